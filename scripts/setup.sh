@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs, idempotently, every Debian package the build, the program and the tests need.
+# Works as root, and through sudo for a normal user. Starts from a minimal Debian 12.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  g++ cmake ninja-build pkg-config git ccache make ca-certificates sudo procps
+  # Qt 6 with its PostgreSQL driver
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libgl-dev libegl-dev libxkbcommon-dev
+  # database server and client
+  postgresql-15 postgresql-client-15 libpq-dev
+  # XML, signatures, crypto, transport, archives
+  libxml2-dev libxml2-utils libxmlsec1-dev libxmlsec1-openssl xmlsec1 libssl-dev openssl
+  libcurl4-openssl-dev zlib1g-dev libzip-dev
+  # barcodes, QR codes, spreadsheets
+  libzint-dev libqrencode-dev libxlsxwriter-dev
+  # tests
+  libgtest-dev libgmock-dev googletest zbar-tools poppler-utils
+  # fonts for the offscreen platform and the PDFs
+  fonts-dejavu-core fonts-liberation fontconfig
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else
+    echo "Faltam pacotes (${missing[*]}) e não há sudo: rode este script como root." >&2; exit 1
+  fi
+fi
+
+echo "Instalando: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

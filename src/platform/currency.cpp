@@ -1,0 +1,161 @@
+#include "platform/currency.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
+
+}  // namespace
+
+int64_t currencyDivRound(__int128 num, __int128 den)
+{
+    if (den == 0)
+        throw std::domain_error("divisão por zero");
+    if (den < 0) { num = -num; den = -den; }
+    const bool neg = num < 0;
+    __int128 a = neg ? -num : num;
+    __int128 q = a / den;
+    __int128 r = a % den;
+    if (r * 2 >= den)
+        ++q;
+    return static_cast<int64_t>(neg ? -q : q);
+}
+
+Currency Currency::fromString(QStringView text, bool* ok)
+{
+    if (ok) *ok = false;
+    QStringView s = text.trimmed();
+    if (s.isEmpty())
+        return {};
+    bool neg = false;
+    qsizetype i = 0;
+    if (s[0] == u'-' || s[0] == u'+') { neg = s[0] == u'-'; i = 1; }
+    const qsizetype lastDot = s.lastIndexOf(u'.');
+    const qsizetype lastComma = s.lastIndexOf(u',');
+    qsizetype sep = -1;
+    QChar group;
+    if (lastDot >= 0 && lastComma >= 0) {
+        sep = std::max(lastDot, lastComma);
+        group = sep == lastDot ? u',' : u'.';
+    } else if (lastDot >= 0) {
+        sep = lastDot;
+    } else if (lastComma >= 0) {
+        sep = lastComma;
+    }
+    __int128 units = 0;
+    int digits = 0;
+    for (qsizetype k = i; k < (sep >= 0 ? sep : s.size()); ++k) {
+        const QChar c = s[k];
+        if (!group.isNull() && c == group) continue;
+        if (!c.isDigit() || c.unicode() > '9') return {};
+        units = units * 10 + (c.unicode() - '0');
+        ++digits;
+        if (units > (__int128)922337203685477LL) return {};
+    }
+    __int128 frac = 0;
+    int fracDigits = 0;
+    int roundDigit = -1;
+    if (sep >= 0) {
+        for (qsizetype k = sep + 1; k < s.size(); ++k) {
+            const QChar c = s[k];
+            if (!c.isDigit() || c.unicode() > '9') return {};
+            if (fracDigits < kScale) { frac = frac * 10 + (c.unicode() - '0'); ++fracDigits; }
+            else if (roundDigit < 0) roundDigit = c.unicode() - '0';
+            ++digits;
+        }
+    }
+    if (digits == 0) return {};
+    while (fracDigits < kScale) { frac *= 10; ++fracDigits; }
+    __int128 v = units * kOne + frac;
+    if (roundDigit >= 5) ++v;
+    if (v > INT64_MAX) return {};
+    if (ok) *ok = true;
+    return fromRaw(static_cast<int64_t>(neg ? -v : v));
+}
+
+Currency Currency::fromDouble(double value)
+{
+    // Through the shortest decimal text of the double, so 0.29 stays 0.2900 and not 0.2899.
+    return fromString(QString::number(value, 'f', 6));
+}
+
+QString Currency::toString(int decimals) const
+{
+    if (decimals < 0) decimals = 0;
+    if (decimals > kScale) decimals = kScale;
+    const Currency r = roundTo(decimals);
+    const int64_t a = r.v_ < 0 ? -r.v_ : r.v_;
+    QString out;
+    if (r.v_ < 0) out += u'-';
+    out += QString::number(a / kOne);
+    if (decimals > 0) {
+        const int64_t frac = (a % kOne) / kPow10[kScale - decimals];
+        out += u'.';
+        out += QString::number(frac).rightJustified(decimals, u'0');
+    }
+    return out;
+}
+
+QString Currency::toStringBR(int decimals, bool grouped) const
+{
+    QString s = toString(decimals);
+    const qsizetype dot = s.indexOf(u'.');
+    QString intPart = dot >= 0 ? s.left(dot) : s;
+    const QString fracPart = dot >= 0 ? s.mid(dot + 1) : QString();
+    if (grouped) {
+        const bool neg = intPart.startsWith(u'-');
+        QString digits = neg ? intPart.mid(1) : intPart;
+        for (qsizetype p = digits.size() - 3; p > 0; p -= 3)
+            digits.insert(p, u'.');
+        intPart = neg ? u'-' + digits : digits;
+    }
+    return fracPart.isEmpty() ? intPart : intPart + u',' + fracPart;
+}
+
+Currency Currency::roundTo(int decimals) const
+{
+    if (decimals >= kScale) return *this;
+    if (decimals < 0) decimals = 0;
+    const int64_t step = kPow10[kScale - decimals];
+    return fromRaw(currencyDivRound(v_, step) * step);
+}
+
+Currency Currency::truncateTo(int decimals) const
+{
+    if (decimals >= kScale) return *this;
+    if (decimals < 0) decimals = 0;
+    const int64_t step = kPow10[kScale - decimals];
+    return fromRaw((v_ / step) * step);
+}
+
+Currency Currency::roundABNT(int decimals) const
+{
+    if (decimals >= kScale) return *this;
+    if (decimals < 0) decimals = 0;
+    const int64_t step = kPow10[kScale - decimals];
+    const bool neg = v_ < 0;
+    const int64_t a = neg ? -v_ : v_;
+    int64_t q = a / step;
+    const int64_t r = a % step;
+    // Greater than half rounds up, less than half down; exactly half rounds to the even digit.
+    if (r * 2 > step || (r * 2 == step && (q % 2) == 1))
+        ++q;
+    const int64_t out = q * step;
+    return fromRaw(neg ? -out : out);
+}
+
+Currency Currency::operator*(Currency o) const
+{
+    return fromRaw(currencyDivRound(static_cast<__int128>(v_) * o.v_, kOne));
+}
+
+Currency Currency::operator/(Currency o) const
+{
+    return fromRaw(currencyDivRound(static_cast<__int128>(v_) * kOne, o.v_));
+}
+
+Currency Currency::operator/(int64_t n) const
+{
+    return fromRaw(currencyDivRound(v_, n));
+}

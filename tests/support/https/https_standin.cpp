@@ -1,0 +1,493 @@
+#include "https_standin.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+namespace qvrtest {
+
+namespace {
+
+bool sameName(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string trim(const std::string &s)
+{
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+const char *reasonOf(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 203: return "Non-Authoritative Information";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+std::string opensslErrors()
+{
+    std::string out;
+    while (unsigned long e = ERR_get_error()) {
+        char buf[256];
+        ERR_error_string_n(e, buf, sizeof buf);
+        if (!out.empty())
+            out += "; ";
+        out += buf;
+    }
+    return out;
+}
+
+// One accepted connection: plain socket or TLS over it.
+class Channel {
+public:
+    Channel(int fd, SSL *ssl) : fd_(fd), ssl_(ssl) {}
+    ~Channel()
+    {
+        if (ssl_)
+            SSL_free(ssl_);
+    }
+    int read(char *buf, int size)
+    {
+        if (ssl_)
+            return SSL_read(ssl_, buf, size);
+        return static_cast<int>(::recv(fd_, buf, static_cast<size_t>(size), 0));
+    }
+    bool writeAll(const std::string &data)
+    {
+        size_t done = 0;
+        while (done < data.size()) {
+            int n;
+            if (ssl_)
+                n = SSL_write(ssl_, data.data() + done, static_cast<int>(data.size() - done));
+            else
+                n = static_cast<int>(::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL));
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    void closeOrderly()
+    {
+        if (ssl_)
+            SSL_shutdown(ssl_);
+    }
+
+private:
+    int fd_;
+    SSL *ssl_;
+};
+
+} // namespace
+
+std::string StandinRequest::header(const std::string &name) const
+{
+    for (const auto &h : headers)
+        if (sameName(h.first, name))
+            return h.second;
+    return {};
+}
+
+int StandinRequest::headerCount(const std::string &name) const
+{
+    return static_cast<int>(std::count_if(headers.begin(), headers.end(),
+                                          [&](const auto &h) { return sameName(h.first, name); }));
+}
+
+StandinReply StandinReply::soap(std::string body, int status)
+{
+    StandinReply r;
+    r.status = status;
+    r.body = std::move(body);
+    r.headers.emplace_back("Content-Type", "application/soap+xml; charset=utf-8");
+    return r;
+}
+
+StandinReply StandinReply::redirect(int status, std::string location)
+{
+    StandinReply r;
+    r.status = status;
+    r.headers.emplace_back("Location", std::move(location));
+    r.body = "moved";
+    return r;
+}
+
+StandinReply StandinReply::reset(std::chrono::milliseconds delay)
+{
+    StandinReply r;
+    r.action = Action::Reset;
+    r.delay = delay;
+    return r;
+}
+
+struct HttpsStandin::Impl {
+    StandinOptions options;
+    SSL_CTX *ctx = nullptr;
+    int listenFd = -1;
+    int port = 0;
+    std::atomic<bool> stopping{false};
+    std::thread acceptThread;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::deque<StandinReply> queue;
+    StandinReply defaultReply;
+    std::function<StandinReply(const StandinRequest &)> handler;
+    std::vector<StandinRequest> received;
+    int handshakeFailures = 0;
+    std::string lastHandshakeError;
+    std::set<int> openFds;
+    std::vector<std::thread> workers;
+
+    void acceptLoop();
+    void serve(int fd);
+    StandinReply replyFor(const StandinRequest &req);
+    bool waitOrStop(std::chrono::milliseconds delay);
+};
+
+HttpsStandin::HttpsStandin(StandinOptions options) : d(std::make_unique<Impl>())
+{
+    d->options = std::move(options);
+}
+
+HttpsStandin::~HttpsStandin()
+{
+    stop();
+}
+
+void HttpsStandin::start()
+{
+    // A client that hangs up while we answer must not kill the test program.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (d->options.tls) {
+        d->ctx = SSL_CTX_new(TLS_server_method());
+        if (!d->ctx)
+            throw std::runtime_error("SSL_CTX_new: " + opensslErrors());
+        // Old protocol versions are only reachable below security level 1.
+        if (d->options.maxTlsVersion != 0 && d->options.maxTlsVersion < TLS1_2_VERSION)
+            SSL_CTX_set_security_level(d->ctx, 0);
+        if (d->options.minTlsVersion)
+            SSL_CTX_set_min_proto_version(d->ctx, d->options.minTlsVersion);
+        if (d->options.maxTlsVersion)
+            SSL_CTX_set_max_proto_version(d->ctx, d->options.maxTlsVersion);
+        if (SSL_CTX_use_certificate_chain_file(d->ctx, d->options.certFile.c_str()) != 1
+            || SSL_CTX_use_PrivateKey_file(d->ctx, d->options.keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
+            throw std::runtime_error("server certificate: " + opensslErrors());
+        switch (d->options.clientCert) {
+        case ClientCertMode::None:
+            break;
+        case ClientCertMode::Optional:
+            SSL_CTX_set_verify(d->ctx, SSL_VERIFY_PEER, [](int, X509_STORE_CTX *) { return 1; });
+            break;
+        case ClientCertMode::Required:
+            if (SSL_CTX_load_verify_locations(d->ctx, d->options.clientCaFile.c_str(), nullptr) != 1)
+                throw std::runtime_error("client CA: " + opensslErrors());
+            SSL_CTX_set_client_CA_list(d->ctx, SSL_load_client_CA_file(d->options.clientCaFile.c_str()));
+            SSL_CTX_set_verify(d->ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+            break;
+        }
+    }
+
+    d->listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (d->listenFd < 0)
+        throw std::runtime_error("socket");
+    int one = 1;
+    ::setsockopt(d->listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (::bind(d->listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(d->listenFd, 16) != 0)
+        throw std::runtime_error("bind/listen on 127.0.0.1");
+    socklen_t len = sizeof addr;
+    ::getsockname(d->listenFd, reinterpret_cast<sockaddr *>(&addr), &len);
+    d->port = ntohs(addr.sin_port);
+    d->stopping = false;
+    d->acceptThread = std::thread([this] { d->acceptLoop(); });
+}
+
+void HttpsStandin::stop()
+{
+    if (!d->acceptThread.joinable())
+        return;
+    d->stopping = true;
+    {
+        std::lock_guard lock(d->mutex);
+        for (int fd : d->openFds)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    d->changed.notify_all();
+    d->acceptThread.join();
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(d->mutex);
+        workers.swap(d->workers);
+    }
+    for (auto &t : workers)
+        t.join();
+    ::close(d->listenFd);
+    d->listenFd = -1;
+    if (d->ctx) {
+        SSL_CTX_free(d->ctx);
+        d->ctx = nullptr;
+    }
+}
+
+int HttpsStandin::port() const
+{
+    return d->port;
+}
+
+std::string HttpsStandin::baseUrl() const
+{
+    return std::string(d->options.tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(d->port);
+}
+
+void HttpsStandin::enqueue(StandinReply reply)
+{
+    std::lock_guard lock(d->mutex);
+    d->queue.push_back(std::move(reply));
+}
+
+void HttpsStandin::setDefault(StandinReply reply)
+{
+    std::lock_guard lock(d->mutex);
+    d->defaultReply = std::move(reply);
+}
+
+void HttpsStandin::setHandler(std::function<StandinReply(const StandinRequest &)> handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->handler = std::move(handler);
+}
+
+std::vector<StandinRequest> HttpsStandin::requests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->received;
+}
+
+std::size_t HttpsStandin::requestCount() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->received.size();
+}
+
+int HttpsStandin::handshakeFailures() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->handshakeFailures;
+}
+
+std::string HttpsStandin::lastHandshakeError() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->lastHandshakeError;
+}
+
+bool HttpsStandin::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(d->mutex);
+    return d->changed.wait_for(lock, timeout, [&] { return d->received.size() >= count; });
+}
+
+void HttpsStandin::clearRecords()
+{
+    std::lock_guard lock(d->mutex);
+    d->received.clear();
+    d->handshakeFailures = 0;
+    d->lastHandshakeError.clear();
+}
+
+void HttpsStandin::Impl::acceptLoop()
+{
+    while (!stopping) {
+        pollfd p{listenFd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const int fd = ::accept(listenFd, nullptr, nullptr);
+        if (fd < 0)
+            continue;
+        std::lock_guard lock(mutex);
+        openFds.insert(fd);
+        workers.emplace_back([this, fd] { serve(fd); });
+    }
+}
+
+bool HttpsStandin::Impl::waitOrStop(std::chrono::milliseconds delay)
+{
+    std::unique_lock lock(mutex);
+    return !changed.wait_for(lock, delay, [this] { return stopping.load(); });
+}
+
+StandinReply HttpsStandin::Impl::replyFor(const StandinRequest &req)
+{
+    std::lock_guard lock(mutex);
+    if (!queue.empty()) {
+        StandinReply r = std::move(queue.front());
+        queue.pop_front();
+        return r;
+    }
+    if (handler)
+        return handler(req);
+    return defaultReply;
+}
+
+void HttpsStandin::Impl::serve(int fd)
+{
+    SSL *ssl = nullptr;
+    StandinRequest req;
+    if (ctx) {
+        ssl = SSL_new(ctx);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) != 1) {
+            std::string err = opensslErrors();
+            SSL_free(ssl);
+            {
+                std::lock_guard lock(mutex);
+                ++handshakeFailures;
+                lastHandshakeError = err;
+                openFds.erase(fd);
+            }
+            ::close(fd);
+            changed.notify_all();
+            return;
+        }
+        req.tlsVersion = SSL_get_version(ssl);
+        if (X509 *peer = SSL_get1_peer_certificate(ssl)) {
+            char buf[512];
+            X509_NAME_oneline(X509_get_subject_name(peer), buf, sizeof buf);
+            req.clientCertSubject = buf;
+            X509_free(peer);
+        }
+    }
+    Channel channel(fd, ssl);
+
+    // Read the head, then the body by Content-Length.
+    std::string data;
+    char buf[16384];
+    size_t headEnd = std::string::npos;
+    bool ok = true;
+    while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
+        const int n = channel.read(buf, sizeof buf);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        data.append(buf, static_cast<size_t>(n));
+    }
+    if (ok) {
+        req.rawHead = data.substr(0, headEnd + 2);
+        std::string rest = data.substr(headEnd + 4);
+        size_t pos = req.rawHead.find("\r\n");
+        const std::string requestLine = req.rawHead.substr(0, pos);
+        const auto s1 = requestLine.find(' ');
+        const auto s2 = requestLine.find(' ', s1 + 1);
+        req.method = requestLine.substr(0, s1);
+        req.target = requestLine.substr(s1 + 1, s2 - s1 - 1);
+        req.version = requestLine.substr(s2 + 1);
+        pos += 2;
+        while (pos < req.rawHead.size()) {
+            const auto eol = req.rawHead.find("\r\n", pos);
+            const std::string line = req.rawHead.substr(pos, eol - pos);
+            pos = eol + 2;
+            const auto colon = line.find(':');
+            if (colon == std::string::npos)
+                continue;
+            req.headers.emplace_back(line.substr(0, colon), trim(line.substr(colon + 1)));
+        }
+        size_t contentLength = 0;
+        const std::string cl = req.header("Content-Length");
+        if (!cl.empty())
+            contentLength = std::stoul(cl);
+        if (sameName(req.header("Expect"), "100-continue") && rest.size() < contentLength)
+            channel.writeAll("HTTP/1.1 100 Continue\r\n\r\n");
+        while (rest.size() < contentLength) {
+            const int n = channel.read(buf, sizeof buf);
+            if (n <= 0)
+                break;
+            rest.append(buf, static_cast<size_t>(n));
+        }
+        req.body = rest.substr(0, contentLength);
+    }
+
+    if (ok) {
+        StandinReply reply = replyFor(req);
+        {
+            std::lock_guard lock(mutex);
+            received.push_back(req);
+        }
+        changed.notify_all();
+        bool go = true;
+        if (reply.delay.count() > 0)
+            go = waitOrStop(reply.delay);
+        if (go) {
+            switch (reply.action) {
+            case StandinReply::Action::Answer: {
+                std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " "
+                    + (reply.reason.empty() ? reasonOf(reply.status) : reply.reason) + "\r\n";
+                for (const auto &h : reply.headers)
+                    out += h.first + ": " + h.second + "\r\n";
+                out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+                out += reply.body;
+                channel.writeAll(out);
+                channel.closeOrderly();
+                break;
+            }
+            case StandinReply::Action::Reset: {
+                linger lg{1, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+                break;
+            }
+            case StandinReply::Action::CloseSilently:
+                channel.closeOrderly();
+                break;
+            }
+        }
+    }
+    {
+        std::lock_guard lock(mutex);
+        openFds.erase(fd);
+    }
+    ::close(fd);
+}
+
+} // namespace qvrtest

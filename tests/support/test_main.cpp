@@ -1,0 +1,38 @@
+// main() of every test program: the Qt application object, GoogleTest, and the fresh database of
+// programs registered with DB.
+#include "testdb.h"
+
+#ifdef QVR_TEST_GUI
+#include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef QVR_TEST_GUI
+    QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    app.setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).baseName());
+    if (qEnvironmentVariable("QVR_TEST_NEEDS_DB") == QLatin1String("1")) {
+        try {
+            (void)qvrtest::testDb();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "test database: %s\n", e.what());
+            return 2;
+        }
+    }
+    const int rc = RUN_ALL_TESTS();
+    qvrtest::dropCreatedDatabases();
+    return rc;
+}

@@ -1,0 +1,138 @@
+#include "testdb.h"
+
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace qvrtest {
+namespace {
+
+std::mutex g_mutex;
+std::vector<QString> g_created;
+
+QString env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+QString programTag()
+{
+    QString n = QCoreApplication::applicationName();
+    if (n.isEmpty()) n = QStringLiteral("t");
+    QString out;
+    for (QChar c : n.toLower())
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) out += c;
+    return out.left(30);
+}
+
+void runAdmin(const QString& sql)
+{
+    const DbParams p = clusterParams();
+    const QString cname = QStringLiteral("qvrtest_admin_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), cname);
+        db.setHostName(p.host);
+        db.setPort(p.port);
+        db.setUserName(p.user);
+        db.setPassword(p.password);
+        db.setDatabaseName(p.database);
+        if (!db.open())
+            throw std::runtime_error(("cannot reach the test cluster: " + db.lastError().text()).toStdString());
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(cname);
+}
+
+}  // namespace
+
+bool clusterAvailable()
+{
+    return !env("QVR_TEST_PGPORT").isEmpty();
+}
+
+DbParams clusterParams()
+{
+    if (!clusterAvailable())
+        throw std::runtime_error("QVR_TEST_PGPORT is not set: run the tests through scripts/test.sh");
+    DbParams p;
+    p.host = env("QVR_TEST_PGHOST");
+    if (p.host.isEmpty()) p.host = QStringLiteral("127.0.0.1");
+    p.port = env("QVR_TEST_PGPORT").toInt();
+    p.user = env("QVR_TEST_PGUSER");
+    p.password = env("QVR_TEST_PGPASSWORD");
+    p.database = QStringLiteral("postgres");
+    return p;
+}
+
+DbParams createDatabase(const QString& suffix, bool fromTemplate)
+{
+    DbParams p = clusterParams();
+    QString clean;
+    for (QChar c : suffix.toLower())
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_') clean += c;
+    p.database = QStringLiteral("t_%1_%2_%3").arg(programTag()).arg(QCoreApplication::applicationPid()).arg(clean.left(20));
+    QString sql = QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8'").arg(p.database);
+    const QString tmpl = env("QVR_TEST_TEMPLATE");
+    if (fromTemplate && !tmpl.isEmpty())
+        sql += QStringLiteral(" TEMPLATE %1").arg(tmpl);
+    else
+        sql += QStringLiteral(" TEMPLATE template0");
+    runAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(p.database));
+    runAdmin(sql);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_created.push_back(p.database);
+    return p;
+}
+
+const DbParams& testDb()
+{
+    static const DbParams p = createDatabase(QStringLiteral("main"));
+    return p;
+}
+
+QSqlDatabase openConnection(const QString& connectionName, const DbParams* params)
+{
+    const DbParams& p = params ? *params : testDb();
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase old = QSqlDatabase::database(connectionName, false);
+        old.close();
+        old = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(p.host);
+    db.setPort(p.port);
+    db.setUserName(p.user);
+    db.setPassword(p.password);
+    db.setDatabaseName(p.database);
+    if (!db.open())
+        ADD_FAILURE() << "cannot open " << p.database.toStdString() << ": " << db.lastError().text().toStdString();
+    return db;
+}
+
+void dropCreatedDatabases()
+{
+    std::vector<QString> names;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        names.swap(g_created);
+    }
+    for (const QString& n : names) {
+        try {
+            runAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+}  // namespace qvrtest

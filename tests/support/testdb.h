@@ -1,0 +1,34 @@
+#pragma once
+// The database of a test program. The test script starts a private PostgreSQL cluster and exports
+// QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD and QVR_TEST_TEMPLATE (a
+// database the migration built once). A program registered with DB gets a fresh clone of the template
+// before its first test; it is dropped when the program ends.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace qvrtest {
+
+struct DbParams {
+    QString host;
+    int port = 5432;
+    QString user;
+    QString password;
+    QString database;
+};
+
+// True when the cluster variables are present.
+bool clusterAvailable();
+// The server of the run, with the maintenance database "postgres".
+DbParams clusterParams();
+// The fresh database of this program (created on first call).
+const DbParams& testDb();
+// A new QPSQL connection to params (default: testDb()), opened; fails the test on error.
+QSqlDatabase openConnection(const QString& connectionName, const DbParams* params = nullptr);
+// An extra database for a test: a clone of the template, or empty when fromTemplate is false.
+// Dropped when the program ends. The name is made unique with the suffix.
+DbParams createDatabase(const QString& suffix, bool fromTemplate = true);
+// Drops the databases this program created.
+void dropCreatedDatabases();
+
+}  // namespace qvrtest
