@@ -178,11 +178,6 @@ bool digitosModulo11Certos(const QString& digitos, int tamanho, int pesoMaximo)
            && digitoModulo11(v.left(tamanho - 1), pesoMaximo) == v[tamanho - 1].unicode() - u'0';
 }
 
-QLineEdit* caixaDeTexto(QWidget* w)
-{
-    return qobject_cast<QLineEdit*>(w);
-}
-
 CaixaNumerica estadoDe(const QWidget* w)
 {
     if (const auto* caixa = qobject_cast<const QLineEdit*>(w))
@@ -560,7 +555,7 @@ QChar ValidaQuebrado2(QWidget* caixa, QChar tecla)
 {
     CaixaNumerica estado = estadoDe(caixa);
     const QChar r = ValidaQuebrado2(estado, tecla);
-    if (QLineEdit* edit = caixaDeTexto(caixa); edit && estado.texto != edit->text()) {
+    if (auto* edit = qobject_cast<QLineEdit*>(caixa); edit && estado.texto != edit->text()) {
         edit->setText(estado.texto);
         edit->setCursorPosition(estado.cursor.value_or(0));
     }

@@ -14,6 +14,12 @@ struct CasoLargura {
     QString esperado;
 };
 
+void confere(QString (*rotina)(const QString&, int), std::initializer_list<CasoLargura> casos)
+{
+    for (const auto& c : casos)
+        EXPECT_EQ(rotina(c.texto, c.largura), c.esperado) << c.texto.toStdString() << " " << c.largura;
+}
+
 TEST(Alinhamento, Space)
 {
     const struct { int n; QString esperado; } casos[] = {
@@ -25,41 +31,33 @@ TEST(Alinhamento, Space)
 
 TEST(Alinhamento, Replicate)
 {
-    const CasoLargura casos[] = {
+    confere(Replicate, {
         {"-=", 5, "-=-=-"}, {"ab", 1, "a"}, {"abc", 3, "abc"}, {"*", 4, "****"},
         {"x", 0, ""}, {"x", -1, ""}, {"", 3, ""},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(Replicate(c.texto, c.largura), c.esperado) << c.texto.toStdString() << " " << c.largura;
+    });
 }
 
 TEST(Alinhamento, TextoAEsquerda)
 {
-    const CasoLargura casos[] = {
+    confere(TextoAEsquerda, {
         {" ab ", 5, "ab   "}, {"abcdef", 3, "abc"}, {"", 2, "  "}, {"ab", 0, ""}, {"ab", 2, "ab"},
         {"\tab\n", 3, "ab "},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(TextoAEsquerda(c.texto, c.largura), c.esperado) << c.texto.toStdString();
+    });
 }
 
 TEST(Alinhamento, TextoADireita)
 {
-    const CasoLargura casos[] = {
+    confere(TextoADireita, {
         {"12345", 3, "123"}, {"12", 5, "   12"}, {"  7 ", 3, "  7"}, {"", 2, "  "}, {"ab", 0, ""},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(TextoADireita(c.texto, c.largura), c.esperado) << c.texto.toStdString();
+    });
 }
 
 TEST(Alinhamento, TextoAoCentro)
 {
-    const CasoLargura casos[] = {
+    confere(TextoAoCentro, {
         {"ab", 7, "  ab   "}, {"abc", 7, "  abc  "}, {" ab ", 6, "  ab  "}, {"ab", 3, "ab "},
         {"abcdefgh", 5, "abcde"}, {"abc", 3, "abc"}, {"", 4, "    "},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(TextoAoCentro(c.texto, c.largura), c.esperado) << c.texto.toStdString() << " " << c.largura;
+    });
 }
 
 TEST(Alinhamento, Substrall)
@@ -88,11 +86,9 @@ TEST(Alinhamento, StrZero)
 
 TEST(Alinhamento, StrZeroString)
 {
-    const CasoLargura casos[] = {
+    confere(StrZeroString, {
         {"12", 5, "00012"}, {"12345", 3, "12345"}, {"", 2, "00"}, {"ab", 4, "00ab"}, {"1", 0, "1"},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(StrZeroString(c.texto, c.largura), c.esperado) << c.texto.toStdString();
+    });
 }
 
 TEST(Alinhamento, StrZerof)
