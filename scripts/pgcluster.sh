@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# A private PostgreSQL 15 cluster for the program or the tests.
+#   pgcluster.sh init  <dir> <password-file>   create the cluster (once)
+#   pgcluster.sh start <dir> [port]            start it on 127.0.0.1 (a free port when none is given); prints the port
+#   pgcluster.sh stop  <dir>                   stop it
+# PostgreSQL refuses to run as root: as root the cluster belongs to, and runs as, the postgres user.
+set -euo pipefail
+
+PGBIN=${PGBIN:-/usr/lib/postgresql/15/bin}
+cmd=${1:?init|start|stop}
+dir=${2:?cluster folder}
+
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+port_free() {
+  ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+case "$cmd" in
+  init)
+    pwfile=${3:?password file}
+    if [ -f "$dir/PG_VERSION" ]; then exit 0; fi
+    mkdir -p "$dir"
+    chmod 700 "$dir"
+    if [ "$(id -u)" -eq 0 ]; then
+      chown postgres:postgres "$dir"
+      tmp=$(mktemp); cp "$pwfile" "$tmp"; chown postgres "$tmp"; pwfile_use=$tmp
+    else
+      pwfile_use=$pwfile
+    fi
+    as_owner "$PGBIN/initdb" -D "$dir" -U postgres --pwfile="$pwfile_use" -E UTF8 --locale=C.UTF-8 \
+      --auth-local=scram-sha-256 --auth-host=scram-sha-256 >/dev/null
+    [ "$(id -u)" -eq 0 ] && rm -f "$tmp"
+    {
+      echo "listen_addresses = '127.0.0.1'"
+      echo "unix_socket_directories = '$dir'"
+      echo "fsync = off"
+      echo "synchronous_commit = off"
+      echo "full_page_writes = off"
+      echo "max_connections = 200"
+      echo "shared_buffers = 128MB"
+    } | as_owner tee -a "$dir/postgresql.conf" >/dev/null
+    ;;
+  start)
+    port=${3:-}
+    if [ -z "$port" ]; then
+      port=55432
+      while ! port_free "$port"; do port=$((port + 1)); done
+    fi
+    as_owner "$PGBIN/pg_ctl" -D "$dir" -o "-p $port" -l "$dir/server.log" -w -t 60 start >/dev/null
+    echo "$port"
+    ;;
+  stop)
+    if [ -f "$dir/postmaster.pid" ]; then
+      as_owner "$PGBIN/pg_ctl" -D "$dir" -m fast -w stop >/dev/null || true
+    fi
+    ;;
+  *)
+    echo "uso: $0 init|start|stop <pasta> ..." >&2; exit 2 ;;
+esac

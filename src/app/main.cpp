@@ -1,0 +1,31 @@
+// The program's entry: the application object, then the start-up sequence.
+#include "shell/inicializacao.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QVR"));
+    QApplication::setApplicationDisplayName(QStringLiteral("QVR - Quorvel"));
+    QApplication::setOrganizationName(QStringLiteral("QVR"));
+
+    std::unique_ptr<QMainWindow> janela;
+    PassosInicializacao passos;
+    passos.criarJanelaPrincipal = [&](TBancoDados&) {
+        janela = std::make_unique<QMainWindow>();
+        janela->setWindowTitle(QStringLiteral("QVR - Quorvel"));
+        janela->setCentralWidget(new QMdiArea);
+        janela->resize(1024, 700);
+        janela->show();
+        return true;
+    };
+    passos.liberarJanelaPrincipal = [&] { janela.reset(); };
+    passos.lacoMensagens = [] { return QApplication::exec(); };
+
+    return inicializacao::Executar(QApplication::arguments(), passos);
+}

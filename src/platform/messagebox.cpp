@@ -1,0 +1,153 @@
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+class ConsoleHost : public MessageBoxHost {
+public:
+    bool show(const MessageRequest& r) override
+    {
+        const char* kind = r.kind == MessageKind::Error ? "ERRO"
+                           : r.kind == MessageKind::Warning ? "ATENÇÃO"
+                           : r.kind == MessageKind::Question ? "PERGUNTA" : "AVISO";
+        QString text = r.text;
+        text.replace(u'\r', u'\n');
+        std::fprintf(stderr, "[%s] %s: %s\n", kind, r.caption.toUtf8().constData(), text.toUtf8().constData());
+        return r.kind != MessageKind::Question || r.defaultYes;
+    }
+};
+
+class QtHost : public MessageBoxHost {
+public:
+    bool show(const MessageRequest& r) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(r.caption);
+        QString text = r.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        box.setText(text);
+        switch (r.kind) {
+        case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+        case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
+        default: box.setIcon(QMessageBox::Information); break;
+        }
+        if (r.kind != MessageKind::Question) {
+            box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            box.exec();
+            return true;
+        }
+        QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+        box.setDefaultButton(r.defaultYes ? yes : no);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() != no;
+    }
+};
+
+ConsoleHost g_console;
+QtHost g_qt;
+std::atomic<MessageBoxHost*> g_host{nullptr};
+
+MessageBoxHost* defaultHost()
+{
+    if (qEnvironmentVariable("QVR_MESSAGES") == QLatin1String("console"))
+        return &g_console;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return &g_console;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return &g_console;
+    return &g_qt;
+}
+
+}  // namespace
+
+MessageBoxHost* messageBoxHost()
+{
+    MessageBoxHost* h = g_host.load();
+    return h ? h : defaultHost();
+}
+
+void setMessageBoxHost(MessageBoxHost* host)
+{
+    g_host.store(host);
+}
+
+bool showMessage(const MessageRequest& request)
+{
+    MessageBoxHost* host = messageBoxHost();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (host == &g_qt && app && QThread::currentThread() != app->thread()) {
+        bool result = false;
+        QMetaObject::invokeMethod(app, [&] { result = host->show(request); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+    return host->show(request);
+}
+
+ScriptedMessageBox::ScriptedMessageBox()
+{
+    setMessageBoxHost(this);
+}
+
+ScriptedMessageBox::~ScriptedMessageBox()
+{
+    if (g_host.load() == this)
+        setMessageBoxHost(nullptr);
+}
+
+void ScriptedMessageBox::answer(bool yes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    answers_.push_back(yes);
+}
+
+bool ScriptedMessageBox::show(const MessageRequest& request)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    shown_.push_back(request);
+    if (request.kind != MessageKind::Question)
+        return true;
+    if (answers_.empty())
+        return request.defaultYes;
+    const bool a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+std::vector<MessageRequest> ScriptedMessageBox::shown() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return shown_;
+}
+
+int ScriptedMessageBox::count() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(shown_.size());
+}
+
+MessageRequest ScriptedMessageBox::last() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return shown_.empty() ? MessageRequest{} : shown_.back();
+}
+
+void ScriptedMessageBox::clear()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    shown_.clear();
+    answers_.clear();
+}
+
+}  // namespace platform

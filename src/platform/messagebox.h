@@ -1,0 +1,58 @@
+#pragma once
+// Modal message boxes of the program. The host that shows them can be replaced: the Qt host shows
+// real boxes, the console host writes them to standard error (no display, or QVR_MESSAGES=console),
+// and tests install a ScriptedMessageBox that records every box and answers from a script.
+
+#include <QString>
+
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+enum class MessageKind { Error, Information, Warning, Question };
+
+struct MessageRequest {
+    MessageKind kind = MessageKind::Information;
+    QString text;
+    QString caption;
+    int flags = 0;            // the Windows flags the box was asked with (16, 36, 48, 64, 292)
+    bool defaultYes = true;   // questions: which button Enter chooses
+};
+
+class MessageBoxHost {
+public:
+    virtual ~MessageBoxHost() = default;
+    // Shows the box and waits. For a question: true unless the answer was No.
+    virtual bool show(const MessageRequest& request) = 0;
+};
+
+// The host in use (never null). Setting nullptr restores the default host.
+MessageBoxHost* messageBoxHost();
+void setMessageBoxHost(MessageBoxHost* host);
+
+// Shows through the current host, from any thread (boxes asked from another thread are shown on the
+// main thread, which must be running its loop).
+bool showMessage(const MessageRequest& request);
+
+class ScriptedMessageBox : public MessageBoxHost {
+public:
+    ScriptedMessageBox();             // installs itself
+    ~ScriptedMessageBox() override;   // restores the default host
+    // Answers for the next questions, in order; when the script is empty a question gets its
+    // default button.
+    void answer(bool yes);
+    bool show(const MessageRequest& request) override;
+    std::vector<MessageRequest> shown() const;
+    int count() const;
+    MessageRequest last() const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<bool> answers_;
+    std::vector<MessageRequest> shown_;
+};
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+// The connection module: the program's one PostgreSQL connection of the main thread, its settings
+// (command line over BD.ini over the installation's defaults), the keep-alive, the built-in
+// payment-method lists, the next number of a column per store and the release of matured cashback.
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QTimer;
+
+struct ConfiguracaoConexao {
+    QString servidor;
+    QString banco;
+    QString senha;
+    QString usuario = QStringLiteral("postgres");
+    int porta = 5432;
+};
+
+struct GrupoFormaPagamento {
+    int id;
+    QString descricao;
+    QString coluna;
+    bool ativo;
+    int versao;
+};
+
+struct FormaPagamento {
+    int id;
+    int idGrupo;
+    QString descricao;
+    bool ativo;
+};
+
+struct ItemListaFormaPagamento {
+    int id = 0;
+    int idGrupo = 0;
+    QString coluna;
+    QString formasPagamentos;
+};
+
+class TBancoDados : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kNomeConexao = "qvr_principal";
+
+    // args: the program's arguments (the first is the program itself). pasta: where BD.ini lives.
+    explicit TBancoDados(QStringList args, QString pasta = QString(), QObject* parent = nullptr);
+    ~TBancoDados() override;
+
+    // The module's creation: station number, settings, connection, keep-alive. On a failed
+    // connection shows the message and ends the process (through Encerrar) with status 1.
+    // Returns whether the connection is open (false only when Encerrar was replaced).
+    bool DataModuleCreate();
+
+    QSqlDatabase Conexao() const;
+    const ConfiguracaoConexao& Configuracao() const { return config_; }
+    QString ArquivoBdIni() const;
+
+    // Applies the command line and BD.ini (creating BD.ini, mode 0600, when missing) over the
+    // installation's defaults. criouArquivo tells whether BD.ini was just written.
+    static ConfiguracaoConexao LerConfiguracao(const QStringList& args, const QString& arquivoBdIni,
+                                               bool* criouArquivo = nullptr);
+    // The defaults supplied with the installation (settings group "BancoDadosPadrao"): no password
+    // is built into the program.
+    static ConfiguracaoConexao ConfiguracaoPadrao();
+
+    // Before connect, connect, after connect. False with the error's message.
+    bool Conectar(QString* erro);
+    // The keep-alive of every 10 seconds.
+    void TimerTimer();
+    QTimer* Timer() const { return timer_; }
+
+    // The next number of the column among the store's rows, taken under a lock keyed by table,
+    // column and store that lasts until the caller's transaction ends.
+    int GeraSequencia(const QString& tabela, const QString& coluna, int loja);
+    void GeraSaldoCashBackLiberado();
+
+    static const std::vector<GrupoFormaPagamento>& QueryGruposFormasPagamentos();
+    static const std::vector<FormaPagamento>& QueryFormasPagamentos();
+    // The active payment methods with their group, as the payment dialog lists them.
+    std::vector<ItemListaFormaPagamento> QueryListaFormasPagamentos() const;
+    // Users of the user-access component (id, name), read after every connect.
+    const std::vector<std::pair<int, QString>>& TabUsuario() const { return usuarios_; }
+
+    // For tests and embedding: how the process ends after a fatal connection error, and the
+    // pause before the one reconnect.
+    std::function<void(int)> Encerrar;
+    int EsperaReconexaoMs = 5000;
+
+private:
+    void aposConectar();
+    void aplicarSessao();
+
+    QStringList args_;
+    QString pasta_;
+    QString nomeConexao_;
+    ConfiguracaoConexao config_;
+    QTimer* timer_ = nullptr;
+    std::vector<std::pair<int, QString>> usuarios_;
+};
+
+// The one instance of the program (set by the start-up).
+extern TBancoDados* BancoDados;
+
+namespace funcoes {
+// The connection of the main thread (BancoDados.Conexao).
+QSqlDatabase vBancoDadosPostgres();
+}

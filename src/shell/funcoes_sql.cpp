@@ -1,0 +1,311 @@
+#include "shell/funcoes_sql.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <mutex>
+
+bool EDatabaseError::IsConnectionLost() const
+{
+    if (m_sqlState.startsWith(QLatin1String("08")) || m_sqlState == QLatin1String("57P01"))
+        return true;
+    const QString m = Message().toLower();
+    return m.contains(QLatin1String("server closed the connection")) ||
+           m.contains(QLatin1String("no connection to the server")) ||
+           m.contains(QLatin1String("connection to server")) || m.contains(QLatin1String("terminating connection"));
+}
+
+namespace funcoes {
+namespace {
+
+struct EstadoTransacao {
+    int profundidade = 0;
+    bool condenada = false;  // an inner level rolled back, or the session was lost
+};
+
+std::mutex g_txMutex;
+QHash<QString, EstadoTransacao> g_tx;
+
+[[noreturn]] void lancar(const QSqlError& e, const QString& contexto = QString())
+{
+    QString msg = e.databaseText().trimmed();
+    if (msg.isEmpty()) msg = e.text().trimmed();
+    if (!e.driverText().isEmpty() && msg.isEmpty()) msg = e.driverText();
+    if (!contexto.isEmpty() && msg.isEmpty()) msg = contexto;
+    throw EDatabaseError(msg, e.nativeErrorCode());
+}
+
+void exigeAberta(QSqlDatabase& db)
+{
+    if (!db.isValid())
+        throw EDatabaseError(QStringLiteral("Conexão com o banco de dados inválida."));
+    if (!db.isOpen())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+}
+
+void comando(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) lancar(q.lastError());
+}
+
+}  // namespace
+
+void Executa(QSqlQuery& query, const QString& sql, const Parametros& parametros)
+{
+    if (parametros.empty()) {
+        if (!query.exec(sql)) lancar(query.lastError());
+        return;
+    }
+    if (!query.prepare(sql)) lancar(query.lastError());
+    for (const auto& [nome, valor] : parametros)
+        query.bindValue(nome.startsWith(u':') ? nome : u':' + nome, valor);
+    if (!query.exec()) lancar(query.lastError());
+}
+
+void ExecuteSQL(const QString& sql, QSqlDatabase db)
+{
+    exigeAberta(db);
+    QSqlQuery q(db);
+    Executa(q, sql);
+}
+
+void ExecuteSQL(const QString& sql, const Parametros& parametros, QSqlDatabase db)
+{
+    exigeAberta(db);
+    QSqlQuery q(db);
+    Executa(q, sql, parametros);
+}
+
+QVariant ValorSQL(const QString& sql, const Parametros& parametros, QSqlDatabase db)
+{
+    exigeAberta(db);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    Executa(q, sql, parametros);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db)
+{
+    if (tabela.trimmed().isEmpty()) return false;
+    exigeAberta(db);
+    return ValorSQL(QStringLiteral("select lower(table_name) as nome_tabela from information_schema.tables "
+                                   "where lower(table_type) = :nBT and lower(table_schema) = :nP "
+                                   "and trim(lower(table_name)) = trim(lower(:nTab)) order by table_name"),
+                    {{":nBT", QStringLiteral("base table")}, {":nP", QStringLiteral("public")}, {":nTab", tabela}}, db)
+        .isValid();
+}
+
+bool TabelaExiste(const QString& tabela, QSqlDatabase db)
+{
+    if (tabela.trimmed().isEmpty()) return false;
+    if (db.isValid() && !db.isOpen() && !db.open()) lancar(db.lastError());
+    return TabelaExisteZeosPG(tabela, db);
+}
+
+QString TabelaTempZeosPG(const QString& definicaoColunas, QSqlDatabase db)
+{
+    for (int n = 1;; ++n) {
+        const QString nome = QStringLiteral("temp%1").arg(n);
+        if (!TabelaExisteZeosPG(nome, db)) {
+            ExecuteSQL(QStringLiteral("create table %1 (%2)").arg(nome, definicaoColunas), db);
+            return nome;
+        }
+    }
+}
+
+bool CampoExiste(const QString& tabela, const QString& coluna, QSqlDatabase db)
+{
+    exigeAberta(db);
+    return ValorSQL(QStringLiteral("SELECT 1 FROM information_schema.columns "
+                                   "WHERE table_schema = ANY (current_schemas(false)) "
+                                   "AND lower(table_name) = lower(trim(:wTab)) AND lower(column_name) = lower(trim(:wCol)) "
+                                   "LIMIT 1"),
+                    {{":wTab", tabela}, {":wCol", coluna}}, db)
+        .isValid();
+}
+
+bool ConstraintExiste(const QString& tabela, const QString& constraint, QSqlDatabase db)
+{
+    exigeAberta(db);
+    return ValorSQL(QStringLiteral("SELECT tc.constraint_name, tc.table_name FROM information_schema.table_constraints AS tc  "
+                                   "WHERE LOWER(tc.table_name)=:wTable and LOWER(tc.constraint_name) =:wConstraint"),
+                    {{":wTable", tabela.toLower()}, {":wConstraint", constraint.toLower()}}, db)
+        .isValid();
+}
+
+bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QString& tipo, int tamanho, int escala,
+                         QSqlDatabase db)
+{
+    exigeAberta(db);
+    QSqlQuery q(db);
+    Executa(q,
+            QStringLiteral("select table_name, column_name, data_type, character_maximum_length, numeric_precision, "
+                           "numeric_scale from information_schema.columns where table_schema = 'public' and "
+                           "table_name = LOWER(:wTAB) and column_name = LOWER(:wCOL)"),
+            {{":wTAB", tabela}, {":wCOL", coluna}});
+    if (!q.next()) return false;
+    const QString esperado = tipo.toLower();
+    const QString dataType = q.value(2).toString().toLower();
+    if (esperado == QLatin1String("character") || esperado == QLatin1String("character varying"))
+        return dataType != esperado || q.value(3).toInt() != tamanho;
+    if (esperado == QLatin1String("numeric"))
+        return dataType != esperado || q.value(4).toInt() != tamanho || q.value(5).toInt() != escala;
+    return dataType != esperado;
+}
+
+bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QString& tipo, int tamanho,
+                         QSqlDatabase db)
+{
+    return ConsultaTipoColunas(tabela, coluna, tipo, tamanho, 1, db);
+}
+
+void AbreTransaction(QSqlDatabase db)
+{
+    exigeAberta(db);
+    std::lock_guard<std::mutex> lock(g_txMutex);
+    EstadoTransacao& st = g_tx[db.connectionName()];
+    if (st.profundidade > 0) {
+        ++st.profundidade;
+        return;
+    }
+    comando(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
+    if (!db.transaction()) lancar(db.lastError(), QStringLiteral("Não foi possível iniciar a transação."));
+    st = EstadoTransacao{1, false};
+}
+
+void SalvaTransaction(QSqlDatabase db)
+{
+    exigeAberta(db);
+    std::unique_lock<std::mutex> lock(g_txMutex);
+    EstadoTransacao& st = g_tx[db.connectionName()];
+    if (st.profundidade == 0) return;
+    if (st.profundidade > 1) {
+        --st.profundidade;
+        return;
+    }
+    const bool condenada = st.condenada;
+    st = EstadoTransacao{};
+    lock.unlock();
+    if (condenada) {
+        db.rollback();
+        throw EDatabaseError(QStringLiteral("A operação foi cancelada antes do fim e nada foi gravado."));
+    }
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        lancar(e, QStringLiteral("Não foi possível gravar a transação."));
+    }
+}
+
+void CancelaTransaction(QSqlDatabase db)
+{
+    exigeAberta(db);
+    std::unique_lock<std::mutex> lock(g_txMutex);
+    EstadoTransacao& st = g_tx[db.connectionName()];
+    if (st.profundidade == 0) return;
+    if (st.profundidade == 1) {
+        st = EstadoTransacao{};
+        lock.unlock();
+        db.rollback();
+        return;
+    }
+    // An inner level gives up: the whole posting is undone now, and what the outer levels run
+    // from here goes into a fresh transaction that their SalvaTransaction refuses.
+    --st.profundidade;
+    const bool jaCondenada = st.condenada;
+    st.condenada = true;
+    lock.unlock();
+    if (!jaCondenada) {
+        db.rollback();
+        db.transaction();
+    }
+}
+
+int ProfundidadeTransacao(QSqlDatabase db)
+{
+    std::lock_guard<std::mutex> lock(g_txMutex);
+    auto it = g_tx.constFind(db.connectionName());
+    return it == g_tx.constEnd() ? 0 : it->profundidade;
+}
+
+void ConexaoReaberta(QSqlDatabase db)
+{
+    std::unique_lock<std::mutex> lock(g_txMutex);
+    EstadoTransacao& st = g_tx[db.connectionName()];
+    if (st.profundidade == 0) return;
+    st.condenada = true;
+    lock.unlock();
+    if (db.isOpen()) {
+        comando(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
+        db.transaction();
+    }
+}
+
+bool IdentificadorValido(const QString& nome)
+{
+    if (nome.isEmpty() || nome.size() > 63) return false;
+    for (qsizetype i = 0; i < nome.size(); ++i) {
+        const QChar c = nome[i];
+        const bool letra = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        const bool digito = c >= u'0' && c <= u'9';
+        if (!(letra || (i > 0 && digito))) return false;
+    }
+    return true;
+}
+
+void AuditTabelas(const QString& tabela, const QString& colunaChave, const QVariant& valorChave,
+                  const QString& formulario, const QString& detalhe, const QString& acao, QSqlDatabase db,
+                  int idUsuario)
+{
+    if (!IdentificadorValido(tabela) || !IdentificadorValido(colunaChave))
+        throw EDatabaseError(QStringLiteral("Nome de tabela ou coluna inválido para a auditoria: %1.%2")
+                                 .arg(tabela, colunaChave));
+    const QString audit = QStringLiteral("tab_") + tabela + QStringLiteral("_audit");
+    if (!TabelaExiste(audit, db)) {
+        ExecuteSQL(QStringLiteral("CREATE TABLE %1 AS (SELECT * FROM %2 WHERE 1 = -1)").arg(audit, tabela), db);
+        ExecuteSQL(QStringLiteral("ALTER TABLE  %1 ADD COLUMN ID_AUDIT         SERIAL PRIMARY KEY;"
+                                  "ALTER TABLE  %1 ADD COLUMN DATA_AUDIT       TIMESTAMP WITHOUT TIME ZONE NOT NULL DEFAULT NOW();"
+                                  "ALTER TABLE  %1 ADD COLUMN ACAO_AUDIT       CHAR(1) NOT NULL;"
+                                  "ALTER TABLE  %1 ADD COLUMN DETALHE_AUDIT    VARCHAR(250) NOT NULL;"
+                                  "ALTER TABLE  %1 ADD COLUMN FORM_AUDIT       VARCHAR(100) NOT NULL;"
+                                  "ALTER TABLE  %1 ADD COLUMN ID_USUARIO_AUDIT INTEGER   NOT NULL;")
+                       .arg(audit),
+                   db);
+    }
+    QSqlQuery origem(db);
+    Executa(origem, QStringLiteral("SELECT * FROM %1 WHERE %2 = :wCHAVE").arg(tabela, colunaChave),
+            {{":wCHAVE", valorChave}});
+    const bool temLinha = origem.next();
+    const QSqlRecord rec = origem.record();
+
+    QStringList colunas;
+    QStringList marcas;
+    Parametros valores;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString nome = rec.fieldName(i);
+        colunas << nome;
+        const QString p = QStringLiteral(":p%1").arg(i);
+        marcas << p;
+        valores.emplace_back(p, temLinha ? origem.value(i) : QVariant(rec.field(i).metaType()));
+    }
+    colunas << QStringLiteral("DATA_AUDIT") << QStringLiteral("ACAO_AUDIT") << QStringLiteral("DETALHE_AUDIT")
+            << QStringLiteral("FORM_AUDIT") << QStringLiteral("ID_USUARIO_AUDIT");
+    marcas << QStringLiteral(":pDATA_AUDIT") << QStringLiteral(":pACAO_AUDIT") << QStringLiteral(":pDETALHE_AUDIT")
+           << QStringLiteral(":pFORM_AUDIT") << QStringLiteral(":pID_USUARIO_AUDIT");
+    valores.emplace_back(QStringLiteral(":pDATA_AUDIT"), QDateTime::currentDateTime());
+    valores.emplace_back(QStringLiteral(":pACAO_AUDIT"), acao);
+    valores.emplace_back(QStringLiteral(":pDETALHE_AUDIT"), detalhe);
+    valores.emplace_back(QStringLiteral(":pFORM_AUDIT"), formulario);
+    valores.emplace_back(QStringLiteral(":pID_USUARIO_AUDIT"), idUsuario);
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(audit, colunas.join(u','), marcas.join(u',')),
+               valores, db);
+}
+
+}  // namespace funcoes

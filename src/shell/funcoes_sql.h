@@ -1,0 +1,103 @@
+#pragma once
+// The program's small database toolkit: run a statement, probe the catalog, scratch tables,
+// posting transactions and audit copies. Every value travels as a bound parameter.
+
+#include "platform/exception.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+class QSqlQuery;
+
+// A database error: the server's message and its SQLSTATE.
+class EDatabaseError : public Exception {
+public:
+    EDatabaseError(const QString& message, const QString& sqlState = QString())
+        : Exception(message), m_sqlState(sqlState) {}
+    const QString& SqlState() const { return m_sqlState; }
+    // Serialization failure or deadlock: the posting may be tried again.
+    bool IsRetryable() const { return m_sqlState == QLatin1String("40001") || m_sqlState == QLatin1String("40P01"); }
+    // The connection to the server is gone (class 08, or the driver saw the socket close).
+    bool IsConnectionLost() const;
+
+private:
+    QString m_sqlState;
+};
+
+namespace funcoes {
+
+using Parametros = std::vector<std::pair<QString, QVariant>>;
+
+// Prepares and runs a statement with its named parameters (":pNOME", ":wCOND"); throws
+// EDatabaseError. The query is positioned before its first row.
+void Executa(QSqlQuery& query, const QString& sql, const Parametros& parametros = {});
+// Runs one statement (or several separated by ';', which the server runs as one unit when no
+// transaction is open). Errors reach the caller.
+void ExecuteSQL(const QString& sql, QSqlDatabase db);
+void ExecuteSQL(const QString& sql, const Parametros& parametros, QSqlDatabase db);
+// The first column of the first row, or an invalid QVariant when there is no row.
+QVariant ValorSQL(const QString& sql, const Parametros& parametros, QSqlDatabase db);
+
+bool TabelaExiste(const QString& tabela, QSqlDatabase db);
+bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db);
+QString TabelaTempZeosPG(const QString& definicaoColunas, QSqlDatabase db);
+// The column exists. False when the table or the column is missing; any other error (lost
+// connection, aborted transaction) reaches the caller. Runs no statement that could fail, so the
+// caller's transaction is never aborted by the probe.
+bool CampoExiste(const QString& tabela, const QString& coluna, QSqlDatabase db);
+bool ConstraintExiste(const QString& tabela, const QString& constraint, QSqlDatabase db);
+bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QString& tipo, int tamanho, int escala,
+                         QSqlDatabase db);
+bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QString& tipo, int tamanho,
+                         QSqlDatabase db);
+
+// Posting transactions. They nest: an inner AbreTransaction joins the open one; only the
+// outermost SalvaTransaction commits. A CancelaTransaction at any depth rolls the whole posting
+// back; the outer levels then fail on SalvaTransaction instead of committing what is left.
+void AbreTransaction(QSqlDatabase db);
+void SalvaTransaction(QSqlDatabase db);
+void CancelaTransaction(QSqlDatabase db);
+// Depth of the posting transaction open on the connection (0: none).
+int ProfundidadeTransacao(QSqlDatabase db);
+// The connection was lost and opened again: a posting that was open is failed (its work is gone
+// with the old session); the statements that follow run in a transaction that will be refused.
+void ConexaoReaberta(QSqlDatabase db);
+
+// Runs fn inside a posting transaction, retrying a bounded number of times on a serialization
+// failure or deadlock when the transaction is the outermost one.
+template <typename Fn>
+void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 3)
+{
+    for (int i = 1;; ++i) {
+        const bool externa = ProfundidadeTransacao(db) == 0;
+        AbreTransaction(db);
+        try {
+            fn();
+            SalvaTransaction(db);
+            return;
+        } catch (const EDatabaseError& e) {
+            CancelaTransaction(db);
+            if (!externa || !e.IsRetryable() || i >= tentativas) throw;
+        } catch (...) {
+            CancelaTransaction(db);
+            throw;
+        }
+    }
+}
+
+// Keeps an audit copy of the row selected by the key condition: "tab_" + table + "_audit".
+// The condition is given as a column and its value (bound), not as text.
+void AuditTabelas(const QString& tabela, const QString& colunaChave, const QVariant& valorChave,
+                  const QString& formulario, const QString& detalhe, const QString& acao, QSqlDatabase db,
+                  int idUsuario);
+
+// The database's name rules for identifiers the program builds (table and column names of its own
+// lists and station tables): letters, digits and '_', starting with a letter or '_'.
+bool IdentificadorValido(const QString& nome);
+
+}  // namespace funcoes

@@ -1,0 +1,70 @@
+#include "shell/inicializacao.h"
+
+#include "shell/bancodados.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_ambiente.h"
+#include "shell/mensagens.h"
+
+#include <memory>
+
+namespace inicializacao {
+
+bool vAtualizarEstrutura = false;
+
+const QString kTituloReinicializacao = QStringLiteral("Reinicialização Necessária");
+const QString kTextoReinicializacao = QStringLiteral("o QVR Acabou de Ser Instalado \r Para Inicia-lo é Necessário "
+                                                     "Reiniciar o Sistema \rDeseja Reiniciar Agora?");
+
+int PrimeiraExecucao()
+{
+    if (funcoes::SetGlobalEnvironment(QStringLiteral("ESTACAO"), QStringLiteral("1"), true)) {
+        // The firewall rules and the forced log-off of a Windows workstation have no counterpart
+        // here: the answer is asked as on any station, and the program ends in every case.
+        (void)funcoes::Pergunta(kTextoReinicializacao, kTituloReinicializacao);
+    }
+    return 0;
+}
+
+int Executar(const QStringList& args, PassosInicializacao& passos, const QString& pastaDados)
+{
+    vAtualizarEstrutura = false;
+
+    // Station check.
+    const QString lida = funcoes::tbGetEnvVar(QStringLiteral("ESTACAO"));
+    if (lida.trimmed().isEmpty())
+        return PrimeiraExecucao();
+    if (funcoes::NormalizaEstacao(lida).isEmpty()) {
+        funcoes::Erro(funcoes::MensagemEstacaoInvalida(lida));
+        return 1;
+    }
+
+    // The connection module: a failed connection shows its message and ends the process.
+    auto banco = std::make_unique<TBancoDados>(args, pastaDados);
+    passos.configurarBanco(*banco);
+    if (!banco->DataModuleCreate())
+        return 1;
+
+    passos.mostrarSplash(*banco);
+    vAtualizarEstrutura = passos.verificarEstrutura(*banco);
+    if (vAtualizarEstrutura)
+        passos.atualizarEstrutura(*banco);
+    passos.liberarSplash();
+
+    passos.criarModulosDados(*banco);
+
+    bool janela = false;
+    if (!vAtualizarEstrutura)
+        janela = passos.criarJanelaPrincipal(*banco);
+
+    funcoes::vImpressoraPadrao = funcoes::GetImpressoraPadrao();
+
+    const int status = janela ? passos.lacoMensagens() : 0;
+
+    // Shut-down, in the reverse order of creation.
+    if (janela) passos.liberarJanelaPrincipal();
+    passos.liberarModulosDados();
+    banco.reset();
+    return status;
+}
+
+}  // namespace inicializacao
