@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QAbstractEventDispatcher>
 #include <QTimer>
 
 #include <atomic>
@@ -181,7 +182,8 @@ void TBancoDados::aposConectar()
         funcoes::Executa(q, QStringLiteral("select uciduser, ucusername from uctabusers"));
         while (q.next()) usuarios_.emplace_back(q.value(0).toInt(), q.value(1).toString());
     }
-    timer_->start();
+    // The keep-alive runs on the thread that owns the module (the main thread).
+    if (thread() == QThread::currentThread() && QAbstractEventDispatcher::instance()) timer_->start();
 }
 
 bool TBancoDados::DataModuleCreate()
@@ -228,13 +230,36 @@ int TBancoDados::GeraSequencia(const QString& tabela, const QString& coluna, int
     if (!funcoes::IdentificadorValido(tabela) || !funcoes::IdentificadorValido(coluna))
         throw EDatabaseError(QStringLiteral("Nome de tabela ou coluna inválido: %1.%2").arg(tabela, coluna));
     QSqlDatabase db = Conexao();
-    // Two stations asking together wait for each other: the lock lasts until the caller's
-    // transaction ends, so the number is taken and used under it.
-    funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(lower(:pSERIE)), :wL)"),
-                        {{":pSERIE", tabela + u'.' + coluna}, {":wL", loja}}, db);
+    const QString serie = (tabela + u'.' + coluna).toLower();
+    if (!funcoes::TabelaExisteZeosPG(QStringLiteral("qvr_sequencias"), db)) {
+        // Created once, outside the caller's posting, by one station at a time.
+        QSqlDatabase extra = QSqlDatabase::cloneDatabase(db, nomeConexao_ + QStringLiteral("_seq"));
+        if (extra.open()) {
+            try {
+                funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_lock(hashtext('qvr_sequencias'))"), extra);
+                funcoes::ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS qvr_sequencias (serie VARCHAR(130) NOT NULL, "
+                                                   "loja INTEGER NOT NULL, ultimo INTEGER, PRIMARY KEY (serie, loja))"),
+                                    extra);
+            } catch (const Exception&) {
+            }
+            extra.close();
+        }
+        extra = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeConexao_ + QStringLiteral("_seq"));
+    }
+    // Two stations asking together take turns: the lock lasts until the caller's transaction ends,
+    // so the number is taken and used under it. The series row makes a serializable posting whose
+    // snapshot is older than another station's number fail with a serialization error (retried by
+    // the posting) instead of reading a stale maximum.
+    const funcoes::Parametros chave{{":pSERIE", serie}, {":wL", loja}};
+    funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pSERIE), :wL)"), chave, db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pSERIE, :wL, 0) "
+                                       "ON CONFLICT DO NOTHING"), chave, db);
     const QVariant v = funcoes::ValorSQL(
-        QStringLiteral("SELECT MAX(%1) AS SEQ FROM %2 WHERE LOJA = :wL").arg(coluna, tabela), {{":wL", loja}}, db);
-    return (v.isNull() ? 0 : v.toInt()) + 1;
+        QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE LOJA = :wL), 0) + 1 "
+                       "WHERE serie = :pSERIE AND loja = :wL RETURNING ultimo").arg(coluna, tabela),
+        chave, db);
+    return v.toInt();
 }
 
 void TBancoDados::GeraSaldoCashBackLiberado()

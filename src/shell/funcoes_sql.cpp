@@ -7,6 +7,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <mutex>
 
@@ -246,6 +248,12 @@ void ConexaoReaberta(QSqlDatabase db)
         comando(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
         db.transaction();
     }
+}
+
+void PausaNovaTentativa(int tentativa)
+{
+    const int teto = 20 * std::min(tentativa, 8);
+    QThread::msleep(static_cast<unsigned long>(5 + QRandomGenerator::global()->bounded(teto)));
 }
 
 bool IdentificadorValido(const QString& nome)

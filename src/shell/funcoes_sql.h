@@ -68,10 +68,14 @@ int ProfundidadeTransacao(QSqlDatabase db);
 // with the old session); the statements that follow run in a transaction that will be refused.
 void ConexaoReaberta(QSqlDatabase db);
 
+// A short random pause before a posting is tried again, growing with the attempt.
+void PausaNovaTentativa(int tentativa);
+
 // Runs fn inside a posting transaction, retrying a bounded number of times on a serialization
-// failure or deadlock when the transaction is the outermost one.
+// failure or deadlock when the transaction is the outermost one (fn must touch nothing outside the
+// database before it commits).
 template <typename Fn>
-void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 3)
+void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5)
 {
     for (int i = 1;; ++i) {
         const bool externa = ProfundidadeTransacao(db) == 0;
@@ -83,6 +87,7 @@ void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 3)
         } catch (const EDatabaseError& e) {
             CancelaTransaction(db);
             if (!externa || !e.IsRetryable() || i >= tentativas) throw;
+            PausaNovaTentativa(i);
         } catch (...) {
             CancelaTransaction(db);
             throw;

@@ -1,0 +1,317 @@
+#include "platform/messagebox.h"
+#include "shell/bancodados.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/inicializacao.h"
+#include "shell/funcoes_ambiente.h"
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace funcoes;
+
+namespace {
+
+void escreveBdIni(const QString& pasta, const qvrtest::DbParams& p, int porta = -1)
+{
+    QFile f(pasta + "/BD.ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("[BancoDados]\r\nIP Servidor=%1\r\nNome Banco Dados=%2\r\nUsuario=%3\r\nSenha=%4\r\nPorta=%5\r\n")
+                .arg(p.host, p.database, p.user, p.password)
+                .arg(porta < 0 ? p.port : porta)
+                .toUtf8());
+}
+
+struct Encerramento {
+    int vezes = 0;
+    int status = 0;
+};
+
+TEST(BancoDadosConfig, SwitchesOverBdIniOverDefaults)
+{
+    QTemporaryDir dir;
+    qputenv("QVR_SETTINGS_DIR", dir.filePath("cfg").toUtf8());
+    const QString ini = dir.filePath("BD.ini");
+
+    bool criou = false;
+    ConfiguracaoConexao c = TBancoDados::LerConfiguracao({"qvr"}, ini, &criou);
+    EXPECT_TRUE(criou);
+    EXPECT_EQ(c.usuario, "postgres");
+    EXPECT_EQ(c.porta, 5432);
+    EXPECT_TRUE(c.senha.isEmpty());  // no password is built in
+    ASSERT_TRUE(QFile::exists(ini));
+    EXPECT_EQ(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(texto.contains("IP Servidor=")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Porta=5432"));
+    f.close();
+
+    QFile w(ini);
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    w.write("[BancoDados]\r\nIP Servidor=10.0.0.9\r\nNome Banco Dados=loja\r\nSenha=s1\r\nUsuario=u1\r\nPorta=5432\r\n");
+    w.close();
+
+    struct Case { QStringList args; QString servidor, banco, senha, usuario; int porta; } cases[] = {
+        {{"qvr"}, "10.0.0.9", "loja", "s1", "u1", 5432},
+        {{"qvr", "-ip", "10.0.0.5"}, "10.0.0.5", "loja", "s1", "u1", 5432},
+        {{"qvr", "-ub", "caixa"}, "10.0.0.9", "loja", "s1", "caixa", 5432},
+        {{"qvr", "-pt", "5433"}, "10.0.0.9", "loja", "s1", "u1", 5433},
+        {{"qvr", "-bd", "b2", "-pw", "s2"}, "10.0.0.9", "b2", "s2", "u1", 5432},
+        {{"qvr", "-ip"}, "10.0.0.9", "loja", "s1", "u1", 5432},           // a switch at the end has no value
+        {{"qvr", "-IP", "1.1.1.1"}, "10.0.0.9", "loja", "s1", "u1", 5432},  // switches are case-sensitive
+    };
+    for (const auto& k : cases) {
+        c = TBancoDados::LerConfiguracao(k.args, ini, &criou);
+        EXPECT_FALSE(criou);
+        EXPECT_EQ(c.servidor, k.servidor) << k.args.join(' ').toStdString();
+        EXPECT_EQ(c.banco, k.banco);
+        EXPECT_EQ(c.senha, k.senha);
+        EXPECT_EQ(c.usuario, k.usuario);
+        EXPECT_EQ(c.porta, k.porta);
+    }
+
+    // An empty key leaves the switch or the default in force.
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    w.write("[BancoDados]\r\nIP Servidor=\r\nUsuario=  \r\nPorta=\r\n");
+    w.close();
+    c = TBancoDados::LerConfiguracao({"qvr", "-ip", "h"}, ini);
+    EXPECT_EQ(c.servidor, "h");
+    EXPECT_EQ(c.usuario, "postgres");
+    EXPECT_EQ(c.porta, 5432);
+    qunsetenv("QVR_SETTINGS_DIR");
+}
+
+class BancoDadosDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("QVR_SETTINGS_DIR", dir_.filePath("cfg").toUtf8());
+        qputenv("ESTACAO", " 2 ");
+        escreveBdIni(dir_.path(), qvrtest::testDb());
+    }
+    void TearDown() override
+    {
+        qunsetenv("QVR_SETTINGS_DIR");
+        qunsetenv("ESTACAO");
+    }
+    std::unique_ptr<TBancoDados> novo(Encerramento& e)
+    {
+        auto b = std::make_unique<TBancoDados>(QStringList{"qvr"}, dir_.path());
+        b->Encerrar = [&e](int s) { ++e.vezes; e.status = s; };
+        b->EsperaReconexaoMs = 200;
+        return b;
+    }
+    QTemporaryDir dir_;
+    platform::ScriptedMessageBox mensagens_;
+};
+
+TEST_F(BancoDadosDb, ConnectsAndReadsTheTrimmedStation)
+{
+    Encerramento e;
+    auto b = novo(e);
+    ASSERT_TRUE(b->DataModuleCreate());
+    EXPECT_EQ(vParametrosEstacao, "2");
+    EXPECT_TRUE(b->Timer()->isActive());
+    EXPECT_EQ(ValorSQL("SHOW client_encoding", {}, b->Conexao()).toString(), "UTF8");
+    EXPECT_EQ(mensagens_.count(), 0);
+}
+
+TEST_F(BancoDadosDb, FailedFirstConnectionShowsTheMessageAndEnds)
+{
+    escreveBdIni(dir_.path(), qvrtest::testDb(), 1);
+    Encerramento e;
+    auto b = novo(e);
+    EXPECT_FALSE(b->DataModuleCreate());
+    EXPECT_EQ(e.vezes, 1);
+    EXPECT_NE(e.status, 0);
+    ASSERT_EQ(mensagens_.count(), 1);
+    EXPECT_EQ(mensagens_.last().caption, "Erro");
+    EXPECT_TRUE(mensagens_.last().text.startsWith("Erro no momento de conectar com o servidor, verifique! \r"));
+}
+
+TEST_F(BancoDadosDb, KeepAliveReconnectsOnceAndFailsAnInterruptedPosting)
+{
+    Encerramento e;
+    auto b = novo(e);
+    ASSERT_TRUE(b->DataModuleCreate());
+    QSqlDatabase db = b->Conexao();
+    QSqlDatabase admin = qvrtest::openConnection("admin");
+    auto derruba = [&] {
+        const int pid = ValorSQL("SELECT pg_backend_pid()", {}, db).toInt();
+        ExecuteSQL("SELECT pg_terminate_backend(:p)", {{":p", pid}}, admin);
+        QThread::msleep(100);
+    };
+
+    b->TimerTimer();  // a healthy probe changes nothing
+    EXPECT_EQ(mensagens_.count(), 0);
+
+    derruba();
+    b->TimerTimer();
+    EXPECT_EQ(mensagens_.count(), 1);  // one message, then the reconnect succeeds
+    EXPECT_EQ(e.vezes, 0);
+    EXPECT_TRUE(b->Timer()->isActive());
+    EXPECT_EQ(ValorSQL("SELECT 41 + 1", {}, b->Conexao()).toInt(), 42);
+    EXPECT_EQ(ValorSQL("SHOW client_encoding", {}, b->Conexao()).toString(), "UTF8");
+
+    // A posting open while the connection is lost: the probe is skipped, and the posting fails.
+    ExecuteSQL("CREATE TABLE IF NOT EXISTS kv (a INTEGER)", b->Conexao());
+    AbreTransaction(b->Conexao());
+    ExecuteSQL("INSERT INTO kv VALUES (1)", b->Conexao());
+    b->TimerTimer();
+    EXPECT_EQ(mensagens_.count(), 1);
+    derruba();
+    EXPECT_THROW(ExecuteSQL("INSERT INTO kv VALUES (2)", b->Conexao()), EDatabaseError);
+    b->Conexao().close();
+    QString erro;
+    ASSERT_TRUE(b->Conectar(&erro)) << erro.toStdString();
+    ConexaoReaberta(b->Conexao());
+    ExecuteSQL("INSERT INTO kv VALUES (3)", b->Conexao());   // goes into a transaction that is refused
+    EXPECT_THROW(SalvaTransaction(b->Conexao()), EDatabaseError);
+    EXPECT_EQ(ValorSQL("SELECT count(*) FROM kv", {}, b->Conexao()).toInt(), 0);
+
+    // The server stays away: a second message and the end of the process.
+    escreveBdIni(dir_.path(), qvrtest::testDb(), 1);
+    mensagens_.clear();
+    derruba();
+    b->TimerTimer();
+    ASSERT_EQ(mensagens_.count(), 2);
+    EXPECT_TRUE(mensagens_.shown()[1].text.startsWith("Erro no momento de reconectar com o servidor, verifique! \r"));
+    EXPECT_EQ(e.vezes, 1);
+}
+
+TEST_F(BancoDadosDb, SequenceIsUniqueAcrossTwoStations)
+{
+    QSqlDatabase db = qvrtest::openConnection("seq0");
+    ExecuteSQL("CREATE TABLE nota_seq (numero INTEGER, loja INTEGER, UNIQUE (numero, loja))", db);
+    ExecuteSQL("INSERT INTO nota_seq VALUES (41, 1), (7, 2)", db);
+
+    Encerramento e;
+    auto b = novo(e);
+    ASSERT_TRUE(b->DataModuleCreate());
+    EXPECT_EQ(b->GeraSequencia("nota_seq", "numero", 1), 42);
+    EXPECT_EQ(b->GeraSequencia("nota_seq", "numero", 3), 1);
+    EXPECT_THROW(b->GeraSequencia("nota_seq; drop table x", "numero", 1), EDatabaseError);
+
+    // Two stations take numbers and insert them in their own transactions, many times over.
+    std::atomic<int> falhas{0};
+    auto estacao = [&](int id) {
+        Encerramento e2;
+        TBancoDados m({"qvr"}, dir_.path());
+        m.Encerrar = [&](int) { ++falhas; };
+        if (!m.Conectar(nullptr)) { ++falhas; return; }
+        m.Timer()->stop();
+        for (int i = 0; i < 25; ++i) {
+            try {
+                EmTransacao(m.Conexao(), [&] {
+                    const int n = m.GeraSequencia("nota_seq", "numero", 1);
+                    ExecuteSQL("INSERT INTO nota_seq VALUES (:n, 1)", {{":n", n}}, m.Conexao());
+                }, 10);
+            } catch (const EDatabaseError& ex) {
+                ADD_FAILURE() << ex.SqlState().toStdString() << " " << ex.what();
+                ++falhas;
+            }
+        }
+        (void)id;
+    };
+    std::thread t1(estacao, 1), t2(estacao, 2);
+    t1.join();
+    t2.join();
+    EXPECT_EQ(falhas.load(), 0);
+    EXPECT_EQ(ValorSQL("SELECT count(*) FROM nota_seq WHERE loja = 1", {}, db).toInt(), 51);
+    EXPECT_EQ(ValorSQL("SELECT max(numero) FROM nota_seq WHERE loja = 1", {}, db).toInt(), 91);
+}
+
+TEST_F(BancoDadosDb, CashbackIsReleasedOnceWithARunningBalance)
+{
+    QSqlDatabase db = qvrtest::openConnection("cb");
+    ExecuteSQL("CREATE TABLE vendas1 (numero INTEGER PRIMARY KEY, emissao DATE, codigo_cliente INTEGER, lancado VARCHAR(1));"
+               "CREATE TABLE vendas_cashback (numero INTEGER, pk_vendas2 INTEGER, codigo_cashback INTEGER, "
+               "dias_liberar INTEGER, gerado BOOLEAN DEFAULT FALSE, valor_gerar_total NUMERIC(14,4));"
+               "CREATE TABLE saldo_cashback (id SERIAL PRIMARY KEY, numero INTEGER, pk_vendas2 INTEGER, "
+               "codigo_cashback INTEGER, codigo_cliente INTEGER, data TIMESTAMP, valor NUMERIC(14,4), tipo INTEGER, "
+               "saldo NUMERIC(14,4))", db);
+    ExecuteSQL("INSERT INTO vendas1 VALUES (1, CURRENT_DATE - 10, 5, 'S'), (2, CURRENT_DATE, 5, 'S'), "
+               "(3, CURRENT_DATE - 10, 5, 'N');"
+               "INSERT INTO vendas_cashback (numero, pk_vendas2, codigo_cashback, dias_liberar, valor_gerar_total) VALUES "
+               "(1, 1, 1, 5, 1.2345), (1, 2, 1, 10, 2.5), (2, 3, 1, 5, 9), (3, 4, 1, 0, 9)", db);
+    Encerramento e;
+    auto b = novo(e);
+    ASSERT_TRUE(b->DataModuleCreate());
+    b->GeraSaldoCashBackLiberado();
+    b->GeraSaldoCashBackLiberado();  // nothing left to do
+    QSqlQuery q(db);
+    Executa(q, "SELECT valor, saldo, tipo FROM saldo_cashback ORDER BY id");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "1.2345");
+    EXPECT_EQ(q.value(1).toString(), "1.2345");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toString(), "3.7345");
+    EXPECT_EQ(q.value(2).toInt(), 1);
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(BancoDadosDb, StartUpPaths)
+{
+    platform::ScriptedMessageBox& msgs = mensagens_;
+    int criouJanela = 0, modulos = 0, laco = 0;
+    PassosInicializacao passos;
+    passos.configurarBanco = [](TBancoDados& b) { b.Encerrar = [](int) {}; };
+    passos.criarModulosDados = [&](TBancoDados&) { ++modulos; };
+    passos.criarJanelaPrincipal = [&](TBancoDados&) { ++criouJanela; return true; };
+    passos.lacoMensagens = [&] { ++laco; return 0; };
+
+    EXPECT_EQ(inicializacao::Executar({"qvr"}, passos, dir_.path()), 0);
+    EXPECT_EQ(criouJanela, 1);
+    EXPECT_EQ(modulos, 1);
+    EXPECT_EQ(laco, 1);
+    EXPECT_EQ(msgs.count(), 0);
+
+    // After a migration the data modules are created but no main window.
+    passos.verificarEstrutura = [](TBancoDados&) { return true; };
+    int migrou = 0;
+    passos.atualizarEstrutura = [&](TBancoDados&) { ++migrou; };
+    EXPECT_EQ(inicializacao::Executar({"qvr"}, passos, dir_.path()), 0);
+    EXPECT_EQ(migrou, 1);
+    EXPECT_EQ(modulos, 2);
+    EXPECT_EQ(criouJanela, 1);
+
+    // An unreachable server: the message, and a non-zero status.
+    escreveBdIni(dir_.path(), qvrtest::testDb(), 1);
+    EXPECT_EQ(inicializacao::Executar({"qvr"}, passos, dir_.path()), 1);
+    EXPECT_TRUE(msgs.last().text.startsWith("Erro no momento de conectar com o servidor, verifique! "));
+    EXPECT_EQ(modulos, 2);
+
+    // A station number that is not digits is refused before the database is opened.
+    qputenv("ESTACAO", "1; drop table x");
+    msgs.clear();
+    EXPECT_EQ(inicializacao::Executar({"qvr"}, passos, dir_.path()), 1);
+    ASSERT_EQ(msgs.count(), 1);
+    EXPECT_TRUE(msgs.last().text.contains("ESTACAO"));
+
+    // First run: blanks only. "1" is stored for the next start, the question is asked, the process ends.
+    for (bool resposta : {true, false}) {
+        qputenv("ESTACAO", "   ");
+        msgs.clear();
+        msgs.answer(resposta);
+        EXPECT_EQ(inicializacao::Executar({"qvr"}, passos, dir_.path()), 0);
+        ASSERT_EQ(msgs.count(), 1);
+        EXPECT_EQ(msgs.last().caption, "Reinicialização Necessária");
+        EXPECT_EQ(msgs.last().text, "o QVR Acabou de Ser Instalado \r Para Inicia-lo é Necessário Reiniciar o Sistema \r"
+                                    "Deseja Reiniciar Agora?");
+        qunsetenv("ESTACAO");
+        EXPECT_EQ(tbGetEnvVar("ESTACAO"), "1");
+    }
+    EXPECT_EQ(modulos, 2);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace funcoes;
+
+namespace {
+
+class FuncoesSql : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("sql"));
+        ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS produtos (codigo BIGINT PRIMARY KEY, nome VARCHAR(60), "
+                                  "preco NUMERIC(14,2), loja INTEGER)"), db);
+        ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS os (custo6 NUMERIC(14,6), custo2 NUMERIC(14,2), "
+                                  "custo15 NUMERIC(15,6), obs VARCHAR(60), obs96 VARCHAR(96), qtd INTEGER)"), db);
+        ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS caimov2 (pk SERIAL PRIMARY KEY, lanc_receber INTEGER, "
+                                  "CONSTRAINT caimov2_lanc_receber_fkey UNIQUE (lanc_receber))"), db);
+        ExecuteSQL(QStringLiteral("CREATE OR REPLACE VIEW vw_produtos AS SELECT * FROM produtos"), db);
+    }
+    QSqlDatabase db() { return QSqlDatabase::database(QStringLiteral("sql")); }
+    int count(const QString& sql) { return ValorSQL(sql, {}, db()).toInt(); }
+};
+
+TEST_F(FuncoesSql, TableAndColumnProbes)
+{
+    EXPECT_TRUE(TabelaExiste(QStringLiteral(" PRODUTOS "), db()));
+    EXPECT_TRUE(TabelaExiste(QStringLiteral("produtos"), db()));
+    EXPECT_FALSE(TabelaExiste(QString(), db()));
+    EXPECT_FALSE(TabelaExiste(QStringLiteral("vw_produtos"), db()));  // a view is not a base table
+    EXPECT_FALSE(TabelaExiste(QStringLiteral("nao_existe"), db()));
+    EXPECT_FALSE(TabelaExiste(QStringLiteral("x'; drop table produtos; --"), db()));
+    EXPECT_TRUE(TabelaExiste(QStringLiteral("produtos"), db()));
+
+    EXPECT_TRUE(CampoExiste(QStringLiteral("PRODUTOS"), QStringLiteral("Preco"), db()));
+    EXPECT_FALSE(CampoExiste(QStringLiteral("produtos"), QStringLiteral("custo"), db()));
+    EXPECT_FALSE(CampoExiste(QStringLiteral("nao_existe"), QStringLiteral("x"), db()));
+    EXPECT_FALSE(CampoExiste(QStringLiteral("produtos where 1=1; drop table produtos; --"), QStringLiteral("x"), db()));
+    EXPECT_TRUE(TabelaExiste(QStringLiteral("produtos"), db()));
+
+    EXPECT_TRUE(ConstraintExiste(QStringLiteral("CAIMOV2"), QStringLiteral("CAIMOV2_LANC_RECEBER_FKEY"), db()));
+    EXPECT_TRUE(ConstraintExiste(QStringLiteral("caimov2"), QStringLiteral("caimov2_lanc_receber_fkey"), db()));
+    EXPECT_FALSE(ConstraintExiste(QStringLiteral("caimov2"), QStringLiteral("outra"), db()));
+}
+
+TEST_F(FuncoesSql, ColumnTypeComparison)
+{
+    struct Case { const char* col; const char* tipo; int tam; int esc; bool difere; } cases[] = {
+        {"custo6", "NUMERIC", 14, 6, false}, {"custo2", "NUMERIC", 14, 6, true}, {"custo15", "NUMERIC", 14, 6, true},
+        {"nao_ha", "NUMERIC", 14, 6, false}, {"obs", "character varying", 96, 0, true},
+        {"obs96", "character varying", 96, 0, false}, {"qtd", "INTEGER", 0, 0, false}, {"qtd", "integer", 99, 9, false},
+        {"obs", "integer", 0, 0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConsultaTipoColunas(QStringLiteral("OS"), QString::fromLatin1(c.col), QString::fromLatin1(c.tipo), c.tam,
+                                      c.esc, db()),
+                  c.difere)
+            << c.col << " " << c.tipo;
+    // The short form compares the scale with 1.
+    EXPECT_TRUE(ConsultaTipoColunas(QStringLiteral("os"), QStringLiteral("custo6"), QStringLiteral("numeric"), 14, db()));
+}
+
+TEST_F(FuncoesSql, ProbesNeverAbortTheCallersTransaction)
+{
+    AbreTransaction(db());
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome) VALUES (900, 'X')"), db());
+    EXPECT_FALSE(CampoExiste(QStringLiteral("nao_existe"), QStringLiteral("x"), db()));
+    EXPECT_FALSE(TabelaExiste(QStringLiteral("nao_existe"), db()));
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome) VALUES (901, 'Y')"), db());
+    SalvaTransaction(db());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo IN (900, 901)")), 2);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (900, 901)"), db());
+}
+
+TEST_F(FuncoesSql, RealErrorsReachTheCaller)
+{
+    QSqlDatabase fechada = qvrtest::openConnection(QStringLiteral("fechada"));
+    fechada.close();
+    EXPECT_THROW(CampoExiste(QStringLiteral("produtos"), QStringLiteral("nome"), fechada), EDatabaseError);
+    EXPECT_THROW(ExecuteSQL(QStringLiteral("SELEC 1"), db()), EDatabaseError);
+    try {
+        ExecuteSQL(QStringLiteral("SELECT * FROM tabela_que_nao_existe"), db());
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.SqlState(), "42P01");
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("tabela_que_nao_existe")));
+    }
+}
+
+TEST_F(FuncoesSql, NestedTransactionsCommitOnlyAtTheOutermostLevel)
+{
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("outra"));
+    auto visivel = [&](int codigo) {
+        return ValorSQL(QStringLiteral("SELECT 1 FROM produtos WHERE codigo = :c"), {{":c", codigo}}, outra).isValid();
+    };
+    AbreTransaction(db());
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (1)"), db());
+    AbreTransaction(db());
+    EXPECT_EQ(ProfundidadeTransacao(db()), 2);
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (2)"), db());
+    SalvaTransaction(db());
+    EXPECT_FALSE(visivel(1));  // the inner save did not commit the outer posting
+    EXPECT_FALSE(visivel(2));
+    SalvaTransaction(db());
+    EXPECT_TRUE(visivel(1));
+    EXPECT_TRUE(visivel(2));
+    SalvaTransaction(db());  // nothing open: nothing happens
+    EXPECT_EQ(ProfundidadeTransacao(db()), 0);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SHOW transaction_isolation"), {}, db()).toString(), "serializable");
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
+}
+
+TEST_F(FuncoesSql, InnerCancelRollsBackTheWholePosting)
+{
+    AbreTransaction(db());
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (10)"), db());
+    AbreTransaction(db());
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (11)"), db());
+    CancelaTransaction(db());
+    // The outer level carries on, but whatever it writes now is not committed either.
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (12)"), db());
+    EXPECT_THROW(SalvaTransaction(db()), EDatabaseError);
+    EXPECT_EQ(ProfundidadeTransacao(db()), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo BETWEEN 10 AND 12")), 0);
+
+    // A failed statement inside the posting: the caller cancels, nothing stays.
+    AbreTransaction(db());
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (20)"), db());
+    EXPECT_THROW(ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (20)"), db()), EDatabaseError);
+    CancelaTransaction(db());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 20")), 0);
+
+    EmTransacao(db(), [&] { ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (30)"), db()); });
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 30")), 1);
+    EXPECT_THROW(EmTransacao(db(), [&] {
+                     ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (31)"), db());
+                     throw std::runtime_error("falha");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 31")), 0);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
+}
+
+TEST_F(FuncoesSql, ScratchTablesTakeTheFirstFreeName)
+{
+    ExecuteSQL(QStringLiteral("CREATE TABLE temp1 (a INTEGER); CREATE TABLE temp2 (a INTEGER)"), db());
+    EXPECT_EQ(TabelaTempZeosPG(QStringLiteral("a INTEGER, b VARCHAR(10)"), db()), "temp3");
+    EXPECT_TRUE(CampoExiste(QStringLiteral("temp3"), QStringLiteral("b"), db()));
+    ExecuteSQL(QStringLiteral("DROP TABLE temp1; DROP TABLE temp2; DROP TABLE temp3"), db());
+}
+
+TEST_F(FuncoesSql, AuditCopiesTheRowOrNulls)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, preco) VALUES (7, 'CAFÉ', 12.34)"), db());
+    AuditTabelas(QStringLiteral("produtos"), QStringLiteral("codigo"), 7, QStringLiteral("Produtos"),
+                 QStringLiteral("Alteração PRODUTO"), QStringLiteral("U"), db(), 3);
+    AuditTabelas(QStringLiteral("produtos"), QStringLiteral("codigo"), 999, QStringLiteral("Produtos"),
+                 QStringLiteral("DELETAR PRODUTO"), QStringLiteral("D"), db(), 3);
+    QSqlQuery q(db());
+    Executa(q, QStringLiteral("SELECT codigo, nome, preco, acao_audit, detalhe_audit, form_audit, id_usuario_audit "
+                              "FROM tab_produtos_audit ORDER BY id_audit"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("CAFÉ"));
+    EXPECT_EQ(q.value(2).toString(), "12.34");
+    EXPECT_EQ(q.value(3).toString(), "U");
+    EXPECT_EQ(q.value(6).toInt(), 3);
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.value(0).isNull());
+    EXPECT_EQ(q.value(4).toString(), "DELETAR PRODUTO");
+    EXPECT_THROW(AuditTabelas(QStringLiteral("produtos; drop table x"), QStringLiteral("codigo"), 1, {}, {}, {}, db(), 0),
+                 EDatabaseError);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
+}
+
+}  // namespace
