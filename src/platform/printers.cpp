@@ -1,5 +1,8 @@
 #include "platform/printers.h"
 
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 
 #include <mutex>
@@ -61,6 +64,18 @@ bool Printers::setCurrent(const QString& name)
         }
     }
     return false;
+}
+
+void Printers::chooseWithDialog()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QPrinter printer;
+    const QString atual = current();
+    if (!atual.isEmpty()) printer.setPrinterName(atual);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (dialog.exec() == QDialog::Accepted) setCurrent(printer.printerName());
 }
 
 void Printers::setProvider(PrinterProvider* p)

@@ -23,6 +23,9 @@ public:
     // Makes the installed printer of that name (compared without regard to case) current.
     // False, and nothing changes, when no installed printer has that name.
     static bool setCurrent(const QString& name);
+    // The system print dialog; a confirmed choice becomes the current printer. Nothing happens
+    // without a display.
+    static void chooseWithDialog();
     // Tests replace the system's list; nullptr restores it. Resets the current printer.
     static void setProvider(PrinterProvider* provider);
 };

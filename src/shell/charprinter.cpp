@@ -81,5 +81,5 @@ bool TCharPrinter::CloseDoc()
 
 void TCharPrinter::PritSetup()
 {
-    // The print dialog belongs to the window layer; without a window the current printer stays.
+    platform::Printers::chooseWithDialog();
 }
