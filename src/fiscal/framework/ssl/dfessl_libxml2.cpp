@@ -1,0 +1,660 @@
+#include "fiscal/framework/ssl/dfessl_libxml2.h"
+
+#include "fiscal/framework/ssl/dfessl_openssl_util.h"
+#include "fiscal/framework/ssl/dfessl_stopgap.h"
+
+#include <QFileInfo>
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+
+#include <xmlsec/crypto.h>
+#include <xmlsec/errors.h>
+#include <xmlsec/transforms.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/openssl/evp.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const xmlChar *const kDSigNs = reinterpret_cast<const xmlChar *>("http://www.w3.org/2000/09/xmldsig#");
+const char *const kErroParse = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+const char *const kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+const xmlChar *X(const char *s) { return reinterpret_cast<const xmlChar *>(s); }
+
+QString Q(const xmlChar *s) { return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString(); }
+
+struct DocLiberar {
+    void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocLiberar>;
+
+// ---------------------------------------------------------------------------------------------------
+// Errors: libxml2 and xmlsec1 report through handlers of ours, never to the terminal.
+
+struct ErroLib {
+    int codigo = 0;
+    QString mensagem;
+    bool existe() const { return !mensagem.isEmpty() || codigo != 0; }
+    void limpar() { codigo = 0; mensagem.clear(); }
+};
+
+thread_local ErroLib tUltimoErro;
+
+void guardarErroEstruturado(void *destino, xmlErrorPtr e)
+{
+    if (!e)
+        return;
+    ErroLib *alvo = destino ? static_cast<ErroLib *>(destino) : &tUltimoErro;
+    alvo->codigo = e->code;
+    alvo->mensagem = QString::fromUtf8(e->message ? e->message : "").trimmed();
+    if (alvo != &tUltimoErro)
+        tUltimoErro = *alvo;
+}
+
+void errosXmlSec(const char *file, int line, const char *func, const char *errorObject, const char *errorSubject,
+                 int reason, const char *msg)
+{
+    (void)file, (void)line, (void)func, (void)errorObject;
+    tUltimoErro.codigo = reason;
+    tUltimoErro.mensagem = QString::fromUtf8(errorSubject ? errorSubject : "") + QStringLiteral(": ")
+                           + QString::fromUtf8(msg ? msg : "");
+}
+
+// Sends libxml2's errors of this thread to `destino` while it lives, then restores the handler.
+class DesvioErros {
+public:
+    explicit DesvioErros(ErroLib *destino) : FHandler(xmlStructuredError), FContexto(xmlStructuredErrorContext)
+    {
+        xmlSetStructuredErrorFunc(destino, guardarErroEstruturado);
+    }
+    ~DesvioErros() { xmlSetStructuredErrorFunc(FContexto, FHandler); }
+    DesvioErros(const DesvioErros &) = delete;
+    DesvioErros &operator=(const DesvioErros &) = delete;
+
+private:
+    xmlStructuredErrorFunc FHandler;
+    void *FContexto;
+};
+
+// prefix + " --> " + code + " - " + message, or the prefix alone when there is no error
+QString TentaPegarMensagemErroDetalhada(const QString &prefixo, const ErroLib &erro = tUltimoErro)
+{
+    if (!erro.existe())
+        return prefixo;
+    return prefixo + QStringLiteral(" --> ") + QString::number(erro.codigo) + QStringLiteral(" - ") + erro.mensagem;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Parsing: no entity substitution, no DTD loading, no network; a DOCTYPE stops the parser.
+
+struct EstadoParse {
+    bool doctype = false;
+};
+
+void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    static_cast<EstadoParse *>(ctxt->_private)->doctype = true;
+    xmlStopParser(ctxt);
+}
+
+DocPtr lerXml(const QByteArray &xml, QString &erro)
+{
+    erro.clear();
+    tUltimoErro.limpar();
+    EstadoParse estado;
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) {
+        erro = QString::fromLatin1(kErroParse);
+        return nullptr;
+    }
+    ctxt->_private = &estado;
+    ctxt->sax->internalSubset = recusarDoctype;
+    ctxt->sax->externalSubset = recusarDoctype;
+    ErroLib erroParse;
+    DocPtr doc;
+    bool bemFormado = false;
+    {
+        DesvioErros desvio(&erroParse);
+        const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+        doc.reset(xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), nullptr, nullptr, opcoes));
+        bemFormado = ctxt->wellFormed != 0;
+        if (!erroParse.existe())
+            guardarErroEstruturado(&erroParse, xmlCtxtGetLastError(ctxt));
+    }
+    xmlFreeParserCtxt(ctxt);
+    if (estado.doctype) {
+        doc.reset();
+        erro = QString::fromLatin1(kErroParse) + QStringLiteral(" --> DOCTYPE não é permitido em documentos fiscais");
+        return nullptr;
+    }
+    if (!doc || !bemFormado) {
+        doc.reset();
+        erro = TentaPegarMensagemErroDetalhada(QString::fromLatin1(kErroParse), erroParse);
+        return nullptr;
+    }
+    return doc;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Tree helpers
+
+QByteArray nomeLocal(const QString &nome)
+{
+    const qsizetype p = nome.indexOf(QLatin1Char(':'));
+    return (p >= 0 ? nome.mid(p + 1) : nome).trimmed().toUtf8();
+}
+
+bool LibXmlNodeWasFound(xmlNodePtr no, const QByteArray &local, const xmlChar *ns)
+{
+    if (!no || no->type != XML_ELEMENT_NODE || xmlStrcmp(no->name, X(local.constData())) != 0)
+        return false;
+    if (ns && *ns)
+        return no->ns && xmlStrcmp(no->ns->href, ns) == 0;
+    return true;
+}
+
+xmlNodePtr LibXmlLookUpNode(xmlNodePtr inicio, const QByteArray &local, const xmlChar *ns)
+{
+    if (!inicio)
+        return nullptr;
+    if (local.isEmpty() || LibXmlNodeWasFound(inicio, local, ns))
+        return inicio;
+    for (xmlNodePtr f = inicio->children; f; f = f->next) {
+        if (f->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlNodePtr r = LibXmlLookUpNode(f, local, ns))
+            return r;
+    }
+    return nullptr;
+}
+
+bool ehSignature(xmlNodePtr no) { return LibXmlNodeWasFound(no, QByteArrayLiteral("Signature"), kDSigNs); }
+
+xmlNodePtr LibXmlFindSignatureNode(xmlDocPtr doc, const QString &infElement)
+{
+    xmlNodePtr raiz = xmlDocGetRootElement(doc);
+    if (!raiz)
+        return nullptr;
+    xmlNodePtr assinado = nullptr;
+    xmlNodePtr pai = nullptr;
+    const QByteArray local = nomeLocal(infElement);
+    if (!local.isEmpty()) {
+        assinado = LibXmlLookUpNode(raiz, local, nullptr);
+        if (assinado && assinado->parent && assinado->parent->type == XML_ELEMENT_NODE)
+            pai = assinado->parent;
+    }
+    if (pai) {
+        for (xmlNodePtr n = pai->last; n && n != assinado; n = n->prev)
+            if (ehSignature(n))
+                return n;
+    }
+    if (assinado) {
+        for (xmlNodePtr n = assinado->next; n; n = n->next)
+            if (ehSignature(n))
+                return n;
+    }
+    if (ehSignature(raiz->last))
+        return raiz->last;
+    for (xmlNodePtr n = raiz->next; n; n = n->next)
+        if (ehSignature(n))
+            return n;
+    return nullptr;
+}
+
+// Appends the fragment's elements as last children of the named element; returns the last one.
+xmlNodePtr AdicionarNode(xmlDocPtr doc, const QByteArray &fragmento, const QString &elemento)
+{
+    QString erro;
+    DocPtr temp = lerXml("<a>" + fragmento + "</a>", erro);
+    if (!temp)
+        throw DURIvOReDedodadur(erro);
+    xmlNodePtr raiz = xmlDocGetRootElement(doc);
+    xmlNodePtr alvo = elemento.isEmpty() ? raiz : LibXmlLookUpNode(raiz, nomeLocal(elemento), nullptr);
+    if (!alvo)
+        throw DURIvOReDedodadur(QStringLiteral("Nenhum elemento encontrado"));
+    xmlNodePtr copia = xmlDocCopyNode(xmlDocGetRootElement(temp.get()), doc, 1);
+    if (!copia)
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao selecionar os elementos do XML."));
+    xmlNodePtr ultimo = nullptr;
+    while (xmlNodePtr filho = copia->children) {
+        xmlUnlinkNode(filho);
+        ultimo = xmlAddChild(alvo, filho);
+    }
+    xmlFreeNode(copia);
+    return ultimo;
+}
+
+xmlNodePtr filhoDSig(xmlNodePtr pai, const char *nome)
+{
+    for (xmlNodePtr n = pai ? pai->children : nullptr; n; n = n->next)
+        if (LibXmlNodeWasFound(n, QByteArray(nome), kDSigNs))
+            return n;
+    return nullptr;
+}
+
+xmlNodePtr descendenteDSig(xmlNodePtr inicio, const char *nome)
+{
+    for (xmlNodePtr n = inicio ? inicio->children : nullptr; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (LibXmlNodeWasFound(n, QByteArray(nome), kDSigNs))
+            return n;
+        if (xmlNodePtr r = descendenteDSig(n, nome))
+            return r;
+    }
+    return nullptr;
+}
+
+// Registers as ID the identifier attribute of every element; false when a value repeats.
+bool registrarIds(xmlDocPtr doc, xmlNodePtr no, const xmlChar *atributo)
+{
+    bool ok = true;
+    for (; no; no = no->next) {
+        if (no->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlAttrPtr a = xmlHasProp(no, atributo)) {
+            xmlChar *valor = xmlNodeListGetString(doc, a->children, 1);
+            if (valor) {
+                if (xmlGetID(doc, valor))
+                    ok = false;
+                else
+                    xmlAddID(nullptr, doc, valor, a);
+                xmlFree(valor);
+            }
+        }
+        ok = registrarIds(doc, no->children, atributo) && ok;
+    }
+    return ok;
+}
+
+QByteArray removerQuebras(QByteArray xml)
+{
+    xml.replace("\r\n", "");
+    xml.replace('\r', QByteArray());
+    xml.replace('\n', QByteArray());
+    return xml;
+}
+
+bool temDeclaracaoUTF8(const QByteArray &xml)
+{
+    const QByteArray inicio = xml.left(50).toLower();
+    const qsizetype enc = inicio.indexOf("encoding");
+    return enc >= 0 && inicio.indexOf("utf-8", enc) >= 0;
+}
+
+QByteArray semDeclaracao(const QByteArray &xml)
+{
+    if (!xml.startsWith("<?xml"))
+        return xml;
+    const qsizetype fim = xml.indexOf("?>");
+    return fim >= 0 ? xml.mid(fim + 2) : xml;
+}
+
+// The document's nodes as they are, without re-indenting; empty elements with start and end tags.
+QByteArray serializar(xmlDocPtr doc, bool comDeclaracao)
+{
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY | XML_SAVE_AS_XML);
+    for (xmlNodePtr n = doc->children; n; n = n->next)
+        if (n->type != XML_DTD_NODE)
+            xmlSaveTree(save, n);
+    xmlSaveClose(save);
+    QByteArray r(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    xmlBufferFree(buf);
+    if (comDeclaracao)
+        r.prepend(kDeclaracaoUTF8);
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// xmlsec1
+
+struct DSigCtxLiberar {
+    void operator()(xmlSecDSigCtx *c) const { xmlSecDSigCtxDestroy(c); }
+};
+using DSigCtxPtr = std::unique_ptr<xmlSecDSigCtx, DSigCtxLiberar>;
+
+bool iniciarXmlSec()
+{
+    static std::once_flag uma;
+    static bool ok = false;
+    std::call_once(uma, [] {
+        dfessl::CarregarProvedoresOpenSSL();
+        xmlInitParser();
+        xmlSecErrorsSetCallback(errosXmlSec);
+        ok = xmlSecInit() >= 0 && xmlSecCheckVersion() == 1 && xmlSecCryptoAppInit(nullptr) >= 0
+             && xmlSecCryptoInit() >= 0;
+    });
+    return ok;
+}
+
+// Key of xmlsec1 from an OpenSSL key (the caller keeps its own reference).
+xmlSecKeyPtr chaveXmlSec(EVP_PKEY *pkey)
+{
+    if (!pkey || EVP_PKEY_up_ref(pkey) != 1)
+        return nullptr;
+    xmlSecKeyDataPtr dados = xmlSecOpenSSLEvpKeyAdopt(pkey);
+    if (!dados) {
+        EVP_PKEY_free(pkey);
+        return nullptr;
+    }
+    xmlSecKeyPtr chave = xmlSecKeyCreate();
+    if (!chave || xmlSecKeySetValue(chave, dados) < 0) {
+        xmlSecKeyDataDestroy(dados);
+        if (chave)
+            xmlSecKeyDestroy(chave);
+        return nullptr;
+    }
+    return chave;
+}
+
+// Only same-document references and the transforms and algorithms of fiscal signatures.
+bool restringirContexto(xmlSecDSigCtxPtr ctx)
+{
+    ctx->enabledReferenceUris = xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument;
+    const xmlSecTransformId referencia[] = {
+        xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId, xmlSecTransformExclC14NId,
+        xmlSecTransformEnvelopedId, xmlSecTransformSha1Id, xmlSecTransformSha256Id, xmlSecTransformSha512Id};
+    const xmlSecTransformId assinatura[] = {
+        xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId, xmlSecTransformExclC14NId,
+        xmlSecTransformRsaSha1Id, xmlSecTransformRsaSha256Id, xmlSecTransformRsaSha512Id};
+    for (xmlSecTransformId t : referencia)
+        if (xmlSecDSigCtxEnableReferenceTransform(ctx, t) < 0)
+            return false;
+    for (xmlSecTransformId t : assinatura)
+        if (xmlSecDSigCtxEnableSignatureTransform(ctx, t) < 0)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Compiled schemas, one per file.
+
+struct SchemaCompilado {
+    xmlSchemaPtr schema = nullptr;
+    QDateTime modificado;
+    qint64 tamanho = -1;
+};
+
+struct CacheSchemas {
+    std::mutex mutex;
+    std::map<QString, SchemaCompilado> itens;
+    ~CacheSchemas() { limpar(); }
+    void limpar()
+    {
+        for (auto &[_, s] : itens)
+            xmlSchemaFree(s.schema);
+        itens.clear();
+    }
+};
+
+CacheSchemas &cacheSchemas()
+{
+    static CacheSchemas cache;
+    return cache;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL &ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
+
+void TDFeSSLXmlSignLibXml2::InitLibXML()
+{
+    if (FLibXml2Inicializada)
+        return;
+    if (!iniciarXmlSec())
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao inicializar a Biblioteca LibXML2"));
+    FLibXml2Inicializada = true;
+}
+
+void TDFeSSLXmlSignLibXml2::VerificarValoresPadrao(QString &SignatureNode, QString &SelectionNamespaces)
+{
+    SignatureNode = QStringLiteral("Signature");
+    SelectionNamespaces = Q(kDSigNs);
+}
+
+void TDFeSSLXmlSignLibXml2::LimparCacheSchemas()
+{
+    CacheSchemas &cache = cacheSchemas();
+    std::lock_guard<std::mutex> trava(cache.mutex);
+    cache.limpar();
+}
+
+AnsiString TDFeSSLXmlSignLibXml2::Assinar(const AnsiString &ConteudoXML, const QString &docElement,
+                                          const QString &infElement, const QString &SignatureNode,
+                                          const QString &SelectionNamespaces, const QString &IdSignature,
+                                          const QString &IdAttr)
+{
+    (void)SignatureNode, (void)SelectionNamespaces;
+    InitLibXML();
+
+    // 1. a UTF-8 declaration; line breaks go before anything is canonicalised
+    const bool comDeclaracao = temDeclaracaoUTF8(ConteudoXML.bytes());
+    QByteArray xml = removerQuebras(comDeclaracao ? ConteudoXML.bytes() : semDeclaracao(ConteudoXML.bytes()));
+    if (!comDeclaracao)
+        xml.prepend(kDeclaracaoUTF8);
+
+    // 2. the reference
+    const QString atributoId = IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr;
+    const QString uri = dfessl::EncontrarURI(QString::fromUtf8(xml), docElement, atributoId);
+
+    // 3. parse
+    QString erro;
+    DocPtr doc = lerXml(xml, erro);
+    if (!doc)
+        throw DURIvOReDedodadur(erro);
+    if (!xmlDocGetRootElement(doc.get()))
+        throw DURIvOReDedodadur(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+
+    // 4. a previous signature of the element is replaced
+    if (xmlNodePtr antiga = LibXmlFindSignatureNode(doc.get(), infElement)) {
+        xmlUnlinkNode(antiga);
+        xmlFreeNode(antiga);
+    }
+
+    // 5-6. the template, last child of docElement
+    const QString modelo = dfessl::SignatureElement(uri, true, IdSignature, FpDFeSSL.SSLDgst());
+    xmlNodePtr assinatura = AdicionarNode(doc.get(), modelo.toUtf8(), docElement);
+    if (!ehSignature(assinatura))
+        throw DURIvOReDedodadur(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+    if (!descendenteDSig(assinatura, "DigestValue"))
+        throw DURIvOReDedodadur(QStringLiteral("Node DigestValue não encontrado"));
+    if (!filhoDSig(assinatura, "SignedInfo"))
+        throw DURIvOReDedodadur(QStringLiteral("Node SignedInfo não encontrado"));
+    if (!filhoDSig(assinatura, "SignatureValue"))
+        throw DURIvOReDedodadur(QStringLiteral("Node SignatureValue não encontrado"));
+    xmlNodePtr certNo = descendenteDSig(assinatura, "X509Certificate");
+    if (!certNo)
+        throw DURIvOReDedodadur(QStringLiteral("Node X509Certificate não encontrado"));
+    const QByteArray atributo = atributoId.toUtf8();
+    registrarIds(doc.get(), xmlDocGetRootElement(doc.get()), X(atributo.constData()));
+
+    // 7-8. digest and signature value with the company key
+    const TDFeCertContext *contexto = FpDFeSSL.CertContextWinApi();
+    if (!contexto || !contexto->ChavePrivada)
+        throw DURIvOReDedodadur(QStringLiteral("Falha ao obter a Chave Privada do Certificado para Assinatura."));
+    DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
+    if (!ctx || !restringirContexto(ctx.get()))
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao criar Elemento para Assinatura"));
+    ctx->signKey = chaveXmlSec(contexto->ChavePrivada);
+    if (!ctx->signKey)
+        throw DURIvOReDedodadur(QStringLiteral("Falha ao obter a Chave Privada do Certificado para Assinatura."));
+    tUltimoErro.limpar();
+    if (xmlSecDSigCtxSign(ctx.get(), assinatura) < 0)
+        throw DURIvOReDedodadur(TentaPegarMensagemErroDetalhada(QStringLiteral("Erro ao aplicar transformação C14N")));
+
+    // 9. the certificate
+    const QByteArray der = FpDFeSSL.DadosCertificado().DERBase64.toLatin1();
+    xmlNodeSetContent(certNo, X(der.constData()));
+
+    // 10-12. the document as signed
+    return AnsiString(serializar(doc.get(), comDeclaracao));
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString &ArqSchema, QString &MsgErro)
+{
+    InitLibXML();
+    MsgErro.clear();
+    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro);
+    if (!doc)
+        return false;
+    if (!xmlDocGetRootElement(doc.get())) {
+        MsgErro = QString::fromLatin1(kErroParse);
+        return false;
+    }
+
+    const QFileInfo info(ArqSchema);
+    const QString chave = info.absoluteFilePath();
+    xmlSchemaPtr schema = nullptr;
+    CacheSchemas &cache = cacheSchemas();
+    {
+        std::lock_guard<std::mutex> trava(cache.mutex);
+        auto it = cache.itens.find(chave);
+        if (it != cache.itens.end() && (it->second.modificado != info.lastModified() || it->second.tamanho != info.size())) {
+            xmlSchemaFree(it->second.schema);
+            cache.itens.erase(it);
+            it = cache.itens.end();
+        }
+        if (it == cache.itens.end()) {
+            ErroLib erroSchema;
+            const QByteArray caminho = QFile::encodeName(chave);
+            xmlSchemaParserCtxtPtr pctx = xmlSchemaNewParserCtxt(caminho.constData());
+            if (!pctx) {
+                MsgErro = TentaPegarMensagemErroDetalhada(
+                    QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"));
+                return false;
+            }
+            xmlSchemaSetParserStructuredErrors(pctx, guardarErroEstruturado, &erroSchema);
+            xmlSchemaPtr novo = nullptr;
+            {
+                DesvioErros desvio(&erroSchema);
+                novo = xmlSchemaParse(pctx);
+            }
+            xmlSchemaFreeParserCtxt(pctx);
+            if (!novo) {
+                MsgErro = TentaPegarMensagemErroDetalhada(QStringLiteral("Erro: Schema inválido"), erroSchema);
+                return false;
+            }
+            it = cache.itens.emplace(chave, SchemaCompilado{novo, info.lastModified(), info.size()}).first;
+        }
+        schema = it->second.schema;
+    }
+
+    xmlSchemaValidCtxtPtr vctx = xmlSchemaNewValidCtxt(schema);
+    if (!vctx) {
+        MsgErro = TentaPegarMensagemErroDetalhada(QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema"));
+        return false;
+    }
+    ErroLib erroValidacao;
+    xmlSchemaSetValidStructuredErrors(vctx, guardarErroEstruturado, &erroValidacao);
+    int r = 0;
+    {
+        DesvioErros desvio(&erroValidacao);
+        r = xmlSchemaValidateDoc(vctx, doc.get());
+    }
+    xmlSchemaFreeValidCtxt(vctx);
+    if (r == 0)
+        return true;
+    MsgErro = erroValidacao.existe() ? TentaPegarMensagemErroDetalhada(QString(), erroValidacao)
+                                     : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
+    return false;
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, QString &MsgErro,
+                                                const QString &infElement, const QString &SignatureNode,
+                                                const QString &SelectionNamespaces, const QString &IdSignature,
+                                                const QString &IdAttr)
+{
+    (void)SignatureNode, (void)SelectionNamespaces, (void)IdSignature;
+    InitLibXML();
+    MsgErro.clear();
+
+    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro);
+    if (!doc)
+        return false;
+    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+    if (!raiz) {
+        MsgErro = QStringLiteral("Erro: Falha ao localizar o nó Raiz");
+        return false;
+    }
+    xmlNodePtr assinatura = LibXmlFindSignatureNode(doc.get(), infElement);
+    if (!assinatura) {
+        MsgErro = QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
+        return false;
+    }
+
+    // the element the Reference points to: registered by its identifier, never ambiguous
+    const QByteArray atributo = (IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr).toUtf8();
+    if (!registrarIds(doc.get(), raiz, X(atributo.constData()))) {
+        MsgErro = QStringLiteral("Erro: identificador repetido no documento");
+        return false;
+    }
+    xmlNodePtr referencia = descendenteDSig(filhoDSig(assinatura, "SignedInfo"), "Reference");
+    if (!referencia) {
+        MsgErro = QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
+        return false;
+    }
+    xmlChar *uriAttr = xmlGetProp(referencia, X("URI"));
+    const QString uri = Q(uriAttr);
+    xmlFree(uriAttr);
+    const QByteArray local = nomeLocal(infElement);
+    if (!uri.isEmpty() && !local.isEmpty()) {
+        const QByteArray id = uri.startsWith(QLatin1Char('#')) ? uri.mid(1).toUtf8() : QByteArray();
+        xmlAttrPtr a = id.isEmpty() ? nullptr : xmlGetID(doc.get(), X(id.constData()));
+        if (!a || !LibXmlNodeWasFound(a->parent, local, nullptr)) {
+            MsgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"%1\" foi alterado").arg(infElement);
+            return false;
+        }
+    }
+
+    // the signer's certificate, as the signature carries it
+    xmlNodePtr certNo = descendenteDSig(filhoDSig(assinatura, "KeyInfo"), "X509Certificate");
+    xmlChar *certTexto = certNo ? xmlNodeGetContent(certNo) : nullptr;
+    const QByteArray certBase64 = certTexto ? QByteArray(reinterpret_cast<const char *>(certTexto)) : QByteArray();
+    xmlFree(certTexto);
+    dfessl::CertificadoOpenSSL cert;
+    if (X509 *c = dfessl::LerX509DER(QByteArray::fromBase64(certBase64.simplified().replace(' ', QByteArray()))))
+        cert.Definir(c, nullptr, nullptr);
+    if (!cert.Certificado()) {
+        MsgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
+        return false;
+    }
+
+    DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
+    if (!ctx || !restringirContexto(ctx.get()))
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao criar Elemento para Assinatura"));
+    ctx->signKey = chaveXmlSec(X509_get0_pubkey(cert.Certificado()));
+    if (!ctx->signKey)
+        throw DURIvOReDedodadur(QStringLiteral("Erro obter a Chave Publica de <X509Certificate>"));
+    tUltimoErro.limpar();
+    if (xmlSecDSigCtxVerify(ctx.get(), assinatura) < 0) {
+        MsgErro = TentaPegarMensagemErroDetalhada(QStringLiteral("Erro ao verificar assinatura do arquivo:"));
+        return false;
+    }
+    if (ctx->status == xmlSecDSigStatusSucceeded)
+        return true;
+    // a reference whose digest does not match means the content was changed; otherwise it is the
+    // signature value that does not verify
+    const xmlSecSize n = xmlSecPtrListGetSize(&ctx->signedInfoReferences);
+    for (xmlSecSize i = 0; i < n; ++i) {
+        auto *ref = static_cast<xmlSecDSigReferenceCtxPtr>(xmlSecPtrListGetItem(&ctx->signedInfoReferences, i));
+        if (ref && ref->status != xmlSecDSigStatusSucceeded) {
+            MsgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"%1\" foi alterado").arg(infElement);
+            return false;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,108 @@
+#include "fiscal/framework/ssl/dfessl_openssl.h"
+
+#include "fiscal/framework/ssl/dfessl_openssl_util.h"
+
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+
+TDFeOpenSSL::TDFeOpenSSL(TDFeSSL &ADFeSSL)
+    : TDFeSSLCryptClass(ADFeSSL), FCert(std::make_unique<dfessl::CertificadoOpenSSL>())
+{
+    dfessl::CarregarProvedoresOpenSSL();
+    TDFeOpenSSL::Clear();
+}
+
+TDFeOpenSSL::~TDFeOpenSSL() { TDFeOpenSSL::DescarregarCertificado(); }
+
+const TDFeCertContext *TDFeOpenSSL::GetCertContextWinApi()
+{
+    if (!FpCertificadoLido)
+        CarregarCertificado();
+    return FCert->Contexto();
+}
+
+void TDFeOpenSSL::CarregarCertificadoDeDadosPFX()
+{
+    const auto r = dfessl::LerPKCS12(FpDFeSSL.DadosPFX().bytes(), FpDFeSSL.Senha().bytes(), *FCert);
+    if (r != dfessl::ResultadoPKCS12::Ok) {
+        FCert->Liberar();
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada"));
+    }
+    LerDadosDoCertificado();
+}
+
+void TDFeOpenSSL::LerDadosDoCertificado()
+{
+    X509 *c = FCert->Certificado();
+    FpDadosCertificado.Clear();
+    FpDadosCertificado.NumeroSerie = dfessl::NumeroSerieHex(c);
+    FpDadosCertificado.ThumbPrint = dfessl::ThumbPrintSHA1(c);
+    FpDadosCertificado.SetSubjectName(dfessl::NomeX500(X509_get_subject_name(c), false));
+    if (FpDadosCertificado.CNPJ.isEmpty())
+        FpDadosCertificado.CNPJ = dfessl::TaxIdDasExtensoes(c);
+    FpDadosCertificado.DataVenc = dfessl::DataVencimentoLocal(c);
+    FpDadosCertificado.SetIssuerName(dfessl::NomeX500(X509_get_issuer_name(c), false));
+    FpDadosCertificado.DERBase64 = dfessl::DERBase64(c);
+    FpDadosCertificado.Tipo = tpcA1;
+}
+
+void TDFeOpenSSL::Clear()
+{
+    TDFeSSLCryptClass::Clear();
+    FVersion.clear();
+}
+
+QString TDFeOpenSSL::Versao()
+{
+    if (FVersion.isEmpty())
+        FVersion = QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION));
+    return FVersion;
+}
+
+AnsiString TDFeOpenSSL::CalcHash(QIODevice *AStream, TSSLDgst Digest, bool Assina)
+{
+    if (Assina && !FCert->Chave())
+        CarregarCertificado();
+    const EVP_MD *md = EVP_get_digestbyname(dfessl::NomeDigest(Digest));
+    if (!md) {
+        ERR_clear_error();
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao carregar Digest: ") + QString::fromLatin1(dfessl::NomeDigest(Digest)));
+    }
+    const QByteArray r = dfessl::DigestOuAssinatura(AStream, md, Assina ? FCert->Chave() : nullptr);
+    if (r.isEmpty())
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao calcular Digest: ") + QString::fromLatin1(dfessl::NomeDigest(Digest))
+                                + QStringLiteral(" , erro: $") + dfessl::UltimoErroOpenSSL());
+    return AnsiString(r);
+}
+
+bool TDFeOpenSSL::ValidarHash(QIODevice *AStream, TSSLDgst Digest, const AnsiString &Hash, bool Assinado)
+{
+    if (Assinado && !FCert->Certificado())
+        CarregarCertificado();
+    const EVP_MD *md = EVP_get_digestbyname(dfessl::NomeDigest(Digest));
+    if (!md) {
+        ERR_clear_error();
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao carregar Digest: ") + QString::fromLatin1(dfessl::NomeDigest(Digest)));
+    }
+    if (Assinado)
+        return dfessl::VerificarAssinaturaStream(AStream, md, FCert->Certificado(), Hash.bytes());
+    // the expected bytes must be the digest itself, not merely contain it
+    return dfessl::DigestOuAssinatura(AStream, md, nullptr) == Hash.bytes();
+}
+
+void TDFeOpenSSL::DescarregarCertificado()
+{
+    FCert->Liberar();
+    TDFeSSLCryptClass::DescarregarCertificado();
+}
+
+bool TDFeOpenSSL::CarregarCertificadoPublico(const QString &DadosX509Base64)
+{
+    DescarregarCertificado();
+    X509 *c = dfessl::LerX509DER(QByteArray::fromBase64(DadosX509Base64.toLatin1()));
+    if (!c)
+        return false;
+    FCert->Definir(c, nullptr, nullptr);
+    LerDadosDoCertificado();
+    return true;
+}
