@@ -120,3 +120,20 @@ QStringList GetColumnNames(const QString& texto, const QString& delimitadores)
 }
 
 }  // namespace funcoes
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+
+namespace funcoes {
+
+QString BrowseDialog(const QString& titulo, int flags)
+{
+    (void)flags;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return {};
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo);
+}
+
+}  // namespace funcoes

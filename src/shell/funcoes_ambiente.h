@@ -33,3 +33,8 @@ bool ListaImpressorasWindows(QStringList& lista);
 QStringList GetColumnNames(const QString& texto, const QString& delimitadores);
 
 }  // namespace funcoes
+
+namespace funcoes {
+// The folder chooser: the chosen folder, or an empty text when cancelled (or without a display).
+QString BrowseDialog(const QString& titulo, int flags = 0);
+}  // namespace funcoes
