@@ -1,0 +1,25 @@
+#pragma once
+
+// The exceptions of the fiscal layer (Part 8.105, unit VIRaDFeException).
+
+#include "platform/exception.h"
+
+// Base of the VIRa utility units' exceptions.
+class EVIRaException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The exception of the whole fiscal layer: a Portuguese message, kept as given.
+class DURIvOReDedodadur : public EVIRaException {
+public:
+    explicit DURIvOReDedodadur(const QString &message) : EVIRaException(message) {}
+    static DURIvOReDedodadur Create(const QString &message) { return DURIvOReDedodadur(message); }
+    static DURIvOReDedodadur CreateDef(const QString &message) { return DURIvOReDedodadur(message); }
+};
+
+// A certificate whose private key cannot be exported (Part 8.141).
+class DURIvOReDedodadurNoPrivateKey : public DURIvOReDedodadur {
+public:
+    using DURIvOReDedodadur::DURIvOReDedodadur;
+};

@@ -1,0 +1,133 @@
+#pragma once
+
+// Unit pcnAuxiliar: state codes, dates and time zones (Part 8.103), field validators and XML text
+// helpers (Part 8.104).
+//
+// Time zones. Each fiscal component keeps its own TTimeZoneConf and passes it to the overloads that
+// take one (GetUTC, DateTimeWithTimeZone, AjustarDataHoraParaUf): a writer on a worker thread never
+// depends on a process-wide value that another thread may change. The process-wide TimeZoneConf()
+// stays for the callers of the Parts' signatures; every TTimeZoneConf guards its fields with its own
+// mutex, so reading and assigning it from several threads is safe.
+//
+// tzSistema gives the computer's offset ON THE DATE ASKED (its zone rules for that date-time), not the
+// offset in force today.
+
+#include "fiscal/framework/tipocampo.h"
+#include "platform/datetime.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+#include <QVariant>
+
+#include <functional>
+#include <mutex>
+
+// ---------------------------------------------------------------------------------------------
+// Part 8.103
+
+enum TTimeZoneModoDeteccao : std::uint8_t { tzSistema, tzPCN, tzManual };
+
+class TTimeZoneConf {
+public:
+    TTimeZoneConf() = default;
+    TTimeZoneConf(const TTimeZoneConf &other);
+    TTimeZoneConf &operator=(const TTimeZoneConf &other);
+
+    TTimeZoneModoDeteccao ModoDeteccao() const;
+    // Another value empties TimeZoneStr, except that tzManual keeps a non-empty text and fills an
+    // empty one with the computer's current offset.
+    void SetModoDeteccao(TTimeZoneModoDeteccao modo);
+
+    QString TimeZoneStr() const;
+    // Outside tzManual the text becomes empty. In tzManual a blank text takes the computer's current
+    // offset; any other is checked (form ±hh:mm, hours -11..+14, minutes 0..59) and rejected with an
+    // Exception carrying the Part's message (the stored text is then unchanged).
+    void SetTimeZoneStr(const QString &value);
+
+    // Copies both fields without the setters' checks.
+    void Assign(const TTimeZoneConf &source);
+
+    // Both fields read under one lock.
+    void Snapshot(TTimeZoneModoDeteccao &modo, QString &texto) const;
+
+private:
+    mutable std::mutex m_mutex;
+    TTimeZoneModoDeteccao m_modo = tzSistema;
+    QString m_texto;
+};
+
+// The process-wide setting (created on first use, lives until the program ends).
+TTimeZoneConf &TimeZoneConf();
+
+QString CodigoParaUF(int codigo);
+int UFparaCodigo(const QString &uf);
+bool ValidarCodigoUF(int codigo);
+bool ValidarUF(const QString &uf);
+
+QString DateTimeTodh(const TDateTime &dt);
+QString DateTimeTodhUTC(const TDateTime &dt, const QString &tz);
+QString DateTimeWithTimeZone(const TDateTime &dt, const QString &uf);
+QString DateTimeWithTimeZone(const TDateTime &dt, int codigoUF);
+QString DateTimeWithTimeZone(const TDateTime &dt, const QString &uf, const TTimeZoneConf &conf);
+QString DateTimeWithTimeZone(const TDateTime &dt, int codigoUF, const TTimeZoneConf &conf);
+
+// Hook that may move a date-time into a state's local time; empty by default.
+using TAjustarDataHoraParaUfHook = std::function<TDateTime(const QString &uf, const TDateTime &dt, QString &tz)>;
+void SetOnAjustarDataHoraParaUf(TAjustarDataHoraParaUfHook hook);
+TDateTime AjustarDataHoraParaUf(const QString &uf, const TDateTime &dt, QString *tz = nullptr);
+TDateTime AjustarDataHoraParaUf(int codigoUF, const TDateTime &dt, QString *tz = nullptr);
+TDateTime AjustarDataHoraParaUf(const QString &uf, const TDateTime &dt, const TTimeZoneConf &conf,
+                                QString *tz = nullptr);
+
+// Offset by the mode of the process-wide setting, or of the given one.
+QString GetUTC(const QString &uf, const TDateTime &dt);
+QString GetUTC(const QString &uf, const TDateTime &dt, const TTimeZoneConf &conf);
+QString GetUTCUF(const QString &uf, const TDateTime &dt);
+// The computer's offset now, and on a given local date-time.
+QString GetUTCSistema();
+QString GetUTCSistema(const TDateTime &dt);
+// The offset of a zone on a local date-time (±hh:mm).
+QString GetUTCDoFuso(const QTimeZone &zone, const TDateTime &dt);
+QString FormatarOffsetUTC(int offsetSeconds);
+
+bool IsHorarioDeVerao(const QString &uf, const TDateTime &dt);
+TDateTime GetInicioDoHorarioDeVerao(int ano);
+TDateTime GetFimDoHorarioDeVerao(int ano);
+TDateTime GetDataDoCarnaval(int ano);
+TDateTime GetDataDaPascoa(int ano);
+TDateTime GetPrimeiroDomingoDoMes(int ano, int mes);
+TDateTime GetTerceiroDomingoDoMes(int ano, int mes);
+
+// ---------------------------------------------------------------------------------------------
+// Part 8.104
+
+bool ValidarAAMM(const QString &aamm);
+int ValidarCodigoPais(int codigo);
+bool ValidarCListServ(int item);
+bool ValidarMunicipio(int codigo);
+bool ValidarMod(int modelo, double versao);
+// False (never an exception) when the text has fewer than 9 digits or any of its first nine
+// characters is not a digit, or the check digit is wrong; writers turn false into an alert.
+bool ValidarISUF(const QString &isuf);
+bool ValidarNumeros(const QString &texto);
+bool ValidarCNPJ(const QString &cnpj);
+bool ValidarCPF(const QString &cpf);
+bool ValidarCNPJouCPF(const QString &documento);
+bool ValidarIE(const QString &ie, const QString &uf);
+bool ValidarGTIN(const QString &gtin);
+bool ValidarPrefixoGTIN(const QString &gtin);
+
+QString FiltrarTextoXML(bool retirarEspacos, const QString &texto, bool retirarAcentos = true,
+                        bool substituirQuebrasLinha = true, const QString &quebraDeLinha = QStringLiteral(";"));
+// CDATA: the first "<![CDATA[" and the first "]]>" removed. Otherwise each escape decoded once, left to
+// right: &lt; &gt; &quot; &apos; &amp; and every numeric character reference (&#NNN; decimal and
+// &#xHH; hexadecimal) as the Unicode code point it names; a reference that names no valid code point is
+// left as written. Then trimmed.
+QString ReverterFiltroTextoXML(const QString &texto);
+
+bool SubStrEmSubStr(const QString &subStr1, const QString &subStr2);
+int RetornarPosEx(const QString &subStr, const QString &texto, int inicio);
+QString IntToStrZero(qint64 numero, int tamanho);
+QVariant IIf(bool condicao, const QVariant &verdadeiro, const QVariant &falso);
+QString ExecutarAjusteTagNro(bool corrigir, const QString &nro);

@@ -1,0 +1,58 @@
+#pragma once
+
+// The XML-DSig signature element (Part 8.106): the model TSignature (unit pcnSignature) written by
+// its own TGerador, the template text SignatureElement that the signing back-ends insert before they
+// compute digest and signature, and the reference lookup EncontrarURI (unit VIRaDFeUtil).
+
+#include "fiscal/framework/ssldgst.h"
+
+#include <QString>
+
+#include <memory>
+
+class TGerador;
+
+inline const QString kXmlDsigNamespace = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+inline const QString kC14N = QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
+inline const QString kEnvelopedSignature = QStringLiteral("http://www.w3.org/2000/09/xmldsig#enveloped-signature");
+inline const QString kRsaSha1 = QStringLiteral("http://www.w3.org/2000/09/xmldsig#rsa-sha1");
+inline const QString kRsaSha256 = QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
+inline const QString kRsaSha512 = QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha512");
+inline const QString kDigestSha1 = QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1");
+inline const QString kDigestSha256 = QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha256");
+inline const QString kDigestSha512 = QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha512");
+
+class TSignature {
+public:
+    TSignature();
+    ~TSignature();
+    TSignature(const TSignature &) = delete;
+    TSignature &operator=(const TSignature &) = delete;
+
+    // The writer of this element, owned by the signature.
+    TGerador &Gerador() { return *FGerador; }
+    const TGerador &Gerador() const { return *FGerador; }
+
+    QString URI;             // "#" + Id of the signed element
+    QString DigestValue;     // Base64
+    QString SignatureValue;  // Base64
+    QString X509Certificate; // Base64 DER
+
+    // Writes the element into Gerador().ArquivoFormatoXML(); true when no alert arose. The caller copies
+    // its IdentarXML into Gerador().Opcoes() before calling when it wants indented output.
+    bool GerarXML();
+    void Clear();
+    // Copies the four values (not the writer).
+    void Assign(const TSignature &source);
+
+private:
+    std::unique_ptr<TGerador> FGerador;
+};
+
+// The template: no line breaks or indentation; `idSignature` carries its own leading blank.
+QString SignatureElement(const QString &uri, bool addX509Data, const QString &idSignature = QString(),
+                         TSSLDgst digest = dgstSHA1);
+
+// The value of the identifier attribute of the element (or of the first identifier attribute when no
+// element is named); empty when not found. Raises DURIvOReDedodadur for an unterminated value.
+QString EncontrarURI(const QString &xml, const QString &docElement = QString(), const QString &idAttribute = QString());

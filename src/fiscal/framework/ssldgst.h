@@ -1,0 +1,10 @@
+#pragma once
+
+// Digest algorithms of the certificate and signing facade (Part 8.140), declared here so that the XML
+// signature template (Part 8.106) can take one without depending on the facade.
+
+#include <cstdint>
+
+enum TSSLDgst : std::uint8_t {
+    dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256, dgstSHA512
+};
