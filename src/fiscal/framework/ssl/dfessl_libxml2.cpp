@@ -12,6 +12,7 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
 #include <xmlsec/transforms.h>
@@ -332,9 +333,10 @@ bool iniciarXmlSec()
     std::call_once(uma, [] {
         dfessl::CarregarProvedoresOpenSSL();
         xmlInitParser();
-        xmlSecErrorsSetCallback(errosXmlSec);
         ok = xmlSecInit() >= 0 && xmlSecCheckVersion() == 1 && xmlSecCryptoAppInit(nullptr) >= 0
              && xmlSecCryptoInit() >= 0;
+        xmlSecErrorsSetCallback(errosXmlSec);
+        xmlSecBase64SetDefaultLineSize(0); // digest and signature values on one line
     });
     return ok;
 }
@@ -614,7 +616,9 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     if (!uri.isEmpty() && !local.isEmpty()) {
         const QByteArray id = uri.startsWith(QLatin1Char('#')) ? uri.mid(1).toUtf8() : QByteArray();
         xmlAttrPtr a = id.isEmpty() ? nullptr : xmlGetID(doc.get(), X(id.constData()));
-        if (!a || !LibXmlNodeWasFound(a->parent, local, nullptr)) {
+        // the element referred to must be the document's signed element, not one placed elsewhere
+        xmlNodePtr assinado = LibXmlLookUpNode(raiz, local, nullptr);
+        if (!a || a->parent != assinado) {
             MsgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"%1\" foi alterado").arg(infElement);
             return false;
         }

@@ -112,6 +112,8 @@ ResultadoPKCS12 LerPKCS12(const QByteArray &pfx, const QByteArray &senha, Certif
         return ResultadoPKCS12::SenhaErrada;
     }
     ERR_clear_error();
+    if (!chave && !cert && cadeia && sk_X509_num(cadeia) > 0)
+        cert = sk_X509_shift(cadeia); // without a key the certificate comes as the first of the bag
     if (!cert || !chave) {
         // a certificate without its key: the key is elsewhere (token or card)
         destino.Definir(cert, chave, cadeia);
@@ -250,7 +252,7 @@ QString ThumbPrintSHA1(X509 *cert)
 QString NomeX500(const X509_NAME *nome, bool ordemInversa)
 {
     BioPtr bio(BIO_new(BIO_s_mem()));
-    unsigned long flags = XN_FLAG_SEP_COMMA_PLUS | ASN1_STRFLGS_UTF8_CONVERT;
+    unsigned long flags = XN_FLAG_SEP_CPLUS_SPC | ASN1_STRFLGS_UTF8_CONVERT;
     if (ordemInversa)
         flags |= XN_FLAG_DN_REV;
     if (X509_NAME_print_ex(bio.get(), nome, 0, flags) < 0)

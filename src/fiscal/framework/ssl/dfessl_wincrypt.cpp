@@ -124,7 +124,8 @@ const TDFeCertContext *TDFeWinCrypt::GetCertContextWinApi()
 AnsiString TDFeWinCrypt::GetCertPFXData()
 {
     if (FpPFXData.isEmpty()) {
-        CarregarCertificadoSeNecessario();
+        if (!FpCertContext->Certificado())
+            CarregarCertificadoSeNecessario();
         if (!FpDFeSSL.DadosPFX().isEmpty()) {
             FpPFXData = FpDFeSSL.DadosPFX();
         } else {

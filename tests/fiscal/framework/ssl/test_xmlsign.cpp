@@ -1,0 +1,334 @@
+// XML signing, verification and schema validation, checked against xmlsec1 and xmllint.
+
+#include "ssl_fixture.h"
+
+#include "fiscal/framework/ssl/dfessl_libxml2.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace ssltest;
+
+namespace {
+
+const QString kIdNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe");
+
+QByteArray conteudo(const QByteArray &xml, const char *tag)
+{
+    const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(tag)));
+    return re.match(QString::fromUtf8(xml)).captured(1).toUtf8();
+}
+
+QByteArray esvaziar(QByteArray xml, const char *tag)
+{
+    const QByteArray abre = QByteArray("<") + tag + ">";
+    const QByteArray fecha = QByteArray("</") + tag + ">";
+    const qsizetype a = xml.indexOf(abre);
+    const qsizetype b = xml.indexOf(fecha, a);
+    if (a >= 0 && b > a)
+        xml.remove(a + abre.size(), b - a - abre.size());
+    return xml;
+}
+
+class XmlSec1 {
+public:
+    XmlSec1() { EXPECT_TRUE(dir.isValid()); }
+
+    int verificar(const QByteArray &assinado, const QString &idAttr = kIdNFe)
+    {
+        const QString arq = dir.filePath(QStringLiteral("verificar.xml"));
+        gravarArquivo(arq, assinado);
+        const Resultado r = executar(QStringLiteral("xmlsec1"),
+                                     {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
+                                      certs().path(QStringLiteral("ca.pem")), QStringLiteral("--id-attr:Id"), idAttr, arq});
+        ultimoErro = r.err;
+        return r.rc;
+    }
+
+    QByteArray assinar(const QByteArray &modelo, const QString &idAttr = kIdNFe)
+    {
+        const QString entrada = dir.filePath(QStringLiteral("modelo.xml"));
+        const QString saida = dir.filePath(QStringLiteral("assinado.xml"));
+        gravarArquivo(entrada, modelo);
+        QFile::remove(saida);
+        const Resultado r = executar(QStringLiteral("xmlsec1"),
+                                     {QStringLiteral("--sign"), QStringLiteral("--pkcs12"),
+                                      certs().path(QStringLiteral("empresa.pfx")), QStringLiteral("--pwd"),
+                                      QString::fromLatin1(certs().senha), QStringLiteral("--id-attr:Id"), idAttr,
+                                      QStringLiteral("--output"), saida, entrada});
+        EXPECT_EQ(r.rc, 0) << r.err.constData();
+        return QFile::exists(saida) ? lerArquivo(saida) : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QByteArray ultimoErro;
+};
+
+struct Combinacao {
+    TSSLCryptLib cripto;
+    TSSLXmlSignLib xml;
+};
+
+class Assinatura : public ::testing::TestWithParam<Combinacao> {
+protected:
+    void SetUp() override
+    {
+        configurar(ssl, GetParam().cripto);
+        ssl.SetSSLXmlSignLib(GetParam().xml);
+    }
+    AnsiString assinarNFe(const QByteArray &doc)
+    {
+        return ssl.Assinar(AnsiString(doc), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    }
+    TDFeSSL ssl;
+    XmlSec1 xmlsec;
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Combinacoes, Assinatura,
+                         ::testing::Values(Combinacao{cryWinCrypt, xsLibXml2}, Combinacao{cryOpenSSL, xsLibXml2},
+                                           Combinacao{cryWinCrypt, xsMsXml}),
+                         [](const ::testing::TestParamInfo<Combinacao> &i) {
+                             return std::string(i.param.cripto == cryWinCrypt ? "WinCrypt" : "OpenSSL")
+                                    + (i.param.xml == xsMsXml ? "_MsXml" : "_LibXml2");
+                         });
+
+TEST_P(Assinatura, ConfereComXmlSec1)
+{
+    struct Caso {
+        int itens;
+        bool indentado;
+    };
+    for (const Caso &c : {Caso{1, false}, Caso{5, true}, Caso{50, false}}) {
+        const QByteArray assinado = assinarNFe(nfeAmostra(c.itens, c.indentado)).bytes();
+        SCOPED_TRACE(c.itens);
+
+        // the bytes signed are the bytes sent: no line break, and xmlsec1 verifies them
+        EXPECT_FALSE(assinado.contains('\n'));
+        EXPECT_FALSE(assinado.contains('\r'));
+        EXPECT_TRUE(assinado.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns="));
+        EXPECT_TRUE(assinado.endsWith("</Signature></NFe>"));
+        EXPECT_TRUE(assinado.contains("</infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
+        EXPECT_TRUE(assinado.contains("<Reference URI=\"#NFe35180112345678000195550010000012341876543218\">"));
+        EXPECT_EQ(xmlsec.verificar(assinado), 0) << xmlsec.ultimoErro.constData();
+
+        // xmlsec1 computes the same values from the same document, template and key
+        QByteArray modelo = esvaziar(esvaziar(esvaziar(assinado, "DigestValue"), "SignatureValue"), "X509Certificate");
+        const QByteArray deles = xmlsec.assinar(modelo);
+        EXPECT_EQ(conteudo(assinado, "DigestValue"), conteudo(deles, "DigestValue"));
+        EXPECT_EQ(conteudo(assinado, "SignatureValue").simplified().replace(" ", ""),
+                  conteudo(deles, "SignatureValue").simplified().replace(" ", ""));
+        EXPECT_EQ(conteudo(assinado, "X509Certificate"), ssl.DadosCertificado().DERBase64.toLatin1());
+
+        QString msg;
+        EXPECT_TRUE(ssl.VerificarAssinatura(AnsiString(assinado), msg, QStringLiteral("infNFe"))) << msg.toStdString();
+        EXPECT_TRUE(msg.isEmpty());
+    }
+}
+
+TEST_P(Assinatura, CopiasAlteradasFalhamNosDois)
+{
+    const QByteArray assinado = assinarNFe(nfeAmostra(5)).bytes();
+    QString msg;
+
+    QByteArray conteudoAlterado = assinado;
+    conteudoAlterado.replace("VENDA DE MERCADORIA", "VENDA DE MERCADORIX");
+    EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(conteudoAlterado), msg, QStringLiteral("infNFe")));
+    EXPECT_EQ(msg, QStringLiteral("DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"));
+    EXPECT_NE(xmlsec.verificar(conteudoAlterado), 0);
+
+    QByteArray valorAlterado = assinado;
+    const qsizetype p = valorAlterado.indexOf("<SignatureValue>") + 20;
+    valorAlterado[p] = valorAlterado[p] == 'A' ? 'B' : 'A';
+    EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(valorAlterado), msg, QStringLiteral("infNFe")));
+    EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
+    EXPECT_NE(xmlsec.verificar(valorAlterado), 0);
+
+    // SignedInfo changed: another digest algorithm named than the one used
+    QByteArray metodoAlterado = assinado;
+    metodoAlterado.replace("xmldsig#sha1", "xmldsig#sha1x");
+    EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(metodoAlterado), msg, QStringLiteral("infNFe")));
+    EXPECT_NE(xmlsec.verificar(metodoAlterado), 0);
+}
+
+TEST_P(Assinatura, ReferenciaDeveSerOElementoAssinado)
+{
+    const QByteArray assinado = assinarNFe(nfeAmostra(1)).bytes();
+    QString msg;
+
+    // the signed element moved away and a forged one put in its place: the signature stays valid for
+    // the moved element, but it is not the document's infNFe any more
+    const qsizetype ini = assinado.indexOf("<infNFe");
+    const qsizetype fim = assinado.indexOf("</infNFe>") + 9;
+    const QByteArray original = assinado.mid(ini, fim - ini);
+    QByteArray forjado = original;
+    forjado.replace("Id=\"NFe", "Id=\"XNFe").replace("VENDA DE MERCADORIA", "OUTRA COISA");
+    QByteArray embrulhado = assinado;
+    embrulhado.replace(ini, fim - ini, forjado);
+    embrulhado.replace("</SignatureValue><KeyInfo>", "</SignatureValue><KeyInfo><!---->");
+    embrulhado.replace("</Signature></NFe>", "</Signature><infAdic>" + original + "</infAdic></NFe>");
+    EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(embrulhado), msg, QStringLiteral("infNFe")));
+
+    // two elements with the signed Id
+    QByteArray duplicado = assinado;
+    duplicado.replace("</Signature></NFe>", "</Signature><x Id=\"NFe35180112345678000195550010000012341876543218\"/></NFe>");
+    EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(duplicado), msg, QStringLiteral("infNFe")));
+}
+
+TEST_P(Assinatura, AssinarDeNovoSubstituiAAssinatura)
+{
+    const QByteArray uma = assinarNFe(nfeAmostra(2)).bytes();
+    const QByteArray duas = assinarNFe(uma).bytes();
+    EXPECT_EQ(duas.count("<Signature "), 1);
+    EXPECT_EQ(conteudo(uma, "DigestValue"), conteudo(duas, "DigestValue"));
+    EXPECT_EQ(xmlsec.verificar(duas), 0) << xmlsec.ultimoErro.constData();
+}
+
+TEST_P(Assinatura, VerificarMantemOCertificadoDaEmpresa)
+{
+    // a document signed by another company
+    TDFeSSL outra;
+    configurar(outra, cryOpenSSL, QStringLiteral("outra.pfx"));
+    const QByteArray deOutra = outra.Assinar(AnsiString(nfeAmostra(1)), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+
+    ssl.CarregarCertificado();
+    const AnsiString dados = ssl.DadosPFX();
+    QString msg;
+    EXPECT_TRUE(ssl.VerificarAssinatura(AnsiString(deOutra), msg, QStringLiteral("infNFe")));
+    EXPECT_TRUE(ssl.CertificadoLido());
+    EXPECT_EQ(ssl.CertCNPJ(), QStringLiteral("12345678000195"));
+    EXPECT_EQ(ssl.DadosPFX(), dados);
+    const QByteArray proprio = assinarNFe(nfeAmostra(1)).bytes();
+    EXPECT_EQ(conteudo(proprio, "X509Certificate"), ssl.DadosCertificado().DERBase64.toLatin1());
+}
+
+TEST(AssinaturaLibXml2, DocumentoSimplesDeclaracaoETagsVazias)
+{
+    TDFeSSL ssl;
+    configurar(ssl, cryOpenSSL);
+    const QByteArray doc = "<evento><infEvento Id=\"ID1\"><a/><b>x</b></infEvento></evento>";
+    const QByteArray r = ssl.Assinar(AnsiString(doc), QStringLiteral("evento"), QStringLiteral("infEvento")).bytes();
+    EXPECT_TRUE(r.startsWith("<evento><infEvento Id=\"ID1\"><a></a><b>x</b></infEvento><Signature")) << r.constData();
+    EXPECT_TRUE(r.contains("<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></CanonicalizationMethod>"));
+    XmlSec1 xmlsec;
+    EXPECT_EQ(xmlsec.verificar(r, QStringLiteral("infEvento")), 0) << xmlsec.ultimoErro.constData();
+
+    // a Signature element outside the XML Signature namespace is never taken
+    QString msg;
+    EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString("<evento><infEvento Id=\"ID1\"/><Signature/></evento>"), msg,
+                                         QStringLiteral("infEvento")));
+    EXPECT_EQ(msg, QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+    EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString("<evento"), msg, QStringLiteral("infEvento")));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ")));
+}
+
+TEST(AssinaturaLibXml2, XXENaoLeOArquivoPlantado)
+{
+    QTemporaryDir dir;
+    const QString plantado = dir.filePath(QStringLiteral("segredo.txt"));
+    gravarArquivo(plantado, "SEGREDO-PLANTADO-123");
+    const QByteArray externo = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                               "<!DOCTYPE NFe [<!ENTITY xxe SYSTEM \"file://" + plantado.toUtf8() + "\">]>"
+                               "<NFe><infNFe Id=\"NFe1\"><x>&xxe;</x></infNFe></NFe>";
+    const QByteArray risos = "<?xml version=\"1.0\"?><!DOCTYPE NFe [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;"
+                             "&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                             "<NFe><infNFe Id=\"NFe1\"><x>&c;</x></infNFe></NFe>";
+    const QByteArray dtdExterno = "<?xml version=\"1.0\"?><!DOCTYPE NFe SYSTEM \"file://" + plantado.toUtf8() + "\">"
+                                  "<NFe><infNFe Id=\"NFe1\"/></NFe>";
+    TDFeSSL ssl;
+    configurar(ssl, cryWinCrypt);
+    for (const QByteArray &doc : {externo, risos, dtdExterno}) {
+        QString msg;
+        try {
+            const AnsiString r = ssl.Assinar(AnsiString(doc), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+            ADD_FAILURE() << "assinou: " << r.constData();
+        } catch (const DURIvOReDedodadur &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro: Falha ao interpretar o XML"))) << e.what();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("SEGREDO")));
+        }
+        EXPECT_FALSE(ssl.Validar(AnsiString(doc), pastaSchemasNFe() + QStringLiteral("/nfe_v4.00.xsd"), msg));
+        EXPECT_TRUE(msg.contains(QStringLiteral("DOCTYPE"))) << msg.toStdString();
+        EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(doc), msg, QStringLiteral("infNFe")));
+        EXPECT_FALSE(msg.contains(QStringLiteral("SEGREDO")));
+    }
+}
+
+TEST(AssinaturaLibXml2, SemDeclaracaoVoltaSemDeclaracao)
+{
+    TDFeSSL ssl;
+    configurar(ssl, cryOpenSSL);
+    QByteArray doc = nfeAmostra(1);
+    doc.remove(0, doc.indexOf("?>") + 2);
+    const QByteArray r = ssl.Assinar(AnsiString(doc), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+    EXPECT_TRUE(r.startsWith("<NFe xmlns=")) << r.left(60).constData();
+}
+
+// --- schema validation ---
+
+TEST(Validacao, ConjuntoOficialNFe400)
+{
+    TDFeSSL ssl;
+    configurar(ssl, cryWinCrypt);
+    const QString xsd = pastaSchemasNFe() + QStringLiteral("/nfe_v4.00.xsd");
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("doc.xml"));
+    auto xmllint = [&](const QByteArray &doc) {
+        gravarArquivo(arq, doc);
+        return executar(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), xsd, arq}).rc;
+    };
+
+    for (int itens : {1, 5, 50}) {
+        const QByteArray bom = ssl.Assinar(AnsiString(nfeAmostra(itens, itens == 5)), QStringLiteral("NFe"),
+                                           QStringLiteral("infNFe")).bytes();
+        QString msg;
+        EXPECT_TRUE(ssl.Validar(AnsiString(bom), xsd, msg)) << msg.toStdString();
+        EXPECT_TRUE(msg.isEmpty());
+        EXPECT_EQ(xmllint(bom), 0);
+    }
+
+    const QByteArray assinado = ssl.Assinar(AnsiString(nfeAmostra(2)), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+    struct Caso {
+        const char *de;
+        const char *para;
+    };
+    for (const Caso &c : {Caso{"<cUF>35</cUF>", "<cUF>99</cUF>"}, Caso{"<natOp>VENDA DE MERCADORIA</natOp>", ""},
+                          Caso{"<CEP>01001000</CEP>", "<CEP>1001000</CEP>"}}) {
+        QByteArray ruim = assinado;
+        ruim.replace(c.de, c.para);
+        QString msg;
+        EXPECT_FALSE(ssl.Validar(AnsiString(ruim), xsd, msg)) << c.de;
+        EXPECT_TRUE(msg.startsWith(QStringLiteral(" --> "))) << msg.toStdString();
+        EXPECT_NE(xmllint(ruim), 0);
+    }
+
+    QString msg;
+    EXPECT_FALSE(ssl.Validar(AnsiString("<NFe><infNFe>"), xsd, msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> "))) << msg.toStdString();
+}
+
+TEST(Validacao, SchemaInvalidoESchemaAlteradoNoDisco)
+{
+    TDFeSSL ssl;
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+    QTemporaryDir dir;
+    const QString xsd = dir.filePath(QStringLiteral("teste_v1.00.xsd"));
+    const QByteArray cabeca = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">";
+    gravarArquivo(xsd, cabeca + "<xs:element name=\"a\" type=\"xs:int\"/></xs:schema>");
+    QString msg;
+    EXPECT_TRUE(ssl.Validar(AnsiString("<a>1</a>"), xsd, msg));
+    EXPECT_FALSE(ssl.Validar(AnsiString("<a>x</a>"), xsd, msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral(" --> "))) << msg.toStdString();
+
+    QThread::msleep(20);
+    gravarArquivo(xsd, cabeca + "<xs:element name=\"a\" type=\"xs:string\"/></xs:schema><!-- outra versão -->");
+    EXPECT_TRUE(ssl.Validar(AnsiString("<a>x</a>"), xsd, msg)) << msg.toStdString();
+
+    gravarArquivo(xsd, cabeca + "<xs:element name=\"a\" type=\"naoexiste\"/></xs:schema>");
+    EXPECT_FALSE(ssl.Validar(AnsiString("<a>x</a>"), xsd, msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Erro: Schema inválido --> "))) << msg.toStdString();
+}
