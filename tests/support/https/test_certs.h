@@ -1,7 +1,8 @@
 #pragma once
-// Certificates for the transport tests, made at test time (RSA-2048, SHA-256): a test CA, a
-// server certificate for 127.0.0.1, one for another name, an expired one, and a company
-// certificate with an ICP-Brasil style subject ("RAZAO SOCIAL:CNPJ") as PEM and PFX.
+// Certificates for the transport tests, made at test time by the project's script
+// tests/fiscal/framework/certs/make_test_certs.sh (RSA-2048, SHA-256): a test CA, a server
+// certificate for 127.0.0.1, one for another name, an expired one, and the company certificate with
+// an ICP-Brasil style subject ("RAZAO SOCIAL:CNPJ") as PEM and PFX.
 
 #include <string>
 
@@ -9,19 +10,19 @@ namespace qvrtest {
 
 struct TestCerts {
     std::string dir;
-    std::string caCert;          // PEM, the CA that signs everything below
-    std::string serverCert, serverKey;          // CN 127.0.0.1, SAN IP 127.0.0.1 and DNS localhost
-    std::string wrongNameCert, wrongNameKey;    // SAN DNS outro.servidor.test only
-    std::string expiredCert, expiredKey;        // 127.0.0.1, validity ended yesterday
-    std::string clientCert, clientKey;          // company certificate, PEM
-    std::string clientPfx;                      // the same with its key as PKCS#12
+    std::string caCert;                      // PEM, the CA that signs everything below
+    std::string serverCert, serverKey;       // 127.0.0.1 and localhost
+    std::string wrongNameCert, wrongNameKey; // other names only
+    std::string expiredCert, expiredKey;     // validity ended
+    std::string clientCert, clientKey;       // company certificate, PEM
+    std::string clientPfx;                   // the same with its key as PKCS#12
     std::string clientPfxPassword;
     std::string clientCnpj;
-    std::string otherCaCert;                    // a CA that signed nothing we use
-    std::string strangerCert, strangerKey;      // client certificate of the other CA
+    std::string otherCert;                   // a certificate of another company (no CA): trusts nothing
 };
 
-// Creates the files in dir (once per process and folder) and returns their paths.
+// Runs the script into dir (once per process and folder) and returns the paths. Throws
+// std::runtime_error when the script fails.
 const TestCerts &testCerts(const std::string &dir);
 
 std::string readFile(const std::string &path);

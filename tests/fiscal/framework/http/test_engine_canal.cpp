@@ -118,7 +118,7 @@ TEST_P(ErroTest, FalhaComOCodigoDoTransporte)
     if (c.cenario == Cenario::Reset)
         s->enqueue(StandinReply::reset());
     if (c.cenario == Cenario::RaizEstranha)
-        m->CAFile = q(certs().otherCaCert);
+        m->CAFile = q(certs().otherCert); // trusts no issuer of the server
     if (c.cenario == Cenario::CertificadoSemChave) {
         m->CertContext = certificadoPEM();
         m->CertContext.ChavePEM.clear();
@@ -218,16 +218,15 @@ TEST_P(ClienteTest, ApresentaOCertificadoSoQuandoDefinido)
     const CasoCliente &c = GetParam();
     qvrtest::StandinOptions o;
     o.clientCert = c.modo;
+    if (c.forma == Forma::Estranho)
+        o.clientCaFile = certs().otherCert; // the server trusts no issuer of the company certificate
     auto s = servidor(o);
     auto m = motor(q(s->baseUrl()) + QStringLiteral("/"));
     switch (c.forma) {
     case Forma::Nenhum: break;
     case Forma::PEM: m->CertContext = certificadoPEM(); break;
     case Forma::PFX: m->CertContext = certificadoPFX(); break;
-    case Forma::Estranho:
-        m->CertContext.CertificadoPEM = bytes(qvrtest::readFile(certs().strangerCert));
-        m->CertContext.ChavePEM = bytes(qvrtest::readFile(certs().strangerKey));
-        break;
+    case Forma::Estranho: m->CertContext = certificadoPEM(); break;
     }
     const QString msg = falhaDe(*m);
     EXPECT_EQ(msg.isEmpty(), c.passa) << msg.toStdString();
@@ -235,7 +234,7 @@ TEST_P(ClienteTest, ApresentaOCertificadoSoQuandoDefinido)
         ASSERT_EQ(s->requestCount(), 1u);
         const std::string sujeito = s->requests()[0].clientCertSubject;
         if (c.apresentado) {
-            EXPECT_NE(sujeito.find("EMPRESA TESTE LTDA:11222333000181"), std::string::npos) << sujeito;
+            EXPECT_NE(sujeito.find("EMPRESA TESTE LTDA:12345678000195"), std::string::npos) << sujeito;
         } else {
             EXPECT_EQ(sujeito, "");
         }
