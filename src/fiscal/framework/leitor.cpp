@@ -60,6 +60,15 @@ QString maskMarkup(const QString &t)
     return m;
 }
 
+// indexOf limited to [from, end): never scans past the group being searched.
+qsizetype achar(const QString &texto, const QString &agulha, qsizetype from, qsizetype end)
+{
+    if (from < 0 || from >= end)
+        return -1;
+    const qsizetype p = QStringView(texto).mid(from, end - from).indexOf(agulha);
+    return p < 0 ? -1 : from + p;
+}
+
 [[noreturn]] void conteudoInvalido(const QString &tag, const QString &conteudo)
 {
     throw EConvertError(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(tag, conteudo));
@@ -271,13 +280,13 @@ QString TLeitor::rExtrai(int nivel, const QString &tagInicio, const QString &tag
     const QString fechaNs = QStringLiteral("</") + fim + QLatin1Char(':');
 
     auto acharFecha = [&](qsizetype from, qsizetype &len) -> qsizetype {
-        qsizetype p = m.indexOf(fecha, from);
-        if (p >= 0 && p + fecha.size() <= e) {
+        qsizetype p = achar(m, fecha, from, e);
+        if (p >= 0) {
             len = fecha.size();
             return p;
         }
-        p = m.indexOf(fechaNs, from);
-        if (p >= 0 && p + fechaNs.size() <= e) {
+        p = achar(m, fechaNs, from, e);
+        if (p >= 0) {
             len = fim.size() + 3; // the Part cuts after length(end tag) + 3 characters
             return p;
         }
@@ -294,8 +303,8 @@ QString TLeitor::rExtrai(int nivel, const QString &tagInicio, const QString &tag
         feitos = cache.item;
     }
     for (int i = feitos; i < item; ++i) {
-        const qsizetype p = m.indexOf(fecha, corte);
-        if (p < 0 || p + fecha.size() > e)
+        const qsizetype p = achar(m, fecha, corte, e);
+        if (p < 0)
             return QString();
         corte = p + fecha.size();
     }
@@ -307,10 +316,7 @@ QString TLeitor::rExtrai(int nivel, const QString &tagInicio, const QString &tag
         return QString();
     const qsizetype limite = pf + lenFecha; // the search text ends just after that closing tag
 
-    auto acharInicio = [&](const QString &s) -> qsizetype {
-        const qsizetype p = m.indexOf(s, corte);
-        return (p >= 0 && p + s.size() <= limite) ? p : -1;
-    };
+    auto acharInicio = [&](const QString &s) -> qsizetype { return achar(m, s, corte, limite); };
     qsizetype pi = acharInicio(QLatin1Char('<') + ini + QLatin1Char('>'));
     if (pi < 0) pi = acharInicio(QLatin1Char('<') + ini + QLatin1Char(' '));
     if (pi < 0) pi = acharInicio(QLatin1Char('<') + ini + QLatin1Char(':'));
@@ -336,20 +342,20 @@ QString TLeitor::conteudoCampo(const QString &tagIn, const QString &tagParada) c
     const QString &u = FGrupo.doc->upper;
     const qsizetype b = FGrupo.begin, e = FGrupo.end;
 
-    auto achar = [&](const QString &s, qsizetype from) -> qsizetype {
-        const qsizetype p = u.indexOf(s, from);
-        return (p >= 0 && p + s.size() <= e) ? p : -1;
-    };
+    // The first start tag of the element: "<TAG" followed by ">", "/" or a blank.
     auto primeiroInicio = [&](const QString &t) -> qsizetype {
-        qsizetype best = -1;
-        for (const QString &s : {QLatin1Char('<') + t + QLatin1Char('>'), QLatin1Char('<') + t + QLatin1Char(' '),
-                                 QLatin1Char('<') + t + QLatin1Char('/'), QLatin1Char('<') + t + QLatin1Char('\t'),
-                                 QLatin1Char('<') + t + QLatin1Char('\r'), QLatin1Char('<') + t + QLatin1Char('\n')}) {
-            const qsizetype p = achar(s, b);
-            if (p >= 0 && (best < 0 || p < best))
-                best = p;
+        const QString abre = QLatin1Char('<') + t;
+        qsizetype p = achar(u, abre, b, e);
+        while (p >= 0) {
+            const qsizetype q = p + abre.size();
+            if (q < e) {
+                const QChar c = u[q];
+                if (c == QLatin1Char('>') || c == QLatin1Char('/') || c.unicode() <= 32)
+                    return p;
+            }
+            p = achar(u, abre, p + 1, e);
         }
-        return best;
+        return -1;
     };
 
     const qsizetype pi = primeiroInicio(tag);
@@ -360,13 +366,13 @@ QString TLeitor::conteudoCampo(const QString &tagIn, const QString &tagParada) c
         if (pp >= 0 && pp < pi)
             return QString(); // the field lies after the stop tag
     }
-    const qsizetype gt = u.indexOf(QLatin1Char('>'), pi);
-    if (gt < 0 || gt >= e)
+    const qsizetype gt = achar(u, QStringLiteral(">"), pi, e);
+    if (gt < 0)
         return QString();
     if (u[gt - 1] == QLatin1Char('/'))
         return QString(); // <tag/> or <tag attr="x"/>
     const qsizetype ini = gt + 1;
-    const qsizetype fim = achar(QStringLiteral("</") + tag + QLatin1Char('>'), ini);
+    const qsizetype fim = achar(u, QStringLiteral("</") + tag + QLatin1Char('>'), ini, e);
     if (fim < 0)
         return QString();
     return VIRaUtil::TrimCtl(QStringView(FGrupo.doc->text).mid(ini, fim - ini));
@@ -524,12 +530,12 @@ QString TLeitor::rAtributo(const QString &atributo, const QString &tag)
         const QChar ant = m[p - 1];
         return ant.unicode() <= 32 || ant == QLatin1Char('"') || ant == QLatin1Char('\'');
     };
-    auto achar = [&](const QString &s, qsizetype from) -> qsizetype {
-        qsizetype p = m.indexOf(s, from);
-        while (p >= 0 && p + s.size() <= e) {
+    auto acharNome = [&](const QString &s, qsizetype from) -> qsizetype {
+        qsizetype p = achar(m, s, from, e);
+        while (p >= 0) {
             if (inicioValido(p))
                 return p;
-            p = m.indexOf(s, p + 1);
+            p = achar(m, s, p + 1, e);
         }
         return -1;
     };
@@ -543,9 +549,9 @@ QString TLeitor::rAtributo(const QString &atributo, const QString &tag)
         chave2 = nome + QLatin1Char(' ');
     }
     auto localizar = [&](qsizetype from) -> qsizetype {
-        qsizetype p = achar(chave1, from);
+        qsizetype p = acharNome(chave1, from);
         if (p < 0 && !chave2.isEmpty())
-            p = achar(chave2, from);
+            p = acharNome(chave2, from);
         return p;
     };
     qsizetype p = localizar(b);
@@ -553,8 +559,8 @@ QString TLeitor::rAtributo(const QString &atributo, const QString &tag)
         QString t = tag.trimmed();
         if (!t.startsWith(QLatin1Char('<')))
             t.prepend(QLatin1Char('<'));
-        const qsizetype pt = m.indexOf(t, b);
-        if (pt >= 0 && pt < e && pt > p)
+        const qsizetype pt = achar(m, t, b, e);
+        if (pt >= 0 && pt > p)
             p = localizar(pt);
     }
     if (p < 0)
@@ -566,8 +572,8 @@ QString TLeitor::rAtributo(const QString &atributo, const QString &tag)
     if (i >= e || (m[i] != QLatin1Char('"') && m[i] != QLatin1Char('\'')))
         return QString();
     const QChar aspa = m[i];
-    const qsizetype f = m.indexOf(aspa, i + 1);
-    if (f < 0 || f >= e)
+    const qsizetype f = achar(m, QString(aspa), i + 1, e);
+    if (f < 0)
         return QString();
     return ReverterFiltroTextoXML(FGrupo.doc->text.mid(i + 1, f - i - 1).trimmed());
 }
