@@ -69,9 +69,9 @@ private:
 
 Q_DECLARE_METATYPE(AnsiString)
 
-// The names the Parts use for the two roads.
+// The names the fiscal layer uses for the two roads.
 inline AnsiString NativeStringToUTF8(const QString &text) { return AnsiString::fromText(text); }
 inline QString UTF8ToNativeString(const AnsiString &bytes) { return bytes.toText(); }
-// The system's ANSI code page of the Parts is pinned to Windows-1252.
+// The system ANSI code page is pinned to Windows-1252.
 inline AnsiString NativeStringToAnsi(const QString &text) { return AnsiString::fromCp1252(text); }
 inline QString AnsiToNativeString(const AnsiString &bytes) { return bytes.toCp1252Text(); }

@@ -1,8 +1,8 @@
-// TDateTime: a calendar date with time of day, counted from 30 December 1899 00:00 (the Parts' zero,
+// TDateTime: a calendar date with time of day, counted from 30 December 1899 00:00 (the zero of the type,
 // which means "not set"). Held exactly as a count of milliseconds (no binary float); the Delphi
 // double form (days and fraction of day) is available through fromDouble / toDouble.
 //
-// The value has no time zone: it is the wall-clock time the Parts write and read. Conversions to
+// The value has no time zone: it is the wall-clock time the documents write and read. Conversions to
 // QDateTime give Qt::LocalTime unless told otherwise.
 #pragma once
 

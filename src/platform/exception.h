@@ -1,4 +1,4 @@
-// Base exception of the platform layer (the Parts' run-time "Exception") and the
+// Base exception of the platform layer (the run-time "Exception") and the
 // conversion error raised when a text cannot be read as a number, date or time.
 #pragma once
 

@@ -6,7 +6,7 @@
 // section, or a line without "=", is ignored.
 //
 // Reading a file: a byte-order mark selects UTF-8 or UTF-16; otherwise valid UTF-8 is read as
-// UTF-8 and anything else as Windows-1252 (the code page the Parts' files are written in).
+// UTF-8 and anything else as Windows-1252 (the code page the legacy files are written in).
 // Saving writes the encoding set by setEncoding (UTF-8 without BOM by default), CR LF line ends.
 //
 // TMemIniFile keeps everything in memory until UpdateFile(); TIniFile writes the file after every

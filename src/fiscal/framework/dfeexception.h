@@ -1,6 +1,6 @@
 #pragma once
 
-// The exceptions of the fiscal layer (Part 8.105, unit VIRaDFeException).
+// The exceptions of the fiscal layer.
 
 #include "platform/exception.h"
 
@@ -18,7 +18,7 @@ public:
     static DURIvOReDedodadur CreateDef(const QString &message) { return DURIvOReDedodadur(message); }
 };
 
-// A certificate whose private key cannot be exported (Part 8.141).
+// A certificate whose private key cannot be exported.
 class DURIvOReDedodadurNoPrivateKey : public DURIvOReDedodadur {
 public:
     using DURIvOReDedodadur::DURIvOReDedodadur;

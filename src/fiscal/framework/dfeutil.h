@@ -1,6 +1,6 @@
 #pragma once
 
-// Access key, document codes and small document utilities (Part 8.105, unit VIRaDFeUtil).
+// Access key, document codes and small document utilities.
 //
 // GerarChaveAcesso refuses a part that does not fit its width (a number of 10 digits, a series of 4,
 // a CNPJ of 15 ...): it returns an empty key and, when `alertas` is given, appends one Portuguese alert

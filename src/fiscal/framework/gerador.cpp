@@ -701,7 +701,7 @@ void TGerador::gtCampo(const QString &tag, const QString &conteudo)
             txtIndexLine(i);
         }
     }
-    // The record set is rejoined with CR LF after every field, as the Part's re-split does: every line
+    // The record set is rejoined with CR LF after every field, as the old per-field re-split did: every line
     // present now ends with CR LF (a watermark, not a pass over the lines).
     FTxtCrlf = static_cast<int>(FTxt.size());
     if (quebra) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// TGerador (unit pcnGerador, Part 8.101): the generic writer of every fiscal XML document, one element
+// TGerador (unit pcnGerador): the generic writer of every fiscal XML document, one element
 // at a time, collecting alerts instead of raising, with the optional TXT record set.
 //
 // Values are QVariant. Decimal formats take Currency (exact), integers, double or text ("12.5",
@@ -9,8 +9,8 @@
 // Delphi day form, or an ISO / dd/MM/yyyy text.
 //
 // TXT mode keeps the record set as lines with an index of the group markers of each line, so that a
-// field touches only the records of its group (the Part's per-field re-split of the whole set was
-// quadratic); ArquivoFormatoTXT() gives the same text the Part describes.
+// field touches only the records of its group (a per-field re-split of the whole set would be
+// quadratic); ArquivoFormatoTXT() gives the same text as before.
 
 #include "fiscal/framework/tipocampo.h"
 
@@ -108,7 +108,7 @@ public:
     // Returns true; a file error raises Exception.
     bool SalvarArquivo(const QString &caminho, TpcnFormatoGravacao formato = fgXML);
 
-    // The processed text of a value for a format (the table of Part 8.101), exposed for tests and for
+    // The processed text of a value for a format (the table of formats), exposed for tests and for
     // the document writers that build texts themselves. `vazio` tells whether the value counts as empty
     // for the given occurrence; padding is not applied here.
     QString FormatarValor(TpcnTipoCampo tipo, const QVariant &valor, int ocorrencias, bool &vazio,

@@ -287,7 +287,7 @@ QString TLeitor::rExtrai(int nivel, const QString &tagInicio, const QString &tag
         }
         p = achar(m, fechaNs, from, e);
         if (p >= 0) {
-            len = fim.size() + 3; // the Part cuts after length(end tag) + 3 characters
+            len = fim.size() + 3; // the layout cuts after length(end tag) + 3 characters
             return p;
         }
         return -1;

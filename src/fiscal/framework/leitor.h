@@ -1,9 +1,9 @@
 #pragma once
 
-// TLeitor (unit pcnLeitor, Part 8.102): reads fiscal XML on its text, group by group and field by
+// TLeitor (unit pcnLeitor): reads fiscal XML on its text, group by group and field by
 // field, turning each field into a value by the field formats of the writer.
 //
-// Differences from the Part, all mended faults:
+// Deliberate differences from the old reader, all mended faults:
 // - Comments, processing instructions (the XML declaration included) and the inside of CDATA sections
 //   are markup-free for every search: a tag inside them is never taken. The texts returned (groups,
 //   field contents) are cut from the document as written.

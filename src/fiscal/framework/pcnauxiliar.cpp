@@ -385,7 +385,7 @@ TDateTime GetDataDaPascoa(int ano)
 }
 
 // =============================================================================================
-// Validators (Part 8.104)
+// Validators
 
 bool ValidarAAMM(const QString &aamm)
 {

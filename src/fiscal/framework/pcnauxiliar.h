@@ -1,12 +1,12 @@
 #pragma once
 
-// Unit pcnAuxiliar: state codes, dates and time zones (Part 8.103), field validators and XML text
-// helpers (Part 8.104).
+// Unit pcnAuxiliar: state codes, dates and time zones, field validators and XML text
+// helpers.
 //
 // Time zones. Each fiscal component keeps its own TTimeZoneConf and passes it to the overloads that
 // take one (GetUTC, DateTimeWithTimeZone, AjustarDataHoraParaUf): a writer on a worker thread never
 // depends on a process-wide value that another thread may change. The process-wide TimeZoneConf()
-// stays for the callers of the Parts' signatures; every TTimeZoneConf guards its fields with its own
+// stays for the callers of the old signatures; every TTimeZoneConf guards its fields with its own
 // mutex, so reading and assigning it from several threads is safe.
 //
 // tzSistema gives the computer's offset ON THE DATE ASKED (its zone rules for that date-time), not the
@@ -24,7 +24,7 @@
 #include <mutex>
 
 // ---------------------------------------------------------------------------------------------
-// Part 8.103
+// State codes, dates and time zones
 
 enum TTimeZoneModoDeteccao : std::uint8_t { tzSistema, tzPCN, tzManual };
 
@@ -42,7 +42,7 @@ public:
     QString TimeZoneStr() const;
     // Outside tzManual the text becomes empty. In tzManual a blank text takes the computer's current
     // offset; any other is checked (form ±hh:mm, hours -11..+14, minutes 0..59) and rejected with an
-    // Exception carrying the Part's message (the stored text is then unchanged).
+    // Exception carrying the documented message (the stored text is then unchanged).
     void SetTimeZoneStr(const QString &value);
 
     // Copies both fields without the setters' checks.
@@ -100,7 +100,7 @@ TDateTime GetPrimeiroDomingoDoMes(int ano, int mes);
 TDateTime GetTerceiroDomingoDoMes(int ano, int mes);
 
 // ---------------------------------------------------------------------------------------------
-// Part 8.104
+// Field validators and XML text helpers
 
 bool ValidarAAMM(const QString &aamm);
 int ValidarCodigoPais(int codigo);

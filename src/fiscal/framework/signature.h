@@ -1,6 +1,6 @@
 #pragma once
 
-// The XML-DSig signature element (Part 8.106): the model TSignature (unit pcnSignature) written by
+// The XML-DSig signature element: the model TSignature (unit pcnSignature) written by
 // its own TGerador, the template text SignatureElement that the signing back-ends insert before they
 // compute digest and signature, and the reference lookup EncontrarURI (unit VIRaDFeUtil).
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Digest algorithms of the certificate and signing facade (Part 8.140), declared here so that the XML
-// signature template (Part 8.106) can take one without depending on the facade.
+// Digest algorithms of the certificate and signing facade, declared here so that the XML
+// signature template can take one without depending on the facade.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Field formats of the generic XML writer and reader (Parts 8.101, 8.102) and the output kind of the
-// writer. Ordinals 0 to 23 in the Part's order; they must not change.
+// Field formats of the generic XML writer and reader and the output kind of the
+// writer. Ordinals 0 to 23 in their fixed order; they must not change.
 //
 // NOTE: the token sequence is kept identical to the copy in pcnconversao.h so that both may coexist
 // across translation units until that copy is removed in favour of this header.

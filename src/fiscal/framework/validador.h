@@ -1,7 +1,7 @@
 #pragma once
 
 // The validation utility of the VIRa units (CNPJ, CPF, state registration, GTIN): each check gives an
-// error text, or an empty text when the value is valid (Part 8.104 wraps them as booleans).
+// error text, or an empty text when the value is valid (the checks wrap them as booleans).
 //
 // CNPJ and CPF: the punctuation ". / -" and blanks are ignored; any other non-digit is an error; the
 // number must have 14 (11) digits, not all the same digit, and both check digits right.

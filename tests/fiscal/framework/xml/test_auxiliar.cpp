@@ -1,4 +1,4 @@
-// Parts 8.103 (state codes, dates, time zones) and 8.104 (validators, XML text helpers).
+// State codes, dates, time zones, validators and XML text helpers.
 #include "fiscal/framework/pcnauxiliar.h"
 #include "platform/exception.h"
 

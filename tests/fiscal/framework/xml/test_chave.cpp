@@ -1,4 +1,4 @@
-// Part 8.105: access key, document codes, the fiscal exception and the document utilities.
+// Access key, document codes, the fiscal exception and the document utilities.
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/dfeutil.h"
 

@@ -1,4 +1,4 @@
-// TGerador (Part 8.101): every field format, sizes, decimals, empty-tag rules, alerts, groups, the
+// TGerador: every field format, sizes, decimals, empty-tag rules, alerts, groups, the
 // CNPJ/CPF helpers and the TXT mode.
 #include "fiscal/framework/gerador.h"
 #include "platform/currency.h"

@@ -1,4 +1,4 @@
-// TLeitor (Part 8.102): groups, items, fields of every format, both decimal separators, attributes
+// TLeitor: groups, items, fields of every format, both decimal separators, attributes
 // with either quote, CDATA, comments and processing instructions; writer-to-reader round trips.
 #include "fiscal/framework/gerador.h"
 #include "fiscal/framework/leitor.h"

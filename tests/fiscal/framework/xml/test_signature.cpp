@@ -1,4 +1,4 @@
-// Part 8.106: the signature model TSignature, the template SignatureElement and EncontrarURI.
+// The signature model TSignature, the template SignatureElement and EncontrarURI.
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/gerador.h"
 #include "fiscal/framework/signature.h"
