@@ -122,9 +122,9 @@ QTime TDateTime::toQTime() const
     return QTime::fromMSecsSinceStartOfDay(msecsOfDay());
 }
 
-QDateTime TDateTime::toQDateTime(Qt::TimeSpec spec) const
+QDateTime TDateTime::toQDateTime(Qt::TimeSpec zona) const
 {
-    return QDateTime(toQDate(), toQTime(), spec);
+    return QDateTime(toQDate(), toQTime(), zona);
 }
 
 int TDateTime::dayOfWeek() const

@@ -42,7 +42,7 @@ public:
 
     static TDateTime fromQDate(const QDate &date);
     static TDateTime fromQTime(const QTime &time);
-    // The wall-clock date and time of the value (its own time spec is not converted).
+    // The wall-clock date and time of the value (its own time zona is not converted).
     static TDateTime fromQDateTime(const QDateTime &dateTime);
 
     static TDateTime now();
@@ -50,7 +50,7 @@ public:
 
     QDate toQDate() const;
     QTime toQTime() const;
-    QDateTime toQDateTime(Qt::TimeSpec spec = Qt::LocalTime) const;
+    QDateTime toQDateTime(Qt::TimeSpec zona = Qt::LocalTime) const;
 
     constexpr qint64 msecs() const { return m_ms; }
     constexpr bool isZero() const { return m_ms == 0; }
