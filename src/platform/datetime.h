@@ -42,7 +42,7 @@ public:
 
     static TDateTime fromQDate(const QDate &date);
     static TDateTime fromQTime(const QTime &time);
-    // The wall-clock date and time of the value (its own time zona is not converted).
+    // The wall-clock date and time of the value (its own time zone is not converted).
     static TDateTime fromQDateTime(const QDateTime &dateTime);
 
     static TDateTime now();
