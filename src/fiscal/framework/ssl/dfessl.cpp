@@ -2,9 +2,8 @@
 
 #include "fiscal/framework/ssl/dfessl_libxml2.h"
 #include "fiscal/framework/ssl/dfessl_openssl.h"
-#include "fiscal/framework/ssl/dfessl_stopgap.h"
+#include "fiscal/framework/signature.h"
 #include "fiscal/framework/ssl/dfessl_wincrypt.h"
-#include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/validador.h"
 
 #include <QBuffer>
@@ -97,7 +96,7 @@ void TDadosCertificado::SetSubjectName(const QString &value)
     if (doisPontos >= 0) {
         RazaoSocial = value.mid(ini, doisPontos - ini);
         const QString numero = somenteNumeros(value.mid(doisPontos + 1, 14));
-        if (ValidarCNPJ(numero) || ValidarCPF(numero))
+        if (VIRaValidador::ValidarCNPJ(numero).isEmpty() || VIRaValidador::ValidarCPF(numero).isEmpty())
             CNPJ = numero;
         return;
     }
@@ -278,12 +277,12 @@ AnsiString TDFeSSLXmlSignClass::AdicionarSignatureElement(const AnsiString &Cont
                                                           const QString &IdAttr)
 {
     const QString xml = ConteudoXML.toRawChars();
-    const QString uri = dfessl::EncontrarURI(xml, docElement, IdAttr);
+    const QString uri = EncontrarURI(xml, docElement, IdAttr);
     const QString fechamento = QStringLiteral("</") + docElement + QLatin1Char('>');
     const qsizetype pos = xml.lastIndexOf(fechamento);
     if (pos < 0)
         throw DURIvOReDedodadur(QStringLiteral("Não encontrei final do elemento: ") + fechamento);
-    const QString assinatura = dfessl::SignatureElement(uri, AddX509Data, IdSignature, FpDFeSSL.SSLDgst());
+    const QString assinatura = SignatureElement(uri, AddX509Data, IdSignature, FpDFeSSL.SSLDgst());
     return AnsiString::fromRawChars(xml.left(pos) + assinatura + xml.mid(pos));
 }
 

@@ -1,10 +1,11 @@
 #include "fiscal/framework/ssl/dfessl_libxml2.h"
 
 #include "fiscal/framework/ssl/dfessl_openssl_util.h"
-#include "fiscal/framework/ssl/dfessl_stopgap.h"
+#include "fiscal/framework/signature.h"
 
 #include <QFileInfo>
 
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -318,6 +319,42 @@ QByteArray serializar(xmlDocPtr doc, bool comDeclaracao)
     return r;
 }
 
+// Canonical XML 1.0 without comments of the element's subtree (the whole document when none is
+// given), leaving out the subtree of `excluir`.
+struct Subarvore {
+    xmlNodePtr raiz;
+    xmlNodePtr excluir;
+};
+
+int visivel(void *dados, xmlNodePtr no, xmlNodePtr pai)
+{
+    const auto *s = static_cast<const Subarvore *>(dados);
+    xmlNodePtr n = (no && no->type == XML_NAMESPACE_DECL) ? pai : no;
+    for (xmlNodePtr p = n; p; p = p->parent) {
+        if (p == s->excluir)
+            return 0;
+        if (p == s->raiz)
+            return 1;
+    }
+    return s->raiz == nullptr ? 1 : 0;
+}
+
+QByteArray canonicalizar(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr excluir)
+{
+    Subarvore s{raiz, excluir};
+    xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+    if (!buf)
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao selecionar os elementos do XML."));
+    const int r = xmlC14NExecute(doc, visivel, &s, XML_C14N_1_0, nullptr, 0, buf);
+    QByteArray out;
+    if (r >= 0)
+        out = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)), qsizetype(xmlOutputBufferGetSize(buf)));
+    xmlOutputBufferClose(buf);
+    if (r < 0 || out.isEmpty())
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao aplicar transformação C14N"));
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // xmlsec1
 
@@ -411,7 +448,17 @@ CacheSchemas &cacheSchemas()
 
 // ---------------------------------------------------------------------------------------------------
 
-TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL &ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
+struct TDFeSSLXmlSignLibXml2::CertificadoSignatario {
+    QByteArray der;
+    dfessl::CertificadoOpenSSL cert;
+};
+
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL &ADFeSSL)
+    : TDFeSSLXmlSignClass(ADFeSSL), FSignatario(std::make_unique<CertificadoSignatario>())
+{
+}
+
+TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() = default;
 
 void TDFeSSLXmlSignLibXml2::InitLibXML()
 {
@@ -451,7 +498,7 @@ AnsiString TDFeSSLXmlSignLibXml2::Assinar(const AnsiString &ConteudoXML, const Q
 
     // 2. the reference
     const QString atributoId = IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr;
-    const QString uri = dfessl::EncontrarURI(QString::fromUtf8(xml), docElement, atributoId);
+    const QString uri = EncontrarURI(QString::fromUtf8(xml), docElement, atributoId);
 
     // 3. parse
     QString erro;
@@ -468,7 +515,7 @@ AnsiString TDFeSSLXmlSignLibXml2::Assinar(const AnsiString &ConteudoXML, const Q
     }
 
     // 5-6. the template, last child of docElement
-    const QString modelo = dfessl::SignatureElement(uri, true, IdSignature, FpDFeSSL.SSLDgst());
+    const QString modelo = SignatureElement(uri, true, IdSignature, FpDFeSSL.SSLDgst());
     xmlNodePtr assinatura = AdicionarNode(doc.get(), modelo.toUtf8(), docElement);
     if (!ehSignature(assinatura))
         throw DURIvOReDedodadur(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
@@ -484,19 +531,23 @@ AnsiString TDFeSSLXmlSignLibXml2::Assinar(const AnsiString &ConteudoXML, const Q
     const QByteArray atributo = atributoId.toUtf8();
     registrarIds(doc.get(), xmlDocGetRootElement(doc.get()), X(atributo.constData()));
 
-    // 7-8. digest and signature value with the company key
-    const TDFeCertContext *contexto = FpDFeSSL.CertContextWinApi();
-    if (!contexto || !contexto->ChavePrivada)
-        throw DURIvOReDedodadur(QStringLiteral("Falha ao obter a Chave Privada do Certificado para Assinatura."));
-    DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
-    if (!ctx || !restringirContexto(ctx.get()))
-        throw DURIvOReDedodadur(QStringLiteral("Erro ao criar Elemento para Assinatura"));
-    ctx->signKey = chaveXmlSec(contexto->ChavePrivada);
-    if (!ctx->signKey)
-        throw DURIvOReDedodadur(QStringLiteral("Falha ao obter a Chave Privada do Certificado para Assinatura."));
-    tUltimoErro.limpar();
-    if (xmlSecDSigCtxSign(ctx.get(), assinatura) < 0)
-        throw DURIvOReDedodadur(TentaPegarMensagemErroDetalhada(QStringLiteral("Erro ao aplicar transformação C14N")));
+    // 7. DigestValue: the referenced element without the signature (enveloped), Canonical XML 1.0
+    xmlNodePtr referido = nullptr;
+    if (!uri.isEmpty()) {
+        const QByteArray id = uri.toUtf8();
+        xmlAttrPtr a = xmlGetID(doc.get(), X(id.constData()));
+        if (!a || !a->parent)
+            throw DURIvOReDedodadur(QStringLiteral("Erro: Falha ao localizar o elemento de Id ") + uri);
+        referido = a->parent;
+    }
+    const QByteArray canonico = canonicalizar(doc.get(), referido, assinatura);
+    const AnsiString digest = FpDFeSSL.CalcHash(AnsiString(canonico), FpDFeSSL.SSLDgst(), outBase64, false);
+    xmlNodeSetContent(descendenteDSig(assinatura, "DigestValue"), X(digest.constData()));
+
+    // 8. SignatureValue: SignedInfo, canonical, signed with the company key
+    const QByteArray signedInfo = canonicalizar(doc.get(), filhoDSig(assinatura, "SignedInfo"), nullptr);
+    const AnsiString valor = FpDFeSSL.CalcHash(AnsiString(signedInfo), FpDFeSSL.SSLDgst(), outBase64, true);
+    xmlNodeSetContent(filhoDSig(assinatura, "SignatureValue"), X(valor.constData()));
 
     // 9. the certificate
     const QByteArray der = FpDFeSSL.DadosCertificado().DERBase64.toLatin1();
@@ -629,9 +680,16 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     xmlChar *certTexto = certNo ? xmlNodeGetContent(certNo) : nullptr;
     const QByteArray certBase64 = certTexto ? QByteArray(reinterpret_cast<const char *>(certTexto)) : QByteArray();
     xmlFree(certTexto);
-    dfessl::CertificadoOpenSSL cert;
-    if (X509 *c = dfessl::LerX509DER(QByteArray::fromBase64(certBase64.simplified().replace(' ', QByteArray()))))
-        cert.Definir(c, nullptr, nullptr);
+    const QByteArray der = QByteArray::fromBase64(certBase64.simplified().replace(' ', QByteArray()));
+    dfessl::CertificadoOpenSSL &cert = FSignatario->cert;
+    if (der.isEmpty() || der != FSignatario->der) {
+        FSignatario->der.clear();
+        cert.Liberar();
+        if (X509 *c = dfessl::LerX509DER(der)) {
+            cert.Definir(c, nullptr, nullptr);
+            FSignatario->der = der;
+        }
+    }
     if (!cert.Certificado()) {
         MsgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
         return false;

@@ -1,12 +1,12 @@
 #pragma once
 
-// XML-signing back-ends: TDFeSSLXmlSignLibXml2 (xsLibXml2) signs, verifies and validates with
-// libxml2 and xmlsec1 (OpenSSL); TDFeSSLXmlSignMsXml (xsMsXml, the stored setting of the fiscal
+// XML-signing back-ends: TDFeSSLXmlSignLibXml2 (xsLibXml2) signs and validates with libxml2 and
+// verifies with xmlsec1 (OpenSSL); TDFeSSLXmlSignMsXml (xsMsXml, the stored setting of the fiscal
 // components) takes the same road, so a configuration saved with it keeps working.
 //
 // Signing: enveloped signature over the element whose identifier attribute the Reference names,
-// Canonical XML 1.0, digest and signature by the facade's SSLDgst (SHA-1 / RSA-SHA1 by default), the
-// key and certificate of the crypto back-end. Line breaks are removed before the document is
+// Canonical XML 1.0, digest and signature by the facade's SSLDgst (SHA-1 / RSA-SHA1 by default),
+// computed by the crypto back-end through the facade's CalcHash with the company key. Line breaks are removed before the document is
 // canonicalised, and the document is written back without re-indenting, so the bytes signed are
 // the bytes sent.
 // Verification: the element the Reference points to, with its own SignedInfo and DigestMethod,
@@ -16,9 +16,12 @@
 
 #include "fiscal/framework/ssl/dfessl.h"
 
+#include <memory>
+
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 public:
     explicit TDFeSSLXmlSignLibXml2(TDFeSSL &ADFeSSL);
+    ~TDFeSSLXmlSignLibXml2() override;
 
     QString ClassName() const override { return QStringLiteral("TDFeSSLXmlSignLibXml2"); }
 
@@ -39,6 +42,10 @@ protected:
     void InitLibXML();
 
     bool FLibXml2Inicializada = false;
+
+private:
+    struct CertificadoSignatario; // the last signer's certificate, kept parsed
+    std::unique_ptr<CertificadoSignatario> FSignatario;
 };
 
 class TDFeSSLXmlSignMsXml : public TDFeSSLXmlSignLibXml2 {

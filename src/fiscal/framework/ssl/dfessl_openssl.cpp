@@ -33,16 +33,8 @@ void TDFeOpenSSL::CarregarCertificadoDeDadosPFX()
 
 void TDFeOpenSSL::LerDadosDoCertificado()
 {
-    X509 *c = FCert->Certificado();
     FpDadosCertificado.Clear();
-    FpDadosCertificado.NumeroSerie = dfessl::NumeroSerieHex(c);
-    FpDadosCertificado.ThumbPrint = dfessl::ThumbPrintSHA1(c);
-    FpDadosCertificado.SetSubjectName(dfessl::NomeX500(X509_get_subject_name(c), false));
-    if (FpDadosCertificado.CNPJ.isEmpty())
-        FpDadosCertificado.CNPJ = dfessl::TaxIdDasExtensoes(c);
-    FpDadosCertificado.DataVenc = dfessl::DataVencimentoLocal(c);
-    FpDadosCertificado.SetIssuerName(dfessl::NomeX500(X509_get_issuer_name(c), false));
-    FpDadosCertificado.DERBase64 = dfessl::DERBase64(c);
+    dfessl::PreencherDadosCertificado(FpDadosCertificado, FCert->Certificado(), false);
     FpDadosCertificado.Tipo = tpcA1;
 }
 
@@ -63,11 +55,8 @@ AnsiString TDFeOpenSSL::CalcHash(QIODevice *AStream, TSSLDgst Digest, bool Assin
 {
     if (Assina && !FCert->Chave())
         CarregarCertificado();
-    const EVP_MD *md = EVP_get_digestbyname(dfessl::NomeDigest(Digest));
-    if (!md) {
-        ERR_clear_error();
-        throw DURIvOReDedodadur(QStringLiteral("Erro ao carregar Digest: ") + QString::fromLatin1(dfessl::NomeDigest(Digest)));
-    }
+    const EVP_MD *md = dfessl::DigestPorNome(
+        Digest, QStringLiteral("Erro ao carregar Digest: ") + QString::fromLatin1(dfessl::NomeDigest(Digest)));
     const QByteArray r = dfessl::DigestOuAssinatura(AStream, md, Assina ? FCert->Chave() : nullptr);
     if (r.isEmpty())
         throw DURIvOReDedodadur(QStringLiteral("Erro ao calcular Digest: ") + QString::fromLatin1(dfessl::NomeDigest(Digest))
@@ -79,11 +68,8 @@ bool TDFeOpenSSL::ValidarHash(QIODevice *AStream, TSSLDgst Digest, const AnsiStr
 {
     if (Assinado && !FCert->Certificado())
         CarregarCertificado();
-    const EVP_MD *md = EVP_get_digestbyname(dfessl::NomeDigest(Digest));
-    if (!md) {
-        ERR_clear_error();
-        throw DURIvOReDedodadur(QStringLiteral("Erro ao carregar Digest: ") + QString::fromLatin1(dfessl::NomeDigest(Digest)));
-    }
+    const EVP_MD *md = dfessl::DigestPorNome(
+        Digest, QStringLiteral("Erro ao carregar Digest: ") + QString::fromLatin1(dfessl::NomeDigest(Digest)));
     if (Assinado)
         return dfessl::VerificarAssinaturaStream(AStream, md, FCert->Certificado(), Hash.bytes());
     // the expected bytes must be the digest itself, not merely contain it

@@ -167,7 +167,9 @@ const char *NomeDigest(TSSLDgst d)
 }
 
 namespace {
-bool alimentar(QIODevice *stream, EVP_MD_CTX *ctx, bool assinando)
+// Feeds the whole stream, from its start, in blocks of 32768 bytes.
+template <typename F>
+bool alimentar(QIODevice *stream, F atualizar)
 {
     if (!stream->isOpen())
         stream->open(QIODevice::ReadOnly);
@@ -176,12 +178,10 @@ bool alimentar(QIODevice *stream, EVP_MD_CTX *ctx, bool assinando)
     for (;;) {
         const qint64 n = stream->read(bloco, sizeof bloco);
         if (n <= 0)
-            break;
-        const int ok = assinando ? EVP_DigestSignUpdate(ctx, bloco, size_t(n)) : EVP_DigestUpdate(ctx, bloco, size_t(n));
-        if (ok != 1)
+            return true;
+        if (atualizar(bloco, size_t(n)) != 1)
             return false;
     }
-    return true;
 }
 } // namespace
 
@@ -192,7 +192,8 @@ QByteArray DigestOuAssinatura(QIODevice *stream, const EVP_MD *md, EVP_PKEY *cha
         return QByteArray();
     if (chave) {
         size_t n = 0;
-        if (EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, chave) != 1 || !alimentar(stream, ctx.get(), true)
+        auto atualizar = [&](const char *p, size_t n) { return EVP_DigestSignUpdate(ctx.get(), p, n); };
+        if (EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, chave) != 1 || !alimentar(stream, atualizar)
             || EVP_DigestSignFinal(ctx.get(), nullptr, &n) != 1)
             return QByteArray();
         QByteArray r(qsizetype(n), '\0');
@@ -203,7 +204,8 @@ QByteArray DigestOuAssinatura(QIODevice *stream, const EVP_MD *md, EVP_PKEY *cha
     }
     unsigned char dig[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    if (EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1 || !alimentar(stream, ctx.get(), false)
+    auto atualizar = [&](const char *p, size_t n) { return EVP_DigestUpdate(ctx.get(), p, n); };
+    if (EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1 || !alimentar(stream, atualizar)
         || EVP_DigestFinal_ex(ctx.get(), dig, &n) != 1)
         return QByteArray();
     return QByteArray(reinterpret_cast<const char *>(dig), int(n));
@@ -215,19 +217,9 @@ bool VerificarAssinaturaStream(QIODevice *stream, const EVP_MD *md, X509 *cert, 
     if (!pub)
         return false;
     MdCtxPtr ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, pub) != 1)
+    auto atualizar = [&](const char *p, size_t n) { return EVP_DigestVerifyUpdate(ctx.get(), p, n); };
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, pub) != 1 || !alimentar(stream, atualizar))
         return false;
-    if (!stream->isOpen())
-        stream->open(QIODevice::ReadOnly);
-    stream->seek(0);
-    char bloco[32768];
-    for (;;) {
-        const qint64 n = stream->read(bloco, sizeof bloco);
-        if (n <= 0)
-            break;
-        if (EVP_DigestVerifyUpdate(ctx.get(), bloco, size_t(n)) != 1)
-            return false;
-    }
     const int ok = EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char *>(assinatura.constData()),
                                          size_t(assinatura.size()));
     ERR_clear_error();
@@ -312,6 +304,28 @@ QString TaxIdDasExtensoes(X509 *cert)
         r = procurar("2.16.76.1.3.1").mid(8, 11);
     GENERAL_NAMES_free(nomes);
     return r;
+}
+
+void PreencherDadosCertificado(TDadosCertificado &dados, X509 *cert, bool ordemInversa)
+{
+    dados.NumeroSerie = NumeroSerieHex(cert);
+    dados.ThumbPrint = ThumbPrintSHA1(cert);
+    dados.SetSubjectName(NomeX500(X509_get_subject_name(cert), ordemInversa));
+    if (dados.CNPJ.isEmpty())
+        dados.CNPJ = TaxIdDasExtensoes(cert);
+    dados.DataVenc = DataVencimentoLocal(cert);
+    dados.SetIssuerName(NomeX500(X509_get_issuer_name(cert), ordemInversa));
+    dados.DERBase64 = DERBase64(cert);
+}
+
+const EVP_MD *DigestPorNome(TSSLDgst d, const QString &mensagemSeDesconhecido)
+{
+    const EVP_MD *md = EVP_get_digestbyname(NomeDigest(d));
+    if (!md) {
+        ERR_clear_error();
+        throw DURIvOReDedodadur(mensagemSeDesconhecido);
+    }
+    return md;
 }
 
 QString UltimoErroOpenSSL()

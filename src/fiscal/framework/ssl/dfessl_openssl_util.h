@@ -65,6 +65,14 @@ QString DERBase64(X509 *cert);
 // subject alternative names; empty when neither is there.
 QString TaxIdDasExtensoes(X509 *cert);
 
+// Fills serial number, thumbprint, subject (deriving company name and CNPJ), CNPJ from the
+// extensions when the subject gave none, end of validity, issuer and DER; the subject and issuer in
+// stored order, or in reverse order (most specific first) when asked.
+void PreencherDadosCertificado(TDadosCertificado &dados, X509 *cert, bool ordemInversa);
+
+// The digest of that name; raises with the message when the library does not know it.
+const EVP_MD *DigestPorNome(TSSLDgst d, const QString &mensagemSeDesconhecido);
+
 // Last OpenSSL error as 8 upper-case hexadecimal digits (the error queue is emptied).
 QString UltimoErroOpenSSL();
 

@@ -192,14 +192,7 @@ void TDFeWinCrypt::PreencherDados(TDadosCertificado &dados, x509_st *c, bool com
 {
     if (comTipo)
         dados.Tipo = FpCertContext->Chave() ? tpcA1 : tpcDesconhecido;
-    dados.NumeroSerie = dfessl::NumeroSerieHex(c);
-    dados.ThumbPrint = dfessl::ThumbPrintSHA1(c);
-    dados.SetSubjectName(dfessl::NomeX500(X509_get_subject_name(c), true));
-    if (dados.CNPJ.isEmpty())
-        dados.CNPJ = dfessl::TaxIdDasExtensoes(c);
-    dados.DataVenc = dfessl::DataVencimentoLocal(c);
-    dados.SetIssuerName(dfessl::NomeX500(X509_get_issuer_name(c), true));
-    dados.DERBase64 = dfessl::DERBase64(c);
+    dfessl::PreencherDadosCertificado(dados, c, true);
 }
 
 void TDFeWinCrypt::LerInfoCertificadoCarregado()
@@ -217,13 +210,9 @@ const void *TDFeWinCrypt::DigestDe(TSSLDgst Digest) const
     if (Digest == dgstRMD160)
         throw DURIvOReDedodadur(QStringLiteral("Digest ") + TSSLDgstToName(Digest) + QStringLiteral(" não suportado em ")
                                 + ClassName());
-    const EVP_MD *md = EVP_get_digestbyname(Digest == dgstSHA ? "sha1" : dfessl::NomeDigest(Digest));
-    if (!md) {
-        ERR_clear_error();
-        throw DURIvOReDedodadur(QStringLiteral("O Provedor de Criptografia não suporta o algoritmo: ")
-                                + TSSLDgstToName(Digest));
-    }
-    return md;
+    return dfessl::DigestPorNome(Digest == dgstSHA ? dgstSHA1 : Digest,
+                                 QStringLiteral("O Provedor de Criptografia não suporta o algoritmo: ")
+                                     + TSSLDgstToName(Digest));
 }
 
 AnsiString TDFeWinCrypt::CalcHash(QIODevice *AStream, TSSLDgst Digest, bool Assina)

@@ -37,6 +37,18 @@ QString opensslX509(const QString &pem, const QString &opcao);
 // A facade with the given crypto back-end and the libxml2 signing back-end, loaded from a PFX.
 void configurar(TDFeSSL &ssl, TSSLCryptLib cripto, const QString &pfx = QStringLiteral("empresa.pfx"));
 
+// The message of the DURIvOReDedodadur that `f` raises, or a marker text when it raises none.
+template <typename F>
+QString mensagemDe(F &&f)
+{
+    try {
+        f();
+    } catch (const DURIvOReDedodadur &e) {
+        return e.Message();
+    }
+    return QStringLiteral("<nenhuma exceção>");
+}
+
 // Folder of the official NF-e 4.00 schema set shipped with the project.
 QString pastaSchemasNFe();
 

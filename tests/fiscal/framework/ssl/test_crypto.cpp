@@ -18,17 +18,6 @@ using namespace ssltest;
 
 namespace {
 
-template <typename F>
-QString mensagemDe(F &&f)
-{
-    try {
-        f();
-    } catch (const DURIvOReDedodadur &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nenhuma exceção>");
-}
-
 QString derBase64(const QString &pem)
 {
     const Resultado r = executar(QStringLiteral("openssl"), {QStringLiteral("x509"), QStringLiteral("-in"), pem,

@@ -14,21 +14,6 @@
 
 using namespace ssltest;
 
-namespace {
-
-template <typename F>
-QString mensagemDe(F &&f)
-{
-    try {
-        f();
-    } catch (const DURIvOReDedodadur &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nenhuma exceção>");
-}
-
-} // namespace
-
 TEST(Facade, ValoresIniciais)
 {
     TDFeSSL ssl;
