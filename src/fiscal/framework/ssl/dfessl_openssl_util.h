@@ -1,6 +1,6 @@
 #pragma once
 
-// OpenSSL pieces shared by the two crypto back-ends (TDFeOpenSSL, TDFeWinCrypt): the loaded
+// OpenSSL code shared by the two crypto back-ends (TDFeOpenSSL, TDFeWinCrypt): the loaded
 // certificate with its key and chain, PKCS #12 reading, digests over a stream, RSA PKCS #1 v1.5
 // signatures and the certificate data.
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the certificate and signing tests: the test certificates (made once per test
+// Shared helpers of the certificate and signing tests: the test certificates (made once per test
 // program by make_test_certs.sh into a temporary folder), outside programs, files and sample NF-e
 // documents.
 

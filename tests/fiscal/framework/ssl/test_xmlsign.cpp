@@ -332,3 +332,69 @@ TEST(Validacao, SchemaInvalidoESchemaAlteradoNoDisco)
     EXPECT_FALSE(ssl.Validar(AnsiString("<a>x</a>"), xsd, msg));
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Erro: Schema inválido --> "))) << msg.toStdString();
 }
+
+// --- verification takes each signature as it stands ---
+
+TEST(VerificacaoLibXml2, AlgoritmosDoProprioSignedInfo)
+{
+    TDFeSSL ssl;
+    configurar(ssl, cryOpenSSL);
+    XmlSec1 xmlsec;
+    // signed with SHA-256 and SHA-512 by the program
+    for (TSSLDgst d : {dgstSHA256, dgstSHA512}) {
+        ssl.SetSSLDgst(d);
+        const QByteArray r = ssl.Assinar(AnsiString(nfeAmostra(2)), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+        EXPECT_EQ(xmlsec.verificar(r), 0) << xmlsec.ultimoErro.constData();
+        QString msg;
+        EXPECT_TRUE(ssl.VerificarAssinatura(AnsiString(r), msg, QStringLiteral("infNFe"))) << msg.toStdString();
+    }
+    ssl.SetSSLDgst(dgstSHA1);
+
+    // RSA-SHA256 over SignedInfo with a SHA-1 reference digest, made by xmlsec1: the digest is
+    // checked with the DigestMethod, not with the algorithm of SignatureMethod
+    QByteArray modelo = ssl.Assinar(AnsiString(nfeAmostra(1)), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+    modelo.replace("http://www.w3.org/2000/09/xmldsig#rsa-sha1", "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
+    const QByteArray misto = xmlsec.assinar(esvaziar(esvaziar(modelo, "DigestValue"), "SignatureValue"));
+    ASSERT_TRUE(misto.contains("xmldsig-more#rsa-sha256"));
+    ASSERT_TRUE(misto.contains("xmldsig#sha1"));
+    QString msg;
+    EXPECT_TRUE(ssl.VerificarAssinatura(AnsiString(misto), msg, QStringLiteral("infNFe"))) << msg.toStdString();
+}
+
+TEST(VerificacaoLibXml2, CadaElementoComOSeuSignedInfo)
+{
+    TDFeSSL ssl;
+    configurar(ssl, cryWinCrypt);
+    const QByteArray evento =
+        ssl.Assinar(AnsiString("<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infEvento Id=\"ID1101113518\">"
+                               "<tpEvento>110111</tpEvento></infEvento></evento>"),
+                    QStringLiteral("evento"), QStringLiteral("infEvento"))
+            .bytes();
+    QByteArray nfe = ssl.Assinar(AnsiString(nfeAmostra(1)), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+    nfe.remove(0, nfe.indexOf("?>") + 2);
+    // another signature comes first in the document
+    const QByteArray lote = "<lote>" + evento + nfe + "</lote>";
+    QString msg;
+    EXPECT_TRUE(ssl.VerificarAssinatura(AnsiString(lote), msg, QStringLiteral("infNFe"))) << msg.toStdString();
+    EXPECT_TRUE(ssl.VerificarAssinatura(AnsiString(lote), msg, QStringLiteral("infEvento"))) << msg.toStdString();
+    QByteArray alterado = lote;
+    alterado.replace("<tpEvento>110111</tpEvento>", "<tpEvento>110110</tpEvento>");
+    EXPECT_TRUE(ssl.VerificarAssinatura(AnsiString(alterado), msg, QStringLiteral("infNFe")));
+    EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(alterado), msg, QStringLiteral("infEvento")));
+    EXPECT_EQ(msg, QStringLiteral("DigestValue não confere. Conteúdo de \"infEvento\" foi alterado"));
+}
+
+TEST(VerificacaoLibXml2, SomenteReferenciasDoProprioDocumento)
+{
+    QTemporaryDir dir;
+    const QString externo = dir.filePath(QStringLiteral("externo.xml"));
+    gravarArquivo(externo, "<x>conteúdo de fora</x>");
+    TDFeSSL ssl;
+    configurar(ssl, cryOpenSSL);
+    QByteArray r = ssl.Assinar(AnsiString("<evento><infEvento Id=\"ID1\"><a>1</a></infEvento></evento>"),
+                               QStringLiteral("evento"), QString())
+                       .bytes();
+    r.replace("URI=\"#ID1\"", "URI=\"file://" + externo.toUtf8() + "\"");
+    QString msg;
+    EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(r), msg, QString()));
+}
