@@ -1,0 +1,283 @@
+#include "fiscal/framework/component/dfewebservice.h"
+
+#include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/gerador.h"
+#include "platform/messagebox.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace {
+
+QString mensagemDe(const std::exception &e)
+{
+    if (const auto *ex = dynamic_cast<const Exception *>(&e))
+        return ex->Message();
+    return QString::fromUtf8(e.what());
+}
+
+bool declaraUTF8(const QString &texto)
+{
+    const QString inicio = texto.left(50).toLower();
+    const int p = inicio.indexOf(QLatin1String("encoding"));
+    return p >= 0 && inicio.indexOf(QLatin1String("utf-8"), p) >= 0;
+}
+
+// The bytes of a text held one byte per character (any wider character as UTF-8).
+AnsiString bytesDe(const QString &texto)
+{
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() <= 0xFF; }))
+        return AnsiString::fromRawChars(texto);
+    return AnsiString::fromText(texto);
+}
+
+} // namespace
+
+TDFeWebService::TDFeWebService(RIDOzDFe &AOwner)
+    : FPDFeOwner(AOwner), FPConfiguracoes(AOwner.Configuracoes()),
+      FPSoapEnvelopeAtributtes(QStringLiteral("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                                              "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\""))
+{
+    TDFeWebService::Clear();
+}
+
+void TDFeWebService::Clear()
+{
+    FPDadosMsg.clear();
+    FPRetornoWS.clear();
+    FPRetWS.clear();
+    FPMsg.clear();
+}
+
+void TDFeWebService::NaoImplementado(const QString &AOperacao) const
+{
+    throw DURIvOReDedodadur(AOperacao + QStringLiteral(" não implementado para: ") + ClassName());
+}
+
+void TDFeWebService::FazerLog(const QString &Msg, bool Exibir)
+{
+    bool tratado = false;
+    FPDFeOwner.FazerLog(Msg, tratado);
+    if (!tratado && Exibir && FPConfiguracoes.WebServices().Visualizar && !Msg.isEmpty()) {
+        platform::MessageRequest pedido;
+        pedido.kind = platform::MessageKind::Information;
+        pedido.text = Msg;
+        pedido.flags = 64;
+        platform::showMessage(pedido);
+    }
+}
+
+void TDFeWebService::GerarException(const QString &Msg, const std::exception *E)
+{
+    FPDFeOwner.GerarException(Msg, E);
+}
+
+void TDFeWebService::InicializarServico()
+{
+    Clear();
+    DefinirURL();
+    if (FPURL.isEmpty())
+        GerarException(QStringLiteral("URL não definida para: ") + ClassName());
+    DefinirServicoEAction();
+    if (FPServico.isEmpty())
+        GerarException(QStringLiteral("Servico não definido para: ") + ClassName());
+    if (FPSoapAction.isEmpty())
+        GerarException(QStringLiteral("SoapAction não definido para: ") + ClassName());
+    if (FPSoapAction == QLatin1String("*"))
+        FPSoapAction.clear();
+}
+
+void TDFeWebService::DefinirServicoEAction()
+{
+    FPServico.clear();
+    FPSoapAction.clear();
+    NaoImplementado(QStringLiteral("DefinirServicoEAction"));
+}
+
+void TDFeWebService::DefinirURL()
+{
+    NaoImplementado(QStringLiteral("DefinirURL"));
+}
+
+void TDFeWebService::DefinirDadosMsg()
+{
+    FPDadosMsg.clear();
+    NaoImplementado(QStringLiteral("DefinirDadosMsg"));
+}
+
+bool TDFeWebService::TratarResposta()
+{
+    NaoImplementado(QStringLiteral("TratarResposta"));
+}
+
+QString TDFeWebService::GerarVersaoDadosSoap()
+{
+    NaoImplementado(QStringLiteral("GerarVersaoDadosSoap"));
+}
+
+QString TDFeWebService::GerarCabecalhoSoap()
+{
+    return GerarUFSoap() + GerarVersaoDadosSoap();
+}
+
+QString TDFeWebService::GerarUFSoap()
+{
+    return QStringLiteral("<cUF>") + QString::number(FPConfiguracoes.WebServices().UFCodigo()) + QStringLiteral("</cUF>");
+}
+
+QString TDFeWebService::GerarPrefixoArquivo()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+QString TDFeWebService::GetUrlWsd()
+{
+    return FPDFeOwner.GetNameSpaceURI() + QStringLiteral("/wsdl/");
+}
+
+void TDFeWebService::DefinirEnvelopeSoap()
+{
+    const QString &v = FPSoapVersion;
+    QString texto = QLatin1Char('<') + v + QStringLiteral(":Envelope ") + FPSoapEnvelopeAtributtes + QLatin1Char('>');
+    if (!FPHeaderElement.isEmpty())
+        texto += QLatin1Char('<') + v + QStringLiteral(":Header>") + QLatin1Char('<') + FPHeaderElement
+            + QStringLiteral(" xmlns=\"") + FPServico + QStringLiteral("\">") + GerarCabecalhoSoap()
+            + QStringLiteral("</") + FPHeaderElement + QLatin1Char('>') + QStringLiteral("</") + v
+            + QStringLiteral(":Header>");
+    texto += QLatin1Char('<') + v + QStringLiteral(":Body>") + QLatin1Char('<') + FPBodyElement
+        + QStringLiteral(" xmlns=\"") + FPServico + QStringLiteral("\">") + FPDadosMsg + QStringLiteral("</")
+        + FPBodyElement + QLatin1Char('>') + QStringLiteral("</") + v + QStringLiteral(":Body>") + QStringLiteral("</")
+        + v + QStringLiteral(":Envelope>");
+    FPEnvelopeSoap = texto;
+}
+
+void TDFeWebService::SalvarEnvio()
+{
+    if (FPArqEnv.isEmpty())
+        return;
+    const QString prefixo = GerarPrefixoArquivo();
+    const QString pasta = FPConfiguracoes.Arquivos().PathSalvar();
+    if (FPConfiguracoes.Geral().Salvar)
+        FPDFeOwner.Gravar(prefixo + QLatin1Char('-') + FPArqEnv + QStringLiteral(".xml"), FPDadosMsg, pasta,
+                          XmlEstaAssinado(FPDadosMsg));
+    if (FPConfiguracoes.WebServices().Salvar)
+        FPDFeOwner.Gravar(prefixo + QLatin1Char('-') + FPArqEnv + QStringLiteral("-soap.xml"), FPEnvelopeSoap, pasta,
+                          XmlEstaAssinado(FPEnvelopeSoap));
+}
+
+void TDFeWebService::SalvarResposta()
+{
+    if (FPArqResp.isEmpty())
+        return;
+    const QString prefixo = GerarPrefixoArquivo();
+    const QString pasta = FPConfiguracoes.Arquivos().PathSalvar();
+    if (FPConfiguracoes.Geral().Salvar)
+        FPDFeOwner.Gravar(prefixo + QLatin1Char('-') + FPArqResp + QStringLiteral(".xml"), FPRetWS, pasta, true);
+    if (FPConfiguracoes.WebServices().Salvar)
+        FPDFeOwner.Gravar(prefixo + QLatin1Char('-') + FPArqResp + QStringLiteral("-soap.xml"), FPRetornoWS, pasta,
+                          true);
+}
+
+void TDFeWebService::EnviarDados()
+{
+    FPRetWS.clear();
+    FPRetornoWS.clear();
+
+    TCertificadosConf &cert = FPConfiguracoes.Certificados();
+    TDFeSSL &ssl = FPDFeOwner.SSL();
+    if ((!cert.NumeroSerie().isEmpty() || !cert.DadosPFX().isEmpty() || !cert.ArquivoPFX().isEmpty())
+        && cert.VerificarValidade) {
+        const TDateTime vencimento = ssl.CertDataVenc();
+        if (TDateTime::now() > vencimento)
+            throw DURIvOReDedodadur(QStringLiteral("Data de Validade do Certificado já expirou: ")
+                                    + vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
+    QString envelope = FPEnvelopeSoap;
+    if ((FPMimeType.isEmpty() || FPMimeType.toLower().contains(QLatin1String("xml"))) && !envelope.isEmpty()
+        && !XmlEstaAssinado(envelope) && !declaraUTF8(envelope))
+        envelope = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + AnsiString::fromText(envelope).toRawChars();
+
+    AnsiString dados = bytesDe(envelope);
+    try {
+        const AnsiString resposta = ssl.Enviar(dados, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader,
+                                               FPValidateReturnCode);
+        FPRetornoWS = resposta.toRawChars();
+    } catch (...) {
+        FPHTTPResultCode = ssl.HTTPResultCode();
+        FPInternalErrorCode = ssl.InternalErrorCode();
+        throw;
+    }
+    FPHTTPResultCode = ssl.HTTPResultCode();
+    FPInternalErrorCode = ssl.InternalErrorCode();
+}
+
+void TDFeWebService::VerificarSemResposta()
+{
+    if (!FPRetWS.isEmpty())
+        return;
+    QString texto = QStringLiteral("Erro ao obter resposta do webservice.");
+    if (!FPRetornoWS.isEmpty())
+        texto += QStringLiteral("\r\n") + FPRetornoWS;
+    throw DURIvOReDedodadur(texto);
+}
+
+void TDFeWebService::AssinarXML(const QString &AXML, const QString &docElement, const QString &infElement,
+                                const QString &MsgErro, const QString &SignatureNode,
+                                const QString &SelectionNamespaces, const QString &IdSignature)
+{
+    try {
+        FPDadosMsg = FPDFeOwner.SSL()
+                         .Assinar(bytesDe(AXML), docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature)
+                         .toRawChars();
+    } catch (const std::exception &e) {
+        GerarException(MsgErro.isEmpty() ? mensagemDe(e) : MsgErro + QStringLiteral("\r\n") + mensagemDe(e));
+    }
+}
+
+void TDFeWebService::AjustarOpcoes(TGeradorOpcoes &AOpcoes)
+{
+    TGeralConf &geral = FPConfiguracoes.Geral();
+    AOpcoes.FormatoAlerta = geral.FormatoAlerta();
+    AOpcoes.RetirarAcentos = geral.RetirarAcentos;
+    AOpcoes.RetirarEspacos = geral.RetirarEspacos;
+    AOpcoes.IdentarXML = geral.IdentarXML;
+    AOpcoes.QuebraLinha = FPConfiguracoes.WebServices().QuebradeLinha;
+    TimeZoneConf().Assign(FPConfiguracoes.WebServices().TimeZoneConf());
+}
+
+bool TDFeWebService::Executar()
+{
+    FazerLog(QStringLiteral("Inicio ") + ClassName(), false);
+    InicializarServico();
+    bool resultado = false;
+    try {
+        DefinirDadosMsg();
+        if (TemIntegrador())
+            DefinirDadosIntegrador();
+        DefinirEnvelopeSoap();
+        SalvarEnvio();
+        try {
+            EnviarDados();
+            try {
+                resultado = TratarResposta();
+            } catch (...) {
+                FazerLog(GerarMsgLog(), true);
+                SalvarResposta();
+                throw;
+            }
+            FazerLog(GerarMsgLog(), true);
+            SalvarResposta();
+        } catch (const std::exception &e) {
+            resultado = false;
+            GerarException(GerarMsgErro(e), &e);
+        }
+    } catch (...) {
+        FinalizarServico();
+        throw;
+    }
+    FinalizarServico();
+    return resultado;
+}
