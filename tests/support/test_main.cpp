@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #endif
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +25,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
 #endif
     app.setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).baseName());
+    // A test never touches the user's own settings, data folder or installation key.
+    QTemporaryDir pasta;
+    if (qEnvironmentVariableIsEmpty("QVR_DATA_DIR"))
+        qputenv("QVR_DATA_DIR", pasta.filePath(QStringLiteral("dados")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QVR_SETTINGS_DIR"))
+        qputenv("QVR_SETTINGS_DIR", pasta.filePath(QStringLiteral("config")).toUtf8());
     if (qEnvironmentVariable("QVR_TEST_NEEDS_DB") == QLatin1String("1")) {
         try {
             (void)qvrtest::testDb();

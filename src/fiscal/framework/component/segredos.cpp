@@ -1,20 +1,27 @@
 #include "fiscal/framework/component/segredos.h"
 
+#include "platform/segredos.h"
+
 #include <atomic>
 
 namespace {
 
-class TProtetorTransparente : public ISecretProtector {
+// The installation's protector: AES-256-GCM under the installation key ("enc:v1:"); values stored
+// in clear by an earlier release are read as they are.
+class TProtetorInstalacao : public ISecretProtector {
 public:
-    QString Proteger(const AnsiString &ASegredo, const AnsiString &) const override { return ASegredo.toText(); }
+    QString Proteger(const AnsiString &ASegredo, const AnsiString &) const override
+    {
+        return platform::Segredos::proteger(ASegredo.toText());
+    }
     AnsiString Revelar(const QString &AArmazenado, const AnsiString &) const override
     {
-        return AnsiString::fromText(AArmazenado);
+        return AnsiString::fromText(platform::Segredos::revelar(AArmazenado));
     }
 };
 
-const TProtetorTransparente gTransparente;
-std::atomic<const ISecretProtector *> gProtetor{&gTransparente};
+const TProtetorInstalacao gInstalacao;
+std::atomic<const ISecretProtector *> gProtetor{&gInstalacao};
 
 } // namespace
 
@@ -25,5 +32,5 @@ const ISecretProtector &ProtetorDeSegredos()
 
 void SetProtetorDeSegredos(const ISecretProtector *AProtetor)
 {
-    gProtetor = AProtetor ? AProtetor : &gTransparente;
+    gProtetor = AProtetor ? AProtetor : &gInstalacao;
 }

@@ -4,10 +4,9 @@
 // proxy passwords, the CSRT).
 //
 // The configuration never writes a secret itself: it hands the value to the process's protector and
-// writes what comes back, and hands what it reads back to the protector to recover the value. The
-// installation installs its protector at start-up (AES-256-GCM under the installation key, stored
-// as "enc:v1:" + Base64); until one is installed, the pass-through protector keeps values as they
-// are, so a configuration written before reads the same.
+// writes what comes back, and hands what it reads back to the protector to recover the value. The default
+// protector is the installation's (AES-256-GCM under the installation key, stored as "enc:v1:" +
+// Base64); a value written in clear by an earlier release reads the same. Tests may install another.
 
 #include "platform/ansistring.h"
 

@@ -1,0 +1,119 @@
+#include "platform/segredos.h"
+
+#include "platform/settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+constexpr int kChave = 32;
+constexpr int kNonce = 12;
+constexpr int kTag = 16;
+
+std::mutex g_mutex;
+
+QByteArray lerChave(bool criar)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const QString arq = Segredos::arquivoChave();
+    QFile f(arq);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray k = f.readAll();
+        if (k.size() == kChave) return k;
+        throw ESegredo(QStringLiteral("O arquivo de chave da instalação (%1) está danificado.").arg(arq));
+    }
+    if (!criar)
+        throw ESegredo(QStringLiteral("Esta estação não tem o arquivo de chave da instalação (%1): copie-o da estação "
+                                      "principal junto com o BD.ini.")
+                           .arg(arq));
+    QByteArray k(kChave, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(k.data()), kChave) != 1)
+        throw ESegredo(QStringLiteral("Não foi possível gerar a chave da instalação."));
+    QSaveFile out(arq);
+    if (!out.open(QIODevice::WriteOnly))
+        throw ESegredo(QStringLiteral("Não foi possível gravar a chave da instalação em %1.").arg(arq));
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.write(k);
+    if (!out.commit())
+        throw ESegredo(QStringLiteral("Não foi possível gravar a chave da instalação em %1.").arg(arq));
+    return k;
+}
+
+struct CtxFree {
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+
+}  // namespace
+
+QString Segredos::arquivoChave()
+{
+    const QString s = Settings::value(QStringLiteral("Seguranca"), QStringLiteral("ArquivoChave")).toString();
+    return s.isEmpty() ? dataDir() + QStringLiteral("/qvr.key") : s;
+}
+
+bool Segredos::protegido(const QString& armazenado)
+{
+    return armazenado.startsWith(QLatin1String(kPrefixo));
+}
+
+QString Segredos::proteger(const QString& segredo)
+{
+    if (segredo.isEmpty()) return {};
+    const QByteArray chave = lerChave(true);
+    const QByteArray claro = segredo.toUtf8();
+    QByteArray nonce(kNonce, '\0');
+    RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonce);
+    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    QByteArray cifra(claro.size() + 16, '\0');
+    QByteArray tag(kTag, '\0');
+    int n = 0, fim = 0;
+    const auto* k = reinterpret_cast<const unsigned char*>(chave.constData());
+    const auto* iv = reinterpret_cast<const unsigned char*>(nonce.constData());
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, iv) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cifra.data()), &n,
+                          reinterpret_cast<const unsigned char*>(claro.constData()), claro.size()) != 1 ||
+        EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cifra.data()) + n, &fim) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTag, tag.data()) != 1)
+        throw ESegredo(QStringLiteral("Não foi possível proteger o valor."));
+    cifra.resize(n + fim);
+    return QLatin1String(kPrefixo) + QString::fromLatin1((nonce + cifra + tag).toBase64());
+}
+
+QString Segredos::revelar(const QString& armazenado)
+{
+    if (!protegido(armazenado)) return armazenado;
+    const QByteArray dados = QByteArray::fromBase64(armazenado.mid(int(qstrlen(kPrefixo))).toLatin1());
+    if (dados.size() < kNonce + kTag)
+        throw ESegredo(QStringLiteral("Valor protegido danificado."));
+    const QByteArray chave = lerChave(false);
+    const QByteArray nonce = dados.left(kNonce);
+    const QByteArray tag = dados.right(kTag);
+    const QByteArray cifra = dados.mid(kNonce, dados.size() - kNonce - kTag);
+    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    QByteArray claro(cifra.size() + 16, '\0');
+    int n = 0, fim = 0;
+    QByteArray tagCopia = tag;
+    if (!ctx ||
+        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
+                           reinterpret_cast<const unsigned char*>(chave.constData()),
+                           reinterpret_cast<const unsigned char*>(nonce.constData())) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(claro.data()), &n,
+                          reinterpret_cast<const unsigned char*>(cifra.constData()), cifra.size()) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTag, tagCopia.data()) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(claro.data()) + n, &fim) != 1)
+        throw ESegredo(QStringLiteral("O valor protegido não confere com a chave desta instalação (%1).")
+                           .arg(arquivoChave()));
+    claro.resize(n + fim);
+    return QString::fromUtf8(claro);
+}
+
+}  // namespace platform

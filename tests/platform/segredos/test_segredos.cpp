@@ -1,0 +1,43 @@
+#include "platform/segredos.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::ESegredo;
+using platform::Segredos;
+
+TEST(Segredos, ProtectsRoundTripsAndReadsOldClearValues)
+{
+    QTemporaryDir dir;
+    qputenv("QVR_DATA_DIR", dir.path().toUtf8());
+    qputenv("QVR_SETTINGS_DIR", dir.filePath("cfg").toUtf8());
+
+    EXPECT_EQ(Segredos::proteger(QString()), QString());
+    const QString claro = QStringLiteral("senha do certificado ção €");
+    const QString a = Segredos::proteger(claro);
+    const QString b = Segredos::proteger(claro);
+    EXPECT_TRUE(a.startsWith("enc:v1:"));
+    EXPECT_NE(a, b);  // a fresh nonce each time
+    EXPECT_FALSE(a.contains("senha"));
+    EXPECT_EQ(Segredos::revelar(a), claro);
+    EXPECT_EQ(Segredos::revelar("antiga123"), "antiga123");  // stored in clear by an earlier release
+    EXPECT_LE(Segredos::proteger(QString(64, 'x')).size(), 512);
+
+    const QString chave = Segredos::arquivoChave();
+    EXPECT_EQ(QFile::permissions(chave) & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+    // A tampered value, and a station without the key.
+    QString mexido = a;
+    mexido[mexido.size() - 3] = mexido[mexido.size() - 3] == 'A' ? 'B' : 'A';
+    EXPECT_THROW(Segredos::revelar(mexido), ESegredo);
+    QFile::remove(chave);
+    try {
+        Segredos::revelar(a);
+        FAIL();
+    } catch (const ESegredo& e) {
+        EXPECT_TRUE(e.Message().contains("arquivo de chave"));
+    }
+    qunsetenv("QVR_DATA_DIR");
+    qunsetenv("QVR_SETTINGS_DIR");
+}
