@@ -1,5 +1,7 @@
 #include "schema/definicoes.h"
 
+#include "platform/settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,6 +45,10 @@ QString simplifica(const QString& s) { return s.simplified(); }
 // Splits a clause into its REFERENCES part and the rest.
 void separaReferencia(const QString& clausula, Referencia* ref, QString* resto)
 {
+    if (!clausula.contains(QLatin1String("REFERENCES"), Qt::CaseInsensitive)) {
+        *resto = simplifica(clausula);
+        return;
+    }
     const QRegularExpressionMatch m = reReferencia().match(clausula);
     if (!m.hasMatch()) {
         *resto = simplifica(clausula);
@@ -63,6 +69,7 @@ TipoTabela leTipoTabela(const QString& s, bool* ok)
     if (s == QLatin1String("created")) return TipoTabela::Criada;
     if (s == QLatin1String("station")) return TipoTabela::Estacao;
     if (s == QLatin1String("audit")) return TipoTabela::Auditoria;
+    if (s == QLatin1String("legacy")) return TipoTabela::Legado;
     *ok = false;
     return TipoTabela::Criada;
 }
@@ -245,8 +252,17 @@ QStringList TabelaDef::ChavePrimaria() const
 QString Definicoes::PastaPadrao()
 {
     const QString fonte = qEnvironmentVariable("QVR_SOURCE_DIR");
-    const QString raiz = fonte.isEmpty() ? QCoreApplication::applicationDirPath() : fonte;
-    return QDir(raiz).filePath(QStringLiteral("data/schema"));
+    if (!fonte.isEmpty()) return QDir(fonte).filePath(QStringLiteral("data/schema"));
+    const QString ajuste = platform::Settings::value(QStringLiteral("Geral"), QStringLiteral("PastaEsquema")).toString();
+    if (!ajuste.isEmpty()) return ajuste;
+    // Installed beside the program, or (in a build tree) in one of the folders above it.
+    QDir dir(QCoreApplication::applicationDirPath());
+    const QString perto = dir.filePath(QStringLiteral("data/schema"));
+    for (int i = 0; i < 4; ++i) {
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("data/schema/order.txt")))) return dir.filePath(QStringLiteral("data/schema"));
+        if (!dir.cdUp()) break;
+    }
+    return perto;
 }
 
 namespace {
@@ -265,7 +281,8 @@ QStringList leLinhas(const QString& caminho, const QString& nomeMsg)
     return linhas;
 }
 
-void leArquivoTabelas(const QString& caminho, const QString& nomeArquivo, QList<TabelaDef>* tabelas)
+void leArquivoTabelas(const QString& caminho, const QString& nomeArquivo, QList<TabelaDef>* tabelas,
+                       QHash<QString, TipoColuna>* tipos)
 {
     const QStringList linhas = leLinhas(caminho, nomeArquivo);
     TabelaDef* atual = nullptr;
@@ -312,11 +329,17 @@ void leArquivoTabelas(const QString& caminho, const QString& nomeArquivo, QList<
             else if (f[4] == QLatin1String("a")) c.origem = Origem::Adicionada;
             else if (f[4] == QLatin1String("b")) c.origem = Origem::Base;
             else throw erro(QStringLiteral("origem desconhecida: \"%1\"").arg(f[4]));
-            if (c.origem == Origem::Base && atual->tipo != TipoTabela::Base && atual->tipo != TipoTabela::Estacao)
+            if (c.origem == Origem::Base && atual->tipo != TipoTabela::Base && atual->tipo != TipoTabela::Estacao &&
+                atual->tipo != TipoTabela::Legado)
                 throw erro(QStringLiteral("origem b numa tabela que não é base nem da estação"));
             if (c.origem == Origem::Criacao && atual->tipo == TipoTabela::Base)
                 throw erro(QStringLiteral("origem c numa tabela base"));
-            if (!InterpretaTipo(c.tipo, &c.tipoFinal)) throw erro(QStringLiteral("tipo desconhecido: \"%1\"").arg(c.tipo));
+            if (auto it = tipos->constFind(c.tipo); it != tipos->constEnd()) {
+                c.tipoFinal = *it;
+            } else {
+                if (!InterpretaTipo(c.tipo, &c.tipoFinal)) throw erro(QStringLiteral("tipo desconhecido: \"%1\"").arg(c.tipo));
+                tipos->insert(c.tipo, c.tipoFinal);
+            }
             if (!c.tipoAnterior.isEmpty() && !InterpretaTipo(c.tipoAnterior, nullptr))
                 throw erro(QStringLiteral("tipo anterior desconhecido: \"%1\"").arg(c.tipoAnterior));
             if (!c.adicao.isEmpty()) {
@@ -399,9 +422,10 @@ Definicoes Definicoes::Carregar(const QString& pasta)
     if (!dir.exists()) throw ErroDefinicao(dir.path(), 0, QStringLiteral("pasta das definições não encontrada"));
     const QStringList arquivos = dir.entryList({QStringLiteral("*.tbl")}, QDir::Files, QDir::Name);
     if (arquivos.isEmpty()) throw ErroDefinicao(dir.path(), 0, QStringLiteral("nenhum arquivo .tbl"));
+    QHash<QString, TipoColuna> tipos;  // each type written once is read once
     for (const QString& a : arquivos) {
         const int antes = d.tabelas_.size();
-        leArquivoTabelas(dir.filePath(a), a, &d.tabelas_);
+        leArquivoTabelas(dir.filePath(a), a, &d.tabelas_, &tipos);
         for (int i = antes; i < d.tabelas_.size(); ++i) {
             const TabelaDef& t = d.tabelas_[i];
             const QString chave = t.nome.toLower();
@@ -452,9 +476,8 @@ QStringList Definicoes::Problemas() const
     for (const QString& n : ordemCriacao_) {
         const TabelaDef* t = Tabela(n);
         if (!t) p << QStringLiteral("order.txt [creation]: %1 não está definida").arg(n);
-        else if (t->tipo == TipoTabela::Base || t->tipo == TipoTabela::Auditoria)
-            p << QStringLiteral("order.txt [creation]: %1 é do tipo %2 e não é criada pela migração")
-                     .arg(n, t->tipo == TipoTabela::Base ? QStringLiteral("base") : QStringLiteral("audit"));
+        else if (t->tipo == TipoTabela::Base || t->tipo == TipoTabela::Auditoria || t->tipo == TipoTabela::Legado)
+            p << QStringLiteral("order.txt [creation]: %1 não é criada pela migração").arg(n);
     }
     for (const QString& n : ordemColunas_)
         if (!Tabela(n)) p << QStringLiteral("order.txt [columns]: %1 não está definida").arg(n);

@@ -26,7 +26,7 @@ private:
     QString mensagem_;
 };
 
-enum class TipoTabela { Base, Criada, Estacao, Auditoria };
+enum class TipoTabela { Base, Criada, Estacao, Auditoria, Legado };
 enum class Origem { Criacao, Adicionada, Base };
 
 // A column type as the catalog reports it: the name information_schema.columns gives in
@@ -117,7 +117,8 @@ public:
     // Reads tables/*.tbl (in file-name order) and order.txt of the folder. Throws ErroDefinicao.
     static Definicoes Carregar(const QString& pasta);
     // The folder the program reads its definitions from: <QVR_SOURCE_DIR>/data/schema when that
-    // variable is set, else data/schema beside the executable.
+    // variable is set; else the setting Geral/PastaEsquema; else data/schema beside the executable
+    // (or in one of the three folders above it, as in a build tree).
     static QString PastaPadrao();
 
     const QList<TabelaDef>& Tabelas() const { return tabelas_; }

@@ -1,4 +1,5 @@
 // The table definitions as data: the files shipped in data/schema and the reader's checks.
+#include "apoio_esquema.h"
 #include "schema/definicoes.h"
 
 #include <QDir>
@@ -12,11 +13,7 @@ using namespace esquema;
 
 namespace {
 
-const Definicoes& dados()
-{
-    static const Definicoes d = Definicoes::Carregar(Definicoes::PastaPadrao());
-    return d;
-}
+const Definicoes& dados() { return apoio::defs(); }
 
 // A folder with one table file and an order.txt, for the reader's error cases.
 struct PastaTeste {
@@ -51,8 +48,8 @@ TEST(Definicoes, ContagensPorArquivo)
         int colunas;
     };
     const Caso casos[] = {
-        {"vendas.tbl", 34, 546}, {"caixa.tbl", 14, 239}, {"financeiro.tbl", 22, 323},
-        {"produtos.tbl", 35, 398}, {"entradas.tbl", 11, 178}, {"cadastros.tbl", 20, 285},
+        {"vendas.tbl", 35, 557}, {"caixa.tbl", 14, 239}, {"financeiro.tbl", 22, 323},
+        {"produtos.tbl", 35, 400}, {"entradas.tbl", 11, 178}, {"cadastros.tbl", 20, 285}, {"legado.tbl", 1, 1},
     };
     std::map<QString, std::pair<int, int>> conta;
     for (const TabelaDef& t : dados().Tabelas()) {
@@ -110,6 +107,10 @@ TEST(Definicoes, LinhasExatas)
         {"VENDEDORES", "SENHAFP", "VARCHAR(512)", "", Origem::Adicionada, "VARCHAR(8)", ""},
         {"CLIENTES", "ACEITAR_CHEQUE", "BOOLEAN", "DEFAULT 'N'", Origem::Adicionada, "", ""},
         {"TMPLOTE_*", "qtd", "NUMERIC(10,4)", "", Origem::Adicionada, "", ""},
+        {"TMPGRADE_*", "qtd", "NUMERIC(10,4)", "", Origem::Base, "INTEGER", ""},
+        {"TMPVENDAS2_*", "valor_un", "NUMERIC(14,5)", "", Origem::Base, "", ""},
+        {"TAB_PRODUTOS_AUDIT", "NOME_FORNECEDOR", "VARCHAR(200)", "", Origem::Criacao, "", ""},
+        {"ATUALIZABD", "CAMPOALTERADO", "VARCHAR(10485760)", "", Origem::Base, "", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tabela) + "." + c.coluna);
@@ -322,4 +323,45 @@ TEST(Definicoes, ProblemasDoConjunto)
     EXPECT_EQ(problemas.size(), int(std::size(esperados))) << problemas.join(QLatin1Char('\n')).toStdString();
     for (const char* e : esperados)
         EXPECT_TRUE(problemas.join(QLatin1Char('\n')).contains(QString::fromUtf8(e))) << e;
+}
+
+TEST(Definicoes, ValoresQueAsColunasPrecisamGuardar)
+{
+    // A protected secret is "enc:v1:" + base64 of AES-GCM: 512 characters hold it; a print mode
+    // keeps the whole text of its option ("03 - Compacta Negrito").
+    struct Caso {
+        const char* tabela;
+        const char* coluna;
+        int minimo;
+    };
+    const Caso casos[] = {
+        {"VENDEDORES", "SENHAFP", 512}, {"PARAMETROS_NOTA", "CERTIFICADO_SENHA", 512}, {"PARAMETROS_NOTA", "sat_codigo_ativacao", 512},
+        {"parametros_sat_pdv", "SAT_CODIGO_ATIVACAO", 512}, {"parametros_pdv", "PORTA", 21}, {"parametros_os", "PORTA", 21},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tabela) + "." + c.coluna);
+        const TabelaDef* t = dados().Tabela(QString::fromLatin1(c.tabela));
+        ASSERT_NE(t, nullptr);
+        const ColunaDef* col = t->coluna(QString::fromLatin1(c.coluna));
+        ASSERT_NE(col, nullptr);
+        EXPECT_EQ(col->tipoFinal.nome, QStringLiteral("character varying"));
+        EXPECT_GE(col->tipoFinal.tamanho, c.minimo);
+    }
+    // No seller gets a password from a column default.
+    EXPECT_FALSE(dados().Tabela(QStringLiteral("VENDEDORES"))->coluna(QStringLiteral("SENHA"))->clausula.contains(QLatin1String("DEFAULT")));
+}
+
+TEST(Definicoes, TiposDeTabela)
+{
+    struct Caso {
+        const char* tabela;
+        TipoTabela tipo;
+    };
+    const Caso casos[] = {{"VENDAS1", TipoTabela::Base},     {"VENDAS4", TipoTabela::Criada},
+                          {"TMPVENDAS1_*", TipoTabela::Estacao}, {"TAB_PRODUTOS_AUDIT", TipoTabela::Auditoria},
+                          {"ATUALIZABD", TipoTabela::Legado}};
+    for (const Caso& c : casos) {
+        ASSERT_NE(dados().Tabela(QString::fromLatin1(c.tabela)), nullptr) << c.tabela;
+        EXPECT_EQ(dados().Tabela(QString::fromLatin1(c.tabela))->tipo, c.tipo) << c.tabela;
+    }
 }

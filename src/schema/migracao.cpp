@@ -1,0 +1,620 @@
+#include "schema/migracao.h"
+
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace esquema {
+
+namespace {
+
+const QString kRotuloTabelas = QStringLiteral("Verificando Tabelas...") + QString(40, QLatin1Char(' '));
+const QString kRotuloColunas = QStringLiteral("Verificando colunas...");
+
+// Columns that the column pass drops where an older database still has them: at the visit of
+// `visita`, after that table's adds, when `tabela` exists and still has the column.
+struct Remocao {
+    const char* visita;
+    const char* tabela;
+    const char* coluna;
+};
+const Remocao kRemocoes[] = {
+    {"VENDAS1", "VENDAS1", "valor_credito_gerado"},
+    {"TMPVENDAS1_*", "TMPVENDAS1_*", "valor_credito_gerado"},
+    {"OS2", "OS2", "CODIGO_SERVICO"},
+    {"OS2", "OS2", "NOME_SERVICO"},
+    {"OS2", "OS2", "VALOR_SERVICO"},
+    {"OS2", "OS2", "ALIQUOTA_SERVICO"},
+    {"OS2", "PARAMETROS_PRODUTOS", "USA_TABELA_PRECO"},
+    {"OS2", "VENDAS1", "OBS"},
+    {"correcao_Nfe", "correcao_Nfe", "nome_arquivo"},
+    {"PARAMETROS_NOTA", "PARAMETROS_NOTA", "sat_assinatura"},
+    {"PARAMETROS_VENDA", "PARAMETROS_VENDA", "DESCRICAO_OUTROS_VENDA"},
+};
+
+bool mesmo(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// The table's name as the statements write it: case kept, the station number in place of '*'.
+QString nomeSql(const TabelaDef& t, const QString& estacao)
+{
+    QString n = t.nome;
+    if (n.endsWith(QLatin1Char('*'))) {
+        n.chop(1);
+        n += estacao;
+    }
+    return n;
+}
+
+QString semAsterisco(QString texto, const QString& estacao) { return texto.replace(QLatin1Char('*'), estacao); }
+
+bool temPalavras(const QString& clausula, const char* padrao)
+{
+    const QRegularExpression re(QString::fromLatin1(padrao), QRegularExpression::CaseInsensitiveOption);
+    return re.match(clausula).hasMatch();
+}
+
+bool naoNulo(const QString& clausula)
+{
+    return temPalavras(clausula, "\\bNOT\\s+NULL\\b") || temPalavras(clausula, "\\bPRIMARY\\s+KEY\\b");
+}
+
+QString padraoDe(const QString& clausula)
+{
+    static const QRegularExpression re(QStringLiteral("\\bDEFAULT\\s+(.+?)(?:\\s+NOT\\s+NULL|\\s+PRIMARY\\s+KEY|\\s+REFERENCES\\b.*)?$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(clausula);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QStringList minusculas(const QStringList& l)
+{
+    QStringList o;
+    for (const QString& s : l) o << s.toLower();
+    return o;
+}
+
+// The tables the migration creates or that a new installation gets: their foreign keys are part of
+// the schema it keeps. The work tables that the screens make, audit copies and older tables are not.
+bool guardaReferencias(const Definicoes& d, const TabelaDef& t)
+{
+    switch (t.tipo) {
+    case TipoTabela::Base:
+    case TipoTabela::Criada: return true;
+    case TipoTabela::Estacao: return d.NaOrdemCriacao(t.nome);
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void Executor::Executar(QSqlDatabase db, const QString& sql) { funcoes::ExecuteSQL(sql, db); }
+
+void ContextoMigracao::Executar(const QString& sql)
+{
+    ++comandos;
+    executor->Executar(db, sql);
+}
+
+struct Migracao::Impl {
+    explicit Impl(ContextoMigracao& c) : ctx(c) {}
+    ContextoMigracao& ctx;
+
+    const Definicoes& defs() const { return ctx.definicoes; }
+
+    QString nomeAlvo(const Referencia& r) const
+    {
+        const TabelaDef* alvo = defs().Tabela(r.tabela);
+        return alvo ? ctx.NomeBanco(*alvo) : r.tabela.toLower();
+    }
+
+    // The referred table exists with the referred columns under a unique key.
+    bool alvoPronto(const Catalogo& cat, const Referencia& r) const
+    {
+        const TabelaCatalogo* alvo = cat.tabela(nomeAlvo(r));
+        if (!alvo) return false;
+        const QStringList cols = r.colunasAlvo.isEmpty() ? alvo->chavePrimaria() : r.colunasAlvo;
+        if (cols.isEmpty() || cols.size() != r.colunas.size()) return false;
+        for (const QString& c : cols)
+            if (!alvo->temColuna(c)) return false;
+        return alvo->temChaveUnica(cols);
+    }
+
+    ChaveCatalogo chaveEstrangeira(const Referencia& r) const
+    {
+        ChaveCatalogo k;
+        k.nome = semAsterisco(r.nome, ctx.estacao).toLower();
+        k.colunas = minusculas(r.colunas);
+        k.tabelaAlvo = nomeAlvo(r);
+        k.colunasAlvo = minusculas(r.colunasAlvo);
+        return k;
+    }
+
+    bool novaInstalacao() const
+    {
+        for (const TabelaDef& t : defs().Tabelas())
+            if (t.tipo == TipoTabela::Base && ctx.catalogo.temTabela(ctx.NomeBanco(t))) return false;
+        return true;
+    }
+
+    // CREATE TABLE in final form: every column of the creation statement and of the column pass,
+    // the table keys, and the foreign keys whose table and key already exist in `cat`.
+    QString criarTabela(const TabelaDef& t, const Catalogo& cat, TabelaCatalogo* resultado) const
+    {
+        QStringList partes;
+        resultado->nome = ctx.NomeBanco(t);
+        resultado->colunas.clear();
+        resultado->chaves.clear();
+        for (const ColunaDef& c : t.colunas) {
+            const bool comRef = c.referencia.valida() && alvoPronto(cat, c.referencia);
+            partes << c.Definicao(comRef || !c.referencia.valida());
+            ColunaCatalogo cc;
+            cc.nome = c.nome.toLower();
+            cc.tipo = c.tipoFinal;
+            cc.naoNulo = naoNulo(c.clausulaSemReferencia);
+            cc.padrao = c.tipoFinal.serial ? QStringLiteral("nextval") : padraoDe(c.clausulaSemReferencia);
+            cc.posicao = resultado->colunas.size() + 1;
+            resultado->colunas << cc;
+            if (temPalavras(c.clausulaSemReferencia, "\\bPRIMARY\\s+KEY\\b")) {
+                ChaveCatalogo k;
+                k.nome = resultado->nome + QStringLiteral("_pkey");
+                k.unica = k.primaria = true;
+                k.colunas = QStringList{cc.nome};
+                resultado->chaves << k;
+            } else if (temPalavras(c.clausulaSemReferencia, "\\bUNIQUE\\b")) {
+                ChaveCatalogo k;
+                k.nome = resultado->nome + QLatin1Char('_') + cc.nome + QStringLiteral("_key");
+                k.unica = true;
+                k.colunas = QStringList{cc.nome};
+                resultado->chaves << k;
+            }
+            if (comRef) resultado->chaves << chaveEstrangeira(c.referencia);
+        }
+        for (const ChaveDef& k : t.chaves) {
+            if (k.tipo == ChaveDef::Estrangeira) {
+                if (!alvoPronto(cat, k.referencia)) continue;
+                resultado->chaves << chaveEstrangeira(k.referencia);
+            } else {
+                ChaveCatalogo kc;
+                kc.nome = semAsterisco(k.referencia.nome, ctx.estacao).toLower();
+                static const QRegularExpression reNome(QStringLiteral("^CONSTRAINT\\s+(\\S+)"), QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch m = reNome.match(k.texto);
+                if (m.hasMatch()) kc.nome = semAsterisco(m.captured(1), ctx.estacao).toLower();
+                if (kc.nome.isEmpty()) kc.nome = resultado->nome + (k.tipo == ChaveDef::Primaria ? QStringLiteral("_pkey") : QStringLiteral("_key"));
+                kc.unica = true;
+                kc.primaria = k.tipo == ChaveDef::Primaria;
+                kc.colunas = minusculas(k.colunas);
+                resultado->chaves << kc;
+            }
+            partes << semAsterisco(k.texto, ctx.estacao);
+        }
+        return QStringLiteral("CREATE TABLE %1 (%2)").arg(nomeSql(t, ctx.estacao), partes.join(QStringLiteral(", ")));
+    }
+
+    // The tables of the column pass, in the order it first visits them, then any other table with
+    // columns to add.
+    QList<const TabelaDef*> visitas() const
+    {
+        QList<const TabelaDef*> out;
+        QSet<const TabelaDef*> vistos;
+        for (const QString& n : defs().OrdemColunas())
+            if (const TabelaDef* t = defs().Tabela(n); t && !vistos.contains(t)) {
+                out << t;
+                vistos.insert(t);
+            }
+        for (const TabelaDef& t : defs().Tabelas()) {
+            if (vistos.contains(&t)) continue;
+            for (const ColunaDef& c : t.colunas)
+                if (c.adicionadaPelaMigracao()) {
+                    out << &t;
+                    break;
+                }
+        }
+        return out;
+    }
+
+    // The reference of a column's add: the one of its add field when it has one, else its own.
+    Referencia referenciaAdicao(const ColunaDef& c) const
+    {
+        if (c.adicao.isEmpty()) return c.referencia;
+        static const QRegularExpression re(QStringLiteral("\\bREFERENCES\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:\\(([^)]*)\\))?"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        Referencia r;
+        const QRegularExpressionMatch m = re.match(c.adicao);
+        if (m.hasMatch()) {
+            r.tabela = m.captured(1);
+            r.colunas = QStringList{c.nome};
+            for (const QString& x : m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts)) r.colunasAlvo << x.trimmed();
+        }
+        return r;
+    }
+
+    bool tabelaTemLinhas(const QString& tabela) const
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(tabela), {}, ctx.db).toBool();
+    }
+
+    // The ADD COLUMN of a column, and what it adds to the catalog.
+    QString adicao(const TabelaDef& t, const ColunaDef& c, ColunaCatalogo* cc, std::optional<ChaveCatalogo>* fk,
+                   bool* comChave) const
+    {
+        const Referencia r = referenciaAdicao(c);
+        const bool comRef = r.valida() && alvoPronto(ctx.catalogo, r);
+        QString corpo = c.DefinicaoAdicao(comRef || !r.valida());
+        const QString tabela = nomeSql(t, ctx.estacao);
+        *comChave = false;
+        // NOT NULL (or a primary key) without a default cannot be added to a table that has rows:
+        // there the column is added without it, and the rows keep a null.
+        if (naoNulo(corpo) && padraoDe(corpo).isEmpty() && tabelaTemLinhas(tabela)) {
+            static const QRegularExpression re(QStringLiteral("\\s*\\b(NOT\\s+NULL|PRIMARY\\s+KEY)\\b"), QRegularExpression::CaseInsensitiveOption);
+            corpo.remove(re);
+        }
+        cc->nome = c.nome.toLower();
+        QString tipoTexto = corpo;
+        TipoColuna tipo;
+        const QStringList palavras = corpo.simplified().split(QLatin1Char(' '));
+        for (int k = palavras.size(); k >= 1; --k)
+            if (InterpretaTipo(palavras.mid(0, k).join(QLatin1Char(' ')), &tipo)) break;
+        cc->tipo = tipo.nome.isEmpty() ? c.tipoFinal : tipo;
+        cc->naoNulo = naoNulo(corpo);
+        cc->padrao = cc->tipo.serial ? QStringLiteral("nextval") : padraoDe(corpo);
+        *comChave = temPalavras(corpo, "\\bPRIMARY\\s+KEY\\b");
+        if (comRef) *fk = chaveEstrangeira(r);
+        return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tabela, c.nome, corpo);
+    }
+
+    void registrarAdicao(const TabelaDef& t, const ColunaCatalogo& cc, const std::optional<ChaveCatalogo>& fk, bool comChave)
+    {
+        const QString n = ctx.NomeBanco(t);
+        ctx.catalogo.adicionarColuna(n, cc);
+        if (fk) ctx.catalogo.adicionarChave(n, *fk);
+        if (comChave) {
+            ChaveCatalogo k;
+            k.nome = n + QStringLiteral("_pkey");
+            k.unica = k.primaria = true;
+            k.colunas = QStringList{cc.nome};
+            ctx.catalogo.adicionarChave(n, k);
+        }
+    }
+
+    // Adds one column, with what goes with it in the same command.
+    void adicionarColuna(const TabelaDef& t, const ColunaDef& c)
+    {
+        QStringList lote;
+        struct Registro {
+            const TabelaDef* t;
+            ColunaCatalogo cc;
+            std::optional<ChaveCatalogo> fk;
+            bool chave;
+        };
+        QList<Registro> registros;
+        auto junta = [&](const TabelaDef& tab, const ColunaDef& col) {
+            Registro r{&tab, {}, {}, false};
+            lote << adicao(tab, col, &r.cc, &r.fk, &r.chave);
+            registros << r;
+        };
+        bool parcelas36 = false;
+        if (mesmo(t.nome, "SUBGRUPO") && mesmo(c.nome, "codigo_grupo")) {
+            // Adding the group code turns the names of groups and subgroups into codes, in the same
+            // command: the product columns it writes are added first when still missing.
+            junta(t, c);
+            lote << QStringLiteral("update subgrupo s set codigo_grupo = (select min(codigo) from grupo where trim(nome) = trim(s.grupo))");
+            const TabelaDef* prod = defs().Tabela(QStringLiteral("PRODUTOS"));
+            const TabelaCatalogo* pc = prod ? ctx.catalogo.tabela(ctx.NomeBanco(*prod)) : nullptr;
+            if (prod && pc) {
+                for (const char* n : {"SUBGRUPO", "CODIGO_GRUPO", "CODIGO_SUBGRUPO"})
+                    if (const ColunaDef* pcol = prod->coluna(QString::fromLatin1(n)); pcol && !pc->temColuna(pcol->nome))
+                        junta(*prod, *pcol);
+                lote << QStringLiteral("update produtos p set codigo_grupo = (select min(codigo) from grupo where trim(nome) = trim(p.grupo))")
+                     << QStringLiteral("update produtos p set codigo_subgrupo = (select min(codigo) from subgrupo where trim(nome) = trim(p.subgrupo))")
+                     << QStringLiteral("update produtos set grupo = '' where codigo_grupo is null")
+                     << QStringLiteral("update produtos set subgrupo = '' where codigo_subgrupo is null");
+            }
+        } else {
+            junta(t, c);
+            if (mesmo(t.nome, "PARCELAS") && mesmo(c.nome, "PARC36")) {
+                const TabelaCatalogo* tc = ctx.catalogo.tabela(ctx.NomeBanco(t));
+                if (tc && tc->temColuna(QStringLiteral("DESCRICAO"))) {
+                    lote << QStringLiteral("ALTER TABLE PARCELAS ALTER COLUMN DESCRICAO TYPE VARCHAR (250)");
+                    parcelas36 = true;
+                }
+            }
+        }
+        ctx.Executar(lote.join(QStringLiteral(";\n")));
+        for (const Registro& r : registros) registrarAdicao(*r.t, r.cc, r.fk, r.chave);
+        if (parcelas36) {
+            TipoColuna v;
+            InterpretaTipo(QStringLiteral("VARCHAR(250)"), &v);
+            ctx.catalogo.alterarTipo(ctx.NomeBanco(t), QStringLiteral("DESCRICAO"), v);
+        }
+    }
+
+    const TabelaDef* defRemocao(const char* nome) const { return defs().Tabela(QString::fromLatin1(nome)); }
+
+    QString nomeBancoRemocao(const char* nome) const
+    {
+        const TabelaDef* t = defRemocao(nome);
+        if (t) return ctx.NomeBanco(*t);
+        QString n = QString::fromLatin1(nome).toLower();
+        if (n.endsWith(QLatin1Char('*'))) n = n.left(n.size() - 1) + ctx.estacao;
+        return n;
+    }
+
+    bool remocaoPendente(const Remocao& r) const
+    {
+        const TabelaCatalogo* t = ctx.catalogo.tabela(nomeBancoRemocao(r.tabela));
+        return t && t->temColuna(QString::fromLatin1(r.coluna));
+    }
+
+    void remocoesDaVisita(const TabelaDef& visita)
+    {
+        for (const Remocao& r : kRemocoes) {
+            if (!mesmo(visita.nome, r.visita) || !remocaoPendente(r)) continue;
+            QString tabela = QString::fromLatin1(r.tabela);
+            if (tabela.endsWith(QLatin1Char('*'))) tabela = tabela.left(tabela.size() - 1) + ctx.estacao;
+            ctx.Executar(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabela, QString::fromLatin1(r.coluna)));
+            ctx.catalogo.removerColuna(nomeBancoRemocao(r.tabela), QString::fromLatin1(r.coluna));
+        }
+    }
+
+    // The foreign keys of the definitions that the database lacks and could have now.
+    struct Pendente {
+        const TabelaDef* t;
+        Referencia r;
+    };
+    QList<Pendente> referenciasPendentes() const
+    {
+        QList<Pendente> out;
+        for (const TabelaDef& t : defs().Tabelas()) {
+            if (!guardaReferencias(defs(), t)) continue;
+            const TabelaCatalogo* tc = ctx.catalogo.tabela(ctx.NomeBanco(t));
+            if (!tc) continue;
+            for (const Referencia& r : t.Referencias()) {
+                bool colunas = true;
+                for (const QString& c : r.colunas) colunas = colunas && tc->temColuna(c);
+                if (!colunas || tc->temEstrangeira(r.colunas, nomeAlvo(r)) || !alvoPronto(ctx.catalogo, r)) continue;
+                out << Pendente{&t, r};
+            }
+        }
+        return out;
+    }
+
+    QStringList diferencas(QList<const EtapaMigracao*> etapas)
+    {
+        QStringList d;
+        const bool nova = novaInstalacao();
+        if (nova) d << QStringLiteral("nenhuma tabela base: instalação nova");
+        for (const QString& n : defs().OrdemCriacao()) {
+            const TabelaDef* t = defs().Tabela(n);
+            if (t && (t->tipo == TipoTabela::Criada || t->tipo == TipoTabela::Estacao) && !ctx.catalogo.temTabela(ctx.NomeBanco(*t)))
+                d << QStringLiteral("tabela %1 não existe").arg(nomeSql(*t, ctx.estacao));
+        }
+        for (const TabelaDef* t : visitas()) {
+            const TabelaCatalogo* tc = ctx.catalogo.tabela(ctx.NomeBanco(*t));
+            if (!tc) continue;
+            for (const ColunaDef& c : t->colunas)
+                if (c.adicionadaPelaMigracao() && !tc->temColuna(c.nome))
+                    d << QStringLiteral("coluna %1.%2 não existe").arg(nomeSql(*t, ctx.estacao), c.nome);
+        }
+        for (const Remocao& r : kRemocoes)
+            if (remocaoPendente(r))
+                d << QStringLiteral("coluna obsoleta %1.%2").arg(nomeBancoRemocao(r.tabela), QString::fromLatin1(r.coluna));
+        for (const Pendente& p : referenciasPendentes())
+            d << QStringLiteral("referência %1 (%2) a %3 não existe")
+                     .arg(nomeSql(*p.t, ctx.estacao), p.r.colunas.join(QStringLiteral(", ")), p.r.tabela);
+        Q_UNUSED(etapas);
+        return d;
+    }
+};
+
+Migracao::Migracao(const Definicoes& definicoes, QSqlDatabase db, const QString& estacao)
+    : ctx_(definicoes, db, funcoes::NormalizaEstacao(estacao)), impl_(std::make_unique<Impl>(ctx_))
+{
+    if (ctx_.estacao.isEmpty())
+        throw std::invalid_argument(funcoes::MensagemEstacaoInvalida(estacao).toStdString());
+    const QStringList problemas = definicoes.Problemas();
+    if (!problemas.isEmpty())
+        throw ErroDefinicao(QStringLiteral("data/schema"), 0, problemas.join(QStringLiteral("; ")));
+    ctx_.progresso = &semTela_;
+    ctx_.executor = &executorPadrao_;
+    ctx_.alerta = [](const QString&) {};
+}
+
+Migracao::~Migracao() = default;
+
+void Migracao::DefinirProgresso(Progresso* p) { ctx_.progresso = p ? p : &semTela_; }
+void Migracao::DefinirExecutor(Executor* e) { ctx_.executor = e ? e : &executorPadrao_; }
+void Migracao::DefinirAlerta(std::function<void(const QString&)> alerta)
+{
+    ctx_.alerta = alerta ? std::move(alerta) : [](const QString&) {};
+}
+
+QStringList Migracao::diferencas(bool comEtapas)
+{
+    QStringList d = impl_->diferencas({});
+    if (!comEtapas) return d;
+    for (const auto& e : {etapas.alterarTipoColunas, etapas.inserindoDadosNasTabelas, etapas.apagaColunasObsoletas,
+                          etapas.criaConstraint, etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault,
+                          etapas.renomearColuna}) {
+        QStringList motivos;
+        if (e && e->Pendente(ctx_, &motivos)) d << (motivos.isEmpty() ? QStringList{QStringLiteral("uma etapa da atualização tem trabalho pendente")} : motivos);
+    }
+    return d;
+}
+
+Verificacao Migracao::Verificar()
+{
+    ctx_.catalogo = Catalogo::Ler(ctx_.db);
+    // Every start: the group column of the sale payment forms under its current name.
+    if (const TabelaCatalogo* t = ctx_.catalogo.tabela(QStringLiteral("vendas_formas_pagamentos"));
+        t && t->temColuna(QStringLiteral("id_group_forma_pagamento")) && !t->temColuna(QStringLiteral("id_grupo_forma_pagamento"))) {
+        ctx_.Executar(QStringLiteral("ALTER TABLE vendas_formas_pagamentos RENAME COLUMN id_group_forma_pagamento TO id_grupo_forma_pagamento;"));
+        ctx_.catalogo.renomearColuna(QStringLiteral("vendas_formas_pagamentos"), QStringLiteral("id_group_forma_pagamento"),
+                                     QStringLiteral("id_grupo_forma_pagamento"));
+    }
+    // Every start: a sale-services work table whose SITUACAO is not INTEGER loses it; the column
+    // pass adds it again as INTEGER DEFAULT 1.
+    const QString tmp6 = QStringLiteral("tmpvendas6_") + ctx_.estacao;
+    if (const TabelaCatalogo* t = ctx_.catalogo.tabela(tmp6)) {
+        const ColunaCatalogo* c = t->coluna(QStringLiteral("situacao"));
+        if (c && c->tipo.nome != QLatin1String("integer")) {
+            ctx_.Executar(QStringLiteral("ALTER TABLE TMPVENDAS6_%1 DROP COLUMN SITUACAO;").arg(ctx_.estacao));
+            ctx_.catalogo.removerColuna(tmp6, QStringLiteral("situacao"));
+        }
+    }
+    Verificacao v;
+    v.diferencas = diferencas(true);
+    v.atrasado = !v.diferencas.isEmpty();
+    return v;
+}
+
+void Migracao::CriandoTabelas()
+{
+    Progresso& tela = ctx_.Tela();
+    tela.Barra(0, 100, 0);
+    tela.Rotulo(kRotuloTabelas);
+
+    // A new installation gets the base tables from the same definitions, all in one command, so
+    // that a database holds either none or all of them.
+    if (impl_->novaInstalacao()) {
+        Catalogo cat = ctx_.catalogo;
+        QStringList lote;
+        for (const TabelaDef& t : ctx_.definicoes.Tabelas()) {
+            if (t.tipo != TipoTabela::Base) continue;
+            TabelaCatalogo tc;
+            lote << impl_->criarTabela(t, cat, &tc);
+            cat.adicionarTabela(tc);
+        }
+        if (!lote.isEmpty()) {
+            ctx_.Executar(lote.join(QStringLiteral(";\n")));
+            ctx_.catalogo = cat;
+        }
+    }
+
+    const QStringList& ordem = ctx_.definicoes.OrdemCriacao();
+    int marcas = 0;
+    for (int i = 0; i < ordem.size(); ++i) {
+        const int alvo = (i + 1) * 94 / int(ordem.size());
+        for (; marcas < alvo; ++marcas) tela.Avancar();
+        const TabelaDef* t = ctx_.definicoes.Tabela(ordem[i]);
+        if (!t || (t->tipo != TipoTabela::Criada && t->tipo != TipoTabela::Estacao)) continue;
+        if (ctx_.catalogo.temTabela(ctx_.NomeBanco(*t))) continue;
+        TabelaCatalogo tc;
+        QString sql = impl_->criarTabela(*t, ctx_.catalogo, &tc);
+        if (mesmo(t->nome, "ORCAMENTOS2") || mesmo(t->nome, "ORCAMENTOS3"))
+            sql += QStringLiteral(";\nCREATE INDEX %1_NUMERO ON %1(NUMERO)").arg(t->nome.toUpper());
+        ctx_.Executar(sql);
+        ctx_.catalogo.adicionarTabela(tc);
+    }
+}
+
+void Migracao::CriandoColunas()
+{
+    Progresso& tela = ctx_.Tela();
+    tela.Rotulo(kRotuloColunas);
+    const QList<const TabelaDef*> visitas = impl_->visitas();
+    int marcas = 0;
+    for (int i = 0; i < visitas.size(); ++i) {
+        const int alvo = (i + 1) * 15 / int(visitas.size());
+        for (; marcas < alvo; ++marcas) tela.Avancar();
+        const TabelaDef& t = *visitas[i];
+        if (ctx_.catalogo.temTabela(ctx_.NomeBanco(t))) {
+            const bool log = mesmo(t.nome, "LOG");
+            for (const ColunaDef& c : t.colunas) {
+                if (!c.adicionadaPelaMigracao()) continue;
+                const TabelaCatalogo* tc = ctx_.catalogo.tabela(ctx_.NomeBanco(t));
+                if (!tc || tc->temColuna(c.nome)) continue;
+                if (!log) {
+                    impl_->adicionarColuna(t, c);
+                    continue;
+                }
+                // The columns of LOG have their own error trap: the pass warns and goes on.
+                try {
+                    impl_->adicionarColuna(t, c);
+                } catch (const EDatabaseError&) {
+                    ctx_.alerta(QStringLiteral("Erro ao Criar Coluna na Tabela LOG"));
+                    break;
+                }
+            }
+        }
+        impl_->remocoesDaVisita(t);
+    }
+    CriandoReferencias();
+}
+
+void Migracao::CriandoReferencias()
+{
+    for (const Impl::Pendente& p : impl_->referenciasPendentes()) {
+        // Made once each: a second definition of the same key finds it in the catalog.
+        const TabelaCatalogo* tc = ctx_.catalogo.tabela(ctx_.NomeBanco(*p.t));
+        if (!tc || tc->temEstrangeira(p.r.colunas, impl_->nomeAlvo(p.r))) continue;
+        ctx_.Executar(QStringLiteral("ALTER TABLE %1 ADD %2").arg(nomeSql(*p.t, ctx_.estacao), semAsterisco(p.r.Clausula(), ctx_.estacao)));
+        ctx_.catalogo.adicionarChave(ctx_.NomeBanco(*p.t), impl_->chaveEstrangeira(p.r));
+    }
+}
+
+void Migracao::Executar()
+{
+    if (ctx_.catalogo.nomesTabelas().isEmpty()) ctx_.catalogo = Catalogo::Ler(ctx_.db);
+    CriandoTabelas();
+    CriandoColunas();
+    etapas.alterarTipoColunas->Executar(ctx_);
+    etapas.inserindoDadosNasTabelas->Executar(ctx_);
+    etapas.apagaColunasObsoletas->Executar(ctx_);
+    etapas.criaConstraint->Executar(ctx_);
+    // The keys that waited for the key step (a reference to NOTA1 (NUMERO, LOJA)).
+    CriandoReferencias();
+    etapas.atualizarDadosNasTabelas->Executar(ctx_);
+    etapas.adicionaValorDefault->Executar(ctx_);
+    etapas.renomearColuna->Executar(ctx_);
+
+    // What the run could not bring in line would make every start migrate again.
+    ctx_.catalogo = Catalogo::Ler(ctx_.db);
+    const QStringList resta = diferencas(true);
+    if (!resta.isEmpty()) {
+        QStringList primeiras = resta.mid(0, 8);
+        if (resta.size() > 8) primeiras << QStringLiteral("e mais %1").arg(resta.size() - 8);
+        throw Exception(QStringLiteral("A estrutura continua desatualizada depois da atualização: %1").arg(primeiras.join(QStringLiteral("; "))));
+    }
+}
+
+TravaEsquema::TravaEsquema(QSqlDatabase db) : db_(db)
+{
+    funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_lock(:wChave)"), {{QStringLiteral(":wChave"), kChave}}, db_);
+    presa_ = true;
+}
+
+TravaEsquema::~TravaEsquema()
+{
+    try {
+        Liberar();
+    } catch (...) {
+    }
+}
+
+void TravaEsquema::Liberar()
+{
+    if (!presa_) return;
+    presa_ = false;
+    if (db_.isOpen())
+        funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_unlock(:wChave)"), {{QStringLiteral(":wChave"), kChave}}, db_);
+}
+
+QString MensagemErroMigracao(const QString& erro)
+{
+    return QStringLiteral("Ocorreu um erro no momento de atualizar a estrutura de dados, se o erro persistir entre em contato "
+                          "com o suporte.") +
+           QLatin1Char('\r') + QStringLiteral("Erro: ") + erro;
+}
+
+QString TextoDoErro(const std::exception& e)
+{
+    if (const auto* x = dynamic_cast<const Exception*>(&e)) return x->Message();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace esquema
