@@ -29,7 +29,9 @@ export QT_QPA_PLATFORM=offscreen
 psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -c "CREATE DATABASE qvr_template ENCODING 'UTF8' TEMPLATE template0"
 if [ -x "$build/src/schema/migrate/qvr-migrate" ]; then
   echo "Criando o banco modelo dos testes..."
-  ESTACAO=1 "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub postgres -pw "$password" -bd qvr_template
+  mkdir -p "$work/migrate"
+  ESTACAO=1 QVR_DATA_DIR="$work/migrate" QVR_SETTINGS_DIR="$work/migrate" \
+    "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub postgres -bd qvr_template
 fi
 unset PGPASSWORD
 

@@ -1,4 +1,5 @@
 // The program's entry: the application object, then the start-up sequence.
+#include "schema/splash/inicializacao_esquema.h"
 #include "shell/inicializacao.h"
 
 #include <QApplication>
@@ -26,6 +27,11 @@ int main(int argc, char** argv)
     };
     passos.liberarJanelaPrincipal = [&] { janela.reset(); };
     passos.lacoMensagens = [] { return QApplication::exec(); };
+
+    // Splash window, schema check and migration run.
+    esquema::OpcoesInicializacao opcoes;
+    opcoes.argumentos = QApplication::arguments();
+    esquema::LigarInicializacao(passos, opcoes);
 
     return inicializacao::Executar(QApplication::arguments(), passos);
 }
