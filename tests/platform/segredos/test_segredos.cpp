@@ -28,9 +28,12 @@ TEST(Segredos, ProtectsRoundTripsAndReadsOldClearValues)
     EXPECT_EQ(QFile::permissions(chave) & (QFile::ReadGroup | QFile::ReadOther), 0);
 
     // A tampered value, and a station without the key.
-    QString mexido = a;
-    mexido[mexido.size() - 3] = mexido[mexido.size() - 3] == 'A' ? 'B' : 'A';
-    EXPECT_THROW(Segredos::revelar(mexido), ESegredo);
+    QByteArray bytes = QByteArray::fromBase64(a.mid(7).toLatin1());
+    for (int i : {0, 12, int(bytes.size()) - 1}) {  // nonce, ciphertext, tag
+        QByteArray m = bytes;
+        m[i] = char(m[i] ^ 0x01);
+        EXPECT_THROW(Segredos::revelar("enc:v1:" + QString::fromLatin1(m.toBase64())), ESegredo) << i;
+    }
     QFile::remove(chave);
     try {
         Segredos::revelar(a);
