@@ -1,0 +1,238 @@
+// The obsolete-columns step and the key step on small databases.
+#include "apoio.h"
+
+#include "schema/passo_chaves.h"
+#include "schema/passo_comum.h"
+#include "schema/passo_obsoletos.h"
+#include "shell/funcoes_sql.h"
+
+#include <gtest/gtest.h>
+
+using namespace esquema;
+using namespace passos_teste;
+
+namespace {
+
+class Obsoletos : public PassoTeste {
+protected:
+    void SetUp() override
+    {
+        PassoTeste::SetUp();
+        passo = PassoObsoletos::Carregar(PastaAlteracoes());
+    }
+    void executar()
+    {
+        Reler();
+        passo->Executar(ctx);
+    }
+    // The tables that the obsolete list names without a table test.
+    void tabelasSemTeste() { Sqls({QStringLiteral("CREATE TABLE parametros_boleto (estacao INTEGER)"), QStringLiteral("CREATE TABLE vendas3web (id INTEGER)")}); }
+    std::shared_ptr<PassoObsoletos> passo;
+};
+
+// The NF-e tables as older releases created them: single-column keys and references to NOTA1
+// (NUMERO), before LOJA.
+void nfeAntigas()
+{
+    Sqls({QStringLiteral("CREATE TABLE nota1 (numero INTEGER PRIMARY KEY, loja INTEGER DEFAULT 1)"),
+          QStringLiteral("CREATE TABLE nota2 (pk INTEGER PRIMARY KEY, numero INTEGER REFERENCES nota1(numero) ON UPDATE CASCADE ON DELETE CASCADE, loja INTEGER DEFAULT 1)"),
+          QStringLiteral("CREATE TABLE nota3 (pk INTEGER PRIMARY KEY, numero INTEGER REFERENCES nota1(numero), loja INTEGER DEFAULT 1)"),
+          QStringLiteral("CREATE TABLE nota4 (pk INTEGER PRIMARY KEY, numero INTEGER REFERENCES nota1(numero), loja INTEGER DEFAULT 1)"),
+          QStringLiteral("CREATE TABLE nota_volumes (codigo INTEGER PRIMARY KEY, numero INTEGER REFERENCES nota1(numero), loja INTEGER DEFAULT 1)"),
+          QStringLiteral("CREATE TABLE nota_referenciadas (codigo INTEGER PRIMARY KEY, numero INTEGER REFERENCES nota1(numero), loja INTEGER DEFAULT 1)"),
+          QStringLiteral("CREATE TABLE correcao_nfe (pk INTEGER PRIMARY KEY, numero_nota INTEGER REFERENCES nota1(numero), loja INTEGER DEFAULT 1)"),
+          QStringLiteral("CREATE TABLE retirada_produto_lote (numero INTEGER, loja INTEGER DEFAULT 1, pk_lote INTEGER, codigo_produto BIGINT)"),
+          QStringLiteral("CREATE TABLE parametros_nota (estacao INTEGER PRIMARY KEY, loja INTEGER DEFAULT 1)"),
+          QStringLiteral("CREATE TABLE receber (lancamento INTEGER PRIMARY KEY)"),
+          QStringLiteral("CREATE TABLE caimov2 (pk INTEGER PRIMARY KEY, lanc_receber INTEGER REFERENCES receber(lancamento))")});
+}
+
+class Chaves : public PassoTeste {
+protected:
+    void SetUp() override
+    {
+        PassoTeste::SetUp();
+        passo = PassoChaves::Carregar(PastaAlteracoes());
+    }
+    void executar()
+    {
+        Reler();
+        passo->Executar(ctx);
+    }
+    std::shared_ptr<PassoChaves> passo;
+};
+
+}  // namespace
+
+TEST_F(Obsoletos, SoOQueExisteNaOrdemDaLista)
+{
+    tabelasSemTeste();
+    Sqls({QStringLiteral("CREATE TABLE produto_cor (codigo INTEGER)"), QStringLiteral("CREATE TABLE nota_volume (codigo INTEGER)"),
+          QStringLiteral("CREATE TABLE vendas3 (numero INTEGER, nosso_numero VARCHAR(20), banco VARCHAR(3), valor NUMERIC(14,2))"),
+          QStringLiteral("CREATE TABLE tmpvendas3_1 (numero INTEGER, carteira VARCHAR(3))"),
+          QStringLiteral("CREATE TABLE tmpvendas3_2 (numero INTEGER, carteira VARCHAR(3))"),
+          QStringLiteral("CREATE TABLE configuracao_cfop (codigo INTEGER, ddescricao_ipi_entrada VARCHAR(10), cfop_entrada INTEGER, icms NUMERIC(6,2))"),
+          QStringLiteral("ALTER TABLE parametros_boleto ADD COLUMN path_retorno VARCHAR(200)"),
+          QStringLiteral("ALTER TABLE vendas3web ADD COLUMN id_forma_pagametno INTEGER"),
+          QStringLiteral("CREATE TABLE cte (codigo INTEGER, estado_origem_prestacao VARCHAR(2))"),
+          QStringLiteral("CREATE TABLE contas (codigo INTEGER, codigo_banco VARCHAR(3))"),
+          QStringLiteral("CREATE TABLE produtos (codigo BIGINT PRIMARY KEY)"),
+          QStringLiteral("CREATE TABLE produtos_estoque (codigo INTEGER, codigo_produto BIGINT REFERENCES produtos(codigo))"),
+          QStringLiteral("CREATE TABLE nota2 (pk INTEGER, codigo_produto BIGINT REFERENCES produtos(codigo))")});
+    executar();
+    EXPECT_TRUE(passo->UltimoErro().isEmpty()) << passo->UltimoErro().toStdString();
+    EXPECT_EQ(executor.enviados,
+              (QStringList{QStringLiteral("DROP TABLE PRODUTO_COR"),
+                           QStringLiteral("ALTER TABLE configuracao_cfop DROP COLUMN ddescricao_ipi_entrada"),
+                           QStringLiteral("ALTER TABLE configuracao_cfop DROP COLUMN cfop_entrada"),
+                           QStringLiteral("ALTER TABLE PARAMETROS_BOLETO DROP COLUMN path_retorno"),
+                           QStringLiteral("ALTER TABLE TMPVENDAS3_1 DROP COLUMN carteira"),
+                           QStringLiteral("ALTER TABLE VENDAS3 DROP COLUMN NOSSO_NUMERO"),
+                           QStringLiteral("ALTER TABLE VENDAS3 DROP COLUMN BANCO"),
+                           QStringLiteral("ALTER TABLE CTE DROP COLUMN estado_origem_prestacao"),
+                           QStringLiteral("ALTER TABLE CONTAS DROP COLUMN codigo_banco"),
+                           QStringLiteral("ALTER TABLE VENDAS3WEB DROP COLUMN ID_FORMA_PAGAMETNO"),
+                           QStringLiteral("ALTER TABLE produtos_estoque DROP CONSTRAINT produtos_estoque_codigo_produto_fkey"),
+                           QStringLiteral("ALTER TABLE nota2 DROP CONSTRAINT nota2_codigo_produto_fkey"),
+                           QStringLiteral("DROP TABLE nota_volume")}));
+    EXPECT_TRUE(Coluna(QStringLiteral("vendas3"), QStringLiteral("valor")));
+    EXPECT_TRUE(Coluna(QStringLiteral("tmpvendas3_2"), QStringLiteral("carteira")));
+    EXPECT_TRUE(Coluna(QStringLiteral("configuracao_cfop"), QStringLiteral("icms")));
+    EXPECT_FALSE(Tabela(QStringLiteral("nota_volume")));
+    EXPECT_EQ(tela.eventos, (QStringList{QStringLiteral("barra:0"), QStringLiteral("rotulo:Apagando Tabelas e Colunas Obsoletas..."),
+                                         QStringLiteral("barra:100")}));
+    EXPECT_TRUE(passo->Presentes(ctx).isEmpty());
+    executor.enviados.clear();
+    executar();
+    EXPECT_TRUE(executor.enviados.isEmpty());
+}
+
+// The step never stops the run: at its first error it ends and the rest waits for the next run.
+TEST_F(Obsoletos, PrimeiroErroEncerraEmSilencio)
+{
+    tabelasSemTeste();
+    Sqls({QStringLiteral("CREATE TABLE vendas3 (numero INTEGER, nosso_numero VARCHAR(20), cedente VARCHAR(60))"),
+          QStringLiteral("CREATE VIEW vw_usuario AS SELECT nosso_numero FROM vendas3"),
+          QStringLiteral("CREATE TABLE contas (codigo INTEGER, codigo_banco VARCHAR(3))")});
+    executar();
+    EXPECT_FALSE(passo->UltimoErro().isEmpty());
+    EXPECT_TRUE(Coluna(QStringLiteral("vendas3"), QStringLiteral("nosso_numero")));
+    EXPECT_TRUE(Coluna(QStringLiteral("vendas3"), QStringLiteral("cedente")));
+    EXPECT_TRUE(Coluna(QStringLiteral("contas"), QStringLiteral("codigo_banco")));
+    EXPECT_EQ(tela.eventos.last(), QStringLiteral("barra:100"));
+    QStringList motivos;
+    EXPECT_FALSE(passo->Pendente(ctx, &motivos));
+
+    Sql(QStringLiteral("DROP VIEW vw_usuario"));
+    executar();
+    EXPECT_TRUE(passo->UltimoErro().isEmpty());
+    EXPECT_FALSE(Coluna(QStringLiteral("vendas3"), QStringLiteral("cedente")));
+    EXPECT_FALSE(Coluna(QStringLiteral("contas"), QStringLiteral("codigo_banco")));
+}
+
+TEST_F(Obsoletos, TabelaSemTesteQueFaltaEncerraOPasso)
+{
+    Sqls({QStringLiteral("CREATE TABLE produto_tamanho (codigo INTEGER)"), QStringLiteral("CREATE TABLE contas (codigo INTEGER, codigo_banco VARCHAR(3))")});
+    executar();
+    EXPECT_FALSE(Tabela(QStringLiteral("produto_tamanho")));
+    EXPECT_FALSE(passo->UltimoErro().isEmpty());
+    EXPECT_TRUE(Coluna(QStringLiteral("contas"), QStringLiteral("codigo_banco")));
+}
+
+TEST_F(Chaves, NotasAntigasGanhamChavesComALoja)
+{
+    nfeAntigas();
+    Sqls({QStringLiteral("INSERT INTO nota1 VALUES (7, 1)"), QStringLiteral("INSERT INTO nota2 VALUES (1, 7, 1)")});
+    Reler();
+    QStringList motivos;
+    EXPECT_TRUE(passo->Pendente(ctx, &motivos));
+    EXPECT_EQ(motivos.size(), 15 + 8 + 7);
+    passo->Executar(ctx);
+    for (const char* k : {"nota2_pkey", "nota1_pkey", "nota2_numero_fkey", "correcao_nfe_numero_nota_fkey", "parametros_nota_pkey"})
+        EXPECT_FALSE(Valor(QStringLiteral("SELECT 1 FROM pg_constraint WHERE conname = '%1'").arg(QString::fromLatin1(k))).isValid()) << k;
+    EXPECT_FALSE(Restricao(QStringLiteral("caimov2"), QStringLiteral("caimov2_lanc_receber_fkey")));
+    const struct {
+        const char* tabela;
+        const char* chave;
+    } novas[] = {
+        {"parametros_nota", "new_parametros_nota_pkey"}, {"nota1", "new_nota1_pkey"},
+        {"nota2", "new_nota2_pkey"},  {"nota_volumes", "new_nota_volumes_pkey"},
+        {"correcao_nfe", "new_correcao_nfe_pkey"}, {"correcao_nfe", "new_correcao_nfe_numero_nota_fkey"},
+        {"nota2", "new_nota2_numero_fkey"}, {"nota_volumes", "new_nota_volumes_numero_fkey"},
+        {"retirada_produto_lote", "new_retirada_produto_lote_fkey"},
+    };
+    for (const auto& n : novas) EXPECT_TRUE(Restricao(QString::fromLatin1(n.tabela), QString::fromLatin1(n.chave))) << n.chave;
+    // Two stores may each hold an NF-e of the same number; the items no longer go with their header.
+    Sql(QStringLiteral("INSERT INTO nota1 VALUES (7, 2)"));
+    EXPECT_EQ(Conta(QStringLiteral("nota1")), 2);
+    EXPECT_THROW(Sql(QStringLiteral("DELETE FROM nota1 WHERE numero = 7 AND loja = 1")), EDatabaseError);
+    EXPECT_FALSE(passo->Pendente(ctx, nullptr));
+    executor.enviados.clear();
+    executar();
+    EXPECT_TRUE(executor.enviados.isEmpty());
+}
+
+TEST_F(Chaves, TabelasDeTrabalhoSaoEsvaziadas)
+{
+    nfeAntigas();
+    Sqls({QStringLiteral("CREATE TABLE tmpvendas1_1 (numero INTEGER, total NUMERIC(14,2))"),
+          QStringLiteral("INSERT INTO tmpvendas1_1 VALUES (5, 10), (5, 20)"),
+          QStringLiteral("CREATE TABLE tmpvendas1_2 (numero INTEGER)"), QStringLiteral("INSERT INTO tmpvendas1_2 VALUES (5)"),
+          QStringLiteral("CREATE TABLE tmporcamentos1_1 (numero INTEGER)"),
+          QStringLiteral("ALTER TABLE tmporcamentos1_1 ADD CONSTRAINT tmporcamentos1_1_numero_pkey PRIMARY KEY (numero)"),
+          QStringLiteral("INSERT INTO tmporcamentos1_1 VALUES (9)")});
+    executar();
+    EXPECT_EQ(Conta(QStringLiteral("tmpvendas1_1")), 0);
+    EXPECT_TRUE(Restricao(QStringLiteral("tmpvendas1_1"), QStringLiteral("tmpvendas1_1_pkey")));
+    EXPECT_EQ(Conta(QStringLiteral("tmpvendas1_2")), 1);
+    EXPECT_FALSE(Restricao(QStringLiteral("tmpvendas1_2"), QStringLiteral("tmpvendas1_2_pkey")));
+    EXPECT_EQ(Conta(QStringLiteral("tmporcamentos1_1")), 1);
+}
+
+// A refused batch leaves the batches before it in place and nothing of its own; the next run,
+// once the data allow it, makes the rest.
+TEST_F(Chaves, LoteRecusadoFicaParaOProximo)
+{
+    nfeAntigas();
+    Sqls({QStringLiteral("INSERT INTO nota1 VALUES (1, 1), (2, 1)"), QStringLiteral("ALTER TABLE nota2 DROP CONSTRAINT nota2_pkey"),
+          QStringLiteral("INSERT INTO nota2 VALUES (1, 1, 1), (1, 2, 1)")});
+    Reler();
+    EXPECT_THROW(passo->Executar(ctx), EDatabaseError);
+    // Batch 1 stays: the old keys are gone. Batch 2 left nothing, not even the keys before NOTA2's.
+    EXPECT_FALSE(Restricao(QStringLiteral("nota1"), QStringLiteral("nota1_pkey")));
+    EXPECT_FALSE(Restricao(QStringLiteral("parametros_nota"), QStringLiteral("new_parametros_nota_pkey")));
+    EXPECT_FALSE(Restricao(QStringLiteral("nota1"), QStringLiteral("new_nota1_pkey")));
+    EXPECT_FALSE(Restricao(QStringLiteral("nota3"), QStringLiteral("new_nota3_pkey")));
+
+    Sql(QStringLiteral("UPDATE nota2 SET pk = 2 WHERE numero = 2"));
+    executar();
+    EXPECT_TRUE(Restricao(QStringLiteral("nota1"), QStringLiteral("new_nota1_pkey")));
+    EXPECT_TRUE(Restricao(QStringLiteral("nota2"), QStringLiteral("new_nota2_pkey")));
+    EXPECT_TRUE(Restricao(QStringLiteral("nota2"), QStringLiteral("new_nota2_numero_fkey")));
+}
+
+TEST_F(Chaves, FalhaInjetadaNoMeioDoLote)
+{
+    nfeAntigas();
+    executor.falha = [](const QString& s) { return s.contains(QLatin1String("NEW_NOTA3_PKEY")); };
+    Reler();
+    EXPECT_THROW(passo->Executar(ctx), EDatabaseError);
+    EXPECT_FALSE(Restricao(QStringLiteral("nota1"), QStringLiteral("new_nota1_pkey")));
+    EXPECT_FALSE(Restricao(QStringLiteral("nota2"), QStringLiteral("new_nota2_pkey")));
+    executor.falha = nullptr;
+    executar();
+    QStringList motivos;
+    EXPECT_FALSE(passo->Pendente(ctx, &motivos)) << motivos.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Chaves, ComandosDosTresTipos)
+{
+    ItemChave a{1, ItemChave::Tipo::Apaga, QStringLiteral("NOTA2"), QStringLiteral("NOTA2_PKEY"), {}, {}, 1};
+    ItemChave p{2, ItemChave::Tipo::Primaria, QStringLiteral("TMPVENDAS1_*"), QStringLiteral("TMPVENDAS1_*_PKEY"), QStringLiteral("NUMERO"), {}, 2};
+    ItemChave e{3, ItemChave::Tipo::Estrangeira, QStringLiteral("NOTA2"), QStringLiteral("NEW_NOTA2_NUMERO_FKEY"), QStringLiteral("NUMERO, LOJA"),
+                QStringLiteral("NOTA1 (NUMERO, LOJA)"), 3};
+    EXPECT_EQ(PassoChaves::Comando(a, QStringLiteral("4")), QStringLiteral("ALTER TABLE NOTA2 DROP CONSTRAINT NOTA2_PKEY ;"));
+    EXPECT_EQ(PassoChaves::Comando(p, QStringLiteral("4")), QStringLiteral("ALTER TABLE TMPVENDAS1_4 ADD CONSTRAINT TMPVENDAS1_4_PKEY PRIMARY KEY( NUMERO ) ;"));
+    EXPECT_EQ(PassoChaves::Comando(e, QStringLiteral("4")),
+              QStringLiteral("ALTER TABLE NOTA2 ADD CONSTRAINT NEW_NOTA2_NUMERO_FKEY FOREIGN KEY ( NUMERO, LOJA ) REFERENCES NOTA1 (NUMERO, LOJA) ;"));
+}
