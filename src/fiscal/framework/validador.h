@@ -8,9 +8,10 @@
 // GTIN: 8, 12, 13 or 14 digits with the GS1 modulo-10 check digit.
 // GTIN prefix: the GS1 prefix of the GTIN-13 form is an assigned country or ISBN/ISSN prefix (restricted
 // circulation, coupons and unassigned ranges are refused).
-// State registration: "ISENTO" is accepted for every state; otherwise the digits of the registration
-// are checked by the state's length and check-digit rule where this unit knows it (see the .cpp), and
-// by its length only elsewhere.
+// State registration: "ISENTO" (any case) is accepted for every state; otherwise the registration,
+// with or without the punctuation ". - /" (and, for SP's rural producers, a leading "P"), must have the
+// length, series and check digit(s) of the state's rule (all 27 states, see the .cpp); any other
+// character, an empty text or an unknown state abbreviation is an error; "EX" accepts any digits.
 
 #include <QString>
 
