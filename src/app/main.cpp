@@ -1,4 +1,5 @@
 // The program's entry: the application object, then the start-up sequence.
+#include "schema/passo_etapas.h"
 #include "schema/splash/inicializacao_esquema.h"
 #include "shell/inicializacao.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     // Splash window, schema check and migration run.
     esquema::OpcoesInicializacao opcoes;
     opcoes.argumentos = QApplication::arguments();
+    esquema::InstalarPassos(opcoes.etapas);
     esquema::LigarInicializacao(passos, opcoes);
 
     return inicializacao::Executar(QApplication::arguments(), passos);

@@ -9,19 +9,48 @@
 #include "schema/passo_sementes.h"
 #include "schema/passo_tipos.h"
 
+#include <functional>
+
 namespace esquema {
+
+namespace {
+
+// A step whose data is read at its first use.
+class EtapaAoUsar : public EtapaMigracao {
+public:
+    explicit EtapaAoUsar(std::function<std::shared_ptr<EtapaMigracao>()> carregar) : carregar_(std::move(carregar)) {}
+    bool Pendente(ContextoMigracao& ctx, QStringList* motivos) override { return passo().Pendente(ctx, motivos); }
+    void Executar(ContextoMigracao& ctx) override { passo().Executar(ctx); }
+
+private:
+    EtapaMigracao& passo()
+    {
+        if (!passo_) passo_ = carregar_();
+        return *passo_;
+    }
+    std::function<std::shared_ptr<EtapaMigracao>()> carregar_;
+    std::shared_ptr<EtapaMigracao> passo_;
+};
+
+template <typename Fn>
+std::shared_ptr<EtapaMigracao> aoUsar(Fn carregar)
+{
+    return std::make_shared<EtapaAoUsar>([carregar] { return std::shared_ptr<EtapaMigracao>(carregar()); });
+}
+
+}  // namespace
 
 void InstalarPassos(EtapasMigracao& etapas, const QString& pastaAlteracoes, const QString& pastaReferencia)
 {
     const QString alt = pastaAlteracoes.isEmpty() ? PastaAlteracoes() : pastaAlteracoes;
     const QString ref = pastaReferencia.isEmpty() ? PastaReferencia() : pastaReferencia;
-    etapas.alterarTipoColunas = PassoTipos::Carregar(alt);
-    etapas.inserindoDadosNasTabelas = PassoSementes::Carregar(alt, ref);
-    etapas.apagaColunasObsoletas = PassoObsoletos::Carregar(alt);
-    etapas.criaConstraint = PassoChaves::Carregar(alt);
-    etapas.atualizarDadosNasTabelas = PassoCorrecoes::Carregar(alt);
-    etapas.adicionaValorDefault = PassoPadroes::Carregar(alt);
-    etapas.renomearColuna = PassoRenomes::Carregar(alt);
+    etapas.alterarTipoColunas = aoUsar([alt] { return PassoTipos::Carregar(alt); });
+    etapas.inserindoDadosNasTabelas = aoUsar([alt, ref] { return PassoSementes::Carregar(alt, ref); });
+    etapas.apagaColunasObsoletas = aoUsar([alt] { return PassoObsoletos::Carregar(alt); });
+    etapas.criaConstraint = aoUsar([alt] { return PassoChaves::Carregar(alt); });
+    etapas.atualizarDadosNasTabelas = aoUsar([alt] { return PassoCorrecoes::Carregar(alt); });
+    etapas.adicionaValorDefault = aoUsar([alt] { return PassoPadroes::Carregar(alt); });
+    etapas.renomearColuna = aoUsar([alt] { return PassoRenomes::Carregar(alt); });
 }
 
 }  // namespace esquema

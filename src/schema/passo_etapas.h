@@ -8,8 +8,9 @@
 
 namespace esquema {
 
-// Reads the data of the steps (data/schema/alteracoes and data/reference unless other folders are
-// given) and puts the steps into the run. Throws ErroDefinicao when a data file cannot be read.
+// Puts the steps into the run. Their data (data/schema/alteracoes and data/reference unless other
+// folders are given) is read when the check first asks a step: a file that cannot be read is an
+// error of the check (ErroDefinicao), which reports it like any other.
 void InstalarPassos(EtapasMigracao& etapas, const QString& pastaAlteracoes = QString(), const QString& pastaReferencia = QString());
 
 }  // namespace esquema

@@ -2,6 +2,7 @@
 // Takes the connection settings of the program (BD.ini, the switches -ip -bd -pw -ub -pt) and the
 // station number of ESTACAO; prints its progress; exits 0 when the schema is current.
 #include "schema/migracao.h"
+#include "schema/passo_etapas.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
         ProgressoConsole progresso;
         esquema::TravaEsquema trava(db);
         esquema::Migracao m(defs, db, funcoes::vParametrosEstacao);
+        esquema::InstalarPassos(m.etapas);
         m.DefinirProgresso(&progresso);
         m.DefinirAlerta([](const QString& a) { escreve(stderr, a); });
         escreve(stdout, QStringLiteral("Aguarde...Verificando Banco de Dados"));

@@ -4,6 +4,7 @@
 #include "schema/passo_chaves.h"
 #include "schema/passo_comum.h"
 #include "schema/passo_correcoes.h"
+#include "schema/passo_etapas.h"
 #include "schema/passo_obsoletos.h"
 #include "schema/passo_padroes.h"
 #include "schema/passo_referencia.h"
@@ -442,4 +443,16 @@ TEST(LeitoresPassos, ComparacaoDeTiposEPadroes)
     EXPECT_EQ(PadraoSemConversao(QStringLiteral("CURRENT_DATE")), QStringLiteral("CURRENT_DATE"));
     EXPECT_EQ(PadraoSemConversao(QStringLiteral("nextval('a_b_seq'::regclass)")), QStringLiteral("nextval('a_b_seq'::regclass)"));
     EXPECT_EQ(PadraoSemConversao(QStringLiteral("10")), QStringLiteral("10"));
+}
+
+// The steps read their data at their first use: a folder without it fails the check, not the
+// set-up of the run.
+TEST(LeitoresPassos, DadosLidosNoPrimeiroUso)
+{
+    EtapasMigracao etapas;
+    EXPECT_NO_THROW(InstalarPassos(etapas, QStringLiteral("/nao/existe"), QStringLiteral("/nao/existe")));
+    ContextoMigracao ctx(defs(), QSqlDatabase(), QStringLiteral("1"));
+    for (const auto& e : {etapas.alterarTipoColunas, etapas.inserindoDadosNasTabelas, etapas.apagaColunasObsoletas, etapas.criaConstraint,
+                          etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault, etapas.renomearColuna})
+        EXPECT_THROW(e->Pendente(ctx, nullptr), ErroDefinicao);
 }
