@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <libpq-fe.h>
+
 #include <mutex>
 
 bool EDatabaseError::IsConnectionLost() const
@@ -73,6 +75,30 @@ void Executa(QSqlQuery& query, const QString& sql, const Parametros& parametros)
 void ExecuteSQL(const QString& sql, QSqlDatabase db)
 {
     exigeAberta(db);
+    // A text of several statements goes to the server as one command. The server stops at the first
+    // failing statement and undoes the command; libpq reports that failure, while the SQL layer would
+    // read only the first statement's result and call the batch a success.
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
+        PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+        if (conn) {
+            PGresult* r = PQexec(conn, sql.toUtf8().constData());
+            const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+            if (st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE || st == PGRES_NONFATAL_ERROR) {
+                QString msg;
+                QString estado;
+                if (r) {
+                    msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+                    estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+                }
+                if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+                if (r) PQclear(r);
+                throw EDatabaseError(msg, estado);
+            }
+            PQclear(r);
+            return;
+        }
+    }
     QSqlQuery q(db);
     Executa(q, sql);
 }

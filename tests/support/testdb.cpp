@@ -87,7 +87,6 @@ DbParams createDatabase(const QString& suffix, bool fromTemplate)
         sql += QStringLiteral(" TEMPLATE %1").arg(tmpl);
     else
         sql += QStringLiteral(" TEMPLATE template0");
-    runAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(p.database));
     runAdmin(sql);
     std::lock_guard<std::mutex> lock(g_mutex);
     g_created.push_back(p.database);

@@ -9,11 +9,18 @@ using namespace funcoes;
 
 namespace {
 
+// These tests build their own small tables: they run on an empty database, not on the migrated copy.
+const qvrtest::DbParams& bancoVazio()
+{
+    static const qvrtest::DbParams p = qvrtest::createDatabase(QStringLiteral("vazio"), false);
+    return p;
+}
+
 class FuncoesSql : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("sql"));
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("sql"), &bancoVazio());
         ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS produtos (codigo BIGINT PRIMARY KEY, nome VARCHAR(60), "
                                   "preco NUMERIC(14,2), loja INTEGER)"), db);
         ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS os (custo6 NUMERIC(14,6), custo2 NUMERIC(14,2), "
@@ -78,7 +85,7 @@ TEST_F(FuncoesSql, ProbesNeverAbortTheCallersTransaction)
 
 TEST_F(FuncoesSql, RealErrorsReachTheCaller)
 {
-    QSqlDatabase fechada = qvrtest::openConnection(QStringLiteral("fechada"));
+    QSqlDatabase fechada = qvrtest::openConnection(QStringLiteral("fechada"), &bancoVazio());
     fechada.close();
     EXPECT_THROW(CampoExiste(QStringLiteral("produtos"), QStringLiteral("nome"), fechada), EDatabaseError);
     EXPECT_THROW(ExecuteSQL(QStringLiteral("SELEC 1"), db()), EDatabaseError);
@@ -93,7 +100,7 @@ TEST_F(FuncoesSql, RealErrorsReachTheCaller)
 
 TEST_F(FuncoesSql, NestedTransactionsCommitOnlyAtTheOutermostLevel)
 {
-    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("outra"));
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("outra"), &bancoVazio());
     auto visivel = [&](int codigo) {
         return ValorSQL(QStringLiteral("SELECT 1 FROM produtos WHERE codigo = :c"), {{":c", codigo}}, outra).isValid();
     };
@@ -175,6 +182,28 @@ TEST_F(FuncoesSql, AuditCopiesTheRowOrNulls)
     EXPECT_THROW(AuditTabelas(QStringLiteral("produtos; drop table x"), QStringLiteral("codigo"), 1, {}, {}, {}, db(), 0),
                  EDatabaseError);
     ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FuncoesSqlLote, AFailureAnywhereInABatchIsReportedAndUndoesTheBatch)
+{
+    const qvrtest::DbParams p = qvrtest::createDatabase(QStringLiteral("lote"), false);
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("lote"), &p);
+    ExecuteSQL(QStringLiteral("CREATE TABLE lote_a (x INTEGER)"), db);
+    EXPECT_THROW(ExecuteSQL(QStringLiteral("INSERT INTO lote_a VALUES (1); INSERT INTO lote_nao_existe VALUES (2); "
+                                           "INSERT INTO lote_a VALUES (3)"), db),
+                 EDatabaseError);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM lote_a"), {}, db).toInt(), 0);
+    ExecuteSQL(QStringLiteral("INSERT INTO lote_a VALUES (1); INSERT INTO lote_a VALUES (2)"), db);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM lote_a"), {}, db).toInt(), 2);
+    // Inside a posting the batch joins it: the failure aborts the posting, which the caller cancels.
+    AbreTransaction(db);
+    EXPECT_THROW(ExecuteSQL(QStringLiteral("INSERT INTO lote_a VALUES (5); SELECT 1/0"), db), EDatabaseError);
+    CancelaTransaction(db);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM lote_a"), {}, db).toInt(), 2);
 }
 
 }  // namespace
