@@ -34,22 +34,6 @@ bool isDecimal(TpcnTipoCampo t)
     }
 }
 
-int decimalsOf(TpcnTipoCampo t)
-{
-    switch (t) {
-    case tcDe1: return 1;
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe5: return 5;
-    case tcDe6: return 6;
-    case tcDe7: return 7;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return 0;
-    }
-}
-
 bool isPadded(TpcnTipoCampo t)
 {
     return t == tcInt || t == tcInt64 || t == tcNumStr || isDecimal(t);
@@ -326,7 +310,7 @@ QString TGerador::FormatarValor(TpcnTipoCampo tipo, const QVariant &valor, int o
         if (FOpcoes.SuprimirDecimais && semFracao)
             c = formatDecimal(d, 0, FOpcoes.DecimalChar);
         else
-            c = formatDecimal(d, decimalsOf(tipo), FOpcoes.DecimalChar);
+            c = formatDecimal(d, CasasDecimais(tipo), FOpcoes.DecimalChar);
         break;
     }
     case tcDat: case tcDatCFe: case tcDatVcto: case tcDatBol: {

@@ -123,21 +123,6 @@ bool normalizarDecimal(const QString &in, QString &out)
     return true;
 }
 
-int casasDecimais(TpcnTipoCampo t)
-{
-    switch (t) {
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe5: return 5;
-    case tcDe6: return 6;
-    case tcDe7: return 7;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return -1;
-    }
-}
-
 QString decimalDeInteiro(const QString &c, int casas)
 {
     QString dig = VIRaUtil::OnlyNumber(c);
@@ -423,7 +408,7 @@ QVariant TLeitor::rCampo(TpcnTipoCampo tipo, const QString &tagIn, const QString
         if (c.isEmpty())
             return 0.0;
         if (FloatIsIntString)
-            return decimalDeInteiro(c, casasDecimais(tipo)).toDouble();
+            return decimalDeInteiro(c, CasasDecimais(tipo)).toDouble();
         QString n;
         if (!normalizarDecimal(c, n))
             return 0.0;
@@ -492,8 +477,8 @@ Currency TLeitor::rCampoCurrency(TpcnTipoCampo tipo, const QString &tag, const Q
     if (c.isEmpty())
         return Currency();
     QString n;
-    if (FloatIsIntString && casasDecimais(tipo) > 0)
-        n = decimalDeInteiro(c, casasDecimais(tipo));
+    if (FloatIsIntString && CasasDecimais(tipo) > 0)
+        n = decimalDeInteiro(c, CasasDecimais(tipo));
     else if (!normalizarDecimal(c, n))
         return Currency();
     bool ok = false;

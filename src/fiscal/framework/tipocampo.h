@@ -2,9 +2,6 @@
 
 // Field formats of the generic XML writer and reader and the output kind of the
 // writer. Ordinals 0 to 23 in their fixed order; they must not change.
-//
-// NOTE: the token sequence is kept identical to the copy in pcnconversao.h so that both may coexist
-// across translation units until that copy is removed in favour of this header.
 
 #include <cstdint>
 
@@ -15,3 +12,20 @@ enum TpcnTipoCampo : std::uint8_t {
 enum TpcnFormatoGravacao : std::uint8_t {
     fgXML, fgTXT
 };
+
+// The number of decimals of a decimal format (tcDe1 .. tcDe10); 0 for every other format.
+inline int CasasDecimais(TpcnTipoCampo t)
+{
+    switch (t) {
+    case tcDe1: return 1;
+    case tcDe2: return 2;
+    case tcDe3: return 3;
+    case tcDe4: return 4;
+    case tcDe5: return 5;
+    case tcDe6: return 6;
+    case tcDe7: return 7;
+    case tcDe8: return 8;
+    case tcDe10: return 10;
+    default: return 0;
+    }
+}

@@ -273,8 +273,9 @@ TEST(Validadores, GtinOnRealValues)
     };
     for (const C &c : casos) {
         EXPECT_EQ(ValidarGTIN(QLatin1String(c.gtin)), c.valido) << c.gtin;
-        if (c.valido)
+        if (c.valido) {
             EXPECT_EQ(ValidarPrefixoGTIN(QLatin1String(c.gtin)), c.prefixo) << c.gtin;
+        }
     }
 }
 
@@ -290,8 +291,9 @@ TEST(Validadores, MunicipalityCheckDigit)
     for (const C &c : casos)
         EXPECT_EQ(ValidarMunicipio(c.codigo), c.valido) << c.codigo;
     for (int d = 0; d <= 9; ++d)
-        if (d != 8)
+        if (d != 8) {
             EXPECT_FALSE(ValidarMunicipio(3550300 + d)) << d;
+        }
     // an exception code's first six digits accept only the exception itself
     EXPECT_TRUE(ValidarMunicipio(3117836));
     EXPECT_FALSE(ValidarMunicipio(3117835));
