@@ -81,7 +81,8 @@ void ExecuteSQL(const QString& sql, QSqlDatabase db)
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
         PGconn* conn = *static_cast<PGconn* const*>(h.constData());
-        if (conn) {
+        // A query of the SQL layer still reading its rows owns the connection: let that layer run it.
+        if (conn && PQtransactionStatus(conn) != PQTRANS_ACTIVE) {
             PGresult* r = PQexec(conn, sql.toUtf8().constData());
             const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
             if (st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE || st == PGRES_NONFATAL_ERROR) {

@@ -199,6 +199,17 @@ TEST(FuncoesSqlLote, AFailureAnywhereInABatchIsReportedAndUndoesTheBatch)
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM lote_a"), {}, db).toInt(), 0);
     ExecuteSQL(QStringLiteral("INSERT INTO lote_a VALUES (1); INSERT INTO lote_a VALUES (2)"), db);
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM lote_a"), {}, db).toInt(), 2);
+    // A batch run while a forward-only query is still open goes through the SQL layer, which owns
+    // the connection then, and still runs.
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT generate_series(1, 1000)")));
+        ASSERT_TRUE(q.next());
+        EXPECT_NO_THROW(ExecuteSQL(QStringLiteral("INSERT INTO lote_a VALUES (7); INSERT INTO lote_a VALUES (8)"), db));
+    }
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM lote_a WHERE x IN (7, 8)"), {}, db).toInt(), 2);
+    ExecuteSQL(QStringLiteral("DELETE FROM lote_a WHERE x IN (7, 8)"), db);
     // Inside a posting the batch joins it: the failure aborts the posting, which the caller cancels.
     AbreTransaction(db);
     EXPECT_THROW(ExecuteSQL(QStringLiteral("INSERT INTO lote_a VALUES (5); SELECT 1/0"), db), EDatabaseError);
