@@ -469,10 +469,11 @@ void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
         const qsizetype b = TAG.indexOf(QLatin1Char(' '));
         const qsizetype eq = b >= 0 ? TAG.indexOf(QLatin1Char('='), b) : -1;
         if (q1 >= 0 && q2 > q1 && b >= 0 && eq > b)
-            gtCampo(TAG.mid(b + 1, eq - b - 1).trimmed(), TAG.mid(q1 + 1, q2 - q1 - 1));
+            gtCampo(TAG.mid(b + 1, eq - b - 1), TAG.mid(q1 + 1, q2 - q1 - 1));
     }
 
-    if (!SubStrEmSubStr(tag, FIgnorarTagNivel)) {
+    // both ignore lists are matched against the tag text as written, prefix included
+    if (!SubStrEmSubStr(TAG, FIgnorarTagNivel)) {
         if (!fechamento) {
             FTagNivel += QLatin1Char('<') + TAG + QLatin1Char('>');
         } else {
@@ -491,7 +492,7 @@ void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
 
     if (identar && fechamento)
         --FOpcoes.FNivelIdentacao;
-    if (SubStrEmSubStr(tag, FIgnorarTagIdentacao))
+    if (SubStrEmSubStr(TAG, FIgnorarTagIdentacao))
         --FOpcoes.FNivelIdentacao;
 
     if (FOpcoes.IdentarXML)

@@ -2,7 +2,6 @@
 
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/virautil.h"
-#include "platform/ansistring.h"
 #include "platform/cp1252.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
@@ -11,6 +10,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <cmath>
 #include <mutex>
 
 using VIRaUtil::UpperAscii;
@@ -115,9 +115,18 @@ bool normalizarDecimal(const QString &in, QString &out)
         }
         n.append(ch);
     }
+    // digits with an optional sign, decimal point and exponent: "inf" and "nan" are not numbers
+    bool digito = false;
+    for (const QChar ch : n) {
+        if (ch.unicode() >= '0' && ch.unicode() <= '9')
+            digito = true;
+        else if (ch != QLatin1Char('.') && ch != QLatin1Char('+') && ch != QLatin1Char('-') &&
+                 ch != QLatin1Char('e') && ch != QLatin1Char('E'))
+            return false;
+    }
     bool ok = false;
-    n.toDouble(&ok);
-    if (!ok || n.isEmpty())
+    const double v = n.toDouble(&ok);
+    if (!ok || !digito || !std::isfinite(v))
         return false;
     out = n;
     return true;
@@ -213,8 +222,6 @@ bool TLeitor::CarregarArquivo(const QString &caminho)
     } else if (raw.startsWith("\xFE\xFF")) {
         QStringDecoder dec(QStringConverter::Utf16BE);
         texto = dec(raw.mid(2));
-    } else if (AnsiString(raw).isValidUtf8()) {
-        texto = QString::fromUtf8(raw);
     } else {
         texto = Cp1252::decode(raw);
     }

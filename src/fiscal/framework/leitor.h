@@ -48,8 +48,9 @@ public:
     void SetGrupo(const QString &texto);
     bool FloatIsIntString = false;
 
-    // A byte-order mark selects UTF-8 or UTF-16; otherwise valid UTF-8 is read as UTF-8 and anything
-    // else as Windows-1252. Lines are rejoined with CR LF. File errors raise Exception.
+    // A byte-order mark selects UTF-8 or UTF-16; without one the bytes are read as Windows-1252, UTF-8
+    // included (a UTF-8 file without a mark is not decoded as UTF-8). Lines are rejoined with
+    // CR LF. File errors raise Exception.
     bool CarregarArquivo(const QString &caminho);
     bool CarregarArquivo(QTextStream &stream);
 

@@ -287,6 +287,21 @@ TEST(TGerador, PrefixAndSave)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<nfe:b>\xE7\x80</nfe:b>\r\n"));
     EXPECT_THROW(g.SalvarArquivo(dir.filePath(QStringLiteral("no/such/dir/x.xml"))), Exception);
+
+    // the ignore lists see the tag text with its prefix
+    TGerador px;
+    px.SetPrefixo(QStringLiteral("nfe:"));
+    px.SetIgnorarTagNivel(QStringLiteral("|a|nfe:b|"));
+    px.SetIgnorarTagIdentacao(QStringLiteral("|c|nfe:d|"));
+    px.Opcoes().IdentarXML = true;
+    px.wGrupo(QStringLiteral("a"));
+    px.wGrupo(QStringLiteral("b"));
+    EXPECT_EQ(px.TagNivel(), QStringLiteral("<nfe:a>"));
+    px.wGrupo(QStringLiteral("c"));
+    px.wGrupo(QStringLiteral("d"));
+    EXPECT_EQ(px.ArquivoFormatoXML(),
+              QStringLiteral("<nfe:a>\r\n   <nfe:b>\r\n      <nfe:c>\r\n      <nfe:d>\r\n"));
+    EXPECT_EQ(px.Opcoes().NivelIdentacao(), 3);
 }
 
 TEST(TGerador, LineBreakReplacement)
@@ -359,4 +374,21 @@ TEST(TGerador, TxtIntermediateTextAndOff)
     g.gtCampo(QStringLiteral("infCpl"), QStringLiteral("linha1\r\nlinha2"));
     g.gtAjustarRegistros(QStringLiteral("X"));
     EXPECT_EQ(g.ArquivoFormatoTXT(), QStringLiteral("B|35||\r\nZ|linha1\r\nlinha2\r\n"));
+
+    // the attribute of a group fills the field named by the text between the first blank and the "=",
+    // as it stands: a blank before the "=" keeps it from matching
+    struct A { const char *grupo; QString txt; };
+    const A casos[] = {
+        {"infNFe versao=\"4.00\" Id=\"NFe1\"", QStringLiteral("A|4.00|\r\n")},
+        {"infNFe versao= \"4.00\"", QStringLiteral("A|4.00|\r\n")},
+        {"infNFe versao =\"4.00\"", QStringLiteral("A||\r\n")},
+    };
+    for (const A &a : casos) {
+        TGerador h;
+        h.SetLayoutArquivoTXT(layoutTxt());
+        h.wGrupo(QLatin1String(a.grupo), QStringLiteral("A01"));
+        h.wCampo(tcStr, QStringLiteral("A02"), QStringLiteral("Id"), 0, 9, 0, QString());
+        h.gtAjustarRegistros(QString());
+        EXPECT_EQ(h.ArquivoFormatoTXT(), a.txt) << a.grupo;
+    }
 }

@@ -80,7 +80,8 @@ TEST(TLeitor, NumbersTable)
     const C casos[] = {
         {tcDe2, "1.234,56", 1234.56}, {tcDe2, "10,5", 10.5}, {tcDe2, "10.5", 10.5}, {tcDe2, "1,234.56", 1234.56},
         {tcDe4, "-0,0001", -0.0001}, {tcDe2, "", 0}, {tcDe2, "abc", 0}, {tcDe10, "1.2345678901", 1.2345678901},
-        {tcDe3, "7", 7},
+        {tcDe3, "7", 7}, {tcDe2, "inf", 0}, {tcDe2, "-inf", 0}, {tcDe2, "nan", 0}, {tcDe2, "Infinity", 0},
+        {tcDe2, "e", 0}, {tcDe2, "1e2", 100},
     };
     for (const C &c : casos) {
         TLeitor l;
@@ -91,6 +92,10 @@ TEST(TLeitor, NumbersTable)
     l.SetGrupo(QStringLiteral("<g><v>1.234,5678</v><w>12345</w></g>"));
     EXPECT_EQ(l.rCampoCurrency(tcDe4, QStringLiteral("v")), Currency::fromString(u"1234.5678"));
     EXPECT_EQ(l.rCampoDecimalTexto(QStringLiteral("v")), QStringLiteral("1234.5678"));
+    TLeitor inf;
+    inf.SetGrupo(QStringLiteral("<g><v>inf</v></g>"));
+    EXPECT_EQ(inf.rCampoCurrency(tcDe2, QStringLiteral("v")), Currency());
+    EXPECT_EQ(inf.rCampoDecimalTexto(QStringLiteral("v")), QStringLiteral("0"));
     l.FloatIsIntString = true;
     EXPECT_DOUBLE_EQ(l.rCampo(tcDe2, QStringLiteral("w")).toDouble(), 123.45);
     EXPECT_EQ(l.rCampoCurrency(tcDe2, QStringLiteral("w")), Currency::fromString(u"123.45"));
@@ -194,7 +199,8 @@ TEST(TLeitor, CnpjCpfAndLoad)
     const QString p = dir.filePath(QStringLiteral("a.xml"));
     struct Arq { QByteArray bytes; QString texto; };
     const Arq arqs[] = {
-        {"<a>Jo\xC3\xA3o</a>\n<b/>", QString::fromUtf8("<a>João</a>\r\n<b/>\r\n")},
+        // without a byte-order mark the bytes are Windows-1252, UTF-8 or not
+        {"<a>Jo\xC3\xA3o</a>\n<b/>", QString::fromUtf8("<a>JoÃ£o</a>\r\n<b/>\r\n")},
         {"\xEF\xBB\xBF<a>\xC3\xA7</a>", QString::fromUtf8("<a>ç</a>\r\n")},
         {"<a>Jo\xE3o</a>\r\n", QString::fromUtf8("<a>João</a>\r\n")},
         {QByteArray("\xFF\xFE<\0a\0>\0", 8), QStringLiteral("<a>\r\n")},
