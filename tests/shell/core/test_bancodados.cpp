@@ -155,8 +155,8 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsOnceAndFailsAnInterruptedPosting)
     QSqlDatabase admin = qvrtest::openConnection("admin", &bancoVazio());
     auto derruba = [&] {
         const int pid = ValorSQL("SELECT pg_backend_pid()", {}, db).toInt();
-        ExecuteSQL("SELECT pg_terminate_backend(:p)", {{":p", pid}}, admin);
-        QThread::msleep(100);
+        // Waits (up to 10 s) until the server has really ended that session.
+        ExecuteSQL("SELECT pg_terminate_backend(:p, 10000)", {{":p", pid}}, admin);
     };
 
     b->TimerTimer();  // a healthy probe changes nothing
