@@ -3,6 +3,8 @@
 
 #include "platform/currency.h"
 
+#include "support/imprime_qstring.h"
+
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -15,7 +17,3 @@ inline Currency valor(const char* texto)
     return c;
 }
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}

@@ -2,6 +2,8 @@
 
 // Helpers for tests of code tables written as tables of cases.
 
+#include "support/imprime_qstring.h"
+
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -9,10 +11,6 @@
 #include <initializer_list>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // One row of a code table: the value, its code text, and whether writing the value gives this code
 // (false for the earlier rows of a value that stands in several rows: the last row is written).
