@@ -231,7 +231,7 @@ int TBancoDados::GeraSequencia(const QString& tabela, const QString& coluna, int
         throw EDatabaseError(QStringLiteral("Nome de tabela ou coluna inválido: %1.%2").arg(tabela, coluna));
     QSqlDatabase db = Conexao();
     const QString serie = (tabela + u'.' + coluna).toLower();
-    if (!funcoes::TabelaExisteZeosPG(QStringLiteral("qvr_sequencias"), db)) {
+    if (!sequenciasProntas_ && !funcoes::TabelaExisteZeosPG(QStringLiteral("qvr_sequencias"), db)) {
         // Created once, outside the caller's posting, by one station at a time.
         QSqlDatabase extra = QSqlDatabase::cloneDatabase(db, nomeConexao_ + QStringLiteral("_seq"));
         if (extra.open()) {
@@ -255,6 +255,7 @@ int TBancoDados::GeraSequencia(const QString& tabela, const QString& coluna, int
     funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pSERIE), :wL)"), chave, db);
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pSERIE, :wL, 0) "
                                        "ON CONFLICT DO NOTHING"), chave, db);
+    sequenciasProntas_ = true;
     const QVariant v = funcoes::ValorSQL(
         QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE LOJA = :wL), 0) + 1 "
                        "WHERE serie = :pSERIE AND loja = :wL RETURNING ultimo").arg(coluna, tabela),

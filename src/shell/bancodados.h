@@ -102,6 +102,7 @@ private:
     ConfiguracaoConexao config_;
     QTimer* timer_ = nullptr;
     std::vector<std::pair<int, QString>> usuarios_;
+    bool sequenciasProntas_ = false;  // the table of number series is known to exist
 };
 
 // The one instance of the program (set by the start-up).
