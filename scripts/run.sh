@@ -45,7 +45,9 @@ elif LC_ALL=C grep -q '^\[BancoDados\]' "$bdini" 2>/dev/null && [ -z "$(ini_get 
 fi
 
 if [ "$embedded" -eq 1 ]; then
-  if [ "$(id -u)" -eq 0 ]; then cluster=/var/lib/qvr/pgdata; else cluster="$data/pgdata"; fi
+  # QVR_PGDATA: another folder for the cluster (the scripted checks of an installation use it).
+  if [ -n "${QVR_PGDATA:-}" ]; then cluster=$QVR_PGDATA
+  elif [ "$(id -u)" -eq 0 ]; then cluster=/var/lib/qvr/pgdata; else cluster="$data/pgdata"; fi
   if [ ! -f "$cluster/PG_VERSION" ]; then
     echo "Criando o banco de dados local em $cluster ..."
     pw=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
@@ -56,7 +58,7 @@ if [ "$embedded" -eq 1 ]; then
     port=55432
     while listening "$port"; do port=$((port + 1)); done
     write_marker "$pw" "$port" "$cluster"
-    rm -f "$bdini"  # qvr writes it from the marker, owner-only
+    (umask 077; sed '/^Pasta=/d' "$marca" > "$bdini")
   else
     # Clusters of earlier releases were made without durable writes.
     "$root/scripts/pgcluster.sh" duravel "$cluster"
