@@ -100,7 +100,7 @@ EstadoBdIni examinarBdIni(const QString& arquivo, QString* motivo)
     QFile f(arquivo);
     if (!f.exists()) return EstadoBdIni::Ausente;
     if (!f.open(QIODevice::ReadOnly)) {
-        *motivo = QStringLiteral("o arquivo não pode ser lido (%1)").arg(f.errorString());
+        *motivo = QStringLiteral("não é possível lê-lo (%1)").arg(f.errorString());
         return EstadoBdIni::Ilegivel;
     }
     const QByteArray bytes = f.readAll();
@@ -110,7 +110,7 @@ EstadoBdIni examinarBdIni(const QString& arquivo, QString* motivo)
         for (char c : bytes) {
             const auto u = static_cast<unsigned char>(c);
             if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) {
-                *motivo = QStringLiteral("o arquivo contém caracteres que não são texto");
+                *motivo = QStringLiteral("contém caracteres que não são texto");
                 return EstadoBdIni::Danificado;
             }
         }
@@ -144,6 +144,54 @@ bool lerPorta(const QString& texto, int* porta)
 QString mensagemPorta(const QString& valor, const QString& onde)
 {
     return QStringLiteral("O valor \"%1\" %2 não é uma porta válida (um número de 1 a 65535).").arg(valor, onde);
+}
+
+// BD.ini as the program writes it when it is missing: empty keys and the default port.
+bool criarVazio(const QString& arquivo)
+{
+    TMemIniFile ini;
+    ini.WriteString(kSecao, QStringLiteral("IP Servidor"), QString());
+    ini.WriteString(kSecao, QStringLiteral("Nome Banco Dados"), QString());
+    ini.WriteString(kSecao, QStringLiteral("Usuario"), QString());
+    ini.WriteString(kSecao, QStringLiteral("Senha"), QString());
+    ini.WriteString(kSecao, QStringLiteral("Porta"), QStringLiteral("5432"));
+    // The file will hold the password: readable by its owner only.
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(ini.ToText().toUtf8());
+    return true;
+}
+
+// BD.ini written again from the embedded installation's copy of its settings: false when there is
+// no such copy. The notice (or the failure) is left in c.
+bool reescreverDoEmbutido(const QString& arquivo, const QString& marca, EstadoBdIni estado, const QString& motivo,
+                          ConfiguracaoConexao& c)
+{
+    TMemIniFile embutido(marca);
+    if (embutido.ReadString(kSecao, QStringLiteral("Senha"), QString()).isEmpty()) return false;
+    TMemIniFile novo;
+    for (const char* chave : {"IP Servidor", "Nome Banco Dados", "Usuario", "Senha", "Porta"})
+        novo.WriteString(kSecao, QString::fromLatin1(chave), embutido.ReadString(kSecao, QString::fromLatin1(chave), QString()));
+    // A damaged file is kept for the user to look at.
+    const QString copia = arquivo + QStringLiteral(".danificado");
+    bool guardou = false;
+    if (estado == EstadoBdIni::Danificado || estado == EstadoBdIni::Ilegivel) {
+        QFile::remove(copia);
+        guardou = QFile::rename(arquivo, copia);
+    }
+    if (!gravarSoDoDono(arquivo, novo.ToText().toUtf8())) {
+        c.problema = QStringLiteral("O arquivo de configuração %1 não pode ser usado e não foi possível gravá-lo de novo.")
+                         .arg(arquivo);
+        return true;
+    }
+    const QString como = estado == EstadoBdIni::Ausente ? QStringLiteral("não existia")
+                         : estado == EstadoBdIni::Vazio ? QStringLiteral("estava vazio")
+                                                        : QStringLiteral("não podia ser usado (%1)").arg(motivo);
+    c.aviso = QStringLiteral("O arquivo de configuração %1 %2 e foi gravado de novo com a conexão do banco de dados "
+                             "local desta instalação.").arg(arquivo, como);
+    if (guardou) c.aviso += QStringLiteral("\rO arquivo anterior foi guardado em %1.").arg(copia);
+    return true;
 }
 
 std::optional<QString>& senhaRecolhida()
@@ -187,46 +235,11 @@ ConfiguracaoConexao TBancoDados::LerConfiguracao(const QStringList& args, const 
     const EstadoBdIni estado = examinarBdIni(arquivoBdIni, &motivo);
     if (estado != EstadoBdIni::Ok) {
         const QString marca = QFileInfo(arquivoBdIni).absolutePath() + u'/' + QLatin1String(kArquivoEmbutido);
-        TMemIniFile embutido(marca);
-        const bool recuperavel = !embutido.ReadString(kSecao, QStringLiteral("Senha"), QString()).isEmpty();
-        if (recuperavel) {
-            TMemIniFile novo;
-            for (const char* chave : {"IP Servidor", "Nome Banco Dados", "Usuario", "Senha", "Porta"})
-                novo.WriteString(kSecao, QString::fromLatin1(chave),
-                                 embutido.ReadString(kSecao, QString::fromLatin1(chave), QString()));
-            const QString copia = arquivoBdIni + QStringLiteral(".danificado");
-            const bool guardou = estado == EstadoBdIni::Danificado || estado == EstadoBdIni::Ilegivel
-                                     ? (QFile::remove(copia), QFile::rename(arquivoBdIni, copia))
-                                     : false;
-            if (gravarSoDoDono(arquivoBdIni, novo.ToText().toUtf8())) {
-                const QString como = estado == EstadoBdIni::Ausente ? QStringLiteral("não existia")
-                                     : estado == EstadoBdIni::Vazio ? QStringLiteral("estava vazio")
-                                                                    : QStringLiteral("estava danificado (%1)").arg(motivo);
-                c.aviso = QStringLiteral("O arquivo de configuração %1 %2 e foi gravado de novo com a conexão do "
-                                         "banco de dados local desta instalação.").arg(arquivoBdIni, como);
-                if (guardou) c.aviso += QStringLiteral("\rO arquivo anterior foi guardado em %1.").arg(copia);
-                if (criouArquivo) *criouArquivo = true;
-            } else {
-                c.problema = QStringLiteral("O arquivo de configuração %1 %2 e não pôde ser gravado de novo.")
-                                 .arg(arquivoBdIni, estado == EstadoBdIni::Ausente ? QStringLiteral("não existe")
-                                                                                  : QStringLiteral("não pode ser usado"));
-                return c;
-            }
+        if (reescreverDoEmbutido(arquivoBdIni, marca, estado, motivo, c)) {
+            if (criouArquivo) *criouArquivo = true;
+            if (!c.problema.isEmpty()) return c;
         } else if (estado == EstadoBdIni::Ausente) {
-            TMemIniFile ini;
-            ini.WriteString(kSecao, QStringLiteral("IP Servidor"), QString());
-            ini.WriteString(kSecao, QStringLiteral("Nome Banco Dados"), QString());
-            ini.WriteString(kSecao, QStringLiteral("Usuario"), QString());
-            ini.WriteString(kSecao, QStringLiteral("Senha"), QString());
-            ini.WriteString(kSecao, QStringLiteral("Porta"), QStringLiteral("5432"));
-            // The file will hold the password: readable by its owner only.
-            QFile f(arquivoBdIni);
-            if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                f.write(ini.ToText().toUtf8());
-                f.close();
-                if (criouArquivo) *criouArquivo = true;
-            }
+            if (criarVazio(arquivoBdIni) && criouArquivo) *criouArquivo = true;
             return c;
         } else if (estado == EstadoBdIni::Vazio) {
             return c;  // no settings: the switches and the defaults
@@ -302,9 +315,8 @@ QString TBancoDados::ExplicarErro(const QString& textoDriver, const Configuracao
     if (t.contains(QLatin1String("connection refused"))) {
         causa = QStringLiteral("O servidor %1 não aceitou a conexão na porta %2: o banco de dados está parado ou "
                                "atende em outra porta.").arg(servidor).arg(c.porta);
-        const QString pasta = pastaDados.isEmpty() ? QString() : pastaDados;
-        if (!pasta.isEmpty()) {
-            TMemIniFile embutido(pasta + u'/' + QLatin1String(kArquivoEmbutido));
+        if (!pastaDados.isEmpty()) {
+            TMemIniFile embutido(pastaDados + u'/' + QLatin1String(kArquivoEmbutido));
             const QString cluster = embutido.ReadString(kSecao, QStringLiteral("Pasta"), QString());
             if (!cluster.isEmpty())
                 causa += QStringLiteral("\rO banco de dados local é iniciado por scripts/run.sh; o registro dele está em "
