@@ -3,6 +3,7 @@
 #include "schema/splash/inicializacao_esquema.h"
 #include "shell/bancodados.h"
 #include "shell/inicializacao.h"
+#include "shell/mensagens.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -16,10 +17,11 @@ int main(int argc, char** argv)
 {
     // Before anything else reads the arguments: a password of -pw never stays in the process list.
     TBancoDados::RecolherSenha(argc, argv);
-    // Without a display (a terminal, a service) the messages go to the console instead of windows.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a display (a terminal, a service) the messages go to the console instead of windows,
+    // and the start-up ends where the main window would open.
+    const bool semTela = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+                         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (semTela) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QVR"));
@@ -29,6 +31,12 @@ int main(int argc, char** argv)
     std::unique_ptr<QMainWindow> janela;
     PassosInicializacao passos;
     passos.criarJanelaPrincipal = [&](TBancoDados&) {
+        if (semTela) {
+            funcoes::Aviso(QStringLiteral("Não há tela para abrir a janela principal (as variáveis DISPLAY e "
+                                          "WAYLAND_DISPLAY estão vazias). O banco de dados foi conferido; abra o "
+                                          "programa numa sessão gráfica."));
+            return false;
+        }
         janela = std::make_unique<QMainWindow>();
         janela->setWindowTitle(QStringLiteral("QVR - Quorvel"));
         janela->setCentralWidget(new QMdiArea);
