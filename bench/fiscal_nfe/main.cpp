@@ -7,6 +7,7 @@
 //                                       element) and signed, plus ca.pem, for xmllint and xmlsec1
 
 #include "fiscal/framework/ssl/dfessl.h"
+#include "fiscal/framework/virautil.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 
 #include <QCoreApplication>
@@ -101,14 +102,29 @@ int gravarTudo(const QString &pasta)
                 std::printf("%s: %s\n", qPrintable(nome), qPrintable(a));
             const QByteArray xml = w.Gerador().ArquivoFormatoXML().toUtf8();
             gravar(pasta + QLatin1Char('/') + nome + QStringLiteral(".xml"), xml);
-            w.Opcoes().GerarTagAssinatura = taNunca;
+            // Signed: the NF-e without its envelope is signed, the signature values go back into the
+            // model and the document is written again (the envelope and the QR code stay outside infNFe).
+            TNFe semProtocolo;
+            semProtocolo.Assign(nfe);
+            semProtocolo.procNFe.nProt.clear();
+            TNFeW ws(&semProtocolo);
+            nfefix::configurar(ws);
+            ws.Opcoes().GerarTagAssinatura = taNunca;
+            ws.GerarXml();
+            const QString assinado = QString::fromUtf8(
+                ssl.Assinar(AnsiString(ws.Gerador().ArquivoFormatoXML().toUtf8()), QStringLiteral("NFe"),
+                            QStringLiteral("infNFe"))
+                    .bytes());
+            nfe.signature.DigestValue = VIRaUtil::RetornarConteudoEntre(assinado, QStringLiteral("<DigestValue>"),
+                                                                        QStringLiteral("</DigestValue>"));
+            nfe.signature.SignatureValue = VIRaUtil::RetornarConteudoEntre(
+                assinado, QStringLiteral("<SignatureValue>"), QStringLiteral("</SignatureValue>"));
+            nfe.signature.X509Certificate = VIRaUtil::RetornarConteudoEntre(
+                assinado, QStringLiteral("<X509Certificate>"), QStringLiteral("</X509Certificate>"));
+            w.Opcoes().GerarTagAssinatura = taSomenteSeAssinada;
             w.GerarXml();
-            const QByteArray semAssinatura = w.Gerador().ArquivoFormatoXML().toUtf8();
-            if (nfe.procNFe.nProt.isEmpty()) {
-                const QByteArray assinado =
-                    ssl.Assinar(AnsiString(semAssinatura), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
-                gravar(pasta + QLatin1Char('/') + nome + QStringLiteral("-assinado.xml"), assinado);
-            }
+            gravar(pasta + QLatin1Char('/') + nome + QStringLiteral("-assinado.xml"),
+                   w.Gerador().ArquivoFormatoXML().toUtf8());
             arquivos += 2;
         }
     }

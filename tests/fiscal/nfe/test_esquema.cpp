@@ -69,6 +69,8 @@ TEST(EsquemaNFe, QrCodeDaNFCeNaoMoveOsBytesAssinados)
 {
     TNFe nfe;
     nfefix::montar(nfe, QStringLiteral("nfce-consumidor"));
+    nfe.infNFeSupl.qrCode.clear();
+    nfe.infNFeSupl.urlChave.clear();
     const QByteArray assinado = assinar(escrever(nfe).xml);
     const QString texto = QString::fromUtf8(assinado);
     nfe.signature.DigestValue = elemento(texto, QStringLiteral("DigestValue"));
