@@ -174,22 +174,11 @@ public:
     QVR_NFE_ASSIGN(TDest)
 };
 
-// The fields shared by the pick-up and the delivery place.
-class TLocalNFe {
+// The pick-up and the delivery place: an address with its party.
+class TLocalNFe : public TEnderecoNFe {
 public:
     QString CNPJCPF;
     QString xNome;
-    QString xLgr;
-    QString nro;
-    QString xCpl;
-    QString xBairro;
-    int cMun = 0;
-    QString xMun;
-    QString UF;
-    int CEP = 0;
-    int cPais = 0;
-    QString xPais;
-    QString fone;
     QString Email;
     QString IE;
 };

@@ -559,29 +559,38 @@ void TNFeW::GerarDest()
 
 void TNFeW::GerarDestEnderDest(QString &UF)
 {
+    static const IdsEndereco kIds{"E06", "E07", "E08", "E09", "E10", "E11", "E12", "E13", "E14", "E15", "E16"};
     const TenderDest &a = FNFe->Dest.EnderDest;
     QString xMun;
     int cMun = 0;
     AjustarMunicipioUF(UF, xMun, cMun, a.cPais, a.UF, a.xMun, a.cMun);
     wGrupo(QStringLiteral("enderDest"), "E05");
-    wStr("E06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro");
-    wStr("E07", "nro", 1, 60, 1, a.nro, "Número");
-    wStr("E08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
-    wStr("E09", "xBairro", 1, 60, 1, a.xBairro, "Bairro");
-    wInt("E10", "cMun", 1, 7, 1, cMun, "Código do Município");
-    if (!ValidarMunicipio(cMun))
-        wAlerta("E10", "cMun", "Código do Município", ERR_MSG_INVALIDO);
-    wStr("E11", "xMun", 2, 60, 1, xMun, "Nome do Município");
-    wStr("E12", "UF", 2, 2, 1, UF, "Sigla da UF");
-    if (!ValidarUF(UF))
-        wAlerta("E12", "UF", "Sigla da UF", ERR_MSG_INVALIDO);
-    wInt("E13", "CEP", 8, 8, 0, a.CEP, "CEP");
-    wInt("E14", "cPais", 2, 4, 0, a.cPais, "Código do País");
-    if (a.cPais > 0 && ValidarCodigoPais(a.cPais) != 1)
-        wAlerta("E14", "cPais", "Código do País", ERR_MSG_INVALIDO);
-    wStr("E15", "xPais", 2, 60, 0, a.xPais, "Nome do País");
-    wStr("E16", "fone", 6, 14, 0, OnlyNumber(a.fone), "Telefone");
+    GerarEndereco(kIds, a, UF, xMun, cMun);
     wGrupo(QStringLiteral("/enderDest"));
+}
+
+// The address elements shared by the recipient, the pick-up and the delivery place (same sizes and
+// checks, their own identifiers); municipality and state as completed by the caller.
+void TNFeW::GerarEndereco(const IdsEndereco &id, const TEnderecoNFe &a, const QString &UF, const QString &xMun,
+                          int cMun)
+{
+    wStr(id.xLgr, "xLgr", 2, 60, 1, a.xLgr, "Logradouro");
+    wStr(id.nro, "nro", 1, 60, 1, a.nro, "Número");
+    wStr(id.xCpl, "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
+    wStr(id.xBairro, "xBairro", 1, 60, 1, a.xBairro, "Bairro");
+    wInt(id.cMun, "cMun", 1, 7, 1, cMun, "Código do Município");
+    if (!ValidarMunicipio(cMun))
+        wAlerta(id.cMun, "cMun", "Código do Município", ERR_MSG_INVALIDO);
+    wStr(id.xMun, "xMun", 2, 60, 1, xMun, "Nome do Município");
+    wStr(id.UF, "UF", 2, 2, 1, UF, "Sigla da UF");
+    if (!ValidarUF(UF))
+        wAlerta(id.UF, "UF", "Sigla da UF", ERR_MSG_INVALIDO);
+    wInt(id.CEP, "CEP", 8, 8, 0, a.CEP, "CEP");
+    wInt(id.cPais, "cPais", 2, 4, 0, a.cPais, "Código do País");
+    if (a.cPais > 0 && ValidarCodigoPais(a.cPais) != 1)
+        wAlerta(id.cPais, "cPais", "Código do País", ERR_MSG_INVALIDO);
+    wStr(id.xPais, "xPais", 2, 60, 0, a.xPais, "Nome do País");
+    wStr(id.fone, "fone", 6, 14, 0, OnlyNumber(a.fone), "Telefone");
 }
 
 void TNFeW::GerarRetirada()
@@ -601,13 +610,16 @@ void TNFeW::GerarEntrega()
 void TNFeW::GerarLocal(const TLocalNFe &l, bool retirada)
 {
     struct Ids {
-        const char *grupo, *cnpj, *cpf, *xNome, *xLgr, *nro, *xCpl, *xBairro, *cMun, *xMun, *UF, *CEP, *cPais,
-            *xPais, *fone, *email, *IE;
+        const char *grupo, *cnpj, *cpf, *xNome;
+        IdsEndereco endereco;
+        const char *email, *IE;
     };
-    static const Ids kRetirada{"F01", "F02", "F02a", "F02b", "F03", "F04", "F05", "F06", "F07", "F08", "F09",
-                               "F10", "F11", "F12", "F13", "F14", "F15"};
-    static const Ids kEntrega{"G01", "G02", "G02a", "G02b", "G03", "G04", "G05", "G06", "G07", "G08", "G09",
-                              "G10", "G11", "G12", "G13", "G14", "G15"};
+    static const Ids kRetirada{"F01", "F02", "F02a", "F02b",
+                               {"F03", "F04", "F05", "F06", "F07", "F08", "F09", "F10", "F11", "F12", "F13"},
+                               "F14", "F15"};
+    static const Ids kEntrega{"G01", "G02", "G02a", "G02b",
+                              {"G03", "G04", "G05", "G06", "G07", "G08", "G09", "G10", "G11", "G12", "G13"},
+                              "G14", "G15"};
     const Ids &id = retirada ? kRetirada : kEntrega;
     const QString tag = retirada ? QStringLiteral("retirada") : QStringLiteral("entrega");
     QString xUF = l.UF, xMun = l.xMun;
@@ -617,23 +629,7 @@ void TNFeW::GerarLocal(const TLocalNFe &l, bool retirada)
     wGrupo(tag, id.grupo);
     FGerador->wCampoCNPJCPF(QString::fromLatin1(id.cnpj), QString::fromLatin1(id.cpf), l.CNPJCPF, true, false);
     wStr(id.xNome, "xNome", 2, 60, 0, l.xNome, "Razão Social ou Nome");
-    wStr(id.xLgr, "xLgr", 2, 60, 1, l.xLgr, "Logradouro");
-    wStr(id.nro, "nro", 1, 60, 1, l.nro, "Número");
-    wStr(id.xCpl, "xCpl", 1, 60, 0, l.xCpl, "Complemento (Endereço)");
-    wStr(id.xBairro, "xBairro", 1, 60, 1, l.xBairro, "Bairro");
-    wInt(id.cMun, "cMun", 1, 7, 1, cMun, "Código do Município");
-    if (!ValidarMunicipio(cMun))
-        wAlerta(id.cMun, "cMun", "Código do Município", ERR_MSG_INVALIDO);
-    wStr(id.xMun, "xMun", 2, 60, 1, xMun, "Nome do Município");
-    wStr(id.UF, "UF", 2, 2, 1, xUF, "Sigla da UF");
-    if (!ValidarUF(xUF))
-        wAlerta(id.UF, "UF", "Sigla da UF", ERR_MSG_INVALIDO);
-    wInt(id.CEP, "CEP", 8, 8, 0, l.CEP, "CEP");
-    wInt(id.cPais, "cPais", 2, 4, 0, l.cPais, "Código do País");
-    if (l.cPais > 0 && ValidarCodigoPais(l.cPais) != 1)
-        wAlerta(id.cPais, "cPais", "Código do País", ERR_MSG_INVALIDO);
-    wStr(id.xPais, "xPais", 2, 60, 0, l.xPais, "Nome do País");
-    wStr(id.fone, "fone", 6, 14, 0, OnlyNumber(l.fone), "Telefone");
+    GerarEndereco(id.endereco, l, xUF, xMun, cMun);
     wStr(id.email, "email", 1, 60, 0, l.Email, "Endereço de Email");
     if (l.IE == QLatin1String("ISENTO"))
         wStr(id.IE, "IE", 0, 14, 1, l.IE, "Inscrição Estadual");

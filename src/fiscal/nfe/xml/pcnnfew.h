@@ -84,6 +84,11 @@ private:
     void GerarDestEnderDest(QString &UF);
     void GerarRetirada();
     void GerarEntrega();
+    struct IdsEndereco {
+        const char *xLgr, *nro, *xCpl, *xBairro, *cMun, *xMun, *UF, *CEP, *cPais, *xPais, *fone;
+    };
+    void GerarEndereco(const IdsEndereco &ids, const TEnderecoNFe &a, const QString &UF, const QString &xMun,
+                       int cMun);
     void GerarLocal(const TLocalNFe &l, bool retirada);
     void GerarautXML();
     void AjustarMunicipioUF(QString &xUF, QString &xMun, int &cMun, int cPais, const QString &vxUF,
