@@ -414,8 +414,7 @@ TEST(EscritorNFe, ProtocoloEmbutidoEscapadoComVersao)
 {
     const Escrito e = escreverFixture(QStringLiteral("nfe-autorizada"));
     EXPECT_TRUE(e.xml.contains(QStringLiteral("<protNFe versao=\"4.00\"><infProt>")));
-    EXPECT_TRUE(e.xml.contains(QStringLiteral("prazos &amp; condições &lt;ver portal&gt;")) ||
-                e.xml.contains(QStringLiteral("prazos &amp; condi")));
+    EXPECT_TRUE(e.xml.contains(QStringLiteral("<xMsg>Mensagem da SEFAZ: prazos &amp; condições &lt;ver portal&gt;</xMsg>")));
     EXPECT_TRUE(e.xml.contains(QStringLiteral("<cMsg>200</cMsg>")));
     EXPECT_TRUE(e.xml.contains(QStringLiteral("<dhRecbto>2026-01-15T10:31:05-03:00</dhRecbto>")));
     EXPECT_TRUE(e.xml.startsWith(QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe")));
