@@ -375,16 +375,22 @@ void TNFeW::GerarRefNFe(const TNFrefCollectionItem &r)
     }
 }
 
+// The state and period that open a referenced paper invoice of either kind.
+void TNFeW::GerarRefUFeAAMM(const char *idUF, const char *idAAMM, int cUF, const QString &AAMM)
+{
+    wInt(idUF, "cUF", 2, 2, 1, cUF, "Código do UF (Unidade da Federação)");
+    if (!ValidarCodigoUF(cUF))
+        wAlerta(idUF, "cUF", "Código do UF (Unidade da Federação)", ERR_MSG_INVALIDO);
+    FGerador->wCampo(tcEsp, QString::fromLatin1(idAAMM), QStringLiteral("AAMM"), 4, 4, 1, QVariant(AAMM),
+                     QStringLiteral("Ano e Mês"));
+    if (!ValidarAAMM(AAMM))
+        wAlerta(idAAMM, "AAMM", "Ano e Mês", QStringLiteral("Periodo inválido"));
+}
+
 void TNFeW::GerarRefNF(const TRefNF &r)
 {
     wGrupo(QStringLiteral("refNF"), "B14");
-    wInt("B15", "cUF", 2, 2, 1, r.cUF, "Código do UF (Unidade da Federação)");
-    if (!ValidarCodigoUF(r.cUF))
-        wAlerta("B15", "cUF", "Código do UF (Unidade da Federação)", ERR_MSG_INVALIDO);
-    FGerador->wCampo(tcEsp, QStringLiteral("B16"), QStringLiteral("AAMM"), 4, 4, 1, QVariant(r.AAMM),
-                     QStringLiteral("Ano e Mês"));
-    if (!ValidarAAMM(r.AAMM))
-        wAlerta("B16", "AAMM", "Ano e Mês", QStringLiteral("Periodo inválido"));
+    GerarRefUFeAAMM("B15", "B16", r.cUF, r.AAMM);
     FGerador->wCampoCNPJ(QStringLiteral("B17"), r.CNPJ, 1058, true);
     wInt("B18", "mod", 2, 2, 1, r.modelo, "Modelo");
     if (!ValidarMod(r.modelo, FV))
@@ -397,13 +403,7 @@ void TNFeW::GerarRefNF(const TRefNF &r)
 void TNFeW::GerarRefNFP(const TRefNFP &r)
 {
     wGrupo(QStringLiteral("refNFP"), "B20a");
-    wInt("B20b", "cUF", 2, 2, 1, r.cUF, "Código do UF (Unidade da Federação)");
-    if (!ValidarCodigoUF(r.cUF))
-        wAlerta("B20b", "cUF", "Código do UF (Unidade da Federação)", ERR_MSG_INVALIDO);
-    FGerador->wCampo(tcEsp, QStringLiteral("B20c"), QStringLiteral("AAMM"), 4, 4, 1, QVariant(r.AAMM),
-                     QStringLiteral("Ano e Mês"));
-    if (!ValidarAAMM(r.AAMM))
-        wAlerta("B20c", "AAMM", "Ano e Mês", QStringLiteral("Periodo inválido"));
+    GerarRefUFeAAMM("B20b", "B20c", r.cUF, r.AAMM);
     FGerador->wCampoCNPJCPF(QStringLiteral("B20d"), QStringLiteral("B20e"), r.CNPJCPF, true, true);
     wStr("B20f", "IE", 1, 14, 1, r.IE, "Inscrição Estadual");
     wInt("B20f", "mod", 2, 2, 1, r.modelo.trimmed().toInt(), "Modelo");

@@ -70,6 +70,7 @@ private:
     void GerarIde();
     void GerarIdeNFref();
     void GerarRefNFe(const TNFrefCollectionItem &r);
+    void GerarRefUFeAAMM(const char *idUF, const char *idAAMM, int cUF, const QString &AAMM);
     void GerarRefNF(const TRefNF &r);
     void GerarRefNFP(const TRefNFP &r);
     void GerarRefECF(const TRefECF &r);
