@@ -1,0 +1,76 @@
+#pragma once
+// The registries declared over the registry form: each function gives one registry's declaration
+// (table, key, fields, flags, hooks). The catalogue lists them by form class for the shell's form
+// registry. The customer registry, which keeps state of its own, is in clientes/.
+
+#include "registries/declaracao.h"
+
+#include <QList>
+
+namespace registries {
+
+// The simple registries.
+RegistroDeclaracao CadastroMedico();
+RegistroDeclaracao CadastroTabelaPreco();
+RegistroDeclaracao CadastroCobradores();
+RegistroDeclaracao CadastroConvenios();
+RegistroDeclaracao CadastroMarca();
+RegistroDeclaracao CadastroMecanico();
+RegistroDeclaracao CadastroGrupoClientes();
+RegistroDeclaracao CadastroLaboratorio();
+RegistroDeclaracao CadastroMarcaVeiculo();
+RegistroDeclaracao CadastroEspecie();
+RegistroDeclaracao CadastroRaca();
+
+// The product classification registries and the address book.
+RegistroDeclaracao CadastroGrupo();
+RegistroDeclaracao CadastroSubGrupo();
+RegistroDeclaracao CadastroCores();
+RegistroDeclaracao CadastroTamanhos();
+RegistroDeclaracao CadastroUnidadeMedida();
+RegistroDeclaracao CadastroEnderecos();
+
+// Fixed assets, departments with this station's printers, vehicles (standalone or embedded in
+// another form: each call is a registry of its own).
+RegistroDeclaracao CadastroBens();
+RegistroDeclaracao CadastroDepartamentos();
+RegistroDeclaracao CadastroVeiculos(bool embutido = false);
+
+struct RegistroCatalogo {
+    QString classe;
+    QString titulo;
+    RegistroDeclaracao (*declaracao)();
+};
+
+// Every registry above by its form class, in menu order.
+const QList<RegistroCatalogo>& Catalogo();
+const RegistroCatalogo* RegistroDaClasse(const QString& classe);
+
+// Helpers the declarations share.
+CampoDeclarado CampoCodigo(const QString& rotulo = QStringLiteral("Código"));
+CampoDeclarado CampoTexto(const QString& coluna, const QString& rotulo, int limite = 0);
+CampoDeclarado CampoNumero(const QString& coluna, const QString& rotulo, Editor editor = Editor::Decimal);
+// The first column of the first row of a fixed statement with one bound parameter :nCod; empty
+// when there is no row.
+QString NomePorCodigo(const QString& sql, const QVariant& codigo, QSqlDatabase db);
+// A code typed as text: the whole number, or nothing when it is not one.
+std::optional<qint64> CodigoDigitado(const QVariant& texto);
+
+// The check of a typed code beside its name (a link to another registry's row): an empty code
+// clears the name (or shows `textoVazio`); a code that is not a number or that no row has warns
+// "Código não encontrado!", sets the code to `codigoAoFalhar` (null: cleared), the name to
+// `textoVazio`, and puts the focus back on the code; a found code shows the row's name. The name
+// goes into the column `colunaNome`, or into the form state of that name when it is no column.
+struct VerificacaoCodigo {
+    QString colunaCodigo;
+    QString colunaNome;
+    QString sql;  // fixed, with the bound parameter :nCod; its first column is the name
+    QString textoVazio;
+    QVariant codigoAoFalhar;
+    QString focoAoAchar;
+    bool zeroEhVazio = false;     // the code 0 means no link
+    QVariant codigoQuandoVazio;   // set into an empty code (invalid: left empty)
+};
+bool VerificaCodigo(ControladorRegistro& c, const VerificacaoCodigo& v);
+
+}  // namespace registries
