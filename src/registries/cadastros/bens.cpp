@@ -13,7 +13,7 @@ const QString kNomePrnc = QStringLiteral("nome_prnc");
 
 VerificacaoCodigo verificacaoPrincipal()
 {
-    return {kCodPrnc, kNomePrnc, QStringLiteral("select  nome from bens where codigo = :nCod"), {}, {}, {}};
+    return Verificacao(kCodPrnc, kNomePrnc, QStringLiteral("select  nome from bens where codigo = :nCod"));
 }
 
 bool proprioPrincipal(const ControladorRegistro& c)

@@ -56,6 +56,10 @@ QString NomePorCodigo(const QString& sql, const QVariant& codigo, QSqlDatabase d
 // A code typed as text: the whole number, or nothing when it is not one.
 std::optional<qint64> CodigoDigitado(const QVariant& texto);
 
+// The photo button of a registry: outside an insert or change asks to start a change (and stops);
+// during one, the picture of the file fitted into the box goes into the column.
+bool CarregarFoto(ControladorRegistro& c, const QString& coluna, const QString& arquivo);
+
 // The check of a typed code beside its name (a link to another registry's row): an empty code
 // clears the name (or shows `textoVazio`); a code that is not a number or that no row has warns
 // "Código não encontrado!", sets the code to `codigoAoFalhar` (null: cleared), the name to
@@ -72,5 +76,7 @@ struct VerificacaoCodigo {
     QVariant codigoQuandoVazio;   // set into an empty code (invalid: left empty)
 };
 bool VerificaCodigo(ControladorRegistro& c, const VerificacaoCodigo& v);
+VerificacaoCodigo Verificacao(const QString& colunaCodigo, const QString& colunaNome, const QString& sql,
+                              const QString& textoVazio = {});
 
 }  // namespace registries

@@ -3,6 +3,8 @@
 #include "registries/cadastros/cadastros.h"
 
 #include "registries/controlador.h"
+#include "registries/foto.h"
+#include "shell/mensagens.h"
 
 namespace registries {
 
@@ -37,6 +39,22 @@ CampoDeclarado lista(const char* coluna, const QString& rotulo, const QString& s
 }
 
 }  // namespace
+
+bool CarregarFoto(ControladorRegistro& c, const QString& coluna, const QString& arquivo)
+{
+    if (!c.Editando()) {
+        if (funcoes::Pergunta(QStringLiteral("Deseja alterar o registro selecionado?"))) c.Alterar();
+        return false;
+    }
+    if (arquivo.isEmpty()) return false;
+    QString erro;
+    const QByteArray foto = RedimensionaFoto(arquivo, kCaixaFoto, &erro);
+    if (foto.isEmpty()) {
+        funcoes::Erro(erro);
+        return false;
+    }
+    return c.SetValor(coluna, foto);
+}
 
 RegistroDeclaracao CadastroGrupo()
 {

@@ -49,6 +49,17 @@ std::optional<qint64> CodigoDigitado(const QVariant& texto)
     return v;
 }
 
+VerificacaoCodigo Verificacao(const QString& colunaCodigo, const QString& colunaNome, const QString& sql,
+                              const QString& textoVazio)
+{
+    VerificacaoCodigo v;
+    v.colunaCodigo = colunaCodigo;
+    v.colunaNome = colunaNome;
+    v.sql = sql;
+    v.textoVazio = textoVazio;
+    return v;
+}
+
 bool VerificaCodigo(ControladorRegistro& c, const VerificacaoCodigo& v)
 {
     auto nome = [&](const QString& texto) {

@@ -165,13 +165,13 @@ RegistroDeclaracao CadastroVeiculos(bool embutido)
         };
     d.aoMudarValor = [](ControladorRegistro& c, const QString& coluna) {
         if (coluna == QLatin1String("codigo_cliente")) {
-            VerificaCodigo(c, {coluna, QStringLiteral("nome_cliente"),
-                               QStringLiteral("select nome from clientes where codigo = :nCod"), {}, {},
-                               QStringLiteral("salvar")});
+            auto v = Verificacao(coluna, QStringLiteral("nome_cliente"), QStringLiteral("select nome from clientes where codigo = :nCod"));
+            v.focoAoAchar = QStringLiteral("salvar");
+            VerificaCodigo(c, v);
         } else if (coluna == QLatin1String("codigo_marca")) {
-            VerificaCodigo(c, {coluna, QStringLiteral("marca"),
-                               QStringLiteral("select nome from marcas_veiculos where codigo = :nCod"), {}, {},
-                               QStringLiteral("salvar")});
+            auto v = Verificacao(coluna, QStringLiteral("marca"), QStringLiteral("select nome from marcas_veiculos where codigo = :nCod"));
+            v.focoAoAchar = QStringLiteral("salvar");
+            VerificaCodigo(c, v);
         }
     };
     d.validar = [](ControladorRegistro& c) -> std::optional<Recusa> {

@@ -3,7 +3,6 @@
 #include "fiscal/framework/validador.h"
 #include "platform/settings.h"
 #include "registries/cadastros/cadastros.h"
-#include "registries/foto.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
@@ -303,14 +302,21 @@ RegistroDeclaracao CadastroClientes::declaracao()
                 c.SetValor(QStringLiteral("nome_cidade"), QVariant());
             }
         } else if (coluna == QLatin1String("codigo_cobrador")) {
-            VerificaCodigo(c, {coluna, QStringLiteral("nome_cobrador"),
-                               QStringLiteral("select nome from cobradores where codigo = :nCod"), kSemVinculo, {}, {}, true});
+            auto v = Verificacao(coluna, QStringLiteral("nome_cobrador"),
+                                 QStringLiteral("select nome from cobradores where codigo = :nCod"), kSemVinculo);
+            v.zeroEhVazio = true;
+            VerificaCodigo(c, v);
         } else if (coluna == QLatin1String("codigo_vincula_parceiro")) {
-            VerificaCodigo(c, {coluna, QStringLiteral("edtparceiro"),
-                               QStringLiteral("select nome from parceiros where codigo = :nCod"), kSemVinculo, 0, {}, true, 0});
+            auto v = Verificacao(coluna, QStringLiteral("edtparceiro"),
+                                 QStringLiteral("select nome from parceiros where codigo = :nCod"), kSemVinculo);
+            v.zeroEhVazio = true;
+            v.codigoAoFalhar = v.codigoQuandoVazio = 0;
+            VerificaCodigo(c, v);
         } else if (coluna == QLatin1String("vincula_vendedor")) {
-            VerificaCodigo(c, {coluna, QStringLiteral("nome_vincula_vendedor"),
-                               QStringLiteral("select nome from vendedores where codigo = :nCod"), kSemVinculo, {}, {}, true});
+            auto v = Verificacao(coluna, QStringLiteral("nome_vincula_vendedor"),
+                                 QStringLiteral("select nome from vendedores where codigo = :nCod"), kSemVinculo);
+            v.zeroEhVazio = true;
+            VerificaCodigo(c, v);
         }
     };
     d.aoMudarLinha = [](ControladorRegistro& c) {
@@ -532,18 +538,7 @@ bool CadastroClientes::EscolherEndereco(bool bairro)
 
 bool CadastroClientes::CarregarFoto(const QString& arquivo)
 {
-    ControladorRegistro& c = *controlador_;
-    if (!c.Editando()) {
-        if (funcoes::Pergunta(QStringLiteral("Deseja alterar o registro selecionado?"))) c.Alterar();
-        return false;
-    }
-    QString erro;
-    const QByteArray foto = RedimensionaFoto(arquivo, kCaixaFoto, &erro);
-    if (foto.isEmpty()) {
-        funcoes::Erro(erro);
-        return false;
-    }
-    return c.SetValor(QStringLiteral("imagem"), foto);
+    return registries::CarregarFoto(*controlador_, QStringLiteral("imagem"), arquivo);
 }
 
 void CadastroClientes::BuscarDadosPublicos()
