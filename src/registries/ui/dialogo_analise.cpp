@@ -1,5 +1,8 @@
 #include "registries/ui/dialogo_analise.h"
 
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +51,15 @@ void DialogoAnaliseCredito::keyPressEvent(QKeyEvent* ev)
 
 bool RodarAnaliseCredito(int codigoCliente, const QDate& hoje, QSqlDatabase db, QWidget* parent)
 {
+    if (codigoCliente <= 0) {
+        funcoes::Alerta(QStringLiteral("Cliente não informado !"));
+        return false;
+    }
+    if (!funcoes::ValorSQL(QStringLiteral("select codigo from clientes where codigo = :nCod"),
+                           {{QStringLiteral(":nCod"), codigoCliente}}, db).isValid()) {
+        funcoes::Alerta(QStringLiteral("Cliente não encontrado !"));
+        return false;
+    }
     const AnaliseCredito a = AnalisaCredito(codigoCliente, hoje, db);
     DialogoAnaliseCredito d(a, parent);
     d.exec();

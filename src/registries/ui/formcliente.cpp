@@ -5,6 +5,7 @@
 #include "registries/ui/dialogo_analise.h"
 #include "registries/ui/modelo_grade.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -44,6 +45,11 @@ FormCliente::FormCliente(std::shared_ptr<CadastroClientes> cad, QWidget* parent)
         });
     }
     Modelo()->Destaque = &CadastroClientes::SituacaoIrregular;
+    AoPreparar = [this] {
+        // the column and text this user searched by last time
+        CampoPesquisa()->setCurrentIndex(cad_->OpcaoPesquisaSalva());
+        ChavePesquisa()->setText(cad_->ChavePesquisaSalva());
+    };
 
     AdicionarAcao(QStringLiteral("Renovar"), [this] { cad_->Renovar(); });
     AdicionarAcao(QStringLiteral("Calcular Limite Cliente"), [this] { CalcularLimite(); });

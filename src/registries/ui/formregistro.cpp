@@ -399,6 +399,7 @@ void FormRegistro::Preparar()
     instalarFiltros();
     paginas_->setCurrentIndex(0);
     Atualizar();
+    if (AoPreparar) AoPreparar();
     if (!embutido_) campoPesquisa_->setFocus();
 }
 

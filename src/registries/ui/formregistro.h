@@ -58,6 +58,7 @@ public:
     std::function<bool(int opcao, const QString& chave)> Pesquisa;
     std::function<void(const QString& coluna)> AoSairCampo;
     std::function<bool(const QString& coluna)> AoF6Campo;
+    std::function<void()> AoPreparar;
 
     void Pesquisar();
     void MostrarCadastro();
