@@ -237,44 +237,44 @@ QStringList ControladorRegistro::ColunasAlteradas() const
     return r;
 }
 
+bool ControladorRegistro::comLinha(const QString& semLinha) const
+{
+    if (atual_ >= 0 && !vazio(linhas_.at(atual_).value(decl_.chave))) return true;
+    funcoes::Alerta(semLinha);
+    return false;
+}
+
+void ControladorRegistro::editar(Estado estado, const QVariantMap& linha)
+{
+    buffer_ = linha;
+    original_ = linha;
+    alterados_.clear();
+    estado_ = estado;
+    const bool inclusao = estado == Estado::Incluindo;
+    if (inclusao && decl_.aoIncluir) decl_.aoIncluir(*this);
+    if (!inclusao && decl_.aoAlterar) decl_.aoAlterar(*this);
+    Focar(inclusao ? decl_.focoInclusao : decl_.focoAlteracao);
+    notificar();
+}
+
 bool ControladorRegistro::Incluir()
 {
     if (Editando()) return false;
-    buffer_.clear();
-    original_.clear();
-    alterados_.clear();
-    estado_ = Estado::Incluindo;
-    if (decl_.aoIncluir) decl_.aoIncluir(*this);
-    Focar(decl_.focoInclusao);
-    notificar();
+    editar(Estado::Incluindo, {});
     return true;
 }
 
 bool ControladorRegistro::Alterar()
 {
-    if (Editando()) return false;
-    if (atual_ < 0 || vazio(linhas_.at(atual_).value(decl_.chave))) {
-        funcoes::Alerta(QStringLiteral("Nenhum Registro Selecionado Para Alteração !"));
-        return false;
-    }
+    if (Editando() || !comLinha(QStringLiteral("Nenhum Registro Selecionado Para Alteração !"))) return false;
     if (decl_.antesAlterar && !decl_.antesAlterar(*this)) return false;
-    buffer_ = linhas_.at(atual_);
-    original_ = buffer_;
-    alterados_.clear();
-    estado_ = Estado::Alterando;
-    if (decl_.aoAlterar) decl_.aoAlterar(*this);
-    Focar(decl_.focoAlteracao);
-    notificar();
+    editar(Estado::Alterando, linhas_.at(atual_));
     return true;
 }
 
 bool ControladorRegistro::Excluir()
 {
-    if (Editando()) return false;
-    if (atual_ < 0 || vazio(linhas_.at(atual_).value(decl_.chave))) {
-        funcoes::Alerta(QStringLiteral("Nenhum registro selecionado para exclusão!"));
-        return false;
-    }
+    if (Editando() || !comLinha(QStringLiteral("Nenhum registro selecionado para exclusão!"))) return false;
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     try {
         funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :pCHAVE").arg(decl_.tabela, decl_.chave),

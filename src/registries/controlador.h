@@ -106,6 +106,8 @@ public:
     void RecarregarAtual();
 
 private:
+    void editar(Estado estado, const QVariantMap& linha);
+    bool comLinha(const QString& semLinha) const;
     QVariant gravar();
     QVariant proximoCodigo();
     std::optional<Recusa> conferirValores() const;

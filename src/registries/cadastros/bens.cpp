@@ -29,11 +29,7 @@ const QString kProprioPrincipal = QStringLiteral("Um bem n√£o pode ser o seu pr√
 
 RegistroDeclaracao CadastroBens()
 {
-    RegistroDeclaracao d;
-    d.classe = QStringLiteral("TFrmCadastroBens");
-    d.titulo = QStringLiteral("Cadastro De Bens ");
-    d.tabela = QStringLiteral("bens");
-    d.chave = QStringLiteral("codigo");
+    RegistroDeclaracao d = Declaracao(QStringLiteral("TFrmCadastroBens"), QStringLiteral("Cadastro De Bens "), QStringLiteral("bens"));
     d.pesquisaAoSair = true;
     CampoDeclarado tipo = CampoNumero(QStringLiteral("ident_merc"), QStringLiteral("Tipo"), Editor::Escolhas);
     tipo.escolhas = {{1, QStringLiteral("Bem")}, {2, QStringLiteral("Componente")}};

@@ -4,8 +4,11 @@
 // registry. The customer registry, which keeps state of its own, is in clientes/.
 
 #include "registries/declaracao.h"
+#include "registries/foto.h"
 
 #include <QList>
+
+#include <functional>
 
 namespace registries {
 
@@ -47,6 +50,8 @@ const QList<RegistroCatalogo>& Catalogo();
 const RegistroCatalogo* RegistroDaClasse(const QString& classe);
 
 // Helpers the declarations share.
+RegistroDeclaracao Declaracao(const QString& classe, const QString& titulo, const QString& tabela,
+                              const QString& chave = QStringLiteral("codigo"));
 CampoDeclarado CampoCodigo(const QString& rotulo = QStringLiteral("Código"));
 CampoDeclarado CampoTexto(const QString& coluna, const QString& rotulo, int limite = 0);
 CampoDeclarado CampoNumero(const QString& coluna, const QString& rotulo, Editor editor = Editor::Decimal);
@@ -56,9 +61,15 @@ QString NomePorCodigo(const QString& sql, const QVariant& codigo, QSqlDatabase d
 // A code typed as text: the whole number, or nothing when it is not one.
 std::optional<qint64> CodigoDigitado(const QVariant& texto);
 
+// The save check of a row tied to a row of another registry by a list (a breed to its species, a
+// subgroup to its group): the list first, then the name, each with its warning; then the chosen
+// row's name is copied as it is now (a later rename leaves the copy).
+std::function<std::optional<Recusa>(ControladorRegistro&)> ValidaVinculoLista(const QString& colunaLista, const QString& semLista,
+                                                                           const QString& semNome, const QString& colunaCopia);
+
 // The photo button of a registry: outside an insert or change asks to start a change (and stops);
 // during one, the picture of the file fitted into the box goes into the column.
-bool CarregarFoto(ControladorRegistro& c, const QString& coluna, const QString& arquivo);
+bool CarregarFoto(ControladorRegistro& c, const QString& coluna, const QString& arquivo, QSize caixa = kCaixaFoto);
 
 // The check of a typed code beside its name (a link to another registry's row): an empty code
 // clears the name (or shows `textoVazio`); a code that is not a number or that no row has warns

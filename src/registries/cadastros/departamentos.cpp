@@ -39,11 +39,7 @@ void carregarImpressora(ControladorRegistro& c)
 
 RegistroDeclaracao CadastroDepartamentos()
 {
-    RegistroDeclaracao d;
-    d.classe = QStringLiteral("TFrmCadastroDepartamentos");
-    d.titulo = QStringLiteral("Cadastro De Departamentos");
-    d.tabela = QStringLiteral("DEPARTAMENTOS");
-    d.chave = QStringLiteral("codigo");
+    RegistroDeclaracao d = Declaracao(QStringLiteral("TFrmCadastroDepartamentos"), QStringLiteral("Cadastro De Departamentos"), QStringLiteral("DEPARTAMENTOS"));
     d.pesquisaAoSair = true;
     CampoDeclarado imprimir = CampoNumero(kImprimir, QStringLiteral("Imprimir ?"), Editor::Caixa);
     CampoDeclarado impressora = CampoNumero(kImpressora, QStringLiteral("Impressora"), Editor::Impressora);

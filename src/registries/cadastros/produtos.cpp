@@ -12,12 +12,7 @@ namespace {
 
 RegistroDeclaracao base(const char* classe, const QString& titulo, const char* tabela)
 {
-    RegistroDeclaracao d;
-    d.classe = QString::fromLatin1(classe);
-    d.titulo = titulo;
-    d.tabela = QString::fromLatin1(tabela);
-    d.chave = QStringLiteral("codigo");
-    return d;
+    return Declaracao(QString::fromLatin1(classe), titulo, QString::fromLatin1(tabela));
 }
 
 CampoDeclarado campoFoto()
@@ -40,7 +35,7 @@ CampoDeclarado lista(const char* coluna, const QString& rotulo, const QString& s
 
 }  // namespace
 
-bool CarregarFoto(ControladorRegistro& c, const QString& coluna, const QString& arquivo)
+bool CarregarFoto(ControladorRegistro& c, const QString& coluna, const QString& arquivo, QSize caixa)
 {
     if (!c.Editando()) {
         if (funcoes::Pergunta(QStringLiteral("Deseja alterar o registro selecionado?"))) c.Alterar();
@@ -48,7 +43,7 @@ bool CarregarFoto(ControladorRegistro& c, const QString& coluna, const QString& 
     }
     if (arquivo.isEmpty()) return false;
     QString erro;
-    const QByteArray foto = RedimensionaFoto(arquivo, kCaixaFoto, &erro);
+    const QByteArray foto = RedimensionaFoto(arquivo, caixa, &erro);
     if (foto.isEmpty()) {
         funcoes::Erro(erro);
         return false;
@@ -83,15 +78,8 @@ RegistroDeclaracao CadastroSubGrupo()
                 lista("codigo_grupo", QStringLiteral("Grupo"), QStringLiteral("select codigo, nome from grupo order by nome"),
                       "codigo", "nome"),
                 campoFoto()};
-    d.validar = [](ControladorRegistro& c) -> std::optional<Recusa> {
-        if (c.Texto(QStringLiteral("codigo_grupo")).trimmed().isEmpty())
-            return Recusa{QStringLiteral("Grupo deve ser informado"), QStringLiteral("codigo_grupo")};
-        if (c.Texto(QStringLiteral("nome")).trimmed().isEmpty())
-            return Recusa{QStringLiteral("SubGrupo deve ser informado"), QStringLiteral("nome")};
-        // the group's name as it is now; renaming the group later leaves it
-        c.SetValor(QStringLiteral("grupo"), c.TextoLista(QStringLiteral("codigo_grupo")));
-        return std::nullopt;
-    };
+    d.validar = ValidaVinculoLista(QStringLiteral("codigo_grupo"), QStringLiteral("Grupo deve ser informado"),
+                                   QStringLiteral("SubGrupo deve ser informado"), QStringLiteral("grupo"));
     return d;
 }
 

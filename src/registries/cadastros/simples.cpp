@@ -28,12 +28,21 @@ CampoDeclarado CampoTexto(const QString& coluna, const QString& rotulo, int limi
 
 CampoDeclarado CampoNumero(const QString& coluna, const QString& rotulo, Editor editor)
 {
-    CampoDeclarado c;
-    c.coluna = coluna;
-    c.rotulo = rotulo;
+    CampoDeclarado c = CampoTexto(coluna, rotulo);
     c.editor = editor;
     c.maiusculas = false;
     return c;
+}
+
+std::function<std::optional<Recusa>(ControladorRegistro&)> ValidaVinculoLista(const QString& colunaLista, const QString& semLista,
+                                                                           const QString& semNome, const QString& colunaCopia)
+{
+    return [=](ControladorRegistro& c) -> std::optional<Recusa> {
+        if (c.Texto(colunaLista).trimmed().isEmpty()) return Recusa{semLista, colunaLista};
+        if (c.Texto(QStringLiteral("nome")).trimmed().isEmpty()) return Recusa{semNome, QStringLiteral("nome")};
+        c.SetValor(colunaCopia, c.TextoLista(colunaLista));
+        return std::nullopt;
+    };
 }
 
 QString NomePorCodigo(const QString& sql, const QVariant& codigo, QSqlDatabase db)
@@ -86,34 +95,77 @@ bool VerificaCodigo(ControladorRegistro& c, const VerificacaoCodigo& v)
     return true;
 }
 
-namespace {
-
-RegistroDeclaracao base(const char* classe, const QString& titulo, const char* tabela, const char* chave = "codigo")
+RegistroDeclaracao Declaracao(const QString& classe, const QString& titulo, const QString& tabela, const QString& chave)
 {
     RegistroDeclaracao d;
-    d.classe = QString::fromLatin1(classe);
+    d.classe = classe;
     d.titulo = titulo;
-    d.tabela = QString::fromLatin1(tabela);
-    d.chave = QString::fromLatin1(chave).toLower();
+    d.tabela = tabela;
+    d.chave = chave.toLower();
     return d;
+}
+
+namespace {
+
+// The simple registries of a code, a name and at most one more column.
+struct Simples {
+    const char* classe;
+    const char* titulo;
+    const char* tabela;
+    const char* chave;
+    const char* rotuloCodigo;  // empty: the key banner
+    int limiteNome;
+    bool pesquisaAoSair;
+    bool estilo;
+    const char* extra;         // a third column, or nullptr
+    const char* rotuloExtra;
+    Editor editorExtra;
+};
+
+constexpr Simples kSimples[] = {
+    {"TFrmCadastroMedico", "Cadastro De Medicos ", "medicos", "codigo", "Código", 0, false, true, nullptr, nullptr, Editor::Texto},
+    {"TFrmCadastroCobradores", "Cadastro De Cobradores", "COBRADORES", "CODIGO", "", 45, true, false, "comissao", "% Comissão", Editor::Decimal},
+    {"TFrmCadastroconvenios", "Cadastro De Convenios", "conveNIOS", "CODIGO", "", 45, true, false, "desconto", "Desconto", Editor::Decimal},
+    {"TFrmCadastroMarca", "Cadastro De Marca", "marca", "codigo", "", 45, true, false, nullptr, nullptr, Editor::Texto},
+    {"TFrmCadastroMecanico", "Cadastro De Mecânico", "mecanico", "codigo", "Código", 45, false, false, "comissao", "Comissão %", Editor::Inteiro},
+    {"TFrmCadastroGrupoClientes", "Cadastro De Grupos Clientes", "grupos_clientes", "codigo", "", 0, true, true, "desconto", "Desconto", Editor::Decimal},
+    {"TFrmCadastroLaboratorio", "Cadastro De Laboratórios", "laboratorio", "codigo", "Código", 45, false, false, nullptr, nullptr, Editor::Texto},
+    {"TFrmCadastroMarcaVeiculo", "Cadastro De Marcas de Veículos", "marcas_veiculos", "codigo", "", 45, true, false, nullptr, nullptr, Editor::Texto},
+    {"TFrmCadastroEspecie", "Cadastro De Especie", "especies", "codigo", "Código", 0, true, true, nullptr, nullptr, Editor::Texto},
+    {"TFrmCadastroRaca", "Cadastro De Raca", "raca", "codigo", "Código", 0, true, true, nullptr, nullptr, Editor::Texto},
+};
+
+RegistroDeclaracao simples(const char* classe)
+{
+    for (const Simples& r : kSimples) {
+        if (qstrcmp(r.classe, classe) != 0) continue;
+        RegistroDeclaracao d = Declaracao(QString::fromLatin1(r.classe), QString::fromUtf8(r.titulo),
+                                          QString::fromLatin1(r.tabela), QString::fromLatin1(r.chave));
+        d.pesquisaAoSair = r.pesquisaAoSair;
+        d.estilo = r.estilo;
+        d.campos = {CampoCodigo(QString::fromUtf8(r.rotuloCodigo)),
+                    CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome"), r.limiteNome)};
+        if (r.extra) d.campos.append(CampoNumero(QString::fromLatin1(r.extra), QString::fromUtf8(r.rotuloExtra), r.editorExtra));
+        return d;
+    }
+    return {};
 }
 
 }  // namespace
 
 RegistroDeclaracao CadastroMedico()
 {
-    auto d = base("TFrmCadastroMedico", QStringLiteral("Cadastro De Medicos "), "medicos");
-    d.estilo = true;
-    d.campos = {CampoCodigo(), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome")),
-                CampoNumero(QStringLiteral("crm"), QStringLiteral("CRM"), Editor::Inteiro),
-                CampoTexto(QStringLiteral("uf"), QStringLiteral("Estado CRM")),
-                CampoNumero(QStringLiteral("rms"), QStringLiteral("RMS"), Editor::Inteiro)};
+    auto d = simples("TFrmCadastroMedico");
+    d.campos << CampoNumero(QStringLiteral("crm"), QStringLiteral("CRM"), Editor::Inteiro)
+             << CampoTexto(QStringLiteral("uf"), QStringLiteral("Estado CRM"))
+             << CampoNumero(QStringLiteral("rms"), QStringLiteral("RMS"), Editor::Inteiro);
     return d;
 }
 
 RegistroDeclaracao CadastroTabelaPreco()
 {
-    auto d = base("TFrmCadastroTabelaPreco", QStringLiteral("Cadastro De Tabelas de Preços "), "NOME_TABELA_PRECO", "NOME");
+    auto d = Declaracao(QStringLiteral("TFrmCadastroTabelaPreco"), QStringLiteral("Cadastro De Tabelas de Preços "),
+                        QStringLiteral("NOME_TABELA_PRECO"), QStringLiteral("NOME"));
     d.chaveDigitada = true;
     d.campos = {CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome da Tabela de Preço"), 45),
                 CampoNumero(QStringLiteral("comissao"), QStringLiteral("% Comissão"))};
@@ -122,36 +174,17 @@ RegistroDeclaracao CadastroTabelaPreco()
 
 RegistroDeclaracao CadastroCobradores()
 {
-    auto d = base("TFrmCadastroCobradores", QStringLiteral("Cadastro De Cobradores"), "COBRADORES", "CODIGO");
-    d.pesquisaAoSair = true;
+    auto d = simples("TFrmCadastroCobradores");
     d.abreMinimizado = true;
-    d.campos = {CampoCodigo(QString()), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome"), 45),
-                CampoNumero(QStringLiteral("comissao"), QStringLiteral("% Comissão"))};
     return d;
 }
 
-RegistroDeclaracao CadastroConvenios()
-{
-    auto d = base("TFrmCadastroconvenios", QStringLiteral("Cadastro De Convenios"), "conveNIOS", "CODIGO");
-    d.pesquisaAoSair = true;
-    d.campos = {CampoCodigo(QString()), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome"), 45),
-                CampoNumero(QStringLiteral("desconto"), QStringLiteral("Desconto"))};
-    return d;
-}
-
-RegistroDeclaracao CadastroMarca()
-{
-    auto d = base("TFrmCadastroMarca", QStringLiteral("Cadastro De Marca"), "marca");
-    d.pesquisaAoSair = true;
-    d.campos = {CampoCodigo(QString()), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome"), 45)};
-    return d;
-}
+RegistroDeclaracao CadastroConvenios() { return simples("TFrmCadastroconvenios"); }
+RegistroDeclaracao CadastroMarca() { return simples("TFrmCadastroMarca"); }
 
 RegistroDeclaracao CadastroMecanico()
 {
-    auto d = base("TFrmCadastroMecanico", QStringLiteral("Cadastro De Mecânico"), "mecanico");
-    d.campos = {CampoCodigo(), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome"), 45),
-                CampoNumero(QStringLiteral("comissao"), QStringLiteral("Comissão %"), Editor::Inteiro)};
+    auto d = simples("TFrmCadastroMecanico");
     d.tituloAoAbrir = [] {
         return Shell().LegendaMenuMecanico() == QLatin1String("E&letricista") ? QStringLiteral("Cadastro de Eletricista")
                                                                               : QStringLiteral("Cadastro De Mecânico");
@@ -159,65 +192,32 @@ RegistroDeclaracao CadastroMecanico()
     return d;
 }
 
-RegistroDeclaracao CadastroGrupoClientes()
-{
-    auto d = base("TFrmCadastroGrupoClientes", QStringLiteral("Cadastro De Grupos Clientes"), "grupos_clientes");
-    d.estilo = true;
-    d.pesquisaAoSair = true;
-    d.campos = {CampoCodigo(QString()), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome")),
-                CampoNumero(QStringLiteral("desconto"), QStringLiteral("Desconto"))};
-    return d;
-}
-
-RegistroDeclaracao CadastroLaboratorio()
-{
-    auto d = base("TFrmCadastroLaboratorio", QStringLiteral("Cadastro De Laboratórios"), "laboratorio");
-    d.campos = {CampoCodigo(), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome"), 45)};
-    return d;
-}
-
-RegistroDeclaracao CadastroMarcaVeiculo()
-{
-    auto d = base("TFrmCadastroMarcaVeiculo", QStringLiteral("Cadastro De Marcas de Veículos"), "marcas_veiculos");
-    d.pesquisaAoSair = true;
-    d.campos = {CampoCodigo(QString()), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome"), 45)};
-    return d;
-}
+RegistroDeclaracao CadastroGrupoClientes() { return simples("TFrmCadastroGrupoClientes"); }
+RegistroDeclaracao CadastroLaboratorio() { return simples("TFrmCadastroLaboratorio"); }
+RegistroDeclaracao CadastroMarcaVeiculo() { return simples("TFrmCadastroMarcaVeiculo"); }
 
 RegistroDeclaracao CadastroEspecie()
 {
-    auto d = base("TFrmCadastroEspecie", QStringLiteral("Cadastro De Especie"), "especies");
-    d.estilo = true;
-    d.pesquisaAoSair = true;
+    auto d = simples("TFrmCadastroEspecie");
     d.mascarasGenericas = false;
-    d.campos = {CampoCodigo(), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome"))};
     return d;
 }
 
 RegistroDeclaracao CadastroRaca()
 {
-    auto d = base("TFrmCadastroRaca", QStringLiteral("Cadastro De Raca"), "raca");
-    d.estilo = true;
-    d.pesquisaAoSair = true;
+    auto d = simples("TFrmCadastroRaca");
     d.mascarasGenericas = false;
     CampoDeclarado especie = CampoNumero(QStringLiteral("codigo_especie"), QStringLiteral("Especie"), Editor::ListaConsulta);
     especie.consulta = QStringLiteral("select codigo, nome from especies order by nome");
     especie.consultaChave = QStringLiteral("codigo");
     especie.consultaExibe = QStringLiteral("nome");
-    d.campos = {CampoCodigo(), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome")), especie};
+    d.campos << especie;
     d.colunasGrade = {{QStringLiteral("codigo"), QStringLiteral("Código")},
                       {QStringLiteral("nome"), QStringLiteral("Nome")},
                       {QStringLiteral("codigo_especie"), QStringLiteral("Código Espécie")},
                       {QStringLiteral("nome_especie"), QStringLiteral("Nome Espécie")}};
-    d.validar = [](ControladorRegistro& c) -> std::optional<Recusa> {
-        if (c.Texto(QStringLiteral("codigo_especie")).trimmed().isEmpty())
-            return Recusa{QStringLiteral("Especie deve ser informado"), QStringLiteral("codigo_especie")};
-        if (c.Texto(QStringLiteral("nome")).trimmed().isEmpty())
-            return Recusa{QStringLiteral("Raca deve ser informado"), QStringLiteral("nome")};
-        // the species' name as it is now; a later rename of the species leaves it
-        c.SetValor(QStringLiteral("nome_especie"), c.TextoLista(QStringLiteral("codigo_especie")));
-        return std::nullopt;
-    };
+    d.validar = ValidaVinculoLista(QStringLiteral("codigo_especie"), QStringLiteral("Especie deve ser informado"),
+                                   QStringLiteral("Raca deve ser informado"), QStringLiteral("nome_especie"));
     return d;
 }
 

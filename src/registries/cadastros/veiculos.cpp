@@ -106,11 +106,7 @@ int GravaVeiculo(const PreparoVeiculo& preparo, const Veiculo& dados, OrigemVeic
 
 RegistroDeclaracao CadastroVeiculos(bool embutido)
 {
-    RegistroDeclaracao d;
-    d.classe = QStringLiteral("TFrmCadastroVeiculos");
-    d.titulo = QStringLiteral("Cadastro De Veiculos");
-    d.tabela = QStringLiteral("veiculos");
-    d.chave = QStringLiteral("codigo");
+    RegistroDeclaracao d = Declaracao(QStringLiteral("TFrmCadastroVeiculos"), QStringLiteral("Cadastro De Veiculos"), QStringLiteral("veiculos"));
     d.pesquisaAoSair = true;
     d.focoInclusao = embutido ? QString() : QStringLiteral("placa");
     d.focoAlteracao = QStringLiteral("marca");

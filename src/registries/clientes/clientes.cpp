@@ -233,11 +233,7 @@ CadastroClientes::~CadastroClientes() = default;
 
 RegistroDeclaracao CadastroClientes::declaracao()
 {
-    RegistroDeclaracao d;
-    d.classe = QStringLiteral("TFrmCadastroClientes");
-    d.titulo = QStringLiteral("Cadastro de Clientes");
-    d.tabela = QStringLiteral("clientes");
-    d.chave = QStringLiteral("codigo");
+    RegistroDeclaracao d = Declaracao(QStringLiteral("TFrmCadastroClientes"), QStringLiteral("Cadastro de Clientes"), QStringLiteral("clientes"));
     d.estilo = true;
     d.pesquisaAoSair = true;
     d.mascarasGenericas = false;
