@@ -9,6 +9,9 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 
+#include <QImage>
+#include <QTemporaryDir>
+
 using namespace registries;
 
 namespace {
@@ -270,4 +273,33 @@ TEST_F(Cadastros, APlateIsRegisteredOnceThenUpdated)
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM veiculos WHERE upper(placa) = 'DUP1A11'")), 1);
     ASSERT_TRUE(VeiculoPorFrota(QStringLiteral("f1"), db()).has_value());
     EXPECT_EQ(VeiculoPorPlaca(QStringLiteral("Xyz9A88"), db())->codigo, codigo);
+}
+
+TEST_F(Cadastros, PhotoButtonAsksOutsideAnEditAndStoresTheFittedPicture)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("cor.jpg"));
+    QImage img(1000, 500, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(arquivo, "JPG"));
+    ControladorRegistro c(CadastroCores(), db());
+    c.Abrir();
+    c.Incluir();
+    c.SetValor(QStringLiteral("nome"), QStringLiteral("VERMELHO"));
+    ASSERT_TRUE(c.Salvar());
+    caixas->answer(false);
+    EXPECT_FALSE(CarregarFoto(c, QStringLiteral("imagem"), arquivo));
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Deseja alterar o registro selecionado?")});
+    EXPECT_EQ(c.EstadoAtual(), Estado::Navegando);
+    caixas->answer(true);
+    EXPECT_FALSE(CarregarFoto(c, QStringLiteral("imagem"), QString()));
+    EXPECT_EQ(c.EstadoAtual(), Estado::Alterando);
+    mensagens();
+    EXPECT_FALSE(CarregarFoto(c, QStringLiteral("imagem"), pasta.filePath(QStringLiteral("nao_existe.jpg"))));
+    EXPECT_EQ(caixas->last().caption, QStringLiteral("Erro"));
+    ASSERT_TRUE(CarregarFoto(c, QStringLiteral("imagem"), arquivo));
+    ASSERT_TRUE(c.Salvar());
+    QImage gravada;
+    ASSERT_TRUE(gravada.loadFromData(valor(QStringLiteral("SELECT imagem FROM cores WHERE nome = 'VERMELHO'")).toByteArray(), "JPG"));
+    EXPECT_EQ(gravada.size(), QSize(206, 103));
 }

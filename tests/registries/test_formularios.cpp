@@ -12,6 +12,7 @@
 #include "shell/funcoes_sql.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -213,6 +214,13 @@ TEST_F(Formularios, ACustomerWithAVehicleFoundByCnpjAndAnalysed)
     EXPECT_EQ(rotulos, QStringLiteral("informação : 800,00 (B) 400|Situação : 1600(B)|Limite Compra : 1.600,00|"));
     EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM clientes WHERE codigo = %1").arg(codigo)).toString(), QStringLiteral("1600(B)"));
     EXPECT_EQ(f.Controlador().Texto(QStringLiteral("situacao")), QStringLiteral("1600(B)"));
+
+    // a customer with negative credit is painted irregular in the grid
+    sql(QStringLiteral("UPDATE clientes SET credito = 'N' WHERE codigo = %1").arg(codigo));
+    f.Pesquisar();
+    ASSERT_EQ(f.Modelo()->rowCount(), 1);
+    EXPECT_EQ(f.Modelo()->data(f.Modelo()->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(255, 128, 128));
+    EXPECT_FALSE(f.Legenda()->isHidden());
 
     // the history page of that customer
     f.Paginas()->setCurrentIndex(2);

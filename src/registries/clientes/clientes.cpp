@@ -8,6 +8,8 @@
 #include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 
+#include <QSqlError>
+
 namespace registries {
 
 namespace {
@@ -499,12 +501,22 @@ QString CadastroClientes::Completar(const QString& coluna, const QString& digita
 {
     const QString col = coluna.toLower();
     if (digitado.isEmpty() || (col != QLatin1String("endereco") && col != QLatin1String("bairro"))) return {};
-    const QString v = funcoes::ValorSQL(QStringLiteral("select %1 from enderecos where %1 like :pTXT escape '\\' "
-                                                       "order by %1 limit 1")
-                                            .arg(col),
-                                        {{QStringLiteral(":pTXT"), EscapaLike(digitado) + QLatin1Char('%')}}, db_)
-                          .toString();
-    return v;
+    std::unique_ptr<QSqlQuery>& q = completar_[col];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(db_);
+        q->setForwardOnly(true);
+        if (!q->prepare(QStringLiteral("select %1 from enderecos where %1 like :pTXT escape '\\' order by %1 limit 1").arg(col)))
+            throw EDatabaseError(q->lastError().text());
+    }
+    q->bindValue(QStringLiteral(":pTXT"), EscapaLike(digitado) + QLatin1Char('%'));
+    if (!q->exec()) {
+        const QString erro = q->lastError().text();
+        q.reset();
+        throw EDatabaseError(erro);
+    }
+    const QString r = q->next() ? q->value(0).toString() : QString();
+    q->finish();
+    return r;
 }
 
 bool CadastroClientes::EscolherEndereco(bool bairro)

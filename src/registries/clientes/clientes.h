@@ -10,7 +10,10 @@
 #include <QDate>
 #include <QSqlDatabase>
 
+#include <QSqlQuery>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -83,6 +86,8 @@ private:
 
     QSqlDatabase db_;
     std::function<QDate()> hoje_;
+    // the completion runs on every key: one statement per column, prepared once
+    mutable std::map<QString, std::unique_ptr<QSqlQuery>> completar_;
     std::unique_ptr<ControladorRegistro> controlador_;
     ParametrosCliente parametros_;
     int opcaoSalva_ = 0;
