@@ -186,7 +186,7 @@ TEST_F(Formularios, ACustomerWithAVehicleFoundByCnpjAndAnalysed)
     digitar(v, "placa", QStringLiteral("abc1d23"));
     digitar(v, "marca", QStringLiteral("FORD"));
     digitar(v, "modelo", QStringLiteral("KA"));
-    v->Botao(QStringLiteral("salvar"))->click();
+    tecla(v, Qt::Key_F7);  // the key reaches the embedded registry, not the customer's
     EXPECT_EQ(v->Controlador().EstadoAtual(), Estado::Navegando) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM veiculos WHERE placa = 'ABC1D23' AND codigo_cliente = %1").arg(codigo)), 1);
 

@@ -5,6 +5,7 @@
 #include "registries/ui/dialogo_analise.h"
 #include "registries/ui/modelo_grade.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -142,6 +143,16 @@ FormCliente::FormCliente(std::shared_ptr<CadastroClientes> cad, QWidget* parent)
 }
 
 FormCliente::~FormCliente() = default;
+
+void FormCliente::closeEvent(QCloseEvent* ev)
+{
+    // the embedded vehicle registry closes with the customers'
+    if (!veiculos_->Controlador().PodeFechar()) {
+        ev->ignore();
+        return;
+    }
+    FormRegistro::closeEvent(ev);
+}
 
 QTableView* FormCliente::GradeHistorico(int aba) const { return gradesHistorico_.value(aba); }
 

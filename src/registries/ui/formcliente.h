@@ -28,6 +28,9 @@ public:
     void CalcularLimite();
     void CarregarHistorico(int aba);
 
+protected:
+    void closeEvent(QCloseEvent* ev) override;
+
 private:
     FormCliente(std::shared_ptr<CadastroClientes> cad, QWidget* parent);
     std::shared_ptr<CadastroClientes> cad_;

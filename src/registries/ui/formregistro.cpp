@@ -638,6 +638,9 @@ void FormRegistro::executarPesquisaAoSair()
 
 bool FormRegistro::eventFilter(QObject* obj, QEvent* ev)
 {
+    // the widgets of a registry embedded in this one answer to their own form
+    for (QObject* o = obj; o && o != this; o = o->parent())
+        if (qobject_cast<FormRegistro*>(o)) return QWidget::eventFilter(obj, ev);
     if (ev->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(ev);
         // one handler per key press: the innermost widget's filter sees it first
