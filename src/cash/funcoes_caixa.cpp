@@ -510,10 +510,30 @@ void MarcarSincronizar(QSqlDatabase db, int numero)
                         {{QStringLiteral(":pNumCaixa"), numero}}, db);
 }
 
+BloqueioCaixa::BloqueioCaixa(QSqlDatabase db, Classe classe, int chave, bool compartilhado)
+    : db_(db), classe_(classe), chave_(chave), compartilhado_(compartilhado)
+{
+    funcoes::ExecuteSQL(compartilhado ? QStringLiteral("SELECT pg_advisory_lock_shared(:pClasse, :pChave)")
+                                      : QStringLiteral("SELECT pg_advisory_lock(:pClasse, :pChave)"),
+                        {{QStringLiteral(":pClasse"), classe_}, {QStringLiteral(":pChave"), chave_}}, db_);
+}
+
+BloqueioCaixa::~BloqueioCaixa()
+{
+    try {
+        funcoes::ExecuteSQL(compartilhado_ ? QStringLiteral("SELECT pg_advisory_unlock_shared(:pClasse, :pChave)")
+                                           : QStringLiteral("SELECT pg_advisory_unlock(:pClasse, :pChave)"),
+                            {{QStringLiteral(":pClasse"), classe_}, {QStringLiteral(":pChave"), chave_}}, db_);
+    } catch (const std::exception&) {
+        // a lost connection has released the lock with its session
+    }
+}
+
 bool TotalizaCaixa(QSqlDatabase db, int numero, int estacao)
 {
     bool gravou = false;
     try {
+        const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
         funcoes::EmTransacao(db, [&] {
             gravou = false;
             const auto reg = LerRegistro(db, numero, estacao);

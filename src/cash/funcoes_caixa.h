@@ -95,6 +95,23 @@ int GravarTotais(QSqlDatabase db, int numero, const TotaisCaixa& totais, const s
 // The register goes on the list of registers sent to the central server.
 void MarcarSincronizar(QSqlDatabase db, int numero);
 
+// A session lock of the register's postings, taken before the posting's transaction opens so that its
+// snapshot is taken after the lock is granted: closings and totalisations exclusive, movements shared.
+// Released when the object goes.
+class BloqueioCaixa {
+public:
+    enum Classe { Abertura = 0x51565201, Registro = 0x51565202 };
+    BloqueioCaixa(QSqlDatabase db, Classe classe, int chave, bool compartilhado = false);
+    ~BloqueioCaixa();
+    BloqueioCaixa(const BloqueioCaixa&) = delete;
+    BloqueioCaixa& operator=(const BloqueioCaixa&) = delete;
+
+private:
+    QSqlDatabase db_;
+    int classe_, chave_;
+    bool compartilhado_;
+};
+
 // Totals the register into its row in one transaction; false (after the error box) on an error,
 // false silently when the register is missing or already closed.
 bool TotalizaCaixa(QSqlDatabase db, int numero, int estacao);

@@ -8,9 +8,6 @@
 namespace UFuncoesCaixa {
 
 namespace {
-// Key space of the advisory locks of the cash register (first key), station second.
-constexpr int kBloqueioAbertura = 0x51565201;
-
 const char* const kColunasPagamento[6] = {"dinheiro", "cheque_bom", "cheque_pre", "cartao", "ticket", "outros"};
 
 QVariant inteiroOuNulo(const QString& texto)
@@ -37,10 +34,8 @@ int LancarAbertura(QSqlDatabase db, const DadosAbertura& d)
 {
     int numero = 0;
     const int estacao = funcoes::NumeroEstacao();
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Abertura, estacao);
     funcoes::EmTransacao(db, [&] {
-        funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(:pClasse, :pEstacao)"),
-                            {{QStringLiteral(":pClasse"), kBloqueioAbertura}, {QStringLiteral(":pEstacao"), estacao}},
-                            db);
         if (funcoes::ValorSQL(QStringLiteral("SELECT NUMERO FROM CAIXA WHERE ESTACAO = :pEstacao AND FECHADO = 'N' "
                                              "LIMIT 1"),
                               {{QStringLiteral(":pEstacao"), estacao}}, db)
@@ -77,6 +72,7 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
     const int estacao = funcoes::NumeroEstacao();
     const bool sangria = d.operacao == u'G';
     int lancamento = 0;
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, d.numeroCaixa, true);
     funcoes::EmTransacao(db, [&] {
         registroAberto(db, d.numeroCaixa, estacao, QStringLiteral("FOR SHARE"));
         const QString conta = sangria ? QStringLiteral("despesa") : QStringLiteral("receita");
@@ -118,6 +114,7 @@ ResultadoFechamento LancarFechamento(QSqlDatabase db, int numero, int estacao, c
                                      TotaisCaixa* atuais)
 {
     ResultadoFechamento r = ResultadoFechamento::Fechado;
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
     funcoes::EmTransacao(db, [&] {
         const RegistroCaixa reg = registroAberto(db, numero, estacao, QStringLiteral("FOR UPDATE"));
         const TotaisCaixa t = CalcularTotais(db, reg, RelogioNegocio::Hoje());
@@ -133,6 +130,7 @@ ResultadoFechamento LancarFechamento(QSqlDatabase db, int numero, int estacao, c
 Currency TotalizarCaixaSimples(QSqlDatabase db, int numero, int estacao)
 {
     Currency desconto;
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
     funcoes::EmTransacao(db, [&] {
         const RegistroCaixa reg = registroAberto(db, numero, estacao, QStringLiteral("FOR UPDATE"));
         GravarTotais(db, numero, CalcularTotaisSimples(db, reg, &desconto), ColunasTotaisSimples());
@@ -144,6 +142,7 @@ ResultadoFechamento LancarFechamentoSimples(QSqlDatabase db, int numero, int est
                                             TotaisCaixa* atuais, Currency* desconto)
 {
     ResultadoFechamento r = ResultadoFechamento::Fechado;
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
     funcoes::EmTransacao(db, [&] {
         const RegistroCaixa reg = registroAberto(db, numero, estacao, QStringLiteral("FOR UPDATE"));
         const TotaisCaixa t = CalcularTotaisSimples(db, reg, desconto);
