@@ -74,8 +74,6 @@ bool erroDeConexao(CURLcode c)
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_USE_SSL_FAILED:
     case CURLE_AUTH_ERROR:
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_GOT_NOTHING:
         return true;
     default:
         return false;
