@@ -26,6 +26,42 @@ void alimenta(Escritas& e, int n)
 {
     for (int i = 0; i < n; ++i) e.push_back(vazia());
 }
+// The head of the opening and closing vouchers: company, title, date and time, number and date.
+Escritas cabecalho(const ConfigComprovante& cfg, const EmpresaComprovante& empresa, const QString& titulo,
+                   const QDateTime& agora, int numero, const QDate& data)
+{
+    Escritas e = InicioComprovante(cfg);
+    e.push_back(centro(empresa.nomeFantasia));
+    e.push_back(vazia());
+    e.push_back(centro(titulo));
+    e.push_back(cabecalhoData(agora));
+    e.push_back(tracos(kLargura));
+    e.push_back(RotuloValor(QStringLiteral("Numero.............:"), QString::number(numero)));
+    e.push_back(RotuloValor(QStringLiteral("Data...............:"), dataCurta(data)));
+    return e;
+}
+// The end: 48 dashes, the cut, the feed.
+void fim(Escritas& e, const ConfigComprovante& cfg, const QByteArray& corte)
+{
+    e.push_back(tracos(kLargura));
+    e.push_back(corte);
+    alimenta(e, cfg.linhasPular);
+}
+// A label-and-value line of a register column.
+auto rotuloColuna(const TotaisCaixa& l)
+{
+    return [&l](const char* rotulo, const char* coluna) {
+        return RotuloValor(QString::fromUtf8(rotulo), FormataValor(l[QString::fromLatin1(coluna)]));
+    };
+}
+// The signature block of the opening and the closing.
+void assinatura(Escritas& e, const QString& usuario)
+{
+    e.push_back(vazia());
+    e.push_back(LinhaComprovante(funcoes::Replicate(QStringLiteral("_"), 31)));
+    e.push_back(centro(usuario));
+    alimenta(e, 2);
+}
 }  // namespace
 
 EmpresaComprovante EmpresaComprovante::Ler(QSqlDatabase db)
@@ -56,22 +92,10 @@ Escritas InicioComprovante(const ConfigComprovante& cfg)
 Escritas ComprovanteAbertura(const ConfigComprovante& cfg, const EmpresaComprovante& empresa, const QDateTime& agora,
                              int numero, const QDate& data, Currency aberturaTotal, const QString& usuario)
 {
-    Escritas e = InicioComprovante(cfg);
-    e.push_back(centro(empresa.nomeFantasia));
-    e.push_back(vazia());
-    e.push_back(centro(QStringLiteral("ABERTURA")));
-    e.push_back(cabecalhoData(agora));
-    e.push_back(tracos(kLargura));
-    e.push_back(RotuloValor(QStringLiteral("Numero.............:"), QString::number(numero)));
-    e.push_back(RotuloValor(QStringLiteral("Data...............:"), dataCurta(data)));
+    Escritas e = cabecalho(cfg, empresa, QStringLiteral("ABERTURA"), agora, numero, data);
     e.push_back(RotuloValor(QStringLiteral("Abertura...........:"), FormataValor(aberturaTotal)));
-    e.push_back(vazia());
-    e.push_back(LinhaComprovante(funcoes::Replicate(QStringLiteral("_"), 31)));
-    e.push_back(centro(usuario));
-    alimenta(e, 2);
-    e.push_back(tracos(kLargura));
-    e.push_back(kCorteParcial);
-    alimenta(e, cfg.linhasPular);
+    assinatura(e, usuario);
+    fim(e, cfg, kCorteParcial);
     return e;
 }
 
@@ -124,17 +148,8 @@ Escritas ComprovanteFechamento(const ConfigComprovante& cfg, const EmpresaCompro
                                int numero, const QDate& data, const TotaisCaixa& l, const QString& legendaOutros,
                                const QString& usuario)
 {
-    auto r = [&](const char* rotulo, const char* coluna) {
-        return RotuloValor(QString::fromUtf8(rotulo), FormataValor(l[QString::fromLatin1(coluna)]));
-    };
-    Escritas e = InicioComprovante(cfg);
-    e.push_back(centro(empresa.nomeFantasia));
-    e.push_back(vazia());
-    e.push_back(centro(QStringLiteral("FECHAMENTO")));
-    e.push_back(cabecalhoData(agora));
-    e.push_back(tracos(kLargura));
-    e.push_back(RotuloValor(QStringLiteral("Numero.............:"), QString::number(numero)));
-    e.push_back(RotuloValor(QStringLiteral("Data...............:"), dataCurta(data)));
+    const auto r = rotuloColuna(l);
+    Escritas e = cabecalho(cfg, empresa, QStringLiteral("FECHAMENTO"), agora, numero, data);
     e.push_back(r("Abertura...........:", "abertura_total"));
     e.push_back(r("Suprimento.........:", "suprim_total"));
     e.push_back(r("Sangria............:", "sangria_total"));
@@ -156,13 +171,8 @@ Escritas ComprovanteFechamento(const ConfigComprovante& cfg, const EmpresaCompro
     e.push_back(vazia());
     e.push_back(r("Cartão crédito.....:", "total_cartao_credito"));
     e.push_back(r("Cartão débito......:", "total_cartao_debito"));
-    e.push_back(vazia());
-    e.push_back(LinhaComprovante(funcoes::Replicate(QStringLiteral("_"), 31)));
-    e.push_back(centro(usuario));
-    alimenta(e, 2);
-    e.push_back(tracos(kLargura));
-    e.push_back(kCorteParcial);
-    alimenta(e, cfg.linhasPular);
+    assinatura(e, usuario);
+    fim(e, cfg, kCorteParcial);
     return e;
 }
 
@@ -170,17 +180,8 @@ Escritas ComprovanteFechamentoSimples(const ConfigComprovante& cfg, const Empres
                                       const QDateTime& agora, int numero, const QDate& data, const TotaisCaixa& l,
                                       Currency desconto)
 {
-    auto r = [&](const char* rotulo, const char* coluna) {
-        return RotuloValor(QString::fromLatin1(rotulo), FormataValor(l[QString::fromLatin1(coluna)]));
-    };
-    Escritas e = InicioComprovante(cfg);
-    e.push_back(centro(empresa.nomeFantasia));
-    e.push_back(vazia());
-    e.push_back(centro(QStringLiteral("FECHAMENTO")));
-    e.push_back(cabecalhoData(agora));
-    e.push_back(tracos(kLargura));
-    e.push_back(RotuloValor(QStringLiteral("Numero.............:"), QString::number(numero)));
-    e.push_back(RotuloValor(QStringLiteral("Data...............:"), dataCurta(data)));
+    const auto r = rotuloColuna(l);
+    Escritas e = cabecalho(cfg, empresa, QStringLiteral("FECHAMENTO"), agora, numero, data);
     e.push_back(r("Abertura...........:", "abertura_total"));
     e.push_back(r("Suprimento.........:", "suprim_total"));
     e.push_back(r("Sangria............:", "sangria_total"));
@@ -190,10 +191,18 @@ Escritas ComprovanteFechamentoSimples(const ConfigComprovante& cfg, const Empres
     e.push_back(vazia());
     e.push_back(RotuloValor(QStringLiteral("Desconto...........:"), FormataValor(desconto)));
     alimenta(e, 2);
-    e.push_back(tracos(kLargura));
-    e.push_back(kCorteTotal);
-    alimenta(e, cfg.linhasPular);
+    fim(e, cfg, kCorteTotal);
     return e;
+}
+
+ImpressoraCaixa ImpressoraCaixa::De(const LinhaParametros& p)
+{
+    ImpressoraCaixa i;
+    i.generica = p.Texto(QStringLiteral("impressora")).startsWith(QLatin1String("04"));
+    i.cfg = {p.Texto(QStringLiteral("porta")), p.Inteiro(QStringLiteral("numero_linhas_pular"))};
+    i.setaImpressora = p.Logico(QStringLiteral("seta_impressora_padrao"));
+    i.outraImpressora = p.Texto(QStringLiteral("outra_impressora"));
+    return i;
 }
 
 bool ImprimirComprovante(const QString& titulo, const Escritas& escritas, bool setaImpressora,

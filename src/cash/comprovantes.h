@@ -56,6 +56,15 @@ Escritas ComprovanteFechamentoSimples(const ConfigComprovante& cfg, const Empres
                                       const QDateTime& agora, int numero, const QDate& data, const TotaisCaixa& linha,
                                       Currency desconto);
 
+// The voucher settings of a station's cash settings row.
+struct ImpressoraCaixa {
+    bool generica = false;  // the printer kind is "04": the cash vouchers are printed
+    ConfigComprovante cfg;
+    bool setaImpressora = false;
+    QString outraImpressora;
+    static ImpressoraCaixa De(const LinhaParametros& parametros);
+};
+
 // Prints the writes as one document titled titulo, after switching to outraImpressora when
 // setaImpressora; false when the job failed (already reported). The start-up printer is current
 // again on every path.

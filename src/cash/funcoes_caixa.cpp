@@ -125,8 +125,8 @@ void AbrirGavetaCaixa(QSqlDatabase db)
 {
     const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db);
     if (p.Texto(QStringLiteral("possui_gaveta")).trimmed().toUpper() == QLatin1String("N")) return;
-    ImprimirComprovante(QStringLiteral("Abrir gaveta de caixa"), BytesGaveta(),
-                        p.Logico(QStringLiteral("seta_impressora_padrao")), p.Texto(QStringLiteral("outra_impressora")));
+    const ImpressoraCaixa i = ImpressoraCaixa::De(p);
+    ImprimirComprovante(QStringLiteral("Abrir gaveta de caixa"), BytesGaveta(), i.setaImpressora, i.outraImpressora);
 }
 
 std::optional<RegistroCaixa> LerRegistro(QSqlDatabase db, int numero, int estacao, const QString& bloqueio)

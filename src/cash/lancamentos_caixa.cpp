@@ -22,6 +22,18 @@ QVariant textoOuNulo(const QString& texto)
     return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
 }
 
+// The six amounts of a posting as bound columns (prefix + kind).
+void colunasPagamento(const QString& prefixo, const Currency (&valores)[6], funcoes::Parametros& p, QStringList& colunas,
+                      QStringList& marcadores)
+{
+    for (int i = 0; i < 6; ++i) {
+        const QString c = prefixo + QString::fromLatin1(kColunasPagamento[i]);
+        colunas << c;
+        marcadores << QStringLiteral(":p_") + c;
+        p.emplace_back(QStringLiteral(":p_") + c, valores[i].roundTo(2).toString(2));
+    }
+}
+
 RegistroCaixa registroAberto(QSqlDatabase db, int numero, int estacao, const QString& bloqueio)
 {
     const auto reg = LerRegistro(db, numero, estacao, bloqueio);
@@ -48,12 +60,7 @@ int LancarAbertura(QSqlDatabase db, const DadosAbertura& d)
                               {QStringLiteral(":pVendedor"), d.codigoVendedor},
                               {QStringLiteral(":pNomeVendedor"), d.nomeVendedor}};
         QStringList colunas, valores;
-        for (int i = 0; i < 6; ++i) {
-            const QString c = QStringLiteral("abertura_") + QString::fromLatin1(kColunasPagamento[i]);
-            colunas << c;
-            valores << QStringLiteral(":p_") + c;
-            p.emplace_back(QStringLiteral(":p_") + c, d.valores[i].roundTo(2).toString(2));
-        }
+        colunasPagamento(QStringLiteral("abertura_"), d.valores, p, colunas, valores);
         QSqlQuery q(db);
         funcoes::Executa(q,
                          QStringLiteral("INSERT INTO caixa (data, fechado, estacao, turno, abertura_total, "
@@ -89,12 +96,7 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
                               {QStringLiteral(":pCodigoUsuario"), d.codigoUsuario},
                               {QStringLiteral(":pNomeUsuario"), d.nomeUsuario}};
         QStringList colunas, valores;
-        for (int i = 0; i < 6; ++i) {
-            const QString c = QString::fromLatin1(kColunasPagamento[i]);
-            colunas << c;
-            valores << QStringLiteral(":p_") + c;
-            p.emplace_back(QStringLiteral(":p_") + c, d.valores[i].roundTo(2).toString(2));
-        }
+        colunasPagamento(QString(), d.valores, p, colunas, valores);
         QSqlQuery q(db);
         funcoes::Executa(q,
                          QStringLiteral("INSERT INTO caimov1 (estacao, turno, numero, data, hora, operacao, total, "

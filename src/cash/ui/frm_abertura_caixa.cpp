@@ -130,13 +130,12 @@ void TFrmAberturaCaixa::ConfirmarClick()
 void TFrmAberturaCaixa::imprimirAbertura(int n)
 {
     const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_);
-    if (!p.Texto(QStringLiteral("impressora")).startsWith(QLatin1String("04"))) return;
-    if (!p.Logico(QStringLiteral("imprimir_abertura"))) return;
-    const ConfigComprovante cfg{p.Texto(QStringLiteral("porta")), p.Inteiro(QStringLiteral("numero_linhas_pular"))};
+    const ImpressoraCaixa i = ImpressoraCaixa::De(p);
+    if (!i.generica || !p.Logico(QStringLiteral("imprimir_abertura"))) return;
     ImprimirComprovante(windowTitle(),
-                        ComprovanteAbertura(cfg, EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(), n,
+                        ComprovanteAbertura(i.cfg, EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(), n,
                                             RelogioNegocio::Hoje(), total->Valor(), Host().UsuarioNome()),
-                        p.Logico(QStringLiteral("seta_impressora_padrao")), p.Texto(QStringLiteral("outra_impressora")));
+                        i.setaImpressora, i.outraImpressora);
 }
 
 }  // namespace UFuncoesCaixa

@@ -57,6 +57,29 @@ bool localHost()
     return h.isEmpty() || h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
 }
 
+// The closing's posting as both forms run it: the register row as closed, or nothing when the totals
+// moved (shown again) or the register was no longer open (the form closes).
+template <typename Lancar, typename Mostrar>
+std::optional<TotaisCaixa> fechar(FormCaixa* form, QSqlDatabase db, const RegistroCaixa& reg,
+                                  const std::vector<QString>& colunas, Lancar lancar, Mostrar mostrar)
+{
+    TotaisCaixa atuais;
+    try {
+        if (lancar(&atuais) == ResultadoFechamento::Alterado) {
+            if (const auto r = LerRegistro(db, reg.numero, reg.estacao)) mostrar(*r);
+            funcoes::Alerta(kTotaisAlterados);
+            return std::nullopt;
+        }
+    } catch (const ECaixa& e) {
+        funcoes::Alerta(e.Message());
+        form->close();
+        return std::nullopt;
+    }
+    TotaisCaixa linha = reg.valores;
+    for (const QString& c : colunas) linha[c] = atuais[c];
+    return linha;
+}
+
 }  // namespace
 
 TFrmFechamentoCaixa::TFrmFechamentoCaixa(QSqlDatabase db, QWidget* parent)
@@ -156,36 +179,25 @@ void TFrmFechamentoCaixa::ConfirmarClick()
     struct Restaura {
         ~Restaura() { funcoes::VoltatImpressoraPadrao(); }
     } restaura;
-    TotaisCaixa atuais;
-    try {
-        if (LancarFechamento(db_, registro_.numero, registro_.estacao, registro_.valores, vTurno, &atuais) ==
-            ResultadoFechamento::Alterado) {
-            if (const auto r = LerRegistro(db_, registro_.numero, registro_.estacao)) mostrar(*r);
-            funcoes::Alerta(kTotaisAlterados);
-            return;
-        }
-    } catch (const ECaixa& e) {
-        funcoes::Alerta(e.Message());
-        close();
-        return;
-    }
-    // the row as closed: openings and the totals just written
-    TotaisCaixa linha = registro_.valores;
-    for (const QString& c : ColunasTotais()) linha[c] = atuais[c];
+    const auto linha = fechar(
+        this, db_, registro_, ColunasTotais(),
+        [&](TotaisCaixa* atuais) {
+            return LancarFechamento(db_, registro_.numero, registro_.estacao, registro_.valores, vTurno, atuais);
+        },
+        [&](const RegistroCaixa& r) { mostrar(r); });
+    if (!linha) return;
     const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_);
+    const ImpressoraCaixa i = ImpressoraCaixa::De(p);
     try {
-        if (p.Texto(QStringLiteral("impressora")).startsWith(QLatin1String("04")))
+        if (i.generica)
             ImprimirComprovante(windowTitle(),
-                                ComprovanteFechamento({p.Texto(QStringLiteral("porta")),
-                                                       p.Inteiro(QStringLiteral("numero_linhas_pular"))},
-                                                      EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(),
-                                                      registro_.numero, registro_.data, linha, DescricaoOutros->text(),
+                                ComprovanteFechamento(i.cfg, EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(),
+                                                      registro_.numero, registro_.data, *linha, DescricaoOutros->text(),
                                                       Host().UsuarioNome()),
-                                p.Logico(QStringLiteral("seta_impressora_padrao")),
-                                p.Texto(QStringLiteral("outra_impressora")));
+                                i.setaImpressora, i.outraImpressora);
         if (p.Logico(QStringLiteral("fechamento_email")))
             EnviarFechamentoEmail(db_, p.Texto(QStringLiteral("email_enviar_fechamento")), registro_.numero,
-                                  registro_.data, linha);
+                                  registro_.data, *linha);
     } catch (const std::exception& e) {
         funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado, tente novamente!") + u'\r' + QStringLiteral("Erro: ") +
                       QString::fromUtf8(e.what()));
@@ -255,30 +267,20 @@ void TFrmFechamentoCaixaSimples::ConfirmarClick()
     struct Restaura {
         ~Restaura() { funcoes::VoltatImpressoraPadrao(); }
     } restaura;
-    TotaisCaixa atuais;
     Currency d;
-    try {
-        if (LancarFechamentoSimples(db_, registro_.numero, registro_.estacao, registro_.valores, &atuais, &d) ==
-            ResultadoFechamento::Alterado) {
-            if (const auto r = LerRegistro(db_, registro_.numero, registro_.estacao)) mostrar(*r, d);
-            funcoes::Alerta(kTotaisAlterados);
-            return;
-        }
-    } catch (const ECaixa& e) {
-        funcoes::Alerta(e.Message());
-        close();
-        return;
-    }
-    TotaisCaixa linha = registro_.valores;
-    for (const QString& c : ColunasTotaisSimples()) linha[c] = atuais[c];
-    const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_);
-    if (p.Texto(QStringLiteral("impressora")).startsWith(QLatin1String("04")))
+    const auto linha = fechar(
+        this, db_, registro_, ColunasTotaisSimples(),
+        [&](TotaisCaixa* atuais) {
+            return LancarFechamentoSimples(db_, registro_.numero, registro_.estacao, registro_.valores, atuais, &d);
+        },
+        [&](const RegistroCaixa& r) { mostrar(r, d); });
+    if (!linha) return;
+    const ImpressoraCaixa i = ImpressoraCaixa::De(LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_));
+    if (i.generica)
         ImprimirComprovante(windowTitle(),
-                            ComprovanteFechamentoSimples({p.Texto(QStringLiteral("porta")),
-                                                          p.Inteiro(QStringLiteral("numero_linhas_pular"))},
-                                                         EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(),
-                                                         registro_.numero, registro_.data, linha, d),
-                            p.Logico(QStringLiteral("seta_impressora_padrao")), p.Texto(QStringLiteral("outra_impressora")));
+                            ComprovanteFechamentoSimples(i.cfg, EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(),
+                                                         registro_.numero, registro_.data, *linha, d),
+                            i.setaImpressora, i.outraImpressora);
     AposFechamento();
     funcoes::Aviso(QStringLiteral("Caixa Fechado !"));
     close();

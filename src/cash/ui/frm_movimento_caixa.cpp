@@ -211,24 +211,22 @@ void TFrmMovimentoCaixa::ConfirmarClick()
 void TFrmMovimentoCaixa::imprimir()
 {
     const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_);
-    if (!p.Logico(QStringLiteral("nao_imprime_sangria_suprimento")) ||
-        !p.Texto(QStringLiteral("impressora")).startsWith(QLatin1String("04")))
-        return;
-    const LinhaParametros troca = descritor.impressoraDaVenda ? LinhaParametros::Ler(QStringLiteral("parametros_venda"), db_) : p;
+    const ImpressoraCaixa i = ImpressoraCaixa::De(p);
+    if (!p.Logico(QStringLiteral("nao_imprime_sangria_suprimento")) || !i.generica) return;
+    const ImpressoraCaixa troca =
+        descritor.impressoraDaVenda ? ImpressoraCaixa::De(LinhaParametros::Ler(QStringLiteral("parametros_venda"), db_)) : i;
     ValoresMovimento v;
-    for (int i = 0; i < 6; ++i) v.valores[i] = valores[i]->Valor();
+    for (int k = 0; k < 6; ++k) v.valores[k] = valores[k]->Valor();
     v.total = total->Valor();
     v.historico = historico->text();
     v.codigoConta = codigoConta->text();
     v.nomeConta = nomeConta->text();
     v.usuario = Host().UsuarioNome();
     ImprimirComprovante(windowTitle(),
-                        ComprovanteMovimento({p.Texto(QStringLiteral("porta")), p.Inteiro(QStringLiteral("numero_linhas_pular"))},
-                                             EmpresaComprovante::Ler(db_),
+                        ComprovanteMovimento(i.cfg, EmpresaComprovante::Ler(db_),
                                              {u8(descritor.tituloComprovante), u8(descritor.linhaConta)},
                                              RelogioNegocio::Agora(), v),
-                        troca.Logico(QStringLiteral("seta_impressora_padrao")),
-                        troca.Texto(QStringLiteral("outra_impressora")));
+                        troca.setaImpressora, troca.outraImpressora);
 }
 
 }  // namespace UFuncoesCaixa
