@@ -88,7 +88,9 @@ TEST(Smtp, EncryptionAndLoginByServerKind)
         EXPECT_TRUE(m.session.authOk);
         EXPECT_EQ(m.session.tls, c.tls);
         EXPECT_EQ(m.session.passwordInClear, !c.tls);
-        if (c.mecanismo) EXPECT_EQ(m.session.authMechanism, c.mecanismo);
+        if (c.mecanismo) {
+            EXPECT_EQ(m.session.authMechanism, c.mecanismo);
+        }
     }
 }
 
@@ -159,7 +161,9 @@ TEST(Smtp, FailuresByStage)
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.erro.isEmpty());
         EXPECT_FALSE(r.erro.contains(QStringLiteral("segredo")));
-        if (c.etapa != EtapaSmtp::Nenhuma) EXPECT_EQ(r.etapa, c.etapa) << r.erro.toStdString();
+        if (c.etapa != EtapaSmtp::Nenhuma) {
+            EXPECT_EQ(r.etapa, c.etapa) << r.erro.toStdString();
+        }
         EXPECT_TRUE(s.messages().empty());
     }
     // nobody listening
