@@ -511,15 +511,20 @@ void MarcarSincronizar(QSqlDatabase db, int numero)
 }
 
 BloqueioCaixa::BloqueioCaixa(QSqlDatabase db, Classe classe, int chave, bool compartilhado)
-    : db_(db), classe_(classe), chave_(chave), compartilhado_(compartilhado)
+    : db_(db), classe_(classe), chave_(chave), compartilhado_(compartilhado),
+      sessao_(funcoes::ProfundidadeTransacao(db) == 0)
 {
-    funcoes::ExecuteSQL(compartilhado ? QStringLiteral("SELECT pg_advisory_lock_shared(:pClasse, :pChave)")
-                                      : QStringLiteral("SELECT pg_advisory_lock(:pClasse, :pChave)"),
+    // Inside a caller's transaction the lock lasts until that transaction ends.
+    const QString f = QStringLiteral("pg_advisory%1_lock%2")
+                          .arg(sessao_ ? QString() : QStringLiteral("_xact"),
+                               compartilhado ? QStringLiteral("_shared") : QString());
+    funcoes::ExecuteSQL(QStringLiteral("SELECT %1(:pClasse, :pChave)").arg(f),
                         {{QStringLiteral(":pClasse"), classe_}, {QStringLiteral(":pChave"), chave_}}, db_);
 }
 
 BloqueioCaixa::~BloqueioCaixa()
 {
+    if (!sessao_) return;
     try {
         funcoes::ExecuteSQL(compartilhado_ ? QStringLiteral("SELECT pg_advisory_unlock_shared(:pClasse, :pChave)")
                                            : QStringLiteral("SELECT pg_advisory_unlock(:pClasse, :pChave)"),

@@ -97,7 +97,7 @@ void MarcarSincronizar(QSqlDatabase db, int numero);
 
 // A session lock of the register's postings, taken before the posting's transaction opens so that its
 // snapshot is taken after the lock is granted: closings and totalisations exclusive, movements shared.
-// Released when the object goes.
+// Released when the object goes (or, taken inside a caller's transaction, when that one ends).
 class BloqueioCaixa {
 public:
     enum Classe { Abertura = 0x51565201, Registro = 0x51565202 };
@@ -110,6 +110,7 @@ private:
     QSqlDatabase db_;
     int classe_, chave_;
     bool compartilhado_;
+    bool sessao_;
 };
 
 // Totals the register into its row in one transaction; false (after the error box) on an error,

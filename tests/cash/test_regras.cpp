@@ -391,3 +391,24 @@ TEST(Lancamentos, OpeningMovementsAndClosing)
     a.turno = 3;
     EXPECT_GT(LancarAbertura(conexao(), a), n);
 }
+
+TEST(Lancamentos, APostingInsideACallersTransactionHoldsNoLockAfterIt)
+{
+    limpar();
+    const int n = registro(kHoje, 1, "N", 1, "10");
+    DadosMovimento m;
+    m.operacao = u'U';
+    m.numeroCaixa = n;
+    m.data = kHoje;
+    m.valores[0] = R("1");
+    m.total = R("1");
+    LancarMovimento(conexao(), m);
+    funcoes::EmTransacao(conexao(), [&] { LancarMovimento(conexao(), m); });
+    EXPECT_THROW(funcoes::EmTransacao(conexao(), [&] {
+                     LancarMovimento(conexao(), m);
+                     throw ECaixa(s("desistiu"));
+                 }),
+                 ECaixa);
+    EXPECT_EQ(valor(s("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")).toInt(), 0);
+    EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caimov1 WHERE numero = :n"), {{s(":n"), n}}).toInt(), 2);
+}
