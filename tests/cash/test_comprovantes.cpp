@@ -94,7 +94,7 @@ TEST(Comprovantes, OpeningVoucherByPrintModeAndFeed)
         {"abertura_porta03.bin", "03 - Compacta Negrito", 3, kEmpresa.nomeFantasia, "\x1B\x21\x09"},
         // a name over 48 characters is cut, one above U+00FF goes as its low byte
         {"abertura_porta_vazia.bin", "", 0,
-         QStringLiteral("SUPERMERCADO E PADARIA ESTRELA DO ORIENTE LTDA ME FILIAL 2 ") + QChar(0x0152) + QStringLiteral("il"), ""},
+         QStringLiteral("SUPERMERCADO E PADARIA ") + QChar(0x0152) + QStringLiteral("STRELA DO ORIENTE LTDA ME FILIAL 2"), ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo);

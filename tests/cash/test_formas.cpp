@@ -196,8 +196,10 @@ TEST_F(Formas, ANewUsersDayFromTheMenu)
     fechamento->confirmar->click();
     EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("N"));
     caixas.answer(true);
+    RelogioNegocio::DefinirDataForcada(kHoje);  // as the reopening tool leaves it
     fechamento->confirmar->click();
     processa();
+    EXPECT_FALSE(RelogioNegocio::DataForcada().has_value());
     EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("S"));
     EXPECT_EQ(vTurno, 2);
     EXPECT_EQ(usuario.fechamentos, 1);
