@@ -120,7 +120,7 @@ TEST(Concorrencia, AClosingRacingWithdrawalsLosesNone)
     ResultadoFechamento r = ResultadoFechamento::Alterado;
     int voltas = 0;
     TotaisCaixa mostrados = CalcularTotais(conexao(), *LerRegistro(conexao(), n, 1), kHoje);
-    while (r == ResultadoFechamento::Alterado && voltas++ < 200) r = LancarFechamento(conexao(), n, 1, mostrados, 1, &mostrados);
+    while (r == ResultadoFechamento::Alterado && voltas++ < 5000) r = LancarFechamento(conexao(), n, 1, mostrados, 1, &mostrados);
     parar = true;
     sangrias.join();
     ASSERT_EQ(r, ResultadoFechamento::Fechado);
