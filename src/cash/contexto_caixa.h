@@ -41,8 +41,8 @@ public:
     virtual bool Reabriu() { return false; }
     virtual int RamoAtividade() { return 1; }
     virtual void AtualizarBarraStatus(const QString& texto) {}
-    // The windows that post into the register: sale screen, withdrawal and supply.
-    virtual void FecharJanelasDoCaixa() {}
+    // The sale screen, closed with the register (the cash forms close their own windows).
+    virtual void FecharTelaVendas() {}
     // The export timer of the main window.
     virtual void LigarExportacaoDados() {}
 };

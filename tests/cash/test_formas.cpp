@@ -40,12 +40,7 @@ struct Usuario : HostCaixa {
     int UsuarioId() override { return 5; }
     QString UsuarioLogin() override { return s("ana"); }
     void AtualizarBarraStatus(const QString& t) override { barra = t; }
-    void FecharJanelasDoCaixa() override
-    {
-        ++fechamentos;
-        if (FrmSangriaCaixa) FrmSangriaCaixa->close();
-        if (FrmSuprimentoCaixa) FrmSuprimentoCaixa->close();
-    }
+    void FecharTelaVendas() override { ++fechamentos; }
 };
 
 void digita(CampoValor* c, const char* v)

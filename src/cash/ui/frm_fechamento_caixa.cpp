@@ -3,6 +3,7 @@
 #include "cash/comprovantes.h"
 #include "cash/email_fechamento.h"
 #include "cash/lancamentos_caixa.h"
+#include "cash/ui/frm_movimento_caixa.h"
 #include "platform/settings.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
@@ -208,7 +209,9 @@ void TFrmFechamentoCaixa::ConfirmarClick()
     if (localHost() &&
         LinhaParametros::Ler(QStringLiteral("parametros_nota"), db_).Texto(QStringLiteral("exportadados_servidor")).size() > 3)
         Host().LigarExportacaoDados();
-    Host().FecharJanelasDoCaixa();
+    Host().FecharTelaVendas();
+    if (FrmSangriaCaixa) FrmSangriaCaixa->close();
+    if (FrmSuprimentoCaixa) FrmSuprimentoCaixa->close();
     close();
 }
 
