@@ -12,7 +12,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -32,6 +34,14 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Before anything else reads the arguments: a password of -pw never stays in the process list.
+    TBancoDados::RecolherSenha(argc, argv);
+    // Without a display (a terminal, a service) the messages go to the console instead of windows,
+    // and the start-up ends where the main window would open.
+    const bool semTela = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+                         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (semTela) qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QVR"));
     QApplication::setApplicationDisplayName(QStringLiteral("QVR - Quorvel"));
@@ -48,6 +58,12 @@ int main(int argc, char** argv)
         }
     };
     passos.criarJanelaPrincipal = [&](TBancoDados& banco) {
+        if (semTela) {
+            funcoes::Aviso(QStringLiteral("Não há tela para abrir a janela principal (as variáveis DISPLAY e "
+                                          "WAYLAND_DISPLAY estão vazias). O banco de dados foi conferido; abra o "
+                                          "programa numa sessão gráfica."));
+            return false;
+        }
         janela = std::make_unique<QMainWindow>();
         janela->setWindowTitle(QStringLiteral("QVR - Quorvel"));
         janela->setCentralWidget(new QMdiArea);
@@ -55,6 +71,13 @@ int main(int argc, char** argv)
         UFuncoesCaixa::RegistrarMenuCaixa(*menuCaixa, [&banco] { return banco.Conexao(); });
         janela->resize(1024, 700);
         janela->show();
+        // QVR_FECHAR_AO_ABRIR: the scripted checks of an installation see the main window open and close it.
+        if (!qEnvironmentVariableIsEmpty("QVR_FECHAR_AO_ABRIR"))
+            QTimer::singleShot(0, janela.get(), [&] {
+                std::fputs("Janela principal aberta.\n", stdout);
+                std::fflush(stdout);
+                janela->close();
+            });
         return true;
     };
     passos.liberarJanelaPrincipal = [&] {
