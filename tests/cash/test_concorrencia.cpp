@@ -6,6 +6,7 @@
 #include "cash/totalizacao_fundo.h"
 #include "platform/messagebox.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QThread>
 
@@ -184,4 +185,25 @@ TEST(Concorrencia, LockScreenStartsOneRunOnlyWhenSetAndOpen)
     funcoes::ExecuteSQL(s("UPDATE caixa SET fechado = 'S'"), conexao());
     EXPECT_FALSE(ProtecaoTelaExecute(conexao(), configuracaoTeste()));
     funcoes::ExecuteSQL(s("DELETE FROM parametros_caixa"), conexao());
+}
+
+TEST(Concorrencia, ABackgroundRunsErrorIsShownOnTheMainThread)
+{
+    platform::ScriptedMessageBox caixas;
+    ConfiguracaoConexao errada = configuracaoTeste();
+    errada.senha += QStringLiteral("-errada");
+    std::thread t = IniciarTotalizacaoFundo(errada, 1, 1);
+    for (int i = 0; i < 2000 && caixas.count() == 0; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    t.join();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(s("Erro no momento de calcular o fechamento do caixa.\rErro: ")));
+    EXPECT_FALSE(caixas.last().text.contains(errada.senha));
+    // the main connection's own run reports the same way
+    caixas.clear();
+    EXPECT_FALSE(TotalizaCaixa(QSqlDatabase(), 1, 1));
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(s("Erro no momento de calcular o fechamento do caixa.")));
 }
