@@ -1,4 +1,6 @@
 // The program's entry: the application object, then the start-up sequence.
+#include "cash/funcoes_caixa.h"
+#include "cash/ui/menu_caixa.h"
 #include "schema/passo_etapas.h"
 #include "schema/splash/inicializacao_esquema.h"
 #include "shell/bancodados.h"
@@ -8,10 +10,27 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+
+namespace {
+// The cash register's entries on the main window's menu bar.
+class MenuPrincipalCaixa : public UFuncoesCaixa::MenuCaixa {
+public:
+    explicit MenuPrincipalCaixa(QMenu* menu) : menu_(menu) {}
+    void Adicionar(const QString& entrada, std::function<void()> acao) override
+    {
+        QObject::connect(menu_->addAction(entrada), &QAction::triggered, menu_, std::move(acao));
+    }
+
+private:
+    QMenu* menu_;
+};
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,8 +48,16 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("QVR"));
 
     std::unique_ptr<QMainWindow> janela;
+    std::unique_ptr<MenuPrincipalCaixa> menuCaixa;
     PassosInicializacao passos;
-    passos.criarJanelaPrincipal = [&](TBancoDados&) {
+    passos.criarModulosDados = [](TBancoDados& banco) {
+        try {
+            UFuncoesCaixa::DataModuleCreate(banco.Conexao());
+        } catch (const std::exception& e) {
+            UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
+        }
+    };
+    passos.criarJanelaPrincipal = [&](TBancoDados& banco) {
         if (semTela) {
             funcoes::Aviso(QStringLiteral("Não há tela para abrir a janela principal (as variáveis DISPLAY e "
                                           "WAYLAND_DISPLAY estão vazias). O banco de dados foi conferido; abra o "
@@ -40,6 +67,8 @@ int main(int argc, char** argv)
         janela = std::make_unique<QMainWindow>();
         janela->setWindowTitle(QStringLiteral("QVR - Quorvel"));
         janela->setCentralWidget(new QMdiArea);
+        menuCaixa = std::make_unique<MenuPrincipalCaixa>(janela->menuBar()->addMenu(QStringLiteral("&Caixa")));
+        UFuncoesCaixa::RegistrarMenuCaixa(*menuCaixa, [&banco] { return banco.Conexao(); });
         janela->resize(1024, 700);
         janela->show();
         // QVR_FECHAR_AO_ABRIR: the scripted checks of an installation see the main window open and close it.
@@ -51,7 +80,10 @@ int main(int argc, char** argv)
             });
         return true;
     };
-    passos.liberarJanelaPrincipal = [&] { janela.reset(); };
+    passos.liberarJanelaPrincipal = [&] {
+        menuCaixa.reset();
+        janela.reset();
+    };
     passos.lacoMensagens = [] { return QApplication::exec(); };
 
     // Splash window, schema check and migration run.
