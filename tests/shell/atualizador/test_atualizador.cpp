@@ -1,5 +1,6 @@
 // The self-updater against a local HTTPS server: versions, schedule, the download, its size, the
 // signature made here with openssl dgst, the version inside, the swap and its failures.
+#include "support/imprime_qstring.h"
 #include "https_standin.h"
 #include "test_certs.h"
 
