@@ -1,0 +1,17 @@
+#pragma once
+// How the shell shows its modal dialogs. Tests replace the runner to drive a dialog's widgets and
+// close it instead of waiting on a user.
+
+#include <QDialog>
+
+#include <functional>
+
+namespace funcoes {
+
+extern std::function<int(QDialog&)> gExecutarModal;
+int ExecutarModal(QDialog& dialogo);   // gExecutarModal, or exec()
+
+// Writes a picture of the widget into the folder of QVR_CAPTURAS, when that is set.
+void CapturarJanela(QWidget& janela, const QString& arquivoPng);
+
+}  // namespace funcoes
