@@ -18,6 +18,7 @@ class ModeloFiltroGrade : public QSortFilterProxyModel {
 public:
     explicit ModeloFiltroGrade(TGrade* g) : QSortFilterProxyModel(g), grade_(g) {}
     std::vector<QString> filtros;
+    QString pesquisa;
 
     void aplicar() { invalidateRowsFilter(); }
 
@@ -25,6 +26,13 @@ protected:
     bool filterAcceptsRow(int linha, const QModelIndex& pai) const override
     {
         const QAbstractItemModel* m = sourceModel();
+        if (!pesquisa.isEmpty()) {
+            bool achou = false;
+            for (int c = 0; c < m->columnCount() && !achou; ++c)
+                achou = grade_->textoValor(c, m->index(linha, c, pai).data(Qt::DisplayRole)).contains(pesquisa, Qt::CaseInsensitive);
+            if (!achou)
+                return false;
+        }
         for (std::size_t c = 0; c < filtros.size(); ++c) {
             if (filtros[c].isEmpty())
                 continue;
@@ -225,6 +233,13 @@ void TGrade::setFiltro(int c, const QString& texto)
     atualizarRodape();
 }
 
+void TGrade::setPesquisa(const QString& texto)
+{
+    proxy_->pesquisa = texto;
+    proxy_->aplicar();
+    atualizarRodape();
+}
+
 QString TGrade::filtro(int c) const { return proxy_->filtros.at(std::size_t(c)); }
 
 void TGrade::setSumario(int c, TipoSumario s)
@@ -302,7 +317,7 @@ void TGrade::reconstruirLinhas()
     rotulosRodape_.clear();
     for (int c = 0; c < colunas(); ++c) {
         auto* e = new QLineEdit(linhaFiltro_);
-        e->setPlaceholderText(QStringLiteral("Filtro"));
+        e->setPlaceholderText(QStringLiteral("Clique aqui para definir um filtro"));
         connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) {
             if (proxy_->filtros.at(std::size_t(c)) != t)
                 setFiltro(c, t);

@@ -53,6 +53,8 @@ public:
 
     void setFiltro(int coluna, const QString& texto);
     QString filtro(int coluna) const;
+    // The search panel: rows whose shown text holds it in any column.
+    void setPesquisa(const QString& texto);
     void setSumario(int coluna, TipoSumario s);
     TipoSumario sumario(int coluna) const;
     QString textoSumario(int coluna) const;   // "" for a column without a summary
