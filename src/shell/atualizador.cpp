@@ -2,6 +2,7 @@
 
 #include "platform/download.h"
 #include "platform/inifile.h"
+#include "platform/segredos.h"
 #include "platform/settings.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/mensagens.h"
@@ -92,6 +93,7 @@ Ambiente Ambiente::padrao()
     a.programa = QCoreApplication::applicationFilePath();
     a.chavePublica = ChavePublicaEmbutida();
     a.renomear = [](const QString& de, const QString& para) { return QFile::rename(de, para); };
+    a.podeGravar = [](const QString& pasta) { return QFileInfo(pasta).isWritable(); };
     a.versaoDoPrograma = [](const QString& programa) {
         QProcess p;
         p.start(programa, {QStringLiteral("--versao")});
@@ -121,6 +123,8 @@ Verificacao::Verificacao(Configuracao c, Ambiente a, Progresso* p) : c_(std::mov
         a_.programa = pad.programa;
     if (!a_.renomear)
         a_.renomear = pad.renomear;
+    if (!a_.podeGravar)
+        a_.podeGravar = pad.podeGravar;
     if (!a_.versaoDoPrograma)
         a_.versaoDoPrograma = pad.versaoDoPrograma;
     platform::OpcoesDownload o;
@@ -165,7 +169,7 @@ Resultado Verificacao::executar()
     if (!recusa.isEmpty())
         return semAtualizacao(QStringLiteral("Erro: ") + recusa);
     // A package install: the folder is the package manager's, and so are its updates.
-    if (!QFileInfo(QFileInfo(a_.programa).absolutePath()).isWritable())
+    if (!a_.podeGravar(QFileInfo(a_.programa).absolutePath()))
         return semAtualizacao(QStringLiteral("O programa está instalado em uma pasta sem permissão de gravação (")
                               + QFileInfo(a_.programa).absolutePath()
                               + QStringLiteral("); ele é atualizado pelo gerenciador de pacotes do sistema."));
@@ -281,6 +285,29 @@ TAtualizador::TAtualizador()
     iniciar = [](const QString& p, const QStringList& args) { return QProcess::startDetached(p, args); };
     encerrar = [] { QCoreApplication::exit(0); };
     mostrarJanela = &TFrmAtualizador::Mostrar;
+}
+
+TAtualizador TAtualizador::DaJanelaPrincipal()
+{
+    const QString g = QStringLiteral("Atualizador");
+    auto ler = [&g](const char* chave) { return platform::Settings::value(g, QString::fromLatin1(chave)).toString().trimmed(); };
+    TAtualizador a;
+    a.Ativo = true;
+    a.DiasHorarios.Executar = true;
+    a.DiasHorarios.p6Sexta = false;
+    a.URLArquivoServidor = ler("URLArquivoServidor");
+    a.ArquivoCA = ler("ArquivoCA");
+    a.Proxy.ServidorProxy = ler("ProxyServidor");
+    a.Proxy.Ativo = !a.Proxy.ServidorProxy.isEmpty();
+    a.Proxy.PortaProxy = ler("ProxyPorta").toInt();
+    a.Proxy.UsuarioProxy = ler("ProxyUsuario");
+    try {
+        a.Proxy.SenhaProxy = platform::Segredos::revelar(ler("ProxySenha"));
+    } catch (const std::exception&) {
+        a.Proxy.SenhaProxy.clear();   // no key on this station: the proxy is tried without a password
+    }
+    a.argumentos = QCoreApplication::arguments().mid(1);
+    return a;
 }
 
 QString TAtualizador::GetBuildInfo() { return funcoes::GetBuildInfo(); }

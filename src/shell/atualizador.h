@@ -80,6 +80,8 @@ struct Ambiente {
     int esperaSemAtualizacaoMs = 500;
     // Renames a file (the swap); replaceable to exercise a failure.
     std::function<bool(const QString& de, const QString& para)> renomear;
+    // Whether the program's folder can be written (a package install cannot).
+    std::function<bool(const QString& pasta)> podeGravar;
     // The version the downloaded program prints with --versao ("" when it cannot be run).
     std::function<QString(const QString& programa)> versaoDoPrograma;
     static Ambiente padrao();
@@ -141,6 +143,12 @@ public:
     std::function<void()> encerrar;
 
     TAtualizador();
+
+    // The main window's updater: checks on, Monday to Thursday from 08:00 to 16:00, the server's
+    // address, the CA bundle and the proxy from the installation's settings (group "Atualizador":
+    // URLArquivoServidor, ArquivoCA, ProxyServidor, ProxyPorta, ProxyUsuario, ProxySenha, the
+    // password stored protected).
+    static TAtualizador DaJanelaPrincipal();
 
     // Scheduled (false) or forced (true) check. Returns whether a check window was opened.
     bool Execute(bool forcaAtualizacao);

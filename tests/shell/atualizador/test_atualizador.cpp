@@ -5,6 +5,7 @@
 #include "test_certs.h"
 
 #include "platform/messagebox.h"
+#include "platform/segredos.h"
 #include "platform/settings.h"
 #include "shell/atualizador.h"
 #include "shell/ui/frmatualizador.h"
@@ -219,6 +220,23 @@ TEST_F(Atualizador, AgendaNumaSextaNaoAbreJanelaEForcadaAbre)
     EXPECT_EQ(janelas, 1);
 }
 
+TEST_F(Atualizador, ConfiguracaoDaJanelaPrincipal)
+{
+    platform::Settings::setValue(QStringLiteral("Atualizador"), QStringLiteral("URLArquivoServidor"),
+                                 QStringLiteral(" https://atualiza.exemplo/qvr/qvr "));
+    platform::Settings::setValue(QStringLiteral("Atualizador"), QStringLiteral("ProxyServidor"), QStringLiteral("10.0.0.1"));
+    platform::Settings::setValue(QStringLiteral("Atualizador"), QStringLiteral("ProxySenha"),
+                                 platform::Segredos::proteger(QStringLiteral("s3nha")));
+    const TAtualizador a = TAtualizador::DaJanelaPrincipal();
+    EXPECT_EQ(a.URLArquivoServidor, QStringLiteral("https://atualiza.exemplo/qvr/qvr"));
+    EXPECT_TRUE(a.Ativo);
+    EXPECT_TRUE(a.DiasHorarios.p5Quinta);
+    EXPECT_FALSE(a.DiasHorarios.p6Sexta);
+    EXPECT_TRUE(a.Proxy.Ativo);
+    EXPECT_EQ(a.Proxy.SenhaProxy, QStringLiteral("s3nha"));
+    EXPECT_TRUE(a.VersaoSistema.isEmpty());
+}
+
 TEST_F(Atualizador, CasosDaVerificacao)
 {
     const QString confiavel = chave(QStringLiteral("confiavel")), outra = chave(QStringLiteral("outra"));
@@ -371,11 +389,15 @@ TEST_F(Atualizador, EnderecoHttpENomeErradoSaoRecusados)
 
 TEST_F(Atualizador, PastaSemPermissaoDeGravacao)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes every folder";
     Servidor s;
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    atualizacao::Verificacao v(config(s), ambiente());
+    atualizacao::Ambiente a = ambiente();
+    a.podeGravar = [](const QString&) { return false; };
+    const bool root = ::geteuid() == 0;
+    if (!root) {   // a real folder without write permission (root writes every folder)
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        a.podeGravar = nullptr;
+    }
+    atualizacao::Verificacao v(config(s), a);
     EXPECT_EQ(v.executar(), Resultado::SemAtualizacao);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(v.aviso().contains(QStringLiteral("gerenciador de pacotes")));
