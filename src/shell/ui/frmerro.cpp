@@ -17,15 +17,7 @@ TFrmErro::TFrmErro(QWidget* parent) : QDialog(parent)
     msgErro = new QPlainTextEdit;
     msgErro->setReadOnly(true);
     l->addWidget(msgErro);
-    auto* b = new QHBoxLayout;
-    auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"));
-    auto* cancelar = new QPushButton(QStringLiteral("C&ancelar"));
-    b->addStretch();
-    b->addWidget(confirmar);
-    b->addWidget(cancelar);
-    l->addLayout(b);
-    connect(confirmar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    l->addLayout(funcoes::BotoesConfirmarCancelar(*this));
 }
 
 namespace funcoes {

@@ -43,17 +43,7 @@ TFrmInputQuery::TFrmInputQuery(QWidget* parent) : QDialog(parent)
     painel_ = new QVBoxLayout(PanelPrincipal);
     painel_->setContentsMargins(0, 0, 0, 0);
     l->addWidget(PanelPrincipal);
-    auto* b = new QHBoxLayout;
-    auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"));
-    auto* cancelar = new QPushButton(QStringLiteral("C&ancelar"));
-    confirmar->setAutoDefault(false);
-    cancelar->setAutoDefault(false);
-    b->addStretch();
-    b->addWidget(confirmar);
-    b->addWidget(cancelar);
-    l->addLayout(b);
-    connect(confirmar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    l->addLayout(funcoes::BotoesConfirmarCancelar(*this));
     setFixedWidth(430);
 }
 

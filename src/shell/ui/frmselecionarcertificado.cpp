@@ -55,15 +55,7 @@ TFrmSelecionarCertificado::TFrmSelecionarCertificado(QWidget* parent) : QDialog(
     connect(grade->proxy(), &QAbstractItemModel::modelReset, this, atualizarVazio);
     connect(grade->proxy(), &QAbstractItemModel::layoutChanged, this, atualizarVazio);
     connect(pesquisa, &QLineEdit::textChanged, this, [this](const QString& t) { grade->setPesquisa(t); });
-    auto* b = new QHBoxLayout;
-    auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"));
-    auto* cancelar = new QPushButton(QStringLiteral("C&ancelar"));
-    b->addStretch();
-    b->addWidget(confirmar);
-    b->addWidget(cancelar);
-    l->addLayout(b);
-    connect(confirmar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    l->addLayout(funcoes::BotoesConfirmarCancelar(*this));
     connect(v, &QTableView::doubleClicked, this, &QDialog::accept);
     atualizarVazio();
 }

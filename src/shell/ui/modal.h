@@ -6,10 +6,16 @@
 
 #include <functional>
 
+class QHBoxLayout;
+
 namespace funcoes {
 
 extern std::function<int(QDialog&)> gExecutarModal;
 int ExecutarModal(QDialog& dialogo);   // gExecutarModal, or exec()
+
+// The row of "&Confirmar" (accepts) and "C&ancelar" (rejects) at the foot of a dialog; neither is
+// the default button, so Enter stays free for moving between fields.
+QHBoxLayout* BotoesConfirmarCancelar(QDialog& dialogo);
 
 // Writes a picture of the widget into the folder of QVR_CAPTURAS, when that is set.
 void CapturarJanela(QWidget& janela, const QString& arquivoPng);
