@@ -44,7 +44,7 @@ TFrmSelecionarCertificado::TFrmSelecionarCertificado(QWidget* parent) : QDialog(
     const int larguras[] = {220, 250, 120, 80, 150};
     for (int c = 0; c < 5; ++c)
         v->horizontalHeader()->resizeSection(c, larguras[c]);
-    v->horizontalHeader()->setStretchLastSection(true);
+    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     l->addWidget(grade, 1);
     auto* vazio = new QLabel(QStringLiteral("<Nenhum registro encontrado>"));
     vazio->setAlignment(Qt::AlignCenter);

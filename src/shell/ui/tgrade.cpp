@@ -111,6 +111,7 @@ TGrade::TGrade(QWidget* parent) : QWidget(parent)
     view_->setSortingEnabled(true);
     view_->horizontalHeader()->setSectionsMovable(true);
     view_->setItemDelegate(new DelegadoGrade(this));
+    view_->verticalHeader()->hide();
     rodape_ = new QWidget;
     rodape_->setFixedHeight(22);
     rodape_->hide();
@@ -123,6 +124,7 @@ TGrade::TGrade(QWidget* parent) : QWidget(parent)
     connect(h, &QHeaderView::sectionResized, this, [this] { posicionarLinhas(); emit layoutAlterado(); });
     connect(h, &QHeaderView::sectionMoved, this, [this] { posicionarLinhas(); emit layoutAlterado(); });
     connect(h, &QHeaderView::geometriesChanged, this, [this] { posicionarLinhas(); });
+    connect(view_->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { posicionarLinhas(); });
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { posicionarLinhas(); });
 }
 
