@@ -1,6 +1,7 @@
 #include "shell/ui/frmatualizador.h"
 
 #include "shell/mensagens.h"
+#include "shell/ui/modal.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -144,7 +145,7 @@ void TFrmAtualizador::terminou(Resultado r)
 Resultado TFrmAtualizador::Mostrar(const atualizacao::Configuracao& c, bool* jaAtualizado)
 {
     TFrmAtualizador j(c, atualizacao::Ambiente::padrao());
-    j.exec();
+    funcoes::ExecutarModal(j);
     if (jaAtualizado)
         *jaAtualizado = j.jaAtualizado();
     return j.threadConcluida();
