@@ -82,6 +82,35 @@ size_t aoEscrever(char* dados, size_t tamanho, size_t n, void* p)
     return tamanho * n;
 }
 
+// What the user reads for the failures that have a cause to fix; libcurl's own text follows.
+struct MotivoCurl {
+    CURLcode codigo;
+    const char* texto;
+};
+constexpr MotivoCurl kMotivos[] = {
+    {CURLE_UNSUPPORTED_PROTOCOL, "protocolo não permitido (somente https)"},
+    {CURLE_URL_MALFORMAT, "endereço inválido"},
+    {CURLE_COULDNT_RESOLVE_PROXY, "o servidor proxy não foi encontrado"},
+    {CURLE_COULDNT_RESOLVE_HOST, "o servidor não foi encontrado"},
+    {CURLE_COULDNT_CONNECT, "não foi possível conectar ao servidor"},
+    {CURLE_OPERATION_TIMEDOUT, "o servidor não respondeu a tempo"},
+    {CURLE_SSL_CONNECT_ERROR, "falha ao estabelecer a conexão segura (TLS 1.2 ou mais recente)"},
+    {CURLE_PEER_FAILED_VERIFICATION, "o certificado do servidor não foi aceito (verifique o endereço e o arquivo de CA)"},
+    {CURLE_SSL_CACERT_BADFILE, "o arquivo de certificados de CA não pôde ser lido"},
+    {CURLE_PARTIAL_FILE, "a transferência foi interrompida antes do fim"},
+    {CURLE_RECV_ERROR, "a conexão caiu durante a transferência"},
+    {CURLE_TOO_MANY_REDIRECTS, "redirecionamentos demais"},
+};
+
+QString motivo(CURLcode rc, const char* detalhe)
+{
+    const QString texto = QString::fromUtf8(*detalhe ? detalhe : curl_easy_strerror(rc));
+    for (const MotivoCurl& m : kMotivos)
+        if (m.codigo == rc)
+            return QString::fromUtf8(m.texto) + QStringLiteral(" (") + texto + u')';
+    return texto;
+}
+
 int aoProgresso(void* p, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<Transferencia*>(p)->cliente->abortado() ? 1 : 0;
@@ -158,6 +187,8 @@ RespostaDownload ClienteDownload::executar(const QString& url, bool somenteCabec
     curl_easy_setopt(h, CURLOPT_USERAGENT, agente.constData());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, opcoes_.segundosConexao);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    char detalhe[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detalhe);
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
     curl_slist* cabecalhos = curl_slist_append(nullptr, "Accept: text/html, */*");
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, cabecalhos);
@@ -197,7 +228,7 @@ RespostaDownload ClienteDownload::executar(const QString& url, bool somenteCabec
         return r;
     }
     if (rc != CURLE_OK) {
-        r.erro = QString::fromUtf8(curl_easy_strerror(rc));
+        r.erro = motivo(rc, detalhe);
         return r;
     }
     if (r.status >= 400) {

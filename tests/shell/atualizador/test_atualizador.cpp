@@ -94,6 +94,7 @@ struct Servidor {
     std::unique_ptr<qvrtest::HttpsStandin> s;
     QByteArray corpo, versao, assinatura;
     bool semAssinatura = false;
+    bool redirecionarParaHttp = false;
     qvrtest::StandinReply modelo;   // how the program file is sent
 
     explicit Servidor(bool nomeErrado = false)
@@ -104,6 +105,8 @@ struct Servidor {
         s = std::make_unique<qvrtest::HttpsStandin>(o);
         s->setHandler([this](const qvrtest::StandinRequest& r) {
             qvrtest::StandinReply a;
+            if (redirecionarParaHttp)
+                return qvrtest::StandinReply::redirect(302, "http://127.0.0.1:" + std::to_string(s->port()) + r.target);
             if (r.target == "/dist/Version.txt") {
                 a.body = versao.toStdString();
             } else if (r.target == "/dist/qvr.sig") {
@@ -378,11 +381,21 @@ TEST_F(Atualizador, EnderecoHttpENomeErradoSaoRecusados)
         EXPECT_EQ(s.s->requestCount(), 0u);
     }
     {
+        // a redirection to plain http is not followed
+        Servidor s;
+        s.redirecionarParaHttp = true;
+        atualizacao::Verificacao v(config(s), ambiente());
+        EXPECT_EQ(v.executar(), Resultado::SemAtualizacao);
+        EXPECT_TRUE(v.aviso().startsWith(QStringLiteral("Erro: protocolo não permitido"))) << v.aviso().toStdString();
+        EXPECT_EQ(s.s->requestCount(), 1u);
+    }
+    {
         Servidor s(true);
         s.versao = "1.2.9";
         atualizacao::Verificacao v(config(s), ambiente());
         EXPECT_EQ(v.executar(), Resultado::SemAtualizacao);
-        EXPECT_TRUE(v.aviso().startsWith(QStringLiteral("Erro: "))) << v.aviso().toStdString();
+        EXPECT_TRUE(v.aviso().startsWith(QStringLiteral("Erro: o certificado do servidor não foi aceito")))
+            << v.aviso().toStdString();
         EXPECT_EQ(s.s->requestCount(), 0u);
     }
 }
