@@ -2,6 +2,7 @@
 
 #include "shell/mensagens.h"
 #include "shell/sequencias.h"
+#include "shell/ui/modal.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -16,13 +17,7 @@ QPointer<TFrmArrumaSequencia> gFrm;
 
 TFrmArrumaSequencia* TFrmArrumaSequencia::Abrir(QSqlDatabase db, QWidget* pai)
 {
-    if (!gFrm) {
-        gFrm = new TFrmArrumaSequencia(db, pai);
-        gFrm->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    gFrm->show();
-    gFrm->raise();
-    return gFrm;
+    return funcoes::AbrirUnica(gFrm, [&db, pai] { return new TFrmArrumaSequencia(db, pai); });
 }
 
 TFrmArrumaSequencia::TFrmArrumaSequencia(QSqlDatabase db, QWidget* parent) : QDialog(parent), db_(db)

@@ -1,6 +1,7 @@
 #include "shell/ui/frmcalculadora.h"
 
 #include "shell/mensagens.h"
+#include "shell/ui/modal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,14 +31,7 @@ Calculadora& TFrmCalculadora::estado()
 
 TFrmCalculadora* TFrmCalculadora::Abrir(QWidget* pai)
 {
-    if (!gCalculadora) {
-        gCalculadora = new TFrmCalculadora(pai);
-        gCalculadora->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    gCalculadora->show();
-    gCalculadora->raise();
-    gCalculadora->activateWindow();
-    return gCalculadora;
+    return funcoes::AbrirUnica(gCalculadora, [pai] { return new TFrmCalculadora(pai); });
 }
 
 TFrmCalculadora::TFrmCalculadora(QWidget* parent) : QDialog(parent)

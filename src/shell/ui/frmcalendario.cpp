@@ -1,5 +1,7 @@
 #include "shell/ui/frmcalendario.h"
 
+#include "shell/ui/modal.h"
+
 #include <QCalendarWidget>
 #include <QLocale>
 #include <QPointer>
@@ -22,13 +24,10 @@ TFrmCalendario::TFrmCalendario(QWidget* parent) : QDialog(parent)
 
 TFrmCalendario* TFrmCalendario::Abrir(QWidget* pai)
 {
-    if (!gFrm) {
-        gFrm = new TFrmCalendario(pai);
-        gFrm->setAttribute(Qt::WA_DeleteOnClose);
+    return funcoes::AbrirUnica(gFrm, [pai] {
+        auto* c = new TFrmCalendario(pai);
         if (pai)
-            gFrm->move(pai->mapToGlobal(pai->contentsRect().topLeft()));
-    }
-    gFrm->show();
-    gFrm->raise();
-    return gFrm;
+            c->move(pai->mapToGlobal(pai->contentsRect().topLeft()));
+        return c;
+    });
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/frmsql.h"
 
+#include "shell/ui/modal.h"
 #include "shell/ui/tgrade.h"
 
 #include <QKeyEvent>
@@ -16,13 +17,7 @@ QPointer<TFrmSQL> gFrmSQL;
 
 TFrmSQL* TFrmSQL::Abrir(const QSqlDatabase& programa, QWidget* pai)
 {
-    if (!gFrmSQL) {
-        gFrmSQL = new TFrmSQL(programa, pai);
-        gFrmSQL->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    gFrmSQL->show();
-    gFrmSQL->raise();
-    return gFrmSQL;
+    return funcoes::AbrirUnica(gFrmSQL, [&programa, pai] { return new TFrmSQL(programa, pai); });
 }
 
 TFrmSQL::TFrmSQL(const QSqlDatabase& programa, QWidget* parent)

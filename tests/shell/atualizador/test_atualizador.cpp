@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "shell/atualizador.h"
 #include "shell/ui/frmatualizador.h"
+#include "shell/ui/modal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -126,6 +127,15 @@ struct Servidor {
     }
     QString url() const { return QString::fromStdString(s->baseUrl()) + QStringLiteral("/dist/qvr"); }
 };
+
+// A release on the server: the version, the program that says it, and its signature by the
+// trusted key.
+void publicar(Servidor& s, const char* versao, const QByteArray& extra = {})
+{
+    s.versao = versao;
+    s.corpo = programa(QString::fromUtf8(versao)) + extra;
+    s.assinatura = assinar(s.corpo, chave(QStringLiteral("confiavel")));
+}
 
 class Atualizador : public ::testing::Test {
 protected:
@@ -302,9 +312,7 @@ TEST_F(Atualizador, CasosDaVerificacao)
 TEST_F(Atualizador, AtualizacaoGravaDataEReiniciaComOsArgumentos)
 {
     Servidor s;
-    s.versao = "1.2.9";
-    s.corpo = programa(QStringLiteral("1.2.9"));
-    s.assinatura = assinar(s.corpo, chave(QStringLiteral("confiavel")));
+    publicar(s, "1.2.9");
     TAtualizador a;
     a.URLArquivoServidor = s.url();
     a.VersaoSistema = QStringLiteral("1.2.8");
@@ -336,9 +344,7 @@ TEST_F(Atualizador, AtualizacaoGravaDataEReiniciaComOsArgumentos)
 TEST_F(Atualizador, SemChaveNaoTrocaEAvisa)
 {
     Servidor s;
-    s.versao = "1.2.9";
-    s.corpo = programa(QStringLiteral("1.2.9"));
-    s.assinatura = assinar(s.corpo, chave(QStringLiteral("confiavel")));
+    publicar(s, "1.2.9");
     atualizacao::Ambiente a = ambiente();
     a.chavePublica.clear();
     atualizacao::Verificacao v(config(s), a);
@@ -351,9 +357,7 @@ TEST_F(Atualizador, SemChaveNaoTrocaEAvisa)
 TEST_F(Atualizador, RenomeacaoQueFalhaDeixaUmProgramaQueRoda)
 {
     Servidor s;
-    s.versao = "1.2.9";
-    s.corpo = programa(QStringLiteral("1.2.9"));
-    s.assinatura = assinar(s.corpo, chave(QStringLiteral("confiavel")));
+    publicar(s, "1.2.9");
     atualizacao::Ambiente a = ambiente();
     a.renomear = [](const QString& de, const QString& para) {
         return de.endsWith(QStringLiteral("temp.exe")) ? false : QFile::rename(de, para);
@@ -425,21 +429,10 @@ void esperar(TFrmAtualizador& j)
     laco.exec();
 }
 
-void capturar(QWidget& w, const QString& nome)
-{
-    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
-    if (pasta.isEmpty())
-        return;
-    QDir().mkpath(pasta);
-    w.grab().save(QDir(pasta).filePath(nome));
-}
-
 TEST_F(Atualizador, JanelaMostraOProgressoEAbandonarNaoMoveNada)
 {
     Servidor s;
-    s.versao = "1.2.9";
-    s.corpo = programa(QStringLiteral("1.2.9")) + QByteArray(300 * 1024, '#');
-    s.assinatura = assinar(s.corpo, chave(QStringLiteral("confiavel")));
+    publicar(s, "1.2.9", QByteArray(300 * 1024, '#'));
     s.modelo.pauseAfter = 200 * 1024;
     s.modelo.pause = std::chrono::milliseconds(30000);
     TFrmAtualizador j(config(s), ambiente());
@@ -452,7 +445,7 @@ TEST_F(Atualizador, JanelaMostraOProgressoEAbandonarNaoMoveNada)
     EXPECT_EQ(j.lblContador->text(), QStringLiteral("Transferidos: 200 Kb"));
     EXPECT_EQ(j.lblStatus->text(), QStringLiteral("Download em andamento, aguarde...!"));
     EXPECT_TRUE(j.BTNIniciar->isEnabled());
-    capturar(j, QStringLiteral("atualizador.png"));
+    funcoes::CapturarJanela(j, QStringLiteral("atualizador.png"));
     j.BTNIniciar->click();
     EXPECT_EQ(j.threadConcluida(), Resultado::Abandonada);
     EXPECT_EQ(ler(prog), programa(QStringLiteral("1.2.8")));
