@@ -4,6 +4,7 @@
 #include "schema/passo_etapas.h"
 #include "schema/splash/inicializacao_esquema.h"
 #include "shell/bancodados.h"
+#include "shell/funcoes_ambiente.h"
 #include "shell/inicializacao.h"
 #include "shell/mensagens.h"
 
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -42,6 +44,13 @@ int main(int argc, char** argv)
                          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (semTela) qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // The updater asks a downloaded program its version this way: no window, no database.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--versao") == 0) {
+            std::printf("%s\n", funcoes::GetBuildInfo().toUtf8().constData());
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QVR"));
     QApplication::setApplicationDisplayName(QStringLiteral("QVR - Quorvel"));

@@ -466,9 +466,30 @@ void HttpsStandin::Impl::serve(int fd)
                     + (reply.reason.empty() ? reasonOf(reply.status) : reply.reason) + "\r\n";
                 for (const auto &h : reply.headers)
                     out += h.first + ": " + h.second + "\r\n";
-                out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-                out += reply.body;
-                channel.writeAll(out);
+                if (!reply.omitContentLength)
+                    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+                out += "Connection: close\r\n\r\n";
+                if (req.method == "HEAD") {
+                    channel.writeAll(out);
+                    channel.closeOrderly();
+                    break;
+                }
+                std::string body = reply.body;
+                if (reply.sendOnly >= 0 && static_cast<size_t>(reply.sendOnly) < body.size())
+                    body.resize(static_cast<size_t>(reply.sendOnly));
+                if (reply.pauseAfter >= 0 && static_cast<size_t>(reply.pauseAfter) < body.size()) {
+                    channel.writeAll(out + body.substr(0, static_cast<size_t>(reply.pauseAfter)));
+                    if (waitOrStop(reply.pause))
+                        channel.writeAll(body.substr(static_cast<size_t>(reply.pauseAfter)));
+                } else {
+                    channel.writeAll(out + body);
+                }
+                if (reply.sendOnly >= 0) {
+                    // A cut transfer: the connection goes without its orderly close.
+                    linger lg{1, 0};
+                    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+                    break;
+                }
                 channel.closeOrderly();
                 break;
             }

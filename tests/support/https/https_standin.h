@@ -41,6 +41,13 @@ struct StandinReply {
     std::string body;
     std::chrono::milliseconds delay{0}; // wait before acting (cut short when the server stops)
     Action action = Action::Answer;
+    // Downloads: no Content-Length (the close ends the body); only the first sendOnly bytes of the
+    // body sent although the full size was announced; a pause after pauseAfter bytes (cut short
+    // when the server stops or the client goes away). A HEAD request gets the head alone.
+    bool omitContentLength = false;
+    long long sendOnly = -1;
+    long long pauseAfter = -1;
+    std::chrono::milliseconds pause{0};
 
     static StandinReply soap(std::string body, int status = 200);
     static StandinReply redirect(int status, std::string location);

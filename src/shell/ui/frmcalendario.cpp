@@ -1,0 +1,33 @@
+#include "shell/ui/frmcalendario.h"
+
+#include "shell/ui/modal.h"
+
+#include <QCalendarWidget>
+#include <QLocale>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<TFrmCalendario> gFrm;
+}
+
+TFrmCalendario::TFrmCalendario(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Calendário"));
+    resize(762, 451);
+    auto* l = new QVBoxLayout(this);
+    calendario = new QCalendarWidget;
+    calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    calendario->setGridVisible(true);
+    l->addWidget(calendario);
+}
+
+TFrmCalendario* TFrmCalendario::Abrir(QWidget* pai)
+{
+    return funcoes::AbrirUnica(gFrm, [pai] {
+        auto* c = new TFrmCalendario(pai);
+        if (pai)
+            c->move(pai->mapToGlobal(pai->contentsRect().topLeft()));
+        return c;
+    });
+}

@@ -1,0 +1,144 @@
+#include "shell/ui/frminputquery.h"
+
+#include "platform/currency.h"
+#include "shell/ui/modal.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+QString nomeEditor(int i, int tipo)
+{
+    switch (tipo) {
+    case 1: return QStringLiteral("SPIN_") + QString::number(i);
+    case 2: return QStringLiteral("CURRENCY_") + QString::number(i);
+    case 3: return QStringLiteral("DATE_") + QString::number(i);
+    default: return {};
+    }
+}
+
+// "1.234,56" -> 1234.56 (the group points are the display's)
+Currency valorMonetario(const QString& texto, bool* ok)
+{
+    QString t = texto.trimmed();
+    t.remove(u'.').replace(u',', u'.');
+    return Currency::fromString(t, ok);
+}
+
+}  // namespace
+
+TFrmInputQuery::TFrmInputQuery(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Alteração "));
+    auto* l = new QVBoxLayout(this);
+    PanelPrincipal = new QWidget;
+    painel_ = new QVBoxLayout(PanelPrincipal);
+    painel_->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(PanelPrincipal);
+    l->addLayout(funcoes::BotoesConfirmarCancelar(*this));
+    setFixedWidth(430);
+}
+
+QLineEdit* TFrmInputQuery::adicionar(int i, const QString& prompt, int tipo, const QString& mascara, int casas)
+{
+    auto* rotulo = new QLabel(prompt.trimmed());
+    rotulo->setContentsMargins(5, 5, 5, 0);
+    painel_->addWidget(rotulo);
+    if (nomeEditor(i, tipo).isEmpty())
+        return nullptr;
+    auto* e = new QLineEdit;
+    e->setObjectName(nomeEditor(i, tipo));
+    if (tipo == 1) {
+        e->setValidator(new QIntValidator(1, 999999999, e));
+    } else if (tipo == 2) {
+        e->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("^-?[0-9.]*(,[0-9]{0,%1})?$").arg(qMax(0, casas))), e));
+        e->setAlignment(Qt::AlignRight);
+        e->setPlaceholderText(mascara);
+    } else {
+        e->setInputMask(QStringLiteral("99/99/9999;_"));
+    }
+    e->installEventFilter(this);
+    painel_->addWidget(e);
+    return e;
+}
+
+QLineEdit* TFrmInputQuery::editor(int i, int tipo) const { return findChild<QLineEdit*>(nomeEditor(i, tipo)); }
+
+bool TFrmInputQuery::lerValores(const QVector<int>& tipos, QStringList& valores, int casas) const
+{
+    for (int i = 0; i < tipos.size(); ++i) {
+        const QLineEdit* e = editor(i, tipos[i]);
+        if (!e)
+            continue;
+        QString valor;
+        if (tipos[i] == 1) {
+            bool ok = false;
+            const qlonglong n = e->text().trimmed().toLongLong(&ok);
+            if (!ok || n == 0)
+                return false;
+            valor = e->text().trimmed();
+        } else if (tipos[i] == 2) {
+            bool ok = false;
+            const Currency c = valorMonetario(e->text(), &ok);
+            if (!ok || c == Currency())
+                return false;
+            valor = c.toStringBR(casas, false);
+        } else {
+            const QDate d = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid())
+                return false;
+            valor = d.toString(QStringLiteral("dd/MM/yyyy"));
+        }
+        while (valores.size() <= i)
+            valores << QString();
+        valores[i] = valor;
+    }
+    return true;
+}
+
+bool TFrmInputQuery::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+namespace funcoes {
+
+bool InputQueryForm(const QString& caption, const QStringList& prompts, const QString& mascara, int casas,
+                    QStringList& valores, const QVector<int>& tipos)
+{
+    TFrmInputQuery f;
+    f.setWindowTitle(caption);
+    for (int i = 0; i < prompts.size(); ++i)
+        f.adicionar(i, prompts[i], i < tipos.size() ? tipos[i] : 0, mascara, casas);
+    f.adjustSize();
+    if (ExecutarModal(f) != QDialog::Accepted)
+        return false;
+    return f.lerValores(tipos.mid(0, prompts.size()), valores, casas);
+}
+
+bool InputQueryForm(const QString& caption, const QString& prompt, int tipo, QString& valor)
+{
+    QStringList valores{valor};
+    const bool ok = InputQueryForm(caption, {prompt}, QStringLiteral("#,##0.00"), 2, valores, {tipo});
+    if (ok)
+        valor = valores.value(0);
+    return ok;
+}
+
+}  // namespace funcoes

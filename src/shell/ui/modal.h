@@ -1,0 +1,39 @@
+#pragma once
+// How the shell shows its modal dialogs. Tests replace the runner to drive a dialog's widgets and
+// close it instead of waiting on a user.
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+
+class QHBoxLayout;
+
+namespace funcoes {
+
+extern std::function<int(QDialog&)> gExecutarModal;
+int ExecutarModal(QDialog& dialogo);   // gExecutarModal, or exec()
+
+// The row of "&Confirmar" (accepts) and "C&ancelar" (rejects) at the foot of a dialog; neither is
+// the default button, so Enter stays free for moving between fields.
+QHBoxLayout* BotoesConfirmarCancelar(QDialog& dialogo);
+
+// The menu tools are single windows: the one open is brought forward, else a new one is made
+// (freed when closed; the global pointer clears itself).
+template <class Janela, class Criar>
+Janela* AbrirUnica(QPointer<Janela>& global, Criar criar)
+{
+    if (!global) {
+        global = criar();
+        global->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    global->show();
+    global->raise();
+    global->activateWindow();
+    return global;
+}
+
+// Writes a picture of the widget into the folder of QVR_CAPTURAS, when that is set.
+void CapturarJanela(QWidget& janela, const QString& arquivoPng);
+
+}  // namespace funcoes

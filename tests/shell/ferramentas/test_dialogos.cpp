@@ -1,0 +1,124 @@
+// The typed input dialog, the error window and the calendar.
+#include "support/imprime_qstring.h"
+
+#include "shell/ui/frmcalendario.h"
+#include "shell/ui/frmerro.h"
+#include "shell/ui/frminputquery.h"
+#include "shell/ui/modal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Modal {
+    std::function<int(QDialog&)> antes;
+    explicit Modal(std::function<int(QDialog&)> f) { funcoes::gExecutarModal = std::move(f); }
+    ~Modal() { funcoes::gExecutarModal = nullptr; }
+};
+
+TEST(InputQuery, ValoresPorTipoEZeroRespondeFalso)
+{
+    struct Caso {
+        const char* nome;
+        QStringList digitados;   // per editor, in order
+        bool confirmar;
+        bool esperado;
+        QStringList valores;     // after the call
+    } casos[] = {
+        {"todos", {"3", "1.234,5", "17122026"}, true, true, {"3", "1234,50", "17/12/2026"}},
+        {"valor 0", {"3", "0,00", "17122026"}, true, false, {"3", "a", "b"}},   // the date after it is not read
+        {"quantidade vazia", {"", "5", "17122026"}, true, false, {"v", "a", "b"}},
+        {"data incompleta", {"2", "5", "1712"}, true, false, {"2", "5,00", "b"}},
+        {"cancelado", {"3", "5", "17122026"}, false, false, {"v", "a", "b"}},
+    };
+    const QVector<int> tipos{1, 2, 3};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Modal m([&](QDialog& d) {
+            auto& f = static_cast<TFrmInputQuery&>(d);
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Quantidades"));
+            for (int i = 0; i < 3; ++i) {
+                QLineEdit* e = f.editor(i, tipos[i]);
+                EXPECT_NE(e, nullptr) << i;
+                if (!e)
+                    return int(QDialog::Rejected);
+                EXPECT_TRUE(QString(e->text()).remove(u'/').isEmpty()) << e->text().toStdString();   // start empty
+                e->setFocus();
+                e->selectAll();
+                for (QChar ch : c.digitados[i]) {
+                    QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(e, &k);
+                }
+            }
+            return int(c.confirmar ? QDialog::Accepted : QDialog::Rejected);
+        });
+        QStringList valores{QStringLiteral("v"), QStringLiteral("a"), QStringLiteral("b")};
+        EXPECT_EQ(funcoes::InputQueryForm(QStringLiteral("Quantidades"), {QStringLiteral(" Qtd "), QStringLiteral("Valor"),
+                                                                          QStringLiteral("Data")},
+                                          QStringLiteral("#,##0.00"), 2, valores, tipos),
+                  c.esperado);
+        EXPECT_EQ(valores, c.valores);
+    }
+}
+
+TEST(InputQuery, FormaCurtaEEnterPassaAoProximo)
+{
+    Modal m([](QDialog& d) {
+        auto& f = static_cast<TFrmInputQuery&>(d);
+        QLineEdit* e = f.editor(0, 2);
+        e->setText(QStringLiteral("0"));
+        return int(QDialog::Accepted);
+    });
+    QString valor = QStringLiteral("9");
+    EXPECT_FALSE(funcoes::InputQueryForm(QStringLiteral("Desconto"), QStringLiteral("Valor"), 2, valor));
+    EXPECT_EQ(valor, QStringLiteral("9"));
+
+    TFrmInputQuery f;
+    QLineEdit* a = f.adicionar(0, QStringLiteral("A"), 1, QString(), 2);
+    QLineEdit* b = f.adicionar(1, QStringLiteral("B"), 2, QString(), 2);
+    f.show();
+    a->setFocus();
+    QApplication::processEvents();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(a, &enter);
+    EXPECT_TRUE(f.isVisible());   // Enter does not confirm
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(b, &esc);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+TEST(FrmErro, MostraAMensagemEEscFecha)
+{
+    QString mostrada, tela;
+    Modal m([&](QDialog& d) {
+        auto& f = static_cast<TFrmErro&>(d);
+        mostrada = f.msgErro->toPlainText();
+        tela = f.telaErro;
+        f.show();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&f, &esc);
+        EXPECT_FALSE(f.isVisible());
+        return f.result();
+    });
+    funcoes::FormErro(QStringLiteral("Falha ao gravar a venda"), QStringLiteral("FrmVendas"));
+    EXPECT_EQ(mostrada, QStringLiteral("Falha ao gravar a venda"));
+    EXPECT_EQ(tela, QStringLiteral("FrmVendas"));
+}
+
+TEST(Calendario, UmaJanelaQueEscFecha)
+{
+    TFrmCalendario* c = TFrmCalendario::Abrir();
+    EXPECT_EQ(TFrmCalendario::Abrir(), c);
+    EXPECT_EQ(c->windowTitle(), QStringLiteral("Calendário"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(c, &esc);
+    EXPECT_FALSE(c->isVisible());
+}
+
+}  // namespace
