@@ -1,5 +1,6 @@
 #include "fiscal/framework/codificacaoxml.h"
 
+#include "platform/ansistring.h"
 #include "platform/cp1252.h"
 
 #include <QStringDecoder>
@@ -80,38 +81,6 @@ QByteArray EncodingDeclarado(const QByteArray &bytes)
     return bytes.mid(pos, len).trimmed().toLower();
 }
 
-bool EhUTF8Valido(const QByteArray &bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra;
-        char32_t cp;
-        if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-        else return false;
-        if (i + extra >= n)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        static const char32_t minimo[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < minimo[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 QString Decodificar(const QByteArray &bytes)
 {
     if (bytes.startsWith(kBomUtf8))
@@ -131,7 +100,7 @@ QString Decodificar(const QByteArray &bytes)
         if (conhecido)
             return t;
     }
-    if (EhUTF8Valido(bytes))
+    if (AnsiString(bytes).isValidUtf8())
         return QString::fromUtf8(bytes);
     return Cp1252::decode(bytes);
 }

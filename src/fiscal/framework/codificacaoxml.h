@@ -17,8 +17,6 @@ namespace CodificacaoXML {
 // there is no declaration or it names none.
 QByteArray EncodingDeclarado(const QByteArray &bytes);
 
-bool EhUTF8Valido(const QByteArray &bytes);
-
 // The text of XML bytes by the rule above.
 QString Decodificar(const QByteArray &bytes);
 

@@ -145,6 +145,32 @@ namespace {
 inline bool branco(QChar c) { return c.unicode() == ' ' || c.unicode() == '\t' || c.unicode() == '\r' || c.unicode() == '\n'; }
 inline bool fimDeNome(QChar c) { return c.unicode() <= 32 || c == QLatin1Char('>') || c == QLatin1Char('/'); }
 
+// Where the '>' that ends a tag or a declaration is, from k on, over quoted values (and the brackets
+// of an internal subset in a declaration); a '<' outside quotes ends a start tag early.
+qsizetype fimDaMarcacao(const QString &t, qsizetype k, bool declaracao)
+{
+    const qsizetype n = t.size();
+    int colchetes = 0;
+    QChar aspa;
+    for (; k < n; ++k) {
+        const QChar c = t[k];
+        if (!aspa.isNull()) {
+            if (c == aspa) aspa = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            aspa = c;
+        } else if (declaracao && c == QLatin1Char('[')) {
+            ++colchetes;
+        } else if (declaracao && c == QLatin1Char(']')) {
+            --colchetes;
+        } else if (c == QLatin1Char('>') && colchetes <= 0) {
+            break;
+        } else if (!declaracao && c == QLatin1Char('<')) {
+            break;
+        }
+    }
+    return k;
+}
+
 QStringView localDe(QStringView nome)
 {
     const qsizetype p = nome.indexOf(QLatin1Char(':'));
@@ -173,23 +199,7 @@ void TLeitor::Doc::indexar()
             prox = e < 0 ? n : e + 2;
         } else if (resto.startsWith(QLatin1String("<!"))) {
             // a declaration (DOCTYPE): to its '>', over quoted texts and an internal subset
-            qsizetype k = i + 2;
-            int colchetes = 0;
-            QChar aspa;
-            for (; k < n; ++k) {
-                const QChar c = t[k];
-                if (!aspa.isNull()) {
-                    if (c == aspa) aspa = QChar();
-                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                    aspa = c;
-                } else if (c == QLatin1Char('[')) {
-                    ++colchetes;
-                } else if (c == QLatin1Char(']')) {
-                    --colchetes;
-                } else if (c == QLatin1Char('>') && colchetes <= 0) {
-                    break;
-                }
-            }
+            const qsizetype k = fimDaMarcacao(t, i + 2, true);
             prox = k < n ? k + 1 : n;
         } else if (resto.startsWith(QLatin1String("</"))) {
             qsizetype k = i + 2;
@@ -235,18 +245,7 @@ void TLeitor::Doc::indexar()
                 Elem e;
                 e.ini = i;
                 e.nomeFim = k;
-                // attributes: quoted values may hold '>'
-                QChar aspa;
-                for (; k < n; ++k) {
-                    const QChar c = t[k];
-                    if (!aspa.isNull()) {
-                        if (c == aspa) aspa = QChar();
-                    } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                        aspa = c;
-                    } else if (c == QLatin1Char('>') || c == QLatin1Char('<')) {
-                        break;
-                    }
-                }
+                k = fimDaMarcacao(t, k, false); // attributes: quoted values may hold '>'
                 if (k >= n || t[k] == QLatin1Char('<')) {
                     prox = k; // an unterminated start tag is no element
                 } else {

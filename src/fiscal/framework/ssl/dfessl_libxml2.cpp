@@ -448,14 +448,6 @@ bool temDeclaracaoUTF8(const QByteArray &xml)
     return enc >= 0 && inicio.indexOf("utf-8", enc) >= 0;
 }
 
-QByteArray semDeclaracao(const QByteArray &xml)
-{
-    if (!xml.startsWith("<?xml"))
-        return xml;
-    const qsizetype fim = xml.indexOf("?>");
-    return fim >= 0 ? xml.mid(fim + 2) : xml;
-}
-
 // The document's nodes as they are, without re-indenting; empty elements with start and end tags.
 QByteArray serializar(xmlDocPtr doc, bool comDeclaracao)
 {

@@ -140,8 +140,9 @@ TEST_P(FormasReais, CadaFormaAssinaVerificaValidaELe)
         EXPECT_EQ(l.rCampo(tcStr, QStringLiteral("infCpl")).toString(),
                   QString::fromUtf8("DOCUMENTO DE TESTE - ACENTUAÇÃO <OK>"));
         EXPECT_EQ(l.rCampo(tcStr, QStringLiteral("xCpl")).toString(), QString::fromLatin1(f.xCplLido));
-        if (b.startsWith("<?xml"))
+        if (b.startsWith("<?xml")) {
             EXPECT_TRUE(b.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe"));
+        }
     }
 }
 
