@@ -1,4 +1,4 @@
-// Signing speed on one core: sign, validate (schema compiled once) and verify NF-e documents of 5,
+// Signing speed on one core (operations per second of the thread's CPU time): sign, validate (schema compiled once) and verify NF-e documents of 5,
 // 50 and 990 items, each with the share of its stages (parse, canonicalisation, digest, RSA,
 // serialisation, schema), printed beside the floors measured in the same run: `openssl speed
 // rsa2048` and the bare work of a signature (Canonical XML of the document through libxml2, SHA-1
@@ -25,6 +25,7 @@
 #include <openssl/pkcs12.h>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -46,23 +47,32 @@ QByteArray executar(const QString &programa, const QStringList &args, int *rc = 
     return p.readAll();
 }
 
-// Operations per second of `op`, run for about `segundos`; `etapas`, when given, receives the
-// stage times of the measured runs and `n` their count.
+// CPU time of this thread: what one idle core would take, whatever else the machine runs.
+qint64 cpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Operations per second of `op` (per second of this thread's CPU), run for about `segundos`;
+// `etapas`, when given, receives the stage times of the measured runs and `total` their CPU time.
 double porSegundo(double segundos, const std::function<void()> &op, dfessl::EtapasAssinatura *etapas = nullptr,
                   qint64 *total = nullptr)
 {
     op(); // warm-up
     if (etapas)
         *etapas = {};
-    dfessl::MedirEtapas(etapas);
     QElapsedTimer t;
     t.start();
+    dfessl::MedirEtapas(etapas);
+    const qint64 inicio = cpuNs();
     qint64 n = 0;
     while (t.nsecsElapsed() < qint64(segundos * 1e9) || n < 3) {
         op();
         ++n;
     }
-    const qint64 ns = t.nsecsElapsed();
+    const qint64 ns = cpuNs() - inicio;
     dfessl::MedirEtapas(nullptr);
     if (total)
         *total = ns;

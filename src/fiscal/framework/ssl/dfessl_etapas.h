@@ -2,7 +2,7 @@
 
 // Time spent in each stage of the libxml2 signing back-end (signing, validation, verification),
 // for the signing bench: while a destination is set on a thread, that thread's operations add the
-// nanoseconds of each stage to it.
+// CPU nanoseconds of each stage to it.
 
 #include <QtGlobal>
 

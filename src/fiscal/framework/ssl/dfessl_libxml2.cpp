@@ -24,7 +24,7 @@
 #include <xmlsec/openssl/evp.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,26 +38,32 @@ const char *const kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
 using Etapas = dfessl::EtapasAssinatura;
 thread_local Etapas *tEtapas = nullptr;
 
-// Adds the time of its scope to one stage when the thread measures.
+// Adds the CPU time of its scope to one stage when the thread measures.
+qint64 tempoCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 class Cronometro {
 public:
     explicit Cronometro(qint64 Etapas::*etapa) : FEtapa(etapa)
     {
         if (tEtapas)
-            FInicio = std::chrono::steady_clock::now();
+            FInicio = tempoCpuNs();
     }
     ~Cronometro()
     {
         if (tEtapas)
-            tEtapas->*FEtapa += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                    std::chrono::steady_clock::now() - FInicio).count();
+            tEtapas->*FEtapa += tempoCpuNs() - FInicio;
     }
     Cronometro(const Cronometro &) = delete;
     Cronometro &operator=(const Cronometro &) = delete;
 
 private:
     qint64 Etapas::*FEtapa;
-    std::chrono::steady_clock::time_point FInicio;
+    qint64 FInicio = 0;
 };
 
 const xmlChar *X(const char *s) { return reinterpret_cast<const xmlChar *>(s); }
@@ -161,7 +167,8 @@ void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *
     xmlStopParser(ctxt);
 }
 
-DocPtr lerXml(const QByteArray &xml, QString &erro)
+// `somenteLeitura`: the tree is not changed afterwards, so small texts are kept inside their nodes.
+DocPtr lerXml(const QByteArray &xml, QString &erro, bool somenteLeitura = false)
 {
     erro.clear();
     tUltimoErro.limpar();
@@ -180,7 +187,8 @@ DocPtr lerXml(const QByteArray &xml, QString &erro)
     {
         const Cronometro c(&Etapas::parse);
         DesvioErros desvio(&erroParse);
-        const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+        const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES
+                           | (somenteLeitura ? XML_PARSE_COMPACT : 0);
         doc.reset(xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), nullptr, nullptr, opcoes));
         bemFormado = ctxt->wellFormed != 0;
         if (!erroParse.existe())
@@ -470,25 +478,52 @@ QByteArray serializar(xmlDocPtr doc, bool comDeclaracao)
 struct Subarvore {
     xmlNodePtr raiz;
     xmlNodePtr excluir;
+    xmlNodePtr ultimoPai = nullptr; // the canonicaliser asks in document order: siblings share the answer
+    int ultimoResultado = 0;
 };
 
 int visivel(void *dados, xmlNodePtr no, xmlNodePtr pai)
 {
-    const auto *s = static_cast<const Subarvore *>(dados);
+    auto *s = static_cast<Subarvore *>(dados);
     xmlNodePtr n = (no && no->type == XML_NAMESPACE_DECL) ? pai : no;
-    for (xmlNodePtr p = n; p; p = p->parent) {
-        if (p == s->excluir)
-            return 0;
-        if (p == s->raiz)
-            return 1;
+    if (!n)
+        return s->raiz == nullptr ? 1 : 0;
+    if (n == s->excluir)
+        return 0;
+    if (n == s->raiz)
+        return 1;
+    xmlNodePtr acima = n->parent;
+    if (acima && acima == s->ultimoPai)
+        return s->ultimoResultado;
+    int r = s->raiz == nullptr ? 1 : 0;
+    for (xmlNodePtr p = acima; p; p = p->parent) {
+        if (p == s->excluir) {
+            r = 0;
+            break;
+        }
+        if (p == s->raiz) {
+            r = 1;
+            break;
+        }
     }
-    return s->raiz == nullptr ? 1 : 0;
+    s->ultimoPai = acima;
+    s->ultimoResultado = r;
+    return r;
 }
 
-QByteArray canonicalizar(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr excluir)
+int escreverEm(void *destino, const char *dados, int n)
+{
+    static_cast<QByteArray *>(destino)->append(dados, n);
+    return n;
+}
+
+QByteArray canonicalizar(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr excluir, qsizetype tamanhoPrevisto = 4096)
 {
     Subarvore s{raiz, excluir};
-    xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+    // written straight into one buffer of about the document's size
+    QByteArray out;
+    out.reserve(tamanhoPrevisto);
+    xmlOutputBufferPtr buf = xmlOutputBufferCreateIO(escreverEm, nullptr, &out, nullptr);
     if (!buf)
         throw DURIvOReDedodadur(QStringLiteral("Erro ao selecionar os elementos do XML."));
     ErroLib erro;
@@ -498,10 +533,8 @@ QByteArray canonicalizar(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr excluir)
         DesvioErros desvio(&erro);
         r = xmlC14NExecute(doc, visivel, &s, XML_C14N_1_0, nullptr, 0, buf);
     }
-    QByteArray out;
-    if (r >= 0)
-        out = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)), qsizetype(xmlOutputBufferGetSize(buf)));
-    xmlOutputBufferClose(buf);
+    if (xmlOutputBufferClose(buf) < 0) // flushes the rest into `out`
+        r = -1;
     if (r < 0 || out.isEmpty())
         throw DURIvOReDedodadur(TentaPegarMensagemErroDetalhada(QStringLiteral("Erro ao aplicar transformação C14N"), erro));
     return out;
@@ -704,7 +737,7 @@ AnsiString TDFeSSLXmlSignLibXml2::Assinar(const AnsiString &ConteudoXML, const Q
             throw DURIvOReDedodadur(QStringLiteral("Erro: Falha ao localizar o elemento de Id ") + uri);
         referido = a->parent;
     }
-    const QByteArray canonico = canonicalizar(doc.get(), referido, assinatura);
+    const QByteArray canonico = canonicalizar(doc.get(), referido, assinatura, xml.size() + 1024);
     AnsiString digest;
     {
         const Cronometro c(&Etapas::digest);
@@ -735,7 +768,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
     MsgErro.clear();
     ErroLib erroOperacao;
     DesvioErros desvioOperacao(&erroOperacao);
-    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro);
+    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
     if (!doc)
         return false;
     if (!xmlDocGetRootElement(doc.get())) {
@@ -823,7 +856,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     ErroLib erroOperacao;
     DesvioErros desvioOperacao(&erroOperacao);
 
-    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro);
+    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
     if (!doc)
         return false;
     xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
