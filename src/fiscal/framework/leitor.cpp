@@ -1,5 +1,7 @@
 #include "fiscal/framework/leitor.h"
 
+#include "fiscal/framework/codificacaoxml.h"
+#include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/virautil.h"
 #include "platform/cp1252.h"
@@ -8,7 +10,10 @@
 #include "platform/exception.h"
 
 #include <QFile>
-#include <QStringDecoder>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 #include <cmath>
 #include <mutex>
@@ -18,56 +23,6 @@ using VIRaUtil::UpperAscii;
 namespace {
 std::mutex g_hookMutex;
 TLeitorLerValorCampoHook g_hook;
-
-const QChar kMask(0xFFFF); // stands in for every character of a comment, PI or CDATA content
-
-// The searchable copy: comments and processing instructions wholly masked, CDATA sections masked
-// inside their markers. Same length as the text, so offsets hold for both.
-QString maskMarkup(const QString &t)
-{
-    if (!t.contains(QLatin1String("<!--")) && !t.contains(QLatin1String("<?")) && !t.contains(QLatin1String("<![CDATA[")))
-        return t;
-    QString m = t;
-    QChar *d = m.data();
-    const qsizetype n = t.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (t[i] != QLatin1Char('<')) {
-            ++i;
-            continue;
-        }
-        QStringView rest = QStringView(t).mid(i);
-        if (rest.startsWith(QLatin1String("<!--"))) {
-            qsizetype e = t.indexOf(QLatin1String("-->"), i + 4);
-            e = e < 0 ? n : e + 3;
-            for (qsizetype k = i; k < e; ++k) d[k] = kMask;
-            i = e;
-        } else if (rest.startsWith(QLatin1String("<?"))) {
-            qsizetype e = t.indexOf(QLatin1String("?>"), i + 2);
-            e = e < 0 ? n : e + 2;
-            for (qsizetype k = i; k < e; ++k) d[k] = kMask;
-            i = e;
-        } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
-            const qsizetype s = i + 9;
-            qsizetype e = t.indexOf(QLatin1String("]]>"), s);
-            if (e < 0) e = n;
-            for (qsizetype k = s; k < e; ++k) d[k] = kMask;
-            i = e < n ? e + 3 : n;
-        } else {
-            ++i;
-        }
-    }
-    return m;
-}
-
-// indexOf limited to [from, end): never scans past the group being searched.
-qsizetype achar(const QString &texto, const QString &agulha, qsizetype from, qsizetype end)
-{
-    if (from < 0 || from >= end)
-        return -1;
-    const qsizetype p = QStringView(texto).mid(from, end - from).indexOf(agulha);
-    return p < 0 ? -1 : from + p;
-}
 
 [[noreturn]] void conteudoInvalido(const QString &tag, const QString &conteudo)
 {
@@ -149,19 +104,348 @@ void SetOnLeitorLerValorCampo(TLeitorLerValorCampoHook hook)
     g_hook = std::move(hook);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// The element index of a document: one pass over the text.
+
 struct TLeitor::Doc {
+    struct Elem {
+        qsizetype ini = 0;      // '<' of the start tag
+        qsizetype nomeFim = 0;  // end of the name in the start tag
+        qsizetype fimAbre = 0;  // just after the start tag's '>'
+        qsizetype iniFecha = 0; // '<' of the end tag (fimAbre for an empty-element tag)
+        qsizetype fim = 0;      // just after the end tag's '>'
+        int pai = -1;
+        int ultimoDesc = -1;    // last element of the subtree (itself when it has no children)
+        bool vazio = false;     // <tag/>
+        bool fechado = false;   // its end tag was found (or it is an empty-element tag)
+    };
+    struct Atributo {
+        QStringView nome;
+        qsizetype valorIni = 0, valorFim = 0; // the value between its quotes
+    };
+
     QString text;
-    QString masked;
-    QString upper; // ASCII upper case of masked
+    QVector<Elem> elems;
+    QHash<QString, QVector<int>> porNome;      // exact name -> elements in document order
+    QHash<QString, QVector<int>> porNomeUpper; // ASCII upper-case name -> elements
+    QSet<int> cobertos;                        // elements an enveloped signature covers
+    QSet<QString> nomesCobertos;
+    QSet<QString> nomesRecusados;              // a signed element with a second one of its name beside it
+
+    QStringView nome(int i) const { return QStringView(text).mid(elems[i].ini + 1, elems[i].nomeFim - elems[i].ini - 1); }
+    QVector<Atributo> atributos(int i) const;
+    QString valorAtributo(int i, QStringView nome) const; // raw, empty when absent
+    QString bruto(int i) const;                           // the content as written, trimmed
+    QString dados(int i) const;                           // the character data, trimmed
+    void indexar();
+    void assinaturas();
 };
+
+namespace {
+inline bool branco(QChar c) { return c.unicode() == ' ' || c.unicode() == '\t' || c.unicode() == '\r' || c.unicode() == '\n'; }
+inline bool fimDeNome(QChar c) { return c.unicode() <= 32 || c == QLatin1Char('>') || c == QLatin1Char('/'); }
+
+// Where the '>' that ends a tag or a declaration is, from k on, over quoted values (and the brackets
+// of an internal subset in a declaration); a '<' outside quotes ends a start tag early.
+qsizetype fimDaMarcacao(const QString &t, qsizetype k, bool declaracao)
+{
+    const qsizetype n = t.size();
+    int colchetes = 0;
+    QChar aspa;
+    for (; k < n; ++k) {
+        const QChar c = t[k];
+        if (!aspa.isNull()) {
+            if (c == aspa) aspa = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            aspa = c;
+        } else if (declaracao && c == QLatin1Char('[')) {
+            ++colchetes;
+        } else if (declaracao && c == QLatin1Char(']')) {
+            --colchetes;
+        } else if (c == QLatin1Char('>') && colchetes <= 0) {
+            break;
+        } else if (!declaracao && c == QLatin1Char('<')) {
+            break;
+        }
+    }
+    return k;
+}
+
+QStringView localDe(QStringView nome)
+{
+    const qsizetype p = nome.indexOf(QLatin1Char(':'));
+    return p < 0 ? nome : nome.mid(p + 1);
+}
+} // namespace
+
+void TLeitor::Doc::indexar()
+{
+    const QString &t = text;
+    const qsizetype n = t.size();
+    QVector<int> pilha;
+    QHash<QStringView, int> abertos; // open elements per name: an end tag of none is stray, unscanned
+    qsizetype i = t.indexOf(QLatin1Char('<'));
+    while (i >= 0 && i < n) {
+        const QStringView resto = QStringView(t).mid(i);
+        qsizetype prox = i + 1;
+        if (resto.startsWith(QLatin1String("<!--"))) {
+            const qsizetype e = t.indexOf(QLatin1String("-->"), i + 4);
+            prox = e < 0 ? n : e + 3;
+        } else if (resto.startsWith(QLatin1String("<![CDATA["))) {
+            const qsizetype e = t.indexOf(QLatin1String("]]>"), i + 9);
+            prox = e < 0 ? n : e + 3;
+        } else if (resto.startsWith(QLatin1String("<?"))) {
+            const qsizetype e = t.indexOf(QLatin1String("?>"), i + 2);
+            prox = e < 0 ? n : e + 2;
+        } else if (resto.startsWith(QLatin1String("<!"))) {
+            // a declaration (DOCTYPE): to its '>', over quoted texts and an internal subset
+            const qsizetype k = fimDaMarcacao(t, i + 2, true);
+            prox = k < n ? k + 1 : n;
+        } else if (resto.startsWith(QLatin1String("</"))) {
+            qsizetype k = i + 2;
+            while (k < n && !fimDeNome(t[k])) ++k;
+            const QStringView nomeFecha = QStringView(t).mid(i + 2, k - i - 2);
+            while (k < n && branco(t[k])) ++k;
+            if (k >= n || t[k] != QLatin1Char('>')) {
+                prox = k; // not an end tag: text
+            } else {
+                prox = k + 1;
+                int alvo = -1;
+                for (int p = abertos.value(nomeFecha) > 0 ? int(pilha.size()) - 1 : -1; p >= 0; --p) {
+                    if (nome(pilha[p]) == nomeFecha) {
+                        alvo = p;
+                        break;
+                    }
+                }
+                if (alvo >= 0) {
+                    // elements left open inside it end where it ends, unclosed
+                    while (int(pilha.size()) > alvo + 1) {
+                        const int aberto = pilha.takeLast();
+                        --abertos[nome(aberto)];
+                        Elem &e = elems[aberto];
+                        e.iniFecha = i;
+                        e.fim = i;
+                        e.ultimoDesc = int(elems.size()) - 1;
+                    }
+                    const int fechado = pilha.takeLast();
+                    --abertos[nome(fechado)];
+                    Elem &e = elems[fechado];
+                    e.iniFecha = i;
+                    e.fim = prox;
+                    e.fechado = true;
+                    e.ultimoDesc = int(elems.size()) - 1;
+                }
+            }
+        } else {
+            qsizetype k = i + 1;
+            while (k < n && !fimDeNome(t[k])) ++k;
+            if (k == i + 1) {
+                prox = i + 1; // "<" followed by a blank or '>': text
+            } else {
+                Elem e;
+                e.ini = i;
+                e.nomeFim = k;
+                k = fimDaMarcacao(t, k, false); // attributes: quoted values may hold '>'
+                if (k >= n || t[k] == QLatin1Char('<')) {
+                    prox = k; // an unterminated start tag is no element
+                } else {
+                    e.fimAbre = k + 1;
+                    e.vazio = t[k - 1] == QLatin1Char('/');
+                    e.pai = pilha.isEmpty() ? -1 : pilha.last();
+                    const int idx = int(elems.size());
+                    if (e.vazio) {
+                        e.iniFecha = e.fimAbre;
+                        e.fim = e.fimAbre;
+                        e.fechado = true;
+                        e.ultimoDesc = idx;
+                        elems.append(e);
+                    } else {
+                        elems.append(e);
+                        pilha.append(idx);
+                        ++abertos[nome(idx)];
+                    }
+                    prox = k + 1;
+                }
+            }
+        }
+        i = prox < n ? t.indexOf(QLatin1Char('<'), prox) : -1;
+    }
+    while (!pilha.isEmpty()) {
+        Elem &e = elems[pilha.takeLast()];
+        e.iniFecha = n;
+        e.fim = n;
+        e.ultimoDesc = int(elems.size()) - 1;
+    }
+    for (int k = 0; k < elems.size(); ++k) {
+        const QString nm = nome(k).toString();
+        porNome[nm].append(k);
+        porNomeUpper[VIRaUtil::UpperAscii(nm)].append(k);
+    }
+}
+
+QVector<TLeitor::Doc::Atributo> TLeitor::Doc::atributos(int i) const
+{
+    QVector<Atributo> r;
+    const Elem &e = elems[i];
+    const qsizetype fim = e.fimAbre - 1;
+    qsizetype k = e.nomeFim;
+    while (k < fim) {
+        while (k < fim && (branco(text[k]) || text[k] == QLatin1Char('/'))) ++k;
+        const qsizetype ini = k;
+        while (k < fim && !branco(text[k]) && text[k] != QLatin1Char('=') && text[k] != QLatin1Char('/')) ++k;
+        if (k == ini) {
+            ++k;
+            continue;
+        }
+        Atributo a;
+        a.nome = QStringView(text).mid(ini, k - ini);
+        while (k < fim && branco(text[k])) ++k;
+        if (k >= fim || text[k] != QLatin1Char('='))
+            continue; // a name without a value
+        ++k;
+        while (k < fim && branco(text[k])) ++k;
+        if (k >= fim || (text[k] != QLatin1Char('"') && text[k] != QLatin1Char('\'')))
+            continue;
+        const QChar aspa = text[k];
+        const qsizetype f = text.indexOf(aspa, k + 1);
+        if (f < 0 || f > fim)
+            break;
+        a.valorIni = k + 1;
+        a.valorFim = f;
+        r.append(a);
+        k = f + 1;
+    }
+    return r;
+}
+
+QString TLeitor::Doc::valorAtributo(int i, QStringView nomeAtrib) const
+{
+    for (const Atributo &a : atributos(i))
+        if (a.nome == nomeAtrib)
+            return text.mid(a.valorIni, a.valorFim - a.valorIni);
+    return QString();
+}
+
+QString TLeitor::Doc::bruto(int i) const
+{
+    const Elem &e = elems[i];
+    if (e.vazio || !e.fechado)
+        return QString();
+    return VIRaUtil::TrimCtl(QStringView(text).mid(e.fimAbre, e.iniFecha - e.fimAbre));
+}
+
+QString TLeitor::Doc::dados(int i) const
+{
+    const Elem &e = elems[i];
+    if (e.vazio || !e.fechado)
+        return QString();
+    const QStringView c = QStringView(text).mid(e.fimAbre, e.iniFecha - e.fimAbre);
+    if (!c.contains(QLatin1Char('<'))) {
+        if (!c.contains(QLatin1Char('&')))
+            return VIRaUtil::TrimCtl(c);
+        QString out;
+        DecodificarEntidadesXML(c, out);
+        return VIRaUtil::TrimCtl(out);
+    }
+    // character data: text decoded, CDATA as written, comments and processing instructions left
+    // out; the markup of child elements stays as written
+    QString out;
+    const qsizetype n = c.size();
+    qsizetype k = 0;
+    while (k < n) {
+        qsizetype lt = c.indexOf(QLatin1Char('<'), k);
+        if (lt < 0) lt = n;
+        DecodificarEntidadesXML(c.mid(k, lt - k), out);
+        if (lt >= n)
+            break;
+        const QStringView resto = c.mid(lt);
+        if (resto.startsWith(QLatin1String("<!--"))) {
+            const qsizetype f = c.indexOf(QLatin1String("-->"), lt + 4);
+            k = f < 0 ? n : f + 3;
+        } else if (resto.startsWith(QLatin1String("<![CDATA["))) {
+            const qsizetype f = c.indexOf(QLatin1String("]]>"), lt + 9);
+            out.append(c.mid(lt + 9, (f < 0 ? n : f) - lt - 9));
+            k = f < 0 ? n : f + 3;
+        } else if (resto.startsWith(QLatin1String("<?"))) {
+            const qsizetype f = c.indexOf(QLatin1String("?>"), lt + 2);
+            k = f < 0 ? n : f + 2;
+        } else {
+            const qsizetype f = c.indexOf(QLatin1Char('>'), lt);
+            const qsizetype ate = f < 0 ? n : f + 1;
+            out.append(c.mid(lt, ate - lt));
+            k = ate;
+        }
+    }
+    return VIRaUtil::TrimCtl(out);
+}
+
+// Enveloped signatures: the element each Reference names by its Id is covered; a second element of
+// the covered name under the signed element's envelope makes that name refused.
+void TLeitor::Doc::assinaturas()
+{
+    QVector<int> refs;
+    for (auto it = porNome.cbegin(); it != porNome.cend(); ++it) {
+        if (localDe(it.key()) != QLatin1String("Signature"))
+            continue;
+        for (int sig : it.value()) {
+            for (int k = sig + 1; k <= elems[sig].ultimoDesc; ++k) {
+                if (localDe(nome(k)) == QLatin1String("Reference")) {
+                    refs.append(sig);
+                    refs.append(k);
+                    break;
+                }
+            }
+        }
+    }
+    if (refs.isEmpty())
+        return;
+    QHash<QString, int> porId;
+    for (int k = 0; k < elems.size(); ++k) {
+        for (const Atributo &a : atributos(k)) {
+            if (a.nome == QLatin1String("Id") || a.nome == QLatin1String("id") || a.nome == QLatin1String("ID")) {
+                porId.insert(text.mid(a.valorIni, a.valorFim - a.valorIni).trimmed(), k);
+                break;
+            }
+        }
+    }
+    for (qsizetype r = 0; r + 1 < refs.size(); r += 2) {
+        const int sig = refs[r];
+        const QString uri = valorAtributo(refs[r + 1], u"URI").trimmed();
+        if (!uri.startsWith(QLatin1Char('#')))
+            continue;
+        const auto it = porId.constFind(uri.mid(1));
+        if (it == porId.cend())
+            continue;
+        const int coberto = it.value();
+        cobertos.insert(coberto);
+        const QString nm = nome(coberto).toString();
+        nomesCobertos.insert(nm);
+        int envelope = elems[sig].pai;
+        if (envelope < 0 || coberto < envelope || coberto > elems[envelope].ultimoDesc)
+            envelope = elems[coberto].pai;
+        if (envelope < 0)
+            continue;
+        int mesmos = 0;
+        for (int k : porNome.value(nm))
+            if (k >= envelope && k <= elems[envelope].ultimoDesc)
+                ++mesmos;
+        if (mesmos > 1)
+            nomesRecusados.insert(nm);
+    }
+}
 
 std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto)
 {
     auto d = std::make_shared<Doc>();
     d->text = texto;
-    d->masked = maskMarkup(texto);
-    d->upper = UpperAscii(d->masked);
+    d->indexar();
+    d->assinaturas();
     return d;
+}
+
+TLeitor::View TLeitor::wholeView(const std::shared_ptr<const Doc> &doc)
+{
+    return View{doc, 0, doc->text.size(), 0, int(doc->elems.size()) - 1};
 }
 
 QString TLeitor::View::text() const
@@ -191,11 +475,10 @@ QString TLeitor::Grupo() const { return FGrupo.text(); }
 void TLeitor::SetGrupo(const QString &texto)
 {
     if (texto == FArquivo->text) {
-        FGrupo = View{FArquivo, 0, FArquivo->text.size()};
+        FGrupo = wholeView(FArquivo);
         return;
     }
-    auto d = makeDoc(texto);
-    FGrupo = View{d, 0, texto.size()};
+    FGrupo = wholeView(makeDoc(texto));
 }
 
 QString TLeitor::Nivel(int nivel) const
@@ -212,19 +495,7 @@ bool TLeitor::CarregarArquivo(const QString &caminho)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(caminho, f.errorString()));
-    const QByteArray raw = f.readAll();
-    QString texto;
-    if (raw.startsWith("\xEF\xBB\xBF")) {
-        texto = QString::fromUtf8(raw.mid(3));
-    } else if (raw.startsWith("\xFF\xFE")) {
-        QStringDecoder dec(QStringConverter::Utf16LE);
-        texto = dec(raw.mid(2));
-    } else if (raw.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(QStringConverter::Utf16BE);
-        texto = dec(raw.mid(2));
-    } else {
-        texto = Cp1252::decode(raw);
-    }
+    const QString texto = CodificacaoXML::Decodificar(f.readAll());
     // TStringList.LoadFromFile + Text: every line ended by CR LF
     QString out;
     out.reserve(texto.size() + 16);
@@ -259,121 +530,145 @@ QString TLeitor::rExtrai(int nivel, const QString &tagInicio, const QString &tag
     if (nivel < 1 || nivel >= FNivel.size())
         return QString();
     const QString ini = tagInicio.trimmed();
-    const QString fim = tagFim.trimmed().isEmpty() ? ini : tagFim.trimmed();
+    const QString fimTexto = tagFim.trimmed().isEmpty() ? ini : tagFim.trimmed();
 
-    FNivel[0] = View{FArquivo, 0, FArquivo->text.size()};
+    FNivel[0] = wholeView(FArquivo);
     const View base = FNivel[nivel - 1];
     FGrupo = View();
-    if (base.empty() || ini.isEmpty())
+    if (base.empty() || ini.isEmpty() || item < 1)
         return QString();
-    const QString &m = base.doc->masked;
-    const qsizetype b = base.begin, e = base.end;
-    const QString fecha = QStringLiteral("</") + fim + QLatin1Char('>');
-    const QString fechaNs = QStringLiteral("</") + fim + QLatin1Char(':');
+    const Doc &d = *base.doc;
 
-    auto acharFecha = [&](qsizetype from, qsizetype &len) -> qsizetype {
-        qsizetype p = achar(m, fecha, from, e);
-        if (p >= 0) {
-            len = fecha.size();
-            return p;
-        }
-        p = achar(m, fechaNs, from, e);
-        if (p >= 0) {
-            len = fim.size() + 3; // the layout cuts after length(end tag) + 3 characters
-            return p;
-        }
-        return -1;
-    };
+    qsizetype b = 0;
+    while (b < fimTexto.size() && !branco(fimTexto[b])) ++b;
+    const QString fimNome = fimTexto.left(b);
+    if (d.nomesRecusados.contains(fimNome))
+        throw DURIvOReDedodadur(QStringLiteral("XML recusado: mais de um grupo <%1> junto ao grupo assinado").arg(fimNome));
+
+    // Candidates for the end tag: elements of that name, or of that prefix ("</soap:"), in the base.
+    QVector<int> prefixados;
+    const QVector<int> *lista = nullptr;
+    const auto it = d.porNome.constFind(fimNome);
+    if (it != d.porNome.cend()) {
+        lista = &it.value();
+    } else {
+        const QString prefixo = fimNome + QLatin1Char(':');
+        for (int k = base.elo; k <= base.ehi; ++k)
+            if (d.nome(k).startsWith(prefixo))
+                prefixados.append(k);
+        lista = &prefixados;
+    }
+    // Where a signature covers elements of this name in the base, only those are read.
+    bool soCobertos = false;
+    if (d.nomesCobertos.contains(fimNome)) {
+        for (int k : *lista)
+            if (k >= base.elo && k <= base.ehi && d.cobertos.contains(k)) {
+                soCobertos = true;
+                break;
+            }
+    }
 
     // Items before the one asked: continue from the previous call when it read the item before.
-    qsizetype corte = b;
-    int feitos = 1;
     ItemCache &cache = FItemCache[nivel];
-    if (item > 1 && cache.doc.lock() == base.doc && cache.begin == b && cache.end == e && cache.tagFim == fim &&
-        cache.item <= item && cache.item >= 1) {
-        corte = cache.corte;
-        feitos = cache.item;
+    qsizetype pos = std::lower_bound(lista->cbegin(), lista->cend(), base.elo) - lista->cbegin();
+    int depoisDe = base.elo - 1;
+    int feitos = 0;
+    if (item > 1 && cache.doc.lock() == base.doc && cache.elo == base.elo && cache.ehi == base.ehi
+        && cache.tagFim == fimTexto && cache.item <= item && cache.item >= 1 && lista != &prefixados) {
+        pos = cache.posLista;
+        depoisDe = cache.depoisDe;
+        feitos = cache.item - 1;
     }
-    for (int i = feitos; i < item; ++i) {
-        const qsizetype p = achar(m, fecha, corte, e);
-        if (p < 0)
-            return QString();
-        corte = p + fecha.size();
+    int achado = -1;
+    for (; pos < lista->size(); ++pos) {
+        const int k = lista->at(pos);
+        if (k > base.ehi)
+            break;
+        if (k <= depoisDe || !d.elems[k].fechado || (soCobertos && !d.cobertos.contains(k)))
+            continue; // nested in the previous item, unclosed, or not the signed one
+        if (feitos + 1 == item) {
+            achado = k;
+            break;
+        }
+        ++feitos;
+        depoisDe = d.elems[k].ultimoDesc;
     }
-    cache = ItemCache{base.doc, b, e, fim, item, corte};
-
-    qsizetype lenFecha = 0;
-    const qsizetype pf = acharFecha(corte, lenFecha);
-    if (pf < 0)
+    if (achado < 0) {
+        cache = ItemCache();
         return QString();
-    const qsizetype limite = pf + lenFecha; // the search text ends just after that closing tag
+    }
+    cache = ItemCache{base.doc, base.elo, base.ehi, fimTexto, item, pos, depoisDe};
 
-    auto acharInicio = [&](const QString &s) -> qsizetype { return achar(m, s, corte, limite); };
-    qsizetype pi = acharInicio(QLatin1Char('<') + ini + QLatin1Char('>'));
-    if (pi < 0) pi = acharInicio(QLatin1Char('<') + ini + QLatin1Char(' '));
-    if (pi < 0) pi = acharInicio(QLatin1Char('<') + ini + QLatin1Char(':'));
-    if (pi < 0)
+    // The start: the first element from the end of the previous item whose start tag begins with
+    // "<" + the start tag text.
+    const QString abre = QLatin1Char('<') + ini;
+    auto casaInicio = [&](int k) {
+        const QStringView s = QStringView(d.text).mid(d.elems[k].ini, d.elems[k].fimAbre - d.elems[k].ini);
+        if (!s.startsWith(abre))
+            return false;
+        const QChar c = s.size() > abre.size() ? s[abre.size()] : QChar();
+        return c == QLatin1Char('>') || c == QLatin1Char(':') || c == QLatin1Char('/') || branco(c);
+    };
+    int inicio = -1;
+    if (casaInicio(achado)) {
+        inicio = achado;
+    } else {
+        for (int k = std::max(depoisDe + 1, base.elo); k <= d.elems[achado].ultimoDesc; ++k) {
+            if (casaInicio(k)) {
+                inicio = k;
+                break;
+            }
+        }
+    }
+    if (inicio < 0)
         return QString();
-
+    const qsizetype limite = std::max(d.elems[achado].fim, d.elems[inicio].fim);
     qsizetype fimGrupo = limite;
-    while (fimGrupo > pi && base.doc->text[fimGrupo - 1].unicode() <= 32)
+    while (fimGrupo > d.elems[inicio].ini && d.text[fimGrupo - 1].unicode() <= 32)
         --fimGrupo;
-    View v{base.doc, pi, fimGrupo};
+    const int ultimo = std::max(d.elems[achado].ultimoDesc, d.elems[inicio].ultimoDesc);
+    View v{base.doc, d.elems[inicio].ini, fimGrupo, inicio, ultimo};
     FNivel[nivel] = v;
     FGrupo = v;
     return v.text();
 }
 
-QString TLeitor::conteudoCampo(const QString &tagIn, const QString &tagParada) const
+int TLeitor::elementoCampo(const QString &tagIn, const QString &tagParada) const
 {
     if (FGrupo.empty())
-        return QString();
-    const QString tag = UpperAscii(tagIn.trimmed());
-    if (tag.isEmpty())
-        return QString();
-    const QString &u = FGrupo.doc->upper;
-    const qsizetype b = FGrupo.begin, e = FGrupo.end;
-
-    // The first start tag of the element: "<TAG" followed by ">", "/" or a blank.
-    auto primeiroInicio = [&](const QString &t) -> qsizetype {
-        const QString abre = QLatin1Char('<') + t;
-        qsizetype p = achar(u, abre, b, e);
-        while (p >= 0) {
-            const qsizetype q = p + abre.size();
-            if (q < e) {
-                const QChar c = u[q];
-                if (c == QLatin1Char('>') || c == QLatin1Char('/') || c.unicode() <= 32)
-                    return p;
-            }
-            p = achar(u, abre, p + 1, e);
-        }
         return -1;
+    const Doc &d = *FGrupo.doc;
+    auto primeiro = [&](const QString &tag) -> int {
+        const auto it = d.porNomeUpper.constFind(UpperAscii(tag));
+        if (it == d.porNomeUpper.cend())
+            return -1;
+        const auto p = std::lower_bound(it->cbegin(), it->cend(), FGrupo.elo);
+        return p != it->cend() && *p <= FGrupo.ehi ? *p : -1;
     };
-
-    const qsizetype pi = primeiroInicio(tag);
-    if (pi < 0)
-        return QString();
+    const QString tag = tagIn.trimmed();
+    if (tag.isEmpty())
+        return -1;
+    const int el = primeiro(tag);
+    if (el < 0)
+        return -1;
     if (!tagParada.trimmed().isEmpty()) {
-        const qsizetype pp = primeiroInicio(UpperAscii(tagParada.trimmed()));
-        if (pp >= 0 && pp < pi)
-            return QString(); // the field lies after the stop tag
+        const int parada = primeiro(tagParada.trimmed());
+        if (parada >= 0 && parada < el)
+            return -1; // the field lies after the stop tag
     }
-    const qsizetype gt = achar(u, QStringLiteral(">"), pi, e);
-    if (gt < 0)
-        return QString();
-    if (u[gt - 1] == QLatin1Char('/'))
-        return QString(); // <tag/> or <tag attr="x"/>
-    const qsizetype ini = gt + 1;
-    const qsizetype fim = achar(u, QStringLiteral("</") + tag + QLatin1Char('>'), ini, e);
-    if (fim < 0)
-        return QString();
-    return VIRaUtil::TrimCtl(QStringView(FGrupo.doc->text).mid(ini, fim - ini));
+    return el;
 }
 
+QString TLeitor::conteudoCampo(const QString &tag, const QString &tagParada) const
+{
+    const int el = elementoCampo(tag, tagParada);
+    return el < 0 ? QString() : FGrupo.doc->dados(el);
+}
 QVariant TLeitor::rCampo(TpcnTipoCampo tipo, const QString &tagIn, const QString &tagParada)
 {
     const QString tag = UpperAscii(tagIn.trimmed());
-    const QString c = conteudoCampo(tagIn, tagParada);
+    const int el = elementoCampo(tagIn, tagParada);
+    const QString bruto = el < 0 ? QString() : FGrupo.doc->bruto(el);
 
     TLeitorLerValorCampoHook hook;
     {
@@ -383,14 +678,16 @@ QVariant TLeitor::rCampo(TpcnTipoCampo tipo, const QString &tagIn, const QString
     if (hook) {
         bool tratado = false;
         QVariant r;
-        hook(tipo, tagIn, c, tratado, r);
+        hook(tipo, tagIn, bruto, tratado, r);
         if (tratado)
             return r;
     }
+    if (tipo == tcEsp)
+        return bruto;
+    const QString c = el < 0 ? QString() : FGrupo.doc->dados(el);
 
     switch (tipo) {
     case tcStr:
-        return ReverterFiltroTextoXML(c);
     case tcEsp:
         return c;
     case tcInt:
@@ -514,60 +811,41 @@ QString TLeitor::rAtributo(const QString &atributo, const QString &tag)
 {
     if (atributo.isEmpty() || FGrupo.empty())
         return QString();
-    const QString &m = FGrupo.doc->masked;
-    const qsizetype b = FGrupo.begin, e = FGrupo.end;
-
-    auto inicioValido = [&](qsizetype p) {
-        if (p <= b) return true;
-        const QChar ant = m[p - 1];
-        return ant.unicode() <= 32 || ant == QLatin1Char('"') || ant == QLatin1Char('\'');
-    };
-    auto acharNome = [&](const QString &s, qsizetype from) -> qsizetype {
-        qsizetype p = achar(m, s, from, e);
-        while (p >= 0) {
-            if (inicioValido(p))
-                return p;
-            p = achar(m, s, p + 1, e);
+    const Doc &d = *FGrupo.doc;
+    QString nome = atributo.trimmed();
+    if (nome.endsWith(QLatin1Char('=')))
+        nome.chop(1);
+    nome = nome.trimmed();
+    auto procurar = [&](int de, QString &valor) -> int {
+        for (int k = de; k <= FGrupo.ehi; ++k) {
+            for (const Doc::Atributo &a : d.atributos(k)) {
+                if (a.nome == nome) {
+                    valor = d.text.mid(a.valorIni, a.valorFim - a.valorIni);
+                    return k;
+                }
+            }
         }
         return -1;
     };
-    QString nome = atributo;
-    QString chave1, chave2;
-    if (nome.endsWith(QLatin1Char('='))) {
-        chave1 = nome;
-        nome.chop(1);
-    } else {
-        chave1 = nome + QLatin1Char('=');
-        chave2 = nome + QLatin1Char(' ');
-    }
-    auto localizar = [&](qsizetype from) -> qsizetype {
-        qsizetype p = acharNome(chave1, from);
-        if (p < 0 && !chave2.isEmpty())
-            p = acharNome(chave2, from);
-        return p;
-    };
-    qsizetype p = localizar(b);
+    QString valor;
+    int el = procurar(FGrupo.elo, valor);
     if (!tag.trimmed().isEmpty()) {
         QString t = tag.trimmed();
         if (!t.startsWith(QLatin1Char('<')))
             t.prepend(QLatin1Char('<'));
-        const qsizetype pt = achar(m, t, b, e);
-        if (pt >= 0 && pt > p)
-            p = localizar(pt);
+        for (int k = FGrupo.elo; k <= FGrupo.ehi; ++k) {
+            if (QStringView(d.text).mid(d.elems[k].ini).startsWith(t)) {
+                if (k > el) {
+                    valor.clear();
+                    el = procurar(k, valor);
+                }
+                break;
+            }
+        }
     }
-    if (p < 0)
+    if (el < 0)
         return QString();
-    qsizetype i = p + nome.size();
-    while (i < e && m[i].unicode() <= 32) ++i;
-    if (i < e && m[i] == QLatin1Char('=')) ++i;
-    while (i < e && m[i].unicode() <= 32) ++i;
-    if (i >= e || (m[i] != QLatin1Char('"') && m[i] != QLatin1Char('\'')))
-        return QString();
-    const QChar aspa = m[i];
-    const qsizetype f = achar(m, QString(aspa), i + 1, e);
-    if (f < 0)
-        return QString();
-    return ReverterFiltroTextoXML(FGrupo.doc->text.mid(i + 1, f - i - 1).trimmed());
+    return ReverterFiltroTextoXML(valor.trimmed());
 }
 
 int TLeitor::PosLast(const QString &subStr, const QString &texto)
@@ -583,7 +861,7 @@ void TLeitor::GroupStore()
 void TLeitor::GroupRestore(bool remover)
 {
     if (FGroup.isEmpty()) {
-        FGrupo = View{FArquivo, 0, FArquivo->text.size()};
+        FGrupo = wholeView(FArquivo);
         return;
     }
     FGrupo = FGroup.last();

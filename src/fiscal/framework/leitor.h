@@ -1,21 +1,27 @@
 #pragma once
 
-// TLeitor (unit pcnLeitor): reads fiscal XML on its text, group by group and field by
-// field, turning each field into a value by the field formats of the writer.
+// TLeitor (unit pcnLeitor): reads fiscal XML group by group and field by field, turning each field
+// into a value by the field formats of the writer.
+//
+// The document is read as XML: one linear pass indexes its elements (start and end tags matched by
+// nesting, attribute values quoted, comments, processing instructions, CDATA and a DOCTYPE skipped),
+// and groups, fields and attributes are found among those elements. So an end tag with blanks before
+// its ">" ("</det >"), a ">" inside an attribute value, a comment or CDATA inside a field and nested
+// elements of one name read as an XML parser reads them; the texts returned (groups, tcEsp fields)
+// are cut from the document as written.
+// Where an enveloped signature covers an element (the one its Reference's Id names), a group of that
+// name is taken only among the covered elements, and a document whose signed element has a second
+// element of the covered name beside it is refused (DURIvOReDedodadur).
 //
 // Deliberate differences from the old reader, all mended faults:
-// - Comments, processing instructions (the XML declaration included) and the inside of CDATA sections
-//   are markup-free for every search: a tag inside them is never taken. The texts returned (groups,
-//   field contents) are cut from the document as written.
 // - tcInt / tcInt64 read an optional sign and digits; any other content ("12.50", "1.250", "12a")
 //   raises EConvertError instead of being read as its digits.
-// - An element with attributes is found by its start tag ("<tag " form) and its content starts after
-//   the end of that start tag; a self-closing element reads as empty.
-// - rAtributo finds a name only where an attribute can start (after a blank, a quote or a tag), so
-//   "Id" does not match the end of "xId".
-// - Groups and fields are cut by offsets into one copy of the document with one cached upper-case
-//   copy, and repeated groups (item 1, 2, 3 ...) continue from where the previous item ended, so
-//   reading n items no longer re-scans the n - 1 before each.
+// - tcStr gives the field's character data: entities decoded once, CDATA sections as written,
+//   comments and processing instructions left out.
+// - rAtributo reads attributes of start tags only, so "Id" does not match the end of "xId" nor text.
+// - CarregarArquivo decodes by the XML encoding rule (fiscal/framework/codificacaoxml.h).
+// - Repeated groups (item 1, 2, 3 ...) continue from where the previous item ended, so reading n
+//   items does not re-scan the n - 1 before each.
 
 #include "fiscal/framework/tipocampo.h"
 
@@ -48,9 +54,9 @@ public:
     void SetGrupo(const QString &texto);
     bool FloatIsIntString = false;
 
-    // A byte-order mark selects UTF-8 or UTF-16; without one the bytes are read as Windows-1252, UTF-8
-    // included (a UTF-8 file without a mark is not decoded as UTF-8). Lines are rejoined with
-    // CR LF. File errors raise Exception.
+    // A byte-order mark selects UTF-8 or UTF-16; else the declaration's encoding; else UTF-8 when the
+    // bytes are valid UTF-8; else Windows-1252. Lines are rejoined with CR LF. File errors raise
+    // Exception.
     bool CarregarArquivo(const QString &caminho);
     bool CarregarArquivo(QTextStream &stream);
 
@@ -73,13 +79,18 @@ public:
 
 private:
     struct Doc;
+    // A part of a document: its text [begin, end) and the elements that start in it [elo, ehi].
     struct View {
         std::shared_ptr<const Doc> doc;
         qsizetype begin = 0, end = 0;
+        int elo = 0, ehi = -1;
         bool empty() const { return !doc || end <= begin; }
         QString text() const;
     };
     static std::shared_ptr<const Doc> makeDoc(const QString &texto);
+    static View wholeView(const std::shared_ptr<const Doc> &doc);
+    // The element of the field, -1 when absent or after the stop tag.
+    int elementoCampo(const QString &tag, const QString &tagParada) const;
     QString conteudoCampo(const QString &tag, const QString &tagParada) const;
 
     std::shared_ptr<const Doc> FArquivo;
@@ -89,10 +100,11 @@ private:
 
     struct ItemCache {
         std::weak_ptr<const Doc> doc;
-        qsizetype begin = 0, end = 0;
+        int elo = 0, ehi = -1;
         QString tagFim;
         int item = 0;
-        qsizetype corte = 0; // offset where the search for `item` starts
+        qsizetype posLista = 0; // where the search for `item` continues in the candidate list
+        int depoisDe = -1;      // last element of the previous item's subtree
     };
     QVector<ItemCache> FItemCache; // per level
 };

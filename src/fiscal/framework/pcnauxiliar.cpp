@@ -509,10 +509,42 @@ bool ValidarPrefixoGTIN(const QString &gtin) { return VIRaValidador::ValidarPref
 // =============================================================================================
 // Text filter and its reverse
 
+QString RemoverCaracteresProibidosXML(const QString &texto)
+{
+    const auto proibido = [](char16_t u) {
+        return (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF;
+    };
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t u = texto[i].unicode();
+        if (proibido(u) || QChar::isSurrogate(u))
+            break;
+    }
+    if (i == n)
+        return texto;
+    QString r;
+    r.reserve(n);
+    r.append(QStringView(texto).left(i));
+    for (; i < n; ++i) {
+        const char16_t u = texto[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(texto[i + 1].unicode())) {
+            r.append(texto[i]);
+            r.append(texto[++i]);
+            continue;
+        }
+        if (proibido(u) || QChar::isSurrogate(u))
+            continue; // a lone surrogate is no character either
+        r.append(texto[i]);
+    }
+    return r;
+}
+
 QString FiltrarTextoXML(bool retirarEspacos, const QString &texto, bool retirarAcentos,
                         bool substituirQuebrasLinha, const QString &quebraDeLinha)
 {
-    QString t = retirarAcentos ? VIRaUtil::TiraAcentos(texto) : texto;
+    QString t = retirarAcentos ? VIRaUtil::TiraAcentos(RemoverCaracteresProibidosXML(texto))
+                               : RemoverCaracteresProibidosXML(texto);
     t = VIRaUtil::EscapeXml(Cp1252::passThrough(t));
     if (retirarEspacos) {
         QString c;
@@ -547,42 +579,38 @@ bool validCodePoint(qint64 cp)
 }
 } // namespace
 
-QString ReverterFiltroTextoXML(const QString &texto)
+void DecodificarEntidadesXML(QStringView t, QString &out)
 {
-    QString t = texto;
-    if (t.contains(QLatin1String("<![CDATA["))) {
-        t.remove(t.indexOf(QLatin1String("<![CDATA[")), 9);
-        const qsizetype e = t.indexOf(QLatin1String("]]>"));
-        if (e >= 0)
-            t.remove(e, 3);
-        return VIRaUtil::TrimCtl(t);
-    }
-    if (!t.contains(QLatin1Char('&')))
-        return VIRaUtil::TrimCtl(t);
-    QString out;
-    out.reserve(t.size());
+    // One pass: a reference is looked for only within the longest one that can be valid, so a
+    // text of many '&' without ';' stays linear.
+    constexpr qsizetype kMaiorReferencia = 12;
     const qsizetype n = t.size();
+    out.reserve(out.size() + n);
+    qsizetype copiarDe = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = t[i];
-        if (c != QLatin1Char('&')) {
-            out.append(c);
+        if (t[i] != QLatin1Char('&'))
             continue;
+        qsizetype semi = -1;
+        for (qsizetype k = i + 1; k < n && k - i <= kMaiorReferencia; ++k) {
+            if (t[k] == QLatin1Char(';')) {
+                semi = k;
+                break;
+            }
+            if (t[k] == QLatin1Char('&'))
+                break;
         }
-        const qsizetype semi = t.indexOf(QLatin1Char(';'), i + 1);
-        if (semi < 0 || semi - i > 12) {
-            out.append(c);
+        if (semi < 0)
             continue;
-        }
-        const QStringView ent = QStringView(t).mid(i + 1, semi - i - 1);
-        QString rep;
-        if (ent == QLatin1String("lt")) rep = QStringLiteral("<");
-        else if (ent == QLatin1String("gt")) rep = QStringLiteral(">");
-        else if (ent == QLatin1String("quot")) rep = QStringLiteral("\"");
-        else if (ent == QLatin1String("apos")) rep = QStringLiteral("'");
-        else if (ent == QLatin1String("amp")) rep = QStringLiteral("&");
+        const QStringView ent = t.mid(i + 1, semi - i - 1);
+        char32_t rep = 0;
+        if (ent == QLatin1String("lt")) rep = '<';
+        else if (ent == QLatin1String("gt")) rep = '>';
+        else if (ent == QLatin1String("quot")) rep = '"';
+        else if (ent == QLatin1String("apos")) rep = '\'';
+        else if (ent == QLatin1String("amp")) rep = '&';
         else if (ent.startsWith(QLatin1Char('#')) && ent.size() > 1) {
             bool ok = false;
-            qint64 cp;
+            qint64 cp = -1;
             if (ent[1] == QLatin1Char('x') || ent[1] == QLatin1Char('X')) {
                 const QStringView h = ent.mid(2);
                 bool hexOnly = !h.isEmpty();
@@ -590,23 +618,45 @@ QString ReverterFiltroTextoXML(const QString &texto)
                     const ushort u = hc.unicode();
                     hexOnly = hexOnly && ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F'));
                 }
-                cp = hexOnly ? h.toLongLong(&ok, 16) : -1;
+                if (hexOnly)
+                    cp = h.toLongLong(&ok, 16);
             } else {
                 const QStringView d = ent.mid(1);
-                cp = VIRaUtil::StrIsNumber(d) ? d.toLongLong(&ok, 10) : -1;
+                if (VIRaUtil::StrIsNumber(d))
+                    cp = d.toLongLong(&ok, 10);
             }
-            if (ok && validCodePoint(cp)) {
-                char32_t u = static_cast<char32_t>(cp);
-                rep = QString::fromUcs4(&u, 1);
-            }
+            if (ok && validCodePoint(cp))
+                rep = static_cast<char32_t>(cp);
         }
-        if (rep.isNull()) {
-            out.append(c);
+        if (rep == 0)
             continue;
+        out.append(t.mid(copiarDe, i - copiarDe));
+        if (rep > 0xFFFF) {
+            out.append(QChar::highSurrogate(rep));
+            out.append(QChar::lowSurrogate(rep));
+        } else {
+            out.append(QChar(char16_t(rep)));
         }
-        out.append(rep);
         i = semi;
+        copiarDe = semi + 1;
     }
+    out.append(t.mid(copiarDe));
+}
+
+QString ReverterFiltroTextoXML(const QString &texto)
+{
+    if (texto.contains(QLatin1String("<![CDATA["))) {
+        QString t = texto;
+        t.remove(t.indexOf(QLatin1String("<![CDATA[")), 9);
+        const qsizetype e = t.indexOf(QLatin1String("]]>"));
+        if (e >= 0)
+            t.remove(e, 3);
+        return VIRaUtil::TrimCtl(t);
+    }
+    if (!texto.contains(QLatin1Char('&')))
+        return VIRaUtil::TrimCtl(texto);
+    QString out;
+    DecodificarEntidadesXML(texto, out);
     return VIRaUtil::TrimCtl(out);
 }
 

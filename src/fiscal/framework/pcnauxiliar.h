@@ -118,6 +118,9 @@ bool ValidarIE(const QString &ie, const QString &uf);
 bool ValidarGTIN(const QString &gtin);
 bool ValidarPrefixoGTIN(const QString &gtin);
 
+// The text without the characters XML 1.0 forbids (controls other than tab, LF and CR, U+FFFE,
+// U+FFFF, lone surrogates). The text filter applies it whatever its accent option.
+QString RemoverCaracteresProibidosXML(const QString &texto);
 QString FiltrarTextoXML(bool retirarEspacos, const QString &texto, bool retirarAcentos = true,
                         bool substituirQuebrasLinha = true, const QString &quebraDeLinha = QStringLiteral(";"));
 // CDATA: the first "<![CDATA[" and the first "]]>" removed. Otherwise each escape decoded once, left to
@@ -125,6 +128,9 @@ QString FiltrarTextoXML(bool retirarEspacos, const QString &texto, bool retirarA
 // &#xHH; hexadecimal) as the Unicode code point it names; a reference that names no valid code point is
 // left as written. Then trimmed.
 QString ReverterFiltroTextoXML(const QString &texto);
+// The escapes of ReverterFiltroTextoXML decoded in one pass and appended to `out` (no CDATA rule,
+// no trimming).
+void DecodificarEntidadesXML(QStringView texto, QString &out);
 
 bool SubStrEmSubStr(const QString &subStr1, const QString &subStr2);
 int RetornarPosEx(const QString &subStr, const QString &texto, int inicio);

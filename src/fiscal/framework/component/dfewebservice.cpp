@@ -190,7 +190,7 @@ void TDFeWebService::EnviarDados()
     if ((!cert.NumeroSerie().isEmpty() || !cert.DadosPFX().isEmpty() || !cert.ArquivoPFX().isEmpty())
         && cert.VerificarValidade) {
         const TDateTime vencimento = ssl.CertDataVenc();
-        if (TDateTime::now() > vencimento)
+        if (ssl.Agora() > vencimento)
             throw DURIvOReDedodadur(QStringLiteral("Data de Validade do Certificado já expirou: ")
                                     + vencimento.toString(QStringLiteral("dd/MM/yyyy")));
     }

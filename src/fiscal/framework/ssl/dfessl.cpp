@@ -102,6 +102,17 @@ void TDadosCertificado::SetSubjectName(const QString &value)
     }
     const qsizetype virgula = value.indexOf(QLatin1Char(','), ini);
     RazaoSocial = virgula >= 0 ? value.mid(ini, virgula - ini) : value.mid(ini);
+    // a common name that is only a formatted CNPJ or CPF ("06.157.250/0001-16", "904.839.260-86")
+    bool soNumero = !RazaoSocial.trimmed().isEmpty();
+    for (QChar c : RazaoSocial)
+        soNumero = soNumero && (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-')
+                                || c == QLatin1Char(' '));
+    if (soNumero) {
+        const QString numero = somenteNumeros(RazaoSocial);
+        if ((numero.size() == 14 && VIRaValidador::ValidarCNPJ(numero).isEmpty())
+            || (numero.size() == 11 && VIRaValidador::ValidarCPF(numero).isEmpty()))
+            CNPJ = numero;
+    }
 }
 
 void TDadosCertificado::SetIssuerName(const QString &value)
@@ -126,6 +137,7 @@ void TDadosCertificado::Clear()
     Certificadora.clear();
     CNPJ.clear();
     DataVenc = TDateTime();
+    DataInicio = TDateTime();
     NumeroSerie.clear();
     RazaoSocial.clear();
     FSubjectName.clear();
@@ -270,6 +282,19 @@ bool TDFeSSLXmlSignClass::VerificarAssinatura(const AnsiString &, QString &MsgEr
 {
     MsgErro.clear();
     throw DURIvOReDedodadur(QStringLiteral("\"ValidarAssinatura\" não suportado em: ") + ClassName());
+}
+
+void TDFeSSLXmlSignClass::VerificarValidadeCertificado()
+{
+    FpDFeSSL.CarregarCertificadoSeNecessario();
+    const TDadosCertificado &dados = FpDFeSSL.DadosCertificado();
+    const TDateTime agora = FpDFeSSL.Agora();
+    if (!dados.DataVenc.isZero() && agora > dados.DataVenc)
+        throw DURIvOReDedodadur(QStringLiteral("Data de Validade do Certificado já expirou: ")
+                                + dados.DataVenc.toString(QStringLiteral("dd/MM/yyyy")));
+    if (!dados.DataInicio.isZero() && agora < dados.DataInicio)
+        throw DURIvOReDedodadur(QStringLiteral("Certificado ainda não é válido: validade a partir de ")
+                                + dados.DataInicio.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 }
 
 AnsiString TDFeSSLXmlSignClass::AdicionarSignatureElement(const AnsiString &ConteudoXML, bool AddX509Data,

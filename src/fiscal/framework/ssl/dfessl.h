@@ -57,8 +57,8 @@ QString TSSLDgstToName(TSSLDgst d);
 QString TSSLTypeToName(TSSLType t);
 
 // ---------------------------------------------------------------------------------------------------
-// Data of one certificate. Setting SubjectName derives RazaoSocial and CNPJ; setting IssuerName
-// derives Certificadora.
+// Data of one certificate. Setting SubjectName derives RazaoSocial and CNPJ (also from a common
+// name that is only a formatted CNPJ or CPF); setting IssuerName derives Certificadora.
 
 class TDadosCertificado {
 public:
@@ -66,6 +66,7 @@ public:
     QString Certificadora;  // derived from IssuerName
     QString CNPJ;           // digits only (CNPJ, or CPF of a person)
     TDateTime DataVenc;     // end of validity, local time; zero when unknown
+    TDateTime DataInicio;   // start of validity, local time; zero when unknown
     QString NumeroSerie;    // upper-case hexadecimal, most significant byte first
     QString RazaoSocial;    // derived from SubjectName
     TSSLTipoCertificado Tipo = tpcDesconhecido;
@@ -191,8 +192,16 @@ public:
     static AnsiString AjustarXMLAssinado(const AnsiString &ConteudoXML, const AnsiString &X509DER);
     static TSSLDgst GetSignDigestAlgorithm(const AnsiString &XmlAssinado);
 
+    // The certificate carried by the signature of the last verification (empty before one, or when
+    // the signature carried none that could be read).
+    const TDadosCertificado &DadosSignatario() const { return FpDadosSignatario; }
+
 protected:
+    // Loads the company certificate when needed and refuses one outside its validity period.
+    void VerificarValidadeCertificado();
+
     TDFeSSL &FpDFeSSL;
+    TDadosCertificado FpDadosSignatario;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -346,6 +355,18 @@ public:
     bool VerificarAssinatura(const AnsiString &ConteudoXML, QString &MsgErro, const QString &infElement,
                              const QString &SignatureNode = QString(), const QString &SelectionNamespaces = QString(),
                              const QString &IdSignature = QString(), const QString &IdAttr = QString());
+    // Who signed the document of the last VerificarAssinatura (subject, CNPJ/CPF, serial, validity),
+    // so that a received document's signer can be compared with its issuer.
+    const TDadosCertificado &DadosSignatario() const { return FSSLXmlSignClass->DadosSignatario(); }
+
+    // The clock that signing checks the certificate's validity against (the system clock by default).
+    using TRelogio = std::function<TDateTime()>;
+    void SetRelogio(TRelogio relogio) { FRelogio = std::move(relogio); }
+    TDateTime Agora() const { return FRelogio ? FRelogio() : TDateTime::now(); }
+
+    // Largest web-service answer or certificate download accepted, in bytes (16 MiB by default).
+    qint64 TamanhoMaximoResposta() const { return FTamanhoMaximoResposta; }
+    void SetTamanhoMaximoResposta(qint64 bytes) { FTamanhoMaximoResposta = bytes; }
 
     // --- digests and signatures ---
     AnsiString CalcHash(QIODevice *AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa, bool Assina = false);
@@ -403,6 +424,8 @@ private:
     bool FTimeOutPorThread = false;
     bool FUseCertificateHTTP = true;
     TDFeSSLAntesDeAssinar FAntesDeAssinar;
+    TRelogio FRelogio;
+    qint64 FTamanhoMaximoResposta = 16 * 1024 * 1024;
 
     std::mutex FHttpSendCriticalSection;
     std::unique_ptr<TDFeSSLCryptClass> FSSLCryptClass;

@@ -5,6 +5,7 @@
 // owner only.
 
 #include "fiscal/framework/ssl/dfessl.h"
+#include "fiscal/framework/ssl/mascara.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,15 +22,21 @@
 
 namespace {
 
-constexpr qsizetype kTamanhoMaximo = 16 * 1024 * 1024;
+struct Destino {
+    QByteArray *corpo;
+    qint64 limite;
+    bool excedeu = false;
+};
 
 size_t acumular(char *dados, size_t tamanho, size_t n, void *destino)
 {
-    auto *corpo = static_cast<QByteArray *>(destino);
+    auto *d = static_cast<Destino *>(destino);
     const size_t total = tamanho * n;
-    if (corpo->size() + qsizetype(total) > kTamanhoMaximo)
+    if (d->limite > 0 && d->corpo->size() + qint64(total) > d->limite) {
+        d->excedeu = true;
         return 0; // ends the transfer
-    corpo->append(dados, qsizetype(total));
+    }
+    d->corpo->append(dados, qsizetype(total));
     return total;
 }
 
@@ -72,15 +79,17 @@ int baixar(const TDFeSSL &ssl, const QString &url, QByteArray &corpo, QString &e
     } else {
         curl_easy_setopt(c, CURLOPT_PROXY, "");
     }
+    Destino destino{&corpo, ssl.TamanhoMaximoResposta()};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, acumular);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &corpo);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &destino);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, mensagem);
     const CURLcode r = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(c);
     if (r != CURLE_OK) {
-        erro = QString::fromUtf8(mensagem[0] ? mensagem : curl_easy_strerror(r));
+        erro = destino.excedeu ? QStringLiteral("Resposta maior que o limite de %1 bytes").arg(destino.limite)
+                               : dfessl::MascararURL(QString::fromUtf8(mensagem[0] ? mensagem : curl_easy_strerror(r)));
         corpo.clear();
         return 0;
     }
@@ -132,6 +141,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
     // 1. the cache path and the address (loading the cache empties both in the facade)
     const QString cache = FpDFeSSL.ArquivoPFX();
     const QString url = FpDFeSSL.URLPFX();
+    const QString urlMostrada = dfessl::MascararURL(url); // the address as messages show it
 
     // 2. a cache with more than 15 days of validity left, or written today, is good
     QString cnpjAtual;
@@ -146,7 +156,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
 
     // 3. download
     if (QUrl(url).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-        throw DURIvOReDedodadur(QStringLiteral("Endereço do Certificado deve usar https: %1").arg(url));
+        throw DURIvOReDedodadur(QStringLiteral("Endereço do Certificado deve usar https: %1").arg(urlMostrada));
     QByteArray corpo;
     QString erro;
     int status = 0;
@@ -155,10 +165,10 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
         status = baixar(FpDFeSSL, url, corpo, erro);
     }
     if (status < 200 || status > 202)
-        throw DURIvOReDedodadur(QStringLiteral("Http erro %1, baixando Certificado de %2").arg(status).arg(url)
+        throw DURIvOReDedodadur(QStringLiteral("Http erro %1, baixando Certificado de %2").arg(status).arg(urlMostrada)
                                 + (erro.isEmpty() ? QString() : QStringLiteral("\r\n") + erro));
     if (corpo.isEmpty())
-        throw DURIvOReDedodadur(QStringLiteral("Certificado obtido de %1 é inválido").arg(url));
+        throw DURIvOReDedodadur(QStringLiteral("Certificado obtido de %1 é inválido").arg(urlMostrada));
 
     // 4. the body is the certificate
     FpDFeSSL.SetDadosPFX(AnsiString(corpo));
@@ -168,13 +178,13 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
         LerInfoCertificadoCarregado();
     } catch (const Exception &) {
         DescarregarCertificado();
-        throw DURIvOReDedodadur(QStringLiteral("Certificado obtido de %1 é inválido").arg(url));
+        throw DURIvOReDedodadur(QStringLiteral("Certificado obtido de %1 é inválido").arg(urlMostrada));
     }
 
     // 5. the same company as the cached certificate
     if (!cnpjAtual.isEmpty() && FpDadosCertificado.CNPJ != cnpjAtual) {
         DescarregarCertificado();
-        throw DURIvOReDedodadur(QStringLiteral("CNPJ do Certificado obtido de %1 é diferente do CNPJ atual").arg(url));
+        throw DURIvOReDedodadur(QStringLiteral("CNPJ do Certificado obtido de %1 é diferente do CNPJ atual").arg(urlMostrada));
     }
 
     // 6. the cache

@@ -4,6 +4,7 @@
 #include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/framework/ssl/http_sendthread.h"
 #include "fiscal/framework/ssl/http_winhttp.h"
+#include "fiscal/framework/ssl/mascara.h"
 
 #include <algorithm>
 #include <chrono>
@@ -61,7 +62,7 @@ AnsiString TDFeSSLHttpClass::Enviar(const AnsiString &ConteudoXML, const QString
         throw DURIvOReDedodadur(QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")
                                     .arg(InternalErrorCode)
                                     .arg(HTTPResultCode)
-                                    .arg(AURL)
+                                    .arg(dfessl::MascararURL(AURL))
                                 + QStringLiteral("\r\n") + GetLastErrorDesc() + QStringLiteral("\r\n")
                                 + resultado.toRawChars());
     return resultado;

@@ -1,6 +1,8 @@
 #include "fiscal/framework/ssl/dfessl_libxml2.h"
 
+#include "fiscal/framework/ssl/dfessl_etapas.h"
 #include "fiscal/framework/ssl/dfessl_openssl_util.h"
+#include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/signature.h"
 
 #include <QFileInfo>
@@ -21,6 +23,8 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/openssl/evp.h>
 
+#include <algorithm>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +34,37 @@ namespace {
 const xmlChar *const kDSigNs = reinterpret_cast<const xmlChar *>("http://www.w3.org/2000/09/xmldsig#");
 const char *const kErroParse = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
 const char *const kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+using Etapas = dfessl::EtapasAssinatura;
+thread_local Etapas *tEtapas = nullptr;
+
+// Adds the CPU time of its scope to one stage when the thread measures.
+qint64 tempoCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+class Cronometro {
+public:
+    explicit Cronometro(qint64 Etapas::*etapa) : FEtapa(etapa)
+    {
+        if (tEtapas)
+            FInicio = tempoCpuNs();
+    }
+    ~Cronometro()
+    {
+        if (tEtapas)
+            tEtapas->*FEtapa += tempoCpuNs() - FInicio;
+    }
+    Cronometro(const Cronometro &) = delete;
+    Cronometro &operator=(const Cronometro &) = delete;
+
+private:
+    qint64 Etapas::*FEtapa;
+    qint64 FInicio = 0;
+};
 
 const xmlChar *X(const char *s) { return reinterpret_cast<const xmlChar *>(s); }
 
@@ -44,10 +79,16 @@ using DocPtr = std::unique_ptr<xmlDoc, DocLiberar>;
 // Errors: libxml2 and xmlsec1 report through handlers of ours, never to the terminal.
 
 struct ErroLib {
+    struct Item {
+        int codigo = 0;
+        int linha = 0;
+        QString mensagem;
+    };
     int codigo = 0;
     QString mensagem;
+    QVector<Item> todos; // every error, in the order reported
     bool existe() const { return !mensagem.isEmpty() || codigo != 0; }
-    void limpar() { codigo = 0; mensagem.clear(); }
+    void limpar() { codigo = 0; mensagem.clear(); todos.clear(); }
 };
 
 thread_local ErroLib tUltimoErro;
@@ -59,8 +100,12 @@ void guardarErroEstruturado(void *destino, xmlErrorPtr e)
     ErroLib *alvo = destino ? static_cast<ErroLib *>(destino) : &tUltimoErro;
     alvo->codigo = e->code;
     alvo->mensagem = QString::fromUtf8(e->message ? e->message : "").trimmed();
-    if (alvo != &tUltimoErro)
-        tUltimoErro = *alvo;
+    if (alvo->todos.size() < 1000)
+        alvo->todos.append(ErroLib::Item{e->code, e->line, alvo->mensagem});
+    if (alvo != &tUltimoErro) {
+        tUltimoErro.codigo = alvo->codigo;
+        tUltimoErro.mensagem = alvo->mensagem;
+    }
 }
 
 void errosXmlSec(const char *file, int line, const char *func, const char *errorObject, const char *errorSubject,
@@ -72,20 +117,32 @@ void errosXmlSec(const char *file, int line, const char *func, const char *error
                            + QString::fromUtf8(msg ? msg : "");
 }
 
-// Sends libxml2's errors of this thread to `destino` while it lives, then restores the handler.
+void semSaida(void *, const char *, ...) {}
+
+// Sends libxml2's errors of this thread to `destino` while it lives (the generic ones, which
+// would go to stderr, are dropped), then restores the handlers.
 class DesvioErros {
 public:
-    explicit DesvioErros(ErroLib *destino) : FHandler(xmlStructuredError), FContexto(xmlStructuredErrorContext)
+    explicit DesvioErros(ErroLib *destino)
+        : FHandler(xmlStructuredError), FContexto(xmlStructuredErrorContext), FGenerico(xmlGenericError),
+          FContextoGenerico(xmlGenericErrorContext)
     {
         xmlSetStructuredErrorFunc(destino, guardarErroEstruturado);
+        xmlSetGenericErrorFunc(nullptr, semSaida);
     }
-    ~DesvioErros() { xmlSetStructuredErrorFunc(FContexto, FHandler); }
+    ~DesvioErros()
+    {
+        xmlSetStructuredErrorFunc(FContexto, FHandler);
+        xmlSetGenericErrorFunc(FContextoGenerico, FGenerico);
+    }
     DesvioErros(const DesvioErros &) = delete;
     DesvioErros &operator=(const DesvioErros &) = delete;
 
 private:
     xmlStructuredErrorFunc FHandler;
     void *FContexto;
+    xmlGenericErrorFunc FGenerico;
+    void *FContextoGenerico;
 };
 
 // prefix + " --> " + code + " - " + message, or the prefix alone when there is no error
@@ -110,7 +167,8 @@ void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *
     xmlStopParser(ctxt);
 }
 
-DocPtr lerXml(const QByteArray &xml, QString &erro)
+// `somenteLeitura`: the tree is not changed afterwards, so small texts are kept inside their nodes.
+DocPtr lerXml(const QByteArray &xml, QString &erro, bool somenteLeitura = false)
 {
     erro.clear();
     tUltimoErro.limpar();
@@ -127,8 +185,10 @@ DocPtr lerXml(const QByteArray &xml, QString &erro)
     DocPtr doc;
     bool bemFormado = false;
     {
+        const Cronometro c(&Etapas::parse);
         DesvioErros desvio(&erroParse);
-        const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+        const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES
+                           | (somenteLeitura ? XML_PARSE_COMPACT : 0);
         doc.reset(xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), nullptr, nullptr, opcoes));
         bemFormado = ctxt->wellFormed != 0;
         if (!erroParse.existe())
@@ -280,12 +340,113 @@ bool registrarIds(xmlDocPtr doc, xmlNodePtr no, const xmlChar *atributo)
     return ok;
 }
 
-QByteArray removerQuebras(QByteArray xml)
+bool ehBrancoXml(xmlChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A text value with its line breaks made blanks: a break, with the blanks around it, becomes one
+// space inside the value and nothing at its ends.
+QByteArray quebrasEmEspaco(const xmlChar *t)
 {
-    xml.replace("\r\n", "");
-    xml.replace('\r', QByteArray());
-    xml.replace('\n', QByteArray());
-    return xml;
+    QByteArray r;
+    const auto *p = reinterpret_cast<const char *>(t);
+    const qsizetype n = qsizetype(qstrlen(p));
+    r.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        if (p[i] != '\r' && p[i] != '\n' && !((p[i] == ' ' || p[i] == '\t'))) {
+            r.append(p[i++]);
+            continue;
+        }
+        // a run of blanks: does it hold a line break?
+        qsizetype j = i;
+        bool quebra = false;
+        while (j < n && ehBrancoXml(xmlChar(p[j]))) {
+            quebra = quebra || p[j] == '\r' || p[j] == '\n';
+            ++j;
+        }
+        if (!quebra)
+            r.append(p + i, j - i);
+        else if (i > 0 && j < n)
+            r.append(' ');
+        i = j;
+    }
+    return r;
+}
+
+// Before canonicalising: whitespace-only text between tags goes (the authorities refuse formatting
+// characters between tags), and line breaks inside values become blanks. Iterative: no recursion
+// depth for hostile nesting.
+void normalizarEspacos(xmlNodePtr raiz)
+{
+    for (xmlNodePtr n = raiz; n;) {
+        if (n->type == XML_ELEMENT_NODE) {
+            bool temElemento = false;
+            for (xmlNodePtr f = n->children; f && !temElemento; f = f->next)
+                temElemento = f->type == XML_ELEMENT_NODE;
+            for (xmlNodePtr f = n->children; f;) {
+                xmlNodePtr proximo = f->next;
+                if (f->type == XML_TEXT_NODE && f->content) {
+                    bool soBranco = true, temQuebra = false;
+                    for (const xmlChar *c = f->content; *c; ++c) {
+                        soBranco = soBranco && ehBrancoXml(*c);
+                        temQuebra = temQuebra || *c == '\r' || *c == '\n';
+                    }
+                    if (soBranco && temElemento) {
+                        xmlUnlinkNode(f);
+                        xmlFreeNode(f);
+                    } else if (temQuebra) {
+                        const QByteArray novo = quebrasEmEspaco(f->content);
+                        xmlNodeSetContentLen(f, reinterpret_cast<const xmlChar *>(novo.constData()), int(novo.size()));
+                    }
+                }
+                f = proximo;
+            }
+        }
+        // next in document order, elements only
+        xmlNodePtr filho = n->children;
+        while (filho && filho->type != XML_ELEMENT_NODE)
+            filho = filho->next;
+        if (filho) {
+            n = filho;
+            continue;
+        }
+        while (n && n != raiz) {
+            xmlNodePtr irmao = n->next;
+            while (irmao && irmao->type != XML_ELEMENT_NODE)
+                irmao = irmao->next;
+            if (irmao) {
+                n = irmao;
+                break;
+            }
+            n = n->parent;
+        }
+        if (n == raiz)
+            break;
+    }
+}
+
+// The value of the first attribute `atributo` at or under `inicio`, in document order.
+QString primeiroId(xmlNodePtr inicio, const QByteArray &atributo)
+{
+    for (xmlNodePtr n = inicio; n;) {
+        if (n->type == XML_ELEMENT_NODE) {
+            if (xmlAttrPtr a = xmlHasProp(n, X(atributo.constData()))) {
+                xmlChar *v = xmlNodeListGetString(n->doc, a->children, 1);
+                const QString r = Q(v);
+                xmlFree(v);
+                return r;
+            }
+            if (n->children) {
+                n = n->children;
+                continue;
+            }
+        }
+        while (n && n != inicio && !n->next)
+            n = n->parent;
+        if (!n || n == inicio)
+            break;
+        n = n->next;
+    }
+    return QString();
 }
 
 bool temDeclaracaoUTF8(const QByteArray &xml)
@@ -295,17 +456,10 @@ bool temDeclaracaoUTF8(const QByteArray &xml)
     return enc >= 0 && inicio.indexOf("utf-8", enc) >= 0;
 }
 
-QByteArray semDeclaracao(const QByteArray &xml)
-{
-    if (!xml.startsWith("<?xml"))
-        return xml;
-    const qsizetype fim = xml.indexOf("?>");
-    return fim >= 0 ? xml.mid(fim + 2) : xml;
-}
-
 // The document's nodes as they are, without re-indenting; empty elements with start and end tags.
 QByteArray serializar(xmlDocPtr doc, bool comDeclaracao)
 {
+    const Cronometro c(&Etapas::serializacao);
     xmlBufferPtr buf = xmlBufferCreate();
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY | XML_SAVE_AS_XML);
     for (xmlNodePtr n = doc->children; n; n = n->next)
@@ -324,34 +478,65 @@ QByteArray serializar(xmlDocPtr doc, bool comDeclaracao)
 struct Subarvore {
     xmlNodePtr raiz;
     xmlNodePtr excluir;
+    xmlNodePtr ultimoPai = nullptr; // the canonicaliser asks in document order: siblings share the answer
+    int ultimoResultado = 0;
 };
 
 int visivel(void *dados, xmlNodePtr no, xmlNodePtr pai)
 {
-    const auto *s = static_cast<const Subarvore *>(dados);
+    auto *s = static_cast<Subarvore *>(dados);
     xmlNodePtr n = (no && no->type == XML_NAMESPACE_DECL) ? pai : no;
-    for (xmlNodePtr p = n; p; p = p->parent) {
-        if (p == s->excluir)
-            return 0;
-        if (p == s->raiz)
-            return 1;
+    if (!n)
+        return s->raiz == nullptr ? 1 : 0;
+    if (n == s->excluir)
+        return 0;
+    if (n == s->raiz)
+        return 1;
+    xmlNodePtr acima = n->parent;
+    if (acima && acima == s->ultimoPai)
+        return s->ultimoResultado;
+    int r = s->raiz == nullptr ? 1 : 0;
+    for (xmlNodePtr p = acima; p; p = p->parent) {
+        if (p == s->excluir) {
+            r = 0;
+            break;
+        }
+        if (p == s->raiz) {
+            r = 1;
+            break;
+        }
     }
-    return s->raiz == nullptr ? 1 : 0;
+    s->ultimoPai = acima;
+    s->ultimoResultado = r;
+    return r;
 }
 
-QByteArray canonicalizar(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr excluir)
+int escreverEm(void *destino, const char *dados, int n)
+{
+    static_cast<QByteArray *>(destino)->append(dados, n);
+    return n;
+}
+
+QByteArray canonicalizar(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr excluir, qsizetype tamanhoPrevisto = 4096)
 {
     Subarvore s{raiz, excluir};
-    xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+    // written straight into one buffer of about the document's size
+    QByteArray out;
+    out.reserve(tamanhoPrevisto);
+    xmlOutputBufferPtr buf = xmlOutputBufferCreateIO(escreverEm, nullptr, &out, nullptr);
     if (!buf)
         throw DURIvOReDedodadur(QStringLiteral("Erro ao selecionar os elementos do XML."));
-    const int r = xmlC14NExecute(doc, visivel, &s, XML_C14N_1_0, nullptr, 0, buf);
-    QByteArray out;
-    if (r >= 0)
-        out = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)), qsizetype(xmlOutputBufferGetSize(buf)));
-    xmlOutputBufferClose(buf);
+    ErroLib erro;
+    int r = -1;
+    {
+        const Cronometro c(&Etapas::c14n);
+        DesvioErros desvio(&erro);
+        r = xmlC14NExecute(doc, visivel, &s, XML_C14N_1_0, nullptr, 0, buf);
+    }
+    if (xmlOutputBufferClose(buf) < 0) // flushes the rest into `out`
+        r = -1;
     if (r < 0 || out.isEmpty())
-        throw DURIvOReDedodadur(QStringLiteral("Erro ao aplicar transformação C14N"));
+        throw DURIvOReDedodadur(TentaPegarMensagemErroDetalhada(QStringLiteral("Erro ao aplicar transformação C14N"), erro));
     return out;
 }
 
@@ -446,11 +631,14 @@ CacheSchemas &cacheSchemas()
 
 } // namespace
 
+void dfessl::MedirEtapas(EtapasAssinatura *destino) { tEtapas = destino; }
+
 // ---------------------------------------------------------------------------------------------------
 
 struct TDFeSSLXmlSignLibXml2::CertificadoSignatario {
     QByteArray der;
     dfessl::CertificadoOpenSSL cert;
+    TDadosCertificado dados;
 };
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL &ADFeSSL)
@@ -489,24 +677,30 @@ AnsiString TDFeSSLXmlSignLibXml2::Assinar(const AnsiString &ConteudoXML, const Q
 {
     (void)SignatureNode, (void)SelectionNamespaces;
     InitLibXML();
+    VerificarValidadeCertificado();
+    ErroLib erroOperacao;
+    DesvioErros desvio(&erroOperacao);
 
-    // 1. a UTF-8 declaration; line breaks go before anything is canonicalised
-    const bool comDeclaracao = temDeclaracaoUTF8(ConteudoXML.bytes());
-    QByteArray xml = removerQuebras(comDeclaracao ? ConteudoXML.bytes() : semDeclaracao(ConteudoXML.bytes()));
-    if (!comDeclaracao)
-        xml.prepend(kDeclaracaoUTF8);
-
-    // 2. the reference
-    const QString atributoId = IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr;
-    const QString uri = EncontrarURI(QString::fromUtf8(xml), docElement, atributoId);
+    // 1. UTF-8 bytes (a byte-order mark dropped, ISO-8859-1 or Windows-1252 converted with the
+    //    declaration rewritten); a UTF-8 declaration is kept in the result
+    const QByteArray xml = CodificacaoXML::NormalizarUTF8(ConteudoXML.bytes());
+    const bool comDeclaracao = temDeclaracaoUTF8(xml);
 
     // 3. parse
     QString erro;
     DocPtr doc = lerXml(xml, erro);
     if (!doc)
         throw DURIvOReDedodadur(erro);
-    if (!xmlDocGetRootElement(doc.get()))
+    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+    if (!raiz)
         throw DURIvOReDedodadur(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+    normalizarEspacos(raiz);
+
+    // 2. the reference: the first identifier attribute at or under docElement
+    const QString atributoId = IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr;
+    const QByteArray atributo = atributoId.toUtf8();
+    xmlNodePtr elementoDoc = docElement.isEmpty() ? raiz : LibXmlLookUpNode(raiz, nomeLocal(docElement), nullptr);
+    const QString uri = elementoDoc ? primeiroId(elementoDoc, atributo) : QString();
 
     // 4. a previous signature of the element is replaced
     if (xmlNodePtr antiga = LibXmlFindSignatureNode(doc.get(), infElement)) {
@@ -519,41 +713,52 @@ AnsiString TDFeSSLXmlSignLibXml2::Assinar(const AnsiString &ConteudoXML, const Q
     xmlNodePtr assinatura = AdicionarNode(doc.get(), modelo.toUtf8(), docElement);
     if (!ehSignature(assinatura))
         throw DURIvOReDedodadur(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
-    if (!descendenteDSig(assinatura, "DigestValue"))
-        throw DURIvOReDedodadur(QStringLiteral("Node DigestValue não encontrado"));
-    if (!filhoDSig(assinatura, "SignedInfo"))
+    xmlNodePtr signedInfo = filhoDSig(assinatura, "SignedInfo");
+    if (!signedInfo)
         throw DURIvOReDedodadur(QStringLiteral("Node SignedInfo não encontrado"));
-    if (!filhoDSig(assinatura, "SignatureValue"))
+    xmlNodePtr digestNo = descendenteDSig(signedInfo, "DigestValue");
+    if (!digestNo)
+        throw DURIvOReDedodadur(QStringLiteral("Node DigestValue não encontrado"));
+    xmlNodePtr valorNo = filhoDSig(assinatura, "SignatureValue");
+    if (!valorNo)
         throw DURIvOReDedodadur(QStringLiteral("Node SignatureValue não encontrado"));
     xmlNodePtr certNo = descendenteDSig(assinatura, "X509Certificate");
     if (!certNo)
         throw DURIvOReDedodadur(QStringLiteral("Node X509Certificate não encontrado"));
-    const QByteArray atributo = atributoId.toUtf8();
-    registrarIds(doc.get(), xmlDocGetRootElement(doc.get()), X(atributo.constData()));
 
     // 7. DigestValue: the referenced element without the signature (enveloped), Canonical XML 1.0
     xmlNodePtr referido = nullptr;
     if (!uri.isEmpty()) {
+        if (!registrarIds(doc.get(), raiz, X(atributo.constData())))
+            throw DURIvOReDedodadur(QStringLiteral("Erro: identificador repetido no documento"));
         const QByteArray id = uri.toUtf8();
         xmlAttrPtr a = xmlGetID(doc.get(), X(id.constData()));
         if (!a || !a->parent)
             throw DURIvOReDedodadur(QStringLiteral("Erro: Falha ao localizar o elemento de Id ") + uri);
         referido = a->parent;
     }
-    const QByteArray canonico = canonicalizar(doc.get(), referido, assinatura);
-    const AnsiString digest = FpDFeSSL.CalcHash(AnsiString(canonico), FpDFeSSL.SSLDgst(), outBase64, false);
-    xmlNodeSetContent(descendenteDSig(assinatura, "DigestValue"), X(digest.constData()));
+    const QByteArray canonico = canonicalizar(doc.get(), referido, assinatura, xml.size() + 1024);
+    AnsiString digest;
+    {
+        const Cronometro c(&Etapas::digest);
+        digest = FpDFeSSL.CalcHash(AnsiString(canonico), FpDFeSSL.SSLDgst(), outBase64, false);
+    }
+    xmlNodeSetContent(digestNo, X(digest.constData()));
 
     // 8. SignatureValue: SignedInfo, canonical, signed with the company key
-    const QByteArray signedInfo = canonicalizar(doc.get(), filhoDSig(assinatura, "SignedInfo"), nullptr);
-    const AnsiString valor = FpDFeSSL.CalcHash(AnsiString(signedInfo), FpDFeSSL.SSLDgst(), outBase64, true);
-    xmlNodeSetContent(filhoDSig(assinatura, "SignatureValue"), X(valor.constData()));
+    const QByteArray canonicoSignedInfo = canonicalizar(doc.get(), signedInfo, nullptr);
+    AnsiString valor;
+    {
+        const Cronometro c(&Etapas::rsa);
+        valor = FpDFeSSL.CalcHash(AnsiString(canonicoSignedInfo), FpDFeSSL.SSLDgst(), outBase64, true);
+    }
+    xmlNodeSetContent(valorNo, X(valor.constData()));
 
     // 9. the certificate
     const QByteArray der = FpDFeSSL.DadosCertificado().DERBase64.toLatin1();
     xmlNodeSetContent(certNo, X(der.constData()));
 
-    // 10-12. the document as signed
+    // 10-12. the document as signed: no line break and no blank between tags is left
     return AnsiString(serializar(doc.get(), comDeclaracao));
 }
 
@@ -561,7 +766,9 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
 {
     InitLibXML();
     MsgErro.clear();
-    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro);
+    ErroLib erroOperacao;
+    DesvioErros desvioOperacao(&erroOperacao);
+    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
     if (!doc)
         return false;
     if (!xmlDocGetRootElement(doc.get())) {
@@ -615,14 +822,25 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
     xmlSchemaSetValidStructuredErrors(vctx, guardarErroEstruturado, &erroValidacao);
     int r = 0;
     {
+        const Cronometro c(&Etapas::schema);
         DesvioErros desvio(&erroValidacao);
         r = xmlSchemaValidateDoc(vctx, doc.get());
     }
     xmlSchemaFreeValidCtxt(vctx);
     if (r == 0)
         return true;
-    MsgErro = erroValidacao.existe() ? TentaPegarMensagemErroDetalhada(QString(), erroValidacao)
-                                     : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
+    if (!erroValidacao.existe()) {
+        MsgErro = QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
+        return false;
+    }
+    // every error in the order the validator meets them in the document, each with its line: the
+    // first is usually the cause of the others
+    QStringList linhas;
+    for (const ErroLib::Item &e : erroValidacao.todos)
+        linhas << QStringLiteral(" --> %1 - Linha %2: %3").arg(e.codigo).arg(e.linha).arg(e.mensagem);
+    if (linhas.isEmpty())
+        linhas << TentaPegarMensagemErroDetalhada(QString(), erroValidacao);
+    MsgErro = linhas.join(QStringLiteral("\r\n"));
     return false;
 }
 
@@ -634,8 +852,11 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     (void)SignatureNode, (void)SelectionNamespaces, (void)IdSignature;
     InitLibXML();
     MsgErro.clear();
+    FpDadosSignatario.Clear();
+    ErroLib erroOperacao;
+    DesvioErros desvioOperacao(&erroOperacao);
 
-    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro);
+    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
     if (!doc)
         return false;
     xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
@@ -657,43 +878,57 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     }
     xmlNodePtr referencia = descendenteDSig(filhoDSig(assinatura, "SignedInfo"), "Reference");
     if (!referencia) {
-        MsgErro = QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
+        MsgErro = QStringLiteral("Erro: a assinatura não tem <Reference> em <SignedInfo>");
         return false;
     }
     xmlChar *uriAttr = xmlGetProp(referencia, X("URI"));
     const QString uri = Q(uriAttr);
     xmlFree(uriAttr);
     const QByteArray local = nomeLocal(infElement);
-    if (!uri.isEmpty() && !local.isEmpty()) {
+    if (!uri.isEmpty()) {
         const QByteArray id = uri.startsWith(QLatin1Char('#')) ? uri.mid(1).toUtf8() : QByteArray();
         xmlAttrPtr a = id.isEmpty() ? nullptr : xmlGetID(doc.get(), X(id.constData()));
+        if (!a) {
+            MsgErro = QStringLiteral("Erro: a referência \"%1\" da assinatura não aponta para nenhum elemento do documento")
+                          .arg(uri);
+            return false;
+        }
         // the element referred to must be the document's signed element, not one placed elsewhere
-        xmlNodePtr assinado = LibXmlLookUpNode(raiz, local, nullptr);
-        if (!a || a->parent != assinado) {
-            MsgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"%1\" foi alterado").arg(infElement);
+        xmlNodePtr assinado = local.isEmpty() ? nullptr : LibXmlLookUpNode(raiz, local, nullptr);
+        if (!local.isEmpty() && a->parent != assinado) {
+            MsgErro = QStringLiteral("Erro: a referência \"%1\" da assinatura não aponta para o elemento \"%2\" do documento")
+                          .arg(uri, infElement);
             return false;
         }
     }
 
     // the signer's certificate, as the signature carries it
     xmlNodePtr certNo = descendenteDSig(filhoDSig(assinatura, "KeyInfo"), "X509Certificate");
-    xmlChar *certTexto = certNo ? xmlNodeGetContent(certNo) : nullptr;
+    if (!certNo) {
+        MsgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
+        return false;
+    }
+    xmlChar *certTexto = xmlNodeGetContent(certNo);
     const QByteArray certBase64 = certTexto ? QByteArray(reinterpret_cast<const char *>(certTexto)) : QByteArray();
     xmlFree(certTexto);
     const QByteArray der = QByteArray::fromBase64(certBase64.simplified().replace(' ', QByteArray()));
     dfessl::CertificadoOpenSSL &cert = FSignatario->cert;
     if (der.isEmpty() || der != FSignatario->der) {
         FSignatario->der.clear();
+        FSignatario->dados.Clear();
         cert.Liberar();
-        if (X509 *c = dfessl::LerX509DER(der)) {
+        if (X509 *c = der.isEmpty() ? nullptr : dfessl::LerX509DER(der)) {
             cert.Definir(c, nullptr, nullptr);
             FSignatario->der = der;
+            dfessl::PreencherDadosCertificado(FSignatario->dados, c, false);
+            FSignatario->dados.Tipo = tpcDesconhecido;
         }
     }
     if (!cert.Certificado()) {
-        MsgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
+        MsgErro = QStringLiteral("Erro: o certificado da assinatura (<X509Certificate>) não pode ser lido");
         return false;
     }
+    FpDadosSignatario = FSignatario->dados;
 
     DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
     if (!ctx || !restringirContexto(ctx.get()))
@@ -702,7 +937,12 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     if (!ctx->signKey)
         throw DURIvOReDedodadur(QStringLiteral("Erro obter a Chave Publica de <X509Certificate>"));
     tUltimoErro.limpar();
-    if (xmlSecDSigCtxVerify(ctx.get(), assinatura) < 0) {
+    int verificado = 0;
+    {
+        const Cronometro c(&Etapas::rsa);
+        verificado = xmlSecDSigCtxVerify(ctx.get(), assinatura);
+    }
+    if (verificado < 0) {
         MsgErro = TentaPegarMensagemErroDetalhada(QStringLiteral("Erro ao verificar assinatura do arquivo:"));
         return false;
     }
@@ -718,5 +958,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
             return false;
         }
     }
+    MsgErro = QStringLiteral("Erro: SignatureValue não confere: o <SignedInfo> foi alterado ou não foi assinado "
+                             "pela chave do certificado da assinatura");
     return false;
 }

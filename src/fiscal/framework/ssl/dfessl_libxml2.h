@@ -4,15 +4,20 @@
 // verifies with xmlsec1 (OpenSSL); TDFeSSLXmlSignMsXml (xsMsXml, the stored setting of the fiscal
 // components) takes the same road, so a configuration saved with it keeps working.
 //
-// Signing: enveloped signature over the element whose identifier attribute the Reference names,
-// Canonical XML 1.0, digest and signature by the facade's SSLDgst (SHA-1 / RSA-SHA1 by default),
-// computed by the crypto back-end through the facade's CalcHash with the company key. Line breaks are removed before the document is
-// canonicalised, and the document is written back without re-indenting, so the bytes signed are
-// the bytes sent.
+// Signing: the certificate must be within its validity period; the input becomes UTF-8 (a byte-order
+// mark dropped, ISO-8859-1 / Windows-1252 converted, the declaration rewritten); enveloped signature
+// over the element whose identifier attribute the Reference names, Canonical XML 1.0, digest and
+// signature by the facade's SSLDgst (SHA-1 / RSA-SHA1 by default), computed by the crypto back-end
+// through the facade's CalcHash with the company key. Before canonicalising, whitespace-only text
+// between tags is removed and a line break inside a value becomes one blank; the document is written
+// back without re-indenting, so the bytes signed are the bytes sent.
 // Verification: the element the Reference points to, with its own SignedInfo and DigestMethod,
-// against the certificate carried in the signature; the company certificate stays loaded.
+// against the certificate carried in the signature; each failure has its own message, the signer's
+// certificate data stay in DadosSignatario, and the company certificate stays loaded.
 // Parsing never substitutes entities, loads DTDs or touches the network; a DOCTYPE is refused.
-// Validation: each compiled schema is kept per file (recompiled when the file changes).
+// Every libxml2 and xmlsec1 error of a call is captured into its message; none reaches stderr.
+// Validation: each compiled schema is kept per file (recompiled when the file changes); every
+// error is reported, in the order met, with its line.
 
 #include "fiscal/framework/ssl/dfessl.h"
 

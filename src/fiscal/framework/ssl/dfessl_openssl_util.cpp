@@ -254,11 +254,11 @@ QString NomeX500(const X509_NAME *nome, bool ordemInversa)
     return QString::fromUtf8(dados, qsizetype(n));
 }
 
-TDateTime DataVencimentoLocal(X509 *cert)
+namespace {
+TDateTime tempoLocal(const ASN1_TIME *t)
 {
     // ASN1_TIME_to_tm reads UTCTime with the RFC 5280 rule (50-99: 19xx, 00-49: 20xx) and
     // GeneralizedTime with its four-digit year.
-    const ASN1_TIME *t = X509_get0_notAfter(cert);
     struct tm tm {};
     if (!t || ASN1_TIME_to_tm(t, &tm) != 1)
         return TDateTime();
@@ -268,6 +268,10 @@ TDateTime DataVencimentoLocal(X509 *cert)
         return TDateTime();
     return TDateTime::fromQDateTime(QDateTime(d, h, QTimeZone::utc()).toLocalTime());
 }
+} // namespace
+
+TDateTime DataVencimentoLocal(X509 *cert) { return tempoLocal(X509_get0_notAfter(cert)); }
+TDateTime DataInicioLocal(X509 *cert) { return tempoLocal(X509_get0_notBefore(cert)); }
 
 QString DERBase64(X509 *cert)
 {
@@ -314,6 +318,7 @@ void PreencherDadosCertificado(TDadosCertificado &dados, X509 *cert, bool ordemI
     if (dados.CNPJ.isEmpty())
         dados.CNPJ = TaxIdDasExtensoes(cert);
     dados.DataVenc = DataVencimentoLocal(cert);
+    dados.DataInicio = DataInicioLocal(cert);
     dados.SetIssuerName(NomeX500(X509_get_issuer_name(cert), ordemInversa));
     dados.DERBase64 = DERBase64(cert);
 }

@@ -60,6 +60,7 @@ QString NumeroSerieHex(X509 *cert);
 QString ThumbPrintSHA1(X509 *cert);
 QString NomeX500(const X509_NAME *nome, bool ordemInversa);
 TDateTime DataVencimentoLocal(X509 *cert);
+TDateTime DataInicioLocal(X509 *cert);
 QString DERBase64(X509 *cert);
 // CNPJ (OID 2.16.76.1.3.3) or, failing it, the CPF of the holder's data (2.16.76.1.3.1) from the
 // subject alternative names; empty when neither is there.

@@ -1,5 +1,7 @@
 #include "fiscal/framework/ssl/http_reqresp.h"
 
+#include "fiscal/framework/ssl/mascara.h"
+
 #include <QByteArray>
 #include <QTime>
 #include <QUrl>
@@ -49,21 +51,6 @@ QString boolStr(bool b)
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// Header values that carry credentials are not written to the trace.
-QString semCredenciais(const QString &cabecalhos)
-{
-    QStringList linhas = cabecalhos.split(QStringLiteral("\r\n"));
-    for (QString &l : linhas) {
-        const int p = l.indexOf(QLatin1Char(':'));
-        const QString nome = l.left(p).trimmed();
-        if (p > 0
-            && (nome.compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0
-                || nome.compare(QLatin1String("Proxy-Authorization"), Qt::CaseInsensitive) == 0))
-            l = nome + QStringLiteral(": ***");
-    }
-    return linhas.join(QStringLiteral("\r\n"));
-}
-
 AnsiString pemDe(BIO *bio)
 {
     char *dados = nullptr;
@@ -97,6 +84,8 @@ QString textoDaTabela(int codigo)
                               "chave privada");
     case ReqRespErro::ChavePrivada:
         return QStringLiteral("Falha ao obter a Chave Privada do Certificado para comunicação segura");
+    case ReqRespErro::RespostaGrande:
+        return QStringLiteral("A resposta do servidor é maior que o limite de tamanho aceito (TamanhoMaximoResposta)");
     default: return {};
     }
 }
@@ -322,7 +311,7 @@ bool RIDOzWinReqResp::InternalOpenRequest()
 bool RIDOzWinReqResp::SetHeaderReq()
 {
     FHeadersEnviados = ComputedHeaders();
-    Trace(QStringLiteral("  SetHeaderReq:\r\n") + semCredenciais(FHeadersEnviados));
+    Trace(QStringLiteral("  SetHeaderReq:\r\n") + dfessl::MascararCabecalhos(FHeadersEnviados));
     VerificarAbortado();
     return IsConnectionActive();
 }
@@ -330,8 +319,9 @@ bool RIDOzWinReqResp::SetHeaderReq()
 bool RIDOzWinReqResp::SendData()
 {
     const QByteArray corpo = DataToSend();
-    Trace(QStringLiteral("  SendData: ") + QString::number(corpo.size()) + QStringLiteral(" bytes\r\n")
-          + QString::fromUtf8(corpo));
+    if (!LogFile.isEmpty()) // the body is put together only for a trace
+        Trace(QStringLiteral("  SendData: ") + QString::number(corpo.size()) + QStringLiteral(" bytes\r\n")
+              + QString::fromUtf8(corpo));
     VerificarAbortado();
     return IsConnectionActive();
 }
@@ -458,7 +448,7 @@ bool RIDOzWinReqResp::AdjustForRedirection(int AStatus)
 
     ++FRedirections;
     Trace(QStringLiteral("AdjustForRedirection - ") + QString::number(FRedirections));
-    Trace(QStringLiteral("  Location: ") + local);
+    Trace(QStringLiteral("  Location: ") + dfessl::MascararURL(local));
 
     QString base = FProtocol + QStringLiteral("://")
         + (FHost.contains(QLatin1Char(':')) ? QLatin1Char('[') + FHost + QLatin1Char(']') : FHost)
@@ -468,7 +458,7 @@ bool RIDOzWinReqResp::AdjustForRedirection(int AStatus)
     auto recusar = [&](const QString &motivo) {
         SetErro(ReqRespErro::RedirecionamentoRecusado);
         throw ERIDOzWinReqResp(QStringLiteral("Redirecionamento para \"%1\" recusado: %2. %3")
-                                   .arg(local, motivo, GetWinInetError(ReqRespErro::RedirecionamentoRecusado)));
+                                   .arg(dfessl::MascararURL(local), motivo, GetWinInetError(ReqRespErro::RedirecionamentoRecusado)));
     };
     if (!destino.isValid() || destino.host().isEmpty()
         || destino.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
@@ -505,7 +495,8 @@ void RIDOzWinReqResp::Execute(QByteArray &Resposta)
     FInternalErrorCode = 0;
     FHttpResultCode = 0;
     try {
-        Trace(QStringLiteral("OpenSession, URL: ") + FURL + QStringLiteral(", Proxy: ") + ProxyText());
+        Trace(QStringLiteral("OpenSession, URL: ") + dfessl::MascararURL(FURL) + QStringLiteral(", Proxy: ")
+              + dfessl::MascararURL(ProxyText()));
         CheckProxy();
         if (!InternalOpenSession())
             Falhar(QStringLiteral("Falha abrindo Sessão HTTP. %s"));
@@ -519,7 +510,7 @@ void RIDOzWinReqResp::Execute(QByteArray &Resposta)
             if (!InternalOpenConnection())
                 Falhar(QStringLiteral("Falha abrindo Conexão HTTP. %s"));
 
-            Trace(QStringLiteral("OpenRequest, Method: ") + FMethod + QStringLiteral(", URI: ") + FURI
+            Trace(QStringLiteral("OpenRequest, Method: ") + FMethod + QStringLiteral(", URI: ") + dfessl::MascararURL(FURI)
                   + QStringLiteral(", UseSSL: ") + boolStr(UseSSL()));
             if (!InternalOpenRequest())
                 Falhar(QStringLiteral("Falha abrindo Requisição HTTP. %s"));
@@ -541,7 +532,7 @@ void RIDOzWinReqResp::Execute(QByteArray &Resposta)
             if (!ReceiveResponse())
                 Falhar(QStringLiteral("Falha ao Receber Resposta. %s"));
             Trace(QStringLiteral("  Response Header: ") + QString::number(HeaderResp.Text().size())
-                  + QStringLiteral("\r\n") + HeaderResp.Text());
+                  + QStringLiteral("\r\n") + dfessl::MascararCabecalhos(HeaderResp.Text()));
 
             Resposta.clear();
             constexpr long long kBloco = 32768;
@@ -553,10 +544,17 @@ void RIDOzWinReqResp::Execute(QByteArray &Resposta)
                 Trace(QStringLiteral("  BytesRead: ") + QString::number(lidos));
                 if (lidos == 0)
                     break;
+                if (TamanhoMaximoResposta > 0 && Resposta.size() + lidos > TamanhoMaximoResposta) {
+                    Resposta.clear();
+                    SetErro(ReqRespErro::RespostaGrande);
+                    Falhar(QStringLiteral("Resposta do servidor maior que o limite de %1 bytes. %s")
+                               .arg(TamanhoMaximoResposta));
+                }
                 Resposta.append(bloco.constData(), static_cast<qsizetype>(lidos));
             }
-            Trace(QStringLiteral("  Response Data: ") + QString::number(Resposta.size()) + QStringLiteral("\r\n")
-                  + QString::fromUtf8(Resposta));
+            if (!LogFile.isEmpty())
+                Trace(QStringLiteral("  Response Data: ") + QString::number(Resposta.size()) + QStringLiteral("\r\n")
+                      + QString::fromUtf8(Resposta));
 
             FHttpResultCode = GetLastHttpResultCode();
             if (!AdjustForRedirection(FHttpResultCode))

@@ -63,6 +63,7 @@ inline constexpr int CanalSeguro = 12157;
 inline constexpr int CertificadoServidor = 12175;
 inline constexpr int CertificadoSemChave = 12185;
 inline constexpr int ChavePrivada = 12186;
+inline constexpr int RespostaGrande = 12190; // the answer passed TamanhoMaximoResposta (our own code)
 } // namespace ReqRespErro
 
 class RIDOzWinReqResp {
@@ -100,6 +101,7 @@ public:
     QString ProxyHost, ProxyPass, ProxyPort, ProxyUser;
     TSSLType SSLType = LT_all;
     int TimeOut = 10000; // milliseconds, each step
+    qint64 TamanhoMaximoResposta = 16 * 1024 * 1024; // bytes of an answer body; 0: no limit
     // PEM bundle of the authorities the server certificate must chain to; empty: the system's.
     QString CAFile;
     // Follow redirections (301, 302, 303, 307); off: a redirection is returned as the answer.

@@ -31,6 +31,7 @@ void configurarMotor(RIDOzWinHTTPReqResp &m, const TDFeSSLHttpClass &b, TDFeSSL 
         m.HeaderReq.Linhas.append(linha);
     m.SSLType = ssl.SSLType();
     m.TimeOut = ssl.TimeOut();
+    m.TamanhoMaximoResposta = ssl.TamanhoMaximoResposta();
     m.CAFile = ssl.ArquivoCA();
     if (!b.DataReq.isEmpty())
         m.Data = AnsiString(b.DataReq);

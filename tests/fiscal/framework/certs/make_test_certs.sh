@@ -19,6 +19,10 @@
 #   a3-somente-cert.pfx               certificate without its private key (the key on a token)
 #   antigo.pem                        validity ended 31/12/1999 23:59:59 UTC (two-digit UTCTime 99)
 #   longo.pem                         validity ends 31/12/2060 23:59:59 UTC (GeneralizedTime)
+#   expirado.pfx                      company certificate whose validity ended yesterday
+#   futuro.pfx                        company certificate valid only from tomorrow on
+#   cn-cnpj.pem/.pfx                  common name only a formatted CNPJ ("06.157.250/0001-16")
+#   cn-cpf.pem/.pfx                   common name only a formatted CPF ("904.839.260-86")
 #
 # Every private key and PFX file is written with mode 0600.
 set -euo pipefail
@@ -84,6 +88,10 @@ basicConstraints = CA:false
 keyUsage = critical, digitalSignature, nonRepudiation, keyEncipherment
 extendedKeyUsage = clientAuth
 subjectAltName = otherName:2.16.76.1.3.3;OCTETSTRING:98765432000198
+[ ext_simples ]
+basicConstraints = CA:false
+keyUsage = critical, digitalSignature, nonRepudiation, keyEncipherment
+extendedKeyUsage = clientAuth
 [ ext_pessoa ]
 basicConstraints = CA:false
 keyUsage = critical, digitalSignature, nonRepudiation, keyEncipherment
@@ -128,6 +136,10 @@ issue venc10 "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:12345678000195" ext_empre
 issue antigo "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:12345678000195" ext_empresa 4001 980101000000Z 991231235959Z
 issue longo "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:12345678000195" ext_empresa 4002 "$NOW" 20601231235959Z
 issue venc10-outra "/C=BR/O=ICP-Brasil/CN=OUTRA EMPRESA SA:98765432000198" ext_outra 3003 "$NOW" "$(utc_days 10)"
+issue expirado "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:12345678000195" ext_empresa 5001 "$(utc_days -30)" "$(utc_days -1)"
+issue futuro "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:12345678000195" ext_empresa 5002 "$(utc_days 1)" "$(utc_days 30)"
+issue cn-cnpj "/C=BR/O=ICP-Brasil/CN=06.157.250\/0001-16" ext_simples 5003 "$NOW" "$FAR"
+issue cn-cpf "/C=BR/O=ICP-Brasil/CN=904.839.260-86" ext_simples 5004 "$NOW" "$FAR"
 
 pfx() { # pfx <out> <cert> <key> <password> [extra args]
     local out=$1 cert=$2 key=$3 pass=$4
@@ -138,7 +150,7 @@ pfx empresa.pfx empresa.pem empresa.key "$SENHA" -name "EMPRESA TESTE LTDA"
 pfx empresa-sem-senha.pfx empresa.pem empresa.key ""
 pfx empresa-legacy.pfx empresa.pem empresa.key "$SENHA" -legacy
 pfx empresa-cadeia.pfx empresa.pem empresa.key "$SENHA" -certfile ca.pem
-for n in somente-ext pessoa outra venc20 venc10 venc10-outra; do
+for n in somente-ext pessoa outra venc20 venc10 venc10-outra expirado futuro cn-cnpj cn-cpf; do
     pfx "$n.pfx" "$n.pem" "$n.key" "$SENHA"
 done
 $OPENSSL pkcs12 -export -nokeys -in empresa.pem -out a3-somente-cert.pfx -passout pass:

@@ -62,6 +62,8 @@ TEST_P(CryptoBackEnd, DadosDoCertificadoIguaisAoOpenSSL)
         {"somente-ext.pfx", "somente-ext.pem", "12345678000195", "EMPRESA EXTENSAO LTDA"}, // ICP-Brasil field
         {"pessoa.pfx", "pessoa.pem", "52998224725", "FULANO DE TAL"},                    // holder data: CPF
         {"outra.pfx", "outra.pem", "98765432000198", "OUTRA EMPRESA SA"},
+        {"cn-cnpj.pfx", "cn-cnpj.pem", "06157250000116", "06.157.250/0001-16"},              // CN only a CNPJ
+        {"cn-cpf.pfx", "cn-cpf.pem", "90483926086", "904.839.260-86"},                      // CN only a CPF
     };
     for (const Caso &c : casos) {
         TDFeSSL ssl;

@@ -188,6 +188,10 @@ TEST(DadosCertificado, DerivacaoDoSubjectEDoIssuer)
         {"CN=EMPRESA:12345678000100", "EMPRESA", ""},                      // no valid CNPJ nor CPF
         {"CN=SO O NOME", "SO O NOME", ""},
         {"O=ICP-Brasil, C=BR", "", ""},
+        {"C=BR, O=ICP-Brasil, CN=06.157.250/0001-16", "06.157.250/0001-16", "06157250000116"}, // only a CNPJ
+        {"CN=904.839.260-86, O=ICP-Brasil", "904.839.260-86", "90483926086"},                 // only a CPF
+        {"CN=06.157.250/0001-17", "06.157.250/0001-17", ""},                                  // check digit wrong
+        {"CN=904.839.260-8", "904.839.260-8", ""},
     };
     for (const Caso &c : casos) {
         TDadosCertificado d;

@@ -146,7 +146,7 @@ TEST_P(Assinatura, CopiasAlteradasFalhamNosDois)
     const qsizetype p = valorAlterado.indexOf("<SignatureValue>") + 20;
     valorAlterado[p] = valorAlterado[p] == 'A' ? 'B' : 'A';
     EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(valorAlterado), msg, QStringLiteral("infNFe")));
-    EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
+    EXPECT_TRUE(msg.startsWith(QString::fromUtf8("Erro: SignatureValue não confere"))) << msg.toStdString();
     EXPECT_NE(xmlsec.verificar(valorAlterado), 0);
 
     // SignedInfo changed: another digest algorithm named than the one used

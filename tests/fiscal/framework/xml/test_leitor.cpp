@@ -199,8 +199,14 @@ TEST(TLeitor, CnpjCpfAndLoad)
     const QString p = dir.filePath(QStringLiteral("a.xml"));
     struct Arq { QByteArray bytes; QString texto; };
     const Arq arqs[] = {
-        // without a byte-order mark the bytes are Windows-1252, UTF-8 or not
-        {"<a>Jo\xC3\xA3o</a>\n<b/>", QString::fromUtf8("<a>JoÃ£o</a>\r\n<b/>\r\n")},
+        // without a byte-order mark: the declared encoding, else UTF-8 when valid, else Windows-1252
+        {"<a>Jo\xC3\xA3o</a>\n<b/>", QString::fromUtf8("<a>João</a>\r\n<b/>\r\n")},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Jo\xE3o</a>",
+         QString::fromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>João</a>\r\n")},
+        {"<?xml version='1.0' encoding='windows-1252'?><a>\xC3\xA3</a>",
+         QString::fromUtf8("<?xml version='1.0' encoding='windows-1252'?><a>Ã£</a>\r\n")},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ESPA\xC3\x87" "ADOR</a>",
+         QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ESPAÇADOR</a>\r\n")},
         {"\xEF\xBB\xBF<a>\xC3\xA7</a>", QString::fromUtf8("<a>ç</a>\r\n")},
         {"<a>Jo\xE3o</a>\r\n", QString::fromUtf8("<a>João</a>\r\n")},
         {QByteArray("\xFF\xFE<\0a\0>\0", 8), QStringLiteral("<a>\r\n")},
@@ -211,7 +217,7 @@ TEST(TLeitor, CnpjCpfAndLoad)
         f.write(a.bytes);
         f.close();
         EXPECT_TRUE(l.CarregarArquivo(p));
-        EXPECT_EQ(l.Arquivo(), a.texto);
+        EXPECT_EQ(l.Arquivo(), a.texto) << l.Arquivo().toStdString();
     }
     EXPECT_THROW(l.CarregarArquivo(dir.filePath(QStringLiteral("none.xml"))), Exception);
 }
