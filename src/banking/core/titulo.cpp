@@ -1,0 +1,285 @@
+#include "banking/core/titulo.h"
+
+#include "banking/core/boleto.h"
+#include "banking/core/pix.h"
+#include "fiscal/framework/validador.h"
+#include "fiscal/framework/virautil.h"
+
+bool EhDiaUtil(TDateTime data)
+{
+    const int d = data.dayOfWeek();
+    return d != 1 && d != 7;
+}
+
+TDateTime ProximoDiaUtil(TDateTime data)
+{
+    while (!EhDiaUtil(data)) data = data.addDays(1);
+    return data;
+}
+
+TDateTime SomarDiasUteis(TDateTime data, int dias)
+{
+    for (int i = 0; i < dias; ++i) {
+        data = data.addDays(1);
+        while (!EhDiaUtil(data)) data = data.addDays(1);
+    }
+    return data;
+}
+
+int DiasUteisEntre(TDateTime de, TDateTime ate)
+{
+    int n = 0;
+    for (TDateTime d = de.datePart().addDays(1); d <= ate.datePart(); d = d.addDays(1))
+        if (EhDiaUtil(d)) ++n;
+    return n;
+}
+
+int DiasEntre(TDateTime de, TDateTime ate)
+{
+    return static_cast<int>(ate.dayNumber() - de.dayNumber());
+}
+
+namespace {
+
+// The trimmed value as an integer left-padded with zeros to the width (cut to it), or the value as
+// given when it is not a number above zero.
+QString numeroPreenchido(const QString &valor, int largura, bool exigePositivo)
+{
+    bool ok = false;
+    const qlonglong n = VIRaUtil::TrimCtl(valor).toLongLong(&ok);
+    if (!ok || (exigePositivo ? n <= 0 : n == 0)) return valor;
+    return QString::number(n).rightJustified(largura, u'0').left(largura);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Occurrence
+
+QString RIDOzOcorrencia::CodigoBanco() const
+{
+    return m_titulo->VIRaBoleto()->Banco().TipoOcorrenciaToCod(Tipo);
+}
+
+QString RIDOzOcorrencia::Descricao() const
+{
+    return m_titulo->VIRaBoleto()->Banco().TipoOcorrenciaToDescricao(Tipo);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Beneficiary
+
+void RIDOzCedente::setAgencia(const QString &valor)
+{
+    if (valor == m_agencia) return;
+    m_agencia = numeroPreenchido(valor, m_boleto->Banco().TamanhoAgencia(), false);
+}
+
+void RIDOzCedente::setConta(const QString &valor)
+{
+    if (valor == m_conta) return;
+    m_conta = numeroPreenchido(valor, m_boleto->Banco().TamanhoConta(), false);
+}
+
+void RIDOzCedente::setCNPJCPF(const QString &valor)
+{
+    if (valor == m_cnpjcpf) return;
+    const QString d = VIRaUtil::OnlyNumber(valor);
+    if (d.isEmpty()) {
+        m_cnpjcpf.clear();
+        return;
+    }
+    if (m_tipoInscricao == pJuridica) {
+        const QString n = d.right(14);
+        const QString erro = VIRaValidador::ValidarCNPJ(n);
+        if (!erro.isEmpty()) throw Exception(erro);
+        m_cnpjcpf = QStringLiteral("%1.%2.%3/%4-%5")
+                        .arg(n.mid(0, 2), n.mid(2, 3), n.mid(5, 3), n.mid(8, 4), n.mid(12, 2));
+    } else {
+        const QString n = d.right(11);
+        const QString erro = VIRaValidador::ValidarCPF(n);
+        if (!erro.isEmpty()) throw Exception(erro);
+        m_cnpjcpf = QStringLiteral("%1.%2.%3-%4").arg(n.mid(0, 3), n.mid(3, 3), n.mid(6, 3), n.mid(9, 2));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// PIX
+
+void RIDOzBoletoPIXQRCode::PIXQRCodeDinamico(const QString &aUrl, const QString &aTxId, const RIDOzTitulo &titulo)
+{
+    if (aUrl.isEmpty() || aTxId.isEmpty()) throw Exception(QStringLiteral("URL e TXID é obrigatório!"));
+    const RIDOzCedente &c = titulo.VIRaBoleto()->Cedente();
+    PixBRCodeDinamico b;
+    b.NomeRecebedor = c.Nome;
+    b.CidadeRecebedor = c.Cidade;
+    b.CEP = VIRaUtil::OnlyNumber(c.CEP).rightJustified(8, u'0');
+    b.URL = aUrl;
+    const QString payload = b.Payload();  // raises on invalid data
+    url = aUrl;
+    txId = aTxId;
+    emv = payload;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Title
+
+RIDOzTitulo::RIDOzTitulo(RIDOzBoleto *boleto) : m_boleto(boleto)
+{
+    LocalPagamento = boleto->Banco().LocalPagamento();
+    DataProcessamento = boleto->Agora();
+    CarteiraEnvio = boleto->Cedente().ResponEmissao != tbCliEmite ? tceBanco : tceCedente;
+    CaracTitulo = boleto->Cedente().CaracTitulo;
+}
+
+RIDOzDadosNFe *RIDOzTitulo::CriarNFeNaLista()
+{
+    m_nfes.push_back(std::make_unique<RIDOzDadosNFe>());
+    return m_nfes.back().get();
+}
+
+RIDOzBoletoPIXQRCode &RIDOzTitulo::QrCode()
+{
+    if (m_qrCode.emv.isEmpty()) {
+        const RIDOzBoletoTituloRet &r = m_retornoWeb.DadosRet.TituloRet;
+        m_qrCode.emv = r.emv;
+        m_qrCode.url = r.URL;
+        m_qrCode.txId = r.txId;
+    }
+    return m_qrCode;
+}
+
+void RIDOzTitulo::setNossoNumero(const QString &valor)
+{
+    const QString d = VIRaUtil::OnlyNumber(valor);
+    const int largura = m_boleto->Banco().CalcularTamMaximoNossoNumero(m_carteira, d, m_boleto->Cedente().Convenio);
+    setNossoNumeroComLargura(valor, largura);
+}
+
+void RIDOzTitulo::setNossoNumeroComLargura(const QString &valor, int largura)
+{
+    const QString d = VIRaUtil::OnlyNumber(valor);
+    if (d.size() > largura)
+        throw Exception(QStringLiteral("Tamanho Máximo do Nosso Número é: %1").arg(largura));
+    m_nossoNumero = d.rightJustified(largura, u'0');
+}
+
+void RIDOzTitulo::setCarteira(const QString &valor)
+{
+    if (valor == m_carteira) return;
+    m_carteira = numeroPreenchido(valor, m_boleto->Banco().TamanhoCarteira(), true);
+}
+
+void RIDOzTitulo::setCodigoMora(const QString &valor)
+{
+    if (valor == m_codigoMora) return;
+    if (valor.isEmpty() || !m_boleto->Banco().CodigosMoraAceitos().contains(valor))
+        throw Exception(QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+    m_codigoMora = valor;
+}
+
+void RIDOzTitulo::setCodigoGeracao(const QString &valor)
+{
+    if (valor == m_codigoGeracao) return;
+    if (valor.isEmpty() || !m_boleto->Banco().CodigosGeracaoAceitos().contains(valor))
+        throw Exception(QStringLiteral("Código de Geração Inválido!"));
+    m_codigoGeracao = valor;
+}
+
+void RIDOzTitulo::setValorDocumento(Currency valor)
+{
+    m_valorDocumento = valor.roundABNT(2);
+}
+
+void RIDOzTitulo::atualizarPrazo(int &dias, TDateTime &data, RIDOzTipoDiasIntrucao tipo) const
+{
+    if (m_vencimento.isZero() || m_vencimento < TDateTime()) return;
+    if (data > TDateTime()) {
+        dias = tipo == diUteis ? DiasUteisEntre(m_vencimento, data) : DiasEntre(m_vencimento, data);
+    } else if (dias > 0) {
+        data = tipo == diUteis ? SomarDiasUteis(m_vencimento.datePart(), dias)
+                               : m_vencimento.datePart().addDays(dias);
+    }
+}
+
+void RIDOzTitulo::setVencimento(TDateTime valor)
+{
+    if (valor == m_vencimento) return;
+    m_vencimento = valor;
+    atualizarPrazo(m_diasProtesto, m_dataProtesto, m_tipoDiasProtesto);
+    atualizarPrazo(m_diasNegativacao, m_dataNegativacao, m_tipoDiasNegativacao);
+}
+
+void RIDOzTitulo::setDiasDeProtesto(int dias)
+{
+    if (dias == m_diasProtesto) return;
+    m_diasProtesto = dias;
+    m_dataProtesto = TDateTime();
+    atualizarPrazo(m_diasProtesto, m_dataProtesto, m_tipoDiasProtesto);
+}
+
+void RIDOzTitulo::setDataProtesto(TDateTime data)
+{
+    if (data == m_dataProtesto) return;
+    m_dataProtesto = (m_tipoDiasProtesto == diUteis && data > TDateTime()) ? ProximoDiaUtil(data) : data;
+    m_diasProtesto = 0;
+    atualizarPrazo(m_diasProtesto, m_dataProtesto, m_tipoDiasProtesto);
+}
+
+void RIDOzTitulo::setTipoDiasProtesto(RIDOzTipoDiasIntrucao tipo)
+{
+    if (tipo == m_tipoDiasProtesto) return;
+    m_tipoDiasProtesto = tipo;
+    if (m_diasProtesto > 0) m_dataProtesto = TDateTime();
+    atualizarPrazo(m_diasProtesto, m_dataProtesto, m_tipoDiasProtesto);
+}
+
+void RIDOzTitulo::setDiasDeNegativacao(int dias)
+{
+    if (dias == m_diasNegativacao) return;
+    m_diasNegativacao = dias;
+    m_dataNegativacao = TDateTime();
+    atualizarPrazo(m_diasNegativacao, m_dataNegativacao, m_tipoDiasNegativacao);
+}
+
+void RIDOzTitulo::setDataNegativacao(TDateTime data)
+{
+    if (data == m_dataNegativacao) return;
+    m_dataNegativacao = (m_tipoDiasNegativacao == diUteis && data > TDateTime()) ? ProximoDiaUtil(data) : data;
+    m_diasNegativacao = 0;
+    atualizarPrazo(m_diasNegativacao, m_dataNegativacao, m_tipoDiasNegativacao);
+}
+
+void RIDOzTitulo::setTipoDiasNegativacao(RIDOzTipoDiasIntrucao tipo)
+{
+    if (tipo == m_tipoDiasNegativacao) return;
+    m_tipoDiasNegativacao = tipo;
+    if (m_diasNegativacao > 0) m_dataNegativacao = TDateTime();
+    atualizarPrazo(m_diasNegativacao, m_dataNegativacao, m_tipoDiasNegativacao);
+}
+
+bool RIDOzTitulo::carne() const
+{
+    return m_boleto->VIRaBoletoFC && m_boleto->VIRaBoletoFC->LayOut == lCarne;
+}
+
+void RIDOzTitulo::setParcela(int parcela)
+{
+    if (carne() && parcela > m_totalParcelas)
+        throw Exception(QStringLiteral("Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê"));
+    m_parcela = parcela;
+}
+
+void RIDOzTitulo::setTotalParcelas(int total)
+{
+    if (carne() && total < m_parcela)
+        throw Exception(QStringLiteral("Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê"));
+    m_totalParcelas = total;
+}
+
+int TListadeBoletos::IndexOf(const RIDOzTitulo *t) const
+{
+    for (size_t i = 0; i < m_itens.size(); ++i)
+        if (m_itens[i].get() == t) return static_cast<int>(i);
+    return -1;
+}
