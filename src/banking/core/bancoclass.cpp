@@ -37,9 +37,14 @@ qint64 centavos(Currency valor)
     return valor.roundTo(2).raw() / 100;
 }
 
-QString doisDigitosDias(int dias)
+// A day count of the protest instruction: two digits; a longer count is refused rather than cut.
+QString doisDigitosDias(const RIDOzBancoClass &banco, const RIDOzTitulo &t, const char *campo, int dias)
 {
-    return QString::number(dias).rightJustified(2, u'0').left(2);
+    if (dias < 0 || dias > 99)
+        throw ERegistroCnab(QStringLiteral("%1: o prazo de %2 de %3 dias não cabe nas 2 posições da instrução")
+                                .arg(IdentificarTitulo(&t, banco.Boleto().ListadeBoletos().IndexOf(&t)), QLatin1String(campo))
+                                .arg(dias));
+    return QString::number(dias).rightJustified(2, u'0');
 }
 
 int inteiroOuZero(const QString &texto)
@@ -255,10 +260,10 @@ QString RIDOzBancoClass::InstrucoesProtesto(const RIDOzTitulo &t) const
     const auto dois = [](const QString &s) { return TrimCtl(s).rightJustified(2, u'0'); };
     const QString i1 = dois(t.Instrucao1), i2 = dois(t.Instrucao2);
     if (t.DataProtesto() > TDateTime() && t.DataProtesto() > t.Vencimento())
-        return (i1 == QLatin1String("00") ? QStringLiteral("06") : i1) + doisDigitosDias(DiasEntre(t.Vencimento(), t.DataProtesto()));
+        return (i1 == QLatin1String("00") ? QStringLiteral("06") : i1) + doisDigitosDias(*this, t, "protesto", DiasEntre(t.Vencimento(), t.DataProtesto()));
     if (TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == QLatin1String("31")) return QStringLiteral("9999");
     if (t.DataBaixa > TDateTime() && t.DataBaixa > t.Vencimento())
-        return i2 + doisDigitosDias(DiasEntre(t.Vencimento(), t.DataBaixa));
+        return i2 + doisDigitosDias(*this, t, "baixa", DiasEntre(t.Vencimento(), t.DataBaixa));
     return i1 + i2;
 }
 
