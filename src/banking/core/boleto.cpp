@@ -445,7 +445,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     if (aparada.startsWith(QLatin1String("02RETORNO")) && aparada.size() <= 400) {
         layout = c400;
         largura = 400;
-    } else if (primeira.size() == 400 || (aparada.size() > 240 && aparada.size() <= 400)) {
+    } else if (primeira.size() == 400) {
         throw Exception(nome + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400"));
     } else if (aparada.size() <= 240 && primeira.size() >= 143) {
         if (primeira.mid(142, 1) != QLatin1String("2"))
