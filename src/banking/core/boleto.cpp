@@ -130,7 +130,7 @@ void RIDOzBoleto::EnviarEmail(const QString &sPara, const QString &sAssunto, con
     const QStringList para = dividirEnderecos(sPara);
     const QStringList copias = dividirEnderecos(sCC);
     if (para.isEmpty()) throw Exception(QStringLiteral("Informe o destinatário do e-mail."));
-    for (const QString &e : para + copias)
+    for (const QString &e : {sPara, sCC})
         if (temControle(e)) throw Exception(QStringLiteral("Endereço de e-mail com caractere de controle: \"%1\"").arg(e.simplified()));
     if (temControle(sAssunto)) throw Exception(QStringLiteral("O assunto do e-mail tem quebra de linha ou caractere de controle."));
     for (const QString &a : anexos)
