@@ -87,7 +87,7 @@ inline std::shared_ptr<const DeclaracaoBanco> DeclaracaoTeste(int numero = 999, 
         Numerico(2, 8, QStringLiteral("nosso número"), [](const ContextoRegistro &c) { return c.titulo->NossoNumero(); }, true),
         Texto(10, 1, QStringLiteral("dígito"), [](const ContextoRegistro &c) { return c.banco.CalcularDigitoVerificador(*c.titulo); }),
         Numerico(11, 13, QStringLiteral("valor"), [](const ContextoRegistro &c) {
-            return QString::number(c.titulo->ValorDocumento().raw() / 100); }, true),
+            return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Texto(24, 6, QStringLiteral("vencimento"), [](const ContextoRegistro &c) {
             return c.titulo->Vencimento().toString(QStringLiteral("ddMMyy")); }),
         Texto(30, 4, QStringLiteral("protesto"), [](const ContextoRegistro &c) { return c.banco.InstrucoesProtesto(*c.titulo); }),
@@ -121,7 +121,7 @@ inline std::shared_ptr<const DeclaracaoBanco> DeclaracaoTeste(int numero = 999, 
                 return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }),
             Numerico(18, 8, QStringLiteral("nosso número"), [](const ContextoRegistro &c) { return c.titulo->NossoNumero(); }, true),
             Numerico(26, 15, QStringLiteral("valor"), [](const ContextoRegistro &c) {
-                return QString::number(c.titulo->ValorDocumento().raw() / 100); }, true),
+                return TextoCentavos(c.titulo->ValorDocumento()); }, true),
             Brancos(41, 200),
         };
         return s;

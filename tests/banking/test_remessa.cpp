@@ -293,3 +293,36 @@ TEST(Remessa, MessageRecordOfCnab400)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Execucao, NumberingKindsAndTotals)
+{
+    ExecucaoRemessa e(TDateTime::encodeDate(2024, 5, 14));
+    e.Entradas() << QStringLiteral("H") << QStringLiteral("D??\r\nE??") << QStringLiteral("D??");
+    EXPECT_EQ(e.ProximaLinha(), 4);
+    EXPECT_EQ(e.ProximoSequencial(), 1);
+    EXPECT_EQ(e.ProximoSequencial(), 2);
+    e.IndiceTitulo = 2;
+    EXPECT_EQ(e.SequenciaDoTitulo(3, 2), 1 + 2 * 3 + 2);
+    e.RenumerarMarcadores(2, 2, QStringLiteral("??"));
+    EXPECT_EQ(e.Entradas(), (QStringList{QStringLiteral("H"), QStringLiteral("D02\r\nE03"), QStringLiteral("D04")}));
+
+    BoletoTeste bt;
+    RIDOzTitulo &a = bt.titulo(QStringLiteral("1"), "10.00");
+    RIDOzTitulo &b = bt.titulo(QStringLiteral("2"), "5.50");
+    b.setCarteira(QStringLiteral("17"));
+    ExecucaoRemessa r(TDateTime::encodeDate(2024, 5, 14));
+    r.ContarTitulo(a);
+    r.ContarTitulo(b);
+    r.ContarTitulo(a);
+    EXPECT_EQ(r.QtdRegsCobranca, 3);
+    EXPECT_EQ(r.VlrRegsCobranca, Valor("25.50"));
+    EXPECT_EQ(r.PorCarteira.value(QStringLiteral("09")).quantidade, 2);
+    EXPECT_EQ(r.PorCarteira.value(QStringLiteral("17")).valor, Valor("5.50"));
+    EXPECT_EQ(EmCentavos(Valor("1.2350")), 124);
+    EXPECT_EQ(EmCentavos(Valor("1.2250")), 122);
+    EXPECT_EQ(EmCentavos(Valor("-1.2351")), -124);
+}
+
+}  // namespace

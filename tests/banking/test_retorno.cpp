@@ -307,9 +307,10 @@ TEST(Retorno, VariantsOfRealFiles)
         EXPECT_EQ(ler(bt.boleto, v.bytes), QString()) << v.nome;
         EXPECT_EQ(bt.boleto.ListadeBoletos().Count(), 2) << v.nome;
         EXPECT_EQ(bt.boleto.ListadeBoletos()[1]->NossoNumero(), "00000002") << v.nome;
-        if (v.aviso)
+        if (v.aviso) {
             EXPECT_TRUE(bt.boleto.AvisosRetorno().join(u'\n').contains(QString::fromUtf8(v.aviso)))
                 << v.nome << ": " << bt.boleto.AvisosRetorno().join(u'\n');
+        }
     }
     // A 241-character CNAB 240 first line with a trailing blank is read.
     BoletoTeste bt;

@@ -32,11 +32,6 @@ QString formatarData(TDateTime data, const QString &formato)
     return data.toString(qt);
 }
 
-qint64 centavos(Currency valor)
-{
-    return valor.roundTo(2).raw() / 100;
-}
-
 // A day count of the protest instruction: two digits; a longer count is refused rather than cut.
 QString doisDigitosDias(const RIDOzBancoClass &banco, const RIDOzTitulo &t, const char *campo, int dias)
 {
@@ -545,7 +540,7 @@ QString RIDOzBancoClass::MontarCodigoBarras(const RIDOzTitulo &t) const
 {
     ExigirDisponivel();
     const QString fator = CalcularFatorVencimento(t.Vencimento());
-    const qint64 cents = centavos(t.ValorDocumento());
+    const qint64 cents = EmCentavos(t.ValorDocumento());
     if (cents < 0 || cents > 9999999999LL)
         throw Exception(QStringLiteral("%1: o valor %2 não cabe no código de barras (até 99.999.999,99)")
                             .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)),
@@ -702,7 +697,7 @@ QList<RegistroCnab> montarGenericos()
         Brancos(9, 9),
         Numerico(18, 6, QStringLiteral("registros do lote"), [](const ContextoRegistro &c) { return QString::number(c.execucao.QtdRegsLote + 2); }, true),
         Numerico(24, 6, QStringLiteral("títulos do lote"), [](const ContextoRegistro &c) { return QString::number(c.execucao.QtdRegsCobranca); }, true),
-        Numerico(30, 17, QStringLiteral("valor do lote"), [](const ContextoRegistro &c) { return QString::number(centavos(c.execucao.VlrRegsCobranca)); }, true),
+        Numerico(30, 17, QStringLiteral("valor do lote"), [](const ContextoRegistro &c) { return QString::number(EmCentavos(c.execucao.VlrRegsCobranca)); }, true),
         Zeros(47, 6), Zeros(53, 17), Zeros(70, 6), Zeros(76, 17), Zeros(93, 6), Zeros(99, 17),
         Brancos(116, 125),
     };
@@ -974,7 +969,6 @@ void RIDOzBancoClass::LerRetorno400(LeituraRetorno &leitura) const
 void RIDOzBancoClass::LerRetorno240(LeituraRetorno &leitura) const
 {
     const QStringList &linhas = leitura.Linhas();
-    RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
     conferirBanco(*this, leitura, LeituraRetorno::Inteiro(header.mid(0, 3), -1));

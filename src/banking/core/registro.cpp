@@ -89,6 +89,16 @@ QString RegistroCnab::conferir() const
     return {};
 }
 
+qint64 EmCentavos(Currency valor)
+{
+    return valor.roundABNT(2).raw() / 100;
+}
+
+QString TextoCentavos(Currency valor)
+{
+    return QString::number(EmCentavos(valor));
+}
+
 QString IdentificarTitulo(const RIDOzTitulo *titulo, int indice)
 {
     if (!titulo) return QStringLiteral("Registro");

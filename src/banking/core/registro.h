@@ -87,6 +87,10 @@ struct RegistroCnab {
     QString montar(const ContextoRegistro &ctx) const;
 };
 
+// Money in cents as the records write it: exact, halves to even (never through a formatted text).
+qint64 EmCentavos(Currency valor);
+QString TextoCentavos(Currency valor);
+
 // Identification of a title in messages: its position and its document number.
 QString IdentificarTitulo(const RIDOzTitulo *titulo, int indice);
 
@@ -104,6 +108,12 @@ public:
     int Sequencial() const { return m_sequencial; }
     // Index of the title being written (0-based), -1 outside the details.
     int IndiceTitulo = -1;
+    // The sequence of a title's k-th record (1-based) when every title writes the same number of
+    // records after `antes` leading ones: antes + index x records + k.
+    int SequenciaDoTitulo(int registrosPorTitulo, int k, int antes = 1) const
+    {
+        return antes + IndiceTitulo * registrosPorTitulo + k;
+    }
 
     int QtdRegsLote = 0;
     int QtdRegsCobranca = 0;

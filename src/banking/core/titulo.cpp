@@ -132,6 +132,44 @@ RIDOzTitulo::RIDOzTitulo(RIDOzBoleto *boleto) : m_boleto(boleto)
     CaracTitulo = boleto->Cedente().CaracTitulo;
 }
 
+namespace {
+
+int indiceParaImprimir(RIDOzTitulo *t)
+{
+    RIDOzBoleto *b = t->VIRaBoleto();
+    if (!b->VIRaBoletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
+    if (b->ListadeBoletos().Count() == 0) throw Exception(QStringLiteral("Nenhum Título encontrado na Lista de Boletos"));
+    return b->ListadeBoletos().IndexOf(t);
+}
+
+}  // namespace
+
+void RIDOzTitulo::Imprimir()
+{
+    m_boleto->Imprimir(indiceParaImprimir(this));
+}
+
+QString RIDOzTitulo::GerarPDF()
+{
+    return m_boleto->GerarPDF(indiceParaImprimir(this));
+}
+
+void RIDOzTitulo::EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &anexos,
+                              const QString &sCC, bool enviaPDF, const QStringList *sMensagem)
+{
+    const int indice = indiceParaImprimir(this);
+    if (!m_boleto->MAIL) throw Exception(QStringLiteral("Nenhum componente \"VIRaMail\" associado"));
+    RIDOzBoletoFCClass *motor = m_boleto->VIRaBoletoFC;
+    motor->IndiceImprimirIndividual = indice;
+    try {
+        m_boleto->EnviarEmail(sPara, sAssunto, anexos, sCC, enviaPDF, sMensagem);
+    } catch (...) {
+        motor->IndiceImprimirIndividual = -1;
+        throw;
+    }
+    motor->IndiceImprimirIndividual = -1;
+}
+
 RIDOzDadosNFe *RIDOzTitulo::CriarNFeNaLista()
 {
     m_nfes.push_back(std::make_unique<RIDOzDadosNFe>());

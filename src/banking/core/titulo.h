@@ -179,6 +179,12 @@ public:
     int QtdePagamentoParcial = 0, QtdeParcelas = 0;
     Currency ValorMinPagamento, ValorMaxPagamento, PercentualMinPagamento, PercentualMaxPagamento;
 
+    // This title alone through the component's print engine and mail.
+    void Imprimir();
+    QString GerarPDF();
+    void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &anexos, const QString &sCC,
+                     bool enviaPDF, const QStringList *sMensagem = nullptr);
+
     const std::vector<std::unique_ptr<RIDOzDadosNFe>> &ListaDadosNFe() const { return m_nfes; }
     RIDOzDadosNFe *CriarNFeNaLista();
     RIDOzBoletoPIXQRCode &QrCode();
