@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cstring>
+
 using VIRaUtil::OnlyNumber;
 
 namespace {
@@ -397,17 +399,46 @@ QString RIDOzBoleto::GerarRemessa(int numeroRemessa)
 
 QStringList RIDOzBoleto::decodificarRetorno(const QByteArray &bytesOriginais, QStringList &avisos) const
 {
-    QByteArray bytes = bytesOriginais;
-    QString texto;
+    // Return files come in the single-byte code page; UTF-8 when marked so or when every byte fits it.
+    QByteArrayView bytes(bytesOriginais);
+    bool utf8 = false, ascii = true;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         avisos.append(QStringLiteral("Arquivo com marca de UTF-8 no início: lido como UTF-8."));
-        texto = QString::fromUtf8(bytes.mid(3));
+        bytes = bytes.sliced(3);
+        utf8 = true;
+        ascii = false;
     } else {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString t = utf8.decode(bytes);
-        texto = utf8.hasError() ? Cp1252::decode(bytes) : t;
+        const char *p = bytes.data();
+        const qsizetype n = bytes.size();
+        qsizetype i = 0;
+        for (; i + 8 <= n && ascii; i += 8) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            ascii = (w & 0x8080808080808080ULL) == 0;
+        }
+        for (; i < n && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
+        if (!ascii) {
+            QStringDecoder d(QStringDecoder::Utf8);
+            (void)d.decode(bytes);
+            utf8 = !d.hasError();
+        }
     }
-    QStringList linhas = texto.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    // Lines end in CR LF or LF (CR alone when the file has no LF at all); each is decoded alone.
+    QStringList linhas;
+    linhas.reserve(bytes.size() / 240 + 1);
+    const auto decodificar = [&](QByteArrayView l) {
+        linhas.append(ascii ? QString::fromLatin1(l) : utf8 ? QString::fromUtf8(l) : Cp1252::decode(l.toByteArray()));
+    };
+    const char fim = std::memchr(bytes.data(), '\n', static_cast<size_t>(bytes.size())) ? '\n' : '\r';
+    const char *p = bytes.data();
+    const char *const final = p + bytes.size();
+    while (p < final) {
+        const char *q = static_cast<const char *>(std::memchr(p, fim, static_cast<size_t>(final - p)));
+        const char *e = q ? q : final;
+        const char *corte = (fim == '\n' && e > p && e[-1] == '\r') ? e - 1 : e;
+        decodificar(QByteArrayView(p, corte - p));
+        p = q ? q + 1 : final;
+    }
     while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty()) linhas.removeLast();
     return linhas;
 }

@@ -150,7 +150,8 @@ void ExecucaoRemessa::RenumerarMarcadores(int inicio, int tamanho, const QString
 // ---------------------------------------------------------------------------------------------------
 
 LeituraRetorno::LeituraRetorno(RIDOzBoleto &boleto, QStringList linhas, TDateTime agora)
-    : m_boleto(boleto), m_linhas(std::move(linhas)), m_agora(agora)
+    : m_boleto(boleto), m_linhas(std::move(linhas)), m_agora(agora),
+      m_anoRelogio(agora.isZero() ? TDateTime::now().year() : agora.year())
 {
 }
 
@@ -163,7 +164,7 @@ void LeituraRetorno::Avisar(int linha, const QString &texto)
 
 RIDOzTitulo *LeituraRetorno::NovoTitulo()
 {
-    m_titulos.push_back(std::make_unique<RIDOzTitulo>(&m_boleto));
+    m_titulos.push_back(std::make_unique<RIDOzTitulo>(&m_boleto, m_agora));
     return m_titulos.back().get();
 }
 
@@ -177,35 +178,54 @@ std::vector<std::unique_ptr<RIDOzTitulo>> LeituraRetorno::EntregarTitulos()
     return std::move(m_titulos);
 }
 
-TDateTime LeituraRetorno::DataDDMMAA(const QString &texto) const
+namespace {
+
+// Digits only, as a number; false for an empty text or any other character.
+bool numeroDe(QStringView texto, qint64 &n)
 {
-    if (texto.size() != 6 || !VIRaUtil::StrIsNumber(texto)) return {};
-    const int dia = texto.mid(0, 2).toInt(), mes = texto.mid(2, 2).toInt(), aa = texto.mid(4, 2).toInt();
+    if (texto.isEmpty() || texto.size() > 18) return false;
+    n = 0;
+    for (const QChar c : texto) {
+        if (c < u'0' || c > u'9') return false;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return true;
+}
+
+int doisDigitos(QStringView t, int i) { return (t[i].unicode() - '0') * 10 + (t[i + 1].unicode() - '0'); }
+
+}  // namespace
+
+TDateTime LeituraRetorno::DataDDMMAA(QStringView texto) const
+{
+    qint64 n = 0;
+    if (texto.size() != 6 || !numeroDe(texto, n)) return {};
+    const int dia = doisDigitos(texto, 0), mes = doisDigitos(texto, 2), aa = doisDigitos(texto, 4);
     // The century that puts the year within 80 years before and 20 after the clock's year.
-    const int agora = m_agora.isZero() ? TDateTime::now().year() : m_agora.year();
-    int ano = (agora / 100) * 100 + aa;
-    if (ano > agora + 20) ano -= 100;
-    else if (ano <= agora - 80) ano += 100;
+    int ano = (m_anoRelogio / 100) * 100 + aa;
+    if (ano > m_anoRelogio + 20) ano -= 100;
+    else if (ano <= m_anoRelogio - 80) ano += 100;
     TDateTime d;
     return TDateTime::tryEncodeDateTime(ano, mes, dia, 0, 0, 0, 0, d) ? d : TDateTime();
 }
 
-TDateTime LeituraRetorno::DataDDMMAAAA(const QString &texto)
+TDateTime LeituraRetorno::DataDDMMAAAA(QStringView texto)
 {
-    if (texto.size() != 8 || !VIRaUtil::StrIsNumber(texto)) return {};
+    qint64 n = 0;
+    if (texto.size() != 8 || !numeroDe(texto, n)) return {};
     TDateTime d;
-    return TDateTime::tryEncodeDateTime(texto.mid(4, 4).toInt(), texto.mid(2, 2).toInt(), texto.mid(0, 2).toInt(),
-                                        0, 0, 0, 0, d) ? d : TDateTime();
+    return TDateTime::tryEncodeDateTime(doisDigitos(texto, 4) * 100 + doisDigitos(texto, 6), doisDigitos(texto, 2),
+                                        doisDigitos(texto, 0), 0, 0, 0, 0, d) ? d : TDateTime();
 }
 
-Currency LeituraRetorno::Centavos(const QString &texto)
+Currency LeituraRetorno::Centavos(QStringView texto)
 {
-    const QString t = texto.trimmed();
-    if (!VIRaUtil::StrIsNumber(t) || t.size() > 17) return {};
-    return Currency::fromRaw(t.toLongLong() * 100);
+    qint64 n = 0;
+    if (!numeroDe(texto.trimmed(), n) || texto.trimmed().size() > 17) return {};
+    return Currency::fromRaw(n * 100);
 }
 
-int LeituraRetorno::Inteiro(const QString &texto, int padrao)
+int LeituraRetorno::Inteiro(QStringView texto, int padrao)
 {
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
@@ -216,12 +236,12 @@ void LerCampos(const QList<CampoRetorno> &campos, const QString &linha, RIDOzTit
                LeituraRetorno &leitura)
 {
     for (const CampoRetorno &c : campos) {
-        const QString bruto = linha.mid(c.inicio - 1, c.tamanho);
+        const QStringView bruto = QStringView(linha).mid(c.inicio - 1, c.tamanho);
         ValorLido v;
         bool zero = false;
         switch (c.leitura) {
-        case LeituraCampo::Texto: v.texto = bruto; zero = bruto.trimmed().isEmpty(); break;
-        case LeituraCampo::Aparado: v.texto = bruto.trimmed(); zero = v.texto.isEmpty(); break;
+        case LeituraCampo::Texto: v.texto = bruto.toString(); zero = bruto.trimmed().isEmpty(); break;
+        case LeituraCampo::Aparado: v.texto = bruto.trimmed().toString(); zero = v.texto.isEmpty(); break;
         case LeituraCampo::Digitos: v.texto = VIRaUtil::OnlyNumber(bruto); zero = v.texto.toLongLong() == 0; break;
         case LeituraCampo::Centavos: v.valor = LeituraRetorno::Centavos(bruto); zero = v.valor.isZero(); break;
         case LeituraCampo::DataDDMMAA:
@@ -234,8 +254,6 @@ void LerCampos(const QList<CampoRetorno> &campos, const QString &linha, RIDOzTit
             break;
         case LeituraCampo::Inteiro: v.inteiro = LeituraRetorno::Inteiro(bruto); zero = v.inteiro == 0; break;
         }
-        v.texto = c.leitura == LeituraCampo::Texto || c.leitura == LeituraCampo::Aparado || c.leitura == LeituraCampo::Digitos
-                      ? v.texto : bruto;
         if (c.senaoZero && zero) continue;
         if (c.aplicar) c.aplicar(titulo, v, leitura);
     }

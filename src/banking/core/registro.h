@@ -169,15 +169,16 @@ public:
     int TotalTitulos() const { return static_cast<int>(m_titulos.size()); }
 
     // Readers of fields: ddmmyy with a two-digit-year window on the read's clock, ddmmyyyy, cents.
-    TDateTime DataDDMMAA(const QString &texto) const;
-    static TDateTime DataDDMMAAAA(const QString &texto);
-    static Currency Centavos(const QString &texto);
-    static int Inteiro(const QString &texto, int padrao = 0);
+    TDateTime DataDDMMAA(QStringView texto) const;
+    static TDateTime DataDDMMAAAA(QStringView texto);
+    static Currency Centavos(QStringView texto);
+    static int Inteiro(QStringView texto, int padrao = 0);
 
 private:
     RIDOzBoleto &m_boleto;
     QStringList m_linhas;
     TDateTime m_agora;
+    int m_anoRelogio;
     std::vector<std::unique_ptr<RIDOzTitulo>> m_titulos;
 };
 

@@ -124,10 +124,12 @@ void RIDOzBoletoPIXQRCode::PIXQRCodeDinamico(const QString &aUrl, const QString 
 // ---------------------------------------------------------------------------------------------------
 // Title
 
-RIDOzTitulo::RIDOzTitulo(RIDOzBoleto *boleto) : m_boleto(boleto)
+RIDOzTitulo::RIDOzTitulo(RIDOzBoleto *boleto) : RIDOzTitulo(boleto, boleto->Agora()) {}
+
+RIDOzTitulo::RIDOzTitulo(RIDOzBoleto *boleto, TDateTime processamento) : m_boleto(boleto)
 {
     LocalPagamento = boleto->Banco().LocalPagamento();
-    DataProcessamento = boleto->Agora();
+    DataProcessamento = processamento;
     CarteiraEnvio = boleto->Cedente().ResponEmissao != tbCliEmite ? tceBanco : tceCedente;
     CaracTitulo = boleto->Cedente().CaracTitulo;
 }
@@ -176,10 +178,16 @@ RIDOzDadosNFe *RIDOzTitulo::CriarNFeNaLista()
     return m_nfes.back().get();
 }
 
+const RIDOzBoletoRetornoWS &RIDOzTitulo::RetornoWeb() const
+{
+    if (!m_retornoWeb) m_retornoWeb = std::make_unique<RIDOzBoletoRetornoWS>();
+    return *m_retornoWeb;
+}
+
 RIDOzBoletoPIXQRCode &RIDOzTitulo::QrCode()
 {
-    if (m_qrCode.emv.isEmpty()) {
-        const RIDOzBoletoTituloRet &r = m_retornoWeb.DadosRet.TituloRet;
+    if (m_qrCode.emv.isEmpty() && m_retornoWeb) {
+        const RIDOzBoletoTituloRet &r = m_retornoWeb->DadosRet.TituloRet;
         m_qrCode.emv = r.emv;
         m_qrCode.url = r.URL;
         m_qrCode.txId = r.txId;

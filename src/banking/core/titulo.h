@@ -130,6 +130,8 @@ private:
 class RIDOzTitulo {
 public:
     explicit RIDOzTitulo(RIDOzBoleto *boleto);
+    // With the processing date given (a return read takes the clock once for all its titles).
+    RIDOzTitulo(RIDOzBoleto *boleto, TDateTime processamento);
     RIDOzTitulo(const RIDOzTitulo &) = delete;
     RIDOzTitulo &operator=(const RIDOzTitulo &) = delete;
 
@@ -188,7 +190,8 @@ public:
     const std::vector<std::unique_ptr<RIDOzDadosNFe>> &ListaDadosNFe() const { return m_nfes; }
     RIDOzDadosNFe *CriarNFeNaLista();
     RIDOzBoletoPIXQRCode &QrCode();
-    const RIDOzBoletoRetornoWS &RetornoWeb() const { return m_retornoWeb; }
+    // Exists empty for the life of the title; built on first use, as nothing fills it here.
+    const RIDOzBoletoRetornoWS &RetornoWeb() const;
 
     // Setters of the model.
     QString NossoNumero() const { return m_nossoNumero; }
@@ -235,7 +238,7 @@ private:
     int m_parcela = 0, m_totalParcelas = 0;
     std::vector<std::unique_ptr<RIDOzDadosNFe>> m_nfes;
     RIDOzBoletoPIXQRCode m_qrCode;
-    RIDOzBoletoRetornoWS m_retornoWeb;
+    mutable std::unique_ptr<RIDOzBoletoRetornoWS> m_retornoWeb;
 };
 
 // The component's owning list of titles.
