@@ -406,3 +406,45 @@ TEST(TabelaCodigos, LoaderAndLookups)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TabelaCodigos, EveryEmbeddedTableLoads)
+{
+    const QStringList nomes = QDir(QStringLiteral(":/banking/tabelas")).entryList({QStringLiteral("*.tbl")});
+    ASSERT_FALSE(nomes.isEmpty());
+    for (const QString &n : nomes) EXPECT_NO_THROW(TabelaCodigos::Embutida(QFileInfo(n).completeBaseName())) << n;
+    EXPECT_EQ(TabelaCodigos::Base().Especie(c240, QStringLiteral("ns")), "16");
+    EXPECT_THROW(TabelaCodigos::Embutida(QStringLiteral("nao-existe")), ETabelaCodigos);
+}
+
+TEST(Retorno, DeclaredSelectorFieldsAndMotives)
+{
+    auto d = std::make_shared<DeclaracaoBanco>(*DeclaracaoTeste());
+    for (LayoutBanco &l : d->layouts) {
+        if (l.layout != c240) continue;
+        // Segment Y is the bank's own and skipped; the motive codes are three characters at 214.
+        l.seletor = [](const QString &linha) {
+            if (linha.mid(13, 1) == QLatin1String("Y")) return TipoLinhaRetorno::Ignorar;
+            return RIDOzBancoClass::SeletorGenerico(c240, linha);
+        };
+        l.motivos = [](const RIDOzBancoClass &, const QString &linha, int, RIDOzTitulo &t) {
+            t.MotivoRejeicaoComando << linha.mid(213, 3);
+            t.DescricaoMotivoRejeicaoComando << QStringLiteral("motivo do banco");
+        };
+        l.retornoComplemento = {{78, 15, LeituraCampo::Centavos, false,
+                                 [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorPago = v.valor; }}};
+    }
+    BoletoTeste bt;
+    bt.boleto.Banco().setBancoClass(std::make_unique<RIDOzBancoClass>(&bt.boleto.Banco(), d), 906);
+    const QString y = linha(240, {{1, QStringLiteral("99900013")}, {14, QStringLiteral("Y")}, {78, QStringLiteral("999999999999999")}});
+    ASSERT_EQ(ler(bt.boleto, arquivo({header240(), segmento(QStringLiteral("T"), QStringLiteral("03"), QStringLiteral("1"), QStringLiteral("A12")),
+                                      y, segmento(QStringLiteral("U"), {}, {}), trailer240()})), QString());
+    ASSERT_EQ(bt.boleto.ListadeBoletos().Count(), 1);
+    const RIDOzTitulo &t = *bt.boleto.ListadeBoletos()[0];
+    EXPECT_EQ(t.MotivoRejeicaoComando, QStringList{QStringLiteral("A12")});
+    EXPECT_EQ(t.ValorPago, Valor("151.75"));
+    EXPECT_TRUE(t.ValorRecebido.isZero()) << "the declared complement fields replace the generic ones";
+}
+
+}  // namespace

@@ -202,22 +202,11 @@ QString RIDOzBancoClass::DefineEspecieDoc(const RIDOzTitulo &t) const
 {
     QVR_PROVEDOR("DefineEspecieDoc", &t);
     const RIDOzLayoutRemessa layout = LayoutAtual();
-    bool achou = false;
-    const QString daTabela = Tabela().Especie(layout, t.EspecieDoc, &achou);
-    if (achou) return daTabela;
-    struct Especie { const char *sigla, *c240, *c400; };
-    static const Especie tabela[] = {
-        {"CH", "01", nullptr}, {"DM", "02", "01"}, {"DMI", "03", nullptr}, {"DS", "04", "12"}, {"DSI", "05", nullptr},
-        {"DR", "06", nullptr}, {"LC", "07", "10"}, {"NCC", "08", nullptr}, {"NCE", "09", nullptr}, {"NCI", "10", nullptr},
-        {"NCR", "11", nullptr}, {"NP", "12", "02"}, {"NPR", "13", nullptr}, {"TM", "14", nullptr}, {"TS", "15", nullptr},
-        {"NS", "16", "03"}, {"RC", "17", nullptr}, {"FAT", "18", nullptr}, {"ND", "19", "11"}, {"AP", "20", nullptr},
-        {"ME", "21", nullptr}, {"PC", "22", nullptr}, {"NF", "23", nullptr}, {"DD", "24", nullptr}, {"CPR", "25", nullptr},
-        {"CS", "99", "04"}, {"REC", "99", "05"}, {"BDP", "99", "32"}, {"OU", "99", "99"},
-    };
-    for (const Especie &e : tabela) {
-        if (t.EspecieDoc.compare(QLatin1String(e.sigla), Qt::CaseInsensitive) != 0) continue;
-        if (layout == c240) return QLatin1String(e.c240);
-        return e.c400 ? QString(QLatin1String(e.c400)) : t.EspecieDoc;
+    // The bank's own species first, then the codes every bank shares.
+    for (const TabelaCodigos *tabela : {&Tabela(), &TabelaCodigos::Base()}) {
+        bool achou = false;
+        const QString codigo = tabela->Especie(layout, t.EspecieDoc, &achou);
+        if (achou) return codigo;
     }
     return layout == c240 ? QStringLiteral("99") : t.EspecieDoc;
 }
@@ -824,7 +813,7 @@ QString RIDOzBancoClass::CalcularNomeArquivoRemessa() const
 
 namespace {
 
-void aplicarMotivos400(const RIDOzBancoClass &banco, const QString &linha, int codOcorrencia, RIDOzTitulo &t)
+void motivos400(const RIDOzBancoClass &banco, const QString &linha, int codOcorrencia, RIDOzTitulo &t)
 {
     if (codOcorrencia == 19) {
         const QString c = linha.mid(294, 1);
@@ -870,6 +859,23 @@ QList<CampoRetorno> camposGenericos400()
         {166, 3, L::Texto, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.texto, -1); }},
         {169, 4, L::Texto, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.Liquidacao.Agencia = v.texto; t.Liquidacao.Origem.clear(); }},
         {296, 6, L::DataDDMMAA, true, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.DataCredito = v.data; }},
+    };
+}
+
+QList<CampoRetorno> camposGenericos240T()
+{
+    using L = LeituraCampo;
+    static const RIDOzCaracTitulo caracs[] = {tcSimples, tcVinculada, tcCaucionada, tcDescontada, tcVendor};
+    return {
+        {58, 1, L::Texto, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) {
+             bool ok = false;
+             const int c = v.texto.toInt(&ok);
+             if (!ok) throw EConvertError(QStringLiteral("característica do título (posição 58) não é um número: \"%1\"").arg(v.texto));
+             if (c >= 1 && c <= 5) t.CaracTitulo = caracs[c - 1];
+         }},
+        {74, 8, L::DataDDMMAAAA, true, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.setVencimento(v.data); }},
+        {82, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.setValorDocumento(v.valor); }},
+        {199, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorDespesaCobranca = v.valor; }},
     };
 }
 
@@ -941,27 +947,35 @@ void RIDOzBancoClass::LerRetorno400(LeituraRetorno &leitura) const
         throw Exception(QStringLiteral("Código da Empresa do arquivo inválido"));
 
     const LayoutBanco *l = Layout(c400);
-    const QList<CampoRetorno> campos = (l && !l->retornoDetalhe.isEmpty()) ? l->retornoDetalhe : camposGenericos400();
+    const QList<CampoRetorno> &campos = (l && !l->retornoDetalhe.isEmpty()) ? l->retornoDetalhe : CamposRetornoGenericos(c400);
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;
         if (linha.isEmpty()) continue;
-        const QChar tipo = linha[0];
-        if (tipo == u'1') {
+        const TipoLinhaRetorno tipo = (l && l->seletor) ? l->seletor(linha) : SeletorGenerico(c400, linha);
+        switch (tipo) {
+        case TipoLinhaRetorno::Titulo: {
             RIDOzTitulo &t = *leitura.NovoTitulo();
             LerCampos(campos, linha, t, leitura);
-            const int codigo = LeituraRetorno::Inteiro(linha.mid(108, 2));
+            const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
             definirOcorrencia(*this, codigo, t, leitura);
             t.setNossoNumeroComLargura(DefineNossoNumeroRetorno(linha, leitura), leitura.TamanhoNossoNumero);
             t.setCarteira(linha.mid(DefinePosicaoCarteiraRetorno() - 1, 3));
-            aplicarMotivos400(*this, linha, codigo, t);
-        } else if (tipo == u'4') {
+            ((l && l->motivos) ? l->motivos : EstrategiaMotivos(MotivosGenericos))(*this, linha, codigo, t);
+            break;
+        }
+        case TipoLinhaRetorno::Transacao4:
+        case TipoLinhaRetorno::Complemento:
             if (RIDOzTitulo *t = leitura.UltimoTitulo())
                 LerRetorno400Transacao4(*t, linha, leitura);
             else
-                leitura.Avisar(i + 1, QStringLiteral("registro tipo 4 antes de qualquer título, ignorado"));
-        } else {
-            leitura.Avisar(i + 1, QStringLiteral("registro tipo \"%1\" desconhecido, ignorado").arg(tipo));
+                leitura.Avisar(i + 1, QStringLiteral("registro tipo %1 antes de qualquer título, ignorado").arg(linha.left(1)));
+            break;
+        case TipoLinhaRetorno::Ignorar:
+            break;
+        case TipoLinhaRetorno::Desconhecida:
+            leitura.Avisar(i + 1, QStringLiteral("registro tipo \"%1\" desconhecido, ignorado").arg(linha.left(1)));
+            break;
         }
     }
 }
@@ -992,38 +1006,36 @@ void RIDOzBancoClass::LerRetorno240(LeituraRetorno &leitura) const
     ValidarDadosRetorno(QString(), QString(), false, ca.CNPJCPF);
 
     bool algumT = false, outrosSegmentos = false;
-    const QList<CampoRetorno> outros = camposGenericos240Outros();
+    const LayoutBanco *l = Layout(c240);
+    const QList<CampoRetorno> &campos = (l && !l->retornoDetalhe.isEmpty()) ? l->retornoDetalhe : CamposRetornoGenericos(c240);
+    const QList<CampoRetorno> &outros = (l && !l->retornoComplemento.isEmpty()) ? l->retornoComplemento : CamposComplementoGenericos240();
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;
         if (linha.isEmpty()) continue;
-        if (linha.mid(7, 1) != QLatin1String("3")) continue;  // batch headers and trailers
-        const QString segmento = linha.mid(13, 1);
-        if (segmento == QLatin1String("T")) {
+        const TipoLinhaRetorno tipo = (l && l->seletor) ? l->seletor(linha) : SeletorGenerico(c240, linha);
+        if (tipo == TipoLinhaRetorno::Ignorar) continue;
+        if (tipo == TipoLinhaRetorno::Desconhecida) {
+            leitura.Avisar(i + 1, QStringLiteral("registro \"%1\" desconhecido, ignorado").arg(linha.mid(7, 1) + linha.mid(13, 1)));
+            continue;
+        }
+        if (tipo == TipoLinhaRetorno::Titulo) {
             algumT = true;
             RIDOzTitulo &t = *leitura.NovoTitulo();
             t.SeuNumero = DefineSeuNumeroRetorno(linha);
             t.NumeroDocumento = DefineNumeroDocumentoRetorno(linha);
             t.setCarteira(linha.mid(DefinePosicaoCarteiraRetorno() - 1, m_perfil.TamanhoCarteira));
-            const QString carac = linha.mid(57, 1);
-            bool ok = false;
-            const int c = carac.toInt(&ok);
-            if (!ok) throw EConvertError(QStringLiteral("característica do título (posição 58) não é um número: \"%1\"").arg(carac));
-            static const RIDOzCaracTitulo caracs[] = {tcSimples, tcVinculada, tcCaucionada, tcDescontada, tcVendor};
-            if (c >= 1 && c <= 5) t.CaracTitulo = caracs[c - 1];
-            const QString venc = linha.mid(73, 8);
-            if (venc != QLatin1String("00000000")) t.setVencimento(LeituraRetorno::DataDDMMAAAA(venc));
-            t.setValorDocumento(LeituraRetorno::Centavos(linha.mid(81, 15)));
+            LerCampos(campos, linha, t, leitura);
             t.setNossoNumeroComLargura(DefineNossoNumeroRetorno(linha, leitura), leitura.TamanhoNossoNumero);
-            t.ValorDespesaCobranca = LeituraRetorno::Centavos(linha.mid(198, 15));
-            definirOcorrencia(*this, LeituraRetorno::Inteiro(linha.mid(15, 2)), t, leitura);
-            DefineRejeicaoComplementoRetorno(linha, t);
+            const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2));
+            definirOcorrencia(*this, codigo, t, leitura);
+            ((l && l->motivos) ? l->motivos : EstrategiaMotivos(MotivosGenericos))(*this, linha, codigo, t);
             continue;
         }
         outrosSegmentos = true;
         RIDOzTitulo *t = leitura.UltimoTitulo();
         if (!t) {
-            leitura.Avisar(i + 1, QStringLiteral("segmento %1 antes de qualquer segmento T, ignorado").arg(segmento));
+            leitura.Avisar(i + 1, QStringLiteral("segmento %1 antes de qualquer segmento T, ignorado").arg(linha.mid(13, 1)));
             continue;
         }
         LerCampos(outros, linha, *t, leitura);
@@ -1035,6 +1047,38 @@ void RIDOzBancoClass::LerRetorno240(LeituraRetorno &leitura) const
     if (!algumT && outrosSegmentos)
         throw Exception(QStringLiteral("O arquivo não traz nenhum segmento T: não é um retorno de cobrança "
                                        "(é um arquivo de pagamentos?)"));
+}
+
+TipoLinhaRetorno RIDOzBancoClass::SeletorGenerico(RIDOzLayoutRemessa layout, const QString &linha)
+{
+    if (layout == c400) {
+        if (linha.startsWith(u'1')) return TipoLinhaRetorno::Titulo;
+        if (linha.startsWith(u'4')) return TipoLinhaRetorno::Transacao4;
+        return TipoLinhaRetorno::Desconhecida;
+    }
+    if (linha.mid(7, 1) != QLatin1String("3")) return TipoLinhaRetorno::Ignorar;
+    return linha.mid(13, 1) == QLatin1String("T") ? TipoLinhaRetorno::Titulo : TipoLinhaRetorno::Complemento;
+}
+
+const QList<CampoRetorno> &RIDOzBancoClass::CamposRetornoGenericos(RIDOzLayoutRemessa layout)
+{
+    static const QList<CampoRetorno> c400 = camposGenericos400();
+    static const QList<CampoRetorno> c240T = camposGenericos240T();
+    return layout == ::c400 ? c400 : c240T;
+}
+
+const QList<CampoRetorno> &RIDOzBancoClass::CamposComplementoGenericos240()
+{
+    static const QList<CampoRetorno> c = camposGenericos240Outros();
+    return c;
+}
+
+void RIDOzBancoClass::MotivosGenericos(const RIDOzBancoClass &banco, const QString &linha, int codigoOcorrencia, RIDOzTitulo &t)
+{
+    if (banco.LayoutAtual() == c240)
+        banco.DefineRejeicaoComplementoRetorno(linha, t);
+    else
+        motivos400(banco, linha, codigoOcorrencia, t);
 }
 
 void RIDOzBancoClass::LerRetorno400Transacao4(RIDOzTitulo &, const QString &, LeituraRetorno &) const {}

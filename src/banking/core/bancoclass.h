@@ -50,6 +50,18 @@ struct PerfilBanco {
     QStringList OrientacoesBanco;
 };
 
+// What a line of a return file is to the reader.
+enum class TipoLinhaRetorno {
+    Titulo,       // starts a new title (CNAB 400 "1", CNAB 240 segment T)
+    Complemento,  // fills the last title (CNAB 240 segments U, Y ...)
+    Transacao4,   // CNAB 400 "4": the bank's hook with the last title
+    Ignorar,      // batch headers and trailers, skipped silently
+    Desconhecida, // skipped and noted
+};
+using SeletorLinha = std::function<TipoLinhaRetorno(const QString &linha)>;
+// The rejection motives of a detail (codes and texts into the title).
+using EstrategiaMotivos = std::function<void(const RIDOzBancoClass &, const QString &linha, int codigoOcorrencia, RIDOzTitulo &)>;
+
 // The records a bank writes and reads in one layout.
 struct LayoutBanco {
     RIDOzLayoutRemessa layout = c400;
@@ -58,7 +70,11 @@ struct LayoutBanco {
     QList<RegistroCnab> cabecalho;   // empty: the generic header
     QList<RegistroCnab> detalhe;     // one or more records per title
     QList<RegistroCnab> rodape;      // empty: the generic trailer
-    QList<CampoRetorno> retornoDetalhe;   // empty: the generic return fields
+    // Return reading; each empty (unset) part is the generic one of the layout.
+    SeletorLinha seletor;
+    QList<CampoRetorno> retornoDetalhe;      // positional fields of a title's line
+    QList<CampoRetorno> retornoComplemento;  // positional fields of a complement line (CNAB 240)
+    EstrategiaMotivos motivos;
 };
 
 using ProvedorTexto = std::function<QString(const RIDOzBancoClass &, const RIDOzTitulo *)>;
@@ -189,6 +205,13 @@ public:
     QList<const RegistroCnab *> RegistrosDeclarados() const;
     // The generic records of the base (CNAB 400 header and trailer, CNAB 240 headers and trailers).
     static const QList<RegistroCnab> &RegistrosGenericos();
+    // The generic pieces of the return readers, for banks that compose their own.
+    static TipoLinhaRetorno SeletorGenerico(RIDOzLayoutRemessa layout, const QString &linha);
+    static const QList<CampoRetorno> &CamposRetornoGenericos(RIDOzLayoutRemessa layout);
+    static const QList<CampoRetorno> &CamposComplementoGenericos240();
+    // CNAB 400: occurrence 19 answers the protest instruction at 295, others list up to five motives
+    // at 319; CNAB 240: DefineRejeicaoComplementoRetorno.
+    static void MotivosGenericos(const RIDOzBancoClass &banco, const QString &linha, int codigoOcorrencia, RIDOzTitulo &t);
 
 protected:
     // A named provider of the declaration, when the bank declares one.

@@ -1,5 +1,7 @@
 #include "banking/core/tabelas.h"
 
+#include <QFile>
+#include <QMutex>
 #include <QStringList>
 
 namespace {
@@ -224,4 +226,35 @@ QString TabelaCodigos::Canal(RIDOzLayoutRemessa layout, const QString &codigo) c
 QString TabelaCodigos::Especie(RIDOzLayoutRemessa layout, const QString &sigla, bool *achou) const
 {
     return Valor(tEspecie, layout, sigla.trimmed().toUpper(), achou);
+}
+
+namespace {
+
+QString textoEmbutido(const QString &nome)
+{
+    QFile f(QStringLiteral(":/banking/tabelas/%1.tbl").arg(nome));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+std::shared_ptr<const TabelaCodigos> TabelaCodigos::Embutida(const QString &nome)
+{
+    static QMutex trava;
+    static QHash<QString, std::shared_ptr<const TabelaCodigos>> cache;
+    QMutexLocker l(&trava);
+    const auto it = cache.constFind(nome);
+    if (it != cache.constEnd()) return *it;
+    const QString texto = textoEmbutido(nome);
+    if (texto.isEmpty()) throw ETabelaCodigos(QStringLiteral("Tabela de códigos \"%1\" não encontrada").arg(nome));
+    auto t = std::make_shared<const TabelaCodigos>(Carregar(nome, texto, textoEmbutido));
+    cache.insert(nome, t);
+    return t;
+}
+
+const TabelaCodigos &TabelaCodigos::Base()
+{
+    static const std::shared_ptr<const TabelaCodigos> base = Embutida(QStringLiteral("base"));
+    return *base;
 }

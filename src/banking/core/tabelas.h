@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class ETabelaCodigos : public Exception {
 public:
@@ -27,6 +28,12 @@ public:
     // Reads a table; `herdada` gives the text of a table named by "herda" (empty when unknown).
     static TabelaCodigos Carregar(const QString &nome, const QString &texto,
                                   const std::function<QString(const QString &)> &herdada = {});
+
+    // A table that travels inside the library (data/banking/tabelas/<nome>.tbl), loaded once; its
+    // "herda" rows name other tables of the same folder. Raises ETabelaCodigos when it is missing.
+    static std::shared_ptr<const TabelaCodigos> Embutida(const QString &nome);
+    // The shared codes of every bank ("base").
+    static const TabelaCodigos &Base();
 
     QString Nome() const { return m_nome; }
 
