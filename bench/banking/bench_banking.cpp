@@ -27,6 +27,12 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
     r.final = 7;
     r.porResto = {{1, QStringLiteral("P")}};
     d->digitoNossoNumero = r;
+    // A code table as a bank has one, so that reading pays for its look-ups.
+    d->tabela = std::make_shared<const TabelaCodigos>(TabelaCodigos::Carregar(
+        QStringLiteral("medida"), QStringLiteral("retorno\tcomum\t02\ttoRetornoRegistroConfirmado\n"
+                                                 "retorno\tcomum\t06\ttoRetornoLiquidado\n"
+                                                 "retorno-cod\tcomum\ttoRetornoLiquidado\t06\n"
+                                                 "grupo\tgeral\t*\nmotivo\tgeral\t00\tSem motivo\n")));
     d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         const RIDOzCedente &c = b.Cedente();
         return c.Agencia() + t->Carteira() + t->NossoNumero() + c.Conta() + QStringLiteral("000");

@@ -130,7 +130,7 @@ QString RIDOzBancoClass::GetLocalPagamento() const
 QString RIDOzBancoClass::CalcularFatorVencimento(TDateTime data) const
 {
     if (data.isZero()) return QStringLiteral("0000");
-    const qint64 base = TDateTime::encodeDate(2000, 7, 3).dayNumber();
+    static const qint64 base = TDateTime::encodeDate(2000, 7, 3).dayNumber();
     const qint64 d = data.dayNumber() - base;
     const qint64 r = d % 9000;  // C++ keeps the sign of d
     return QString::number(std::max<qint64>(0, r + 1000)).rightJustified(4, u'0');
@@ -458,12 +458,22 @@ void RIDOzBancoClass::EhObrigatorioNomeBeneficiario() const
 QString RIDOzBancoClass::CalcularDigitoVerificador(const RIDOzTitulo &t) const
 {
     const QString documento = DefineNumeroDocumentoModulo(t);
-    if (m_declaracao->digitoNossoNumero) {
-        const ResultadoDigito r = m_declaracao->digitoNossoNumero->calcular(documento);
-        m_modulo.Documento = documento;
-        m_modulo.Calcular();  // keeps the engine's results readable for hooks
-        const auto it = m_declaracao->digitoNossoNumero->porResto.constFind(r.resto);
-        return it != m_declaracao->digitoNossoNumero->porResto.constEnd() ? *it : QString::number(r.digito);
+    if (const std::optional<RegraDigito> &regra = m_declaracao->digitoNossoNumero) {
+        ResultadoDigito r;
+        if (regra->pesosFixos.isEmpty() && regra->somaAlgarismos < 0) {
+            // A cycle the engine runs itself, so that its results stay readable for the hooks.
+            m_modulo.MultiplicadorInicial = regra->inicial;
+            m_modulo.MultiplicadorFinal = regra->final;
+            m_modulo.MultiplicadorAtual = regra->atual;
+            m_modulo.FormulaDigito = regra->formula;
+            m_modulo.Documento = documento;
+            m_modulo.Calcular();
+            r = {m_modulo.SomaDigitos(), m_modulo.ModuloFinal(), m_modulo.DigitoFinal()};
+        } else {
+            r = regra->calcular(documento);
+        }
+        const auto it = regra->porResto.constFind(r.resto);
+        return it != regra->porResto.constEnd() ? *it : QString::number(r.digito);
     }
     m_modulo.CalculoPadrao();
     if (m_perfil.ModuloMultiplicadorInicial > 0) m_modulo.MultiplicadorInicial = m_perfil.ModuloMultiplicadorInicial;
@@ -540,9 +550,15 @@ QString RIDOzBancoClass::MontarCodigoBarras(const RIDOzTitulo &t) const
                             .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), m_perfil.Nome)
                             .arg(livre.size())
                             .arg(livre));
-    const QString s = QString::number(m_perfil.Numero).rightJustified(3, u'0').left(3) + u'9' + fator +
-                      QString::number(cents).rightJustified(10, u'0') + livre;
-    return s.left(4) + CalcularDigitoCodigoBarras(s) + s.mid(4);
+    QString s;
+    s.reserve(44);
+    s += QString::number(m_perfil.Numero).rightJustified(3, u'0').left(3);
+    s += u'9';
+    s += fator;
+    s += QString::number(cents).rightJustified(10, u'0');
+    s += livre;
+    s.insert(4, CalcularDigitoCodigoBarras(s));
+    return s;
 }
 
 QString RIDOzBancoClass::MontarCampoNossoNumero(const RIDOzTitulo &t) const
@@ -553,19 +569,30 @@ QString RIDOzBancoClass::MontarCampoNossoNumero(const RIDOzTitulo &t) const
 
 QString RIDOzBancoClass::MontarLinhaDigitavel(const QString &cb, const RIDOzTitulo *) const
 {
-    const auto grupo = [&](const QString &digitos, int corte) {
-        m_modulo.FormulaDigito = frModulo10;
-        m_modulo.MultiplicadorInicial = 1;
-        m_modulo.MultiplicadorFinal = 2;
-        m_modulo.MultiplicadorAtual = 2;
-        m_modulo.Documento = digitos;
-        m_modulo.Calcular();
-        return digitos.left(corte) + u'.' + digitos.mid(corte) + QString::number(m_modulo.DigitoFinal());
+    // Modulo 10, weights 2, 1, 2 ... from the right: the engine's pure form, without building texts.
+    QString r;
+    r.reserve(54);
+    const auto grupo = [&](QStringView digitos) {
+        r += digitos.left(5);
+        r += u'.';
+        r += digitos.mid(5);
+        r += QChar(u'0' + CalcularDigito(digitos, 1, 2, 2, frModulo10).digito);
     };
-    const QString g1 = grupo(cb.mid(0, 3) + u'9' + cb.mid(19, 5), 5);
-    const QString g2 = grupo(cb.mid(24, 10), 5);
-    const QString g3 = grupo(cb.mid(34, 10), 5);
-    return g1 + u' ' + g2 + u' ' + g3 + u' ' + cb.mid(4, 1) + u' ' + cb.mid(5, 14);
+    QString g1;
+    g1.reserve(9);
+    g1 += QStringView(cb).left(3);
+    g1 += u'9';
+    g1 += QStringView(cb).mid(19, 5);
+    grupo(g1);
+    r += u' ';
+    grupo(QStringView(cb).mid(24, 10));
+    r += u' ';
+    grupo(QStringView(cb).mid(34, 10));
+    r += u' ';
+    r += QStringView(cb).mid(4, 1);
+    r += u' ';
+    r += QStringView(cb).mid(5, 14);
+    return r;
 }
 
 QString RIDOzBancoClass::MontarCampoCodigoCedente(const RIDOzTitulo &t) const

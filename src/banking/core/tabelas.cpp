@@ -39,11 +39,6 @@ QString normalizarCodigo(const QString &codigo)
 
 }  // namespace
 
-QString TabelaCodigos::chaveLayout(int layout, const QString &chave)
-{
-    return QString::number(layout) + u'|' + chave;
-}
-
 int TabelaCodigos::layoutDe(const QString &texto)
 {
     for (int i = 0; i < 3; ++i)
@@ -148,30 +143,41 @@ TabelaCodigos TabelaCodigos::Carregar(const QString &nome, const QString &texto,
         }
         if (padrao) {
             duplicada(QStringLiteral("padrao|%1|%2").arg(k).arg(layout));
-            t.m_padrao[k].insert(QString::number(layout), valor);
+            t.m_padrao[k].insert(layout, valor);
         } else {
-            duplicada(QStringLiteral("%1|").arg(k) + chaveLayout(layout, chave));
-            t.m_linhas[k].insert(chaveLayout(layout, chave), valor);
+            duplicada(QStringLiteral("%1|%2|").arg(k).arg(layout) + chave);
+            t.m_linhas[k][layout].insert(chave, valor);
         }
     }
     return t;
 }
 
+const QString *TabelaCodigos::procurar(Tipo tipo, RIDOzLayoutRemessa layout, const QString &chave) const
+{
+    for (int l : {static_cast<int>(layout), kComum}) {
+        const QHash<QString, QString> &h = m_linhas[tipo][l];
+        if (h.isEmpty()) continue;
+        const auto it = h.constFind(chave);
+        if (it != h.constEnd()) return &*it;
+    }
+    return nullptr;
+}
+
 QString TabelaCodigos::Valor(Tipo tipo, RIDOzLayoutRemessa layout, const QString &chave, bool *achou) const
 {
-    if (achou) *achou = true;
-    for (int l : {static_cast<int>(layout), kComum}) {
-        const auto it = m_linhas[tipo].constFind(chaveLayout(l, chave));
-        if (it != m_linhas[tipo].constEnd()) return *it;
+    if (const QString *v = procurar(tipo, layout, chave)) {
+        if (achou) *achou = true;
+        return *v;
     }
     if (achou) *achou = false;
     for (int l : {static_cast<int>(layout), kComum}) {
-        const auto it = m_padrao[tipo].constFind(QString::number(l));
+        const auto it = m_padrao[tipo].constFind(l);
         if (it != m_padrao[tipo].constEnd()) return *it;
     }
-    const QString p = padraoBase(tipo);
-    if (tipo == tRetorno || tipo == tComando) return QString::number(ocorrenciaValida(p));
-    return p;
+    static const QString padroes[TotalTipos] = {QString::number(ocorrenciaValida(padraoBase(tRetorno))), padraoBase(tRetornoCod),
+                                                padraoBase(tRemessa), QString::number(ocorrenciaValida(padraoBase(tComando))),
+                                                padraoBase(tDescricao), padraoBase(tEspecie), padraoBase(tCanal)};
+    return padroes[tipo];
 }
 
 RIDOzTipoOcorrencia TabelaCodigos::CodOcorrenciaToTipo(RIDOzLayoutRemessa layout, int codigo, bool *achou) const

@@ -53,12 +53,12 @@ public:
     QString Especie(RIDOzLayoutRemessa layout, const QString &sigla, bool *achou = nullptr) const;
 
 private:
-    static QString chaveLayout(int layout, const QString &chave);
     static int layoutDe(const QString &texto);
+    const QString *procurar(Tipo tipo, RIDOzLayoutRemessa layout, const QString &chave) const;
 
     QString m_nome;
-    QHash<QString, QString> m_linhas[TotalTipos];     // "layout|key" -> value
-    QHash<QString, QString> m_padrao[TotalTipos];     // "layout" -> default value
+    QHash<QString, QString> m_linhas[TotalTipos][3];  // per layout (c400, c240, comum): key -> value
+    QHash<int, QString> m_padrao[TotalTipos];         // layout -> default value
     QMap<QString, QHash<QString, QString>> m_motivos;  // group -> code -> text
     QHash<QString, QString> m_motivoPadrao;            // group -> fallback text
     QHash<int, QString> m_grupoDe;                     // member -> group
