@@ -326,3 +326,32 @@ TEST(Execucao, NumberingKindsAndTotals)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Remessa, Bank77NamesItselfAndWritersChangeNothing)
+{
+    QTemporaryDir dir;
+    BoletoTeste bt(77);
+    bt.boleto.DirArqRemessa = dir.path();
+    bt.boleto.NomeArqRemessa = QStringLiteral("meu.rem");
+    bt.boleto.Cedente().ContaDigito = QStringLiteral("12");
+    RIDOzTitulo &t = bt.titulo();
+    t.Mensagem = {QStringLiteral("a"), QStringLiteral("b")};
+    const auto retrato = [&] {
+        const RIDOzCedente &c = bt.boleto.Cedente();
+        return QStringList{t.NossoNumero(), t.Carteira(), t.ValorDocumento().toString(4), t.Mensagem.join(u'|'),
+                           QString::number(t.DiasDeProtesto()), c.DigitoVerificadorAgenciaConta, c.Conta(), c.Agencia(),
+                           c.CNPJCPF(), c.Nome, c.ContaDigito};
+    };
+    const QStringList antes = retrato();
+    const QString nome = bt.boleto.GerarRemessa(31);
+    EXPECT_EQ(QFileInfo(nome).fileName(), "cb140501.rem");
+    EXPECT_EQ(bt.boleto.NumeroArquivo, 31);
+    EXPECT_TRUE(bt.boleto.NomeArqRemessa.isEmpty());
+    bt.boleto.LayoutRemessa = c240;
+    bt.boleto.GerarRemessa(32);
+    EXPECT_EQ(retrato(), antes);
+}
+
+}  // namespace

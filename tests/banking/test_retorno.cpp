@@ -159,6 +159,7 @@ TEST(Retorno, Cnab240Segments)
                              segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("00000123")),
                              segmento(QStringLiteral("U"), {}, {}),
                              segmento(QStringLiteral("T"), QStringLiteral("03"), QStringLiteral("00000124"), QStringLiteral("08  00  99")),
+                             linha(240, {{1, QStringLiteral("99900015")}}), linha(240, {{1, QStringLiteral("99900017")}}),
                              trailer240()})), QString());
     EXPECT_EQ(b.LayoutRemessa, c240);
     EXPECT_EQ(b.NumeroArquivo, 42);
@@ -178,6 +179,9 @@ TEST(Retorno, Cnab240Segments)
     EXPECT_EQ(r.MotivoRejeicaoComando, (QStringList{QStringLiteral("08"), QStringLiteral("99")}));
     EXPECT_EQ(r.DescricaoMotivoRejeicaoComando, (QStringList{QString::fromUtf8("Nosso número inválido"), QStringLiteral("Outros motivos")}));
     EXPECT_TRUE(b.AvisosRetorno().join(u'\n').contains(QStringLiteral("Linha 3: segmento U antes de qualquer segmento T")));
+    EXPECT_TRUE(b.AvisosRetorno().join(u'\n').contains(QStringLiteral("Linha 8: registro \"7 \" desconhecido")))
+        << b.AvisosRetorno().join(u'\n');
+    EXPECT_EQ(b.AvisosRetorno().size(), 2) << b.AvisosRetorno().join(u'\n');
 
     // Segments without any T: a payment file, refused.
     const QString j = linha(240, {{1, QStringLiteral("99900013")}, {14, QStringLiteral("J")}});

@@ -1083,7 +1083,9 @@ TipoLinhaRetorno RIDOzBancoClass::SeletorGenerico(RIDOzLayoutRemessa layout, con
         if (linha.startsWith(u'4')) return TipoLinhaRetorno::Transacao4;
         return TipoLinhaRetorno::Desconhecida;
     }
-    if (linha.mid(7, 1) != QLatin1String("3")) return TipoLinhaRetorno::Ignorar;
+    const QChar registro = linha.size() > 7 ? linha[7] : QChar();
+    if (registro == u'1' || registro == u'5') return TipoLinhaRetorno::Ignorar;  // batch header and trailer
+    if (registro != u'3') return TipoLinhaRetorno::Desconhecida;
     return linha.mid(13, 1) == QLatin1String("T") ? TipoLinhaRetorno::Titulo : TipoLinhaRetorno::Complemento;
 }
 
