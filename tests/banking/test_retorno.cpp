@@ -452,3 +452,27 @@ TEST(Retorno, DeclaredSelectorFieldsAndMotives)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Retorno, HooksDeclaredByNameAndLayout)
+{
+    auto d = std::make_shared<DeclaracaoBanco>(*DeclaracaoTeste());
+    d->inteiros.insert(QStringLiteral("DefinePosicaoNossoNumeroRetorno:c400"), 63);
+    d->inteiros.insert(QStringLiteral("DefineTamanhoNossoNumeroRetorno"), 6);
+    d->provedoresLinha.insert(QStringLiteral("DefineSeuNumeroRetorno"),
+                              [](const RIDOzBancoClass &, const QString &l) { return l.mid(199, 5); });
+    BoletoTeste bt;
+    bt.boleto.Banco().setBancoClass(std::make_unique<RIDOzBancoClass>(&bt.boleto.Banco(), d), 907);
+    QString det = detalhe400(QStringLiteral("06"), QStringLiteral("00000001"));
+    det.replace(62, 8, QStringLiteral("12345678"));
+    ASSERT_EQ(ler(bt.boleto, arquivo({header400(), det, trailer400()})), QString());
+    EXPECT_EQ(bt.boleto.ListadeBoletos()[0]->NossoNumero(), "00123456");
+    QString t = segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("87654321"));
+    t.replace(199, 5, QStringLiteral("ABCDE"));
+    ASSERT_EQ(ler(bt.boleto, arquivo({header240(), t, trailer240()})), QString());
+    EXPECT_EQ(bt.boleto.ListadeBoletos()[0]->SeuNumero, "ABCDE");
+    EXPECT_EQ(bt.boleto.ListadeBoletos()[0]->NossoNumero(), "00876543") << "46 in CNAB 240, six characters";
+}
+
+}  // namespace

@@ -96,6 +96,22 @@ const ProvedorTexto *RIDOzBancoClass::Provedor(const char *nome) const
     return it != m_declaracao->provedores.constEnd() ? &*it : nullptr;
 }
 
+const ProvedorLinha *RIDOzBancoClass::ProvedorDeLinha(const char *nome) const
+{
+    const auto it = m_declaracao->provedoresLinha.constFind(QLatin1String(nome));
+    return it != m_declaracao->provedoresLinha.constEnd() ? &*it : nullptr;
+}
+
+int RIDOzBancoClass::Inteiro(const char *nome, int padrao) const
+{
+    const QHash<QString, int> &h = m_declaracao->inteiros;
+    if (h.isEmpty()) return padrao;
+    const QString chave = QLatin1String(nome);
+    const auto porLayout = h.constFind(chave + (LayoutAtual() == c240 ? QLatin1String(":c240") : QLatin1String(":c400")));
+    if (porLayout != h.constEnd()) return *porLayout;
+    return h.value(chave, padrao);
+}
+
 const TabelaCodigos &RIDOzBancoClass::Tabela() const
 {
     static const TabelaCodigos vazia;
@@ -336,22 +352,48 @@ QString RIDOzBancoClass::DefineNossoNumeroRetorno(const QString &linha, const Le
     return linha.mid(DefinePosicaoNossoNumeroRetorno() - 1, largura);
 }
 
-int RIDOzBancoClass::DefineTamanhoContaRemessa() const { return m_perfil.TamanhoConta; }
-int RIDOzBancoClass::DefineTamanhoAgenciaRemessa() const { return m_perfil.TamanhoAgencia; }
-int RIDOzBancoClass::DefinePosicaoNossoNumeroRetorno() const { return LayoutAtual() == c240 ? 46 : 71; }
-int RIDOzBancoClass::DefineTamanhoNossoNumeroRetorno() const { return m_perfil.TamanhoMaximoNossoNum; }
-int RIDOzBancoClass::DefinePosicaoCarteiraRetorno() const { return LayoutAtual() == c240 ? 39 : 22; }
+int RIDOzBancoClass::DefineTamanhoContaRemessa() const { return Inteiro("DefineTamanhoContaRemessa", m_perfil.TamanhoConta); }
+int RIDOzBancoClass::DefineTamanhoAgenciaRemessa() const { return Inteiro("DefineTamanhoAgenciaRemessa", m_perfil.TamanhoAgencia); }
+
+int RIDOzBancoClass::DefinePosicaoNossoNumeroRetorno() const
+{
+    return Inteiro("DefinePosicaoNossoNumeroRetorno", LayoutAtual() == c240 ? 46 : 71);
+}
+
+int RIDOzBancoClass::DefineTamanhoNossoNumeroRetorno() const
+{
+    return Inteiro("DefineTamanhoNossoNumeroRetorno", m_perfil.TamanhoMaximoNossoNum);
+}
+
+int RIDOzBancoClass::DefinePosicaoCarteiraRetorno() const
+{
+    return Inteiro("DefinePosicaoCarteiraRetorno", LayoutAtual() == c240 ? 39 : 22);
+}
+
+#define QVR_PROVEDOR_LINHA(nome)                                               \
+    if (const ProvedorLinha *p = ProvedorDeLinha(nome)) return (*p)(*this, linha)
 
 QString RIDOzBancoClass::DefineDataOcorrencia(const QString &linha) const
 {
+    QVR_PROVEDOR_LINHA("DefineDataOcorrencia");
     return linha.mid(137, 2) + u'/' + linha.mid(139, 2) + u'/' + linha.mid(141, 4);
 }
 
-QString RIDOzBancoClass::DefineSeuNumeroRetorno(const QString &linha) const { return linha.mid(105, 25); }
-QString RIDOzBancoClass::DefinerCnpjCPFRetorno240(const QString &linha) const { return OnlyNumber(linha.mid(18, 14)); }
+QString RIDOzBancoClass::DefineSeuNumeroRetorno(const QString &linha) const
+{
+    QVR_PROVEDOR_LINHA("DefineSeuNumeroRetorno");
+    return linha.mid(105, 25);
+}
+
+QString RIDOzBancoClass::DefinerCnpjCPFRetorno240(const QString &linha) const
+{
+    QVR_PROVEDOR_LINHA("DefinerCnpjCPFRetorno240");
+    return OnlyNumber(linha.mid(18, 14));
+}
 
 QString RIDOzBancoClass::DefineNumeroDocumentoRetorno(const QString &linha) const
 {
+    QVR_PROVEDOR_LINHA("DefineNumeroDocumentoRetorno");
     return linha.mid(58, m_perfil.TamanhoNumeroDocumento);
 }
 

@@ -78,6 +78,7 @@ struct LayoutBanco {
 };
 
 using ProvedorTexto = std::function<QString(const RIDOzBancoClass &, const RIDOzTitulo *)>;
+using ProvedorLinha = std::function<QString(const RIDOzBancoClass &, const QString &linha)>;
 
 struct DeclaracaoBanco {
     PerfilBanco perfil;
@@ -90,6 +91,13 @@ struct DeclaracaoBanco {
     std::shared_ptr<const TabelaCodigos> tabela;
     // Named providers of Define... hooks ("DefineEspecieDoc", "DefineTipoSacado", ...).
     QHash<QString, ProvedorTexto> provedores;
+    // Hooks over a return line ("DefineSeuNumeroRetorno", "DefineNumeroDocumentoRetorno",
+    // "DefinerCnpjCPFRetorno240", "DefineDataOcorrencia").
+    QHash<QString, ProvedorLinha> provedoresLinha;
+    // Numbers of the integer hooks, by name, or by name and layout ("DefinePosicaoNossoNumeroRetorno:c240"):
+    // DefinePosicaoNossoNumeroRetorno, DefineTamanhoNossoNumeroRetorno, DefinePosicaoCarteiraRetorno,
+    // DefineTamanhoContaRemessa, DefineTamanhoAgenciaRemessa.
+    QHash<QString, int> inteiros;
 };
 
 class RIDOzBancoClass {
@@ -216,6 +224,9 @@ public:
 protected:
     // A named provider of the declaration, when the bank declares one.
     const ProvedorTexto *Provedor(const char *nome) const;
+    const ProvedorLinha *ProvedorDeLinha(const char *nome) const;
+    // The declared number of an integer hook for the current layout, else `padrao`.
+    int Inteiro(const char *nome, int padrao) const;
     ContextoRegistro Contexto(const RIDOzTitulo *t, ExecucaoRemessa &execucao, int numeroRemessa) const;
     QString Montar(const QList<RegistroCnab> &registros, const ContextoRegistro &ctx) const;
     // The code tables of the declaration, or an empty table.
