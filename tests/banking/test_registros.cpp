@@ -1,7 +1,7 @@
 // Slip records and their setters, enumerations, the bank registry, PIX payload and standard messages.
 #include "bancoteste.h"
 
-#include "banking/core/pix.h"
+#include "banking/core/modelo/pix.h"
 
 #include <QProcess>
 #include <QStandardPaths>

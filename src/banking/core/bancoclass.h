@@ -10,9 +10,9 @@
 // to writers and readers.
 
 #include "banking/core/calcdigito.h"
-#include "banking/core/enums.h"
-#include "banking/core/registro.h"
-#include "banking/core/tabelas.h"
+#include "banking/core/cnab/registro.h"
+#include "banking/core/cnab/tabelas.h"
+#include "banking/core/modelo/enums.h"
 
 #include <QHash>
 #include <QString>

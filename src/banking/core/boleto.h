@@ -6,7 +6,7 @@
 // to a linked print engine and mail service (small interfaces; the clock is injectable).
 
 #include "banking/core/banco.h"
-#include "banking/core/titulo.h"
+#include "banking/core/modelo/titulo.h"
 
 #include <QIODevice>
 #include <QString>

@@ -4,7 +4,7 @@
 // the object form with the calling order the banks use (CalculoPadrao, weights, Documento, Calcular).
 // A `RegraDigito` is a whole rule as data, so a bank declares its digits instead of coding them.
 
-#include "banking/core/enums.h"
+#include "banking/core/modelo/enums.h"
 
 #include <QMap>
 #include <QString>

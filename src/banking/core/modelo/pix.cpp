@@ -1,4 +1,4 @@
-#include "banking/core/pix.h"
+#include "banking/core/modelo/pix.h"
 
 #include "fiscal/framework/virautil.h"
 

@@ -1,4 +1,4 @@
-#include "banking/core/enums.h"
+#include "banking/core/modelo/enums.h"
 
 #include <QHash>
 

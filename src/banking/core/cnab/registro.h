@@ -8,7 +8,7 @@
 // read is one LeituraRetorno holding its width, accepted banks, the file's beneficiary and the notices
 // of what it skipped or mended: nothing of either is kept on the bank object.
 
-#include "banking/core/enums.h"
+#include "banking/core/modelo/enums.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/exception.h"

@@ -4,8 +4,8 @@
 // of the current bank, ABNT rounding of the face value, protest and negativation dates kept in step
 // over Monday-Friday working days); a setter that refuses a value keeps the old one.
 
-#include "banking/core/enums.h"
-#include "banking/core/retornows.h"
+#include "banking/core/modelo/enums.h"
+#include "banking/core/modelo/retornows.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/decimal.h"

@@ -1,4 +1,4 @@
-#include "banking/core/registro.h"
+#include "banking/core/cnab/registro.h"
 
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"

@@ -6,7 +6,7 @@
 // liquidation channels; a table may extend another and override its rows. The loader refuses unknown
 // members, unknown kinds and duplicate keys; lookups never raise.
 
-#include "banking/core/enums.h"
+#include "banking/core/modelo/enums.h"
 #include "platform/exception.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "banking/core/tabelas.h"
+#include "banking/core/cnab/tabelas.h"
 
 #include <QFile>
 #include <QMutex>

@@ -1,7 +1,7 @@
-#include "banking/core/titulo.h"
+#include "banking/core/modelo/titulo.h"
 
 #include "banking/core/boleto.h"
-#include "banking/core/pix.h"
+#include "banking/core/modelo/pix.h"
 #include "fiscal/framework/validador.h"
 #include "fiscal/framework/virautil.h"
 
