@@ -238,6 +238,7 @@ TEST(Retorno, TakingTheFilesBankAndBeneficiary)
     ASSERT_EQ(ler(b, arquivo({header400(QStringLiteral("341"), QStringLiteral("00000000000000999999")), d, trailer400()})), QString());
     EXPECT_EQ(b.Banco().TipoCobranca(), cobItau);
     EXPECT_EQ(b.Banco().Numero(), 341);
+    EXPECT_EQ(b.ListadeBoletos()[0]->LocalPagamento, "Pagar preferencialmente nas agencias do ITAU TESTE");
     EXPECT_EQ(b.Cedente().CodigoCedente, "00000000000000999999");
     EXPECT_EQ(b.Cedente().CNPJCPF(), "529.982.247-25");
     EXPECT_EQ(b.Cedente().TipoInscricao(), pFisica);

@@ -126,6 +126,7 @@ void RIDOzBanco::setBancoClass(std::unique_ptr<RIDOzBancoClass> banco, int tipo)
 
 std::unique_ptr<RIDOzBancoClass> RIDOzBanco::TrocarBanco(std::unique_ptr<RIDOzBancoClass> banco, int &tipo)
 {
+    if (m_localPagamento == m_banco->GetLocalPagamento()) m_localPagamento.clear();
     std::swap(m_banco, banco);
     std::swap(m_tipo, tipo);
     return banco;
