@@ -237,14 +237,13 @@ void RIDOzTitulo::setValorDocumento(Currency valor)
     m_valorDocumento = valor.roundABNT(2);
 }
 
-void RIDOzTitulo::atualizarPrazo(int &dias, TDateTime &data, RIDOzTipoDiasIntrucao tipo) const
+void RIDOzTitulo::atualizarPrazo(Prazo &p) const
 {
-    if (m_vencimento.isZero() || m_vencimento < TDateTime()) return;
-    if (data > TDateTime()) {
-        dias = tipo == diUteis ? DiasUteisEntre(m_vencimento, data) : DiasEntre(m_vencimento, data);
-    } else if (dias > 0) {
-        data = tipo == diUteis ? SomarDiasUteis(m_vencimento.datePart(), dias)
-                               : m_vencimento.datePart().addDays(dias);
+    if (!(m_vencimento > TDateTime())) return;
+    if (p.data > TDateTime()) {
+        p.dias = p.tipo == diUteis ? DiasUteisEntre(m_vencimento, p.data) : DiasEntre(m_vencimento, p.data);
+    } else if (p.dias > 0) {
+        p.data = p.tipo == diUteis ? SomarDiasUteis(m_vencimento.datePart(), p.dias) : m_vencimento.datePart().addDays(p.dias);
     }
 }
 
@@ -252,56 +251,32 @@ void RIDOzTitulo::setVencimento(TDateTime valor)
 {
     if (valor == m_vencimento) return;
     m_vencimento = valor;
-    atualizarPrazo(m_diasProtesto, m_dataProtesto, m_tipoDiasProtesto);
-    atualizarPrazo(m_diasNegativacao, m_dataNegativacao, m_tipoDiasNegativacao);
+    atualizarPrazo(m_protesto);
+    atualizarPrazo(m_negativacao);
 }
 
-void RIDOzTitulo::setDiasDeProtesto(int dias)
+void RIDOzTitulo::mudarDias(Prazo &p, int dias)
 {
-    if (dias == m_diasProtesto) return;
-    m_diasProtesto = dias;
-    m_dataProtesto = TDateTime();
-    atualizarPrazo(m_diasProtesto, m_dataProtesto, m_tipoDiasProtesto);
+    if (dias == p.dias) return;
+    p.dias = dias;
+    p.data = TDateTime();
+    atualizarPrazo(p);
 }
 
-void RIDOzTitulo::setDataProtesto(TDateTime data)
+void RIDOzTitulo::mudarData(Prazo &p, TDateTime data)
 {
-    if (data == m_dataProtesto) return;
-    m_dataProtesto = (m_tipoDiasProtesto == diUteis && data > TDateTime()) ? ProximoDiaUtil(data) : data;
-    m_diasProtesto = 0;
-    atualizarPrazo(m_diasProtesto, m_dataProtesto, m_tipoDiasProtesto);
+    if (data == p.data) return;
+    p.data = (p.tipo == diUteis && data > TDateTime()) ? ProximoDiaUtil(data) : data;
+    p.dias = 0;
+    atualizarPrazo(p);
 }
 
-void RIDOzTitulo::setTipoDiasProtesto(RIDOzTipoDiasIntrucao tipo)
+void RIDOzTitulo::mudarTipo(Prazo &p, RIDOzTipoDiasIntrucao tipo)
 {
-    if (tipo == m_tipoDiasProtesto) return;
-    m_tipoDiasProtesto = tipo;
-    if (m_diasProtesto > 0) m_dataProtesto = TDateTime();
-    atualizarPrazo(m_diasProtesto, m_dataProtesto, m_tipoDiasProtesto);
-}
-
-void RIDOzTitulo::setDiasDeNegativacao(int dias)
-{
-    if (dias == m_diasNegativacao) return;
-    m_diasNegativacao = dias;
-    m_dataNegativacao = TDateTime();
-    atualizarPrazo(m_diasNegativacao, m_dataNegativacao, m_tipoDiasNegativacao);
-}
-
-void RIDOzTitulo::setDataNegativacao(TDateTime data)
-{
-    if (data == m_dataNegativacao) return;
-    m_dataNegativacao = (m_tipoDiasNegativacao == diUteis && data > TDateTime()) ? ProximoDiaUtil(data) : data;
-    m_diasNegativacao = 0;
-    atualizarPrazo(m_diasNegativacao, m_dataNegativacao, m_tipoDiasNegativacao);
-}
-
-void RIDOzTitulo::setTipoDiasNegativacao(RIDOzTipoDiasIntrucao tipo)
-{
-    if (tipo == m_tipoDiasNegativacao) return;
-    m_tipoDiasNegativacao = tipo;
-    if (m_diasNegativacao > 0) m_dataNegativacao = TDateTime();
-    atualizarPrazo(m_diasNegativacao, m_dataNegativacao, m_tipoDiasNegativacao);
+    if (tipo == p.tipo) return;
+    p.tipo = tipo;
+    if (p.dias > 0) p.data = TDateTime();
+    atualizarPrazo(p);
 }
 
 bool RIDOzTitulo::carne() const

@@ -208,33 +208,41 @@ public:
     void setValorDocumento(Currency valor);
     TDateTime Vencimento() const { return m_vencimento; }
     void setVencimento(TDateTime valor);
-    int DiasDeProtesto() const { return m_diasProtesto; }
-    void setDiasDeProtesto(int dias);
-    TDateTime DataProtesto() const { return m_dataProtesto; }
-    void setDataProtesto(TDateTime data);
-    RIDOzTipoDiasIntrucao TipoDiasProtesto() const { return m_tipoDiasProtesto; }
-    void setTipoDiasProtesto(RIDOzTipoDiasIntrucao tipo);
-    int DiasDeNegativacao() const { return m_diasNegativacao; }
-    void setDiasDeNegativacao(int dias);
-    TDateTime DataNegativacao() const { return m_dataNegativacao; }
-    void setDataNegativacao(TDateTime data);
-    RIDOzTipoDiasIntrucao TipoDiasNegativacao() const { return m_tipoDiasNegativacao; }
-    void setTipoDiasNegativacao(RIDOzTipoDiasIntrucao tipo);
+    // Protest and negativation: a day count and a date kept in step from the due date.
+    int DiasDeProtesto() const { return m_protesto.dias; }
+    void setDiasDeProtesto(int dias) { mudarDias(m_protesto, dias); }
+    TDateTime DataProtesto() const { return m_protesto.data; }
+    void setDataProtesto(TDateTime data) { mudarData(m_protesto, data); }
+    RIDOzTipoDiasIntrucao TipoDiasProtesto() const { return m_protesto.tipo; }
+    void setTipoDiasProtesto(RIDOzTipoDiasIntrucao tipo) { mudarTipo(m_protesto, tipo); }
+    int DiasDeNegativacao() const { return m_negativacao.dias; }
+    void setDiasDeNegativacao(int dias) { mudarDias(m_negativacao, dias); }
+    TDateTime DataNegativacao() const { return m_negativacao.data; }
+    void setDataNegativacao(TDateTime data) { mudarData(m_negativacao, data); }
+    RIDOzTipoDiasIntrucao TipoDiasNegativacao() const { return m_negativacao.tipo; }
+    void setTipoDiasNegativacao(RIDOzTipoDiasIntrucao tipo) { mudarTipo(m_negativacao, tipo); }
     int Parcela() const { return m_parcela; }
     void setParcela(int parcela);
     int TotalParcelas() const { return m_totalParcelas; }
     void setTotalParcelas(int total);
 
 private:
-    void atualizarPrazo(int &dias, TDateTime &data, RIDOzTipoDiasIntrucao tipo) const;
+    struct Prazo {
+        TDateTime data;
+        int dias = 0;
+        RIDOzTipoDiasIntrucao tipo = diCorridos;
+    };
+    void atualizarPrazo(Prazo &p) const;
+    void mudarDias(Prazo &p, int dias);
+    void mudarData(Prazo &p, TDateTime data);
+    void mudarTipo(Prazo &p, RIDOzTipoDiasIntrucao tipo);
     bool carne() const;
 
     RIDOzBoleto *m_boleto;
     QString m_nossoNumero, m_carteira, m_codigoMora, m_codigoGeracao = QStringLiteral("2");
     Currency m_valorDocumento;
-    TDateTime m_vencimento, m_dataProtesto, m_dataNegativacao;
-    int m_diasProtesto = 0, m_diasNegativacao = 0;
-    RIDOzTipoDiasIntrucao m_tipoDiasProtesto = diCorridos, m_tipoDiasNegativacao = diCorridos;
+    TDateTime m_vencimento;
+    Prazo m_protesto, m_negativacao;
     int m_parcela = 0, m_totalParcelas = 0;
     std::vector<std::unique_ptr<RIDOzDadosNFe>> m_nfes;
     RIDOzBoletoPIXQRCode m_qrCode;
