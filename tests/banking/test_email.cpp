@@ -1,7 +1,8 @@
 // Slips by e-mail through the mail interface, with a print engine stand-in that writes its file.
 #include "bancoteste.h"
 
-#include <QThread>
+#include <QBuffer>
+#include <QImage>
 
 namespace {
 
@@ -143,6 +144,21 @@ TEST(Impressao, ThroughTheLinkedEngine)
 {
     Cenario c;
     EXPECT_EQ(QFileInfo(c.bt.boleto.GerarPDF()).fileName(), "boletos.pdf");
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    c.bt.boleto.GerarPDF(0, pdf);
+    EXPECT_EQ(pdf.data(), "%PDF-1.4 boletos");
+    EXPECT_EQ(QFileInfo(c.bt.boleto.ListadeBoletos()[0]->GerarPDF()).fileName(), "boleto_0.pdf");
+
+    RIDOzTitulo &t = *c.bt.boleto.ListadeBoletos()[0];
+    QImage logo(4, 3, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    t.ArquivoLogoEmp = c.dir.filePath(QStringLiteral("logo.png"));
+    QImage vazia;
+    EXPECT_FALSE(t.CarregaLogoEmp(vazia));
+    ASSERT_TRUE(logo.save(t.ArquivoLogoEmp));
+    EXPECT_TRUE(t.CarregaLogoEmp(vazia));
+    EXPECT_EQ(vazia.size(), QSize(4, 3));
     c.motor.IndiceImprimirIndividual = 3;
     c.bt.boleto.Imprimir(0);
     EXPECT_EQ(c.motor.IndiceImprimirIndividual, 3);

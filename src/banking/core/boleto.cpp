@@ -59,11 +59,11 @@ void conferirArquivoGerado(const QString &caminho, const QDateTime &inicio, cons
 {
     const QFileInfo fi(caminho);
     if (caminho.isEmpty() || !fi.exists())
-        throw Exception(QStringLiteral("O %1 dos boletos não foi gerado: \"%2\" não existe; nada foi enviado.").arg(oque, caminho));
+        throw Exception(QStringLiteral("O %1 dos boletos não foi gerado: \"%2\" não existe.").arg(oque, caminho));
     if (fi.size() == 0)
-        throw Exception(QStringLiteral("O %1 dos boletos está vazio: \"%2\"; nada foi enviado.").arg(oque, caminho));
+        throw Exception(QStringLiteral("O %1 dos boletos está vazio: \"%2\".").arg(oque, caminho));
     if (fi.lastModified() < inicio.addSecs(-1))
-        throw Exception(QStringLiteral("O %1 dos boletos não foi gerado agora (\"%2\" é de %3); nada foi enviado.")
+        throw Exception(QStringLiteral("O %1 dos boletos não foi gerado agora (\"%2\" é de %3).")
                             .arg(oque, caminho, fi.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
 }
 
@@ -106,6 +106,18 @@ QString RIDOzBoleto::GerarPDF(int indice)
     if (!VIRaBoletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
     ChecarDadosObrigatorios();
     return VIRaBoletoFC->GerarPDF(*this, indice);
+}
+
+void RIDOzBoleto::GerarPDF(int indice, QIODevice &destino)
+{
+    const QDateTime inicio = QDateTime::currentDateTime();
+    const QString arquivo = GerarPDF(indice);
+    conferirArquivoGerado(arquivo, inicio, QStringLiteral("PDF"));
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Não foi possível ler o PDF %1: %2").arg(arquivo, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    if (destino.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Não foi possível gravar o PDF: %1").arg(destino.errorString()));
 }
 
 void RIDOzBoleto::Imprimir(int indice)

@@ -96,6 +96,8 @@ public:
 
     // Print and PDF through the linked engine.
     QString GerarPDF(int indice = -1);
+    // The PDF's bytes into the stream (the engine's file is read back).
+    void GerarPDF(int indice, QIODevice &destino);
     void Imprimir(int indice = -1);
     void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &anexos,
                      const QString &sCC, bool enviaPDF, const QStringList *sMensagem = nullptr);

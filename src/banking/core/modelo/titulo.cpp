@@ -5,6 +5,8 @@
 #include "fiscal/framework/validador.h"
 #include "fiscal/framework/virautil.h"
 
+#include <QFileInfo>
+
 bool EhDiaUtil(TDateTime data)
 {
     const int d = data.dayOfWeek();
@@ -145,6 +147,15 @@ int indiceParaImprimir(RIDOzTitulo *t)
 }
 
 }  // namespace
+
+bool RIDOzTitulo::CarregaLogoEmp(QImage &picture) const
+{
+    if (ArquivoLogoEmp.isEmpty() || !QFileInfo(ArquivoLogoEmp).isFile()) return false;
+    QImage lida;
+    if (!lida.load(ArquivoLogoEmp)) return false;
+    picture = lida;
+    return true;
+}
 
 void RIDOzTitulo::Imprimir()
 {

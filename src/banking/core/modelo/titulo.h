@@ -10,6 +10,7 @@
 #include "platform/datetime.h"
 #include "platform/decimal.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -180,6 +181,9 @@ public:
     TTipo_Pagamento TipoPagamento = tpAceita_Qualquer_Valor;
     int QtdePagamentoParcial = 0, QtdeParcelas = 0;
     Currency ValorMinPagamento, ValorMaxPagamento, PercentualMinPagamento, PercentualMaxPagamento;
+
+    // Loads ArquivoLogoEmp into the picture when the file exists (false, picture unchanged, otherwise).
+    bool CarregaLogoEmp(QImage &picture) const;
 
     // This title alone through the component's print engine and mail.
     void Imprimir();
