@@ -1,0 +1,194 @@
+// Speed of the slip engine on one core, each figure beside its floor measured in the same run:
+// slips per second (free field, barcode, digitable line and the three boxes) beside the bare
+// modulo-11 / modulo-10 arithmetic of the same digits (aim: 200,000 slips/s), and generated 50 MB
+// CNAB 240 and 400 return files read in MB/s beside a plain split of their bytes into lines
+// (aim: 100 MB/s).
+#include "banking/core/boleto.h"
+#include "fiscal/framework/virautil.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+std::shared_ptr<const DeclaracaoBanco> declaracao()
+{
+    auto d = std::make_shared<DeclaracaoBanco>();
+    d->perfil.Classe = QStringLiteral("RIDOzBancoMedida");
+    d->perfil.Numero = 999;
+    d->perfil.Nome = QStringLiteral("Banco Medida");
+    d->perfil.TamanhoMaximoNossoNum = 8;
+    d->perfil.TamanhoCarteira = 2;
+    d->perfil.TamanhoConta = 8;
+    RegraDigito r;
+    r.final = 7;
+    r.porResto = {{1, QStringLiteral("P")}};
+    d->digitoNossoNumero = r;
+    // A code table as a bank has one, so that reading pays for its look-ups.
+    d->tabela = std::make_shared<const TabelaCodigos>(TabelaCodigos::Carregar(
+        QStringLiteral("medida"), QStringLiteral("retorno\tcomum\t02\ttoRetornoRegistroConfirmado\n"
+                                                 "retorno\tcomum\t06\ttoRetornoLiquidado\n"
+                                                 "retorno-cod\tcomum\ttoRetornoLiquidado\t06\n"
+                                                 "grupo\tgeral\t*\nmotivo\tgeral\t00\tSem motivo\n")));
+    d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
+        const RIDOzCedente &c = b.Cedente();
+        return c.Agencia() + t->Carteira() + t->NossoNumero() + c.Conta() + QStringLiteral("000");
+    };
+    return d;
+}
+
+void configurar(RIDOzBoleto &b)
+{
+    b.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 0); };
+    b.Banco().setBancoClass(std::make_unique<RIDOzBancoClass>(&b.Banco(), declaracao()), 900);
+    b.Cedente().Nome = QStringLiteral("Medida");
+    b.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
+    b.Cedente().setAgencia(QStringLiteral("1234"));
+    b.Cedente().setConta(QStringLiteral("12345678"));
+    b.Cedente().CodigoCedente = QStringLiteral("123456");
+    b.Cedente().AgenciaDigito = QStringLiteral("1");
+    b.Cedente().ContaDigito = QStringLiteral("1");
+}
+
+QString campo(QString l, int pos, const QString &t) { return l.replace(pos - 1, t.size(), t); }
+
+QByteArray gerar400(qint64 alvo)
+{
+    QByteArray b;
+    QString h(400, u' ');
+    h = campo(h, 1, QStringLiteral("02RETORNO01COBRANCA"));
+    h = campo(h, 27, QStringLiteral("00000000000000123456"));
+    h = campo(h, 77, QStringLiteral("999"));
+    b += h.toLatin1() + "\r\n";
+    for (int i = 0; b.size() < alvo; ++i) {
+        QString d(400, u' ');
+        d = campo(d, 1, QStringLiteral("102"));
+        d = campo(d, 4, QStringLiteral("11222333000181"));
+        d = campo(d, 22, QStringLiteral("009"));
+        d = campo(d, 26, QStringLiteral("1234"));
+        d = campo(d, 30, QStringLiteral("12345678"));
+        d = campo(d, 71, QString::number(i % 99999999).rightJustified(8, u'0'));
+        d = campo(d, 109, QStringLiteral("06130524"));
+        d = campo(d, 147, QStringLiteral("1005240000000015075"));
+        d = campo(d, 254, QStringLiteral("0000000015075"));
+        d = campo(d, 296, QStringLiteral("140524"));
+        b += d.toLatin1() + "\r\n";
+    }
+    b += QString(400, u' ').replace(0, 1, u'9').toLatin1() + "\r\n";
+    return b;
+}
+
+QByteArray gerar240(qint64 alvo)
+{
+    QByteArray b;
+    QString h(240, u' ');
+    h = campo(h, 1, QStringLiteral("99900000"));
+    h = campo(h, 18, QStringLiteral("211222333000181"));
+    h = campo(h, 143, QStringLiteral("213052024"));
+    b += h.toLatin1() + "\r\n";
+    for (int i = 0; b.size() < alvo; ++i) {
+        QString t(240, u' ');
+        t = campo(t, 1, QStringLiteral("99900013"));
+        t = campo(t, 14, QStringLiteral("T 06"));
+        t = campo(t, 39, QStringLiteral("09"));
+        t = campo(t, 46, QString::number(i % 99999999).rightJustified(8, u'0'));
+        t = campo(t, 58, QStringLiteral("1"));
+        t = campo(t, 74, QStringLiteral("10052024000000000015075"));
+        QString u(240, u' ');
+        u = campo(u, 1, QStringLiteral("99900013"));
+        u = campo(u, 14, QStringLiteral("U"));
+        u = campo(u, 78, QStringLiteral("000000000015075"));
+        u = campo(u, 138, QStringLiteral("1305202414052024"));
+        b += t.toLatin1() + "\r\n" + u.toLatin1() + "\r\n";
+    }
+    b += QString(240, u' ').replace(0, 8, QStringLiteral("99999999")).toLatin1() + "\r\n";
+    return b;
+}
+
+double lerRetorno(const QByteArray &bytes, int &titulos)
+{
+    RIDOzBoleto b;
+    configurar(b);
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QElapsedTimer t;
+    t.start();
+    b.LerRetorno(&buf);
+    titulos = b.ListadeBoletos().Count();
+    return t.nsecsElapsed() / 1e9;
+}
+
+double divisaoSimples(const QByteArray &bytes, qint64 &linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    const QList<QByteArray> l = bytes.split('\n');
+    linhas = l.size();
+    return t.nsecsElapsed() / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // An argument picks one measure: "boletos", "400" or "240".
+    const QString so = app.arguments().value(1);
+    if (so.isEmpty() || so == QLatin1String("boletos")) {
+    RIDOzBoleto b;
+    configurar(b);
+    const int n = 100000;
+    for (int i = 0; i < n; ++i) {
+        RIDOzTitulo &t = *b.CriarTituloNaLista();
+        t.setCarteira(QStringLiteral("9"));
+        t.setNossoNumero(QString::number(i));
+        t.setVencimento(TDateTime::encodeDate(2024, 5, 10).addDays(i % 300));
+        t.setValorDocumento(Currency::fromRaw(10000LL * (1 + i % 5000)));
+    }
+    const RIDOzBanco &banco = b.Banco();
+    QElapsedTimer rel;
+    rel.start();
+    qint64 soma = 0;
+    for (int i = 0; i < n; ++i) {
+        const RIDOzTitulo &t = *b.ListadeBoletos()[i];
+        const QString cb = banco.MontarCodigoBarras(t);
+        const QString ld = banco.MontarLinhaDigitavel(cb, &t);
+        soma += cb.size() + ld.size() + banco.MontarCampoNossoNumero(t).size() + banco.MontarCampoCodigoCedente(t).size() +
+                banco.MontarCampoCarteira(t).size() + banco.CalcularDigitoVerificador(t).size();
+    }
+    const double tBoletos = rel.nsecsElapsed() / 1e9;
+    // The floor: the bare arithmetic over the same digits (one modulo 11 of 43, three modulo 10).
+    QStringList barras;
+    for (int i = 0; i < n; ++i) barras << banco.MontarCodigoBarras(*b.ListadeBoletos()[i]);
+    rel.restart();
+    for (const QString &cb : barras) {
+        soma += CalcularDigito(QStringView(cb).left(4), 2, 9, 0, frModulo11).digito;
+        soma += CalcularDigito(QStringView(cb).mid(5), 2, 9, 0, frModulo11).digito;
+        soma += CalcularDigito(QStringView(cb).mid(19, 5), 1, 2, 2, frModulo10).digito;
+        soma += CalcularDigito(QStringView(cb).mid(24, 10), 1, 2, 2, frModulo10).digito;
+        soma += CalcularDigito(QStringView(cb).mid(34, 10), 1, 2, 2, frModulo10).digito;
+    }
+    const double tPiso = rel.nsecsElapsed() / 1e9;
+    std::printf("boletos: %.0f/s (meta 200000/s); aritmética pura dos mesmos dígitos: %.0f/s  [%lld]\n", n / tBoletos,
+                n / tPiso, static_cast<long long>(soma));
+    }
+
+    const qint64 alvo = 50LL * 1024 * 1024;
+    for (const char *layout : {"400", "240"}) {
+        if (!so.isEmpty() && so != QLatin1String(layout)) continue;
+        const QString nome = QStringLiteral("CNAB ") + QLatin1String(layout);
+        const QByteArray bytes = layout[0] == '4' ? gerar400(alvo) : gerar240(alvo);
+        int titulos = 0;
+        qint64 linhas = 0;
+        const double tl = lerRetorno(bytes, titulos);
+        const double ts = divisaoSimples(bytes, linhas);
+        const double mb = bytes.size() / 1048576.0;
+        std::printf("retorno %s: %.1f MB, %d títulos em %.2f s = %.0f MB/s (meta 100 MB/s); divisão simples em linhas: %.0f MB/s\n",
+                    qPrintable(nome), mb, titulos, tl, mb / tl, mb / ts);
+    }
+    return 0;
+}

@@ -1,0 +1,260 @@
+#include "banking/core/cnab/registro.h"
+
+#include "banking/core/boleto.h"
+#include "fiscal/framework/virautil.h"
+
+#include <algorithm>
+
+QString FormatarCampo(const QString &valor, int tamanho, FormatoCampo formato)
+{
+    const QString v = valor.left(tamanho);
+    switch (formato) {
+    case FormatoCampo::Zeros: return v.rightJustified(tamanho, u'0');
+    case FormatoCampo::Brancos: return v.leftJustified(tamanho, u' ');
+    case FormatoCampo::Direita: return v.rightJustified(tamanho, u' ');
+    case FormatoCampo::ZerosDireita: return v.leftJustified(tamanho, u'0');
+    }
+    return v;
+}
+
+CampoRegistro Fixo(int inicio, int tamanho, const QString &texto)
+{
+    CampoRegistro c;
+    c.inicio = inicio;
+    c.tamanho = tamanho;
+    c.nome = texto;
+    c.fonte = [texto](const ContextoRegistro &) { return texto; };
+    return c;
+}
+
+CampoRegistro Brancos(int inicio, int tamanho)
+{
+    CampoRegistro c;
+    c.inicio = inicio;
+    c.tamanho = tamanho;
+    c.nome = QStringLiteral("brancos");
+    return c;
+}
+
+CampoRegistro Zeros(int inicio, int tamanho)
+{
+    CampoRegistro c;
+    c.inicio = inicio;
+    c.tamanho = tamanho;
+    c.formato = FormatoCampo::Zeros;
+    c.nome = QStringLiteral("zeros");
+    return c;
+}
+
+CampoRegistro Numerico(int inicio, int tamanho, const QString &nome, FonteCampo fonte, bool estrito)
+{
+    CampoRegistro c;
+    c.inicio = inicio;
+    c.tamanho = tamanho;
+    c.formato = FormatoCampo::Zeros;
+    c.nome = nome;
+    c.fonte = std::move(fonte);
+    c.estrito = estrito;
+    return c;
+}
+
+CampoRegistro Texto(int inicio, int tamanho, const QString &nome, FonteCampo fonte)
+{
+    CampoRegistro c;
+    c.inicio = inicio;
+    c.tamanho = tamanho;
+    c.nome = nome;
+    c.fonte = std::move(fonte);
+    return c;
+}
+
+QString RegistroCnab::conferir() const
+{
+    QList<const CampoRegistro *> ordem;
+    for (const CampoRegistro &c : campos) ordem.append(&c);
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [](const CampoRegistro *a, const CampoRegistro *b) { return a->inicio < b->inicio; });
+    int proxima = 1;
+    for (const CampoRegistro *c : ordem) {
+        if (c->tamanho <= 0)
+            return QStringLiteral("%1: campo \"%2\" sem tamanho").arg(nome, c->nome);
+        if (c->inicio < proxima)
+            return QStringLiteral("%1: campo \"%2\" (%3) sobrepõe o anterior").arg(nome, c->nome).arg(c->inicio);
+        if (c->inicio > proxima)
+            return QStringLiteral("%1: posições %2 a %3 sem campo").arg(nome).arg(proxima).arg(c->inicio - 1);
+        proxima = c->fim() + 1;
+    }
+    if (proxima - 1 != largura)
+        return QStringLiteral("%1: os campos somam %2 posições, o registro tem %3").arg(nome).arg(proxima - 1).arg(largura);
+    return {};
+}
+
+qint64 EmCentavos(Currency valor)
+{
+    return valor.roundABNT(2).raw() / 100;
+}
+
+QString TextoCentavos(Currency valor)
+{
+    return QString::number(EmCentavos(valor));
+}
+
+QString IdentificarTitulo(const RIDOzTitulo *titulo, int indice)
+{
+    if (!titulo) return QStringLiteral("Registro");
+    QString id = QStringLiteral("Título %1").arg(indice + 1);
+    if (!titulo->NumeroDocumento.isEmpty()) id += QStringLiteral(" (documento %1)").arg(titulo->NumeroDocumento);
+    return id;
+}
+
+QString RegistroCnab::montar(const ContextoRegistro &ctx) const
+{
+    QString linha(largura, u' ');
+    for (const CampoRegistro &c : campos) {
+        QString valor;
+        if (c.fonte && (!c.condicao || c.condicao(ctx))) valor = c.fonte(ctx);
+        if (c.estrito && valor.size() > c.tamanho)
+            throw ERegistroCnab(QStringLiteral("%1: o valor \"%2\" do campo %3 não cabe em %4 posições")
+                                    .arg(IdentificarTitulo(ctx.titulo, ctx.execucao.IndiceTitulo), valor, c.nome)
+                                    .arg(c.tamanho));
+        linha.replace(c.inicio - 1, c.tamanho, FormatarCampo(valor, c.tamanho, c.formato));
+    }
+    if (linha.size() != largura)
+        throw ERegistroCnab(QStringLiteral("%1: registro com %2 posições em vez de %3").arg(nome).arg(linha.size()).arg(largura));
+    return maiusculas ? VIRaUtil::UpperAscii(linha) : linha;
+}
+
+void ExecucaoRemessa::ContarTitulo(const RIDOzTitulo &titulo)
+{
+    ++QtdRegsCobranca;
+    VlrRegsCobranca += titulo.ValorDocumento();
+    TotalCarteira &t = PorCarteira[titulo.Carteira()];
+    ++t.quantidade;
+    t.valor += titulo.ValorDocumento();
+}
+
+void ExecucaoRemessa::RenumerarMarcadores(int inicio, int tamanho, const QString &marcador)
+{
+    int seq = 0;
+    for (QString &entrada : m_entradas) {
+        QStringList linhas = entrada.split(QStringLiteral("\r\n"));
+        for (QString &l : linhas) {
+            ++seq;
+            if (l.mid(inicio - 1, tamanho) == marcador)
+                l.replace(inicio - 1, tamanho, QString::number(seq).rightJustified(tamanho, u'0').left(tamanho));
+        }
+        entrada = linhas.join(QStringLiteral("\r\n"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+LeituraRetorno::LeituraRetorno(RIDOzBoleto &boleto, QStringList linhas, TDateTime agora)
+    : m_boleto(boleto), m_linhas(std::move(linhas)), m_agora(agora),
+      m_anoRelogio(agora.isZero() ? TDateTime::now().year() : agora.year())
+{
+}
+
+LeituraRetorno::~LeituraRetorno() = default;
+
+void LeituraRetorno::Avisar(int linha, const QString &texto)
+{
+    Avisos.append(linha > 0 ? QStringLiteral("Linha %1: %2").arg(linha).arg(texto) : texto);
+}
+
+RIDOzTitulo *LeituraRetorno::NovoTitulo()
+{
+    m_titulos.push_back(std::make_unique<RIDOzTitulo>(&m_boleto, m_agora));
+    return m_titulos.back().get();
+}
+
+RIDOzTitulo *LeituraRetorno::UltimoTitulo() const
+{
+    return m_titulos.empty() ? nullptr : m_titulos.back().get();
+}
+
+std::vector<std::unique_ptr<RIDOzTitulo>> LeituraRetorno::EntregarTitulos()
+{
+    return std::move(m_titulos);
+}
+
+namespace {
+
+// Digits only, as a number; false for an empty text or any other character.
+bool numeroDe(QStringView texto, qint64 &n)
+{
+    if (texto.isEmpty() || texto.size() > 18) return false;
+    n = 0;
+    for (const QChar c : texto) {
+        if (c < u'0' || c > u'9') return false;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return true;
+}
+
+int doisDigitos(QStringView t, int i) { return (t[i].unicode() - '0') * 10 + (t[i + 1].unicode() - '0'); }
+
+}  // namespace
+
+TDateTime LeituraRetorno::DataDDMMAA(QStringView texto) const
+{
+    qint64 n = 0;
+    if (texto.size() != 6 || !numeroDe(texto, n)) return {};
+    const int dia = doisDigitos(texto, 0), mes = doisDigitos(texto, 2), aa = doisDigitos(texto, 4);
+    // The century that puts the year within 80 years before and 20 after the clock's year.
+    int ano = (m_anoRelogio / 100) * 100 + aa;
+    if (ano > m_anoRelogio + 20) ano -= 100;
+    else if (ano <= m_anoRelogio - 80) ano += 100;
+    TDateTime d;
+    return TDateTime::tryEncodeDateTime(ano, mes, dia, 0, 0, 0, 0, d) ? d : TDateTime();
+}
+
+TDateTime LeituraRetorno::DataDDMMAAAA(QStringView texto)
+{
+    qint64 n = 0;
+    if (texto.size() != 8 || !numeroDe(texto, n)) return {};
+    TDateTime d;
+    return TDateTime::tryEncodeDateTime(doisDigitos(texto, 4) * 100 + doisDigitos(texto, 6), doisDigitos(texto, 2),
+                                        doisDigitos(texto, 0), 0, 0, 0, 0, d) ? d : TDateTime();
+}
+
+Currency LeituraRetorno::Centavos(QStringView texto)
+{
+    qint64 n = 0;
+    if (!numeroDe(texto.trimmed(), n) || texto.trimmed().size() > 17) return {};
+    return Currency::fromRaw(n * 100);
+}
+
+int LeituraRetorno::Inteiro(QStringView texto, int padrao)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? n : padrao;
+}
+
+void LerCampos(const QList<CampoRetorno> &campos, const QString &linha, RIDOzTitulo &titulo,
+               LeituraRetorno &leitura)
+{
+    for (const CampoRetorno &c : campos) {
+        const QStringView bruto = QStringView(linha).mid(c.inicio - 1, c.tamanho);
+        ValorLido v;
+        bool zero = false;
+        switch (c.leitura) {
+        case LeituraCampo::Texto: v.texto = bruto.toString(); zero = bruto.trimmed().isEmpty(); break;
+        case LeituraCampo::Aparado: v.texto = bruto.trimmed().toString(); zero = v.texto.isEmpty(); break;
+        case LeituraCampo::Digitos: v.texto = VIRaUtil::OnlyNumber(bruto); zero = v.texto.toLongLong() == 0; break;
+        case LeituraCampo::Centavos: v.valor = LeituraRetorno::Centavos(bruto); zero = v.valor.isZero(); break;
+        case LeituraCampo::DataDDMMAA:
+            v.data = leitura.DataDDMMAA(bruto);
+            zero = LeituraRetorno::Inteiro(bruto) == 0;
+            break;
+        case LeituraCampo::DataDDMMAAAA:
+            v.data = LeituraRetorno::DataDDMMAAAA(bruto);
+            zero = LeituraRetorno::Inteiro(bruto) == 0;
+            break;
+        case LeituraCampo::Inteiro: v.inteiro = LeituraRetorno::Inteiro(bruto); zero = v.inteiro == 0; break;
+        }
+        if (c.senaoZero && zero) continue;
+        if (c.aplicar) c.aplicar(titulo, v, leitura);
+    }
+}

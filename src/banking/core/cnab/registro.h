@@ -1,0 +1,205 @@
+#pragma once
+// Fixed-width records as data. A field is {start, length, format, source, condition}; a record is a
+// list of fields that covers its width exactly. The one formatter pads and cuts as the layouts say
+// (a value longer than its field keeps its first characters); a field marked strict refuses a value
+// that does not fit, naming the title, the field and the value, instead of cutting it.
+//
+// A remittance is one run (ExecucaoRemessa) holding its entries, sequences and totals, and a return
+// read is one LeituraRetorno holding its width, accepted banks, the file's beneficiary and the notices
+// of what it skipped or mended: nothing of either is kept on the bank object.
+
+#include "banking/core/modelo/enums.h"
+#include "platform/currency.h"
+#include "platform/datetime.h"
+#include "platform/exception.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class RIDOzBancoClass;
+class RIDOzBoleto;
+class RIDOzCedente;
+class RIDOzTitulo;
+class ExecucaoRemessa;
+
+// A value that does not fit its field, or a record that is not what its layout declares.
+class ERegistroCnab : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class FormatoCampo {
+    Zeros,          // right-aligned, "0" on the left
+    Brancos,        // left-aligned, blanks on the right
+    Direita,        // right-aligned, blanks on the left
+    ZerosDireita,   // left-aligned, "0" on the right
+};
+
+// The field notation: always the FIRST `tamanho` characters of a longer value.
+QString FormatarCampo(const QString &valor, int tamanho, FormatoCampo formato);
+
+struct ContextoRegistro {
+    const RIDOzBancoClass &banco;
+    const RIDOzBoleto &boleto;
+    const RIDOzCedente &cedente;
+    const RIDOzTitulo *titulo;  // none for headers and trailers
+    ExecucaoRemessa &execucao;
+    int numeroRemessa;
+};
+
+using FonteCampo = std::function<QString(const ContextoRegistro &)>;
+using CondicaoCampo = std::function<bool(const ContextoRegistro &)>;
+
+struct CampoRegistro {
+    int inicio = 1;
+    int tamanho = 1;
+    FormatoCampo formato = FormatoCampo::Brancos;
+    QString nome;
+    FonteCampo fonte;          // none: the field is filled by its format alone
+    CondicaoCampo condicao;    // none: always; false: the field is written empty (filled)
+    bool estrito = false;      // refuse a value longer than the field
+
+    int fim() const { return inicio + tamanho - 1; }
+};
+
+// Shorthands for declaring fields.
+CampoRegistro Fixo(int inicio, int tamanho, const QString &texto);
+CampoRegistro Brancos(int inicio, int tamanho);
+CampoRegistro Zeros(int inicio, int tamanho);
+CampoRegistro Numerico(int inicio, int tamanho, const QString &nome, FonteCampo fonte, bool estrito = false);
+CampoRegistro Texto(int inicio, int tamanho, const QString &nome, FonteCampo fonte);
+
+struct RegistroCnab {
+    QString nome;
+    int largura = 400;
+    bool maiusculas = false;   // the whole record upper-cased (a to z only)
+    QList<CampoRegistro> campos;
+    CondicaoCampo escrever;    // none: always; false: the record is left out
+
+    // Fields contiguous from 1, no overlap, exact width; the first fault as text, empty when sound.
+    QString conferir() const;
+    // Builds the record; raises ERegistroCnab for a strict field that does not fit.
+    QString montar(const ContextoRegistro &ctx) const;
+};
+
+// Money in cents as the records write it: exact, halves to even (never through a formatted text).
+qint64 EmCentavos(Currency valor);
+QString TextoCentavos(Currency valor);
+
+// Identification of a title in messages: its position and its document number.
+QString IdentificarTitulo(const RIDOzTitulo *titulo, int indice);
+
+class ExecucaoRemessa {
+public:
+    explicit ExecucaoRemessa(TDateTime agora) : m_agora(agora) {}
+
+    TDateTime Agora() const { return m_agora; }
+    QStringList &Entradas() { return m_entradas; }
+    const QStringList &Entradas() const { return m_entradas; }
+    // Entries so far plus one: the sequence of a CNAB 400 record about to be added.
+    int ProximaLinha() const { return static_cast<int>(m_entradas.size()) + 1; }
+    // A running sequence kept by the run (CNAB 240 segments of a batch).
+    int ProximoSequencial() { return ++m_sequencial; }
+    int Sequencial() const { return m_sequencial; }
+    // Index of the title being written (0-based), -1 outside the details.
+    int IndiceTitulo = -1;
+    // The sequence of a title's k-th record (1-based) when every title writes the same number of
+    // records after `antes` leading ones: antes + index x records + k.
+    int SequenciaDoTitulo(int registrosPorTitulo, int k, int antes = 1) const
+    {
+        return antes + IndiceTitulo * registrosPorTitulo + k;
+    }
+
+    int QtdRegsLote = 0;
+    int QtdRegsCobranca = 0;
+    Currency VlrRegsCobranca;
+    struct TotalCarteira { int quantidade = 0; Currency valor; };
+    QMap<QString, TotalCarteira> PorCarteira;
+
+    // Counts a title into the batch totals and its portfolio.
+    void ContarTitulo(const RIDOzTitulo &titulo);
+    // Rewrites, in every entry line, the `tamanho` characters at `inicio` that read `marcador` with the
+    // line's own sequence (1-based over all lines), zero-filled: placeholders numbered at the end.
+    void RenumerarMarcadores(int inicio, int tamanho, const QString &marcador);
+
+private:
+    TDateTime m_agora;
+    QStringList m_entradas;
+    int m_sequencial = 0;
+};
+
+// The beneficiary as a return file states it, kept apart from the configured one.
+struct CedenteArquivo {
+    QString Nome, CNPJCPF, CodigoCedente, Convenio, Agencia, AgenciaDigito, Conta, ContaDigito;
+    RIDOzPessoa TipoInscricao = pJuridica;
+    bool lido = false;
+};
+
+class LeituraRetorno {
+public:
+    LeituraRetorno(RIDOzBoleto &boleto, QStringList linhas, TDateTime agora);
+    ~LeituraRetorno();
+
+    RIDOzBoleto &Boleto() const { return m_boleto; }
+    const QStringList &Linhas() const { return m_linhas; }
+    TDateTime Agora() const { return m_agora; }
+
+    RIDOzLayoutRemessa Layout = c400;
+    int Largura = 400;
+    int TamanhoNossoNumero = 0;   // the width the file's nosso número is read with
+    QList<int> BancosAceitos;
+    CedenteArquivo Cedente;
+    // What the header states of the file, for the component.
+    TDateTime DataArquivo, DataCreditoLanc;
+    int NumeroArquivo = 0;
+    QStringList Avisos;
+    // 1-based line being read, for messages.
+    int LinhaAtual = 0;
+
+    void Avisar(int linha, const QString &texto);
+    // A new title owned by this read until the whole file is read.
+    RIDOzTitulo *NovoTitulo();
+    RIDOzTitulo *UltimoTitulo() const;
+    std::vector<std::unique_ptr<RIDOzTitulo>> EntregarTitulos();
+    int TotalTitulos() const { return static_cast<int>(m_titulos.size()); }
+
+    // Readers of fields: ddmmyy with a two-digit-year window on the read's clock, ddmmyyyy, cents.
+    TDateTime DataDDMMAA(QStringView texto) const;
+    static TDateTime DataDDMMAAAA(QStringView texto);
+    static Currency Centavos(QStringView texto);
+    static int Inteiro(QStringView texto, int padrao = 0);
+
+private:
+    RIDOzBoleto &m_boleto;
+    QStringList m_linhas;
+    TDateTime m_agora;
+    int m_anoRelogio;
+    std::vector<std::unique_ptr<RIDOzTitulo>> m_titulos;
+};
+
+// A field of a return detail, read and applied to the title (declared per layout).
+enum class LeituraCampo { Texto, Aparado, Digitos, Centavos, DataDDMMAA, DataDDMMAAAA, Inteiro };
+
+struct ValorLido {
+    QString texto;
+    Currency valor;
+    TDateTime data;
+    int inteiro = 0;
+};
+
+struct CampoRetorno {
+    int inicio = 1;
+    int tamanho = 1;
+    LeituraCampo leitura = LeituraCampo::Aparado;
+    bool senaoZero = false;   // apply only when the value is not zero (dates, numbers)
+    std::function<void(RIDOzTitulo &, const ValorLido &, LeituraRetorno &)> aplicar;
+};
+
+// Reads the declared fields of one line into a title.
+void LerCampos(const QList<CampoRetorno> &campos, const QString &linha, RIDOzTitulo &titulo,
+               LeituraRetorno &leitura);

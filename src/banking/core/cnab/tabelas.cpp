@@ -1,0 +1,266 @@
+#include "banking/core/cnab/tabelas.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QStringList>
+
+namespace {
+
+const char *const kTipos[] = {"retorno", "retorno-cod", "remessa", "comando", "descricao", "especie", "canal"};
+const char *const kLayouts[] = {"c400", "c240", "comum"};
+constexpr int kComum = 2;
+
+// Default values of the tables, when a table names none.
+QString padraoBase(int tipo)
+{
+    switch (tipo) {
+    case TabelaCodigos::tRetorno:
+    case TabelaCodigos::tComando:
+        return QStringLiteral("toRemessaRegistrar");
+    case TabelaCodigos::tRemessa:
+        return QStringLiteral("01");
+    default:
+        return {};
+    }
+}
+
+int ocorrenciaValida(const QString &nome)
+{
+    return MembroPorNome<RIDOzTipoOcorrencia>(nome);
+}
+
+QString normalizarCodigo(const QString &codigo)
+{
+    // "2" and "02" are the same numeric code.
+    bool ok = false;
+    const int n = codigo.trimmed().toInt(&ok);
+    return ok ? QString::number(n) : codigo.trimmed().toUpper();
+}
+
+}  // namespace
+
+int TabelaCodigos::layoutDe(const QString &texto)
+{
+    for (int i = 0; i < 3; ++i)
+        if (texto == QLatin1String(kLayouts[i])) return i;
+    return -1;
+}
+
+TabelaCodigos TabelaCodigos::Carregar(const QString &nome, const QString &texto,
+                                      const std::function<QString(const QString &)> &herdada)
+{
+    TabelaCodigos t;
+    t.m_nome = nome;
+    QSet<QString> vistas;  // keys of this text, for duplicates (inherited rows may be overridden)
+    const QStringList linhas = texto.split(u'\n');
+    for (int n = 0; n < linhas.size(); ++n) {
+        QString linha = linhas[n];
+        if (linha.endsWith(u'\r')) linha.chop(1);
+        if (linha.trimmed().isEmpty() || linha.trimmed().startsWith(u'#')) continue;
+        const QStringList c = linha.split(u'\t');
+        const auto erro = [&](const QString &msg) {
+            return ETabelaCodigos(QStringLiteral("Tabela %1, linha %2: %3").arg(nome).arg(n + 1).arg(msg));
+        };
+        const QString tipo = c[0].trimmed();
+        const auto duplicada = [&](const QString &chave) {
+            if (vistas.contains(chave)) throw erro(QStringLiteral("chave repetida \"%1\"").arg(chave));
+            vistas.insert(chave);
+        };
+        const auto membro = [&](const QString &m) {
+            const int o = ocorrenciaValida(m.trimmed());
+            if (o < 0) throw erro(QStringLiteral("ocorrência desconhecida \"%1\"").arg(m.trimmed()));
+            return o;
+        };
+        if (tipo == QLatin1String("herda")) {
+            if (c.size() != 2) throw erro(QStringLiteral("\"herda\" pede o nome de uma tabela"));
+            if (n != 0 && !vistas.isEmpty()) throw erro(QStringLiteral("\"herda\" vem antes das linhas"));
+            const QString base = herdada ? herdada(c[1].trimmed()) : QString();
+            if (base.isEmpty()) throw erro(QStringLiteral("tabela herdada desconhecida \"%1\"").arg(c[1].trimmed()));
+            const TabelaCodigos pai = Carregar(c[1].trimmed(), base, herdada);
+            const QString proprio = t.m_nome;
+            t = pai;
+            t.m_nome = proprio;
+            continue;
+        }
+        if (tipo == QLatin1String("motivo")) {
+            if (c.size() != 4) throw erro(QStringLiteral("\"motivo\" pede grupo, código e texto"));
+            const QString grupo = c[1].trimmed(), codigo = normalizarCodigo(c[2]);
+            duplicada(QStringLiteral("motivo|") + grupo + u'|' + codigo);
+            t.m_motivos[grupo].insert(codigo, c[3].trimmed());
+            continue;
+        }
+        if (tipo == QLatin1String("motivo-padrao")) {
+            if (c.size() != 3) throw erro(QStringLiteral("\"motivo-padrao\" pede grupo e texto"));
+            duplicada(QStringLiteral("motivo-padrao|") + c[1].trimmed());
+            t.m_motivoPadrao.insert(c[1].trimmed(), c[2].trimmed());
+            continue;
+        }
+        if (tipo == QLatin1String("grupo")) {
+            if (c.size() != 3) throw erro(QStringLiteral("\"grupo\" pede nome e ocorrências"));
+            const QString grupo = c[1].trimmed();
+            for (const QString &m : c[2].split(u',', Qt::SkipEmptyParts)) {
+                if (m.trimmed() == QLatin1String("*")) {
+                    duplicada(QStringLiteral("grupo|*"));
+                    t.m_grupoResto = grupo;
+                    continue;
+                }
+                const int o = membro(m);
+                duplicada(QStringLiteral("grupo|") + QString::number(o));
+                t.m_grupoDe.insert(o, grupo);
+            }
+            continue;
+        }
+        const bool padrao = tipo == QLatin1String("padrao");
+        const QString nomeTabela = padrao ? (c.size() > 1 ? c[1].trimmed() : QString()) : tipo;
+        int k = -1;
+        for (int i = 0; i < TotalTipos; ++i)
+            if (nomeTabela == QLatin1String(kTipos[i])) k = i;
+        if (k < 0) throw erro(QStringLiteral("tipo de linha desconhecido \"%1\"").arg(nomeTabela));
+        const int base = padrao ? 2 : 1;
+        if (c.size() != 4) throw erro(QStringLiteral("a linha pede quatro colunas separadas por tabulação"));
+        const int layout = layoutDe(c[base].trimmed());
+        if (layout < 0) throw erro(QStringLiteral("layout desconhecido \"%1\"").arg(c[base].trimmed()));
+        QString chave = padrao ? QString() : c[base + 1].trimmed();
+        QString valor = c[padrao ? base + 1 : base + 2].trimmed();
+        // Members are kept by ordinal, codes by their numeric form.
+        switch (k) {
+        case tRetorno:
+        case tComando:
+            if (!padrao) chave = normalizarCodigo(chave);
+            valor = QString::number(membro(valor));
+            break;
+        case tRetornoCod:
+        case tRemessa:
+            if (!padrao) chave = QString::number(membro(chave));
+            break;
+        case tDescricao:
+        case tCanal:
+            if (!padrao) chave = normalizarCodigo(chave);
+            break;
+        case tEspecie:
+            chave = chave.toUpper();
+            break;
+        }
+        if (padrao) {
+            duplicada(QStringLiteral("padrao|%1|%2").arg(k).arg(layout));
+            t.m_padrao[k].insert(layout, valor);
+        } else {
+            duplicada(QStringLiteral("%1|%2|").arg(k).arg(layout) + chave);
+            t.m_linhas[k][layout].insert(chave, valor);
+        }
+    }
+    return t;
+}
+
+const QString *TabelaCodigos::procurar(Tipo tipo, RIDOzLayoutRemessa layout, const QString &chave) const
+{
+    for (int l : {static_cast<int>(layout), kComum}) {
+        const QHash<QString, QString> &h = m_linhas[tipo][l];
+        if (h.isEmpty()) continue;
+        const auto it = h.constFind(chave);
+        if (it != h.constEnd()) return &*it;
+    }
+    return nullptr;
+}
+
+QString TabelaCodigos::Valor(Tipo tipo, RIDOzLayoutRemessa layout, const QString &chave, bool *achou) const
+{
+    if (const QString *v = procurar(tipo, layout, chave)) {
+        if (achou) *achou = true;
+        return *v;
+    }
+    if (achou) *achou = false;
+    for (int l : {static_cast<int>(layout), kComum}) {
+        const auto it = m_padrao[tipo].constFind(l);
+        if (it != m_padrao[tipo].constEnd()) return *it;
+    }
+    static const QString padroes[TotalTipos] = {QString::number(ocorrenciaValida(padraoBase(tRetorno))), padraoBase(tRetornoCod),
+                                                padraoBase(tRemessa), QString::number(ocorrenciaValida(padraoBase(tComando))),
+                                                padraoBase(tDescricao), padraoBase(tEspecie), padraoBase(tCanal)};
+    return padroes[tipo];
+}
+
+RIDOzTipoOcorrencia TabelaCodigos::CodOcorrenciaToTipo(RIDOzLayoutRemessa layout, int codigo, bool *achou) const
+{
+    return static_cast<RIDOzTipoOcorrencia>(Valor(tRetorno, layout, QString::number(codigo), achou).toInt());
+}
+
+QString TabelaCodigos::TipoOcorrenciaToCod(RIDOzLayoutRemessa layout, RIDOzTipoOcorrencia tipo, bool *achou) const
+{
+    return Valor(tRetornoCod, layout, QString::number(static_cast<int>(tipo)), achou);
+}
+
+QString TabelaCodigos::TipoOcorrenciaToCodRemessa(RIDOzLayoutRemessa layout, RIDOzTipoOcorrencia tipo) const
+{
+    return Valor(tRemessa, layout, QString::number(static_cast<int>(tipo)));
+}
+
+RIDOzTipoOcorrencia TabelaCodigos::CodOcorrenciaToTipoRemessa(RIDOzLayoutRemessa layout, int codigo) const
+{
+    return static_cast<RIDOzTipoOcorrencia>(Valor(tComando, layout, QString::number(codigo)).toInt());
+}
+
+QString TabelaCodigos::TipoOcorrenciaToDescricao(RIDOzLayoutRemessa layout, RIDOzTipoOcorrencia tipo) const
+{
+    bool proprio = false;
+    const QString codigo = TipoOcorrenciaToCod(layout, tipo, &proprio);
+    if (!proprio || codigo.isEmpty()) return {};
+    bool achou = false;
+    const QString texto = Valor(tDescricao, layout, normalizarCodigo(codigo), &achou);
+    return achou ? texto : QString();
+}
+
+QString TabelaCodigos::Motivo(RIDOzTipoOcorrencia tipo, const QString &codigo) const
+{
+    const QString grupo = m_grupoDe.value(static_cast<int>(tipo), m_grupoResto);
+    if (grupo.isEmpty()) return {};
+    const auto tabela = m_motivos.constFind(grupo);
+    if (tabela != m_motivos.constEnd()) {
+        const auto it = tabela->constFind(normalizarCodigo(codigo));
+        if (it != tabela->constEnd()) return *it;
+    }
+    return m_motivoPadrao.value(grupo);
+}
+
+QString TabelaCodigos::Canal(RIDOzLayoutRemessa layout, const QString &codigo) const
+{
+    bool achou = false;
+    const QString t = Valor(tCanal, layout, normalizarCodigo(codigo), &achou);
+    return achou ? t : QString();
+}
+
+QString TabelaCodigos::Especie(RIDOzLayoutRemessa layout, const QString &sigla, bool *achou) const
+{
+    return Valor(tEspecie, layout, sigla.trimmed().toUpper(), achou);
+}
+
+namespace {
+
+QString textoEmbutido(const QString &nome)
+{
+    QFile f(QStringLiteral(":/banking/tabelas/%1.tbl").arg(nome));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+std::shared_ptr<const TabelaCodigos> TabelaCodigos::Embutida(const QString &nome)
+{
+    static QMutex trava;
+    static QHash<QString, std::shared_ptr<const TabelaCodigos>> cache;
+    QMutexLocker l(&trava);
+    const auto it = cache.constFind(nome);
+    if (it != cache.constEnd()) return *it;
+    const QString texto = textoEmbutido(nome);
+    if (texto.isEmpty()) throw ETabelaCodigos(QStringLiteral("Tabela de códigos \"%1\" não encontrada").arg(nome));
+    auto t = std::make_shared<const TabelaCodigos>(Carregar(nome, texto, textoEmbutido));
+    cache.insert(nome, t);
+    return t;
+}
+
+const TabelaCodigos &TabelaCodigos::Base()
+{
+    static const std::shared_ptr<const TabelaCodigos> base = Embutida(QStringLiteral("base"));
+    return *base;
+}

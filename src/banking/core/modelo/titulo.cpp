@@ -1,0 +1,317 @@
+#include "banking/core/modelo/titulo.h"
+
+#include "banking/core/boleto.h"
+#include "banking/core/modelo/pix.h"
+#include "fiscal/framework/validador.h"
+#include "fiscal/framework/virautil.h"
+
+#include <QFileInfo>
+
+bool EhDiaUtil(TDateTime data)
+{
+    const int d = data.dayOfWeek();
+    return d != 1 && d != 7;
+}
+
+TDateTime ProximoDiaUtil(TDateTime data)
+{
+    while (!EhDiaUtil(data)) data = data.addDays(1);
+    return data;
+}
+
+TDateTime SomarDiasUteis(TDateTime data, int dias)
+{
+    for (int i = 0; i < dias; ++i) {
+        data = data.addDays(1);
+        while (!EhDiaUtil(data)) data = data.addDays(1);
+    }
+    return data;
+}
+
+int DiasUteisEntre(TDateTime de, TDateTime ate)
+{
+    int n = 0;
+    for (TDateTime d = de.datePart().addDays(1); d <= ate.datePart(); d = d.addDays(1))
+        if (EhDiaUtil(d)) ++n;
+    return n;
+}
+
+int DiasEntre(TDateTime de, TDateTime ate)
+{
+    return static_cast<int>(ate.dayNumber() - de.dayNumber());
+}
+
+namespace {
+
+// The trimmed value as an integer left-padded with zeros to the width (cut to it), or the value as
+// given when it is not a number above zero.
+QString numeroPreenchido(const QString &valor, int largura, bool exigePositivo)
+{
+    bool ok = false;
+    const qlonglong n = VIRaUtil::TrimCtl(valor).toLongLong(&ok);
+    if (!ok || (exigePositivo ? n <= 0 : n == 0)) return valor;
+    return QString::number(n).rightJustified(largura, u'0').left(largura);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Occurrence
+
+QString RIDOzOcorrencia::CodigoBanco() const
+{
+    return m_titulo->VIRaBoleto()->Banco().TipoOcorrenciaToCod(Tipo);
+}
+
+QString RIDOzOcorrencia::Descricao() const
+{
+    return m_titulo->VIRaBoleto()->Banco().TipoOcorrenciaToDescricao(Tipo);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Beneficiary
+
+void RIDOzCedente::setAgencia(const QString &valor)
+{
+    if (valor == m_agencia) return;
+    m_agencia = numeroPreenchido(valor, m_boleto->Banco().TamanhoAgencia(), false);
+}
+
+void RIDOzCedente::setConta(const QString &valor)
+{
+    if (valor == m_conta) return;
+    m_conta = numeroPreenchido(valor, m_boleto->Banco().TamanhoConta(), false);
+}
+
+void RIDOzCedente::setCNPJCPF(const QString &valor)
+{
+    if (valor == m_cnpjcpf) return;
+    const QString d = VIRaUtil::OnlyNumber(valor);
+    if (d.isEmpty()) {
+        m_cnpjcpf.clear();
+        return;
+    }
+    if (m_tipoInscricao == pJuridica) {
+        const QString n = d.right(14);
+        const QString erro = VIRaValidador::ValidarCNPJ(n);
+        if (!erro.isEmpty()) throw Exception(erro);
+        m_cnpjcpf = QStringLiteral("%1.%2.%3/%4-%5")
+                        .arg(n.mid(0, 2), n.mid(2, 3), n.mid(5, 3), n.mid(8, 4), n.mid(12, 2));
+    } else {
+        const QString n = d.right(11);
+        const QString erro = VIRaValidador::ValidarCPF(n);
+        if (!erro.isEmpty()) throw Exception(erro);
+        m_cnpjcpf = QStringLiteral("%1.%2.%3-%4").arg(n.mid(0, 3), n.mid(3, 3), n.mid(6, 3), n.mid(9, 2));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// PIX
+
+void RIDOzBoletoPIXQRCode::PIXQRCodeDinamico(const QString &aUrl, const QString &aTxId, const RIDOzTitulo &titulo)
+{
+    if (aUrl.isEmpty() || aTxId.isEmpty()) throw Exception(QStringLiteral("URL e TXID é obrigatório!"));
+    const RIDOzCedente &c = titulo.VIRaBoleto()->Cedente();
+    PixBRCodeDinamico b;
+    b.NomeRecebedor = c.Nome;
+    b.CidadeRecebedor = c.Cidade;
+    b.CEP = VIRaUtil::OnlyNumber(c.CEP).rightJustified(8, u'0');
+    b.URL = aUrl;
+    const QString payload = b.Payload();  // raises on invalid data
+    url = aUrl;
+    txId = aTxId;
+    emv = payload;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Title
+
+RIDOzTitulo::RIDOzTitulo(RIDOzBoleto *boleto) : RIDOzTitulo(boleto, boleto->Agora()) {}
+
+RIDOzTitulo::RIDOzTitulo(RIDOzBoleto *boleto, TDateTime processamento) : m_boleto(boleto)
+{
+    LocalPagamento = boleto->Banco().LocalPagamento();
+    DataProcessamento = processamento;
+    CarteiraEnvio = boleto->Cedente().ResponEmissao != tbCliEmite ? tceBanco : tceCedente;
+    CaracTitulo = boleto->Cedente().CaracTitulo;
+}
+
+namespace {
+
+int indiceParaImprimir(RIDOzTitulo *t)
+{
+    RIDOzBoleto *b = t->VIRaBoleto();
+    if (!b->VIRaBoletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
+    if (b->ListadeBoletos().Count() == 0) throw Exception(QStringLiteral("Nenhum Título encontrado na Lista de Boletos"));
+    return b->ListadeBoletos().IndexOf(t);
+}
+
+}  // namespace
+
+bool RIDOzTitulo::CarregaLogoEmp(QImage &picture) const
+{
+    if (ArquivoLogoEmp.isEmpty() || !QFileInfo(ArquivoLogoEmp).isFile()) return false;
+    QImage lida;
+    if (!lida.load(ArquivoLogoEmp)) return false;
+    picture = lida;
+    return true;
+}
+
+void RIDOzTitulo::Imprimir()
+{
+    m_boleto->Imprimir(indiceParaImprimir(this));
+}
+
+QString RIDOzTitulo::GerarPDF()
+{
+    return m_boleto->GerarPDF(indiceParaImprimir(this));
+}
+
+void RIDOzTitulo::EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &anexos,
+                              const QString &sCC, bool enviaPDF, const QStringList *sMensagem)
+{
+    const int indice = indiceParaImprimir(this);
+    if (!m_boleto->MAIL) throw Exception(QStringLiteral("Nenhum componente \"VIRaMail\" associado"));
+    RIDOzBoletoFCClass *motor = m_boleto->VIRaBoletoFC;
+    motor->IndiceImprimirIndividual = indice;
+    try {
+        m_boleto->EnviarEmail(sPara, sAssunto, anexos, sCC, enviaPDF, sMensagem);
+    } catch (...) {
+        motor->IndiceImprimirIndividual = -1;
+        throw;
+    }
+    motor->IndiceImprimirIndividual = -1;
+}
+
+RIDOzDadosNFe *RIDOzTitulo::CriarNFeNaLista()
+{
+    m_nfes.push_back(std::make_unique<RIDOzDadosNFe>());
+    return m_nfes.back().get();
+}
+
+const RIDOzBoletoRetornoWS &RIDOzTitulo::RetornoWeb() const
+{
+    if (!m_retornoWeb) m_retornoWeb = std::make_unique<RIDOzBoletoRetornoWS>();
+    return *m_retornoWeb;
+}
+
+RIDOzBoletoPIXQRCode &RIDOzTitulo::QrCode()
+{
+    if (m_qrCode.emv.isEmpty() && m_retornoWeb) {
+        const RIDOzBoletoTituloRet &r = m_retornoWeb->DadosRet.TituloRet;
+        m_qrCode.emv = r.emv;
+        m_qrCode.url = r.URL;
+        m_qrCode.txId = r.txId;
+    }
+    return m_qrCode;
+}
+
+void RIDOzTitulo::setNossoNumero(const QString &valor)
+{
+    const QString d = VIRaUtil::OnlyNumber(valor);
+    const int largura = m_boleto->Banco().CalcularTamMaximoNossoNumero(m_carteira, d, m_boleto->Cedente().Convenio);
+    setNossoNumeroComLargura(valor, largura);
+}
+
+void RIDOzTitulo::setNossoNumeroComLargura(const QString &valor, int largura)
+{
+    const QString d = VIRaUtil::OnlyNumber(valor);
+    if (d.size() > largura)
+        throw Exception(QStringLiteral("Tamanho Máximo do Nosso Número é: %1").arg(largura));
+    m_nossoNumero = d.rightJustified(largura, u'0');
+}
+
+void RIDOzTitulo::setCarteira(const QString &valor)
+{
+    if (valor == m_carteira) return;
+    m_carteira = numeroPreenchido(valor, m_boleto->Banco().TamanhoCarteira(), true);
+}
+
+void RIDOzTitulo::setCodigoMora(const QString &valor)
+{
+    if (valor == m_codigoMora) return;
+    if (valor.isEmpty() || !m_boleto->Banco().CodigosMoraAceitos().contains(valor))
+        throw Exception(QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+    m_codigoMora = valor;
+}
+
+void RIDOzTitulo::setCodigoGeracao(const QString &valor)
+{
+    if (valor == m_codigoGeracao) return;
+    if (valor.isEmpty() || !m_boleto->Banco().CodigosGeracaoAceitos().contains(valor))
+        throw Exception(QStringLiteral("Código de Geração Inválido!"));
+    m_codigoGeracao = valor;
+}
+
+void RIDOzTitulo::setValorDocumento(Currency valor)
+{
+    m_valorDocumento = valor.roundABNT(2);
+}
+
+void RIDOzTitulo::atualizarPrazo(Prazo &p) const
+{
+    if (!(m_vencimento > TDateTime())) return;
+    if (p.data > TDateTime()) {
+        p.dias = p.tipo == diUteis ? DiasUteisEntre(m_vencimento, p.data) : DiasEntre(m_vencimento, p.data);
+    } else if (p.dias > 0) {
+        p.data = p.tipo == diUteis ? SomarDiasUteis(m_vencimento.datePart(), p.dias) : m_vencimento.datePart().addDays(p.dias);
+    }
+}
+
+void RIDOzTitulo::setVencimento(TDateTime valor)
+{
+    if (valor == m_vencimento) return;
+    m_vencimento = valor;
+    atualizarPrazo(m_protesto);
+    atualizarPrazo(m_negativacao);
+}
+
+void RIDOzTitulo::mudarDias(Prazo &p, int dias)
+{
+    if (dias == p.dias) return;
+    p.dias = dias;
+    p.data = TDateTime();
+    atualizarPrazo(p);
+}
+
+void RIDOzTitulo::mudarData(Prazo &p, TDateTime data)
+{
+    if (data == p.data) return;
+    p.data = (p.tipo == diUteis && data > TDateTime()) ? ProximoDiaUtil(data) : data;
+    p.dias = 0;
+    atualizarPrazo(p);
+}
+
+void RIDOzTitulo::mudarTipo(Prazo &p, RIDOzTipoDiasIntrucao tipo)
+{
+    if (tipo == p.tipo) return;
+    p.tipo = tipo;
+    if (p.dias > 0) p.data = TDateTime();
+    atualizarPrazo(p);
+}
+
+bool RIDOzTitulo::carne() const
+{
+    return m_boleto->VIRaBoletoFC && m_boleto->VIRaBoletoFC->LayOut == lCarne;
+}
+
+void RIDOzTitulo::setParcela(int parcela)
+{
+    if (carne() && parcela > m_totalParcelas)
+        throw Exception(QStringLiteral("Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê"));
+    m_parcela = parcela;
+}
+
+void RIDOzTitulo::setTotalParcelas(int total)
+{
+    if (carne() && total < m_parcela)
+        throw Exception(QStringLiteral("Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê"));
+    m_totalParcelas = total;
+}
+
+int TListadeBoletos::IndexOf(const RIDOzTitulo *t) const
+{
+    for (size_t i = 0; i < m_itens.size(); ++i)
+        if (m_itens[i].get() == t) return static_cast<int>(i);
+    return -1;
+}

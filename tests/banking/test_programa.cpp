@@ -1,0 +1,74 @@
+// qvr-boleto as a new user tries it: a bad row gets its message, a bad file or call exits 1.
+#include "bancoteste.h"
+
+#include <QProcess>
+
+namespace {
+
+struct Execucao {
+    int codigo = -1;
+    QString saida, erro;
+};
+
+Execucao rodar(const QStringList &args)
+{
+    const QString exe = qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/banking/boleto/qvr-boleto");
+    QProcess p;
+    p.start(exe, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << exe;
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+void escrever(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(QvrBoleto, RowsFilesAndCalls)
+{
+    QTemporaryDir dir;
+    const QString tsv = dir.filePath(QStringLiteral("titulos.tsv"));
+    escrever(tsv, "TipoCobranca\tNome\tAgencia\tAgenciaDigito\tConta\tContaDigito\tCarteira\tVencimento\tValorDocumento\tNossoNumero\n"
+                  "cobSicred\tPadaria\t1234\t1\t5678\t9\t1\t2024-05-10\t150.75\t123\n"
+                  "cobQueNaoExiste\tPadaria\t1\t1\t1\t1\t1\t2024-05-10\t1.00\t1\n"
+                  "748\tPadaria\t1\t1\t1\t1\t1\t2024-02-30\t1.00\t1\n"
+                  "748\tPadaria\t1\t1\t1\t1\t1\t2024-02-10\t1,00\t1\n");
+    const QString pasta = dir.filePath(QStringLiteral("saida"));
+    Execucao e = rodar({QStringLiteral("calcular"), tsv, pasta});
+    EXPECT_EQ(e.codigo, 2) << e.saida << e.erro;
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 2: O banco Sicredi (RIDOzBancoSicredi"))) << e.saida;
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 3: TipoCobranca \"cobQueNaoExiste\" desconhecido"))) << e.saida;
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 4: Vencimento \"2024-02-30\""))) << e.saida;
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 5: ValorDocumento \"1,00\""))) << e.saida;
+    QFile calculo(pasta + QStringLiteral("/calculo.tsv"));
+    ASSERT_TRUE(calculo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(calculo.readAll()).count(u'\n'), 5);
+
+    e = rodar({QStringLiteral("calcular"), dir.filePath(QStringLiteral("nao-existe.tsv")), pasta});
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erro.contains(QString::fromUtf8("Não foi possível abrir"))) << e.erro;
+    escrever(dir.filePath(QStringLiteral("ruim.tsv")), "TipoCobranca\tCor\ncobSicred\tazul\n");
+    e = rodar({QStringLiteral("calcular"), dir.filePath(QStringLiteral("ruim.tsv")), pasta});
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erro.contains(QStringLiteral("Coluna desconhecida \"Cor\""))) << e.erro;
+    e = rodar({QStringLiteral("somar"), tsv, pasta});
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erro.contains(QStringLiteral("Uso:"))) << e.erro;
+
+    e = rodar({QStringLiteral("remessa"), tsv, pasta, QStringLiteral("1"), QStringLiteral("c500")});
+    EXPECT_EQ(e.codigo, 1);
+    e = rodar({QStringLiteral("remessa"), tsv, pasta});
+    EXPECT_EQ(e.codigo, 2);
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 3: TipoCobranca"))) << e.saida;
+
+    escrever(dir.filePath(QStringLiteral("ret.txt")), QByteArray(300, 'X') + "\r\n");
+    e = rodar({QStringLiteral("retorno"), dir.filePath(QStringLiteral("ret.txt")), pasta});
+    EXPECT_EQ(e.codigo, 2);
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("CNAB240 ou CNAB400"))) << e.saida;
+    e = rodar({QStringLiteral("retorno"), dir.filePath(QStringLiteral("nada.txt")), pasta});
+    EXPECT_EQ(e.codigo, 1);
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+// Remittance: the field formatter, the structural check of every declared record, the generic
+// headers and trailers, file names, code page and the run's independence from earlier runs.
+#include "bancoteste.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+QByteArray lerArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho;
+    return f.readAll();
+}
+
+QStringList linhasDe(const QByteArray &bytes)
+{
+    QStringList l = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(l.last(), QString());  // CR LF after the last line too
+    l.removeLast();
+    return l;
+}
+
+TEST(Formatador, FieldNotation)
+{
+    struct Caso { const char *valor; int tam; FormatoCampo f; const char *saida; } casos[] = {
+        {"123", 5, FormatoCampo::Zeros, "00123"}, {"123", 2, FormatoCampo::Zeros, "12"},
+        {"ab", 4, FormatoCampo::Brancos, "ab  "}, {"abcdef", 4, FormatoCampo::Brancos, "abcd"},
+        {"7", 3, FormatoCampo::Direita, "  7"}, {"1234", 3, FormatoCampo::Direita, "123"},
+        {"12", 4, FormatoCampo::ZerosDireita, "1200"}, {"", 3, FormatoCampo::Zeros, "000"}, {"", 2, FormatoCampo::Brancos, "  "},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(FormatarCampo(QString::fromLatin1(c.valor), c.tam, c.f), QLatin1String(c.saida)) << c.valor;
+}
+
+// Every record declared by the base, by every member of the registry and by the test bank covers its
+// width exactly.
+TEST(Registros, EveryDeclaredRecordIsContiguousAndExact)
+{
+    int conferidos = 0;
+    for (const RegistroCnab &r : RIDOzBancoClass::RegistrosGenericos()) {
+        EXPECT_EQ(r.conferir(), QString()) << r.nome;
+        ++conferidos;
+    }
+    RIDOzBoleto b;
+    const auto conferirBanco = [&](const RIDOzBancoClass &banco) {
+        for (const LayoutBanco &l : banco.Declaracao().layouts)
+            for (const auto *grupo : {&l.cabecalho, &l.detalhe, &l.rodape})
+                for (const RegistroCnab &r : *grupo) {
+                    EXPECT_EQ(r.largura, l.largura) << r.nome;
+                    EXPECT_EQ(r.conferir(), QString()) << banco.Perfil().Classe << ": " << r.nome;
+                    ++conferidos;
+                }
+    };
+    for (int i = 0; i < RegistroBancos().size(); ++i) {
+        b.Banco().setTipoCobranca(i);
+        conferirBanco(*b.Banco().BancoClass());
+    }
+    BoletoTeste bt;
+    conferirBanco(*bt.boleto.Banco().BancoClass());
+    EXPECT_GE(conferidos, 9);
+
+    // The check itself finds gaps, overlaps and a wrong width.
+    RegistroCnab r{QStringLiteral("falho"), 10, false, {Fixo(1, 3, QStringLiteral("abc")), Brancos(5, 6)}, {}};
+    EXPECT_TRUE(r.conferir().contains(QStringLiteral("posições 4 a 4"))) << r.conferir();
+    r.campos = {Fixo(1, 5, QStringLiteral("abc")), Brancos(5, 6)};
+    EXPECT_TRUE(r.conferir().contains(QStringLiteral("sobrepõe"))) << r.conferir();
+    r.campos = {Fixo(1, 5, QStringLiteral("abc")), Brancos(6, 4)};
+    EXPECT_TRUE(r.conferir().contains(QStringLiteral("somam 9"))) << r.conferir();
+}
+
+TEST(Remessa, GenericCnab400HeaderAndTrailer)
+{
+    BoletoTeste bt(748);
+    auto d = std::make_shared<DeclaracaoBanco>(*DeclaracaoTeste(748));
+    d->perfil.Nome = QStringLiteral("Sicredi");
+    bt.boleto.Banco().setBancoClass(std::make_unique<RIDOzBancoClass>(&bt.boleto.Banco(), d), 900);
+    for (const char *nn : {"1", "2", "3"}) bt.titulo(QString::fromLatin1(nn));
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    bt.boleto.GerarRemessaStream(15, buf);
+    const QStringList l = linhasDe(buf.data());
+    ASSERT_EQ(l.size(), 5);
+    for (const QString &x : l) EXPECT_EQ(x.size(), 400);
+    EXPECT_EQ(l[0].mid(110, 7), "0000015");
+    EXPECT_EQ(l[0].mid(76, 10), "748SICREDI");
+    EXPECT_EQ(l[0].mid(46, 30), QString::fromUtf8("PADARIA SãO JOãO LTDA         ")) << "upper case is a-z only";
+    EXPECT_EQ(l[0].mid(0, 26), "01REMESSA01COBRANCA       ");
+    EXPECT_EQ(l[0].mid(26, 20), "00000000000000123456");
+    EXPECT_EQ(l[0].mid(94, 6), "140524");
+    EXPECT_EQ(l[4].left(1), "9");
+    EXPECT_EQ(l[4].right(6), "000005");
+    EXPECT_EQ(l[2].right(6), "000003");
+}
+
+class BancoTresSegmentos : public RIDOzBancoClass {
+public:
+    using RIDOzBancoClass::RIDOzBancoClass;
+    // Three records per title that leave the batch count to the trailer.
+    QString GerarRegistroTransacao240(const RIDOzTitulo &, ExecucaoRemessa &) const override
+    {
+        return QStringList(3, QString(240, u'3')).join(QStringLiteral("\r\n"));
+    }
+};
+
+TEST(Remessa, GenericCnab240HeadersAndTrailers)
+{
+    BoletoTeste bt;
+    bt.boleto.LayoutRemessa = c240;
+    bt.boleto.Cedente().ContaDigito = QStringLiteral("12");
+    bt.titulo(QStringLiteral("1"), "10.00");
+    bt.titulo(QStringLiteral("2"), "20.50");
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    bt.boleto.GerarRemessaStream(7, buf);
+    const QStringList l = linhasDe(buf.data());
+    ASSERT_EQ(l.size(), 8);
+    for (const QString &x : l) EXPECT_EQ(x.size(), 240);
+    EXPECT_EQ(l[0].mid(58, 14), "00000000456712");
+    EXPECT_EQ(bt.boleto.Cedente().DigitoVerificadorAgenciaConta, "") << "the beneficiary is read-only to writers";
+    EXPECT_EQ(l[0].mid(142, 1), "1");
+    EXPECT_EQ(l[0].mid(143, 14), "14052024102030");
+    EXPECT_EQ(l[0].mid(163, 3), "087");
+    EXPECT_EQ(l[0].mid(191, 16), "REMESSA-PRODUCAO");
+    EXPECT_EQ(l[1].mid(13, 3), "045");
+    EXPECT_EQ(l[1].mid(183, 8), "00000007");
+    EXPECT_EQ(l[2].mid(8, 6), "00001P");
+    EXPECT_EQ(l[5].mid(8, 6), "00004Q");
+    // Declared segments count themselves: 4 records, 2 titles, 30.50.
+    EXPECT_EQ(l[6].mid(17, 6), "000006");
+    EXPECT_EQ(l[6].mid(23, 6), "000002");
+    EXPECT_EQ(l[6].mid(29, 17), "00000000000003050");
+    EXPECT_EQ(l[7].mid(23, 6), "000008");
+
+    // A writer that leaves the count at 0: three records per title below the header entry.
+    auto d = DeclaracaoTeste();
+    bt.boleto.Banco().setBancoClass(std::make_unique<BancoTresSegmentos>(&bt.boleto.Banco(), d), 901);
+    QBuffer buf2;
+    buf2.open(QIODevice::WriteOnly);
+    bt.boleto.GerarRemessaStream(7, buf2);
+    const QStringList m = linhasDe(buf2.data());
+    ASSERT_EQ(m.size(), 10);
+    EXPECT_EQ(m[8].mid(17, 6), "000008");
+    EXPECT_EQ(m[9].mid(23, 6), "000010");
+
+    // A beneficiary code in both headers.
+    auto comCodigo = std::make_shared<DeclaracaoBanco>(*DeclaracaoTeste());
+    comCodigo->provedores.insert(QStringLiteral("DefineCodBeneficiarioHeader"),
+                                 [](const RIDOzBancoClass &, const RIDOzTitulo *) { return QStringLiteral("123"); });
+    bt.boleto.Banco().setBancoClass(std::make_unique<RIDOzBancoClass>(&bt.boleto.Banco(), comCodigo), 902);
+    QBuffer buf3;
+    buf3.open(QIODevice::WriteOnly);
+    bt.boleto.GerarRemessaStream(7, buf3);
+    const QStringList n = linhasDe(buf3.data());
+    EXPECT_EQ(n[0].mid(58, 14), "00000000000123");
+    EXPECT_EQ(n[1].mid(59, 14), "00000000000123");
+}
+
+TEST(Remessa, NamesByDayAndCounter)
+{
+    QTemporaryDir dir;
+    BoletoTeste bt;
+    bt.titulo();
+    bt.boleto.DirArqRemessa = dir.path() + QStringLiteral("/remessas/novas");
+    const QString a = bt.boleto.GerarRemessa(1);
+    EXPECT_EQ(QFileInfo(a).fileName(), "cb140501.rem");
+    const QString b = bt.boleto.GerarRemessa(2);
+    EXPECT_EQ(QFileInfo(b).fileName(), "cb140502.rem");
+    EXPECT_EQ(lerArquivo(a), lerArquivo(b).replace("0000002", "0000001")) << "two runs in one session differ only by their number";
+    for (int n = 3; n <= 99; ++n) {
+        QFile f(bt.boleto.DirArqRemessa + QStringLiteral("/cb1405%1.rem").arg(n, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    try {
+        bt.boleto.GerarRemessa(100);
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("99 arquivos"))) << e.what();
+    }
+    // A name given: replaced, but only a plain name.
+    bt.boleto.NomeArqRemessa = QStringLiteral("remessa.txt");
+    EXPECT_EQ(QFileInfo(bt.boleto.GerarRemessa(5)).fileName(), "remessa.txt");
+    EXPECT_EQ(QFileInfo(bt.boleto.GerarRemessa(6)).fileName(), "remessa.txt");
+    for (const char *ruim : {"../x.rem", "sub/x.rem", "..", "c:\\x.rem", "a\nb"}) {
+        bt.boleto.NomeArqRemessa = QString::fromLatin1(ruim);
+        EXPECT_THROW(bt.boleto.GerarRemessa(7), Exception) << ruim;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/remessas/x.rem")));
+}
+
+TEST(Remessa, AFailedRunLeavesNothing)
+{
+    QTemporaryDir dir;
+    BoletoTeste bt;
+    bt.boleto.DirArqRemessa = dir.path();
+    bt.titulo(QStringLiteral("1"));
+    RIDOzTitulo &grande = bt.titulo(QStringLiteral("2"), "200000000000.00");  // 14 digits of cents in 13
+    try {
+        bt.boleto.GerarRemessa(1);
+        FAIL();
+    } catch (const ERegistroCnab &e) {
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8("Título 2 (documento NF-2)"))) << e.what();
+        EXPECT_TRUE(e.Message().contains("valor")) << e.what();
+        EXPECT_TRUE(e.Message().contains("20000000000000")) << e.what();
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    // Nothing of the failed run reaches the next file.
+    grande.setValorDocumento(Valor("2"));
+    QBuffer um, outro;
+    um.open(QIODevice::WriteOnly);
+    outro.open(QIODevice::WriteOnly);
+    bt.boleto.LayoutRemessa = c240;
+    bt.boleto.GerarRemessaStream(1, um);
+    bt.boleto.GerarRemessaStream(1, outro);
+    EXPECT_EQ(um.data(), outro.data());
+    BoletoTeste novo;
+    novo.boleto.LayoutRemessa = c240;
+    novo.titulo(QStringLiteral("1"));
+    novo.titulo(QStringLiteral("2"), "2");
+    QBuffer fresco;
+    fresco.open(QIODevice::WriteOnly);
+    novo.boleto.GerarRemessaStream(1, fresco);
+    EXPECT_EQ(um.data(), fresco.data());
+}
+
+TEST(Remessa, RefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    RIDOzBoleto b;
+    b.DirArqRemessa = dir.path();
+    EXPECT_THROW(b.GerarRemessa(1), Exception);  // empty list
+    b.CriarTituloNaLista();
+    const auto mensagem = [&]() -> QString {
+        try { b.GerarRemessa(1); } catch (const Exception &e) { return e.Message(); }
+        return {};
+    };
+    EXPECT_EQ(mensagem(), "Nome do cedente não informado");
+    b.Cedente().Nome = QStringLiteral("X");
+    b.Cedente().setConta(QStringLiteral("1"));
+    b.Cedente().ContaDigito = QStringLiteral("1");
+    b.Cedente().setAgencia(QStringLiteral("1"));
+    EXPECT_EQ(mensagem(), QString::fromUtf8("Dígito da agência não informado"));
+    b.Cedente().AgenciaDigito = QStringLiteral("1");
+    EXPECT_TRUE(mensagem().contains(QStringLiteral("não gera os registros"))) << mensagem();
+    b.Banco().setTipoCobranca(cobCaixaEconomica);
+    EXPECT_TRUE(mensagem().contains(QStringLiteral("RIDOzCaixaEconomica"))) << mensagem();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(Remessa, CodePageAndAccents)
+{
+    QTemporaryDir dir;
+    BoletoTeste bt;
+    bt.boleto.DirArqRemessa = dir.path();
+    RIDOzTitulo &t = bt.titulo();
+    t.Sacado.NomeSacado = QString::fromUtf8("Ç ç é € ☃ fim");
+    const QString arquivo = bt.boleto.GerarRemessa(1);
+    const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
+    if (iconv.isEmpty()) GTEST_SKIP() << "iconv ausente";
+    QProcess p;
+    p.start(iconv, {QStringLiteral("-f"), QStringLiteral("WINDOWS-1252"), QStringLiteral("-t"), QStringLiteral("UTF-8"), arquivo});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_EQ(p.exitCode(), 0);
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Ç ç é € ? FIM"))) << texto.mid(402, 80);
+    EXPECT_EQ(lerArquivo(arquivo).count("\r\n"), 3);
+
+    bt.boleto.RemoveAcentosArqRemessa = true;
+    bt.boleto.NomeArqRemessa = QStringLiteral("sem-acentos.rem");
+    const QByteArray semAcentos = lerArquivo(bt.boleto.GerarRemessa(1));
+    EXPECT_TRUE(semAcentos.contains("C c e     FIM")) << semAcentos.mid(402, 80).constData();
+}
+
+TEST(Remessa, MessageRecordOfCnab400)
+{
+    BoletoTeste bt;
+    RIDOzTitulo &t = bt.titulo(QStringLiteral("12345678"));
+    t.setCarteira(QStringLiteral("9"));
+    bt.boleto.Banco().setTamanhoMaximoNossoNum(11);
+    t.setNossoNumero(QStringLiteral("12345678901"));
+    t.Mensagem = {QStringLiteral("primeira"), QString::fromUtf8("segunda é"), QStringLiteral("terceira")};
+    const QString r = bt.boleto.Banco().BancoClass()->MontaInstrucoesCNAB400(t, 4);
+    ASSERT_EQ(r.size(), 400);
+    EXPECT_EQ(r.left(1), "2");
+    EXPECT_EQ(r.mid(1, 10), "segunda e ");
+    EXPECT_EQ(r.mid(81, 8), "terceira");
+    EXPECT_EQ(r.mid(366, 15), "009001230004567");
+    EXPECT_EQ(r.mid(381, 1), "8");
+    EXPECT_EQ(r.mid(382, 11), "12345678901");
+    EXPECT_EQ(r.right(6), "000005");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Execucao, NumberingKindsAndTotals)
+{
+    ExecucaoRemessa e(TDateTime::encodeDate(2024, 5, 14));
+    e.Entradas() << QStringLiteral("H") << QStringLiteral("D??\r\nE??") << QStringLiteral("D??");
+    EXPECT_EQ(e.ProximaLinha(), 4);
+    EXPECT_EQ(e.ProximoSequencial(), 1);
+    EXPECT_EQ(e.ProximoSequencial(), 2);
+    e.IndiceTitulo = 2;
+    EXPECT_EQ(e.SequenciaDoTitulo(3, 2), 1 + 2 * 3 + 2);
+    e.RenumerarMarcadores(2, 2, QStringLiteral("??"));
+    EXPECT_EQ(e.Entradas(), (QStringList{QStringLiteral("H"), QStringLiteral("D02\r\nE03"), QStringLiteral("D04")}));
+
+    BoletoTeste bt;
+    RIDOzTitulo &a = bt.titulo(QStringLiteral("1"), "10.00");
+    RIDOzTitulo &b = bt.titulo(QStringLiteral("2"), "5.50");
+    b.setCarteira(QStringLiteral("17"));
+    ExecucaoRemessa r(TDateTime::encodeDate(2024, 5, 14));
+    r.ContarTitulo(a);
+    r.ContarTitulo(b);
+    r.ContarTitulo(a);
+    EXPECT_EQ(r.QtdRegsCobranca, 3);
+    EXPECT_EQ(r.VlrRegsCobranca, Valor("25.50"));
+    EXPECT_EQ(r.PorCarteira.value(QStringLiteral("09")).quantidade, 2);
+    EXPECT_EQ(r.PorCarteira.value(QStringLiteral("17")).valor, Valor("5.50"));
+    EXPECT_EQ(EmCentavos(Valor("1.2350")), 124);
+    EXPECT_EQ(EmCentavos(Valor("1.2250")), 122);
+    EXPECT_EQ(EmCentavos(Valor("-1.2351")), -124);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Remessa, Bank77NamesItselfAndWritersChangeNothing)
+{
+    QTemporaryDir dir;
+    BoletoTeste bt(77);
+    bt.boleto.DirArqRemessa = dir.path();
+    bt.boleto.NomeArqRemessa = QStringLiteral("meu.rem");
+    bt.boleto.Cedente().ContaDigito = QStringLiteral("12");
+    RIDOzTitulo &t = bt.titulo();
+    t.Mensagem = {QStringLiteral("a"), QStringLiteral("b")};
+    const auto retrato = [&] {
+        const RIDOzCedente &c = bt.boleto.Cedente();
+        return QStringList{t.NossoNumero(), t.Carteira(), t.ValorDocumento().toString(4), t.Mensagem.join(u'|'),
+                           QString::number(t.DiasDeProtesto()), c.DigitoVerificadorAgenciaConta, c.Conta(), c.Agencia(),
+                           c.CNPJCPF(), c.Nome, c.ContaDigito};
+    };
+    const QStringList antes = retrato();
+    const QString nome = bt.boleto.GerarRemessa(31);
+    EXPECT_EQ(QFileInfo(nome).fileName(), "cb140501.rem");
+    EXPECT_EQ(bt.boleto.NumeroArquivo, 31);
+    EXPECT_TRUE(bt.boleto.NomeArqRemessa.isEmpty());
+    bt.boleto.LayoutRemessa = c240;
+    bt.boleto.GerarRemessa(32);
+    EXPECT_EQ(retrato(), antes);
+}
+
+}  // namespace
