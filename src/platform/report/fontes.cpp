@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QMutex>
 
+#include <vector>
+
 namespace report {
 
 namespace {
@@ -46,30 +48,32 @@ QImage& dispositivoMedida()
     return img;
 }
 
-struct Metricas {
-    QFontMetricsF fm;
+struct Entrada {
+    Fonte fonte;
+    QFontMetricsF* metricas;
+    QHash<QString, double>* larguras;  // short texts repeat (dates, captions, totals)
 };
 
-QHash<QString, QFontMetricsF*>& cache()
+Entrada& entrada(const Fonte& f)
 {
-    static QHash<QString, QFontMetricsF*> c;
-    return c;
-}
-
-QString chave(const Fonte& f)
-{
-    return QStringLiteral("%1|%2|%3%4%5").arg(familiaReal(f.familia)).arg(f.alturaUnidades(), 0, 'g', 10)
-        .arg(int(f.negrito)).arg(int(f.italico)).arg(int(f.sublinhado));
+    // a report uses a handful of fonts: a short list compared by value beats hashing a key per call
+    thread_local std::vector<Entrada> cache;
+    thread_local size_t ultimo = 0;
+    if (ultimo < cache.size() && cache[ultimo].fonte == f) return cache[ultimo];
+    for (size_t i = 0; i < cache.size(); ++i)
+        if (cache[i].fonte == f) {
+            ultimo = i;
+            return cache[i];
+        }
+    registrarFontes();
+    cache.push_back(Entrada{f, new QFontMetricsF(qfont(f, 96.0), &dispositivoMedida()), new QHash<QString, double>});
+    ultimo = cache.size() - 1;
+    return cache.back();
 }
 
 const QFontMetricsF& metricas(const Fonte& f)
 {
-    registrarFontes();
-    const QString k = chave(f);
-    auto& c = cache();
-    auto it = c.find(k);
-    if (it == c.end()) it = c.insert(k, new QFontMetricsF(qfont(f, 96.0), &dispositivoMedida()));
-    return **it;
+    return *entrada(f).metricas;
 }
 
 }  // namespace
@@ -144,7 +148,19 @@ QFont qfont(const Fonte& f, double dpi)
 
 double larguraTexto(const QString& texto, const Fonte& f)
 {
-    return metricas(f).horizontalAdvance(texto);
+    Entrada& e = entrada(f);
+    if (texto.size() > 24) return e.metricas->horizontalAdvance(texto);
+    auto it = e.larguras->constFind(texto);
+    if (it != e.larguras->constEnd()) return *it;
+    if (e.larguras->size() > 8192) e.larguras->clear();
+    const double w = e.metricas->horizontalAdvance(texto);
+    e.larguras->insert(texto, w);
+    return w;
+}
+
+double larguraMaximaCaractere(const Fonte& f)
+{
+    return metricas(f).maxWidth();
 }
 
 double alturaLinha(const Fonte& f)

@@ -36,6 +36,8 @@ QFont qfont(const Fonte& f, double dpi = 96.0);
 // Measurement in layout units, as every renderer draws it.
 double larguraTexto(const QString& texto, const Fonte& f);
 double alturaLinha(const Fonte& f);
+// The widest glyph of the face: n characters never take more than n times this.
+double larguraMaximaCaractere(const Fonte& f);
 double ascendente(const Fonte& f);
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #include "mascara.h"
 
 #include <QLocale>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -39,15 +40,25 @@ QString somaUm(QString d)
 
 std::optional<DecimalExato> DecimalExato::ler(QStringView texto)
 {
-    const QString t = texto.trimmed().toString();
-    static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:[.,](\\d*))?$"));
-    const auto m = re.match(t);
-    if (!m.hasMatch()) return std::nullopt;
-    if (m.captured(2).isEmpty() && m.captured(3).isEmpty()) return std::nullopt;
+    const QStringView t = texto.trimmed();
+    int i = 0;
+    const int n = int(t.size());
+    bool negativo = false;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) negativo = t[i++] == u'-';
+    const int iniInt = i;
+    while (i < n && t[i] >= u'0' && t[i] <= u'9') ++i;
+    const QStringView inteiro = t.mid(iniInt, i - iniInt);
+    QStringView fracao;
+    if (i < n && (t[i] == u'.' || t[i] == u',')) {
+        const int iniFr = ++i;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9') ++i;
+        fracao = t.mid(iniFr, i - iniFr);
+    }
+    if (i != n || (inteiro.isEmpty() && fracao.isEmpty())) return std::nullopt;
     DecimalExato d;
-    d.inteiro = semZerosEsquerda(m.captured(2));
-    d.fracao = semZerosDireita(m.captured(3));
-    d.negativo = m.captured(1) == QLatin1String("-") && !d.zero();
+    d.inteiro = semZerosEsquerda(inteiro.toString());
+    d.fracao = semZerosDireita(fracao.toString());
+    d.negativo = negativo && !d.zero();
     return d;
 }
 
@@ -112,6 +123,51 @@ QString DecimalExato::texto() const
     s += inteiro;
     if (!fracao.isEmpty()) s += QLatin1Char('.') + fracao;
     return s;
+}
+
+// ---------------------------------------------------------------- exact sums
+
+namespace {
+
+constexpr int kCasasSoma = 10;
+
+__int128 paraSoma(const DecimalExato& d)
+{
+    const DecimalExato a = d.arredondado(kCasasSoma);
+    QString fr = a.fracao;
+    while (fr.size() < kCasasSoma) fr += QLatin1Char('0');
+    __int128 v = 0;
+    for (QChar c : a.inteiro + fr) v = v * 10 + (c.unicode() - '0');
+    return a.negativo ? -v : v;
+}
+
+DecimalExato deSoma(__int128 v)
+{
+    const bool neg = v < 0;
+    if (neg) v = -v;
+    QString dig;
+    while (v > 0) { dig.prepend(QChar(char16_t('0' + int(v % 10)))); v /= 10; }
+    while (dig.size() <= kCasasSoma) dig.prepend(QLatin1Char('0'));
+    const QString texto = (neg ? QStringLiteral("-") : QString()) + dig.left(dig.size() - kCasasSoma) + QLatin1Char('.')
+        + dig.right(kCasasSoma);
+    return *DecimalExato::ler(texto);
+}
+
+}  // namespace
+
+void SomaExata::somar(const DecimalExato& v)
+{
+    soma_ += paraSoma(v);
+    ++contagem_;
+}
+
+DecimalExato SomaExata::soma() const { return deSoma(soma_); }
+
+DecimalExato SomaExata::media() const
+{
+    if (contagem_ == 0) return {};
+    const __int128 q = soma_ / contagem_, resto = soma_ % contagem_;
+    return deSoma(q + ((resto * 2 >= contagem_) ? 1 : (resto * 2 <= -contagem_ ? -1 : 0)));
 }
 
 // ---------------------------------------------------------------- number pictures
@@ -226,22 +282,41 @@ QString formaGeral(const DecimalExato& v)
     return r;
 }
 
+struct MascaraAnalisada {
+    std::vector<QString> textos;
+    std::vector<Secao> secoes;
+};
+
+const MascaraAnalisada& analisada(const QString& mascara)
+{
+    thread_local QHash<QString, MascaraAnalisada> cache;
+    auto it = cache.find(mascara);
+    if (it == cache.end()) {
+        MascaraAnalisada m;
+        m.textos = dividirSecoes(mascara);
+        for (const QString& s : m.textos) m.secoes.push_back(analisar(s));
+        it = cache.insert(mascara, std::move(m));
+    }
+    return *it;
+}
+
 }  // namespace
 
 QString formatarNumero(const DecimalExato& valor, const QString& mascara)
 {
     if (mascara.isEmpty()) return formaGeral(valor);
-    const std::vector<QString> secoes = dividirSecoes(mascara);
-    const Secao positiva = analisar(secoes[0]);
+    const MascaraAnalisada& ma = analisada(mascara);
+    const std::vector<QString>& secoes = ma.textos;
+    const Secao& positiva = ma.secoes[0];
     DecimalExato absoluto = valor;
     absoluto.negativo = false;
     const bool zero = absoluto.arredondado(positiva.maxDecimais).zero();
     if (zero) {
-        if (secoes.size() >= 3 && !secoes[2].isEmpty()) return aplicar(analisar(secoes[2]), absoluto);
+        if (secoes.size() >= 3 && !secoes[2].isEmpty()) return aplicar(ma.secoes[2], absoluto);
         return aplicar(positiva, absoluto);
     }
     if (valor.negativo) {
-        if (secoes.size() >= 2 && !secoes[1].isEmpty()) return aplicar(analisar(secoes[1]), absoluto);
+        if (secoes.size() >= 2 && !secoes[1].isEmpty()) return aplicar(ma.secoes[1], absoluto);
         return QLatin1Char('-') + aplicar(positiva, absoluto);
     }
     return aplicar(positiva, absoluto);

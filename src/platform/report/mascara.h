@@ -34,6 +34,20 @@ struct DecimalExato {
     QString texto() const;  // "-1234.5", for tests and messages
 };
 
+// Sums, counts and averages of exact decimals (ten decimals, 128 bits): totals of reports and grids.
+class SomaExata {
+public:
+    void somar(const DecimalExato& v);
+    void contar() { ++contagem_; }
+    DecimalExato soma() const;
+    DecimalExato media() const;   // half away from zero at the tenth decimal; 0 without values
+    qint64 contagem() const { return contagem_; }
+
+private:
+    __int128 soma_ = 0;
+    qint64 contagem_ = 0;
+};
+
 // Formats a number by a picture; an empty picture gives the shortest plain form ("1234,5").
 QString formatarNumero(const DecimalExato& valor, const QString& mascara);
 QString formatarNumero(Currency valor, const QString& mascara);

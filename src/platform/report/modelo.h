@@ -33,7 +33,7 @@ struct Primitiva {
     QString texto;
     Fonte fonte;
     QPointF origem;         // texts: start of the baseline
-    double largura = 0;     // texts: measured width
+    double largura = 0;     // texts: measured width (-1: left-aligned and known to fit, not measured)
     int rotacao = 0;        // texts: degrees counter-clockwise (0 or 90)
     QColor cor = Qt::black;
     QColor fundo;           // invalid: transparent

@@ -14,37 +14,7 @@ namespace {
 
 constexpr double kLimitePdfMm = 5080.0;  // the longest page a PDF holds (200 inches)
 
-// Exact sums: ten-decimal fixed point in 128 bits.
-using Soma = __int128;
-constexpr int kCasasSoma = 10;
-
-Soma paraSoma(const DecimalExato& d)
-{
-    const DecimalExato a = d.arredondado(kCasasSoma);
-    QString fr = a.fracao;
-    while (fr.size() < kCasasSoma) fr += QLatin1Char('0');
-    Soma v = 0;
-    for (QChar c : a.inteiro + fr) v = v * 10 + (c.unicode() - '0');
-    return a.negativo ? -v : v;
-}
-
-DecimalExato deSoma(Soma v)
-{
-    const bool neg = v < 0;
-    if (neg) v = -v;
-    QString dig;
-    if (v == 0) dig = QStringLiteral("0");
-    while (v > 0) { dig.prepend(QChar(char16_t('0' + int(v % 10)))); v /= 10; }
-    while (dig.size() <= kCasasSoma) dig.prepend(QLatin1Char('0'));
-    const QString texto = (neg ? QStringLiteral("-") : QString()) + dig.left(dig.size() - kCasasSoma) + QLatin1Char('.')
-        + dig.right(kCasasSoma);
-    return *DecimalExato::ler(texto);
-}
-
-struct Acumulador {
-    Soma soma = 0;
-    qint64 contagem = 0;
-};
+using Acumulador = SomaExata;
 
 struct Adiado {
     size_t pagina;
@@ -102,7 +72,10 @@ private:
 
     QVariant campo(const QString& nome) const
     {
-        if (visaoAtual_ && visaoAtual_->indice(nome) >= 0) return visaoAtual_->valor(linhaAtual_, nome);
+        if (visaoAtual_ && linhaAtual_ >= 0 && linhaAtual_ < visaoAtual_->quantidade()) {
+            const int c = visaoAtual_->indice(nome);
+            if (c >= 0) return visaoAtual_->linha(linhaAtual_).value(c);
+        }
         if (visaoMestre_) return visaoMestre_->valor(std::max(0, linhaMestre_), nome);
         return QVariant();
     }
@@ -349,7 +322,10 @@ void Paginador::emitir(const Banda& b, double x0, double y0, int primeiraLinhaMe
         emitirItem(b, it, x, y0, memoQueCresce ? primeiraLinhaMemo : 0, memoQueCresce ? ultimaLinhaMemo : -1);
     }
     // z-order: lower first, declaration order kept among equals
-    std::stable_sort(pg_->itens.begin() + long(inicio), pg_->itens.end(),
+    bool ordenar = false;
+    for (const Item& it : b.itens()) ordenar = ordenar || it.z != 0;
+    if (ordenar)
+        std::stable_sort(pg_->itens.begin() + long(inicio), pg_->itens.end(),
                      [](const Primitiva& a, const Primitiva& b) { return a.z < b.z; });
 }
 
@@ -358,17 +334,9 @@ QString Paginador::textoItem(const Item& it, QColor& cor, QColor& fundo, bool& v
     QString t;
     if (it.tipo == TipoItem::Total) {
         const Acumulador a = acumuladores_.value(&it);
-        if (it.agregado == Agregado::Contagem) t = formatarNumero(DecimalExato::de(a.contagem), it.mascara);
-        else if (it.agregado == Agregado::Soma) t = formatarNumero(deSoma(a.soma), it.mascara);
-        else {
-            Soma m = 0;
-            if (a.contagem > 0) {
-                // half away from zero at the tenth decimal
-                const Soma q = a.soma / a.contagem, resto = a.soma % a.contagem;
-                m = q + ((resto * 2 >= a.contagem) ? 1 : (resto * 2 <= -a.contagem ? -1 : 0));
-            }
-            t = formatarNumero(deSoma(m), it.mascara);
-        }
+        if (it.agregado == Agregado::Contagem) t = formatarNumero(DecimalExato::de(a.contagem()), it.mascara);
+        else if (it.agregado == Agregado::Soma) t = formatarNumero(a.soma(), it.mascara);
+        else t = formatarNumero(a.media(), it.mascara);
     } else if (it.compilada) {
         Avaliacao av{funcaoCampo(), &r_, numero_, 0, agora_};
         const QVariant v = it.compilada->avaliar(av);
@@ -409,6 +377,16 @@ Primitiva Paginador::texto(const Banda& b, const Item& it, const QString& t, con
     p.rotacao = it.rotacao;
     const double disponivel = it.rotacao == 90 ? caixa.height() : caixa.width();
     QString linha = t;
+    const double asc = ascendente(it.fonte);
+    if (it.alinhamento == Alinhamento::Esquerda && linha.size() * larguraMaximaCaractere(it.fonte) <= disponivel) {
+        // a left-aligned text that surely fits is placed without measuring it
+        p.texto = linha;
+        p.largura = -1;
+        p.ret = caixa;
+        if (it.rotacao == 90) p.origem = QPointF(caixa.left() + asc, caixa.bottom());
+        else p.origem = QPointF(caixa.left(), caixa.top() + asc);
+        return p;
+    }
     double w = larguraTexto(linha, it.fonte);
     if (w > disponivel + 1e-6) {
         // a label prints what fits in its box, never beyond it
@@ -425,7 +403,6 @@ Primitiva Paginador::texto(const Banda& b, const Item& it, const QString& t, con
     p.ret = caixa;
     const double folga = disponivel - w;
     const double desloc = it.alinhamento == Alinhamento::Direita ? folga : it.alinhamento == Alinhamento::Centro ? folga / 2 : 0;
-    const double asc = ascendente(it.fonte);
     if (it.rotacao == 90) p.origem = QPointF(caixa.left() + asc, caixa.bottom() - desloc);
     else p.origem = QPointF(caixa.left() + desloc, caixa.top() + asc);
     return p;
@@ -532,11 +509,9 @@ void Paginador::acumular(const Banda& b)
             const bool controla = it.bandaControle.isEmpty() ? (&b == mestre_) : (it.bandaControle == b.nome);
             if (!controla) continue;
             Acumulador& a = acumuladores_[&it];
-            if (it.agregado == Agregado::Contagem) { ++a.contagem; continue; }
+            if (it.agregado == Agregado::Contagem) { a.contar(); continue; }
             const auto d = DecimalExato::de(campo(it.expressao));
-            if (!d) continue;  // empty values are not counted in sums and averages
-            a.soma += paraSoma(*d);
-            ++a.contagem;
+            if (d) a.somar(*d);  // empty values are not counted in sums and averages
         }
     }
 }

@@ -20,10 +20,16 @@ void pintarPagina(QPainter& p, const PaginaModelo& pagina)
     const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
+    Fonte ultima;
+    bool temFonte = false;
     for (const Primitiva& it : pagina.itens) {
         switch (it.tipo) {
         case TipoPrimitiva::Texto:
-            p.setFont(qfont(it.fonte, dpi));
+            if (!temFonte || !(ultima == it.fonte)) {
+                p.setFont(qfont(it.fonte, dpi));
+                ultima = it.fonte;
+                temFonte = true;
+            }
             p.setPen(it.cor);
             if (it.rotacao == 90) {
                 p.save();

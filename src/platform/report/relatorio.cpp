@@ -26,6 +26,8 @@ std::shared_ptr<VisaoDados> VisaoDados::daConsulta(QSqlQuery& consulta)
 int VisaoDados::indice(const QString& campo) const
 {
     for (int i = 0; i < campos_.size(); ++i)
+        if (campos_[i] == campo) return i;
+    for (int i = 0; i < campos_.size(); ++i)
         if (campos_[i].compare(campo, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
