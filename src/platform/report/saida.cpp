@@ -1,6 +1,8 @@
 #include "saida.h"
 
-#include <QCoreApplication>
+#include "ui/janelas.h"
+
+#include <QApplication>
 
 namespace report {
 
@@ -34,6 +36,12 @@ HostSaida* hostSaida()
 {
     if (hostAtual()) return hostAtual();
     if (fabricaHostPadrao) return fabricaHostPadrao();
+    // with a display, the program's windows; offscreen and without widgets nothing waits on a dialog
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())
+        && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        static HostSaidaJanelas janelas;
+        return &janelas;
+    }
     static HostNulo nulo;
     return &nulo;
 }

@@ -46,6 +46,8 @@ public:
     virtual void visualizar(const Documento& doc, const ConfiguracaoSaida& cfg) = 0;
 };
 
+// The host in use: the one installed, else the program's windows when there is a display, else a
+// host that shows nothing (offscreen runs).
 HostSaida* hostSaida();
 void setHostSaida(HostSaida* host);  // nullptr: the program's windows
 // The windows of the program register themselves here (the window layer sits above this one).

@@ -245,6 +245,27 @@ TEST(Paginas, GanchoAntesDeImprimirMudaEstilo)
     EXPECT_EQ(vs[1]->texto, QStringLiteral("2,25 *"));
 }
 
+TEST(Paginas, TextoGiradoFicaNaSuaCaixa)
+{
+    Relatorio r;
+    r.papel = Papel::a4(true);
+    Banda& b = r.adicionarBanda(PapelBanda::Titulo, QStringLiteral("t"), mm(60));
+    Item i;
+    i.nome = QStringLiteral("canhoto");
+    i.ret = QRectF(0, 0, mm(6), mm(50));
+    i.texto = QStringLiteral("RECEBEMOS DE EMPRESA OS PRODUTOS CONSTANTES DA NOTA FISCAL AO LADO");
+    i.rotacao = 90;
+    b.adicionar(i);
+    const Documento d = gerar(r);
+    const Primitiva* p = d.paginas[0].item(QStringLiteral("canhoto"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->rotacao, 90);
+    // cut to the box's height, the length it runs along
+    EXPECT_LE(larguraTexto(p->texto, i.fonte), mm(50) + 0.01);
+    EXPECT_LT(p->texto.size(), i.texto.size());
+    EXPECT_NEAR(p->origem.y(), p->ret.bottom(), 0.01);
+}
+
 TEST(Paginas, BobinaCresceComOConteudo)
 {
     Relatorio r;
