@@ -33,6 +33,13 @@ void MontadorConsulta::abrir(QSqlQuery& consulta) const
     funcoes::Executa(consulta, sql(), parametros_);
 }
 
+std::shared_ptr<report::VisaoDados> MontadorConsulta::ler(QSqlDatabase db) const
+{
+    QSqlQuery q(db);
+    abrir(q);
+    return report::VisaoDados::daConsulta(q);
+}
+
 void MontadorConsulta::limpar()
 {
     linhas_.clear();

@@ -4,6 +4,7 @@
 // whitelist of columns and operators. Work tables are TEMP tables of the form's connection under
 // the report's name: two stations never meet, and every exit path drops them.
 
+#include "platform/report/relatorio.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlDatabase>
@@ -25,6 +26,8 @@ public:
     const funcoes::Parametros& parametros() const { return parametros_; }
     // Prepares and runs the statement on the query (throws EDatabaseError).
     void abrir(QSqlQuery& consulta) const;
+    // Runs it and reads every row.
+    std::shared_ptr<report::VisaoDados> ler(QSqlDatabase db) const;
     void limpar();
 
 private:

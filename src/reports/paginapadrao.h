@@ -12,6 +12,10 @@
 namespace relatorios {
 
 struct ColunaRelatorio {
+    ColunaRelatorio(QString legenda_, QString expressao_, double larguraMm_,
+                    report::Alinhamento alinhamento_ = report::Alinhamento::Esquerda, QString mascara_ = {}, bool soma_ = false)
+        : legenda(std::move(legenda_)), expressao(std::move(expressao_)), larguraMm(larguraMm_), alinhamento(alinhamento_),
+          mascara(std::move(mascara_)), soma(soma_) {}
     QString legenda;
     QString expressao;          // a field or an expression
     double larguraMm = 30;

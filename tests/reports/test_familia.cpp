@@ -120,10 +120,8 @@ protected:
         if (auto c = cliente->valor()) m.filtro(QStringLiteral(" AND c.codigo = :wCOD "), QStringLiteral(":wCOD"), *c);
         composto.aplicar(m);
         m.add(ordem->valor() == QLatin1String("N") ? QStringLiteral("ORDER BY c.nome") : QStringLiteral("ORDER BY c.codigo"));
-        QSqlQuery q(db());
-        m.abrir(q);
         sqlExecutado = m.sql();
-        linhas = VisaoDados::daConsulta(q);
+        linhas = m.ler(db());
     }
     std::unique_ptr<Relatorio> relatorio() override
     {
@@ -448,9 +446,7 @@ protected:
                              "CAST(codigo * 10.5 AS NUMERIC(14,2)) AS valor FROM clientes"));
         m.add(QStringLiteral("WHERE nascimento BETWEEN :pDe AND :pAte ORDER BY codigo"));
         bindPeriodo(m);
-        QSqlQuery q(db());
-        m.abrir(q);
-        return VisaoDados::daConsulta(q);
+        return m.ler(db());
     }
     std::vector<ColunaGrade> colunasGrade() const override
     {
@@ -526,10 +522,8 @@ protected:
         m.add(QStringLiteral(" AND c.estacao BETWEEN :pDEE AND :pATEE "));
         faixaEstacao(m);
         m.add(QStringLiteral("ORDER BY c.numero"));
-        QSqlQuery q(db());
-        m.abrir(q);
         sql = m.sql();
-        linhas = VisaoDados::daConsulta(q);
+        linhas = m.ler(db());
     }
     std::unique_ptr<Relatorio> relatorio() override
     {

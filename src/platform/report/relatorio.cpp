@@ -79,26 +79,38 @@ Item& Banda::adicionar(Item item)
     return itens_.back();
 }
 
-Item& Banda::texto(const QString& nome, const QRectF& ret, const QString& texto, const Fonte& f, Alinhamento a)
+namespace {
+
+Item novoItem(TipoItem tipo, const QString& nome, const QRectF& ret)
 {
     Item i;
-    i.nome = nome; i.ret = ret; i.texto = texto; i.fonte = f; i.alinhamento = a;
+    i.tipo = tipo;
+    i.nome = nome;
+    i.ret = ret;
+    return i;
+}
+
+}  // namespace
+
+Item& Banda::texto(const QString& nome, const QRectF& ret, const QString& texto, const Fonte& f, Alinhamento a)
+{
+    Item i = novoItem(TipoItem::Texto, nome, ret);
+    i.texto = texto; i.fonte = f; i.alinhamento = a;
     return adicionar(std::move(i));
 }
 
 Item& Banda::campo(const QString& nome, const QRectF& ret, const QString& expressao, const Fonte& f, Alinhamento a,
                    const QString& mascara)
 {
-    Item i;
-    i.nome = nome; i.ret = ret; i.expressao = expressao; i.fonte = f; i.alinhamento = a; i.mascara = mascara;
+    Item i = novoItem(TipoItem::Texto, nome, ret);
+    i.expressao = expressao; i.fonte = f; i.alinhamento = a; i.mascara = mascara;
     return adicionar(std::move(i));
 }
 
 Item& Banda::memo(const QString& nome, const QRectF& ret, const QString& expressaoOuTexto, const Fonte& f, bool ehExpressao)
 {
-    Item i;
-    i.tipo = TipoItem::Memo;
-    i.nome = nome; i.ret = ret; i.fonte = f; i.quebraLinha = true;
+    Item i = novoItem(TipoItem::Memo, nome, ret);
+    i.fonte = f; i.quebraLinha = true;
     (ehExpressao ? i.expressao : i.texto) = expressaoOuTexto;
     return adicionar(std::move(i));
 }
@@ -106,49 +118,43 @@ Item& Banda::memo(const QString& nome, const QRectF& ret, const QString& express
 Item& Banda::total(const QString& nome, const QRectF& ret, Agregado a, const QString& campo, const QString& mascara,
                    const Fonte& f, Alinhamento al)
 {
-    Item i;
-    i.tipo = TipoItem::Total;
-    i.nome = nome; i.ret = ret; i.agregado = a; i.expressao = campo; i.mascara = mascara; i.fonte = f; i.alinhamento = al;
+    Item i = novoItem(TipoItem::Total, nome, ret);
+    i.agregado = a; i.expressao = campo; i.mascara = mascara; i.fonte = f; i.alinhamento = al;
     return adicionar(std::move(i));
 }
 
 Item& Banda::linha(const QString& nome, const QPointF& de, const QPointF& ate, double espessura)
 {
-    Item i;
-    i.tipo = TipoItem::Linha;
-    i.nome = nome; i.ret = QRectF(de, ate); i.espessura = espessura;
+    Item i = novoItem(TipoItem::Linha, nome, QRectF(de, ate));
+    i.espessura = espessura;
     return adicionar(std::move(i));
 }
 
 Item& Banda::retangulo(const QString& nome, const QRectF& ret, double espessura, const QColor& fundo)
 {
-    Item i;
-    i.tipo = TipoItem::Retangulo;
-    i.nome = nome; i.ret = ret; i.espessura = espessura; i.fundo = fundo;
+    Item i = novoItem(TipoItem::Retangulo, nome, ret);
+    i.espessura = espessura; i.fundo = fundo;
     return adicionar(std::move(i));
 }
 
 Item& Banda::imagem(const QString& nome, const QRectF& ret, const QImage& img, AjusteImagem a)
 {
-    Item i;
-    i.tipo = TipoItem::Imagem;
-    i.nome = nome; i.ret = ret; i.imagem = img; i.ajuste = a;
+    Item i = novoItem(TipoItem::Imagem, nome, ret);
+    i.imagem = img; i.ajuste = a;
     return adicionar(std::move(i));
 }
 
 Item& Banda::codigoBarras(const QString& nome, const QRectF& ret, TipoCodigoBarras t, const QString& expressao)
 {
-    Item i;
-    i.tipo = TipoItem::CodigoBarras;
-    i.nome = nome; i.ret = ret; i.codigo = t; i.expressao = expressao;
+    Item i = novoItem(TipoItem::CodigoBarras, nome, ret);
+    i.codigo = t; i.expressao = expressao;
     return adicionar(std::move(i));
 }
 
 Item& Banda::qrCode(const QString& nome, const QRectF& ret, const QString& expressao, const QString& codificacao, NivelQR nivel)
 {
-    Item i;
-    i.tipo = TipoItem::QRCode;
-    i.nome = nome; i.ret = ret; i.expressao = expressao; i.codificacao = codificacao; i.nivel = nivel;
+    Item i = novoItem(TipoItem::QRCode, nome, ret);
+    i.expressao = expressao; i.codificacao = codificacao; i.nivel = nivel;
     return adicionar(std::move(i));
 }
 

@@ -181,8 +181,9 @@ TEST(Paginas, CortarTextoEmTextosAleatorios)
         if (t.startsWith(c.linha + QLatin1Char(' ')) && !c.linha.contains(QLatin1Char('\n'))) {
             const int proximo = t.indexOf(QLatin1Char(' '), c.linha.size() + 1);
             const int quebra = t.indexOf(QLatin1Char('\n'));
-            if (proximo > 0 && (quebra < 0 || proximo < quebra))
+            if (proximo > 0 && (quebra < 0 || proximo < quebra)) {
                 EXPECT_GT(larguraTexto(t.left(proximo), f), largura) << t.toStdString();
+            }
         }
     }
     EXPECT_EQ(cortarTexto(QStringLiteral("ab\r\ncd"), f, 500).resto, QStringLiteral("cd"));
