@@ -275,7 +275,7 @@ void ReportForm::confirmarClick()
     r->setParametro(QStringLiteral("pCabecalho"), tituloFixo.isEmpty() ? windowTitle() : tituloFixo);
     r->setParametro(QStringLiteral("pObs"), pObs());
     if (r->titulo.isEmpty()) r->titulo = tituloFixo.isEmpty() ? windowTitle() : tituloFixo;
-    if (!r->relogio && relogio) r->relogio = [c = relogio] { return QDateTime(c(), QTime::currentTime()); };
+    if (!r->relogio && relogio) r->relogio = relogio;
     ultimoResultado = report::executar(*r, saida);
 }
 

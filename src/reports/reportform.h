@@ -63,7 +63,7 @@ public:
     QString tituloFixo;
     // Show "Aguarde..." on Confirmar while the report runs.
     bool aguardar = false;
-    std::function<QDate()> relogio;
+    std::function<QDateTime()> relogio;       // the report's clock (Report.DateShort, ...); default: now
     report::ConfiguracaoSaida saida;          // the family's print settings
     report::ResultadoSaida ultimoResultado;   // of the last run (tests, the caller)
 

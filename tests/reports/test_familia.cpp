@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlError>
 #include <QStatusBar>
@@ -25,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace relatorios;
 using namespace report;
@@ -357,10 +357,20 @@ public:
 
 QString lerDoZip(const QString& zip, const QString& membro)
 {
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, membro});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    int erro = 0;
+    zip_t* z = zip_open(zip.toUtf8().constData(), ZIP_RDONLY, &erro);
+    if (!z) return {};
+    QByteArray dados;
+    zip_stat_t st;
+    if (zip_stat(z, membro.toUtf8().constData(), 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(z, membro.toUtf8().constData(), 0)) {
+            dados.resize(qsizetype(st.size));
+            zip_fread(f, dados.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return QString::fromUtf8(dados);
 }
 
 TEST_F(Familia, GerarNoExcelGravaAPlanilhaEAbre)

@@ -28,21 +28,24 @@ TelaVisualizacao::TelaVisualizacao(Documento doc, const ConfiguracaoSaida& cfg, 
     setModal(true);
     auto* v = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
-    auto adiciona = [&](const QString& nome, const QString& texto, auto slot) {
+    auto adiciona = [&](const QString& nome, const QString& texto, const QString& dica, const QKeySequence& tecla, auto slot) {
         auto* b = new QPushButton(texto, this);
         b->setObjectName(nome);
+        b->setToolTip(tecla.isEmpty() ? dica : dica + QStringLiteral(" (") + tecla.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        if (!tecla.isEmpty()) b->setShortcut(tecla);
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, slot);
         barra->addWidget(b);
     };
-    adiciona(QStringLiteral("primeira"), QStringLiteral("|<"), [this] { primeira(); });
-    adiciona(QStringLiteral("anterior"), QStringLiteral("<"), [this] { anterior(); });
-    adiciona(QStringLiteral("proxima"), QStringLiteral(">"), [this] { proxima(); });
-    adiciona(QStringLiteral("ultima"), QStringLiteral(">|"), [this] { ultima(); });
-    adiciona(QStringLiteral("ampliar"), QStringLiteral("Zoom +"), [this] { ampliar(); });
-    adiciona(QStringLiteral("reduzir"), QStringLiteral("Zoom -"), [this] { reduzir(); });
-    adiciona(QStringLiteral("salvar"), QStringLiteral("Salvar"), [this] { salvar(); });
-    adiciona(QStringLiteral("imprimir"), QStringLiteral("Imprimir"), [this] { imprimir(); });
-    adiciona(QStringLiteral("fechar"), QStringLiteral("Fechar"), [this] { accept(); });
+    adiciona(QStringLiteral("primeira"), QStringLiteral("|<"), QStringLiteral("Primeira página"), QKeySequence(Qt::Key_Home), [this] { primeira(); });
+    adiciona(QStringLiteral("anterior"), QStringLiteral("<"), QStringLiteral("Página anterior"), QKeySequence(Qt::Key_PageUp), [this] { anterior(); });
+    adiciona(QStringLiteral("proxima"), QStringLiteral(">"), QStringLiteral("Próxima página"), QKeySequence(Qt::Key_PageDown), [this] { proxima(); });
+    adiciona(QStringLiteral("ultima"), QStringLiteral(">|"), QStringLiteral("Última página"), QKeySequence(Qt::Key_End), [this] { ultima(); });
+    adiciona(QStringLiteral("ampliar"), QStringLiteral("Zoom +"), QStringLiteral("Ampliar"), QKeySequence::ZoomIn, [this] { ampliar(); });
+    adiciona(QStringLiteral("reduzir"), QStringLiteral("Zoom -"), QStringLiteral("Reduzir"), QKeySequence::ZoomOut, [this] { reduzir(); });
+    adiciona(QStringLiteral("salvar"), QStringLiteral("Salvar"), QStringLiteral("Salvar como PDF"), QKeySequence::Save, [this] { salvar(); });
+    adiciona(QStringLiteral("imprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), QKeySequence::Print, [this] { imprimir(); });
+    adiciona(QStringLiteral("fechar"), QStringLiteral("Fechar"), QStringLiteral("Fechar a visualização"), QKeySequence(), [this] { accept(); });
     rotulo_ = new QLabel(this);
     barra->addStretch();
     barra->addWidget(rotulo_);
