@@ -262,6 +262,19 @@ void ReportForm::confirmarClick()
             f->confirmar->setEnabled(true);
         }
     } restaura{this, textoBotao, aguardar};
+    if (!mostraErroAoGerar) {
+        executarRelatorio();
+        return;
+    }
+    try {
+        executarRelatorio();
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de gerar o relatório.\rErro: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void ReportForm::executarRelatorio()
+{
     consultar();
     if (semRegistros() && !mensagemSemRegistros().isEmpty()) {
         funcoes::Alerta(mensagemSemRegistros());

@@ -63,6 +63,9 @@ public:
     QString tituloFixo;
     // Show "Aguarde..." on Confirmar while the report runs.
     bool aguardar = false;
+    // Catch a failure of the run and show "Ocorreu um erro no momento de gerar o relatório." with it;
+    // otherwise it reaches the application's general handler.
+    bool mostraErroAoGerar = false;
     std::function<QDateTime()> relogio;       // the report's clock (Report.DateShort, ...); default: now
     report::ConfiguracaoSaida saida;          // the family's print settings
     report::ResultadoSaida ultimoResultado;   // of the last run (tests, the caller)
@@ -101,6 +104,7 @@ protected:
     void bindPeriodo(MontadorConsulta& m, const QString& de = QStringLiteral(":pDe"), const QString& ate = QStringLiteral(":pAte")) const;
 
 private:
+    void executarRelatorio();
     void pesquisar(FiltroCodigo& f);
     void buscarNome(FiltroCodigo& f);
     bool exportarPlanilha();

@@ -345,6 +345,22 @@ TEST_F(Familia, FalhaNaoDeixaTabela)
     EXPECT_TRUE(f.tabelaExistiaDurante);
     EXPECT_FALSE(funcoes::ValorSQL(QStringLiteral("SELECT to_regclass('pg_temp.tmp_clientes_teste_1') IS NOT NULL"), {}, db).toBool());
     EXPECT_EQ(f.confirmar->text(), QStringLiteral("&Confirmar"));
+
+    // a report that waits and catches: the message, then Confirmar back as it was
+    f.aguardar = true;
+    f.mostraErroAoGerar = true;
+    QString durante;
+    f.antesDoRelatorio = [&] {
+        durante = f.confirmar->text() + (f.confirmar->isEnabled() ? QStringLiteral("+") : QStringLiteral("-"));
+        throw EDatabaseError(QStringLiteral("falha forçada"));
+    };
+    f.confirmarClick();
+    EXPECT_EQ(durante, QStringLiteral("Aguarde...-"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Ocorreu um erro no momento de gerar o relatório.\rErro: falha forçada"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Error);
+    EXPECT_EQ(f.confirmar->text(), QStringLiteral("Confirmar"));
+    EXPECT_TRUE(f.confirmar->isEnabled());
+    EXPECT_FALSE(funcoes::ValorSQL(QStringLiteral("SELECT to_regclass('pg_temp.tmp_clientes_teste_1') IS NOT NULL"), {}, db).toBool());
 }
 
 class AreaTeste : public Area {

@@ -378,7 +378,8 @@ Primitiva Paginador::texto(const Banda& b, const Item& it, const QString& t, con
     const double disponivel = it.rotacao == 90 ? caixa.height() : caixa.width();
     QString linha = t;
     const double asc = ascendente(it.fonte);
-    if (it.alinhamento == Alinhamento::Esquerda && linha.size() * larguraMaximaCaractere(it.fonte) <= disponivel) {
+    if (it.alinhamento == Alinhamento::Esquerda && !it.autoLargura
+        && linha.size() * larguraMaximaCaractere(it.fonte) <= disponivel) {
         // a left-aligned text that surely fits is placed without measuring it
         p.texto = linha;
         p.largura = -1;
@@ -388,6 +389,17 @@ Primitiva Paginador::texto(const Banda& b, const Item& it, const QString& t, con
         return p;
     }
     double w = larguraTexto(linha, it.fonte);
+    if (it.autoLargura && it.rotacao == 0) {
+        QRectF r = caixa;
+        if (it.alinhamento == Alinhamento::Direita) r.setLeft(caixa.right() - w);
+        else if (it.alinhamento == Alinhamento::Centro) r = QRectF(caixa.center().x() - w / 2, caixa.top(), w, caixa.height());
+        else r.setWidth(w);
+        p.texto = linha;
+        p.largura = w;
+        p.ret = r;
+        p.origem = QPointF(r.left(), r.top() + asc);
+        return p;
+    }
     if (w > disponivel + 1e-6) {
         // a label prints what fits in its box, never beyond it
         int lo = 0, hi = int(linha.size());

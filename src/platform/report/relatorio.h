@@ -84,6 +84,7 @@ struct Item {
     Fonte fonte;
     Alinhamento alinhamento = Alinhamento::Esquerda;
     bool quebraLinha = false;    // memos always wrap
+    bool autoLargura = false;    // a label's box takes the width of its text (from its left, or its right edge when right-aligned)
     bool cresce = false;         // memo: the band grows with its lines
     QColor cor = Qt::black;
     QColor fundo;                // invalid: transparent

@@ -267,6 +267,23 @@ TEST(Paginas, TextoGiradoFicaNaSuaCaixa)
     EXPECT_NEAR(p->origem.y(), p->ret.bottom(), 0.01);
 }
 
+TEST(Paginas, RotuloComLarguraDoTexto)
+{
+    Relatorio r;
+    Banda& b = r.adicionarBanda(PapelBanda::Titulo, QStringLiteral("t"), mm(10));
+    Item& e = b.texto(QStringLiteral("esq"), QRectF(10, 0, 20, 20), QStringLiteral("Texto mais largo que a caixa"));
+    e.autoLargura = true;
+    Item& d = b.texto(QStringLiteral("dir"), QRectF(300, 0, 100, 20), QStringLiteral("R$ 1,00"), {}, Alinhamento::Direita);
+    d.autoLargura = true;
+    const Documento doc = gerar(r);
+    const Primitiva* pe = doc.paginas[0].item(QStringLiteral("esq"));
+    const Primitiva* pd = doc.paginas[0].item(QStringLiteral("dir"));
+    EXPECT_EQ(pe->texto, QStringLiteral("Texto mais largo que a caixa"));
+    EXPECT_NEAR(pe->ret.width(), larguraTexto(pe->texto, Fonte{}), 1e-9);
+    EXPECT_NEAR(pd->ret.right(), mm(5) + 400, 1e-9);
+    EXPECT_NEAR(pd->ret.width(), larguraTexto(QStringLiteral("R$ 1,00"), Fonte{}), 1e-9);
+}
+
 TEST(Paginas, BobinaCresceComOConteudo)
 {
     Relatorio r;

@@ -131,6 +131,17 @@ TEST(Pdf, TituloPalavrasChaveFontesETextosEmOrdem)
         EXPECT_LE(m.captured(4).toDouble(), 287 * pt + 1);
     }
     EXPECT_GT(palavras, 300);
+
+    // what the layout measured is what the PDF holds: right-aligned values end at their box's edge
+    static const QRegularExpression reValor(
+        QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">\\d+,25</word>"));
+    int valores = 0;
+    for (auto it = reValor.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        ++valores;
+        EXPECT_NEAR(m.captured(1).toDouble(), 205 * pt, 0.6) << m.captured(0).toStdString();
+    }
+    EXPECT_GE(valores, 100);
 }
 
 QString decodificar(const Documento& d, const QString& pasta)
