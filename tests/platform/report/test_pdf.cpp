@@ -180,6 +180,7 @@ TEST(Pdf, CodigosDeBarrasEQRDecodificam)
         {"code128 36 pequeno", TipoCodigoBarras::Code128, chave36, QRectF(20, 20, 144, 33), chave36},
         {"itf 44", TipoCodigoBarras::Itf, chave44, QRectF(20, 20, 500, 50), chave44},
         {"ean13", TipoCodigoBarras::Ean13, QStringLiteral("789100031550"), QRectF(20, 20, 200, 60), QStringLiteral("7891000315507")},
+        {"ean8", TipoCodigoBarras::Ean8, QStringLiteral("1234567"), QRectF(20, 20, 150, 60), QStringLiteral("12345670")},
     };
     for (const Caso& c : casos) {
         const Documento d = comCodigo([&](Banda& b) {
