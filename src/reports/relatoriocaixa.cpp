@@ -1,6 +1,9 @@
 #include "relatoriocaixa.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSqlQuery>
 
 namespace relatorios {
@@ -90,6 +93,37 @@ void RelatorioCaixaForm::faixaEstacao(MontadorConsulta& m) const
     const bool tem = q.next();
     m.bind(QStringLiteral(":pDEE"), tem ? q.value(0).toInt() : 0);
     m.bind(QStringLiteral(":pATEE"), tem ? q.value(1).toInt() : 0);
+}
+
+QPushButton* RelatorioCaixaForm::adicionarExportacao(const QString& texto,
+                                                    std::function<void(int&, const std::function<void()>&)> exportar,
+                                                    bool comProgresso, const QString& textoGerando)
+{
+    auto* b = new QPushButton(texto, this);
+    b->setObjectName(QStringLiteral("exportar"));
+    botoes()->insertWidget(1, b);
+    if (comProgresso && !progresso) {
+        progresso = new QProgressBar(this);
+        progresso->setValue(0);
+        botoes()->insertWidget(0, progresso, 1);
+    }
+    connect(b, &QPushButton::clicked, this, [this, b, texto, textoGerando, exportar] {
+        b->setEnabled(false);
+        b->setText(textoGerando);
+        struct Restaura {
+            QPushButton* b;
+            QString texto;
+            ~Restaura() { b->setText(texto); b->setEnabled(true); }
+        } restaura{b, texto};
+        int total = 0;
+        int feitos = 0;
+        exportar(total, [this, &total, &feitos] {
+            if (!progresso) return;
+            progresso->setMaximum(std::max(1, total));
+            progresso->setValue(++feitos);
+        });
+    });
+    return b;
 }
 
 }  // namespace relatorios

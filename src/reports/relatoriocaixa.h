@@ -6,6 +6,8 @@
 #include "reportform.h"
 
 class QComboBox;
+class QProgressBar;
+class QPushButton;
 
 namespace relatorios {
 
@@ -39,6 +41,13 @@ public:
     void faixaEstacao(MontadorConsulta& m) const;
 
     void preencherListas();
+
+    // An export button ("GERAR NO EXCEL"): while the export runs it is disabled and reads
+    // "Gerando..." (or the report's wording), and the progress bar, when asked for, moves one step
+    // per record (the export calls passo()). Restored also when the export fails.
+    QPushButton* adicionarExportacao(const QString& texto, std::function<void(int& total, const std::function<void()>& passo)> exportar,
+                                     bool comProgresso = true, const QString& textoGerando = QStringLiteral("Gerando..."));
+    QProgressBar* progresso = nullptr;
 
 private:
     OpcoesCaixa opcoes_;

@@ -220,7 +220,7 @@ bool ReportForm::exportarPlanilha()
     auto linhas = linhasPlanilha();
     if (!linhas) return false;
     QString arq = areaTrabalho()->salvarComo(QStringLiteral("Relatório"), windowTitle() + QStringLiteral(".xlsx"),
-                                             QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"));
+                                             QStringLiteral("Planilha (*.xlsx)"));
     if (arq.isEmpty()) return true;
     if (!arq.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arq += QStringLiteral(".xlsx");
     if (!exportarLinhas(*linhas, rotulosPlanilha(), arq)) {

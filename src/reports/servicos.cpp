@@ -48,7 +48,7 @@ void Area::abrir(const QString& arquivo)
 
 bool ExportadorGrade::ExportarGridXLSX(const QAbstractItemModel& modelo, const QString& nomeSugerido)
 {
-    QString arq = areaTrabalho()->salvarComo(QStringLiteral("Salvar"), nomeSugerido, QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"));
+    QString arq = areaTrabalho()->salvarComo(QStringLiteral("Salvar"), nomeSugerido, QStringLiteral("Planilha (*.xlsx)"));
     if (arq.isEmpty()) return false;
     if (!arq.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arq += QStringLiteral(".xlsx");
     if (!exportarModelo(modelo, arq)) return false;

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
 #include <QStatusBar>
@@ -605,6 +606,23 @@ TEST_F(Familia, CaixaETurnoComUmaEVariasEstacoes)
     ASSERT_EQ(f.linhas->quantidade(), 1);
     EXPECT_EQ(f.linhas->valor(0, QStringLiteral("estacao")).toInt(), 2);
     EXPECT_TRUE(saida.visualizados.back().textos().contains(QStringLiteral("70,00")));
+}
+
+TEST_F(Familia, BotaoDeExportacaoMostraGerandoEAvanca)
+{
+    RelatorioCaixa f(conexao());
+    QString durante;
+    QPushButton* b = f.adicionarExportacao(QStringLiteral("GERAR NO EXCEL"), [&](int& total, const std::function<void()>& passo) {
+        total = 3;
+        for (int i = 0; i < 3; ++i) passo();
+        durante = f.findChild<QPushButton*>(QStringLiteral("exportar"))->text();
+        throw std::runtime_error("falhou");
+    });
+    EXPECT_THROW(b->click(), std::runtime_error);
+    EXPECT_EQ(durante, QStringLiteral("Gerando..."));
+    EXPECT_EQ(f.progresso->value(), 3);
+    EXPECT_EQ(b->text(), QStringLiteral("GERAR NO EXCEL"));
+    EXPECT_TRUE(b->isEnabled());
 }
 
 }  // namespace
