@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -37,12 +38,12 @@ TelaVisualizacao::TelaVisualizacao(Documento doc, const ConfiguracaoSaida& cfg, 
         connect(b, &QPushButton::clicked, this, slot);
         barra->addWidget(b);
     };
-    adiciona(QStringLiteral("primeira"), QStringLiteral("|<"), QStringLiteral("Primeira página"), QKeySequence(Qt::Key_Home), [this] { primeira(); });
-    adiciona(QStringLiteral("anterior"), QStringLiteral("<"), QStringLiteral("Página anterior"), QKeySequence(Qt::Key_PageUp), [this] { anterior(); });
-    adiciona(QStringLiteral("proxima"), QStringLiteral(">"), QStringLiteral("Próxima página"), QKeySequence(Qt::Key_PageDown), [this] { proxima(); });
-    adiciona(QStringLiteral("ultima"), QStringLiteral(">|"), QStringLiteral("Última página"), QKeySequence(Qt::Key_End), [this] { ultima(); });
-    adiciona(QStringLiteral("ampliar"), QStringLiteral("Zoom +"), QStringLiteral("Ampliar"), QKeySequence::ZoomIn, [this] { ampliar(); });
-    adiciona(QStringLiteral("reduzir"), QStringLiteral("Zoom -"), QStringLiteral("Reduzir"), QKeySequence::ZoomOut, [this] { reduzir(); });
+    adiciona(QStringLiteral("primeira"), QStringLiteral("|<"), QStringLiteral("Primeira página (Home)"), QKeySequence(), [this] { primeira(); });
+    adiciona(QStringLiteral("anterior"), QStringLiteral("<"), QStringLiteral("Página anterior (PgUp)"), QKeySequence(), [this] { anterior(); });
+    adiciona(QStringLiteral("proxima"), QStringLiteral(">"), QStringLiteral("Próxima página (PgDn)"), QKeySequence(), [this] { proxima(); });
+    adiciona(QStringLiteral("ultima"), QStringLiteral(">|"), QStringLiteral("Última página (End)"), QKeySequence(), [this] { ultima(); });
+    adiciona(QStringLiteral("ampliar"), QStringLiteral("Zoom +"), QStringLiteral("Ampliar (+)"), QKeySequence(), [this] { ampliar(); });
+    adiciona(QStringLiteral("reduzir"), QStringLiteral("Zoom -"), QStringLiteral("Reduzir (-)"), QKeySequence(), [this] { reduzir(); });
     adiciona(QStringLiteral("salvar"), QStringLiteral("Salvar"), QStringLiteral("Salvar como PDF"), QKeySequence::Save, [this] { salvar(); });
     adiciona(QStringLiteral("imprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), QKeySequence::Print, [this] { imprimir(); });
     adiciona(QStringLiteral("fechar"), QStringLiteral("Fechar"), QStringLiteral("Fechar a visualização"), QKeySequence(), [this] { accept(); });
@@ -59,6 +60,20 @@ TelaVisualizacao::TelaVisualizacao(Documento doc, const ConfiguracaoSaida& cfg, 
     v->addWidget(rolagem_, 1);
     resize(900, 700);
     mostrar();
+}
+
+void TelaVisualizacao::keyPressEvent(QKeyEvent* e)
+{
+    // paging and zoom from the keyboard, wherever the focus is in the window
+    switch (e->key()) {
+    case Qt::Key_PageDown: proxima(); return;
+    case Qt::Key_PageUp: anterior(); return;
+    case Qt::Key_Home: primeira(); return;
+    case Qt::Key_End: ultima(); return;
+    case Qt::Key_Plus: ampliar(); return;
+    case Qt::Key_Minus: reduzir(); return;
+    default: QDialog::keyPressEvent(e);
+    }
 }
 
 QPushButton* TelaVisualizacao::botao(const QString& nome) const

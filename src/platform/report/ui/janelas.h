@@ -45,6 +45,9 @@ public:
     std::function<QString()> escolherArquivo;   // default: the file dialog
     QPushButton* botao(const QString& nome) const;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void mostrar();
     Documento doc_;
