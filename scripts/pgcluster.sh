@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A private PostgreSQL 15 cluster for the program or the tests.
-#   pgcluster.sh init  <dir> <password-file>   create the cluster (once)
+#   pgcluster.sh init  <dir> <password-file> [--teste]   create the cluster (once)
 #   pgcluster.sh start <dir> [port]            start it on 127.0.0.1 (a free port when none is given); prints the port
 #   pgcluster.sh stop  <dir>                   stop it
+#   pgcluster.sh duravel <dir>                 make an existing cluster durable again (reloads it when running)
+# A cluster is durable (PostgreSQL's own fsync, synchronous commit and full-page writes): a power cut
+# never loses a committed sale. Only --teste, the throw-away cluster of one test run, relaxes them.
 # PostgreSQL refuses to run as root: as root the cluster belongs to, and runs as, the postgres user.
 set -euo pipefail
 
@@ -40,12 +43,26 @@ case "$cmd" in
     {
       echo "listen_addresses = '127.0.0.1'"
       echo "unix_socket_directories = '$dir'"
-      echo "fsync = off"
-      echo "synchronous_commit = off"
-      echo "full_page_writes = off"
       echo "max_connections = 200"
       echo "shared_buffers = 128MB"
+      if [ "${4:-}" = "--teste" ]; then
+        # The cluster of one test run lives minutes and is thrown away with its data: speed over
+        # durability. Never for a cluster that keeps a shop's data.
+        echo "fsync = off"
+        echo "synchronous_commit = off"
+        echo "full_page_writes = off"
+      fi
     } | as_owner tee -a "$dir/postgresql.conf" >/dev/null
+    ;;
+  duravel)
+    conf="$dir/postgresql.conf"
+    if as_owner grep -Eq '^[[:space:]]*(fsync|synchronous_commit|full_page_writes)[[:space:]]*=' "$conf"; then
+      as_owner sed -i -E '/^[[:space:]]*(fsync|synchronous_commit|full_page_writes)[[:space:]]*=/d' "$conf"
+      if [ -f "$dir/postmaster.pid" ]; then
+        as_owner "$PGBIN/pg_ctl" -D "$dir" reload >/dev/null
+      fi
+      echo "O banco de dados local ($dir) voltou a gravar com segurança (fsync, synchronous_commit e full_page_writes)."
+    fi
     ;;
   start)
     port=${3:-}
@@ -62,5 +79,5 @@ case "$cmd" in
     fi
     ;;
   *)
-    echo "uso: $0 init|start|stop <pasta> ..." >&2; exit 2 ;;
+    echo "uso: $0 init|start|stop|duravel <pasta> ..." >&2; exit 2 ;;
 esac

@@ -1,54 +1,97 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the program. When no BD.ini points at a server, a private PostgreSQL
-# cluster is created in the user's data folder (first time only), started, and BD.ini is written
-# to point at it with a generated password; the schema is brought up to date and qvr starts.
+# cluster is created (first time only) and started, and BD.ini is written to point at it with a
+# generated password. Then qvr starts: it checks and migrates the schema with its splash window and
+# shows every failure in a window (on the terminal when there is no display).
+#
+# The embedded installation keeps its own copy of the connection settings, owner-only, in the file
+# "pg-embutido" of the data folder: from it qvr writes BD.ini again when BD.ini is lost or damaged.
+# Exit status: qvr's own (0 done, 1 database, 3 station, 4 settings; see README).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" --target qvr
 build=${QVR_BUILD_DIR:-$root/build}
 
 data=${QVR_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/QVR}
 mkdir -p "$data"
 bdini="$data/BD.ini"
+marca="$data/pg-embutido"
 
-ini_get() {  # ini_get <key>: the value of a key of [BancoDados] in BD.ini
-  [ -f "$bdini" ] || return 0
-  sed -n "/^\[BancoDados\]/,/^\[/{s/^$1[[:space:]]*=[[:space:]]*//p}" "$bdini" | head -n1 | tr -d '\r'
+ini_get() {  # ini_get <file> <key>: the value of a key of [BancoDados]; empty when unreadable
+  [ -r "$1" ] || return 0
+  LC_ALL=C sed -n "/^\[BancoDados\]/,/^\[/{s/^$2[[:space:]]*=[[:space:]]*//p}" "$1" 2>/dev/null |
+    head -n1 | LC_ALL=C tr -d '\r' | LC_ALL=C tr -cd '[:print:]' || true
 }
 
-server=$(ini_get "IP Servidor")
-if [ -z "$server" ] || [ -f "$data/pg-embutido" ]; then
-  # The embedded default: a private cluster of this user.
-  if [ "$(id -u)" -eq 0 ]; then cluster=/var/lib/qvr/pgdata; else cluster="$data/pgdata"; fi
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+write_marker() {  # write_marker <password> <port> <cluster>
+  (umask 077
+   printf '[BancoDados]\r\nIP Servidor=127.0.0.1\r\nNome Banco Dados=qvr\r\nUsuario=postgres\r\nSenha=%s\r\nPorta=%s\r\nPasta=%s\r\n' \
+     "$1" "$2" "$3" > "$marca.tmp")
+  mv -f "$marca.tmp" "$marca"
+}
+
+# A new installation, or one whose BD.ini is still the empty one the program writes: the embedded
+# database. A BD.ini that names a server, or that cannot be read, is never replaced here.
+embedded=0
+if [ -f "$marca" ]; then
+  embedded=1
+elif [ ! -e "$bdini" ]; then
+  embedded=1
+elif LC_ALL=C grep -q '^\[BancoDados\]' "$bdini" 2>/dev/null && [ -z "$(ini_get "$bdini" "IP Servidor")" ]; then
+  embedded=1
+fi
+
+if [ "$embedded" -eq 1 ]; then
+  # QVR_PGDATA: another folder for the cluster (the scripted checks of an installation use it).
+  if [ -n "${QVR_PGDATA:-}" ]; then cluster=$QVR_PGDATA
+  elif [ "$(id -u)" -eq 0 ]; then cluster=/var/lib/qvr/pgdata; else cluster="$data/pgdata"; fi
   if [ ! -f "$cluster/PG_VERSION" ]; then
     echo "Criando o banco de dados local em $cluster ..."
     pw=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-    tmp=$(mktemp); chmod 600 "$tmp"; printf '%s\n' "$pw" > "$tmp"
+    tmp=$(mktemp); printf '%s\n' "$pw" > "$tmp"
     mkdir -p "$(dirname "$cluster")"
     "$root/scripts/pgcluster.sh" init "$cluster" "$tmp"
     rm -f "$tmp"
     port=55432
-    while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
-    umask 077
-    printf '[BancoDados]\r\nIP Servidor=127.0.0.1\r\nNome Banco Dados=qvr\r\nUsuario=postgres\r\nSenha=%s\r\nPorta=%s\r\n' \
-      "$pw" "$port" > "$bdini"
-    chmod 600 "$bdini"
-    : > "$data/pg-embutido"
+    while listening "$port"; do port=$((port + 1)); done
+    write_marker "$pw" "$port" "$cluster"
+    (umask 077; sed '/^Pasta=/d' "$marca" > "$bdini")
+  else
+    # Clusters of earlier releases were made without durable writes.
+    "$root/scripts/pgcluster.sh" duravel "$cluster"
+    if [ -z "$(ini_get "$marca" Senha)" ]; then
+      # A marker of an earlier release is empty: keep the settings while BD.ini still has them.
+      pw=$(ini_get "$bdini" Senha)
+      port=$(ini_get "$bdini" Porta)
+      if [ -n "$pw" ] && [[ "$port" =~ ^[0-9]+$ ]]; then write_marker "$pw" "$port" "$cluster"; fi
+    fi
   fi
-  port=$(ini_get "Porta")
-  if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-    "$root/scripts/pgcluster.sh" start "$cluster" "$port" >/dev/null
+  pw=$(ini_get "$marca" Senha)
+  port=$(ini_get "$marca" Porta)
+  if [ -n "$pw" ] && [[ "$port" =~ ^[0-9]+$ ]]; then
+    if ! listening "$port"; then
+      # A server that does not start is reported by qvr, with the log's place.
+      "$root/scripts/pgcluster.sh" start "$cluster" "$port" >/dev/null ||
+        echo "O banco de dados local não iniciou: veja $cluster/server.log" >&2
+    fi
+    if listening "$port"; then
+      exists=$(PGPASSWORD=$pw psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -tAc \
+        "SELECT 1 FROM pg_database WHERE datname = 'qvr'" 2>/dev/null || true)
+      [ "$exists" = 1 ] || PGPASSWORD=$pw psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -qc \
+        "CREATE DATABASE qvr ENCODING 'UTF8' TEMPLATE template0" || true
+    fi
   fi
-  PGPASSWORD=$(ini_get "Senha") psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -tAc \
-    "SELECT 1 FROM pg_database WHERE datname = 'qvr'" | grep -q 1 ||
-    PGPASSWORD=$(ini_get "Senha") psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -qc \
-      "CREATE DATABASE qvr ENCODING 'UTF8' TEMPLATE template0"
 fi
 
 export QVR_DATA_DIR="$data"
-export ESTACAO=${ESTACAO:-1}
-if [ -x "$build/src/schema/migrate/qvr-migrate" ]; then
-  "$build/src/schema/migrate/qvr-migrate" "$@"
+# Station 1 for a new workstation, unless the user has a stored station (the program's own rule).
+estacao=${ESTACAO:-}
+if [ -z "${estacao//[[:space:]]/}" ]; then
+  conf=${QVR_SETTINGS_DIR:+$QVR_SETTINGS_DIR/QVR.conf}
+  conf=${conf:-${XDG_CONFIG_HOME:-$HOME/.config}/QVR/QVR.conf}
+  if ! grep -Eq '^ESTACAO=[[:space:]]*[^[:space:]]' "$conf" 2>/dev/null; then export ESTACAO=1; fi
 fi
 exec "$build/src/app/qvr" "$@"

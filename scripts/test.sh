@@ -18,8 +18,8 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-printf '%s\n' "$password" > "$work/pw"
-"$root/scripts/pgcluster.sh" init "$cluster" "$work/pw"
+(umask 077; printf '%s\n' "$password" > "$work/pw")
+"$root/scripts/pgcluster.sh" init "$cluster" "$work/pw" --teste
 port=$("$root/scripts/pgcluster.sh" start "$cluster")
 
 export QVR_TEST_PGHOST=127.0.0.1 QVR_TEST_PGPORT=$port QVR_TEST_PGUSER=postgres QVR_TEST_PGPASSWORD=$password

@@ -8,6 +8,12 @@ constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
 
 }  // namespace
 
+void currencyOutOfRange()
+{
+    throw ECurrencyRange(QStringLiteral("Valor fora do limite dos valores monetários (de -922.337.203.685.477,5807 "
+                                        "a 922.337.203.685.477,5807)."));
+}
+
 int64_t currencyDivRound(__int128 num, __int128 den)
 {
     if (den == 0)
@@ -19,15 +25,38 @@ int64_t currencyDivRound(__int128 num, __int128 den)
     __int128 r = a % den;
     if (r * 2 >= den)
         ++q;
+    if (q > INT64_MAX)
+        currencyOutOfRange();
     return static_cast<int64_t>(neg ? -q : q);
 }
 
+namespace {
+
+// n / step rounded half away from zero, times step, without leaving 128 bits.
+__int128 roundToStep(__int128 n, int64_t step)
+{
+    const bool neg = n < 0;
+    const __int128 a = neg ? -n : n;
+    __int128 q = a / step;
+    if ((a % step) * 2 >= step) ++q;
+    return (neg ? -q : q) * step;
+}
+
+}  // namespace
+
 Currency Currency::fromString(QStringView text, bool* ok)
 {
-    if (ok) *ok = false;
+    Currency c;
+    const bool lido = lerTexto(text, c) == Leitura::Ok;
+    if (ok) *ok = lido;
+    return lido ? c : Currency();
+}
+
+Currency::Leitura Currency::lerTexto(QStringView text, Currency& out)
+{
     QStringView s = text.trimmed();
     if (s.isEmpty())
-        return {};
+        return Leitura::Invalido;
     bool neg = false;
     qsizetype i = 0;
     if (s[0] == u'-' || s[0] == u'+') { neg = s[0] == u'-'; i = 1; }
@@ -45,13 +74,15 @@ Currency Currency::fromString(QStringView text, bool* ok)
     }
     __int128 units = 0;
     int digits = 0;
+    bool foraDoLimite = false;
     for (qsizetype k = i; k < (sep >= 0 ? sep : s.size()); ++k) {
         const QChar c = s[k];
         if (!group.isNull() && c == group) continue;
-        if (!c.isDigit() || c.unicode() > '9') return {};
+        if (!c.isDigit() || c.unicode() > '9') return Leitura::Invalido;
         units = units * 10 + (c.unicode() - '0');
         ++digits;
-        if (units > (__int128)922337203685477LL) return {};
+        if (units > (__int128)922337203685477LL) foraDoLimite = true;
+        if (units > (__int128)1000000000000000000LL) units = 1000000000000000000LL;  // only the verdict matters now
     }
     __int128 frac = 0;
     int fracDigits = 0;
@@ -59,19 +90,33 @@ Currency Currency::fromString(QStringView text, bool* ok)
     if (sep >= 0) {
         for (qsizetype k = sep + 1; k < s.size(); ++k) {
             const QChar c = s[k];
-            if (!c.isDigit() || c.unicode() > '9') return {};
+            if (!c.isDigit() || c.unicode() > '9') return Leitura::Invalido;
             if (fracDigits < kScale) { frac = frac * 10 + (c.unicode() - '0'); ++fracDigits; }
             else if (roundDigit < 0) roundDigit = c.unicode() - '0';
             ++digits;
         }
     }
-    if (digits == 0) return {};
+    if (digits == 0) return Leitura::Invalido;
     while (fracDigits < kScale) { frac *= 10; ++fracDigits; }
     __int128 v = units * kOne + frac;
     if (roundDigit >= 5) ++v;
-    if (v > INT64_MAX) return {};
-    if (ok) *ok = true;
-    return fromRaw(static_cast<int64_t>(neg ? -v : v));
+    if (foraDoLimite || v > kMaxRaw) return Leitura::ForaDoLimite;
+    out = fromRaw(static_cast<int64_t>(neg ? -v : v));
+    return Leitura::Ok;
+}
+
+Currency Currency::parse(QStringView text)
+{
+    Currency c;
+    switch (lerTexto(text, c)) {
+    case Leitura::Ok: return c;
+    case Leitura::ForaDoLimite:
+        throw ECurrencyRange(QStringLiteral("O valor \"%1\" está fora do limite dos valores monetários (de "
+                                            "-922.337.203.685.477,5807 a 922.337.203.685.477,5807).")
+                                 .arg(text.trimmed().toString()));
+    case Leitura::Invalido: break;
+    }
+    throw EConvertError(QStringLiteral("\"%1\" não é um valor monetário válido.").arg(text.toString()));
 }
 
 Currency Currency::fromDouble(double value)
@@ -84,13 +129,14 @@ QString Currency::toString(int decimals) const
 {
     if (decimals < 0) decimals = 0;
     if (decimals > kScale) decimals = kScale;
-    const Currency r = roundTo(decimals);
-    const int64_t a = r.v_ < 0 ? -r.v_ : r.v_;
+    // Rounded in 128 bits: the largest amounts print as they are, without wrapping.
+    const __int128 r = roundToStep(v_, kPow10[kScale - decimals]);
+    const __int128 a = r < 0 ? -r : r;
     QString out;
-    if (r.v_ < 0) out += u'-';
-    out += QString::number(a / kOne);
+    if (r < 0) out += u'-';
+    out += QString::number(static_cast<qulonglong>(a / kOne));
     if (decimals > 0) {
-        const int64_t frac = (a % kOne) / kPow10[kScale - decimals];
+        const int64_t frac = static_cast<int64_t>(a % kOne) / kPow10[kScale - decimals];
         out += u'.';
         out += QString::number(frac).rightJustified(decimals, u'0');
     }
@@ -117,8 +163,7 @@ Currency Currency::roundTo(int decimals) const
 {
     if (decimals >= kScale) return *this;
     if (decimals < 0) decimals = 0;
-    const int64_t step = kPow10[kScale - decimals];
-    return fromRaw(currencyDivRound(v_, step) * step);
+    return checked(roundToStep(v_, kPow10[kScale - decimals]));
 }
 
 Currency Currency::truncateTo(int decimals) const
@@ -141,21 +186,21 @@ Currency Currency::roundABNT(int decimals) const
     // Greater than half rounds up, less than half down; exactly half rounds to the even digit.
     if (r * 2 > step || (r * 2 == step && (q % 2) == 1))
         ++q;
-    const int64_t out = q * step;
-    return fromRaw(neg ? -out : out);
+    const __int128 out = static_cast<__int128>(q) * step;
+    return checked(neg ? -out : out);
 }
 
 Currency Currency::operator*(Currency o) const
 {
-    return fromRaw(currencyDivRound(static_cast<__int128>(v_) * o.v_, kOne));
+    return checked(currencyDivRound(static_cast<__int128>(v_) * o.v_, kOne));
 }
 
 Currency Currency::operator/(Currency o) const
 {
-    return fromRaw(currencyDivRound(static_cast<__int128>(v_) * kOne, o.v_));
+    return checked(currencyDivRound(static_cast<__int128>(v_) * kOne, o.v_));
 }
 
 Currency Currency::operator/(int64_t n) const
 {
-    return fromRaw(currencyDivRound(v_, n));
+    return checked(currencyDivRound(v_, n));
 }

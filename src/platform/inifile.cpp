@@ -28,6 +28,51 @@ QString decodeFileBytes(const QByteArray &raw)
     return Cp1252::decode(raw);
 }
 
+// A value that holds a line break is written escaped behind this mark, so that it can never end
+// its line and start a key or a section of its own; a value that begins with the mark is escaped
+// too, so that every value reads back as it was written.
+const QString kMarcaEscape = QStringLiteral("\\e:");
+
+QString escapeValue(const QString &value)
+{
+    if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')) && !value.startsWith(kMarcaEscape))
+        return value;
+    QString out = kMarcaEscape;
+    for (QChar c : value) {
+        if (c == QLatin1Char('\\')) out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\r')) out += QLatin1String("\\r");
+        else if (c == QLatin1Char('\n')) out += QLatin1String("\\n");
+        else out += c;
+    }
+    return out;
+}
+
+QString unescapeValue(const QString &stored)
+{
+    if (!stored.startsWith(kMarcaEscape))
+        return stored;
+    QString out;
+    for (qsizetype i = kMarcaEscape.size(); i < stored.size(); ++i) {
+        const QChar c = stored[i];
+        if (c == QLatin1Char('\\') && i + 1 < stored.size()) {
+            const QChar n = stored[i + 1];
+            if (n == QLatin1Char('\\')) { out += n; ++i; continue; }
+            if (n == QLatin1Char('r')) { out += QLatin1Char('\r'); ++i; continue; }
+            if (n == QLatin1Char('n')) { out += QLatin1Char('\n'); ++i; continue; }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Keys and section names are one line each: a line break inside one becomes a blank.
+QString oneLine(const QString &name)
+{
+    QString out = name;
+    out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
 } // namespace
 
 void TMemIniFile::Section::reindex()
@@ -82,7 +127,7 @@ void TMemIniFile::SetStrings(const QStringList &lines)
         if (eq <= 0)
             continue;
         const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
+        const QString value = unescapeValue(line.mid(eq + 1).trimmed());
         auto it = cur->index.constFind(fold(key));
         if (it != cur->index.constEnd()) {
             cur->entries[it.value()].value = value; // a repeated key: the last one wins
@@ -99,7 +144,7 @@ QStringList TMemIniFile::GetStrings() const
     for (const Section &s : m_sections) {
         out << QLatin1Char('[') + s.name + QLatin1Char(']');
         for (const Entry &e : s.entries)
-            out << e.key + QLatin1Char('=') + e.value;
+            out << e.key + QLatin1Char('=') + escapeValue(e.value);
         out << QString();
     }
     if (!out.isEmpty())
@@ -227,9 +272,10 @@ double TMemIniFile::ReadFloat(const QString &section, const QString &key, double
     return ok ? d : def;
 }
 
-void TMemIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+void TMemIniFile::WriteString(const QString &section, const QString &sectionKey, const QString &value)
 {
-    Section &s = ensureSection(section);
+    Section &s = ensureSection(oneLine(section));
+    const QString key = oneLine(sectionKey);
     auto it = s.index.constFind(fold(key));
     if (it != s.index.constEnd()) {
         s.entries[it.value()].value = value;

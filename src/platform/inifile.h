@@ -8,6 +8,9 @@
 // Reading a file: a byte-order mark selects UTF-8 or UTF-16; otherwise valid UTF-8 is read as
 // UTF-8 and anything else as Windows-1252 (the code page the legacy files are written in).
 // Saving writes the encoding set by setEncoding (UTF-8 without BOM by default), CR LF line ends.
+// A value never breaks its line: one that holds CR or LF is written escaped ("\e:" followed by the
+// value with "\\", "\r" and "\n") and reads back as it was; a line break in a key or a section name
+// becomes a blank.
 //
 // TMemIniFile keeps everything in memory until UpdateFile(); TIniFile writes the file after every
 // change (Write*, EraseSection, DeleteKey), as the Windows profile API does.

@@ -4,13 +4,16 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <memory>
 #include <mutex>
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -21,31 +24,54 @@ constexpr int kTag = 16;
 
 std::mutex g_mutex;
 
+QByteArray lerArquivo(const QString& arq)
+{
+    QFile f(arq);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ESegredo(QStringLiteral("Não foi possível ler a chave da instalação em %1.").arg(arq));
+    const QByteArray k = f.readAll();
+    if (k.size() != kChave)
+        throw ESegredo(QStringLiteral("O arquivo de chave da instalação (%1) está danificado.").arg(arq));
+    return k;
+}
+
+// The key is written whole to a file of its own and then linked to its name, which fails when the
+// name exists: of several processes starting together on a new installation one key wins, and
+// the others read it.
+QByteArray criarChave(const QString& arq)
+{
+    const QString erroGravar = QStringLiteral("Não foi possível gravar a chave da instalação em %1.").arg(arq);
+    QByteArray k(kChave, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(k.data()), kChave) != 1)
+        throw ESegredo(QStringLiteral("Não foi possível gerar a chave da instalação."));
+    const QByteArray destino = QFile::encodeName(arq);
+    QByteArray temp = destino + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());  // mode 0600
+    if (fd < 0) throw ESegredo(erroGravar);
+    bool gravou = ::write(fd, k.constData(), kChave) == kChave && ::fsync(fd) == 0;
+    gravou = ::close(fd) == 0 && gravou;
+    if (!gravou) {
+        ::unlink(temp.constData());
+        throw ESegredo(erroGravar);
+    }
+    const int r = ::link(temp.constData(), destino.constData());
+    const int erro = errno;
+    ::unlink(temp.constData());
+    if (r == 0) return k;
+    if (erro == EEXIST) return lerArquivo(arq);
+    throw ESegredo(erroGravar);
+}
+
 QByteArray lerChave(bool criar)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     const QString arq = Segredos::arquivoChave();
-    QFile f(arq);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray k = f.readAll();
-        if (k.size() == kChave) return k;
-        throw ESegredo(QStringLiteral("O arquivo de chave da instalação (%1) está danificado.").arg(arq));
-    }
+    if (QFileInfo::exists(arq)) return lerArquivo(arq);
     if (!criar)
         throw ESegredo(QStringLiteral("Esta estação não tem o arquivo de chave da instalação (%1): copie-o da estação "
                                       "principal junto com o BD.ini.")
                            .arg(arq));
-    QByteArray k(kChave, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(k.data()), kChave) != 1)
-        throw ESegredo(QStringLiteral("Não foi possível gerar a chave da instalação."));
-    QSaveFile out(arq);
-    if (!out.open(QIODevice::WriteOnly))
-        throw ESegredo(QStringLiteral("Não foi possível gravar a chave da instalação em %1.").arg(arq));
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    out.write(k);
-    if (!out.commit())
-        throw ESegredo(QStringLiteral("Não foi possível gravar a chave da instalação em %1.").arg(arq));
-    return k;
+    return criarChave(arq);
 }
 
 struct CtxFree {

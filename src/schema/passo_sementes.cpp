@@ -77,6 +77,18 @@ void insereLinhas(ContextoMigracao& ctx, const QString& tabela, const QStringLis
     if (faltantes) sql += QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 y WHERE y.%2 = x.%2)").arg(tabela, colunas.first());
     ++ctx.comandos;
     funcoes::ExecuteSQL(sql, {{QStringLiteral(":pLinhas"), linhasJson(colunas, linhas)}}, ctx.db);
+    // Rows seeded with their serial key move its sequence past them, or the first row a user adds
+    // would take a code already used.
+    for (const QString& c : colunas) {
+        const QString seq = funcoes::ValorSQL(QStringLiteral("SELECT pg_get_serial_sequence(:pT, :pC)"),
+                                              {{QStringLiteral(":pT"), tabela.toLower()}, {QStringLiteral(":pC"), c.toLower()}},
+                                              ctx.db)
+                                .toString();
+        if (!seq.isEmpty())
+            funcoes::ValorSQL(QStringLiteral("SELECT setval(CAST(:pS AS regclass), m) FROM (SELECT MAX(%2) AS m FROM %1) v "
+                                             "WHERE m IS NOT NULL").arg(tabela, c),
+                              {{QStringLiteral(":pS"), seq}}, ctx.db);
+    }
 }
 
 }  // namespace

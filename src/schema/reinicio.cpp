@@ -1,5 +1,7 @@
 #include "schema/reinicio.h"
 
+#include "shell/bancodados.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -7,7 +9,17 @@ namespace esquema {
 
 void Reinicio::Reiniciar(const QStringList& argumentos)
 {
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), argumentos.mid(1));
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments(argumentos.mid(1));
+    // A password given with -pw was taken out of the arguments at start-up; the new instance gets
+    // it in its environment, which only this user can read.
+    if (const auto senha = TBancoDados::SenhaRecolhida()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(TBancoDados::kVariavelSenhaReinicio), *senha);
+        p.setProcessEnvironment(env);
+    }
+    p.startDetached();
 }
 
 }  // namespace esquema

@@ -6,9 +6,11 @@
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/saida.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -16,6 +18,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 TBancoDados* BancoDados = nullptr;
 
@@ -85,6 +89,124 @@ ConfiguracaoConexao TBancoDados::ConfiguracaoPadrao()
     return c;
 }
 
+namespace {
+
+enum class EstadoBdIni { Ok, Ausente, Vazio, Ilegivel, Danificado };
+
+// What BD.ini holds, before its keys are read. A file of text has no control characters but
+// tabs and line ends, and has the [BancoDados] section.
+EstadoBdIni examinarBdIni(const QString& arquivo, QString* motivo)
+{
+    QFile f(arquivo);
+    if (!f.exists()) return EstadoBdIni::Ausente;
+    if (!f.open(QIODevice::ReadOnly)) {
+        *motivo = QStringLiteral("não é possível lê-lo (%1)").arg(f.errorString());
+        return EstadoBdIni::Ilegivel;
+    }
+    const QByteArray bytes = f.readAll();
+    if (bytes.trimmed().isEmpty()) return EstadoBdIni::Vazio;
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!utf16)
+        for (char c : bytes) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) {
+                *motivo = QStringLiteral("contém caracteres que não são texto");
+                return EstadoBdIni::Danificado;
+            }
+        }
+    TMemIniFile ini;
+    ini.LoadFromFile(arquivo);
+    if (!ini.SectionExists(kSecao)) {
+        *motivo = QStringLiteral("falta a seção [%1]").arg(kSecao);
+        return EstadoBdIni::Danificado;
+    }
+    return EstadoBdIni::Ok;
+}
+
+bool gravarSoDoDono(const QString& arquivo, const QByteArray& conteudo)
+{
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return f.write(conteudo) == conteudo.size() && f.commit();
+}
+
+// A port given as text: 1 to 65535.
+bool lerPorta(const QString& texto, int* porta)
+{
+    bool ok = false;
+    const int p = texto.trimmed().toInt(&ok);
+    if (!ok || p < 1 || p > 65535) return false;
+    *porta = p;
+    return true;
+}
+
+QString mensagemPorta(const QString& valor, const QString& onde)
+{
+    return QStringLiteral("O valor \"%1\" %2 não é uma porta válida (um número de 1 a 65535).").arg(valor, onde);
+}
+
+// BD.ini as the program writes it when it is missing: empty keys and the default port.
+bool criarVazio(const QString& arquivo)
+{
+    TMemIniFile ini;
+    ini.WriteString(kSecao, QStringLiteral("IP Servidor"), QString());
+    ini.WriteString(kSecao, QStringLiteral("Nome Banco Dados"), QString());
+    ini.WriteString(kSecao, QStringLiteral("Usuario"), QString());
+    ini.WriteString(kSecao, QStringLiteral("Senha"), QString());
+    ini.WriteString(kSecao, QStringLiteral("Porta"), QStringLiteral("5432"));
+    // The file will hold the password: readable by its owner only.
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(ini.ToText().toUtf8());
+    return true;
+}
+
+// BD.ini written again from the embedded installation's copy of its settings: false when there is
+// no such copy. The notice (or the failure) is left in c.
+bool reescreverDoEmbutido(const QString& arquivo, const QString& marca, EstadoBdIni estado, const QString& motivo,
+                          ConfiguracaoConexao& c)
+{
+    TMemIniFile embutido(marca);
+    if (embutido.ReadString(kSecao, QStringLiteral("Senha"), QString()).isEmpty()) return false;
+    TMemIniFile novo;
+    for (const char* chave : {"IP Servidor", "Nome Banco Dados", "Usuario", "Senha", "Porta"})
+        novo.WriteString(kSecao, QString::fromLatin1(chave), embutido.ReadString(kSecao, QString::fromLatin1(chave), QString()));
+    // A damaged file is kept for the user to look at.
+    const QString copia = arquivo + QStringLiteral(".danificado");
+    bool guardou = false;
+    if (estado == EstadoBdIni::Danificado || estado == EstadoBdIni::Ilegivel) {
+        QFile::remove(copia);
+        guardou = QFile::rename(arquivo, copia);
+    }
+    if (!gravarSoDoDono(arquivo, novo.ToText().toUtf8())) {
+        c.problema = QStringLiteral("O arquivo de configuração %1 não pode ser usado e não foi possível gravá-lo de novo.")
+                         .arg(arquivo);
+        return true;
+    }
+    const QString como = estado == EstadoBdIni::Ausente ? QStringLiteral("não existia")
+                         : estado == EstadoBdIni::Vazio ? QStringLiteral("estava vazio")
+                                                        : QStringLiteral("não podia ser usado (%1)").arg(motivo);
+    c.aviso = QStringLiteral("O arquivo de configuração %1 %2 e foi gravado de novo com a conexão do banco de dados "
+                             "local desta instalação.").arg(arquivo, como);
+    if (guardou) c.aviso += QStringLiteral("\rO arquivo anterior foi guardado em %1.").arg(copia);
+    return true;
+}
+
+std::optional<QString>& senhaRecolhida()
+{
+    static std::optional<QString> senha;
+    return senha;
+}
+
+void apagar(char* texto)
+{
+    for (char* c = texto; *c; ++c) *c = '\0';
+}
+
+}  // namespace
+
 ConfiguracaoConexao TBancoDados::LerConfiguracao(const QStringList& args, const QString& arquivoBdIni,
                                                  bool* criouArquivo)
 {
@@ -97,39 +219,129 @@ ConfiguracaoConexao TBancoDados::LerConfiguracao(const QStringList& args, const 
         else if (a == QLatin1String("-bd")) { c.banco = v; mBanco = true; }
         else if (a == QLatin1String("-pw")) { c.senha = v; mSenha = true; }
         else if (a == QLatin1String("-ub")) { c.usuario = v; mUsuario = true; }
-        else if (a == QLatin1String("-pt")) { c.porta = v.trimmed().toInt(); mPorta = true; }
-    }
-    if (criouArquivo) *criouArquivo = false;
-    if (QFileInfo::exists(arquivoBdIni)) {
-        TMemIniFile ini(arquivoBdIni);
-        auto ler = [&](const char* chave) { return ini.ReadString(kSecao, QString::fromLatin1(chave), QString()).trimmed(); };
-        QString v = ler("IP Servidor");
-        if (!v.isEmpty() && !mServidor) c.servidor = v;
-        v = ler("Nome Banco Dados");
-        if (!v.isEmpty() && !mBanco) c.banco = v;
-        v = ler("Senha");
-        if (!v.isEmpty() && !mSenha) c.senha = v;
-        v = ler("Usuario");
-        if (!v.isEmpty() && !mUsuario) c.usuario = v;
-        v = ler("Porta");
-        if (!v.isEmpty() && !mPorta) c.porta = v.toInt();
-    } else {
-        TMemIniFile ini;
-        ini.WriteString(kSecao, QStringLiteral("IP Servidor"), QString());
-        ini.WriteString(kSecao, QStringLiteral("Nome Banco Dados"), QString());
-        ini.WriteString(kSecao, QStringLiteral("Usuario"), QString());
-        ini.WriteString(kSecao, QStringLiteral("Senha"), QString());
-        ini.WriteString(kSecao, QStringLiteral("Porta"), QStringLiteral("5432"));
-        // The file will hold the password: readable by its owner only.
-        QFile f(arquivoBdIni);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write(ini.ToText().toUtf8());
-            f.close();
-            if (criouArquivo) *criouArquivo = true;
+        else if (a == QLatin1String("-pt")) {
+            mPorta = true;
+            if (!lerPorta(v, &c.porta) && c.problema.isEmpty())
+                c.problema = mensagemPorta(v, QStringLiteral("do parâmetro -pt"));
         }
     }
+    if (!mSenha && senhaRecolhida()) {
+        c.senha = *senhaRecolhida();
+        mSenha = true;
+    }
+    if (criouArquivo) *criouArquivo = false;
+
+    QString motivo;
+    const EstadoBdIni estado = examinarBdIni(arquivoBdIni, &motivo);
+    if (estado != EstadoBdIni::Ok) {
+        const QString marca = QFileInfo(arquivoBdIni).absolutePath() + u'/' + QLatin1String(kArquivoEmbutido);
+        if (reescreverDoEmbutido(arquivoBdIni, marca, estado, motivo, c)) {
+            if (criouArquivo) *criouArquivo = true;
+            if (!c.problema.isEmpty()) return c;
+        } else if (estado == EstadoBdIni::Ausente) {
+            if (criarVazio(arquivoBdIni) && criouArquivo) *criouArquivo = true;
+            return c;
+        } else if (estado == EstadoBdIni::Vazio) {
+            return c;  // no settings: the switches and the defaults
+        } else {
+            if (c.problema.isEmpty())
+                c.problema = QStringLiteral("O arquivo de configuração %1 não pode ser usado: %2.\r"
+                                            "Corrija-o, ou apague-o para que seja criado de novo.")
+                                 .arg(arquivoBdIni, motivo);
+            return c;
+        }
+    }
+
+    TMemIniFile ini(arquivoBdIni);
+    auto ler = [&](const char* chave) { return ini.ReadString(kSecao, QString::fromLatin1(chave), QString()).trimmed(); };
+    QString v = ler("IP Servidor");
+    if (!v.isEmpty() && !mServidor) c.servidor = v;
+    v = ler("Nome Banco Dados");
+    if (!v.isEmpty() && !mBanco) c.banco = v;
+    v = ler("Senha");
+    if (!v.isEmpty() && !mSenha) c.senha = v;
+    v = ler("Usuario");
+    if (!v.isEmpty() && !mUsuario) c.usuario = v;
+    v = ler("Porta");
+    if (!v.isEmpty() && !mPorta && !lerPorta(v, &c.porta) && c.problema.isEmpty())
+        c.problema = mensagemPorta(v, QStringLiteral("da chave \"Porta\" do arquivo %1").arg(arquivoBdIni));
     return c;
+}
+
+void TBancoDados::RecolherSenha(int& argc, char** argv)
+{
+    for (int i = 0; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-pw") != 0) continue;
+        senhaRecolhida() = QString::fromLocal8Bit(argv[i + 1]);
+        apagar(argv[i + 1]);
+        for (int k = i; k + 2 <= argc; ++k) argv[k] = argv[k + 2];
+        argc -= 2;
+        --i;
+    }
+    if (char* herdada = std::getenv(kVariavelSenhaReinicio)) {
+        if (!senhaRecolhida()) senhaRecolhida() = QString::fromLocal8Bit(herdada);
+        apagar(herdada);
+        qunsetenv(kVariavelSenhaReinicio);
+    }
+}
+
+std::optional<QString> TBancoDados::SenhaRecolhida()
+{
+    return senhaRecolhida();
+}
+
+void TBancoDados::EsquecerSenhaRecolhida()
+{
+    senhaRecolhida().reset();
+}
+
+QString TBancoDados::ExplicarErro(const QString& textoDriver, const ConfiguracaoConexao& c, const QString& pastaDados)
+{
+    // The driver's text on one line, without its indents.
+    QStringList linhas;
+    for (const QString& l : textoDriver.split(u'\n'))
+        if (!l.trimmed().isEmpty()) linhas << l.simplified();
+    const QString driver = linhas.join(u' ');
+    const QString t = driver.toLower();
+    const QString servidor = c.servidor.isEmpty() ? QStringLiteral("local") : c.servidor;
+    QString causa;
+    auto entreAspas = [&](const QString& depois) {
+        const qsizetype i = driver.indexOf(depois, 0, Qt::CaseInsensitive);
+        if (i < 0) return QString();
+        const qsizetype a = driver.indexOf(u'"', i + depois.size());
+        const qsizetype b = a < 0 ? -1 : driver.indexOf(u'"', a + 1);
+        return b < 0 ? QString() : driver.mid(a + 1, b - a - 1);
+    };
+    if (t.contains(QLatin1String("connection refused"))) {
+        causa = QStringLiteral("O servidor %1 não aceitou a conexão na porta %2: o banco de dados está parado ou "
+                               "atende em outra porta.").arg(servidor).arg(c.porta);
+        if (!pastaDados.isEmpty()) {
+            TMemIniFile embutido(pastaDados + u'/' + QLatin1String(kArquivoEmbutido));
+            const QString cluster = embutido.ReadString(kSecao, QStringLiteral("Pasta"), QString());
+            if (!cluster.isEmpty())
+                causa += QStringLiteral("\rO banco de dados local é iniciado por scripts/run.sh; o registro dele está em "
+                                        "%1/server.log.").arg(cluster);
+        }
+    } else if (t.contains(QLatin1String("password authentication failed")) ||
+               t.contains(QLatin1String("no password supplied"))) {
+        causa = QStringLiteral("O servidor recusou o usuário \"%1\" com a senha informada: confira a chave \"Senha\" "
+                               "do BD.ini.").arg(c.usuario);
+    } else if (t.contains(QLatin1String("database \"")) && t.contains(QLatin1String("does not exist"))) {
+        causa = QStringLiteral("O banco de dados \"%1\" não existe no servidor %2.").arg(entreAspas(QStringLiteral("database")), servidor);
+    } else if (t.contains(QLatin1String("role \"")) && t.contains(QLatin1String("does not exist"))) {
+        causa = QStringLiteral("O usuário \"%1\" não existe no servidor %2.").arg(entreAspas(QStringLiteral("role")), servidor);
+    } else if (t.contains(QLatin1String("could not translate host name")) ||
+               t.contains(QLatin1String("name or service not known"))) {
+        causa = QStringLiteral("O nome do servidor \"%1\" não foi encontrado na rede.").arg(servidor);
+    } else if (t.contains(QLatin1String("timeout expired")) || t.contains(QLatin1String("timed out"))) {
+        causa = QStringLiteral("O servidor %1 não respondeu a tempo.").arg(servidor);
+    } else if (t.contains(QLatin1String("server closed the connection")) ||
+               t.contains(QLatin1String("no connection to the server")) ||
+               t.contains(QLatin1String("terminating connection")) || t.contains(QLatin1String("connection to server was lost"))) {
+        causa = QStringLiteral("A conexão com o servidor %1 foi perdida.").arg(servidor);
+    }
+    if (causa.isEmpty()) return driver;
+    return driver.isEmpty() ? causa : causa + u'\r' + driver;
 }
 
 bool TBancoDados::Conectar(QString* erro)
@@ -138,10 +350,13 @@ bool TBancoDados::Conectar(QString* erro)
     config_ = LerConfiguracao(args_, ArquivoBdIni(), &criou);
     QSqlDatabase db = Conexao();
     if (db.isOpen()) db.close();
-    if (config_.porta <= 0) {
-        if (erro) *erro = QStringLiteral("Porta do servidor inválida.");
+    if (!config_.aviso.isEmpty()) funcoes::Aviso(config_.aviso);
+    if (!config_.problema.isEmpty()) {
+        if (erro) *erro = config_.problema;
+        statusFalha_ = saida::kConfiguracao;
         return false;
     }
+    statusFalha_ = saida::kBanco;
     db.setHostName(config_.servidor);
     db.setDatabaseName(config_.banco);
     db.setUserName(config_.usuario);
@@ -150,8 +365,9 @@ bool TBancoDados::Conectar(QString* erro)
     db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=QVR"));
     if (!db.open()) {
         if (erro) {
-            *erro = db.lastError().databaseText().trimmed();
-            if (erro->isEmpty()) *erro = db.lastError().text().trimmed();
+            QString texto = db.lastError().databaseText();
+            if (texto.trimmed().isEmpty()) texto = db.lastError().text();
+            *erro = ExplicarErro(texto, config_, pasta_);
         }
         return false;
     }
@@ -189,11 +405,11 @@ void TBancoDados::aposConectar()
 bool TBancoDados::DataModuleCreate()
 {
     BancoDados = this;
-    funcoes::vParametrosEstacao = funcoes::NormalizaEstacao(funcoes::tbGetEnvVar(QStringLiteral("ESTACAO")));
+    funcoes::vParametrosEstacao = funcoes::NormalizaEstacao(funcoes::LerEstacao());
     QString erro;
     if (!Conectar(&erro)) {
         funcoes::Erro(kMsgConectar + u'\r' + erro);
-        Encerrar(1);
+        Encerrar(statusFalha_);
         return false;
     }
     return true;
@@ -212,7 +428,7 @@ void TBancoDados::TimerTimer()
         timer_->start();
         return;
     } catch (const Exception& e1) {
-        funcoes::Erro(kMsgConectar + u'\r' + e1.Message());
+        funcoes::Erro(kMsgConectar + u'\r' + ExplicarErro(e1.Message(), config_, pasta_));
         db.close();
         QThread::msleep(static_cast<unsigned long>(std::max(0, EsperaReconexaoMs)));
         QString erro2;
@@ -220,8 +436,8 @@ void TBancoDados::TimerTimer()
             funcoes::ConexaoReaberta(Conexao());
             return;
         }
-        funcoes::Erro(kMsgReconectar + u'\r' + (erro2.isEmpty() ? e1.Message() : erro2));
-        Encerrar(1);
+        funcoes::Erro(kMsgReconectar + u'\r' + (erro2.isEmpty() ? ExplicarErro(e1.Message(), config_, pasta_) : erro2));
+        Encerrar(statusFalha_);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -19,6 +20,12 @@ struct ConfiguracaoConexao {
     QString senha;
     QString usuario = QStringLiteral("postgres");
     int porta = 5432;
+    // Set when BD.ini was written again from the embedded database's own copy of its settings:
+    // the notice for the user.
+    QString aviso;
+    // Set when a setting cannot be used (BD.ini unreadable or damaged, a port that is not a port):
+    // the message naming the file, the key and the value. Nothing is connected then.
+    QString problema;
 };
 
 struct GrupoFormaPagamento {
@@ -63,14 +70,36 @@ public:
 
     // Applies the command line and BD.ini (creating BD.ini, mode 0600, when missing) over the
     // installation's defaults. criouArquivo tells whether BD.ini was just written.
+    //
+    // Beside BD.ini, the file "pg-embutido" marks an installation whose database is the embedded
+    // cluster of scripts/run.sh; it holds (owner-only) the [BancoDados] settings of that cluster.
+    // There a missing, empty, unreadable or damaged BD.ini is written again from it (a damaged one
+    // is kept as "BD.ini.danificado") and the notice is left in aviso.
     static ConfiguracaoConexao LerConfiguracao(const QStringList& args, const QString& arquivoBdIni,
                                                bool* criouArquivo = nullptr);
+    static constexpr const char* kArquivoEmbutido = "pg-embutido";
+
+    // Takes the value of "-pw" out of the process's arguments as soon as the program starts, so
+    // that no other user reads it in the process list: the pair is removed from argv (argc is
+    // lowered) and the value's bytes are wiped. A password handed over by the program's own
+    // restart (kVariavelSenhaReinicio) is taken the same way. The password taken is used as if
+    // it had been given with "-pw".
+    static void RecolherSenha(int& argc, char** argv);
+    // The password taken by RecolherSenha, when there was one.
+    static std::optional<QString> SenhaRecolhida();
+    static void EsquecerSenhaRecolhida();
+    static constexpr const char* kVariavelSenhaReinicio = "QVR_SENHA_REINICIO";
     // The defaults supplied with the installation (settings group "BancoDadosPadrao"): no password
     // is built into the program.
     static ConfiguracaoConexao ConfiguracaoPadrao();
 
     // Before connect, connect, after connect. False with the error's message.
     bool Conectar(QString* erro);
+    // The exit status of the last failure of Conectar (shell/saida.h).
+    int StatusFalha() const { return statusFalha_; }
+    // The cause of a connection error in Portuguese, then the driver's text on one line.
+    static QString ExplicarErro(const QString& textoDriver, const ConfiguracaoConexao& c,
+                                const QString& pastaDados = QString());
     // The keep-alive of every 10 seconds.
     void TimerTimer();
     QTimer* Timer() const { return timer_; }
@@ -103,6 +132,7 @@ private:
     QTimer* timer_ = nullptr;
     std::vector<std::pair<int, QString>> usuarios_;
     bool sequenciasProntas_ = false;  // the table of number series is known to exist
+    int statusFalha_ = 1;
 };
 
 // The one instance of the program (set by the start-up).

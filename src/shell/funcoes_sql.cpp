@@ -52,10 +52,17 @@ void exigeAberta(QSqlDatabase& db)
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
 }
 
-void comando(QSqlDatabase& db, const QString& sql)
+// A transaction at the serializable level: the level is the transaction's own, so the later
+// transactions of the connection run at the server's default again.
+void iniciarSerializavel(QSqlDatabase& db)
 {
+    if (!db.transaction()) lancar(db.lastError(), QStringLiteral("Não foi possível iniciar a transação."));
     QSqlQuery q(db);
-    if (!q.exec(sql)) lancar(q.lastError());
+    if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"))) {
+        const QSqlError e = q.lastError();
+        db.rollback();
+        lancar(e);
+    }
 }
 
 }  // namespace
@@ -204,8 +211,7 @@ void AbreTransaction(QSqlDatabase db)
         ++st.profundidade;
         return;
     }
-    comando(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
-    if (!db.transaction()) lancar(db.lastError(), QStringLiteral("Não foi possível iniciar a transação."));
+    iniciarSerializavel(db);
     st = EstadoTransacao{1, false};
 }
 
@@ -272,8 +278,11 @@ void ConexaoReaberta(QSqlDatabase db)
     st.condenada = true;
     lock.unlock();
     if (db.isOpen()) {
-        comando(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
-        db.transaction();
+        try {
+            iniciarSerializavel(db);
+        } catch (const EDatabaseError&) {
+            // The posting is condemned anyway: its SalvaTransaction refuses it.
+        }
     }
 }
 

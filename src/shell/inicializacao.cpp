@@ -4,6 +4,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/mensagens.h"
+#include "shell/saida.h"
 
 #include <memory>
 
@@ -22,7 +23,7 @@ int PrimeiraExecucao()
         // here: the answer is asked as on any station, and the program ends in every case.
         (void)funcoes::Pergunta(kTextoReinicializacao, kTituloReinicializacao);
     }
-    return 0;
+    return saida::kOk;
 }
 
 int Executar(const QStringList& args, PassosInicializacao& passos, const QString& pastaDados)
@@ -30,19 +31,19 @@ int Executar(const QStringList& args, PassosInicializacao& passos, const QString
     vAtualizarEstrutura = false;
 
     // Station check.
-    const QString lida = funcoes::tbGetEnvVar(QStringLiteral("ESTACAO"));
-    if (lida.trimmed().isEmpty())
+    const funcoes::Estacao estacao = funcoes::AvaliaEstacao(funcoes::LerEstacao());
+    if (estacao.situacao == funcoes::SituacaoEstacao::NaoDefinida)
         return PrimeiraExecucao();
-    if (funcoes::NormalizaEstacao(lida).isEmpty()) {
-        funcoes::Erro(funcoes::MensagemEstacaoInvalida(lida));
-        return 1;
+    if (estacao.situacao != funcoes::SituacaoEstacao::Valida) {
+        funcoes::Erro(funcoes::MensagemEstacao(estacao));
+        return saida::kEstacao;
     }
 
     // The connection module: a failed connection shows its message and ends the process.
     auto banco = std::make_unique<TBancoDados>(args, pastaDados);
     passos.configurarBanco(*banco);
     if (!banco->DataModuleCreate())
-        return 1;
+        return banco->StatusFalha();
 
     passos.mostrarSplash(*banco);
     vAtualizarEstrutura = passos.verificarEstrutura(*banco);
@@ -58,7 +59,7 @@ int Executar(const QStringList& args, PassosInicializacao& passos, const QString
 
     funcoes::vImpressoraPadrao = funcoes::GetImpressoraPadrao();
 
-    const int status = janela ? passos.lacoMensagens() : 0;
+    const int status = janela ? passos.lacoMensagens() : passos.statusEstrutura();
 
     // Shut-down, in the reverse order of creation.
     if (janela) passos.liberarJanelaPrincipal();

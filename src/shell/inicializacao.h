@@ -19,6 +19,8 @@ struct PassosInicializacao {
     std::function<bool(TBancoDados&)> verificarEstrutura = [](TBancoDados&) { return false; };
     // Migration run (step 6), ending with the restart of the program or its failure message.
     std::function<void(TBancoDados&)> atualizarEstrutura = [](TBancoDados&) {};
+    // The exit status the schema step leaves (shell/saida.h): not zero when the check or the run failed.
+    std::function<int()> statusEstrutura = [] { return 0; };
     // Splash filled, hidden and released (steps 6 and 7).
     std::function<void()> liberarSplash = [] {};
     // The data modules (step 9).

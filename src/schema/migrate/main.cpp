@@ -1,11 +1,16 @@
 // qvr-migrate: the schema check and, when the schema is behind, the migration run, without a window.
 // Takes the connection settings of the program (BD.ini, the switches -ip -bd -pw -ub -pt) and the
-// station number of ESTACAO; prints its progress; exits 0 when the schema is current.
+// station number of ESTACAO; prints its progress; exits 0 when the schema is current (the statuses
+// of shell/saida.h otherwise).
 #include "schema/migracao.h"
 #include "schema/passo_etapas.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
+#include "shell/saida.h"
+#include "platform/settings.h"
+
+#include <QDir>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,7 +21,8 @@ namespace {
 
 void escreve(FILE* f, const QString& texto)
 {
-    std::fputs(texto.toLocal8Bit().constData(), f);
+    // The messages of the program break their lines with CR, as its message boxes do.
+    std::fputs(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').toLocal8Bit().constData(), f);
     std::fputc('\n', f);
     std::fflush(f);
 }
@@ -49,32 +55,90 @@ private:
     int minimo_ = 0, maximo_ = 100, posicao_ = 0;
 };
 
+// The switches of the program and the usage text.
+const QStringList kComValor{QStringLiteral("-ip"), QStringLiteral("-pt"), QStringLiteral("-bd"), QStringLiteral("-ub"),
+                            QStringLiteral("-pw")};
+
+QString uso()
+{
+    return QStringLiteral(
+               "uso: qvr-migrate [-ip servidor] [-pt porta] [-bd banco] [-ub usuario] [-pw senha]\n"
+               "Confere a estrutura do banco de dados e, quando desatualizada, atualiza-a, sem janela.\n"
+               "\n"
+               "  -ip servidor   nome ou endereço do servidor PostgreSQL\n"
+               "  -pt porta      porta do servidor (1 a 65535)\n"
+               "  -bd banco      nome do banco de dados\n"
+               "  -ub usuario    usuário do banco de dados\n"
+               "  -pw senha      senha (prefira a chave Senha do BD.ini: uma senha na linha de comando\n"
+               "                 fica no histórico do terminal)\n"
+               "  -h, --help     mostra este texto\n"
+               "\n"
+               "As configurações não dadas vêm de %1 (seção [BancoDados]: IP Servidor,\n"
+               "Nome Banco Dados, Usuario, Senha, Porta). A estação vem da variável ESTACAO (1, 2, 3, ...);\n"
+               "vazia, vale a estação gravada para o usuário, ou a estação 1, que fica gravada.\n"
+               "\n"
+               "Códigos de saída: 0 estrutura em dia; 1 banco de dados inacessível ou atualização com erro;\n"
+               "2 parâmetro desconhecido ou sem valor; 3 estação inválida; 4 BD.ini ou parâmetro com valor inválido.")
+        .arg(QDir::toNativeSeparators(platform::dataDir() + QStringLiteral("/BD.ini")));
+}
+
+// An unknown switch, or a switch without its value: the message, empty when the arguments are good.
+QString conferirArgumentos(const QStringList& args)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!kComValor.contains(a)) return QStringLiteral("qvr-migrate: parâmetro desconhecido \"%1\".").arg(a);
+        if (i + 1 >= args.size()) return QStringLiteral("qvr-migrate: falta o valor do parâmetro %1.").arg(a);
+        ++i;
+    }
+    return {};
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    TBancoDados::RecolherSenha(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QVR"));
     QCoreApplication::setOrganizationName(QStringLiteral("QVR"));
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("-h")) || args.contains(QStringLiteral("--help"))) {
-        escreve(stdout, QStringLiteral("uso: qvr-migrate [-ip servidor] [-pt porta] [-bd banco] [-ub usuario] [-pw senha]\n"
-                                       "Confere a estrutura do banco de dados e, quando desatualizada, atualiza-a.\n"
-                                       "As configurações não dadas vêm do BD.ini do programa; a estação vem de ESTACAO."));
-        return 0;
+        escreve(stdout, uso());
+        return saida::kOk;
     }
-    const QString estacao = funcoes::tbGetEnvVar(QStringLiteral("ESTACAO"));
-    if (funcoes::NormalizaEstacao(estacao).isEmpty()) {
-        escreve(stderr, funcoes::MensagemEstacaoInvalida(estacao));
-        return 2;
+    if (const QString erro = conferirArgumentos(args); !erro.isEmpty()) {
+        escreve(stderr, erro);
+        escreve(stderr, uso());
+        return saida::kUso;
+    }
+
+    // The station: the same rule as the program's.
+    const funcoes::Estacao estacao = funcoes::AvaliaEstacao(funcoes::LerEstacao());
+    if (estacao.situacao == funcoes::SituacaoEstacao::NaoDefinida) {
+        if (!funcoes::SetGlobalEnvironment(QStringLiteral("ESTACAO"), QStringLiteral("1"), true)) {
+            escreve(stderr, QStringLiteral("A variável ESTACAO não está definida e não foi possível gravar a estação 1."));
+            return saida::kEstacao;
+        }
+        escreve(stdout, QStringLiteral("A variável ESTACAO não está definida: esta é a estação 1, gravada para o usuário."));
+    } else if (estacao.situacao != funcoes::SituacaoEstacao::Valida) {
+        escreve(stderr, funcoes::MensagemEstacao(estacao));
+        return saida::kEstacao;
     }
 
     TBancoDados banco(args);
-    int status = 1;
+    {
+        const ConfiguracaoConexao c = TBancoDados::LerConfiguracao(args, banco.ArquivoBdIni());
+        escreve(stdout, QStringLiteral("Servidor %1, porta %2, banco de dados %3, estação %4.")
+                            .arg(c.servidor.isEmpty() ? QStringLiteral("local") : c.servidor)
+                            .arg(c.porta)
+                            .arg(c.banco.isEmpty() ? QStringLiteral("(o do usuário)") : c.banco,
+                                 funcoes::NormalizaEstacao(funcoes::LerEstacao())));
+        if (!c.aviso.isEmpty()) escreve(stdout, c.aviso);
+    }
+    int status = saida::kBanco;
     banco.Encerrar = [&](int s) { status = s; };
-    if (!banco.DataModuleCreate()) return status == 0 ? 1 : status;
-
+    if (!banco.DataModuleCreate()) return status == saida::kOk ? saida::kBanco : status;
     QElapsedTimer relogio;
     relogio.start();
     try {
@@ -90,14 +154,14 @@ int main(int argc, char** argv)
         const esquema::Verificacao v = m.Verificar();
         if (!v.atrasado) {
             escreve(stdout, QStringLiteral("Estrutura do banco de dados em dia (%1 ms).").arg(relogio.elapsed()));
-            return 0;
+            return saida::kOk;
         }
         escreve(stdout, QStringLiteral("%1 diferença(s) encontrada(s); atualizando a estrutura.").arg(v.diferencas.size()));
         m.Executar();
         escreve(stdout, QStringLiteral("Estrutura atualizada: %1 comando(s) em %2 ms.").arg(m.Comandos()).arg(relogio.elapsed()));
-        return 0;
+        return saida::kOk;
     } catch (const std::exception& e) {
         escreve(stderr, esquema::MensagemErroMigracao(esquema::TextoDoErro(e)));
-        return 1;
+        return saida::kBanco;
     }
 }

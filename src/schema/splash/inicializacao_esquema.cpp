@@ -5,6 +5,7 @@
 #include "shell/estacao.h"
 #include "shell/inicializacao.h"
 #include "shell/mensagens.h"
+#include "shell/saida.h"
 
 #include <QApplication>
 
@@ -92,6 +93,8 @@ void LigarInicializacao(PassosInicializacao& passos, OpcoesInicializacao opcoes)
         Reinicio* r = estado->opcoes.reinicio ? estado->opcoes.reinicio : &estado->reinicioPadrao;
         r->Reiniciar(estado->opcoes.argumentos);
     };
+
+    passos.statusEstrutura = [estado]() { return estado->falhou ? saida::kBanco : saida::kOk; };
 
     passos.liberarSplash = [estado]() {
         estado->migracao.reset();

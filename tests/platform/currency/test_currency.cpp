@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 Currency C(const char* s)
@@ -67,6 +69,62 @@ TEST(Currency, ArithmeticIsExact)
     EXPECT_EQ((C("0.0001") * C("0.5")).raw(), 1);  // 0.00005 rounds away from zero
     EXPECT_THROW((void)(C("1") / Currency()), std::domain_error);
     EXPECT_LT(C("-1"), C("0.5"));
+}
+
+TEST(Currency, NothingWrapsAtTheLimits)
+{
+    const Currency max = Currency::fromRaw(Currency::kMaxRaw);
+    const Currency min = -max;
+    const Currency um = Currency::fromRaw(1);
+    // The largest amounts print as they are.
+    EXPECT_EQ(max.toString(4), "922337203685477.5807");
+    EXPECT_EQ(max.toString(2), "922337203685477.58");
+    EXPECT_EQ(max.toString(0), "922337203685478");
+    EXPECT_EQ(min.toString(0), "-922337203685478");
+    EXPECT_EQ(min.toString(2), "-922337203685477.58");
+    EXPECT_EQ(max.toStringBR(0, true), "922.337.203.685.478");
+
+    // Results beyond the range are refused, never wrapped.
+    struct Caso { const char* nome; std::function<Currency()> f; } foraDoLimite[] = {
+        {"max + 0.0001", [&] { return max + um; }},
+        {"min - 0.0001", [&] { return min - um; }},
+        {"max += 0.0001", [&] { Currency c = max; c += um; return c; }},
+        {"min -= 0.0001", [&] { Currency c = min; c -= um; return c; }},
+        {"max * 2", [&] { return max * Currency::fromInt(2); }},
+        {"max * int 2", [&] { return max * int64_t(2); }},
+        {"max / 0.5", [&] { return max / C("0.5"); }},
+        {"fromInt", [&] { return Currency::fromInt(INT64_MAX / 1000); }},
+        {"-fromRaw(INT64_MIN)", [&] { return -Currency::fromRaw(INT64_MIN); }},
+        {"max rounded to units", [&] { return max.roundTo(0); }},
+        {"max rounded ABNT", [&] { return max.roundABNT(0); }},
+    };
+    for (const auto& c : foraDoLimite)
+        EXPECT_THROW((void)c.f(), ECurrencyRange) << c.nome;
+
+    // Right at the limits everything still works.
+    EXPECT_EQ((max - um + um), max);
+    EXPECT_EQ((min + um - um), min);
+    EXPECT_EQ((max / Currency::fromInt(1)), max);
+    EXPECT_EQ((max * Currency::fromInt(-1)), min);
+    EXPECT_EQ(max.truncateTo(2).toString(2), "922337203685477.58");
+    EXPECT_EQ(min.abs(), max);
+
+    // Checked parse: a clear error naming the text.
+    EXPECT_EQ(Currency::parse(u"922337203685477.5807"), max);
+    EXPECT_EQ(Currency::parse(u"-922337203685477.5807"), min);
+    for (const char* t : {"922337203685477.5808", "-922337203685478", "99999999999999999999999", "1.000.000.000.000.000,00"}) {
+        try {
+            (void)Currency::parse(QString::fromLatin1(t));
+            ADD_FAILURE() << t;
+        } catch (const ECurrencyRange& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromLatin1(t))) << e.Message().toStdString();
+        }
+        bool ok = true;
+        EXPECT_EQ(Currency::fromString(QString::fromLatin1(t), &ok).raw(), 0) << t;
+        EXPECT_FALSE(ok) << t;
+    }
+    for (const char* t : {"", "abc", "1e5"})
+        EXPECT_THROW((void)Currency::parse(QString::fromLatin1(t)), EConvertError) << t;
 }
 
 }  // namespace

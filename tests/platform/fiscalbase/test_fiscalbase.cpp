@@ -243,6 +243,46 @@ TEST(IniFile, FilesAndEncodings)
     EXPECT_TRUE(missing.ReadSections().isEmpty());
 }
 
+TEST(IniFile, ALineBreakInAValueNeverAddsAKey)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("BD.ini"));
+    const QString valores[] = {
+        QStringLiteral("x\r\n[BancoDados]\r\nIP Servidor=10.6.6.6"),
+        QStringLiteral("a\nIP Servidor=10.6.6.6"),
+        QStringLiteral("a\rb"),
+        QStringLiteral("\\e:não é escape"),
+        QStringLiteral("C:\\novo\\rede"),  // backslashes of a plain value stay as they are
+        QStringLiteral("linha\r\n"),
+    };
+    for (const QString& v : valores) {
+        {
+            TMemIniFile ini;
+            ini.WriteString(QStringLiteral("BancoDados"), QStringLiteral("Senha"), v);
+            ini.WriteString(QStringLiteral("BancoDados"), QStringLiteral("Porta"), QStringLiteral("5432"));
+            ASSERT_TRUE(ini.SaveToFile(path));
+        }
+        TMemIniFile lido(path);
+        EXPECT_EQ(lido.ReadString(QStringLiteral("BancoDados"), QStringLiteral("Senha"), QString()), v);
+        EXPECT_EQ(lido.ReadSection(QStringLiteral("BancoDados")), (QStringList{QStringLiteral("Senha"), QStringLiteral("Porta")}));
+        EXPECT_EQ(lido.ReadSections(), QStringList{QStringLiteral("BancoDados")});
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().count('\n'), 3) << v.toStdString();  // section, two keys
+    }
+    // A plain value is written as it stands.
+    TMemIniFile simples;
+    simples.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("C:\\novo"));
+    EXPECT_EQ(simples.ToText(), QStringLiteral("[S]\r\nK=C:\\novo\r\n"));
+    // A line break in a key or a section name becomes a blank.
+    TMemIniFile nomes;
+    nomes.WriteString(QStringLiteral("S\n[T]"), QStringLiteral("K\r\nX"), QStringLiteral("v"));
+    nomes.LoadFromText(nomes.ToText());
+    EXPECT_EQ(nomes.ReadSections(), QStringList{QStringLiteral("S [T]")});
+    EXPECT_EQ(nomes.ReadSection(QStringLiteral("S [T]")), QStringList{QStringLiteral("K  X")});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Base64 and hex
 

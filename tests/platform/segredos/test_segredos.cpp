@@ -1,8 +1,13 @@
 #include "platform/segredos.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using platform::ESegredo;
 using platform::Segredos;
@@ -43,4 +48,43 @@ TEST(Segredos, ProtectsRoundTripsAndReadsOldClearValues)
     }
     qunsetenv("QVR_DATA_DIR");
     qunsetenv("QVR_SETTINGS_DIR");
+}
+
+TEST(Segredos, ProcessesRacingOnANewInstallationShareOneKey)
+{
+    const QString programa = qEnvironmentVariable("QVR_SEGREDOS_CORRIDA");
+    ASSERT_FALSE(programa.isEmpty());
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QVR_DATA_DIR", dir.path());
+    env.insert("QVR_SETTINGS_DIR", dir.filePath("cfg"));
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        QFile::remove(dir.filePath("qvr.key"));
+        std::vector<std::unique_ptr<QProcess>> processos;
+        QStringList claros;
+        for (int p = 0; p < 4; ++p) {
+            QStringList segredos;
+            for (int i = 0; i < 10; ++i) segredos << QStringLiteral("s%1-%2").arg(p).arg(i);
+            claros << segredos;
+            auto proc = std::make_unique<QProcess>();
+            proc->setProcessEnvironment(env);
+            proc->start(programa, segredos);
+            processos.push_back(std::move(proc));
+        }
+        QStringList guardados;
+        for (auto& proc : processos) {
+            ASSERT_TRUE(proc->waitForFinished(30000));
+            EXPECT_EQ(proc->exitCode(), 0) << proc->readAllStandardError().toStdString();
+            guardados << QString::fromLatin1(proc->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        }
+        ASSERT_EQ(guardados.size(), 40);
+        qputenv("QVR_DATA_DIR", dir.path().toUtf8());
+        qputenv("QVR_SETTINGS_DIR", dir.filePath("cfg").toUtf8());
+        for (int i = 0; i < 40; ++i) EXPECT_EQ(Segredos::revelar(guardados[i]), claros[i]) << rodada << ' ' << i;
+        qunsetenv("QVR_DATA_DIR");
+        qunsetenv("QVR_SETTINGS_DIR");
+        // One key, owner-only, and no half-written file left beside it.
+        EXPECT_EQ(QFile::permissions(dir.filePath("qvr.key")) & (QFile::ReadGroup | QFile::ReadOther), 0);
+        EXPECT_EQ(QDir(dir.path()).entryList({"qvr.key*"}, QDir::Files), QStringList{"qvr.key"});
+    }
 }

@@ -1,8 +1,10 @@
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/inicializacao.h"
+#include "shell/saida.h"
 #include "shell/funcoes_ambiente.h"
 #include "support/testdb.h"
 
@@ -165,6 +167,8 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsOnceAndFailsAnInterruptedPosting)
     derruba();
     b->TimerTimer();
     EXPECT_EQ(mensagens_.count(), 1);  // one message, then the reconnect succeeds
+    EXPECT_TRUE(mensagens_.last().text.contains("A conexão com o servidor 127.0.0.1 foi perdida.\r"))
+        << mensagens_.last().text.toStdString();
     EXPECT_EQ(e.vezes, 0);
     EXPECT_TRUE(b->Timer()->isActive());
     EXPECT_EQ(ValorSQL("SELECT 41 + 1", {}, b->Conexao()).toInt(), 42);
@@ -193,6 +197,7 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsOnceAndFailsAnInterruptedPosting)
     b->TimerTimer();
     ASSERT_EQ(mensagens_.count(), 2);
     EXPECT_TRUE(mensagens_.shown()[1].text.startsWith("Erro no momento de reconectar com o servidor, verifique! \r"));
+    EXPECT_TRUE(mensagens_.shown()[1].text.contains("não aceitou a conexão na porta 1")) << mensagens_.shown()[1].text.toStdString();
     EXPECT_EQ(e.vezes, 1);
 }
 
@@ -301,12 +306,13 @@ TEST_F(BancoDadosDb, StartUpPaths)
     // A station number that is not digits is refused before the database is opened.
     qputenv("ESTACAO", "1; drop table x");
     msgs.clear();
-    EXPECT_EQ(inicializacao::Executar({"qvr"}, passos, dir_.path()), 1);
+    EXPECT_EQ(inicializacao::Executar({"qvr"}, passos, dir_.path()), saida::kEstacao);
     ASSERT_EQ(msgs.count(), 1);
     EXPECT_TRUE(msgs.last().text.contains("ESTACAO"));
 
     // First run: blanks only. "1" is stored for the next start, the question is asked, the process ends.
     for (bool resposta : {true, false}) {
+        platform::Settings::remove(QStringLiteral("Environment"), QStringLiteral("ESTACAO"));
         qputenv("ESTACAO", "   ");
         msgs.clear();
         msgs.answer(resposta);

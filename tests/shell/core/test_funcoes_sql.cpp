@@ -117,7 +117,25 @@ TEST_F(FuncoesSql, NestedTransactionsCommitOnlyAtTheOutermostLevel)
     EXPECT_TRUE(visivel(2));
     SalvaTransaction(db());  // nothing open: nothing happens
     EXPECT_EQ(ProfundidadeTransacao(db()), 0);
-    EXPECT_EQ(ValorSQL(QStringLiteral("SHOW transaction_isolation"), {}, db()).toString(), "serializable");
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
+}
+
+TEST_F(FuncoesSql, TheSerializableLevelIsThePostingsOwn)
+{
+    auto nivel = [&] { return ValorSQL(QStringLiteral("SHOW transaction_isolation"), {}, db()).toString(); };
+    const QString padrao = nivel();
+    ASSERT_NE(padrao, "serializable");
+    AbreTransaction(db());
+    EXPECT_EQ(nivel(), "serializable");
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo) VALUES (7)"), db());
+    SalvaTransaction(db());
+    EXPECT_EQ(nivel(), padrao);  // outside a transaction
+    ASSERT_TRUE(db().transaction());
+    EXPECT_EQ(nivel(), padrao);  // the next transaction of the connection
+    ASSERT_TRUE(db().rollback());
+    AbreTransaction(db());
+    CancelaTransaction(db());
+    EXPECT_EQ(nivel(), padrao);
     ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
 }
 

@@ -1,0 +1,193 @@
+// Writing speed of the NF-e writer on one core, for 5, 50 and 990 items, beside the floor measured in
+// the same run: libxml2 parsing the same bytes. Then write + sign + validate + verify of the same
+// document, and the time per item at 990 against 50.
+//
+//   fiscal_nfe_bench [segundos por medida, padrão 1]
+//   fiscal_nfe_bench --gravar <pasta>   every fixture and layout, unsigned (with the empty signature
+//                                       element) and signed, plus ca.pem, for xmllint and xmlsec1
+
+#include "fiscal/framework/ssl/dfessl.h"
+#include "fiscal/framework/virautil.h"
+#include "fiscal/nfe/fixtures/nfe_fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <libxml/parser.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString raizFontes()
+{
+    const QString r = qEnvironmentVariable("QVR_SOURCE_DIR");
+    return r.isEmpty() ? QStringLiteral(QVR_FONTES_PADRAO) : r;
+}
+
+double porSegundo(double segundos, const std::function<void()> &op)
+{
+    op();
+    QElapsedTimer t;
+    t.start();
+    qint64 n = 0;
+    while (t.nsecsElapsed() < qint64(segundos * 1e9)) {
+        op();
+        ++n;
+    }
+    return double(n) / (double(t.nsecsElapsed()) / 1e9);
+}
+
+struct Certificados {
+    QTemporaryDir dir;
+    QByteArray senha;
+    bool ok = false;
+    Certificados()
+    {
+        QProcess p;
+        p.start(QStringLiteral("bash"),
+                {raizFontes() + QStringLiteral("/tests/fiscal/framework/certs/make_test_certs.sh"), dir.path()});
+        p.waitForFinished(120000);
+        QFile f(dir.path() + QStringLiteral("/pfx-senha.txt"));
+        ok = p.exitCode() == 0 && f.open(QIODevice::ReadOnly);
+        if (ok)
+            senha = f.readAll();
+    }
+    QString path(const char *nome) const { return dir.path() + QLatin1Char('/') + QString::fromLatin1(nome); }
+};
+
+void configurarSSL(TDFeSSL &ssl, const Certificados &c)
+{
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+    ssl.SetArquivoPFX(c.path("empresa.pfx"));
+    ssl.SetSenha(AnsiString(c.senha));
+}
+
+bool gravar(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+int gravarTudo(const QString &pasta)
+{
+    Certificados certs;
+    if (!certs.ok) {
+        std::fprintf(stderr, "não foi possível criar os certificados de teste\n");
+        return 1;
+    }
+    QDir().mkpath(pasta);
+    TDFeSSL ssl;
+    configurarSSL(ssl, certs);
+    QFile::remove(pasta + QStringLiteral("/ca.pem"));
+    QFile::copy(certs.path("ca.pem"), pasta + QStringLiteral("/ca.pem"));
+    int arquivos = 0;
+    for (const nfefix::Fixture &f : nfefix::fixtures()) {
+        for (double v : f.versoes) {
+            const QString nome = f.nome + (v >= 4.0 ? QString() : QStringLiteral("-v") + QString::number(v, 'f', 2));
+            TNFe nfe;
+            nfefix::montar(nfe, f.nome, v);
+            TNFeW w(&nfe);
+            nfefix::configurar(w);
+            w.Opcoes().GerarTagAssinatura = taSempre;
+            w.GerarXml();
+            for (const QString &a : w.Gerador().ListaDeAlertas())
+                std::printf("%s: %s\n", qPrintable(nome), qPrintable(a));
+            const QByteArray xml = w.Gerador().ArquivoFormatoXML().toUtf8();
+            gravar(pasta + QLatin1Char('/') + nome + QStringLiteral(".xml"), xml);
+            // Signed: the NF-e without its envelope is signed, the signature values go back into the
+            // model and the document is written again (the envelope and the QR code stay outside infNFe).
+            TNFe semProtocolo;
+            semProtocolo.Assign(nfe);
+            semProtocolo.procNFe.nProt.clear();
+            TNFeW ws(&semProtocolo);
+            nfefix::configurar(ws);
+            ws.Opcoes().GerarTagAssinatura = taNunca;
+            ws.GerarXml();
+            const QString assinado = QString::fromUtf8(
+                ssl.Assinar(AnsiString(ws.Gerador().ArquivoFormatoXML().toUtf8()), QStringLiteral("NFe"),
+                            QStringLiteral("infNFe"))
+                    .bytes());
+            nfe.signature.DigestValue = VIRaUtil::RetornarConteudoEntre(assinado, QStringLiteral("<DigestValue>"),
+                                                                        QStringLiteral("</DigestValue>"));
+            nfe.signature.SignatureValue = VIRaUtil::RetornarConteudoEntre(
+                assinado, QStringLiteral("<SignatureValue>"), QStringLiteral("</SignatureValue>"));
+            nfe.signature.X509Certificate = VIRaUtil::RetornarConteudoEntre(
+                assinado, QStringLiteral("<X509Certificate>"), QStringLiteral("</X509Certificate>"));
+            w.Opcoes().GerarTagAssinatura = taSomenteSeAssinada;
+            w.GerarXml();
+            gravar(pasta + QLatin1Char('/') + nome + QStringLiteral("-assinado.xml"),
+                   w.Gerador().ArquivoFormatoXML().toUtf8());
+            arquivos += 2;
+        }
+    }
+    std::printf("%d arquivos em %s\n", arquivos, qPrintable(pasta));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--gravar"))
+        return gravarTudo(args.at(2));
+    const double segundos = args.size() >= 2 ? args.at(1).toDouble() : 1.0;
+
+    Certificados certs;
+    std::unique_ptr<TDFeSSL> ssl;
+    if (certs.ok) {
+        ssl = std::make_unique<TDFeSSL>();
+        configurarSSL(*ssl, certs);
+    }
+    const QString xsd = raizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4/nfe_v4.00.xsd");
+
+    std::printf("%-6s %12s %12s %8s %10s %12s %14s\n", "itens", "escritas/s", "parse/s", "razão", "MB/s",
+                "µs por item", "ciclo ms");
+    double usPorItem50 = 0;
+    for (int itens : {5, 50, 990}) {
+        TNFe nfe;
+        nfefix::montarItens(nfe, itens);
+        nfe.infNFe.SetVersao(4.00);
+        TNFeW w(&nfe);
+        nfefix::configurar(w);
+        w.GerarXml();
+        const QByteArray bytes = w.Gerador().ArquivoFormatoXML().toUtf8();
+        const double escritas = porSegundo(segundos, [&] { w.GerarXml(); });
+        const double parses = porSegundo(segundos, [&] {
+            xmlDocPtr d = xmlReadMemory(bytes.constData(), int(bytes.size()), "nfe.xml", nullptr, XML_PARSE_NONET);
+            xmlFreeDoc(d);
+        });
+        const double usItem = 1e6 / escritas / itens;
+        if (itens == 50)
+            usPorItem50 = usItem;
+        double cicloMs = 0;
+        if (ssl) {
+            const double ciclos = porSegundo(segundos, [&] {
+                w.GerarXml();
+                const AnsiString assinado = ssl->Assinar(AnsiString(w.Gerador().ArquivoFormatoXML().toUtf8()),
+                                                         QStringLiteral("NFe"), QStringLiteral("infNFe"));
+                QString msg;
+                ssl->Validar(assinado, xsd, msg);
+                ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"));
+            });
+            cicloMs = 1000.0 / ciclos;
+        }
+        std::printf("%-6d %12.0f %12.0f %7.1f%% %10.1f %12.1f %14.2f\n", itens, escritas, parses,
+                    100.0 * escritas / parses, escritas * double(bytes.size()) / 1e6, usItem, cicloMs);
+        if (itens == 990)
+            std::printf("990 itens: %.2f ms por documento; µs por item a 990 / a 50 = %.2f\n", 1000.0 / escritas,
+                        usPorItem50 > 0 ? usItem / usPorItem50 : 0.0);
+    }
+    std::printf("Piso: libxml2 xmlReadMemory dos mesmos bytes (mesma execução). Metas: escrita >= 40%% do piso, "
+                "990 itens < 10 ms, ciclo completo < 200 ms, razão por item <= 1,2.\n");
+    return 0;
+}

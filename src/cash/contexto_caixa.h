@@ -1,0 +1,73 @@
+#pragma once
+// What the cash register needs of the rest of the program: the business clock every "today" of the
+// register comes from, the logged-in user, the main window's state and hooks, and the station's
+// settings rows. The shell replaces the host when its windows exist; until then the defaults do nothing.
+
+#include "platform/currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace UFuncoesCaixa {
+
+// The business clock. The cash-day reopening tool sets a date override (the register's day) instead
+// of changing the computer's clock; the closings clear it. Safe to read from any thread.
+class RelogioNegocio {
+public:
+    static QDate Hoje();
+    static QDateTime Agora();  // the override's date (when set) with the time of day
+    // Tests inject the clock; an empty function gives back the system's.
+    static void DefinirFonte(std::function<QDateTime()> fonte);
+    static void DefinirDataForcada(const QDate& data);
+    static void LimparDataForcada();
+    static std::optional<QDate> DataForcada();
+};
+
+// The main window and the user-access component, as the cash forms and postings use them.
+class HostCaixa {
+public:
+    virtual ~HostCaixa() = default;
+    virtual int UsuarioId() { return 0; }
+    virtual QString UsuarioLogin() { return QString(); }
+    // The user name that postings store (the status bar's user text, at most 30 characters).
+    virtual QString UsuarioNome() { return UsuarioLogin().left(30); }
+    // A cash day was reopened (set by the reopening tool).
+    virtual bool Reabriu() { return false; }
+    virtual int RamoAtividade() { return 1; }
+    virtual void AtualizarBarraStatus(const QString& texto) {}
+    // The sale screen, closed with the register (the cash forms close their own windows).
+    virtual void FecharTelaVendas() {}
+    // The export timer of the main window.
+    virtual void LigarExportacaoDados() {}
+};
+
+HostCaixa& Host();
+void DefinirHost(HostCaixa* host);  // nullptr: the do-nothing host
+
+// One row of a station's settings table, read fresh ("select * from <table> where estacao = :e").
+class LinhaParametros {
+public:
+    LinhaParametros() = default;
+    static LinhaParametros Ler(const QString& tabela, QSqlDatabase db);
+    bool Existe() const { return existe_; }
+    QVariant Valor(const QString& coluna) const;
+    QString Texto(const QString& coluna) const;
+    bool Logico(const QString& coluna) const;  // BOOLEAN, 'S'/'N' or 1/0
+    int Inteiro(const QString& coluna) const;
+    void Definir(const QString& coluna, const QVariant& valor);
+
+private:
+    bool existe_ = false;
+    std::vector<std::pair<QString, QVariant>> valores_;
+};
+
+// The amount of a NUMERIC value as the driver hands it over (text); null is zero.
+Currency Moeda(const QVariant& valor);
+
+}  // namespace UFuncoesCaixa

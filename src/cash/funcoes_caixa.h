@@ -1,0 +1,121 @@
+#pragma once
+// The cash state of this station: the current shift, the open register, the drawer kick, the card
+// money that reaches the bank today and the register's totals. Every rule takes the connection it
+// runs on (the main thread's, or a worker's own) and reads "today" from the business clock.
+
+#include "cash/contexto_caixa.h"
+#include "platform/currency.h"
+#include "platform/exception.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace UFuncoesCaixa {
+
+// A refused cash operation ("O caixa já está aberto!", "O caixa não está aberto, verifique!").
+class ECaixa : public Exception {
+public:
+    using Exception::Exception;
+};
+
+extern const QString kCaixaAberto;     // "O caixa já está aberto!"
+extern const QString kCaixaNaoAberto;  // "O caixa não está aberto, verifique!"
+
+// Process-wide values of the main thread.
+extern int vTurno;
+extern int vNumeroCaixa;
+extern int vCodigoVendedorCaixa;
+
+// The shift the next register opened today on this station carries.
+int GerarTurno(QSqlDatabase db);
+// The start-up's data-module step: vTurno := GerarTurno.
+void DataModuleCreate(QSqlDatabase db);
+// Whether the station has an open register, read against the caller's purpose. Finds the station's
+// open register whatever its date (only today's after a cash-day reopening); vTurno follows it.
+bool StatusCaixaOk(bool aAbrindo, bool aMensagem, QSqlDatabase db);
+
+// The four writes of the drawer kick.
+std::vector<QByteArray> BytesGaveta();
+void AbrirGavetaCaixa(QSqlDatabase db);
+
+// Amounts of a register row by lower-case column name.
+class TotaisCaixa {
+public:
+    Currency operator[](const QString& coluna) const;
+    Currency& operator[](const QString& coluna) { return v_[coluna]; }
+    bool operator==(const TotaisCaixa& o) const { return v_ == o.v_; }
+    // Equal on the given columns.
+    bool Iguais(const TotaisCaixa& o, const std::vector<QString>& colunas) const;
+    const std::map<QString, Currency>& Valores() const { return v_; }
+
+private:
+    std::map<QString, Currency> v_;
+};
+
+// The columns the detailed totalisation writes, and those the simple closing clears and writes.
+const std::vector<QString>& ColunasTotais();
+const std::vector<QString>& ColunasTotaisSimples();
+
+// The register row the totals start from.
+struct RegistroCaixa {
+    int numero = 0;
+    QDate data;
+    int estacao = 0;
+    int turno = 0;
+    QString fechado;
+    int codigoVendedor = 0;
+    TotaisCaixa valores;  // every amount column of the row (the openings included)
+};
+
+// The station's register by number; with bloqueio, the row is locked ("FOR SHARE"/"FOR UPDATE").
+std::optional<RegistroCaixa> LerRegistro(QSqlDatabase db, int numero, int estacao, const QString& bloqueio = {});
+
+// The card look-back window: the largest reimbursement period of the station's settings.
+int JanelaCartao(QSqlDatabase db, int estacao);
+// Card money of single-payment operations of the station that reaches the bank today, net of fees.
+Currency CalculaCartao(bool aMovimentos, int aJanela, QSqlDatabase db, int estacao, const QDate& hoje);
+// The net of a fee in percent, rounded to two decimals half away from zero.
+Currency LiquidoTaxa(Currency valor, Currency taxaPercentual);
+// The net of a fee in percent, rounded to two decimals by ABNT NBR 5891.
+Currency LiquidoTaxaABNT(Currency valor, Currency taxaPercentual);
+
+// The totals of a register (detailed rules), from one snapshot of the connection.
+TotaisCaixa CalcularTotais(QSqlDatabase db, const RegistroCaixa& registro, const QDate& hoje);
+// The simple closing's totals; *desconto gets the discount of the register's receipts.
+TotaisCaixa CalcularTotaisSimples(QSqlDatabase db, const RegistroCaixa& registro, Currency* desconto);
+// Writes the totals into an open register (never touching fechado unless fechar); rows written.
+int GravarTotais(QSqlDatabase db, int numero, const TotaisCaixa& totais, const std::vector<QString>& colunas,
+                 bool fechar = false, std::optional<int> turno = std::nullopt);
+// The register goes on the list of registers sent to the central server.
+void MarcarSincronizar(QSqlDatabase db, int numero);
+
+// A session lock of the register's postings, taken before the posting's transaction opens so that its
+// snapshot is taken after the lock is granted: closings and totalisations exclusive, movements shared.
+// Released when the object goes (or, taken inside a caller's transaction, when that one ends).
+class BloqueioCaixa {
+public:
+    enum Classe { Abertura = 0x51565201, Registro = 0x51565202 };
+    BloqueioCaixa(QSqlDatabase db, Classe classe, int chave, bool compartilhado = false);
+    ~BloqueioCaixa();
+    BloqueioCaixa(const BloqueioCaixa&) = delete;
+    BloqueioCaixa& operator=(const BloqueioCaixa&) = delete;
+
+private:
+    QSqlDatabase db_;
+    int classe_, chave_;
+    bool compartilhado_;
+    bool sessao_;
+};
+
+// Totals the register into its row in one transaction; false (after the error box) on an error,
+// false silently when the register is missing or already closed.
+bool TotalizaCaixa(QSqlDatabase db, int numero, int estacao);
+bool TotalizaCaixa(QSqlDatabase db);  // vNumeroCaixa of this station
+
+}  // namespace UFuncoesCaixa

@@ -1,0 +1,161 @@
+#include "cash/lancamentos_caixa.h"
+
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+
+namespace UFuncoesCaixa {
+
+namespace {
+const char* const kColunasPagamento[6] = {"dinheiro", "cheque_bom", "cheque_pre", "cartao", "ticket", "outros"};
+
+QVariant inteiroOuNulo(const QString& texto)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    return ok ? QVariant(v) : QVariant(QMetaType(QMetaType::Int));
+}
+
+QVariant textoOuNulo(const QString& texto)
+{
+    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
+}
+
+// The six amounts of a posting as bound columns (prefix + kind).
+void colunasPagamento(const QString& prefixo, const Currency (&valores)[6], funcoes::Parametros& p, QStringList& colunas,
+                      QStringList& marcadores)
+{
+    for (int i = 0; i < 6; ++i) {
+        const QString c = prefixo + QString::fromLatin1(kColunasPagamento[i]);
+        colunas << c;
+        marcadores << QStringLiteral(":p_") + c;
+        p.emplace_back(QStringLiteral(":p_") + c, valores[i].roundTo(2).toString(2));
+    }
+}
+
+RegistroCaixa registroAberto(QSqlDatabase db, int numero, int estacao, const QString& bloqueio)
+{
+    const auto reg = LerRegistro(db, numero, estacao, bloqueio);
+    if (!reg || reg->fechado != QLatin1String("N")) throw ECaixa(kCaixaNaoAberto);
+    return *reg;
+}
+}  // namespace
+
+int LancarAbertura(QSqlDatabase db, const DadosAbertura& d)
+{
+    int numero = 0;
+    const int estacao = funcoes::NumeroEstacao();
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Abertura, estacao);
+    funcoes::EmTransacao(db, [&] {
+        if (funcoes::ValorSQL(QStringLiteral("SELECT NUMERO FROM CAIXA WHERE ESTACAO = :pEstacao AND FECHADO = 'N' "
+                                             "LIMIT 1"),
+                              {{QStringLiteral(":pEstacao"), estacao}}, db)
+                .isValid())
+            throw ECaixa(kCaixaAberto);
+        funcoes::Parametros p{{QStringLiteral(":pData"), d.data},
+                              {QStringLiteral(":pEstacao"), estacao},
+                              {QStringLiteral(":pTurno"), d.turno},
+                              {QStringLiteral(":pTotal"), d.total.toString(2)},
+                              {QStringLiteral(":pVendedor"), d.codigoVendedor},
+                              {QStringLiteral(":pNomeVendedor"), d.nomeVendedor}};
+        QStringList colunas, valores;
+        colunasPagamento(QStringLiteral("abertura_"), d.valores, p, colunas, valores);
+        QSqlQuery q(db);
+        funcoes::Executa(q,
+                         QStringLiteral("INSERT INTO caixa (data, fechado, estacao, turno, abertura_total, "
+                                        "codigo_vendedor, nome_vendedor, %1) VALUES (:pData, 'N', :pEstacao, :pTurno, "
+                                        ":pTotal, :pVendedor, :pNomeVendedor, %2) RETURNING numero")
+                             .arg(colunas.join(u','), valores.join(u',')),
+                         p);
+        q.next();
+        numero = q.value(0).toInt();
+    });
+    return numero;
+}
+
+int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
+{
+    const int estacao = funcoes::NumeroEstacao();
+    const bool sangria = d.operacao == u'G';
+    int lancamento = 0;
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, d.numeroCaixa, true);
+    funcoes::EmTransacao(db, [&] {
+        registroAberto(db, d.numeroCaixa, estacao, QStringLiteral("FOR SHARE"));
+        const QString conta = sangria ? QStringLiteral("despesa") : QStringLiteral("receita");
+        funcoes::Parametros p{{QStringLiteral(":pEstacao"), estacao},
+                              {QStringLiteral(":pTurno"), d.turno},
+                              {QStringLiteral(":pNumero"), d.numeroCaixa},
+                              {QStringLiteral(":pData"), d.data},
+                              {QStringLiteral(":pHora"), RelogioNegocio::Agora().time()},
+                              {QStringLiteral(":pOperacao"), QString(d.operacao)},
+                              {QStringLiteral(":pTotal"), d.total.toString(2)},
+                              {QStringLiteral(":pHistorico"), d.historico.left(45).toUpper()},
+                              {QStringLiteral(":pCodigoConta"), inteiroOuNulo(d.codigoConta)},
+                              {QStringLiteral(":pNomeConta"), textoOuNulo(d.nomeConta.left(45))},
+                              {QStringLiteral(":pCodigoUsuario"), d.codigoUsuario},
+                              {QStringLiteral(":pNomeUsuario"), d.nomeUsuario}};
+        QStringList colunas, valores;
+        colunasPagamento(QString(), d.valores, p, colunas, valores);
+        QSqlQuery q(db);
+        funcoes::Executa(q,
+                         QStringLiteral("INSERT INTO caimov1 (estacao, turno, numero, data, hora, operacao, total, "
+                                        "historico, codigo_%1, nome_%1, codigo_usuario, nome_usuario, %2) VALUES "
+                                        "(:pEstacao, :pTurno, :pNumero, :pData, :pHora, :pOperacao, :pTotal, "
+                                        ":pHistorico, :pCodigoConta, :pNomeConta, :pCodigoUsuario, :pNomeUsuario, %3) "
+                                        "RETURNING lancamento")
+                             .arg(conta, colunas.join(u','), valores.join(u',')),
+                         p);
+        q.next();
+        lancamento = q.value(0).toInt();
+    });
+    return lancamento;
+}
+
+ResultadoFechamento LancarFechamento(QSqlDatabase db, int numero, int estacao, const TotaisCaixa& mostrados, int turno,
+                                     TotaisCaixa* atuais)
+{
+    ResultadoFechamento r = ResultadoFechamento::Fechado;
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
+    funcoes::EmTransacao(db, [&] {
+        const RegistroCaixa reg = registroAberto(db, numero, estacao, QStringLiteral("FOR UPDATE"));
+        const TotaisCaixa t = CalcularTotais(db, reg, RelogioNegocio::Hoje());
+        if (atuais) *atuais = t;
+        const bool iguais = t.Iguais(mostrados, ColunasTotais());
+        r = iguais ? ResultadoFechamento::Fechado : ResultadoFechamento::Alterado;
+        GravarTotais(db, numero, t, ColunasTotais(), iguais, iguais ? std::optional<int>(turno) : std::nullopt);
+        MarcarSincronizar(db, numero);
+    });
+    return r;
+}
+
+Currency TotalizarCaixaSimples(QSqlDatabase db, int numero, int estacao)
+{
+    Currency desconto;
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
+    funcoes::EmTransacao(db, [&] {
+        const RegistroCaixa reg = registroAberto(db, numero, estacao, QStringLiteral("FOR UPDATE"));
+        GravarTotais(db, numero, CalcularTotaisSimples(db, reg, &desconto), ColunasTotaisSimples());
+    });
+    return desconto;
+}
+
+ResultadoFechamento LancarFechamentoSimples(QSqlDatabase db, int numero, int estacao, const TotaisCaixa& mostrados,
+                                            TotaisCaixa* atuais, Currency* desconto)
+{
+    ResultadoFechamento r = ResultadoFechamento::Fechado;
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, numero);
+    funcoes::EmTransacao(db, [&] {
+        const RegistroCaixa reg = registroAberto(db, numero, estacao, QStringLiteral("FOR UPDATE"));
+        const TotaisCaixa t = CalcularTotaisSimples(db, reg, desconto);
+        if (atuais) *atuais = t;
+        const bool iguais = t.Iguais(mostrados, ColunasTotaisSimples());
+        r = iguais ? ResultadoFechamento::Fechado : ResultadoFechamento::Alterado;
+        GravarTotais(db, numero, t, ColunasTotaisSimples(), iguais);
+    });
+    return r;
+}
+
+void AposFechamento() { RelogioNegocio::LimparDataForcada(); }
+
+}  // namespace UFuncoesCaixa

@@ -1,0 +1,64 @@
+#pragma once
+// The postings of the cash register, each one transaction: opening, withdrawal and supply, the
+// detailed and the simple closing. Questions, vouchers and mail stay with the caller, before or after.
+// The register's state is read again under a row lock: a movement lands only in a register still open,
+// and the closing holds the row while it totals and closes it.
+
+#include "cash/funcoes_caixa.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace UFuncoesCaixa {
+
+struct DadosAbertura {
+    QDate data;
+    int turno = 1;
+    Currency valores[6];  // cash, good cheques, pre-dated cheques, card, PIX, others
+    Currency total;
+    int codigoVendedor = 0;
+    QString nomeVendedor;
+};
+
+// Inserts the register; its number. Two openings of one station at once end with one register:
+// ECaixa(kCaixaAberto) for the other.
+int LancarAbertura(QSqlDatabase db, const DadosAbertura& dados);
+
+struct DadosMovimento {
+    QChar operacao;  // 'G' withdrawal, 'U' supply
+    int numeroCaixa = 0;
+    int turno = 1;
+    QDate data;
+    Currency valores[6];
+    Currency total;
+    QString historico;
+    QString codigoConta, nomeConta;  // expense (withdrawal) or income (supply) account
+    int codigoUsuario = 0;
+    QString nomeUsuario;
+};
+
+// Inserts the movement into its register, which must still be open (ECaixa(kCaixaNaoAberto)
+// otherwise, nothing written); its key.
+int LancarMovimento(QSqlDatabase db, const DadosMovimento& dados);
+
+enum class ResultadoFechamento {
+    Fechado,   // closed with the totals shown
+    Alterado,  // a movement came in since: the new totals are written and must be shown again
+};
+
+// The detailed closing: totals again under the row lock; when they equal the ones shown, closes the
+// register with them on the shift given. *atuais: the totals the register has now.
+ResultadoFechamento LancarFechamento(QSqlDatabase db, int numero, int estacao, const TotaisCaixa& mostrados, int turno,
+                                     TotaisCaixa* atuais);
+
+// The simple closing's totalisation of an open register (written, not closed); the discount total.
+Currency TotalizarCaixaSimples(QSqlDatabase db, int numero, int estacao);
+// The simple closing, likewise guarded.
+ResultadoFechamento LancarFechamentoSimples(QSqlDatabase db, int numero, int estacao, const TotaisCaixa& mostrados,
+                                            TotaisCaixa* atuais, Currency* desconto);
+
+// What every closing does afterwards: the business clock's reopening override is cleared.
+void AposFechamento();
+
+}  // namespace UFuncoesCaixa

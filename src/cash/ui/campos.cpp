@@ -1,0 +1,125 @@
+#include "cash/ui/campos.h"
+
+#include "cash/comprovantes.h"
+#include "shell/funcoes_sql.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace UFuncoesCaixa {
+
+CampoValor::CampoValor(const QString& nome, QWidget* parent, bool somenteLeitura) : QLineEdit(parent)
+{
+    setObjectName(nome);
+    setAlignment(Qt::AlignRight);
+    setReadOnly(somenteLeitura);
+    DefinirValor(Currency());
+    connect(this, &QLineEdit::textEdited, this, &CampoValor::valorAlterado);
+    connect(this, &QLineEdit::editingFinished, this, [this] { DefinirValor(Valor()); });
+}
+
+Currency CampoValor::Valor() const
+{
+    QString t = text().trimmed();
+    if (t.isEmpty()) return Currency();
+    // "1.234,56" as shown, or "1234.56" / "1234,56" as typed
+    if (t.contains(u',')) t.remove(u'.');
+    bool ok = false;
+    const Currency v = Currency::fromString(t, &ok);
+    return ok ? v : Currency();
+}
+
+void CampoValor::DefinirValor(Currency v) { setText(FormataValor(v)); }
+
+FormCaixa::FormCaixa(const QString& titulo, const QString& nome, QSqlDatabase db, QWidget* parent)
+    : QWidget(parent, Qt::Window), db_(db)
+{
+    setWindowTitle(titulo);
+    setObjectName(nome);
+    setAttribute(Qt::WA_DeleteOnClose);
+    move(0, 0);
+    auto* l = new QVBoxLayout(this);
+    form_ = new QFormLayout;
+    l->addLayout(form_);
+}
+
+void FormCaixa::adicionarBotoes()
+{
+    auto* h = new QHBoxLayout;
+    confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    confirmar->setObjectName(QStringLiteral("confirmar"));
+    cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    cancelar->setObjectName(QStringLiteral("cancelar"));
+    h->addWidget(confirmar);
+    h->addWidget(cancelar);
+    static_cast<QVBoxLayout*>(layout())->addLayout(h);
+    connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void FormCaixa::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && cancelar) {
+        cancelar->click();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (QWidget* f = focusWidget(); f == confirmar || f == cancelar) {
+            static_cast<QPushButton*>(f)->click();
+            return;
+        }
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+std::optional<ContaEscolhida> PesquisarConta(QSqlDatabase db, const QString& tabela, const QString& titulo,
+                                             QWidget* parent)
+{
+    if (tabela != QLatin1String("despesas") && tabela != QLatin1String("receitas")) return std::nullopt;
+    QDialog d(parent);
+    d.setWindowTitle(titulo);
+    d.setObjectName(QStringLiteral("PesquisaDados"));
+    auto* l = new QVBoxLayout(&d);
+    auto* busca = new QLineEdit(&d);
+    busca->setObjectName(QStringLiteral("busca"));
+    auto* lista = new QListWidget(&d);
+    lista->setObjectName(QStringLiteral("resultado"));
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    l->addWidget(new QLabel(QStringLiteral("Nome"), &d));
+    l->addWidget(busca);
+    l->addWidget(lista);
+    l->addWidget(botoes);
+    auto carregar = [&] {
+        lista->clear();
+        QSqlQuery q(db);
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT nome, codigo FROM %1 WHERE 1 = 1 AND nome ILIKE :pBusca ORDER BY nome "
+                                        "LIMIT 200")
+                             .arg(tabela),
+                         {{QStringLiteral(":pBusca"), busca->text().trimmed() + u'%'}});
+        while (q.next()) {
+            auto* it = new QListWidgetItem(q.value(1).toString() + QStringLiteral(" - ") + q.value(0).toString(), lista);
+            it->setData(Qt::UserRole, q.value(1).toString());
+            it->setData(Qt::UserRole + 1, q.value(0).toString());
+        }
+        if (lista->count() > 0) lista->setCurrentRow(0);
+    };
+    QObject::connect(busca, &QLineEdit::textChanged, &d, carregar);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    QObject::connect(lista, &QListWidget::itemActivated, &d, &QDialog::accept);
+    carregar();
+    if (d.exec() != QDialog::Accepted || !lista->currentItem()) return std::nullopt;
+    return ContaEscolhida{lista->currentItem()->data(Qt::UserRole).toString(),
+                          lista->currentItem()->data(Qt::UserRole + 1).toString()};
+}
+
+}  // namespace UFuncoesCaixa

@@ -1,0 +1,141 @@
+#include "cash/ui/frm_abertura_caixa.h"
+
+#include "cash/comprovantes.h"
+#include "cash/lancamentos_caixa.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+
+namespace UFuncoesCaixa {
+
+TFrmAberturaCaixa* FrmAberturaCaixa = nullptr;
+
+namespace {
+const char* const kRotulos[6] = {"Dinheiro", "Cheque-Bom", "Cheque-Pré", "Cartão", "PIX", "Outros"};
+const char* const kNomes[6] = {"dinheiro", "cheque_bom", "cheque_pre", "cartao", "ticket", "outros"};
+}  // namespace
+
+TFrmAberturaCaixa::TFrmAberturaCaixa(QSqlDatabase db, QWidget* parent)
+    : FormCaixa(QStringLiteral("Abertura De Caixa"), QStringLiteral("FrmAberturaCaixa"), db, parent)
+{
+    FrmAberturaCaixa = this;
+    numero = new QLabel(this);
+    data = new QLabel(this);
+    caixa = new QLabel(funcoes::vParametrosEstacao, this);
+    turno = new QLabel(this);
+    formulario()->addRow(QStringLiteral("Número"), numero);
+    formulario()->addRow(QStringLiteral("Data"), data);
+    for (int i = 0; i < 6; ++i) {
+        valores[i] = new CampoValor(QString::fromLatin1(kNomes[i]), this);
+        formulario()->addRow(QString::fromUtf8(kRotulos[i]), valores[i]);
+        connect(valores[i], &CampoValor::valorAlterado, this, [this] {
+            Currency t;
+            for (CampoValor* v : valores) t += v->Valor();
+            total->DefinirValor(t);
+        });
+    }
+    total = new CampoValor(QStringLiteral("abertura_total"), this, true);
+    formulario()->addRow(QStringLiteral("Total"), total);
+    formulario()->addRow(QStringLiteral("CAIXA:"), caixa);
+    formulario()->addRow(QStringLiteral("TURNO:"), turno);
+    fechamentoAnterior = new CampoValor(QStringLiteral("fechamento_anterior"), this, true);
+    formulario()->addRow(QStringLiteral("Fechamento Anterior"), fechamentoAnterior);
+    adicionarBotoes();
+    connect(confirmar, &QPushButton::clicked, this, &TFrmAberturaCaixa::ConfirmarClick);
+
+    vTurno = GerarTurno(db_);
+    turno->setText(QString::number(vTurno));
+    Host().AtualizarBarraStatus(QStringLiteral("Usuário: ") + Host().UsuarioLogin() + QStringLiteral(" Caixa: ") +
+                                funcoes::vParametrosEstacao + QStringLiteral(" Turno: ") + QString::number(vTurno));
+}
+
+TFrmAberturaCaixa::~TFrmAberturaCaixa()
+{
+    if (FrmAberturaCaixa == this) FrmAberturaCaixa = nullptr;
+}
+
+bool TFrmAberturaCaixa::Preparar()
+{
+    QSqlQuery q(db_);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT c.* FROM caixa c WHERE c.estacao = :pEstacao AND c.fechado = 'S' ORDER BY "
+                                    "c.numero DESC LIMIT 1"),
+                     {{QStringLiteral(":pEstacao"), funcoes::NumeroEstacao()}});
+    const bool anterior = q.next();
+    fechamentoAnterior->DefinirValor(anterior ? Moeda(q.value(QStringLiteral("fechamento"))) : Currency());
+    data->setText(RelogioNegocio::Hoje().toString(QStringLiteral("dd/MM/yyyy")));
+    const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_);
+    if (p.Logico(QStringLiteral("abrir_caixa_com_valores_ultimo_fechamento")) && anterior) {
+        for (int i = 0; i < 6; ++i)
+            valores[i]->DefinirValor(i == 3 ? Currency() : Moeda(q.value(QString::fromLatin1(kNomes[i]))));
+        total->DefinirValor(Moeda(q.value(QStringLiteral("fechamento"))));
+    } else {
+        for (CampoValor* v : valores) v->DefinirValor(Currency());
+        total->DefinirValor(Currency());
+    }
+    const bool travar = p.Logico(QStringLiteral("travar_campos_de_abertura"));
+    for (CampoValor* v : valores) v->setEnabled(!travar);
+
+    QSqlQuery vend(db_);
+    funcoes::Executa(vend, QStringLiteral("SELECT codigo, nome FROM VENDEDORES WHERE UCUSERID = :pId"),
+                     {{QStringLiteral(":pId"), Host().UsuarioId()}});
+    codigoVendedor_ = vend.next() ? vend.value(0).toInt() : 0;
+    nomeVendedor_ = codigoVendedor_ ? vend.value(1).toString() : QString();
+    if (LinhaParametros::Ler(QStringLiteral("parametros_venda"), db_).Logico(QStringLiteral("modo_pdv")) &&
+        codigoVendedor_ == 0) {
+        funcoes::Alerta(QStringLiteral("Usuário não está vinculado a um vendedor, verifique!"));
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+    valores[0]->setFocus();
+    return true;
+}
+
+void TFrmAberturaCaixa::ConfirmarClick()
+{
+    DadosAbertura d;
+    d.data = RelogioNegocio::Hoje();
+    d.turno = vTurno;
+    for (int i = 0; i < 6; ++i) d.valores[i] = valores[i]->Valor();
+    d.total = total->Valor();
+    d.codigoVendedor = codigoVendedor_;
+    d.nomeVendedor = nomeVendedor_;
+    int n = 0;
+    try {
+        n = LancarAbertura(db_, d);
+    } catch (const ECaixa& e) {
+        funcoes::Alerta(e.Message());
+        close();
+        return;
+    }
+    numero->setText(QString::number(n));
+    // The register is open from here on: a failed voucher is reported and the form still closes,
+    // so that nobody confirms a second opening.
+    try {
+        imprimirAbertura(n);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de imprimir a abertura.") + u'\r' +
+                      QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+    }
+    funcoes::Aviso(QStringLiteral("Caixa Aberto !"));
+    close();
+}
+
+void TFrmAberturaCaixa::imprimirAbertura(int n)
+{
+    const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_);
+    const ImpressoraCaixa i = ImpressoraCaixa::De(p);
+    if (!i.generica || !p.Logico(QStringLiteral("imprimir_abertura"))) return;
+    ImprimirComprovante(windowTitle(),
+                        ComprovanteAbertura(i.cfg, EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(), n,
+                                            RelogioNegocio::Hoje(), total->Valor(), Host().UsuarioNome()),
+                        i.setaImpressora, i.outraImpressora);
+}
+
+}  // namespace UFuncoesCaixa

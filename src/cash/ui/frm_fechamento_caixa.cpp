@@ -1,0 +1,292 @@
+#include "cash/ui/frm_fechamento_caixa.h"
+
+#include "cash/comprovantes.h"
+#include "cash/email_fechamento.h"
+#include "cash/lancamentos_caixa.h"
+#include "cash/ui/frm_movimento_caixa.h"
+#include "platform/settings.h"
+#include "shell/bancodados.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_ambiente.h"
+#include "shell/mensagens.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace UFuncoesCaixa {
+
+TFrmFechamentoCaixa* FrmFechamentoCaixa = nullptr;
+TFrmFechamentoCaixaSimples* FrmFechamentoCaixaSimples = nullptr;
+
+const QString kTotaisAlterados = QStringLiteral(
+    "Houve movimentação no caixa depois que os totais foram exibidos. Confira os novos valores e confirme "
+    "novamente.");
+
+namespace {
+
+struct Campo {
+    const char* rotulo;
+    const char* coluna;
+};
+
+QString u8(const char* t) { return QString::fromUtf8(t); }
+
+// A group of read-only amounts.
+void grupo(QWidget* dono, QFormLayout* destino, const char* titulo, std::initializer_list<Campo> lista,
+           std::map<QString, CampoValor*>& campos, std::map<QString, QLabel*>* rotulos = nullptr)
+{
+    auto* g = new QGroupBox(u8(titulo), dono);
+    auto* f = new QFormLayout(g);
+    for (const Campo& c : lista) {
+        auto* v = new CampoValor(u8(c.coluna), g, true);
+        auto* l = new QLabel(u8(c.rotulo), g);
+        f->addRow(l, v);
+        campos[u8(c.coluna)] = v;
+        if (rotulos) (*rotulos)[u8(c.coluna)] = l;
+    }
+    destino->addRow(g);
+}
+
+const QString kGrupoLegendas = QStringLiteral("PAFechamentoCaixa");
+
+bool localHost()
+{
+    const QString h = BancoDados ? BancoDados->Configuracao().servidor.trimmed() : QString();
+    return h.isEmpty() || h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
+
+// The closing's posting as both forms run it: the register row as closed, or nothing when the totals
+// moved (shown again) or the register was no longer open (the form closes).
+template <typename Lancar, typename Mostrar>
+std::optional<TotaisCaixa> fechar(FormCaixa* form, QSqlDatabase db, const RegistroCaixa& reg,
+                                  const std::vector<QString>& colunas, Lancar lancar, Mostrar mostrar)
+{
+    TotaisCaixa atuais;
+    try {
+        if (lancar(&atuais) == ResultadoFechamento::Alterado) {
+            if (const auto r = LerRegistro(db, reg.numero, reg.estacao)) mostrar(*r);
+            funcoes::Alerta(kTotaisAlterados);
+            return std::nullopt;
+        }
+    } catch (const ECaixa& e) {
+        funcoes::Alerta(e.Message());
+        form->close();
+        return std::nullopt;
+    }
+    TotaisCaixa linha = reg.valores;
+    for (const QString& c : colunas) linha[c] = atuais[c];
+    return linha;
+}
+
+}  // namespace
+
+TFrmFechamentoCaixa::TFrmFechamentoCaixa(QSqlDatabase db, QWidget* parent)
+    : FormCaixa(QStringLiteral("Fechamento de Caixa"), QStringLiteral("FrmFechamentoCaixa"), db, parent)
+{
+    FrmFechamentoCaixa = this;
+    turno = new QLabel(this);
+    turno->setObjectName(QStringLiteral("turno"));
+    formulario()->addRow(QStringLiteral("Turno"), turno);
+    std::map<QString, QLabel*> rotulos;
+    grupo(this, formulario(), "Totalizadores",
+          {{"Dinheiro", "dinheiro"}, {"Cheque Bom", "cheque_bom"}, {"Cheque Pré", "cheque_pre"}, {"Cartão", "cartao"},
+           {"PIX", "ticket"}, {"Outros", "outros"}, {"Troco", "troco"}, {"Farmácia Popular", "farmacia_popular"}},
+          campos, &rotulos);
+    farmaciaPopular = rotulos[QStringLiteral("farmacia_popular")];
+    grupo(this, formulario(), "Fechamento Geral",
+          {{"Abertura", "abertura_total"}, {"Suprimento", "suprim_total"}, {"Sangria", "sangria_total"},
+           {"Devolução", "total_devolucao"}, {"Recebimento Conta", "receb_total"}, {"Venda A Vista", "venda_total"},
+           {"Venda A Prazo", "total_venda_prazo"}, {"Total de Vendas", "total_venda_prazo_vista"},
+           {"Desconto", "desconto"}, {"Juros", "juros"}, {"Total Movimentação", "total_movimentacao"},
+           {"Fechamento", "fechamento"}, {"Adiantamento", "adiantamento"}},
+          campos);
+    grupo(this, formulario(), "A CAIR NO BANCO", {{"Cartão", "total_cartao_cai"}, {"Cheque Pré", "total_cheque_pre_cai"}},
+          campos);
+    grupo(this, formulario(), "Demonstrativo",
+          {{"Venda Crédito Gerado", "venda_credito_compra_gerado"},
+           {"Venda Crédito Utilizado", "venda_credito_compra_utilizado"},
+           {"Receb Crédito Gerado", "receb_credito_compra_gerado"},
+           {"Receb Crédito Utilizado", "receb_credito_compra_utilizado"},
+           {"Total Crédito Gerado", "credito_compra_gerado"}, {"Total Crédito Utilizado", "credito_compra_utilizado"}},
+          campos);
+    grupo(this, formulario(), "Totais Cartão", {{"Crédito", "total_cartao_credito"}, {"Débito", "total_cartao_debito"}},
+          campos);
+    grupo(this, formulario(), "Totalizadores Vendas",
+          {{"Dinheiro", "venda_dinheiro"}, {"Cheque Bom", "venda_cheque_bom"}, {"Cheque Pré", "venda_cheque_pre"},
+           {"Cartão", "venda_cartao"}, {"PIX", "venda_ticket"}, {"Outros", "venda_outros"}, {"Troco", "venda_troco"},
+           {"Total", "venda_total"}},
+          campos, &rotulos);
+    grupo(this, formulario(), "Totalizadores Recebimentos",
+          {{"Dinheiro", "receb_dinheiro"}, {"Cheque Bom", "receb_cheque_bom"}, {"Cheque Pré", "receb_cheque_pre"},
+           {"Cartão", "receb_cartao"}, {"PIX", "receb_ticket"}, {"Outros", "receb_outros"}, {"Troco", "receb_troco"},
+           {"Total", "receb_total"}},
+          campos, &rotulos);
+    legendaOutrosVendas = rotulos[QStringLiteral("venda_outros")];
+    legendaOutrosReceb = rotulos[QStringLiteral("receb_outros")];
+    DescricaoOutros = new QLineEdit(this);
+    DescricaoOutros->setObjectName(QStringLiteral("DescricaoOutros"));
+    DescricaoOutros->setMaxLength(20);
+    formulario()->addRow(QStringLiteral("Legenda de outros"), DescricaoOutros);
+    connect(DescricaoOutros, &QLineEdit::textChanged, this, [this](const QString& t) {
+        legendaOutrosVendas->setText(t);
+        legendaOutrosReceb->setText(t);
+        platform::Settings::setValue(kGrupoLegendas, QStringLiteral("DescricaoOutros"), t);
+    });
+    DescricaoOutros->setText(
+        platform::Settings::value(kGrupoLegendas, QStringLiteral("DescricaoOutros"), QStringLiteral("Outros")).toString());
+    adicionarBotoes();
+    connect(confirmar, &QPushButton::clicked, this, &TFrmFechamentoCaixa::ConfirmarClick);
+}
+
+TFrmFechamentoCaixa::~TFrmFechamentoCaixa()
+{
+    if (FrmFechamentoCaixa == this) FrmFechamentoCaixa = nullptr;
+}
+
+void TFrmFechamentoCaixa::mostrar(const RegistroCaixa& r)
+{
+    registro_ = r;
+    for (auto& [c, w] : campos) w->DefinirValor(r.valores[c]);
+    turno->setText(QString::number(vTurno));
+}
+
+bool TFrmFechamentoCaixa::Preparar()
+{
+    try {
+        const bool farmacia = Host().RamoAtividade() == 4;
+        farmaciaPopular->setVisible(farmacia);
+        campos[QStringLiteral("farmacia_popular")]->setVisible(farmacia);
+        const int estacao = funcoes::NumeroEstacao();
+        const auto r = TotalizaCaixa(db_, vNumeroCaixa, estacao) ? LerRegistro(db_, vNumeroCaixa, estacao) : std::nullopt;
+        if (!r) {
+            QTimer::singleShot(0, this, &QWidget::close);
+            return false;
+        }
+        mostrar(*r);
+        return true;
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado, tente novamente!") + u'\r' + QStringLiteral("Erro: ") +
+                      QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TFrmFechamentoCaixa::ConfirmarClick()
+{
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente fechar o caixa?"))) return;
+    struct Restaura {
+        ~Restaura() { funcoes::VoltatImpressoraPadrao(); }
+    } restaura;
+    const auto linha = fechar(
+        this, db_, registro_, ColunasTotais(),
+        [&](TotaisCaixa* atuais) {
+            return LancarFechamento(db_, registro_.numero, registro_.estacao, registro_.valores, vTurno, atuais);
+        },
+        [&](const RegistroCaixa& r) { mostrar(r); });
+    if (!linha) return;
+    const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_);
+    const ImpressoraCaixa i = ImpressoraCaixa::De(p);
+    try {
+        if (i.generica)
+            ImprimirComprovante(windowTitle(),
+                                ComprovanteFechamento(i.cfg, EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(),
+                                                      registro_.numero, registro_.data, *linha, DescricaoOutros->text(),
+                                                      Host().UsuarioNome()),
+                                i.setaImpressora, i.outraImpressora);
+        if (p.Logico(QStringLiteral("fechamento_email")))
+            EnviarFechamentoEmail(db_, p.Texto(QStringLiteral("email_enviar_fechamento")), registro_.numero,
+                                  registro_.data, *linha);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado, tente novamente!") + u'\r' + QStringLiteral("Erro: ") +
+                      QString::fromUtf8(e.what()));
+    }
+    if (registro_.data == RelogioNegocio::Hoje()) vTurno = GerarTurno(db_);
+    AposFechamento();
+    funcoes::Aviso(QStringLiteral("Caixa Fechado !"));
+    if (localHost() &&
+        LinhaParametros::Ler(QStringLiteral("parametros_nota"), db_).Texto(QStringLiteral("exportadados_servidor")).size() > 3)
+        Host().LigarExportacaoDados();
+    Host().FecharTelaVendas();
+    if (FrmSangriaCaixa) FrmSangriaCaixa->close();
+    if (FrmSuprimentoCaixa) FrmSuprimentoCaixa->close();
+    close();
+}
+
+TFrmFechamentoCaixaSimples::TFrmFechamentoCaixaSimples(QSqlDatabase db, QWidget* parent)
+    : FormCaixa(QStringLiteral("Fechamento De Caixa"), QStringLiteral("FrmFechamentoCaixaSimples"), db, parent)
+{
+    FrmFechamentoCaixaSimples = this;
+    grupo(this, formulario(), "Totalizadores",
+          {{"Dinheiro", "dinheiro"}, {"Cheque Bom", "cheque_bom"}, {"Cheque Pré", "cheque_pre"}, {"Cartão", "cartao"},
+           {"PIX", "ticket"}, {"Outros", "outros"}, {"Troco", "troco"}, {"Venda a Prazo", "total_venda_prazo"}},
+          campos);
+    grupo(this, formulario(), "Fechamento Geral",
+          {{"Abertura", "abertura_total"}, {"Suprimento", "suprim_total"}, {"Sangria", "sangria_total"},
+           {"Recebimento Conta", "receb_total"}, {"Venda A Vista", "venda_total"}, {"Fechamento", "fechamento"}},
+          campos);
+    desconto = new CampoValor(QStringLiteral("desconto"), this, true);
+    formulario()->addRow(QStringLiteral("Desconto"), desconto);
+    formulario()->addRow(QStringLiteral("CAIXA:"), new QLabel(funcoes::vParametrosEstacao, this));
+    adicionarBotoes();
+    connect(confirmar, &QPushButton::clicked, this, &TFrmFechamentoCaixaSimples::ConfirmarClick);
+}
+
+TFrmFechamentoCaixaSimples::~TFrmFechamentoCaixaSimples()
+{
+    if (FrmFechamentoCaixaSimples == this) FrmFechamentoCaixaSimples = nullptr;
+}
+
+void TFrmFechamentoCaixaSimples::mostrar(const RegistroCaixa& r, Currency d)
+{
+    registro_ = r;
+    for (auto& [c, w] : campos) w->DefinirValor(r.valores[c]);
+    desconto->DefinirValor(d);
+}
+
+bool TFrmFechamentoCaixaSimples::Preparar()
+{
+    const int estacao = funcoes::NumeroEstacao();
+    if (vNumeroCaixa == 0 || !StatusCaixaOk(false, true, db_)) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+    try {
+        const Currency d = TotalizarCaixaSimples(db_, vNumeroCaixa, estacao);
+        mostrar(*LerRegistro(db_, vNumeroCaixa, estacao), d);
+        return true;
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado, tente novamente!") + u'\r' + QStringLiteral("Erro: ") +
+                      QString::fromUtf8(e.what()));
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+}
+
+void TFrmFechamentoCaixaSimples::ConfirmarClick()
+{
+    struct Restaura {
+        ~Restaura() { funcoes::VoltatImpressoraPadrao(); }
+    } restaura;
+    Currency d;
+    const auto linha = fechar(
+        this, db_, registro_, ColunasTotaisSimples(),
+        [&](TotaisCaixa* atuais) {
+            return LancarFechamentoSimples(db_, registro_.numero, registro_.estacao, registro_.valores, atuais, &d);
+        },
+        [&](const RegistroCaixa& r) { mostrar(r, d); });
+    if (!linha) return;
+    const ImpressoraCaixa i = ImpressoraCaixa::De(LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_));
+    if (i.generica)
+        ImprimirComprovante(windowTitle(),
+                            ComprovanteFechamentoSimples(i.cfg, EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(),
+                                                         registro_.numero, registro_.data, *linha, d),
+                            i.setaImpressora, i.outraImpressora);
+    AposFechamento();
+    funcoes::Aviso(QStringLiteral("Caixa Fechado !"));
+    close();
+}
+
+}  // namespace UFuncoesCaixa

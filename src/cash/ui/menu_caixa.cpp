@@ -1,0 +1,83 @@
+#include "cash/ui/menu_caixa.h"
+
+#include "cash/funcoes_caixa.h"
+#include "cash/ui/frm_abertura_caixa.h"
+#include "cash/ui/frm_fechamento_caixa.h"
+#include "cash/ui/frm_movimento_caixa.h"
+
+namespace UFuncoesCaixa {
+
+const QString kMenuAbertura = QStringLiteral("&Abertura De Caixa");
+const QString kMenuSangria = QStringLiteral("&Sangria De Caixa");
+const QString kMenuSuprimento = QStringLiteral("S&uprimento De Caixa");
+const QString kMenuFechamento = QStringLiteral("&Fechamento De Caixa");
+
+namespace {
+bool trazer(QWidget* w)
+{
+    if (!w) return false;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
+void abrirMovimento(MenuCaixa& menu, QSqlDatabase db, const DescritorMovimento& d, TFrmMovimentoCaixa* existente,
+                    bool pFechar)
+{
+    if (!StatusCaixaOk(false, true, db)) return;
+    if (trazer(existente)) return;
+    auto* f = new TFrmMovimentoCaixa(d, db);
+    f->pFechar = pFechar;
+    menu.MostrarForm(f);
+}
+}  // namespace
+
+void AbrirAberturaCaixa(MenuCaixa& menu, QSqlDatabase db)
+{
+    if (!StatusCaixaOk(true, true, db)) return;
+    if (trazer(FrmAberturaCaixa)) return;
+    auto* f = new TFrmAberturaCaixa(db);
+    menu.MostrarForm(f);
+    f->Preparar();
+}
+
+void AbrirSangriaCaixa(MenuCaixa& menu, QSqlDatabase db, bool pFechar)
+{
+    abrirMovimento(menu, db, kSangria, FrmSangriaCaixa, pFechar);
+}
+
+void AbrirSuprimentoCaixa(MenuCaixa& menu, QSqlDatabase db, bool pFechar)
+{
+    abrirMovimento(menu, db, kSuprimento, FrmSuprimentoCaixa, pFechar);
+}
+
+void AbrirFechamentoCaixa(MenuCaixa& menu, QSqlDatabase db)
+{
+    if (!StatusCaixaOk(false, true, db)) return;
+    const bool simples =
+        LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db).Texto(QStringLiteral("fechamento_simples")).trimmed() ==
+        QLatin1String("S");
+    if (simples) {
+        if (trazer(FrmFechamentoCaixaSimples)) return;
+        auto* f = new TFrmFechamentoCaixaSimples(db);
+        menu.MostrarForm(f);
+        f->Preparar();
+    } else {
+        if (trazer(FrmFechamentoCaixa)) return;
+        auto* f = new TFrmFechamentoCaixa(db);
+        menu.MostrarForm(f);
+        f->Preparar();
+    }
+}
+
+void RegistrarMenuCaixa(MenuCaixa& menu, std::function<QSqlDatabase()> db)
+{
+    MenuCaixa* m = &menu;
+    menu.Adicionar(kMenuAbertura, [m, db] { AbrirAberturaCaixa(*m, db()); });
+    menu.Adicionar(kMenuSangria, [m, db] { AbrirSangriaCaixa(*m, db()); });
+    menu.Adicionar(kMenuSuprimento, [m, db] { AbrirSuprimentoCaixa(*m, db()); });
+    menu.Adicionar(kMenuFechamento, [m, db] { AbrirFechamentoCaixa(*m, db()); });
+}
+
+}  // namespace UFuncoesCaixa

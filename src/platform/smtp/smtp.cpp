@@ -1,0 +1,191 @@
+#include "platform/smtp/smtp.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+QByteArray palavraCodificada(const QString& texto)
+{
+    bool ascii = true;
+    for (QChar c : texto)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) ascii = false;
+    if (ascii) return texto.toLatin1();
+    return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
+}
+
+QByteArray base64Linhas(const QByteArray& dados)
+{
+    const QByteArray b = dados.toBase64();
+    QByteArray s;
+    for (qsizetype i = 0; i < b.size(); i += 76) s += b.mid(i, 76) + "\r\n";
+    return s;
+}
+
+QByteArray nomeArquivo(const QString& caminho)
+{
+    QString n = QFileInfo(caminho).fileName();
+    n.replace(u'"', u'_');
+    return palavraCodificada(n);
+}
+
+struct Leitura {
+    const QByteArray* dados;
+    qsizetype pos = 0;
+};
+
+size_t ler(char* buffer, size_t tamanho, size_t n, void* usuario)
+{
+    auto* l = static_cast<Leitura*>(usuario);
+    const size_t resta = static_cast<size_t>(l->dados->size() - l->pos);
+    const size_t k = std::min(resta, tamanho * n);
+    std::memcpy(buffer, l->dados->constData() + l->pos, k);
+    l->pos += static_cast<qsizetype>(k);
+    return k;
+}
+
+void iniciaCurl()
+{
+    static std::once_flag f;
+    std::call_once(f, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool erroDeConexao(CURLcode c)
+{
+    switch (c) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_AUTH_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+QStringList SepararDestinatarios(const QString& texto)
+{
+    QStringList r;
+    for (const QString& p : texto.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts))
+        if (!p.trimmed().isEmpty()) r << p.trimmed();
+    return r;
+}
+
+bool MontarMensagem(const MensagemSmtp& m, QByteArray* saida, QString* erro)
+{
+    const QByteArray fronteira = "qvr-" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+    QByteArray s;
+    const QByteArray nome = m.nomeRemetente.trimmed().isEmpty() ? QByteArray() : palavraCodificada(m.nomeRemetente) + ' ';
+    s += "From: " + nome + '<' + m.remetente.trimmed().toUtf8() + ">\r\n";
+    s += "Subject: " + palavraCodificada(m.assunto) + "\r\n";
+    s += "Date: " + QLocale::c().toString(QDateTime::currentDateTimeUtc(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() +
+         " +0000\r\n";
+    s += "Message-ID: <" + QUuid::createUuid().toString(QUuid::Id128).toLatin1() + "@qvr>\r\n";
+    s += "MIME-Version: 1.0\r\n";
+    s += "Content-Type: multipart/mixed; charset=\"UTF-8\"; boundary=\"" + fronteira + "\"\r\n\r\n";
+    s += "--" + fronteira + "\r\n";
+    s += "Content-Type: text/html; charset=\"UTF-8\"\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+    s += base64Linhas(m.html.toUtf8());
+    for (const QString& a : m.anexos) {
+        if (a.trimmed().isEmpty()) continue;
+        QFile f(a);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (erro) *erro = QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(a, f.errorString());
+            return false;
+        }
+        const QByteArray n = nomeArquivo(a);
+        s += "--" + fronteira + "\r\n";
+        s += "Content-Type: application/x-zip-compressed; name=\"" + n + "\"\r\n";
+        s += "Content-Transfer-Encoding: base64\r\n";
+        s += "Content-Disposition: attachment; filename=\"" + n + "\"\r\n\r\n";
+        s += base64Linhas(f.readAll());
+    }
+    s += "--" + fronteira + "--\r\n";
+    *saida = s;
+    return true;
+}
+
+ResultadoSmtp EnviarEmailSmtp(const ContaSmtp& conta, const MensagemSmtp& mensagem)
+{
+    ResultadoSmtp r;
+    QByteArray corpo;
+    QString erro;
+    if (!MontarMensagem(mensagem, &corpo, &erro)) {
+        r.etapa = EtapaSmtp::Anexos;
+        r.erro = erro;
+        return r;
+    }
+    const QStringList destinatarios = SepararDestinatarios(mensagem.destinatarios.join(u','));
+    if (destinatarios.isEmpty()) {
+        r.etapa = EtapaSmtp::Envio;
+        r.erro = QStringLiteral("Nenhum destinatário informado.");
+        return r;
+    }
+    iniciaCurl();
+    CURL* c = curl_easy_init();
+    if (!c) {
+        r.etapa = EtapaSmtp::Conexao;
+        r.erro = QStringLiteral("Não foi possível iniciar o cliente de email.");
+        return r;
+    }
+    const QByteArray url = (conta.tlsImplicito ? "smtps://" : "smtp://") + conta.servidor.trimmed().toUtf8() + ':' +
+                           QByteArray::number(conta.porta);
+    const QByteArray usuario = conta.usuario.trimmed().toUtf8();
+    QByteArray senha = conta.senha.trimmed().toUtf8();
+    const QByteArray de = '<' + mensagem.remetente.trimmed().toUtf8() + '>';
+    const QByteArray ca = conta.arquivoCA.toLocal8Bit();
+    curl_slist* rcpt = nullptr;
+    for (const QString& d : destinatarios) rcpt = curl_slist_append(rcpt, ('<' + d.toUtf8() + '>').constData());
+    char erroCurl[CURL_ERROR_SIZE] = {0};
+    Leitura leitura{&corpo};
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_USE_SSL, conta.tlsImplicito ? CURLUSESSL_ALL : CURLUSESSL_TRY);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, ler);
+    curl_easy_setopt(c, CURLOPT_READDATA, &leitura);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(conta.tempoConexaoMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erroCurl);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    const CURLcode res = curl_easy_perform(c);
+    senha.fill('\0');
+    curl_slist_free_all(rcpt);
+    curl_easy_cleanup(c);
+    if (res == CURLE_OK) {
+        r.ok = true;
+        return r;
+    }
+    r.etapa = erroDeConexao(res) ? EtapaSmtp::Conexao : EtapaSmtp::Envio;
+    r.erro = QString::fromUtf8(erroCurl[0] ? erroCurl : curl_easy_strerror(res));
+    return r;
+}
+
+}  // namespace platform

@@ -1,0 +1,501 @@
+#include "registries/controlador.h"
+
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace registries {
+
+namespace {
+
+bool vazio(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return true;
+    if (v.typeId() == QMetaType::QString) return v.toString().isEmpty();
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().isEmpty();
+    return false;
+}
+
+bool iguais(const QVariant& a, const QVariant& b)
+{
+    const bool va = vazio(a), vb = vazio(b);
+    if (va || vb) return va == vb;
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate) return a.toDate() == b.toDate();
+    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool) return a.toBool() == b.toBool();
+    return a.toString() == b.toString();
+}
+
+void erroGeral(const Exception& e) { funcoes::Erro(e.Message()); }
+
+}  // namespace
+
+QList<QVariantMap> LerLinhas(const ConsultaPesquisa& consulta, QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.setForwardOnly(true);
+    funcoes::Executa(q, consulta.sql, consulta.parametros);
+    QList<QVariantMap> linhas;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QVariantMap m;
+        for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i).toLower(), r.value(i));
+        linhas.append(std::move(m));
+    }
+    return linhas;
+}
+
+ControladorRegistro::ControladorRegistro(RegistroDeclaracao declaracao, QSqlDatabase db)
+    : decl_(std::move(declaracao)), db_(db)
+{
+    decl_.chave = decl_.chave.toLower();
+}
+
+void ControladorRegistro::Abrir()
+{
+    colunas_ = LerColunas(decl_.tabela, db_);
+    linhas_.clear();
+    atual_ = -1;
+    estado_ = Estado::Navegando;
+    buffer_.clear();
+    original_.clear();
+    alterados_.clear();
+    notificar();
+}
+
+QString ControladorRegistro::Titulo() const
+{
+    if (decl_.tituloAoAbrir) return decl_.tituloAoAbrir();
+    return decl_.titulo;
+}
+
+const ColunaInfo* ControladorRegistro::Coluna(const QString& nome) const
+{
+    for (const auto& c : colunas_)
+        if (c.nome.compare(nome, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+QList<ColunaGrade> ControladorRegistro::ColunasGrade() const
+{
+    if (!decl_.colunasGrade.isEmpty()) return decl_.colunasGrade;
+    QList<ColunaGrade> g;
+    for (const auto& c : colunas_) g.append({c.nome, LegendaColuna(c.nome)});
+    return g;
+}
+
+QStringList ControladorRegistro::OpcoesPesquisa() const
+{
+    QStringList r;
+    if (decl_.colunasPesquisa.isEmpty()) {
+        for (const auto& c : colunas_) r.append(LegendaColuna(c.nome));
+    } else {
+        for (const auto& c : decl_.colunasPesquisa)
+            if (Coluna(c)) r.append(LegendaColuna(c));
+    }
+    return r;
+}
+
+QString ControladorRegistro::ColunaDaOpcao(int opcao) const
+{
+    QStringList nomes;
+    if (decl_.colunasPesquisa.isEmpty()) {
+        for (const auto& c : colunas_) nomes.append(c.nome);
+    } else {
+        for (const auto& c : decl_.colunasPesquisa)
+            if (const ColunaInfo* ci = Coluna(c)) nomes.append(ci->nome);
+    }
+    return (opcao >= 0 && opcao < nomes.size()) ? nomes.at(opcao) : QString();
+}
+
+int ControladorRegistro::OpcaoDaColuna(const QString& coluna) const
+{
+    for (int i = 0;; ++i) {
+        const QString c = ColunaDaOpcao(i);
+        if (c.isEmpty()) return -1;
+        if (c.compare(coluna, Qt::CaseInsensitive) == 0) return i;
+    }
+}
+
+QString ControladorRegistro::Mascara(const QString& coluna) const
+{
+    if (const CampoDeclarado* f = decl_.campo(coluna); f && !f->mascara.isEmpty()) return f->mascara;
+    if (!decl_.mascarasGenericas) return {};
+    const ColunaInfo* c = Coluna(coluna);
+    return c ? MascaraGenerica(*c) : QString();
+}
+
+int ControladorRegistro::TamanhoMaximo(const QString& coluna) const
+{
+    const ColunaInfo* c = Coluna(coluna);
+    int t = c ? c->tamanho : 0;
+    if (const CampoDeclarado* f = decl_.campo(coluna); f && f->limite > 0) t = t > 0 ? std::min(t, f->limite) : f->limite;
+    return t;
+}
+
+bool ControladorRegistro::Pesquisar(int opcao, const QString& chave)
+{
+    if (Editando()) return false;
+    const ColunaInfo* coluna = Coluna(ColunaDaOpcao(opcao));
+    const TipoCampo tipo = coluna ? coluna->tipo : TipoCampo::Desconhecido;
+    if (!ValidaChave(tipo, chave)) {
+        funcoes::Alerta(QStringLiteral("Dados Para Pesquisa não São Válidos !"), QStringLiteral("Aviso"));
+        Focar(QStringLiteral("ChavePesquisa"));
+        return false;
+    }
+    if (chave.trimmed().isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Preencha O Que Vai Ser Pesquisado !"), QStringLiteral("Aviso"));
+        Focar(QStringLiteral("ChavePesquisa"));
+        return false;
+    }
+    ConsultaPesquisa consulta;
+    if (!coluna) {
+        consulta = {QStringLiteral("SELECT * FROM %1 WHERE %2 IS  Null").arg(decl_.tabela, decl_.chave), {}};
+    } else {
+        std::optional<ConsultaPesquisa> especial;
+        if (decl_.pesquisaEspecial) especial = decl_.pesquisaEspecial(*coluna, chave);
+        consulta = especial ? *especial : MontaPesquisa(decl_.tabela, decl_.chave, *coluna, chave);
+    }
+    try {
+        Carregar(consulta);
+    } catch (const Exception& e) {
+        linhas_.clear();
+        atual_ = -1;
+        notificar();
+        erroGeral(e);
+        return false;
+    }
+    return true;
+}
+
+void ControladorRegistro::Carregar(const ConsultaPesquisa& consulta)
+{
+    linhas_ = LerLinhas(consulta, db_);
+    atual_ = linhas_.isEmpty() ? -1 : 0;
+    if (decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
+    notificar();
+}
+
+void ControladorRegistro::IrPara(int linha)
+{
+    if (Editando() || linhas_.isEmpty()) return;
+    linha = std::clamp(linha, 0, int(linhas_.size()) - 1);
+    if (linha == atual_) return;
+    atual_ = linha;
+    if (decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
+    notificar();
+}
+
+QVariant ControladorRegistro::Valor(const QString& coluna) const
+{
+    const QString c = coluna.toLower();
+    if (Editando()) return buffer_.contains(c) ? buffer_.value(c) : extras_.value(c);
+    if (atual_ >= 0 && atual_ < linhas_.size() && linhas_.at(atual_).contains(c)) return linhas_.at(atual_).value(c);
+    return extras_.value(c);
+}
+
+void ControladorRegistro::SetExtra(const QString& nome, const QVariant& valor)
+{
+    extras_.insert(nome.toLower(), valor);
+    notificar();
+}
+
+bool ControladorRegistro::Habilitado(const QString& coluna) const
+{
+    return !decl_.habilitado || decl_.habilitado(*this, coluna.toLower());
+}
+
+bool ControladorRegistro::SetValor(const QString& coluna, const QVariant& valor)
+{
+    if (!Editando()) return false;
+    const QString c = coluna.toLower();
+    const QVariant v = vazio(valor) ? QVariant() : valor;
+    if (iguais(buffer_.value(c), v) && buffer_.contains(c)) return true;
+    buffer_.insert(c, v);
+    if (iguais(original_.value(c), v) && estado_ == Estado::Alterando) alterados_.remove(c);
+    else alterados_.insert(c);
+    if (decl_.aoMudarValor && !mudandoValor_) {
+        mudandoValor_ = true;
+        decl_.aoMudarValor(*this, c);
+        mudandoValor_ = false;
+    }
+    notificar();
+    return true;
+}
+
+QStringList ControladorRegistro::ColunasAlteradas() const
+{
+    QStringList r;
+    for (const auto& c : colunas_)
+        if (alterados_.contains(c.nome)) r.append(c.nome);
+    return r;
+}
+
+bool ControladorRegistro::comLinha(const QString& semLinha) const
+{
+    if (atual_ >= 0 && !vazio(linhas_.at(atual_).value(decl_.chave))) return true;
+    funcoes::Alerta(semLinha);
+    return false;
+}
+
+void ControladorRegistro::editar(Estado estado, const QVariantMap& linha)
+{
+    buffer_ = linha;
+    original_ = linha;
+    alterados_.clear();
+    estado_ = estado;
+    const bool inclusao = estado == Estado::Incluindo;
+    if (inclusao && decl_.aoIncluir) decl_.aoIncluir(*this);
+    if (!inclusao && decl_.aoAlterar) decl_.aoAlterar(*this);
+    Focar(inclusao ? decl_.focoInclusao : decl_.focoAlteracao);
+    notificar();
+}
+
+bool ControladorRegistro::Incluir()
+{
+    if (Editando()) return false;
+    editar(Estado::Incluindo, {});
+    return true;
+}
+
+bool ControladorRegistro::Alterar()
+{
+    if (Editando() || !comLinha(QStringLiteral("Nenhum Registro Selecionado Para Alteração !"))) return false;
+    if (decl_.antesAlterar && !decl_.antesAlterar(*this)) return false;
+    editar(Estado::Alterando, linhas_.at(atual_));
+    return true;
+}
+
+bool ControladorRegistro::Excluir()
+{
+    if (Editando() || !comLinha(QStringLiteral("Nenhum registro selecionado para exclusão!"))) return false;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    try {
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :pCHAVE").arg(decl_.tabela, decl_.chave),
+                            {{QStringLiteral(":pCHAVE"), linhas_.at(atual_).value(decl_.chave)}}, db_);
+    } catch (const Exception& e) {
+        if (decl_.mensagemFalhaExclusao.isEmpty()) erroGeral(e);
+        else funcoes::Erro(decl_.mensagemFalhaExclusao);
+        return false;
+    }
+    linhas_.removeAt(atual_);
+    atual_ = linhas_.isEmpty() ? -1 : std::min(atual_, int(linhas_.size()) - 1);
+    if (decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
+    notificar();
+    return true;
+}
+
+std::optional<Recusa> ControladorRegistro::conferirValores() const
+{
+    static const QRegularExpression inteiro(QStringLiteral("^-?\\d{1,18}$"));
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    for (auto it = buffer_.cbegin(); it != buffer_.cend(); ++it) {
+        const ColunaInfo* c = Coluna(it.key());
+        if (!c || vazio(it.value())) continue;
+        const CampoDeclarado* f = decl_.campo(c->nome);
+        const QString rotulo = f && !f->rotulo.isEmpty() ? f->rotulo : LegendaColuna(c->nome);
+        const QString t = it.value().toString().trimmed();
+        if (c->tipo == TipoCampo::Inteiro && it.value().typeId() == QMetaType::QString && !inteiro.match(t).hasMatch())
+            return Recusa{QStringLiteral("O campo %1 aceita somente números inteiros!").arg(rotulo), c->nome};
+        if (c->tipo == TipoCampo::Numero && it.value().typeId() == QMetaType::QString && !decimal.match(t).hasMatch())
+            return Recusa{QStringLiteral("O campo %1 aceita somente números!").arg(rotulo), c->nome};
+        if (c->tipo == TipoCampo::Texto && c->tamanho > 0 && it.value().toString().size() > c->tamanho)
+            return Recusa{QStringLiteral("O campo %1 aceita no máximo %2 caracteres!").arg(rotulo).arg(c->tamanho),
+                          c->nome};
+    }
+    return std::nullopt;
+}
+
+QVariant ControladorRegistro::proximoCodigo()
+{
+    // A key column without a sequence: the next code is taken under a lock that lasts until the
+    // save's transaction ends, so two stations never take one code.
+    funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pT))"),
+                      {{QStringLiteral(":pT"), QStringLiteral("qvr_codigo_") + decl_.tabela.toLower()}}, db_);
+    return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(decl_.chave, decl_.tabela),
+                             {}, db_);
+}
+
+QVariant ControladorRegistro::gravar()
+{
+    const ColunaInfo* chave = Coluna(decl_.chave);
+    funcoes::Parametros ps;
+    QStringList cols, vals;
+    auto bind = [&](const QString& col, const QVariant& v) {
+        const QString p = QStringLiteral(":p%1").arg(ps.size());
+        ps.emplace_back(p, v);
+        return p;
+    };
+    if (estado_ == Estado::Incluindo) {
+        for (const auto& c : colunas_) {
+            if (c.nome == decl_.chave && !decl_.chaveDigitada) continue;
+            const QVariant v = buffer_.value(c.nome);
+            if (vazio(v)) continue;
+            cols.append(QLatin1Char('"') + c.nome + QLatin1Char('"'));
+            vals.append(bind(c.nome, v));
+        }
+        if (!decl_.chaveDigitada && chave && !chave->serial) {
+            cols.append(decl_.chave);
+            vals.append(bind(decl_.chave, proximoCodigo()));
+        }
+        QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(decl_.tabela, decl_.chave)
+                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                           .arg(decl_.tabela, cols.join(QStringLiteral(", ")),
+                                                vals.join(QStringLiteral(", ")), decl_.chave);
+        return funcoes::ValorSQL(sql, ps, db_);
+    }
+    const QVariant chaveOriginal = original_.value(decl_.chave);
+    QStringList sets;
+    for (const QString& c : ColunasAlteradas()) sets.append(QStringLiteral("\"%1\" = %2").arg(c, bind(c, buffer_.value(c))));
+    const QString pk = bind(decl_.chave, chaveOriginal);
+    const QString sql = sets.isEmpty()
+        ? QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3 FOR UPDATE").arg(decl_.chave, decl_.tabela, pk)
+        : QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4 RETURNING %3")
+              .arg(decl_.tabela, sets.join(QStringLiteral(", ")), decl_.chave, pk);
+    const QVariant r = funcoes::ValorSQL(sql, ps, db_);
+    if (!r.isValid())
+        throw Exception(QStringLiteral("O registro não foi encontrado para gravar a alteração: ele pode ter sido "
+                                       "excluído em outra estação."));
+    return r;
+}
+
+bool ControladorRegistro::Salvar()
+{
+    if (!Editando()) return false;
+    std::optional<Recusa> recusa;
+    if (decl_.validar) recusa = decl_.validar(*this);
+    if (!recusa) recusa = conferirValores();
+    if (recusa) {
+        if (!recusa->mensagem.isEmpty()) funcoes::Alerta(recusa->mensagem);
+        if (!recusa->foco.isEmpty()) Focar(recusa->foco);
+        return false;
+    }
+    QVariant chave;
+    try {
+        funcoes::EmTransacao(db_, [&] {
+            chave = gravar();
+            if (decl_.naTransacao) decl_.naTransacao(*this, db_, chave);
+        });
+    } catch (const Exception& e) {
+        erroGeral(e);
+        return false;
+    }
+    QVariantMap linha = lerLinha(chave);
+    if (linha.isEmpty()) linha = buffer_;
+    if (estado_ == Estado::Incluindo || atual_ < 0) {
+        linhas_.append(linha);
+        atual_ = linhas_.size() - 1;
+    } else {
+        linhas_[atual_] = linha;
+    }
+    estado_ = Estado::Navegando;
+    buffer_.clear();
+    original_.clear();
+    alterados_.clear();
+    if (decl_.aposSalvar) decl_.aposSalvar(*this);
+    if (decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
+    notificar();
+    return true;
+}
+
+void ControladorRegistro::Abandonar()
+{
+    if (!Editando()) return;
+    estado_ = Estado::Navegando;
+    buffer_.clear();
+    original_.clear();
+    alterados_.clear();
+    notificar();
+}
+
+QVariantMap ControladorRegistro::lerLinha(const QVariant& chave) const
+{
+    if (vazio(chave)) return {};
+    const auto l = LerLinhas({QStringLiteral("SELECT * FROM %1 WHERE %2 = :pCHAVE").arg(decl_.tabela, decl_.chave),
+                              {{QStringLiteral(":pCHAVE"), chave}}},
+                             db_);
+    return l.isEmpty() ? QVariantMap() : l.first();
+}
+
+void ControladorRegistro::RecarregarAtual()
+{
+    if (Editando() || atual_ < 0) return;
+    const QVariantMap l = lerLinha(linhas_.at(atual_).value(decl_.chave));
+    if (!l.isEmpty()) linhas_[atual_] = l;
+    notificar();
+}
+
+QList<Escolha> ControladorRegistro::ItensLista(const QString& coluna) const
+{
+    const CampoDeclarado* f = decl_.campo(coluna);
+    if (!f) return {};
+    if (f->editor != Editor::ListaConsulta) return f->escolhas;
+    funcoes::Parametros ps;
+    if (!f->depende.isEmpty()) ps.emplace_back(QStringLiteral(":pDEP"), TextoLista(f->depende).trimmed());
+    QList<Escolha> r;
+    for (const QVariantMap& l : LerLinhas({f->consulta, ps}, db_))
+        r.append({l.value(f->consultaChave.toLower()), l.value(f->consultaExibe.toLower()).toString()});
+    return r;
+}
+
+QString ControladorRegistro::TextoLista(const QString& coluna) const
+{
+    const QVariant v = Valor(coluna);
+    if (vazio(v)) return {};
+    for (const Escolha& e : ItensLista(coluna))
+        if (iguais(e.valor, v)) return e.texto;
+    return {};
+}
+
+Botoes ControladorRegistro::BotoesHabilitados() const
+{
+    const bool n = estado_ == Estado::Navegando;
+    return {n, n, n, !n, !n};
+}
+
+QString ControladorRegistro::DicaSalvar() const
+{
+    switch (estado_) {
+    case Estado::Incluindo: return QStringLiteral("Salvar inclusão do novo Registro");
+    case Estado::Alterando: return QStringLiteral("Salvar Alteração Do Registro Atual");
+    case Estado::Navegando: break;
+    }
+    return QStringLiteral("Salvar Inclusão Ou Alteração Do Registro");
+}
+
+QString ControladorRegistro::DicaAbandonar() const
+{
+    switch (estado_) {
+    case Estado::Incluindo: return QStringLiteral("Abandonar inclusão do novo Registro");
+    case Estado::Alterando: return QStringLiteral("Abandonar Alteração Do Registro Atual");
+    case Estado::Navegando: break;
+    }
+    return QStringLiteral("Abandonar Inclusão Ou Alteração Do Registro");
+}
+
+bool ControladorRegistro::PodeFechar()
+{
+    if (estado_ == Estado::Navegando) return true;
+    funcoes::Alerta(QStringLiteral("Não Foi Possível Executar A Operação Pois Existe\r\nUma %1 Está Em Andamento !")
+                        .arg(estado_ == Estado::Alterando ? QStringLiteral("Alteração") : QStringLiteral("inclusão")));
+    return false;
+}
+
+void ControladorRegistro::Focar(const QString& coluna)
+{
+    foco_ = coluna;
+    if (AoFocar) AoFocar(coluna);
+}
+
+void ControladorRegistro::notificar()
+{
+    if (AoAtualizar) AoAtualizar();
+}
+
+}  // namespace registries

@@ -1,0 +1,52 @@
+#pragma once
+// What the registries need of the application shell and of subsystems not built yet, behind one
+// small interface whose defaults do nothing (a manager check that refuses, a look-up that finds
+// nothing, features that say they are not available). The shell installs its own when it lands.
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace registries {
+
+// One look-up dialog's configuration: table, key, search column, selected columns, fixed filter
+// (from the program's own texts, never typed), title.
+struct DefinicaoPesquisa {
+    QString tabela;
+    QString chave;
+    QString colunaPesquisa;
+    QString colunas;
+    QString filtro;
+    QString titulo;
+};
+
+class ServicosShell {
+public:
+    virtual ~ServicosShell() = default;
+    // The manager release: true when the user is a manager or a manager's password was given.
+    virtual bool VerificaUsuarioGerente() { return false; }
+    // The login name of the current user (empty before login).
+    virtual QString UsuarioAtual() { return {}; }
+    // The look-up dialog: the chosen row's columns, or nothing when abandoned.
+    virtual std::optional<QVariantMap> Pesquisar(const DefinicaoPesquisa&) { return std::nullopt; }
+    // The caption of the main menu's mechanic item ("E&letricista" turns the mechanics' registry
+    // into the electricians').
+    virtual QString LegendaMenuMecanico() { return {}; }
+    // Features of other subsystems the customer registry calls.
+    virtual void ReimprimirVenda(int numero);
+    virtual void FichaCliente(int codigo);
+    virtual void ConsultaPublica(bool empresa, const QString& documento);
+    virtual void ConsultaBureau(const QVariantMap& cliente);
+    virtual void Mapa(const QVariantMap& cliente);
+    virtual void WebCam();
+};
+
+// The services in use (never null); nullptr restores the defaults.
+ServicosShell& Shell();
+void SetShell(ServicosShell* servicos);
+
+// The notice of a feature this version does not have yet.
+void Indisponivel(const QString& recurso);
+
+}  // namespace registries

@@ -1,0 +1,36 @@
+#pragma once
+// A read-only grid model over rows kept as maps (a registry's search result, a history tab):
+// the columns and captions given, dates dd/MM/yyyy, decimals with ','. A predicate may mark rows
+// to paint as irregular (bold, black on light red).
+
+#include "registries/declaracao.h"
+
+#include <QAbstractTableModel>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace registries {
+
+class ModeloGrade : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloGrade(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    void Definir(QList<ColunaGrade> colunas, QList<QVariantMap> linhas);
+    std::function<bool(const QVariantMap&)> Destaque;
+    const QVariantMap& Linha(int i) const { return linhas_.at(i); }
+
+    int rowCount(const QModelIndex& = {}) const override { return linhas_.size(); }
+    int columnCount(const QModelIndex& = {}) const override { return colunas_.size(); }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QList<ColunaGrade> colunas_;
+    QList<QVariantMap> linhas_;
+};
+
+// A value as a registry shows it.
+QString TextoExibido(const QVariant& valor);
+
+}  // namespace registries

@@ -1,0 +1,305 @@
+// The cash forms offscreen, driven from the menu as a new user would: open, withdraw, supply and
+// close; vouchers in the spool folder, the closing's e-mail at the stand-in.
+#include "apoio_caixa.h"
+#include "apoio_email.h"
+
+#include "cash/ui/frm_abertura_caixa.h"
+#include "cash/ui/frm_fechamento_caixa.h"
+#include "cash/ui/frm_movimento_caixa.h"
+#include "cash/ui/menu_caixa.h"
+#include "platform/messagebox.h"
+#include "platform/printers.h"
+#include "platform/rawprinter.h"
+#include "shell/email/enviaemail.h"
+#include "shell/funcoes_ambiente.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace cashtest;
+using namespace UFuncoesCaixa;
+
+namespace {
+
+const auto* const kAmbiente = ::testing::AddGlobalTestEnvironment(new Ambiente);
+
+QString s(const char* t) { return QString::fromUtf8(t); }
+
+struct Menu : MenuCaixa {
+    std::map<QString, std::function<void()>> entradas;
+    void Adicionar(const QString& e, std::function<void()> a) override { entradas[e] = std::move(a); }
+    void clicar(const QString& e) { entradas.at(e)(); }
+};
+
+struct Usuario : HostCaixa {
+    int fechamentos = 0;
+    QString barra;
+    int UsuarioId() override { return 5; }
+    QString UsuarioLogin() override { return s("ana"); }
+    void AtualizarBarraStatus(const QString& t) override { barra = t; }
+    void FecharTelaVendas() override { ++fechamentos; }
+};
+
+void digita(CampoValor* c, const char* v)
+{
+    c->setText(s(v));
+    emit c->textEdited(c->text());
+}
+
+void processa()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+struct Formas : ::testing::Test {
+    QTemporaryDir spool;
+    std::unique_ptr<platform::SpoolFolderSink> destino;
+    platform::FixedPrinterProvider impressoras{{s("Recibo")}, s("Recibo")};
+    Usuario usuario;
+    Menu menu;
+    std::unique_ptr<qvrtest::SmtpStandin> servidor;
+
+    void SetUp() override
+    {
+        limpar();
+        relogio();
+        destino = std::make_unique<platform::SpoolFolderSink>(spool.path());
+        platform::RawPrinter::setSink(destino.get());
+        platform::Printers::setProvider(&impressoras);
+        funcoes::vImpressoraPadrao = s("Recibo");
+        DefinirHost(&usuario);
+        vTurno = 1;
+        vNumeroCaixa = 0;
+        servidor = servidorEmail(conexao());
+        funcoes::ExecuteSQL(s("DELETE FROM parametros_caixa; DELETE FROM receitas; DELETE FROM vendedores"), conexao());
+        funcoes::ExecuteSQL(s("INSERT INTO parametros_caixa (estacao, impressora, porta, imprimir_abertura, "
+                              "nao_imprime_sangria_suprimento, possui_gaveta, fechamento_email, email_enviar_fechamento, "
+                              "seta_impressora_padrao, numero_linhas_pular, fechamento_simples) VALUES (1, "
+                              "'04 - Genérico', '01 - Normal', TRUE, TRUE, 'S', TRUE, 'gerente@example.com', FALSE, 2, "
+                              "'N')"),
+                            conexao());
+        funcoes::ExecuteSQL(s("INSERT INTO receitas (codigo, nome) VALUES (7, 'VENDA DE SUCATA')"), conexao());
+        funcoes::ExecuteSQL(s("INSERT INTO vendedores (codigo, nome, ucuserid) VALUES (3, 'ANA SOUZA', 5)"), conexao());
+        RegistrarMenuCaixa(menu, [] { return conexao(); });
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(UFuncoesGerais::AguardarEnvios(20000));
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        processa();
+        platform::RawPrinter::setSink(nullptr);
+        platform::Printers::setProvider(nullptr);
+        DefinirHost(nullptr);
+    }
+    QStringList vales() const
+    {
+        // one file per job in the printer's folder, numbered in the order of the jobs
+        std::map<int, QString> porOrdem;
+        for (const QFileInfo& f : QDir(spool.filePath(s("Recibo"))).entryInfoList(QDir::Files)) {
+            QFile a(f.filePath());
+            a.open(QIODevice::ReadOnly);
+            porOrdem[f.completeBaseName().section(u'-', -1).toInt()] = QString::fromLatin1(a.readAll());
+        }
+        QStringList r;
+        for (const auto& [n, t] : porOrdem) r << t;
+        return r;
+    }
+    int abrir(const char* dinheiro)
+    {
+        menu.clicar(kMenuAbertura);
+        EXPECT_NE(FrmAberturaCaixa, nullptr);
+        if (!FrmAberturaCaixa) return 0;
+        EXPECT_EQ(FrmAberturaCaixa->windowTitle(), s("Abertura De Caixa"));
+        digita(FrmAberturaCaixa->valores[0], dinheiro);
+        FrmAberturaCaixa->confirmar->click();
+        processa();
+        return valor(s("SELECT MAX(numero) FROM caixa WHERE fechado = 'N'")).toInt();
+    }
+};
+
+}  // namespace
+
+TEST_F(Formas, ANewUsersDayFromTheMenu)
+{
+    platform::ScriptedMessageBox caixas;
+    const int n = abrir("100,00");
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(FrmAberturaCaixa, nullptr) << "the form closes after the opening";
+    EXPECT_EQ(usuario.barra, s("Usuário: ana Caixa: 1 Turno: 1"));
+    EXPECT_EQ(caixas.last().text, s("Caixa Aberto !"));
+    EXPECT_EQ(valor(s("SELECT codigo_vendedor FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toInt(), 3);
+    EXPECT_EQ(Moeda(valor(s("SELECT abertura_total FROM caixa WHERE numero = :n"), {{s(":n"), n}})), R("100"));
+    ASSERT_EQ(vales().size(), 1);
+    EXPECT_TRUE(vales()[0].contains(s("ABERTURA")));
+    // the menu refuses a second opening
+    caixas.clear();
+    menu.clicar(kMenuAbertura);
+    EXPECT_EQ(FrmAberturaCaixa, nullptr);
+    EXPECT_EQ(caixas.last().text, kCaixaAberto);
+
+    menu.clicar(kMenuSangria);
+    ASSERT_NE(FrmSangriaCaixa, nullptr);
+    TFrmMovimentoCaixa* sangria = FrmSangriaCaixa;
+    caixas.clear();
+    digita(sangria->valores[0], "0,004");
+    sangria->confirmar->click();
+    EXPECT_EQ(caixas.last().text, s("Valor inválido !"));
+    digita(sangria->valores[0], "20");
+    digita(sangria->valores[1], "5,50");
+    EXPECT_EQ(sangria->total->Valor(), R("25.50"));
+    sangria->historico->setText(s("TROCO PARA O BANCO"));
+    sangria->confirmar->click();
+    EXPECT_EQ(caixas.last().text, s("Sangria efetuada com sucesso!"));
+    EXPECT_EQ(FrmSangriaCaixa, sangria) << "from the menu the form stays for the next one";
+    EXPECT_EQ(sangria->total->Valor(), Currency());
+
+    menu.clicar(kMenuSuprimento);
+    ASSERT_NE(FrmSuprimentoCaixa, nullptr);
+    TFrmMovimentoCaixa* suprimento = FrmSuprimentoCaixa;
+    digita(suprimento->valores[0], "30");
+    suprimento->codigoConta->setText(s("99"));
+    caixas.clear();
+    suprimento->CodigoEditado();
+    EXPECT_EQ(caixas.last().text, s("Código não encontrado!"));
+    EXPECT_TRUE(suprimento->codigoConta->text().isEmpty());
+    suprimento->codigoConta->setText(s("7"));
+    suprimento->CodigoEditado();
+    EXPECT_EQ(suprimento->nomeConta->text(), s("VENDA DE SUCATA"));
+    suprimento->confirmar->click();
+    EXPECT_EQ(caixas.last().text, s("Suprimento efetuada com sucesso!"));
+    EXPECT_EQ(valor(s("SELECT nome_receita FROM caimov1 WHERE operacao = 'U'")).toString(), s("VENDA DE SUCATA"));
+    const QStringList v = vales();
+    // opening, withdrawal and its drawer kick, supply and its drawer kick
+    ASSERT_EQ(v.size(), 5);
+    EXPECT_TRUE(v[1].contains(s("SANGRIA DE CAIXA")));
+    EXPECT_TRUE(v[2].endsWith(QString::fromLatin1("\x1B\x70\x00\x40\xF0", 5)));
+    EXPECT_TRUE(v[3].contains(s("SUPRIMENTO DE CAIXA")));
+    EXPECT_TRUE(v[3].contains(s("7 - VENDA DE SUCATA")));
+
+    menu.clicar(kMenuFechamento);
+    ASSERT_NE(FrmFechamentoCaixa, nullptr);
+    TFrmFechamentoCaixa* fechamento = FrmFechamentoCaixa;
+    EXPECT_EQ(fechamento->campos.at(s("fechamento"))->Valor(), R("104.50"));
+    EXPECT_EQ(fechamento->campos.at(s("dinheiro"))->Valor(), R("110"));
+    fechamento->DescricaoOutros->setText(s("Vale"));
+    EXPECT_EQ(fechamento->legendaOutrosVendas->text(), s("Vale"));
+    caixas.clear();
+    caixas.answer(false);
+    fechamento->confirmar->click();
+    EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("N"));
+    caixas.answer(true);
+    RelogioNegocio::DefinirDataForcada(kHoje);  // as the reopening tool leaves it
+    fechamento->confirmar->click();
+    processa();
+    EXPECT_FALSE(RelogioNegocio::DataForcada().has_value());
+    EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("S"));
+    EXPECT_EQ(vTurno, 2);
+    EXPECT_EQ(usuario.fechamentos, 1);
+    EXPECT_EQ(FrmSangriaCaixa, nullptr);
+    EXPECT_EQ(FrmSuprimentoCaixa, nullptr);
+    EXPECT_EQ(FrmFechamentoCaixa, nullptr);
+    ASSERT_EQ(vales().size(), 6);
+    EXPECT_TRUE(vales()[5].contains(s("Vale...............:")));
+    ASSERT_TRUE(UFuncoesGerais::AguardarEnvios(20000));
+    ASSERT_EQ(servidor->messages().size(), 1u);
+    EXPECT_NE(qvrtest::htmlPartOf(servidor->messages()[0].data).find("104,50"), std::string::npos);
+    // the caption of "others" is remembered for the next closing
+    abrir("10");
+    menu.clicar(kMenuFechamento);
+    ASSERT_NE(FrmFechamentoCaixa, nullptr);
+    EXPECT_EQ(FrmFechamentoCaixa->DescricaoOutros->text(), s("Vale"));
+}
+
+TEST_F(Formas, AMovementSinceTheTotalsWereShownIsShownAgain)
+{
+    platform::ScriptedMessageBox caixas;
+    const int n = abrir("100");
+    menu.clicar(kMenuFechamento);
+    ASSERT_NE(FrmFechamentoCaixa, nullptr);
+    inserir(s("caimov1"), s("lancamento"), {{s("numero"), n}, {s("data"), kHoje}, {s("operacao"), s("U")},
+                                           {s("estacao"), 1}, {s("estornado"), s("N")}, {s("total"), s("7")},
+                                           {s("dinheiro"), s("7")}});
+    caixas.clear();
+    caixas.answer(true);
+    FrmFechamentoCaixa->confirmar->click();
+    EXPECT_EQ(caixas.last().text, kTotaisAlterados);
+    EXPECT_EQ(FrmFechamentoCaixa->campos.at(s("fechamento"))->Valor(), R("107"));
+    EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("N"));
+    caixas.answer(true);
+    FrmFechamentoCaixa->confirmar->click();
+    EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("S"));
+}
+
+TEST_F(Formas, ARefusedMailLoginIsReportedAndTheRegisterStillCloses)
+{
+    qvrtest::SmtpScript r;
+    r.refuseLogin = true;
+    servidor->setScript(r);
+    platform::ScriptedMessageBox caixas;
+    const int n = abrir("50");
+    menu.clicar(kMenuFechamento);
+    ASSERT_NE(FrmFechamentoCaixa, nullptr);
+    caixas.answer(true);
+    FrmFechamentoCaixa->confirmar->click();
+    EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("S"));
+    ASSERT_TRUE(UFuncoesGerais::AguardarEnvios(20000));
+    bool relatado = false;
+    for (const auto& c : caixas.shown()) {
+        relatado = relatado || c.text.startsWith(s("Erro na autenticação de usuário: "));
+        EXPECT_FALSE(c.text.contains(s("segredo")));
+    }
+    EXPECT_TRUE(relatado);
+    EXPECT_TRUE(servidor->messages().empty());
+}
+
+TEST_F(Formas, TheSimpleClosingAndAClearedReopening)
+{
+    funcoes::ExecuteSQL(s("UPDATE parametros_caixa SET fechamento_simples = 'S'"), conexao());
+    platform::ScriptedMessageBox caixas;
+    const int n = abrir("80");
+    RelogioNegocio::DefinirDataForcada(kHoje);
+    menu.clicar(kMenuFechamento);
+    EXPECT_EQ(FrmFechamentoCaixa, nullptr);
+    ASSERT_NE(FrmFechamentoCaixaSimples, nullptr);
+    EXPECT_EQ(FrmFechamentoCaixaSimples->campos.at(s("fechamento"))->Valor(), R("80"));
+    FrmFechamentoCaixaSimples->confirmar->click();
+    processa();
+    EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("S"));
+    EXPECT_EQ(caixas.last().text, s("Caixa Fechado !"));
+    EXPECT_FALSE(RelogioNegocio::DataForcada().has_value());
+    ASSERT_EQ(vales().size(), 2);
+    EXPECT_TRUE(vales()[1].contains(QString::fromLatin1("\x1B\x77")));
+    EXPECT_TRUE(servidor->messages().empty());
+}
+
+TEST_F(Formas, AFailedOpeningVoucherLeavesOneOpenRegisterAndNoForm)
+{
+    platform::CaptureSink falha;
+    falha.failWith(s("impressora desligada"));
+    platform::ScriptedMessageBox caixas;
+    const int n = abrir("100");
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(FrmAberturaCaixa, nullptr);
+    EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caixa WHERE fechado = 'N'")).toInt(), 1);
+    bool erro = false;
+    for (const auto& c : caixas.shown()) erro = erro || c.text.contains(s("impressora desligada"));
+    EXPECT_TRUE(erro);
+    EXPECT_EQ(platform::Printers::current(), s("Recibo"));
+}
+
+TEST_F(Formas, AUserWithoutASellerInPointOfSaleMode)
+{
+    funcoes::ExecuteSQL(s("DELETE FROM vendedores"), conexao());
+    funcoes::ExecuteSQL(s("DELETE FROM parametros_venda"), conexao());
+    funcoes::ExecuteSQL(s("INSERT INTO parametros_venda (estacao, modo_pdv) VALUES (1, TRUE)"), conexao());
+    platform::ScriptedMessageBox caixas;
+    menu.clicar(kMenuAbertura);
+    processa();
+    EXPECT_EQ(FrmAberturaCaixa, nullptr);
+    EXPECT_EQ(caixas.last().text, s("Usuário não está vinculado a um vendedor, verifique!"));
+    EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caixa")).toInt(), 0);
+    funcoes::ExecuteSQL(s("DELETE FROM parametros_venda"), conexao());
+}

@@ -1,0 +1,159 @@
+#include "nfe_apoio.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
+
+namespace nfetest {
+
+namespace {
+
+QString raizFontes()
+{
+    const QString r = qEnvironmentVariable("QVR_SOURCE_DIR");
+    return r.isEmpty() ? QStringLiteral(QVR_FONTES_PADRAO) : r;
+}
+
+QTemporaryDir &temporario()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+QString gravarTemporario(const QByteArray &xml)
+{
+    static int n = 0;
+    const QString caminho = temporario().path() + QStringLiteral("/doc%1.xml").arg(++n);
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + caminho.toStdString());
+    f.write(xml);
+    return caminho;
+}
+
+struct Saida {
+    int rc = -1;
+    QString texto;
+};
+
+Saida executar(const QString &programa, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, args);
+    p.waitForFinished(120000);
+    Saida s;
+    s.rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.texto = QString::fromUtf8(p.readAll());
+    return s;
+}
+
+} // namespace
+
+Escrito escrever(TNFe &nfe, TpcnTagAssinatura assinatura, const std::function<void(TNFeW &)> &ajuste)
+{
+    TNFeW w(&nfe);
+    nfefix::configurar(w);
+    w.Opcoes().GerarTagAssinatura = assinatura;
+    if (ajuste)
+        ajuste(w);
+    Escrito e;
+    e.ok = w.GerarXml();
+    e.xml = w.Gerador().ArquivoFormatoXML();
+    e.alertas = w.Gerador().ListaDeAlertas();
+    return e;
+}
+
+Escrito escreverFixture(const QString &nome, double versao, TpcnTagAssinatura assinatura)
+{
+    TNFe nfe;
+    nfefix::montar(nfe, nome, versao);
+    return escrever(nfe, assinatura);
+}
+
+QString pastaSchemas() { return raizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"); }
+
+QString errosEsquema(const QByteArray &xml, const QString &xsd)
+{
+    const Saida s = executar(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                                         pastaSchemas() + QLatin1Char('/') + xsd, gravarTemporario(xml)});
+    return s.rc == 0 ? QString() : s.texto;
+}
+
+QString pastaCertificados()
+{
+    static std::unique_ptr<QTemporaryDir> pasta;
+    if (!pasta) {
+        pasta = std::make_unique<QTemporaryDir>();
+        const Saida s = executar(QStringLiteral("bash"),
+                                 {raizFontes() + QStringLiteral("/tests/fiscal/framework/certs/make_test_certs.sh"),
+                                  pasta->path()});
+        if (s.rc != 0)
+            throw std::runtime_error("make_test_certs.sh: " + s.texto.toStdString());
+    }
+    return pasta->path();
+}
+
+TDFeSSL &ssl()
+{
+    static std::unique_ptr<TDFeSSL> s;
+    if (!s) {
+        s = std::make_unique<TDFeSSL>();
+        s->SetSSLCryptLib(cryOpenSSL);
+        s->SetSSLXmlSignLib(xsLibXml2);
+        s->SetArquivoPFX(pastaCertificados() + QStringLiteral("/empresa.pfx"));
+        QFile f(pastaCertificados() + QStringLiteral("/pfx-senha.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("no pfx password");
+        s->SetSenha(AnsiString(f.readAll()));
+    }
+    return *s;
+}
+
+QString errosAssinatura(const QByteArray &xml)
+{
+    const Saida s = executar(QStringLiteral("xmlsec1"),
+                             {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
+                              pastaCertificados() + QStringLiteral("/ca.pem"), QStringLiteral("--id-attr:Id"),
+                              QStringLiteral("infNFe"), gravarTemporario(xml)});
+    return s.rc == 0 ? QString() : s.texto;
+}
+
+QString elemento(const QString &xml, const QString &tag)
+{
+    const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
+    const qsizetype i = xml.indexOf(abre);
+    if (i < 0)
+        return QString();
+    const qsizetype ini = i + abre.size();
+    const qsizetype f = xml.indexOf(QStringLiteral("</") + tag + QLatin1Char('>'), ini);
+    return f < 0 ? QString() : xml.mid(ini, f - ini);
+}
+
+QString grupo(const QString &xml, const QString &tag)
+{
+    qsizetype i = xml.indexOf(QLatin1Char('<') + tag + QLatin1Char('>'));
+    if (i < 0)
+        i = xml.indexOf(QLatin1Char('<') + tag + QLatin1Char(' '));
+    if (i < 0)
+        return QString();
+    const QString fecha = QStringLiteral("</") + tag + QLatin1Char('>');
+    const qsizetype f = xml.indexOf(fecha, i);
+    return f < 0 ? QString() : xml.mid(i, f + fecha.size() - i);
+}
+
+int ocorrencias(const QString &xml, const QString &trecho) { return int(xml.count(trecho)); }
+
+int alertasCom(const QStringList &alertas, const QString &trecho)
+{
+    int n = 0;
+    for (const QString &a : alertas)
+        if (a.contains(trecho))
+            ++n;
+    return n;
+}
+
+} // namespace nfetest

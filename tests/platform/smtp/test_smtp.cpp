@@ -1,0 +1,203 @@
+// The SMTP client against the local stand-in: encryption (implicit, STARTTLS, none offered), the
+// server's certificate, both logins, refusals and drops, the MIME message and its envelope.
+#include "platform/smtp/smtp.h"
+#include "smtp_standin.h"
+#include "test_certs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using qvrtest::SmtpStandin;
+using qvrtest::SmtpStandinOptions;
+
+namespace {
+
+const qvrtest::TestCerts& certs()
+{
+    static const std::string dir =
+        (QDir::tempPath() + QStringLiteral("/qvr-smtp-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
+    return qvrtest::testCerts(dir);
+}
+
+SmtpStandinOptions opcoes(bool implicito = false)
+{
+    SmtpStandinOptions o;
+    o.implicitTls = implicito;
+    o.certFile = certs().serverCert;
+    o.keyFile = certs().serverKey;
+    return o;
+}
+
+ContaSmtp conta(const SmtpStandin& s, bool implicito = false)
+{
+    ContaSmtp c;
+    c.servidor = QStringLiteral(" 127.0.0.1 ");
+    c.porta = s.port();
+    c.usuario = QStringLiteral("loja@example.com");
+    c.senha = QStringLiteral("segredo ");
+    c.tlsImplicito = implicito;
+    c.arquivoCA = QString::fromStdString(certs().caCert);
+    return c;
+}
+
+MensagemSmtp mensagem()
+{
+    MensagemSmtp m;
+    m.remetente = QStringLiteral("loja@example.com");
+    m.nomeRemetente = QStringLiteral("Mercado São Jorge");
+    m.destinatarios = QStringList{QStringLiteral("gerente@example.com, dono@example.com")};
+    m.assunto = QStringLiteral("Fechamento número 1");
+    m.html = QStringLiteral("<h3>Olá</h3>\n.linha com ponto");
+    return m;
+}
+
+}  // namespace
+
+TEST(Smtp, EncryptionAndLoginByServerKind)
+{
+    struct Caso {
+        const char* nome;
+        bool implicito;
+        bool oferecerStartTls;
+        const char* mecanismos;
+        bool tls;
+        const char* mecanismo;
+    } casos[] = {
+        {"STARTTLS offered is used", false, true, "PLAIN LOGIN", true, nullptr},
+        {"implicit TLS", true, false, "PLAIN LOGIN", true, nullptr},
+        {"LOGIN only", false, true, "LOGIN", true, "LOGIN"},
+        {"PLAIN only", true, false, "PLAIN", true, "PLAIN"},
+        {"a server without TLS", false, false, "PLAIN LOGIN", false, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SmtpStandinOptions o = opcoes(c.implicito);
+        o.offerStartTls = c.oferecerStartTls;
+        o.mechanisms = c.mecanismos;
+        SmtpStandin s(o);
+        s.start();
+        const ResultadoSmtp r = EnviarEmailSmtp(conta(s, c.implicito), mensagem());
+        ASSERT_TRUE(r.ok) << r.erro.toStdString();
+        ASSERT_EQ(s.messages().size(), 1u);
+        const auto m = s.messages()[0];
+        EXPECT_TRUE(m.session.authOk);
+        EXPECT_EQ(m.session.tls, c.tls);
+        EXPECT_EQ(m.session.passwordInClear, !c.tls);
+        if (c.mecanismo) {
+            EXPECT_EQ(m.session.authMechanism, c.mecanismo);
+        }
+    }
+}
+
+TEST(Smtp, MessageAndEnvelope)
+{
+    SmtpStandin s(opcoes());
+    s.start();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("nota fiscal.pdf"));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 conteudo");
+    f.close();
+    MensagemSmtp m = mensagem();
+    m.anexos = QStringList{pdf, QStringLiteral(" ")};
+    const ResultadoSmtp r = EnviarEmailSmtp(conta(s), m);
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const auto got = s.messages().at(0);
+    EXPECT_EQ(got.mailFrom, "loja@example.com");
+    EXPECT_EQ(got.rcptTo, (std::vector<std::string>{"gerente@example.com", "dono@example.com"}));
+    // blind copies: no recipient in the message itself
+    EXPECT_EQ(qvrtest::headerOf(got.data, "To"), "");
+    EXPECT_EQ(qvrtest::headerOf(got.data, "Cc"), "");
+    EXPECT_EQ(got.data.find("gerente@"), std::string::npos);
+    EXPECT_EQ(qvrtest::headerOf(got.data, "Subject"),
+              "=?UTF-8?B?" + QStringLiteral("Fechamento número 1").toUtf8().toBase64().toStdString() + "?=");
+    EXPECT_NE(qvrtest::headerOf(got.data, "From").find("<loja@example.com>"), std::string::npos);
+    EXPECT_NE(qvrtest::headerOf(got.data, "Content-Type").find("multipart/mixed"), std::string::npos);
+    EXPECT_EQ(qvrtest::htmlPartOf(got.data), m.html.toUtf8().toStdString());
+    EXPECT_NE(got.data.find("Content-Type: application/x-zip-compressed; name=\"nota fiscal.pdf\""), std::string::npos);
+    EXPECT_NE(got.data.find(QByteArray("%PDF-1.4 conteudo").toBase64().toStdString()), std::string::npos);
+}
+
+TEST(Smtp, FailuresByStage)
+{
+    struct Caso {
+        const char* nome;
+        qvrtest::SmtpScript roteiro;
+        bool caConfiavel;
+        EtapaSmtp etapa;  // Nenhuma: only "it failed"
+    };
+    qvrtest::SmtpScript recusaLogin;
+    recusaLogin.refuseLogin = true;
+    qvrtest::SmtpScript recusaRcpt;
+    recusaRcpt.refuseRcptCode = 550;
+    qvrtest::SmtpScript recusaDados;
+    recusaDados.refuseDataCode = 554;
+    qvrtest::SmtpScript cai;
+    cai.drop = qvrtest::SmtpDrop::AfterGreeting;
+    qvrtest::SmtpScript caiDados;
+    caiDados.drop = qvrtest::SmtpDrop::DuringData;
+    const Caso casos[] = {
+        {"login refused", recusaLogin, true, EtapaSmtp::Conexao},
+        {"server certificate not trusted", {}, false, EtapaSmtp::Conexao},
+        {"recipient refused", recusaRcpt, true, EtapaSmtp::Envio},
+        {"message refused", recusaDados, true, EtapaSmtp::Envio},
+        {"dropped after the greeting", cai, true, EtapaSmtp::Nenhuma},
+        {"dropped while sending", caiDados, true, EtapaSmtp::Nenhuma},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SmtpStandin s(opcoes());
+        s.setScript(c.roteiro);
+        s.start();
+        ContaSmtp k = conta(s);
+        if (!c.caConfiavel) k.arquivoCA = QString::fromStdString(certs().otherCert);
+        const ResultadoSmtp r = EnviarEmailSmtp(k, mensagem());
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.erro.isEmpty());
+        EXPECT_FALSE(r.erro.contains(QStringLiteral("segredo")));
+        if (c.etapa != EtapaSmtp::Nenhuma) {
+            EXPECT_EQ(r.etapa, c.etapa) << r.erro.toStdString();
+        }
+        EXPECT_TRUE(s.messages().empty());
+    }
+    // nobody listening
+    int porta = 0;
+    {
+        SmtpStandin s(opcoes());
+        s.start();
+        porta = s.port();
+    }
+    ContaSmtp k;
+    k.servidor = QStringLiteral("127.0.0.1");
+    k.porta = porta;
+    k.usuario = QStringLiteral("a@b");
+    k.senha = QStringLiteral("x");
+    const ResultadoSmtp r = EnviarEmailSmtp(k, mensagem());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.etapa, EtapaSmtp::Conexao);
+}
+
+TEST(Smtp, AMissingAttachmentSendsNothing)
+{
+    SmtpStandin s(opcoes());
+    s.start();
+    MensagemSmtp m = mensagem();
+    m.anexos = QStringList{QStringLiteral("/nao/existe.zip")};
+    const ResultadoSmtp r = EnviarEmailSmtp(conta(s), m);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.etapa, EtapaSmtp::Anexos);
+    EXPECT_TRUE(s.sessions().empty());
+}
+
+TEST(Smtp, Recipients)
+{
+    EXPECT_EQ(SepararDestinatarios(QStringLiteral(" a@b.com, c@d.com;;e@f.com ,")),
+              (QStringList{QStringLiteral("a@b.com"), QStringLiteral("c@d.com"), QStringLiteral("e@f.com")}));
+    EXPECT_TRUE(SepararDestinatarios(QStringLiteral(" , ")).isEmpty());
+}

@@ -1,0 +1,231 @@
+// The registry forms offscreen, driven by keys and clicks as a user would: the pattern's keys and
+// guards, and the customer registry from the menu: a company with a vehicle, found by its CNPJ,
+// its credit analysed.
+#include "apoio.h"
+
+#include "platform/printers.h"
+#include "registries/controlador.h"
+#include "registries/ui/dialogo_analise.h"
+#include "registries/ui/fabrica.h"
+#include "registries/ui/formcliente.h"
+#include "registries/ui/modelo_grade.h"
+#include "shell/funcoes_sql.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+using namespace registries;
+
+namespace {
+
+class Formularios : public apoio::Base {
+protected:
+    void tecla(QWidget* form, int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        QWidget* alvo = QApplication::focusWidget();
+        if (!alvo || !form->isAncestorOf(alvo)) alvo = form;
+        QKeyEvent ev(QEvent::KeyPress, key, mod);
+        QApplication::sendEvent(alvo, &ev);
+        QApplication::processEvents();
+    }
+    void digitar(FormRegistro* f, const char* coluna, const QString& texto)
+    {
+        auto* le = qobject_cast<QLineEdit*>(f->Editor(QString::fromLatin1(coluna)));
+        if (!le) le = f->Editor(QString::fromLatin1(coluna))->findChild<QLineEdit*>(QString::fromLatin1(coluna));
+        ASSERT_TRUE(le) << coluna;
+        le->setFocus();
+        le->setText(texto);
+        emit le->editingFinished();
+    }
+    void escolher(FormRegistro* f, const char* coluna, const QString& texto)
+    {
+        auto* cb = qobject_cast<QComboBox*>(f->Editor(QString::fromLatin1(coluna)));
+        ASSERT_TRUE(cb) << coluna;
+        const int i = cb->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        cb->setCurrentIndex(i);
+        emit cb->activated(i);
+    }
+};
+
+}  // namespace
+
+TEST_F(Formularios, PatternKeysAndGuards)
+{
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Cadastro De Medicos "));
+    EXPECT_EQ(f->Paginas()->currentIndex(), 0);
+    EXPECT_EQ(f->Paginas()->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(f->CampoPesquisa()->currentIndex(), 0);
+    EXPECT_EQ(f->Modelo()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Nome"));
+    EXPECT_EQ(f->Modelo()->rowCount(), 0);
+    EXPECT_FALSE(f->Botao(QStringLiteral("salvar"))->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("nome")))->maxLength(), 100);
+
+    tecla(f, Qt::Key_F2);
+    EXPECT_EQ(f->Paginas()->currentIndex(), 1);
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    EXPECT_TRUE(f->Botao(QStringLiteral("salvar"))->isEnabled());
+    EXPECT_FALSE(f->Editor(QStringLiteral("codigo"))->isEnabled());
+    f->Paginas()->setCurrentIndex(0);  // the tab is refused
+    EXPECT_EQ(f->Paginas()->currentIndex(), 1);
+    tecla(f, Qt::Key_F6);
+    EXPECT_EQ(f->Paginas()->currentIndex(), 1);
+    tecla(f, Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não Foi Possível Executar A Operação Pois Existe\r\nUma inclusão Está Em Andamento !")});
+    digitar(f, "nome", QStringLiteral("dr teclado"));
+    EXPECT_EQ(f->Controlador().Texto(QStringLiteral("nome")), QStringLiteral("DR TECLADO"));
+    digitar(f, "crm", QStringLiteral("4321"));
+    tecla(f, Qt::Key_F7);
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM medicos WHERE nome = 'DR TECLADO' AND crm = 4321")), 1);
+
+    tecla(f, Qt::Key_F6);
+    EXPECT_EQ(f->Paginas()->currentIndex(), 0);
+    f->CampoPesquisa()->setCurrentIndex(1);
+    f->ChavePesquisa()->setFocus();
+    f->ChavePesquisa()->setText(QStringLiteral("dr"));
+    EXPECT_EQ(f->ChavePesquisa()->text(), QStringLiteral("DR"));
+    tecla(f, Qt::Key_F6);
+    EXPECT_GE(f->Modelo()->rowCount(), 1);
+    tecla(f, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(f->Controlador().Atual(), f->Controlador().Linhas() - 1);
+    f->ChavePesquisa()->setText(QStringLiteral("1.000"));
+    f->CampoPesquisa()->setCurrentIndex(0);
+    tecla(f, Qt::Key_F6);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Dados Para Pesquisa não São Válidos !")});
+
+    tecla(f, Qt::Key_F4);
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Alterando);
+    tecla(f, Qt::Key_Escape);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não Foi Possível Executar A Operação Pois Existe\r\nUma Alteração Está Em Andamento !")});
+    tecla(f, Qt::Key_F8);
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_TRUE(f->Botao(QStringLiteral("incluir"))->isEnabled());
+    tecla(f, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(Formularios, SearchOnLeavingTheBoxAndDepartmentPrinters)
+{
+    platform::FixedPrinterProvider impressoras({QStringLiteral("COZINHA"), QStringLiteral("BAR")}, QStringLiteral("COZINHA"));
+    platform::Printers::setProvider(&impressoras);
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroDepartamentos"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    f->show();
+    QApplication::setActiveWindow(f);
+    tecla(f, Qt::Key_F2);
+    EXPECT_FALSE(f->Editor(QStringLiteral("impressora"))->isVisible());
+    digitar(f, "nome", QStringLiteral("COPA"));
+    auto* imprimir = f->Editor(QStringLiteral("imprimir"));
+    qobject_cast<QAbstractButton*>(imprimir)->setChecked(true);
+    EXPECT_TRUE(f->Editor(QStringLiteral("impressora"))->isVisible());
+    auto* cb = qobject_cast<QComboBox*>(f->Editor(QStringLiteral("impressora")));
+    EXPECT_EQ(cb->findText(QStringLiteral("BAR")), 1);
+    cb->setCurrentIndex(1);
+    emit cb->activated(1);
+    tecla(f, Qt::Key_F7);
+    EXPECT_EQ(valor(QStringLiteral("SELECT impressora FROM parametros_departamentos p JOIN departamentos d ON d.codigo = p.codigo_departamento "
+                                   "WHERE d.nome = 'COPA' AND p.estacao = 3")).toString(),
+              QStringLiteral("BAR"));
+    tecla(f, Qt::Key_F6);
+    f->CampoPesquisa()->setCurrentIndex(1);
+    f->ChavePesquisa()->setFocus();
+    f->ChavePesquisa()->setText(QStringLiteral("CO"));
+    f->Grade()->setFocus(Qt::TabFocusReason);  // leaving the box searches
+    EXPECT_EQ(f->Modelo()->rowCount(), 1);
+    platform::Printers::setProvider(nullptr);
+}
+
+TEST_F(Formularios, ACustomerWithAVehicleFoundByCnpjAndAnalysed)
+{
+    const QDate hoje(2026, 6, 15);
+    FormCliente f(db(), nullptr, [hoje] { return hoje; });
+    f.show();
+    QApplication::setActiveWindow(&f);
+    tecla(&f, Qt::Key_F2);
+    ASSERT_EQ(f.Controlador().EstadoAtual(), Estado::Incluindo);
+    EXPECT_FALSE(f.Editor(QStringLiteral("cnpj"))->isEnabled());
+    escolher(&f, "pessoa", QStringLiteral("Jurídica"));
+    EXPECT_TRUE(f.Editor(QStringLiteral("cnpj"))->isEnabled());
+    digitar(&f, "nome", QStringLiteral("oficina do joao ltda"));
+    digitar(&f, "cnpj", QStringLiteral("11222333000181"));
+    EXPECT_EQ(f.Controlador().Texto(QStringLiteral("cnpj")), QStringLiteral("11.222.333/0001-81"));
+    escolher(&f, "codigo_estado", QStringLiteral("SP"));
+    escolher(&f, "codigo_cidade", QStringLiteral("CAMPINAS"));
+    EXPECT_EQ(f.Controlador().Texto(QStringLiteral("nome_cidade")), QStringLiteral("CAMPINAS"));
+    digitar(&f, "ie", QStringLiteral("110.042.490.114"));
+    EXPECT_TRUE(mensagens().isEmpty());
+    tecla(&f, Qt::Key_F7);
+    ASSERT_EQ(f.Controlador().EstadoAtual(), Estado::Navegando) << mensagens().join(QLatin1Char('|')).toStdString();
+    const int codigo = f.Controlador().Valor(QStringLiteral("codigo")).toInt();
+    EXPECT_TRUE(f.Paginas()->isTabEnabled(2));
+
+    // the vehicles page starts a vehicle of this customer
+    caixas->answer(true);
+    f.PaginasCadastro()->setCurrentWidget(f.Veiculos());
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Deseja iniciar o cadastro do veículo?")});
+    FormRegistro* v = f.Veiculos();
+    ASSERT_EQ(v->Controlador().EstadoAtual(), Estado::Incluindo);
+    EXPECT_EQ(v->Controlador().Valor(QStringLiteral("codigo_cliente")).toInt(), codigo);
+    EXPECT_EQ(v->Controlador().Texto(QStringLiteral("nome_cliente")), QStringLiteral("OFICINA DO JOAO LTDA"));
+    EXPECT_FALSE(v->Editor(QStringLiteral("codigo_cliente"))->isEnabled());
+    digitar(v, "placa", QStringLiteral("abc1d23"));
+    digitar(v, "marca", QStringLiteral("FORD"));
+    digitar(v, "modelo", QStringLiteral("KA"));
+    tecla(v, Qt::Key_F7);  // the key reaches the embedded registry, not the customer's
+    EXPECT_EQ(v->Controlador().EstadoAtual(), Estado::Navegando) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM veiculos WHERE placa = 'ABC1D23' AND codigo_cliente = %1").arg(codigo)), 1);
+
+    // found by its CNPJ typed without the mask
+    f.MostrarPesquisa();
+    ASSERT_EQ(f.Paginas()->currentIndex(), 0);
+    f.CampoPesquisa()->setCurrentIndex(f.CampoPesquisa()->findText(QStringLiteral("Cnpj")));
+    f.ChavePesquisa()->setFocus();
+    f.ChavePesquisa()->setText(QStringLiteral("11222333000181"));
+    tecla(&f, Qt::Key_Return);
+    ASSERT_EQ(f.Modelo()->rowCount(), 1);
+    EXPECT_EQ(f.Modelo()->Linha(0).value(QStringLiteral("codigo")).toInt(), codigo);
+
+    // the credit analysis, confirmed in its dialog
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO receber (codigo_cliente, valor, valor_recebido, vencimento, data_recebimento, recebido) "
+                                       "VALUES (%1, 800, 800, '2026-04-01', '2026-05-16', 'S')").arg(codigo), db());
+    QString rotulos;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_TRUE(d);
+        for (auto* l : d->findChildren<QLabel*>()) rotulos += l->text() + QLatin1Char('|');
+        d->findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+    });
+    f.CalcularLimite();
+    EXPECT_EQ(rotulos, QStringLiteral("informação : 800,00 (B) 400|Situação : 1600(B)|Limite Compra : 1.600,00|"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM clientes WHERE codigo = %1").arg(codigo)).toString(), QStringLiteral("1600(B)"));
+    EXPECT_EQ(f.Controlador().Texto(QStringLiteral("situacao")), QStringLiteral("1600(B)"));
+
+    // a customer with negative credit is painted irregular in the grid
+    sql(QStringLiteral("UPDATE clientes SET credito = 'N' WHERE codigo = %1").arg(codigo));
+    f.Pesquisar();
+    ASSERT_EQ(f.Modelo()->rowCount(), 1);
+    EXPECT_EQ(f.Modelo()->data(f.Modelo()->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(255, 128, 128));
+    EXPECT_FALSE(f.Legenda()->isHidden());
+
+    // the history page of that customer
+    f.Paginas()->setCurrentIndex(2);
+    f.Historico()->setCurrentIndex(1);
+    EXPECT_EQ(f.GradeHistorico(1)->model()->rowCount(), 0);
+    f.Historico()->setCurrentIndex(0);
+    EXPECT_EQ(f.Paginas()->currentIndex(), 2);
+}

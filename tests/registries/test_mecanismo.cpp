@@ -1,0 +1,341 @@
+// The registry form's mechanism on the real database: every declared registry through its five
+// actions and its search, kinds and hostile keys, the state table, the key policies and the
+// database's refusals.
+#include "apoio.h"
+
+#include "registries/cadastros/cadastros.h"
+#include "registries/controlador.h"
+#include "shell/funcoes_sql.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+#include <functional>
+#include <map>
+
+using namespace registries;
+
+namespace {
+
+class Mecanismo : public apoio::Base {};
+
+// What each registry needs typed before it saves (besides its name).
+void preencher(ControladorRegistro& c, const QString& nome)
+{
+    const QString classe = c.Declaracao().classe;
+    if (classe == QLatin1String("TFrmCadastroRaca")) {
+        const QVariant especie = funcoes::ValorSQL(QStringLiteral("INSERT INTO especies (nome) VALUES ('CANINA') RETURNING codigo"), {}, c.Banco());
+        c.SetValor(QStringLiteral("codigo_especie"), especie);
+    } else if (classe == QLatin1String("TFrmCadastroSubGrupo")) {
+        const QVariant grupo = funcoes::ValorSQL(QStringLiteral("INSERT INTO grupo (nome) VALUES ('BEBIDAS') RETURNING codigo"), {}, c.Banco());
+        c.SetValor(QStringLiteral("codigo_grupo"), grupo);
+    } else if (classe == QLatin1String("TFrmCadastroVeiculos")) {
+        c.SetValor(QStringLiteral("marca"), QStringLiteral("FIAT"));
+        c.SetValor(QStringLiteral("modelo"), QStringLiteral("UNO"));
+    } else if (classe == QLatin1String("TFrmCadastroUnidadeMedida")) {
+        c.SetValor(QStringLiteral("un"), QStringLiteral("ZZ"));
+    }
+    c.SetValor(QStringLiteral("nome"), nome);
+}
+
+// The column a registry is searched by in the table.
+QString colunaNome(const ControladorRegistro& c)
+{
+    const QString classe = c.Declaracao().classe;
+    if (classe == QLatin1String("TFrmCadastroEnderecos")) return QStringLiteral("endereco");
+    if (classe == QLatin1String("TFrmCadastroVeiculos")) return QStringLiteral("placa");
+    return QStringLiteral("nome");
+}
+
+}  // namespace
+
+TEST_F(Mecanismo, EveryRegistryThroughItsActions)
+{
+    for (const RegistroCatalogo& r : Catalogo()) {
+        SCOPED_TRACE(r.classe.toStdString());
+        ControladorRegistro c(r.declaracao(), db());
+        c.Abrir();
+        EXPECT_EQ(c.Linhas(), 0);
+        EXPECT_FALSE(c.OpcoesPesquisa().isEmpty());
+        const QString col = colunaNome(c);
+        const QString nome = QStringLiteral("TESTE %1").arg(r.classe.right(6).toUpper());
+        ASSERT_TRUE(c.Incluir());
+        preencher(c, nome);
+        c.SetValor(col, nome.left(c.TamanhoMaximo(col) > 0 ? c.TamanhoMaximo(col) : 100));
+        if (r.classe == QLatin1String("TFrmCadastroDepartamentos")) c.SetValor(QStringLiteral("imprimir"), false);
+        ASSERT_TRUE(c.Salvar()) << mensagens().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(c.EstadoAtual(), Estado::Navegando);
+        const QVariant chave = c.Valor(c.Declaracao().chave);
+        EXPECT_FALSE(chave.isNull());
+
+        const QString gravado = c.Texto(col);
+        ASSERT_TRUE(c.Pesquisar(c.OpcaoDaColuna(col), gravado.left(4)));
+        ASSERT_GE(c.Linhas(), 1);
+        bool achou = false;
+        for (int i = 0; i < c.Linhas(); ++i)
+            if (c.Linha(i).value(c.Declaracao().chave).toString() == chave.toString()) { c.IrPara(i); achou = true; }
+        ASSERT_TRUE(achou);
+
+        ASSERT_TRUE(c.Alterar());
+        const QString novo = gravado.left(gravado.size() - 1) + QLatin1Char('X');
+        c.SetValor(col, novo);
+        ASSERT_TRUE(c.Salvar()) << mensagens().join(QLatin1Char('|')).toStdString();
+        const QString chaveAtual = c.Texto(c.Declaracao().chave);
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k").arg(col, r.declaracao().tabela, c.Declaracao().chave),
+                                    {{QStringLiteral(":k"), chaveAtual}}, db()).toString(),
+                  novo);
+
+        caixas->answer(true);
+        ASSERT_TRUE(c.Excluir()) << mensagens().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :k").arg(r.declaracao().tabela, c.Declaracao().chave),
+                                    {{QStringLiteral(":k"), chaveAtual}}, db()).toInt(),
+                  0);
+        mensagens();
+    }
+}
+
+namespace {
+
+RegistroDeclaracao tiposDeclaracao()
+{
+    RegistroDeclaracao d;
+    d.classe = QStringLiteral("TTeste");
+    d.tabela = QStringLiteral("teste_tipos");
+    d.chave = QStringLiteral("codigo");
+    return d;
+}
+
+void criarTipos(QSqlDatabase db)
+{
+    funcoes::ExecuteSQL(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS teste_tipos (codigo SERIAL PRIMARY KEY, t VARCHAR(10), c CHAR(3), i INTEGER, "
+        "s SMALLINT, b BIGINT, n NUMERIC, n2 NUMERIC(14,2), r DOUBLE PRECISION, d DATE, ts TIMESTAMP, bo BOOLEAN, "
+        "tx TEXT, by BYTEA, lv VARCHAR(10485760))"), db);
+}
+
+}  // namespace
+
+TEST_F(Mecanismo, KindsLengthsAndSerialFromTheCatalog)
+{
+    criarTipos(db());
+    const auto cols = LerColunas(QStringLiteral("TESTE_TIPOS"), db());
+    std::map<QString, std::pair<TipoCampo, int>> esperado = {
+        {"codigo", {TipoCampo::Inteiro, 0}}, {"t", {TipoCampo::Texto, 10}},     {"c", {TipoCampo::Texto, 3}},
+        {"i", {TipoCampo::Inteiro, 0}},      {"s", {TipoCampo::Inteiro, 0}},    {"b", {TipoCampo::Numero, 0}},
+        {"n", {TipoCampo::Numero, 0}},       {"n2", {TipoCampo::Numero, 0}},    {"r", {TipoCampo::Numero, 0}},
+        {"d", {TipoCampo::Data, 0}},         {"ts", {TipoCampo::Data, 0}},      {"bo", {TipoCampo::Desconhecido, 0}},
+        {"tx", {TipoCampo::Desconhecido, 0}}, {"by", {TipoCampo::Desconhecido, 0}}, {"lv", {TipoCampo::Desconhecido, 0}}};
+    ASSERT_EQ(cols.size(), int(esperado.size()));
+    for (const auto& c : cols) {
+        EXPECT_EQ(c.tipo, esperado.at(c.nome).first) << c.nome.toStdString();
+        EXPECT_EQ(c.tamanho, esperado.at(c.nome).second) << c.nome.toStdString();
+        EXPECT_EQ(c.serial, c.nome == QLatin1String("codigo")) << c.nome.toStdString();
+    }
+    EXPECT_FALSE(LerColunas(QStringLiteral("clientes"), db()).first().serial);  // a key without a sequence
+    EXPECT_THROW(LerColunas(QStringLiteral("nao_existe"), db()), Exception);
+}
+
+TEST_F(Mecanismo, TextSearchIsALiteralCaseSensitivePrefix)
+{
+    criarTipos(db());
+    sql(QStringLiteral("DELETE FROM teste_tipos"));
+    for (const char* t : {"AB", "ABC", "XAB", "ab", "A%B", "A_B", "AXB", "A\\B", "O'HARA", "X;--"})
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO teste_tipos (t) VALUES (:t)"), {{QStringLiteral(":t"), QString::fromLatin1(t)}}, db());
+    ControladorRegistro c(tiposDeclaracao(), db());
+    c.Abrir();
+    auto achados = [&](const char* chave) {
+        EXPECT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("t")), QString::fromLatin1(chave))) << chave;
+        QStringList r;
+        for (int i = 0; i < c.Linhas(); ++i) r << c.Linha(i).value(QStringLiteral("t")).toString();
+        r.sort();
+        return r.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(achados("AB"), QStringLiteral("AB,ABC"));
+    EXPECT_EQ(achados("A%"), QStringLiteral("A%B"));
+    EXPECT_EQ(achados("A_"), QStringLiteral("A_B"));
+    EXPECT_EQ(achados("A\\"), QStringLiteral("A\\B"));
+    EXPECT_EQ(achados("O'"), QStringLiteral("O'HARA"));
+    EXPECT_EQ(achados("X;--"), QStringLiteral("X;--"));
+    EXPECT_EQ(achados("AB "), QString());  // blanks typed after the key stay in the pattern
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
+TEST_F(Mecanismo, HostileKeysOnEveryKindNeverRaise)
+{
+    criarTipos(db());
+    sql(QStringLiteral("DELETE FROM teste_tipos"));
+    sql(QStringLiteral("INSERT INTO teste_tipos (t, b, n, n2) VALUES ('Z', 12, 12.5, 7.25)"));
+    ControladorRegistro c(tiposDeclaracao(), db());
+    c.Abrir();
+    const QStringList hostis = {QStringLiteral("'"), QStringLiteral("\\"), QStringLiteral("%"), QStringLiteral("_"),
+                                QStringLiteral("';--"), QString(300, QLatin1Char('9')), QString(300, QLatin1Char('A')),
+                                QStringLiteral("12.5"), QStringLiteral("1) OR (1=1")};
+    for (int op = 0; op < c.OpcoesPesquisa().size(); ++op) {
+        for (const QString& k : hostis) {
+            c.Pesquisar(op, k);
+            for (const QString& m : mensagens())
+                EXPECT_TRUE(m == QStringLiteral("Dados Para Pesquisa não São Válidos !"))
+                    << c.ColunaDaOpcao(op).toStdString() << " " << k.left(20).toStdString() << ": " << m.toStdString();
+        }
+    }
+    // numeric columns are exact decimals: a packed decimal is found, 12.5 on a bigint finds nothing
+    EXPECT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("n")), QStringLiteral("12.5")));
+    EXPECT_EQ(c.Linhas(), 1);
+    EXPECT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("b")), QStringLiteral("12.5")));
+    EXPECT_EQ(c.Linhas(), 0);
+    EXPECT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("n2")), QStringLiteral("7.250")));
+    EXPECT_EQ(c.Linhas(), 1);
+    EXPECT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("codigo")), QStringLiteral(" 1 ")));  // integer key trimmed
+    // an unlisted type finds no row
+    EXPECT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("bo")), QStringLiteral("TRUE")));
+    EXPECT_EQ(c.Linhas(), 0);
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM teste_tipos")), 1);
+}
+
+TEST_F(Mecanismo, StateTable)
+{
+    ControladorRegistro c(CadastroMedico(), db());
+    c.Abrir();
+    const Botoes nav{true, true, true, false, false}, edit{false, false, false, true, true};
+    EXPECT_EQ(c.BotoesHabilitados(), nav);
+
+    struct Passo {
+        const char* acao;
+        Estado depois;
+        Botoes botoes;
+        const char* mensagem;
+    } passos[] = {
+        {"alterar", Estado::Navegando, nav, "Nenhum Registro Selecionado Para Alteração !"},
+        {"excluir", Estado::Navegando, nav, "Nenhum registro selecionado para exclusão!"},
+        {"pesquisar vazio", Estado::Navegando, nav, "Preencha O Que Vai Ser Pesquisado !"},
+        {"incluir", Estado::Incluindo, edit, ""},
+        {"fechar", Estado::Incluindo, edit, "Não Foi Possível Executar A Operação Pois Existe\r\nUma inclusão Está Em Andamento !"},
+        {"incluir", Estado::Incluindo, edit, ""},
+        {"abandonar", Estado::Navegando, nav, ""},
+        {"incluir", Estado::Incluindo, edit, ""},
+        {"salvar", Estado::Navegando, nav, ""},
+        {"alterar", Estado::Alterando, edit, ""},
+        {"fechar", Estado::Alterando, edit, "Não Foi Possível Executar A Operação Pois Existe\r\nUma Alteração Está Em Andamento !"},
+        {"pesquisar", Estado::Alterando, edit, ""},
+        {"salvar", Estado::Navegando, nav, ""},
+        {"fechar", Estado::Navegando, nav, ""},
+    };
+    for (const auto& p : passos) {
+        const QString a = QString::fromLatin1(p.acao);
+        if (a == QLatin1String("alterar")) c.Alterar();
+        else if (a == QLatin1String("excluir")) c.Excluir();
+        else if (a == QLatin1String("incluir")) { c.Incluir(); c.SetValor(QStringLiteral("nome"), QStringLiteral("DR ESTADO")); }
+        else if (a == QLatin1String("abandonar")) c.Abandonar();
+        else if (a == QLatin1String("salvar")) c.Salvar();
+        else if (a == QLatin1String("fechar")) c.PodeFechar();
+        else if (a == QLatin1String("pesquisar")) c.Pesquisar(1, QStringLiteral("DR"));
+        else if (a == QLatin1String("pesquisar vazio")) c.Pesquisar(1, QStringLiteral("   "));
+        EXPECT_EQ(c.EstadoAtual(), p.depois) << p.acao;
+        EXPECT_EQ(c.BotoesHabilitados(), p.botoes) << p.acao;
+        EXPECT_EQ(c.PodeTrocarPagina(), p.depois == Estado::Navegando) << p.acao;
+        EXPECT_EQ(mensagens().join(QLatin1Char('|')), QString::fromUtf8(p.mensagem)) << p.acao;
+    }
+    EXPECT_EQ(c.DicaSalvar(), QStringLiteral("Salvar Inclusão Ou Alteração Do Registro"));
+    c.Incluir();
+    EXPECT_EQ(c.DicaSalvar(), QStringLiteral("Salvar inclusão do novo Registro"));
+    EXPECT_EQ(c.FocoPedido(), QStringLiteral("nome"));
+    c.Abandonar();
+}
+
+TEST_F(Mecanismo, TypedKeyDuplicateStaysInsertingAndRenameReachesPrices)
+{
+    sql(QStringLiteral("INSERT INTO nome_tabela_preco (nome, comissao) VALUES ('ATACADO', 1)"));
+    sql(QStringLiteral("INSERT INTO produtos (codigo, nome) VALUES (990001, 'PRODUTO TESTE')"));
+    sql(QStringLiteral("INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco) VALUES (990001, 'ATACADO', 9.90)"));
+    ControladorRegistro c(CadastroTabelaPreco(), db());
+    c.Abrir();
+    EXPECT_EQ(c.TamanhoMaximo(QStringLiteral("nome")), 45);
+    c.Incluir();
+    c.SetValor(QStringLiteral("nome"), QStringLiteral("ATACADO"));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(c.EstadoAtual(), Estado::Incluindo);
+    ASSERT_EQ(caixas->count(), 1);
+    EXPECT_EQ(caixas->last().caption, QStringLiteral("Erro"));
+    c.Abandonar();
+    mensagens();
+
+    ASSERT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("nome")), QStringLiteral("ATAC")));
+    ASSERT_EQ(c.Linhas(), 1);
+    caixas->answer(true);
+    EXPECT_FALSE(c.Excluir());  // product prices still use it
+    EXPECT_EQ(c.Linhas(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM nome_tabela_preco WHERE nome = 'ATACADO'")), 1);
+    mensagens();
+
+    ASSERT_TRUE(c.Alterar());
+    c.SetValor(QStringLiteral("nome"), QStringLiteral("ATACADO 2"));
+    ASSERT_TRUE(c.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT tabela FROM tabela_preco_produtos WHERE codigo_produto = 990001")).toString(),
+              QStringLiteral("ATACADO 2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT comissao FROM nome_tabela_preco WHERE nome = 'ATACADO 2'")).toDouble(), 1.0);
+    // a search on an unlisted kind uses the typed key column
+    EXPECT_EQ(c.ColunasGrade().size(), 2);
+}
+
+TEST_F(Mecanismo, ReferentialRefusalKeepsTheRow)
+{
+    const int cobrador = valor(QStringLiteral("INSERT INTO cobradores (nome) VALUES ('COBRADOR UM') RETURNING codigo")).toInt();
+    sql(QStringLiteral("INSERT INTO clientes (codigo, nome, codigo_cobrador) VALUES (880001, 'CLIENTE COBRADO', %1)").arg(cobrador));
+    ControladorRegistro c(CadastroCobradores(), db());
+    c.Abrir();
+    ASSERT_TRUE(c.Pesquisar(0, QString::number(cobrador)));
+    ASSERT_EQ(c.Linhas(), 1);
+    caixas->answer(true);
+    EXPECT_FALSE(c.Excluir());
+    EXPECT_EQ(c.Linhas(), 1);
+    EXPECT_EQ(caixas->last().caption, QStringLiteral("Erro"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM cobradores WHERE codigo = %1").arg(cobrador)), 1);
+    sql(QStringLiteral("DELETE FROM clientes WHERE codigo = 880001"));
+}
+
+TEST_F(Mecanismo, SaveWritesOnlyChangedColumnsAndAMissingRowIsAnError)
+{
+    ControladorRegistro c(CadastroCobradores(), db());
+    c.Abrir();
+    c.Incluir();
+    c.SetValor(QStringLiteral("nome"), QStringLiteral("COBRADOR DOIS"));
+    ASSERT_TRUE(c.Salvar());
+    EXPECT_EQ(c.Texto(QStringLiteral("comissao")), QStringLiteral("0.00"));  // the database's default, read back
+    const QString codigo = c.Texto(QStringLiteral("codigo"));
+    ASSERT_TRUE(c.Alterar());
+    c.SetValor(QStringLiteral("nome"), QStringLiteral("COBRADOR 2"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE cobradores SET comissao = 5 WHERE codigo = %1").arg(codigo), apoio::outroBanco());
+    ASSERT_TRUE(c.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT nome || '/' || comissao FROM cobradores WHERE codigo = %1").arg(codigo)).toString(),
+              QStringLiteral("COBRADOR 2/5.00"));
+    EXPECT_EQ(c.Texto(QStringLiteral("comissao")), QStringLiteral("5.00"));
+
+    ASSERT_TRUE(c.Alterar());
+    c.SetValor(QStringLiteral("nome"), QStringLiteral("COBRADOR 3"));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM cobradores WHERE codigo = %1").arg(codigo), apoio::outroBanco());
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(c.EstadoAtual(), Estado::Alterando);
+    EXPECT_TRUE(caixas->last().text.contains(QStringLiteral("não foi encontrado")));
+    c.Abandonar();
+    EXPECT_EQ(c.BotoesHabilitados(), (Botoes{true, true, true, false, false}));
+}
+
+TEST_F(Mecanismo, ValuesAreCheckedAgainstTheirColumns)
+{
+    ControladorRegistro c(CadastroMedico(), db());
+    c.Abrir();
+    c.Incluir();
+    c.SetValor(QStringLiteral("nome"), QStringLiteral("DR VALORES"));
+    c.SetValor(QStringLiteral("crm"), QStringLiteral("12.5"));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("O campo CRM aceita somente números inteiros!")});
+    EXPECT_EQ(c.FocoPedido(), QStringLiteral("crm"));
+    c.SetValor(QStringLiteral("crm"), QStringLiteral("1234"));
+    c.SetValor(QStringLiteral("uf"), QStringLiteral("SPX"));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("O campo Estado CRM aceita no máximo 2 caracteres!")});
+    c.SetValor(QStringLiteral("uf"), QStringLiteral("SP"));
+    EXPECT_TRUE(c.Salvar());
+    EXPECT_EQ(c.Texto(QStringLiteral("crm")), QStringLiteral("1234"));
+}

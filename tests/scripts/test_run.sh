@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# scripts/run.sh as a new shop meets it, in a scratch home: the embedded cluster is durable (also one
+# made by an earlier release), a lost or damaged BD.ini never locks the shop out of its data, and a
+# bad station or a stopped server ends with the cause and the documented status.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+w=$(mktemp -d /tmp/qvr-run-test.XXXXXX)
+chmod 755 "$w"
+cleanup() { "$root/scripts/pgcluster.sh" stop "$w/pg" >/dev/null 2>&1 || true; rm -rf "$w"; }
+trap cleanup EXIT
+
+export HOME=$w/home QVR_DATA_DIR=$w/dados QVR_PGDATA=$w/pg QVR_SETTINGS_DIR=$w/cfg QVR_FECHAR_AO_ABRIR=1
+export QT_QPA_PLATFORM=offscreen
+unset ESTACAO XDG_DATA_HOME XDG_CONFIG_HOME
+mkdir -p "$HOME"
+bdini=$QVR_DATA_DIR/BD.ini
+falhas=0
+
+falha() { echo "FALHOU: $*" >&2; falhas=$((falhas + 1)); }
+
+# run_qvr <expected status> <label>: runs run.sh, keeps its output in $w/saida
+run_qvr() {
+  "$root/scripts/run.sh" > "$w/saida" 2>&1
+  local rc=$?
+  [ "$rc" -eq "$1" ] || { falha "$2: status $rc, esperado $1"; sed 's/^/    /' "$w/saida" >&2; }
+}
+saida_tem() { grep -qF -- "$1" "$w/saida" || { falha "$2: a saída não diz \"$1\""; sed 's/^/    /' "$w/saida" >&2; }; }
+janela() { saida_tem "Janela principal aberta." "$1"; }
+
+marker_get() { sed -n "s/^$1=//p" "$QVR_DATA_DIR/pg-embutido" | tr -d '\r'; }
+sql() { PGPASSWORD=$(marker_get Senha) psql -h 127.0.0.1 -p "$(marker_get Porta)" -U postgres -d qvr -tAqc "$1"; }
+duravel() {
+  local v
+  v=$(sql "SELECT setting FROM pg_settings WHERE name IN ('fsync','synchronous_commit','full_page_writes') ORDER BY name" | tr '\n' ' ')
+  [ "$v" = "on on on " ] || falha "$1: fsync, full_page_writes, synchronous_commit = $v"
+}
+# The first start migrates and starts the program again on its own: wait for that second instance.
+espera_reinicio() { for _ in $(seq 1 100); do pgrep -f "${QVR_BUILD_DIR:-$root/build}/src/app/qvr" >/dev/null || return 0; sleep 0.1; done; }
+
+# 1. A new installation: cluster, BD.ini, key-less start, durable writes.
+run_qvr 0 "primeira execução"
+espera_reinicio
+[ "$(stat -c %a "$bdini")" = 600 ] || falha "BD.ini não é só do dono"
+[ "$(stat -c %a "$QVR_DATA_DIR/pg-embutido")" = 600 ] || falha "pg-embutido não é só do dono"
+grep -q 'Senha=' "$bdini" || falha "BD.ini sem a senha"
+duravel "cluster novo"
+sql "CREATE TABLE dados_da_loja (venda INTEGER); INSERT INTO dados_da_loja VALUES (42)"
+
+# 2. A cluster of an earlier release, relaxed and running: corrected and reloaded on the next start.
+printf 'fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n' >> "$QVR_PGDATA/postgresql.conf"
+"$root/scripts/pgcluster.sh" stop "$QVR_PGDATA"
+"$root/scripts/pgcluster.sh" start "$QVR_PGDATA" "$(marker_get Porta)" >/dev/null
+[ "$(sql 'SHOW fsync')" = off ] || falha "o cluster antigo não começou relaxado"
+run_qvr 0 "cluster antigo"
+janela "cluster antigo"
+duravel "cluster antigo"
+
+# 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.
+for caso in apagado vazio lixo; do
+  case $caso in
+    apagado) rm -f "$bdini" ;;
+    vazio) : > "$bdini" ;;
+    lixo) head -c 600 /dev/urandom > "$bdini" ;;
+  esac
+  run_qvr 0 "BD.ini $caso"
+  janela "BD.ini $caso"
+  saida_tem "$bdini" "BD.ini $caso"
+  [ "$(sql 'SELECT venda FROM dados_da_loja')" = 42 ] || falha "BD.ini $caso: os dados da loja sumiram"
+done
+[ -f "$bdini.danificado" ] || falha "o BD.ini danificado não foi guardado"
+
+# 4. A bad station: the cause and status 3, nothing opened.
+for estacao in abc 0 999999999999 "1;DROP"; do
+  ESTACAO=$estacao run_qvr 3 "estação $estacao"
+  saida_tem "ESTACAO" "estação $estacao"
+done
+ESTACAO=01 run_qvr 0 "estação 01"
+
+# 5. A stopped server that is not the embedded one: the cause and status 1.
+"$root/scripts/pgcluster.sh" stop "$QVR_PGDATA"
+mv "$QVR_DATA_DIR/pg-embutido" "$w/pg-embutido"
+printf '[BancoDados]\r\nIP Servidor=127.0.0.1\r\nNome Banco Dados=qvr\r\nPorta=1\r\n' > "$bdini"
+run_qvr 1 "servidor parado"
+saida_tem "Erro no momento de conectar com o servidor, verifique!" "servidor parado"
+saida_tem "não aceitou a conexão na porta 1" "servidor parado"
+# A damaged BD.ini of a store server is named, never replaced.
+head -c 600 /dev/urandom > "$bdini"; cp "$bdini" "$w/lixo"
+run_qvr 4 "BD.ini danificado sem o banco local"
+saida_tem "$bdini" "BD.ini danificado sem o banco local"
+cmp -s "$bdini" "$w/lixo" || falha "o BD.ini de um servidor da loja foi trocado"
+[ -d "$QVR_PGDATA" ] && [ ! -f "$QVR_PGDATA/postmaster.pid" ] || falha "o cluster foi iniciado para um BD.ini de servidor"
+
+[ "$falhas" -eq 0 ] || { echo "$falhas verificação(ões) falharam" >&2; exit 1; }
+echo "run.sh: todas as verificações passaram"
