@@ -38,14 +38,14 @@ void ModeloGrade::definir(std::shared_ptr<VisaoDados> dados, std::vector<ColunaG
 QString ModeloGrade::resumo(const ColunaGrade& c, int de, int ate) const
 {
     if (!c.resumo || !dados_) return {};
-    SomaExata s;
+    Totalizador s;
     for (int i = de; i < ate; ++i) {
-        if (*c.resumo == Agregado::Contagem) { s.contar(); continue; }
-        if (auto d = DecimalExato::de(dados_->valor(i, c.campo))) s.somar(*d);
+        if (*c.resumo == Agregado::Contagem) { ++s.contagem; continue; }
+        if (auto d = decimalDe(dados_->valor(i, c.campo))) s.somar(*d);
     }
     switch (*c.resumo) {
-    case Agregado::Contagem: return formatarNumero(DecimalExato::de(s.contagem()), c.mascaraResumo);
-    case Agregado::Soma: return formatarNumero(s.soma(), c.mascaraResumo);
+    case Agregado::Contagem: return formatarNumero(Decimal::fromInt(s.contagem), c.mascaraResumo);
+    case Agregado::Soma: return formatarNumero(s.soma, c.mascaraResumo);
     case Agregado::Media: return formatarNumero(s.media(), c.mascaraResumo);
     }
     return {};

@@ -91,16 +91,16 @@ void RIDOzDFeReport::SetNomeDocumento(const QString& valor)
     m_nomeDocumento = nome;
 }
 
-QString RIDOzDFeReport::FormatarQuantidade(const report::DecimalExato& dValor, bool dForcarDecimais) const
+QString RIDOzDFeReport::FormatarQuantidade(const Decimal& dValor, bool dForcarDecimais) const
 {
     // "fractional part not above zero": a negative fraction counts as none, as the stations print it
-    const bool semFracao = dValor.fracao.isEmpty() || dValor.negativo;
+    const bool semFracao = !(dValor - dValor.truncateTo(0) > Decimal());
     if (semFracao && !dForcarDecimais) return report::formatarNumero(dValor, QString());
     const QString m = m_casas.Formato() == tdetMascara ? m_casas.MaskqCom() : MascaraDeCasas(m_casas.qCom());
     return report::formatarNumero(dValor, m);
 }
 
-QString RIDOzDFeReport::FormatarValorUnitario(const report::DecimalExato& dValor) const
+QString RIDOzDFeReport::FormatarValorUnitario(const Decimal& dValor) const
 {
     const QString m = m_casas.Formato() == tdetMascara ? m_casas.MaskvUnCom() : MascaraDeCasas(m_casas.vUnCom());
     return report::formatarNumero(dValor, m);
@@ -108,12 +108,12 @@ QString RIDOzDFeReport::FormatarValorUnitario(const report::DecimalExato& dValor
 
 QString RIDOzDFeReport::FormatarQuantidade(const QString& valor, bool dForcarDecimais) const
 {
-    return FormatarQuantidade(report::DecimalExato::ler(valor).value_or(report::DecimalExato{}), dForcarDecimais);
+    return FormatarQuantidade(Decimal::fromString(valor), dForcarDecimais);
 }
 
 QString RIDOzDFeReport::FormatarValorUnitario(const QString& valor) const
 {
-    return FormatarValorUnitario(report::DecimalExato::ler(valor).value_or(report::DecimalExato{}));
+    return FormatarValorUnitario(Decimal::fromString(valor));
 }
 
 // ---------------------------------------------------------------- TDFeReportFortes

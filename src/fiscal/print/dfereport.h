@@ -94,8 +94,8 @@ public:
     const TExpandeLogoMarcaConfig& ExpandeLogoMarcaConfig() const { return m_expande; }
 
     virtual QString GetSeparadorPathPDF(const QString& APath) const { return APath; }
-    virtual QString FormatarQuantidade(const report::DecimalExato& dValor, bool dForcarDecimais = true) const;
-    virtual QString FormatarValorUnitario(const report::DecimalExato& dValor) const;
+    virtual QString FormatarQuantidade(const Decimal& dValor, bool dForcarDecimais = true) const;
+    virtual QString FormatarValorUnitario(const Decimal& dValor) const;
     QString FormatarQuantidade(const QString& valor, bool dForcarDecimais = true) const;
     QString FormatarValorUnitario(const QString& valor) const;
 

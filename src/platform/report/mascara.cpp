@@ -9,165 +9,25 @@
 
 namespace report {
 
-namespace {
-
-QString semZerosEsquerda(QString s)
-{
-    int i = 0;
-    while (i < s.size() - 1 && s[i] == u'0') ++i;
-    s.remove(0, i);
-    return s.isEmpty() ? QStringLiteral("0") : s;
-}
-
-QString semZerosDireita(QString s)
-{
-    while (!s.isEmpty() && s.back() == u'0') s.chop(1);
-    return s;
-}
-
-// Adds one unit to a string of decimal digits.
-QString somaUm(QString d)
-{
-    for (int i = d.size() - 1; i >= 0; --i) {
-        if (d[i] == u'9') { d[i] = u'0'; continue; }
-        d[i] = QChar(d[i].unicode() + 1);
-        return d;
-    }
-    return QLatin1Char('1') + d;
-}
-
-}  // namespace
-
-std::optional<DecimalExato> DecimalExato::ler(QStringView texto)
-{
-    const QStringView t = texto.trimmed();
-    int i = 0;
-    const int n = int(t.size());
-    bool negativo = false;
-    if (i < n && (t[i] == u'+' || t[i] == u'-')) negativo = t[i++] == u'-';
-    const int iniInt = i;
-    while (i < n && t[i] >= u'0' && t[i] <= u'9') ++i;
-    const QStringView inteiro = t.mid(iniInt, i - iniInt);
-    QStringView fracao;
-    if (i < n && (t[i] == u'.' || t[i] == u',')) {
-        const int iniFr = ++i;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') ++i;
-        fracao = t.mid(iniFr, i - iniFr);
-    }
-    if (i != n || (inteiro.isEmpty() && fracao.isEmpty())) return std::nullopt;
-    DecimalExato d;
-    d.inteiro = semZerosEsquerda(inteiro.toString());
-    d.fracao = semZerosDireita(fracao.toString());
-    d.negativo = negativo && !d.zero();
-    return d;
-}
-
-DecimalExato DecimalExato::de(Currency valor)
-{
-    return *ler(valor.toString(Currency::kScale));
-}
-
-DecimalExato DecimalExato::de(qint64 valor)
-{
-    return *ler(QString::number(valor));
-}
-
-DecimalExato DecimalExato::deDouble(double valor)
-{
-    if (!std::isfinite(valor)) return {};
-    const int inteiros = std::max(0, int(std::floor(std::log10(std::fabs(valor) + 1e-300))) + 1);
-    const QString t = QString::number(valor, 'f', std::max(0, 15 - inteiros));
-    if (auto d = ler(t)) return *d;
-    return {};
-}
-
-std::optional<DecimalExato> DecimalExato::de(const QVariant& v)
+std::optional<Decimal> decimalDe(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return std::nullopt;
+    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::Long:
-        return de(v.toLongLong());
+        return Decimal::fromInt(v.toLongLong());
     case QMetaType::Double: case QMetaType::Float:
-        return deDouble(v.toDouble());
-    case QMetaType::QString: case QMetaType::QByteArray:
-        return ler(v.toString());
+        return Decimal::fromDouble(v.toDouble());
+    case QMetaType::QString: case QMetaType::QByteArray: {
+        bool ok = false;
+        const Decimal d = Decimal::fromString(v.toString(), &ok);
+        if (!ok) return std::nullopt;
+        return d;
+    }
     default:
         return std::nullopt;
     }
-}
-
-DecimalExato DecimalExato::arredondado(int casas) const
-{
-    if (casas < 0) casas = 0;
-    if (fracao.size() <= casas) return *this;
-    DecimalExato r = *this;
-    const bool sobe = fracao[casas] >= u'5';
-    QString digitos = inteiro + fracao.left(casas);
-    if (sobe) digitos = somaUm(digitos);
-    const int nInt = digitos.size() - casas;
-    r.inteiro = semZerosEsquerda(digitos.left(nInt));
-    r.fracao = semZerosDireita(digitos.mid(nInt));
-    if (r.zero()) r.negativo = false;
-    return r;
-}
-
-bool DecimalExato::zero() const
-{
-    return inteiro == QLatin1String("0") && fracao.isEmpty();
-}
-
-QString DecimalExato::texto() const
-{
-    QString s = negativo ? QStringLiteral("-") : QString();
-    s += inteiro;
-    if (!fracao.isEmpty()) s += QLatin1Char('.') + fracao;
-    return s;
-}
-
-// ---------------------------------------------------------------- exact sums
-
-namespace {
-
-constexpr int kCasasSoma = 10;
-
-__int128 paraSoma(const DecimalExato& d)
-{
-    const DecimalExato a = d.arredondado(kCasasSoma);
-    QString fr = a.fracao;
-    while (fr.size() < kCasasSoma) fr += QLatin1Char('0');
-    __int128 v = 0;
-    for (QChar c : a.inteiro + fr) v = v * 10 + (c.unicode() - '0');
-    return a.negativo ? -v : v;
-}
-
-DecimalExato deSoma(__int128 v)
-{
-    const bool neg = v < 0;
-    if (neg) v = -v;
-    QString dig;
-    while (v > 0) { dig.prepend(QChar(char16_t('0' + int(v % 10)))); v /= 10; }
-    while (dig.size() <= kCasasSoma) dig.prepend(QLatin1Char('0'));
-    const QString texto = (neg ? QStringLiteral("-") : QString()) + dig.left(dig.size() - kCasasSoma) + QLatin1Char('.')
-        + dig.right(kCasasSoma);
-    return *DecimalExato::ler(texto);
-}
-
-}  // namespace
-
-void SomaExata::somar(const DecimalExato& v)
-{
-    soma_ += paraSoma(v);
-    ++contagem_;
-}
-
-DecimalExato SomaExata::soma() const { return deSoma(soma_); }
-
-DecimalExato SomaExata::media() const
-{
-    if (contagem_ == 0) return {};
-    const __int128 q = soma_ / contagem_, resto = soma_ % contagem_;
-    return deSoma(q + ((resto * 2 >= contagem_) ? 1 : (resto * 2 <= -contagem_ ? -1 : 0)));
 }
 
 // ---------------------------------------------------------------- number pictures
@@ -260,26 +120,21 @@ QString agrupar(const QString& digitos)
     return r;
 }
 
-QString aplicar(const Secao& sec, const DecimalExato& absoluto)
+QString aplicar(const Secao& sec, const Decimal& absoluto)
 {
     if (!sec.temMarcadores) return sec.prefixo + sec.meio + sec.sufixo;
-    const DecimalExato v = absoluto.arredondado(sec.maxDecimais);
-    QString inteiros = v.inteiro == QLatin1String("0") ? QString() : v.inteiro;
+    const QString t = absoluto.roundTo(std::min(sec.maxDecimais, Decimal::kScale)).toString(Decimal::kScale);
+    const int ponto = t.indexOf(QLatin1Char('.'));
+    QString inteiros = ponto < 0 ? t : t.left(ponto);
+    QString fracao = ponto < 0 ? QString() : t.mid(ponto + 1);
+    while (!fracao.isEmpty() && fracao.back() == u'0') fracao.chop(1);
+    if (inteiros == QLatin1String("0")) inteiros.clear();
     while (inteiros.size() < sec.minInteiros) inteiros.prepend(QLatin1Char('0'));
     if (sec.agrupa) inteiros = agrupar(inteiros);
-    QString fracao = v.fracao;
     while (fracao.size() < sec.minDecimais) fracao += QLatin1Char('0');
     QString r = sec.prefixo + inteiros + sec.meio;
     if (!fracao.isEmpty()) r += QLatin1Char(',') + fracao;
     return r + sec.sufixo;
-}
-
-QString formaGeral(const DecimalExato& v)
-{
-    QString r = v.negativo ? QStringLiteral("-") : QString();
-    r += v.inteiro;
-    if (!v.fracao.isEmpty()) r += QLatin1Char(',') + v.fracao;
-    return r;
 }
 
 struct MascaraAnalisada {
@@ -302,20 +157,19 @@ const MascaraAnalisada& analisada(const QString& mascara)
 
 }  // namespace
 
-QString formatarNumero(const DecimalExato& valor, const QString& mascara)
+QString formatarNumero(const Decimal& valor, const QString& mascara)
 {
-    if (mascara.isEmpty()) return formaGeral(valor);
+    if (mascara.isEmpty()) return valor.toShortString(QLatin1Char(','));
     const MascaraAnalisada& ma = analisada(mascara);
     const std::vector<QString>& secoes = ma.textos;
     const Secao& positiva = ma.secoes[0];
-    DecimalExato absoluto = valor;
-    absoluto.negativo = false;
-    const bool zero = absoluto.arredondado(positiva.maxDecimais).zero();
+    const Decimal absoluto = valor.isNegative() ? -valor : valor;
+    const bool zero = absoluto.roundTo(std::min(positiva.maxDecimais, Decimal::kScale)).isZero();
     if (zero) {
         if (secoes.size() >= 3 && !secoes[2].isEmpty()) return aplicar(ma.secoes[2], absoluto);
         return aplicar(positiva, absoluto);
     }
-    if (valor.negativo) {
+    if (valor.isNegative()) {
         if (secoes.size() >= 2 && !secoes[1].isEmpty()) return aplicar(ma.secoes[1], absoluto);
         return QLatin1Char('-') + aplicar(positiva, absoluto);
     }
@@ -324,12 +178,12 @@ QString formatarNumero(const DecimalExato& valor, const QString& mascara)
 
 QString formatarNumero(Currency valor, const QString& mascara)
 {
-    return formatarNumero(DecimalExato::de(valor), mascara);
+    return formatarNumero(Decimal::fromCurrency(valor), mascara);
 }
 
 QString formatarNumero(const QVariant& valor, const QString& mascara)
 {
-    if (auto d = DecimalExato::de(valor)) return formatarNumero(*d, mascara);
+    if (auto d = decimalDe(valor)) return formatarNumero(*d, mascara);
     return valor.toString();
 }
 

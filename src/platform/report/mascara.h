@@ -2,9 +2,11 @@
 // Display masks of the report engine: number pictures ("#,##0.00", "R$ ,0.00;(,0.00)", "0.00#,##"),
 // date pictures ("dd/mm/yyyy hh:nn:ss") and C integer formats ("%2.2d"). Output is always Brazilian
 // ("." groups thousands, "," marks decimals) whatever the machine's locale, and numbers are rounded
-// half away from zero on their decimal digits: no binary floating point takes part.
+// half away from zero on their decimal digits (the platform's Decimal): no binary floating point
+// takes part.
 
 #include "platform/currency.h"
+#include "platform/decimal.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,42 +16,20 @@
 
 namespace report {
 
-// An exact decimal as digits: what a NUMERIC column, a Currency or a unit value of ten decimals holds.
-struct DecimalExato {
-    bool negativo = false;
-    QString inteiro = QStringLiteral("0");  // no leading zeros (except the single "0")
-    QString fracao;                        // no trailing zeros
+// A field's value as the exact decimal it holds: NUMERIC text, integers, Decimal, doubles (through
+// their shortest decimal form); nullopt for anything else.
+std::optional<Decimal> decimalDe(const QVariant& valor);
 
-    // "-1234.5678901234", "12,5", "+3", "1e3" is refused. Blanks around are ignored.
-    static std::optional<DecimalExato> ler(QStringView texto);
-    static DecimalExato de(Currency valor);
-    static DecimalExato de(qint64 valor);
-    // A value that arrives as binary floating point: its shortest decimal form of 15 digits.
-    static DecimalExato deDouble(double valor);
-    // Anything a field may hold (text, integers, doubles); nullopt for the rest.
-    static std::optional<DecimalExato> de(const QVariant& valor);
-
-    DecimalExato arredondado(int casas) const;  // half away from zero
-    bool zero() const;
-    QString texto() const;  // "-1234.5", for tests and messages
-};
-
-// Sums, counts and averages of exact decimals (ten decimals, 128 bits): totals of reports and grids.
-class SomaExata {
-public:
-    void somar(const DecimalExato& v);
-    void contar() { ++contagem_; }
-    DecimalExato soma() const;
-    DecimalExato media() const;   // half away from zero at the tenth decimal; 0 without values
-    qint64 contagem() const { return contagem_; }
-
-private:
-    __int128 soma_ = 0;
-    qint64 contagem_ = 0;
+// Sums, counts and averages of a column (totals of reports and grids).
+struct Totalizador {
+    Decimal soma;
+    qint64 contagem = 0;
+    void somar(const Decimal& v) { soma += v; ++contagem; }
+    Decimal media() const { return contagem ? soma / contagem : Decimal(); }  // half away from zero
 };
 
 // Formats a number by a picture; an empty picture gives the shortest plain form ("1234,5").
-QString formatarNumero(const DecimalExato& valor, const QString& mascara);
+QString formatarNumero(const Decimal& valor, const QString& mascara);
 QString formatarNumero(Currency valor, const QString& mascara);
 // Text that is not a number is returned as it stands.
 QString formatarNumero(const QVariant& valor, const QString& mascara);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kLimitePdfMm = 5080.0;  // the longest page a PDF holds (200 inches)
 
-using Acumulador = SomaExata;
+using Acumulador = Totalizador;
 
 struct Adiado {
     size_t pagina;
@@ -334,8 +334,8 @@ QString Paginador::textoItem(const Item& it, QColor& cor, QColor& fundo, bool& v
     QString t;
     if (it.tipo == TipoItem::Total) {
         const Acumulador a = acumuladores_.value(&it);
-        if (it.agregado == Agregado::Contagem) t = formatarNumero(DecimalExato::de(a.contagem()), it.mascara);
-        else if (it.agregado == Agregado::Soma) t = formatarNumero(a.soma(), it.mascara);
+        if (it.agregado == Agregado::Contagem) t = formatarNumero(Decimal::fromInt(a.contagem), it.mascara);
+        else if (it.agregado == Agregado::Soma) t = formatarNumero(a.soma, it.mascara);
         else t = formatarNumero(a.media(), it.mascara);
     } else if (it.compilada) {
         Avaliacao av{funcaoCampo(), &r_, numero_, 0, agora_};
@@ -521,8 +521,8 @@ void Paginador::acumular(const Banda& b)
             const bool controla = it.bandaControle.isEmpty() ? (&b == mestre_) : (it.bandaControle == b.nome);
             if (!controla) continue;
             Acumulador& a = acumuladores_[&it];
-            if (it.agregado == Agregado::Contagem) { a.contar(); continue; }
-            const auto d = DecimalExato::de(campo(it.expressao));
+            if (it.agregado == Agregado::Contagem) { ++a.contagem; continue; }
+            const auto d = decimalDe(campo(it.expressao));
             if (d) a.somar(*d);  // empty values are not counted in sums and averages
         }
     }

@@ -75,9 +75,10 @@ TEST_P(Mascaras, TabelaInteira)
     QLocale::setDefault(QString::fromLatin1(GetParam()).startsWith(QLatin1String("pt")) ? QLocale(QLocale::Portuguese, QLocale::Brazil)
                                                                                      : QLocale::c());
     for (const Caso& c : kNumeros) {
-        const auto v = DecimalExato::ler(QString::fromUtf8(c.valor));
-        ASSERT_TRUE(v) << c.valor;
-        EXPECT_EQ(formatarNumero(*v, QString::fromUtf8(c.mascara)).toStdString(), c.esperado)
+        bool ok = false;
+        const Decimal v = Decimal::fromString(QString::fromUtf8(c.valor), &ok);
+        ASSERT_TRUE(ok) << c.valor;
+        EXPECT_EQ(formatarNumero(v, QString::fromUtf8(c.mascara)).toStdString(), c.esperado)
             << "mascara \"" << c.mascara << "\" valor " << c.valor;
     }
     for (const Caso& c : kInteiros)
@@ -105,9 +106,11 @@ TEST(Mascaras, ValoresDeCadaOrigem)
     EXPECT_EQ(formatarNumero(QVariant(QStringLiteral("10.5000")), QStringLiteral("#,##0.00")), QStringLiteral("10,50"));
     EXPECT_EQ(formatarNumero(QVariant(1.005), QStringLiteral("0.00")), QStringLiteral("1,01"));
     EXPECT_EQ(formatarNumero(QVariant(QStringLiteral("abc")), QStringLiteral("0.00")), QStringLiteral("abc"));
-    EXPECT_FALSE(DecimalExato::ler(u"1e3"));
-    EXPECT_EQ(DecimalExato::ler(u" -007.50 ")->texto(), QStringLiteral("-7.5"));
-    EXPECT_EQ(DecimalExato::ler(u"9.995")->arredondado(2).texto(), QStringLiteral("10"));
+    EXPECT_FALSE(decimalDe(QVariant(QStringLiteral("1e3"))));
+    EXPECT_FALSE(decimalDe(QVariant(QStringLiteral("Rua 1"))));
+    EXPECT_EQ(formatarNumero(QVariant::fromValue(Decimal::fromString(u"0.0000000001")), QStringLiteral("0.0000000000")),
+              QStringLiteral("0,0000000001"));
+    EXPECT_EQ(formatarNumero(QVariant(QStringLiteral(" -007.50 ")), QString()), QStringLiteral("-7,5"));
 }
 
 TEST(Mascaras, ValoresDoRelatorio)
