@@ -3,6 +3,7 @@
 #include "apoio_relatorio.h"
 
 #include "platform/report/expressao.h"
+#include "platform/report/mascara.h"
 #include "platform/report/relatorio.h"
 
 #include <QRandomGenerator>
@@ -58,6 +59,23 @@ TEST(Paginas, SomasContagensEMediasPorGrupo)
     EXPECT_EQ(textosDoItem(d, QStringLiteral("t_soma")), QStringList{"R$ 331,25"});
     EXPECT_EQ(textosDoItem(d, QStringLiteral("t_media")), QStringList{"Média: 13,25"});
     EXPECT_EQ(textosDoItem(d, QStringLiteral("valor")).front(), QStringLiteral("1,25"));
+}
+
+TEST(Paginas, TotalDoRodapeDePaginaSomaAsLinhasDaPagina)
+{
+    auto r = apoio::relatorioVendas(apoio::vendas(100));
+    r->banda(QStringLiteral("rodape"))->total(QStringLiteral("p_soma"), QRectF(0, 0, mm(40), mm(2)), Agregado::Soma,
+                                              QStringLiteral("valor"), QStringLiteral("0.00"));
+    const Documento d = gerar(*r);
+    ASSERT_EQ(d.quantidadePaginas(), 3);
+    for (const auto& p : d.paginas) {
+        Decimal soma;
+        for (const auto& it : p.itens)
+            if (it.item == QLatin1String("valor")) soma += Decimal::fromString(QString(it.texto).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
+        const Primitiva* total = p.item(QStringLiteral("p_soma"));
+        ASSERT_TRUE(total);
+        EXPECT_EQ(total->texto, formatarNumero(soma, QStringLiteral("0.00"))) << p.numero;
+    }
 }
 
 TEST(Paginas, MestreDetalhePelaChave)
