@@ -182,6 +182,7 @@ void GridReportForm::imprimirClick()
     report::ConfiguracaoSaida cfg = saida;
     cfg.mostraSetup = false;
     ultimoResultado = report::executar(*r, cfg);
+    if (!ultimoResultado.erro.isEmpty()) funcoes::Erro(ultimoResultado.erro);
 }
 
 void GridReportForm::excelClick()

@@ -290,6 +290,7 @@ void ReportForm::executarRelatorio()
     if (r->titulo.isEmpty()) r->titulo = tituloFixo.isEmpty() ? windowTitle() : tituloFixo;
     if (!r->relogio && relogio) r->relogio = relogio;
     ultimoResultado = report::executar(*r, saida);
+    if (!ultimoResultado.erro.isEmpty()) funcoes::Erro(ultimoResultado.erro);
 }
 
 }  // namespace relatorios

@@ -276,7 +276,9 @@ report::ResultadoSaida TDFeReportFortes::Imprimir(report::Relatorio& relatorio, 
 {
     report::ConfiguracaoSaida saida;
     AjustarReport(saida, config);
-    return report::executar(relatorio, saida);
+    report::ResultadoSaida r = report::executar(relatorio, saida);
+    if (!r.erro.isEmpty()) throw Exception(r.erro);
+    return r;
 }
 
 QString TDFeReportFortes::ExportarPDF(report::Relatorio& relatorio, RIDOzDFeReport& config, const QString& AFile)

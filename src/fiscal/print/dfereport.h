@@ -147,7 +147,8 @@ public:
     static QString EspacejarTextoGrafico(const QString& AText, double AWidth, const report::Fonte& AFonte);
     static void AjustarLogo(report::Item& imagem, const TExpandeLogoMarcaConfig& config);
 
-    // Runs a layout with the component's settings (preview, printer or dialog).
+    // Runs a layout with the component's settings (preview, printer or dialog); a printer that cannot
+    // be reached throws Exception with its message.
     static report::ResultadoSaida Imprimir(report::Relatorio& relatorio, const RIDOzDFeReport& config);
     // Exports a layout to a PDF file; records it in ArquivoPDF. Throws Exception on failure.
     static QString ExportarPDF(report::Relatorio& relatorio, RIDOzDFeReport& config, const QString& AFile);

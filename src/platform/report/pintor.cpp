@@ -103,7 +103,8 @@ QByteArray comPalavrasChave(const QByteArray& pdf, const Documento& doc)
 {
     static const QRegularExpression reTrailer(QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)"),
                                               QRegularExpression::DotMatchesEverythingOption);
-    const QString texto = QString::fromLatin1(pdf);
+    // the writer ends the file with its trailer: only the tail is searched
+    const QString texto = QString::fromLatin1(pdf.right(4096));
     QRegularExpressionMatch m;
     auto it = reTrailer.globalMatch(texto);
     while (it.hasNext()) m = it.next();

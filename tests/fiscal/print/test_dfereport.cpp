@@ -293,6 +293,22 @@ TEST(DFeReport, CopiasEImpressoraSaoDoTrabalho)
     platform::Printers::setProvider(nullptr);
 }
 
+TEST(DFeReport, ImpressoraInexistenteChegaAoChamador)
+{
+    HostSaidaRoteiro host;
+    host.destino = Destino::Impressora;
+    RIDOzDFeReport danfe;
+    danfe.Impressora = QStringLiteral("NaoExiste_QVR");
+    danfe.MostraPreview = false;
+    auto r = documento(QStringLiteral("DANFE"));
+    try {
+        TDFeReportFortes::Imprimir(*r, danfe);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Impressora \"NaoExiste_QVR\" não encontrada"));
+    }
+}
+
 TEST(DFeReport, ExportarPdfGuardaONomeDoArquivo)
 {
     HostSaidaRoteiro host;
