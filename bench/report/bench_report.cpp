@@ -1,0 +1,122 @@
+// Speed of the report engine: a 1,000-row standard report (groups, totals, page n/m) laid out
+// alone and laid out and written as PDF, in pages per second, beside the floor of the same run:
+// the same texts drawn straight with QPainter into QPdfWriter.
+#include "platform/report/fontes.h"
+#include "platform/report/pintor.h"
+#include "platform/report/relatorio.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cstdio>
+
+using namespace report;
+
+namespace {
+
+std::shared_ptr<VisaoDados> linhas()
+{
+    auto v = std::make_shared<VisaoDados>(QStringList{"numero", "grupo", "cliente", "emissao", "valor"});
+    for (int i = 1; i <= 1000; ++i)
+        v->adicionar({i, QStringLiteral("Grupo %1").arg((i - 1) / 40 + 1), QStringLiteral("Cliente número %1 da loja").arg(i),
+                      QDate(2026, 12, 1 + i % 28), QStringLiteral("%1.%2").arg(i * 7).arg(i % 100, 2, 10, QLatin1Char('0'))});
+    return v;
+}
+
+std::unique_ptr<Relatorio> relatorio(std::shared_ptr<VisaoDados> dados)
+{
+    auto r = std::make_unique<Relatorio>();
+    r->titulo = QStringLiteral("Vendas");
+    r->papel = Papel::a4();
+    r->setDados(dados);
+    r->declararParametro(QStringLiteral("pEmpresa"), QStringLiteral("Loja Modelo"));
+    const double w = mm(200);
+    Banda& cab = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("cab"), mm(21));
+    cab.linha(QStringLiteral("l1"), QPointF(0, 0), QPointF(w, 0));
+    cab.campo(QStringLiteral("e"), QRectF(0, mm(1), w, mm(5)), QStringLiteral("Param.pEmpresa"), Fonte::arial(12, true));
+    cab.texto(QStringLiteral("t"), QRectF(0, mm(6), w, mm(5)), QStringLiteral("Relatório De Vendas"), Fonte::arial(12, true));
+    cab.campo(QStringLiteral("i"), QRectF(0, mm(16), w, mm(5)), QStringLiteral("'Impresso Em: '+Report.DateShort+' Às: '+Report.TimeShort"),
+              Fonte::arial(10, true));
+    cab.linha(QStringLiteral("l2"), QPointF(0, mm(21)), QPointF(w, mm(21)));
+    Banda& gc = r->adicionarBanda(PapelBanda::CabecalhoGrupo, QStringLiteral("gc"), mm(6));
+    gc.campoGrupo = QStringLiteral("grupo");
+    gc.campo(QStringLiteral("g"), QRectF(0, 0, w, mm(5)), QStringLiteral("grupo"), Fonte::arial(10, true));
+    Banda& det = r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("det"), mm(7));
+    det.campo(QStringLiteral("n"), QRectF(0, 0, mm(20), mm(5)), QStringLiteral("numero"), Fonte::arial(9));
+    det.campo(QStringLiteral("c"), QRectF(mm(22), 0, mm(100), mm(5)), QStringLiteral("cliente"), Fonte::arial(9));
+    det.campo(QStringLiteral("d"), QRectF(mm(125), 0, mm(30), mm(5)), QStringLiteral("emissao"), Fonte::arial(9));
+    det.campo(QStringLiteral("v"), QRectF(mm(160), 0, mm(40), mm(5)), QStringLiteral("valor"), Fonte::arial(9), Alinhamento::Direita,
+              QStringLiteral("#,##0.00"));
+    Banda& gr = r->adicionarBanda(PapelBanda::RodapeGrupo, QStringLiteral("gr"), mm(6));
+    gr.campoGrupo = QStringLiteral("grupo");
+    gr.total(QStringLiteral("gs"), QRectF(mm(160), 0, mm(40), mm(5)), Agregado::Soma, QStringLiteral("valor"), QStringLiteral("#,##0.00"),
+             Fonte::arial(9, true));
+    Banda& res = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("res"), mm(6));
+    res.total(QStringLiteral("ts"), QRectF(mm(160), 0, mm(40), mm(5)), Agregado::Soma, QStringLiteral("valor"), QStringLiteral("R$ #,##0.00"),
+              Fonte::arial(9, true));
+    Banda& rod = r->adicionarBanda(PapelBanda::RodapePagina, QStringLiteral("rod"), mm(7));
+    rod.campo(QStringLiteral("p"), QRectF(0, mm(1), w, mm(6)), QStringLiteral("Report.CurrentPage+'/'+Report.TotalPages"),
+              Fonte::arial(12, true), Alinhamento::Centro);
+    return r;
+}
+
+// The floor: the texts of the laid-out pages drawn straight into the writer.
+QByteArray chao(const Documento& d)
+{
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter w(&buf);
+    w.setResolution(96);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&w);
+    const QFont f = qfont(Fonte::arial(9), 96);
+    p.setFont(f);
+    for (size_t i = 0; i < d.paginas.size(); ++i) {
+        if (i > 0) w.newPage();
+        for (const Primitiva& it : d.paginas[i].itens)
+            if (it.tipo == TipoPrimitiva::Texto) p.drawText(it.origem, it.texto);
+    }
+    p.end();
+    return buf.data();
+}
+
+template <typename F>
+double segundos(int vezes, F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < vezes; ++i) f();
+    return t.nsecsElapsed() / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registrarFontes();
+    auto dados = linhas();
+    const int vezes = 5;
+    Documento doc;
+    gerar(*relatorio(dados));  // warm the caches
+    const double tLayout = segundos(vezes, [&] { doc = gerar(*relatorio(dados)); });
+    const int paginas = doc.quantidadePaginas();
+    size_t bytes = 0;
+    const double tPdf = segundos(vezes, [&] { bytes = pdfEmBytes(gerar(*relatorio(dados))).size(); });
+    const double tChao = segundos(vezes, [&] { chao(doc); });
+    const double psLayout = paginas * vezes / tLayout;
+    const double psPdf = paginas * vezes / tPdf;
+    const double psChao = paginas * vezes / tChao;
+    std::printf("relatorio: 1000 linhas, %d paginas A4, PDF de %zu bytes\n", paginas, bytes);
+    std::printf("chao (QPainter direto no QPdfWriter): %8.1f paginas/s\n", psChao);
+    std::printf("para PDF (layout + PDF):              %8.1f paginas/s  (%.2fx o chao; meta >= 60 e <= 2x)\n", psPdf, psChao / psPdf);
+    std::printf("so layout:                            %8.1f paginas/s  (%.1fx o PDF; meta >= 5x)\n", psLayout, psLayout / psPdf);
+    const bool ok = psPdf >= 60 && psChao / psPdf <= 2.0 && psLayout / psPdf >= 5.0;
+    std::printf("%s\n", ok ? "metas atingidas" : "METAS NAO ATINGIDAS");
+    return 0;
+}

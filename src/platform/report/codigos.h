@@ -1,0 +1,41 @@
+#pragma once
+// Barcodes and QR codes as modules: the encoders (zint, libqrencode) give the module pattern, and the
+// engine draws it as vector rectangles scaled into the item's box, so a print is as sharp as the
+// printer and the PDF are.
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+namespace report {
+
+enum class TipoCodigoBarras { Code128, Ean13, Ean8, Itf };
+
+struct Modulos {
+    int largura = 0;        // modules across
+    int altura = 0;         // rows (1 for a linear barcode)
+    QVector<QRect> barras;  // dark runs, in modules
+    QString erro;           // empty when encoded
+    bool ok() const { return erro.isEmpty(); }
+};
+
+// Code 128 of an even string of digits comes out in subset C. EAN-13/8 take 12/7 digits (or with the
+// check digit); ITF an even string of digits.
+Modulos codificarBarras(TipoCodigoBarras tipo, const QString& dados);
+
+enum class NivelQR { L, M, Q, H };
+
+// The QR code of the bytes, with a quiet zone of one module around it (already in the result).
+Modulos codificarQR(const QByteArray& bytes, NivelQR nivel = NivelQR::M);
+// The text in the named encoding ("UTF-8" without byte-order mark by default, "ISO-8859-1",
+// "Windows-1252").
+QByteArray bytesNaCodificacao(const QString& texto, const QString& codificacao = QStringLiteral("UTF-8"));
+
+// The modules scaled into a box, as rectangles in the box's coordinates.
+QVector<QRectF> escalar(const Modulos& m, const QRectF& caixa);
+// One pixel per module, black on white.
+QImage imagemModulos(const Modulos& m);
+
+}  // namespace report

@@ -1,0 +1,155 @@
+#include "saida.h"
+
+#include "ui/janelas.h"
+
+#include <QApplication>
+
+namespace report {
+
+namespace {
+
+HostSaida*& hostAtual()
+{
+    static HostSaida* h = nullptr;
+    return h;
+}
+
+// The program's windows, when no host is installed.
+HostSaida* (*fabricaHostPadrao)() = nullptr;
+
+class HostNulo : public HostSaida {
+public:
+    std::optional<Escolha> opcoes(const ConfiguracaoSaida&, const Escolha& e) override { return e; }
+    std::optional<TrabalhoImpressao> dialogoImpressora(const TrabalhoImpressao& t) override { return t; }
+    void status(const ConfiguracaoSaida&, const QString&, bool) override {}
+    void visualizar(const Documento&, const ConfiguracaoSaida&) override {}
+};
+
+}  // namespace
+
+void registrarHostPadrao(HostSaida* (*fabrica)())
+{
+    fabricaHostPadrao = fabrica;
+}
+
+HostSaida* hostSaida()
+{
+    if (hostAtual()) return hostAtual();
+    if (fabricaHostPadrao) return fabricaHostPadrao();
+    // with a display, the program's windows; offscreen and without widgets nothing waits on a dialog
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())
+        && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        static HostSaidaJanelas janelas;
+        return &janelas;
+    }
+    static HostNulo nulo;
+    return &nulo;
+}
+
+void setHostSaida(HostSaida* host)
+{
+    hostAtual() = host;
+}
+
+namespace {
+
+ResultadoSaida entregar(ResultadoSaida r, const ConfiguracaoSaida& cfg, const Escolha& escolha)
+{
+    HostSaida* host = hostSaida();
+    r.destino = escolha.destino;
+    switch (escolha.destino) {
+    case Destino::Visualizar:
+        host->visualizar(r.documento, cfg);
+        break;
+    case Destino::Impressora:
+        if (!imprimir(r.documento, escolha.trabalho, &r.erro)) return r;
+        break;
+    case Destino::Arquivo:
+        if (escolha.arquivo.isEmpty()) { r.erro = QStringLiteral("Arquivo não informado"); return r; }
+        if (!exportarPdf(r.documento, escolha.arquivo, &r.erro, [&](int p) {
+                if (cfg.mostraStatus) host->status(cfg, QString(cfg.textoStatus).replace(QLatin1String("%p"), QString::number(p)), false);
+            }))
+            return r;
+        if (cfg.mostraStatus) host->status(cfg, QString(), true);
+        break;
+    }
+    r.executado = true;
+    return r;
+}
+
+std::optional<Escolha> escolher(const ConfiguracaoSaida& cfg)
+{
+    Escolha e;
+    e.destino = cfg.mostraPreview ? Destino::Visualizar : (cfg.arquivoPdf.isEmpty() ? Destino::Impressora : Destino::Arquivo);
+    e.trabalho = cfg.trabalho;
+    e.arquivo = cfg.arquivoPdf;
+    HostSaida* host = hostSaida();
+    if (cfg.mostraSetup && cfg.mostraPreview) return host->opcoes(cfg, e);
+    if (cfg.mostraSetup && e.destino == Destino::Impressora) {
+        auto t = host->dialogoImpressora(e.trabalho);
+        if (!t) return std::nullopt;
+        e.trabalho = *t;
+    }
+    return e;
+}
+
+}  // namespace
+
+ResultadoSaida executar(Relatorio& relatorio, const ConfiguracaoSaida& cfg)
+{
+    ResultadoSaida r;
+    const auto escolha = escolher(cfg);
+    if (!escolha) return r;
+    HostSaida* host = hostSaida();
+    r.documento = gerar(relatorio, [&](int p) {
+        if (cfg.mostraStatus) host->status(cfg, QString(cfg.textoStatus).replace(QLatin1String("%p"), QString::number(p)), false);
+    });
+    if (cfg.mostraStatus) host->status(cfg, QString(), true);
+    return entregar(std::move(r), cfg, *escolha);
+}
+
+ResultadoSaida executar(Documento doc, const ConfiguracaoSaida& cfg)
+{
+    ResultadoSaida r;
+    const auto escolha = escolher(cfg);
+    if (!escolha) return r;
+    r.documento = std::move(doc);
+    return entregar(std::move(r), cfg, *escolha);
+}
+
+HostSaidaRoteiro::HostSaidaRoteiro() { setHostSaida(this); }
+HostSaidaRoteiro::~HostSaidaRoteiro()
+{
+    if (hostAtual() == this) setHostSaida(nullptr);
+}
+
+std::optional<Escolha> HostSaidaRoteiro::opcoes(const ConfiguracaoSaida& cfg, const Escolha& inicial)
+{
+    ++opcoesMostradas;
+    configuracoes.push_back(cfg);
+    if (!destino) return std::nullopt;
+    Escolha e = inicial;
+    e.destino = *destino;
+    if (!arquivo.isEmpty()) e.arquivo = arquivo;
+    return e;
+}
+
+std::optional<TrabalhoImpressao> HostSaidaRoteiro::dialogoImpressora(const TrabalhoImpressao& inicial)
+{
+    ++dialogosImpressora;
+    if (!destino) return std::nullopt;
+    return inicial;
+}
+
+void HostSaidaRoteiro::status(const ConfiguracaoSaida&, const QString& texto, bool fim)
+{
+    if (!fim) textosStatus << texto;
+}
+
+void HostSaidaRoteiro::visualizar(const Documento& doc, const ConfiguracaoSaida& cfg)
+{
+    visualizados.push_back(doc);
+    configuracoes.push_back(cfg);
+}
+
+}  // namespace report

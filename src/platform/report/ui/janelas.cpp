@@ -1,0 +1,259 @@
+#include "janelas.h"
+
+#include "platform/printers.h"
+#include "platform/report/pintor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace report {
+
+TelaVisualizacao::TelaVisualizacao(Documento doc, const ConfiguracaoSaida& cfg, QWidget* parent)
+    : QDialog(parent), doc_(std::move(doc)), cfg_(cfg)
+{
+    setWindowTitle(cfg.tituloPreview);
+    setModal(true);
+    auto* v = new QVBoxLayout(this);
+    auto* barra = new QHBoxLayout;
+    auto adiciona = [&](const QString& nome, const QString& texto, const QString& dica, const QKeySequence& tecla, auto slot) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(nome);
+        b->setToolTip(tecla.isEmpty() ? dica : dica + QStringLiteral(" (") + tecla.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        if (!tecla.isEmpty()) b->setShortcut(tecla);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        barra->addWidget(b);
+    };
+    adiciona(QStringLiteral("primeira"), QStringLiteral("|<"), QStringLiteral("Primeira página (Home)"), QKeySequence(), [this] { primeira(); });
+    adiciona(QStringLiteral("anterior"), QStringLiteral("<"), QStringLiteral("Página anterior (PgUp)"), QKeySequence(), [this] { anterior(); });
+    adiciona(QStringLiteral("proxima"), QStringLiteral(">"), QStringLiteral("Próxima página (PgDn)"), QKeySequence(), [this] { proxima(); });
+    adiciona(QStringLiteral("ultima"), QStringLiteral(">|"), QStringLiteral("Última página (End)"), QKeySequence(), [this] { ultima(); });
+    adiciona(QStringLiteral("ampliar"), QStringLiteral("Zoom +"), QStringLiteral("Ampliar (+)"), QKeySequence(), [this] { ampliar(); });
+    adiciona(QStringLiteral("reduzir"), QStringLiteral("Zoom -"), QStringLiteral("Reduzir (-)"), QKeySequence(), [this] { reduzir(); });
+    adiciona(QStringLiteral("salvar"), QStringLiteral("Salvar"), QStringLiteral("Salvar como PDF"), QKeySequence::Save, [this] { salvar(); });
+    adiciona(QStringLiteral("imprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), QKeySequence::Print, [this] { imprimir(); });
+    adiciona(QStringLiteral("fechar"), QStringLiteral("Fechar"), QStringLiteral("Fechar a visualização"), QKeySequence(), [this] { accept(); });
+    rotulo_ = new QLabel(this);
+    barra->addStretch();
+    barra->addWidget(rotulo_);
+    v->addLayout(barra);
+    rolagem_ = new QScrollArea(this);
+    imagem_ = new QLabel;
+    imagem_->setAlignment(Qt::AlignCenter);
+    rolagem_->setWidget(imagem_);
+    rolagem_->setWidgetResizable(true);
+    rolagem_->setBackgroundRole(QPalette::Dark);
+    v->addWidget(rolagem_, 1);
+    resize(900, 700);
+    mostrar();
+}
+
+void TelaVisualizacao::keyPressEvent(QKeyEvent* e)
+{
+    // paging and zoom from the keyboard, wherever the focus is in the window
+    switch (e->key()) {
+    case Qt::Key_PageDown: proxima(); return;
+    case Qt::Key_PageUp: anterior(); return;
+    case Qt::Key_Home: primeira(); return;
+    case Qt::Key_End: ultima(); return;
+    case Qt::Key_Plus: ampliar(); return;
+    case Qt::Key_Minus: reduzir(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+QPushButton* TelaVisualizacao::botao(const QString& nome) const
+{
+    return findChild<QPushButton*>(nome);
+}
+
+QString TelaVisualizacao::textoPagina() const
+{
+    return QStringLiteral("Página %1 de %2").arg(doc_.paginas.empty() ? 0 : pagina_ + 1).arg(doc_.quantidadePaginas());
+}
+
+QImage TelaVisualizacao::imagemAtual() const
+{
+    if (doc_.paginas.empty()) return {};
+    const PaginaModelo& pg = doc_.paginas[size_t(pagina_)];
+    const QSize tam(int(mm(pg.tamanhoMm.width()) * zoom_), int(mm(pg.tamanhoMm.height()) * zoom_));
+    QImage img(tam, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(96 / 0.0254));
+    img.setDotsPerMeterY(qRound(96 / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(zoom_, zoom_);
+    pintarPagina(p, pg);
+    return img;
+}
+
+void TelaVisualizacao::mostrar()
+{
+    imagem_->setPixmap(QPixmap::fromImage(imagemAtual()));
+    rotulo_->setText(textoPagina() + QStringLiteral("   %1%").arg(qRound(zoom_ * 100)));
+    botao(QStringLiteral("primeira"))->setEnabled(pagina_ > 0);
+    botao(QStringLiteral("anterior"))->setEnabled(pagina_ > 0);
+    botao(QStringLiteral("proxima"))->setEnabled(pagina_ + 1 < doc_.quantidadePaginas());
+    botao(QStringLiteral("ultima"))->setEnabled(pagina_ + 1 < doc_.quantidadePaginas());
+}
+
+void TelaVisualizacao::primeira() { irPara(0); }
+void TelaVisualizacao::anterior() { irPara(pagina_ - 1); }
+void TelaVisualizacao::proxima() { irPara(pagina_ + 1); }
+void TelaVisualizacao::ultima() { irPara(doc_.quantidadePaginas() - 1); }
+
+void TelaVisualizacao::irPara(int pagina)
+{
+    pagina_ = std::clamp(pagina, 0, std::max(0, doc_.quantidadePaginas() - 1));
+    mostrar();
+}
+
+void TelaVisualizacao::ampliar() { setZoom(zoom_ * 1.25); }
+void TelaVisualizacao::reduzir() { setZoom(zoom_ / 1.25); }
+
+void TelaVisualizacao::setZoom(double z)
+{
+    zoom_ = std::clamp(z, 0.25, 4.0);
+    mostrar();
+}
+
+bool TelaVisualizacao::salvar()
+{
+    const QString arq = escolherArquivo
+        ? escolherArquivo()
+        : QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), doc_.titulo + QStringLiteral(".pdf"),
+                                       QStringLiteral("Arquivo PDF (*.pdf)"));
+    if (arq.isEmpty()) return false;
+    return salvarComo(arq.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? arq : arq + QStringLiteral(".pdf"));
+}
+
+bool TelaVisualizacao::salvarComo(const QString& arquivo)
+{
+    return exportarPdf(doc_, arquivo);
+}
+
+bool TelaVisualizacao::imprimir()
+{
+    std::optional<TrabalhoImpressao> t = cfg_.trabalho;
+    if (cfg_.mostraSetup) t = hostSaida()->dialogoImpressora(cfg_.trabalho);
+    if (!t) return false;
+    return report::imprimir(doc_, *t);
+}
+
+TelaOpcoes::TelaOpcoes(const ConfiguracaoSaida& cfg, const Escolha& inicial, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(cfg.tituloSetup);
+    auto* f = new QFormLayout(this);
+    visualizar = new QRadioButton(QStringLiteral("Visualizar"), this);
+    impressora = new QRadioButton(QStringLiteral("Impressora"), this);
+    arquivo = new QRadioButton(QStringLiteral("Arquivo PDF"), this);
+    (inicial.destino == Destino::Impressora ? impressora : inicial.destino == Destino::Arquivo ? arquivo : visualizar)
+        ->setChecked(true);
+    f->addRow(visualizar);
+    f->addRow(impressora);
+    impressoras = new QComboBox(this);
+    impressoras->addItems(platform::Printers::installed());
+    const QString atual = inicial.trabalho.impressora.isEmpty() ? platform::Printers::current() : inicial.trabalho.impressora;
+    impressoras->setCurrentText(atual);
+    f->addRow(QStringLiteral("Impressora:"), impressoras);
+    copias = new QSpinBox(this);
+    copias->setRange(1, 999);
+    copias->setValue(std::max(1, inicial.trabalho.copias));
+    f->addRow(QStringLiteral("Cópias:"), copias);
+    f->addRow(arquivo);
+    nomeArquivo = new QLineEdit(inicial.arquivo, this);
+    f->addRow(QStringLiteral("Arquivo:"), nomeArquivo);
+    auto* botoes = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancela = new QPushButton(QStringLiteral("Cancelar"), this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancela, &QPushButton::clicked, this, &QDialog::reject);
+    botoes->addWidget(ok);
+    botoes->addWidget(cancela);
+    f->addRow(botoes);
+}
+
+Escolha TelaOpcoes::escolha() const
+{
+    Escolha e;
+    e.destino = impressora->isChecked() ? Destino::Impressora : arquivo->isChecked() ? Destino::Arquivo : Destino::Visualizar;
+    e.trabalho.impressora = impressoras->currentText();
+    e.trabalho.copias = copias->value();
+    e.arquivo = nomeArquivo->text().trimmed();
+    return e;
+}
+
+std::optional<Escolha> HostSaidaJanelas::opcoes(const ConfiguracaoSaida& cfg, const Escolha& inicial)
+{
+    TelaOpcoes t(cfg, inicial, QApplication::activeWindow());
+    if (t.exec() != QDialog::Accepted) return std::nullopt;
+    Escolha e = t.escolha();
+    if (e.destino == Destino::Arquivo && e.arquivo.isEmpty())
+        e.arquivo = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Salvar"), QString(), QStringLiteral("Arquivo PDF (*.pdf)"));
+    return e;
+}
+
+std::optional<TrabalhoImpressao> HostSaidaJanelas::dialogoImpressora(const TrabalhoImpressao& inicial)
+{
+    QPrinter printer;
+    if (!inicial.impressora.isEmpty()) printer.setPrinterName(inicial.impressora);
+    printer.setCopyCount(std::max(1, inicial.copias));
+    QPrintDialog d(&printer, QApplication::activeWindow());
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    TrabalhoImpressao t = inicial;
+    t.impressora = printer.printerName();
+    t.copias = printer.copyCount();
+    return t;
+}
+
+void HostSaidaJanelas::status(const ConfiguracaoSaida& cfg, const QString& texto, bool fim)
+{
+    if (fim) {
+        delete status_;
+        status_ = nullptr;
+        textoStatus_ = nullptr;
+        return;
+    }
+    if (!status_) {
+        status_ = new QDialog(QApplication::activeWindow());
+        status_->setWindowTitle(cfg.tituloStatus);
+        auto* l = new QVBoxLayout(status_);
+        textoStatus_ = new QLabel(status_);
+        textoStatus_->setMinimumWidth(240);
+        l->addWidget(textoStatus_);
+        status_->show();
+    }
+    textoStatus_->setText(texto);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void HostSaidaJanelas::visualizar(const Documento& doc, const ConfiguracaoSaida& cfg)
+{
+    TelaVisualizacao t(doc, cfg, QApplication::activeWindow());
+    if (cfg.previewMaximizado) t.setWindowState(Qt::WindowMaximized);
+    t.exec();
+}
+
+void usarJanelas()
+{
+    registrarHostPadrao([]() -> HostSaida* {
+        static HostSaidaJanelas janelas;
+        return &janelas;
+    });
+}
+
+}  // namespace report

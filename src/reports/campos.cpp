@@ -1,0 +1,77 @@
+#include "campos.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+namespace relatorios {
+
+CampoData::CampoData(QWidget* parent) : QLineEdit(parent)
+{
+    setMaxLength(10);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), this));
+    auto* limpa = addAction(QIcon(), QLineEdit::TrailingPosition);
+    limpa->setText(QStringLiteral("clear"));
+    limpa->setObjectName(QStringLiteral("limpar"));
+    connect(limpa, &QAction::triggered, this, &CampoData::limpar);
+    auto* agora = addAction(QIcon(), QLineEdit::TrailingPosition);
+    agora->setText(QStringLiteral("today"));
+    agora->setObjectName(QStringLiteral("hoje"));
+    connect(agora, &QAction::triggered, this, &CampoData::hoje);
+}
+
+std::optional<QDate> CampoData::data() const
+{
+    const QDate d = QDate::fromString(text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+void CampoData::setData(const QDate& d)
+{
+    setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void CampoData::hoje()
+{
+    setData(relogio ? relogio() : QDate::currentDate());
+}
+
+CampoCodigo::CampoCodigo(QWidget* parent) : QLineEdit(parent)
+{
+    setMaxLength(9);
+    setToolTip(QStringLiteral("[F6] - Pesquisar Código"));
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this));
+    auto* busca = addAction(QIcon(), QLineEdit::TrailingPosition);
+    busca->setText(QStringLiteral("..."));
+    busca->setObjectName(QStringLiteral("pesquisar"));
+    connect(busca, &QAction::triggered, this, &CampoCodigo::pesquisar);
+}
+
+void CampoCodigo::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F6) {
+        emit pesquisar();
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        // pasted text keeps its digits only
+        QString digitos;
+        for (QChar c : QGuiApplication::clipboard()->text())
+            if (c >= u'0' && c <= u'9') digitos += c;
+        insert(digitos);
+        return;
+    }
+    const QString t = e->text();
+    const bool controle = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || e->key() == Qt::Key_Left
+        || e->key() == Qt::Key_Right || e->key() == Qt::Key_Home || e->key() == Qt::Key_End || e->key() == Qt::Key_Tab
+        || e->key() == Qt::Key_Backtab || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Copy)
+        || e->matches(QKeySequence::SelectAll) || e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return
+        || e->key() == Qt::Key_Enter;
+    if (!controle && !t.isEmpty() && !(t.size() == 1 && t[0] >= u'0' && t[0] <= u'9')) return;  // dropped
+    QLineEdit::keyPressEvent(e);
+}
+
+}  // namespace relatorios

@@ -1,0 +1,35 @@
+#pragma once
+// The filter fields of the report forms: a date edit with "clear" and "today" buttons, and the code
+// edit (digits only, typed or pasted, at most 9, F6 looks it up).
+
+#include <QDate>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace relatorios {
+
+class CampoData : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CampoData(QWidget* parent = nullptr);
+    // Empty when the text is not a date dd/MM/yyyy.
+    std::optional<QDate> data() const;
+    void setData(const QDate& d);
+    void limpar() { clear(); }
+    void hoje();
+    std::function<QDate()> relogio;  // "today"; default: the system's date
+};
+
+class CampoCodigo : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CampoCodigo(QWidget* parent = nullptr);
+signals:
+    void pesquisar();   // F6 or the search button
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+}  // namespace relatorios

@@ -1,0 +1,83 @@
+#pragma once
+// Query building of the report forms: fixed fragments added line by line, a fragment per filter
+// that is set, and every value bound (":wCOD", ":pDe"). Filters the user composes come from a
+// whitelist of columns and operators. Work tables are TEMP tables of the form's connection under
+// the report's name: two stations never meet, and every exit path drops them.
+
+#include "platform/report/relatorio.h"
+#include "shell/funcoes_sql.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace relatorios {
+
+class MontadorConsulta {
+public:
+    MontadorConsulta& add(const QString& fragmento);
+    MontadorConsulta& bind(const QString& nome, const QVariant& valor);
+    // A fragment that carries one bound value ("AND CODIGO_CLIENTE = :wCOD ").
+    MontadorConsulta& filtro(const QString& fragmento, const QString& nome, const QVariant& valor);
+    QString sql() const { return linhas_.join(QLatin1Char('\n')); }
+    const funcoes::Parametros& parametros() const { return parametros_; }
+    // Prepares and runs the statement on the query (throws EDatabaseError).
+    void abrir(QSqlQuery& consulta) const;
+    // Runs it and reads every row.
+    std::shared_ptr<report::VisaoDados> ler(QSqlDatabase db) const;
+    void limpar();
+
+private:
+    QStringList linhas_;
+    funcoes::Parametros parametros_;
+};
+
+enum class Operador { Igual, Diferente, Maior, Menor, MaiorOuIgual, MenorOuIgual, Contem, ComecaCom };
+
+struct ColunaPermitida {
+    QString rotulo;   // what the user picks
+    QString sql;      // the column as the statement names it
+};
+
+class FiltroComposto {
+public:
+    explicit FiltroComposto(std::vector<ColunaPermitida> colunas) : colunas_(std::move(colunas)) {}
+    // Throws std::invalid_argument for a column outside the list.
+    void adicionar(const QString& rotulo, Operador op, const QVariant& valor);
+    // Appends "AND <column> <op> :wF<n>" lines with their values bound.
+    void aplicar(MontadorConsulta& m) const;
+    QStringList rotulos() const;
+
+private:
+    struct Condicao {
+        int coluna;
+        Operador op;
+        QVariant valor;
+    };
+    std::vector<ColunaPermitida> colunas_;
+    std::vector<Condicao> condicoes_;
+};
+
+// A work table of one report run.
+class TabelaTrabalho {
+public:
+    // nome: a fixed prefix of the report (plus the station number, validated as digits, where the
+    // report names it per station); colunas: the column list.
+    TabelaTrabalho(QSqlDatabase db, const QString& nome, const QString& colunas);
+    ~TabelaTrabalho();
+    TabelaTrabalho(const TabelaTrabalho&) = delete;
+    TabelaTrabalho& operator=(const TabelaTrabalho&) = delete;
+    const QString& nome() const { return nome_; }
+    void esvaziar();
+    // The name of the table for this station: prefix + station number.
+    static QString daEstacao(const QString& prefixo);
+
+private:
+    QSqlDatabase db_;
+    QString nome_;
+};
+
+}  // namespace relatorios

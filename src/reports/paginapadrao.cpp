@@ -1,0 +1,64 @@
+#include "paginapadrao.h"
+
+using namespace report;
+
+namespace relatorios {
+
+void montarPaginaPadrao(Relatorio& r, const std::vector<ColunaRelatorio>& colunas, const OpcoesPagina& o)
+{
+    r.papel = o.papel;
+    r.papel.margens(10, 10, 5, 5);
+    for (const char* p : {"pEmpresa", "pCabecalho", "pObs"}) r.declararParametro(QString::fromLatin1(p));
+    const double largura = mm(r.papel.tamanhoMm.width() - r.papel.margemEsquerda - r.papel.margemDireita);
+
+    Banda& cab = r.adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("cabecalho"), mm(21));
+    cab.linha(QStringLiteral("regra_topo"), QPointF(0, 0), QPointF(largura, 0));
+    cab.campo(QStringLiteral("pEmpresa"), QRectF(0, mm(1), largura, mm(5)), QStringLiteral("Param.pEmpresa"), Fonte::arial(12, true));
+    cab.campo(QStringLiteral("pCabecalho"), QRectF(0, mm(6), largura, mm(5)), QStringLiteral("Param.pCabecalho"), Fonte::arial(12, true));
+    cab.campo(QStringLiteral("pObs"), QRectF(0, mm(11), largura, mm(5)), QStringLiteral("Param.pObs"), Fonte::arial(12, true));
+    cab.campo(QStringLiteral("impresso"), QRectF(0, mm(16), largura, mm(4.5)),
+              o.variante ? QStringLiteral("'Impresso Em: '+Report.DateShort+' Às '+Report.TimeShort")
+                         : QStringLiteral("'Impresso Em: '+Report.DateShort+' Às: '+Report.TimeShort"),
+              Fonte::arial(10, true));
+    cab.linha(QStringLiteral("regra_base"), QPointF(0, mm(21)), QPointF(largura, mm(21)));
+
+    const double h = mm(o.alturaLinhaMm);
+    Banda& leg = r.adicionarBanda(PapelBanda::CabecalhoColunas, QStringLiteral("legendas"), h + mm(1));
+    Banda* grupoCab = nullptr;
+    Banda* grupoRod = nullptr;
+    if (!o.campoGrupo.isEmpty()) {
+        grupoCab = &r.adicionarBanda(PapelBanda::CabecalhoGrupo, QStringLiteral("grupo"), h);
+        grupoCab->campoGrupo = o.campoGrupo;
+        grupoCab->campo(QStringLiteral("grupo"), QRectF(0, 0, largura, h),
+                        QStringLiteral("'%1' + %2").arg(QString(o.legendaGrupo).replace(QLatin1Char('\''), QStringLiteral("''")), o.campoGrupo),
+                        Fonte::arial(o.fonteDetalhe, true));
+    }
+    Banda& det = r.adicionarBanda(PapelBanda::Detalhe, QStringLiteral("detalhe"), h);
+    if (!o.campoGrupo.isEmpty()) {
+        grupoRod = &r.adicionarBanda(PapelBanda::RodapeGrupo, QStringLiteral("rodape_grupo"), h + mm(1));
+        grupoRod->campoGrupo = o.campoGrupo;
+    }
+    Banda& rod = r.adicionarBanda(PapelBanda::Resumo, QStringLiteral("totais"), h + mm(2));
+    rod.linha(QStringLiteral("regra_totais"), QPointF(0, 0), QPointF(largura, 0));
+    double x = 0;
+    int i = 0;
+    for (const ColunaRelatorio& c : colunas) {
+        const double w = mm(c.larguraMm);
+        const QString n = QStringLiteral("col%1").arg(i++);
+        leg.texto(QStringLiteral("legenda_") + n, QRectF(x, 0, w - mm(1), h), c.legenda, Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
+        det.campo(n, QRectF(x, 0, w - mm(1), h), c.expressao, Fonte::arial(o.fonteDetalhe), c.alinhamento, c.mascara);
+        if (c.soma) {
+            rod.total(QStringLiteral("total_") + n, QRectF(x, mm(1), w - mm(1), h), Agregado::Soma, c.expressao, c.mascaraTotal,
+                      Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
+            if (grupoRod)
+                grupoRod->total(QStringLiteral("grupo_") + n, QRectF(x, 0, w - mm(1), h), Agregado::Soma, c.expressao, c.mascaraTotal,
+                                Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
+        }
+        x += w;
+    }
+    Banda& pag = r.adicionarBanda(PapelBanda::RodapePagina, QStringLiteral("pagina"), mm(7));
+    pag.campo(QStringLiteral("pagina"), QRectF(0, mm(1), largura, mm(6)), QStringLiteral("Report.CurrentPage+'/'+Report.TotalPages"),
+              Fonte::arial(12, true), Alinhamento::Centro);
+}
+
+}  // namespace relatorios

@@ -1,0 +1,138 @@
+#include "planilha.h"
+
+#include "platform/report/expressao.h"
+
+#include <QAbstractItemModel>
+#include <QHash>
+
+#include <xlsxwriter.h>
+
+namespace relatorios {
+
+struct Planilha::Impl {
+    lxw_workbook* livro = nullptr;
+    lxw_worksheet* aba = nullptr;
+    QHash<QString, lxw_format*> formatos;
+    QHash<int, int> maiores;  // column -> longest text
+    QByteArray arquivo;
+
+    lxw_format* formato(const FormatoCelula& f)
+    {
+        if (!f.negrito && !f.fundo.isValid() && !f.borda && f.formatoNumero.isEmpty() && !f.centralizado) return nullptr;
+        const QString chave = QStringLiteral("%1|%2|%3|%4|%5").arg(f.negrito).arg(f.fundo.isValid() ? f.fundo.name() : QString())
+                                  .arg(f.borda).arg(f.formatoNumero).arg(f.centralizado);
+        auto it = formatos.find(chave);
+        if (it != formatos.end()) return *it;
+        lxw_format* x = workbook_add_format(livro);
+        if (f.negrito) format_set_bold(x);
+        if (f.fundo.isValid()) {
+            format_set_pattern(x, LXW_PATTERN_SOLID);
+            format_set_bg_color(x, lxw_color_t(f.fundo.rgb() & 0xFFFFFF));
+        }
+        if (f.borda) format_set_border(x, LXW_BORDER_THIN);
+        if (!f.formatoNumero.isEmpty()) format_set_num_format(x, f.formatoNumero.toUtf8().constData());
+        if (f.centralizado) format_set_align(x, LXW_ALIGN_CENTER);
+        formatos.insert(chave, x);
+        return x;
+    }
+
+    void medir(int coluna, const QString& texto)
+    {
+        maiores[coluna] = std::max(maiores.value(coluna), int(texto.size()));
+    }
+};
+
+Planilha::Planilha(const QString& arquivo, const QString& nomeAba) : d_(std::make_unique<Impl>())
+{
+    d_->arquivo = arquivo.toUtf8();
+    d_->livro = workbook_new(d_->arquivo.constData());
+    d_->aba = d_->livro ? workbook_add_worksheet(d_->livro, nomeAba.toUtf8().constData()) : nullptr;
+}
+
+Planilha::~Planilha()
+{
+    if (d_->livro) {
+        // an unsaved workbook is still freed; libxlsxwriter frees it only when closing
+        workbook_close(d_->livro);
+    }
+}
+
+void Planilha::texto(int linha, int coluna, const QString& valor, const FormatoCelula& f)
+{
+    if (!d_->aba) return;
+    worksheet_write_string(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), valor.toUtf8().constData(), d_->formato(f));
+    d_->medir(coluna, valor);
+}
+
+void Planilha::numero(int linha, int coluna, const QString& valorDecimal, const FormatoCelula& f)
+{
+    if (!d_->aba) return;
+    worksheet_write_number(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), valorDecimal.toDouble(), d_->formato(f));
+    d_->medir(coluna, valorDecimal + QStringLiteral("   "));
+}
+
+void Planilha::formula(int linha, int coluna, const QString& formula, const FormatoCelula& f)
+{
+    if (!d_->aba) return;
+    worksheet_write_formula(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), formula.toUtf8().constData(), d_->formato(f));
+}
+
+void Planilha::largura(int coluna, double caracteres)
+{
+    if (!d_->aba) return;
+    worksheet_set_column(d_->aba, lxw_col_t(coluna), lxw_col_t(coluna), caracteres, nullptr);
+}
+
+void Planilha::ajustarLarguras()
+{
+    for (auto it = d_->maiores.cbegin(); it != d_->maiores.cend(); ++it) largura(it.key(), std::max(4, it.value()) + 2);
+}
+
+bool Planilha::salvar(QString* erro)
+{
+    if (!d_->livro) {
+        if (erro) *erro = QStringLiteral("Não foi possível criar a planilha");
+        return false;
+    }
+    const lxw_error rc = workbook_close(d_->livro);
+    d_->livro = nullptr;
+    if (rc != LXW_NO_ERROR) {
+        if (erro) *erro = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    return true;
+}
+
+QString Planilha::celula(int linha, int coluna)
+{
+    QString col;
+    int c = coluna + 1;
+    while (c > 0) {
+        col.prepend(QChar(char16_t('A' + (c - 1) % 26)));
+        c = (c - 1) / 26;
+    }
+    return col + QString::number(linha + 1);
+}
+
+bool exportarLinhas(const report::VisaoDados& dados, const QStringList& rotulos, const QString& arquivo)
+{
+    Planilha p(arquivo);
+    const QStringList& campos = dados.campos();
+    for (int c = 0; c < campos.size(); ++c) p.texto(0, c, c < rotulos.size() ? rotulos[c] : campos[c]);
+    for (int l = 0; l < dados.quantidade(); ++l)
+        for (int c = 0; c < campos.size(); ++c) p.texto(l + 1, c, report::textoDe(dados.linha(l).value(c)));
+    p.ajustarLarguras();
+    return p.salvar();
+}
+
+bool exportarModelo(const QAbstractItemModel& modelo, const QString& arquivo)
+{
+    Planilha p(arquivo);
+    for (int c = 0; c < modelo.columnCount(); ++c) p.texto(0, c, modelo.headerData(c, Qt::Horizontal).toString());
+    for (int l = 0; l < modelo.rowCount(); ++l)
+        for (int c = 0; c < modelo.columnCount(); ++c) p.texto(l + 1, c, modelo.data(modelo.index(l, c)).toString());
+    p.ajustarLarguras();
+    return p.salvar();
+}
+
+}  // namespace relatorios

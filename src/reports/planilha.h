@@ -1,0 +1,56 @@
+#pragma once
+// Workbooks of the reports (.xlsx through libxlsxwriter): the plain export (row 1 the labels, one
+// row per record, every value as text, each column as wide as its longest text, since the writer
+// has no autofit) and the richer sheets some reports describe (bold, fill, borders, number formats
+// in the file's invariant grammar "#,##0.00", SUM formulas).
+
+#include "platform/report/relatorio.h"
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+
+class QAbstractItemModel;
+
+namespace relatorios {
+
+struct FormatoCelula {
+    bool negrito = false;
+    QColor fundo;               // invalid: none
+    bool borda = false;
+    QString formatoNumero;      // "#,##0.00", "0", "dd/mm/yyyy"
+    bool centralizado = false;
+};
+
+class Planilha {
+public:
+    explicit Planilha(const QString& arquivo, const QString& nomeAba = QStringLiteral("Plan1"));
+    ~Planilha();
+    Planilha(const Planilha&) = delete;
+    Planilha& operator=(const Planilha&) = delete;
+
+    void texto(int linha, int coluna, const QString& valor, const FormatoCelula& f = {});
+    // A number from its exact decimal text ("1234.50"); it is kept as the workbook's number.
+    void numero(int linha, int coluna, const QString& valorDecimal, const FormatoCelula& f = {});
+    void formula(int linha, int coluna, const QString& formula, const FormatoCelula& f = {});
+    void largura(int coluna, double caracteres);
+    // Widths from the longest text written in each column so far (as autofit would).
+    void ajustarLarguras();
+    // Writes the file; false with the writer's message.
+    bool salvar(QString* erro = nullptr);
+
+    // "A1" style references (0-based).
+    static QString celula(int linha, int coluna);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// The plain export of rows.
+bool exportarLinhas(const report::VisaoDados& dados, const QStringList& rotulos, const QString& arquivo);
+// The plain export of a grid's model (captions from its header).
+bool exportarModelo(const QAbstractItemModel& modelo, const QString& arquivo);
+
+}  // namespace relatorios

@@ -1,0 +1,296 @@
+#include "reportform.h"
+
+#include "planilha.h"
+
+#include "shell/mensagens.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace relatorios {
+
+QString GrupoOpcoes::valor() const
+{
+    const int i = grupo->checkedId();
+    return i >= 0 && i < valores.size() ? valores[i] : QString();
+}
+
+void GrupoOpcoes::selecionar(int indice)
+{
+    if (auto* b = grupo->button(indice)) b->setChecked(true);
+}
+
+std::optional<int> FiltroCodigo::valor() const
+{
+    const QString t = codigo->text().trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+ReportForm::ReportForm(const QString& caption, QSqlDatabase db, QWidget* parent) : QWidget(parent), db_(db)
+{
+    setWindowTitle(caption);
+    auto* v = new QVBoxLayout(this);
+    auto* caixa = new QGroupBox(this);
+    painel_ = new QGridLayout(caixa);
+    v->addWidget(caixa);
+    de = new CampoData(this);
+    de->setObjectName(QStringLiteral("de"));
+    ate = new CampoData(this);
+    ate->setObjectName(QStringLiteral("ate"));
+    auto* periodo = new QWidget(this);
+    auto* hp = new QHBoxLayout(periodo);
+    hp->setContentsMargins(0, 0, 0, 0);
+    hp->addWidget(new QLabel(QStringLiteral("De"), periodo));
+    hp->addWidget(de);
+    hp->addWidget(new QLabel(QStringLiteral("Até"), periodo));
+    hp->addWidget(ate);
+    painel_->addWidget(periodo, linhaPainel_++, 0, 1, 2);
+    botoes_ = new QHBoxLayout;
+    confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    confirmar->setObjectName(QStringLiteral("confirmar"));
+    cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    cancelar->setObjectName(QStringLiteral("cancelar"));
+    botoes_->addStretch();
+    botoes_->addWidget(confirmar);
+    botoes_->addWidget(cancelar);
+    v->addLayout(botoes_);
+    status = new QStatusBar(this);
+    v->addWidget(status);
+    connect(confirmar, &QPushButton::clicked, this, &ReportForm::confirmarClick);
+    connect(cancelar, &QPushButton::clicked, this, &ReportForm::cancelarClick);
+    // every key reaches the form first (Esc, Enter)
+    qApp->installEventFilter(this);
+    const QDate hoje = QDate::currentDate();
+    de->setData(hoje);
+    ate->setData(hoje);
+}
+
+ReportForm::~ReportForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void ReportForm::adicionarFiltro(const QString& rotulo, QWidget* w)
+{
+    painel_->addWidget(new QLabel(rotulo, this), linhaPainel_, 0);
+    painel_->addWidget(w, linhaPainel_++, 1);
+}
+
+FiltroCodigo& ReportForm::adicionarCodigo(const QString& rotulo, const ConfigPesquisa& cfg)
+{
+    auto f = std::make_unique<FiltroCodigo>();
+    f->pesquisa = cfg;
+    auto* linha = new QWidget(this);
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(0, 0, 0, 0);
+    f->codigo = new CampoCodigo(linha);
+    f->codigo->setObjectName(QStringLiteral("codigo"));
+    f->nome = new QLineEdit(QStringLiteral("TODOS"), linha);
+    f->nome->setObjectName(QStringLiteral("nome"));
+    f->nome->setReadOnly(true);
+    f->nome->setFocusPolicy(Qt::NoFocus);
+    h->addWidget(f->codigo);
+    h->addWidget(f->nome, 1);
+    adicionarFiltro(rotulo, linha);
+    FiltroCodigo* p = f.get();
+    connect(f->codigo, &CampoCodigo::pesquisar, this, [this, p] { pesquisar(*p); });
+    connect(f->codigo, &QLineEdit::editingFinished, this, [this, p] { buscarNome(*p); });
+    f->codigo->installEventFilter(this);
+    codigos_.push_back(std::move(f));
+    return *codigos_.back();
+}
+
+GrupoOpcoes& ReportForm::adicionarOpcoes(const QString& titulo, const QList<QPair<QString, QString>>& itens, int padrao)
+{
+    auto g = std::make_unique<GrupoOpcoes>();
+    g->titulo = titulo;
+    auto* caixa = new QGroupBox(titulo, this);
+    auto* h = new QHBoxLayout(caixa);
+    g->grupo = new QButtonGroup(caixa);
+    int i = 0;
+    for (const auto& [texto, letra] : itens) {
+        auto* b = new QRadioButton(texto, caixa);
+        g->grupo->addButton(b, i++);
+        g->valores << letra;
+        h->addWidget(b);
+    }
+    g->selecionar(padrao);
+    painel_->addWidget(caixa, linhaPainel_++, 0, 1, 2);
+    opcoes_.push_back(std::move(g));
+    return *opcoes_.back();
+}
+
+QCheckBox* ReportForm::adicionarMarca(const QString& texto)
+{
+    auto* c = new QCheckBox(texto, this);
+    painel_->addWidget(c, linhaPainel_++, 0, 1, 2);
+    return c;
+}
+
+QString ReportForm::pObs() const
+{
+    const QString d = de->text().trimmed(), a = ate->text().trimmed();
+    return obsComDoisPontos ? QStringLiteral("Período De: ") + d + QStringLiteral("   Até: ") + a
+                            : QStringLiteral("Período De ") + d + QStringLiteral(" Até ") + a;
+}
+
+void ReportForm::bindPeriodo(MontadorConsulta& m, const QString& nDe, const QString& nAte) const
+{
+    m.bind(nDe, de->data().value_or(QDate()));
+    m.bind(nAte, ate->data().value_or(QDate()));
+}
+
+bool ReportForm::eventFilter(QObject* alvo, QEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(alvo);
+    const bool meu = w && (w == this || isAncestorOf(w));
+    if (meu && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // Enter never presses Confirmar: it moves to the next filter
+            focusNextChild();
+            return true;
+        }
+    }
+    if (meu && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        for (const auto& f : codigos_)
+            if (alvo == f->codigo)
+                status->showMessage(e->type() == QEvent::FocusIn ? QStringLiteral("Tecle [F6] Para Pesquisar") : QString());
+    }
+    return QWidget::eventFilter(alvo, e);
+}
+
+void ReportForm::pesquisar(FiltroCodigo& f)
+{
+    const auto linha = pesquisaDados()->Execute(f.pesquisa);
+    if (!linha) return;
+    const QSignalBlocker b(f.codigo);
+    f.codigo->setText(linha->value(f.pesquisa.chave).toString());
+    f.nome->setText(linha->value(f.pesquisa.campoBusca).toString());
+    confirmar->setFocus();
+}
+
+void ReportForm::buscarNome(FiltroCodigo& f)
+{
+    const auto v = f.valor();
+    if (!v) {
+        f.nome->setText(QStringLiteral("TODOS"));
+        return;
+    }
+    // the table and columns are the form's own, never typed text
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!ident.match(f.pesquisa.tabela).hasMatch() || !ident.match(f.pesquisa.campoBusca).hasMatch()
+        || !ident.match(f.pesquisa.chave).hasMatch())
+        return;
+    const QVariant nome = funcoes::ValorSQL(QStringLiteral("select %1 from %2 where %3 = :nCod")
+                                                .arg(f.pesquisa.campoBusca, f.pesquisa.tabela, f.pesquisa.chave),
+                                            {{QStringLiteral(":nCod"), *v}}, db_);
+    if (nome.isValid()) {
+        f.nome->setText(nome.toString());
+        return;
+    }
+    {
+        const QSignalBlocker b(f.codigo);
+        f.codigo->clear();
+    }
+    f.nome->setText(QStringLiteral("TODOS"));
+    funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+    f.codigo->setFocus();
+}
+
+bool ReportForm::exportarPlanilha()
+{
+    auto linhas = linhasPlanilha();
+    if (!linhas) return false;
+    QString arq = areaTrabalho()->salvarComo(QStringLiteral("Relatório"), windowTitle() + QStringLiteral(".xlsx"),
+                                             QStringLiteral("Planilha (*.xlsx)"));
+    if (arq.isEmpty()) return true;
+    if (!arq.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arq += QStringLiteral(".xlsx");
+    if (!exportarLinhas(*linhas, rotulosPlanilha(), arq)) {
+        funcoes::Erro(QStringLiteral("Não foi possível gravar a planilha ") + arq);
+        return true;
+    }
+    areaTrabalho()->abrir(arq);
+    return true;
+}
+
+void ReportForm::confirmarClick()
+{
+    if (temPeriodo()) {
+        if (de->text().trimmed().isEmpty() || !de->data()) {
+            funcoes::Alerta(QStringLiteral("Período incorreto!"));
+            de->setFocus();
+            return;
+        }
+        if (ate->text().trimmed().isEmpty() || !ate->data()) {
+            funcoes::Alerta(QStringLiteral("Período incorreto!"));
+            ate->setFocus();
+            return;
+        }
+    }
+    if (!validar()) return;
+    const QString textoBotao = confirmar->text();
+    if (aguardar) {
+        confirmar->setEnabled(false);
+        confirmar->setText(QStringLiteral("Aguarde..."));
+    }
+    struct Restaura {
+        ReportForm* f;
+        QString texto;
+        bool ativo;
+        ~Restaura()
+        {
+            if (!ativo) return;
+            f->confirmar->setText(QStringLiteral("Confirmar"));
+            f->confirmar->setEnabled(true);
+        }
+    } restaura{this, textoBotao, aguardar};
+    if (!mostraErroAoGerar) {
+        executarRelatorio();
+        return;
+    }
+    try {
+        executarRelatorio();
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de gerar o relatório.\rErro: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void ReportForm::executarRelatorio()
+{
+    consultar();
+    if (semRegistros() && !mensagemSemRegistros().isEmpty()) {
+        funcoes::Alerta(mensagemSemRegistros());
+        return;
+    }
+    if (gerarNoExcel && gerarNoExcel->isChecked() && exportarPlanilha()) return;
+    auto r = relatorio();
+    if (!r) return;
+    for (const char* p : {"pEmpresa", "pCabecalho", "pObs"}) r->declararParametro(QString::fromLatin1(p));
+    r->setParametro(QStringLiteral("pEmpresa"), parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
+    r->setParametro(QStringLiteral("pCabecalho"), tituloFixo.isEmpty() ? windowTitle() : tituloFixo);
+    r->setParametro(QStringLiteral("pObs"), pObs());
+    if (r->titulo.isEmpty()) r->titulo = tituloFixo.isEmpty() ? windowTitle() : tituloFixo;
+    if (!r->relogio && relogio) r->relogio = relogio;
+    ultimoResultado = report::executar(*r, saida);
+    if (!ultimoResultado.erro.isEmpty()) funcoes::Erro(ultimoResultado.erro);
+}
+
+}  // namespace relatorios

@@ -1,0 +1,230 @@
+// PDFs checked by the independent tools: pdfinfo (sizes, title, keywords), pdffonts (embedded),
+// pdftotext (texts in order, nothing outside the printable region), pdftoppm + zbarimg (barcodes
+// and QR codes decode).
+#include "apoio_relatorio.h"
+
+#include "platform/report/pintor.h"
+#include "platform/report/relatorio.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+QString pdfinfo(const QString& arq) { return apoio::rodar(QStringLiteral("pdfinfo"), {arq}); }
+
+QString campoInfo(const QString& info, const QString& campo)
+{
+    const auto m = QRegularExpression(QStringLiteral("^%1:\\s+(.*)$").arg(campo), QRegularExpression::MultilineOption).match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+QString tamanhoPaginas(const QString& info)
+{
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    if (!m.hasMatch()) return {};
+    return QStringLiteral("%1x%2").arg(qRound(m.captured(1).toDouble())).arg(qRound(m.captured(2).toDouble()));
+}
+
+Documento umaPagina(const Papel& papel, const QString& texto = QStringLiteral("Olá"))
+{
+    Relatorio r;
+    r.titulo = QStringLiteral("Página");
+    r.papel = papel;
+    Banda& b = r.adicionarBanda(PapelBanda::Titulo, QStringLiteral("t"), mm(10));
+    b.texto(QStringLiteral("x"), QRectF(0, 0, mm(60), mm(6)), texto);
+    return gerar(r);
+}
+
+TEST(Pdf, TamanhosDePapel)
+{
+    QTemporaryDir dir;
+    struct Caso { Papel papel; const char* esperado; };
+    const Caso casos[] = {
+        {Papel::a4(), "595x842"},
+        {Papel::carta(), "612x792"},
+        {Papel::a5(true), "595x420"},
+        {Papel::personalizado(210, 280), "595x794"},
+        {Papel::bobina(80), "227x"},
+    };
+    for (const Caso& c : casos) {
+        const QString arq = dir.filePath(QStringLiteral("p.pdf"));
+        ASSERT_TRUE(exportarPdf(umaPagina(c.papel), arq));
+        const QString t = tamanhoPaginas(pdfinfo(arq));
+        EXPECT_TRUE(t.startsWith(QString::fromLatin1(c.esperado))) << c.esperado << " -> " << t.toStdString();
+    }
+}
+
+TEST(Pdf, BobinaLongaContinuaEmOutraPagina)
+{
+    Relatorio r;
+    r.papel = Papel::bobina(80);
+    auto v = std::make_shared<VisaoDados>(QStringList{"n"});
+    for (int i = 0; i < 1300; ++i) v->adicionar({i});
+    r.setDados(v);
+    Banda& det = r.adicionarBanda(PapelBanda::Detalhe, QStringLiteral("det"), mm(4));
+    det.campo(QStringLiteral("n"), QRectF(0, 0, mm(70), mm(4)), QStringLiteral("n"));
+    const Documento d = gerar(r);
+    ASSERT_EQ(d.quantidadePaginas(), 2);  // 1300 x 4 mm passes the 5,080 mm a PDF page can hold
+    EXPECT_LE(d.paginas[0].tamanhoMm.height(), 5080.0);
+    EXPECT_NEAR(d.paginas[1].tamanhoMm.width(), 80, 1e-9);
+    QTemporaryDir dir;
+    ASSERT_TRUE(exportarPdf(d, dir.filePath(QStringLiteral("r.pdf"))));
+    EXPECT_EQ(campoInfo(pdfinfo(dir.filePath(QStringLiteral("r.pdf"))), QStringLiteral("Pages")), QStringLiteral("2"));
+}
+
+TEST(Pdf, TituloPalavrasChaveFontesETextosEmOrdem)
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("vendas.pdf"));
+    auto r = apoio::relatorioVendas(apoio::vendas(100), QStringLiteral("Relatório Vendas"));
+    const Documento d = gerar(*r);
+    ASSERT_EQ(d.quantidadePaginas(), 3);
+    ASSERT_TRUE(exportarPdf(d, arq));
+    const QString info = pdfinfo(arq);
+    EXPECT_EQ(campoInfo(info, QStringLiteral("Title")), QStringLiteral("Relatório Vendas"));
+    EXPECT_EQ(campoInfo(info, QStringLiteral("Keywords")), QStringLiteral("vendas; teste"));
+    EXPECT_EQ(campoInfo(info, QStringLiteral("Pages")), QStringLiteral("3"));
+    const QString xmp = apoio::rodar(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), arq});
+    EXPECT_TRUE(xmp.contains(QStringLiteral("<pdf:Keywords>vendas; teste</pdf:Keywords>")));
+
+    const QStringList fontes = apoio::rodar(QStringLiteral("pdffonts"), {arq}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(fontes.size(), 2);
+    for (int i = 2; i < fontes.size(); ++i) {
+        EXPECT_TRUE(fontes[i].contains(QStringLiteral("Liberation"))) << fontes[i].toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d")).match(fontes[i]).hasMatch()) << fontes[i].toStdString();
+    }
+
+    const QString texto = apoio::rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arq, QStringLiteral("-")});
+    const QStringList paginas = texto.split(QLatin1Char('\f'));
+    ASSERT_GE(paginas.size(), 3);
+    auto ordem = [](const QString& p, const QStringList& itens) {
+        int pos = -1;
+        for (const QString& i : itens) {
+            const int k = p.indexOf(i, pos + 1);
+            if (k < 0 || k < pos) return false;
+            pos = k;
+        }
+        return true;
+    };
+    EXPECT_TRUE(ordem(paginas[0], {"Loja Modelo", "Impresso Em: 16/12/2026 Às: 10:30", "Relatório Vendas", "Número",
+                                   "Cliente", "Valor", "Grupo: G1", "Cliente 1 ", "1,25", "Cliente 2 ", "1/3"}))
+        << paginas[0].toStdString();
+    EXPECT_TRUE(ordem(paginas[2], {"Loja Modelo", "Número", "R$ 5.075,00", "3/3"})) << paginas[2].toStdString();
+
+    // every word inside the printable region (5 mm / 10 mm margins)
+    const QString bbox = apoio::rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arq, QStringLiteral("-")});
+    static const QRegularExpression reWord(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"));
+    const double pt = 72.0 / 25.4;
+    int palavras = 0;
+    for (auto it = reWord.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        ++palavras;
+        EXPECT_GE(m.captured(1).toDouble(), 5 * pt - 1);
+        EXPECT_LE(m.captured(3).toDouble(), 205 * pt + 1);
+        EXPECT_GE(m.captured(2).toDouble(), 10 * pt - 1);
+        EXPECT_LE(m.captured(4).toDouble(), 287 * pt + 1);
+    }
+    EXPECT_GT(palavras, 300);
+
+    // what the layout measured is what the PDF holds: right-aligned values end at their box's edge
+    static const QRegularExpression reValor(
+        QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">\\d+,25</word>"));
+    int valores = 0;
+    for (auto it = reValor.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        ++valores;
+        EXPECT_NEAR(m.captured(1).toDouble(), 205 * pt, 0.6) << m.captured(0).toStdString();
+    }
+    EXPECT_GE(valores, 100);
+}
+
+QString decodificar(const Documento& d, const QString& pasta)
+{
+    const QString arq = QDir(pasta).filePath(QStringLiteral("c.pdf"));
+    EXPECT_TRUE(exportarPdf(d, arq));
+    apoio::rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), arq, QDir(pasta).filePath(QStringLiteral("c"))});
+    return apoio::rodar(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
+                                                    QDir(pasta).filePath(QStringLiteral("c.png"))}).trimmed();
+}
+
+Documento comCodigo(const std::function<void(Banda&)>& f)
+{
+    Relatorio r;
+    r.papel = Papel::a4();
+    Banda& b = r.adicionarBanda(PapelBanda::Titulo, QStringLiteral("t"), mm(60));
+    f(b);
+    return gerar(r);
+}
+
+TEST(Pdf, CodigosDeBarrasEQRDecodificam)
+{
+    QTemporaryDir dir;
+    const QString chave44 = QStringLiteral("35261212345678000195550010000012341000012345");
+    const QString chave36 = QStringLiteral("123456789012345678901234567890123456");
+    struct Caso {
+        const char* nome;
+        TipoCodigoBarras tipo;
+        QString dados;
+        QRectF caixa;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"code128 44", TipoCodigoBarras::Code128, chave44, QRectF(20, 20, 420, 50), chave44},
+        {"code128 36 pequeno", TipoCodigoBarras::Code128, chave36, QRectF(20, 20, 144, 33), chave36},
+        {"itf 44", TipoCodigoBarras::Itf, chave44, QRectF(20, 20, 500, 50), chave44},
+        {"ean13", TipoCodigoBarras::Ean13, QStringLiteral("789100031550"), QRectF(20, 20, 200, 60), QStringLiteral("7891000315507")},
+        {"ean8", TipoCodigoBarras::Ean8, QStringLiteral("1234567"), QRectF(20, 20, 150, 60), QStringLiteral("12345670")},
+    };
+    for (const Caso& c : casos) {
+        const Documento d = comCodigo([&](Banda& b) {
+            b.adicionar([&] {
+                Item i;
+                i.tipo = TipoItem::CodigoBarras;
+                i.nome = QStringLiteral("barras");
+                i.ret = c.caixa;
+                i.codigo = c.tipo;
+                i.texto = c.dados;
+                return i;
+            }());
+        });
+        const Primitiva* p = d.paginas[0].item(QStringLiteral("barras"));
+        ASSERT_TRUE(p) << c.nome;
+        EXPECT_EQ(decodificar(d, dir.path()), c.esperado) << c.nome;
+    }
+    // subset C: 44 digits in 277 modules
+    EXPECT_EQ(codificarBarras(TipoCodigoBarras::Code128, chave44).largura, 277);
+
+    const QString acentos = QStringLiteral("Ação fiscal: São João – R$ 1,00");
+    const Documento qr = comCodigo([&](Banda& b) {
+        Item i;
+        i.tipo = TipoItem::QRCode;
+        i.nome = QStringLiteral("qr");
+        i.ret = QRectF(20, 20, 150, 150);
+        i.texto = acentos;
+        b.adicionar(i);
+    });
+    EXPECT_EQ(decodificar(qr, dir.path()), acentos);
+    const Modulos m = codificarQR(bytesNaCodificacao(acentos));
+    EXPECT_FALSE(bytesNaCodificacao(acentos).startsWith("\xEF\xBB\xBF"));
+    // one module of quiet zone: the outer ring is light
+    for (const QRect& b : m.barras) {
+        EXPECT_GE(b.left(), 1);
+        EXPECT_LE(b.right(), m.largura - 2);
+    }
+}
+
+TEST(Pdf, PdfEmBytesEhOMesmoDocumento)
+{
+    const QByteArray b = pdfEmBytes(umaPagina(Papel::a4()));
+    EXPECT_TRUE(b.startsWith("%PDF-"));
+    EXPECT_TRUE(b.trimmed().endsWith("%%EOF"));
+}
+
+}  // namespace

@@ -1,0 +1,628 @@
+// The report form family on a real database: a test report over fixture customers, driven through
+// its widgets (keys, messages with focus, look-ups), its bound filters, its work tables on two
+// connections at once, the grid variant with its footers, the workbook read back, and the cash
+// frame's station and shift lists.
+#include "reports/grade.h"
+#include "reports/paginapadrao.h"
+#include "reports/planilha.h"
+#include "reports/relatoriocaixa.h"
+#include "reports/reportform.h"
+
+#include "platform/messagebox.h"
+#include "platform/report/saida.h"
+#include "shell/estacao.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlError>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace relatorios;
+using namespace report;
+
+namespace {
+
+const QString kMalicioso = QStringLiteral("O'Brien; DROP TABLE x");
+
+QSqlDatabase conexao(const QString& nome = QStringLiteral("familia"))
+{
+    if (QSqlDatabase::contains(nome)) return QSqlDatabase::database(nome);
+    return qvrtest::openConnection(nome);
+}
+
+void preparar()
+{
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    QSqlDatabase db = conexao();
+    funcoes::ExecuteSQL(QStringLiteral("CREATE TABLE x (a int)"), db);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes"), db);
+    const QStringList nomes{QStringLiteral("Ana"), QStringLiteral("Bruno"), kMalicioso, QStringLiteral("Carla"), QStringLiteral("Davi")};
+    for (int i = 0; i < nomes.size(); ++i)
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, nascimento) VALUES (:c, :n, :d)"),
+                            {{":c", i + 1}, {":n", nomes[i]}, {":d", QDate(2026, 12, 1 + i)}}, db);
+}
+
+class Parametros : public ParametrosNFE {
+public:
+    QVariant campo(const QString& nome) const override
+    {
+        return nome == QLatin1String("emitente_nomefantasia") ? QVariant(QStringLiteral("Loja Teste")) : QVariant();
+    }
+};
+
+class Pesquisa : public PesquisaDados {
+public:
+    std::optional<QVariantMap> Execute(const ConfigPesquisa& cfg) override
+    {
+        ultima = cfg;
+        if (!escolha) return std::nullopt;
+        return escolha;
+    }
+    std::optional<QVariantMap> escolha;
+    ConfigPesquisa ultima;
+};
+
+// The test report: customers born in the period, optionally one code, a name filter composed from
+// the whitelist, an order from a radio group; optionally gathered through a work table.
+class RelatorioClientes : public ReportForm {
+public:
+    explicit RelatorioClientes(QSqlDatabase db, bool comTabela = false)
+        : ReportForm(QStringLiteral("Relatório Clientes"), db), comTabela_(comTabela)
+    {
+        cliente = &adicionarCodigo(QStringLiteral("Cliente"), ConfigPesquisa{QStringLiteral("clientes"), QStringLiteral("nome"),
+                                                                            QStringLiteral("codigo"), QStringLiteral("nome, codigo"),
+                                                                            QStringLiteral("1 = 1"), QStringLiteral("Pesquisa De Clientes"),
+                                                                            {QStringLiteral("Nome"), QStringLiteral("Código")}});
+        ordem = &adicionarOpcoes(QStringLiteral("Ordem"), {{QStringLiteral("Nome"), QStringLiteral("N")}, {QStringLiteral("Código"), QStringLiteral("C")}});
+        gerarNoExcel = adicionarMarca(QStringLiteral("Gerar no Excel"));
+        de->setData(QDate(2026, 12, 1));
+        ate->setData(QDate(2026, 12, 31));
+    }
+    FiltroCodigo* cliente;
+    GrupoOpcoes* ordem;
+    FiltroComposto composto{{{QStringLiteral("Nome"), QStringLiteral("c.nome")}, {QStringLiteral("Código"), QStringLiteral("c.codigo")}}};
+    std::shared_ptr<VisaoDados> linhas;
+    std::function<void()> antesDoRelatorio;
+    bool tabelaExistiaDurante = false;
+    QString sqlExecutado;
+
+protected:
+    void consultar() override
+    {
+        std::unique_ptr<TabelaTrabalho> tabela;
+        if (comTabela_) {
+            tabela = std::make_unique<TabelaTrabalho>(db(), QStringLiteral("TMP_CLIENTES_TESTE_1"), QStringLiteral("codigo INTEGER, nome VARCHAR(100), nascimento DATE"));
+            MontadorConsulta ins;
+            ins.add(QStringLiteral("INSERT INTO TMP_CLIENTES_TESTE_1 SELECT c.codigo, c.nome, c.nascimento FROM clientes c WHERE 1 = 1"));
+            ins.add(QStringLiteral(" AND c.nascimento BETWEEN :pDe AND :pAte "));
+            bindPeriodo(ins);
+            QSqlQuery q(db());
+            ins.abrir(q);
+            tabelaExistiaDurante = funcoes::ValorSQL(QStringLiteral("SELECT to_regclass('pg_temp.tmp_clientes_teste_1') IS NOT NULL"), {}, db()).toBool();
+            if (antesDoRelatorio) antesDoRelatorio();
+        }
+        MontadorConsulta m;
+        m.add(QStringLiteral("SELECT c.codigo, c.nome, c.nascimento"));
+        m.add(comTabela_ ? QStringLiteral("FROM TMP_CLIENTES_TESTE_1 c") : QStringLiteral("FROM clientes c"));
+        m.add(QStringLiteral("WHERE c.nascimento BETWEEN :pDe AND :pAte"));
+        bindPeriodo(m);
+        if (auto c = cliente->valor()) m.filtro(QStringLiteral(" AND c.codigo = :wCOD "), QStringLiteral(":wCOD"), *c);
+        composto.aplicar(m);
+        m.add(ordem->valor() == QLatin1String("N") ? QStringLiteral("ORDER BY c.nome") : QStringLiteral("ORDER BY c.codigo"));
+        sqlExecutado = m.sql();
+        linhas = m.ler(db());
+    }
+    std::unique_ptr<Relatorio> relatorio() override
+    {
+        auto r = std::make_unique<Relatorio>();
+        r->setDados(linhas);
+        montarPaginaPadrao(*r, {{QStringLiteral("Código"), QStringLiteral("codigo"), 20, Alinhamento::Direita},
+                                {QStringLiteral("Nome"), QStringLiteral("nome"), 100},
+                                {QStringLiteral("Nascimento"), QStringLiteral("nascimento"), 30}});
+        return r;
+    }
+    std::shared_ptr<VisaoDados> linhasPlanilha() override { return linhas; }
+    QStringList rotulosPlanilha() const override { return {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Nascimento")}; }
+
+private:
+    bool comTabela_;
+};
+
+class Familia : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        preparar();
+        setParametrosNFE(&parametros);
+        setPesquisaDados(&pesquisa);
+    }
+    void TearDown() override
+    {
+        setParametrosNFE(nullptr);
+        setPesquisaDados(nullptr);
+    }
+    Parametros parametros;
+    Pesquisa pesquisa;
+    platform::ScriptedMessageBox caixas;
+    HostSaidaRoteiro saida;
+};
+
+QStringList nomesDoDocumento(const Documento& d)
+{
+    QStringList r;
+    for (const auto& p : d.paginas)
+        for (const auto& it : p.itens)
+            if (it.banda == QLatin1String("detalhe") && it.item == QLatin1String("col1")) r << it.texto;
+    return r;
+}
+
+TEST_F(Familia, ConfirmarMontaOCabecalhoEOsParametros)
+{
+    RelatorioClientes f(conexao());
+    f.confirmarClick();
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    const Documento& d = saida.visualizados[0];
+    EXPECT_EQ(nomesDoDocumento(d), (QStringList{"Ana", "Bruno", "Carla", "Davi", kMalicioso}));
+    const QStringList topo = d.paginas[0].textosDaBanda(QStringLiteral("cabecalho"));
+    ASSERT_EQ(topo.size(), 4);
+    EXPECT_EQ(topo[0], QStringLiteral("Loja Teste"));
+    EXPECT_EQ(topo[1], QStringLiteral("Relatório Clientes"));
+    EXPECT_EQ(topo[2], QStringLiteral("Período De 01/12/2026 Até 31/12/2026"));
+    EXPECT_TRUE(topo[3].startsWith(QLatin1String("Impresso Em: ")));
+    EXPECT_TRUE(saida.configuracoes.back().previewMaximizado);
+    EXPECT_EQ(saida.configuracoes.back().tituloPreview, QStringLiteral("Visualização Da Impressão"));
+    EXPECT_EQ(d.paginas[0].textosDaBanda(QStringLiteral("pagina")), QStringList{"1/1"});
+    // a fixed title given as "Pcabecalho"
+    f.tituloFixo = QStringLiteral("Título Fixo");
+    f.confirmarClick();
+    EXPECT_EQ(saida.visualizados.back().paginas[0].textosDaBanda(QStringLiteral("cabecalho"))[1], QStringLiteral("Título Fixo"));
+}
+
+TEST_F(Familia, PeriodoVazioAvisaEFocaOCampo)
+{
+    RelatorioClientes f(conexao());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    struct Caso { const char* de; const char* ate; const char* foco; };
+    const Caso casos[] = {{"01/12/2026", "", "ate"}, {"", "31/12/2026", "de"}, {"  ", "  ", "de"}, {"31/02/2026", "01/12/2026", "de"}};
+    for (const Caso& c : casos) {
+        caixas.clear();
+        f.de->setText(QString::fromLatin1(c.de));
+        f.ate->setText(QString::fromLatin1(c.ate));
+        f.confirmar->setFocus();
+        f.confirmarClick();
+        ASSERT_EQ(caixas.count(), 1) << c.de << "|" << c.ate;
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Período incorreto!"));
+        EXPECT_EQ(caixas.last().kind, platform::MessageKind::Warning);
+        EXPECT_EQ(f.focusWidget()->objectName().toStdString(), c.foco);
+    }
+    EXPECT_TRUE(saida.visualizados.empty());
+    // a first date after the last gives an empty report, no message
+    caixas.clear();
+    f.de->setText(QStringLiteral("31/12/2026"));
+    f.ate->setText(QStringLiteral("01/12/2026"));
+    f.confirmarClick();
+    EXPECT_EQ(caixas.count(), 0);
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    EXPECT_TRUE(nomesDoDocumento(saida.visualizados[0]).isEmpty());
+}
+
+TEST_F(Familia, CodigoSoDigitosPesquisaENome)
+{
+    RelatorioClientes f(conexao());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    CampoCodigo* cod = f.cliente->codigo;
+    cod->setFocus();
+    EXPECT_EQ(f.status->currentMessage(), QStringLiteral("Tecle [F6] Para Pesquisar"));
+    QTest::keyClicks(cod, QStringLiteral("a1b;2'"));
+    EXPECT_EQ(cod->text(), QStringLiteral("12"));
+    cod->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("3x'4"));
+    QTest::keyClick(cod, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cod->text(), QStringLiteral("34"));
+    QTest::keyClicks(cod, QStringLiteral("1234567890"));
+    EXPECT_EQ(cod->text().size(), 9);
+
+    // a code no row has
+    cod->setText(QStringLiteral("999"));
+    emit cod->editingFinished();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(cod->text().isEmpty());
+    EXPECT_EQ(f.cliente->nome->text(), QStringLiteral("TODOS"));
+    EXPECT_EQ(f.focusWidget(), cod);
+    // a code that exists
+    cod->setText(QStringLiteral("2"));
+    emit cod->editingFinished();
+    EXPECT_EQ(f.cliente->nome->text(), QStringLiteral("Bruno"));
+    cod->clear();
+    emit cod->editingFinished();
+    EXPECT_EQ(f.cliente->nome->text(), QStringLiteral("TODOS"));
+
+    // F6: the look-up; a pick fills code and name and moves to Confirmar
+    cod->setFocus();
+    pesquisa.escolha = QVariantMap{{QStringLiteral("codigo"), 4}, {QStringLiteral("nome"), QStringLiteral("Carla")}};
+    QTest::keyClick(cod, Qt::Key_F6);
+    EXPECT_EQ(pesquisa.ultima.tabela, QStringLiteral("clientes"));
+    EXPECT_EQ(pesquisa.ultima.titulo, QStringLiteral("Pesquisa De Clientes"));
+    EXPECT_EQ(cod->text(), QStringLiteral("4"));
+    EXPECT_EQ(f.cliente->nome->text(), QStringLiteral("Carla"));
+    EXPECT_EQ(f.focusWidget(), f.confirmar);
+    // cancelled: nothing changes
+    pesquisa.escolha.reset();
+    emit cod->pesquisar();
+    EXPECT_EQ(cod->text(), QStringLiteral("4"));
+    f.confirmarClick();
+    EXPECT_EQ(nomesDoDocumento(saida.visualizados.back()), QStringList{"Carla"});
+}
+
+TEST_F(Familia, EscFechaEnterPassaAoProximo)
+{
+    QPointer<RelatorioClientes> var;
+    RelatorioClientes* f = AbrirForm(var, QStringLiteral("&Clientes"), conexao());
+    QApplication::setActiveWindow(f);
+    f->de->setFocus();
+    QTest::keyClick(f->de, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->ate);
+    EXPECT_TRUE(saida.visualizados.empty());  // Enter never confirms
+    f->de->setText(QStringLiteral("05/12/2026"));
+    EXPECT_EQ(AbrirForm(var, QStringLiteral("&Clientes"), conexao()), f);  // the same window, filters as left
+    EXPECT_EQ(f->de->text(), QStringLiteral("05/12/2026"));
+    QTest::keyClick(f->ate, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(var.isNull());
+    RelatorioClientes* novo = AbrirForm(var, QStringLiteral("&Clientes"), conexao());
+    EXPECT_EQ(novo->de->text(), QStringLiteral("01/12/2026"));  // the defaults again
+    novo->cancelar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(var.isNull());
+}
+
+TEST_F(Familia, AspasEPontoEVirgulaSaoProcuradosLiteralmente)
+{
+    RelatorioClientes f(conexao());
+    f.composto.adicionar(QStringLiteral("Nome"), Operador::Igual, kMalicioso);
+    f.confirmarClick();
+    EXPECT_EQ(nomesDoDocumento(saida.visualizados.back()), QStringList{kMalicioso});
+    EXPECT_FALSE(f.sqlExecutado.contains(QLatin1String("O'Brien")));
+    RelatorioClientes g(conexao());
+    g.composto.adicionar(QStringLiteral("Nome"), Operador::Contem, QStringLiteral("n; DROP"));
+    g.confirmarClick();
+    EXPECT_EQ(nomesDoDocumento(saida.visualizados.back()), QStringList{kMalicioso});
+    RelatorioClientes h(conexao());
+    h.composto.adicionar(QStringLiteral("Nome"), Operador::ComecaCom, QStringLiteral("%"));
+    h.confirmarClick();
+    EXPECT_TRUE(nomesDoDocumento(saida.visualizados.back()).isEmpty());
+    EXPECT_THROW(h.composto.adicionar(QStringLiteral("nome; DROP TABLE x"), Operador::Igual, 1), std::invalid_argument);
+    // the code edit cannot carry it at all
+    QTest::keyClicks(h.cliente->codigo, kMalicioso);
+    EXPECT_TRUE(h.cliente->codigo->text().isEmpty());
+    EXPECT_TRUE(funcoes::TabelaExiste(QStringLiteral("x"), conexao()));
+}
+
+TEST_F(Familia, TabelaDeTrabalhoDeDuasEstacoesAoMesmoTempo)
+{
+    // two stations: two connections, the same report, the same table name
+    QSqlDatabase a = conexao(QStringLiteral("estacao_a"));
+    QSqlDatabase b = conexao(QStringLiteral("estacao_b"));
+    RelatorioClientes fa(a, true), fb(b, true);
+    fb.de->setData(QDate(2026, 12, 4));
+    bool rodouB = false;
+    fa.antesDoRelatorio = [&] {
+        // while A holds its table, B runs in full
+        fb.confirmarClick();
+        rodouB = true;
+    };
+    fa.confirmarClick();
+    ASSERT_TRUE(rodouB);
+    EXPECT_TRUE(fa.tabelaExistiaDurante);
+    EXPECT_TRUE(fb.tabelaExistiaDurante);
+    ASSERT_EQ(saida.visualizados.size(), 2u);
+    EXPECT_EQ(nomesDoDocumento(saida.visualizados[0]), (QStringList{"Carla", "Davi"}));  // B finished first
+    EXPECT_EQ(nomesDoDocumento(saida.visualizados[1]).size(), 5);
+    for (QSqlDatabase db : {a, b})
+        EXPECT_FALSE(funcoes::ValorSQL(QStringLiteral("SELECT to_regclass('pg_temp.tmp_clientes_teste_1') IS NOT NULL"), {}, db).toBool());
+    EXPECT_FALSE(funcoes::TabelaExiste(QStringLiteral("TMP_CLIENTES_TESTE_1"), a));
+}
+
+TEST_F(Familia, FalhaNaoDeixaTabela)
+{
+    QSqlDatabase db = conexao(QStringLiteral("falha"));
+    RelatorioClientes f(db, true);
+    f.antesDoRelatorio = [] { throw EDatabaseError(QStringLiteral("falha forçada")); };
+    EXPECT_THROW(f.confirmarClick(), EDatabaseError);
+    EXPECT_TRUE(f.tabelaExistiaDurante);
+    EXPECT_FALSE(funcoes::ValorSQL(QStringLiteral("SELECT to_regclass('pg_temp.tmp_clientes_teste_1') IS NOT NULL"), {}, db).toBool());
+    EXPECT_EQ(f.confirmar->text(), QStringLiteral("&Confirmar"));
+
+    // a report that waits and catches: the message, then Confirmar back as it was
+    f.aguardar = true;
+    f.mostraErroAoGerar = true;
+    QString durante;
+    f.antesDoRelatorio = [&] {
+        durante = f.confirmar->text() + (f.confirmar->isEnabled() ? QStringLiteral("+") : QStringLiteral("-"));
+        throw EDatabaseError(QStringLiteral("falha forçada"));
+    };
+    f.confirmarClick();
+    EXPECT_EQ(durante, QStringLiteral("Aguarde...-"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Ocorreu um erro no momento de gerar o relatório.\rErro: falha forçada"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Error);
+    EXPECT_EQ(f.confirmar->text(), QStringLiteral("Confirmar"));
+    EXPECT_TRUE(f.confirmar->isEnabled());
+    EXPECT_FALSE(funcoes::ValorSQL(QStringLiteral("SELECT to_regclass('pg_temp.tmp_clientes_teste_1') IS NOT NULL"), {}, db).toBool());
+}
+
+class AreaTeste : public Area {
+public:
+    QString salvarComo(const QString&, const QString&, const QString& filtro) override { ultimoFiltro = filtro; return arquivo; }
+    void abrir(const QString& a) override { abertos << a; }
+    QString arquivo, ultimoFiltro;
+    QStringList abertos;
+};
+
+QString lerDoZip(const QString& zip, const QString& membro)
+{
+    int erro = 0;
+    zip_t* z = zip_open(zip.toUtf8().constData(), ZIP_RDONLY, &erro);
+    if (!z) return {};
+    QByteArray dados;
+    zip_stat_t st;
+    if (zip_stat(z, membro.toUtf8().constData(), 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(z, membro.toUtf8().constData(), 0)) {
+            dados.resize(qsizetype(st.size));
+            zip_fread(f, dados.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return QString::fromUtf8(dados);
+}
+
+TEST_F(Familia, GerarNoExcelGravaAPlanilhaEAbre)
+{
+    QTemporaryDir dir;
+    AreaTeste area;
+    area.arquivo = dir.filePath(QStringLiteral("clientes"));
+    setAreaTrabalho(&area);
+    RelatorioClientes f(conexao());
+    f.gerarNoExcel->setChecked(true);
+    f.confirmarClick();
+    setAreaTrabalho(nullptr);
+    EXPECT_TRUE(saida.visualizados.empty());
+    ASSERT_EQ(area.abertos, QStringList{area.arquivo + QStringLiteral(".xlsx")});
+    const QString arq = area.abertos[0];
+    const QString textos = lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml"));
+    for (const QString& t : {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Nascimento"), QStringLiteral("Ana"),
+                             QStringLiteral("O&apos;Brien; DROP TABLE x"), QStringLiteral("01/12/2026")})
+        EXPECT_TRUE(textos.contains(t) || textos.contains(QString(t).replace(QStringLiteral("&apos;"), QStringLiteral("'"))))
+            << t.toStdString();
+    const QString folha = lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(folha.contains(QStringLiteral("<c r=\"A1\" t=\"s\"")));
+    EXPECT_TRUE(folha.contains(QStringLiteral("<c r=\"A6\" t=\"s\"")));   // the code written as text
+    // widths from the longest text: the name column is the widest
+    const QRegularExpression reCol(QStringLiteral("<col min=\"(\\d+)\" max=\"\\d+\" width=\"([\\d.]+)\""));
+    QMap<int, double> larguras;
+    for (auto it = reCol.globalMatch(folha); it.hasNext();) {
+        const auto m = it.next();
+        larguras[m.captured(1).toInt()] = m.captured(2).toDouble();
+    }
+    ASSERT_EQ(larguras.size(), 3);
+    EXPECT_GT(larguras[2], larguras[1]);
+    EXPECT_GE(larguras[2], kMalicioso.size());
+}
+
+TEST(Planilha, FormatosFormulasELarguras)
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("rica.xlsx"));
+    {
+        Planilha p(arq, QStringLiteral("Vendas"));
+        FormatoCelula titulo;
+        titulo.negrito = true;
+        titulo.fundo = QColor(0xC0, 0xC0, 0xC0);
+        titulo.borda = true;
+        FormatoCelula dinheiro;
+        dinheiro.formatoNumero = QStringLiteral("#,##0.00");
+        p.texto(0, 0, QStringLiteral("Produto"), titulo);
+        p.texto(0, 1, QStringLiteral("Valor"), titulo);
+        p.texto(1, 0, QStringLiteral("Caneta"));
+        p.numero(1, 1, QStringLiteral("1234.5"), dinheiro);
+        p.texto(2, 0, QStringLiteral("Lápis"));
+        p.numero(2, 1, QStringLiteral("0.25"), dinheiro);
+        p.formula(3, 1, QStringLiteral("=SUM(%1:%2)").arg(Planilha::celula(1, 1), Planilha::celula(2, 1)), dinheiro);
+        p.largura(0, 25);
+        ASSERT_TRUE(p.salvar());
+    }
+    const QString folha = lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(folha.contains(QStringLiteral("<f>SUM(B2:B3)</f>"))) << folha.toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>1234.5</v>")));
+    EXPECT_TRUE(folha.contains(QStringLiteral("width=\"25.7109375\"")) || folha.contains(QStringLiteral("width=\"25")));
+    const QString estilos = lerDoZip(arq, QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(estilos.contains(QStringLiteral("formatCode=\"#,##0.00\"")));
+    EXPECT_TRUE(estilos.contains(QStringLiteral("<b/>")));
+    EXPECT_TRUE(estilos.contains(QStringLiteral("FFC0C0C0")));
+    EXPECT_TRUE(estilos.contains(QStringLiteral("<left style=\"thin\">")));
+    EXPECT_TRUE(lerDoZip(arq, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"Vendas\"")));
+}
+
+class GradeClientes : public GridReportForm {
+public:
+    explicit GradeClientes(QSqlDatabase db) : GridReportForm(QStringLiteral("Consulta Clientes"), db)
+    {
+        de->setData(QDate(2026, 12, 1));
+        ate->setData(QDate(2026, 12, 31));
+    }
+
+protected:
+    std::shared_ptr<VisaoDados> consultarGrade() override
+    {
+        MontadorConsulta m;
+        m.add(QStringLiteral("SELECT codigo, nome, CASE WHEN codigo <= 2 THEN 'A' ELSE 'B' END AS faixa, "
+                             "CAST(codigo * 10.5 AS NUMERIC(14,2)) AS valor FROM clientes"));
+        m.add(QStringLiteral("WHERE nascimento BETWEEN :pDe AND :pAte ORDER BY codigo"));
+        bindPeriodo(m);
+        return m.ler(db());
+    }
+    std::vector<ColunaGrade> colunasGrade() const override
+    {
+        return {{QStringLiteral("Código"), QStringLiteral("codigo"), {}, Agregado::Contagem, QStringLiteral("0"), 20},
+                {QStringLiteral("Nome"), QStringLiteral("nome"), {}, std::nullopt, {}, 80},
+                {QStringLiteral("Valor"), QStringLiteral("valor"), QStringLiteral("#,##0.00"), Agregado::Soma, QStringLiteral("#,##0.00"), 30},
+                {QStringLiteral("Média"), QStringLiteral("valor"), QStringLiteral("#,##0.00"), Agregado::Media, QStringLiteral("#,##0.00"), 30}};
+    }
+    QString campoGrupo() const override { return QStringLiteral("faixa"); }
+    QString mensagemSemRegistros() const override { return QStringLiteral("Nenhum Registro encontrado no periodo Selecionado!"); }
+};
+
+TEST_F(Familia, GradeComRodapesGruposImpressaoEExcel)
+{
+    GradeClientes g(conexao());
+    g.consultarBotao->click();
+    ModeloGrade& m = g.modelo();
+    ASSERT_EQ(m.rowCount(), 7);  // 2 + footer, 3 + footer
+    EXPECT_TRUE(m.ehRodapeGrupo(2));
+    EXPECT_EQ(m.data(m.index(2, 2), Qt::DisplayRole).toString(), QStringLiteral("31,50"));
+    EXPECT_EQ(m.data(m.index(6, 2), Qt::DisplayRole).toString(), QStringLiteral("126,00"));
+    EXPECT_EQ(m.data(m.index(6, 0), Qt::DisplayRole).toString(), QStringLiteral("3"));
+    EXPECT_EQ(m.rodape(0), QStringLiteral("5"));
+    EXPECT_EQ(m.rodape(2), QStringLiteral("157,50"));
+    EXPECT_EQ(m.rodape(3), QStringLiteral("31,50"));
+    EXPECT_EQ(g.rodape->model()->index(0, 2).data().toString(), QStringLiteral("157,50"));
+
+    g.imprimirBotao->click();
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    const Documento& d = saida.visualizados[0];
+    EXPECT_NEAR(d.paginas[0].tamanhoMm.width(), 297, 0.01);
+    EXPECT_NEAR(d.paginas[0].regiao.left(), mm(12.7), 0.01);
+    EXPECT_TRUE(d.paginas[0].textos().contains(QStringLiteral("Consulta Clientes")));
+    EXPECT_TRUE(d.paginas[0].textos().contains(QStringLiteral("157,50")));
+
+    QTemporaryDir dir;
+    AreaTeste area;
+    area.arquivo = dir.filePath(QStringLiteral("grade.xlsx"));
+    setAreaTrabalho(&area);
+    g.excelBotao->click();
+    setAreaTrabalho(nullptr);
+    ASSERT_EQ(area.abertos.size(), 1);
+    EXPECT_TRUE(lerDoZip(area.abertos[0], QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("126,00")));
+
+    g.de->setData(QDate(2020, 1, 1));
+    g.ate->setData(QDate(2020, 1, 2));
+    caixas.clear();
+    g.consultarBotao->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum Registro encontrado no periodo Selecionado!"));
+    EXPECT_EQ(g.modelo().rowCount(), 0);
+}
+
+// ---------------------------------------------------------------- the cash frame
+
+class RelatorioCaixa : public RelatorioCaixaForm {
+public:
+    explicit RelatorioCaixa(QSqlDatabase db) : RelatorioCaixaForm(QStringLiteral("Relatório De Caixas"), db)
+    {
+        de->setData(QDate(2026, 12, 1));
+        ate->setData(QDate(2026, 12, 31));
+    }
+    std::shared_ptr<VisaoDados> linhas;
+    QString sql;
+
+protected:
+    void consultar() override
+    {
+        MontadorConsulta m;
+        m.add(QStringLiteral("SELECT c.numero, c.estacao, c.turno, c.abertura_total FROM caixa c WHERE 1 = 1"));
+        filtroPeriodo(m, QStringLiteral("c.data"));
+        filtroEstacao(m, QStringLiteral("c"));
+        filtroTurno(m, QStringLiteral("c"));
+        m.add(QStringLiteral(" AND c.estacao BETWEEN :pDEE AND :pATEE "));
+        faixaEstacao(m);
+        m.add(QStringLiteral("ORDER BY c.numero"));
+        sql = m.sql();
+        linhas = m.ler(db());
+    }
+    std::unique_ptr<Relatorio> relatorio() override
+    {
+        auto r = std::make_unique<Relatorio>();
+        r->setDados(linhas);
+        montarPaginaPadrao(*r, {{QStringLiteral("Caixa"), QStringLiteral("estacao"), 20},
+                                {QStringLiteral("Turno"), QStringLiteral("turno"), 20},
+                                {QStringLiteral("Abertura"), QStringLiteral("abertura_total"), 40, Alinhamento::Direita,
+                                 QStringLiteral("#,##0.00"), true}});
+        return r;
+    }
+};
+
+void inserirCaixa(QSqlDatabase db, int estacao, int turno, const char* valor)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, estacao, turno, abertura_total, fechado) VALUES (:d, :e, :t, :v, 'N')"),
+                        {{":d", QDate(2026, 12, 10)}, {":e", estacao}, {":t", turno}, {":v", QString::fromLatin1(valor)}}, db);
+}
+
+TEST_F(Familia, CaixaETurnoComUmaEVariasEstacoes)
+{
+    QSqlDatabase db = conexao();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa"), db);
+    inserirCaixa(db, 1, 1, "100.00");
+    inserirCaixa(db, 1, 3, "50.50");
+    {
+        RelatorioCaixa f(db);
+        EXPECT_FALSE(f.caixa->isEnabled());
+        EXPECT_EQ(f.caixa->currentText(), QStringLiteral("TODOS"));
+        EXPECT_EQ(f.caixa->count(), 1);
+        ASSERT_TRUE(f.turno->isEnabled());
+        EXPECT_EQ(f.turno->count(), 3);
+        f.confirmarClick();
+        EXPECT_EQ(f.linhas->quantidade(), 2);
+        const QStringList topo = saida.visualizados.back().paginas[0].textosDaBanda(QStringLiteral("cabecalho"));
+        EXPECT_EQ(topo[2], QStringLiteral("Período De: 01/12/2026   Até: 31/12/2026"));
+        f.turno->setCurrentText(QStringLiteral("3"));
+        f.confirmarClick();
+        ASSERT_EQ(f.linhas->quantidade(), 1);
+        EXPECT_EQ(f.linhas->valor(0, QStringLiteral("turno")).toInt(), 3);
+        EXPECT_TRUE(saida.visualizados.back().textos().contains(QStringLiteral("50,50")));
+        EXPECT_FALSE(f.sql.contains(QLatin1String("'3'")));
+    }
+    inserirCaixa(db, 2, 1, "70.00");
+    inserirCaixa(db, 10, 1, "5.00");
+    RelatorioCaixa f(db);
+    ASSERT_TRUE(f.caixa->isEnabled());
+    EXPECT_EQ(f.caixa->count(), 4);
+    f.confirmarClick();
+    EXPECT_EQ(f.linhas->quantidade(), 4);  // TODOS: from the lowest to the highest station
+    f.caixa->setCurrentText(QStringLiteral("2"));
+    f.confirmarClick();
+    ASSERT_EQ(f.linhas->quantidade(), 1);
+    EXPECT_EQ(f.linhas->valor(0, QStringLiteral("estacao")).toInt(), 2);
+    EXPECT_TRUE(saida.visualizados.back().textos().contains(QStringLiteral("70,00")));
+}
+
+TEST_F(Familia, BotaoDeExportacaoMostraGerandoEAvanca)
+{
+    RelatorioCaixa f(conexao());
+    QString durante;
+    QPushButton* b = f.adicionarExportacao(QStringLiteral("GERAR NO EXCEL"), [&](int& total, const std::function<void()>& passo) {
+        total = 3;
+        for (int i = 0; i < 3; ++i) passo();
+        durante = f.findChild<QPushButton*>(QStringLiteral("exportar"))->text();
+        throw std::runtime_error("falhou");
+    });
+    EXPECT_THROW(b->click(), std::runtime_error);
+    EXPECT_EQ(durante, QStringLiteral("Gerando..."));
+    EXPECT_EQ(f.progresso->value(), 3);
+    EXPECT_EQ(b->text(), QStringLiteral("GERAR NO EXCEL"));
+    EXPECT_TRUE(b->isEnabled());
+}
+
+}  // namespace
