@@ -4,6 +4,8 @@
 #include "fiscal/framework/virautil.h"
 #include "platform/exception.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Field reading over one TLeitor: the first element of a name in the current group.
@@ -115,6 +117,10 @@ public:
         nfe.infNFe.ID = L.rAtributo(QStringLiteral("Id"));
         if (!std::any_of(nfe.infNFe.ID.cbegin(), nfe.infNFe.ID.cend(), [](QChar ch) { return ch.isDigit(); }))
             throw Exception(QStringLiteral("Não encontrei o atributo: Id"));
+        static const QRegularExpression kId(QStringLiteral("^NFe[0-9]{44}$"));
+        if (!kId.match(nfe.infNFe.ID).hasMatch())
+            throw Exception(QStringLiteral("Atributo Id de infNFe inválido: \"%1\" (deve ser NFe seguido dos 44 "
+                                           "dígitos da chave de acesso)").arg(nfe.infNFe.ID));
         QString versao = L.rAtributo(QStringLiteral("versao")).trimmed();
         versao.replace(QLatin1Char(','), QLatin1Char('.'));
         bool ok = false;
