@@ -3,12 +3,14 @@
 // document, and the time per item at 990 against 50.
 //
 //   fiscal_nfe_bench [segundos por medida, padrão 1]
+//   fiscal_nfe_bench --leitura [segundos]  the reading table only
 //   fiscal_nfe_bench --gravar <pasta>   every fixture and layout, unsigned (with the empty signature
 //                                       element) and signed, plus ca.pem, for xmllint and xmlsec1
 
 #include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/framework/virautil.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
+#include "fiscal/nfe/xml/pcnnfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,12 +136,55 @@ int gravarTudo(const QString &pasta)
 
 } // namespace
 
+// Reading: TNFeR (with its libxml2 check) beside writing and libxml2's parse of the same bytes.
+void medirLeitura(double segundos)
+{
+    std::printf("%-6s %12s %12s %12s %8s %10s %12s %10s\n", "itens", "leituras/s", "escritas/s", "parse/s", "razão",
+                "checagem", "µs por item", "ms");
+    double usPorItem50 = 0;
+    for (int itens : {5, 50, 990}) {
+        TNFe nfe;
+        nfefix::montarItens(nfe, itens);
+        nfe.infNFe.SetVersao(4.00);
+        TNFeW w(&nfe);
+        nfefix::configurar(w);
+        w.GerarXml();
+        const QString texto = w.Gerador().ArquivoFormatoXML();
+        const QByteArray bytes = texto.toUtf8();
+        const double escritas = porSegundo(segundos, [&] { w.GerarXml(); });
+        const double parses = porSegundo(segundos, [&] {
+            xmlDocPtr d = xmlReadMemory(bytes.constData(), int(bytes.size()), "nfe.xml", nullptr, XML_PARSE_NONET);
+            xmlFreeDoc(d);
+        });
+        const double leituras = porSegundo(segundos, [&] {
+            TNFe lido;
+            lido.SetXMLString(texto);
+        });
+        const double checagens = porSegundo(segundos, [&] { (void)VerificarEstruturaNFe(texto); });
+        const double usItem = 1e6 / leituras / itens;
+        if (itens == 50)
+            usPorItem50 = usItem;
+        std::printf("%-6d %12.0f %12.0f %12.0f %7.1f%% %9.1f%% %12.1f %10.2f\n", itens, leituras, escritas, parses,
+                    100.0 * leituras / parses, 100.0 * leituras / checagens, usItem, 1000.0 / leituras);
+        if (itens == 990)
+            std::printf("990 itens: %.2f ms por leitura; µs por item a 990 / a 50 = %.2f\n", 1000.0 / leituras,
+                        usPorItem50 > 0 ? usItem / usPorItem50 : 0.0);
+    }
+    std::printf("Leitura: razão = leituras / parse do piso; checagem = parte do tempo da leitura gasta na checagem "
+                "libxml2. Metas: leitura >= 40%% do piso e não mais lenta que a escrita, 990 itens < 15 ms, razão por "
+                "item <= 1,2.\n");
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args.at(1) == QLatin1String("--gravar"))
         return gravarTudo(args.at(2));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("--leitura")) {
+        medirLeitura(args.size() >= 3 ? args.at(2).toDouble() : 1.0);
+        return 0;
+    }
     const double segundos = args.size() >= 2 ? args.at(1).toDouble() : 1.0;
 
     Certificados certs;
@@ -188,6 +233,7 @@ int main(int argc, char **argv)
                         usPorItem50 > 0 ? usItem / usPorItem50 : 0.0);
     }
     std::printf("Piso: libxml2 xmlReadMemory dos mesmos bytes (mesma execução). Metas: escrita >= 40%% do piso, "
-                "990 itens < 10 ms, ciclo completo < 200 ms, razão por item <= 1,2.\n");
+                "990 itens < 10 ms, ciclo completo < 200 ms, razão por item <= 1,2.\n\n");
+    medirLeitura(segundos);
     return 0;
 }

@@ -112,16 +112,19 @@ public:
     void ler()
     {
         const QString texto = L.Arquivo();
-        L.SetGrupo(texto);
-        c.grupo(1, "infNFe");
-        nfe.infNFe.ID = L.rAtributo(QStringLiteral("Id"));
+        // The attributes of the first infNFe start tag (the group itself is the whole document: it is
+        // not cut out).
+        const qsizetype ini = texto.indexOf(QLatin1String("<infNFe"));
+        const qsizetype gt = ini < 0 ? -1 : texto.indexOf(QLatin1Char('>'), ini);
+        const QStringView inicio = gt < 0 ? QStringView() : QStringView(texto).mid(ini, gt - ini);
+        nfe.infNFe.ID = atributoDaTag(inicio, u"Id");
         if (!std::any_of(nfe.infNFe.ID.cbegin(), nfe.infNFe.ID.cend(), [](QChar ch) { return ch.isDigit(); }))
             throw Exception(QStringLiteral("Não encontrei o atributo: Id"));
         static const QRegularExpression kId(QStringLiteral("^NFe[0-9]{44}$"));
         if (!kId.match(nfe.infNFe.ID).hasMatch())
             throw Exception(QStringLiteral("Atributo Id de infNFe inválido: \"%1\" (deve ser NFe seguido dos 44 "
                                            "dígitos da chave de acesso)").arg(nfe.infNFe.ID));
-        QString versao = L.rAtributo(QStringLiteral("versao")).trimmed();
+        QString versao = atributoDaTag(inicio, u"versao").trimmed();
         versao.replace(QLatin1Char(','), QLatin1Char('.'));
         bool ok = false;
         const double v = versao.toDouble(&ok);
@@ -1029,7 +1032,6 @@ bool TNFeR::LerXml()
     TNFe rascunho;
     rascunho.Assign(*FNFe);
     Leitura(FLeitor, rascunho).ler();
-    FLeitor.SetGrupo(texto);
     FNFe->Assign(rascunho);
     return true;
 }
