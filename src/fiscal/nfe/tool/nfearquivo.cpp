@@ -1,6 +1,7 @@
 #include "fiscal/nfe/tool/nfearquivo.h"
 
 #include "fiscal/framework/virautil.h"
+#include "fiscal/nfe/txt/pcnnfertxt.h"
 #include "fiscal/nfe/xml/pcnnfer.h"
 #include "fiscal/nfe/xml/pcnnfew.h"
 #include "platform/exception.h"
@@ -51,7 +52,12 @@ Carregado Carregar(const QString &caminho, TNFe &nfe)
     const QByteArray bytes = f.readAll();
     Carregado c;
     if (EhTXT(bytes)) {
-        throw Exception(QStringLiteral("Arquivo TXT de NF-e: leitura ainda não disponível neste programa"));
+        c.txt = true;
+        TNFeRTXT leitor(&nfe);
+        leitor.CarregarBytes(bytes);
+        if (!leitor.LerTxt())
+            throw Exception(QStringLiteral("O arquivo não é uma NF-e em TXT de versão conhecida (1.10, 2.00, 3.10 ou 4.00)"));
+        return c;
     }
     const QString texto = DecodificarXml(bytes);
     nfe.SetXMLString(texto);
