@@ -25,11 +25,7 @@ QString raiz()
     return r.isEmpty() ? QStringLiteral(QVR_FONTES_PADRAO) : r;
 }
 QString pastaAmostras() { return raiz() + QStringLiteral("/../shared/samples/nfe"); }
-QString programa()
-{
-    const QString b = qEnvironmentVariable("QVR_BINARY_DIR");
-    return (b.isEmpty() ? raiz() + QStringLiteral("/build") : b) + QStringLiteral("/src/fiscal/nfe/tool/qvr-nfe");
-}
+QString programa() { return programaNfe(); }
 
 QByteArray ler(const QString &caminho)
 {

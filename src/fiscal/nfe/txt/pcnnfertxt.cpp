@@ -186,8 +186,8 @@ bool TNFeRTXT::LerTxt()
             FTemplates.insert(t.left(bar), t);
     }
 
+    // The records build a new document: every sub-record finds its parent among this file's records.
     TNFe rascunho;
-    rascunho.Assign(*FNFe);
     QString id = a.mid(7);
     if (id.endsWith(QLatin1Char('|')))
         id.chop(1);

@@ -2,7 +2,7 @@
 // TNFeRTXT (unit pcnNFeRTXT): reads one NF-e written as a TXT interchange file (one record per line,
 // fields separated by "|", the layout of pcnlayouttxt) into a TNFe.
 //
-// The reading runs on a scratch copy of the document, moved in only when the whole file was read:
+// The reading builds a new document, copied into the given one only when the whole file was read:
 // a file of several documents, one without its version line, a record before the record that creates
 // its parent, a field its format cannot read or a file lacking what every NF-e has (B, C with C02 or
 // C02A, C05, H with I, W02, X) raises Exception naming the line, the record and the field, and the
