@@ -11,9 +11,9 @@
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/virautil.h"
+#include "fiscal/nfe/model/nfetexto.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -28,11 +28,8 @@ bool lerArquivoTexto(const QString &caminho, QString &texto)
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray b = f.readAll();
-    auto enc = QStringConverter::encodingForData(b);
-    QStringDecoder dec(enc.value_or(QStringConverter::Utf8));
-    texto = dec(b);
-    if (!texto.isEmpty() && texto.front() == QChar(0xFEFF))
-        texto.remove(0, 1);
+    const std::optional<QString> marcado = TextoPelaMarca(b);
+    texto = marcado ? *marcado : QString::fromUtf8(b);
     return true;
 }
 

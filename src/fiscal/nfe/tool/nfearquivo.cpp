@@ -1,6 +1,7 @@
 #include "fiscal/nfe/tool/nfearquivo.h"
 
 #include "fiscal/framework/virautil.h"
+#include "fiscal/nfe/model/nfetexto.h"
 #include "fiscal/nfe/txt/pcnnfertxt.h"
 #include "fiscal/nfe/xml/pcnnfer.h"
 #include "fiscal/nfe/xml/pcnnfew.h"
@@ -16,13 +17,8 @@ namespace nfearquivo {
 
 QString DecodificarXml(const QByteArray &bytes)
 {
-    if (const auto bom = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder d(*bom);
-        QString t = d(bytes);
-        if (!t.isEmpty() && t.front() == QChar(0xFEFF))
-            t.remove(0, 1);
-        return t;
-    }
+    if (const std::optional<QString> marcado = TextoPelaMarca(bytes))
+        return *marcado;
     static const QRegularExpression kDecl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']"));
     const auto m = kDecl.match(QString::fromLatin1(bytes.left(200)));
     QString nome = m.hasMatch() ? m.captured(1) : QStringLiteral("UTF-8");

@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/virautil.h"
+#include "fiscal/nfe/model/nfetexto.h"
 #include "fiscal/nfe/txt/pcnlayouttxt.h"
 #include "platform/cp1252.h"
 #include "platform/exception.h"
@@ -22,13 +23,8 @@ namespace {
 
 QString decodificar(const QByteArray &bytes)
 {
-    if (const auto bom = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder d(*bom);
-        QString t = d(bytes);
-        if (!t.isEmpty() && t.front() == QChar(0xFEFF))
-            t.remove(0, 1);
-        return t;
-    }
+    if (const std::optional<QString> marcado = TextoPelaMarca(bytes))
+        return *marcado;
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString t = utf8(bytes);
     if (!utf8.hasError())
