@@ -321,4 +321,20 @@ TEST(AmostrasNFe, ProgramaResumoEReescrever)
     EXPECT_EQ(s.rc, 1);
     EXPECT_TRUE(s.err.contains(QStringLiteral("não está bem formado"))) << s.err.toStdString();
     EXPECT_EQ(executar(programa(), {QStringLiteral("resumo")}).rc, 2);
+
+    // Files that are not one NF-e: each an error with its reason, exit status 1.
+    const QString x = escreverFixture(QStringLiteral("nfe-cst")).xml;
+    const QList<QPair<QString, QString>> ruins = {
+        {QStringLiteral("<lote>") + x + x + QStringLiteral("</lote>"), QStringLiteral("contém 2 NF-e")},
+        {QStringLiteral("<!DOCTYPE NFe [<!ENTITY e \"x\">]>") + x, QStringLiteral("DOCTYPE")},
+        {QStringLiteral("<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" Id=\"CTe1\"/></CTe>"),
+         QStringLiteral("não contém uma NF-e")},
+        {QStringLiteral("NOTAFISCAL|2\r\nA|4.00|NFe1\r\n"), QStringLiteral("notas fiscais")},
+    };
+    for (const auto &r : ruins) {
+        gravar(ruim, r.first.toUtf8());
+        s = executar(programa(), {QStringLiteral("resumo"), ruim});
+        EXPECT_EQ(s.rc, 1) << r.second.toStdString();
+        EXPECT_TRUE(s.err.contains(r.second)) << s.err.toStdString();
+    }
 }
