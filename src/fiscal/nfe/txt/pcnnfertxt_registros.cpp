@@ -3,6 +3,7 @@
 
 #include "fiscal/nfe/txt/pcnnfertxt.h"
 
+#include "fiscal/nfe/model/icmscampos.h"
 #include "platform/exception.h"
 
 #include <QHash>
@@ -83,46 +84,12 @@ void icms(R &r)
     }
     i.CSOSN = r.K(StrToCSOSNIcms, "CSOSN");
     i.modBC = r.K(StrTomodBC, "modBC");
-    i.pRedBC = r.C("pRedBC");
-    i.vBC = r.C("vBC");
-    i.pICMS = r.C("pICMS");
-    i.vICMSOp = r.C("vICMSOp");
-    i.pDif = r.C("pDif");
-    i.vICMSDif = r.C("vICMSDif");
-    i.vICMS = r.C("vICMS");
     i.modBCST = r.K(StrTomodBCST, "modBCST");
-    i.pMVAST = r.C("pMVAST");
-    i.pRedBCST = r.C("pRedBCST");
-    i.vBCST = r.C("vBCST");
-    i.pICMSST = r.C("pICMSST");
-    i.vICMSST = r.C("vICMSST");
     i.UFST = r.S("UFST");
-    i.pBCOp = r.C("pBCOp");
-    i.vBCSTRet = r.C("vBCSTRet");
-    i.vICMSSTRet = r.C("vICMSSTRet");
     i.motDesICMS = r.K(StrTomotDesICMS, "motDesICMS");
-    i.pCredSN = r.C("pCredSN");
-    i.vCredICMSSN = r.C("vCredICMSSN");
-    i.vBCSTDest = r.C("vBCSTDest");
-    i.vICMSSTDest = r.C("vICMSSTDest");
-    i.vICMSDeson = r.C("vICMSDeson");
-    if (!r.abaixo(4.0)) {
-        i.pFCP = r.C("pFCP");
-        i.vFCP = r.C("vFCP");
-        i.vBCFCP = r.C("vBCFCP");
-        i.vBCFCPST = r.C("vBCFCPST");
-        i.pFCPST = r.C("pFCPST");
-        i.vFCPST = r.C("vFCPST");
-        i.pST = r.C("pST");
-        i.vICMSSubstituto = r.C("vICMSSubstituto");
-        i.vBCFCPSTRet = r.C("vBCFCPSTRet");
-        i.pFCPSTRet = r.C("pFCPSTRet");
-        i.vFCPSTRet = r.C("vFCPSTRet");
-        i.pRedBCEfet = r.C("pRedBCEfet");
-        i.vBCEfet = r.C("vBCEfet");
-        i.pICMSEfet = r.C("pICMSEfet");
-        i.vICMSEfet = r.C("vICMSEfet");
-    }
+    for (const TCampoDecimalICMS &f : kCamposDecimaisICMS)
+        if (f.txt == 1 || (f.txt == 4 && !r.abaixo(4.0)))
+            i.*f.campo = r.C(f.tag);
 }
 
 using Handler = void (*)(R &);

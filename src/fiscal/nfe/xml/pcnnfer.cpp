@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/virautil.h"
+#include "fiscal/nfe/model/icmscampos.h"
 #include "platform/exception.h"
 
 #include <QRegularExpression>
@@ -351,62 +352,13 @@ private:
         i.CST = k.K(StrToCSTICMS, "CST");
         i.CSOSN = k.KInt(StrToCSOSNIcms, "CSOSN");
         i.modBC = k.K(StrTomodBC, "modBC");
-        i.pRedBC = k.C("pRedBC", tcDe4);
-        i.vBC = k.C("vBC");
-        i.pICMS = k.C("pICMS", tcDe4);
-        i.vICMSOp = k.C("vICMSOp");
-        i.pDif = k.C("pDif", tcDe4);
-        i.vICMSDif = k.C("vICMSDif");
-        i.vICMS = k.C("vICMS");
-        i.vBCFCP = k.C("vBCFCP");
-        i.pFCP = k.C("pFCP", tcDe4);
-        i.vFCP = k.C("vFCP");
+        for (const TCampoDecimalICMS &f : kCamposDecimaisICMS)
+            i.*f.campo = k.C(f.tag, f.tipo);
         i.modBCST = k.K(StrTomodBCST, "modBCST");
-        i.pMVAST = k.C("pMVAST", tcDe4);
-        i.pRedBCST = k.C("pRedBCST", tcDe4);
-        i.vBCST = k.C("vBCST");
-        i.pICMSST = k.C("pICMSST", tcDe4);
-        i.vICMSST = k.C("vICMSST");
-        i.vBCFCPST = k.C("vBCFCPST");
-        i.pFCPST = k.C("pFCPST", tcDe4);
-        i.vFCPST = k.C("vFCPST");
         i.UFST = k.S("UFST");
-        i.pBCOp = k.C("pBCOp", tcDe4);
-        i.vBCSTRet = k.C("vBCSTRet");
-        i.vICMSSTRet = k.C("vICMSSTRet");
-        i.vICMSDeson = k.C("vICMSDeson");
-        i.vBCFCPSTRet = k.C("vBCFCPSTRet");
-        i.pFCPSTRet = k.C("pFCPSTRet", tcDe4);
-        i.vFCPSTRet = k.C("vFCPSTRet");
-        i.pST = k.C("pST", tcDe4);
         i.motDesICMS = k.K(StrTomotDesICMS, "motDesICMS");
-        i.pCredSN = k.C("pCredSN", tcDe4);
-        i.vCredICMSSN = k.C("vCredICMSSN");
-        i.vBCSTDest = k.C("vBCSTDest");
-        i.vICMSSTDest = k.C("vICMSSTDest");
-        i.pRedBCEfet = k.C("pRedBCEfet", tcDe4);
-        i.vBCEfet = k.C("vBCEfet");
-        i.pICMSEfet = k.C("pICMSEfet", tcDe4);
-        i.vICMSEfet = k.C("vICMSEfet");
-        i.vICMSSTDeson = k.C("vICMSSTDeson");
         i.motDesICMSST = k.K(StrTomotDesICMS, "motDesICMSST");
-        i.pFCPDif = k.C("pFCPDif", tcDe4);
-        i.vFCPDif = k.C("vFCPDif");
-        i.vFCPEfet = k.C("vFCPEfet");
-        i.adRemICMS = k.C("adRemICMS", tcDe4);
-        i.vICMSMono = k.C("vICMSMono");
-        i.adRemICMSReten = k.C("adRemICMSReten", tcDe4);
-        i.vICMSMonoReten = k.C("vICMSMonoReten");
-        i.vICMSMonoDif = k.C("vICMSMonoDif");
-        i.adRemICMSRet = k.C("adRemICMSRet", tcDe4);
-        i.vICMSMonoRet = k.C("vICMSMonoRet");
-        i.qBCMono = k.C("qBCMono", tcDe4);
-        i.qBCMonoReten = k.C("qBCMonoReten", tcDe4);
-        i.pRedAdRem = k.C("pRedAdRem");
         i.motRedAdRem = k.K(StrTomotRedAdRem, "motRedAdRem");
-        i.qBCMonoRet = k.C("qBCMonoRet", tcDe4);
-        i.vICMSMonoOp = k.C("vICMSMonoOp");
-        i.vICMSSubstituto = k.C("vICMSSubstituto");
         auto temGrupo = [&g](const char *nome) {
             const QString a = QLatin1Char('<') + QString::fromLatin1(nome);
             return g.contains(a + QLatin1Char('>')) || g.contains(a + QLatin1Char(' '));
