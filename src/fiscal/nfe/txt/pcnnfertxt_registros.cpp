@@ -4,6 +4,7 @@
 #include "fiscal/nfe/txt/pcnnfertxt.h"
 
 #include "fiscal/nfe/model/icmscampos.h"
+#include "fiscal/nfe/xml/pcnnfer_grupos.h"
 #include "platform/exception.h"
 
 #include <QHash>
@@ -45,17 +46,7 @@ struct R {
 
 void endereco(R &r, TEnderecoNFe &e, bool brasil)
 {
-    e.xLgr = r.S("xLgr");
-    e.nro = r.S("nro");
-    e.xCpl = r.S("xCpl");
-    e.xBairro = r.S("xBairro");
-    e.cMun = r.I("cMun");
-    e.xMun = r.S("xMun");
-    e.UF = r.S("UF");
-    e.CEP = r.I("CEP");
-    e.cPais = r.I("cPais");
-    e.xPais = r.S("xPais");
-    e.fone = r.S("fone");
+    nfeleitura::LerEndereco(r, e);
     if (brasil && e.cPais == 0) {
         e.cPais = 1058;
         e.xPais = QStringLiteral("BRASIL");
@@ -308,31 +299,7 @@ const QHash<QString, Handler> &tabela()
             x.cAgreg = r.S("cAgreg");
         });
         reg({"J", "JA"}, [](R &r) {
-            TveicProd &v = r.item().Prod.veicProd;
-            v.tpOP = r.K(StrTotpOP, "tpOp");
-            v.chassi = r.S("chassi");
-            v.cCor = r.S("cCor");
-            v.xCor = r.S("xCor");
-            v.pot = r.S("pot");
-            v.Cilin = r.S("Cilin");
-            v.pesoL = r.S("pesoL");
-            v.pesoB = r.S("pesoB");
-            v.nSerie = r.S("nSerie");
-            v.tpComb = r.S("tpComb");
-            v.nMotor = r.S("nMotor");
-            v.CMT = r.S("CMT");
-            v.dist = r.S("dist");
-            v.anoMod = r.I("anoMod");
-            v.anoFab = r.I("anoFab");
-            v.tpPint = r.S("tpPint");
-            v.tpVeic = r.I("tpVeic");
-            v.espVeic = r.I("espVeic");
-            v.VIN = r.S("VIN");
-            v.condVeic = r.K(StrTocondVeic, "condVeic");
-            v.cMod = r.S("cMod");
-            v.cCorDENATRAN = r.S("cCorDenatran");
-            v.lota = r.I("lota");
-            v.tpRest = r.I("tpRest");
+            nfeleitura::LerVeicProd(r, r.item().Prod.veicProd);
         });
         reg({"K"}, [](R &r) {
             TmedCollectionItem &m = *r.item().Prod.med.New();

@@ -3,6 +3,7 @@
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/virautil.h"
 #include "fiscal/nfe/model/icmscampos.h"
+#include "fiscal/nfe/xml/pcnnfer_grupos.h"
 #include "platform/exception.h"
 
 #include <QRegularExpression>
@@ -41,17 +42,7 @@ struct Campos {
 
 void lerEndereco(Campos &c, TEnderecoNFe &e, bool padraoPais)
 {
-    e.xLgr = c.S("xLgr");
-    e.nro = c.S("nro");
-    e.xCpl = c.S("xCpl");
-    e.xBairro = c.S("xBairro");
-    e.cMun = c.I("cMun");
-    e.xMun = c.S("xMun");
-    e.UF = c.S("UF");
-    e.CEP = c.I("CEP");
-    e.cPais = c.I("cPais");
-    e.xPais = c.S("xPais");
-    e.fone = c.S("fone");
+    nfeleitura::LerEndereco(c, e);
     if (padraoPais) {
         if (e.cPais == 0)
             e.cPais = 1058;
@@ -755,33 +746,8 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             r.dVal = k.Dat("dVal");
             r.cAgreg = k.S("cAgreg");
         }
-        if (!k.grupo(2, "veicProd").isEmpty()) {
-            TveicProd &v = p.veicProd;
-            v.tpOP = k.K(StrTotpOP, "tpOp");
-            v.chassi = k.S("chassi");
-            v.cCor = k.S("cCor");
-            v.xCor = k.S("xCor");
-            v.pot = k.S("pot");
-            v.Cilin = k.S("cilin");
-            v.pesoL = k.S("pesoL");
-            v.pesoB = k.S("pesoB");
-            v.nSerie = k.S("nSerie");
-            v.tpComb = k.S("tpComb");
-            v.nMotor = k.S("nMotor");
-            v.CMT = k.S("CMT");
-            v.dist = k.S("dist");
-            v.anoMod = k.I("anoMod");
-            v.anoFab = k.I("anoFab");
-            v.tpPint = k.S("tpPint");
-            v.tpVeic = k.I("tpVeic");
-            v.espVeic = k.I("espVeic");
-            v.VIN = k.S("VIN");
-            v.condVeic = k.K(StrTocondVeic, "condVeic");
-            v.cMod = k.S("cMod");
-            v.cCorDENATRAN = k.S("cCorDENATRAN");
-            v.lota = k.I("lota");
-            v.tpRest = k.I("tpRest");
-        }
+        if (!k.grupo(2, "veicProd").isEmpty())
+            nfeleitura::LerVeicProd(k, p.veicProd);
         p.med.Clear();
         for (int j = 1; !k.grupo(2, "med", j).isEmpty(); ++j) {
             TmedCollectionItem &m = *p.med.New();
