@@ -1,0 +1,27 @@
+#pragma once
+// Bound statements sent straight through libpq on a connection of the SQL layer: one round trip
+// each (no PREPARE/DEALLOCATE), for the paths run per item or per keystroke. Values travel as
+// text parameters ($1, $2, ...); a null is std::nullopt. Errors raise EDatabaseError with the
+// server's SQLSTATE, so a caller's retry rule sees serialization failures and deadlocks.
+
+#include "shell/funcoes_sql.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace pgdireto {
+
+using Valor = std::optional<QString>;
+
+struct Resultado {
+    std::vector<std::vector<Valor>> linhas;
+    int afetadas = 0;
+    bool vazio() const { return linhas.empty(); }
+};
+
+Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros = {});
+
+}  // namespace pgdireto
