@@ -82,6 +82,18 @@ Configuracao LerConfiguracao(QSqlDatabase db, int estacao)
     return c;
 }
 
+void CopiaAuditoria(QSqlDatabase db, const Sessao& sessao, qint64 codigo, const QString& acao, const QString& detalhe)
+{
+    const QString cols = colunasAuditoria(db);
+    pgdireto::Executa(db,
+                      QStringLiteral("INSERT INTO tab_produtos_audit (%1, data_audit, acao_audit, detalhe_audit, form_audit, "
+                                     "id_usuario_audit) SELECT %1, now(), $2, left(COALESCE($3, ''), 250), "
+                                     "left(COALESCE($4, ''), 100), $5::integer FROM produtos WHERE codigo = $1::bigint")
+                          .arg(cols),
+                      {QString::number(codigo), acao, texto(detalhe), texto(sessao.formulario),
+                       QString::number(sessao.idUsuario)});
+}
+
 Decimal QuantidadeEstoque(Decimal q) { return q.roundTo(5); }
 
 qint64 CodigoProduto(const QString& texto)

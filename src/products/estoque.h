@@ -100,6 +100,9 @@ private:
     Sessao m_sessao;
 };
 
+// An audit copy of the product row as it is now ("I", "U" or "D"), in the caller's transaction.
+void CopiaAuditoria(QSqlDatabase db, const Sessao& sessao, qint64 codigo, const QString& acao, const QString& detalhe);
+
 // Stock is kept with five decimals: a quantity is brought to them before it is applied, so the
 // history's before and after differ by exactly what was applied.
 Decimal QuantidadeEstoque(Decimal q);
