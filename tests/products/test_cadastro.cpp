@@ -1,12 +1,14 @@
 // The registry's rules headless against the migrated database: codes, references, save, deletion,
 // duplicate, kits, grade and batches.
 #include "products/cadastro.h"
+#include "products/complementos.h"
 #include "products/grade.h"
 #include "products/kits.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -342,6 +344,46 @@ TEST_F(Cadastro, LotesESerie)
                       c.validade ? std::optional<QDate>(QDate(2027, 1, 1)) : std::nullopt, D(c.qtd)};
         EXPECT_EQ(grade::VerificaLote(banco(), l, c.serie), QString::fromUtf8(c.msg)) << c.lote;
     }
+}
+
+TEST_F(Cadastro, FornecedorConversaoEPreferencias)
+{
+    produto(90);
+    ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (501, 'DISTRIBUIDORA') ON CONFLICT DO NOTHING"),
+               banco());
+    EXPECT_EQ(complementos::NomeFornecedor(banco(), QStringLiteral("501")), QStringLiteral("DISTRIBUIDORA"));
+    EXPECT_FALSE(complementos::NomeFornecedor(banco(), QStringLiteral("999")).has_value());
+    EXPECT_FALSE(complementos::NomeFornecedor(banco(), QStringLiteral("5x")).has_value());
+    complementos::CodigoFornecedor f{0, 90, 501, QStringLiteral("DISTRIBUIDORA"), QStringLiteral("ABC-1")};
+    const int pk = complementos::GravarCodigoFornecedor(banco(), f);
+    EXPECT_GT(pk, 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produto_fornecedor WHERE codigo_produto = 90 AND "
+                                    "codigo_produto_fornecedor = 'ABC-1'")), 1);
+
+    complementos::Conversao c;
+    c.produto = 90;
+    EXPECT_EQ(complementos::VerificaConversao(c), QStringLiteral("Favor Escolha uma Unidade de Compra para Converter!"));
+    c.unEntrada = QStringLiteral("CX");
+    c.un = QStringLiteral("UN");
+    EXPECT_EQ(complementos::VerificaConversao(c),
+              QStringLiteral("Informe a QTD que contem na Unidade de medida Selecionada na compra"));
+    c.qtdEntrada = D("12");
+    c.qtd = D("0");  // zero is not empty
+    EXPECT_TRUE(complementos::VerificaConversao(c).isEmpty());
+    c.qtd = D("1");
+    complementos::GravarConversao(banco(), c);
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos_conversao_un WHERE codigo_produto = 90 AND un_entrada = "
+                                    "'CX' AND qtd_entrada = 12 AND un = 'UN' AND qtd = 1 AND operacao = '*'")), 1);
+    EXPECT_FALSE(complementos::Vasilhame(false, 3).has_value());
+    EXPECT_EQ(complementos::Vasilhame(true, 3), 3);
+
+    QTemporaryDir pasta;
+    EXPECT_EQ(complementos::LerCampoPesquisa(pasta.path()), 1);
+    complementos::GravarCampoPesquisa(pasta.path(), 4);
+    EXPECT_EQ(complementos::LerCampoPesquisa(pasta.path()), 4);
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("CampoPesquisaProduto.ini"))));
+    complementos::GravarLayoutGrade(pasta.path(), QByteArray("\x01\x02estado"));
+    EXPECT_EQ(complementos::LerLayoutGrade(pasta.path()), QByteArray("\x01\x02estado"));
 }
 
 }  // namespace
