@@ -7,6 +7,7 @@
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
 #include "products/estoque.h"
+#include "products/modelo.h"
 #include "products/pesquisa.h"
 #include "products/pgdireto.h"
 #include "schema/migracao.h"
@@ -17,7 +18,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 
 #include <algorithm>
 #include <atomic>
@@ -67,10 +67,8 @@ Medida medir(int vezes, const std::function<void()>& f)
 // The grid's model with its first 100 rows.
 void primeirasLinhas(QSqlDatabase db, const pesquisa::Consulta& c)
 {
-    QSqlQuery q(db);
-    pesquisa::Executa(q, c);
-    QSqlQueryModel m;
-    m.setQuery(std::move(q));
+    ModeloPesquisa m(db);
+    m.Pesquisar(c);
     while (m.rowCount() < 100 && m.canFetchMore()) m.fetchMore();
 }
 

@@ -215,6 +215,7 @@ Consulta TabelasDePreco(qint64 codigo)
 {
     Consulta c;
     c.sql = QStringLiteral("SELECT * FROM tabela_preco_produtos WHERE codigo_produto = :wCOD");
+    c.desempate = QStringLiteral("pk");
     c.valores = {{QStringLiteral(":wCOD"), codigo}};
     return c;
 }

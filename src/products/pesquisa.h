@@ -36,6 +36,7 @@ struct Consulta {
     funcoes::Parametros valores;
     QString recusa;   // the warning text when the key is refused
     bool vazia = false;  // nothing to search: the grid is emptied
+    QString desempate = QStringLiteral("codigo");  // the key that makes the order total, for paging
     bool ok() const { return recusa.isEmpty() && !vazia; }
 };
 

@@ -1,9 +1,12 @@
 // The product searches, look-ups and pictures against the migrated database.
 #include "products/foto.h"
+#include "products/modelo.h"
 #include "products/pesquisa.h"
 #include "support/testdb.h"
 
+#include <QBrush>
 #include <QImage>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -205,6 +208,39 @@ TEST_F(Pesquisa, GaleriaNumeraPeloMaior)
     EXPECT_EQ(foto::IncluirImagemGaleria(banco(), 3, QByteArray("b")), 2);
     ExecuteSQL(QStringLiteral("DELETE FROM produtos_imagens WHERE codigo_produto = 3 AND codigo_imagem = 1"), banco());
     EXPECT_EQ(foto::IncluirImagemGaleria(banco(), 3, QByteArray("c")), 3);
+}
+
+TEST_F(Pesquisa, ModeloPaginaSemPerderNemRepetir)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo, estoque) SELECT 1000 + g, 'ZLOTE ' || (g % 7), true, "
+                              "g % 3 - 1 FROM generate_series(1, 250) g"),
+               banco());
+    ModeloPesquisa m(banco());
+    m.Pesquisar(PesquisaPorNome(QStringLiteral("ZLOTE")));
+    EXPECT_EQ(m.rowCount(), ModeloPesquisa::kLote);
+    EXPECT_TRUE(m.canFetchMore());
+    m.LerTudo();
+    ASSERT_EQ(m.rowCount(), 250);
+    QSet<qint64> vistos;
+    QString anterior;
+    for (int i = 0; i < m.rowCount(); ++i) {
+        vistos.insert(m.Valor(i, QStringLiteral("codigo")).toLongLong());
+        const QString nome = m.Valor(i, QStringLiteral("nome")).toString();
+        EXPECT_LE(anterior, nome);
+        anterior = nome;
+    }
+    EXPECT_EQ(vistos.size(), 250);
+    // stock colours: below zero light red, zero yellow, above none
+    for (int i = 0; i < 3; ++i) {
+        const QVariant estoque = m.Valor(i, QStringLiteral("estoque"));
+        const QVariant fundo = m.data(m.index(i, 0), Qt::BackgroundRole);
+        if (estoque.toDouble() < 0) EXPECT_EQ(fundo.value<QBrush>().color(), QColor(255, 128, 128));
+        else if (estoque.toDouble() == 0) EXPECT_EQ(fundo.value<QBrush>().color(), QColor(Qt::yellow));
+        else EXPECT_FALSE(fundo.isValid());
+    }
+    m.Pesquisar(PesquisaPorNome(QString()));
+    EXPECT_EQ(m.rowCount(), 0);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 1001 AND 1250"), banco());
 }
 
 }  // namespace
