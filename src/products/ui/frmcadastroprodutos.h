@@ -1,0 +1,113 @@
+#pragma once
+// "Cadastro de produtos": the registry's window over the rules of products/cadastro.h, kits.h,
+// grade.h, pesquisa.h and foto.h. It binds the record's fields, keeps the browse and edit states,
+// maps the function keys and shows the rules' messages; nothing is decided here.
+
+#include "products/cadastro.h"
+#include "products/estoque.h"
+#include "products/modelo.h"
+
+#include <QSqlDatabase>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace pesquisa {
+class PesquisaAtrasada;
+class Temporizador;
+}
+
+class TFrmCadastroProdutos : public QWidget {
+    Q_OBJECT
+public:
+    TFrmCadastroProdutos(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* parent = nullptr,
+                         std::unique_ptr<pesquisa::Temporizador> temporizador = nullptr);
+    ~TFrmCadastroProdutos() override;
+
+    // Pages of Paginas, in index order.
+    enum Pagina { PaginaPesquisa, PaginaCadastro, PaginaLote, PaginaGrade, PaginaFornecedor, PaginaGrafico, PaginaConversao };
+
+    QTabWidget* Paginas;
+    QTabWidget* cxPageControl2;
+    QPushButton *incluir, *excluir, *alterar, *salvar, *abandonar;
+    QComboBox* CampoPesquisa;
+    QLineEdit* ChavePesquisa;
+    QTableView* GridTable;
+    ModeloPesquisa* Produtos;
+    QCheckBox* cod_automatico;
+
+    // The record's control of a column (QLineEdit or QCheckBox), or null.
+    QWidget* Campo(const QString& coluna) const;
+    void Definir(const QString& coluna, const QVariant& valor);
+
+    void Carregar(qint64 codigo);
+    void Incluir();
+    void Alterar();
+    bool Salvar();
+    void Abandonar();
+    void Excluir();
+    void Duplicar();
+    void Pesquisar();
+    // The main picture from a file (the file button, or the webcam's capture).
+    bool CarregarFoto(const QString& arquivo);
+    bool EmEdicao() const;
+    qint64 CodigoAtual() const;
+
+    // Grade, batch and kit pages.
+    QComboBox *tamanho, *cor;
+    QLineEdit *qtd_grade, *lote, *validade_lote, *qtd_lote, *codigo_kit, *qtd_kit;
+    QPushButton *Salvar2, *excluir2, *Salvar3, *Excluir3, *salvar7, *excluir7, *imprimir;
+    QTableView *GridGrade, *GridLote, *GridKit;
+    ModeloPesquisa *ModeloGrade, *ModeloLote, *ModeloKit;
+    void SalvarGrade();
+    void ExcluirGrade();
+    void SalvarLote();
+    void SalvarKit();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void montar();
+    QWidget* paginaPesquisa();
+    QWidget* paginaCadastro();
+    QWidget* paginaGrade();
+    QWidget* paginaLote();
+    void habilitaBotoes();
+    void habilitaComponentes(bool sim);
+    void abrirPagina(int indice);
+    void recalcular(const QString& campo, bool saiu);
+    void recarregarPaginas();
+    QVariant valorDoCampo(const QString& coluna) const;
+    Decimal decimalDoCampo(const QString& coluna) const;
+    bool tecla(int key);
+
+    QSqlDatabase m_db;
+    UFuncoesProdutos::ServicoEstoque m_estoque;
+    cadastro::ParametrosCadastro m_param;
+    std::map<QString, QWidget*> m_campos;
+    QVariantMap m_carregado;
+    QByteArray m_imagem;
+    bool m_imagemMudou = false;
+    QLabel* m_foto = nullptr;
+    bool nFlagAlterar = false;
+    QString CodProd;
+    Decimal Estoque_ant;
+    QString Justificativa;
+    int m_paginaAnterior = 0;
+    bool m_trocandoPagina = false;
+    bool m_recalculando = false;
+    std::unique_ptr<pesquisa::PesquisaAtrasada> m_atraso;
+    std::vector<pesquisa::Coluna> m_colunas;
+};
