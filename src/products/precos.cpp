@@ -9,8 +9,8 @@ const Decimal kZero;
 bool positivo(Decimal x) { return x > kZero; }
 
 // Steps 1 and 2 of a cash price change: the term price from the cash price and the interest counted
-// as a whole percent.
-void prazoDoVista(Precos& p)
+// as a whole percent (without interest the cash price itself, or rounded on a kit's row).
+void prazoDoVista(Precos& p, bool arredondaSemJuros = false)
 {
     if (R2(p.precoVista).isZero()) {
         p.precoPrazo = kZero;
@@ -18,7 +18,7 @@ void prazoDoVista(Precos& p)
         return;
     }
     if (R2(p.juros).isZero())
-        p.precoPrazo = p.precoVista;
+        p.precoPrazo = arredondaSemJuros ? R2(p.precoVista) : p.precoVista;
     else
         p.precoPrazo = R2(p.precoVista + R0(p.juros) * p.precoVista / 100);
 }
@@ -53,24 +53,15 @@ Precos Recalcula(Precos p, Evento e, bool calcularMl)
         }
         break;
     case Evento::MudouPrecoVista:
-        if (R2(p.precoVista).isZero()) {
-            p.precoPrazo = kZero;
-            p.juros = kZero;
-            break;
-        }
         prazoDoVista(p);
-        p.ml = Margem(p.precoVista, p.custo);
+        if (!R2(p.precoVista).isZero()) p.ml = Margem(p.precoVista, p.custo);
         break;
     case Evento::MudouJuros:
         p.ml = R2(p.precoVista).isZero() ? kZero : Margem(p.precoVista, p.custo);
         p.precoPrazo = p.precoVista + p.precoVista * p.juros / 100;
         break;
     case Evento::SaiuJuros:
-        if (!positivo(p.precoVista)) break;
-        if (R2(p.juros).isZero())
-            p.precoPrazo = R2(p.precoVista);
-        else
-            prazoDoVista(p);
+        if (positivo(p.precoVista)) prazoDoVista(p, true);
         break;
     case Evento::MudouPrecoPrazo:
         p.juros = Juros(p.precoPrazo, p.precoVista);
@@ -88,14 +79,7 @@ Precos RecalculaComponente(Precos p, EventoKit e)
         p.precoPrazo = R2(p.precoVista + p.juros * p.precoVista / 100);
         break;
     case EventoKit::MudouPrecoVista:
-        if (R2(p.precoVista).isZero()) {
-            p.precoPrazo = kZero;
-            p.juros = kZero;
-        } else if (R2(p.juros).isZero()) {
-            p.precoPrazo = R2(p.precoVista);
-        } else {
-            p.precoPrazo = R2(p.precoVista + R0(p.juros) * p.precoVista / 100);
-        }
+        prazoDoVista(p, true);
         break;
     case EventoKit::SaiuPrecoVista:
         if (!positivo(p.custo)) break;
