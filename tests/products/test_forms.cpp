@@ -111,8 +111,32 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_produto = 1"), {}, banco()).toInt(), 8);
     EXPECT_EQ(f.ModeloGrade->rowCount(), 1);
 
-    // a picture, through an alteration
+    // leaving the grade page sets the stock to the cells' sum, as an alteration would
     f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaCadastro);
+    EXPECT_FALSE(f.EmEdicao());
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1"), {}, banco()).toInt(), 8);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT motivo FROM produtos_estoque WHERE codigo_produto = 1"), {}, banco()).toString(),
+              QStringLiteral("Alterado - Tinha 0 alterou para 8"));
+    EXPECT_EQ(f.ListaHistorico->modelo->rowCount(), 1);
+
+    // supplier codes and unit conversions
+    ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (601, 'ATACADO') ON CONFLICT DO NOTHING"), banco());
+    f.ListaFornecedor->editores[QStringLiteral("codigo_fornecedor")]->setText(QStringLiteral("999"));
+    f.ListaFornecedor->salvar->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código  não encontrado!"));
+    f.ListaFornecedor->editores[QStringLiteral("codigo_fornecedor")]->setText(QStringLiteral("601"));
+    f.ListaFornecedor->editores[QStringLiteral("codigo_produto_fornecedor")]->setText(QStringLiteral("X-9"));
+    f.ListaFornecedor->salvar->click();
+    EXPECT_EQ(f.ListaFornecedor->modelo->rowCount(), 1);
+    f.ListaConversao->editores[QStringLiteral("un_entrada")]->setText(QStringLiteral("CX"));
+    f.ListaConversao->editores[QStringLiteral("qtd_entrada")]->setText(QStringLiteral("12"));
+    f.ListaConversao->editores[QStringLiteral("qtd")]->setText(QStringLiteral("1"));
+    f.ListaConversao->salvar->click();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT un FROM produtos_conversao_un WHERE codigo_produto = 1 AND un_entrada = 'CX'"),
+                       {}, banco()).toString(),
+              QStringLiteral("UN"));
+
+    // a picture, through an alteration
     tecla(&f, Qt::Key_F4);
     ASSERT_TRUE(f.EmEdicao());
     QImage img(4000, 3000, QImage::Format_RGB32);

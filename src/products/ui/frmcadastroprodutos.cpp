@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -137,9 +138,47 @@ void TFrmCadastroProdutos::montar()
     Paginas->addTab(paginaCadastro(), QStringLiteral("Cadastro"));
     Paginas->addTab(paginaLote(), m_param.controlaArma ? QStringLiteral("Numero de Série") : QStringLiteral("Lote"));
     Paginas->addTab(paginaGrade(), QStringLiteral("Grade"));
-    Paginas->addTab(new QWidget(this), QStringLiteral("Fornecedor"));
+    ListaFornecedor = novaLista(
+        this, {QStringLiteral("codigo_fornecedor"), QStringLiteral("codigo_produto_fornecedor")},
+        QStringLiteral("SELECT pk, codigo_fornecedor, nome_fornecedor, codigo_produto_fornecedor FROM produto_fornecedor "
+                       "WHERE codigo_produto = :nCOD"),
+        QStringLiteral("produto_fornecedor"), QStringLiteral("pk"), [this](Lista& l) {
+            const QString cod = l.editores[QStringLiteral("codigo_fornecedor")]->text();
+            const std::optional<QString> nome = complementos::NomeFornecedor(m_db, cod);
+            if (!nome) {
+                l.editores[QStringLiteral("codigo_fornecedor")]->clear();
+                return QStringLiteral("Código  não encontrado!");
+            }
+            complementos::GravarCodigoFornecedor(
+                m_db, {0, CodigoAtual(), cod.trimmed().toInt(), *nome,
+                       l.editores[QStringLiteral("codigo_produto_fornecedor")]->text().trimmed()});
+            return QString();
+        });
+    Paginas->addTab(ListaFornecedor->pagina, QStringLiteral("Fornecedor"));
     Paginas->addTab(new QWidget(this), QStringLiteral("Grafico"));
-    Paginas->addTab(new QWidget(this), QStringLiteral("Conversão de UN"));
+    ListaConversao = novaLista(
+        this, {QStringLiteral("un_entrada"), QStringLiteral("qtd_entrada"), QStringLiteral("un"), QStringLiteral("qtd"),
+               QStringLiteral("operacao")},
+        QStringLiteral("SELECT chave, un_entrada, qtd_entrada, un, qtd, operacao FROM produtos_conversao_un "
+                       "WHERE codigo_produto = :nCOD"),
+        QStringLiteral("produtos_conversao_un"), QStringLiteral("chave"), [this](Lista& l) {
+            complementos::Conversao c;
+            c.produto = CodigoAtual();
+            c.unEntrada = l.editores[QStringLiteral("un_entrada")]->text().trimmed().toUpper();
+            c.un = l.editores[QStringLiteral("un")]->text().trimmed().toUpper();
+            if (c.un.isEmpty()) c.un = m_carregado.value(QStringLiteral("un")).toString();
+            bool ok = false;
+            const Decimal qe = Decimal::fromString(l.editores[QStringLiteral("qtd_entrada")]->text(), &ok);
+            if (ok) c.qtdEntrada = qe;
+            const Decimal q = Decimal::fromString(l.editores[QStringLiteral("qtd")]->text(), &ok);
+            if (ok) c.qtd = q;
+            const QString op = l.editores[QStringLiteral("operacao")]->text().trimmed();
+            c.operacao = op == QLatin1String("/") ? op : QStringLiteral("*");
+            const QString r = complementos::VerificaConversao(c);
+            if (r.isEmpty()) complementos::GravarConversao(m_db, c);
+            return r;
+        });
+    Paginas->addTab(ListaConversao->pagina, QStringLiteral("Conversão de UN"));
     l->addWidget(Paginas, 1);
     connect(Paginas, &QTabWidget::currentChanged, this, [this](int i) {
         if (m_trocandoPagina) return;
@@ -149,7 +188,12 @@ void TFrmCadastroProdutos::montar()
             m_trocandoPagina = false;
             return;
         }
+        const int de = m_paginaAnterior;
         m_paginaAnterior = i;
+        if ((i == PaginaPesquisa || i == PaginaCadastro) && (de != PaginaPesquisa && de != PaginaCadastro)) {
+            cxPageControl2->setCurrentIndex(0);
+            if (Controle_Alterado_incluido_Delete) ControlaLoteGrade_QTD();
+        }
     });
 
     auto* botoes = new QHBoxLayout;
@@ -213,6 +257,7 @@ QWidget* TFrmCadastroProdutos::paginaPesquisa()
 
 QWidget* TFrmCadastroProdutos::paginaCadastro()
 {
+    const auto linha = [this](const QString& c) { return qobject_cast<QLineEdit*>(Campo(c)); };
     auto* p = new QWidget(this);
     auto* l = new QVBoxLayout(p);
     cxPageControl2 = new QTabWidget(p);
@@ -256,6 +301,42 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
         w->setObjectName(QString::fromLatin1(d.coluna));
         m_campos[QString::fromLatin1(d.coluna)] = w;
     }
+    if (auto* c = linha(QStringLiteral("codigo")))
+        connect(c, &QLineEdit::editingFinished, this, [this, c] {
+            Controle_Alterado_incluido_Delete = false;
+            const QString codigo = c->text().trimmed();
+            if (!EmEdicao() || nFlagAlterar || codigo.isEmpty() || !cadastro::CodigoExiste(m_db, codigo)) return;
+            if (!funcoes::Pergunta(QStringLiteral("Esse código de produto já existe, deseja carregar o produto?"))) return;
+            Abandonar();
+            Carregar(codigo.toLongLong());
+        });
+    if (auto* e = linha(QStringLiteral("estoque")))
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            if (!EmEdicao() || !nFlagAlterar || decimalDoCampo(QStringLiteral("estoque")) == Estoque_ant) return;
+            if (!m_param.pedirGerenteAlterarEstoque) return;
+            if (!produtos_ui::servicos().verificaUsuarioGerente()) {
+                Definir(QStringLiteral("estoque"), Estoque_ant.toShortString());
+                return;
+            }
+            produtos_ui::servicos().logGerente(QStringLiteral("Alteração de Estoque"), QStringLiteral("Cadastro de Produtos"));
+        });
+    if (auto* f = linha(QStringLiteral("codigo_fornecedor")))
+        connect(f, &QLineEdit::editingFinished, this, [this, f] {
+            if (!EmEdicao()) return;
+            if (f->text().trimmed().isEmpty()) {
+                Definir(QStringLiteral("nome_fornecedor"), QVariant());
+                return;
+            }
+            const std::optional<QString> nome = complementos::NomeFornecedor(m_db, f->text());
+            if (!nome) {
+                f->clear();
+                Definir(QStringLiteral("nome_fornecedor"), QVariant());
+                funcoes::Alerta(QStringLiteral("Código  não encontrado!"));
+                f->setFocus();
+                return;
+            }
+            Definir(QStringLiteral("nome_fornecedor"), nome->left(45));
+        });
     m_foto = new QLabel(p);
     m_foto->setObjectName(QStringLiteral("imagem"));
     m_foto->setFixedSize(206, 166);
@@ -319,10 +400,55 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
             QStringLiteral("SELECT emitente_nomefantasia FROM parametros_nota LIMIT 1"), {}, m_db);
         produtos_ui::servicos().relatorioKit(CodigoAtual(), QStringLiteral("Relatório De Kit de Produto"), empresa.toString());
     });
-    cxPageControl2->addTab(new QWidget(cxPageControl2), QStringLiteral("Tabela de Preços"));
+    ListaTabelaPreco = novaLista(
+        cxPageControl2, {QStringLiteral("tabela"), QStringLiteral("preco"), QStringLiteral("qtd")},
+        QStringLiteral("SELECT pk, tabela, preco, qtd FROM tabela_preco_produtos WHERE codigo_produto = :nCOD"),
+        QStringLiteral("tabela_preco_produtos"), QStringLiteral("pk"), [this](Lista& l) {
+            bool ok = false;
+            const Decimal preco = Decimal::fromString(l.editores[QStringLiteral("preco")]->text(), &ok);
+            if (!ok) return QStringLiteral("Informe o preço da tabela.");
+            const QString qtd = l.editores[QStringLiteral("qtd")]->text().trimmed();
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco, qtd) VALUES "
+                                               "(:c, :t, CAST(:p AS NUMERIC), CAST(:q AS NUMERIC))"),
+                                {{":c", CodigoAtual()},
+                                 {":t", l.editores[QStringLiteral("tabela")]->text().trimmed()},
+                                 {":p", preco.toShortString()},
+                                 {":q", qtd.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                      : QVariant(Decimal::fromString(qtd).toShortString())}},
+                                m_db);
+            return QString();
+        });
+    cxPageControl2->addTab(ListaTabelaPreco->pagina, QStringLiteral("Tabela de Preços"));
     cxPageControl2->addTab(kit, QStringLiteral("Produtos Kit"));
-    cxPageControl2->addTab(new QWidget(cxPageControl2), QStringLiteral("Histórico"));
-    cxPageControl2->addTab(new QWidget(cxPageControl2), QStringLiteral("Galeria"));
+    ListaHistorico = novaLista(cxPageControl2, {},
+                               QStringLiteral("SELECT lancamento, data, qtd_antiga, qtd_nova, motivo, nome_usuario, cupom, "
+                                              "justificativa FROM produtos_estoque WHERE codigo_produto = :nCOD"),
+                               QString(), QStringLiteral("lancamento"), nullptr);
+    cxPageControl2->addTab(ListaHistorico->pagina, QStringLiteral("Histórico"));
+    ListaGaleria = novaLista(cxPageControl2, {},
+                             QStringLiteral("SELECT codigo, codigo_imagem, data FROM produtos_imagens WHERE codigo_produto = :nCOD"),
+                             QStringLiteral("produtos_imagens"), QStringLiteral("codigo"), [this](Lista&) {
+                                 const QString arq = produtos_ui::servicos().escolherArquivo(
+                                     this, QStringLiteral("JPEG/JPG (*.jpg *.jpeg);;PNG (*.png)"));
+                                 if (arq.isEmpty()) return QString();
+                                 QFile f(arq);
+                                 if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("Não foi possível ler ") + arq;
+                                 foto::IncluirImagemGaleria(m_db, CodigoAtual(), f.readAll());
+                                 return QString();
+                             });
+    cxPageControl2->addTab(ListaGaleria->pagina, QStringLiteral("Galeria"));
+    connect(cxPageControl2, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i != 6) return;
+        // the gallery needs a saved product
+        if (CodigoAtual() == 0 && !EmEdicao()) {
+            funcoes::Alerta(QStringLiteral("Selecione um produto ou inicie um cadastro para continuar"));
+            cxPageControl2->setCurrentIndex(0);
+        } else if (EmEdicao()) {
+            if (!funcoes::Pergunta(QStringLiteral("Salve as alterações do produto para continuar!\rDeseja Salvar?")) ||
+                !Salvar())
+                cxPageControl2->setCurrentIndex(0);
+        }
+    });
     l->addWidget(cxPageControl2);
     return p;
 }
@@ -381,11 +507,73 @@ QWidget* TFrmCadastroProdutos::paginaLote()
             return;
         }
         if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
+        Controle_Alterado_incluido_Delete = true;
         const QString r = grade::ExcluirLote(m_db, ModeloLote->Valor(linha, QStringLiteral("pk")).toInt());
         if (!r.isEmpty()) funcoes::Alerta(r);
         recarregarPaginas();
     });
     return p;
+}
+
+TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const QStringList& editores, const QString& sql,
+                                                             const QString& tabela, const QString& chave,
+                                                             std::function<QString(Lista&)> gravar)
+{
+    auto lista = std::make_unique<Lista>();
+    Lista* l = lista.get();
+    l->pagina = new QWidget(pai);
+    l->sql = sql;
+    l->tabela = tabela;
+    l->chave = chave;
+    auto* v = new QVBoxLayout(l->pagina);
+    auto* topo = new QHBoxLayout;
+    for (const QString& e : editores) {
+        auto* ed = new QLineEdit(l->pagina);
+        ed->setObjectName(e);
+        ed->setPlaceholderText(pesquisa::Legenda(e));
+        l->editores[e] = ed;
+        topo->addWidget(ed);
+    }
+    if (gravar) {
+        l->salvar = botao(l->pagina, "salvarLista", editores.isEmpty() ? " &Incluir" : "&Salvar");
+        topo->addWidget(l->salvar);
+        connect(l->salvar, &QPushButton::clicked, this, [this, l, gravar] {
+            if (CodigoAtual() == 0) return;
+            try {
+                const QString r = gravar(*l);
+                if (!r.isEmpty()) {
+                    funcoes::Alerta(r);
+                    return;
+                }
+            } catch (const std::exception& e) {
+                funcoes::Erro(QString::fromUtf8(e.what()));
+                return;
+            }
+            for (auto& [n, ed] : l->editores) ed->clear();
+            recarregarPaginas();
+        });
+    }
+    if (!tabela.isEmpty()) {
+        l->excluir = botao(l->pagina, "excluirLista", "&Excluir");
+        topo->addWidget(l->excluir);
+        connect(l->excluir, &QPushButton::clicked, this, [this, l] {
+            const int linha = l->grade->currentIndex().row();
+            if (linha < 0) {
+                funcoes::Alerta(QStringLiteral("Nenhum registro selecionado para exclusão!"));
+                return;
+            }
+            if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir o registro selecionado?"))) return;
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :k").arg(l->tabela, l->chave),
+                                {{":k", l->modelo->Valor(linha, l->chave)}}, m_db);
+            recarregarPaginas();
+        });
+    }
+    v->addLayout(topo);
+    l->modelo = new ModeloPesquisa(m_db, this);
+    l->grade = produtos_ui::NovaGrade(l->pagina, l->modelo, "GridLista");
+    v->addWidget(l->grade, 1);
+    m_listas.push_back(std::move(lista));
+    return l;
 }
 
 QWidget* TFrmCadastroProdutos::Campo(const QString& coluna) const
@@ -471,6 +659,10 @@ void TFrmCadastroProdutos::recarregarPaginas()
     Paginas->setTabEnabled(PaginaLote, temCodigo && sn("controlar_lote"));
     cxPageControl2->setTabEnabled(3, sn("usa_tabela_preco"));
     cxPageControl2->setTabEnabled(4, m_carregado.value(QStringLiteral("tipo")).toString().trimmed() == QLatin1String("K"));
+    for (const auto& l : m_listas) {
+        if (temCodigo) l->modelo->Pesquisar(consulta(l->sql, codigo, l->chave));
+        else l->modelo->Limpar();
+    }
     if (!temCodigo) {
         ModeloGrade->Limpar();
         ModeloLote->Limpar();
@@ -615,7 +807,11 @@ bool TFrmCadastroProdutos::Salvar()
     g.justificativa = Justificativa;
     for (const auto& [coluna, w] : m_campos) {
         const DefCampo* def = definicao(coluna);
-        if (coluna == QLatin1String("codigo") || coluna == QLatin1String("estoque") || def->somenteLeitura) continue;
+        // the code, the stock (through the stock service), the generated reference and the last sale
+        // are never written from the record
+        if (coluna == QLatin1String("codigo") || coluna == QLatin1String("estoque") ||
+            coluna == QLatin1String("referencia1") || coluna == QLatin1String("ultima_saida"))
+            continue;
         const QVariant novo = valorDoCampo(coluna);
         const QVariant antigo = m_carregado.value(coluna);
         bool igual;
@@ -750,6 +946,7 @@ void TFrmCadastroProdutos::recalcular(const QString& campo, bool saiu)
 
 void TFrmCadastroProdutos::SalvarGrade()
 {
+    Controle_Alterado_incluido_Delete = true;
     grade::Celula c;
     c.produto = CodigoAtual();
     if (tamanho->currentData().isValid()) c.tamanho = tamanho->currentData().toInt();
@@ -765,6 +962,7 @@ void TFrmCadastroProdutos::SalvarGrade()
 
 void TFrmCadastroProdutos::ExcluirGrade()
 {
+    Controle_Alterado_incluido_Delete = true;
     const int linha = GridGrade->currentIndex().row();
     if (linha < 0) {
         funcoes::Alerta(QStringLiteral("Nenhum Registro Selecionado Para ExcluSão !"));
@@ -778,6 +976,7 @@ void TFrmCadastroProdutos::ExcluirGrade()
 
 void TFrmCadastroProdutos::SalvarLote()
 {
+    Controle_Alterado_incluido_Delete = true;
     grade::Lote l;
     l.produto = CodigoAtual();
     l.lote = lote->text().trimmed().toUpper();
@@ -821,6 +1020,27 @@ void TFrmCadastroProdutos::SalvarKit()
         return;
     }
     Carregar(CodigoAtual());
+}
+
+bool TFrmCadastroProdutos::ControlaLoteGrade_QTD()
+{
+    if (CodigoAtual() == 0) return false;
+    const auto sn = [this](const char* c) { return m_carregado.value(QString::fromLatin1(c)).toString() == QLatin1String("S"); };
+    const grade::Conferencia c = grade::ConferirQuantidades(m_db, CodigoAtual(), sn("controlar_grade"), sn("controlar_lote"));
+    if (!c.aviso.isEmpty()) {
+        funcoes::Alerta(c.aviso);
+        return true;
+    }
+    Controle_Alterado_incluido_Delete = false;
+    const Decimal atual = Decimal::fromString(m_carregado.value(QStringLiteral("estoque")).toString());
+    if (c.estoque && UFuncoesProdutos::QuantidadeEstoque(*c.estoque) != UFuncoesProdutos::QuantidadeEstoque(atual)) {
+        // as a normal alteration: its rules, history and audit copy apply
+        Alterar();
+        if (!EmEdicao()) return false;
+        Definir(QStringLiteral("estoque"), c.estoque->toShortString());
+        if (!Salvar()) Abandonar();
+    }
+    return false;
 }
 
 bool TFrmCadastroProdutos::tecla(int key)
@@ -878,6 +1098,12 @@ void TFrmCadastroProdutos::closeEvent(QCloseEvent* e)
                         (nFlagAlterar ? QStringLiteral("Alteração") : QStringLiteral("inclusão")) +
                         QStringLiteral(" Está Em Andamento !"));
         e->ignore();
+        return;
+    }
+    if (Controle_Alterado_incluido_Delete && ControlaLoteGrade_QTD()) {
+        e->ignore();
+        if (isModal()) hide();
+        else showMinimized();
         return;
     }
     e->accept();

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -74,6 +75,28 @@ public:
     void SalvarLote();
     void SalvarKit();
 
+    // The pages that list rows of the product (supplier codes, unit conversions, price tables,
+    // history, gallery): a grid, the editors of a new row and its buttons.
+    struct Lista {
+        QWidget* pagina = nullptr;
+        ModeloPesquisa* modelo = nullptr;
+        QTableView* grade = nullptr;
+        std::map<QString, QLineEdit*> editores;
+        QPushButton* salvar = nullptr;
+        QPushButton* excluir = nullptr;
+        QString sql;      // the rows of the product (:nCOD)
+        QString tabela;   // where a row is deleted, by its key
+        QString chave;
+    };
+    Lista* ListaFornecedor = nullptr;
+    Lista* ListaConversao = nullptr;
+    Lista* ListaTabelaPreco = nullptr;
+    Lista* ListaHistorico = nullptr;
+    Lista* ListaGaleria = nullptr;
+    // The grade and batch check when leaving their pages or closing (true: a difference to fix).
+    bool ControlaLoteGrade_QTD();
+    bool Controle_Alterado_incluido_Delete = false;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -110,4 +133,7 @@ private:
     bool m_recalculando = false;
     std::unique_ptr<pesquisa::PesquisaAtrasada> m_atraso;
     std::vector<pesquisa::Coluna> m_colunas;
+    std::vector<std::unique_ptr<Lista>> m_listas;
+    Lista* novaLista(QWidget* pai, const QStringList& editores, const QString& sql, const QString& tabela,
+                     const QString& chave, std::function<QString(Lista&)> gravar);
 };
