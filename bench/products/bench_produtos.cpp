@@ -11,6 +11,7 @@
 #include "products/pesquisa.h"
 #include "products/pgdireto.h"
 #include "schema/migracao.h"
+#include "schema/passo_etapas.h"
 #include "shell/funcoes_sql.h"
 
 #include <QCoreApplication>
@@ -203,6 +204,7 @@ int main(int argc, char** argv)
         {
             const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
             esquema::Migracao m(defs, db, QStringLiteral("1"));
+            esquema::InstalarPassos(m.etapas);
             esquema::TravaEsquema trava(db);
             if (m.Verificar().atrasado) m.Executar();
         }
@@ -217,7 +219,6 @@ int main(int argc, char** argv)
                 "ANALYZE produtos")
                 .arg(produtos),
             db);
-        pesquisa::PrepararIndices(db);
         funcoes::ExecuteSQL(QStringLiteral("ANALYZE produtos"), db);
         std::printf("%d produtos gerados em %lld ms\n", produtos, static_cast<long long>(t.elapsed()));
         buscas(db, produtos);

@@ -225,24 +225,6 @@ void Executa(QSqlQuery& query, const Consulta& c)
     funcoes::Executa(query, c.sql, c.valores);
 }
 
-void PrepararIndices(QSqlDatabase db)
-{
-    if (funcoes::ProfundidadeTransacao(db) > 0) return;
-    funcoes::ExecuteSQL(QStringLiteral("CREATE INDEX IF NOT EXISTS produtos_nome_prefixo ON produtos (nome varchar_pattern_ops)"),
-                        db);
-    const QVariant trgm = funcoes::ValorSQL(
-        QStringLiteral("SELECT count(*) FROM pg_extension WHERE extname = 'pg_trgm'"), {}, db);
-    if (trgm.toInt() == 0) {
-        try {
-            funcoes::ExecuteSQL(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"), db);
-        } catch (const EDatabaseError&) {
-            return;  // not allowed on this server: "contains" reads the table
-        }
-    }
-    funcoes::ExecuteSQL(QStringLiteral("CREATE INDEX IF NOT EXISTS produtos_nome_trgm ON produtos USING gin (nome gin_trgm_ops)"),
-                        db);
-}
-
 namespace {
 class TemporizadorDeQt : public Temporizador {
 public:

@@ -58,10 +58,6 @@ Consulta TabelasDePreco(qint64 codigo);
 // Runs a search into a query positioned before its first row.
 void Executa(QSqlQuery& query, const Consulta& c);
 
-// The indexes the searches use, made when missing (outside any transaction): the name's prefix
-// index, and the trigram index for "contains" where the server allows the extension.
-void PrepararIndices(QSqlDatabase db);
-
 // The one-second delay of the typed searches: each key stops the timer, each change of the text
 // starts it, and when it fires the search runs once.
 class Temporizador {

@@ -36,7 +36,6 @@ protected:
             ++codigo;
         }
         ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo) VALUES (7891234567895, 'LEITE', true)"), db);
-        PrepararIndices(db);
     }
     QStringList nomes(const Consulta& c)
     {
@@ -48,6 +47,22 @@ protected:
     }
     std::vector<Coluna> colunas() { return ColunasProdutos(banco()); }
 };
+
+TEST_F(Pesquisa, IndicesDasBuscasVemDaMigracao)
+{
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'produtos_nome_prefixo'"),
+                                {}, banco())
+                  .toInt(),
+              1);
+    // the trigram index where the server has the extension (the test cluster's user may install it)
+    const bool trgm = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"),
+                                        {}, banco())
+                          .toInt() > 0;
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'produtos_nome_trgm'"), {},
+                                banco())
+                  .toInt(),
+              trgm ? 1 : 0);
+}
 
 TEST_F(Pesquisa, LegendasDasColunas)
 {

@@ -453,6 +453,7 @@ TEST(LeitoresPassos, DadosLidosNoPrimeiroUso)
     EXPECT_NO_THROW(InstalarPassos(etapas, QStringLiteral("/nao/existe"), QStringLiteral("/nao/existe")));
     ContextoMigracao ctx(defs(), QSqlDatabase(), QStringLiteral("1"));
     for (const auto& e : {etapas.alterarTipoColunas, etapas.inserindoDadosNasTabelas, etapas.apagaColunasObsoletas, etapas.criaConstraint,
-                          etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault, etapas.renomearColuna})
+                          etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault, etapas.renomearColuna,
+                          etapas.criaIndices})
         EXPECT_THROW(e->Pendente(ctx, nullptr), ErroDefinicao);
 }
