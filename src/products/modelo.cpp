@@ -1,5 +1,7 @@
 #include "products/modelo.h"
 
+#include "products/pgdireto.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -9,7 +11,6 @@ ModeloPesquisa::ModeloPesquisa(QSqlDatabase db, QObject* parent) : QAbstractTabl
 void ModeloPesquisa::Limpar()
 {
     beginResetModel();
-    m_query.reset();
     m_linhas.clear();
     m_fim = true;
     endResetModel();
@@ -18,30 +19,22 @@ void ModeloPesquisa::Limpar()
 void ModeloPesquisa::Pesquisar(const pesquisa::Consulta& c)
 {
     beginResetModel();
-    m_query.reset();
     m_linhas.clear();
     m_fim = true;
     if (c.ok()) {
         m_consulta = c;
         m_consulta.sql += m_consulta.sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
         m_consulta.sql += c.desempate;
-        pesquisa::Consulta pagina = m_consulta;
-        pagina.sql += QStringLiteral(" LIMIT %1").arg(kLote);
-        auto q = std::make_unique<QSqlQuery>(m_db);
-        q->setForwardOnly(true);
-        try {
-            pesquisa::Executa(*q, pagina);
-        } catch (...) {
-            endResetModel();
-            throw;
-        }
-        m_registro = q->record();
-        m_query = std::move(q);
-        m_primeiraPagina = true;
         m_fim = false;
     }
+    try {
+        if (!m_fim) fetchMore();
+    } catch (...) {
+        m_fim = true;
+        endResetModel();
+        throw;
+    }
     endResetModel();
-    if (!m_fim) fetchMore();
 }
 
 int ModeloPesquisa::rowCount(const QModelIndex& parent) const
@@ -51,7 +44,7 @@ int ModeloPesquisa::rowCount(const QModelIndex& parent) const
 
 int ModeloPesquisa::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_registro.count();
+    return parent.isValid() ? 0 : static_cast<int>(m_registro.size());
 }
 
 QVariant ModeloPesquisa::data(const QModelIndex& index, int role) const
@@ -60,28 +53,30 @@ QVariant ModeloPesquisa::data(const QModelIndex& index, int role) const
     const auto& linha = m_linhas[static_cast<size_t>(index.row())];
     if (role == Qt::DisplayRole || role == Qt::EditRole) return linha[static_cast<size_t>(index.column())];
     // rows with no stock or below it stand out
-    const int e = m_registro.indexOf(QStringLiteral("estoque"));
+    const int e = Coluna(QStringLiteral("estoque"));
     if (e >= 0 && (role == Qt::BackgroundRole || role == Qt::FontRole || role == Qt::ForegroundRole)) {
         const QVariant v = linha[static_cast<size_t>(e)];
         if (v.isNull()) return {};
-        const double estoque = v.toDouble();  // a sign test only
-        if (estoque > 0) return {};
+        const QString t = v.toString().trimmed();
+        const bool negativo = t.startsWith(u'-');
+        const bool zero = !negativo && t.count(u'0') + t.count(u'.') == t.size();
+        if (!negativo && !zero) return {};
         if (role == Qt::ForegroundRole) return QBrush(Qt::black);
         if (role == Qt::FontRole) {
             QFont f;
             f.setBold(true);
             return f;
         }
-        return QBrush(estoque < 0 ? QColor(255, 128, 128) : QColor(Qt::yellow));
+        return QBrush(negativo ? QColor(255, 128, 128) : QColor(Qt::yellow));
     }
     return {};
 }
 
 QVariant ModeloPesquisa::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole || section >= m_registro.count()) return {};
-    const QString nome = m_registro.fieldName(section);
-    return m_titulos.value(nome.toLower(), nome);
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || section >= m_registro.size()) return {};
+    const QString nome = m_registro[section];
+    return m_titulos.value(nome, nome);
 }
 
 bool ModeloPesquisa::canFetchMore(const QModelIndex& parent) const
@@ -91,39 +86,32 @@ bool ModeloPesquisa::canFetchMore(const QModelIndex& parent) const
 
 void ModeloPesquisa::fetchMore(const QModelIndex& parent)
 {
-    if (parent.isValid() || m_fim || !m_query) return;
-    std::vector<std::vector<QVariant>> novas;
-    while (static_cast<int>(novas.size()) < kLote) {
-        if (!m_query->next()) {
-            if (m_primeiraPagina && m_linhas.size() + novas.size() == static_cast<size_t>(kLote)) {
-                // the first page was full: the rest of the result follows it
-                m_primeiraPagina = false;
-                pesquisa::Consulta resto = m_consulta;
-                resto.sql += QStringLiteral(" OFFSET %1").arg(kLote);
-                m_query = std::make_unique<QSqlQuery>(m_db);
-                m_query->setForwardOnly(true);
-                pesquisa::Executa(*m_query, resto);
-                continue;
-            }
-            m_fim = true;
-            break;
-        }
-        std::vector<QVariant> l;
-        l.reserve(static_cast<size_t>(m_registro.count()));
-        for (int c = 0; c < m_registro.count(); ++c) l.push_back(m_query->value(c));
-        novas.push_back(std::move(l));
+    if (parent.isValid() || m_fim) return;
+    // one more than a page tells whether another page follows
+    const pgdireto::Resultado r = pgdireto::ExecutaNomeado(
+        m_db, m_consulta.sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kLote + 1).arg(m_linhas.size()), m_consulta.valores);
+    if (m_registro.isEmpty() || m_linhas.empty()) {
+        m_registro.clear();
+        for (const QString& c : r.colunas) m_registro << c.toLower();
     }
-    if (m_fim) m_query.reset();
-    if (novas.empty()) return;
+    m_fim = static_cast<int>(r.linhas.size()) <= kLote;
+    const size_t n = std::min(r.linhas.size(), static_cast<size_t>(kLote));
+    if (n == 0) return;
     const int primeira = static_cast<int>(m_linhas.size());
-    beginInsertRows(QModelIndex(), primeira, primeira + static_cast<int>(novas.size()) - 1);
-    for (auto& l : novas) m_linhas.push_back(std::move(l));
-    endInsertRows();
+    const bool reiniciando = primeira == 0;  // inside Pesquisar's reset: no insert signals
+    if (!reiniciando) beginInsertRows(QModelIndex(), primeira, primeira + static_cast<int>(n) - 1);
+    for (size_t i = 0; i < n; ++i) {
+        std::vector<QVariant> l;
+        l.reserve(r.colunas.size());
+        for (size_t c = 0; c < r.colunas.size(); ++c) l.push_back(pgdireto::Converter(r.linhas[i][c], r.tipos[c]));
+        m_linhas.push_back(std::move(l));
+    }
+    if (!reiniciando) endInsertRows();
 }
 
 QVariant ModeloPesquisa::Valor(int linha, const QString& coluna) const
 {
-    const int c = m_registro.indexOf(coluna);
+    const int c = Coluna(coluna);
     if (c < 0 || linha < 0 || linha >= static_cast<int>(m_linhas.size())) return {};
     return m_linhas[static_cast<size_t>(linha)][static_cast<size_t>(c)];
 }

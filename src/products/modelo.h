@@ -1,13 +1,12 @@
 #pragma once
-// The grids' model over a search: the first rows come from the statement limited to one page (the
-// order made total by the row's key), the rest from the same statement past that page when the
-// view asks for more, so a long result shows its first rows at once. Each search replaces it.
+// The grids' model over a search: the statement is read one page at a time (the order made total by
+// the row's key), each page one round trip, the next one when the view asks for more rows, so a long
+// result shows its first rows at once. Each search replaces it.
 
 #include "products/pesquisa.h"
 
 #include <QAbstractTableModel>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -31,7 +30,7 @@ public:
 
     // The value of a column of a row by its name (invalid when there is no such column).
     QVariant Valor(int linha, const QString& coluna) const;
-    int Coluna(const QString& nome) const { return m_registro.indexOf(nome); }
+    int Coluna(const QString& nome) const { return static_cast<int>(m_registro.indexOf(nome.toLower())); }
     void DefinirTitulo(const QString& coluna, const QString& titulo);
     // Reads every row (the callers that need the count).
     void LerTudo();
@@ -40,10 +39,8 @@ public:
 
 private:
     QSqlDatabase m_db;
-    std::unique_ptr<QSqlQuery> m_query;
     pesquisa::Consulta m_consulta;
-    bool m_primeiraPagina = false;
-    QSqlRecord m_registro;
+    QStringList m_registro;  // column names, lower case
     std::vector<std::vector<QVariant>> m_linhas;
     QHash<QString, QString> m_titulos;
     bool m_fim = true;

@@ -1,11 +1,15 @@
 #include "products/pgdireto.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <libpq-fe.h>
+
+#include <algorithm>
 
 namespace pgdireto {
 namespace {
@@ -79,6 +83,10 @@ Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>&
     res.afetadas = QByteArray(PQcmdTuples(r)).toInt();
     const int n = PQntuples(r);
     const int m = PQnfields(r);
+    for (int c = 0; c < m; ++c) {
+        res.colunas.push_back(QString::fromUtf8(PQfname(r, c)));
+        res.tipos.push_back(PQftype(r, c));
+    }
     res.linhas.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         std::vector<Valor> linha;
@@ -89,6 +97,39 @@ Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>&
     }
     PQclear(r);
     return res;
+}
+
+Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const funcoes::Parametros& parametros)
+{
+    // longest names first, so ":pNome2" is never taken for ":pNome"
+    std::vector<const std::pair<QString, QVariant>*> ordem;
+    for (const auto& p : parametros) ordem.push_back(&p);
+    std::sort(ordem.begin(), ordem.end(), [](auto* a, auto* b) { return a->first.size() > b->first.size(); });
+    QString texto = sql;
+    std::vector<Valor> valores(parametros.size());
+    for (size_t i = 0; i < ordem.size(); ++i) {
+        const QString nome = ordem[i]->first.startsWith(u':') ? ordem[i]->first : u':' + ordem[i]->first;
+        texto.replace(nome, QStringLiteral("$%1").arg(i + 1));
+        const QVariant& v = ordem[i]->second;
+        if (v.isNull()) continue;
+        if (v.metaType().id() == QMetaType::QDate) valores[i] = v.toDate().toString(Qt::ISODate);
+        else if (v.metaType().id() == QMetaType::Bool) valores[i] = v.toBool() ? QStringLiteral("t") : QStringLiteral("f");
+        else valores[i] = v.toString();
+    }
+    return Executa(db, texto, valores);
+}
+
+QVariant Converter(const Valor& v, unsigned tipo)
+{
+    switch (tipo) {
+    case 16: return v ? QVariant(*v == QLatin1String("t")) : QVariant(QMetaType(QMetaType::Bool));
+    case 20:
+    case 21:
+    case 23: return v ? QVariant(v->toLongLong()) : QVariant(QMetaType(QMetaType::LongLong));
+    case 1082: return v ? QVariant(QDate::fromString(*v, Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDate));
+    case 1114: return v ? QVariant(QDateTime::fromString(*v, Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDateTime));
+    default: return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString));
+    }
 }
 
 }  // namespace pgdireto

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -18,10 +19,18 @@ using Valor = std::optional<QString>;
 
 struct Resultado {
     std::vector<std::vector<Valor>> linhas;
+    std::vector<QString> colunas;  // the result's column names
+    std::vector<unsigned> tipos;   // and their type OIDs
     int afetadas = 0;
     bool vazio() const { return linhas.empty(); }
 };
 
 Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros = {});
+
+// The same with named parameters (":pNOME"): each name becomes one $n, values as text.
+Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const funcoes::Parametros& parametros);
+// A value of a column of the result as the SQL layer would give it (bool, whole number, date,
+// timestamp; numeric stays exact text).
+QVariant Converter(const Valor& v, unsigned tipo);
 
 }  // namespace pgdireto
