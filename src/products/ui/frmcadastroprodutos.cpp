@@ -105,6 +105,17 @@ pesquisa::Consulta consulta(const QString& sql, qint64 codigo, const QString& de
 
 QString texto(Decimal d) { return d.toShortString(QLatin1Char(',')); }
 
+// The grid's current row once the user confirmed its deletion; -1 when there is none or No.
+int linhaAExcluir(QTableView* grade, const QString& semLinha, const QString& pergunta)
+{
+    const int linha = grade->currentIndex().row();
+    if (linha < 0) {
+        funcoes::Alerta(semLinha);
+        return -1;
+    }
+    return funcoes::Pergunta(pergunta) ? linha : -1;
+}
+
 }  // namespace
 
 TFrmCadastroProdutos::TFrmCadastroProdutos(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* parent,
@@ -386,12 +397,9 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     lk->addWidget(GridKit);
     connect(salvar7, &QPushButton::clicked, this, [this] { SalvarKit(); });
     connect(excluir7, &QPushButton::clicked, this, [this] {
-        const int linha = GridKit->currentIndex().row();
-        if (linha < 0) {
-            funcoes::Alerta(QStringLiteral("Nenhum registro selecionado para exclusão!"));
-            return;
-        }
-        if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir o registro selecionado?"))) return;
+        const int linha = linhaAExcluir(GridKit, QStringLiteral("Nenhum registro selecionado para exclusão!"),
+                                           QStringLiteral("Deseja realmente excluir o registro selecionado?"));
+        if (linha < 0) return;
         kits::ExcluirComponente(m_db, m_estoque.SessaoAtual(), ModeloKit->Valor(linha, QStringLiteral("pk")).toInt());
         recarregarPaginas();
     });
@@ -501,12 +509,9 @@ QWidget* TFrmCadastroProdutos::paginaLote()
     l->addWidget(GridLote);
     connect(Salvar3, &QPushButton::clicked, this, [this] { SalvarLote(); });
     connect(Excluir3, &QPushButton::clicked, this, [this] {
-        const int linha = GridLote->currentIndex().row();
-        if (linha < 0) {
-            funcoes::Alerta(QStringLiteral("Nenhum Registro Selecionado Para ExcluSão !"));
-            return;
-        }
-        if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
+        const int linha = linhaAExcluir(GridLote, QStringLiteral("Nenhum Registro Selecionado Para ExcluSão !"),
+                                           QStringLiteral("Deseja realmente excluir este registro?"));
+        if (linha < 0) return;
         Controle_Alterado_incluido_Delete = true;
         const QString r = grade::ExcluirLote(m_db, ModeloLote->Valor(linha, QStringLiteral("pk")).toInt());
         if (!r.isEmpty()) funcoes::Alerta(r);
@@ -557,12 +562,9 @@ TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const
         l->excluir = botao(l->pagina, "excluirLista", "&Excluir");
         topo->addWidget(l->excluir);
         connect(l->excluir, &QPushButton::clicked, this, [this, l] {
-            const int linha = l->grade->currentIndex().row();
-            if (linha < 0) {
-                funcoes::Alerta(QStringLiteral("Nenhum registro selecionado para exclusão!"));
-                return;
-            }
-            if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir o registro selecionado?"))) return;
+            const int linha = linhaAExcluir(l->grade, QStringLiteral("Nenhum registro selecionado para exclusão!"),
+                                               QStringLiteral("Deseja realmente excluir o registro selecionado?"));
+            if (linha < 0) return;
             funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :k").arg(l->tabela, l->chave),
                                 {{":k", l->modelo->Valor(linha, l->chave)}}, m_db);
             recarregarPaginas();
@@ -963,12 +965,9 @@ void TFrmCadastroProdutos::SalvarGrade()
 void TFrmCadastroProdutos::ExcluirGrade()
 {
     Controle_Alterado_incluido_Delete = true;
-    const int linha = GridGrade->currentIndex().row();
-    if (linha < 0) {
-        funcoes::Alerta(QStringLiteral("Nenhum Registro Selecionado Para ExcluSão !"));
-        return;
-    }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
+    const int linha = linhaAExcluir(GridGrade, QStringLiteral("Nenhum Registro Selecionado Para ExcluSão !"),
+                                       QStringLiteral("Deseja realmente excluir este registro?"));
+    if (linha < 0) return;
     const QString r = grade::ExcluirCelula(m_estoque, ModeloGrade->Valor(linha, QStringLiteral("pk")).toLongLong());
     if (!r.isEmpty()) funcoes::Alerta(r);
     Carregar(CodigoAtual());
