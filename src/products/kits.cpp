@@ -137,4 +137,19 @@ void AtualizaPrecoKits(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, 
     });
 }
 
+RelatorioKit DadosRelatorioKit(QSqlDatabase db, qint64 kit)
+{
+    RelatorioKit r;
+    r.produto.sql = QStringLiteral("SELECT codigo, nome, un FROM produtos WHERE codigo = :Cod");
+    r.produto.valores = {{QStringLiteral(":Cod"), kit}};
+    r.componentes.sql = QStringLiteral("SELECT codigo_produto, codigo_produto_kit, nome_produto_kit, qtd, preco_vista_total, "
+                                       "preco_prazo_total, custo_total FROM produtos_kit WHERE codigo_produto = :Cod");
+    r.componentes.valores = r.produto.valores;
+    r.componentes.desempate = QStringLiteral("pk");
+    const pgdireto::Resultado e =
+        pgdireto::Executa(db, QStringLiteral("SELECT emitente_nomefantasia FROM parametros_nota ORDER BY 1 LIMIT 1"));
+    if (!e.vazio()) r.empresa = e.linhas[0][0].value_or(QString());
+    return r;
+}
+
 }  // namespace kits

@@ -5,6 +5,7 @@
 
 #include "platform/decimal.h"
 #include "products/estoque.h"
+#include "products/pesquisa.h"
 #include "products/precos.h"
 
 #include <QSqlDatabase>
@@ -34,5 +35,15 @@ void RecalculaKit(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, qint6
 bool PrecisaAtualizarKits(QSqlDatabase db, qint64 produto, Decimal vista, Decimal prazo, Decimal custo);
 // Copies the product's prices into every kit row that holds it and recomputes those kits.
 void AtualizaPrecoKits(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, qint64 produto);
+
+// What the kit report "RelatorioProdutosKit" prints: the kit's row, its components and the
+// parameters Pcabecalho and Pempresa.
+struct RelatorioKit {
+    pesquisa::Consulta produto;
+    pesquisa::Consulta componentes;
+    QString cabecalho = QStringLiteral("Relatório De Kit de Produto");
+    QString empresa;  // parametros_nota.emitente_nomefantasia
+};
+RelatorioKit DadosRelatorioKit(QSqlDatabase db, qint64 kit);
 
 }  // namespace kits

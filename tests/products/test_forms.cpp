@@ -5,6 +5,7 @@
 #include "products/pesquisa.h"
 #include "products/ui/frmcadastroprodutos.h"
 #include "products/ui/frmconsultapreco.h"
+#include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -166,6 +168,17 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
                                       .toString()),
               Decimal::fromInt(30));
     EXPECT_EQ(f.ModeloKit->rowCount(), 1);
+    QString relatorio;
+    kits::RelatorioKit dados;
+    produtos_ui::servicos().relatorioKit = [&](const QString& r, const kits::RelatorioKit& d) {
+        relatorio = r;
+        dados = d;
+    };
+    f.imprimir->click();
+    EXPECT_EQ(relatorio, QStringLiteral("RelatorioProdutosKit"));
+    EXPECT_EQ(dados.cabecalho, QStringLiteral("Relatório De Kit de Produto"));
+    EXPECT_EQ(dados.componentes.valores.at(0).second.toLongLong(), 2);
+    produtos_ui::servicos().relatorioKit = [](const QString&, const kits::RelatorioKit&) {};
 
     // the search page finds it by a part of the name, one second after the last key (timer of Qt)
     f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaPesquisa);
@@ -174,6 +187,14 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     tecla(f.ChavePesquisa, Qt::Key_Return);
     ASSERT_EQ(f.Produtos->rowCount(), 1);
     EXPECT_EQ(f.Produtos->Valor(0, QStringLiteral("codigo")).toLongLong(), 1);
+    f.ChavePesquisa->setText(QStringLiteral("%"));
+    tecla(f.ChavePesquisa, Qt::Key_Return);
+    ASSERT_EQ(f.Produtos->rowCount(), 2);
+    EXPECT_EQ(f.GridTable->currentIndex().row(), 0);
+    tecla(f.ChavePesquisa, Qt::Key_Down);
+    EXPECT_EQ(f.GridTable->currentIndex().row(), 1);
+    tecla(f.ChavePesquisa, Qt::Key_Down);  // past the last: the first again
+    EXPECT_EQ(f.GridTable->currentIndex().row(), 0);
     EXPECT_TRUE(f.close());
 }
 

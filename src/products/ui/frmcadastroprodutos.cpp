@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QComboBox>
 #include <QFile>
 #include <QFormLayout>
@@ -140,6 +141,18 @@ TFrmCadastroProdutos::~TFrmCadastroProdutos()
     complementos::GravarLayoutGrade(platform::dataDir(), GridTable->horizontalHeader()->saveState());
 }
 
+qint64 TFrmCadastroProdutos::ExecutarModal(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* pai)
+{
+    TFrmCadastroProdutos f(db, std::move(sessao), estacao, pai);
+    f.setWindowFlags(Qt::Dialog);
+    f.setWindowModality(Qt::ApplicationModal);
+    QEventLoop laco;
+    f.m_laco = &laco;
+    f.show();
+    laco.exec();
+    return f.CodigoAtual();
+}
+
 void TFrmCadastroProdutos::montar()
 {
     auto* l = new QVBoxLayout(this);
@@ -258,7 +271,11 @@ QWidget* TFrmCadastroProdutos::paginaPesquisa()
         if (t != t.toUpper()) ChavePesquisa->setText(t.toUpper());
         m_atraso->TextoMudou();
     });
-    connect(ChavePesquisa, &QLineEdit::returnPressed, this, [this] { m_atraso->Agora(); });
+    connect(ChavePesquisa, &QLineEdit::returnPressed, this, [this] {
+        m_atraso->Agora();
+        // a code typed is replaced by the next one
+        if (CampoPesquisa->currentText().trimmed().toLower() == QLatin1String("codigo")) ChavePesquisa->selectAll();
+    });
     connect(GridTable, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         Carregar(Produtos->Valor(i.row(), QStringLiteral("codigo")).toLongLong());
         abrirPagina(PaginaCadastro);
@@ -404,9 +421,7 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
         recarregarPaginas();
     });
     connect(imprimir, &QPushButton::clicked, this, [this] {
-        const QVariant empresa = funcoes::ValorSQL(
-            QStringLiteral("SELECT emitente_nomefantasia FROM parametros_nota LIMIT 1"), {}, m_db);
-        produtos_ui::servicos().relatorioKit(CodigoAtual(), QStringLiteral("Relatório De Kit de Produto"), empresa.toString());
+        produtos_ui::servicos().relatorioKit(QStringLiteral("RelatorioProdutosKit"), kits::DadosRelatorioKit(m_db, CodigoAtual()));
     });
     ListaTabelaPreco = novaLista(
         cxPageControl2, {QStringLiteral("tabela"), QStringLiteral("preco"), QStringLiteral("qtd")},
@@ -901,6 +916,7 @@ void TFrmCadastroProdutos::Pesquisar()
         return;
     }
     Produtos->Pesquisar(c);
+    if (Produtos->rowCount() > 0) GridTable->setCurrentIndex(Produtos->index(0, 0));  // on the first product
 }
 
 bool TFrmCadastroProdutos::CarregarFoto(const QString& arquivo)
@@ -1080,6 +1096,18 @@ bool TFrmCadastroProdutos::eventFilter(QObject* o, QEvent* e)
         auto* w = qobject_cast<QWidget*>(o);
         if (w && (w == this || isAncestorOf(w)) && w->window() == window()) {
             auto* k = static_cast<QKeyEvent*>(e);
+            if (w == ChavePesquisa && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
+                const int n = Produtos->rowCount();
+                if (n > 0) {
+                    const int atual = GridTable->currentIndex().isValid() ? GridTable->currentIndex().row() : 0;
+                    int nova;
+                    if (k->modifiers() & Qt::ControlModifier) nova = k->key() == Qt::Key_Up ? 0 : n - 1;
+                    else if (k->key() == Qt::Key_Up) nova = std::max(0, atual - 1);
+                    else nova = atual + 1 >= n ? 0 : atual + 1;  // Down on the last goes back to the first
+                    GridTable->setCurrentIndex(Produtos->index(nova, 0));
+                }
+                return true;
+            }
             if (k->key() == Qt::Key_Escape) {
                 close();
                 return true;
@@ -1101,9 +1129,14 @@ void TFrmCadastroProdutos::closeEvent(QCloseEvent* e)
     }
     if (Controle_Alterado_incluido_Delete && ControlaLoteGrade_QTD()) {
         e->ignore();
-        if (isModal()) hide();
-        else showMinimized();
+        if (m_laco) {
+            hide();
+            m_laco->quit();
+        } else {
+            showMinimized();
+        }
         return;
     }
     e->accept();
+    if (m_laco) m_laco->quit();
 }

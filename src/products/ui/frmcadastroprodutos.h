@@ -34,6 +34,8 @@ public:
     TFrmCadastroProdutos(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* parent = nullptr,
                          std::unique_ptr<pesquisa::Temporizador> temporizador = nullptr);
     ~TFrmCadastroProdutos() override;
+    // As the goods receipt opens it: a modal window; the product chosen or saved last (0: none).
+    static qint64 ExecutarModal(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* pai);
 
     // Pages of Paginas, in index order.
     enum Pagina { PaginaPesquisa, PaginaCadastro, PaginaLote, PaginaGrade, PaginaFornecedor, PaginaGrafico, PaginaConversao };
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<pesquisa::PesquisaAtrasada> m_atraso;
     std::vector<pesquisa::Coluna> m_colunas;
     std::vector<std::unique_ptr<Lista>> m_listas;
+    class QEventLoop* m_laco = nullptr;  // the modal run's loop
     Lista* novaLista(QWidget* pai, const QStringList& editores, const QString& sql, const QString& tabela,
                      const QString& chave, std::function<QString(Lista&)> gravar);
 };

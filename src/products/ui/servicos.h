@@ -3,6 +3,8 @@
 // shell provides it: the manager's release and its log, the text prompt, the file chooser, the
 // webcam dialog and the kit report.
 
+#include "products/kits.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -23,9 +25,9 @@ struct Servicos {
     std::function<QString(QWidget* pai, const QString& filtro)> escolherArquivo;
     // The webcam dialog for a product: the picture captured, as a file (empty: none).
     std::function<QString(QWidget* pai)> webcam = [](QWidget*) { return QString(); };
-    // The kit report "RelatorioProdutosKit" over the kit's code and the company name.
-    std::function<void(qint64 kit, const QString& cabecalho, const QString& empresa)> relatorioKit =
-        [](qint64, const QString&, const QString&) {};
+    // The kit report "RelatorioProdutosKit" over its datasets and parameters.
+    std::function<void(const QString& relatorio, const kits::RelatorioKit& dados)> relatorioKit =
+        [](const QString&, const kits::RelatorioKit&) {};
 };
 
 // A read-only grid of whole rows over a model.
