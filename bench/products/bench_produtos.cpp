@@ -82,11 +82,11 @@ void buscas(QSqlDatabase db, int produtos)
     };
     const QString codigo = QString::number(produtos / 2);
     const std::vector<Busca> lista{
-        {"código (diálogo)", pesquisa::PesquisaPorCodigo(codigo)},
+        {"código (diálogo)", pesquisa::PesquisaPorCodigo(codigo, &cols)},
         {"13 dígitos (consulta de preço)", pesquisa::ConsultaPrecoPorCodigo(QStringLiteral("7890000050000"))},
-        {"prefixo 1 letra", pesquisa::PesquisaPorNome(QStringLiteral("P"))},
-        {"prefixo 3 letras", pesquisa::PesquisaPorNome(QStringLiteral("PAR"))},
-        {"prefixo 6 letras", pesquisa::PesquisaPorNome(QStringLiteral("PARAFU"))},
+        {"prefixo 1 letra", pesquisa::PesquisaPorNome(QStringLiteral("P"), &cols)},
+        {"prefixo 3 letras", pesquisa::PesquisaPorNome(QStringLiteral("PAR"), &cols)},
+        {"prefixo 6 letras", pesquisa::PesquisaPorNome(QStringLiteral("PARAFU"), &cols)},
         {"contém 1 letra", pesquisa::ConsultaPrecoPorNome(QStringLiteral("P"))},
         {"contém 3 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("FUS"))},
         {"contém 6 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("RAFUSO"))},

@@ -197,18 +197,20 @@ Consulta ConsultaPrecoPorCodigo(const QString& texto)
     return porCodigo(texto, kPreco.arg(QString()));
 }
 
-Consulta PesquisaPorNome(const QString& texto)
+Consulta PesquisaPorNome(const QString& texto, const std::vector<Coluna>* colunas)
 {
     if (texto.isEmpty()) return vazia();
     Consulta c;
-    c.sql = QStringLiteral("SELECT * FROM produtos WHERE nome LIKE :pNome ESCAPE '\\' AND ativo = true ORDER BY nome");
+    c.sql = QStringLiteral("SELECT %1 FROM produtos WHERE nome LIKE :pNome ESCAPE '\\' AND ativo = true ORDER BY nome")
+                .arg(colunas ? listaSemImagens(*colunas) : QStringLiteral("*"));
     c.valores = {{QStringLiteral(":pNome"), EscapaLike(texto) + u'%'}};
     return c;
 }
 
-Consulta PesquisaPorCodigo(const QString& texto)
+Consulta PesquisaPorCodigo(const QString& texto, const std::vector<Coluna>* colunas)
 {
-    return porCodigo(texto, QStringLiteral("SELECT * FROM produtos WHERE "));
+    return porCodigo(texto,
+                     QStringLiteral("SELECT %1 FROM produtos WHERE ").arg(colunas ? listaSemImagens(*colunas) : QStringLiteral("*")));
 }
 
 Consulta TabelasDePreco(qint64 codigo)

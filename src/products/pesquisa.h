@@ -49,9 +49,9 @@ Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legend
 // The price look-up.
 Consulta ConsultaPrecoPorNome(const QString& texto);
 Consulta ConsultaPrecoPorCodigo(const QString& texto);
-// The product search dialog.
-Consulta PesquisaPorNome(const QString& texto);
-Consulta PesquisaPorCodigo(const QString& texto);
+// The product search dialog: the product's columns (without the pictures, given the table's columns).
+Consulta PesquisaPorNome(const QString& texto, const std::vector<Coluna>* colunas = nullptr);
+Consulta PesquisaPorCodigo(const QString& texto, const std::vector<Coluna>* colunas = nullptr);
 // The price tables of a product, for the picker.
 Consulta TabelasDePreco(qint64 codigo);
 

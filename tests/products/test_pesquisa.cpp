@@ -144,6 +144,9 @@ TEST_F(Pesquisa, ConsultaDePrecoEDialogo)
     EXPECT_TRUE(ConsultaPrecoPorNome(QStringLiteral("  ")).vazia);
     EXPECT_EQ(nomes(ConsultaPrecoPorCodigo(QStringLiteral("7891234567895"))), QStringList{QStringLiteral("LEITE")});
     EXPECT_EQ(nomes(PesquisaPorCodigo(QStringLiteral("2"))), QStringList{QStringLiteral("PARAFUSO")});
+    const auto cols = colunas();
+    EXPECT_FALSE(PesquisaPorNome(QStringLiteral("PAR"), &cols).sql.contains(QStringLiteral("imagem")));
+    EXPECT_EQ(nomes(PesquisaPorNome(QStringLiteral("PAR"), &cols)).size(), 2);
     EXPECT_TRUE(nomes(PesquisaPorCodigo(QStringLiteral("8"))).isEmpty());  // inactive
     EXPECT_EQ(ConsultaPrecoPorCodigo(QStringLiteral("12a")).recusa, QStringLiteral("Código não encontrado!"));
     EXPECT_EQ(ConsultaPrecoPorCodigo(QStringLiteral("78912345678951")).recusa, QStringLiteral("Código não encontrado!"));

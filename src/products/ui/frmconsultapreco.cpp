@@ -187,7 +187,8 @@ void TFrmConsultaPrecoProdutos::abrirTabelas(int linha)
     t.exec();
 }
 
-TFrmPesquisaProdutos::TFrmPesquisaProdutos(QSqlDatabase db, QWidget* parent) : BuscaProdutosBase(db, parent)
+TFrmPesquisaProdutos::TFrmPesquisaProdutos(QSqlDatabase db, QWidget* parent)
+    : BuscaProdutosBase(db, parent), m_colunas(pesquisa::ColunasProdutos(db))
 {
     setWindowTitle(QStringLiteral("Pesquisa De Produtos"));
     pesquisar_pelo->setCurrentIndex(1);
@@ -216,10 +217,10 @@ TFrmPesquisaProdutos::TFrmPesquisaProdutos(QSqlDatabase db, QWidget* parent) : B
 void TFrmPesquisaProdutos::Pesquisar()
 {
     if (ModoCodigo()) {
-        pesquisarCodigo(pesquisa::PesquisaPorCodigo(pesquisar_por->text()));
+        pesquisarCodigo(pesquisa::PesquisaPorCodigo(pesquisar_por->text(), &m_colunas));
         return;
     }
-    const pesquisa::Consulta c = pesquisa::PesquisaPorNome(pesquisar_por->text());
+    const pesquisa::Consulta c = pesquisa::PesquisaPorNome(pesquisar_por->text(), &m_colunas);
     if (c.ok()) {
         Produtos->Pesquisar(c);
         if (Produtos->rowCount() > 0) grade->setCurrentIndex(Produtos->index(0, 0));

@@ -3,6 +3,7 @@
 // searches of products/pesquisa.h.
 
 #include "products/modelo.h"
+#include "products/pesquisa.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -15,10 +16,6 @@ class QLineEdit;
 class QTableView;
 class QPushButton;
 
-namespace pesquisa {
-class PesquisaAtrasada;
-class Temporizador;
-}
 
 // The price-table picker: the caller gives the search; Confirma starts true.
 class TFrmTabelaPrecos : public QDialog {
@@ -81,4 +78,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void done(int r) override;
+
+private:
+    std::vector<pesquisa::Coluna> m_colunas;
 };
