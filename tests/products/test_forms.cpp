@@ -5,6 +5,7 @@
 #include "products/pesquisa.h"
 #include "products/ui/frmcadastroprodutos.h"
 #include "products/ui/frmconsultapreco.h"
+#include "products/ui/grafico.h"
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
@@ -120,6 +121,11 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT motivo FROM produtos_estoque WHERE codigo_produto = 1"), {}, banco()).toString(),
               QStringLiteral("Alterado - Tinha 0 alterou para 8"));
     EXPECT_EQ(f.ListaHistorico->modelo->rowCount(), 1);
+
+    // the charts show the product's prices and stock
+    ASSERT_EQ(f.GraficoEstoque->Series().size(), 2u);
+    EXPECT_EQ(f.GraficoEstoque->Series()[1].second, QStringLiteral("8"));
+    EXPECT_EQ(f.GraficoPrecos->Series()[1].second, QStringLiteral("15"));
 
     // supplier codes and unit conversions
     ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (601, 'ATACADO') ON CONFLICT DO NOTHING"), banco());

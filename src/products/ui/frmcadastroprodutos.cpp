@@ -7,6 +7,7 @@
 #include "products/kits.h"
 #include "products/pesquisa.h"
 #include "products/precos.h"
+#include "products/ui/grafico.h"
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -179,7 +180,13 @@ void TFrmCadastroProdutos::montar()
             return QString();
         });
     Paginas->addTab(ListaFornecedor->pagina, QStringLiteral("Fornecedor"));
-    Paginas->addTab(new QWidget(this), QStringLiteral("Grafico"));
+    auto* graficos = new QWidget(this);
+    auto* lg = new QHBoxLayout(graficos);
+    GraficoPrecos = new GraficoBarras(QStringLiteral("Custo x A Vista x A Prazo"), graficos);
+    GraficoEstoque = new GraficoBarras(QStringLiteral("Estoque X Ponto de Pedido"), graficos);
+    lg->addWidget(GraficoPrecos);
+    lg->addWidget(GraficoEstoque);
+    Paginas->addTab(graficos, QStringLiteral("Grafico"));
     ListaConversao = novaLista(
         this, {QStringLiteral("un_entrada"), QStringLiteral("qtd_entrada"), QStringLiteral("un"), QStringLiteral("qtd"),
                QStringLiteral("operacao")},
@@ -676,6 +683,16 @@ void TFrmCadastroProdutos::recarregarPaginas()
     Paginas->setTabEnabled(PaginaLote, temCodigo && sn("controlar_lote"));
     cxPageControl2->setTabEnabled(3, sn("usa_tabela_preco"));
     cxPageControl2->setTabEnabled(4, m_carregado.value(QStringLiteral("tipo")).toString().trimmed() == QLatin1String("K"));
+    const auto valor = [this](const char* c) {
+        const QVariant v = m_carregado.value(QString::fromLatin1(c));
+        return v.isNull() ? QStringLiteral("0") : texto(Decimal::fromString(v.toString()));
+    };
+    const QString nome = m_carregado.value(QStringLiteral("nome")).toString();
+    GraficoPrecos->Definir(nome, {{QStringLiteral("Custo"), valor("custo")},
+                                  {QStringLiteral("A Vista"), valor("preco_vista")},
+                                  {QStringLiteral("A Prazo"), valor("preco_prazo")}});
+    GraficoEstoque->Definir(nome, {{QStringLiteral("Ponto de Pedido"), valor("ponto_pedido")},
+                                   {QStringLiteral("Estoque"), valor("estoque")}});
     for (const auto& l : m_listas) {
         if (temCodigo) l->modelo->Pesquisar(consulta(l->sql, codigo, l->chave));
         else l->modelo->Limpar();

@@ -95,6 +95,8 @@ public:
     Lista* ListaTabelaPreco = nullptr;
     Lista* ListaHistorico = nullptr;
     Lista* ListaGaleria = nullptr;
+    class GraficoBarras* GraficoPrecos = nullptr;
+    class GraficoBarras* GraficoEstoque = nullptr;
     // The grade and batch check when leaving their pages or closing (true: a difference to fix).
     bool ControlaLoteGrade_QTD();
     bool Controle_Alterado_incluido_Delete = false;
