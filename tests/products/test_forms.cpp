@@ -94,6 +94,11 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     EXPECT_EQ(linha(f, "preco_sugerido")->text(), QStringLiteral("13"));
     linha(f, "preco_vista")->setText(QStringLiteral("15"));
     qobject_cast<QCheckBox*>(f.Campo(QStringLiteral("controlar_grade")))->setChecked(true);
+    linha(f, "data_inicio_promocao")->setText(QStringLiteral("31/02/2024"));
+    tecla(&f, Qt::Key_F7);
+    EXPECT_TRUE(f.EmEdicao());
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Valor inválido em \"Data Inicio\"")));
+    linha(f, "data_inicio_promocao")->setText(QStringLiteral("01/02/2024"));
     caixas.clear();
     tecla(&f, Qt::Key_F7);
     ASSERT_FALSE(f.EmEdicao()) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
@@ -102,6 +107,9 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 1"), {}, banco()).toString(),
               QStringLiteral("PARAFUSO SEXTAVADO"));
     EXPECT_TRUE(f.Paginas->isTabEnabled(TFrmCadastroProdutos::PaginaGrade));
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT data_inicio_promocao FROM produtos WHERE codigo = 1"), {}, banco()).toDate(),
+              QDate(2024, 2, 1));
+    EXPECT_EQ(linha(f, "data_inicio_promocao")->text(), QStringLiteral("01/02/2024"));
 
     // two cells of one size and colour become one
     f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaGrade);

@@ -35,7 +35,7 @@
 
 namespace {
 
-enum class Tipo { Texto, Numero, SN, Bool, KP };
+enum class Tipo { Texto, Numero, Inteiro, Data, SN, Bool, KP };
 
 struct DefCampo {
     const char* coluna;
@@ -70,16 +70,54 @@ const DefCampo kCampos[] = {
     {"balanca", "Exportar Para Balança?", Tipo::SN, 0},
     {"tipo", "Kit de produtos?", Tipo::KP, 0},
     {"ativo", "ATIVO", Tipo::Bool, 0},
+    {"ultima_entrada", "Última Entrada", Tipo::Data, 0},
+    {"codigo_grupo", "Grupo", Tipo::Inteiro, 0},
+    {"codigo_subgrupo", "Sub - Grupo", Tipo::Inteiro, 0},
+    {"data_vencimento", "Data de Validade", Tipo::Data, 0},
+    {"usar_online", "Online?", Tipo::Bool, 0},
+    {"medicamento_generico", "Medicamento Genérico ?", Tipo::SN, 0},
+    {"controlado", "Controlado?", Tipo::SN, 0},
+    {"insumo", "Insumo?", Tipo::SN, 0},
+    {"classe_terapeutica", "Classe Terapêutica", Tipo::Inteiro, 0},
+    {"fp", "Farmacia Popular ?", Tipo::SN, 0},
+    {"preco_farmaciapopular", "Preço Fracionado ", Tipo::Numero, 0},
+    {"qtd_fracionada", "Qtd Comprimidos", Tipo::Numero, 0},
+    {"nrm", "Nº Reg. Medicamento", Tipo::Texto, 0},
+    {"apresentacao", "Apresentação", Tipo::Texto, 0},
+    {"codigo_abc", "Código ABC", Tipo::Texto, 0},
+    {"calibre", "Calibre", Tipo::Texto, 1},
+    {"capacidade", "Capacidade", Tipo::Inteiro, 1},
+    {"fabrica", "Fábrica", Tipo::Texto, 1},
+    {"modelo", "Modelo", Tipo::Texto, 1},
     {"referencia2", "Referência 2", Tipo::Texto, 1},
     {"referencia3", "Referência 3", Tipo::Texto, 1},
     {"referencia4", "Referência 4", Tipo::Texto, 1},
     {"localizacao", "Localização do Produto", Tipo::Texto, 1},
     {"codigo_fabricante", "Código Fabricante", Tipo::Texto, 1},
+    {"codigo_marca", "Marca", Tipo::Inteiro, 1},
+    {"codigo_departamento", "Departamento", Tipo::Inteiro, 1},
+    {"vasilhame", "Vasilhame ?", Tipo::Bool, 1},
+    {"codigo_vasilhame", "Vasilhame", Tipo::Inteiro, 1},
+    {"nova_chamada", "Gerar Nova Chamada", Tipo::Bool, 1},
+    {"data_inicio_promocao", "Data Inicio", Tipo::Data, 1},
+    {"data_fim_promocao", "Data Fim", Tipo::Data, 1},
+    {"preco_promocao", "Preço Promoção", Tipo::Numero, 1},
+    {"receita", "Ingredientes\\Descrição\\Peças", Tipo::Texto, 1},
+    {"data_cadastro", "Data Cadastro", Tipo::Data, 1, true},
+    {"validade", "Validade", Tipo::Inteiro, 1},
+    {"peso", "Peso", Tipo::Numero, 1},
+    {"rateio_desconto", "Ratear desconto?", Tipo::Bool, 1},
+    {"classifica_origem", "Origem ", Tipo::Texto, 2},
     {"ncm", "NCM ", Tipo::Texto, 2},
     {"cest", "CEST", Tipo::Texto, 2},
     {"codigo_perfil_fiscal", "Perfil Fiscal NFe", Tipo::Texto, 2},
     {"codigo_perfil_fiscal_sat", "Perfil Fiscal(SAT-NFCe)", Tipo::Texto, 2},
     {"codigo_ean", "Código GETIN", Tipo::Texto, 2},
+    {"genero", "Genero", Tipo::Texto, 2},
+    {"produto_especifico", "Produto Específico?", Tipo::SN, 2},
+    {"codigo_anp", "Código ANP", Tipo::Inteiro, 2},
+    {"desc_anp", "Descrição ANP", Tipo::Texto, 2},
+    {"infadicionais", "Informações Adicionais", Tipo::Texto, 2},
 };
 
 const DefCampo* definicao(const QString& coluna)
@@ -638,6 +676,8 @@ QVariant TFrmCadastroProdutos::valorDoCampo(const QString& coluna) const
     const QString t = static_cast<QLineEdit*>(w)->text().trimmed();
     if (t.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
     if (d->tipo == Tipo::Numero) return QVariant::fromValue(Decimal::fromString(t));
+    if (d->tipo == Tipo::Data) return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (d->tipo == Tipo::Inteiro) return t.toLongLong();
     return t;
 }
 
@@ -763,6 +803,7 @@ void TFrmCadastroProdutos::Incluir()
     Definir(QStringLiteral("codigo_perfil_fiscal"), 1);
     Definir(QStringLiteral("codigo_perfil_fiscal_sat"), 1);
     Definir(QStringLiteral("ativo"), true);
+    Definir(QStringLiteral("classifica_origem"), QStringLiteral("0 - Nacional, exceto as indicadas nos códigos 3 a 5;"));
     nFlagAlterar = false;
     habilitaBotoes();
     habilitaComponentes(true);
@@ -799,6 +840,21 @@ void TFrmCadastroProdutos::Alterar()
 bool TFrmCadastroProdutos::Salvar()
 {
     if (!EmEdicao()) return false;
+    for (const auto& [coluna, w] : m_campos) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        const DefCampo* def = definicao(coluna);
+        if (!e || def->somenteLeitura || e->text().trimmed().isEmpty()) continue;
+        const QString t = e->text().trimmed();
+        bool ok = true;
+        if (def->tipo == Tipo::Data) ok = QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
+        else if (def->tipo == Tipo::Inteiro) t.toLongLong(&ok);
+        else if (def->tipo == Tipo::Numero) Decimal::fromString(t, &ok);
+        if (!ok) {
+            funcoes::Alerta(QStringLiteral("Valor inválido em \"%1\": %2").arg(QString::fromUtf8(def->legenda).trimmed(), t));
+            e->setFocus();
+            return false;
+        }
+    }
     const QString codigoTexto = valorDoCampo(QStringLiteral("codigo")).toString();
     cadastro::DadosVerificacao d;
     d.inclusao = !nFlagAlterar;
@@ -844,7 +900,8 @@ bool TFrmCadastroProdutos::Salvar()
         // the code, the stock (through the stock service), the generated reference and the last sale
         // are never written from the record
         if (coluna == QLatin1String("codigo") || coluna == QLatin1String("estoque") ||
-            coluna == QLatin1String("referencia1") || coluna == QLatin1String("ultima_saida"))
+            coluna == QLatin1String("referencia1") || coluna == QLatin1String("ultima_saida") ||
+            coluna == QLatin1String("data_cadastro"))
             continue;
         const QVariant novo = valorDoCampo(coluna);
         const QVariant antigo = m_carregado.value(coluna);
@@ -856,6 +913,14 @@ bool TFrmCadastroProdutos::Salvar()
         else
             igual = (novo.isNull() && antigo.isNull()) || (!antigo.isNull() && antigo.toString().trimmed() == novo.toString());
         if (!igual || !nFlagAlterar) g.colunas.emplace_back(coluna, novo);
+    }
+    // clearing "Vasilhame ?" clears the container
+    if (Campo(QStringLiteral("vasilhame")) && Campo(QStringLiteral("codigo_vasilhame")) &&
+        !complementos::Vasilhame(valorDoCampo(QStringLiteral("vasilhame")).toBool(), 0)) {
+        for (auto& [c, v] : g.colunas)
+            if (c == QLatin1String("codigo_vasilhame")) v = QVariant(QMetaType(QMetaType::LongLong));
+        if (!m_carregado.value(QStringLiteral("codigo_vasilhame")).isNull() && nFlagAlterar)
+            g.colunas.emplace_back(QStringLiteral("codigo_vasilhame"), QVariant(QMetaType(QMetaType::LongLong)));
     }
     if (m_imagemMudou) g.colunas.emplace_back(QStringLiteral("imagem"), m_imagem);
     if (nFlagAlterar &&
