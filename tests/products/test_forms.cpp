@@ -92,6 +92,9 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     digitar(linha(f, "custo"), QStringLiteral("10"));
     tecla(linha(f, "custo"), Qt::Key_Return);
     EXPECT_EQ(linha(f, "preco_sugerido")->text(), QStringLiteral("13"));
+    EXPECT_FALSE(f.Campo(QStringLiteral("apresentacao"))->isVisibleTo(&f));  // not a pharmacy
+    f.DefinirRamoAtividade(4);
+    EXPECT_TRUE(f.Campo(QStringLiteral("apresentacao"))->isVisibleTo(&f));
     linha(f, "preco_vista")->setText(QStringLiteral("15"));
     qobject_cast<QCheckBox*>(f.Campo(QStringLiteral("controlar_grade")))->setChecked(true);
     linha(f, "data_inicio_promocao")->setText(QStringLiteral("31/02/2024"));
@@ -110,6 +113,7 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT data_inicio_promocao FROM produtos WHERE codigo = 1"), {}, banco()).toDate(),
               QDate(2024, 2, 1));
     EXPECT_EQ(linha(f, "data_inicio_promocao")->text(), QStringLiteral("01/02/2024"));
+    EXPECT_EQ(linha(f, "custo")->text(), QStringLiteral("10,00"));  // two decimals by default
 
     // two cells of one size and colour become one
     f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaGrade);

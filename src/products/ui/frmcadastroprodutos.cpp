@@ -335,7 +335,7 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     auto* l = new QVBoxLayout(p);
     cxPageControl2 = new QTabWidget(p);
     cxPageControl2->setObjectName(QStringLiteral("cxPageControl2"));
-    QFormLayout* formas[3];
+    QFormLayout** formas = m_formas;
     const char* nomes[] = {"Geral", "Complementos", "Fiscal"};
     for (int i = 0; i < 3; ++i) {
         auto* pg = new QWidget(cxPageControl2);
@@ -410,6 +410,7 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
             }
             Definir(QStringLiteral("nome_fornecedor"), nome->left(45));
         });
+    DefinirRamoAtividade(1);
     m_foto = new QLabel(p);
     m_foto->setObjectName(QStringLiteral("imagem"));
     m_foto->setFixedSize(206, 166);
@@ -638,6 +639,14 @@ TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const
     return l;
 }
 
+void TFrmCadastroProdutos::DefinirRamoAtividade(int ramo)
+{
+    static const char* farmacia[] = {"medicamento_generico", "controlado", "insumo", "classe_terapeutica", "fp",
+                                     "preco_farmaciapopular", "qtd_fracionada", "nrm", "apresentacao", "codigo_abc"};
+    for (const char* c : farmacia)
+        if (QWidget* w = Campo(QString::fromLatin1(c))) m_formas[0]->setRowVisible(w, ramo == 4);
+}
+
 QWidget* TFrmCadastroProdutos::Campo(const QString& coluna) const
 {
     auto it = m_campos.find(coluna);
@@ -655,7 +664,15 @@ void TFrmCadastroProdutos::Definir(const QString& coluna, const QVariant& valor)
                                           : (t == QLatin1String("S") || t == QLatin1String("TRUE") || t == QLatin1String("1")));
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (valor.isNull()) e->clear();
-        else if (d->tipo == Tipo::Numero) e->setText(texto(Decimal::fromString(valor.toString())));
+        else if (d->tipo == Tipo::Numero) {
+            const Decimal n = Decimal::fromString(valor.toString());
+            static const QStringList comCasas{QStringLiteral("estoque"), QStringLiteral("custo"), QStringLiteral("preco_vista"),
+                                              QStringLiteral("preco_prazo")};
+            if (comCasas.contains(coluna) && m_param.casasDecimais >= 2 && m_param.casasDecimais <= 5)
+                e->setText(n.toString(m_param.casasDecimais).replace(u'.', u','));
+            else
+                e->setText(texto(n));
+        }
         else if (valor.metaType().id() == QMetaType::QDate) e->setText(valor.toDate().toString(QStringLiteral("dd/MM/yyyy")));
         else e->setText(valor.toString());
     }

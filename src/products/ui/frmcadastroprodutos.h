@@ -53,6 +53,8 @@ public:
     QWidget* Campo(const QString& coluna) const;
     void Definir(const QString& coluna, const QVariant& valor);
 
+    // The business segment: 4 (pharmacy) shows the pharmacy fields.
+    void DefinirRamoAtividade(int ramo);
     void Carregar(qint64 codigo);
     void Incluir();
     void Alterar();
@@ -128,6 +130,7 @@ private:
     QByteArray m_imagem;
     bool m_imagemMudou = false;
     QLabel* m_foto = nullptr;
+    class QFormLayout* m_formas[3] = {nullptr, nullptr, nullptr};
     bool nFlagAlterar = false;
     QString CodProd;
     Decimal Estoque_ant;
