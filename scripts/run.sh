@@ -55,7 +55,7 @@ if [ "$embedded" -eq 1 ]; then
     mkdir -p "$(dirname "$cluster")"
     "$root/scripts/pgcluster.sh" init "$cluster" "$tmp"
     rm -f "$tmp"
-    port=55432
+    port=${QVR_PORTA_INICIAL:-55432}   # first port tried for a new cluster
     while listening "$port"; do port=$((port + 1)); done
     write_marker "$pw" "$port" "$cluster"
     (umask 077; sed '/^Pasta=/d' "$marca" > "$bdini")

@@ -11,6 +11,9 @@ trap cleanup EXIT
 
 export HOME=$w/home QVR_DATA_DIR=$w/dados QVR_PGDATA=$w/pg QVR_SETTINGS_DIR=$w/cfg QVR_FECHAR_AO_ABRIR=1
 export QT_QPA_PLATFORM=offscreen
+# Below the ephemeral range (32768-60999), where an outgoing connection of a parallel test can hold
+# the port, and away from the test clusters of scripts/test.sh, which start at 55432.
+export QVR_PORTA_INICIAL=$((20000 + RANDOM % 10000))
 unset ESTACAO XDG_DATA_HOME XDG_CONFIG_HOME
 mkdir -p "$HOME"
 bdini=$QVR_DATA_DIR/BD.ini
