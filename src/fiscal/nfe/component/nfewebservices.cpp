@@ -253,7 +253,7 @@ bool TNFeStatusServico::TratarResposta()
     // The shared virtual authority stamps its answers an hour ahead outside daylight-saving time.
     const QString hostSVRS = QStringLiteral("svrs.rs.gov.br");
     if (FPURL.contains(hostSVRS, Qt::CaseInsensitive) && !dhRecbto.isZero()) {
-        const qint64 difMs = dhRecbto.msecs() - TDateTime::now().msecs();
+        const qint64 difMs = dhRecbto.msecs() - DataHoraTimeZoneModoDeteccao(FPDFeOwner).msecs();
         if (std::llabs(difMs) > 50LL * 60 * 1000
             && !IsHorarioDeVerao(CodigoParaUF(FPConfiguracoes.WebServices().UFCodigo()), dhRecbto))
             dhRecbto = TDateTime::fromMSecs(dhRecbto.msecs() - 3600LL * 1000);
@@ -474,34 +474,88 @@ QString TNFeRecepcao::GerarPrefixoArquivo()
     return Lote.trimmed();
 }
 
-// --- receipt polling -------------------------------------------------------------------------------
+// --- receipt queries ------------------------------------------------------------------------------
 
-TNFeRetRecepcao::TNFeRetRecepcao(RIDOzNFe &AOwner, TNotasFiscais &ANotas) : TNFeWebService(AOwner), FNotas(ANotas)
+TNFeServicoRecibo::TNFeServicoRecibo(RIDOzNFe &AOwner, TNotasFiscais &ANotas) : TNFeWebService(AOwner), FNotas(ANotas)
 {
     FRet = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
+}
+
+void TNFeServicoRecibo::Clear()
+{
+    TNFeWebService::Clear();
+    FPArqEnv = QStringLiteral("ped-rec");
+    FPArqResp = QStringLiteral("pro-rec");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    xMsg.clear();
+    cMsg = 0;
+    TpAmb = FPConfiguracoes.WebServices().Ambiente();
+    cUF = FPConfiguracoes.WebServices().UFCodigo();
+}
+
+void TNFeServicoRecibo::DefinirServicoEAction()
+{
+    if (FPLayout == LayNfeRetRecepcao) {
+        FPServico = GetUrlWsd() + QStringLiteral("NfeRetRecepcao2");
+        FPSoapAction = FPServico;
+    } else if (VersaoDF < ve400) {
+        FPServico = GetUrlWsd() + QStringLiteral("NfeRetAutorizacao");
+        FPSoapAction = FPServico;
+    } else if (FPServico.isEmpty() || FSoapActionTabela.isEmpty()) {
+        FPServico = GetUrlWsd() + QStringLiteral("NFeRetAutorizacao4");
+        FPSoapAction = FPServico + QStringLiteral("/nfeRetAutorizacaoLote");
+    } else
+        FPSoapAction = FSoapActionTabela;
+}
+
+void TNFeServicoRecibo::DefinirDadosMsg()
+{
+    TConsReciDFe pedido(FPVersaoServico, QStringLiteral("NFe"), NAME_SPACE_NFE());
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = TpAmb;
+    pedido.nRec = Recibo;
+    pedido.GerarXML();
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+int TNFeServicoRecibo::LerResposta()
+{
+    FPRetWS = ExtrairResultado({QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult"),
+                                QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result")});
+    VerificarSemResposta();
+    FRet->Leitor().SetArquivo(FPRetWS);
+    FRet->LerXML();
+    versao = FRet->versao;
+    TpAmb = FRet->tpAmb;
+    verAplic = FRet->verAplic;
+    cStat = FRet->cStat;
+    cUF = FRet->cUF;
+    xMotivo = FRet->xMotivo;
+    cMsg = FRet->cMsg;
+    xMsg = FRet->xMsg;
+    FPMsg = xMotivo;
+    return cStat;
+}
+
+// --- receipt polling -------------------------------------------------------------------------------
+
+TNFeRetRecepcao::TNFeRetRecepcao(RIDOzNFe &AOwner, TNotasFiscais &ANotas) : TNFeServicoRecibo(AOwner, ANotas)
+{
     TNFeRetRecepcao::Clear();
 }
 
 void TNFeRetRecepcao::Clear()
 {
-    TNFeWebService::Clear();
+    TNFeServicoRecibo::Clear();
     FPStatus = stNFeRetRecepcao;
     FPLayout = LayNfeRetRecepcao;
-    FPArqEnv = QStringLiteral("ped-rec");
-    FPArqResp = QStringLiteral("pro-rec");
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    versao.clear();
-    xMsg.clear();
-    cMsg = 0;
-    TpAmb = FPConfiguracoes.WebServices().Ambiente();
-    cUF = FPConfiguracoes.WebServices().UFCodigo();
-    if (FRet) {
-        for (int i = 0; i < FRet->ProtDFe().Count(); ++i)
-            if (NotaFiscal *n = FNotas.PorChave(FRet->ProtDFe()[i].chDFe))
-                n->LimparProtocolo();
-    }
+    // the protocols the previous answer attached leave their documents
+    for (int i = 0; i < FRet->ProtDFe().Count(); ++i)
+        if (NotaFiscal *n = FNotas.PorChave(FRet->ProtDFe()[i].chDFe))
+            n->LimparProtocolo();
     FRet = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
 }
 
@@ -523,48 +577,9 @@ void TNFeRetRecepcao::DefinirURL()
     LerURL(modelo, uf, VersaoDF);
 }
 
-void TNFeRetRecepcao::DefinirServicoEAction()
-{
-    if (FPLayout == LayNfeRetRecepcao) {
-        FPServico = GetUrlWsd() + QStringLiteral("NfeRetRecepcao2");
-        FPSoapAction = FPServico;
-    } else if (VersaoDF < ve400) {
-        FPServico = GetUrlWsd() + QStringLiteral("NfeRetAutorizacao");
-        FPSoapAction = FPServico;
-    } else if (FPServico.isEmpty() || FSoapActionTabela.isEmpty()) {
-        FPServico = GetUrlWsd() + QStringLiteral("NFeRetAutorizacao4");
-        FPSoapAction = FPServico + QStringLiteral("/nfeRetAutorizacaoLote");
-    } else
-        FPSoapAction = FSoapActionTabela;
-}
-
-void TNFeRetRecepcao::DefinirDadosMsg()
-{
-    TConsReciDFe pedido(FPVersaoServico, QStringLiteral("NFe"), NAME_SPACE_NFE());
-    AjustarOpcoes(pedido.Gerador().Opcoes());
-    pedido.tpAmb = TpAmb;
-    pedido.nRec = Recibo;
-    pedido.GerarXML();
-    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
-}
-
 bool TNFeRetRecepcao::TratarResposta()
 {
-    FPRetWS = ExtrairResultado({QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult"),
-                                QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result")});
-    VerificarSemResposta();
-    FRet->Leitor().SetArquivo(FPRetWS);
-    FRet->LerXML();
-    versao = FRet->versao;
-    TpAmb = FRet->tpAmb;
-    verAplic = FRet->verAplic;
-    cStat = FRet->cStat;
-    cUF = FRet->cUF;
-    xMotivo = FRet->xMotivo;
-    cMsg = FRet->cMsg;
-    xMsg = FRet->xMsg;
-    FPMsg = xMotivo;
-    return cStat == 105;
+    return LerResposta() == 105;
 }
 
 void TNFeRetRecepcao::FinalizarServico()
@@ -668,74 +683,31 @@ QString TNFeRetRecepcao::GerarPrefixoArquivo()
 
 // --- single receipt query ---------------------------------------------------------------------------
 
-TNFeRecibo::TNFeRecibo(RIDOzNFe &AOwner, TNotasFiscais &ANotas) : TNFeWebService(AOwner), FNotas(ANotas)
+TNFeRecibo::TNFeRecibo(RIDOzNFe &AOwner, TNotasFiscais &ANotas) : TNFeServicoRecibo(AOwner, ANotas)
 {
     TNFeRecibo::Clear();
 }
 
 void TNFeRecibo::Clear()
 {
-    TNFeWebService::Clear();
+    TNFeServicoRecibo::Clear();
     FPStatus = stNFeRecibo;
     FPLayout = LayNfeRetRecepcao;
-    FPArqEnv = QStringLiteral("ped-rec");
-    FPArqResp = QStringLiteral("pro-rec");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    xMsg.clear();
-    cMsg = 0;
-    TpAmb = FPConfiguracoes.WebServices().Ambiente();
-    cUF = FPConfiguracoes.WebServices().UFCodigo();
     FRet = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
 }
 
 void TNFeRecibo::DefinirURL()
 {
-    const TpcnVersaoDF v = FPConfiguracoesNFe.Geral().VersaoDF;
-    FPLayout = EhAutorizacao(v, FPConfiguracoesNFe.Geral().ModeloDF(), FPConfiguracoes.WebServices().UFCodigo())
+    VersaoDF = FPConfiguracoesNFe.Geral().VersaoDF;
+    FPLayout = EhAutorizacao(VersaoDF, FPConfiguracoesNFe.Geral().ModeloDF(), FPConfiguracoes.WebServices().UFCodigo())
         ? LayNfeRetAutorizacao
         : LayNfeRetRecepcao;
     TNFeWebService::DefinirURL();
 }
 
-void TNFeRecibo::DefinirServicoEAction()
-{
-    if (FPServico.isEmpty() || FSoapActionTabela.isEmpty()) {
-        FPServico = GetUrlWsd() + QStringLiteral("NFeRetAutorizacao4");
-        FPSoapAction = FPServico + QStringLiteral("/nfeRetAutorizacaoLote");
-    } else
-        FPSoapAction = FSoapActionTabela;
-}
-
-void TNFeRecibo::DefinirDadosMsg()
-{
-    TConsReciDFe pedido(FPVersaoServico, QStringLiteral("NFe"), NAME_SPACE_NFE());
-    AjustarOpcoes(pedido.Gerador().Opcoes());
-    pedido.tpAmb = TpAmb;
-    pedido.nRec = Recibo;
-    pedido.GerarXML();
-    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
-}
-
 bool TNFeRecibo::TratarResposta()
 {
-    FPRetWS = ExtrairResultado({QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult"),
-                                QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result")});
-    VerificarSemResposta();
-    FRet->Leitor().SetArquivo(FPRetWS);
-    FRet->LerXML();
-    versao = FRet->versao;
-    TpAmb = FRet->tpAmb;
-    verAplic = FRet->verAplic;
-    cStat = FRet->cStat;
-    xMotivo = FRet->xMotivo;
-    cUF = FRet->cUF;
-    xMsg = FRet->xMsg;
-    cMsg = FRet->cMsg;
-    FPMsg = xMotivo;
-    return cStat == 104;
+    return LerResposta() == 104;
 }
 
 QString TNFeRecibo::GerarMsgErro(const std::exception &)

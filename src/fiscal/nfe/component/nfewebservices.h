@@ -120,17 +120,14 @@ private:
     qsizetype FTamanho = 0;
 };
 
-class TNFeRetRecepcao : public TNFeWebService {
+// What the polling and the single receipt query share: the consReciNFe request and the reading of
+// retConsReciNFe.
+class TNFeServicoRecibo : public TNFeWebService {
 public:
-    TNFeRetRecepcao(RIDOzNFe &AOwner, TNotasFiscais &ANotas);
-    QString ClassName() const override { return QStringLiteral("TNFeRetRecepcao"); }
+    TNFeServicoRecibo(RIDOzNFe &AOwner, TNotasFiscais &ANotas);
     void Clear() override;
-    // Polls the receipt until the batch is processed.
-    bool Executar() override;
 
     QString Recibo;
-    QString Protocolo;
-    QString ChaveNFe;
     QString versao;
     TpcnTipoAmbiente TpAmb = taHomologacao;
     QString verAplic;
@@ -141,12 +138,31 @@ public:
     QString xMsg;
     TpcnVersaoDF VersaoDF = ve400;
     TRetConsReciDFe &NFeRetorno() { return *FRet; }
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    // Reads the answer into the fields; the answer's cStat.
+    int LerResposta();
+
+    TNotasFiscais &FNotas;
+    std::unique_ptr<TRetConsReciDFe> FRet;
+};
+
+class TNFeRetRecepcao : public TNFeServicoRecibo {
+public:
+    TNFeRetRecepcao(RIDOzNFe &AOwner, TNotasFiscais &ANotas);
+    QString ClassName() const override { return QStringLiteral("TNFeRetRecepcao"); }
+    void Clear() override;
+    // Polls the receipt until the batch is processed.
+    bool Executar() override;
+
+    QString Protocolo;
+    QString ChaveNFe;
     int Consultas = 0; // queries sent by the last Executar
 
 protected:
     void DefinirURL() override;
-    void DefinirServicoEAction() override;
-    void DefinirDadosMsg() override;
     bool TratarResposta() override;
     QString GerarMsgLog() override;
     QString GerarMsgErro(const std::exception &E) override;
@@ -155,38 +171,19 @@ protected:
 
 private:
     bool TratarRespostaFinal();
-    TNotasFiscais &FNotas;
-    std::unique_ptr<TRetConsReciDFe> FRet;
     bool FPolling = false;
 };
 
-class TNFeRecibo : public TNFeWebService {
+class TNFeRecibo : public TNFeServicoRecibo {
 public:
     TNFeRecibo(RIDOzNFe &AOwner, TNotasFiscais &ANotas);
     QString ClassName() const override { return QStringLiteral("TNFeRecibo"); }
     void Clear() override;
 
-    QString Recibo;
-    QString versao;
-    TpcnTipoAmbiente TpAmb = taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    QString xMsg;
-    int cMsg = 0;
-    TRetConsReciDFe &NFeRetorno() { return *FRet; }
-
 protected:
     void DefinirURL() override;
-    void DefinirServicoEAction() override;
-    void DefinirDadosMsg() override;
     bool TratarResposta() override;
     QString GerarMsgErro(const std::exception &E) override;
-
-private:
-    TNotasFiscais &FNotas;
-    std::unique_ptr<TRetConsReciDFe> FRet;
 };
 
 class TNFeConsulta : public TNFeWebService {

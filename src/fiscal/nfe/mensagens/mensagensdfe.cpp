@@ -27,6 +27,39 @@ TDateTime dataHora(TLeitor &l, const QString &tag)
     return l.rCampo(tcDatHor, tag).value<TDateTime>();
 }
 
+// The fields every answer starts with.
+struct TCabecalhoResposta {
+    QString versao;
+    TpcnTipoAmbiente tpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+};
+
+TCabecalhoResposta lerCabecalho(TLeitor &l)
+{
+    TCabecalhoResposta c;
+    c.versao = l.rAtributo(QStringLiteral("versao"));
+    c.tpAmb = ambienteDe(texto(l, QStringLiteral("tpAmb")));
+    c.verAplic = texto(l, QStringLiteral("verAplic"));
+    c.cStat = inteiro(l, QStringLiteral("cStat"));
+    c.xMotivo = texto(l, QStringLiteral("xMotivo"));
+    c.cUF = inteiro(l, QStringLiteral("cUF"));
+    return c;
+}
+
+template <class T>
+void copiarCabecalho(const TCabecalhoResposta &c, T &r)
+{
+    r.versao = c.versao;
+    r.tpAmb = c.tpAmb;
+    r.verAplic = c.verAplic;
+    r.cStat = c.cStat;
+    r.xMotivo = c.xMotivo;
+    r.cUF = c.cUF;
+}
+
 void abrir(TGerador &g, const QString &raiz, const QString &nameSpace, const QString &versao)
 {
     g.SetArquivoFormatoXML(QString());
@@ -75,12 +108,7 @@ bool TRetConsStatServ::LerXml()
     try {
         if (FLeitor.rExtrai(1, QStringLiteral("retConsStatServ") + tagGrupoMsg).isEmpty())
             return false;
-        versao = FLeitor.rAtributo(QStringLiteral("versao"));
-        tpAmb = ambienteDe(texto(FLeitor, QStringLiteral("tpAmb")));
-        verAplic = texto(FLeitor, QStringLiteral("verAplic"));
-        cStat = inteiro(FLeitor, QStringLiteral("cStat"));
-        xMotivo = texto(FLeitor, QStringLiteral("xMotivo"));
-        cUF = inteiro(FLeitor, QStringLiteral("cUF"));
+        copiarCabecalho(lerCabecalho(FLeitor), *this);
         dhRecbto = dataHora(FLeitor, QStringLiteral("dhRecbto"));
         tMed = inteiro(FLeitor, QStringLiteral("tMed"));
         dhRetorno = dataHora(FLeitor, QStringLiteral("dhRetorno"));
@@ -139,13 +167,8 @@ bool TRetConsReciDFe::LerXML()
     try {
         if (FLeitor.rExtrai(1, QStringLiteral("retConsReci") + tagGrupoMsg).isEmpty())
             return false;
-        versao = FLeitor.rAtributo(QStringLiteral("versao"));
-        tpAmb = ambienteDe(texto(FLeitor, QStringLiteral("tpAmb")));
-        verAplic = texto(FLeitor, QStringLiteral("verAplic"));
+        copiarCabecalho(lerCabecalho(FLeitor), *this);
         nRec = texto(FLeitor, QStringLiteral("nRec"));
-        cStat = inteiro(FLeitor, QStringLiteral("cStat"));
-        xMotivo = texto(FLeitor, QStringLiteral("xMotivo"));
-        cUF = inteiro(FLeitor, QStringLiteral("cUF"));
         cMsg = inteiro(FLeitor, QStringLiteral("cMsg"));
         xMsg = texto(FLeitor, QStringLiteral("xMsg"));
 
@@ -186,12 +209,7 @@ bool TretEnvNFe::LerXml()
     try {
         if (FLeitor.rExtrai(1, QStringLiteral("retEnviNFe")).isEmpty())
             return false;
-        versao = FLeitor.rAtributo(QStringLiteral("versao"));
-        tpAmb = ambienteDe(texto(FLeitor, QStringLiteral("tpAmb")));
-        verAplic = texto(FLeitor, QStringLiteral("verAplic"));
-        cStat = inteiro(FLeitor, QStringLiteral("cStat"));
-        xMotivo = texto(FLeitor, QStringLiteral("xMotivo"));
-        cUF = inteiro(FLeitor, QStringLiteral("cUF"));
+        copiarCabecalho(lerCabecalho(FLeitor), *this);
         FinfRec.nRec = texto(FLeitor, QStringLiteral("nRec"));
         FinfRec.dhRecbto = dataHora(FLeitor, QStringLiteral("dhRecbto"));
         FinfRec.tMed = inteiro(FLeitor, QStringLiteral("tMed"));

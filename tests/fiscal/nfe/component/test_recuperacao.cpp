@@ -173,3 +173,49 @@ TEST_F(Recuperacao, DuasInstanciasNaoTratamAMesmaChave)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Recuperacao, ReciboPerdidoEhConsultadoNaProximaChamada)
+{
+    RIDOzNFe nfe55;
+    configurar(nfe55, moNFe);
+    NotaFiscal &n = adicionar(nfe55, 3901);
+    Roteiro r;
+    r.servico = "retautorizacao";
+    r.tipo = Roteiro::Tipo::Atrasar;
+    r.atraso = 4500ms;
+    aut->roteiro(r);
+    EXPECT_FALSE(falha([&] { nfe55.Enviar(30, false, false); }).isEmpty());
+    TEntradaDiario e;
+    ASSERT_TRUE(nfe55.Diario().Ler(n.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoRecibo);
+    EXPECT_FALSE(e.Recibo.isEmpty());
+
+    aut->limparPedidos();
+    ASSERT_TRUE(nfe55.Enviar(31, false, false));
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+    EXPECT_EQ(aut->pedidosDe("retautorizacao"), 1);
+    EXPECT_EQ(n.cStat(), 100);
+    EXPECT_FALSE(nfe55.Diario().NFeProc(n.NumID()).isEmpty());
+}
+
+TEST_F(Recuperacao, ErroHttpSemDocumentoGuardado)
+{
+    NotaFiscal &n = adicionar(*nfe, 3951);
+    Roteiro r;
+    r.servico = "autorizacao";
+    r.tipo = Roteiro::Tipo::Http500;
+    aut->roteiro(r);
+    EXPECT_FALSE(falha([&] { nfe->Enviar(1, false, true); }).isEmpty());
+    EXPECT_EQ(aut->pedidosDe("consulta"), 1);
+    TEntradaDiario e;
+    ASSERT_TRUE(nfe->Diario().Ler(n.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoNaoRecebido);
+    // not received: the key goes out again
+    ASSERT_TRUE(nfe->Enviar(1, false, true));
+    EXPECT_EQ(aut->enviosDaChave(n.NumID()), 2);
+    EXPECT_EQ(n.cStat(), 100);
+}
+
+} // namespace

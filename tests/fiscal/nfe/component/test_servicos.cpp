@@ -3,7 +3,10 @@
 
 #include "componente_fixture.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 
 using namespace comptest;
@@ -209,6 +212,23 @@ TEST_F(Servicos, LoteZipado)
     EXPECT_TRUE(pedidos[0].corpo.contains("<nfeDadosMsgZip"));
     EXPECT_TRUE(QString::fromStdString(pedidos[0].soapAction).contains(QStringLiteral("ZIP")));
     EXPECT_TRUE(errosEsquema(pedidos[0].xml, QStringLiteral("enviNFe_v4.00.xsd")).isEmpty());
+
+    // the outside tools read the request back: base64 -d | gunzip
+    QByteArray b64 = pedidos[0].corpo;
+    b64 = b64.mid(b64.indexOf("<nfeDadosMsgZip"));
+    b64 = b64.mid(b64.indexOf('>') + 1);
+    b64 = b64.left(b64.indexOf("</nfeDadosMsgZip>"));
+    QProcess base64, gunzip;
+    base64.setStandardOutputProcess(&gunzip);
+    base64.start(QStringLiteral("base64"), {QStringLiteral("-d")});
+    gunzip.start(QStringLiteral("gunzip"), {QStringLiteral("-c")});
+    base64.write(b64);
+    base64.closeWriteChannel();
+    base64.waitForFinished();
+    gunzip.waitForFinished();
+    const QByteArray lido = gunzip.readAllStandardOutput();
+    EXPECT_TRUE(lido.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><enviNFe")) << lido.left(80).constData();
+    EXPECT_TRUE(lido.endsWith(pedidos[0].xml));
 }
 
 TEST_F(Servicos, Sincrono103ConsultaORecibo)
@@ -221,6 +241,72 @@ TEST_F(Servicos, Sincrono103ConsultaORecibo)
     ASSERT_TRUE(nfe->Enviar(12, false, true));
     EXPECT_EQ(n.cStat(), 100);
     EXPECT_EQ(aut->pedidosDe("retautorizacao"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Servicos, HoraDaAutoridadeVirtualCompartilhada)
+{
+    // AC is served by the shared virtual authority: an answer an hour ahead is shown an hour earlier
+    nfe->Configuracoes().WebServices().SetUF(QStringLiteral("AC"));
+    struct Caso {
+        int minutos;
+        qint64 esperadoMin;
+    } casos[] = {{60, 0}, {40, 40}};
+    for (const Caso &c : casos) {
+        Roteiro r;
+        r.tipo = Roteiro::Tipo::Status;
+        r.servico = "status";
+        r.cStat = 107;
+        r.xMotivo = QStringLiteral("Servico em Operacao");
+        r.minutos = c.minutos;
+        aut->roteiro(r);
+        TNFeStatusServico &s = nfe->WebServices().StatusServico();
+        ASSERT_TRUE(s.Executar());
+        EXPECT_TRUE(s.URL().contains(QStringLiteral("svrs.rs.gov.br"))) << qPrintable(s.URL());
+        // the local clock read in the state's time (-03:00)
+        const TDateTime agora = TDateTime::fromQDateTime(QDateTime::currentDateTimeUtc().addSecs(-3 * 3600));
+        const qint64 difMin = agora.msecsTo(s.dhRecbto) / 60000;
+        EXPECT_NEAR(static_cast<double>(difMin), static_cast<double>(c.esperadoMin), 2.0) << c.minutos;
+    }
+}
+
+TEST_F(Servicos, RespostaEscapadaEhLida)
+{
+    Roteiro r;
+    r.tipo = Roteiro::Tipo::Escapado;
+    r.servico = "status";
+    aut->roteiro(r);
+    TNFeStatusServico &s = nfe->WebServices().StatusServico();
+    EXPECT_TRUE(s.Executar());
+    EXPECT_EQ(s.cStat, 107);
+}
+
+TEST_F(Servicos, SempreEmProcessamento)
+{
+    RIDOzNFe nfe55;
+    configurar(nfe55, moNFe);
+    nfe55.Configuracoes().WebServices().SetTentativas(2);
+    nfe55.Configuracoes().WebServices().SetIntervaloTentativas(200);
+    adicionar(nfe55, 801);
+    Roteiro r;
+    r.servico = "retautorizacao";
+    r.tipo = Roteiro::Tipo::Processando;
+    r.vezes = 100;
+    aut->roteiro(r);
+    QElapsedTimer t;
+    t.start();
+    const QString erro = falha([&] { nfe55.Enviar(20, false, false); });
+    EXPECT_EQ(erro, QStringLiteral("Lote em processamento"));
+    EXPECT_EQ(nfe55.WebServices().Retorno().Consultas, 3);
+    EXPECT_EQ(aut->pedidosDe("retautorizacao"), 3);
+    EXPECT_GE(t.elapsed(), 2000); // two intervals of at least one second
+    EXPECT_EQ(nfe55.Status(), stIdle);
+    TEntradaDiario e;
+    ASSERT_TRUE(nfe55.Diario().Ler(nfe55.NotasFiscais()[0].NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoRecibo);
 }
 
 } // namespace
