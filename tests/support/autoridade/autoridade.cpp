@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <openssl/ssl.h>
@@ -106,6 +107,21 @@ struct AutoridadeFiscal::Impl {
     std::map<QString, Lote> lotes;
     qint64 contador = 0;
     std::unique_ptr<TDFeSSL> ssl;
+    std::unique_ptr<TDFeSSL> assinador; // the authority's own key, for the protocols it signs
+    QString pastaTemporaria;
+
+    // The protocol with the tags' attributes in single quotes, signed with the server's key.
+    QByteArray assinarProtocolo(const QByteArray &prot)
+    {
+        QByteArray p = prot;
+        p.replace("<protNFe versao=", "<protNFe xmlns=\"" + NS + "\" versao=");
+        const QByteArray assinado = assinador->Assinar(AnsiString(p), QStringLiteral("protNFe"), QStringLiteral("infProt")).bytes();
+        QByteArray r = assinado.mid(assinado.indexOf("<protNFe"));
+        const qsizetype fimTag = r.indexOf('>', r.indexOf("<infProt"));
+        QByteArray cabeca = r.left(fimTag);
+        cabeca.replace('"', '\'');
+        return cabeca + r.mid(fimTag);
+    }
 
     bool tomar(const std::string &servico, Roteiro &r)
     {
@@ -157,6 +173,25 @@ AutoridadeFiscal::AutoridadeFiscal(const TestCerts &certs, QString pastaSchemas,
     d->ssl = std::make_unique<TDFeSSL>();
     d->ssl->SetSSLCryptLib(cryOpenSSL);
     d->ssl->SetSSLXmlSignLib(xsLibXml2);
+
+    // a PFX of the server's certificate and key: the authority signs with it
+    d->pastaTemporaria = QString::fromStdString(certs.dir);
+    const QString pfx = d->pastaTemporaria + QStringLiteral("/autoridade.pfx");
+    if (!QFile::exists(pfx)) {
+        QProcess p;
+        p.start(QStringLiteral("openssl"),
+                {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"),
+                 QString::fromStdString(certs.serverCert), QStringLiteral("-inkey"),
+                 QString::fromStdString(certs.serverKey), QStringLiteral("-passout"), QStringLiteral("pass:autoridade"),
+                 QStringLiteral("-out"), pfx + QStringLiteral(".tmp")});
+        p.waitForFinished(60000);
+        QFile::rename(pfx + QStringLiteral(".tmp"), pfx);
+    }
+    d->assinador = std::make_unique<TDFeSSL>();
+    d->assinador->SetSSLCryptLib(cryOpenSSL);
+    d->assinador->SetSSLXmlSignLib(xsLibXml2);
+    d->assinador->SetArquivoPFX(pfx);
+    d->assinador->SetSenha(AnsiString("autoridade"));
 }
 
 AutoridadeFiscal::~AutoridadeFiscal()
@@ -337,8 +372,8 @@ QByteArray AutoridadeFiscal::Impl::autorizar(const QByteArray &nfe, const QByteA
     documentos[chave] = doc;
     cStat = doc.cStat;
     xMotivo = doc.xMotivo;
-    return protocolo(chave, doc.cStat, doc.xMotivo, doc.nProt, doc.digVal, dh,
-                     rot && rot->tipo == Roteiro::Tipo::AspasSimples);
+    const QByteArray prot = protocolo(chave, doc.cStat, doc.xMotivo, doc.nProt, doc.digVal, dh);
+    return rot && rot->tipo == Roteiro::Tipo::AspasSimples ? assinarProtocolo(prot) : prot;
 }
 
 StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)

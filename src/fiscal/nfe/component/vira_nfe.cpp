@@ -95,6 +95,41 @@ QString RIDOzNFe::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico)
     return arq;
 }
 
+QString RIDOzNFe::GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico)
+{
+    if (VersaoServico == 0)
+        return QString();
+    QString nome = SchemaEventoToStr(ASchemaEventoNFe);
+    if (ASchemaEventoNFe == schEnvEPEC)
+        nome += GetNomeModeloDFe();
+    return Configuracoes().Arquivos().PathSchemas() + nome + QStringLiteral("_v") + QString::number(VersaoServico, 'f', 2)
+        + QStringLiteral(".xsd");
+}
+
+TSchemaNFe RIDOzNFe::IdentificaSchema(const QString &AXML)
+{
+    if (AXML.contains(QLatin1String("<infNFe")))
+        return schNfe;
+    if (AXML.contains(QLatin1String("<infCanc")))
+        return schcancNFe;
+    if (AXML.contains(QLatin1String("<infInut")))
+        return schInutNFe;
+    const qsizetype p = AXML.indexOf(QLatin1String("<infEvento"));
+    if (p < 0)
+        return schNfe;
+    const qsizetype a = AXML.indexOf(QLatin1String("<tpEvento>"), p);
+    const qsizetype f = a < 0 ? -1 : AXML.indexOf(QLatin1String("</tpEvento>"), a);
+    const QString tipo = a < 0 || f < 0 ? QString() : AXML.mid(a + 10, f - a - 10).trimmed();
+    if (tipo == QLatin1String("110111"))
+        return schEnvEventoCancNFe;
+    if (tipo == QLatin1String("210200") || tipo == QLatin1String("210210") || tipo == QLatin1String("210220")
+        || tipo == QLatin1String("210240"))
+        return schEnvConfRecebto;
+    if (tipo == QLatin1String("110140"))
+        return schEnvEPEC;
+    return schEnvCCe;
+}
+
 QString RIDOzNFe::GetURLConsultaNFCe(int CUF, TpcnTipoAmbiente TipoAmbiente, double Versao)
 {
     const TpcnVersaoQrCode qr = AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, VersaoDFDeNumero(Versao));

@@ -52,6 +52,9 @@ public:
     QString LerVersaoDeParams(TLayOut ALayOut);
     QString UFServico(int AUFCodigo) const;
     QString GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
+    QString GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+    // The request schema a text belongs to, by its content.
+    static TSchemaNFe IdentificaSchema(const QString &AXML);
 
     QString GetURLConsultaNFCe(int CUF, TpcnTipoAmbiente TipoAmbiente, double Versao);
     QString GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, const QString &AChaveNFe, const QString &Destinatario,

@@ -95,6 +95,21 @@ TEST(Configuracao, IdCSCEVersaoDoQRCode)
     c.Configuracoes().Geral().SetModeloDF(moNFCe);
     EXPECT_EQ(c.GetNomeModeloDFe(), QStringLiteral("NFCe"));
     EXPECT_EQ(c.Configuracoes().WebServices().ResourceName, QStringLiteral("VIRaServicosNFe"));
+
+    struct Caso {
+        const char *xml;
+        TSchemaNFe schema;
+    } casos[] = {
+        {"<NFe><infNFe Id=\"x\">", schNfe},
+        {"<infInut>", schInutNFe},
+        {"<infEvento><tpEvento>110111</tpEvento>", schEnvEventoCancNFe},
+        {"<infEvento><tpEvento>210210</tpEvento>", schEnvConfRecebto},
+        {"<infEvento><tpEvento>110140</tpEvento>", schEnvEPEC},
+        {"<infEvento><tpEvento>110110</tpEvento>", schEnvCCe},
+        {"<outro/>", schNfe},
+    };
+    for (const Caso &k : casos)
+        EXPECT_EQ(RIDOzNFe::IdentificaSchema(QString::fromLatin1(k.xml)), k.schema) << k.xml;
 }
 
 int mod11(const QString &corpo)

@@ -310,3 +310,25 @@ TEST_F(Servicos, SempreEmProcessamento)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Servicos, ProtocoloAssinadoEmAspasSimples)
+{
+    Roteiro r;
+    r.tipo = Roteiro::Tipo::AspasSimples;
+    r.servico = "autorizacao";
+    aut->roteiro(r);
+    NotaFiscal &n = adicionar(*nfe, 900);
+    ASSERT_TRUE(nfe->Enviar(1, false, true));
+    const QByteArray proc = nfe->Diario().NFeProc(n.NumID());
+    EXPECT_TRUE(proc.contains("<protNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infProt Id=\"ID"))
+        << proc.mid(proc.indexOf("<protNFe"), 120).constData();
+    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    // both signatures: the document's and the authority's over its protocol
+    EXPECT_EQ(errosAssinatura(proc), QString());
+    const QByteArray prot = ExtrairElemento(proc, "protNFe");
+    EXPECT_EQ(errosAssinatura(prot, QStringLiteral("infProt")), QString());
+}
+
+} // namespace
