@@ -5,6 +5,8 @@
 
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 
+#include <QMap>
+
 using namespace comptest;
 using qvrtest::Roteiro;
 using namespace std::chrono_literals;
@@ -110,6 +112,59 @@ TEST_F(Documentos, VersaoAnteriorAutorizadaNoDiario)
     EXPECT_TRUE(proc.contains("Primeira versao"));
     EXPECT_EQ(errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
     EXPECT_EQ(errosAssinatura(proc), QString());
+}
+
+} // namespace
+
+namespace {
+
+// Records what the component hands to the mail component.
+class CorreioGravado : public TDFeMail {
+public:
+    void Clear() override { *this = CorreioGravado(); }
+    void AddAddress(const QString &e) override { para << e; }
+    void SetSubject(const QString &a) override { assunto = a; }
+    void SetBody(const QString &c, const QString &) override { corpo = c; }
+    void ClearAttachments() override { anexos.clear(); }
+    void AddAttachment(const QByteArray &dados, const QString &nome) override { anexos[nome] = dados; }
+    void AddAttachmentFile(const QString &arquivo) override { arquivos << arquivo; }
+    void AddCC(const QString &) override {}
+    void AddBCC(const QString &) override {}
+    void AddReplyTo(const QString &) override {}
+    void Send() override { ++enviados; }
+    QStringList para, arquivos;
+    QString assunto, corpo;
+    QMap<QString, QByteArray> anexos;
+    int enviados = 0;
+};
+
+TEST_F(Documentos, AssinaturaIntactaDepoisDoQRCode)
+{
+    // the QR group goes into the signed bytes: infNFe is not written again
+    NotaFiscal &n = adicionar(*nfe, 5201);
+    const QByteArray gerado = n.GerarXML();
+    n.Assinar();
+    EXPECT_TRUE(n.XMLAssinado().contains(ExtrairElemento(gerado, "infNFe")));
+    EXPECT_TRUE(n.XMLAssinado().contains("<infNFeSupl><qrCode>"));
+    EXPECT_EQ(errosAssinatura(n.XMLAssinado()), QString());
+    EXPECT_TRUE(n.VerificarAssinatura()) << qPrintable(n.ErroValidacao);
+}
+
+TEST_F(Documentos, EnvioPorCorreio)
+{
+    NotaFiscal &n = adicionar(*nfe, 5301);
+    EXPECT_EQ(falha([&] { n.EnviarEmail(QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("NFC-e"), {}, false); }),
+              QStringLiteral("Componente VIRaMail não associado"));
+    CorreioGravado correio;
+    nfe->MAIL = &correio;
+    n.Assinar();
+    n.EnviarEmail(QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("Sua NFC-e"),
+                  {QStringLiteral("Segue a nota.")}, false);
+    EXPECT_EQ(correio.enviados, 1);
+    EXPECT_EQ(correio.para, QStringList{QStringLiteral("cliente@exemplo.com.br")});
+    ASSERT_TRUE(correio.anexos.contains(n.NumID() + QStringLiteral("-nfe.xml")));
+    EXPECT_EQ(correio.anexos.value(n.NumID() + QStringLiteral("-nfe.xml")), n.XMLOriginal());
+    nfe->MAIL = nullptr;
 }
 
 } // namespace
