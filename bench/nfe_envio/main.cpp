@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -101,6 +102,34 @@ int main(int argc, char **argv)
     }
     const double local = t.nsecsElapsed() / 1e6;
 
+    // the journal's share: bytes as sent, state, nfeProc (each written to disk before going on)
+    t.restart();
+    {
+        NotaFiscal &j = nova(nfe, 300000);
+        j.Assinar();
+        const QByteArray proc = MontarNFeProc(j.XMLAssinado(), "<protNFe versao=\"4.00\"/>", QStringLiteral("4.00"));
+        for (int i = 0; i < n; ++i) {
+            TEntradaDiario e;
+            e.Chave = QStringLiteral("%1").arg(i, 44, 10, QLatin1Char('0'));
+            e.Estado = kEstadoEnviando;
+            e.Digest = j.NFe().signature.DigestValue;
+            nfe.Diario().RegistrarEnvio(e, j.XMLAssinado());
+            nfe.Diario().GravarProcessado(e.Chave, proc);
+            nfe.Diario().Fechar(e.Chave);
+        }
+    }
+    const double diario = t.nsecsElapsed() / 1e6;
+
+    // the disk's floor: one durable write of a document's size
+    t.restart();
+    for (int i = 0; i < n; ++i) {
+        QSaveFile f(dir.filePath(QStringLiteral("piso.xml")));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(8000, 'x'));
+        f.commit();
+    }
+    const double disco = t.nsecsElapsed() / 1e6;
+
     NotaFiscal &d = nova(nfe, 200000);
     const QByteArray bytes = d.GerarXML();
     t.restart();
@@ -112,6 +141,8 @@ int main(int argc, char **argv)
                 total / n);
     std::printf("Parte local:              %8.2f ms cada (gerar, assinar com QR, validar, nfeProc; meta <= 3 ms)\n",
                 local / n);
+    std::printf("Diário de envio:          %8.2f ms cada (gravado em disco antes de seguir)\n", diario / n);
+    std::printf("Piso do disco:            %8.2f ms por gravação durável (o diário faz três)\n", disco / n);
     std::printf("Piso - assinatura nua:    %8.2f ms cada (TDFeSSL::Assinar dos mesmos bytes)\n", assinatura / n);
     std::printf("Local / piso:             %8.2f\n", local / assinatura);
     aut.stop();

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 void gravarArquivo(const QString &caminho, const QByteArray &dados)
@@ -102,6 +104,8 @@ bool TDiarioEnvio::Ler(const QString &AChave, TEntradaDiario &e) const
         else if (k == "serie") e.Serie = v.toInt();
         else if (k == "numero") e.Numero = v.toInt();
     }
+    if (QFile::exists(Arquivo(AChave, QStringLiteral("-procNFe.xml"))))
+        e.Estado = kEstadoProcessado;
     return !e.Chave.isEmpty();
 }
 
@@ -109,10 +113,15 @@ void TDiarioEnvio::RegistrarEnvio(const TEntradaDiario &AEntrada, const QByteArr
 {
     TEntradaDiario e = AEntrada;
     e.Hora = QDateTime::currentDateTime().toString(Qt::ISODate);
-    gravarArquivo(Arquivo(e.Chave, QStringLiteral("-nfe.xml")), AXMLAssinado);
-    if (!e.Digest.isEmpty())
-        gravarArquivo(Arquivo(e.Chave, QLatin1Char('-') + DigestParaNome(e.Digest) + QStringLiteral("-nfe.xml")),
-                      AXMLAssinado);
+    const QString enviado = Arquivo(e.Chave, QStringLiteral("-nfe.xml"));
+    gravarArquivo(enviado, AXMLAssinado);
+    if (!e.Digest.isEmpty()) {
+        // the version of this digest: a second name of the same bytes (a copy where links fail)
+        const QString versao = Arquivo(e.Chave, QLatin1Char('-') + DigestParaNome(e.Digest) + QStringLiteral("-nfe.xml"));
+        QFile::remove(versao);
+        if (::link(QFile::encodeName(enviado).constData(), QFile::encodeName(versao).constData()) != 0)
+            gravarArquivo(versao, AXMLAssinado);
+    }
     GravarEstado(e);
 }
 
@@ -130,12 +139,10 @@ void TDiarioEnvio::AtualizarEstado(const QString &AChave, const QString &AEstado
 
 void TDiarioEnvio::GravarProcessado(const QString &AChave, const QByteArray &ANFeProc)
 {
+    // the nfeProc on disk is itself the mark of a processed entry (Ler): no second write
     gravarArquivo(Arquivo(AChave, QStringLiteral("-procNFe.xml")), ANFeProc);
     TEntradaDiario e;
-    if (Ler(AChave, e)) {
-        e.Estado = kEstadoProcessado;
-        GravarEstado(e);
-    } else {
+    if (!Ler(AChave, e)) {
         e.Chave = AChave;
         e.Estado = kEstadoProcessado;
         e.Hora = QDateTime::currentDateTime().toString(Qt::ISODate);
