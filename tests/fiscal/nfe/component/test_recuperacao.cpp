@@ -219,3 +219,30 @@ TEST_F(Recuperacao, ErroHttpSemDocumentoGuardado)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Recuperacao, TLSRecusadoNaoSaiNemConsulta)
+{
+    NotaFiscal &n = adicionar(*nfe, 3971);
+    // a server the station does not trust: the request cannot have left
+    nfe->SSL().SetArquivoCA(QString::fromStdString(certs().otherCert));
+    const QString erro = falha([&] { nfe->Enviar(1, false, true); });
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(aut->pedidos().size(), 0u);
+    TEntradaDiario e;
+    ASSERT_TRUE(nfe->Diario().Ler(n.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoNaoEnviado);
+    EXPECT_FALSE(e.Aberta());
+    const QByteArray antes = nfe->Diario().XMLEnviado(n.NumID());
+
+    nfe->SSL().SetArquivoCA(QString::fromStdString(certs().caCert));
+    ASSERT_TRUE(nfe->Enviar(1, false, true));
+    EXPECT_EQ(aut->pedidosDe("consulta"), 0);
+    const auto pedidos = aut->pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_TRUE(pedidos[0].xml.contains(ExtrairElementoNFe(antes)));
+    EXPECT_EQ(n.cStat(), 100);
+}
+
+} // namespace
