@@ -1,9 +1,12 @@
-// qvr-nfe: summarises a stored NF-e or NFC-e (XML, bare or nfeProc, or TXT) and writes it again.
+// qvr-nfe: summarises a stored NF-e or NFC-e (XML, bare or nfeProc, or TXT) and writes it again, or
+// talks to the tax authority's services (servicos.h).
 //   qvr-nfe resumo <arquivo>
 //   qvr-nfe reescrever <arquivo> <pasta>
-// Exit status: 0 done, 1 the file could not be read or written, 2 wrong arguments.
+//   qvr-nfe -c <configuração.ini> -p <pasta> status | enviar | recibo | consultar ...
+// Exit status: 0 done, 1 the file could not be read or written (or the call failed), 2 wrong arguments.
 
 #include "fiscal/nfe/tool/nfearquivo.h"
+#include "fiscal/nfe/tool/servicos.h"
 #include "platform/exception.h"
 
 #include <QCoreApplication>
@@ -17,9 +20,13 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments();
     const bool resumo = a.size() == 3 && a[1] == QLatin1String("resumo");
     const bool reescrever = a.size() == 4 && a[1] == QLatin1String("reescrever");
+    if (a.size() > 1 && a[1] != QLatin1String("resumo") && a[1] != QLatin1String("reescrever"))
+        return ExecutarServicosNFe(a.mid(1));
     if (!resumo && !reescrever) {
         err << "Uso: qvr-nfe resumo <arquivo>\n"
-               "     qvr-nfe reescrever <arquivo> <pasta>\n";
+               "     qvr-nfe reescrever <arquivo> <pasta>\n"
+               "     qvr-nfe -c <configuração.ini> -p <pasta> status | enviar <nfe.xml> [--assincrono] [--lote <n>] |"
+               " recibo <recibo> | consultar <chave>\n";
         return 2;
     }
     try {
