@@ -4,6 +4,7 @@
 #include "platform/settings.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSysInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -82,15 +83,31 @@ bool ControleAcesso::Preparar()
     executar(q, QStringLiteral("SELECT count(*) FROM UCTabUsers WHERE UCTypeRec = 'U'"));
     q.next();
     if (q.value(0).toInt() > 0) return true;
-    const QString login = Settings::value(QStringLiteral("Acesso"), QStringLiteral("LoginInicial")).toString().trimmed();
-    const QString senha = Settings::value(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial")).toString();
+    QString login = Settings::value(QStringLiteral("Acesso"), QStringLiteral("LoginInicial")).toString().trimmed();
+    QString senha = Settings::value(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial")).toString();
+    if (login.isEmpty() || senha.isEmpty()) {
+        // Or the owner-only file the installation script writes in the data folder (login, password).
+        QString arq = Settings::value(QStringLiteral("Acesso"), QStringLiteral("ArquivoUsuarioInicial")).toString();
+        if (arq.isEmpty()) arq = dataDir() + QStringLiteral("/usuario-inicial");
+        QFile f(arq);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            const QStringList l = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+            login = l.value(0).trimmed();
+            senha = l.value(1).trimmed();
+        }
+    }
     if (login.isEmpty() || senha.isEmpty()) return false;
     UsuarioAcesso u;
     u.login = login;
     u.nome = QStringLiteral("Administrador");
     u.privilegiado = true;
-    const int id = SalvarUsuario(u);
-    DefinirSenha(id, senha, true);
+    try {
+        const int id = SalvarUsuario(u);
+        DefinirSenha(id, senha, true);
+    } catch (const std::exception&) {
+        // Another station made it at the same moment (the login is unique).
+        if (!UsuarioPorLogin(login)) throw;
+    }
     // The clear password leaves the settings once it is hashed in the database.
     Settings::remove(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial"));
     return true;

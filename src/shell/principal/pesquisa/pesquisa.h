@@ -43,6 +43,7 @@ public:
 
     TPesquisaDados(QSqlDatabase db, ConfigPesquisa c);
     const ConfigPesquisa& Config() const { return c_; }
+    QSqlDatabase Conexao() const { return db_; }
 
     // The entries of the select list (a CASE … END AS alias entry gives its expression; another
     // aliased expression gives the expression before " AS ").
