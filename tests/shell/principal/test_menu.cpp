@@ -111,11 +111,11 @@ TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
     uc.DefinirDireitos(id, {QStringLiteral("CadastroDeClientes1"), QStringLiteral("FechamentoDeCaixa1")});
     ASSERT_EQ(uc.Entrar(QStringLiteral("operador"), QStringLiteral("senha-operador")), platform::ResultadoLogin::Aceito);
     UFuncoesUsuarios::Iniciar(&uc, db);
-    QStringList liberacoes;
-    UFuncoesUsuarios::LiberacaoAcao() = [&](const QString& a) { return liberacoes << a, false; };
     TDMGerais dm;
     dm.DataModuleCreate(db, 1);
     TFrmMenu menu(uc, &dm);
+    QStringList liberacoes;
+    UFuncoesUsuarios::LiberacaoAcao() = [&](const QString& a) { return liberacoes << a, false; };
     HostTeste host;
     menu.host = &host;
     menu.AposLogin();

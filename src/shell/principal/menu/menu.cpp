@@ -165,8 +165,11 @@ SaidaVerificaMenus VerificaMenus(const std::vector<LinhaMenu>& menu, const Entra
 
     // The rights: a forbidden entry is disabled, or hidden when so configured. Entries with
     // children and the exit are not rights of their own.
+    QSet<QString> comFilhos;
+    for (const LinhaMenu& m : menu)
+        if (!m.pai.isEmpty()) comFilhos.insert(m.pai);
     for (const LinhaMenu& m : menu) {
-        if (m.acao == QLatin1String("submenu") || m.acao == QLatin1String("separador") ||
+        if (comFilhos.contains(m.componente) || m.acao == QLatin1String("submenu") || m.acao == QLatin1String("separador") ||
             m.componente == QLatin1String("MnuSair"))
             continue;
         const bool pode = !e.direito || e.direito(m.componente);

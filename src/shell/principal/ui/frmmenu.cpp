@@ -9,6 +9,17 @@
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmlogin.h"
+#include "shell/principal/acesso/protecao_tela.h"
+#include "shell/principal/ferramentas/ferramentas.h"
+#include "shell/principal/ui/frmbloqueio.h"
+#include "shell/principal/ui/frmpesquisa.h"
+#include "shell/principal/ui/frmskin.h"
+
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QUrl>
+
+#include "platform/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +82,25 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     boas->setStyleSheet(QStringLiteral("font-size:28px; font-weight:bold; color:#4C4C4C"));
     pl->addWidget(boas);
     pl->addStretch();
+    // The contact buttons: addresses of the store's parameters, or the installation's defaults.
+    auto* contatos = new QHBoxLayout;
+    const std::pair<const char*, const char*> kContatos[] = {
+        {"BTNSite", "parceiro_site_link"},           {"BTNYoutube", "parceiro_youtube_link"},
+        {"BTNFacebook", "parceiro_facebook_link"},   {"BTNInstagram", "parceiro_instagram_link"},
+        {"BTNWhatsApp", "parceiro_whatsapp_link"}};
+    for (const auto& [nome, coluna] : kContatos) {
+        auto* b = new QToolButton(painel_);
+        b->setObjectName(QLatin1String(nome));
+        b->setText(QLatin1String(nome).mid(3));
+        b->setFixedSize(50, 50);
+        contatos->addWidget(b);
+        const QString c = QLatin1String(coluna), n = QLatin1String(nome);
+        connect(b, &QToolButton::clicked, this, [this, c, n] {
+            AbrirContato(c, platform::Settings::value(QStringLiteral("Contatos"), n).toString());
+        });
+    }
+    contatos->addStretch();
+    pl->addLayout(contatos);
     painel_->setGeometry(0, 0, 900, 500);
     montarMenu();
     montarBarra();
@@ -111,10 +141,145 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     comandos[QStringLiteral("MnuAbrirGaveta")] = [this] {
         if (host) host->AbrirGavetaCaixa();
     };
+    comandos[QStringLiteral("ZerarEstoqueProdutos1")] = [this] {
+        if (!funcoes::Pergunta(QStringLiteral("Você tem certeza que deseja ZERAR o estoque?"))) return;
+        if (!funcoes::Pergunta(QStringLiteral("Essa operação irá ZERAR todo o estoque, deseja continuar assim mesmo?"))) return;
+        // A manager answers for the whole stock.
+        if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return;
+        ZerarEstoque(dm_->Conexao(), QStringLiteral("%1-%2").arg(uc_.IdUsuario()).arg(uc_.Login()),
+                     UFuncoesUsuarios::usuario_gerente(), uc_.IdUsuario());
+        funcoes::Aviso(QStringLiteral("Seu estoque foi zerado com sucesso!"));
+    };
+    auto senhaSngpc = [this] {
+        bool ok = false;
+        const QString s = QInputDialog::getText(this, QStringLiteral("Senha"), QStringLiteral("Senha"), QLineEdit::Password,
+                                                QString(), &ok);
+        if (!ok) return false;
+        if (ConfereSenhaSngpc(s, dm_->ParametrosNFE().Texto(QStringLiteral("senha_inventario")))) return true;
+        funcoes::Alerta(QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+        return false;
+    };
+    comandos[QStringLiteral("AbrirInventrio1")] = [this, senhaSngpc] {
+        const EstadoInventario e = LerInventario(dm_->Conexao(), dm_->Estacao(), RetornaEmpresaSelecionada());
+        if (e.situacao == QLatin1String("A")) {
+            funcoes::Aviso(QStringLiteral("ATENÇÃO! inventário já esta aberto."));
+            return;
+        }
+        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Abrir o inventário, esse procedimento deletará o "
+                                              "inventário anterior se houver.")) ||
+            !senhaSngpc())
+            return;
+        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Prosseguir com esta Operção?"))) {
+            funcoes::Aviso(QStringLiteral("Operação Cancelada com sucesso!"));
+            return;
+        }
+        AbrirInventario(dm_->Conexao(), RetornaEmpresaSelecionada(), QDate::currentDate());
+        dm_->ParametrosNFE().Abrir(dm_->Conexao(), dm_->Estacao());
+        funcoes::Aviso(QStringLiteral("Operação Efetuada com sucesso!"));
+    };
+    comandos[QStringLiteral("FecharInventrio1")] = [this, senhaSngpc] {
+        const EstadoInventario e = LerInventario(dm_->Conexao(), dm_->Estacao(), RetornaEmpresaSelecionada());
+        if (e.situacao == QLatin1String("F")) {
+            funcoes::Aviso(QStringLiteral("ATENÇÃO! inventário já esta fechado."));
+            return;
+        }
+        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Fechar o inventário, não será mais possivel "
+                                              "lançamentos?")) ||
+            !senhaSngpc())
+            return;
+        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Prosseguir com esta Operção?"))) {
+            funcoes::Aviso(QStringLiteral("Operação Cancelada com sucesso!"));
+            return;
+        }
+        const bool deletar = funcoes::Pergunta(QStringLiteral("Deseja deletar o inventário?"));
+        FecharInventario(dm_->Conexao(), RetornaEmpresaSelecionada(), deletar);
+        funcoes::Aviso(QStringLiteral("Operação Efetuada com sucesso!"));
+    };
+    // The SNGPC forms behind the inventory state and the password.
+    const std::pair<const char*, std::pair<const char*, bool>> sngpc[] = {
+        {"LanarInventrio1", {"TFrmCadastrOinventario", false}},   {"ConfirmarInventrio1", {"TFrmGerainventario", false}},
+        {"ComprarMedicamentos1", {"TFrmManutencaoEntradasMedicamentos", true}},
+        {"VendadeMedicamentos1", {"TFrmManutencaoSaidaMedicamentos", true}},
+        {"PerdadeMedicamentos1", {"TFrmManutencaoPerdas", true}}, {"EnviarSNGPC1", {"TFrmGeraSngpc", true}},
+    };
+    for (const auto& [comp, v] : sngpc) {
+        const QString c = QLatin1String(comp), classe = QLatin1String(v.first);
+        const bool exigeConfirmado = v.second;
+        comandos[c] = [this, c, classe, exigeConfirmado, senhaSngpc] {
+            const EstadoInventario e = LerInventario(dm_->Conexao(), dm_->Estacao(), RetornaEmpresaSelecionada());
+            if (exigeConfirmado && e.confirmado != QLatin1String("S")) {
+                funcoes::Aviso(QStringLiteral("O inventário não foi confirmado, para continuar Confirme o inventário!"));
+                return;
+            }
+            if (c == QLatin1String("LanarInventrio1") && e.confirmado != QLatin1String("N") &&
+                !funcoes::Pergunta(QStringLiteral("O inventário já foi confirmado, Deseja continuar assim mesmo?!")))
+                return;
+            if (c == QLatin1String("ConfirmarInventrio1") && e.confirmado != QLatin1String("N")) {
+                funcoes::Aviso(QStringLiteral("O inventário já foi confirmado, para continuar finalize o inventário!"));
+                return;
+            }
+            if (!senhaSngpc()) return;
+            AbrirForm(classe, &uc_, legenda(c));
+        };
+    }
+    comandos[QStringLiteral("PesquisaProtocolo1")] = [this] {
+        ConfigPesquisa c;
+        c.tabela = QStringLiteral("vendas1");
+        c.chave = c.colunaPesquisa = QStringLiteral("numero");
+        c.tipo = TPesquisaDadosTipoPesquisa::pdAvancada;
+        c.titulo = QStringLiteral("Pesquisa De Vendas");
+        c.colunas = QStringLiteral("numero_protocolo, numero, documento, emissao, tipo, codigo_cliente, nome_cliente, "
+                                   "codigo_vendedor, nome_vendedor, sub_total, desconto, total, lancado, nome_usuario");
+        c.descricoes = {QStringLiteral("Nº Protocolo"), QStringLiteral("Lançamento"), QStringLiteral("Documento"),
+                        QStringLiteral("Emissão"), QStringLiteral("Tipo"), QStringLiteral("Código Cliente"),
+                        QStringLiteral("Cliente"), QStringLiteral("Código Vendedor"), QStringLiteral("Vendedor"),
+                        QStringLiteral("Sub-Total"), QStringLiteral("Desconto"), QStringLiteral("Total"),
+                        QStringLiteral("Lançado"), QStringLiteral("Usuário")};
+        if (ExecutarPesquisa(dm_->Conexao(), c, this)) AbrirForm(QStringLiteral("TFrmManutencaoVendas"), &uc_, legenda(QStringLiteral("ManutenoDeVendas1")));
+    };
     connect(empresas_, &QComboBox::currentIndexChanged, this, [this] { trocarEmpresa(); });
+    comandos[QStringLiteral("ConfigurarAparnciaDoSistema1")] = [this] {
+        if (!dm_) return;
+        TFrmSkin f(dm_->ParametrosAparencia(), this);
+        f.exec();
+        protecao_->Ativo = dm_->ParametrosAparencia().Valor(QStringLiteral("PROTECAO_TELA_ATIVA")).isNull() ||
+                           dm_->ParametrosAparencia().Logico(QStringLiteral("PROTECAO_TELA_ATIVA"));
+        const int m = dm_->ParametrosAparencia().Inteiro(QStringLiteral("PROTECAO_TELA_TEMPO"));
+        protecao_->Minutos = m > 0 ? m : 5;
+    };
+    protecao_ = new TProtecaoTela(objectName(), this);
+    protecao_->abrirProtecao = [this] {
+        TFrmTelaBloqueioSuspender f(this);
+        f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wProtecaoTela, false, QString(), QString(), protecao_->Cabecalho,
+                     QString());
+        uc_.Log(QStringLiteral("Protecao de tela"), 1);
+        f.showFullScreen();
+        f.exec();
+    };
+    protecao_->Executar();
+    UFuncoesUsuarios::LiberacaoAcao() = [](const QString& acao) { return LiberarAcao(acao); };
 }
 
-TFrmMenu::~TFrmMenu() { DefinirHospede(nullptr); }
+bool TFrmMenu::EnderecoWeb(const QString& endereco)
+{
+    const QUrl u(endereco.trimmed(), QUrl::StrictMode);
+    return u.isValid() && !u.host().isEmpty() &&
+           (u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https"));
+}
+
+void TFrmMenu::AbrirContato(const QString& coluna, const QString& padrao)
+{
+    QString endereco = dm_ ? dm_->ParametrosNFE().Texto(coluna).trimmed() : QString();
+    if (endereco.isEmpty()) endereco = padrao;
+    // Only web addresses leave the program: a database text never starts a local program or file.
+    if (EnderecoWeb(endereco)) QDesktopServices::openUrl(QUrl(endereco.trimmed()));
+}
+
+TFrmMenu::~TFrmMenu()
+{
+    UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+    DefinirHospede(nullptr);
+}
 
 void TFrmMenu::montarMenu()
 {
@@ -164,7 +329,10 @@ void TFrmMenu::montarBarra()
     for (const BotaoBarra& b : BotoesBarra()) {
         auto* t = new QToolButton(barra_);
         t->setObjectName(QLatin1String(b.nome));
-        t->setText(QString::fromUtf8(b.dica));
+        QString texto = QString::fromUtf8(b.dica);
+        const int meio = texto.indexOf(QLatin1Char(' '), texto.size() / 3);
+        if (meio > 0) texto[meio] = QLatin1Char('\n');
+        t->setText(texto);
         t->setToolTip(QString::fromUtf8(b.dica));
         t->setFixedSize(75, 59);
         t->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -174,6 +342,9 @@ void TFrmMenu::montarBarra()
         const QString item = QLatin1String(b.item);
         connect(t, &QToolButton::clicked, this, [this, nome, item] {
             if (nome == QLatin1String("cxButton10")) close();
+            else if (nome == QLatin1String("cxButton11"))
+                AbrirContato(QStringLiteral("parceiro_whatsapp_link"),
+                             platform::Settings::value(QStringLiteral("Contatos"), QStringLiteral("BTNWhatsApp")).toString());
             else if (nome == QLatin1String("cxButton9")) {
                 const int r = RamoAtividade();
                 if (r == 1) Executar(QStringLiteral("NovaOS1"));
@@ -239,7 +410,7 @@ void TFrmMenu::Executar(const QString& componente)
 void TFrmMenu::AposLogin()
 {
     status_[1]->setText(QStringLiteral("Usuário: %1 Caixa: %2 Turno: %3")
-                            .arg(uc_.Login(), funcoes::LerEstacao())
+                            .arg(uc_.Login(), dm_ ? QString::number(dm_->Estacao()) : funcoes::LerEstacao())
                             .arg(host ? host->Turno() : 1));
     if (dm_) status_[0]->setText(dm_->ParametrosNFE().Texto(QStringLiteral("EMITENTE_NOMEFANTASIA")));
     VerificaMenus();

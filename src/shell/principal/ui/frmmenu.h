@@ -22,6 +22,7 @@ class ControleAcesso;
 namespace shell {
 
 class TDMGerais;
+class TProtecaoTela;
 
 class HostMenu {
 public:
@@ -59,6 +60,10 @@ public:
     void TimerDataHoraTimer();
 
     bool PermiteFecharSemPerguntar = false;
+    TProtecaoTela* ProtecaoTela() const { return protecao_; }
+    // A contact link of the store's parameters (http and https only); the default when empty.
+    void AbrirContato(const QString& coluna, const QString& padrao);
+    static bool EnderecoWeb(const QString& endereco);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -80,6 +85,7 @@ private:
     QTimer* relogio_;
     std::map<QString, QAction*> itens_;
     std::map<QString, QWidget*> botoes_;
+    TProtecaoTela* protecao_ = nullptr;
 };
 
 }  // namespace shell
