@@ -279,21 +279,8 @@ std::vector<QString> ReplicarParametros(QSqlDatabase db, int estacao, const std:
                                       {{QStringLiteral(":pE"), estacao}}, db)
                         .toInt() > 0)
                     continue;
-                // The columns by name, without those the database numbers itself.
-                QSqlQuery c(db);
-                funcoes::Executa(c,
-                                 QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                                "current_schema() AND lower(table_name) = lower(:wT) AND "
-                                                "coalesce(column_default, '') NOT LIKE 'nextval(%' AND is_identity = "
-                                                "'NO' ORDER BY ordinal_position"),
-                                 {{QStringLiteral(":wT"), t}});
                 QStringList colunas, valores;
-                while (c.next()) {
-                    const QString n = c.value(0).toString();
-                    if (!funcoes::IdentificadorValido(n)) continue;
-                    colunas << n;
-                    valores << (n.compare(QLatin1String("estacao"), Qt::CaseInsensitive) == 0 ? QStringLiteral(":pE") : n);
-                }
+                ColunasParaCopia(db, t, QStringLiteral(":pE"), &colunas, &valores);
                 const bool fiscal = t.compare(QLatin1String("PARAMETROS_NOTA"), Qt::CaseInsensitive) == 0;
                 const bool temOrigem = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE estacao = 1").arg(t),
                                                          {}, db)
@@ -320,6 +307,23 @@ std::vector<QString> ReplicarParametros(QSqlDatabase db, int estacao, const std:
                             .arg(atual, QString::fromUtf8(e.what())));
     }
     return feitas;
+}
+
+void ColunasParaCopia(QSqlDatabase db, const QString& tabela, const QString& parametroEstacao, QStringList* colunas,
+                      QStringList* valores)
+{
+    QSqlQuery c(db);
+    funcoes::Executa(c,
+                     QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                    "current_schema() AND lower(table_name) = lower(:wT) AND coalesce(column_default, '') "
+                                    "NOT LIKE 'nextval(%' AND is_identity = 'NO' ORDER BY ordinal_position"),
+                     {{QStringLiteral(":wT"), tabela}});
+    while (c.next()) {
+        const QString n = c.value(0).toString();
+        if (!funcoes::IdentificadorValido(n)) continue;
+        *colunas << n;
+        *valores << (n.compare(QLatin1String("estacao"), Qt::CaseInsensitive) == 0 ? parametroEstacao : n);
+    }
 }
 
 TDMGerais* DMGerais() { return g_dm; }

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -110,6 +111,11 @@ private:
 // table's defaults when station 1 has none. Returns the tables that got rows. One transaction: a
 // failure changes nothing and is thrown with the table's name.
 std::vector<QString> ReplicarParametros(QSqlDatabase db, int estacao, const std::vector<QString>& tabelas);
+
+// The columns of a table that a copy of a row carries, by name (without those the database numbers
+// itself), and the select list that copies them with the station column replaced by the parameter.
+void ColunasParaCopia(QSqlDatabase db, const QString& tabela, const QString& parametroEstacao, QStringList* colunas,
+                      QStringList* valores);
 
 // The module of the running program (set by the start-up; null before).
 TDMGerais* DMGerais();

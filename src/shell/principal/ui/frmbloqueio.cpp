@@ -2,6 +2,7 @@
 
 #include "platform/acesso/controle_acesso.h"
 #include "shell/estacao.h"
+#include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 
@@ -18,9 +19,6 @@
 namespace shell {
 namespace {
 
-const char* const kDias[] = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado", "Domingo"};
-const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
-                              "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
 
 }  // namespace
 
@@ -95,9 +93,9 @@ void TFrmTelaBloqueioSuspender::AtualizarRelogio(const QDateTime& agora)
     const QDate d = agora.date();
     LabelHora->setText(agora.time().toString(QStringLiteral("HH:mm")));
     LabelData->setText(QStringLiteral("%1, %2 de %3 de %4.")
-                           .arg(QString::fromUtf8(kDias[d.dayOfWeek() - 1]))
+                           .arg(funcoes::DiaExtenso2(d))
                            .arg(d.day())
-                           .arg(QString::fromUtf8(kMeses[d.month() - 1]))
+                           .arg(funcoes::MesExtenso(d.month()))
                            .arg(d.year()));
 }
 

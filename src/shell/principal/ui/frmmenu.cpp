@@ -3,6 +3,7 @@
 #include "platform/acesso/controle_acesso.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -63,8 +64,6 @@ private:
     TFrmMenu* m_;
 };
 
-const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
-                              "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
 
 }  // namespace
 
@@ -491,17 +490,8 @@ void TFrmMenu::trocarEmpresa()
             if (!daLoja) loja = 1;
             if (!existe(QStringLiteral("select 1 from parametros_nota where estacao = :wE and loja = :wL"),
                         {{QStringLiteral(":wE"), e}, {QStringLiteral(":wL"), loja}})) {
-                QSqlQuery c(db);
-                funcoes::Executa(c, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
-                                                   "table_schema = current_schema() AND table_name = 'parametros_nota' "
-                                                   "ORDER BY ordinal_position"));
                 QStringList cols, vals;
-                while (c.next()) {
-                    const QString n = c.value(0).toString();
-                    if (!funcoes::IdentificadorValido(n)) continue;
-                    cols << n;
-                    vals << (n == QLatin1String("estacao") ? QStringLiteral(":pE") : n);
-                }
+                ColunasParaCopia(db, QStringLiteral("parametros_nota"), QStringLiteral(":pE"), &cols, &vals);
                 funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (%1) SELECT %2 FROM parametros_nota "
                                                    "WHERE loja = :wL ORDER BY estacao LIMIT 1")
                                         .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))),
@@ -522,7 +512,7 @@ void TFrmMenu::TimerDataHoraTimer()
     const QDateTime t = QDateTime::currentDateTime();
     status_[3]->setText(t.time().toString(QStringLiteral("HH:mm:ss")));
     const QDate d = t.date();
-    status_[2]->setText(QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(QString::fromUtf8(kMeses[d.month() - 1])).arg(d.year()));
+    status_[2]->setText(QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(funcoes::MesExtenso(d.month())).arg(d.year()));
 }
 
 void TFrmMenu::closeEvent(QCloseEvent* e)
