@@ -214,7 +214,8 @@ int main(int argc, char** argv)
             });
             return true;
         }
-        if (!shell::ExecutarLogin(*acesso, janela.get())) return false;
+        if (!shell::LoginAutomatico(*acesso, dmGerais->ParametrosNFE()) && !shell::ExecutarLogin(*acesso, janela.get()))
+            return false;
         janela->AposLogin();
         return true;
     };

@@ -5,6 +5,7 @@
 
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
+#include "platform/segredos.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmbloqueio.h"
@@ -76,6 +77,35 @@ TEST(Janelas, LoginTresTentativasETrocaObrigatoria)
     g.Confirmar();
     EXPECT_EQ(g.result(), QDialog::Accepted);
     EXPECT_TRUE(c.TrocaSenhaObrigatoria());
+}
+
+TEST(Janelas, LoginAutomaticoPelaSenhaProtegida)
+{
+    platform::ControleAcesso c(apoio::db());
+    uc();
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    auto& p = dm.ParametrosNFE();
+    struct Caso {
+        bool ativo;
+        QString senha;
+        bool esperado;
+    };
+    const Caso casos[] = {{false, platform::Segredos::proteger(QStringLiteral("senha-janelas")), false},
+                          {true, platform::Segredos::proteger(QStringLiteral("senha-janelas")), true},
+                          {true, platform::Segredos::proteger(QStringLiteral("outra")), false},
+                          {true, QStringLiteral("senha-janelas"), true}};  // stored in clear by an earlier release
+    for (const Caso& k : casos) {
+        p.Definir(QStringLiteral("AUTOLOGIN"), k.ativo);
+        p.Definir(QStringLiteral("AUTOLOGIN_USERLOGIN"), QStringLiteral("janelas"));
+        p.Definir(QStringLiteral("AUTOLOGIN_USERSENHA"), k.senha);
+        p.Post();
+        platform::ControleAcesso novo(apoio::db());
+        EXPECT_EQ(LoginAutomatico(novo, p), k.esperado) << k.ativo;
+        EXPECT_EQ(novo.TentativasFalhas(), 0);
+    }
+    p.Definir(QStringLiteral("AUTOLOGIN"), false);
+    p.Post();
 }
 
 TEST(Janelas, SenhaGerenteTresTentativas)

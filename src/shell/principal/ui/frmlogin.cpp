@@ -1,6 +1,8 @@
 #include "shell/principal/ui/frmlogin.h"
 
 #include "platform/acesso/controle_acesso.h"
+#include "platform/segredos.h"
+#include "shell/principal/parametros/dmgerais.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/menu/menu.h"
@@ -102,6 +104,21 @@ bool TrocarSenha(platform::ControleAcesso& uc, bool obrigatoria, QWidget* parent
         uc.TrocarSenha(nova->text());
         return true;
     }
+}
+
+bool LoginAutomatico(platform::ControleAcesso& uc, const ConjuntoParametros& p)
+{
+    if (!p.Logico(QStringLiteral("AUTOLOGIN"))) return false;
+    QString senha;
+    try {
+        senha = platform::Segredos::revelar(p.Texto(QStringLiteral("AUTOLOGIN_USERSENHA")));
+    } catch (const std::exception&) {
+        return false;
+    }
+    // A failed automatic try does not count against the user's three at the dialog.
+    platform::ControleAcesso tentativa(uc.Conexao());
+    if (!tentativa.VerificaUsuario(p.Texto(QStringLiteral("AUTOLOGIN_USERLOGIN")), senha)) return false;
+    return uc.Entrar(p.Texto(QStringLiteral("AUTOLOGIN_USERLOGIN")), senha) == platform::ResultadoLogin::Aceito;
 }
 
 bool ExecutarLogin(platform::ControleAcesso& uc, QWidget* parent)

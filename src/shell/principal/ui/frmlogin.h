@@ -31,6 +31,11 @@ private:
     bool esgotado_ = false;
 };
 
+class ConjuntoParametros;
+// The station's automatic login (autologin, AUTOLOGIN_USERLOGIN and the protected
+// AUTOLOGIN_USERSENHA of the fiscal parameters): true when it logged the user in.
+bool LoginAutomatico(platform::ControleAcesso& uc, const ConjuntoParametros& parametrosNfe);
+
 // Runs the login (and the forced password change); false when the program must end.
 bool ExecutarLogin(platform::ControleAcesso& uc, QWidget* parent = nullptr);
 bool TrocarSenha(platform::ControleAcesso& uc, bool obrigatoria, QWidget* parent = nullptr);
