@@ -217,6 +217,7 @@ int main(int argc, char** argv)
         if (!shell::LoginAutomatico(*acesso, dmGerais->ParametrosNFE()) && !shell::ExecutarLogin(*acesso, janela.get()))
             return false;
         janela->AposLogin();
+        janela->FormShow();
         return true;
     };
     passos.liberarJanelaPrincipal = [&] {

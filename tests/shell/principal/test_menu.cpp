@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenuBar>
+#include <QComboBox>
 #include <QToolButton>
 
 using namespace shell;
@@ -154,4 +155,41 @@ TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
         menu.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/janela_principal.png"));
     }
     UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+}
+
+TEST(FrmMenu, AgendaDoDiaEEmpresas)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    TDMGerais dm;
+    dm.DataModuleCreate(db, 1);
+    TFrmMenu menu(uc, &dm);
+    apoio::sql(QStringLiteral("DELETE FROM agenda"));
+    apoio::sql(QStringLiteral("INSERT INTO agenda (data, hora, obs) VALUES (current_date, '23:59:58', 'Ligar para o cliente'), "
+                              "(current_date, '23:59:59', 'Entregar pedido'), (current_date, '23:59:57', ''), "
+                              "(current_date - 1, '23:59:59', 'Ontem')"));
+    for (int i = 0; i < 3; ++i) menu.TimerAgendaTimer();
+    EXPECT_EQ(menu.TextosAgenda(), (QStringList{QStringLiteral("20|23:59:58 - Ligar para o cliente"),
+                                                QStringLiteral("32|23:59:59 - Entregar pedido")}));
+    EXPECT_FALSE(menu.CbAgenda()->isHidden());
+    apoio::sql(QStringLiteral("DELETE FROM agenda"));
+    menu.TimerAgendaTimer();
+    EXPECT_TRUE(menu.CbAgenda()->isHidden());
+
+    // One store: the selector is hidden and the store is 1.
+    apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE loja <> 1"));
+    EXPECT_FALSE(menu.ListaEmpresas());
+    EXPECT_EQ(menu.RetornaEmpresaSelecionada(), 1);
+    // A second store with rows of another station only: this station gets its own copy.
+    apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_nomefantasia) VALUES (9, 2, 'LOJA DOIS')"));
+    menu.show();
+    EXPECT_TRUE(menu.ListaEmpresas());
+    menu.seleciona_empresa()->setCurrentIndex(menu.seleciona_empresa()->findData(2));
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT emitente_nomefantasia FROM parametros_nota WHERE estacao = 1 AND loja = 2"))
+                  .toString(),
+              QStringLiteral("LOJA DOIS"));
+    EXPECT_EQ(dm.ParametrosNFE().Inteiro(QStringLiteral("loja")), 2);
+    EXPECT_EQ(menu.RetornaEmpresaSelecionada(), 2);
 }

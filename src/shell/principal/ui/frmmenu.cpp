@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTime>
@@ -100,6 +101,29 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     }
     contatos->addStretch();
     pl->addLayout(contatos);
+    aviso_ = new QLabel(painel_);
+    aviso_->setObjectName(QStringLiteral("aviso_transmissao"));
+    aviso_->setStyleSheet(QStringLiteral("color:red; font-weight:bold"));
+    aviso_->hide();
+    pl->addWidget(aviso_);
+    agenda_ = new QWidget(area_->viewport());
+    agenda_->setObjectName(QStringLiteral("CbAgenda"));
+    agenda_->setStyleSheet(QStringLiteral("#CbAgenda{background:#FFFFF0; border:1px solid #999;}"));
+    agenda_->setGeometry(600, 20, 300, 200);
+    {
+        auto* t = new QLabel(QStringLiteral("Agenda do Dia"), agenda_);
+        t->move(10, 2);
+        auto* abrir = new QPushButton(QStringLiteral("Abrir Agenda"), agenda_);
+        auto* ocultar = new QPushButton(QStringLiteral("Ocultar esta janela"), agenda_);
+        abrir->setGeometry(10, 170, 130, 24);
+        ocultar->setGeometry(150, 170, 140, 24);
+        connect(abrir, &QPushButton::clicked, this, [this] { Executar(QStringLiteral("Agenda1")); });
+        connect(ocultar, &QPushButton::clicked, agenda_, &QWidget::hide);
+    }
+    agenda_->hide();
+    timerAgenda_ = new QTimer(this);
+    timerAgenda_->setInterval(900000);
+    connect(timerAgenda_, &QTimer::timeout, this, &TFrmMenu::TimerAgendaTimer);
     painel_->setGeometry(0, 0, 900, 500);
     montarMenu();
     montarBarra();
@@ -257,6 +281,53 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     };
     protecao_->Executar();
     UFuncoesUsuarios::LiberacaoAcao() = [](const QString& acao) { return LiberarAcao(acao); };
+}
+
+void TFrmMenu::TimerAgendaTimer()
+{
+    for (QLabel* l : agenda_->findChildren<QLabel*>(QStringLiteral("compromisso"))) delete l;
+    if (!dm_) return;
+    QSqlQuery q(dm_->Conexao());
+    funcoes::Executa(q, QStringLiteral("select * from agenda where data = current_date and hora >= current_time and obs <> '' "
+                                       "order by hora"));
+    int imsTop = 20;
+    while (q.next()) {
+        auto* l = new QLabel(q.value(QStringLiteral("hora")).toTime().toString(QStringLiteral("HH:mm:ss")) +
+                                 QStringLiteral(" - ") + q.value(QStringLiteral("obs")).toString(),
+                             agenda_);
+        l->setObjectName(QStringLiteral("compromisso"));
+        l->setStyleSheet(QStringLiteral("color:red; font-size:10pt"));
+        l->move(10, imsTop);
+        l->show();
+        imsTop += 12;
+    }
+    agenda_->setVisible(imsTop > 20);
+}
+
+QStringList TFrmMenu::TextosAgenda() const
+{
+    QStringList r;
+    for (QLabel* l : agenda_->findChildren<QLabel*>(QStringLiteral("compromisso")))
+        r << QStringLiteral("%1|%2").arg(l->y()).arg(l->text());
+    return r;
+}
+
+QString TFrmMenu::AvisoTransmissao() const { return aviso_->text(); }
+
+void TFrmMenu::FormShow()
+{
+    if (!dm_) return;
+    if (RamoAtividade() == 4) {
+        aviso_->setText(TextoAvisoSngpc(dm_->Conexao()));
+        aviso_->show();
+    }
+    try {
+        GeraPosicaoEstoqueAtualMes(dm_->Conexao(), QDate::currentDate());
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    TimerAgendaTimer();
+    timerAgenda_->start();
 }
 
 bool TFrmMenu::EnderecoWeb(const QString& endereco)

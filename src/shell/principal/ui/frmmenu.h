@@ -58,6 +58,14 @@ public:
     bool ListaEmpresas();
     int RetornaEmpresaSelecionada() const;
     void TimerDataHoraTimer();
+    // The day's appointments panel (every 15 minutes, and when the agenda closes).
+    void TimerAgendaTimer();
+    QWidget* CbAgenda() const { return agenda_; }
+    QStringList TextosAgenda() const;
+    // What the window does once the user is in: the monthly stock snapshot, the SNGPC warning of a
+    // pharmacy, the timers.
+    void FormShow();
+    QString AvisoTransmissao() const;
 
     bool PermiteFecharSemPerguntar = false;
     TProtecaoTela* ProtecaoTela() const { return protecao_; }
@@ -86,6 +94,9 @@ private:
     std::map<QString, QAction*> itens_;
     std::map<QString, QWidget*> botoes_;
     TProtecaoTela* protecao_ = nullptr;
+    QWidget* agenda_ = nullptr;
+    QLabel* aviso_ = nullptr;
+    QTimer* timerAgenda_ = nullptr;
 };
 
 }  // namespace shell
