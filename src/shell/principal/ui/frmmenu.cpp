@@ -127,6 +127,10 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     painel_->setGeometry(0, 0, 900, 500);
     montarMenu();
     montarBarra();
+    // The background's pop-up, on a right click.
+    painel_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(painel_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popup_->popup(painel_->mapToGlobal(p)); });
     empresas_ = new QComboBox(this);
     empresas_->setObjectName(QStringLiteral("seleciona_empresa"));
     statusBar()->addWidget(empresas_);
