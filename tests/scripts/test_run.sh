@@ -46,6 +46,8 @@ espera_reinicio
 [ "$(stat -c %a "$bdini")" = 600 ] || falha "BD.ini não é só do dono"
 [ "$(stat -c %a "$QVR_DATA_DIR/pg-embutido")" = 600 ] || falha "pg-embutido não é só do dono"
 grep -q 'Senha=' "$bdini" || falha "BD.ini sem a senha"
+[ "$(stat -c %a "$QVR_DATA_DIR/usuario-inicial")" = 600 ] || falha "usuario-inicial não é só do dono"
+grep -q 'Usuário inicial do sistema: admin' "$w/saida" || falha "a senha inicial não foi mostrada"
 duravel "cluster novo"
 sql "CREATE TABLE dados_da_loja (venda INTEGER); INSERT INTO dados_da_loja VALUES (42)"
 
@@ -56,6 +58,8 @@ printf 'fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n' >> "$QV
 [ "$(sql 'SHOW fsync')" = off ] || falha "o cluster antigo não começou relaxado"
 run_qvr 0 "cluster antigo"
 janela "cluster antigo"
+[ "$(sql "SELECT left(ucpassword, 14) FROM uctabusers WHERE uclogin = 'admin'")" = 'pbkdf2-sha256$' ] ||
+  falha "o administrador inicial não foi criado com a senha em resumo"
 duravel "cluster antigo"
 
 # 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.
