@@ -58,7 +58,7 @@ RegistroCnab detalhe400()
         Texto(66, 1, QStringLiteral("código da multa"), [](C c) {
             return c.titulo->PercentualMulta > Decimal() ? QStringLiteral("2") : QStringLiteral("0"); }),
         Numerico(67, 4, QStringLiteral("percentual de multa"), [](C c) {
-            return QString::number(static_cast<qlonglong>((bradesco(c).ConverterMultaPercentual(*c.titulo) * 100).roundTo(0).wholeUnits())); }, true),
+            return PercentualX100(bradesco(c).ConverterMultaPercentual(*c.titulo)); }, true),
         Numerico(71, 11, QStringLiteral("nosso número"), [](C c) { return nossoNumeroResponsavel(c, false); }, true),
         Texto(82, 1, QStringLiteral("dígito do nosso número"), [](C c) { return nossoNumeroResponsavel(c, true); }),
         Numerico(83, 10, QStringLiteral("desconto por dia"), [](C c) { return TextoCentavos(c.titulo->ValorDescontoAntDia); }, true),
@@ -224,8 +224,7 @@ RegistroCnab segmentoR()
         Texto(67, 8, QStringLiteral("data da multa"), [](C c) { return c.banco.DefineDataMulta(*c.titulo, QStringLiteral("ddmmyyyy")); }),
         Numerico(75, 15, QStringLiteral("multa"), [](C c) {
             return c.titulo->PercentualMulta > Decimal()
-                       ? QString::number(static_cast<qlonglong>((c.titulo->PercentualMulta * 100).roundTo(0).wholeUnits()))
-                       : QString(); }, true),
+                       ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
         Brancos(90, 38), Zeros(128, 8), Brancos(136, 64), Zeros(200, 16), Brancos(216, 1), Zeros(217, 12),
         Brancos(229, 2), Fixo(231, 1, QStringLiteral("3")), Brancos(232, 9),
     };

@@ -338,7 +338,7 @@ RegistroCnab segmentoR()
             return c.titulo->PercentualMulta > Decimal() ? ddmmaaaa(c.titulo->DataMulta) : QStringLiteral("00000000"); }),
         Numerico(75, 15, QStringLiteral("multa"), [](C c) {
             return c.titulo->PercentualMulta > Decimal()
-                       ? QString::number(static_cast<qlonglong>((c.titulo->PercentualMulta * 100).roundTo(0).wholeUnits())) : QString(); }, true),
+                       ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
         Brancos(90, 10),
         Texto(100, 40, QStringLiteral("mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
         Brancos(140, 60), Zeros(200, 32), Brancos(232, 9),
@@ -547,7 +547,7 @@ RegistroCnab multa400()
         Texto(5, 6, QStringLiteral("data da multa"), [](C c) {
             return c.titulo->PercentualMulta > Decimal() ? ddmmaa(c.titulo->DataMulta) : QStringLiteral("000000"); }),
         Numerico(11, 12, QStringLiteral("multa"), [](C c) {
-            return QString::number(static_cast<qlonglong>((c.titulo->PercentualMulta * 100).roundTo(0).wholeUnits())); }, true),
+            return PercentualX100(c.titulo->PercentualMulta); }, true),
         Texto(23, 3, QStringLiteral("dias para a baixa"), diasBaixa),
         Brancos(26, 369),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
@@ -811,8 +811,7 @@ void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const
     const RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
-    if (LeituraRetorno::Inteiro(header.mid(76, 3), -1) != 1)
-        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+    ConferirBancoDoArquivo(*this, leitura, 77);
 
     CedenteArquivo &ca = leitura.Cedente;
     ca.lido = true;
@@ -845,12 +844,7 @@ void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const
         RIDOzTitulo &t = *leitura.NovoTitulo();
         LerCampos(campos, linha, t, leitura);
         const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
-        bool achou = false;
-        Tabela().CodOcorrenciaToTipo(c400, codigo, &achou);
-        if (!achou)
-            leitura.Avisar(i + 1, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2")
-                                      .arg(codigo, 2, 10, QLatin1Char('0')).arg(NomeMembro(t.OcorrenciaOriginal.Tipo)));
+        DefinirOcorrenciaLida(*this, codigo, t, leitura);
         if (QList<int>{5, 6, 7, 8, 15, 46}.contains(codigo)) {
             t.CodigoLiquidacao = sete ? linha.mid(108, 2) : QString::number(codigo);
             t.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);

@@ -1,5 +1,7 @@
 #include "banking/banks/comum.h"
 
+#include "banking/core/boleto.h"
+
 SeletorLinha SeletorSegmentos(const QString &titulo, const QString &complementos)
 {
     return [titulo, complementos](const QString &linha) {
@@ -11,4 +13,26 @@ SeletorLinha SeletorSegmentos(const QString &titulo, const QString &complementos
         if (segmento != u' ' && complementos.contains(segmento)) return TipoLinhaRetorno::Complemento;
         return TipoLinhaRetorno::Desconhecida;
     };
+}
+
+void ConferirBancoDoArquivo(const RIDOzBancoClass &banco, const LeituraRetorno &leitura, int inicio)
+{
+    if (LeituraRetorno::Inteiro(leitura.Linhas().value(0).mid(inicio - 1, 3), -1) != banco.Numero())
+        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + banco.Nome());
+}
+
+void DefinirOcorrenciaLida(const RIDOzBancoClass &banco, int codigo, RIDOzTitulo &t, LeituraRetorno &leitura)
+{
+    t.OcorrenciaOriginal.Tipo = banco.CodOcorrenciaToTipo(codigo);
+    bool achou = false;
+    if (banco.Declaracao().tabela) banco.Declaracao().tabela->CodOcorrenciaToTipo(leitura.Layout, codigo, &achou);
+    if (!achou)
+        leitura.Avisar(leitura.LinhaAtual, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2")
+                                               .arg(codigo, 2, 10, QLatin1Char('0'))
+                                               .arg(NomeMembro(t.OcorrenciaOriginal.Tipo)));
+}
+
+QString PercentualX100(const Decimal &percentual)
+{
+    return QString::number(static_cast<qlonglong>((percentual * 100).roundTo(0).wholeUnits()));
 }
