@@ -30,9 +30,12 @@ inline void ConferirCalculoDoFixture(const QString &banco)
     QProcess p;
     p.start(exe, {QStringLiteral("calcular"), PastaFixture(banco) + QStringLiteral("/boletos.tsv"), dir.path()});
     ASSERT_TRUE(p.waitForFinished(60000)) << exe;
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
     const QStringList obtido = QString::fromUtf8(LerBytes(dir.filePath(QStringLiteral("calculo.tsv")))).split(u'\n');
     const QStringList esperado = QString::fromUtf8(LerBytes(PastaFixture(banco) + QStringLiteral("/boletos-esperado.tsv"))).split(u'\n');
+    // Exit 2 when some expected row is a refusal (its message in the last column).
+    bool recusa = false;
+    for (int i = 1; i < esperado.size(); ++i) recusa = recusa || !esperado[i].section(u'\t', 9).isEmpty();
+    EXPECT_EQ(p.exitCode(), recusa ? 2 : 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
     ASSERT_EQ(obtido.size(), esperado.size());
     const QStringList colunas = esperado[0].split(u'\t');
     for (int i = 1; i < esperado.size(); ++i) {

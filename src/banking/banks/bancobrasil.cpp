@@ -767,8 +767,7 @@ QString RIDOzBancoBrasil::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo,
 {
     static const auto t240 = TabelaCodigos::Embutida(QStringLiteral("bancobrasil240"));
     static const auto t400 = TabelaCodigos::Embutida(QStringLiteral("bancobrasil400"));
-    QString texto = (LayoutAtual() == c240 ? t240 : t400)->Motivo(tipo, QString::number(codigo));
-    return texto.replace(QLatin1String("%1"), QString::number(codigo).rightJustified(2, u'0'));
+    return DescricaoMotivo(*(LayoutAtual() == c240 ? t240 : t400), tipo, codigo);
 }
 
 QString RIDOzBancoBrasil::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const

@@ -36,3 +36,9 @@ QString PercentualX100(const Decimal &percentual)
 {
     return QString::number(static_cast<qlonglong>((percentual * 100).roundTo(0).wholeUnits()));
 }
+
+QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo)
+{
+    QString texto = tabela.Motivo(tipo, QString::number(codigo));
+    return texto.replace(QLatin1String("%1"), QString::number(codigo).rightJustified(2, u'0'));
+}

@@ -19,3 +19,6 @@ void ConferirBancoDoArquivo(const RIDOzBancoClass &banco, const LeituraRetorno &
 void DefinirOcorrenciaLida(const RIDOzBancoClass &banco, int codigo, RIDOzTitulo &t, LeituraRetorno &leitura);
 // The amount of a percentage field: the value times 100, rounded.
 QString PercentualX100(const Decimal &percentual);
+class TabelaCodigos;
+// A motive text of a table whose fallback texts carry "%1" for the motive in two digits.
+QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo);
