@@ -37,8 +37,45 @@ QString PercentualX100(const Decimal &percentual)
     return QString::number(static_cast<qlonglong>((percentual * 100).roundTo(0).wholeUnits()));
 }
 
-QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo)
+QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo, int digitos)
 {
     QString texto = tabela.Motivo(tipo, QString::number(codigo));
-    return texto.replace(QLatin1String("%1"), QString::number(codigo).rightJustified(2, u'0'));
+    return texto.replace(QLatin1String("%1"), QString::number(codigo).rightJustified(digitos, u'0'));
+}
+
+void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const LeitorLinha &titulo,
+                     const LeitorLinha &complemento)
+{
+    const QStringList &linhas = leitura.Linhas();
+    for (int i = 1; i + 1 < linhas.size(); ++i) {
+        const QString &linha = linhas[i];
+        leitura.LinhaAtual = i + 1;
+        if (linha.isEmpty()) continue;
+        const TipoLinhaRetorno tipo = seletor(linha);
+        if (tipo == TipoLinhaRetorno::Ignorar) continue;
+        if (tipo == TipoLinhaRetorno::Titulo) {
+            titulo(*leitura.NovoTitulo(), linha);
+        } else if (tipo != TipoLinhaRetorno::Complemento) {
+            leitura.Avisar(i + 1, QStringLiteral("registro \"%1\" desconhecido, ignorado").arg(linha.mid(7, 1) + linha.mid(13, 1)));
+        } else if (RIDOzTitulo *t = leitura.UltimoTitulo()) {
+            complemento(*t, linha);
+        } else {
+            leitura.Avisar(i + 1, QStringLiteral("segmento %1 antes de qualquer segmento T, ignorado").arg(linha.mid(13, 1)));
+        }
+    }
+}
+
+void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
+                    const std::function<bool(const QString &)> &outra)
+{
+    const QStringList &linhas = leitura.Linhas();
+    for (int i = 1; i + 1 < linhas.size(); ++i) {
+        const QString &linha = linhas[i];
+        leitura.LinhaAtual = i + 1;
+        if (linha.isEmpty()) continue;
+        if (ehTitulo(linha))
+            titulo(*leitura.NovoTitulo(), linha);
+        else if (!outra || !outra(linha))
+            leitura.Avisar(i + 1, QStringLiteral("registro tipo \"%1\" desconhecido, ignorado").arg(linha.left(1)));
+    }
 }

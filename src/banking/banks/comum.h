@@ -4,6 +4,8 @@
 #include "banking/core/bancoclass.h"
 #include "platform/decimal.h"
 
+#include <functional>
+
 // A CNAB 240 line selector: batch headers and trailers skipped, the title's segment starts a title,
 // the listed complement segments fill it, any other segment is unknown (noted and skipped, never read
 // as a complement).
@@ -21,4 +23,15 @@ void DefinirOcorrenciaLida(const RIDOzBancoClass &banco, int codigo, RIDOzTitulo
 QString PercentualX100(const Decimal &percentual);
 class TabelaCodigos;
 // A motive text of a table whose fallback texts carry "%1" for the motive in two digits.
-QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo);
+QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo, int digitos = 2);
+
+// The detail lines of a CNAB 240 return (between the header and the last line) through a selector:
+// a title's segment makes a new title for `titulo`, a complement fills the last one through
+// `complemento`, unknown segments and complements before any title are noted and skipped.
+using LeitorLinha = std::function<void(RIDOzTitulo &, const QString &linha)>;
+void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const LeitorLinha &titulo,
+                     const LeitorLinha &complemento);
+// The detail lines of a CNAB 400 return: a line `ehTitulo` accepts makes a new title for `titulo`;
+// a line `outra` takes (returns true) is the bank's; any other is noted and skipped.
+void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
+                    const std::function<bool(const QString &)> &outra = {});
