@@ -116,3 +116,51 @@ inline void ConferirRegistrosDeclarados(const RIDOzBancoClass &banco)
             }
     EXPECT_GT(n, 0) << banco.Perfil().Classe;
 }
+
+// A return file with `texto` written at a 1-based position of one of its lines.
+inline QByteArray Trocar(QByteArray bytes, int linha, int pos, const char *texto)
+{
+    QList<QByteArray> l = bytes.split('\n');
+    l[linha].replace(pos - 1, qstrlen(texto), texto);
+    return l.join('\n');
+}
+
+// Every variant of a return file gives the titles of the file itself and the notices asked for;
+// `conferir` checks more of each read.
+template <class Banco>
+void ConferirVariantes(const QByteArray &original, const QStringList &avisos,
+                       const std::function<void(RIDOzBoleto &)> &conferir = {})
+{
+    QStringList primeira;
+    for (const auto &[variante, bytes] : VariantesRetorno(original)) {
+        Banco x;
+        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
+        if (primeira.isEmpty()) primeira = ResumoTitulos(x.b);
+        EXPECT_EQ(ResumoTitulos(x.b), primeira) << variante;
+        const QString lidos = x.b.AvisosRetorno().join(u'\n');
+        for (const QString &a : avisos) EXPECT_TRUE(lidos.contains(a)) << variante << ": " << a << "\n" << lidos;
+        if (conferir) conferir(x.b);
+    }
+}
+
+// A file refused before any title is handed over, the beneficiary and the bank as they were.
+struct CasoRecusa {
+    const char *nome;
+    QByteArray bytes;
+    const char *mensagem;
+};
+
+template <class Banco>
+void ConferirRecusas(const QList<CasoRecusa> &casos)
+{
+    for (const CasoRecusa &c : casos) {
+        Banco x;
+        const QString antes = x.b.Cedente().Agencia() + x.b.Cedente().Conta() + x.b.Cedente().CNPJCPF() + x.b.Cedente().CodigoCedente;
+        const int tipo = x.b.Banco().TipoCobranca();
+        const QString erro = LerRetornoDe(x.b, c.bytes);
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << erro;
+        EXPECT_EQ(x.b.ListadeBoletos().Count(), 0) << c.nome;
+        EXPECT_EQ(x.b.Cedente().Agencia() + x.b.Cedente().Conta() + x.b.Cedente().CNPJCPF() + x.b.Cedente().CodigoCedente, antes) << c.nome;
+        EXPECT_EQ(x.b.Banco().TipoCobranca(), tipo) << c.nome;
+    }
+}

@@ -122,15 +122,7 @@ RegistroCnab mensagem400()
     return r;
 }
 
-QList<CampoRegistro> inicioSegmento(const QString &letra)
-{
-    return {
-        Fixo(1, 3, QStringLiteral("237")), Fixo(4, 4, QStringLiteral("0001")), Fixo(8, 1, QStringLiteral("3")),
-        Numerico(9, 5, QStringLiteral("sequência no lote"), [](C c) { return QString::number(c.execucao.ProximoSequencial()); }, true),
-        Fixo(14, 1, letra), Brancos(15, 1),
-        Texto(16, 2, QStringLiteral("ocorrência"), ocorrencia),
-    };
-}
+QList<CampoRegistro> inicioSegmento(const QString &letra) { return InicioSegmento240(QStringLiteral("23700013"), letra); }
 
 bool temProtesto(const RIDOzTitulo &t) { return t.DataProtesto() > TDateTime() && t.DiasDeProtesto() > 0; }
 bool temBaixa(const RIDOzTitulo &t) { return t.DataBaixa > TDateTime() && t.DataBaixa > t.Vencimento(); }

@@ -182,15 +182,7 @@ QList<RegistroCnab> rodape240()
     return {l, a};
 }
 
-QList<CampoRegistro> inicioSegmento(const QString &letra)
-{
-    return {
-        Fixo(1, 8, QStringLiteral("00100013")),
-        Numerico(9, 5, QStringLiteral("sequência no lote"), [](C c) { return QString::number(c.execucao.ProximoSequencial()); }, true),
-        Fixo(14, 1, letra), Brancos(15, 1),
-        Texto(16, 2, QStringLiteral("movimento"), movimento),
-    };
-}
+QList<CampoRegistro> inicioSegmento(const QString &letra) { return InicioSegmento240(QStringLiteral("00100013"), letra); }
 
 // Protest or negativation code and its days (segment P).
 QPair<QString, QString> protesto240(const RIDOzTitulo &t)
@@ -571,19 +563,9 @@ QList<CampoRetorno> camposT240()
 
 QList<CampoRetorno> camposU240()
 {
-    using L = LeituraCampo;
-    return {
-        {16, 2, L::Texto, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.CodigoLiquidacao = v.texto; }},
-        {18, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorMoraJuros = v.valor; }},
-        {33, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorDesconto = v.valor; }},
-        {48, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorAbatimento = v.valor; }},
-        {63, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorIOF = v.valor; }},
-        {78, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorPago = v.valor; }},
-        {93, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorRecebido = v.valor; }},
-        {108, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrasDespesas = v.valor; }},
-        {123, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrosCreditos = v.valor; }},
-        {146, 8, L::DataDDMMAAAA, true, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.DataCredito = v.data; }},
-    };
+    QList<CampoRetorno> c = CamposSegmentoU240();
+    c.append({16, 2, LeituraCampo::Texto, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.CodigoLiquidacao = v.texto; }});
+    return c;
 }
 
 // The fields of a CNAB 400 detail; `sete` for the reader of 7-digit convênios.
@@ -593,23 +575,15 @@ QList<CampoRetorno> campos400(bool sete)
     using T = RIDOzTitulo;
     using V = ValorLido;
     using R = LeituraRetorno;
-    return {
+    QList<CampoRetorno> c = CamposValores400();
+    c += QList<CampoRetorno>{
         {sete ? 39 : 38, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
-        {117, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
-        {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
-        {147, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
-        {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {176, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
         {182, 7, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
         {189, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
-        {215, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
-        {228, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
-        {241, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
-        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
-        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
-        {280, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
         {107, 2, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
     };
+    return c;
 }
 
 std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()

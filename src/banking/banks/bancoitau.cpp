@@ -60,15 +60,7 @@ QString diasProtesto(C c)
 bool temBaixa(const RIDOzTitulo &t) { return t.DataBaixa > TDateTime() && t.DataBaixa > t.Vencimento(); }
 bool temDocumento(const QString &doc) { return !OnlyNumber(doc).isEmpty(); }
 
-QList<CampoRegistro> inicioSegmento(const QString &letra)
-{
-    return {
-        Fixo(1, 8, QStringLiteral("34100013")),
-        Numerico(9, 5, QStringLiteral("sequência no lote"), [](C c) { return QString::number(c.execucao.ProximoSequencial()); }, true),
-        Fixo(14, 1, letra), Brancos(15, 1),
-        Texto(16, 2, QStringLiteral("movimento"), movimento),
-    };
-}
+QList<CampoRegistro> inicioSegmento(const QString &letra) { return InicioSegmento240(QStringLiteral("34100013"), letra); }
 
 RegistroCnab segmentoP()
 {
@@ -367,26 +359,19 @@ QList<CampoRetorno> campos400()
     using T = RIDOzTitulo;
     using V = ValorLido;
     using R = LeituraRetorno;
-    return {
+    QList<CampoRetorno> c = CamposValores400();
+    c += QList<CampoRetorno>{
         {38, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
-        {117, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
         {83, 3, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
         {325, 30, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
         {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; t.DataBaixa = v.data; }},
         {174, 2, L::Inteiro, false, [](T &t, const V &v, R &) { t.EspecieDoc = RIDOzBancoItau::ConverteEspecieDoc(v.inteiro); }},
-        {147, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
-        {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {215, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
-        {228, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
-        {241, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
-        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
-        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
-        {280, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
         {176, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
         {166, 3, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.texto, -1); }},
         {169, 4, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Agencia = v.texto; t.Liquidacao.Origem.clear(); }},
         {296, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
     };
+    return c;
 }
 
 std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()

@@ -104,15 +104,7 @@ QList<RegistroCnab> rodape240()
     return {l, a};
 }
 
-QList<CampoRegistro> inicioSegmento(const QString &letra)
-{
-    return {
-        Fixo(1, 8, QStringLiteral("03300013")),
-        Numerico(9, 5, QStringLiteral("sequência no lote"), [](C c) { return QString::number(c.execucao.ProximoSequencial()); }, true),
-        Fixo(14, 1, letra), Brancos(15, 1),
-        Texto(16, 2, QStringLiteral("movimento"), movimento),
-    };
-}
+QList<CampoRegistro> inicioSegmento(const QString &letra) { return InicioSegmento240(QStringLiteral("03300013"), letra); }
 
 bool semJuros(const RIDOzTitulo &t) { return !(Decimal::fromCurrency(t.ValorMoraJuros).truncateTo(2) > Decimal()); }
 
@@ -361,28 +353,21 @@ QList<CampoRetorno> campos400()
     using T = RIDOzTitulo;
     using V = ValorLido;
     using R = LeituraRetorno;
-    return {
+    QList<CampoRetorno> c = CamposValores400();
+    c += QList<CampoRetorno>{
         {38, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
         {108, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
         {63, 7, L::Texto, false, [](T &t, const V &v, R &r) { t.setNossoNumeroComLargura(v.texto, r.TamanhoNossoNumero); }},
-        {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
-        {117, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
-        {147, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
-        {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {174, 2, L::Inteiro, false, [](T &t, const V &v, R &) { t.EspecieDoc = RIDOzBancoSantander::CodEspecieDocToTipo(v.inteiro); }},
         {176, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
         {189, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
         {202, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
         {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros += v.valor; }},
-        {215, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
-        {228, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
-        {241, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
-        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
-        {280, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
         {294, 1, L::Texto, false, [](T &t, const V &v, R &) { t.Aceite = v.texto == QLatin1String("N") ? atNao : atSim; }},
         {296, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
         {302, 36, L::Texto, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
     };
+    return c;
 }
 
 QList<CampoRetorno> camposT240()
@@ -402,25 +387,6 @@ QList<CampoRetorno> camposT240()
     };
 }
 
-QList<CampoRetorno> camposU240()
-{
-    using L = LeituraCampo;
-    using T = RIDOzTitulo;
-    using V = ValorLido;
-    using R = LeituraRetorno;
-    return {
-        {18, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
-        {33, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
-        {48, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
-        {63, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
-        {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorPago = v.valor; }},
-        {93, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
-        {108, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
-        {123, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
-        {138, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
-        {146, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
-    };
-}
 
 std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
 {
@@ -486,7 +452,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     l240.rodape = rodape240();
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("UY"));
     l240.retornoDetalhe = camposT240();
-    l240.retornoComplemento = camposU240();
+    l240.retornoComplemento = CamposSegmentoU240();
     d->layouts.append(l240);
     return d;
 }

@@ -35,3 +35,13 @@ void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const
 // a line `outra` takes (returns true) is the bank's; any other is noted and skipped.
 void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
                     const std::function<bool(const QString &)> &outra = {});
+
+// The first fields of a CNAB 240 detail segment: bank and batch ("03300013"), running sequence,
+// segment letter, blank and the title's command code.
+QList<CampoRegistro> InicioSegmento240(const QString &bancoLoteTipo, const QString &letra);
+// The fields of a CNAB 240 segment U most banks share: interest, discount, abatement, IOF, paid,
+// received, other expenses and credits, occurrence and credit dates.
+QList<CampoRetorno> CamposSegmentoU240();
+// The fields of a CNAB 400 return detail most banks share: occurrence date, document number, due
+// date, value, IOF, abatement, discount, received, interest and other credits.
+QList<CampoRetorno> CamposValores400();

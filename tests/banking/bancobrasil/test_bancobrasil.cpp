@@ -207,17 +207,8 @@ QByteArray retorno(const char *nome)
 
 TEST(BancoBrasilRetorno, Cnab400Fixture)
 {
-    QStringList primeira;
-    for (const auto &[variante, bytes] : VariantesRetorno(retorno("retorno400.ret"))) {
-        BB x;
-        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
-        if (primeira.isEmpty()) primeira = ResumoTitulos(x.b);
-        EXPECT_EQ(ResumoTitulos(x.b), primeira) << variante;
-        const QString avisos = x.b.AvisosRetorno().join(u'\n');
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 5: motivo \"AB\""))) << avisos;
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 6: registro tipo \"8\" desconhecido"))) << avisos;
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 7: ocorrência 99 desconhecida"))) << avisos;
-    }
+    ConferirVariantes<BB>(retorno("retorno400.ret"),
+                             {QStringLiteral("Linha 5: motivo \"AB\""), QStringLiteral("Linha 6: registro tipo \"8\" desconhecido"), QStringLiteral("Linha 7: ocorrência 99 desconhecida")});
     BB x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
@@ -250,14 +241,8 @@ TEST(BancoBrasilRetorno, Cnab400Fixture)
 
 TEST(BancoBrasilRetorno, Cnab240Fixture)
 {
-    QStringList primeira;
-    for (const auto &[variante, bytes] : VariantesRetorno(retorno("retorno240.ret"))) {
-        BB x;
-        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
-        if (primeira.isEmpty()) primeira = ResumoTitulos(x.b);
-        EXPECT_EQ(ResumoTitulos(x.b), primeira) << variante;
-        EXPECT_TRUE(x.b.AvisosRetorno().join(u'\n').contains(QStringLiteral("Linha 8: registro \"3Y\" desconhecido")));
-    }
+    ConferirVariantes<BB>(retorno("retorno240.ret"),
+                             {QStringLiteral("Linha 8: registro \"3Y\" desconhecido")});
     BB x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
@@ -276,25 +261,13 @@ TEST(BancoBrasilRetorno, Cnab240Fixture)
 
 TEST(BancoBrasilRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const auto trocar = [](QByteArray b, int linha, int pos, const char *texto) {
-        QList<QByteArray> l = b.split('\n');
-        l[linha].replace(pos - 1, qstrlen(texto), texto);
-        return l.join('\n');
-    };
     const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    struct Caso { const char *nome; QByteArray bytes; const char *mensagem; } casos[] = {
-        {"outro banco", trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
-        {"outra agência", trocar(r400, 0, 27, "9999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outra conta", trocar(r400, 0, 32, "00009999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outro CNPJ", trocar(r240, 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
-    };
-    for (const Caso &c : casos) {
-        BB x;
-        const QString erro = LerRetornoDe(x.b, c.bytes);
-        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << erro;
-        EXPECT_EQ(x.b.ListadeBoletos().Count(), 0) << c.nome;
-        EXPECT_EQ(x.b.Cedente().Conta(), "000000005555") << c.nome;
-    }
+    ConferirRecusas<BB>({
+        {"outro banco", Trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
+        {"outra agência", Trocar(r400, 0, 27, "9999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outra conta", Trocar(r400, 0, 32, "00009999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outro CNPJ", Trocar(r240, 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
+    });
 }
 
 }  // namespace

@@ -257,18 +257,8 @@ QByteArray retorno(const char *nome)
 
 TEST(BradescoRetorno, Cnab400Fixture)
 {
-    QStringList primeira;
-    for (const auto &[variante, bytes] : VariantesRetorno(retorno("retorno400.ret"))) {
-        Bradesco x;
-        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
-        const QStringList r = ResumoTitulos(x.b);
-        if (primeira.isEmpty()) primeira = r;
-        EXPECT_EQ(r, primeira) << variante;
-        const QString avisos = x.b.AvisosRetorno().join(u'\n');
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 6: registro tipo 4 (PIX) do título 00000000011 ignorado: URL e TXID"))) << avisos;
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 8: ocorrência 99 desconhecida"))) << avisos;
-    }
-    ASSERT_EQ(primeira.size(), 5);
+    ConferirVariantes<Bradesco>(retorno("retorno400.ret"),
+                             {QStringLiteral("Linha 6: registro tipo 4 (PIX) do título 00000000011 ignorado: URL e TXID"), QStringLiteral("Linha 8: ocorrência 99 desconhecida")});
     Bradesco x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
@@ -298,17 +288,8 @@ TEST(BradescoRetorno, Cnab400Fixture)
 
 TEST(BradescoRetorno, Cnab240Fixture)
 {
-    QStringList primeira;
-    for (const auto &[variante, bytes] : VariantesRetorno(retorno("retorno240.ret"))) {
-        Bradesco x;
-        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
-        const QStringList r = ResumoTitulos(x.b);
-        if (primeira.isEmpty()) primeira = r;
-        EXPECT_EQ(r, primeira) << variante;
-        const QString avisos = x.b.AvisosRetorno().join(u'\n');
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 8: registro \"3Z\" desconhecido"))) << avisos;
-    }
-    ASSERT_EQ(primeira.size(), 4);
+    ConferirVariantes<Bradesco>(retorno("retorno240.ret"),
+                             {QStringLiteral("Linha 8: registro \"3Z\" desconhecido")});
     Bradesco x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
@@ -329,29 +310,14 @@ TEST(BradescoRetorno, Cnab240Fixture)
 TEST(BradescoRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
     const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    const auto trocar = [](QByteArray b, int linha, int pos, const char *texto) {
-        QList<QByteArray> l = b.split('\n');
-        l[linha].replace(pos - 1, qstrlen(texto), texto);
-        return l.join('\n');
-    };
-    struct Caso { const char *nome; QByteArray bytes; const char *mensagem; } casos[] = {
-        {"outro banco", trocar(r400, 0, 77, "341"), "Arquivo de retorno de banco diferente do Cedente"},
-        {"outra agência", trocar(r400, 1, 25, "09999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outra conta", trocar(r400, 1, 30, "0099999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outro código", trocar(r400, 0, 27, "00000000000009999999"), "Código da Empresa do arquivo inválido"},
-        {"outro CNPJ", trocar(r240, 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
-        {"outro banco 240", trocar(r240, 0, 1, "001"), "Arquivo de retorno de banco diferente do Cedente"},
-    };
-    for (const Caso &c : casos) {
-        Bradesco x;
-        x.titulo("1", "1.00");
-        const QString antes = x.b.Cedente().Conta() + x.b.Cedente().CNPJCPF();
-        const QString erro = LerRetornoDe(x.b, c.bytes);
-        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << erro;
-        EXPECT_EQ(x.b.ListadeBoletos().Count(), 0) << c.nome;
-        EXPECT_EQ(x.b.Cedente().Conta() + x.b.Cedente().CNPJCPF(), antes) << c.nome;
-        EXPECT_EQ(x.b.Banco().TipoCobranca(), cobBradesco) << c.nome;
-    }
+    ConferirRecusas<Bradesco>({
+        {"outro banco", Trocar(r400, 0, 77, "341"), "Arquivo de retorno de banco diferente do Cedente"},
+        {"outra agência", Trocar(r400, 1, 25, "09999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outra conta", Trocar(r400, 1, 30, "0099999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outro código", Trocar(r400, 0, 27, "00000000000009999999"), "Código da Empresa do arquivo inválido"},
+        {"outro CNPJ", Trocar(r240, 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
+        {"outro banco 240", Trocar(r240, 0, 1, "001"), "Arquivo de retorno de banco diferente do Cedente"},
+    });
     // Asked to, the file's beneficiary is taken and reported.
     Bradesco x;
     x.b.LeCedenteRetorno = true;

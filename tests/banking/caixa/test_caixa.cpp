@@ -188,17 +188,10 @@ QByteArray retorno(const char *nome)
 
 TEST(CaixaRetorno, Cnab240Fixture)
 {
-    QStringList primeira;
-    for (const auto &[variante, bytes] : VariantesRetorno(retorno("retorno240.ret"))) {
-        Caixa x;
-        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
-        if (primeira.isEmpty()) primeira = ResumoTitulos(x.b);
-        EXPECT_EQ(ResumoTitulos(x.b), primeira) << variante;
-        const QString avisos = x.b.AvisosRetorno().join(u'\n');
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 9: registro \"3Y\" desconhecido"))) << avisos;
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 11: ocorrência 15 desconhecida"))) << avisos;
-        EXPECT_EQ(x.b.Cedente().TipoInscricao(), pJuridica);
-    }
+    ConferirVariantes<Caixa>(retorno("retorno240.ret"),
+                             {QStringLiteral("Linha 9: registro \"3Y\" desconhecido"), QStringLiteral("Linha 11: ocorrência 15 desconhecida")}, [](RIDOzBoleto &b) {
+        EXPECT_EQ(b.Cedente().TipoInscricao(), pJuridica);
+    });
     Caixa x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
@@ -219,14 +212,8 @@ TEST(CaixaRetorno, Cnab240Fixture)
 
 TEST(CaixaRetorno, Cnab400Fixture)
 {
-    QStringList primeira;
-    for (const auto &[variante, bytes] : VariantesRetorno(retorno("retorno400.ret"))) {
-        Caixa x;
-        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
-        if (primeira.isEmpty()) primeira = ResumoTitulos(x.b);
-        EXPECT_EQ(ResumoTitulos(x.b), primeira) << variante;
-        EXPECT_TRUE(x.b.AvisosRetorno().join(u'\n').contains(QStringLiteral("Linha 6: registro tipo \"5\" desconhecido")));
-    }
+    ConferirVariantes<Caixa>(retorno("retorno400.ret"),
+                             {QStringLiteral("Linha 6: registro tipo \"5\" desconhecido")});
     Caixa x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
@@ -242,26 +229,15 @@ TEST(CaixaRetorno, Cnab400Fixture)
 
 TEST(CaixaRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const auto trocar = [](QByteArray b, int linha, int pos, const char *texto) {
-        QList<QByteArray> l = b.split('\n');
-        l[linha].replace(pos - 1, qstrlen(texto), texto);
-        return l.join('\n');
-    };
     const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    struct Caso { const char *nome; QByteArray bytes; const char *mensagem; } casos[] = {
-        {"outro banco", trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
-        {"outra agência", trocar(r400, 0, 27, "9999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outro código", trocar(r400, 0, 31, "999999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outro código 240", trocar(r240, 0, 59, "99999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outro CNPJ 240", trocar(r240, 1, 19, "099888777000161"), "do arquivo não corresponde aos dados do Cedente"},
-        {"outro banco 240", trocar(r240, 0, 1, "033"), "Arquivo de retorno de banco diferente do Cedente"},
-    };
-    for (const Caso &c : casos) {
-        Caixa x;
-        const QString erro = LerRetornoDe(x.b, c.bytes);
-        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << erro;
-        EXPECT_EQ(x.b.ListadeBoletos().Count(), 0) << c.nome;
-    }
+    ConferirRecusas<Caixa>({
+        {"outro banco", Trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
+        {"outra agência", Trocar(r400, 0, 27, "9999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outro código", Trocar(r400, 0, 31, "999999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outro código 240", Trocar(r240, 0, 59, "99999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outro CNPJ 240", Trocar(r240, 1, 19, "099888777000161"), "do arquivo não corresponde aos dados do Cedente"},
+        {"outro banco 240", Trocar(r240, 0, 1, "033"), "Arquivo de retorno de banco diferente do Cedente"},
+    });
 }
 
 }  // namespace

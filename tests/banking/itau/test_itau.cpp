@@ -134,17 +134,10 @@ QByteArray retorno(const char *nome)
 
 TEST(ItauRetorno, Cnab400Fixture)
 {
-    QStringList primeira;
-    for (const auto &[variante, bytes] : VariantesRetorno(retorno("retorno400.ret"))) {
-        Itau x;
-        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
-        if (primeira.isEmpty()) primeira = ResumoTitulos(x.b);
-        EXPECT_EQ(ResumoTitulos(x.b), primeira) << variante;
-        const QString avisos = x.b.AvisosRetorno().join(u'\n');
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 7: registro tipo \"7\" desconhecido"))) << avisos;
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 8: ocorrência 98 desconhecida"))) << avisos;
-        EXPECT_EQ(x.b.Cedente().AgenciaDigito, QString()) << "the configured beneficiary stays as it was";
-    }
+    ConferirVariantes<Itau>(retorno("retorno400.ret"),
+                             {QStringLiteral("Linha 7: registro tipo \"7\" desconhecido"), QStringLiteral("Linha 8: ocorrência 98 desconhecida")}, [](RIDOzBoleto &b) {
+        EXPECT_EQ(b.Cedente().AgenciaDigito, QString()) << "the configured beneficiary stays as it was";
+    });
     Itau x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
@@ -170,14 +163,8 @@ TEST(ItauRetorno, Cnab400Fixture)
 
 TEST(ItauRetorno, Cnab240Fixture)
 {
-    QStringList primeira;
-    for (const auto &[variante, bytes] : VariantesRetorno(retorno("retorno240.ret"))) {
-        Itau x;
-        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
-        if (primeira.isEmpty()) primeira = ResumoTitulos(x.b);
-        EXPECT_EQ(ResumoTitulos(x.b), primeira) << variante;
-        EXPECT_TRUE(x.b.AvisosRetorno().join(u'\n').contains(QStringLiteral("Linha 8: registro \"3W\" desconhecido")));
-    }
+    ConferirVariantes<Itau>(retorno("retorno240.ret"),
+                             {QStringLiteral("Linha 8: registro \"3W\" desconhecido")});
     Itau x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
@@ -192,25 +179,14 @@ TEST(ItauRetorno, Cnab240Fixture)
 
 TEST(ItauRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const auto trocar = [](QByteArray b, int linha, int pos, const char *texto) {
-        QList<QByteArray> l = b.split('\n');
-        l[linha].replace(pos - 1, qstrlen(texto), texto);
-        return l.join('\n');
-    };
     const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    struct Caso { const char *nome; QByteArray bytes; const char *mensagem; } casos[] = {
-        {"outro banco", trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
-        {"outra agência", trocar(r400, 0, 27, "9999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outra conta", trocar(r400, 0, 33, "99999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outro CNPJ 400", trocar(r400, 1, 4, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
-        {"outro CNPJ 240", trocar(r240, 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
-    };
-    for (const Caso &c : casos) {
-        Itau x;
-        const QString erro = LerRetornoDe(x.b, c.bytes);
-        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << erro;
-        EXPECT_EQ(x.b.ListadeBoletos().Count(), 0) << c.nome;
-    }
+    ConferirRecusas<Itau>({
+        {"outro banco", Trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
+        {"outra agência", Trocar(r400, 0, 27, "9999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outra conta", Trocar(r400, 0, 33, "99999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outro CNPJ 400", Trocar(r400, 1, 4, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
+        {"outro CNPJ 240", Trocar(r240, 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
+    });
 }
 
 }  // namespace

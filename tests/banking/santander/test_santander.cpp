@@ -177,15 +177,10 @@ QByteArray retorno(const char *nome)
 
 TEST(SantanderRetorno, Cnab400Fixture)
 {
-    QStringList primeira;
-    for (const auto &[variante, bytes] : VariantesRetorno(retorno("retorno400.ret"))) {
-        Santander x;
-        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
-        if (primeira.isEmpty()) primeira = ResumoTitulos(x.b);
-        EXPECT_EQ(ResumoTitulos(x.b), primeira) << variante;
-        EXPECT_TRUE(x.b.AvisosRetorno().join(u'\n').contains(QStringLiteral("Linha 5: registro tipo \"2\" desconhecido")));
-        EXPECT_EQ(x.b.Cedente().AgenciaDigito, "5") << "the configured beneficiary stays";
-    }
+    ConferirVariantes<Santander>(retorno("retorno400.ret"),
+                             {QStringLiteral("Linha 5: registro tipo \"2\" desconhecido")}, [](RIDOzBoleto &b) {
+        EXPECT_EQ(b.Cedente().AgenciaDigito, "5") << "the configured beneficiary stays";
+    });
     Santander x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
@@ -204,17 +199,8 @@ TEST(SantanderRetorno, Cnab400Fixture)
 
 TEST(SantanderRetorno, Cnab240Fixture)
 {
-    QStringList primeira;
-    for (const auto &[variante, bytes] : VariantesRetorno(retorno("retorno240.ret"))) {
-        Santander x;
-        ASSERT_EQ(LerRetornoDe(x.b, bytes), QString()) << variante;
-        if (primeira.isEmpty()) primeira = ResumoTitulos(x.b);
-        EXPECT_EQ(ResumoTitulos(x.b), primeira) << variante;
-        const QString avisos = x.b.AvisosRetorno().join(u'\n');
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 3: segmento U antes de qualquer segmento T"))) << avisos;
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 9: segmento Y (PIX) do título 000000012346 ignorado"))) << avisos;
-        EXPECT_TRUE(avisos.contains(QStringLiteral("Linha 11: registro \"3W\" desconhecido"))) << avisos;
-    }
+    ConferirVariantes<Santander>(retorno("retorno240.ret"),
+                             {QStringLiteral("Linha 3: segmento U antes de qualquer segmento T"), QStringLiteral("Linha 9: segmento Y (PIX) do título 000000012346 ignorado"), QStringLiteral("Linha 11: registro \"3W\" desconhecido")});
     Santander x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
@@ -234,26 +220,15 @@ TEST(SantanderRetorno, Cnab240Fixture)
 
 TEST(SantanderRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const auto trocar = [](QByteArray b, int linha, int pos, const char *texto) {
-        QList<QByteArray> l = b.split('\n');
-        l[linha].replace(pos - 1, qstrlen(texto), texto);
-        return l.join('\n');
-    };
     const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    struct Caso { const char *nome; QByteArray bytes; const char *mensagem; } casos[] = {
-        {"outro banco", trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
-        {"outra agência", trocar(r400, 1, 18, "9999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outra conta", trocar(r400, 1, 22, "9999999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outro CNPJ 400", trocar(r400, 1, 4, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
-        {"outra conta 240", trocar(r240, 0, 38, "999999999"), "do arquivo não correspondem aos dados do Cedente"},
-        {"outro CNPJ 240", trocar(r240, 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
-    };
-    for (const Caso &c : casos) {
-        Santander x;
-        const QString erro = LerRetornoDe(x.b, c.bytes);
-        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << erro;
-        EXPECT_EQ(x.b.ListadeBoletos().Count(), 0) << c.nome;
-    }
+    ConferirRecusas<Santander>({
+        {"outro banco", Trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
+        {"outra agência", Trocar(r400, 1, 18, "9999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outra conta", Trocar(r400, 1, 22, "9999999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outro CNPJ 400", Trocar(r400, 1, 4, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
+        {"outra conta 240", Trocar(r240, 0, 38, "999999999"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outro CNPJ 240", Trocar(r240, 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
+    });
 }
 
 }  // namespace
