@@ -178,16 +178,8 @@ RegistroCnab segmentoP()
 RegistroCnab segmentoQ()
 {
     RegistroCnab r{QStringLiteral("Bradesco 240: segmento Q"), 240, false, inicioSegmento(QStringLiteral("Q")), {}};
+    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
-        Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); }),
-        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(74, 40, QStringLiteral("endereço"), [](C c) { return enderecoSacado(c.titulo->Sacado); }),
-        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Numerico(129, 5, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP).left(5); }),
-        Texto(134, 3, QStringLiteral("sufixo do CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP).right(3); }),
-        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
         Fixo(154, 1, QStringLiteral("0")),
         Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
         Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),

@@ -154,17 +154,8 @@ RegistroCnab segmentoP()
 RegistroCnab segmentoQ()
 {
     RegistroCnab r{QStringLiteral("Santander 240: segmento Q"), 240, false, inicioSegmento(QStringLiteral("Q")), {}};
+    r.campos += CamposPagadorQ240([](C c) { return c.banco.DefineTipoSacado(*c.titulo).mid(1, 1); });
     r.campos += QList<CampoRegistro>{
-        Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo).mid(1, 1); }),
-        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado.trimmed(); }),
-        Texto(74, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado; return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }),
-        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro.trimmed(); }),
-        Numerico(129, 5, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP).left(5); }),
-        Numerico(134, 3, QStringLiteral("sufixo do CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP).mid(5, 3); }),
-        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
-        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) { return c.banco.DefineTipoSacadoAvalista(*c.titulo); }),
         Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
         Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),

@@ -169,16 +169,8 @@ RegistroCnab segmentoP()
 RegistroCnab segmentoQ()
 {
     RegistroCnab r{QStringLiteral("Caixa 240: segmento Q"), 240, false, inicioSegmento(QStringLiteral("Q")), {}};
+    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
-        Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); }),
-        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(74, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado; return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }),
-        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
-        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
             const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
             if (a.NomeAvalista.isEmpty()) return QStringLiteral("0");

@@ -1,6 +1,7 @@
 #include "banking/banks/comum.h"
 
 #include "banking/core/boleto.h"
+#include "fiscal/framework/virautil.h"
 
 SeletorLinha SeletorSegmentos(const QString &titulo, const QString &complementos)
 {
@@ -128,5 +129,21 @@ QList<CampoRetorno> CamposValores400()
         {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
         {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
         {280, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
+    };
+}
+
+QList<CampoRegistro> CamposPagadorQ240(FonteCampo tipo)
+{
+    using C = const ContextoRegistro &;
+    return {
+        Texto(18, 1, QStringLiteral("tipo do pagador"), std::move(tipo)),
+        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return VIRaUtil::OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
+        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado.trimmed(); }),
+        Texto(74, 40, QStringLiteral("endereço"), [](C c) {
+            const RIDOzSacado &s = c.titulo->Sacado; return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }),
+        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro.trimmed(); }),
+        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return VIRaUtil::OnlyNumber(c.titulo->Sacado.CEP); }, true),
+        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
+        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
     };
 }

@@ -45,3 +45,6 @@ QList<CampoRetorno> CamposSegmentoU240();
 // The fields of a CNAB 400 return detail most banks share: occurrence date, document number, due
 // date, value, IOF, abatement, discount, received, interest and other credits.
 QList<CampoRetorno> CamposValores400();
+// The payer of a CNAB 240 segment Q, positions 18 to 153: inscription type (the bank's), CNPJ/CPF,
+// name, address, district, CEP, city and state.
+QList<CampoRegistro> CamposPagadorQ240(FonteCampo tipo);
