@@ -1,0 +1,14 @@
+#pragma once
+// Banco Safra (422): nosso número of 9 digits with its modulus-11 digit (remainder 0 giving 1), the
+// free field of agency, account and number, the CNAB 400 remittance and its return reader.
+
+#include "banking/core/bancoclass.h"
+
+class RIDOzBancoSafra : public RIDOzBancoClass {
+public:
+    explicit RIDOzBancoSafra(RIDOzBanco *owner);
+
+    QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
+    using RIDOzBancoClass::CodMotivoRejeicaoToDescricao;
+    void LerRetorno400(LeituraRetorno &leitura) const override;
+};
