@@ -120,6 +120,233 @@ RegistroCnab rodape400()
     return r;
 }
 
+// ----- CNAB 240
+
+QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+QString inscricao(const RIDOzCedente &c) { return c.TipoInscricao() == pFisica ? QStringLiteral("1") : QStringLiteral("2"); }
+QString pessoa(RIDOzPessoa p) { return p == pFisica ? QStringLiteral("1") : p == pJuridica ? QStringLiteral("2") : QStringLiteral("9"); }
+
+// The beneficiary's bank identification of the headers and segment P from `inicio`: agency (zeros on
+// the right), its digit, account and its digit.
+QList<CampoRegistro> contaSafra240(int inicio)
+{
+    return {
+        CampoRegistro{inicio, 5, FormatoCampo::ZerosDireita, QStringLiteral("agência"), [](C c) { return c.cedente.Agencia(); }, {}, true},
+        CampoRegistro{inicio + 5, 1, FormatoCampo::Direita, QStringLiteral("dígito da agência"), [](C c) { return c.cedente.AgenciaDigito; }, {}, true},
+        Numerico(inicio + 6, 12, QStringLiteral("conta"), [](C c) { return c.cedente.Conta(); }, true),
+        CampoRegistro{inicio + 18, 1, FormatoCampo::Direita, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }, {}, true},
+    };
+}
+
+QList<RegistroCnab> cabecalho240()
+{
+    RegistroCnab a{QStringLiteral("Safra 240: header de arquivo"), 240, true, {}, {}};
+    a.campos = {
+        Fixo(1, 8, QStringLiteral("42200000")), Brancos(9, 9),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricao(c.cedente); }),
+        Numerico(19, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
+        Numerico(33, 20, QStringLiteral("código do cedente"), [](C c) { return c.cedente.CodigoCedente; }, true),
+    };
+    a.campos += contaSafra240(53);
+    a.campos += QList<CampoRegistro>{
+        Brancos(72, 1),
+        Texto(73, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
+        Texto(103, 30, QStringLiteral("nome do banco"), [](C) { return QStringLiteral("BANCO SAFRA S/A"); }),
+        Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
+        Texto(144, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
+        Texto(152, 6, QStringLiteral("hora"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("HHmmss")); }),
+        Numerico(158, 6, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
+        Numerico(164, 3, QStringLiteral("versão do layout"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
+        Fixo(167, 5, QStringLiteral("01600")), Brancos(172, 69),
+    };
+    RegistroCnab l{QStringLiteral("Safra 240: header de lote"), 240, true, {}, {}};
+    l.campos = {
+        Fixo(1, 13, QStringLiteral("42200011R01  ")),
+        Numerico(14, 3, QStringLiteral("versão do lote"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoLote); }, true),
+        Brancos(17, 1),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricao(c.cedente); }),
+        Numerico(19, 15, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
+        Numerico(34, 20, QStringLiteral("código do cedente"), [](C c) { return c.cedente.CodigoCedente; }, true),
+    };
+    l.campos += contaSafra240(54);
+    l.campos += QList<CampoRegistro>{
+        Brancos(73, 1),
+        Texto(74, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
+        Brancos(104, 80),
+        Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
+        Texto(192, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
+        Texto(200, 8, QStringLiteral("data do crédito"), [](C c) { return c.boleto.DataCreditoLanc > TDateTime() ? ddmmaaaa(c.boleto.DataCreditoLanc) : QStringLiteral("00000000"); }),
+        Brancos(208, 33),
+    };
+    return {a, l};
+}
+
+// The portfolio kind of the beneficiary: its code and its slot (0 to 3) in the batch trailer.
+int tipoCarteira(const RIDOzCedente &c)
+{
+    switch (c.CaracTitulo) {
+    case tcVinculada: return 1;
+    case tcCaucionada: return 2;
+    case tcDescontada: return 3;
+    default: return 0;
+    }
+}
+
+QList<RegistroCnab> rodape240()
+{
+    RegistroCnab l{QStringLiteral("Safra 240: trailer de lote"), 240, false, {}, {}};
+    l.campos = {
+        Fixo(1, 8, QStringLiteral("42200015")), Brancos(9, 9),
+        Numerico(18, 6, QStringLiteral("registros do lote"), [](C c) { return QString::number(c.execucao.QtdRegsLote + 2); }, true),
+    };
+    for (int k = 0; k < 4; ++k) {
+        // Every title of the file is of the beneficiary's one kind.
+        l.campos += Numerico(24 + 23 * k, 6, QStringLiteral("títulos"), [k](C c) {
+            return tipoCarteira(c.cedente) == k ? QString::number(c.execucao.QtdRegsCobranca) : QString(); }, true);
+        l.campos += Numerico(30 + 23 * k, 17, QStringLiteral("valor"), [k](C c) {
+            return tipoCarteira(c.cedente) == k ? TextoCentavos(c.execucao.VlrRegsCobranca) : QString(); }, true);
+    }
+    l.campos += Brancos(116, 125);
+    RegistroCnab a{QStringLiteral("Safra 240: trailer de arquivo"), 240, false, {}, {}};
+    a.campos = {
+        Fixo(1, 8, QStringLiteral("42299999")), Brancos(9, 9), Fixo(18, 6, QStringLiteral("000001")),
+        Numerico(24, 6, QStringLiteral("registros do arquivo"), [](C c) { return QString::number(c.execucao.QtdRegsLote + 4); }, true),
+        Fixo(30, 6, QStringLiteral("000000")), Brancos(36, 205),
+    };
+    return {l, a};
+}
+
+QList<CampoRegistro> inicioSegmento(const QString &letra) { return InicioSegmento240(QStringLiteral("42200013"), letra); }
+bool registro(C c) { return movimento(c) == QLatin1String("01"); }
+
+QString especie240(const QString &e)
+{
+    static const QHash<QString, QString> m = {{"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"}, {"RC", "17"},
+                                              {"AP", "20"}, {"CH", "97"}, {"ND", "98"}};
+    const QString t = e.trimmed();
+    if (m.contains(t)) return m.value(t);
+    if (QStringList{"02", "04", "12", "13", "17", "20", "97", "98"}.contains(t.toUpper())) return t;
+    throw Exception(QStringLiteral("Espécie de documento informada incorretamente!"));
+}
+
+// The protest code and days of segment P, worked out on a copy of the title's instruction 1.
+QString protesto240(const RIDOzTitulo &t)
+{
+    if (t.DataProtesto() > TDateTime() && t.DiasDeProtesto() > 0) {
+        QString i1 = t.Instrucao1.trimmed();
+        if (!QStringList{"1", "2", "4", "5", "8", "9"}.contains(i1, Qt::CaseInsensitive))
+            i1 = t.TipoDiasProtesto() == diCorridos ? QStringLiteral("1") : t.TipoDiasProtesto() == diUteis ? QStringLiteral("2") : QStringLiteral("0");
+        return i1.left(1) + QString::number(t.DiasDeProtesto()).rightJustified(2, u'0');
+    }
+    return QStringLiteral("300");
+}
+
+QString codigoJuros(const RIDOzTitulo &t)
+{
+    if (!(t.ValorMoraJuros > Currency())) return QStringLiteral("3");
+    return t.CodigoMora().isEmpty() ? QStringLiteral("1") : t.CodigoMora().left(1);
+}
+
+RegistroCnab segmentoP()
+{
+    RegistroCnab r{QStringLiteral("Safra 240: segmento P"), 240, false, inicioSegmento(QStringLiteral("P")), {}};
+    r.campos += contaSafra240(18);
+    r.campos += QList<CampoRegistro>{
+        Brancos(37, 1),
+        Texto(38, 20, QStringLiteral("nosso número"), [](C c) { return c.titulo->NossoNumero(); }),
+        CampoRegistro{58, 1, FormatoCampo::Direita, QStringLiteral("carteira"), [](C c) { return c.titulo->Carteira(); }, {}, true},
+        Texto(59, 1, QStringLiteral("tipo de carteira"), [](C c) { return c.cedente.TipoCarteira == tctRegistrada ? QStringLiteral("1") : QStringLiteral("2"); }),
+        Texto(60, 1, QStringLiteral("tipo de documento"), [](C c) { return c.cedente.TipoDocumento == 2 ? QStringLiteral("2") : QStringLiteral("1"); }),
+        Texto(61, 1, QStringLiteral("tipo de cobrança"), [](C c) { return QStringLiteral("1534").mid(tipoCarteira(c.cedente), 1); }),
+        Fixo(62, 1, QStringLiteral("2")),
+        Texto(63, 15, QStringLiteral("número do documento"), [](C c) {
+            return c.titulo->NumeroDocumento.isEmpty() ? c.titulo->NossoNumero() : c.titulo->NumeroDocumento; }),
+        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaa(c.titulo->Vencimento()); }),
+        Numerico(86, 15, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
+        CampoRegistro{101, 5, FormatoCampo::ZerosDireita, QStringLiteral("agência"), [](C c) { return c.cedente.Agencia(); }, {}, true},
+        Brancos(106, 1),
+        Texto(107, 2, QStringLiteral("espécie"), [](C c) { return especie240(c.titulo->EspecieDoc); }),
+        Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
+        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaa(c.titulo->DataDocumento); }),
+        Texto(118, 1, QStringLiteral("código dos juros"), [](C c) { return codigoJuros(*c.titulo); }),
+        Texto(119, 8, QStringLiteral("data dos juros"), [](C c) {
+            return c.titulo->ValorMoraJuros > Currency() && c.titulo->DataMoraJuros > TDateTime() ? ddmmaaaa(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
+        Numerico(127, 15, QStringLiteral("juros"), [](C c) {
+            return codigoJuros(*c.titulo) == QLatin1String("2") ? c.banco.FormatarMoraJurosRemessa(15, *c.titulo) : TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        Texto(142, 1, QStringLiteral("código do desconto"), [](C c) {
+            return c.titulo->TipoDesconto == tdPercentualAteDataInformada ? QStringLiteral("2")
+                   : c.titulo->TipoDesconto == tdValorFixoAteDataInformada ? QStringLiteral("1") : QStringLiteral("0"); }),
+        Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
+            return c.titulo->ValorDesconto > Currency() && c.titulo->DataDesconto > TDateTime() ? ddmmaaaa(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
+        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
+        Numerico(166, 15, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
+        Numerico(181, 15, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
+        Texto(196, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
+        Texto(221, 3, QStringLiteral("protesto"), [](C c) { return protesto240(*c.titulo); }),
+        Texto(224, 1, QStringLiteral("código da baixa"), [](C c) { return c.titulo->Instrucao2.trimmed().left(1); }),
+        Numerico(225, 3, QStringLiteral("dias para a baixa"), [](C c) {
+            return c.titulo->DataBaixa > TDateTime() ? QString::number(DiasEntre(c.titulo->Vencimento(), c.titulo->DataBaixa)) : QString(); }, true),
+        Fixo(228, 12, QStringLiteral("090000000000")), Brancos(240, 1),
+    };
+    return r;
+}
+
+RegistroCnab segmentoQ()
+{
+    RegistroCnab r{QStringLiteral("Safra 240: segmento Q"), 240, false, inicioSegmento(QStringLiteral("Q")), {}};
+    r.campos += CamposPagadorQ240([](C c) { return pessoa(c.titulo->Sacado.Pessoa); });
+    r.campos += QList<CampoRegistro>{
+        Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            return a.CNPJCPF.isEmpty() ? QStringLiteral("0") : pessoa(a.Pessoa); }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Fixo(210, 3, QStringLiteral("422")),
+        Texto(213, 20, QStringLiteral("nosso número"), [](C c) { return c.titulo->NossoNumero(); }),
+        Brancos(233, 8),
+    };
+    r.escrever = registro;
+    return r;
+}
+
+RegistroCnab segmentoR()
+{
+    RegistroCnab r{QStringLiteral("Safra 240: segmento R"), 240, false, inicioSegmento(QStringLiteral("R")), {}};
+    r.campos += QList<CampoRegistro>{
+        Zeros(18, 48),
+        Texto(66, 1, QStringLiteral("código da multa"), [](C c) {
+            if (!(c.titulo->PercentualMulta > Decimal())) return QStringLiteral("0");
+            return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
+        Texto(67, 8, QStringLiteral("data da multa"), [](C c) {
+            return c.titulo->PercentualMulta > Decimal() ? ddmmaaaa(c.titulo->DataMulta) : QStringLiteral("00000000"); }),
+        Numerico(75, 15, QStringLiteral("multa"), [](C c) {
+            return c.titulo->PercentualMulta > Decimal() ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
+        Brancos(90, 10),
+        Texto(100, 40, QStringLiteral("mensagem 1"), [](C c) { return c.titulo->Mensagem.value(0); }),
+        Texto(140, 40, QStringLiteral("mensagem 2"), [](C c) { return c.titulo->Mensagem.value(1); }),
+        Brancos(180, 61),
+    };
+    r.escrever = registro;
+    return r;
+}
+
+QList<CampoRetorno> camposT240()
+{
+    using L = LeituraCampo;
+    using T = RIDOzTitulo;
+    using V = ValorLido;
+    using R = LeituraRetorno;
+    return {
+        {106, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
+        {59, 15, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
+        {58, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
+        {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
+        {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
+        {38, 9, L::Texto, false, [](T &t, const V &v, R &r) { t.setNossoNumeroComLargura(v.texto, r.TamanhoNossoNumero); }},
+        {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
+    };
+}
+
 QList<CampoRetorno> campos400()
 {
     using L = LeituraCampo;
@@ -175,6 +402,16 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     l400.detalhe = {detalhe400()};
     l400.rodape = {rodape400()};
     d->layouts.append(l400);
+    LayoutBanco l240;
+    l240.layout = c240;
+    l240.largura = 240;
+    l240.escreve = true;
+    l240.cabecalho = cabecalho240();
+    l240.detalhe = {segmentoP(), segmentoQ(), segmentoR()};
+    l240.rodape = rodape240();
+    l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
+    l240.retornoDetalhe = camposT240();
+    d->layouts.append(l240);
     return d;
 }
 
@@ -228,4 +465,40 @@ void RIDOzBancoSafra::LerRetorno400(LeituraRetorno &leitura) const
             t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, LeituraRetorno::Inteiro(motivo)));
         }
     });
+}
+
+void RIDOzBancoSafra::LerRetorno240(LeituraRetorno &leitura) const
+{
+    const QStringList &linhas = leitura.Linhas();
+    leitura.LinhaAtual = 1;
+    ConferirBancoDoArquivo(*this, leitura, 1);
+    const QString header = linhas.value(0);
+    CedenteArquivo &ca = leitura.Cedente;
+    ca.lido = true;
+    leitura.DataArquivo = LeituraRetorno::DataDDMMAAAA(header.mid(143, 8));
+    leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(157, 6));
+    ca.Nome = header.mid(72, 30).trimmed();
+    ca.CNPJCPF = OnlyNumber(header.mid(18, 14));
+    ca.Convenio = QString::number(LeituraRetorno::Inteiro(header.mid(32, 9)));
+    ca.TipoInscricao = header.mid(17, 1) == QLatin1String("1") ? pFisica : pJuridica;
+    ca.Agencia = header.mid(52, 5).trimmed();
+    ca.AgenciaDigito = header.mid(57, 1).trimmed();
+    ca.Conta = header.mid(58, 12).trimmed();
+    ca.ContaDigito = header.mid(70, 1).trimmed();
+    ValidarDadosRetorno(QString(), QString(), false, ca.CNPJCPF);
+
+    const LayoutBanco &l = *Layout(c240);
+    static const QList<CampoRetorno> u = CamposSegmentoU240();
+    LerSegmentos240(leitura, l.seletor,
+        [&](RIDOzTitulo &t, const QString &linha) {
+            LerCampos(l.retornoDetalhe, linha, t, leitura);
+            DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2)), t, leitura);
+            for (int p = 213; p <= 221; p += 2) {
+                const QString m = linha.mid(p, 2);
+                if (m.trimmed().isEmpty()) continue;
+                t.MotivoRejeicaoComando.append(m);
+                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
+            }
+        },
+        [&](RIDOzTitulo &t, const QString &linha) { LerCampos(u, linha, t, leitura); });
 }

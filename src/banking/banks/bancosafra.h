@@ -1,6 +1,6 @@
 #pragma once
 // Banco Safra (422): nosso número of 9 digits with its modulus-11 digit (remainder 0 giving 1), the
-// free field of agency, account and number, the CNAB 400 remittance and its return reader.
+// free field of agency, account and number, the CNAB 400 and 240 files with their readers.
 
 #include "banking/core/bancoclass.h"
 
@@ -11,4 +11,5 @@ public:
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
     using RIDOzBancoClass::CodMotivoRejeicaoToDescricao;
     void LerRetorno400(LeituraRetorno &leitura) const override;
+    void LerRetorno240(LeituraRetorno &leitura) const override;
 };

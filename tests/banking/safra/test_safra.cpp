@@ -116,4 +116,67 @@ TEST(SafraRetorno, Cnab400Fixture)
     });
 }
 
+TEST(SafraRemessa, Cnab240ByPosition)
+{
+    Safra x;
+    x.b.LayoutRemessa = c240;
+    RIDOzTitulo &a = x.titulo("123", "100.10");
+    a.setTipoDiasProtesto(diUteis);
+    a.setDiasDeProtesto(5);
+    a.Instrucao1 = QStringLiteral("7");
+    a.Mensagem = {QStringLiteral("Linha de vinte e dois")};
+    RIDOzTitulo &w = x.titulo("124", "0.90");
+    w.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+    x.titulo("125", "1.00").EspecieDoc = QStringLiteral("97");
+    const QStringList l = LinhasRemessa(x.b, 7);
+    ASSERT_EQ(l.size(), 2 + 3 + 1 + 3 + 2);
+    for (const QString &r : l) EXPECT_EQ(r.size(), 240);
+    EXPECT_EQ(l[0].mid(32, 39), QStringLiteral("00000000000004455667") + QStringLiteral("012345000000012345") + QStringLiteral("6"));
+    EXPECT_EQ(l[0].mid(163, 8), "08701600");
+    EXPECT_EQ(l[1].mid(13, 3), "045");
+    const QString letras = QStringLiteral("PQRPPQR");
+    for (int i = 0; i < letras.size(); ++i) {
+        EXPECT_EQ(l[2 + i].mid(13, 1), letras.mid(i, 1)) << i;
+        EXPECT_EQ(l[2 + i].mid(8, 5), QString::number(i + 1).rightJustified(5, u'0')) << i;
+    }
+    EXPECT_EQ(l[2].mid(37, 25), QStringLiteral("000000123") + QString(11, u' ') + QStringLiteral("12112"));
+    EXPECT_EQ(l[2].mid(106, 2), "02");
+    EXPECT_EQ(l[2].mid(220, 3), "205");
+    EXPECT_EQ(a.Instrucao1, "7") << "the title keeps its instruction";
+    EXPECT_EQ(l[4].mid(99, 80), QStringLiteral("Linha de vinte e dois").leftJustified(80, u' '));
+    EXPECT_EQ(l[5].mid(15, 2), "02");
+    EXPECT_EQ(l[5].mid(220, 3), "300");
+    EXPECT_EQ(l[6].mid(106, 2), "97");
+    EXPECT_EQ(l[9].mid(17, 29), QStringLiteral("000009") + QStringLiteral("000003") + QStringLiteral("00000000000010200"));
+    EXPECT_EQ(l[10].mid(23, 6), "000011");
+
+    Safra e;
+    e.b.LayoutRemessa = c240;
+    e.titulo("1", "1.00").EspecieDoc = QStringLiteral("XX");
+    try {
+        e.b.MontarRemessa(1);
+        ADD_FAILURE() << "espécie";
+    } catch (const Exception &ex) {
+        EXPECT_EQ(ex.Message(), QString::fromUtf8("Espécie de documento informada incorretamente!"));
+    }
+}
+
+TEST(SafraRetorno, Cnab240Fixture)
+{
+    ConferirVariantes<Safra>(retorno("retorno240.ret"), {QStringLiteral("Linha 8: registro \"3Y\" desconhecido")});
+    Safra x;
+    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
+    const TListadeBoletos &l = x.b.ListadeBoletos();
+    ASSERT_EQ(l.Count(), 3);
+    EXPECT_EQ(l[0]->NossoNumero(), "000000123");
+    EXPECT_EQ(l[1]->ValorRecebido, Valor("151.75"));
+    EXPECT_EQ(l[1]->DataCredito, Data(2024, 5, 14));
+    EXPECT_EQ(l[2]->MotivoRejeicaoComando, QStringList{"01"});
+    EXPECT_EQ(l[2]->DescricaoMotivoRejeicaoComando, QStringList{QString::fromUtf8("001-MOEDA INVÁLIDA")});
+    ConferirRecusas<Safra>({
+        {"outro CNPJ", Trocar(retorno("retorno240.ret"), 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
+        {"outro banco", Trocar(retorno("retorno240.ret"), 0, 1, "237"), "Arquivo de retorno de banco diferente do Cedente"},
+    });
+}
+
 }  // namespace
