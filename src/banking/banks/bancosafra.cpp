@@ -108,9 +108,9 @@ RegistroCnab detalhe400()
     return r;
 }
 
-RegistroCnab rodape400()
+RegistroCnab rodape400(const QString &nome)
 {
-    RegistroCnab r{QStringLiteral("Safra 400: trailer"), 400, true, {}, {}};
+    RegistroCnab r{nome, 400, true, {}, {}};
     r.campos = {
         Fixo(1, 1, QStringLiteral("9")), Brancos(2, 367),
         Numerico(369, 8, QStringLiteral("títulos"), [](C c) { return QString::number(c.execucao.QtdRegsCobranca); }, true),
@@ -347,7 +347,7 @@ QList<CampoRetorno> camposT240()
     };
 }
 
-QList<CampoRetorno> campos400()
+QList<CampoRetorno> campos400(bool comEspecie)
 {
     using L = LeituraCampo;
     using T = RIDOzTitulo;
@@ -358,11 +358,11 @@ QList<CampoRetorno> campos400()
         {38, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
         {108, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
         {63, 9, L::Texto, false, [](T &t, const V &v, R &r) { t.setNossoNumeroComLargura(v.texto, r.TamanhoNossoNumero); }},
-        {174, 2, L::Texto, false, [](T &t, const V &v, R &) { t.EspecieDoc = v.texto; }},
         {176, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
         {189, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
         {296, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
     };
+    if (comEspecie) c.append({174, 2, L::Texto, false, [](T &t, const V &v, R &) { t.EspecieDoc = v.texto; }});
     return c;
 }
 
@@ -400,7 +400,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     l400.escreve = true;
     l400.cabecalho = {cabecalho400()};
     l400.detalhe = {detalhe400()};
-    l400.rodape = {rodape400()};
+    l400.rodape = {rodape400(QStringLiteral("Safra 400: trailer"))};
     d->layouts.append(l400);
     LayoutBanco l240;
     l240.layout = c240;
@@ -426,6 +426,9 @@ const bool registrado = (RegistrarBanco(cobBancoSafra, [](RIDOzBanco *b) { retur
 }  // namespace
 
 RIDOzBancoSafra::RIDOzBancoSafra(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) { (void)registrado; }
+
+RegistroCnab RIDOzBancoSafra::Trailer400(const QString &nome) { return rodape400(nome); }
+QList<CampoRetorno> RIDOzBancoSafra::CamposRetorno400(bool comEspecie) { return campos400(comEspecie); }
 
 QString RIDOzBancoSafra::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
 {
@@ -454,7 +457,7 @@ void RIDOzBancoSafra::LerRetorno400(LeituraRetorno &leitura) const
     if (!Boleto().LeCedenteRetorno && ca.CodigoCedente != FormatarCampo(Cedente().CodigoCedente, 14, FormatoCampo::Zeros))
         throw Exception(QStringLiteral("Código da Empresa do arquivo inválido"));
 
-    static const QList<CampoRetorno> campos = campos400();
+    static const QList<CampoRetorno> campos = campos400(true);
     LerDetalhes400(leitura, [](const QString &l) { return l.startsWith(u'1'); }, [&](RIDOzTitulo &t, const QString &linha) {
         LerCampos(campos, linha, t, leitura);
         const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));

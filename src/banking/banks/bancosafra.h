@@ -8,6 +8,12 @@ class RIDOzBancoSafra : public RIDOzBancoClass {
 public:
     explicit RIDOzBancoSafra(RIDOzBanco *owner);
 
+    // What Safra's CNAB 400 shares with its slips collected through Bradesco: the trailer (titles,
+    // their total and the remittance number) and the fields of a return detail (with or without the
+    // species).
+    static RegistroCnab Trailer400(const QString &nome);
+    static QList<CampoRetorno> CamposRetorno400(bool comEspecie);
+
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
     using RIDOzBancoClass::CodMotivoRejeicaoToDescricao;
     void LerRetorno400(LeituraRetorno &leitura) const override;

@@ -1,5 +1,6 @@
 #include "banking/banks/bancosafrabradesco.h"
 
+#include "banking/banks/bancosafra.h"
 #include "banking/banks/comum.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
@@ -94,35 +95,6 @@ RegistroCnab detalhe400()
     return r;
 }
 
-RegistroCnab rodape400()
-{
-    RegistroCnab r{QStringLiteral("Safra/Bradesco 400: trailer"), 400, true, {}, {}};
-    r.campos = {
-        Fixo(1, 1, QStringLiteral("9")), Brancos(2, 367),
-        Numerico(369, 8, QStringLiteral("títulos"), [](C c) { return QString::number(c.execucao.QtdRegsCobranca); }, true),
-        Numerico(377, 15, QStringLiteral("valor dos títulos"), [](C c) { return TextoCentavos(c.execucao.VlrRegsCobranca); }, true),
-        remessa3(392), sequencia(),
-    };
-    return r;
-}
-
-QList<CampoRetorno> campos400()
-{
-    using L = LeituraCampo;
-    using T = RIDOzTitulo;
-    using V = ValorLido;
-    using R = LeituraRetorno;
-    QList<CampoRetorno> c = CamposValores400();
-    c += QList<CampoRetorno>{
-        {38, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
-        {108, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
-        {63, 9, L::Texto, false, [](T &t, const V &v, R &r) { t.setNossoNumeroComLargura(v.texto, r.TamanhoNossoNumero); }},
-        {176, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
-        {189, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
-        {296, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
-    };
-    return c;
-}
 
 std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
 {
@@ -159,7 +131,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     l400.escreve = true;
     l400.cabecalho = {cabecalho400()};
     l400.detalhe = {detalhe400()};
-    l400.rodape = {rodape400()};
+    l400.rodape = {RIDOzBancoSafra::Trailer400(QStringLiteral("Safra/Bradesco 400: trailer"))};
     d->layouts.append(l400);
     return d;
 }
@@ -205,7 +177,7 @@ void RIDOzBancoSafraBradesco::LerRetorno400(LeituraRetorno &leitura) const
     if (!Boleto().LeCedenteRetorno && ca.CodigoCedente != FormatarCampo(Cedente().CodigoCedente, 14, FormatoCampo::Zeros))
         throw Exception(QStringLiteral("Código da Empresa do arquivo inválido."));
 
-    static const QList<CampoRetorno> campos = campos400();
+    static const QList<CampoRetorno> campos = RIDOzBancoSafra::CamposRetorno400(false);
     LerDetalhes400(leitura, [](const QString &l) { return l.startsWith(u'1'); }, [&](RIDOzTitulo &t, const QString &linha) {
         LerCampos(campos, linha, t, leitura);
         DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2)), t, leitura);
