@@ -1095,7 +1095,11 @@ void RIDOzBancoClass::LerRetorno240(LeituraRetorno &leitura) const
             t.NumeroDocumento = DefineNumeroDocumentoRetorno(linha);
             t.setCarteira(linha.mid(DefinePosicaoCarteiraRetorno() - 1, m_perfil.TamanhoCarteira));
             LerCampos(campos, linha, t, leitura);
-            t.setNossoNumeroComLargura(DefineNossoNumeroRetorno(linha, leitura), leitura.TamanhoNossoNumero);
+            // A bank whose width depends on the title (none fixed for the read) pads through the title's setter.
+            if (leitura.TamanhoNossoNumero > 0)
+                t.setNossoNumeroComLargura(DefineNossoNumeroRetorno(linha, leitura), leitura.TamanhoNossoNumero);
+            else
+                t.setNossoNumero(DefineNossoNumeroRetorno(linha, leitura));
             const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2));
             definirOcorrencia(*this, codigo, t, leitura);
             ((l && l->motivos) ? l->motivos : EstrategiaMotivos(MotivosGenericos))(*this, linha, codigo, t);

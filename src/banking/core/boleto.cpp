@@ -313,6 +313,7 @@ QByteArray RIDOzBoleto::MontarRemessa(int numeroRemessa)
                             .arg(banco.Nome(), LayoutRemessa == c240 ? QStringLiteral("240") : QStringLiteral("400")));
 
     ExecucaoRemessa execucao(Agora());
+    execucao.NumeroRemessa = numeroRemessa;
     if (LayoutRemessa == c240) {
         execucao.Entradas().append(banco.GerarRegistroHeader240(numeroRemessa, execucao));
         for (int i = 0; i < m_titulos.Count(); ++i) {

@@ -115,6 +115,8 @@ public:
         return antes + IndiceTitulo * registrosPorTitulo + k;
     }
 
+    // The number of the remittance being written (detail records and trailers that repeat it).
+    int NumeroRemessa = 0;
     int QtdRegsLote = 0;
     int QtdRegsCobranca = 0;
     Currency VlrRegsCobranca;

@@ -1,0 +1,27 @@
+#pragma once
+// Bradesco (237): nosso número of 11 digits with its digit over carteira + number (modulus 11,
+// weights 2 to 7, remainder 1 "P"), CNAB 400 detail with its message record (444 positions with an
+// NF-e key) and CNAB 240 segments P, Q and R; returns through the generic readers, with the PIX data
+// of the type-4 records.
+
+#include "banking/core/bancoclass.h"
+#include "platform/decimal.h"
+
+class RIDOzBancoBradesco : public RIDOzBancoClass {
+public:
+    explicit RIDOzBancoBradesco(RIDOzBanco *owner);
+    // For the banks that write under Bradesco's number with a declaration of their own.
+    RIDOzBancoBradesco(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao);
+
+    // The declaration of the bank, for those that start from it.
+    static std::shared_ptr<const DeclaracaoBanco> DeclaracaoBradesco();
+
+    void ValidaNossoNumeroResponsavel(QString &nossoNumero, QString &digito, const RIDOzTitulo &t) const override;
+    QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const override;
+    using RIDOzBancoClass::CodMotivoRejeicaoToDescricao;
+    void GerarRegistroTransacao400(const RIDOzTitulo &t, ExecucaoRemessa &execucao) const override;
+    void LerRetorno400Transacao4(RIDOzTitulo &t, const QString &linha, LeituraRetorno &leitura) const override;
+
+    // The fine as a percentage of the document (a fine given as an amount converted).
+    Decimal ConverterMultaPercentual(const RIDOzTitulo &t) const;
+};

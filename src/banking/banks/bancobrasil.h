@@ -1,0 +1,29 @@
+#pragma once
+// Banco do Brasil (001), also in its API and web-service modes: the width of the title's number by
+// convênio and carteira, the full nosso número (convênio and sequence) with its modulus-11 digit
+// ("X" for 10), the free field of each convênio, CNAB 240 (P, Q, R and S for e-mail delivery) and
+// CNAB 400 (detail by convênio class, fine record) remittances, and both return readers.
+
+#include "banking/core/bancoclass.h"
+
+class RIDOzBancoBrasil : public RIDOzBancoClass {
+public:
+    explicit RIDOzBancoBrasil(RIDOzBanco *owner);
+
+    // The API mode prefixes the full nosso número with "000" and asks for no check digits.
+    bool ModoAPI() const;
+    // The full nosso número of a title as the barcode and the files carry it.
+    QString FormataNossoNumero(const RIDOzTitulo &t) const;
+    // The width of the title's sequence under a convênio and carteira.
+    int LarguraNossoNumero(const QString &convenio, const QString &carteira, const QString &nossoNumero) const;
+
+    void EhObrigatorioAgenciaDV() const override;
+    void EhObrigatorioContaDV() const override;
+    int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
+                                     const QString &convenio) const override;
+    QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
+    QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const override;
+    QString DefineNossoNumeroRetorno(const QString &linha, const LeituraRetorno &leitura) const override;
+    void DefineRejeicaoComplementoRetorno(const QString &linha, RIDOzTitulo &t) const override;
+    void LerRetorno400(LeituraRetorno &leitura) const override;
+};

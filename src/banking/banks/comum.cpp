@@ -1,0 +1,149 @@
+#include "banking/banks/comum.h"
+
+#include "banking/core/boleto.h"
+#include "fiscal/framework/virautil.h"
+
+SeletorLinha SeletorSegmentos(const QString &titulo, const QString &complementos)
+{
+    return [titulo, complementos](const QString &linha) {
+        const QChar registro = linha.size() > 7 ? linha[7] : QChar();
+        if (registro == u'1' || registro == u'5') return TipoLinhaRetorno::Ignorar;
+        if (registro != u'3' || linha.size() < 14) return TipoLinhaRetorno::Desconhecida;
+        const QChar segmento = linha[13];
+        if (segmento == titulo[0]) return TipoLinhaRetorno::Titulo;
+        if (segmento != u' ' && complementos.contains(segmento)) return TipoLinhaRetorno::Complemento;
+        return TipoLinhaRetorno::Desconhecida;
+    };
+}
+
+void ConferirBancoDoArquivo(const RIDOzBancoClass &banco, const LeituraRetorno &leitura, int inicio)
+{
+    if (LeituraRetorno::Inteiro(leitura.Linhas().value(0).mid(inicio - 1, 3), -1) != banco.Numero())
+        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + banco.Nome());
+}
+
+void DefinirOcorrenciaLida(const RIDOzBancoClass &banco, int codigo, RIDOzTitulo &t, LeituraRetorno &leitura)
+{
+    t.OcorrenciaOriginal.Tipo = banco.CodOcorrenciaToTipo(codigo);
+    bool achou = false;
+    if (banco.Declaracao().tabela) banco.Declaracao().tabela->CodOcorrenciaToTipo(leitura.Layout, codigo, &achou);
+    if (!achou)
+        leitura.Avisar(leitura.LinhaAtual, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2")
+                                               .arg(codigo, 2, 10, QLatin1Char('0'))
+                                               .arg(NomeMembro(t.OcorrenciaOriginal.Tipo)));
+}
+
+QString PercentualX100(const Decimal &percentual)
+{
+    return QString::number(static_cast<qlonglong>((percentual * 100).roundTo(0).wholeUnits()));
+}
+
+QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo, int digitos)
+{
+    QString texto = tabela.Motivo(tipo, QString::number(codigo));
+    return texto.replace(QLatin1String("%1"), QString::number(codigo).rightJustified(digitos, u'0'));
+}
+
+void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const LeitorLinha &titulo,
+                     const LeitorLinha &complemento)
+{
+    const QStringList &linhas = leitura.Linhas();
+    for (int i = 1; i + 1 < linhas.size(); ++i) {
+        const QString &linha = linhas[i];
+        leitura.LinhaAtual = i + 1;
+        if (linha.isEmpty()) continue;
+        const TipoLinhaRetorno tipo = seletor(linha);
+        if (tipo == TipoLinhaRetorno::Ignorar) continue;
+        if (tipo == TipoLinhaRetorno::Titulo) {
+            titulo(*leitura.NovoTitulo(), linha);
+        } else if (tipo != TipoLinhaRetorno::Complemento) {
+            leitura.Avisar(i + 1, QStringLiteral("registro \"%1\" desconhecido, ignorado").arg(linha.mid(7, 1) + linha.mid(13, 1)));
+        } else if (RIDOzTitulo *t = leitura.UltimoTitulo()) {
+            complemento(*t, linha);
+        } else {
+            leitura.Avisar(i + 1, QStringLiteral("segmento %1 antes de qualquer segmento T, ignorado").arg(linha.mid(13, 1)));
+        }
+    }
+}
+
+void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
+                    const std::function<bool(const QString &)> &outra)
+{
+    const QStringList &linhas = leitura.Linhas();
+    for (int i = 1; i + 1 < linhas.size(); ++i) {
+        const QString &linha = linhas[i];
+        leitura.LinhaAtual = i + 1;
+        if (linha.isEmpty()) continue;
+        if (ehTitulo(linha))
+            titulo(*leitura.NovoTitulo(), linha);
+        else if (!outra || !outra(linha))
+            leitura.Avisar(i + 1, QStringLiteral("registro tipo \"%1\" desconhecido, ignorado").arg(linha.left(1)));
+    }
+}
+
+QList<CampoRegistro> InicioSegmento240(const QString &bancoLoteTipo, const QString &letra)
+{
+    return {
+        Fixo(1, 8, bancoLoteTipo),
+        Numerico(9, 5, QStringLiteral("sequência no lote"), [](const ContextoRegistro &c) { return QString::number(c.execucao.ProximoSequencial()); }, true),
+        Fixo(14, 1, letra), Brancos(15, 1),
+        Texto(16, 2, QStringLiteral("movimento"), [](const ContextoRegistro &c) {
+            return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }),
+    };
+}
+
+QList<CampoRetorno> CamposSegmentoU240()
+{
+    using L = LeituraCampo;
+    using T = RIDOzTitulo;
+    using V = ValorLido;
+    using R = LeituraRetorno;
+    return {
+        {18, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
+        {33, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
+        {48, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
+        {63, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
+        {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorPago = v.valor; }},
+        {93, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
+        {108, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
+        {123, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
+        {138, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
+        {146, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
+    };
+}
+
+QList<CampoRetorno> CamposValores400()
+{
+    using L = LeituraCampo;
+    using T = RIDOzTitulo;
+    using V = ValorLido;
+    using R = LeituraRetorno;
+    return {
+        {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
+        {117, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
+        {147, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
+        {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
+        {215, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
+        {228, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
+        {241, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
+        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
+        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
+        {280, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
+    };
+}
+
+QList<CampoRegistro> CamposPagadorQ240(FonteCampo tipo)
+{
+    using C = const ContextoRegistro &;
+    return {
+        Texto(18, 1, QStringLiteral("tipo do pagador"), std::move(tipo)),
+        Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return VIRaUtil::OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
+        Texto(34, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado.trimmed(); }),
+        Texto(74, 40, QStringLiteral("endereço"), [](C c) {
+            const RIDOzSacado &s = c.titulo->Sacado; return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }),
+        Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro.trimmed(); }),
+        Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return VIRaUtil::OnlyNumber(c.titulo->Sacado.CEP); }, true),
+        Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
+        Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+    };
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Pieces several bank declarations share.
+
+#include "banking/core/bancoclass.h"
+#include "platform/decimal.h"
+
+#include <functional>
+
+// A CNAB 240 line selector: batch headers and trailers skipped, the title's segment starts a title,
+// the listed complement segments fill it, any other segment is unknown (noted and skipped, never read
+// as a complement).
+SeletorLinha SeletorSegmentos(const QString &titulo, const QString &complementos);
+
+class LeituraRetorno;
+class RIDOzTitulo;
+
+// The bank number of a return header (positions `inicio`, 3 digits) against the bank's, with the
+// message of the generic readers.
+void ConferirBancoDoArquivo(const RIDOzBancoClass &banco, const LeituraRetorno &leitura, int inicio);
+// The occurrence of a return detail through the bank's table, noted when the table lacks the code.
+void DefinirOcorrenciaLida(const RIDOzBancoClass &banco, int codigo, RIDOzTitulo &t, LeituraRetorno &leitura);
+// The amount of a percentage field: the value times 100, rounded.
+QString PercentualX100(const Decimal &percentual);
+class TabelaCodigos;
+// A motive text of a table whose fallback texts carry "%1" for the motive in two digits.
+QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo, int digitos = 2);
+
+// The detail lines of a CNAB 240 return (between the header and the last line) through a selector:
+// a title's segment makes a new title for `titulo`, a complement fills the last one through
+// `complemento`, unknown segments and complements before any title are noted and skipped.
+using LeitorLinha = std::function<void(RIDOzTitulo &, const QString &linha)>;
+void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const LeitorLinha &titulo,
+                     const LeitorLinha &complemento);
+// The detail lines of a CNAB 400 return: a line `ehTitulo` accepts makes a new title for `titulo`;
+// a line `outra` takes (returns true) is the bank's; any other is noted and skipped.
+void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
+                    const std::function<bool(const QString &)> &outra = {});
+
+// The first fields of a CNAB 240 detail segment: bank and batch ("03300013"), running sequence,
+// segment letter, blank and the title's command code.
+QList<CampoRegistro> InicioSegmento240(const QString &bancoLoteTipo, const QString &letra);
+// The fields of a CNAB 240 segment U most banks share: interest, discount, abatement, IOF, paid,
+// received, other expenses and credits, occurrence and credit dates.
+QList<CampoRetorno> CamposSegmentoU240();
+// The fields of a CNAB 400 return detail most banks share: occurrence date, document number, due
+// date, value, IOF, abatement, discount, received, interest and other credits.
+QList<CampoRetorno> CamposValores400();
+// The payer of a CNAB 240 segment Q, positions 18 to 153: inscription type (the bank's), CNPJ/CPF,
+// name, address, district, CEP, city and state.
+QList<CampoRegistro> CamposPagadorQ240(FonteCampo tipo);
