@@ -1,0 +1,34 @@
+#pragma once
+// TCFeR (unit pcnCFeR): reads a CF-e XML into a TCFe. A text completed by the device (it carries
+// nserieSAT) replaces the whole document; any other text fills what it holds and appends its items.
+// Missing groups and elements are not errors; a malformed number or date raises EConvertError.
+
+#include "fiscal/framework/leitor.h"
+#include "fiscal/sat/pcncfe.h"
+
+#include <memory>
+
+class TCFeR {
+public:
+    explicit TCFeR(pcnCFe::TCFe *cfe);
+    ~TCFeR();
+    TLeitor &Leitor() { return *FLeitor; }
+    bool LerXml();
+
+private:
+    void LerDet(int nivel);
+    std::unique_ptr<TLeitor> FLeitor;
+    pcnCFe::TCFe *FCFe;
+};
+
+namespace pcnCFe {
+// Reading helpers shared by the readers of the coupon family.
+QString LerTexto(TLeitor &l, const char *tag);
+int LerInt(TLeitor &l, const char *tag);
+Currency LerValor(TLeitor &l, const char *tag);
+TDateTime LerData(TLeitor &l, TpcnTipoCampo tipo, const char *tag);
+// A version attribute as a decimal; `atual` when absent or not a number.
+Currency LerVersao(const QString &texto, const Currency &atual);
+// Reference URI, digest, signature value and certificate, searched in the whole text.
+void LerAssinatura(const QString &xml, TSignature &sig);
+} // namespace pcnCFe
