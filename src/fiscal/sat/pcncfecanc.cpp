@@ -124,7 +124,7 @@ bool TCFeCancW::GerarXml(bool apenasTagsAplicacao)
         num("B09", "cDV", 1, 1, 1, ide.cDV, "Dígito Verificador da Chave de Acesso");
     }
     cnpjcpf("B10", "B10", ide.CNPJ, true);
-    str("B11", "signAC", 344, 344, 1, ide.signAC, "Assinatura do Aplicativo Comercial");
+    str("B11", "signAC", 1, 344, 1, ide.signAC, "Assinatura do Aplicativo Comercial");
     if (completo)
         str("B12", "assinaturaQRCODE", 344, 344, 1, ide.assinaturaQRCODE, "Assinatura do QR Code");
     num("B13", "numeroCaixa", 3, 3, 1, ide.numeroCaixa, "Número do Caixa");

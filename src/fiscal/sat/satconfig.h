@@ -4,6 +4,7 @@
 // operational status of the device, and the component's error class.
 
 #include "fiscal/framework/pcnconversao.h"
+#include "fiscal/framework/ssl/dfessl.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/exception.h"
@@ -19,7 +20,7 @@ public:
     using Exception::Exception;
 };
 
-enum TSSLXmlSignLib : std::uint8_t { xsNone, xsXmlSec, xsMsXml, xsMsXmlCapicom, xsLibXml2 };
+// TSSLXmlSignLib is the validator's own enumeration.
 
 class RIDOzSATConfig {
 public:
