@@ -489,6 +489,33 @@ void RIDOzSAT::InicializaCFe(pcnCFe::TCFe *cfe)
     c.infCFe.versaoDadosEnt = FConfig.infCFe_versaoDadosEnt;
 }
 
+void RIDOzSAT::ImprimirExtrato()
+{
+    if (!Extrato)
+        throw ERIDOzSATErro(QStringLiteral("Nenhum componente \"VIRaSATExtrato\" associado"));
+    if (FCFe.infCFe.ID.isEmpty())
+        throw ERIDOzSATErro(QStringLiteral("Nenhum CFe carregado na memória"));
+    Extrato->ImprimirExtrato(&FCFe);
+}
+
+void RIDOzSAT::ImprimirExtratoResumido()
+{
+    if (!Extrato)
+        throw ERIDOzSATErro(QStringLiteral("Nenhum componente \"VIRaSATExtrato\" associado"));
+    if (FCFe.infCFe.ID.isEmpty())
+        throw ERIDOzSATErro(QStringLiteral("Nenhum CFe carregado na memória"));
+    Extrato->ImprimirExtratoResumido(&FCFe);
+}
+
+void RIDOzSAT::ImprimirExtratoCancelamento()
+{
+    if (!Extrato)
+        throw ERIDOzSATErro(QStringLiteral("Nenhum componente \"VIRaSATExtrato\" associado"));
+    if (FCFeCanc.infCFe.ID.isEmpty() && FCFe.infCFe.ID.isEmpty())
+        throw ERIDOzSATErro(QStringLiteral("Nenhum CFeCanc ou CFe carregado na memória"));
+    Extrato->ImprimirExtratoCancelamento(&FCFe, &FCFeCanc);
+}
+
 void RIDOzSAT::CFe2CFeCanc()
 {
     FCFeCanc.Clear();

@@ -29,6 +29,15 @@
 
 enum RIDOzSATModelo : std::uint8_t { satNenhum, satDinamico_cdecl, satDinamico_stdcall, mfe_Integrador_XML };
 
+// What the SAT component asks of its receipt component (the receipts live in a library above).
+class RIDOzSATExtratoBase {
+public:
+    virtual ~RIDOzSATExtratoBase() = default;
+    virtual void ImprimirExtrato(pcnCFe::TCFe *cfe) = 0;
+    virtual void ImprimirExtratoResumido(pcnCFe::TCFe *cfe) = 0;
+    virtual void ImprimirExtratoCancelamento(pcnCFe::TCFe *cfe, TCFeCanc *canc) = 0;
+};
+
 class RIDOzSAT {
 public:
     RIDOzSAT();
@@ -76,6 +85,12 @@ public:
     const QString PrefixoCFe = QStringLiteral("CFe");
     // The open sale or cancellation entry, when there is one (its session; 0 when none).
     int SessaoPendente() const;
+
+    // --- receipts ---
+    RIDOzSATExtratoBase *Extrato = nullptr;
+    void ImprimirExtrato();
+    void ImprimirExtratoResumido();
+    void ImprimirExtratoCancelamento();
 
     // --- documents ---
     void InicializaCFe(pcnCFe::TCFe *cfe = nullptr);

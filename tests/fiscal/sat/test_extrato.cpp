@@ -4,6 +4,8 @@
 #include "sat_apoio.h"
 
 #include "fiscal/print/sat/escpos.h"
+#include "fiscal/print/sat/extrato.h"
+#include "platform/settings.h"
 #include "fiscal/print/sat/extratomodelo.h"
 #include "platform/rawprinter.h"
 
@@ -207,4 +209,45 @@ TEST(SATExtrato, EscPosLidoPeloZbar)
     EXPECT_TRUE(e.startsWith(QByteArray("\x1b\x40\x1b\x74\x03", 5)));
     EXPECT_TRUE(e.contains(QByteArray(32, '-') + '\n'));
     EXPECT_TRUE(e.contains(QByteArray("ELETR\x8CNICO")));
+}
+
+TEST(SATExtrato, Componente)
+{
+    EXPECT_EQ(RIDOzSATExtrato::LarguraPapelMm(302), 80);
+    EXPECT_EQ(RIDOzSATExtrato::LarguraPapelMm(294), 78);
+    RIDOzSAT sat;
+    EXPECT_THROW(sat.ImprimirExtrato(), ERIDOzSATErro);
+    RIDOzSATExtrato extrato(&sat);
+    EXPECT_EQ(sat.Extrato, &extrato);
+    try {
+        sat.ImprimirExtrato();
+        FAIL();
+    } catch (const ERIDOzSATErro &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nenhum CFe carregado na memória"));
+    }
+    cupomCompleto(sat.CFe());
+    QTemporaryDir dir;
+    extrato.Filtro = fiHTML;
+    extrato.PathPDF = dir.path();
+    sat.ImprimirExtrato();
+    EXPECT_TRUE(extrato.ArquivoPDF.startsWith(dir.path() + QStringLiteral("/SAT/CFe-3524_"))) << extrato.ArquivoPDF.toStdString();
+    EXPECT_TRUE(extrato.ArquivoPDF.endsWith(QStringLiteral(".html")));
+    // without the report engine, a PDF says what to do
+    extrato.Filtro = fiPDF;
+    try {
+        sat.ImprimirExtrato();
+        FAIL();
+    } catch (const ERIDOzSATErro &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("motor de relatórios"))) << e.Message().toStdString();
+    }
+    // a raw queue by its setting: ESC/POS through the raw printer
+    platform::Settings::setValue(QStringLiteral("Impressao"), QStringLiteral("Bruta/recibo-teste"), true);
+    platform::CaptureSink captura;
+    extrato.Filtro = fiNenhum;
+    extrato.Impressora = QStringLiteral("recibo-teste");
+    sat.ImprimirExtratoResumido();
+    platform::Settings::remove(QStringLiteral("Impressao"), QStringLiteral("Bruta/recibo-teste"));
+    ASSERT_EQ(captura.jobs().size(), 1u);
+    EXPECT_EQ(captura.jobs()[0].printer, QStringLiteral("recibo-teste"));
+    EXPECT_FALSE(captura.jobs()[0].data.contains("#|COD|DESC"));
 }

@@ -86,6 +86,13 @@ TEST(QvrSat, ComoUmUsuarioNovo)
     EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
     EXPECT_TRUE(s.texto.contains(QStringLiteral("7000")));
 
+    // the receipt of the saved coupon, without the device
+    s = qvrSat({QStringLiteral("--pasta"), amb.dir() + QStringLiteral("/extratos"), QStringLiteral("extrato"), salvo});
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    QFile html(amb.dir() + QStringLiteral("/extratos/AD") + QFileInfo(salvo).completeBaseName().mid(2) + QStringLiteral(".html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << html.fileName().toStdString() << s.texto.toStdString();
+    EXPECT_TRUE(html.readAll().contains("EXTRATO N° 000000 do CUPOM FISCAL ELETRÔNICO - SAT"));
+
     // a Windows library path is refused naming the setting
     s = qvrSat({QStringLiteral("--biblioteca"), QStringLiteral("c:\\SAT\\SAT.dll"), QStringLiteral("--pasta"), amb.dir(),
                 QStringLiteral("testar")});

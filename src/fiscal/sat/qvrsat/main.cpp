@@ -3,6 +3,7 @@
 // from the command line (which other users of the machine can see). Commands that change the
 // device, or issue or cancel a coupon, run only with --confirmar. Every file goes into --pasta.
 
+#include "fiscal/print/sat/extrato.h"
 #include "fiscal/sat/ridozsat.h"
 #include "fiscal/sat/textoxml.h"
 
@@ -36,6 +37,8 @@ Comandos de consulta:
   ultima-sessao             ConsultarUltimaSessaoFiscal
   logs                      ExtrairLogs (grava sat-logs.txt na pasta)
   teste-fim-a-fim XML       TesteFimAFim com o XML de venda
+  extrato XML               grava na pasta o extrato (HTML e ESC/POS) de um CF-e ou cancelamento
+                            salvo; não usa o SAT nem a biblioteca
 Comandos que exigem --confirmar:
   venda XML                 EnviarDadosVenda com o XML de venda (forma do aplicativo)
   cancelar XML              CancelarUltimaVenda do CF-e salvo no arquivo
@@ -89,6 +92,35 @@ int main(int argc, char **argv)
             return 0;
         } else {
             resto << a;
+        }
+    }
+    if (resto.size() == 2 && resto[0] == QLatin1String("extrato") && !pasta.isEmpty()) {
+        try {
+            const QByteArray xml = satxml::LerArquivo(resto[1]);
+            pcnCFe::TCFe cfe;
+            TCFeCanc canc;
+            RIDOzSATExtrato extrato;
+            extrato.Filtro = fiHTML;
+            extrato.PathPDF = pasta;
+            ExtratoModelo m;
+            if (xml.contains("<CFeCanc")) {
+                canc.SetXMLString(xml);
+                extrato.NomeDocumento = QDir(pasta).filePath(QStringLiteral("ADC") + canc.infCFe.ID);
+                extrato.ImprimirExtratoCancelamento(&cfe, &canc);
+                m = MontarExtratoCancelamento(cfe, canc, extrato.Config, extrato.EscPos.colunas);
+            } else {
+                cfe.SetXMLString(xml);
+                extrato.NomeDocumento = QDir(pasta).filePath(QStringLiteral("AD") + cfe.infCFe.ID);
+                extrato.ImprimirExtrato(&cfe);
+                m = MontarExtratoVenda(cfe, extrato.Config, false, extrato.EscPos.colunas);
+            }
+            const QString bruto = QFileInfo(extrato.ArquivoPDF).path() + u'/' + QFileInfo(extrato.ArquivoPDF).completeBaseName() +
+                                  QStringLiteral("-escpos.bin");
+            satxml::GravarArquivo(bruto, RenderizarEscPos(m, extrato.EscPos));
+            std::cout << "Extrato: " << extrato.ArquivoPDF.toStdString() << "\nESC/POS: " << bruto.toStdString() << std::endl;
+            return 0;
+        } catch (const Exception &e) {
+            return falha(QStringLiteral("Erro: ") + e.Message());
         }
     }
     if (resto.isEmpty() || biblioteca.isEmpty() || pasta.isEmpty()) {
