@@ -201,19 +201,7 @@ bool TCFeCancR::LerXml()
         }
     }
     if (!l.rExtrai(1, QStringLiteral("ide")).isEmpty()) {
-        pcnCFeCanc::Tide &ide = c.ide;
-        ide.cUF = LerInt(l, "cUF");
-        ide.cNF = LerInt(l, "cNF");
-        ide.modelo = LerInt(l, "mod");
-        ide.nserieSAT = LerInt(l, "nserieSAT");
-        ide.nCFe = LerInt(l, "nCFe");
-        ide.SetdEmi(LerData(l, tcDatCFe, "dEmi"));
-        ide.SethEmi(LerData(l, tcHorCFe, "hEmi"));
-        ide.cDV = LerInt(l, "cDV");
-        ide.CNPJ = LerTexto(l, "CNPJ");
-        ide.signAC = LerTexto(l, "signAC");
-        ide.assinaturaQRCODE = LerTexto(l, "assinaturaQRCODE");
-        ide.numeroCaixa = LerInt(l, "numeroCaixa");
+        LerIdeComum(l, c.ide);
     }
     if (!l.rExtrai(1, QStringLiteral("emit")).isEmpty()) {
         pcnCFeCanc::TEmit &e = c.Emit;
@@ -222,14 +210,8 @@ bool TCFeCancR::LerXml()
         e.xFant = LerTexto(l, "xFant");
         e.IE = LerTexto(l, "IE");
         e.IM = LerTexto(l, "IM");
-        if (!l.rExtrai(2, QStringLiteral("enderEmit")).isEmpty()) {
-            e.EnderEmit.xLgr = LerTexto(l, "xLgr");
-            e.EnderEmit.nro = LerTexto(l, "nro");
-            e.EnderEmit.xCpl = LerTexto(l, "xCpl");
-            e.EnderEmit.xBairro = LerTexto(l, "xBairro");
-            e.EnderEmit.xMun = LerTexto(l, "xMun");
-            e.EnderEmit.CEP = LerInt(l, "CEP");
-        }
+        if (!l.rExtrai(2, QStringLiteral("enderEmit")).isEmpty())
+            LerEndereco(l, e.EnderEmit);
     }
     if (!l.rExtrai(1, QStringLiteral("dest")).isEmpty())
         c.Dest.CNPJCPF = l.rCampoCNPJCPF();

@@ -25,6 +25,16 @@ Currency LerVersao(const QString &texto, const Currency &atual)
     return ok && !texto.trimmed().isEmpty() ? v : atual;
 }
 
+void LerEndereco(TLeitor &l, TenderEmit &e)
+{
+    e.xLgr = LerTexto(l, "xLgr");
+    e.nro = LerTexto(l, "nro");
+    e.xCpl = LerTexto(l, "xCpl");
+    e.xBairro = LerTexto(l, "xBairro");
+    e.xMun = LerTexto(l, "xMun");
+    e.CEP = LerInt(l, "CEP");
+}
+
 void LerAssinatura(const QString &xml, TSignature &sig)
 {
     TLeitor l;
@@ -63,21 +73,9 @@ bool TCFeR::LerXml()
     }
 
     if (!l.rExtrai(1, QStringLiteral("ide")).isEmpty()) {
-        Tide &ide = c.ide;
-        ide.cUF = LerInt(l, "cUF");
-        ide.cNF = LerInt(l, "cNF");
-        ide.modelo = LerInt(l, "mod");
-        ide.nserieSAT = LerInt(l, "nserieSAT");
-        ide.nCFe = LerInt(l, "nCFe");
-        ide.SetdEmi(LerData(l, tcDatCFe, "dEmi"));
-        ide.SethEmi(LerData(l, tcHorCFe, "hEmi"));
-        ide.cDV = LerInt(l, "cDV");
+        LerIdeComum(l, c.ide);
         bool ok = false;
-        ide.tpAmb = StrToTpAmb(ok, LerTexto(l, "tpAmb"));
-        ide.CNPJ = LerTexto(l, "CNPJ");
-        ide.signAC = LerTexto(l, "signAC");
-        ide.assinaturaQRCODE = LerTexto(l, "assinaturaQRCODE");
-        ide.numeroCaixa = LerInt(l, "numeroCaixa");
+        c.ide.tpAmb = StrToTpAmb(ok, LerTexto(l, "tpAmb"));
     }
 
     if (!l.rExtrai(1, QStringLiteral("emit")).isEmpty()) {
@@ -98,15 +96,8 @@ bool TCFeR::LerXml()
         if (!s.isEmpty()) e.cRegTribISSQN = StrToRegTribISSQN(ok, s);
         s = LerTexto(l, "indRatISSQN");
         if (!s.isEmpty()) e.indRatISSQN = StrToindRatISSQN(ok, s);
-        if (!l.rExtrai(2, QStringLiteral("enderEmit")).isEmpty()) {
-            TenderEmit &en = e.EnderEmit;
-            en.xLgr = LerTexto(l, "xLgr");
-            en.nro = LerTexto(l, "nro");
-            en.xCpl = LerTexto(l, "xCpl");
-            en.xBairro = LerTexto(l, "xBairro");
-            en.xMun = LerTexto(l, "xMun");
-            en.CEP = LerInt(l, "CEP");
-        }
+        if (!l.rExtrai(2, QStringLiteral("enderEmit")).isEmpty())
+            LerEndereco(l, e.EnderEmit);
     }
 
     if (!l.rExtrai(1, QStringLiteral("dest")).isEmpty()) {

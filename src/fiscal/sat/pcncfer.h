@@ -29,6 +29,25 @@ Currency LerValor(TLeitor &l, const char *tag);
 TDateTime LerData(TLeitor &l, TpcnTipoCampo tipo, const char *tag);
 // A version attribute as a decimal; `atual` when absent or not a number.
 Currency LerVersao(const QString &texto, const Currency &atual);
+// The emitter's address group (the current group of the reader).
+void LerEndereco(TLeitor &l, TenderEmit &e);
+// The identification fields both coupons share, from the current group.
+template <typename Ide>
+void LerIdeComum(TLeitor &l, Ide &ide)
+{
+    ide.cUF = LerInt(l, "cUF");
+    ide.cNF = LerInt(l, "cNF");
+    ide.modelo = LerInt(l, "mod");
+    ide.nserieSAT = LerInt(l, "nserieSAT");
+    ide.nCFe = LerInt(l, "nCFe");
+    ide.SetdEmi(LerData(l, tcDatCFe, "dEmi"));
+    ide.SethEmi(LerData(l, tcHorCFe, "hEmi"));
+    ide.cDV = LerInt(l, "cDV");
+    ide.CNPJ = LerTexto(l, "CNPJ");
+    ide.signAC = LerTexto(l, "signAC");
+    ide.assinaturaQRCODE = LerTexto(l, "assinaturaQRCODE");
+    ide.numeroCaixa = LerInt(l, "numeroCaixa");
+}
 // Reference URI, digest, signature value and certificate, searched in the whole text.
 void LerAssinatura(const QString &xml, TSignature &sig);
 } // namespace pcnCFe

@@ -453,11 +453,13 @@ void RIDOzSAT::FinalizaComando(const QByteArray &bruta)
 }
 
 QString RIDOzSAT::executar(const QString &textoLog, int tempoLimite, bool usaCodigo,
-                           std::function<QByteArray(RIDOzSATClass &)> f)
+                           std::function<QByteArray(RIDOzSATClass &)> f, const std::function<void()> &aposAbrir)
 {
     IniciaComando(textoLog, usaCodigo);
     QByteArray bruta;
     try {
+        if (aposAbrir)
+            aposAbrir();
         bruta = chamar(tempoLimite, std::move(f));
     } catch (...) {
         FinalizaComando(QByteArray());
@@ -489,30 +491,31 @@ void RIDOzSAT::InicializaCFe(pcnCFe::TCFe *cfe)
     c.infCFe.versaoDadosEnt = FConfig.infCFe_versaoDadosEnt;
 }
 
-void RIDOzSAT::ImprimirExtrato()
+void RIDOzSAT::conferirExtrato(bool cancelamento) const
 {
     if (!Extrato)
         throw ERIDOzSATErro(QStringLiteral("Nenhum componente \"VIRaSATExtrato\" associado"));
-    if (FCFe.infCFe.ID.isEmpty())
+    if (cancelamento && FCFeCanc.infCFe.ID.isEmpty() && FCFe.infCFe.ID.isEmpty())
+        throw ERIDOzSATErro(QStringLiteral("Nenhum CFeCanc ou CFe carregado na memória"));
+    if (!cancelamento && FCFe.infCFe.ID.isEmpty())
         throw ERIDOzSATErro(QStringLiteral("Nenhum CFe carregado na memória"));
+}
+
+void RIDOzSAT::ImprimirExtrato()
+{
+    conferirExtrato(false);
     Extrato->ImprimirExtrato(&FCFe);
 }
 
 void RIDOzSAT::ImprimirExtratoResumido()
 {
-    if (!Extrato)
-        throw ERIDOzSATErro(QStringLiteral("Nenhum componente \"VIRaSATExtrato\" associado"));
-    if (FCFe.infCFe.ID.isEmpty())
-        throw ERIDOzSATErro(QStringLiteral("Nenhum CFe carregado na memória"));
+    conferirExtrato(false);
     Extrato->ImprimirExtratoResumido(&FCFe);
 }
 
 void RIDOzSAT::ImprimirExtratoCancelamento()
 {
-    if (!Extrato)
-        throw ERIDOzSATErro(QStringLiteral("Nenhum componente \"VIRaSATExtrato\" associado"));
-    if (FCFeCanc.infCFe.ID.isEmpty() && FCFe.infCFe.ID.isEmpty())
-        throw ERIDOzSATErro(QStringLiteral("Nenhum CFeCanc ou CFe carregado na memória"));
+    conferirExtrato(true);
     Extrato->ImprimirExtratoCancelamento(&FCFe, &FCFeCanc);
 }
 
@@ -890,34 +893,15 @@ QString RIDOzSAT::ConsultarStatusOperacional()
 
 QString RIDOzSAT::ConsultarNumeroSessao(int cNumeroDeSessao)
 {
-    IniciaComando(QStringLiteral("ConsultarNumeroSessao( %1 )").arg(cNumeroDeSessao), true);
-    FSessaoAVerificar = cNumeroDeSessao;
-    QByteArray bruta;
-    try {
-        bruta = chamar(TempoLimiteVenda, [cNumeroDeSessao](RIDOzSATClass &d) { return d.ConsultarNumeroSessao(cNumeroDeSessao); });
-    } catch (...) {
-        FinalizaComando(QByteArray());
-        throw;
-    }
-    const QString primeira = decodificarResposta(bruta, FConfig.PaginaDeCodigo);
-    FinalizaComando(bruta);
-    return primeira;
+    return executar(QStringLiteral("ConsultarNumeroSessao( %1 )").arg(cNumeroDeSessao), TempoLimiteVenda, true,
+                    [cNumeroDeSessao](RIDOzSATClass &d) { return d.ConsultarNumeroSessao(cNumeroDeSessao); },
+                    [this, cNumeroDeSessao] { FSessaoAVerificar = cNumeroDeSessao; });
 }
 
 QString RIDOzSAT::ConsultarUltimaSessaoFiscal()
 {
-    IniciaComando(QStringLiteral("ConsultarUltimaSessaoFiscal"), true);
-    FSessaoAVerificar = -1;
-    QByteArray bruta;
-    try {
-        bruta = chamar(TempoLimiteVenda, [](RIDOzSATClass &d) { return d.ConsultarUltimaSessaoFiscal(); });
-    } catch (...) {
-        FinalizaComando(QByteArray());
-        throw;
-    }
-    const QString primeira = decodificarResposta(bruta, FConfig.PaginaDeCodigo);
-    FinalizaComando(bruta);
-    return primeira;
+    return executar(QStringLiteral("ConsultarUltimaSessaoFiscal"), TempoLimiteVenda, true,
+                    [](RIDOzSATClass &d) { return d.ConsultarUltimaSessaoFiscal(); }, [this] { FSessaoAVerificar = -1; });
 }
 
 QByteArray RIDOzSAT::ExtrairLogs()
@@ -930,23 +914,18 @@ QByteArray RIDOzSAT::ExtrairLogs()
 
 QString RIDOzSAT::TesteFimAFim(const QByteArray &dadosVenda)
 {
-    IniciaComando(QStringLiteral("TesteFimAFim(") + QString::fromUtf8(dadosVenda) + QStringLiteral(" )"), true);
-    QByteArray bruta;
-    try {
-        if (FConfigArquivos.SalvarEnvio) {
+    const QString primeira = executar(
+        QStringLiteral("TesteFimAFim(") + QString::fromUtf8(dadosVenda) + QStringLiteral(" )"), TempoLimiteOutros, true,
+        [dadosVenda](RIDOzSATClass &d) { return d.TesteFimAFim(dadosVenda); },
+        [this, &dadosVenda] {
+            if (!FConfigArquivos.SalvarEnvio)
+                return;
             const QString nome = FConfigArquivos.PrefixoArqCFe +
                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('-') +
                                  QString::number(FnumeroSessao).rightJustified(6, QLatin1Char('0'));
             salvarArquivo(CalcCFeNomeArq(FConfigArquivos.PastaEnvio(), nome, QStringLiteral("-teste-env"), QStringLiteral(".xml")),
                           dadosVenda, "  Gravando XML TesteFimAFim enviado: ");
-        }
-        bruta = chamar(TempoLimiteOutros, [dadosVenda](RIDOzSATClass &d) { return d.TesteFimAFim(dadosVenda); });
-    } catch (...) {
-        FinalizaComando(QByteArray());
-        throw;
-    }
-    const QString primeira = decodificarResposta(bruta, FConfig.PaginaDeCodigo);
-    FinalizaComando(bruta);
+        });
     if (FResposta.codigoDeRetorno() == 9000 && FResposta.RetornoLst().size() > 5) {
         FCFe.SetXMLString(QByteArray::fromBase64(FResposta.RetornoLst()[5].toLatin1()));
         if (FConfigArquivos.SalvarCFe)

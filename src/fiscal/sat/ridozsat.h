@@ -136,8 +136,10 @@ private:
     void IniciaComando(const QString &textoLog, bool usaCodigo);
     void FinalizaComando(const QByteArray &bruta);
     QByteArray chamar(int tempoLimite, std::function<QByteArray(RIDOzSATClass &)> f);
+    // The frame around one library call; `aposAbrir` runs once the session is drawn.
     QString executar(const QString &textoLog, int tempoLimite, bool usaCodigo,
-                     std::function<QByteArray(RIDOzSATClass &)> f);
+                     std::function<QByteArray(RIDOzSATClass &)> f, const std::function<void()> &aposAbrir = {});
+    void conferirExtrato(bool cancelamento) const;
     QString comandoFiscal(Fiscal tipo, const QString &textoLog, const QByteArray &dados, const QByteArray &chave);
     void tratarVenda();
     void tratarCancelamento();

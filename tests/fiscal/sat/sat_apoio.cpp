@@ -21,20 +21,26 @@ void PrepararVenda(TCFe &cfe, int versaoCentesimos)
     cfe.Emit.CNPJ = kCnpjEmitente;
     cfe.Emit.IE = QStringLiteral("111.111.111.111");
     cfe.Emit.indRatISSQN = irNao;
+    AdicionarItem(cfe, Currency::fromInt(1))->Prod.CFOP = QStringLiteral("5.102");
+    TMPCollectionItem *mp = cfe.Pagto.Add();
+    mp->cMP = mpDinheiro;
+    mp->vMP = Currency::fromRaw(25000);
+}
+
+TDetCollectionItem *AdicionarItem(TCFe &cfe, const Currency &quantidade)
+{
     TDetCollectionItem *d = cfe.Det.Add();
-    d->nItem = 1;
+    d->nItem = cfe.Det.Count();
     d->Prod.cProd = QStringLiteral("0001");
     d->Prod.xProd = QStringLiteral("Pão de queijo");
-    d->Prod.CFOP = QStringLiteral("5.102");
+    d->Prod.CFOP = QStringLiteral("5102");
     d->Prod.uCom = QStringLiteral("UN");
-    d->Prod.qCom = Currency::fromInt(1);
+    d->Prod.qCom = quantidade;
     d->Prod.vUnCom = Decimal::fromString(u"2.5");
     d->Imposto.ICMS.CSOSN = csosn102;
     d->Imposto.PIS.CST = pis49;
     d->Imposto.COFINS.CST = cof49;
-    TMPCollectionItem *mp = cfe.Pagto.Add();
-    mp->cMP = mpDinheiro;
-    mp->vMP = Currency::fromRaw(25000);
+    return d;
 }
 
 void CompletarComoSAT(TCFe &cfe)

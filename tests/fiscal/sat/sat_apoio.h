@@ -15,6 +15,8 @@ inline const QString kChave = QStringLiteral("3524016158586500015159900001234000
 
 // Configuration part and one item of 2.50 paid in cash (layout `versao`, in hundredths).
 void PrepararVenda(pcnCFe::TCFe &cfe, int versaoCentesimos = 7);
+// Appends an item of 2.50 a unit (CSOSN 102, PIS and COFINS 49).
+pcnCFe::TDetCollectionItem *AdicionarItem(pcnCFe::TCFe &cfe, const Currency &quantidade);
 // What the device adds to a sale: key, numbers, dates, totals, signature values.
 void CompletarComoSAT(pcnCFe::TCFe &cfe);
 // Empty when the XML passes the transcribed schema, else xmllint's message.

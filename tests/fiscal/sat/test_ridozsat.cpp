@@ -28,17 +28,7 @@ QByteArray vendaDeTeste(RIDOzSAT &s)
     PrepararVenda(s.CFe());
     s.InicializaCFe();
     pcnCFe::TCFe &c = s.CFe();
-    pcnCFe::TDetCollectionItem *d = c.Det.Add();
-    d->nItem = 1;
-    d->Prod.cProd = QStringLiteral("0001");
-    d->Prod.xProd = QStringLiteral("Pão de queijo");
-    d->Prod.CFOP = QStringLiteral("5102");
-    d->Prod.uCom = QStringLiteral("UN");
-    d->Prod.qCom = Currency::fromInt(3);
-    d->Prod.vUnCom = Decimal::fromString(u"2.5");
-    d->Imposto.ICMS.CSOSN = csosn102;
-    d->Imposto.PIS.CST = pis49;
-    d->Imposto.COFINS.CST = cof49;
+    AdicionarItem(c, Currency::fromInt(3));
     pcnCFe::TMPCollectionItem *mp = c.Pagto.Add();
     mp->vMP = Currency::fromInt(10);
     return c.GerarXML(true);

@@ -152,6 +152,14 @@ void guardarSessao(QJsonObject &estado, int sessao, const QString &resposta)
     estado[QStringLiteral("sessoes")] = s;
 }
 
+// Keeps the answer of the session, saves the state and answers.
+const char *concluir(Chamada &c, int sessao, const QString &r)
+{
+    guardarSessao(c.estado, sessao, r);
+    gravarJson("estado.json", c.estado);
+    return responder(c, r);
+}
+
 // The opening of every call: journal, knobs, activation code. Returns an answer when the call
 // ends here.
 const char *abrir(Chamada &c, const char *funcao, const char *prefixo, int sessao, const char *codigo, bool usaCodigo)
@@ -186,10 +194,7 @@ const char *abrir(Chamada &c, const char *funcao, const char *prefixo, int sessa
     }
     const QString forcado = c.knobs.value(QStringLiteral("codigos")).toObject().value(c.funcao).toString();
     if (!forcado.isEmpty()) {
-        const QString r = s + QStringLiteral("|%1|0000|Código forçado pelo simulador.||").arg(forcado);
-        guardarSessao(c.estado, sessao, r);
-        gravarJson("estado.json", c.estado);
-        return responder(c, r);
+        return concluir(c, sessao, s + QStringLiteral("|%1|0000|Código forçado pelo simulador.||").arg(forcado));
     }
     return nullptr;
 }
@@ -202,9 +207,7 @@ const char *simples(const char *funcao, const char *prefixo, int sessao, const c
     if (const char *r = abrir(c, funcao, prefixo, sessao, codigo, usaCodigo))
         return r;
     const QString r = ajustarSessao(c, sessao) + QStringLiteral("|") + c.prefixo + QStringLiteral("000|") + mensagem + QStringLiteral("||") + extra;
-    guardarSessao(c.estado, sessao, r);
-    gravarJson("estado.json", c.estado);
-    return responder(c, r);
+    return concluir(c, sessao, r);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -668,9 +671,7 @@ SATSIM_EXPORT const char *AtivarSAT(int numeroSessao, int subComando, const char
     c.estado[QStringLiteral("codigoHash")] = hash(codigoDeAtivacao);
     c.estado[QStringLiteral("ativado")] = true;
     const QString r = ajustarSessao(c, numeroSessao) + QStringLiteral("|04000|Ativado corretamente|||CSR");
-    guardarSessao(c.estado, numeroSessao, r);
-    gravarJson("estado.json", c.estado);
-    return responder(c, r);
+    return concluir(c, numeroSessao, r);
 }
 
 SATSIM_EXPORT const char *ComunicarCertificadoICPBRASIL(int numeroSessao, const char *codigoDeAtivacao, const char *)
@@ -690,9 +691,7 @@ SATSIM_EXPORT const char *EnviarDadosVenda(int numeroSessao, const char *codigoD
     const Emitido e = completarVenda(decodificarDados(dadosVenda).toUtf8(), c.estado);
     if (e.xml.isEmpty()) {
         const QString r = s + QStringLiteral("|06010|1999|Erro de validação do conteúdo.||");
-        guardarSessao(c.estado, numeroSessao, r);
-        gravarJson("estado.json", c.estado);
-        return responder(c, r);
+        return concluir(c, numeroSessao, r);
     }
     const QString r = QString::number(numeroSessao) + QStringLiteral("|06000|0000|Emitido com sucesso + conteúdo notas.|||") +
                       QString::fromLatin1(e.xml.toBase64()) + QLatin1Char('|') + e.timeStamp + QLatin1Char('|') +
@@ -723,18 +722,14 @@ SATSIM_EXPORT const char *CancelarUltimaVenda(int numeroSessao, const char *codi
     if (ultima.isEmpty() || QString::fromLatin1(chave ? chave : "") != QStringLiteral("CFe") + ultima ||
         c.estado.value(QStringLiteral("ultimaCancelada")).toBool()) {
         const QString r = s + QStringLiteral("|07007|1218|Chave de acesso não corresponde ao último CF-e emitido ou ele já foi cancelado.||");
-        guardarSessao(c.estado, numeroSessao, r);
-        gravarJson("estado.json", c.estado);
-        return responder(c, r);
+        return concluir(c, numeroSessao, r);
     }
     garantirCertificado();
     const Emitido e = completarCancelamento(QByteArray::fromBase64(c.estado.value(QStringLiteral("ultimaVenda")).toString().toLatin1()),
                                             decodificarDados(dadosCancelamento).toUtf8(), c.estado);
     if (e.xml.isEmpty()) {
         const QString r = s + QStringLiteral("|07010|1999|Erro de validação do conteúdo.||");
-        guardarSessao(c.estado, numeroSessao, r);
-        gravarJson("estado.json", c.estado);
-        return responder(c, r);
+        return concluir(c, numeroSessao, r);
     }
     const QString r = QString::number(numeroSessao) + QStringLiteral("|07000|0000|Cupom cancelado com sucesso + conteúdo CF-eSAT cancelado.|||") +
                       QString::fromLatin1(e.xml.toBase64()) + QLatin1Char('|') + e.timeStamp + QStringLiteral("|CFe") +
@@ -767,9 +762,7 @@ SATSIM_EXPORT const char *TesteFimAFim(int numeroSessao, const char *codigoDeAti
     const QString r = e.xml.isEmpty() ? s + QStringLiteral("|09010|Erro de validação do conteúdo.||")
                                       : s + QStringLiteral("|09000|Emitido com sucesso|||") + QString::fromLatin1(e.xml.toBase64()) +
                                             QLatin1Char('|') + e.timeStamp + QStringLiteral("|0|CFe") + e.chave;
-    guardarSessao(c.estado, numeroSessao, r);
-    gravarJson("estado.json", c.estado);
-    return responder(c, r);
+    return concluir(c, numeroSessao, r);
 }
 
 SATSIM_EXPORT const char *ConsultarStatusOperacional(int numeroSessao, const char *codigoDeAtivacao)
@@ -795,9 +788,7 @@ SATSIM_EXPORT const char *ConsultarStatusOperacional(int numeroSessao, const cha
     if (c.knobs.value(QStringLiteral("campos_status")).toInt() == 27)
         f.removeAt(22);
     const QString r = f.join(QLatin1Char('|'));
-    guardarSessao(c.estado, numeroSessao, r);
-    gravarJson("estado.json", c.estado);
-    return responder(c, r);
+    return concluir(c, numeroSessao, r);
 }
 
 SATSIM_EXPORT const char *ConsultarNumeroSessao(int numeroSessao, const char *codigoDeAtivacao, int cNumeroDeSessao)
@@ -872,9 +863,7 @@ SATSIM_EXPORT const char *TrocarCodigoDeAtivacao(int numeroSessao, const char *c
         c.estado[QStringLiteral("codigoHash")] = hash(novoCodigo);
         r = s + QStringLiteral("|18000|Código de ativação alterado com sucesso.||");
     }
-    guardarSessao(c.estado, numeroSessao, r);
-    gravarJson("estado.json", c.estado);
-    return responder(c, r);
+    return concluir(c, numeroSessao, r);
 }
 
 #ifndef SATSIM_SEM_ULTIMASESSAO
