@@ -418,3 +418,58 @@ TEST(SATBiblioteca, CasosDeCarga)
     s->SetModelo(satDinamico_stdcall); // the same model while started: nothing changes
     EXPECT_THROW(s->SetModelo(satDinamico_cdecl), ERIDOzSATErro);
 }
+
+TEST(SATComponente, SessaoTrocadaCodificacaoRedeEStatus)
+{
+    AmbienteSimulador amb;
+    auto s = amb.componente();
+    auto log = [&] {
+        QFile f(amb.dir() + QStringLiteral("/sat.log"));
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    };
+    // another session's answer: logged when the check is off, fetched again when it is on
+    amb.knobs({{QStringLiteral("outra_sessao"), true}});
+    s->ConsultarStatusOperacional();
+    EXPECT_TRUE(log().contains(QStringLiteral("ERRO: Sessao retornada pelo SAT [")));
+    EXPECT_EQ(amb.contar(QStringLiteral("ConsultarNumeroSessao")), 0);
+    s->ValidarNumeroSessaoResposta = true;
+    s->ConsultarStatusOperacional();
+    EXPECT_EQ(amb.contar(QStringLiteral("ConsultarNumeroSessao")), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("recuperada com sucesso")));
+    EXPECT_EQ(s->Resposta().codigoDeRetorno(), 10000);
+
+    // the answers' code page
+    struct Caso {
+        const char *codificacao;
+        bool utf8;
+    };
+    for (const Caso &k : {Caso{"cp1252", false}, Caso{"utf8", true}}) {
+        amb.knobs({{QStringLiteral("codificacao"), QString::fromLatin1(k.codificacao)}});
+        s->Config().SetEhUTF8(k.utf8);
+        s->ConsultarSAT();
+        EXPECT_EQ(s->Resposta().mensagemRetorno(), QStringLiteral("SAT em operação")) << k.codificacao;
+    }
+
+    // the network settings' secrets never reach the log
+    amb.knobs({});
+    TRede rede;
+    rede.tipoInter = infWIFI;
+    rede.SSID = QStringLiteral("loja");
+    rede.codigo = QStringLiteral("senha-do-wifi");
+    rede.tipoLan = lanPPPoE;
+    rede.senha = QStringLiteral("senha-pppoe");
+    s->ConfigurarInterfaceDeRede(rede.GetXMLString());
+    EXPECT_EQ(s->Resposta().codigoDeRetorno(), 12000);
+    EXPECT_FALSE(log().contains(QStringLiteral("senha-do-wifi")));
+    EXPECT_FALSE(log().contains(QStringLiteral("senha-pppoe")));
+    EXPECT_TRUE(log().contains(QStringLiteral("<codigo>******</codigo>")));
+
+    // a status of 27 fields, an empty MAC
+    amb.knobs({{QStringLiteral("campos_status"), 27}, {QStringLiteral("mac_vazio"), true}, {QStringLiteral("dh_cfe_antigo"), true}});
+    s->ConsultarStatusOperacional();
+    EXPECT_EQ(s->Resposta().RetornoLst().size(), 27);
+    EXPECT_TRUE(s->Status().LAN_MAC.isEmpty());
+    EXPECT_EQ(s->Status().DH_CFe, TDateTime::encodeDate(2015, 1, 1));
+    EXPECT_EQ(s->Status().ESTADO_OPERACAO, opDESBLOQUEADO);
+}

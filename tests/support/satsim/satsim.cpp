@@ -153,9 +153,10 @@ void guardarSessao(QJsonObject &estado, int sessao, const QString &resposta)
 }
 
 // Keeps the answer of the session, saves the state and answers.
+// The device keeps the answer under the session it belongs to, whatever number it answered with.
 const char *concluir(Chamada &c, int sessao, const QString &r)
 {
-    guardarSessao(c.estado, sessao, r);
+    guardarSessao(c.estado, sessao, QString::number(sessao) + r.mid(r.indexOf(QLatin1Char('|'))));
     gravarJson("estado.json", c.estado);
     return responder(c, r);
 }
