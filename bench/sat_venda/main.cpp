@@ -1,6 +1,7 @@
 // bench_sat_venda: a sale of N items through the SAT simulator, the program's whole road against
 // the simulator called bare from C with the same data. Aim: 500 items under 50 ms, linear in items.
 
+#include "fiscal/print/sat/escpos.h"
 #include "fiscal/sat/ridozsat.h"
 
 #include <QCoreApplication>
@@ -102,6 +103,9 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "venda recusada: %s\n", qPrintable(s.RespostaComando().left(200)));
                 return 1;
             }
+            const QByteArray recibo = RenderizarEscPos(MontarExtratoVenda(s.CFe(), ExtratoConfig(), false, 48), EscPosConfig());
+            if (recibo.isEmpty())
+                return 1;
             prog.push_back(t.nsecsElapsed() / 1e6);
 
             t.restart();

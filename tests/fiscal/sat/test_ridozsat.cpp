@@ -219,6 +219,35 @@ TEST(SATComponente, TravadoTempoEsgotadoERespostaAtrasada)
     EXPECT_EQ(amb.contar(QStringLiteral("EnviarDadosVenda")), 1);
 }
 
+TEST(SATComponente, ChamadaPresaNaoSeguraOFim)
+{
+    AmbienteSimulador amb;
+    auto s = amb.componente();
+    s->TempoLimiteConsulta = 200;
+    amb.knobs({{QStringLiteral("travar"), true}});
+    EXPECT_THROW(s->ConsultarSAT(), ERIDOzSATErro);
+    QElapsedTimer t;
+    t.start();
+    s.reset(); // the library still holds the call
+    EXPECT_LT(t.elapsed(), 1000);
+}
+
+TEST(SATComponente, ValidarDadosVendaComOEsquemaDaLoja)
+{
+    RIDOzSAT s;
+    QString msg;
+    EXPECT_THROW(s.ValidarDadosVenda("<CFe/>", msg), ERIDOzSATErro);
+    s.Config().ArqSchema = Pasta() + QStringLiteral("/esquema/cfe_transcrito.xsd");
+    EXPECT_THROW(s.ValidarDadosVenda("  ", msg), ERIDOzSATErro);
+    pcnCFe::TCFe c;
+    PrepararVenda(c);
+    EXPECT_TRUE(s.ValidarDadosVenda(c.GerarXML(true), msg)) << msg.toStdString();
+    QByteArray ruim = c.GerarXML(true);
+    ruim.replace("<numeroCaixa>001</numeroCaixa>", "");
+    EXPECT_FALSE(s.ValidarDadosVenda(ruim, msg));
+    EXPECT_FALSE(msg.isEmpty());
+}
+
 TEST(SATComponente, RespostasPerdidasNaoDuplicamOCupom)
 {
     struct Caso {
