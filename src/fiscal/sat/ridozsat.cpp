@@ -563,6 +563,57 @@ QString RIDOzSAT::CalcCFeCancNomeArq(const QString &pasta, const QString &nome, 
     return dir + n + sufixo + extensao;
 }
 
+bool RIDOzSAT::LerLoteCFe(const QString &arquivo, bool gravarXml)
+{
+    FLoteCFe.Clear();
+    FLoteCFeCanc.Clear();
+    QString texto = satxml::Decodificar(satxml::LerArquivo(arquivo));
+    bool canc = false;
+    QString abre = QStringLiteral("<LoteCFe>"), fecha = QStringLiteral("</LoteCFe>");
+    if (!texto.contains(abre) && !texto.contains(fecha)) {
+        abre = QStringLiteral("<LoteCFeCanc>");
+        fecha = QStringLiteral("</LoteCFeCanc>");
+        canc = true;
+    }
+    const qsizetype ini = texto.indexOf(abre);
+    if (ini < 0)
+        return false;
+    qsizetype fim = texto.indexOf(fecha, ini);
+    texto = texto.mid(ini + abre.size(), fim < 0 ? -1 : fim - ini - abre.size());
+    const QString fimDoc = canc ? QStringLiteral("</CFeCanc>") : QStringLiteral("</CFe>");
+    while (texto.contains(fimDoc)) {
+        const qsizetype p = texto.indexOf(fimDoc) + fimDoc.size();
+        const QByteArray doc = texto.left(p).trimmed().toUtf8();
+        texto = texto.mid(p).trimmed();
+        if (canc) {
+            TCFeCanc *c = FLoteCFeCanc.Add();
+            c->SetXMLString(doc);
+            if (gravarXml) {
+                FCFeCanc.Clear();
+                FCFeCanc.Emit.CNPJ = c->Emit.CNPJ;
+                FCFeCanc.ide.dh = c->ide.dh;
+                FCFeCanc.infCFe.ID = c->infCFe.ID;
+                FCFeCanc.infCFe.chCanc = c->infCFe.chCanc;
+                satxml::GravarArquivo(CalcCFeCancNomeArq(FConfigArquivos.PastaCFeCancelamento(), QString(), QString(),
+                                                         QStringLiteral(".xml")),
+                                      doc);
+            }
+        } else {
+            pcnCFe::TCFe *c = FLoteCFe.Add();
+            c->SetXMLString(doc);
+            if (gravarXml) {
+                FCFe.Clear();
+                FCFe.Emit.CNPJ = c->Emit.CNPJ;
+                FCFe.ide.dh = c->ide.dh;
+                FCFe.infCFe.ID = c->infCFe.ID;
+                satxml::GravarArquivo(CalcCFeNomeArq(FConfigArquivos.PastaCFeVenda(), QString(), QString(), QStringLiteral(".xml")),
+                                      doc);
+            }
+        }
+    }
+    return true;
+}
+
 void RIDOzSAT::salvarArquivo(const QString &caminho, const QByteArray &dados, const char *log)
 {
     satxml::GravarArquivo(caminho, dados);

@@ -82,6 +82,11 @@ public:
     RIDOzSATStatus &Status() { return FStatus; }
     pcnCFe::TCFe &CFe() { return FCFe; }
     TCFeCanc &CFeCanc() { return FCFeCanc; }
+    pcnCFe::TLoteCFeCollection &LoteCFe() { return FLoteCFe; }
+    TLoteCFeCancCollection &LoteCFeCanc() { return FLoteCFeCanc; }
+    // Reads a batch file (<LoteCFe> or <LoteCFeCanc>); with `gravarXml` each document is also saved
+    // where a received one would be. False when the file holds no batch.
+    bool LerLoteCFe(const QString &arquivo, bool gravarXml);
     const QString PrefixoCFe = QStringLiteral("CFe");
     // The open sale or cancellation entry, when there is one (its session; 0 when none).
     int SessaoPendente() const;
@@ -162,6 +167,8 @@ private:
     TRede FRede;
     pcnCFe::TCFe FCFe;
     TCFeCanc FCFeCanc;
+    pcnCFe::TLoteCFeCollection FLoteCFe;
+    TLoteCFeCancCollection FLoteCFeCanc;
     RIDOzSATResposta FResposta;
     RIDOzSATStatus FStatus;
     RIDOzSATModelo FModelo = satNenhum;

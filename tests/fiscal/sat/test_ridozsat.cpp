@@ -5,6 +5,7 @@
 #include "sat_simulador.h"
 
 #include "fiscal/sat/ridozsat.h"
+#include "fiscal/sat/textoxml.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -501,4 +502,29 @@ TEST(SATComponente, SessaoTrocadaCodificacaoRedeEStatus)
     EXPECT_TRUE(s->Status().LAN_MAC.isEmpty());
     EXPECT_EQ(s->Status().DH_CFe, TDateTime::encodeDate(2015, 1, 1));
     EXPECT_EQ(s->Status().ESTADO_OPERACAO, opDESBLOQUEADO);
+}
+
+TEST(SATComponente, LoteDeCupons)
+{
+    AmbienteSimulador amb;
+    RIDOzSAT s;
+    s.ConfigArquivos().SetPastaCFeVenda(amb.dir() + QStringLiteral("/Vendas"));
+    QByteArray lote = "<LoteCFe>";
+    for (int i = 0; i < 2; ++i) {
+        pcnCFe::TCFe c;
+        PrepararVenda(c);
+        CompletarComoSAT(c);
+        c.infCFe.ID.replace(40, 1, QString::number(i));
+        lote += satxml::RemoverDeclaracao(QString::fromUtf8(c.GerarXML(false))).toUtf8() + "\n";
+    }
+    lote += "</LoteCFe>";
+    const QString arq = amb.dir() + QStringLiteral("/lote.xml");
+    satxml::GravarArquivo(arq, lote);
+    ASSERT_TRUE(s.LerLoteCFe(arq, true));
+    ASSERT_EQ(s.LoteCFe().Count(), 2);
+    EXPECT_EQ(s.LoteCFe()[1]->infCFe.ID.mid(40, 1), QStringLiteral("1"));
+    EXPECT_TRUE(QFile::exists(amb.dir() + QStringLiteral("/Vendas/AD") + s.LoteCFe()[0]->infCFe.ID + QStringLiteral(".xml")));
+    satxml::GravarArquivo(arq, "<outro/>");
+    EXPECT_FALSE(s.LerLoteCFe(arq, false));
+    EXPECT_EQ(s.LoteCFe().Count(), 0);
 }
