@@ -41,6 +41,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/templates.h>
 #include <xmlsec/xmldsig.h>
@@ -57,7 +58,11 @@ namespace {
 std::mutex g_mutex;
 thread_local std::string g_resposta;
 
-QString pasta()
+// The folder of the call in progress on this thread: a call that hangs keeps the folder it began
+// with, whatever the environment says meanwhile.
+thread_local QString t_pasta;
+
+QString pastaDoAmbiente()
 {
     QString p = qEnvironmentVariable("QVR_SATSIM_DIR");
     if (p.isEmpty())
@@ -65,6 +70,8 @@ QString pasta()
     QDir().mkpath(p);
     return p;
 }
+
+QString pasta() { return t_pasta.isEmpty() ? pastaDoAmbiente() : t_pasta; }
 
 QString arquivo(const char *nome) { return pasta() + QLatin1Char('/') + QString::fromLatin1(nome); }
 
@@ -111,7 +118,8 @@ void registrarChamada(const QString &funcao, int sessao)
 
 void esperarLiberacao()
 {
-    for (int i = 0; i < 60000 && !QFile::exists(arquivo("liberar")); ++i)
+    // a folder that is gone (its test ended) releases the call too
+    for (int i = 0; i < 60000 && !QFile::exists(arquivo("liberar")) && QDir(pasta()).exists(); ++i)
         QThread::msleep(10);
 }
 
@@ -165,6 +173,7 @@ const char *concluir(Chamada &c, int sessao, const QString &r)
 // ends here.
 const char *abrir(Chamada &c, const char *funcao, const char *prefixo, int sessao, const char *codigo, bool usaCodigo)
 {
+    t_pasta = pastaDoAmbiente();
     c.funcao = QString::fromLatin1(funcao);
     c.sessao = sessao;
     c.prefixo = QString::fromLatin1(prefixo);
@@ -396,8 +405,13 @@ bool assinar(xmlDocPtr doc, xmlNodePtr inf, const QString &id)
     const QByteArray ck = QFile::encodeName(arquivo("chave.pem"));
     const QByteArray cc = QFile::encodeName(arquivo("cert.pem"));
     ctx->signKey = xmlSecCryptoAppKeyLoad(ck.constData(), xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+    // the library's line size is one setting of the whole process: a caller may have set it to 0
+    const int linha = xmlSecBase64GetDefaultLineSize();
+    if (linha <= 0)
+        xmlSecBase64SetDefaultLineSize(XMLSEC_BASE64_LINESIZE);
     bool ok = ctx->signKey && xmlSecCryptoAppKeyCertLoad(ctx->signKey, cc.constData(), xmlSecKeyDataFormatPem) >= 0 &&
               xmlSecDSigCtxSign(ctx, sig) >= 0;
+    xmlSecBase64SetDefaultLineSize(linha);
     xmlSecDSigCtxDestroy(ctx);
     return ok;
 }
@@ -659,6 +673,7 @@ SATSIM_EXPORT const char *AtivarSAT(int numeroSessao, int subComando, const char
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     Chamada c;
+    t_pasta = pastaDoAmbiente();
     c.funcao = QStringLiteral("AtivarSAT");
     c.sessao = numeroSessao;
     c.prefixo = QStringLiteral("04");
@@ -828,6 +843,7 @@ SATSIM_EXPORT const char *AtualizarSoftwareSAT(int numeroSessao, const char *cod
 #ifndef SATSIM_SEM_EXTRAIRLOGS
 SATSIM_EXPORT const char *ExtrairLogs(int numeroSessao, const char *codigoDeAtivacao)
 {
+    t_pasta = pastaDoAmbiente();
     QFile f(arquivo("chamadas.log"));
     QByteArray log = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     return simples("ExtrairLogs", "15", numeroSessao, codigoDeAtivacao, true, QStringLiteral("Transferência completa"),
