@@ -1,0 +1,122 @@
+// bench_sat_venda: a sale of N items through the SAT simulator, the program's whole road against
+// the simulator called bare from C with the same data. Aim: 500 items under 50 ms, linear in items.
+
+#include "fiscal/print/sat/escpos.h"
+#include "fiscal/sat/ridozsat.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+extern "C" {
+int bare_abrir(const char *arquivo);
+const char *bare_enviar(int sessao, const char *codigo, const char *dados);
+}
+
+namespace {
+
+const QByteArray kCodigo = QByteArrayLiteral("codigo-do-bench");
+
+void prepararSimulador(const QString &dir)
+{
+    qputenv("QVR_SATSIM_DIR", QFile::encodeName(dir));
+    QJsonObject e;
+    e[QStringLiteral("codigoHash")] = QString::fromLatin1(QCryptographicHash::hash(kCodigo, QCryptographicHash::Sha256).toHex());
+    e[QStringLiteral("serie")] = 900004019;
+    QFile f(dir + QStringLiteral("/estado.json"));
+    f.open(QIODevice::WriteOnly);
+    f.write(QJsonDocument(e).toJson());
+}
+
+void preencher(RIDOzSAT &s, int itens)
+{
+    s.InicializaCFe();
+    pcnCFe::TCFe &c = s.CFe();
+    Currency total;
+    for (int i = 1; i <= itens; ++i) {
+        pcnCFe::TDetCollectionItem *d = c.Det.Add();
+        d->nItem = i;
+        d->Prod.cProd = QString::number(1000 + i);
+        d->Prod.xProd = QStringLiteral("PRODUTO DE TESTE NUMERO %1").arg(i);
+        d->Prod.CFOP = QStringLiteral("5102");
+        d->Prod.uCom = QStringLiteral("UN");
+        d->Prod.qCom = Currency::fromInt(2);
+        d->Prod.vUnCom = Decimal::fromString(u"1.25");
+        d->Imposto.ICMS.CSOSN = csosn102;
+        d->Imposto.PIS.CST = pis49;
+        d->Imposto.COFINS.CST = cof49;
+        total += Currency::fromRaw(25000);
+    }
+    c.Pagto.Add()->vMP = total;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    prepararSimulador(dir.path());
+    RIDOzSAT s;
+    s.SetModelo(satDinamico_cdecl);
+    s.SetNomeDLL(QStringLiteral(QVR_SATSIM));
+    s.OnGetcodigoDeAtivacao = [] { return kCodigo; };
+    s.OnGetsignAC = [] { return QByteArrayLiteral("SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"); };
+    s.Config().ide_CNPJ = QStringLiteral("11222333000181");
+    s.Config().emit_CNPJ = QStringLiteral("61585865000151");
+    s.Config().emit_IE = QStringLiteral("111111111111");
+    RIDOzSATConfigArquivos &a = s.ConfigArquivos();
+    a.SetPastaEnvio(dir.path() + QStringLiteral("/Enviado"));
+    a.SetPastaCFeVenda(dir.path() + QStringLiteral("/Vendas"));
+    a.SalvarCFe = a.SalvarEnvio = true;
+    s.Inicializar();
+    if (!bare_abrir(QVR_SATSIM)) {
+        std::fprintf(stderr, "simulador nao carregou\n");
+        return 1;
+    }
+
+    std::printf("itens  programa(ms)  simulador-direto(ms)  razao  ms/item\n");
+    const int rodadas = 7;
+    for (int itens : {100, 250, 500}) {
+        std::vector<double> prog, direto;
+        for (int r = 0; r < rodadas; ++r) {
+            QElapsedTimer t;
+            t.start();
+            preencher(s, itens);
+            const QByteArray xml = s.CFe().GerarXML(true);
+            s.EnviarDadosVenda(xml);
+            if (s.Resposta().codigoDeRetorno() != 6000) {
+                std::fprintf(stderr, "venda recusada: %s\n", qPrintable(s.RespostaComando().left(200)));
+                return 1;
+            }
+            const QByteArray recibo = RenderizarEscPos(MontarExtratoVenda(s.CFe(), ExtratoConfig(), false, 48), EscPosConfig());
+            if (recibo.isEmpty())
+                return 1;
+            prog.push_back(t.nsecsElapsed() / 1e6);
+
+            t.restart();
+            const char *resp = bare_enviar(100000 + r, kCodigo.constData(), xml.constData());
+            direto.push_back(t.nsecsElapsed() / 1e6);
+            if (QByteArray(resp).split('|').value(1) != "06000")
+                return 1;
+        }
+        const double p = mediana(prog), d = mediana(direto);
+        std::printf("%5d  %12.2f  %20.2f  %5.2f  %7.4f\n", itens, p, d, p / d, p / itens);
+    }
+    std::printf("meta: 500 itens abaixo de 50 ms no programa; o piso e o simulador chamado direto\n");
+    return 0;
+}

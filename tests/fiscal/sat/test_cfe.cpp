@@ -1,0 +1,276 @@
+// The sale coupon: model rules, the two written forms, reading back and the transcribed schema.
+
+#include "sat_apoio.h"
+
+#include "fiscal/sat/pcncfe.h"
+#include "fiscal/sat/pcncfer.h"
+#include "fiscal/sat/pcncfew.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace pcnCFe;
+using namespace satteste;
+
+namespace {
+
+QString texto(const QByteArray &b) { return QString::fromUtf8(b); }
+
+QString aplicacao(TCFe &c) { return texto(c.GerarXML(true)); }
+
+QStringList alertas(TCFe &c, bool aplicacaoForm)
+{
+    TCFeW w(&c);
+    w.GerarXml(aplicacaoForm);
+    return w.Gerador().ListaDeAlertas();
+}
+
+} // namespace
+
+TEST(CFeModelo, ClearSessaoMantemConfiguracao)
+{
+    TCFe c;
+    PrepararVenda(c);
+    CompletarComoSAT(c);
+    c.GerarXML(true);
+    c.ClearSessao();
+    EXPECT_EQ(c.Emit.CNPJ, kCnpjEmitente);
+    EXPECT_FALSE(c.ide.signAC.isEmpty());
+    EXPECT_EQ(c.infCFe.versaoDadosEnt, Currency::fromRaw(700));
+    EXPECT_EQ(c.ide.nCFe, 0);
+    EXPECT_EQ(c.Det.Count(), 0);
+    EXPECT_EQ(c.Pagto.Count(), 0);
+    EXPECT_TRUE(c.XMLOriginal().isEmpty());
+    c.Clear();
+    EXPECT_EQ(c.ide.tpAmb, taHomologacao);
+    EXPECT_EQ(c.Emit.cRegTribISSQN, RTISSNenhum);
+    TMPCollectionItem *mp = c.Pagto.Add();
+    EXPECT_EQ(mp->cMP, mpDinheiro);
+    EXPECT_EQ(mp->cAdmC, 0);
+    EXPECT_TRUE(mp->cAut.isEmpty());
+}
+
+TEST(CFeModelo, DataEHoraSaoVistasSeparadas)
+{
+    Tide ide;
+    ide.SetdEmi(TDateTime::encodeDateTime(2024, 5, 6, 10, 11, 12));
+    EXPECT_EQ(ide.dhEmi(), TDateTime::encodeDate(2024, 5, 6));
+    ide.SethEmi(TDateTime::encodeTime(8, 30, 0));
+    EXPECT_EQ(ide.dhEmi(), TDateTime::encodeDateTime(2024, 5, 6, 8, 30, 0));
+}
+
+TEST(CFeEscritor, FormaDaAplicacaoDeUmItemByteAByte)
+{
+    TCFe c;
+    PrepararVenda(c);
+    const QString esperado = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe versaoDadosEnt=\"0.07\"><ide>"
+        "<CNPJ>11222333000181</CNPJ><signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT</signAC>"
+        "<numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>61585865000151</CNPJ><IE>111111111111</IE>"
+        "<indRatISSQN>N</indRatISSQN></emit><dest></dest><det nItem=\"1\"><prod><cProd>0001</cProd>"
+        "<xProd>Pao de queijo</xProd><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>2.50</vUnCom>"
+        "<indRegra>A</indRegra></prod><imposto><ICMS><ICMSSN102><Orig>0</Orig><CSOSN>102</CSOSN></ICMSSN102>"
+        "</ICMS><PIS><PISSN><CST>49</CST></PISSN></PIS><COFINS><COFINSSN><CST>49</CST></COFINSSN></COFINS>"
+        "</imposto></det><total><vCFeLei12741>0.00</vCFeLei12741></total><pgto><MP><cMP>01</cMP>"
+        "<vMP>2.50</vMP></MP></pgto></infCFe></CFe>");
+    EXPECT_EQ(aplicacao(c), esperado);
+    EXPECT_EQ(c.AsXMLString(), esperado.toUtf8());
+    EXPECT_TRUE(alertas(c, true).isEmpty()) << alertas(c, true).join(u'\n').toStdString();
+}
+
+// One change to the prepared sale, and a fragment its application form must (or must not) hold.
+struct CasoEscritor {
+    const char *nome;
+    std::function<void(TCFe &)> alterar;
+    const char *contem;
+    const char *naoContem;
+    bool completo = false;
+};
+
+TEST(CFeEscritor, CasosDeCampos)
+{
+    const CasoEscritor casos[] = {
+        {"caixa com tres digitos", [](TCFe &c) { c.ide.numeroCaixa = 2; }, "<numeroCaixa>002</numeroCaixa>", nullptr},
+        {"CNPJ vazio vira zeros", [](TCFe &c) { c.ide.CNPJ.clear(); }, "<ide><CNPJ>00000000000000</CNPJ>", nullptr},
+        {"CEP com oito digitos", [](TCFe &c) { CompletarComoSAT(c); c.Emit.EnderEmit.CEP = 1310; }, "<CEP>00001310</CEP>",
+         nullptr, true},
+        {"numero da rua com tres digitos", [](TCFe &c) { CompletarComoSAT(c); }, "<nro>007</nro>", nullptr, true},
+        {"combustivel trunca e usa tres casas",
+         [](TCFe &c) { c.Det[0]->Prod.EhCombustivel = true; c.Det[0]->Prod.vUnCom = Decimal::fromString(u"4.1999"); },
+         "<vUnCom>4.200</vUnCom><indRegra>T</indRegra>", nullptr},
+        {"outro item arredonda",
+         [](TCFe &c) { c.Det[0]->Prod.vUnCom = Decimal::fromString(u"4.125"); }, "<vUnCom>4.13</vUnCom><indRegra>A</indRegra>",
+         nullptr},
+        {"pPIS com quatro casas",
+         [](TCFe &c) { auto &p = c.Det[0]->Imposto.PIS; p.CST = pis01; p.vBC = Currency::fromRaw(25000); p.pPIS = Currency::fromRaw(165); },
+         "<PISAliq><CST>01</CST><vBC>2.50</vBC><pPIS>0.0165</pPIS></PISAliq>", nullptr},
+        {"ISSQN com aliquota de seis caracteres",
+         [](TCFe &c) { auto &s = c.Det[0]->Imposto.ISSQN; s.cNatOp = 1; s.vAliq = Currency::fromInt(2); s.cMunFG = 3550308; },
+         "<ISSQN><vDeducISSQN>0.00</vDeducISSQN><vAliq>002.00</vAliq><cMunFG>3550308</cMunFG><cNatOp>01</cNatOp>"
+         "<indIncFisc>2</indIncFisc></ISSQN>", "<ICMS>"},
+        {"servico sem valores nao tem ICMS nem ISSQN", [](TCFe &c) { c.Det[0]->Imposto.ISSQN.cNatOp = 1; },
+         "<imposto><PIS>", "<ISSQN>"},
+        {"CST 10 no regime normal da ICMS vazio",
+         [](TCFe &c) { c.Emit.cRegTrib = RTRegimeNormal; c.Det[0]->Imposto.ICMS.CST = cst10; }, "<ICMS></ICMS>", nullptr},
+        {"CPF de dez digitos ganha zero", [](TCFe &c) { c.Dest.CNPJCPF = QStringLiteral("1234567809"); },
+         "<dest><CPF>01234567809</CPF></dest>", nullptr},
+        {"versao 0.07 sem CEST", [](TCFe &c) { c.Det[0]->Prod.CEST = QStringLiteral("1234567"); }, nullptr, "CEST"},
+        {"versao 0.08 com CEST",
+         [](TCFe &c) { c.infCFe.versaoDadosEnt = Currency::fromRaw(800); c.Det[0]->Prod.CEST = QStringLiteral("1234567"); },
+         "<CEST>1234567</CEST>", nullptr},
+        {"cAut so a partir de 0.09",
+         [](TCFe &c) { c.infCFe.versaoDadosEnt = Currency::fromRaw(900); c.Pagto[0]->cAut = QStringLiteral("123"); },
+         "<cAut>123</cAut>", nullptr},
+        {"cAut fora em 0.08",
+         [](TCFe &c) { c.infCFe.versaoDadosEnt = Currency::fromRaw(800); c.Pagto[0]->cAut = QStringLiteral("123"); },
+         nullptr, "cAut"},
+        {"item numerado pelo nItem", [](TCFe &c) { c.Det[0]->nItem = 3; }, "<det nItem=\"3\">", nullptr},
+        {"infCpl guarda os espacos", [](TCFe &c) { c.InfAdic.infCpl = QStringLiteral("Mesa  12"); },
+         "<infAdic><infCpl>Mesa  12</infCpl></infAdic>", nullptr},
+        {"obsFisco de 0.07 no infAdic",
+         [](TCFe &c) { CompletarComoSAT(c); auto *o = c.InfAdic.obsFisco.Add(); o->xCampo = QStringLiteral(" xA "); o->xTexto = QStringLiteral("t"); },
+         "<infAdic><obsFisco xCampo=\"xA\"><xTexto>t</xTexto></obsFisco></infAdic>", nullptr, true},
+        {"obsFisco de 0.08 depois do infAdic",
+         [](TCFe &c) { CompletarComoSAT(c); c.infCFe.versaoDadosEnt = Currency::fromRaw(800); auto *o = c.obsFisco.Add(); o->xCampo = QStringLiteral("xB"); o->xTexto = QStringLiteral("u"); },
+         "</pgto><obsFisco xCampo=\"xB\"><xTexto>u</xTexto></obsFisco></infCFe>", nullptr, true},
+        {"completo leva Id e versoes", [](TCFe &c) { CompletarComoSAT(c); },
+         "<infCFe versao=\"0.07\" versaoDadosEnt=\"0.07\" versaoSB=\"010000\" Id=\"CFe35240161585865000151599000012340000123456788\">",
+         nullptr, true},
+        {"completo leva datas e totais", [](TCFe &c) { CompletarComoSAT(c); },
+         "<dEmi>20240131</dEmi><hEmi>140509</hEmi>", nullptr, true},
+    };
+    for (const CasoEscritor &k : casos) {
+        TCFe c;
+        PrepararVenda(c);
+        k.alterar(c);
+        const QString xml = texto(c.GerarXML(!k.completo));
+        if (k.contem) {
+            EXPECT_TRUE(xml.contains(QString::fromUtf8(k.contem))) << k.nome << "\n" << xml.toStdString();
+        }
+        if (k.naoContem) {
+            EXPECT_FALSE(xml.contains(QString::fromUtf8(k.naoContem))) << k.nome << "\n" << xml.toStdString();
+        }
+    }
+}
+
+TEST(CFeEscritor, AlertasSemCortarValores)
+{
+    TCFe c;
+    PrepararVenda(c);
+    for (int i = 0; i < 11; ++i)
+        c.Pagto.Add()->vMP = Currency::fromInt(1);
+    c.Det[0]->Prod.xProd = QString(130, QLatin1Char('x'));
+    const QStringList a = alertas(c, true);
+    EXPECT_TRUE(a.join(u'\n').contains(QStringLiteral("Máximo 10")));
+    EXPECT_TRUE(a.join(u'\n').contains(QStringLiteral("Tamanho maior que o máximo permitido")));
+    EXPECT_EQ(aplicacao(c).count(QStringLiteral("<MP>")), 12);
+    EXPECT_TRUE(aplicacao(c).contains(QString(130, QLatin1Char('x'))));
+}
+
+TEST(CFeLeitor, RespostaDoSATIdaEVolta)
+{
+    TCFe origem;
+    PrepararVenda(origem);
+    CompletarComoSAT(origem);
+    origem.signature.DigestValue = QStringLiteral("ZGlnZXN0");
+    origem.signature.SignatureValue = QStringLiteral("c2lnbmF0dXJl");
+    origem.signature.X509Certificate = QStringLiteral("Y2VydA==");
+    const QByteArray resposta = origem.GerarXML(false);
+    ASSERT_TRUE(texto(resposta).contains(QStringLiteral("URI=\"#CFe") + kChave));
+
+    TCFe lido;
+    PrepararVenda(lido); // a previous sale leaves nothing behind
+    lido.Det.Add();
+    lido.SetXMLString(resposta);
+    EXPECT_EQ(lido.XMLOriginal(), resposta);
+    EXPECT_EQ(lido.infCFe.ID, kChave);
+    EXPECT_EQ(lido.Det.Count(), 1);
+    EXPECT_EQ(lido.Pagto.Count(), 1);
+    EXPECT_EQ(lido.ide.nserieSAT, 900001234);
+    EXPECT_EQ(lido.ide.dhEmi(), TDateTime::encodeDateTime(2024, 1, 31, 14, 5, 9));
+    EXPECT_EQ(lido.Det[0]->Prod.xProd, QStringLiteral("Pao de queijo"));
+    EXPECT_EQ(lido.Det[0]->Prod.vUnCom, Decimal::fromString(u"2.5"));
+    EXPECT_EQ(lido.Total.vCFe, Currency::fromRaw(25000));
+    EXPECT_EQ(lido.signature.URI, QStringLiteral("#CFe") + kChave);
+    EXPECT_EQ(lido.signature.DigestValue, QStringLiteral("ZGlnZXN0"));
+
+    // written again from what was read, the complete form is the same document
+    TCFe copia;
+    copia.SetXMLString(resposta);
+    EXPECT_EQ(copia.GerarXML(false), resposta);
+}
+
+TEST(CFeLeitor, CasosDeLeitura)
+{
+    // a partial text keeps what it lacks and appends its items
+    TCFe c;
+    PrepararVenda(c);
+    c.Emit.xNome = QStringLiteral("Guardado");
+    c.SetXMLString(QByteArrayLiteral("<CFe><infCFe versaoDadosEnt=\"0.07\"><emit><CNPJ>61585865000151</CNPJ></emit>"
+                                     "<det nItem=\"3\"><prod><cProd>9</cProd><indRegra>T</indRegra></prod></det>"
+                                     "<total/></infCFe></CFe>"));
+    EXPECT_EQ(c.Emit.xNome, QStringLiteral("Guardado"));
+    ASSERT_EQ(c.Det.Count(), 2);
+    EXPECT_EQ(c.Det[1]->nItem, 3);
+    EXPECT_TRUE(c.Det[1]->Prod.EhCombustivel);
+
+    // lower-case prefix, single quotes, 0.07 observations copied to both lists
+    TCFe d;
+    d.SetXMLString(QByteArrayLiteral("<CFe><infCFe versao='0.07' Id='cfe35240161585865000151599000012340000123456788'>"
+                                     "<ide><nserieSAT>1</nserieSAT></ide><infAdic><obsFisco xCampo='a'><xTexto>1</xTexto></obsFisco>"
+                                     "<obsFisco xCampo='b'><xTexto>2</xTexto></obsFisco></infAdic></infCFe></CFe>"));
+    EXPECT_EQ(d.infCFe.ID, kChave);
+    EXPECT_EQ(d.infCFe.versao, Currency::fromRaw(700));
+    EXPECT_EQ(d.InfAdic.obsFisco.Count(), 2);
+    ASSERT_EQ(d.obsFisco.Count(), 2);
+    EXPECT_EQ(d.obsFisco[1]->xCampo, QStringLiteral("b"));
+
+    // a non-integer item number stops the reading
+    TCFe e;
+    EXPECT_THROW(e.SetXMLString(QByteArrayLiteral("<CFe><infCFe><det nItem=\"x\"><prod/></det><total/></infCFe></CFe>")),
+                 EConvertError);
+}
+
+TEST(CFeLeitor, DeclaracaoDeOutraCodificacao)
+{
+    const QByteArray latin = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?><CFe><infCFe>"
+                                               "<emit><xNome>Jos\xE9</xNome></emit></infCFe></CFe>");
+    TCFe c;
+    c.SetXMLString(latin);
+    EXPECT_EQ(c.Emit.xNome, QStringLiteral("José"));
+    EXPECT_EQ(c.XMLOriginal(), latin);
+}
+
+TEST(CFeArquivo, SalvaECarregaOsMesmosBytes)
+{
+    QTemporaryDir dir;
+    TCFe c;
+    PrepararVenda(c);
+    CompletarComoSAT(c);
+    const QByteArray xml = c.GerarXML(false);
+    const QString arq = dir.filePath(QStringLiteral("venda.xml"));
+    ASSERT_TRUE(c.SaveToFile(arq));
+    TCFe d;
+    ASSERT_TRUE(d.LoadFromFile(arq));
+    EXPECT_EQ(d.XMLOriginal(), xml);
+    EXPECT_EQ(d.NomeArquivo, arq);
+    EXPECT_THROW(d.LoadFromFile(dir.filePath(QStringLiteral("nao-existe.xml"))), Exception);
+}
+
+TEST(CFeEsquema, AsDuasFormasPassamNoEsquemaTranscrito)
+{
+    TCFe c;
+    PrepararVenda(c);
+    EXPECT_EQ(ErroEsquema(c.GerarXML(true), QStringLiteral("cfe_transcrito.xsd")), QString());
+    CompletarComoSAT(c);
+    c.signature.DigestValue = QStringLiteral("ZGlnZXN0");
+    c.signature.SignatureValue = QStringLiteral("c2lnbmF0dXJl");
+    c.signature.X509Certificate = QStringLiteral("Y2VydA==");
+    EXPECT_EQ(ErroEsquema(c.GerarXML(false), QStringLiteral("cfe_transcrito.xsd")), QString());
+    QByteArray ruim = c.GerarXML(false);
+    ruim.replace("<numeroCaixa>001</numeroCaixa>", "<numeroCaixa>1</numeroCaixa>");
+    EXPECT_TRUE(ErroEsquema(ruim, QStringLiteral("cfe_transcrito.xsd")).contains(QStringLiteral("numeroCaixa")));
+}

@@ -1,0 +1,253 @@
+// The SAT receipts: the model's sections and conditions, the item lines, and the ESC/POS bytes whose
+// rasters zbarimg reads back.
+
+#include "sat_apoio.h"
+
+#include "fiscal/print/sat/escpos.h"
+#include "fiscal/print/sat/extrato.h"
+#include "platform/settings.h"
+#include "fiscal/print/sat/extratomodelo.h"
+#include "platform/rawprinter.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pcnCFe;
+using namespace satteste;
+
+namespace {
+
+void cupomCompleto(TCFe &c)
+{
+    PrepararVenda(c);
+    CompletarComoSAT(c);
+    c.Emit.xFant = QStringLiteral("PADARIA EXEMPLO");
+    c.Pagto[0]->vMP = Currency::fromInt(5);
+    c.Pagto.vTroco = Currency::fromRaw(25000);
+}
+
+bool contem(const ExtratoModelo &m, const QString &t)
+{
+    for (const QString &s : m.Textos())
+        if (s.contains(t))
+            return true;
+    return false;
+}
+
+// Every GS v 0 raster of the bytes as a picture.
+QVector<QImage> rasters(const QByteArray &b)
+{
+    QVector<QImage> r;
+    qsizetype p = 0;
+    while ((p = b.indexOf(QByteArray("\x1d\x76\x30\x00", 4), p)) >= 0) {
+        const auto u = [&](qsizetype i) { return static_cast<unsigned char>(b[p + i]); };
+        const int x = u(4) | (u(5) << 8), y = u(6) | (u(7) << 8);
+        QImage img(x * 8 + 40, y + 40, QImage::Format_Grayscale8);
+        img.fill(255);
+        for (int j = 0; j < y; ++j)
+            for (int i = 0; i < x * 8; ++i)
+                if (u(8 + j * x + i / 8) & (0x80 >> (i % 8)))
+                    img.setPixel(i + 20, j + 20, qRgb(0, 0, 0));
+        r << img;
+        p += 8 + static_cast<qsizetype>(x) * y;
+    }
+    return r;
+}
+
+QString zbar(const QImage &img)
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("c.png"));
+    img.scaled(img.width() * 2, img.height() * 2).save(arq);
+    QProcess p;
+    p.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), arq});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+TEST(SATExtrato, SecoesECondicoes)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(TCFe &, ExtratoConfig &)> preparar;
+        bool resumido;
+        const char *presente;
+        const char *ausente;
+    };
+    const Caso casos[] = {
+        {"homologacao imprime zeros e a marca", [](TCFe &, ExtratoConfig &) {}, false,
+         "EXTRATO N° 000000 do CUPOM FISCAL ELETRÔNICO - SAT", nullptr},
+        {"marca de teste", [](TCFe &, ExtratoConfig &) {}, false, "= T E S T E =", nullptr},
+        {"producao imprime o numero", [](TCFe &c, ExtratoConfig &) { c.ide.tpAmb = taProducao; }, false,
+         "EXTRATO N° 000123 do CUPOM", "= T E S T E ="},
+        {"resumido sem legenda", [](TCFe &, ExtratoConfig &) {}, true, "TOTAL R$", "#|COD|DESC"},
+        {"resumido sem itens", [](TCFe &, ExtratoConfig &) {}, true, "Dinheiro", "Pao de queijo"},
+        {"completo com legenda", [](TCFe &, ExtratoConfig &) {}, false, "#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$", nullptr},
+        {"lateral sem bloco de consumidor", [](TCFe &, ExtratoConfig &) {}, false, "CONSUMIDOR NÃO IDENTIFICADO",
+         "CPF/CNPJ Consumidor"},
+        {"nao lateral com consumidor e serie",
+         [](TCFe &, ExtratoConfig &f) { f.ImprimeQRCodeLateral = false; }, false, "SAT N°: 900.001.234", "N° Série SAT"},
+        {"sem consumidor e sem aviso",
+         [](TCFe &, ExtratoConfig &f) { f.ImprimeQRCodeLateral = false; f.ImprimeCPFNaoInformado = false; }, false,
+         "TOTAL R$", "CPF/CNPJ Consumidor"},
+        {"CPF formatado", [](TCFe &c, ExtratoConfig &f) { f.ImprimeQRCodeLateral = false; c.Dest.CNPJCPF = QStringLiteral("12345678909"); },
+         false, "CPF/CNPJ Consumidor: 123.456.789-09", nullptr},
+        {"troco", [](TCFe &, ExtratoConfig &) {}, false, "Troco R$ 2,50", nullptr},
+        {"sem troco", [](TCFe &c, ExtratoConfig &) { c.Pagto.vTroco = Currency(); }, false, "TOTAL R$", "Troco R$"},
+        {"mensagem do app de SP", [](TCFe &, ExtratoConfig &) {}, false, "\"De olho na nota\"", nullptr},
+        {"mensagem do app de outro estado", [](TCFe &c, ExtratoConfig &) { c.ide.cUF = 31; }, false, "\"Sua Nota Tem Valor\"", nullptr},
+        {"endereco do emitente", [](TCFe &, ExtratoConfig &) {}, false, "Centro - Sao Paulo - 01310-100", nullptr},
+        {"observacoes do contribuinte",
+         [](TCFe &c, ExtratoConfig &) { c.InfAdic.infCpl = QStringLiteral("Mesa 4;Volte sempre"); }, false, "Volte sempre", nullptr},
+    };
+    for (const Caso &k : casos) {
+        TCFe c;
+        cupomCompleto(c);
+        ExtratoConfig cfg;
+        k.preparar(c, cfg);
+        const ExtratoModelo m = MontarExtratoVenda(c, cfg, k.resumido, 48);
+        if (k.presente) {
+            EXPECT_TRUE(contem(m, QString::fromUtf8(k.presente))) << k.nome << "\n" << m.Textos().join(u'\n').toStdString();
+        }
+        if (k.ausente) {
+            EXPECT_FALSE(contem(m, QString::fromUtf8(k.ausente))) << k.nome;
+        }
+    }
+}
+
+TEST(SATExtrato, Cancelamento)
+{
+    TCFe c;
+    cupomCompleto(c);
+    c.ide.tpAmb = taProducao;
+    TCFeCanc k;
+    k.infCFe.ID = QStringLiteral("35240161585865000151599000012340000124567891");
+    k.ide.nCFe = 124;
+    ExtratoConfig cfg;
+    const ExtratoModelo m = MontarExtratoCancelamento(c, k, cfg, 48);
+    EXPECT_TRUE(contem(m, QStringLiteral("EXTRATO N° 124 do CUPOM")));
+    EXPECT_TRUE(contem(m, QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO")));
+    EXPECT_EQ(m.titulo, QStringLiteral("CFeCan-3524_0161_5858_6500_0151_5990_0001_2340_0001_2456_7891"));
+}
+
+TEST(SATExtrato, LinhasDeItem)
+{
+    TDetCollectionItem d;
+    d.Prod.cProd = QStringLiteral("0001");
+    d.Prod.xProd = QStringLiteral("PAO DE QUEIJO RECHEADO COM REQUEIJAO CREMOSO");
+    d.Prod.uCom = QStringLiteral("UN");
+    d.Prod.qCom = Currency::fromInt(3);
+    d.Prod.vUnCom = Decimal::fromString(u"2.5");
+    ExtratoConfig cfg;
+    struct Caso {
+        int W;
+        const char *esperado;
+    };
+    const Caso umaLinha[] = {
+        {46, "0001 PAO DE QUEIJO RECHEA 3 UN X 2,50"},
+        {30, "0001 PAO  3 UN X 2,50"},
+        {10, "0001  3 UN X 2,50"},
+    };
+    for (const Caso &k : umaLinha)
+        EXPECT_EQ(LinhasItem(d, cfg, k.W), QStringList{QString::fromUtf8(k.esperado)}) << k.W;
+
+    cfg.ImprimeEmUmaLinha = false;
+    const QStringList duas = LinhasItem(d, cfg, 30);
+    ASSERT_EQ(duas.size(), 2);
+    EXPECT_EQ(duas[0], QStringLiteral("0001 PAO DE QUEIJO RECHEADO COM REQUEIJAO CREMOSO"));
+    EXPECT_EQ(duas[1].size(), 30);
+    EXPECT_EQ(duas[1], QStringLiteral("3     UN X 2,50") + QString(15, QLatin1Char(' ')));
+
+    d.Imposto.vItem12741 = Currency::fromRaw(3100);
+    d.Prod.EhCombustivel = true;
+    d.Prod.vUnCom = Decimal::fromString(u"5.899");
+    const QStringList comb = LinhasItem(d, cfg, 40);
+    EXPECT_TRUE(comb[1].startsWith(QStringLiteral("3"))) << comb[1].toStdString();
+    EXPECT_TRUE(comb[1].contains(QStringLiteral("UN X 5,899"))) << comb[1].toStdString();
+    EXPECT_TRUE(comb[1].contains(QStringLiteral("(0,31)"))) << comb[1].toStdString();
+    EXPECT_EQ(comb[1].size(), 40);
+
+    // an EAN of blanks prints the product code
+    cfg.ImprimeCodigoEan = true;
+    d.Prod.cEAN = QStringLiteral("   ");
+    EXPECT_TRUE(LinhasItem(d, cfg, 40)[0].startsWith(QStringLiteral("0001 ")));
+}
+
+TEST(SATExtrato, EscPosLidoPeloZbar)
+{
+    TCFe c;
+    cupomCompleto(c);
+    ExtratoConfig cfg;
+    const ExtratoModelo m = MontarExtratoVenda(c, cfg, false, 48);
+    platform::CaptureSink captura;
+    QString erro;
+    ASSERT_TRUE(ImprimirEscPos(m, EscPosConfig{}, QStringLiteral("recibo"), &erro)) << erro.toStdString();
+    ASSERT_EQ(captura.jobs().size(), 1u);
+    const QByteArray b = captura.jobs()[0].data;
+    EXPECT_TRUE(b.startsWith(QByteArray("\x1b\x40\x1b\x74\x02", 5)));
+    EXPECT_TRUE(b.endsWith(QByteArray("\x1b\x64\x04\x1d\x56\x42\x00", 7)));
+    EXPECT_TRUE(b.contains(QByteArray("EXTRATO N\xF8 000000 do CUPOM FISCAL ELETR\xE2NICO - SAT")));
+    const QVector<QImage> imgs = rasters(b);
+    ASSERT_EQ(imgs.size(), 3);
+    EXPECT_EQ(zbar(imgs[0]), kChave.left(22));
+    EXPECT_EQ(zbar(imgs[1]), kChave.mid(22));
+    const QString qr = zbar(imgs[2]);
+    EXPECT_EQ(qr, kChave + QStringLiteral("|20240131140509|2.50||") + c.ide.assinaturaQRCODE);
+    EXPECT_EQ(qr.split(QLatin1Char('|')).size(), 5);
+
+    // PC860 and 32 columns
+    EscPosConfig estreito;
+    estreito.colunas = 32;
+    estreito.pagina = EscPosConfig::PC860;
+    estreito.larguraPontos = 384;
+    const QByteArray e = RenderizarEscPos(m, estreito);
+    EXPECT_TRUE(e.startsWith(QByteArray("\x1b\x40\x1b\x74\x03", 5)));
+    EXPECT_TRUE(e.contains(QByteArray(32, '-') + '\n'));
+    EXPECT_TRUE(e.contains(QByteArray("ELETR\x8CNICO")));
+}
+
+TEST(SATExtrato, Componente)
+{
+    EXPECT_EQ(RIDOzSATExtrato::LarguraPapelMm(302), 80);
+    EXPECT_EQ(RIDOzSATExtrato::LarguraPapelMm(294), 78);
+    RIDOzSAT sat;
+    EXPECT_THROW(sat.ImprimirExtrato(), ERIDOzSATErro);
+    RIDOzSATExtrato extrato(&sat);
+    EXPECT_EQ(sat.Extrato, &extrato);
+    try {
+        sat.ImprimirExtrato();
+        FAIL();
+    } catch (const ERIDOzSATErro &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nenhum CFe carregado na memória"));
+    }
+    cupomCompleto(sat.CFe());
+    QTemporaryDir dir;
+    extrato.Filtro = fiHTML;
+    extrato.PathPDF = dir.path();
+    sat.ImprimirExtrato();
+    EXPECT_TRUE(extrato.ArquivoPDF.startsWith(dir.path() + QStringLiteral("/SAT/CFe-3524_"))) << extrato.ArquivoPDF.toStdString();
+    EXPECT_TRUE(extrato.ArquivoPDF.endsWith(QStringLiteral(".html")));
+    // without the report engine, a PDF says what to do
+    extrato.Filtro = fiPDF;
+    try {
+        sat.ImprimirExtrato();
+        FAIL();
+    } catch (const ERIDOzSATErro &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("motor de relatórios"))) << e.Message().toStdString();
+    }
+    // a raw queue by its setting: ESC/POS through the raw printer
+    platform::Settings::setValue(QStringLiteral("Impressao"), QStringLiteral("Bruta/recibo-teste"), true);
+    platform::CaptureSink captura;
+    extrato.Filtro = fiNenhum;
+    extrato.Impressora = QStringLiteral("recibo-teste");
+    sat.ImprimirExtratoResumido();
+    platform::Settings::remove(QStringLiteral("Impressao"), QStringLiteral("Bruta/recibo-teste"));
+    ASSERT_EQ(captura.jobs().size(), 1u);
+    EXPECT_EQ(captura.jobs()[0].printer, QStringLiteral("recibo-teste"));
+    EXPECT_FALSE(captura.jobs()[0].data.contains("#|COD|DESC"));
+}

@@ -1,0 +1,101 @@
+// qvr-sat against the simulator, used as a new user would.
+
+#include "sat_apoio.h"
+#include "sat_simulador.h"
+
+#include "fiscal/sat/textoxml.h"
+
+#include <QDirIterator>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace satteste;
+
+namespace {
+
+struct Saida {
+    int codigo;
+    QString texto;
+};
+
+Saida qvrSat(const QStringList &args, const QByteArray &entrada = QByteArray())
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/fiscal/sat/qvrsat/qvr-sat"), args);
+    p.waitForStarted();
+    p.write(entrada);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(QvrSat, ComoUmUsuarioNovo)
+{
+    AmbienteSimulador amb;
+    const QStringList base = {QStringLiteral("--biblioteca"), Simulador(), QStringLiteral("--pasta"), amb.dir()};
+
+    Saida s = qvrSat({});
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("Uso: qvr-sat"))) << s.texto.toStdString();
+
+    s = qvrSat(base + QStringList{QStringLiteral("testar")});
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("Código de retorno: 8000"))) << s.texto.toStdString();
+
+    s = qvrSat(base + QStringList{QStringLiteral("--codigo"), QString::fromLatin1(kCodigoAtivacao), QStringLiteral("status")});
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("não é aceito na linha de comando")));
+
+    s = qvrSat(base + QStringList{QStringLiteral("status")}, kCodigoAtivacao + '\n');
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("10000")));
+
+    // a sale needs --confirmar
+    pcnCFe::TCFe cfe;
+    PrepararVenda(cfe);
+    const QString venda = amb.dir() + QStringLiteral("/venda.xml");
+    satxml::GravarArquivo(venda, cfe.GerarXML(true));
+    s = qvrSat(base + QStringList{QStringLiteral("venda"), venda}, kCodigoAtivacao + '\n');
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("--confirmar")));
+
+    // the code from a file that others can read is refused; from a 0600 file it is taken
+    const QString arq = amb.dir() + QStringLiteral("/codigo.txt");
+    satxml::GravarArquivo(arq, kCodigoAtivacao + '\n');
+    QFile::setPermissions(arq, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    s = qvrSat(base + QStringList{QStringLiteral("--codigo-arquivo"), arq, QStringLiteral("status")});
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("0600")));
+    QFile::setPermissions(arq, QFile::ReadOwner | QFile::WriteOwner);
+    s = qvrSat(base + QStringList{QStringLiteral("--codigo-arquivo"), arq, QStringLiteral("--confirmar"),
+                                  QStringLiteral("venda"), venda});
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("CF-e: 35"))) << s.texto.toStdString();
+
+    // the coupon saved in the folder cancels
+    QString salvo;
+    QDirIterator it(amb.dir() + QStringLiteral("/Vendas"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        salvo = it.next();
+    ASSERT_FALSE(salvo.isEmpty());
+    s = qvrSat(base + QStringList{QStringLiteral("--codigo-arquivo"), arq, QStringLiteral("--confirmar"),
+                                  QStringLiteral("cancelar"), salvo});
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("7000")));
+
+    // the receipt of the saved coupon, without the device
+    s = qvrSat({QStringLiteral("--pasta"), amb.dir() + QStringLiteral("/extratos"), QStringLiteral("extrato"), salvo});
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    QFile html(amb.dir() + QStringLiteral("/extratos/AD") + QFileInfo(salvo).completeBaseName().mid(2) + QStringLiteral(".html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << html.fileName().toStdString() << s.texto.toStdString();
+    EXPECT_TRUE(html.readAll().contains("EXTRATO N° 000000 do CUPOM FISCAL ELETRÔNICO - SAT"));
+
+    // a Windows library path is refused naming the setting
+    s = qvrSat({QStringLiteral("--biblioteca"), QStringLiteral("c:\\SAT\\SAT.dll"), QStringLiteral("--pasta"), amb.dir(),
+                QStringLiteral("testar")});
+    EXPECT_NE(s.codigo, 0);
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("SAT_DLL"))) << s.texto.toStdString();
+}
