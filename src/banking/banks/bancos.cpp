@@ -1,0 +1,9 @@
+// The bank classes built in this folder, registered with the bank selection.
+#include "banking/core/banco.h"
+
+void RegistrarBancoSicredi();
+
+void RegistrarBancosConstruidos()
+{
+    RegistrarBancoSicredi();
+}
