@@ -307,6 +307,233 @@ QList<RegistroCnab> rodape400()
     })};
 }
 
+
+// ---------------------------------------------------------------------------------------------------
+// CNAB 240
+
+QString digitos(const QString &s, int largura) { return zeros(OnlyNumber(s), largura); }
+QString data8(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
+bool comPix(const ContextoRegistro &c) { return !c.cedente.PIX.Chave.isEmpty(); }
+QString inscricao(int pessoa) { return pessoa == pFisica ? QStringLiteral("1") : pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("9"); }
+QString primeiro(const QString &s, const QString &vazio) { return s.isEmpty() ? vazio : s.left(1); }
+
+RegistroCnab registro240(const QString &nome, QList<CampoRegistro> campos, bool maiusculas = true, CondicaoCampo escrever = {})
+{
+    return RegistroCnab{nome, 240, maiusculas, std::move(campos), std::move(escrever)};
+}
+
+CampoRegistro sequencia240()
+{
+    return Numerico(9, 5, QStringLiteral("sequência no lote"), [](const ContextoRegistro &c) {
+        return QString::number(c.execucao.ProximoSequencial()); }, true);
+}
+
+QList<RegistroCnab> cabecalho240()
+{
+    const FonteCampo nome = [](const ContextoRegistro &c) { return c.cedente.Nome; };
+    const FonteCampo tipo = [](const ContextoRegistro &c) { return inscricao(c.cedente.TipoInscricao()); };
+    const FonteCampo data = [](const ContextoRegistro &c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyy")); };
+    return {
+        registro240(QStringLiteral("Sicredi 240: header de arquivo"), {
+            Fixo(1, 8, QStringLiteral("74800000")), Brancos(9, 9),
+            Texto(18, 1, QStringLiteral("tipo de inscrição"), tipo),
+            Numerico(19, 14, QStringLiteral("CNPJ/CPF"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.CNPJCPF()); }),
+            Brancos(33, 20),
+            Numerico(53, 5, QStringLiteral("agência"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Agencia()); }),
+            Brancos(58, 1),
+            Numerico(59, 12, QStringLiteral("conta"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Conta()); }),
+            Texto(71, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return primeiro(c.cedente.ContaDigito, QStringLiteral("0")); }),
+            Texto(72, 1, QStringLiteral("dígito agência/conta"), [](const ContextoRegistro &c) { return primeiro(c.cedente.DigitoVerificadorAgenciaConta, QString()); }),
+            Texto(73, 30, QStringLiteral("nome do beneficiário"), nome),
+            Fixo(103, 30, QStringLiteral("SICREDI")), Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
+            Texto(144, 8, QStringLiteral("data"), data),
+            Texto(152, 6, QStringLiteral("hora"), [](const ContextoRegistro &c) { return c.execucao.Agora().toString(QStringLiteral("HHmmss")); }),
+            Numerico(158, 6, QStringLiteral("número da remessa"), [](const ContextoRegistro &c) { return QString::number(c.numeroRemessa); }, true),
+            Numerico(164, 3, QStringLiteral("versão do layout"), [](const ContextoRegistro &c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
+            Fixo(167, 5, QStringLiteral("01600")), Brancos(172, 69),
+        }),
+        registro240(QStringLiteral("Sicredi 240: header de lote"), {
+            Fixo(1, 13, QStringLiteral("74800011R01  ")),
+            Numerico(14, 3, QStringLiteral("versão do lote"), [](const ContextoRegistro &c) { return QString::number(c.banco.Perfil().LayoutVersaoLote); }, true),
+            Brancos(17, 1),
+            Texto(18, 1, QStringLiteral("tipo de inscrição"), tipo),
+            Numerico(19, 15, QStringLiteral("CNPJ/CPF"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.CNPJCPF()); }),
+            Brancos(34, 20),
+            Numerico(54, 5, QStringLiteral("agência"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Agencia()); }),
+            Brancos(59, 1),
+            Numerico(60, 12, QStringLiteral("conta"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Conta()); }),
+            Texto(72, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return primeiro(c.cedente.ContaDigito, QString()); }),
+            Texto(73, 1, QStringLiteral("dígito agência/conta"), [](const ContextoRegistro &c) { return primeiro(c.cedente.DigitoVerificadorAgenciaConta, QString()); }),
+            Texto(74, 30, QStringLiteral("nome do beneficiário"), nome),
+            Brancos(104, 80),
+            Numerico(184, 8, QStringLiteral("número da remessa"), [](const ContextoRegistro &c) { return QString::number(c.numeroRemessa); }, true),
+            Texto(192, 8, QStringLiteral("data"), data),
+            Fixo(200, 8, QStringLiteral("00000000")), Brancos(208, 33),
+        }),
+    };
+}
+
+QString especie240(const QString &especie)
+{
+    static const QHash<QString, QString> codigos = {
+        {QStringLiteral("DMI"), QStringLiteral("03")}, {QStringLiteral("DSI"), QStringLiteral("05")}, {QStringLiteral("DR"), QStringLiteral("06")},
+        {QStringLiteral("LC"), QStringLiteral("07")},  {QStringLiteral("NP"), QStringLiteral("12")},  {QStringLiteral("NPR"), QStringLiteral("13")},
+        {QStringLiteral("NS"), QStringLiteral("16")},  {QStringLiteral("RC"), QStringLiteral("17")},  {QStringLiteral("ND"), QStringLiteral("19")},
+        {QStringLiteral("BP"), QStringLiteral("32")},
+    };
+    return codigos.value(especie, QStringLiteral("99"));
+}
+
+// Protest (1), negativation (8) or none (3), with its days; 9 for the negativation exclusions.
+QString protesto240(const ContextoRegistro &c)
+{
+    const RIDOzTitulo &t = *c.titulo;
+    QString codigo = QStringLiteral("3"), dias = QStringLiteral("00");
+    const auto doisDigitos = [&](TDateTime data) {
+        const int n = DiasEntre(t.Vencimento(), data);
+        if (n > 99)
+            throw ERegistroCnab(QStringLiteral("%1: o prazo de %2 dias não cabe nas 2 posições da instrução")
+                                    .arg(IdentificarTitulo(&t, c.execucao.IndiceTitulo)).arg(n));
+        return zeros(n, 2);
+    };
+    if (t.DataProtesto() > TDateTime() && t.DataProtesto() > t.Vencimento()) {
+        codigo = QStringLiteral("1");
+        dias = doisDigitos(t.DataProtesto());
+    } else if (t.DataNegativacao() > TDateTime() && DiasEntre(t.Vencimento(), t.DataNegativacao()) >= 3) {
+        codigo = QStringLiteral("8");
+        dias = doisDigitos(t.DataNegativacao());
+    }
+    const QString comando = comandoRemessa(c);
+    if (comando == QLatin1String("75") || comando == QLatin1String("76")) codigo = QStringLiteral("9");
+    return codigo + dias;
+}
+
+QList<RegistroCnab> segmentos240(bool pix)
+{
+    const CondicaoCampo quando = [pix](const ContextoRegistro &c) { return comPix(c) == pix; };
+    const bool maiusculas = !pix;  // a PIX key keeps its letters
+    const auto inicio = [](const QString &letra) {
+        return QList<CampoRegistro>{Fixo(1, 8, QStringLiteral("74800013")), sequencia240(), Fixo(14, 2, letra + u' ')};
+    };
+    const CampoRegistro comando = Texto(16, 2, QStringLiteral("comando"), comandoRemessa);
+    const auto centavos15 = [](const QString &nome, std::function<Currency(const RIDOzTitulo &)> f) {
+        return Numerico(0, 15, nome, [f](const ContextoRegistro &c) { return centavos(f(*c.titulo)); }, true);
+    };
+    const auto em = [](CampoRegistro campo, int p) { campo.inicio = p; return campo; };
+
+    QList<CampoRegistro> p = inicio(QStringLiteral("P"));
+    p << comando
+      << Numerico(18, 5, QStringLiteral("agência"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Agencia()); })
+      << Brancos(23, 1)
+      << Numerico(24, 12, QStringLiteral("conta"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Conta()); })
+      << Texto(36, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return c.cedente.ContaDigito; })
+      << Brancos(37, 1)
+      << CampoRegistro{38, 20, FormatoCampo::ZerosDireita, QStringLiteral("nosso número"), [](const ContextoRegistro &c) {
+             return sicredi(c).NossoNumeroCompleto(*c.titulo); }, {}, true}
+      << Fixo(58, 2, QStringLiteral("11"))
+      << Texto(60, 1, QStringLiteral("tipo de documento"), [](const ContextoRegistro &c) { return c.banco.DefineTipoDocumento(); })
+      << Texto(61, 2, QStringLiteral("emissão e distribuição"), [](const ContextoRegistro &c) {
+             switch (c.cedente.ResponEmissao) {
+             case tbBancoEmite: return QStringLiteral("11");
+             case tbBancoReemite: return QStringLiteral("41");
+             case tbBancoNaoReemite: return QStringLiteral("52");
+             default: return QStringLiteral("22");
+             } })
+      << Texto(63, 15, QStringLiteral("número do documento"), [](const ContextoRegistro &c) { return c.titulo->NumeroDocumento; })
+      << Texto(78, 8, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return data8(c.titulo->Vencimento()); })
+      << em(centavos15(QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); }), 86)
+      << Fixo(101, 5, QStringLiteral("00000")) << Brancos(106, 1)
+      << Texto(107, 2, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return especie240(c.titulo->EspecieDoc); })
+      << Texto(109, 1, QStringLiteral("aceite"), [](const ContextoRegistro &c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); })
+      << Texto(110, 8, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return data8(c.titulo->DataDocumento); })
+      << Texto(118, 1, QStringLiteral("código de juros"), [](const ContextoRegistro &c) {
+             const RIDOzTitulo &t = *c.titulo;
+             if (t.ValorMoraJuros > Currency() && t.CodigoMora().isEmpty()) return QStringLiteral("1");
+             return primeiro(t.CodigoMora(), QStringLiteral("3")); })
+      << Texto(119, 8, QStringLiteral("data de juros"), [](const ContextoRegistro &c) { return data8(c.titulo->DataMoraJuros); })
+      << em(centavos15(QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }), 127)
+      << Texto(142, 1, QStringLiteral("desconto 1"), [](const ContextoRegistro &c) { return c.banco.TipoDescontoToString(c.titulo->TipoDesconto); })
+      << Texto(143, 8, QStringLiteral("data do desconto 1"), [](const ContextoRegistro &c) {
+             return c.banco.DefineDataDesconto(*c.titulo, QStringLiteral("ddmmyyyy")); })
+      << em(centavos15(QStringLiteral("desconto 1"), [](const RIDOzTitulo &t) { return t.ValorDesconto; }), 151)
+      << em(centavos15(QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF; }), 166)
+      << em(centavos15(QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }), 181)
+      << Texto(196, 25, QStringLiteral("seu número"), [](const ContextoRegistro &c) { return c.titulo->SeuNumero; })
+      << Texto(221, 3, QStringLiteral("protesto"), protesto240)
+      << Fixo(224, 16, QStringLiteral("1060090000000000")) << Brancos(240, 1);
+
+    QList<CampoRegistro> q = inicio(QStringLiteral("Q"));
+    q << comando
+      << Texto(18, 1, QStringLiteral("tipo do pagador"), [](const ContextoRegistro &c) { return inscricao(c.titulo->Sacado.Pessoa); })
+      << Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); })
+      << Texto(34, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.NomeSacado); })
+      << Texto(74, 40, QStringLiteral("endereço"), [](const ContextoRegistro &c) {
+             const RIDOzSacado &s = c.titulo->Sacado;
+             return (s.Numero.isEmpty() ? s.Logradouro : s.Logradouro + QStringLiteral(", ") + s.Numero).trimmed(); })
+      << Texto(114, 15, QStringLiteral("bairro"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.Bairro); })
+      << Texto(129, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return digitos(c.titulo->Sacado.CEP, 8); })
+      << Texto(137, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.Cidade); })
+      << CampoRegistro{152, 2, FormatoCampo::Direita, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado.UF; }, {}, false}
+      << Texto(154, 1, QStringLiteral("tipo do avalista"), [](const ContextoRegistro &c) {
+             const int p = c.titulo->Sacado.SacadoAvalista.Pessoa;
+             return p == pFisica ? QStringLiteral("1") : p == pJuridica ? QStringLiteral("2") : QStringLiteral("0"); })
+      << Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); })
+      << Texto(170, 40, QStringLiteral("avalista"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.SacadoAvalista.NomeAvalista); })
+      << Fixo(210, 3, QStringLiteral("000")) << Brancos(213, 28);
+
+    const auto dataSeValor = [](TDateTime d, Currency v) { return v.isZero() ? QStringLiteral("00000000") : data8(d); };
+    QList<CampoRegistro> r = inicio(QStringLiteral("R"));
+    r << comando
+      << Texto(18, 1, QStringLiteral("desconto 2"), [](const ContextoRegistro &c) { return c.banco.TipoDescontoToString(c.titulo->TipoDesconto2); })
+      << Texto(19, 8, QStringLiteral("data do desconto 2"), [dataSeValor](const ContextoRegistro &c) { return dataSeValor(c.titulo->DataDesconto2, c.titulo->ValorDesconto2); })
+      << em(centavos15(QStringLiteral("desconto 2"), [](const RIDOzTitulo &t) { return t.ValorDesconto2; }), 27)
+      << Texto(42, 1, QStringLiteral("desconto 3"), [](const ContextoRegistro &c) { return c.banco.TipoDescontoToString(c.titulo->TipoDesconto3); })
+      << Texto(43, 8, QStringLiteral("data do desconto 3"), [dataSeValor](const ContextoRegistro &c) { return dataSeValor(c.titulo->DataDesconto3, c.titulo->ValorDesconto3); })
+      << em(centavos15(QStringLiteral("desconto 3"), [](const RIDOzTitulo &t) { return t.ValorDesconto3; }), 51)
+      << Fixo(66, 1, QStringLiteral("2"))
+      << Texto(67, 8, QStringLiteral("data da multa"), [](const ContextoRegistro &c) { return data8(c.titulo->DataMulta); })
+      << Numerico(75, 15, QStringLiteral("multa"), [](const ContextoRegistro &c) {
+             const Decimal m = c.titulo->PercentualMulta;
+             return m > Decimal() ? QString::number(static_cast<qlonglong>((m * Decimal::fromInt(100)).roundTo(0).wholeUnits())) : QString(); }, true)
+      << Brancos(90, 10)
+      << Texto(100, 40, QStringLiteral("mensagem 1"), [](const ContextoRegistro &c) { return c.titulo->Mensagem.value(0).left(40); })
+      << Texto(140, 40, QStringLiteral("mensagem 2"), [](const ContextoRegistro &c) { return c.titulo->Mensagem.value(1).left(40); })
+      << Brancos(180, 20) << Fixo(200, 16, QStringLiteral("0000000000000000")) << Brancos(216, 1)
+      << Fixo(217, 12, QStringLiteral("000000000000")) << Brancos(229, 2) << Fixo(231, 1, QStringLiteral("0")) << Brancos(232, 9);
+
+    QList<RegistroCnab> segmentos = {
+        registro240(QStringLiteral("Sicredi 240: segmento P") + (pix ? QStringLiteral(" (PIX)") : QString()), p, maiusculas, quando),
+        registro240(QStringLiteral("Sicredi 240: segmento Q") + (pix ? QStringLiteral(" (PIX)") : QString()), q, maiusculas, quando),
+        registro240(QStringLiteral("Sicredi 240: segmento R") + (pix ? QStringLiteral(" (PIX)") : QString()), r, maiusculas, quando),
+    };
+    if (pix) {
+        QList<CampoRegistro> y = inicio(QStringLiteral("Y"));
+        y << Fixo(16, 4, QStringLiteral("0104")) << Brancos(20, 62)
+          << Texto(82, 77, QStringLiteral("chave PIX"), [](const ContextoRegistro &c) { return c.cedente.PIX.Chave; })
+          << CampoRegistro{159, 35, FormatoCampo::Brancos, QStringLiteral("txid"), [](const ContextoRegistro &c) {
+                 return const_cast<RIDOzTitulo *>(c.titulo)->QrCode().txId; }, {}, true}
+          << Brancos(194, 47);
+        segmentos << registro240(QStringLiteral("Sicredi 240: segmento Y"), y, false, quando);
+    }
+    return segmentos;
+}
+
+QList<RegistroCnab> rodape240()
+{
+    return {
+        registro240(QStringLiteral("Sicredi 240: trailer de lote"), {
+            Fixo(1, 8, QStringLiteral("74800015")), Brancos(9, 9),
+            Numerico(18, 6, QStringLiteral("registros do lote"), [](const ContextoRegistro &c) { return QString::number(c.execucao.QtdRegsLote + 2); }, true),
+            Zeros(24, 92), Brancos(116, 125),
+        }),
+        registro240(QStringLiteral("Sicredi 240: trailer de arquivo"), {
+            Fixo(1, 8, QStringLiteral("74899999")), Brancos(9, 9), Fixo(18, 6, QStringLiteral("000001")),
+            Numerico(24, 6, QStringLiteral("registros do arquivo"), [](const ContextoRegistro &c) { return QString::number(c.execucao.QtdRegsLote + 4); }, true),
+            Fixo(30, 6, QStringLiteral("000000")), Brancos(36, 205),
+        }),
+    };
+}
+
 std::shared_ptr<const DeclaracaoBanco> declaracao()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
@@ -364,6 +591,14 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         l400.detalhe = detalhe400();
         l400.rodape = rodape400();
         d->layouts.append(l400);
+        LayoutBanco l240;
+        l240.layout = c240;
+        l240.largura = 240;
+        l240.escreve = true;
+        l240.cabecalho = cabecalho240();
+        l240.detalhe = segmentos240(false) + segmentos240(true);
+        l240.rodape = rodape240();
+        d->layouts.append(l240);
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("sicredi"));
         return d;
     }();
@@ -570,6 +805,116 @@ void RIDOzBancoSicredi::LerRetorno400(LeituraRetorno &leitura) const
         for (int k = 0; k < (completo ? 5 : 1); ++k) {
             const QString m = linha.mid(318 + 2 * k, 2);
             if (k > 0 && (m.trimmed().isEmpty() || m == QLatin1String("00"))) continue;
+            t.MotivoRejeicaoComando.append(m);
+            t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m));
+        }
+    }
+}
+
+void RIDOzBancoSicredi::LerRetorno240(LeituraRetorno &leitura) const
+{
+    const QStringList &linhas = leitura.Linhas();
+    const RIDOzBoleto &b = Boleto();
+    leitura.LinhaAtual = 1;
+    const QString header = linhas.value(0);
+    if (LeituraRetorno::Inteiro(header.mid(0, 3), -1) != Numero())
+        throw Exception(u'"' + b.NomeArqRetorno + QStringLiteral("\" não é um arquivo de retorno do(a) ") + Nome().toUpper());
+
+    CedenteArquivo &ca = leitura.Cedente;
+    ca.lido = true;
+    ca.Nome = header.mid(72, 30).trimmed();
+    const bool juridica = Cedente().TipoInscricao() == pJuridica;
+    ca.CNPJCPF = juridica ? header.mid(18, 14) : header.mid(21, 11);
+    ca.CodigoCedente = header.mid(32, 5).trimmed();
+    ca.Agencia = header.mid(53, 4).trimmed();
+    ca.AgenciaDigito = header.mid(57, 1).trimmed();
+    ca.Conta = header.mid(58, 12).trimmed();
+    ca.ContaDigito = header.mid(70, 1).trimmed();
+    ca.TipoInscricao = pJuridica;
+    leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(157, 6));
+    leitura.DataArquivo = LeituraRetorno::DataDDMMAAAA(header.mid(143, 8));
+    const QString lote = linhas.value(1);
+    const QString credito = lote.mid(199, 2);
+    if (!credito.trimmed().isEmpty() && credito != QLatin1String("00")) leitura.DataCreditoLanc = LeituraRetorno::DataDDMMAAAA(lote.mid(199, 8));
+
+    ValidarDadosRetorno(ca.Agencia, ca.CodigoCedente, true, QString());
+    const QString documento = OnlyNumber(ca.CNPJCPF);
+    if (!b.LeCedenteRetorno && documento.toLongLong() != 0 && documento.toLongLong() != OnlyNumber(Cedente().CNPJCPF()).toLongLong())
+        throw Exception(QStringLiteral("CNPJ\\CPF: %1 do arquivo não corresponde aos dados do Cedente!").arg(ca.CNPJCPF));
+
+    leitura.TamanhoNossoNumero = 9;
+    const int larguraNN = b.LerNossoNumeroCompleto ? 9 : 8;
+    RIDOzTitulo *atual = nullptr;  // the title of the last T, until a segment of another title
+    for (int i = 1; i + 1 < linhas.size(); ++i) {
+        const QString &linha = linhas[i];
+        leitura.LinhaAtual = i + 1;
+        if (linha.isEmpty()) continue;
+        const QChar registro = linha.at(7);
+        if (registro == u'1' || registro == u'5') continue;
+        const QChar segmento = linha.at(13);
+        if (registro != u'3' || (segmento != u'T' && segmento != u'U' && segmento != u'Y')) {
+            leitura.Avisar(i + 1, QStringLiteral("registro \"%1\" desconhecido, ignorado").arg(QString(registro) + segmento));
+            atual = nullptr;
+            continue;
+        }
+        if (segmento != u'T') {
+            if (!atual) {
+                leitura.Avisar(i + 1, QStringLiteral("segmento %1 sem o seu segmento T, ignorado").arg(segmento));
+                continue;
+            }
+            if (segmento == u'U') {
+                RIDOzTitulo &t = *atual;
+                const QStringView l(linha);
+                t.ValorMoraJuros = LeituraRetorno::Centavos(l.mid(17, 15));
+                t.ValorDesconto = LeituraRetorno::Centavos(l.mid(32, 15));
+                t.ValorAbatimento = LeituraRetorno::Centavos(l.mid(47, 15));
+                t.ValorIOF = LeituraRetorno::Centavos(l.mid(62, 15));
+                t.ValorPago = LeituraRetorno::Centavos(l.mid(77, 15));
+                t.ValorRecebido = LeituraRetorno::Centavos(l.mid(92, 15));
+                t.ValorOutrasDespesas = LeituraRetorno::Centavos(l.mid(107, 15));
+                t.ValorOutrosCreditos = LeituraRetorno::Centavos(l.mid(122, 15));
+                t.DataOcorrencia = LeituraRetorno::DataDDMMAAAA(l.mid(137, 8));
+                t.DataCredito = linha.mid(145, 2).trimmed().isEmpty() ? t.DataOcorrencia : LeituraRetorno::DataDDMMAAAA(l.mid(145, 8));
+            } else {
+                const QString url = linha.mid(81, 77).trimmed(), txId = linha.mid(158, 35).trimmed();
+                if (url.isEmpty()) continue;
+                if (txId.isEmpty()) {
+                    leitura.Avisar(i + 1, QStringLiteral("segmento Y (PIX) sem txid, ignorado"));
+                    continue;
+                }
+                try {
+                    atual->QrCode().PIXQRCodeDinamico(url, txId, *atual);
+                } catch (const Exception &e) {
+                    atual->QrCode().txId = txId;
+                    atual->QrCode().url = url;
+                    leitura.Avisar(i + 1, QStringLiteral("segmento Y (PIX): QR Code não montado: %1").arg(QString::fromUtf8(e.what())));
+                }
+            }
+            continue;
+        }
+        RIDOzTitulo &t = *leitura.NovoTitulo();
+        atual = &t;
+        const int ocorrencia = LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2));
+        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
+        bool conhecida = false;
+        Tabela().CodOcorrenciaToTipo(c240, ocorrencia, &conhecida);
+        if (!conhecida)
+            leitura.Avisar(i + 1, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2")
+                                      .arg(linha.mid(15, 2), NomeMembro(t.OcorrenciaOriginal.Tipo)));
+        t.setNossoNumeroComLargura(linha.mid(37, larguraNN).trimmed(), 9);
+        t.setCarteira(linha.mid(57, 1));
+        t.NumeroDocumento = linha.mid(58, 15).trimmed();
+        t.setVencimento(LeituraRetorno::DataDDMMAAAA(linha.mid(73, 8)));
+        t.setValorDocumento(LeituraRetorno::Centavos(QStringView(linha).mid(81, 15)));
+        t.SeuNumero = linha.mid(105, 25).trimmed();
+        const QString tipo = linha.mid(132, 1);
+        t.Sacado.Pessoa = tipo == QLatin1String("1") ? pFisica : tipo == QLatin1String("2") ? pJuridica : pOutras;
+        t.Sacado.CNPJCPF = t.Sacado.Pessoa == pFisica ? linha.mid(137, 11) : t.Sacado.Pessoa == pJuridica ? linha.mid(134, 14) : linha.mid(133, 15);
+        t.Sacado.NomeSacado = linha.mid(148, 40).trimmed();
+        t.ValorDespesaCobranca = LeituraRetorno::Centavos(QStringView(linha).mid(198, 15));
+        for (int k = 0; k < 5; ++k) {
+            const QString m = linha.mid(213 + 2 * k, 2);
+            if (m.trimmed().isEmpty()) continue;
             t.MotivoRejeicaoComando.append(m);
             t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m));
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Sicredi (748): nosso número of year, generation code and sequence with its modulo-11 digit, the
-// free field, the CNAB 400 remittance with its optional records and the return reader.
+// free field, the CNAB 400 remittance with its optional records, the CNAB 240 remittance with its PIX segment,
+// and the return readers of both.
 
 #include "banking/core/bancoclass.h"
 
@@ -15,6 +16,7 @@ public:
     QString CompOcorrenciaOutrosDadosToDescricao(RIDOzComplementoOcorrenciaOutrosDados c) const override;
     QString CompOcorrenciaOutrosDadosToCodigo(RIDOzComplementoOcorrenciaOutrosDados c) const override;
     void LerRetorno400(LeituraRetorno &leitura) const override;
+    void LerRetorno240(LeituraRetorno &leitura) const override;
     QString CalcularNomeArquivoRemessa() const override;
 
     // The nine digits of the printed nosso número (year, generation code, sequence, digit); empty

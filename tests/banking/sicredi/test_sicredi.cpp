@@ -483,4 +483,182 @@ TEST(Sicredi, CodeTables)
     EXPECT_EQ(b.CompOcorrenciaOutrosDadosToDescricao(TCompDescontoDiasAntecipacao), QString::fromUtf8("Desconto por dia de antecipação "));
 }
 
+TEST(Sicredi, Remessa240)
+{
+    for (const bool pix : {false, true}) {
+        Sicredi s;
+        s.boleto.LayoutRemessa = c240;
+        if (pix) s.boleto.Cedente().PIX.Chave = QStringLiteral("pix@padaria.com.br");
+        RIDOzTitulo &a = s.titulo(QStringLiteral("123"));
+        a.setDataProtesto(Data(2024, 5, 15));          // 5 days
+        a.ValorMoraJuros = Valor("0.15");
+        a.ValorDesconto2 = Valor("0");
+        a.DataDesconto2 = Data(2024, 5, 5);             // no second discount: no date
+        a.PercentualMulta = Decimal::fromString(u"2");
+        a.DataMulta = Data(2024, 5, 11);
+        a.Mensagem = QStringList{QStringLiteral("mensagem um"), QStringLiteral("mensagem dois")};
+        a.QrCode().txId = QStringLiteral("TxId42");
+        RIDOzTitulo &b = s.titulo(QStringLiteral("124"), "99.99");
+        b.setDataNegativacao(Data(2024, 5, 15));        // 5 days
+        b.EspecieDoc = QStringLiteral("NP");
+        RIDOzTitulo &c = s.titulo(QStringLiteral("125"), "10.00");
+        c.OcorrenciaOriginal.Tipo = toRemessaExcluirNegativacaoSerasa;
+        const QStringList l = s.remessa(3);
+        const int porTitulo = pix ? 4 : 3;
+        ASSERT_EQ(l.size(), 2 + 3 * porTitulo + 2) << pix;
+        for (int i = 0; i < l.size(); ++i) EXPECT_EQ(l[i].size(), 240) << i;
+        EXPECT_EQ(pos(l[0], 1, 8), "74800000");
+        EXPECT_EQ(pos(l[0], 18, 15), "211222333000181");
+        EXPECT_EQ(pos(l[0], 53, 20), "00710 0000000456789 ");
+        EXPECT_EQ(pos(l[0], 143, 29), "114052024102030000003081" "01600");
+        EXPECT_EQ(pos(l[1], 1, 17), "74800011R01  040 ");
+        EXPECT_EQ(pos(l[1], 184, 24), "00000003" "14052024" "00000000");
+        for (int k = 0; k < 3 * porTitulo; ++k) {
+            const QString &seg = l[2 + k];
+            EXPECT_EQ(pos(seg, 9, 5), QString::number(k + 1).rightJustified(5, u'0')) << k;
+            EXPECT_EQ(pos(seg, 14, 1), QString(QLatin1String("PQRY").at(k % porTitulo))) << k;
+        }
+        const QString &p = l[2];
+        EXPECT_EQ(pos(p, 16, 2), "01");
+        EXPECT_EQ(pos(p, 18, 19), "00710 0000000456789");
+        EXPECT_EQ(pos(p, 38, 20), "24200123900000000000");
+        EXPECT_EQ(pos(p, 58, 5), "11122");
+        EXPECT_EQ(pos(p, 63, 38), QStringLiteral("NF123").leftJustified(15) + "10052024" "000000000015075");
+        EXPECT_EQ(pos(p, 107, 20), "99N02052024100000000");
+        EXPECT_EQ(pos(p, 127, 15), "000000000000015");
+        EXPECT_EQ(pos(p, 221, 19), "1051060090000000000");
+        const QString &r = l[4];
+        EXPECT_EQ(pos(r, 18, 9), "000000000");
+        EXPECT_EQ(pos(r, 66, 24), "211052024000000000000200");
+        EXPECT_EQ(pos(r, 100, 80), (pix ? QStringLiteral("mensagem um") : QStringLiteral("MENSAGEM UM")).leftJustified(40) +
+                                       (pix ? QStringLiteral("mensagem dois") : QStringLiteral("MENSAGEM DOIS")).leftJustified(40));
+        const QString &pb = l[2 + porTitulo];
+        EXPECT_EQ(pos(pb, 107, 2), "12");
+        EXPECT_EQ(pos(pb, 118, 1), "3");
+        EXPECT_EQ(pos(pb, 221, 3), "805");
+        const QString &pc = l[2 + 2 * porTitulo];
+        EXPECT_EQ(pos(pc, 16, 2), "75");
+        EXPECT_EQ(pos(pc, 221, 3), "900");
+        const QString &q = l[3];
+        EXPECT_EQ(pos(q, 18, 16), "1000052998224725");
+        EXPECT_EQ(pos(q, 129, 25), QStringLiteral("90010000") + QString::fromLatin1(pix ? "Porto Alegre" : "PORTO ALEGRE").leftJustified(15) + "RS");
+        if (pix) {
+            EXPECT_EQ(pos(l[5], 16, 4), "0104");
+            EXPECT_EQ(pos(l[5], 82, 77), QStringLiteral("pix@padaria.com.br").leftJustified(77));
+            EXPECT_EQ(pos(l[5], 159, 35), QStringLiteral("TxId42").leftJustified(35));
+        }
+        const int n = 3 * porTitulo;
+        EXPECT_EQ(pos(l[l.size() - 2], 1, 23), QStringLiteral("74800015") + QString(9, u' ') + QString::number(n + 2).rightJustified(6, u'0'));
+        EXPECT_EQ(pos(l[l.size() - 2], 24, 92), QString(92, u'0'));
+        EXPECT_EQ(pos(l[l.size() - 1], 1, 29), QStringLiteral("74899999") + QString(9, u' ') + "000001" + QString::number(n + 4).rightJustified(6, u'0'));
+        EXPECT_EQ(s.remessa(3), l);
+        EXPECT_EQ(a.EspecieDoc, "DM");
+    }
+}
+
+QString linha240(std::initializer_list<std::pair<int, QString>> campos)
+{
+    QString l(240, u' ');
+    for (const auto &[p, texto] : campos) l.replace(p - 1, texto.size(), texto);
+    return l;
+}
+
+QStringList retorno240()
+{
+    const QString h = linha240({{1, QStringLiteral("74800000")}, {18, QStringLiteral("211222333000181")}, {33, QStringLiteral("12345")},
+                                {54, QStringLiteral("0710")}, {59, QStringLiteral("000000045678")}, {71, QStringLiteral("9")},
+                                {73, QStringLiteral("PADARIA SAO JOAO")}, {143, QStringLiteral("213052024")}, {158, QStringLiteral("000042")}});
+    const QString lote = linha240({{1, QStringLiteral("74800011T01")}, {200, QStringLiteral("14052024")}});
+    const auto t = [](const QString &oc, const QString &nn, const QString &motivos) {
+        return linha240({{1, QStringLiteral("74800013")}, {14, QStringLiteral("T")}, {16, oc}, {38, nn}, {58, QStringLiteral("1NF") + nn.mid(5, 3)},
+                         {74, QStringLiteral("10052024000000000015075")}, {106, QStringLiteral("SEU") + nn.mid(5, 3)},
+                         {133, QStringLiteral("1000052998224725JOSE DA SILVA")}, {199, QStringLiteral("000000000000250")}, {214, motivos}});
+    };
+    const auto u = [](const QString &recebido, const QString &credito) {
+        return linha240({{1, QStringLiteral("74800013")}, {14, QStringLiteral("U")}, {93, recebido}, {138, QStringLiteral("13052024")}, {146, credito}});
+    };
+    return {h, lote,
+            t(QStringLiteral("02"), QStringLiteral("242001239"), QStringLiteral("00")), u(QStringLiteral("000000000000000"), QString()),
+            linha240({{1, QStringLiteral("74800013")}, {14, QStringLiteral("Y")}, {82, QStringLiteral("pix.sicredi.com.br/qr/v2/abc")}, {159, QStringLiteral("TXID9")}}),
+            t(QStringLiteral("06"), QStringLiteral("242001247"), QStringLiteral("01")), u(QStringLiteral("000000000015175"), QStringLiteral("14052024")),
+            t(QStringLiteral("03"), QStringLiteral("242001255"), QStringLiteral("0809  P3")), u(QStringLiteral("000000000000000"), QString()),
+            t(QStringLiteral("77"), QStringLiteral("242001263"), QString()), u(QStringLiteral("000000000000000"), QString()),
+            linha240({{1, QStringLiteral("74800015")}}), linha240({{1, QStringLiteral("74899999")}})};
+}
+
+TEST(Sicredi, Retorno240)
+{
+    const auto resumo = [](Sicredi &s, const QByteArray &conteudo) {
+        s.boleto.LayoutRemessa = c240;
+        QBuffer buf;
+        buf.setData(conteudo);
+        buf.open(QIODevice::ReadOnly);
+        s.boleto.LerRetorno(&buf);
+        QStringList r;
+        for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
+            RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
+            r << QStringList{t.NossoNumero(), NomeMembro(t.OcorrenciaOriginal.Tipo), t.NumeroDocumento, t.SeuNumero,
+                             t.Sacado.CNPJCPF, t.ValorRecebido.toString(2),
+                             t.DataCredito.toString(QStringLiteral("yyyy-MM-dd")), t.DescricaoMotivoRejeicaoComando.join(u'|'),
+                             t.QrCode().txId}.join(u';');
+        }
+        return r;
+    };
+    Sicredi s;
+    const QStringList t = resumo(s, bytes(retorno240()));
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_EQ(t[0], QString::fromUtf8("024200123;toRetornoRegistroConfirmado;NF123;SEU123;52998224725;0.00;2024-05-13;00 - Outros motivos;TXID9"));
+    EXPECT_EQ(t[1], QString::fromUtf8("024200124;toRetornoLiquidado;NF124;SEU124;52998224725;151.75;2024-05-14;01 - Por saldo;"));
+    EXPECT_EQ(t[2], QString::fromUtf8("024200125;toRetornoRegistroRecusado;NF125;SEU125;52998224725;0.00;2024-05-13;"
+                                      "08 - Nosso número inválido|09 - Nosso número duplicado|P3 -  Chave Inválida;"));
+    EXPECT_EQ(t[3], QString::fromUtf8("024200126;toRetornoOutrasOcorrencias;NF126;SEU126;52998224725;0.00;2024-05-13;;"));
+    EXPECT_EQ(s.boleto.NumeroArquivo, 42);
+    EXPECT_EQ(s.boleto.DataCreditoLanc, Data(2024, 5, 14));
+    EXPECT_TRUE(s.boleto.AvisosRetorno().join(u'\n').contains(QStringLiteral("ocorrência 77 desconhecida")));
+    Sicredi completo;
+    completo.boleto.LerNossoNumeroCompleto = true;
+    EXPECT_TRUE(resumo(completo, bytes(retorno240()))[0].startsWith(QStringLiteral("242001239;")));
+
+    QStringList avulso = retorno240(), uAntes = retorno240();
+    avulso.insert(5, linha240({{1, QStringLiteral("74800013")}, {14, QStringLiteral("X")}}));
+    uAntes.insert(2, uAntes[3]);
+    QStringList aparadas;
+    for (const QString &l : retorno240()) aparadas << QString(l).replace(QRegularExpression(QStringLiteral(" +$")), QString());
+    const struct { const char *nome; QByteArray conteudo; const char *aviso; } variantes[] = {
+        {"aparadas", bytes(aparadas), nullptr},
+        {"LF", bytes(retorno240(), "\n"), nullptr},
+        {"BOM", "\xEF\xBB\xBF" + bytes(retorno240()), nullptr},
+        {"linha em branco no fim", bytes(retorno240()) + "  \r\n", nullptr},
+        {"segmento avulso", bytes(avulso), "registro \"3X\" desconhecido"},
+        {"U antes de um T", bytes(uAntes), "segmento U sem o seu segmento T"},
+    };
+    for (const auto &v : variantes) {
+        Sicredi outro;
+        EXPECT_EQ(resumo(outro, v.conteudo), t) << v.nome;
+        if (v.aviso) {
+            EXPECT_TRUE(outro.boleto.AvisosRetorno().join(u'\n').contains(QString::fromUtf8(v.aviso)))
+                << v.nome << ": " << outro.boleto.AvisosRetorno().join(u'\n');
+        }
+    }
+
+    const struct { const char *nome; int posicao; const char *texto; const char *mensagem; } recusas[] = {
+        {"outra agência", 54, "0711", "não correspondem aos dados do Cedente"},
+        {"outro código", 33, "54321", "não correspondem aos dados do Cedente"},
+        {"outro CNPJ", 19, "11444777000161", "do arquivo não corresponde aos dados do Cedente"},
+    };
+    for (const auto &c : recusas) {
+        Sicredi r;
+        QStringList l = retorno240();
+        l[0].replace(c.posicao - 1, static_cast<int>(strlen(c.texto)), QLatin1String(c.texto));
+        try {
+            resumo(r, bytes(l));
+            ADD_FAILURE() << c.nome;
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << e.what();
+        }
+        EXPECT_EQ(r.boleto.ListadeBoletos().Count(), 0);
+        EXPECT_EQ(r.boleto.Cedente().Agencia(), "0710");
+    }
+}
+
 }  // namespace
