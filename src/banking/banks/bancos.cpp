@@ -2,8 +2,10 @@
 #include "banking/core/banco.h"
 
 void RegistrarBancoSicredi();
+void RegistrarBancoob();
 
 void RegistrarBancosConstruidos()
 {
     RegistrarBancoSicredi();
+    RegistrarBancoob();
 }

@@ -1,25 +1,10 @@
 // Sicredi: the fixture's slips through qvr-boleto, the CNAB 400 remittance sliced by position, the
 // file names of a day, the return reader with the variants files come in, and the code tables.
-#include "banking/bancoteste.h"
+#include "banking/fixturebanco.h"
 #include "banking/core/banco.h"
 
-#include <QBuffer>
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace {
-
-QString fixture(const char *nome)
-{
-    return qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/sicredi/") + QLatin1String(nome);
-}
-
-QByteArray lerArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho;
-    return f.readAll();
-}
 
 struct Sicredi {
     RIDOzBoleto boleto;
@@ -68,21 +53,10 @@ struct Sicredi {
     }
 };
 
-// Fields of a record by 1-based position and length.
-QString pos(const QString &l, int inicio, int tamanho) { return l.mid(inicio - 1, tamanho); }
 
 TEST(Sicredi, FixtureSlipsThroughTheProgram)
 {
-    QTemporaryDir dir;
-    QProcess p;
-    p.start(qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/banking/boleto/qvr-boleto"),
-            {QStringLiteral("calcular"), fixture("boletos.tsv"), dir.path()});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
-    const QStringList obtido = QString::fromUtf8(lerArquivo(dir.filePath(QStringLiteral("calculo.tsv")))).split(u'\n');
-    const QStringList esperado = QString::fromUtf8(lerArquivo(fixture("esperado.tsv"))).split(u'\n');
-    ASSERT_EQ(obtido.size(), esperado.size());
-    for (int i = 0; i < esperado.size(); ++i) EXPECT_EQ(obtido[i], esperado[i]) << "linha " << i + 1;
+    ConferirFixture(QStringLiteral("sicredi"));
 }
 
 TEST(Sicredi, SlipBoxesAndDigit)
@@ -160,66 +134,66 @@ TEST(Sicredi, Remessa400MixedBatch)
     for (int i = 0; i < l.size(); ++i) {
         EXPECT_EQ(l[i].size(), 400) << i;
         EXPECT_EQ(l[i].left(1), tipos[i]) << i;
-        EXPECT_EQ(pos(l[i], 395, 6), QString::number(i + 1).rightJustified(6, u'0')) << i;
+        EXPECT_EQ(Pos(l[i], 395, 6), QString::number(i + 1).rightJustified(6, u'0')) << i;
     }
     const QString &h = l[0];
-    EXPECT_EQ(pos(h, 1, 31), "01REMESSA01COBRANCA       12345");
-    EXPECT_EQ(pos(h, 32, 14), "11222333000181");
-    EXPECT_EQ(pos(h, 77, 18), "748SICREDI        ");
-    EXPECT_EQ(pos(h, 95, 8), "20240514");
-    EXPECT_EQ(pos(h, 111, 7), "0000007");
-    EXPECT_EQ(pos(h, 391, 4), "2.00");
+    EXPECT_EQ(Pos(h, 1, 31), "01REMESSA01COBRANCA       12345");
+    EXPECT_EQ(Pos(h, 32, 14), "11222333000181");
+    EXPECT_EQ(Pos(h, 77, 18), "748SICREDI        ");
+    EXPECT_EQ(Pos(h, 95, 8), "20240514");
+    EXPECT_EQ(Pos(h, 111, 7), "0000007");
+    EXPECT_EQ(Pos(h, 391, 4), "2.00");
 
     const QString &t1 = l[1];
-    EXPECT_EQ(pos(t1, 1, 6), "1AAA H");
-    EXPECT_EQ(pos(t1, 17, 3), "AAA");                      // currency, discount in value, interest kind forced to A
-    EXPECT_EQ(pos(t1, 48, 9), "242001239");
-    EXPECT_EQ(pos(t1, 63, 8), "20240514");
-    EXPECT_EQ(pos(t1, 71, 4), " N B");
-    EXPECT_EQ(pos(t1, 93, 4), "0250");
-    EXPECT_EQ(pos(t1, 109, 2), "01");
-    EXPECT_EQ(pos(t1, 111, 10), "NF123     ");
-    EXPECT_EQ(pos(t1, 121, 6), "100524");
-    EXPECT_EQ(pos(t1, 127, 13), "0000000015075");
-    EXPECT_EQ(pos(t1, 149, 2), "BN");                      // DR -> B, not accepted
-    EXPECT_EQ(pos(t1, 151, 6), "020524");
-    EXPECT_EQ(pos(t1, 157, 4), "0603");
-    EXPECT_EQ(pos(t1, 161, 13), "0000000000015");
-    EXPECT_EQ(pos(t1, 174, 6), "050524");
-    EXPECT_EQ(pos(t1, 180, 13), "0000000000500");
-    EXPECT_EQ(pos(t1, 193, 4), "0000");
-    EXPECT_EQ(pos(t1, 197, 22), QString(22, u'0'));
-    EXPECT_EQ(pos(t1, 219, 16), "1000052998224725");
-    EXPECT_EQ(pos(t1, 235, 40), QStringLiteral("JOSE DA SILVA").leftJustified(40));
-    EXPECT_EQ(pos(t1, 275, 40), QStringLiteral("RUA DAS FLORES,10,CENTRO,PORTO ALEGRE,RS").leftJustified(40).left(40));
-    EXPECT_EQ(pos(t1, 315, 20), "00000000000 90010000");
+    EXPECT_EQ(Pos(t1, 1, 6), "1AAA H");
+    EXPECT_EQ(Pos(t1, 17, 3), "AAA");                      // currency, discount in value, interest kind forced to A
+    EXPECT_EQ(Pos(t1, 48, 9), "242001239");
+    EXPECT_EQ(Pos(t1, 63, 8), "20240514");
+    EXPECT_EQ(Pos(t1, 71, 4), " N B");
+    EXPECT_EQ(Pos(t1, 93, 4), "0250");
+    EXPECT_EQ(Pos(t1, 109, 2), "01");
+    EXPECT_EQ(Pos(t1, 111, 10), "NF123     ");
+    EXPECT_EQ(Pos(t1, 121, 6), "100524");
+    EXPECT_EQ(Pos(t1, 127, 13), "0000000015075");
+    EXPECT_EQ(Pos(t1, 149, 2), "BN");                      // DR -> B, not accepted
+    EXPECT_EQ(Pos(t1, 151, 6), "020524");
+    EXPECT_EQ(Pos(t1, 157, 4), "0603");
+    EXPECT_EQ(Pos(t1, 161, 13), "0000000000015");
+    EXPECT_EQ(Pos(t1, 174, 6), "050524");
+    EXPECT_EQ(Pos(t1, 180, 13), "0000000000500");
+    EXPECT_EQ(Pos(t1, 193, 4), "0000");
+    EXPECT_EQ(Pos(t1, 197, 22), QString(22, u'0'));
+    EXPECT_EQ(Pos(t1, 219, 16), "1000052998224725");
+    EXPECT_EQ(Pos(t1, 235, 40), QStringLiteral("JOSE DA SILVA").leftJustified(40));
+    EXPECT_EQ(Pos(t1, 275, 40), QStringLiteral("RUA DAS FLORES,10,CENTRO,PORTO ALEGRE,RS").leftJustified(40).left(40));
+    EXPECT_EQ(Pos(t1, 315, 20), "00000000000 90010000");
 
-    EXPECT_EQ(pos(l[2], 13, 9), "242001239");
+    EXPECT_EQ(Pos(l[2], 13, 9), "242001239");
     // Upper-casing touches a to z only; the code page keeps the accents.
-    EXPECT_EQ(pos(l[2], 22, 30), QString::fromUtf8("NãO RECEBER APóS O VENCIMENTO").leftJustified(30));
-    EXPECT_EQ(pos(l[2], 342, 10), "NF123     ");
-    EXPECT_EQ(pos(l[3], 1, 18), "8242001239       H");
-    EXPECT_EQ(pos(l[3], 41, 35), QStringLiteral("TX123").rightJustified(35));
+    EXPECT_EQ(Pos(l[2], 22, 30), QString::fromUtf8("NãO RECEBER APóS O VENCIMENTO").leftJustified(30));
+    EXPECT_EQ(Pos(l[2], 342, 10), "NF123     ");
+    EXPECT_EQ(Pos(l[3], 1, 18), "8242001239       H");
+    EXPECT_EQ(Pos(l[3], 41, 35), QStringLiteral("TX123").rightJustified(35));
 
     const QString &t2 = l[4];
-    EXPECT_EQ(pos(t2, 149, 1), "A");                       // an unknown species is written "A"
-    EXPECT_EQ(pos(t2, 157, 4), "0000");
-    EXPECT_EQ(pos(t2, 335, 60), QStringLiteral("0000011444777000161AVALISTA LTDA").leftJustified(60));
-    EXPECT_EQ(pos(l[5], 1, 19), "5E12345NF124      A");
-    EXPECT_EQ(pos(l[5], 20, 4), "01I1");
-    EXPECT_EQ(pos(l[5], 266, 4), "04I4");
-    EXPECT_EQ(pos(l[6], 19, 5), "A05I5");
-    EXPECT_EQ(pos(l[6], 266, 82), QStringLiteral("08") + QString(80, u' '));
-    EXPECT_EQ(pos(l[7], 1, 31), QStringLiteral("6") + QStringLiteral("242001247").rightJustified(15) + QStringLiteral("NF124     00000"));
-    EXPECT_EQ(pos(l[7], 32, 14), "11444777000161");
-    EXPECT_EQ(pos(l[7], 152, 10), "90000000RS");
-    EXPECT_EQ(pos(l[8], 27, 28), "00052998224725" "11444777000161");
-    EXPECT_EQ(pos(l[8], 55, 19), "060524" "0000000000200");
-    EXPECT_EQ(pos(l[10], 109, 2), "02");
-    EXPECT_EQ(pos(l[10], 219, 1), "2");
-    EXPECT_EQ(pos(l[12], 109, 2), "31");
-    EXPECT_EQ(pos(l[12], 71, 1), "F");
-    EXPECT_EQ(pos(l[14], 1, 10), "9174812345");
+    EXPECT_EQ(Pos(t2, 149, 1), "A");                       // an unknown species is written "A"
+    EXPECT_EQ(Pos(t2, 157, 4), "0000");
+    EXPECT_EQ(Pos(t2, 335, 60), QStringLiteral("0000011444777000161AVALISTA LTDA").leftJustified(60));
+    EXPECT_EQ(Pos(l[5], 1, 19), "5E12345NF124      A");
+    EXPECT_EQ(Pos(l[5], 20, 4), "01I1");
+    EXPECT_EQ(Pos(l[5], 266, 4), "04I4");
+    EXPECT_EQ(Pos(l[6], 19, 5), "A05I5");
+    EXPECT_EQ(Pos(l[6], 266, 82), QStringLiteral("08") + QString(80, u' '));
+    EXPECT_EQ(Pos(l[7], 1, 31), QStringLiteral("6") + QStringLiteral("242001247").rightJustified(15) + QStringLiteral("NF124     00000"));
+    EXPECT_EQ(Pos(l[7], 32, 14), "11444777000161");
+    EXPECT_EQ(Pos(l[7], 152, 10), "90000000RS");
+    EXPECT_EQ(Pos(l[8], 27, 28), "00052998224725" "11444777000161");
+    EXPECT_EQ(Pos(l[8], 55, 19), "060524" "0000000000200");
+    EXPECT_EQ(Pos(l[10], 109, 2), "02");
+    EXPECT_EQ(Pos(l[10], 219, 1), "2");
+    EXPECT_EQ(Pos(l[12], 109, 2), "31");
+    EXPECT_EQ(Pos(l[12], 71, 1), "F");
+    EXPECT_EQ(Pos(l[14], 1, 10), "9174812345");
 
     // Titles stay as given, and a second run is the same file.
     EXPECT_EQ(a.EspecieDoc, "DR");
@@ -243,17 +217,17 @@ TEST(Sicredi, Remessa400KindC)
     const QStringList l = s.remessa();
     ASSERT_EQ(l.size(), 3);
     const QString &d = l[1];
-    EXPECT_EQ(pos(d, 1, 4), "1C A");
-    EXPECT_EQ(pos(d, 19, 1), "B");
-    EXPECT_EQ(pos(d, 57, 22), QStringLiteral(" B") + QString(13, u' ') + QStringLiteral("N") + QString(6, u' '));
-    EXPECT_EQ(pos(d, 150, 1), " ");
-    EXPECT_EQ(pos(d, 157, 4), "    ");
-    EXPECT_EQ(pos(d, 193, 4), "    ");
-    EXPECT_EQ(pos(d, 197, 22), QString(22, u'0'));
-    EXPECT_EQ(pos(d, 220, 1), " ");
-    EXPECT_EQ(pos(d, 275, 40), QStringLiteral("RUA DAS FLORES,10,CENTRO").leftJustified(40));
-    EXPECT_EQ(pos(d, 335, 32), QStringLiteral("PORTO ALEGRE").leftJustified(25) + QStringLiteral("RS00000"));
-    EXPECT_EQ(pos(d, 367, 28), QString(28, u' '));
+    EXPECT_EQ(Pos(d, 1, 4), "1C A");
+    EXPECT_EQ(Pos(d, 19, 1), "B");
+    EXPECT_EQ(Pos(d, 57, 22), QStringLiteral(" B") + QString(13, u' ') + QStringLiteral("N") + QString(6, u' '));
+    EXPECT_EQ(Pos(d, 150, 1), " ");
+    EXPECT_EQ(Pos(d, 157, 4), "    ");
+    EXPECT_EQ(Pos(d, 193, 4), "    ");
+    EXPECT_EQ(Pos(d, 197, 22), QString(22, u'0'));
+    EXPECT_EQ(Pos(d, 220, 1), " ");
+    EXPECT_EQ(Pos(d, 275, 40), QStringLiteral("RUA DAS FLORES,10,CENTRO").leftJustified(40));
+    EXPECT_EQ(Pos(d, 335, 32), QStringLiteral("PORTO ALEGRE").leftJustified(25) + QStringLiteral("RS00000"));
+    EXPECT_EQ(Pos(d, 367, 28), QString(28, u' '));
 }
 
 TEST(Sicredi, FileNamesOfADay)
@@ -275,23 +249,16 @@ TEST(Sicredi, FileNamesOfADay)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 10);
     // The file of the first name is the remittance itself.
-    EXPECT_EQ(lerArquivo(base + QStringLiteral(".crm")), s.boleto.MontarRemessa(1));
+    EXPECT_EQ(LerArquivo(base + QStringLiteral(".crm")), s.boleto.MontarRemessa(1));
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Return
 
-QString linha(std::initializer_list<std::pair<int, QString>> campos)
-{
-    QString l(400, u' ');
-    for (const auto &[p, texto] : campos) l.replace(p - 1, texto.size(), texto);
-    return l;
-}
-
 QString header(const QString &codigo = QStringLiteral("12345"), const QString &cnpj = QStringLiteral("11222333000181"),
                const QString &banco = QStringLiteral("748"))
 {
-    return linha({{1, QStringLiteral("02RETORNO01COBRANCA")}, {27, codigo}, {32, cnpj}, {77, banco},
+    return LinhaFixa(400, {{1, QStringLiteral("02RETORNO01COBRANCA")}, {27, codigo}, {32, cnpj}, {77, banco},
                   {80, QStringLiteral("SICREDI")}, {95, QStringLiteral("20240513")}, {111, QStringLiteral("0000042")},
                   {395, QStringLiteral("000001")}});
 }
@@ -299,7 +266,7 @@ QString header(const QString &codigo = QStringLiteral("12345"), const QString &c
 QString titulo(const QString &ocorrencia, const QString &nn, const QString &motivos = QStringLiteral("00"),
                const QString &recebido = QStringLiteral("0000000000000"), const QString &credito = QStringLiteral("00000000"))
 {
-    return linha({{1, QStringLiteral("1")}, {14, QStringLiteral("1")}, {48, nn}, {109, ocorrencia},
+    return LinhaFixa(400, {{1, QStringLiteral("1")}, {14, QStringLiteral("1")}, {48, nn}, {109, ocorrencia},
                   {111, QStringLiteral("130524")}, {117, QStringLiteral("NF") + nn.mid(5, 3)}, {147, QStringLiteral("100524")},
                   {153, QStringLiteral("0000000015075")}, {175, QStringLiteral("B")}, {176, QStringLiteral("0000000000250")},
                   {254, recebido}, {319, motivos}, {329, credito}});
@@ -307,7 +274,7 @@ QString titulo(const QString &ocorrencia, const QString &nn, const QString &moti
 
 QString pix(const QString &txid, const QString &url)
 {
-    return linha({{1, QStringLiteral("8")}, {21, txid}, {57, url}});
+    return LinhaFixa(400, {{1, QStringLiteral("8")}, {21, txid}, {57, url}});
 }
 
 QStringList retornoPadrao()
@@ -320,22 +287,12 @@ QStringList retornoPadrao()
             titulo(QStringLiteral("03"), QStringLiteral("242001255"), QStringLiteral("0816ZZ")),
             titulo(QStringLiteral("28"), QStringLiteral("242001263"), QStringLiteral("B1")),
             titulo(QStringLiteral("99"), QStringLiteral("242001271")),
-            linha({{1, QStringLiteral("9")}})};
-}
-
-QByteArray bytes(const QStringList &linhas, const char *fim = "\r\n")
-{
-    QByteArray b;
-    for (const QString &l : linhas) b += l.toLatin1() + fim;
-    return b;
+            LinhaFixa(400, {{1, QStringLiteral("9")}})};
 }
 
 QStringList ler(Sicredi &s, const QByteArray &conteudo)
 {
-    QBuffer buf;
-    buf.setData(conteudo);
-    buf.open(QIODevice::ReadOnly);
-    s.boleto.LerRetorno(&buf);
+    LerRetornoDe(s.boleto, conteudo);
     QStringList r;
     for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
         RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
@@ -351,7 +308,7 @@ QStringList ler(Sicredi &s, const QByteArray &conteudo)
 TEST(Sicredi, Retorno400)
 {
     Sicredi s;
-    const QStringList t = ler(s, bytes(retornoPadrao()));
+    const QStringList t = ler(s, Bytes(retornoPadrao()));
     ASSERT_EQ(t.size(), 5);
     EXPECT_EQ(t[0], QString::fromUtf8("242001239;toRetornoRegistroConfirmado;NF123;DR;150.75;0.00;2.50;;00;00-Ocorrência aceita, entrada confirmada;TXID0001"));
     EXPECT_EQ(t[1], QString::fromUtf8("242001247;toRetornoLiquidado;NF124;DR;150.75;151.75;2.50;2024-05-14;00;00-Ocorrência aceita, liquidação normal;"));
@@ -374,19 +331,19 @@ TEST(Sicredi, Retorno400)
     // The same titles from the variants files come in.
     QStringList aparadas, comSegmento = retornoPadrao();
     for (const QString &l : retornoPadrao()) aparadas << QString(l).replace(QRegularExpression(QStringLiteral(" +$")), QString());
-    comSegmento.insert(4, linha({{1, QStringLiteral("5")}}));
+    comSegmento.insert(4, LinhaFixa(400, {{1, QStringLiteral("5")}}));
     QStringList pixAntes = retornoPadrao();
     pixAntes.insert(1, pix(QStringLiteral("TXID0000"), QStringLiteral("pix.sicredi.com.br/x")));
     QStringList pixIncompleto = retornoPadrao();
     pixIncompleto.insert(4, pix(QString(), QStringLiteral("pix.sicredi.com.br/x")));
     const struct { const char *nome; QByteArray conteudo; const char *aviso; } variantes[] = {
-        {"aparadas", bytes(aparadas), "completadas com brancos"},
-        {"LF", bytes(retornoPadrao(), "\n"), nullptr},
-        {"BOM", "\xEF\xBB\xBF" + bytes(retornoPadrao()), "UTF-8"},
-        {"linha em branco no fim", bytes(retornoPadrao()) + "   \r\n", nullptr},
-        {"registro avulso", bytes(comSegmento), "registro tipo \"5\" desconhecido"},
-        {"PIX antes de um título", bytes(pixAntes), "tipo 8 (PIX) antes de qualquer título"},
-        {"PIX sem txid", bytes(pixIncompleto), "sem url ou txid"},
+        {"aparadas", Bytes(aparadas), "completadas com brancos"},
+        {"LF", Bytes(retornoPadrao(), "\n"), nullptr},
+        {"BOM", "\xEF\xBB\xBF" + Bytes(retornoPadrao()), "UTF-8"},
+        {"linha em branco no fim", Bytes(retornoPadrao()) + "   \r\n", nullptr},
+        {"registro avulso", Bytes(comSegmento), "registro tipo \"5\" desconhecido"},
+        {"PIX antes de um título", Bytes(pixAntes), "tipo 8 (PIX) antes de qualquer título"},
+        {"PIX sem txid", Bytes(pixIncompleto), "sem url ou txid"},
     };
     for (const auto &v : variantes) {
         Sicredi outro;
@@ -412,7 +369,7 @@ TEST(Sicredi, Retorno400RefusesAnotherBeneficiary)
         QStringList l = retornoPadrao();
         l[0] = c.header;
         try {
-            ler(s, bytes(l));
+            ler(s, Bytes(l));
             ADD_FAILURE() << c.nome;
         } catch (const Exception &e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << e.what();
@@ -426,7 +383,7 @@ TEST(Sicredi, Retorno400RefusesAnotherBeneficiary)
     s.boleto.LeCedenteRetorno = true;
     QStringList l = retornoPadrao();
     l[0] = header(QStringLiteral("54321"), QStringLiteral("00052998224725"));
-    EXPECT_EQ(ler(s, bytes(l)).size(), 5);
+    EXPECT_EQ(ler(s, Bytes(l)).size(), 5);
     const CedenteArquivo &ca = s.boleto.CedenteDoArquivo();
     EXPECT_EQ(ca.CodigoCedente, "54321");
     EXPECT_EQ(ca.CNPJCPF, "52998224725");
@@ -507,93 +464,83 @@ TEST(Sicredi, Remessa240)
         const int porTitulo = pix ? 4 : 3;
         ASSERT_EQ(l.size(), 2 + 3 * porTitulo + 2) << pix;
         for (int i = 0; i < l.size(); ++i) EXPECT_EQ(l[i].size(), 240) << i;
-        EXPECT_EQ(pos(l[0], 1, 8), "74800000");
-        EXPECT_EQ(pos(l[0], 18, 15), "211222333000181");
-        EXPECT_EQ(pos(l[0], 53, 20), "00710 0000000456789 ");
-        EXPECT_EQ(pos(l[0], 143, 29), "114052024102030000003081" "01600");
-        EXPECT_EQ(pos(l[1], 1, 17), "74800011R01  040 ");
-        EXPECT_EQ(pos(l[1], 184, 24), "00000003" "14052024" "00000000");
+        EXPECT_EQ(Pos(l[0], 1, 8), "74800000");
+        EXPECT_EQ(Pos(l[0], 18, 15), "211222333000181");
+        EXPECT_EQ(Pos(l[0], 53, 20), "00710 0000000456789 ");
+        EXPECT_EQ(Pos(l[0], 143, 29), "114052024102030000003081" "01600");
+        EXPECT_EQ(Pos(l[1], 1, 17), "74800011R01  040 ");
+        EXPECT_EQ(Pos(l[1], 184, 24), "00000003" "14052024" "00000000");
         for (int k = 0; k < 3 * porTitulo; ++k) {
             const QString &seg = l[2 + k];
-            EXPECT_EQ(pos(seg, 9, 5), QString::number(k + 1).rightJustified(5, u'0')) << k;
-            EXPECT_EQ(pos(seg, 14, 1), QString(QLatin1String("PQRY").at(k % porTitulo))) << k;
+            EXPECT_EQ(Pos(seg, 9, 5), QString::number(k + 1).rightJustified(5, u'0')) << k;
+            EXPECT_EQ(Pos(seg, 14, 1), QString(QLatin1String("PQRY").at(k % porTitulo))) << k;
         }
         const QString &p = l[2];
-        EXPECT_EQ(pos(p, 16, 2), "01");
-        EXPECT_EQ(pos(p, 18, 19), "00710 0000000456789");
-        EXPECT_EQ(pos(p, 38, 20), "24200123900000000000");
-        EXPECT_EQ(pos(p, 58, 5), "11122");
-        EXPECT_EQ(pos(p, 63, 38), QStringLiteral("NF123").leftJustified(15) + "10052024" "000000000015075");
-        EXPECT_EQ(pos(p, 107, 20), "99N02052024100000000");
-        EXPECT_EQ(pos(p, 127, 15), "000000000000015");
-        EXPECT_EQ(pos(p, 221, 19), "1051060090000000000");
+        EXPECT_EQ(Pos(p, 16, 2), "01");
+        EXPECT_EQ(Pos(p, 18, 19), "00710 0000000456789");
+        EXPECT_EQ(Pos(p, 38, 20), "24200123900000000000");
+        EXPECT_EQ(Pos(p, 58, 5), "11122");
+        EXPECT_EQ(Pos(p, 63, 38), QStringLiteral("NF123").leftJustified(15) + "10052024" "000000000015075");
+        EXPECT_EQ(Pos(p, 107, 20), "99N02052024100000000");
+        EXPECT_EQ(Pos(p, 127, 15), "000000000000015");
+        EXPECT_EQ(Pos(p, 221, 19), "1051060090000000000");
         const QString &r = l[4];
-        EXPECT_EQ(pos(r, 18, 9), "000000000");
-        EXPECT_EQ(pos(r, 66, 24), "211052024000000000000200");
-        EXPECT_EQ(pos(r, 100, 80), (pix ? QStringLiteral("mensagem um") : QStringLiteral("MENSAGEM UM")).leftJustified(40) +
+        EXPECT_EQ(Pos(r, 18, 9), "000000000");
+        EXPECT_EQ(Pos(r, 66, 24), "211052024000000000000200");
+        EXPECT_EQ(Pos(r, 100, 80), (pix ? QStringLiteral("mensagem um") : QStringLiteral("MENSAGEM UM")).leftJustified(40) +
                                        (pix ? QStringLiteral("mensagem dois") : QStringLiteral("MENSAGEM DOIS")).leftJustified(40));
         const QString &pb = l[2 + porTitulo];
-        EXPECT_EQ(pos(pb, 107, 2), "12");
-        EXPECT_EQ(pos(pb, 118, 1), "3");
-        EXPECT_EQ(pos(pb, 221, 3), "805");
+        EXPECT_EQ(Pos(pb, 107, 2), "12");
+        EXPECT_EQ(Pos(pb, 118, 1), "3");
+        EXPECT_EQ(Pos(pb, 221, 3), "805");
         const QString &pc = l[2 + 2 * porTitulo];
-        EXPECT_EQ(pos(pc, 16, 2), "75");
-        EXPECT_EQ(pos(pc, 221, 3), "900");
+        EXPECT_EQ(Pos(pc, 16, 2), "75");
+        EXPECT_EQ(Pos(pc, 221, 3), "900");
         const QString &q = l[3];
-        EXPECT_EQ(pos(q, 18, 16), "1000052998224725");
-        EXPECT_EQ(pos(q, 129, 25), QStringLiteral("90010000") + QString::fromLatin1(pix ? "Porto Alegre" : "PORTO ALEGRE").leftJustified(15) + "RS");
+        EXPECT_EQ(Pos(q, 18, 16), "1000052998224725");
+        EXPECT_EQ(Pos(q, 129, 25), QStringLiteral("90010000") + QString::fromLatin1(pix ? "Porto Alegre" : "PORTO ALEGRE").leftJustified(15) + "RS");
         if (pix) {
-            EXPECT_EQ(pos(l[5], 16, 4), "0104");
-            EXPECT_EQ(pos(l[5], 82, 77), QStringLiteral("pix@padaria.com.br").leftJustified(77));
-            EXPECT_EQ(pos(l[5], 159, 35), QStringLiteral("TxId42").leftJustified(35));
+            EXPECT_EQ(Pos(l[5], 16, 4), "0104");
+            EXPECT_EQ(Pos(l[5], 82, 77), QStringLiteral("pix@padaria.com.br").leftJustified(77));
+            EXPECT_EQ(Pos(l[5], 159, 35), QStringLiteral("TxId42").leftJustified(35));
         }
         const int n = 3 * porTitulo;
-        EXPECT_EQ(pos(l[l.size() - 2], 1, 23), QStringLiteral("74800015") + QString(9, u' ') + QString::number(n + 2).rightJustified(6, u'0'));
-        EXPECT_EQ(pos(l[l.size() - 2], 24, 92), QString(92, u'0'));
-        EXPECT_EQ(pos(l[l.size() - 1], 1, 29), QStringLiteral("74899999") + QString(9, u' ') + "000001" + QString::number(n + 4).rightJustified(6, u'0'));
+        EXPECT_EQ(Pos(l[l.size() - 2], 1, 23), QStringLiteral("74800015") + QString(9, u' ') + QString::number(n + 2).rightJustified(6, u'0'));
+        EXPECT_EQ(Pos(l[l.size() - 2], 24, 92), QString(92, u'0'));
+        EXPECT_EQ(Pos(l[l.size() - 1], 1, 29), QStringLiteral("74899999") + QString(9, u' ') + "000001" + QString::number(n + 4).rightJustified(6, u'0'));
         EXPECT_EQ(s.remessa(3), l);
         EXPECT_EQ(a.EspecieDoc, "DM");
     }
 }
 
-QString linha240(std::initializer_list<std::pair<int, QString>> campos)
-{
-    QString l(240, u' ');
-    for (const auto &[p, texto] : campos) l.replace(p - 1, texto.size(), texto);
-    return l;
-}
-
 QStringList retorno240()
 {
-    const QString h = linha240({{1, QStringLiteral("74800000")}, {18, QStringLiteral("211222333000181")}, {33, QStringLiteral("12345")},
+    const QString h = LinhaFixa(240, {{1, QStringLiteral("74800000")}, {18, QStringLiteral("211222333000181")}, {33, QStringLiteral("12345")},
                                 {54, QStringLiteral("0710")}, {59, QStringLiteral("000000045678")}, {71, QStringLiteral("9")},
                                 {73, QStringLiteral("PADARIA SAO JOAO")}, {143, QStringLiteral("213052024")}, {158, QStringLiteral("000042")}});
-    const QString lote = linha240({{1, QStringLiteral("74800011T01")}, {200, QStringLiteral("14052024")}});
+    const QString lote = LinhaFixa(240, {{1, QStringLiteral("74800011T01")}, {200, QStringLiteral("14052024")}});
     const auto t = [](const QString &oc, const QString &nn, const QString &motivos) {
-        return linha240({{1, QStringLiteral("74800013")}, {14, QStringLiteral("T")}, {16, oc}, {38, nn}, {58, QStringLiteral("1NF") + nn.mid(5, 3)},
+        return LinhaFixa(240, {{1, QStringLiteral("74800013")}, {14, QStringLiteral("T")}, {16, oc}, {38, nn}, {58, QStringLiteral("1NF") + nn.mid(5, 3)},
                          {74, QStringLiteral("10052024000000000015075")}, {106, QStringLiteral("SEU") + nn.mid(5, 3)},
                          {133, QStringLiteral("1000052998224725JOSE DA SILVA")}, {199, QStringLiteral("000000000000250")}, {214, motivos}});
     };
     const auto u = [](const QString &recebido, const QString &credito) {
-        return linha240({{1, QStringLiteral("74800013")}, {14, QStringLiteral("U")}, {93, recebido}, {138, QStringLiteral("13052024")}, {146, credito}});
+        return LinhaFixa(240, {{1, QStringLiteral("74800013")}, {14, QStringLiteral("U")}, {93, recebido}, {138, QStringLiteral("13052024")}, {146, credito}});
     };
     return {h, lote,
             t(QStringLiteral("02"), QStringLiteral("242001239"), QStringLiteral("00")), u(QStringLiteral("000000000000000"), QString()),
-            linha240({{1, QStringLiteral("74800013")}, {14, QStringLiteral("Y")}, {82, QStringLiteral("pix.sicredi.com.br/qr/v2/abc")}, {159, QStringLiteral("TXID9")}}),
+            LinhaFixa(240, {{1, QStringLiteral("74800013")}, {14, QStringLiteral("Y")}, {82, QStringLiteral("pix.sicredi.com.br/qr/v2/abc")}, {159, QStringLiteral("TXID9")}}),
             t(QStringLiteral("06"), QStringLiteral("242001247"), QStringLiteral("01")), u(QStringLiteral("000000000015175"), QStringLiteral("14052024")),
             t(QStringLiteral("03"), QStringLiteral("242001255"), QStringLiteral("0809  P3")), u(QStringLiteral("000000000000000"), QString()),
             t(QStringLiteral("77"), QStringLiteral("242001263"), QString()), u(QStringLiteral("000000000000000"), QString()),
-            linha240({{1, QStringLiteral("74800015")}}), linha240({{1, QStringLiteral("74899999")}})};
+            LinhaFixa(240, {{1, QStringLiteral("74800015")}}), LinhaFixa(240, {{1, QStringLiteral("74899999")}})};
 }
 
 TEST(Sicredi, Retorno240)
 {
     const auto resumo = [](Sicredi &s, const QByteArray &conteudo) {
         s.boleto.LayoutRemessa = c240;
-        QBuffer buf;
-        buf.setData(conteudo);
-        buf.open(QIODevice::ReadOnly);
-        s.boleto.LerRetorno(&buf);
+        LerRetornoDe(s.boleto, conteudo);
         QStringList r;
         for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
             RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
@@ -605,7 +552,7 @@ TEST(Sicredi, Retorno240)
         return r;
     };
     Sicredi s;
-    const QStringList t = resumo(s, bytes(retorno240()));
+    const QStringList t = resumo(s, Bytes(retorno240()));
     ASSERT_EQ(t.size(), 4);
     EXPECT_EQ(t[0], QString::fromUtf8("024200123;toRetornoRegistroConfirmado;NF123;SEU123;52998224725;0.00;2024-05-13;00 - Outros motivos;TXID9"));
     EXPECT_EQ(t[1], QString::fromUtf8("024200124;toRetornoLiquidado;NF124;SEU124;52998224725;151.75;2024-05-14;01 - Por saldo;"));
@@ -617,20 +564,20 @@ TEST(Sicredi, Retorno240)
     EXPECT_TRUE(s.boleto.AvisosRetorno().join(u'\n').contains(QStringLiteral("ocorrência 77 desconhecida")));
     Sicredi completo;
     completo.boleto.LerNossoNumeroCompleto = true;
-    EXPECT_TRUE(resumo(completo, bytes(retorno240()))[0].startsWith(QStringLiteral("242001239;")));
+    EXPECT_TRUE(resumo(completo, Bytes(retorno240()))[0].startsWith(QStringLiteral("242001239;")));
 
     QStringList avulso = retorno240(), uAntes = retorno240();
-    avulso.insert(5, linha240({{1, QStringLiteral("74800013")}, {14, QStringLiteral("X")}}));
+    avulso.insert(5, LinhaFixa(240, {{1, QStringLiteral("74800013")}, {14, QStringLiteral("X")}}));
     uAntes.insert(2, uAntes[3]);
     QStringList aparadas;
     for (const QString &l : retorno240()) aparadas << QString(l).replace(QRegularExpression(QStringLiteral(" +$")), QString());
     const struct { const char *nome; QByteArray conteudo; const char *aviso; } variantes[] = {
-        {"aparadas", bytes(aparadas), nullptr},
-        {"LF", bytes(retorno240(), "\n"), nullptr},
-        {"BOM", "\xEF\xBB\xBF" + bytes(retorno240()), nullptr},
-        {"linha em branco no fim", bytes(retorno240()) + "  \r\n", nullptr},
-        {"segmento avulso", bytes(avulso), "registro \"3X\" desconhecido"},
-        {"U antes de um T", bytes(uAntes), "segmento U sem o seu segmento T"},
+        {"aparadas", Bytes(aparadas), nullptr},
+        {"LF", Bytes(retorno240(), "\n"), nullptr},
+        {"BOM", "\xEF\xBB\xBF" + Bytes(retorno240()), nullptr},
+        {"linha em branco no fim", Bytes(retorno240()) + "  \r\n", nullptr},
+        {"segmento avulso", Bytes(avulso), "registro \"3X\" desconhecido"},
+        {"U antes de um T", Bytes(uAntes), "segmento U sem o seu segmento T"},
     };
     for (const auto &v : variantes) {
         Sicredi outro;
@@ -651,7 +598,7 @@ TEST(Sicredi, Retorno240)
         QStringList l = retorno240();
         l[0].replace(c.posicao - 1, static_cast<int>(strlen(c.texto)), QLatin1String(c.texto));
         try {
-            resumo(r, bytes(l));
+            resumo(r, Bytes(l));
             ADD_FAILURE() << c.nome;
         } catch (const Exception &e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << e.what();
