@@ -1,6 +1,6 @@
 #pragma once
 // Sicoob (756): nosso número digit over fixed weights, the whole barcode with carteira and
-// instalment, the CNAB 400 remittance and its return reader.
+// instalment, the CNAB 400 and CNAB 240 remittances and their return readers.
 
 #include "banking/core/bancoclass.h"
 
@@ -12,4 +12,5 @@ public:
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const override;
     void GerarRegistroTransacao400(const RIDOzTitulo &t, ExecucaoRemessa &execucao) const override;
     void LerRetorno400(LeituraRetorno &leitura) const override;
+    void LerRetorno240(LeituraRetorno &leitura) const override;
 };

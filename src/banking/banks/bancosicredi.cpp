@@ -854,7 +854,6 @@ void RIDOzBancoSicredi::LerRetorno240(LeituraRetorno &leitura) const
         const QChar segmento = linha.at(13);
         if (registro != u'3' || (segmento != u'T' && segmento != u'U' && segmento != u'Y')) {
             leitura.Avisar(i + 1, QStringLiteral("registro \"%1\" desconhecido, ignorado").arg(QString(registro) + segmento));
-            atual = nullptr;
             continue;
         }
         if (segmento != u'T') {

@@ -278,4 +278,136 @@ TEST(Sicoob, CodeTables)
     EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(7), toRemessaRegistrar);
 }
 
+TEST(Sicoob, Remessa240)
+{
+    Sicoob s;
+    s.boleto.LayoutRemessa = c240;
+    s.boleto.Cedente().Convenio = QStringLiteral("7788");
+    s.boleto.Cedente().Operacao = QStringLiteral("12");
+    RIDOzTitulo &a = s.titulo(QStringLiteral("42"), "10.00");
+    a.Sacado.Pessoa = pJuridica;                       // an 11-digit document is a person whatever this says
+    a.Mensagem = QStringList{QString(100, u'a'), QString(100, u'b'), QString(50, u'c')};
+    a.PercentualMulta = Decimal::fromString(u"2");
+    a.DataMulta = Data(2024, 5, 11);
+    a.setDiasDeProtesto(5);
+    RIDOzTitulo &b = s.titulo(QStringLiteral("43"), "0.55");
+    b.ValorMoraJuros = Valor("0.10");
+    b.CodigoMoraJuros = cjTaxaMensal;
+    b.EspecieDoc = QStringLiteral("FAT");
+    const QStringList l = s.remessa(3);
+    ASSERT_EQ(l.size(), 2 + 8 + 2);
+    for (int i = 0; i < l.size(); ++i) EXPECT_EQ(l[i].size(), 240) << i;
+    EXPECT_EQ(Pos(l[0], 1, 72), QStringLiteral("75600000") + QString(9, u' ') + QStringLiteral("211222333000181") +
+                                    QStringLiteral("7788").leftJustified(20) + QStringLiteral("03069500012345678900"));
+    EXPECT_EQ(Pos(l[0], 158, 14), "000003" "081" "00000");
+    EXPECT_EQ(Pos(l[1], 1, 17), "75600011R01  040 ");
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(Pos(l[2 + k], 9, 6), QString::number(k + 1).rightJustified(5, u'0') + QString(QLatin1String("PQRS").at(k % 4)));
+    const QString &p = l[2];
+    const QString dv = s.boleto.Banco().CalcularDigitoVerificador(a);
+    EXPECT_EQ(Pos(p, 18, 35), QStringLiteral("030695") + QStringLiteral("0001234567890") + QStringLiteral(" ") +
+                                  QStringLiteral("000000042") + dv + QStringLiteral("01014"));
+    EXPECT_EQ(Pos(p, 58, 5), "10 22");
+    EXPECT_EQ(Pos(p, 107, 35), QStringLiteral("02N02052024") + QStringLiteral("0") + QStringLiteral("00000000") + QString(15, u'0'));
+    EXPECT_EQ(Pos(p, 221, 20), QStringLiteral("105") + QStringLiteral("0   09") + QStringLiteral("0000000012") + QStringLiteral(" "));
+    EXPECT_EQ(Pos(l[3], 18, 16), "1000052998224725");
+    EXPECT_EQ(Pos(l[4], 66, 24), "211052024000000000000200");
+    EXPECT_EQ(Pos(l[4], 100, 80), QString(40, u'A') + QString(40, u'B'));
+    const QString &seg = l[5];
+    EXPECT_EQ(Pos(seg, 18, 201), QStringLiteral("3") + QString(100, u'A') + QString(100, u'B'));
+    const QString &pb = l[6];
+    EXPECT_EQ(Pos(pb, 107, 2), "18");
+    EXPECT_EQ(Pos(pb, 118, 9), "200000000");
+    EXPECT_EQ(Pos(pb, 127, 15), "000000000000010");
+    EXPECT_EQ(Pos(pb, 221, 3), "300");
+    EXPECT_EQ(Pos(l[10], 1, 46), QStringLiteral("75600015") + QString(9, u' ') + QStringLiteral("000010") + QStringLiteral("000002") +
+                                     QStringLiteral("00000000000001055"));
+    EXPECT_EQ(Pos(l[11], 18, 12), "000001000012");
+    // The titles keep their data and a second run is the same file.
+    EXPECT_EQ(a.Sacado.Pessoa, pJuridica);
+    EXPECT_EQ(b.CodigoMora(), "");
+    EXPECT_EQ(s.remessa(3), l);
+}
+
+QStringList retorno240()
+{
+    const QString h = LinhaFixa(240, {{1, QStringLiteral("75600000")}, {18, QStringLiteral("211222333000181")}, {53, QStringLiteral("03069")},
+                                      {59, QStringLiteral("000123456789")}, {71, QStringLiteral("0")}, {73, QStringLiteral("PADARIA SAO JOAO")},
+                                      {143, QStringLiteral("213052024")}, {158, QStringLiteral("000042")}});
+    const QString lote = LinhaFixa(240, {{1, QStringLiteral("75600011T01")}, {18, QStringLiteral("2011222333000181")}, {200, QStringLiteral("14052024")}});
+    const auto t = [](const QString &oc, const QString &nn, const QString &motivos) {
+        return LinhaFixa(240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("T")}, {16, oc}, {38, QStringLiteral("00") + nn + QStringLiteral("1")},
+                               {58, QStringLiteral("1NF") + nn}, {74, QStringLiteral("10052024000000000015075")}, {106, QStringLiteral("SEU") + nn},
+                               {133, QStringLiteral("1000052998224725JOSE DA SILVA")}, {199, QStringLiteral("000000000000250")}, {214, motivos}});
+    };
+    const auto u = [](const QString &recebido, const QString &credito) {
+        return LinhaFixa(240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("U")}, {93, recebido}, {138, QStringLiteral("13052024")}, {146, credito}});
+    };
+    return {h, lote,
+            t(QStringLiteral("02"), QStringLiteral("0000042"), QStringLiteral("00")), u(QStringLiteral("000000000000000"), QStringLiteral("00000000")),
+            t(QStringLiteral("06"), QStringLiteral("0000043"), QStringLiteral("03")), u(QStringLiteral("000000000015175"), QStringLiteral("14052024")),
+            t(QStringLiteral("03"), QStringLiteral("0000044"), QStringLiteral("0809XX")), u(QStringLiteral("000000000000000"), QStringLiteral("00000000")),
+            LinhaFixa(240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("W")}, {16, QStringLiteral("03")}, {29, QStringLiteral("48")}}),
+            t(QStringLiteral("77"), QStringLiteral("0000045"), QString()), u(QStringLiteral("000000000000000"), QStringLiteral("00000000")),
+            LinhaFixa(240, {{1, QStringLiteral("75600015")}}), LinhaFixa(240, {{1, QStringLiteral("75699999")}})};
+}
+
+TEST(Sicoob, Retorno240)
+{
+    const auto ler240 = [](Sicoob &s, const QByteArray &conteudo) {
+        s.boleto.LayoutRemessa = c240;
+        LerRetornoDe(s.boleto, conteudo);
+        QStringList r;
+        for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
+            const RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
+            r << QStringList{t.NossoNumero(), NomeMembro(t.OcorrenciaOriginal.Tipo), t.NumeroDocumento.trimmed(), t.SeuNumero,
+                             t.Vencimento().toString(QStringLiteral("yyyy-MM-dd")), t.ValorRecebido.toString(2),
+                             t.DataCredito.isZero() ? QString() : t.DataCredito.toString(QStringLiteral("yyyy-MM-dd")),
+                             t.MotivoRejeicaoComando.join(u','), t.DescricaoMotivoRejeicaoComando.join(u'|')}.join(u';');
+        }
+        return r;
+    };
+    Sicoob s;
+    const QStringList t = ler240(s, Bytes(retorno240()));
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_EQ(t[0], "0000042;toRetornoRegistroConfirmado;NF0000042;SEU0000042;2024-05-10;0.00;;;");
+    EXPECT_EQ(t[1], QString::fromUtf8("0000043;toRetornoLiquidado;NF0000043;SEU0000043;2024-05-10;151.75;2024-05-14;03;Liquidação no Guichê de Caixa em Dinheiro"));
+    EXPECT_EQ(t[2], QString::fromUtf8("0000044;toRetornoRegistroRecusado;NF0000044;SEU0000044;2024-05-10;0.00;;08,09,48;"
+                                      "Nosso Número Inválido|Nosso Número Duplicado|CEP Inválido"));
+    EXPECT_EQ(t[3], "0000045;toRetornoOutrasOcorrencias;NF0000045;SEU0000045;2024-05-10;0.00;;;");
+    EXPECT_EQ(s.boleto.NumeroArquivo, 42);
+    EXPECT_EQ(s.boleto.DataCreditoLanc, Data(2024, 5, 14));
+    EXPECT_EQ(s.boleto.Cedente().Conta(), "000123456789");
+
+    QStringList uAntes = retorno240();
+    uAntes.insert(2, uAntes[3]);
+    QList<VarianteRetorno> variantes = VariantesRetorno(retorno240(), 3, LinhaFixa(240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("X")}}),
+                                                        QStringLiteral("registro \"3X\" desconhecido"));
+    variantes.append(VarianteRetorno{"U antes de um T", Bytes(uAntes), QStringLiteral("segmento U sem o seu segmento T")});
+    for (const VarianteRetorno &v : variantes) {
+        Sicoob outro;
+        EXPECT_EQ(ler240(outro, v.conteudo), t) << v.nome;
+        EXPECT_TRUE(v.aviso.isEmpty() || outro.boleto.AvisosRetorno().join(u'\n').contains(v.aviso)) << v.nome;
+    }
+    const struct { const char *nome; int posicao; const char *texto; const char *mensagem; } recusas[] = {
+        {"outra agência", 53, "03070", "Agencia do arquivo 03070 inválida, config 3069"},
+        {"outra conta", 59, "012345678901", "Conta do arquivo 012345678901 inválida"},
+    };
+    for (const auto &c : recusas) {
+        Sicoob r;
+        QStringList l = retorno240();
+        l[0].replace(c.posicao - 1, static_cast<int>(strlen(c.texto)), QLatin1String(c.texto));
+        try {
+            ler240(r, Bytes(l));
+            ADD_FAILURE() << c.nome;
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << e.what();
+        }
+        EXPECT_EQ(r.boleto.ListadeBoletos().Count(), 0);
+    }
+    Sicoob r;
+    QStringList l = retorno240();
+    l[1].replace(18, 15, QStringLiteral("011444777000161"));
+    EXPECT_THROW(ler240(r, Bytes(l)), Exception);
+}
+
 }  // namespace
