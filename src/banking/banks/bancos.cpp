@@ -3,9 +3,11 @@
 
 void RegistrarBancoSicredi();
 void RegistrarBancoob();
+void RegistrarBanrisul();
 
 void RegistrarBancosConstruidos()
 {
     RegistrarBancoSicredi();
     RegistrarBancoob();
+    RegistrarBanrisul();
 }

@@ -211,9 +211,8 @@ QString TabelaCodigos::TipoOcorrenciaToDescricao(RIDOzLayoutRemessa layout, RIDO
     bool proprio = false;
     const QString codigo = TipoOcorrenciaToCod(layout, tipo, &proprio);
     if (!proprio || codigo.isEmpty()) return {};
-    bool achou = false;
-    const QString texto = Valor(tDescricao, layout, normalizarCodigo(codigo), &achou);
-    return achou ? texto : QString();
+    // A code of its own without a text of its own: the table's default text, when it has one.
+    return Valor(tDescricao, layout, normalizarCodigo(codigo));
 }
 
 QString TabelaCodigos::Motivo(RIDOzTipoOcorrencia tipo, const QString &codigo) const
