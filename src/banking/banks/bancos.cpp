@@ -4,10 +4,12 @@
 void RegistrarBancoSicredi();
 void RegistrarBancoob();
 void RegistrarBanrisul();
+void RegistrarBancoBRB();
 
 void RegistrarBancosConstruidos()
 {
     RegistrarBancoSicredi();
     RegistrarBancoob();
     RegistrarBanrisul();
+    RegistrarBancoBRB();
 }
