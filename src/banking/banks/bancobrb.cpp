@@ -68,9 +68,10 @@ int modalidade(const RIDOzCedente &c)
     return ok ? n : 1;
 }
 
-QList<RegistroCnab> cabecalho()
+// The header is 39 characters long, apart from the 400 of the title lines.
+const RegistroCnab &cabecalho()
 {
-    return {RegistroCnab{QStringLiteral("BRB: header"), 39, true, {
+    static const RegistroCnab r{QStringLiteral("BRB: header"), 39, true, {
         Fixo(1, 6, QStringLiteral("DCB001")),
         Numerico(7, 3, QStringLiteral("versão do layout"), [](const ContextoRegistro &c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
         Numerico(10, 3, QStringLiteral("agência"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Agencia()); }),
@@ -79,7 +80,8 @@ QList<RegistroCnab> cabecalho()
         Texto(20, 8, QStringLiteral("data"), [](const ContextoRegistro &c) { return c.execucao.Agora().toString(QStringLiteral("yyyyMMdd")); }),
         Texto(28, 6, QStringLiteral("hora"), [](const ContextoRegistro &c) { return c.execucao.Agora().toString(QStringLiteral("HHmmss")); }),
         Numerico(34, 6, QStringLiteral("registros"), [](const ContextoRegistro &c) { return QString::number(c.boleto.ListadeBoletos().Count() + 1); }, true),
-    }, {}}};
+    }, {}};
+    return r;
 }
 
 QList<RegistroCnab> detalhe()
@@ -178,7 +180,6 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         l400.layout = c400;
         l400.largura = 400;
         l400.escreve = true;
-        l400.cabecalho = cabecalho();
         l400.detalhe = detalhe();
         d->layouts.append(l400);
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("brb"));
@@ -198,6 +199,13 @@ QString RIDOzBancoBRB::MontarChaveASBACE(const RIDOzTitulo &t) const
     const QString chave = QStringLiteral("000") + zeros(OnlyNumber(c.Agencia()), 3) + zeros(OnlyNumber(c.Conta()), 6) + zeros(c.ContaDigito, 1) +
                           c.Modalidade.trimmed().left(1) + sequencia6(t.NossoNumero()) + zeros(QString::number(Numero()), 3);
     return chave + CalculaDigitosChaveASBACE(chave);
+}
+
+const RegistroCnab &RIDOzBancoBRB::RegistroCabecalho() { return cabecalho(); }
+
+void RIDOzBancoBRB::GerarRegistroHeader400(int numeroRemessa, ExecucaoRemessa &execucao) const
+{
+    execucao.Entradas().append(cabecalho().montar(Contexto(nullptr, execucao, numeroRemessa)));
 }
 
 void RIDOzBancoBRB::GerarRegistroTransacao400(const RIDOzTitulo &t, ExecucaoRemessa &execucao) const

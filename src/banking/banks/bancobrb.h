@@ -10,6 +10,9 @@ public:
 
     // The 25 digits of the key: agency, account, modality, sequence, bank and the ASBACE pair.
     QString MontarChaveASBACE(const RIDOzTitulo &t) const;
+    // The 39-character header line (kept apart from the 400-character records of the layout).
+    static const RegistroCnab &RegistroCabecalho();
+    void GerarRegistroHeader400(int numeroRemessa, ExecucaoRemessa &execucao) const override;
     void GerarRegistroTransacao400(const RIDOzTitulo &t, ExecucaoRemessa &execucao) const override;
     void LerRetorno400(LeituraRetorno &leitura) const override;
 };

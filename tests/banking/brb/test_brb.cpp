@@ -70,6 +70,8 @@ TEST(Brb, Remessa)
 {
     Brb s;
     for (const RegistroCnab *r : s.boleto.Banco().BancoClass()->RegistrosDeclarados()) EXPECT_EQ(r->conferir(), QString()) << r->nome;
+    EXPECT_EQ(RIDOzBancoBRB::RegistroCabecalho().conferir(), QString());
+    EXPECT_EQ(RIDOzBancoBRB::RegistroCabecalho().largura, 39);
     RIDOzTitulo &a = s.titulo(QStringLiteral("123"));
     a.ValorMoraJuros = Valor("0.50");
     a.PercentualMulta = Decimal::fromString(u"2");
