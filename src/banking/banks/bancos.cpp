@@ -5,6 +5,7 @@ void RegistrarBancoSicredi();
 void RegistrarBancoob();
 void RegistrarBanrisul();
 void RegistrarBancoBRB();
+void RegistrarBancoNordeste();
 
 void RegistrarBancosConstruidos()
 {
@@ -12,4 +13,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoob();
     RegistrarBanrisul();
     RegistrarBancoBRB();
+    RegistrarBancoNordeste();
 }
