@@ -1,6 +1,7 @@
 #include "banking/banks/bancobrb.h"
 
 #include "banking/banks/asbace.h"
+#include "banking/banks/retornobanco.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"
@@ -245,23 +246,7 @@ void RIDOzBancoBRB::LerRetorno400(LeituraRetorno &leitura) const
         {284, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrosCreditos = v.valor; }},
         {300, 8, L::DataDDMMAAAA, true, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.DataBaixa = v.data; }},
     };
-    for (int i = 1; i + 1 < linhas.size(); ++i) {
-        const QString &linha = linhas[i];
-        leitura.LinhaAtual = i + 1;
-        if (linha.isEmpty()) continue;
-        if (!linha.startsWith(u'1')) {
-            leitura.Avisar(i + 1, QStringLiteral("registro tipo \"%1\" desconhecido, ignorado").arg(linha.left(1)));
-            continue;
-        }
-        RIDOzTitulo &t = *leitura.NovoTitulo();
-        LerCampos(campos, linha, t, leitura);
-        const int ocorrencia = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-        bool conhecida = false;
-        Tabela().CodOcorrenciaToTipo(c400, ocorrencia, &conhecida);
-        if (!conhecida)
-            leitura.Avisar(i + 1, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2").arg(linha.mid(108, 2), NomeMembro(t.OcorrenciaOriginal.Tipo)));
-    }
+    LerDetalhes400(*this, leitura, campos);
 }
 
 void RegistrarBancoBRB()

@@ -1,5 +1,6 @@
 #include "banking/banks/banconordeste.h"
 
+#include "banking/banks/retornobanco.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"
@@ -257,29 +258,14 @@ void RIDOzBancoNordeste::LerRetorno400(LeituraRetorno &leitura) const
         {63, 7, L::Texto, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &l) { t.setNossoNumeroComLargura(v.texto, l.TamanhoNossoNumero); }},
         {108, 1, L::Texto, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.setCarteira(v.texto); }},
     };
-    for (int i = 1; i + 1 < linhas.size(); ++i) {
-        const QString &linha = linhas[i];
-        leitura.LinhaAtual = i + 1;
-        if (linha.isEmpty()) continue;
-        if (!linha.startsWith(u'1')) {
-            leitura.Avisar(i + 1, QStringLiteral("registro tipo \"%1\" desconhecido, ignorado").arg(linha.left(1)));
-            continue;
-        }
-        RIDOzTitulo &t = *leitura.NovoTitulo();
-        const int ocorrencia = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-        bool conhecida = false;
-        Tabela().CodOcorrenciaToTipo(c400, ocorrencia, &conhecida);
-        if (!conhecida)
-            leitura.Avisar(i + 1, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2").arg(linha.mid(108, 2), NomeMembro(t.OcorrenciaOriginal.Tipo)));
-        LerCampos(campos, linha, t, leitura);
+    LerDetalhes400(*this, leitura, campos, [this, &leitura](RIDOzTitulo &t, const QString &linha, int) {
         const bool liquidado = t.OcorrenciaOriginal.Tipo == toRetornoLiquidado;
         for (int p = 280; p <= 356; ++p) {
             if (liquidado && p >= 296 && p <= 301) continue;  // the credit date
             if (linha.at(p - 1) == u'1') t.DescricaoMotivoRejeicaoComando.append(MotivoRejeicaoColuna(p));
         }
         if (liquidado && LeituraRetorno::Inteiro(linha.mid(295, 6)) > 0) t.DataCredito = leitura.DataDDMMAA(linha.mid(295, 6));
-    }
+    });
 }
 
 void RegistrarBancoNordeste()

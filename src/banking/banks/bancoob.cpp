@@ -1,5 +1,6 @@
 #include "banking/banks/bancoob.h"
 
+#include "banking/banks/retornobanco.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"
@@ -522,24 +523,7 @@ void RIDOzBancoob::LerRetorno400(LeituraRetorno &leitura) const
         {267, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorMoraJuros = v.valor; }},
         {280, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrosCreditos = v.valor; }},
     };
-    for (int i = 1; i + 1 < linhas.size(); ++i) {
-        const QString &linha = linhas[i];
-        leitura.LinhaAtual = i + 1;
-        if (linha.isEmpty()) continue;
-        if (!linha.startsWith(u'1')) {
-            leitura.Avisar(i + 1, QStringLiteral("registro tipo \"%1\" desconhecido, ignorado").arg(linha.left(1)));
-            continue;
-        }
-        RIDOzTitulo &t = *leitura.NovoTitulo();
-        LerCampos(campos, linha, t, leitura);
-        const int ocorrencia = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-        bool conhecida = false;
-        Tabela().CodOcorrenciaToTipo(c400, ocorrencia, &conhecida);
-        if (!conhecida)
-            leitura.Avisar(i + 1, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2")
-                                      .arg(linha.mid(108, 2), NomeMembro(t.OcorrenciaOriginal.Tipo)));
-    }
+    LerDetalhes400(*this, leitura, campos);
 }
 
 void RIDOzBancoob::LerRetorno240(LeituraRetorno &leitura) const
@@ -598,12 +582,7 @@ void RIDOzBancoob::LerRetorno240(LeituraRetorno &leitura) const
             RIDOzTitulo &t = *leitura.NovoTitulo();
             atual = &t;
             const QString codigo = linha.mid(15, 2);
-            const int ocorrencia = LeituraRetorno::Inteiro(codigo);
-            t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-            bool conhecida = false;
-            Tabela().CodOcorrenciaToTipo(c240, ocorrencia, &conhecida);
-            if (!conhecida)
-                leitura.Avisar(i + 1, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2").arg(codigo, NomeMembro(t.OcorrenciaOriginal.Tipo)));
+            DefinirOcorrenciaRetorno(*this, leitura, t, codigo);
             t.setNossoNumeroComLargura(linha.mid(39, 7), leitura.TamanhoNossoNumero);
             t.setCarteira(linha.mid(57, 1));
             t.NumeroDocumento = linha.mid(58, 15);

@@ -1,5 +1,6 @@
 #include "banking/banks/bancosicredi.h"
 
+#include "banking/banks/retornobanco.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
 #include "fiscal/framework/validador.h"
@@ -769,13 +770,7 @@ void RIDOzBancoSicredi::LerRetorno400(LeituraRetorno &leitura) const
         const bool completo = carteira == QLatin1String("1") || carteira == QLatin1String("A");
         t.setCarteira(carteira);
         t.setNossoNumeroComLargura(completo ? linha.mid(47, 15) : linha.mid(47, 9), 9);
-        const int ocorrencia = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-        bool conhecida = false;
-        Tabela().CodOcorrenciaToTipo(c400, ocorrencia, &conhecida);
-        if (!conhecida)
-            leitura.Avisar(i + 1, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2")
-                                      .arg(linha.mid(108, 2), NomeMembro(t.OcorrenciaOriginal.Tipo)));
+        const int ocorrencia = DefinirOcorrenciaRetorno(*this, leitura, t, linha.mid(108, 2));
         if (LeituraRetorno::Inteiro(linha.mid(110, 6)) > 0) t.DataOcorrencia = leitura.DataDDMMAA(linha.mid(110, 6));
         t.SeuNumero = linha.mid(116, 10);
         t.NumeroDocumento = t.SeuNumero;
@@ -893,13 +888,7 @@ void RIDOzBancoSicredi::LerRetorno240(LeituraRetorno &leitura) const
         }
         RIDOzTitulo &t = *leitura.NovoTitulo();
         atual = &t;
-        const int ocorrencia = LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-        bool conhecida = false;
-        Tabela().CodOcorrenciaToTipo(c240, ocorrencia, &conhecida);
-        if (!conhecida)
-            leitura.Avisar(i + 1, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2")
-                                      .arg(linha.mid(15, 2), NomeMembro(t.OcorrenciaOriginal.Tipo)));
+        DefinirOcorrenciaRetorno(*this, leitura, t, linha.mid(15, 2));
         t.setNossoNumeroComLargura(linha.mid(37, larguraNN).trimmed(), 9);
         t.setCarteira(linha.mid(57, 1));
         t.NumeroDocumento = linha.mid(58, 15).trimmed();

@@ -1,6 +1,7 @@
 #include "banking/banks/banrisul.h"
 
 #include "banking/banks/asbace.h"
+#include "banking/banks/retornobanco.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"
@@ -270,31 +271,15 @@ void RIDOzBanrisul::LerRetorno400(LeituraRetorno &leitura) const
         {280, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrosCreditos = v.valor; }},
         {296, 6, L::DataDDMMAA, true, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.DataCredito = v.data; }},
     };
-    for (int i = 1; i + 1 < linhas.size(); ++i) {
-        const QString &linha = linhas[i];
-        leitura.LinhaAtual = i + 1;
-        if (linha.isEmpty()) continue;
-        if (!linha.startsWith(u'1')) {
-            leitura.Avisar(i + 1, QStringLiteral("registro tipo \"%1\" desconhecido, ignorado").arg(linha.left(1)));
-            continue;
+    LerDetalhes400(*this, leitura, campos, [this](RIDOzTitulo &t, const QString &linha, int ocorrencia) {
+        if (ocorrencia != 3 && ocorrencia != 16 && ocorrencia != 18) return;
+        for (int k = 0; k < 5; ++k) {
+            const QString m = linha.mid(382 + 2 * k, 2);
+            if (m == QLatin1String("  ")) continue;
+            t.MotivoRejeicaoComando.append(m);
+            t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m));
         }
-        RIDOzTitulo &t = *leitura.NovoTitulo();
-        LerCampos(campos, linha, t, leitura);
-        const int ocorrencia = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-        bool conhecida = false;
-        Tabela().CodOcorrenciaToTipo(c400, ocorrencia, &conhecida);
-        if (!conhecida)
-            leitura.Avisar(i + 1, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2").arg(linha.mid(108, 2), NomeMembro(t.OcorrenciaOriginal.Tipo)));
-        if (ocorrencia == 3 || ocorrencia == 16 || ocorrencia == 18) {
-            for (int k = 0; k < 5; ++k) {
-                const QString m = linha.mid(382 + 2 * k, 2);
-                if (m == QLatin1String("  ")) continue;
-                t.MotivoRejeicaoComando.append(m);
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m));
-            }
-        }
-    }
+    });
 }
 
 void RegistrarBanrisul()

@@ -1,58 +1,20 @@
 #!/usr/bin/env python3
 # Works out the expected slip columns of boletos.tsv from the bank's written rules, apart from the
 # program: python3 calcular.py > esperado.tsv
-import datetime, sys
+import os, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from digitos import CABECALHO, asbace, codigo_barras, ler_casos, linha_digitavel, mod10, resto11
 
-def mod10(doc):
-    soma, peso = 0, 2
-    for ch in reversed(doc):
-        p = int(ch) * peso
-        soma += p - 9 if p > 9 else p
-        peso = 1 if peso == 2 else 2
-    r = soma % 10
-    return 0 if r == 0 else 10 - r
-
-def resto11(doc, maior):
-    soma, peso = 0, 2
-    for ch in reversed(doc):
-        soma += int(ch) * peso
-        peso = 2 if peso == maior else peso + 1
-    return soma % 11
-
-def asbace(doc):
-    d1 = mod10(doc)
-    while True:
-        r = resto11(doc + str(d1), 7)
-        if r == 1:
-            d1 = (d1 + 1) % 10
-            continue
-        return '%d%d' % (d1, 0 if r == 0 else 11 - r)
-
-def linha(cb):
-    def campo(s):
-        return s[:5] + '.' + s[5:] + str(mod10(s))
-    return ' '.join([campo(cb[0:4] + cb[19:24]), campo(cb[24:34]), campo(cb[34:44]), cb[4], cb[5:19]])
-
-linhas = open(sys.argv[1] if len(sys.argv) > 1 else 'boletos.tsv', encoding='utf-8').read().splitlines()
-cols = linhas[0].split('\t')
-print('Linha\tNossoNumero\tDigito\tCampoNossoNumero\tCampoCodigoCedente\tCampoCarteira\tCampoLivre\tCodigoBarras\tLinhaDigitavel\tErro')
-for n, l in enumerate(linhas[1:], start=2):
-    v = dict(zip(cols, l.split('\t')))
+print(CABECALHO)
+for n, v in ler_casos(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "boletos.tsv")):
     ag, dig, cod = v['Agencia'].zfill(4), v.get('AgenciaDigito', ''), v['CodigoCedente']
     nn = v['NossoNumero'].zfill(8)
     # the nosso número's own digit is the base modulo 11 over carteira and nosso número
-    doc = v['Carteira'] + nn
-    r = resto11(doc, 9)
+    r = resto11(v['Carteira'] + nn)
     dv = 0 if r <= 1 else 11 - r
     box = ag[:4] + ('-' + dig if dig else '') + '/' + cod[:6] + '.' + cod[6:7] + '.' + cod[7:9]
     produto = '1' if v.get('ResponEmissao', 'tbCliEmite') == 'tbBancoEmite' else '2'
     livre = produto + '1' + ag[:4] + ''.join(c for c in cod if c.isdigit()).zfill(7)[:7] + nn + '40'
     livre += asbace(livre)
-    venc = datetime.date.fromisoformat(v['Vencimento'])
-    fator = '%04d' % ((venc - datetime.date(2000, 7, 3)).days % 9000 + 1000)
-    cents = round(float(v['ValorDocumento']) * 100)
-    sem = '0419' + fator + '%010d' % cents + livre
-    d = 11 - resto11(sem, 9)
-    if d == 0 or d > 9: d = 1
-    cb = sem[:4] + str(d) + sem[4:]
-    print('\t'.join([str(n), nn, str(dv), nn + '.' + asbace(nn), box, v['Carteira'], livre, cb, linha(cb), '']))
+    cb = codigo_barras('041', v['Vencimento'], v['ValorDocumento'], livre)
+    print('\t'.join([str(n), nn, str(dv), nn + '.' + asbace(nn), box, v['Carteira'], livre, cb, linha_digitavel(cb), '']))
