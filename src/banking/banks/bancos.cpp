@@ -6,6 +6,7 @@ void RegistrarBancoob();
 void RegistrarBanrisul();
 void RegistrarBancoBRB();
 void RegistrarBancoNordeste();
+void RegistrarBancoHSBC();
 
 void RegistrarBancosConstruidos()
 {
@@ -14,4 +15,5 @@ void RegistrarBancosConstruidos()
     RegistrarBanrisul();
     RegistrarBancoBRB();
     RegistrarBancoNordeste();
+    RegistrarBancoHSBC();
 }
