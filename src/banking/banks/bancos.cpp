@@ -7,6 +7,7 @@ void RegistrarBanrisul();
 void RegistrarBancoBRB();
 void RegistrarBancoNordeste();
 void RegistrarBancoHSBC();
+void RegistrarBancoCecred();
 
 void RegistrarBancosConstruidos()
 {
@@ -16,4 +17,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoBRB();
     RegistrarBancoNordeste();
     RegistrarBancoHSBC();
+    RegistrarBancoCecred();
 }
