@@ -606,14 +606,7 @@ void RIDOzBancoob::LerRetorno240(LeituraRetorno &leitura) const
         }
         RIDOzTitulo &t = *atual;
         if (segmento == u'U') {
-            t.ValorMoraJuros = LeituraRetorno::Centavos(l.mid(17, 15));
-            t.ValorDesconto = LeituraRetorno::Centavos(l.mid(32, 15));
-            t.ValorAbatimento = LeituraRetorno::Centavos(l.mid(47, 15));
-            t.ValorIOF = LeituraRetorno::Centavos(l.mid(62, 15));
-            t.ValorPago = LeituraRetorno::Centavos(l.mid(77, 15));
-            t.ValorRecebido = LeituraRetorno::Centavos(l.mid(92, 15));
-            t.ValorOutrasDespesas = LeituraRetorno::Centavos(l.mid(107, 15));
-            t.ValorOutrosCreditos = LeituraRetorno::Centavos(l.mid(122, 15));
+            LerValoresSegmentoU(t, linha);
             if (LeituraRetorno::Inteiro(linha.mid(137, 6)) > 0) t.DataOcorrencia = LeituraRetorno::DataDDMMAAAA(linha.mid(137, 8));
             if (LeituraRetorno::Inteiro(linha.mid(145, 6)) > 0) t.DataCredito = LeituraRetorno::DataDDMMAAAA(linha.mid(145, 8));
         } else {

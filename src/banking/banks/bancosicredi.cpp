@@ -859,14 +859,7 @@ void RIDOzBancoSicredi::LerRetorno240(LeituraRetorno &leitura) const
             if (segmento == u'U') {
                 RIDOzTitulo &t = *atual;
                 const QStringView l(linha);
-                t.ValorMoraJuros = LeituraRetorno::Centavos(l.mid(17, 15));
-                t.ValorDesconto = LeituraRetorno::Centavos(l.mid(32, 15));
-                t.ValorAbatimento = LeituraRetorno::Centavos(l.mid(47, 15));
-                t.ValorIOF = LeituraRetorno::Centavos(l.mid(62, 15));
-                t.ValorPago = LeituraRetorno::Centavos(l.mid(77, 15));
-                t.ValorRecebido = LeituraRetorno::Centavos(l.mid(92, 15));
-                t.ValorOutrasDespesas = LeituraRetorno::Centavos(l.mid(107, 15));
-                t.ValorOutrosCreditos = LeituraRetorno::Centavos(l.mid(122, 15));
+                LerValoresSegmentoU(t, linha);
                 t.DataOcorrencia = LeituraRetorno::DataDDMMAAAA(l.mid(137, 8));
                 t.DataCredito = linha.mid(145, 2).trimmed().isEmpty() ? t.DataOcorrencia : LeituraRetorno::DataDDMMAAAA(l.mid(145, 8));
             } else {

@@ -32,3 +32,16 @@ void LerDetalhes400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, const
         if (depois) depois(t, linha, ocorrencia);
     }
 }
+
+void LerValoresSegmentoU(RIDOzTitulo &t, const QString &linha)
+{
+    const QStringView l(linha);
+    t.ValorMoraJuros = LeituraRetorno::Centavos(l.mid(17, 15));
+    t.ValorDesconto = LeituraRetorno::Centavos(l.mid(32, 15));
+    t.ValorAbatimento = LeituraRetorno::Centavos(l.mid(47, 15));
+    t.ValorIOF = LeituraRetorno::Centavos(l.mid(62, 15));
+    t.ValorPago = LeituraRetorno::Centavos(l.mid(77, 15));
+    t.ValorRecebido = LeituraRetorno::Centavos(l.mid(92, 15));
+    t.ValorOutrasDespesas = LeituraRetorno::Centavos(l.mid(107, 15));
+    t.ValorOutrosCreditos = LeituraRetorno::Centavos(l.mid(122, 15));
+}

@@ -14,3 +14,7 @@ int DefinirOcorrenciaRetorno(const RIDOzBancoClass &banco, LeituraRetorno &leitu
 // completes the title from its line.
 void LerDetalhes400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, const QList<CampoRetorno> &campos,
                     const std::function<void(RIDOzTitulo &, const QString &linha, int ocorrencia)> &depois = {});
+
+// The eight amounts of a CNAB 240 segment U (interest, discount, abatement, IOF, paid, received,
+// other expenses, other credits, from position 18).
+void LerValoresSegmentoU(RIDOzTitulo &t, const QString &linha);
