@@ -156,13 +156,13 @@ TEST(Barcode, RefusesWhatDoesNotFit)
     t2.setValorDocumento(Valor("10"));
     EXPECT_THROW(nu.Banco().MontarCodigoBarras(t2), Exception);
     // A registry member whose layouts are not built refuses, naming itself.
-    nu.Banco().setTipoCobranca(cobSicred);
+    nu.Banco().setTipoCobranca(cobBancoMercantil);
     try {
         nu.Banco().MontarCodigoBarras(t2);
         FAIL();
     } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().contains("Sicredi")) << e.what();
-        EXPECT_TRUE(e.Message().contains("RIDOzBancoSicredi")) << e.what();
+        EXPECT_TRUE(e.Message().contains("Banco Mercantil")) << e.what();
+        EXPECT_TRUE(e.Message().contains("RIDOzBancoMercantil")) << e.what();
     }
 }
 

@@ -249,8 +249,8 @@ TEST(Retorno, TakingTheFilesBankAndBeneficiary)
     outro.boleto.LeCedenteRetorno = true;
     outro.titulo();
     const QString antes = outro.boleto.Cedente().CNPJCPF();
-    EXPECT_TRUE(ler(outro.boleto, arquivo({header400(QStringLiteral("748")), detalhe400(QStringLiteral("06"), QStringLiteral("1")),
-                                           trailer400()})).contains(QStringLiteral("RIDOzBancoSicredi")));
+    EXPECT_TRUE(ler(outro.boleto, arquivo({header400(QStringLiteral("389")), detalhe400(QStringLiteral("06"), QStringLiteral("1")),
+                                           trailer400()})).contains(QStringLiteral("RIDOzBancoMercantil")));
     EXPECT_EQ(outro.boleto.Banco().Numero(), 999);
     EXPECT_EQ(outro.boleto.Banco().TipoCobranca(), 900);
     EXPECT_EQ(outro.boleto.Cedente().CNPJCPF(), antes);

@@ -30,6 +30,8 @@ std::unique_ptr<RIDOzBancoClass> criarBanco(RIDOzBanco *facade, int tipo)
 {
     const auto &reg = RegistroBancos();
     if (tipo <= cobNenhum || tipo >= reg.size()) return std::make_unique<RIDOzBancoClass>(facade);
+    static const bool registrados = (RegistrarBancosConstruidos(), true);
+    (void)registrados;
     const auto f = fabricas().constFind(tipo);
     if (f != fabricas().constEnd()) return (*f)(facade);
     return std::make_unique<RIDOzBancoClass>(facade, declaracaoIdentidade(reg[tipo]));

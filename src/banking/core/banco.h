@@ -30,6 +30,8 @@ const QList<LinhaRegistroBanco> &RegistroBancos();
 // A bank class built in code for a member (replaces the registry's identity-only bank).
 using FabricaBanco = std::function<std::unique_ptr<RIDOzBancoClass>(RIDOzBanco *)>;
 void RegistrarBanco(RIDOzTipoCobranca membro, FabricaBanco fabrica);
+// Registers every bank class built in src/banking/banks (called once, before the first bank is made).
+void RegistrarBancosConstruidos();
 
 class RIDOzBanco {
 public:

@@ -587,7 +587,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     m_cedenteArquivo = leitura.Cedente;
     DataArquivo = leitura.DataArquivo;
     NumeroArquivo = leitura.NumeroArquivo;
-    if (layout == c400) DataCreditoLanc = leitura.DataCreditoLanc;
+    if (layout == c400 || !leitura.DataCreditoLanc.isZero()) DataCreditoLanc = leitura.DataCreditoLanc;
     m_avisos = leitura.Avisos;
     for (auto &t : leitura.EntregarTitulos()) m_titulos.Add(std::move(t));
 }

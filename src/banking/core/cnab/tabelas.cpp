@@ -52,6 +52,12 @@ TabelaCodigos TabelaCodigos::Carregar(const QString &nome, const QString &texto,
     TabelaCodigos t;
     t.m_nome = nome;
     QSet<QString> vistas;  // keys of this text, for duplicates (inherited rows may be overridden)
+    // A text column is trimmed; written between double quotes it is kept as it stands (blanks at
+    // either end are part of some banks' texts).
+    const auto textoDe = [](const QString &coluna) {
+        const QString t = coluna.trimmed();
+        return t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"') ? t.mid(1, t.size() - 2) : t;
+    };
     const QStringList linhas = texto.split(u'\n');
     for (int n = 0; n < linhas.size(); ++n) {
         QString linha = linhas[n];
@@ -86,13 +92,13 @@ TabelaCodigos TabelaCodigos::Carregar(const QString &nome, const QString &texto,
             if (c.size() != 4) throw erro(QStringLiteral("\"motivo\" pede grupo, código e texto"));
             const QString grupo = c[1].trimmed(), codigo = normalizarCodigo(c[2]);
             duplicada(QStringLiteral("motivo|") + grupo + u'|' + codigo);
-            t.m_motivos[grupo].insert(codigo, c[3].trimmed());
+            t.m_motivos[grupo].insert(codigo, textoDe(c[3]));
             continue;
         }
         if (tipo == QLatin1String("motivo-padrao")) {
             if (c.size() != 3) throw erro(QStringLiteral("\"motivo-padrao\" pede grupo e texto"));
             duplicada(QStringLiteral("motivo-padrao|") + c[1].trimmed());
-            t.m_motivoPadrao.insert(c[1].trimmed(), c[2].trimmed());
+            t.m_motivoPadrao.insert(c[1].trimmed(), textoDe(c[2]));
             continue;
         }
         if (tipo == QLatin1String("grupo")) {
@@ -121,7 +127,7 @@ TabelaCodigos TabelaCodigos::Carregar(const QString &nome, const QString &texto,
         const int layout = layoutDe(c[base].trimmed());
         if (layout < 0) throw erro(QStringLiteral("layout desconhecido \"%1\"").arg(c[base].trimmed()));
         QString chave = padrao ? QString() : c[base + 1].trimmed();
-        QString valor = c[padrao ? base + 1 : base + 2].trimmed();
+        QString valor = textoDe(c[padrao ? base + 1 : base + 2]);
         // Members are kept by ordinal, codes by their numeric form.
         switch (k) {
         case tRetorno:
@@ -205,9 +211,8 @@ QString TabelaCodigos::TipoOcorrenciaToDescricao(RIDOzLayoutRemessa layout, RIDO
     bool proprio = false;
     const QString codigo = TipoOcorrenciaToCod(layout, tipo, &proprio);
     if (!proprio || codigo.isEmpty()) return {};
-    bool achou = false;
-    const QString texto = Valor(tDescricao, layout, normalizarCodigo(codigo), &achou);
-    return achou ? texto : QString();
+    // A code of its own without a text of its own: the table's default text, when it has one.
+    return Valor(tDescricao, layout, normalizarCodigo(codigo));
 }
 
 QString TabelaCodigos::Motivo(RIDOzTipoOcorrencia tipo, const QString &codigo) const

@@ -1,0 +1,233 @@
+// Banrisul: the fixture's slips through qvr-boleto, the ASBACE pair, the boxes of both layout
+// versions, the CNAB 400 remittance sliced by position, the return reader and the code tables.
+#include "banking/fixturebanco.h"
+#include "banking/banks/asbace.h"
+#include "banking/core/banco.h"
+
+namespace {
+
+struct Banrisul {
+    RIDOzBoleto boleto;
+    Banrisul()
+    {
+        boleto.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
+        boleto.Banco().setTipoCobranca(cobBanrisul);
+        RIDOzCedente &c = boleto.Cedente();
+        c.Nome = QStringLiteral("Padaria São João Ltda");
+        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        c.setAgencia(QStringLiteral("1102"));
+        c.setConta(QStringLiteral("900015046"));
+        c.ContaDigito = QStringLiteral("1");
+        c.CodigoCedente = QStringLiteral("900015046");
+    }
+    RIDOzTitulo &titulo(const QString &nn, const char *valor = "100.00")
+    {
+        RIDOzTitulo &t = *boleto.CriarTituloNaLista();
+        t.setCarteira(QStringLiteral("1"));
+        t.DataDocumento = Data(2024, 5, 2);
+        t.setNossoNumero(nn);
+        t.setVencimento(Data(2024, 5, 10));
+        t.setValorDocumento(Valor(valor));
+        t.NumeroDocumento = QStringLiteral("NF") + nn;
+        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado.Pessoa = pFisica;
+        t.Sacado.CNPJCPF = QStringLiteral("529.982.247-25");
+        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
+        t.Sacado.Numero = QStringLiteral("10");
+        t.Sacado.Cidade = QStringLiteral("Porto Alegre");
+        t.Sacado.UF = QStringLiteral("RS");
+        t.Sacado.CEP = QStringLiteral("90010-0");
+        t.OcorrenciaOriginal.Tipo = toRemessaRegistrar;
+        return t;
+    }
+    QStringList remessa()
+    {
+        QStringList l = QString::fromLatin1(boleto.MontarRemessa(1)).split(QStringLiteral("\r\n"));
+        l.removeLast();
+        return l;
+    }
+};
+
+TEST(Banrisul, FixtureSlipsThroughTheProgram)
+{
+    ConferirFixture(QStringLiteral("banrisul"));
+}
+
+TEST(Banrisul, AsbacePairAndBoxes)
+{
+    // 1: first digit 8; 1 x 3 + 8 x 2 = 19, remainder 8: "83". 16: 6 leaves remainder 1, so 7 and 8.
+    const struct { const char *digitos, *par; } pares[] = {{"1", "83"}, {"00000001", "83"}, {"16", "78"}, {"00000016", "78"}};
+    for (const auto &p : pares) EXPECT_EQ(CalculaDigitosChaveASBACE(QLatin1String(p.digitos)), QLatin1String(p.par)) << p.digitos;
+    Banrisul s;
+    RIDOzTitulo &t = s.titulo(QStringLiteral("16"));
+    const RIDOzBanco &b = s.boleto.Banco();
+    EXPECT_EQ(b.MontarCampoNossoNumero(t), "00000016.78");
+    EXPECT_EQ(b.MontarCampoCodigoCedente(t), "1102/900015.0.46");
+    s.boleto.Banco().setLayoutVersaoArquivo(103);
+    s.boleto.Cedente().CodigoCedente = QStringLiteral("1102900015046");
+    EXPECT_EQ(b.MontarCampoCodigoCedente(t), "1102900015046");
+    // The barcode takes the last nine characters, zero-filled to 7 keeps their first seven.
+    EXPECT_EQ(b.BancoClass()->DefineCampoLivreCodigoBarras(t).mid(6, 7), "9000150");
+    s.boleto.Cedente().AgenciaDigito.clear();
+    EXPECT_NO_THROW(s.boleto.Banco().BancoClass()->EhObrigatorioAgenciaDV());
+    EXPECT_EQ(b.OrientacoesBanco().size(), 1);
+}
+
+TEST(Banrisul, EveryRecordCoversItsWidth)
+{
+    Banrisul s;
+    for (const RegistroCnab *r : s.boleto.Banco().BancoClass()->RegistrosDeclarados()) EXPECT_EQ(r->conferir(), QString()) << r->nome;
+}
+
+TEST(Banrisul, Remessa400)
+{
+    Banrisul s;
+    RIDOzTitulo &a = s.titulo(QStringLiteral("1"), "100.00");
+    a.Instrucao1 = QStringLiteral("07");                   // no protest or write-off: "23" is written
+    a.PercentualMulta = Decimal::fromString(u"2");
+    a.Mensagem = QStringList{QStringLiteral("pagar até o vencimento")};
+    RIDOzTitulo &b = s.titulo(QStringLiteral("16"), "0.50");
+    b.setDataProtesto(Data(2024, 5, 20));                 // 10 days, empty instruction: "09"
+    b.ValorMoraJuros = Valor("0.33");
+    b.DataMoraJuros = Data(2024, 5, 12);
+    b.ValorDesconto = Valor("0.10");
+    b.DataDesconto = Data(2024, 5, 8);
+    b.CaracTitulo = tcVinculada;
+    b.OcorrenciaOriginal.Tipo = toRemessaAlterarNumeroDiasProtesto;
+    const QStringList l = s.remessa();
+    ASSERT_EQ(l.size(), 4);
+    for (int i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i].size(), 400) << i;
+        EXPECT_EQ(Pos(l[i], 395, 6), QString::number(i + 1).rightJustified(6, u'0')) << i;
+    }
+    EXPECT_EQ(Pos(l[0], 1, 39), QStringLiteral("01REMESSA") + QString(17, u' ') + QStringLiteral("1102900015046"));
+    EXPECT_EQ(Pos(l[0], 77, 24), "041BANRISUL       140524");
+    const QString &d = l[1];
+    EXPECT_EQ(Pos(d, 18, 13), "1102900015046");
+    EXPECT_EQ(Pos(d, 63, 10), "0000000183");
+    EXPECT_EQ(Pos(d, 73, 32), QString::fromUtf8("PAGAR ATé O VENCIMENTO").leftJustified(32));
+    EXPECT_EQ(Pos(d, 108, 3), "101");
+    EXPECT_EQ(Pos(d, 127, 16), "0000000010000041");
+    EXPECT_EQ(Pos(d, 148, 14), "08N02052423180");
+    EXPECT_EQ(Pos(d, 162, 57), QString(57, u' '));        // zero values are blanks, not zeros
+    EXPECT_EQ(Pos(d, 322, 13), "0200090010000");
+    EXPECT_EQ(Pos(d, 370, 2), "  ");
+    const QString &e = l[2];
+    EXPECT_EQ(Pos(e, 63, 10), "0000001678");
+    EXPECT_EQ(Pos(e, 108, 3), "C16");
+    EXPECT_EQ(Pos(e, 157, 4), "09  ");
+    EXPECT_EQ(Pos(e, 162, 31), "000000000033080524" "0000000000010");
+    EXPECT_EQ(Pos(e, 322, 5), "   02");
+    EXPECT_EQ(Pos(e, 370, 2), "10");
+    EXPECT_EQ(Pos(l[3], 1, 40), QStringLiteral("9") + QString(26, u' ') + QStringLiteral("0000000010050"));
+
+    // The titles keep their instructions and code; a second file is the same.
+    EXPECT_EQ(a.Instrucao1, "07");
+    EXPECT_EQ(a.Instrucao2, "");
+    EXPECT_EQ(a.CodigoMora(), "");
+    EXPECT_EQ(s.remessa(), l);
+}
+
+QString header(const QString &codigo = QStringLiteral("1102900015046"))
+{
+    return LinhaFixa(400, {{1, QStringLiteral("02RETORNO01COBRANCA")}, {27, codigo}, {47, QStringLiteral("PADARIA SAO JOAO")},
+                           {77, QStringLiteral("041BANRISUL")}, {95, QStringLiteral("130524")}, {386, QStringLiteral("000000042")},
+                           {395, QStringLiteral("000001")}});
+}
+
+QString detalhe(const QString &ocorrencia, const QString &nn, const QString &motivos = {},
+                const QString &recebido = QStringLiteral("0000000000000"), const QString &credito = QStringLiteral("000000"))
+{
+    return LinhaFixa(400, {{1, QStringLiteral("1")}, {38, QStringLiteral("SEU-") + nn}, {63, nn}, {109, ocorrencia},
+                           {111, QStringLiteral("140524")}, {117, QStringLiteral("NF") + nn}, {147, QStringLiteral("100524")},
+                           {153, QStringLiteral("0000000010000")}, {254, recebido}, {296, credito}, {383, motivos}});
+}
+
+QStringList retornoPadrao()
+{
+    return {header(),
+            detalhe(QStringLiteral("02"), QStringLiteral("0000000183")),
+            detalhe(QStringLiteral("06"), QStringLiteral("0000001678"), {}, QStringLiteral("0000000010100"), QStringLiteral("150524")),
+            detalhe(QStringLiteral("03"), QStringLiteral("0000000256"), QStringLiteral("0820  XX")),
+            detalhe(QStringLiteral("77"), QStringLiteral("0000000337")),
+            LinhaFixa(400, {{1, QStringLiteral("9")}})};
+}
+
+QStringList ler(Banrisul &s, const QByteArray &conteudo)
+{
+    LerRetornoDe(s.boleto, conteudo);
+    QStringList r;
+    for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
+        const RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
+        r << QStringList{t.NossoNumero(), NomeMembro(t.OcorrenciaOriginal.Tipo), t.NumeroDocumento.trimmed(), t.ValorRecebido.toString(2),
+                         t.DataCredito.isZero() ? QString() : t.DataCredito.toString(QStringLiteral("yyyy-MM-dd")),
+                         t.DescricaoMotivoRejeicaoComando.join(u'|')}.join(u';');
+    }
+    return r;
+}
+
+TEST(Banrisul, Retorno400)
+{
+    Banrisul s;
+    const QStringList t = ler(s, Bytes(retornoPadrao()));
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_EQ(t[0], "0000000183;toRetornoRegistroConfirmado;NF00000001;0.00;;");
+    EXPECT_EQ(t[1], "0000001678;toRetornoLiquidado;NF00000016;101.00;2024-05-15;");
+    EXPECT_EQ(t[2], QString::fromUtf8("0000000256;toRetornoRegistroRecusado;NF00000002;0.00;;"
+                                      "08-Nosso número inválido|20-Valor do título inválido (não numérico)|00 - Outros Motivos"));
+    EXPECT_EQ(t[3], "0000000337;toRetornoOutrasOcorrencias;NF00000003;0.00;;");
+    EXPECT_EQ(s.boleto.NumeroArquivo, 42);
+    // The file's width was for the read only; the beneficiary is the configured one.
+    EXPECT_EQ(s.boleto.Banco().TamanhoMaximoNossoNum(), 8);
+    EXPECT_EQ(s.titulo(QStringLiteral("5")).NossoNumero(), "00000005");
+    EXPECT_EQ(s.boleto.Cedente().CNPJCPF(), "11.222.333/0001-81");
+    EXPECT_EQ(s.boleto.Cedente().Conta(), "000900015046");
+
+    for (const VarianteRetorno &v : VariantesRetorno(retornoPadrao(), 2, LinhaFixa(400, {{1, QStringLiteral("7")}}),
+                                                     QStringLiteral("registro tipo \"7\" desconhecido"))) {
+        Banrisul outro;
+        EXPECT_EQ(ler(outro, v.conteudo), t) << v.nome;
+        EXPECT_TRUE(v.aviso.isEmpty() || outro.boleto.AvisosRetorno().join(u'\n').contains(v.aviso)) << v.nome;
+    }
+    for (const QString &codigo : {QStringLiteral("1103900015046"), QStringLiteral("1102900015047")}) {
+        Banrisul r;
+        QStringList l = retornoPadrao();
+        l[0] = header(codigo);
+        try {
+            ler(r, Bytes(l));
+            ADD_FAILURE() << codigo;
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().endsWith(QString::fromUtf8("Agência\\Conta do arquivo inválido"))) << e.what();
+        }
+        EXPECT_EQ(r.boleto.ListadeBoletos().Count(), 0);
+        EXPECT_EQ(r.boleto.Banco().TamanhoMaximoNossoNum(), 8);
+    }
+}
+
+TEST(Banrisul, CodeTables)
+{
+    Banrisul s;
+    const RIDOzBancoClass &b = *s.boleto.Banco().BancoClass();
+    s.boleto.LayoutRemessa = c240;
+    EXPECT_EQ(b.CodOcorrenciaToTipo(4), toRetornoTransferenciaCarteira);
+    EXPECT_EQ(b.CodOcorrenciaToTipo(9), toRetornoBaixado);
+    EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoEmTransito), QString::fromUtf8("AB – Cobrança a Creditar (em trânsito)*"));
+    s.boleto.LayoutRemessa = c400;
+    EXPECT_EQ(b.CodOcorrenciaToTipo(4), toRetornoBaixaLiquidadoEdital);
+    EXPECT_EQ(b.CodOcorrenciaToTipo(9), toRetornoOutrasOcorrencias);
+    EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoEmTransito), QString::fromUtf8("Outras ocorrências"));
+    EXPECT_EQ(b.TipoOcorrenciaToCod(toRetornoBaixaPorProtesto), "40");
+    const struct { RIDOzTipoOcorrencia tipo; const char *codigo, *texto; } motivos[] = {
+        {toRetornoBaixado, "AA", "Baixa por pagamento"},
+        {toRetornoBaixado, "00", "00 - Outros Motivos"},
+        {toRetornoRegistroConfirmado, "A4", "Sacado DDA"},
+        {toRetornoLiquidado, "99", "99 - Outros Motivos"},
+        {toRetornoDebitoTarifas, "AA", "Tarifa de formulário Pré-Impresso"},
+        {toRetornoTituloEmSer, "97", "Título em cartório"},
+        {toRetornoProtestado, "05", "05 - Outros Motivos"},
+    };
+    for (const auto &m : motivos) EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(m.tipo, QLatin1String(m.codigo)), QString::fromUtf8(m.texto)) << m.codigo;
+    EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(16), toRemessaAlterarNumeroDiasProtesto);
+}
+
+}  // namespace
