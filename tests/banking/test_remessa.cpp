@@ -244,8 +244,8 @@ TEST(Remessa, RefusedBeforeAnythingIsWritten)
     EXPECT_EQ(mensagem(), QString::fromUtf8("Dígito da agência não informado"));
     b.Cedente().AgenciaDigito = QStringLiteral("1");
     EXPECT_TRUE(mensagem().contains(QStringLiteral("não gera os registros"))) << mensagem();
-    b.Banco().setTipoCobranca(cobCaixaEconomica);
-    EXPECT_TRUE(mensagem().contains(QStringLiteral("RIDOzCaixaEconomica"))) << mensagem();
+    b.Banco().setTipoCobranca(cobBancoMercantil);
+    EXPECT_TRUE(mensagem().contains(QStringLiteral("RIDOzBancoMercantil"))) << mensagem();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 

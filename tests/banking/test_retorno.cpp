@@ -223,7 +223,7 @@ TEST(Retorno, RecognitionAndBank)
 
 TEST(Retorno, TakingTheFilesBankAndBeneficiary)
 {
-    // A bank declared for Itaú's member, so that the switch has a built bank to go to.
+    // A bank declared for Itaú's member (it replaces the built one), so that the switch goes to it.
     RegistrarBanco(cobItau, [](RIDOzBanco *f) {
         auto d = std::make_shared<DeclaracaoBanco>(*DeclaracaoTeste(341));
         d->perfil.Nome = QStringLiteral("ITAU TESTE");

@@ -267,9 +267,12 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     return d;
 }
 
-const bool registrado = (RegistrarBanco(cobBradesco, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoBradesco>(b); }), true);
-
 }  // namespace
+
+void RegistrarBancoBradesco()
+{
+    RegistrarBanco(cobBradesco, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoBradesco>(b); });
+}
 
 std::shared_ptr<const DeclaracaoBanco> RIDOzBancoBradesco::DeclaracaoBradesco()
 {
@@ -277,7 +280,7 @@ std::shared_ptr<const DeclaracaoBanco> RIDOzBancoBradesco::DeclaracaoBradesco()
     return d;
 }
 
-RIDOzBancoBradesco::RIDOzBancoBradesco(RIDOzBanco *owner) : RIDOzBancoClass(owner, DeclaracaoBradesco()) { (void)registrado; }
+RIDOzBancoBradesco::RIDOzBancoBradesco(RIDOzBanco *owner) : RIDOzBancoClass(owner, DeclaracaoBradesco()) {}
 
 RIDOzBancoBradesco::RIDOzBancoBradesco(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao)
     : RIDOzBancoClass(owner, std::move(declaracao))

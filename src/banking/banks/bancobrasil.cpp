@@ -663,15 +663,15 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
     return d;
 }
 
-const bool registrado = [] {
-    for (RIDOzTipoCobranca m : {cobBancoDoBrasil, cobBancoDoBrasilAPI, cobBancoDoBrasilWS})
-        RegistrarBanco(m, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoBrasil>(b); });
-    return true;
-}();
-
 }  // namespace
 
-RIDOzBancoBrasil::RIDOzBancoBrasil(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) { (void)registrado; }
+void RegistrarBancoBrasil()
+{
+    for (RIDOzTipoCobranca m : {cobBancoDoBrasil, cobBancoDoBrasilAPI, cobBancoDoBrasilWS})
+        RegistrarBanco(m, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoBrasil>(b); });
+}
+
+RIDOzBancoBrasil::RIDOzBancoBrasil(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
 
 bool RIDOzBancoBrasil::ModoAPI() const { return fpAOwner->TipoCobranca() == cobBancoDoBrasilAPI; }
 

@@ -463,11 +463,14 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
     return d;
 }
 
-const bool registrado = (RegistrarBanco(cobItau, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoItau>(b); }), true);
-
 }  // namespace
 
-RIDOzBancoItau::RIDOzBancoItau(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) { (void)registrado; }
+void RegistrarBancoItau()
+{
+    RegistrarBanco(cobItau, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoItau>(b); });
+}
+
+RIDOzBancoItau::RIDOzBancoItau(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
 
 QString RIDOzBancoItau::ConverteEspecieDoc(int codigo)
 {

@@ -1,6 +1,13 @@
 // The bank classes built in this folder, registered with the bank selection.
 #include "banking/core/banco.h"
 
+void RegistrarBancoBradesco();
+void RegistrarBancoItau();
+void RegistrarBancoSafra();
+void RegistrarBancoSafraBradesco();
+void RegistrarBancoSantander();
+void RegistrarCaixaEconomica();
+void RegistrarBancoBrasil();
 void RegistrarBancoSicredi();
 void RegistrarBancoob();
 void RegistrarBanrisul();
@@ -11,6 +18,13 @@ void RegistrarBancoCecred();
 
 void RegistrarBancosConstruidos()
 {
+    RegistrarBancoBradesco();
+    RegistrarBancoItau();
+    RegistrarBancoSafra();
+    RegistrarBancoSafraBradesco();
+    RegistrarBancoSantander();
+    RegistrarCaixaEconomica();
+    RegistrarBancoBrasil();
     RegistrarBancoSicredi();
     RegistrarBancoob();
     RegistrarBanrisul();

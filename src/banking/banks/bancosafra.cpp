@@ -421,11 +421,14 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
     return d;
 }
 
-const bool registrado = (RegistrarBanco(cobBancoSafra, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoSafra>(b); }), true);
-
 }  // namespace
 
-RIDOzBancoSafra::RIDOzBancoSafra(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) { (void)registrado; }
+void RegistrarBancoSafra()
+{
+    RegistrarBanco(cobBancoSafra, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoSafra>(b); });
+}
+
+RIDOzBancoSafra::RIDOzBancoSafra(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
 
 RegistroCnab RIDOzBancoSafra::Trailer400(const QString &nome) { return rodape400(nome); }
 QList<CampoRetorno> RIDOzBancoSafra::CamposRetorno400(bool comEspecie) { return campos400(comEspecie); }

@@ -142,11 +142,14 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
     return d;
 }
 
-const bool registrado = (RegistrarBanco(cobSafraBradesco, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoSafraBradesco>(b); }), true);
-
 }  // namespace
 
-RIDOzBancoSafraBradesco::RIDOzBancoSafraBradesco(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) { (void)registrado; }
+void RegistrarBancoSafraBradesco()
+{
+    RegistrarBanco(cobSafraBradesco, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoSafraBradesco>(b); });
+}
+
+RIDOzBancoSafraBradesco::RIDOzBancoSafraBradesco(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
 
 QString RIDOzBancoSafraBradesco::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
 {

@@ -454,11 +454,14 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
     return d;
 }
 
-const bool registrado = (RegistrarBanco(cobSantander, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoSantander>(b); }), true);
-
 }  // namespace
 
-RIDOzBancoSantander::RIDOzBancoSantander(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) { (void)registrado; }
+void RegistrarBancoSantander()
+{
+    RegistrarBanco(cobSantander, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoSantander>(b); });
+}
+
+RIDOzBancoSantander::RIDOzBancoSantander(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
 
 QString RIDOzBancoSantander::CarteiraEfetiva(const RIDOzTitulo &t)
 {

@@ -478,11 +478,14 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
     return d;
 }
 
-const bool registrado = (RegistrarBanco(cobCaixaEconomica, [](RIDOzBanco *b) { return std::make_unique<RIDOzCaixaEconomica>(b); }), true);
-
 }  // namespace
 
-RIDOzCaixaEconomica::RIDOzCaixaEconomica(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) { (void)registrado; }
+void RegistrarCaixaEconomica()
+{
+    RegistrarBanco(cobCaixaEconomica, [](RIDOzBanco *b) { return std::make_unique<RIDOzCaixaEconomica>(b); });
+}
+
+RIDOzCaixaEconomica::RIDOzCaixaEconomica(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
 
 QString RIDOzCaixaEconomica::RetornaModalidade(const RIDOzTitulo &t) const
 {

@@ -5,12 +5,27 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <mutex>
+
 namespace {
 
 QHash<int, FabricaBanco> &fabricas()
 {
     static QHash<int, FabricaBanco> f;
     return f;
+}
+
+// The built banks are registered once, before the first bank is made or any other registration is
+// taken, so that a later registration of a member (a test's own bank) always replaces the built one.
+bool g_registrandoConstruidos = false;
+void garantirConstruidos()
+{
+    static std::once_flag uma;
+    std::call_once(uma, [] {
+        g_registrandoConstruidos = true;
+        RegistrarBancosConstruidos();
+        g_registrandoConstruidos = false;
+    });
 }
 
 // A bank of the registry whose own layouts are not built: its identity, and no slips or files.
@@ -30,8 +45,7 @@ std::unique_ptr<RIDOzBancoClass> criarBanco(RIDOzBanco *facade, int tipo)
 {
     const auto &reg = RegistroBancos();
     if (tipo <= cobNenhum || tipo >= reg.size()) return std::make_unique<RIDOzBancoClass>(facade);
-    static const bool registrados = (RegistrarBancosConstruidos(), true);
-    (void)registrados;
+    garantirConstruidos();
     const auto f = fabricas().constFind(tipo);
     if (f != fabricas().constEnd()) return (*f)(facade);
     return std::make_unique<RIDOzBancoClass>(facade, declaracaoIdentidade(reg[tipo]));
@@ -102,6 +116,7 @@ const QList<LinhaRegistroBanco> &RegistroBancos()
 
 void RegistrarBanco(RIDOzTipoCobranca membro, FabricaBanco fabrica)
 {
+    if (!g_registrandoConstruidos) garantirConstruidos();
     fabricas().insert(static_cast<int>(membro), std::move(fabrica));
 }
 
