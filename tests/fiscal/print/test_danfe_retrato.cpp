@@ -299,3 +299,63 @@ TEST(DANFeRetrato, ImpressaoEmCadeia)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DANFeSimplificado, LinhaDeStatusItensEDuplicatas)
+{
+    struct Caso { TpcnTipoAmbiente amb; int cStat; TpcnTipoEmissao te; bool cancelada; const char* msg; };
+    const Caso casos[] = {
+        {taHomologacao, 100, teNormal, false, "HOMOLOGAÇÂO - SEM VALOR FISCAL"},
+        {taHomologacao, 110, teNormal, false, "NF-e DENEGADA"},
+        {taProducao, 101, teNormal, false, "NF-e CANCELADA"},
+        {taProducao, 100, teNormal, true, "NF-e CANCELADA"},
+        {taHomologacao, 110, teFSDA, false, "DANFE em Contingencia - impresso em decorrencia de problemas tecnicos"},
+    };
+    for (const Caso& c : casos) {
+        auto n = documento(QStringLiteral("nfe-st-difal"));
+        autorizar(*n, c.cStat);
+        n->Ide.tpAmb = c.amb;
+        n->Ide.tpEmis = c.te;
+        RIDOzNFeDANFeRL d;
+        d.SetTipoDANFE(tiSimplificado);
+        d.NFeCancelada = c.cancelada;
+        const Documento doc = modelo(*n, d);
+        EXPECT_EQ(doc.quantidadePaginas(), 1);
+        EXPECT_EQ(doc.paginas[0].textosDaBanda(QStringLiteral("rllMsgStatus")).join(u' '), QString::fromUtf8(c.msg)) << c.msg;
+    }
+    auto n = documento(QStringLiteral("nfe-st-difal"));
+    n->Det.Items(0)->infAdProd = QStringLiteral("LOTE 7");
+    n->Cobr.Dup.Clear();
+    for (int i = 1; i <= 20; ++i) {
+        TDupCollectionItem* dp = n->Cobr.Dup.New();
+        dp->nDup = QStringLiteral("DP%1").arg(i, 2, 10, QLatin1Char('0'));
+        dp->vDup = Currency::fromInt(i);
+    }
+    n->Total.ICMSTot.vNF = Currency();
+    n->Total.ICMSTot.vTotTrib = Currency();
+    RIDOzNFeDANFeRL d;
+    d.SetTipoDANFE(tiSimplificado);
+    const QString t = tudo(modelo(*n, d));
+    EXPECT_TRUE(t.contains(QStringLiteral("InfAd: LOTE 7")));
+    EXPECT_TRUE(t.contains(QStringLiteral("DP20")));  // beyond the 15 rows of the old band
+    EXPECT_TRUE(t.contains(QStringLiteral("Valor aprox. dos tributos: 0,00(0,00%)(Fonte: IBPT)")));
+}
+
+TEST(DANFeSimplificado, RoloDe90mmNoPdf)
+{
+    QTemporaryDir dir;
+    auto n = comItens(30);
+    RIDOzNFeDANFeRL d;
+    d.SetTipoDANFE(tiSimplificado);
+    d.SetPathPDF(dir.path());
+    d.ImprimirDANFEPDF(n.get());
+    const QString arq = d.ArquivoPDF();
+    EXPECT_EQ(paginasPdf(arq), 1);
+    EXPECT_TRUE(infoPdf(arq, QStringLiteral("Page size")).startsWith(QStringLiteral("255"))) << infoPdf(arq, QStringLiteral("Page size")).toStdString();
+    EXPECT_TRUE(barras(arq).split(u'\n').contains(chave(*n)));
+    const QString t = textoPdf(arq);
+    for (int k = 1; k <= 30; ++k) EXPECT_EQ(int(t.count(QString::number(100000 + k))), 1) << k;
+}
+
+}  // namespace

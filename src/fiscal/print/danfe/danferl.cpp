@@ -19,7 +19,8 @@ void RIDOzNFeDANFeRL::SetTipoDANFE(TpcnTipoImpressao valor)
 
 std::shared_ptr<report::Relatorio> RIDOzNFeDANFeRL::MontarRelatorio(const TNFe& nfe, double difPDF) const
 {
-    // landscape and simplified layouts fall back to the portrait until they are in
+    // the landscape falls back to the portrait until it is in
+    if (TipoDANFE() == tiSimplificado) return MontarDANFeSimplificado(nfe, *this);
     return MontarDANFeRetrato(nfe, *this, difPDF);
 }
 

@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/print/danfe/formatos.h"
+#include "fiscal/print/danfe/rolo.h"
 #include "platform/report/pintor.h"
 
 #include <QBuffer>
@@ -17,43 +18,6 @@ namespace {
 constexpr double kPixelsPorMm = 3.7795275590551181103;
 
 QString semCR(QString s) { return s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'); }
-
-// One roll being laid out: every line is a band of its own that grows with its text.
-class Rolo {
-public:
-    Rolo(Relatorio& r, double largura) : r_(r), largura_(largura) {}
-
-    Banda& linha(PapelBanda papel, const QString& nome, const QString& texto, const Fonte& f,
-                 Alinhamento a = Alinhamento::Centro, const QColor& cor = Qt::black, const QColor& fundo = {})
-    {
-        Banda& b = r_.adicionarBanda(papel, nome, alturaLinha(f) + 1);
-        b.cresce = true;
-        Item& m = b.memo(nome + QStringLiteral("_m"), QRectF(0, 0, largura_, alturaLinha(f)), texto, f, false);
-        m.alinhamento = a;
-        m.cresce = true;
-        m.cor = cor;
-        m.fundo = fundo;
-        return b;
-    }
-    Banda& valor(PapelBanda papel, const QString& nome, const QString& rotulo, const QString& valor, const Fonte& f)
-    {
-        Banda& b = r_.adicionarBanda(papel, nome, alturaLinha(f) + 1);
-        b.texto(nome + QStringLiteral("_r"), QRectF(0, 0, largura_ * 0.65, alturaLinha(f)), rotulo, f);
-        b.texto(nome + QStringLiteral("_v"), QRectF(largura_ * 0.65, 0, largura_ * 0.35, alturaLinha(f)), valor, f, Alinhamento::Direita);
-        return b;
-    }
-    Banda& regua(PapelBanda papel, const QString& nome)
-    {
-        Banda& b = r_.adicionarBanda(papel, nome, 5);
-        b.linha(nome + QStringLiteral("_l"), QPointF(0, 2), QPointF(largura_, 2), 0.5);
-        return b;
-    }
-    double largura() const { return largura_; }
-
-private:
-    Relatorio& r_;
-    double largura_;
-};
 
 Fonte arial(double pixels, bool negrito = false)
 {
