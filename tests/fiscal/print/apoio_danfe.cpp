@@ -86,7 +86,7 @@ QString barras(const QString& arquivo, int pagina)
 QString infoPdf(const QString& arquivo, const QString& campo)
 {
     const QString info = rodar(QStringLiteral("pdfinfo"), {arquivo});
-    const auto m = QRegularExpression(QStringLiteral("^%1:\\s+(.*)$").arg(QRegularExpression::escape(campo)),
+    const auto m = QRegularExpression(QStringLiteral("^%1:[ \\t]*(.*)$").arg(QRegularExpression::escape(campo)),
                                       QRegularExpression::MultilineOption).match(info);
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }

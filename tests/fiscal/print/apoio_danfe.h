@@ -4,6 +4,7 @@
 // and the independent PDF tools.
 
 #include "fiscal/print/danfe/danfeclasses.h"
+#include "fiscal/print/danfe/eventos.h"
 
 #include <QStringList>
 
@@ -33,8 +34,13 @@ public:
     QString GetURLQRCode(int cUF, TpcnTipoAmbiente tpAmb, const QString& chave, const QString& destinatario, const TDateTime& dhEmi,
                          Currency vNF, Currency vICMS, const QString& digestValue, double versao) const override;
     QString GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente tpAmb, double versao) const override;
+    int QuantidadeEventos() const override { return int(eventos.size()); }
+    const TEventoNFeImpressao* Evento(int i) const override { return &eventos.at(size_t(i)); }
+    const TInutNFeImpressao* InutNFe() const override { return inut.ID.isEmpty() ? nullptr : &inut; }
     bool porEmissao = true;
     bool literal = false;
+    std::vector<TEventoNFeImpressao> eventos;
+    TInutNFeImpressao inut;
 };
 
 QString rodar(const QString& programa, const QStringList& args, int* codigo = nullptr);

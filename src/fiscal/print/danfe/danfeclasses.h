@@ -20,6 +20,8 @@ public:
 };
 
 class RIDOzDFeDANFeReport;
+struct TEventoNFeImpressao;
+struct TInutNFeImpressao;
 
 // Any component that can be given to a print as its NF-e component; only an RIDOzNFe is accepted.
 class TComponenteDFe {
@@ -46,6 +48,10 @@ public:
                                  const TDateTime& dhEmi, Currency vNF, Currency vICMS, const QString& digestValue,
                                  double versao) const = 0;
     virtual QString GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente tpAmb, double versao) const = 0;
+    // The loaded events, and the voiding with its answer (none when there is no voiding).
+    virtual int QuantidadeEventos() const { return 0; }
+    virtual const TEventoNFeImpressao* Evento(int) const { return nullptr; }
+    virtual const TInutNFeImpressao* InutNFe() const { return nullptr; }
 
     RIDOzDFeDANFeReport* DANFE() const { return FDANFE; }
     void SetDANFE(RIDOzDFeDANFeReport* valor);

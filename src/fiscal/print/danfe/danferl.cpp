@@ -1,6 +1,7 @@
 #include "fiscal/print/danfe/danferl.h"
 
 #include "fiscal/print/danfe/danfelayouts.h"
+#include "fiscal/print/danfe/eventos.h"
 #include "fiscal/print/danfe/formatos.h"
 #include "platform/report/pintor.h"
 
@@ -45,17 +46,7 @@ QString NomeUnico(const QString& arquivo, int ordem)
 
 QString RIDOzNFeDANFeRL::NomeArquivoPDF(const TNFe& nfe) const
 {
-    QString pasta = GetPathPDF();
-    if (!pasta.isEmpty() && !pasta.endsWith(u'/')) pasta += u'/';
-    QString nome = NomeDocumento();
-    if (nome.isEmpty()) nome = digitos(nfe.infNFe.ID) + QStringLiteral("-nfe.pdf");
-    const QFileInfo fi(nome);
-    if (nome.contains(u'/')) {
-        pasta = fi.path() + u'/';
-        nome = fi.fileName();
-    }
-    if (QFileInfo(nome).suffix().isEmpty()) nome += QStringLiteral(".pdf");
-    return pasta + nome;
+    return NomeArquivoPDF(digitos(nfe.infNFe.ID) + QStringLiteral("-nfe.pdf"));
 }
 
 void RIDOzNFeDANFeRL::ImprimirDANFE(TNFe* nfe)
@@ -114,4 +105,132 @@ void RIDOzNFeDANFeRL::ImprimirDANFEPDF(QIODevice* stream, TNFe* nfe)
     const report::Documento doc = report::gerar(*primeiro);
     const QByteArray pdf = report::pdfEmBytes(doc);
     EscreverPDFNoStream(stream, pdf);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Events and voidings
+
+QString RIDOzNFeDANFeRL::NomeArquivoPDF(const QString& nomePadrao) const
+{
+    QString pasta = GetPathPDF();
+    if (!pasta.isEmpty() && !pasta.endsWith(u'/')) pasta += u'/';
+    QString nome = NomeDocumento().isEmpty() ? nomePadrao : NomeDocumento();
+    if (nome.contains(u'/')) {
+        const QFileInfo fi(nome);
+        pasta = fi.path() + u'/';
+        nome = fi.fileName();
+    }
+    if (QFileInfo(nome).suffix().isEmpty()) nome += QStringLiteral(".pdf");
+    return pasta + nome;
+}
+
+QList<QPair<const TEventoNFeImpressao*, TNFe*>> RIDOzNFeDANFeRL::EventosComNotas(TNFe* nfe) const
+{
+    QList<QPair<const TEventoNFeImpressao*, TNFe*>> l;
+    RIDOzNFe* c = VIRaNFe();
+    if (!c) return l;
+    for (int i = 0; i < c->QuantidadeEventos(); ++i) {
+        const TEventoNFeImpressao* ev = c->Evento(i);
+        TNFe* par = nfe;
+        if (!nfe)
+            for (int k = 0; k < c->QuantidadeNotas(); ++k)
+                if (digitos(c->Nota(k)->infNFe.ID) == digitos(ev->chNFe)) {
+                    par = c->Nota(k);
+                    break;
+                }
+        l << qMakePair(ev, par);
+    }
+    return l;
+}
+
+namespace {
+
+void informacaoEvento(report::Relatorio& r, const TNFe* nfe, const QString& prefixo, bool comValor)
+{
+    if (!nfe) return;
+    r.titulo = TituloPDFDANFE(*nfe, prefixo);
+    r.palavrasChave = PalavrasChavePDFDANFE(*nfe, comValor);
+}
+
+}  // namespace
+
+void RIDOzNFeDANFeRL::ImprimirEVENTO(TNFe* nfe)
+{
+    for (const auto& [ev, doc] : EventosComNotas(nfe)) {
+        auto r = MontarEventoNFe(*ev, doc, *this);
+        if (doc) r->titulo = digitos(doc->infNFe.ID);
+        TDFeReportFortes::Imprimir(*r, *this);
+    }
+}
+
+void RIDOzNFeDANFeRL::ImprimirEVENTOPDF(TNFe* nfe)
+{
+    DefinirArquivoPDF(QString());
+    QStringList arquivos;
+    QHash<QString, int> usados;
+    for (const auto& [ev, doc] : EventosComNotas(nfe)) {
+        QString arquivo = NomeArquivoPDF(digitos(ev->ID) + QStringLiteral("-procEventoNFe.pdf"));
+        arquivo = NomeUnico(arquivo, ++usados[arquivo]);
+        auto r = MontarEventoNFe(*ev, doc, *this);
+        informacaoEvento(*r, doc, QStringLiteral("Evento - Nota fiscal nº "), true);
+        TDFeReportFortes::ExportarPDF(*r, *this, arquivo);
+        arquivos << arquivo;
+        DefinirArquivoPDF(arquivos.join(QStringLiteral("\r\n")));
+    }
+}
+
+void RIDOzNFeDANFeRL::ImprimirEVENTOPDF(QIODevice* stream, TNFe* nfe)
+{
+    if (!stream) throw ERIDOzNFeException(QStringLiteral("AStream precisa estar definido"));
+    auto pares = EventosComNotas(nullptr);
+    if (nfe) {
+        // the event of the given document, else the first event without a document
+        QList<QPair<const TEventoNFeImpressao*, TNFe*>> um;
+        for (const auto& p : pares)
+            if (digitos(p.first->chNFe) == digitos(nfe->infNFe.ID)) {
+                um << qMakePair(p.first, nfe);
+                break;
+            }
+        if (um.isEmpty() && !pares.isEmpty()) um << qMakePair(pares.first().first, static_cast<TNFe*>(nullptr));
+        pares = um;
+    }
+    if (pares.isEmpty()) return;
+    std::shared_ptr<report::Relatorio> primeiro, ultimo;
+    for (const auto& [ev, doc] : pares) {
+        auto r = MontarEventoNFe(*ev, doc, *this);
+        if (!primeiro) {
+            informacaoEvento(*r, doc, QStringLiteral("Evento - Nota fiscal nº "), true);
+            primeiro = r;
+        } else
+            ultimo->proximo = r;
+        ultimo = r;
+    }
+    EscreverPDFNoStream(stream, report::pdfEmBytes(report::gerar(*primeiro)));
+}
+
+void RIDOzNFeDANFeRL::ImprimirINUTILIZACAO(TNFe*)
+{
+    const TInutNFeImpressao* inut = VIRaNFe() ? VIRaNFe()->InutNFe() : nullptr;
+    if (!inut) return;
+    auto r = MontarInutilizacaoNFe(*inut, *this);
+    TDFeReportFortes::Imprimir(*r, *this);
+}
+
+void RIDOzNFeDANFeRL::ImprimirINUTILIZACAOPDF(TNFe* nfe)
+{
+    const TInutNFeImpressao* inut = VIRaNFe() ? VIRaNFe()->InutNFe() : nullptr;
+    if (!inut) return;
+    auto r = MontarInutilizacaoNFe(*inut, *this);
+    informacaoEvento(*r, nfe, QStringLiteral("Inutilização - Nota fiscal nº "), false);
+    TDFeReportFortes::ExportarPDF(*r, *this, NomeArquivoPDF(digitos(inut->ID) + QStringLiteral("-procInutNFe.pdf")));
+}
+
+void RIDOzNFeDANFeRL::ImprimirINUTILIZACAOPDF(QIODevice* stream, TNFe* nfe)
+{
+    if (!stream) throw ERIDOzNFeException(QStringLiteral("AStream precisa estar definido"));
+    const TInutNFeImpressao* inut = VIRaNFe() ? VIRaNFe()->InutNFe() : nullptr;
+    if (!inut) return;
+    auto r = MontarInutilizacaoNFe(*inut, *this);
+    informacaoEvento(*r, nfe, QStringLiteral("Inutilização - Nota fiscal nº "), false);
+    EscreverPDFNoStream(stream, report::pdfEmBytes(report::gerar(*r)));
 }

@@ -42,13 +42,22 @@ public:
     void ImprimirDANFECancelado(TNFe* nfe = nullptr) override;
     void ImprimirDANFEPDF(TNFe* nfe = nullptr) override;
     void ImprimirDANFEPDF(QIODevice* stream, TNFe* nfe = nullptr) override;
+    void ImprimirEVENTO(TNFe* nfe = nullptr) override;
+    void ImprimirEVENTOPDF(TNFe* nfe = nullptr) override;
+    void ImprimirEVENTOPDF(QIODevice* stream, TNFe* nfe = nullptr) override;
+    void ImprimirINUTILIZACAO(TNFe* nfe = nullptr) override;
+    void ImprimirINUTILIZACAOPDF(TNFe* nfe = nullptr) override;
+    void ImprimirINUTILIZACAOPDF(QIODevice* stream, TNFe* nfe = nullptr) override;
 
     // The report of one document in the chosen layout (difPDF: the PDF narrowing of left fields).
     std::shared_ptr<report::Relatorio> MontarRelatorio(const TNFe& nfe, double difPDF) const;
     // The file the next PDF of the document goes to (folder, standard or given name).
     QString NomeArquivoPDF(const TNFe& nfe) const;
+    QString NomeArquivoPDF(const QString& nomePadrao) const;
 
 private:
+    // Each event with the document it belongs to, by the pairing rules of printers and files.
+    QList<QPair<const TEventoNFeImpressao*, TNFe*>> EventosComNotas(TNFe* nfe) const;
     TFonte FFonte;
     bool FExibeEAN = false;
 };
