@@ -187,7 +187,9 @@ TEST(DANFeRetrato, PdfLidoPelasFerramentas)
         if (fx.nome.startsWith(QStringLiteral("nfce")) || fx.nome == QLatin1String("nfe-990")) continue;
         auto n = documento(fx.nome);
         if (fx.nome == QLatin1String("nfe-st-difal")) n->Ide.tpEmis = teFSDA;
+        for (TpcnTipoImpressao tipo : {tiRetrato, tiPaisagem}) {
         RIDOzNFeDANFeRL d;
+        d.SetTipoDANFE(tipo);
         d.SetPathPDF(dir.path());
         d.ImprimirDANFEPDF(n.get());
         const QString arq = dir.filePath(chave(*n) + QStringLiteral("-nfe.pdf"));
@@ -205,6 +207,7 @@ TEST(DANFeRetrato, PdfLidoPelasFerramentas)
         EXPECT_EQ(infoPdf(arq, QStringLiteral("Title")), QStringLiteral("DANFE - Nota fiscal nº ") + danfe::numeroAgrupado(n->Ide.nNF));
         EXPECT_TRUE(infoPdf(arq, QStringLiteral("Keywords")).startsWith(QStringLiteral("Número:") + danfe::numeroAgrupado(n->Ide.nNF)));
     }
+        }
 }
 
 TEST(DANFeRetrato, PaginasDoPdfEFolhas)
@@ -356,6 +359,66 @@ TEST(DANFeSimplificado, RoloDe90mmNoPdf)
     EXPECT_TRUE(barras(arq).split(u'\n').contains(chave(*n)));
     const QString t = textoPdf(arq);
     for (int k = 1; k <= 30; ++k) EXPECT_EQ(int(t.count(QString::number(100000 + k))), 1) << k;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DANFePaisagem, DiferencasDoRetrato)
+{
+    auto n = documento(QStringLiteral("nfe-st-difal"));
+    n->Ide.nNF = 1234;
+    autorizar(*n, 101);
+    RIDOzNFeDANFeRL d;
+    d.SetTipoDANFE(tiPaisagem);
+    const Documento doc = modelo(*n, d);
+    const QString t = tudo(doc);
+    EXPECT_TRUE(t.contains(QStringLiteral("Nº 000.001.234")));
+    EXPECT_TRUE(t.contains(QStringLiteral("SÉRIE 1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("FL. 1/1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("NF-e CANCELADA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO")));
+    EXPECT_FALSE(doc.paginas[0].bandas.contains(QStringLiteral("rlbCanceladaDenegada")));  // 101 without the flag: no banner
+    EXPECT_TRUE(t.contains(QStringLiteral("BASE CALC ICMS S.T.")) || t.contains(QStringLiteral("BASE CALC")));
+    // net-total mode with the discount as a percentage: decided in the layout, the component unchanged
+    d.ImprimeTotalLiquido = true;
+    d.ImprimeDescPorPercentual = true;
+    (void)modelo(*n, d);
+    EXPECT_TRUE(d.ImprimeTotalLiquido);
+    // duplicates five to a row, all of them
+    n->Cobr.Dup.Clear();
+    for (int i = 1; i <= 16; ++i) n->Cobr.Dup.New()->nDup = QStringLiteral("X%1").arg(i);
+    const Documento dup = modelo(*n, d);
+    EXPECT_TRUE(dup.paginas[0].textosDaBanda(QStringLiteral("rlbFatura")).contains(QStringLiteral("X16")));
+    EXPECT_DOUBLE_EQ(dup.paginas[0].item(QStringLiteral("rlbFatura_q"))->ret.height(), 27 + 12 * 3);
+}
+
+TEST(DANFePaisagem, CanhotoSoNaPrimeiraECorpoMaisLargoDepois)
+{
+    QTemporaryDir dir;
+    auto n = comItens(120);
+    RIDOzNFeDANFeRL d;
+    d.SetTipoDANFE(tiPaisagem);
+    const Documento doc = modelo(*n, d);
+    ASSERT_GE(doc.quantidadePaginas(), 2);
+    EXPECT_TRUE(doc.paginas[0].item(QStringLiteral("rllNumNFCanhoto")));
+    EXPECT_FALSE(doc.paginas[1].item(QStringLiteral("rllNumNFCanhoto")));
+    EXPECT_LT(doc.paginas[1].regiao.left(), doc.paginas[0].regiao.left());  // the body widens into the stub's place
+    const Primitiva* q1 = doc.paginas[0].item(QStringLiteral("chave_q"));
+    const Primitiva* q2 = doc.paginas[1].item(QStringLiteral("chave_q"));
+    ASSERT_TRUE(q1 && q2);
+    EXPECT_GT(q2->ret.width(), q1->ret.width());
+    d.SetPathPDF(dir.path());
+    d.ImprimirDANFEPDF(n.get());
+    const int paginas = paginasPdf(d.ArquivoPDF());
+    EXPECT_EQ(paginas, doc.quantidadePaginas());
+    const QStringList tam = infoPdf(d.ArquivoPDF(), QStringLiteral("Page size")).split(u' ');
+    ASSERT_GE(tam.size(), 3);
+    EXPECT_NEAR(tam[0].toDouble(), 842, 1);  // A4 turned sideways
+    EXPECT_NEAR(tam[2].toDouble(), 595, 1);
+    EXPECT_TRUE(textoPdf(d.ArquivoPDF()).contains(QStringLiteral("FL. %1/%1").arg(paginas)));
+    EXPECT_TRUE(barras(d.ArquivoPDF()).split(u'\n').contains(chave(*n)));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 
 std::shared_ptr<report::Relatorio> MontarDANFeRetrato(const TNFe& nfe, const RIDOzNFeDANFeRL& danfe, double difPDF);
+std::shared_ptr<report::Relatorio> MontarDANFePaisagem(const TNFe& nfe, const RIDOzNFeDANFeRL& danfe, double difPDF);
 std::shared_ptr<report::Relatorio> MontarDANFeSimplificado(const TNFe& nfe, const RIDOzNFeDANFeRL& danfe);
 
 // The cut of the complementary information: the longest head that fits (cut at a blank, CR or LF)

@@ -20,8 +20,8 @@ void RIDOzNFeDANFeRL::SetTipoDANFE(TpcnTipoImpressao valor)
 
 std::shared_ptr<report::Relatorio> RIDOzNFeDANFeRL::MontarRelatorio(const TNFe& nfe, double difPDF) const
 {
-    // the landscape falls back to the portrait until it is in
     if (TipoDANFE() == tiSimplificado) return MontarDANFeSimplificado(nfe, *this);
+    if (TipoDANFE() == tiPaisagem) return MontarDANFePaisagem(nfe, *this, difPDF);
     return MontarDANFeRetrato(nfe, *this, difPDF);
 }
 
