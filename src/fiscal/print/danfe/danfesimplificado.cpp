@@ -12,14 +12,7 @@ using namespace danfe;
 
 namespace {
 
-Fonte times(double pontos, bool negrito = false)
-{
-    Fonte f;
-    f.familia = QStringLiteral("Times New Roman");
-    f.pontos = pontos;
-    f.negrito = negrito;
-    return f;
-}
+Fonte times(double pontos, bool negrito = false) { return fonteDe(QStringLiteral("Times New Roman"), pontos, negrito); }
 
 Fonte arialP(double pontos, bool negrito = false) { return Fonte::arial(pontos, negrito); }
 

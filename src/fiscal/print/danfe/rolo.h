@@ -6,6 +6,17 @@
 
 namespace danfe {
 
+// A face by name, in points, or in layout units when pixels is given.
+inline report::Fonte fonteDe(const QString& familia, double pontos, bool negrito = false, double pixels = 0)
+{
+    report::Fonte f;
+    f.familia = familia;
+    f.pontos = pontos;
+    f.pixels = pixels;
+    f.negrito = negrito;
+    return f;
+}
+
 // One roll being laid out: every line is a band of its own that grows with its text.
 class Rolo {
 public:

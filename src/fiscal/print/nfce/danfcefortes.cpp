@@ -19,14 +19,7 @@ constexpr double kPixelsPorMm = 3.7795275590551181103;
 
 QString semCR(QString s) { return s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'); }
 
-Fonte arial(double pixels, bool negrito = false)
-{
-    Fonte f;
-    f.familia = QStringLiteral("Arial");
-    f.pixels = pixels;
-    f.negrito = negrito;
-    return f;
-}
+Fonte arial(double pixels, bool negrito = false) { return fonteDe(QStringLiteral("Arial"), 0, negrito, pixels); }
 
 QString enderecoEmitente(const TNFe& nfe)
 {
@@ -108,6 +101,16 @@ Fonte fonteQueCabe(const QString& texto, double largura)
 }
 
 }  // namespace
+
+// The credit line (the system's name, else the layout's own) and the blank feed before the cut.
+void RIDOzNFeDANFCeFortes::creditoEFim(Rolo& rolo, Relatorio& r, const QString& sufixo) const
+{
+    Fonte fc = arial(7, true);
+    fc.italico = true;
+    rolo.linha(PapelBanda::Resumo, QStringLiteral("lSistema") + sufixo,
+               !Sistema.isEmpty() ? Sistema + QString(8, u' ') : QStringLiteral("Emitido pelo sistema QVR"), fc, Alinhamento::Direita);
+    r.adicionarBanda(PapelBanda::Resumo, QStringLiteral("pnlEspacoFinal") + sufixo, EspacoFinal);
+}
 
 std::shared_ptr<Relatorio> RIDOzNFeDANFCeFortes::MontarVenda(bool resumido) const
 {
@@ -316,11 +319,7 @@ std::shared_ptr<Relatorio> RIDOzNFeDANFCeFortes::MontarVenda(bool resumido) cons
     else if (ImprimeTributos != trbNenhum && tot.vTotTrib > Currency())
         tributos = QStringLiteral("Tributos Totais Incidentes(Lei Federal 12.741/12): R$ %1").arg(dinheiro(tot.vTotTrib));
     if (!tributos.isEmpty()) rolo.linha(S, QStringLiteral("lTributos"), tributos, arial(8));
-    Fonte fc = arial(7, true);
-    fc.italico = true;
-    rolo.linha(S, QStringLiteral("lSistema"), !Sistema.isEmpty() ? Sistema + QString(8, u' ') : QStringLiteral("Emitido pelo sistema QVR"), fc,
-               Alinhamento::Direita);
-    r->adicionarBanda(S, QStringLiteral("pnlEspacoFinal"), EspacoFinal);
+    creditoEFim(rolo, *r, QString());
     return r;
 }
 
@@ -386,11 +385,7 @@ std::shared_ptr<Relatorio> RIDOzNFeDANFCeFortes::MontarCancelamento() const
     q.qrCode(QStringLiteral("imgQRCodeCanc"), QRectF((W - lado) / 2, 2, lado, lado), QStringLiteral("Param.pQRCode"), QStringLiteral("UTF-8"));
     rolo.linha(S, QStringLiteral("lProtocoloCanc"),
                (QStringLiteral("Protocolo de Autorização: ") + nfe.procNFe.nProt + u' ' + dataHora(nfe.procNFe.dhRecbto)).trimmed(), arial(8));
-    Fonte fc = arial(7, true);
-    fc.italico = true;
-    rolo.linha(S, QStringLiteral("lSistemaCanc"), !Sistema.isEmpty() ? Sistema + QString(8, u' ') : QStringLiteral("Emitido pelo sistema QVR"), fc,
-               Alinhamento::Direita);
-    r->adicionarBanda(S, QStringLiteral("pnlEspacoFinalCanc"), EspacoFinal);
+    creditoEFim(rolo, *r, QStringLiteral("Canc"));
     return r;
 }
 

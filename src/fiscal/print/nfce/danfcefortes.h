@@ -4,6 +4,7 @@
 // its content; its width is LarguraBobina pixels of 96 per inch (302 gives 80 mm).
 
 #include "fiscal/print/danfe/danfeclasses.h"
+#include "fiscal/print/danfe/rolo.h"
 
 #include <memory>
 
@@ -42,6 +43,7 @@ public:
     double LarguraPapelMm() const;
 
 private:
+    void creditoEFim(danfe::Rolo& rolo, report::Relatorio& r, const QString& sufixo) const;
     void ImprimirInterno(bool cancelado, bool resumido, QIODevice* stream, RIDOzNFeDANFCeFiltro filtro);
     TNFe* FNFe = nullptr;
 };
