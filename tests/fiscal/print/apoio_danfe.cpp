@@ -91,6 +91,33 @@ QString infoPdf(const QString& arquivo, const QString& campo)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
+QStringList palavrasForaDaArea(const QString& arquivo, double sup, double inf, double esq, double dir)
+{
+    const QString html = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    const double pt = 72.0 / 25.4, folga = 1.0;
+    QStringList fora;
+    double w = 0, h = 0;
+    int pagina = 0;
+    const QRegularExpression rePagina(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    const QRegularExpression rePalavra(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (const QString& linha : html.split(u'\n')) {
+        const auto mp = rePagina.match(linha);
+        if (mp.hasMatch()) {
+            w = mp.captured(1).toDouble();
+            h = mp.captured(2).toDouble();
+            ++pagina;
+            continue;
+        }
+        const auto m = rePalavra.match(linha);
+        if (!m.hasMatch()) continue;
+        const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble(), x1 = m.captured(3).toDouble(), y1 = m.captured(4).toDouble();
+        if (x0 < esq * pt - folga || y0 < sup * pt - folga || x1 > w - dir * pt + folga || y1 > h - inf * pt + folga)
+            fora << QStringLiteral("%1: %2").arg(pagina).arg(m.captured(5));
+    }
+    return fora;
+}
+
 int paginasPdf(const QString& arquivo) { return infoPdf(arquivo, QStringLiteral("Pages")).toInt(); }
 
 }  // namespace apoiodanfe

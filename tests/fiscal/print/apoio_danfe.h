@@ -47,6 +47,8 @@ QString rodar(const QString& programa, const QStringList& args, int* codigo = nu
 QString textoPdf(const QString& arquivo);           // pdftotext -layout
 QString barras(const QString& arquivo, int pagina = 1);  // every code zbarimg reads on the page (300 dpi)
 int paginasPdf(const QString& arquivo);
+// Words pdftotext -bbox finds outside the page less its margins (in millimetres), as "page: word".
+QStringList palavrasForaDaArea(const QString& arquivo, double sup, double inf, double esq, double dir);
 QString infoPdf(const QString& arquivo, const QString& campo);
 
 }  // namespace apoiodanfe

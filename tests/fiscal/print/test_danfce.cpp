@@ -158,6 +158,7 @@ TEST(DANFCe, BobinaQRCodeEArquivos)
         EXPECT_TRUE(tam.startsWith(QStringLiteral("226.77")) || tam.startsWith(QStringLiteral("226.8")) || tam.startsWith(QStringLiteral("227")))
             << tam.toStdString();
         EXPECT_EQ(paginasPdf(arq), 1);
+        EXPECT_EQ(palavrasForaDaArea(arq, 8, 8, 6, 5.1), QStringList());
         const QString esperado = comQR ? r.doc->infNFeSupl.qrCode : r.c.TextoQRCode();
         EXPECT_FALSE(esperado.isEmpty());
         EXPECT_EQ(barras(arq).trimmed(), esperado);

@@ -219,6 +219,7 @@ TEST(DANFeRetrato, PaginasDoPdfEFolhas)
     d.ImprimirDANFEPDF(n.get());
     const int paginas = paginasPdf(d.ArquivoPDF());
     EXPECT_GE(paginas, 2);
+    EXPECT_EQ(palavrasForaDaArea(d.ArquivoPDF(), 8, 8, 6, 5.1), QStringList());
     const QString t = textoPdf(d.ArquivoPDF());
     EXPECT_TRUE(t.contains(QStringLiteral("fl. %1/%1").arg(paginas)));
     for (int k = 1; k <= 30; ++k) EXPECT_EQ(int(t.count(QString::number(100000 + k))), 1) << k;
@@ -355,6 +356,7 @@ TEST(DANFeSimplificado, RoloDe90mmNoPdf)
     d.ImprimirDANFEPDF(n.get());
     const QString arq = d.ArquivoPDF();
     EXPECT_EQ(paginasPdf(arq), 1);
+    EXPECT_EQ(palavrasForaDaArea(arq, 8, 8, 6, 5.1), QStringList());
     EXPECT_TRUE(infoPdf(arq, QStringLiteral("Page size")).startsWith(QStringLiteral("255"))) << infoPdf(arq, QStringLiteral("Page size")).toStdString();
     EXPECT_TRUE(barras(arq).split(u'\n').contains(chave(*n)));
     const QString t = textoPdf(arq);
@@ -418,6 +420,7 @@ TEST(DANFePaisagem, CanhotoSoNaPrimeiraECorpoMaisLargoDepois)
     EXPECT_NEAR(tam[0].toDouble(), 842, 1);  // A4 turned sideways
     EXPECT_NEAR(tam[2].toDouble(), 595, 1);
     EXPECT_TRUE(textoPdf(d.ArquivoPDF()).contains(QStringLiteral("FL. %1/%1").arg(paginas)));
+    EXPECT_EQ(palavrasForaDaArea(d.ArquivoPDF(), 8, 8, 6, 5.1), QStringList());
     EXPECT_TRUE(barras(d.ArquivoPDF()).split(u'\n').contains(chave(*n)));
 }
 
