@@ -12,6 +12,7 @@
 #include "platform/report/saida.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -422,6 +423,60 @@ TEST(DANFePaisagem, CanhotoSoNaPrimeiraECorpoMaisLargoDepois)
     EXPECT_TRUE(textoPdf(d.ArquivoPDF()).contains(QStringLiteral("FL. %1/%1").arg(paginas)));
     EXPECT_EQ(palavrasForaDaArea(d.ArquivoPDF(), 8, 8, 6, 5.1), QStringList());
     EXPECT_TRUE(barras(d.ArquivoPDF()).split(u'\n').contains(chave(*n)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DANFeRetrato, MarcaDaguaAtrasDosItens)
+{
+    QTemporaryDir dir;
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    const QString arq = dir.filePath(QStringLiteral("marca.png"));
+    ASSERT_TRUE(img.save(arq));
+    auto n = comItens(60);
+    RIDOzNFeDANFeRL d;
+    d.MarcadAgua = arq;
+    const Documento doc = modelo(*n, d);
+    ASSERT_GE(doc.quantidadePaginas(), 2);
+    const Primitiva* m1 = doc.paginas[0].item(QStringLiteral("rliMarcaDagua"));
+    ASSERT_TRUE(m1);
+    EXPECT_FALSE(doc.paginas[0].item(QStringLiteral("rliMarcaDagua2")));
+    const Primitiva* m2 = doc.paginas[1].item(QStringLiteral("rliMarcaDagua2"));
+    ASSERT_TRUE(m2);
+    EXPECT_FALSE(doc.paginas[1].item(QStringLiteral("rliMarcaDagua")));
+    const Primitiva* cab = doc.paginas[0].item(QStringLiteral("cabItens_q"));
+    const Primitiva* adic = doc.paginas[0].item(QStringLiteral("infCompl_q"));
+    ASSERT_TRUE(cab && adic);
+    EXPECT_NEAR(m1->ret.center().y(), (cab->ret.top() + adic->ret.top()) / 2, 30);
+    EXPECT_NEAR(m2->ret.top() - doc.paginas[1].regiao.top(), 300, 1);
+    d.MarcadAgua = dir.filePath(QStringLiteral("nao-existe.png"));
+    EXPECT_FALSE(modelo(*n, d).paginas[0].item(QStringLiteral("rliMarcaDagua")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DANFeRetrato, LinhasAlternadasEInfAdSeparada)
+{
+    auto n = comItens(4);
+    n->Det.Items(1)->infAdProd = QStringLiteral("lote A;validade B");
+    RIDOzNFeDANFeRL d;
+    d.AlternaCoresProdutos = true;
+    d.ExibeInforAdicProduto = infSeparadamente;
+    const PaginaModelo pg = modelo(*n, d).paginas[0];
+    int sombras = 0;
+    for (const Primitiva& p : pg.itens)
+        if (p.item == QLatin1String("rlbItensSombra") && p.fundo.isValid()) ++sombras;
+    EXPECT_EQ(sombras, 2);  // the second and the fourth line
+    EXPECT_EQ(pg.bandas.count(QStringLiteral("RLBandInfAd")), 1);
+    const QStringList inf = pg.textosDaBanda(QStringLiteral("RLBandInfAd"));
+    EXPECT_EQ(inf, (QStringList{QStringLiteral("lote A"), QStringLiteral("validade B")}));
+    const int i = int(pg.bandas.indexOf(QStringLiteral("RLBandInfAd")));
+    EXPECT_EQ(pg.bandas.mid(i - 2, 2), (QStringList{QStringLiteral("rlbItens"), QStringLiteral("rlbItens")}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/print/danfe/formatos.h"
 
+#include <QFileInfo>
+
 using namespace report;
 using namespace danfe;
 
@@ -619,8 +621,11 @@ void Layout::itens()
     Banda& it = r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("rlbItens"), alt);
     it.dados = v;
     it.cresce = true;
-    Item& sombra = it.retangulo(QStringLiteral("rlbItensSombra"), R(0, 0, kLargura, alt), 0, QColor(229, 229, 229));
-    sombra.antesImprimir = [](ContextoItem& ctx) { ctx.visivel = ctx.campo(QStringLiteral("sombra")).toBool(); };
+    // the shade of every other line: an empty label whose background the row decides
+    Item& sombra = it.texto(QStringLiteral("rlbItensSombra"), R(0, 0, kLargura, alt), QString());
+    sombra.antesImprimir = [](ContextoItem& ctx) {
+        ctx.fundo = ctx.campo(QStringLiteral("sombra")).toBool() ? QColor(229, 229, 229) : QColor();
+    };
     sombra.z = -1;
     double x = 0;
     for (int k = 0; k < cols.size(); ++k) {
@@ -763,6 +768,52 @@ double AlturaQuadroLinhas(int quantidade, int porLinha, double primeira, double 
 
 namespace {
 
+// The watermark behind the items: on page 1 centred between the items header and the additional
+// data, from page 2 on 300 units from the top; it hangs from the items header band.
+void marcaDagua(Relatorio& r, const RIDOzNFeDANFeRL& danfe, bool paisagem)
+{
+    if (danfe.MarcadAgua.isEmpty() || !QFileInfo::exists(danfe.MarcadAgua)) return;
+    QImage img;
+    if (!TDFeReportFortes::CarregarLogo(img, danfe.MarcadAgua.toUtf8())) return;
+    const Banda* cab = r.banda(QStringLiteral("rlbCabecalhoItens"));
+    if (!cab) return;
+    double antes1 = 0, antes2 = 0, rodapes1 = 0;
+    for (const auto& b : r.bandas()) {
+        if (b.get() == cab) break;
+        const bool primeira = b->regra != RegraPagina::APartirDaSegunda;
+        const bool depois = b->regra != RegraPagina::SomentePrimeira;
+        if (b->papel == PapelBanda::CabecalhoPagina || b->papel == PapelBanda::CabecalhoColunas) {
+            if (primeira) antes1 += b->altura;
+            if (depois && (b->papel == PapelBanda::CabecalhoPagina || b->papel == PapelBanda::CabecalhoColunas)) antes2 += b->altura;
+        } else if (b->papel == PapelBanda::Titulo)
+            antes1 += b->altura;
+    }
+    for (const auto& b : r.bandas())
+        if (b->papel == PapelBanda::RodapePagina && b->regra != RegraPagina::APartirDaSegunda) rodapes1 += b->altura;
+    const Papel& p = r.papel;
+    const double util = mm(p.tamanhoMm.height() - p.margemSuperior - p.margemInferior);
+    const double largura = mm(p.tamanhoMm.width() - p.margemEsquerda - p.margemDireita) - (paisagem ? 73 : 0);
+    const double lado = std::min(300.0, std::max(40.0, util - antes1 - rodapes1 - 20));
+    const QRectF caixa1((largura - lado) / 2, (util - antes1 - rodapes1) / 2 - lado / 2, lado, lado);
+    const QRectF caixa2((largura - lado) / 2, 300 - antes2, lado, lado);
+    // two bands of no height right before the items header, one for page 1 and one for the others
+    std::vector<std::unique_ptr<Banda>>& bandas = r.bandas();
+    size_t pos = 0;
+    while (pos < bandas.size() && bandas[pos].get() != cab) ++pos;
+    const std::pair<RegraPagina, QRectF> lugares[] = {{RegraPagina::SomentePrimeira, caixa1}, {RegraPagina::APartirDaSegunda, caixa2}};
+    int k = 0;
+    for (const auto& [regra, caixa] : lugares) {
+        Banda& b = r.adicionarBanda(PapelBanda::CabecalhoColunas, k == 0 ? QStringLiteral("rlbMarcaDagua") : QStringLiteral("rlbMarcaDagua2"), 0);
+        b.regra = regra;
+        b.imagem(k == 0 ? QStringLiteral("rliMarcaDagua") : QStringLiteral("rliMarcaDagua2"), caixa, img, AjusteImagem::Proporcional).z = -5;
+        std::unique_ptr<Banda> nova = std::move(bandas.back());
+        bandas.pop_back();
+        bandas.insert(bandas.begin() + long(pos), std::move(nova));
+        ++pos;
+        ++k;
+    }
+}
+
 std::shared_ptr<Relatorio> montar(const TNFe& nfe, const RIDOzNFeDANFeRL& danfe, double difPDF, bool paisagem)
 {
     Layout l(nfe, danfe, difPDF);
@@ -842,6 +893,7 @@ std::shared_ptr<Relatorio> montar(const TNFe& nfe, const RIDOzNFeDANFeRL& danfe,
     if (paisagem) caixas();
     l.dadosAdicionais();
     if (rodape && !paisagem) l.canhoto(true);
+    marcaDagua(r, danfe, paisagem);
     return l.r;
 }
 
