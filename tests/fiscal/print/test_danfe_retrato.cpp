@@ -480,3 +480,72 @@ TEST(DANFeRetrato, LinhasAlternadasEInfAdSeparada)
 }
 
 }  // namespace
+
+namespace {
+
+double r_altura(const Documento& doc, const QString& banda)
+{
+    const Primitiva* q = doc.paginas[0].item(QStringLiteral("canhoto_q"));
+    return q && q->banda == banda ? q->ret.height() : -1;
+}
+
+TEST(DANFeRetrato, PosicaoELayoutDoCanhoto)
+{
+    auto n = comItens(40);
+    RIDOzNFeDANFeRL d;
+    d.PosCanhotoLayout = prlBarra;
+    Documento doc = modelo(*n, d);
+    EXPECT_TRUE(doc.paginas[0].bandas.contains(QStringLiteral("rlbReciboHeaderBarra")));
+    EXPECT_TRUE(doc.paginas[0].item(QStringLiteral("canhoto_barras")));
+    EXPECT_DOUBLE_EQ(r_altura(doc, QStringLiteral("rlbReciboHeaderBarra")), 85);  // with the summary line
+    d.PosCanhotoLayout = prlPadrao;
+    d.PosCanhoto = prRodape;
+    doc = modelo(*n, d);
+    ASSERT_GE(doc.quantidadePaginas(), 2);
+    const QStringList b1 = doc.paginas[0].bandas;
+    EXPECT_GT(b1.indexOf(QStringLiteral("rlbReciboHeader")), b1.indexOf(QStringLiteral("rlbDadosAdicionais")));
+    EXPECT_GT(b1.indexOf(QStringLiteral("rlbDivisaoRecibo")), b1.indexOf(QStringLiteral("rlbDadosAdicionais")));
+    EXPECT_FALSE(doc.paginas[1].bandas.contains(QStringLiteral("rlbReciboHeader")));
+    // the stub's summary line
+    d.PosCanhoto = prCabecalho;
+    d.TextoResumoCanhoto = QStringLiteral("RESUMO PROPRIO");
+    EXPECT_TRUE(modelo(*n, d).paginas[0].textosDaBanda(QStringLiteral("rlbReciboHeader")).contains(QStringLiteral("RESUMO PROPRIO")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DANFeRetrato, PagamentosEVolumes)
+{
+    auto n = documento(QStringLiteral("nfe-st-difal"));
+    n->pag.Clear();
+    for (int i = 1; i <= 17; ++i) {
+        TpagCollectionItem* p = n->pag.New();
+        p->tPag = fpDinheiro;
+        p->vPag = Currency::fromInt(100 + i);
+    }
+    RIDOzNFeDANFeRL d;
+    EXPECT_FALSE(modelo(*n, d).paginas[0].bandas.contains(QStringLiteral("rlbPagamento")));
+    d.ExibeCampoDePagamento = eipQuadro;
+    Documento doc = modelo(*n, d);
+    const QStringList t = doc.paginas[0].textosDaBanda(QStringLiteral("rlbPagamento"));
+    EXPECT_TRUE(t.contains(QStringLiteral("117,00")));  // the 17th payment, beyond the 16 places of old
+    EXPECT_DOUBLE_EQ(doc.paginas[0].item(QStringLiteral("rlbPagamento_q"))->ret.height(), AlturaQuadroLinhas(17, 4));
+    const double alturaUm = [&] {
+        n->Transp.Vol.Clear();
+        n->Transp.Vol.New()->qVol = 1;
+        return modelo(*n, d).paginas[0].item(QStringLiteral("rllVol_q0"))->ret.height();
+    }();
+    TVolCollectionItem* v2 = n->Transp.Vol.New();
+    v2->qVol = 2;
+    v2->esp = QStringLiteral("PALETE");
+    v2->pesoB = Currency::fromInt(12);
+    doc = modelo(*n, d);
+    EXPECT_DOUBLE_EQ(doc.paginas[0].item(QStringLiteral("rllVol_q0"))->ret.height(), alturaUm + 14);
+    const QStringList tr = doc.paginas[0].textosDaBanda(QStringLiteral("rlbTransp"));
+    EXPECT_TRUE(tr.contains(QStringLiteral("PALETE")));
+    EXPECT_TRUE(tr.contains(QStringLiteral("12,000")));
+}
+
+}  // namespace
