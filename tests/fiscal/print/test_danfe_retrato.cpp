@@ -549,3 +549,27 @@ TEST(DANFeRetrato, PagamentosEVolumes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DANFeRetrato, DadosAdicionaisQueCrescem)
+{
+    auto n = documento(QStringLiteral("nfe-st-difal"));
+    QString medio, enorme;
+    for (int i = 0; i < 150; ++i) medio += QStringLiteral("palavra%1 ").arg(i);
+    for (int i = 0; i < 4000; ++i) enorme += QStringLiteral("termo%1 ").arg(i);
+    RIDOzNFeDANFeRL d;
+    d.ExpandirDadosAdicionaisAuto = true;
+    n->InfAdic.infCpl = medio;
+    Documento doc = modelo(*n, d);
+    EXPECT_EQ(doc.quantidadePaginas(), 1);
+    EXPECT_GT(doc.paginas[0].item(QStringLiteral("infCompl_q"))->ret.height(), 120);
+    EXPECT_TRUE(tudo(doc).contains(QStringLiteral("palavra149")));
+    // a text no page holds: the box stops at half the page and the rest continues after the items
+    n->InfAdic.infCpl = enorme;
+    doc = modelo(*n, d);
+    EXPECT_GE(doc.quantidadePaginas(), 2);
+    EXPECT_TRUE(tudo(doc).contains(QStringLiteral("termo3999")));
+}
+
+}  // namespace

@@ -661,11 +661,16 @@ void Layout::dadosAdicionais()
     const double wInf = 454, hInf = 110;
     CorteDadosAdicionais corte{texto, QString()};
     double altoCaixa = 120;
-    if (danfe.ExpandirDadosAdicionaisAuto) {
-        const double h = quebrarLinhas(texto, fi, wInf).size() * alturaLinha(fi);
-        altoCaixa = std::max(120.0, h + 20);
-    } else
-        corte = CortarDadosAdicionais(texto, fi, wInf, hInf);
+    // a box that grows with its text, up to half the page: beyond that the items would never fit, so
+    // the rest continues after them as without the option
+    const double meiaPagina = mm(r->papel.tamanhoMm.height() - r->papel.margemSuperior - r->papel.margemInferior) / 2;
+    const double necessario = danfe.ExpandirDadosAdicionaisAuto ? quebrarLinhas(texto, fi, wInf).size() * alturaLinha(fi) : 0;
+    if (danfe.ExpandirDadosAdicionaisAuto && necessario + 20 <= meiaPagina)
+        altoCaixa = std::max(120.0, necessario + 20);
+    else {
+        if (danfe.ExpandirDadosAdicionaisAuto) altoCaixa = meiaPagina;
+        corte = CortarDadosAdicionais(texto, fi, wInf, altoCaixa - 10);
+    }
 
     // continuation after the last item, never on page 1 unless asked
     if (!corte.continuacao.isEmpty()) {
