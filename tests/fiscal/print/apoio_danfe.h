@@ -20,7 +20,7 @@ std::unique_ptr<TNFe> comItens(int itens);
 // An authorised protocol with its date and time.
 void autorizar(TNFe& nfe, int cStat = 100);
 
-class NFeTeste : public RIDOzNFe {
+class NFeTeste : public INFeImpressao {
 public:
     std::vector<TNFe*> notas;
     int QuantidadeNotas() const override { return int(notas.size()); }

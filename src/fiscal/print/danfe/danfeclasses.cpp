@@ -36,12 +36,12 @@ void adicionarEntrada(QString& t, const QString& rotulo, const QString& valor, b
 // ---------------------------------------------------------------------------------------------------
 // Link to the NF-e component
 
-RIDOzNFe::~RIDOzNFe()
+INFeImpressao::~INFeImpressao()
 {
     if (FDANFE) FDANFE->NotificarRemocao(this);
 }
 
-void RIDOzNFe::SetDANFE(RIDOzDFeDANFeReport* valor)
+void INFeImpressao::SetDANFE(RIDOzDFeDANFeReport* valor)
 {
     if (valor == FDANFE) return;
     RIDOzDFeDANFeReport* antigo = FDANFE;
@@ -58,18 +58,18 @@ RIDOzDFeDANFeReport::~RIDOzDFeDANFeReport()
 void RIDOzDFeDANFeReport::SetVIRaNFe(TComponenteDFe* valor)
 {
     if (valor == FVIRaNFe) return;
-    RIDOzNFe* novo = nullptr;
+    INFeImpressao* novo = nullptr;
     if (valor) {
-        novo = dynamic_cast<RIDOzNFe*>(valor);
+        novo = dynamic_cast<INFeImpressao*>(valor);
         if (!novo) throw ERIDOzNFeException(QStringLiteral("VIRaDANFE.NFE deve ser do tipo RIDOzNFe"));
     }
-    RIDOzNFe* antigo = FVIRaNFe;
+    INFeImpressao* antigo = FVIRaNFe;
     FVIRaNFe = novo;
     if (antigo && antigo->DANFE()) antigo->SetDANFE(nullptr);
     if (novo && novo->DANFE() != this) novo->SetDANFE(this);
 }
 
-void RIDOzDFeDANFeReport::NotificarRemocao(RIDOzNFe* componente)
+void RIDOzDFeDANFeReport::NotificarRemocao(INFeImpressao* componente)
 {
     if (componente == FVIRaNFe) FVIRaNFe = nullptr;
 }

@@ -23,17 +23,18 @@ class RIDOzDFeDANFeReport;
 struct TEventoNFeImpressao;
 struct TInutNFeImpressao;
 
-// Any component that can be given to a print as its NF-e component; only an RIDOzNFe is accepted.
+// Any component that can be given to a print as its NF-e component; only the NF-e component (seen
+// by the prints through INFeImpressao) is accepted.
 class TComponenteDFe {
 public:
     virtual ~TComponenteDFe() = default;
 };
 
-// What the prints use of the NF-e component: its documents, its file settings, its contingency-key
+// The NF-e component as the prints see it: its documents, its file settings, its contingency-key
 // and NFC-e address builders, and the DANFE link back (dropped when either side goes away).
-class RIDOzNFe : public TComponenteDFe {
+class INFeImpressao : public TComponenteDFe {
 public:
-    ~RIDOzNFe() override;
+    ~INFeImpressao() override;
 
     virtual int QuantidadeNotas() const = 0;
     virtual TNFe* Nota(int i) const = 0;
@@ -77,10 +78,10 @@ public:
     // The class name the "não implementado em" messages carry.
     virtual QString ClassName() const { return QStringLiteral("RIDOzDFeDANFeReport"); }
 
-    RIDOzNFe* VIRaNFe() const { return FVIRaNFe; }
+    INFeImpressao* VIRaNFe() const { return FVIRaNFe; }
     void SetVIRaNFe(TComponenteDFe* valor);
     // The NF-e component tells its DANFE it is going away.
-    void NotificarRemocao(RIDOzNFe* componente);
+    void NotificarRemocao(INFeImpressao* componente);
 
     TpcnTipoImpressao TipoDANFE() const { return FTipoDANFE; }
     virtual void SetTipoDANFE(TpcnTipoImpressao valor) { FTipoDANFE = valor; }
@@ -142,7 +143,7 @@ protected:
     QList<TNFe*> Documentos(TNFe* nfe) const;
 
 private:
-    RIDOzNFe* FVIRaNFe = nullptr;
+    INFeImpressao* FVIRaNFe = nullptr;
     TpcnTipoImpressao FTipoDANFE = tiRetrato;
 };
 

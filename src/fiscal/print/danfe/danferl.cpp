@@ -127,7 +127,7 @@ QString RIDOzNFeDANFeRL::NomeArquivoPDF(const QString& nomePadrao) const
 QList<QPair<const TEventoNFeImpressao*, TNFe*>> RIDOzNFeDANFeRL::EventosComNotas(TNFe* nfe) const
 {
     QList<QPair<const TEventoNFeImpressao*, TNFe*>> l;
-    RIDOzNFe* c = VIRaNFe();
+    INFeImpressao* c = VIRaNFe();
     if (!c) return l;
     for (int i = 0; i < c->QuantidadeEventos(); ++i) {
         const TEventoNFeImpressao* ev = c->Evento(i);
