@@ -55,7 +55,7 @@ if [ "$embedded" -eq 1 ]; then
     mkdir -p "$(dirname "$cluster")"
     "$root/scripts/pgcluster.sh" init "$cluster" "$tmp"
     rm -f "$tmp"
-    port=55432
+    port=${QVR_PORTA_INICIAL:-55432}   # first port tried for a new cluster
     while listening "$port"; do port=$((port + 1)); done
     write_marker "$pw" "$port" "$cluster"
     (umask 077; sed '/^Pasta=/d' "$marca" > "$bdini")
@@ -87,6 +87,14 @@ if [ "$embedded" -eq 1 ]; then
 fi
 
 export QVR_DATA_DIR="$data"
+# The first user of the embedded database: "admin" with a generated password, printed once and kept
+# readable by its owner only in the data folder; the program asks for a new one at the first login.
+inicial="$data/usuario-inicial"
+if [ -e "$marca" ] && [ ! -e "$inicial" ]; then
+  senha_inicial=$(head -c 24 /dev/urandom | base64 | LC_ALL=C tr -dc 'A-Za-z0-9' | cut -c1-16)
+  (umask 077; printf 'admin\n%s\n' "$senha_inicial" > "$inicial")
+  echo "Usuário inicial do sistema: admin, senha: $senha_inicial (guardada em $inicial; troque-a no primeiro login)."
+fi
 # Station 1 for a new workstation, unless the user has a stored station (the program's own rule).
 estacao=${ESTACAO:-}
 if [ -z "${estacao//[[:space:]]/}" ]; then

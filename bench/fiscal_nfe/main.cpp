@@ -3,12 +3,15 @@
 // document, and the time per item at 990 against 50.
 //
 //   fiscal_nfe_bench [segundos por medida, padrão 1]
+//   fiscal_nfe_bench --leitura [segundos]  the reading table only
 //   fiscal_nfe_bench --gravar <pasta>   every fixture and layout, unsigned (with the empty signature
 //                                       element) and signed, plus ca.pem, for xmllint and xmlsec1
 
 #include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/framework/virautil.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
+#include "fiscal/nfe/txt/pcnnfertxt.h"
+#include "fiscal/nfe/xml/pcnnfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +45,42 @@ double porSegundo(double segundos, const std::function<void()> &op)
         ++n;
     }
     return double(n) / (double(t.nsecsElapsed()) / 1e9);
+}
+
+// A document of `itens` items in layout 4.00, written once by `w`.
+void prepararItens(TNFe &nfe, TNFeW &w, int itens)
+{
+    nfefix::montarItens(nfe, itens);
+    nfe.infNFe.SetVersao(4.00);
+    nfefix::configurar(w);
+    w.GerarXml();
+}
+
+double parsesPorSegundo(const QByteArray &bytes, double segundos)
+{
+    return porSegundo(segundos, [&] {
+        xmlDocPtr d = xmlReadMemory(bytes.constData(), int(bytes.size()), "nfe.xml", nullptr, XML_PARSE_NONET);
+        xmlFreeDoc(d);
+    });
+}
+
+// A TXT interchange file of `itens` goods items (ICMS 00, PIS/COFINS 01), written as another
+// program would.
+QByteArray txtItens(int itens)
+{
+    QString t = QStringLiteral(
+        "NOTAFISCAL|1\r\nA|4.00|NFe35260112345678000195550010000000011000000010\r\n"
+        "B|35|00000001|VENDA DE MERCADORIA|55|1|1|2026-01-15T10:30:00-03:00||1|1|3550308|1|1|0|2|1|0|1|0|QVR 1.0||\r\n"
+        "C|EMPRESA TESTE LTDA|LOJA TESTE|111222333444||||3\r\nC02|12345678000195\r\n"
+        "C05|RUA DAS FLORES|100||CENTRO|3550308|SAO PAULO|SP|01001000|1058|BRASIL|1133334444\r\n");
+    for (int i = 1; i <= itens; ++i)
+        t += QStringLiteral("H|%1|\r\nI|P%1|SEM GTIN|PRODUTO %1|22030000||5102|UN|1.0000|10.00|10.00|SEM GTIN|UN|1.0000|"
+                            "10.00|||||1||||||\r\nM|\r\nN|\r\nN02|0|00|3|10.00|18.0000|1.80||\r\nQ\r\n"
+                            "Q02|01|10.00|1.6500|0.17\r\nS\r\nS02|01|10.00|7.6000|0.76\r\n")
+                 .arg(i);
+    t += QStringLiteral("W\r\nW02|%1|%2|0|0|0|0|0|0|%1|0|0|0|0|0|0|0|0|0|%1|0\r\nX|9\r\n")
+             .arg(QString::number(10 * itens), QString::number(1.8 * itens, 'f', 2));
+    return t.toUtf8();
 }
 
 struct Certificados {
@@ -134,12 +173,57 @@ int gravarTudo(const QString &pasta)
 
 } // namespace
 
+// Reading: TNFeR (with its libxml2 check) beside writing and libxml2's parse of the same bytes.
+void medirLeitura(double segundos)
+{
+    std::printf("%-6s %12s %12s %12s %8s %10s %12s %10s\n", "itens", "leituras/s", "escritas/s", "parse/s", "razão",
+                "checagem", "µs por item", "ms");
+    double usPorItem50 = 0;
+    for (int itens : {5, 50, 990}) {
+        TNFe nfe;
+        TNFeW w(&nfe);
+        prepararItens(nfe, w, itens);
+        const QString texto = w.Gerador().ArquivoFormatoXML();
+        const QByteArray bytes = texto.toUtf8();
+        const double escritas = porSegundo(segundos, [&] { w.GerarXml(); });
+        const double parses = parsesPorSegundo(bytes, segundos);
+        const double leituras = porSegundo(segundos, [&] {
+            TNFe lido;
+            lido.SetXMLString(texto);
+        });
+        const double checagens = porSegundo(segundos, [&] { (void)VerificarEstruturaNFe(texto); });
+        const double usItem = 1e6 / leituras / itens;
+        if (itens == 50)
+            usPorItem50 = usItem;
+        std::printf("%-6d %12.0f %12.0f %12.0f %7.1f%% %9.1f%% %12.1f %10.2f\n", itens, leituras, escritas, parses,
+                    100.0 * leituras / parses, 100.0 * leituras / checagens, usItem, 1000.0 / leituras);
+        if (itens == 990)
+            std::printf("990 itens: %.2f ms por leitura; µs por item a 990 / a 50 = %.2f\n", 1000.0 / leituras,
+                        usPorItem50 > 0 ? usItem / usPorItem50 : 0.0);
+    }
+    const QByteArray txt = txtItens(50);
+    const double txts = porSegundo(segundos, [&] {
+        TNFe lido;
+        TNFeRTXT r(&lido);
+        r.CarregarBytes(txt);
+        r.LerTxt();
+    });
+    std::printf("TXT de 50 itens: %.0f leituras/s (%.2f ms)\n", txts, 1000.0 / txts);
+    std::printf("Leitura: razão = leituras / parse do piso; checagem = parte do tempo da leitura gasta na checagem "
+                "libxml2. Metas: leitura >= 40%% do piso e não mais lenta que a escrita, 990 itens < 15 ms, razão por "
+                "item <= 1,2.\n");
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args.at(1) == QLatin1String("--gravar"))
         return gravarTudo(args.at(2));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("--leitura")) {
+        medirLeitura(args.size() >= 3 ? args.at(2).toDouble() : 1.0);
+        return 0;
+    }
     const double segundos = args.size() >= 2 ? args.at(1).toDouble() : 1.0;
 
     Certificados certs;
@@ -155,17 +239,11 @@ int main(int argc, char **argv)
     double usPorItem50 = 0;
     for (int itens : {5, 50, 990}) {
         TNFe nfe;
-        nfefix::montarItens(nfe, itens);
-        nfe.infNFe.SetVersao(4.00);
         TNFeW w(&nfe);
-        nfefix::configurar(w);
-        w.GerarXml();
+        prepararItens(nfe, w, itens);
         const QByteArray bytes = w.Gerador().ArquivoFormatoXML().toUtf8();
         const double escritas = porSegundo(segundos, [&] { w.GerarXml(); });
-        const double parses = porSegundo(segundos, [&] {
-            xmlDocPtr d = xmlReadMemory(bytes.constData(), int(bytes.size()), "nfe.xml", nullptr, XML_PARSE_NONET);
-            xmlFreeDoc(d);
-        });
+        const double parses = parsesPorSegundo(bytes, segundos);
         const double usItem = 1e6 / escritas / itens;
         if (itens == 50)
             usPorItem50 = usItem;
@@ -188,6 +266,7 @@ int main(int argc, char **argv)
                         usPorItem50 > 0 ? usItem / usPorItem50 : 0.0);
     }
     std::printf("Piso: libxml2 xmlReadMemory dos mesmos bytes (mesma execução). Metas: escrita >= 40%% do piso, "
-                "990 itens < 10 ms, ciclo completo < 200 ms, razão por item <= 1,2.\n");
+                "990 itens < 10 ms, ciclo completo < 200 ms, razão por item <= 1,2.\n\n");
+    medirLeitura(segundos);
     return 0;
 }

@@ -7,9 +7,23 @@
 #include "shell/funcoes_ambiente.h"
 #include "shell/inicializacao.h"
 #include "shell/mensagens.h"
+#include "shell/estacao.h"
+#include "shell/saida.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/menu/menu.h"
+#include "shell/principal/parametros/dmgerais.h"
+#include "shell/principal/ui/frmlogin.h"
+#include "shell/principal/ui/frmmenu.h"
+#include "shell/principal/ui/frmpesquisa.h"
+#include "platform/acesso/controle_acesso.h"
+#include "cash/contexto_caixa.h"
+#include "registries/servicos_shell.h"
+#include "registries/ui/fabrica.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,17 +34,83 @@
 #include <memory>
 
 namespace {
-// The cash register's entries on the main window's menu bar.
+// The cash register's entries, folded into the main menu's "Caixa" entries by caption.
 class MenuPrincipalCaixa : public UFuncoesCaixa::MenuCaixa {
 public:
-    explicit MenuPrincipalCaixa(QMenu* menu) : menu_(menu) {}
+    explicit MenuPrincipalCaixa(shell::TFrmMenu* menu) : menu_(menu) {}
     void Adicionar(const QString& entrada, std::function<void()> acao) override
     {
-        QObject::connect(menu_->addAction(entrada), &QAction::triggered, menu_, std::move(acao));
+        const QString alvo = shell::TiraEcomercial(entrada).toLower();
+        for (const shell::LinhaMenu& m : shell::MenuPrincipal())
+            if (shell::TiraEcomercial(m.legenda).toLower() == alvo && m.pai == QLatin1String("Caixa1")) {
+                // The register gates are the cash library's own.
+                menu_->comandos[m.componente] = acao;
+                return;
+            }
+        menu_->comandos[entrada] = acao;
+    }
+    void MostrarForm(QWidget* form) override
+    {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        menu_->Area()->addSubWindow(form)->show();
     }
 
 private:
-    QMenu* menu_;
+    shell::TFrmMenu* menu_;
+};
+
+// What the main window asks of the cash register.
+class HostMenuCaixa : public shell::HostMenu {
+public:
+    explicit HostMenuCaixa(TBancoDados& b) : banco_(b) {}
+    bool StatusCaixaOk(bool abrindo, bool mensagem) override
+    {
+        return UFuncoesCaixa::StatusCaixaOk(abrindo, mensagem, banco_.Conexao());
+    }
+    void AbrirGavetaCaixa() override { UFuncoesCaixa::AbrirGavetaCaixa(banco_.Conexao()); }
+    int Turno() override { return UFuncoesCaixa::vTurno; }
+
+private:
+    TBancoDados& banco_;
+};
+
+// The logged-in user, as the cash register stores it.
+class HostCaixaShell : public UFuncoesCaixa::HostCaixa {
+public:
+    explicit HostCaixaShell(platform::ControleAcesso& uc) : uc_(uc) {}
+    int UsuarioId() override { return uc_.IdUsuario(); }
+    QString UsuarioLogin() override { return uc_.Login(); }
+    int RamoAtividade() override { return shell::RamoAtividade(); }
+
+private:
+    platform::ControleAcesso& uc_;
+};
+
+// The registries' view of the shell: the manager release, the user and the look-up dialog.
+class ServicosRegistros : public registries::ServicosShell {
+public:
+    ServicosRegistros(platform::ControleAcesso& uc, TBancoDados& b) : uc_(uc), banco_(b) {}
+    bool VerificaUsuarioGerente() override { return UFuncoesUsuarios::VerficaUsuarioGerente(); }
+    QString UsuarioAtual() override { return uc_.Login(); }
+    std::optional<QVariantMap> Pesquisar(const registries::DefinicaoPesquisa& d) override
+    {
+        shell::ConfigPesquisa c;
+        c.tabela = d.tabela;
+        c.chave = d.chave;
+        c.colunaPesquisa = d.colunaPesquisa;
+        c.colunas = d.colunas;
+        c.filtro = d.filtro;
+        c.titulo = d.titulo;
+        const auto r = shell::ExecutarPesquisa(banco_.Conexao(), c);
+        if (!r) return std::nullopt;
+        QVariantMap m;
+        for (int i = 0; i < r->count(); ++i) m.insert(r->fieldName(i), r->value(i));
+        return m;
+    }
+
+private:
+    platform::ControleAcesso& uc_;
+    TBancoDados& banco_;
 };
 }  // namespace
 
@@ -56,40 +136,95 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("QVR - Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("QVR"));
 
-    std::unique_ptr<QMainWindow> janela;
+    std::unique_ptr<platform::ControleAcesso> acesso;
+    std::unique_ptr<shell::TDMGerais> dmGerais;
+    std::unique_ptr<shell::TFrmMenu> janela;
     std::unique_ptr<MenuPrincipalCaixa> menuCaixa;
+    std::unique_ptr<HostMenuCaixa> hostMenu;
+    std::unique_ptr<HostCaixaShell> hostCaixa;
+    std::unique_ptr<ServicosRegistros> servicos;
+    int falhaModulos = 0;
     PassosInicializacao passos;
-    passos.criarModulosDados = [](TBancoDados& banco) {
+    passos.criarModulosDados = [&](TBancoDados& banco) {
         try {
             UFuncoesCaixa::DataModuleCreate(banco.Conexao());
         } catch (const std::exception& e) {
             UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
         }
+        // The instance that migrated the schema only starts its successor.
+        if (inicializacao::vAtualizarEstrutura) return;
+        try {
+            dmGerais = std::make_unique<shell::TDMGerais>();
+            dmGerais->DataModuleCreate(banco.Conexao(), funcoes::NumeroEstacao());
+            shell::DefinirDMGerais(dmGerais.get());
+            acesso = std::make_unique<platform::ControleAcesso>(banco.Conexao());
+            if (!acesso->Preparar()) {
+                UFuncoesMensagens::Erro(QStringLiteral(
+                    "Não há usuários cadastrados e a instalação não informa o usuário inicial (configurações "
+                    "\"Acesso/LoginInicial\" e \"Acesso/SenhaInicial\"). Rode ./scripts/run.sh ou informe-as."));
+                falhaModulos = saida::kConfiguracao;
+            }
+        } catch (const std::exception& e) {
+            UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
+            falhaModulos = saida::kBanco;
+        }
+    };
+    passos.liberarModulosDados = [&] {
+        shell::DefinirDMGerais(nullptr);
+        dmGerais.reset();
     };
     passos.criarJanelaPrincipal = [&](TBancoDados& banco) {
+        if (falhaModulos) return false;
         if (semTela) {
             funcoes::Aviso(QStringLiteral("Não há tela para abrir a janela principal (as variáveis DISPLAY e "
                                           "WAYLAND_DISPLAY estão vazias). O banco de dados foi conferido; abra o "
                                           "programa numa sessão gráfica."));
             return false;
         }
-        janela = std::make_unique<QMainWindow>();
-        janela->setWindowTitle(QStringLiteral("QVR - Quorvel"));
-        janela->setCentralWidget(new QMdiArea);
-        menuCaixa = std::make_unique<MenuPrincipalCaixa>(janela->menuBar()->addMenu(QStringLiteral("&Caixa")));
+        UFuncoesUsuarios::Iniciar(acesso.get(), banco.Conexao());
+        shell::DefinirControleAcesso(acesso.get());
+        // The registries' forms by class name.
+        for (const QString& classe : registries::ClassesFormularios())
+            shell::Formularios().Registrar(classe, [classe, &banco] {
+                return shell::Aberta{registries::CriarFormulario(classe, banco.Conexao()), true};
+            });
+        janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
+        hostMenu = std::make_unique<HostMenuCaixa>(banco);
+        janela->host = hostMenu.get();
+        hostCaixa = std::make_unique<HostCaixaShell>(*acesso);
+        UFuncoesCaixa::DefinirHost(hostCaixa.get());
+        servicos = std::make_unique<ServicosRegistros>(*acesso, banco);
+        registries::SetShell(servicos.get());
+        UFuncoesUsuarios::DialogoGerente() = [] {
+            shell::TFrmSenha f;
+            return f.exec() == QDialog::Accepted;
+        };
+        menuCaixa = std::make_unique<MenuPrincipalCaixa>(janela.get());
         UFuncoesCaixa::RegistrarMenuCaixa(*menuCaixa, [&banco] { return banco.Conexao(); });
-        janela->resize(1024, 700);
+        dmGerais->janelaPrincipalExiste = [&] { return janela != nullptr; };
+        janela->ListaEmpresas();
+        janela->resize(1041, 700);
         janela->show();
         // QVR_FECHAR_AO_ABRIR: the scripted checks of an installation see the main window open and close it.
-        if (!qEnvironmentVariableIsEmpty("QVR_FECHAR_AO_ABRIR"))
+        if (!qEnvironmentVariableIsEmpty("QVR_FECHAR_AO_ABRIR")) {
             QTimer::singleShot(0, janela.get(), [&] {
                 std::fputs("Janela principal aberta.\n", stdout);
                 std::fflush(stdout);
                 janela->close();
             });
+            return true;
+        }
+        if (!shell::LoginAutomatico(*acesso, dmGerais->ParametrosNFE()) && !shell::ExecutarLogin(*acesso, janela.get()))
+            return false;
+        janela->AposLogin();
+        janela->FormShow();
         return true;
     };
     passos.liberarJanelaPrincipal = [&] {
+        registries::SetShell(nullptr);
+        UFuncoesCaixa::DefinirHost(nullptr);
+        UFuncoesUsuarios::DialogoGerente() = nullptr;
+        if (acesso) acesso->Logoff();
         menuCaixa.reset();
         janela.reset();
     };
@@ -100,6 +235,9 @@ int main(int argc, char** argv)
     opcoes.argumentos = QApplication::arguments();
     esquema::InstalarPassos(opcoes.etapas);
     esquema::LigarInicializacao(passos, opcoes);
+    // A failed parameter copy or a missing first user ends the start-up with its own status.
+    auto statusEsquema = passos.statusEstrutura;
+    passos.statusEstrutura = [&, statusEsquema] { return falhaModulos ? falhaModulos : statusEsquema(); };
 
     return inicializacao::Executar(QApplication::arguments(), passos);
 }

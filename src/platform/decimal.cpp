@@ -196,3 +196,17 @@ Decimal Decimal::fromDouble(double value)
 }
 
 double Decimal::toDouble() const { return toString(kScale).toDouble(); }
+
+QString Decimal::toStringBR(int decimals, bool grouped) const
+{
+    QString s = toString(decimals);
+    const qsizetype ponto = s.indexOf(QLatin1Char('.'));
+    if (ponto >= 0)
+        s[ponto] = QLatin1Char(',');
+    if (grouped) {
+        const qsizetype inicio = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+        for (qsizetype i = (ponto >= 0 ? ponto : s.size()) - 3; i > inicio; i -= 3)
+            s.insert(i, QLatin1Char('.'));
+    }
+    return s;
+}

@@ -35,6 +35,8 @@ public:
     QString toString(int decimals = kScale) const;
     // For widgets and drivers that want a double; never for arithmetic.
     double toDouble() const;
+    // Shown the Brazilian way: ',' as the decimal mark, '.' between thousands when grouped.
+    QString toStringBR(int decimals, bool grouped = false) const;
     // The shortest text that holds the value exactly ("0.5", "12", "-0.0001").
     QString toShortString(QChar separator = QLatin1Char('.')) const;
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <memory>
@@ -84,6 +85,23 @@ QString Segredos::arquivoChave()
 {
     const QString s = Settings::value(QStringLiteral("Seguranca"), QStringLiteral("ArquivoChave")).toString();
     return s.isEmpty() ? dataDir() + QStringLiteral("/qvr.key") : s;
+}
+
+QString Segredos::chaveado(const QString& dominio, const QString& valor)
+{
+    const QByteArray chave = lerChave(true);
+    const QByteArray dados = dominio.toUtf8() + '\0' + valor.toUtf8();
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (!HMAC(EVP_sha256(), chave.constData(), int(chave.size()), reinterpret_cast<const unsigned char*>(dados.constData()),
+              size_t(dados.size()), md, &n))
+        throw ESegredo(QStringLiteral("Não foi possível calcular o resumo da senha."));
+    return QStringLiteral("hmac:") + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(n)).toHex());
+}
+
+bool Segredos::ehChaveado(const QString& armazenado)
+{
+    return armazenado.startsWith(QLatin1String("hmac:"));
 }
 
 bool Segredos::protegido(const QString& armazenado)

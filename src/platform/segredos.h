@@ -29,6 +29,11 @@ public:
     static QString revelar(const QString& armazenado);
     static bool protegido(const QString& armazenado);
 
+    // A keyed hash (HMAC-SHA256 under the installation key, "hmac:" + hex) of a value that must be
+    // found again by equality but never read back (identification numbers). The domain separates
+    // the uses of the key.
+    static QString chaveado(const QString& dominio, const QString& valor);
+    static bool ehChaveado(const QString& armazenado);
     // The key file in use.
     static QString arquivoChave();
 };

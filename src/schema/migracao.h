@@ -80,6 +80,7 @@ struct EtapasMigracao {
     std::shared_ptr<EtapaMigracao> atualizarDadosNasTabelas = std::make_shared<EtapaMigracao>();
     std::shared_ptr<EtapaMigracao> adicionaValorDefault = std::make_shared<EtapaMigracao>();
     std::shared_ptr<EtapaMigracao> renomearColuna = std::make_shared<EtapaMigracao>();
+    std::shared_ptr<EtapaMigracao> criaIndices = std::make_shared<EtapaMigracao>();
 };
 
 struct Verificacao {

@@ -5,6 +5,7 @@
 #include "schema/passo_correcoes.h"
 #include "schema/passo_obsoletos.h"
 #include "schema/passo_padroes.h"
+#include "schema/passo_indices.h"
 #include "schema/passo_renomes.h"
 #include "schema/passo_sementes.h"
 #include "schema/passo_tipos.h"
@@ -51,6 +52,7 @@ void InstalarPassos(EtapasMigracao& etapas, const QString& pastaAlteracoes, cons
     etapas.atualizarDadosNasTabelas = aoUsar([alt] { return PassoCorrecoes::Carregar(alt); });
     etapas.adicionaValorDefault = aoUsar([alt] { return PassoPadroes::Carregar(alt); });
     etapas.renomearColuna = aoUsar([alt] { return PassoRenomes::Carregar(alt); });
+    etapas.criaIndices = aoUsar([alt] { return PassoIndices::Carregar(alt); });
 }
 
 }  // namespace esquema

@@ -26,21 +26,21 @@ const Protocolo& ProtocoloDoModelo(const QString& modelo)
     throw std::runtime_error(QStringLiteral("Modelo de balança não suportado: \"%1\".").arg(modelo).toStdString());
 }
 
-Currency PesoDoQuadro(const Protocolo& p, const QByteArray& conteudo)
+Decimal PesoDoQuadro(const Protocolo& p, const QByteArray& conteudo)
 {
     const QByteArray t = conteudo.trimmed();
     if (t.size() != p.digitos)
-        return Currency();
+        return Decimal();
     int64_t v = 0;
     for (char ch : t) {
         if (ch < '0' || ch > '9')
-            return Currency();   // unstable, negative or overload: no valid weight
+            return Decimal();   // unstable, negative or overload: no valid weight
         v = v * 10 + (ch - '0');
     }
     int64_t escala = 1;
-    for (int i = p.casas; i < Currency::kScale; ++i)
+    for (int i = p.casas; i < Decimal::kScale; ++i)
         escala *= 10;
-    return Currency::fromRaw(v * escala);
+    return Decimal::fromRaw(v * escala);
 }
 
 QString DispositivoDaPorta(const QString& porta)
@@ -89,7 +89,7 @@ public:
             porta_.close();
     }
     bool ativo() const override { return porta_.isOpen(); }
-    Currency lerPeso(int limiteMs) override
+    Decimal lerPeso(int limiteMs) override
     {
         if (!porta_.isOpen())
             throw std::runtime_error("A porta da balança está fechada.");
@@ -162,8 +162,8 @@ Leitura::Fim Leitura::tick()
     try {
         if (!d_.ativo())
             d_.ativar();
-        const Currency lido = d_.lerPeso(500);
-        if (lido > Currency()) {
+        const Decimal lido = d_.lerPeso(500);
+        if (lido > Decimal()) {
             if (!pesoMostrado || lido != peso) {
                 peso = lido;
                 pTentativas = 1;
@@ -178,7 +178,7 @@ Leitura::Fim Leitura::tick()
             status = QStringLiteral("Peso menor ou igual a ZERO, coloque o produto na balança!");
         }
         pesoMostrado = true;
-        if (pTentativas == pTotalTentativas && peso > Currency()) {
+        if (pTentativas == pTotalTentativas && peso > Decimal()) {
             verde = true;
             status = QStringLiteral("Peso estabilizado com sucesso!");
             return Fim::Estavel;
@@ -197,7 +197,7 @@ bool Leitura::converter()
     if (!vPermitirConversao)
         return false;
     d_.desativar();
-    peso = Currency::fromInt(1);
+    peso = Decimal::fromInt(1);
     vConverterUn = true;
     return true;
 }
@@ -205,7 +205,7 @@ bool Leitura::converter()
 void Leitura::cancelar()
 {
     d_.desativar();
-    peso = Currency();
+    peso = Decimal();
     vConverterUn = false;
 }
 

@@ -4,7 +4,7 @@
 // serial driver over QSerialPort, and the weighing rules of the dialog (equal readings in a row
 // make a stable weight), headless.
 
-#include "platform/currency.h"
+#include "platform/decimal.h"
 
 #include <QDateTime>
 #include <QString>
@@ -33,7 +33,7 @@ const std::vector<Protocolo>& Protocolos();
 const Protocolo& ProtocoloDoModelo(const QString& modelo);
 // The weight of one answer frame (without its start and end bytes); <= 0 when the scale sent no
 // valid weight.
-Currency PesoDoQuadro(const Protocolo& p, const QByteArray& conteudo);
+Decimal PesoDoQuadro(const Protocolo& p, const QByteArray& conteudo);
 // "COM1" is /dev/ttyS0, a path is used as given, another name is taken in /dev.
 QString DispositivoDaPorta(const QString& porta);
 
@@ -47,7 +47,7 @@ public:
     virtual void desativar() = 0;
     virtual bool ativo() const = 0;
     // One weight within the time limit; throws std::runtime_error on a communication error.
-    virtual Currency lerPeso(int limiteMs) = 0;
+    virtual Decimal lerPeso(int limiteMs) = 0;
 };
 
 std::unique_ptr<Driver> CriarDriverSerial();
@@ -71,7 +71,7 @@ public:
     bool converter();   // false (nothing happens) when conversion is not allowed
     void cancelar();
 
-    Currency peso;
+    Decimal peso;
     bool vConverterUn = false;
     bool pesoMostrado = false;
     int pTentativas = 0, pTotalTentativas = 0;

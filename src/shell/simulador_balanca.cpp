@@ -24,7 +24,7 @@ void Simulador::acrescentar(Resposta r)
     fila_.push_back(r);
 }
 
-void Simulador::enviar(Currency peso) { acrescentar({Resposta::Tipo::Peso, peso}); }
+void Simulador::enviar(Decimal peso) { acrescentar({Resposta::Tipo::Peso, peso}); }
 void Simulador::instavel() { acrescentar({Resposta::Tipo::Instavel, {}}); }
 void Simulador::silencio() { acrescentar({Resposta::Tipo::Silencio, {}}); }
 
@@ -61,7 +61,7 @@ void Simulador::laco()
                 quadro += std::string(std::size_t(p_.digitos), p_.instavel);
             } else {
                 int64_t v = r.peso.raw();
-                for (int i = p_.casas; i < Currency::kScale; ++i)
+                for (int i = p_.casas; i < Decimal::kScale; ++i)
                     v /= 10;
                 std::string digitos = std::to_string(v < 0 ? 0 : v);
                 if (int(digitos.size()) < p_.digitos)

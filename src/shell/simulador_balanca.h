@@ -16,12 +16,12 @@ class Simulador {
 public:
     struct Resposta {
         enum class Tipo { Peso, Instavel, Silencio } tipo = Tipo::Peso;
-        Currency peso;
+        Decimal peso;
     };
     Simulador(const QString& modelo, int fd);   // the descriptor stays the caller's
     ~Simulador();
 
-    void enviar(Currency peso);
+    void enviar(Decimal peso);
     void instavel();
     void silencio();
     int pedidos() const { return pedidos_; }

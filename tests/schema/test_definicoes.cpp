@@ -103,7 +103,7 @@ TEST(Definicoes, LinhasExatas)
         {"PRODUTO_GRADE", "QTD", "NUMERIC(10,4)", "", Origem::Criacao, "INTEGER", ""},
         {"ENTRAD2", "ML", "NUMERIC(14,2)", "", Origem::Adicionada, "NUMERIC(6,2)", ""},
         {"VEICULOS", "NOME_CLIENTE", "VARCHAR(100)", "", Origem::Criacao, "", "VARCHAR(200)"},
-        {"VENDEDORES", "SENHA", "VARCHAR(16)", "", Origem::Adicionada, "", ""},
+        {"VENDEDORES", "SENHA", "VARCHAR(512)", "", Origem::Adicionada, "VARCHAR(16)", ""},
         {"VENDEDORES", "SENHAFP", "VARCHAR(512)", "", Origem::Adicionada, "VARCHAR(8)", ""},
         {"CLIENTES", "ACEITAR_CHEQUE", "BOOLEAN", "DEFAULT 'N'", Origem::Adicionada, "", ""},
         {"TMPLOTE_*", "qtd", "NUMERIC(10,4)", "", Origem::Adicionada, "", ""},
@@ -335,7 +335,7 @@ TEST(Definicoes, ValoresQueAsColunasPrecisamGuardar)
         int minimo;
     };
     const Caso casos[] = {
-        {"VENDEDORES", "SENHAFP", 512}, {"PARAMETROS_NOTA", "CERTIFICADO_SENHA", 512}, {"PARAMETROS_NOTA", "sat_codigo_ativacao", 512},
+        {"VENDEDORES", "SENHAFP", 512}, {"VENDEDORES", "SENHA", 512}, {"PARAMETROS_NOTA", "CERTIFICADO_SENHA", 512}, {"PARAMETROS_NOTA", "sat_codigo_ativacao", 512},
         {"parametros_sat_pdv", "SAT_CODIGO_ATIVACAO", 512}, {"parametros_pdv", "PORTA", 21}, {"parametros_os", "PORTA", 21},
     };
     for (const Caso& c : casos) {

@@ -11,6 +11,9 @@ trap cleanup EXIT
 
 export HOME=$w/home QVR_DATA_DIR=$w/dados QVR_PGDATA=$w/pg QVR_SETTINGS_DIR=$w/cfg QVR_FECHAR_AO_ABRIR=1
 export QT_QPA_PLATFORM=offscreen
+# Below the ephemeral range (32768-60999), where an outgoing connection of a parallel test can hold
+# the port, and away from the test clusters of scripts/test.sh, which start at 55432.
+export QVR_PORTA_INICIAL=$((20000 + RANDOM % 10000))
 unset ESTACAO XDG_DATA_HOME XDG_CONFIG_HOME
 mkdir -p "$HOME"
 bdini=$QVR_DATA_DIR/BD.ini
@@ -43,6 +46,8 @@ espera_reinicio
 [ "$(stat -c %a "$bdini")" = 600 ] || falha "BD.ini não é só do dono"
 [ "$(stat -c %a "$QVR_DATA_DIR/pg-embutido")" = 600 ] || falha "pg-embutido não é só do dono"
 grep -q 'Senha=' "$bdini" || falha "BD.ini sem a senha"
+[ "$(stat -c %a "$QVR_DATA_DIR/usuario-inicial")" = 600 ] || falha "usuario-inicial não é só do dono"
+grep -q 'Usuário inicial do sistema: admin' "$w/saida" || falha "a senha inicial não foi mostrada"
 duravel "cluster novo"
 sql "CREATE TABLE dados_da_loja (venda INTEGER); INSERT INTO dados_da_loja VALUES (42)"
 
@@ -53,6 +58,8 @@ printf 'fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n' >> "$QV
 [ "$(sql 'SHOW fsync')" = off ] || falha "o cluster antigo não começou relaxado"
 run_qvr 0 "cluster antigo"
 janela "cluster antigo"
+[ "$(sql "SELECT left(ucpassword, 14) FROM uctabusers WHERE uclogin = 'admin'")" = 'pbkdf2-sha256$' ] ||
+  falha "o administrador inicial não foi criado com a senha em resumo"
 duravel "cluster antigo"
 
 # 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.

@@ -139,7 +139,7 @@ void TFrmLerPesoBalanca::keyPressEvent(QKeyEvent* e)
 
 namespace funcoes {
 
-Currency LerPesoBalanca(const QString& modelo, const QString& porta, int baud, int bitsDados, int numeroLeituras,
+Decimal LerPesoBalanca(const QString& modelo, const QString& porta, int baud, int bitsDados, int numeroLeituras,
                         bool& converterUn, const QString& mascara, int casasDecimais, bool permitirConversao,
                         balanca::Driver* driver)
 {
@@ -157,11 +157,11 @@ Currency LerPesoBalanca(const QString& modelo, const QString& porta, int baud, i
         ExecutarModal(f);
         f.timer->stop();
         converterUn = l.vConverterUn;
-        return l.peso > Currency() ? l.peso : Currency();
+        return l.peso > Decimal() ? l.peso : Decimal();
     } catch (const std::exception& e) {
         UFuncoesMensagens::Erro(QStringLiteral("Erro na comunicação com a balança: ") + QString::fromUtf8(e.what()));
         converterUn = false;
-        return Currency();
+        return Decimal();
     }
 }
 

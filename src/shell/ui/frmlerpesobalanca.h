@@ -49,7 +49,7 @@ private:
 
 namespace funcoes {
 // The weight read (0 when cancelled or on an error); converterUn tells the item is sold as a unit.
-Currency LerPesoBalanca(const QString& modelo, const QString& porta, int baud, int bitsDados, int numeroLeituras,
+Decimal LerPesoBalanca(const QString& modelo, const QString& porta, int baud, int bitsDados, int numeroLeituras,
                         bool& converterUn, const QString& mascara, int casasDecimais, bool permitirConversao,
                         balanca::Driver* driver = nullptr);
 }  // namespace funcoes

@@ -74,6 +74,12 @@ Escrito escreverFixture(const QString &nome, double versao, TpcnTagAssinatura as
     return escrever(nfe, assinatura);
 }
 
+QString programaNfe()
+{
+    const QString b = qEnvironmentVariable("QVR_BINARY_DIR");
+    return (b.isEmpty() ? raizFontes() + QStringLiteral("/build") : b) + QStringLiteral("/src/fiscal/nfe/tool/qvr-nfe");
+}
+
 QString pastaSchemas() { return raizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"); }
 
 QString errosEsquema(const QByteArray &xml, const QString &xsd)

@@ -25,6 +25,8 @@ Escrito escrever(TNFe &nfe, TpcnTagAssinatura assinatura = taNunca,
 Escrito escreverFixture(const QString &nome, double versao = 4.00, TpcnTagAssinatura assinatura = taNunca);
 
 QString pastaSchemas();
+// The program qvr-nfe of this build.
+QString programaNfe();
 // `xmllint --noout --schema <xsd>`: empty when valid, else the checker's messages.
 QString errosEsquema(const QByteArray &xml, const QString &xsd);
 // `xmlsec1 --verify --trusted-pem ca.pem --id-attr:Id infNFe`: empty when verified.

@@ -30,6 +30,12 @@ TEST(Decimal, ParsesAndPrintsTenPlaces)
     EXPECT_EQ(D("2.5").toShortString(u','), "2,5");
     EXPECT_EQ(D("1.005").toString(2), "1.01");
     EXPECT_EQ(D("-1.005").toString(2), "-1.01");
+    struct Br { const char *in; int casas; bool grupo; const char *out; } br[] = {
+        {"1234567.125", 3, true, "1.234.567,125"}, {"-1234.5", 2, true, "-1.234,50"}, {"123", 0, true, "123"},
+        {"-123456", 0, true, "-123.456"}, {"1234.5", 1, false, "1234,5"}, {"0.4567", 3, true, "0,457"},
+    };
+    for (const auto &c : br)
+        EXPECT_EQ(D(c.in).toStringBR(c.casas, c.grupo), QString::fromLatin1(c.out)) << c.in;
 }
 
 TEST(Decimal, RoundsOnDecimalDigits)

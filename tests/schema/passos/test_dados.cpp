@@ -86,9 +86,9 @@ TEST(DadosPassos, ContagensDasListas)
         {"character varying(150)", 2}, {"character varying(200)", 6},  {"character varying(255)", 1},
         {"character varying(400)", 1}, {"character varying(1500)", 3}, {"character varying(10485760)", 12},
         {"numeric(10,4)", 4},          {"numeric(14,2)", 19},          {"numeric(14,3)", 6},
-        {"numeric(14,4)", 2},          {"numeric(14,5)", 15},          {"numeric(14,6)", 8},
+        {"numeric(14,4)", 2},          {"numeric(14,5)", 17},          {"numeric(14,6)", 8},
         {"numeric(14,7)", 5},          {"integer", 7},                 {"timestamp with time zone", 1},
-        {"character varying(512)", 14},
+        {"character varying(512)", 15},
     };
     int total = 0;
     for (const Caso& c : casos) {
@@ -453,6 +453,7 @@ TEST(LeitoresPassos, DadosLidosNoPrimeiroUso)
     EXPECT_NO_THROW(InstalarPassos(etapas, QStringLiteral("/nao/existe"), QStringLiteral("/nao/existe")));
     ContextoMigracao ctx(defs(), QSqlDatabase(), QStringLiteral("1"));
     for (const auto& e : {etapas.alterarTipoColunas, etapas.inserindoDadosNasTabelas, etapas.apagaColunasObsoletas, etapas.criaConstraint,
-                          etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault, etapas.renomearColuna})
+                          etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault, etapas.renomearColuna,
+                          etapas.criaIndices})
         EXPECT_THROW(e->Pendente(ctx, nullptr), ErroDefinicao);
 }

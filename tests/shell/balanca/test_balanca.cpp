@@ -25,12 +25,12 @@
 
 namespace {
 
-Currency kg(const char* t) { return Currency::fromString(QString::fromUtf8(t)); }
+Decimal kg(const char* t) { return Decimal::fromString(QString::fromUtf8(t)); }
 
 // Answers from a script: a weight, or a communication error (nullopt).
 class DriverRoteiro : public balanca::Driver {
 public:
-    std::deque<std::optional<Currency>> leituras;
+    std::deque<std::optional<Decimal>> leituras;
     std::vector<int> baudsQueFalham;
     int baud = 0, ativacoes = 0;
     bool ligado = false;
@@ -53,9 +53,9 @@ public:
     }
     void desativar() override { ligado = false; }
     bool ativo() const override { return ligado; }
-    Currency lerPeso(int) override
+    Decimal lerPeso(int) override
     {
-        std::optional<Currency> r = leituras.empty() ? std::optional<Currency>(Currency()) : leituras.front();
+        std::optional<Decimal> r = leituras.empty() ? std::optional<Decimal>(Decimal()) : leituras.front();
         if (!leituras.empty())
             leituras.pop_front();
         if (!r)
@@ -77,21 +77,21 @@ balanca::Leitura leitura(DriverRoteiro& d, int n)
 TEST(Balanca, SequenciasDeLeitura)
 {
     using Fim = balanca::Leitura::Fim;
-    const Currency A = kg("1.250"), B = kg("0.730");
+    const Decimal A = kg("1.250"), B = kg("0.730");
     struct Caso {
         const char* nome;
         int n;
-        std::vector<std::optional<Currency>> leituras;
+        std::vector<std::optional<Decimal>> leituras;
         std::vector<const char*> status;   // after each tick
         int estavelNoTick;                 // 0: never
-        Currency peso;
+        Decimal peso;
     } casos[] = {
         {"A A A B B B B B, 5", 5, {A, A, A, B, B, B, B, B},
          {"Leitura 1 de 5", "Leitura 2 de 5", "Leitura 3 de 5", "Leitura 1 de 5", "Leitura 2 de 5", "Leitura 3 de 5",
           "Leitura 4 de 5", "Peso estabilizado com sucesso!"}, 8, B},
         {"N = 1", 1, {A}, {"Peso estabilizado com sucesso!"}, 1, A},
         {"N = 0", 0, {A, A, A, A}, {"Leitura 1 de 0", "Leitura 2 de 0", "Leitura 3 de 0", "Leitura 4 de 0"}, 0, A},
-        {"zero", 3, {A, Currency(), A, A, A},
+        {"zero", 3, {A, Decimal(), A, A, A},
          {"Leitura 1 de 3", "Peso menor ou igual a ZERO, coloque o produto na balança!", "Leitura 1 de 3", "Leitura 2 de 3",
           "Peso estabilizado com sucesso!"}, 5, A},
         // after an error the count starts again at 1 beside the weight still shown
@@ -157,9 +157,9 @@ TEST(Balanca, ModelosPortasEQuadros)
         EXPECT_EQ(balanca::DispositivoDaPorta(QString::fromUtf8(p.porta)), QString::fromUtf8(p.dispositivo));
     const balanca::Protocolo& t = balanca::ProtocoloDoModelo(QStringLiteral("Toledo"));
     EXPECT_EQ(balanca::PesoDoQuadro(t, "01234"), kg("1.234"));
-    EXPECT_EQ(balanca::PesoDoQuadro(t, "IIIII"), Currency());
-    EXPECT_EQ(balanca::PesoDoQuadro(t, "NNNNN"), Currency());
-    EXPECT_EQ(balanca::PesoDoQuadro(t, "123"), Currency());
+    EXPECT_EQ(balanca::PesoDoQuadro(t, "IIIII"), Decimal());
+    EXPECT_EQ(balanca::PesoDoQuadro(t, "NNNNN"), Decimal());
+    EXPECT_EQ(balanca::PesoDoQuadro(t, "123"), Decimal());
 }
 
 void tecla(QWidget& w, int k)
@@ -184,14 +184,14 @@ TEST(Balanca, F8SoQuandoPermitidoEF9Cancela)
         EXPECT_EQ(f.isVisible(), !permitir);
         if (permitir) {
             EXPECT_EQ(f.result(), QDialog::Accepted);
-            EXPECT_EQ(f.leitura().peso, Currency::fromInt(1));
+            EXPECT_EQ(f.leitura().peso, Decimal::fromInt(1));
             EXPECT_TRUE(f.leitura().vConverterUn);
         } else {
             funcoes::CapturarJanela(f, QStringLiteral("balanca.png"));
             tecla(f, Qt::Key_F9);
             EXPECT_FALSE(f.isVisible());
             EXPECT_EQ(f.result(), QDialog::Rejected);
-            EXPECT_EQ(f.leitura().peso, Currency());
+            EXPECT_EQ(f.leitura().peso, Decimal());
             EXPECT_FALSE(d.ativo());
         }
     }
@@ -203,10 +203,10 @@ TEST(Balanca, ModeloDesconhecidoEUmErroClaro)
     DriverRoteiro d;
     funcoes::gExecutarModal = [](QDialog& dl) { return dl.exec(); };
     bool un = true;
-    const Currency p = funcoes::LerPesoBalanca(QStringLiteral("Xpto"), QStringLiteral("COM1"), 9600, 8, 3, un,
+    const Decimal p = funcoes::LerPesoBalanca(QStringLiteral("Xpto"), QStringLiteral("COM1"), 9600, 8, 3, un,
                                                QStringLiteral("0.000"), 3, false, &d);
     funcoes::gExecutarModal = nullptr;
-    EXPECT_EQ(p, Currency());
+    EXPECT_EQ(p, Decimal());
     EXPECT_FALSE(un);
     ASSERT_GE(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text,
@@ -234,7 +234,7 @@ TEST(Balanca, PortaSerialComBalancaSimulada)
             return d.exec();
         };
         bool un = true;
-        const Currency p = funcoes::LerPesoBalanca(QStringLiteral("Toledo"), QString::fromUtf8(nome), 9600, 8, 3, un,
+        const Decimal p = funcoes::LerPesoBalanca(QStringLiteral("Toledo"), QString::fromUtf8(nome), 9600, 8, 3, un,
                                                    QStringLiteral("0.000"), 3, true);
         funcoes::gExecutarModal = nullptr;
         EXPECT_EQ(p, kg("1.234"));

@@ -942,4 +942,6 @@ public:
 
     // An independent copy of the source document (every group, list and value).
     void Assign(const TNFe &origem);
+    // Reads the XML of one NF-e (bare or nfeProc) into this document (the reader, in the XML library).
+    bool SetXMLString(const QString &xml);
 };

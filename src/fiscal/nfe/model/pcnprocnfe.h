@@ -40,6 +40,15 @@ public:
     // Copies every value (not the generator).
     void Assign(const TProcNFe &origem);
 
+    // Writes the envelope nfeProc into Gerador().ArquivoFormatoXML(): from XML_NFe and XML_prot when
+    // both are given, else from PathNFe and one stored answer (receipt or situation) or from the values.
+    // True only when the envelope was written; any alert leaves the output empty.
+    bool GerarXML();
+    // The protocol element built from the values (cMsg and xMsg only when there is a message).
+    QString ProtocoloDosValores() const;
+    // Versao as a number (0 when it is not one).
+    double VersaoNumero() const;
+
 private:
     std::unique_ptr<TGerador> FGerador;
 };

@@ -227,6 +227,15 @@ void TNFeW::GerarProtNFe()
 {
     // Values are escaped: a protocol message may carry any text.
     const TProcNFe &p = FNFe->procNFe;
+    // A protocol read from a stored envelope is embedded as the authority wrote it (its Id and own
+    // signature kept), as long as it is the protocol the values name.
+    if (!p.XML_prot.isEmpty()) {
+        const QString n = VIRaUtil::RetornarConteudoEntre(p.XML_prot, QStringLiteral("<nProt>"), QStringLiteral("</nProt>"));
+        if (n.trimmed() == p.nProt.trimmed()) {
+            FGerador->wTexto(p.XML_prot);
+            return;
+        }
+    }
     auto el = [](const char *nome, const QString &valor) {
         const QString n = QString::fromLatin1(nome);
         return QLatin1Char('<') + n + QLatin1Char('>') + EscapeXml(valor) + QStringLiteral("</") + n + QLatin1Char('>');

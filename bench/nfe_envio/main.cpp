@@ -1,0 +1,150 @@
+// nfe_envio_bench [n]: n NFC-e (default 200) through the whole road against the loopback authority
+// on one core, then the local share (generate, sign with QR, validate, nfeProc) without the network,
+// and the floor: the bare signature of the same document bytes. Aim: local work at most 3 ms a
+// document, at least 100 documents a second end to end.
+
+#include "fiscal/framework/ssl/http_reqresp.h"
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/nfe/fixtures/nfe_fixtures.h"
+#include "support/autoridade/autoridade.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QString fontes()
+{
+    const QString r = qEnvironmentVariable("QVR_SOURCE_DIR");
+    return r.isEmpty() ? QStringLiteral(QVR_FONTES_PADRAO) : r;
+}
+
+const QString kCSC = QStringLiteral("CSCTESTE0123456789");
+
+void configurar(RIDOzNFe &c, const qvrtest::TestCerts &certs, const QString &tabela, const QString &pasta)
+{
+    TConfiguracoesNFe &cf = c.Configuracoes();
+    cf.Geral().SetSSLCryptLib(cryOpenSSL);
+    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
+    cf.Geral().SetSSLHttpLib(httpWinHttp);
+    cf.Certificados().SetArquivoPFX(QString::fromStdString(certs.clientPfx));
+    cf.Certificados().SetSenha(AnsiString(certs.clientPfxPassword.c_str()));
+    c.SSL().SetArquivoCA(QString::fromStdString(certs.caCert));
+    cf.Arquivos().SetIniServicos(tabela);
+    cf.Arquivos().SetPathSalvar(pasta);
+    cf.Arquivos().SetPathSchemas(fontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    cf.Arquivos().Salvar = false;
+    cf.Geral().Salvar = false;
+    cf.WebServices().SetUF(QStringLiteral("SP"));
+    cf.WebServices().SetAmbiente(taHomologacao);
+    cf.WebServices().SetTimeOut(5000);
+    cf.WebServices().TimeZoneConf().SetModoDeteccao(tzManual);
+    cf.WebServices().TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
+    cf.Geral().SetModeloDF(moNFCe);
+    cf.Geral().SetIdCSC(QStringLiteral("1"));
+    cf.Geral().SetCSC(kCSC);
+}
+
+NotaFiscal &nova(RIDOzNFe &c, int numero)
+{
+    c.NotasFiscais().Clear();
+    NotaFiscal &n = c.NotasFiscais().Add();
+    nfefix::montar(n.NFe(), QStringLiteral("nfce-consumidor"));
+    n.NFe().Ide.nNF = numero;
+    n.NFe().infNFeSupl.qrCode.clear();
+    n.NFe().infNFeSupl.urlChave.clear();
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
+    QTemporaryDir dir;
+    const qvrtest::TestCerts &certs = qvrtest::testCerts((dir.path() + QStringLiteral("/certs")).toStdString());
+    qvrtest::AutoridadeFiscal aut(certs, fontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"), kCSC);
+    aut.start();
+    const QString tabela = dir.filePath(QStringLiteral("tabela.ini"));
+    aut.escreverTabela(fontes() + QStringLiteral("/data/endpoints/VIRaServicosNFe.ini"), tabela);
+    RIDOzNFe nfe;
+    configurar(nfe, certs, tabela, dir.filePath(QStringLiteral("Docs")));
+
+    // warm-up: certificate, schemas, connection
+    nova(nfe, 1);
+    nfe.Enviar(1, false, true);
+
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i) {
+        nova(nfe, 10 + i);
+        nfe.Enviar(10 + i, false, true);
+        nfe.FecharPendente(nfe.NotasFiscais()[0].NumID());
+    }
+    const double total = t.nsecsElapsed() / 1e6;
+
+    t.restart();
+    for (int i = 0; i < n; ++i) {
+        NotaFiscal &d = nova(nfe, 100000 + i);
+        d.Assinar();
+        d.Validar();
+        TProcNFe p;
+        p.cStat = 100;
+        p.digVal = d.NFe().signature.DigestValue;
+        (void)MontarNFeProc(d.XMLAssinado(), "<protNFe versao=\"4.00\"/>", QStringLiteral("4.00"));
+    }
+    const double local = t.nsecsElapsed() / 1e6;
+
+    // the journal's share: bytes as sent, state, nfeProc (each written to disk before going on)
+    t.restart();
+    {
+        NotaFiscal &j = nova(nfe, 300000);
+        j.Assinar();
+        const QByteArray proc = MontarNFeProc(j.XMLAssinado(), "<protNFe versao=\"4.00\"/>", QStringLiteral("4.00"));
+        for (int i = 0; i < n; ++i) {
+            TEntradaDiario e;
+            e.Chave = QStringLiteral("%1").arg(i, 44, 10, QLatin1Char('0'));
+            e.Estado = kEstadoEnviando;
+            e.Digest = j.NFe().signature.DigestValue;
+            nfe.Diario().RegistrarEnvio(e, j.XMLAssinado());
+            nfe.Diario().GravarProcessado(e.Chave, proc);
+            nfe.Diario().Fechar(e.Chave);
+        }
+    }
+    const double diario = t.nsecsElapsed() / 1e6;
+
+    // the disk's floor: one durable write of a document's size
+    t.restart();
+    for (int i = 0; i < n; ++i) {
+        QSaveFile f(dir.filePath(QStringLiteral("piso.xml")));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(8000, 'x'));
+        f.commit();
+    }
+    const double disco = t.nsecsElapsed() / 1e6;
+
+    NotaFiscal &d = nova(nfe, 200000);
+    const QByteArray bytes = d.GerarXML();
+    t.restart();
+    for (int i = 0; i < n; ++i)
+        (void)nfe.SSL().Assinar(AnsiString(bytes), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    const double assinatura = t.nsecsElapsed() / 1e6;
+
+    std::printf("NFC-e de ponta a ponta:   %8.1f por segundo (%.2f ms cada; meta >= 100/s)\n", n * 1000.0 / total,
+                total / n);
+    std::printf("Parte local:              %8.2f ms cada (gerar, assinar com QR, validar, nfeProc; meta <= 3 ms)\n",
+                local / n);
+    std::printf("Diário de envio:          %8.2f ms cada (gravado em disco antes de seguir)\n", diario / n);
+    std::printf("Piso do disco:            %8.2f ms por gravação durável (o diário faz três)\n", disco / n);
+    std::printf("Piso - assinatura nua:    %8.2f ms cada (TDFeSSL::Assinar dos mesmos bytes)\n", assinatura / n);
+    std::printf("Local / piso:             %8.2f\n", local / assinatura);
+    aut.stop();
+    return 0;
+}

@@ -1,0 +1,237 @@
+// Speed of the product searches and of the stock postings.
+//   bench_produtos [--produtos N] [--concorrencia C --segundos S]
+// Searches: 100,000 generated products; p50/p95 of each search to the first 100 rows in the grid's
+// model, beside a primary-key round trip, and each search again with index scans off.
+// Postings: C connections (1-8) selling one product for S seconds: postings/s, retries and p95,
+// beside a bare single-row UPDATE rate; the stock and its history are checked at the end.
+// Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
+// and drops a database of its own.
+#include "products/estoque.h"
+#include "products/modelo.h"
+#include "products/pesquisa.h"
+#include "products/pgdireto.h"
+#include "schema/migracao.h"
+#include "schema/passo_etapas.h"
+#include "shell/funcoes_sql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QString g_banco;
+
+QSqlDatabase conecta(const QString& nome, const QString& banco)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
+    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
+    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
+    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
+    db.setDatabaseName(banco);
+    if (!db.open()) {
+        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
+        std::exit(2);
+    }
+    return db;
+}
+
+struct Medida {
+    double p50 = 0;
+    double p95 = 0;
+};
+
+Medida medir(int vezes, const std::function<void()>& f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < vezes; ++i) {
+        QElapsedTimer r;
+        r.start();
+        f();
+        t.push_back(r.nsecsElapsed() / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return {t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 95 / 100)]};
+}
+
+// The grid's model with its first 100 rows.
+void primeirasLinhas(QSqlDatabase db, const pesquisa::Consulta& c)
+{
+    ModeloPesquisa m(db);
+    m.Pesquisar(c);
+    while (m.rowCount() < 100 && m.canFetchMore()) m.fetchMore();
+}
+
+void buscas(QSqlDatabase db, int produtos)
+{
+    const auto cols = pesquisa::ColunasProdutos(db);
+    struct Busca {
+        const char* nome;
+        pesquisa::Consulta c;
+    };
+    const QString codigo = QString::number(produtos / 2);
+    const std::vector<Busca> lista{
+        {"código (diálogo)", pesquisa::PesquisaPorCodigo(codigo, &cols)},
+        {"13 dígitos (consulta de preço)", pesquisa::ConsultaPrecoPorCodigo(QStringLiteral("7890000050000"))},
+        {"prefixo 1 letra", pesquisa::PesquisaPorNome(QStringLiteral("P"), &cols)},
+        {"prefixo 3 letras", pesquisa::PesquisaPorNome(QStringLiteral("PAR"), &cols)},
+        {"prefixo 6 letras", pesquisa::PesquisaPorNome(QStringLiteral("PARAFU"), &cols)},
+        {"contém 1 letra", pesquisa::ConsultaPrecoPorNome(QStringLiteral("P"))},
+        {"contém 3 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("FUS"))},
+        {"contém 6 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("RAFUSO"))},
+        {"cadastro \"Nome\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("FUS"))},
+        {"cadastro \"%\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("%"))},
+    };
+    const Medida rt = medir(200, [&] {
+        pgdireto::Executa(db, QStringLiteral("SELECT codigo FROM produtos WHERE codigo = $1::bigint"), {codigo});
+    });
+    std::printf("piso: ida e volta pela chave primária p50 %.2f ms p95 %.2f ms\n", rt.p50, rt.p95);
+    for (const bool semIndices : {false, true}) {
+        if (semIndices) {
+            funcoes::ExecuteSQL(QStringLiteral("SET enable_indexscan = off; SET enable_bitmapscan = off"), db);
+            std::printf("-- com as buscas por índice desligadas\n");
+        }
+        for (const Busca& b : lista) {
+            const int vezes = QString::fromUtf8(b.nome).contains(u'%') ? 5 : 30;
+            const Medida m = medir(vezes, [&] { primeirasLinhas(db, b.c); });
+            std::printf("%-32s p50 %8.2f ms  p95 %8.2f ms  (%.1fx o piso)\n", b.nome, m.p50, m.p95, m.p95 / rt.p95);
+        }
+    }
+    funcoes::ExecuteSQL(QStringLiteral("RESET enable_indexscan; RESET enable_bitmapscan"), db);
+}
+
+void postagens(int conexoes, int segundos)
+{
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench"));
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque) VALUES (9999999, 'VENDIDO', 'UN', 0) "
+                                       "ON CONFLICT (codigo) DO UPDATE SET estoque = 0; DELETE FROM produtos_estoque"),
+                        db);
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    // the floor: a bare single-row update, one connection
+    int nuas = 0;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1000) {
+        pgdireto::Executa(db, QStringLiteral("UPDATE produtos SET ponto_pedido = COALESCE(ponto_pedido, 0) + 1 WHERE codigo = 9999999"));
+        ++nuas;
+    }
+    std::printf("piso: UPDATE de uma linha: %.0f/s\n", nuas / (t.elapsed() / 1000.0));
+
+    std::atomic<int> feitas{0}, tentativas{0};
+    std::mutex mx;
+    std::vector<double> tempos;
+    std::vector<std::thread> ts;
+    for (int c = 0; c < conexoes; ++c)
+        ts.emplace_back([&, c] {
+            const QString nome = QStringLiteral("venda%1").arg(c);
+            {
+                QSqlDatabase d = conecta(nome, g_banco);
+                UFuncoesProdutos::ServicoEstoque s(d, {QStringLiteral("BENCH"), 0, QStringLiteral("Vendas")});
+                QElapsedTimer fim;
+                fim.start();
+                int n = 0;
+                while (fim.elapsed() < segundos * 1000) {
+                    QElapsedTimer r;
+                    r.start();
+                    for (int i = 1;; ++i) {
+                        try {
+                            funcoes::AbreTransaction(d);
+                            UFuncoesProdutos::BaixaEstoqueProduto(s, UFuncoesProdutos::Configuracao(),
+                                                                  QStringLiteral("9999999"), QStringLiteral("0"),
+                                                                  Decimal::fromInt(1), true, ++n, QDate::currentDate(),
+                                                                  QStringLiteral("V"), QStringLiteral("BENCH"));
+                            funcoes::SalvaTransaction(d);
+                            break;
+                        } catch (const EDatabaseError& e) {
+                            funcoes::CancelaTransaction(d);
+                            if (!e.IsRetryable() || i > 200) throw;
+                            ++tentativas;
+                        }
+                    }
+                    ++feitas;
+                    std::lock_guard<std::mutex> l(mx);
+                    tempos.push_back(r.nsecsElapsed() / 1e6);
+                }
+                d.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    for (auto& x : ts) x.join();
+    std::sort(tempos.begin(), tempos.end());
+    const double p95 = tempos.empty() ? 0 : tempos[tempos.size() * 95 / 100];
+    std::printf("%d conexões: %.0f lançamentos/s, %d novas tentativas, p95 %.2f ms\n", conexoes,
+                feitas.load() / double(segundos), tentativas.load(), p95);
+    const QVariant estoque = funcoes::ValorSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 9999999"), {}, db);
+    const QVariant linhas = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM produtos_estoque"), {}, db);
+    const bool certo = estoque.toLongLong() == -feitas.load() && linhas.toInt() == feitas.load();
+    std::printf("estoque %s, histórico %s linhas: %s\n", qPrintable(estoque.toString()), qPrintable(linhas.toString()),
+                certo ? "confere" : "NÃO CONFERE");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int produtos = 100000;
+    int conexoes = 0;
+    int segundos = 5;
+    const QStringList a = app.arguments();
+    for (int i = 1; i + 1 < a.size(); ++i) {
+        if (a[i] == QLatin1String("--produtos")) produtos = a[i + 1].toInt();
+        if (a[i] == QLatin1String("--concorrencia")) conexoes = std::clamp(a[i + 1].toInt(), 1, 8);
+        if (a[i] == QLatin1String("--segundos")) segundos = std::max(1, a[i + 1].toInt());
+    }
+    g_banco = QStringLiteral("bench_produtos_%1").arg(QCoreApplication::applicationPid());
+    {
+        QSqlDatabase adm = conecta(QStringLiteral("adm"), QStringLiteral("postgres"));
+        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(g_banco), adm);
+    }
+    int status = 0;
+    try {
+        QSqlDatabase db = conecta(QStringLiteral("bench"), g_banco);
+        {
+            const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
+            esquema::Migracao m(defs, db, QStringLiteral("1"));
+            esquema::InstalarPassos(m.etapas);
+            esquema::TravaEsquema trava(db);
+            if (m.Verificar().atrasado) m.Executar();
+        }
+        QElapsedTimer t;
+        t.start();
+        funcoes::ExecuteSQL(
+            QStringLiteral(
+                "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, ativo) "
+                "SELECT g, (ARRAY['PARAFUSO','PORCA','ARRUELA','COMPARADOR','PREGO','BROCA','ABRACADEIRA','LIXA'])[1 + g % 8] "
+                "|| ' ' || md5(g::text), 'UN', g % 50, 1, 2, true FROM generate_series(1, %1) g;"
+                "INSERT INTO produtos (codigo, nome, un, ativo) VALUES (7890000050000, 'CODIGO DE BARRAS', 'UN', true);"
+                "ANALYZE produtos")
+                .arg(produtos),
+            db);
+        funcoes::ExecuteSQL(QStringLiteral("ANALYZE produtos"), db);
+        std::printf("%d produtos gerados em %lld ms\n", produtos, static_cast<long long>(t.elapsed()));
+        buscas(db, produtos);
+        if (conexoes > 0) postagens(conexoes, segundos);
+        db.close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erro: %s\n", e.what());
+        status = 1;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    {
+        QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
+        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(g_banco), adm);
+    }
+    return status;
+}

@@ -1,0 +1,107 @@
+#include "fiscal/nfe/component/conssitnfe.h"
+
+#include <exception>
+
+bool TConsSitNFe::GerarXML()
+{
+    FGerador.SetArquivoFormatoXML(QString());
+    FGerador.ListaDeAlertas().clear();
+    FGerador.wGrupo(QStringLiteral("consSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"") + Versao
+                    + QLatin1Char('"'));
+    FGerador.wCampo(tcStr, QStringLiteral("EP03"), QStringLiteral("tpAmb"), 1, 1, 1, TpAmbToStr(tpAmb),
+                    QStringLiteral("Identificação do Ambiente"));
+    FGerador.wCampo(tcStr, QStringLiteral("EP04"), QStringLiteral("xServ"), 9, 9, 1, QStringLiteral("CONSULTAR"),
+                    QStringLiteral("Descrição do serviço"));
+    FGerador.wCampo(tcEsp, QStringLiteral("EP05"), QStringLiteral("chNFe"), 44, 44, 1, chNFe,
+                    QStringLiteral("Chave da NFe"));
+    FGerador.wGrupo(QStringLiteral("/consSitNFe"));
+    return FGerador.ListaDeAlertas().isEmpty();
+}
+
+QString TConsSitNFe::ObterNomeArquivo() const
+{
+    QString d;
+    for (QChar c : chNFe)
+        if (c.isDigit())
+            d += c;
+    return d + QStringLiteral("-ped-sit.xml");
+}
+
+namespace {
+TpcnTipoAmbiente amb(TLeitor &l)
+{
+    bool ok = false;
+    return StrToTpAmb(ok, l.rCampo(tcStr, QStringLiteral("tpAmb")).toString());
+}
+QString str(TLeitor &l, const char *tag)
+{
+    return l.rCampo(tcStr, QString::fromLatin1(tag)).toString();
+}
+int num(TLeitor &l, const char *tag)
+{
+    return l.rCampo(tcInt, QString::fromLatin1(tag)).toInt();
+}
+TDateTime dh(TLeitor &l, const char *tag)
+{
+    return l.rCampo(tcDatHor, QString::fromLatin1(tag)).value<TDateTime>();
+}
+} // namespace
+
+bool TRetConsSitNFe::LerXml()
+{
+    try {
+        if (FLeitor.rExtrai(1, QStringLiteral("retConsSitNFe")).isEmpty())
+            return false;
+        versao = FLeitor.rAtributo(QStringLiteral("versao"));
+        // the answer's own fields come before its protocol: read them up to it
+        const QString grupo = FLeitor.Grupo();
+        const qsizetype corte = grupo.indexOf(QStringLiteral("<protNFe"));
+        TLeitor cabeca;
+        cabeca.SetArquivo(corte > 0 ? grupo.left(corte) + QStringLiteral("</retConsSitNFe>") : grupo);
+        cabeca.rExtrai(1, QStringLiteral("retConsSitNFe"));
+        tpAmb = amb(cabeca);
+        verAplic = str(cabeca, "verAplic");
+        nRec = str(cabeca, "nRec");
+        cStat = num(cabeca, "cStat");
+        xMotivo = str(cabeca, "xMotivo");
+        cUF = num(cabeca, "cUF");
+        dhRecbto = dh(cabeca, "dhRecbto");
+        chNfe = str(cabeca, "chNFe");
+
+        static const int comProtocolo[] = {100, 101, 104, 110, 150, 151, 155, 301, 302, 303};
+        const bool temProt = std::find(std::begin(comProtocolo), std::end(comProtocolo), cStat) != std::end(comProtocolo);
+        if (temProt) {
+            const QString prot = FLeitor.rExtrai(2, QStringLiteral("protNFe"));
+            if (!prot.isEmpty()) {
+                XMLprotNFe = prot;
+                FprotNFe.Versao = FLeitor.rAtributo(QStringLiteral("versao"));
+                if (!FLeitor.rExtrai(3, QStringLiteral("infProt")).isEmpty()) {
+                    FprotNFe.tpAmb = amb(FLeitor);
+                    FprotNFe.verAplic = str(FLeitor, "verAplic");
+                    FprotNFe.chNFe = str(FLeitor, "chNFe");
+                    FprotNFe.dhRecbto = dh(FLeitor, "dhRecbto");
+                    FprotNFe.nProt = str(FLeitor, "nProt");
+                    FprotNFe.digVal = str(FLeitor, "digVal");
+                    FprotNFe.cStat = num(FLeitor, "cStat");
+                    FprotNFe.xMotivo = str(FLeitor, "xMotivo");
+                    FprotNFe.cMsg = num(FLeitor, "cMsg");
+                    FprotNFe.xMsg = str(FLeitor, "xMsg");
+                }
+            }
+        }
+        FretCancNFe.cStat = 0;
+        if ((cStat == 101 || cStat == 151 || cStat == 155) && !FLeitor.rExtrai(2, QStringLiteral("infCanc")).isEmpty()) {
+            FretCancNFe.tpAmb = amb(FLeitor);
+            FretCancNFe.verAplic = str(FLeitor, "verAplic");
+            FretCancNFe.cStat = num(FLeitor, "cStat");
+            FretCancNFe.xMotivo = str(FLeitor, "xMotivo");
+            FretCancNFe.cUF = num(FLeitor, "cUF");
+            FretCancNFe.chNFE = str(FLeitor, "chNFe");
+            FretCancNFe.dhRecbto = dh(FLeitor, "dhRecbto");
+            FretCancNFe.nProt = str(FLeitor, "nProt");
+        }
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}

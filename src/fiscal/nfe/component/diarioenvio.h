@@ -1,0 +1,80 @@
+#pragma once
+
+// The send journal of the NF-e component: a document is never issued twice.
+//
+// Before a batch leaves, each document's signed bytes as sent are written to the folder "pendentes"
+// (under Arquivos.PathSalvar) with a state file: batch, receipt, time, state, digest, model, series
+// and number. Each processed protocol's nfeProc is written there at once, whatever the saving
+// settings say. An entry stays open until the caller has stored the document and closes it; an
+// open entry makes the next send consult the authority first. A lock file per key keeps two
+// components that share the folder (the sale's and the query instance) apart.
+
+#include <QByteArray>
+#include <QLockFile>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+// States of an entry.
+inline const QString kEstadoEnviando = QStringLiteral("enviando");       // sent, answer not yet read
+inline const QString kEstadoNaoEnviado = QStringLiteral("nao-enviado");  // the request cannot have left
+inline const QString kEstadoRecibo = QStringLiteral("recibo");           // batch received, receipt pending
+inline const QString kEstadoProcessado = QStringLiteral("processado");   // protocol processed, nfeProc kept
+inline const QString kEstadoRejeitado = QStringLiteral("rejeitado");     // rejected: the key may be sent again
+inline const QString kEstadoNaoRecebido = QStringLiteral("nao-recebido"); // unknown to the authority (217)
+
+struct TEntradaDiario {
+    QString Chave;
+    QString Lote;
+    QString Recibo;
+    QString Hora;
+    QString Estado;
+    QString Digest;
+    QString CNPJ;
+    int Modelo = 0;
+    int Serie = 0;
+    int Numero = 0;
+
+    bool Aberta() const { return Estado == kEstadoEnviando || Estado == kEstadoRecibo || Estado == kEstadoProcessado; }
+    bool Processada() const { return Estado == kEstadoProcessado; }
+};
+
+class TDiarioEnvio {
+public:
+    explicit TDiarioEnvio(const QString &APasta);
+
+    const QString &Pasta() const { return FPasta; }
+
+    // Takes the lock of a key; false when another instance holds it.
+    bool Travar(const QString &AChave);
+    void Destravar(const QString &AChave);
+
+    // Writes the bytes sent (also as the version of their digest) and the state before sending.
+    void RegistrarEnvio(const TEntradaDiario &AEntrada, const QByteArray &AXMLAssinado);
+    void AtualizarEstado(const QString &AChave, const QString &AEstado, const QString &ARecibo = QString());
+    void GravarProcessado(const QString &AChave, const QByteArray &ANFeProc);
+
+    bool Ler(const QString &AChave, TEntradaDiario &AEntrada) const;
+    QByteArray XMLEnviado(const QString &AChave) const;
+    // A version of the key sent earlier with the given digest; empty when none.
+    QByteArray XMLEnviadoComDigest(const QString &AChave, const QString &ADigest) const;
+    QByteArray NFeProc(const QString &AChave) const;
+
+    // Open entries, oldest first.
+    QList<TEntradaDiario> Pendentes() const;
+    // An open entry of the same issuer, model, series and number under another key.
+    bool OutraChaveDoNumero(const TEntradaDiario &AEntrada, TEntradaDiario &AOutra) const;
+    // Closes the entry once the caller stored the document: its files are removed.
+    void Fechar(const QString &AChave);
+
+private:
+    QString Arquivo(const QString &AChave, const QString &ASufixo) const;
+    void GravarEstado(const TEntradaDiario &AEntrada);
+
+    QString FPasta;
+    std::map<QString, std::unique_ptr<QLockFile>> FTravas;
+};
+
+QString DigestParaNome(const QString &ADigest);

@@ -1,0 +1,244 @@
+#pragma once
+
+// The NF-e web services (unit VIRaNFeWebServices): the NF-e base over the framework's SOAP service,
+// the service status, the batch authorisation with its receipt query, the protocol consultation,
+// and TWebServices, whose Envia chains them and never issues a document twice: an answer lost in
+// transit (or a duplicate, 204, or a number held under another key, 539) is consulted, not resent.
+
+#include "fiscal/framework/component/dfewebservice.h"
+#include "fiscal/nfe/component/conssitnfe.h"
+#include "fiscal/nfe/mensagens/mensagensdfe.h"
+#include "fiscal/nfe/model/pcnconversaonfe.h"
+
+#include <memory>
+
+class RIDOzNFe;
+class TConfiguracoesNFe;
+class TNotasFiscais;
+
+// How a failed call left the request.
+enum class TResultadoEnvio { Respondido, NaoEnviado, RespostaDesconhecida };
+
+class TNFeWebService : public TDFeWebService {
+public:
+    explicit TNFeWebService(RIDOzNFe &AOwner);
+    QString ClassName() const override { return QStringLiteral("TNFeWebService"); }
+    void Clear() override;
+
+    TStatusVIRaNFe Status() const { return FPStatus; }
+    TLayOut Layout() const { return FPLayout; }
+    // After a failed Executar: whether the request can have reached the authority.
+    TResultadoEnvio ResultadoEnvio() const;
+
+protected:
+    void InicializarServico() override;
+    void DefinirURL() override;
+    QString GerarVersaoDadosSoap() override;
+    void EnviarDados() override;
+    void FinalizarServico() override;
+    // The content of the first of the answer's result elements present (entities of a text left
+    // as they are); empty when none.
+    QString ExtrairResultado(const QStringList &AElementos) const;
+    void LerURL(TpcnModeloDF AModelo, int AUFCodigo, TpcnVersaoDF AVersao);
+    TpcnModeloDF ModeloDFe(const QString &AChave) const;
+
+    RIDOzNFe &FPNFe;
+    TConfiguracoesNFe &FPConfiguracoesNFe;
+    TStatusVIRaNFe FPStatus = stIdle;
+    TLayOut FPLayout = LayNfeStatusServico;
+    QString FOldHeaderElement;
+    QString FSoapActionTabela; // the SOAP action of the endpoint table, empty when none
+    bool FPEnviou = false;     // the transport was started
+};
+
+class TNFeStatusServico : public TNFeWebService {
+public:
+    using TNFeWebService::TNFeWebService;
+    QString ClassName() const override { return QStringLiteral("TNFeStatusServico"); }
+    void Clear() override;
+
+    QString versao;
+    TpcnTipoAmbiente tpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+    TDateTime dhRecbto;
+    int TMed = 0;
+    TDateTime dhRetorno;
+    QString xObs;
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarMsgLog() override;
+    QString GerarMsgErro(const std::exception &E) override;
+};
+
+class TNFeRecepcao : public TNFeWebService {
+public:
+    TNFeRecepcao(RIDOzNFe &AOwner, TNotasFiscais &ANotas);
+    QString ClassName() const override { return QStringLiteral("TNFeRecepcao"); }
+    void Clear() override;
+
+    QString Lote;
+    QString Recibo;
+    QString versao;
+    TpcnTipoAmbiente TpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    int cUF = 0;
+    QString xMotivo;
+    TDateTime dhRecbto;
+    int TMed = 0;
+    QString Protocolo;
+    bool Sincrono = false;
+    bool Zipado = false;
+    TpcnVersaoDF VersaoDF = ve400;
+    // The synchronous answer's protocol: its key (for a 539, the key the authority holds).
+    TRetConsSitNFe &NFeRetornoSincrono() { return *FRetSinc; }
+    TretEnvNFe &NFeRetorno() { return *FRetAsync; }
+    // The bytes of the request as sent (the size limit counts them).
+    qsizetype TamanhoEnviado() const { return FTamanho; }
+
+protected:
+    void InicializarServico() override;
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarMsgLog() override;
+    QString GerarMsgErro(const std::exception &E) override;
+    QString GerarPrefixoArquivo() override;
+
+private:
+    bool Assincrono() const;
+    TNotasFiscais &FNotas;
+    std::unique_ptr<TRetConsSitNFe> FRetSinc;
+    std::unique_ptr<TretEnvNFe> FRetAsync;
+    qsizetype FTamanho = 0;
+};
+
+// What the polling and the single receipt query share: the consReciNFe request and the reading of
+// retConsReciNFe.
+class TNFeServicoRecibo : public TNFeWebService {
+public:
+    TNFeServicoRecibo(RIDOzNFe &AOwner, TNotasFiscais &ANotas);
+    void Clear() override;
+
+    QString Recibo;
+    QString versao;
+    TpcnTipoAmbiente TpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    int cUF = 0;
+    QString xMotivo;
+    int cMsg = 0;
+    QString xMsg;
+    TpcnVersaoDF VersaoDF = ve400;
+    TRetConsReciDFe &NFeRetorno() { return *FRet; }
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    // Reads the answer into the fields; the answer's cStat.
+    int LerResposta();
+
+    TNotasFiscais &FNotas;
+    std::unique_ptr<TRetConsReciDFe> FRet;
+};
+
+class TNFeRetRecepcao : public TNFeServicoRecibo {
+public:
+    TNFeRetRecepcao(RIDOzNFe &AOwner, TNotasFiscais &ANotas);
+    QString ClassName() const override { return QStringLiteral("TNFeRetRecepcao"); }
+    void Clear() override;
+    // Polls the receipt until the batch is processed.
+    bool Executar() override;
+
+    QString Protocolo;
+    QString ChaveNFe;
+    int Consultas = 0; // queries sent by the last Executar
+
+protected:
+    void DefinirURL() override;
+    bool TratarResposta() override;
+    QString GerarMsgLog() override;
+    QString GerarMsgErro(const std::exception &E) override;
+    QString GerarPrefixoArquivo() override;
+    void FinalizarServico() override;
+
+private:
+    bool TratarRespostaFinal();
+    bool FPolling = false;
+};
+
+class TNFeRecibo : public TNFeServicoRecibo {
+public:
+    TNFeRecibo(RIDOzNFe &AOwner, TNotasFiscais &ANotas);
+    QString ClassName() const override { return QStringLiteral("TNFeRecibo"); }
+    void Clear() override;
+
+protected:
+    void DefinirURL() override;
+    bool TratarResposta() override;
+    QString GerarMsgErro(const std::exception &E) override;
+};
+
+class TNFeConsulta : public TNFeWebService {
+public:
+    TNFeConsulta(RIDOzNFe &AOwner, TNotasFiscais &ANotas);
+    QString ClassName() const override { return QStringLiteral("TNFeConsulta"); }
+    void Clear() override;
+
+    const QString &NFeChave() const { return FNFeChave; }
+    void SetNFeChave(const QString &AValue);
+    bool ExtrairEventos = false;
+    QString Protocolo;
+    TDateTime DhRecbto;
+    QString XMotivo;
+    QString versao;
+    QString verAplic;
+    TpcnTipoAmbiente TpAmb = taHomologacao;
+    int cStat = 0;
+    int cUF = 0;
+    TRetConsSitNFe &Retorno() { return *FRet; }
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarMsgLog() override;
+    QString GerarMsgErro(const std::exception &E) override;
+    QString GerarPrefixoArquivo() override;
+
+private:
+    TNotasFiscais &FNotas;
+    QString FNFeChave;
+    std::unique_ptr<TRetConsSitNFe> FRet;
+};
+
+class TWebServices {
+public:
+    explicit TWebServices(RIDOzNFe &AOwner);
+    ~TWebServices();
+
+    TNFeStatusServico &StatusServico() { return *FStatus; }
+    TNFeRecepcao &Enviar() { return *FEnviar; }
+    TNFeRetRecepcao &Retorno() { return *FRetorno; }
+    TNFeRecibo &Recibo() { return *FRecibo; }
+    TNFeConsulta &Consulta() { return *FConsulta; }
+
+    bool Envia(qint64 ALote, bool ASincrono = false, bool AZipado = false);
+    bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
+
+private:
+    RIDOzNFe &FOwner;
+    std::unique_ptr<TNFeStatusServico> FStatus;
+    std::unique_ptr<TNFeRecepcao> FEnviar;
+    std::unique_ptr<TNFeRetRecepcao> FRetorno;
+    std::unique_ptr<TNFeRecibo> FRecibo;
+    std::unique_ptr<TNFeConsulta> FConsulta;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+// RIDOzNFe: the component through which the system issues, sends and queries NF-e (model 55) and
+// NFC-e (model 65). Its operations check their preconditions, run one web service and turn a
+// failure into ERIDOzNFeException. Three instances are kept: NF-e, the sale's NFC-e and a second
+// NFC-e for background queries (Presets). Sending goes through the send journal (diarioenvio.h).
+
+#include "fiscal/framework/component/dfe.h"
+#include "fiscal/nfe/component/diarioenvio.h"
+#include "fiscal/nfe/component/nfeconfiguracoes.h"
+#include "fiscal/nfe/component/nfeutil.h"
+#include "fiscal/nfe/component/notasfiscais.h"
+#include "fiscal/nfe/component/nfewebservices.h"
+
+#include <functional>
+#include <memory>
+
+class ERIDOzNFeException : public DURIvOReDedodadur {
+public:
+    using DURIvOReDedodadur::DURIvOReDedodadur;
+};
+
+using TStatusChange = std::function<void(TStatusVIRaNFe)>;
+
+class RIDOzNFe : public RIDOzDFe {
+public:
+    RIDOzNFe();
+    ~RIDOzNFe() override;
+
+    QString ClassName() const override { return QStringLiteral("RIDOzNFe"); }
+    TConfiguracoesNFe &Configuracoes() { return static_cast<TConfiguracoesNFe &>(RIDOzDFe::Configuracoes()); }
+
+    TNotasFiscais &NotasFiscais() { return *FNotasFiscais; }
+    TWebServices &WebServices() { return *FWebServices; }
+    RIDOzDFeDANFeReport *DANFE = nullptr; // not owned
+    TStatusChange OnStatusChange;
+
+    TStatusVIRaNFe Status() const { return FStatus; }
+    void SetStatus(TStatusVIRaNFe AStatus);
+
+    QString GetNomeModeloDFe() override;
+    QString GetNameSpaceURI() override { return QStringLiteral("http://www.portalfiscal.inf.br/nfe"); }
+    QString NomeServicoToNomeSchema(const QString &NomeServico) override;
+
+    static bool CstatConfirmada(int c) { return ::CstatConfirmada(c); }
+    static bool CstatProcessado(int c) { return ::CstatProcessado(c); }
+    static bool CstatCancelada(int c) { return ::CstatCancelada(c); }
+
+    // The endpoint of a layout's service for the configured UF (SVC-AN / SVC-RS in those modes).
+    void LerServicoDeParams(TLayOut ALayOut, double &Versao, QString &URL, QString &Servico, QString &SoapAction,
+                            const QString &AModelo = QString(), const QString &AUF = QString());
+    QString LerVersaoDeParams(TLayOut ALayOut);
+    QString UFServico(int AUFCodigo) const;
+    QString GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
+    QString GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+    // The request schema a text belongs to, by its content.
+    static TSchemaNFe IdentificaSchema(const QString &AXML);
+
+    QString GetURLConsultaNFCe(int CUF, TpcnTipoAmbiente TipoAmbiente, double Versao);
+    QString GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, const QString &AChaveNFe, const QString &Destinatario,
+                         const QString &DataHoraEmissao, const Currency &ValorTotalNF, const Currency &ValorTotalICMS,
+                         const QString &DigestValue, double Versao);
+    QString GerarChaveContingencia(const TNFe &FNFe) { return ::GerarChaveContingencia(FNFe); }
+
+    bool Enviar(qint64 ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Enviar(const QString &ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Consultar(const QString &AChave = QString(), bool AExtrairEventos = false);
+
+    // The send journal of this component's folder.
+    TDiarioEnvio &Diario();
+    // Closes a journal entry once its document was stored by the caller.
+    void FecharPendente(const QString &AChave) { Diario().Fechar(AChave); }
+
+    // Design-time values of the three instances.
+    enum class TInstancia { NFe, NFCeVenda, NFCeConsultas };
+    void Presets(TInstancia AInstancia);
+
+    [[noreturn]] void Falhar(const QString &AMsg);
+
+protected:
+    std::unique_ptr<TConfiguracoes> CreateConfiguracoes() override;
+
+private:
+    std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TWebServices> FWebServices;
+    std::unique_ptr<TDiarioEnvio> FDiario;
+    QString FPastaDiario;
+    TStatusVIRaNFe FStatus = stIdle;
+};

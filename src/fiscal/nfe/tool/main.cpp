@@ -1,0 +1,48 @@
+// qvr-nfe: summarises a stored NF-e or NFC-e (XML, bare or nfeProc, or TXT) and writes it again, or
+// talks to the tax authority's services (servicos.h).
+//   qvr-nfe resumo <arquivo>
+//   qvr-nfe reescrever <arquivo> <pasta>
+//   qvr-nfe -c <configuração.ini> -p <pasta> status | enviar | recibo | consultar ...
+// Exit status: 0 done, 1 the file could not be read or written (or the call failed), 2 wrong arguments.
+
+#include "fiscal/nfe/tool/nfearquivo.h"
+#include "fiscal/nfe/tool/servicos.h"
+#include "platform/exception.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList a = app.arguments();
+    const bool resumo = a.size() == 3 && a[1] == QLatin1String("resumo");
+    const bool reescrever = a.size() == 4 && a[1] == QLatin1String("reescrever");
+    if (a.size() > 1 && a[1] != QLatin1String("resumo") && a[1] != QLatin1String("reescrever"))
+        return ExecutarServicosNFe(a.mid(1));
+    if (!resumo && !reescrever) {
+        err << "Uso: qvr-nfe resumo <arquivo>\n"
+               "     qvr-nfe reescrever <arquivo> <pasta>\n"
+               "     qvr-nfe -c <configuração.ini> -p <pasta> status | enviar <nfe.xml> [--assincrono] [--lote <n>] |"
+               " recibo <recibo> | consultar <chave>\n";
+        return 2;
+    }
+    try {
+        TNFe nfe;
+        const nfearquivo::Carregado c = nfearquivo::Carregar(a[2], nfe);
+        if (resumo) {
+            out << nfearquivo::Resumo(nfe, c);
+            return 0;
+        }
+        const nfearquivo::Reescrito r = nfearquivo::Reescrever(nfe, c, a[3]);
+        out << "Gravado: " << r.caminho << "\n";
+        for (const QString &al : r.alertas)
+            out << "Alerta: " << al << "\n";
+        return 0;
+    } catch (const std::exception &e) {
+        err << "Erro: " << a[2] << ": " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,158 @@
+// The service commands of qvr-nfe: talk to the tax authority's NF-e services with the company's
+// certificate, writing every message exchanged (request, SOAP envelope, answer) into the folder given.
+//
+//   qvr-nfe -c <configuração.ini> -p <pasta> status
+//   qvr-nfe -c <configuração.ini> -p <pasta> enviar <nfe.xml> [--assincrono] [--lote <n>]
+//   qvr-nfe -c <configuração.ini> -p <pasta> recibo <número do recibo>
+//   qvr-nfe -c <configuração.ini> -p <pasta> consultar <chave>
+//
+// The settings file ([NFe] section): pfx (the PKCS#12 file), senha_arquivo (a file holding its
+// password; or the QVR_NFE_SENHA variable), uf, ambiente (1 production, 2 homologation), modelo (55
+// or 65), tabela (the endpoint table), ca (the authorities' CA bundle), schemas, csc_arquivo and
+// id_csc (NFC-e), timeout (ms). No password is read from the settings file itself.
+
+#include "fiscal/nfe/tool/servicos.h"
+
+#include "fiscal/nfe/component/vira_nfe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace {
+
+void escrever(const QString &t)
+{
+    std::fputs(t.toLocal8Bit().constData(), stdout);
+    std::fputs("\n", stdout);
+}
+
+int uso()
+{
+    std::fputs("Uso: qvr-nfe -c <configuração.ini> -p <pasta> status | enviar <nfe.xml> [--assincrono] [--lote <n>] |"
+               " recibo <recibo> | consultar <chave>\n"
+               "     qvr-nfe resumo <arquivo>\n"
+               "     qvr-nfe reescrever <arquivo> <pasta>\n",
+               stderr);
+    return 2;
+}
+
+QByteArray lerSegredo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ERIDOzNFeException(QStringLiteral("Não foi possível ler o arquivo: ") + arquivo);
+    return f.readAll().trimmed();
+}
+
+} // namespace
+
+int ExecutarServicosNFe(const QStringList &args)
+{
+    QString config, pasta, lote = QStringLiteral("1");
+    bool assincrono = false;
+    QStringList resto;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if ((a == QLatin1String("-c") || a == QLatin1String("--config")) && i + 1 < args.size())
+            config = args[++i];
+        else if ((a == QLatin1String("-p") || a == QLatin1String("--pasta")) && i + 1 < args.size())
+            pasta = args[++i];
+        else if (a == QLatin1String("--lote") && i + 1 < args.size())
+            lote = args[++i];
+        else if (a == QLatin1String("--assincrono"))
+            assincrono = true;
+        else
+            resto << a;
+    }
+    if (config.isEmpty() || pasta.isEmpty() || resto.isEmpty())
+        return uso();
+
+    try {
+        if (!QFile::exists(config))
+            throw ERIDOzNFeException(QStringLiteral("Arquivo de configuração não encontrado: ") + config);
+        QSettings s(config, QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("NFe"));
+        const QString base = QFileInfo(config).absolutePath() + QLatin1Char('/');
+        auto caminho = [&](const char *chave) {
+            const QString v = s.value(QString::fromLatin1(chave)).toString();
+            return v.isEmpty() || QDir::isAbsolutePath(v) ? v : base + v;
+        };
+        QDir().mkpath(pasta);
+        RIDOzNFe nfe;
+        TConfiguracoesNFe &c = nfe.Configuracoes();
+        c.Geral().SetSSLCryptLib(cryOpenSSL);
+        c.Geral().SetSSLXmlSignLib(xsLibXml2);
+        c.Geral().SetSSLHttpLib(httpWinHttp);
+        c.Certificados().SetArquivoPFX(caminho("pfx"));
+        QByteArray senha = qgetenv("QVR_NFE_SENHA");
+        if (senha.isEmpty() && !caminho("senha_arquivo").isEmpty())
+            senha = lerSegredo(caminho("senha_arquivo"));
+        c.Certificados().SetSenha(AnsiString(senha));
+        if (!caminho("ca").isEmpty())
+            nfe.SSL().SetArquivoCA(caminho("ca"));
+        c.Arquivos().SetIniServicos(caminho("tabela"));
+        c.Arquivos().SetPathSchemas(caminho("schemas"));
+        c.Arquivos().SetPathSalvar(pasta);
+        c.Arquivos().Salvar = true;
+        c.Arquivos().PathNFe = pasta;
+        c.Geral().Salvar = true;
+        c.WebServices().Salvar = true;
+        c.WebServices().SetUF(s.value(QStringLiteral("uf"), QStringLiteral("SP")).toString().toUpper());
+        c.WebServices().SetAmbiente(s.value(QStringLiteral("ambiente"), 2).toInt() == 1 ? taProducao : taHomologacao);
+        c.WebServices().SetTimeOut(s.value(QStringLiteral("timeout"), 15000).toInt());
+        c.WebServices().AguardarConsultaRet = 1000;
+        c.Geral().SetModeloDF(s.value(QStringLiteral("modelo"), 55).toInt() == 65 ? moNFCe : moNFe);
+        if (!caminho("csc_arquivo").isEmpty())
+            c.Geral().SetCSC(QString::fromUtf8(lerSegredo(caminho("csc_arquivo"))));
+        c.Geral().SetIdCSC(s.value(QStringLiteral("id_csc")).toString());
+
+        const QString cmd = resto[0];
+        if (cmd == QLatin1String("status")) {
+            TNFeStatusServico &st = nfe.WebServices().StatusServico();
+            const bool ok = st.Executar();
+            escrever(QStringLiteral("%1 - %2").arg(st.cStat).arg(st.xMotivo));
+            return ok ? 0 : 1;
+        }
+        if (cmd == QLatin1String("enviar") && resto.size() > 1) {
+            nfe.NotasFiscais().LoadFromFile(resto[1]);
+            if (nfe.NotasFiscais().Count() == 0)
+                throw ERIDOzNFeException(QStringLiteral("Nenhuma NF-e encontrada no arquivo: ") + resto[1]);
+            NotaFiscal &n = nfe.NotasFiscais()[0];
+            if (!n.EstaAssinada())
+                throw ERIDOzNFeException(QStringLiteral("O arquivo não está assinado: assine o documento antes de "
+                                                        "enviá-lo."));
+            const bool ok = nfe.Enviar(lote, false, !assincrono, false);
+            escrever(QStringLiteral("%1 - %2").arg(n.cStat()).arg(n.Msg()));
+            if (ok && n.Processada())
+                escrever(QStringLiteral("Protocolo: %1\nArquivo: %2").arg(n.NFe().procNFe.nProt, n.NomeArq));
+            return ok ? 0 : 1;
+        }
+        if (cmd == QLatin1String("recibo") && resto.size() > 1) {
+            TNFeRecibo &r = nfe.WebServices().Recibo();
+            r.Recibo = resto[1];
+            const bool ok = r.Executar();
+            escrever(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+            for (int i = 0; i < r.NFeRetorno().ProtDFe().Count(); ++i) {
+                const TProtDFeCollectionItem &p = r.NFeRetorno().ProtDFe()[i];
+                escrever(QStringLiteral("%1: %2 - %3 %4").arg(p.chDFe).arg(p.cStat).arg(p.xMotivo, p.nProt));
+            }
+            return ok ? 0 : 1;
+        }
+        if (cmd == QLatin1String("consultar") && resto.size() > 1) {
+            TNFeConsulta &q = nfe.WebServices().Consulta();
+            q.SetNFeChave(resto[1]);
+            const bool ok = q.Executar();
+            escrever(QStringLiteral("%1 - %2").arg(q.cStat).arg(q.XMotivo));
+            if (!q.Protocolo.isEmpty())
+                escrever(QStringLiteral("Protocolo: %1").arg(q.Protocolo));
+            return ok ? 0 : 1;
+        }
+        return uso();
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());
+        return 1;
+    }
+}

@@ -1,0 +1,369 @@
+#include "platform/acesso/controle_acesso.h"
+
+#include "platform/acesso/senhas.h"
+#include "platform/settings.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSysInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <QVariant>
+
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+void executar(QSqlQuery& q, const QString& sql, const std::vector<std::pair<QString, QVariant>>& p = {})
+{
+    if (!q.prepare(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+    for (const auto& [n, v] : p) q.bindValue(n, v);
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+bool tabelaExiste(QSqlDatabase db, const QString& nome)
+{
+    QSqlQuery q(db);
+    executar(q, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE lower(table_name) = lower(:n) "
+                               "AND table_schema = current_schema()"),
+             {{QStringLiteral(":n"), nome}});
+    return q.next();
+}
+
+const QString kColunas = QStringLiteral(
+    "UCIdUser, UCUserName, UCLogin, UCPassword, UCEmail, UCPrivileged, UCTypeRec, UCProfile, UCPASSEXPIRED, "
+    "UCUserExpired, UCUserDaysSun, UCInative, UCKey");
+
+}  // namespace
+
+ControleAcesso::ControleAcesso(QSqlDatabase db, QString aplicacao) : db_(db), aplicacao_(std::move(aplicacao))
+{
+    maquina = QSysInfo::machineHostName();
+}
+
+void ControleAcesso::CriarTabelas(QSqlDatabase db)
+{
+    struct Tabela {
+        const char* nome;
+        const char* criacao;
+    };
+    static const Tabela kTabelas[] = {
+        {"UCTabUsers",
+         "CREATE TABLE UCTabUsers (UCIdUser SERIAL PRIMARY KEY, UCUserName VARCHAR(60), UCLogin VARCHAR(30) NOT NULL, "
+         "UCPassword VARCHAR(250), UCEmail VARCHAR(150), UCPrivileged BOOLEAN DEFAULT FALSE, UCTypeRec CHAR(1) "
+         "DEFAULT 'U', UCProfile INTEGER DEFAULT 0, UCKey VARCHAR(250), UCPASSEXPIRED CHAR(1) DEFAULT 'N', "
+         "UCUserExpired DATE, UCUserDaysSun INTEGER DEFAULT 0, UCInative INTEGER DEFAULT 0, UCPassDate DATE)"},
+        {"UCTabRights",
+         "CREATE TABLE UCTabRights (UCIdUser INTEGER NOT NULL, UCModule VARCHAR(50), UCCompName VARCHAR(120) NOT "
+         "NULL, UCFormName VARCHAR(120), UCKey VARCHAR(250))"},
+        {"UCTabUsersLogged",
+         "CREATE TABLE UCTabUsersLogged (UCIdLogon VARCHAR(38) PRIMARY KEY, UCIdUser INTEGER, UCApplicationId "
+         "VARCHAR(250), UCMachineName VARCHAR(250), UCData VARCHAR(14))"},
+        {"UCLog",
+         "CREATE TABLE UCLog (APPLICATIONID VARCHAR(250), IDUSER INT, MSG VARCHAR(250), DATA VARCHAR(14), NIVEL INT)"},
+    };
+    for (const Tabela& t : kTabelas) {
+        if (tabelaExiste(db, QLatin1String(t.nome))) continue;
+        QSqlQuery q(db);
+        // Two stations starting together on a new database: the loser finds the table made.
+        if (!q.exec(QLatin1String(t.criacao)) && !tabelaExiste(db, QLatin1String(t.nome)))
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS uctabusers_login_idx ON UCTabUsers (lower(UCLogin))"));
+}
+
+bool ControleAcesso::Preparar()
+{
+    CriarTabelas(db_);
+    QSqlQuery q(db_);
+    executar(q, QStringLiteral("SELECT count(*) FROM UCTabUsers WHERE UCTypeRec = 'U'"));
+    q.next();
+    if (q.value(0).toInt() > 0) return true;
+    QString login = Settings::value(QStringLiteral("Acesso"), QStringLiteral("LoginInicial")).toString().trimmed();
+    QString senha = Settings::value(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial")).toString();
+    if (login.isEmpty() || senha.isEmpty()) {
+        // Or the owner-only file the installation script writes in the data folder (login, password).
+        QString arq = Settings::value(QStringLiteral("Acesso"), QStringLiteral("ArquivoUsuarioInicial")).toString();
+        if (arq.isEmpty()) arq = dataDir() + QStringLiteral("/usuario-inicial");
+        QFile f(arq);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            const QStringList l = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+            login = l.value(0).trimmed();
+            senha = l.value(1).trimmed();
+        }
+    }
+    if (login.isEmpty() || senha.isEmpty()) return false;
+    UsuarioAcesso u;
+    u.login = login;
+    u.nome = QStringLiteral("Administrador");
+    u.privilegiado = true;
+    try {
+        const int id = SalvarUsuario(u);
+        DefinirSenha(id, senha, true);
+    } catch (const std::exception&) {
+        // Another station made it at the same moment (the login is unique).
+        if (!UsuarioPorLogin(login)) throw;
+    }
+    // The clear password leaves the settings once it is hashed in the database.
+    Settings::remove(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial"));
+    return true;
+}
+
+UsuarioAcesso ControleAcesso::ler(const QSqlQuery& q) const
+{
+    UsuarioAcesso u;
+    u.id = q.value(0).toInt();
+    u.nome = q.value(1).toString();
+    u.login = q.value(2).toString();
+    u.email = q.value(4).toString();
+    u.privilegiado = q.value(5).toBool();
+    u.perfil = q.value(6).toString() == QLatin1String("P");
+    u.idPerfil = q.value(7).toInt();
+    u.trocarSenha = q.value(8).toString() == QLatin1String("Y") || q.value(8).toString() == QLatin1String("S");
+    u.expiraEm = q.value(9).toDate();
+    u.diasSenha = q.value(10).toInt();
+    u.inativo = q.value(11).toInt() != 0;
+    return u;
+}
+
+std::optional<UsuarioAcesso> ControleAcesso::Usuario(int id) const
+{
+    QSqlQuery q(db_);
+    executar(q, QStringLiteral("SELECT %1 FROM UCTabUsers WHERE UCIdUser = :id").arg(kColunas), {{":id", id}});
+    if (!q.next()) return std::nullopt;
+    return ler(q);
+}
+
+std::optional<UsuarioAcesso> ControleAcesso::UsuarioPorLogin(const QString& login) const
+{
+    QSqlQuery q(db_);
+    executar(q,
+             QStringLiteral("SELECT %1 FROM UCTabUsers WHERE lower(UCLogin) = lower(:l) AND UCTypeRec = 'U'").arg(kColunas),
+             {{":l", login.trimmed()}});
+    if (!q.next()) return std::nullopt;
+    return ler(q);
+}
+
+std::vector<UsuarioAcesso> ControleAcesso::Usuarios(bool perfis) const
+{
+    QSqlQuery q(db_);
+    executar(q, QStringLiteral("SELECT %1 FROM UCTabUsers WHERE UCTypeRec = :t ORDER BY UCLogin").arg(kColunas),
+             {{":t", perfis ? QStringLiteral("P") : QStringLiteral("U")}});
+    std::vector<UsuarioAcesso> r;
+    while (q.next()) r.push_back(ler(q));
+    return r;
+}
+
+int ControleAcesso::SalvarUsuario(const UsuarioAcesso& u)
+{
+    const std::vector<std::pair<QString, QVariant>> p = {
+        {":nome", u.nome},
+        {":login", u.login.trimmed()},
+        {":email", u.email},
+        {":priv", u.privilegiado},
+        {":tipo", u.perfil ? QStringLiteral("P") : QStringLiteral("U")},
+        {":perfil", u.idPerfil},
+        {":troca", u.trocarSenha ? QStringLiteral("Y") : QStringLiteral("N")},
+        {":expira", u.expiraEm.isValid() ? QVariant(u.expiraEm) : QVariant(QMetaType(QMetaType::QDate))},
+        {":dias", u.diasSenha},
+        {":inativo", u.inativo ? 1 : 0},
+    };
+    QSqlQuery q(db_);
+    if (u.id == 0) {
+        executar(q,
+                 QStringLiteral("INSERT INTO UCTabUsers (UCUserName, UCLogin, UCEmail, UCPrivileged, UCTypeRec, "
+                                "UCProfile, UCPASSEXPIRED, UCUserExpired, UCUserDaysSun, UCInative) VALUES (:nome, "
+                                ":login, :email, :priv, :tipo, :perfil, :troca, :expira, :dias, :inativo) RETURNING "
+                                "UCIdUser"),
+                 p);
+        q.next();
+        return q.value(0).toInt();
+    }
+    auto p2 = p;
+    p2.emplace_back(QStringLiteral(":id"), u.id);
+    executar(q,
+             QStringLiteral("UPDATE UCTabUsers SET UCUserName = :nome, UCLogin = :login, UCEmail = :email, UCPrivileged "
+                            "= :priv, UCTypeRec = :tipo, UCProfile = :perfil, UCPASSEXPIRED = :troca, UCUserExpired = "
+                            ":expira, UCUserDaysSun = :dias, UCInative = :inativo WHERE UCIdUser = :id"),
+             p2);
+    return u.id;
+}
+
+void ControleAcesso::DefinirSenha(int id, const QString& senha, bool trocarNoLogin)
+{
+    QSqlQuery q(db_);
+    executar(q,
+             QStringLiteral("UPDATE UCTabUsers SET UCPassword = :s, UCPASSEXPIRED = :t, UCPassDate = :d WHERE UCIdUser = :id"),
+             {{":s", Senhas::gerar(senha)},
+              {":t", trocarNoLogin ? QStringLiteral("Y") : QStringLiteral("N")},
+              {":d", hoje()},
+              {":id", id}});
+    if (id == atual_.id) atual_.trocarSenha = trocarNoLogin;
+}
+
+void ControleAcesso::ExcluirUsuario(int id)
+{
+    QSqlQuery q(db_);
+    executar(q, QStringLiteral("DELETE FROM UCTabRights WHERE UCIdUser = :id"), {{":id", id}});
+    executar(q, QStringLiteral("DELETE FROM UCTabUsers WHERE UCIdUser = :id"), {{":id", id}});
+}
+
+QStringList ControleAcesso::Direitos(int id) const
+{
+    QSqlQuery q(db_);
+    executar(q, QStringLiteral("SELECT UCCompName FROM UCTabRights WHERE UCIdUser = :id AND UCModule = :m ORDER BY 1"),
+             {{":id", id}, {":m", aplicacao_}});
+    QStringList r;
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+void ControleAcesso::DefinirDireitos(int id, const QStringList& acoes)
+{
+    QSqlQuery q(db_);
+    db_.transaction();
+    try {
+        executar(q, QStringLiteral("DELETE FROM UCTabRights WHERE UCIdUser = :id AND UCModule = :m"),
+                 {{":id", id}, {":m", aplicacao_}});
+        for (const QString& a : acoes)
+            executar(q,
+                     QStringLiteral("INSERT INTO UCTabRights (UCIdUser, UCModule, UCCompName, UCFormName) VALUES (:id, "
+                                    ":m, :c, 'FrmMenu')"),
+                     {{":id", id}, {":m", aplicacao_}, {":c", a}});
+        db_.commit();
+    } catch (...) {
+        db_.rollback();
+        throw;
+    }
+}
+
+bool ControleAcesso::VerificaUsuario(const QString& login, const QString& senha) const
+{
+    QSqlQuery q(db_);
+    executar(q,
+             QStringLiteral("SELECT UCPassword, UCInative, UCUserExpired FROM UCTabUsers WHERE lower(UCLogin) = "
+                            "lower(:l) AND UCTypeRec = 'U'"),
+             {{":l", login.trimmed()}});
+    if (!q.next()) return false;
+    if (q.value(1).toInt() != 0) return false;
+    const QDate expira = q.value(2).toDate();
+    if (expira.isValid() && expira < hoje()) return false;
+    return Senhas::conferir(senha, q.value(0).toString());
+}
+
+ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha)
+{
+    const auto falhou = [this](ResultadoLogin r) {
+        ++falhas_;
+        return falhas_ >= kTentativas ? ResultadoLogin::Esgotado : r;
+    };
+    QSqlQuery q(db_);
+    executar(q,
+             QStringLiteral("SELECT %1, UCPassword FROM UCTabUsers WHERE lower(UCLogin) = lower(:l) AND UCTypeRec = "
+                            "'U'")
+                 .arg(kColunas),
+             {{":l", login.trimmed()}});
+    if (!q.next()) return falhou(ResultadoLogin::Invalido);
+    const UsuarioAcesso u = ler(q);
+    const QString armazenada = q.value(13).toString();
+    if (!Senhas::marcada(armazenada)) return falhou(ResultadoLogin::SenhaRedefinir);
+    if (!Senhas::conferir(senha, armazenada)) return falhou(ResultadoLogin::Invalido);
+    if (u.inativo) return falhou(ResultadoLogin::Inativo);
+    if (u.expiraEm.isValid() && u.expiraEm < hoje()) return falhou(ResultadoLogin::Expirado);
+    falhas_ = 0;
+    atual_ = u;
+    registrarLogon();
+    Log(QStringLiteral("Login"), 0);
+    return ResultadoLogin::Aceito;
+}
+
+void ControleAcesso::registrarLogon()
+{
+    idLogon_ = QUuid::createUuid().toString();
+    QSqlQuery q(db_);
+    executar(q,
+             QStringLiteral("INSERT INTO UCTabUsersLogged (UCIdLogon, UCIdUser, UCApplicationId, UCMachineName, "
+                            "UCData) VALUES (:i, :u, :a, :m, :d)"),
+             {{":i", idLogon_},
+              {":u", atual_.id},
+              {":a", aplicacao_},
+              {":m", maquina.left(250)},
+              {":d", QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))}});
+}
+
+void ControleAcesso::Logoff()
+{
+    if (!idLogon_.isEmpty()) {
+        QSqlQuery q(db_);
+        try {
+            executar(q, QStringLiteral("DELETE FROM UCTabUsersLogged WHERE UCIdLogon = :i"), {{":i", idLogon_}});
+        } catch (const std::exception&) {
+            // the row of a lost connection is left for the next start
+        }
+    }
+    idLogon_.clear();
+    atual_ = UsuarioAcesso();
+    falhas_ = 0;
+}
+
+bool ControleAcesso::TrocaSenhaObrigatoria() const
+{
+    if (!Logado()) return false;
+    if (atual_.trocarSenha) return true;
+    if (atual_.diasSenha <= 0) return false;
+    QSqlQuery q(db_);
+    executar(q, QStringLiteral("SELECT UCPassDate FROM UCTabUsers WHERE UCIdUser = :id"), {{":id", atual_.id}});
+    if (!q.next()) return false;
+    const QDate d = q.value(0).toDate();
+    return !d.isValid() || d.addDays(atual_.diasSenha) <= hoje();
+}
+
+void ControleAcesso::TrocarSenha(const QString& nova)
+{
+    if (!Logado()) return;
+    DefinirSenha(atual_.id, nova, false);
+    Log(QStringLiteral("Troca de senha"), 0);
+}
+
+bool ControleAcesso::TemDireito(int idUsuario, const QString& acao) const
+{
+    const auto u = Usuario(idUsuario);
+    if (!u || u->inativo) return false;
+    if (u->expiraEm.isValid() && u->expiraEm < hoje()) return false;
+    if (u->privilegiado) return true;
+    QSqlQuery q(db_);
+    executar(q,
+             QStringLiteral("SELECT 1 FROM UCTabRights WHERE UCModule = :m AND lower(UCCompName) = lower(:c) AND "
+                            "UCIdUser IN (:u, :p) LIMIT 1"),
+             {{":m", aplicacao_}, {":c", acao.trimmed()}, {":u", u->id}, {":p", u->idPerfil > 0 ? u->idPerfil : -1}});
+    return q.next();
+}
+
+bool ControleAcesso::VerificaPermissaoUsuario(const QString& acao, QString* mensagem) const
+{
+    const bool ok = Logado() && TemDireito(atual_.id, acao);
+    if (!ok && mensagem) *mensagem = QStringLiteral("Usuário sem permissão para acessar esta opção.");
+    return ok;
+}
+
+void ControleAcesso::Log(const QString& texto, int nivel)
+{
+    QSqlQuery q(db_);
+    try {
+        executar(q,
+                 QStringLiteral("INSERT INTO UCLog (APPLICATIONID, IDUSER, MSG, DATA, NIVEL) VALUES (:a, :u, :m, :d, :n)"),
+                 {{":a", aplicacao_},
+                  {":u", atual_.id},
+                  {":m", texto.left(250)},
+                  {":d", QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))},
+                  {":n", nivel}});
+    } catch (const std::exception&) {
+        // the log never stops the action it records
+    }
+}
+
+}  // namespace platform

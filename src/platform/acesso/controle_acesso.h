@@ -1,0 +1,105 @@
+#pragma once
+// The program's user-access component: users and profiles, rights stored per action name (the names
+// of the main menu's items and of the controls the forms pass), the login with its tries, the
+// logged-users table and the action log. Its four tables are created when missing.
+//
+// Rights are found by action name in any case, through the user or the user's profile; a privileged
+// user holds every right. Passwords are salted hashes (Senhas); nothing here keeps or returns one.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QSqlQuery;
+
+namespace platform {
+
+enum class ResultadoLogin {
+    Aceito,
+    Invalido,          // login or password wrong
+    Inativo,           // the user is switched off
+    Expirado,          // the user's account expired
+    SenhaRedefinir,    // an old unmarked password: an administrator must reset it
+    Esgotado,          // the last of the tries failed: the program ends
+};
+
+struct UsuarioAcesso {
+    int id = 0;
+    QString login;
+    QString nome;
+    QString email;
+    bool privilegiado = false;
+    bool perfil = false;  // a profile row (rights shared by its users)
+    int idPerfil = 0;
+    bool inativo = false;
+    bool trocarSenha = false;   // the password must change at the next login
+    QDate expiraEm;             // the account ends on this date (null: never)
+    int diasSenha = 0;          // the password's validity in days (0: no limit)
+};
+
+class ControleAcesso {
+public:
+    static constexpr int kTentativas = 3;
+
+    explicit ControleAcesso(QSqlDatabase db, QString aplicacao = QStringLiteral("QVR"));
+
+    QSqlDatabase Conexao() const { return db_; }
+    void DefinirConexao(QSqlDatabase db) { db_ = db; }
+    // Creates the tables when missing; an empty user table gets one privileged user from the
+    // installation's settings ("Acesso/LoginInicial", "Acesso/SenhaInicial"), who must change the
+    // password at the first login. Returns false when the user table is empty and no initial user is
+    // configured.
+    bool Preparar();
+    static void CriarTabelas(QSqlDatabase db);
+
+    // The clock for expiry (tests inject it).
+    std::function<QDate()> hoje = [] { return QDate::currentDate(); };
+    QString maquina;  // the station's name for the logged-users table
+
+    // One try of the login dialog. Counts the failures; the kTentativas-th failure gives Esgotado.
+    ResultadoLogin Entrar(const QString& login, const QString& senha);
+    int TentativasFalhas() const { return falhas_; }
+    void Logoff();
+    bool Logado() const { return atual_.id != 0; }
+    const UsuarioAcesso& Atual() const { return atual_; }
+    int IdUsuario() const { return atual_.id; }
+    QString Login() const { return atual_.login; }
+    // The current user must choose a new password (forced, or older than its validity).
+    bool TrocaSenhaObrigatoria() const;
+    void TrocarSenha(const QString& nova);
+
+    // The login and password match an active user (no try is counted, no one is logged in).
+    bool VerificaUsuario(const QString& login, const QString& senha) const;
+    // The current user holds the right on the action name.
+    bool VerificaPermissaoUsuario(const QString& acao, QString* mensagem = nullptr) const;
+    // The same for any user id.
+    bool TemDireito(int idUsuario, const QString& acao) const;
+    void Log(const QString& texto, int nivel);
+
+    // Users and profiles.
+    std::optional<UsuarioAcesso> Usuario(int id) const;
+    std::optional<UsuarioAcesso> UsuarioPorLogin(const QString& login) const;
+    std::vector<UsuarioAcesso> Usuarios(bool perfis) const;
+    int SalvarUsuario(const UsuarioAcesso& u);  // inserts when id is 0; returns the id
+    void DefinirSenha(int id, const QString& senha, bool trocarNoLogin);
+    void ExcluirUsuario(int id);
+    QStringList Direitos(int id) const;  // the action names stored for the user or profile
+    void DefinirDireitos(int id, const QStringList& acoes);
+
+private:
+    UsuarioAcesso ler(const QSqlQuery& q) const;
+    void registrarLogon();
+
+    QSqlDatabase db_;
+    QString aplicacao_;
+    UsuarioAcesso atual_;
+    int falhas_ = 0;
+    QString idLogon_;
+};
+
+}  // namespace platform

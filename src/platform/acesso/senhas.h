@@ -1,0 +1,22 @@
+#pragma once
+// Login passwords as salted password hashes: "pbkdf2-sha256$<iterations>$<salt>$<hash>" (Base64),
+// PBKDF2-HMAC-SHA256 through OpenSSL. A stored value without the mark is an old clear value that is
+// never compared: an administrator resets it.
+
+#include <QString>
+
+namespace platform {
+
+class Senhas {
+public:
+    static constexpr int kIteracoes = 120000;
+    static QString gerar(const QString& senha, int iteracoes = kIteracoes);
+    // True when the password matches the stored hash (compared in constant time); false for an
+    // unmarked value.
+    static bool conferir(const QString& senha, const QString& armazenada);
+    static bool marcada(const QString& armazenada);
+    // A random password of letters and digits (for the first administrator of an installation).
+    static QString aleatoria(int tamanho = 16);
+};
+
+}  // namespace platform

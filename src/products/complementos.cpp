@@ -1,0 +1,106 @@
+#include "products/complementos.h"
+
+#include "platform/inifile.h"
+#include "products/pgdireto.h"
+
+#include <QDir>
+
+namespace complementos {
+
+std::optional<QString> NomeFornecedor(QSqlDatabase db, const QString& codigo)
+{
+    bool ok = false;
+    const int c = codigo.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    const pgdireto::Resultado r =
+        pgdireto::Executa(db, QStringLiteral("SELECT nome FROM fornecedores WHERE codigo = $1::integer"), {QString::number(c)});
+    if (r.vazio()) return std::nullopt;
+    return r.linhas[0][0].value_or(QString());
+}
+
+int GravarCodigoFornecedor(QSqlDatabase db, const CodigoFornecedor& c)
+{
+    const std::vector<pgdireto::Valor> p{QString::number(c.produto), QString::number(c.fornecedor),
+                                         c.nomeFornecedor.left(45), c.codigoNoFornecedor, QString::number(c.pk)};
+    if (c.pk == 0)
+        return pgdireto::Executa(db,
+                                 QStringLiteral("INSERT INTO produto_fornecedor (codigo_produto, codigo_fornecedor, "
+                                                "nome_fornecedor, codigo_produto_fornecedor) SELECT $1::bigint, $2::integer, "
+                                                "$3, $4 WHERE $5::integer = 0 RETURNING pk"),
+                                 p)
+            .linhas.at(0).at(0)->toInt();
+    pgdireto::Executa(db,
+                      QStringLiteral("UPDATE produto_fornecedor SET codigo_produto = $1::bigint, codigo_fornecedor = $2::integer, "
+                                     "nome_fornecedor = $3, codigo_produto_fornecedor = $4 WHERE pk = $5::integer"),
+                      p);
+    return c.pk;
+}
+
+QString VerificaConversao(const Conversao& c)
+{
+    if (c.unEntrada.trimmed().isEmpty()) return QStringLiteral("Favor Escolha uma Unidade de Compra para Converter!");
+    if (!c.qtdEntrada || !c.qtd) return QStringLiteral("Informe a QTD que contem na Unidade de medida Selecionada na compra");
+    return {};
+}
+
+int GravarConversao(QSqlDatabase db, const Conversao& c)
+{
+    const std::vector<pgdireto::Valor> p{QString::number(c.produto), c.unEntrada, c.qtdEntrada->toShortString(), c.un,
+                                         c.qtd->toShortString(), c.operacao, QString::number(c.chave)};
+    if (c.chave == 0)
+        return pgdireto::Executa(db,
+                                 QStringLiteral("INSERT INTO produtos_conversao_un (codigo_produto, un_entrada, qtd_entrada, "
+                                                "un, qtd, operacao) SELECT $1::bigint, $2, $3::numeric, $4, $5::numeric, $6 "
+                                                "WHERE $7::integer = 0 RETURNING chave"),
+                                 p)
+            .linhas.at(0).at(0)->toInt();
+    pgdireto::Executa(db,
+                      QStringLiteral("UPDATE produtos_conversao_un SET codigo_produto = $1::bigint, un_entrada = $2, "
+                                     "qtd_entrada = $3::numeric, un = $4, qtd = $5::numeric, operacao = $6 "
+                                     "WHERE chave = $7::integer"),
+                      p);
+    return c.chave;
+}
+
+std::optional<int> Vasilhame(bool vasilhame, std::optional<int> codigo)
+{
+    return vasilhame ? codigo : std::nullopt;
+}
+
+namespace {
+QString arquivo(const QString& pasta, const char* nome) { return QDir(pasta).filePath(QString::fromLatin1(nome)); }
+}  // namespace
+
+int LerCampoPesquisa(const QString& pastaDados, int padrao)
+{
+    TMemIniFile ini;
+    if (!ini.LoadFromFile(arquivo(pastaDados, "CampoPesquisaProduto.ini"))) return padrao;
+    const QString v = ini.ReadString(QStringLiteral("CamposSelecionado"), QStringLiteral("campoPesquisa"), QString()).trimmed();
+    bool ok = false;
+    const int i = v.toInt(&ok);
+    return ok ? i : padrao;
+}
+
+void GravarCampoPesquisa(const QString& pastaDados, int indice)
+{
+    TMemIniFile ini;
+    ini.WriteString(QStringLiteral("CamposSelecionado"), QStringLiteral("campoPesquisa"), QString::number(indice));
+    ini.SaveToFile(arquivo(pastaDados, "CampoPesquisaProduto.ini"));
+}
+
+QByteArray LerLayoutGrade(const QString& pastaDados)
+{
+    TMemIniFile ini;
+    if (!ini.LoadFromFile(arquivo(pastaDados, "ConfgridProd.ini"))) return {};
+    return QByteArray::fromBase64(
+        ini.ReadString(QStringLiteral("GridTable"), QStringLiteral("Cabecalho"), QString()).toLatin1());
+}
+
+void GravarLayoutGrade(const QString& pastaDados, const QByteArray& estado)
+{
+    TMemIniFile ini;
+    ini.WriteString(QStringLiteral("GridTable"), QStringLiteral("Cabecalho"), QString::fromLatin1(estado.toBase64()));
+    ini.SaveToFile(arquivo(pastaDados, "ConfgridProd.ini"));
+}
+
+}  // namespace complementos

@@ -1,0 +1,50 @@
+#pragma once
+// A product's supplier codes, purchase-unit conversions and container, as the registry's pages
+// edit them; and the search page's stored choices in the data folder.
+
+#include "platform/decimal.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace complementos {
+
+// The supplier's name for a typed code; nullopt ("Código  não encontrado!") when there is none
+// or the text is not a code.
+std::optional<QString> NomeFornecedor(QSqlDatabase db, const QString& codigo);
+
+struct CodigoFornecedor {
+    int pk = 0;
+    qint64 produto = 0;
+    int fornecedor = 0;
+    QString nomeFornecedor;
+    QString codigoNoFornecedor;
+};
+int GravarCodigoFornecedor(QSqlDatabase db, const CodigoFornecedor& c);
+
+struct Conversao {
+    int chave = 0;
+    qint64 produto = 0;
+    QString unEntrada;                // "COMPRO EM"
+    std::optional<Decimal> qtdEntrada;
+    QString un;                       // "VENDO EM"
+    std::optional<Decimal> qtd;
+    QString operacao = QStringLiteral("*");  // "*" or "/"
+};
+// The refusal text, or empty.
+QString VerificaConversao(const Conversao& c);
+int GravarConversao(QSqlDatabase db, const Conversao& c);
+
+// Clearing "Vasilhame ?" clears the container.
+std::optional<int> Vasilhame(bool vasilhame, std::optional<int> codigo);
+
+// "CampoPesquisaProduto.ini" in the data folder: the chosen search column's index.
+int LerCampoPesquisa(const QString& pastaDados, int padrao = 1);
+void GravarCampoPesquisa(const QString& pastaDados, int indice);
+// "ConfgridProd.ini": the search grid's layout (the header's own state, as text).
+QByteArray LerLayoutGrade(const QString& pastaDados);
+void GravarLayoutGrade(const QString& pastaDados, const QByteArray& estado);
+
+}  // namespace complementos

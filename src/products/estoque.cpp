@@ -1,0 +1,300 @@
+#include "products/estoque.h"
+
+#include "products/pgdireto.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <mutex>
+
+namespace UFuncoesProdutos {
+namespace {
+
+const QString kAuditoria = QStringLiteral("tab_produtos_audit");
+
+std::mutex g_colunasMutex;
+QHash<QString, QString> g_colunasAuditoria;  // by connection name
+
+std::optional<QString> texto(const QString& s) { return s.isNull() ? std::optional<QString>() : std::optional<QString>(s); }
+std::optional<QString> numero(Decimal d) { return d.toShortString(); }
+
+Decimal lerDecimal(const std::optional<QString>& v)
+{
+    if (!v) return Decimal();
+    bool ok = false;
+    const Decimal d = Decimal::fromString(*v, &ok);
+    return ok ? d : Decimal();
+}
+
+// The columns the product row and its audit copy share, in the copy's order.
+QString colunasAuditoria(QSqlDatabase db)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_colunasMutex);
+        auto it = g_colunasAuditoria.constFind(db.connectionName());
+        if (it != g_colunasAuditoria.constEnd()) return *it;
+    }
+    const pgdireto::Resultado r = pgdireto::Executa(
+        db, QStringLiteral(
+                "SELECT string_agg(quote_ident(a.column_name::text), ',' ORDER BY a.ordinal_position) "
+                "FROM information_schema.columns a JOIN information_schema.columns p ON p.table_schema = 'public' "
+                "AND p.table_name = 'produtos' AND p.column_name = a.column_name "
+                "WHERE a.table_schema = 'public' AND a.table_name = 'tab_produtos_audit' AND a.column_name NOT IN "
+                "('id_audit', 'data_audit', 'acao_audit', 'detalhe_audit', 'form_audit', 'id_usuario_audit')"));
+    const QString cols = r.vazio() || !r.linhas[0][0] ? QString() : *r.linhas[0][0];
+    if (cols.isEmpty())
+        throw EEstoque(QStringLiteral("A tabela de auditoria dos produtos (tab_produtos_audit) não existe. "
+                                      "Feche a operação e abra-a novamente para que ela seja criada."));
+    std::lock_guard<std::mutex> lock(g_colunasMutex);
+    g_colunasAuditoria.insert(db.connectionName(), cols);
+    return cols;
+}
+
+void exigeTexto(const QString& codigo)
+{
+    CodigoProduto(codigo);
+}
+
+}  // namespace
+
+QString Sessao::TextoUsuario(const QString& login, const QString& caixa, const QString& turno)
+{
+    const QString painel = QStringLiteral("Usuário: ") + login + QStringLiteral(" Caixa: ") + caixa +
+                           QStringLiteral(" Turno: ") + turno;
+    return painel.mid(8, 30);
+}
+
+Configuracao LerConfiguracao(QSqlDatabase db, int estacao)
+{
+    Configuracao c;
+    const auto ler = [&](const QString& tabela, const QString& coluna, bool& alvo) {
+        if (!funcoes::CampoExiste(tabela, coluna, db)) return;
+        const pgdireto::Resultado r = pgdireto::Executa(
+            db, QStringLiteral("SELECT %1 FROM %2 WHERE estacao = $1::integer").arg(coluna, tabela),
+            {QString::number(estacao)});
+        if (!r.vazio() && r.linhas[0][0]) alvo = *r.linhas[0][0] == QLatin1String("t");
+    };
+    ler(QStringLiteral("parametros_vendas"), QStringLiteral("baixar_estoque"), c.baixarEstoque);
+    ler(QStringLiteral("parametros_produtos"), QStringLiteral("validar_qtd_unidade_medida"), c.validarQtdUnidadeMedida);
+    return c;
+}
+
+void CopiaAuditoria(QSqlDatabase db, const Sessao& sessao, qint64 codigo, const QString& acao, const QString& detalhe)
+{
+    const QString cols = colunasAuditoria(db);
+    pgdireto::Executa(db,
+                      QStringLiteral("INSERT INTO tab_produtos_audit (%1, data_audit, acao_audit, detalhe_audit, form_audit, "
+                                     "id_usuario_audit) SELECT %1, now(), $2, left(COALESCE($3, ''), 250), "
+                                     "left(COALESCE($4, ''), 100), $5::integer FROM produtos WHERE codigo = $1::bigint")
+                          .arg(cols),
+                      {QString::number(codigo), acao, texto(detalhe), texto(sessao.formulario),
+                       QString::number(sessao.idUsuario)});
+}
+
+Decimal QuantidadeEstoque(Decimal q) { return q.roundTo(5); }
+
+qint64 CodigoProduto(const QString& texto)
+{
+    bool ok = false;
+    const qint64 c = texto.trimmed().toLongLong(&ok);
+    if (!ok) throw EEstoque(QStringLiteral("Código de produto inválido: \"%1\".").arg(texto));
+    return c;
+}
+
+ServicoEstoque::ServicoEstoque(QSqlDatabase db, Sessao sessao) : m_db(db), m_sessao(std::move(sessao))
+{
+    if (funcoes::ProfundidadeTransacao(db) == 0) PrepararAuditoria(db);
+}
+
+void ServicoEstoque::PrepararAuditoria(QSqlDatabase db)
+{
+    if (funcoes::TabelaExiste(kAuditoria, db)) return;
+    if (funcoes::ProfundidadeTransacao(db) > 0)
+        throw EEstoque(QStringLiteral("A tabela de auditoria dos produtos deve ser criada antes do lançamento."));
+    // One command: the server runs it as one unit, and the lock keeps a second station waiting
+    // until the first has made the table.
+    funcoes::ExecuteSQL(
+        QStringLiteral(
+            "SET LOCAL client_min_messages = warning;"
+            "SELECT pg_advisory_xact_lock(hashtext('qvr.tab_produtos_audit'));"
+            "CREATE TABLE IF NOT EXISTS tab_produtos_audit AS (SELECT * FROM produtos WHERE 1 = -1);"
+            "ALTER TABLE tab_produtos_audit ADD COLUMN IF NOT EXISTS ID_AUDIT SERIAL PRIMARY KEY,"
+            " ADD COLUMN IF NOT EXISTS DATA_AUDIT TIMESTAMP WITHOUT TIME ZONE NOT NULL DEFAULT NOW(),"
+            " ADD COLUMN IF NOT EXISTS ACAO_AUDIT CHAR(1) NOT NULL,"
+            " ADD COLUMN IF NOT EXISTS DETALHE_AUDIT VARCHAR(250) NOT NULL,"
+            " ADD COLUMN IF NOT EXISTS FORM_AUDIT VARCHAR(100) NOT NULL,"
+            " ADD COLUMN IF NOT EXISTS ID_USUARIO_AUDIT INTEGER NOT NULL"),
+        db);
+    std::lock_guard<std::mutex> lock(g_colunasMutex);
+    g_colunasAuditoria.remove(db.connectionName());
+}
+
+std::optional<Resultado> ServicoEstoque::executar(const Movimento& m, const QString& set, const QString& condicao,
+                                   const QString& antiga, const std::vector<std::optional<QString>>& extras)
+{
+    const QString cols = colunasAuditoria(m_db);
+    const QString sql =
+        QStringLiteral(
+            "WITH u AS (UPDATE produtos SET %1, ultima_saida = COALESCE($9::date, ultima_saida),"
+            " ultima_entrada = COALESCE($10::date, ultima_entrada) WHERE codigo = $1::bigint %2 RETURNING *),"
+            " h AS (INSERT INTO produtos_estoque (codigo_produto, nome_produto, un, data, qtd_antiga, qtd_nova, motivo,"
+            " nome_usuario, cupom, tipo, codigo_kit, justificativa)"
+            " SELECT codigo, nome, un, current_date, %3, COALESCE(estoque, 0), left($2, 100), left($3, 30),"
+            " $4::integer, COALESCE($5, 'P'), $6::bigint, $7 FROM u),"
+            " a AS (INSERT INTO tab_produtos_audit (%4, data_audit, acao_audit, detalhe_audit, form_audit,"
+            " id_usuario_audit) SELECT %4, now(), 'U', left(COALESCE($2, ''), 250), left(COALESCE($8, ''), 100),"
+            " $11::integer FROM u)"
+            " SELECT COALESCE(estoque, 0), nome, un FROM u")
+            .arg(set, condicao, antiga, cols);
+    std::vector<std::optional<QString>> p{
+        QString::number(m.codigo),
+        texto(m.motivo),
+        texto(m_sessao.usuario),
+        m.cupom ? std::optional<QString>(QString::number(*m.cupom)) : std::nullopt,
+        m.tipo.isEmpty() ? std::nullopt : std::optional<QString>(m.tipo),
+        m.codigoKit ? std::optional<QString>(QString::number(*m.codigoKit)) : std::nullopt,
+        texto(m.justificativa),
+        texto(m_sessao.formulario),
+        m.ultimaSaida ? std::optional<QString>(m.ultimaSaida->toString(Qt::ISODate)) : std::nullopt,
+        m.ultimaEntrada ? std::optional<QString>(m.ultimaEntrada->toString(Qt::ISODate)) : std::nullopt,
+        QString::number(m_sessao.idUsuario),
+    };
+    p.insert(p.end(), extras.begin(), extras.end());
+    const pgdireto::Resultado r = pgdireto::Executa(m_db, sql, p);
+    if (r.vazio()) return std::nullopt;
+    Resultado res;
+    res.novo = lerDecimal(r.linhas[0][0]);
+    res.nome = r.linhas[0][1].value_or(QString());
+    res.un = r.linhas[0][2].value_or(QString());
+    return res;
+}
+
+Resultado ServicoEstoque::Movimentar(const Movimento& m)
+{
+    const Decimal delta = QuantidadeEstoque(m.variacao);
+    const Decimal jaRetirado = m.jaRetirado ? QuantidadeEstoque(*m.jaRetirado) : Decimal();
+    const Decimal aplicado = m.jaRetirado ? Decimal() : delta;
+    const Decimal deslocamento = m.jaRetirado ? jaRetirado : -delta;  // before = after + this
+    std::optional<Resultado> r =
+        executar(m, QStringLiteral("estoque = COALESCE(estoque, 0) + $12::numeric"), QString(),
+                 QStringLiteral("COALESCE(estoque, 0) + $13::numeric"), {numero(aplicado), numero(deslocamento)});
+    if (!r)
+        throw EEstoque(QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser movimentado.")
+                           .arg(m.codigo));
+    r->anterior = r->novo + deslocamento;
+    return *r;
+}
+
+Resultado ServicoEstoque::Definir(qint64 codigo, Decimal visto, Decimal novo, const QString& motivo,
+                                  const QString& justificativa, std::optional<QDate> ultimaEntrada)
+{
+    visto = QuantidadeEstoque(visto);
+    novo = QuantidadeEstoque(novo);
+    Resultado r;
+    if (visto == novo) {
+        r.anterior = r.novo = novo;
+        return r;
+    }
+    Movimento m;
+    m.codigo = codigo;
+    m.motivo = motivo;
+    m.justificativa = justificativa;
+    m.ultimaEntrada = ultimaEntrada;
+    const Decimal deslocamento = visto - novo;
+    std::optional<Resultado> feito =
+        executar(m, QStringLiteral("estoque = $12::numeric"), QStringLiteral("AND COALESCE(estoque, 0) = $14::numeric"),
+                 QStringLiteral("COALESCE(estoque, 0) + $13::numeric"), {numero(novo), numero(deslocamento), numero(visto)});
+    if (!feito) {
+        const pgdireto::Resultado q = pgdireto::Executa(
+            m_db, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = $1::bigint"),
+            {QString::number(codigo)});
+        if (q.vazio())
+            throw EEstoque(QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser alterado.")
+                               .arg(codigo));
+        const Decimal atual = lerDecimal(q.linhas[0][0]);
+        throw EEstoqueAlterado(
+            QStringLiteral("O estoque do produto %1 mudou desde que foi lido: era %2 e agora é %3.\r"
+                           "Confira o estoque atual e informe o novo valor novamente.")
+                .arg(codigo)
+                .arg(visto.toShortString(QLatin1Char(',')), atual.toShortString(QLatin1Char(','))),
+            atual);
+    }
+    feito->anterior = feito->novo + deslocamento;
+    return *feito;
+}
+
+void BaixaEstoqueProduto(ServicoEstoque& servico, const Configuracao& cfg, const QString& codigo,
+                         const QString& codigoKit, Decimal quantidade, bool retirar, int documento, const QDate& data,
+                         const QString& tipo, const QString& motivo)
+{
+    if (!cfg.baixarEstoque) return;
+    Movimento m;
+    m.codigo = CodigoProduto(codigo);
+    m.codigoKit = codigoKit.trimmed().isEmpty() ? 0 : CodigoProduto(codigoKit);
+    m.motivo = motivo;
+    m.cupom = documento;
+    m.tipo = tipo;
+    m.ultimaSaida = data;
+    if (retirar)
+        m.variacao = -quantidade;
+    else
+        m.jaRetirado = quantidade;
+    servico.Movimentar(m);
+}
+
+void BaixaEstoqueProdutoGrade(QSqlDatabase db, const QString& codigo, int tamanho, int cor, Decimal quantidade)
+{
+    exigeTexto(codigo);
+    pgdireto::Executa(db,
+                      QStringLiteral("UPDATE produto_grade SET qtd = COALESCE(qtd, 0) - $1::numeric WHERE codigo_produto = "
+                                     "$2::bigint AND COALESCE(codigo_tamanho, 0) = $3::integer AND "
+                                     "COALESCE(codigo_cor, 0) = $4::integer"),
+                      {quantidade.toShortString(), QString::number(CodigoProduto(codigo)), QString::number(tamanho),
+                       QString::number(cor)});
+}
+
+void BaixaEstoqueProdutoLote(QSqlDatabase db, const QString& codigo, int lote, Decimal quantidade)
+{
+    pgdireto::Executa(db,
+                      QStringLiteral("UPDATE produto_lote SET qtd = COALESCE(qtd, 0) - $1::numeric WHERE codigo_produto = "
+                                     "$2::bigint AND pk = $3::integer"),
+                      {quantidade.toShortString(), QString::number(CodigoProduto(codigo)), QString::number(lote)});
+}
+
+bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Decimal quantidade)
+{
+    if (!cfg.validarQtdUnidadeMedida) return true;
+    // A plain search in the list text, as the units have always been matched.
+    if (unidade.isEmpty() || !QStringLiteral("UN,PC,CX,PCT,PAR").contains(unidade)) return true;
+    const bool inteira = quantidade.truncateTo(0) == quantidade;
+    const bool cabe = quantidade >= Decimal::fromInt(INT32_MIN) && quantidade <= Decimal::fromInt(INT32_MAX);
+    if (inteira && cabe) return true;
+    funcoes::Alerta(QStringLiteral("Quantidade não permitida para unidade de medida do produto selecionado, verifique."));
+    return false;
+}
+
+void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
+                       std::vector<ItemBaixa> itens)
+{
+    std::vector<std::pair<qint64, size_t>> ordem;
+    ordem.reserve(itens.size());
+    for (size_t i = 0; i < itens.size(); ++i) ordem.emplace_back(CodigoProduto(itens[i].codigo), i);
+    std::stable_sort(ordem.begin(), ordem.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [codigo, i] : ordem) {
+        ItemBaixa& it = itens[i];
+        BaixaEstoqueProduto(servico, cfg, it.codigo, it.codigoKit, it.quantidade, it.retirar, documento, data, it.tipo,
+                            it.motivo);
+        std::sort(it.grade.begin(), it.grade.end(), [](const CelulaGrade& a, const CelulaGrade& b) {
+            return std::pair(a.tamanho, a.cor) < std::pair(b.tamanho, b.cor);
+        });
+        for (const CelulaGrade& c : it.grade)
+            BaixaEstoqueProdutoGrade(servico.Banco(), it.codigo, c.tamanho, c.cor, c.quantidade);
+        std::sort(it.lotes.begin(), it.lotes.end(), [](const LoteBaixa& a, const LoteBaixa& b) { return a.pk < b.pk; });
+        for (const LoteBaixa& l : it.lotes) BaixaEstoqueProdutoLote(servico.Banco(), it.codigo, l.pk, l.quantidade);
+    }
+}
+
+}  // namespace UFuncoesProdutos

@@ -1,0 +1,147 @@
+#pragma once
+// The one stock service: every change of a product's stock is a relative update (or a
+// compare-and-set against the value the user saw) whose history row in produtos_estoque and audit
+// copy in tab_produtos_audit are written by the same statement, in the caller's transaction, with
+// the stock before and after taken from the update itself. Postings lock product rows in code
+// order. The audit copy's table is made before any posting, never inside one.
+
+#include "platform/decimal.h"
+#include "platform/exception.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace UFuncoesProdutos {
+
+// Who moves the stock: the user of the session and the form that asked for it.
+struct Sessao {
+    QString usuario;      // the stock-log user text (at most 30 characters are kept)
+    int idUsuario = 0;    // the user-access id, for the audit copies
+    QString formulario;   // the form named in the audit copies
+
+    // The user text the history has always held: the status panel "Usuário: <login> Caixa: <n>
+    // Turno: <n>" read from its ninth character, 30 characters at most.
+    static QString TextoUsuario(const QString& login, const QString& caixa, const QString& turno);
+};
+
+// The station's settings that gate the routines.
+struct Configuracao {
+    bool baixarEstoque = true;             // parametros_vendas.BAIXAR_ESTOQUE
+    bool validarQtdUnidadeMedida = false;  // parametros_produtos.VALIDAR_QTD_UNIDADE_MEDIDA
+};
+// Read from this station's rows; a missing row or column keeps the default.
+Configuracao LerConfiguracao(QSqlDatabase db, int estacao);
+
+class EEstoque : public Exception {
+public:
+    using Exception::Exception;
+};
+// The stock moved since the user read it: nothing was written.
+class EEstoqueAlterado : public EEstoque {
+public:
+    EEstoqueAlterado(const QString& msg, Decimal atual) : EEstoque(msg), m_atual(atual) {}
+    Decimal Atual() const { return m_atual; }
+
+private:
+    Decimal m_atual;
+};
+
+// One change of a product's stock.
+struct Movimento {
+    qint64 codigo = 0;
+    Decimal variacao;                   // added to the stock; negative takes goods out
+    QString motivo;                     // history reason and audit detail
+    std::optional<int> cupom;           // document number
+    QString tipo;                       // document kind (empty: 'P')
+    std::optional<qint64> codigoKit;    // the kit a component belongs to (0 for a plain item)
+    std::optional<QDate> ultimaSaida;   // sets ULTIMA_SAIDA
+    std::optional<QDate> ultimaEntrada; // sets ULTIMA_ENTRADA
+    QString justificativa;
+    // Records a movement whose stock was already taken out: the stock stays, the history shows
+    // the stock before as stock + this quantity.
+    std::optional<Decimal> jaRetirado;
+};
+
+struct Resultado {
+    Decimal anterior;
+    Decimal novo;
+    QString nome;
+    QString un;
+};
+
+class ServicoEstoque {
+public:
+    // Outside a transaction the audit copy's table is made here when missing.
+    ServicoEstoque(QSqlDatabase db, Sessao sessao);
+
+    // Makes tab_produtos_audit when missing, outside any transaction, under an advisory lock, so
+    // two stations starting together make it once. Raises EEstoque inside a transaction.
+    static void PrepararAuditoria(QSqlDatabase db);
+
+    // A relative change. A missing product raises EEstoque and writes nothing.
+    Resultado Movimentar(const Movimento& m);
+    // Sets the stock to `novo` when it still is `visto`; otherwise EEstoqueAlterado with the
+    // current stock. An unchanged value writes nothing.
+    Resultado Definir(qint64 codigo, Decimal visto, Decimal novo, const QString& motivo,
+                      const QString& justificativa = QString(), std::optional<QDate> ultimaEntrada = std::nullopt);
+
+    QSqlDatabase Banco() const { return m_db; }
+    const Sessao& SessaoAtual() const { return m_sessao; }
+
+private:
+    std::optional<Resultado> executar(const Movimento& m, const QString& set, const QString& condicao, const QString& antiga,
+                       const std::vector<std::optional<QString>>& extras);
+
+    QSqlDatabase m_db;
+    Sessao m_sessao;
+};
+
+// An audit copy of the product row as it is now ("I", "U" or "D"), in the caller's transaction.
+void CopiaAuditoria(QSqlDatabase db, const Sessao& sessao, qint64 codigo, const QString& acao, const QString& detalhe);
+
+// Stock is kept with five decimals: a quantity is brought to them before it is applied, so the
+// history's before and after differ by exactly what was applied.
+Decimal QuantidadeEstoque(Decimal q);
+// A product code given as text (blanks around allowed); EEstoque when it is not a code.
+qint64 CodigoProduto(const QString& texto);
+
+// --- The routines the postings call --------------------------------------------------------
+
+void BaixaEstoqueProduto(ServicoEstoque& servico, const Configuracao& cfg, const QString& codigo,
+                         const QString& codigoKit, Decimal quantidade, bool retirar, int documento, const QDate& data,
+                         const QString& tipo, const QString& motivo);
+void BaixaEstoqueProdutoGrade(QSqlDatabase db, const QString& codigo, int tamanho, int cor, Decimal quantidade);
+void BaixaEstoqueProdutoLote(QSqlDatabase db, const QString& codigo, int lote, Decimal quantidade);
+// Shows the warning through the message host when the quantity is refused.
+bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Decimal quantidade);
+
+// One item of a posting's list: the product, then its size and colour cells and its batches.
+struct CelulaGrade {
+    int tamanho = 0;
+    int cor = 0;
+    Decimal quantidade;
+};
+struct LoteBaixa {
+    int pk = 0;
+    Decimal quantidade;
+};
+struct ItemBaixa {
+    QString codigo;
+    QString codigoKit = QStringLiteral("0");
+    Decimal quantidade;
+    bool retirar = true;
+    QString tipo;
+    QString motivo;
+    std::vector<CelulaGrade> grade;
+    std::vector<LoteBaixa> lotes;
+};
+// Applies a posting's movements in product-code order (cells and batches in key order within a
+// product), so that postings of every station lock rows in one order.
+void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
+                       std::vector<ItemBaixa> itens);
+
+}  // namespace UFuncoesProdutos

@@ -1,0 +1,127 @@
+#include "products/modelo.h"
+
+#include "products/pgdireto.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+ModeloPesquisa::ModeloPesquisa(QSqlDatabase db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {}
+
+void ModeloPesquisa::Limpar()
+{
+    beginResetModel();
+    m_linhas.clear();
+    m_fim = true;
+    endResetModel();
+}
+
+void ModeloPesquisa::Pesquisar(const pesquisa::Consulta& c)
+{
+    beginResetModel();
+    m_linhas.clear();
+    m_fim = true;
+    if (c.ok()) {
+        m_consulta = c;
+        m_consulta.sql += m_consulta.sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
+        m_consulta.sql += c.desempate;
+        m_fim = false;
+    }
+    try {
+        if (!m_fim) fetchMore();
+    } catch (...) {
+        m_fim = true;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+int ModeloPesquisa::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_linhas.size());
+}
+
+int ModeloPesquisa::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_registro.size());
+}
+
+QVariant ModeloPesquisa::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= static_cast<int>(m_linhas.size())) return {};
+    const auto& linha = m_linhas[static_cast<size_t>(index.row())];
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return linha[static_cast<size_t>(index.column())];
+    // rows with no stock or below it stand out
+    const int e = Coluna(QStringLiteral("estoque"));
+    if (e >= 0 && (role == Qt::BackgroundRole || role == Qt::FontRole || role == Qt::ForegroundRole)) {
+        const QVariant v = linha[static_cast<size_t>(e)];
+        if (v.isNull()) return {};
+        const QString t = v.toString().trimmed();
+        const bool negativo = t.startsWith(u'-');
+        const bool zero = !negativo && t.count(u'0') + t.count(u'.') == t.size();
+        if (!negativo && !zero) return {};
+        if (role == Qt::ForegroundRole) return QBrush(Qt::black);
+        if (role == Qt::FontRole) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return QBrush(negativo ? QColor(255, 128, 128) : QColor(Qt::yellow));
+    }
+    return {};
+}
+
+QVariant ModeloPesquisa::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || section >= m_registro.size()) return {};
+    const QString nome = m_registro[section];
+    return m_titulos.value(nome, nome);
+}
+
+bool ModeloPesquisa::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_fim;
+}
+
+void ModeloPesquisa::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || m_fim) return;
+    // one more than a page tells whether another page follows
+    const pgdireto::Resultado r = pgdireto::ExecutaNomeado(
+        m_db, m_consulta.sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kLote + 1).arg(m_linhas.size()), m_consulta.valores);
+    if (m_registro.isEmpty() || m_linhas.empty()) {
+        m_registro.clear();
+        for (const QString& c : r.colunas) m_registro << c.toLower();
+    }
+    m_fim = static_cast<int>(r.linhas.size()) <= kLote;
+    const size_t n = std::min(r.linhas.size(), static_cast<size_t>(kLote));
+    if (n == 0) return;
+    const int primeira = static_cast<int>(m_linhas.size());
+    const bool reiniciando = primeira == 0;  // inside Pesquisar's reset: no insert signals
+    if (!reiniciando) beginInsertRows(QModelIndex(), primeira, primeira + static_cast<int>(n) - 1);
+    for (size_t i = 0; i < n; ++i) {
+        std::vector<QVariant> l;
+        l.reserve(r.colunas.size());
+        for (size_t c = 0; c < r.colunas.size(); ++c) l.push_back(pgdireto::Converter(r.linhas[i][c], r.tipos[c]));
+        m_linhas.push_back(std::move(l));
+    }
+    if (!reiniciando) endInsertRows();
+}
+
+QVariant ModeloPesquisa::Valor(int linha, const QString& coluna) const
+{
+    const int c = Coluna(coluna);
+    if (c < 0 || linha < 0 || linha >= static_cast<int>(m_linhas.size())) return {};
+    return m_linhas[static_cast<size_t>(linha)][static_cast<size_t>(c)];
+}
+
+void ModeloPesquisa::DefinirTitulo(const QString& coluna, const QString& titulo)
+{
+    m_titulos.insert(coluna.toLower(), titulo);
+}
+
+void ModeloPesquisa::LerTudo()
+{
+    while (canFetchMore()) fetchMore();
+}

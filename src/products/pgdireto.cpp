@@ -1,0 +1,135 @@
+#include "products/pgdireto.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+
+namespace pgdireto {
+namespace {
+
+PGconn* conexaoLivre(QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid()) return nullptr;
+    if (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0) return nullptr;
+    PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+    // A forward query of the SQL layer still reading rows owns the connection.
+    if (!conn || PQtransactionStatus(conn) == PQTRANS_ACTIVE) return nullptr;
+    return conn;
+}
+
+// The same statement through the SQL layer ($n become :pn), for a connection libpq cannot take.
+Resultado pelaCamadaSql(QSqlDatabase& db, const QString& sql, const std::vector<Valor>& parametros)
+{
+    QString texto = sql;
+    funcoes::Parametros p;
+    for (int i = static_cast<int>(parametros.size()); i >= 1; --i) {
+        texto.replace(QStringLiteral("$%1").arg(i), QStringLiteral(":p%1").arg(i));
+        const Valor& v = parametros[static_cast<size_t>(i - 1)];
+        p.emplace_back(QStringLiteral(":p%1").arg(i), v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString)));
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    funcoes::Executa(q, texto, p);
+    Resultado r;
+    r.afetadas = q.numRowsAffected();
+    while (q.next()) {
+        std::vector<Valor> linha;
+        for (int c = 0; c < q.record().count(); ++c)
+            linha.push_back(q.isNull(c) ? Valor() : Valor(q.value(c).toString()));
+        r.linhas.push_back(std::move(linha));
+    }
+    return r;
+}
+
+}  // namespace
+
+Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
+{
+    if (!db.isValid() || !db.isOpen())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    PGconn* conn = conexaoLivre(db);
+    if (!conn) return pelaCamadaSql(db, sql, parametros);
+
+    std::vector<QByteArray> textos;
+    textos.reserve(parametros.size());
+    std::vector<const char*> ponteiros;
+    for (const Valor& v : parametros) {
+        textos.push_back(v ? v->toUtf8() : QByteArray());
+        ponteiros.push_back(v ? textos.back().constData() : nullptr);
+    }
+    PGresult* r = PQexecParams(conn, sql.toUtf8().constData(), static_cast<int>(ponteiros.size()), nullptr,
+                               ponteiros.data(), nullptr, nullptr, 0);
+    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        QString msg;
+        QString estado;
+        if (r) {
+            msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+            estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+            PQclear(r);
+        }
+        if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        throw EDatabaseError(msg, estado);
+    }
+    Resultado res;
+    res.afetadas = QByteArray(PQcmdTuples(r)).toInt();
+    const int n = PQntuples(r);
+    const int m = PQnfields(r);
+    for (int c = 0; c < m; ++c) {
+        res.colunas.push_back(QString::fromUtf8(PQfname(r, c)));
+        res.tipos.push_back(PQftype(r, c));
+    }
+    res.linhas.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        std::vector<Valor> linha;
+        linha.reserve(static_cast<size_t>(m));
+        for (int c = 0; c < m; ++c)
+            linha.push_back(PQgetisnull(r, i, c) ? Valor() : Valor(QString::fromUtf8(PQgetvalue(r, i, c))));
+        res.linhas.push_back(std::move(linha));
+    }
+    PQclear(r);
+    return res;
+}
+
+Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const funcoes::Parametros& parametros)
+{
+    // longest names first, so ":pNome2" is never taken for ":pNome"
+    std::vector<const std::pair<QString, QVariant>*> ordem;
+    for (const auto& p : parametros) ordem.push_back(&p);
+    std::sort(ordem.begin(), ordem.end(), [](auto* a, auto* b) { return a->first.size() > b->first.size(); });
+    QString texto = sql;
+    std::vector<Valor> valores(parametros.size());
+    for (size_t i = 0; i < ordem.size(); ++i) {
+        const QString nome = ordem[i]->first.startsWith(u':') ? ordem[i]->first : u':' + ordem[i]->first;
+        texto.replace(nome, QStringLiteral("$%1").arg(i + 1));
+        const QVariant& v = ordem[i]->second;
+        if (v.isNull()) continue;
+        if (v.metaType().id() == QMetaType::QDate) valores[i] = v.toDate().toString(Qt::ISODate);
+        else if (v.metaType().id() == QMetaType::Bool) valores[i] = v.toBool() ? QStringLiteral("t") : QStringLiteral("f");
+        else valores[i] = v.toString();
+    }
+    return Executa(db, texto, valores);
+}
+
+QVariant Converter(const Valor& v, unsigned tipo)
+{
+    switch (tipo) {
+    case 16: return v ? QVariant(*v == QLatin1String("t")) : QVariant(QMetaType(QMetaType::Bool));
+    case 20:
+    case 21:
+    case 23: return v ? QVariant(v->toLongLong()) : QVariant(QMetaType(QMetaType::LongLong));
+    case 1082: return v ? QVariant(QDate::fromString(*v, Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDate));
+    case 1114: return v ? QVariant(QDateTime::fromString(*v, Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDateTime));
+    default: return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString));
+    }
+}
+
+}  // namespace pgdireto

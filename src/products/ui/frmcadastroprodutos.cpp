@@ -1,0 +1,1241 @@
+#include "products/ui/frmcadastroprodutos.h"
+
+#include "platform/settings.h"
+#include "products/complementos.h"
+#include "products/foto.h"
+#include "products/grade.h"
+#include "products/kits.h"
+#include "products/pesquisa.h"
+#include "products/precos.h"
+#include "products/ui/grafico.h"
+#include "products/ui/servicos.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum class Tipo { Texto, Numero, Inteiro, Data, SN, Bool, KP };
+
+struct DefCampo {
+    const char* coluna;
+    const char* legenda;
+    Tipo tipo;
+    int pagina;  // 0 Geral, 1 Complementos, 2 Fiscal
+    bool somenteLeitura = false;
+};
+
+// The record's fields, in the order of their pages.
+const DefCampo kCampos[] = {
+    {"codigo", "Código", Tipo::Texto, 0},
+    {"referencia1", "Referência", Tipo::Texto, 0, true},
+    {"nome", "Nome *", Tipo::Texto, 0},
+    {"un", "UN", Tipo::Texto, 0},
+    {"custo", "Custo", Tipo::Numero, 0},
+    {"ml", "% ML", Tipo::Numero, 0},
+    {"preco_vista", "Preço Vista", Tipo::Numero, 0},
+    {"juros", "Juros", Tipo::Numero, 0},
+    {"preco_prazo", "Preço Prazo", Tipo::Numero, 0},
+    {"preco_sugerido", "Preço Sugerido", Tipo::Numero, 0, true},
+    {"preco_gelado", "Preço Gelado", Tipo::Numero, 0},
+    {"codigo_fornecedor", "Código", Tipo::Texto, 0},
+    {"nome_fornecedor", "Fornecedor", Tipo::Texto, 0, true},
+    {"ultima_saida", "Última Saída", Tipo::Texto, 0, true},
+    {"estoque", "Estoque Total", Tipo::Numero, 0},
+    {"ponto_pedido", "Ponto Pedido", Tipo::Numero, 0},
+    {"retirar_estoque", "Retirar do Deposito?", Tipo::SN, 0},
+    {"controlar_grade", "Controlar Grade?", Tipo::SN, 0},
+    {"controlar_lote", "Controlar Lote?", Tipo::SN, 0},
+    {"usa_tabela_preco", "Usar Tabela de Preços de Produtos?", Tipo::SN, 0},
+    {"balanca", "Exportar Para Balança?", Tipo::SN, 0},
+    {"tipo", "Kit de produtos?", Tipo::KP, 0},
+    {"ativo", "ATIVO", Tipo::Bool, 0},
+    {"ultima_entrada", "Última Entrada", Tipo::Data, 0},
+    {"codigo_grupo", "Grupo", Tipo::Inteiro, 0},
+    {"codigo_subgrupo", "Sub - Grupo", Tipo::Inteiro, 0},
+    {"data_vencimento", "Data de Validade", Tipo::Data, 0},
+    {"usar_online", "Online?", Tipo::Bool, 0},
+    {"medicamento_generico", "Medicamento Genérico ?", Tipo::SN, 0},
+    {"controlado", "Controlado?", Tipo::SN, 0},
+    {"insumo", "Insumo?", Tipo::SN, 0},
+    {"classe_terapeutica", "Classe Terapêutica", Tipo::Inteiro, 0},
+    {"fp", "Farmacia Popular ?", Tipo::SN, 0},
+    {"preco_farmaciapopular", "Preço Fracionado ", Tipo::Numero, 0},
+    {"qtd_fracionada", "Qtd Comprimidos", Tipo::Numero, 0},
+    {"nrm", "Nº Reg. Medicamento", Tipo::Texto, 0},
+    {"apresentacao", "Apresentação", Tipo::Texto, 0},
+    {"codigo_abc", "Código ABC", Tipo::Texto, 0},
+    {"calibre", "Calibre", Tipo::Texto, 1},
+    {"capacidade", "Capacidade", Tipo::Inteiro, 1},
+    {"fabrica", "Fábrica", Tipo::Texto, 1},
+    {"modelo", "Modelo", Tipo::Texto, 1},
+    {"referencia2", "Referência 2", Tipo::Texto, 1},
+    {"referencia3", "Referência 3", Tipo::Texto, 1},
+    {"referencia4", "Referência 4", Tipo::Texto, 1},
+    {"localizacao", "Localização do Produto", Tipo::Texto, 1},
+    {"codigo_fabricante", "Código Fabricante", Tipo::Texto, 1},
+    {"codigo_marca", "Marca", Tipo::Inteiro, 1},
+    {"codigo_departamento", "Departamento", Tipo::Inteiro, 1},
+    {"vasilhame", "Vasilhame ?", Tipo::Bool, 1},
+    {"codigo_vasilhame", "Vasilhame", Tipo::Inteiro, 1},
+    {"nova_chamada", "Gerar Nova Chamada", Tipo::Bool, 1},
+    {"data_inicio_promocao", "Data Inicio", Tipo::Data, 1},
+    {"data_fim_promocao", "Data Fim", Tipo::Data, 1},
+    {"preco_promocao", "Preço Promoção", Tipo::Numero, 1},
+    {"receita", "Ingredientes\\Descrição\\Peças", Tipo::Texto, 1},
+    {"data_cadastro", "Data Cadastro", Tipo::Data, 1, true},
+    {"validade", "Validade", Tipo::Inteiro, 1},
+    {"peso", "Peso", Tipo::Numero, 1},
+    {"rateio_desconto", "Ratear desconto?", Tipo::Bool, 1},
+    {"classifica_origem", "Origem ", Tipo::Texto, 2},
+    {"ncm", "NCM ", Tipo::Texto, 2},
+    {"cest", "CEST", Tipo::Texto, 2},
+    {"codigo_perfil_fiscal", "Perfil Fiscal NFe", Tipo::Texto, 2},
+    {"codigo_perfil_fiscal_sat", "Perfil Fiscal(SAT-NFCe)", Tipo::Texto, 2},
+    {"codigo_ean", "Código GETIN", Tipo::Texto, 2},
+    {"genero", "Genero", Tipo::Texto, 2},
+    {"produto_especifico", "Produto Específico?", Tipo::SN, 2},
+    {"codigo_anp", "Código ANP", Tipo::Inteiro, 2},
+    {"desc_anp", "Descrição ANP", Tipo::Texto, 2},
+    {"infadicionais", "Informações Adicionais", Tipo::Texto, 2},
+};
+
+const DefCampo* definicao(const QString& coluna)
+{
+    for (const DefCampo& d : kCampos)
+        if (coluna == QLatin1String(d.coluna)) return &d;
+    return nullptr;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const char* texto)
+{
+    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+pesquisa::Consulta consulta(const QString& sql, qint64 codigo, const QString& desempate = QStringLiteral("pk"))
+{
+    pesquisa::Consulta c;
+    c.sql = sql;
+    c.valores = {{QStringLiteral(":nCOD"), codigo}};
+    c.desempate = desempate;
+    return c;
+}
+
+QString texto(Decimal d) { return d.toShortString(QLatin1Char(',')); }
+
+// The grid's current row once the user confirmed its deletion; -1 when there is none or No.
+int linhaAExcluir(QTableView* grade, const QString& semLinha, const QString& pergunta)
+{
+    const int linha = grade->currentIndex().row();
+    if (linha < 0) {
+        funcoes::Alerta(semLinha);
+        return -1;
+    }
+    return funcoes::Pergunta(pergunta) ? linha : -1;
+}
+
+}  // namespace
+
+TFrmCadastroProdutos::TFrmCadastroProdutos(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* parent,
+                                           std::unique_ptr<pesquisa::Temporizador> temporizador)
+    : QWidget(parent), m_db(db), m_estoque(db, std::move(sessao)), m_param(cadastro::LerParametros(db, estacao))
+{
+    setObjectName(QStringLiteral("FrmCadastroProdutos"));
+    setWindowTitle(QStringLiteral("Cadastro de produtos"));
+    m_colunas = pesquisa::ColunasProdutos(db);
+    m_atraso = std::make_unique<pesquisa::PesquisaAtrasada>(temporizador ? std::move(temporizador) : pesquisa::TemporizadorQt(),
+                                                            [this] { Pesquisar(); });
+    montar();
+    qApp->installEventFilter(this);
+    habilitaComponentes(false);
+    if (m_param.desabilitaExcluir) excluir->setEnabled(false);
+    recarregarPaginas();
+}
+
+TFrmCadastroProdutos::~TFrmCadastroProdutos()
+{
+    qApp->removeEventFilter(this);
+    complementos::GravarLayoutGrade(platform::dataDir(), GridTable->horizontalHeader()->saveState());
+}
+
+qint64 TFrmCadastroProdutos::ExecutarModal(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* pai)
+{
+    TFrmCadastroProdutos f(db, std::move(sessao), estacao, pai);
+    f.setWindowFlags(Qt::Dialog);
+    f.setWindowModality(Qt::ApplicationModal);
+    QEventLoop laco;
+    f.m_laco = &laco;
+    f.show();
+    laco.exec();
+    return f.CodigoAtual();
+}
+
+void TFrmCadastroProdutos::montar()
+{
+    auto* l = new QVBoxLayout(this);
+    Paginas = new QTabWidget(this);
+    Paginas->setObjectName(QStringLiteral("Paginas"));
+    Paginas->addTab(paginaPesquisa(), QStringLiteral("Pesquisa"));
+    Paginas->addTab(paginaCadastro(), QStringLiteral("Cadastro"));
+    Paginas->addTab(paginaLote(), m_param.controlaArma ? QStringLiteral("Numero de Série") : QStringLiteral("Lote"));
+    Paginas->addTab(paginaGrade(), QStringLiteral("Grade"));
+    ListaFornecedor = novaLista(
+        this, {QStringLiteral("codigo_fornecedor"), QStringLiteral("codigo_produto_fornecedor")},
+        QStringLiteral("SELECT pk, codigo_fornecedor, nome_fornecedor, codigo_produto_fornecedor FROM produto_fornecedor "
+                       "WHERE codigo_produto = :nCOD"),
+        QStringLiteral("produto_fornecedor"), QStringLiteral("pk"), [this](Lista& l) {
+            const QString cod = l.editores[QStringLiteral("codigo_fornecedor")]->text();
+            const std::optional<QString> nome = complementos::NomeFornecedor(m_db, cod);
+            if (!nome) {
+                l.editores[QStringLiteral("codigo_fornecedor")]->clear();
+                return QStringLiteral("Código  não encontrado!");
+            }
+            complementos::GravarCodigoFornecedor(
+                m_db, {0, CodigoAtual(), cod.trimmed().toInt(), *nome,
+                       l.editores[QStringLiteral("codigo_produto_fornecedor")]->text().trimmed()});
+            return QString();
+        });
+    Paginas->addTab(ListaFornecedor->pagina, QStringLiteral("Fornecedor"));
+    auto* graficos = new QWidget(this);
+    auto* lg = new QHBoxLayout(graficos);
+    GraficoPrecos = new GraficoBarras(QStringLiteral("Custo x A Vista x A Prazo"), graficos);
+    GraficoEstoque = new GraficoBarras(QStringLiteral("Estoque X Ponto de Pedido"), graficos);
+    lg->addWidget(GraficoPrecos);
+    lg->addWidget(GraficoEstoque);
+    Paginas->addTab(graficos, QStringLiteral("Grafico"));
+    ListaConversao = novaLista(
+        this, {QStringLiteral("un_entrada"), QStringLiteral("qtd_entrada"), QStringLiteral("un"), QStringLiteral("qtd"),
+               QStringLiteral("operacao")},
+        QStringLiteral("SELECT chave, un_entrada, qtd_entrada, un, qtd, operacao FROM produtos_conversao_un "
+                       "WHERE codigo_produto = :nCOD"),
+        QStringLiteral("produtos_conversao_un"), QStringLiteral("chave"), [this](Lista& l) {
+            complementos::Conversao c;
+            c.produto = CodigoAtual();
+            c.unEntrada = l.editores[QStringLiteral("un_entrada")]->text().trimmed().toUpper();
+            c.un = l.editores[QStringLiteral("un")]->text().trimmed().toUpper();
+            if (c.un.isEmpty()) c.un = m_carregado.value(QStringLiteral("un")).toString();
+            bool ok = false;
+            const Decimal qe = Decimal::fromString(l.editores[QStringLiteral("qtd_entrada")]->text(), &ok);
+            if (ok) c.qtdEntrada = qe;
+            const Decimal q = Decimal::fromString(l.editores[QStringLiteral("qtd")]->text(), &ok);
+            if (ok) c.qtd = q;
+            const QString op = l.editores[QStringLiteral("operacao")]->text().trimmed();
+            c.operacao = op == QLatin1String("/") ? op : QStringLiteral("*");
+            const QString r = complementos::VerificaConversao(c);
+            if (r.isEmpty()) complementos::GravarConversao(m_db, c);
+            return r;
+        });
+    Paginas->addTab(ListaConversao->pagina, QStringLiteral("Conversão de UN"));
+    l->addWidget(Paginas, 1);
+    connect(Paginas, &QTabWidget::currentChanged, this, [this](int i) {
+        if (m_trocandoPagina) return;
+        if (EmEdicao()) {  // no page change while an inclusion or alteration is open
+            m_trocandoPagina = true;
+            Paginas->setCurrentIndex(m_paginaAnterior);
+            m_trocandoPagina = false;
+            return;
+        }
+        const int de = m_paginaAnterior;
+        m_paginaAnterior = i;
+        if ((i == PaginaPesquisa || i == PaginaCadastro) && (de != PaginaPesquisa && de != PaginaCadastro)) {
+            cxPageControl2->setCurrentIndex(0);
+            if (Controle_Alterado_incluido_Delete) ControlaLoteGrade_QTD();
+        }
+    });
+
+    auto* botoes = new QHBoxLayout;
+    incluir = botao(this, "incluir", " &Incluir - [F2]");
+    excluir = botao(this, "excluir", "&Excluir - [F3] ");
+    alterar = botao(this, "alterar", "&Alterar - [F4]");
+    salvar = botao(this, "salvar", "&Salvar - [F7]");
+    abandonar = botao(this, "abandonar", "[F8] - A&bandonar");
+    for (QPushButton* b : {incluir, excluir, alterar, salvar, abandonar}) botoes->addWidget(b);
+    l->addLayout(botoes);
+    salvar->setEnabled(false);
+    abandonar->setEnabled(false);
+    auto* menu = new QMenu(incluir);
+    menu->addAction(QStringLiteral("&Duplicar"), this, [this] { Duplicar(); });
+    incluir->setMenu(nullptr);
+    incluir->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(incluir, &QWidget::customContextMenuRequested, this, [menu, this](const QPoint& p) {
+        menu->popup(incluir->mapToGlobal(p));
+    });
+    connect(incluir, &QPushButton::clicked, this, [this] { Incluir(); });
+    connect(alterar, &QPushButton::clicked, this, [this] { Alterar(); });
+    connect(salvar, &QPushButton::clicked, this, [this] { Salvar(); });
+    connect(abandonar, &QPushButton::clicked, this, [this] { Abandonar(); });
+    connect(excluir, &QPushButton::clicked, this, [this] { Excluir(); });
+}
+
+QWidget* TFrmCadastroProdutos::paginaPesquisa()
+{
+    auto* p = new QWidget(this);
+    auto* l = new QVBoxLayout(p);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Pesquisar Por"), p));
+    CampoPesquisa = new QComboBox(p);
+    CampoPesquisa->setObjectName(QStringLiteral("CampoPesquisa"));
+    CampoPesquisa->setEditable(true);
+    for (const pesquisa::Coluna& c : m_colunas) CampoPesquisa->addItem(pesquisa::Legenda(c.nome));
+    const int guardado = complementos::LerCampoPesquisa(platform::dataDir(), 1);
+    CampoPesquisa->setCurrentIndex(std::clamp(guardado, 0, std::max(0, CampoPesquisa->count() - 1)));
+    connect(CampoPesquisa, &QComboBox::currentIndexChanged, this,
+            [](int i) { complementos::GravarCampoPesquisa(platform::dataDir(), i); });
+    topo->addWidget(CampoPesquisa);
+    ChavePesquisa = new QLineEdit(p);
+    ChavePesquisa->setObjectName(QStringLiteral("ChavePesquisa"));
+    topo->addWidget(ChavePesquisa, 1);
+    l->addLayout(topo);
+    Produtos = new ModeloPesquisa(m_db, this);
+    GridTable = produtos_ui::NovaGrade(p, Produtos, "GridTable");
+    GridTable->horizontalHeader()->restoreState(complementos::LerLayoutGrade(platform::dataDir()));
+    l->addWidget(GridTable, 1);
+    connect(ChavePesquisa, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) ChavePesquisa->setText(t.toUpper());
+        m_atraso->TextoMudou();
+    });
+    connect(ChavePesquisa, &QLineEdit::returnPressed, this, [this] {
+        m_atraso->Agora();
+        // a code typed is replaced by the next one
+        if (CampoPesquisa->currentText().trimmed().toLower() == QLatin1String("codigo")) ChavePesquisa->selectAll();
+    });
+    connect(GridTable, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        Carregar(Produtos->Valor(i.row(), QStringLiteral("codigo")).toLongLong());
+        abrirPagina(PaginaCadastro);
+    });
+    return p;
+}
+
+QWidget* TFrmCadastroProdutos::paginaCadastro()
+{
+    const auto linha = [this](const QString& c) { return qobject_cast<QLineEdit*>(Campo(c)); };
+    auto* p = new QWidget(this);
+    auto* l = new QVBoxLayout(p);
+    cxPageControl2 = new QTabWidget(p);
+    cxPageControl2->setObjectName(QStringLiteral("cxPageControl2"));
+    QFormLayout** formas = m_formas;
+    const char* nomes[] = {"Geral", "Complementos", "Fiscal"};
+    for (int i = 0; i < 3; ++i) {
+        auto* pg = new QWidget(cxPageControl2);
+        formas[i] = new QFormLayout(pg);
+        cxPageControl2->addTab(pg, QString::fromLatin1(nomes[i]));
+    }
+    cod_automatico = new QCheckBox(QStringLiteral("Gerar Código Automáticamente"), p);
+    cod_automatico->setObjectName(QStringLiteral("cod_automatico"));
+    cod_automatico->setChecked(true);
+    formas[0]->addRow(cod_automatico);
+    for (const DefCampo& d : kCampos) {
+        bool existe = false;
+        for (const pesquisa::Coluna& c : m_colunas) existe = existe || c.nome == QLatin1String(d.coluna);
+        if (!existe) continue;
+        if (QLatin1String(d.coluna) == QLatin1String("referencia1") && !m_param.gerarReferencia) continue;
+        QWidget* w;
+        if (d.tipo == Tipo::SN || d.tipo == Tipo::Bool || d.tipo == Tipo::KP) {
+            auto* c = new QCheckBox(QString::fromUtf8(d.legenda), p);
+            w = c;
+            formas[d.pagina]->addRow(c);
+        } else {
+            auto* e = new QLineEdit(p);
+            e->setReadOnly(d.somenteLeitura);
+            w = e;
+            formas[d.pagina]->addRow(QString::fromUtf8(d.legenda), e);
+            const QString col = QString::fromLatin1(d.coluna);
+            if (d.tipo == Tipo::Numero) {
+                connect(e, &QLineEdit::textEdited, this, [this, col] { recalcular(col, false); });
+                connect(e, &QLineEdit::editingFinished, this, [this, col] { recalcular(col, true); });
+            } else if (col != QLatin1String("codigo") && col != QLatin1String("un")) {
+                connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+                    if (t != t.toUpper()) e->setText(t.toUpper());
+                });
+            }
+        }
+        w->setObjectName(QString::fromLatin1(d.coluna));
+        m_campos[QString::fromLatin1(d.coluna)] = w;
+    }
+    if (auto* c = linha(QStringLiteral("codigo")))
+        connect(c, &QLineEdit::editingFinished, this, [this, c] {
+            Controle_Alterado_incluido_Delete = false;
+            const QString codigo = c->text().trimmed();
+            if (!EmEdicao() || nFlagAlterar || codigo.isEmpty() || !cadastro::CodigoExiste(m_db, codigo)) return;
+            if (!funcoes::Pergunta(QStringLiteral("Esse código de produto já existe, deseja carregar o produto?"))) return;
+            Abandonar();
+            Carregar(codigo.toLongLong());
+        });
+    if (auto* e = linha(QStringLiteral("estoque")))
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            if (!EmEdicao() || !nFlagAlterar || decimalDoCampo(QStringLiteral("estoque")) == Estoque_ant) return;
+            if (!m_param.pedirGerenteAlterarEstoque) return;
+            if (!produtos_ui::servicos().verificaUsuarioGerente()) {
+                Definir(QStringLiteral("estoque"), Estoque_ant.toShortString());
+                return;
+            }
+            produtos_ui::servicos().logGerente(QStringLiteral("Alteração de Estoque"), QStringLiteral("Cadastro de Produtos"));
+        });
+    if (auto* f = linha(QStringLiteral("codigo_fornecedor")))
+        connect(f, &QLineEdit::editingFinished, this, [this, f] {
+            if (!EmEdicao()) return;
+            if (f->text().trimmed().isEmpty()) {
+                Definir(QStringLiteral("nome_fornecedor"), QVariant());
+                return;
+            }
+            const std::optional<QString> nome = complementos::NomeFornecedor(m_db, f->text());
+            if (!nome) {
+                f->clear();
+                Definir(QStringLiteral("nome_fornecedor"), QVariant());
+                funcoes::Alerta(QStringLiteral("Código  não encontrado!"));
+                f->setFocus();
+                return;
+            }
+            Definir(QStringLiteral("nome_fornecedor"), nome->left(45));
+        });
+    DefinirRamoAtividade(1);
+    m_foto = new QLabel(p);
+    m_foto->setObjectName(QStringLiteral("imagem"));
+    m_foto->setFixedSize(206, 166);
+    auto* fotoP = botao(p, "FotoP", "Foto");
+    fotoP->setToolTip(QStringLiteral("Abrir foto salva no computador !"));
+    auto* webCam = botao(p, "WebCam", "WebCam");
+    webCam->setToolTip(QStringLiteral("Capturar foto da WebCan !"));
+    formas[0]->addRow(m_foto);
+    formas[0]->addRow(fotoP, webCam);
+    const auto pedirAlteracao = [this]() {
+        if (EmEdicao()) return true;
+        if (!funcoes::Pergunta(QStringLiteral("Deseja alterar o registro selecionado?"))) return false;
+        Alterar();
+        return EmEdicao();
+    };
+    connect(fotoP, &QPushButton::clicked, this, [this, pedirAlteracao] {
+        if (!pedirAlteracao()) return;
+        const QString arq = produtos_ui::servicos().escolherArquivo(
+            this, QStringLiteral("JPEG/JPG (*.jpg *.jpeg);;PNG (*.png)"));
+        if (!arq.isEmpty()) CarregarFoto(arq);
+    });
+    connect(webCam, &QPushButton::clicked, this, [this, pedirAlteracao] {
+        if (!pedirAlteracao()) return;
+        const QString arq = produtos_ui::servicos().webcam(this);
+        if (!arq.isEmpty()) CarregarFoto(arq);
+    });
+
+    // the kit page
+    auto* kit = new QWidget(cxPageControl2);
+    auto* lk = new QVBoxLayout(kit);
+    auto* lkb = new QHBoxLayout;
+    codigo_kit = new QLineEdit(kit);
+    codigo_kit->setObjectName(QStringLiteral("codigo_kit"));
+    qtd_kit = new QLineEdit(kit);
+    qtd_kit->setObjectName(QStringLiteral("qtd_kit"));
+    salvar7 = botao(kit, "salvar7", "&Salvar");
+    excluir7 = botao(kit, "excluir7", "&Excluir");
+    imprimir = botao(kit, "imprimir", "Imprimir");
+    lkb->addWidget(new QLabel(QStringLiteral("Código"), kit));
+    lkb->addWidget(codigo_kit);
+    lkb->addWidget(new QLabel(QStringLiteral("Quantidade"), kit));
+    lkb->addWidget(qtd_kit);
+    for (QPushButton* b : {salvar7, excluir7, imprimir}) lkb->addWidget(b);
+    lk->addLayout(lkb);
+    ModeloKit = new ModeloPesquisa(m_db, this);
+    GridKit = produtos_ui::NovaGrade(kit, ModeloKit, "GridKit");
+    lk->addWidget(GridKit);
+    connect(salvar7, &QPushButton::clicked, this, [this] { SalvarKit(); });
+    connect(excluir7, &QPushButton::clicked, this, [this] {
+        const int linha = linhaAExcluir(GridKit, QStringLiteral("Nenhum registro selecionado para exclusão!"),
+                                           QStringLiteral("Deseja realmente excluir o registro selecionado?"));
+        if (linha < 0) return;
+        kits::ExcluirComponente(m_db, m_estoque.SessaoAtual(), ModeloKit->Valor(linha, QStringLiteral("pk")).toInt());
+        recarregarPaginas();
+    });
+    connect(imprimir, &QPushButton::clicked, this, [this] {
+        produtos_ui::servicos().relatorioKit(QStringLiteral("RelatorioProdutosKit"), kits::DadosRelatorioKit(m_db, CodigoAtual()));
+    });
+    ListaTabelaPreco = novaLista(
+        cxPageControl2, {QStringLiteral("tabela"), QStringLiteral("preco"), QStringLiteral("qtd")},
+        QStringLiteral("SELECT pk, tabela, preco, qtd FROM tabela_preco_produtos WHERE codigo_produto = :nCOD"),
+        QStringLiteral("tabela_preco_produtos"), QStringLiteral("pk"), [this](Lista& l) {
+            bool ok = false;
+            const Decimal preco = Decimal::fromString(l.editores[QStringLiteral("preco")]->text(), &ok);
+            if (!ok) return QStringLiteral("Informe o preço da tabela.");
+            const QString qtd = l.editores[QStringLiteral("qtd")]->text().trimmed();
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco, qtd) VALUES "
+                                               "(:c, :t, CAST(:p AS NUMERIC), CAST(:q AS NUMERIC))"),
+                                {{":c", CodigoAtual()},
+                                 {":t", l.editores[QStringLiteral("tabela")]->text().trimmed()},
+                                 {":p", preco.toShortString()},
+                                 {":q", qtd.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                      : QVariant(Decimal::fromString(qtd).toShortString())}},
+                                m_db);
+            return QString();
+        });
+    cxPageControl2->addTab(ListaTabelaPreco->pagina, QStringLiteral("Tabela de Preços"));
+    cxPageControl2->addTab(kit, QStringLiteral("Produtos Kit"));
+    ListaHistorico = novaLista(cxPageControl2, {},
+                               QStringLiteral("SELECT lancamento, data, qtd_antiga, qtd_nova, motivo, nome_usuario, cupom, "
+                                              "justificativa FROM produtos_estoque WHERE codigo_produto = :nCOD"),
+                               QString(), QStringLiteral("lancamento"), nullptr);
+    cxPageControl2->addTab(ListaHistorico->pagina, QStringLiteral("Histórico"));
+    ListaGaleria = novaLista(cxPageControl2, {},
+                             QStringLiteral("SELECT codigo, codigo_imagem, data FROM produtos_imagens WHERE codigo_produto = :nCOD"),
+                             QStringLiteral("produtos_imagens"), QStringLiteral("codigo"), [this](Lista&) {
+                                 const QString arq = produtos_ui::servicos().escolherArquivo(
+                                     this, QStringLiteral("JPEG/JPG (*.jpg *.jpeg);;PNG (*.png)"));
+                                 if (arq.isEmpty()) return QString();
+                                 QFile f(arq);
+                                 if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("Não foi possível ler ") + arq;
+                                 foto::IncluirImagemGaleria(m_db, CodigoAtual(), f.readAll());
+                                 return QString();
+                             });
+    cxPageControl2->addTab(ListaGaleria->pagina, QStringLiteral("Galeria"));
+    connect(cxPageControl2, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i != 6) return;
+        // the gallery needs a saved product
+        if (CodigoAtual() == 0 && !EmEdicao()) {
+            funcoes::Alerta(QStringLiteral("Selecione um produto ou inicie um cadastro para continuar"));
+            cxPageControl2->setCurrentIndex(0);
+        } else if (EmEdicao()) {
+            if (!funcoes::Pergunta(QStringLiteral("Salve as alterações do produto para continuar!\rDeseja Salvar?")) ||
+                !Salvar())
+                cxPageControl2->setCurrentIndex(0);
+        }
+    });
+    l->addWidget(cxPageControl2);
+    return p;
+}
+
+QWidget* TFrmCadastroProdutos::paginaGrade()
+{
+    auto* p = new QWidget(this);
+    auto* l = new QVBoxLayout(p);
+    auto* topo = new QHBoxLayout;
+    tamanho = new QComboBox(p);
+    tamanho->setObjectName(QStringLiteral("tamanho"));
+    cor = new QComboBox(p);
+    cor->setObjectName(QStringLiteral("cor"));
+    qtd_grade = new QLineEdit(p);
+    qtd_grade->setObjectName(QStringLiteral("qtd_grade"));
+    Salvar2 = botao(p, "Salvar2", "&Salvar - [F7]");
+    excluir2 = botao(p, "excluir2", "&Excluir - [F3] ");
+    for (QWidget* w : std::initializer_list<QWidget*>{tamanho, cor, qtd_grade, Salvar2, excluir2}) topo->addWidget(w);
+    l->addLayout(topo);
+    ModeloGrade = new ModeloPesquisa(m_db, this);
+    GridGrade = produtos_ui::NovaGrade(p, ModeloGrade, "GridGrade");
+    l->addWidget(GridGrade);
+    connect(Salvar2, &QPushButton::clicked, this, [this] { SalvarGrade(); });
+    connect(excluir2, &QPushButton::clicked, this, [this] { ExcluirGrade(); });
+    return p;
+}
+
+QWidget* TFrmCadastroProdutos::paginaLote()
+{
+    auto* p = new QWidget(this);
+    auto* l = new QVBoxLayout(p);
+    auto* topo = new QHBoxLayout;
+    lote = new QLineEdit(p);
+    lote->setObjectName(QStringLiteral("lote"));
+    validade_lote = new QLineEdit(p);
+    validade_lote->setObjectName(QStringLiteral("validade"));
+    validade_lote->setVisible(!m_param.controlaArma);
+    qtd_lote = new QLineEdit(p);
+    qtd_lote->setObjectName(QStringLiteral("qtd_lote"));
+    if (m_param.controlaArma) {
+        qtd_lote->setText(QStringLiteral("1"));
+        qtd_lote->setReadOnly(true);
+    }
+    Salvar3 = botao(p, "Salvar3", "&Salvar - [F7]");
+    Excluir3 = botao(p, "Excluir3", "&Excluir - [F3] ");
+    for (QWidget* w : std::initializer_list<QWidget*>{lote, validade_lote, qtd_lote, Salvar3, Excluir3}) topo->addWidget(w);
+    l->addLayout(topo);
+    ModeloLote = new ModeloPesquisa(m_db, this);
+    GridLote = produtos_ui::NovaGrade(p, ModeloLote, "GridLote");
+    l->addWidget(GridLote);
+    connect(Salvar3, &QPushButton::clicked, this, [this] { SalvarLote(); });
+    connect(Excluir3, &QPushButton::clicked, this, [this] {
+        const int linha = linhaAExcluir(GridLote, QStringLiteral("Nenhum Registro Selecionado Para ExcluSão !"),
+                                           QStringLiteral("Deseja realmente excluir este registro?"));
+        if (linha < 0) return;
+        Controle_Alterado_incluido_Delete = true;
+        const QString r = grade::ExcluirLote(m_db, ModeloLote->Valor(linha, QStringLiteral("pk")).toInt());
+        if (!r.isEmpty()) funcoes::Alerta(r);
+        recarregarPaginas();
+    });
+    return p;
+}
+
+TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const QStringList& editores, const QString& sql,
+                                                             const QString& tabela, const QString& chave,
+                                                             std::function<QString(Lista&)> gravar)
+{
+    auto lista = std::make_unique<Lista>();
+    Lista* l = lista.get();
+    l->pagina = new QWidget(pai);
+    l->sql = sql;
+    l->tabela = tabela;
+    l->chave = chave;
+    auto* v = new QVBoxLayout(l->pagina);
+    auto* topo = new QHBoxLayout;
+    for (const QString& e : editores) {
+        auto* ed = new QLineEdit(l->pagina);
+        ed->setObjectName(e);
+        ed->setPlaceholderText(pesquisa::Legenda(e));
+        l->editores[e] = ed;
+        topo->addWidget(ed);
+    }
+    if (gravar) {
+        l->salvar = botao(l->pagina, "salvarLista", editores.isEmpty() ? " &Incluir" : "&Salvar");
+        topo->addWidget(l->salvar);
+        connect(l->salvar, &QPushButton::clicked, this, [this, l, gravar] {
+            if (CodigoAtual() == 0) return;
+            try {
+                const QString r = gravar(*l);
+                if (!r.isEmpty()) {
+                    funcoes::Alerta(r);
+                    return;
+                }
+            } catch (const std::exception& e) {
+                funcoes::Erro(QString::fromUtf8(e.what()));
+                return;
+            }
+            for (auto& [n, ed] : l->editores) ed->clear();
+            recarregarPaginas();
+        });
+    }
+    if (!tabela.isEmpty()) {
+        l->excluir = botao(l->pagina, "excluirLista", "&Excluir");
+        topo->addWidget(l->excluir);
+        connect(l->excluir, &QPushButton::clicked, this, [this, l] {
+            const int linha = linhaAExcluir(l->grade, QStringLiteral("Nenhum registro selecionado para exclusão!"),
+                                               QStringLiteral("Deseja realmente excluir o registro selecionado?"));
+            if (linha < 0) return;
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :k").arg(l->tabela, l->chave),
+                                {{":k", l->modelo->Valor(linha, l->chave)}}, m_db);
+            recarregarPaginas();
+        });
+    }
+    v->addLayout(topo);
+    l->modelo = new ModeloPesquisa(m_db, this);
+    l->grade = produtos_ui::NovaGrade(l->pagina, l->modelo, "GridLista");
+    v->addWidget(l->grade, 1);
+    m_listas.push_back(std::move(lista));
+    return l;
+}
+
+void TFrmCadastroProdutos::DefinirRamoAtividade(int ramo)
+{
+    static const char* farmacia[] = {"medicamento_generico", "controlado", "insumo", "classe_terapeutica", "fp",
+                                     "preco_farmaciapopular", "qtd_fracionada", "nrm", "apresentacao", "codigo_abc"};
+    for (const char* c : farmacia)
+        if (QWidget* w = Campo(QString::fromLatin1(c))) m_formas[0]->setRowVisible(w, ramo == 4);
+}
+
+QWidget* TFrmCadastroProdutos::Campo(const QString& coluna) const
+{
+    auto it = m_campos.find(coluna);
+    return it == m_campos.end() ? nullptr : it->second;
+}
+
+void TFrmCadastroProdutos::Definir(const QString& coluna, const QVariant& valor)
+{
+    QWidget* w = Campo(coluna);
+    const DefCampo* d = definicao(coluna);
+    if (!w || !d) return;
+    if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        const QString t = valor.toString().trimmed().toUpper();
+        c->setChecked(d->tipo == Tipo::KP ? t == QLatin1String("K")
+                                          : (t == QLatin1String("S") || t == QLatin1String("TRUE") || t == QLatin1String("1")));
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (valor.isNull()) e->clear();
+        else if (d->tipo == Tipo::Numero) {
+            const Decimal n = Decimal::fromString(valor.toString());
+            static const QStringList comCasas{QStringLiteral("estoque"), QStringLiteral("custo"), QStringLiteral("preco_vista"),
+                                              QStringLiteral("preco_prazo")};
+            if (comCasas.contains(coluna) && m_param.casasDecimais >= 2 && m_param.casasDecimais <= 5)
+                e->setText(n.toString(m_param.casasDecimais).replace(u'.', u','));
+            else
+                e->setText(texto(n));
+        }
+        else if (valor.metaType().id() == QMetaType::QDate) e->setText(valor.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        else e->setText(valor.toString());
+    }
+}
+
+QVariant TFrmCadastroProdutos::valorDoCampo(const QString& coluna) const
+{
+    QWidget* w = Campo(coluna);
+    const DefCampo* d = definicao(coluna);
+    if (!w || !d) return {};
+    if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        switch (d->tipo) {
+        case Tipo::KP: return c->isChecked() ? QStringLiteral("K") : QStringLiteral("P");
+        case Tipo::Bool: return c->isChecked();
+        default: return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+        }
+    }
+    const QString t = static_cast<QLineEdit*>(w)->text().trimmed();
+    if (t.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
+    if (d->tipo == Tipo::Numero) return QVariant::fromValue(Decimal::fromString(t));
+    if (d->tipo == Tipo::Data) return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (d->tipo == Tipo::Inteiro) return t.toLongLong();
+    return t;
+}
+
+Decimal TFrmCadastroProdutos::decimalDoCampo(const QString& coluna) const
+{
+    const QVariant v = valorDoCampo(coluna);
+    return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : Decimal();
+}
+
+qint64 TFrmCadastroProdutos::CodigoAtual() const
+{
+    return m_carregado.value(QStringLiteral("codigo")).toLongLong();
+}
+
+bool TFrmCadastroProdutos::EmEdicao() const { return salvar->isEnabled(); }
+
+void TFrmCadastroProdutos::Carregar(qint64 codigo)
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT * FROM produtos WHERE codigo = :c"), {{":c", codigo}});
+    m_carregado.clear();
+    m_imagem.clear();
+    m_imagemMudou = false;
+    if (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) m_carregado.insert(r.fieldName(i).toLower(), q.value(i));
+        m_imagem = m_carregado.value(QStringLiteral("imagem")).toByteArray();
+    }
+    for (const auto& [coluna, w] : m_campos) Definir(coluna, m_carregado.value(coluna));
+    QPixmap px;
+    if (!m_imagem.isEmpty()) px.loadFromData(m_imagem);
+    m_foto->setPixmap(px);
+    recarregarPaginas();
+}
+
+void TFrmCadastroProdutos::recarregarPaginas()
+{
+    const qint64 codigo = CodigoAtual();
+    const bool temCodigo = codigo != 0;
+    for (int p : {PaginaFornecedor, PaginaGrafico, PaginaConversao}) Paginas->setTabEnabled(p, temCodigo);
+    const auto sn = [this](const char* c) { return m_carregado.value(QString::fromLatin1(c)).toString() == QLatin1String("S"); };
+    Paginas->setTabEnabled(PaginaGrade, temCodigo && sn("controlar_grade"));
+    Paginas->setTabEnabled(PaginaLote, temCodigo && sn("controlar_lote"));
+    cxPageControl2->setTabEnabled(3, sn("usa_tabela_preco"));
+    cxPageControl2->setTabEnabled(4, m_carregado.value(QStringLiteral("tipo")).toString().trimmed() == QLatin1String("K"));
+    const auto valor = [this](const char* c) {
+        const QVariant v = m_carregado.value(QString::fromLatin1(c));
+        return v.isNull() ? QStringLiteral("0") : texto(Decimal::fromString(v.toString()));
+    };
+    const QString nome = m_carregado.value(QStringLiteral("nome")).toString();
+    GraficoPrecos->Definir(nome, {{QStringLiteral("Custo"), valor("custo")},
+                                  {QStringLiteral("A Vista"), valor("preco_vista")},
+                                  {QStringLiteral("A Prazo"), valor("preco_prazo")}});
+    GraficoEstoque->Definir(nome, {{QStringLiteral("Ponto de Pedido"), valor("ponto_pedido")},
+                                   {QStringLiteral("Estoque"), valor("estoque")}});
+    for (const auto& l : m_listas) {
+        if (temCodigo) l->modelo->Pesquisar(consulta(l->sql, codigo, l->chave));
+        else l->modelo->Limpar();
+    }
+    if (!temCodigo) {
+        ModeloGrade->Limpar();
+        ModeloLote->Limpar();
+        ModeloKit->Limpar();
+        return;
+    }
+    ModeloGrade->Pesquisar(consulta(
+        QStringLiteral("SELECT pg.pk, pg.codigo_tamanho, pg.qtd, pg.codigo_cor, pg.codigo_barras, (SELECT nome FROM cores "
+                       "WHERE codigo = pg.codigo_cor) AS nome FROM produto_grade pg WHERE pg.codigo_produto = :nCOD"),
+        codigo));
+    ModeloLote->Pesquisar(consulta(QStringLiteral("SELECT pk, lote, validade, qtd FROM produto_lote WHERE codigo_produto = :nCOD"),
+                                   codigo));
+    ModeloKit->Pesquisar(consulta(
+        QStringLiteral("SELECT pk, codigo_produto_kit, nome_produto_kit, custo, custo_total, qtd, ml, preco_vista, "
+                       "preco_vista_total, juros, preco_prazo, preco_prazo_total FROM produtos_kit WHERE codigo_produto = :nCOD"),
+        codigo));
+    if (tamanho->count() == 0) {
+        QSqlQuery t(m_db);
+        funcoes::Executa(t, QStringLiteral("SELECT codigo, nome FROM tamanhos ORDER BY codigo"));
+        tamanho->addItem(QString(), QVariant());
+        while (t.next()) tamanho->addItem(t.value(1).toString(), t.value(0));
+        funcoes::Executa(t, QStringLiteral("SELECT codigo, nome FROM cores ORDER BY codigo"));
+        cor->addItem(QString(), QVariant());
+        while (t.next()) cor->addItem(t.value(1).toString(), t.value(0));
+    }
+}
+
+void TFrmCadastroProdutos::habilitaBotoes()
+{
+    CodProd = valorDoCampo(QStringLiteral("codigo")).toString();
+    for (QPushButton* b : {incluir, alterar, salvar, abandonar}) b->setEnabled(!b->isEnabled());
+    if (!m_param.desabilitaExcluir) excluir->setEnabled(!excluir->isEnabled());
+}
+
+void TFrmCadastroProdutos::habilitaComponentes(bool sim)
+{
+    for (const auto& [coluna, w] : m_campos) w->setEnabled(sim);
+    if (sim) {
+        const bool porCelula = valorDoCampo(QStringLiteral("controlar_grade")).toString() == QLatin1String("S") ||
+                               valorDoCampo(QStringLiteral("controlar_lote")).toString() == QLatin1String("S");
+        if (QWidget* e = Campo(QStringLiteral("estoque"))) e->setEnabled(!porCelula);
+    }
+}
+
+void TFrmCadastroProdutos::abrirPagina(int indice)
+{
+    m_trocandoPagina = true;
+    Paginas->setCurrentIndex(indice);
+    m_paginaAnterior = indice;
+    m_trocandoPagina = false;
+}
+
+void TFrmCadastroProdutos::Incluir()
+{
+    abrirPagina(PaginaCadastro);
+    cxPageControl2->setCurrentIndex(0);
+    m_carregado.clear();
+    m_imagem.clear();
+    m_imagemMudou = false;
+    m_foto->setPixmap(QPixmap());
+    for (const auto& [coluna, w] : m_campos) Definir(coluna, QVariant());
+    Definir(QStringLiteral("estoque"), QStringLiteral("0"));
+    Definir(QStringLiteral("un"), QStringLiteral("UN"));
+    Definir(QStringLiteral("codigo_perfil_fiscal"), 1);
+    Definir(QStringLiteral("codigo_perfil_fiscal_sat"), 1);
+    Definir(QStringLiteral("ativo"), true);
+    Definir(QStringLiteral("classifica_origem"), QStringLiteral("0 - Nacional, exceto as indicadas nos códigos 3 a 5;"));
+    nFlagAlterar = false;
+    habilitaBotoes();
+    habilitaComponentes(true);
+    salvar->setToolTip(QStringLiteral("Salvar inclusão Do novo Registro"));
+    abandonar->setToolTip(QStringLiteral("Abandonar inclusão Do novo Registro"));
+    Estoque_ant = Decimal();
+    Justificativa.clear();
+    if (QWidget* c = Campo(QStringLiteral("codigo"))) c->setFocus();
+}
+
+void TFrmCadastroProdutos::Alterar()
+{
+    if (m_param.pedirSenhaAlterar) {
+        if (!produtos_ui::servicos().verificaUsuarioGerente()) {
+            incluir->setFocus();
+            return;
+        }
+        produtos_ui::servicos().logGerente(QStringLiteral("Botão Alterar Produto"), QStringLiteral("Cadastro de Produtos"));
+    }
+    if (CodigoAtual() == 0) {
+        funcoes::Alerta(QStringLiteral("Nenhum Registro Selecionado Para Alteração !"));
+        return;
+    }
+    Estoque_ant = Decimal::fromString(m_carregado.value(QStringLiteral("estoque")).toString());
+    nFlagAlterar = true;
+    abrirPagina(PaginaCadastro);
+    habilitaBotoes();
+    habilitaComponentes(true);
+    salvar->setToolTip(QStringLiteral("Salvar Alteração Do Registro Atual"));
+    abandonar->setToolTip(QStringLiteral("Abandonar Alteração Do Registro Atual"));
+    Justificativa.clear();
+}
+
+bool TFrmCadastroProdutos::Salvar()
+{
+    if (!EmEdicao()) return false;
+    for (const auto& [coluna, w] : m_campos) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        const DefCampo* def = definicao(coluna);
+        if (!e || def->somenteLeitura || e->text().trimmed().isEmpty()) continue;
+        const QString t = e->text().trimmed();
+        bool ok = true;
+        if (def->tipo == Tipo::Data) ok = QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
+        else if (def->tipo == Tipo::Inteiro) t.toLongLong(&ok);
+        else if (def->tipo == Tipo::Numero) Decimal::fromString(t, &ok);
+        if (!ok) {
+            funcoes::Alerta(QStringLiteral("Valor inválido em \"%1\": %2").arg(QString::fromUtf8(def->legenda).trimmed(), t));
+            e->setFocus();
+            return false;
+        }
+    }
+    const QString codigoTexto = valorDoCampo(QStringLiteral("codigo")).toString();
+    cadastro::DadosVerificacao d;
+    d.inclusao = !nFlagAlterar;
+    d.codigoAutomatico = cod_automatico->isChecked();
+    d.codigo = codigoTexto;
+    d.codProd = nFlagAlterar ? QString::number(CodigoAtual()) : QString();
+    d.nome = valorDoCampo(QStringLiteral("nome")).toString();
+    d.un = valorDoCampo(QStringLiteral("un")).toString();
+    d.ncm = valorDoCampo(QStringLiteral("ncm")).toString();
+    d.perfilSat = valorDoCampo(QStringLiteral("codigo_perfil_fiscal_sat")).toString();
+    d.custo = decimalDoCampo(QStringLiteral("custo"));
+    const cadastro::Recusa r =
+        cadastro::VerificaGravacao(d, m_param, [this](const QString& c) { return cadastro::CodigoExiste(m_db, c); });
+    if (!r.vazia()) {
+        if (r.pagina == QLatin1String("Fiscal")) cxPageControl2->setCurrentIndex(2);
+        else if (r.pagina == QLatin1String("Geral")) cxPageControl2->setCurrentIndex(0);
+        if (r.verificar) funcoes::Aviso(r.mensagem, QStringLiteral("verificar"));
+        else funcoes::Alerta(r.mensagem);
+        if (QWidget* w = Campo(r.campo)) w->setFocus();
+        return false;
+    }
+    const Decimal estoque = decimalDoCampo(QStringLiteral("estoque"));
+    const bool estoqueMudou = UFuncoesProdutos::QuantidadeEstoque(estoque) != UFuncoesProdutos::QuantidadeEstoque(Estoque_ant);
+    if (m_param.informarJustificativa && nFlagAlterar && estoqueMudou) {
+        QString j;
+        if (!produtos_ui::servicos().entrada(this, QStringLiteral("Justificativa"), QStringLiteral("Digite aqui"), &j))
+            return false;
+        const cadastro::Recusa rj = cadastro::VerificaJustificativa(j);
+        if (!rj.vazia()) {
+            funcoes::Alerta(rj.mensagem);
+            return false;
+        }
+        Justificativa = j;
+    }
+    cadastro::Gravacao g;
+    g.inclusao = !nFlagAlterar;
+    g.codigo = nFlagAlterar ? CodigoAtual() : codigoTexto.toLongLong();
+    g.estoqueAnterior = Estoque_ant;
+    g.estoque = estoque;
+    g.justificativa = Justificativa;
+    for (const auto& [coluna, w] : m_campos) {
+        const DefCampo* def = definicao(coluna);
+        // the code, the stock (through the stock service), the generated reference and the last sale
+        // are never written from the record
+        if (coluna == QLatin1String("codigo") || coluna == QLatin1String("estoque") ||
+            coluna == QLatin1String("referencia1") || coluna == QLatin1String("ultima_saida") ||
+            coluna == QLatin1String("data_cadastro"))
+            continue;
+        const QVariant novo = valorDoCampo(coluna);
+        const QVariant antigo = m_carregado.value(coluna);
+        bool igual;
+        if (novo.metaType() == QMetaType::fromType<Decimal>())
+            igual = !antigo.isNull() && Decimal::fromString(antigo.toString()) == novo.value<Decimal>();
+        else if (def->tipo == Tipo::Bool)
+            igual = !antigo.isNull() && antigo.toBool() == novo.toBool();
+        else
+            igual = (novo.isNull() && antigo.isNull()) || (!antigo.isNull() && antigo.toString().trimmed() == novo.toString());
+        if (!igual || !nFlagAlterar) g.colunas.emplace_back(coluna, novo);
+    }
+    // clearing "Vasilhame ?" clears the container
+    if (Campo(QStringLiteral("vasilhame")) && Campo(QStringLiteral("codigo_vasilhame")) &&
+        !complementos::Vasilhame(valorDoCampo(QStringLiteral("vasilhame")).toBool(), 0)) {
+        for (auto& [c, v] : g.colunas)
+            if (c == QLatin1String("codigo_vasilhame")) v = QVariant(QMetaType(QMetaType::LongLong));
+        if (!m_carregado.value(QStringLiteral("codigo_vasilhame")).isNull() && nFlagAlterar)
+            g.colunas.emplace_back(QStringLiteral("codigo_vasilhame"), QVariant(QMetaType(QMetaType::LongLong)));
+    }
+    if (m_imagemMudou) g.colunas.emplace_back(QStringLiteral("imagem"), m_imagem);
+    if (nFlagAlterar &&
+        kits::PrecisaAtualizarKits(m_db, g.codigo, decimalDoCampo(QStringLiteral("preco_vista")),
+                                   decimalDoCampo(QStringLiteral("preco_prazo")), decimalDoCampo(QStringLiteral("custo"))))
+        g.atualizarKits = funcoes::Pergunta(
+            QStringLiteral("Este produto Faz parte de Kits de Produtos, Deseja atualizar o preço dele no Kit?"));
+    try {
+        const cadastro::ResultadoGravacao res = cadastro::GravarProduto(m_estoque, m_param, g);
+        cxPageControl2->setCurrentIndex(0);
+        nFlagAlterar = false;
+        habilitaBotoes();
+        habilitaComponentes(false);
+        Carregar(res.codigo);
+        return true;
+    } catch (const UFuncoesProdutos::EEstoqueAlterado& e) {
+        funcoes::Alerta(e.Message());
+        Definir(QStringLiteral("estoque"), e.Atual().toShortString());
+    } catch (const Exception& e) {
+        funcoes::Alerta(e.Message());
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void TFrmCadastroProdutos::Abandonar()
+{
+    cxPageControl2->setCurrentIndex(0);
+    if (EmEdicao()) habilitaBotoes();
+    for (const auto& [coluna, w] : m_campos) Definir(coluna, m_carregado.value(coluna));
+    habilitaComponentes(false);
+    Justificativa.clear();
+    nFlagAlterar = false;
+}
+
+void TFrmCadastroProdutos::Excluir()
+{
+    if (CodigoAtual() == 0) {
+        funcoes::Alerta(QStringLiteral("Nenhum Registro Selecionado Para ExcluSão !"));
+        return;
+    }
+    funcoes::Alerta(QStringLiteral("Essa operação pode DaNificar o Sistema!!!"));
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
+    const cadastro::ResultadoExclusao r = cadastro::ExcluirProduto(m_estoque, CodigoAtual());
+    if (!r.excluido) {
+        funcoes::Alerta(r.mensagem);
+        return;
+    }
+    Carregar(0);
+}
+
+void TFrmCadastroProdutos::Duplicar()
+{
+    if (CodigoAtual() == 0) return;
+    const QVariantMap m = cadastro::DuplicarProduto(m_db, CodigoAtual());
+    Incluir();
+    for (auto it = m.begin(); it != m.end(); ++it)
+        if (Campo(it.key())) Definir(it.key(), it.value());
+    m_imagem = m.value(QStringLiteral("imagem")).toByteArray();
+    m_imagemMudou = !m_imagem.isEmpty();
+}
+
+void TFrmCadastroProdutos::Pesquisar()
+{
+    const pesquisa::Consulta c = pesquisa::MontaPesquisa(m_colunas, CampoPesquisa->currentText(), ChavePesquisa->text());
+    if (!c.recusa.isEmpty()) {
+        if (ChavePesquisa->text().trimmed().isEmpty()) {
+            Produtos->Limpar();
+            return;
+        }
+        funcoes::Aviso(c.recusa, QStringLiteral("Aviso"));
+        ChavePesquisa->clear();
+        ChavePesquisa->setFocus();
+        return;
+    }
+    Produtos->Pesquisar(c);
+    if (Produtos->rowCount() > 0) GridTable->setCurrentIndex(Produtos->index(0, 0));  // on the first product
+}
+
+bool TFrmCadastroProdutos::CarregarFoto(const QString& arquivo)
+{
+    QString erro;
+    const QByteArray jpeg = foto::RedimensionaFoto(arquivo, &erro);
+    if (jpeg.isEmpty()) {
+        funcoes::Alerta(erro);
+        return false;
+    }
+    m_imagem = jpeg;
+    m_imagemMudou = true;
+    QPixmap px;
+    px.loadFromData(jpeg);
+    m_foto->setPixmap(px);
+    return true;
+}
+
+void TFrmCadastroProdutos::recalcular(const QString& campo, bool saiu)
+{
+    if (!EmEdicao() || m_recalculando) return;
+    using precos::Evento;
+    std::optional<Evento> e;
+    if (campo == QLatin1String("custo") && saiu) e = Evento::SaiuCusto;
+    else if (campo == QLatin1String("ml") && !saiu) e = Evento::MudouMargem;
+    else if (campo == QLatin1String("preco_vista") && !saiu) e = Evento::MudouPrecoVista;
+    else if (campo == QLatin1String("juros")) e = saiu ? Evento::SaiuJuros : Evento::MudouJuros;
+    else if (campo == QLatin1String("preco_prazo") || campo == QLatin1String("preco_gelado")) e = Evento::MudouPrecoPrazo;
+    if (!e) return;
+    precos::Precos p{decimalDoCampo(QStringLiteral("custo")), decimalDoCampo(QStringLiteral("ml")),
+                     decimalDoCampo(QStringLiteral("preco_vista")), decimalDoCampo(QStringLiteral("juros")),
+                     decimalDoCampo(QStringLiteral("preco_prazo")), decimalDoCampo(QStringLiteral("preco_sugerido"))};
+    const precos::Precos n = precos::Recalcula(p, *e, m_param.calcularMl);
+    m_recalculando = true;
+    const auto por = [this, campo](const char* c, Decimal antes, Decimal depois) {
+        if (antes != depois && campo != QLatin1String(c)) Definir(QString::fromLatin1(c), depois.toShortString());
+    };
+    por("ml", p.ml, n.ml);
+    por("preco_vista", p.precoVista, n.precoVista);
+    por("juros", p.juros, n.juros);
+    por("preco_prazo", p.precoPrazo, n.precoPrazo);
+    por("preco_sugerido", p.precoSugerido, n.precoSugerido);
+    m_recalculando = false;
+}
+
+void TFrmCadastroProdutos::SalvarGrade()
+{
+    Controle_Alterado_incluido_Delete = true;
+    grade::Celula c;
+    c.produto = CodigoAtual();
+    if (tamanho->currentData().isValid()) c.tamanho = tamanho->currentData().toInt();
+    if (cor->currentData().isValid()) c.cor = cor->currentData().toInt();
+    c.qtd = Decimal::fromString(qtd_grade->text());
+    try {
+        grade::IncluirCelula(m_db, c);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    recarregarPaginas();
+}
+
+void TFrmCadastroProdutos::ExcluirGrade()
+{
+    Controle_Alterado_incluido_Delete = true;
+    const int linha = linhaAExcluir(GridGrade, QStringLiteral("Nenhum Registro Selecionado Para ExcluSão !"),
+                                       QStringLiteral("Deseja realmente excluir este registro?"));
+    if (linha < 0) return;
+    const QString r = grade::ExcluirCelula(m_estoque, ModeloGrade->Valor(linha, QStringLiteral("pk")).toLongLong());
+    if (!r.isEmpty()) funcoes::Alerta(r);
+    Carregar(CodigoAtual());
+}
+
+void TFrmCadastroProdutos::SalvarLote()
+{
+    Controle_Alterado_incluido_Delete = true;
+    grade::Lote l;
+    l.produto = CodigoAtual();
+    l.lote = lote->text().trimmed().toUpper();
+    const QDate v = QDate::fromString(validade_lote->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (v.isValid()) l.validade = v;
+    l.qtd = Decimal::fromString(qtd_lote->text());
+    const QString r = grade::VerificaLote(m_db, l, m_param.controlaArma);
+    if (!r.isEmpty()) {
+        funcoes::Alerta(r);
+        return;
+    }
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, validade, qtd) VALUES (:c, :l, :v, "
+                                       "CAST(:q AS NUMERIC))"),
+                        {{":c", l.produto},
+                         {":l", l.lote},
+                         {":v", l.validade ? QVariant(*l.validade) : QVariant(QMetaType(QMetaType::QDate))},
+                         {":q", l.qtd.toShortString()}},
+                        m_db);
+    recarregarPaginas();
+}
+
+void TFrmCadastroProdutos::SalvarKit()
+{
+    kits::Componente c;
+    c.kit = CodigoAtual();
+    bool ok = false;
+    const qint64 produto = codigo_kit->text().trimmed().toLongLong(&ok);
+    if (ok) {
+        const QString r = kits::CarregaComponente(m_db, produto, c);
+        if (!r.isEmpty()) {
+            funcoes::Alerta(r);
+            codigo_kit->clear();
+            codigo_kit->setFocus();
+            return;
+        }
+    }
+    c.qtd = Decimal::fromString(qtd_kit->text());
+    const QString r = kits::GravarComponente(m_db, m_estoque.SessaoAtual(), c);
+    if (!r.isEmpty()) {
+        funcoes::Alerta(r);
+        return;
+    }
+    Carregar(CodigoAtual());
+}
+
+bool TFrmCadastroProdutos::ControlaLoteGrade_QTD()
+{
+    if (CodigoAtual() == 0) return false;
+    const auto sn = [this](const char* c) { return m_carregado.value(QString::fromLatin1(c)).toString() == QLatin1String("S"); };
+    const grade::Conferencia c = grade::ConferirQuantidades(m_db, CodigoAtual(), sn("controlar_grade"), sn("controlar_lote"));
+    if (!c.aviso.isEmpty()) {
+        funcoes::Alerta(c.aviso);
+        return true;
+    }
+    Controle_Alterado_incluido_Delete = false;
+    const Decimal atual = Decimal::fromString(m_carregado.value(QStringLiteral("estoque")).toString());
+    if (c.estoque && UFuncoesProdutos::QuantidadeEstoque(*c.estoque) != UFuncoesProdutos::QuantidadeEstoque(atual)) {
+        // as a normal alteration: its rules, history and audit copy apply
+        Alterar();
+        if (!EmEdicao()) return false;
+        Definir(QStringLiteral("estoque"), c.estoque->toShortString());
+        if (!Salvar()) Abandonar();
+    }
+    return false;
+}
+
+bool TFrmCadastroProdutos::tecla(int key)
+{
+    const int pagina = Paginas->currentIndex();
+    const auto aciona = [](QPushButton* b) {
+        if (b->isEnabled()) b->click();
+        return true;
+    };
+    if (pagina == PaginaGrade) {
+        if (key == Qt::Key_F7) return aciona(Salvar2);
+        if (key == Qt::Key_F3) return aciona(excluir2);
+    }
+    if (pagina == PaginaLote) {
+        if (key == Qt::Key_F7) return aciona(Salvar3);
+        if (key == Qt::Key_F3) return aciona(Excluir3);
+    }
+    if (pagina != PaginaPesquisa && pagina != PaginaCadastro) return false;
+    switch (key) {
+    case Qt::Key_F2: return aciona(incluir);
+    case Qt::Key_F3: return aciona(excluir);
+    case Qt::Key_F4: return aciona(alterar);
+    case Qt::Key_F7: return aciona(salvar);
+    case Qt::Key_F8: return aciona(abandonar);
+    case Qt::Key_F6:
+        if (pagina == PaginaCadastro && incluir->isEnabled()) {
+            abrirPagina(PaginaPesquisa);
+            CampoPesquisa->setFocus();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+bool TFrmCadastroProdutos::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && (w == this || isAncestorOf(w)) && w->window() == window()) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (w == ChavePesquisa && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
+                const int n = Produtos->rowCount();
+                if (n > 0) {
+                    const int atual = GridTable->currentIndex().isValid() ? GridTable->currentIndex().row() : 0;
+                    int nova;
+                    if (k->modifiers() & Qt::ControlModifier) nova = k->key() == Qt::Key_Up ? 0 : n - 1;
+                    else if (k->key() == Qt::Key_Up) nova = std::max(0, atual - 1);
+                    else nova = atual + 1 >= n ? 0 : atual + 1;  // Down on the last goes back to the first
+                    GridTable->setCurrentIndex(Produtos->index(nova, 0));
+                }
+                return true;
+            }
+            if (k->key() == Qt::Key_Escape) {
+                close();
+                return true;
+            }
+            if (tecla(k->key())) return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TFrmCadastroProdutos::closeEvent(QCloseEvent* e)
+{
+    if (EmEdicao()) {
+        funcoes::Alerta(QStringLiteral("Não Foi Possível Executar A Operação Pois Existe\r\nUma ") +
+                        (nFlagAlterar ? QStringLiteral("Alteração") : QStringLiteral("inclusão")) +
+                        QStringLiteral(" Está Em Andamento !"));
+        e->ignore();
+        return;
+    }
+    if (Controle_Alterado_incluido_Delete && ControlaLoteGrade_QTD()) {
+        e->ignore();
+        if (m_laco) {
+            hide();
+            m_laco->quit();
+        } else {
+            showMinimized();
+        }
+        return;
+    }
+    e->accept();
+    if (m_laco) m_laco->quit();
+}

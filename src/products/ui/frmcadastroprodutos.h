@@ -1,0 +1,147 @@
+#pragma once
+// "Cadastro de produtos": the registry's window over the rules of products/cadastro.h, kits.h,
+// grade.h, pesquisa.h and foto.h. It binds the record's fields, keeps the browse and edit states,
+// maps the function keys and shows the rules' messages; nothing is decided here.
+
+#include "products/cadastro.h"
+#include "products/estoque.h"
+#include "products/modelo.h"
+
+#include <QSqlDatabase>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace pesquisa {
+class PesquisaAtrasada;
+class Temporizador;
+}
+
+class TFrmCadastroProdutos : public QWidget {
+    Q_OBJECT
+public:
+    TFrmCadastroProdutos(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* parent = nullptr,
+                         std::unique_ptr<pesquisa::Temporizador> temporizador = nullptr);
+    ~TFrmCadastroProdutos() override;
+    // As the goods receipt opens it: a modal window; the product chosen or saved last (0: none).
+    static qint64 ExecutarModal(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* pai);
+
+    // Pages of Paginas, in index order.
+    enum Pagina { PaginaPesquisa, PaginaCadastro, PaginaLote, PaginaGrade, PaginaFornecedor, PaginaGrafico, PaginaConversao };
+
+    QTabWidget* Paginas;
+    QTabWidget* cxPageControl2;
+    QPushButton *incluir, *excluir, *alterar, *salvar, *abandonar;
+    QComboBox* CampoPesquisa;
+    QLineEdit* ChavePesquisa;
+    QTableView* GridTable;
+    ModeloPesquisa* Produtos;
+    QCheckBox* cod_automatico;
+
+    // The record's control of a column (QLineEdit or QCheckBox), or null.
+    QWidget* Campo(const QString& coluna) const;
+    void Definir(const QString& coluna, const QVariant& valor);
+
+    // The business segment: 4 (pharmacy) shows the pharmacy fields.
+    void DefinirRamoAtividade(int ramo);
+    void Carregar(qint64 codigo);
+    void Incluir();
+    void Alterar();
+    bool Salvar();
+    void Abandonar();
+    void Excluir();
+    void Duplicar();
+    void Pesquisar();
+    // The main picture from a file (the file button, or the webcam's capture).
+    bool CarregarFoto(const QString& arquivo);
+    bool EmEdicao() const;
+    qint64 CodigoAtual() const;
+
+    // Grade, batch and kit pages.
+    QComboBox *tamanho, *cor;
+    QLineEdit *qtd_grade, *lote, *validade_lote, *qtd_lote, *codigo_kit, *qtd_kit;
+    QPushButton *Salvar2, *excluir2, *Salvar3, *Excluir3, *salvar7, *excluir7, *imprimir;
+    QTableView *GridGrade, *GridLote, *GridKit;
+    ModeloPesquisa *ModeloGrade, *ModeloLote, *ModeloKit;
+    void SalvarGrade();
+    void ExcluirGrade();
+    void SalvarLote();
+    void SalvarKit();
+
+    // The pages that list rows of the product (supplier codes, unit conversions, price tables,
+    // history, gallery): a grid, the editors of a new row and its buttons.
+    struct Lista {
+        QWidget* pagina = nullptr;
+        ModeloPesquisa* modelo = nullptr;
+        QTableView* grade = nullptr;
+        std::map<QString, QLineEdit*> editores;
+        QPushButton* salvar = nullptr;
+        QPushButton* excluir = nullptr;
+        QString sql;      // the rows of the product (:nCOD)
+        QString tabela;   // where a row is deleted, by its key
+        QString chave;
+    };
+    Lista* ListaFornecedor = nullptr;
+    Lista* ListaConversao = nullptr;
+    Lista* ListaTabelaPreco = nullptr;
+    Lista* ListaHistorico = nullptr;
+    Lista* ListaGaleria = nullptr;
+    class GraficoBarras* GraficoPrecos = nullptr;
+    class GraficoBarras* GraficoEstoque = nullptr;
+    // The grade and batch check when leaving their pages or closing (true: a difference to fix).
+    bool ControlaLoteGrade_QTD();
+    bool Controle_Alterado_incluido_Delete = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void montar();
+    QWidget* paginaPesquisa();
+    QWidget* paginaCadastro();
+    QWidget* paginaGrade();
+    QWidget* paginaLote();
+    void habilitaBotoes();
+    void habilitaComponentes(bool sim);
+    void abrirPagina(int indice);
+    void recalcular(const QString& campo, bool saiu);
+    void recarregarPaginas();
+    QVariant valorDoCampo(const QString& coluna) const;
+    Decimal decimalDoCampo(const QString& coluna) const;
+    bool tecla(int key);
+
+    QSqlDatabase m_db;
+    UFuncoesProdutos::ServicoEstoque m_estoque;
+    cadastro::ParametrosCadastro m_param;
+    std::map<QString, QWidget*> m_campos;
+    QVariantMap m_carregado;
+    QByteArray m_imagem;
+    bool m_imagemMudou = false;
+    QLabel* m_foto = nullptr;
+    class QFormLayout* m_formas[3] = {nullptr, nullptr, nullptr};
+    bool nFlagAlterar = false;
+    QString CodProd;
+    Decimal Estoque_ant;
+    QString Justificativa;
+    int m_paginaAnterior = 0;
+    bool m_trocandoPagina = false;
+    bool m_recalculando = false;
+    std::unique_ptr<pesquisa::PesquisaAtrasada> m_atraso;
+    std::vector<pesquisa::Coluna> m_colunas;
+    std::vector<std::unique_ptr<Lista>> m_listas;
+    class QEventLoop* m_laco = nullptr;  // the modal run's loop
+    Lista* novaLista(QWidget* pai, const QStringList& editores, const QString& sql, const QString& tabela,
+                     const QString& chave, std::function<QString(Lista&)> gravar);
+};

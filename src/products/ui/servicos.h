@@ -1,0 +1,39 @@
+#pragma once
+// What the product forms ask of the application shell, each with a do-nothing default until the
+// shell provides it: the manager's release and its log, the text prompt, the file chooser, the
+// webcam dialog and the kit report.
+
+#include "products/kits.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractItemModel;
+class QTableView;
+
+namespace produtos_ui {
+
+struct Servicos {
+    // True when the user is a manager or a manager released the action.
+    std::function<bool()> verificaUsuarioGerente = [] { return true; };
+    std::function<void(const QString& acao, const QString& formulario)> logGerente = [](const QString&, const QString&) {};
+    // A line typed by the user; false when cancelled.
+    std::function<bool(QWidget* pai, const QString& titulo, const QString& rotulo, QString* texto)> entrada;
+    // A picture file chosen by the user (empty: none).
+    std::function<QString(QWidget* pai, const QString& filtro)> escolherArquivo;
+    // The webcam dialog for a product: the picture captured, as a file (empty: none).
+    std::function<QString(QWidget* pai)> webcam = [](QWidget*) { return QString(); };
+    // The kit report "RelatorioProdutosKit" over its datasets and parameters.
+    std::function<void(const QString& relatorio, const kits::RelatorioKit& dados)> relatorioKit =
+        [](const QString&, const kits::RelatorioKit&) {};
+};
+
+// A read-only grid of whole rows over a model.
+QTableView* NovaGrade(QWidget* pai, QAbstractItemModel* modelo, const char* nome);
+
+// The services in use (the defaults until the shell sets them).
+Servicos& servicos();
+
+}  // namespace produtos_ui

@@ -1,0 +1,87 @@
+#include "schema/passo_indices.h"
+
+#include "schema/passo_comum.h"
+#include "shell/funcoes_sql.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace esquema {
+
+QList<IndiceDef> LerIndices(const QString& arquivo)
+{
+    static const QRegularExpression expressao(QStringLiteral("^[A-Za-z0-9_ ,]+$"));
+    QList<IndiceDef> out;
+    for (const RegistroDados& r : LerRegistros(arquivo)) {
+        if (r.campos.size() < 4 || r.campos.size() > 5)
+            throw ErroDefinicao(arquivo, r.linha, QStringLiteral("esperados tabela, índice, método, expressão e extensão"));
+        IndiceDef i{r.campo(0), r.campo(1), r.campo(2).toLower(), r.campo(3), r.campo(4), r.linha};
+        ExigeIdentificador(i.tabela, false, arquivo, r.linha);
+        ExigeIdentificador(i.nome, false, arquivo, r.linha);
+        if (i.metodo != QLatin1String("btree") && i.metodo != QLatin1String("gin") && i.metodo != QLatin1String("gist"))
+            throw ErroDefinicao(arquivo, r.linha, QStringLiteral("método de índice desconhecido: %1").arg(i.metodo));
+        if (!expressao.match(i.expressao).hasMatch())
+            throw ErroDefinicao(arquivo, r.linha, QStringLiteral("expressão de índice inválida: %1").arg(i.expressao));
+        if (!i.extensao.isEmpty()) ExigeIdentificador(i.extensao, false, arquivo, r.linha);
+        out << i;
+    }
+    return out;
+}
+
+PassoIndices::PassoIndices(QList<IndiceDef> indices) : indices_(std::move(indices)) {}
+
+std::shared_ptr<PassoIndices> PassoIndices::Carregar(const QString& pasta)
+{
+    return std::make_shared<PassoIndices>(LerIndices(QDir(pasta).filePath(QStringLiteral("indices.txt"))));
+}
+
+QString PassoIndices::Comando(const IndiceDef& i)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING %3 (%4)").arg(i.nome, i.tabela, i.metodo, i.expressao);
+}
+
+QList<const IndiceDef*> PassoIndices::faltantes(ContextoMigracao& ctx) const
+{
+    QList<const IndiceDef*> out;
+    for (const IndiceDef& i : indices_) {
+        if (!TabelaCatalogada(ctx, i.tabela)) continue;
+        const bool existe = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = 'public' "
+                                                             "AND indexname = lower(:i)"),
+                                              {{QStringLiteral(":i"), i.nome}}, ctx.db)
+                                .toInt() > 0;
+        if (existe) continue;
+        if (!i.extensao.isEmpty()) {
+            // installed, or installable by this user (a superuser, or a trusted extension and the
+            // right to create in the database)
+            const bool pode = funcoes::ValorSQL(
+                                  QStringLiteral(
+                                      "SELECT EXISTS (SELECT 1 FROM pg_extension WHERE extname = :e) OR EXISTS (SELECT 1 "
+                                      "FROM pg_available_extension_versions v WHERE v.name = :e AND ((SELECT rolsuper FROM "
+                                      "pg_roles WHERE rolname = current_user) OR (v.trusted AND "
+                                      "has_database_privilege(current_database(), 'CREATE'))))"),
+                                  {{QStringLiteral(":e"), i.extensao}}, ctx.db)
+                                  .toBool();
+            if (!pode) continue;
+        }
+        out << &i;
+    }
+    return out;
+}
+
+bool PassoIndices::Pendente(ContextoMigracao& ctx, QStringList* motivos)
+{
+    const QList<const IndiceDef*> l = faltantes(ctx);
+    if (motivos)
+        for (const IndiceDef* i : l) *motivos << QStringLiteral("falta o índice %1 de %2").arg(i->nome, i->tabela);
+    return !l.isEmpty();
+}
+
+void PassoIndices::Executar(ContextoMigracao& ctx)
+{
+    for (const IndiceDef* i : faltantes(ctx)) {
+        if (!i->extensao.isEmpty()) ctx.Executar(QStringLiteral("CREATE EXTENSION IF NOT EXISTS %1").arg(i->extensao));
+        ctx.Executar(Comando(*i));
+    }
+}
+
+}  // namespace esquema

@@ -1,0 +1,129 @@
+#include "shell/principal/acesso/formularios.h"
+
+#include "platform/acesso/controle_acesso.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace shell {
+namespace {
+
+HospedeFormularios g_padrao;
+HospedeFormularios* g_hospede = &g_padrao;
+platform::ControleAcesso* g_uc = nullptr;
+std::map<QString, QPointer<QWidget>> g_abertos;
+
+}  // namespace
+
+const QString kFormIndisponivel = QStringLiteral("Esta tela ainda não está disponível nesta versão do sistema.");
+
+void RegistroFormularios::Registrar(const QString& classe, Abridor abridor) { abridores_[classe] = std::move(abridor); }
+
+Aberta RegistroFormularios::Criar(const QString& classe) const
+{
+    auto it = abridores_.find(classe);
+    return it == abridores_.end() ? Aberta{} : it->second();
+}
+
+QStringList RegistroFormularios::Classes() const
+{
+    QStringList r;
+    for (const auto& [c, a] : abridores_) r << c;
+    return r;
+}
+
+RegistroFormularios& Formularios()
+{
+    static RegistroFormularios r;
+    return r;
+}
+
+void DefinirHospede(HospedeFormularios* h) { g_hospede = h ? h : &g_padrao; }
+void DefinirControleAcesso(platform::ControleAcesso* c) { g_uc = c; }
+platform::ControleAcesso* vUserControl() { return g_uc; }
+
+QString TiraEcomercial(const QString& texto)
+{
+    QString r;
+    for (int i = 0; i < texto.size(); ++i) {
+        if (texto[i] == QLatin1Char('&')) {
+            if (i + 1 < texto.size() && texto[i + 1] == QLatin1Char('&')) r += QLatin1Char('&'), ++i;
+            continue;
+        }
+        r += texto[i];
+    }
+    return r;
+}
+
+QWidget* FormAberto(const QString& classe)
+{
+    auto it = g_abertos.find(classe);
+    return it == g_abertos.end() ? nullptr : it->second.data();
+}
+
+void FecharForm(const QString& classe)
+{
+    if (QWidget* w = FormAberto(classe)) {
+        QWidget* janela = w->parentWidget() && w->parentWidget()->inherits("QMdiSubWindow") ? w->parentWidget() : w;
+        janela->close();
+    }
+}
+
+bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QString& legenda,
+               const std::function<void(QWidget*)>& preparo, bool modal)
+{
+    QWidget* w = FormAberto(classe);
+    bool filho = true;
+    if (!w) {
+        Aberta a = Formularios().Criar(classe);
+        if (!a.widget) {
+            auto* p = new QWidget;
+            auto* l = new QVBoxLayout(p);
+            l->addWidget(new QLabel(kFormIndisponivel, p));
+            a = {p, true};
+        }
+        w = a.widget;
+        filho = a.filhoMdi && !modal && !qobject_cast<QDialog*>(w);
+        if (w->objectName().isEmpty()) w->setObjectName(classe.mid(1));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (!legenda.isEmpty() || w->windowTitle().isEmpty()) w->setWindowTitle(TiraEcomercial(legenda));
+        w->setProperty("qvr_filho", filho);
+        g_abertos[classe] = w;
+        if (uc) uc->Log(TiraEcomercial(legenda), 1);
+    } else {
+        filho = w->property("qvr_filho").toBool();
+    }
+    g_hospede->OcultarPainelInicial();
+    if (preparo) preparo(w);
+    if (modal) {
+        if (auto* d = qobject_cast<QDialog*>(w)) {
+            d->setAttribute(Qt::WA_DeleteOnClose, false);
+            const bool ok = d->exec() == QDialog::Accepted;
+            delete d;
+            return ok;
+        }
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        return true;
+    }
+    if (filho) g_hospede->MostrarFilho(w);
+    else {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    return true;
+}
+
+bool VerificaFormCriado(const QString& nome)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == nome) return true;
+    for (const auto& [c, w] : g_abertos)
+        if (w && w->objectName() == nome) return true;
+    return false;
+}
+
+}  // namespace shell

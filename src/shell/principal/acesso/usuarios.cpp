@@ -1,0 +1,199 @@
+#include "shell/principal/acesso/usuarios.h"
+
+#include "platform/acesso/controle_acesso.h"
+#include "platform/segredos.h"
+#include "shell/funcoes_sql.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <mutex>
+
+namespace UFuncoesUsuarios {
+namespace {
+
+platform::ControleAcesso* g_uc = nullptr;
+QSqlDatabase g_db;
+
+struct Falhas {
+    int n = 0;
+    QDateTime ate;
+};
+std::map<QString, Falhas> g_falhas;
+
+bool numerico(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{1,18}$"));
+    return re.match(s.trimmed()).hasMatch();
+}
+
+}  // namespace
+
+void Iniciar(platform::ControleAcesso* uc, QSqlDatabase db)
+{
+    g_uc = uc;
+    g_db = db;
+}
+
+QSqlDatabase Conexao() { return g_db; }
+
+QString& usuario_gerente()
+{
+    static QString s;
+    return s;
+}
+
+std::function<bool(const QString&)>& LiberacaoAcao()
+{
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+
+std::function<bool()>& DialogoGerente()
+{
+    static std::function<bool()> f;
+    return f;
+}
+
+bool VerificaPermissaoUsuario(const QString& acao)
+{
+    if (g_uc && g_uc->VerificaPermissaoUsuario(acao)) return true;
+    return LiberacaoAcao() ? LiberacaoAcao()(acao) : false;
+}
+
+bool VerficaUsuarioGerente()
+{
+    if (g_uc && g_uc->Logado()) {
+        const QVariant g = funcoes::ValorSQL(QStringLiteral("SELECT gerente FROM vendedores WHERE UCUSERID = :pIDUSER"),
+                                             {{QStringLiteral(":pIDUSER"), g_uc->IdUsuario()}}, g_db);
+        if (g.toString() == QLatin1String("S")) {
+            usuario_gerente() = g_uc->Login();
+            return true;
+        }
+    }
+    return DialogoGerente() ? DialogoGerente()() : false;
+}
+
+QString ChaveSenhaIdentificadora(const QString& numero)
+{
+    // The number as a whole number: "007" and "7" are one identification.
+    return platform::Segredos::chaveado(QStringLiteral("vendedores.senha"),
+                                        QString::number(numero.trimmed().toLongLong()));
+}
+
+void GravarSenhaIdentificadora(int codigoVendedor, const QString& numero, QSqlDatabase db)
+{
+    if (!numerico(numero)) throw Exception(QStringLiteral("A senha de identificação deve ter só números."));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE vendedores SET SENHA = :pS WHERE codigo = :wC"),
+                        {{QStringLiteral(":pS"), ChaveSenhaIdentificadora(numero)}, {QStringLiteral(":wC"), codigoVendedor}},
+                        db);
+}
+
+int VerficaUsuarioSenhaIdentificadora(const QString& senha, QString* login)
+{
+    if (!numerico(senha)) return 0;
+    const QString chave = ChaveSenhaIdentificadora(senha);
+    const QString claro = QString::number(senha.trimmed().toLongLong());
+    // A number an earlier release stored in clear is found and replaced by its keyed form.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE vendedores SET SENHA = :pS WHERE trim(SENHA) ~ '^[0-9]+$' AND "
+                                       "CAST(trim(SENHA) AS NUMERIC) = CAST(:wC AS NUMERIC)"),
+                        {{QStringLiteral(":pS"), chave}, {QStringLiteral(":wC"), claro}}, g_db);
+    QSqlQuery q(g_db);
+    funcoes::Executa(q, QStringLiteral("SELECT GERENTE, LOGIN FROM vendedores WHERE SENHA = :pSenha"),
+                     {{QStringLiteral(":pSenha"), chave}});
+    if (!q.next()) return 0;
+    const QString gerente = q.value(0).toString();
+    const QString l = q.value(1).toString();
+    if (q.next()) return 3;
+    if (login) *login = l;
+    return gerente == QLatin1String("S") ? 2 : 1;
+}
+
+ValidacaoGerente::Resultado ValidacaoGerente::Confirmar(const QString& login, const QString& senha)
+{
+    const QString l = login.trimmed();
+    if (g_uc && g_uc->VerificaUsuario(l, senha)) {
+        const QVariant g = funcoes::ValorSQL(QStringLiteral("SELECT gerente FROM vendedores v, uctabusers u WHERE "
+                                                            "v.UCUSERID = u.uciduser and lower(u.uclogin) = lower(:wUSER)"),
+                                             {{QStringLiteral(":wUSER"), l}}, g_db);
+        if (g.toString() == QLatin1String("S")) {
+            usuario_gerente() = l;
+            return Liberado;
+        }
+        return SemPermissao;
+    }
+    ++Tentativas;
+    return Tentativas >= 3 ? Esgotado : Invalido;
+}
+
+void LiberacaoBloqueio::LimparFalhas() { g_falhas.clear(); }
+
+QString LiberacaoBloqueio::Mensagem(Resultado r)
+{
+    switch (r) {
+    case SenhaIncorreta: return QStringLiteral("A senha está incorreta, por favor verifique!");
+    case SemPermissao: return QStringLiteral("Usuário não tem permissão para liberar, verifique!");
+    case Pausado:
+        return QStringLiteral("Muitas tentativas erradas nesta estação: aguarde alguns minutos antes de tentar de novo.");
+    case Liberado: break;
+    }
+    return {};
+}
+
+LiberacaoBloqueio::Resultado LiberacaoBloqueio::Confirmar(const QString& digitado)
+{
+    const QString chaveFalha = pUsuario.toLower() + QLatin1Char('|') + estacao;
+    Falhas& f = g_falhas[chaveFalha];
+    const QDateTime t = agora();
+    if (f.ate.isValid() && t < f.ate) return Pausado;
+    const auto falhou = [&](Resultado r) {
+        if (++f.n >= kFalhas) {
+            f.n = 0;
+            f.ate = t.addSecs(kPausaSegundos);
+        }
+        return r;
+    };
+    const auto liberou = [&] {
+        f = Falhas();
+        return Liberado;
+    };
+    if (tipo == TTipoBloqueio::wProtecaoTela) return SenhaIncorreta;
+    if (tipo == TTipoBloqueio::wSuspender && g_uc && !pUsuario.isEmpty() && g_uc->VerificaUsuario(pUsuario, digitado))
+        return liberou();
+    if (!numerico(digitado)) return falhou(SenhaIncorreta);
+    QString login;
+    const int r = VerficaUsuarioSenhaIdentificadora(digitado, &login);
+    if (r == 0 || r == 3) return falhou(SenhaIncorreta);
+    if (tipo == TTipoBloqueio::wSuspender) {
+        // The suspended user by identity (same login), or a manager.
+        if (login.compare(pUsuario, Qt::CaseInsensitive) == 0 || r == 2) return liberou();
+        return falhou(SemPermissao);
+    }
+    if (r != 2) return falhou(SemPermissao);
+    if (pObjectName.trimmed().isEmpty()) {
+        usuario_gerente() = login;
+        return liberou();
+    }
+    const auto u = g_uc ? g_uc->UsuarioPorLogin(login) : std::nullopt;
+    if (u && g_uc->TemDireito(u->id, pObjectName)) {
+        usuario_gerente() = login;
+        return liberou();
+    }
+    return falhou(SemPermissao);
+}
+
+void LogGerente(const QString& usuario, const QString& gerente, const QDate& data, const QDateTime& hora,
+                const QString& formulario, const QString& acao, QSqlDatabase db)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO LOGS_GERENTE (data, hora, usuario, gerente, formulario, acao) VALUES "
+                                       "(:pD, :pH, :pU, :pG, :pF, :pA)"),
+                        {{QStringLiteral(":pD"), data},
+                         {QStringLiteral(":pH"), hora.time()},
+                         {QStringLiteral(":pU"), usuario},
+                         {QStringLiteral(":pG"), gerente},
+                         {QStringLiteral(":pF"), formulario},
+                         {QStringLiteral(":pA"), acao}},
+                        db);
+}
+
+}  // namespace UFuncoesUsuarios

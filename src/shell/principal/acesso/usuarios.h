@@ -1,0 +1,72 @@
+#pragma once
+// Rights questions about the logged-in user: may the user run a named action (else a releasing
+// user is asked for on the lock screen), is the user a manager (else the manager-password dialog),
+// who is the salesperson behind an identification number. The rules run headless; the dialogs are
+// hooks the windows fill in.
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+namespace platform {
+class ControleAcesso;
+}
+
+namespace UFuncoesUsuarios {
+
+void Iniciar(platform::ControleAcesso* uc, QSqlDatabase db);
+QSqlDatabase Conexao();
+
+// The login of the manager who released the last blocked action.
+QString& usuario_gerente();
+
+// The releases the windows offer: the lock screen for an action, the manager-password dialog.
+std::function<bool(const QString& acao)>& LiberacaoAcao();
+std::function<bool()>& DialogoGerente();
+
+bool VerificaPermissaoUsuario(const QString& acao);
+bool VerficaUsuarioGerente();
+
+// 0: no salesperson has the number; 1: a salesperson who is not a manager; 2: a manager;
+// 3: more than one salesperson has it (refused: it names nobody).
+int VerficaUsuarioSenhaIdentificadora(const QString& senha, QString* login);
+// Stores a salesperson's identification number (keyed hash).
+void GravarSenhaIdentificadora(int codigoVendedor, const QString& numero, QSqlDatabase db);
+QString ChaveSenhaIdentificadora(const QString& numero);
+
+// The manager-password dialog's rule: three tries per opening.
+class ValidacaoGerente {
+public:
+    enum Resultado { Liberado, SemPermissao, Invalido, Esgotado };
+    Resultado Confirmar(const QString& login, const QString& senha);
+    int Tentativas = 0;
+};
+
+// The lock screen's release rules.
+enum class TTipoBloqueio { wSuspender, wLiberacao, wProtecaoTela };
+
+class LiberacaoBloqueio {
+public:
+    enum Resultado { Liberado, SenhaIncorreta, SemPermissao, Pausado };
+    TTipoBloqueio tipo = TTipoBloqueio::wLiberacao;
+    QString pUsuario;     // whose own password releases a suspension
+    QString pObjectName;  // the action to release
+    QString estacao;
+    std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
+    Resultado Confirmar(const QString& digitado);
+    static QString Mensagem(Resultado r);
+    // Failures per login and station: after five, a pause of five minutes.
+    static constexpr int kFalhas = 5;
+    static constexpr int kPausaSegundos = 300;
+    static void LimparFalhas();
+};
+
+// One row of the manager log.
+void LogGerente(const QString& usuario, const QString& gerente, const QDate& data, const QDateTime& hora,
+                const QString& formulario, const QString& acao, QSqlDatabase db);
+
+}  // namespace UFuncoesUsuarios

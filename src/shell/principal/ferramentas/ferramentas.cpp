@@ -1,0 +1,177 @@
+#include "shell/principal/ferramentas/ferramentas.h"
+
+#include "platform/exception.h"
+#include "platform/segredos.h"
+#include "shell/funcoes_sql.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace shell {
+
+bool GeraPosicaoEstoqueAtualMes(QSqlDatabase db, const QDate& hoje)
+{
+    bool tomou = false;
+    funcoes::EmTransacao(db, [&] {
+        tomou = false;
+        // One key for the snapshot job: the second station waits here and then finds the row.
+        funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(874104)"), db);
+        const QVariant feito = funcoes::ValorSQL(
+            QStringLiteral("select codigo from RELATORIO_AUTOMATICO where Extract('Month' From DATA_GERACAO ) = "
+                           "cast(:Mes as Integer) and Extract('Year' From DATA_GERACAO ) = cast(:ano as Integer) and  "
+                           "nome = '4'"),
+            {{QStringLiteral(":Mes"), hoje.month()}, {QStringLiteral(":ano"), hoje.year()}}, db);
+        if (feito.isValid()) return;
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO inventario_periodico (codigo_produto, nome, un, Data, custo, "
+                                           "preco_vista, qtd, total) select codigo, nome, un, CAST(:pData AS DATE), custo, "
+                                           "preco_vista, coalesce(estoque, 0), (CUSTO * coalesce(estoque, 0)) from "
+                                           "produtos where ativo = true"),
+                            {{QStringLiteral(":pData"), hoje}}, db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO RELATORIO_AUTOMATICO (NOME, data_geracao, mes_REFERENCIA, GERADO) "
+                                           "VALUES ('4', :pData, :mes, 'S')"),
+                            {{QStringLiteral(":pData"), hoje}, {QStringLiteral(":mes"), hoje.addMonths(-1).month()}}, db);
+        tomou = true;
+    });
+    return tomou;
+}
+
+int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente, int idUsuario)
+{
+    int n = 0;
+    funcoes::EmTransacao(db, [&] {
+        n = 0;
+        QSqlQuery q(db);
+        funcoes::Executa(q, QStringLiteral("SELECT codigo FROM produtos WHERE coalesce(estoque, 0) <> 0 ORDER BY codigo "
+                                           "FOR UPDATE"));
+        while (q.next()) {
+            funcoes::AuditTabelas(QStringLiteral("produtos"), QStringLiteral("codigo"), q.value(0), QStringLiteral("FrmMenu"),
+                                  QStringLiteral("Zerar Estoque Produtos"), QStringLiteral("U"), db, idUsuario);
+            ++n;
+        }
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE PRODUTOS SET ESTOQUE = 0 WHERE coalesce(estoque, 0) <> 0"), db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO LOGS_GERENTE (data, hora, usuario, gerente, formulario, acao) VALUES "
+                                           "(current_date, localtime, :pU, :pG, 'Menu Principal', 'Zerar Estoque Produtos')"),
+                            {{QStringLiteral(":pU"), usuario}, {QStringLiteral(":pG"), gerente}}, db);
+    });
+    return n;
+}
+
+EstadoInventario LerInventario(QSqlDatabase db, int estacao, int loja)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT coalesce(SITUACAO_INVENTARIO, ''), coalesce(INVENTARIO_CONFIRMADO, 'N') FROM "
+                                       "parametros_nota WHERE estacao = :wE AND loja = :wL"),
+                     {{QStringLiteral(":wE"), estacao}, {QStringLiteral(":wL"), loja}});
+    EstadoInventario e;
+    if (q.next()) e = {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
+    return e;
+}
+
+void AbrirInventario(QSqlDatabase db, int loja, const QDate& hoje)
+{
+    funcoes::EmTransacao(db, [&] {
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET SITUACAO_INVENTARIO = 'A', INVENTARIO_CONFIRMADO = "
+                                           "'N' WHERE loja = :wL"),
+                            {{QStringLiteral(":wL"), loja}}, db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO LOG_TRANSMISSAO_SNGPC (DE, ATE, data_validacao, "
+                                           "proxima_data_transmissao, hash, validacao_exeutada, aceito, mensagem, "
+                                           "inventario) VALUES (:pD, :pD, :pD, :pP, :pM, 'S', 'S', :pM, 'S')"),
+                            {{QStringLiteral(":pD"), hoje},
+                             {QStringLiteral(":pP"), hoje.addDays(7)},
+                             {QStringLiteral(":pM"), QStringLiteral("INVENTARIO ABERTO PARA LANÇAMENTOS")}},
+                            db);
+    });
+}
+
+void FecharInventario(QSqlDatabase db, int loja, bool deletarInventario)
+{
+    funcoes::EmTransacao(db, [&] {
+        if (deletarInventario) {
+            funcoes::ExecuteSQL(QStringLiteral("delete from inventario"), db);
+            funcoes::ExecuteSQL(QStringLiteral("ALTER SEQUENCE inventario_pk_seq RESTART WITH 1"), db);
+        } else {
+            funcoes::ExecuteSQL(QStringLiteral("update inventario set data_inventario = current_date"), db);
+        }
+        for (const char* s : {"delete from vendas2_sngpc", "delete from vendas1_sngpc", "delete from entrada2_sngpc",
+                              "delete from entrada1_sngpc", "ALTER SEQUENCE vendas1_sngpc_lancamento_seq RESTART WITH 1",
+                              "ALTER SEQUENCE vendas2_sngpc_pk_seq RESTART WITH 1",
+                              "ALTER SEQUENCE entrada1_sngpc_lancamento_seq RESTART WITH 1",
+                              "ALTER SEQUENCE entrada2_sngpc_pk_seq RESTART WITH 1"})
+            funcoes::ExecuteSQL(QLatin1String(s), db);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET SITUACAO_INVENTARIO = 'F', INVENTARIO_CONFIRMADO = "
+                                           "'N' WHERE loja = :wL"),
+                            {{QStringLiteral(":wL"), loja}}, db);
+    });
+}
+
+bool ConfereSenhaSngpc(const QString& digitada, const QString& armazenada)
+{
+    if (armazenada.isEmpty()) return false;
+    try {
+        return platform::Segredos::revelar(armazenada) == digitada;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString TextoAvisoSngpc(QSqlDatabase db)
+{
+    const int n = funcoes::ValorSQL(QStringLiteral("SELECT MAX(PROXIMA_DATA_TRANSMISSAO  - CURRENT_DATE) AS "
+                                                   "proxima_data_transmissao FROM LOG_TRANSMISSAO_SNGPC "),
+                                    {}, db)
+                      .toInt();
+    if (n < 0) return QStringLiteral("A Transmissão do SNGPC precisa ser feita imediatamente!");
+    if (n == 0) return QStringLiteral("Hoje é o dia para efetuar a transmissão do SNGPC!");
+    return QStringLiteral("Faltam %1 dias para transmissão do SNGPC!").arg(n);
+}
+
+QString InutilizarNumeracao(QSqlDatabase db, QSqlDatabase dbRegistro, ComponenteInutilizacao& comp,
+                            const QString& inicio, const QString& fim, const QString& justificativa,
+                            const QString& cnpj, int serie, int ano)
+{
+    static const QRegularExpression num(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
+    if (!num.match(inicio).hasMatch() || !num.match(fim).hasMatch())
+        return QStringLiteral("Os números inicial e final devem ser números inteiros.");
+    const qint64 a = inicio.trimmed().toLongLong();
+    const qint64 b = fim.trimmed().toLongLong();
+    if (a > b) return QStringLiteral("O número inicial deve ser menor ou igual ao número final.");
+    const QVariant usado = funcoes::ValorSQL(
+        QStringLiteral("SELECT 1 FROM VENDAS1 WHERE CAST(NULLIF(trim(CAST(NUMERO_CFE AS TEXT)), '') AS BIGINT) BETWEEN :wA "
+                       "AND :wB AND coalesce(trim(CAST(PROTOCOLO_NFCE AS TEXT)), '') <> '' UNION ALL SELECT 1 FROM "
+                       "NUMERACAO_INUTILIZADA_NFCE WHERE CAST(NUMERO_INICIO AS BIGINT) <= :wB AND CAST(NUMERO_FIM AS "
+                       "BIGINT) >= :wA LIMIT 1"),
+        {{QStringLiteral(":wA"), a}, {QStringLiteral(":wB"), b}}, db);
+    if (usado.isValid())
+        return QStringLiteral("Um numero da faixa já foi utilizado!\rVerfique se não existe nenhuma nota transmitida, "
+                              "inutilizada ou cancelada nesta faixa!");
+    struct Tempo {
+        ComponenteInutilizacao& c;
+        int antes;
+        ~Tempo() { c.timeoutMs = antes; }
+    } tempo{comp, comp.timeoutMs};
+    comp.timeoutMs = 500000;
+    ComponenteInutilizacao::Resposta r;
+    try {
+        r = comp.Inutilizar(cnpj, justificativa, ano, 65, serie, a, b);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Ocorreu Algum Problema na inutilização!\rErro: ") + QString::fromUtf8(e.what());
+    }
+    if (r.cStat != 102)
+        return QStringLiteral("A inutilização não foi homologada: %1 - %2").arg(r.cStat).arg(r.xMotivo);
+    try {
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO NUMERACAO_INUTILIZADA_NFCE (NUMERO_INICIO, NUMERO_FIM, PROTOCOLO, "
+                                           "MOTIVO, XML) VALUES (:pI, :pF, :pP, :pM, :pX)"),
+                            {{QStringLiteral(":pI"), a},
+                             {QStringLiteral(":pF"), b},
+                             {QStringLiteral(":pP"), r.protocolo},
+                             {QStringLiteral(":pM"), justificativa},
+                             {QStringLiteral(":pX"), r.xml}},
+                            dbRegistro);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Inutilizado na SEFAZ (protocolo %1), mas o registro não foi gravado: %2")
+            .arg(r.protocolo, QString::fromUtf8(e.what()));
+    }
+    return QStringLiteral("Inutilizado com sucesso!");
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+#pragma once
+// The main window's tools that do their work themselves: the monthly stock snapshot, zeroing the
+// stock, the SNGPC inventory cycle and the voiding of NFC-e numbers. Each posting is one
+// transaction; questions and passwords are asked by the caller before it runs.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace shell {
+
+// Takes the stock snapshot of the month once: true when this call took it. Two stations starting
+// together take one (an advisory lock holds the check and the insert together).
+bool GeraPosicaoEstoqueAtualMes(QSqlDatabase db, const QDate& hoje);
+
+// Zeroes every product's stock, keeping an audit copy of the products that had stock and a manager
+// log row, in one transaction. The manager release is the caller's.
+int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente, int idUsuario);
+
+// The SNGPC inventory of a store: state in parametros_nota (every row of the store moves together).
+struct EstadoInventario {
+    QString situacao;    // "A" open, "F" closed, empty: never opened
+    QString confirmado;  // "S" / "N"
+};
+EstadoInventario LerInventario(QSqlDatabase db, int estacao, int loja);
+void AbrirInventario(QSqlDatabase db, int loja, const QDate& hoje);
+void FecharInventario(QSqlDatabase db, int loja, bool deletarInventario);
+// The SNGPC password (stored protected; an old clear value is still compared).
+bool ConfereSenhaSngpc(const QString& digitada, const QString& armazenada);
+// The warning text from the transmission log.
+QString TextoAvisoSngpc(QSqlDatabase db);
+
+// The NFC-e component's voiding request, as the tool uses it.
+class ComponenteInutilizacao {
+public:
+    virtual ~ComponenteInutilizacao() = default;
+    struct Resposta {
+        int cStat = 0;
+        QString xMotivo, protocolo, xml;
+    };
+    virtual Resposta Inutilizar(const QString& cnpj, const QString& justificativa, int ano, int modelo, int serie,
+                                qint64 inicio, qint64 fim) = 0;
+    int timeoutMs = 60000;
+};
+
+// Voids the range: validates it, refuses a used one, raises the component's time-out for the
+// request and restores it, and records an answer 102 on the second connection. Returns the message
+// for the user.
+QString InutilizarNumeracao(QSqlDatabase db, QSqlDatabase dbRegistro, ComponenteInutilizacao& comp,
+                            const QString& inicio, const QString& fim, const QString& justificativa,
+                            const QString& cnpj, int serie, int ano);
+
+}  // namespace shell

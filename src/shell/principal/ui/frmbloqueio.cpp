@@ -1,0 +1,170 @@
+#include "shell/principal/ui/frmbloqueio.h"
+
+#include "platform/acesso/controle_acesso.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_texto.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/formularios.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shell {
+namespace {
+
+
+}  // namespace
+
+TFrmTelaBloqueioSuspender::TFrmTelaBloqueioSuspender(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmTelaBloqueioSuspender"));
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
+    setStyleSheet(QStringLiteral("QDialog{background:#1E2A38;} QLabel{color:white;}"));
+    auto* l = new QVBoxLayout(this);
+    LabelTopo = new QLabel(QStringLiteral("CAIXA LIVRE"), this);
+    LabelTopo->setAlignment(Qt::AlignCenter);
+    LabelTopo->setStyleSheet(QStringLiteral("font-size:40px; font-weight:bold"));
+    l->addWidget(LabelTopo);
+    l->addStretch();
+    GBLogin = new QWidget(this);
+    GBLogin->setObjectName(QStringLiteral("GBLogin"));
+    GBLogin->setStyleSheet(QStringLiteral("background:#2E3E52;"));
+    auto* g = new QGridLayout(GBLogin);
+    EdtPass = new QLineEdit(GBLogin);
+    EdtPass->setObjectName(QStringLiteral("EdtPass"));
+    EdtPass->setEchoMode(QLineEdit::Password);
+    g->addWidget(EdtPass, 0, 0, 1, 3);
+    for (int i = 1; i <= 10; ++i) {
+        const int d = i % 10;
+        auto* b = new QPushButton(QString::number(d), GBLogin);
+        b->setObjectName(QStringLiteral("BTNum%1").arg(d));
+        g->addWidget(b, 1 + (i - 1) / 3, (i - 1) % 3);
+        connect(b, &QPushButton::clicked, this, [this, d] { EdtPass->insert(QString::number(d)); });
+    }
+    auto* ok = new QPushButton(QStringLiteral("Confirmar"), GBLogin);
+    ok->setObjectName(QStringLiteral("BTConfirmar"));
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), GBLogin);
+    cancelar->setObjectName(QStringLiteral("BTCancelar"));
+    g->addWidget(ok, 5, 0, 1, 2);
+    g->addWidget(cancelar, 5, 2);
+    l->addWidget(GBLogin, 0, Qt::AlignCenter);
+    l->addStretch();
+    LabelHora = new QLabel(this);
+    LabelHora->setStyleSheet(QStringLiteral("font-size:48px"));
+    LabelData = new QLabel(this);
+    l->addWidget(LabelHora);
+    l->addWidget(LabelData);
+    connect(ok, &QPushButton::clicked, this, &TFrmTelaBloqueioSuspender::BTConfirmarClick);
+    connect(cancelar, &QPushButton::clicked, this, [this] {
+        if (regra.tipo == UFuncoesUsuarios::TTipoBloqueio::wLiberacao) reject();
+        else GBLogin->hide();
+    });
+    auto* t = new QTimer(this);
+    t->setInterval(250);
+    connect(t, &QTimer::timeout, this, [this] { AtualizarRelogio(QDateTime::currentDateTime()); });
+    t->start();
+    AtualizarRelogio(QDateTime::currentDateTime());
+    regra.estacao = funcoes::LerEstacao();
+}
+
+void TFrmTelaBloqueioSuspender::Configurar(UFuncoesUsuarios::TTipoBloqueio tipo, bool login, const QString& usuario,
+                                           const QString& legendaLogin, const QString& topo, const QString& acao)
+{
+    regra.tipo = tipo;
+    regra.pUsuario = usuario;
+    regra.pObjectName = acao;
+    pLogin = login;
+    LabelTopo->setText(topo);
+    GBLogin->setToolTip(legendaLogin);
+    GBLogin->setVisible(tipo == UFuncoesUsuarios::TTipoBloqueio::wLiberacao);
+    EdtPass->clear();
+    EdtPass->setFocus();
+}
+
+void TFrmTelaBloqueioSuspender::AtualizarRelogio(const QDateTime& agora)
+{
+    const QDate d = agora.date();
+    LabelHora->setText(agora.time().toString(QStringLiteral("HH:mm")));
+    LabelData->setText(QStringLiteral("%1, %2 de %3 de %4.")
+                           .arg(funcoes::DiaExtenso2(d))
+                           .arg(d.day())
+                           .arg(funcoes::MesExtenso(d.month()))
+                           .arg(d.year()));
+}
+
+void TFrmTelaBloqueioSuspender::Atividade()
+{
+    if (!pLogin) {
+        reject();
+        return;
+    }
+    if (!GBLogin->isVisible()) {
+        GBLogin->show();
+        EdtPass->clear();
+        EdtPass->setFocus();
+    }
+}
+
+void TFrmTelaBloqueioSuspender::BTConfirmarClick()
+{
+    const auto r = regra.Confirmar(EdtPass->text());
+    if (r == UFuncoesUsuarios::LiberacaoBloqueio::Liberado) {
+        accept();
+        return;
+    }
+    funcoes::Alerta(UFuncoesUsuarios::LiberacaoBloqueio::Mensagem(r));
+    EdtPass->clear();
+    EdtPass->setFocus();
+}
+
+void TFrmTelaBloqueioSuspender::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        if (regra.tipo == UFuncoesUsuarios::TTipoBloqueio::wLiberacao) reject();
+        else Atividade();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && GBLogin->isVisible()) {
+        if (!EdtPass->text().isEmpty()) BTConfirmarClick();
+        return;
+    }
+    Atividade();
+}
+
+void TFrmTelaBloqueioSuspender::closeEvent(QCloseEvent* e)
+{
+    // Alt+F4 and the like: a suspension with a login is left only by a release.
+    if (result() == QDialog::Accepted || !pLogin || regra.tipo == UFuncoesUsuarios::TTipoBloqueio::wLiberacao) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    e->ignore();
+}
+
+void SuspenderCaixa(const QString& login, const QString& nome, const QString& status)
+{
+    TFrmTelaBloqueioSuspender f;
+    f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wSuspender, !login.isEmpty(), login, nome, status, QString());
+    if (vUserControl()) vUserControl()->Log(QStringLiteral("Suspender caixa"), 1);
+    f.showFullScreen();
+    f.exec();
+}
+
+bool LiberarAcao(const QString& acao)
+{
+    TFrmTelaBloqueioSuspender f;
+    f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, vUserControl() ? vUserControl()->Login() : QString(),
+                 QStringLiteral("Senha de Identificação"), QStringLiteral("LIBERAÇÃO DE SENHA"), acao);
+    if (vUserControl()) vUserControl()->Log(QStringLiteral("Liberação de senha"), 1);
+    f.showFullScreen();
+    return f.exec() == QDialog::Accepted;
+}
+
+}  // namespace shell

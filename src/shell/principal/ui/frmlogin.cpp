@@ -1,0 +1,351 @@
+#include "shell/principal/ui/frmlogin.h"
+
+#include "platform/acesso/controle_acesso.h"
+#include "platform/segredos.h"
+#include "shell/principal/parametros/dmgerais.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/menu/menu.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace shell {
+
+FrmLogin::FrmLogin(platform::ControleAcesso& uc, QWidget* parent) : QDialog(parent), uc_(uc)
+{
+    setObjectName(QStringLiteral("FrmLogin"));
+    setWindowTitle(QStringLiteral("Login"));
+    auto* f = new QFormLayout(this);
+    login_ = new QLineEdit(this);
+    login_->setObjectName(QStringLiteral("EdtLogin"));
+    senha_ = new QLineEdit(this);
+    senha_->setObjectName(QStringLiteral("EdtSenha"));
+    senha_->setEchoMode(QLineEdit::Password);
+    mensagem_ = new QLabel(this);
+    f->addRow(QStringLiteral("Usuário:"), login_);
+    f->addRow(QStringLiteral("Senha:"), senha_);
+    f->addRow(mensagem_);
+    auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    b->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Entrar"));
+    b->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Sair"));
+    f->addRow(b);
+    connect(b, &QDialogButtonBox::accepted, this, &FrmLogin::Confirmar);
+    connect(b, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void FrmLogin::Confirmar()
+{
+    using platform::ResultadoLogin;
+    const ResultadoLogin r = uc_.Entrar(login_->text(), senha_->text());
+    senha_->clear();
+    switch (r) {
+    case ResultadoLogin::Aceito: accept(); return;
+    case ResultadoLogin::Esgotado:
+        esgotado_ = true;
+        funcoes::Alerta(QStringLiteral("Número de tentativas de login esgotado. O sistema será encerrado."));
+        reject();
+        return;
+    case ResultadoLogin::Inativo: mensagem_->setText(QStringLiteral("Usuário inativo.")); break;
+    case ResultadoLogin::Expirado: mensagem_->setText(QStringLiteral("O acesso deste usuário expirou.")); break;
+    case ResultadoLogin::SenhaRedefinir:
+        mensagem_->setText(QStringLiteral("A senha deste usuário precisa ser redefinida por um administrador."));
+        break;
+    case ResultadoLogin::Invalido: mensagem_->setText(QStringLiteral("Usuário ou senha inválidos.")); break;
+    }
+    senha_->setFocus();
+}
+
+bool TrocarSenha(platform::ControleAcesso& uc, bool obrigatoria, QWidget* parent)
+{
+    for (;;) {
+        QDialog d(parent);
+        d.setObjectName(QStringLiteral("FrmTrocaSenha"));
+        d.setWindowTitle(QStringLiteral("Troca de senha"));
+        auto* f = new QFormLayout(&d);
+        if (obrigatoria) f->addRow(new QLabel(QStringLiteral("Escolha uma nova senha para continuar."), &d));
+        auto* nova = new QLineEdit(&d);
+        auto* conf = new QLineEdit(&d);
+        nova->setObjectName(QStringLiteral("EdtNovaSenha"));
+        conf->setObjectName(QStringLiteral("EdtConfirmaSenha"));
+        nova->setEchoMode(QLineEdit::Password);
+        conf->setEchoMode(QLineEdit::Password);
+        f->addRow(QStringLiteral("Nova senha:"), nova);
+        f->addRow(QStringLiteral("Confirme:"), conf);
+        auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+        f->addRow(b);
+        QObject::connect(b, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+        QObject::connect(b, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+        if (d.exec() != QDialog::Accepted) return false;
+        if (nova->text().size() < 6) {
+            funcoes::Alerta(QStringLiteral("A senha deve ter pelo menos 6 caracteres."));
+            continue;
+        }
+        if (nova->text() != conf->text()) {
+            funcoes::Alerta(QStringLiteral("As senhas digitadas não conferem."));
+            continue;
+        }
+        uc.TrocarSenha(nova->text());
+        return true;
+    }
+}
+
+bool LoginAutomatico(platform::ControleAcesso& uc, const ConjuntoParametros& p)
+{
+    if (!p.Logico(QStringLiteral("AUTOLOGIN"))) return false;
+    QString senha;
+    try {
+        senha = platform::Segredos::revelar(p.Texto(QStringLiteral("AUTOLOGIN_USERSENHA")));
+    } catch (const std::exception&) {
+        return false;
+    }
+    // A failed automatic try does not count against the user's three at the dialog.
+    platform::ControleAcesso tentativa(uc.Conexao());
+    if (!tentativa.VerificaUsuario(p.Texto(QStringLiteral("AUTOLOGIN_USERLOGIN")), senha)) return false;
+    return uc.Entrar(p.Texto(QStringLiteral("AUTOLOGIN_USERLOGIN")), senha) == platform::ResultadoLogin::Aceito;
+}
+
+bool ExecutarLogin(platform::ControleAcesso& uc, QWidget* parent)
+{
+    FrmLogin f(uc, parent);
+    if (f.exec() != QDialog::Accepted) return false;
+    if (uc.TrocaSenhaObrigatoria() && !TrocarSenha(uc, true, parent)) {
+        uc.Logoff();
+        return false;
+    }
+    return true;
+}
+
+struct TFrmSenha::Estado {
+    UFuncoesUsuarios::ValidacaoGerente v;
+};
+
+TFrmSenha::TFrmSenha(QWidget* parent) : QDialog(parent), estado_(new Estado)
+{
+    setObjectName(QStringLiteral("FrmSenha"));
+    setWindowTitle(QStringLiteral("Senha"));
+    setFixedSize(400, 239);
+    auto* l = new QVBoxLayout(this);
+    auto* topo = new QLabel(QStringLiteral("SENHA GERENTE"), this);
+    topo->setStyleSheet(QStringLiteral("background:#CBEC13; font-weight:bold; padding:8px"));
+    l->addWidget(topo);
+    auto* f = new QFormLayout;
+    USUARIO_PK = new QLineEdit(this);
+    USUARIO_PK->setObjectName(QStringLiteral("USUARIO_PK"));
+    SENHA_PK = new QLineEdit(this);
+    SENHA_PK->setObjectName(QStringLiteral("SENHA_PK"));
+    SENHA_PK->setEchoMode(QLineEdit::Password);
+    f->addRow(QStringLiteral("USUÁRIO"), USUARIO_PK);
+    f->addRow(QStringLiteral("SENHA"), SENHA_PK);
+    l->addLayout(f);
+    auto* h = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setToolTip(QStringLiteral("Confirmar!"));
+    auto* c = new QPushButton(QStringLiteral("Cancelar"), this);
+    c->setObjectName(QStringLiteral("cxButton1"));
+    c->setToolTip(QStringLiteral("Cancelar!"));
+    h->addWidget(ok);
+    h->addWidget(c);
+    l->addLayout(h);
+    connect(ok, &QPushButton::clicked, this, &TFrmSenha::OKClick);
+    connect(c, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QObject::destroyed, [e = estado_] { delete e; });
+    USUARIO_PK->setFocus();
+}
+
+int TFrmSenha::Tentativas() const { return estado_->v.Tentativas; }
+
+void TFrmSenha::OKClick()
+{
+    using V = UFuncoesUsuarios::ValidacaoGerente;
+    switch (estado_->v.Confirmar(USUARIO_PK->text(), SENHA_PK->text())) {
+    case V::Liberado: accept(); return;
+    case V::SemPermissao:
+        funcoes::Alerta(QStringLiteral("Usuário não tem permissão para continuar!"));
+        reject();
+        return;
+    case V::Invalido:
+        funcoes::Alerta(QStringLiteral("Senha ou Usuário inválido !"));
+        USUARIO_PK->setFocus();
+        return;
+    case V::Esgotado:
+        funcoes::Alerta(QStringLiteral("Senha ou Usuário inválido !"));
+        funcoes::Alerta(QStringLiteral("Numeros de tentativas esgotado!"));
+        reject();
+        return;
+    }
+}
+
+FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(perfis ? QStringLiteral("FrmPerfilUsuarios") : QStringLiteral("FrmCadastroUsuarios"));
+    setWindowTitle(perfis ? QStringLiteral("Perfil De Usuários") : QStringLiteral("Cadastro De Usuários"));
+    resize(820, 600);
+    auto* h = new QHBoxLayout(this);
+    auto* lista = new QListWidget(this);
+    lista->setObjectName(QStringLiteral("Lista"));
+    h->addWidget(lista, 1);
+    auto* direita = new QVBoxLayout;
+    h->addLayout(direita, 2);
+    auto* f = new QFormLayout;
+    auto* login = new QLineEdit(this);
+    auto* nome = new QLineEdit(this);
+    auto* senha = new QLineEdit(this);
+    senha->setEchoMode(QLineEdit::Password);
+    auto* priv = new QCheckBox(QStringLiteral("Privilegiado (todos os direitos)"), this);
+    auto* inativo = new QCheckBox(QStringLiteral("Inativo"), this);
+    auto* perfil = new QComboBox(this);
+    if (!perfis) {
+        f->addRow(QStringLiteral("Login:"), login);
+        f->addRow(QStringLiteral("Senha (em branco: não muda):"), senha);
+        f->addRow(QStringLiteral("Perfil:"), perfil);
+        f->addRow(priv);
+        f->addRow(inativo);
+    }
+    f->addRow(QStringLiteral("Nome:"), nome);
+    direita->addLayout(f);
+    auto* arvore = new QTreeWidget(this);
+    arvore->setObjectName(QStringLiteral("Direitos"));
+    arvore->setHeaderLabel(QStringLiteral("Direitos"));
+    direita->addWidget(arvore, 1);
+    // The rights tree: every menu entry under its parent, then the extra rights by group.
+    std::map<QString, QTreeWidgetItem*> porComp;
+    for (const LinhaMenu& m : MenuPrincipal()) {
+        if (m.acao == QLatin1String("separador")) continue;
+        auto* it = m.pai.isEmpty() ? new QTreeWidgetItem(arvore) : new QTreeWidgetItem(porComp[m.pai]);
+        it->setText(0, QString(m.legenda).remove(QLatin1Char('&')));
+        it->setData(0, Qt::UserRole, m.componente);
+        it->setCheckState(0, Qt::Unchecked);
+        porComp[m.componente] = it;
+    }
+    std::map<QString, QTreeWidgetItem*> grupos;
+    for (const DireitoExtra& d : DireitosExtras()) {
+        auto*& g = grupos[d.grupo];
+        if (!g) {
+            g = new QTreeWidgetItem(arvore);
+            g->setText(0, d.grupo);
+        }
+        auto* it = new QTreeWidgetItem(g);
+        it->setText(0, d.legenda.trimmed());
+        it->setData(0, Qt::UserRole, d.componente);
+        it->setCheckState(0, Qt::Unchecked);
+    }
+    auto* botoes = new QHBoxLayout;
+    auto* novo = new QPushButton(QStringLiteral("&Novo"), this);
+    auto* salvar = new QPushButton(QStringLiteral("&Salvar"), this);
+    auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    botoes->addWidget(novo);
+    botoes->addWidget(salvar);
+    botoes->addWidget(fechar);
+    direita->addLayout(botoes);
+
+    auto carregarLista = [=, &uc] {
+        lista->clear();
+        perfil->clear();
+        perfil->addItem(QStringLiteral("(nenhum)"), 0);
+        for (const auto& p : uc.Usuarios(true)) perfil->addItem(p.nome, p.id);
+        for (const auto& u : uc.Usuarios(perfis)) {
+            auto* it = new QListWidgetItem(perfis ? u.nome : u.login, lista);
+            it->setData(Qt::UserRole, u.id);
+        }
+    };
+    auto marcar = [=](const QStringList& direitos) {
+        QSet<QString> s;
+        for (const QString& d : direitos) s.insert(d.toLower());
+        for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
+            const QString c = (*it)->data(0, Qt::UserRole).toString();
+            if (!c.isEmpty()) (*it)->setCheckState(0, s.contains(c.toLower()) ? Qt::Checked : Qt::Unchecked);
+        }
+    };
+    auto idAtual = std::make_shared<int>(0);
+    connect(lista, &QListWidget::currentItemChanged, this, [=, &uc](QListWidgetItem* it) {
+        *idAtual = it ? it->data(Qt::UserRole).toInt() : 0;
+        const auto u = uc.Usuario(*idAtual);
+        login->setText(u ? u->login : QString());
+        nome->setText(u ? u->nome : QString());
+        priv->setChecked(u && u->privilegiado);
+        inativo->setChecked(u && u->inativo);
+        perfil->setCurrentIndex(std::max(0, perfil->findData(u ? u->idPerfil : 0)));
+        senha->clear();
+        marcar(u ? uc.Direitos(u->id) : QStringList());
+    });
+    connect(novo, &QPushButton::clicked, this, [=] {
+        lista->setCurrentItem(nullptr);
+        *idAtual = 0;
+        login->clear();
+        nome->clear();
+        senha->clear();
+        marcar({});
+    });
+    connect(salvar, &QPushButton::clicked, this, [=, &uc] {
+        if (!perfis && login->text().trimmed().isEmpty()) {
+            funcoes::Alerta(QStringLiteral("Informe o login do usuário."));
+            return;
+        }
+        if (perfis && nome->text().trimmed().isEmpty()) {
+            funcoes::Alerta(QStringLiteral("Informe o nome do perfil."));
+            return;
+        }
+        platform::UsuarioAcesso u = uc.Usuario(*idAtual).value_or(platform::UsuarioAcesso());
+        u.id = *idAtual;
+        u.perfil = perfis;
+        u.login = perfis ? nome->text().trimmed() : login->text().trimmed();
+        u.nome = nome->text().trimmed();
+        u.privilegiado = !perfis && priv->isChecked();
+        u.inativo = !perfis && inativo->isChecked();
+        u.idPerfil = perfis ? 0 : perfil->currentData().toInt();
+        try {
+            const int id = uc.SalvarUsuario(u);
+            // A new user, or a password typed by the administrator, must be changed at the next login.
+            if (!perfis && !senha->text().isEmpty()) uc.DefinirSenha(id, senha->text(), true);
+            QStringList d;
+            for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+                if ((*it)->checkState(0) == Qt::Checked && !(*it)->data(0, Qt::UserRole).toString().isEmpty())
+                    d << (*it)->data(0, Qt::UserRole).toString();
+            uc.DefinirDireitos(id, d);
+            *idAtual = id;
+            funcoes::Alerta(QStringLiteral("Dados gravados com sucesso!"));
+        } catch (const std::exception& e) {
+            funcoes::Erro(QString::fromUtf8(e.what()));
+        }
+        carregarLista();
+    });
+    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+    carregarLista();
+}
+
+FrmLogSistema::FrmLogSistema(platform::ControleAcesso& uc, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmLogSistema"));
+    setWindowTitle(QStringLiteral("Log Do Sistema"));
+    resize(800, 500);
+    auto* l = new QVBoxLayout(this);
+    auto* t = new QTableView(this);
+    auto* m = new QSqlQueryModel(t);
+    m->setQuery(QStringLiteral("SELECT l.DATA AS \"Data\", u.UCLogin AS \"Usuário\", l.MSG AS \"Mensagem\", l.NIVEL AS "
+                               "\"Nível\" FROM UCLog l LEFT JOIN UCTabUsers u ON u.UCIdUser = l.IDUSER ORDER BY l.DATA "
+                               "DESC LIMIT 5000"),
+                uc.Conexao());
+    t->setModel(m);
+    t->horizontalHeader()->setStretchLastSection(true);
+    l->addWidget(t);
+}
+
+}  // namespace shell

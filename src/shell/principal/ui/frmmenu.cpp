@@ -1,0 +1,605 @@
+#include "shell/principal/ui/frmmenu.h"
+
+#include "platform/acesso/controle_acesso.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/funcoes_texto.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/menu/menu.h"
+#include "shell/principal/parametros/dmgerais.h"
+#include "shell/principal/ui/frmlogin.h"
+#include "shell/principal/acesso/protecao_tela.h"
+#include "shell/principal/ferramentas/ferramentas.h"
+#include "shell/principal/ui/frmbloqueio.h"
+#include "shell/principal/ui/frmpesquisa.h"
+#include "shell/principal/ui/frmskin.h"
+
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QUrl>
+
+#include "platform/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace shell {
+namespace {
+
+class Hospede : public HospedeFormularios {
+public:
+    explicit Hospede(TFrmMenu* m) : m_(m) {}
+    void MostrarFilho(QWidget* w) override
+    {
+        QMdiSubWindow* s = nullptr;
+        for (QMdiSubWindow* x : m_->Area()->subWindowList())
+            if (x->widget() == w) s = x;
+        if (!s) {
+            s = m_->Area()->addSubWindow(w);
+            s->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        s->show();
+        m_->Area()->setActiveSubWindow(s);
+    }
+    void OcultarPainelInicial() override { m_->GBPrincipal()->hide(); }
+
+private:
+    TFrmMenu* m_;
+};
+
+
+}  // namespace
+
+TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
+    : QMainWindow(parent), uc_(uc), dm_(dm)
+{
+    setObjectName(QStringLiteral("FrmMenu"));
+    setWindowTitle(QStringLiteral("QVR - Quorvel"));
+    area_ = new QMdiArea(this);
+    setCentralWidget(area_);
+    painel_ = new QWidget(area_->viewport());
+    painel_->setObjectName(QStringLiteral("GBPrincipal"));
+    auto* pl = new QVBoxLayout(painel_);
+    auto* boas = new QLabel(QStringLiteral("QVR - Quorvel"), painel_);
+    boas->setStyleSheet(QStringLiteral("font-size:28px; font-weight:bold; color:#4C4C4C"));
+    pl->addWidget(boas);
+    pl->addStretch();
+    // The contact buttons: addresses of the store's parameters, or the installation's defaults.
+    auto* contatos = new QHBoxLayout;
+    const std::pair<const char*, const char*> kContatos[] = {
+        {"BTNSite", "parceiro_site_link"},           {"BTNYoutube", "parceiro_youtube_link"},
+        {"BTNFacebook", "parceiro_facebook_link"},   {"BTNInstagram", "parceiro_instagram_link"},
+        {"BTNWhatsApp", "parceiro_whatsapp_link"}};
+    for (const auto& [nome, coluna] : kContatos) {
+        auto* b = new QToolButton(painel_);
+        b->setObjectName(QLatin1String(nome));
+        b->setText(QLatin1String(nome).mid(3));
+        b->setFixedSize(50, 50);
+        contatos->addWidget(b);
+        const QString c = QLatin1String(coluna), n = QLatin1String(nome);
+        connect(b, &QToolButton::clicked, this, [this, c, n] {
+            AbrirContato(c, platform::Settings::value(QStringLiteral("Contatos"), n).toString());
+        });
+    }
+    contatos->addStretch();
+    pl->addLayout(contatos);
+    aviso_ = new QLabel(painel_);
+    aviso_->setObjectName(QStringLiteral("aviso_transmissao"));
+    aviso_->setStyleSheet(QStringLiteral("color:red; font-weight:bold"));
+    aviso_->hide();
+    pl->addWidget(aviso_);
+    agenda_ = new QWidget(area_->viewport());
+    agenda_->setObjectName(QStringLiteral("CbAgenda"));
+    agenda_->setStyleSheet(QStringLiteral("#CbAgenda{background:#FFFFF0; border:1px solid #999;}"));
+    agenda_->setGeometry(600, 20, 300, 200);
+    {
+        auto* t = new QLabel(QStringLiteral("Agenda do Dia"), agenda_);
+        t->move(10, 2);
+        auto* abrir = new QPushButton(QStringLiteral("Abrir Agenda"), agenda_);
+        auto* ocultar = new QPushButton(QStringLiteral("Ocultar esta janela"), agenda_);
+        abrir->setGeometry(10, 170, 130, 24);
+        ocultar->setGeometry(150, 170, 140, 24);
+        connect(abrir, &QPushButton::clicked, this, [this] { Executar(QStringLiteral("Agenda1")); });
+        connect(ocultar, &QPushButton::clicked, agenda_, &QWidget::hide);
+    }
+    agenda_->hide();
+    timerAgenda_ = new QTimer(this);
+    timerAgenda_->setInterval(900000);
+    connect(timerAgenda_, &QTimer::timeout, this, &TFrmMenu::TimerAgendaTimer);
+    painel_->setGeometry(0, 0, 900, 500);
+    montarMenu();
+    montarBarra();
+    // The background's pop-up, on a right click.
+    painel_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(painel_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popup_->popup(painel_->mapToGlobal(p)); });
+    empresas_ = new QComboBox(this);
+    empresas_->setObjectName(QStringLiteral("seleciona_empresa"));
+    statusBar()->addWidget(empresas_);
+    const int larguras[] = {300, 300, 150, 65, 100};
+    const char* textos[] = {"Nome Da Empresa", "Usuário", "Data", "Hora", ""};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(QString::fromUtf8(textos[i]), this);
+        l->setMinimumWidth(larguras[i]);
+        if (i == 2 || i == 3) l->setAlignment(Qt::AlignCenter);
+        statusBar()->addPermanentWidget(l);
+        status_.push_back(l);
+    }
+    relogio_ = new QTimer(this);
+    relogio_->setInterval(250);
+    connect(relogio_, &QTimer::timeout, this, &TFrmMenu::TimerDataHoraTimer);
+    relogio_->start();
+    DefinirHospede(new Hospede(this));
+    DefinirControleAcesso(&uc_);
+
+    comandos[QStringLiteral("MnuSair")] = [this] { close(); };
+    comandos[QStringLiteral("Logoff")] = [this] {
+        uc_.Logoff();
+        if (!ExecutarLogin(uc_, this)) {
+            PermiteFecharSemPerguntar = true;
+            close();
+            QApplication::exit(1);
+            return;
+        }
+        AposLogin();
+    };
+    comandos[QStringLiteral("TrocaDeSenha")] = [this] { TrocarSenha(uc_, false, this); };
+    comandos[QStringLiteral("CadastroDeUsurios")] = [this] { FrmUsuarios(uc_, false, this).exec(); };
+    comandos[QStringLiteral("PerfilDeUsuarios")] = [this] { FrmUsuarios(uc_, true, this).exec(); };
+    comandos[QStringLiteral("LogDoSistema")] = [this] { FrmLogSistema(uc_, this).exec(); };
+    comandos[QStringLiteral("MnuAbrirGaveta")] = [this] {
+        if (host) host->AbrirGavetaCaixa();
+    };
+    comandos[QStringLiteral("ZerarEstoqueProdutos1")] = [this] {
+        if (!funcoes::Pergunta(QStringLiteral("Você tem certeza que deseja ZERAR o estoque?"))) return;
+        if (!funcoes::Pergunta(QStringLiteral("Essa operação irá ZERAR todo o estoque, deseja continuar assim mesmo?"))) return;
+        // A manager answers for the whole stock.
+        if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return;
+        ZerarEstoque(dm_->Conexao(), QStringLiteral("%1-%2").arg(uc_.IdUsuario()).arg(uc_.Login()),
+                     UFuncoesUsuarios::usuario_gerente(), uc_.IdUsuario());
+        funcoes::Aviso(QStringLiteral("Seu estoque foi zerado com sucesso!"));
+    };
+    auto senhaSngpc = [this] {
+        bool ok = false;
+        const QString s = QInputDialog::getText(this, QStringLiteral("Senha"), QStringLiteral("Senha"), QLineEdit::Password,
+                                                QString(), &ok);
+        if (!ok) return false;
+        if (ConfereSenhaSngpc(s, dm_->ParametrosNFE().Texto(QStringLiteral("senha_inventario")))) return true;
+        funcoes::Alerta(QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+        return false;
+    };
+    comandos[QStringLiteral("AbrirInventrio1")] = [this, senhaSngpc] {
+        const EstadoInventario e = LerInventario(dm_->Conexao(), dm_->Estacao(), RetornaEmpresaSelecionada());
+        if (e.situacao == QLatin1String("A")) {
+            funcoes::Aviso(QStringLiteral("ATENÇÃO! inventário já esta aberto."));
+            return;
+        }
+        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Abrir o inventário, esse procedimento deletará o "
+                                              "inventário anterior se houver.")) ||
+            !senhaSngpc())
+            return;
+        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Prosseguir com esta Operção?"))) {
+            funcoes::Aviso(QStringLiteral("Operação Cancelada com sucesso!"));
+            return;
+        }
+        AbrirInventario(dm_->Conexao(), RetornaEmpresaSelecionada(), QDate::currentDate());
+        dm_->ParametrosNFE().Abrir(dm_->Conexao(), dm_->Estacao());
+        funcoes::Aviso(QStringLiteral("Operação Efetuada com sucesso!"));
+    };
+    comandos[QStringLiteral("FecharInventrio1")] = [this, senhaSngpc] {
+        const EstadoInventario e = LerInventario(dm_->Conexao(), dm_->Estacao(), RetornaEmpresaSelecionada());
+        if (e.situacao == QLatin1String("F")) {
+            funcoes::Aviso(QStringLiteral("ATENÇÃO! inventário já esta fechado."));
+            return;
+        }
+        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Fechar o inventário, não será mais possivel "
+                                              "lançamentos?")) ||
+            !senhaSngpc())
+            return;
+        if (!funcoes::Pergunta(QStringLiteral("ATENÇÃO! Deseja Realmente Prosseguir com esta Operção?"))) {
+            funcoes::Aviso(QStringLiteral("Operação Cancelada com sucesso!"));
+            return;
+        }
+        const bool deletar = funcoes::Pergunta(QStringLiteral("Deseja deletar o inventário?"));
+        FecharInventario(dm_->Conexao(), RetornaEmpresaSelecionada(), deletar);
+        funcoes::Aviso(QStringLiteral("Operação Efetuada com sucesso!"));
+    };
+    // The SNGPC forms behind the inventory state and the password.
+    const std::pair<const char*, std::pair<const char*, bool>> sngpc[] = {
+        {"LanarInventrio1", {"TFrmCadastrOinventario", false}},   {"ConfirmarInventrio1", {"TFrmGerainventario", false}},
+        {"ComprarMedicamentos1", {"TFrmManutencaoEntradasMedicamentos", true}},
+        {"VendadeMedicamentos1", {"TFrmManutencaoSaidaMedicamentos", true}},
+        {"PerdadeMedicamentos1", {"TFrmManutencaoPerdas", true}}, {"EnviarSNGPC1", {"TFrmGeraSngpc", true}},
+    };
+    for (const auto& [comp, v] : sngpc) {
+        const QString c = QLatin1String(comp), classe = QLatin1String(v.first);
+        const bool exigeConfirmado = v.second;
+        comandos[c] = [this, c, classe, exigeConfirmado, senhaSngpc] {
+            const EstadoInventario e = LerInventario(dm_->Conexao(), dm_->Estacao(), RetornaEmpresaSelecionada());
+            if (exigeConfirmado && e.confirmado != QLatin1String("S")) {
+                funcoes::Aviso(QStringLiteral("O inventário não foi confirmado, para continuar Confirme o inventário!"));
+                return;
+            }
+            if (c == QLatin1String("LanarInventrio1") && e.confirmado != QLatin1String("N") &&
+                !funcoes::Pergunta(QStringLiteral("O inventário já foi confirmado, Deseja continuar assim mesmo?!")))
+                return;
+            if (c == QLatin1String("ConfirmarInventrio1") && e.confirmado != QLatin1String("N")) {
+                funcoes::Aviso(QStringLiteral("O inventário já foi confirmado, para continuar finalize o inventário!"));
+                return;
+            }
+            if (!senhaSngpc()) return;
+            AbrirForm(classe, &uc_, legenda(c));
+        };
+    }
+    comandos[QStringLiteral("PesquisaProtocolo1")] = [this] {
+        ConfigPesquisa c;
+        c.tabela = QStringLiteral("vendas1");
+        c.chave = c.colunaPesquisa = QStringLiteral("numero");
+        c.tipo = TPesquisaDadosTipoPesquisa::pdAvancada;
+        c.titulo = QStringLiteral("Pesquisa De Vendas");
+        c.colunas = QStringLiteral("numero_protocolo, numero, documento, emissao, tipo, codigo_cliente, nome_cliente, "
+                                   "codigo_vendedor, nome_vendedor, sub_total, desconto, total, lancado, nome_usuario");
+        c.descricoes = {QStringLiteral("Nº Protocolo"), QStringLiteral("Lançamento"), QStringLiteral("Documento"),
+                        QStringLiteral("Emissão"), QStringLiteral("Tipo"), QStringLiteral("Código Cliente"),
+                        QStringLiteral("Cliente"), QStringLiteral("Código Vendedor"), QStringLiteral("Vendedor"),
+                        QStringLiteral("Sub-Total"), QStringLiteral("Desconto"), QStringLiteral("Total"),
+                        QStringLiteral("Lançado"), QStringLiteral("Usuário")};
+        if (ExecutarPesquisa(dm_->Conexao(), c, this)) AbrirForm(QStringLiteral("TFrmManutencaoVendas"), &uc_, legenda(QStringLiteral("ManutenoDeVendas1")));
+    };
+    connect(empresas_, &QComboBox::currentIndexChanged, this, [this] { trocarEmpresa(); });
+    comandos[QStringLiteral("ConfigurarAparnciaDoSistema1")] = [this] {
+        if (!dm_) return;
+        TFrmSkin f(dm_->ParametrosAparencia(), this);
+        f.exec();
+        protecao_->Ativo = dm_->ParametrosAparencia().Valor(QStringLiteral("PROTECAO_TELA_ATIVA")).isNull() ||
+                           dm_->ParametrosAparencia().Logico(QStringLiteral("PROTECAO_TELA_ATIVA"));
+        const int m = dm_->ParametrosAparencia().Inteiro(QStringLiteral("PROTECAO_TELA_TEMPO"));
+        protecao_->Minutos = m > 0 ? m : 5;
+    };
+    protecao_ = new TProtecaoTela(objectName(), this);
+    protecao_->abrirProtecao = [this] {
+        TFrmTelaBloqueioSuspender f(this);
+        f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wProtecaoTela, false, QString(), QString(), protecao_->Cabecalho,
+                     QString());
+        uc_.Log(QStringLiteral("Protecao de tela"), 1);
+        f.showFullScreen();
+        f.exec();
+    };
+    protecao_->Executar();
+    UFuncoesUsuarios::LiberacaoAcao() = [](const QString& acao) { return LiberarAcao(acao); };
+}
+
+void TFrmMenu::TimerAgendaTimer()
+{
+    for (QLabel* l : agenda_->findChildren<QLabel*>(QStringLiteral("compromisso"))) delete l;
+    if (!dm_) return;
+    QSqlQuery q(dm_->Conexao());
+    funcoes::Executa(q, QStringLiteral("select * from agenda where data = current_date and hora >= current_time and obs <> '' "
+                                       "order by hora"));
+    int imsTop = 20;
+    while (q.next()) {
+        auto* l = new QLabel(q.value(QStringLiteral("hora")).toTime().toString(QStringLiteral("HH:mm:ss")) +
+                                 QStringLiteral(" - ") + q.value(QStringLiteral("obs")).toString(),
+                             agenda_);
+        l->setObjectName(QStringLiteral("compromisso"));
+        l->setStyleSheet(QStringLiteral("color:red; font-size:10pt"));
+        l->move(10, imsTop);
+        l->show();
+        imsTop += 12;
+    }
+    agenda_->setVisible(imsTop > 20);
+}
+
+QStringList TFrmMenu::TextosAgenda() const
+{
+    QStringList r;
+    for (QLabel* l : agenda_->findChildren<QLabel*>(QStringLiteral("compromisso")))
+        r << QStringLiteral("%1|%2").arg(l->y()).arg(l->text());
+    return r;
+}
+
+QString TFrmMenu::AvisoTransmissao() const { return aviso_->text(); }
+
+void TFrmMenu::FormShow()
+{
+    if (!dm_) return;
+    if (RamoAtividade() == 4) {
+        aviso_->setText(TextoAvisoSngpc(dm_->Conexao()));
+        aviso_->show();
+    }
+    try {
+        GeraPosicaoEstoqueAtualMes(dm_->Conexao(), QDate::currentDate());
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    TimerAgendaTimer();
+    timerAgenda_->start();
+}
+
+bool TFrmMenu::EnderecoWeb(const QString& endereco)
+{
+    const QUrl u(endereco.trimmed(), QUrl::StrictMode);
+    return u.isValid() && !u.host().isEmpty() &&
+           (u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https"));
+}
+
+void TFrmMenu::AbrirContato(const QString& coluna, const QString& padrao)
+{
+    QString endereco = dm_ ? dm_->ParametrosNFE().Texto(coluna).trimmed() : QString();
+    if (endereco.isEmpty()) endereco = padrao;
+    // Only web addresses leave the program: a database text never starts a local program or file.
+    if (EnderecoWeb(endereco)) QDesktopServices::openUrl(QUrl(endereco.trimmed()));
+}
+
+TFrmMenu::~TFrmMenu()
+{
+    UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+    DefinirHospede(nullptr);
+}
+
+void TFrmMenu::montarMenu()
+{
+    std::map<QString, QMenu*> menus;
+    for (const LinhaMenu& m : MenuPrincipal()) {
+        QMenu* pai = m.pai.isEmpty() ? nullptr : menus[m.pai];
+        if (m.acao == QLatin1String("separador")) {
+            if (pai) pai->addSeparator()->setObjectName(m.componente);
+            continue;
+        }
+        QAction* a = nullptr;
+        if (m.acao == QLatin1String("submenu") || (m.nivel == 0 && m.componente != QLatin1String("MnuSair"))) {
+            QMenu* sub = pai ? pai->addMenu(m.legenda) : menuBar()->addMenu(m.legenda);
+            sub->setObjectName(m.componente);
+            menus[m.componente] = sub;
+            a = sub->menuAction();
+        } else {
+            a = pai ? pai->addAction(m.legenda) : menuBar()->addAction(m.legenda);
+            const QString comp = m.componente;
+            connect(a, &QAction::triggered, this, [this, comp] { Executar(comp); });
+        }
+        a->setObjectName(m.componente);
+        if (!m.atalho.isEmpty()) a->setShortcut(QKeySequence(m.atalho));
+        if (!m.dica.isEmpty()) a->setToolTip(m.dica), a->setStatusTip(m.dica);
+        a->setVisible(!m.oculto);
+        itens_[m.componente] = a;
+    }
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+    const std::pair<const char*, std::pair<const char*, const char*>> p[] = {
+        {"Agenda2", {"Abrir Agenda", "Agenda1"}},
+        {"AlterarPapeldeParede1", {"Alterar Plano de fundo", "BackupePlanodeFundo1"}},
+        {"IniciarVenda1", {"Iniciar Venda", "InclusoDeVendas1"}},
+    };
+    for (const auto& [nome, v] : p) {
+        QAction* a = popup_->addAction(QString::fromUtf8(v.first));
+        a->setObjectName(QLatin1String(nome));
+        const QString alvo = QLatin1String(v.second);
+        connect(a, &QAction::triggered, this, [this, alvo] { Executar(alvo); });
+    }
+}
+
+void TFrmMenu::montarBarra()
+{
+    barra_ = addToolBar(QStringLiteral("TBPrincipal"));
+    barra_->setObjectName(QStringLiteral("TBPrincipal"));
+    for (const BotaoBarra& b : BotoesBarra()) {
+        auto* t = new QToolButton(barra_);
+        t->setObjectName(QLatin1String(b.nome));
+        QString texto = QString::fromUtf8(b.dica);
+        const int meio = texto.indexOf(QLatin1Char(' '), texto.size() / 3);
+        if (meio > 0) texto[meio] = QLatin1Char('\n');
+        t->setText(texto);
+        t->setToolTip(QString::fromUtf8(b.dica));
+        t->setFixedSize(75, 59);
+        t->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        barra_->addWidget(t);
+        botoes_[QLatin1String(b.nome)] = t;
+        const QString nome = QLatin1String(b.nome);
+        const QString item = QLatin1String(b.item);
+        connect(t, &QToolButton::clicked, this, [this, nome, item] {
+            if (nome == QLatin1String("cxButton10")) close();
+            else if (nome == QLatin1String("cxButton11"))
+                AbrirContato(QStringLiteral("parceiro_whatsapp_link"),
+                             platform::Settings::value(QStringLiteral("Contatos"), QStringLiteral("BTNWhatsApp")).toString());
+            else if (nome == QLatin1String("cxButton9")) {
+                const int r = RamoAtividade();
+                if (r == 1) Executar(QStringLiteral("NovaOS1"));
+                else if (r == 2) Executar(QStringLiteral("InclusodeOrdemdeServio2"));
+            } else if (!item.isEmpty())
+                Executar(item);
+        });
+    }
+}
+
+QAction* TFrmMenu::Item(const QString& c) const
+{
+    auto it = itens_.find(c);
+    return it == itens_.end() ? nullptr : it->second;
+}
+
+QWidget* TFrmMenu::Botao(const QString& n) const
+{
+    auto it = botoes_.find(n);
+    return it == botoes_.end() ? nullptr : it->second;
+}
+
+QString TFrmMenu::TextoStatus(int i) const { return i >= 0 && i < int(status_.size()) ? status_[size_t(i)]->text() : QString(); }
+
+QString TFrmMenu::legenda(const QString& c) const
+{
+    for (const LinhaMenu& m : MenuPrincipal())
+        if (m.componente == c) return m.legenda;
+    return {};
+}
+
+void TFrmMenu::Executar(const QString& componente)
+{
+    const LinhaMenu* linha = nullptr;
+    for (const LinhaMenu& m : MenuPrincipal())
+        if (m.componente == componente) linha = &m;
+    if (!linha) return;
+    // The right is checked here, whatever ran the command.
+    if (componente != QLatin1String("MnuSair") && componente != QLatin1String("Logoff") &&
+        !UFuncoesUsuarios::VerificaPermissaoUsuario(componente))
+        return;
+    try {
+        if (linha->marca(QLatin1Char('C')) && host && !host->StatusCaixaOk(false, true)) return;
+        if (linha->marca(QLatin1Char('A')) && host && !host->StatusCaixaOk(true, true)) return;
+        auto c = comandos.find(componente);
+        if (c != comandos.end()) {
+            c->second();
+            return;
+        }
+        if (linha->classes.isEmpty()) {
+            if (linha->acao == QLatin1String("comando")) funcoes::Aviso(kFormIndisponivel);
+            return;
+        }
+        QString classe = linha->classes.front();
+        if (linha->classes.size() > 1 && componente == QLatin1String("RelatrioMovimentodeCaixaSimplificado1"))
+            classe = RamoAtividade() == 4 ? linha->classes[0] : linha->classes[1];
+        AbrirForm(classe, &uc_, linha->marca(QLatin1Char('N')) ? QString() : linha->legenda);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFrmMenu::AposLogin()
+{
+    status_[1]->setText(QStringLiteral("Usuário: %1 Caixa: %2 Turno: %3")
+                            .arg(uc_.Login(), dm_ ? QString::number(dm_->Estacao()) : funcoes::LerEstacao())
+                            .arg(host ? host->Turno() : 1));
+    if (dm_) status_[0]->setText(dm_->ParametrosNFE().Texto(QStringLiteral("EMITENTE_NOMEFANTASIA")));
+    VerificaMenus();
+}
+
+void TFrmMenu::VerificaMenus()
+{
+    EntradaVerificaMenus e;
+    e.ramoAtividade = RamoAtividade();
+    if (dm_) {
+        e.utilizarSat = dm_->ParametrosNFE().Texto(QStringLiteral("utilizar_sat")) == QLatin1String("S");
+        e.utilizarNfce = dm_->ParametrosNFE().Texto(QStringLiteral("utilizar_NFCe")) == QLatin1String("S");
+        e.ocultarProibidos = dm_->ParametrosNFE().Texto(QStringLiteral("PERMISSAO_MENU")) == QLatin1String("I");
+    }
+    e.direito = [this](const QString& c) { return uc_.VerificaPermissaoUsuario(c); };
+    const SaidaVerificaMenus s = shell::VerificaMenus(MenuPrincipal(), e);
+    for (const auto& [c, st] : s.itens) {
+        if (QAction* a = Item(c)) {
+            a->setVisible(st.visivel);
+            a->setEnabled(st.habilitado);
+        }
+    }
+    for (const auto& [n, hab] : s.botoes)
+        if (QWidget* b = Botao(n)) b->setEnabled(hab);
+    // The pop-up mirrors its entries.
+    const std::pair<const char*, const char*> pop[] = {
+        {"Agenda2", "Agenda1"}, {"AlterarPapeldeParede1", "BackupePlanodeFundo1"}, {"IniciarVenda1", "InclusoDeVendas1"}};
+    for (const auto& [p, alvo] : pop)
+        for (QAction* a : popup_->actions())
+            if (a->objectName() == QLatin1String(p)) {
+                auto it = s.itens.find(QLatin1String(alvo));
+                a->setEnabled(it == s.itens.end() || (it->second.habilitado && it->second.visivel));
+            }
+}
+
+bool TFrmMenu::ListaEmpresas()
+{
+    if (!dm_) return false;
+    QSqlQuery q(dm_->Conexao());
+    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT EMITENTE_CNPJ, EMITENTE_NOMEFANTASIA, LOJA FROM PARAMETROS_NOTA ORDER BY LOJA"));
+    QSignalBlocker b(empresas_);
+    empresas_->clear();
+    while (q.next())
+        empresas_->addItem(q.value(1).toString() + QStringLiteral(" - ") + q.value(0).toString(), q.value(2).toInt());
+    if (empresas_->count() <= 1) {
+        empresas_->hide();
+        return false;
+    }
+    empresas_->show();
+    b.unblock();
+    empresas_->setCurrentIndex(0);
+    trocarEmpresa();
+    return true;
+}
+
+int TFrmMenu::RetornaEmpresaSelecionada() const
+{
+    return empresas_->isVisible() && empresas_->currentIndex() >= 0 ? empresas_->currentData().toInt() : 1;
+}
+
+void TFrmMenu::trocarEmpresa()
+{
+    if (!dm_ || empresas_->currentIndex() < 0) return;
+    area_->closeAllSubWindows();
+    const int e = dm_->Estacao();
+    int loja = empresas_->currentData().toInt();
+    QSqlDatabase db = dm_->Conexao();
+    auto existe = [&](const QString& sql, const funcoes::Parametros& p) {
+        return funcoes::ValorSQL(sql, p, db).isValid();
+    };
+    const funcoes::Parametros pEL = {{QStringLiteral(":wE"), e}, {QStringLiteral(":wL"), loja}};
+    if (!existe(QStringLiteral("select 1 from parametros_nota where estacao = :wE and loja = :wL"), pEL)) {
+        // The station gets its own row of the store, copied by column name from any row of it
+        // (or from store 1), as a new station gets its parameters.
+        try {
+            const bool daLoja = existe(QStringLiteral("select 1 from parametros_nota where loja = :wL"),
+                                       {{QStringLiteral(":wL"), loja}});
+            if (!daLoja) loja = 1;
+            if (!existe(QStringLiteral("select 1 from parametros_nota where estacao = :wE and loja = :wL"),
+                        {{QStringLiteral(":wE"), e}, {QStringLiteral(":wL"), loja}})) {
+                QStringList cols, vals;
+                ColunasParaCopia(db, QStringLiteral("parametros_nota"), QStringLiteral(":pE"), &cols, &vals);
+                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (%1) SELECT %2 FROM parametros_nota "
+                                                   "WHERE loja = :wL ORDER BY estacao LIMIT 1")
+                                        .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))),
+                                    {{QStringLiteral(":pE"), e}, {QStringLiteral(":wL"), loja}}, db);
+            }
+        } catch (const std::exception& ex) {
+            funcoes::Erro(QString::fromUtf8(ex.what()));
+        }
+        QSignalBlocker b(empresas_);
+        empresas_->setCurrentIndex(std::max(0, empresas_->findData(loja)));
+    }
+    dm_->ParametrosNFE().AbrirCom(db, QStringLiteral("select * from parametros_nota where estacao = :wE and loja = :wL"),
+                                  {{QStringLiteral(":wE"), e}, {QStringLiteral(":wL"), loja}});
+}
+
+void TFrmMenu::TimerDataHoraTimer()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    status_[3]->setText(t.time().toString(QStringLiteral("HH:mm:ss")));
+    const QDate d = t.date();
+    status_[2]->setText(QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(funcoes::MesExtenso(d.month())).arg(d.year()));
+}
+
+void TFrmMenu::closeEvent(QCloseEvent* e)
+{
+    // Each child is asked first; one that refuses keeps the program open.
+    for (QMdiSubWindow* s : area_->subWindowList()) {
+        if (!s->close()) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}
+
+}  // namespace shell

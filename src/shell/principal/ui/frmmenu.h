@@ -1,0 +1,102 @@
+#pragma once
+// The main window: the menu built from its rows (QActions named by component), the toolbar, the
+// status bar, the store selector and the clock. Every command checks its right where it runs, so
+// menu, toolbar and pop-up are gated alike. What later subsystems own (cash state, drawer, fiscal
+// configuration) sits behind HostMenu, whose defaults do nothing.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+
+class QMdiArea;
+class QLabel;
+class QComboBox;
+class QTimer;
+class QToolBar;
+
+namespace platform {
+class ControleAcesso;
+}
+
+namespace shell {
+
+class TDMGerais;
+class TProtecaoTela;
+
+class HostMenu {
+public:
+    virtual ~HostMenu() = default;
+    // StatusCaixaOk(aAbrindo, aMensagem).
+    virtual bool StatusCaixaOk(bool abrindo, bool mensagem) { return !abrindo; }
+    virtual void AbrirGavetaCaixa() {}
+    virtual int Turno() { return 1; }
+};
+
+class TFrmMenu : public QMainWindow {
+    Q_OBJECT
+public:
+    TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent = nullptr);
+    ~TFrmMenu() override;
+
+    HostMenu* host = nullptr;
+    QMdiArea* Area() const { return area_; }
+    QAction* Item(const QString& componente) const;
+    QWidget* Botao(const QString& nome) const;
+    QMenu* PopupMenu1() const { return popup_; }
+    QWidget* GBPrincipal() const { return painel_; }
+    QComboBox* seleciona_empresa() const { return empresas_; }
+    QString TextoStatus(int painel) const;
+
+    // Commands of the main window by component (run by the menu, the toolbar and the pop-up). A
+    // command without the right asks for a release and, refused, does nothing.
+    void Executar(const QString& componente);
+    std::map<QString, std::function<void()>> comandos;
+
+    void AposLogin();  // status bar and VerificaMenus
+    void VerificaMenus();
+    bool ListaEmpresas();
+    int RetornaEmpresaSelecionada() const;
+    void TimerDataHoraTimer();
+    // The day's appointments panel (every 15 minutes, and when the agenda closes).
+    void TimerAgendaTimer();
+    QWidget* CbAgenda() const { return agenda_; }
+    QStringList TextosAgenda() const;
+    // What the window does once the user is in: the monthly stock snapshot, the SNGPC warning of a
+    // pharmacy, the timers.
+    void FormShow();
+    QString AvisoTransmissao() const;
+
+    bool PermiteFecharSemPerguntar = false;
+    TProtecaoTela* ProtecaoTela() const { return protecao_; }
+    // A contact link of the store's parameters (http and https only); the default when empty.
+    void AbrirContato(const QString& coluna, const QString& padrao);
+    static bool EnderecoWeb(const QString& endereco);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void montarMenu();
+    void montarBarra();
+    void trocarEmpresa();
+    QString legenda(const QString& componente) const;
+
+    platform::ControleAcesso& uc_;
+    TDMGerais* dm_;
+    QMdiArea* area_;
+    QWidget* painel_;
+    QMenu* popup_;
+    QToolBar* barra_;
+    QComboBox* empresas_;
+    std::vector<QLabel*> status_;
+    QTimer* relogio_;
+    std::map<QString, QAction*> itens_;
+    std::map<QString, QWidget*> botoes_;
+    TProtecaoTela* protecao_ = nullptr;
+    QWidget* agenda_ = nullptr;
+    QLabel* aviso_ = nullptr;
+    QTimer* timerAgenda_ = nullptr;
+};
+
+}  // namespace shell

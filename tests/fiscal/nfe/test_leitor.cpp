@@ -1,0 +1,274 @@
+// The NF-e reader: every fixture read back and written again gives the same bytes, the layout's
+// asymmetries, and bad input refused with the model unchanged.
+
+#include "nfe_apoio.h"
+
+#include "fiscal/nfe/xml/pcnnfer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace nfetest;
+
+namespace {
+
+QByteArray assinar(const QString &xml)
+{
+    return ssl().Assinar(AnsiString(xml.toUtf8()), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+}
+
+// `xmllint --c14n` of the text (the signer writes empty elements with their end tags).
+QByteArray c14n(const QByteArray &xml)
+{
+    QTemporaryDir d;
+    const QString caminho = d.path() + QStringLiteral("/doc.xml");
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return QByteArray();
+    f.write(xml);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), caminho});
+    p.waitForFinished(60000);
+    const QByteArray saida = p.readAllStandardOutput();
+    EXPECT_FALSE(saida.isEmpty()) << p.readAllStandardError().toStdString();
+    return saida;
+}
+
+// Reads `xml` into a new document and writes it again with the signature option given.
+Escrito lerEscrever(const QString &xml, TpcnTagAssinatura assinatura, TNFe *saida = nullptr)
+{
+    TNFe lido;
+    EXPECT_TRUE(lido.SetXMLString(xml));
+    const Escrito e = escrever(lido, assinatura);
+    if (saida)
+        saida->Assign(lido);
+    return e;
+}
+
+} // namespace
+
+TEST(LeitorNFe, FixturesLidasEEscritasDaoOsMesmosBytes)
+{
+    for (const nfefix::Fixture &f : nfefix::fixtures()) {
+        for (double v : f.versoes) {
+            SCOPED_TRACE(f.nome.toStdString() + " " + QString::number(v, 'f', 2).toStdString());
+            for (TpcnTagAssinatura a : {taNunca, taSempre}) {
+                const Escrito original = escreverFixture(f.nome, v, a);
+                const Escrito outra = lerEscrever(original.xml, a);
+                EXPECT_EQ(outra.xml, original.xml);
+                EXPECT_EQ(outra.alertas, original.alertas);
+            }
+        }
+    }
+}
+
+TEST(LeitorNFe, AssinadaLidaEEscritaContinuaVerificando)
+{
+    for (const nfefix::Fixture &f : nfefix::fixtures()) {
+        const double v = f.versoes.first();
+        if (f.nome == QLatin1String("nfe-autorizada") || f.nome == QLatin1String("nfe-990"))
+            continue;
+        SCOPED_TRACE(f.nome.toStdString());
+        const QString assinado = QString::fromUtf8(assinar(escreverFixture(f.nome, v).xml));
+        TNFe lido;
+        const Escrito e = lerEscrever(assinado, taSomenteSeAssinada, &lido);
+        EXPECT_FALSE(lido.signature.SignatureValue.isEmpty());
+        EXPECT_EQ(c14n(e.xml.toUtf8()), c14n(assinado.toUtf8()));
+        EXPECT_EQ(errosAssinatura(e.xml.toUtf8()), QString());
+    }
+}
+
+namespace {
+
+QString base(const char *fixture = "nfe-cst", double v = 4.00)
+{
+    return escreverFixture(QString::fromLatin1(fixture), v).xml;
+}
+
+// The text with the first occurrence of `de` replaced (the case fails when it is absent).
+QString trocar(QString x, const QString &de, const QString &para)
+{
+    const qsizetype p = x.indexOf(de);
+    EXPECT_GE(p, 0) << de.toStdString();
+    if (p >= 0)
+        x.replace(p, de.size(), para);
+    return x;
+}
+
+void lerOk(TNFe &nfe, const QString &xml)
+{
+    try {
+        EXPECT_TRUE(nfe.SetXMLString(xml));
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+} // namespace
+
+TEST(LeitorNFe, EntradaRuimRecusadaComMensagemEModeloIntacto)
+{
+    const QString x = base();
+    const qsizetype total = x.indexOf(QLatin1String("<total>"));
+    QString doisDocs = x;
+    doisDocs = QStringLiteral("<lote>") + x + x + QStringLiteral("</lote>");
+    struct Caso {
+        const char *nome;
+        QString xml;
+        const char *mensagem;
+    };
+    const QList<Caso> casos = {
+        {"vazio", QString(), "vazio"},
+        {"cortado no início", x.left(60), "bem formado"},
+        {"cortado antes de total", x.left(total), "bem formado"},
+        {"cortado antes do fim", x.left(x.size() - 8), "bem formado"},
+        {"mal formado", trocar(x, QStringLiteral("</natOp>"), QStringLiteral("</natop>")), "bem formado"},
+        {"dois documentos", doisDocs, "contém 2 NF-e"},
+        {"DOCTYPE com entidade",
+         QStringLiteral("<!DOCTYPE NFe [<!ENTITY e \"x\">]>") + trocar(x, QStringLiteral("VENDA DE MERCADORIA"), QStringLiteral("&e;")),
+         "DOCTYPE"},
+        {"Id sem dígitos", x.left(x.indexOf(QLatin1String("Id=\"NFe")) + 7) + x.mid(x.indexOf(QLatin1String("Id=\"NFe")) + 51),
+         "Não encontrei o atributo: Id"},
+        {"versao não numérica", trocar(x, QStringLiteral("infNFe versao=\"4.00\""), QStringLiteral("infNFe versao=\"4.x\"")),
+         "Não encontrei o atributo: versao"},
+        {"data inválida", trocar(x, QStringLiteral("<dhEmi>2026-01-15"), QStringLiteral("<dhEmi>2026-1X-15")), ""},
+        {"número de item inválido", trocar(x, QStringLiteral("nItem=\"1\""), QStringLiteral("nItem=\"1a\"")), "nItem"},
+        {"um CT-e",
+         QStringLiteral("<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" "
+                        "Id=\"CTe35260112345678000195570010000000011000000010\"><ide><cUF>35</cUF></ide></infCte></CTe>"),
+         "não contém uma NF-e"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TNFe nfe;
+        nfefix::montar(nfe, QStringLiteral("nfe-simples"));
+        const QString antes = escrever(nfe).xml;
+        bool leu = false;
+        QString mensagem;
+        try {
+            leu = nfe.SetXMLString(c.xml);
+        } catch (const Exception &e) {
+            mensagem = e.Message();
+        }
+        EXPECT_FALSE(leu);
+        EXPECT_FALSE(mensagem.isEmpty());
+        EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.mensagem))) << mensagem.toStdString();
+        EXPECT_EQ(escrever(nfe).xml, antes);
+    }
+}
+
+TEST(LeitorNFe, AssimetriasDoLayout)
+{
+    const QString x = base();
+    {
+        SCOPED_TRACE("cNF zero é -2; indPag ausente em 4.00");
+        TNFe n;
+        lerOk(n, trocar(x, QStringLiteral("<cNF>") + elemento(x, QStringLiteral("cNF")), QStringLiteral("<cNF>00000000")));
+        EXPECT_EQ(n.Ide.cNF, -2);
+        EXPECT_EQ(n.Ide.indPag, ipNenhum);
+    }
+    {
+        SCOPED_TRACE("cNF com zero à esquerda");
+        TNFe n;
+        lerOk(n, trocar(x, QStringLiteral("<cNF>") + elemento(x, QStringLiteral("cNF")), QStringLiteral("<cNF>01234567")));
+        EXPECT_EQ(n.Ide.cNF, 1234567);
+    }
+    {
+        SCOPED_TRACE("indTot ausente");
+        TNFe n;
+        lerOk(n, trocar(x, QStringLiteral("<indTot>1</indTot>"), QString()));
+        EXPECT_EQ(n.Det[0]->Prod.IndTot, itNaoSomaTotalNFe);
+        EXPECT_EQ(n.Det[1]->Prod.IndTot, itSomaTotalNFe);
+    }
+    {
+        SCOPED_TRACE("sem dest");
+        const qsizetype a = x.indexOf(QLatin1String("<dest>"));
+        const qsizetype b = x.indexOf(QLatin1String("</dest>")) + 7;
+        TNFe n;
+        n.Dest.indIEDest = inContribuinte;
+        lerOk(n, x.left(a) + x.mid(b));
+        EXPECT_EQ(n.Dest.indIEDest, inNaoContribuinte);
+        EXPECT_TRUE(n.Dest.CNPJCPF.isEmpty());
+    }
+    {
+        SCOPED_TRACE("IPI sem subgrupo: CST pelo sentido");
+        const QString x = base("nfe-st-difal");
+        const qsizetype p = x.indexOf(QLatin1String("<IPI>"));
+        ASSERT_GE(p, 0);
+        const qsizetype f = x.indexOf(QLatin1String("</IPI>"), p);
+        const QString semSub = x.left(p) + QStringLiteral("<IPI><cEnq>999</cEnq></IPI>") + x.mid(f + 6);
+        TNFe saida;
+        lerOk(saida, semSub);
+        const TDetCollectionItem *d = nullptr;
+        for (const TDetCollectionItem *i : saida.Det)
+            if (!i->Imposto.IPI.cEnq.isEmpty() && !d)
+                d = i;
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Imposto.IPI.CST, ipi03);
+        TNFe entrada;
+        lerOk(entrada, trocar(semSub, QStringLiteral("<tpNF>1</tpNF>"), QStringLiteral("<tpNF>0</tpNF>")));
+        for (const TDetCollectionItem *i : entrada.Det)
+            if (!i->Imposto.IPI.cEnq.isEmpty()) {
+                EXPECT_EQ(i->Imposto.IPI.CST, ipi53);
+                break;
+            }
+    }
+    {
+        SCOPED_TRACE("partilha e repasse");
+        TNFe n;
+        nfefix::montar(n, QStringLiteral("nfe-cst"));
+        TNFe lido;
+        lerOk(lido, x);
+        ASSERT_EQ(lido.Det.Count(), n.Det.Count());
+        int refinados = 0;
+        for (int i = 0; i < n.Det.Count(); ++i) {
+            EXPECT_EQ(lido.Det[i]->Imposto.ICMS.CST, n.Det[i]->Imposto.ICMS.CST) << i;
+            const TpcnCSTIcms c = n.Det[i]->Imposto.ICMS.CST;
+            refinados += c == cstPart10 || c == cstPart90 || c == cstRep41 || c == cstRep60;
+        }
+        EXPECT_GT(refinados, 0);
+    }
+    {
+        SCOPED_TRACE("item 001 e item com espaços; CR LF no texto");
+        QString y = trocar(x, QStringLiteral("nItem=\"1\""), QStringLiteral("nItem=\"001\""));
+        y = trocar(y, QStringLiteral("nItem=\"2\""), QStringLiteral("nItem=\" 2 \""));
+        const qsizetype p = y.indexOf(QLatin1String("</prod>"));
+        y.insert(p + 7 + y.mid(p + 7).indexOf(QLatin1String("</det>")), QStringLiteral("<infAdProd>linha 1\r\nlinha 2</infAdProd>"));
+        TNFe n;
+        lerOk(n, y);
+        ASSERT_GE(n.Det.Count(), 2);
+        EXPECT_EQ(n.Det[0]->Prod.nItem, 1);
+        EXPECT_FALSE(n.Det[0]->Prod.cProd.isEmpty());
+        EXPECT_EQ(n.Det[1]->Prod.nItem, 2);
+        EXPECT_FALSE(n.Det[1]->Prod.cProd.isEmpty());
+        EXPECT_EQ(n.Det[0]->infAdProd, QStringLiteral("linha 1\r\nlinha 2"));
+    }
+    {
+        SCOPED_TRACE("2.00: datas separadas; pagamentos não lidos");
+        const QString v2 = base("nfe-cst", 2.00);
+        TNFe n;
+        n.pag.New()->vPag = nfefix::C("1.00");
+        lerOk(n, v2);
+        EXPECT_EQ(n.pag.Count(), 1);
+        EXPECT_FALSE(n.Ide.dEmi.isZero());
+    }
+    {
+        SCOPED_TRACE("bare e nfeProc dão o mesmo modelo; só o segundo preenche procNFe");
+        const QString proc = base("nfe-autorizada");
+        const qsizetype a = proc.indexOf(QLatin1String("<NFe "));
+        const qsizetype b = proc.indexOf(QLatin1String("</NFe>")) + 6;
+        TNFe nuNFe, comProc;
+        lerOk(nuNFe, proc.mid(a, b - a));
+        lerOk(comProc, proc);
+        EXPECT_TRUE(nuNFe.procNFe.nProt.isEmpty());
+        EXPECT_FALSE(comProc.procNFe.nProt.isEmpty());
+        EXPECT_EQ(comProc.procNFe.XML_prot, grupo(proc, QStringLiteral("protNFe")));
+        comProc.procNFe.nProt.clear();
+        comProc.procNFe.XML_prot.clear();
+        EXPECT_EQ(escrever(comProc).xml, escrever(nuNFe).xml);
+    }
+}

@@ -1,0 +1,264 @@
+// The product searches, look-ups and pictures against the migrated database.
+#include "products/foto.h"
+#include "products/modelo.h"
+#include "products/pesquisa.h"
+#include "support/testdb.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pesquisa;
+using funcoes::ExecuteSQL;
+
+namespace {
+
+QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("pesquisa")); }
+
+class Pesquisa : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("pesquisa"));
+        ExecuteSQL(QStringLiteral("DELETE FROM produtos_imagens; DELETE FROM produtos"), db);
+        const char* nomes[] = {"COMPARADOR", "PARAFUSO", "PARAFUSO 10%", "PORCA_X", "PORCAX", "BARRA \\ FERRO",
+                               "O'BRIEN", "PAR INATIVO"};
+        qint64 codigo = 1;
+        for (const char* n : nomes) {
+            ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo, estoque, referencia2) VALUES (:c, :n, :a, "
+                                      ":c, :r)"),
+                       {{":c", codigo}, {":n", QString::fromLatin1(n)}, {":a", codigo != 8},
+                        {":r", QStringLiteral("R%1").arg(codigo)}},
+                       db);
+            ++codigo;
+        }
+        ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo) VALUES (7891234567895, 'LEITE', true)"), db);
+    }
+    QStringList nomes(const Consulta& c)
+    {
+        QSqlQuery q(banco());
+        Executa(q, c);
+        QStringList l;
+        while (q.next()) l << q.value(QStringLiteral("nome")).toString();
+        return l;
+    }
+    std::vector<Coluna> colunas() { return ColunasProdutos(banco()); }
+};
+
+TEST_F(Pesquisa, IndicesDasBuscasVemDaMigracao)
+{
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'produtos_nome_prefixo'"),
+                                {}, banco())
+                  .toInt(),
+              1);
+    // the trigram index where the server has the extension (the test cluster's user may install it)
+    const bool trgm = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"),
+                                        {}, banco())
+                          .toInt() > 0;
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'produtos_nome_trgm'"), {},
+                                banco())
+                  .toInt(),
+              trgm ? 1 : 0);
+}
+
+TEST_F(Pesquisa, LegendasDasColunas)
+{
+    EXPECT_EQ(Legenda(QStringLiteral("codigo_perfil_fiscal")), QStringLiteral("Codigo Perfil Fiscal"));
+    EXPECT_EQ(Legenda(QStringLiteral("referencia1")), QStringLiteral("Referencia1"));
+    EXPECT_EQ(ColunaDaLegenda(QStringLiteral("Codigo Perfil Fiscal")), QStringLiteral("codigo_perfil_fiscal"));
+}
+
+TEST_F(Pesquisa, MontagemPorTipoEChave)
+{
+    const auto cols = colunas();
+    struct Caso {
+        const char* legenda;
+        const char* chave;
+        const char* trecho;  // part of the statement, or the refusal
+        bool recusa;
+    } casos[] = {
+        {"Codigo", "12", "codigo = CAST(:nvalor AS NUMERIC)", false},
+        {"Codigo", "12.5", "codigo = CAST(:nvalor AS NUMERIC)", false},
+        {"Codigo", "1,5", "Dados Para Pesquisa  não São Válidos !", true},
+        {"Codigo", "", "Preencha O Que Vai Ser Pesquisado !", true},
+        {"Nome", "PARAF", "nome LIKE :nValor ESCAPE '\\' ORDER BY POSITION(:nValor2 IN nome), nome", false},
+        {"Referencia3", "R", "referencia1 LIKE :nvalor ESCAPE '\\' OR referencia2", false},
+        {"Ultima Entrada", "31/02/2024", "Dados Para Pesquisa  não São Válidos !", true},
+        {"Ultima Entrada", "01/02/2024", "ultima_entrada = :nvalor", false},
+        {"Imagem", "x", "codigo IS NULL", false},
+        {"Nao Existe; Drop Table Produtos", "x", "codigo IS NULL", false},
+    };
+    for (const Caso& c : casos) {
+        const Consulta q = MontaPesquisa(cols, QString::fromLatin1(c.legenda), QString::fromUtf8(c.chave));
+        if (c.recusa) {
+            EXPECT_EQ(q.recusa, QString::fromUtf8(c.trecho)) << c.legenda << " " << c.chave;
+        } else {
+            EXPECT_TRUE(q.recusa.isEmpty()) << c.legenda << " " << c.chave;
+            EXPECT_TRUE(q.sql.contains(QString::fromUtf8(c.trecho))) << q.sql.toStdString();
+            EXPECT_FALSE(q.sql.contains(QStringLiteral(" imagem,"))) << "a grid never fetches pictures";
+            // every built statement runs
+            QSqlQuery r(banco());
+            EXPECT_NO_THROW(Executa(r, q)) << c.legenda << " " << c.chave;
+        }
+    }
+    EXPECT_TRUE(nomes(MontaPesquisa(cols, QStringLiteral("Codigo"), QStringLiteral("12.5"))).isEmpty());
+    EXPECT_EQ(nomes(MontaPesquisa(cols, QStringLiteral("Codigo"), QStringLiteral("2"))), QStringList{QStringLiteral("PARAFUSO")});
+    EXPECT_EQ(nomes(MontaPesquisa(cols, QStringLiteral("Referencia1"), QStringLiteral("R3"))),
+              QStringList{QStringLiteral("PARAFUSO 10%")});
+}
+
+TEST_F(Pesquisa, ChavesHostisSaoLiterais)
+{
+    const auto cols = colunas();
+    struct Caso { const char* chave; QStringList esperado; } casos[] = {
+        {"%", {}},  // every product: checked by count below
+        {"10%", {QStringLiteral("PARAFUSO 10%")}},
+        {"_X", {QStringLiteral("PORCA_X")}},
+        {"\\", {QStringLiteral("BARRA \\ FERRO")}},
+        {"'", {QStringLiteral("O'BRIEN")}},
+        {";--", {}},
+        {"%%", {}},
+    };
+    for (const Caso& c : casos) {
+        const QString k = QString::fromLatin1(c.chave);
+        QStringList r;
+        ASSERT_NO_THROW(r = nomes(MontaPesquisa(cols, QStringLiteral("Nome"), k))) << c.chave;
+        if (k == QLatin1String("%"))
+            EXPECT_EQ(r.size(), 9);
+        else
+            EXPECT_EQ(r, c.esperado) << c.chave;
+        ASSERT_NO_THROW(nomes(ConsultaPrecoPorNome(k)));
+        ASSERT_NO_THROW(nomes(PesquisaPorNome(k)));
+    }
+}
+
+TEST_F(Pesquisa, ConsultaDePrecoEDialogo)
+{
+    const QStringList contem = nomes(ConsultaPrecoPorNome(QStringLiteral("PAR")));
+    EXPECT_EQ(contem, (QStringList{QStringLiteral("PARAFUSO"), QStringLiteral("PARAFUSO 10%"), QStringLiteral("COMPARADOR")}));
+    EXPECT_EQ(nomes(PesquisaPorNome(QStringLiteral("PAR"))),
+              (QStringList{QStringLiteral("PARAFUSO"), QStringLiteral("PARAFUSO 10%")}));
+    EXPECT_TRUE(ConsultaPrecoPorNome(QStringLiteral("  ")).vazia);
+    EXPECT_EQ(nomes(ConsultaPrecoPorCodigo(QStringLiteral("7891234567895"))), QStringList{QStringLiteral("LEITE")});
+    EXPECT_EQ(nomes(PesquisaPorCodigo(QStringLiteral("2"))), QStringList{QStringLiteral("PARAFUSO")});
+    const auto cols = colunas();
+    EXPECT_FALSE(PesquisaPorNome(QStringLiteral("PAR"), &cols).sql.contains(QStringLiteral("imagem")));
+    EXPECT_EQ(nomes(PesquisaPorNome(QStringLiteral("PAR"), &cols)).size(), 2);
+    EXPECT_TRUE(nomes(PesquisaPorCodigo(QStringLiteral("8"))).isEmpty());  // inactive
+    EXPECT_EQ(ConsultaPrecoPorCodigo(QStringLiteral("12a")).recusa, QStringLiteral("Código não encontrado!"));
+    EXPECT_EQ(ConsultaPrecoPorCodigo(QStringLiteral("78912345678951")).recusa, QStringLiteral("Código não encontrado!"));
+    QSqlQuery q(banco());
+    Executa(q, ConsultaPrecoPorNome(QStringLiteral("PARAFUSO")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(QStringLiteral("valor_estoque")).isNull(), true);  // no cost: no value
+}
+
+class TemporizadorManual : public Temporizador {
+public:
+    int* iniciados;
+    std::function<void()>* disparo;
+    TemporizadorManual(int* i, std::function<void()>* d) : iniciados(i), disparo(d) {}
+    void Iniciar(int ms, std::function<void()> f) override
+    {
+        EXPECT_EQ(ms, 1000);
+        ++*iniciados;
+        *disparo = std::move(f);
+    }
+    void Parar() override {}
+};
+
+TEST(PesquisaAtrasadaTeste, QuatroTeclasUmaPesquisa)
+{
+    int iniciados = 0;
+    int pesquisas = 0;
+    std::function<void()> disparo;
+    PesquisaAtrasada p(std::make_unique<TemporizadorManual>(&iniciados, &disparo), [&] { ++pesquisas; });
+    for (int i = 0; i < 4; ++i) {
+        p.Tecla();
+        p.TextoMudou();
+    }
+    EXPECT_EQ(pesquisas, 0);
+    disparo();  // one second after the last key
+    EXPECT_EQ(pesquisas, 1);
+    p.Agora();
+    EXPECT_EQ(pesquisas, 2);
+}
+
+TEST_F(Pesquisa, FotoAjustadaGravadaELida)
+{
+    struct Caso { int w, h, ew, eh; } casos[] = {{4000, 3000, 206, 154}, {3000, 4000, 124, 166}, {100, 400, 42, 166},
+                                                 {206, 166, 206, 166}, {50, 20, 206, 82}};
+    QTemporaryDir dir;
+    int i = 0;
+    for (const Caso& c : casos) {
+        EXPECT_EQ(foto::TamanhoAjustado(QSize(c.w, c.h)), QSize(c.ew, c.eh)) << c.w << "x" << c.h;
+        QImage img(c.w, c.h, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        const QString arq = dir.filePath(QStringLiteral("f%1.%2").arg(i).arg(i % 2 ? "png" : "jpg"));
+        ASSERT_TRUE(img.save(arq, i % 2 ? "PNG" : "JPEG"));
+        QString erro;
+        const QByteArray jpeg = foto::RedimensionaFoto(arq, &erro);
+        ASSERT_FALSE(jpeg.isEmpty()) << erro.toStdString();
+        foto::GravarImagemProduto(banco(), 2, jpeg);
+        const QByteArray lida = funcoes::ValorSQL(QStringLiteral("SELECT imagem FROM produtos WHERE codigo = 2"), {}, banco())
+                                    .toByteArray();
+        QImage volta;
+        ASSERT_TRUE(volta.loadFromData(lida, "JPEG"));
+        EXPECT_EQ(volta.size(), QSize(c.ew, c.eh));
+        ++i;
+    }
+    QString erro;
+    const QString texto = dir.filePath(QStringLiteral("nao.jpg"));
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nao sou imagem");
+    f.close();
+    EXPECT_TRUE(foto::RedimensionaFoto(texto, &erro).isEmpty());
+    EXPECT_FALSE(erro.isEmpty());
+}
+
+TEST_F(Pesquisa, GaleriaNumeraPeloMaior)
+{
+    EXPECT_EQ(foto::IncluirImagemGaleria(banco(), 3, QByteArray("a")), 1);
+    EXPECT_EQ(foto::IncluirImagemGaleria(banco(), 3, QByteArray("b")), 2);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos_imagens WHERE codigo_produto = 3 AND codigo_imagem = 1"), banco());
+    EXPECT_EQ(foto::IncluirImagemGaleria(banco(), 3, QByteArray("c")), 3);
+}
+
+TEST_F(Pesquisa, ModeloPaginaSemPerderNemRepetir)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo, estoque) SELECT 1000 + g, 'ZLOTE ' || (g % 7), true, "
+                              "g % 3 - 1 FROM generate_series(1, 250) g"),
+               banco());
+    ModeloPesquisa m(banco());
+    m.Pesquisar(PesquisaPorNome(QStringLiteral("ZLOTE")));
+    EXPECT_EQ(m.rowCount(), ModeloPesquisa::kLote);
+    EXPECT_TRUE(m.canFetchMore());
+    m.LerTudo();
+    ASSERT_EQ(m.rowCount(), 250);
+    QSet<qint64> vistos;
+    QString anterior;
+    for (int i = 0; i < m.rowCount(); ++i) {
+        vistos.insert(m.Valor(i, QStringLiteral("codigo")).toLongLong());
+        const QString nome = m.Valor(i, QStringLiteral("nome")).toString();
+        EXPECT_LE(anterior, nome);
+        anterior = nome;
+    }
+    EXPECT_EQ(vistos.size(), 250);
+    // stock colours: below zero light red, zero yellow, above none
+    for (int i = 0; i < 3; ++i) {
+        const QVariant estoque = m.Valor(i, QStringLiteral("estoque"));
+        const QVariant fundo = m.data(m.index(i, 0), Qt::BackgroundRole);
+        if (estoque.toDouble() < 0) EXPECT_EQ(fundo.value<QBrush>().color(), QColor(255, 128, 128));
+        else if (estoque.toDouble() == 0) EXPECT_EQ(fundo.value<QBrush>().color(), QColor(Qt::yellow));
+        else EXPECT_FALSE(fundo.isValid());
+    }
+    m.Pesquisar(PesquisaPorNome(QString()));
+    EXPECT_EQ(m.rowCount(), 0);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 1001 AND 1250"), banco());
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+// The user-access component, rights through user and profile, the manager release, identification
+// numbers and form opening, on PostgreSQL.
+#include "apoio.h"
+#include "support/imprime_qstring.h"
+
+#include "platform/acesso/controle_acesso.h"
+#include "platform/acesso/senhas.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/acesso/usuarios.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QProcess>
+
+using platform::ControleAcesso;
+using platform::ResultadoLogin;
+using platform::Senhas;
+using UFuncoesUsuarios::LiberacaoBloqueio;
+using UFuncoesUsuarios::TTipoBloqueio;
+
+namespace {
+
+int criarUsuario(ControleAcesso& uc, const QString& login, const QString& senha, bool priv = false, int perfil = 0)
+{
+    platform::UsuarioAcesso u;
+    u.login = login;
+    u.nome = login;
+    u.privilegiado = priv;
+    u.idPerfil = perfil;
+    const int id = uc.SalvarUsuario(u);
+    uc.DefinirSenha(id, senha, false);
+    return id;
+}
+
+ControleAcesso& controle()
+{
+    static ControleAcesso uc(apoio::db());
+    static bool pronto = [] {
+        ControleAcesso::CriarTabelas(apoio::db());
+        return true;
+    }();
+    (void)pronto;
+    return uc;
+}
+
+}  // namespace
+
+TEST(Senhas, HashSalgadoMarcadoEValorAntigoRecusado)
+{
+    const QString h1 = Senhas::gerar(QStringLiteral("segredo1"), 1000);
+    const QString h2 = Senhas::gerar(QStringLiteral("segredo1"), 1000);
+    EXPECT_NE(h1, h2);  // salted
+    EXPECT_TRUE(h1.startsWith(QStringLiteral("pbkdf2-sha256$1000$")));
+    EXPECT_TRUE(Senhas::conferir(QStringLiteral("segredo1"), h1));
+    EXPECT_FALSE(Senhas::conferir(QStringLiteral("segredo2"), h1));
+    EXPECT_FALSE(Senhas::conferir(QStringLiteral("segredo1"), QStringLiteral("segredo1")));
+    EXPECT_FALSE(Senhas::conferir(QStringLiteral("x"), QStringLiteral("pbkdf2-sha256$abc$$")));
+}
+
+TEST(ControleAcesso, PrimeiroAdministradorDaConfiguracaoComTrocaObrigatoria)
+{
+    ControleAcesso& uc = controle();
+    apoio::sql(QStringLiteral("DELETE FROM uctabusers"));
+    EXPECT_FALSE(uc.Preparar());  // nothing configured, nothing built in
+    platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"), QStringLiteral("admin"));
+    platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial"), QStringLiteral("Inicial#42"));
+    ASSERT_TRUE(uc.Preparar());
+    EXPECT_FALSE(platform::Settings::contains(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial")));
+    ASSERT_EQ(uc.Entrar(QStringLiteral(" ADMIN "), QStringLiteral("Inicial#42")), ResultadoLogin::Aceito);
+    EXPECT_TRUE(uc.Atual().privilegiado);
+    EXPECT_TRUE(uc.TrocaSenhaObrigatoria());
+    uc.TrocarSenha(QStringLiteral("NovaSenha#1"));
+    EXPECT_FALSE(uc.TrocaSenhaObrigatoria());
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabuserslogged")).toInt(), 1);
+    uc.Logoff();
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabuserslogged")).toInt(), 0);
+    EXPECT_EQ(uc.Entrar(QStringLiteral("admin"), QStringLiteral("NovaSenha#1")), ResultadoLogin::Aceito);
+    uc.Logoff();
+}
+
+TEST(ControleAcesso, TentativasInativoExpiradoESenhaAntiga)
+{
+    ControleAcesso& uc = controle();
+    uc.hoje = [] { return QDate(2026, 5, 10); };
+    const int ana = criarUsuario(uc, QStringLiteral("ana"), QStringLiteral("senha-ana"));
+    const int bia = criarUsuario(uc, QStringLiteral("bia"), QStringLiteral("senha-bia"));
+    const int caio = criarUsuario(uc, QStringLiteral("caio"), QStringLiteral("senha-caio"));
+    auto b = *uc.Usuario(bia);
+    b.inativo = true;
+    uc.SalvarUsuario(b);
+    auto c = *uc.Usuario(caio);
+    c.expiraEm = QDate(2026, 5, 9);
+    uc.SalvarUsuario(c);
+    criarUsuario(uc, QStringLiteral("davi"), QStringLiteral("x"));
+    apoio::sql(QStringLiteral("UPDATE uctabusers SET ucpassword = '1234' WHERE uclogin = 'davi'"));
+
+    struct Caso {
+        const char* login;
+        const char* senha;
+        ResultadoLogin esperado;
+    };
+    const Caso casos[] = {
+        {"ana", "senha-ana", ResultadoLogin::Aceito},
+        {"Ana", "errada", ResultadoLogin::Invalido},
+        {"bia", "senha-bia", ResultadoLogin::Inativo},
+        {"caio", "senha-caio", ResultadoLogin::Expirado},
+        {"davi", "1234", ResultadoLogin::SenhaRedefinir},
+        {"ninguem", "x", ResultadoLogin::Invalido},
+    };
+    for (const Caso& k : casos) {
+        ControleAcesso novo(apoio::db());
+        novo.hoje = uc.hoje;
+        EXPECT_EQ(novo.Entrar(QLatin1String(k.login), QLatin1String(k.senha)), k.esperado) << k.login;
+    }
+    ControleAcesso tres(apoio::db());
+    EXPECT_EQ(tres.Entrar(QStringLiteral("ana"), QStringLiteral("1")), ResultadoLogin::Invalido);
+    EXPECT_EQ(tres.Entrar(QStringLiteral("ana"), QStringLiteral("2")), ResultadoLogin::Invalido);
+    EXPECT_EQ(tres.Entrar(QStringLiteral("ana"), QStringLiteral("3")), ResultadoLogin::Esgotado);
+    (void)ana;
+}
+
+TEST(ControleAcesso, DireitosPorUsuarioOuPerfilEmQualquerCaixa)
+{
+    ControleAcesso& uc = controle();
+    platform::UsuarioAcesso p;
+    p.perfil = true;
+    p.login = p.nome = QStringLiteral("Caixas");
+    const int perfil = uc.SalvarUsuario(p);
+    uc.DefinirDireitos(perfil, {QStringLiteral("InclusoDeVendas1")});
+    const int eva = criarUsuario(uc, QStringLiteral("eva"), QStringLiteral("senha-eva"), false, perfil);
+    uc.DefinirDireitos(eva, {QStringLiteral("CadastroDeClientes1")});
+    const int chefe = criarUsuario(uc, QStringLiteral("chefe"), QStringLiteral("senha-chefe"), true);
+    EXPECT_TRUE(uc.TemDireito(eva, QStringLiteral("inclusodevendas1")));
+    EXPECT_TRUE(uc.TemDireito(eva, QStringLiteral("CADASTRODECLIENTES1")));
+    EXPECT_FALSE(uc.TemDireito(eva, QStringLiteral("ZerarEstoqueProdutos1")));
+    EXPECT_TRUE(uc.TemDireito(chefe, QStringLiteral("ZerarEstoqueProdutos1")));
+    EXPECT_FALSE(uc.VerificaPermissaoUsuario(QStringLiteral("InclusoDeVendas1")));  // nobody logged in
+}
+
+TEST(UFuncoesUsuarios, NumeroIdentificadorChaveadoLiberacoesEPausa)
+{
+    ControleAcesso& uc = controle();
+    UFuncoesUsuarios::Iniciar(&uc, apoio::db());
+    const int gerente = criarUsuario(uc, QStringLiteral("gerente1"), QStringLiteral("senha-gerente"));
+    uc.DefinirDireitos(gerente, {QStringLiteral("ZerarEstoqueProdutos1")});
+    const int vend = criarUsuario(uc, QStringLiteral("vend1"), QStringLiteral("senha-vend"));
+    apoio::sql(QStringLiteral("DELETE FROM vendedores"));
+    apoio::sql(QStringLiteral("INSERT INTO vendedores (codigo, nome, login, ucuserid, gerente, senha) VALUES "
+                              "(901, 'GERENTE', 'gerente1', %1, 'S', '4321'), (902, 'VENDEDOR', 'vend1', %2, 'N', NULL), "
+                              "(903, 'A', 'a', 0, 'S', NULL), (904, 'B', 'b', 0, 'N', NULL)")
+                   .arg(gerente)
+                   .arg(vend));
+    UFuncoesUsuarios::GravarSenhaIdentificadora(902, QStringLiteral("777"), apoio::db());
+    UFuncoesUsuarios::GravarSenhaIdentificadora(903, QStringLiteral("555"), apoio::db());
+    UFuncoesUsuarios::GravarSenhaIdentificadora(904, QStringLiteral("0555"), apoio::db());
+    QString login;
+    // A clear number of an earlier release is found and replaced.
+    EXPECT_EQ(UFuncoesUsuarios::VerficaUsuarioSenhaIdentificadora(QStringLiteral("4321"), &login), 2);
+    EXPECT_EQ(login, QStringLiteral("gerente1"));
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM vendedores WHERE senha = '4321'")).toInt(), 0);
+    EXPECT_EQ(UFuncoesUsuarios::VerficaUsuarioSenhaIdentificadora(QStringLiteral("777"), &login), 1);
+    EXPECT_EQ(UFuncoesUsuarios::VerficaUsuarioSenhaIdentificadora(QStringLiteral("555"), &login), 3);  // shared
+    EXPECT_EQ(UFuncoesUsuarios::VerficaUsuarioSenhaIdentificadora(QStringLiteral("12"), &login), 0);
+    EXPECT_EQ(UFuncoesUsuarios::VerficaUsuarioSenhaIdentificadora(QStringLiteral("abc"), &login), 0);
+
+    QDateTime agora(QDate(2026, 5, 10), QTime(10, 0));
+    struct Caso {
+        TTipoBloqueio tipo;
+        const char* usuario;
+        const char* acao;
+        const char* digitado;
+        LiberacaoBloqueio::Resultado esperado;
+    };
+    const Caso casos[] = {
+        {TTipoBloqueio::wSuspender, "vend1", "", "senha-vend", LiberacaoBloqueio::Liberado},
+        {TTipoBloqueio::wSuspender, "vend1", "", "777", LiberacaoBloqueio::Liberado},
+        {TTipoBloqueio::wSuspender, "vend1", "", "4321", LiberacaoBloqueio::Liberado},
+        {TTipoBloqueio::wSuspender, "gerente1", "", "777", LiberacaoBloqueio::SemPermissao},
+        {TTipoBloqueio::wSuspender, "vend1", "", "999", LiberacaoBloqueio::SenhaIncorreta},
+        {TTipoBloqueio::wSuspender, "vend1", "", "texto", LiberacaoBloqueio::SenhaIncorreta},
+        {TTipoBloqueio::wLiberacao, "vend1", "ZerarEstoqueProdutos1", "4321", LiberacaoBloqueio::Liberado},
+        {TTipoBloqueio::wLiberacao, "vend1", "FecharInventrio1", "4321", LiberacaoBloqueio::SemPermissao},
+        {TTipoBloqueio::wLiberacao, "vend1", "ZerarEstoqueProdutos1", "777", LiberacaoBloqueio::SemPermissao},
+        {TTipoBloqueio::wLiberacao, "vend1", "ZerarEstoqueProdutos1", "senha-vend", LiberacaoBloqueio::SenhaIncorreta},
+        {TTipoBloqueio::wLiberacao, "vend1", "", "555", LiberacaoBloqueio::SenhaIncorreta},
+        {TTipoBloqueio::wProtecaoTela, "", "", "4321", LiberacaoBloqueio::SenhaIncorreta},
+    };
+    for (const Caso& k : casos) {
+        LiberacaoBloqueio::LimparFalhas();
+        LiberacaoBloqueio l;
+        l.tipo = k.tipo;
+        l.pUsuario = QLatin1String(k.usuario);
+        l.pObjectName = QLatin1String(k.acao);
+        l.estacao = QStringLiteral("1");
+        l.agora = [&] { return agora; };
+        EXPECT_EQ(l.Confirmar(QLatin1String(k.digitado)), k.esperado) << k.usuario << " " << k.digitado;
+    }
+    // Five failures of one login on one station pause it; the pause ends after five minutes.
+    LiberacaoBloqueio::LimparFalhas();
+    LiberacaoBloqueio l;
+    l.tipo = TTipoBloqueio::wSuspender;
+    l.pUsuario = QStringLiteral("vend1");
+    l.estacao = QStringLiteral("1");
+    l.agora = [&] { return agora; };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(l.Confirmar(QStringLiteral("999")), LiberacaoBloqueio::SenhaIncorreta);
+    EXPECT_EQ(l.Confirmar(QStringLiteral("senha-vend")), LiberacaoBloqueio::Pausado);
+    LiberacaoBloqueio outra = l;
+    outra.estacao = QStringLiteral("2");
+    EXPECT_EQ(outra.Confirmar(QStringLiteral("senha-vend")), LiberacaoBloqueio::Liberado);
+    agora = agora.addSecs(301);
+    EXPECT_EQ(l.Confirmar(QStringLiteral("senha-vend")), LiberacaoBloqueio::Liberado);
+}
+
+TEST(UFuncoesUsuarios, GerentePeloDialogoComTresTentativas)
+{
+    ControleAcesso& uc = controle();
+    UFuncoesUsuarios::Iniciar(&uc, apoio::db());
+    using V = UFuncoesUsuarios::ValidacaoGerente;
+    V v;
+    EXPECT_EQ(v.Confirmar(QStringLiteral("vend1"), QStringLiteral("senha-vend")), V::SemPermissao);
+    EXPECT_EQ(v.Tentativas, 0);
+    EXPECT_EQ(v.Confirmar(QStringLiteral(" gerente1 "), QStringLiteral("senha-gerente")), V::Liberado);
+    EXPECT_EQ(UFuncoesUsuarios::usuario_gerente(), QStringLiteral("gerente1"));
+    V tres;
+    EXPECT_EQ(tres.Confirmar(QStringLiteral("gerente1"), QStringLiteral("x")), V::Invalido);
+    EXPECT_EQ(tres.Confirmar(QStringLiteral("gerente1"), QStringLiteral("y")), V::Invalido);
+    EXPECT_EQ(tres.Confirmar(QStringLiteral("gerente1"), QStringLiteral("z")), V::Esgotado);
+
+    // A user without a salesperson row asks the dialog; a refused dialog answers false.
+    ControleAcesso eu(apoio::db());
+    ASSERT_EQ(eu.Entrar(QStringLiteral("ana"), QStringLiteral("senha-ana")), ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&eu, apoio::db());
+    int perguntas = 0;
+    UFuncoesUsuarios::DialogoGerente() = [&] { return ++perguntas, false; };
+    EXPECT_FALSE(UFuncoesUsuarios::VerficaUsuarioGerente());
+    EXPECT_EQ(perguntas, 1);
+    // A forbidden action asks the lock screen for a release.
+    QStringList pedidas;
+    UFuncoesUsuarios::LiberacaoAcao() = [&](const QString& a) { return pedidas << a, false; };
+    EXPECT_FALSE(UFuncoesUsuarios::VerificaPermissaoUsuario(QStringLiteral("ZerarEstoqueProdutos1")));
+    EXPECT_EQ(pedidas, QStringList{QStringLiteral("ZerarEstoqueProdutos1")});
+    UFuncoesUsuarios::DialogoGerente() = nullptr;
+    UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+    UFuncoesUsuarios::Iniciar(&uc, apoio::db());
+}
+
+TEST(AbrirForm, UmaInstanciaUmRegistroNoLogEMarcadorDeLugar)
+{
+    ControleAcesso& uc = controle();
+    int criados = 0;
+    shell::Formularios().Registrar(QStringLiteral("TFrmTeste"), [&] {
+        ++criados;
+        return shell::Aberta{new QLabel(QStringLiteral("teste")), false};
+    });
+    const int antes = apoio::valor(QStringLiteral("SELECT count(*) FROM uclog WHERE msg = 'Cadastro Teste'")).toInt();
+    EXPECT_TRUE(shell::AbrirForm(QStringLiteral("TFrmTeste"), &uc, QStringLiteral("&Cadastro Teste")));
+    EXPECT_TRUE(shell::AbrirForm(QStringLiteral("TFrmTeste"), &uc, QStringLiteral("&Cadastro Teste")));
+    EXPECT_EQ(criados, 1);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uclog WHERE msg = 'Cadastro Teste'")).toInt(), antes + 1);
+    EXPECT_TRUE(shell::VerificaFormCriado(QStringLiteral("FrmTeste")));
+    shell::FecharForm(QStringLiteral("TFrmTeste"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shell::FormAberto(QStringLiteral("TFrmTeste")), nullptr);
+    EXPECT_TRUE(shell::AbrirForm(QStringLiteral("TFrmTeste"), &uc, QStringLiteral("&Cadastro Teste")));
+    EXPECT_EQ(criados, 2);
+    shell::FecharForm(QStringLiteral("TFrmTeste"));
+
+    EXPECT_TRUE(shell::AbrirForm(QStringLiteral("TFrmNaoFeito"), &uc, QStringLiteral("&Ainda Não")));
+    QWidget* w = shell::FormAberto(QStringLiteral("TFrmNaoFeito"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Ainda Não"));
+    EXPECT_EQ(shell::TiraEcomercial(QStringLiteral("A&&B &Sair")), QStringLiteral("A&B Sair"));
+    shell::FecharForm(QStringLiteral("TFrmNaoFeito"));
+}
+
+TEST(Segredos, DumpDoBancoSemSenhasNemNumerosEmClaro)
+{
+    const qvrtest::DbParams& p = qvrtest::testDb();
+    QProcess pg;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), p.password);
+    pg.setProcessEnvironment(env);
+    pg.start(QStringLiteral("pg_dump"), {QStringLiteral("-h"), p.host, QStringLiteral("-p"), QString::number(p.port),
+                                         QStringLiteral("-U"), p.user, QStringLiteral("--data-only"), p.database});
+    if (!pg.waitForStarted()) GTEST_SKIP() << "pg_dump não encontrado";
+    pg.waitForFinished(120000);
+    const QByteArray dump = pg.readAllStandardOutput();
+    ASSERT_GT(dump.size(), 0) << pg.readAllStandardError().toStdString();
+    for (const char* s : {"senha-ana", "senha-vend", "senha-gerente", "NovaSenha#1", "Inicial#42"})
+        EXPECT_FALSE(dump.contains(s)) << s;
+    EXPECT_FALSE(dump.contains("\t4321\t")) << "identification number in clear";
+    EXPECT_FALSE(dump.contains("\t777\t"));
+}

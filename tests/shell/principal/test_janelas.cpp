@@ -1,0 +1,220 @@
+// The windows driven offscreen: login, manager-password dialog, lock screen, look-up, appearance,
+// with captures for an outside look when QVR_CAPTURAS is set.
+#include "apoio.h"
+#include "support/imprime_qstring.h"
+
+#include "platform/acesso/controle_acesso.h"
+#include "platform/messagebox.h"
+#include "platform/segredos.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/parametros/dmgerais.h"
+#include "shell/principal/ui/frmbloqueio.h"
+#include "shell/principal/ui/frmlogin.h"
+#include "shell/principal/ui/frmmenu.h"
+#include "shell/principal/ui/frmpesquisa.h"
+#include "shell/principal/ui/frmskin.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QRadioButton>
+
+using namespace shell;
+
+namespace {
+
+void capturar(QWidget& w, const char* nome)
+{
+    const QByteArray pasta = qgetenv("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(pasta));
+    w.show();
+    w.grab().save(QString::fromLocal8Bit(pasta) + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
+}
+
+platform::ControleAcesso& uc()
+{
+    static platform::ControleAcesso c(apoio::db());
+    static bool feito = [] {
+        platform::ControleAcesso::CriarTabelas(apoio::db());
+        auto pronto = c.UsuarioPorLogin(QStringLiteral("janelas"));
+        if (!pronto) {
+            platform::UsuarioAcesso u;
+            u.login = u.nome = QStringLiteral("janelas");
+            const int id = c.SalvarUsuario(u);
+            c.DefinirSenha(id, QStringLiteral("senha-janelas"), true);
+        }
+        return true;
+    }();
+    (void)feito;
+    return c;
+}
+
+}  // namespace
+
+TEST(Janelas, LoginTresTentativasETrocaObrigatoria)
+{
+    platform::ScriptedMessageBox caixas;
+    platform::ControleAcesso c(apoio::db());
+    uc();
+    FrmLogin f(c);
+    capturar(f, "login");
+    for (int i = 0; i < 3; ++i) {
+        f.EdtLogin()->setText(QStringLiteral("janelas"));
+        f.EdtSenha()->setText(QStringLiteral("errada"));
+        f.Confirmar();
+    }
+    EXPECT_TRUE(f.Esgotado());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    FrmLogin g(c);
+    g.EdtLogin()->setText(QStringLiteral("JANELAS"));
+    g.EdtSenha()->setText(QStringLiteral("senha-janelas"));
+    g.Confirmar();
+    EXPECT_EQ(g.result(), QDialog::Accepted);
+    EXPECT_TRUE(c.TrocaSenhaObrigatoria());
+}
+
+TEST(Janelas, LoginAutomaticoPelaSenhaProtegida)
+{
+    platform::ControleAcesso c(apoio::db());
+    uc();
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    auto& p = dm.ParametrosNFE();
+    struct Caso {
+        bool ativo;
+        QString senha;
+        bool esperado;
+    };
+    const Caso casos[] = {{false, platform::Segredos::proteger(QStringLiteral("senha-janelas")), false},
+                          {true, platform::Segredos::proteger(QStringLiteral("senha-janelas")), true},
+                          {true, platform::Segredos::proteger(QStringLiteral("outra")), false},
+                          {true, QStringLiteral("senha-janelas"), true}};  // stored in clear by an earlier release
+    for (const Caso& k : casos) {
+        p.Definir(QStringLiteral("AUTOLOGIN"), k.ativo);
+        p.Definir(QStringLiteral("AUTOLOGIN_USERLOGIN"), QStringLiteral("janelas"));
+        p.Definir(QStringLiteral("AUTOLOGIN_USERSENHA"), k.senha);
+        p.Post();
+        platform::ControleAcesso novo(apoio::db());
+        EXPECT_EQ(LoginAutomatico(novo, p), k.esperado) << k.ativo;
+        EXPECT_EQ(novo.TentativasFalhas(), 0);
+    }
+    p.Definir(QStringLiteral("AUTOLOGIN"), false);
+    p.Post();
+}
+
+TEST(Janelas, SenhaGerenteTresTentativas)
+{
+    platform::ScriptedMessageBox caixas;
+    UFuncoesUsuarios::Iniciar(&uc(), apoio::db());
+    TFrmSenha f;
+    for (int i = 0; i < 3; ++i) {
+        f.USUARIO_PK->setText(QStringLiteral("janelas"));
+        f.SENHA_PK->setText(QStringLiteral("x"));
+        f.OKClick();
+    }
+    EXPECT_EQ(f.Tentativas(), 3);
+    ASSERT_GE(caixas.count(), 4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Numeros de tentativas esgotado!"));
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+TEST(Janelas, TelaDeLiberacaoRecusaEntradaNaoNumerica)
+{
+    platform::ScriptedMessageBox caixas;
+    UFuncoesUsuarios::Iniciar(&uc(), apoio::db());
+    UFuncoesUsuarios::LiberacaoBloqueio::LimparFalhas();
+    TFrmTelaBloqueioSuspender f;
+    f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, QStringLiteral("janelas"),
+                 QStringLiteral("Senha de Identificação"), QStringLiteral("LIBERAÇÃO DE SENHA"),
+                 QStringLiteral("ZerarEstoqueProdutos1"));
+    f.resize(1024, 700);
+    capturar(f, "liberacao");
+    f.EdtPass->setText(QStringLiteral("abc"));
+    f.BTConfirmarClick();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("A senha está incorreta, por favor verifique!"));
+    EXPECT_TRUE(f.EdtPass->text().isEmpty());
+    EXPECT_NE(f.result(), QDialog::Accepted);
+}
+
+TEST(Janelas, PesquisaSobreClientesReais)
+{
+    apoio::sql(QStringLiteral("INSERT INTO clientes (codigo, nome, nome_cidade, nome_estado, ativo) VALUES (9101, 'Ana Paula "
+                              "Souza', 'Londrina', 'PR', true) ON CONFLICT DO NOTHING"));
+    ConfigPesquisa c;
+    c.tabela = QStringLiteral("CLIENTES");
+    c.chave = QStringLiteral("codigo");
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.colunas = QStringLiteral("CODIGO, NOME, (NOME_CIDADE || ' - ' || NOME_ESTADO) AS CIDADE_ESTADO");
+    c.filtro = QStringLiteral("ATIVO = TRUE");
+    c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cidade-UF")};
+    c.titulo = QStringLiteral("Pesquisa de Clientes");
+    TPesquisaDados p(apoio::db(), c);
+    FrmPesquisa f(p);
+    f.Campo()->setText(QStringLiteral("paula"));
+    ASSERT_GE(f.Modelo()->rowCount(), 1);
+    const auto r = f.Escolhido();
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->value(QStringLiteral("codigo")).toInt(), 9101);
+    capturar(f, "pesquisa");
+}
+
+TEST(Janelas, AparenciaGravaAtivoEDesfazPrevia)
+{
+    platform::ScriptedMessageBox caixas;
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    if (dm.ParametrosAparencia().Vazio()) {
+        apoio::sql(QStringLiteral("INSERT INTO aparencia (estacao, skin, ativo) VALUES (1, 'Black', 'S')"));
+        dm.ParametrosAparencia().Fechar();  // reopens itself
+    }
+    ASSERT_FALSE(dm.ParametrosAparencia().Vazio());
+    {
+        TFrmSkin f(dm.ParametrosAparencia());
+        capturar(f, "aparencia");
+        f.skins->setCurrentText(QStringLiteral("NENHUMA"));
+        f.SEMinutos->setValue(7);
+        f.Confirmar();
+    }
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT ativo FROM aparencia WHERE estacao = 1")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT protecao_tela_tempo FROM aparencia WHERE estacao = 1")).toInt(), 7);
+    {
+        TFrmSkin f(dm.ParametrosAparencia());
+        f.skins->setCurrentText(QStringLiteral("Blue"));
+        f.Cancelar();
+    }
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT skin FROM aparencia WHERE estacao = 1")).toString(), QStringLiteral("NENHUMA"));
+    EXPECT_EQ(NomesSkins().size(), 30);
+}
+
+TEST(Janelas, EnderecosDeContatoSoWeb)
+{
+    struct Caso {
+        const char* endereco;
+        bool aceito;
+    };
+    const Caso casos[] = {{"https://loja.example/contato", true}, {"http://wa.me/5511999999999", true},
+                          {"file:///etc/passwd", false},          {"/usr/bin/xterm", false},
+                          {"javascript:alert(1)", false},         {"", false}};
+    for (const Caso& c : casos) EXPECT_EQ(TFrmMenu::EnderecoWeb(QLatin1String(c.endereco)), c.aceito) << c.endereco;
+}
+
+TEST(Janelas, MenuAbertoCapturado)
+{
+    if (qgetenv("QVR_CAPTURAS").isEmpty()) GTEST_SKIP();
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    TFrmMenu m(uc(), &dm);
+    m.resize(1041, 579);
+    m.show();
+    QMenu* cadastro = m.menuBar()->findChild<QMenu*>(QStringLiteral("MnuCadastro"));
+    ASSERT_NE(cadastro, nullptr);
+    cadastro->popup(m.mapToGlobal(QPoint(0, 30)));
+    cadastro->grab().save(QString::fromLocal8Bit(qgetenv("QVR_CAPTURAS")) + QStringLiteral("/menu_aberto.png"));
+    cadastro->hide();
+}

@@ -1,0 +1,195 @@
+// The main menu's rows and VerificaMenus for every segment, rights hidden or disabled, and the
+// window built from them with its gates.
+#include "apoio.h"
+#include "support/imprime_qstring.h"
+
+#include "platform/acesso/controle_acesso.h"
+#include "platform/messagebox.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/menu/menu.h"
+#include "shell/principal/parametros/dmgerais.h"
+#include "shell/principal/ui/frmmenu.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenuBar>
+#include <QComboBox>
+#include <QToolButton>
+
+using namespace shell;
+
+TEST(Menu, LinhasDoArquivo)
+{
+    const auto& m = MenuPrincipal();
+    ASSERT_GT(m.size(), 300u);
+    int topo = 0;
+    QSet<QString> nomes;
+    for (const LinhaMenu& l : m) {
+        if (l.nivel == 0) ++topo;
+        EXPECT_FALSE(nomes.contains(l.componente)) << l.componente.toStdString();
+        nomes.insert(l.componente);
+    }
+    EXPECT_EQ(topo, 16);
+    int ctrlP = 0;
+    for (const LinhaMenu& l : m)
+        if (l.atalho == QLatin1String("Ctrl+P")) {
+            EXPECT_EQ(l.componente, QStringLiteral("MnuConsultaPrecoProdutos"));
+            ++ctrlP;
+        }
+    EXPECT_EQ(ctrlP, 1);
+    EXPECT_EQ(DireitosExtras().size(), 35u);
+}
+
+TEST(Menu, VerificaMenusPorSegmento)
+{
+    struct Caso {
+        int ramo;
+        QStringList visiveis, ocultos;
+        bool botaoOs;
+    };
+    const QStringList farm = {QStringLiteral("SNGPC1"), QStringLiteral("Farmciapopular1")};
+    const Caso casos[] = {
+        {1, {"OrdemdeServio1"}, QStringList{"Mdicos1", "Laboratrios1", "Receitas1", "OrdemdeServio2", "Mesas1"} + farm, true},
+        {2, {"Mdicos1", "Laboratrios1", "Receitas1", "OrdemdeServio2"}, QStringList{"OrdemdeServio1", "Mesas1"} + farm, true},
+        {3, {"Mesas1"}, QStringList{"Mdicos1", "Laboratrios1", "Receitas1", "OrdemdeServio2"} + farm, false},
+        {4, QStringList{"Mdicos1"} + farm, {"Laboratrios1", "Receitas1", "OrdemdeServio2", "OrdemdeServio1", "Mesas1"}, false},
+        {5, {}, QStringList{"Mdicos1", "Laboratrios1", "OrdemdeServio1", "Mesas1"} + farm, false},
+        {6, {}, QStringList{"Mdicos1", "Receitas1", "OrdemdeServio2", "Mesas1"} + farm, false},
+    };
+    for (const Caso& c : casos) {
+        EntradaVerificaMenus e;
+        e.ramoAtividade = c.ramo;
+        const auto s = VerificaMenus(MenuPrincipal(), e);
+        for (const QString& v : c.visiveis) EXPECT_TRUE(s.itens.at(v).visivel) << c.ramo << " " << v.toStdString();
+        for (const QString& o : c.ocultos) EXPECT_FALSE(s.itens.at(o).visivel) << c.ramo << " " << o.toStdString();
+        EXPECT_EQ(s.botoes.at(QStringLiteral("cxButton9")), c.botaoOs) << c.ramo;
+        EXPECT_EQ(s.avisoSngpc, c.ramo == 4);
+        EXPECT_FALSE(s.itens.at(QStringLiteral("ExportarListaDeProdutosDaBalana1")).visivel);
+        EXPECT_FALSE(s.itens.at(QStringLiteral("MnuSAT")).visivel);
+    }
+    // A forbidden sale: disabled (or hidden) in the menu, and its button disabled in both modes.
+    for (const bool ocultar : {false, true}) {
+        EntradaVerificaMenus e;
+        e.ocultarProibidos = ocultar;
+        e.utilizarNfce = true;
+        e.direito = [](const QString& c) { return c != QLatin1String("InclusoDeVendas1"); };
+        const auto s = VerificaMenus(MenuPrincipal(), e);
+        const EstadoItem& v = s.itens.at(QStringLiteral("InclusoDeVendas1"));
+        EXPECT_EQ(v.visivel, !ocultar);
+        EXPECT_EQ(v.habilitado, ocultar);
+        EXPECT_FALSE(s.botoes.at(QStringLiteral("cxButton5")));
+        EXPECT_TRUE(s.botoes.at(QStringLiteral("cxButton3")));
+        EXPECT_TRUE(s.itens.at(QStringLiteral("MnuNFCe")).visivel);
+    }
+}
+
+namespace {
+
+class HostTeste : public HostMenu {
+public:
+    bool aberto = false;
+    int perguntas = 0;
+    bool StatusCaixaOk(bool abrindo, bool) override
+    {
+        ++perguntas;
+        return abrindo ? !aberto : aberto;
+    }
+};
+
+}  // namespace
+
+TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    platform::UsuarioAcesso u;
+    u.login = u.nome = QStringLiteral("operador");
+    const int id = uc.SalvarUsuario(u);
+    uc.DefinirSenha(id, QStringLiteral("senha-operador"), false);
+    uc.DefinirDireitos(id, {QStringLiteral("CadastroDeClientes1"), QStringLiteral("FechamentoDeCaixa1")});
+    ASSERT_EQ(uc.Entrar(QStringLiteral("operador"), QStringLiteral("senha-operador")), platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, db);
+    TDMGerais dm;
+    dm.DataModuleCreate(db, 1);
+    TFrmMenu menu(uc, &dm);
+    QStringList liberacoes;
+    UFuncoesUsuarios::LiberacaoAcao() = [&](const QString& a) { return liberacoes << a, false; };
+    HostTeste host;
+    menu.host = &host;
+    menu.AposLogin();
+    EXPECT_TRUE(menu.TextoStatus(1).startsWith(QStringLiteral("Usuário: operador Caixa: ")));
+    EXPECT_FALSE(menu.Item(QStringLiteral("InclusoDeVendas1"))->isEnabled());
+    EXPECT_FALSE(menu.Botao(QStringLiteral("cxButton5"))->isEnabled());
+
+    int abertas = 0;
+    Formularios().Registrar(QStringLiteral("TFrmInclusaoVendas"), [&] { return ++abertas, Aberta{new QWidget, true}; });
+    menu.Item(QStringLiteral("InclusoDeVendas1"))->trigger();  // disabled: Qt ignores it
+    menu.Executar(QStringLiteral("InclusoDeVendas1"));         // a shortcut or a caller running it anyway
+    qobject_cast<QToolButton*>(menu.Botao(QStringLiteral("cxButton5")))->click();
+    for (QAction* a : menu.PopupMenu1()->actions())
+        if (a->objectName() == QLatin1String("IniciarVenda1")) a->trigger();
+    EXPECT_EQ(abertas, 0);
+    EXPECT_GE(liberacoes.count(QStringLiteral("InclusoDeVendas1")), 1);
+
+    // The register gate: a closed register opens nothing and asks once.
+    Formularios().Registrar(QStringLiteral("TFrmFechamentoCaixa"), [&] { return ++abertas, Aberta{new QWidget, true}; });
+    menu.Executar(QStringLiteral("FechamentoDeCaixa1"));
+    EXPECT_EQ(abertas, 0);
+    EXPECT_EQ(host.perguntas, 1);
+    host.aberto = true;
+    menu.Executar(QStringLiteral("FechamentoDeCaixa1"));
+    EXPECT_EQ(abertas, 1);
+
+    // Ctrl+P belongs to the price look-up only.
+    EXPECT_EQ(menu.Item(QStringLiteral("MnuConsultaPrecoProdutos"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_TRUE(menu.Item(QStringLiteral("PagamentodeContas1"))->shortcut().isEmpty());
+
+    const QByteArray capturas = qgetenv("QVR_CAPTURAS");
+    if (!capturas.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(capturas));
+        menu.resize(1041, 579);
+        menu.show();
+        menu.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/janela_principal.png"));
+    }
+    UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+}
+
+TEST(FrmMenu, AgendaDoDiaEEmpresas)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    TDMGerais dm;
+    dm.DataModuleCreate(db, 1);
+    TFrmMenu menu(uc, &dm);
+    apoio::sql(QStringLiteral("DELETE FROM agenda"));
+    apoio::sql(QStringLiteral("INSERT INTO agenda (data, hora, obs) VALUES (current_date, '23:59:58', 'Ligar para o cliente'), "
+                              "(current_date, '23:59:59', 'Entregar pedido'), (current_date, '23:59:57', ''), "
+                              "(current_date - 1, '23:59:59', 'Ontem')"));
+    for (int i = 0; i < 3; ++i) menu.TimerAgendaTimer();
+    EXPECT_EQ(menu.TextosAgenda(), (QStringList{QStringLiteral("20|23:59:58 - Ligar para o cliente"),
+                                                QStringLiteral("32|23:59:59 - Entregar pedido")}));
+    EXPECT_FALSE(menu.CbAgenda()->isHidden());
+    apoio::sql(QStringLiteral("DELETE FROM agenda"));
+    menu.TimerAgendaTimer();
+    EXPECT_TRUE(menu.CbAgenda()->isHidden());
+
+    // One store: the selector is hidden and the store is 1.
+    apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE loja <> 1"));
+    EXPECT_FALSE(menu.ListaEmpresas());
+    EXPECT_EQ(menu.RetornaEmpresaSelecionada(), 1);
+    // A second store with rows of another station only: this station gets its own copy.
+    apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_nomefantasia) VALUES (9, 2, 'LOJA DOIS')"));
+    menu.show();
+    EXPECT_TRUE(menu.ListaEmpresas());
+    menu.seleciona_empresa()->setCurrentIndex(menu.seleciona_empresa()->findData(2));
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT emitente_nomefantasia FROM parametros_nota WHERE estacao = 1 AND loja = 2"))
+                  .toString(),
+              QStringLiteral("LOJA DOIS"));
+    EXPECT_EQ(dm.ParametrosNFE().Inteiro(QStringLiteral("loja")), 2);
+    EXPECT_EQ(menu.RetornaEmpresaSelecionada(), 2);
+}

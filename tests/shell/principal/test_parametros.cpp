@@ -1,0 +1,94 @@
+// The station's parameter module: a new station, an empty database, a failing copy, editing in
+// place and the configuration hook.
+#include "apoio.h"
+#include "support/imprime_qstring.h"
+
+#include "shell/principal/parametros/dmgerais.h"
+
+using shell::TDMGerais;
+
+namespace {
+
+const char* const kObrigatorias[] = {"PARAMETROS_NOTA", "PARAMETROS_AGENDA", "PARAMETROS_BACKUP",
+                                     "PARAMETROS_GERAIS_MOVIMENTO", "PARAMETROS_PRODUTOS", "PARAMETROS_VENDA",
+                                     "PARAMETROS_BOLETO", "PARAMETROS_CAIXA", "PARAMETROS_CONDICIONAL",
+                                     "PARAMETROS_ORCAMENTO", "PARAMETROS_OS", "PARAMETROS_CARTAO", "PARAMETROS_SPC",
+                                     "PARAMETROS_SMS", "PARAMETROS_BALANCA"};
+
+int linhas(const char* tabela, int estacao)
+{
+    return apoio::valor(QStringLiteral("SELECT count(*) FROM %1 WHERE estacao = %2").arg(QLatin1String(tabela)).arg(estacao))
+        .toInt();
+}
+
+}  // namespace
+
+TEST(TDMGerais, EstacaoNovaRecebeAsLinhasDaEstacao1)
+{
+    TDMGerais dm1;
+    dm1.DataModuleCreate(apoio::db(), 1);  // station 1 gets the tables' defaults when it has none
+    ASSERT_TRUE(dm1.vQueryAtivas);
+    dm1.ParametrosVendas().Definir(QStringLiteral("MODO_PDV"), true);
+    dm1.ParametrosVendas().Post();
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET emitente_nomefantasia = 'LOJA UM' WHERE estacao = 1"));
+
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 7);
+    EXPECT_TRUE(dm.vQueryAtivas);
+    EXPECT_EQ(dm.Replicadas().size(), 15u);
+    for (const char* t : kObrigatorias) EXPECT_EQ(linhas(t, 7), 1) << t;
+    EXPECT_EQ(dm.ParametrosNFE().Texto(QStringLiteral("EMITENTE_NOMEFANTASIA")), QStringLiteral("LOJA UM"));
+    EXPECT_TRUE(dm.ParametrosVendas().Logico(QStringLiteral("modo_pdv")));
+    EXPECT_EQ(dm.ParametrosNFE().Inteiro(QStringLiteral("estacao")), 7);
+
+    // A second start copies nothing.
+    TDMGerais denovo;
+    denovo.DataModuleCreate(apoio::db(), 7);
+    EXPECT_TRUE(denovo.Replicadas().empty());
+}
+
+TEST(TDMGerais, EditarNoLugarEGanchoDepoisDaJanelaPrincipal)
+{
+    TDMGerais dm;
+    int partes = 0;
+    dm.RegistrarAtualizacao([&](TDMGerais&) { ++partes; });
+    dm.DataModuleCreate(apoio::db(), 1);
+    EXPECT_EQ(partes, 1);  // step 3 of the creation
+    dm.ParametrosNFE().Definir(QStringLiteral("PERMISSAO_MENU"), QStringLiteral("I"));
+    dm.ParametrosNFE().Post();
+    EXPECT_EQ(partes, 1);  // no main window yet
+    bool janela = true;
+    dm.janelaPrincipalExiste = [&] { return janela; };
+    dm.ParametrosNFE().Definir(QStringLiteral("PERMISSAO_MENU"), QStringLiteral("D"));
+    dm.ParametrosNFE().Post();
+    EXPECT_EQ(partes, 2);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT permissao_menu FROM parametros_nota WHERE estacao = 1")).toString(),
+              QStringLiteral("D"));
+    // The appearance set reopens itself.
+    dm.ParametrosAparencia().Fechar();
+    EXPECT_TRUE(dm.ParametrosAparencia().Aberto());
+    EXPECT_EQ(partes, 3);
+}
+
+TEST(TDMGerais, BancoVazioUsaOsPadroesEFalhaNomeiaATabela)
+{
+    for (const char* t : kObrigatorias) apoio::sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 3);
+    EXPECT_TRUE(dm.vQueryAtivas);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT loja FROM parametros_nota WHERE estacao = 3")).toInt(), 1);
+
+    apoio::sql(QStringLiteral("CREATE FUNCTION recusa_sms() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'recusado'; END $$ "
+                              "LANGUAGE plpgsql"));
+    apoio::sql(QStringLiteral("CREATE TRIGGER recusa_sms BEFORE INSERT ON parametros_sms FOR EACH ROW EXECUTE FUNCTION "
+                              "recusa_sms()"));
+    TDMGerais falha;
+    try {
+        falha.DataModuleCreate(apoio::db(), 4);
+        ADD_FAILURE() << "a cópia deveria falhar";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("PARAMETROS_SMS"))) << e.what();
+    }
+    for (const char* t : kObrigatorias) EXPECT_EQ(linhas(t, 4), 0) << t;  // one transaction: nothing left
+    apoio::sql(QStringLiteral("DROP TRIGGER recusa_sms ON parametros_sms"));
+}

@@ -1,0 +1,90 @@
+// The look-up over real customer, product and sale rows: the searched column only from the
+// configured list, values bound, case ignored, decimal comma, aliased expressions.
+#include "apoio.h"
+#include "support/imprime_qstring.h"
+
+#include "shell/principal/pesquisa/pesquisa.h"
+
+#include <QSqlQuery>
+
+using shell::ConfigPesquisa;
+using shell::TPesquisaDados;
+
+namespace {
+
+QStringList rodar(const TPesquisaDados::Consulta& c, int coluna = 1)
+{
+    QSqlQuery q(apoio::db());
+    funcoes::Executa(q, c.sql, c.parametros);
+    QStringList r;
+    while (q.next()) r << q.value(coluna).toString();
+    return r;
+}
+
+ConfigPesquisa clientes()
+{
+    ConfigPesquisa c;
+    c.tabela = QStringLiteral("CLIENTES");
+    c.chave = QStringLiteral("codigo");
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.colunas = QStringLiteral("CODIGO, NOME, (NOME_CIDADE || ' - ' || NOME_ESTADO) AS CIDADE_ESTADO, CNPJ, CPF");
+    c.filtro = QStringLiteral("ATIVO = TRUE");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    return c;
+}
+
+}  // namespace
+
+TEST(Pesquisa, EntradasDaListaDeColunas)
+{
+    EXPECT_EQ(TPesquisaDados::Entradas(QStringLiteral("codigo, nome,un, preco_vista")),
+              (QStringList{"codigo", "nome", "un", "preco_vista"}));
+    EXPECT_EQ(TPesquisaDados::Entradas(QStringLiteral("a, CASE WHEN x = 1 THEN 'S' ELSE 'N' END AS sit, b")),
+              (QStringList{"a", "CASE WHEN x = 1 THEN 'S' ELSE 'N' END", "b"}));
+    EXPECT_EQ(TPesquisaDados::Entradas(QStringLiteral("(NOME_CIDADE || ' - ' || NOME_ESTADO) AS CIDADE_ESTADO")),
+              (QStringList{"(NOME_CIDADE || ' - ' || NOME_ESTADO)"}));
+    EXPECT_TRUE(TPesquisaDados::Entradas(QStringLiteral("   ")).isEmpty());
+}
+
+TEST(Pesquisa, ClientesProdutosEVendas)
+{
+    apoio::sql(QStringLiteral("INSERT INTO clientes (codigo, nome, nome_cidade, nome_estado, ativo) VALUES (9001, 'Maria da "
+                              "Silva', 'Campinas', 'SP', true), (9002, 'JOSE MARIANO', 'Curitiba', 'PR', true), (9003, "
+                              "'Mariana Inativa', 'Campinas', 'SP', false)"));
+    TPesquisaDados pc(apoio::db(), clientes());
+    EXPECT_EQ(rodar(pc.Simples(QStringLiteral("MARIA"))), (QStringList{"Maria da Silva", "JOSE MARIANO"}));
+    EXPECT_EQ(rodar(pc.Simples(QStringLiteral("   "))), QStringList());
+    EXPECT_EQ(rodar(pc.Simples(QStringLiteral("'; DROP TABLE clientes; --"))), QStringList());
+    EXPECT_EQ(rodar(pc.Avancada(2, QStringLiteral("campinas - sp"))), QStringList{"Maria da Silva"});
+    EXPECT_EQ(rodar(pc.Avancada(0, QStringLiteral("9002"))), QStringList{"JOSE MARIANO"});
+    EXPECT_FALSE(pc.Avancada(0, QStringLiteral("90.0x")).erro.isEmpty());
+    EXPECT_EQ(pc.Avancada(0, QStringLiteral("  ")).erro, QStringLiteral("Preencha o que deseja pesquisar!"));
+    EXPECT_TRUE(pc.Avancada(9, QStringLiteral("x")).vazia);  // only entries of the list
+
+    apoio::sql(QStringLiteral("INSERT INTO produtos (codigo, nome, un, preco_vista, ativo) VALUES (8001, 'Arroz Tipo 1', "
+                              "'KG', 12.5, true), (8002, 'ARROZ INTEGRAL', 'KG', 9.9, true)"));
+    ConfigPesquisa cp;
+    cp.tabela = QStringLiteral("produtos");
+    cp.chave = QStringLiteral("codigo");
+    cp.colunaPesquisa = QStringLiteral("nome");
+    cp.colunas = QStringLiteral("codigo, nome,un, preco_vista");
+    cp.filtro = QStringLiteral("ativo = true");
+    TPesquisaDados pp(apoio::db(), cp);
+    EXPECT_EQ(rodar(pp.Simples(QStringLiteral("arroz"))), (QStringList{"ARROZ INTEGRAL", "Arroz Tipo 1"}));
+    EXPECT_EQ(rodar(pp.Avancada(3, QStringLiteral("12,5"))), QStringList{"Arroz Tipo 1"});
+    EXPECT_EQ(rodar(pp.Avancada(2, QStringLiteral("kg"))).size(), 2);
+    EXPECT_EQ(rodar(pp.Simples(QStringLiteral("%"))).size(),
+              apoio::valor(QStringLiteral("SELECT count(*) FROM produtos WHERE ativo = true")).toInt());
+
+    apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, emissao, nome_cliente, total) VALUES (77001, '2026-05-10', "
+                              "'Maria da Silva', 10)"));
+    ConfigPesquisa cv;
+    cv.tabela = QStringLiteral("vendas1");
+    cv.chave = QStringLiteral("numero");
+    cv.colunaPesquisa = QStringLiteral("numero");
+    cv.colunas = QStringLiteral("numero, nome_cliente, emissao, total");
+    TPesquisaDados pv(apoio::db(), cv);
+    EXPECT_EQ(rodar(pv.Avancada(2, QStringLiteral("10/05/2026"))), QStringList{"Maria da Silva"});
+    EXPECT_EQ(rodar(pv.Avancada(3, QStringLiteral("10"))), QStringList{"Maria da Silva"});
+    EXPECT_FALSE(pv.Avancada(2, QStringLiteral("31/02/2026")).erro.isEmpty());
+}

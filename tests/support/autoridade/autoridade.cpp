@@ -1,0 +1,600 @@
+#include "support/autoridade/autoridade.h"
+
+#include "fiscal/framework/ssl/dfessl.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <openssl/ssl.h>
+#include <zlib.h>
+
+#include <deque>
+#include <stdexcept>
+
+namespace qvrtest {
+
+namespace {
+
+const QByteArray NS = "http://www.portalfiscal.inf.br/nfe";
+
+QByteArray elemento(const QByteArray &x, const QByteArray &tag, qsizetype de = 0)
+{
+    qsizetype p = de;
+    for (;;) {
+        p = x.indexOf("<" + tag, p);
+        if (p < 0)
+            return QByteArray();
+        const qsizetype q = p + 1 + tag.size();
+        const char c = q < x.size() ? x[q] : '\0';
+        if (c == '>' || c == ' ' || c == '/')
+            break;
+        ++p;
+    }
+    const QByteArray fecha = "</" + tag + ">";
+    const qsizetype f = x.indexOf(fecha, p);
+    return f < 0 ? QByteArray() : x.mid(p, f + fecha.size() - p);
+}
+
+QByteArray conteudo(const QByteArray &x, const QByteArray &tag)
+{
+    const QByteArray el = elemento(x, tag);
+    if (el.isEmpty())
+        return QByteArray();
+    const qsizetype gt = el.indexOf('>');
+    return el.mid(gt + 1, el.size() - gt - 1 - tag.size() - 3);
+}
+
+QByteArray gunzip(const QByteArray &dados)
+{
+    z_stream z{};
+    if (inflateInit2(&z, 31) != Z_OK)
+        return QByteArray();
+    QByteArray saida;
+    char buf[65536];
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(dados.constData()));
+    z.avail_in = static_cast<uInt>(dados.size());
+    int r = Z_OK;
+    while (r == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef *>(buf);
+        z.avail_out = sizeof buf;
+        r = inflate(&z, Z_NO_FLUSH);
+        saida.append(buf, static_cast<qsizetype>(sizeof buf - z.avail_out));
+    }
+    inflateEnd(&z);
+    return r == Z_STREAM_END ? saida : QByteArray();
+}
+
+QByteArray agora()
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
+        + "-03:00";
+}
+
+QByteArray escapar(const QByteArray &s)
+{
+    QByteArray r = s;
+    r.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+    return r;
+}
+
+struct Documento {
+    QString chave, cnpj, nProt, digVal, dhRecbto;
+    int modelo = 0, serie = 0, numero = 0;
+    int cStat = 100;
+    QByteArray xMotivo = "Autorizado o uso da NF-e";
+    int envios = 0;
+};
+
+struct Lote {
+    QStringList chaves;
+    QByteArray protocolos;
+    int processando = 0;
+};
+
+} // namespace
+
+struct AutoridadeFiscal::Impl {
+    TestCerts certs;
+    QString schemas, csc, idCSC;
+    std::unique_ptr<HttpsStandin> servidor;
+    mutable std::mutex mutex;
+    std::deque<Roteiro> roteiros;
+    std::vector<PedidoRecebido> pedidos;
+    std::map<QString, Documento> documentos;
+    std::map<QString, Lote> lotes;
+    qint64 contador = 0;
+    std::unique_ptr<TDFeSSL> ssl;
+    std::unique_ptr<TDFeSSL> assinador; // the authority's own key, for the protocols it signs
+    QString pastaTemporaria;
+
+    // The protocol with the tags' attributes in single quotes, signed with the server's key.
+    QByteArray assinarProtocolo(const QByteArray &prot)
+    {
+        QByteArray p = prot;
+        p.replace("<protNFe versao=", "<protNFe xmlns=\"" + NS + "\" versao=");
+        const QByteArray assinado = assinador->Assinar(AnsiString(p), QStringLiteral("protNFe"), QStringLiteral("infProt")).bytes();
+        QByteArray r = assinado.mid(assinado.indexOf("<protNFe"));
+        const qsizetype fimTag = r.indexOf('>', r.indexOf("<infProt"));
+        QByteArray cabeca = r.left(fimTag);
+        cabeca.replace('"', '\'');
+        return cabeca + r.mid(fimTag);
+    }
+
+    bool tomar(const std::string &servico, Roteiro &r)
+    {
+        for (auto it = roteiros.begin(); it != roteiros.end(); ++it)
+            if (it->servico == servico) {
+                r = *it;
+                roteiros.erase(it);
+                return true;
+            }
+        return false;
+    }
+
+    QByteArray validar(const QByteArray &xml, const QString &xsd)
+    {
+        QString msg;
+        if (ssl->Validar(AnsiString(xml), schemas + QLatin1Char('/') + xsd, msg))
+            return QByteArray();
+        return msg.toUtf8().left(200);
+    }
+
+    StandinReply responder(const StandinRequest &req);
+    QByteArray autorizar(const QByteArray &nfe, const QByteArray &tpAmbLote, const Roteiro *rot, int &cStat,
+                         QByteArray &xMotivo);
+    QByteArray protocolo(const QString &chave, int cStat, const QByteArray &motivo, const QString &nProt,
+                         const QString &digVal, const QString &dh, bool aspasSimples = false) const
+    {
+        const char q = aspasSimples ? '\'' : '"';
+        QByteArray r = QByteArray("<protNFe versao=") + q + "4.00" + q + "><infProt";
+        if (!nProt.isEmpty())
+            r += QByteArray(" Id=") + q + "ID" + nProt.toLatin1() + q;
+        r += "><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><chNFe>" + chave.toLatin1() + "</chNFe><dhRecbto>"
+            + dh.toLatin1() + "</dhRecbto>";
+        if (!nProt.isEmpty())
+            r += "<nProt>" + nProt.toLatin1() + "</nProt>";
+        if (!digVal.isEmpty())
+            r += "<digVal>" + digVal.toLatin1() + "</digVal>";
+        r += "<cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo></infProt></protNFe>";
+        return r;
+    }
+};
+
+AutoridadeFiscal::AutoridadeFiscal(const TestCerts &certs, QString pastaSchemas, QString csc, QString idCSC)
+    : d(std::make_unique<Impl>())
+{
+    d->certs = certs;
+    d->schemas = pastaSchemas;
+    d->csc = csc;
+    d->idCSC = idCSC;
+    d->ssl = std::make_unique<TDFeSSL>();
+    d->ssl->SetSSLCryptLib(cryOpenSSL);
+    d->ssl->SetSSLXmlSignLib(xsLibXml2);
+
+    // a PFX of the server's certificate and key: the authority signs with it
+    d->pastaTemporaria = QString::fromStdString(certs.dir);
+    const QString pfx = d->pastaTemporaria + QStringLiteral("/autoridade.pfx");
+    if (!QFile::exists(pfx)) {
+        QProcess p;
+        p.start(QStringLiteral("openssl"),
+                {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"),
+                 QString::fromStdString(certs.serverCert), QStringLiteral("-inkey"),
+                 QString::fromStdString(certs.serverKey), QStringLiteral("-passout"), QStringLiteral("pass:autoridade"),
+                 QStringLiteral("-out"), pfx + QStringLiteral(".tmp")});
+        p.waitForFinished(60000);
+        QFile::rename(pfx + QStringLiteral(".tmp"), pfx);
+    }
+    d->assinador = std::make_unique<TDFeSSL>();
+    d->assinador->SetSSLCryptLib(cryOpenSSL);
+    d->assinador->SetSSLXmlSignLib(xsLibXml2);
+    d->assinador->SetArquivoPFX(pfx);
+    d->assinador->SetSenha(AnsiString("autoridade"));
+}
+
+AutoridadeFiscal::~AutoridadeFiscal()
+{
+    stop();
+}
+
+void AutoridadeFiscal::start(int porta)
+{
+    StandinOptions o;
+    o.certFile = d->certs.serverCert;
+    o.keyFile = d->certs.serverKey;
+    o.clientCaFile = d->certs.caCert;
+    o.clientCert = ClientCertMode::Required;
+    o.minTlsVersion = TLS1_2_VERSION;
+    d->servidor = std::make_unique<HttpsStandin>(o);
+    (void)porta;
+    d->servidor->setHandler([this](const StandinRequest &r) { return d->responder(r); });
+    d->servidor->start();
+}
+
+void AutoridadeFiscal::stop()
+{
+    if (d->servidor)
+        d->servidor->stop();
+}
+
+std::string AutoridadeFiscal::baseUrl() const
+{
+    return d->servidor->baseUrl();
+}
+
+void AutoridadeFiscal::escreverTabela(const QString &tabelaOriginal, const QString &arquivo) const
+{
+    QFile f(tabelaOriginal);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no endpoint table " + tabelaOriginal.toStdString());
+    QByteArray saida;
+    const QByteArray base = QByteArray::fromStdString(baseUrl());
+    for (QByteArray linha : f.readAll().split('\n')) {
+        const qsizetype eq = linha.indexOf('=');
+        if (eq > 0 && !linha.startsWith("URL-") && linha.mid(eq + 1).trimmed().startsWith("https://"))
+            linha = linha.left(eq + 1) + base + "/" + linha.mid(eq + 1 + 8).trimmed();
+        saida += linha + "\n";
+    }
+    QFile o(arquivo);
+    if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + arquivo.toStdString());
+    o.write(saida);
+}
+
+void AutoridadeFiscal::roteiro(Roteiro r)
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    d->roteiros.push_back(std::move(r));
+}
+
+std::vector<PedidoRecebido> AutoridadeFiscal::pedidos() const
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    return d->pedidos;
+}
+
+int AutoridadeFiscal::pedidosDe(const std::string &servico) const
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    int n = 0;
+    for (const auto &p : d->pedidos)
+        n += p.servico == servico ? 1 : 0;
+    return n;
+}
+
+int AutoridadeFiscal::enviosDaChave(const QString &chave) const
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    int n = 0;
+    for (const auto &p : d->pedidos)
+        if (p.servico == "autorizacao" && p.xml.contains("Id=\"NFe" + chave.toLatin1() + "\""))
+            ++n;
+    return n;
+}
+
+void AutoridadeFiscal::limparPedidos()
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    d->pedidos.clear();
+}
+
+bool AutoridadeFiscal::autorizada(const QString &chave) const
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    auto it = d->documentos.find(chave);
+    return it != d->documentos.end() && it->second.cStat == 100;
+}
+
+void AutoridadeFiscal::registrarAutorizada(const QString &chave, const QString &cnpj, int modelo, int serie, int numero,
+                                           const QString &digVal)
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    Documento doc;
+    doc.chave = chave;
+    doc.cnpj = cnpj;
+    doc.modelo = modelo;
+    doc.serie = serie;
+    doc.numero = numero;
+    doc.digVal = digVal;
+    doc.nProt = QStringLiteral("1352%1").arg(++d->contador, 11, 10, QLatin1Char('0'));
+    doc.dhRecbto = QString::fromLatin1(agora());
+    d->documentos[chave] = doc;
+}
+
+// The document's checks and, when it passes, its storage; the protNFe to answer.
+QByteArray AutoridadeFiscal::Impl::autorizar(const QByteArray &nfe, const QByteArray &tpAmbLote, const Roteiro *rot,
+                                             int &cStat, QByteArray &xMotivo)
+{
+    const QByteArray inf = elemento(nfe, "infNFe");
+    const qsizetype pid = inf.indexOf("Id=\"NFe");
+    const QString chave = pid >= 0 ? QString::fromLatin1(inf.mid(pid + 7, 44)) : QString();
+    const QByteArray ide = elemento(inf, "ide");
+    const QByteArray emitente = elemento(inf, "emit");
+    const QString cnpj = QString::fromLatin1(conteudo(emitente, "CNPJ"));
+    const int modelo = conteudo(ide, "mod").toInt();
+    const int serie = conteudo(ide, "serie").toInt();
+    const int numero = conteudo(ide, "nNF").toInt();
+    const QString digest = QString::fromLatin1(conteudo(nfe, "DigestValue"));
+    const QString dh = QString::fromLatin1(agora());
+    auto rejeitar = [&](int c, const QByteArray &m) {
+        cStat = c;
+        xMotivo = m;
+        return protocolo(chave, c, m, QString(), QString(), dh);
+    };
+    if (conteudo(ide, "tpAmb") == "1" || tpAmbLote == "1")
+        return rejeitar(252, "Rejeicao: Ambiente informado diverge do Ambiente de recebimento");
+    QString msg;
+    if (!ssl->VerificarAssinatura(AnsiString(nfe), msg, QStringLiteral("infNFe")))
+        return rejeitar(297, "Rejeicao: Assinatura difere do calculado");
+    if (modelo == 65) {
+        // p=chave|2|tpAmb|idToken|hash (online) or with the offline fields before the token
+        const QString qr = QString::fromUtf8(conteudo(nfe, "qrCode")).remove(QStringLiteral("<![CDATA[")).remove(
+            QStringLiteral("]]>"));
+        const qsizetype p = qr.indexOf(QStringLiteral("?p="));
+        const QString par = p >= 0 ? qr.mid(p + 3) : QString();
+        const qsizetype ultimo = par.lastIndexOf(QLatin1Char('|'));
+        const QString semHash = ultimo > 0 ? par.left(ultimo) : QString();
+        const QString hash = ultimo > 0 ? par.mid(ultimo + 1) : QString();
+        const QString esperado = QString::fromLatin1(
+            QCryptographicHash::hash((semHash + csc).toLatin1(), QCryptographicHash::Sha1).toHex().toUpper());
+        if (hash != esperado)
+            return rejeitar(464, "Rejeicao: Codigo de Hash no QR-Code difere do calculado");
+    }
+    // the certificate of the connection must be the issuer's (checked by the caller's subject)
+    auto it = documentos.find(chave);
+    if (it != documentos.end() && it->second.cStat == 100) {
+        ++it->second.envios;
+        return rejeitar(204, "Rejeicao: Duplicidade de NF-e [nRec:" + it->second.nProt.toLatin1() + "]");
+    }
+    for (const auto &[k, doc] : documentos)
+        if (k != chave && doc.cStat == 100 && doc.cnpj == cnpj && doc.modelo == modelo && doc.serie == serie
+            && doc.numero == numero)
+            return rejeitar(539, "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" + k.toLatin1()
+                                     + "]");
+    if (rot && rot->tipo == Roteiro::Tipo::Rejeitar && rot->cStat != 301 && rot->cStat != 302)
+        return rejeitar(rot->cStat, rot->xMotivo.toUtf8());
+    Documento doc;
+    doc.chave = chave;
+    doc.cnpj = cnpj;
+    doc.modelo = modelo;
+    doc.serie = serie;
+    doc.numero = numero;
+    doc.digVal = digest;
+    doc.dhRecbto = dh;
+    doc.envios = 1;
+    doc.nProt = QStringLiteral("1352%1").arg(++contador, 11, 10, QLatin1Char('0'));
+    if (rot && rot->tipo == Roteiro::Tipo::Rejeitar) {
+        doc.cStat = rot->cStat;
+        doc.xMotivo = rot->xMotivo.toUtf8();
+    }
+    documentos[chave] = doc;
+    cStat = doc.cStat;
+    xMotivo = doc.xMotivo;
+    const QByteArray prot = protocolo(chave, doc.cStat, doc.xMotivo, doc.nProt, doc.digVal, dh);
+    return rot && rot->tipo == Roteiro::Tipo::AspasSimples ? assinarProtocolo(prot) : prot;
+}
+
+StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    PedidoRecebido ped;
+    ped.corpo = QByteArray::fromStdString(req.body);
+    ped.soapAction = req.header("SOAPAction");
+    const std::string ct = req.header("Content-Type");
+    const auto pa = ct.find("action=");
+    if (ped.soapAction.empty() && pa != std::string::npos)
+        ped.soapAction = ct.substr(pa + 7);
+    QByteArray msg = conteudo(ped.corpo, "nfeDadosMsgZip");
+    if (!msg.isEmpty()) {
+        ped.zipado = true;
+        msg = gunzip(QByteArray::fromBase64(msg.trimmed()));
+        const qsizetype decl = msg.indexOf("?>");
+        if (msg.startsWith("<?xml") && decl > 0)
+            msg = msg.mid(decl + 2);
+    } else
+        msg = conteudo(ped.corpo, "nfeDadosMsg");
+    ped.xml = msg;
+
+    QByteArray resultado = "nfeResultMsg";
+    QByteArray payload;
+    std::string servico;
+    QByteArray wsdl;
+    if (msg.startsWith("<consStatServ")) {
+        servico = "status";
+        wsdl = "NFeStatusServico4";
+    } else if (msg.startsWith("<enviNFe")) {
+        servico = "autorizacao";
+        wsdl = "NFeAutorizacao4";
+    } else if (msg.startsWith("<consReciNFe")) {
+        servico = "retautorizacao";
+        wsdl = "NFeRetAutorizacao4";
+    } else if (msg.startsWith("<consSitNFe")) {
+        servico = "consulta";
+        wsdl = "NFeConsultaProtocolo4";
+    }
+    ped.servico = servico;
+    Roteiro rot;
+    const bool temRoteiro = !servico.empty() && tomar(servico, rot);
+    auto registrar = [&](int c) {
+        ped.cStat = c;
+        pedidos.push_back(ped);
+    };
+    if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetAntes) {
+        registrar(0);
+        return StandinReply::reset();
+    }
+    if (temRoteiro && rot.tipo == Roteiro::Tipo::Http500) {
+        registrar(0);
+        return StandinReply::soap("<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
+                                  "<soap12:Body><soap12:Fault><soap12:Code><soap12:Value>soap12:Receiver</soap12:Value>"
+                                  "</soap12:Code></soap12:Fault></soap12:Body></soap12:Envelope>",
+                                  500);
+    }
+    const QByteArray cab = " xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic>";
+    int cStat = 0;
+    QByteArray xMotivo;
+    const QByteArray cUF = "<cUF>35</cUF>";
+    const QByteArray dh = agora();
+
+    if (servico.empty()) {
+        registrar(0);
+        return StandinReply::soap("<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
+                                  "<soap12:Body><soap12:Fault><soap12:Code><soap12:Value>soap12:Sender</soap12:Value>"
+                                  "</soap12:Code></soap12:Fault></soap12:Body></soap12:Envelope>",
+                                  500);
+    }
+    const char *xsd = servico == "status"           ? "consStatServ_v4.00.xsd"
+                      : servico == "autorizacao"    ? "enviNFe_v4.00.xsd"
+                      : servico == "retautorizacao" ? "consReciNFe_v4.00.xsd"
+                                                    : "consSitNFe_v4.00.xsd";
+    const QByteArray erroEsquema = validar(msg, QString::fromLatin1(xsd));
+    const char *raiz = servico == "status"           ? "retConsStatServ"
+                       : servico == "autorizacao"    ? "retEnviNFe"
+                       : servico == "retautorizacao" ? "retConsReciNFe"
+                                                     : "retConsSitNFe";
+    auto simples = [&](int c, const QByteArray &m, const QByteArray &extra = QByteArray()) {
+        cStat = c;
+        return QByteArray("<") + raiz + cab + "<cStat>" + QByteArray::number(c) + "</cStat><xMotivo>" + m
+            + "</xMotivo>" + cUF + "<dhRecbto>" + dh + "</dhRecbto>" + extra + "</" + raiz + ">";
+    };
+    if (!erroEsquema.isEmpty()) {
+        QByteArray m = "Rejeicao: Falha no esquema XML";
+        payload = servico == "retautorizacao"
+            ? QByteArray("<retConsReciNFe") + cab + "<nRec>000000000000000</nRec><cStat>215</cStat><xMotivo>" + m
+                + "</xMotivo>" + cUF + "<dhRecbto>" + dh + "</dhRecbto></retConsReciNFe>"
+            : servico == "consulta" ? QByteArray("<retConsSitNFe") + cab + "<cStat>215</cStat><xMotivo>" + m
+                    + "</xMotivo>" + cUF + "<dhRecbto>" + dh + "</dhRecbto><chNFe>" + QByteArray(44, '0')
+                    + "</chNFe></retConsSitNFe>"
+                                    : simples(215, m);
+        cStat = 215;
+    } else if (temRoteiro && rot.tipo == Roteiro::Tipo::ConsumoIndevido) {
+        payload = servico == "consulta" ? simples(656, "Rejeicao: Consumo Indevido",
+                                                  "<chNFe>" + conteudo(msg, "chNFe") + "</chNFe>")
+                                        : simples(656, "Rejeicao: Consumo Indevido");
+        if (servico == "consulta") // chNFe goes after dhRecbto; simples put it there
+            ;
+    } else if (servico == "status") {
+        int c = 107;
+        QByteArray m = "Servico em Operacao";
+        QByteArray obs;
+        int tMed = 1;
+        QByteArray dhs = dh;
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::Status) {
+            c = rot.cStat;
+            m = rot.xMotivo.toUtf8();
+            obs = rot.xObs.toUtf8();
+            tMed = rot.tMed;
+            dhs = QDateTime::currentDateTimeUtc()
+                      .addSecs(-3 * 3600 + rot.minutos * 60)
+                      .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                      .toLatin1()
+                + "-03:00";
+        }
+        cStat = c;
+        payload = "<retConsStatServ" + cab + "<cStat>" + QByteArray::number(c) + "</cStat><xMotivo>" + m + "</xMotivo>"
+            + cUF + "<dhRecbto>" + dhs + "</dhRecbto><tMed>" + QByteArray::number(tMed) + "</tMed>"
+            + (obs.isEmpty() ? QByteArray() : "<xObs>" + obs + "</xObs>") + "</retConsStatServ>";
+    } else if (servico == "autorizacao") {
+        const bool sinc = conteudo(msg, "indSinc") == "1";
+        const QByteArray tpAmb = conteudo(elemento(msg, "ide"), "tpAmb");
+        // the certificate's CNPJ must be the issuer's
+        QByteArray protocolos;
+        QStringList chaves;
+        int ultimo = 0;
+        QByteArray ultimoMotivo;
+        qsizetype p = 0;
+        bool cnpjOk = true;
+        for (;;) {
+            const QByteArray nfe = elemento(msg, "NFe", p);
+            if (nfe.isEmpty())
+                break;
+            p = msg.indexOf(nfe, p) + nfe.size();
+            const QByteArray cnpj = conteudo(elemento(nfe, "emit"), "CNPJ");
+            if (req.clientCertSubject.find(cnpj.toStdString()) == std::string::npos) {
+                cnpjOk = false;
+                break;
+            }
+            // a scripted change applies to the first document of the batch
+            protocolos += autorizar(nfe, tpAmb, temRoteiro && chaves.isEmpty() ? &rot : nullptr, ultimo, ultimoMotivo);
+            const qsizetype pid = nfe.indexOf("Id=\"NFe");
+            chaves << QString::fromLatin1(nfe.mid(pid + 7, 44));
+        }
+        if (!cnpjOk)
+            payload = simples(213, "Rejeicao: CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital");
+        else if (ultimo == 656)
+            payload = simples(656, "Rejeicao: Consumo Indevido");
+        else if (sinc && !(temRoteiro && rot.tipo == Roteiro::Tipo::Recibo103)) {
+            cStat = ultimo;
+            payload = "<retEnviNFe" + cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo>" + cUF + "<dhRecbto>"
+                + dh + "</dhRecbto>" + protocolos + "</retEnviNFe>";
+        } else {
+            const QString nRec = QStringLiteral("3510%1").arg(++contador, 11, 10, QLatin1Char('0'));
+            Lote l;
+            l.chaves = chaves;
+            l.protocolos = protocolos;
+            l.processando = 0;
+            lotes[nRec] = l;
+            cStat = 103;
+            payload = "<retEnviNFe" + cab + "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo>" + cUF
+                + "<dhRecbto>" + dh + "</dhRecbto><infRec><nRec>" + nRec.toLatin1() + "</nRec><tMed>1</tMed></infRec>"
+                + "</retEnviNFe>";
+        }
+    } else if (servico == "retautorizacao") {
+        const QString nRec = QString::fromLatin1(conteudo(msg, "nRec"));
+        auto it = lotes.find(nRec);
+        const QByteArray cabRec = "<retConsReciNFe" + cab + "<nRec>" + nRec.toLatin1() + "</nRec>";
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::Processando && it != lotes.end())
+            it->second.processando = rot.vezes;
+        if (it == lotes.end()) {
+            cStat = 106;
+            payload = cabRec + "<cStat>106</cStat><xMotivo>Lote nao localizado</xMotivo>" + cUF + "<dhRecbto>" + dh
+                + "</dhRecbto></retConsReciNFe>";
+        } else if (it->second.processando > 0) {
+            --it->second.processando;
+            cStat = 105;
+            payload = cabRec + "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo>" + cUF + "<dhRecbto>" + dh
+                + "</dhRecbto></retConsReciNFe>";
+        } else {
+            cStat = 104;
+            payload = cabRec + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo>" + cUF + "<dhRecbto>" + dh
+                + "</dhRecbto>" + it->second.protocolos + "</retConsReciNFe>";
+        }
+    } else if (servico == "consulta") {
+        const QString chave = QString::fromLatin1(conteudo(msg, "chNFe"));
+        auto it = documentos.find(chave);
+        if (it == documentos.end()) {
+            cStat = 217;
+            payload = "<retConsSitNFe" + cab + "<cStat>217</cStat><xMotivo>Rejeicao: NF-e nao consta na base de dados da "
+                                               "SEFAZ</xMotivo>"
+                + cUF + "<dhRecbto>" + dh + "</dhRecbto><chNFe>" + chave.toLatin1() + "</chNFe></retConsSitNFe>";
+        } else {
+            const Documento &doc = it->second;
+            cStat = doc.cStat;
+            payload = "<retConsSitNFe" + cab + "<cStat>" + QByteArray::number(doc.cStat) + "</cStat><xMotivo>"
+                + doc.xMotivo + "</xMotivo>" + cUF + "<dhRecbto>" + dh + "</dhRecbto><chNFe>" + chave.toLatin1()
+                + "</chNFe>" + protocolo(chave, doc.cStat, doc.xMotivo, doc.nProt, doc.digVal, doc.dhRecbto)
+                + "</retConsSitNFe>";
+        }
+    }
+    registrar(cStat);
+
+    QByteArray corpoResultado = payload;
+    if (temRoteiro && rot.tipo == Roteiro::Tipo::Escapado)
+        corpoResultado = escapar(payload);
+    QByteArray envelope = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
+                          "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><"
+        + resultado + " xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl + "\">" + corpoResultado + "</"
+        + resultado + "></soap12:Body></soap12:Envelope>";
+    if (temRoteiro && rot.tipo == Roteiro::Tipo::Malformado)
+        envelope = "<html><body>Servico indisponivel";
+    StandinReply r = StandinReply::soap(envelope.toStdString());
+    if (temRoteiro && rot.tipo == Roteiro::Tipo::Atrasar)
+        r.delay = rot.atraso;
+    if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetDepois)
+        return StandinReply::reset();
+    return r;
+}
+
+} // namespace qvrtest

@@ -1,0 +1,96 @@
+#pragma once
+// A tax authority on 127.0.0.1 for the NF-e tests: HTTPS (TLS 1.2 and up) with a client certificate
+// required and chained to the test CA, SOAP 1.2, the status, authorisation, receipt and protocol
+// consultation services of layout 4.00.
+//
+// It is stateful: it checks each request against its schema (215), each document's signature (297),
+// the NFC-e QR-code hash with its test CSC (464) and the certificate's CNPJ (213); it keeps the
+// documents by key and the batches by receipt, authorises with digVal = the digest received, answers
+// a repeated key 204, its number under another key 539 ("[chNFe:...]"), an unknown key 217 and
+// production environment 252. Scripts change the next answers: rejections, 103 to a synchronous
+// request, 105 n times, delays, connection resets, HTTP 500, malformed or escaped answers, 656.
+// Every answer it writes is valid against its schema.
+
+#include "support/https/https_standin.h"
+#include "support/https/test_certs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace qvrtest {
+
+// One scripted change, taken by the first request of its service.
+struct Roteiro {
+    enum class Tipo {
+        Rejeitar,        // the document's protocol gets cStat / xMotivo (a 301 or 302 is a denial, kept)
+        Status,          // the status answer's cStat / xMotivo / xObs, tMed and clock offset in minutes
+        Recibo103,       // a synchronous request answered 103 with a receipt
+        Processando,     // the receipt answers 105 `vezes` times first
+        Atrasar,         // stores, then answers after `atraso`
+        ResetAntes,      // resets the connection without storing anything
+        ResetDepois,     // stores, then resets the connection
+        Http500,         // HTTP 500 with a SOAP fault, nothing stored
+        Malformado,      // stores, then answers a body that is not XML
+        Escapado,        // the payload escaped inside its result element
+        ConsumoIndevido, // 656 to the request, nothing stored
+        AspasSimples,    // the protocol written with single quotes and signed by the authority
+    };
+    Tipo tipo = Tipo::Rejeitar;
+    std::string servico; // "status", "autorizacao", "retautorizacao", "consulta"
+    int cStat = 0;
+    QString xMotivo;
+    QString xObs;
+    int tMed = 1;
+    int minutos = 0;
+    int vezes = 0;
+    std::chrono::milliseconds atraso{0};
+};
+
+struct PedidoRecebido {
+    std::string servico;
+    std::string soapAction;
+    QByteArray xml;        // the message, unzipped when it came zipped
+    QByteArray corpo;      // the HTTP body as received
+    bool zipado = false;
+    int cStat = 0;         // what it answered (0: no answer)
+};
+
+class AutoridadeFiscal {
+public:
+    // certs: the test certificates; schemas: the folder of the NF-e schema set.
+    AutoridadeFiscal(const TestCerts &certs, QString pastaSchemas, QString csc = QStringLiteral("CSCTESTE0123456789"),
+                     QString idCSC = QStringLiteral("1"));
+    ~AutoridadeFiscal();
+
+    void start(int porta = 0);
+    void stop();
+    std::string baseUrl() const;
+
+    // The shipped endpoint table with each address re-pointed here, its host as the first path
+    // segment; written to `arquivo`.
+    void escreverTabela(const QString &tabelaOriginal, const QString &arquivo) const;
+
+    void roteiro(Roteiro r);
+    std::vector<PedidoRecebido> pedidos() const;
+    int pedidosDe(const std::string &servico) const;
+    int enviosDaChave(const QString &chave) const;
+    void limparPedidos();
+    // An authorised document it holds (its protocol), for the tests.
+    bool autorizada(const QString &chave) const;
+    // Stores an authorisation for a key it never received (another station's document).
+    void registrarAutorizada(const QString &chave, const QString &cnpj, int modelo, int serie, int numero,
+                             const QString &digVal);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace qvrtest

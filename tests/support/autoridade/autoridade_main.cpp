@@ -1,0 +1,33 @@
+// Runs the loopback tax authority on a port for trials by hand:
+//   qvr-autoridade-teste <pasta> [porta]
+// writes the test certificates and the endpoint table into <pasta> and serves until killed.
+
+#include "support/autoridade/autoridade.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "uso: qvr-autoridade-teste <pasta>\n");
+        return 2;
+    }
+    const QString pasta = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(pasta);
+    QString fontes = qEnvironmentVariable("QVR_SOURCE_DIR");
+    if (fontes.isEmpty())
+        fontes = QStringLiteral(QVR_FONTES_PADRAO);
+    const qvrtest::TestCerts &certs = qvrtest::testCerts((pasta + QStringLiteral("/certs")).toStdString());
+    qvrtest::AutoridadeFiscal aut(certs, fontes + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    const QString tabela = pasta + QStringLiteral("/VIRaServicosNFe.ini");
+    aut.escreverTabela(fontes + QStringLiteral("/data/endpoints/VIRaServicosNFe.ini"), tabela);
+    std::printf("Autoridade em %s\nTabela de endereços: %s\nCertificados: %s\n", aut.baseUrl().c_str(),
+                qPrintable(tabela), certs.dir.c_str());
+    std::fflush(stdout);
+    return app.exec();
+}
