@@ -1,8 +1,10 @@
-// qvr-danfe <arquivo> <pdf>: writes the DANFE of an NF-e or nfeProc file in its document's layout
+// qvr-danfe <arquivo> <pdf>: writes the DANFE of an NF-e or nfeProc file (XML or the TXT form, read
+// as qvr-nfe reads them) in its document's layout
 // (portrait, landscape or simplified by tpImp), or the receipt of an NFC-e, as a PDF file.
 // A file that cannot be read or printed gets a message naming the problem and exit code 1.
 #include "fiscal/print/danfe/danferl.h"
-#include "fiscal/print/danfe/leituradanfe.h"
+#include "fiscal/framework/virautil.h"
+#include "fiscal/nfe/tool/nfearquivo.h"
 #include "fiscal/print/nfce/danfcefortes.h"
 
 #include <QFile>
@@ -20,15 +22,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Uso: qvr-danfe <arquivo da NF-e> <arquivo PDF>\n");
         return 1;
     }
-    QFile f(args[1]);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "Não foi possível abrir %s: %s\n", qPrintable(args[1]), qPrintable(f.errorString()));
+    TNFe nfe;
+    try {
+        nfearquivo::Carregar(args[1], nfe);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(args[1]), e.what());
         return 1;
     }
-    TNFe nfe;
-    QString erro;
-    if (!LerNFeParaImpressao(f.readAll(), nfe, &erro)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(args[1]), qPrintable(erro));
+    // the barcode and the file names are the 44 digits of the key
+    const QString id = nfe.infNFe.ID;
+    if (!id.startsWith(QLatin1String("NFe")) || id.size() != 47 || !VIRaUtil::StrIsNumber(id.mid(3))) {
+        std::fprintf(stderr, "%s: Chave de acesso inválida no atributo Id do infNFe: \"%s\" (esperado NFe e 44 dígitos).\n",
+                     qPrintable(args[1]), qPrintable(id));
         return 1;
     }
     const QString destino = QFileInfo(args[2]).absoluteFilePath();
