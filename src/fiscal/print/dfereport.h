@@ -5,6 +5,7 @@
 // do the small graphic jobs of every layout. Printer and copies belong to each job, never to the
 // process; the program's folder is the data folder.
 
+#include "fiscal/framework/pcnconversao.h"
 #include "platform/report/mascara.h"
 #include "platform/report/relatorio.h"
 #include "platform/report/saida.h"
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QString>
 
-enum TDetFormato { tdetInteger, tdetMascara };
 
 class TCasasDecimais {
 public:

@@ -1,0 +1,129 @@
+// Fiscal print bench. Without arguments: documents per second of the NFC-e receipt (10 items) and of
+// the portrait DANFE (30 and 990 items), laid out and written as PDF, beside the floor of the same
+// run: painting the already laid-out pages into a PDF (the engine's own cost of the pages).
+// `--gravar <pasta>`: writes the PDF of every fixture in every layout, the event and voiding prints
+// and the receipts into the folder, for checks by hand.
+#include "fiscal/print/apoio_danfe.h"
+
+#include "fiscal/nfe/fixtures/nfe_fixtures.h"
+#include "fiscal/print/danfe/danferl.h"
+#include "fiscal/print/danfe/danfelayouts.h"
+#include "fiscal/print/danfe/eventos.h"
+#include "fiscal/print/danfe/formatos.h"
+#include "fiscal/print/nfce/danfcefortes.h"
+#include "platform/report/pintor.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <functional>
+
+using namespace apoiodanfe;
+
+namespace {
+
+double porSegundo(int vezes, const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < vezes; ++i) f();
+    return vezes * 1000.0 / std::max<qint64>(1, t.elapsed());
+}
+
+int gravar(const QString& pasta)
+{
+    QDir().mkpath(pasta);
+    int arquivos = 0;
+    const std::pair<TpcnTipoImpressao, const char*> layouts[] = {{tiRetrato, "retrato"}, {tiPaisagem, "paisagem"}, {tiSimplificado, "simplificado"}};
+    for (const nfefix::Fixture& fx : nfefix::fixtures()) {
+        auto n = documento(fx.nome);
+        if (n->Ide.modelo == 65) {
+            NFeTeste nfe;
+            nfe.notas.push_back(n.get());
+            RIDOzNFeDANFCeFortes c;
+            c.SetVIRaNFe(&nfe);
+            c.SetPathPDF(pasta);
+            c.SetNomeDocumento(fx.nome + QStringLiteral("-danfce"));
+            c.ImprimirDANFEPDF();
+            c.SetNomeDocumento(fx.nome + QStringLiteral("-cancelamento"));
+            c.ImprimirEVENTOPDF();
+            arquivos += 2;
+            continue;
+        }
+        for (auto [tipo, nome] : layouts) {
+            RIDOzNFeDANFeRL d;
+            d.SetTipoDANFE(tipo);
+            d.SetPathPDF(pasta);
+            d.SetNomeDocumento(fx.nome + u'-' + QString::fromLatin1(nome));
+            d.ImprimirDANFEPDF(n.get());
+            ++arquivos;
+        }
+    }
+    auto n = documento(QStringLiteral("nfe-autorizada"));
+    NFeTeste nfe;
+    nfe.notas.push_back(n.get());
+    for (TpcnTpEvento t : {teCCe, teCancelamento, teEPECNFe, teCancSubst, teManifDestCiencia}) {
+        TEventoNFeImpressao e;
+        e.chNFe = danfe::digitos(n->infNFe.ID);
+        e.ID = QStringLiteral("ID") + TpEventoToStr(t) + e.chNFe + QStringLiteral("01");
+        e.tpEvento = t;
+        e.xJust = QStringLiteral("Justificativa do evento de teste");
+        e.xCorrecao = QStringLiteral("Onde se lê rua A; leia-se rua B");
+        nfe.eventos.push_back(e);
+    }
+    nfe.inut.ID = QStringLiteral("ID35261234567800019555001000000010000000015");
+    nfe.inut.nNFIni = 10;
+    nfe.inut.nNFFin = 15;
+    RIDOzNFeDANFeRL d;
+    d.SetVIRaNFe(&nfe);
+    d.SetPathPDF(pasta);
+    d.ImprimirEVENTOPDF();
+    d.ImprimirINUTILIZACAOPDF();
+    arquivos += int(nfe.eventos.size()) + 1;
+    std::printf("%d arquivos PDF em %s\n", arquivos, qPrintable(pasta));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--gravar")) return gravar(args[2]);
+
+    auto nfce = documento(QStringLiteral("nfce-consumidor"));
+    while (nfce->Det.Count() < 10) nfce->Det.New()->Assign(*nfce->Det.Items(0));
+    NFeTeste comp;
+    comp.notas.push_back(nfce.get());
+    RIDOzNFeDANFCeFortes c;
+    c.SetVIRaNFe(&comp);
+    c.AtribuirNFe(nullptr);
+    const report::Documento docNfce = report::gerar(*c.MontarVenda(false));
+    const double nfceDoc = porSegundo(200, [&] { (void)report::pdfEmBytes(report::gerar(*c.MontarVenda(false))); });
+    const double nfcePiso = porSegundo(200, [&] { (void)report::pdfEmBytes(docNfce); });
+    std::printf("DANFC-e 10 itens: %.1f documentos/s (piso de pintura das mesmas páginas: %.1f/s; meta 100/s)\n", nfceDoc, nfcePiso);
+
+    RIDOzNFeDANFeRL d;
+    for (int itens : {30, 990}) {
+        auto n = comItens(itens);
+        const report::Documento doc = report::gerar(*d.MontarRelatorio(*n, 10));
+        const int vezes = itens == 30 ? 20 : 3;
+        const double porDoc = porSegundo(vezes, [&] { (void)report::pdfEmBytes(report::gerar(*d.MontarRelatorio(*n, 10))); });
+        const double piso = porSegundo(vezes, [&] { (void)report::pdfEmBytes(doc); });
+        std::printf("DANFE retrato %d itens (%d páginas): %.3f s por documento (piso de pintura: %.3f s)%s\n", itens, doc.quantidadePaginas(),
+                    1.0 / porDoc, 1.0 / piso, itens == 990 ? "; meta abaixo de 1 s" : "");
+    }
+    // the additional-data cut on a 5,000-character text
+    QString longo;
+    while (longo.size() < 5000) longo += QStringLiteral("palavra ");
+    report::Fonte f;
+    f.familia = QStringLiteral("Times New Roman");
+    f.pontos = 8;
+    const double cortes = porSegundo(20, [&] { (void)CortarDadosAdicionais(longo, f, 454, 110); });
+    std::printf("Corte dos dados adicionais (5.000 caracteres): %.1f cortes/s\n", cortes);
+    return 0;
+}

@@ -1,0 +1,65 @@
+// The print program on real documents of other issuers: the PDF's key barcode decodes to the file's
+// key and every item code is in its text; a broken file gets a clear message and exit code 1.
+#include "apoio_danfe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace apoiodanfe;
+
+namespace {
+
+QString programa() { return QDir(qEnvironmentVariable("QVR_BINARY_DIR")).filePath(QStringLiteral("src/fiscal/print/tools/qvr-danfe")); }
+QString amostras() { return QDir(qEnvironmentVariable("QVR_SOURCE_DIR")).filePath(QStringLiteral("tests/fiscal/print/amostras")); }
+
+TEST(QvrDanfe, DocumentosReais)
+{
+    QTemporaryDir dir;
+    const QStringList arquivos = QDir(amostras()).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    ASSERT_GE(arquivos.size(), 4);
+    int lidos = 0;
+    for (const QString& nome : arquivos) {
+        const QString xml = QDir(amostras()).filePath(nome), pdf = dir.filePath(nome + QStringLiteral(".pdf"));
+        QProcess p;
+        p.start(programa(), {xml, pdf});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString saida = QString::fromUtf8(p.readAllStandardError());
+        if (nome.startsWith(QStringLiteral("NFe"))) {
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_FALSE(saida.trimmed().isEmpty());
+            EXPECT_FALSE(QFile::exists(pdf));
+            continue;
+        }
+        ASSERT_EQ(p.exitCode(), 0) << nome.toStdString() << " " << saida.toStdString();
+        ++lidos;
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString conteudo = QString::fromUtf8(f.readAll());
+        const QString chave = QRegularExpression(QStringLiteral("Id=\"NFe(\\d{44})\"")).match(conteudo).captured(1);
+        EXPECT_TRUE(barras(pdf).split(u'\n').contains(chave)) << nome.toStdString();
+        const QString texto = textoPdf(pdf);
+        auto it = QRegularExpression(QStringLiteral("<cProd>([^<]+)</cProd>")).globalMatch(conteudo);
+        while (it.hasNext()) {
+            const QString codigo = it.next().captured(1).trimmed();
+            EXPECT_TRUE(texto.contains(codigo)) << nome.toStdString() << " " << codigo.toStdString();
+        }
+    }
+    EXPECT_EQ(lidos, 3);
+    // a file that is no XML at all
+    QFile lixo(dir.filePath(QStringLiteral("lixo.xml")));
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("isto nao e xml");
+    lixo.close();
+    QProcess p;
+    p.start(programa(), {lixo.fileName(), dir.filePath(QStringLiteral("lixo.pdf"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_FALSE(QString::fromUtf8(p.readAllStandardError()).trimmed().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("lixo.pdf"))));
+}
+
+}  // namespace
