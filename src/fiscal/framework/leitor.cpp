@@ -110,9 +110,33 @@ bool normalizarDecimal(const QString &in, QString &out)
                  ch != QLatin1Char('e') && ch != QLatin1Char('E'))
             return false;
     }
+    if (!digito)
+        return false;
+    // A plain decimal ("-12.50", "3") is a number; other forms are left to the double parser.
+    if (n.size() < 300) {
+        qsizetype k = 0;
+        if (n[0] == QLatin1Char('+') || n[0] == QLatin1Char('-'))
+            ++k;
+        // digits, or digits "." digits
+        bool simples = k < n.size();
+        qsizetype ponto = -1;
+        for (const qsizetype ini = k; k < n.size(); ++k) {
+            const QChar ch = n[k];
+            if (ch == QLatin1Char('.') && ponto < 0 && k > ini && k + 1 < n.size()) {
+                ponto = k;
+            } else if (ch.unicode() < '0' || ch.unicode() > '9') {
+                simples = false;
+                break;
+            }
+        }
+        if (simples) {
+            out = n;
+            return true;
+        }
+    }
     bool ok = false;
     const double v = n.toDouble(&ok);
-    if (!ok || !digito || !std::isfinite(v))
+    if (!ok || !std::isfinite(v))
         return false;
     out = n;
     return true;
@@ -164,6 +188,7 @@ struct TLeitor::Doc {
     QSet<int> cobertos;                        // elements an enveloped signature covers
     QSet<QString> nomesCobertos;
     QSet<QString> nomesRecusados;              // a signed element with a second one of its name beside it
+    bool temPrefixos = false;                  // some element name has a namespace prefix
 
     QStringView nome(int i) const { return QStringView(text).mid(elems[i].ini + 1, elems[i].nomeFim - elems[i].ini - 1); }
     QVector<Atributo> atributos(int i) const;
@@ -309,7 +334,10 @@ void TLeitor::Doc::indexar()
     upper = VIRaUtil::UpperAscii(text);
     for (int k = 0; k < elems.size(); ++k) {
         const qsizetype ini = elems[k].ini + 1, len = elems[k].nomeFim - elems[k].ini - 1;
-        porNome[QStringView(text).mid(ini, len)].append(k);
+        const QStringView nm = QStringView(text).mid(ini, len);
+        if (!temPrefixos && nm.contains(QLatin1Char(':')))
+            temPrefixos = true;
+        porNome[nm].append(k);
         porNomeUpper[QStringView(upper).mid(ini, len)].append(k);
     }
 }
@@ -597,7 +625,7 @@ bool TLeitor::rGrupo(int nivel, const QString &tagInicio, const QString &tagFim,
     qsizetype b = 0;
     while (b < fimTexto.size() && !branco(fimTexto[b])) ++b;
     const QString fimNome = fimTexto.left(b);
-    if (d.nomesRecusados.contains(fimNome))
+    if (!d.nomesRecusados.isEmpty() && d.nomesRecusados.contains(fimNome))
         throw DURIvOReDedodadur(QStringLiteral("XML recusado: mais de um grupo <%1> junto ao grupo assinado").arg(fimNome));
 
     // Candidates for the end tag: elements of that name, or of that prefix ("</soap:"), in the base.
@@ -606,16 +634,18 @@ bool TLeitor::rGrupo(int nivel, const QString &tagInicio, const QString &tagFim,
     const auto it = d.porNome.find(QStringView(fimNome));
     if (it != d.porNome.cend()) {
         lista = &it->second;
-    } else {
+    } else if (d.temPrefixos) {
         const QString prefixo = fimNome + QLatin1Char(':');
         for (int k = base.elo; k <= base.ehi; ++k)
             if (d.nome(k).startsWith(prefixo))
                 prefixados.append(k);
         lista = &prefixados;
+    } else {
+        lista = &prefixados;
     }
     // Where a signature covers elements of this name in the base, only those are read.
     bool soCobertos = false;
-    if (d.nomesCobertos.contains(fimNome)) {
+    if (!d.nomesCobertos.isEmpty() && d.nomesCobertos.contains(fimNome)) {
         for (int k : *lista)
             if (k >= base.elo && k <= base.ehi && d.cobertos.contains(k)) {
                 soCobertos = true;
