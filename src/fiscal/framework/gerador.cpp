@@ -667,7 +667,7 @@ void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
     const bool fechamento = tag.startsWith(QLatin1Char('/'));
     const QString TAG = fechamento ? QLatin1Char('/') + FPrefixo + tag.mid(1) : FPrefixo + tag;
 
-    gtNivel(id);
+    gtNivel(id, true);
     if (!FLayoutArquivoTXT.isEmpty() &&
         (TAG.contains(QLatin1String("=\"")) || TAG.contains(QLatin1String("= \"")))) {
         const qsizetype q1 = TAG.indexOf(QLatin1Char('"'));
@@ -782,6 +782,7 @@ QStringList TGerador::markersOf(const QString &upperText)
 void TGerador::SetLayoutArquivoTXT(const QStringList &layout)
 {
     FLayoutArquivoTXT = layout;
+    FTxtNiveisEscritos.clear();
     FLayoutMarkers.clear();
     FLayoutIndex.clear();
     for (int i = 0; i < layout.size(); ++i) {
@@ -834,17 +835,27 @@ void TGerador::SetArquivoFormatoTXT(const QString &texto)
 {
     FTxt = splitLines<TxtLine>(texto);
     FTxtCrlf = 0;
+    if (texto.isEmpty())
+        FTxtNiveisEscritos.clear();
     txtRebuildIndex();
 }
 
 void TGerador::gtNivel(const QString &id)
 {
-    FIDNivel = UpperAscii(id);
+    gtNivel(id, false);
+}
+
+void TGerador::gtNivel(const QString &id, bool abrindo)
+{
+    FIDNivel = id.isEmpty() ? QString() : UpperAscii(id);
     if (FLayoutArquivoTXT.isEmpty() || FIDNivel.isEmpty())
+        return;
+    if (!abrindo && FTxtNiveisEscritos.contains(FIDNivel))
         return;
     const auto it = FLayoutIndex.constFind(FIDNivel);
     if (it == FLayoutIndex.constEnd())
         return;
+    FTxtNiveisEscritos.insert(FIDNivel);
     for (int li : *it) {
         const QString &layoutLine = FLayoutArquivoTXT[li];
         if (!FTxt.isEmpty() && FTxtCrlf < FTxt.size() && FTxt.last().term.isEmpty()) {

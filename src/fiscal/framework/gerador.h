@@ -119,6 +119,8 @@ public:
     void wAlerta(const QString &id, const QString &tag, const QString &descricao, const QString &alerta);
     void wTexto(const QString &texto) { FArquivoFormatoXML += texto; }
 
+    // The TXT level of the fields that follow. The group's records are written when wGrupo opens it,
+    // or here the first time; returning to a group already written only selects its records again.
     void gtNivel(const QString &id);
     void gtCampo(const QString &tag, const QString &conteudo);
     void gtAjustarRegistros(const QString &id);
@@ -140,6 +142,7 @@ private:
         QString term;        // line terminator as it stands in the text ("\r", "\r\n", "\n" or "")
         QStringList markers; // every "<X>" of the line, X upper-cased
     };
+    void gtNivel(const QString &id, bool abrindo);
     void txtIndexLine(int i);
     void txtUnindexLine(int i);
     void txtRebuildIndex();
@@ -170,4 +173,5 @@ private:
     QVector<TxtLine> FTxt;
     QHash<QString, QVector<int>> FTxtIndex; // marker -> record lines (ascending)
     int FTxtCrlf = 0;                       // lines [0, FTxtCrlf) end with CR LF
+    QSet<QString> FTxtNiveisEscritos;       // levels whose records stand in the record set
 };
