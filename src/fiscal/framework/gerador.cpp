@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -320,6 +321,17 @@ QString textoCurrency(const Currency &c)
 
 TGerador::TGerador() = default;
 TGerador::~TGerador() = default;
+
+void TGerador::SetArquivoFormatoXML(const QString &texto)
+{
+    if (!texto.isEmpty()) {
+        FArquivoFormatoXML = texto;
+        return;
+    }
+    const qsizetype anterior = FArquivoFormatoXML.size();
+    FArquivoFormatoXML = QString();
+    FArquivoFormatoXML.reserve(std::max<qsizetype>(anterior + anterior / 8, 4096));
+}
 
 QString TGerador::identacao() const
 {
@@ -665,7 +677,8 @@ bool TGerador::ignorada(const QString &tag, const QStringList &itens) const
 void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
 {
     const bool fechamento = tag.startsWith(QLatin1Char('/'));
-    const QString TAG = fechamento ? QLatin1Char('/') + FPrefixo + tag.mid(1) : FPrefixo + tag;
+    const QString TAG = FPrefixo.isEmpty() ? tag
+                        : fechamento ? QLatin1Char('/') + FPrefixo + tag.mid(1) : FPrefixo + tag;
 
     gtNivel(id, true);
     if (!FLayoutArquivoTXT.isEmpty() &&
@@ -681,7 +694,9 @@ void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
     // both ignore lists are matched against the tag text as written, prefix included
     if (!ignorada(TAG, FIgnorarNivelItens)) {
         if (!fechamento) {
-            FTagNivel += QLatin1Char('<') + TAG + QLatin1Char('>');
+            FTagNivel += QLatin1Char('<');
+            FTagNivel += TAG;
+            FTagNivel += QLatin1Char('>');
         } else {
             const QString nome = TAG.mid(1);
             if (nome.startsWith(QLatin1String("det"))) {
@@ -702,9 +717,10 @@ void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
         --FOpcoes.FNivelIdentacao;
 
     if (FOpcoes.IdentarXML)
-        FArquivoFormatoXML += identacao() + QLatin1Char('<') + TAG + QStringLiteral(">\r\n");
-    else
-        FArquivoFormatoXML += QLatin1Char('<') + TAG + QLatin1Char('>');
+        FArquivoFormatoXML += identacao();
+    FArquivoFormatoXML += QLatin1Char('<');
+    FArquivoFormatoXML += TAG;
+    FArquivoFormatoXML += FOpcoes.IdentarXML ? QLatin1String(">\r\n") : QLatin1String(">");
 
     if (identar && !fechamento)
         ++FOpcoes.FNivelIdentacao;

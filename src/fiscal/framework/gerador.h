@@ -64,7 +64,8 @@ public:
 
     // --- properties ---
     const QString &ArquivoFormatoXML() const { return FArquivoFormatoXML; }
-    void SetArquivoFormatoXML(const QString &texto) { FArquivoFormatoXML = texto; }
+    // An empty text starts a new document in a buffer the size of the last one.
+    void SetArquivoFormatoXML(const QString &texto);
     QString ArquivoFormatoTXT() const;
     void SetArquivoFormatoTXT(const QString &texto);
     const QString &IDNivel() const { return FIDNivel; }
