@@ -12,7 +12,8 @@ void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *
 } // namespace
 
 TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao, int opcoesExtras,
-                        const std::function<void(xmlParserCtxtPtr)> &comContexto)
+                        const std::function<void(xmlParserCtxtPtr)> &comContexto,
+                        const std::function<void(xmlParserCtxtPtr)> &preparar)
 {
     TXmlSeguro r;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -20,6 +21,8 @@ TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao,
         r.contexto = false;
         return r;
     }
+    if (preparar)
+        preparar(ctxt);
     ctxt->_private = &r;
     ctxt->sax->internalSubset = recusarDoctype;
     ctxt->sax->externalSubset = recusarDoctype;

@@ -16,6 +16,9 @@ struct TXmlSeguro {
 
 // `codificacao` forces the encoding (null: the one the text declares); `opcoesExtras` adds libxml2
 // options (XML_PARSE_COMPACT for a tree that is only read). `comContexto`, when given, sees the parser
-// context after the parse, before it is freed (for its last error).
+// context after the parse, before it is freed (for its last error). `preparar`, when given, sees it
+// before the parse: a caller that only checks the text may replace the tree-building SAX handlers of
+// ctxt->sax with its own (the DOCTYPE handlers excepted); the tree then holds no elements.
 TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao = nullptr, int opcoesExtras = 0,
-                        const std::function<void(xmlParserCtxtPtr)> &comContexto = {});
+                        const std::function<void(xmlParserCtxtPtr)> &comContexto = {},
+                        const std::function<void(xmlParserCtxtPtr)> &preparar = {});

@@ -10,19 +10,39 @@
 
 namespace {
 
-int contarNFe(xmlNodePtr no, int &infNFe)
+// The check builds no tree: the parser's own well-formedness checks run, and the start tags are only
+// counted by their local names.
+struct Contagem {
+    int nfe = 0;
+    int infNFe = 0;
+};
+thread_local Contagem *tContagem = nullptr;
+
+void contarElemento(void *, const xmlChar *local, const xmlChar *, const xmlChar *, int, const xmlChar **, int, int,
+                    const xmlChar **)
 {
-    int n = 0;
-    for (xmlNodePtr c = no; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE)
-            continue;
-        if (xmlStrcmp(c->name, BAD_CAST "NFe") == 0)
-            ++n;
-        else if (xmlStrcmp(c->name, BAD_CAST "infNFe") == 0)
-            ++infNFe;
-        n += contarNFe(c->children, infNFe);
-    }
-    return n;
+    if (!tContagem)
+        return;
+    if (xmlStrcmp(local, BAD_CAST "NFe") == 0)
+        ++tContagem->nfe;
+    else if (xmlStrcmp(local, BAD_CAST "infNFe") == 0)
+        ++tContagem->infNFe;
+}
+
+void fimElemento(void *, const xmlChar *, const xmlChar *, const xmlChar *) {}
+void texto(void *, const xmlChar *, int) {}
+void nada(void *, const xmlChar *) {}
+void instrucao(void *, const xmlChar *, const xmlChar *) {}
+
+void prepararContagem(xmlParserCtxtPtr ctxt)
+{
+    ctxt->sax->startElementNs = contarElemento;
+    ctxt->sax->endElementNs = fimElemento;
+    ctxt->sax->characters = texto;
+    ctxt->sax->ignorableWhitespace = texto;
+    ctxt->sax->cdataBlock = texto;
+    ctxt->sax->comment = nada;
+    ctxt->sax->processingInstruction = instrucao;
 }
 
 } // namespace
@@ -34,6 +54,8 @@ QString VerificarEstruturaNFe(const QString &xml)
     // The text is native; its declaration may name another encoding, so UTF-8 is forced.
     const QByteArray bytes = xml.toUtf8();
     QString erro;
+    Contagem contagem;
+    tContagem = &contagem;
     const TXmlSeguro r = LerXmlSeguro(bytes.constData(), int(bytes.size()), "UTF-8", 0, [&](xmlParserCtxtPtr ctxt) {
         if (ctxt->wellFormed != 0)
             return;
@@ -41,17 +63,17 @@ QString VerificarEstruturaNFe(const QString &xml)
         erro = QStringLiteral("O XML não está bem formado");
         if (e && e->message)
             erro += QStringLiteral(" (linha %1: %2)").arg(e->line).arg(QString::fromUtf8(e->message).trimmed());
-    });
+    }, prepararContagem);
+    tContagem = nullptr;
     if (!r.contexto)
         return QStringLiteral("Falha ao interpretar o XML");
     if (r.doctype)
         return QStringLiteral("DOCTYPE não é permitido em documentos fiscais");
-    if (!r.doc)
+    if (!r.bemFormado)
         return erro.isEmpty() ? QStringLiteral("O XML não está bem formado") : erro;
-    xmlDocPtr doc = r.doc;
-    int infNFe = 0;
-    const int n = contarNFe(xmlDocGetRootElement(doc), infNFe);
-    xmlFreeDoc(doc);
+    if (r.doc)
+        xmlFreeDoc(r.doc);
+    const int n = contagem.nfe, infNFe = contagem.infNFe;
     if (n == 0 || infNFe == 0)
         return QStringLiteral("O XML não contém uma NF-e (elemento NFe com infNFe)");
     if (n > 1 || infNFe > 1)
