@@ -246,20 +246,21 @@ void TLeitor::Doc::indexar()
     while (i >= 0 && i < n) {
         const QStringView resto = QStringView(t).mid(i);
         qsizetype prox = i + 1;
-        if (resto.startsWith(QLatin1String("<!--"))) {
+        const char16_t seg = i + 1 < n ? t[i + 1].unicode() : 0; // what follows '<' tells the markup
+        if (seg == '!' && resto.startsWith(QLatin1String("<!--"))) {
             const qsizetype e = t.indexOf(QLatin1String("-->"), i + 4);
             prox = e < 0 ? n : e + 3;
-        } else if (resto.startsWith(QLatin1String("<![CDATA["))) {
+        } else if (seg == '!' && resto.startsWith(QLatin1String("<![CDATA["))) {
             const qsizetype e = t.indexOf(QLatin1String("]]>"), i + 9);
             prox = e < 0 ? n : e + 3;
-        } else if (resto.startsWith(QLatin1String("<?"))) {
+        } else if (seg == '?') {
             const qsizetype e = t.indexOf(QLatin1String("?>"), i + 2);
             prox = e < 0 ? n : e + 2;
-        } else if (resto.startsWith(QLatin1String("<!"))) {
+        } else if (seg == '!') {
             // a declaration (DOCTYPE): to its '>', over quoted texts and an internal subset
             const qsizetype k = fimDaMarcacao(t, i + 2, true);
             prox = k < n ? k + 1 : n;
-        } else if (resto.startsWith(QLatin1String("</"))) {
+        } else if (seg == '/') {
             qsizetype k = i + 2;
             while (k < n && !fimDeNome(t[k])) ++k;
             const QStringView nomeFecha = QStringView(t).mid(i + 2, k - i - 2);
@@ -332,13 +333,19 @@ void TLeitor::Doc::indexar()
         e.ultimoDesc = int(elems.size()) - 1;
     }
     upper = VIRaUtil::UpperAscii(text);
+    // each distinct name is looked up in porNomeUpper once; its lists are then reached by one lookup
+    std::unordered_map<QStringView, std::pair<QVector<int> *, QVector<int> *>, HashNome> listas;
     for (int k = 0; k < elems.size(); ++k) {
         const qsizetype ini = elems[k].ini + 1, len = elems[k].nomeFim - elems[k].ini - 1;
         const QStringView nm = QStringView(text).mid(ini, len);
-        if (!temPrefixos && nm.contains(QLatin1Char(':')))
-            temPrefixos = true;
-        porNome[nm].append(k);
-        porNomeUpper[QStringView(upper).mid(ini, len)].append(k);
+        auto it = listas.find(nm);
+        if (it == listas.end()) {
+            if (!temPrefixos && nm.contains(QLatin1Char(':')))
+                temPrefixos = true;
+            it = listas.emplace(nm, std::make_pair(&porNome[nm], &porNomeUpper[QStringView(upper).mid(ini, len)])).first;
+        }
+        it->second.first->append(k);
+        it->second.second->append(k);
     }
 }
 
