@@ -584,39 +584,30 @@ void TGerador::emitir(TpcnTipoCampo tipo, QStringView id, QStringView tag, int m
         gtCampo(TAG(), vazio ? QString() : conteudo);
 
     QString &x = FArquivoFormatoXML;
-    auto abre = [&] {
-        x += QLatin1Char('<');
+    // "<" or "</", then the tag; with the attribute when asked
+    auto marca = [&](QLatin1String inicio, bool comAtributo) {
+        x += inicio;
         x += FPrefixo;
         x += tag;
+        if (comAtributo && !atributo.isEmpty()) {
+            x += QLatin1Char(' ');
+            x += atributo;
+        }
     };
     if (ocorrencias == 1 && vazio) {
-        if (FOpcoes.IdentarXML) {
+        // the empty element; indented output leaves the attribute out
+        if (FOpcoes.IdentarXML)
             x += identacao();
-            abre();
-            if (FOpcoes.TagVaziaNoFormatoResumido) {
-                x += QLatin1String("/>");
-            } else {
-                x += QLatin1String("></");
-                x += FPrefixo;
-                x += tag;
-                x += QLatin1Char('>');
-            }
-            x += QLatin1String("\r\n");
+        marca(QLatin1String("<"), !FOpcoes.IdentarXML);
+        if (FOpcoes.TagVaziaNoFormatoResumido) {
+            x += QLatin1String("/>");
         } else {
-            abre();
-            if (!atributo.isEmpty()) {
-                x += QLatin1Char(' ');
-                x += atributo;
-            }
-            if (FOpcoes.TagVaziaNoFormatoResumido) {
-                x += QLatin1String("/>");
-            } else {
-                x += QLatin1String("></");
-                x += FPrefixo;
-                x += tag;
-                x += QLatin1Char('>');
-            }
+            x += QLatin1Char('>');
+            marca(QLatin1String("</"), false);
+            x += QLatin1Char('>');
         }
+        if (FOpcoes.IdentarXML)
+            x += QLatin1String("\r\n");
         return;
     }
     if (vazio)
@@ -624,19 +615,13 @@ void TGerador::emitir(TpcnTipoCampo tipo, QStringView id, QStringView tag, int m
 
     if (FOpcoes.IdentarXML)
         x += identacao();
-    abre();
-    if (!atributo.isEmpty()) {
-        x += QLatin1Char(' ');
-        x += atributo;
-    }
+    marca(QLatin1String("<"), true);
     x += QLatin1Char('>');
     if (!parseTextoXML || textoXMLSeguro(conteudo))
         x += conteudo;
     else
         x += FiltrarTextoXML(FOpcoes.RetirarEspacos, conteudo, FOpcoes.RetirarAcentos, true, FOpcoes.QuebraLinha);
-    x += QLatin1String("</");
-    x += FPrefixo;
-    x += tag;
+    marca(QLatin1String("</"), false);
     x += QLatin1Char('>');
     if (FOpcoes.IdentarXML)
         x += QLatin1String("\r\n");
