@@ -303,6 +303,21 @@ QString formatarEscalado(unsigned __int128 u, bool neg, int escala, int n, QChar
     return out;
 }
 
+// A Currency in a decimal format: its exact value rounded to the format's places (none with
+// SuprimirDecimais and no fraction); `vazio` as FormatarValor tells it.
+QString formatarCurrency(const Currency &valor, TpcnTipoCampo tipo, int ocorrencias, const TGeradorOpcoes &o,
+                         bool &vazio)
+{
+    const int64_t raw = valor.raw();
+    const bool neg = raw < 0;
+    const unsigned __int128 u = neg ? static_cast<unsigned __int128>(-static_cast<__int128>(raw))
+                                    : static_cast<unsigned __int128>(raw);
+    const bool semFracao = raw % Currency::kOne == 0;
+    const int n = o.SuprimirDecimais && semFracao ? 0 : CasasDecimais(tipo);
+    vazio = raw == 0 && ocorrencias == 0;
+    return formatarEscalado(u, neg, 4, n, o.DecimalChar);
+}
+
 QString textoCurrency(const Currency &c)
 {
     QString s = c.toString(4);
@@ -364,6 +379,14 @@ QString TGerador::FormatarValor(TpcnTipoCampo tipo, const QVariant &valor, int o
         break;
     case tcInt:
     case tcInt64: {
+        const int mt = valor.metaType().id();
+        if (mt == QMetaType::Int || mt == QMetaType::LongLong) {
+            const qint64 v = valor.toLongLong();
+            const bool cabe = tipo == tcInt64 || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max());
+            c = cabe ? QString::number(v) : QStringLiteral("0");
+            vazio = (!cabe || v == 0) && ocorrencias == 0;
+            break;
+        }
         const QString t = variantToText(valor).trimmed();
         bool ok = false;
         qint64 n = 0;
@@ -377,6 +400,10 @@ QString TGerador::FormatarValor(TpcnTipoCampo tipo, const QVariant &valor, int o
         break;
     }
     case tcDe1: case tcDe2: case tcDe3: case tcDe4: case tcDe5: case tcDe6: case tcDe7: case tcDe8: case tcDe10: {
+        if (valor.metaType() == QMetaType::fromType<Currency>()) {
+            c = formatarCurrency(valor.value<Currency>(), tipo, ocorrencias, FOpcoes, vazio);
+            break;
+        }
         DecimalTexto d;
         if (!variantToDecimal(valor, d)) {
             c = QStringLiteral("0.00");
@@ -510,14 +537,8 @@ void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, i
                QString::fromUtf8(descricao));
         return;
     }
-    const int64_t raw = valor.raw();
-    const bool neg = raw < 0;
-    const unsigned __int128 u = neg ? static_cast<unsigned __int128>(-static_cast<__int128>(raw))
-                                    : static_cast<unsigned __int128>(raw);
-    const bool semFracao = raw % Currency::kOne == 0;
-    const int n = FOpcoes.SuprimirDecimais && semFracao ? 0 : CasasDecimais(tipo);
-    QString conteudo = formatarEscalado(u, neg, 4, n, FOpcoes.DecimalChar);
-    const bool vazio = raw == 0 && ocorrencias == 0;
+    bool vazio = false;
+    QString conteudo = formatarCurrency(valor, tipo, ocorrencias, FOpcoes, vazio);
     const QString sid(id.trimmed()), stag(tag.trimmed());
     emitir(tipo, sid, stag, min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
            [&] { return QString::fromUtf8(descricao); }, [&] { return textoCurrency(valor); }, true, QStringView());
