@@ -27,9 +27,10 @@ std::mutex g_hookMutex;
 TLeitorLerValorCampoHook g_hook;
 std::atomic<bool> g_temHook{false};
 
-// Element names are short: a plain FNV-1a over the UTF-16 units is enough and cheap.
+// Element names are short: a plain FNV-1a over the UTF-16 units is enough and cheap. (Not noexcept:
+// so the tables keep each key's hash and walk a bucket without hashing its keys again.)
 struct HashNome {
-    size_t operator()(QStringView s) const noexcept
+    size_t operator()(QStringView s) const
     {
         size_t h = 1469598103934665603ull;
         for (QChar c : s) {
