@@ -4,6 +4,7 @@
 //
 //   fiscal_nfe_bench [segundos por medida, padrão 1]
 //   fiscal_nfe_bench --leitura [segundos]  the reading table only
+//   fiscal_nfe_bench --perfil escrita|leitura [itens] [segundos]  one operation in a loop, for a profiler
 //   fiscal_nfe_bench --gravar <pasta>   every fixture and layout, unsigned (with the empty signature
 //                                       element) and signed, plus ca.pem, for xmllint and xmlsec1
 
@@ -220,6 +221,23 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args.at(1) == QLatin1String("--gravar"))
         return gravarTudo(args.at(2));
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--perfil")) {
+        TNFe nfe;
+        TNFeW w(&nfe);
+        prepararItens(nfe, w, args.size() >= 4 ? args.at(3).toInt() : 50);
+        const QString texto = w.Gerador().ArquivoFormatoXML();
+        const bool leitura = args.at(2) == QLatin1String("leitura");
+        const double n = porSegundo(args.size() >= 5 ? args.at(4).toDouble() : 5.0, [&] {
+            if (leitura) {
+                TNFe lido;
+                lido.SetXMLString(texto);
+            } else {
+                w.GerarXml();
+            }
+        });
+        std::printf("%.0f por segundo\n", n);
+        return 0;
+    }
     if (args.size() >= 2 && args.at(1) == QLatin1String("--leitura")) {
         medirLeitura(args.size() >= 3 ? args.at(2).toDouble() : 1.0);
         return 0;

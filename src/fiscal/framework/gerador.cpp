@@ -5,6 +5,7 @@
 #include "platform/cp1252.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
+#include "platform/decimal.h"
 #include "platform/exception.h"
 
 #include <QDate>
@@ -14,7 +15,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using VIRaUtil::OnlyNumber;
 using VIRaUtil::PadLeft;
@@ -22,7 +25,8 @@ using VIRaUtil::UpperAscii;
 
 namespace {
 
-const QChar kTrema(0x00A8); // "¨", the end mark of a TXT field placeholder
+const QChar kTrema(0x00A8);
+QString textoCurrency(const Currency &c); // "¨", the end mark of a TXT field placeholder
 
 bool isDecimal(TpcnTipoCampo t)
 {
@@ -41,7 +45,7 @@ bool isPadded(TpcnTipoCampo t)
 
 // ---- exact decimal text ---------------------------------------------------------------------
 
-struct Decimal {
+struct DecimalTexto {
     bool neg = false;
     QString intDigits;  // without leading zeros, possibly empty
     QString fracDigits; // possibly empty
@@ -53,7 +57,7 @@ struct Decimal {
     }
 };
 
-bool parseDecimalText(const QString &in, Decimal &out)
+bool parseDecimalText(const QString &in, DecimalTexto &out)
 {
     static const QRegularExpression re(
         QStringLiteral("^([+-])?([0-9]*)(?:[.,]([0-9]*))?(?:[eE]([+-]?[0-9]{1,4}))?$"));
@@ -81,7 +85,7 @@ bool parseDecimalText(const QString &in, Decimal &out)
     return true;
 }
 
-bool variantToDecimal(const QVariant &v, Decimal &out)
+bool variantToDecimal(const QVariant &v, DecimalTexto &out)
 {
     if (!v.isValid() || v.isNull())
         return false;
@@ -110,7 +114,7 @@ bool variantToDecimal(const QVariant &v, Decimal &out)
 }
 
 // Rounded half away from zero to `n` decimals.
-QString formatDecimal(const Decimal &d, int n, QChar sep)
+QString formatDecimal(const DecimalTexto &d, int n, QChar sep)
 {
     QString ip = d.intDigits.isEmpty() ? QStringLiteral("0") : d.intDigits;
     QString fp = d.fracDigits;
@@ -151,16 +155,8 @@ QString variantToText(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return QString();
     const QMetaType mt = v.metaType();
-    if (mt == QMetaType::fromType<Currency>()) {
-        QString s = v.value<Currency>().toString(4);
-        if (s.contains(QLatin1Char('.'))) {
-            while (s.endsWith(QLatin1Char('0')))
-                s.chop(1);
-            if (s.endsWith(QLatin1Char('.')))
-                s.chop(1);
-        }
-        return s;
-    }
+    if (mt == QMetaType::fromType<Currency>())
+        return textoCurrency(v.value<Currency>());
     if (mt == QMetaType::fromType<TDateTime>()) {
         const TDateTime t = v.value<TDateTime>();
         return t.timePart().isZero() ? t.toString(QStringLiteral("dd/MM/yyyy"))
@@ -247,12 +243,110 @@ QVector<Line> splitLines(const QString &text)
     return out;
 }
 
+
+// A text FiltrarTextoXML gives back unchanged: printable ASCII, nothing to escape, no blank at either
+// end nor two blanks together. Most field values are such texts.
+bool textoXMLSeguro(QStringView t)
+{
+    const qsizetype n = t.size();
+    if (n == 0)
+        return true;
+    if (t[0].unicode() == ' ' || t[n - 1].unicode() == ' ')
+        return false;
+    char16_t ant = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = t[i].unicode();
+        if (u < 0x20 || u > 0x7E || u == '&' || u == '<' || u == '>' || u == '"' || u == '\'')
+            return false;
+        if (u == ' ' && ant == ' ')
+            return false;
+        ant = u;
+    }
+    return true;
+}
+
+// A non-negative number of `escala` decimals given as an integer (`u` = value * 10^escala), rounded half
+// away from zero to `n` decimals, as formatDecimal writes it.
+QString formatarEscalado(unsigned __int128 u, bool neg, int escala, int n, QChar sep)
+{
+    unsigned __int128 q = u;
+    int casas = escala;
+    if (n < escala) {
+        unsigned __int128 div = 1;
+        for (int k = n; k < escala; ++k)
+            div *= 10;
+        q = (u + div / 2) / div;
+        casas = n;
+    }
+    char buf[64];
+    int len = 0;
+    unsigned __int128 v = q;
+    do {
+        buf[len++] = char('0' + int(v % 10));
+        v /= 10;
+    } while (v != 0);
+    while (len < casas + 1)
+        buf[len++] = '0';
+    QString out;
+    out.reserve(len + (n - casas) + 2);
+    if (neg && q != 0)
+        out += QLatin1Char('-');
+    for (int k = len - 1; k >= casas; --k)
+        out += QLatin1Char(buf[k]);
+    if (n > 0) {
+        out += sep;
+        for (int k = casas - 1; k >= 0; --k)
+            out += QLatin1Char(buf[k]);
+        for (int k = casas; k < n; ++k)
+            out += QLatin1Char('0');
+    }
+    return out;
+}
+
+// A Currency in a decimal format: its exact value rounded to the format's places (none with
+// SuprimirDecimais and no fraction); `vazio` as FormatarValor tells it.
+QString formatarCurrency(const Currency &valor, TpcnTipoCampo tipo, int ocorrencias, const TGeradorOpcoes &o,
+                         bool &vazio)
+{
+    const int64_t raw = valor.raw();
+    const bool neg = raw < 0;
+    const unsigned __int128 u = neg ? static_cast<unsigned __int128>(-static_cast<__int128>(raw))
+                                    : static_cast<unsigned __int128>(raw);
+    const bool semFracao = raw % Currency::kOne == 0;
+    const int n = o.SuprimirDecimais && semFracao ? 0 : CasasDecimais(tipo);
+    vazio = raw == 0 && ocorrencias == 0;
+    return formatarEscalado(u, neg, 4, n, o.DecimalChar);
+}
+
+QString textoCurrency(const Currency &c)
+{
+    QString s = c.toString(4);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s;
+}
+
 } // namespace
 
 // =============================================================================================
 
 TGerador::TGerador() = default;
 TGerador::~TGerador() = default;
+
+void TGerador::SetArquivoFormatoXML(const QString &texto)
+{
+    if (!texto.isEmpty()) {
+        FArquivoFormatoXML = texto;
+        return;
+    }
+    const qsizetype anterior = FArquivoFormatoXML.size();
+    FArquivoFormatoXML = QString();
+    FArquivoFormatoXML.reserve(std::max<qsizetype>(anterior + anterior / 8, 4096));
+}
 
 QString TGerador::identacao() const
 {
@@ -285,6 +379,14 @@ QString TGerador::FormatarValor(TpcnTipoCampo tipo, const QVariant &valor, int o
         break;
     case tcInt:
     case tcInt64: {
+        const int mt = valor.metaType().id();
+        if (mt == QMetaType::Int || mt == QMetaType::LongLong) {
+            const qint64 v = valor.toLongLong();
+            const bool cabe = tipo == tcInt64 || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max());
+            c = cabe ? QString::number(v) : QStringLiteral("0");
+            vazio = (!cabe || v == 0) && ocorrencias == 0;
+            break;
+        }
         const QString t = variantToText(valor).trimmed();
         bool ok = false;
         qint64 n = 0;
@@ -298,7 +400,11 @@ QString TGerador::FormatarValor(TpcnTipoCampo tipo, const QVariant &valor, int o
         break;
     }
     case tcDe1: case tcDe2: case tcDe3: case tcDe4: case tcDe5: case tcDe6: case tcDe7: case tcDe8: case tcDe10: {
-        Decimal d;
+        if (valor.metaType() == QMetaType::fromType<Currency>()) {
+            c = formatarCurrency(valor.value<Currency>(), tipo, ocorrencias, FOpcoes, vazio);
+            break;
+        }
+        DecimalTexto d;
         if (!variantToDecimal(valor, d)) {
             c = QStringLiteral("0.00");
             vazio = ocorrencias == 0;
@@ -376,21 +482,106 @@ void TGerador::wCampo(TpcnTipoCampo tipo, const QString &id, const QString &tag,
 {
     if (ocorrencias < 0)
         return;
-    const QString ID = id.trimmed();
-    QString ATRIB = atributo.trimmed();
-    const QString TAG = FPrefixo + tag.trimmed();
+    bool vazio = false;
+    QStringList esp;
+    QString conteudo = FormatarValor(tipo, valor, ocorrencias, vazio, &esp);
+    emitir(tipo, QStringView(id).trimmed(), QStringView(tag).trimmed(), min, max, ocorrencias, std::move(conteudo), vazio,
+           esp, [&] { return descricao; }, [&] { return variantToText(valor); }, parseTextoXML,
+           QStringView(atributo).trimmed());
+}
 
+void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
+                      const QString &valor, const char *descricao, bool parseTextoXML)
+{
+    if (ocorrencias < 0)
+        return;
+    if (tipo != tcStr && tipo != tcStrOrig && tipo != tcNumStr && tipo != tcEsp) {
+        wCampo(tipo, QString(id), QString(tag), min, max, ocorrencias, QVariant(valor), QString::fromUtf8(descricao),
+               parseTextoXML);
+        return;
+    }
+    QString conteudo = tipo == tcStrOrig ? valor : valor.trimmed();
+    const bool vazio = conteudo.isEmpty();
+    QStringList esp;
+    if (tipo == tcEsp && !VIRaUtil::StrIsNumber(conteudo))
+        esp.append(ERR_MSG_INVALIDO);
+    const QString sid(id.trimmed()), stag(tag.trimmed());
+    emitir(tipo, sid, stag, min, max, ocorrencias, std::move(conteudo), vazio, esp,
+           [&] { return QString::fromUtf8(descricao); }, [&] { return valor; }, parseTextoXML, QStringView());
+}
+
+void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
+                      qint64 valor, const char *descricao)
+{
+    if (ocorrencias < 0)
+        return;
+    if (tipo != tcInt && tipo != tcInt64) {
+        wCampo(tipo, QString(id), QString(tag), min, max, ocorrencias, QVariant(valor), QString::fromUtf8(descricao));
+        return;
+    }
+    const bool cabe = tipo == tcInt64 || (valor >= std::numeric_limits<int>::min() && valor <= std::numeric_limits<int>::max());
+    QString conteudo = cabe ? QString::number(valor) : QStringLiteral("0");
+    const bool vazio = (!cabe || valor == 0) && ocorrencias == 0;
+    const QString sid(id.trimmed()), stag(tag.trimmed());
+    emitir(tipo, sid, stag, min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
+           [&] { return QString::fromUtf8(descricao); }, [&] { return QString::number(valor); }, true, QStringView());
+}
+
+void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
+                      const Currency &valor, const char *descricao)
+{
+    if (ocorrencias < 0)
+        return;
+    if (!isDecimal(tipo)) {
+        wCampo(tipo, QString(id), QString(tag), min, max, ocorrencias, QVariant::fromValue(valor),
+               QString::fromUtf8(descricao));
+        return;
+    }
+    bool vazio = false;
+    QString conteudo = formatarCurrency(valor, tipo, ocorrencias, FOpcoes, vazio);
+    const QString sid(id.trimmed()), stag(tag.trimmed());
+    emitir(tipo, sid, stag, min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
+           [&] { return QString::fromUtf8(descricao); }, [&] { return textoCurrency(valor); }, true, QStringView());
+}
+
+void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
+                      const Decimal &valor, const char *descricao)
+{
+    if (ocorrencias < 0)
+        return;
+    if (!isDecimal(tipo)) {
+        wCampo(tipo, QString(id), QString(tag), min, max, ocorrencias, QVariant(valor.toString(10)),
+               QString::fromUtf8(descricao));
+        return;
+    }
+    const __int128 raw = valor.raw();
+    const bool neg = raw < 0;
+    const unsigned __int128 u = neg ? static_cast<unsigned __int128>(-raw) : static_cast<unsigned __int128>(raw);
+    __int128 um = 1;
+    for (int k = 0; k < Decimal::kScale; ++k)
+        um *= 10;
+    const bool semFracao = raw % um == 0;
+    const int n = FOpcoes.SuprimirDecimais && semFracao ? 0 : CasasDecimais(tipo);
+    QString conteudo = formatarEscalado(u, neg, Decimal::kScale, n, FOpcoes.DecimalChar);
+    const bool vazio = raw == 0 && ocorrencias == 0;
+    const QString sid(id.trimmed()), stag(tag.trimmed());
+    emitir(tipo, sid, stag, min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
+           [&] { return QString::fromUtf8(descricao); }, [&] { return valor.toString(10); }, true, QStringView());
+}
+
+template <class Descricao, class TextoValor>
+void TGerador::emitir(TpcnTipoCampo tipo, QStringView id, QStringView tag, int min, int max, int ocorrencias,
+                      QString conteudo, bool vazio, const QStringList &esp, const Descricao &descricao,
+                      const TextoValor &textoValor, bool parseTextoXML, QStringView atributo)
+{
     int nMin = min, nMax = max;
     if (isDecimal(tipo) && !FOpcoes.SuprimirDecimais) {
         ++nMin;
         ++nMax;
     }
-
-    bool vazio = false;
-    QStringList esp;
-    QString conteudo = FormatarValor(tipo, valor, ocorrencias, vazio, &esp);
+    auto TAG = [&] { QString t = FPrefixo; t += tag; return t; };
     for (const QString &e : esp)
-        wAlerta(ID, TAG, descricao, e);
+        wAlerta(id.toString(), TAG(), descricao(), e);
     if (isPadded(tipo) && conteudo.size() < nMin)
         conteudo = PadLeft(conteudo, nMin, QLatin1Char('0'));
 
@@ -401,46 +592,60 @@ void TGerador::wCampo(TpcnTipoCampo tipo, const QString &id, const QString &tag,
         alerta = ERR_MSG_MENOR;
     if (conteudo.size() > nMax)
         alerta = ERR_MSG_MAIOR;
-    if (!alerta.isEmpty() && alerta != ERR_MSG_VAZIO && !vazio)
-        alerta += QStringLiteral(" [") + variantToText(valor) + QLatin1Char(']');
-    wAlerta(ID, TAG, descricao, alerta);
+    if (!alerta.isEmpty()) {
+        if (alerta != ERR_MSG_VAZIO && !vazio)
+            alerta += QStringLiteral(" [") + textoValor() + QLatin1Char(']');
+        wAlerta(id.toString(), TAG(), descricao(), alerta);
+    }
 
     if (FOpcoes.SomenteValidar)
         return;
 
     if (!FLayoutArquivoTXT.isEmpty())
-        gtCampo(TAG, vazio ? QString() : conteudo);
+        gtCampo(TAG(), vazio ? QString() : conteudo);
 
-    if (!ATRIB.isEmpty())
-        ATRIB.prepend(QLatin1Char(' '));
-
-    if (ocorrencias == 1 && vazio) {
-        if (FOpcoes.IdentarXML) {
-            FArquivoFormatoXML += identacao();
-            if (FOpcoes.TagVaziaNoFormatoResumido)
-                FArquivoFormatoXML += QLatin1Char('<') + TAG + QStringLiteral("/>");
-            else
-                FArquivoFormatoXML += QLatin1Char('<') + TAG + QStringLiteral("></") + TAG + QLatin1Char('>');
-            FArquivoFormatoXML += QStringLiteral("\r\n");
-        } else if (FOpcoes.TagVaziaNoFormatoResumido) {
-            FArquivoFormatoXML += QLatin1Char('<') + TAG + ATRIB + QStringLiteral("/>");
-        } else {
-            FArquivoFormatoXML += QLatin1Char('<') + TAG + ATRIB + QStringLiteral("></") + TAG + QLatin1Char('>');
+    QString &x = FArquivoFormatoXML;
+    // "<" or "</", then the tag; with the attribute when asked
+    auto marca = [&](QLatin1String inicio, bool comAtributo) {
+        x += inicio;
+        x += FPrefixo;
+        x += tag;
+        if (comAtributo && !atributo.isEmpty()) {
+            x += QLatin1Char(' ');
+            x += atributo;
         }
+    };
+    if (ocorrencias == 1 && vazio) {
+        // the empty element; indented output leaves the attribute out
+        if (FOpcoes.IdentarXML)
+            x += identacao();
+        marca(QLatin1String("<"), !FOpcoes.IdentarXML);
+        if (FOpcoes.TagVaziaNoFormatoResumido) {
+            x += QLatin1String("/>");
+        } else {
+            x += QLatin1Char('>');
+            marca(QLatin1String("</"), false);
+            x += QLatin1Char('>');
+        }
+        if (FOpcoes.IdentarXML)
+            x += QLatin1String("\r\n");
         return;
     }
     if (vazio)
         return;
 
-    const QString texto = parseTextoXML ? FiltrarTextoXML(FOpcoes.RetirarEspacos, conteudo, FOpcoes.RetirarAcentos,
-                                                          true, FOpcoes.QuebraLinha)
-                                        : conteudo;
     if (FOpcoes.IdentarXML)
-        FArquivoFormatoXML += identacao();
-    FArquivoFormatoXML += QLatin1Char('<') + TAG + ATRIB + QLatin1Char('>') + texto + QStringLiteral("</") + TAG +
-                          QLatin1Char('>');
+        x += identacao();
+    marca(QLatin1String("<"), true);
+    x += QLatin1Char('>');
+    if (!parseTextoXML || textoXMLSeguro(conteudo))
+        x += conteudo;
+    else
+        x += FiltrarTextoXML(FOpcoes.RetirarEspacos, conteudo, FOpcoes.RetirarAcentos, true, FOpcoes.QuebraLinha);
+    marca(QLatin1String("</"), false);
+    x += QLatin1Char('>');
     if (FOpcoes.IdentarXML)
-        FArquivoFormatoXML += QStringLiteral("\r\n");
+        x += QLatin1String("\r\n");
 }
 
 void TGerador::wAlerta(const QString &id, const QString &tag, const QString &descricao, const QString &alerta)
@@ -456,12 +661,32 @@ void TGerador::wAlerta(const QString &id, const QString &tag, const QString &des
     FListaDeAlertas.append(s);
 }
 
+QStringList TGerador::itensDaLista(const QString &lista)
+{
+    QStringList itens = lista.split(QLatin1Char('|'));
+    itens.removeAll(QString());
+    return itens;
+}
+
+// SubStrEmSubStr(tag, lista) over the list split once: "|" + tag holds "|" + an item.
+bool TGerador::ignorada(const QString &tag, const QStringList &itens) const
+{
+    for (const QString &item : itens) {
+        if (tag.startsWith(item))
+            return true;
+        if (tag.contains(QLatin1Char('|')) && (QLatin1Char('|') + tag).contains(QLatin1Char('|') + item))
+            return true;
+    }
+    return false;
+}
+
 void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
 {
     const bool fechamento = tag.startsWith(QLatin1Char('/'));
-    const QString TAG = fechamento ? QLatin1Char('/') + FPrefixo + tag.mid(1) : FPrefixo + tag;
+    const QString TAG = FPrefixo.isEmpty() ? tag
+                        : fechamento ? QLatin1Char('/') + FPrefixo + tag.mid(1) : FPrefixo + tag;
 
-    gtNivel(id);
+    gtNivel(id, true);
     if (!FLayoutArquivoTXT.isEmpty() &&
         (TAG.contains(QLatin1String("=\"")) || TAG.contains(QLatin1String("= \"")))) {
         const qsizetype q1 = TAG.indexOf(QLatin1Char('"'));
@@ -473,9 +698,11 @@ void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
     }
 
     // both ignore lists are matched against the tag text as written, prefix included
-    if (!SubStrEmSubStr(TAG, FIgnorarTagNivel)) {
+    if (!ignorada(TAG, FIgnorarNivelItens)) {
         if (!fechamento) {
-            FTagNivel += QLatin1Char('<') + TAG + QLatin1Char('>');
+            FTagNivel += QLatin1Char('<');
+            FTagNivel += TAG;
+            FTagNivel += QLatin1Char('>');
         } else {
             const QString nome = TAG.mid(1);
             if (nome.startsWith(QLatin1String("det"))) {
@@ -492,13 +719,14 @@ void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
 
     if (identar && fechamento)
         --FOpcoes.FNivelIdentacao;
-    if (SubStrEmSubStr(TAG, FIgnorarTagIdentacao))
+    if (ignorada(TAG, FIgnorarIdentacaoItens))
         --FOpcoes.FNivelIdentacao;
 
     if (FOpcoes.IdentarXML)
-        FArquivoFormatoXML += identacao() + QLatin1Char('<') + TAG + QStringLiteral(">\r\n");
-    else
-        FArquivoFormatoXML += QLatin1Char('<') + TAG + QLatin1Char('>');
+        FArquivoFormatoXML += identacao();
+    FArquivoFormatoXML += QLatin1Char('<');
+    FArquivoFormatoXML += TAG;
+    FArquivoFormatoXML += FOpcoes.IdentarXML ? QLatin1String(">\r\n") : QLatin1String(">");
 
     if (identar && !fechamento)
         ++FOpcoes.FNivelIdentacao;
@@ -576,6 +804,7 @@ QStringList TGerador::markersOf(const QString &upperText)
 void TGerador::SetLayoutArquivoTXT(const QStringList &layout)
 {
     FLayoutArquivoTXT = layout;
+    FTxtNiveisEscritos.clear();
     FLayoutMarkers.clear();
     FLayoutIndex.clear();
     for (int i = 0; i < layout.size(); ++i) {
@@ -628,17 +857,27 @@ void TGerador::SetArquivoFormatoTXT(const QString &texto)
 {
     FTxt = splitLines<TxtLine>(texto);
     FTxtCrlf = 0;
+    if (texto.isEmpty())
+        FTxtNiveisEscritos.clear();
     txtRebuildIndex();
 }
 
 void TGerador::gtNivel(const QString &id)
 {
-    FIDNivel = UpperAscii(id);
+    gtNivel(id, false);
+}
+
+void TGerador::gtNivel(const QString &id, bool abrindo)
+{
+    FIDNivel = id.isEmpty() ? QString() : UpperAscii(id);
     if (FLayoutArquivoTXT.isEmpty() || FIDNivel.isEmpty())
+        return;
+    if (!abrindo && FTxtNiveisEscritos.contains(FIDNivel))
         return;
     const auto it = FLayoutIndex.constFind(FIDNivel);
     if (it == FLayoutIndex.constEnd())
         return;
+    FTxtNiveisEscritos.insert(FIDNivel);
     for (int li : *it) {
         const QString &layoutLine = FLayoutArquivoTXT[li];
         if (!FTxt.isEmpty() && FTxtCrlf < FTxt.size() && FTxt.last().term.isEmpty()) {

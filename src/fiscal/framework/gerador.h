@@ -22,6 +22,7 @@
 #include <QVector>
 
 class Currency;
+class Decimal;
 class TDateTime;
 
 // Alert messages of the writer.
@@ -63,7 +64,8 @@ public:
 
     // --- properties ---
     const QString &ArquivoFormatoXML() const { return FArquivoFormatoXML; }
-    void SetArquivoFormatoXML(const QString &texto) { FArquivoFormatoXML = texto; }
+    // An empty text starts a new document in a buffer the size of the last one.
+    void SetArquivoFormatoXML(const QString &texto);
     QString ArquivoFormatoTXT() const;
     void SetArquivoFormatoTXT(const QString &texto);
     const QString &IDNivel() const { return FIDNivel; }
@@ -78,9 +80,17 @@ public:
     // Group path used in alerts, and the two ignore lists ("|item|item|").
     const QString &TagNivel() const { return FTagNivel; }
     const QString &IgnorarTagNivel() const { return FIgnorarTagNivel; }
-    void SetIgnorarTagNivel(const QString &lista) { FIgnorarTagNivel = lista; }
+    void SetIgnorarTagNivel(const QString &lista)
+    {
+        FIgnorarTagNivel = lista;
+        FIgnorarNivelItens = itensDaLista(lista);
+    }
     const QString &IgnorarTagIdentacao() const { return FIgnorarTagIdentacao; }
-    void SetIgnorarTagIdentacao(const QString &lista) { FIgnorarTagIdentacao = lista; }
+    void SetIgnorarTagIdentacao(const QString &lista)
+    {
+        FIgnorarTagIdentacao = lista;
+        FIgnorarIdentacaoItens = itensDaLista(lista);
+    }
 
     // --- operations ---
     void wGrupo(const QString &tag, const QString &id = QString(), bool identar = true);
@@ -93,6 +103,16 @@ public:
     void wCampo(TpcnTipoCampo tipo, const QString &id, const QString &tag, int min, int max, int ocorrencias,
                 const TDateTime &valor, const QString &descricao = QString(), bool parseTextoXML = true,
                 const QString &atributo = QString());
+    // The same fields named by Latin-1 literals (the document writers' tables), the description in UTF-8:
+    // the same text and alerts as the forms above, with the value formatted straight from its type.
+    void wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
+                const QString &valor, const char *descricao, bool parseTextoXML = true);
+    void wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
+                qint64 valor, const char *descricao);
+    void wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
+                const Currency &valor, const char *descricao);
+    void wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
+                const Decimal &valor, const char *descricao);
     void wCampoCNPJCPF(const QString &id1, const QString &id2, const QString &cnpjcpf, bool obrigatorio = true,
                        bool preencheZeros = true);
     void wCampoCNPJ(const QString &id, const QString &cnpj, int codPais, bool obrigatorio);
@@ -100,6 +120,8 @@ public:
     void wAlerta(const QString &id, const QString &tag, const QString &descricao, const QString &alerta);
     void wTexto(const QString &texto) { FArquivoFormatoXML += texto; }
 
+    // The TXT level of the fields that follow. The group's records are written when wGrupo opens it,
+    // or here the first time; returning to a group already written only selects its records again.
     void gtNivel(const QString &id);
     void gtCampo(const QString &tag, const QString &conteudo);
     void gtAjustarRegistros(const QString &id);
@@ -121,11 +143,19 @@ private:
         QString term;        // line terminator as it stands in the text ("\r", "\r\n", "\n" or "")
         QStringList markers; // every "<X>" of the line, X upper-cased
     };
+    void gtNivel(const QString &id, bool abrindo);
     void txtIndexLine(int i);
     void txtUnindexLine(int i);
     void txtRebuildIndex();
     static QStringList markersOf(const QString &upperText);
     QString identacao() const;
+    static QStringList itensDaLista(const QString &lista);
+    bool ignorada(const QString &tag, const QStringList &itens) const;
+    // The common tail of every wCampo: padding, alerts, the TXT field and the element.
+    template <class Descricao, class TextoValor>
+    void emitir(TpcnTipoCampo tipo, QStringView id, QStringView tag, int min, int max, int ocorrencias,
+                QString conteudo, bool vazio, const QStringList &esp, const Descricao &descricao,
+                const TextoValor &textoValor, bool parseTextoXML, QStringView atributo);
 
     QString FArquivoFormatoXML;
     QString FIDNivel;
@@ -138,8 +168,11 @@ private:
     QString FTagNivel;
     QString FIgnorarTagNivel;
     QString FIgnorarTagIdentacao;
+    QStringList FIgnorarNivelItens;
+    QStringList FIgnorarIdentacaoItens;
 
     QVector<TxtLine> FTxt;
     QHash<QString, QVector<int>> FTxtIndex; // marker -> record lines (ascending)
     int FTxtCrlf = 0;                       // lines [0, FTxtCrlf) end with CR LF
+    QSet<QString> FTxtNiveisEscritos;       // levels whose records stand in the record set
 };

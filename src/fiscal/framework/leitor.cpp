@@ -14,6 +14,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <unordered_map>
 
 #include <cmath>
 #include <mutex>
@@ -23,6 +25,36 @@ using VIRaUtil::UpperAscii;
 namespace {
 std::mutex g_hookMutex;
 TLeitorLerValorCampoHook g_hook;
+std::atomic<bool> g_temHook{false};
+
+// Element names are short: a plain FNV-1a over the UTF-16 units is enough and cheap. (Not noexcept:
+// so the tables keep each key's hash and walk a bucket without hashing its keys again.)
+struct HashNome {
+    size_t operator()(QStringView s) const
+    {
+        size_t h = 1469598103934665603ull;
+        for (QChar c : s) {
+            h ^= c.unicode();
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+};
+using MapaNomes = std::unordered_map<QStringView, QVector<int>, HashNome>;
+
+// ASCII upper case of a short name into `buf` (64 units), else into `longo`.
+QStringView maiusculas(QStringView s, char16_t *buf, QString &longo)
+{
+    if (s.size() > 64) {
+        longo = VIRaUtil::UpperAscii(s.toString());
+        return longo;
+    }
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        buf[i] = (u >= 'a' && u <= 'z') ? char16_t(u - 32) : u;
+    }
+    return QStringView(buf, s.size());
+}
 
 [[noreturn]] void conteudoInvalido(const QString &tag, const QString &conteudo)
 {
@@ -79,9 +111,33 @@ bool normalizarDecimal(const QString &in, QString &out)
                  ch != QLatin1Char('e') && ch != QLatin1Char('E'))
             return false;
     }
+    if (!digito)
+        return false;
+    // A plain decimal ("-12.50", "3") is a number; other forms are left to the double parser.
+    if (n.size() < 300) {
+        qsizetype k = 0;
+        if (n[0] == QLatin1Char('+') || n[0] == QLatin1Char('-'))
+            ++k;
+        // digits, or digits "." digits
+        bool simples = k < n.size();
+        qsizetype ponto = -1;
+        for (const qsizetype ini = k; k < n.size(); ++k) {
+            const QChar ch = n[k];
+            if (ch == QLatin1Char('.') && ponto < 0 && k > ini && k + 1 < n.size()) {
+                ponto = k;
+            } else if (ch.unicode() < '0' || ch.unicode() > '9') {
+                simples = false;
+                break;
+            }
+        }
+        if (simples) {
+            out = n;
+            return true;
+        }
+    }
     bool ok = false;
     const double v = n.toDouble(&ok);
-    if (!ok || !digito || !std::isfinite(v))
+    if (!ok || !std::isfinite(v))
         return false;
     out = n;
     return true;
@@ -102,6 +158,7 @@ void SetOnLeitorLerValorCampo(TLeitorLerValorCampoHook hook)
 {
     std::lock_guard<std::mutex> g(g_hookMutex);
     g_hook = std::move(hook);
+    g_temHook = bool(g_hook);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -125,12 +182,14 @@ struct TLeitor::Doc {
     };
 
     QString text;
+    QString upper; // ASCII upper case of text, the keys of porNomeUpper
     QVector<Elem> elems;
-    QHash<QString, QVector<int>> porNome;      // exact name -> elements in document order
-    QHash<QString, QVector<int>> porNomeUpper; // ASCII upper-case name -> elements
+    MapaNomes porNome;      // exact name -> elements in document order (keys are views into text)
+    MapaNomes porNomeUpper; // ASCII upper-case name -> elements (keys are views into upper)
     QSet<int> cobertos;                        // elements an enveloped signature covers
     QSet<QString> nomesCobertos;
     QSet<QString> nomesRecusados;              // a signed element with a second one of its name beside it
+    bool temPrefixos = false;                  // some element name has a namespace prefix
 
     QStringView nome(int i) const { return QStringView(text).mid(elems[i].ini + 1, elems[i].nomeFim - elems[i].ini - 1); }
     QVector<Atributo> atributos(int i) const;
@@ -183,25 +242,26 @@ void TLeitor::Doc::indexar()
     const QString &t = text;
     const qsizetype n = t.size();
     QVector<int> pilha;
-    QHash<QStringView, int> abertos; // open elements per name: an end tag of none is stray, unscanned
+    elems.reserve(n / 24);
     qsizetype i = t.indexOf(QLatin1Char('<'));
     while (i >= 0 && i < n) {
         const QStringView resto = QStringView(t).mid(i);
         qsizetype prox = i + 1;
-        if (resto.startsWith(QLatin1String("<!--"))) {
+        const char16_t seg = i + 1 < n ? t[i + 1].unicode() : 0; // what follows '<' tells the markup
+        if (seg == '!' && resto.startsWith(QLatin1String("<!--"))) {
             const qsizetype e = t.indexOf(QLatin1String("-->"), i + 4);
             prox = e < 0 ? n : e + 3;
-        } else if (resto.startsWith(QLatin1String("<![CDATA["))) {
+        } else if (seg == '!' && resto.startsWith(QLatin1String("<![CDATA["))) {
             const qsizetype e = t.indexOf(QLatin1String("]]>"), i + 9);
             prox = e < 0 ? n : e + 3;
-        } else if (resto.startsWith(QLatin1String("<?"))) {
+        } else if (seg == '?') {
             const qsizetype e = t.indexOf(QLatin1String("?>"), i + 2);
             prox = e < 0 ? n : e + 2;
-        } else if (resto.startsWith(QLatin1String("<!"))) {
+        } else if (seg == '!') {
             // a declaration (DOCTYPE): to its '>', over quoted texts and an internal subset
             const qsizetype k = fimDaMarcacao(t, i + 2, true);
             prox = k < n ? k + 1 : n;
-        } else if (resto.startsWith(QLatin1String("</"))) {
+        } else if (seg == '/') {
             qsizetype k = i + 2;
             while (k < n && !fimDeNome(t[k])) ++k;
             const QStringView nomeFecha = QStringView(t).mid(i + 2, k - i - 2);
@@ -211,7 +271,7 @@ void TLeitor::Doc::indexar()
             } else {
                 prox = k + 1;
                 int alvo = -1;
-                for (int p = abertos.value(nomeFecha) > 0 ? int(pilha.size()) - 1 : -1; p >= 0; --p) {
+                for (int p = int(pilha.size()) - 1; p >= 0; --p) {
                     if (nome(pilha[p]) == nomeFecha) {
                         alvo = p;
                         break;
@@ -221,14 +281,12 @@ void TLeitor::Doc::indexar()
                     // elements left open inside it end where it ends, unclosed
                     while (int(pilha.size()) > alvo + 1) {
                         const int aberto = pilha.takeLast();
-                        --abertos[nome(aberto)];
                         Elem &e = elems[aberto];
                         e.iniFecha = i;
                         e.fim = i;
                         e.ultimoDesc = int(elems.size()) - 1;
                     }
                     const int fechado = pilha.takeLast();
-                    --abertos[nome(fechado)];
                     Elem &e = elems[fechado];
                     e.iniFecha = i;
                     e.fim = prox;
@@ -262,7 +320,6 @@ void TLeitor::Doc::indexar()
                     } else {
                         elems.append(e);
                         pilha.append(idx);
-                        ++abertos[nome(idx)];
                     }
                     prox = k + 1;
                 }
@@ -276,10 +333,20 @@ void TLeitor::Doc::indexar()
         e.fim = n;
         e.ultimoDesc = int(elems.size()) - 1;
     }
+    upper = VIRaUtil::UpperAscii(text);
+    // each distinct name is looked up in porNomeUpper once; its lists are then reached by one lookup
+    std::unordered_map<QStringView, std::pair<QVector<int> *, QVector<int> *>, HashNome> listas;
     for (int k = 0; k < elems.size(); ++k) {
-        const QString nm = nome(k).toString();
-        porNome[nm].append(k);
-        porNomeUpper[VIRaUtil::UpperAscii(nm)].append(k);
+        const qsizetype ini = elems[k].ini + 1, len = elems[k].nomeFim - elems[k].ini - 1;
+        const QStringView nm = QStringView(text).mid(ini, len);
+        auto it = listas.find(nm);
+        if (it == listas.end()) {
+            if (!temPrefixos && nm.contains(QLatin1Char(':')))
+                temPrefixos = true;
+            it = listas.emplace(nm, std::make_pair(&porNome[nm], &porNomeUpper[QStringView(upper).mid(ini, len)])).first;
+        }
+        it->second.first->append(k);
+        it->second.second->append(k);
     }
 }
 
@@ -385,9 +452,9 @@ void TLeitor::Doc::assinaturas()
 {
     QVector<int> refs;
     for (auto it = porNome.cbegin(); it != porNome.cend(); ++it) {
-        if (localDe(it.key()) != QLatin1String("Signature"))
+        if (localDe(it->first) != QLatin1String("Signature"))
             continue;
-        for (int sig : it.value()) {
+        for (int sig : it->second) {
             for (int k = sig + 1; k <= elems[sig].ultimoDesc; ++k) {
                 if (localDe(nome(k)) == QLatin1String("Reference")) {
                     refs.append(sig);
@@ -426,7 +493,10 @@ void TLeitor::Doc::assinaturas()
         if (envelope < 0)
             continue;
         int mesmos = 0;
-        for (int k : porNome.value(nm))
+        const auto lista = porNome.find(QStringView(nm));
+        if (lista == porNome.end())
+            continue;
+        for (int k : lista->second)
             if (k >= envelope && k <= elems[envelope].ultimoDesc)
                 ++mesmos;
         if (mesmos > 1)
@@ -459,23 +529,39 @@ QString TLeitor::View::text() const
 
 TLeitor::TLeitor() : FArquivo(makeDoc(QString())), FNivel(11), FItemCache(11)
 {
+    FRaiz = wholeView(FArquivo);
 }
 
 TLeitor::~TLeitor() = default;
 
-QString TLeitor::Arquivo() const { return FArquivo->text; }
+QString TLeitor::Arquivo() const { return FRaiz.begin == 0 && FRaiz.end == FArquivo->text.size() ? FArquivo->text : FRaiz.text(); }
 
 void TLeitor::SetArquivo(const QString &texto)
 {
     FArquivo = makeDoc(texto);
+    FRaiz = wholeView(FArquivo);
+}
+
+bool TLeitor::SetArquivoElemento(const TLeitor &origem, qsizetype inicio)
+{
+    const std::shared_ptr<const Doc> &d = origem.FArquivo;
+    const auto it = std::lower_bound(d->elems.cbegin(), d->elems.cend(), inicio,
+                                     [](const Doc::Elem &e, qsizetype p) { return e.ini < p; });
+    if (it == d->elems.cend() || it->ini != inicio || !it->fechado)
+        return false;
+    const int k = int(it - d->elems.cbegin());
+    FArquivo = d;
+    FRaiz = View{d, it->ini, it->fim, k, it->ultimoDesc};
+    FGrupo = View();
+    return true;
 }
 
 QString TLeitor::Grupo() const { return FGrupo.text(); }
 
 void TLeitor::SetGrupo(const QString &texto)
 {
-    if (texto == FArquivo->text) {
-        FGrupo = wholeView(FArquivo);
+    if (QStringView(FArquivo->text).mid(FRaiz.begin, FRaiz.end - FRaiz.begin) == texto) {
+        FGrupo = FRaiz;
         return;
     }
     FGrupo = wholeView(makeDoc(texto));
@@ -484,7 +570,7 @@ void TLeitor::SetGrupo(const QString &texto)
 QString TLeitor::Nivel(int nivel) const
 {
     if (nivel == 0)
-        return FArquivo->text;
+        return Arquivo();
     if (nivel < 0 || nivel >= FNivel.size())
         return QString();
     return FNivel[nivel].text();
@@ -527,40 +613,47 @@ bool TLeitor::CarregarArquivo(QTextStream &stream)
 
 QString TLeitor::rExtrai(int nivel, const QString &tagInicio, const QString &tagFim, int item)
 {
+    return rGrupo(nivel, tagInicio, tagFim, item) ? FGrupo.text() : QString();
+}
+
+bool TLeitor::rGrupo(int nivel, const QString &tagInicio, const QString &tagFim, int item)
+{
     if (nivel < 1 || nivel >= FNivel.size())
-        return QString();
+        return false;
     const QString ini = tagInicio.trimmed();
     const QString fimTexto = tagFim.trimmed().isEmpty() ? ini : tagFim.trimmed();
 
-    FNivel[0] = wholeView(FArquivo);
+    FNivel[0] = FRaiz;
     const View base = FNivel[nivel - 1];
     FGrupo = View();
     if (base.empty() || ini.isEmpty() || item < 1)
-        return QString();
+        return false;
     const Doc &d = *base.doc;
 
     qsizetype b = 0;
     while (b < fimTexto.size() && !branco(fimTexto[b])) ++b;
     const QString fimNome = fimTexto.left(b);
-    if (d.nomesRecusados.contains(fimNome))
+    if (!d.nomesRecusados.isEmpty() && d.nomesRecusados.contains(fimNome))
         throw DURIvOReDedodadur(QStringLiteral("XML recusado: mais de um grupo <%1> junto ao grupo assinado").arg(fimNome));
 
     // Candidates for the end tag: elements of that name, or of that prefix ("</soap:"), in the base.
     QVector<int> prefixados;
     const QVector<int> *lista = nullptr;
-    const auto it = d.porNome.constFind(fimNome);
+    const auto it = d.porNome.find(QStringView(fimNome));
     if (it != d.porNome.cend()) {
-        lista = &it.value();
-    } else {
+        lista = &it->second;
+    } else if (d.temPrefixos) {
         const QString prefixo = fimNome + QLatin1Char(':');
         for (int k = base.elo; k <= base.ehi; ++k)
             if (d.nome(k).startsWith(prefixo))
                 prefixados.append(k);
         lista = &prefixados;
+    } else {
+        lista = &prefixados;
     }
     // Where a signature covers elements of this name in the base, only those are read.
     bool soCobertos = false;
-    if (d.nomesCobertos.contains(fimNome)) {
+    if (!d.nomesCobertos.isEmpty() && d.nomesCobertos.contains(fimNome)) {
         for (int k : *lista)
             if (k >= base.elo && k <= base.ehi && d.cobertos.contains(k)) {
                 soCobertos = true;
@@ -595,7 +688,7 @@ QString TLeitor::rExtrai(int nivel, const QString &tagInicio, const QString &tag
     }
     if (achado < 0) {
         cache = ItemCache();
-        return QString();
+        return false;
     }
     cache = ItemCache{base.doc, base.elo, base.ehi, fimTexto, item, pos, depoisDe};
 
@@ -621,7 +714,7 @@ QString TLeitor::rExtrai(int nivel, const QString &tagInicio, const QString &tag
         }
     }
     if (inicio < 0)
-        return QString();
+        return false;
     const qsizetype limite = std::max(d.elems[achado].fim, d.elems[inicio].fim);
     qsizetype fimGrupo = limite;
     while (fimGrupo > d.elems[inicio].ini && d.text[fimGrupo - 1].unicode() <= 32)
@@ -630,7 +723,7 @@ QString TLeitor::rExtrai(int nivel, const QString &tagInicio, const QString &tag
     View v{base.doc, d.elems[inicio].ini, fimGrupo, inicio, ultimo};
     FNivel[nivel] = v;
     FGrupo = v;
-    return v.text();
+    return true;
 }
 
 int TLeitor::elementoCampo(const QString &tagIn, const QString &tagParada) const
@@ -638,21 +731,23 @@ int TLeitor::elementoCampo(const QString &tagIn, const QString &tagParada) const
     if (FGrupo.empty())
         return -1;
     const Doc &d = *FGrupo.doc;
-    auto primeiro = [&](const QString &tag) -> int {
-        const auto it = d.porNomeUpper.constFind(UpperAscii(tag));
+    auto primeiro = [&](QStringView tag) -> int {
+        char16_t buf[64];
+        QString longo;
+        const auto it = d.porNomeUpper.find(maiusculas(tag, buf, longo));
         if (it == d.porNomeUpper.cend())
             return -1;
-        const auto p = std::lower_bound(it->cbegin(), it->cend(), FGrupo.elo);
-        return p != it->cend() && *p <= FGrupo.ehi ? *p : -1;
+        const auto p = std::lower_bound(it->second.cbegin(), it->second.cend(), FGrupo.elo);
+        return p != it->second.cend() && *p <= FGrupo.ehi ? *p : -1;
     };
-    const QString tag = tagIn.trimmed();
+    const QStringView tag = QStringView(tagIn).trimmed();
     if (tag.isEmpty())
         return -1;
     const int el = primeiro(tag);
     if (el < 0)
         return -1;
-    if (!tagParada.trimmed().isEmpty()) {
-        const int parada = primeiro(tagParada.trimmed());
+    if (!QStringView(tagParada).trimmed().isEmpty()) {
+        const int parada = primeiro(QStringView(tagParada).trimmed());
         if (parada >= 0 && parada < el)
             return -1; // the field lies after the stop tag
     }
@@ -666,25 +761,35 @@ QString TLeitor::conteudoCampo(const QString &tag, const QString &tagParada) con
 }
 QVariant TLeitor::rCampo(TpcnTipoCampo tipo, const QString &tagIn, const QString &tagParada)
 {
-    const QString tag = UpperAscii(tagIn.trimmed());
     const int el = elementoCampo(tagIn, tagParada);
-    const QString bruto = el < 0 ? QString() : FGrupo.doc->bruto(el);
-
-    TLeitorLerValorCampoHook hook;
-    {
-        std::lock_guard<std::mutex> g(g_hookMutex);
-        hook = g_hook;
-    }
-    if (hook) {
-        bool tratado = false;
-        QVariant r;
-        hook(tipo, tagIn, bruto, tratado, r);
-        if (tratado)
-            return r;
+    if (g_temHook.load(std::memory_order_relaxed)) {
+        TLeitorLerValorCampoHook hook;
+        {
+            std::lock_guard<std::mutex> g(g_hookMutex);
+            hook = g_hook;
+        }
+        if (hook) {
+            bool tratado = false;
+            QVariant r;
+            hook(tipo, tagIn, el < 0 ? QString() : FGrupo.doc->bruto(el), tratado, r);
+            if (tratado)
+                return r;
+        }
     }
     if (tipo == tcEsp)
-        return bruto;
+        return el < 0 ? QString() : FGrupo.doc->bruto(el);
     const QString c = el < 0 ? QString() : FGrupo.doc->dados(el);
+    if (c.isEmpty() && tipo != tcBoolStr && tipo != tcStrOrig && tipo != tcNumStr && tipo != tcDe1) {
+        switch (tipo) {
+        case tcStr: return c;
+        case tcInt: return QVariant(0);
+        case tcInt64: return QVariant(qlonglong(0));
+        case tcDat: case tcDatCFe: case tcDatVcto: case tcDatBol: case tcHor: case tcHorCFe: case tcDatHorCFe:
+        case tcDatHor: return QVariant::fromValue(TDateTime());
+        default: return 0.0;
+        }
+    }
+    const QString tag = UpperAscii(tagIn.trimmed());
 
     switch (tipo) {
     case tcStr:
@@ -861,7 +966,7 @@ void TLeitor::GroupStore()
 void TLeitor::GroupRestore(bool remover)
 {
     if (FGroup.isEmpty()) {
-        FGrupo = wholeView(FArquivo);
+        FGrupo = FRaiz;
         return;
     }
     FGrupo = FGroup.last();

@@ -61,6 +61,12 @@ public:
     bool CarregarArquivo(QTextStream &stream);
 
     QString rExtrai(int nivel, const QString &tagInicio, const QString &tagFim = QString(), int item = 1);
+    // rExtrai without copying the group's text: whether the group was found.
+    bool rGrupo(int nivel, const QString &tagInicio, const QString &tagFim = QString(), int item = 1);
+    // This reader's document becomes the element that starts at `inicio` in `origem`'s text, read
+    // over origem's element index (no copy, no second pass). False, and nothing changed, when no
+    // closed element starts there.
+    bool SetArquivoElemento(const TLeitor &origem, qsizetype inicio);
     // Dates come back as TDateTime (QVariant::fromValue), integers as int / qlonglong, decimals as
     // double, texts as QString.
     QVariant rCampo(TpcnTipoCampo tipo, const QString &tag, const QString &tagParada = QString());
@@ -94,6 +100,7 @@ private:
     QString conteudoCampo(const QString &tag, const QString &tagParada) const;
 
     std::shared_ptr<const Doc> FArquivo;
+    View FRaiz; // the part of FArquivo that is this reader's document (all of it unless SetArquivoElemento)
     View FGrupo;
     QVector<View> FNivel; // 11 levels
     QVector<View> FGroup; // GroupStore stack

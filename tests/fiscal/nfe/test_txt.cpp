@@ -64,37 +64,28 @@ TEST(LayoutTXT, TabelasPorVersao)
         EXPECT_TRUE(CarregarLayoutTXT(QString::fromLatin1(v)).isEmpty()) << v;
 }
 
-// The generic writer's TXT mode emits the records of a group again each time the writer returns to
-// the group's level (A, B, C, E and H come out twice, the second copy holding the fields written after
-// the return); the copies are merged here, field by field, so the reader gets one record of each.
-QString mesclarRepetidos(const QString &txt)
+// The writer's TXT mode writes each group's records once: going back to a group's level (the
+// identification after its references, the emitter after its address, an item after its taxes) fills
+// the same records, so the file holds one A, B, C and E record and one H per item.
+TEST(LeitorTXT, EscritorGravaCadaRegistroUmaVez)
 {
-    static const QSet<QString> kRepetidos = {QStringLiteral("NOTA FISCAL"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                             QStringLiteral("E"), QStringLiteral("H")};
-    QStringList saida;
-    QHash<QString, int> onde;
-    for (const QString &l : txt.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts)) {
-        const QString id = l.section(QLatin1Char('|'), 0, 0);
-        // an item's copy repeats its number, or carries none when written after the item's records
-        if (id == QLatin1String("H") && onde.contains(id) && saida.at(onde[id]) != l && !l.section(QLatin1Char('|'), 1, 1).isEmpty())
-            onde.remove(id);
-        if (kRepetidos.contains(id) && onde.contains(id)) {
-            QStringList a = saida[onde[id]].split(QLatin1Char('|'));
-            const QStringList b = l.split(QLatin1Char('|'));
-            for (int i = 0; i < b.size(); ++i) {
-                if (i >= a.size())
-                    a << b[i];
-                else if (a[i].isEmpty())
-                    a[i] = b[i];
-            }
-            saida[onde[id]] = a.join(QLatin1Char('|'));
-            continue;
-        }
-        if (kRepetidos.contains(id))
-            onde[id] = int(saida.size());
-        saida << l;
+    for (const char *nome : {"nfe-st-difal", "nfe-cst"}) {
+        SCOPED_TRACE(nome);
+        TNFe nfe;
+        nfefix::montar(nfe, QString::fromLatin1(nome), 4.00);
+        const QString txt = txtDoEscritor(nfe);
+        QHash<QString, int> vezes;
+        for (const QString &l : txt.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts))
+            ++vezes[l.section(QLatin1Char('|'), 0, 0)];
+        for (const char *r : {"A", "B", "C", "E"})
+            EXPECT_EQ(vezes.value(QString::fromLatin1(r)), 1) << r << "\n" << txt.left(3000).toStdString();
+        EXPECT_EQ(vezes.value(QStringLiteral("H")), nfe.Det.Count());
+        // the fields written after the return stand in the one record
+        const QString b = txt.mid(txt.indexOf(QLatin1String("\r\nB|")) + 2).section(QLatin1Char('\r'), 0, 0);
+        EXPECT_TRUE(b.contains(QLatin1Char('|') + QString::number(nfe.Ide.cDV) + QLatin1Char('|')) ||
+                    b.endsWith(QLatin1Char('|') + QString::number(nfe.Ide.cDV)))
+            << b.toStdString();
     }
-    return saida.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 // The fixtures every group of which the TXT layout carries (the others hold fields no record has, such
@@ -116,7 +107,7 @@ TEST(LeitorTXT, TXTDoEscritorLidoDaOMesmoXml)
             TNFe nfe;
             nfefix::montar(nfe, f.nome, v);
             const QString xml = escrever(nfe).xml;
-            QString txt = mesclarRepetidos(txtDoEscritor(nfe));
+            QString txt = txtDoEscritor(nfe);
             if (!txt.startsWith(QLatin1String("NOTA")))
                 txt.prepend(QStringLiteral("NOTAFISCAL|1\r\n"));
             TNFe lido;

@@ -1,5 +1,7 @@
 #include "fiscal/framework/ssl/dfessl_libxml2.h"
 
+#include "fiscal/framework/xmlseguro.h"
+
 #include "fiscal/framework/ssl/dfessl_etapas.h"
 #include "fiscal/framework/ssl/dfessl_openssl_util.h"
 #include "fiscal/framework/codificacaoxml.h"
@@ -156,52 +158,32 @@ QString TentaPegarMensagemErroDetalhada(const QString &prefixo, const ErroLib &e
 // ---------------------------------------------------------------------------------------------------
 // Parsing: no entity substitution, no DTD loading, no network; a DOCTYPE stops the parser.
 
-struct EstadoParse {
-    bool doctype = false;
-};
-
-void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
-{
-    auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    static_cast<EstadoParse *>(ctxt->_private)->doctype = true;
-    xmlStopParser(ctxt);
-}
-
 // `somenteLeitura`: the tree is not changed afterwards, so small texts are kept inside their nodes.
 DocPtr lerXml(const QByteArray &xml, QString &erro, bool somenteLeitura = false)
 {
     erro.clear();
     tUltimoErro.limpar();
-    EstadoParse estado;
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt) {
-        erro = QString::fromLatin1(kErroParse);
-        return nullptr;
-    }
-    ctxt->_private = &estado;
-    ctxt->sax->internalSubset = recusarDoctype;
-    ctxt->sax->externalSubset = recusarDoctype;
     ErroLib erroParse;
-    DocPtr doc;
-    bool bemFormado = false;
+    TXmlSeguro r;
     {
         const Cronometro c(&Etapas::parse);
         DesvioErros desvio(&erroParse);
-        const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES
-                           | (somenteLeitura ? XML_PARSE_COMPACT : 0);
-        doc.reset(xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), nullptr, nullptr, opcoes));
-        bemFormado = ctxt->wellFormed != 0;
-        if (!erroParse.existe())
-            guardarErroEstruturado(&erroParse, xmlCtxtGetLastError(ctxt));
+        r = LerXmlSeguro(xml.constData(), int(xml.size()), nullptr, somenteLeitura ? XML_PARSE_COMPACT : 0,
+                         [&](xmlParserCtxtPtr ctxt) {
+                             if (!erroParse.existe())
+                                 guardarErroEstruturado(&erroParse, xmlCtxtGetLastError(ctxt));
+                         });
     }
-    xmlFreeParserCtxt(ctxt);
-    if (estado.doctype) {
-        doc.reset();
+    if (!r.contexto) {
+        erro = QString::fromLatin1(kErroParse);
+        return nullptr;
+    }
+    if (r.doctype) {
         erro = QString::fromLatin1(kErroParse) + QStringLiteral(" --> DOCTYPE não é permitido em documentos fiscais");
         return nullptr;
     }
-    if (!doc || !bemFormado) {
-        doc.reset();
+    DocPtr doc(r.doc);
+    if (!doc) {
         erro = TentaPegarMensagemErroDetalhada(QString::fromLatin1(kErroParse), erroParse);
         return nullptr;
     }

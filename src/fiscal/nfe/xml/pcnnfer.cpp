@@ -34,7 +34,16 @@ struct Campos {
         bool ok = false;
         return conv(ok, QString::number(I(tag)));
     }
-    QString grupo(int nivel, const char *tag, int item = 1)
+    // Whether the group was found (its text is not copied); texto() when the text is wanted.
+    struct Achado {
+        bool ok;
+        bool isEmpty() const { return !ok; }
+    };
+    Achado grupo(int nivel, const char *tag, int item = 1)
+    {
+        return Achado{L.rGrupo(nivel, QString::fromLatin1(tag), QString(), item)};
+    }
+    QString texto(int nivel, const char *tag, int item = 1)
     {
         return L.rExtrai(nivel, QString::fromLatin1(tag), QString(), item);
     }
@@ -324,7 +333,8 @@ private:
             const QStringView inicio = QStringView(texto).mid(p, gt - p);
             const QString nItem = atributoDaTag(inicio, u"nItem");
             const int n = inteiroEstrito(nItem, QStringLiteral("Número do item (nItem)"));
-            item.SetArquivo(texto.mid(p, fim + 6 - p));
+            if (!item.SetArquivoElemento(L, p))
+                item.SetArquivo(texto.mid(p, fim + 6 - p));
             TDetCollectionItem &d = *nfe.Det.New();
             d.Prod.nItem = n;
             lerItem(item, d);
@@ -606,7 +616,7 @@ private:
 
     void lerAssinatura()
     {
-        const QString g = c.grupo(1, "Signature");
+        const QString g = c.texto(1, "Signature");
         if (g.isEmpty())
             return;
         TSignature &s = nfe.signature;
@@ -637,7 +647,7 @@ private:
 
     void lerProtocolo()
     {
-        const QString g = c.grupo(1, "protNFe");
+        const QString g = c.texto(1, "protNFe");
         if (g.isEmpty())
             return;
         TProcNFe &p = nfe.procNFe;
@@ -837,7 +847,7 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             u.vICMSUFDest = k.C("vICMSUFDest");
             u.vICMSUFRemet = k.C("vICMSUFRemet");
         }
-        const QString ipi = k.grupo(2, "IPI");
+        const QString ipi = k.texto(2, "IPI");
         if (!ipi.isEmpty()) {
             TIPI &i = im.IPI;
             i.clEnq = k.S("clEnq");

@@ -1,38 +1,48 @@
-// The structural check of the NF-e reader: one libxml2 parse with the options of the signing
-// back-end (no network, no entity substitution, no DTD loading, a DOCTYPE refused).
+// The structural check of the NF-e reader: one libxml2 parse by the framework's safe parse (no
+// network, no entity substitution, no DTD loading, a DOCTYPE refused).
 
 #include "fiscal/nfe/xml/pcnnfer.h"
+
+#include "fiscal/framework/xmlseguro.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 namespace {
 
-struct Estado {
-    bool doctype = false;
+// The check builds no tree: the parser's own well-formedness checks run, and the start tags are only
+// counted by their local names.
+struct Contagem {
+    int nfe = 0;
+    int infNFe = 0;
 };
+thread_local Contagem *tContagem = nullptr;
 
-void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
+void contarElemento(void *, const xmlChar *local, const xmlChar *, const xmlChar *, int, const xmlChar **, int, int,
+                    const xmlChar **)
 {
-    auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    static_cast<Estado *>(ctxt->_private)->doctype = true;
-    xmlStopParser(ctxt);
+    if (!tContagem)
+        return;
+    if (xmlStrcmp(local, BAD_CAST "NFe") == 0)
+        ++tContagem->nfe;
+    else if (xmlStrcmp(local, BAD_CAST "infNFe") == 0)
+        ++tContagem->infNFe;
 }
 
+void fimElemento(void *, const xmlChar *, const xmlChar *, const xmlChar *) {}
+void texto(void *, const xmlChar *, int) {}
+void nada(void *, const xmlChar *) {}
+void instrucao(void *, const xmlChar *, const xmlChar *) {}
 
-int contarNFe(xmlNodePtr no, int &infNFe)
+void prepararContagem(xmlParserCtxtPtr ctxt)
 {
-    int n = 0;
-    for (xmlNodePtr c = no; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE)
-            continue;
-        if (xmlStrcmp(c->name, BAD_CAST "NFe") == 0)
-            ++n;
-        else if (xmlStrcmp(c->name, BAD_CAST "infNFe") == 0)
-            ++infNFe;
-        n += contarNFe(c->children, infNFe);
-    }
-    return n;
+    ctxt->sax->startElementNs = contarElemento;
+    ctxt->sax->endElementNs = fimElemento;
+    ctxt->sax->characters = texto;
+    ctxt->sax->ignorableWhitespace = texto;
+    ctxt->sax->cdataBlock = texto;
+    ctxt->sax->comment = nada;
+    ctxt->sax->processingInstruction = instrucao;
 }
 
 } // namespace
@@ -43,37 +53,27 @@ QString VerificarEstruturaNFe(const QString &xml)
         return QStringLiteral("O texto do XML está vazio");
     // The text is native; its declaration may name another encoding, so UTF-8 is forced.
     const QByteArray bytes = xml.toUtf8();
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt)
-        return QStringLiteral("Falha ao interpretar o XML");
-    Estado estado;
-    ctxt->_private = &estado;
-    ctxt->sax->internalSubset = recusarDoctype;
-    ctxt->sax->externalSubset = recusarDoctype;
-    const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, "UTF-8", opcoes);
-    const bool bemFormado = ctxt->wellFormed != 0;
     QString erro;
-    if (!estado.doctype && (!doc || !bemFormado)) {
+    Contagem contagem;
+    tContagem = &contagem;
+    const TXmlSeguro r = LerXmlSeguro(bytes.constData(), int(bytes.size()), "UTF-8", 0, [&](xmlParserCtxtPtr ctxt) {
+        if (ctxt->wellFormed != 0)
+            return;
         const xmlError *e = xmlCtxtGetLastError(ctxt);
         erro = QStringLiteral("O XML não está bem formado");
         if (e && e->message)
             erro += QStringLiteral(" (linha %1: %2)").arg(e->line).arg(QString::fromUtf8(e->message).trimmed());
-    }
-    xmlFreeParserCtxt(ctxt);
-    if (estado.doctype) {
-        if (doc)
-            xmlFreeDoc(doc);
+    }, prepararContagem);
+    tContagem = nullptr;
+    if (!r.contexto)
+        return QStringLiteral("Falha ao interpretar o XML");
+    if (r.doctype)
         return QStringLiteral("DOCTYPE não é permitido em documentos fiscais");
-    }
-    if (!erro.isEmpty()) {
-        if (doc)
-            xmlFreeDoc(doc);
-        return erro;
-    }
-    int infNFe = 0;
-    const int n = contarNFe(xmlDocGetRootElement(doc), infNFe);
-    xmlFreeDoc(doc);
+    if (!r.bemFormado)
+        return erro.isEmpty() ? QStringLiteral("O XML não está bem formado") : erro;
+    if (r.doc)
+        xmlFreeDoc(r.doc);
+    const int n = contagem.nfe, infNFe = contagem.infNFe;
     if (n == 0 || infNFe == 0)
         return QStringLiteral("O XML não contém uma NF-e (elemento NFe com infNFe)");
     if (n > 1 || infNFe > 1)

@@ -46,27 +46,24 @@ QString TNFeW::ObterNomeArquivo() const { return OnlyNumber(FNFe->infNFe.ID) + Q
 void TNFeW::wStr(const char *id, const char *tag, int min, int max, int occ, const QString &v, const char *desc,
                  bool parse)
 {
-    FGerador->wCampo(tcStr, QString::fromLatin1(id), QString::fromLatin1(tag), min, max, occ, QVariant(v),
-                     QString::fromUtf8(desc), parse);
+    FGerador->wCampo(tcStr, QLatin1String(id), QLatin1String(tag), min, max, occ, v, desc, parse);
 }
 
 void TNFeW::wInt(const char *id, const char *tag, int min, int max, int occ, qint64 v, const char *desc)
 {
-    FGerador->wCampo(tcInt, QString::fromLatin1(id), QString::fromLatin1(tag), min, max, occ, QVariant(v),
-                     QString::fromUtf8(desc));
+    FGerador->wCampo(tcInt, QLatin1String(id), QLatin1String(tag), min, max, occ, v, desc);
 }
 
 void TNFeW::wDec(TpcnTipoCampo t, const char *id, const char *tag, int min, int max, int occ, const Currency &v,
                  const char *desc)
 {
-    FGerador->wCampo(t, QString::fromLatin1(id), QString::fromLatin1(tag), min, max, occ, v, QString::fromUtf8(desc));
+    FGerador->wCampo(t, QLatin1String(id), QLatin1String(tag), min, max, occ, v, desc);
 }
 
 void TNFeW::wDec10(TpcnTipoCampo t, const char *id, const char *tag, int min, int max, int occ, const Decimal &v,
                    const char *desc)
 {
-    FGerador->wCampo(t, QString::fromLatin1(id), QString::fromLatin1(tag), min, max, occ, QVariant(v.toString(10)),
-                     QString::fromUtf8(desc));
+    FGerador->wCampo(t, QLatin1String(id), QLatin1String(tag), min, max, occ, v, desc);
 }
 
 void TNFeW::wDat(TpcnTipoCampo t, const char *id, const char *tag, int min, int max, int occ, const TDateTime &v,

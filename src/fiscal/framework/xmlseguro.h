@@ -1,0 +1,24 @@
+#pragma once
+
+// The one libxml2 parse of fiscal documents: no network, no entity substitution, no DTD loading, and
+// a DOCTYPE stops the parser. The signing back-end and the document readers parse through it.
+
+#include <libxml/parser.h>
+
+#include <functional>
+
+struct TXmlSeguro {
+    xmlDocPtr doc = nullptr; // the tree when well-formed with no DOCTYPE; the caller frees it (xmlFreeDoc)
+    bool contexto = true;    // false when libxml2 gave no parser context (nothing was parsed)
+    bool doctype = false;    // a DOCTYPE was found and refused
+    bool bemFormado = false;
+};
+
+// `codificacao` forces the encoding (null: the one the text declares); `opcoesExtras` adds libxml2
+// options (XML_PARSE_COMPACT for a tree that is only read). `comContexto`, when given, sees the parser
+// context after the parse, before it is freed (for its last error). `preparar`, when given, sees it
+// before the parse: a caller that only checks the text may replace the tree-building SAX handlers of
+// ctxt->sax with its own (the DOCTYPE handlers excepted); the tree then holds no elements.
+TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao = nullptr, int opcoesExtras = 0,
+                        const std::function<void(xmlParserCtxtPtr)> &comContexto = {},
+                        const std::function<void(xmlParserCtxtPtr)> &preparar = {});
