@@ -4,6 +4,7 @@
 #include "cash/contexto_caixa.h"
 #include "platform/decimal.h"
 #include "products/estoque.h"
+#include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
@@ -78,6 +79,31 @@ int linhasAbertas(int estacao, QSqlDatabase db = banco())
     int n = 0;
     for (const QString* nome : t.Todas()) n += contar(QStringLiteral("SELECT COUNT(*) FROM ") + *nome, db);
     return n;
+}
+
+// The rows a reversal must give back exactly: stock, grid, lot, receivables, customer balances.
+QString retrato(QSqlDatabase db = banco())
+{
+    QStringList r;
+    for (const char* sql :
+         {"SELECT string_agg(codigo || ':' || estoque::numeric(14,5)::text, ' ' ORDER BY codigo) FROM produtos",
+          "SELECT string_agg(codigo_produto || ':' || codigo_tamanho || ':' || codigo_cor || ':' || qtd::text, ' ' "
+          "ORDER BY codigo_produto, codigo_tamanho, codigo_cor) FROM produto_grade",
+          "SELECT string_agg(pk || ':' || qtd::text, ' ' ORDER BY pk) FROM produto_lote",
+          "SELECT COUNT(*)::text FROM receber",
+          "SELECT string_agg(codigo || ':' || COALESCE(credito_compra, 0)::text, ' ' ORDER BY codigo) FROM clientes"})
+        r << texto(QString::fromLatin1(sql), db);
+    return r.join(QLatin1Char('\n'));
+}
+
+PedidoEstorno estorno(int numero, int estacao = 1)
+{
+    PedidoEstorno p;
+    p.numero = numero;
+    p.estacao = estacao;
+    p.numeroCaixa = estacao;
+    p.usuario = QStringLiteral("MARIA");
+    return p;
 }
 
 class Lancamento : public ::testing::Test {
@@ -287,6 +313,92 @@ TEST_F(Lancamento, DuasEstacoesNoMesmoProduto)
                      "anterior <> qtd_antiga"),
               0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM produtos_estoque"), 2 * lancadas);
+}
+
+TEST_F(Lancamento, LancarEEstornarDevolveTudo)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P'), (2, 'M') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES "
+                              "(101, 1, 1, 10), (101, 2, 1, 10);"
+                              "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (7, 102, 'L7', 20)"),
+               banco());
+    const QString antes = retrato();
+    // A grid product on two lines, a fractional lot.
+    abrirVenda(banco(), 1, QStringLiteral("V"),
+               {{101, "1", "4.50", "4.50"}, {101, "2", "4.50", "9.00"}, {102, "2.6", "4.00", "10.40"}}, "0.40");
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET grade = 'S' WHERE codigo_produto = 101; UPDATE %1 SET lote = 'S' WHERE "
+                              "codigo_produto = 102; INSERT INTO %2 (codigo_produto, codigo_tamanho, codigo_cor, qtd) "
+                              "VALUES (101, 1, 1, 1), (101, 2, 1, 2); INSERT INTO %3 (codigo_produto, lote, lote_pk, "
+                              "qtd) VALUES (102, 'L7', 7, 2.6)")
+                   .arg(t.vendas2, t.grade, t.lote),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    // Each grid cell and lot moved once, the lot by whole units.
+    EXPECT_EQ(texto("SELECT string_agg(qtd::numeric(14,2)::text, ' ' ORDER BY codigo_tamanho) FROM produto_grade"),
+              QStringLiteral("9.00 8.00"));
+    EXPECT_EQ(texto("SELECT qtd::numeric(10,2)::text FROM produto_lote"), QStringLiteral("17.00"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas_grade"), 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas_lote"), 1);
+    EXPECT_NE(retrato(), antes);
+
+    const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
+    ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+    EXPECT_EQ(e.mensagem, QStringLiteral("Venda de nº %1 estornada com sucesso!").arg(r.numero));
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(texto("SELECT lancado FROM vendas1"), QStringLiteral("N"));
+
+    const ResultadoEstorno de_novo = Estornar(banco(), estorno(r.numero));
+    EXPECT_FALSE(de_novo.estornado);
+    EXPECT_EQ(de_novo.mensagem, QStringLiteral("Venda de  nº %1 já foi estornada!").arg(r.numero));
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(Estornar(banco(), estorno(999999)).mensagem, QStringLiteral("Venda de  nº 999999 não foi localizada, verifique!"));
+}
+
+TEST_F(Lancamento, EstornoAPrazoComEntradaERecebimentoAnterior)
+{
+    const QString antes = retrato();
+    abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
+                              "('2026-04-10', 10, 2)")
+                   .arg(t.vendas3),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const QString n = QString::number(r.numero);
+    // An instalment received on an earlier day blocks it.
+    ExecuteSQL("UPDATE receber SET recebido = 'S', data_recebimento = '2026-03-09' WHERE abc = '2/2'", banco());
+    const ResultadoEstorno bloqueado = Estornar(banco(), estorno(r.numero));
+    EXPECT_FALSE(bloqueado.estornado);
+    EXPECT_EQ(bloqueado.mensagem,
+              QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº %1!").arg(n));
+    ExecuteSQL("UPDATE receber SET recebido = 'N', data_recebimento = NULL WHERE abc = '2/2'", banco());
+    const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
+    ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(texto("SELECT estornado FROM caimov1"), QStringLiteral("S"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM caimov2 WHERE lanc_receber IS NULL AND bkp_lanc_receber IS NOT NULL"), 1);
+}
+
+TEST_F(Lancamento, DuasEstacoesEstornandoAMesmaVenda)
+{
+    const QString antes = retrato();
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "3", "4.50", "13.50"}});
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    std::atomic<int> estornos{0};
+    std::vector<std::thread> th;
+    for (int e = 1; e <= 2; ++e)
+        th.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("estorno%1").arg(e));
+            if (Estornar(db, estorno(r.numero, e)).estornado) ++estornos;
+        });
+    for (auto& t : th) t.join();
+    EXPECT_EQ(estornos.load(), 1);
+    EXPECT_EQ(retrato(), antes);
 }
 
 }  // namespace
