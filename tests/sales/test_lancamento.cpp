@@ -4,6 +4,7 @@
 #include "cash/contexto_caixa.h"
 #include "platform/decimal.h"
 #include "products/estoque.h"
+#include "sales/posting/duplicacao.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
@@ -399,6 +400,43 @@ TEST_F(Lancamento, DuasEstacoesEstornandoAMesmaVenda)
     for (auto& t : th) t.join();
     EXPECT_EQ(estornos.load(), 1);
     EXPECT_EQ(retrato(), antes);
+}
+
+TEST_F(Lancamento, DuplicarEDepoisLancar)
+{
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}, {102, "1", "4.00", "4.00"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, comprimento = 2.5, qtd_comprimento = 3 WHERE "
+                              "codigo_produto = 101")
+                   .arg(t.vendas2),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    ExecuteSQL(QStringLiteral("UPDATE vendas2 SET nome_produto = 'Tubo - *(2,50x3,00)*' WHERE codigo_produto = 101"),
+               banco());
+
+    // A sale still posted loses its origin links; a reversed one keeps them.
+    for (const bool estornada : {false, true}) {
+        if (estornada) {
+            ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
+        }
+        const ResultadoDuplicacao d = Duplicar(banco(), r.numero, 1, 1);
+        ASSERT_TRUE(d.duplicada) << d.mensagem.toStdString();
+        EXPECT_EQ(d.mensagem, QStringLiteral("Venda de Nº %1 foi duplicada com sucesso!\rAgora finalize a venda para "
+                                             "concluir.").arg(r.numero));
+        EXPECT_EQ(texto(QStringLiteral("SELECT numero || '|' || lancado || '|' || COALESCE(numero_protocolo::text, '-') "
+                                       "|| '|' || estacao || '|' || total FROM ") + t.vendas1),
+                  QStringLiteral("0|N|-|1|13.00"));
+        EXPECT_EQ(texto(QStringLiteral("SELECT '[' || nome_produto || ']|' || COALESCE(numero_orcamentos1::text, '-') "
+                                       "FROM ") + t.vendas2 + QStringLiteral(" WHERE codigo_produto = 101")),
+                  estornada ? QStringLiteral("[Tubo ]|55") : QStringLiteral("[Tubo ]|-"));
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ") + t.vendas2), 2);
+    }
+    const ResultadoLancamento r2 = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
+    EXPECT_NE(r2.numero, r.numero);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2 WHERE numero = " + QString::number(r2.numero)), 2);
+    EXPECT_EQ(Duplicar(banco(), 999999, 1, 1).mensagem, QStringLiteral("Venda de  nº 999999 não foi localizada, verifique!"));
 }
 
 }  // namespace
