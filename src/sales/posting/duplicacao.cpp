@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "products/pgdireto.h"
+#include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSet>
@@ -10,24 +11,12 @@ namespace UFuncoesVendas {
 
 namespace {
 
-QStringList Colunas(QSqlDatabase db, const QString& tabela)
-{
-    const auto r = pgdireto::Executa(db,
-                                     QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
-                                                    "table_schema = 'public' AND table_name = lower($1) ORDER BY "
-                                                    "ordinal_position"),
-                                     {tabela});
-    QStringList c;
-    for (const auto& l : r.linhas) c << (l[0] ? l[0]->toLower() : QString());
-    return c;
-}
-
 // The work table's columns the source also has, less the excluded ones.
 QStringList Copiadas(QSqlDatabase db, const QString& destino, const QString& origem, const QSet<QString>& fora)
 {
-    const QStringList o = Colunas(db, origem);
+    const QStringList o = sql::Colunas(db, origem);
     QStringList r;
-    for (const QString& c : Colunas(db, destino))
+    for (const QString& c : sql::Colunas(db, destino))
         if (!fora.contains(c) && o.contains(c)) r << c;
     return r;
 }

@@ -3,24 +3,14 @@
 #include "cash/contexto_caixa.h"
 #include "platform/decimal.h"
 #include "products/estoque.h"
-#include "products/pgdireto.h"
+#include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 
 namespace UFuncoesVendas {
 
 namespace {
 
-using pgdireto::Valor;
-
-pgdireto::Resultado Q(QSqlDatabase db, const QString& sql, const std::vector<Valor>& p = {})
-{
-    return pgdireto::Executa(db, sql, p);
-}
-QString Txt(const Valor& v) { return v ? *v : QString(); }
-Currency Moeda(const Valor& v) { return v ? Currency::fromString(*v) : Currency(); }
-Decimal Dec(const Valor& v) { return v ? Decimal::fromString(*v) : Decimal(); }
-int Int(const Valor& v) { return v ? v->toInt() : 0; }
-QString N(int n) { return QString::number(n); }
+using namespace sql;
 
 QString Venda(int n) { return QStringLiteral("Venda de  nº ") + N(n); }
 

@@ -3,7 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "platform/decimal.h"
 #include "products/estoque.h"
-#include "products/pgdireto.h"
+#include "sales/posting/sql_venda.h"
 #include "sales/posting/rateio.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
@@ -18,24 +18,14 @@ namespace UFuncoesVendas {
 
 namespace {
 
-using pgdireto::Valor;
+using namespace sql;
 using UFuncoesCaixa::RelogioNegocio;
 
-pgdireto::Resultado Q(QSqlDatabase db, const QString& sql, const std::vector<Valor>& p = {})
-{
-    return pgdireto::Executa(db, sql, p);
-}
-
-QString Txt(const Valor& v) { return v ? *v : QString(); }
-Currency Moeda(const Valor& v) { return v ? Currency::fromString(*v) : Currency(); }
-Decimal Dec(const Valor& v) { return v ? Decimal::fromString(*v) : Decimal(); }
-int Int(const Valor& v) { return v ? v->toInt() : 0; }
 bool Bool(const Valor& v) { return v && (*v == QLatin1String("t") || *v == QLatin1String("true")); }
-QString N(int n) { return QString::number(n); }
 QString M(Currency c) { return c.toString(2); }
 
-// Columns of a table in their order, lower case; cached per connection and table.
-QStringList Colunas(QSqlDatabase db, const QString& tabela)
+// The columns of a table, cached per connection and table.
+QStringList ColunasCache(QSqlDatabase db, const QString& tabela)
 {
     static QMutex mutex;
     static QMap<QString, QStringList> cache;
@@ -44,12 +34,7 @@ QStringList Colunas(QSqlDatabase db, const QString& tabela)
         QMutexLocker l(&mutex);
         if (cache.contains(chave)) return cache.value(chave);
     }
-    const auto r = Q(db,
-                     QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = 'public' "
-                                    "AND table_name = lower($1) ORDER BY ordinal_position"),
-                     {tabela});
-    QStringList cols;
-    for (const auto& l : r.linhas) cols << Txt(l[0]).toLower();
+    const QStringList cols = sql::Colunas(db, tabela);
     if (!cols.isEmpty()) {
         QMutexLocker l(&mutex);
         cache.insert(chave, cols);
@@ -60,9 +45,9 @@ QStringList Colunas(QSqlDatabase db, const QString& tabela)
 // The columns the work table shares with the permanent one, minus those the posting sets itself.
 QStringList Comuns(QSqlDatabase db, const QString& origem, const QString& destino, const QSet<QString>& fora)
 {
-    const QStringList dest = Colunas(db, destino);
+    const QStringList dest = ColunasCache(db, destino);
     QStringList r;
-    for (const QString& c : Colunas(db, origem))
+    for (const QString& c : ColunasCache(db, origem))
         if (!fora.contains(c) && dest.contains(c)) r << c;
     return r;
 }
