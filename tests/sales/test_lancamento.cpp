@@ -122,7 +122,7 @@ protected:
     void SetUp() override
     {
         ExecuteSQL(QStringLiteral(
-                       "DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM vendas3; DELETE FROM receber; "
+                       "DELETE FROM orcamentos1; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM vendas3; DELETE FROM receber; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
                        "DELETE FROM produto_grade; DELETE FROM produto_lote; DELETE FROM produtos_estoque; "
                        "DELETE FROM tab_produtos_audit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM "
@@ -404,6 +404,8 @@ TEST_F(Lancamento, DuasEstacoesEstornandoAMesmaVenda)
 
 TEST_F(Lancamento, DuplicarEDepoisLancar)
 {
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos1; INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N')"),
+               banco());
     abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}, {102, "1", "4.00", "4.00"}});
     const TabelasVenda t(1);
     ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, comprimento = 2.5, qtd_comprimento = 3 WHERE "
@@ -435,8 +437,39 @@ TEST_F(Lancamento, DuplicarEDepoisLancar)
     const ResultadoLancamento r2 = Lancar(banco(), pedido(1));
     ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
     EXPECT_NE(r2.numero, r.numero);
+    // The reversal reopened the budget; the copy of the reversed sale closed it again.
+    EXPECT_EQ(contar("SELECT numero_venda FROM orcamentos1 WHERE numero = 55 AND venda = 'S'"), r2.numero);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2 WHERE numero = " + QString::number(r2.numero)), 2);
     EXPECT_EQ(Duplicar(banco(), 999999, 1, 1).mensagem, QStringLiteral("Venda de  nº 999999 não foi localizada, verifique!"));
+}
+
+TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos1; INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N')"),
+               banco());
+    std::atomic<int> lancadas{0};
+    std::vector<QString> recusas(2);
+    std::vector<std::thread> th;
+    for (int e = 1; e <= 2; ++e)
+        th.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("orcamento%1").arg(e));
+            abrirVenda(db, e, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+            ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true").arg(TabelasVenda(e).vendas2), db);
+            const ResultadoLancamento r = Lancar(db, pedido(e));
+            if (r.lancado) {
+                ++lancadas;
+            } else {
+                recusas[e - 1] = r.mensagem;
+                EXPECT_EQ(linhasAbertas(e, db), 2);  // the refused sale stays whole on its station
+            }
+        });
+    for (auto& t : th) t.join();
+    EXPECT_EQ(lancadas.load(), 1);
+    const int vencedora = contar("SELECT numero FROM vendas1");
+    EXPECT_EQ(contar("SELECT numero_venda FROM orcamentos1 WHERE numero = 55 AND venda = 'S'"), vencedora);
+    const QString recusa = recusas[0].isEmpty() ? recusas[1] : recusas[0];
+    EXPECT_EQ(recusa, QStringLiteral("O orçamento nº 55 já foi vendido na venda nº %1.").arg(vencedora));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2"), 1);
 }
 
 }  // namespace

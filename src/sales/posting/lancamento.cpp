@@ -494,6 +494,39 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
               t.formasPagamento + QStringLiteral(" ORDER BY pk"),
           {N(numero)});
 
+    // Origins: each budget and conditional sale the lines came from is closed by a guarded update;
+    // one another sale already closed refuses the posting, naming that sale.
+    const auto orc = Q(db, QStringLiteral("SELECT DISTINCT numero_orcamentos1 FROM (SELECT numero_orcamentos1 FROM ") +
+                               t.vendas2 + QStringLiteral(" UNION ALL SELECT numero_orcamentos1 FROM ") + t.vendas6 +
+                               QStringLiteral(") o WHERE COALESCE(numero_orcamentos1, 0) > 0 ORDER BY 1"));
+    for (const auto& l : orc.linhas) {
+        const QString b = Txt(l[0]);
+        const auto u = Q(db,
+                         QStringLiteral("UPDATE orcamentos1 SET venda = 'S', numero_venda = $1::integer WHERE numero = "
+                                        "$2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
+                         {N(numero), b});
+        if (!u.vazio()) continue;
+        const auto quem = Q(db, QStringLiteral("SELECT numero_venda FROM orcamentos1 WHERE numero = $1::integer"), {b});
+        if (quem.vazio()) throw EVenda(QStringLiteral("O orçamento nº %1 não foi encontrado.").arg(b));
+        throw EVenda(QStringLiteral("O orçamento nº %1 já foi vendido na venda nº %2.").arg(b, Txt(quem.linhas[0][0])));
+    }
+    const auto cond = Q(db, QStringLiteral("SELECT DISTINCT numero_condicional1 FROM ") + t.vendas2 +
+                                QStringLiteral(" WHERE COALESCE(numero_condicional1, 0) > 0 ORDER BY 1"));
+    for (const auto& l : cond.linhas) {
+        const QString c = Txt(l[0]);
+        const auto u = Q(db,
+                         QStringLiteral("UPDATE condicional1 SET venda = 'S', numero_venda = $1::integer WHERE tipo = 0 "
+                                        "AND numero = $2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
+                         {N(numero), c});
+        if (!u.vazio()) continue;
+        const auto quem = Q(db,
+                            QStringLiteral("SELECT numero_venda FROM condicional1 WHERE tipo = 0 AND numero = $1::integer "
+                                           "AND venda = 'S'"),
+                            {c});
+        if (!quem.vazio())
+            throw EVenda(QStringLiteral("O condicional nº %1 já foi vendido na venda nº %2.").arg(c, Txt(quem.linhas[0][0])));
+    }
+
     // The open sale ends with the posting: a crash after the commit never offers it again.
     LimparTabelasTMP(t, db);
     return numero;
