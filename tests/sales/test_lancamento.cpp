@@ -472,4 +472,51 @@ TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2"), 1);
 }
 
+TEST_F(Lancamento, PontosECreditoDeCompra)
+{
+    // One point per 10.00, truncated: 99.90 gives 9.
+    ExecuteSQL(QStringLiteral("DELETE FROM programa_pontos; INSERT INTO programa_pontos (valor, pontos, ativo) VALUES (0, 10, 'S')"),
+               banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "99.90", "99.90"}});
+    ASSERT_TRUE(Lancar(banco(), pedido(1)).lancado);
+    EXPECT_EQ(contar("SELECT pontos FROM clientes WHERE codigo = 1"), 9);
+    ExecuteSQL(QStringLiteral("UPDATE programa_pontos SET pontos = 0"), banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "99.90", "99.90"}});
+    ASSERT_TRUE(Lancar(banco(), pedido(1)).lancado);
+    EXPECT_EQ(contar("SELECT pontos FROM clientes WHERE codigo = 1"), 9);
+
+    // Store credit of 20.00 paying 15.00 with 5.00 of change: kept as credit, or given as change.
+    struct Caso {
+        bool gerar;
+        const char* saldo;
+        const char* cabecalho;  // vale_compra|credito_compra_gerado|troco, or the refusal
+        const char* saldoFinal;
+    } casos[] = {
+        {true, "20", "15.00|5.00|0.00", "5.00"},
+        {false, "20", "20.00|0.00|5.00", "0.00"},
+        {false, "10", nullptr, "10.00"},
+    };
+    for (const auto& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = %1").arg(QString::fromLatin1(c.saldo)), banco());
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{102, "1", "15.00", "15.00"}});
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET dinheiro = 0, vale_compra = 20, troco = 5").arg(TabelasVenda(1).vendas1),
+                   banco());
+        PedidoLancamento p = pedido(1);
+        p.gerarCreditoComTroco = c.gerar;
+        const int antes = contar("SELECT COUNT(*) FROM vendas1");
+        const ResultadoLancamento r = Lancar(banco(), p);
+        if (c.cabecalho) {
+            ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+            EXPECT_EQ(texto("SELECT vale_compra || '|' || credito_compra_gerado || '|' || troco FROM vendas1 WHERE numero = " +
+                            QString::number(r.numero)),
+                      QString::fromLatin1(c.cabecalho));
+        } else {
+            EXPECT_FALSE(r.lancado);
+            EXPECT_EQ(r.mensagem, QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), antes);
+        }
+        EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QString::fromLatin1(c.saldoFinal));
+    }
+}
+
 }  // namespace
