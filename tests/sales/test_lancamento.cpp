@@ -122,7 +122,7 @@ protected:
     void SetUp() override
     {
         ExecuteSQL(QStringLiteral(
-                       "DELETE FROM orcamentos1; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM vendas3; DELETE FROM receber; "
+                       "DELETE FROM saldo_cashback; DELETE FROM orcamentos1; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM vendas3; DELETE FROM receber; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
                        "DELETE FROM produto_grade; DELETE FROM produto_lote; DELETE FROM produtos_estoque; "
                        "DELETE FROM tab_produtos_audit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM "
@@ -517,6 +517,33 @@ TEST_F(Lancamento, PontosECreditoDeCompra)
         }
         EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QString::fromLatin1(c.saldoFinal));
     }
+}
+
+TEST_F(Lancamento, CashbackUsadoEDevolvidoNoEstorno)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM saldo_cashback; INSERT INTO saldo_cashback (numero, pk_vendas2, "
+                              "codigo_cashback, codigo_cliente, valor, tipo, saldo) VALUES (0, 0, 0, 1, 10, 1, 10)"),
+               banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "9.00", "9.00"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET usar_cashback = true, outros = 4, dinheiro = 5").arg(TabelasVenda(1).vendas1),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(texto("SELECT string_agg(tipo || ':' || valor || ':' || saldo, ' ' ORDER BY id) FROM saldo_cashback"),
+              QStringLiteral("1:10.00:10.00 2:4.00:6.00"));
+    // A cash sale gets its cashback back too.
+    ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
+    EXPECT_EQ(texto("SELECT string_agg(tipo || ':' || valor || ':' || saldo, ' ' ORDER BY id) FROM saldo_cashback"),
+              QStringLiteral("1:10.00:10.00 2:4.00:6.00 1:4.00:10.00"));
+
+    // More than the balance is refused and writes nothing.
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "19.00", "19.00"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET usar_cashback = true, outros = 12, dinheiro = 7").arg(TabelasVenda(1).vendas1),
+               banco());
+    const ResultadoLancamento recusa = Lancar(banco(), pedido(1));
+    EXPECT_FALSE(recusa.lancado);
+    EXPECT_EQ(recusa.mensagem, QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM saldo_cashback"), 3);
 }
 
 }  // namespace

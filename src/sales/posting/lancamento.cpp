@@ -74,13 +74,15 @@ struct Cabecalho {
     QString nomeCliente;
     QDate emissao;
     bool boleto = false;
+    bool usarCashback = false;
+    Currency outros;
 };
 
 Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
 {
     const auto r = Q(db, QStringLiteral("SELECT COALESCE(np, 'P'), COALESCE(tipo, 'V'), total, sub_total, desconto, "
                                         "juros, frete, vale_compra, troco, comissao, codigo_cliente, nome_cliente, "
-                                        "emissao, boleto FROM ") +
+                                        "emissao, boleto, COALESCE(usar_cashback, false), outros FROM ") +
                              t.vendas1);
     if (r.linhas.empty()) throw EVenda(QStringLiteral("Não há venda aberta nesta estação."));
     if (r.linhas.size() > 1) throw EVenda(QStringLiteral("A venda aberta desta estação tem mais de um cabeçalho."));
@@ -100,6 +102,8 @@ Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
     c.nomeCliente = Txt(l[11]);
     c.emissao = l[12] ? QDate::fromString(*l[12], Qt::ISODate) : RelogioNegocio::Hoje();
     c.boleto = Txt(l[13]).trimmed().toUpper() == QLatin1String("S");
+    c.usarCashback = Bool(l[14]);
+    c.outros = Moeda(l[15]);
     return c;
 }
 
@@ -255,6 +259,22 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
                          {N(cab.cliente), cab.emissao.toString(Qt::ISODate), N(pontos), M(valeCompra), N(numero)});
         if (!c.vazio() && Moeda(c.linhas[0][0]).isNegative())
             throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
+    }
+
+    // Cashback spent: a debit on the customer's running balance, taken under the customer's lock
+    // (the update above holds it), never below zero.
+    if (cab.usarCashback && cab.outros > Currency()) {
+        if (cab.cliente <= 0) throw EVenda(QStringLiteral("Informe o cliente para usar o cashback."));
+        Q(db, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = $1::integer FOR UPDATE"), {N(cab.cliente)});
+        const auto sc = Q(db,
+                          QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, "
+                                         "codigo_cliente, data, valor, tipo, saldo) VALUES ($1::integer, 0, 0, "
+                                         "$2::integer, CURRENT_TIMESTAMP, $3::numeric, 2, COALESCE((SELECT saldo FROM "
+                                         "saldo_cashback WHERE codigo_cliente = $2::integer ORDER BY id DESC LIMIT 1), "
+                                         "0) - $3::numeric) RETURNING saldo"),
+                          {N(numero), N(cab.cliente), M(cab.outros)});
+        if (Moeda(sc.linhas.at(0).at(0)).isNegative())
+            throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
     }
 
     // Items, from the smallest line total to the largest.
