@@ -1,0 +1,202 @@
+#include "sales/posting/estorno.h"
+
+#include "cash/contexto_caixa.h"
+#include "platform/decimal.h"
+#include "products/estoque.h"
+#include "sales/posting/sql_venda.h"
+#include "shell/funcoes_sql.h"
+
+namespace UFuncoesVendas {
+
+namespace {
+
+using namespace sql;
+
+QString Venda(int n) { return QStringLiteral("Venda de  nº ") + N(n); }
+
+// Everything from the header's lock to LANCADO 'N'; true when the sale had conditional items.
+bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::ServicoEstoque& estoque)
+{
+    const QString n = N(p.numero);
+    const auto cx = Q(db,
+                      QStringLiteral("SELECT numero FROM caixa WHERE numero = $1::integer AND estacao = $2::integer "
+                                     "AND fechado = 'N' FOR SHARE"),
+                      {N(p.numeroCaixa), N(p.estacao)});
+    if (cx.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
+
+    const auto h = Q(db,
+                     QStringLiteral("SELECT lancado, COALESCE(tipo, 'V'), COALESCE(vale_compra, 0), codigo_cliente, "
+                                    "COALESCE(outros, 0), COALESCE(usar_cashback, false), emissao FROM vendas1 WHERE "
+                                    "numero = $1::integer FOR UPDATE"),
+                     {n});
+    if (h.vazio()) throw EVenda(Venda(p.numero) + QStringLiteral(" não foi localizada, verifique!"));
+    const auto& l = h.linhas[0];
+    if (Txt(l[0]).trimmed().toUpper() == QLatin1String("N"))
+        throw EVenda(Venda(p.numero) + QStringLiteral(" já foi estornada!"));
+    const QString tipo = Txt(l[1]).trimmed().toUpper();
+    const int cliente = Int(l[3]);
+    const QString hoje = UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate);
+
+    // Instalments received on another day block the reversal (read under their locks).
+    const auto rec = Q(db,
+                       QStringLiteral("SELECT COUNT(*) FILTER (WHERE recebido = 'S' AND data_recebimento IS DISTINCT "
+                                      "FROM $2::date) FROM (SELECT recebido, data_recebimento FROM receber WHERE "
+                                      "documento = $1::integer FOR UPDATE) r"),
+                       {n, hoje});
+    if (tipo == QLatin1String("P") && Int(rec.linhas.at(0).at(0)) > 0)
+        throw EVenda(QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº ") + n +
+                     QStringLiteral("!"));
+
+    const auto mov = Q(db,
+                       QStringLiteral("SELECT c1.lancamento, COALESCE(c1.outros, 0), COALESCE(c1.usar_cashback, "
+                                      "false), COALESCE(c1.credito_compra, 0) FROM caimov2 c2 JOIN caimov1 c1 ON "
+                                      "c1.lancamento = c2.lancamento WHERE c2.documento = $1::integer AND c1.operacao "
+                                      "= 'R' AND c1.estornado = 'N' ORDER BY c1.lancamento LIMIT 1"),
+                       {n});
+    const QString lancEntrada = mov.vazio() ? QStringLiteral("0") : Txt(mov.linhas[0][0]);
+
+    // Cashback and store credit the sale used go back to the customer, under the customer's lock.
+    Currency cashback, credito;
+    if (tipo == QLatin1String("P")) {
+        if (!mov.vazio() && Txt(mov.linhas[0][2]) == QLatin1String("t")) cashback = Moeda(mov.linhas[0][1]);
+        if (!mov.vazio()) credito = Moeda(mov.linhas[0][3]);
+    }
+    if (cashback.isZero() && Txt(l[5]) == QLatin1String("t")) cashback = Moeda(l[4]);
+    if (tipo != QLatin1String("P")) credito = Moeda(l[2]);
+    if (cliente > 0 && (cashback > Currency() || credito > Currency())) {
+        Q(db, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = $1::integer FOR UPDATE"), {N(cliente)});
+        if (cashback > Currency())
+            Q(db,
+              QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, "
+                             "valor, tipo, saldo) VALUES ($1::integer, 0, 0, $2::integer, CURRENT_TIMESTAMP, "
+                             "$3::numeric, 1, COALESCE((SELECT saldo FROM saldo_cashback WHERE codigo_cliente = "
+                             "$2::integer ORDER BY id DESC LIMIT 1), 0) + $3::numeric)"),
+              {n, N(cliente), cashback.toString(2)});
+        if (credito > Currency())
+            Q(db,
+              QStringLiteral("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric WHERE "
+                             "codigo = $1::integer"),
+              {N(cliente), credito.toString(2)});
+    }
+
+    Q(db, QStringLiteral("UPDATE caimov2 SET bkp_lanc_receber = lanc_receber, lanc_receber = NULL FROM receber AS r "
+                         "WHERE r.lancamento = caimov2.lanc_receber AND r.documento = $1::integer"),
+      {n});
+    Q(db, QStringLiteral("UPDATE caimov1 SET estornado = 'S' WHERE lancamento = $1::integer OR numero_venda = "
+                         "$2::integer"),
+      {lancEntrada, n});
+    Q(db, QStringLiteral("UPDATE boletos SET excluido = TRUE WHERE numero_venda = $1::integer"), {n});
+    Q(db, QStringLiteral("DELETE FROM receber WHERE documento = $1::integer"), {n});
+
+    // Stock: each line gives back what it took. Rows of older releases, which do not say, follow
+    // the setting and the conditional origin, as they were posted.
+    const UFuncoesProdutos::Configuracao cfgAtual = UFuncoesProdutos::LerConfiguracao(db, p.estacao);
+    UFuncoesProdutos::Configuracao cfg = cfgAtual;
+    cfg.baixarEstoque = true;
+    const auto itens = Q(db,
+                         QStringLiteral("SELECT pk, codigo_produto, qtd, COALESCE(tipo, 'P'), baixou_estoque, "
+                                        "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
+                                        "COALESCE(puxou_condicional, false) FROM vendas2 WHERE numero = $1::integer "
+                                        "AND COALESCE(devolvido, 'N') = 'N' ORDER BY pk"),
+                         {n});
+    const auto grade = Q(db,
+                         QStringLiteral("SELECT vendas2_pk, COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), "
+                                        "COALESCE(qtd, 0) FROM vendas_grade WHERE numero = $1::integer ORDER BY pk"),
+                         {n});
+    const auto lotes = Q(db,
+                         QStringLiteral("SELECT vendas2_pk, COALESCE(lote_pk, 0), COALESCE(qtd, 0) FROM vendas_lote "
+                                        "WHERE numero = $1::integer ORDER BY pk"),
+                         {n});
+    std::vector<UFuncoesProdutos::ItemBaixa> lista;
+    bool condicionais = false;
+    const QString motivo = QStringLiteral("Estorno De Venda");
+    for (const auto& it : itens.linhas) {
+        const int pk = Int(it[0]);
+        const QString codigo = Txt(it[1]);
+        const bool doCondicional = Int(it[5]) >= 1 || Txt(it[7]) == QLatin1String("t");
+        const bool baixou = it[4] ? Txt(it[4]) == QLatin1String("t") : (cfgAtual.baixarEstoque && !doCondicional);
+        if (doCondicional) {
+            condicionais = true;
+            Q(db, QStringLiteral("UPDATE condicional1 SET venda = 'N', numero_venda = NULL WHERE numero_venda = "
+                                 "$1::integer"),
+              {n});
+            Q(db, QStringLiteral("UPDATE condicional2 SET qtd_vendida = 0 WHERE numero = $1::integer AND pk = "
+                                 "$2::integer"),
+              {N(Int(it[5])), N(Int(it[6]))});
+        }
+        UFuncoesProdutos::ItemBaixa b;
+        b.codigo = codigo;
+        b.quantidade = -Dec(it[2]);
+        b.tipo = Txt(it[3]);
+        b.motivo = motivo;
+        for (const auto& g : grade.linhas)
+            if (Int(g[0]) == pk) b.grade.push_back({Int(g[1]), Int(g[2]), -Dec(g[3])});
+        for (const auto& g : lotes.linhas)
+            if (Int(g[0]) == pk) b.lotes.push_back({Int(g[1]), -Dec(g[2]).roundTo(0)});
+        if (baixou) {
+            lista.push_back(std::move(b));
+        } else {
+            for (const auto& c : b.grade)
+                UFuncoesProdutos::BaixaEstoqueProdutoGrade(db, codigo, c.tamanho, c.cor, c.quantidade);
+            for (const auto& c : b.lotes) UFuncoesProdutos::BaixaEstoqueProdutoLote(db, codigo, c.pk, c.quantidade);
+        }
+    }
+    if (!lista.empty())
+        UFuncoesProdutos::BaixaEstoqueLista(estoque, cfg, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
+                                            std::move(lista));
+
+    Q(db, QStringLiteral("UPDATE vendas6 SET entregue = 'N' WHERE numero = $1::integer"), {n});
+    Q(db, QStringLiteral("UPDATE orcamentos1 SET venda = 'N', numero_venda = NULL, lancado = 'N' WHERE numero_venda = "
+                         "$1::integer"),
+      {n});
+    Q(db, QStringLiteral("UPDATE os1 SET venda = 'N', numero_venda = NULL, codigo_situacao = 1 WHERE numero_venda = "
+                         "$1::integer"),
+      {n});
+    Q(db, QStringLiteral("UPDATE vendas1web SET numero_venda = NULL, id_status = 1 WHERE numero_venda = $1::integer"),
+      {n});
+    Q(db, QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = $1::integer"), {n});
+    return condicionais;
+}
+
+}  // namespace
+
+ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
+{
+    ResultadoEstorno res;
+    const QString n = N(pedido.numero);
+    try {
+        const auto h = Q(db, QStringLiteral("SELECT lancado, COALESCE(np, 'P') FROM vendas1 WHERE numero = $1::integer"),
+                         {n});
+        if (h.vazio()) throw EVenda(Venda(pedido.numero) + QStringLiteral(" não foi localizada, verifique!"));
+        if (Txt(h.linhas[0][0]).trimmed().toUpper() == QLatin1String("N"))
+            throw EVenda(Venda(pedido.numero) + QStringLiteral(" já foi estornada!"));
+        const QString np = Txt(h.linhas[0][1]).trimmed().toUpper();
+        if (np == QLatin1String("S") && !(pedido.fiscal && pedido.fiscal->SATAtivo()))
+            throw EVenda(QStringLiteral("Impossível estornar venda de  nº ") + n +
+                         QStringLiteral(", o SAT não está habilitado  neste computador. "));
+        if (np == QLatin1String("N") && !(pedido.fiscal && pedido.fiscal->NFCeAtiva()))
+            throw EVenda(QStringLiteral("Impossível estornar venda de  nº ") + n +
+                         QStringLiteral(", a NFCE não está habilitada  neste computador."));
+        if (np == QLatin1String("S") || np == QLatin1String("N"))
+            throw EVenda(QStringLiteral("O cancelamento fiscal não está disponível nesta versão."));
+        if (!pedido.continuarPedidoWeb || !pedido.continuarCashBack) return res;
+
+        UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
+        funcoes::EmTransacao(db, [&] {
+            ++res.tentativas;
+            res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque);
+        });
+        res.estornado = true;
+        res.mensagem = QStringLiteral("Venda de nº ") + n + QStringLiteral(" estornada com sucesso!");
+    } catch (const EVenda& e) {
+        res.mensagem = e.Message();
+    } catch (const Exception& e) {
+        res.mensagem = QStringLiteral("Não foi possível estornar a venda de  nº ") + n + QStringLiteral("!\r") + e.Message();
+    } catch (const std::exception& e) {
+        res.mensagem =
+            QStringLiteral("Não foi possível estornar a venda de  nº ") + n + QStringLiteral("!\r") + QString::fromUtf8(e.what());
+    }
+    return res;
+}
+
+}  // namespace UFuncoesVendas

@@ -1,0 +1,33 @@
+#pragma once
+// Reversal of a posted non-fiscal sale: gives back the stock each item line took (its grid and lot
+// rows with the posting's rounding), the store credit and the cashback the sale used, reverses the
+// entry receipt, removes the receivables, excludes the bank slips, reopens the origins and marks
+// the sale reversed, in one retried transaction. Its checks are read again under the rows' locks,
+// so two stations reversing one sale reverse it once.
+
+#include "sales/posting/lancamento.h"
+
+namespace UFuncoesVendas {
+
+struct PedidoEstorno {
+    int numero = 0;
+    int estacao = 0;
+    int numeroCaixa = 0;
+    QString usuario;
+    int idUsuario = 0;
+    // Answers asked before the reversal: the sale of a web order, a sale with cashback.
+    bool continuarPedidoWeb = true;
+    bool continuarCashBack = true;
+    const FiscalEmitter* fiscal = nullptr;
+};
+
+struct ResultadoEstorno {
+    bool estornado = false;
+    int tentativas = 0;
+    bool tinhaCondicionais = false;
+    QString mensagem;  // the refusal, the error or "Venda de nº N estornada com sucesso!"
+};
+
+ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido);
+
+}  // namespace UFuncoesVendas

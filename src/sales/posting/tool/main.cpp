@@ -1,0 +1,216 @@
+// qvr-venda: fills this station's open sale from a short description and posts it, or reverses or
+// duplicates a posted sale, printing the sale number, the time taken and the round trips.
+//   qvr-venda --itens 101x2,102x1.5 [--prazo N] [--desconto 1,00] [--cliente C]
+//   qvr-venda --estornar N
+//   qvr-venda --duplicar N
+// The database is BD.ini's (or the command line's, as for qvr); the station is ESTACAO.
+#include "cash/funcoes_caixa.h"
+#include "platform/currency.h"
+#include "platform/decimal.h"
+#include "products/pgdireto.h"
+#include "sales/posting/duplicacao.h"
+#include "sales/posting/estorno.h"
+#include "sales/posting/lancamento.h"
+#include "sales/posting/tabelas_venda.h"
+#include "shell/bancodados.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/saida.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDriver>
+#include <QTemporaryFile>
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+
+namespace {
+
+void escreve(FILE* f, const QString& texto) { std::fprintf(f, "%s\n", texto.toLocal8Bit().constData()); }
+
+QString uso()
+{
+    return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
+                          "[--cliente CÓDIGO]\n       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO");
+}
+
+QString valor(const QStringList& a, const QString& chave)
+{
+    const qsizetype i = a.indexOf(chave);
+    return i >= 0 && i + 1 < a.size() ? a[i + 1] : QString();
+}
+
+// Round trips of the work measured by libpq's trace of the connection.
+class Viagens {
+public:
+    explicit Viagens(QSqlDatabase db) : conn_(*static_cast<PGconn* const*>(db.driver()->handle().constData()))
+    {
+        arquivo_.open();
+        f_ = std::fopen(qPrintable(arquivo_.fileName()), "w");
+        PQtrace(conn_, f_);
+        PQsetTraceFlags(conn_, PQTRACE_SUPPRESS_TIMESTAMPS);
+    }
+    int Parar()
+    {
+        PQuntrace(conn_);
+        std::fclose(f_);
+        QFile f(arquivo_.fileName());
+        f.open(QIODevice::ReadOnly);
+        int n = 0;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
+        return n;
+    }
+
+private:
+    PGconn* conn_;
+    QTemporaryFile arquivo_;
+    FILE* f_ = nullptr;
+};
+
+// The open sale: header and items at the products' cash prices, instalments a month apart.
+void preencher(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, const QString& itens, int prazo,
+               Currency desconto, int cliente)
+{
+    using UFuncoesVendas::EVenda;
+    UFuncoesVendas::LimparTabelasTMP(t, db);
+    Currency sub;
+    int n = 0;
+    for (const QString& parte : itens.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList cq = parte.split(QLatin1Char('x'));
+        bool ok = false;
+        const qint64 codigo = cq.value(0).trimmed().toLongLong(&ok);
+        const Decimal qtd = Decimal::fromString(cq.value(1, QStringLiteral("1")));
+        if (!ok || qtd <= Decimal()) throw EVenda(QStringLiteral("Item inválido: %1").arg(parte));
+        const auto p = pgdireto::Executa(db,
+                                         QStringLiteral("SELECT COALESCE(preco_vista, 0), nome, un FROM produtos WHERE "
+                                                        "codigo = $1::bigint AND ativo"),
+                                         {QString::number(codigo)});
+        if (p.vazio()) throw EVenda(QStringLiteral("Produto %1 não encontrado ou inativo.").arg(codigo));
+        const Decimal preco = Decimal::fromString(*p.linhas[0][0]);
+        const Currency total = (preco * qtd).toCurrency(Decimal::Rounding::ABNT).roundABNT(2);
+        sub = sub + total;
+        pgdireto::Executa(db,
+                          QStringLiteral("INSERT INTO ") + t.vendas2 +
+                              QStringLiteral(" (codigo_produto, nome_produto, un, valor_un, qtd, valor_total, num_item) "
+                                             "VALUES ($1::bigint, $2, $3, $4::numeric, $5::numeric, $6::numeric, "
+                                             "$7::integer)"),
+                          {QString::number(codigo), p.linhas[0][1], p.linhas[0][2], preco.toShortString(),
+                           qtd.toShortString(), total.toString(2), QString::number(++n)});
+    }
+    if (n == 0) throw EVenda(QStringLiteral("Informe ao menos um item."));
+    const Currency total = sub - desconto;
+    pgdireto::Executa(db,
+                      QStringLiteral("INSERT INTO ") + t.vendas1 +
+                          QStringLiteral(" (numero, emissao, tipo, np, codigo_cliente, nome_cliente, sub_total, desconto, "
+                                         "total, dinheiro, troco, lancado, documento) SELECT 0, CURRENT_DATE, $1, 'P', "
+                                         "$2::integer, COALESCE((SELECT nome FROM clientes WHERE codigo = $2::integer), "
+                                         "'CONSUMIDOR'), $3::numeric, $4::numeric, $5::numeric, $6::numeric, 0, 'N', 0"),
+                      {prazo > 0 ? QStringLiteral("P") : QStringLiteral("V"), QString::number(cliente), sub.toString(2),
+                       desconto.toString(2), total.toString(2), prazo > 0 ? QStringLiteral("0") : total.toString(2)});
+    if (prazo > 0) {
+        // Equal instalments, the last taking the cents left.
+        const Currency parcela = Currency::fromRaw(total.raw() / prazo).truncateTo(2);
+        for (int i = 1; i <= prazo; ++i) {
+            const Currency v = i < prazo ? parcela : total - parcela * (prazo - 1);
+            pgdireto::Executa(db,
+                              QStringLiteral("INSERT INTO ") + t.vendas3 +
+                                  QStringLiteral(" (vencimento, valor, numero_parcela) VALUES ((CURRENT_DATE + "
+                                                 "make_interval(months => $1::integer))::date, $2::numeric, $1::integer)"),
+                              {QString::number(i), v.toString(2)});
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TBancoDados::RecolherSenha(argc, argv);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("QVR"));
+    QCoreApplication::setOrganizationName(QStringLiteral("QVR"));
+    const QStringList a = QCoreApplication::arguments();
+    const QString itens = valor(a, QStringLiteral("--itens"));
+    const int estornar = valor(a, QStringLiteral("--estornar")).toInt();
+    const int duplicar = valor(a, QStringLiteral("--duplicar")).toInt();
+    if (a.contains(QStringLiteral("-h")) || a.contains(QStringLiteral("--help")) ||
+        (itens.isEmpty() && estornar <= 0 && duplicar <= 0)) {
+        escreve(stdout, uso());
+        return a.size() > 1 && !a.contains(QStringLiteral("-h")) && !a.contains(QStringLiteral("--help")) ? saida::kUso
+                                                                                                         : saida::kOk;
+    }
+    const funcoes::Estacao estacao = funcoes::AvaliaEstacao(funcoes::LerEstacao());
+    if (estacao.situacao != funcoes::SituacaoEstacao::Valida) {
+        escreve(stderr, estacao.situacao == funcoes::SituacaoEstacao::NaoDefinida
+                            ? QStringLiteral("A variável ESTACAO não está definida.")
+                            : funcoes::MensagemEstacao(estacao));
+        return saida::kEstacao;
+    }
+    TBancoDados banco(a);
+    int status = saida::kBanco;
+    banco.Encerrar = [&](int s) { status = s; };
+    if (!banco.DataModuleCreate()) return status == saida::kOk ? saida::kBanco : status;
+    QSqlDatabase db = banco.Conexao();
+    const int est = funcoes::NumeroEstacao();
+    try {
+        const UFuncoesVendas::TabelasVenda t(est);
+        if (!UFuncoesVendas::ReservarEstacao(est, db))
+            throw UFuncoesVendas::EVenda(QStringLiteral("A estação %1 já está em uso por outro programa.").arg(est));
+        for (const QString& e : UFuncoesVendas::CriarTabelas(t, db)) escreve(stderr, e);
+        if (!UFuncoesCaixa::StatusCaixaOk(false, false, db) || UFuncoesCaixa::vNumeroCaixa <= 0)
+            throw UFuncoesVendas::EVenda(QStringLiteral("O caixa não está aberto, verifique!"));
+        QElapsedTimer relogio;
+        if (estornar > 0) {
+            UFuncoesVendas::PedidoEstorno p;
+            p.numero = estornar;
+            p.estacao = est;
+            p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
+            Viagens v(db);
+            relogio.start();
+            const auto r = UFuncoesVendas::Estornar(db, p);
+            const qint64 ms = relogio.elapsed();
+            escreve(r.estornado ? stdout : stderr, r.mensagem);
+            escreve(stdout, QStringLiteral("%1 ms, %2 viagens ao servidor.").arg(ms).arg(v.Parar()));
+            return r.estornado ? saida::kOk : saida::kBanco;
+        }
+        if (duplicar > 0) {
+            relogio.start();
+            const auto r = UFuncoesVendas::Duplicar(db, duplicar, est, UFuncoesCaixa::vNumeroCaixa);
+            escreve(r.duplicada ? stdout : stderr, r.mensagem);
+            if (!r.duplicada) return saida::kBanco;
+            if (!a.contains(QStringLiteral("--lancar"))) return saida::kOk;
+        } else {
+            preencher(db, t, itens, valor(a, QStringLiteral("--prazo")).toInt(),
+                      Currency::fromString(valor(a, QStringLiteral("--desconto"))),
+                      valor(a, QStringLiteral("--cliente")).toInt());
+        }
+        UFuncoesVendas::PedidoLancamento p;
+        p.estacao = est;
+        p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
+        p.turno = UFuncoesCaixa::vTurno;
+        p.usuario = QStringLiteral("qvr-venda");
+        Viagens v(db);
+        relogio.start();
+        const auto r = UFuncoesVendas::Lancar(db, p);
+        const qint64 ms = relogio.elapsed();
+        const int viagens = v.Parar();
+        if (!r.lancado) {
+            escreve(stderr, r.mensagem);
+            return saida::kBanco;
+        }
+        escreve(stdout, QStringLiteral("Venda nº %1 lançada (protocolo %2) em %3 ms, %4 viagens ao servidor, %5 tentativa(s).")
+                            .arg(r.numero)
+                            .arg(r.protocolo)
+                            .arg(ms)
+                            .arg(viagens)
+                            .arg(r.tentativas));
+        return saida::kOk;
+    } catch (const std::exception& e) {
+        escreve(stderr, QString::fromUtf8(e.what()));
+        return saida::kBanco;
+    }
+}

@@ -1,0 +1,549 @@
+// The posting of a station's open sale against the migrated database: work tables, a cash sale with
+// stock and receivable, a sale on credit with its entry, refusals that write nothing, and stations
+// posting on one product at once.
+#include "cash/contexto_caixa.h"
+#include "platform/decimal.h"
+#include "products/estoque.h"
+#include "sales/posting/duplicacao.h"
+#include "sales/posting/estorno.h"
+#include "sales/posting/lancamento.h"
+#include "sales/posting/tabelas_venda.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+using namespace UFuncoesVendas;
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+namespace {
+
+const QDate kHoje(2026, 3, 10);
+
+QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("vendas")); }
+
+QString texto(const QString& sql, QSqlDatabase db = banco()) { return ValorSQL(sql, {}, db).toString(); }
+int contar(const QString& sql, QSqlDatabase db = banco()) { return ValorSQL(sql, {}, db).toInt(); }
+
+struct ItemVenda {
+    qint64 codigo;
+    const char* qtd;
+    const char* valorUn;
+    const char* total;
+};
+
+// The open sale as the sale screen leaves it: the header and its items.
+void abrirVenda(QSqlDatabase db, int estacao, const QString& tipo, const std::vector<ItemVenda>& itens,
+                const char* desconto = "0", const QString& np = QStringLiteral("P"))
+{
+    const TabelasVenda t(estacao);
+    LimparTabelasTMP(t, db);
+    Currency sub;
+    for (const auto& i : itens) sub = sub + Currency::fromString(QString::fromLatin1(i.total));
+    const Currency total = sub - Currency::fromString(QString::fromLatin1(desconto));
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (numero, emissao, tipo, np, codigo_cliente, nome_cliente, "
+                              "codigo_vendedor, sub_total, desconto, total, dinheiro, troco, lancado, documento) "
+                              "VALUES (0, :e, :t, :np, 1, 'ANA', 1, CAST(:s AS NUMERIC), CAST(:d AS NUMERIC), "
+                              "CAST(:tot AS NUMERIC), CAST(:tot2 AS NUMERIC), 0, 'N', 0)")
+                   .arg(t.vendas1),
+               {{":e", kHoje}, {":t", tipo}, {":np", np}, {":s", sub.toString(2)}, {":d", QString::fromLatin1(desconto)},
+                {":tot", total.toString(2)}, {":tot2", total.toString(2)}},
+               db);
+    int n = 0;
+    for (const auto& i : itens)
+        ExecuteSQL(QStringLiteral("INSERT INTO %1 (codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                                  "num_item) VALUES (:c, 'ITEM', 'UN', CAST(:v AS NUMERIC), CAST(:q AS NUMERIC), "
+                                  "CAST(:t AS NUMERIC), :n)")
+                       .arg(t.vendas2),
+                   {{":c", i.codigo}, {":v", QString::fromLatin1(i.valorUn)}, {":q", QString::fromLatin1(i.qtd)},
+                    {":t", QString::fromLatin1(i.total)}, {":n", ++n}},
+                   db);
+}
+
+PedidoLancamento pedido(int estacao)
+{
+    PedidoLancamento p;
+    p.estacao = estacao;
+    p.numeroCaixa = estacao;  // the fixture opens register n on station n
+    p.usuario = QStringLiteral("MARIA");
+    return p;
+}
+
+int linhasAbertas(int estacao, QSqlDatabase db = banco())
+{
+    const TabelasVenda t(estacao);
+    int n = 0;
+    for (const QString* nome : t.Todas()) n += contar(QStringLiteral("SELECT COUNT(*) FROM ") + *nome, db);
+    return n;
+}
+
+// The rows a reversal must give back exactly: stock, grid, lot, receivables, customer balances.
+QString retrato(QSqlDatabase db = banco())
+{
+    QStringList r;
+    for (const char* sql :
+         {"SELECT string_agg(codigo || ':' || estoque::numeric(14,5)::text, ' ' ORDER BY codigo) FROM produtos",
+          "SELECT string_agg(codigo_produto || ':' || codigo_tamanho || ':' || codigo_cor || ':' || qtd::text, ' ' "
+          "ORDER BY codigo_produto, codigo_tamanho, codigo_cor) FROM produto_grade",
+          "SELECT string_agg(pk || ':' || qtd::text, ' ' ORDER BY pk) FROM produto_lote",
+          "SELECT COUNT(*)::text FROM receber",
+          "SELECT string_agg(codigo || ':' || COALESCE(credito_compra, 0)::text, ' ' ORDER BY codigo) FROM clientes"})
+        r << texto(QString::fromLatin1(sql), db);
+    return r.join(QLatin1Char('\n'));
+}
+
+PedidoEstorno estorno(int numero, int estacao = 1)
+{
+    PedidoEstorno p;
+    p.numero = numero;
+    p.estacao = estacao;
+    p.numeroCaixa = estacao;
+    p.usuario = QStringLiteral("MARIA");
+    return p;
+}
+
+class Lancamento : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("vendas"));
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHoje, QTime(15, 20, 0)); });
+        for (int e = 1; e <= 2; ++e) ASSERT_TRUE(CriarTabelas(TabelasVenda(e), db).isEmpty());
+        ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cst_icms, cst_ipi, cst_pis, cst_cofins) "
+                                  "VALUES (1, '102', '99', '49', '49') ON CONFLICT DO NOTHING"),
+                   db);
+    }
+    void SetUp() override
+    {
+        ExecuteSQL(QStringLiteral(
+                       "DELETE FROM saldo_cashback; DELETE FROM orcamentos1; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM vendas3; DELETE FROM receber; "
+                       "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
+                       "DELETE FROM produto_grade; DELETE FROM produto_lote; DELETE FROM produtos_estoque; "
+                       "DELETE FROM tab_produtos_audit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM "
+                       "vendedores; DELETE FROM caixa; DELETE FROM contadores_dia;"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, ativo) VALUES (101, 'CAFE', 'UN', 100, true), "
+                       "(102, 'ACUCAR', 'KG', 50, true);"
+                       "INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (1, 'ANA', 0, 0);"
+                       "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 2);"
+                       "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '2026-03-10', 'N', 1, 1), "
+                       "(2, '2026-03-10', 'N', 2, 1)"),
+                   banco());
+        for (int e = 1; e <= 2; ++e) LimparTabelasTMP(TabelasVenda(e), banco());
+    }
+};
+
+TEST(TabelasVenda, NomesSoDeNumeroValido)
+{
+    EXPECT_THROW(TabelasVenda(0), EVenda);
+    EXPECT_THROW(TabelasVenda(-3), EVenda);
+    const TabelasVenda t(7);
+    EXPECT_EQ(t.vendas1, QStringLiteral("TmpVendas1_7"));
+    EXPECT_EQ(t.formasPagamento, QStringLiteral("TmpVendasFormasPagamento_7"));
+}
+
+TEST_F(Lancamento, TabelasCriadasUmaVezELimpasDeUmaVez)
+{
+    const TabelasVenda t(9);
+    EXPECT_TRUE(CriarTabelas(t, banco()).isEmpty());
+    for (const QString* n : t.Todas()) EXPECT_TRUE(funcoes::TabelaExisteZeosPG(*n, banco())) << n->toStdString();
+    EXPECT_TRUE(CriarTabelas(t, banco()).isEmpty());
+    ExecuteSQL(QStringLiteral("INSERT INTO tmpvendas1_9 (numero) VALUES (0); INSERT INTO tmpvendas2_9 (qtd) VALUES (1)"),
+               banco());
+    LimparTabelasTMP(t, banco());
+    EXPECT_EQ(linhasAbertas(9), 0);
+}
+
+TEST_F(Lancamento, SegundoProcessoNaMesmaEstacaoRecusado)
+{
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("vendas_outra"));
+    ASSERT_TRUE(ReservarEstacao(5, banco()));
+    EXPECT_FALSE(ReservarEstacao(5, outra));
+    EXPECT_TRUE(ReservarEstacao(6, outra));
+    LiberarEstacao(5, banco());
+    EXPECT_TRUE(ReservarEstacao(5, outra));
+    LiberarEstacao(5, outra);
+    LiberarEstacao(6, outra);
+}
+
+TEST_F(Lancamento, VendaAVistaComEstoqueEReceber)
+{
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}, {102, "1.5", "4.00", "6.00"}}, "1.50");
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(r.tentativas, 1);
+    const QString n = QString::number(r.numero);
+    EXPECT_EQ(texto("SELECT lancado || '|' || documento || '|' || numero_mesa || '|' || numero_caixa || '|' || "
+                    "COALESCE(nome_vendedor, '') || '|' || comissao || '|' || valor_comissao FROM vendas1 WHERE numero = " + n),
+              QStringLiteral("S|%1|0|1|JOAO|2.00|0.27").arg(n));
+    // yyyymmdd, the day's counter 0001 and the check digit.
+    EXPECT_TRUE(QString::number(r.protocolo).startsWith(QStringLiteral("202603100001"))) << r.protocolo;
+    EXPECT_EQ(QString::number(r.protocolo).size(), 13);
+    EXPECT_EQ(texto("SELECT string_agg(codigo_produto || ':' || qtd::text || ':' || valor_desconto_rateado || ':' || "
+                    "valor_total_rateado || ':' || baixou_estoque, ' ' ORDER BY pk) FROM vendas2 WHERE numero = " + n),
+              QStringLiteral("102:1.5000000:0.60:5.40:true 101:2.0000000:0.90:8.10:true"));
+    EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,3), ' ' ORDER BY codigo) FROM produtos"),
+              QStringLiteral("101:98.000 102:48.500"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM produtos_estoque WHERE cupom = " + n), 2);
+    EXPECT_EQ(texto("SELECT abc || '|' || valor || '|' || recebido || '|' || historico FROM receber WHERE documento = " + n),
+              QStringLiteral("1/1|13.50|S|VENDA A VISTA"));
+    EXPECT_EQ(texto("SELECT receber = (SELECT lancamento FROM receber WHERE documento = " + n + ") FROM vendas1"),
+              QStringLiteral("true"));
+    EXPECT_EQ(texto("SELECT to_char(ultima_compra, 'YYYY-MM-DD') || '|' || codigo_vendedor FROM clientes"),
+              QStringLiteral("2026-03-10|1"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM caimov1"), 0);  // cash sales are counted from vendas1
+    EXPECT_EQ(linhasAbertas(1), 0);
+
+    // The day's counter continues.
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    const ResultadoLancamento r2 = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
+    EXPECT_TRUE(QString::number(r2.protocolo).startsWith(QStringLiteral("202603100002")));
+    EXPECT_EQ(funcoes::ProfundidadeTransacao(banco()), 0);
+}
+
+TEST_F(Lancamento, RecusasNaoEscrevemNada)
+{
+    struct Caso {
+        const char* nome;
+        QString np;
+        const char* preparo;
+        const char* mensagem;
+    } casos[] = {
+        {"caixa fechado", QStringLiteral("P"), "UPDATE caixa SET fechado = 'S' WHERE estacao = 1",
+         "O caixa está fechado, verifique!"},
+        {"NFC-e inativa", QStringLiteral("N"), "SELECT 1",
+         "A NFCE não está ativa neste computador, verifique e tente novamente!"},
+        {"SAT inativo", QStringLiteral("S"), "SELECT 1",
+         "O SAT não está ativo  neste computador, verifique e tente  novamente!"},
+        {"produto inexistente", QStringLiteral("P"), "DELETE FROM produtos WHERE codigo = 102", nullptr},
+    };
+    for (const auto& c : casos) {
+        SetUp();
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}, {102, "1", "4.00", "4.00"}}, "0", c.np);
+        ExecuteSQL(QString::fromLatin1(c.preparo), banco());
+        const int abertas = linhasAbertas(1);
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        EXPECT_FALSE(r.lancado) << c.nome;
+        if (c.mensagem) {
+            EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem)) << c.nome;
+        }
+        EXPECT_FALSE(r.mensagem.isEmpty()) << c.nome;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), 0) << c.nome;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2"), 0) << c.nome;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM receber"), 0) << c.nome;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM produtos_estoque"), 0) << c.nome;
+        EXPECT_EQ(texto("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101"), QStringLiteral("100.00"))
+            << c.nome;
+        EXPECT_EQ(linhasAbertas(1), abertas) << c.nome;
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(banco()), 0) << c.nome;
+    }
+}
+
+TEST_F(Lancamento, VendaAPrazoComEntrada)
+{
+    abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "3", "10.00", "30.00"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
+                              "('2026-04-10', 10, 2), ('2026-05-10', 10, 3)")
+                   .arg(t.vendas3),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const QString n = QString::number(r.numero);
+    EXPECT_EQ(texto("SELECT string_agg(abc || ':' || vencimento || ':' || valor || ':' || recebido || ':' || historico, "
+                    "' ' ORDER BY vencimento) FROM receber WHERE documento = " + n),
+              QStringLiteral("1/3:2026-03-10:10.00:S:VENDA A PRAZO 2/3:2026-04-10:10.00:N:VENDA A PRAZO "
+                             "3/3:2026-05-10:10.00:N:VENDA A PRAZO"));
+    EXPECT_EQ(texto("SELECT operacao || '|' || total || '|' || dinheiro || '|' || numero || '|' || numero_venda FROM caimov1"),
+              QStringLiteral("R|10.00|30.00|1|") + n);
+    EXPECT_EQ(texto("SELECT c2.abc || '|' || c2.valor || '|' || (c2.lanc_receber = r.lancamento) FROM caimov2 c2 JOIN "
+                    "receber r ON r.abc = '1/3'"),
+              QStringLiteral("1/3|10.00|true"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas3 v JOIN receber r ON r.lancamento = v.receber WHERE v.numero = " + n), 3);
+    EXPECT_EQ(texto("SELECT dinheiro || '|' || troco FROM vendas1"), QStringLiteral("0.00|0.00"));
+    EXPECT_EQ(linhasAbertas(1), 0);
+}
+
+TEST_F(Lancamento, DuasEstacoesNoMesmoProduto)
+{
+    constexpr int kVendas = 8;
+    std::atomic<int> recusas{0};
+    std::vector<std::thread> th;
+    std::vector<std::vector<qint64>> protocolos(2);
+    std::vector<int> tentativas(2, 0);
+    for (int e = 1; e <= 2; ++e)
+        th.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("estacao%1").arg(e));
+            for (int i = 0; i < kVendas; ++i) {
+                // Opposite product orders on the two stations.
+                if (e == 1)
+                    abrirVenda(db, e, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}, {102, "2", "4.00", "8.00"}});
+                else
+                    abrirVenda(db, e, QStringLiteral("V"), {{102, "2", "4.00", "8.00"}, {101, "1", "4.50", "4.50"}});
+                for (int tentativa = 0; tentativa < 20; ++tentativa) {
+                    const ResultadoLancamento r = Lancar(db, pedido(e));
+                    tentativas[e - 1] += r.tentativas;
+                    if (r.lancado) {
+                        protocolos[e - 1].push_back(r.protocolo);
+                        break;
+                    }
+                    ++recusas;
+                    // A refused posting leaves the sale whole on its station.
+                    EXPECT_EQ(linhasAbertas(e, db), 3);
+                }
+            }
+        });
+    for (auto& t : th) t.join();
+    const int lancadas = static_cast<int>(protocolos[0].size() + protocolos[1].size());
+    EXPECT_EQ(lancadas, 2 * kVendas) << "recusas " << recusas.load();
+    std::set<qint64> unicos(protocolos[0].begin(), protocolos[0].end());
+    unicos.insert(protocolos[1].begin(), protocolos[1].end());
+    EXPECT_EQ(static_cast<int>(unicos.size()), lancadas);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), lancadas);
+    EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos"),
+              QStringLiteral("101:%1.00 102:%2.00").arg(100 - lancadas).arg(50 - 2 * lancadas));
+    // The history is chained: each row starts where the one before ended.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM (SELECT qtd_antiga, LAG(qtd_nova) OVER (PARTITION BY codigo_produto ORDER "
+                     "BY qtd_nova DESC) AS anterior FROM produtos_estoque) h WHERE anterior IS NOT NULL AND "
+                     "anterior <> qtd_antiga"),
+              0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM produtos_estoque"), 2 * lancadas);
+}
+
+TEST_F(Lancamento, LancarEEstornarDevolveTudo)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P'), (2, 'M') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES "
+                              "(101, 1, 1, 10), (101, 2, 1, 10);"
+                              "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (7, 102, 'L7', 20)"),
+               banco());
+    const QString antes = retrato();
+    // A grid product on two lines, a fractional lot.
+    abrirVenda(banco(), 1, QStringLiteral("V"),
+               {{101, "1", "4.50", "4.50"}, {101, "2", "4.50", "9.00"}, {102, "2.6", "4.00", "10.40"}}, "0.40");
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET grade = 'S' WHERE codigo_produto = 101; UPDATE %1 SET lote = 'S' WHERE "
+                              "codigo_produto = 102; INSERT INTO %2 (codigo_produto, codigo_tamanho, codigo_cor, qtd) "
+                              "VALUES (101, 1, 1, 1), (101, 2, 1, 2); INSERT INTO %3 (codigo_produto, lote, lote_pk, "
+                              "qtd) VALUES (102, 'L7', 7, 2.6)")
+                   .arg(t.vendas2, t.grade, t.lote),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    // Each grid cell and lot moved once, the lot by whole units.
+    EXPECT_EQ(texto("SELECT string_agg(qtd::numeric(14,2)::text, ' ' ORDER BY codigo_tamanho) FROM produto_grade"),
+              QStringLiteral("9.00 8.00"));
+    EXPECT_EQ(texto("SELECT qtd::numeric(10,2)::text FROM produto_lote"), QStringLiteral("17.00"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas_grade"), 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas_lote"), 1);
+    EXPECT_NE(retrato(), antes);
+
+    const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
+    ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+    EXPECT_EQ(e.mensagem, QStringLiteral("Venda de nº %1 estornada com sucesso!").arg(r.numero));
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(texto("SELECT lancado FROM vendas1"), QStringLiteral("N"));
+
+    const ResultadoEstorno de_novo = Estornar(banco(), estorno(r.numero));
+    EXPECT_FALSE(de_novo.estornado);
+    EXPECT_EQ(de_novo.mensagem, QStringLiteral("Venda de  nº %1 já foi estornada!").arg(r.numero));
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(Estornar(banco(), estorno(999999)).mensagem, QStringLiteral("Venda de  nº 999999 não foi localizada, verifique!"));
+}
+
+TEST_F(Lancamento, EstornoAPrazoComEntradaERecebimentoAnterior)
+{
+    const QString antes = retrato();
+    abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "2", "10.00", "20.00"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
+                              "('2026-04-10', 10, 2)")
+                   .arg(t.vendas3),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const QString n = QString::number(r.numero);
+    // An instalment received on an earlier day blocks it.
+    ExecuteSQL("UPDATE receber SET recebido = 'S', data_recebimento = '2026-03-09' WHERE abc = '2/2'", banco());
+    const ResultadoEstorno bloqueado = Estornar(banco(), estorno(r.numero));
+    EXPECT_FALSE(bloqueado.estornado);
+    EXPECT_EQ(bloqueado.mensagem,
+              QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº %1!").arg(n));
+    ExecuteSQL("UPDATE receber SET recebido = 'N', data_recebimento = NULL WHERE abc = '2/2'", banco());
+    const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
+    ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(texto("SELECT estornado FROM caimov1"), QStringLiteral("S"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM caimov2 WHERE lanc_receber IS NULL AND bkp_lanc_receber IS NOT NULL"), 1);
+}
+
+TEST_F(Lancamento, DuasEstacoesEstornandoAMesmaVenda)
+{
+    const QString antes = retrato();
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "3", "4.50", "13.50"}});
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    std::atomic<int> estornos{0};
+    std::vector<std::thread> th;
+    for (int e = 1; e <= 2; ++e)
+        th.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("estorno%1").arg(e));
+            if (Estornar(db, estorno(r.numero, e)).estornado) ++estornos;
+        });
+    for (auto& t : th) t.join();
+    EXPECT_EQ(estornos.load(), 1);
+    EXPECT_EQ(retrato(), antes);
+}
+
+TEST_F(Lancamento, DuplicarEDepoisLancar)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos1; INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N')"),
+               banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}, {102, "1", "4.00", "4.00"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, comprimento = 2.5, qtd_comprimento = 3 WHERE "
+                              "codigo_produto = 101")
+                   .arg(t.vendas2),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    ExecuteSQL(QStringLiteral("UPDATE vendas2 SET nome_produto = 'Tubo - *(2,50x3,00)*' WHERE codigo_produto = 101"),
+               banco());
+
+    // A sale still posted loses its origin links; a reversed one keeps them.
+    for (const bool estornada : {false, true}) {
+        if (estornada) {
+            ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
+        }
+        const ResultadoDuplicacao d = Duplicar(banco(), r.numero, 1, 1);
+        ASSERT_TRUE(d.duplicada) << d.mensagem.toStdString();
+        EXPECT_EQ(d.mensagem, QStringLiteral("Venda de Nº %1 foi duplicada com sucesso!\rAgora finalize a venda para "
+                                             "concluir.").arg(r.numero));
+        EXPECT_EQ(texto(QStringLiteral("SELECT numero || '|' || lancado || '|' || COALESCE(numero_protocolo::text, '-') "
+                                       "|| '|' || estacao || '|' || total FROM ") + t.vendas1),
+                  QStringLiteral("0|N|-|1|13.00"));
+        EXPECT_EQ(texto(QStringLiteral("SELECT '[' || nome_produto || ']|' || COALESCE(numero_orcamentos1::text, '-') "
+                                       "FROM ") + t.vendas2 + QStringLiteral(" WHERE codigo_produto = 101")),
+                  estornada ? QStringLiteral("[Tubo ]|55") : QStringLiteral("[Tubo ]|-"));
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ") + t.vendas2), 2);
+    }
+    const ResultadoLancamento r2 = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
+    EXPECT_NE(r2.numero, r.numero);
+    // The reversal reopened the budget; the copy of the reversed sale closed it again.
+    EXPECT_EQ(contar("SELECT numero_venda FROM orcamentos1 WHERE numero = 55 AND venda = 'S'"), r2.numero);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2 WHERE numero = " + QString::number(r2.numero)), 2);
+    EXPECT_EQ(Duplicar(banco(), 999999, 1, 1).mensagem, QStringLiteral("Venda de  nº 999999 não foi localizada, verifique!"));
+}
+
+TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos1; INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N')"),
+               banco());
+    std::atomic<int> lancadas{0};
+    std::vector<QString> recusas(2);
+    std::vector<std::thread> th;
+    for (int e = 1; e <= 2; ++e)
+        th.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("orcamento%1").arg(e));
+            abrirVenda(db, e, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+            ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true").arg(TabelasVenda(e).vendas2), db);
+            const ResultadoLancamento r = Lancar(db, pedido(e));
+            if (r.lancado) {
+                ++lancadas;
+            } else {
+                recusas[e - 1] = r.mensagem;
+                EXPECT_EQ(linhasAbertas(e, db), 2);  // the refused sale stays whole on its station
+            }
+        });
+    for (auto& t : th) t.join();
+    EXPECT_EQ(lancadas.load(), 1);
+    const int vencedora = contar("SELECT numero FROM vendas1");
+    EXPECT_EQ(contar("SELECT numero_venda FROM orcamentos1 WHERE numero = 55 AND venda = 'S'"), vencedora);
+    const QString recusa = recusas[0].isEmpty() ? recusas[1] : recusas[0];
+    EXPECT_EQ(recusa, QStringLiteral("O orçamento nº 55 já foi vendido na venda nº %1.").arg(vencedora));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2"), 1);
+}
+
+TEST_F(Lancamento, PontosECreditoDeCompra)
+{
+    // One point per 10.00, truncated: 99.90 gives 9.
+    ExecuteSQL(QStringLiteral("DELETE FROM programa_pontos; INSERT INTO programa_pontos (valor, pontos, ativo) VALUES (0, 10, 'S')"),
+               banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "99.90", "99.90"}});
+    ASSERT_TRUE(Lancar(banco(), pedido(1)).lancado);
+    EXPECT_EQ(contar("SELECT pontos FROM clientes WHERE codigo = 1"), 9);
+    ExecuteSQL(QStringLiteral("UPDATE programa_pontos SET pontos = 0"), banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "99.90", "99.90"}});
+    ASSERT_TRUE(Lancar(banco(), pedido(1)).lancado);
+    EXPECT_EQ(contar("SELECT pontos FROM clientes WHERE codigo = 1"), 9);
+
+    // Store credit of 20.00 paying 15.00 with 5.00 of change: kept as credit, or given as change.
+    struct Caso {
+        bool gerar;
+        const char* saldo;
+        const char* cabecalho;  // vale_compra|credito_compra_gerado|troco, or the refusal
+        const char* saldoFinal;
+    } casos[] = {
+        {true, "20", "15.00|5.00|0.00", "5.00"},
+        {false, "20", "20.00|0.00|5.00", "0.00"},
+        {false, "10", nullptr, "10.00"},
+    };
+    for (const auto& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = %1").arg(QString::fromLatin1(c.saldo)), banco());
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{102, "1", "15.00", "15.00"}});
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET dinheiro = 0, vale_compra = 20, troco = 5").arg(TabelasVenda(1).vendas1),
+                   banco());
+        PedidoLancamento p = pedido(1);
+        p.gerarCreditoComTroco = c.gerar;
+        const int antes = contar("SELECT COUNT(*) FROM vendas1");
+        const ResultadoLancamento r = Lancar(banco(), p);
+        if (c.cabecalho) {
+            ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+            EXPECT_EQ(texto("SELECT vale_compra || '|' || credito_compra_gerado || '|' || troco FROM vendas1 WHERE numero = " +
+                            QString::number(r.numero)),
+                      QString::fromLatin1(c.cabecalho));
+        } else {
+            EXPECT_FALSE(r.lancado);
+            EXPECT_EQ(r.mensagem, QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), antes);
+        }
+        EXPECT_EQ(texto("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QString::fromLatin1(c.saldoFinal));
+    }
+}
+
+TEST_F(Lancamento, CashbackUsadoEDevolvidoNoEstorno)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM saldo_cashback; INSERT INTO saldo_cashback (numero, pk_vendas2, "
+                              "codigo_cashback, codigo_cliente, valor, tipo, saldo) VALUES (0, 0, 0, 1, 10, 1, 10)"),
+               banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "9.00", "9.00"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET usar_cashback = true, outros = 4, dinheiro = 5").arg(TabelasVenda(1).vendas1),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(texto("SELECT string_agg(tipo || ':' || valor || ':' || saldo, ' ' ORDER BY id) FROM saldo_cashback"),
+              QStringLiteral("1:10.00:10.00 2:4.00:6.00"));
+    // A cash sale gets its cashback back too.
+    ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
+    EXPECT_EQ(texto("SELECT string_agg(tipo || ':' || valor || ':' || saldo, ' ' ORDER BY id) FROM saldo_cashback"),
+              QStringLiteral("1:10.00:10.00 2:4.00:6.00 1:4.00:10.00"));
+
+    // More than the balance is refused and writes nothing.
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "19.00", "19.00"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET usar_cashback = true, outros = 12, dinheiro = 7").arg(TabelasVenda(1).vendas1),
+               banco());
+    const ResultadoLancamento recusa = Lancar(banco(), pedido(1));
+    EXPECT_FALSE(recusa.lancado);
+    EXPECT_EQ(recusa.mensagem, QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM saldo_cashback"), 3);
+}
+
+}  // namespace
