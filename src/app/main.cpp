@@ -218,6 +218,7 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, janela.get(), [&] {
                 std::fputs("Janela principal aberta.\n", stdout);
                 std::fflush(stdout);
+                janela->PermiteFecharSemPerguntar = true;  // nothing was done: no backup to offer
                 janela->close();
             });
             return true;

@@ -370,7 +370,11 @@ void TFrmMenu::TimerExportaDadosTimer()
 
 void TFrmMenu::ProtecaoTelaExecute()
 {
-    if (host) host->TotalizarCaixaFundo();
+    try {
+        if (host) host->TotalizarCaixaFundo();
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFrmMenu::FormShow()
