@@ -14,6 +14,7 @@
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/principal/ui/frmsenhasngpc.h"
 
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QTableView>
@@ -368,14 +369,16 @@ TEST(Tarefas, ImagensDaTelaDeBloqueioNoNatal)
     // Without a company logo the screen stays whole.
     TFrmTelaBloqueioSuspender f;
     f.resize(800, 600);
-    f.DefinirLogoEmpresa(QStringLiteral("/nao/existe.png"));
+    f.DefinirLogoEmpresa(QByteArray("não é uma imagem"));
     ASSERT_NE(f.ImageLogoEmpresa, nullptr);
     EXPECT_FALSE(f.ImageLogoEmpresa->isVisibleTo(&f));
-    QTemporaryDir d;
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::blue);
-    ASSERT_TRUE(logo.save(d.filePath(QStringLiteral("logo.png"))));
-    f.DefinirLogoEmpresa(d.filePath(QStringLiteral("logo.png")));
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&b, "PNG"));
+    f.DefinirLogoEmpresa(png);
     EXPECT_TRUE(f.ImageLogoEmpresa->isVisibleTo(&f));
     EXPECT_EQ(f.ImageLogoEmpresa->geometry().left(), 400);
 }

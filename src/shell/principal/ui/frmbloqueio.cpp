@@ -5,9 +5,9 @@
 #include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/principal/parametros/dmgerais.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QDate>
@@ -132,11 +132,11 @@ void TFrmTelaBloqueioSuspender::Configurar(UFuncoesUsuarios::TTipoBloqueio tipo,
     EdtPass->setFocus();
 }
 
-void TFrmTelaBloqueioSuspender::DefinirLogoEmpresa(const QString& arquivo)
+void TFrmTelaBloqueioSuspender::DefinirLogoEmpresa(const QByteArray& imagem)
 {
     // A missing or unreadable picture leaves the screen whole, without a message.
     QPixmap logo;
-    if (!arquivo.isEmpty() && QFileInfo::exists(arquivo)) logo.load(arquivo);
+    if (!imagem.isEmpty()) logo.loadFromData(imagem);
     if (!ImageLogoEmpresa) {
         ImageLogoEmpresa = new QLabel(this);
         ImageLogoEmpresa->setObjectName(QStringLiteral("ImageLogoEmpresa"));
@@ -222,6 +222,7 @@ void TFrmTelaBloqueioSuspender::closeEvent(QCloseEvent* e)
 void SuspenderCaixa(const QString& login, const QString& nome, const QString& status)
 {
     TFrmTelaBloqueioSuspender f;
+    if (TDMGerais* dm = DMGerais()) f.DefinirLogoEmpresa(dm->ParametrosNFE().Valor(QStringLiteral("LOGO_PDV")).toByteArray());
     f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wSuspender, !login.isEmpty(), login, nome, status, QString());
     if (vUserControl()) vUserControl()->Log(QStringLiteral("Suspender caixa"), 1);
     f.showFullScreen();
@@ -231,6 +232,7 @@ void SuspenderCaixa(const QString& login, const QString& nome, const QString& st
 bool LiberarAcao(const QString& acao)
 {
     TFrmTelaBloqueioSuspender f;
+    if (TDMGerais* dm = DMGerais()) f.DefinirLogoEmpresa(dm->ParametrosNFE().Valor(QStringLiteral("LOGO_PDV")).toByteArray());
     f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, vUserControl() ? vUserControl()->Login() : QString(),
                  QStringLiteral("Senha de Identificação"), QStringLiteral("LIBERAÇÃO DE SENHA"), acao);
     if (vUserControl()) vUserControl()->Log(QStringLiteral("Liberação de senha"), 1);

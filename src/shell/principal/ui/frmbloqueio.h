@@ -41,9 +41,9 @@ public:
     void Atividade();  // an input while the screen is up
     void AtualizarRelogio(const QDateTime& agora);
     ImagensBloqueio imagens;
-    // The company's logo (a picture file of the station's parameters): with one, the screen is split
-    // in halves, the logo on the right.
-    void DefinirLogoEmpresa(const QString& arquivo);
+    // The company's logo (the picture stored in the station's parameters): with one, the screen is
+    // split in halves, the logo on the right.
+    void DefinirLogoEmpresa(const QByteArray& imagem);
     QLabel* ImageLogoEmpresa = nullptr;
 
 protected:
