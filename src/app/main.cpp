@@ -1,5 +1,7 @@
 // The program's entry: the application object, then the start-up sequence.
 #include "cash/funcoes_caixa.h"
+#include "cash/totalizacao_fundo.h"
+#include "shell/principal/ferramentas/cartao_cliente.h"
 #include "cash/ui/menu_caixa.h"
 #include "schema/passo_etapas.h"
 #include "schema/splash/inicializacao_esquema.h"
@@ -69,6 +71,11 @@ public:
     }
     void AbrirGavetaCaixa() override { UFuncoesCaixa::AbrirGavetaCaixa(banco_.Conexao()); }
     int Turno() override { return UFuncoesCaixa::vTurno; }
+    void TotalizarCaixaFundo() override
+    {
+        // A thread of its own with its own connection; the shared one only answers whether to run.
+        UFuncoesCaixa::ProtecaoTelaExecute(banco_.Conexao(), banco_.Configuracao());
+    }
 
 private:
     TBancoDados& banco_;
@@ -92,6 +99,7 @@ public:
     ServicosRegistros(platform::ControleAcesso& uc, TBancoDados& b) : uc_(uc), banco_(b) {}
     bool VerificaUsuarioGerente() override { return UFuncoesUsuarios::VerficaUsuarioGerente(); }
     QString UsuarioAtual() override { return uc_.Login(); }
+    void FichaCliente(int codigo) override { shell::ConsultaCadastroCliente(banco_.Conexao(), codigo); }
     std::optional<QVariantMap> Pesquisar(const registries::DefinicaoPesquisa& d) override
     {
         shell::ConfigPesquisa c;
@@ -210,6 +218,7 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, janela.get(), [&] {
                 std::fputs("Janela principal aberta.\n", stdout);
                 std::fflush(stdout);
+                janela->PermiteFecharSemPerguntar = true;  // nothing was done: no backup to offer
                 janela->close();
             });
             return true;

@@ -29,6 +29,9 @@ struct ConfigPesquisa {
     QList<int> tamanhos;
     int numeroColunas = 0;
     int largura = 0, comprimento = 0;
+    // The storage name of the window's layout (the calling form's prefix and the look-up's name);
+    // the table's when empty.
+    QString nome;
 };
 
 class TPesquisaDados {

@@ -5,8 +5,11 @@
 #include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/principal/parametros/dmgerais.h"
 
 #include <QCloseEvent>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QDate>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -17,16 +20,55 @@
 #include <QVBoxLayout>
 
 namespace shell {
-namespace {
 
+ImagensBloqueio ImagensTelaBloqueio(UFuncoesUsuarios::TTipoBloqueio tipo, const QDate& hoje)
+{
+    ImagensBloqueio i;
+    i.natal = hoje.month() == 12;
+    i.animado = tipo != UFuncoesUsuarios::TTipoBloqueio::wLiberacao;
+    const QString sufixo = i.natal ? QStringLiteral("_natal") : QString();
+    i.fundo = QStringLiteral("fundo") + sufixo;
+    i.gradiente = QStringLiteral("gradiente") + sufixo;
+    i.logo = (i.animado ? QStringLiteral("logo_animado") : QStringLiteral("logo")) + sufixo;
+    return i;
+}
 
-}  // namespace
+QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho)
+{
+    QPixmap p(tamanho.isEmpty() ? QSize(1, 1) : tamanho);
+    const bool natal = nome.endsWith(QLatin1String("_natal"));
+    QPainter g(&p);
+    const QRect r(QPoint(0, 0), p.size());
+    if (nome.startsWith(QLatin1String("logo"))) {
+        p.fill(Qt::transparent);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(natal ? QColor(0xC6, 0x28, 0x28) : QColor(0xFF, 0xFF, 0xFF));
+        QFont f = g.font();
+        f.setBold(true);
+        f.setPixelSize(std::max(12, r.height() / 2));
+        g.setFont(f);
+        g.drawText(r, Qt::AlignCenter, QStringLiteral("QVR"));
+        return p;
+    }
+    const bool fundo = nome.startsWith(QLatin1String("fundo"));
+    QLinearGradient l(r.topLeft(), fundo ? r.bottomRight() : r.bottomLeft());
+    if (natal) {
+        l.setColorAt(0, fundo ? QColor(0x1B, 0x5E, 0x20) : QColor(0x8E, 0x1B, 0x1B));
+        l.setColorAt(1, fundo ? QColor(0x0B, 0x2A, 0x0E) : QColor(0x3E, 0x0A, 0x0A));
+    } else {
+        l.setColorAt(0, fundo ? QColor(0x1E, 0x2A, 0x38) : QColor(0x2E, 0x4A, 0x6B));
+        l.setColorAt(1, fundo ? QColor(0x0D, 0x14, 0x1C) : QColor(0x14, 0x22, 0x33));
+    }
+    g.fillRect(r, l);
+    return p;
+}
 
 TFrmTelaBloqueioSuspender::TFrmTelaBloqueioSuspender(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTelaBloqueioSuspender"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
-    setStyleSheet(QStringLiteral("QDialog{background:#1E2A38;} QLabel{color:white;}"));
+    setStyleSheet(QStringLiteral("QLabel{color:white;}"));
+    imagens = ImagensTelaBloqueio(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, QDate::currentDate());
     auto* l = new QVBoxLayout(this);
     LabelTopo = new QLabel(QStringLiteral("CAIXA LIVRE"), this);
     LabelTopo->setAlignment(Qt::AlignCenter);
@@ -78,6 +120,8 @@ void TFrmTelaBloqueioSuspender::Configurar(UFuncoesUsuarios::TTipoBloqueio tipo,
                                            const QString& legendaLogin, const QString& topo, const QString& acao)
 {
     regra.tipo = tipo;
+    imagens = ImagensTelaBloqueio(tipo, QDate::currentDate());
+    update();
     regra.pUsuario = usuario;
     regra.pObjectName = acao;
     pLogin = login;
@@ -86,6 +130,33 @@ void TFrmTelaBloqueioSuspender::Configurar(UFuncoesUsuarios::TTipoBloqueio tipo,
     GBLogin->setVisible(tipo == UFuncoesUsuarios::TTipoBloqueio::wLiberacao);
     EdtPass->clear();
     EdtPass->setFocus();
+}
+
+void TFrmTelaBloqueioSuspender::DefinirLogoEmpresa(const QByteArray& imagem)
+{
+    // A missing or unreadable picture leaves the screen whole, without a message.
+    QPixmap logo;
+    if (!imagem.isEmpty()) logo.loadFromData(imagem);
+    if (!ImageLogoEmpresa) {
+        ImageLogoEmpresa = new QLabel(this);
+        ImageLogoEmpresa->setObjectName(QStringLiteral("ImageLogoEmpresa"));
+        ImageLogoEmpresa->setAlignment(Qt::AlignCenter);
+    }
+    ImageLogoEmpresa->setPixmap(logo);
+    ImageLogoEmpresa->setVisible(!logo.isNull());
+    ImageLogoEmpresa->setGeometry(width() / 2, 0, width() - width() / 2, height());
+    update();
+}
+
+void TFrmTelaBloqueioSuspender::paintEvent(QPaintEvent*)
+{
+    QPainter g(this);
+    g.drawPixmap(0, 0, PinturaBloqueio(imagens.fundo, size()));
+    // The gradient covers the right half; with the company's logo it is the logo's background.
+    const int meio = width() / 2;
+    g.drawPixmap(meio, 0, PinturaBloqueio(imagens.gradiente, QSize(width() - meio, height())));
+    const int lado = std::min(meio, height()) / 3;
+    g.drawPixmap((meio - lado) / 2, (height() - lado) / 2, PinturaBloqueio(imagens.logo, QSize(lado, lado)));
 }
 
 void TFrmTelaBloqueioSuspender::AtualizarRelogio(const QDateTime& agora)
@@ -151,6 +222,7 @@ void TFrmTelaBloqueioSuspender::closeEvent(QCloseEvent* e)
 void SuspenderCaixa(const QString& login, const QString& nome, const QString& status)
 {
     TFrmTelaBloqueioSuspender f;
+    if (TDMGerais* dm = DMGerais()) f.DefinirLogoEmpresa(dm->ParametrosNFE().Valor(QStringLiteral("LOGO_PDV")).toByteArray());
     f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wSuspender, !login.isEmpty(), login, nome, status, QString());
     if (vUserControl()) vUserControl()->Log(QStringLiteral("Suspender caixa"), 1);
     f.showFullScreen();
@@ -160,6 +232,7 @@ void SuspenderCaixa(const QString& login, const QString& nome, const QString& st
 bool LiberarAcao(const QString& acao)
 {
     TFrmTelaBloqueioSuspender f;
+    if (TDMGerais* dm = DMGerais()) f.DefinirLogoEmpresa(dm->ParametrosNFE().Valor(QStringLiteral("LOGO_PDV")).toByteArray());
     f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, vUserControl() ? vUserControl()->Login() : QString(),
                  QStringLiteral("Senha de Identificação"), QStringLiteral("LIBERAÇÃO DE SENHA"), acao);
     if (vUserControl()) vUserControl()->Log(QStringLiteral("Liberação de senha"), 1);

@@ -4,13 +4,25 @@
 
 #include "shell/principal/acesso/usuarios.h"
 
+#include <QDate>
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 class QLineEdit;
 class QWidget;
 
 namespace shell {
+
+// The pictures the lock screen shows: the Christmas variants in December; the still system logo
+// for a release, the animated one for the other kinds.
+struct ImagensBloqueio {
+    QString fundo, gradiente, logo;
+    bool natal = false, animado = false;
+};
+ImagensBloqueio ImagensTelaBloqueio(UFuncoesUsuarios::TTipoBloqueio tipo, const QDate& hoje);
+// Paints one of the stored pictures (by its name) at the size given.
+QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho);
 
 class TFrmTelaBloqueioSuspender : public QDialog {
     Q_OBJECT
@@ -28,10 +40,16 @@ public:
     void BTConfirmarClick();
     void Atividade();  // an input while the screen is up
     void AtualizarRelogio(const QDateTime& agora);
+    ImagensBloqueio imagens;
+    // The company's logo (the picture stored in the station's parameters): with one, the screen is
+    // split in halves, the logo on the right.
+    void DefinirLogoEmpresa(const QByteArray& imagem);
+    QLabel* ImageLogoEmpresa = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // The openers: the register suspended, the release of an action.

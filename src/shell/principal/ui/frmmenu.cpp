@@ -15,6 +15,8 @@
 #include "shell/principal/ui/frmbloqueio.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/principal/ui/frmskin.h"
+#include "shell/principal/ui/frmsenhasngpc.h"
+#include "shell/atualizador.h"
 
 #include <QDesktopServices>
 #include <QInputDialog>
@@ -143,6 +145,21 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         statusBar()->addPermanentWidget(l);
         status_.push_back(l);
     }
+    statusFiscal_ = new QLabel(QStringLiteral("Modo"), this);
+    statusFiscal_->setObjectName(QStringLiteral("StatusNFCe_SAT"));
+    statusFiscal_->setFixedWidth(217);
+    statusFiscal_->setAlignment(Qt::AlignCenter);
+    statusBar()->addPermanentWidget(statusFiscal_);
+    timerNFCe_ = new QTimer(this);
+    timerNFCe_->setObjectName(QStringLiteral("TimerNFCe"));
+    timerNFCe_->setInterval(60000);
+    connect(timerNFCe_, &QTimer::timeout, this, &TFrmMenu::TimerNFCeTimer);
+    // The probe's thread builds its own component; the configuration is read under the lease.
+    sonda_.consulta = [] { return VerificaStatusNFCe(ConfiguracaoNFCeConsultas()); };
+    timerExporta_ = new QTimer(this);
+    timerExporta_->setObjectName(QStringLiteral("TimerExportaDados"));
+    timerExporta_->setInterval(1000);
+    connect(timerExporta_, &QTimer::timeout, this, &TFrmMenu::TimerExportaDadosTimer);
     relogio_ = new QTimer(this);
     relogio_->setInterval(250);
     connect(relogio_, &QTimer::timeout, this, &TFrmMenu::TimerDataHoraTimer);
@@ -161,6 +178,20 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         }
         AposLogin();
     };
+    comandos[QStringLiteral("VerificarAtualizaesdoSistema1")] = [this] {
+        TAtualizador a = TAtualizador::DaJanelaPrincipal();
+        a.URLArquivoServidor = EnderecoAtualizacaoManual(
+            dm_ ? dm_->ParametrosNFE().Texto(QStringLiteral("exportaDados_servidor")) : QString(),
+            platform::Settings::value(QStringLiteral("Atualizador"), QStringLiteral("ServidorDesenvolvimento")).toString(),
+            platform::Settings::value(QStringLiteral("Atualizador"), QStringLiteral("URLAlternativa")).toString(),
+            a.URLArquivoServidor);
+        a.Execute(true);
+    };
+    comandos[QStringLiteral("ConsultarStatusOperacional1")] = [this] {
+        const int codigo = host ? host->ConsultarStatusSAT() : 0;
+        if (codigo == 8000) funcoes::Aviso(TextoStatusSAT(codigo));
+        else funcoes::Alerta(TextoStatusSAT(codigo));
+    };
     comandos[QStringLiteral("TrocaDeSenha")] = [this] { TrocarSenha(uc_, false, this); };
     comandos[QStringLiteral("CadastroDeUsurios")] = [this] { FrmUsuarios(uc_, false, this).exec(); };
     comandos[QStringLiteral("PerfilDeUsuarios")] = [this] { FrmUsuarios(uc_, true, this).exec(); };
@@ -178,13 +209,9 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         funcoes::Aviso(QStringLiteral("Seu estoque foi zerado com sucesso!"));
     };
     auto senhaSngpc = [this] {
-        bool ok = false;
-        const QString s = QInputDialog::getText(this, QStringLiteral("Senha"), QStringLiteral("Senha"), QLineEdit::Password,
-                                                QString(), &ok);
-        if (!ok) return false;
-        if (ConfereSenhaSngpc(s, dm_->ParametrosNFE().Texto(QStringLiteral("senha_inventario")))) return true;
-        funcoes::Alerta(QStringLiteral("Senha ncorreta, Operação Cancelada!"));
-        return false;
+        TFrmSenhaSNGPC f(dm_->ParametrosNFE().Texto(QStringLiteral("senha_inventario")), this);
+        f.exec();
+        return f.CONFIRMA == 1;
     };
     comandos[QStringLiteral("AbrirInventrio1")] = [this, senhaSngpc] {
         const EstadoInventario e = LerInventario(dm_->Conexao(), dm_->Estacao(), RetornaEmpresaSelecionada());
@@ -283,6 +310,7 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         f.showFullScreen();
         f.exec();
     };
+    protecao_->OnExecute = [this] { ProtecaoTelaExecute(); };
     protecao_->Executar();
     UFuncoesUsuarios::LiberacaoAcao() = [](const QString& acao) { return LiberarAcao(acao); };
 }
@@ -318,9 +346,41 @@ QStringList TFrmMenu::TextosAgenda() const
 
 QString TFrmMenu::AvisoTransmissao() const { return aviso_->text(); }
 
+void TFrmMenu::TimerNFCeTimer()
+{
+    // The probe never disturbs the user: whatever fails here is left for the next minute.
+    try {
+        if (dm_ && dm_->ParametrosNFE().Texto(QStringLiteral("utilizar_NFCe")).toUpper() == QLatin1String("S"))
+            sonda_.Iniciar();
+    } catch (...) {
+    }
+}
+
+void TFrmMenu::TimerExportaDadosTimer()
+{
+    timerExporta_->stop();
+    if (!dm_) return;
+    try {
+        ExportaDadosDiario(dm_->Conexao(), dm_->ParametrosNFE().Texto(QStringLiteral("EXPORTADADOS_SERVIDOR")),
+                           [this](const QString& servidor) { return host && host->ExportarDados(servidor); });
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFrmMenu::ProtecaoTelaExecute()
+{
+    try {
+        if (host) host->TotalizarCaixaFundo();
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+}
+
 void TFrmMenu::FormShow()
 {
     if (!dm_) return;
+    timerNFCe_->start();
     if (RamoAtividade() == 4) {
         aviso_->setText(TextoAvisoSngpc(dm_->Conexao()));
         aviso_->show();
@@ -588,6 +648,17 @@ void TFrmMenu::TimerDataHoraTimer()
     status_[3]->setText(t.time().toString(QStringLiteral("HH:mm:ss")));
     const QDate d = t.date();
     status_[2]->setText(QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(funcoes::MesExtenso(d.month())).arg(d.year()));
+    // The fiscal-device label: the probe's text is read and stored back under its lock.
+    const bool nfce = dm_ && dm_->ParametrosNFE().Texto(QStringLiteral("utilizar_NFCe")).toUpper() == QLatin1String("S");
+    const QString lida = sonda_.Mensagem();
+    QString msgNfce = lida;
+    rotulo_.Passo(host && host->SatAtivo(), vMsgSAT, nfce, msgNfce, statusFiscal_->width());
+    if (msgNfce != lida) sonda_.TrocarMensagem(lida, msgNfce);
+    if (!rotulo_.legenda.isEmpty() || !rotulo_.dica.isEmpty()) {
+        statusFiscal_->setText(rotulo_.legenda);
+        statusFiscal_->setToolTip(rotulo_.dica);
+        statusFiscal_->setStyleSheet(rotulo_.ativo ? QStringLiteral("color:black") : QStringLiteral("color:red"));
+    }
 }
 
 void TFrmMenu::closeEvent(QCloseEvent* e)
@@ -598,6 +669,17 @@ void TFrmMenu::closeEvent(QCloseEvent* e)
             e->ignore();
             return;
         }
+    }
+    try {
+        OfereceBackup(PermiteFecharSemPerguntar,
+                      dm_ ? dm_->ParametrosNFE().Texto(QStringLiteral("EXPORTADADOS_SERVIDOR")) : QString(),
+                      [](const QString& p) { return funcoes::Pergunta(p); },
+                      [this] {
+                          if (host) host->EfetuarBackup();
+                      });
+    } catch (const std::exception& ex) {
+        // The program ends all the same; the user learns the backup did not finish.
+        funcoes::Erro(QString::fromUtf8(ex.what()));
     }
     e->accept();
 }

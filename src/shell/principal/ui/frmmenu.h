@@ -4,6 +4,8 @@
 // menu, toolbar and pop-up are gated alike. What later subsystems own (cash state, drawer, fiscal
 // configuration) sits behind HostMenu, whose defaults do nothing.
 
+#include "shell/principal/tarefas/tarefas.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -31,6 +33,15 @@ public:
     virtual bool StatusCaixaOk(bool abrindo, bool mensagem) { return !abrindo; }
     virtual void AbrirGavetaCaixa() {}
     virtual int Turno() { return 1; }
+    // The idle lock screen started: the register's totals are brought up to date in the background.
+    virtual void TotalizarCaixaFundo() {}
+    // The daily export to the central server: true when it ran to its end.
+    virtual bool ExportarDados(const QString& /*servidor*/) { return false; }
+    // The database backup of the close path, run to its end.
+    virtual void EfetuarBackup() {}
+    // The SAT device of the station: whether it is in use, and its status request's return code.
+    virtual bool SatAtivo() { return false; }
+    virtual int ConsultarStatusSAT() { return 0; }
 };
 
 class TFrmMenu : public QMainWindow {
@@ -68,6 +79,18 @@ public:
     QString AvisoTransmissao() const;
 
     bool PermiteFecharSemPerguntar = false;
+
+    // The NFC-e status probe (every minute once the window is shown) and the fiscal-device label.
+    TSondaNFCe& SondaNFCe() { return sonda_; }
+    void TimerNFCeTimer();
+    QTimer* TimerNFCe() const { return timerNFCe_; }
+    QLabel* StatusNFCe_SAT() const { return statusFiscal_; }
+    QString vMsgSAT;  // written by the SAT subsystem, read by the clock
+    // The daily export, enabled by the cash closing of the server station.
+    QTimer* TimerExportaDados() const { return timerExporta_; }
+    void TimerExportaDadosTimer();
+    // The screen saver's step: the background totalisation of the open register.
+    void ProtecaoTelaExecute();
     TProtecaoTela* ProtecaoTela() const { return protecao_; }
     // A contact link of the store's parameters (http and https only); the default when empty.
     void AbrirContato(const QString& coluna, const QString& padrao);
@@ -97,6 +120,11 @@ private:
     QWidget* agenda_ = nullptr;
     QLabel* aviso_ = nullptr;
     QTimer* timerAgenda_ = nullptr;
+    QTimer* timerNFCe_ = nullptr;
+    QTimer* timerExporta_ = nullptr;
+    QLabel* statusFiscal_ = nullptr;
+    TSondaNFCe sonda_;
+    RotuloStatusFiscal rotulo_;
 };
 
 }  // namespace shell

@@ -2,6 +2,8 @@
 
 #include "shell/mensagens.h"
 #include "platform/exception.h"
+#include "shell/ui/funcoes_grade.h"
+#include "shell/ui/tgrade.h"
 
 #include <algorithm>
 
@@ -15,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,14 +45,19 @@ FrmPesquisa::FrmPesquisa(TPesquisaDados& p, QWidget* parent) : QDialog(parent), 
     campo_->setObjectName(QStringLiteral("Pesquisa"));
     h->addWidget(campo_, 1);
     l->addLayout(h);
-    grade_ = new QTableView(this);
+    dados_ = new TGrade(this);
+    dados_->setObjectName(QStringLiteral("GradeDados"));
+    grade_ = dados_->view();
     grade_->setObjectName(QStringLiteral("Grade"));
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     modelo_ = new QSqlQueryModel(this);
-    grade_->setModel(modelo_);
-    l->addWidget(grade_, 1);
+    dados_->setModel(modelo_);
+    // Rows in the statement's order until the user (or a stored layout) sorts a column.
+    grade_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    dados_->proxy()->sort(-1);
+    l->addWidget(dados_, 1);
     status_ = new QLabel(this);
     l->addWidget(status_);
     auto* b = new QHBoxLayout;
@@ -80,7 +88,23 @@ FrmPesquisa::FrmPesquisa(TPesquisaDados& p, QWidget* parent) : QDialog(parent), 
     }
     campo_->installEventFilter(this);
     abrir(p_.Vazia());
+    // The grid's stored layout, per storage name (the same look-up opened from two forms keeps two).
+    funcoes::RestauraConfiguracoesGrid(*dados_, NomeLayout(), true);
     campo_->setFocus();
+}
+
+QString FrmPesquisa::NomeLayout() const
+{
+    const ConfigPesquisa& c = p_.Config();
+    const bool avancada = c.tipo == TPesquisaDadosTipoPesquisa::pdAvancada;
+    const QString nome = c.nome.isEmpty() ? c.tabela : c.nome;
+    return (avancada ? QStringLiteral("PA") : QStringLiteral("PS")) + nome + (avancada ? QStringLiteral("_grid") : QString());
+}
+
+void FrmPesquisa::done(int r)
+{
+    funcoes::GravaConfiguracoesGrid(*dados_, NomeLayout(), true);
+    QDialog::done(r);
 }
 
 void FrmPesquisa::abrir(const TPesquisaDados::Consulta& c)
@@ -94,11 +118,18 @@ void FrmPesquisa::abrir(const TPesquisaDados::Consulta& c)
     }
     modelo_->setQuery(std::move(q));
     while (modelo_->canFetchMore()) modelo_->fetchMore();
+    // The grid learns its columns from the model when they change (the first statement sets them).
+    if (modelo_->columnCount() != colunasGrade_) {
+        colunasGrade_ = modelo_->columnCount();
+        dados_->setModel(modelo_);
+    }
     const ConfigPesquisa& cfg = p_.Config();
     const int campos = modelo_->columnCount();
     const int n = cfg.numeroColunas >= 1 && cfg.numeroColunas <= campos ? cfg.numeroColunas : campos;
     for (int i = 0; i < campos; ++i) {
         grade_->setColumnHidden(i, i >= n);
+        // The column keeps the field's name as its own (the stored layout finds it by that name).
+        modelo_->setHeaderData(i, Qt::Horizontal, modelo_->record().fieldName(i), Qt::UserRole);
         if (i < cfg.descricoes.size() && !cfg.descricoes[i].trimmed().isEmpty())
             modelo_->setHeaderData(i, Qt::Horizontal, cfg.descricoes[i]);
         if (i < cfg.tamanhos.size() && cfg.tamanhos[i] > 0) grade_->setColumnWidth(i, cfg.tamanhos[i] * 4);
@@ -128,7 +159,7 @@ std::optional<QSqlRecord> FrmPesquisa::Escolhido() const
 {
     const QModelIndex i = grade_->currentIndex();
     if (!i.isValid()) return std::nullopt;
-    const QSqlRecord r = modelo_->record(i.row());
+    const QSqlRecord r = modelo_->record(dados_->proxy()->mapToSource(i).row());
     QString chave = p_.Config().chave;
     if (chave.contains(QLatin1Char('.'))) chave = chave.mid(chave.indexOf(QLatin1Char('.')) + 1);
     if (!chave.isEmpty() && (r.indexOf(chave) < 0 || r.value(chave).isNull())) return std::nullopt;

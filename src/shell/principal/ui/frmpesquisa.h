@@ -16,6 +16,7 @@ class QTableView;
 class QSqlQueryModel;
 class QTimer;
 class QLabel;
+class TGrade;
 
 namespace shell {
 
@@ -29,6 +30,10 @@ public:
     QSqlQueryModel* Modelo() const { return modelo_; }
     void Pesquisar();
     std::optional<QSqlRecord> Escolhido() const;
+    TGrade* GradeDados() const { return dados_; }
+    // Where the grid's layout is stored: "PS" or "PA" + the look-up's name ("_grid" for the advanced).
+    QString NomeLayout() const;
+    void done(int r) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -38,6 +43,8 @@ private:
     TPesquisaDados& p_;
     QLineEdit* campo_;
     QComboBox* colunas_ = nullptr;
+    TGrade* dados_;
+    int colunasGrade_ = 0;
     QTableView* grade_;
     QSqlQueryModel* modelo_;
     QTimer* timer_ = nullptr;

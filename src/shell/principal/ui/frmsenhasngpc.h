@@ -1,0 +1,27 @@
+#pragma once
+// The password dialog of the SNGPC operations: OK compares the typed text with the station's SNGPC
+// password (stored protected) and sets CONFIRMA; OK and Escape close it.
+
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+
+namespace shell {
+
+class TFrmSenhaSNGPC : public QDialog {
+    Q_OBJECT
+public:
+    TFrmSenhaSNGPC(QString senhaArmazenada, QWidget* parent = nullptr);
+    int CONFIRMA = 0;
+    QLineEdit* Senha() const { return senha_; }
+    // OK's comparison, without the message: true when the password matches.
+    bool Conferir();
+    static inline const QString kSenhaIncorreta = QStringLiteral("Senha ncorreta, Operação Cancelada!");
+
+private:
+    QString armazenada_;
+    QLineEdit* senha_;
+};
+
+}  // namespace shell
