@@ -9,6 +9,7 @@
 RIDOzNFe::RIDOzNFe()
 {
     FNotasFiscais = std::make_unique<TNotasFiscais>(*this);
+    FEventoNFe = std::make_unique<TEventoNFe>();
     FWebServices = std::make_unique<TWebServices>(*this);
 }
 

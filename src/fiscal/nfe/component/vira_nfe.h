@@ -11,6 +11,7 @@
 #include "fiscal/nfe/component/nfeutil.h"
 #include "fiscal/nfe/component/notasfiscais.h"
 #include "fiscal/nfe/component/nfewebservices.h"
+#include "fiscal/nfe/model/pcneventonfe.h"
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,8 @@ public:
 
     TNotasFiscais &NotasFiscais() { return *FNotasFiscais; }
     TWebServices &WebServices() { return *FWebServices; }
+    // The event batch the program fills before EnviarEvento.
+    TEventoNFe &EventoNFe() { return *FEventoNFe; }
     RIDOzDFeDANFeReport *DANFE = nullptr; // not owned
     TStatusChange OnStatusChange;
 
@@ -65,6 +68,10 @@ public:
     bool Enviar(qint64 ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
     bool Enviar(const QString &ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
     bool Consultar(const QString &AChave = QString(), bool AExtrairEventos = false);
+    // Sends the event batch (completing each event's environment, authority and author); a batch
+    // not processed raises the authority's text.
+    bool EnviarEvento(qint64 idLote);
+    bool EnviarCartaCorrecao(qint64 idLote);
 
     // The send journal of this component's folder.
     TDiarioEnvio &Diario();
@@ -82,6 +89,7 @@ protected:
 
 private:
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TEventoNFe> FEventoNFe;
     std::unique_ptr<TWebServices> FWebServices;
     std::unique_ptr<TDiarioEnvio> FDiario;
     QString FPastaDiario;
