@@ -808,6 +808,16 @@ bool TNFeConsulta::TratarResposta()
         DhRecbto = FRet->retCancNFe().dhRecbto;
         cancelada = true;
     }
+    for (const auto &ev : FRet->procEventoNFe)
+        for (int i = 0; i < ev->retEvento.Count(); ++i) {
+            const TRetInfEvento &r = ev->retEvento[i].RetInfEvento;
+            if (r.tpEvento == teCancelamento || r.tpEvento == teCancSubst) {
+                Protocolo = r.nProt;
+                DhRecbto = r.dhRegEvento;
+                FPMsg = r.xMotivo;
+                cancelada = true;
+            }
+        }
     TProcNFe &prot = FRet->protNFe();
     if (!cancelada && !prot.nProt.isEmpty()) {
         Protocolo = prot.nProt;

@@ -49,7 +49,7 @@ protected:
     }
     TInfEvento &cce(const QString &chave, int seq, const QString &texto)
     {
-        TInfEvento &e = nfe->EventoNFe().Evento.New().InfEvento;
+        TInfEvento &e = nfe->CartaCorrecao().CCe.Evento.New().InfEvento;
         e.chNFe = chave;
         e.tpEvento = teCCe;
         e.nSeqEvento = seq;
@@ -196,6 +196,7 @@ TEST_F(Eventos, TipoSemEsquemaNaoEnvia)
 {
     const QString chave = autorizada();
     aut->limparPedidos();
+    nfe->NotasFiscais().Clear();
     TInfEvento &e = nfe->EventoNFe().Evento.New().InfEvento;
     e.chNFe = chave.left(20) + QStringLiteral("55") + chave.mid(22); // an NF-e: the national service exists
     e.tpEvento = teRegistroCTe;
@@ -205,6 +206,43 @@ TEST_F(Eventos, TipoSemEsquemaNaoEnvia)
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Falha na validação da Mensagem do Evento: "))) << msg.toStdString();
     EXPECT_TRUE(msg.contains(QStringLiteral("Schema do Evento não foi definido")));
     EXPECT_EQ(aut->pedidos().size(), 0u);
+}
+
+TEST_F(Eventos, CancelamentoComRespostaPerdida)
+{
+    const QString chave = autorizada();
+    Roteiro r;
+    r.tipo = Roteiro::Tipo::ResetDepois; // registered, the answer never arrives
+    r.servico = "evento";
+    aut->roteiro(r);
+    ASSERT_TRUE(nfe->Cancelamento(QStringLiteral("Venda desfeita a pedido do cliente"), 3));
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    TInfEventoCollectionItem &item = nfe->EventoNFe().Evento[0];
+    EXPECT_EQ(item.RetInfEvento.cStat, 135);
+    EXPECT_FALSE(item.RetInfEvento.nProt.isEmpty());
+    const QByteArray proc = lerArquivo(item.RetInfEvento.NomeArquivo);
+    ASSERT_FALSE(proc.isEmpty());
+    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString());
+
+    // cancelled already: taken from the consultation, nothing sent
+    ASSERT_TRUE(nfe->Cancelamento(QStringLiteral("Venda desfeita a pedido do cliente"), 4));
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_EQ(nfe->EventoNFe().Evento[0].RetInfEvento.nProt, item.RetInfEvento.nProt);
+}
+
+TEST_F(Eventos, CancelamentoComConexaoDerrubada)
+{
+    const QString chave = autorizada();
+    Roteiro r;
+    r.tipo = Roteiro::Tipo::ResetAntes;
+    r.servico = "evento";
+    aut->roteiro(r);
+    const QString msg = falha([&] { nfe->Cancelamento(QStringLiteral("Venda desfeita a pedido do cliente"), 5); });
+    EXPECT_FALSE(msg.trimmed().isEmpty());
+    EXPECT_TRUE(msg.contains(QStringLiteral("código"))) << msg.toStdString();
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_TRUE(aut->autorizada(chave));
 }
 
 TEST_F(Eventos, LoteVazioRecusado)
