@@ -66,18 +66,9 @@ bool RIDOzNFe::EnviarCartaCorrecao(qint64 idLote)
     for (int i = 0; i < cce.Evento.Count(); ++i) {
         const TInfEvento &o = cce.Evento[i].InfEvento;
         TInfEvento &e = lote.Evento.New().InfEvento;
+        e.CopiarDe(o);
         e.Id = o.Id;
-        e.SetcOrgao(o.cOrgao());
         e.tpAmb = o.tpAmb;
-        e.CNPJ = o.CNPJ;
-        e.chNFe = o.chNFe;
-        e.dhEvento = o.dhEvento;
-        e.nSeqEvento = o.nSeqEvento;
-        e.versaoEvento = o.versaoEvento;
-        e.detEvento.versao = o.detEvento.versao;
-        e.detEvento.descEvento = o.detEvento.descEvento;
-        e.detEvento.SetxCondUso(o.detEvento.xCondUso());
-        e.detEvento.xCorrecao = o.detEvento.xCorrecao;
         e.tpEvento = teCCe;
     }
     return EnviarEvento(idLote);

@@ -134,48 +134,8 @@ void TNFeEnvEvento::DefinirDadosMsg()
     for (int i = 0; i < FEvento.Evento.Count(); ++i) {
         const TInfEvento &o = FEvento.Evento[i].InfEvento;
         TInfEvento &e = lote.Evento.New().InfEvento;
+        e.CopiarDe(o);
         e.tpAmb = TpAmb;
-        e.CNPJ = o.CNPJ;
-        e.SetcOrgao(o.cOrgao());
-        e.chNFe = o.chNFe;
-        e.dhEvento = o.dhEvento;
-        e.tpEvento = o.tpEvento;
-        e.nSeqEvento = o.nSeqEvento;
-        e.versaoEvento = o.versaoEvento;
-        const TDetEvento &od = o.detEvento;
-        TDetEvento &d = e.detEvento;
-        d.xCorrecao = od.xCorrecao;
-        d.SetxCondUso(od.xCondUso());
-        d.nProt = od.nProt;
-        d.xJust = od.xJust;
-        d.cOrgaoAutor = od.cOrgaoAutor;
-        d.tpAutor = od.tpAutor;
-        d.verAplic = od.verAplic;
-        d.dhEmi = od.dhEmi;
-        d.tpNF = od.tpNF;
-        d.IE = od.IE;
-        d.dest = od.dest;
-        d.vNF = od.vNF;
-        d.vICMS = od.vICMS;
-        d.vST = od.vST;
-        for (int k = 0; k < od.itemPedido.Count(); ++k) {
-            TitemPedidoCollectionItem &it = d.itemPedido.New();
-            it.numItem = od.itemPedido[k].numItem;
-            it.qtdeItem = od.itemPedido[k].qtdeItem;
-        }
-        d.idPedidoCancelado = od.idPedidoCancelado;
-        d.chNFeRef = od.chNFeRef;
-        d.dhEntrega = od.dhEntrega;
-        d.nDoc = od.nDoc;
-        d.xNome = od.xNome;
-        d.latGPS = od.latGPS;
-        d.longGPS = od.longGPS;
-        d.hashComprovante = od.hashComprovante;
-        d.dhHashComprovante = od.dhHashComprovante;
-        d.nProtEvento = od.nProtEvento;
-        for (int k = 0; k < od.autXML.Count(); ++k)
-            d.autXML.New().Assign(od.autXML[k]);
-        d.tpAutorizacao = od.tpAutorizacao;
         FSchema = SchemaDoEvento(o.tpEvento);
     }
     lote.Versao = FPVersaoServico;

@@ -130,6 +130,58 @@ QString TInfEvento::DescricaoTipoEvento(TpcnTpEvento tipo)
     return QString::fromUtf16(l->titulo ? l->titulo : l->desc);
 }
 
+void TDetEvento::CopiarDe(const TDetEvento &o)
+{
+    versao = o.versao;
+    descEvento = o.descEvento;
+    xCorrecao = o.xCorrecao;
+    SetxCondUso(o.xCondUso());
+    nProt = o.nProt;
+    xJust = o.xJust;
+    cOrgaoAutor = o.cOrgaoAutor;
+    tpAutor = o.tpAutor;
+    verAplic = o.verAplic;
+    dhEmi = o.dhEmi;
+    tpNF = o.tpNF;
+    IE = o.IE;
+    dest = o.dest;
+    vNF = o.vNF;
+    vICMS = o.vICMS;
+    vST = o.vST;
+    itemPedido.Clear();
+    for (int k = 0; k < o.itemPedido.Count(); ++k) {
+        TitemPedidoCollectionItem &it = itemPedido.New();
+        it.numItem = o.itemPedido[k].numItem;
+        it.qtdeItem = o.itemPedido[k].qtdeItem;
+    }
+    idPedidoCancelado = o.idPedidoCancelado;
+    chNFeRef = o.chNFeRef;
+    dhEntrega = o.dhEntrega;
+    nDoc = o.nDoc;
+    xNome = o.xNome;
+    latGPS = o.latGPS;
+    longGPS = o.longGPS;
+    hashComprovante = o.hashComprovante;
+    dhHashComprovante = o.dhHashComprovante;
+    nProtEvento = o.nProtEvento;
+    autXML.Clear();
+    for (int k = 0; k < o.autXML.Count(); ++k)
+        autXML.New().Assign(o.autXML[k]);
+    tpAutorizacao = o.tpAutorizacao;
+}
+
+void TInfEvento::CopiarDe(const TInfEvento &o)
+{
+    CNPJ = o.CNPJ;
+    FcOrgao = o.cOrgao();
+    chNFe = o.chNFe;
+    dhEvento = o.dhEvento;
+    tpEvento = o.tpEvento;
+    nSeqEvento = o.nSeqEvento;
+    versaoEvento = o.versaoEvento;
+    detEvento.CopiarDe(o.detEvento);
+}
+
 void TRetInfEvento::CopiarDe(const TRetInfEvento &o)
 {
     Id = o.Id;
@@ -367,46 +419,9 @@ bool TEventoNFe::LerXMLFromString(const QString &AXML)
     TInfEventoCollectionItem &item = Evento.New();
     item.XML = AXML;
     TInfEvento &e = item.InfEvento;
-    const TInfEvento &r = ret.InfEvento;
-    e.Id = r.Id;
-    e.SetcOrgao(r.cOrgao());
-    e.tpAmb = r.tpAmb;
-    e.CNPJ = r.CNPJ;
-    e.chNFe = r.chNFe;
-    e.dhEvento = r.dhEvento;
-    e.tpEvento = r.tpEvento;
-    e.nSeqEvento = r.nSeqEvento;
-    e.versaoEvento = r.versaoEvento;
-    TDetEvento &d = e.detEvento;
-    const TDetEvento &rd = r.detEvento;
-    d.versao = rd.versao;
-    d.descEvento = rd.descEvento;
-    d.xCorrecao = rd.xCorrecao;
-    d.SetxCondUso(rd.xCondUso());
-    d.nProt = rd.nProt;
-    d.xJust = rd.xJust;
-    d.cOrgaoAutor = rd.cOrgaoAutor;
-    d.tpAutor = rd.tpAutor;
-    d.verAplic = rd.verAplic;
-    d.dhEmi = rd.dhEmi;
-    d.tpNF = rd.tpNF;
-    d.IE = rd.IE;
-    d.dest = rd.dest;
-    d.vNF = rd.vNF;
-    d.vICMS = rd.vICMS;
-    d.vST = rd.vST;
-    d.dhEntrega = rd.dhEntrega;
-    d.nDoc = rd.nDoc;
-    d.xNome = rd.xNome;
-    d.latGPS = rd.latGPS;
-    d.longGPS = rd.longGPS;
-    d.hashComprovante = rd.hashComprovante;
-    d.dhHashComprovante = rd.dhHashComprovante;
-    d.nProtEvento = rd.nProtEvento;
-    d.tpAutorizacao = rd.tpAutorizacao;
-    // every interested party read is kept
-    for (int i = 0; i < rd.autXML.Count(); ++i)
-        d.autXML.New().Assign(rd.autXML[i]);
+    e.CopiarDe(ret.InfEvento);
+    e.Id = ret.InfEvento.Id;
+    e.tpAmb = ret.InfEvento.tpAmb;
     item.signature.Assign(ret.signature);
     if (ret.retEvento.Count() > 0)
         item.RetInfEvento.CopiarDe(ret.retEvento[0].RetInfEvento);

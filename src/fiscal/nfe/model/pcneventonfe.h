@@ -105,6 +105,9 @@ public:
     TautXMLEventoCollection autXML;
     TAutorizacao tpAutorizacao = taNaoPermite;
 
+    // Every field, the lists item by item.
+    void CopiarDe(const TDetEvento &o);
+
 private:
     QString FxCondUso;
 };
@@ -127,6 +130,8 @@ public:
     QString TipoEvento() const;
     QString DescEvento() const;
     static QString DescricaoTipoEvento(TpcnTpEvento tipo);
+    // Every field but Id and tpAmb, detEvento included.
+    void CopiarDe(const TInfEvento &o);
 
 private:
     int FcOrgao = 0;
