@@ -11,6 +11,7 @@
 #include <openssl/ssl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 
@@ -88,6 +89,35 @@ struct Documento {
     int envios = 0;
 };
 
+struct EventoRegistrado {
+    QByteArray tpEvento, digest, nProt, dhRegEvento, evento, retEvento;
+    int nSeq = 0;
+};
+
+// The envelope schema of each event type.
+const char *esquemaDoEvento(const QByteArray &tp)
+{
+    static const std::map<QByteArray, const char *> m = {
+        {"110110", "envCCe_v1.00.xsd"},
+        {"110111", "envEventoCancNFe_v1.00.xsd"},
+        {"110112", "envEventoCancSubst_v1.00.xsd"},
+        {"110130", "envEventoEntregaNFe_v1.00.xsd"},
+        {"110131", "envEventoCancEntregaNFe_v1.00.xsd"},
+        {"110140", "envEPEC_v1.00.xsd"},
+        {"110150", "envEventoAtorInteressado_v1.00.xsd"},
+        {"111500", "envPProrrogNFe_v1.0.xsd"},
+        {"111501", "envPProrrogNFe_v1.0.xsd"},
+        {"111502", "envCancelPProrrogNFe_v1.0.xsd"},
+        {"111503", "envCancelPProrrogNFe_v1.0.xsd"},
+        {"210200", "envConfRecebto_v1.00.xsd"},
+        {"210210", "envConfRecebto_v1.00.xsd"},
+        {"210220", "envConfRecebto_v1.00.xsd"},
+        {"210240", "envConfRecebto_v1.00.xsd"},
+    };
+    auto it = m.find(tp);
+    return it == m.end() ? nullptr : it->second;
+}
+
 struct Lote {
     QStringList chaves;
     QByteArray protocolos;
@@ -105,6 +135,7 @@ struct AutoridadeFiscal::Impl {
     std::vector<PedidoRecebido> pedidos;
     std::map<QString, Documento> documentos;
     std::map<QString, Lote> lotes;
+    std::map<QString, std::vector<EventoRegistrado>> eventos; // by key
     qint64 contador = 0;
     std::unique_ptr<TDFeSSL> ssl;
     std::unique_ptr<TDFeSSL> assinador; // the authority's own key, for the protocols it signs
@@ -143,6 +174,18 @@ struct AutoridadeFiscal::Impl {
     }
 
     StandinReply responder(const StandinRequest &req);
+    QByteArray receberEventos(const QByteArray &msg, const Roteiro *rot, int &cStat);
+    // The registered events of a key as procEventoNFe elements.
+    QByteArray procEventos(const QString &chave) const
+    {
+        QByteArray r;
+        auto it = eventos.find(chave);
+        if (it == eventos.end())
+            return r;
+        for (const EventoRegistrado &e : it->second)
+            r += "<procEventoNFe versao=\"1.00\">" + e.evento + e.retEvento + "</procEventoNFe>";
+        return r;
+    }
     QByteArray autorizar(const QByteArray &nfe, const QByteArray &tpAmbLote, const Roteiro *rot, int &cStat,
                          QByteArray &xMotivo);
     QByteArray protocolo(const QString &chave, int cStat, const QByteArray &motivo, const QString &nProt,
@@ -303,6 +346,102 @@ void AutoridadeFiscal::registrarAutorizada(const QString &chave, const QString &
     d->documentos[chave] = doc;
 }
 
+// An event batch: both schemas (the envelope and the type's), each signature, the registration of
+// each event by key, type and sequence (573 for a repeated one, 218 for a second cancellation).
+QByteArray AutoridadeFiscal::Impl::receberEventos(const QByteArray &msg, const Roteiro *rot, int &cStat)
+{
+    const QByteArray cab = "<retEnvEvento xmlns=\"" + NS + "\" versao=\"1.00\"><idLote>" + conteudo(msg, "idLote")
+        + "</idLote><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><cOrgao>";
+    auto lote = [&](int c, const QByteArray &m, const QByteArray &orgao, const QByteArray &itens = QByteArray()) {
+        cStat = c;
+        return cab + orgao + "</cOrgao><cStat>" + QByteArray::number(c) + "</cStat><xMotivo>" + m + "</xMotivo>"
+            + itens + "</retEnvEvento>";
+    };
+    const QByteArray tp = conteudo(msg, "tpEvento");
+    const QByteArray orgao0 = conteudo(msg, "cOrgao").isEmpty() ? QByteArray("35") : conteudo(msg, "cOrgao");
+    const char *esq = esquemaDoEvento(tp);
+    if (!validar(msg, QStringLiteral("envEvento_v1.00.xsd")).isEmpty() || !esq
+        || !validar(msg, QString::fromLatin1(esq)).isEmpty())
+        return lote(215, "Rejeicao: Falha no esquema XML", orgao0);
+    if (conteudo(msg, "tpAmb") == "1")
+        return lote(252, "Rejeicao: Ambiente informado diverge do Ambiente de recebimento", orgao0);
+    QList<QByteArray> itens;
+    qsizetype p = 0;
+    int n = 0;
+    for (;;) {
+        const QByteArray ev = elemento(msg, "evento", p);
+        if (ev.isEmpty())
+            break;
+        p = msg.indexOf(ev, p) + ev.size();
+        ++n;
+        const QByteArray chave = conteudo(ev, "chNFe");
+        const QByteArray tpe = conteudo(ev, "tpEvento");
+        const int seq = conteudo(ev, "nSeqEvento").toInt();
+        const QByteArray orgao = conteudo(ev, "cOrgao");
+        const QByteArray digest = conteudo(ev, "DigestValue");
+        const QByteArray dh = agora();
+        int c = 135;
+        QByteArray m = "Evento registrado e vinculado a NF-e";
+        QByteArray nProt;
+        QString erro;
+        std::vector<EventoRegistrado> &doChave = eventos[QString::fromLatin1(chave)];
+        const EventoRegistrado *mesmo = nullptr;
+        const EventoRegistrado *cancelamento = nullptr;
+        for (const EventoRegistrado &r : doChave) {
+            if (r.tpEvento == tpe && r.nSeq == seq)
+                mesmo = &r;
+            if (r.tpEvento == "110111")
+                cancelamento = &r;
+        }
+        if (!ssl->VerificarAssinatura(AnsiString(ev), erro, QStringLiteral("infEvento"))) {
+            c = 297;
+            m = "Rejeicao: Assinatura difere do calculado";
+        } else if (mesmo) {
+            c = 573;
+            m = "Rejeicao: Duplicidade de Evento";
+        } else if (tpe == "110111" && cancelamento) {
+            c = 218;
+            m = "Rejeicao: NF-e ja esta cancelada na base de dados da SEFAZ [nProt:" + cancelamento->nProt + "]";
+        } else if (rot && rot->tipo == Roteiro::Tipo::Rejeitar && n == 1) {
+            c = rot->cStat;
+            m = rot->xMotivo.toUtf8();
+        } else {
+            auto doc = documentos.find(QString::fromLatin1(chave));
+            if (tpe == "110111" && doc != documentos.end() && conteudo(ev, "nProt") != doc->second.nProt.toLatin1()) {
+                c = 222;
+                m = "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado";
+            } else {
+                nProt = "1352" + QByteArray::number(++contador).rightJustified(11, '0');
+                if (tpe == "110111" && doc != documentos.end()) {
+                    doc->second.cStat = 101;
+                    doc->second.xMotivo = "Cancelamento de NF-e homologado";
+                }
+            }
+        }
+        QByteArray inf = "<retEvento versao=\"1.00\"><infEvento" + (nProt.isEmpty() ? QByteArray() : " Id=\"ID" + nProt + "\"")
+            + "><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><cOrgao>" + orgao + "</cOrgao><cStat>"
+            + QByteArray::number(c) + "</cStat><xMotivo>" + m + "</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" + tpe
+            + "</tpEvento><xEvento>" + conteudo(ev, "descEvento") + "</xEvento><nSeqEvento>" + QByteArray::number(seq)
+            + "</nSeqEvento><dhRegEvento>" + dh + "</dhRegEvento>"
+            + (nProt.isEmpty() ? QByteArray() : "<nProt>" + nProt + "</nProt>") + "</infEvento></retEvento>";
+        if (!nProt.isEmpty()) {
+            EventoRegistrado r;
+            r.tpEvento = tpe;
+            r.nSeq = seq;
+            r.digest = digest;
+            r.nProt = nProt;
+            r.dhRegEvento = dh;
+            r.evento = ev;
+            r.retEvento = inf;
+            doChave.push_back(r);
+        }
+        itens << inf;
+    }
+    if (rot && rot->tipo == Roteiro::Tipo::OrdemInversa)
+        std::reverse(itens.begin(), itens.end());
+    return lote(128, "Lote de Evento Processado", orgao0, itens.join());
+}
+
 // The document's checks and, when it passes, its storage; the protNFe to answer.
 QByteArray AutoridadeFiscal::Impl::autorizar(const QByteArray &nfe, const QByteArray &tpAmbLote, const Roteiro *rot,
                                              int &cStat, QByteArray &xMotivo)
@@ -413,6 +552,9 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     } else if (msg.startsWith("<consSitNFe")) {
         servico = "consulta";
         wsdl = "NFeConsultaProtocolo4";
+    } else if (msg.startsWith("<envEvento")) {
+        servico = "evento";
+        wsdl = "NFeRecepcaoEvento4";
     }
     ped.servico = servico;
     Roteiro rot;
@@ -448,18 +590,22 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     const char *xsd = servico == "status"           ? "consStatServ_v4.00.xsd"
                       : servico == "autorizacao"    ? "enviNFe_v4.00.xsd"
                       : servico == "retautorizacao" ? "consReciNFe_v4.00.xsd"
+                      : servico == "evento"         ? "envEvento_v1.00.xsd"
                                                     : "consSitNFe_v4.00.xsd";
     const QByteArray erroEsquema = validar(msg, QString::fromLatin1(xsd));
     const char *raiz = servico == "status"           ? "retConsStatServ"
                        : servico == "autorizacao"    ? "retEnviNFe"
                        : servico == "retautorizacao" ? "retConsReciNFe"
+                       : servico == "evento"         ? "retEnvEvento"
                                                      : "retConsSitNFe";
     auto simples = [&](int c, const QByteArray &m, const QByteArray &extra = QByteArray()) {
         cStat = c;
         return QByteArray("<") + raiz + cab + "<cStat>" + QByteArray::number(c) + "</cStat><xMotivo>" + m
             + "</xMotivo>" + cUF + "<dhRecbto>" + dh + "</dhRecbto>" + extra + "</" + raiz + ">";
     };
-    if (!erroEsquema.isEmpty()) {
+    if (servico == "evento") {
+        payload = receberEventos(msg, temRoteiro ? &rot : nullptr, cStat);
+    } else if (!erroEsquema.isEmpty()) {
         QByteArray m = "Rejeicao: Falha no esquema XML";
         payload = servico == "retautorizacao"
             ? QByteArray("<retConsReciNFe") + cab + "<nRec>000000000000000</nRec><cStat>215</cStat><xMotivo>" + m
@@ -574,8 +720,10 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
             cStat = doc.cStat;
             payload = "<retConsSitNFe" + cab + "<cStat>" + QByteArray::number(doc.cStat) + "</cStat><xMotivo>"
                 + doc.xMotivo + "</xMotivo>" + cUF + "<dhRecbto>" + dh + "</dhRecbto><chNFe>" + chave.toLatin1()
-                + "</chNFe>" + protocolo(chave, doc.cStat, doc.xMotivo, doc.nProt, doc.digVal, doc.dhRecbto)
-                + "</retConsSitNFe>";
+                + "</chNFe>" + protocolo(chave, doc.cStat == 101 ? 100 : doc.cStat,
+                                                      doc.cStat == 101 ? QByteArray("Autorizado o uso da NF-e") : doc.xMotivo,
+                                                      doc.nProt, doc.digVal, doc.dhRecbto)
+                + procEventos(chave) + "</retConsSitNFe>";
         }
     }
     registrar(cStat);

@@ -41,9 +41,10 @@ struct Roteiro {
         Escapado,        // the payload escaped inside its result element
         ConsumoIndevido, // 656 to the request, nothing stored
         AspasSimples,    // the protocol written with single quotes and signed by the authority
+        OrdemInversa,    // an event batch answered in reverse order
     };
     Tipo tipo = Tipo::Rejeitar;
-    std::string servico; // "status", "autorizacao", "retautorizacao", "consulta"
+    std::string servico; // "status", "autorizacao", "retautorizacao", "consulta", "evento"
     int cStat = 0;
     QString xMotivo;
     QString xObs;

@@ -100,6 +100,17 @@ bool TRetConsSitNFe::LerXml()
             FretCancNFe.dhRecbto = dh(FLeitor, "dhRecbto");
             FretCancNFe.nProt = str(FLeitor, "nProt");
         }
+        procEventoNFe.clear();
+        for (int n = 1;; ++n) {
+            const QString proc = FLeitor.rExtrai(2, QStringLiteral("procEventoNFe"), QString(), n);
+            if (proc.isEmpty())
+                break;
+            auto ev = std::make_unique<TRetEventoNFe>();
+            ev->Leitor().SetArquivo(proc);
+            ev->XML = proc.toUtf8();
+            ev->LerXml();
+            procEventoNFe.push_back(std::move(ev));
+        }
         return true;
     } catch (const std::exception &) {
         return false;

@@ -6,7 +6,11 @@
 
 #include "fiscal/framework/gerador.h"
 #include "fiscal/framework/leitor.h"
+#include "fiscal/nfe/model/pcneventonfe.h"
 #include "fiscal/nfe/model/pcnprocnfe.h"
+
+#include <memory>
+#include <vector>
 
 class TConsSitNFe {
 public:
@@ -50,6 +54,8 @@ public:
     TRetCancNFe &retCancNFe() { return FretCancNFe; }
     QString nRec;
     QString XMLprotNFe; // the protNFe element as read
+    // The registered events, each read from its procEventoNFe (whose text is in XML).
+    std::vector<std::unique_ptr<TRetEventoNFe>> procEventoNFe;
 
     bool LerXml();
 

@@ -7,6 +7,8 @@
 
 #include "fiscal/nfe/component/nfewebservices.h"
 
+#include "fiscal/nfe/component/nfeevento.h"
+
 #include "fiscal/framework/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 
@@ -52,6 +54,7 @@ TWebServices::TWebServices(RIDOzNFe &AOwner) : FOwner(AOwner)
     FRetorno = std::make_unique<TNFeRetRecepcao>(AOwner, AOwner.NotasFiscais());
     FRecibo = std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais());
     FConsulta = std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais());
+    FEnvEvento = std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe());
 }
 
 TWebServices::~TWebServices() = default;

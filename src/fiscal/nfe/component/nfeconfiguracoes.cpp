@@ -61,6 +61,18 @@ QString TArquivosConfNFe::GetPathInu(const QString &CNPJ, const QString &IE)
     return GetPath(PathInu, QStringLiteral("Inu"), CNPJ, IE, TDateTime::now());
 }
 
+QString TArquivosConfNFe::GetPathEvento(TpcnTpEvento tipoEvento, const QString &CNPJ, const QString &IE)
+{
+    QString dir = GetPath(PathEvento, QStringLiteral("Evento"), CNPJ, IE, TDateTime::now());
+    if (AdicionarLiteral) {
+        const QString descricao = TpEventoToDescStr(tipoEvento);
+        if (!descricao.isEmpty())
+            dir += descricao + QLatin1Char('/');
+    }
+    QDir().mkpath(dir);
+    return dir;
+}
+
 QString TArquivosConfNFe::GetPathPendentes()
 {
     const QString pasta = PathSalvar() + QStringLiteral("pendentes");

@@ -51,6 +51,8 @@ public:
     QString GetPathNFe(const TDateTime &Data = TDateTime(), const QString &CNPJ = QString(),
                        const QString &IE = QString(), int Modelo = 0);
     QString GetPathInu(const QString &CNPJ = QString(), const QString &IE = QString());
+    // Folder of the event files of a type, created when missing.
+    QString GetPathEvento(TpcnTpEvento tipoEvento, const QString &CNPJ = QString(), const QString &IE = QString());
     // The send journal's folder ("pendentes" under PathSalvar), created when missing.
     QString GetPathPendentes();
 };

@@ -43,10 +43,12 @@ QByteArray gzip(const QByteArray &dados)
     return saida;
 }
 
-// Character references of a payload back to characters (an answer escaped inside its result element).
+// Character references of a payload back to characters, only for an answer that arrives escaped inside
+// its result element: a payload that is already XML keeps its references (a text holding "&amp;" or
+// "&lt;" would otherwise become malformed and fail its signature).
 QString decodificar(const QString &s)
 {
-    if (!s.contains(QLatin1String("&lt;")))
+    if (s.startsWith(QLatin1Char('<')) || !s.contains(QLatin1String("&lt;")))
         return s;
     QString r = s;
     r.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
@@ -806,6 +808,16 @@ bool TNFeConsulta::TratarResposta()
         DhRecbto = FRet->retCancNFe().dhRecbto;
         cancelada = true;
     }
+    for (const auto &ev : FRet->procEventoNFe)
+        for (int i = 0; i < ev->retEvento.Count(); ++i) {
+            const TRetInfEvento &r = ev->retEvento[i].RetInfEvento;
+            if (r.tpEvento == teCancelamento || r.tpEvento == teCancSubst) {
+                Protocolo = r.nProt;
+                DhRecbto = r.dhRegEvento;
+                FPMsg = r.xMotivo;
+                cancelada = true;
+            }
+        }
     TProcNFe &prot = FRet->protNFe();
     if (!cancelada && !prot.nProt.isEmpty()) {
         Protocolo = prot.nProt;

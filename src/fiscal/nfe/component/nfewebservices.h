@@ -220,6 +220,8 @@ private:
     std::unique_ptr<TRetConsSitNFe> FRet;
 };
 
+class TNFeEnvEvento;
+
 class TWebServices {
 public:
     explicit TWebServices(RIDOzNFe &AOwner);
@@ -230,6 +232,7 @@ public:
     TNFeRetRecepcao &Retorno() { return *FRetorno; }
     TNFeRecibo &Recibo() { return *FRecibo; }
     TNFeConsulta &Consulta() { return *FConsulta; }
+    TNFeEnvEvento &EnvEvento() { return *FEnvEvento; }
 
     bool Envia(qint64 ALote, bool ASincrono = false, bool AZipado = false);
     bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
@@ -241,4 +244,5 @@ private:
     std::unique_ptr<TNFeRetRecepcao> FRetorno;
     std::unique_ptr<TNFeRecibo> FRecibo;
     std::unique_ptr<TNFeConsulta> FConsulta;
+    std::unique_ptr<TNFeEnvEvento> FEnvEvento;
 };

@@ -9,6 +9,8 @@
 RIDOzNFe::RIDOzNFe()
 {
     FNotasFiscais = std::make_unique<TNotasFiscais>(*this);
+    FEventoNFe = std::make_unique<TEventoNFe>();
+    FCartaCorrecao = std::make_unique<TCartaCorrecao>();
     FWebServices = std::make_unique<TWebServices>(*this);
 }
 

@@ -11,6 +11,7 @@
 #include "fiscal/nfe/component/nfeutil.h"
 #include "fiscal/nfe/component/notasfiscais.h"
 #include "fiscal/nfe/component/nfewebservices.h"
+#include "fiscal/nfe/model/pcneventonfe.h"
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,12 @@ public:
 
 using TStatusChange = std::function<void(TStatusVIRaNFe)>;
 
+// The correction letters the correction-letter form prepares before EnviarCartaCorrecao.
+class TCartaCorrecao {
+public:
+    TEventoNFe CCe;
+};
+
 class RIDOzNFe : public RIDOzDFe {
 public:
     RIDOzNFe();
@@ -32,6 +39,9 @@ public:
 
     TNotasFiscais &NotasFiscais() { return *FNotasFiscais; }
     TWebServices &WebServices() { return *FWebServices; }
+    // The event batch the program fills before EnviarEvento.
+    TEventoNFe &EventoNFe() { return *FEventoNFe; }
+    TCartaCorrecao &CartaCorrecao() { return *FCartaCorrecao; }
     RIDOzDFeDANFeReport *DANFE = nullptr; // not owned
     TStatusChange OnStatusChange;
 
@@ -65,6 +75,14 @@ public:
     bool Enviar(qint64 ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
     bool Enviar(const QString &ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
     bool Consultar(const QString &AChave = QString(), bool AExtrairEventos = false);
+    // Sends the event batch (completing each event's environment, authority and author); a batch
+    // not processed raises the authority's text.
+    bool EnviarEvento(qint64 idLote);
+    bool EnviarCartaCorrecao(qint64 idLote);
+    // Cancels every loaded document by event. An answer lost in transit, a duplicate (573) or an
+    // already cancelled document (218) is settled by the consultation: the registered cancellation of
+    // the same digest is taken, and nothing is sent twice.
+    bool Cancelamento(const QString &AJustificativa, qint64 ALote = 0);
 
     // The send journal of this component's folder.
     TDiarioEnvio &Diario();
@@ -82,6 +100,10 @@ protected:
 
 private:
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TEventoNFe> FEventoNFe;
+    std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
+    // A registered cancellation of the consultation's answer matching the event sent; false when none.
+    bool TomarCancelamentoRegistrado(const QString &AChave, const QString &ADigest);
     std::unique_ptr<TWebServices> FWebServices;
     std::unique_ptr<TDiarioEnvio> FDiario;
     QString FPastaDiario;
