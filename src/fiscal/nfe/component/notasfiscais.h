@@ -26,10 +26,11 @@ class NotaFiscal;
 using TLeitorNFe = std::function<bool(const QString &AXML, TNFe &ANFe)>;
 void SetLeitorNFe(TLeitorNFe ALeitor); // empty: the NF-e reader (TNFe::SetXMLString)
 
-// The print component (DANFE or NFC-e receipt); layouts attach their own.
-class RIDOzDFeDANFeReport {
+// How the component hands its documents to the print component (DANFE or NFC-e receipt): an adapter
+// over the prints' RIDOzDFeDANFeReport attaches here, so this library links no print layout.
+class TImpressaoNFe {
 public:
-    virtual ~RIDOzDFeDANFeReport() = default;
+    virtual ~TImpressaoNFe() = default;
     virtual void ImprimirDANFE(NotaFiscal *ANota) = 0; // nullptr: every document of the component
     virtual void ImprimirDANFEPDF(NotaFiscal *ANota) = 0;
     virtual QString ArquivoPDF() const { return QString(); }

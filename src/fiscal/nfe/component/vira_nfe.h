@@ -42,7 +42,7 @@ public:
     // The event batch the program fills before EnviarEvento.
     TEventoNFe &EventoNFe() { return *FEventoNFe; }
     TCartaCorrecao &CartaCorrecao() { return *FCartaCorrecao; }
-    RIDOzDFeDANFeReport *DANFE = nullptr; // not owned
+    TImpressaoNFe *DANFE = nullptr; // not owned
     TStatusChange OnStatusChange;
 
     TStatusVIRaNFe Status() const { return FStatus; }

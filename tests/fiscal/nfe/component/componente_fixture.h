@@ -25,7 +25,7 @@ QString errosEsquema(const QByteArray &xml, const QString &xsd);
 QString errosAssinatura(const QByteArray &xml, const QString &elementoId = QStringLiteral("infNFe"));
 
 // Prints that it was asked to print; may throw.
-class ImpressaoGravada : public RIDOzDFeDANFeReport {
+class ImpressaoGravada : public TImpressaoNFe {
 public:
     void ImprimirDANFE(NotaFiscal *n) override
     {
