@@ -277,11 +277,7 @@ struct LeituraPdf {
 LeituraPdf lerPdf(const QByteArray &pdf)
 {
     QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("e.pdf"));
-    QFile f(arq);
-    f.open(QIODevice::WriteOnly);
-    f.write(pdf);
-    f.close();
+    const QString arq = GravarArquivo(dir.path(), QStringLiteral("e.pdf"), pdf);
     LeituraPdf r;
     r.texto = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arq, QStringLiteral("-")});
     const QString info = rodar(QStringLiteral("pdfinfo"), {arq});

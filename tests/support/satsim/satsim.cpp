@@ -18,6 +18,7 @@
 //   codificacao          "cp1252" (default) or "utf8" for the answers' texts
 //   campos_status        27 or 28 (default) fields in the status answer
 //   mac_vazio, dh_cfe_antigo   status answer details
+//   ver_layout           the layout version in the status answer (default "00.08")
 //
 // Codes of every command: xx000 success, xx001 wrong activation code, xx097 locked after three
 // wrong codes, xx098 busy, xx099 unknown error; 06010 / 07010 invalid data; 07007 coupon not the
