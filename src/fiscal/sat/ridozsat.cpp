@@ -254,6 +254,8 @@ void RIDOzSAT::Inicializar()
     DoLog(QStringLiteral("VIRaSAT.Inicializado"));
     FInicializado = true;
     setAguardando(false);
+    if (FConfig.infCFe_versaoDadosEnt <= Currency())
+        FConfig.infCFe_versaoDadosEnt = Currency::fromDouble(VerificarVersaoSAT(0));
 }
 
 void RIDOzSAT::DesInicializar()
@@ -940,6 +942,23 @@ QString RIDOzSAT::ConsultarStatusOperacional()
         FStatus.Decodificar(f);
     }
     return r;
+}
+
+double RIDOzSAT::VerificarVersaoSAT(double versaoLayout)
+{
+    ConsultarStatusOperacional();
+    if (FResposta.codigoDeRetorno() != 10000)
+        throw ERIDOzSATErro(QStringLiteral("VerificarVersaoSAT: Erro ao ConsultarStatusOperacional"));
+    bool ok = false;
+    double versao = QString(FStatus.VER_LAYOUT).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok)
+        versao = -1;
+    if (versao <= 0)
+        throw ERIDOzSATErro(QStringLiteral("VerificarVersaoSAT: Falha ao ler versão do SAT"));
+    if (versaoLayout > 0 && versao < versaoLayout)
+        throw ERIDOzSATErro(QStringLiteral("VerificarVersaoSAT: SAT não suporta a versão [%1]")
+                                .arg(QString::number(versaoLayout, 'f', 6)));
+    return versao;
 }
 
 QString RIDOzSAT::ConsultarNumeroSessao(int cNumeroDeSessao)

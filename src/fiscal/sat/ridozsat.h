@@ -114,6 +114,8 @@ public:
     QString ConfigurarInterfaceDeRede(const QByteArray &dadosConfiguracao = QByteArray());
     QString ConsultarSAT();
     QString ConsultarStatusOperacional();
+    // The device's layout version; above zero `versaoLayout` is the least one accepted.
+    double VerificarVersaoSAT(double versaoLayout = 0);
     QString ConsultarNumeroSessao(int cNumeroDeSessao);
     QString ConsultarUltimaSessaoFiscal();
     QString EnviarDadosVenda();

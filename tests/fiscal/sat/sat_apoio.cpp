@@ -70,14 +70,19 @@ void CompletarComoSAT(TCFe &cfe)
     cfe.Total.vCFe = Currency::fromRaw(25000);
 }
 
+QString GravarArquivo(const QString &pasta, const QString &nome, const QByteArray &dados)
+{
+    const QString arq = pasta + u'/' + nome;
+    QFile f(arq);
+    f.open(QIODevice::WriteOnly);
+    f.write(dados);
+    return arq;
+}
+
 QString ErroEsquema(const QByteArray &xml, const QString &esquema)
 {
     QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("cfe.xml"));
-    QFile f(arq);
-    f.open(QIODevice::WriteOnly);
-    f.write(xml);
-    f.close();
+    const QString arq = GravarArquivo(dir.path(), QStringLiteral("cfe.xml"), xml);
     QProcess p;
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
                                         Pasta() + QStringLiteral("/esquema/") + esquema, arq});

@@ -22,5 +22,7 @@ void CompletarComoSAT(pcnCFe::TCFe &cfe);
 // Empty when the XML passes the transcribed schema, else xmllint's message.
 QString ErroEsquema(const QByteArray &xml, const QString &esquema);
 QString Pasta();
+// Writes the bytes into a file of that name in the folder; returns its path.
+QString GravarArquivo(const QString &pasta, const QString &nome, const QByteArray &dados);
 
 } // namespace satteste

@@ -9,6 +9,13 @@
 #include "fiscal/print/sat/extratomodelo.h"
 #include "platform/rawprinter.h"
 
+#include "fiscal/print/sat/extratorelatorio.h"
+#include "platform/report/pintor.h"
+#include "platform/report/saida.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -232,14 +239,13 @@ TEST(SATExtrato, Componente)
     sat.ImprimirExtrato();
     EXPECT_TRUE(extrato.ArquivoPDF.startsWith(dir.path() + QStringLiteral("/SAT/CFe-3524_"))) << extrato.ArquivoPDF.toStdString();
     EXPECT_TRUE(extrato.ArquivoPDF.endsWith(QStringLiteral(".html")));
-    // without the report engine, a PDF says what to do
+    // the PDF filter through the report engine, into the same folder
     extrato.Filtro = fiPDF;
-    try {
-        sat.ImprimirExtrato();
-        FAIL();
-    } catch (const ERIDOzSATErro &e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("motor de relatórios"))) << e.Message().toStdString();
-    }
+    sat.ImprimirExtrato();
+    EXPECT_TRUE(extrato.ArquivoPDF.endsWith(QStringLiteral(".pdf")));
+    QFile pdf(extrato.ArquivoPDF);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
     // a raw queue by its setting: ESC/POS through the raw printer
     platform::Settings::setValue(QStringLiteral("Impressao"), QStringLiteral("Bruta/recibo-teste"), true);
     platform::CaptureSink captura;
@@ -250,4 +256,184 @@ TEST(SATExtrato, Componente)
     ASSERT_EQ(captura.jobs().size(), 1u);
     EXPECT_EQ(captura.jobs()[0].printer, QStringLiteral("recibo-teste"));
     EXPECT_FALSE(captura.jobs()[0].data.contains("#|COD|DESC"));
+}
+
+namespace {
+
+QString rodar(const QString &programa, const QStringList &args)
+{
+    QProcess p;
+    p.start(programa, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The PDF's text, its page width in points and every code zbarimg reads on its page at 300 dpi.
+struct LeituraPdf {
+    QString texto, largura;
+    QStringList codigos;
+};
+
+LeituraPdf lerPdf(const QByteArray &pdf)
+{
+    QTemporaryDir dir;
+    const QString arq = GravarArquivo(dir.path(), QStringLiteral("e.pdf"), pdf);
+    LeituraPdf r;
+    r.texto = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arq, QStringLiteral("-")});
+    const QString info = rodar(QStringLiteral("pdfinfo"), {arq});
+    const qsizetype i = info.indexOf(QStringLiteral("Page size:"));
+    r.largura = info.mid(i + 10).trimmed().section(QLatin1Char(' '), 0, 0);
+    rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), arq,
+                                       dir.filePath(QStringLiteral("p"))});
+    for (const QString &png : QDir(dir.path()).entryList({QStringLiteral("p*.png")}))
+        r.codigos << rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), dir.filePath(png)})
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return r;
+}
+
+QString logoDeTeste(const QTemporaryDir &dir, int largura, int altura)
+{
+    QImage img(largura, altura, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    const QString arq = dir.filePath(QStringLiteral("logo.png"));
+    img.save(arq);
+    return arq;
+}
+
+} // namespace
+
+TEST(SATExtrato, RelatorioPdfLidoPeloZbar)
+{
+    TCFe c;
+    cupomCompleto(c);
+    RIDOzSATExtrato extrato;
+    extrato.LarguraBobina = 294;
+    // the stream form: a PDF whatever the filter, which is kept
+    extrato.Filtro = fiHTML;
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    extrato.ImprimirExtrato(buf, &c);
+    EXPECT_EQ(extrato.Filtro, fiHTML);
+    const LeituraPdf l = lerPdf(b);
+    EXPECT_EQ(l.largura, QStringLiteral("221")) << l.largura.toStdString();
+    for (const char *t : {"PADARIA EXEMPLO", "CUPOM FISCAL ELETR", "Consumidor", "TOTAL R$"})
+        EXPECT_TRUE(l.texto.contains(QString::fromUtf8(t))) << t << "\n" << l.texto.toStdString();
+    EXPECT_TRUE(l.texto.contains(ChaveEmGrupos(kChave).left(14))) << l.texto.toStdString();
+    EXPECT_TRUE(l.codigos.contains(QStringLiteral("CODE-128:") + kChave.left(22))) << l.codigos.join(u' ').toStdString();
+    EXPECT_TRUE(l.codigos.contains(QStringLiteral("CODE-128:") + kChave.mid(22))) << l.codigos.join(u' ').toStdString();
+    EXPECT_TRUE(l.codigos.contains(QStringLiteral("QR-Code:") + kChave + QStringLiteral("|20240131140509|2.50||") +
+                                   c.ide.assinaturaQRCODE))
+        << l.codigos.join(u' ').toStdString();
+
+    // the cancellation receipt, QR not lateral: the QR centred, its texts as lines
+    TCFeCanc k;
+    k.infCFe.ID = QStringLiteral("35240161585865000151599000012340000124567891");
+    k.ide.nCFe = 124;
+    k.ide.assinaturaQRCODE = c.ide.assinaturaQRCODE;
+    extrato.Config.ImprimeQRCodeLateral = false;
+    QByteArray bc;
+    QBuffer bufc(&bc);
+    bufc.open(QIODevice::WriteOnly);
+    extrato.ImprimirExtratoCancelamento(bufc, &c, &k);
+    const LeituraPdf lc = lerPdf(bc);
+    EXPECT_TRUE(lc.texto.contains(QStringLiteral("CANCELAMENTO"))) << lc.texto.toStdString();
+    EXPECT_GE(lc.codigos.filter(QStringLiteral("QR-Code:")).size(), 1) << lc.codigos.join(u' ').toStdString();
+}
+
+TEST(SATExtrato, RelatorioImpressoraEVisualizacao)
+{
+    TCFe c;
+    cupomCompleto(c);
+    RIDOzSATExtrato extrato;
+    extrato.Impressora = QStringLiteral("laser-balcao");
+    extrato.NumCopias = 2;
+    report::CapturaImpressao captura;
+    extrato.ImprimirExtratoResumido(&c);
+    ASSERT_EQ(captura.jobs.size(), 1u);
+    EXPECT_EQ(captura.jobs[0].trabalho.impressora, QStringLiteral("laser-balcao"));
+    EXPECT_EQ(captura.jobs[0].trabalho.copias, 2);
+    EXPECT_EQ(captura.jobs[0].paginas, 1); // one roll page that grows
+    EXPECT_FALSE(lerPdf(captura.jobs[0].pdf).texto.contains(QStringLiteral("#|COD|DESC")));
+
+    report::HostSaidaRoteiro host;
+    extrato.MostraPreview = true;
+    extrato.ImprimirExtrato(&c);
+    ASSERT_EQ(host.visualizados.size(), 1u);
+    EXPECT_EQ(host.visualizados[0].quantidadePaginas(), 1);
+    EXPECT_TRUE(host.visualizados[0].textos().contains(QStringLiteral("PADARIA EXEMPLO")));
+    EXPECT_EQ(captura.jobs.size(), 1u);
+}
+
+TEST(SATExtrato, TamanhosDoLogo)
+{
+    struct Caso {
+        const char *nome;
+        bool lateral, autoTamanho, esticar;
+        QSize figura, esperado;
+    };
+    const Caso casos[] = {
+        {"lateral: a caixa do ajuste, proporcional", true, true, false, QSize(200, 100), QSize(77, 38)},
+        {"lateral esticado", true, true, true, QSize(200, 100), QSize(77, 50)},
+        {"no topo, tamanho próprio", false, true, false, QSize(120, 60), QSize(120, 60)},
+        {"no topo, mais largo que a linha", false, true, false, QSize(600, 100), QSize(280, 46)},
+        {"no topo, tamanho do ajuste", false, false, false, QSize(200, 100), QSize(77, 38)},
+        {"no topo, ajuste esticado", false, false, true, QSize(200, 100), QSize(77, 50)},
+    };
+    for (const Caso &k : casos) {
+        ExtratoLogo o;
+        o.lateral = k.lateral;
+        o.autoTamanho = k.autoTamanho;
+        o.esticar = k.esticar;
+        EXPECT_EQ(o.Tamanho(k.figura, 280), k.esperado) << k.nome;
+    }
+
+    TCFe c;
+    cupomCompleto(c);
+    QTemporaryDir dir;
+    ExtratoConfig cfg;
+    cfg.Logo = logoDeTeste(dir, 200, 100);
+    cfg.ImprimeLogoLateral = false;
+    cfg.LogoAutoSize = false;
+    cfg.LogoStretch = true;
+    ExtratoModelo m = MontarExtratoVenda(c, cfg, false, 48);
+    ASSERT_EQ(m.linhas[0].tipo, ExtratoLinha::Logo);
+    // ESC/POS: the box at the printer's dots (twice the roll's pixels)
+    const QVector<QImage> r = rasters(RenderizarEscPos(m, EscPosConfig{}));
+    ASSERT_GE(r.size(), 1);
+    EXPECT_EQ(r[0].size(), QSize(160 + 40, 100 + 40)); // 154 dots, rounded to whole bytes
+    // the engine: on top and centred, then beside the emitter lines
+    MotorRelatorioExtrato::Pagina pg;
+    auto caixaLogo = [](const report::Documento &d) {
+        for (const auto &p : d.paginas[0].itens)
+            if (p.tipo == report::TipoPrimitiva::Imagem)
+                return p.ret;
+        return QRectF();
+    };
+    auto nomeFantasia = [](const report::Documento &d) {
+        for (const auto &p : d.paginas[0].itens)
+            if (p.texto == QStringLiteral("PADARIA EXEMPLO"))
+                return p.ret;
+        return QRectF();
+    };
+    report::Documento d = MotorRelatorioExtratoPadrao::Diagramar(m, pg);
+    QRectF logo = caixaLogo(d), fantasia = nomeFantasia(d);
+    EXPECT_NEAR(logo.width(), 77, 1);
+    EXPECT_NEAR(logo.height(), 50, 1);
+    EXPECT_GT(logo.left(), 80);
+    EXPECT_GE(fantasia.top(), logo.bottom());
+    cfg.ImprimeLogoLateral = true;
+    m = MontarExtratoVenda(c, cfg, false, 48);
+    d = MotorRelatorioExtratoPadrao::Diagramar(m, pg);
+    logo = caixaLogo(d);
+    fantasia = nomeFantasia(d);
+    EXPECT_NEAR(logo.left(), report::mm(2), 1);
+    EXPECT_GE(fantasia.left(), logo.right());
+    EXPECT_LT(fantasia.top(), logo.bottom());
+    // hidden or a missing file: no logo line
+    cfg.LogoVisible = false;
+    EXPECT_NE(MontarExtratoVenda(c, cfg, false, 48).linhas[0].tipo, ExtratoLinha::Logo);
+    cfg.LogoVisible = true;
+    cfg.Logo = dir.filePath(QStringLiteral("nao-existe.png"));
+    EXPECT_NE(MontarExtratoVenda(c, cfg, false, 48).linhas[0].tipo, ExtratoLinha::Logo);
 }

@@ -528,3 +528,47 @@ TEST(SATComponente, LoteDeCupons)
     EXPECT_FALSE(s.LerLoteCFe(arq, false));
     EXPECT_EQ(s.LoteCFe().Count(), 0);
 }
+
+TEST(SATComponente, VersaoDoSAT)
+{
+    AmbienteSimulador amb;
+    auto s = amb.componente();
+    EXPECT_DOUBLE_EQ(s->VerificarVersaoSAT(), 0.08);
+    EXPECT_DOUBLE_EQ(s->VerificarVersaoSAT(0.07), 0.08);
+    struct Caso {
+        const char *nome;
+        QJsonObject knobs;
+        double pedida;
+        const char *erro;
+    };
+    const Caso casos[] = {
+        {"versão mais nova que a do SAT", {}, 0.09, "VerificarVersaoSAT: SAT não suporta a versão [0.090000]"},
+        {"versão ilegível", {{QStringLiteral("ver_layout"), QStringLiteral("x.y")}}, 0,
+         "VerificarVersaoSAT: Falha ao ler versão do SAT"},
+        {"versão zero", {{QStringLiteral("ver_layout"), QStringLiteral("00,00")}}, 0,
+         "VerificarVersaoSAT: Falha ao ler versão do SAT"},
+        {"status recusado", {{QStringLiteral("codigos"), QJsonObject{{QStringLiteral("ConsultarStatusOperacional"), QStringLiteral("10098")}}}}, 0,
+         "VerificarVersaoSAT: Erro ao ConsultarStatusOperacional"},
+    };
+    for (const Caso &k : casos) {
+        amb.knobs(k.knobs);
+        try {
+            s->VerificarVersaoSAT(k.pedida);
+            ADD_FAILURE() << k.nome;
+        } catch (const ERIDOzSATErro &e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(k.erro)) << k.nome;
+        }
+    }
+    amb.knobs({{QStringLiteral("ver_layout"), QStringLiteral("0,09")}});
+    EXPECT_DOUBLE_EQ(s->VerificarVersaoSAT(0.09), 0.09);
+
+    // started with no layout version, the component takes the device's
+    RIDOzSAT t;
+    t.SetModelo(satDinamico_cdecl);
+    t.SetNomeDLL(Simulador());
+    t.OnGetcodigoDeAtivacao = [&amb] { return amb.codigo; };
+    t.Config().infCFe_versaoDadosEnt = Currency();
+    t.Inicializar();
+    EXPECT_EQ(t.Config().infCFe_versaoDadosEnt, Currency::fromRaw(900));
+    t.DesInicializar();
+}

@@ -18,6 +18,7 @@
 //   codificacao          "cp1252" (default) or "utf8" for the answers' texts
 //   campos_status        27 or 28 (default) fields in the status answer
 //   mac_vazio, dh_cfe_antigo   status answer details
+//   ver_layout           the layout version in the status answer (default "00.08")
 //
 // Codes of every command: xx000 success, xx001 wrong activation code, xx097 locked after three
 // wrong codes, xx098 busy, xx099 unknown error; 06010 / 07010 invalid data; 07007 coupon not the
@@ -798,7 +799,8 @@ SATSIM_EXPORT const char *ConsultarStatusOperacional(int numeroSessao, const cha
                      QStringLiteral("255.255.255.0"), QStringLiteral("192.168.0.1"), QStringLiteral("8.8.8.8"),
                      QStringLiteral("8.8.4.4"), QStringLiteral("CONECTADO"), QStringLiteral("ALTO"),
                      QStringLiteral("4 GB"), QStringLiteral("12 MB"), dh, QStringLiteral("01.00.00"),
-                     QStringLiteral("00.08"), ultimo.isEmpty() ? QStringLiteral("0") : ultimo,
+                     c.knobs.contains(QStringLiteral("ver_layout")) ? c.knobs.value(QStringLiteral("ver_layout")).toString()
+                                                                     : QStringLiteral("00.08"), ultimo.isEmpty() ? QStringLiteral("0") : ultimo,
                      QStringLiteral("000000000000000000000000000000000000000000000"), ultimo,
                      dhCFe, dh, QStringLiteral("20240101000000"), QStringLiteral("20290101000000"), QStringLiteral("0")};
     if (c.knobs.value(QStringLiteral("campos_status")).toInt() == 27)

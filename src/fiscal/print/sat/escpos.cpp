@@ -196,8 +196,14 @@ QByteArray RenderizarEscPos(const ExtratoModelo &m, const EscPosConfig &cfg)
             break;
         case ExtratoLinha::Logo: {
             QImage logo(l.texto);
-            if (!logo.isNull())
-                imagem(logo.scaledToWidth(qMin(256, cfg.larguraPontos)).convertToFormat(QImage::Format_Grayscale8));
+            if (!logo.isNull()) {
+                // the roll's pixels are 96 a inch, the printer's dots 203: the box doubles
+                const ExtratoLogo &o = m.logo;
+                const QSize t = o.Tamanho(logo.size(), cfg.larguraPontos / 2) * 2;
+                imagem(logo.scaled(t.boundedTo(QSize(cfg.larguraPontos, 4 * cfg.larguraPontos)), Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_Grayscale8));
+            }
             break;
         }
         }

@@ -1,5 +1,7 @@
 #include "fiscal/print/sat/extrato.h"
 
+#include "fiscal/print/sat/extratorelatorio.h"
+
 #include "platform/settings.h"
 
 #include <QBuffer>
@@ -20,8 +22,7 @@ std::shared_ptr<MotorRelatorioExtrato> motor()
 {
     std::lock_guard<std::mutex> lk(g_motorMutex);
     if (!g_motor)
-        throw ERIDOzSATErro(QStringLiteral("O motor de relatórios não está disponível neste posto: configure a impressora do "
-                                           "SAT como fila bruta (ESC/POS) ou use o filtro HTML."));
+        g_motor = std::make_shared<MotorRelatorioExtratoPadrao>();
     return g_motor;
 }
 

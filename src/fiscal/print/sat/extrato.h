@@ -28,7 +28,7 @@ public:
     virtual void GerarPDF(const ExtratoModelo &m, const Pagina &p, QIODevice &destino) = 0;
 };
 
-// Until a station has the report engine, preview, driver printing and PDF say so.
+// Another drawing of the receipts (nullptr: the report engine's).
 void InstalarMotorRelatorioExtrato(std::shared_ptr<MotorRelatorioExtrato> motor);
 
 // The model as an HTML page, the codes as PNG pictures inside it.

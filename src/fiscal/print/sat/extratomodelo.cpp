@@ -3,6 +3,8 @@
 #include "fiscal/framework/pcnconversao.h"
 #include "fiscal/framework/virautil.h"
 
+#include <QFileInfo>
+
 using namespace pcnCFe;
 using VIRaUtil::OnlyNumber;
 
@@ -70,7 +72,7 @@ struct Emitente {
 
 void emitente(QVector<L> &v, const Emitente &e, const ExtratoConfig &cfg)
 {
-    if (!cfg.Logo.isEmpty())
+    if (cfg.LogoVisible && !cfg.Logo.isEmpty() && QFileInfo::exists(cfg.Logo))
         v << de(L::Logo, cfg.Logo);
     if (!e.xFant.isEmpty())
         v << texto(e.xFant, true, 1, L::Centro);
@@ -172,9 +174,26 @@ ExtratoConfig comMensagem(ExtratoConfig cfg, int cUF)
     return cfg;
 }
 
+ExtratoLogo logoDe(const ExtratoConfig &cfg)
+{
+    return {cfg.LogoWidth, cfg.LogoHeigth, cfg.LogoStretch, cfg.LogoAutoSize, cfg.LogoCenter, cfg.ImprimeLogoLateral};
+}
+
 bool positivo(const Currency &c) { return c > Currency(); }
 
 } // namespace
+
+QSize ExtratoLogo::Tamanho(const QSize &figura, int larguraUtil) const
+{
+    if (figura.isEmpty())
+        return {};
+    QSize caixa = lateral || !autoTamanho ? QSize(largura, altura) : figura;
+    if (!lateral && caixa.width() > larguraUtil)
+        caixa = QSize(larguraUtil, caixa.height() * larguraUtil / caixa.width());
+    if (esticar || (autoTamanho && !lateral))
+        return caixa.expandedTo(QSize(1, 1));
+    return figura.scaled(caixa, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
 
 QStringList ExtratoModelo::Textos() const
 {
@@ -253,6 +272,7 @@ ExtratoModelo MontarExtratoVenda(const TCFe &c, const ExtratoConfig &cfgIn, bool
 {
     const ExtratoConfig cfg = comMensagem(cfgIn, c.ide.cUF);
     ExtratoModelo m;
+    m.logo = logoDe(cfg);
     m.titulo = QStringLiteral("CFe-") + ChaveEmGrupos(c.infCFe.ID).replace(QLatin1Char(' '), QLatin1Char('_'));
     QVector<L> &v = m.linhas;
     const bool homolog = c.ide.tpAmb == taHomologacao;
@@ -359,6 +379,7 @@ ExtratoModelo MontarExtratoCancelamento(const TCFe &c, const TCFeCanc &k, const 
     Q_UNUSED(colunas);
     const ExtratoConfig cfg = comMensagem(cfgIn, c.ide.cUF);
     ExtratoModelo m;
+    m.logo = logoDe(cfg);
     m.titulo = QStringLiteral("CFeCan-") + ChaveEmGrupos(k.infCFe.ID).replace(QLatin1Char(' '), QLatin1Char('_'));
     QVector<L> &v = m.linhas;
     const bool homolog = c.ide.tpAmb == taHomologacao;

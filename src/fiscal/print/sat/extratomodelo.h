@@ -7,6 +7,7 @@
 #include "fiscal/sat/pcncfe.h"
 #include "fiscal/sat/pcncfecanc.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -26,6 +27,13 @@ struct ExtratoConfig {
     QString MsgAppQRCode;
     QString Sistema, Site;
     QString Logo; // file of the logo picture; empty: none
+    // The logo's box in pixels of the roll (96 a inch) and how the picture takes it.
+    int LogoWidth = 77;
+    int LogoHeigth = 50;
+    bool LogoStretch = false;
+    bool LogoAutoSize = true;
+    bool LogoCenter = true;
+    bool LogoVisible = true;
     // Decimals of quantities and unit values.
     int CasasqCom = 2;
     int CasasvUnCom = 2;
@@ -44,8 +52,20 @@ struct ExtratoLinha {
     bool operator==(const ExtratoLinha &) const = default;
 };
 
+// How the logo line of a model is drawn (from the settings).
+struct ExtratoLogo {
+    int largura = 77, altura = 50;
+    bool esticar = false, autoTamanho = true, centro = true, lateral = true;
+    bool operator==(const ExtratoLogo &) const = default;
+    // The picture's size in pixels within a line `larguraUtil` wide: beside the emitter lines the box
+    // is always the setting's; on top the picture keeps its own size when auto-sized (narrowed to the
+    // line), else the setting's, kept in proportion unless stretched.
+    QSize Tamanho(const QSize &figura, int larguraUtil) const;
+};
+
 struct ExtratoModelo {
     QString titulo;
+    ExtratoLogo logo;
     QVector<ExtratoLinha> linhas;
     // All texts of the model, one a line (tests, HTML).
     QStringList Textos() const;
