@@ -225,10 +225,12 @@ TEST_F(Eventos, CancelamentoComRespostaPerdida)
     EXPECT_EQ(errosEsquema(proc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
     EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString());
 
-    // cancelled already: taken from the consultation, nothing sent
+    // cancelled already: taken from the consultation, nothing sent (the second call fills the list
+    // anew, so the first event is kept by value)
+    const QString protocolo = item.RetInfEvento.nProt;
     ASSERT_TRUE(nfe->Cancelamento(QStringLiteral("Venda desfeita a pedido do cliente"), 4));
     EXPECT_EQ(aut->pedidosDe("evento"), 1);
-    EXPECT_EQ(nfe->EventoNFe().Evento[0].RetInfEvento.nProt, item.RetInfEvento.nProt);
+    EXPECT_EQ(nfe->EventoNFe().Evento[0].RetInfEvento.nProt, protocolo);
 }
 
 TEST_F(Eventos, CancelamentoComConexaoDerrubada)
