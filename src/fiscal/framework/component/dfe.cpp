@@ -101,6 +101,7 @@ TConfiguracoes &RIDOzDFe::Configuracoes()
         FSSL->SetTimeOut(ws.TimeOut());
         FSSL->SetTimeOutPorThread(ws.TimeOutPorThread());
         FSSL->SetSSLType(ws.SSLType());
+        FSSL->SetTamanhoMaximoResposta(ws.TamanhoMaximoResposta());
         FSSL->SetSSLCryptLib(c.Geral().SSLCryptLib());
         FSSL->SetSSLHttpLib(c.Geral().SSLHttpLib());
         FSSL->SetSSLXmlSignLib(c.Geral().SSLXmlSignLib());

@@ -275,6 +275,7 @@ QVR_SETTER_SSL(SetProxyPass, FProxyPass, const QString &, SetProxyPass)
 QVR_SETTER_SSL(SetTimeOut, FTimeOut, int, SetTimeOut)
 QVR_SETTER_SSL(SetTimeOutPorThread, FTimeOutPorThread, bool, SetTimeOutPorThread)
 QVR_SETTER_SSL(SetSSLType, FSSLType, TSSLType, SetSSLType)
+QVR_SETTER_SSL(SetTamanhoMaximoResposta, FTamanhoMaximoResposta, qint64, SetTamanhoMaximoResposta)
 
 #undef QVR_SETTER_SSL
 
@@ -322,6 +323,7 @@ void TWebServicesConf::Assign(const TWebServicesConf &AOrigem)
     QuebradeLinha = AOrigem.QuebradeLinha;
     FTimeZoneConf.Assign(AOrigem.FTimeZoneConf);
     SetSSLType(AOrigem.SSLType());
+    SetTamanhoMaximoResposta(AOrigem.TamanhoMaximoResposta());
     ResourceName = AOrigem.ResourceName;
 }
 
@@ -351,6 +353,7 @@ void TWebServicesConf::GravarIni(TMemIniFile &AIni) const
     AIni.WriteInteger(s, QStringLiteral("IntervaloTentativas"), FIntervaloTentativas);
     AIni.WriteInteger(s, QStringLiteral("Tentativas"), FTentativas);
     AIni.WriteInteger(s, QStringLiteral("SSLType"), FSSLType);
+    AIni.WriteString(s, QStringLiteral("TamanhoMaximoResposta"), QString::number(FTamanhoMaximoResposta));
     AIni.WriteString(s, QStringLiteral("QuebradeLinha"), QuebradeLinha);
 }
 
@@ -384,6 +387,11 @@ void TWebServicesConf::LerIni(const TMemIniFile &AIni)
         AIni.ReadInteger(s, QStringLiteral("IntervaloTentativas"), static_cast<int>(FIntervaloTentativas))));
     SetTentativas(AIni.ReadInteger(s, QStringLiteral("Tentativas"), FTentativas));
     SetSSLType(static_cast<TSSLType>(AIni.ReadInteger(s, QStringLiteral("SSLType"), FSSLType)));
+    bool ok = false;
+    const qint64 limite =
+        AIni.ReadString(s, QStringLiteral("TamanhoMaximoResposta"), QString()).trimmed().toLongLong(&ok);
+    if (ok && limite >= 0)
+        SetTamanhoMaximoResposta(limite);
     QuebradeLinha = AIni.ReadString(s, QStringLiteral("QuebradeLinha"), QuebradeLinha);
 }
 

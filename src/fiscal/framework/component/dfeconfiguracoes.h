@@ -145,6 +145,9 @@ public:
     void SetTimeOutPorThread(bool AValue);
     TSSLType SSLType() const { return FSSLType; }
     void SetSSLType(TSSLType AValue);
+    // Largest answer body accepted from a service, in bytes (0: no limit).
+    qint64 TamanhoMaximoResposta() const { return FTamanhoMaximoResposta; }
+    void SetTamanhoMaximoResposta(qint64 AValue);
 
     QString QuebradeLinha = QStringLiteral("|");
     TTimeZoneConf &TimeZoneConf() { return FTimeZoneConf; }
@@ -161,6 +164,7 @@ private:
     int FTimeOut = 5000;
     bool FTimeOutPorThread = false;
     TSSLType FSSLType = LT_TLSv1_2;
+    qint64 FTamanhoMaximoResposta = 16 * 1024 * 1024;
     TTimeZoneConf FTimeZoneConf;
 };
 

@@ -118,6 +118,7 @@ TEST(Configuracoes, ComDonoAsMudancasChegamAFachada)
     c.WebServices().SetTimeOut(15000);
     c.WebServices().SetTimeOutPorThread(true);
     c.WebServices().SetSSLType(LT_all);
+    c.WebServices().SetTamanhoMaximoResposta(4096);
     c.WebServices().SetProxyHost(QStringLiteral("proxy.local"));
     c.WebServices().SetProxyPort(QStringLiteral("3128"));
     c.Certificados().SetNumeroSerie(QStringLiteral("ab cd"));
@@ -128,6 +129,7 @@ TEST(Configuracoes, ComDonoAsMudancasChegamAFachada)
     EXPECT_EQ(dfe.SSL().TimeOut(), 15000);
     EXPECT_TRUE(dfe.SSL().TimeOutPorThread());
     EXPECT_EQ(dfe.SSL().SSLType(), LT_all);
+    EXPECT_EQ(dfe.SSL().TamanhoMaximoResposta(), 4096);
     EXPECT_EQ(dfe.SSL().ProxyHost(), QStringLiteral("proxy.local"));
     EXPECT_EQ(dfe.SSL().ProxyPort(), QStringLiteral("3128"));
     EXPECT_EQ(dfe.SSL().NumeroSerie(), QStringLiteral("ABCD"));
@@ -235,6 +237,7 @@ TEST(Ini, GravaELeTodasAsChavesComSegredosProtegidos)
         c->WebServices().SetUF(QStringLiteral("MG"));
         c->WebServices().SetAmbiente(taProducao);
         c->WebServices().SetTimeOut(7000);
+        c->WebServices().SetTamanhoMaximoResposta(32 * 1024 * 1024);
         c->WebServices().SetProxyUser(QStringLiteral("joao"));
         c->WebServices().SetProxyPass(QStringLiteral("senha-do-proxy"));
         c->Certificados().SetNumeroSerie(QStringLiteral("0A1B"));
@@ -265,6 +268,7 @@ TEST(Ini, GravaELeTodasAsChavesComSegredosProtegidos)
     EXPECT_EQ(lido->WebServices().UF(), QStringLiteral("MG"));
     EXPECT_EQ(lido->WebServices().Ambiente(), taProducao);
     EXPECT_EQ(lido->WebServices().TimeOut(), 7000);
+    EXPECT_EQ(lido->WebServices().TamanhoMaximoResposta(), 32 * 1024 * 1024);
     EXPECT_EQ(lido->WebServices().ProxyPass(), QStringLiteral("senha-do-proxy"));
     EXPECT_EQ(lido->Certificados().Senha(), AnsiString("senha-do-certificado"));
     EXPECT_EQ(lido->Certificados().DadosPFX(), AnsiString("PFX\x01\x02", 5));
