@@ -22,6 +22,7 @@
 #include "cash/contexto_caixa.h"
 #include "registries/servicos_shell.h"
 #include "registries/ui/fabrica.h"
+#include "products/ui/registro.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -196,6 +197,7 @@ int main(int argc, char** argv)
             shell::Formularios().Registrar(classe, [classe, &banco] {
                 return shell::Aberta{registries::CriarFormulario(classe, banco.Conexao()), true};
             });
+        produtos_ui::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao());
         janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
         hostMenu = std::make_unique<HostMenuCaixa>(banco);
         janela->host = hostMenu.get();

@@ -36,6 +36,33 @@ int GravarCodigoFornecedor(QSqlDatabase db, const CodigoFornecedor& c)
     return c.pk;
 }
 
+QString GravarPrecoTabela(QSqlDatabase db, PrecoTabela& t)
+{
+    const QString tabela = t.tabela.trimmed();
+    if (pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM nome_tabela_preco WHERE nome = $1"), {tabela}).vazio())
+        return QStringLiteral("Tabela de preço \"%1\" não cadastrada!").arg(tabela);
+    const auto opc = [](const std::optional<Decimal>& d) { return d ? pgdireto::Valor(d->toShortString()) : std::nullopt; };
+    const std::vector<pgdireto::Valor> p{QString::number(t.produto), tabela, opc(t.preco), opc(t.qtd), QString::number(t.pk)};
+    if (t.pk == 0) {
+        t.pk = pgdireto::Executa(db,
+                                 QStringLiteral("INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco, qtd) SELECT "
+                                                "$1::bigint, $2, $3::numeric, $4::numeric WHERE $5::integer = 0 RETURNING pk"),
+                                 p)
+                   .linhas.at(0).at(0)->toInt();
+        return {};
+    }
+    pgdireto::Executa(db,
+                      QStringLiteral("UPDATE tabela_preco_produtos SET codigo_produto = $1::bigint, tabela = $2, "
+                                     "preco = $3::numeric, qtd = $4::numeric WHERE pk = $5::integer"),
+                      p);
+    return {};
+}
+
+void ExcluirPrecoTabela(QSqlDatabase db, int pk)
+{
+    pgdireto::Executa(db, QStringLiteral("DELETE FROM tabela_preco_produtos WHERE pk = $1::integer"), {QString::number(pk)});
+}
+
 QString VerificaConversao(const Conversao& c)
 {
     if (c.unEntrada.trimmed().isEmpty()) return QStringLiteral("Favor Escolha uma Unidade de Compra para Converter!");

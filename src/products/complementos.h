@@ -37,6 +37,18 @@ struct Conversao {
 QString VerificaConversao(const Conversao& c);
 int GravarConversao(QSqlDatabase db, const Conversao& c);
 
+// A product's price in a named price table, a row of the grid edited in place.
+struct PrecoTabela {
+    int pk = 0;  // 0: a row not yet written
+    qint64 produto = 0;
+    QString tabela;
+    std::optional<Decimal> preco;
+    std::optional<Decimal> qtd;
+};
+// Writes the row at once (inserted when new, its key set); the refusal text, or empty.
+QString GravarPrecoTabela(QSqlDatabase db, PrecoTabela& t);
+void ExcluirPrecoTabela(QSqlDatabase db, int pk);
+
 // Clearing "Vasilhame ?" clears the container.
 std::optional<int> Vasilhame(bool vasilhame, std::optional<int> codigo);
 

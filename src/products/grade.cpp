@@ -112,12 +112,46 @@ QString ExcluirCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 pk)
     return {};
 }
 
+QString AlterarCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 pk, Decimal vista, Decimal nova)
+{
+    QSqlDatabase db = servico.Banco();
+    try {
+        funcoes::EmTransacao(db, [&] {
+            const pgdireto::Resultado r = pgdireto::Executa(
+                db, QStringLiteral("UPDATE produto_grade SET qtd = $3::numeric WHERE pk = $1::integer AND "
+                                   "COALESCE(qtd, 0) = $2::numeric RETURNING codigo_produto"),
+                {QString::number(pk), vista.toShortString(), nova.toShortString()});
+            if (r.vazio()) {
+                const pgdireto::Resultado atual = pgdireto::Executa(
+                    db, QStringLiteral("SELECT COALESCE(qtd, 0) FROM produto_grade WHERE pk = $1::integer"),
+                    {QString::number(pk)});
+                if (atual.vazio()) throw Recusada{QStringLiteral("Esta grade foi excluída por outra estação.")};
+                throw Recusada{QStringLiteral("A quantidade desta grade mudou para %1 desde que foi lida; confira e altere "
+                                              "de novo.").arg(Decimal::fromString(*atual.linhas[0][0]).toShortString(QLatin1Char(',')))};
+            }
+            if (nova == vista) return;
+            UFuncoesProdutos::Movimento m;
+            m.codigo = r.linhas[0][0]->toLongLong();
+            m.variacao = nova - vista;
+            m.motivo = QStringLiteral("Alteração de grade - PK %1").arg(pk);
+            servico.Movimentar(m);
+        });
+    } catch (const Recusada& r) {
+        return r.mensagem;
+    } catch (const std::exception& e) {
+        return QStringLiteral("Não é Possível Alterar Este Registro !\r") + QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
 QString VerificaLote(QSqlDatabase db, const Lote& l, bool modoSerie)
 {
     const QString lote = l.lote.trimmed().toUpper();
     if (modoSerie) {
         if (!lote.isEmpty() &&
-            !pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM produto_lote WHERE upper(lote) = $1"), {lote}).vazio())
+            !pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM produto_lote WHERE upper(lote) = $1 AND pk <> $2::integer"),
+                               {lote, QString::number(l.pk)})
+                 .vazio())
             return QStringLiteral("Esse  numero de Série já Foi Cadastrado.");
         if (lote.isEmpty()) return QStringLiteral("Lote  não foi informada!");
         if (l.qtd.isZero()) return QStringLiteral("Quantidade  não foi informada!");
@@ -154,6 +188,13 @@ QString ExcluirLote(QSqlDatabase db, int pk)
         return QStringLiteral("Não é Possível Excluir Este Registro !");
     }
     return {};
+}
+
+void AlterarLote(QSqlDatabase db, const Lote& l)
+{
+    pgdireto::Executa(db, QStringLiteral("UPDATE produto_lote SET validade = $2::date, qtd = $3::numeric WHERE pk = $1::integer"),
+                      {QString::number(l.pk), l.validade ? pgdireto::Valor(l.validade->toString(Qt::ISODate)) : std::nullopt,
+                       l.qtd.toShortString()});
 }
 
 Conferencia ConferirQuantidades(QSqlDatabase db, qint64 produto, bool controlaGrade, bool controlaLote)

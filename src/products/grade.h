@@ -41,6 +41,9 @@ std::optional<qint64> IncluirCelula(QSqlDatabase db, const Celula& c);
 // Deletes a cell, lowering the product's stock by its quantity through the stock service. The
 // refusal or failure text, or empty.
 QString ExcluirCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 pk);
+// Sets a cell's quantity to `nova` when it still is `vista` (what the user altered), moving the
+// product's stock by the difference through the stock service. The refusal text, or empty.
+QString AlterarCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 pk, Decimal vista, Decimal nova);
 
 struct Lote {
     int pk = 0;
@@ -49,10 +52,12 @@ struct Lote {
     std::optional<QDate> validade;
     Decimal qtd;
 };
-// The save's checks of a batch (serial mode: the serial is unique among all products and no
-// expiry is asked). The refusal text, or empty.
+// The save's checks of a batch (serial mode: the serial is unique among all products, the row
+// being altered aside, and no expiry is asked). The refusal text, or empty.
 QString VerificaLote(QSqlDatabase db, const Lote& l, bool modoSerie);
 QString ExcluirLote(QSqlDatabase db, int pk);
+// An altered batch: its expiry and quantity (the batch text stays).
+void AlterarLote(QSqlDatabase db, const Lote& l);
 
 // The stock against the sums of cells and batches. aviso: the difference left to the user;
 // estoque: the stock to set through a normal alteration.

@@ -1,12 +1,16 @@
 // The product windows offscreen, driven as a new user would: register a product with grade
 // cells, a picture and a kit, then find it in the price look-up.
 #include "platform/messagebox.h"
+#include "platform/settings.h"
+#include "products/complementos.h"
 #include "products/estoque.h"
 #include "products/pesquisa.h"
 #include "products/ui/frmcadastroprodutos.h"
 #include "products/ui/frmconsultapreco.h"
 #include "products/ui/grafico.h"
+#include "products/ui/registro.h"
 #include "products/ui/servicos.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -17,8 +21,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -117,10 +124,16 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
 
     // two cells of one size and colour become one
     f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaGrade);
+    EXPECT_FALSE(f.Salvar2->isEnabled());
+    tecla(f.qtd_grade, Qt::Key_F2);
     f.tamanho->setCurrentIndex(f.tamanho->findText(QStringLiteral("M")));
     f.cor->setCurrentIndex(f.cor->findText(QStringLiteral("AZUL")));
     f.qtd_grade->setText(QStringLiteral("3"));
     tecla(f.qtd_grade, Qt::Key_F7);
+    EXPECT_FALSE(f.Salvar2->isEnabled());
+    f.incluir2->click();
+    f.tamanho->setCurrentIndex(f.tamanho->findText(QStringLiteral("M")));
+    f.cor->setCurrentIndex(f.cor->findText(QStringLiteral("AZUL")));
     f.qtd_grade->setText(QStringLiteral("5"));
     f.Salvar2->click();
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_produto = 1"), {}, banco()).toInt(), 8);
@@ -179,6 +192,7 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     tecla(&f, Qt::Key_F7);
     ASSERT_FALSE(f.EmEdicao()) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
     EXPECT_EQ(f.CodigoAtual(), 2);
+    f.incluir7->click();
     f.codigo_kit->setText(QStringLiteral("1"));
     f.qtd_kit->setText(QStringLiteral("2"));
     f.salvar7->click();
@@ -255,3 +269,242 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
 }
 
 }  // namespace
+
+// The shell opens the product forms by the class names of its menu.
+TEST_F(Formularios, AbertosPeloMenu)
+{
+    produtos_ui::Servicos antes = produtos_ui::servicos();
+    produtos_ui::RegistrarFormularios([] { return banco(); }, 1);
+    for (const char* classe : {"TFrmCadastroProdutos", "TFrmConsultaPrecoProdutos"}) {
+        SCOPED_TRACE(classe);
+        const shell::Aberta a = shell::Formularios().Criar(QString::fromLatin1(classe));
+        ASSERT_NE(a.widget, nullptr);
+        EXPECT_EQ(QString::fromLatin1(a.widget->metaObject()->className()), QString::fromLatin1(classe));
+        delete a.widget;
+    }
+    produtos_ui::servicos() = antes;
+}
+
+// Price tables edited in place: a row is written as soon as it names its table, every later cell
+// at once; Delete removes it without asking; Enter moves to the next cell.
+TEST_F(Formularios, TabelaDePrecosNaGrade)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = banco();
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO nome_tabela_preco (nome) VALUES ('ATACADO'), ('VAREJO') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo, "
+                              "usa_tabela_preco) VALUES (61, 'ARROZ', 'UN', 0, 1, 2, 2, 'P', true, 'S')"),
+               db);
+    TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    f.show();
+    f.Carregar(61);
+    QStandardItemModel* m = f.ModeloTabelaPreco;
+    ASSERT_EQ(m->rowCount(), 1);  // the empty row of a new price
+    m->setData(m->index(0, 1), QStringLiteral("12,50"));
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM tabela_preco_produtos"), {}, db).toInt(), 0);
+    m->setData(m->index(0, 0), QStringLiteral("ATACADO"));
+    EXPECT_EQ(m->rowCount(), 2);
+    m->setData(m->index(0, 2), QStringLiteral("10"));
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT preco::text || '/' || qtd::text || '/' || tabela FROM tabela_preco_produtos "
+                                      "WHERE codigo_produto = 61"), {}, db).toString(),
+              QStringLiteral("12.50/10.00/ATACADO"));
+    m->setData(m->index(0, 1), QStringLiteral("abc"));
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Valor inválido em \"Preço\"")));
+    m->setData(m->index(1, 0), QStringLiteral("OUTRA"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Tabela de preço \"OUTRA\" não cadastrada!"));
+    m->setData(m->index(1, 0), QStringLiteral("VAREJO"));
+    m->setData(m->index(1, 1), QStringLiteral("14"));
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM tabela_preco_produtos"), {}, db).toInt(), 2);
+
+    // read back on the next load, then Enter and Delete on the grid
+    f.Carregar(61);
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->item(0, 1)->text(), QStringLiteral("12,5"));
+    f.GridTabelaPreco->setCurrentIndex(m->index(0, 2));
+    tecla(f.GridTabelaPreco, Qt::Key_Return);
+    EXPECT_EQ(f.GridTabelaPreco->currentIndex(), m->index(1, 0));
+    tecla(f.GridTabelaPreco, Qt::Key_Delete);
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT string_agg(tabela, ',') FROM tabela_preco_produtos"), {}, db).toString(),
+              QStringLiteral("ATACADO"));
+}
+
+// The grade, batch and kit pages' alter and abandon; a cell's quantity altered after the fact moves
+// the stock by the difference, with its history row, and is refused when another station moved it.
+TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = banco();
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, controlar_grade, controlar_lote, custo, preco_vista, "
+                              "preco_prazo, tipo, ativo) VALUES (41, 'CAMISA', 'UN', 10, 'S', 'S', 5, 10, 10, 'P', true), "
+                              "(42, 'KIT CAMISA', 'UN', 0, 'N', 'N', 0, 0, 0, 'K', true);"
+                              "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES (41, 701, 702, 10);"
+                              "INSERT INTO produto_lote (codigo_produto, lote, validade, qtd) VALUES (41, 'L1', '2030-01-31', 10)"),
+               db);
+    TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    f.show();
+    f.Carregar(41);
+    f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaGrade);
+    ASSERT_EQ(f.Paginas->currentIndex(), TFrmCadastroProdutos::PaginaGrade);
+
+    // alter with no row selected warns
+    f.GridGrade->setCurrentIndex({});
+    tecla(f.qtd_grade, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum Registro Selecionado Para Alteração !"));
+    EXPECT_FALSE(f.Salvar2->isEnabled());
+
+    // abandon leaves the cell as it was
+    f.GridGrade->setCurrentIndex(f.ModeloGrade->index(0, 0));
+    f.alterar2->click();
+    ASSERT_TRUE(f.Salvar2->isEnabled());
+    EXPECT_FALSE(f.tamanho->isEnabled());
+    EXPECT_FALSE(f.incluir2->isEnabled());
+    f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaCadastro);  // refused while the row is open
+    EXPECT_EQ(f.Paginas->currentIndex(), TFrmCadastroProdutos::PaginaGrade);
+    f.qtd_grade->setText(QStringLiteral("99"));
+    tecla(f.qtd_grade, Qt::Key_F8);
+    EXPECT_FALSE(f.Salvar2->isEnabled());
+    EXPECT_TRUE(f.tamanho->isEnabled());
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_produto = 41"), {}, db).toInt(), 10);
+
+    // 10 -> 6: the stock follows through the stock service, with one history row
+    f.GridGrade->setCurrentIndex(f.ModeloGrade->index(0, 0));
+    f.alterar2->click();
+    EXPECT_EQ(f.qtd_grade->text(), QStringLiteral("10"));
+    f.qtd_grade->setText(QStringLiteral("6"));
+    tecla(f.qtd_grade, Qt::Key_F7);
+    EXPECT_FALSE(f.Salvar2->isEnabled());
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_produto = 41"), {}, db).toInt(), 6);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 41"), {}, db).toInt(), 6);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE codigo_produto = 41 AND qtd_antiga = 10 "
+                                      "AND qtd_nova = 6"), {}, db).toInt(), 1);
+
+    // another station moved the cell meanwhile: refused with the current quantity, nothing written
+    f.GridGrade->setCurrentIndex(f.ModeloGrade->index(0, 0));
+    f.alterar2->click();
+    ExecuteSQL(QStringLiteral("UPDATE produto_grade SET qtd = 5 WHERE codigo_produto = 41"), db);
+    f.qtd_grade->setText(QStringLiteral("7"));
+    f.Salvar2->click();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("mudou para 5")));
+    EXPECT_TRUE(f.Salvar2->isEnabled());
+    f.Abandonar2->click();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 41"), {}, db).toInt(), 6);
+
+    // a batch altered keeps its text and takes the new expiry and quantity
+    f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaLote);
+    ASSERT_EQ(f.Paginas->currentIndex(), TFrmCadastroProdutos::PaginaLote);
+    f.GridLote->setCurrentIndex(f.ModeloLote->index(0, 0));
+    tecla(f.qtd_lote, Qt::Key_F4);
+    ASSERT_TRUE(f.Salvar3->isEnabled());
+    EXPECT_TRUE(f.lote->isReadOnly());
+    EXPECT_EQ(f.validade_lote->text(), QStringLiteral("31/01/2030"));
+    f.validade_lote->setText(QStringLiteral("28/02/2031"));
+    f.qtd_lote->setText(QStringLiteral("4"));
+    tecla(f.qtd_lote, Qt::Key_F7);
+    EXPECT_FALSE(f.Salvar3->isEnabled());
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT qtd FROM produto_lote WHERE codigo_produto = 41"), {}, db).toInt(), 4);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT validade FROM produto_lote WHERE codigo_produto = 41"), {}, db).toDate(),
+              QDate(2031, 2, 28));
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produto_lote"), {}, db).toInt(), 1);
+
+    // a kit's component altered from 2 to 3 units recomputes the kit
+    f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaCadastro);
+    f.Carregar(42);
+    EXPECT_FALSE(f.pesquisaKit->isEnabled());
+    f.incluir7->click();
+    produtos_ui::Servicos antes = produtos_ui::servicos();
+    shell::ConfigPesquisa pedida;
+    produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& c) {
+        pedida = c;
+        QSqlRecord r;
+        r.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::LongLong)));
+        r.setValue(0, 41);
+        return std::optional<QSqlRecord>(r);
+    };
+    f.pesquisaKit->click();
+    produtos_ui::servicos() = antes;
+    EXPECT_EQ(pedida.tabela, QStringLiteral("produtos"));
+    EXPECT_EQ(pedida.colunaPesquisa, QStringLiteral("nome"));
+    EXPECT_EQ(f.codigo_kit->text(), QStringLiteral("41"));
+    f.qtd_kit->setText(QStringLiteral("2"));
+    f.salvar7->click();
+    ASSERT_EQ(f.ModeloKit->rowCount(), 1);
+    f.GridKit->setCurrentIndex(f.ModeloKit->index(0, 0));
+    f.alterar7->click();
+    EXPECT_FALSE(f.GridKit->isEnabled());
+    f.qtd_kit->setText(QStringLiteral("3"));
+    f.salvar7->click();
+    EXPECT_TRUE(f.GridKit->isEnabled());
+    EXPECT_EQ(f.ModeloKit->rowCount(), 1);
+    EXPECT_EQ(Decimal::fromString(ValorSQL(QStringLiteral("SELECT preco_vista FROM produtos WHERE codigo = 42"), {}, db)
+                                      .toString()),
+              Decimal::fromInt(30));
+    f.GridKit->setCurrentIndex(f.ModeloKit->index(0, 0));
+    f.alterar7->click();
+    f.qtd_kit->setText(QStringLiteral("9"));
+    f.abandonar7->click();
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT qtd FROM produtos_kit"), {}, db).toInt(), 3);
+}
+
+// The container look-up follows its flag while editing; the search column is kept for the user.
+TEST_F(Formularios, VasilhameECampoPesquisaDoUsuario)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = banco();
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo) "
+                              "VALUES (51, 'CERVEJA', 'UN', 0, 1, 2, 2, 'P', true)"),
+               db);
+    {
+        TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        auto* flag = qobject_cast<QCheckBox*>(f.Campo(QStringLiteral("vasilhame")));
+        auto* codigo = qobject_cast<QLineEdit*>(f.Campo(QStringLiteral("codigo_vasilhame")));
+        ASSERT_TRUE(flag && codigo);
+        f.Carregar(51);
+        EXPECT_FALSE(codigo->isEnabled());
+        f.Alterar();
+        ASSERT_TRUE(f.EmEdicao());
+        EXPECT_FALSE(codigo->isEnabled());
+        auto* botaoVasilhame = f.findChild<QPushButton*>(QStringLiteral("pesquisaVasilhame"));
+        ASSERT_TRUE(botaoVasilhame);
+        EXPECT_FALSE(botaoVasilhame->isEnabled());
+        flag->setChecked(true);
+        EXPECT_TRUE(codigo->isEnabled());
+        EXPECT_TRUE(botaoVasilhame->isEnabled());
+        shell::ConfigPesquisa pedida;
+        produtos_ui::Servicos antes = produtos_ui::servicos();
+        produtos_ui::servicos().pesquisar = [&](QWidget*, QSqlDatabase, const shell::ConfigPesquisa& c) {
+            pedida = c;
+            QSqlRecord r;
+            r.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::Int)));
+            r.setValue(0, 3);
+            return std::optional<QSqlRecord>(r);
+        };
+        botaoVasilhame->click();
+        produtos_ui::servicos() = antes;
+        EXPECT_EQ(pedida.tabela, QStringLiteral("produto_vasilhame"));
+        EXPECT_EQ(codigo->text(), QStringLiteral("3"));
+        flag->setChecked(false);
+        EXPECT_FALSE(codigo->isEnabled());
+        EXPECT_TRUE(codigo->text().isEmpty());
+        flag->setChecked(true);
+        EXPECT_TRUE(codigo->isEnabled());
+        f.Abandonar();
+        EXPECT_FALSE(codigo->isEnabled());
+
+        f.CampoPesquisa->setCurrentIndex(f.CampoPesquisa->findText(QStringLiteral("Nome")));
+    }
+    // the data folder's file says otherwise; the user's own choice wins
+    complementos::GravarCampoPesquisa(platform::dataDir(), 0);
+    TFrmCadastroProdutos g(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    EXPECT_EQ(g.CampoPesquisa->currentText(), QStringLiteral("Nome"));
+    EXPECT_EQ(platform::Settings::value(QStringLiteral("QVR - Cadastro de produtos"), QStringLiteral("CampoPesquisa.Text"))
+                  .toString(),
+              QStringLiteral("Nome"));
+}

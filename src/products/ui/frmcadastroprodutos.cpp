@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -156,7 +158,130 @@ int linhaAExcluir(QTableView* grade, const QString& semLinha, const QString& per
     return funcoes::Pergunta(pergunta) ? linha : -1;
 }
 
+// Where the user's own choices of the form are kept.
+const QString kGrupoUsuario = QStringLiteral("QVR - Cadastro de produtos");
+
+// The price table column: a drop-down of the registered tables' names.
+class DelegadoTabelaPreco : public QStyledItemDelegate {
+public:
+    DelegadoTabelaPreco(QSqlDatabase db, QObject* pai) : QStyledItemDelegate(pai), m_db(db) {}
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* c = new QComboBox(pai);
+        QSqlQuery q(m_db);
+        funcoes::Executa(q, QStringLiteral("SELECT nome FROM nome_tabela_preco ORDER BY nome"), {});
+        while (q.next()) c->addItem(q.value(0).toString());
+        return c;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override
+    {
+        auto* c = static_cast<QComboBox*>(editor);
+        c->setCurrentIndex(c->findText(i.data(Qt::EditRole).toString()));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override
+    {
+        m->setData(i, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    QSqlDatabase m_db;
+};
+
 }  // namespace
+
+QWidget* TFrmCadastroProdutos::paginaTabelaPreco()
+{
+    auto* p = new QWidget(cxPageControl2);
+    auto* l = new QVBoxLayout(p);
+    ModeloTabelaPreco = new QStandardItemModel(0, 3, p);
+    ModeloTabelaPreco->setHorizontalHeaderLabels({QStringLiteral("Tabela"), QStringLiteral("Preço"), QStringLiteral("QTD")});
+    GridTabelaPreco = new QTableView(p);
+    GridTabelaPreco->setObjectName(QStringLiteral("GridTabelaPreco"));
+    GridTabelaPreco->setModel(ModeloTabelaPreco);
+    GridTabelaPreco->setItemDelegateForColumn(0, new DelegadoTabelaPreco(m_db, GridTabelaPreco));
+    GridTabelaPreco->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    l->addWidget(GridTabelaPreco);
+    connect(ModeloTabelaPreco, &QStandardItemModel::itemChanged, this, [this](QStandardItem* it) {
+        if (!m_carregandoTabelaPreco) gravarTabelaPreco(it->row());
+    });
+    return p;
+}
+
+void TFrmCadastroProdutos::carregarTabelaPreco()
+{
+    m_carregandoTabelaPreco = true;
+    ModeloTabelaPreco->removeRows(0, ModeloTabelaPreco->rowCount());
+    const qint64 codigo = CodigoAtual();
+    if (codigo != 0) {
+        QSqlQuery q(m_db);
+        funcoes::Executa(q, QStringLiteral("SELECT pk, tabela, preco, qtd FROM tabela_preco_produtos WHERE codigo_produto = :c "
+                                           "ORDER BY pk"),
+                         {{":c", codigo}});
+        while (q.next()) {
+            QList<QStandardItem*> linha;
+            linha << new QStandardItem(q.value(1).toString());
+            linha[0]->setData(q.value(0), Qt::UserRole + 1);
+            for (int c : {2, 3})
+                linha << new QStandardItem(q.value(c).isNull() ? QString() : texto(Decimal::fromString(q.value(c).toString())));
+            ModeloTabelaPreco->appendRow(linha);
+        }
+        // the row where a new price is typed
+        ModeloTabelaPreco->appendRow({new QStandardItem, new QStandardItem, new QStandardItem});
+    }
+    m_carregandoTabelaPreco = false;
+}
+
+void TFrmCadastroProdutos::gravarTabelaPreco(int linha)
+{
+    const auto celula = [this, linha](int c) { return ModeloTabelaPreco->item(linha, c)->text().trimmed(); };
+    complementos::PrecoTabela t;
+    t.pk = ModeloTabelaPreco->item(linha, 0)->data(Qt::UserRole + 1).toInt();
+    t.produto = CodigoAtual();
+    t.tabela = celula(0);
+    if (t.tabela.isEmpty() || t.produto == 0) return;  // the row is written once it names its table
+    for (int c : {1, 2}) {
+        if (celula(c).isEmpty()) continue;
+        bool ok = false;
+        const Decimal d = Decimal::fromString(celula(c), &ok);
+        if (!ok) {
+            funcoes::Alerta(QStringLiteral("Valor inválido em \"%1\": %2")
+                                .arg(ModeloTabelaPreco->horizontalHeaderItem(c)->text(), celula(c)));
+            return;
+        }
+        (c == 1 ? t.preco : t.qtd) = d;
+    }
+    const bool nova = t.pk == 0;
+    const QString r = complementos::GravarPrecoTabela(m_db, t);
+    if (!r.isEmpty()) {
+        funcoes::Alerta(r);
+        return;
+    }
+    m_carregandoTabelaPreco = true;
+    ModeloTabelaPreco->item(linha, 0)->setData(t.pk, Qt::UserRole + 1);
+    if (nova && linha == ModeloTabelaPreco->rowCount() - 1)
+        ModeloTabelaPreco->appendRow({new QStandardItem, new QStandardItem, new QStandardItem});
+    m_carregandoTabelaPreco = false;
+}
+
+void TFrmCadastroProdutos::teclaTabelaPreco(QKeyEvent* k)
+{
+    const QModelIndex i = GridTabelaPreco->currentIndex();
+    if (!i.isValid()) return;
+    if (k->key() == Qt::Key_Delete) {  // deleted at once, without asking
+        if (const int pk = ModeloTabelaPreco->item(i.row(), 0)->data(Qt::UserRole + 1).toInt()) {
+            complementos::ExcluirPrecoTabela(m_db, pk);
+            ModeloTabelaPreco->removeRow(i.row());
+        }
+        return;
+    }
+    // Enter moves to the next cell, then to the next row
+    int linha = i.row(), coluna = i.column() + 1;
+    if (coluna >= ModeloTabelaPreco->columnCount()) {
+        coluna = 0;
+        linha = std::min(linha + 1, ModeloTabelaPreco->rowCount() - 1);
+    }
+    GridTabelaPreco->setCurrentIndex(ModeloTabelaPreco->index(linha, coluna));
+}
 
 TFrmCadastroProdutos::TFrmCadastroProdutos(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* parent,
                                            std::unique_ptr<pesquisa::Temporizador> temporizador)
@@ -178,6 +303,13 @@ TFrmCadastroProdutos::~TFrmCadastroProdutos()
 {
     qApp->removeEventFilter(this);
     complementos::GravarLayoutGrade(platform::dataDir(), GridTable->horizontalHeader()->saveState());
+    gravarCampoPesquisaUsuario();
+}
+
+void TFrmCadastroProdutos::gravarCampoPesquisaUsuario()
+{
+    platform::Settings::setValue(kGrupoUsuario, QStringLiteral("CampoPesquisa.ItemIndex"), CampoPesquisa->currentIndex());
+    platform::Settings::setValue(kGrupoUsuario, QStringLiteral("CampoPesquisa.Text"), CampoPesquisa->currentText());
 }
 
 qint64 TFrmCadastroProdutos::ExecutarModal(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* pai)
@@ -251,7 +383,7 @@ void TFrmCadastroProdutos::montar()
     l->addWidget(Paginas, 1);
     connect(Paginas, &QTabWidget::currentChanged, this, [this](int i) {
         if (m_trocandoPagina) return;
-        if (EmEdicao()) {  // no page change while an inclusion or alteration is open
+        if (EmEdicao() || LinhaEmEdicao()) {  // no page change while an inclusion or alteration is open
             m_trocandoPagina = true;
             Paginas->setCurrentIndex(m_paginaAnterior);
             m_trocandoPagina = false;
@@ -301,8 +433,18 @@ QWidget* TFrmCadastroProdutos::paginaPesquisa()
     for (const pesquisa::Coluna& c : m_colunas) CampoPesquisa->addItem(pesquisa::Legenda(c.nome));
     const int guardado = complementos::LerCampoPesquisa(platform::dataDir(), 1);
     CampoPesquisa->setCurrentIndex(std::clamp(guardado, 0, std::max(0, CampoPesquisa->count() - 1)));
-    connect(CampoPesquisa, &QComboBox::currentIndexChanged, this,
-            [](int i) { complementos::GravarCampoPesquisa(platform::dataDir(), i); });
+    // then the user's own stored choice (index and text), kept on every change
+    const QString grupoUsuario = kGrupoUsuario;
+    const QVariant indiceUsuario = platform::Settings::value(grupoUsuario, QStringLiteral("CampoPesquisa.ItemIndex"));
+    if (indiceUsuario.isValid() && indiceUsuario.toInt() >= 0 && indiceUsuario.toInt() < CampoPesquisa->count())
+        CampoPesquisa->setCurrentIndex(indiceUsuario.toInt());
+    else if (const QString t = platform::Settings::value(grupoUsuario, QStringLiteral("CampoPesquisa.Text")).toString();
+             !t.isEmpty() && CampoPesquisa->findText(t) >= 0)
+        CampoPesquisa->setCurrentIndex(CampoPesquisa->findText(t));
+    connect(CampoPesquisa, &QComboBox::currentIndexChanged, this, [this](int i) {
+        complementos::GravarCampoPesquisa(platform::dataDir(), i);
+        gravarCampoPesquisaUsuario();
+    });
     topo->addWidget(CampoPesquisa);
     ChavePesquisa = new QLineEdit(p);
     ChavePesquisa->setObjectName(QStringLiteral("ChavePesquisa"));
@@ -360,7 +502,26 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
             auto* e = new QLineEdit(p);
             e->setReadOnly(d.somenteLeitura);
             w = e;
-            formas[d.pagina]->addRow(QString::fromUtf8(d.legenda), e);
+            if (QLatin1String(d.coluna) == QLatin1String("codigo_vasilhame")) {
+                // the container look-up: the code typed or chosen among the containers
+                auto* linha = new QHBoxLayout;
+                linha->addWidget(e, 1);
+                pesquisaVasilhame = botao(p, "pesquisaVasilhame", "...");
+                linha->addWidget(pesquisaVasilhame);
+                formas[d.pagina]->addRow(QString::fromUtf8(d.legenda), linha);
+                connect(pesquisaVasilhame, &QPushButton::clicked, this, [this, e] {
+                    shell::ConfigPesquisa c;
+                    c.tabela = QStringLiteral("produto_vasilhame");
+                    c.chave = QStringLiteral("codigo");
+                    c.colunas = QStringLiteral("codigo, nome");
+                    c.colunaPesquisa = QStringLiteral("nome");
+                    c.titulo = QStringLiteral("Pesquisa De Vasilhames");
+                    if (const std::optional<QSqlRecord> r = produtos_ui::servicos().pesquisar(this, m_db, c))
+                        e->setText(r->value(QStringLiteral("codigo")).toString());
+                });
+            } else {
+                formas[d.pagina]->addRow(QString::fromUtf8(d.legenda), e);
+            }
             const QString col = QString::fromLatin1(d.coluna);
             if (d.tipo == Tipo::Numero) {
                 connect(e, &QLineEdit::textEdited, this, [this, col] { recalcular(col, false); });
@@ -446,18 +607,51 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     codigo_kit->setObjectName(QStringLiteral("codigo_kit"));
     qtd_kit = new QLineEdit(kit);
     qtd_kit->setObjectName(QStringLiteral("qtd_kit"));
-    salvar7 = botao(kit, "salvar7", "&Salvar");
-    excluir7 = botao(kit, "excluir7", "&Excluir");
+    incluir7 = botao(kit, "incluir7", " &Incluir - [F2] ");
+    alterar7 = botao(kit, "alterar7", "&Alterar - [F4]");
+    salvar7 = botao(kit, "salvar7", "&Salvar - [F7]");
+    abandonar7 = botao(kit, "abandonar7", "[F8] - A&bandonar");
+    excluir7 = botao(kit, "excluir7", "&Excluir - [F3] ");
     imprimir = botao(kit, "imprimir", "Imprimir");
     lkb->addWidget(new QLabel(QStringLiteral("Código"), kit));
     lkb->addWidget(codigo_kit);
+    pesquisaKit = botao(kit, "pesquisaKit", "...");
+    lkb->addWidget(pesquisaKit);
     lkb->addWidget(new QLabel(QStringLiteral("Quantidade"), kit));
     lkb->addWidget(qtd_kit);
-    for (QPushButton* b : {salvar7, excluir7, imprimir}) lkb->addWidget(b);
+    for (QPushButton* b : {incluir7, alterar7, excluir7, salvar7, abandonar7, imprimir}) lkb->addWidget(b);
     lk->addLayout(lkb);
     ModeloKit = new ModeloPesquisa(m_db, this);
     GridKit = produtos_ui::NovaGrade(kit, ModeloKit, "GridKit");
     lk->addWidget(GridKit);
+    m_edKit = {incluir7, alterar7, excluir7, salvar7, abandonar7, GridKit, false, 0, Decimal()};
+    alternaLinha(m_edKit, false);
+    connect(incluir7, &QPushButton::clicked, this, [this] {
+        codigo_kit->clear();
+        qtd_kit->clear();
+        alternaLinha(m_edKit, true);
+        codigo_kit->setFocus();
+    });
+    connect(alterar7, &QPushButton::clicked, this, [this] {
+        const int linha = linhaAAlterar(GridKit);
+        if (linha < 0) return;
+        codigo_kit->setText(ModeloKit->Valor(linha, QStringLiteral("codigo_produto_kit")).toString());
+        qtd_kit->setText(texto(Decimal::fromString(ModeloKit->Valor(linha, QStringLiteral("qtd")).toString())));
+        alternaLinha(m_edKit, true, false);
+        m_edKit.pk = ModeloKit->Valor(linha, QStringLiteral("pk")).toLongLong();
+        codigo_kit->setFocus();
+    });
+    connect(abandonar7, &QPushButton::clicked, this, [this] { alternaLinha(m_edKit, false); });
+    connect(pesquisaKit, &QPushButton::clicked, this, [this] {
+        shell::ConfigPesquisa c;
+        c.tabela = QStringLiteral("produtos");
+        c.chave = QStringLiteral("codigo");
+        c.colunas = QStringLiteral("codigo, nome, codigo_perfil_fiscal_sat");
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.titulo = QStringLiteral("Pesquisa De Produtos");
+        if (const std::optional<QSqlRecord> r = produtos_ui::servicos().pesquisar(this, m_db, c))
+            codigo_kit->setText(r->value(QStringLiteral("codigo")).toString());
+    });
     connect(salvar7, &QPushButton::clicked, this, [this] { SalvarKit(); });
     connect(excluir7, &QPushButton::clicked, this, [this] {
         const int linha = linhaAExcluir(GridKit, QStringLiteral("Nenhum registro selecionado para exclusão!"),
@@ -469,25 +663,7 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     connect(imprimir, &QPushButton::clicked, this, [this] {
         produtos_ui::servicos().relatorioKit(QStringLiteral("RelatorioProdutosKit"), kits::DadosRelatorioKit(m_db, CodigoAtual()));
     });
-    ListaTabelaPreco = novaLista(
-        cxPageControl2, {QStringLiteral("tabela"), QStringLiteral("preco"), QStringLiteral("qtd")},
-        QStringLiteral("SELECT pk, tabela, preco, qtd FROM tabela_preco_produtos WHERE codigo_produto = :nCOD"),
-        QStringLiteral("tabela_preco_produtos"), QStringLiteral("pk"), [this](Lista& l) {
-            bool ok = false;
-            const Decimal preco = Decimal::fromString(l.editores[QStringLiteral("preco")]->text(), &ok);
-            if (!ok) return QStringLiteral("Informe o preço da tabela.");
-            const QString qtd = l.editores[QStringLiteral("qtd")]->text().trimmed();
-            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco, qtd) VALUES "
-                                               "(:c, :t, CAST(:p AS NUMERIC), CAST(:q AS NUMERIC))"),
-                                {{":c", CodigoAtual()},
-                                 {":t", l.editores[QStringLiteral("tabela")]->text().trimmed()},
-                                 {":p", preco.toShortString()},
-                                 {":q", qtd.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                                      : QVariant(Decimal::fromString(qtd).toShortString())}},
-                                m_db);
-            return QString();
-        });
-    cxPageControl2->addTab(ListaTabelaPreco->pagina, QStringLiteral("Tabela de Preços"));
+    cxPageControl2->addTab(paginaTabelaPreco(), QStringLiteral("Tabela de Preços"));
     cxPageControl2->addTab(kit, QStringLiteral("Produtos Kit"));
     ListaHistorico = novaLista(cxPageControl2, {},
                                QStringLiteral("SELECT lancamento, data, qtd_antiga, qtd_nova, motivo, nome_usuario, cupom, "
@@ -506,7 +682,10 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
                                  return QString();
                              });
     cxPageControl2->addTab(ListaGaleria->pagina, QStringLiteral("Galeria"));
+    if (auto* v = qobject_cast<QCheckBox*>(Campo(QStringLiteral("vasilhame"))))
+        connect(v, &QCheckBox::toggled, this, [this] { aplicaVasilhame(); });
     connect(cxPageControl2, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1) aplicaVasilhame();
         if (i != 6) return;
         // the gallery needs a saved product
         if (CodigoAtual() == 0 && !EmEdicao()) {
@@ -533,13 +712,37 @@ QWidget* TFrmCadastroProdutos::paginaGrade()
     cor->setObjectName(QStringLiteral("cor"));
     qtd_grade = new QLineEdit(p);
     qtd_grade->setObjectName(QStringLiteral("qtd_grade"));
+    incluir2 = botao(p, "incluir2", " &Incluir - [F2] ");
+    alterar2 = botao(p, "alterar2", "&Alterar - [F4]");
     Salvar2 = botao(p, "Salvar2", "&Salvar - [F7]");
+    Abandonar2 = botao(p, "Abandonar2", "[F8] - A&bandonar");
     excluir2 = botao(p, "excluir2", "&Excluir - [F3] ");
-    for (QWidget* w : std::initializer_list<QWidget*>{tamanho, cor, qtd_grade, Salvar2, excluir2}) topo->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{tamanho, cor, qtd_grade, incluir2, alterar2, excluir2, Salvar2, Abandonar2})
+        topo->addWidget(w);
     l->addLayout(topo);
     ModeloGrade = new ModeloPesquisa(m_db, this);
     GridGrade = produtos_ui::NovaGrade(p, ModeloGrade, "GridGrade");
     l->addWidget(GridGrade);
+    m_edGrade = {incluir2, alterar2, excluir2, Salvar2, Abandonar2, GridGrade, false, 0, Decimal()};
+    alternaLinha(m_edGrade, false);
+    connect(incluir2, &QPushButton::clicked, this, [this] {
+        qtd_grade->setText(QStringLiteral("0"));
+        alternaLinha(m_edGrade, true);
+        tamanho->setFocus();
+    });
+    connect(alterar2, &QPushButton::clicked, this, [this] {
+        const int linha = linhaAAlterar(GridGrade);
+        if (linha < 0) return;
+        const Decimal q = Decimal::fromString(ModeloGrade->Valor(linha, QStringLiteral("qtd")).toString());
+        tamanho->setCurrentIndex(std::max(0, tamanho->findData(ModeloGrade->Valor(linha, QStringLiteral("codigo_tamanho")))));
+        cor->setCurrentIndex(std::max(0, cor->findData(ModeloGrade->Valor(linha, QStringLiteral("codigo_cor")))));
+        qtd_grade->setText(texto(q));
+        alternaLinha(m_edGrade, true, false);
+        m_edGrade.pk = ModeloGrade->Valor(linha, QStringLiteral("pk")).toLongLong();
+        m_edGrade.vista = q;
+        qtd_grade->setFocus();
+    });
+    connect(Abandonar2, &QPushButton::clicked, this, [this] { alternaLinha(m_edGrade, false); });
     connect(Salvar2, &QPushButton::clicked, this, [this] { SalvarGrade(); });
     connect(excluir2, &QPushButton::clicked, this, [this] { ExcluirGrade(); });
     return p;
@@ -561,13 +764,37 @@ QWidget* TFrmCadastroProdutos::paginaLote()
         qtd_lote->setText(QStringLiteral("1"));
         qtd_lote->setReadOnly(true);
     }
+    Incluir3 = botao(p, "Incluir3", " &Incluir - [F2] ");
+    Alterar3 = botao(p, "Alterar3", "&Alterar - [F4]");
     Salvar3 = botao(p, "Salvar3", "&Salvar - [F7]");
+    Abandonar3 = botao(p, "Abandonar3", "[F8] - A&bandonar");
     Excluir3 = botao(p, "Excluir3", "&Excluir - [F3] ");
-    for (QWidget* w : std::initializer_list<QWidget*>{lote, validade_lote, qtd_lote, Salvar3, Excluir3}) topo->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{lote, validade_lote, qtd_lote, Incluir3, Alterar3, Excluir3, Salvar3, Abandonar3})
+        topo->addWidget(w);
     l->addLayout(topo);
     ModeloLote = new ModeloPesquisa(m_db, this);
     GridLote = produtos_ui::NovaGrade(p, ModeloLote, "GridLote");
     l->addWidget(GridLote);
+    m_edLote = {Incluir3, Alterar3, Excluir3, Salvar3, Abandonar3, GridLote, false, 0, Decimal()};
+    alternaLinha(m_edLote, false);
+    connect(Incluir3, &QPushButton::clicked, this, [this] {
+        lote->clear();
+        validade_lote->clear();
+        qtd_lote->setText(m_param.controlaArma ? QStringLiteral("1") : QString());
+        alternaLinha(m_edLote, true);
+        lote->setFocus();
+    });
+    connect(Alterar3, &QPushButton::clicked, this, [this] {
+        const int linha = linhaAAlterar(GridLote);
+        if (linha < 0) return;
+        lote->setText(ModeloLote->Valor(linha, QStringLiteral("lote")).toString());
+        validade_lote->setText(ModeloLote->Valor(linha, QStringLiteral("validade")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        qtd_lote->setText(texto(Decimal::fromString(ModeloLote->Valor(linha, QStringLiteral("qtd")).toString())));
+        alternaLinha(m_edLote, true, false);
+        m_edLote.pk = ModeloLote->Valor(linha, QStringLiteral("pk")).toLongLong();
+        qtd_lote->setFocus();
+    });
+    connect(Abandonar3, &QPushButton::clicked, this, [this] { alternaLinha(m_edLote, false); });
     connect(Salvar3, &QPushButton::clicked, this, [this] { SalvarLote(); });
     connect(Excluir3, &QPushButton::clicked, this, [this] {
         const int linha = linhaAExcluir(GridLote, QStringLiteral("Nenhum Registro Selecionado Para ExcluSão !"),
@@ -750,6 +977,7 @@ void TFrmCadastroProdutos::recarregarPaginas()
                                   {QStringLiteral("A Prazo"), valor("preco_prazo")}});
     GraficoEstoque->Definir(nome, {{QStringLiteral("Ponto de Pedido"), valor("ponto_pedido")},
                                    {QStringLiteral("Estoque"), valor("estoque")}});
+    carregarTabelaPreco();
     for (const auto& l : m_listas) {
         if (temCodigo) l->modelo->Pesquisar(consulta(l->sql, codigo, l->chave));
         else l->modelo->Limpar();
@@ -796,6 +1024,20 @@ void TFrmCadastroProdutos::habilitaComponentes(bool sim)
                                valorDoCampo(QStringLiteral("controlar_lote")).toString() == QLatin1String("S");
         if (QWidget* e = Campo(QStringLiteral("estoque"))) e->setEnabled(!porCelula);
     }
+    aplicaVasilhame();
+}
+
+void TFrmCadastroProdutos::aplicaVasilhame()
+{
+    auto* flag = qobject_cast<QCheckBox*>(Campo(QStringLiteral("vasilhame")));
+    QWidget* codigo = Campo(QStringLiteral("codigo_vasilhame"));
+    if (!flag || !codigo) return;
+    // the container look-up is open only while editing a container product
+    const bool editando = flag->isEnabled();  // the record's controls are enabled while editing
+    codigo->setEnabled(editando && flag->isChecked());
+    if (pesquisaVasilhame) pesquisaVasilhame->setEnabled(codigo->isEnabled());
+    if (editando && !flag->isChecked())
+        if (auto* e = qobject_cast<QLineEdit*>(codigo)) e->clear();
 }
 
 void TFrmCadastroProdutos::abrirPagina(int indice)
@@ -1061,19 +1303,68 @@ void TFrmCadastroProdutos::recalcular(const QString& campo, bool saiu)
     m_recalculando = false;
 }
 
+void TFrmCadastroProdutos::alternaLinha(EdicaoLinha& e, bool aberta, bool inclusao)
+{
+    e.aberta = aberta;
+    e.pk = 0;
+    e.vista = Decimal();
+    for (QPushButton* b : {e.incluir, e.alterar, e.excluir}) b->setEnabled(!aberta);
+    e.salvar->setEnabled(aberta);
+    e.abandonar->setEnabled(aberta);
+    e.grade->setEnabled(!aberta);
+    e.salvar->setToolTip(!aberta ? QString()
+                         : inclusao ? QStringLiteral("Salvar incluSão Do novo Registro")
+                                    : QStringLiteral("Salvar Alteração Do Registro Atual"));
+    e.abandonar->setToolTip(!aberta ? QString()
+                            : inclusao ? QStringLiteral("Abandonar incluSão Do novo Registro")
+                                       : QStringLiteral("Abandonar Alteração Do Registro Atual"));
+    if (&e == &m_edGrade) {  // size and colour are chosen on inclusion only
+        tamanho->setEnabled(!aberta || inclusao);
+        cor->setEnabled(!aberta || inclusao);
+    }
+    if (&e == &m_edKit) pesquisaKit->setEnabled(aberta);
+    if (&e == &m_edLote) {
+        lote->setReadOnly(aberta && !inclusao);  // an altered batch keeps its text
+        qtd_lote->setReadOnly(m_param.controlaArma);
+    }
+}
+
+int TFrmCadastroProdutos::linhaAAlterar(QTableView* grade)
+{
+    const int linha = grade->currentIndex().row();
+    if (linha < 0) funcoes::Alerta(QStringLiteral("Nenhum Registro Selecionado Para Alteração !"));
+    return linha;
+}
+
+bool TFrmCadastroProdutos::LinhaEmEdicao() const { return m_edGrade.aberta || m_edLote.aberta || m_edKit.aberta; }
+
 void TFrmCadastroProdutos::SalvarGrade()
 {
-    Controle_Alterado_incluido_Delete = true;
+    if (!m_edGrade.aberta) return;
     grade::Celula c;
     c.produto = CodigoAtual();
     if (tamanho->currentData().isValid()) c.tamanho = tamanho->currentData().toInt();
     if (cor->currentData().isValid()) c.cor = cor->currentData().toInt();
     c.qtd = Decimal::fromString(qtd_grade->text());
+    if (m_edGrade.pk != 0) {
+        const QString r = grade::AlterarCelula(m_estoque, m_edGrade.pk, m_edGrade.vista, c.qtd);
+        if (!r.isEmpty()) {
+            funcoes::Alerta(r);
+            return;
+        }
+        Controle_Alterado_incluido_Delete = true;
+        alternaLinha(m_edGrade, false);
+        Carregar(CodigoAtual());  // the stock moved
+        return;
+    }
     try {
-        grade::IncluirCelula(m_db, c);
+        if (!grade::IncluirCelula(m_db, c)) return;  // neither size nor colour: the row stays open
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
+        return;
     }
+    Controle_Alterado_incluido_Delete = true;
+    alternaLinha(m_edGrade, false);
     recarregarPaginas();
 }
 
@@ -1090,8 +1381,9 @@ void TFrmCadastroProdutos::ExcluirGrade()
 
 void TFrmCadastroProdutos::SalvarLote()
 {
-    Controle_Alterado_incluido_Delete = true;
+    if (!m_edLote.aberta) return;
     grade::Lote l;
+    l.pk = static_cast<int>(m_edLote.pk);
     l.produto = CodigoAtual();
     l.lote = lote->text().trimmed().toUpper();
     const QDate v = QDate::fromString(validade_lote->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -1102,19 +1394,26 @@ void TFrmCadastroProdutos::SalvarLote()
         funcoes::Alerta(r);
         return;
     }
-    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, validade, qtd) VALUES (:c, :l, :v, "
-                                       "CAST(:q AS NUMERIC))"),
-                        {{":c", l.produto},
-                         {":l", l.lote},
-                         {":v", l.validade ? QVariant(*l.validade) : QVariant(QMetaType(QMetaType::QDate))},
-                         {":q", l.qtd.toShortString()}},
-                        m_db);
+    if (l.pk != 0)
+        grade::AlterarLote(m_db, l);
+    else
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, validade, qtd) VALUES (:c, :l, :v, "
+                                           "CAST(:q AS NUMERIC))"),
+                            {{":c", l.produto},
+                             {":l", l.lote},
+                             {":v", l.validade ? QVariant(*l.validade) : QVariant(QMetaType(QMetaType::QDate))},
+                             {":q", l.qtd.toShortString()}},
+                            m_db);
+    Controle_Alterado_incluido_Delete = true;
+    alternaLinha(m_edLote, false);
     recarregarPaginas();
 }
 
 void TFrmCadastroProdutos::SalvarKit()
 {
+    if (!m_edKit.aberta) return;
     kits::Componente c;
+    c.pk = static_cast<int>(m_edKit.pk);
     c.kit = CodigoAtual();
     bool ok = false;
     const qint64 produto = codigo_kit->text().trimmed().toLongLong(&ok);
@@ -1133,6 +1432,7 @@ void TFrmCadastroProdutos::SalvarKit()
         funcoes::Alerta(r);
         return;
     }
+    alternaLinha(m_edKit, false);
     Carregar(CodigoAtual());
 }
 
@@ -1164,14 +1464,18 @@ bool TFrmCadastroProdutos::tecla(int key)
         if (b->isEnabled()) b->click();
         return true;
     };
-    if (pagina == PaginaGrade) {
-        if (key == Qt::Key_F7) return aciona(Salvar2);
-        if (key == Qt::Key_F3) return aciona(excluir2);
-    }
-    if (pagina == PaginaLote) {
-        if (key == Qt::Key_F7) return aciona(Salvar3);
-        if (key == Qt::Key_F3) return aciona(Excluir3);
-    }
+    const auto cinco = [&](const EdicaoLinha& e) {
+        switch (key) {
+        case Qt::Key_F2: return aciona(e.incluir);
+        case Qt::Key_F3: return aciona(e.excluir);
+        case Qt::Key_F4: return aciona(e.alterar);
+        case Qt::Key_F7: return aciona(e.salvar);
+        case Qt::Key_F8: return aciona(e.abandonar);
+        default: return false;
+        }
+    };
+    if (pagina == PaginaGrade) return cinco(m_edGrade);
+    if (pagina == PaginaLote) return cinco(m_edLote);
     if (pagina != PaginaPesquisa && pagina != PaginaCadastro) return false;
     switch (key) {
     case Qt::Key_F2: return aciona(incluir);
@@ -1195,6 +1499,10 @@ bool TFrmCadastroProdutos::eventFilter(QObject* o, QEvent* e)
         auto* w = qobject_cast<QWidget*>(o);
         if (w && (w == this || isAncestorOf(w)) && w->window() == window()) {
             auto* k = static_cast<QKeyEvent*>(e);
+            if (w == GridTabelaPreco && (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+                teclaTabelaPreco(k);
+                return true;
+            }
             if (w == ChavePesquisa && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
                 const int n = Produtos->rowCount();
                 if (n > 0) {

@@ -72,14 +72,17 @@ public:
     QComboBox *tamanho, *cor;
     QLineEdit *qtd_grade, *lote, *validade_lote, *qtd_lote, *codigo_kit, *qtd_kit;
     QPushButton *Salvar2, *excluir2, *Salvar3, *Excluir3, *salvar7, *excluir7, *imprimir;
+    QPushButton *incluir2, *alterar2, *Abandonar2, *Incluir3, *Alterar3, *Abandonar3, *incluir7, *alterar7, *abandonar7, *pesquisaKit;
     QTableView *GridGrade, *GridLote, *GridKit;
     ModeloPesquisa *ModeloGrade, *ModeloLote, *ModeloKit;
     void SalvarGrade();
     void ExcluirGrade();
     void SalvarLote();
     void SalvarKit();
+    // A row of the grade, batch or kit page open for inclusion or alteration.
+    bool LinhaEmEdicao() const;
 
-    // The pages that list rows of the product (supplier codes, unit conversions, price tables,
+    // The pages that list rows of the product (supplier codes, unit conversions,
     // history, gallery): a grid, the editors of a new row and its buttons.
     struct Lista {
         QWidget* pagina = nullptr;
@@ -94,8 +97,10 @@ public:
     };
     Lista* ListaFornecedor = nullptr;
     Lista* ListaConversao = nullptr;
-    Lista* ListaTabelaPreco = nullptr;
     Lista* ListaHistorico = nullptr;
+    // The price tables, edited in place: each row is written as soon as it names its table.
+    QTableView* GridTabelaPreco = nullptr;
+    class QStandardItemModel* ModeloTabelaPreco = nullptr;
     Lista* ListaGaleria = nullptr;
     class GraficoBarras* GraficoPrecos = nullptr;
     class GraficoBarras* GraficoEstoque = nullptr;
@@ -108,13 +113,33 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The include, alter, delete, save and abandon buttons of a page of rows, toggled together.
+    struct EdicaoLinha {
+        QPushButton *incluir = nullptr, *alterar = nullptr, *excluir = nullptr, *salvar = nullptr, *abandonar = nullptr;
+        QTableView* grade = nullptr;
+        bool aberta = false;
+        qint64 pk = 0;   // 0: an inclusion
+        Decimal vista;   // the quantity when the alteration began
+    };
+    EdicaoLinha m_edGrade, m_edLote, m_edKit;
+    void alternaLinha(EdicaoLinha& e, bool aberta, bool inclusao = true);
+    // The grid's current row for an alteration (-1 after the warning).
+    int linhaAAlterar(QTableView* grade);
     void montar();
+    QWidget* paginaTabelaPreco();
+    void carregarTabelaPreco();
+    void gravarTabelaPreco(int linha);
+    void teclaTabelaPreco(class QKeyEvent* k);
+    bool m_carregandoTabelaPreco = false;
     QWidget* paginaPesquisa();
     QWidget* paginaCadastro();
     QWidget* paginaGrade();
     QWidget* paginaLote();
     void habilitaBotoes();
     void habilitaComponentes(bool sim);
+    void aplicaVasilhame();
+    void gravarCampoPesquisaUsuario();
+    QPushButton* pesquisaVasilhame = nullptr;
     void abrirPagina(int indice);
     void recalcular(const QString& campo, bool saiu);
     void recarregarPaginas();

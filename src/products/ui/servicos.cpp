@@ -1,5 +1,7 @@
 #include "products/ui/servicos.h"
 
+#include "shell/principal/ui/frmpesquisa.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QTableView>
@@ -28,6 +30,9 @@ Servicos& servicos()
         };
         x.escolherArquivo = [](QWidget* pai, const QString& filtro) {
             return QFileDialog::getOpenFileName(pai, QString(), QString(), filtro);
+        };
+        x.pesquisar = [](QWidget* pai, QSqlDatabase db, const shell::ConfigPesquisa& c) {
+            return shell::ExecutarPesquisa(db, c, pai);
         };
         return x;
     }();

@@ -1,14 +1,18 @@
 #pragma once
 // What the product forms ask of the application shell, each with a do-nothing default until the
 // shell provides it: the manager's release and its log, the text prompt, the file chooser, the
-// webcam dialog and the kit report.
+// webcam dialog and the kit report; the look-up dialog is the shell's own.
 
 #include "products/kits.h"
+#include "shell/principal/pesquisa/pesquisa.h"
+
+#include <QSqlRecord>
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractItemModel;
 class QTableView;
@@ -25,6 +29,8 @@ struct Servicos {
     std::function<QString(QWidget* pai, const QString& filtro)> escolherArquivo;
     // The webcam dialog for a product: the picture captured, as a file (empty: none).
     std::function<QString(QWidget* pai)> webcam = [](QWidget*) { return QString(); };
+    // The look-up dialog over a table: the row chosen, or nothing when cancelled.
+    std::function<std::optional<QSqlRecord>(QWidget* pai, QSqlDatabase db, const shell::ConfigPesquisa& c)> pesquisar;
     // The kit report "RelatorioProdutosKit" over its datasets and parameters.
     std::function<void(const QString& relatorio, const kits::RelatorioKit& dados)> relatorioKit =
         [](const QString&, const kits::RelatorioKit&) {};

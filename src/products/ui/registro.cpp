@@ -1,0 +1,37 @@
+#include "products/ui/registro.h"
+
+#include "platform/acesso/controle_acesso.h"
+#include "products/ui/frmcadastroprodutos.h"
+#include "products/ui/frmconsultapreco.h"
+#include "products/ui/servicos.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/acesso/usuarios.h"
+
+#include <QDateTime>
+
+namespace produtos_ui {
+
+void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao)
+{
+    Servicos& s = servicos();
+    s.verificaUsuarioGerente = [] { return UFuncoesUsuarios::VerficaUsuarioGerente(); };
+    s.logGerente = [](const QString& acao, const QString& formulario) {
+        platform::ControleAcesso* uc = shell::vUserControl();
+        const QDateTime agora = QDateTime::currentDateTime();
+        UFuncoesUsuarios::LogGerente(uc ? uc->Atual().login : QString(), UFuncoesUsuarios::usuario_gerente(), agora.date(),
+                                     agora, formulario, acao, UFuncoesUsuarios::Conexao());
+    };
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroProdutos"), [conexao, estacao] {
+        platform::ControleAcesso* uc = shell::vUserControl();
+        UFuncoesProdutos::Sessao sessao;
+        sessao.usuario = UFuncoesProdutos::Sessao::TextoUsuario(uc ? uc->Atual().login : QString(), QString(), QString());
+        sessao.idUsuario = uc ? uc->IdUsuario() : 0;
+        sessao.formulario = QStringLiteral("Cadastro de produtos");
+        return shell::Aberta{new TFrmCadastroProdutos(conexao(), sessao, estacao), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmConsultaPrecoProdutos"), [conexao] {
+        return shell::Aberta{new TFrmConsultaPrecoProdutos(conexao()), true};
+    });
+}
+
+}  // namespace produtos_ui

@@ -1,0 +1,15 @@
+#pragma once
+// The product forms in the application shell: their openers by class name for the menu
+// (TFrmCadastroProdutos, TFrmConsultaPrecoProdutos) and the shell's real manager release and
+// manager log in place of the forms' do-nothing defaults.
+
+#include <QSqlDatabase>
+
+#include <functional>
+
+namespace produtos_ui {
+
+// conexao: the program's connection when a form opens; estacao: this station's number.
+void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao);
+
+}  // namespace produtos_ui
