@@ -24,7 +24,7 @@ QString zerosDe(const QString &formato)
     return QString(formato.size(), u'0');
 }
 
-// Delphi-style date patterns of the records ("ddmmyyyy", "ddmmyy", "dd/mm/yyyy").
+// The records' date patterns as the layouts write them ("ddmmyyyy", "ddmmyy", "dd/mm/yyyy").
 QString formatarData(TDateTime data, const QString &formato)
 {
     QString qt = formato;

@@ -104,7 +104,7 @@ private:
     std::vector<std::unique_ptr<Vinculo>> vinculos_;
 };
 
-// Delphi-style mask ("999.999.999-99;1; ") as a Qt input mask (digits optional).
+// An edit mask in the registries' notation ("999.999.999-99;1; ") as a Qt input mask (digits optional).
 QString MascaraQt(const QString& mascara);
 
 }  // namespace registries
