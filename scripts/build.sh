@@ -6,5 +6,5 @@ build=${QVR_BUILD_DIR:-$root/build}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja >/dev/null
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QVR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --build "$build" -j "$jobs" "$@"

@@ -35,6 +35,6 @@ if [ -x "$build/src/schema/migrate/qvr-migrate" ]; then
 fi
 unset PGPASSWORD
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QVR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
