@@ -14,6 +14,7 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/menu/menu.h"
+#include "shell/principal/parametros/configuracao_nfce.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/ui/frmmenu.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv)
             dmGerais = std::make_unique<shell::TDMGerais>();
             dmGerais->DataModuleCreate(banco.Conexao(), funcoes::NumeroEstacao());
             shell::DefinirDMGerais(dmGerais.get());
+            // The NFC-e status probe follows the current store's fiscal parameters.
+            shell::RegistrarConfiguracaoNFCe(*dmGerais);
             acesso = std::make_unique<platform::ControleAcesso>(banco.Conexao());
             if (!acesso->Preparar()) {
                 UFuncoesMensagens::Erro(QStringLiteral(
@@ -212,7 +215,9 @@ int main(int argc, char** argv)
         menuCaixa = std::make_unique<MenuPrincipalCaixa>(janela.get());
         UFuncoesCaixa::RegistrarMenuCaixa(*menuCaixa, [&banco] { return banco.Conexao(); });
         dmGerais->janelaPrincipalExiste = [&] { return janela != nullptr; };
-        janela->ListaEmpresas();
+        // With one store no store change reconfigures from the parameters: it is done now.
+        if (!janela->ListaEmpresas()) dmGerais->Atualizar();
+        janela->AtulizainformacoesParceiro();
         janela->resize(1041, 700);
         janela->show();
         // QVR_FECHAR_AO_ABRIR: the scripted checks of an installation see the main window open and close it.

@@ -15,6 +15,8 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -507,4 +509,92 @@ TEST_F(Formularios, VasilhameECampoPesquisaDoUsuario)
     EXPECT_EQ(platform::Settings::value(QStringLiteral("QVR - Cadastro de produtos"), QStringLiteral("CampoPesquisa.Text"))
                   .toString(),
               QStringLiteral("Nome"));
+}
+
+// The kit's component code takes digits only; Enter in a price cell being edited commits it and
+// moves on; the colour list shows the colours' pictures; the batch page of a firearms store is a
+// serial-number page.
+TEST_F(Formularios, CodigoDoKitCelulaEditadaCoresEArmas)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = banco();
+    QImage vermelho(8, 8, QImage::Format_RGB32);
+    vermelho.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        vermelho.save(&b, "PNG");
+    }
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produto_lote; DELETE FROM produtos_estoque; "
+                              "DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produtos; "
+                              "DELETE FROM cores WHERE codigo = 703"),
+               db);
+    ExecuteSQL(QStringLiteral("INSERT INTO cores (codigo, nome, imagem) VALUES (703, 'VERMELHO', :img)"), {{":img", png}}, db);
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo, "
+                              "usa_tabela_preco, controlar_lote) VALUES (81, 'REVOLVER', 'UN', 0, 1, 2, 2, 'P', true, 'S', 'S')"),
+               db);
+    ExecuteSQL(QStringLiteral("INSERT INTO parametros_produtos (estacao) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM "
+                              "parametros_produtos WHERE estacao = 1)"),
+               db);
+    for (const bool arma : {false, true}) {
+        SCOPED_TRACE(arma ? "armas" : "lotes");
+        ExecuteSQL(QStringLiteral("UPDATE parametros_produtos SET controla_arma = :a WHERE estacao = 1"), {{":a", arma}}, db);
+        TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        f.Carregar(81);
+
+        const QValidator* v = f.codigo_kit->validator();
+        ASSERT_NE(v, nullptr);
+        for (const auto& [texto, aceito] : {std::pair<const char*, bool>{"123", true}, {"", true}, {"12a", false},
+                                            {"-1", false}, {"1,5", false}, {" 7", false}}) {
+            QString t = QString::fromLatin1(texto);
+            int pos = 0;
+            EXPECT_EQ(v->validate(t, pos) == QValidator::Acceptable, aceito) << texto;
+        }
+
+        // A cell being edited: Enter commits the editor's text and moves to the next cell.
+        QStandardItemModel* m = f.ModeloTabelaPreco;
+        ASSERT_GE(m->rowCount(), 1);
+        f.GridTabelaPreco->setFocus();
+        f.GridTabelaPreco->setCurrentIndex(m->index(0, 1));
+        f.GridTabelaPreco->edit(m->index(0, 1));
+        auto* editor = f.GridTabelaPreco->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("9,90"));
+        tecla(editor, Qt::Key_Return);
+        EXPECT_EQ(m->item(0, 1)->text(), QStringLiteral("9,90"));
+        EXPECT_EQ(f.GridTabelaPreco->currentIndex(), m->index(0, 2));
+
+        auto* cores = f.findChild<QComboBox*>(QStringLiteral("cor"));
+        ASSERT_NE(cores, nullptr);
+        const int iv = cores->findData(703), ia = cores->findData(702);
+        ASSERT_GE(iv, 0);
+        ASSERT_GE(ia, 0);
+        EXPECT_FALSE(cores->itemIcon(iv).isNull());
+        EXPECT_EQ(cores->itemIcon(iv).pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::red));
+        EXPECT_TRUE(cores->itemIcon(ia).isNull());
+
+        auto* lbLote = f.findChild<QLabel*>(QStringLiteral("lbLote"));
+        ASSERT_NE(lbLote, nullptr);
+        const int colValidade = f.ModeloLote->Coluna(QStringLiteral("validade"));
+        ASSERT_GE(colValidade, 0);
+        auto* controlar = qobject_cast<QCheckBox*>(f.Campo(QStringLiteral("controlar_lote")));
+        ASSERT_NE(controlar, nullptr);
+        const QString serie = QStringLiteral("Numero de Série");
+        EXPECT_EQ(lbLote->text(), arma ? serie : QStringLiteral("Lote"));
+        EXPECT_EQ(f.Paginas->tabText(TFrmCadastroProdutos::PaginaLote), arma ? serie : QStringLiteral("Lote"));
+        EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("validade"))->isHidden(), arma);
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lbValidade"))->isHidden(), arma);
+        EXPECT_EQ(f.GridLote->isColumnHidden(colValidade), arma);
+        EXPECT_EQ(f.ModeloLote->headerData(f.ModeloLote->Coluna(QStringLiteral("lote")), Qt::Horizontal).toString() == serie,
+                  arma);
+        EXPECT_EQ(controlar->text(), arma ? QStringLiteral("Controlar Arma? ") : QStringLiteral("Controlar Lote?"));
+        f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaLote);
+        f.Incluir3->click();
+        EXPECT_EQ(f.qtd_lote->isReadOnly(), arma);
+        if (arma) EXPECT_EQ(f.qtd_lote->text(), QStringLiteral("1"));
+        f.Abandonar3->click();
+    }
+    ExecuteSQL(QStringLiteral("UPDATE parametros_produtos SET controla_arma = false"), db);
 }

@@ -17,6 +17,9 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QComboBox>
+#include <QIcon>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -293,6 +296,7 @@ TFrmCadastroProdutos::TFrmCadastroProdutos(QSqlDatabase db, UFuncoesProdutos::Se
     m_atraso = std::make_unique<pesquisa::PesquisaAtrasada>(temporizador ? std::move(temporizador) : pesquisa::TemporizadorQt(),
                                                             [this] { Pesquisar(); });
     montar();
+    AjustarModoArma();
     qApp->installEventFilter(this);
     habilitaComponentes(false);
     if (m_param.desabilitaExcluir) excluir->setEnabled(false);
@@ -605,6 +609,8 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     auto* lkb = new QHBoxLayout;
     codigo_kit = new QLineEdit(kit);
     codigo_kit->setObjectName(QStringLiteral("codigo_kit"));
+    // Only digits can be typed (backspace and the other editing keys stay).
+    codigo_kit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), codigo_kit));
     qtd_kit = new QLineEdit(kit);
     qtd_kit->setObjectName(QStringLiteral("qtd_kit"));
     incluir7 = botao(kit, "incluir7", " &Incluir - [F2] ");
@@ -757,19 +763,20 @@ QWidget* TFrmCadastroProdutos::paginaLote()
     lote->setObjectName(QStringLiteral("lote"));
     validade_lote = new QLineEdit(p);
     validade_lote->setObjectName(QStringLiteral("validade"));
-    validade_lote->setVisible(!m_param.controlaArma);
     qtd_lote = new QLineEdit(p);
     qtd_lote->setObjectName(QStringLiteral("qtd_lote"));
-    if (m_param.controlaArma) {
-        qtd_lote->setText(QStringLiteral("1"));
-        qtd_lote->setReadOnly(true);
-    }
     Incluir3 = botao(p, "Incluir3", " &Incluir - [F2] ");
     Alterar3 = botao(p, "Alterar3", "&Alterar - [F4]");
     Salvar3 = botao(p, "Salvar3", "&Salvar - [F7]");
     Abandonar3 = botao(p, "Abandonar3", "[F8] - A&bandonar");
     Excluir3 = botao(p, "Excluir3", "&Excluir - [F3] ");
-    for (QWidget* w : std::initializer_list<QWidget*>{lote, validade_lote, qtd_lote, Incluir3, Alterar3, Excluir3, Salvar3, Abandonar3})
+    lbLote = new QLabel(QStringLiteral("Lote"), p);
+    lbLote->setObjectName(QStringLiteral("lbLote"));
+    lbValidade = new QLabel(QStringLiteral("Validade"), p);
+    lbValidade->setObjectName(QStringLiteral("lbValidade"));
+    auto* lbQtd = new QLabel(QStringLiteral("Quantidade"), p);
+    for (QWidget* w : std::initializer_list<QWidget*>{lbLote, lote, lbValidade, validade_lote, lbQtd, qtd_lote, Incluir3, Alterar3,
+                                                     Excluir3, Salvar3, Abandonar3})
         topo->addWidget(w);
     l->addLayout(topo);
     ModeloLote = new ModeloPesquisa(m_db, this);
@@ -778,6 +785,7 @@ QWidget* TFrmCadastroProdutos::paginaLote()
     m_edLote = {Incluir3, Alterar3, Excluir3, Salvar3, Abandonar3, GridLote, false, 0, Decimal()};
     alternaLinha(m_edLote, false);
     connect(Incluir3, &QPushButton::clicked, this, [this] {
+        AjustarModoArma();
         lote->clear();
         validade_lote->clear();
         qtd_lote->setText(m_param.controlaArma ? QStringLiteral("1") : QString());
@@ -994,6 +1002,7 @@ void TFrmCadastroProdutos::recarregarPaginas()
         codigo));
     ModeloLote->Pesquisar(consulta(QStringLiteral("SELECT pk, lote, validade, qtd FROM produto_lote WHERE codigo_produto = :nCOD"),
                                    codigo));
+    AjustarModoArma();
     ModeloKit->Pesquisar(consulta(
         QStringLiteral("SELECT pk, codigo_produto_kit, nome_produto_kit, custo, custo_total, qtd, ml, preco_vista, "
                        "preco_vista_total, juros, preco_prazo, preco_prazo_total FROM produtos_kit WHERE codigo_produto = :nCOD"),
@@ -1003,10 +1012,32 @@ void TFrmCadastroProdutos::recarregarPaginas()
         funcoes::Executa(t, QStringLiteral("SELECT codigo, nome FROM tamanhos ORDER BY codigo"));
         tamanho->addItem(QString(), QVariant());
         while (t.next()) tamanho->addItem(t.value(1).toString(), t.value(0));
-        funcoes::Executa(t, QStringLiteral("SELECT codigo, nome FROM cores ORDER BY codigo"));
+        // The colours with their pictures (a colour without a readable picture shows its name only).
+        funcoes::Executa(t, QStringLiteral("SELECT codigo, nome, imagem FROM cores ORDER BY codigo"));
         cor->addItem(QString(), QVariant());
-        while (t.next()) cor->addItem(t.value(1).toString(), t.value(0));
+        cor->setIconSize(QSize(24, 16));
+        while (t.next()) {
+            QPixmap imagem;
+            const QByteArray bytes = t.value(2).toByteArray();
+            if (!bytes.isEmpty()) imagem.loadFromData(bytes);
+            if (imagem.isNull()) cor->addItem(t.value(1).toString(), t.value(0));
+            else cor->addItem(QIcon(imagem), t.value(1).toString(), t.value(0));
+        }
     }
+}
+
+void TFrmCadastroProdutos::AjustarModoArma()
+{
+    if (!m_param.controlaArma) return;
+    // Serial numbers: one firearm a row, no expiry.
+    lbLote->setText(QStringLiteral("Numero de Série"));
+    lbValidade->hide();
+    validade_lote->hide();
+    qtd_lote->setText(QStringLiteral("1"));
+    qtd_lote->setReadOnly(true);
+    ModeloLote->DefinirTitulo(QStringLiteral("lote"), QStringLiteral("Numero de Série"));
+    if (const int c = ModeloLote->Coluna(QStringLiteral("validade")); c >= 0) GridLote->setColumnHidden(c, true);
+    if (auto* c = qobject_cast<QCheckBox*>(Campo(QStringLiteral("controlar_lote")))) c->setText(QStringLiteral("Controlar Arma? "));
 }
 
 void TFrmCadastroProdutos::habilitaBotoes()
@@ -1499,7 +1530,11 @@ bool TFrmCadastroProdutos::eventFilter(QObject* o, QEvent* e)
         auto* w = qobject_cast<QWidget*>(o);
         if (w && (w == this || isAncestorOf(w)) && w->window() == window()) {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (w == GridTabelaPreco && (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            // Enter in a cell being edited (its editor has the focus) commits it and moves on as
+            // well: the view commits the editor when its current cell changes.
+            if ((w == GridTabelaPreco && (k->key() == Qt::Key_Delete || enter)) ||
+                (enter && GridTabelaPreco->isAncestorOf(w))) {
                 teclaTabelaPreco(k);
                 return true;
             }

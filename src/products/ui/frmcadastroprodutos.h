@@ -71,6 +71,7 @@ public:
     // Grade, batch and kit pages.
     QComboBox *tamanho, *cor;
     QLineEdit *qtd_grade, *lote, *validade_lote, *qtd_lote, *codigo_kit, *qtd_kit;
+    QLabel *lbLote = nullptr, *lbValidade = nullptr;
     QPushButton *Salvar2, *excluir2, *Salvar3, *Excluir3, *salvar7, *excluir7, *imprimir;
     QPushButton *incluir2, *alterar2, *Abandonar2, *Incluir3, *Alterar3, *Abandonar3, *incluir7, *alterar7, *abandonar7, *pesquisaKit;
     QTableView *GridGrade, *GridLote, *GridKit;
@@ -136,6 +137,8 @@ private:
     QWidget* paginaGrade();
     QWidget* paginaLote();
     void habilitaBotoes();
+    // The batch page as a serial-number page (firearms), when the product parameters say so.
+    void AjustarModoArma();
     void habilitaComponentes(bool sim);
     void aplicaVasilhame();
     void gravarCampoPesquisaUsuario();

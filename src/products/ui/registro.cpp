@@ -3,9 +3,11 @@
 #include "platform/acesso/controle_acesso.h"
 #include "products/ui/frmcadastroprodutos.h"
 #include "products/ui/frmconsultapreco.h"
+#include "products/ui/relatorio_kit.h"
 #include "products/ui/servicos.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/mensagens.h"
 
 #include <QDateTime>
 
@@ -20,6 +22,10 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao)
         const QDateTime agora = QDateTime::currentDateTime();
         UFuncoesUsuarios::LogGerente(uc ? uc->Atual().login : QString(), UFuncoesUsuarios::usuario_gerente(), agora.date(),
                                      agora, formulario, acao, UFuncoesUsuarios::Conexao());
+    };
+    s.relatorioKit = [conexao](const QString&, const kits::RelatorioKit& dados) {
+        const report::ResultadoSaida r = ImprimirRelatorioKit(conexao(), dados);
+        if (!r.erro.isEmpty()) funcoes::Erro(r.erro);
     };
     shell::Formularios().Registrar(QStringLiteral("TFrmCadastroProdutos"), [conexao, estacao] {
         platform::ControleAcesso* uc = shell::vUserControl();

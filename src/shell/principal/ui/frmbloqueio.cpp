@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPen>
 #include <QDate>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -33,14 +34,15 @@ ImagensBloqueio ImagensTelaBloqueio(UFuncoesUsuarios::TTipoBloqueio tipo, const 
     return i;
 }
 
-QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho)
+QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho, int quadro)
 {
     QPixmap p(tamanho.isEmpty() ? QSize(1, 1) : tamanho);
     const bool natal = nome.endsWith(QLatin1String("_natal"));
+    // The logo is drawn over a transparent ground (filled before any painter opens on it).
+    if (nome.startsWith(QLatin1String("logo"))) p.fill(Qt::transparent);
     QPainter g(&p);
     const QRect r(QPoint(0, 0), p.size());
     if (nome.startsWith(QLatin1String("logo"))) {
-        p.fill(Qt::transparent);
         g.setRenderHint(QPainter::Antialiasing);
         g.setPen(natal ? QColor(0xC6, 0x28, 0x28) : QColor(0xFF, 0xFF, 0xFF));
         QFont f = g.font();
@@ -48,6 +50,18 @@ QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho)
         f.setPixelSize(std::max(12, r.height() / 2));
         g.setFont(f);
         g.drawText(r, Qt::AlignCenter, QStringLiteral("QVR"));
+        if (nome.startsWith(QLatin1String("logo_animado"))) {
+            // A ring turning around the name, one step per frame.
+            const int passo = ((quadro % kQuadrosLogoAnimado) + kQuadrosLogoAnimado) % kQuadrosLogoAnimado;
+            QPen caneta(natal ? QColor(0xFF, 0xD5, 0x4F) : QColor(0x4F, 0xC3, 0xF7));
+            caneta.setWidth(std::max(2, r.width() / 24));
+            caneta.setCapStyle(Qt::RoundCap);
+            g.setPen(caneta);
+            const int m = caneta.width();
+            const QRect anel = r.adjusted(m, m, -m, -m);
+            g.drawArc(anel, -passo * (5760 / kQuadrosLogoAnimado), 1440);
+            g.drawArc(anel, -passo * (5760 / kQuadrosLogoAnimado) + 2880, 1440);
+        }
         return p;
     }
     const bool fundo = nome.startsWith(QLatin1String("fundo"));
@@ -108,6 +122,12 @@ TFrmTelaBloqueioSuspender::TFrmTelaBloqueioSuspender(QWidget* parent) : QDialog(
         if (regra.tipo == UFuncoesUsuarios::TTipoBloqueio::wLiberacao) reject();
         else GBLogin->hide();
     });
+    animacao_ = new QTimer(this);
+    animacao_->setInterval(80);
+    connect(animacao_, &QTimer::timeout, this, [this] {
+        quadro_ = (quadro_ + 1) % kQuadrosLogoAnimado;
+        update();
+    });
     auto* t = new QTimer(this);
     t->setInterval(250);
     connect(t, &QTimer::timeout, this, [this] { AtualizarRelogio(QDateTime::currentDateTime()); });
@@ -121,6 +141,8 @@ void TFrmTelaBloqueioSuspender::Configurar(UFuncoesUsuarios::TTipoBloqueio tipo,
 {
     regra.tipo = tipo;
     imagens = ImagensTelaBloqueio(tipo, QDate::currentDate());
+    if (imagens.animado) animacao_->start();
+    else animacao_->stop();
     update();
     regra.pUsuario = usuario;
     regra.pObjectName = acao;
@@ -156,7 +178,7 @@ void TFrmTelaBloqueioSuspender::paintEvent(QPaintEvent*)
     const int meio = width() / 2;
     g.drawPixmap(meio, 0, PinturaBloqueio(imagens.gradiente, QSize(width() - meio, height())));
     const int lado = std::min(meio, height()) / 3;
-    g.drawPixmap((meio - lado) / 2, (height() - lado) / 2, PinturaBloqueio(imagens.logo, QSize(lado, lado)));
+    g.drawPixmap((meio - lado) / 2, (height() - lado) / 2, PinturaBloqueio(imagens.logo, QSize(lado, lado), quadro_));
 }
 
 void TFrmTelaBloqueioSuspender::AtualizarRelogio(const QDateTime& agora)

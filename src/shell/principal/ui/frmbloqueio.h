@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QWidget;
+class QTimer;
 
 namespace shell {
 
@@ -21,8 +22,10 @@ struct ImagensBloqueio {
     bool natal = false, animado = false;
 };
 ImagensBloqueio ImagensTelaBloqueio(UFuncoesUsuarios::TTipoBloqueio tipo, const QDate& hoje);
-// Paints one of the stored pictures (by its name) at the size given.
-QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho);
+// Paints one of the stored pictures (by its name) at the size given; the animated logo at frame
+// `quadro` of its cycle (the still pictures ignore it).
+inline constexpr int kQuadrosLogoAnimado = 36;
+QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho, int quadro = 0);
 
 class TFrmTelaBloqueioSuspender : public QDialog {
     Q_OBJECT
@@ -45,11 +48,18 @@ public:
     // split in halves, the logo on the right.
     void DefinirLogoEmpresa(const QByteArray& imagem);
     QLabel* ImageLogoEmpresa = nullptr;
+    // The animated logo's frame (advanced by its timer while the kind shows it).
+    int QuadroLogo() const { return quadro_; }
+    QTimer* AnimacaoLogo() const { return animacao_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    int quadro_ = 0;
+    QTimer* animacao_ = nullptr;
 };
 
 // The openers: the register suspended, the release of an action.

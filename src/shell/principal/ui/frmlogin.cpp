@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPixmap>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -28,11 +29,25 @@
 
 namespace shell {
 
+QString& ImagemTopoLogin()
+{
+    static QString caminho;
+    return caminho;
+}
+
 FrmLogin::FrmLogin(platform::ControleAcesso& uc, QWidget* parent) : QDialog(parent), uc_(uc)
 {
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QStringLiteral("Login"));
     auto* f = new QFormLayout(this);
+    const QPixmap topo(ImagemTopoLogin());
+    if (!ImagemTopoLogin().isEmpty() && !topo.isNull()) {
+        auto* imagem = new QLabel(this);
+        imagem->setObjectName(QStringLiteral("ImagemTopo"));
+        imagem->setPixmap(topo.scaledToWidth(std::min(topo.width(), 360), Qt::SmoothTransformation));
+        imagem->setAlignment(Qt::AlignCenter);
+        f->addRow(imagem);
+    }
     login_ = new QLineEdit(this);
     login_->setObjectName(QStringLiteral("EdtLogin"));
     senha_ = new QLineEdit(this);

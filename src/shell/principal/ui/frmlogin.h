@@ -3,6 +3,7 @@
 // change, the manager-password dialog and the users and profiles form with the rights tree.
 
 #include <QDialog>
+#include <QString>
 
 class QLineEdit;
 class QLabel;
@@ -30,6 +31,9 @@ private:
     QLabel* mensagem_;
     bool esgotado_ = false;
 };
+
+// The picture file shown on top of the login window (the partner's logo); empty: none.
+QString& ImagemTopoLogin();
 
 class ConjuntoParametros;
 // The station's automatic login (autologin, AUTOLOGIN_USERLOGIN and the protected

@@ -8,17 +8,24 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/menu/menu.h"
+#include "shell/principal/parametros/configuracao_sat.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/acesso/protecao_tela.h"
 #include "shell/principal/ferramentas/ferramentas.h"
 #include "shell/principal/ui/frmbloqueio.h"
+#include "shell/principal/tarefas/xml_contador.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/principal/ui/frmskin.h"
 #include "shell/principal/ui/frmsenhasngpc.h"
 #include "shell/atualizador.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QIcon>
+#include <QListWidget>
+#include <QPixmap>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QUrl>
 
@@ -103,6 +110,27 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     }
     contatos->addStretch();
     pl->addLayout(contatos);
+    // The product and transfer checks: hidden until the check runs; red under the mouse.
+    for (const auto& [nome, texto] : {std::pair<const char*, const char*>{"LBConfereProdutos", "Confere Produtos"},
+                                      {"LBVerificarTransferencia", "Verificar Transferência"}}) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), painel_);
+        b->setObjectName(QLatin1String(nome));
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(QStringLiteral("QPushButton{color:black; border:none; text-align:left; font-weight:bold}"
+                                        "QPushButton:hover{color:red}"));
+        b->hide();
+        pl->insertWidget(1, b, 0, Qt::AlignLeft);
+        const bool entrada = QLatin1String(nome) == QLatin1String("LBConfereProdutos");
+        connect(b, &QPushButton::clicked, this, [this, b, entrada] {
+            if (entrada) AbrirForm(QStringLiteral("TFrmConfereEntrada"), &uc_, QStringLiteral("Conferência de produtos"));
+            else AbrirForm(QStringLiteral("TFrmConfereTransferencias"), &uc_, b->text());
+        });
+    }
+    planoFundo_ = new QLabel(painel_);
+    planoFundo_->setObjectName(QStringLiteral("PlanoFundo"));
+    planoFundo_->setScaledContents(true);
+    planoFundo_->hide();
     aviso_ = new QLabel(painel_);
     aviso_->setObjectName(QStringLiteral("aviso_transmissao"));
     aviso_->setStyleSheet(QStringLiteral("color:red; font-weight:bold"));
@@ -160,6 +188,14 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     timerExporta_->setObjectName(QStringLiteral("TimerExportaDados"));
     timerExporta_->setInterval(1000);
     connect(timerExporta_, &QTimer::timeout, this, &TFrmMenu::TimerExportaDadosTimer);
+    timerNovidades_ = new QTimer(this);
+    timerNovidades_->setObjectName(QStringLiteral("IniciaNovidades"));
+    timerNovidades_->setInterval(200);
+    connect(timerNovidades_, &QTimer::timeout, this, &TFrmMenu::IniciaNovidadesTimer);
+    timerConfere_ = new QTimer(this);
+    timerConfere_->setObjectName(QStringLiteral("TimerConfereProdutos"));
+    timerConfere_->setInterval(1000);
+    connect(timerConfere_, &QTimer::timeout, this, &TFrmMenu::TimerConfereProdutosTimer);
     relogio_ = new QTimer(this);
     relogio_->setInterval(250);
     connect(relogio_, &QTimer::timeout, this, &TFrmMenu::TimerDataHoraTimer);
@@ -188,9 +224,11 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         a.Execute(true);
     };
     comandos[QStringLiteral("ConsultarStatusOperacional1")] = [this] {
-        const int codigo = host ? host->ConsultarStatusSAT() : 0;
+        if (!dm_) return;
+        QString erro;
+        const int codigo = ConsultarSAT(LerParametrosSAT(dm_->ParametrosNFE()), &erro);
         if (codigo == 8000) funcoes::Aviso(TextoStatusSAT(codigo));
-        else funcoes::Alerta(TextoStatusSAT(codigo));
+        else funcoes::Alerta(erro.isEmpty() ? TextoStatusSAT(codigo) : TextoStatusSAT(codigo) + QStringLiteral("\n") + erro);
     };
     comandos[QStringLiteral("TrocaDeSenha")] = [this] { TrocarSenha(uc_, false, this); };
     comandos[QStringLiteral("CadastroDeUsurios")] = [this] { FrmUsuarios(uc_, false, this).exec(); };
@@ -380,6 +418,16 @@ void TFrmMenu::ProtecaoTelaExecute()
 void TFrmMenu::FormShow()
 {
     if (!dm_) return;
+    AjustarMecanico();
+    if (dm_->Procurar(QStringLiteral("ParametrosBackup")))
+        CarregarPlanoFundo(dm_->ParametrosBackup().Texto(QStringLiteral("caminho_papel_de_parede")));
+    conferirProdutos = false;
+    if (dm_->ParametrosNFE().Texto(QStringLiteral("exportadados_servidor")).size() > 3 &&
+        dm_->ParametrosNFE().Logico(QStringLiteral("produtos_online"))) {
+        timerConfere_->start();
+        conferirProdutos = true;
+    }
+    timerNovidades_->start();
     timerNFCe_->start();
     if (RamoAtividade() == 4) {
         aviso_->setText(TextoAvisoSngpc(dm_->Conexao()));
@@ -392,6 +440,128 @@ void TFrmMenu::FormShow()
     }
     TimerAgendaTimer();
     timerAgenda_->start();
+    // The accountant's monthly XML files, on a thread of its own.
+    UFuncoesGerais::EnviaDadosContator(dm_->Conexao(), dm_->ParametrosNFE().Texto(QStringLiteral("CONTADOR_EMAIL")));
+}
+
+void TFrmMenu::IniciaNovidadesTimer()
+{
+    timerNovidades_->stop();
+    if (!dm_) return;
+    QSqlDatabase db = dm_->Conexao();
+    if (dm_->Procurar(QStringLiteral("ParametrosAgenda")) &&
+        dm_->ParametrosAgenda().Logico(QStringLiteral("INICIAR_AUTOMATICAMENTE")))
+        AbrirForm(QStringLiteral("TFrmAgenda"), &uc_, QStringLiteral("Agenda"));
+    if (dm_->ParametrosNFE().Texto(QStringLiteral("EXIBIR_CONTASPAGAR")).toUpper() == QLatin1String("S") &&
+        funcoes::ValorSQL(QStringLiteral("select count(lancamento) from pagar where pago = 'N' and vencimento <= now()"),
+                          {}, db)
+                .toLongLong() > 0)
+        AbrirForm(QStringLiteral("TFrmAlertaContas"), &uc_, QStringLiteral("Contas a pagar"));
+    QAction* movimento = Item(QStringLiteral("RelatrioDeMovimentoDeCaixa1"));
+    if (dm_->ParametrosNFE().Logico(QStringLiteral("EXIBIR_DASHBOARD")) && movimento && movimento->isEnabled() &&
+        movimento->isVisible())
+        AbrirForm(QStringLiteral("TFrmDashboard"), &uc_, QStringLiteral("DashBoard"));
+    const QDate hoje = QDate::currentDate();
+    const funcoes::Parametros dia = {{QStringLiteral(":pDia"), hoje.day()}, {QStringLiteral(":pMes"), hoje.month()}};
+    const QString aniversarios = QStringLiteral("select nome from vendedores where Extract('Day' from nascimento) = :pDia "
+                                                "and Extract('Month' from nascimento) = :pMes");
+    if (funcoes::ValorSQL(aniversarios + QStringLiteral(" limit 1"), dia, db).isValid()) {
+        QListWidget* lista = nullptr;
+        if (!aniversariantes_) {
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("FrmAniversariantesDoDia"));
+            w->setWindowTitle(QStringLiteral("Colaboradores fazendo Aniversário hoje!"));
+            auto* l = new QVBoxLayout(w);
+            lista = new QListWidget(w);
+            lista->setObjectName(QStringLiteral("funcionarios"));
+            l->addWidget(lista);
+            QMdiSubWindow* sub = area_->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->resize(320, 220);
+            aniversariantes_ = w;
+        }
+        lista = aniversariantes_->findChild<QListWidget*>(QStringLiteral("funcionarios"));
+        lista->clear();
+        QSqlQuery q(db);
+        funcoes::Executa(q, aniversarios + QStringLiteral(" order by nome"), dia);
+        while (q.next()) lista->addItem(q.value(0).toString());
+        if (QWidget* sub = aniversariantes_->parentWidget()) {
+            sub->move(0, 0);
+            sub->show();
+        }
+    }
+    if (host && !host->StatusCaixaOk(true, false) && dm_->ParametrosVendas().Logico(QStringLiteral("MODO_PDV")))
+        Executar(QStringLiteral("InclusoDeVendas1"));
+}
+
+void TFrmMenu::TimerConfereProdutosTimer()
+{
+    timerConfere_->stop();
+    for (const char* n : {"LBConfereProdutos", "LBVerificarTransferencia"})
+        if (QWidget* w = painel_->findChild<QWidget*>(QLatin1String(n))) w->show();
+    AbrirForm(QStringLiteral("TFrmConfereEntrada"), &uc_, QStringLiteral("Conferência de produtos"));
+}
+
+void TFrmMenu::AjustarMecanico()
+{
+    if (!dm_ || !dm_->Procurar(QStringLiteral("ParametrosVendas"))) return;
+    QAction* grupo = Item(QStringLiteral("Mecanico1"));
+    QAction* cadastro = Item(QStringLiteral("Cadastro2"));
+    QAction* relatorio = Item(QStringLiteral("RelatrioMecnicos1"));
+    QAction* vendas = Item(QStringLiteral("RelatrioVendaMecnico"));
+    if (!grupo) return;
+    auto aplicar = [&](const QString& coluna, const char* g, const char* c, const char* r) {
+        const bool incluir = dm_->ParametrosVendas().Texto(coluna).toUpper() != QLatin1String("N");
+        if (!incluir) {
+            grupo->setVisible(false);
+            if (vendas) vendas->setVisible(false);
+            return false;
+        }
+        // Shown as far as the user's rights let it be.
+        auto mostrar = [](QAction* a) {
+            const QVariant v = a->property("visivelDireito");
+            a->setVisible(!v.isValid() || v.toBool());
+        };
+        mostrar(grupo);
+        if (vendas) mostrar(vendas);
+        grupo->setText(QString::fromUtf8(g));
+        if (cadastro) cadastro->setText(QString::fromUtf8(c));
+        if (relatorio) relatorio->setText(QString::fromUtf8(r));
+        return true;
+    };
+    if (!aplicar(QStringLiteral("incluir_mecanico"), "Mecânico", "Cadastro de mecânico", "Relatório de mecânico"))
+        aplicar(QStringLiteral("incluir_eletricista"), "Eletricista", "Cadastro de Eletricista", "Relatorio de Eletricista");
+}
+
+bool TFrmMenu::CarregarPlanoFundo(const QString& arquivo)
+{
+    if (arquivo.trimmed().isEmpty() || !QFileInfo::exists(arquivo.trimmed())) return false;
+    QPixmap p(arquivo.trimmed());
+    if (p.isNull()) return false;
+    planoFundo_->setPixmap(p);
+    planoFundo_->setGeometry(painel_->rect());
+    planoFundo_->lower();
+    planoFundo_->show();
+    return true;
+}
+
+void TFrmMenu::AtulizainformacoesParceiro()
+{
+    if (!dm_) return;
+    const ConjuntoParametros& p = dm_->ParametrosNFE();
+    const QString topo = p.Texto(QStringLiteral("parceiro_logo_login")).trimmed();
+    if (!topo.isEmpty() && QFileInfo::exists(topo)) ImagemTopoLogin() = topo;
+    CarregarPlanoFundo(p.Texto(QStringLiteral("parceiro_plano_fundo_imagem")));
+    const QString site = p.Texto(QStringLiteral("parceiro_site_imagem")).trimmed();
+    if (!site.isEmpty() && QFileInfo::exists(site)) {
+        const QPixmap imagem(site);
+        if (auto* b = qobject_cast<QToolButton*>(painel_->findChild<QWidget*>(QStringLiteral("BTNSite")));
+            b && !imagem.isNull()) {
+            b->setIcon(QIcon(imagem));
+            b->setIconSize(b->size());
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+    }
 }
 
 bool TFrmMenu::EnderecoWeb(const QString& endereco)
@@ -463,12 +633,17 @@ void TFrmMenu::montarBarra()
     for (const BotaoBarra& b : BotoesBarra()) {
         auto* t = new QToolButton(barra_);
         t->setObjectName(QLatin1String(b.nome));
-        QString texto = QString::fromUtf8(b.dica);
-        const int meio = texto.indexOf(QLatin1Char(' '), texto.size() / 3);
-        if (meio > 0) texto[meio] = QLatin1Char('\n');
-        t->setText(texto);
+        // The first button is two pixels narrower; the caption is wrapped by words into the button
+        // (the whole hint stays in the tooltip).
+        const QSize tamanho(botoes_.empty() ? 73 : 75, 59);
+        QFont f = t->font();
+        f.setPixelSize(11);
+        f.setBold(false);
+        t->setFont(f);
+        t->setText(LegendaAjustada(QString::fromUtf8(b.dica), QFontMetrics(f), tamanho.width() - 6,
+                                   tamanho.height() - 6));
         t->setToolTip(QString::fromUtf8(b.dica));
-        t->setFixedSize(75, 59);
+        t->setFixedSize(tamanho);
         t->setToolButtonStyle(Qt::ToolButtonTextOnly);
         barra_->addWidget(t);
         botoes_[QLatin1String(b.nome)] = t;
@@ -487,6 +662,31 @@ void TFrmMenu::montarBarra()
                 Executar(item);
         });
     }
+}
+
+QString LegendaAjustada(const QString& texto, const QFontMetrics& fm, int largura, int altura)
+{
+    const int maxLinhas = std::max(1, altura / std::max(1, fm.lineSpacing()));
+    QStringList linhas;
+    QString atual;
+    const QStringList palavras = texto.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& p : palavras) {
+        const QString junto = atual.isEmpty() ? p : atual + QLatin1Char(' ') + p;
+        if (atual.isEmpty() || fm.horizontalAdvance(junto) <= largura) atual = junto;
+        else {
+            linhas << atual;
+            atual = p;
+        }
+    }
+    if (!atual.isEmpty()) linhas << atual;
+    // What does not fit in the lines there are goes into the last one, cut with an ellipsis.
+    if (linhas.size() > maxLinhas) {
+        const QString resto = QStringList(linhas.mid(maxLinhas - 1)).join(QLatin1Char(' '));
+        linhas = linhas.mid(0, maxLinhas - 1);
+        linhas << resto;
+    }
+    for (QString& l : linhas) l = fm.elidedText(l, Qt::ElideRight, largura);
+    return linhas.join(QLatin1Char('\n'));
 }
 
 QAction* TFrmMenu::Item(const QString& c) const
@@ -563,12 +763,14 @@ void TFrmMenu::VerificaMenus()
     const SaidaVerificaMenus s = shell::VerificaMenus(MenuPrincipal(), e);
     for (const auto& [c, st] : s.itens) {
         if (QAction* a = Item(c)) {
+            a->setProperty("visivelDireito", st.visivel);
             a->setVisible(st.visivel);
             a->setEnabled(st.habilitado);
         }
     }
     for (const auto& [n, hab] : s.botoes)
         if (QWidget* b = Botao(n)) b->setEnabled(hab);
+    AjustarMecanico();
     // The pop-up mirrors its entries.
     const std::pair<const char*, const char*> pop[] = {
         {"Agenda2", "Agenda1"}, {"AlterarPapeldeParede1", "BackupePlanodeFundo1"}, {"IniciarVenda1", "InclusoDeVendas1"}};
@@ -642,9 +844,13 @@ void TFrmMenu::trocarEmpresa()
                                   {{QStringLiteral(":wE"), e}, {QStringLiteral(":wL"), loja}});
 }
 
-void TFrmMenu::TimerDataHoraTimer()
+void TFrmMenu::TimerDataHoraTimer() { PassoRelogio(QDateTime::currentDateTime()); }
+
+void TFrmMenu::PassoRelogio(const QDateTime& t)
 {
-    const QDateTime t = QDateTime::currentDateTime();
+    if (conferirProdutos && t.time().toString(QStringLiteral("HH:mm:ss")) == QLatin1String("12:00:00") &&
+        !timerConfere_->isActive())
+        timerConfere_->start();
     status_[3]->setText(t.time().toString(QStringLiteral("HH:mm:ss")));
     const QDate d = t.date();
     status_[2]->setText(QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(funcoes::MesExtenso(d.month())).arg(d.year()));
@@ -652,7 +858,8 @@ void TFrmMenu::TimerDataHoraTimer()
     const bool nfce = dm_ && dm_->ParametrosNFE().Texto(QStringLiteral("utilizar_NFCe")).toUpper() == QLatin1String("S");
     const QString lida = sonda_.Mensagem();
     QString msgNfce = lida;
-    rotulo_.Passo(host && host->SatAtivo(), vMsgSAT, nfce, msgNfce, statusFiscal_->width());
+    const bool sat = dm_ && dm_->ParametrosNFE().Texto(QStringLiteral("utilizar_sat")).toUpper() == QLatin1String("S");
+    rotulo_.Passo(sat, vMsgSAT, nfce, msgNfce, statusFiscal_->width());
     if (msgNfce != lida) sonda_.TrocarMensagem(lida, msgNfce);
     if (!rotulo_.legenda.isEmpty() || !rotulo_.dica.isEmpty()) {
         statusFiscal_->setText(rotulo_.legenda);

@@ -7,6 +7,7 @@
 #include "shell/principal/tarefas/tarefas.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -15,6 +16,8 @@ class QMdiArea;
 class QLabel;
 class QComboBox;
 class QTimer;
+class QFontMetrics;
+class QDateTime;
 class QToolBar;
 
 namespace platform {
@@ -25,6 +28,10 @@ namespace shell {
 
 class TDMGerais;
 class TProtecaoTela;
+
+// A toolbar caption wrapped by words into lines of at most `largura` pixels, as many lines as
+// `altura` holds; a word or a last line that is still too wide ends in an ellipsis.
+QString LegendaAjustada(const QString& texto, const QFontMetrics& fm, int largura, int altura);
 
 class HostMenu {
 public:
@@ -39,9 +46,6 @@ public:
     virtual bool ExportarDados(const QString& /*servidor*/) { return false; }
     // The database backup of the close path, run to its end.
     virtual void EfetuarBackup() {}
-    // The SAT device of the station: whether it is in use, and its status request's return code.
-    virtual bool SatAtivo() { return false; }
-    virtual int ConsultarStatusSAT() { return 0; }
 };
 
 class TFrmMenu : public QMainWindow {
@@ -69,6 +73,23 @@ public:
     bool ListaEmpresas();
     int RetornaEmpresaSelecionada() const;
     void TimerDataHoraTimer();
+    void PassoRelogio(const QDateTime& agora);  // one tick of the clock at that moment
+    // The start-up notices (once, 200 ms after the window is shown): the agenda, the payables due,
+    // the dashboard, the day's birthdays and the sale screen of a point of sale already open.
+    void IniciaNovidadesTimer();
+    QTimer* IniciaNovidades() const { return timerNovidades_; }
+    QWidget* Aniversariantes() const { return aniversariantes_; }
+    // The product check of a store fed by the central server: once at start and at noon.
+    bool conferirProdutos = false;
+    void TimerConfereProdutosTimer();
+    QTimer* TimerConfereProdutos() const { return timerConfere_; }
+    // Mechanic or electrician entries, as the sale parameters say.
+    void AjustarMecanico();
+    // The partner's pictures of the fiscal parameters: login top, background, site button.
+    void AtulizainformacoesParceiro();
+    // The background picture (a missing file is skipped); true when loaded.
+    bool CarregarPlanoFundo(const QString& arquivo);
+    QLabel* PlanoFundo() const { return planoFundo_; }
     // The day's appointments panel (every 15 minutes, and when the agenda closes).
     void TimerAgendaTimer();
     QWidget* CbAgenda() const { return agenda_; }
@@ -123,6 +144,10 @@ private:
     QTimer* timerNFCe_ = nullptr;
     QTimer* timerExporta_ = nullptr;
     QLabel* statusFiscal_ = nullptr;
+    QLabel* planoFundo_ = nullptr;
+    QTimer* timerNovidades_ = nullptr;
+    QTimer* timerConfere_ = nullptr;
+    QPointer<QWidget> aniversariantes_;
     TSondaNFCe sonda_;
     RotuloStatusFiscal rotulo_;
 };

@@ -1,0 +1,54 @@
+#include "products/ui/relatorio_kit.h"
+
+#include "reports/paginapadrao.h"
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+
+namespace produtos_ui {
+
+namespace {
+std::shared_ptr<report::VisaoDados> linhas(QSqlDatabase db, const pesquisa::Consulta& c)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, c.sql + (c.desempate.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + c.desempate), c.valores);
+    return report::VisaoDados::daConsulta(q);
+}
+}  // namespace
+
+std::unique_ptr<report::Relatorio> MontarRelatorioKit(QSqlDatabase db, const kits::RelatorioKit& dados)
+{
+    auto r = std::make_unique<report::Relatorio>();
+    r->titulo = QStringLiteral("RelatorioProdutosKit");
+    const std::shared_ptr<report::VisaoDados> kit = linhas(db, dados.produto);
+    r->setDados(linhas(db, dados.componentes));
+    QString obs;
+    if (kit->quantidade() > 0)
+        obs = QStringLiteral("Kit: %1 - %2 (%3)")
+                  .arg(kit->valor(0, QStringLiteral("codigo")).toString(), kit->valor(0, QStringLiteral("nome")).toString(),
+                       kit->valor(0, QStringLiteral("un")).toString());
+    r->setParametro(QStringLiteral("pEmpresa"), dados.empresa);
+    r->setParametro(QStringLiteral("pCabecalho"), dados.cabecalho);
+    r->setParametro(QStringLiteral("pObs"), obs);
+    using report::Alinhamento;
+    relatorios::montarPaginaPadrao(
+        *r, {{QStringLiteral("Código"), QStringLiteral("codigo_produto_kit"), 20, Alinhamento::Direita},
+             {QStringLiteral("Produto"), QStringLiteral("nome_produto_kit"), 78},
+             {QStringLiteral("Qtd"), QStringLiteral("qtd"), 18, Alinhamento::Direita, QStringLiteral("#,##0.000")},
+             {QStringLiteral("Total Vista"), QStringLiteral("preco_vista_total"), 27, Alinhamento::Direita,
+              QStringLiteral("#,##0.00"), true},
+             {QStringLiteral("Total Prazo"), QStringLiteral("preco_prazo_total"), 27, Alinhamento::Direita,
+              QStringLiteral("#,##0.00"), true},
+             {QStringLiteral("Custo Total"), QStringLiteral("custo_total"), 27, Alinhamento::Direita,
+              QStringLiteral("#,##0.00"), true}});
+    return r;
+}
+
+report::ResultadoSaida ImprimirRelatorioKit(QSqlDatabase db, const kits::RelatorioKit& dados,
+                                            const report::ConfiguracaoSaida& saida)
+{
+    std::unique_ptr<report::Relatorio> r = MontarRelatorioKit(db, dados);
+    return report::executar(*r, saida);
+}
+
+}  // namespace produtos_ui

@@ -1,0 +1,345 @@
+// What the main window does once the user is in: the start-up notices, the noon product check, the
+// mechanic or electrician entries, the partner's pictures, the toolbar captions and the lock
+// screen's animated logo.
+#include "apoio.h"
+#include "support/imprime_qstring.h"
+
+#include "platform/acesso/controle_acesso.h"
+#include "platform/messagebox.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/parametros/dmgerais.h"
+#include "shell/principal/ui/frmbloqueio.h"
+#include "shell/principal/ui/frmlogin.h"
+#include "shell/principal/ui/frmmenu.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace shell;
+
+namespace {
+
+platform::ControleAcesso& ucInicio()
+{
+    static platform::ControleAcesso c(apoio::db());
+    static bool feito = [] {
+        platform::ControleAcesso::CriarTabelas(apoio::db());
+        platform::UsuarioAcesso u;
+        u.login = u.nome = QStringLiteral("inicio");
+        u.privilegiado = true;
+        const int id = c.SalvarUsuario(u);
+        c.DefinirSenha(id, QStringLiteral("senha-inicio"), false);
+        return c.Entrar(QStringLiteral("inicio"), QStringLiteral("senha-inicio")) == platform::ResultadoLogin::Aceito;
+    }();
+    EXPECT_TRUE(feito);
+    return c;
+}
+
+struct HostCaixa : HostMenu {
+    bool aberto = true;
+    bool StatusCaixaOk(bool abrindo, bool) override { return abrindo ? !aberto : aberto; }
+};
+
+// Counts the openings of a class (a bare widget stands for the form).
+struct Contador {
+    std::map<QString, int> abertas;
+    QStringList legendas;
+    void registrar(const QString& classe)
+    {
+        Formularios().Registrar(classe, [this, classe] {
+            ++abertas[classe];
+            auto* w = new QWidget;
+            return Aberta{w, true};
+        });
+    }
+};
+
+void base()
+{
+    apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) SELECT 1, 1 WHERE NOT EXISTS (SELECT 1 FROM "
+                              "parametros_nota WHERE estacao = 1 AND loja = 1)"));
+    for (const char* t : {"parametros_agenda", "parametros_venda", "parametros_backup"})
+        apoio::sql(QStringLiteral("INSERT INTO %1 (estacao) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE estacao = 1)")
+                       .arg(QLatin1String(t)));
+}
+
+}  // namespace
+
+TEST(Inicio, AvisosDeInicioAbremSoOQueOsParametrosPedem)
+{
+    base();
+    platform::ScriptedMessageBox caixas;
+    UFuncoesUsuarios::Iniciar(&ucInicio(), apoio::db());
+    Contador c;
+    for (const char* k : {"TFrmAgenda", "TFrmAlertaContas", "TFrmDashboard", "TFrmInclusaoVendas"})
+        c.registrar(QLatin1String(k));
+    apoio::sql(QStringLiteral("DELETE FROM pagar"));
+    apoio::sql(QStringLiteral("DELETE FROM vendedores WHERE codigo BETWEEN 9001 AND 9003"));
+    struct Caso {
+        const char* nome;
+        bool agenda, contasParam, contaVencida, dashboard, aniversario, pdv, caixaAberto;
+        std::map<QString, int> esperado;
+        QStringList aniversariantes;
+    };
+    const std::vector<Caso> casos = {
+        {"nada ligado", false, false, true, false, false, false, true, {}, {}},
+        {"contas sem conta vencida", false, true, false, false, false, false, true, {}, {}},
+        {"tudo", true, true, true, true, true, true, true,
+         {{QStringLiteral("TFrmAgenda"), 1}, {QStringLiteral("TFrmAlertaContas"), 1}, {QStringLiteral("TFrmDashboard"), 1},
+          {QStringLiteral("TFrmInclusaoVendas"), 1}},
+         {QStringLiteral("ANA ANIVERSARIO"), QStringLiteral("BRUNO ANIVERSARIO")}},
+        {"pdv com o caixa fechado", false, false, false, false, false, true, false, {}, {}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        apoio::sql(QStringLiteral("UPDATE parametros_agenda SET iniciar_automaticamente = %1 WHERE estacao = 1")
+                       .arg(k.agenda ? QStringLiteral("true") : QStringLiteral("false")));
+        apoio::sql(QStringLiteral("UPDATE parametros_nota SET exibir_contaspagar = '%1', exibir_dashboard = %2 WHERE "
+                                  "estacao = 1")
+                       .arg(k.contasParam ? QLatin1Char('S') : QLatin1Char('N'))
+                       .arg(k.dashboard ? QStringLiteral("true") : QStringLiteral("false")));
+        apoio::sql(QStringLiteral("UPDATE parametros_venda SET modo_pdv = %1 WHERE estacao = 1")
+                       .arg(k.pdv ? QStringLiteral("true") : QStringLiteral("false")));
+        apoio::sql(QStringLiteral("DELETE FROM pagar"));
+        // One payable due yesterday, or one due next month.
+        apoio::sql(QStringLiteral("INSERT INTO pagar (lancamento, pago, vencimento, valor) VALUES (1, 'N', current_date + %1, 10)")
+                       .arg(k.contaVencida ? -1 : 30));
+        apoio::sql(QStringLiteral("DELETE FROM vendedores WHERE codigo BETWEEN 9001 AND 9003"));
+        apoio::sql(QStringLiteral("INSERT INTO vendedores (codigo, nome, nascimento) VALUES (9003, 'CARLA OUTRO DIA', "
+                                  "current_date - interval '40 years' + interval '3 days')"));
+        if (k.aniversario)
+            apoio::sql(QStringLiteral("INSERT INTO vendedores (codigo, nome, nascimento) VALUES "
+                                      "(9001, 'BRUNO ANIVERSARIO', current_date - interval '30 years'), "
+                                      "(9002, 'ANA ANIVERSARIO', current_date - interval '25 years')"));
+        TDMGerais dm;
+        dm.DataModuleCreate(apoio::db(), 1);
+        c.abertas.clear();
+        {
+            TFrmMenu m(ucInicio(), &dm);
+            HostCaixa h;
+            h.aberto = k.caixaAberto;
+            m.host = &h;
+            m.AposLogin();
+            m.FormShow();
+            EXPECT_TRUE(m.IniciaNovidades()->isActive());
+            EXPECT_EQ(m.IniciaNovidades()->interval(), 200);
+            m.IniciaNovidadesTimer();
+            EXPECT_FALSE(m.IniciaNovidades()->isActive());  // once
+            EXPECT_EQ(c.abertas, k.esperado);
+            QStringList nomes;
+            if (QWidget* a = m.Aniversariantes()) {
+                auto* l = a->findChild<QListWidget*>(QStringLiteral("funcionarios"));
+                for (int i = 0; l && i < l->count(); ++i) nomes << l->item(i)->text();
+                EXPECT_EQ(a->parentWidget()->pos(), QPoint(0, 0));
+            }
+            EXPECT_EQ(nomes, k.aniversariantes);
+            m.PermiteFecharSemPerguntar = true;
+            for (const auto& [classe, n] : k.esperado) FecharForm(classe);
+        }
+    }
+    apoio::sql(QStringLiteral("DELETE FROM vendedores WHERE codigo BETWEEN 9001 AND 9003"));
+    apoio::sql(QStringLiteral("DELETE FROM pagar"));
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET exibir_contaspagar = 'N', exibir_dashboard = false"));
+    apoio::sql(QStringLiteral("UPDATE parametros_agenda SET iniciar_automaticamente = false"));
+    apoio::sql(QStringLiteral("UPDATE parametros_venda SET modo_pdv = false"));
+}
+
+TEST(Inicio, ConferenciaDeProdutosNaPartidaEAoMeioDia)
+{
+    base();
+    platform::ScriptedMessageBox caixas;
+    Contador c;
+    c.registrar(QStringLiteral("TFrmConfereEntrada"));
+    c.registrar(QStringLiteral("TFrmConfereTransferencias"));
+    struct Caso {
+        const char* servidor;
+        bool online, armado;
+    } casos[] = {{"10.0.0.9", true, true}, {"10.0.0.9", false, false}, {"abc", true, false}, {"", true, false}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.servidor);
+        apoio::sql(QStringLiteral("UPDATE parametros_nota SET exportadados_servidor = '%1', produtos_online = %2 WHERE "
+                                  "estacao = 1")
+                       .arg(QLatin1String(k.servidor), k.online ? QStringLiteral("true") : QStringLiteral("false")));
+        TDMGerais dm;
+        dm.DataModuleCreate(apoio::db(), 1);
+        TFrmMenu m(ucInicio(), &dm);
+        m.PermiteFecharSemPerguntar = true;
+        m.FormShow();
+        EXPECT_EQ(m.conferirProdutos, k.armado);
+        EXPECT_EQ(m.TimerConfereProdutos()->isActive(), k.armado);
+        auto* lb = m.GBPrincipal()->findChild<QPushButton*>(QStringLiteral("LBConfereProdutos"));
+        auto* lt = m.GBPrincipal()->findChild<QPushButton*>(QStringLiteral("LBVerificarTransferencia"));
+        ASSERT_TRUE(lb && lt);
+        EXPECT_TRUE(lb->isHidden());
+        c.abertas.clear();
+        if (k.armado) {
+            m.TimerConfereProdutosTimer();
+            EXPECT_FALSE(m.TimerConfereProdutos()->isActive());
+            EXPECT_FALSE(lb->isHidden());
+            EXPECT_FALSE(lt->isHidden());
+            EXPECT_EQ(c.abertas[QStringLiteral("TFrmConfereEntrada")], 1);
+            FecharForm(QStringLiteral("TFrmConfereEntrada"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // At noon the check comes again; a second before, nothing.
+            const QDate hoje = QDate::currentDate();
+            m.PassoRelogio(QDateTime(hoje, QTime(11, 59, 59)));
+            EXPECT_FALSE(m.TimerConfereProdutos()->isActive());
+            m.PassoRelogio(QDateTime(hoje, QTime(12, 0, 0)));
+            EXPECT_TRUE(m.TimerConfereProdutos()->isActive());
+            m.TimerConfereProdutosTimer();
+            EXPECT_EQ(c.abertas[QStringLiteral("TFrmConfereEntrada")], 2);
+            lt->click();
+            EXPECT_EQ(c.abertas[QStringLiteral("TFrmConfereTransferencias")], 1);
+            FecharForm(QStringLiteral("TFrmConfereEntrada"));
+            FecharForm(QStringLiteral("TFrmConfereTransferencias"));
+        } else {
+            m.PassoRelogio(QDateTime(QDate::currentDate(), QTime(12, 0, 0)));
+            EXPECT_FALSE(m.TimerConfereProdutos()->isActive());
+        }
+    }
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET exportadados_servidor = NULL, produtos_online = false"));
+}
+
+TEST(Inicio, MecanicoOuEletricistaPelosParametrosDeVenda)
+{
+    base();
+    struct Caso {
+        const char *mecanico, *eletricista;
+        bool visivel;
+        const char *grupo, *cadastro, *relatorio;
+    } casos[] = {
+        {"S", "S", true, "Mecânico", "Cadastro de mecânico", "Relatório de mecânico"},
+        {"N", "S", true, "Eletricista", "Cadastro de Eletricista", "Relatorio de Eletricista"},
+        {"N", "N", false, nullptr, nullptr, nullptr},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.mecanico) + k.eletricista);
+        apoio::sql(QStringLiteral("UPDATE parametros_venda SET incluir_mecanico = '%1', incluir_eletricista = '%2' WHERE "
+                                  "estacao = 1")
+                       .arg(QLatin1String(k.mecanico), QLatin1String(k.eletricista)));
+        TDMGerais dm;
+        dm.DataModuleCreate(apoio::db(), 1);
+        TFrmMenu m(ucInicio(), &dm);
+        m.PermiteFecharSemPerguntar = true;
+        m.AposLogin();  // the rights, then the sale parameters
+        QAction* g = m.Item(QStringLiteral("Mecanico1"));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->isVisible(), k.visivel);
+        EXPECT_EQ(m.Item(QStringLiteral("RelatrioVendaMecnico"))->isVisible(), k.visivel);
+        if (!k.grupo) continue;
+        EXPECT_EQ(g->text(), QString::fromUtf8(k.grupo));
+        EXPECT_EQ(m.Item(QStringLiteral("Cadastro2"))->text(), QString::fromUtf8(k.cadastro));
+        EXPECT_EQ(m.Item(QStringLiteral("RelatrioMecnicos1"))->text(), QString::fromUtf8(k.relatorio));
+    }
+    apoio::sql(QStringLiteral("UPDATE parametros_venda SET incluir_mecanico = NULL, incluir_eletricista = NULL"));
+}
+
+TEST(Inicio, ImagensDoParceiroSoQuandoOArquivoExiste)
+{
+    base();
+    QTemporaryDir d;
+    auto imagem = [&](const char* nome, QColor cor) {
+        QImage i(40, 30, QImage::Format_RGB32);
+        i.fill(cor);
+        const QString c = d.filePath(QLatin1String(nome));
+        i.save(c);
+        return c;
+    };
+    const QString topo = imagem("topo.png", Qt::red), fundo = imagem("fundo.png", Qt::green),
+                  site = imagem("site.png", Qt::blue);
+    ImagemTopoLogin().clear();
+    {
+        apoio::sql(QStringLiteral("UPDATE parametros_nota SET parceiro_logo_login = '%1', parceiro_plano_fundo_imagem = "
+                                  "'%2', parceiro_site_imagem = '%3' WHERE estacao = 1")
+                       .arg(d.filePath(QStringLiteral("nao-existe.png")), d.filePath(QStringLiteral("nao.png")),
+                            d.filePath(QStringLiteral("nada.png"))));
+        TDMGerais dm;
+        dm.DataModuleCreate(apoio::db(), 1);
+        TFrmMenu m(ucInicio(), &dm);
+        m.PermiteFecharSemPerguntar = true;
+        m.AtulizainformacoesParceiro();  // missing files: skipped without a message
+        EXPECT_TRUE(ImagemTopoLogin().isEmpty());
+        EXPECT_TRUE(m.PlanoFundo()->isHidden());
+        FrmLogin f(ucInicio());
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("ImagemTopo")), nullptr);
+    }
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET parceiro_logo_login = '%1', parceiro_plano_fundo_imagem = '%2', "
+                              "parceiro_site_imagem = '%3' WHERE estacao = 1")
+                   .arg(topo, fundo, site));
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    TFrmMenu m(ucInicio(), &dm);
+    m.PermiteFecharSemPerguntar = true;
+    m.AtulizainformacoesParceiro();
+    EXPECT_EQ(ImagemTopoLogin(), topo);
+    EXPECT_FALSE(m.PlanoFundo()->isHidden());
+    EXPECT_EQ(m.PlanoFundo()->pixmap().toImage().pixelColor(1, 1), QColor(Qt::green));
+    auto* b = m.GBPrincipal()->findChild<QToolButton*>(QStringLiteral("BTNSite"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->icon().isNull());
+    FrmLogin f(ucInicio());
+    auto* l = f.findChild<QLabel*>(QStringLiteral("ImagemTopo"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->pixmap().toImage().pixelColor(1, 1), QColor(Qt::red));
+    ImagemTopoLogin().clear();
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET parceiro_logo_login = NULL, parceiro_plano_fundo_imagem = NULL, "
+                              "parceiro_site_imagem = NULL"));
+}
+
+TEST(Inicio, LegendasDaBarraCabemNosBotoes)
+{
+    QFont f;
+    f.setPixelSize(11);
+    const QFontMetrics fm(f);
+    struct Caso {
+        const char* texto;
+        int linhas;  // at most
+    } casos[] = {{"Consulta De Preço Produtos", 4}, {"Controle de Notas Fiscais", 4}, {"Abrir Gaveta", 2},
+                 {"Supercalifragilisticexpialidocious", 1}, {"a b c d e f g h i j k l m n o p q r s t u v", 4}};
+    for (const Caso& k : casos) {
+        const QString r = LegendaAjustada(QString::fromUtf8(k.texto), fm, 69, 53);
+        const QStringList linhas = r.split(QLatin1Char('\n'));
+        EXPECT_LE(linhas.size(), std::max(1, 53 / fm.lineSpacing())) << k.texto;
+        EXPECT_LE(linhas.size(), k.linhas) << k.texto;
+        for (const QString& l : linhas) EXPECT_LE(fm.horizontalAdvance(l), 69) << k.texto << " | " << l.toStdString();
+        if (fm.horizontalAdvance(QString::fromUtf8(k.texto)) <= 69) EXPECT_EQ(r, QString::fromUtf8(k.texto));
+    }
+    // The window's own buttons.
+    TFrmMenu m(ucInicio(), nullptr);
+    for (const char* n : {"cxButton1", "cxButton8", "cxButton11"}) {
+        auto* b = qobject_cast<QToolButton*>(m.Botao(QLatin1String(n)));
+        ASSERT_NE(b, nullptr) << n;
+        const QFontMetrics bm(b->font());
+        for (const QString& l : b->text().split(QLatin1Char('\n')))
+            EXPECT_LE(bm.horizontalAdvance(l), b->width() - 6) << n << " " << l.toStdString();
+        EXPECT_FALSE(b->text().contains(QChar(0x2026))) << n;  // these hints fit whole
+    }
+    EXPECT_EQ(m.Botao(QStringLiteral("cxButton1"))->width(), 73);
+    EXPECT_EQ(m.Botao(QStringLiteral("cxButton2"))->width(), 75);
+    m.PermiteFecharSemPerguntar = true;
+}
+
+TEST(Inicio, LogoAnimadoGiraForaDaLiberacao)
+{
+    const QSize s(90, 90);
+    const QImage a0 = PinturaBloqueio(QStringLiteral("logo_animado"), s, 0).toImage();
+    const QImage a9 = PinturaBloqueio(QStringLiteral("logo_animado"), s, 9).toImage();
+    EXPECT_NE(a0, a9);
+    EXPECT_EQ(a0, PinturaBloqueio(QStringLiteral("logo_animado"), s, kQuadrosLogoAnimado).toImage());
+    EXPECT_EQ(PinturaBloqueio(QStringLiteral("logo"), s, 0).toImage(), PinturaBloqueio(QStringLiteral("logo"), s, 9).toImage());
+    TFrmTelaBloqueioSuspender f;
+    f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wProtecaoTela, false, QString(), QString(), QStringLiteral("CAIXA LIVRE"),
+                 QString());
+    EXPECT_TRUE(f.AnimacaoLogo()->isActive());
+    f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, QString(), QString(), QString(), QString());
+    EXPECT_FALSE(f.AnimacaoLogo()->isActive());
+}
