@@ -3,6 +3,11 @@
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"
 
+ERegistroCnab RecusaTitulo(const ContextoRegistro &c, const QString &texto)
+{
+    return ERegistroCnab(IdentificarTitulo(c.titulo, c.boleto.ListadeBoletos().IndexOf(c.titulo)) + QStringLiteral(": ") + texto);
+}
+
 SeletorLinha SeletorSegmentos(const QString &titulo, const QString &complementos)
 {
     return [titulo, complementos](const QString &linha) {

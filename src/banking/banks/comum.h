@@ -6,6 +6,9 @@
 
 #include <functional>
 
+// A value of a title the record cannot hold, refused naming the title.
+ERegistroCnab RecusaTitulo(const ContextoRegistro &c, const QString &texto);
+
 // A CNAB 240 line selector: batch headers and trailers skipped, the title's segment starts a title,
 // the listed complement segments fill it, any other segment is unknown (noted and skipped, never read
 // as a complement).
