@@ -743,11 +743,16 @@ QString RIDOzBancoBrasil::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo,
     return CodMotivoRejeicaoToDescricao(tipo, ok ? n : 0);
 }
 
+QString RIDOzBancoBrasil::ConvenioDoRetorno240(const LeituraRetorno &leitura) const
+{
+    // With LeCedenteRetorno the file's beneficiary is the one its titles belong to.
+    return leitura.Boleto().LeCedenteRetorno ? QString::number(LeituraRetorno::Inteiro(leitura.Linhas().value(0).mid(32, 9)))
+                                             : Cedente().Convenio.trimmed();
+}
+
 QString RIDOzBancoBrasil::DefineNossoNumeroRetorno(const QString &linha, const LeituraRetorno &leitura) const
 {
-    const QString convenio = leitura.Boleto().LeCedenteRetorno ? QString::number(LeituraRetorno::Inteiro(leitura.Linhas().value(0).mid(32, 9)))
-                                                               : Cedente().Convenio.trimmed();
-    const int c = static_cast<int>(convenio.size());
+    const int c = static_cast<int>(ConvenioDoRetorno240(leitura).size());
     if (c == 6 && linha.mid(37, 20).trimmed().size() == 17) return linha.mid(37, 17);
     if (c <= 4) return linha.mid(41, 7);
     if (c <= 6) return linha.mid(43, 5);
@@ -768,6 +773,43 @@ void RIDOzBancoBrasil::DefineRejeicaoComplementoRetorno(const QString &linha, RI
         t.MotivoRejeicaoComando.append(codigo);
         t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, chave));
     }
+}
+
+void RIDOzBancoBrasil::LerRetorno240(LeituraRetorno &leitura) const
+{
+    const QStringList &linhas = leitura.Linhas();
+    leitura.LinhaAtual = 1;
+    ConferirBancoDoArquivo(*this, leitura, 1);
+    const QString header = linhas.value(0);
+    leitura.DataArquivo = LeituraRetorno::DataDDMMAAAA(header.mid(143, 8));
+    leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(157, 6));
+    CedenteArquivo &ca = leitura.Cedente;
+    ca.lido = true;
+    ca.Nome = header.mid(72, 30).trimmed();
+    ca.CNPJCPF = DefinerCnpjCPFRetorno240(header);
+    ca.TipoInscricao = header.mid(17, 1) == QLatin1String("1") ? pFisica : pJuridica;
+    // The convênio is 33-41 without its leading zeros; what follows it is the file's own.
+    ca.Convenio = QString::number(LeituraRetorno::Inteiro(header.mid(32, 9)));
+    ca.Agencia = header.mid(52, 5).trimmed();
+    ca.AgenciaDigito = header.mid(57, 1).trimmed();
+    ca.Conta = header.mid(58, 12).trimmed();
+    ca.ContaDigito = header.mid(70, 1).trimmed();
+    ValidarDadosRetorno(QString(), QString(), false, ca.CNPJCPF);
+
+    // The titles' widths follow the convênio their positions are read by.
+    const QString convenio = ConvenioDoRetorno240(leitura);
+    const LayoutBanco &l = *Layout(c240);
+    LerSegmentos240(leitura, l.seletor,
+        [&](RIDOzTitulo &t, const QString &linha) {
+            t.SeuNumero = DefineSeuNumeroRetorno(linha);
+            t.NumeroDocumento = DefineNumeroDocumentoRetorno(linha);
+            LerCampos(l.retornoDetalhe, linha, t, leitura);
+            const QString nn = DefineNossoNumeroRetorno(linha, leitura);
+            t.setNossoNumeroComLargura(nn, LarguraNossoNumero(convenio, t.Carteira(), OnlyNumber(nn)));
+            DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2)), t, leitura);
+            DefineRejeicaoComplementoRetorno(linha, t);
+        },
+        [&](RIDOzTitulo &t, const QString &linha) { LerCampos(l.retornoComplemento, linha, t, leitura); });
 }
 
 void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const
