@@ -23,7 +23,6 @@ QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
 QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
 QString centavosSe(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
 QString convenio(C c) { return c.cedente.Convenio.trimmed(); }
-QString ouZero(const QString &s) { return s.isEmpty() ? QStringLiteral("0") : s; }
 
 QString movimento(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 
@@ -103,15 +102,6 @@ QString carteiraDoArquivo(C c)
 }
 QString variacao(C c) { return c.cedente.Modalidade.trimmed().rightJustified(3, u'0'); }
 
-QList<CampoRegistro> contaBeneficiario240(int inicio)
-{
-    return {
-        Numerico(inicio, 5, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
-        Texto(inicio + 5, 1, QStringLiteral("dígito da agência"), [](C c) { return ouZero(c.cedente.AgenciaDigito); }),
-        Numerico(inicio + 6, 12, QStringLiteral("conta"), [](C c) { return OnlyNumber(c.cedente.Conta()); }, true),
-        Texto(inicio + 18, 1, QStringLiteral("dígito da conta"), [](C c) { return ouZero(c.cedente.ContaDigito); }),
-    };
-}
 
 QList<RegistroCnab> cabecalho240()
 {
@@ -126,7 +116,7 @@ QList<RegistroCnab> cabecalho240()
         Numerico(48, 3, QStringLiteral("variação"), variacao, true),
         Brancos(51, 2),
     };
-    a.campos += contaBeneficiario240(53);
+    a.campos += ContaBeneficiario240(53);
     a.campos += QList<CampoRegistro>{
         Brancos(72, 1),
         Texto(73, 30, QStringLiteral("nome do cedente"), [](C c) { return VIRaUtil::TiraAcentos(c.cedente.Nome).toUpper(); }),
@@ -153,7 +143,7 @@ QList<RegistroCnab> cabecalho240()
         Numerico(49, 3, QStringLiteral("variação"), variacao, true),
         Texto(52, 2, QStringLiteral("teste"), [](C c) { return c.boleto.Homologacao ? QStringLiteral("TS") : QString(); }),
     };
-    l.campos += contaBeneficiario240(54);
+    l.campos += ContaBeneficiario240(54);
     l.campos += QList<CampoRegistro>{
         Brancos(73, 1),
         Texto(74, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
@@ -247,7 +237,7 @@ QString campoNossoNumero240(C c)
 RegistroCnab segmentoP()
 {
     RegistroCnab r{QStringLiteral("BB 240: segmento P"), 240, false, inicioSegmento(QStringLiteral("P")), {}};
-    r.campos += contaBeneficiario240(18);
+    r.campos += ContaBeneficiario240(18);
     r.campos += QList<CampoRegistro>{
         Brancos(37, 1),
         Texto(38, 20, QStringLiteral("nosso número"), campoNossoNumero240),
@@ -777,17 +767,9 @@ void RIDOzBancoBrasil::DefineRejeicaoComplementoRetorno(const QString &linha, RI
 
 void RIDOzBancoBrasil::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
-    leitura.LinhaAtual = 1;
-    ConferirBancoDoArquivo(*this, leitura, 1);
-    const QString header = linhas.value(0);
-    leitura.DataArquivo = LeituraRetorno::DataDDMMAAAA(header.mid(143, 8));
-    leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(157, 6));
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
-    ca.Nome = header.mid(72, 30).trimmed();
+    CedenteArquivo &ca = LerCabecalhoRetorno240(*this, leitura);
+    const QString header = leitura.Linhas().value(0);
     ca.CNPJCPF = DefinerCnpjCPFRetorno240(header);
-    ca.TipoInscricao = header.mid(17, 1) == QLatin1String("1") ? pFisica : pJuridica;
     // The convênio is 33-41 without its leading zeros; what follows it is the file's own.
     ca.Convenio = QString::number(LeituraRetorno::Inteiro(header.mid(32, 9)));
     ca.Agencia = header.mid(52, 5).trimmed();

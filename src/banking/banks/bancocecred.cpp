@@ -27,7 +27,6 @@ using C = const ContextoRegistro &;
 
 QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
 QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
-QString ouZero(const QString &s) { return s.trimmed().isEmpty() ? QStringLiteral("0") : s.trimmed(); }
 // Digits only, as a number (no leading zeros); a value longer than its field is refused by it.
 QString comoNumero(const QString &s)
 {
@@ -53,11 +52,7 @@ QString inscricao240(const RIDOzCedente &c) { return c.TipoInscricao() == pFisic
 // The beneficiary's agency, digit, account, digit and joint digit from `inicio`.
 QList<CampoRegistro> contaCecred240(int inicio)
 {
-    return {
-        Numerico(inicio, 5, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
-        Texto(inicio + 5, 1, QStringLiteral("dígito da agência"), [](C c) { return ouZero(c.cedente.AgenciaDigito); }),
-        Numerico(inicio + 6, 12, QStringLiteral("conta"), [](C c) { return OnlyNumber(c.cedente.Conta()); }, true),
-        Texto(inicio + 18, 1, QStringLiteral("dígito da conta"), [](C c) { return ouZero(c.cedente.ContaDigito); }),
+    return ContaBeneficiario240(inicio) + QList<CampoRegistro>{
         Texto(inicio + 19, 1, QStringLiteral("dígito agência/conta"), [](C c) { return c.cedente.DigitoVerificadorAgenciaConta; }),
     };
 }
@@ -75,13 +70,10 @@ QList<RegistroCnab> cabecalho240()
     a.campos += QList<CampoRegistro>{
         Texto(73, 30, QStringLiteral("nome do beneficiário"), [](C c) {
             return VIRaUtil::TiraAcentos(VIRaUtil::UpperAscii(c.cedente.Nome.leftJustified(30, u' '))); }),
-        Fixo(103, 30, QStringLiteral("CEDRED")), Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
-        Texto(144, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
-        Texto(152, 6, QStringLiteral("hora"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("HHmmss")); }),
-        Numerico(158, 6, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Numerico(164, 3, QStringLiteral("versão do layout"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
-        Fixo(167, 5, QStringLiteral("00000")), Brancos(172, 69),
+        Fixo(103, 30, QStringLiteral("CEDRED")), Brancos(133, 10),
     };
+    a.campos += GeracaoArquivo240();
+    a.campos += QList<CampoRegistro>{Fixo(167, 5, QStringLiteral("00000")), Brancos(172, 69)};
     RegistroCnab l{QStringLiteral("Cecred 240: header de lote"), 240, false, {}, {}};
     l.campos = {
         Fixo(1, 13, QStringLiteral("08500011R01  ")),
@@ -128,11 +120,8 @@ QString diasProtesto240(C c)
 RegistroCnab segmentoP()
 {
     RegistroCnab r{QStringLiteral("Cecred 240: segmento P"), 240, false, InicioSegmento240(QStringLiteral("08500013"), QStringLiteral("P")), {}};
+    r.campos += ContaBeneficiario240(18);
     r.campos += QList<CampoRegistro>{
-        Numerico(18, 5, QStringLiteral("agência"), [](C c) { return c.cedente.Agencia(); }, true),
-        Texto(23, 1, QStringLiteral("dígito da agência"), [](C c) { return ouZero(c.cedente.AgenciaDigito); }),
-        Numerico(24, 12, QStringLiteral("conta"), [](C c) { return c.cedente.Conta(); }, true),
-        Texto(36, 1, QStringLiteral("dígito da conta"), [](C c) { return ouZero(c.cedente.ContaDigito); }),
         Brancos(37, 1),
         Texto(38, 20, QStringLiteral("nosso número"), [](C c) { return static_cast<const RIDOzBancoCecred &>(c.banco).FormataNossoNumero(*c.titulo); }),
         Texto(58, 1, QStringLiteral("característica"), [](C c) {
@@ -211,20 +200,11 @@ RegistroCnab segmentoR()
 QList<RegistroCnab> rodape240()
 {
     RegistroCnab l{QStringLiteral("Cecred 240: trailer de lote"), 240, false, {}, {}};
-    l.campos = {
-        Fixo(1, 8, QStringLiteral("08500015")), Brancos(9, 9),
-        // Every record of the batch, its header and trailer included.
-        Numerico(18, 6, QStringLiteral("registros do lote"), [](C c) { return QString::number(c.execucao.QtdRegsLote + 2); }, true),
-        Numerico(24, 6, QStringLiteral("títulos"), [](C c) { return QString::number(c.execucao.QtdRegsCobranca); }, true),
-        Numerico(30, 17, QStringLiteral("valor dos títulos"), [](C c) { return centavos(c.execucao.VlrRegsCobranca); }, true),
-        Zeros(47, 69), Brancos(116, 125),
-    };
+    l.campos = InicioTrailerLote240(QStringLiteral("08500015"));
+    l.campos += QList<CampoRegistro>{Zeros(47, 69), Brancos(116, 125)};
     RegistroCnab a{QStringLiteral("Cecred 240: trailer de arquivo"), 240, false, {}, {}};
-    a.campos = {
-        Fixo(1, 8, QStringLiteral("08599999")), Brancos(9, 9), Fixo(18, 6, QStringLiteral("000001")),
-        Numerico(24, 6, QStringLiteral("registros do arquivo"), [](C c) { return QString::number(c.execucao.QtdRegsLote + 4); }, true),
-        Fixo(30, 6, QStringLiteral("000000")), Brancos(36, 205),
-    };
+    a.campos = InicioTrailerArquivo240(QStringLiteral("08599999"));
+    a.campos += QList<CampoRegistro>{Fixo(30, 6, QStringLiteral("000000")), Brancos(36, 205)};
     return {l, a};
 }
 
@@ -495,18 +475,10 @@ void RIDOzBancoCecred::LerRetorno400(LeituraRetorno &leitura) const
     using T = RIDOzTitulo;
     using V = ValorLido;
     using R = LeituraRetorno;
-    static const QList<CampoRetorno> campos = {
+    // The common values, with the amount received at 306 (applied after the common 254).
+    static const QList<CampoRetorno> campos = CamposValores400() + QList<CampoRetorno>{
         {39, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
-        {117, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
-        {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
-        {147, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
-        {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {215, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
-        {228, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
-        {241, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
         {306, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
-        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
-        {280, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
         {182, 7, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
         {189, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
         {107, 2, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
@@ -538,20 +510,12 @@ void RIDOzBancoCecred::LerRetorno400(LeituraRetorno &leitura) const
 
 void RIDOzBancoCecred::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
-    leitura.LinhaAtual = 1;
-    ConferirBancoDoArquivo(*this, leitura, 1);
-    const QString header = linhas.value(0);
-    leitura.DataArquivo = LeituraRetorno::DataDDMMAAAA(header.mid(143, 8));
-    leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(157, 6));
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
-    ca.Nome = header.mid(72, 30).trimmed();
+    CedenteArquivo &ca = LerCabecalhoRetorno240(*this, leitura);
+    const QString header = leitura.Linhas().value(0);
     ca.CNPJCPF = OnlyNumber(header.mid(18, 14));
     ca.Conta = OnlyNumber(header.mid(59, 11));
     ca.Agencia = OnlyNumber(header.mid(52, 5));
     ca.Convenio = OnlyNumber(header.mid(32, 20).trimmed());
-    ca.TipoInscricao = LeituraRetorno::Inteiro(header.mid(17, 1)) == 1 ? pFisica : pJuridica;
     // Digits the file does not state stay as configured.
     ca.AgenciaDigito = Cedente().AgenciaDigito;
     ca.ContaDigito = Cedente().ContaDigito;
@@ -584,12 +548,7 @@ void RIDOzBancoCecred::LerRetorno240(LeituraRetorno &leitura) const
         [&](RIDOzTitulo &t, const QString &linha) {
             LerCampos(segmentoT, linha, t, leitura);
             DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2)), t, leitura);
-            for (int p = 213; p <= 221; p += 2) {
-                const QString m = linha.mid(p, 2);
-                if (m.trimmed().isEmpty()) continue;
-                t.MotivoRejeicaoComando.append(m);
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
-            }
+            MotivosSegmentoT240(*this, linha, t);
         },
         [&](RIDOzTitulo &t, const QString &linha) { LerCampos(segmentoU, linha, t, leitura); });
 }

@@ -342,15 +342,8 @@ void RIDOzBancoHSBC::LerRetorno400(LeituraRetorno &leitura) const
     using T = RIDOzTitulo;
     using V = ValorLido;
     using R = LeituraRetorno;
-    static const QList<CampoRetorno> comuns = {
-        {117, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
-        {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
-        {147, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
-        {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {228, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
-        {241, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
-        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
-        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
+    // IOF and other credits are not the bank's to state here: zeroed after the read.
+    static const QList<CampoRetorno> comuns = CamposValores400() + QList<CampoRetorno>{
         {108, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
         {176, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
     };
@@ -378,19 +371,15 @@ void RIDOzBancoHSBC::LerRetorno240(LeituraRetorno &leitura) const
 {
     const QStringList &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
-    leitura.LinhaAtual = 1;
-    ConferirBancoDoArquivo(*this, leitura, 1);
+    CedenteArquivo &ca = LerCabecalhoRetorno240(*this, leitura);
     const QString header = linhas.value(0), lote = linhas.value(1);
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
     ca.Agencia = header.mid(52, 5).trimmed();
     ca.AgenciaDigito = QStringLiteral("0");
     ca.Conta = header.mid(58, 12).trimmed();
     ca.ContaDigito = header.mid(70, 1).trimmed();
     ca.CodigoCedente = ca.Conta + ca.ContaDigito;
-    ca.Nome = header.mid(72, 30).trimmed();
-    leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(157, 6));
-    leitura.DataArquivo = LeituraRetorno::DataDDMMAAAA(header.mid(143, 8));
+    // Kept as configured: the header does not state it.
+    ca.Convenio = b.Cedente().Convenio;
     if (LeituraRetorno::Inteiro(lote.mid(199, 6)) != 0) leitura.DataCreditoLanc = LeituraRetorno::DataDDMMAAAA(lote.mid(199, 8));
     ca.CNPJCPF = b.Cedente().TipoInscricao() == pJuridica ? lote.mid(18, 15).trimmed().right(14) : lote.mid(22, 11).trimmed().right(11);
     ca.TipoInscricao = LeituraRetorno::Inteiro(lote.mid(17, 1)) == 1 ? pFisica : pJuridica;
@@ -421,12 +410,7 @@ void RIDOzBancoHSBC::LerRetorno240(LeituraRetorno &leitura) const
         [&](RIDOzTitulo &t, const QString &linha) {
             DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2)), t, leitura);
             LerCampos(segmentoT, linha, t, leitura);
-            for (int p = 213; p <= 221; p += 2) {
-                const QString m = linha.mid(p, 2);
-                if (m.trimmed().isEmpty()) continue;
-                t.MotivoRejeicaoComando.append(m);
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
-            }
+            MotivosSegmentoT240(*this, linha, t);
         },
         [&](RIDOzTitulo &t, const QString &linha) { LerCampos(segmentoU, linha, t, leitura); });
 }
