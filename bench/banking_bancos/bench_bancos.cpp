@@ -22,6 +22,8 @@ const Banco kBancos[] = {
     {"bradesco", cobBradesco, "09"}, {"bancobrasil", cobBancoDoBrasil, "17"}, {"itau", cobItau, "109"},
     {"caixa", cobCaixaEconomica, "RG"}, {"santander", cobSantander, "101"}, {"safra", cobBancoSafra, "1"},
     {"safrabradesco", cobSafraBradesco, "09"},
+    {"hsbc", cobHSBC, "CSB"},
+    {"cecred", cobBancoCECRED, "1"},
 };
 
 void configurar(RIDOzBoleto &b, RIDOzTipoCobranca membro)

@@ -18,6 +18,9 @@ inline std::ostream &operator<<(std::ostream &os, const QString &s) { return os 
 
 inline TDateTime Data(int a, int m, int d) { return TDateTime::encodeDate(a, m, d); }
 
+// Fields of a record by 1-based position and length.
+inline QString Pos(const QString &l, int inicio, int tamanho) { return l.mid(inicio - 1, tamanho); }
+
 inline Currency Valor(const char *texto)
 {
     bool ok = false;

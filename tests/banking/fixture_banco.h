@@ -22,8 +22,9 @@ inline QByteArray LerBytes(const QString &caminho)
     return f.readAll();
 }
 
-// qvr-boleto calcular over <banco>/boletos.tsv writes, column by column, <banco>/boletos-esperado.tsv.
-inline void ConferirCalculoDoFixture(const QString &banco)
+// qvr-boleto calcular over <banco>/boletos.tsv writes, column by column, <banco>/boletos-esperado.tsv
+// (or the expected file named).
+inline void ConferirCalculoDoFixture(const QString &banco, const char *esperadoTsv = "boletos-esperado.tsv")
 {
     QTemporaryDir dir;
     const QString exe = qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/banking/boleto/qvr-boleto");
@@ -31,7 +32,7 @@ inline void ConferirCalculoDoFixture(const QString &banco)
     p.start(exe, {QStringLiteral("calcular"), PastaFixture(banco) + QStringLiteral("/boletos.tsv"), dir.path()});
     ASSERT_TRUE(p.waitForFinished(60000)) << exe;
     const QStringList obtido = QString::fromUtf8(LerBytes(dir.filePath(QStringLiteral("calculo.tsv")))).split(u'\n');
-    const QStringList esperado = QString::fromUtf8(LerBytes(PastaFixture(banco) + QStringLiteral("/boletos-esperado.tsv"))).split(u'\n');
+    const QStringList esperado = QString::fromUtf8(LerBytes(PastaFixture(banco) + u'/' + QLatin1String(esperadoTsv))).split(u'\n');
     // Exit 2 when some expected row is a refusal (its message in the last column).
     bool recusa = false;
     for (int i = 1; i < esperado.size(); ++i) recusa = recusa || !esperado[i].section(u'\t', 9).isEmpty();

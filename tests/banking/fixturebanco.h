@@ -35,9 +35,6 @@ inline void ConferirFixture(const QString &banco, int codigoSaida = 0)
     for (int i = 0; i < esperado.size(); ++i) EXPECT_EQ(obtido[i], esperado[i]) << banco << " linha " << i + 1;
 }
 
-// Fields of a record by 1-based position and length.
-inline QString Pos(const QString &l, int inicio, int tamanho) { return l.mid(inicio - 1, tamanho); }
-
 // A fixed-width line with texts placed at 1-based positions.
 inline QString LinhaFixa(int largura, std::initializer_list<std::pair<int, QString>> campos)
 {

@@ -23,7 +23,6 @@ QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
 QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
 QString centavosSe(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
 QString convenio(C c) { return c.cedente.Convenio.trimmed(); }
-QString ouZero(const QString &s) { return s.isEmpty() ? QStringLiteral("0") : s; }
 
 QString movimento(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 
@@ -103,15 +102,6 @@ QString carteiraDoArquivo(C c)
 }
 QString variacao(C c) { return c.cedente.Modalidade.trimmed().rightJustified(3, u'0'); }
 
-QList<CampoRegistro> contaBeneficiario240(int inicio)
-{
-    return {
-        Numerico(inicio, 5, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
-        Texto(inicio + 5, 1, QStringLiteral("dígito da agência"), [](C c) { return ouZero(c.cedente.AgenciaDigito); }),
-        Numerico(inicio + 6, 12, QStringLiteral("conta"), [](C c) { return OnlyNumber(c.cedente.Conta()); }, true),
-        Texto(inicio + 18, 1, QStringLiteral("dígito da conta"), [](C c) { return ouZero(c.cedente.ContaDigito); }),
-    };
-}
 
 QList<RegistroCnab> cabecalho240()
 {
@@ -126,7 +116,7 @@ QList<RegistroCnab> cabecalho240()
         Numerico(48, 3, QStringLiteral("variação"), variacao, true),
         Brancos(51, 2),
     };
-    a.campos += contaBeneficiario240(53);
+    a.campos += ContaBeneficiario240(53);
     a.campos += QList<CampoRegistro>{
         Brancos(72, 1),
         Texto(73, 30, QStringLiteral("nome do cedente"), [](C c) { return VIRaUtil::TiraAcentos(c.cedente.Nome).toUpper(); }),
@@ -153,7 +143,7 @@ QList<RegistroCnab> cabecalho240()
         Numerico(49, 3, QStringLiteral("variação"), variacao, true),
         Texto(52, 2, QStringLiteral("teste"), [](C c) { return c.boleto.Homologacao ? QStringLiteral("TS") : QString(); }),
     };
-    l.campos += contaBeneficiario240(54);
+    l.campos += ContaBeneficiario240(54);
     l.campos += QList<CampoRegistro>{
         Brancos(73, 1),
         Texto(74, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
@@ -247,7 +237,7 @@ QString campoNossoNumero240(C c)
 RegistroCnab segmentoP()
 {
     RegistroCnab r{QStringLiteral("BB 240: segmento P"), 240, false, inicioSegmento(QStringLiteral("P")), {}};
-    r.campos += contaBeneficiario240(18);
+    r.campos += ContaBeneficiario240(18);
     r.campos += QList<CampoRegistro>{
         Brancos(37, 1),
         Texto(38, 20, QStringLiteral("nosso número"), campoNossoNumero240),
@@ -743,11 +733,16 @@ QString RIDOzBancoBrasil::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo,
     return CodMotivoRejeicaoToDescricao(tipo, ok ? n : 0);
 }
 
+QString RIDOzBancoBrasil::ConvenioDoRetorno240(const LeituraRetorno &leitura) const
+{
+    // With LeCedenteRetorno the file's beneficiary is the one its titles belong to.
+    return leitura.Boleto().LeCedenteRetorno ? QString::number(LeituraRetorno::Inteiro(leitura.Linhas().value(0).mid(32, 9)))
+                                             : Cedente().Convenio.trimmed();
+}
+
 QString RIDOzBancoBrasil::DefineNossoNumeroRetorno(const QString &linha, const LeituraRetorno &leitura) const
 {
-    const QString convenio = leitura.Boleto().LeCedenteRetorno ? QString::number(LeituraRetorno::Inteiro(leitura.Linhas().value(0).mid(32, 9)))
-                                                               : Cedente().Convenio.trimmed();
-    const int c = static_cast<int>(convenio.size());
+    const int c = static_cast<int>(ConvenioDoRetorno240(leitura).size());
     if (c == 6 && linha.mid(37, 20).trimmed().size() == 17) return linha.mid(37, 17);
     if (c <= 4) return linha.mid(41, 7);
     if (c <= 6) return linha.mid(43, 5);
@@ -768,6 +763,35 @@ void RIDOzBancoBrasil::DefineRejeicaoComplementoRetorno(const QString &linha, RI
         t.MotivoRejeicaoComando.append(codigo);
         t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, chave));
     }
+}
+
+void RIDOzBancoBrasil::LerRetorno240(LeituraRetorno &leitura) const
+{
+    CedenteArquivo &ca = LerCabecalhoRetorno240(*this, leitura);
+    const QString header = leitura.Linhas().value(0);
+    ca.CNPJCPF = DefinerCnpjCPFRetorno240(header);
+    // The convênio is 33-41 without its leading zeros; what follows it is the file's own.
+    ca.Convenio = QString::number(LeituraRetorno::Inteiro(header.mid(32, 9)));
+    ca.Agencia = header.mid(52, 5).trimmed();
+    ca.AgenciaDigito = header.mid(57, 1).trimmed();
+    ca.Conta = header.mid(58, 12).trimmed();
+    ca.ContaDigito = header.mid(70, 1).trimmed();
+    ValidarDadosRetorno(QString(), QString(), false, ca.CNPJCPF);
+
+    // The titles' widths follow the convênio their positions are read by.
+    const QString convenio = ConvenioDoRetorno240(leitura);
+    const LayoutBanco &l = *Layout(c240);
+    LerSegmentos240(leitura, l.seletor,
+        [&](RIDOzTitulo &t, const QString &linha) {
+            t.SeuNumero = DefineSeuNumeroRetorno(linha);
+            t.NumeroDocumento = DefineNumeroDocumentoRetorno(linha);
+            LerCampos(l.retornoDetalhe, linha, t, leitura);
+            const QString nn = DefineNossoNumeroRetorno(linha, leitura);
+            t.setNossoNumeroComLargura(nn, LarguraNossoNumero(convenio, t.Carteira(), OnlyNumber(nn)));
+            DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2)), t, leitura);
+            DefineRejeicaoComplementoRetorno(linha, t);
+        },
+        [&](RIDOzTitulo &t, const QString &linha) { LerCampos(l.retornoComplemento, linha, t, leitura); });
 }
 
 void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const

@@ -26,4 +26,7 @@ public:
     QString DefineNossoNumeroRetorno(const QString &linha, const LeituraRetorno &leitura) const override;
     void DefineRejeicaoComplementoRetorno(const QString &linha, RIDOzTitulo &t) const override;
     void LerRetorno400(LeituraRetorno &leitura) const override;
+    void LerRetorno240(LeituraRetorno &leitura) const override;
+    // The convênio the titles of a CNAB 240 return are read by: the file's with LeCedenteRetorno.
+    QString ConvenioDoRetorno240(const LeituraRetorno &leitura) const;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Cecred (085): the nosso número of account and sequence with its descending-weight digit, and the
-// barcode. Its remittance and return files are not built here: they are refused with a message.
+// barcode, the CNAB 240 and 400 remittances and their return readers.
 
 #include "banking/core/bancoclass.h"
 
@@ -15,4 +15,8 @@ public:
     void EhObrigatorioContaDV() const override;
     QString CalcularDigitoVerificador(const RIDOzTitulo &t) const override;
     int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero, const QString &convenio) const override;
+    QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
+    QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const override;
+    void LerRetorno400(LeituraRetorno &leitura) const override;
+    void LerRetorno240(LeituraRetorno &leitura) const override;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // HSBC (399): the CSB and CNR products, their nosso-número digits, the Julian due date and the
-// barcode. Its remittance and return files are not built here: they are refused with a message.
+// barcode, the CNAB 400 remittance and the CNAB 400 and 240 return readers.
 
 #include "banking/core/bancoclass.h"
 
@@ -15,4 +15,8 @@ public:
     QString CalcularDigitoVerificador(const RIDOzTitulo &t) const override;
     int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero, const QString &convenio) const override;
     QString MontarCodigoBarras(const RIDOzTitulo &t) const override;
+    QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
+    QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const override;
+    void LerRetorno400(LeituraRetorno &leitura) const override;
+    void LerRetorno240(LeituraRetorno &leitura) const override;
 };

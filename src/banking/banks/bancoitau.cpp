@@ -332,7 +332,8 @@ RegistroCnab mensagens400()
 
 RegistroCnab pix400()
 {
-    RegistroCnab r{QStringLiteral("Itaú 400: PIX"), 400, true, {}, {}};
+    // Not upper-cased: a PIX key (an e-mail, a random key) and the transaction id are taken as written.
+    RegistroCnab r{QStringLiteral("Itaú 400: PIX"), 400, false, {}, {}};
     r.campos = {
         Fixo(1, 1, QStringLiteral("3")),
         Texto(2, 77, QStringLiteral("chave PIX"), [](C c) { return c.cedente.PIX.Chave; }),

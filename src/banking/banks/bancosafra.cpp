@@ -152,13 +152,10 @@ QList<RegistroCnab> cabecalho240()
         Brancos(72, 1),
         Texto(73, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Texto(103, 30, QStringLiteral("nome do banco"), [](C) { return QStringLiteral("BANCO SAFRA S/A"); }),
-        Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
-        Texto(144, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
-        Texto(152, 6, QStringLiteral("hora"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("HHmmss")); }),
-        Numerico(158, 6, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Numerico(164, 3, QStringLiteral("versão do layout"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
-        Fixo(167, 5, QStringLiteral("01600")), Brancos(172, 69),
+        Brancos(133, 10),
     };
+    a.campos += GeracaoArquivo240();
+    a.campos += QList<CampoRegistro>{Fixo(167, 5, QStringLiteral("01600")), Brancos(172, 69)};
     RegistroCnab l{QStringLiteral("Safra 240: header de lote"), 240, true, {}, {}};
     l.campos = {
         Fixo(1, 13, QStringLiteral("42200011R01  ")),
@@ -475,18 +472,10 @@ void RIDOzBancoSafra::LerRetorno400(LeituraRetorno &leitura) const
 
 void RIDOzBancoSafra::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
-    leitura.LinhaAtual = 1;
-    ConferirBancoDoArquivo(*this, leitura, 1);
-    const QString header = linhas.value(0);
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
-    leitura.DataArquivo = LeituraRetorno::DataDDMMAAAA(header.mid(143, 8));
-    leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(157, 6));
-    ca.Nome = header.mid(72, 30).trimmed();
+    CedenteArquivo &ca = LerCabecalhoRetorno240(*this, leitura);
+    const QString header = leitura.Linhas().value(0);
     ca.CNPJCPF = OnlyNumber(header.mid(18, 14));
     ca.Convenio = QString::number(LeituraRetorno::Inteiro(header.mid(32, 9)));
-    ca.TipoInscricao = header.mid(17, 1) == QLatin1String("1") ? pFisica : pJuridica;
     ca.Agencia = header.mid(52, 5).trimmed();
     ca.AgenciaDigito = header.mid(57, 1).trimmed();
     ca.Conta = header.mid(58, 12).trimmed();
@@ -499,12 +488,7 @@ void RIDOzBancoSafra::LerRetorno240(LeituraRetorno &leitura) const
         [&](RIDOzTitulo &t, const QString &linha) {
             LerCampos(l.retornoDetalhe, linha, t, leitura);
             DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2)), t, leitura);
-            for (int p = 213; p <= 221; p += 2) {
-                const QString m = linha.mid(p, 2);
-                if (m.trimmed().isEmpty()) continue;
-                t.MotivoRejeicaoComando.append(m);
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
-            }
+            MotivosSegmentoT240(*this, linha, t);
         },
         [&](RIDOzTitulo &t, const QString &linha) { LerCampos(u, linha, t, leitura); });
 }

@@ -83,19 +83,11 @@ QList<RegistroCnab> cabecalho240()
 QList<RegistroCnab> rodape240()
 {
     RegistroCnab l{QStringLiteral("Caixa 240: trailer de lote"), 240, false, {}, {}};
-    l.campos = {
-        Fixo(1, 8, QStringLiteral("10400015")), Brancos(9, 9),
-        Numerico(18, 6, QStringLiteral("registros do lote"), [](C c) { return QString::number(c.execucao.QtdRegsLote + 2); }, true),
-        Numerico(24, 6, QStringLiteral("títulos"), [](C c) { return QString::number(c.execucao.QtdRegsCobranca); }, true),
-        Numerico(30, 17, QStringLiteral("valor dos títulos"), [](C c) { return TextoCentavos(c.execucao.VlrRegsCobranca); }, true),
-        Zeros(47, 46), Brancos(93, 148),
-    };
+    l.campos = InicioTrailerLote240(QStringLiteral("10400015"));
+    l.campos += QList<CampoRegistro>{Zeros(47, 46), Brancos(93, 148)};
     RegistroCnab a{QStringLiteral("Caixa 240: trailer de arquivo"), 240, false, {}, {}};
-    a.campos = {
-        Fixo(1, 8, QStringLiteral("10499999")), Brancos(9, 9), Fixo(18, 6, QStringLiteral("000001")),
-        Numerico(24, 6, QStringLiteral("registros do arquivo"), [](C c) { return QString::number(c.execucao.QtdRegsLote + 4); }, true),
-        Brancos(30, 211),
-    };
+    a.campos = InicioTrailerArquivo240(QStringLiteral("10499999"));
+    a.campos += Brancos(30, 211);
     return {l, a};
 }
 

@@ -3,6 +3,11 @@
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"
 
+ERegistroCnab RecusaTitulo(const ContextoRegistro &c, const QString &texto)
+{
+    return ERegistroCnab(IdentificarTitulo(c.titulo, c.boleto.ListadeBoletos().IndexOf(c.titulo)) + QStringLiteral(": ") + texto);
+}
+
 SeletorLinha SeletorSegmentos(const QString &titulo, const QString &complementos)
 {
     return [titulo, complementos](const QString &linha) {
@@ -146,4 +151,73 @@ QList<CampoRegistro> CamposPagadorQ240(FonteCampo tipo)
         Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
         Texto(152, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
     };
+}
+
+QList<CampoRegistro> ContaBeneficiario240(int inicio)
+{
+    using C = const ContextoRegistro &;
+    const auto ouZero = [](const QString &s) { return s.trimmed().isEmpty() ? QStringLiteral("0") : s.trimmed(); };
+    return {
+        Numerico(inicio, 5, QStringLiteral("agência"), [](C c) { return VIRaUtil::OnlyNumber(c.cedente.Agencia()); }, true),
+        Texto(inicio + 5, 1, QStringLiteral("dígito da agência"), [ouZero](C c) { return ouZero(c.cedente.AgenciaDigito); }),
+        Numerico(inicio + 6, 12, QStringLiteral("conta"), [](C c) { return VIRaUtil::OnlyNumber(c.cedente.Conta()); }, true),
+        Texto(inicio + 18, 1, QStringLiteral("dígito da conta"), [ouZero](C c) { return ouZero(c.cedente.ContaDigito); }),
+    };
+}
+
+QList<CampoRegistro> GeracaoArquivo240()
+{
+    using C = const ContextoRegistro &;
+    return {
+        Fixo(143, 1, QStringLiteral("1")),
+        Texto(144, 8, QStringLiteral("data"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyy")); }),
+        Texto(152, 6, QStringLiteral("hora"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("HHmmss")); }),
+        Numerico(158, 6, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
+        Numerico(164, 3, QStringLiteral("versão do layout"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
+    };
+}
+
+QList<CampoRegistro> InicioTrailerLote240(const QString &bancoLoteTipo)
+{
+    using C = const ContextoRegistro &;
+    return {
+        Fixo(1, 8, bancoLoteTipo), Brancos(9, 9),
+        // Every record of the batch, its header and trailer included.
+        Numerico(18, 6, QStringLiteral("registros do lote"), [](C c) { return QString::number(c.execucao.QtdRegsLote + 2); }, true),
+        Numerico(24, 6, QStringLiteral("títulos"), [](C c) { return QString::number(c.execucao.QtdRegsCobranca); }, true),
+        Numerico(30, 17, QStringLiteral("valor dos títulos"), [](C c) { return TextoCentavos(c.execucao.VlrRegsCobranca); }, true),
+    };
+}
+
+QList<CampoRegistro> InicioTrailerArquivo240(const QString &bancoLoteTipo)
+{
+    using C = const ContextoRegistro &;
+    return {
+        Fixo(1, 8, bancoLoteTipo), Brancos(9, 9), Fixo(18, 6, QStringLiteral("000001")),
+        Numerico(24, 6, QStringLiteral("registros do arquivo"), [](C c) { return QString::number(c.execucao.QtdRegsLote + 4); }, true),
+    };
+}
+
+CedenteArquivo &LerCabecalhoRetorno240(const RIDOzBancoClass &banco, LeituraRetorno &leitura)
+{
+    leitura.LinhaAtual = 1;
+    ConferirBancoDoArquivo(banco, leitura, 1);
+    const QString header = leitura.Linhas().value(0);
+    leitura.DataArquivo = LeituraRetorno::DataDDMMAAAA(QStringView(header).mid(143, 8));
+    leitura.NumeroArquivo = LeituraRetorno::Inteiro(QStringView(header).mid(157, 6));
+    CedenteArquivo &ca = leitura.Cedente;
+    ca.lido = true;
+    ca.Nome = header.mid(72, 30).trimmed();
+    ca.TipoInscricao = header.mid(17, 1) == QLatin1String("1") ? pFisica : pJuridica;
+    return ca;
+}
+
+void MotivosSegmentoT240(const RIDOzBancoClass &banco, const QString &linha, RIDOzTitulo &t)
+{
+    for (int p = 213; p <= 221; p += 2) {
+        const QString m = linha.mid(p, 2);
+        if (m.trimmed().isEmpty()) continue;
+        t.MotivoRejeicaoComando.append(m);
+        t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
+    }
 }

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+// A value of a title the record cannot hold, refused naming the title.
+ERegistroCnab RecusaTitulo(const ContextoRegistro &c, const QString &texto);
+
 // A CNAB 240 line selector: batch headers and trailers skipped, the title's segment starts a title,
 // the listed complement segments fill it, any other segment is unknown (noted and skipped, never read
 // as a complement).
@@ -25,6 +28,13 @@ class TabelaCodigos;
 // A motive text of a table whose fallback texts carry "%1" for the motive in two digits.
 QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo, int digitos = 2);
 
+// The header of a CNAB 240 return: the bank at 1-3 (refused with the generic message), the file's
+// date (144-151) and number (158-163), and the beneficiary's name (73-102) and inscription type (18)
+// into the read's beneficiary, which it returns.
+CedenteArquivo &LerCabecalhoRetorno240(const RIDOzBancoClass &banco, LeituraRetorno &leitura);
+// The five motives of a CNAB 240 segment T (214 to 223): each one not blank, as read, with its text.
+void MotivosSegmentoT240(const RIDOzBancoClass &banco, const QString &linha, RIDOzTitulo &t);
+
 // The detail lines of a CNAB 240 return (between the header and the last line) through a selector:
 // a title's segment makes a new title for `titulo`, a complement fills the last one through
 // `complemento`, unknown segments and complements before any title are noted and skipped.
@@ -35,6 +45,18 @@ void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const
 // a line `outra` takes (returns true) is the bank's; any other is noted and skipped.
 void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
                     const std::function<bool(const QString &)> &outra = {});
+
+// The beneficiary's agency (5), its digit, account (12) and its digit from `inicio`, digits only,
+// "0" for an empty digit.
+QList<CampoRegistro> ContaBeneficiario240(int inicio);
+// Positions 143 to 166 of a CNAB 240 file header: "1" (remittance), date and time of writing, the
+// remittance number and the file layout version.
+QList<CampoRegistro> GeracaoArquivo240();
+// The first 46 positions of a CNAB 240 batch trailer ("08500015": bank, batch, type): records of the
+// batch, titles and their total; and the first 29 of a file trailer ("08599999"): one batch and the
+// records of the file.
+QList<CampoRegistro> InicioTrailerLote240(const QString &bancoLoteTipo);
+QList<CampoRegistro> InicioTrailerArquivo240(const QString &bancoLoteTipo);
 
 // The first fields of a CNAB 240 detail segment: bank and batch ("03300013"), running sequence,
 // segment letter, blank and the title's command code.

@@ -259,6 +259,35 @@ TEST(BancoBrasilRetorno, Cnab240Fixture)
     EXPECT_EQ(l[2]->DescricaoMotivoRejeicaoComando.value(1), "03 - Outros Motivos");
 }
 
+TEST(BancoBrasilRetorno, Cnab240WithTheFilesBeneficiary)
+{
+    // With LeCedenteRetorno the titles are read by the file's convênio (positions and widths), whatever
+    // the configured one is, and the file's beneficiary is taken over after the read.
+    for (const char *configurado : {"", "1234567", "1234"}) {
+        BB x(configurado);
+        x.b.LeCedenteRetorno = true;
+        ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString()) << configurado;
+        const TListadeBoletos &l = x.b.ListadeBoletos();
+        ASSERT_EQ(l.Count(), 3) << configurado;
+        EXPECT_EQ(l[0]->NossoNumero(), "00000000077") << configurado;
+        EXPECT_EQ(x.b.Cedente().Convenio, "123456") << "33-41 without its leading zeros";
+        EXPECT_EQ(x.b.Cedente().Agencia(), "3333");
+        EXPECT_EQ(x.b.Cedente().AgenciaDigito, "4");
+        EXPECT_EQ(x.b.Cedente().Conta(), "000000005555");
+        EXPECT_EQ(x.b.Cedente().ContaDigito, "6");
+        EXPECT_EQ(x.b.Cedente().Nome, "PADARIA SAO JOAO LTDA");
+        EXPECT_TRUE(x.b.AvisosRetorno().join(u'\n').contains(QStringLiteral("Cedente tomado do arquivo"))) << configurado;
+    }
+    // Without it the configured convênio rules, and an empty one is asked for by name.
+    BB sem("");
+    EXPECT_TRUE(LerRetornoDe(sem.b, retorno("retorno240.ret")).contains(QString::fromUtf8("requer que o Convênio do Cedente seja informado")));
+    EXPECT_EQ(sem.b.ListadeBoletos().Count(), 0);
+    BB configurado;
+    ASSERT_EQ(LerRetornoDe(configurado.b, retorno("retorno240.ret")), QString());
+    EXPECT_EQ(configurado.b.Cedente().Nome, QString::fromUtf8("Padaria São João Ltda")) << "the beneficiary stays as configured";
+    EXPECT_EQ(configurado.b.CedenteDoArquivo().Convenio, "123456");
+}
+
 TEST(BancoBrasilRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
     const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");

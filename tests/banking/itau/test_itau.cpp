@@ -93,6 +93,34 @@ TEST(ItauRemessa, Cnab240ByPosition)
     EXPECT_EQ(l[10].mid(23, 6), "000011");
 }
 
+TEST(ItauRemessa, PixInBothLayouts)
+{
+    // CNAB 400: a PIX record after each title, key and transaction id as written; CNAB 240 has no PIX
+    // field, and a beneficiary with a key writes the same segments as one without.
+    Itau x;
+    RIDOzTitulo &a = x.titulo("109", "1");
+    a.QrCode().txId = QStringLiteral("aBc123XyZ456qWe789rTy012uIo");
+    x.titulo("109", "2").PercentualMulta = Decimal::fromString(u"2");
+    x.b.LayoutRemessa = c240;
+    const QByteArray semChave = x.b.MontarRemessa(5);
+    x.b.Cedente().PIX.Chave = QStringLiteral("financeiro@padaria.com.br");
+    EXPECT_EQ(x.b.MontarRemessa(5), semChave);
+    x.b.LayoutRemessa = c400;
+    const QStringList l = LinhasRemessa(x.b, 5);
+    QStringList pix;
+    for (int i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i].size(), 400) << i;
+        EXPECT_EQ(Pos(l[i], 395, 6), QString::number(i + 1).rightJustified(6, u'0')) << i;
+        if (l[i].startsWith(u'3')) pix << l[i];
+    }
+    ASSERT_EQ(pix.size(), 2);
+    EXPECT_EQ(Pos(pix[0], 1, 142), QStringLiteral("3") + QStringLiteral("financeiro@padaria.com.br").leftJustified(77, u' ') +
+                                      QStringLiteral("aBc123XyZ456qWe789rTy012uIo").leftJustified(64, u' '));
+    EXPECT_EQ(Pos(pix[1], 79, 64), QString(64, u' '));
+    EXPECT_EQ(Pos(pix[0], 143, 252), QString(252, u' '));
+    EXPECT_EQ(a.QrCode().txId, "aBc123XyZ456qWe789rTy012uIo");
+}
+
 TEST(ItauRemessa, Cnab400RecordFamilies)
 {
     Itau x;
