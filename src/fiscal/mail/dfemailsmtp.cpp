@@ -1,6 +1,7 @@
 #include "fiscal/mail/dfemailsmtp.h"
 
 #include "fiscal/framework/dfeexception.h"
+#include "platform/segredos.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,4 +93,17 @@ QString TipoMimeDoArquivo(const QString &ANome)
     if (e == u"png")
         return QStringLiteral("image/png");
     return QStringLiteral("application/octet-stream");
+}
+
+void ConfigurarMailSmtp(TDFeMailSmtp &AMail, const TLinhaParametros &AParametros, const QString &AArquivoCA)
+{
+    AMail.Conta.servidor = AParametros.Aparado(QStringLiteral("email_host"));
+    AMail.Conta.porta = AParametros.Inteiro(QStringLiteral("email_port"), 25);
+    AMail.Conta.usuario = AParametros.Aparado(QStringLiteral("email_user"));
+    AMail.Conta.senha = platform::Segredos::revelar(AParametros.Aparado(QStringLiteral("email_pass")));
+    AMail.Conta.tlsImplicito = !AParametros.Aparado(QStringLiteral("email_SSL")).isEmpty()
+                               && AParametros.Inteiro(QStringLiteral("email_SSL"), 1) == 0;
+    AMail.Conta.arquivoCA = AArquivoCA;
+    AMail.From = AMail.Conta.usuario;
+    AMail.FromName = AParametros.Texto(QStringLiteral("emitente_nomefantasia"));
 }

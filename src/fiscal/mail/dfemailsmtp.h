@@ -5,6 +5,7 @@
 // raises DURIvOReDedodadur with the client's text; the account's password is never in it.
 
 #include "fiscal/framework/component/dfemail.h"
+#include "fiscal/framework/linhaparametros.h"
 #include "platform/smtp/smtp.h"
 
 #include <QList>
@@ -40,3 +41,8 @@ private:
 
 // The MIME type of an attachment by its file name's extension (xml, pdf, zip, html, txt, png).
 QString TipoMimeDoArquivo(const QString &ANome);
+
+// The account of the station's fiscal parameters: email_host, email_port, email_user (also the
+// sender), email_pass (kept protected, revealed here), TLS from the first byte when email_SSL is 0,
+// and emitente_nomefantasia as the sender's name; `AArquivoCA` names the CA bundle (empty: the system's).
+void ConfigurarMailSmtp(TDFeMailSmtp &AMail, const TLinhaParametros &AParametros, const QString &AArquivoCA = QString());

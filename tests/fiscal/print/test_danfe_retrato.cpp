@@ -28,7 +28,16 @@ QString chave(const TNFe& n) { return danfe::digitos(n.infNFe.ID); }
 
 Documento modelo(const TNFe& n, const RIDOzNFeDANFeRL& d) { return gerar(*d.MontarRelatorio(n, 0)); }
 
-QString tudo(const Documento& doc) { return doc.textos().join(u' '); }  // memo lines joined as they wrap
+QString tudo(const Documento& doc) { return doc.textos().join(u' '); }
+
+// A grey square saved as the watermark picture; empty when it cannot be written.
+QString marcaDagua(const QTemporaryDir& dir)
+{
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    const QString arq = dir.filePath(QStringLiteral("marca.png"));
+    return img.save(arq) ? arq : QString();
+}  // memo lines joined as they wrap
 
 TEST(DANFeRetrato, StatusEmissaoEAmbiente)
 {
@@ -400,10 +409,8 @@ TEST(DANFePaisagem, DiferencasDoRetrato)
 TEST(DANFePaisagem, ItensEMarcaDaguaNaLarguraDeCadaPagina)
 {
     QTemporaryDir dir;
-    QImage img(40, 40, QImage::Format_RGB32);
-    img.fill(Qt::gray);
-    const QString arq = dir.filePath(QStringLiteral("marca.png"));
-    ASSERT_TRUE(img.save(arq));
+    const QString arq = marcaDagua(dir);
+    ASSERT_FALSE(arq.isEmpty());
     auto n = comItens(120);
     n->Det.Items(80)->infAdProd = QStringLiteral("lote A;validade B");
     RIDOzNFeDANFeRL d;
@@ -481,10 +488,8 @@ namespace {
 TEST(DANFeRetrato, MarcaDaguaAtrasDosItens)
 {
     QTemporaryDir dir;
-    QImage img(40, 40, QImage::Format_RGB32);
-    img.fill(Qt::gray);
-    const QString arq = dir.filePath(QStringLiteral("marca.png"));
-    ASSERT_TRUE(img.save(arq));
+    const QString arq = marcaDagua(dir);
+    ASSERT_FALSE(arq.isEmpty());
     auto n = comItens(60);
     RIDOzNFeDANFeRL d;
     d.MarcadAgua = arq;

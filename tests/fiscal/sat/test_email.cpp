@@ -136,3 +136,39 @@ TEST(SATEmail, CupomPeloServidorSmtp)
     }
     EXPECT_EQ(srv.messages().size(), 1u);
 }
+
+TEST(SATEmail, ContaDosParametrosDaEstacao)
+{
+    struct Caso {
+        const char *nome;
+        QVariant ssl;
+        bool implicito;
+    };
+    const Caso casos[] = {{"0: TLS from the first byte", 0, true}, {"1: upgraded when offered", 1, false}, {"none", QVariant(), false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        qvrtest::SmtpStandinOptions o = opcoes();
+        o.implicitTls = c.implicito;
+        qvrtest::SmtpStandin srv(o);
+        srv.start();
+        QVariantMap linha{{QStringLiteral("EMAIL_HOST"), QStringLiteral(" 127.0.0.1 ")},
+                          {QStringLiteral("email_port"), srv.port()},
+                          {QStringLiteral("email_user"), QStringLiteral("loja@example.com")},
+                          {QStringLiteral("email_pass"), QStringLiteral("segredo")},
+                          {QStringLiteral("emitente_nomefantasia"), QStringLiteral("Mercado São Jorge")}};
+        if (c.ssl.isValid())
+            linha.insert(QStringLiteral("email_SSL"), c.ssl);
+        TDFeMailSmtp mail;
+        ConfigurarMailSmtp(mail, TLinhaParametros(linha), QString::fromStdString(certs().caCert));
+        EXPECT_EQ(mail.Conta.tlsImplicito, c.implicito);
+        EXPECT_EQ(mail.Conta.servidor, QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(mail.From, QStringLiteral("loja@example.com"));
+        RIDOzSAT s;
+        cupom(s);
+        s.MAIL = &mail;
+        s.EnviarEmail(QStringLiteral("cliente@example.com"), QStringLiteral("CF-e"), {QStringLiteral("oi")});
+        ASSERT_EQ(srv.messages().size(), 1u);
+        EXPECT_TRUE(srv.messages()[0].session.tls);
+        EXPECT_NE(qvrtest::headerOf(srv.messages()[0].data, "From").find("<loja@example.com>"), std::string::npos);
+    }
+}
