@@ -36,8 +36,12 @@ bool RIDOzNFe::GravarStream(QIODevice &AStream)
     TEventoNFe &lote = EventoNFe();
     QByteArray xml;
     // A registered event is its procEventoNFe: the bytes signed and the authority's answer.
-    if (lote.Evento.Count() > 0)
+    if (lote.Evento.Count() > 0) {
         xml = lote.Evento[0].RetInfEvento.XML;
+        // an event read from its stored file is that file
+        if (xml.isEmpty() && lote.Evento[0].XML.contains(QLatin1String("<procEventoNFe")))
+            xml = lote.Evento[0].XML.toUtf8();
+    }
     if (xml.isEmpty()) {
         if (lote.Gerador().ArquivoFormatoXML().isEmpty())
             lote.GerarXML();

@@ -208,6 +208,14 @@ TEST_F(Vinculo, EventoImpressoGravadoEEnviado)
     EXPECT_TRUE(lote.data().contains("<envEvento")) << lote.data().left(200).toStdString();
     EXPECT_TRUE(lote.data().contains("Corrigir o numero do endereco &amp; o bairro"));
     ev.RetInfEvento.XML = proc;
+    // an event read from its stored file
+    {
+        RIDOzNFe outro;
+        outro.EventoNFe().LerXMLFromString(QString::fromUtf8(proc));
+        QBuffer lido;
+        EXPECT_TRUE(outro.GravarStream(lido));
+        EXPECT_EQ(lido.data(), proc);
+    }
 
     // the mail: the XML under the event's name, its PDF, the status while it goes
     qvrtest::SmtpStandinOptions o;
