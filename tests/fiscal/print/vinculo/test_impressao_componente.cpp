@@ -251,6 +251,15 @@ TEST_F(Vinculo, EventoImpressoGravadoEEnviado)
     EXPECT_NE(m.data.find("application/pdf; name=\"" + QFileInfo(pdf).fileName().toStdString() + "\""), std::string::npos);
     EXPECT_EQ(qvrtest::partOf(m.data, "application/pdf").substr(0, 5), "%PDF-");
 
+    // a document by mail with its DANFE, through the same hand-off
+    n.EnviarEmail(QStringLiteral("cliente@example.com"), QStringLiteral("NF-e"), {QStringLiteral("Segue a nota.")}, true);
+    ASSERT_EQ(srv.messages().size(), 2u);
+    const auto nota = srv.messages()[1];
+    EXPECT_NE(nota.data.find("application/xml; name=\"" + n.NumID().toStdString() + "-nfe.xml\""), std::string::npos);
+    EXPECT_NE(nota.data.find("application/pdf; name=\"" + QFileInfo(v.ArquivoPDF()).fileName().toStdString() + "\""),
+              std::string::npos);
+    EXPECT_TRUE(QFileInfo(v.ArquivoPDF()).fileName().startsWith(n.NumID()));
+
     // a refused mail: raised, and the component idle again
     qvrtest::SmtpScript recusa;
     recusa.refuseDataCode = 554;
