@@ -7,6 +7,7 @@
 #include "platform/base64hex.h"
 #include "platform/cp1252.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -428,4 +429,15 @@ QString ObterDFeXML(const QString &xml, const QString &elemento, const QString &
     if (!resultado.isEmpty())
         resultado.prepend(declaracao);
     return resultado;
+}
+
+bool GravarEmStreamVazio(QIODevice &AStream, const QByteArray &ADados)
+{
+    if (auto *buf = qobject_cast<QBuffer *>(&AStream)) {
+        buf->close();
+        buf->setData(QByteArray());
+    }
+    if (!AStream.isOpen() && !AStream.open(QIODevice::WriteOnly))
+        return false;
+    return AStream.write(ADados) == ADados.size();
 }

@@ -11,8 +11,11 @@
 
 #include "platform/datetime.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+class QIODevice;
 
 #include <functional>
 
@@ -55,3 +58,7 @@ int ObterCodigoMunicipio(const QString &nome, const QString &uf, const QString &
 
 QString CalcularHashCSRT(const QString &csrt, const QString &chave);
 QString ObterDFeXML(const QString &xml, const QString &elemento, const QString &namespaceUri);
+
+// Empties the stream (a buffer from its start; another device opened for writing when closed) and
+// writes the bytes into it; false when the stream takes fewer of them.
+bool GravarEmStreamVazio(QIODevice &AStream, const QByteArray &ADados);

@@ -1,9 +1,11 @@
 #include "fiscal/sat/ridozsat.h"
 
+#include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/virautil.h"
 #include "fiscal/sat/textoxml.h"
 #include "platform/cp1252.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -519,6 +521,34 @@ void RIDOzSAT::ImprimirExtratoCancelamento()
 {
     conferirExtrato(true);
     Extrato->ImprimirExtratoCancelamento(&FCFe, &FCFeCanc);
+}
+
+bool RIDOzSAT::GravarStream(QIODevice &AStream)
+{
+    if (!GravarEmStreamVazio(AStream, FCFe.AsXMLString()))
+        throw ERIDOzSATErro(QStringLiteral("Não foi possível gravar o XML do CF-e: ") + AStream.errorString());
+    return true;
+}
+
+void RIDOzSAT::EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
+                           const QStringList &sCC, const QStringList &Anexos, const QByteArray *StreamCFe,
+                           const QString &NomeArq)
+{
+    if (!MAIL)
+        throw ERIDOzSATErro(QStringLiteral("Componente VIRaMail não associado"));
+    EnviarEmailDFe(*MAIL, sPara, sAssunto, sMensagem, sCC, Anexos, StreamCFe, NomeArq, {}, {});
+}
+
+void RIDOzSAT::EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
+                           const QStringList &sCC, const QStringList &Anexos)
+{
+    if (!MAIL)
+        throw ERIDOzSATErro(QStringLiteral("Componente VIRaMail não associado"));
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    GravarStream(b);
+    const QByteArray xml = b.data();
+    EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, &xml, QStringLiteral("AD") + FCFe.infCFe.ID + QStringLiteral(".xml"));
 }
 
 void RIDOzSAT::CFe2CFeCanc()

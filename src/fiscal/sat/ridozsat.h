@@ -14,6 +14,7 @@
 // 100 (kept in a file). After the device refuses an activation code, no command carrying that code
 // (compared by hash) reaches the device until the code changes, so retries cannot lock it.
 
+#include "fiscal/framework/component/dfemail.h"
 #include "fiscal/sat/pcncfe.h"
 #include "fiscal/sat/pcncfecanc.h"
 #include "fiscal/sat/pcnrede.h"
@@ -21,7 +22,9 @@
 #include "fiscal/sat/satconfig.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -96,6 +99,18 @@ public:
     void ImprimirExtrato();
     void ImprimirExtratoResumido();
     void ImprimirExtratoCancelamento();
+
+    // --- mail ---
+    TDFeMail *MAIL = nullptr; // not owned; the system attaches none
+    // The CF-e's stored XML (generated first when there is none) into the emptied stream.
+    bool GravarStream(QIODevice &AStream);
+    // The message with the stream attached under its name and the files; raises without MAIL.
+    void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
+                     const QStringList &sCC, const QStringList &Anexos, const QByteArray *StreamCFe,
+                     const QString &NomeArq);
+    // The same with the CF-e attached as "AD" + its ID + ".xml".
+    void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
+                     const QStringList &sCC = {}, const QStringList &Anexos = {});
 
     // --- documents ---
     void InicializaCFe(pcnCFe::TCFe *cfe = nullptr);

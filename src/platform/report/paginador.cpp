@@ -267,12 +267,20 @@ bool Paginador::imprimir(const Banda& b, bool podeQuebrar)
     }
     fecharLinhaDeColunas();
 
-    Crescimento c = medir(b);
-    const double altura = c.altura;
+    // a detail with a band of its own for the later pages prints that one from page 2 on
+    auto daPagina = [&]() -> const Banda* { return b.depoisDaPrimeira && numero_ >= 2 ? b.depoisDaPrimeira : &b; };
+    const Banda* atual = daPagina();
+    Crescimento c = medir(*atual);
+    double altura = c.altura;
     if (y_ + altura > limite_ + 1e-6 && podeQuebrar) {
         if (altura <= limite_ - topoUtil_ - (detalhe ? alturaColunas() : 0) + 1e-6 || !c.memo) {
             novaPagina();
             if (detalhe) colunasSeNecessario();
+            if (daPagina() != atual) {
+                atual = daPagina();
+                c = medir(*atual);
+                altura = c.altura;
+            }
         }
     }
     if (c.memo && y_ + altura > limite_ + 1e-6 && podeQuebrar) {
@@ -289,8 +297,8 @@ bool Paginador::imprimir(const Banda& b, bool podeQuebrar)
                 continue;
             }
             cabem = std::min(cabem, total - feitas);
-            pg_->bandas << b.nome;
-            emitir(b, 0, y_ - (primeiro ? 0 : c.memo->ret.top()), feitas, feitas + cabem, !primeiro);
+            pg_->bandas << atual->nome;
+            emitir(*atual, 0, y_ - (primeiro ? 0 : c.memo->ret.top()), feitas, feitas + cabem, !primeiro);
             y_ += topoMemo + cabem * c.alturaLinha;
             feitas += cabem;
             primeiro = false;
@@ -299,10 +307,10 @@ bool Paginador::imprimir(const Banda& b, bool podeQuebrar)
                 if (detalhe) colunasSeNecessario();
             }
         }
-        y_ += std::max(0.0, b.altura - c.memo->ret.bottom());
+        y_ += std::max(0.0, atual->altura - c.memo->ret.bottom());
     } else {
-        pg_->bandas << b.nome;
-        emitir(b, 0, y_, 0, -1, false);
+        pg_->bandas << atual->nome;
+        emitir(*atual, 0, y_, 0, -1, false);
         y_ += altura;
     }
     acumular(b);

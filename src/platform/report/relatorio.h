@@ -133,6 +133,9 @@ public:
     int colunas = 1;                  // details across before down (label sheets, 4-across lists)
     double larguraColuna = 0;
     int primeiraPosicao = 0;          // first free position on the first page (used label sheets)
+    // Detail: the band printed in this one's place from page 2 on (its own width and items, the same
+    // rows; a band of the same report, not itself walked as a detail).
+    const Banda* depoisDaPrimeira = nullptr;
     std::function<bool(ContextoBanda&)> antesImprimir;  // false: skip on this page
     std::function<void(ContextoBanda&)> depoisImprimir;
 

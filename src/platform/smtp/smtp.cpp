@@ -40,6 +40,43 @@ QByteArray nomeArquivo(const QString& caminho)
     return palavraCodificada(n);
 }
 
+// An address as it may stand in a header or the envelope: no line breaks or other control
+// characters, so that no address can add a header of its own.
+QByteArray endereco(const QString& texto)
+{
+    QString e;
+    for (QChar c : texto.trimmed())
+        if (c.unicode() >= 0x20 && c != u'<' && c != u'>') e += c;
+    return e.toUtf8();
+}
+
+QByteArray listaCabecalho(const QStringList& enderecos)
+{
+    QByteArrayList l;
+    for (const QString& e : SepararDestinatarios(enderecos.join(u','))) l << '<' + endereco(e) + '>';
+    return l.join(", ");
+}
+
+QByteArray parteTexto(const QByteArray& tipo, const QString& conteudo)
+{
+    return "Content-Type: " + tipo + "; charset=\"UTF-8\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+           base64Linhas(conteudo.toUtf8());
+}
+
+QByteArray parteAnexo(const QByteArray& tipo, const QByteArray& nome, const QByteArray& dados)
+{
+    return "Content-Type: " + tipo + "; name=\"" + nome + "\"\r\nContent-Transfer-Encoding: base64\r\n" +
+           "Content-Disposition: attachment; filename=\"" + nome + "\"\r\n\r\n" + base64Linhas(dados);
+}
+
+QByteArray tipoMime(const QString& tipo)
+{
+    QByteArray t;
+    for (QChar c : tipo.trimmed())
+        if (c.isLetterOrNumber() || QStringLiteral("/+-.").contains(c)) t += static_cast<char>(c.unicode());
+    return t.contains('/') ? t : QByteArray("application/octet-stream");
+}
+
 struct Leitura {
     const QByteArray* dados;
     qsizetype pos = 0;
@@ -95,7 +132,10 @@ bool MontarMensagem(const MensagemSmtp& m, QByteArray* saida, QString* erro)
     const QByteArray fronteira = "qvr-" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
     QByteArray s;
     const QByteArray nome = m.nomeRemetente.trimmed().isEmpty() ? QByteArray() : palavraCodificada(m.nomeRemetente) + ' ';
-    s += "From: " + nome + '<' + m.remetente.trimmed().toUtf8() + ">\r\n";
+    s += "From: " + nome + '<' + endereco(m.remetente) + ">\r\n";
+    if (const QByteArray l = listaCabecalho(m.para); !l.isEmpty()) s += "To: " + l + "\r\n";
+    if (const QByteArray l = listaCabecalho(m.copias); !l.isEmpty()) s += "Cc: " + l + "\r\n";
+    if (const QByteArray l = listaCabecalho(m.responderPara); !l.isEmpty()) s += "Reply-To: " + l + "\r\n";
     s += "Subject: " + palavraCodificada(m.assunto) + "\r\n";
     s += "Date: " + QLocale::c().toString(QDateTime::currentDateTimeUtc(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() +
          " +0000\r\n";
@@ -103,8 +143,22 @@ bool MontarMensagem(const MensagemSmtp& m, QByteArray* saida, QString* erro)
     s += "MIME-Version: 1.0\r\n";
     s += "Content-Type: multipart/mixed; charset=\"UTF-8\"; boundary=\"" + fronteira + "\"\r\n\r\n";
     s += "--" + fronteira + "\r\n";
-    s += "Content-Type: text/html; charset=\"UTF-8\"\r\nContent-Transfer-Encoding: base64\r\n\r\n";
-    s += base64Linhas(m.html.toUtf8());
+    if (m.texto.isEmpty()) {
+        s += parteTexto("text/html", m.html);
+    } else if (m.html.isEmpty()) {
+        s += parteTexto("text/plain", m.texto);
+    } else {
+        const QByteArray alternativa = fronteira + "-alt";
+        s += "Content-Type: multipart/alternative; boundary=\"" + alternativa + "\"\r\n\r\n";
+        s += "--" + alternativa + "\r\n" + parteTexto("text/plain", m.texto);
+        s += "--" + alternativa + "\r\n" + parteTexto("text/html", m.html);
+        s += "--" + alternativa + "--\r\n";
+    }
+    for (const AnexoSmtp& a : m.anexosMemoria) {
+        QString n = a.nome.trimmed().isEmpty() ? QStringLiteral("anexo") : QFileInfo(a.nome).fileName();
+        n.replace(u'"', u'_');
+        s += "--" + fronteira + "\r\n" + parteAnexo(tipoMime(a.tipo), palavraCodificada(n), a.dados);
+    }
     for (const QString& a : m.anexos) {
         if (a.trimmed().isEmpty()) continue;
         QFile f(a);
@@ -112,12 +166,7 @@ bool MontarMensagem(const MensagemSmtp& m, QByteArray* saida, QString* erro)
             if (erro) *erro = QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(a, f.errorString());
             return false;
         }
-        const QByteArray n = nomeArquivo(a);
-        s += "--" + fronteira + "\r\n";
-        s += "Content-Type: application/x-zip-compressed; name=\"" + n + "\"\r\n";
-        s += "Content-Transfer-Encoding: base64\r\n";
-        s += "Content-Disposition: attachment; filename=\"" + n + "\"\r\n\r\n";
-        s += base64Linhas(f.readAll());
+        s += "--" + fronteira + "\r\n" + parteAnexo("application/x-zip-compressed", nomeArquivo(a), f.readAll());
     }
     s += "--" + fronteira + "--\r\n";
     *saida = s;
@@ -134,7 +183,8 @@ ResultadoSmtp EnviarEmailSmtp(const ContaSmtp& conta, const MensagemSmtp& mensag
         r.erro = erro;
         return r;
     }
-    const QStringList destinatarios = SepararDestinatarios(mensagem.destinatarios.join(u','));
+    const QStringList destinatarios =
+        SepararDestinatarios((mensagem.para + mensagem.copias + mensagem.destinatarios).join(u','));
     if (destinatarios.isEmpty()) {
         r.etapa = EtapaSmtp::Envio;
         r.erro = QStringLiteral("Nenhum destinatário informado.");
@@ -151,10 +201,10 @@ ResultadoSmtp EnviarEmailSmtp(const ContaSmtp& conta, const MensagemSmtp& mensag
                            QByteArray::number(conta.porta);
     const QByteArray usuario = conta.usuario.trimmed().toUtf8();
     QByteArray senha = conta.senha.trimmed().toUtf8();
-    const QByteArray de = '<' + mensagem.remetente.trimmed().toUtf8() + '>';
+    const QByteArray de = '<' + endereco(mensagem.remetente) + '>';
     const QByteArray ca = conta.arquivoCA.toLocal8Bit();
     curl_slist* rcpt = nullptr;
-    for (const QString& d : destinatarios) rcpt = curl_slist_append(rcpt, ('<' + d.toUtf8() + '>').constData());
+    for (const QString& d : destinatarios) rcpt = curl_slist_append(rcpt, ('<' + endereco(d) + '>').constData());
     char erroCurl[CURL_ERROR_SIZE] = {0};
     Leitura leitura{&corpo};
     curl_easy_setopt(c, CURLOPT_URL, url.constData());

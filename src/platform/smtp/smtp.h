@@ -1,8 +1,10 @@
 #pragma once
 // Sending one e-mail through an SMTP server (libcurl): implicit TLS or a plain connection that is
 // upgraded with STARTTLS whenever the server offers it, the server's certificate always verified,
-// login with user and password, a MIME message of one HTML part and its attachments. Recipients go
-// only in the envelope (blind copies). The password goes to the server and nowhere else.
+// login with user and password, a MIME message of an HTML body (with or without its plain-text
+// alternative) and its attachments, from files or from memory. The addresses of `para` and `copias`
+// are shown in the message; those of `destinatarios` go only in the envelope (blind copies). The
+// password goes to the server and nowhere else.
 
 #include <QByteArray>
 #include <QString>
@@ -20,13 +22,26 @@ struct ContaSmtp {
     int tempoConexaoMs = 6000;
 };
 
+// An attachment held in memory.
+struct AnexoSmtp {
+    QString nome;  // file name shown to the recipient
+    QByteArray dados;
+    QString tipo;  // MIME type; empty: "application/octet-stream"
+};
+
 struct MensagemSmtp {
     QString remetente;      // address
     QString nomeRemetente;  // display name
-    QStringList destinatarios;
+    QStringList destinatarios;  // envelope only (blind copies)
+    QStringList para;           // the To header and the envelope
+    QStringList copias;         // the Cc header and the envelope
+    QStringList responderPara;  // the Reply-To header
     QString assunto;
     QString html;
+    // Plain-text alternative: with an HTML body both go as multipart/alternative, alone it is the body.
+    QString texto;
     QStringList anexos;  // file paths, declared as "application/x-zip-compressed"
+    QList<AnexoSmtp> anexosMemoria;
 };
 
 enum class EtapaSmtp { Nenhuma, Conexao, Anexos, Envio };

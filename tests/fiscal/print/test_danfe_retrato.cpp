@@ -28,7 +28,16 @@ QString chave(const TNFe& n) { return danfe::digitos(n.infNFe.ID); }
 
 Documento modelo(const TNFe& n, const RIDOzNFeDANFeRL& d) { return gerar(*d.MontarRelatorio(n, 0)); }
 
-QString tudo(const Documento& doc) { return doc.textos().join(u' '); }  // memo lines joined as they wrap
+QString tudo(const Documento& doc) { return doc.textos().join(u' '); }
+
+// A grey square saved as the watermark picture; empty when it cannot be written.
+QString marcaDagua(const QTemporaryDir& dir)
+{
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    const QString arq = dir.filePath(QStringLiteral("marca.png"));
+    return img.save(arq) ? arq : QString();
+}  // memo lines joined as they wrap
 
 TEST(DANFeRetrato, StatusEmissaoEAmbiente)
 {
@@ -397,6 +406,53 @@ TEST(DANFePaisagem, DiferencasDoRetrato)
     EXPECT_DOUBLE_EQ(dup.paginas[0].item(QStringLiteral("rlbFatura_q"))->ret.height(), 27 + 12 * 3);
 }
 
+TEST(DANFePaisagem, ItensEMarcaDaguaNaLarguraDeCadaPagina)
+{
+    QTemporaryDir dir;
+    const QString arq = marcaDagua(dir);
+    ASSERT_FALSE(arq.isEmpty());
+    auto n = comItens(120);
+    n->Det.Items(80)->infAdProd = QStringLiteral("lote A;validade B");
+    RIDOzNFeDANFeRL d;
+    d.SetTipoDANFE(tiPaisagem);
+    d.ExibeInforAdicProduto = infSeparadamente;
+    d.MarcadAgua = arq;
+    const Documento doc = modelo(*n, d);
+    ASSERT_GE(doc.quantidadePaginas(), 2);
+    const PaginaModelo& p1 = doc.paginas[0];
+    const PaginaModelo& p2 = doc.paginas[1];
+    // the item boxes and lines fill each page's body: beside the stub on page 1, the whole body after it
+    for (const char* nome : {"cabItens_q", "rlbItens_base"}) {
+        const Primitiva* a = p1.item(QString::fromLatin1(nome));
+        const Primitiva* b = p2.item(QString::fromLatin1(nome));
+        ASSERT_TRUE(a && b) << nome;
+        EXPECT_NEAR(a->ret.left(), p1.regiao.left(), 1) << nome;
+        EXPECT_NEAR(a->ret.right(), p1.regiao.right(), 1) << nome;
+        EXPECT_NEAR(b->ret.left(), p2.regiao.left(), 1) << nome;
+        EXPECT_NEAR(b->ret.right(), p2.regiao.right(), 1) << nome;
+    }
+    // the last column sits further from the body's left edge on the wider pages
+    EXPECT_GT(p2.item(QStringLiteral("txt_pipi"))->ret.right() - p2.regiao.left(),
+              p1.item(QStringLiteral("txt_pipi"))->ret.right() - p1.regiao.left() + 50);
+    // each item once, the additional line where it belongs
+    int linhas = 0;
+    for (const PaginaModelo& pg : doc.paginas) linhas += int(pg.bandas.count(QStringLiteral("rlbItens")));
+    EXPECT_EQ(linhas, 120);
+    int adicionais = 0;
+    for (const PaginaModelo& pg : doc.paginas) adicionais += int(pg.bandas.count(QStringLiteral("RLBandInfAd")));
+    EXPECT_EQ(adicionais, 1);
+    EXPECT_TRUE(tudo(doc).contains(QStringLiteral("lote A")));
+    // the watermark centred in each page's body
+    const Primitiva* m1 = p1.item(QStringLiteral("rliMarcaDagua"));
+    const Primitiva* m2 = p2.item(QStringLiteral("rliMarcaDagua2"));
+    ASSERT_TRUE(m1 && m2);
+    EXPECT_NEAR(m1->ret.center().x(), p1.regiao.center().x(), 2);
+    EXPECT_NEAR(m2->ret.center().x(), p2.regiao.center().x(), 2);
+    d.SetPathPDF(dir.path());
+    d.ImprimirDANFEPDF(n.get());
+    EXPECT_EQ(palavrasForaDaArea(d.ArquivoPDF(), 8, 8, 6, 5.1), QStringList());
+}
+
 TEST(DANFePaisagem, CanhotoSoNaPrimeiraECorpoMaisLargoDepois)
 {
     QTemporaryDir dir;
@@ -432,10 +488,8 @@ namespace {
 TEST(DANFeRetrato, MarcaDaguaAtrasDosItens)
 {
     QTemporaryDir dir;
-    QImage img(40, 40, QImage::Format_RGB32);
-    img.fill(Qt::gray);
-    const QString arq = dir.filePath(QStringLiteral("marca.png"));
-    ASSERT_TRUE(img.save(arq));
+    const QString arq = marcaDagua(dir);
+    ASSERT_FALSE(arq.isEmpty());
     auto n = comItens(60);
     RIDOzNFeDANFeRL d;
     d.MarcadAgua = arq;

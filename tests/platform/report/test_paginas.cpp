@@ -61,6 +61,33 @@ TEST(Paginas, SomasContagensEMediasPorGrupo)
     EXPECT_EQ(textosDoItem(d, QStringLiteral("valor")).front(), QStringLiteral("1,25"));
 }
 
+TEST(Paginas, DetalheComBandaPropriaDepoisDaPrimeiraPagina)
+{
+    // a wider body after page 1: the same rows, each once, the later pages through their own band
+    auto r = apoio::relatorioVendas(apoio::vendas(100));
+    Banda* det = r->banda(QStringLiteral("detalhe"));
+    ASSERT_TRUE(det);
+    Banda& larga = r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("detalhe_larga"), mm(5));
+    larga.campo(QStringLiteral("numero_largo"), QRectF(mm(10), 0, mm(20), mm(5)), QStringLiteral("numero"), Fonte::arial(10));
+    larga.campo(QStringLiteral("valor"), QRectF(mm(140), 0, mm(50), mm(5)), QStringLiteral("valor"), Fonte::arial(10),
+                Alinhamento::Direita, QStringLiteral("#,##0.00"));
+    det->depoisDaPrimeira = &larga;
+    const Documento d = gerar(*r);
+    ASSERT_EQ(d.quantidadePaginas(), 3);
+    const QStringList primeira = textosDoItem(d, QStringLiteral("numero"));
+    const QStringList depois = textosDoItem(d, QStringLiteral("numero_largo"));
+    ASSERT_FALSE(primeira.isEmpty());
+    ASSERT_EQ(primeira.size() + depois.size(), 100);
+    EXPECT_EQ(depois.front(), QString::number(primeira.size() + 1));
+    EXPECT_EQ(depois.back(), QStringLiteral("100"));
+    EXPECT_FALSE(d.paginas[0].bandas.contains(QStringLiteral("detalhe_larga")));
+    EXPECT_FALSE(d.paginas[1].bandas.contains(QStringLiteral("detalhe")));
+    // the totals still count every row
+    EXPECT_EQ(textosDoItem(d, QStringLiteral("t_soma")).size(), 1);
+    const Documento sem = gerar(*apoio::relatorioVendas(apoio::vendas(100)));
+    EXPECT_EQ(textosDoItem(d, QStringLiteral("t_soma")), textosDoItem(sem, QStringLiteral("t_soma")));
+}
+
 TEST(Paginas, TotalDoRodapeDePaginaSomaAsLinhasDaPagina)
 {
     auto r = apoio::relatorioVendas(apoio::vendas(100));

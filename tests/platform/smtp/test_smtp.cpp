@@ -124,6 +124,52 @@ TEST(Smtp, MessageAndEnvelope)
     EXPECT_NE(got.data.find(QByteArray("%PDF-1.4 conteudo").toBase64().toStdString()), std::string::npos);
 }
 
+TEST(Smtp, PlainTextAlternativeAttachmentsInMemoryAndShownAddresses)
+{
+    SmtpStandin s(opcoes());
+    s.start();
+    MensagemSmtp m = mensagem();
+    m.texto = QStringLiteral("Olá\n.linha com ponto");
+    m.destinatarios = QStringList{QStringLiteral("oculto@example.com")};
+    m.para = QStringList{QStringLiteral("cliente@example.com")};
+    m.copias = QStringList{QStringLiteral("contador@example.com; fiscal@example.com")};
+    m.responderPara = QStringList{QStringLiteral("vendas@example.com\r\nBcc: intruso@example.com")};
+    const QByteArray xml("<?xml version=\"1.0\"?><CFe>\xc3\xa7</CFe>");
+    QByteArray binario;
+    for (int i = 0; i < 300; ++i) binario += static_cast<char>(i % 256);
+    m.anexosMemoria = {{QStringLiteral("AD3524.xml"), xml, QStringLiteral("application/xml")},
+                       {QStringLiteral("pasta/extrato \"1\".pdf"), binario, QString()}};
+    const ResultadoSmtp r = EnviarEmailSmtp(conta(s), m);
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const auto got = s.messages().at(0);
+    EXPECT_EQ(got.rcptTo, (std::vector<std::string>{"cliente@example.com", "contador@example.com", "fiscal@example.com",
+                                                     "oculto@example.com"}));
+    EXPECT_EQ(qvrtest::headerOf(got.data, "To"), "<cliente@example.com>");
+    EXPECT_EQ(qvrtest::headerOf(got.data, "Cc"), "<contador@example.com>, <fiscal@example.com>");
+    // a line break in an address cannot add a header
+    EXPECT_EQ(qvrtest::headerOf(got.data, "Reply-To"), "<vendas@example.comBcc: intruso@example.com>");
+    EXPECT_EQ(qvrtest::headerOf(got.data, "Bcc"), "");
+    EXPECT_EQ(got.data.find("oculto@"), std::string::npos);
+    EXPECT_NE(got.data.find("Content-Type: multipart/alternative"), std::string::npos);
+    EXPECT_LT(got.data.find("Content-Type: text/plain"), got.data.find("Content-Type: text/html"));
+    EXPECT_EQ(qvrtest::partOf(got.data, "text/plain"), m.texto.toUtf8().toStdString());
+    EXPECT_EQ(qvrtest::htmlPartOf(got.data), m.html.toUtf8().toStdString());
+    EXPECT_NE(got.data.find("Content-Type: application/xml; name=\"AD3524.xml\""), std::string::npos);
+    EXPECT_EQ(qvrtest::partOf(got.data, "application/xml"), xml.toStdString());
+    EXPECT_NE(got.data.find("Content-Type: application/octet-stream; name=\"extrato _1_.pdf\""), std::string::npos);
+    EXPECT_EQ(qvrtest::partOf(got.data, "application/octet-stream"), binario.toStdString());
+
+    // the plain text alone is the body
+    MensagemSmtp so = mensagem();
+    so.html.clear();
+    so.texto = QStringLiteral("Só texto");
+    ASSERT_TRUE(EnviarEmailSmtp(conta(s), so).ok);
+    const auto got2 = s.messages().at(1);
+    EXPECT_EQ(got2.data.find("multipart/alternative"), std::string::npos);
+    EXPECT_EQ(got2.data.find("text/html"), std::string::npos);
+    EXPECT_EQ(qvrtest::partOf(got2.data, "text/plain"), so.texto.toUtf8().toStdString());
+}
+
 TEST(Smtp, FailuresByStage)
 {
     struct Caso {

@@ -376,9 +376,9 @@ std::string headerOf(const std::string& data, const std::string& name)
     return {};
 }
 
-std::string htmlPartOf(const std::string& data)
+std::string partOf(const std::string& data, const std::string& contentType)
 {
-    const auto ct = upper(data).find("CONTENT-TYPE: TEXT/HTML");
+    const auto ct = upper(data).find("CONTENT-TYPE: " + upper(contentType));
     if (ct == std::string::npos) return {};
     const auto headEnd = data.find("\r\n\r\n", ct);
     if (headEnd == std::string::npos) return {};
@@ -388,6 +388,11 @@ std::string htmlPartOf(const std::string& data)
     const std::string body = data.substr(bodyStart, bodyEnd == std::string::npos ? std::string::npos : bodyEnd - bodyStart);
     if (head.find("BASE64") != std::string::npos) return b64decode(body);
     return body;
+}
+
+std::string htmlPartOf(const std::string& data)
+{
+    return partOf(data, "text/html");
 }
 
 }  // namespace qvrtest

@@ -66,7 +66,9 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// The decoded body of the message's first text/html part (base64 or plain), "" when none.
+// The decoded body of the message's first part of that content type (base64 or plain), "" when none.
+std::string partOf(const std::string& data, const std::string& contentType);
+// partOf(data, "text/html").
 std::string htmlPartOf(const std::string& data);
 // The value of a header of the message head (unfolded), "" when absent.
 std::string headerOf(const std::string& data, const std::string& name);

@@ -376,27 +376,7 @@ void RIDOzDFe::EnviarEmail(const QString &sPara, const QString &sAssunto, const 
         GerarException(QStringLiteral("Componente VIRaMail não associado"));
     if (!MAIL)
         return;
-    MAIL->Clear();
-    MAIL->AddAddress(sPara);
-    MAIL->SetSubject(sAssunto);
-    if (!sMensagem.isEmpty()) {
-        const QString corpo = sMensagem.join(QStringLiteral("\r\n"));
-        QString alternativo = corpo;
-        alternativo.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-        MAIL->SetBody(corpo, alternativo);
-    }
-    MAIL->ClearAttachments();
-    if (StreamDFe)
-        MAIL->AddAttachment(*StreamDFe, NomeArq);
-    for (const QString &a : Anexos)
-        MAIL->AddAttachmentFile(a);
-    for (const QString &c : sCC)
-        MAIL->AddCC(c);
-    for (const QString &c : sBCC)
-        MAIL->AddBCC(c);
-    for (const QString &r : sReplyTo)
-        MAIL->AddReplyTo(r);
-    MAIL->Send();
+    EnviarEmailDFe(*MAIL, sPara, sAssunto, sMensagem, sCC, Anexos, StreamDFe, NomeArq, sReplyTo, sBCC);
 }
 
 // ---------------------------------------------------------------------------------------------------

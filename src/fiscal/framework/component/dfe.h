@@ -11,6 +11,7 @@
 // that file exists, else from the program's own table "<ResourceName>.ini" in the endpoint folder.
 
 #include "fiscal/framework/component/dfeconfiguracoes.h"
+#include "fiscal/framework/component/dfemail.h"
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/ssl/dfessl.h"
 
@@ -28,23 +29,6 @@ class TMemIniFile;
 // "data/endpoints" folder beside or above the program.
 QString PastaTabelasServicos();
 void SetPastaTabelasServicos(const QString &APasta);
-
-// The mail component a fiscal component sends its documents with.
-class TDFeMail {
-public:
-    virtual ~TDFeMail() = default;
-    virtual void Clear() = 0;
-    virtual void AddAddress(const QString &AEndereco) = 0;
-    virtual void SetSubject(const QString &AAssunto) = 0;
-    virtual void SetBody(const QString &ACorpo, const QString &ACorpoAlternativo) = 0;
-    virtual void ClearAttachments() = 0;
-    virtual void AddAttachment(const QByteArray &ADados, const QString &ANome) = 0;
-    virtual void AddAttachmentFile(const QString &AArquivo) = 0;
-    virtual void AddCC(const QString &AEndereco) = 0;
-    virtual void AddBCC(const QString &AEndereco) = 0;
-    virtual void AddReplyTo(const QString &AEndereco) = 0;
-    virtual void Send() = 0;
-};
 
 using TDFeGerarLog = std::function<void(const QString &ALogLine, bool &Tratado)>;
 

@@ -9,6 +9,7 @@
 // replaces; the default reads the identification, totals, signature and protocol that the services
 // need.
 
+#include "fiscal/nfe/model/nfeexception.h"
 #include "fiscal/nfe/model/pcnnfe.h"
 
 #include <QByteArray>
@@ -26,14 +27,26 @@ class NotaFiscal;
 using TLeitorNFe = std::function<bool(const QString &AXML, TNFe &ANFe)>;
 void SetLeitorNFe(TLeitorNFe ALeitor); // empty: the NF-e reader (TNFe::SetXMLString)
 
-// How the component hands its documents to the print component (DANFE or NFC-e receipt): an adapter
-// over the prints' RIDOzDFeDANFeReport attaches here, so this library links no print layout.
+// How the component hands its documents, its event batch and its voiding to the print component
+// (DANFE or NFC-e receipt): the prints' adapter (TImpressaoDANFe) attaches here, so this library
+// links no print layout. A print the hand-off does not offer raises its name.
 class TImpressaoNFe {
 public:
     virtual ~TImpressaoNFe() = default;
     virtual void ImprimirDANFE(NotaFiscal *ANota) = 0; // nullptr: every document of the component
     virtual void ImprimirDANFEPDF(NotaFiscal *ANota) = 0;
+    virtual void ImprimirEVENTO(NotaFiscal *) { NaoImplementado(QStringLiteral("ImprimirEVENTO")); }
+    virtual void ImprimirEVENTOPDF(NotaFiscal *) { NaoImplementado(QStringLiteral("ImprimirEVENTOPDF")); }
+    virtual void ImprimirINUTILIZACAO(NotaFiscal *) { NaoImplementado(QStringLiteral("ImprimirINUTILIZACAO")); }
+    virtual void ImprimirINUTILIZACAOPDF(NotaFiscal *) { NaoImplementado(QStringLiteral("ImprimirINUTILIZACAOPDF")); }
+    // The file the last PDF print wrote.
     virtual QString ArquivoPDF() const { return QString(); }
+
+protected:
+    [[noreturn]] static void NaoImplementado(const QString &AOperacao)
+    {
+        throw ERIDOzNFeException(AOperacao + QStringLiteral(" não implementado na impressão associada"));
+    }
 };
 
 class NotaFiscal {

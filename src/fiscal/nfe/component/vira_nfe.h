@@ -11,15 +11,13 @@
 #include "fiscal/nfe/component/nfeutil.h"
 #include "fiscal/nfe/component/notasfiscais.h"
 #include "fiscal/nfe/component/nfewebservices.h"
+#include "fiscal/nfe/model/nfeexception.h"
 #include "fiscal/nfe/model/pcneventonfe.h"
+
+#include <QIODevice>
 
 #include <functional>
 #include <memory>
-
-class ERIDOzNFeException : public DURIvOReDedodadur {
-public:
-    using DURIvOReDedodadur::DURIvOReDedodadur;
-};
 
 using TStatusChange = std::function<void(TStatusVIRaNFe)>;
 
@@ -83,6 +81,22 @@ public:
     // already cancelled document (218) is settled by the consultation: the registered cancellation of
     // the same digest is taken, and nothing is sent twice.
     bool Cancelamento(const QString &AJustificativa, qint64 ALote = 0);
+
+    // The event batch by the print component, on its printer or as PDF (its ArquivoPDF).
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+    // The event batch's XML into the emptied stream: the first event's procEventoNFe once the
+    // authority registered it, else the batch as written (generated first when empty).
+    bool GravarStream(QIODevice &AStream);
+    // Mails the event's XML (as its Id digits + "-procEventoNFe.xml") and its PDF.
+    void EnviarEmailEvento(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
+                           const QStringList &sCC = {}, const QStringList &Anexos = {},
+                           const QStringList &sReplyTo = {});
+    // Status stNFeEmail while the mail goes, stIdle afterwards, also on failure.
+    void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
+                     const QStringList &sCC = {}, const QStringList &Anexos = {},
+                     const QByteArray *StreamDFe = nullptr, const QString &NomeArq = QString(),
+                     const QStringList &sReplyTo = {}, const QStringList &sBCC = {}) override;
 
     // The send journal of this component's folder.
     TDiarioEnvio &Diario();

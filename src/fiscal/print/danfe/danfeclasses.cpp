@@ -560,10 +560,5 @@ QString RIDOzNFeDANFCEClass::ManterDescricaoPagamentos(const TpagCollectionItem&
 
 void EscreverPDFNoStream(QIODevice* stream, const QByteArray& pdf)
 {
-    if (auto* buf = qobject_cast<QBuffer*>(stream)) {
-        buf->close();
-        buf->setData(QByteArray());
-    }
-    if (!stream->isOpen()) stream->open(QIODevice::WriteOnly);
-    if (stream->write(pdf) != pdf.size()) throw ERIDOzNFeException(QStringLiteral("Erro ao gerar PDF. ") + stream->errorString());
+    if (!GravarEmStreamVazio(*stream, pdf)) throw ERIDOzNFeException(QStringLiteral("Erro ao gerar PDF. ") + stream->errorString());
 }

@@ -6,6 +6,7 @@
 // data gives an empty text or 0, never an error.
 
 #include "fiscal/framework/dfeexception.h"
+#include "fiscal/nfe/model/nfeexception.h"
 #include "fiscal/nfe/model/pcnnfe.h"
 #include "fiscal/print/dfereport.h"
 
@@ -13,11 +14,6 @@
 #include <QString>
 
 #include <set>
-
-class ERIDOzNFeException : public DURIvOReDedodadur {
-public:
-    using DURIvOReDedodadur::DURIvOReDedodadur;
-};
 
 class RIDOzDFeDANFeReport;
 struct TEventoNFeImpressao;

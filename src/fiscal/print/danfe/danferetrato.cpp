@@ -36,6 +36,8 @@ public:
     // body (escala) after the column of rotated titles (desloc).
     bool paisagem = false;
     double escala = 1, desloc = 0;
+    // the landscape's item lines after page 1, where the stub is gone (0: the same as page 1)
+    double escalaSegunda = 0;
     QRectF R(double x, double y, double w, double h) const { return QRectF(desloc + x * escala, y, w * escala, h); }
     QPointF P(double x, double y) const { return QPointF(desloc + x * escala, y); }
     QString familia;
@@ -522,13 +524,6 @@ void Layout::itens()
 {
     const bool comDesconto = danfe.ManterColunaDesconto(nfe.Total.ICMSTot.vDesc);
     const ColunasItens c = ColunasRetrato(danfe.LarguraCodProd, comDesconto);
-    // header
-    Banda& h = r->adicionarBanda(PapelBanda::CabecalhoColunas, QStringLiteral("rlbCabecalhoItens"), 31);
-    Item& tit = h.texto(QStringLiteral("lblDadosDoProduto"), R(0, 0, kLargura, 9), QStringLiteral("DADOS DO PRODUTO / SERVIÇOS"), titulo());
-    tit.antesImprimir = [](ContextoItem& ctx) {
-        if (ctx.pagina > 1) ctx.texto = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
-    };
-    h.retangulo(QStringLiteral("cabItens_q"), R(0, 10, kLargura, 21), 1, QColor(221, 221, 221));
     const QString rotuloCod = c.codigo < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.") : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO");
     const QString rotuloDesc = c.descricao < 73 ? QStringLiteral("DESCR. PROD. / SERV.") : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");
     const QString rotuloCst = nfe.Emit.CRT == crtSimplesNacional ? QStringLiteral("CSOSN\n/ CST") : QStringLiteral("CST");
@@ -618,37 +613,66 @@ void Layout::itens()
             inf->adicionar({i, QString(d.infAdProd.trimmed()).replace(u';', u'\n')});
     }
     const double alt = danfe.EspacoEntreProdutos < 13 ? 12 : danfe.EspacoEntreProdutos;
-    Banda& it = r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("rlbItens"), alt);
-    it.dados = v;
-    it.cresce = true;
-    // the shade of every other line: an empty label whose background the row decides
-    Item& sombra = it.texto(QStringLiteral("rlbItensSombra"), R(0, 0, kLargura, alt), QString());
-    sombra.antesImprimir = [](ContextoItem& ctx) {
-        ctx.fundo = ctx.campo(QStringLiteral("sombra")).toBool() ? QColor(229, 229, 229) : QColor();
+    // the header, the item line and its additional line at the current width
+    auto bandas = [&](RegraPagina regra, bool segunda) -> std::pair<Banda*, Banda*> {
+        // header
+        Banda& h = r->adicionarBanda(PapelBanda::CabecalhoColunas, QStringLiteral("rlbCabecalhoItens"), 31);
+        Item& tit = h.texto(QStringLiteral("lblDadosDoProduto"), R(0, 0, kLargura, 9), QStringLiteral("DADOS DO PRODUTO / SERVIÇOS"), titulo());
+        tit.antesImprimir = [](ContextoItem& ctx) {
+            if (ctx.pagina > 1) ctx.texto = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
+        };
+        h.retangulo(QStringLiteral("cabItens_q"), R(0, 10, kLargura, 21), 1, QColor(221, 221, 221));
+        h.regra = regra;
+        Banda& it = r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("rlbItens"), alt);
+        it.dados = v;
+        it.cresce = true;
+        // the shade of every other line: an empty label whose background the row decides
+        Item& sombra = it.texto(QStringLiteral("rlbItensSombra"), R(0, 0, kLargura, alt), QString());
+        sombra.antesImprimir = [](ContextoItem& ctx) {
+            ctx.fundo = ctx.campo(QStringLiteral("sombra")).toBool() ? QColor(229, 229, 229) : QColor();
+        };
+        sombra.z = -1;
+        double x = 0;
+        for (int k = 0; k < cols.size(); ++k) {
+            const Col& col = cols[k];
+            h.memo(QStringLiteral("rlbCab_%1").arg(col.campo), R(x + 1, 11, col.w - 2, 20), col.rot, fonte(5), false).alinhamento = Alinhamento::Centro;
+            if (k > 0) h.linha(QStringLiteral("rlbCab_d%1").arg(k), P(x, 10), P(x, 31));
+            const bool eDesc = col.campo == QLatin1String("desc");
+            const double wTexto = eDesc ? col.w - 24 + 22 : col.w - 2;
+            Item& m = it.memo(QStringLiteral("txt_%1").arg(col.campo), R(x + 2, 1, std::max(1.0, wTexto - (col.a == Alinhamento::Esquerda ? difPDF : 0)), alt - 2),
+                              col.campo, fonte(6), true);
+            m.alinhamento = col.a;
+            m.cresce = true;
+            x += col.w;
+        }
+        it.linha(QStringLiteral("rlbItens_base"), P(0, alt), P(kLargura, alt), 0.5);
+        Banda* adicional = nullptr;
+        if (inf->quantidade() > 0) {
+            // the later pages' line stands in for page 1's: not walked as a sub-detail of its own
+            Banda& bi = r->adicionarBanda(segunda ? PapelBanda::Detalhe : PapelBanda::SubDetalhe, QStringLiteral("RLBandInfAd"), 14);
+            bi.dados = inf;
+            bi.campoMestre = QStringLiteral("n");
+            bi.campoDetalhe = QStringLiteral("n");
+            bi.cresce = true;
+            bi.memo(QStringLiteral("rlmObsItem"), R(2, 1, 736, 12), QStringLiteral("inf"), fonte(6), true).cresce = true;
+            adicional = &bi;
+        }
+        return {&it, adicional};
     };
-    sombra.z = -1;
-    double x = 0;
-    for (int k = 0; k < cols.size(); ++k) {
-        const Col& col = cols[k];
-        h.memo(QStringLiteral("rlbCab_%1").arg(col.campo), R(x + 1, 11, col.w - 2, 20), col.rot, fonte(5), false).alinhamento = Alinhamento::Centro;
-        if (k > 0) h.linha(QStringLiteral("rlbCab_d%1").arg(k), P(x, 10), P(x, 31));
-        const bool eDesc = col.campo == QLatin1String("desc");
-        const double wTexto = eDesc ? col.w - 24 + 22 : col.w - 2;
-        Item& m = it.memo(QStringLiteral("txt_%1").arg(col.campo), R(x + 2, 1, std::max(1.0, wTexto - (col.a == Alinhamento::Esquerda ? difPDF : 0)), alt - 2),
-                          col.campo, fonte(6), true);
-        m.alinhamento = col.a;
-        m.cresce = true;
-        x += col.w;
+    if (!paisagem || escalaSegunda <= 0) {
+        bandas(RegraPagina::Todas, false);
+        return;
     }
-    it.linha(QStringLiteral("rlbItens_base"), P(0, alt), P(kLargura, alt), 0.5);
-    if (inf->quantidade() > 0) {
-        Banda& bi = r->adicionarBanda(PapelBanda::SubDetalhe, QStringLiteral("RLBandInfAd"), 14);
-        bi.dados = inf;
-        bi.campoMestre = QStringLiteral("n");
-        bi.campoDetalhe = QStringLiteral("n");
-        bi.cresce = true;
-        bi.memo(QStringLiteral("rlmObsItem"), R(2, 1, 736, 12), QStringLiteral("inf"), fonte(6), true).cresce = true;
-    }
+    // the landscape: page 1 beside the stub, the later pages across the whole body
+    const auto [itens1, adicional1] = bandas(RegraPagina::SomentePrimeira, false);
+    const double e = escala, d = desloc;
+    escala = escalaSegunda;
+    desloc = 0;
+    const auto [itens2, adicional2] = bandas(RegraPagina::APartirDaSegunda, true);
+    escala = e;
+    desloc = d;
+    itens1->depoisDaPrimeira = itens2;
+    if (adicional1) adicional1->depoisDaPrimeira = adicional2;
 }
 
 void Layout::dadosAdicionais()
@@ -797,10 +821,12 @@ void marcaDagua(Relatorio& r, const RIDOzNFeDANFeRL& danfe, bool paisagem)
         if (b->papel == PapelBanda::RodapePagina && b->regra != RegraPagina::APartirDaSegunda) rodapes1 += b->altura;
     const Papel& p = r.papel;
     const double util = mm(p.tamanhoMm.height() - p.margemSuperior - p.margemInferior);
-    const double largura = mm(p.tamanhoMm.width() - p.margemEsquerda - p.margemDireita) - (paisagem ? 73 : 0);
+    // the landscape's page 1 is narrowed by the stub; the later pages have the whole body
+    const double largura2 = mm(p.tamanhoMm.width() - p.margemEsquerda - p.margemDireita);
+    const double largura1 = largura2 - (paisagem ? 73 : 0);
     const double lado = std::min(300.0, std::max(40.0, util - antes1 - rodapes1 - 20));
-    const QRectF caixa1((largura - lado) / 2, (util - antes1 - rodapes1) / 2 - lado / 2, lado, lado);
-    const QRectF caixa2((largura - lado) / 2, 300 - antes2, lado, lado);
+    const QRectF caixa1((largura1 - lado) / 2, (util - antes1 - rodapes1) / 2 - lado / 2, lado, lado);
+    const QRectF caixa2((largura2 - lado) / 2, 300 - antes2, lado, lado);
     // two bands of no height right before the items header, one for page 1 and one for the others
     std::vector<std::unique_ptr<Banda>>& bandas = r.bandas();
     size_t pos = 0;
@@ -892,7 +918,10 @@ std::shared_ptr<Relatorio> montar(const TNFe& nfe, const RIDOzNFeDANFeRL& danfe,
     l.grade(QStringLiteral("rlbPagamento"), QStringLiteral("PAGAMENTO"), {QStringLiteral("DESCRIÇÃO"), QStringLiteral("VALOR")}, pags);
     l.imposto();
     l.transporte();
-    if (paisagem) largo(corpo1);
+    if (paisagem) {
+        largo(corpo1);
+        l.escalaSegunda = corpo2 / kLargura;
+    }
     l.avisos();
     l.itens();
     if (paisagem) caixas();

@@ -1,0 +1,109 @@
+#include "fiscal/mail/dfemailsmtp.h"
+
+#include "fiscal/framework/dfeexception.h"
+#include "platform/segredos.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+TDFeMailSmtp::TDFeMailSmtp(platform::ContaSmtp AConta) : Conta(std::move(AConta)) {}
+
+void TDFeMailSmtp::Clear()
+{
+    FMensagem = platform::MensagemSmtp();
+    FArquivos.clear();
+}
+
+void TDFeMailSmtp::AddAddress(const QString &AEndereco)
+{
+    FMensagem.para += platform::SepararDestinatarios(AEndereco);
+}
+
+void TDFeMailSmtp::SetBody(const QString &ACorpo, const QString &ACorpoAlternativo)
+{
+    FMensagem.html = ACorpo;
+    FMensagem.texto = ACorpoAlternativo;
+}
+
+void TDFeMailSmtp::ClearAttachments()
+{
+    FMensagem.anexosMemoria.clear();
+    FArquivos.clear();
+}
+
+void TDFeMailSmtp::AddAttachment(const QByteArray &ADados, const QString &ANome)
+{
+    FMensagem.anexosMemoria.append({ANome, ADados, TipoMimeDoArquivo(ANome)});
+}
+
+void TDFeMailSmtp::AddAttachmentFile(const QString &AArquivo)
+{
+    if (!AArquivo.trimmed().isEmpty())
+        FArquivos << AArquivo;
+}
+
+void TDFeMailSmtp::AddCC(const QString &AEndereco)
+{
+    FMensagem.copias += platform::SepararDestinatarios(AEndereco);
+}
+
+void TDFeMailSmtp::AddBCC(const QString &AEndereco)
+{
+    FMensagem.destinatarios += platform::SepararDestinatarios(AEndereco);
+}
+
+void TDFeMailSmtp::AddReplyTo(const QString &AEndereco)
+{
+    FMensagem.responderPara += platform::SepararDestinatarios(AEndereco);
+}
+
+void TDFeMailSmtp::Send()
+{
+    platform::MensagemSmtp m = FMensagem;
+    m.remetente = From.trimmed().isEmpty() ? Conta.usuario : From;
+    m.nomeRemetente = FromName;
+    // Files are read now, each typed by its own name (the client declares files as archives).
+    for (const QString &a : FArquivos) {
+        QFile f(a);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DURIvOReDedodadur(QStringLiteral("Não foi possível ler o anexo %1: %2").arg(a, f.errorString()));
+        const QString nome = QFileInfo(a).fileName();
+        m.anexosMemoria.append({nome, f.readAll(), TipoMimeDoArquivo(nome)});
+    }
+    if (m.para.isEmpty() && m.copias.isEmpty() && m.destinatarios.isEmpty())
+        throw DURIvOReDedodadur(QStringLiteral("Nenhum destinatário informado para o email."));
+    const platform::ResultadoSmtp r = platform::EnviarEmailSmtp(Conta, m);
+    if (!r.ok)
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao enviar o email: ") + r.erro);
+}
+
+QString TipoMimeDoArquivo(const QString &ANome)
+{
+    const QString e = QFileInfo(ANome).suffix().toLower();
+    if (e == u"xml")
+        return QStringLiteral("application/xml");
+    if (e == u"pdf")
+        return QStringLiteral("application/pdf");
+    if (e == u"zip")
+        return QStringLiteral("application/zip");
+    if (e == u"html" || e == u"htm")
+        return QStringLiteral("text/html");
+    if (e == u"txt")
+        return QStringLiteral("text/plain");
+    if (e == u"png")
+        return QStringLiteral("image/png");
+    return QStringLiteral("application/octet-stream");
+}
+
+void ConfigurarMailSmtp(TDFeMailSmtp &AMail, const TLinhaParametros &AParametros, const QString &AArquivoCA)
+{
+    AMail.Conta.servidor = AParametros.Aparado(QStringLiteral("email_host"));
+    AMail.Conta.porta = AParametros.Inteiro(QStringLiteral("email_port"), 25);
+    AMail.Conta.usuario = AParametros.Aparado(QStringLiteral("email_user"));
+    AMail.Conta.senha = platform::Segredos::revelar(AParametros.Aparado(QStringLiteral("email_pass")));
+    AMail.Conta.tlsImplicito = !AParametros.Aparado(QStringLiteral("email_SSL")).isEmpty()
+                               && AParametros.Inteiro(QStringLiteral("email_SSL"), 1) == 0;
+    AMail.Conta.arquivoCA = AArquivoCA;
+    AMail.From = AMail.Conta.usuario;
+    AMail.FromName = AParametros.Texto(QStringLiteral("emitente_nomefantasia"));
+}
