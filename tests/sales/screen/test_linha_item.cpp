@@ -1,6 +1,7 @@
 // Item line rules: the figures of the roundings, the discount pair and its limit, the description
 // line, the quantity a paid amount buys, and the line relation over random lines.
 #include "sales/screen/linha_item.h"
+#include "support/imprime_qstring.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Sale totals, re-pricing by sale type, cashback and the payment command's checks and amounts.
 #include "sales/screen/totais_venda.h"
+#include "support/imprime_qstring.h"
 
 #include <gtest/gtest.h>
 
