@@ -150,6 +150,20 @@ Entrada CalculaEntrada(Pagos pagos, bool usarValeCompra, Currency parcelaEntrada
     return e;
 }
 
+ColunasEntrada CabecalhoDaEntrada(const Pagos& entrada, Currency troco, bool usarValeCompra)
+{
+    auto positivo = [](Currency v) { return v > Currency() ? v : Currency(); };
+    ColunasEntrada c;
+    c.pagos.dinheiro = positivo(entrada.dinheiro);
+    c.pagos.chequePre = positivo(entrada.chequePre);
+    c.pagos.cartao = positivo(entrada.cartao);
+    c.pagos.outros = positivo(entrada.outros);
+    c.pagos.ticket = positivo(entrada.ticket);
+    c.pagos.valeCompra = usarValeCompra ? positivo(entrada.valeCompra) : Currency();
+    c.troco = positivo(troco);
+    return c;
+}
+
 QString DicaValeCompra(bool marcado)
 {
     return marcado ? QStringLiteral("Desmarque para não utilizar o Vale Compra!")

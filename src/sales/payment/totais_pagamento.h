@@ -78,6 +78,14 @@ struct Entrada {
 // CalculaEntrada: the entry instalment against the entry amounts.
 Entrada CalculaEntrada(Pagos pagos, bool usarValeCompra, Currency parcelaEntrada, Currency saldoCashBack);
 
+// The header columns a confirmed entry leaves: amounts not above zero are 0, there is no cheque for
+// today, and store credit counts only when the customer uses it.
+struct ColunasEntrada {
+    Pagos pagos;
+    Currency troco;
+};
+ColunasEntrada CabecalhoDaEntrada(const Pagos& entrada, Currency troco, bool usarValeCompra);
+
 // Hint of the store-credit boxes.
 QString DicaValeCompra(bool marcado);
 

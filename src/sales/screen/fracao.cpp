@@ -106,10 +106,9 @@ Fracao Fracao::operator-(const Fracao& o) const { return *this + (-o); }
 
 Fracao Fracao::operator*(const Fracao& o) const
 {
+    // Cross-reduced first so the products stay small; denominators are never zero, so neither gcd is.
     const __int128 g1 = mdc(n_, o.d_), g2 = mdc(o.n_, d_);
-    const __int128 a = g1 ? n_ / g1 : n_, d = g1 ? o.d_ / g1 : o.d_;
-    const __int128 c = g2 ? o.n_ / g2 : o.n_, b = g2 ? d_ / g2 : d_;
-    return de(mul(a, c), mul(b, d));
+    return de(mul(n_ / g1, o.n_ / g2), mul(d_ / g2, o.d_ / g1));
 }
 
 Fracao Fracao::operator/(const Fracao& o) const

@@ -2,7 +2,8 @@
 // Exact intermediate value of a money rule: a fraction of two 128-bit integers, kept reduced.
 // Products, quotients and sums of amounts, quantities, prices and rates stay exact in it, and the
 // rule rounds once, at the end, into Currency or Decimal. It never holds a stored value; a result
-// beyond 128 bits throws std::overflow_error, a division by zero std::domain_error.
+// beyond 128 bits throws std::overflow_error, one beyond money ECurrencyRange, a division by zero
+// std::domain_error.
 
 #include "platform/currency.h"
 #include "platform/decimal.h"

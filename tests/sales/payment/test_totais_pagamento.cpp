@@ -2,6 +2,7 @@
 #include "sales/payment/totais_pagamento.h"
 #include "support/imprime_qstring.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace PagamentoVenda;
@@ -104,6 +105,45 @@ TEST(TotaisPagamento, TrocoEEntrada)
     EXPECT_EQ(sem.rotuloOutros, QStringLiteral("Outros"));
     EXPECT_EQ(sem.troco.rotulo, QStringLiteral("Débito"));
     EXPECT_EQ(DicaValeCompra(true), QStringLiteral("Desmarque para não utilizar o Vale Compra!"));
+
+    Pagos e;
+    e.dinheiro = C("20.00");
+    e.cartao = C("-1.00");
+    e.chequeBom = C("9.00");
+    e.valeCompra = C("15.00");
+    const ColunasEntrada h = CabecalhoDaEntrada(e, C("2.00"), false);
+    EXPECT_EQ(h.pagos.dinheiro, C("20.00"));
+    EXPECT_TRUE(h.pagos.cartao.isZero());
+    EXPECT_TRUE(h.pagos.chequeBom.isZero());
+    EXPECT_TRUE(h.pagos.valeCompra.isZero());
+    EXPECT_EQ(h.troco, C("2.00"));
+    EXPECT_EQ(CabecalhoDaEntrada(e, C("0"), true).pagos.valeCompra, C("15.00"));
+}
+
+// A column's rows always add up to the amount typed, none at zero or below, other columns untouched.
+TEST(TotaisPagamento, LinhasSomamOValor)
+{
+    QRandomGenerator g(7102);
+    for (int k = 0; k < 3000; ++k) {
+        std::vector<LinhaForma> linhas;
+        Currency soma;
+        const int n = static_cast<int>(g.bounded(5));
+        for (int i = 0; i < n; ++i) {
+            const Currency v = Currency::fromRaw(static_cast<int64_t>(1 + g.bounded(10000)) * 100);
+            linhas.push_back({10 + i, i % 2 ? 2 : 3, i + 1, v, 0});
+            soma += v;
+        }
+        linhas.push_back({99, 1, 1, C("7.00"), 0});
+        const Currency novo = Currency::fromRaw(static_cast<int64_t>(g.bounded(30000)) * 100);
+        const auto r = AdicionarAlterarValoresFormasPagamentos(kFormas, QStringLiteral("CARTAO"), linhas, novo, soma);
+        Currency cartao, dinheiro;
+        for (const auto& l : r) {
+            ASSERT_TRUE(l.valor > Currency()) << k;
+            (ColunaDoGrupo(l.idGrupo) == QLatin1String("CARTAO") ? cartao : dinheiro) += l.valor;
+        }
+        ASSERT_EQ(cartao, novo) << k;
+        ASSERT_EQ(dinheiro, C("7.00")) << k;
+    }
 }
 
 TEST(TotaisPagamento, DescontosETotais)
