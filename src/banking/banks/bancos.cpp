@@ -15,6 +15,8 @@ void RegistrarBancoBRB();
 void RegistrarBancoNordeste();
 void RegistrarBancoHSBC();
 void RegistrarBancoCecred();
+void RegistrarBancoUnicredRS();
+void RegistrarBancoUnicredES();
 
 void RegistrarBancosConstruidos()
 {
@@ -32,4 +34,6 @@ void RegistrarBancosConstruidos()
     RegistrarBancoNordeste();
     RegistrarBancoHSBC();
     RegistrarBancoCecred();
+    RegistrarBancoUnicredRS();
+    RegistrarBancoUnicredES();
 }
