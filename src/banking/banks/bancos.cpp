@@ -17,6 +17,7 @@ void RegistrarBancoHSBC();
 void RegistrarBancoCecred();
 void RegistrarBancoUnicredRS();
 void RegistrarBancoUnicredES();
+void RegistrarBancoInter();
 
 void RegistrarBancosConstruidos()
 {
@@ -36,4 +37,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoCecred();
     RegistrarBancoUnicredRS();
     RegistrarBancoUnicredES();
+    RegistrarBancoInter();
 }
