@@ -172,15 +172,6 @@ void ajustarP(QList<CampoRegistro> &p)
         return c.banco.DefineCodigoProtesto(*c.titulo) == QLatin1String("3") ? QString() : QString::number(std::max(0, c.titulo->DiasDeProtesto())); }, true));
 }
 
-QString multa240(C c)
-{
-    const RIDOzTitulo &t = *c.titulo;
-    const QString codigo = c.banco.DefineCodigoMulta(t);
-    if (codigo == QLatin1String("1")) return RIDOzBancoUnicredRS::MultaEmCentavos(t, true);
-    if (codigo == QLatin1String("2")) return PercentualX100(t.PercentualMulta);
-    return QString();
-}
-
 std::shared_ptr<const DeclaracaoBanco> declaracao()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
@@ -200,19 +191,11 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         p.LayoutVersaoLote = 44;
         p.LayoutVersaoArquivo = 85;
 
-        RegraDigito r;
-        r.final = 9;
-        r.porResto = {{0, QStringLiteral("0")}, {1, QStringLiteral("0")}};
-        d->digitoNossoNumero = r;
+        RIDOzBancoUnicredRS::DeclararComuns(*d, 9);
         d->documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->NossoNumero(); };
-        d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return RIDOzBancoUnicredRS::CampoLivre(b, *t); };
         d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             return t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
         });
-        d->provedores.insert(QStringLiteral("DefineCodigoMoraJuros"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return RIDOzBancoUnicredRS::CodigoMoraJuros(*t); });
-        d->provedores.insert(QStringLiteral("DefineCodigoDesconto"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return RIDOzBancoUnicredRS::CodigoDesconto(*t); });
-        d->provedores.insert(QStringLiteral("DefineCodigoMulta"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return RIDOzBancoUnicredRS::CodigoMulta(*t); });
-        d->provedores.insert(QStringLiteral("DefineCodBeneficiarioHeader"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) { return b.Cedente().CodigoCedente; });
         d->provedoresLinha.insert(QStringLiteral("DefineSeuNumeroRetorno"), [](const RIDOzBancoClass &b, const QString &linha) {
             return b.LayoutAtual() == c240 ? linha.mid(58, 15) : linha.mid(105, 25);
         });
@@ -231,13 +214,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         l400.cabecalho = cabecalho400();
         l400.detalhe = detalhe400();
         d->layouts.append(l400);
-        LayoutBanco l240;
-        l240.layout = c240;
-        l240.largura = 240;
-        l240.escreve = true;
+        LayoutBanco l240 = RIDOzBancoUnicredRS::Layout240(QStringLiteral("136"), ajustarP, true);
         l240.cabecalho = cabecalho240();
-        l240.detalhe = RIDOzBancoUnicredRS::Segmentos240(QStringLiteral("136"), ajustarP, multa240);
-        l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
         d->layouts.append(l240);
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("unicredes"));
         return d;

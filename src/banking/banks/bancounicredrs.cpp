@@ -92,16 +92,6 @@ QList<RegistroCnab> detalhe400()
     return {r};
 }
 
-// The fine of segment R (75-89) by its code: an amount in cents for "1", the rate times 100 for "2".
-QString multa240(C c)
-{
-    const RIDOzTitulo &t = *c.titulo;
-    const QString codigo = c.banco.DefineCodigoMulta(t);
-    if (codigo == QLatin1String("1")) return RIDOzBancoUnicredRS::MultaEmCentavos(t, false);
-    if (codigo == QLatin1String("2")) return PercentualX100(t.PercentualMulta);
-    return QString();
-}
-
 std::shared_ptr<const DeclaracaoBanco> declaracao()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
@@ -118,21 +108,13 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         p.CodParametroMovimento = QStringLiteral("113");
         p.ModuloMultiplicadorFinal = 7;
 
-        RegraDigito r;
-        r.final = 7;
-        r.porResto = {{0, QStringLiteral("0")}, {1, QStringLiteral("0")}};
-        d->digitoNossoNumero = r;
+        RIDOzBancoUnicredRS::DeclararComuns(*d, 7);
         d->documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
             return zeros(t->Carteira().trimmed(), 3).mid(1, 2) + t->NossoNumero();
         };
-        d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return RIDOzBancoUnicredRS::CampoLivre(b, *t); };
         d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             return zeros(t->Carteira().trimmed(), 3).mid(1, 2) + u'/' + t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
         });
-        d->provedores.insert(QStringLiteral("DefineCodigoMoraJuros"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return RIDOzBancoUnicredRS::CodigoMoraJuros(*t); });
-        d->provedores.insert(QStringLiteral("DefineCodigoDesconto"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return RIDOzBancoUnicredRS::CodigoDesconto(*t); });
-        d->provedores.insert(QStringLiteral("DefineCodigoMulta"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return RIDOzBancoUnicredRS::CodigoMulta(*t); });
-        d->provedores.insert(QStringLiteral("DefineCodBeneficiarioHeader"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) { return b.Cedente().CodigoCedente; });
 
         LayoutBanco l400;
         l400.layout = c400;
@@ -140,13 +122,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         l400.escreve = true;
         l400.detalhe = detalhe400();
         d->layouts.append(l400);
-        LayoutBanco l240;
-        l240.layout = c240;
-        l240.largura = 240;
-        l240.escreve = true;
-        l240.detalhe = RIDOzBancoUnicredRS::Segmentos240(QStringLiteral("091"), {}, multa240);
-        l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
-        d->layouts.append(l240);
+        d->layouts.append(RIDOzBancoUnicredRS::Layout240(QStringLiteral("091"), {}, false));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("unicredrs"));
         return d;
     }();
@@ -160,6 +136,37 @@ RIDOzBancoUnicredRS::RIDOzBancoUnicredRS(RIDOzBanco *owner) : RIDOzBancoClass(ow
 RIDOzBancoUnicredRS::RIDOzBancoUnicredRS(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> d)
     : RIDOzBancoClass(owner, std::move(d))
 {
+}
+
+void RIDOzBancoUnicredRS::DeclararComuns(DeclaracaoBanco &d, int pesoFinal)
+{
+    RegraDigito r;
+    r.final = pesoFinal;
+    r.porResto = {{0, QStringLiteral("0")}, {1, QStringLiteral("0")}};
+    d.digitoNossoNumero = r;
+    d.campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return CampoLivre(b, *t); };
+    d.provedores.insert(QStringLiteral("DefineCodigoMoraJuros"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return CodigoMoraJuros(*t); });
+    d.provedores.insert(QStringLiteral("DefineCodigoDesconto"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return CodigoDesconto(*t); });
+    d.provedores.insert(QStringLiteral("DefineCodigoMulta"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return CodigoMulta(*t); });
+    d.provedores.insert(QStringLiteral("DefineCodBeneficiarioHeader"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) { return b.Cedente().CodigoCedente; });
+}
+
+LayoutBanco RIDOzBancoUnicredRS::Layout240(const QString &banco, const AjusteCampos &ajustarP, bool cortarMulta)
+{
+    LayoutBanco l;
+    l.layout = c240;
+    l.largura = 240;
+    l.escreve = true;
+    // The fine of segment R (75-89) by its code: an amount in cents for "1", the rate times 100 for "2".
+    l.detalhe = Segmentos240(banco, ajustarP, [cortarMulta](C c) {
+        const RIDOzTitulo &t = *c.titulo;
+        const QString codigo = c.banco.DefineCodigoMulta(t);
+        if (codigo == QLatin1String("1")) return MultaEmCentavos(t, cortarMulta);
+        if (codigo == QLatin1String("2")) return PercentualX100(t.PercentualMulta);
+        return QString();
+    });
+    l.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
+    return l;
 }
 
 QString RIDOzBancoUnicredRS::CampoLivre(const RIDOzBancoClass &b, const RIDOzTitulo &t)

@@ -23,6 +23,11 @@ public:
     // Segments P, Q and R; `ajustarP` lets a derived bank replace fields of P, `multa` gives R 75-89.
     using AjusteCampos = std::function<void(QList<CampoRegistro> &)>;
     static QList<RegistroCnab> Segmentos240(const QString &banco, const AjusteCampos &ajustarP, FonteCampo multa);
+    // The CNAB 240 layout of the segments, the fine of a percentage cut or rounded, read as T with its U.
+    static LayoutBanco Layout240(const QString &banco, const AjusteCampos &ajustarP, bool cortarMulta);
+    // The check digit (modulo 11 up to `pesoFinal`, remainders 0 and 1 give 0), the free field and the
+    // mora, discount, fine and beneficiary-code hooks of both banks.
+    static void DeclararComuns(DeclaracaoBanco &d, int pesoFinal);
 
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const override;
