@@ -22,6 +22,7 @@ def detalhe(ocorrencia, nn, doc, recebido='0000000000000', credito='000000', rej
 linhas = [
     linha((1, '02RETORNO01COBRANCA'), (47, 'PADARIA SAO JOAO LTDA'), (77, '077INTER'), (95, '130524'), (395, '000001')),
     detalhe('02', '00000000123', 'NF1'),
+    linha((1, '7'), (395, '000003')),
     detalhe('06', '00000000006', 'NF2', '0000000010150', '150524'),
     detalhe('03', '00000000017', 'NF3', rejeicao='CEP INVALIDO'),
     detalhe('07', '00000000028', 'NF4'),

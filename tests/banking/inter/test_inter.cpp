@@ -153,7 +153,7 @@ QByteArray retorno() { return LerBytes(PastaFixture(QStringLiteral("inter")) + Q
 
 TEST(InterRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<Inter>(retorno(), {QStringLiteral("Linha 6: ocorrência 99 desconhecida")});
+    ConferirVariantes<Inter>(retorno(), {QStringLiteral("Linha 7: ocorrência 99 desconhecida"), QStringLiteral("Linha 3: registro tipo \"7\" desconhecido")});
     Inter x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno()), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();

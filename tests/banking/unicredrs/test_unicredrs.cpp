@@ -211,7 +211,7 @@ QByteArray retorno(const char *nome)
 
 TEST(UnicredRSRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<Unicred>(retorno("retorno400.ret"), {QStringLiteral("Linha 5: ocorrência 77 desconhecida")});
+    ConferirVariantes<Unicred>(retorno("retorno400.ret"), {QStringLiteral("Linha 6: ocorrência 77 desconhecida"), QStringLiteral("Linha 3: registro tipo \"7\" desconhecido")});
     Unicred x;
     ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
