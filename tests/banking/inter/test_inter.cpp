@@ -183,6 +183,11 @@ TEST(InterRetorno, FilesOfAnotherBeneficiaryOrBank)
         {"outra agência", Trocar(r, 1, 24, "0002"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r, 1, 28, "0123456780"), "do arquivo não correspondem aos dados do Cedente"},
     });
+    // The bank has no CNAB 240 files.
+    QByteArray r240 = QByteArray("07700000").leftJustified(142, ' ') + "2";
+    r240 = r240.leftJustified(240, ' ') + "\r\n" + QByteArray("07799999").leftJustified(240, ' ') + "\r\n";
+    ConferirRecusas<Inter>({{"CNAB 240", r240, "Não permitido para o layout deste banco."}});
+
     Inter x;
     x.b.LeCedenteRetorno = true;
     x.b.Cedente().setConta(QStringLiteral("777"));
