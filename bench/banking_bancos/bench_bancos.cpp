@@ -21,9 +21,10 @@ struct Banco {
 const Banco kBancos[] = {
     {"bradesco", cobBradesco, "09"}, {"bancobrasil", cobBancoDoBrasil, "17"}, {"itau", cobItau, "109"},
     {"caixa", cobCaixaEconomica, "RG"}, {"santander", cobSantander, "101"}, {"safra", cobBancoSafra, "1"},
-    {"safrabradesco", cobSafraBradesco, "09"},
     {"hsbc", cobHSBC, "CSB"},
     {"cecred", cobBancoCECRED, "1"},
+    {"safrabradesco", cobSafraBradesco, "09"}, {"unicredrs", cobUnicredRS, "001"}, {"unicredes", cobUnicredES, "1"},
+    {"inter", cobBancoInter, "112"}, {"banrisul", cobBanrisul, "1"},
 };
 
 void configurar(RIDOzBoleto &b, RIDOzTipoCobranca membro)

@@ -15,6 +15,9 @@ void RegistrarBancoBRB();
 void RegistrarBancoNordeste();
 void RegistrarBancoHSBC();
 void RegistrarBancoCecred();
+void RegistrarBancoUnicredRS();
+void RegistrarBancoUnicredES();
+void RegistrarBancoInter();
 
 void RegistrarBancosConstruidos()
 {
@@ -32,4 +35,7 @@ void RegistrarBancosConstruidos()
     RegistrarBancoNordeste();
     RegistrarBancoHSBC();
     RegistrarBancoCecred();
+    RegistrarBancoUnicredRS();
+    RegistrarBancoUnicredES();
+    RegistrarBancoInter();
 }

@@ -1,6 +1,7 @@
 #include "banking/banks/banrisul.h"
 
 #include "banking/banks/asbace.h"
+#include "banking/banks/comum.h"
 #include "banking/banks/retornobanco.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
@@ -156,6 +157,210 @@ QList<RegistroCnab> rodape400()
     })};
 }
 
+// ---------------------------------------------------------------------------------------------------
+// CNAB 240
+
+using C = const ContextoRegistro &;
+
+QString data8(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
+bool v103(C c) { return static_cast<const RIDOzBanrisul &>(c.banco).VersaoAcima102(); }
+
+QString inscricao(const RIDOzCedente &c)
+{
+    switch (c.TipoInscricao()) {
+    case pFisica: return QStringLiteral("1");
+    case pJuridica: return QStringLiteral("2");
+    default: return QStringLiteral("9");
+    }
+}
+
+QString identificar(C c) { return IdentificarTitulo(c.titulo, c.execucao.IndiceTitulo); }
+
+// The write-off code: the title's own ("0", "1" or "2"), else "1" with a write-off date after the due
+// date; a blank one counts as none, and the title keeps what it holds.
+QString codigoBaixa(C c)
+{
+    const RIDOzTitulo &t = *c.titulo;
+    const QString i2 = t.Instrucao2.trimmed();
+    if (i2.isEmpty()) return depoisDoVencimento(t, t.DataBaixa) ? QStringLiteral("1") : QString();
+    if (i2 != QLatin1String("0") && i2 != QLatin1String("1") && i2 != QLatin1String("2"))
+        throw ERegistroCnab(identificar(c) + QStringLiteral(": Código de Baixa/Devolução informado incorretamente!"));
+    return i2;
+}
+
+QString diasEntre(C c, TDateTime data, int digitos)
+{
+    const int dias = DiasEntre(c.titulo->Vencimento(), data);
+    const int maximo = digitos == 2 ? 99 : 999;
+    if (dias < 0 || dias > maximo)
+        throw ERegistroCnab(QStringLiteral("%1: o prazo de %2 dias não cabe nas %3 posições do registro").arg(identificar(c)).arg(dias).arg(digitos));
+    return QString::number(dias).rightJustified(digitos, u'0');
+}
+
+QString contrato(const RIDOzTitulo &t)
+{
+    switch (t.CaracTitulo) {
+    case tcDescontada: return QStringLiteral("603015");
+    case tcVinculada:
+    case tcCaucionada: return QString();
+    default: return QStringLiteral("805076");
+    }
+}
+
+QList<RegistroCnab> cabecalho240()
+{
+    RegistroCnab a{QStringLiteral("Banrisul 240: header de arquivo"), 240, false, {}, {}};
+    a.campos = {
+        Fixo(1, 8, QStringLiteral("04100000")), Brancos(9, 9),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricao(c.cedente); }),
+        Numerico(19, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
+        Numerico(33, 13, QStringLiteral("convênio"), [](C c) { return OnlyNumber(c.cedente.Convenio); }, true),
+        Brancos(46, 7), Fixo(53, 1, QStringLiteral("0")),
+        Numerico(54, 4, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
+        CampoRegistro{58, 1, FormatoCampo::Direita, QStringLiteral("dígito da agência"), [](C c) { return c.cedente.AgenciaDigito; }, {}, false},
+        Numerico(59, 12, QStringLiteral("conta"), [](C c) { return OnlyNumber(c.cedente.Conta()); }, true),
+        Texto(71, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
+        Brancos(72, 1),
+        Texto(73, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
+        Texto(103, 30, QStringLiteral("nome do banco"), [](C c) { return c.banco.Nome().toUpper(); }),
+        Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
+        Texto(144, 14, QStringLiteral("data e hora"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyyHHmmss")); }),
+        Numerico(158, 6, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
+        Numerico(164, 3, QStringLiteral("versão do layout"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
+        Fixo(167, 5, QStringLiteral("00000")), Brancos(172, 69),
+    };
+    RegistroCnab l{QStringLiteral("Banrisul 240: header de lote"), 240, false, {}, {}};
+    l.campos = {
+        Fixo(1, 11, QStringLiteral("04100011R01")),
+        Texto(12, 2, QStringLiteral("reservado"), [](C c) { return v103(c) ? QStringLiteral("  ") : QStringLiteral("00"); }),
+        Numerico(14, 3, QStringLiteral("versão do lote"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoLote); }, true),
+        Brancos(17, 1),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricao(c.cedente); }),
+        Numerico(19, 15, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
+        Numerico(34, 13, QStringLiteral("convênio"), [](C c) { return OnlyNumber(c.cedente.Convenio); }, true),
+        Brancos(47, 7),
+        Numerico(54, 5, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
+        CampoRegistro{59, 1, FormatoCampo::Direita, QStringLiteral("dígito da agência"), [](C c) { return c.cedente.AgenciaDigito; }, {}, false},
+        Numerico(60, 12, QStringLiteral("conta"), [](C c) { return OnlyNumber(c.cedente.Conta()); }, true),
+        Texto(72, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
+        Brancos(73, 1),
+        CampoRegistro{74, 30, FormatoCampo::Direita, QStringLiteral("nome do beneficiário"), [](C c) {
+            return v103(c) ? c.cedente.Nome.leftJustified(30, u' ', true) : c.cedente.Nome; }, {}, false},
+        Brancos(104, 80),
+        Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
+        Texto(192, 8, QStringLiteral("data"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyy")); }),
+        Texto(200, 8, QStringLiteral("data do crédito"), [](C c) { return v103(c) ? QString(8, u' ') : QStringLiteral("00000000"); }),
+        Brancos(208, 33),
+    };
+    return {a, l};
+}
+
+QList<RegistroCnab> segmentos240()
+{
+    const auto centavos15 = [](int inicio, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f) {
+        return Numerico(inicio, 15, nome, [f](C c) { return TextoCentavos(f(*c.titulo)); }, true);
+    };
+    QList<CampoRegistro> p = InicioSegmento240(QStringLiteral("04100013"), QStringLiteral("P"));
+    p << Numerico(18, 5, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true)
+      << CampoRegistro{23, 1, FormatoCampo::Direita, QStringLiteral("dígito da agência"), [](C c) { return c.cedente.AgenciaDigito; }, {}, false}
+      << Numerico(24, 12, QStringLiteral("conta"), [](C c) { return OnlyNumber(c.cedente.Conta()); }, true)
+      << CampoRegistro{36, 1, FormatoCampo::Direita, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }, {}, false}
+      << Brancos(37, 1)
+      << Numerico(38, 10, QStringLiteral("nosso número"), [](C c) { return OnlyNumber(c.banco.MontarCampoNossoNumero(*c.titulo)); }, true)
+      << Brancos(48, 10)
+      << Texto(58, 1, QStringLiteral("carteira"), [](C c) {
+             switch (c.titulo->CaracTitulo) {
+             case tcVinculada: return QStringLiteral("2");
+             case tcCaucionada: return QStringLiteral("3");
+             case tcDescontada: return QStringLiteral("4");
+             default: return QStringLiteral("1");
+             } })
+      << Fixo(59, 1, QStringLiteral("1"))
+      << Texto(60, 1, QStringLiteral("cadastramento"), [](C c) { return v103(c) ? QStringLiteral("1") : QStringLiteral("0"); })
+      << Texto(61, 1, QStringLiteral("emissão"), [](C c) { return c.cedente.ResponEmissao == tbCliEmite ? QStringLiteral("2") : QStringLiteral("1"); })
+      << Texto(62, 1, QStringLiteral("distribuição"), [](C c) {
+             if (!v103(c)) return QStringLiteral("0");
+             return c.cedente.IdentDistribuicao == tbClienteDistribui ? QStringLiteral("2") : QStringLiteral("1"); })
+      << Texto(63, 15, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; })
+      << Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return data8(c.titulo->Vencimento()); })
+      << centavos15(86, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); })
+      << Fixo(101, 8, QStringLiteral("00000002"))
+      << Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); })
+      << Texto(110, 8, QStringLiteral("data de processamento"), [](C c) { return data8(c.titulo->DataProcessamento); })
+      << Numerico(118, 24, QStringLiteral("juros"), [](C c) {
+             const RIDOzTitulo &t = *c.titulo;
+             if (!(t.DataMoraJuros > TDateTime())) return QString();
+             const QString valor = TextoCentavos(t.ValorMoraJuros);
+             if (valor.size() > 15)
+                 throw ERegistroCnab(QStringLiteral("%1: os juros %2 não cabem nas 15 posições do registro").arg(identificar(c), valor));
+             return QStringLiteral("1") + data8(t.DataMoraJuros) + valor.rightJustified(15, u'0'); }, true)
+      << Texto(142, 1, QStringLiteral("código de desconto"), [](C c) {
+             const RIDOzTitulo &t = *c.titulo;
+             if (!(t.ValorDesconto > Currency())) return QStringLiteral("0");
+             return t.DataDesconto > TDateTime() ? QStringLiteral("1") : QStringLiteral("3"); })
+      << Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
+             return c.titulo->ValorDesconto > Currency() ? data8(c.titulo->DataDesconto) : QStringLiteral("00000000"); })
+      << Numerico(151, 15, QStringLiteral("desconto"), [](C c) {
+             return c.titulo->ValorDesconto > Currency() ? TextoCentavos(c.titulo->ValorDesconto) : QString(); }, true)
+      << centavos15(166, QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF; })
+      << centavos15(181, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; })
+      << Texto(196, 25, QStringLiteral("seu número"), [](C c) {
+             return c.titulo->SeuNumero.isEmpty() ? c.titulo->NumeroDocumento : c.titulo->SeuNumero; })
+      << Texto(221, 3, QStringLiteral("protesto"), [](C c) {
+             const RIDOzTitulo &t = *c.titulo;
+             if (v103(c) && t.CodigoNegativacao == cnNaoProtestar) return QStringLiteral("300");
+             const QString dias = t.DataProtesto() > TDateTime() ? diasEntre(c, t.DataProtesto(), 2) : QStringLiteral("00");
+             return dias == QLatin1String("00") ? QStringLiteral("000") : QStringLiteral("1") + dias; })
+      << Texto(224, 1, QStringLiteral("código de baixa"), codigoBaixa)
+      << Texto(225, 3, QStringLiteral("dias para a baixa"), [](C c) {
+             return c.titulo->DataBaixa > TDateTime() ? diasEntre(c, c.titulo->DataBaixa, 3) : QString(); })
+      << Fixo(228, 2, QStringLiteral("09"))
+      << Numerico(230, 10, QStringLiteral("contrato"), [](C c) { return v103(c) ? contrato(*c.titulo) : QString(); }, true)
+      << Texto(240, 1, QStringLiteral("uso do banco"), [](C c) { return v103(c) ? QStringLiteral("1") : QString(); });
+
+    QList<CampoRegistro> q = InicioSegmento240(QStringLiteral("04100013"), QStringLiteral("Q"));
+    q << CamposPagadorQ240([](C c) {
+             const int k = c.titulo->Sacado.Pessoa;
+             return k == pFisica ? QStringLiteral("1") : k == pJuridica ? QStringLiteral("2") : QString(); })
+      << Zeros(154, 16) << Brancos(170, 40) << Fixo(210, 3, QStringLiteral("000")) << Brancos(213, 28);
+
+    QList<CampoRegistro> r = InicioSegmento240(QStringLiteral("04100013"), QStringLiteral("R"));
+    r << Fixo(18, 48, QStringLiteral("0") + QString(23, u'0') + QStringLiteral("0") + QString(23, u'0'))
+      // The fine as the title holds it: an amount in cents with code "1", the rate with two decimals with "2".
+      << Texto(66, 1, QStringLiteral("código da multa"), [](C c) { return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); })
+      << Texto(67, 8, QStringLiteral("data da multa"), [](C c) { return data8(c.titulo->DataMulta); })
+      << Numerico(75, 15, QStringLiteral("multa"), [](C c) { return PercentualX100(c.titulo->PercentualMulta); }, true)
+      << Brancos(90, 90)
+      << Texto(180, 61, QStringLiteral("complemento"), [](C c) {
+             return v103(c) ? QString(20, u' ') + QString(16, u'0') + u' ' + QString(12, u'0') + QStringLiteral("  0") + QString(9, u' ')
+                            : QString(28, u'0') + QString(33, u' '); });
+
+    RegistroCnab segR{QStringLiteral("Banrisul 240: segmento R"), 240, false, r, [](C c) { return c.titulo->PercentualMulta > Decimal(); }};
+    return {RegistroCnab{QStringLiteral("Banrisul 240: segmento P"), 240, false, p, {}},
+            RegistroCnab{QStringLiteral("Banrisul 240: segmento Q"), 240, false, q, {}}, segR};
+}
+
+QList<RegistroCnab> rodape240()
+{
+    RegistroCnab l{QStringLiteral("Banrisul 240: trailer de lote"), 240, false, {}, {}};
+    l.campos = {
+        Fixo(1, 8, QStringLiteral("04100015")), Brancos(9, 9),
+        Numerico(18, 6, QStringLiteral("registros do lote"), [](C c) { return QString::number(c.execucao.QtdRegsLote + 2); }, true),
+        Numerico(24, 6, QStringLiteral("títulos do lote"), [](C c) { return QString::number(c.execucao.QtdRegsCobranca); }, true),
+        Numerico(30, 17, QStringLiteral("valor do lote"), [](C c) { return QString::number(EmCentavos(c.execucao.VlrRegsCobranca)); }, true),
+        Texto(47, 77, QStringLiteral("totais"), [](C c) {
+            return c.banco.Perfil().LayoutVersaoLote > 59 ? QString(69, u'0') + QString(8, u' ') : QString(77, u'0'); }),
+        Brancos(124, 117),
+    };
+    RegistroCnab a{QStringLiteral("Banrisul 240: trailer de arquivo"), 240, false, {}, {}};
+    a.campos = {
+        Fixo(1, 8, QStringLiteral("04199999")), Brancos(9, 9), Fixo(18, 6, QStringLiteral("000001")),
+        Numerico(24, 6, QStringLiteral("registros do arquivo"), [](C c) { return QString::number(c.execucao.QtdRegsLote + 4); }, true),
+        Fixo(30, 6, QStringLiteral("000000")), Brancos(36, 205),
+    };
+    return {l, a};
+}
+
 std::shared_ptr<const DeclaracaoBanco> declaracao()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
@@ -204,6 +409,14 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         l400.detalhe = detalhe400();
         l400.rodape = rodape400();
         d->layouts.append(l400);
+        LayoutBanco l240;
+        l240.layout = c240;
+        l240.largura = 240;
+        l240.escreve = true;
+        l240.cabecalho = cabecalho240();
+        l240.detalhe = segmentos240();
+        l240.rodape = rodape240();
+        d->layouts.append(l240);
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("banrisul"));
         return d;
     }();
@@ -280,6 +493,76 @@ void RIDOzBanrisul::LerRetorno400(LeituraRetorno &leitura) const
             t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m));
         }
     });
+}
+
+void RIDOzBanrisul::LerRetorno240(LeituraRetorno &leitura) const
+{
+    const QStringList &linhas = leitura.Linhas();
+    const RIDOzBoleto &b = Boleto();
+    leitura.LinhaAtual = 1;
+    const QString header = linhas.value(0), lote = linhas.value(1);
+    if (LeituraRetorno::Inteiro(header.mid(0, 3), -1) != Numero())
+        throw Exception(u'"' + b.NomeArqRetorno + QStringLiteral("\" não é um arquivo de retorno do(a) ") + Nome().toUpper());
+    leitura.DataArquivo = LeituraRetorno::DataDDMMAAAA(header.mid(143, 8));
+    leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(157, 6));
+    leitura.DataCreditoLanc = LeituraRetorno::DataDDMMAAAA(lote.mid(199, 8));
+
+    // The file's beneficiary, kept apart from the configured one and checked against it.
+    CedenteArquivo &ca = leitura.Cedente;
+    ca.lido = true;
+    ca.TipoInscricao = header.mid(17, 1) == QLatin1String("1") ? pFisica : pJuridica;
+    ca.Nome = header.mid(72, 30).trimmed();
+    ca.CNPJCPF = OnlyNumber(lote.mid(19, 14));
+    ca.Convenio = lote.mid(33, 13).trimmed();
+    ca.Agencia = lote.mid(53, 5).trimmed();
+    ca.AgenciaDigito = lote.mid(58, 1);
+    ca.Conta = lote.mid(59, 12).trimmed();
+    ca.ContaDigito = lote.mid(71, 1);
+    ValidarDadosRetorno(ca.Agencia, ca.Conta, false, ca.CNPJCPF.right(OnlyNumber(Cedente().CNPJCPF()).size()));
+
+    leitura.TamanhoNossoNumero = 8;  // the eight digits without their pair, for this read only
+    using L = LeituraCampo;
+    using T = RIDOzTitulo;
+    using V = ValorLido;
+    using R = LeituraRetorno;
+    static const QList<CampoRetorno> camposT = {
+        {38, 8, L::Aparado, false, [](T &t, const V &v, R &l) { t.setNossoNumeroComLargura(v.texto, l.TamanhoNossoNumero); }},
+        {58, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
+        {59, 15, L::Aparado, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
+        {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
+        {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
+        {106, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto.trimmed().isEmpty() ? t.NumeroDocumento : v.texto; }},
+        {149, 40, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
+        {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
+    };
+    static const QList<CampoRetorno> camposU = {
+        {18, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
+        {33, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
+        {48, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
+        {63, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
+        {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorPago = v.valor; }},
+        {93, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
+        {108, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
+        {123, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
+        {138, 8, L::DataDDMMAAAA, false, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
+        {146, 8, L::DataDDMMAAAA, false, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
+    };
+    LerSegmentos240(leitura, SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U")),
+        [this, &leitura](RIDOzTitulo &t, const QString &linha) {
+            const QString codigo = linha.mid(15, 2);
+            t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo == QLatin1String("AB") ? 999 : LeituraRetorno::Inteiro(codigo));
+            LerCampos(camposT, linha, t, leitura);
+            const QString tipo = linha.mid(132, 1);
+            t.Sacado.Pessoa = tipo == QLatin1String("1") ? pFisica : tipo == QLatin1String("2") ? pJuridica : pOutras;
+            t.Sacado.CNPJCPF = tipo == QLatin1String("1") ? linha.mid(137, 11) : tipo == QLatin1String("2") ? linha.mid(134, 14) : linha.mid(133, 15);
+            for (int p = 214; p <= 222; p += 2) {
+                const QString m = linha.mid(p - 1, 2);
+                if (m == QLatin1String("  ")) continue;
+                t.MotivoRejeicaoComando.append(m);
+                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m.trimmed()));
+            }
+        },
+        [&leitura](RIDOzTitulo &t, const QString &linha) { LerCampos(camposU, linha, t, leitura); });
 }
 
 void RegistrarBanrisul()

@@ -350,9 +350,14 @@ QString RIDOzBoleto::nomeArquivoRemessa() const
 
 QString RIDOzBoleto::GerarRemessaStream(int numeroRemessa, QIODevice &destino)
 {
+    // Inter names its file by the remittance number (the component's NumeroArquivo), never by a name given.
     const bool inter = m_banco->Numero() == 77;
     const QString nomeAntes = NomeArqRemessa;
-    if (inter) NomeArqRemessa.clear();
+    const int numeroAntes = NumeroArquivo;
+    if (inter) {
+        NomeArqRemessa.clear();
+        NumeroArquivo = numeroRemessa;
+    }
     QString nome;
     try {
         const QByteArray bytes = MontarRemessa(numeroRemessa);
@@ -361,9 +366,9 @@ QString RIDOzBoleto::GerarRemessaStream(int numeroRemessa, QIODevice &destino)
             throw Exception(QStringLiteral("Não foi possível gravar a remessa: %1").arg(destino.errorString()));
     } catch (...) {
         NomeArqRemessa = nomeAntes;
+        NumeroArquivo = numeroAntes;
         throw;
     }
-    if (inter) NumeroArquivo = numeroRemessa;
     return nome;
 }
 
@@ -377,7 +382,11 @@ QString RIDOzBoleto::GerarRemessa(int numeroRemessa)
 
     const bool inter = m_banco->Numero() == 77;
     const QString nomeAntes = NomeArqRemessa;
-    if (inter) NomeArqRemessa.clear();
+    const int numeroAntes = NumeroArquivo;
+    if (inter) {
+        NomeArqRemessa.clear();
+        NumeroArquivo = numeroRemessa;
+    }
     try {
         // The whole file is built before any name is taken: a failure leaves nothing behind.
         const QByteArray bytes = MontarRemessa(numeroRemessa);
@@ -399,10 +408,10 @@ QString RIDOzBoleto::GerarRemessa(int numeroRemessa)
             if (!nomeDado) QFile::remove(nome);
             throw Exception(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\": %2").arg(nome, erro));
         }
-        if (inter) NumeroArquivo = numeroRemessa;
         return nome;
     } catch (...) {
         NomeArqRemessa = nomeAntes;
+        NumeroArquivo = numeroAntes;
         throw;
     }
 }

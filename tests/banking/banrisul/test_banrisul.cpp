@@ -1,5 +1,6 @@
 // Banrisul: the fixture's slips through qvr-boleto, the ASBACE pair, the boxes of both layout
-// versions, the CNAB 400 remittance sliced by position, the return reader and the code tables.
+// versions, the CNAB 400 and 240 remittances sliced by position, both return readers and the code
+// tables.
 #include "banking/fixturebanco.h"
 #include "banking/banks/asbace.h"
 #include "banking/core/banco.h"
@@ -228,6 +229,201 @@ TEST(Banrisul, CodeTables)
     };
     for (const auto &m : motivos) EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(m.tipo, QLatin1String(m.codigo)), QString::fromUtf8(m.texto)) << m.codigo;
     EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(16), toRemessaAlterarNumeroDiasProtesto);
+}
+
+}  // namespace
+
+namespace {
+
+// CNAB 240: two titles without fine and one with each kind of fine.
+QStringList remessa240(Banrisul &s, int numero = 1)
+{
+    s.boleto.LayoutRemessa = c240;
+    QStringList l = QString::fromLatin1(s.boleto.MontarRemessa(numero)).split(QStringLiteral("\r\n"));
+    l.removeLast();
+    return l;
+}
+
+TEST(Banrisul, Remessa240NumbersCountsAndFines)
+{
+    Banrisul s;
+    s.boleto.Cedente().Convenio = QStringLiteral("123456");
+    RIDOzTitulo &a = s.titulo(QStringLiteral("1"), "150.00");
+    a.DataProcessamento = Data(2024, 5, 2);
+    a.setDataProtesto(Data(2024, 5, 15));
+    a.SeuNumero.clear();
+    RIDOzTitulo &b = s.titulo(QStringLiteral("16"), "150.00");
+    b.PercentualMulta = Decimal::fromString(u"2");      // a rate: 2.00
+    b.DataMulta = Data(2024, 5, 11);
+    b.ValorMoraJuros = Valor("0.33");
+    b.DataMoraJuros = Data(2024, 5, 11);
+    b.ValorDesconto = Valor("1.00");
+    RIDOzTitulo &c = s.titulo(QStringLiteral("22"), "150.00");
+    c.MultaValorFixo = true;                             // an amount: R$ 2.00, not 2% of the value
+    c.PercentualMulta = Decimal::fromString(u"2");
+    c.DataBaixa = Data(2024, 6, 9);
+    c.CaracTitulo = tcDescontada;
+    c.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+    const QStringList l = remessa240(s, 7);
+    ASSERT_EQ(l.size(), 12);  // header, lot header, P Q, P Q R, P Q R, lot trailer, file trailer
+    for (const QString &r : l) EXPECT_EQ(r.size(), 240);
+    EXPECT_EQ(Pos(l[0], 1, 72), QStringLiteral("04100000") + QString(9, u' ') + QStringLiteral("211222333000181") + QStringLiteral("0000000123456") +
+                                    QString(7, u' ') + QStringLiteral("01102 0009000150461 "));
+    EXPECT_EQ(Pos(l[0], 103, 30).trimmed(), "BANRISUL");
+    EXPECT_EQ(Pos(l[0], 143, 29), "11405202410203000000704000000");
+    EXPECT_EQ(Pos(l[1], 1, 17), "04100011R0100020 ");
+    EXPECT_EQ(Pos(l[1], 74, 30), QStringLiteral("Padaria São João Ltda").rightJustified(30));
+    EXPECT_EQ(Pos(l[1], 184, 24), "0000000714052024" "00000000");
+    const QString letras = QStringLiteral("PQPQRPQR");
+    for (int i = 0; i < letras.size(); ++i) {
+        EXPECT_EQ(Pos(l[2 + i], 14, 1), letras.mid(i, 1)) << i;
+        EXPECT_EQ(Pos(l[2 + i], 9, 5), QString::number(i + 1).rightJustified(5, u'0')) << "running numbers " << i;
+    }
+    const QString &p = l[2];
+    EXPECT_EQ(Pos(p, 1, 17), "0410001300001P 01");
+    EXPECT_EQ(Pos(p, 18, 30), QStringLiteral("01102 0009000150461 ") + QStringLiteral("0000000183"));
+    EXPECT_EQ(Pos(p, 58, 5), "11020");
+    EXPECT_EQ(Pos(p, 78, 40), QStringLiteral("10052024") + QStringLiteral("000000000015000") + QStringLiteral("00000002N02052024"));
+    EXPECT_EQ(Pos(p, 118, 33), QString(24, u'0') + QStringLiteral("000000000"));
+    EXPECT_EQ(Pos(p, 196, 25).trimmed(), "NF1") << "no seu número: the document number";
+    EXPECT_EQ(Pos(p, 221, 19), "105    090000000000") << "protest in 5 days; no write-off";
+    const QString &pb = l[4];
+    EXPECT_EQ(Pos(pb, 118, 48), QStringLiteral("111052024000000000000033") + QStringLiteral("300000000") + QStringLiteral("000000000000100"));
+    EXPECT_EQ(Pos(pb, 221, 3), "000");
+    EXPECT_EQ(Pos(l[6], 66, 24), QStringLiteral("211052024") + QStringLiteral("000000000000200"));
+    const QString &pc = l[7];
+    EXPECT_EQ(Pos(pc, 16, 2), "02");
+    EXPECT_EQ(Pos(pc, 58, 1), "4");
+    EXPECT_EQ(Pos(pc, 224, 4), "1030") << "write-off 30 days after the due date";
+    EXPECT_EQ(Pos(l[9], 66, 24), QStringLiteral("100000000") + QStringLiteral("000000000000200")) << "the fixed R$ 2.00 as held";
+    EXPECT_EQ(Pos(l[9], 180, 28), QString(28, u'0'));
+    // Batch: 2 x 4 entries + 2 R = 10 records, 3 titles, R$ 450.00; file: 12 records.
+    EXPECT_EQ(Pos(l[10], 1, 46), QStringLiteral("04100015") + QString(9, u' ') + QStringLiteral("000010") + QStringLiteral("000003") +
+                                     QStringLiteral("00000000000045000"));
+    EXPECT_EQ(Pos(l[10], 47, 77), QString(77, u'0'));
+    EXPECT_EQ(Pos(l[11], 1, 35), QStringLiteral("04199999") + QString(9, u' ') + QStringLiteral("000001") + QStringLiteral("000012") + QStringLiteral("000000"));
+
+    // The titles stay as given: a second file is the same, with the blank write-off code kept.
+    EXPECT_EQ(a.Instrucao2, QString());
+    EXPECT_EQ(remessa240(s, 7), l);
+    a.Instrucao2 = QStringLiteral(" ");
+    EXPECT_EQ(remessa240(s, 7), l) << "a blank write-off code is no code";
+    a.Instrucao2 = QStringLiteral("7");
+    try {
+        remessa240(s, 7);
+        ADD_FAILURE() << "write-off code 7";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8("Código de Baixa/Devolução informado incorretamente!"))) << e.what();
+    }
+}
+
+TEST(Banrisul, Remessa240LotTrailerAndVersion103)
+{
+    Banrisul s;
+    s.titulo(QStringLiteral("1"), "150.00").CodigoNegativacao = cnNaoProtestar;
+    s.boleto.Banco().setLayoutVersaoArquivo(103);
+    s.boleto.Banco().setLayoutVersaoLote(60);
+    const QStringList l = remessa240(s);
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(Pos(l[0], 164, 3), "103");
+    EXPECT_EQ(Pos(l[1], 12, 5), "  060");
+    EXPECT_EQ(Pos(l[1], 74, 30), QStringLiteral("Padaria São João Ltda").leftJustified(30));
+    EXPECT_EQ(Pos(l[1], 200, 8), QString(8, u' '));
+    EXPECT_EQ(Pos(l[2], 59, 4), "1122");
+    EXPECT_EQ(Pos(l[2], 221, 20), "300    0900008050761");
+    EXPECT_EQ(Pos(l[4], 18, 29), QStringLiteral("000004") + QStringLiteral("000001") + QStringLiteral("00000000000015000"));
+    EXPECT_EQ(Pos(l[4], 47, 77), QString(69, u'0') + QString(8, u' '));
+    EXPECT_EQ(Pos(l[5], 24, 6), "000006");
+}
+
+QString header240(const QString &agencia = QStringLiteral("01102"), const QString &cnpj = QStringLiteral("11222333000181"))
+{
+    return LinhaFixa(240, {{1, QStringLiteral("04100000")}, {18, QStringLiteral("2")}, {19, cnpj}, {73, QStringLiteral("PADARIA SAO JOAO")},
+                           {143, QStringLiteral("2")}, {144, QStringLiteral("13052024")}, {158, QStringLiteral("000042")},
+                           {54, agencia}});
+}
+
+QString lote240(const QString &agencia = QStringLiteral("01102"), const QString &conta = QStringLiteral("000900015046"),
+                const QString &cnpj = QStringLiteral("11222333000181"))
+{
+    return LinhaFixa(240, {{1, QStringLiteral("04100011T01")}, {20, cnpj}, {34, QStringLiteral("0000000123456")}, {54, agencia},
+                           {60, conta}, {72, QStringLiteral("1")}, {200, QStringLiteral("15052024")}});
+}
+
+QString t240(const QString &ocorrencia, const QString &nn, const QString &motivos = {})
+{
+    return LinhaFixa(240, {{1, QStringLiteral("04100013")}, {14, QStringLiteral("T")}, {16, ocorrencia}, {38, nn}, {58, QStringLiteral("1")},
+                           {59, QStringLiteral("NF") + nn}, {74, QStringLiteral("10052024")}, {82, QStringLiteral("000000000010000")},
+                           {133, QStringLiteral("1")}, {138, QStringLiteral("52998224725")}, {149, QStringLiteral("JOSE DA SILVA")},
+                           {199, QStringLiteral("000000000000250")}, {214, motivos}});
+}
+
+QString u240(const QString &recebido = QStringLiteral("000000000000000"), const QString &credito = QStringLiteral("00000000"))
+{
+    return LinhaFixa(240, {{1, QStringLiteral("04100013")}, {14, QStringLiteral("U")}, {18, QStringLiteral("000000000000100")},
+                           {93, recebido}, {138, QStringLiteral("14052024")}, {146, credito}});
+}
+
+QStringList retorno240(const QString &h = header240(), const QString &lote = lote240())
+{
+    return {h, lote,
+            t240(QStringLiteral("02"), QStringLiteral("00000001")), u240(),
+            t240(QStringLiteral("06"), QStringLiteral("00000016")), u240(QStringLiteral("000000000010100"), QStringLiteral("15052024")),
+            t240(QStringLiteral("03"), QStringLiteral("00000025"), QStringLiteral("0820  XX")), u240(),
+            t240(QStringLiteral("AB"), QStringLiteral("00000033")), u240(),
+            LinhaFixa(240, {{1, QStringLiteral("04100015")}}), LinhaFixa(240, {{1, QStringLiteral("04199999")}})};
+}
+
+QStringList ler240(Banrisul &s, const QByteArray &conteudo)
+{
+    LerRetornoDe(s.boleto, conteudo);
+    QStringList r;
+    for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
+        const RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
+        r << QStringList{t.NossoNumero(), NomeMembro(t.OcorrenciaOriginal.Tipo), t.NumeroDocumento, t.SeuNumero, t.ValorRecebido.toString(2),
+                         t.ValorMoraJuros.toString(2), t.DataCredito.isZero() ? QString() : t.DataCredito.toString(QStringLiteral("yyyy-MM-dd")),
+                         t.Sacado.CNPJCPF, t.DescricaoMotivoRejeicaoComando.join(u'|')}.join(u';');
+    }
+    return r;
+}
+
+TEST(Banrisul, Retorno240)
+{
+    Banrisul s;
+    const QStringList t = ler240(s, Bytes(retorno240()));
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_EQ(t[0], "00000001;toRetornoRegistroConfirmado;NF00000001;NF00000001;0.00;1.00;;52998224725;");
+    EXPECT_EQ(t[1], "00000016;toRetornoLiquidado;NF00000016;NF00000016;101.00;1.00;2024-05-15;52998224725;");
+    EXPECT_EQ(t[2], QString::fromUtf8("00000025;toRetornoRegistroRecusado;NF00000025;NF00000025;0.00;1.00;;52998224725;"
+                                      "08-Nosso número inválido|20-Valor do título inválido (não numérico)|00 - Outros Motivos"));
+    EXPECT_EQ(t[3], "00000033;toRetornoEmTransito;NF00000033;NF00000033;0.00;1.00;;52998224725;");
+    EXPECT_EQ(s.boleto.NumeroArquivo, 42);
+    EXPECT_EQ(s.boleto.Banco().TamanhoMaximoNossoNum(), 8);
+    EXPECT_EQ(s.boleto.Cedente().Conta(), "000900015046");
+
+    for (const VarianteRetorno &v : VariantesRetorno(retorno240(), 6, LinhaFixa(240, {{1, QStringLiteral("04100013")}, {14, QStringLiteral("Z")}}),
+                                                     QStringLiteral("registro \"3Z\" desconhecido"))) {
+        Banrisul outro;
+        EXPECT_EQ(ler240(outro, v.conteudo), t) << v.nome;
+        EXPECT_TRUE(v.aviso.isEmpty() || outro.boleto.AvisosRetorno().join(u'\n').contains(v.aviso)) << v.nome;
+    }
+    const struct { const char *nome; QStringList linhas; const char *mensagem; } recusas[] = {
+        {"outra agência", retorno240(header240(), lote240(QStringLiteral("01103"))), "não correspondem aos dados do Cedente"},
+        {"outra conta", retorno240(header240(), lote240(QStringLiteral("01102"), QStringLiteral("000900015047"))), "não correspondem aos dados do Cedente"},
+        {"outro CNPJ", retorno240(header240(), lote240(QStringLiteral("01102"), QStringLiteral("000900015046"), QStringLiteral("99888777000161"))),
+         "não corresponde aos dados do Cedente"},
+    };
+    for (const auto &r : recusas) {
+        Banrisul b;
+        try {
+            ler240(b, Bytes(r.linhas));
+            ADD_FAILURE() << r.nome;
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(r.mensagem))) << r.nome << ": " << e.what();
+        }
+        EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0) << r.nome;
+        EXPECT_EQ(b.boleto.Cedente().CNPJCPF(), "11.222.333/0001-81") << r.nome;
+    }
 }
 
 }  // namespace
