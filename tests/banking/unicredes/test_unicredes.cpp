@@ -7,7 +7,6 @@
 
 namespace {
 
-QString Pos(const QString &l, int inicio, int tamanho) { return l.mid(inicio - 1, tamanho); }
 
 struct Unicred {
     RIDOzBoleto b;
