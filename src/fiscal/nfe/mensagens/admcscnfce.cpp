@@ -35,12 +35,6 @@ QString TAdmCSCNFCe::ObterNomeArquivo() const
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral("-ped-csc.xml");
 }
 
-TRetdadosCscCollectionItem &TRetdadosCscCollection::New()
-{
-    FItens.push_back(std::make_unique<TRetdadosCscCollectionItem>());
-    return *FItens.back();
-}
-
 bool TRetAdmCSCNFCe::LerXml()
 {
     try {

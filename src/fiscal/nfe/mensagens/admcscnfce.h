@@ -4,6 +4,7 @@
 // The codes are secrets: these objects hold them in memory only, and nothing here writes or logs them.
 
 #include "fiscal/framework/gerador.h"
+#include "fiscal/nfe/mensagens/colecao.h"
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnconversao.h"
 
@@ -36,18 +37,7 @@ public:
     QString codigoCsc;
 };
 
-class TRetdadosCscCollection {
-public:
-    TRetdadosCscCollectionItem &New();
-    TRetdadosCscCollectionItem &Add() { return New(); }
-    int Count() const { return static_cast<int>(FItens.size()); }
-    TRetdadosCscCollectionItem &operator[](int i) { return *FItens.at(static_cast<size_t>(i)); }
-    const TRetdadosCscCollectionItem &operator[](int i) const { return *FItens.at(static_cast<size_t>(i)); }
-    void Clear() { FItens.clear(); }
-
-private:
-    std::vector<std::unique_ptr<TRetdadosCscCollectionItem>> FItens;
-};
+using TRetdadosCscCollection = TColecaoMensagem<TRetdadosCscCollectionItem>;
 
 class TRetAdmCSCNFCe {
 public:

@@ -6,20 +6,9 @@
 
 namespace {
 
-QString texto(TLeitor &l, const QString &tag)
-{
-    return l.rCampo(tcStr, tag).toString();
-}
-
-int inteiro(TLeitor &l, const QString &tag)
-{
-    return l.rCampo(tcInt, tag).toInt();
-}
-
-TDateTime data(TLeitor &l, const QString &tag)
-{
-    return l.rCampo(tcDat, tag).value<TDateTime>();
-}
+using leitura::inteiro;
+using leitura::texto;
+using leitura::data;
 
 QString preencher(const QString &valor, int tamanho)
 {
@@ -49,12 +38,6 @@ bool TConsCad::GerarXML()
     g.wGrupo(QStringLiteral("/infCons"));
     g.wGrupo(QStringLiteral("/ConsCad"));
     return g.ListaDeAlertas().isEmpty();
-}
-
-TInfCadCollectionItem &TInfCadCollection::New()
-{
-    FItens.push_back(std::make_unique<TInfCadCollectionItem>());
-    return *FItens.back();
 }
 
 bool TRetConsCad::LerXml()

@@ -4,6 +4,7 @@
 // CT-e registry queries.
 
 #include "fiscal/framework/gerador.h"
+#include "fiscal/nfe/mensagens/colecao.h"
 #include "fiscal/framework/leitor.h"
 #include "platform/datetime.h"
 
@@ -57,18 +58,7 @@ public:
     int CEP = 0;
 };
 
-class TInfCadCollection {
-public:
-    TInfCadCollectionItem &New();
-    int Count() const { return static_cast<int>(FItens.size()); }
-    TInfCadCollectionItem &operator[](int i) { return *FItens.at(static_cast<size_t>(i)); }
-    const TInfCadCollectionItem &operator[](int i) const { return *FItens.at(static_cast<size_t>(i)); }
-    void SetItem(int i, const TInfCadCollectionItem &AItem) { *FItens.at(static_cast<size_t>(i)) = AItem; }
-    void Clear() { FItens.clear(); }
-
-private:
-    std::vector<std::unique_ptr<TInfCadCollectionItem>> FItens;
-};
+using TInfCadCollection = TColecaoMensagem<TInfCadCollectionItem>;
 
 // The answer. After a successful read the list holds at least one record (an empty one when the
 // authority sent none).

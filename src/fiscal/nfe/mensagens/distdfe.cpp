@@ -14,25 +14,10 @@ namespace {
 
 const QString kDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
-QString texto(TLeitor &l, const QString &tag)
-{
-    return l.rCampo(tcStr, tag).toString();
-}
-
-int inteiro(TLeitor &l, const QString &tag)
-{
-    return l.rCampo(tcInt, tag).toInt();
-}
-
-TDateTime dataHora(TLeitor &l, const QString &tag)
-{
-    return l.rCampo(tcDatHor, tag).value<TDateTime>();
-}
-
-TDateTime data(TLeitor &l, const QString &tag)
-{
-    return l.rCampo(tcDat, tag).value<TDateTime>();
-}
+using leitura::data;
+using leitura::dataHora;
+using leitura::inteiro;
+using leitura::texto;
 
 QString cnpjOuCpf(TLeitor &l)
 {
@@ -118,12 +103,6 @@ QString TDistDFeInt::ObterNomeArquivo() const
 }
 
 // ---------------------------------------------------------------------------------------------------
-
-TdocZipCollectionItem &TdocZipCollection::New()
-{
-    FItens.push_back(std::make_unique<TdocZipCollectionItem>());
-    return *FItens.back();
-}
 
 TRetDistDFeInt::TRetDistDFeInt(const QString &AtpDFe) : FtpDFe(AtpDFe) {}
 

@@ -10,6 +10,7 @@
 // caller always learns ultNSU.
 
 #include "fiscal/framework/gerador.h"
+#include "fiscal/nfe/mensagens/colecao.h"
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnconversao.h"
 #include "platform/currency.h"
@@ -171,17 +172,7 @@ public:
     QString Erro;        // why the item could not be decoded or named; empty when it was
 };
 
-class TdocZipCollection {
-public:
-    TdocZipCollectionItem &New();
-    int Count() const { return static_cast<int>(FItens.size()); }
-    TdocZipCollectionItem &operator[](int i) { return *FItens.at(static_cast<size_t>(i)); }
-    const TdocZipCollectionItem &operator[](int i) const { return *FItens.at(static_cast<size_t>(i)); }
-    void Clear() { FItens.clear(); }
-
-private:
-    std::vector<std::unique_ptr<TdocZipCollectionItem>> FItens;
-};
+using TdocZipCollection = TColecaoMensagem<TdocZipCollectionItem>;
 
 // The answer.
 class TRetDistDFeInt {
