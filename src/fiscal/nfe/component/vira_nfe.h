@@ -84,6 +84,19 @@ public:
     // the same digest is taken, and nothing is sent twice.
     bool Cancelamento(const QString &AJustificativa, qint64 ALote = 0);
 
+    // The NFC-e security codes: list, issue or revoke (servicosdfe.h). Failure raises the reason.
+    bool AdministrarCSC(const QString &ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC = 0,
+                        const QString &ACodigoCSC = QString());
+    // The national distribution: one NSU, else the key, else after the last NSU. Failure raises the
+    // reason; the answer and the files named stay in WebServices().DistribuicaoDFe().
+    bool Distribuicao(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU, const QString &ANSU,
+                      const QString &AchNFe);
+    bool DistribuicaoDFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU, const QString &ANSU,
+                         const QString &AchNFe);
+    bool DistribuicaoDFePorUltNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU);
+    bool DistribuicaoDFePorNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &ANSU);
+    bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AchNFe);
+
     // The send journal of this component's folder.
     TDiarioEnvio &Diario();
     // Closes a journal entry once its document was stored by the caller.
