@@ -153,11 +153,6 @@ QString TNFeConsultaCadastro::GerarMsgLog()
         .arg(versao, verAplic, QString::number(cStat), xMotivo, CodigoParaUF(cUF), dataBR(FRetConsCad->dhCons));
 }
 
-QString TNFeConsultaCadastro::GerarMsgErro(const std::exception &)
-{
-    return QStringLiteral("WebService Consulta Cadastro:\r\n- Inativo ou Inoperante tente novamente.");
-}
-
 // --- CSC administration -----------------------------------------------------------------------------
 
 TAdministrarCSCNFCe::TAdministrarCSCNFCe(RIDOzNFe &AOwner) : TNFeWebService(AOwner)

@@ -44,7 +44,6 @@ protected:
     bool TratarResposta() override;
     void FinalizarServico() override;
     QString GerarMsgLog() override;
-    QString GerarMsgErro(const std::exception &E) override;
 
 private:
     bool Wrapping() const;
