@@ -139,6 +139,7 @@ struct AutoridadeFiscal::Impl {
     qint64 contador = 0;
     std::unique_ptr<TDFeSSL> ssl;
     std::unique_ptr<TDFeSSL> assinador; // the authority's own key, for the protocols it signs
+    std::unique_ptr<AutoridadeDFe> dfe;
     QString pastaTemporaria;
 
     // The protocol with the tags' attributes in single quotes, signed with the server's key.
@@ -235,6 +236,12 @@ AutoridadeFiscal::AutoridadeFiscal(const TestCerts &certs, QString pastaSchemas,
     d->assinador->SetSSLXmlSignLib(xsLibXml2);
     d->assinador->SetArquivoPFX(pfx);
     d->assinador->SetSenha(AnsiString("autoridade"));
+    d->dfe = std::make_unique<AutoridadeDFe>(pastaSchemas, csc);
+}
+
+AutoridadeDFe &AutoridadeFiscal::dfe()
+{
+    return *d->dfe;
 }
 
 AutoridadeFiscal::~AutoridadeFiscal()
@@ -555,7 +562,8 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     } else if (msg.startsWith("<envEvento")) {
         servico = "evento";
         wsdl = "NFeRecepcaoEvento4";
-    }
+    } else
+        AutoridadeDFe::reconhecer(msg, servico, wsdl, resultado);
     ped.servico = servico;
     Roteiro rot;
     const bool temRoteiro = !servico.empty() && tomar(servico, rot);
@@ -586,6 +594,17 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
                                   "<soap12:Body><soap12:Fault><soap12:Code><soap12:Value>soap12:Sender</soap12:Value>"
                                   "</soap12:Code></soap12:Fault></soap12:Body></soap12:Envelope>",
                                   500);
+    }
+    if (servico == "distribuicao" || servico == "cadastro" || servico == "csc") {
+        const QByteArray resposta = dfe->responder(servico, msg, req.clientCertSubject, cStat);
+        registrar(cStat);
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::Malformado) // the payload outside any result element
+            resultado = "respostaDesconhecida";
+        return StandinReply::soap(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
+                                   "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><"
+                                   + resultado + " xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl + "\">"
+                                   + resposta + "</" + resultado + "></soap12:Body></soap12:Envelope>")
+                                      .toStdString());
     }
     const char *xsd = servico == "status"           ? "consStatServ_v4.00.xsd"
                       : servico == "autorizacao"    ? "enviNFe_v4.00.xsd"

@@ -11,6 +11,7 @@
 // request, 105 n times, delays, connection resets, HTTP 500, malformed or escaped answers, 656.
 // Every answer it writes is valid against its schema.
 
+#include "support/autoridade/autoridade_dfe.h"
 #include "support/https/https_standin.h"
 #include "support/https/test_certs.h"
 
@@ -88,6 +89,8 @@ public:
     // Stores an authorisation for a key it never received (another station's document).
     void registrarAutorizada(const QString &chave, const QString &cnpj, int modelo, int serie, int numero,
                              const QString &digVal);
+    // The distribution store, the registry and the CSC of the authority (autoridade_dfe.h).
+    AutoridadeDFe &dfe();
 
 private:
     struct Impl;

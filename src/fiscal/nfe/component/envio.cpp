@@ -8,6 +8,7 @@
 #include "fiscal/nfe/component/nfewebservices.h"
 
 #include "fiscal/nfe/component/nfeevento.h"
+#include "fiscal/nfe/component/servicosdfe.h"
 
 #include "fiscal/framework/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
@@ -55,6 +56,9 @@ TWebServices::TWebServices(RIDOzNFe &AOwner) : FOwner(AOwner)
     FRecibo = std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais());
     FConsulta = std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais());
     FEnvEvento = std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe());
+    FConsultaCadastro = std::make_unique<TNFeConsultaCadastro>(AOwner);
+    FAdministrarCSCNFCe = std::make_unique<TAdministrarCSCNFCe>(AOwner);
+    FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(AOwner);
 }
 
 TWebServices::~TWebServices() = default;

@@ -221,6 +221,9 @@ private:
 };
 
 class TNFeEnvEvento;
+class TNFeConsultaCadastro;
+class TAdministrarCSCNFCe;
+class TDistribuicaoDFe;
 
 class TWebServices {
 public:
@@ -233,6 +236,9 @@ public:
     TNFeRecibo &Recibo() { return *FRecibo; }
     TNFeConsulta &Consulta() { return *FConsulta; }
     TNFeEnvEvento &EnvEvento() { return *FEnvEvento; }
+    TNFeConsultaCadastro &ConsultaCadastro() { return *FConsultaCadastro; }
+    TAdministrarCSCNFCe &AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
+    TDistribuicaoDFe &DistribuicaoDFe() { return *FDistribuicaoDFe; }
 
     bool Envia(qint64 ALote, bool ASincrono = false, bool AZipado = false);
     bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
@@ -245,4 +251,7 @@ private:
     std::unique_ptr<TNFeRecibo> FRecibo;
     std::unique_ptr<TNFeConsulta> FConsulta;
     std::unique_ptr<TNFeEnvEvento> FEnvEvento;
+    std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+    std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
+    std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
 };

@@ -97,6 +97,18 @@ public:
                      const QStringList &sCC = {}, const QStringList &Anexos = {},
                      const QByteArray *StreamDFe = nullptr, const QString &NomeArq = QString(),
                      const QStringList &sReplyTo = {}, const QStringList &sBCC = {}) override;
+    // The NFC-e security codes: list, issue or revoke (servicosdfe.h). Failure raises the reason.
+    bool AdministrarCSC(const QString &ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC = 0,
+                        const QString &ACodigoCSC = QString());
+    // The national distribution: one NSU, else the key, else after the last NSU. Failure raises the
+    // reason; the answer and the files named stay in WebServices().DistribuicaoDFe().
+    bool Distribuicao(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU, const QString &ANSU,
+                      const QString &AchNFe);
+    bool DistribuicaoDFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU, const QString &ANSU,
+                         const QString &AchNFe);
+    bool DistribuicaoDFePorUltNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU);
+    bool DistribuicaoDFePorNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &ANSU);
+    bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AchNFe);
 
     // The send journal of this component's folder.
     TDiarioEnvio &Diario();

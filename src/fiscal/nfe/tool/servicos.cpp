@@ -12,6 +12,7 @@
 // id_csc (NFC-e), timeout (ms). No password is read from the settings file itself.
 
 #include "fiscal/nfe/tool/servicos.h"
+#include "fiscal/nfe/tool/servicos_dfe.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
 
@@ -110,6 +111,8 @@ int ExecutarServicosNFe(const QStringList &args)
         c.Geral().SetIdCSC(s.value(QStringLiteral("id_csc")).toString());
 
         const QString cmd = resto[0];
+        if (const int rc = ExecutarConsultasDFe(nfe, resto); rc >= 0)
+            return rc;
         if (cmd == QLatin1String("status")) {
             TNFeStatusServico &st = nfe.WebServices().StatusServico();
             const bool ok = st.Executar();
