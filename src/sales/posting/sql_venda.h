@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 namespace UFuncoesVendas::sql {
@@ -26,5 +27,27 @@ inline QString N(int n) { return QString::number(n); }
 
 // Columns of a table in their order, lower case.
 QStringList Colunas(QSqlDatabase db, const QString& tabela);
+// The same, read once per connection (the schema does not change while a station runs).
+QStringList ColunasCache(QSqlDatabase db, const QString& tabela);
+// The columns the work table shares with the permanent one, minus those the posting sets itself.
+QStringList Comuns(QSqlDatabase db, const QString& origem, const QString& destino, const QSet<QString>& fora);
+QString Lista(const QStringList& cols, const QString& prefixo = QString());
+
+// The settings the postings read, in one round trip; the columns the statement may name are
+// looked up once per connection. A missing table, column or row keeps the default.
+struct Ajustes {
+    bool baixarEstoque = true;             // parametros_vendas.BAIXAR_ESTOQUE
+    bool validarQtdUnidadeMedida = false;  // parametros_produtos.VALIDAR_QTD_UNIDADE_MEDIDA
+    bool habilitaComissao = false;
+    bool senhaRetirada = false;            // IMPRIMIR_SENHA_PARA_RETIRADA
+    bool retirarEstoqueOrcamento = false;  // parametros_orcamento.RETIRAR_ESTOQUE
+    bool incluirMecanico = false;
+    bool pontosAtivos = false;
+    int pontos = 0;
+};
+Ajustes LerAjustes(QSqlDatabase db, int estacao);
+
+// Makes the products' audit table once per connection, before any posting's transaction.
+void PrepararAuditoria(QSqlDatabase db);
 
 }  // namespace UFuncoesVendas::sql
