@@ -19,7 +19,8 @@ Boleto PrepararBoleto(QSqlDatabase db, const TabelasVenda& t, int parcelas)
                          QStringLiteral(" w LEFT JOIN contas c ON c.codigo = w.codigo_conta ORDER BY w.lancamento "
                                         "LIMIT 1), n AS (INSERT INTO nosso_numero (numero_conta, digito_conta, "
                                         "numero_agencia, digito_agencia, carteira, nosso_numero_seq) SELECT conta, dc, "
-                                        "ag, da, carteira, inicial + $1::bigint FROM b WHERE $1::bigint > 0 ON "
+                                        "ag, da, carteira, inicial + $1::bigint FROM b, ") + sql::kCommitSemEspera +
+                         QStringLiteral(" WHERE $1::bigint > 0 ON "
                                         "CONFLICT (numero_conta, digito_conta, numero_agencia, digito_agencia, "
                                         "carteira) DO UPDATE SET nosso_numero_seq = COALESCE(nosso_numero.nosso_numero_seq, "
                                         "0) + $1::bigint RETURNING nosso_numero_seq) SELECT b.codigo_conta, (SELECT "

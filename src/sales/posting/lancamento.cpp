@@ -45,7 +45,7 @@ struct Cabecalho {
     int codigoVeiculo = 0;
     QString placa;
     // Rows of the other work tables, so that statements over empty ones are not sent.
-    int servicos = 0, cartoes = 0, cheques = 0, formas = 0, cashback = 0, boletos = 0;
+    int servicos = 0, cartoes = 0, cheques = 0, formas = 0, cashback = 0, boletos = 0, grades = 0, lotes = 0;
     QStringList orcamentos, condicionais, ordens;
     int numeroMesa = 0;
     struct Parcela {
@@ -69,9 +69,9 @@ Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
                                         "(SELECT numero_os1 FROM %7 UNION ALL SELECT numero_os1 FROM %1) x(o) WHERE "
                                         "o > 0), COALESCE(NULLIF(TRIM(numero_mesa), ''), '0'), (SELECT string_agg(pk || '|' || "
                                         "COALESCE(to_char(vencimento, 'YYYY-MM-DD'), '') || '|' || COALESCE(valor, 0), ';' ORDER BY "
-                                        "pk) FROM %8) FROM ")
+                                        "pk) FROM %8), (SELECT count(*) FROM %9), (SELECT count(*) FROM %10) FROM ")
                                  .arg(t.vendas6, t.vendas4, t.vendas5, t.formasPagamento, t.cashback, t.boleto,
-                                      t.vendas2, t.vendas3) +
+                                      t.vendas2, t.vendas3, t.grade, t.lote) +
                              t.vendas1);
     if (r.linhas.empty()) throw EVenda(QStringLiteral("Não há venda aberta nesta estação."));
     if (r.linhas.size() > 1) throw EVenda(QStringLiteral("A venda aberta desta estação tem mais de um cabeçalho."));
@@ -110,6 +110,8 @@ Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
         const QStringList f = x.split(QLatin1Char('|'));
         c.parcelas.push_back({f.value(0), f.value(1), f.value(2)});
     }
+    c.grades = Int(l[29]);
+    c.lotes = Int(l[30]);
     return c;
 }
 
@@ -706,8 +708,17 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
         UFuncoesProdutos::BaixaEstoqueLista(estoque, sempre, numero, cab.emissao, std::move(devolucoes));
     }
 
-    // The open sale ends with the posting: a crash after the commit never offers it again.
-    LimparTabelasTMP(t, db);
+    // The open sale ends with the posting: a crash after the commit never offers it again. Only
+    // the work tables that hold rows are emptied.
+    QStringList cheias{t.vendas1};
+    const std::pair<const QString*, bool> outras[] = {
+        {&t.vendas2, !itens.empty()},       {&t.vendas3, !cab.parcelas.empty()}, {&t.vendas4, cab.cartoes > 0},
+        {&t.vendas5, cab.cheques > 0},      {&t.vendas6, cab.servicos > 0},      {&t.grade, cab.grades > 0},
+        {&t.lote, cab.lotes > 0},           {&t.boleto, cab.boletos > 0},        {&t.cashback, cab.cashback > 0},
+        {&t.formasPagamento, cab.formas > 0}};
+    for (const auto& [nome, cheia] : outras)
+        if (cheia) cheias << *nome;
+    LimparTabelasTMP(t, db, cheias);
     Passo(pedido, "commit");
     return saida;
 }
@@ -787,8 +798,9 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         {
             const auto r = Q(db,
                              QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) SELECT s, $1::date, 1 FROM "
-                                            "unnest($2::text[]) AS s ON CONFLICT (serie, data) DO UPDATE SET valor = "
-                                            "contadores_dia.valor + 1 RETURNING serie, valor"),
+                                            "unnest($2::text[]) AS s, ") + sql::kCommitSemEspera +
+                                 QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = "
+                                                "contadores_dia.valor + 1 RETURNING serie, valor"),
                              {p.hoje.toString(Qt::ISODate), p.par.senhaRetirada
                                                                 ? QStringLiteral("{PROTOCOLO,SEQUENCIA_DIA}")
                                                                 : QStringLiteral("{PROTOCOLO}")});

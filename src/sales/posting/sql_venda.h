@@ -25,6 +25,13 @@ inline Decimal Dec(const Valor& v) { return v ? Decimal::fromString(*v) : Decima
 inline int Int(const Valor& v) { return v ? v->toInt() : 0; }
 inline QString N(int n) { return QString::number(n); }
 
+// A FROM item that makes the statement's own transaction commit without waiting for its WAL to
+// reach the disk: for counter rows taken before a posting. Safe there: the posting's commit flushes
+// the WAL up to its own record, so a counter a committed sale used is always on disk; one lost in
+// a crash belonged to no committed sale.
+inline const QString kCommitSemEspera =
+    QStringLiteral("(SELECT set_config('synchronous_commit', 'off', true)) AS sem_espera");
+
 // Columns of a table in their order, lower case.
 QStringList Colunas(QSqlDatabase db, const QString& tabela);
 // The same, read once per connection (the schema does not change while a station runs).
