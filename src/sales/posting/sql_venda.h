@@ -1,6 +1,6 @@
 #pragma once
 // The small helpers the sale postings share: statements through libpq (one round trip each, text
-// parameters) and the reading of their text values as money, quantities and whole numbers.
+// parameters, prepared once per connection) and the reading of their text values as money, quantities and whole numbers.
 
 #include "platform/currency.h"
 #include "platform/decimal.h"
@@ -15,9 +15,11 @@ namespace UFuncoesVendas::sql {
 
 using pgdireto::Valor;
 
+// The postings' statements have a fixed text per station (values travel as parameters): each is
+// prepared once per connection.
 inline pgdireto::Resultado Q(QSqlDatabase db, const QString& sql, const std::vector<Valor>& p = {})
 {
-    return pgdireto::Executa(db, sql, p);
+    return pgdireto::ExecutaPreparado(db, sql, p);
 }
 inline QString Txt(const Valor& v) { return v ? *v : QString(); }
 inline Currency Moeda(const Valor& v) { return v ? Currency::fromString(*v) : Currency(); }
