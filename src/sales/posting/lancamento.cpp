@@ -495,35 +495,36 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
             for (const auto& [cod, i] : m) v.emplace_back(cod, novos[i]);
             return v;
         };
+        // The grid (lot) work rows of a product go to its line, and come back for its stock moves.
+        auto copiar = [&](const std::map<qint64, size_t>& linhasProduto, const QString& insercao, const QString& tabela,
+                          const QString& retorno) {
+            const auto m = mapa(linhasProduto);
+            return Q(db,
+                     insercao + tabela +
+                         QStringLiteral(" g JOIN unnest($2::bigint[], $3::integer[]) AS m(cod, novo) ON m.cod = "
+                                        "g.codigo_produto ORDER BY g.pk RETURNING codigo_produto, ") +
+                         retorno,
+                     {N(numero), Vetor(m, [](const auto& x) { return QString::number(x.first); }),
+                      Vetor(m, [](const auto& x) { return N(x.second); })});
+        };
         if (!linhaGrade.empty()) {
-            const auto m = mapa(linhaGrade);
-            const auto g = Q(db,
-                             QStringLiteral("INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, codigo_tamanho, "
-                                            "qtd, vendas2_pk) SELECT $1::integer, g.codigo_produto, g.codigo_cor, "
-                                            "g.codigo_tamanho, g.qtd, m.novo FROM ") +
-                                 t.grade +
-                                 QStringLiteral(" g JOIN unnest($2::bigint[], $3::integer[]) AS m(cod, novo) ON m.cod = "
-                                                "g.codigo_produto ORDER BY g.pk RETURNING codigo_produto, "
-                                                "COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), COALESCE(qtd, 0)"),
-                             {N(numero), Vetor(m, [](const auto& x) { return QString::number(x.first); }),
-                              Vetor(m, [](const auto& x) { return N(x.second); })});
+            const auto g = copiar(linhaGrade,
+                                  QStringLiteral("INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, "
+                                                 "codigo_tamanho, qtd, vendas2_pk) SELECT $1::integer, g.codigo_produto, "
+                                                 "g.codigo_cor, g.codigo_tamanho, g.qtd, m.novo FROM "),
+                                  t.grade,
+                                  QStringLiteral("COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), COALESCE(qtd, 0)"));
             for (const auto& l : g.linhas) {
                 const auto it = linhaGrade.find(l[0] ? l[0]->toLongLong() : 0);
                 if (it != linhaGrade.end()) lista[it->second].grade.push_back({Int(l[1]), Int(l[2]), Dec(l[3])});
             }
         }
         if (!linhaLote.empty()) {
-            const auto m = mapa(linhaLote);
-            const auto g = Q(db,
-                             QStringLiteral("INSERT INTO vendas_lote (numero, codigo_produto, lote_pk, lote, qtd, "
-                                            "vendas2_pk) SELECT $1::integer, g.codigo_produto, g.lote_pk, g.lote, g.qtd, "
-                                            "m.novo FROM ") +
-                                 t.lote +
-                                 QStringLiteral(" g JOIN unnest($2::bigint[], $3::integer[]) AS m(cod, novo) ON m.cod = "
-                                                "g.codigo_produto ORDER BY g.pk RETURNING codigo_produto, "
-                                                "COALESCE(lote_pk, 0), COALESCE(qtd, 0)"),
-                             {N(numero), Vetor(m, [](const auto& x) { return QString::number(x.first); }),
-                              Vetor(m, [](const auto& x) { return N(x.second); })});
+            const auto g = copiar(linhaLote,
+                                  QStringLiteral("INSERT INTO vendas_lote (numero, codigo_produto, lote_pk, lote, qtd, "
+                                                 "vendas2_pk) SELECT $1::integer, g.codigo_produto, g.lote_pk, g.lote, "
+                                                 "g.qtd, m.novo FROM "),
+                                  t.lote, QStringLiteral("COALESCE(lote_pk, 0), COALESCE(qtd, 0)"));
             for (const auto& l : g.linhas) {
                 const auto it = linhaLote.find(l[0] ? l[0]->toLongLong() : 0);
                 // Lot stock moves by whole units, as the lot table has always been moved.
