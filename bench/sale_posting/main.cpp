@@ -23,6 +23,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -113,16 +114,21 @@ int main(int argc, char** argv)
         p.numeroCaixa = 1;
         p.usuario = QStringLiteral("BENCH");
 
-        std::printf("%-6s %10s %10s %10s %12s %14s %10s\n", "itens", "vendas/s", "p50 ms", "p95 ms", "viagens",
-                    "piso ms (=v)", "razão p50");
+        std::printf("%-6s %10s %10s %10s %12s %8s %14s %10s\n", "itens", "vendas/s", "p50 ms", "p95 ms", "viagens",
+                    "1ª", "piso ms (=v)", "razão p50");
+        std::vector<std::pair<int, int>> porItens;   // items, round trips
+        std::vector<std::pair<int, double>> p50s;    // items, p50
+        bool primeira = true;
         for (const int itens : {1, 10, 50, 200}) {
             const int n = itens >= 200 ? std::max(5, vendas / 10) : vendas;
             std::vector<double> tempos;
-            int viagensVenda = 0;
-            for (int i = 0; i < n; ++i) {
+            int viagensVenda = 0, viagensPrimeira = 0;
+            // The first posting of the run fills the connection's caches (columns, settings'
+            // statement, audit table); the second is traced as every later one runs.
+            for (int i = 0; i < n + 1; ++i) {
                 abrirVenda(db, t, itens);
                 QTemporaryFile traco;
-                const bool rastrear = i == 0;
+                const bool rastrear = i == 1 || (i == 0 && primeira);
                 FILE* f = nullptr;
                 if (rastrear) {
                     traco.open();
@@ -137,8 +143,8 @@ int main(int argc, char** argv)
                 if (rastrear) {
                     PQuntrace(handle(db));
                     std::fclose(f);
-                    viagensVenda = viagens(traco.fileName());
-                } else {
+                    (i == 0 ? viagensPrimeira : viagensVenda) = viagens(traco.fileName());
+                } else if (i > 0) {
                     tempos.push_back(ms);
                 }
                 if (!res.lancado) throw std::runtime_error(res.mensagem.toStdString());
@@ -164,9 +170,24 @@ int main(int argc, char** argv)
                 pisos.push_back(r.nsecsElapsed() / 1e6);
             }
             std::sort(pisos.begin(), pisos.end());
-            std::printf("%-6d %10.1f %10.2f %10.2f %12d %14.2f %10.2f\n", itens, 1000.0 * tempos.size() / soma, p50,
-                        p95, viagensVenda, pisos[2], p50 / std::max(0.001, pisos[2]));
+            std::printf("%-6d %10.1f %10.2f %10.2f %12d %8s %14.2f %10.2f\n", itens, 1000.0 * tempos.size() / soma, p50,
+                        p95, viagensVenda, primeira ? qPrintable(QString::number(viagensPrimeira)) : "-", pisos[2],
+                        p50 / std::max(0.001, pisos[2]));
+            primeira = false;
+            porItens.emplace_back(itens, viagensVenda);
+            p50s.emplace_back(itens, p50);
         }
+        // Round trips as a constant plus a fixed number per item, and the time each item adds.
+        const auto [i0, v0] = porItens.front();
+        const auto [i1, v1] = porItens.back();
+        const double porItem = double(v1 - v0) / (i1 - i0);
+        std::printf("viagens = %.1f + %.2f x itens", v0 - porItem * i0, porItem);
+        bool linear = true;
+        for (const auto& [i, v] : porItens)
+            if (std::abs(v - (v0 + porItem * (i - i0))) > 0.5) linear = false;
+        std::printf(" (%s)\n", linear ? "exato em 1, 10, 50 e 200 itens" : "não linear");
+        std::printf("ms por item (p50, de 1 a 200 itens): %.3f\n",
+                    (p50s.back().second - p50s.front().second) / (p50s.back().first - p50s.front().first));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         status = 1;

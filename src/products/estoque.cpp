@@ -163,7 +163,8 @@ std::optional<Resultado> ServicoEstoque::executar(const Movimento& m, const QStr
         QString::number(m_sessao.idUsuario),
     };
     p.insert(p.end(), extras.begin(), extras.end());
-    const pgdireto::Resultado r = pgdireto::Executa(m_db, sql, p);
+    // Run for every item of every posting: prepared once per connection.
+    const pgdireto::Resultado r = pgdireto::ExecutaPreparado(m_db, sql, p);
     if (r.vazio()) return std::nullopt;
     Resultado res;
     res.novo = lerDecimal(r.linhas[0][0]);

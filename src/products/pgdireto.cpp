@@ -10,6 +10,8 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace pgdireto {
 namespace {
@@ -49,24 +51,9 @@ Resultado pelaCamadaSql(QSqlDatabase& db, const QString& sql, const std::vector<
     return r;
 }
 
-}  // namespace
-
-Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
+// The outcome of a libpq call: the rows, or EDatabaseError with the server's SQLSTATE.
+Resultado lerResultado(PGconn* conn, PGresult* r)
 {
-    if (!db.isValid() || !db.isOpen())
-        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
-    PGconn* conn = conexaoLivre(db);
-    if (!conn) return pelaCamadaSql(db, sql, parametros);
-
-    std::vector<QByteArray> textos;
-    textos.reserve(parametros.size());
-    std::vector<const char*> ponteiros;
-    for (const Valor& v : parametros) {
-        textos.push_back(v ? v->toUtf8() : QByteArray());
-        ponteiros.push_back(v ? textos.back().constData() : nullptr);
-    }
-    PGresult* r = PQexecParams(conn, sql.toUtf8().constData(), static_cast<int>(ponteiros.size()), nullptr,
-                               ponteiros.data(), nullptr, nullptr, 0);
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         QString msg;
@@ -97,6 +84,82 @@ Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>&
     }
     PQclear(r);
     return res;
+}
+
+// The parameters as the text libpq sends (a null is a null pointer).
+struct Textos {
+    explicit Textos(const std::vector<Valor>& parametros)
+    {
+        textos.reserve(parametros.size());
+        for (const Valor& v : parametros) {
+            textos.push_back(v ? v->toUtf8() : QByteArray());
+            ponteiros.push_back(v ? textos.back().constData() : nullptr);
+        }
+    }
+    std::vector<QByteArray> textos;
+    std::vector<const char*> ponteiros;
+};
+
+// The statements prepared on each connection, by their text.
+struct Preparados {
+    int pid = 0;
+    std::map<QString, QByteArray> nomes;
+    int proximo = 0;
+};
+std::mutex g_preparadosMutex;
+std::map<PGconn*, Preparados> g_preparados;
+
+}  // namespace
+
+Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
+{
+    if (!db.isValid() || !db.isOpen())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    PGconn* conn = conexaoLivre(db);
+    if (!conn) return pelaCamadaSql(db, sql, parametros);
+
+    const Textos t(parametros);
+    PGresult* r = PQexecParams(conn, sql.toUtf8().constData(), static_cast<int>(t.ponteiros.size()), nullptr,
+                               t.ponteiros.data(), nullptr, nullptr, 0);
+    return lerResultado(conn, r);
+}
+
+Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
+{
+    if (!db.isValid() || !db.isOpen())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    PGconn* conn = conexaoLivre(db);
+    if (!conn) return pelaCamadaSql(db, sql, parametros);
+    QByteArray nome;
+    bool novo = false;
+    {
+        std::lock_guard<std::mutex> lock(g_preparadosMutex);
+        Preparados& p = g_preparados[conn];
+        // A connection opened again (or another one at the same address) starts with none.
+        const int pid = PQbackendPID(conn);
+        if (p.pid != pid) p = Preparados{pid, {}, 0};
+        const auto it = p.nomes.find(sql);
+        if (it != p.nomes.end()) {
+            nome = it->second;
+        } else {
+            nome = "qvr_pd_" + QByteArray::number(++p.proximo);
+            p.nomes.emplace(sql, nome);
+            novo = true;
+        }
+    }
+    if (novo) {
+        try {
+            lerResultado(conn, PQprepare(conn, nome.constData(), sql.toUtf8().constData(),
+                                         static_cast<int>(parametros.size()), nullptr));
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(g_preparadosMutex);
+            g_preparados[conn].nomes.erase(sql);
+            throw;
+        }
+    }
+    const Textos t(parametros);
+    return lerResultado(conn, PQexecPrepared(conn, nome.constData(), static_cast<int>(t.ponteiros.size()),
+                                             t.ponteiros.data(), nullptr, nullptr, 0));
 }
 
 Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const funcoes::Parametros& parametros)

@@ -26,6 +26,10 @@ struct Resultado {
 };
 
 Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros = {});
+// The same for a statement run again and again on a connection: prepared on the connection the
+// first time (a protocol-level prepare, not a round trip of its own on later runs), then only
+// executed, so the server neither parses nor, once its plan settles, plans it again.
+Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros = {});
 
 // The same with named parameters (":pNOME"): each name becomes one $n, values as text.
 Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const funcoes::Parametros& parametros);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -40,6 +41,9 @@ QList<ItemChave> LerChaves(const QString& arquivo)
             ok = ok && r.campos.size() == 4;
         } else if (tipo == QLatin1String("PRIMARIA")) {
             i.tipo = ItemChave::Tipo::Primaria;
+            ok = ok && r.campos.size() == 5;
+        } else if (tipo == QLatin1String("UNICA")) {
+            i.tipo = ItemChave::Tipo::Unica;
             ok = ok && r.campos.size() == 5;
         } else if (tipo == QLatin1String("ESTRANGEIRA")) {
             i.tipo = ItemChave::Tipo::Estrangeira;
@@ -86,8 +90,8 @@ QList<const ItemChave*> PassoChaves::Faltantes(const ContextoMigracao& ctx, int 
         const QString nome = comEstacao(i.nome, ctx.estacao);
         if (i.tipo == ItemChave::Tipo::Apaga) {
             if (t && t->temRestricao(nome)) out << &i;
-        } else if (i.estacao()) {
-            // A work table is given its key only where it exists.
+        } else if (i.estacao() || i.tipo == ItemChave::Tipo::Unica) {
+            // A work table, and a unique key, are given their key only where the table exists.
             if (t && !t->temRestricao(nome)) out << &i;
         } else if (!t || !t->temRestricao(nome)) {
             out << &i;
@@ -104,10 +108,27 @@ QString PassoChaves::Comando(const ItemChave& i, const QString& estacao)
     case ItemChave::Tipo::Apaga: return QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2 ;").arg(tabela, nome);
     case ItemChave::Tipo::Primaria:
         return QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY( %3 ) ;").arg(tabela, nome, i.colunas);
+    case ItemChave::Tipo::Unica:
+        return QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 UNIQUE ( %3 ) ;").arg(tabela, nome, i.colunas);
     case ItemChave::Tipo::Estrangeira:
         return QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY ( %3 ) REFERENCES %4 ;").arg(tabela, nome, i.colunas, i.referida);
     }
     return QString();
+}
+
+QStringList PassoChaves::Repetidos(ContextoMigracao& ctx, const ItemChave& i)
+{
+    const QString tabela = NomeTabelaSql(i.tabela, ctx.estacao);
+    QStringList nulos;
+    for (const QString& c : i.colunas.split(QLatin1Char(','))) nulos << c.trimmed() + QStringLiteral(" IS NOT NULL");
+    QSqlQuery q(ctx.db);
+    if (!q.exec(QStringLiteral("SELECT count(*), concat_ws(', ', %1) FROM %2 WHERE %3 GROUP BY %1 HAVING count(*) > 1 "
+                               "ORDER BY 2 LIMIT 5")
+                    .arg(i.colunas, tabela, nulos.join(QStringLiteral(" AND ")))))
+        return {};
+    QStringList r;
+    while (q.next()) r << QStringLiteral("%1 linhas com %2").arg(q.value(0).toString(), q.value(1).toString());
+    return r;
 }
 
 bool PassoChaves::Pendente(ContextoMigracao& ctx, QStringList* motivos)
@@ -115,6 +136,8 @@ bool PassoChaves::Pendente(ContextoMigracao& ctx, QStringList* motivos)
     bool pendente = false;
     for (int lote : Lotes())
         for (const ItemChave* i : Faltantes(ctx, lote)) {
+            // A unique key the stored rows break is not behind: it waits for the repeats to go.
+            if (i->tipo == ItemChave::Tipo::Unica && !Repetidos(ctx, *i).isEmpty()) continue;
             pendente = true;
             if (!motivos) continue;
             const QString nome = comEstacao(i->nome, ctx.estacao);
@@ -129,11 +152,29 @@ void PassoChaves::Executar(ContextoMigracao& ctx)
 {
     for (int lote : Lotes()) {
         QStringList sql;
+        QList<const ItemChave*> unicas;
         for (const ItemChave* i : Faltantes(ctx, lote)) {
+            if (i->tipo == ItemChave::Tipo::Unica) {
+                unicas << i;
+                continue;
+            }
             // A work table loses its rows before it gets its key: an unsaved sale or budget there
             // may repeat a number.
             if (i->tipo == ItemChave::Tipo::Primaria && i->estacao())
                 ctx.Executar(QStringLiteral("DELETE FROM %1").arg(NomeTabelaSql(i->tabela, ctx.estacao)));
+            sql << Comando(*i, ctx.estacao);
+        }
+        // Each unique key on its own: repeats already stored are reported and the run goes on.
+        for (const ItemChave* i : unicas) {
+            const QStringList repetidos = Repetidos(ctx, *i);
+            if (!repetidos.isEmpty()) {
+                if (ctx.alerta)
+                    ctx.alerta(QStringLiteral("A chave única %1 da tabela %2 não foi criada: há valores repetidos em "
+                                              "%3 (%4).")
+                                   .arg(comEstacao(i->nome, ctx.estacao), NomeTabelaSql(i->tabela, ctx.estacao),
+                                        i->colunas, repetidos.join(QStringLiteral("; "))));
+                continue;
+            }
             sql << Comando(*i, ctx.estacao);
         }
         if (sql.isEmpty()) continue;

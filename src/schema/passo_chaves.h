@@ -1,7 +1,9 @@
 #pragma once
 // The key step: replaces the single-column keys of the NF-e tables and of the station parameters by
 // keys with the store, gives two work tables their primary key and ties the NF-e detail tables to
-// their header (data/schema/alteracoes/chaves.txt), batch by batch.
+// their header, and puts unique keys behind the numbers the postings take from counter rows
+// (data/schema/alteracoes/chaves.txt), batch by batch. A unique key that the rows already stored
+// break is reported (the repeated values) and left out, without ending the run.
 
 #include "schema/migracao.h"
 
@@ -13,7 +15,7 @@
 namespace esquema {
 
 struct ItemChave {
-    enum class Tipo { Apaga, Primaria, Estrangeira };
+    enum class Tipo { Apaga, Primaria, Estrangeira, Unica };
     int lote = 0;
     Tipo tipo = Tipo::Apaga;
     QString tabela;  // as written; a work table ends with '*'
@@ -43,6 +45,9 @@ public:
 
     bool Pendente(ContextoMigracao& ctx, QStringList* motivos) override;
     void Executar(ContextoMigracao& ctx) override;
+
+    // The first repeated values of a unique key's columns, one text each ("3 linhas com 12").
+    static QStringList Repetidos(ContextoMigracao& ctx, const ItemChave& i);
 
 private:
     QList<ItemChave> itens_;

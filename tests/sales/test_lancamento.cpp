@@ -11,7 +11,10 @@
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QSqlDriver>
+
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <set>
@@ -115,14 +118,27 @@ protected:
         UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
         UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHoje, QTime(15, 20, 0)); });
         for (int e = 1; e <= 2; ++e) ASSERT_TRUE(CriarTabelas(TabelasVenda(e), db).isEmpty());
+        // The station's sale settings (a table of the installation's database), before any posting
+        // reads them.
+        ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS parametros_vendas (estacao INTEGER PRIMARY KEY, "
+                                  "incluir_mecanico CHAR(1) DEFAULT 'N')"),
+                   db);
         ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cst_icms, cst_ipi, cst_pis, cst_cofins) "
                                   "VALUES (1, '102', '99', '49', '49') ON CONFLICT DO NOTHING"),
                    db);
     }
     void SetUp() override
     {
+        for (int e = 1; e <= 2; ++e) LimparTabelasTMP(TabelasVenda(e), banco());
         ExecuteSQL(QStringLiteral(
-                       "DELETE FROM saldo_cashback; DELETE FROM orcamentos1; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM vendas3; DELETE FROM receber; "
+                       "DELETE FROM saldo_cashback; DELETE FROM orcamentos1; DELETE FROM caimov4; DELETE FROM "
+                       "caimov_formas_pagamentos; DELETE FROM caimov2; DELETE FROM mesa3; DELETE FROM mesa2; DELETE "
+                       "FROM mesa1; DELETE FROM apartamentos2; DELETE FROM reservas; DELETE FROM apartamentos1; "
+                       "DELETE FROM caimov1; DELETE FROM vendas3; DELETE FROM receber; DELETE FROM boletos; DELETE "
+                       "FROM nosso_numero; DELETE FROM contas; DELETE FROM vendas2_kit; DELETE FROM produtos_kit; "
+                       "DELETE FROM vendas_cashback; DELETE FROM cashback_config; DELETE FROM vendas1web; DELETE "
+                       "FROM condicional2; DELETE FROM condicional1; DELETE FROM veiculos; DELETE FROM "
+                       "parametros_vendas; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
                        "DELETE FROM produto_grade; DELETE FROM produto_lote; DELETE FROM produtos_estoque; "
                        "DELETE FROM tab_produtos_audit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM "
@@ -544,6 +560,320 @@ TEST_F(Lancamento, CashbackUsadoEDevolvidoNoEstorno)
     EXPECT_FALSE(recusa.lancado);
     EXPECT_EQ(recusa.mensagem, QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM saldo_cashback"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+PGconn* handle(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
+
+// What the slip component was given.
+class BoletosGravados : public ComponenteBoleto {
+public:
+    void Preparar(const CedenteBoleto& c) override { cedentes.push_back(c); }
+    std::vector<CedenteBoleto> cedentes;
+};
+
+TEST_F(Lancamento, KitECashbackDosItensEOEstorno)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo) VALUES (201, 'CESTA', 'UN', 10, "
+                              "true), (202, 'INATIVO', 'UN', 5, false);"
+                              "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, qtd, custo) VALUES (201, "
+                              "101, 2, 1.50), (201, 102, 0.5, 3.00), (201, 202, 1, 1);"
+                              "INSERT INTO cashback_config (codigo, data_validade, valor, dias_liberar, ativo) VALUES "
+                              "(1, '2027-01-01', 5, 0, true), (2, '2027-01-01', 3, 0, true)"),
+               banco());
+    const QString antes = retrato();
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{201, "3", "10.00", "30.00"}, {101, "1", "4.50", "4.50"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET tipo = 'K' WHERE codigo_produto = 201; INSERT INTO %2 (numero, pk_vendas2, "
+                              "codigo_cashback, valor_porc, valor_total, valor_rateio, valor_gerar_total, dias_liberar) "
+                              "SELECT 0, pk, c, 5, valor_total, valor_total, 1.50, 0 FROM %1, (VALUES (2), (1)) v(c) "
+                              "WHERE codigo_produto = 201")
+                   .arg(t.vendas2, t.cashback),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const QString n = QString::number(r.numero);
+    // The kit line, its active parts by the line's quantity, each part's stock move under the kit.
+    EXPECT_EQ(texto("SELECT string_agg(k.codigo_produto || ':' || k.qtd || ':' || k.custo_total, ' ' ORDER BY "
+                    "k.codigo_produto) FROM vendas2_kit k JOIN vendas2 v ON v.pk = k.vendas2_pk WHERE v.numero = " + n +
+                    " AND v.codigo_produto = 201"),
+              QStringLiteral("101:6.00:9.00 102:1.50:4.50"));
+    EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos"),
+              QStringLiteral("101:93.00 102:48.50 201:7.00 202:5.00"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM produtos_estoque WHERE codigo_kit = 201 AND cupom = " + n), 2);
+    // One cashback row per line, the first of its work rows, tied to the new line.
+    EXPECT_EQ(texto("SELECT string_agg(c.codigo_cashback || ':' || c.valor_gerar_total || ':' || v.codigo_produto, ' ') "
+                    "FROM vendas_cashback c JOIN vendas2 v ON v.pk = c.pk_vendas2 WHERE c.numero = " + n),
+              QStringLiteral("1:1.50:201"));
+
+    // The cashback released meanwhile is taken back by the reversal, with the kit's parts.
+    ExecuteSQL(QStringLiteral("UPDATE vendas_cashback SET gerado = true; INSERT INTO saldo_cashback (numero, "
+                              "pk_vendas2, codigo_cashback, codigo_cliente, valor, tipo, saldo) SELECT numero, "
+                              "pk_vendas2, codigo_cashback, 1, valor_gerar_total, 1, valor_gerar_total FROM "
+                              "vendas_cashback"),
+               banco());
+    const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
+    ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos "
+                    "WHERE codigo >= 201"),
+              QStringLiteral("201:10.00 202:5.00"));
+    EXPECT_EQ(texto("SELECT string_agg(tipo || ':' || valor || ':' || saldo, ' ' ORDER BY id) FROM saldo_cashback"),
+              QStringLiteral("1:1.50:1.50 2:1.50:0.00"));
+}
+
+TEST_F(Lancamento, EntradaComCartoesEFormasDePagamento)
+{
+    abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "3", "10.00", "30.00"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("INSERT INTO %1 (vencimento, valor, numero_parcela) VALUES ('2026-03-10', 10, 1), "
+                              "('2026-04-10', 20, 2); INSERT INTO %2 (vencimento, valor) VALUES ('2026-04-10', 10); "
+                              "INSERT INTO %3 (valor, parcelas_cartao_credito) VALUES (10, 1)")
+                   .arg(t.vendas3, t.vendas4, t.formasPagamento),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const QString mov = texto("SELECT lancamento::text FROM caimov1");
+    EXPECT_EQ(texto("SELECT lancamento || ':' || vencimento || ':' || valor FROM caimov4"),
+              mov + QStringLiteral(":2026-04-10:10.00"));
+    EXPECT_EQ(texto("SELECT lancamento || ':' || valor || ':' || parcelas_cartao_credito FROM caimov_formas_pagamentos"),
+              mov + QStringLiteral(":10.00:1"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas4"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas_formas_pagamentos"), 0);
+}
+
+TEST_F(Lancamento, BoletoComNossoNumeroDoContador)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO contas (codigo, n_conta, nome_conta, nome_banco, digito_conta, "
+                              "numero_agencia, digito_agencia, cpf_cnpj, pessoa, nosso_numero_inicial, nome_cidade, "
+                              "nome_estado) VALUES (1, '1234', 'LOJA LTDA', 'BANCO DO SUL', '5', '0678', '9', "
+                              "'12.345.678/0001-90', 'J', 1000, 'CURITIBA', 'PR');"
+                              "UPDATE clientes SET endereco = 'RUA A', cep = '80000-000', pessoa = 'F', cpf = "
+                              "'123.456.789-09' WHERE codigo = 1"),
+               banco());
+    const TabelasVenda t(1);
+    BoletosGravados componente;
+    for (int venda = 0; venda < 2; ++venda) {
+        abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "3", "10.00", "30.00"}});
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET boleto = 'S'; INSERT INTO %2 (vencimento, valor, numero_parcela) "
+                                  "VALUES ('2026-03-10', 10, 1), ('2026-04-10', 10, 2), ('2026-05-10', 10, 3); INSERT "
+                                  "INTO %3 (codigo_conta, carteira, layout) VALUES (1, '09', 'PADRAO')")
+                       .arg(t.vendas1, t.vendas3, t.boleto),
+                   banco());
+        PedidoLancamento p = pedido(1);
+        p.boletos = &componente;
+        const ResultadoLancamento r = Lancar(banco(), p);
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        const QString n = QString::number(r.numero);
+        // The entry gets no slip; the later instalments the account's numbers, continued by the next sale.
+        EXPECT_EQ(texto("SELECT string_agg(abc || ':' || COALESCE(nosso_numero::text, '-') || ':' || "
+                        "COALESCE(gerar_boleto, '-') || ':' || historico, ' ' ORDER BY abc) FROM receber WHERE "
+                        "documento = " + n),
+                  venda == 0 ? QStringLiteral("1/3:-:-:VENDA A PRAZO \"BOLETO\" 2/3:1001:S:VENDA A PRAZO \"BOLETO\" "
+                                              "3/3:1002:S:VENDA A PRAZO \"BOLETO\"")
+                             : QStringLiteral("1/3:-:-:VENDA A PRAZO \"BOLETO\" 2/3:1003:S:VENDA A PRAZO \"BOLETO\" "
+                                              "3/3:1004:S:VENDA A PRAZO \"BOLETO\""));
+        EXPECT_EQ(texto("SELECT parcela_ini || ':' || parcela_fim || ':' || sacado_nome || ':' || sacado_cep || ':' || "
+                        "sacado_cnpjcpf || ':' || cedente_numero_conta || ':' || cedente_cpf_cnpj || ':' || carteira "
+                        "FROM boletos WHERE numero_venda = " + n),
+                  QStringLiteral("1:2:ANA:80000000:12345678909:1234:12345678000190:09"));
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia WHERE "
+                         "r.documento = " + n),
+                  2);
+        EXPECT_EQ(linhasAbertas(1), 0);
+    }
+    EXPECT_EQ(texto("SELECT numero_conta || ':' || digito_conta || ':' || numero_agencia || ':' || digito_agencia || ':' "
+                    "|| carteira || ':' || nosso_numero_seq FROM nosso_numero"),
+              QStringLiteral("1234:5:0678:9:09:1004"));
+    ASSERT_EQ(componente.cedentes.size(), 2u);
+    EXPECT_EQ(componente.cedentes[0].cobranca, QStringLiteral("cobBANCODOSUL"));
+    EXPECT_EQ(componente.cedentes[0].layout, QStringLiteral("lPADRAO"));
+    EXPECT_FALSE(componente.cedentes[0].pessoaFisica);
+    EXPECT_EQ(componente.cedentes[1].lote, contar("SELECT max(lancamento) FROM boletos"));
+
+    // The reversal excludes the batch.
+    const int ultima = contar("SELECT max(numero) FROM vendas1");
+    ASSERT_TRUE(Estornar(banco(), estorno(ultima)).estornado);
+    EXPECT_EQ(texto("SELECT string_agg(COALESCE(excluido, false)::text, ' ' ORDER BY lancamento) FROM boletos"), QStringLiteral("false true"));
+}
+
+TEST_F(Lancamento, VeiculoComARespostaDoPedido)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO parametros_vendas (estacao, incluir_mecanico) VALUES (1, 'S')"), banco());
+    const TabelasVenda t(1);
+    struct Caso {
+        const char* placa;
+        const char* cliente;
+        bool cadastrar;
+        const char* veiculos;  // plate:km of every vehicle afterwards
+    } casos[] = {
+        {"ABC1D23", "ANA", false, ""},
+        {"ABC1D23", "CONSUMIDOR", true, ""},
+        {"ABC1D23", "ANA", true, "ABC1D23:1200.00"},
+        {"abc1d23", "ANA", false, "ABC1D23:1500.00"},  // the known plate is updated, whatever its case
+    };
+    int km = 1200;
+    for (const auto& c : casos) {
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET placa = :p, km = :k, modelo = 'GOL', nome_cliente = :c").arg(t.vendas1),
+                   {{":p", QString::fromLatin1(c.placa)}, {":k", QString::number(km)}, {":c", QString::fromLatin1(c.cliente)}},
+                   banco());
+        PedidoLancamento p = pedido(1);
+        p.cadastrarVeiculo = c.cadastrar;
+        const ResultadoLancamento r = Lancar(banco(), p);
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        EXPECT_EQ(texto("SELECT COALESCE(string_agg(upper(placa) || ':' || km, ' '), '') FROM veiculos"),
+                  QString::fromLatin1(c.veiculos))
+            << c.placa << " " << c.cliente;
+        if (QString::fromLatin1(c.veiculos).contains(QLatin1String("1200"))) km = 1500;
+    }
+}
+
+TEST_F(Lancamento, CondicionalComDevolucaoAutomaticaEAvisoDepois)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO condicional1 (numero, tipo, venda, codigo_cliente) VALUES (30, 0, 'N', 1);"
+                              "INSERT INTO condicional2 (pk, numero, codigo_produto, nome_produto, un, qtd, qtd_vendida, "
+                              "qtd_devolvida) VALUES (1, 30, 101, 'CAFE', 'UN', 3, 0, 0), (2, 30, 102, 'ACUCAR', 'KG', "
+                              "2, 0, 0.5)"),
+               banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET puxou_condicional = true, numero_condicional1 = 30, pk_condicional2 = 1")
+                   .arg(TabelasVenda(1).vendas2),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.aviso.startsWith(QStringLiteral("Existe itens que não foram devolvidos no condicional!!!"))) << r.aviso.toStdString();
+    EXPECT_EQ(texto("SELECT venda || ':' || numero_venda FROM condicional1"), QStringLiteral("S:%1").arg(r.numero));
+    EXPECT_EQ(texto("SELECT string_agg(pk || ':' || qtd_vendida || ':' || qtd_devolvida || ':' || devolvido, ' ' ORDER "
+                    "BY pk) FROM condicional2"),
+              QStringLiteral("1:1.00:2.00:S 2:0.00:2.00:S"));
+    // The sold line takes no stock (the conditional holds it); what was not sold comes back.
+    EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos"),
+              QStringLiteral("101:102.00 102:51.50"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM produtos_estoque WHERE motivo = 'DEVOLUÇÃO DE CONDICONAL AUTOMÁTICA NA VENDA'"), 2);
+
+    // Nothing left to return: no warning.
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{102, "1", "4.00", "4.00"}});
+    const ResultadoLancamento r2 = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
+    EXPECT_TRUE(r2.aviso.isEmpty());
+}
+
+TEST_F(Lancamento, MesaApartamentoOuPedidoWebSoODoPedido)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO mesa1 (numero, status, sub_total, total) VALUES (5, 1, 9, 9);"
+                              "INSERT INTO mesa2 (numero_mesa, codigo_produto, qtd) VALUES (5, 101, 2);"
+                              "INSERT INTO caimov1 (lancamento, estacao, numero, data, operacao, total, estornado) "
+                              "VALUES (900, 1, 1, '2026-03-10', 'A', 5, 'N');"
+                              "INSERT INTO mesa3 (numero_mesa, valor, lanc_caimov1) VALUES (5, 5, 900);"
+                              "INSERT INTO apartamentos1 (numero, status, total) VALUES (5, 1, 100);"
+                              "INSERT INTO apartamentos2 (numero_apartamento, codigo_produto) VALUES (5, 101);"
+                              "INSERT INTO vendas1web (numero, id_status) VALUES (8, 1)"),
+               banco());
+    const TabelasVenda t(1);
+    struct Caso {
+        TipoMesa tipo;
+        const char* numero;
+        const char* recusa;  // nullptr: posted
+    } casos[] = {
+        {TipoMesa::Mesa, "5", nullptr},
+        {TipoMesa::Mesa, "5", "A mesa nº 5 não está aberta: já foi fechada em outra venda."},
+        {TipoMesa::Apartamento, "5", nullptr},
+        {TipoMesa::PedidoWeb, "8", nullptr},
+        {TipoMesa::PedidoWeb, "8", "O pedido on-line nº 8 já foi concluído na venda nº %1."},
+    };
+    std::vector<int> numeros;
+    for (const auto& c : casos) {
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+        ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_mesa = '%2'").arg(t.vendas1, QString::fromLatin1(c.numero)), banco());
+        PedidoLancamento p = pedido(1);
+        p.tipoMesa = c.tipo;
+        const int antes = contar("SELECT COUNT(*) FROM vendas1");
+        const ResultadoLancamento r = Lancar(banco(), p);
+        if (!c.recusa) {
+            ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+            numeros.push_back(r.numero);
+        } else {
+            EXPECT_FALSE(r.lancado);
+            EXPECT_EQ(r.mensagem, QString::fromUtf8(c.recusa).arg(numeros.empty() ? 0 : numeros.back()));
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), antes);
+            EXPECT_EQ(linhasAbertas(1), 2);
+        }
+        if (c.tipo == TipoMesa::Mesa && !c.recusa) {
+            // The table only: its items and advances go, the advances now belong to the sale; the room stays.
+            EXPECT_EQ(texto("SELECT status || ':' || sub_total FROM mesa1"), QStringLiteral("0:0.00"));
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM mesa2") + contar("SELECT COUNT(*) FROM mesa3"), 0);
+            EXPECT_EQ(contar("SELECT numero_venda FROM caimov1 WHERE lancamento = 900"), r.numero);
+            EXPECT_EQ(texto("SELECT status || ':' || total FROM apartamentos1"), QStringLiteral("1:100.00"));
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM apartamentos2"), 1);
+            EXPECT_EQ(texto("SELECT comissao::text FROM vendas1 WHERE numero = " + QString::number(r.numero)), QString());
+        }
+        if (c.tipo == TipoMesa::Apartamento) {
+            EXPECT_EQ(texto("SELECT status || ':' || total FROM apartamentos1"), QStringLiteral("0:0.00"));
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM apartamentos2"), 0);
+        }
+        if (c.tipo == TipoMesa::PedidoWeb && !c.recusa) {
+            EXPECT_EQ(texto("SELECT id_status || ':' || numero_venda FROM vendas1web"), QStringLiteral("2:%1").arg(r.numero));
+            EXPECT_EQ(texto("SELECT numero_mesa FROM vendas1 WHERE numero = " + QString::number(r.numero)), QStringLiteral("0"));
+        }
+    }
+}
+
+// The connection falls at the commit: the outcome is read back by the protocol code. Committed, the
+// sale is there once and the station's work tables are empty; not committed, nothing is written and
+// the sale is whole on the station.
+TEST_F(Lancamento, ConexaoCaiNoCommit)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("queda"));
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("queda_outra"));
+    for (const bool confirmou : {false, true}) {
+        abrirVenda(db, 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+        PedidoLancamento p = pedido(1);
+        p.aoPasso = [&](const char* passo) {
+            if (std::string(passo) != "commit") return;
+            if (confirmou) PQclear(PQexec(handle(db), "COMMIT"));
+            funcoes::ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"),
+                              {{":p", PQbackendPID(handle(db))}}, outra);
+        };
+        const ResultadoLancamento r = Lancar(db, p);
+        EXPECT_TRUE(r.lidoAposQueda) << confirmou;
+        EXPECT_EQ(r.lancado, confirmou) << r.mensagem.toStdString();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), confirmou ? 1 : 0);
+        if (confirmou) {
+            EXPECT_EQ(r.numero, contar("SELECT numero FROM vendas1"));
+            EXPECT_EQ(VendaDoProtocolo(banco(), r.protocolo), r.numero);
+            EXPECT_EQ(linhasAbertas(1), 0);
+        } else {
+            EXPECT_FALSE(r.mensagem.isEmpty());
+            EXPECT_EQ(linhasAbertas(1), 2);
+            EXPECT_EQ(texto("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101"), QStringLiteral("100.00"));
+        }
+        // The connection is usable again.
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT 1"), {}, db).toInt(), 1);
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+    }
+}
+
+// A failure at each named step leaves the database as it was, work tables included.
+TEST_F(Lancamento, ErroEmCadaPassoNaoDeixaNada)
+{
+    for (const char* alvo : {"itens", "recebimentos", "origens", "commit"}) {
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+        const QString antes = retrato();
+        PedidoLancamento p = pedido(1);
+        p.aoPasso = [&](const char* passo) {
+            if (std::string(passo) == alvo) throw EVenda(QStringLiteral("falha em ") + QString::fromLatin1(passo));
+        };
+        const ResultadoLancamento r = Lancar(banco(), p);
+        EXPECT_FALSE(r.lancado) << alvo;
+        EXPECT_EQ(r.mensagem, QStringLiteral("falha em ") + QString::fromLatin1(alvo));
+        EXPECT_EQ(retrato(), antes) << alvo;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1") + contar("SELECT COUNT(*) FROM produtos_estoque"), 0) << alvo;
+        EXPECT_EQ(linhasAbertas(1), 2) << alvo;
+    }
 }
 
 }  // namespace

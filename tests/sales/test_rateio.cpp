@@ -83,3 +83,29 @@ TEST(Rateio, PartesSomamOValorExatoSemNegativas)
         EXPECT_EQ(soma, valor) << "caso " << k;
     }
 }
+
+TEST(Rateio, BalanceamentoFinalNoFreteDaUltimaLinha)
+{
+    struct Caso {
+        const char* total;
+        const char* freteUltima;  // the last line's freight share afterwards
+    } casos[] = {
+        {"12.00", "1.40"},  // the totals already agree: nothing moves
+        {"12.01", "1.41"},
+        {"11.98", "1.38"},
+        {"10.00", "0.00"},  // never below zero
+    };
+    for (const auto& c : casos) {
+        const auto ls = linhas({"3.00", "7.00"});
+        auto p = Ratear(ls, C("10.00"), Currency(), false, Currency(), C("2.00"));
+        Balancear(p, ls, C(c.total));
+        EXPECT_EQ(p[1].frete, C(c.freteUltima)) << c.total;
+        for (size_t i = 0; i < p.size(); ++i)
+            EXPECT_EQ(p[i].totalRateado, ls[i].valorTotal - p[i].desconto + p[i].acrescimo + p[i].frete) << c.total;
+    }
+    // Without a freight share on the last line the shares stay as they are.
+    const auto ls = linhas({"3.00", "7.00"});
+    auto p = Ratear(ls, C("10.00"), C("1.00"), false, Currency(), Currency());
+    Balancear(p, ls, C("9.50"));
+    EXPECT_EQ(p[1].desconto, C("0.70"));
+}

@@ -63,8 +63,23 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
     }
     if (cashback.isZero() && Txt(l[5]) == QLatin1String("t")) cashback = Moeda(l[4]);
     if (tipo != QLatin1String("P")) credito = Moeda(l[2]);
-    if (cliente > 0 && (cashback > Currency() || credito > Currency())) {
+    // Cashback the sale's items already released to the customer is taken back; what is not
+    // released yet never will be, the sale being no longer posted.
+    const auto gerado = Q(db,
+                          QStringLiteral("SELECT COALESCE(SUM(valor_gerar_total) FILTER (WHERE gerado), 0) FROM (SELECT "
+                                         "valor_gerar_total, gerado FROM vendas_cashback WHERE numero = $1::integer FOR "
+                                         "UPDATE) c"),
+                          {n});
+    const Currency cashbackGerado = Moeda(gerado.linhas.at(0).at(0));
+    if (cliente > 0 && (cashback > Currency() || credito > Currency() || cashbackGerado > Currency())) {
         Q(db, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = $1::integer FOR UPDATE"), {N(cliente)});
+        if (cashbackGerado > Currency())
+            Q(db,
+              QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, "
+                             "valor, tipo, saldo) VALUES ($1::integer, 0, 0, $2::integer, CURRENT_TIMESTAMP, "
+                             "$3::numeric, 2, COALESCE((SELECT saldo FROM saldo_cashback WHERE codigo_cliente = "
+                             "$2::integer ORDER BY id DESC LIMIT 1), 0) - $3::numeric)"),
+              {n, N(cliente), cashbackGerado.toString(2)});
         if (cashback > Currency())
             Q(db,
               QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, "
@@ -90,9 +105,10 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
 
     // Stock: each line gives back what it took. Rows of older releases, which do not say, follow
     // the setting and the conditional origin, as they were posted.
-    const UFuncoesProdutos::Configuracao cfgAtual = UFuncoesProdutos::LerConfiguracao(db, p.estacao);
-    UFuncoesProdutos::Configuracao cfg = cfgAtual;
+    const sql::Ajustes ajustes = sql::LerAjustes(db, p.estacao);
+    UFuncoesProdutos::Configuracao cfg;
     cfg.baixarEstoque = true;
+    cfg.validarQtdUnidadeMedida = ajustes.validarQtdUnidadeMedida;
     const auto itens = Q(db,
                          QStringLiteral("SELECT pk, codigo_produto, qtd, COALESCE(tipo, 'P'), baixou_estoque, "
                                         "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
@@ -103,6 +119,10 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
                          QStringLiteral("SELECT vendas2_pk, COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), "
                                         "COALESCE(qtd, 0) FROM vendas_grade WHERE numero = $1::integer ORDER BY pk"),
                          {n});
+    const auto kits = Q(db,
+                        QStringLiteral("SELECT k.vendas2_pk, k.codigo_produto, COALESCE(k.qtd, 0) FROM vendas2_kit k JOIN "
+                                       "vendas2 v ON v.pk = k.vendas2_pk WHERE v.numero = $1::integer ORDER BY k.pk"),
+                        {n});
     const auto lotes = Q(db,
                          QStringLiteral("SELECT vendas2_pk, COALESCE(lote_pk, 0), COALESCE(qtd, 0) FROM vendas_lote "
                                         "WHERE numero = $1::integer ORDER BY pk"),
@@ -114,7 +134,7 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
         const int pk = Int(it[0]);
         const QString codigo = Txt(it[1]);
         const bool doCondicional = Int(it[5]) >= 1 || Txt(it[7]) == QLatin1String("t");
-        const bool baixou = it[4] ? Txt(it[4]) == QLatin1String("t") : (cfgAtual.baixarEstoque && !doCondicional);
+        const bool baixou = it[4] ? Txt(it[4]) == QLatin1String("t") : (ajustes.baixarEstoque && !doCondicional);
         if (doCondicional) {
             condicionais = true;
             Q(db, QStringLiteral("UPDATE condicional1 SET venda = 'N', numero_venda = NULL WHERE numero_venda = "
@@ -134,6 +154,18 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
         for (const auto& g : lotes.linhas)
             if (Int(g[0]) == pk) b.lotes.push_back({Int(g[1]), -Dec(g[2]).roundTo(0)});
         if (baixou) {
+            // A kit line gives back each part it took.
+            if (b.tipo.trimmed().toUpper() == QLatin1String("K"))
+                for (const auto& k : kits.linhas)
+                    if (Int(k[0]) == pk) {
+                        UFuncoesProdutos::ItemBaixa c;
+                        c.codigo = Txt(k[1]);
+                        c.codigoKit = codigo;
+                        c.quantidade = -Dec(k[2]);
+                        c.tipo = b.tipo;
+                        c.motivo = QStringLiteral("Estorno de baixa produto kit");
+                        lista.push_back(std::move(c));
+                    }
             lista.push_back(std::move(b));
         } else {
             for (const auto& c : b.grade)
@@ -181,9 +213,10 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
             throw EVenda(QStringLiteral("O cancelamento fiscal não está disponível nesta versão."));
         if (!pedido.continuarPedidoWeb || !pedido.continuarCashBack) return res;
 
-        UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
+        sql::PrepararAuditoria(db);
         funcoes::EmTransacao(db, [&] {
             ++res.tentativas;
+            UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
             res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque);
         });
         res.estornado = true;

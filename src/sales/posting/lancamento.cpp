@@ -3,6 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "platform/decimal.h"
 #include "products/estoque.h"
+#include "sales/posting/boleto_venda.h"
 #include "sales/posting/sql_venda.h"
 #include "sales/posting/rateio.h"
 #include "shell/funcoes_sql.h"
@@ -24,41 +25,6 @@ using UFuncoesCaixa::RelogioNegocio;
 bool Bool(const Valor& v) { return v && (*v == QLatin1String("t") || *v == QLatin1String("true")); }
 QString M(Currency c) { return c.toString(2); }
 
-// The columns of a table, cached per connection and table.
-QStringList ColunasCache(QSqlDatabase db, const QString& tabela)
-{
-    static QMutex mutex;
-    static QMap<QString, QStringList> cache;
-    const QString chave = db.connectionName() + QLatin1Char('/') + tabela.toLower();
-    {
-        QMutexLocker l(&mutex);
-        if (cache.contains(chave)) return cache.value(chave);
-    }
-    const QStringList cols = sql::Colunas(db, tabela);
-    if (!cols.isEmpty()) {
-        QMutexLocker l(&mutex);
-        cache.insert(chave, cols);
-    }
-    return cols;
-}
-
-// The columns the work table shares with the permanent one, minus those the posting sets itself.
-QStringList Comuns(QSqlDatabase db, const QString& origem, const QString& destino, const QSet<QString>& fora)
-{
-    const QStringList dest = ColunasCache(db, destino);
-    QStringList r;
-    for (const QString& c : ColunasCache(db, origem))
-        if (!fora.contains(c) && dest.contains(c)) r << c;
-    return r;
-}
-
-QString Lista(const QStringList& cols, const QString& prefixo = QString())
-{
-    QStringList r;
-    for (const QString& c : cols) r << prefixo + c;
-    return r.join(QStringLiteral(", "));
-}
-
 template <typename T, typename F>
 QString Vetor(const std::vector<T>& v, F texto)
 {
@@ -76,13 +42,36 @@ struct Cabecalho {
     bool boleto = false;
     bool usarCashback = false;
     Currency outros;
+    int codigoVeiculo = 0;
+    QString placa;
+    // Rows of the other work tables, so that statements over empty ones are not sent.
+    int servicos = 0, cartoes = 0, cheques = 0, formas = 0, cashback = 0, boletos = 0, grades = 0, lotes = 0;
+    QStringList orcamentos, condicionais, ordens;
+    int numeroMesa = 0;
+    struct Parcela {
+        QString pk, vencimento, valor;
+    };
+    std::vector<Parcela> parcelas;
 };
 
 Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
 {
     const auto r = Q(db, QStringLiteral("SELECT COALESCE(np, 'P'), COALESCE(tipo, 'V'), total, sub_total, desconto, "
                                         "juros, frete, vale_compra, troco, comissao, codigo_cliente, nome_cliente, "
-                                        "emissao, boleto, COALESCE(usar_cashback, false), outros FROM ") +
+                                        "emissao, boleto, COALESCE(usar_cashback, false), outros, COALESCE(codigo_veiculo, 0), "
+                                        "upper(trim(COALESCE(placa, ''))), (SELECT count(*) FROM %1), (SELECT "
+                                        "count(*) FROM %2), (SELECT count(*) FROM %3), (SELECT count(*) FROM %4), "
+                                        "(SELECT count(*) FROM %5), (SELECT count(*) FROM %6), (SELECT "
+                                        "string_agg(DISTINCT o::text, ',') FROM (SELECT numero_orcamentos1 FROM %7 "
+                                        "UNION ALL SELECT numero_orcamentos1 FROM %1) x(o) WHERE o > 0), (SELECT "
+                                        "string_agg(DISTINCT numero_condicional1::text, ',') FROM %7 WHERE "
+                                        "numero_condicional1 > 0), (SELECT string_agg(DISTINCT o::text, ',') FROM "
+                                        "(SELECT numero_os1 FROM %7 UNION ALL SELECT numero_os1 FROM %1) x(o) WHERE "
+                                        "o > 0), COALESCE(NULLIF(TRIM(numero_mesa), ''), '0'), (SELECT string_agg(pk || '|' || "
+                                        "COALESCE(to_char(vencimento, 'YYYY-MM-DD'), '') || '|' || COALESCE(valor, 0), ';' ORDER BY "
+                                        "pk) FROM %8), (SELECT count(*) FROM %9), (SELECT count(*) FROM %10) FROM ")
+                                 .arg(t.vendas6, t.vendas4, t.vendas5, t.formasPagamento, t.cashback, t.boleto,
+                                      t.vendas2, t.vendas3, t.grade, t.lote) +
                              t.vendas1);
     if (r.linhas.empty()) throw EVenda(QStringLiteral("Não há venda aberta nesta estação."));
     if (r.linhas.size() > 1) throw EVenda(QStringLiteral("A venda aberta desta estação tem mais de um cabeçalho."));
@@ -104,6 +93,25 @@ Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
     c.boleto = Txt(l[13]).trimmed().toUpper() == QLatin1String("S");
     c.usarCashback = Bool(l[14]);
     c.outros = Moeda(l[15]);
+    c.codigoVeiculo = Int(l[16]);
+    c.placa = Txt(l[17]);
+    c.servicos = Int(l[18]);
+    c.cartoes = Int(l[19]);
+    c.cheques = Int(l[20]);
+    c.formas = Int(l[21]);
+    c.cashback = Int(l[22]);
+    c.boletos = Int(l[23]);
+    const auto lista = [](const Valor& v) { return Txt(v).split(QLatin1Char(','), Qt::SkipEmptyParts); };
+    c.orcamentos = lista(l[24]);
+    c.condicionais = lista(l[25]);
+    c.ordens = lista(l[26]);
+    c.numeroMesa = Txt(l[27]).trimmed().toInt();
+    for (const QString& x : Txt(l[28]).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList f = x.split(QLatin1Char('|'));
+        c.parcelas.push_back({f.value(0), f.value(1), f.value(2)});
+    }
+    c.grades = Int(l[29]);
+    c.lotes = Int(l[30]);
     return c;
 }
 
@@ -116,62 +124,23 @@ struct Item {
     bool puxouOrcamento = false, puxouCondicional = false;
     bool grade = false, lote = false;
     Currency descontoItem;
+    bool kit = false;  // tipo 'K'
+    int condicional = 0, pkCondicional = 0;
 };
-
-struct Parametros {
-    bool habilitaComissao = false;
-    bool senhaRetirada = false;
-    bool retirarEstoqueOrcamento = false;
-    bool pontosAtivos = false;
-    int pontos = 0;
-};
-
-bool Logico(const Valor& v)
-{
-    const QString s = Txt(v).trimmed().toUpper();
-    return s == QLatin1String("T") || s == QLatin1String("TRUE") || s == QLatin1String("S") || s == QLatin1String("1");
-}
-
-// A setting of this station's row; false when the table, the column or the row is missing.
-bool Parametro(QSqlDatabase db, const QString& tabela, const QString& coluna, int estacao)
-{
-    if (!funcoes::CampoExiste(tabela, coluna, db)) return false;
-    const bool porEstacao = funcoes::CampoExiste(tabela, QStringLiteral("estacao"), db);
-    const auto r = Q(db,
-                     QStringLiteral("SELECT %1::text FROM %2").arg(coluna, tabela) +
-                         (porEstacao ? QStringLiteral(" WHERE estacao = $1::integer") : QStringLiteral(" LIMIT 1")),
-                     porEstacao ? std::vector<Valor>{N(estacao)} : std::vector<Valor>{});
-    return !r.vazio() && Logico(r.linhas[0][0]);
-}
-
-Parametros LerParametros(QSqlDatabase db, int estacao)
-{
-    Parametros p;
-    p.habilitaComissao = Parametro(db, QStringLiteral("parametros_vendas"), QStringLiteral("habilita_comissao"), estacao);
-    p.senhaRetirada =
-        Parametro(db, QStringLiteral("parametros_vendas"), QStringLiteral("imprimir_senha_para_retirada"), estacao);
-    p.retirarEstoqueOrcamento =
-        Parametro(db, QStringLiteral("parametros_orcamento"), QStringLiteral("retirar_estoque"), estacao);
-    if (funcoes::TabelaExiste(QStringLiteral("programa_pontos"), db)) {
-        const auto r = Q(db, QStringLiteral("SELECT ativo, pontos FROM programa_pontos LIMIT 1"));
-        if (!r.vazio()) {
-            p.pontosAtivos = Txt(r.linhas[0][0]).trimmed().toUpper() == QLatin1String("S");
-            p.pontos = Int(r.linhas[0][1]);
-        }
-    }
-    return p;
-}
 
 // Everything the transaction needs, gathered before it opens.
 struct Preparo {
     TabelasVenda t;
     Cabecalho cab;
-    Parametros par;
+    Ajustes par;
     qint64 protocolo = 0;
+    Boleto boleto;
     int sequenciaDia = 0;
     QDate hoje;
-    QStringList colsCabecalho, colsItens, colsServicos, colsCartoes, colsCheques, colsParcelas, colsFormas;
+    QStringList colsCabecalho, colsItens, colsServicos, colsCartoes, colsCheques, colsParcelas, colsFormas,
+        colsFormasCaixa, colsCartoesCaixa;
 };
+
 
 QStringList ColunasCabecalho(QSqlDatabase db, const TabelasVenda& t)
 {
@@ -179,14 +148,84 @@ QStringList ColunasCabecalho(QSqlDatabase db, const TabelasVenda& t)
                   {QStringLiteral("numero"), QStringLiteral("numero_protocolo"), QStringLiteral("hora"),
                    QStringLiteral("lancado"), QStringLiteral("numero_mesa"), QStringLiteral("estacao"),
                    QStringLiteral("numero_caixa"), QStringLiteral("turno"), QStringLiteral("sequencia_dia"),
-                   QStringLiteral("vale_compra"), QStringLiteral("credito_compra_gerado"), QStringLiteral("troco")});
+                   QStringLiteral("vale_compra"), QStringLiteral("credito_compra_gerado"), QStringLiteral("troco"),
+                   QStringLiteral("documento"), QStringLiteral("nome_vendedor"), QStringLiteral("comissao"),
+                   QStringLiteral("valor_comissao"), QStringLiteral("comissao_prazo"),
+                   QStringLiteral("valor_comissao_prazo")});
 }
 
-int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo& p,
-                  UFuncoesProdutos::ServicoEstoque& estoque, const UFuncoesProdutos::Configuracao& cfg)
+void Passo(const PedidoLancamento& pedido, const char* nome)
+{
+    if (pedido.aoPasso) pedido.aoPasso(nome);
+}
+
+QString Agora() { return RelogioNegocio::Agora().time().toString(QStringLiteral("HH:mm:ss")); }
+
+// A table's, room's or web order's release: only the request's kind, by a guarded update; none
+// changed refuses the posting.
+void LiberarOrigemMesa(QSqlDatabase db, const PedidoLancamento& pedido, const Cabecalho& cab, int numero)
+{
+    if (cab.numeroMesa <= 0) return;
+    const QString m = N(cab.numeroMesa);
+    switch (pedido.tipoMesa) {
+    case TipoMesa::Nenhum: return;
+    case TipoMesa::Mesa: {
+        const auto r = Q(
+            db,
+            QStringLiteral(
+                "WITH m AS (UPDATE mesa1 SET data = CURRENT_DATE, hora = CURRENT_TIME, codigo_vendedor = NULL, "
+                "nome_vendedor = NULL, sub_total = 0, total_pessoas = 0, total_dividido = 0, status = 0, total = 0, "
+                "obs_mesa = NULL WHERE numero = $1::integer AND COALESCE(status, 0) <> 0 RETURNING numero), c AS "
+                "(UPDATE caimov1 SET numero_venda = $2::integer FROM mesa3 m3 WHERE m3.lanc_caimov1 = "
+                "caimov1.lancamento AND m3.numero_mesa = $1::integer AND EXISTS (SELECT 1 FROM m)), d3 AS (DELETE FROM "
+                "mesa3 WHERE numero_mesa = $1::integer AND EXISTS (SELECT 1 FROM m)), d2 AS (DELETE FROM mesa2 WHERE "
+                "numero_mesa = $1::integer AND EXISTS (SELECT 1 FROM m)) SELECT numero FROM m"),
+            {m, N(numero)});
+        if (r.vazio()) throw EVenda(QStringLiteral("A mesa nº %1 não está aberta: já foi fechada em outra venda.").arg(m));
+        return;
+    }
+    case TipoMesa::Apartamento: {
+        const auto r = Q(
+            db,
+            QStringLiteral(
+                "WITH a AS (UPDATE apartamentos1 SET data_entrada = CURRENT_DATE, hora_entrada = CURRENT_TIME, "
+                "codigo_vendedor = NULL, nome_vendedor = NULL, codigo_cliente = NULL, nome_cliente = NULL, "
+                "credito_cliente = 0, subtotal = 0, status = 0, total = 0 WHERE numero = $1::integer AND "
+                "COALESCE(status, 0) <> 0 RETURNING numero), d2 AS (DELETE FROM apartamentos2 WHERE numero_apartamento "
+                "= $1::integer AND EXISTS (SELECT 1 FROM a)), r AS (DELETE FROM reservas WHERE numero_apartamento = "
+                "$1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN CURRENT_DATE - 10 AND "
+                "CURRENT_DATE AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
+            {m, N(cab.cliente)});
+        if (r.vazio())
+            throw EVenda(QStringLiteral("O apartamento nº %1 não está ocupado: já foi fechado em outra venda.").arg(m));
+        return;
+    }
+    case TipoMesa::PedidoWeb: {
+        const auto r = Q(db,
+                         QStringLiteral("UPDATE vendas1web SET id_status = 2, numero_venda = $2::integer WHERE numero = "
+                                        "$1::integer AND numero_venda IS NULL AND COALESCE(id_status, 1) <> 2 RETURNING "
+                                        "numero"),
+                         {m, N(numero)});
+        if (!r.vazio()) return;
+        const auto quem = Q(db, QStringLiteral("SELECT numero_venda FROM vendas1web WHERE numero = $1::integer"), {m});
+        if (quem.vazio()) throw EVenda(QStringLiteral("O pedido on-line nº %1 não foi encontrado.").arg(m));
+        throw EVenda(QStringLiteral("O pedido on-line nº %1 já foi concluído na venda nº %2.").arg(m, Txt(quem.linhas[0][0])));
+    }
+    }
+}
+
+struct Saida {
+    int numero = 0;
+    bool devolveuCondicional = false;
+    CedenteBoleto cedente;
+};
+
+Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo& p,
+                    UFuncoesProdutos::ServicoEstoque& estoque, const UFuncoesProdutos::Configuracao& cfg)
 {
     const TabelasVenda& t = p.t;
     const Cabecalho& cab = p.cab;
+    Saida saida;
 
     // The register must still be open: a closing on another station waits for this posting or
     // this posting sees the register closed.
@@ -205,45 +244,59 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
     }
     if (!(cab.valeCompra > Currency())) valeCompra = Currency();
 
-    // Header.
-    const QString cols = Lista(p.colsCabecalho);
-    const auto ins = Q(db,
-                       QStringLiteral("INSERT INTO vendas1 (") + cols +
-                           QStringLiteral(", numero_protocolo, hora, lancado, numero_mesa, estacao, numero_caixa, turno, "
-                                          "sequencia_dia, vale_compra, credito_compra_gerado, troco) SELECT ") +
-                           Lista(p.colsCabecalho, QStringLiteral("t.")) +
-                           QStringLiteral(", $1::bigint, $2::time, 'S', COALESCE(NULLIF(TRIM(t.numero_mesa), ''), '0'), "
-                                          "$3::integer, $4::integer, $5::integer, $6::integer, $7::numeric, "
-                                          "$8::numeric, $9::numeric FROM ") +
-                           t.vendas1 + QStringLiteral(" t RETURNING numero"),
-                       {QString::number(p.protocolo), RelogioNegocio::Agora().time().toString(QStringLiteral("HH:mm:ss")),
-                        N(pedido.estacao), N(pedido.numeroCaixa), N(pedido.turno),
-                        p.sequenciaDia > 0 ? Valor(N(p.sequenciaDia)) : std::nullopt, M(valeCompra), M(creditoGerado),
-                        M(troco)});
-    const int numero = Int(ins.linhas.at(0).at(0));
-
-    // Document, seller name and commission (the commission of a table's sale stays as copied).
+    // Header, with its number, document, seller name and commission in the one insert (the
+    // commission of a table's or room's sale stays as copied).
     const bool mesa = pedido.tipoMesa == TipoMesa::Mesa || pedido.tipoMesa == TipoMesa::Apartamento;
-    const QString taxa = QStringLiteral("COALESCE((SELECT %1 FROM vendedores v WHERE v.codigo = "
-                                        "vendas1.codigo_vendedor), 0)");
     QString comissao;
-    if (!mesa) {
-        if (p.par.habilitaComissao)
-            comissao = QStringLiteral(", valor_comissao = CASE WHEN COALESCE(comissao, 0) > 0 THEN "
-                                      "COALESCE(sub_total, 0) * comissao / 100 ELSE valor_comissao END");
-        else if (cab.tipo == QLatin1String("V"))
-            comissao = QStringLiteral(", comissao = %1, valor_comissao = COALESCE(total, 0) * %1 / 100")
-                           .arg(taxa.arg(QStringLiteral("comissao")));
-        else
-            comissao = QStringLiteral(", comissao_prazo = %1, valor_comissao_prazo = COALESCE(total, 0) * %1 / 100")
-                           .arg(taxa.arg(QStringLiteral("comissao_prazo")));
-    }
-    Q(db,
-      QStringLiteral("UPDATE vendas1 SET documento = CASE WHEN COALESCE(documento, 0) = 0 THEN numero ELSE documento "
-                     "END, nome_vendedor = COALESCE(NULLIF(TRIM(nome_vendedor), ''), (SELECT v.nome FROM vendedores "
-                     "v WHERE v.codigo = vendas1.codigo_vendedor))") +
-          comissao + QStringLiteral(" WHERE numero = $1::integer"),
-      {N(numero)});
+    if (mesa)
+        comissao = QStringLiteral("t.comissao, t.valor_comissao, t.comissao_prazo, t.valor_comissao_prazo");
+    else if (p.par.habilitaComissao)
+        comissao = QStringLiteral("t.comissao, CASE WHEN COALESCE(t.comissao, 0) > 0 THEN COALESCE(t.sub_total, 0) * "
+                                  "t.comissao / 100 ELSE t.valor_comissao END, t.comissao_prazo, t.valor_comissao_prazo");
+    else if (cab.tipo == QLatin1String("V"))
+        comissao = QStringLiteral("COALESCE(v.comissao, 0), COALESCE(t.total, 0) * COALESCE(v.comissao, 0) / 100, "
+                                  "t.comissao_prazo, t.valor_comissao_prazo");
+    else
+        comissao = QStringLiteral("t.comissao, t.valor_comissao, COALESCE(v.comissao_prazo, 0), COALESCE(t.total, 0) "
+                                  "* COALESCE(v.comissao_prazo, 0) / 100");
+    const QString cols = Lista(p.colsCabecalho);
+    const auto ins = Q(
+        db,
+        QStringLiteral("INSERT INTO vendas1 (numero, ") + cols +
+            QStringLiteral(", numero_protocolo, hora, lancado, numero_mesa, estacao, numero_caixa, turno, sequencia_dia, "
+                           "vale_compra, credito_compra_gerado, troco, documento, nome_vendedor, comissao, "
+                           "valor_comissao, comissao_prazo, valor_comissao_prazo) SELECT n.v, ") +
+            Lista(p.colsCabecalho, QStringLiteral("t.")) +
+            QStringLiteral(", $1::bigint, $2::time, 'S', CASE WHEN $10 THEN '0' ELSE COALESCE(NULLIF(TRIM(t.numero_mesa), "
+                           "''), '0') END, $3::integer, $4::integer, $5::integer, $6::integer, $7::numeric, $8::numeric, "
+                           "$9::numeric, CASE WHEN COALESCE(t.documento, 0) = 0 THEN n.v ELSE t.documento END, "
+                           "COALESCE(NULLIF(TRIM(t.nome_vendedor), ''), v.nome), ") +
+            comissao + QStringLiteral(" FROM ") + t.vendas1 +
+            QStringLiteral(" t CROSS JOIN (SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer AS v) "
+                           "n LEFT JOIN vendedores v ON v.codigo = t.codigo_vendedor RETURNING numero"),
+        {QString::number(p.protocolo), Agora(), N(pedido.estacao), N(pedido.numeroCaixa), N(pedido.turno),
+         p.sequenciaDia > 0 ? Valor(N(p.sequenciaDia)) : std::nullopt, M(valeCompra), M(creditoGerado), M(troco),
+         pedido.tipoMesa == TipoMesa::PedidoWeb ? QStringLiteral("true") : QStringLiteral("false")});
+    const int numero = Int(ins.linhas.at(0).at(0));
+    saida.numero = numero;
+
+    // Vehicle of the sale (workshops): the one of the code, or of the plate; a new one only when
+    // the user said so before the posting.
+    if (p.par.incluirMecanico && cab.nomeCliente.trimmed().toUpper() != QLatin1String("CONSUMIDOR"))
+        Q(db,
+          QStringLiteral(
+              "WITH u AS (UPDATE veiculos SET placa = t.placa, frota = t.frota, km = CASE WHEN TRIM(COALESCE(t.km, "
+              "'')) ~ '^[0-9]+([.,][0-9]+)?$' THEN replace(TRIM(t.km), ',', '.')::numeric ELSE 0 END, modelo = "
+              "t.modelo, codigo_cliente = t.codigo_cliente, nome_cliente = t.nome_cliente FROM ") +
+              t.vendas1 +
+              QStringLiteral(
+                  " t WHERE CASE WHEN COALESCE(t.codigo_veiculo, 0) < 1 THEN upper(veiculos.placa) = "
+                  "upper(t.placa) ELSE veiculos.codigo = t.codigo_veiculo END RETURNING veiculos.codigo) INSERT INTO "
+                  "veiculos (placa, frota, km, modelo, codigo_cliente, nome_cliente, data_cadastro) SELECT t.placa, "
+                  "t.frota, CASE WHEN TRIM(COALESCE(t.km, '')) ~ '^[0-9]+([.,][0-9]+)?$' THEN replace(TRIM(t.km), ',', "
+                  "'.')::numeric ELSE 0 END, t.modelo, t.codigo_cliente, t.nome_cliente, $1::date FROM ") +
+              t.vendas1 + QStringLiteral(" t WHERE $2 AND NOT EXISTS (SELECT 1 FROM u)"),
+          {p.hoje.toString(Qt::ISODate), pedido.cadastrarVeiculo ? QStringLiteral("true") : QStringLiteral("false")});
 
     // Customer: last purchase, seller, points, store credit (relative, never below zero).
     if (cab.cliente > 0) {
@@ -265,7 +318,6 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
     // (the update above holds it), never below zero.
     if (cab.usarCashback && cab.outros > Currency()) {
         if (cab.cliente <= 0) throw EVenda(QStringLiteral("Informe o cliente para usar o cashback."));
-        Q(db, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = $1::integer FOR UPDATE"), {N(cab.cliente)});
         const auto sc = Q(db,
                           QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, "
                                          "codigo_cliente, data, valor, tipo, saldo) VALUES ($1::integer, 0, 0, "
@@ -277,12 +329,26 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
             throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
     }
 
-    // Items, from the smallest line total to the largest.
+    // Bank slip: the batch row, and the slip component takes its assignor.
+    int parcelasNoDia = 0;
+    for (const auto& x : cab.parcelas)
+        if (x.vencimento == p.hoje.toString(Qt::ISODate)) ++parcelasNoDia;
+    if (p.boleto.ativo) {
+        const int fim = static_cast<int>(cab.parcelas.size()) -
+                        (!cab.parcelas.empty() && cab.parcelas[0].vencimento == p.hoje.toString(Qt::ISODate) ? 1 : 0);
+        saida.cedente = GravarLoteBoleto(db, t, numero, pedido.estacao, cab.cliente, fim);
+    }
+
+    Passo(pedido, "itens");
+    // Items, from the smallest line total to the largest, each with a new key.
     const auto ri = Q(db, QStringLiteral("SELECT pk, codigo_produto, qtd, valor_total, COALESCE(rateio_desconto, true), "
                                          "COALESCE(puxou_orcamento, false), COALESCE(puxou_condicional, false), "
-                                         "grade, lote, desconto FROM ") +
+                                         "grade, lote, desconto, upper(COALESCE(tipo, 'P')), "
+                                         "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
+                                         "nextval(pg_get_serial_sequence('vendas2', 'pk')) FROM ") +
                               t.vendas2 + QStringLiteral(" ORDER BY valor_total, pk"));
     std::vector<Item> itens;
+    std::vector<int> novos;
     std::vector<LinhaRateio> linhas;
     bool descontoPorItem = false;
     Currency somaDescontos;
@@ -298,21 +364,28 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
         it.grade = Txt(l[7]).trimmed().toUpper() == QLatin1String("S");
         it.lote = Txt(l[8]).trimmed().toUpper() == QLatin1String("S");
         it.descontoItem = Moeda(l[9]);
+        it.kit = Txt(l[10]).trimmed() == QLatin1String("K");
+        it.condicional = Int(l[11]);
+        it.pkCondicional = Int(l[12]);
         if (it.codigo <= 0) throw EVenda(QStringLiteral("Há um item da venda sem código de produto."));
         if (it.descontoItem > Currency()) descontoPorItem = true;
         somaDescontos = somaDescontos + it.descontoItem;
         itens.push_back(it);
+        novos.push_back(Int(l[13]));
         linhas.push_back({it.valorTotal, it.naBase});
     }
-    const std::vector<ParteRateio> partes =
-        Ratear(linhas, cab.subTotal, cab.desconto, descontoPorItem, cab.juros, cab.frete);
+    // The surcharge: the interest, and a restaurant's service commission when it applies.
+    Currency acrescimo = cab.juros;
+    if (cab.comissao > Currency() && (p.par.habilitaComissao || pedido.ramoAtividade == 3))
+        acrescimo = acrescimo + Currency::fromRaw(static_cast<int64_t>(
+                                    (static_cast<__int128>(cab.subTotal.raw()) * cab.comissao.raw()) /
+                                    (static_cast<__int128>(Currency::kOne) * 100)));
+    std::vector<ParteRateio> partes = Ratear(linhas, cab.subTotal, cab.desconto, descontoPorItem, acrescimo, cab.frete);
+    Balancear(partes, linhas, cab.total);
 
+    std::vector<UFuncoesProdutos::ItemBaixa> lista;
+    std::vector<UFuncoesProdutos::ItemBaixa> devolucoes;  // conditional lines returned on their own
     if (!itens.empty()) {
-        const auto seq = Q(db, QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas2', 'pk')) FROM "
-                                              "generate_series(1, $1::integer)"),
-                           {N(static_cast<int>(itens.size()))});
-        std::vector<int> novos;
-        for (const auto& l : seq.linhas) novos.push_back(Int(l[0]));
         std::vector<bool> baixa;
         for (const Item& it : itens)
             baixa.push_back(cfg.baixarEstoque && !it.puxouCondicional &&
@@ -323,25 +396,66 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
             return Vetor(idx, [&](size_t i) { return partes[i].aplicado || campo(partes[i]).raw() != 0
                                                       ? M(campo(partes[i])) : QStringLiteral("0"); });
         };
-        Q(db,
-          QStringLiteral("INSERT INTO vendas2 (pk, numero, estacao, baixou_estoque, valor_desconto_rateado, "
-                         "valor_acrescimo_rateado, valor_frete_rateado, valor_total_rateado, codigo_cfop, un, ") +
-              Lista(p.colsItens) +
-              QStringLiteral(") SELECT r.novo, $1::integer, $2::integer, r.baixa, r.d, r.a, r.f, r.tt, "
-                             "COALESCE(NULLIF(t.codigo_cfop, 0), 1), COALESCE(NULLIF(TRIM(t.un), ''), 'UN'), ") +
-              Lista(p.colsItens, QStringLiteral("t.")) + QStringLiteral(" FROM ") + t.vendas2 +
-              QStringLiteral(" t JOIN unnest($3::integer[], $4::integer[], $5::boolean[], $6::numeric[], "
-                             "$7::numeric[], $8::numeric[], $9::numeric[]) AS r(pk, novo, baixa, d, a, f, tt) ON r.pk "
-                             "= t.pk"),
-          {N(numero), N(pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
-           Vetor(novos, [](int n) { return N(n); }), Vetor(baixa, [](bool b) { return b ? "t" : "f"; }),
-           parte([](const ParteRateio& x) { return x.desconto; }),
-           parte([](const ParteRateio& x) { return x.acrescimo; }),
-           parte([](const ParteRateio& x) { return x.frete; }),
-           parte([](const ParteRateio& x) { return x.totalRateado; })});
+        std::vector<size_t> kits;
+        for (size_t i = 0; i < itens.size(); ++i)
+            if (itens[i].kit) kits.push_back(i);
+        // The lines, the first cashback row of each line and the parts of each kit line, in one
+        // statement; the kit parts come back as stored, for their stock moves.
+        const auto rk = Q(
+            db,
+            QStringLiteral("WITH v AS (INSERT INTO vendas2 (pk, numero, estacao, baixou_estoque, valor_desconto_rateado, "
+                           "valor_acrescimo_rateado, valor_frete_rateado, valor_total_rateado, codigo_cfop, un, ") +
+                Lista(p.colsItens) +
+                QStringLiteral(") SELECT r.novo, $1::integer, $2::integer, r.baixa, r.d, r.a, r.f, r.tt, "
+                               "COALESCE(NULLIF(t.codigo_cfop, 0), 1), COALESCE(NULLIF(TRIM(t.un), ''), 'UN'), ") +
+                Lista(p.colsItens, QStringLiteral("t.")) + QStringLiteral(" FROM ") + t.vendas2 +
+                QStringLiteral(" t JOIN unnest($3::integer[], $4::integer[], $5::boolean[], $6::numeric[], "
+                               "$7::numeric[], $8::numeric[], $9::numeric[]) AS r(pk, novo, baixa, d, a, f, tt) ON r.pk "
+                               "= t.pk RETURNING pk)") +
+                (cab.cashback > 0
+                     ? QStringLiteral(", c AS (INSERT INTO vendas_cashback (numero, pk_vendas2, codigo_cashback, "
+                                      "valor_porc, valor_total, valor_rateio, valor_gerar_total, dias_liberar) SELECT "
+                                      "DISTINCT ON (w.pk_vendas2) $1::integer, r.novo, w.codigo_cashback, w.valor_porc, "
+                                      "w.valor_total, w.valor_rateio, w.valor_gerar_total, w.dias_liberar FROM ") +
+                           t.cashback +
+                           QStringLiteral(" w JOIN unnest($3::integer[], $4::integer[]) AS r(pk, novo) ON r.pk = "
+                                          "w.pk_vendas2 ORDER BY w.pk_vendas2, w.codigo_cashback)")
+                     : QString()) +
+                QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
+                               "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
+                               "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
+                               "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
+                               "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
+                               "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
+                               "vendas2_pk, codigo_produto"),
+            {N(numero), N(pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
+             Vetor(novos, [](int n) { return N(n); }), Vetor(baixa, [](bool b) { return b ? "t" : "f"; }),
+             parte([](const ParteRateio& x) { return x.desconto; }),
+             parte([](const ParteRateio& x) { return x.acrescimo; }),
+             parte([](const ParteRateio& x) { return x.frete; }),
+             parte([](const ParteRateio& x) { return x.totalRateado; }),
+             Vetor(kits, [&](size_t i) { return N(novos[i]); }),
+             Vetor(kits, [&](size_t i) { return QString::number(itens[i].codigo); }),
+             Vetor(kits, [&](size_t i) { return itens[i].qtd.toShortString(); })});
         if (descontoPorItem)
             Q(db, QStringLiteral("UPDATE vendas1 SET desconto = $2::numeric WHERE numero = $1::integer"),
               {N(numero), M(somaDescontos)});
+
+        // Conditional lines sold: their sold quantity grows by the items' quantities.
+        std::map<std::pair<int, int>, Decimal> vendidos;
+        for (const Item& it : itens)
+            if (it.puxouCondicional && it.condicional > 0)
+                vendidos[{it.condicional, it.pkCondicional}] = vendidos[{it.condicional, it.pkCondicional}] + it.qtd;
+        if (!vendidos.empty()) {
+            std::vector<std::pair<std::pair<int, int>, Decimal>> v(vendidos.begin(), vendidos.end());
+            Q(db,
+              QStringLiteral("UPDATE condicional2 SET qtd_vendida = COALESCE(qtd_vendida, 0) + m.qtd FROM "
+                             "unnest($1::integer[], $2::integer[], $3::numeric[]) AS m(num, pk, qtd) WHERE "
+                             "condicional2.numero = m.num AND condicional2.pk = m.pk"),
+              {Vetor(v, [](const auto& x) { return N(x.first.first); }),
+               Vetor(v, [](const auto& x) { return N(x.first.second); }),
+               Vetor(v, [](const auto& x) { return x.second.toShortString(); })});
+        }
 
         // Grid and lot rows of a product belong to its first line with grid (lot): each cell moves once.
         std::map<qint64, size_t> linhaGrade, linhaLote;
@@ -349,8 +463,8 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
             if (itens[i].grade) linhaGrade.emplace(itens[i].codigo, i);
             if (itens[i].lote) linhaLote.emplace(itens[i].codigo, i);
         }
-        std::vector<UFuncoesProdutos::ItemBaixa> lista;
         const QString motivo = QStringLiteral("LANÇAMENTO DE VENDA - Nº ") + N(numero);
+        std::map<int, size_t> porNovo;
         for (size_t i = 0; i < itens.size(); ++i) {
             UFuncoesProdutos::ItemBaixa b;
             b.codigo = QString::number(itens[i].codigo);
@@ -359,168 +473,187 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
             b.tipo = cab.tipo;
             b.motivo = motivo;
             lista.push_back(std::move(b));
+            porNovo[novos[i]] = i;
+        }
+        // Each kit part moves with its kit line's decision (a kit line that takes no stock records
+        // its parts without moving them).
+        for (const auto& l : rk.linhas) {
+            const auto it = porNovo.find(Int(l[0]));
+            if (it == porNovo.end()) continue;
+            const Item& kit = itens[it->second];
+            UFuncoesProdutos::ItemBaixa b;
+            b.codigo = Txt(l[1]);
+            b.codigoKit = QString::number(kit.codigo);
+            b.quantidade = Dec(l[2]);
+            b.retirar = baixa[it->second];
+            b.tipo = cab.tipo;
+            b.motivo = motivo + QStringLiteral(", BAIXA PRODUTO KIT CÓDIGO: ") + QString::number(kit.codigo);
+            lista.push_back(std::move(b));
         }
         auto mapa = [&](const std::map<qint64, size_t>& m) {
             std::vector<std::pair<qint64, int>> v;
             for (const auto& [cod, i] : m) v.emplace_back(cod, novos[i]);
             return v;
         };
+        // The grid (lot) work rows of a product go to its line, and come back for its stock moves.
+        auto copiar = [&](const std::map<qint64, size_t>& linhasProduto, const QString& insercao, const QString& tabela,
+                          const QString& retorno) {
+            const auto m = mapa(linhasProduto);
+            return Q(db,
+                     insercao + tabela +
+                         QStringLiteral(" g JOIN unnest($2::bigint[], $3::integer[]) AS m(cod, novo) ON m.cod = "
+                                        "g.codigo_produto ORDER BY g.pk RETURNING codigo_produto, ") +
+                         retorno,
+                     {N(numero), Vetor(m, [](const auto& x) { return QString::number(x.first); }),
+                      Vetor(m, [](const auto& x) { return N(x.second); })});
+        };
         if (!linhaGrade.empty()) {
-            const auto g = Q(db, QStringLiteral("SELECT codigo_produto, COALESCE(codigo_tamanho, 0), "
-                                                "COALESCE(codigo_cor, 0), COALESCE(qtd, 0) FROM ") +
-                                     t.grade + QStringLiteral(" ORDER BY pk"));
+            const auto g = copiar(linhaGrade,
+                                  QStringLiteral("INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, "
+                                                 "codigo_tamanho, qtd, vendas2_pk) SELECT $1::integer, g.codigo_produto, "
+                                                 "g.codigo_cor, g.codigo_tamanho, g.qtd, m.novo FROM "),
+                                  t.grade,
+                                  QStringLiteral("COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), COALESCE(qtd, 0)"));
             for (const auto& l : g.linhas) {
                 const auto it = linhaGrade.find(l[0] ? l[0]->toLongLong() : 0);
-                if (it == linhaGrade.end()) continue;
-                lista[it->second].grade.push_back({Int(l[1]), Int(l[2]), Dec(l[3])});
+                if (it != linhaGrade.end()) lista[it->second].grade.push_back({Int(l[1]), Int(l[2]), Dec(l[3])});
             }
-            const auto m = mapa(linhaGrade);
-            Q(db,
-              QStringLiteral("INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, codigo_tamanho, qtd, "
-                             "vendas2_pk) SELECT $1::integer, g.codigo_produto, g.codigo_cor, g.codigo_tamanho, "
-                             "g.qtd, m.novo FROM ") +
-                  t.grade +
-                  QStringLiteral(" g JOIN unnest($2::bigint[], $3::integer[]) AS m(cod, novo) ON m.cod = "
-                                 "g.codigo_produto ORDER BY g.pk"),
-              {N(numero), Vetor(m, [](const auto& x) { return QString::number(x.first); }),
-               Vetor(m, [](const auto& x) { return N(x.second); })});
         }
         if (!linhaLote.empty()) {
-            const auto g = Q(db, QStringLiteral("SELECT codigo_produto, COALESCE(lote_pk, 0), COALESCE(qtd, 0) FROM ") +
-                                     t.lote + QStringLiteral(" ORDER BY pk"));
+            const auto g = copiar(linhaLote,
+                                  QStringLiteral("INSERT INTO vendas_lote (numero, codigo_produto, lote_pk, lote, qtd, "
+                                                 "vendas2_pk) SELECT $1::integer, g.codigo_produto, g.lote_pk, g.lote, "
+                                                 "g.qtd, m.novo FROM "),
+                                  t.lote, QStringLiteral("COALESCE(lote_pk, 0), COALESCE(qtd, 0)"));
             for (const auto& l : g.linhas) {
                 const auto it = linhaLote.find(l[0] ? l[0]->toLongLong() : 0);
-                if (it == linhaLote.end()) continue;
                 // Lot stock moves by whole units, as the lot table has always been moved.
-                lista[it->second].lotes.push_back({Int(l[1]), Dec(l[2]).roundTo(0)});
+                if (it != linhaLote.end()) lista[it->second].lotes.push_back({Int(l[1]), Dec(l[2]).roundTo(0)});
             }
-            const auto m = mapa(linhaLote);
-            Q(db,
-              QStringLiteral("INSERT INTO vendas_lote (numero, codigo_produto, lote_pk, lote, qtd, vendas2_pk) SELECT "
-                             "$1::integer, g.codigo_produto, g.lote_pk, g.lote, g.qtd, m.novo FROM ") +
-                  t.lote +
-                  QStringLiteral(" g JOIN unnest($2::bigint[], $3::integer[]) AS m(cod, novo) ON m.cod = "
-                                 "g.codigo_produto ORDER BY g.pk"),
-              {N(numero), Vetor(m, [](const auto& x) { return QString::number(x.first); }),
-               Vetor(m, [](const auto& x) { return N(x.second); })});
         }
-        UFuncoesProdutos::BaixaEstoqueLista(estoque, cfg, numero, cab.emissao, std::move(lista));
     }
 
-    // Services.
-    if (!p.colsServicos.isEmpty())
+    // Services, and the service orders the lines came from marked as sold.
+    if (cab.servicos > 0 && !p.colsServicos.isEmpty())
         Q(db,
           QStringLiteral("INSERT INTO vendas6 (numero, ") + Lista(p.colsServicos) +
               QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsServicos) + QStringLiteral(" FROM ") + t.vendas6 +
               QStringLiteral(" ORDER BY pk"),
           {N(numero)});
+    if (!cab.ordens.isEmpty())
+        Q(db,
+          QStringLiteral("WITH o AS (UPDATE os1 SET venda = 'S', numero_venda = $1::integer WHERE numero = ANY "
+                         "($2::integer[])) UPDATE os SET baixar_os = '1', baixar_vendas = 'S' WHERE codigo = ANY "
+                         "($2::integer[])"),
+          {N(numero), QLatin1Char('{') + cab.ordens.join(QLatin1Char(',')) + QLatin1Char('}')});
 
+    Passo(pedido, "recebimentos");
     // Receivables and payment rows.
     const QString historicoBoleto = cab.boleto ? QStringLiteral(" \"BOLETO\"") : QString();
     if (cab.tipo == QLatin1String("V")) {
-        const auto rec = Q(
-            db,
-            QStringLiteral("INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, documento, "
-                           "documento_vendas, abc, valor, recebido, data_recebimento, valor_recebido, historico, "
-                           "numero_protocolo, possui_nota) SELECT estacao, codigo_cliente, nome_cliente, emissao, "
-                           "emissao, numero, documento, '1/1', total, 'S', emissao, total, $2, numero_protocolo, "
-                           "possui_nota FROM vendas1 WHERE numero = $1::integer RETURNING lancamento"),
-            {N(numero), QStringLiteral("VENDA A VISTA") + historicoBoleto});
-        Q(db, QStringLiteral("UPDATE vendas1 SET descricao = NULL, receber = $2::integer WHERE numero = $1::integer"),
-          {N(numero), Txt(rec.linhas.at(0).at(0))});
+        Q(db,
+          QStringLiteral("WITH r AS (INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, "
+                         "documento, documento_vendas, abc, valor, recebido, data_recebimento, valor_recebido, historico, "
+                         "numero_protocolo, possui_nota) SELECT estacao, codigo_cliente, nome_cliente, emissao, "
+                         "emissao, numero, documento, '1/1', total, 'S', emissao, total, $2, numero_protocolo, "
+                         "possui_nota FROM vendas1 WHERE numero = $1::integer RETURNING lancamento) UPDATE vendas1 SET "
+                         "descricao = NULL, receber = r.lancamento FROM r WHERE vendas1.numero = $1::integer"),
+          {N(numero), QStringLiteral("VENDA A VISTA") + historicoBoleto});
         QStringList sqls;
-        if (!p.colsCartoes.isEmpty())
+        if (cab.cartoes > 0 && !p.colsCartoes.isEmpty())
             sqls << QStringLiteral("INSERT INTO vendas4 (numero, ") + Lista(p.colsCartoes) +
                         QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoes) + QStringLiteral(" FROM ") +
                         t.vendas4 + QStringLiteral(" ORDER BY pk");
-        if (!p.colsCheques.isEmpty())
+        if (cab.cheques > 0 && !p.colsCheques.isEmpty())
             sqls << QStringLiteral("INSERT INTO vendas5 (numero, ") + Lista(p.colsCheques) +
                         QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCheques) + QStringLiteral(" FROM ") +
                         t.vendas5 + QStringLiteral(" ORDER BY pk");
+        if (cab.formas > 0 && !p.colsFormas.isEmpty())
+            sqls << QStringLiteral("INSERT INTO vendas_formas_pagamentos (numero, ") + Lista(p.colsFormas) +
+                        QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsFormas) + QStringLiteral(" FROM ") +
+                        t.formasPagamento + QStringLiteral(" ORDER BY pk");
         for (const QString& s : sqls) Q(db, s, {N(numero)});
     } else if (cab.tipo == QLatin1String("P")) {
-        const auto parc = Q(db, QStringLiteral("SELECT pk, vencimento, valor FROM ") + t.vendas3 +
-                                    QStringLiteral(" ORDER BY pk"));
-        const int n = static_cast<int>(parc.linhas.size());
+        const int n = static_cast<int>(cab.parcelas.size());
         bool entradaFeita = false;
+        size_t proximoNossoNumero = 0;
         for (int i = 0; i < n; ++i) {
-            const auto& l = parc.linhas[i];
+            const auto& parcela = cab.parcelas[static_cast<size_t>(i)];
             const QString abc = N(i + 1) + QLatin1Char('/') + N(n);
-            const QDate venc = QDate::fromString(Txt(l[1]), Qt::ISODate);
+            const bool noDia = parcela.vencimento == p.hoje.toString(Qt::ISODate);
             // Only the first instalment due today is the entry paid at the sale.
-            const bool entrada = !entradaFeita && venc == p.hoje;
+            const bool entrada = !entradaFeita && noDia;
+            // An instalment paid by slip, not due today, gets the next of the numbers taken.
+            Valor nossoNumero;
+            if (p.boleto.ativo && !noDia && proximoNossoNumero < p.boleto.nossosNumeros.size())
+                nossoNumero = QString::number(p.boleto.nossosNumeros[proximoNossoNumero++]);
             const auto rec = Q(
                 db,
-                QStringLiteral("INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, "
-                               "documento, documento_vendas, abc, valor, recebido, data_recebimento, valor_recebido, "
-                               "historico, numero_protocolo, possui_nota) SELECT estacao, codigo_cliente, "
-                               "nome_cliente, emissao, $2::date, numero, documento, $3, $4::numeric, CASE WHEN $5 "
-                               "THEN 'S' ELSE 'N' END, CASE WHEN $5 THEN emissao END, CASE WHEN $5 THEN "
-                               "$4::numeric END, $6, numero_protocolo, possui_nota FROM vendas1 WHERE numero = "
-                               "$1::integer RETURNING lancamento"),
-                {N(numero), Txt(l[1]), abc, Txt(l[2]), entrada ? QStringLiteral("true") : QStringLiteral("false"),
-                 QStringLiteral("VENDA A PRAZO") + historicoBoleto});
+                QStringLiteral("WITH r AS (INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, "
+                               "vencimento, documento, documento_vendas, abc, valor, recebido, data_recebimento, "
+                               "valor_recebido, historico, numero_protocolo, possui_nota, boleto_referencia, "
+                               "nosso_numero, gerar_boleto) SELECT estacao, codigo_cliente, nome_cliente, emissao, "
+                               "$2::date, numero, documento, $3, $4::numeric, CASE WHEN $5 THEN 'S' ELSE 'N' END, CASE "
+                               "WHEN $5 THEN emissao END, CASE WHEN $5 THEN $4::numeric END, $6, numero_protocolo, "
+                               "possui_nota, CASE WHEN $8::bigint IS NOT NULL THEN $9::integer END, $8::bigint, CASE "
+                               "WHEN $8::bigint IS NOT NULL THEN 'S' END FROM vendas1 WHERE numero = $1::integer "
+                               "RETURNING lancamento) INSERT INTO vendas3 (numero, vencimento, valor, numero_parcela, "
+                               "receber) SELECT $1::integer, w.vencimento, w.valor, w.numero_parcela, r.lancamento "
+                               "FROM ") +
+                    t.vendas3 + QStringLiteral(" w, r WHERE w.pk = $7::integer RETURNING receber"),
+                {N(numero), parcela.vencimento, abc, parcela.valor, entrada ? QStringLiteral("true") : QStringLiteral("false"),
+                 QStringLiteral("VENDA A PRAZO") + historicoBoleto, parcela.pk, nossoNumero, N(saida.cedente.lote)});
             const QString lancReceber = Txt(rec.linhas.at(0).at(0));
-            if (entrada) {
-                entradaFeita = true;
-                const auto mov = Q(
-                    db,
-                    QStringLiteral(
-                        "INSERT INTO caimov1 (estacao, numero, data, hora, operacao, codigo_cliente, nome_cliente, "
-                        "total, juros, desconto, dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros, tipo_cartao, "
-                        "bandeira, tipo_cartao_credito, descricao_cartao, troco, credito_compra, credito_compra_gerado, "
-                        "codigo_vendedor, nome_vendedor, descricao_outros, usar_cashback, numero_venda, estornado, "
-                        "turno) SELECT $2::integer, $3::integer, $4::date, $5::time, 'R', h.codigo_cliente, "
-                        "h.nome_cliente, $6::numeric, 0, 0, t.dinheiro, t.cheque_bom, t.cheque_pre, t.cartao, "
-                        "t.ticket, t.outros, t.tipo_cartao, t.bandeira, t.tipo_cartao_credito, t.descricao_cartao, "
-                        "t.troco, t.vale_compra, h.credito_compra_gerado, h.codigo_vendedor, h.nome_vendedor, CASE "
-                        "WHEN h.usar_cashback THEN 'CashBack' ELSE h.descricao_outros END, h.usar_cashback, h.numero, "
-                        "'N', $7::integer FROM vendas1 h, ") +
-                        t.vendas1 + QStringLiteral(" t WHERE h.numero = $1::integer RETURNING lancamento"),
-                    {N(numero), N(pedido.estacao), N(pedido.numeroCaixa), p.hoje.toString(Qt::ISODate),
-                     RelogioNegocio::Agora().time().toString(QStringLiteral("HH:mm:ss")), Txt(l[2]), N(pedido.turno)});
-                const QString lancMov = Txt(mov.linhas.at(0).at(0));
-                Q(db,
-                  QStringLiteral("INSERT INTO caimov2 (lancamento, estacao, numero, data, operacao, documento, abc, "
-                                 "valor, lanc_receber, flag, tmp_valor) VALUES ($1::integer, $2::integer, "
-                                 "$3::integer, $4::date, 'R', $5::integer, $6, $7::numeric, $8::integer, 1, 0)"),
-                  {lancMov, N(pedido.estacao), N(pedido.numeroCaixa), p.hoje.toString(Qt::ISODate), N(numero), abc,
-                   Txt(l[2]), lancReceber});
-                Q(db,
-                  QStringLiteral("UPDATE vendas1 SET dinheiro = 0, cheque_bom = 0, cheque_pre = 0, cartao = 0, "
+            if (!entrada) continue;
+            entradaFeita = true;
+            const auto mov = Q(
+                db,
+                QStringLiteral(
+                    "INSERT INTO caimov1 (estacao, numero, data, hora, operacao, codigo_cliente, nome_cliente, "
+                    "total, juros, desconto, dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros, tipo_cartao, "
+                    "bandeira, tipo_cartao_credito, descricao_cartao, troco, credito_compra, credito_compra_gerado, "
+                    "codigo_vendedor, nome_vendedor, descricao_outros, usar_cashback, numero_venda, estornado, "
+                    "turno) SELECT $2::integer, $3::integer, $4::date, $5::time, 'R', h.codigo_cliente, "
+                    "h.nome_cliente, $6::numeric, 0, 0, t.dinheiro, t.cheque_bom, t.cheque_pre, t.cartao, "
+                    "t.ticket, t.outros, t.tipo_cartao, t.bandeira, t.tipo_cartao_credito, t.descricao_cartao, "
+                    "t.troco, t.vale_compra, h.credito_compra_gerado, h.codigo_vendedor, h.nome_vendedor, CASE "
+                    "WHEN h.usar_cashback THEN 'CashBack' ELSE h.descricao_outros END, h.usar_cashback, h.numero, "
+                    "'N', $7::integer FROM vendas1 h, ") +
+                    t.vendas1 + QStringLiteral(" t WHERE h.numero = $1::integer RETURNING lancamento"),
+                {N(numero), N(pedido.estacao), N(pedido.numeroCaixa), p.hoje.toString(Qt::ISODate), Agora(),
+                 parcela.valor, N(pedido.turno)});
+            const QString lancMov = Txt(mov.linhas.at(0).at(0));
+            // The receipt's line, the payment now belonging to the receipt, and its card instalments
+            // and payment forms.
+            QString extra;
+            if (cab.cartoes > 0 && !p.colsCartoesCaixa.isEmpty())
+                extra += QStringLiteral(", c4 AS (INSERT INTO caimov4 (lancamento, ") + Lista(p.colsCartoesCaixa) +
+                         QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoesCaixa) + QStringLiteral(" FROM ") +
+                         t.vendas4 + QStringLiteral(" ORDER BY pk)");
+            if (cab.formas > 0 && !p.colsFormasCaixa.isEmpty())
+                extra += QStringLiteral(", fp AS (INSERT INTO caimov_formas_pagamentos (lancamento, ") +
+                         Lista(p.colsFormasCaixa) + QStringLiteral(") SELECT $1::integer, ") +
+                         Lista(p.colsFormasCaixa) + QStringLiteral(" FROM ") + t.formasPagamento +
+                         QStringLiteral(" ORDER BY pk)");
+            Q(db,
+              QStringLiteral("WITH c2 AS (INSERT INTO caimov2 (lancamento, estacao, numero, data, operacao, documento, "
+                             "abc, valor, lanc_receber, flag, tmp_valor) VALUES ($1::integer, $2::integer, $3::integer, "
+                             "$4::date, 'R', $5::integer, $6, $7::numeric, $8::integer, 1, 0))") +
+                  extra +
+                  QStringLiteral(" UPDATE vendas1 SET dinheiro = 0, cheque_bom = 0, cheque_pre = 0, cartao = 0, "
                                  "ticket = 0, outros = 0, vale_compra = 0, credito_compra_gerado = 0, troco = 0, "
                                  "tipo_cartao = NULL, bandeira = NULL, tipo_cartao_credito = NULL, descricao_cartao = "
-                                 "NULL, descricao_outros = NULL, usar_cashback = false WHERE numero = $1::integer"),
-                  {N(numero)});
-                if (!p.colsCartoes.isEmpty())
-                    Q(db,
-                      QStringLiteral("INSERT INTO caimov4 (lancamento, ") + Lista(p.colsCartoes) +
-                          QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoes) + QStringLiteral(" FROM ") +
-                          t.vendas4 + QStringLiteral(" ORDER BY pk"),
-                      {lancMov});
-            }
-            Q(db,
-              QStringLiteral("INSERT INTO vendas3 (numero, vencimento, valor, numero_parcela, receber) SELECT "
-                             "$1::integer, vencimento, valor, numero_parcela, $3::integer FROM ") +
-                  t.vendas3 + QStringLiteral(" WHERE pk = $2::integer"),
-              {N(numero), Txt(l[0]), lancReceber});
+                                 "NULL, descricao_outros = NULL, usar_cashback = false WHERE numero = $5::integer"),
+              {lancMov, N(pedido.estacao), N(pedido.numeroCaixa), p.hoje.toString(Qt::ISODate), N(numero), abc,
+               parcela.valor, lancReceber});
         }
         Q(db, QStringLiteral("UPDATE vendas1 SET troco = 0 WHERE numero = $1::integer AND troco < 0"), {N(numero)});
     }
-    if (cab.tipo == QLatin1String("V") && !p.colsFormas.isEmpty())
-        Q(db,
-          QStringLiteral("INSERT INTO vendas_formas_pagamentos (numero, ") + Lista(p.colsFormas) +
-              QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsFormas) + QStringLiteral(" FROM ") +
-              t.formasPagamento + QStringLiteral(" ORDER BY pk"),
-          {N(numero)});
 
+    Passo(pedido, "origens");
     // Origins: each budget and conditional sale the lines came from is closed by a guarded update;
     // one another sale already closed refuses the posting, naming that sale.
-    const auto orc = Q(db, QStringLiteral("SELECT DISTINCT numero_orcamentos1 FROM (SELECT numero_orcamentos1 FROM ") +
-                               t.vendas2 + QStringLiteral(" UNION ALL SELECT numero_orcamentos1 FROM ") + t.vendas6 +
-                               QStringLiteral(") o WHERE COALESCE(numero_orcamentos1, 0) > 0 ORDER BY 1"));
-    for (const auto& l : orc.linhas) {
-        const QString b = Txt(l[0]);
+    for (const QString& b : cab.orcamentos) {
         const auto u = Q(db,
                          QStringLiteral("UPDATE orcamentos1 SET venda = 'S', numero_venda = $1::integer WHERE numero = "
                                         "$2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
@@ -530,10 +663,7 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
         if (quem.vazio()) throw EVenda(QStringLiteral("O orçamento nº %1 não foi encontrado.").arg(b));
         throw EVenda(QStringLiteral("O orçamento nº %1 já foi vendido na venda nº %2.").arg(b, Txt(quem.linhas[0][0])));
     }
-    const auto cond = Q(db, QStringLiteral("SELECT DISTINCT numero_condicional1 FROM ") + t.vendas2 +
-                                QStringLiteral(" WHERE COALESCE(numero_condicional1, 0) > 0 ORDER BY 1"));
-    for (const auto& l : cond.linhas) {
-        const QString c = Txt(l[0]);
+    for (const QString& c : cab.condicionais) {
         const auto u = Q(db,
                          QStringLiteral("UPDATE condicional1 SET venda = 'S', numero_venda = $1::integer WHERE tipo = 0 "
                                         "AND numero = $2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
@@ -546,13 +676,77 @@ int LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo
         if (!quem.vazio())
             throw EVenda(QStringLiteral("O condicional nº %1 já foi vendido na venda nº %2.").arg(c, Txt(quem.linhas[0][0])));
     }
+    // What the closed conditional sales still hold goes back to stock on its own.
+    if (!cab.condicionais.isEmpty()) {
+        const auto dev = Q(
+            db,
+            QStringLiteral("WITH o AS (SELECT c2.pk, c2.codigo_produto, c2.qtd - COALESCE(c2.qtd_vendida, 0) - "
+                           "COALESCE(c2.qtd_devolvida, 0) AS agora FROM condicional2 c2 JOIN condicional1 c1 ON "
+                           "c1.numero = c2.numero WHERE c1.tipo = 0 AND c2.numero = ANY ($1::integer[]) AND "
+                           "COALESCE(c2.qtd_vendida, 0) + COALESCE(c2.qtd_devolvida, 0) <> c2.qtd FOR UPDATE OF c2), u "
+                           "AS (UPDATE condicional2 SET qtd_devolvida = condicional2.qtd - COALESCE(condicional2.qtd_vendida, "
+                           "0), devolvido = 'S', data_devolucao = $2::date FROM o WHERE condicional2.pk = o.pk) SELECT "
+                           "codigo_produto, agora FROM o ORDER BY pk"),
+            {QLatin1Char('{') + cab.condicionais.join(QLatin1Char(',')) + QLatin1Char('}'), p.hoje.toString(Qt::ISODate)});
+        for (const auto& l : dev.linhas) {
+            UFuncoesProdutos::ItemBaixa b;
+            b.codigo = Txt(l[0]);
+            b.quantidade = -Dec(l[1]);
+            b.tipo = cab.tipo;
+            b.motivo = QStringLiteral("DEVOLUÇÃO DE CONDICONAL AUTOMÁTICA NA VENDA");
+            (cfg.baixarEstoque ? lista : devolucoes).push_back(std::move(b));
+            saida.devolveuCondicional = true;
+        }
+    }
+    LiberarOrigemMesa(db, pedido, cab, numero);
 
-    // The open sale ends with the posting: a crash after the commit never offers it again.
-    LimparTabelasTMP(t, db);
-    return numero;
+    // Every stock move of the posting at once, in product order. The conditional returns move the
+    // stock whatever the setting says: when it is off they are the only product moves.
+    if (!lista.empty()) UFuncoesProdutos::BaixaEstoqueLista(estoque, cfg, numero, cab.emissao, std::move(lista));
+    if (!devolucoes.empty()) {
+        UFuncoesProdutos::Configuracao sempre = cfg;
+        sempre.baixarEstoque = true;
+        UFuncoesProdutos::BaixaEstoqueLista(estoque, sempre, numero, cab.emissao, std::move(devolucoes));
+    }
+
+    // The open sale ends with the posting: a crash after the commit never offers it again. Only
+    // the work tables that hold rows are emptied.
+    QStringList cheias{t.vendas1};
+    const std::pair<const QString*, bool> outras[] = {
+        {&t.vendas2, !itens.empty()},       {&t.vendas3, !cab.parcelas.empty()}, {&t.vendas4, cab.cartoes > 0},
+        {&t.vendas5, cab.cheques > 0},      {&t.vendas6, cab.servicos > 0},      {&t.grade, cab.grades > 0},
+        {&t.lote, cab.lotes > 0},           {&t.boleto, cab.boletos > 0},        {&t.cashback, cab.cashback > 0},
+        {&t.formasPagamento, cab.formas > 0}};
+    for (const auto& [nome, cheia] : outras)
+        if (cheia) cheias << *nome;
+    LimparTabelasTMP(t, db, cheias);
+    Passo(pedido, "commit");
+    return saida;
+}
+
+// The connection answers; when it fell, it is opened again. False when it cannot be.
+bool ConexaoDeVolta(QSqlDatabase db)
+{
+    try {
+        Q(db, QStringLiteral("SELECT 1"));
+        return true;
+    } catch (const Exception&) {
+    }
+    db.close();
+    if (!db.open()) return false;
+    funcoes::ConexaoReaberta(db);
+    return true;
 }
 
 }  // namespace
+
+int VendaDoProtocolo(QSqlDatabase db, qint64 protocolo)
+{
+    const auto r = Q(db, QStringLiteral("SELECT numero FROM vendas1 WHERE numero_protocolo = $1::bigint AND lancado <> "
+                                        "'N' ORDER BY numero LIMIT 1"),
+                     {QString::number(protocolo)});
+    return r.vazio() ? 0 : Int(r.linhas[0][0]);
+}
 
 int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db)
 {
@@ -567,10 +761,12 @@ int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db)
 ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
 {
     ResultadoLancamento res;
+    bool noCommit = false;
+    Preparo p{TabelasVenda(1), {}, {}, 0, {}, 0, RelogioNegocio::Hoje(), {}, {}, {}, {}, {}, {}, {}, {}, {}};
     try {
         if (funcoes::ProfundidadeTransacao(db) > 0)
             throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
-        Preparo p{TabelasVenda(pedido.estacao), {}, {}, 0, 0, RelogioNegocio::Hoje(), {}, {}, {}, {}, {}, {}, {}};
+        p.t = TabelasVenda(pedido.estacao);
         p.cab = LerCabecalho(db, p.t);
         const bool nfce = pedido.fiscal && pedido.fiscal->NFCeAtiva();
         const bool sat = pedido.fiscal && pedido.fiscal->SATAtivo();
@@ -580,7 +776,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             throw EVenda(QStringLiteral("O SAT não está ativo  neste computador, verifique e tente  novamente!"));
         if (p.cab.np == QLatin1String("N") || p.cab.np == QLatin1String("S"))
             throw EVenda(QStringLiteral("A emissão fiscal não está disponível nesta versão."));
-        p.par = LerParametros(db, pedido.estacao);
+        p.par = LerAjustes(db, pedido.estacao);
         p.colsCabecalho = ColunasCabecalho(db, p.t);
         p.colsItens = Comuns(db, p.t.vendas2, QStringLiteral("vendas2"),
                              {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("estacao"),
@@ -588,32 +784,90 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
                               QStringLiteral("valor_desconto_rateado"), QStringLiteral("valor_acrescimo_rateado"),
                               QStringLiteral("valor_frete_rateado"), QStringLiteral("valor_total_rateado"),
                               QStringLiteral("codigo_cfop"), QStringLiteral("un"), QStringLiteral("baixou_estoque")});
-        p.colsServicos = Comuns(db, p.t.vendas6, QStringLiteral("vendas6"), {QStringLiteral("pk"), QStringLiteral("numero")});
-        p.colsCartoes = Comuns(db, p.t.vendas4, QStringLiteral("vendas4"), {QStringLiteral("pk"), QStringLiteral("numero")});
-        p.colsCheques = Comuns(db, p.t.vendas5, QStringLiteral("vendas5"), {QStringLiteral("pk"), QStringLiteral("numero")});
-        p.colsFormas = Comuns(db, p.t.formasPagamento, QStringLiteral("vendas_formas_pagamentos"),
-                              {QStringLiteral("pk"), QStringLiteral("numero")});
+        const QSet<QString> chaves{QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("lancamento")};
+        p.colsServicos = Comuns(db, p.t.vendas6, QStringLiteral("vendas6"), chaves);
+        p.colsCartoes = Comuns(db, p.t.vendas4, QStringLiteral("vendas4"), chaves);
+        p.colsCheques = Comuns(db, p.t.vendas5, QStringLiteral("vendas5"), chaves);
+        p.colsFormas = Comuns(db, p.t.formasPagamento, QStringLiteral("vendas_formas_pagamentos"), chaves);
+        p.colsCartoesCaixa = Comuns(db, p.t.vendas4, QStringLiteral("caimov4"), chaves);
+        p.colsFormasCaixa = Comuns(db, p.t.formasPagamento, QStringLiteral("caimov_formas_pagamentos"), chaves);
+        if (p.cab.boleto && p.cab.boletos == 0)
+            throw EVenda(QStringLiteral("A venda no boleto não tem os dados do boleto, verifique!"));
 
-        // Day numbers: counter rows committed before the posting, so stations never abort over them.
-        p.protocolo = funcoes::ian13(p.hoje.toString(QStringLiteral("yyyyMMdd")).toLongLong() * 10000 +
-                                     ProximoContadorDia(QStringLiteral("PROTOCOLO"), p.hoje, db));
-        if (p.par.senhaRetirada) p.sequenciaDia = ProximoContadorDia(QStringLiteral("SEQUENCIA_DIA"), p.hoje, db);
+        // Day numbers and slip numbers: counter rows committed before the posting, so stations
+        // never abort over them, and a retry keeps them.
+        {
+            const auto r = Q(db,
+                             QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) SELECT s, $1::date, 1 FROM "
+                                            "unnest($2::text[]) AS s, ") + sql::kCommitSemEspera +
+                                 QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = "
+                                                "contadores_dia.valor + 1 RETURNING serie, valor"),
+                             {p.hoje.toString(Qt::ISODate), p.par.senhaRetirada
+                                                                ? QStringLiteral("{PROTOCOLO,SEQUENCIA_DIA}")
+                                                                : QStringLiteral("{PROTOCOLO}")});
+            for (const auto& l : r.linhas) {
+                if (Txt(l[0]) == QLatin1String("PROTOCOLO"))
+                    p.protocolo =
+                        funcoes::ian13(p.hoje.toString(QStringLiteral("yyyyMMdd")).toLongLong() * 10000 + Int(l[1]));
+                else
+                    p.sequenciaDia = Int(l[1]);
+            }
+        }
+        if (p.cab.boleto) {
+            int comBoleto = 0;
+            if (p.cab.tipo == QLatin1String("P"))
+                for (const auto& x : p.cab.parcelas)
+                    if (x.vencimento != p.hoje.toString(Qt::ISODate)) ++comBoleto;
+            p.boleto = PrepararBoleto(db, p.t, comBoleto);
+        }
 
-        const UFuncoesProdutos::Configuracao cfg = UFuncoesProdutos::LerConfiguracao(db, pedido.estacao);
-        UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
+        UFuncoesProdutos::Configuracao cfg;
+        cfg.baixarEstoque = p.par.baixarEstoque;
+        cfg.validarQtdUnidadeMedida = p.par.validarQtdUnidadeMedida;
+        sql::PrepararAuditoria(db);
 
+        Saida saida;
         funcoes::EmTransacao(db, [&] {
             ++res.tentativas;
-            res.numero = LancarNoBanco(db, pedido, p, estoque, cfg);
+            noCommit = false;
+            UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
+            saida = LancarNoBanco(db, pedido, p, estoque, cfg);
+            noCommit = true;
         });
+        res.numero = saida.numero;
         res.lancado = true;
         res.protocolo = p.protocolo;
-    } catch (const EDatabaseError& e) {
-        res.numero = 0;
-        res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
+        if (p.boleto.ativo && pedido.boletos) pedido.boletos->Preparar(saida.cedente);
+        if (saida.devolveuCondicional)
+            res.aviso = QStringLiteral(
+                "Existe itens que não foram devolvidos no condicional!!!O sistema irá efetuar a devolução "
+                "automáticamente, caso você trabalhe abatendo SALDO deve utilizar o tipo de condicional como "
+                "COMODATO.\r\rEntre em contato com o suporte se precisar de ajuda ou se trabalha abatendo SALDO de "
+                "condicionais.");
+        if (pedido.impressao) pedido.impressao->Imprimir(res.numero);
     } catch (const Exception& e) {
         res.numero = 0;
-        res.mensagem = e.Message();
+        // The connection fell at the commit: whether the sale was posted is read back by its
+        // protocol code, which only that posting wrote, so it is never posted twice.
+        if (noCommit && p.protocolo > 0 && ConexaoDeVolta(db)) {
+            try {
+                const int numero = VendaDoProtocolo(db, p.protocolo);
+                res.lidoAposQueda = true;
+                if (numero > 0) {
+                    res.lancado = true;
+                    res.numero = numero;
+                    res.protocolo = p.protocolo;
+                    res.mensagem.clear();
+                    if (pedido.impressao) pedido.impressao->Imprimir(numero);
+                    return res;
+                }
+            } catch (const Exception&) {
+            }
+        }
+        if (dynamic_cast<const EDatabaseError*>(&e))
+            res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
+        else
+            res.mensagem = e.Message();
     } catch (const std::exception& e) {
         res.numero = 0;
         res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());

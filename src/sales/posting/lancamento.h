@@ -12,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace UFuncoesVendas {
 
 // The fiscal document of a sale. This build emits none: the default refuses NFC-e and SAT sales
@@ -26,6 +28,30 @@ public:
 // What NUMERO_MESA carries.
 enum class TipoMesa { Nenhum, Mesa, Apartamento, PedidoWeb };
 
+// The assignor data of a sale's bank-slip batch, for the slip component that prints the slips later.
+struct CedenteBoleto {
+    int lote = 0;  // boletos.LANCAMENTO
+    QString cobranca, layout;  // "cob" + the bank's name without blanks, "l" + the layout
+    bool pessoaFisica = true;
+    QString agencia, conta, digitoConta, convenio, digitoAgencia, cidade, estado, cpfCnpj, bairro, cep, complemento,
+        logradouro, nome, telefone;
+};
+
+// The slip component of the sale: takes the batch's assignor and empties its list of slips. This
+// build prints no slips here: the default does nothing.
+class ComponenteBoleto {
+public:
+    virtual ~ComponenteBoleto() = default;
+    virtual void Preparar(const CedenteBoleto& cedente) { (void)cedente; }
+};
+
+// The sale's printing after the commit. The default prints nothing.
+class ImpressaoVenda {
+public:
+    virtual ~ImpressaoVenda() = default;
+    virtual void Imprimir(int numero) { (void)numero; }
+};
+
 struct PedidoLancamento {
     int estacao = 0;
     int numeroCaixa = 0;      // the station's open register (vNumeroCaixa)
@@ -36,7 +62,16 @@ struct PedidoLancamento {
     // "Gerar Crédito de Compra utilizando o troco?": asked before the posting when the sale uses
     // store credit and has change.
     bool gerarCreditoComTroco = false;
+    // "Este veículo não está cadastrado, deseja cadastrar?": asked before the posting when the
+    // sale's plate or vehicle code finds no vehicle.
+    bool cadastrarVeiculo = false;
+    int ramoAtividade = 1;  // 3: restaurant (the service commission is a surcharge of the items)
     const FiscalEmitter* fiscal = nullptr;  // nullptr: none
+    ComponenteBoleto* boletos = nullptr;    // nullptr: none
+    ImpressaoVenda* impressao = nullptr;    // nullptr: none
+    // Called at the posting's named steps inside the transaction ("itens", "recebimentos",
+    // "origens", "commit"); an exception thrown there rolls the posting back.
+    std::function<void(const char*)> aoPasso;
 };
 
 struct ResultadoLancamento {
@@ -45,10 +80,16 @@ struct ResultadoLancamento {
     qint64 protocolo = 0;
     int tentativas = 0;  // transactions started (1 when no conflict was retried)
     QString mensagem;    // the refusal or error shown to the user
+    // Shown after the commit: the conditional lines returned on their own.
+    QString aviso;
+    bool lidoAposQueda = false;  // the connection fell at the commit and the outcome was read back
 };
 
 // Posts the open sale of the request's station.
 ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido);
+
+// The posted sale of a protocol code (0: none). Read after a connection lost at the commit.
+int VendaDoProtocolo(QSqlDatabase db, qint64 protocolo);
 
 // The next value of a day's counter ("PROTOCOLO", "SEQUENCIA_DIA"), committed at once.
 int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db);

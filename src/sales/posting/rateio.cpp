@@ -79,4 +79,24 @@ std::vector<ParteRateio> Ratear(const std::vector<LinhaRateio>& linhas, Currency
     return r;
 }
 
+void Balancear(std::vector<ParteRateio>& partes, const std::vector<LinhaRateio>& linhas, Currency total)
+{
+    const bool algumaNaBase =
+        std::any_of(linhas.begin(), linhas.end(), [](const LinhaRateio& l) { return l.naBase; });
+    int ultimo = -1;
+    for (size_t i = 0; i < linhas.size() && i < partes.size(); ++i)
+        if (!algumaNaBase || linhas[i].naBase) ultimo = static_cast<int>(i);
+    if (ultimo < 0) return;
+    ParteRateio& p = partes[static_cast<size_t>(ultimo)];
+    if (!p.aplicado || !(p.frete > Currency())) return;
+    Currency soma;
+    for (const ParteRateio& x : partes) soma = soma + x.totalRateado;
+    const Currency diferenca = R2(total) - soma;
+    if (diferenca.isZero()) return;
+    Currency frete = p.frete + diferenca;
+    if (frete.isNegative()) frete = Currency();
+    p.frete = frete;
+    p.totalRateado = R2(linhas[static_cast<size_t>(ultimo)].valorTotal - p.desconto + p.acrescimo + p.frete);
+}
+
 }  // namespace UFuncoesVendas

@@ -28,4 +28,9 @@ std::vector<Currency> RatearValor(const std::vector<LinhaRateio>& linhas, Curren
 std::vector<ParteRateio> Ratear(const std::vector<LinhaRateio>& linhas, Currency subTotal, Currency desconto,
                                 bool descontoPorItem, Currency acrescimo, Currency frete);
 
+// Final balancing: when the last line of the base took a freight share and the lines' totals after
+// the shares do not add up to the header's total, the difference moves onto that line's freight
+// share (never below zero), its total following, so the line relation holds on every line.
+void Balancear(std::vector<ParteRateio>& partes, const std::vector<LinhaRateio>& linhas, Currency total);
+
 }  // namespace UFuncoesVendas

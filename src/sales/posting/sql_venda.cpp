@@ -1,6 +1,36 @@
 #include "sales/posting/sql_venda.h"
 
+#include "products/estoque.h"
+
+#include <QMap>
+#include <QMutex>
+
 namespace UFuncoesVendas::sql {
+
+namespace {
+
+QMutex g_mutex;
+
+// One connection's entries: the database it is open on is part of the key.
+QString Chave(QSqlDatabase db, const QString& nome)
+{
+    return db.connectionName() + QLatin1Char('@') + db.hostName() + QLatin1Char(':') + QString::number(db.port()) +
+           QLatin1Char('/') + db.databaseName() + QLatin1Char('/') + nome;
+}
+
+QMap<QString, QStringList>& CacheColunas()
+{
+    static QMap<QString, QStringList> c;
+    return c;
+}
+
+bool Logico(const Valor& v)
+{
+    const QString s = Txt(v).trimmed().toUpper();
+    return s == QLatin1String("T") || s == QLatin1String("TRUE") || s == QLatin1String("S") || s == QLatin1String("1");
+}
+
+}  // namespace
 
 QStringList Colunas(QSqlDatabase db, const QString& tabela)
 {
@@ -11,6 +41,112 @@ QStringList Colunas(QSqlDatabase db, const QString& tabela)
     QStringList cols;
     for (const auto& l : r.linhas) cols << Txt(l[0]).toLower();
     return cols;
+}
+
+QStringList ColunasCache(QSqlDatabase db, const QString& tabela)
+{
+    const QString chave = Chave(db, QStringLiteral("colunas/") + tabela.toLower());
+    {
+        QMutexLocker l(&g_mutex);
+        const auto it = CacheColunas().constFind(chave);
+        if (it != CacheColunas().constEnd()) return *it;
+    }
+    const QStringList cols = Colunas(db, tabela);
+    if (!cols.isEmpty()) {
+        QMutexLocker l(&g_mutex);
+        CacheColunas().insert(chave, cols);
+    }
+    return cols;
+}
+
+QStringList Comuns(QSqlDatabase db, const QString& origem, const QString& destino, const QSet<QString>& fora)
+{
+    const QStringList dest = ColunasCache(db, destino);
+    QStringList r;
+    for (const QString& c : ColunasCache(db, origem))
+        if (!fora.contains(c) && dest.contains(c)) r << c;
+    return r;
+}
+
+QString Lista(const QStringList& cols, const QString& prefixo)
+{
+    QStringList r;
+    for (const QString& c : cols) r << prefixo + c;
+    return r.join(QStringLiteral(", "));
+}
+
+Ajustes LerAjustes(QSqlDatabase db, int estacao)
+{
+    struct Campo {
+        const char* tabela;
+        const char* coluna;
+    };
+    static const Campo campos[] = {
+        {"parametros_vendas", "baixar_estoque"},
+        {"parametros_produtos", "validar_qtd_unidade_medida"},
+        {"parametros_vendas", "habilita_comissao"},
+        {"parametros_vendas", "imprimir_senha_para_retirada"},
+        {"parametros_orcamento", "retirar_estoque"},
+        {"parametros_vendas", "incluir_mecanico"},
+        {"programa_pontos", "ativo"},
+        {"programa_pontos", "pontos"},
+    };
+    const QString chave = Chave(db, QStringLiteral("ajustes"));
+    QString sqlAjustes;
+    {
+        QMutexLocker l(&g_mutex);
+        const auto it = CacheColunas().constFind(chave);
+        if (it != CacheColunas().constEnd()) sqlAjustes = it->value(0);
+    }
+    if (sqlAjustes.isEmpty()) {
+        // Which of the columns (and of the tables' station columns) exist, in one look-up.
+        const auto r = Q(db, QStringLiteral("SELECT lower(table_name) || '.' || lower(column_name) FROM "
+                                            "information_schema.columns WHERE table_schema = ANY "
+                                            "(current_schemas(false)) AND lower(table_name) IN ('parametros_vendas', "
+                                            "'parametros_produtos', 'parametros_orcamento', 'programa_pontos')"));
+        QSet<QString> existe;
+        for (const auto& l : r.linhas) existe.insert(Txt(l[0]));
+        QStringList partes;
+        for (const Campo& c : campos) {
+            const QString t = QString::fromLatin1(c.tabela), col = QString::fromLatin1(c.coluna);
+            if (!existe.contains(t + QLatin1Char('.') + col)) {
+                partes << QStringLiteral("NULL::text");
+                continue;
+            }
+            const bool porEstacao = existe.contains(t + QStringLiteral(".estacao"));
+            partes << QStringLiteral("(SELECT %1::text FROM %2%3 LIMIT 1)")
+                          .arg(col, t, porEstacao ? QStringLiteral(" WHERE estacao = $1::integer") : QString());
+        }
+        sqlAjustes = QStringLiteral("SELECT ") + partes.join(QStringLiteral(", ")) +
+                     QStringLiteral(" WHERE $1::integer IS NOT NULL");
+        QMutexLocker l(&g_mutex);
+        CacheColunas().insert(chave, {sqlAjustes});
+    }
+    const auto r = Q(db, sqlAjustes, {N(estacao)});
+    Ajustes a;
+    if (r.vazio()) return a;
+    const auto& l = r.linhas[0];
+    if (l[0]) a.baixarEstoque = Logico(l[0]);
+    a.validarQtdUnidadeMedida = Logico(l[1]);
+    a.habilitaComissao = Logico(l[2]);
+    a.senhaRetirada = Logico(l[3]);
+    a.retirarEstoqueOrcamento = Logico(l[4]);
+    a.incluirMecanico = Logico(l[5]);
+    a.pontosAtivos = Txt(l[6]).trimmed().toUpper() == QLatin1String("S");
+    a.pontos = Int(l[7]);
+    return a;
+}
+
+void PrepararAuditoria(QSqlDatabase db)
+{
+    const QString chave = Chave(db, QStringLiteral("auditoria"));
+    {
+        QMutexLocker l(&g_mutex);
+        if (CacheColunas().contains(chave)) return;
+    }
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    QMutexLocker l(&g_mutex);
+    CacheColunas().insert(chave, {});
 }
 
 }  // namespace UFuncoesVendas::sql

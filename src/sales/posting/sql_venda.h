@@ -1,6 +1,6 @@
 #pragma once
 // The small helpers the sale postings share: statements through libpq (one round trip each, text
-// parameters) and the reading of their text values as money, quantities and whole numbers.
+// parameters, prepared once per connection) and the reading of their text values as money, quantities and whole numbers.
 
 #include "platform/currency.h"
 #include "platform/decimal.h"
@@ -8,15 +8,18 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 namespace UFuncoesVendas::sql {
 
 using pgdireto::Valor;
 
+// The postings' statements have a fixed text per station (values travel as parameters): each is
+// prepared once per connection.
 inline pgdireto::Resultado Q(QSqlDatabase db, const QString& sql, const std::vector<Valor>& p = {})
 {
-    return pgdireto::Executa(db, sql, p);
+    return pgdireto::ExecutaPreparado(db, sql, p);
 }
 inline QString Txt(const Valor& v) { return v ? *v : QString(); }
 inline Currency Moeda(const Valor& v) { return v ? Currency::fromString(*v) : Currency(); }
@@ -24,7 +27,36 @@ inline Decimal Dec(const Valor& v) { return v ? Decimal::fromString(*v) : Decima
 inline int Int(const Valor& v) { return v ? v->toInt() : 0; }
 inline QString N(int n) { return QString::number(n); }
 
+// A FROM item that makes the statement's own transaction commit without waiting for its WAL to
+// reach the disk: for counter rows taken before a posting. Safe there: the posting's commit flushes
+// the WAL up to its own record, so a counter a committed sale used is always on disk; one lost in
+// a crash belonged to no committed sale.
+inline const QString kCommitSemEspera =
+    QStringLiteral("(SELECT set_config('synchronous_commit', 'off', true)) AS sem_espera");
+
 // Columns of a table in their order, lower case.
 QStringList Colunas(QSqlDatabase db, const QString& tabela);
+// The same, read once per connection (the schema does not change while a station runs).
+QStringList ColunasCache(QSqlDatabase db, const QString& tabela);
+// The columns the work table shares with the permanent one, minus those the posting sets itself.
+QStringList Comuns(QSqlDatabase db, const QString& origem, const QString& destino, const QSet<QString>& fora);
+QString Lista(const QStringList& cols, const QString& prefixo = QString());
+
+// The settings the postings read, in one round trip; the columns the statement may name are
+// looked up once per connection. A missing table, column or row keeps the default.
+struct Ajustes {
+    bool baixarEstoque = true;             // parametros_vendas.BAIXAR_ESTOQUE
+    bool validarQtdUnidadeMedida = false;  // parametros_produtos.VALIDAR_QTD_UNIDADE_MEDIDA
+    bool habilitaComissao = false;
+    bool senhaRetirada = false;            // IMPRIMIR_SENHA_PARA_RETIRADA
+    bool retirarEstoqueOrcamento = false;  // parametros_orcamento.RETIRAR_ESTOQUE
+    bool incluirMecanico = false;
+    bool pontosAtivos = false;
+    int pontos = 0;
+};
+Ajustes LerAjustes(QSqlDatabase db, int estacao);
+
+// Makes the products' audit table once per connection, before any posting's transaction.
+void PrepararAuditoria(QSqlDatabase db);
 
 }  // namespace UFuncoesVendas::sql

@@ -147,9 +147,18 @@ QStringList CriarTabelas(const TabelasVenda& t, QSqlDatabase db)
 
 void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db)
 {
+    QStringList todas;
+    for (const QString* n : t.Todas()) todas << *n;
+    LimparTabelasTMP(t, db, todas);
+}
+
+void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db, const QStringList& tabelas)
+{
     QStringList sqls;
-    for (const QString* n : t.Todas()) sqls << QStringLiteral("DELETE FROM ") + *n;
-    funcoes::ExecuteSQL(sqls.join(QStringLiteral(";\n")), db);
+    // Only names of this station's tables reach the statement.
+    for (const QString* n : t.Todas())
+        if (tabelas.contains(*n)) sqls << QStringLiteral("DELETE FROM ") + *n;
+    if (!sqls.isEmpty()) funcoes::ExecuteSQL(sqls.join(QStringLiteral(";\n")), db);
 }
 
 namespace {

@@ -40,6 +40,8 @@ struct TabelasVenda {
 QStringList CriarTabelas(const TabelasVenda& t, QSqlDatabase db);
 // Empties the eleven tables in one round trip (in the caller's transaction when one is open).
 void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db);
+// The same for the given ones of them.
+void LimparTabelasTMP(const TabelasVenda& t, QSqlDatabase db, const QStringList& tabelas);
 // Holds the station for this connection's session. False when another process holds it.
 bool ReservarEstacao(int estacao, QSqlDatabase db);
 void LiberarEstacao(int estacao, QSqlDatabase db);

@@ -225,6 +225,33 @@ TEST_F(Chaves, FalhaInjetadaNoMeioDoLote)
     EXPECT_FALSE(passo->Pendente(ctx, &motivos)) << motivos.join(QLatin1Char('\n')).toStdString();
 }
 
+// A unique key that stored rows break is reported and left for a later run; none of it ends the step.
+TEST_F(Chaves, UnicaComRepetidosAvisaESegue)
+{
+    nfeAntigas();
+    Sqls({QStringLiteral("CREATE TABLE vendas1 (numero INTEGER PRIMARY KEY, numero_protocolo BIGINT)"),
+          QStringLiteral("INSERT INTO vendas1 VALUES (1, 2026031000014), (2, 2026031000014), (3, NULL), (4, NULL)")});
+    QStringList avisos;
+    ctx.alerta = [&](const QString& a) { avisos << a; };
+    executar();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QLatin1String("VENDAS1_NUMERO_PROTOCOLO_KEY"))) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].contains(QLatin1String("2 linhas com 2026031000014"))) << avisos[0].toStdString();
+    EXPECT_FALSE(Restricao(QStringLiteral("vendas1"), QStringLiteral("vendas1_numero_protocolo_key")));
+    EXPECT_TRUE(Restricao(QStringLiteral("nota1"), QStringLiteral("new_nota1_pkey")));
+    Reler();
+    EXPECT_FALSE(passo->Pendente(ctx, nullptr));
+
+    Sql(QStringLiteral("UPDATE vendas1 SET numero_protocolo = 2026031000021 WHERE numero = 2"));
+    Reler();
+    EXPECT_TRUE(passo->Pendente(ctx, nullptr));
+    avisos.clear();
+    executar();
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_TRUE(Restricao(QStringLiteral("vendas1"), QStringLiteral("vendas1_numero_protocolo_key")));
+    EXPECT_THROW(Sql(QStringLiteral("INSERT INTO vendas1 VALUES (5, 2026031000014)")), EDatabaseError);
+}
+
 TEST_F(Chaves, ComandosDosTresTipos)
 {
     ItemChave a{1, ItemChave::Tipo::Apaga, QStringLiteral("NOTA2"), QStringLiteral("NOTA2_PKEY"), {}, {}, 1};
@@ -235,4 +262,8 @@ TEST_F(Chaves, ComandosDosTresTipos)
     EXPECT_EQ(PassoChaves::Comando(p, QStringLiteral("4")), QStringLiteral("ALTER TABLE TMPVENDAS1_4 ADD CONSTRAINT TMPVENDAS1_4_PKEY PRIMARY KEY( NUMERO ) ;"));
     EXPECT_EQ(PassoChaves::Comando(e, QStringLiteral("4")),
               QStringLiteral("ALTER TABLE NOTA2 ADD CONSTRAINT NEW_NOTA2_NUMERO_FKEY FOREIGN KEY ( NUMERO, LOJA ) REFERENCES NOTA1 (NUMERO, LOJA) ;"));
+    ItemChave u{5, ItemChave::Tipo::Unica, QStringLiteral("VENDAS1"), QStringLiteral("VENDAS1_NUMERO_PROTOCOLO_KEY"),
+                QStringLiteral("NUMERO_PROTOCOLO"), {}, 4};
+    EXPECT_EQ(PassoChaves::Comando(u, QStringLiteral("4")),
+              QStringLiteral("ALTER TABLE VENDAS1 ADD CONSTRAINT VENDAS1_NUMERO_PROTOCOLO_KEY UNIQUE ( NUMERO_PROTOCOLO ) ;"));
 }

@@ -2,7 +2,10 @@
 // duplicates a posted sale, printing the sale number, the time taken and the round trips.
 //   qvr-venda --itens 101x2,102x1.5 [--prazo N] [--desconto 1,00] [--cliente C]
 //   qvr-venda --estornar N
-//   qvr-venda --duplicar N
+//   qvr-venda --duplicar N [--lancar]
+//   --falhar-em PASSO fails the posting at a named step (itens, recebimentos, origens, commit);
+//   --pausar-em PASSO stops there for N seconds (--segundos, 30 by default), so that the program
+//   can be killed inside the transaction.
 // The database is BD.ini's (or the command line's, as for qvr); the station is ESTACAO.
 #include "cash/funcoes_caixa.h"
 #include "platform/currency.h"
@@ -22,9 +25,11 @@
 #include <QFile>
 #include <QSqlDriver>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -34,7 +39,9 @@ void escreve(FILE* f, const QString& texto) { std::fprintf(f, "%s\n", texto.toLo
 QString uso()
 {
     return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
-                          "[--cliente CÓDIGO]\n       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO");
+                          "[--cliente CÓDIGO] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]]\n"
+                          "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
+                          "PASSO: itens, recebimentos, origens ou commit.");
 }
 
 QString valor(const QStringList& a, const QString& chave)
@@ -193,6 +200,24 @@ int main(int argc, char** argv)
         p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
         p.turno = UFuncoesCaixa::vTurno;
         p.usuario = QStringLiteral("qvr-venda");
+        const QString falhar = valor(a, QStringLiteral("--falhar-em"));
+        const QString pausar = valor(a, QStringLiteral("--pausar-em"));
+        const int segundos = std::max(1, valor(a, QStringLiteral("--segundos")).isEmpty()
+                                             ? 30
+                                             : valor(a, QStringLiteral("--segundos")).toInt());
+        p.aoPasso = [&](const char* passo) {
+            const QString nome = QString::fromLatin1(passo);
+            if (nome == falhar)
+                throw UFuncoesVendas::EVenda(QStringLiteral("Falha pedida no passo \"%1\": nada foi gravado.").arg(nome));
+            if (nome == pausar) {
+                escreve(stdout, QStringLiteral("Pausa de %1 s no passo \"%2\" (pid %3).")
+                                    .arg(segundos)
+                                    .arg(nome)
+                                    .arg(QCoreApplication::applicationPid()));
+                std::fflush(stdout);
+                QThread::sleep(static_cast<unsigned long>(segundos));
+            }
+        };
         Viagens v(db);
         relogio.start();
         const auto r = UFuncoesVendas::Lancar(db, p);
@@ -208,6 +233,8 @@ int main(int argc, char** argv)
                             .arg(ms)
                             .arg(viagens)
                             .arg(r.tentativas));
+        if (r.lidoAposQueda) escreve(stdout, QStringLiteral("A conexão caiu no commit: a venda foi lida de volta."));
+        if (!r.aviso.isEmpty()) escreve(stdout, r.aviso);
         return saida::kOk;
     } catch (const std::exception& e) {
         escreve(stderr, QString::fromUtf8(e.what()));
