@@ -7,6 +7,7 @@
 
 #include "fiscal/nfe/component/nfewebservices.h"
 
+#include "fiscal/nfe/component/inutilizacao.h"
 #include "fiscal/nfe/component/nfeevento.h"
 
 #include "fiscal/framework/virautil.h"
@@ -55,6 +56,7 @@ TWebServices::TWebServices(RIDOzNFe &AOwner) : FOwner(AOwner)
     FRecibo = std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais());
     FConsulta = std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais());
     FEnvEvento = std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe());
+    FInutilizacao = std::make_unique<TNFeInutilizacao>(AOwner);
 }
 
 TWebServices::~TWebServices() = default;

@@ -204,6 +204,12 @@ public:
     int cStat = 0;
     int cUF = 0;
     TRetConsSitNFe &Retorno() { return *FRet; }
+    // The document and its events in one file (NFeDFe), when the answer held events.
+    QString RetNFeDFe;
+    // The event files written by ExtrairEventos; events whose Id is not what it must be are listed in
+    // EventosRecusados and not written.
+    QStringList ArquivosEventos;
+    QStringList EventosRecusados;
 
 protected:
     void DefinirURL() override;
@@ -215,12 +221,16 @@ protected:
     QString GerarPrefixoArquivo() override;
 
 private:
+    // The matching document of the list brought up to date (consultaatualiza.cpp).
+    void AtualizarDocumento(bool ACancelada);
+    void SalvarEventos(const QString &AEventos);
     TNotasFiscais &FNotas;
     QString FNFeChave;
     std::unique_ptr<TRetConsSitNFe> FRet;
 };
 
 class TNFeEnvEvento;
+class TNFeInutilizacao;
 
 class TWebServices {
 public:
@@ -233,9 +243,13 @@ public:
     TNFeRecibo &Recibo() { return *FRecibo; }
     TNFeConsulta &Consulta() { return *FConsulta; }
     TNFeEnvEvento &EnvEvento() { return *FEnvEvento; }
+    TNFeInutilizacao &Inutilizacao() { return *FInutilizacao; }
 
     bool Envia(qint64 ALote, bool ASincrono = false, bool AZipado = false);
     bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
+    // Voids a range of numbers (a CNPJ, or a CPF, that fails its check digits raises before sending).
+    void Inutiliza(const QString &ACNPJ, const QString &AJustificativa, int AAno, int AModelo, int ASerie, int ANumIni,
+                   int ANumFin);
 
 private:
     RIDOzNFe &FOwner;
@@ -245,4 +259,5 @@ private:
     std::unique_ptr<TNFeRecibo> FRecibo;
     std::unique_ptr<TNFeConsulta> FConsulta;
     std::unique_ptr<TNFeEnvEvento> FEnvEvento;
+    std::unique_ptr<TNFeInutilizacao> FInutilizacao;
 };

@@ -83,6 +83,9 @@ public:
     // already cancelled document (218) is settled by the consultation: the registered cancellation of
     // the same digest is taken, and nothing is sent twice.
     bool Cancelamento(const QString &AJustificativa, qint64 ALote = 0);
+    // Voids a range of numbers of the component's model; a range not voided raises the authority's text.
+    bool Inutilizar(const QString &ACNPJ, const QString &AJustificativa, int Ano, int Serie, int NumInicial,
+                    int NumFinal);
 
     // The send journal of this component's folder.
     TDiarioEnvio &Diario();
