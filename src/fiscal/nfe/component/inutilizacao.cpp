@@ -1,24 +1,11 @@
 #include "fiscal/nfe/component/inutilizacao.h"
+#include "fiscal/nfe/component/nfeevento.h"
 
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 
 #include <QFile>
-
-namespace {
-
-QByteArray semDeclaracao(const QByteArray &x)
-{
-    if (x.startsWith("<?xml")) {
-        const qsizetype p = x.indexOf("?>");
-        if (p > 0)
-            return x.mid(p + 2);
-    }
-    return x;
-}
-
-} // namespace
 
 TNFeInutilizacao::TNFeInutilizacao(RIDOzNFe &AOwner) : TNFeWebService(AOwner)
 {
@@ -123,7 +110,7 @@ void TNFeInutilizacao::DefinirDadosMsg()
         throw ERIDOzNFeException(QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica ")
                                  + QString::fromUtf8(e.what()));
     }
-    FAssinado = semDeclaracao(assinado.bytes());
+    FAssinado = TNFeEnvEvento::SemDeclaracao(assinado.bytes());
     FPDadosMsg = QString::fromLatin1(FAssinado); // UTF-8 bytes, one per character
     ID = inut.IDInutilizacao;
 }

@@ -33,16 +33,6 @@ QByteArray elementoN(const QByteArray &xml, const QByteArray &tag, int n)
     }
 }
 
-QByteArray semDeclaracao(const QByteArray &x)
-{
-    if (x.startsWith("<?xml")) {
-        const qsizetype p = x.indexOf("?>");
-        if (p > 0)
-            return x.mid(p + 2);
-    }
-    return x;
-}
-
 QByteArray conteudoTag(const QByteArray &xml, const QByteArray &tag)
 {
     const QByteArray e = elementoN(xml, tag, 0);
@@ -51,6 +41,16 @@ QByteArray conteudoTag(const QByteArray &xml, const QByteArray &tag)
 }
 
 } // namespace
+
+QByteArray TNFeEnvEvento::SemDeclaracao(const QByteArray &x)
+{
+    if (x.startsWith("<?xml")) {
+        const qsizetype p = x.indexOf("?>");
+        if (p > 0)
+            return x.mid(p + 2);
+    }
+    return x;
+}
 
 TNFeEnvEvento::TNFeEnvEvento(RIDOzNFe &AOwner, TEventoNFe &AEvento) : TNFeWebService(AOwner), FEvento(AEvento)
 {
@@ -157,7 +157,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         } catch (const std::exception &e) {
             throw ERIDOzNFeException(QStringLiteral("Falha ao assinar o Envio de Evento ") + QString::fromUtf8(e.what()));
         }
-        const QByteArray a = semDeclaracao(r.bytes());
+        const QByteArray a = SemDeclaracao(r.bytes());
         FAssinados << a;
         assinados += a;
     }
@@ -204,8 +204,8 @@ QByteArray TNFeEnvEvento::MontarProcEvento(const QByteArray &AEventoAssinado, co
     QByteArray r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"" + v
         + "\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">";
     // the event exactly as it was signed: its own namespace declaration and attributes
-    r += semDeclaracao(AEventoAssinado);
-    r += "<retEvento versao=\"" + v + "\">" + semDeclaracao(AInfEventoRetorno) + "</retEvento></procEventoNFe>";
+    r += SemDeclaracao(AEventoAssinado);
+    r += "<retEvento versao=\"" + v + "\">" + SemDeclaracao(AInfEventoRetorno) + "</retEvento></procEventoNFe>";
     return r;
 }
 

@@ -54,16 +54,6 @@ bool inteiro(const QString &s, int &v)
     return ok && v >= 0;
 }
 
-QByteArray semDeclaracao(const QByteArray &x)
-{
-    if (x.startsWith("<?xml")) {
-        const qsizetype p = x.indexOf("?>");
-        if (p > 0)
-            return x.mid(p + 2);
-    }
-    return x;
-}
-
 } // namespace
 
 int ComandoEvento(RIDOzNFe &ANFe, const QStringList &AArgs, const QString &ALote)
@@ -170,14 +160,14 @@ int ComandoAssinar(const QStringList &AArgs, const QString &APasta)
         QFile f(a[1]);
         if (!f.open(QIODevice::ReadOnly))
             return erro(QStringLiteral("Não foi possível ler o arquivo: ") + a[1], 1);
-        const QByteArray xml = semDeclaracao(f.readAll().trimmed()).trimmed();
+        const QByteArray xml = TNFeEnvEvento::SemDeclaracao(f.readAll().trimmed()).trimmed();
         TDFeSSL ssl;
         ssl.SetSSLCryptLib(cryOpenSSL);
         ssl.SetSSLXmlSignLib(xsLibXml2);
         ssl.SetArquivoPFX(pfx);
         ssl.SetSenha(AnsiString(senha));
         auto assinar = [&](const QByteArray &x, const char *doc, const char *inf) {
-            return semDeclaracao(
+            return TNFeEnvEvento::SemDeclaracao(
                 ssl.Assinar(AnsiString(x), QString::fromLatin1(doc), QString::fromLatin1(inf)).bytes());
         };
         QByteArray saida;
