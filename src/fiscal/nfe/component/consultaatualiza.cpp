@@ -41,7 +41,7 @@ QString conteudoTag(const QString &xml, const QString &tag)
 
 } // namespace
 
-void TNFeConsulta::AtualizarDocumento(bool ACancelada)
+void TNFeConsulta::AtualizarDocumento()
 {
     TArquivosConfNFe &arq = FPConfiguracoesNFe.Arquivos();
     const QString eventos = textoEventos(FPRetWS);
@@ -96,7 +96,6 @@ void TNFeConsulta::AtualizarDocumento(bool ACancelada)
         }
         n->NFe().procNFe.cStat = cStat;
     }
-    (void)ACancelada;
 
     RetNFeDFe.clear();
     if (!eventos.isEmpty()) {

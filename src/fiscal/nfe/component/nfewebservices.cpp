@@ -830,7 +830,7 @@ bool TNFeConsulta::TratarResposta()
     const bool resultado = CstatProcessado(cStat) || CstatCancelada(cStat);
     if (!resultado)
         return false;
-    AtualizarDocumento(cancelada);
+    AtualizarDocumento();
     return true;
 }
 

@@ -222,7 +222,7 @@ protected:
 
 private:
     // The matching document of the list brought up to date (consultaatualiza.cpp).
-    void AtualizarDocumento(bool ACancelada);
+    void AtualizarDocumento();
     void SalvarEventos(const QString &AEventos);
     TNotasFiscais &FNotas;
     QString FNFeChave;

@@ -53,8 +53,9 @@ TEST(InutNFe, IdentificadorEAno)
         EXPECT_EQ(i.ano, c.ano % 100);
         const QString xml = i.Gerador().ArquivoFormatoXML();
         EXPECT_TRUE(xml.contains(QString::asprintf("<ano>%02d</ano>", c.ano % 100))) << xml.toStdString();
-        if (c.cUF == 51)
+        if (c.cUF == 51) {
             EXPECT_TRUE(xml.contains(QStringLiteral("<CPF>12345678909</CPF>"))) << xml.toStdString();
+        }
         EXPECT_EQ(i.ObterNomeArquivo(), QString::fromLatin1(c.id).mid(2) + QStringLiteral("-ped-inu.xml"));
     }
     // a last number below the first is an alert; the request is still written
