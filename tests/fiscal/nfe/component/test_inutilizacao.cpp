@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace comptest;
 
@@ -74,6 +77,42 @@ TEST(InutNFe, IdentificadorEAno)
     EXPECT_TRUE(i.Gerador().ArquivoFormatoXML().contains(QStringLiteral("<nNFFin>10</nNFFin>")));
 }
 
+// The text of an element, or the element emptied.
+QByteArray valor(const QByteArray &xml, const char *tag)
+{
+    const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(tag)));
+    return re.match(QString::fromUtf8(xml)).captured(1).toUtf8();
+}
+QByteArray esvaziar(QByteArray xml, const char *tag)
+{
+    const QByteArray abre = QByteArray("<") + tag + ">";
+    const qsizetype a = xml.indexOf(abre);
+    const qsizetype b = xml.indexOf(QByteArray("</") + tag + ">", a);
+    if (a >= 0 && b > a)
+        xml.remove(a + abre.size(), b - a - abre.size());
+    return xml;
+}
+
+// xmlsec1 signing the same template with the same key.
+QByteArray assinarComXmlSec1(const QByteArray &modelo)
+{
+    QTemporaryDir d;
+    const QString entrada = d.filePath(QStringLiteral("modelo.xml"));
+    const QString saida = d.filePath(QStringLiteral("assinado.xml"));
+    QFile f(entrada);
+    f.open(QIODevice::WriteOnly);
+    f.write(modelo);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("xmlsec1"),
+            {QStringLiteral("--sign"), QStringLiteral("--pkcs12"), QString::fromStdString(certs().clientPfx),
+             QStringLiteral("--pwd"), QString::fromStdString(certs().clientPfxPassword), QStringLiteral("--id-attr:Id"),
+             QStringLiteral("infInut"), QStringLiteral("--output"), saida, entrada});
+    p.waitForFinished(60000);
+    QFile o(saida);
+    return o.open(QIODevice::ReadOnly) ? o.readAll() : QByteArray();
+}
+
 class Inutilizacao : public Componente {
 protected:
     void SetUp() override
@@ -114,6 +153,12 @@ TEST_F(Inutilizacao, HomologadaEDepoisRepetidaGuardaOArquivo)
     EXPECT_EQ(errosEsquema(pedidos[0].xml, QStringLiteral("inutNFe_v4.00.xsd")), QString());
     EXPECT_EQ(errosAssinatura(pedidos[0].xml, QStringLiteral("infInut")), QString());
     EXPECT_EQ(pedidos[0].xml, s.InutAssinado());
+    // the values xmlsec1 computes from the same template and key
+    const QByteArray deles = assinarComXmlSec1(
+        esvaziar(esvaziar(esvaziar(s.InutAssinado(), "DigestValue"), "SignatureValue"), "X509Certificate"));
+    ASSERT_FALSE(deles.isEmpty());
+    EXPECT_EQ(valor(s.InutAssinado(), "DigestValue"), valor(deles, "DigestValue"));
+    EXPECT_EQ(valor(s.InutAssinado(), "SignatureValue"), valor(deles, "SignatureValue").simplified().replace(" ", ""));
 
     const QString arquivo = s.NomeArquivo;
     EXPECT_TRUE(arquivo.endsWith(QStringLiteral("/inu/") + id.mid(2) + QStringLiteral("-procInutNFe.xml")))
