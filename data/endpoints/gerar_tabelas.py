@@ -158,6 +158,9 @@ def main(origem, destino):
     prefixo = "http://www.portalfiscal.inf.br/nfe/wsdl/"
     nfe.adicionar("NFe", ler_lista(origem / "nfe/wsnfe_4.00_mod55.xml", nome_nfe, prefixo), aut["55"])
     nfe.adicionar("NFCe", ler_lista(origem / "nfe/wsnfe_4.00_mod65.xml", nome_nfe, prefixo), aut["65"])
+    # the national environment receives the events of both models; the NFC-e lists do not name it
+    for _, letra in AMBIENTES:
+        nfe.secao("NFCe_AN_%s" % letra)["Usar"] = "NFe_AN_%s" % letra
     consulta = json.loads((origem / "nfe/uri_consulta_nfce.json").read_text())
     for tpamb, letra in (("1", "P"), ("2", "H")):
         for uf, endereco in consulta.get(tpamb, {}).items():

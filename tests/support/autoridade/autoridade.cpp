@@ -176,6 +176,8 @@ struct AutoridadeFiscal::Impl {
 
     StandinReply responder(const StandinRequest &req);
     QByteArray receberEventos(const QByteArray &msg, const Roteiro *rot, int &cStat);
+    QByteArray inutilizar(const QByteArray &msg, const Roteiro *rot, int &cStat);
+    std::map<QByteArray, QByteArray> faixasInutilizadas; // range (infInut Id) -> protocol
     // The registered events of a key as procEventoNFe elements.
     QByteArray procEventos(const QString &chave) const
     {
@@ -449,6 +451,56 @@ QByteArray AutoridadeFiscal::Impl::receberEventos(const QByteArray &msg, const R
     return lote(128, "Lote de Evento Processado", orgao0, itens.join());
 }
 
+// A range voiding: its schema, its signature over infInut, 563 for a range voided before, 241 when a
+// number of the range belongs to a document it holds, else 102 with a protocol.
+QByteArray AutoridadeFiscal::Impl::inutilizar(const QByteArray &msg, const Roteiro *rot, int &cStat)
+{
+    const QByteArray inf = elemento(msg, "infInut");
+    const QByteArray cuf = conteudo(inf, "cUF");
+    const QByteArray doc = conteudo(inf, "CNPJ").isEmpty() ? conteudo(inf, "CPF") : conteudo(inf, "CNPJ");
+    const int modelo = conteudo(inf, "mod").toInt();
+    const int serie = conteudo(inf, "serie").toInt();
+    const int ini = conteudo(inf, "nNFIni").toInt();
+    const int fin = conteudo(inf, "nNFFin").toInt();
+    const qsizetype pid = inf.indexOf("Id=\"");
+    const QByteArray id = pid < 0 ? QByteArray() : inf.mid(pid + 4, inf.indexOf('"', pid + 4) - pid - 4);
+    auto resposta = [&](int c, const QByteArray &m, const QByteArray &nProt = QByteArray()) {
+        cStat = c;
+        QByteArray r = "<retInutNFe xmlns=\"" + NS + "\" versao=\"4.00\"><infInut"
+            + (nProt.isEmpty() ? QByteArray() : " Id=\"ID" + nProt + "\"")
+            + "><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><cStat>" + QByteArray::number(c) + "</cStat><xMotivo>"
+            + m + "</xMotivo><cUF>" + (cuf.isEmpty() ? QByteArray("35") : cuf) + "</cUF>";
+        if (c == 102 || c == 563) {
+            r += "<ano>" + conteudo(inf, "ano") + "</ano>";
+            if (!conteudo(inf, "CNPJ").isEmpty())
+                r += "<CNPJ>" + conteudo(inf, "CNPJ") + "</CNPJ>";
+            r += "<mod>" + conteudo(inf, "mod") + "</mod><serie>" + conteudo(inf, "serie") + "</serie><nNFIni>"
+                + conteudo(inf, "nNFIni") + "</nNFIni><nNFFin>" + conteudo(inf, "nNFFin") + "</nNFFin>";
+        }
+        r += "<dhRecbto>" + agora() + "</dhRecbto>" + (nProt.isEmpty() ? QByteArray() : "<nProt>" + nProt + "</nProt>")
+            + "</infInut></retInutNFe>";
+        return r;
+    };
+    QString erro;
+    const QString xsd = cuf == "51" ? QStringLiteral("MT_inutNFe_v4.00.xsd") : QStringLiteral("inutNFe_v4.00.xsd");
+    if (!validar(msg, xsd).isEmpty())
+        return resposta(215, "Rejeicao: Falha no esquema XML");
+    if (!ssl->VerificarAssinatura(AnsiString(msg), erro, QStringLiteral("infInut")))
+        return resposta(297, "Rejeicao: Assinatura difere do calculado");
+    if (conteudo(inf, "tpAmb") == "1")
+        return resposta(252, "Rejeicao: Ambiente informado diverge do Ambiente de recebimento");
+    if (rot && rot->tipo == Roteiro::Tipo::Rejeitar)
+        return resposta(rot->cStat, rot->xMotivo.toUtf8());
+    if (faixasInutilizadas.count(id))
+        return resposta(563, "Rejeicao: Ja existe pedido de Inutilizacao com a mesma faixa de inutilizacao");
+    for (const auto &[k, d] : documentos)
+        if (d.cnpj.toLatin1() == doc && d.modelo == modelo && d.serie == serie && d.numero >= ini && d.numero <= fin)
+            return resposta(241, "Rejeicao: Um numero da faixa ja foi utilizado");
+    const QByteArray nProt = "1352" + QByteArray::number(++contador).rightJustified(11, '0');
+    faixasInutilizadas[id] = nProt;
+    return resposta(102, "Inutilizacao de numero homologado", nProt);
+}
+
 // The document's checks and, when it passes, its storage; the protNFe to answer.
 QByteArray AutoridadeFiscal::Impl::autorizar(const QByteArray &nfe, const QByteArray &tpAmbLote, const Roteiro *rot,
                                              int &cStat, QByteArray &xMotivo)
@@ -528,6 +580,7 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     PedidoRecebido ped;
     ped.corpo = QByteArray::fromStdString(req.body);
     ped.soapAction = req.header("SOAPAction");
+    ped.caminho = req.target;
     const std::string ct = req.header("Content-Type");
     const auto pa = ct.find("action=");
     if (ped.soapAction.empty() && pa != std::string::npos)
@@ -562,6 +615,9 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     } else if (msg.startsWith("<envEvento")) {
         servico = "evento";
         wsdl = "NFeRecepcaoEvento4";
+    } else if (msg.startsWith("<inutNFe")) {
+        servico = "inutilizacao";
+        wsdl = "NFeInutilizacao4";
     } else
         AutoridadeDFe::reconhecer(msg, servico, wsdl, resultado);
     ped.servico = servico;
@@ -624,6 +680,8 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     };
     if (servico == "evento") {
         payload = receberEventos(msg, temRoteiro ? &rot : nullptr, cStat);
+    } else if (servico == "inutilizacao") {
+        payload = inutilizar(msg, temRoteiro ? &rot : nullptr, cStat);
     } else if (!erroEsquema.isEmpty()) {
         QByteArray m = "Rejeicao: Falha no esquema XML";
         payload = servico == "retautorizacao"

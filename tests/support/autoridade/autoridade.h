@@ -45,7 +45,7 @@ struct Roteiro {
         OrdemInversa,    // an event batch answered in reverse order
     };
     Tipo tipo = Tipo::Rejeitar;
-    std::string servico; // "status", "autorizacao", "retautorizacao", "consulta", "evento"
+    std::string servico; // "status", "autorizacao", "retautorizacao", "consulta", "evento", "inutilizacao"
     int cStat = 0;
     QString xMotivo;
     QString xObs;
@@ -58,6 +58,7 @@ struct Roteiro {
 struct PedidoRecebido {
     std::string servico;
     std::string soapAction;
+    std::string caminho;   // the request target: its first segment is the authority's host
     QByteArray xml;        // the message, unzipped when it came zipped
     QByteArray corpo;      // the HTTP body as received
     bool zipado = false;

@@ -35,7 +35,8 @@ QString DigestParaNome(const QString &ADigest)
     return QString::fromLatin1(QByteArray::fromBase64(ADigest.trimmed().toLatin1()).toHex());
 }
 
-TDiarioEnvio::TDiarioEnvio(const QString &APasta) : FPasta(APasta)
+TDiarioEnvio::TDiarioEnvio(const QString &APasta, const QString &ASufixoEnviado)
+    : FPasta(APasta), FSufixoEnviado(ASufixoEnviado)
 {
     if (!FPasta.endsWith(QLatin1Char('/')))
         FPasta += QLatin1Char('/');
@@ -104,7 +105,8 @@ bool TDiarioEnvio::Ler(const QString &AChave, TEntradaDiario &e) const
         else if (k == "serie") e.Serie = v.toInt();
         else if (k == "numero") e.Numero = v.toInt();
     }
-    if (QFile::exists(Arquivo(AChave, QStringLiteral("-procNFe.xml"))))
+    if (QFile::exists(Arquivo(AChave, QStringLiteral("-procNFe.xml")))
+        || QFile::exists(Arquivo(AChave, QStringLiteral("-procEventoNFe.xml"))))
         e.Estado = kEstadoProcessado;
     return !e.Chave.isEmpty();
 }
@@ -113,11 +115,11 @@ void TDiarioEnvio::RegistrarEnvio(const TEntradaDiario &AEntrada, const QByteArr
 {
     TEntradaDiario e = AEntrada;
     e.Hora = QDateTime::currentDateTime().toString(Qt::ISODate);
-    const QString enviado = Arquivo(e.Chave, QStringLiteral("-nfe.xml"));
+    const QString enviado = Arquivo(e.Chave, FSufixoEnviado);
     gravarArquivo(enviado, AXMLAssinado);
     if (!e.Digest.isEmpty()) {
         // the version of this digest: a second name of the same bytes (a copy where links fail)
-        const QString versao = Arquivo(e.Chave, QLatin1Char('-') + DigestParaNome(e.Digest) + QStringLiteral("-nfe.xml"));
+        const QString versao = Arquivo(e.Chave, QLatin1Char('-') + DigestParaNome(e.Digest) + FSufixoEnviado);
         QFile::remove(versao);
         if (::link(QFile::encodeName(enviado).constData(), QFile::encodeName(versao).constData()) != 0)
             gravarArquivo(versao, AXMLAssinado);
@@ -152,19 +154,30 @@ void TDiarioEnvio::GravarProcessado(const QString &AChave, const QByteArray &ANF
 
 QByteArray TDiarioEnvio::XMLEnviado(const QString &AChave) const
 {
-    return lerArquivo(Arquivo(AChave, QStringLiteral("-nfe.xml")));
+    return lerArquivo(Arquivo(AChave, FSufixoEnviado));
 }
 
 QByteArray TDiarioEnvio::XMLEnviadoComDigest(const QString &AChave, const QString &ADigest) const
 {
     if (ADigest.trimmed().isEmpty())
         return QByteArray();
-    return lerArquivo(Arquivo(AChave, QLatin1Char('-') + DigestParaNome(ADigest) + QStringLiteral("-nfe.xml")));
+    return lerArquivo(Arquivo(AChave, QLatin1Char('-') + DigestParaNome(ADigest) + FSufixoEnviado));
 }
 
 QByteArray TDiarioEnvio::NFeProc(const QString &AChave) const
 {
     return lerArquivo(Arquivo(AChave, QStringLiteral("-procNFe.xml")));
+}
+
+void TDiarioEnvio::GravarProcEvento(const QString &AId, const QByteArray &AProcEvento)
+{
+    gravarArquivo(Arquivo(AId, QStringLiteral("-procEventoNFe.xml")), AProcEvento);
+    AtualizarEstado(AId, kEstadoProcessado);
+}
+
+QByteArray TDiarioEnvio::ProcEvento(const QString &AId) const
+{
+    return lerArquivo(Arquivo(AId, QStringLiteral("-procEventoNFe.xml")));
 }
 
 QList<TEntradaDiario> TDiarioEnvio::Pendentes() const

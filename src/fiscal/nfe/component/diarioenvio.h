@@ -43,7 +43,9 @@ struct TEntradaDiario {
 
 class TDiarioEnvio {
 public:
-    explicit TDiarioEnvio(const QString &APasta);
+    // ASufixoEnviado names the bytes sent: "-nfe.xml" for documents, "-evento.xml" for the events'
+    // journal (a folder of its own, keyed by the event's Id digits).
+    explicit TDiarioEnvio(const QString &APasta, const QString &ASufixoEnviado = QStringLiteral("-nfe.xml"));
 
     const QString &Pasta() const { return FPasta; }
 
@@ -61,6 +63,10 @@ public:
     // A version of the key sent earlier with the given digest; empty when none.
     QByteArray XMLEnviadoComDigest(const QString &AChave, const QString &ADigest) const;
     QByteArray NFeProc(const QString &AChave) const;
+    // A registered event's procEventoNFe, kept at once whatever the saving settings say (it marks the
+    // entry processed).
+    void GravarProcEvento(const QString &AId, const QByteArray &AProcEvento);
+    QByteArray ProcEvento(const QString &AId) const;
 
     // Open entries, oldest first.
     QList<TEntradaDiario> Pendentes() const;
@@ -74,6 +80,7 @@ private:
     void GravarEstado(const TEntradaDiario &AEntrada);
 
     QString FPasta;
+    QString FSufixoEnviado;
     std::map<QString, std::unique_ptr<QLockFile>> FTravas;
 };
 

@@ -7,6 +7,7 @@
 
 #include "fiscal/nfe/component/nfewebservices.h"
 
+#include "fiscal/nfe/component/inutilizacao.h"
 #include "fiscal/nfe/component/nfeevento.h"
 #include "fiscal/nfe/component/servicosdfe.h"
 
@@ -59,6 +60,7 @@ TWebServices::TWebServices(RIDOzNFe &AOwner) : FOwner(AOwner)
     FConsultaCadastro = std::make_unique<TNFeConsultaCadastro>(AOwner);
     FAdministrarCSCNFCe = std::make_unique<TAdministrarCSCNFCe>(AOwner);
     FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(AOwner);
+    FInutilizacao = std::make_unique<TNFeInutilizacao>(AOwner);
 }
 
 TWebServices::~TWebServices() = default;

@@ -53,7 +53,21 @@ bool RIDOzNFe::EnviarEvento(qint64 idLote)
             }
         }
     }
-    if (!s.Executar())
+    if (ResolverPeloDiario())
+        return true;
+    bool ok = false;
+    try {
+        ok = s.Executar();
+    } catch (const DURIvOReDedodadur &) {
+        const TResultadoEnvio r = s.ResultadoEnvio();
+        for (int i = 0; i < lote.Evento.Count(); ++i) {
+            const QString id = VIRaUtil::OnlyNumber(lote.Evento[i].InfEvento.Id);
+            if (r == TResultadoEnvio::NaoEnviado || (id.size() == 52 && i >= s.EventosAssinados().size()))
+                DiarioEventos().AtualizarEstado(id, kEstadoNaoEnviado);
+        }
+        throw;
+    }
+    if (!ok)
         Falhar(s.Msg());
     return true;
 }
@@ -76,36 +90,15 @@ bool RIDOzNFe::EnviarCartaCorrecao(qint64 idLote)
 
 bool RIDOzNFe::TomarCancelamentoRegistrado(const QString &AChave, const QString &ADigest)
 {
-    TNFeConsulta &c = WebServices().Consulta();
-    c.SetNFeChave(AChave);
-    c.Executar();
-    for (const auto &proc : c.Retorno().procEventoNFe) {
-        if (proc->InfEvento.tpEvento != teCancelamento || proc->retEvento.Count() == 0)
-            continue;
-        const TRetInfEvento &r = proc->retEvento[0].RetInfEvento;
-        if (r.cStat != 135 && r.cStat != 155)
-            continue;
-        if (!ADigest.isEmpty() && proc->signature.DigestValue != ADigest)
-            Falhar(QStringLiteral("A NF-e ") + AChave + QStringLiteral(" foi cancelada por outro evento (protocolo ")
-                   + r.nProt + QStringLiteral(")."));
-        TInfEventoCollectionItem &item = EventoNFe().Evento[0];
-        item.RetInfEvento.CopiarDe(r);
-        QByteArray xml = proc->XML;
-        // inside the answer the element takes the answer's namespace; alone it declares its own
-        const qsizetype fimTag = xml.indexOf('>');
-        if (xml.startsWith("<procEventoNFe") && fimTag > 0 && !xml.left(fimTag).contains("xmlns="))
-            xml.insert(14, " xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
-        if (!xml.startsWith("<?xml"))
-            xml.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        item.RetInfEvento.XML = xml;
-        if (Configuracoes().Arquivos().Salvar) {
-            const TInfEvento &e = item.InfEvento;
-            const QString nome = Configuracoes().Arquivos().GetPathEvento(teCancelamento, e.CNPJ, e.detEvento.IE)
-                + VIRaUtil::OnlyNumber(e.Id) + QStringLiteral("-procEventoNFe.xml");
-            Gravar(nome, QString::fromLatin1(xml));
-            item.RetInfEvento.NomeArquivo = nome;
-        }
-        return true;
+    TInfEventoCollectionItem &item = EventoNFe().Evento[0];
+    item.InfEvento.chNFe = AChave;
+    QString protocolo;
+    switch (TomarEventoRegistrado(item, ADigest, &protocolo)) {
+    case TRegistrado::Tomado: return true;
+    case TRegistrado::OutroDigest:
+        Falhar(QStringLiteral("A NF-e ") + AChave + QStringLiteral(" foi cancelada por outro evento (protocolo ")
+               + protocolo + QStringLiteral(")."));
+    case TRegistrado::Nao: break;
     }
     return false;
 }

@@ -33,16 +33,6 @@ QByteArray elementoN(const QByteArray &xml, const QByteArray &tag, int n)
     }
 }
 
-QByteArray semDeclaracao(const QByteArray &x)
-{
-    if (x.startsWith("<?xml")) {
-        const qsizetype p = x.indexOf("?>");
-        if (p > 0)
-            return x.mid(p + 2);
-    }
-    return x;
-}
-
 QByteArray conteudoTag(const QByteArray &xml, const QByteArray &tag)
 {
     const QByteArray e = elementoN(xml, tag, 0);
@@ -51,6 +41,16 @@ QByteArray conteudoTag(const QByteArray &xml, const QByteArray &tag)
 }
 
 } // namespace
+
+QByteArray TNFeEnvEvento::SemDeclaracao(const QByteArray &x)
+{
+    if (x.startsWith("<?xml")) {
+        const qsizetype p = x.indexOf("?>");
+        if (p > 0)
+            return x.mid(p + 2);
+    }
+    return x;
+}
 
 TNFeEnvEvento::TNFeEnvEvento(RIDOzNFe &AOwner, TEventoNFe &AEvento) : TNFeWebService(AOwner), FEvento(AEvento)
 {
@@ -157,7 +157,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         } catch (const std::exception &e) {
             throw ERIDOzNFeException(QStringLiteral("Falha ao assinar o Envio de Evento ") + QString::fromUtf8(e.what()));
         }
-        const QByteArray a = semDeclaracao(r.bytes());
+        const QByteArray a = SemDeclaracao(r.bytes());
         FAssinados << a;
         assinados += a;
     }
@@ -180,6 +180,20 @@ void TNFeEnvEvento::DefinirDadosMsg()
     }
     for (int i = 0; i < lote.Evento.Count() && i < FEvento.Evento.Count(); ++i)
         FEvento.Evento[i].InfEvento.Id = lote.Evento[i].InfEvento.Id;
+    // each signed event goes to the journal before the batch leaves
+    TDiarioEnvio &diario = FPNFe.DiarioEventos();
+    for (int i = 0; i < lote.Evento.Count(); ++i) {
+        TEntradaDiario e;
+        e.Chave = VIRaUtil::OnlyNumber(lote.Evento[i].InfEvento.Id);
+        e.Lote = QString::number(idLote);
+        e.Estado = kEstadoEnviando;
+        e.Digest = QString::fromLatin1(conteudoTag(FAssinados[i], "DigestValue"));
+        e.CNPJ = VIRaUtil::OnlyNumber(lote.Evento[i].InfEvento.CNPJ);
+        TEntradaDiario anterior;
+        // a registered event's entry keeps its answer
+        if (!(diario.Ler(e.Chave, anterior) && anterior.Processada()))
+            diario.RegistrarEnvio(e, FAssinados[i]);
+    }
     FPDadosMsg = QString::fromLatin1(msg);
 }
 
@@ -190,8 +204,8 @@ QByteArray TNFeEnvEvento::MontarProcEvento(const QByteArray &AEventoAssinado, co
     QByteArray r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"" + v
         + "\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">";
     // the event exactly as it was signed: its own namespace declaration and attributes
-    r += semDeclaracao(AEventoAssinado);
-    r += "<retEvento versao=\"" + v + "\">" + semDeclaracao(AInfEventoRetorno) + "</retEvento></procEventoNFe>";
+    r += SemDeclaracao(AEventoAssinado);
+    r += "<retEvento versao=\"" + v + "\">" + SemDeclaracao(AInfEventoRetorno) + "</retEvento></procEventoNFe>";
     return r;
 }
 
@@ -227,6 +241,11 @@ bool TNFeEnvEvento::TratarResposta()
             continue;
         TRetInfEvento &ret = FEventoRetorno->retEvento[j].RetInfEvento;
         TRetInfEvento &destino = item.RetInfEvento;
+        const QString id = VIRaUtil::OnlyNumber(ev.Id);
+        // a duplicate answer never replaces the answer of an event already registered
+        if (ret.cStat == 573 && !destino.XML.isEmpty()
+            && (destino.cStat == 135 || destino.cStat == 136 || destino.cStat == 155))
+            continue;
         destino.tpAmb = ret.tpAmb;
         destino.nProt = ret.nProt;
         destino.dhRegEvento = ret.dhRegEvento;
@@ -239,6 +258,7 @@ bool TNFeEnvEvento::TratarResposta()
         QByteArray arquivo;
         if ((ret.cStat == 135 || ret.cStat == 136 || ret.cStat == 155) && i < FAssinados.size()) {
             arquivo = MontarProcEvento(FAssinados[i], elementoN(resposta, "infEvento", j), versaoProc);
+            FPNFe.DiarioEventos().GravarProcEvento(id, arquivo);
             if (FPConfiguracoes.Arquivos().Salvar) {
                 const QString pasta = FPConfiguracoesNFe.Arquivos().GetPathEvento(FEvento.Evento[0].InfEvento.tpEvento,
                                                                                   ev.CNPJ, ev.detEvento.IE);
@@ -246,8 +266,10 @@ bool TNFeEnvEvento::TratarResposta()
                 FPNFe.Gravar(nome, QString::fromLatin1(arquivo));
                 ret.NomeArquivo = nome;
                 destino.NomeArquivo = nome;
+                FPNFe.DiarioEventos().Fechar(id);
             }
-        }
+        } else
+            FPNFe.DiarioEventos().AtualizarEstado(id, kEstadoRejeitado);
         ret.XML = arquivo;
         destino.XML = arquivo;
     }

@@ -26,6 +26,8 @@ public:
     const QList<QByteArray> &EventosAssinados() const { return FAssinados; }
 
     // The procEventoNFe of a signed evento and the infEvento of its answer (UTF-8, with declaration).
+    // The text without its leading XML declaration.
+    static QByteArray SemDeclaracao(const QByteArray &AXML);
     static QByteArray MontarProcEvento(const QByteArray &AEventoAssinado, const QByteArray &AInfEventoRetorno,
                                        const QString &AVersao);
 

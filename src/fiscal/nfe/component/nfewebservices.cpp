@@ -750,6 +750,9 @@ void TNFeConsulta::Clear()
     TpAmb = FPConfiguracoes.WebServices().Ambiente();
     cUF = FPConfiguracoes.WebServices().UFCodigo();
     FRet = std::make_unique<TRetConsSitNFe>();
+    RetNFeDFe.clear();
+    ArquivosEventos.clear();
+    EventosRecusados.clear();
 }
 
 void TNFeConsulta::DefinirURL()
@@ -827,20 +830,7 @@ bool TNFeConsulta::TratarResposta()
     const bool resultado = CstatProcessado(cStat) || CstatCancelada(cStat);
     if (!resultado)
         return false;
-    NotaFiscal *n = FNotas.PorChave(FNFeChave);
-    if (!n)
-        return true;
-    bool atualizar = !FRet->XMLprotNFe.isEmpty();
-    if (CstatCancelada(cStat) && !FPConfiguracoesNFe.Geral().AtualizarXMLCancelado)
-        atualizar = false;
-    if (!atualizar && CstatProcessado(prot.cStat))
-        atualizar = true;
-    if (atualizar && !prot.nProt.isEmpty()) {
-        if (prot.Versao.isEmpty())
-            prot.Versao = FPVersaoServico;
-        n->AnexarProtocolo(prot, FRet->XMLprotNFe.toUtf8(), prot.Versao);
-    }
-    n->NFe().procNFe.cStat = cStat;
+    AtualizarDocumento();
     return true;
 }
 

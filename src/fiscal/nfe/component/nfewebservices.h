@@ -204,6 +204,12 @@ public:
     int cStat = 0;
     int cUF = 0;
     TRetConsSitNFe &Retorno() { return *FRet; }
+    // The document and its events in one file (NFeDFe), when the answer held events.
+    QString RetNFeDFe;
+    // The event files written by ExtrairEventos; events whose Id is not what it must be are listed in
+    // EventosRecusados and not written.
+    QStringList ArquivosEventos;
+    QStringList EventosRecusados;
 
 protected:
     void DefinirURL() override;
@@ -215,6 +221,9 @@ protected:
     QString GerarPrefixoArquivo() override;
 
 private:
+    // The matching document of the list brought up to date (consultaatualiza.cpp).
+    void AtualizarDocumento();
+    void SalvarEventos(const QString &AEventos);
     TNotasFiscais &FNotas;
     QString FNFeChave;
     std::unique_ptr<TRetConsSitNFe> FRet;
@@ -224,6 +233,7 @@ class TNFeEnvEvento;
 class TNFeConsultaCadastro;
 class TAdministrarCSCNFCe;
 class TDistribuicaoDFe;
+class TNFeInutilizacao;
 
 class TWebServices {
 public:
@@ -239,9 +249,13 @@ public:
     TNFeConsultaCadastro &ConsultaCadastro() { return *FConsultaCadastro; }
     TAdministrarCSCNFCe &AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
     TDistribuicaoDFe &DistribuicaoDFe() { return *FDistribuicaoDFe; }
+    TNFeInutilizacao &Inutilizacao() { return *FInutilizacao; }
 
     bool Envia(qint64 ALote, bool ASincrono = false, bool AZipado = false);
     bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
+    // Voids a range of numbers (a CNPJ, or a CPF, that fails its check digits raises before sending).
+    void Inutiliza(const QString &ACNPJ, const QString &AJustificativa, int AAno, int AModelo, int ASerie, int ANumIni,
+                   int ANumFin);
 
 private:
     RIDOzNFe &FOwner;
@@ -254,4 +268,5 @@ private:
     std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
     std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
     std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+    std::unique_ptr<TNFeInutilizacao> FInutilizacao;
 };

@@ -81,6 +81,9 @@ public:
     // already cancelled document (218) is settled by the consultation: the registered cancellation of
     // the same digest is taken, and nothing is sent twice.
     bool Cancelamento(const QString &AJustificativa, qint64 ALote = 0);
+    // Voids a range of numbers of the component's model; a range not voided raises the authority's text.
+    bool Inutilizar(const QString &ACNPJ, const QString &AJustificativa, int Ano, int Serie, int NumInicial,
+                    int NumFinal);
 
     // The event batch by the print component, on its printer or as PDF (its ArquivoPDF).
     void ImprimirEvento();
@@ -114,6 +117,11 @@ public:
     TDiarioEnvio &Diario();
     // Closes a journal entry once its document was stored by the caller.
     void FecharPendente(const QString &AChave) { Diario().Fechar(AChave); }
+    // The journal of the events ("eventos" inside the send journal's folder), keyed by the digits of
+    // the event's Id; an entry closes once its procEventoNFe was saved in the event folder, or by
+    // FecharEvento when the caller keeps it elsewhere.
+    TDiarioEnvio &DiarioEventos();
+    void FecharEvento(const QString &AId);
 
     // Design-time values of the three instances.
     enum class TInstancia { NFe, NFCeVenda, NFCeConsultas };
@@ -130,8 +138,18 @@ private:
     std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
     // A registered cancellation of the consultation's answer matching the event sent; false when none.
     bool TomarCancelamentoRegistrado(const QString &AChave, const QString &ADigest);
+    // The event of the same key, type and sequence registered at the authority (consulted), taken
+    // into the item when its digest is the one given (any when empty).
+    enum class TRegistrado { Nao, Tomado, OutroDigest };
+    TRegistrado TomarEventoRegistrado(TInfEventoCollectionItem &AItem, const QString &ADigest, QString *AProtocolo = nullptr);
+    // Attaches a registered event's procEventoNFe (journal first, then the event folder).
+    void AnexarProcEvento(TInfEventoCollectionItem &AItem, const QByteArray &AProc);
+    // Events of the batch already settled by the journal; true when every one is.
+    bool ResolverPeloDiario();
     std::unique_ptr<TWebServices> FWebServices;
     std::unique_ptr<TDiarioEnvio> FDiario;
     QString FPastaDiario;
+    std::unique_ptr<TDiarioEnvio> FDiarioEventos;
+    QString FPastaDiarioEventos;
     TStatusVIRaNFe FStatus = stIdle;
 };

@@ -13,6 +13,7 @@
 
 #include "fiscal/nfe/tool/servicos.h"
 #include "fiscal/nfe/tool/servicos_dfe.h"
+#include "fiscal/nfe/tool/servicos_eventos.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
 
@@ -34,6 +35,9 @@ int uso()
 {
     std::fputs("Uso: qvr-nfe -c <configuração.ini> -p <pasta> status | enviar <nfe.xml> [--assincrono] [--lote <n>] |"
                " recibo <recibo> | consultar <chave>\n"
+               "     qvr-nfe -c <configuração.ini> -p <pasta> evento cancelamento|cce|manifestacao ... |"
+               " inutilizar <CNPJ> <ano> <série> <inicial> <final> <justificativa>\n"
+               "     qvr-nfe -p <pasta> assinar <arquivo.xml> --pfx <arquivo.pfx> [--senha-arquivo <arquivo>]\n"
                "     qvr-nfe resumo <arquivo>\n"
                "     qvr-nfe reescrever <arquivo> <pasta>\n",
                stderr);
@@ -68,6 +72,8 @@ int ExecutarServicosNFe(const QStringList &args)
         else
             resto << a;
     }
+    if (!resto.isEmpty() && resto[0] == QLatin1String("assinar"))
+        return ComandoAssinar(resto, pasta);
     if (config.isEmpty() || pasta.isEmpty() || resto.isEmpty())
         return uso();
 
@@ -99,6 +105,8 @@ int ExecutarServicosNFe(const QStringList &args)
         c.Arquivos().SetPathSalvar(pasta);
         c.Arquivos().Salvar = true;
         c.Arquivos().PathNFe = pasta;
+        c.Arquivos().PathEvento = pasta;
+        c.Arquivos().PathInu = pasta;
         c.Geral().Salvar = true;
         c.WebServices().Salvar = true;
         c.WebServices().SetUF(s.value(QStringLiteral("uf"), QStringLiteral("SP")).toString().toUpper());
@@ -153,6 +161,10 @@ int ExecutarServicosNFe(const QStringList &args)
                 escrever(QStringLiteral("Protocolo: %1").arg(q.Protocolo));
             return ok ? 0 : 1;
         }
+        if (cmd == QLatin1String("evento"))
+            return ComandoEvento(nfe, resto, lote);
+        if (cmd == QLatin1String("inutilizar"))
+            return ComandoInutilizar(nfe, resto);
         return uso();
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());

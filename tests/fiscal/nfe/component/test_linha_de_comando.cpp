@@ -1,7 +1,7 @@
 // qvr-nfe tried as a new user would: a settings file, a folder, the status and a send against the
 // loopback authority; every message exchanged is left in the folder.
 
-#include "componente_fixture.h"
+#include "linha_de_comando.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,45 +10,6 @@
 using namespace comptest;
 
 namespace {
-
-class LinhaDeComando : public Componente {
-protected:
-    struct Saida {
-        int rc = -1;
-        QString texto;
-    };
-    Saida rodar(const QStringList &args)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/fiscal/nfe/tool/qvr-nfe"), args);
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-    }
-    QString configuracao(int modelo)
-    {
-        const QString senha = dir.filePath(QStringLiteral("senha.txt"));
-        QFile fs(senha);
-        fs.open(QIODevice::WriteOnly);
-        fs.write(QByteArray::fromStdString(certs().clientPfxPassword));
-        fs.close();
-        const QString csc = dir.filePath(QStringLiteral("csc.txt"));
-        QFile fc(csc);
-        fc.open(QIODevice::WriteOnly);
-        fc.write(kCSC.toUtf8());
-        fc.close();
-        const QString ini = dir.filePath(QStringLiteral("qvr-nfe.ini"));
-        QFile f(ini);
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("[NFe]\npfx=%1\nsenha_arquivo=%2\nuf=SP\nambiente=2\nmodelo=%3\ntabela=%4\nca=%5\n"
-                               "schemas=%6\ncsc_arquivo=%7\nid_csc=1\ntimeout=5000\n")
-                    .arg(QString::fromStdString(certs().clientPfx), senha)
-                    .arg(modelo)
-                    .arg(tabela, QString::fromStdString(certs().caCert), pastaSchemas(), csc)
-                    .toUtf8());
-        return ini;
-    }
-};
 
 TEST_F(LinhaDeComando, StatusEEnvioDeixamOsArquivosNaPasta)
 {
