@@ -378,6 +378,7 @@ void RIDOzBancoHSBC::LerRetorno240(LeituraRetorno &leitura) const
     ca.Conta = header.mid(58, 12).trimmed();
     ca.ContaDigito = header.mid(70, 1).trimmed();
     ca.CodigoCedente = ca.Conta + ca.ContaDigito;
+    ca.ContaComCodigo = true;
     // Kept as configured: the header does not state it.
     ca.Convenio = b.Cedente().Convenio;
     if (LeituraRetorno::Inteiro(lote.mid(199, 6)) != 0) leitura.DataCreditoLanc = LeituraRetorno::DataDDMMAAAA(lote.mid(199, 8));

@@ -277,6 +277,13 @@ QString RIDOzBancoInter::CalcularNomeArquivoRemessa() const
     return dir + QStringLiteral("/CI400_001_") + QString::number(b.NumeroArquivo).rightJustified(7, u'0') + QStringLiteral(".rem");
 }
 
+QString RIDOzBancoInter::RecusaLayoutRemessa(RIDOzLayoutRemessa layout) const
+{
+    return layout == c240 ? kNaoPermitido : QString();
+}
+
+bool RIDOzBancoInter::GuardaNomeArquivoRemessa() const { return true; }
+
 void RegistrarBancoInter()
 {
     RegistrarBanco(cobBancoInter, [](RIDOzBanco *owner) { return std::make_unique<RIDOzBancoInter>(owner); });

@@ -16,4 +16,6 @@ public:
     void LerRetorno400(LeituraRetorno &leitura) const override;
     void LerRetorno240(LeituraRetorno &leitura) const override;
     QString CalcularNomeArquivoRemessa() const override;
+    QString RecusaLayoutRemessa(RIDOzLayoutRemessa layout) const override;
+    bool GuardaNomeArquivoRemessa() const override;
 };

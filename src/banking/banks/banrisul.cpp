@@ -529,24 +529,20 @@ void RIDOzBanrisul::LerRetorno240(LeituraRetorno &leitura) const
         {38, 8, L::Aparado, false, [](T &t, const V &v, R &l) { t.setNossoNumeroComLargura(v.texto, l.TamanhoNossoNumero); }},
         {58, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
         {59, 15, L::Aparado, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
-        {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
+        // The due date is the title's own: one that is not a date fails the title, not the file.
+        {74, 8, L::Texto, true, [](T &t, const V &v, R &) {
+             if (LeituraRetorno::Inteiro(v.texto, -1) == 0) return;
+             const TDateTime d = LeituraRetorno::DataDDMMAAAA(v.texto);
+             if (d.isZero()) throw Exception(QStringLiteral("vencimento \"%1\" inválido").arg(v.texto));
+             t.setVencimento(d);
+         }},
         {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {106, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto.trimmed().isEmpty() ? t.NumeroDocumento : v.texto; }},
         {149, 40, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
         {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
     };
-    static const QList<CampoRetorno> camposU = {
-        {18, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
-        {33, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
-        {48, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
-        {63, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
-        {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorPago = v.valor; }},
-        {93, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
-        {108, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
-        {123, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
-        {138, 8, L::DataDDMMAAAA, false, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
-        {146, 8, L::DataDDMMAAAA, false, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
-    };
+    static const QList<CampoRetorno> camposU = CamposSegmentoU240();
+    QStringList falhas;
     LerSegmentos240(leitura, SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U")),
         [this, &leitura](RIDOzTitulo &t, const QString &linha) {
             const QString codigo = linha.mid(15, 2);
@@ -562,7 +558,10 @@ void RIDOzBanrisul::LerRetorno240(LeituraRetorno &leitura) const
                 t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m.trimmed()));
             }
         },
-        [&leitura](RIDOzTitulo &t, const QString &linha) { LerCampos(camposU, linha, t, leitura); });
+        [&leitura](RIDOzTitulo &t, const QString &linha) { LerCampos(camposU, linha, t, leitura); }, &falhas);
+    if (!falhas.isEmpty())
+        leitura.FalhaTitulos = QStringLiteral("No arquivo de retorno \"") + b.NomeArqRetorno +
+            QStringLiteral("\", não foi possível realizar a leitura do(s) seguinte(s) título(s):\r\n") + falhas.join(QStringLiteral("\r\n"));
 }
 
 void RegistrarBanrisul()

@@ -50,9 +50,21 @@ QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, i
 }
 
 void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const LeitorLinha &titulo,
-                     const LeitorLinha &complemento)
+                     const LeitorLinha &complemento, QStringList *falhas)
 {
     const QStringList &linhas = leitura.Linhas();
+    int linhaTitulo = -1;     // index of the last title's line
+    bool falhou = false;      // the last title failed: its complements are skipped
+    const auto ler = [&](const LeitorLinha &leitor, RIDOzTitulo &t, const QString &linha) {
+        if (!falhas) return leitor(t, linha);
+        try {
+            leitor(t, linha);
+        } catch (const Exception &) {
+            leitura.DescartarUltimoTitulo();
+            falhas->append(QStringLiteral(" - Linhas %1 e %2").arg(linhaTitulo).arg(linhaTitulo + 1));
+            falhou = true;
+        }
+    };
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;
@@ -60,11 +72,15 @@ void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const
         const TipoLinhaRetorno tipo = seletor(linha);
         if (tipo == TipoLinhaRetorno::Ignorar) continue;
         if (tipo == TipoLinhaRetorno::Titulo) {
-            titulo(*leitura.NovoTitulo(), linha);
+            linhaTitulo = i;
+            falhou = false;
+            ler(titulo, *leitura.NovoTitulo(), linha);
         } else if (tipo != TipoLinhaRetorno::Complemento) {
             leitura.Avisar(i + 1, QStringLiteral("registro \"%1\" desconhecido, ignorado").arg(linha.mid(7, 1) + linha.mid(13, 1)));
+        } else if (falhou) {
+            continue;
         } else if (RIDOzTitulo *t = leitura.UltimoTitulo()) {
-            complemento(*t, linha);
+            ler(complemento, *t, linha);
         } else {
             leitura.Avisar(i + 1, QStringLiteral("segmento %1 antes de qualquer segmento T, ignorado").arg(linha.mid(13, 1)));
         }

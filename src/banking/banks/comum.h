@@ -38,9 +38,11 @@ void MotivosSegmentoT240(const RIDOzBancoClass &banco, const QString &linha, RID
 // The detail lines of a CNAB 240 return (between the header and the last line) through a selector:
 // a title's segment makes a new title for `titulo`, a complement fills the last one through
 // `complemento`, unknown segments and complements before any title are noted and skipped.
+// With `falhas`, a title whose lines fail to be read is dropped (its complements with it), noted as
+// " - Linhas i e j" (its title line and the next, counted from 0), and reading goes on.
 using LeitorLinha = std::function<void(RIDOzTitulo &, const QString &linha)>;
 void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const LeitorLinha &titulo,
-                     const LeitorLinha &complemento);
+                     const LeitorLinha &complemento, QStringList *falhas = nullptr);
 // The detail lines of a CNAB 400 return: a line `ehTitulo` accepts makes a new title for `titulo`;
 // a line `outra` takes (returns true) is the bank's; any other is noted and skipped.
 void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,

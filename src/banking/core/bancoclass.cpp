@@ -799,6 +799,10 @@ bool RIDOzBancoClass::EscreveDetalhes(RIDOzLayoutRemessa layout) const
     return m_declaracao->disponivel && l && l->escreve && !l->detalhe.isEmpty();
 }
 
+QString RIDOzBancoClass::RecusaLayoutRemessa(RIDOzLayoutRemessa) const { return {}; }
+
+bool RIDOzBancoClass::GuardaNomeArquivoRemessa() const { return false; }
+
 void RIDOzBancoClass::GerarRegistroHeader400(int numeroRemessa, ExecucaoRemessa &execucao) const
 {
     const LayoutBanco *l = Layout(c400);

@@ -209,6 +209,10 @@ public:
     // True when the bank writes detail records in the layout (the bare class and unbuilt members do
     // not, and a remittance is refused before anything is written).
     virtual bool EscreveDetalhes(RIDOzLayoutRemessa layout) const;
+    // The bank's own text refusing a remittance in a layout it does not write; empty for the generic one.
+    virtual QString RecusaLayoutRemessa(RIDOzLayoutRemessa layout) const;
+    // True when the bank's file name routine keeps the name it builds in the component's NomeArqRemessa.
+    virtual bool GuardaNomeArquivoRemessa() const;
     // Every record the bank declares, with its layout's width, for the structural check.
     QList<const RegistroCnab *> RegistrosDeclarados() const;
     // The generic records of the base (CNAB 400 header and trailer, CNAB 240 headers and trailers).

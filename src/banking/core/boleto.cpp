@@ -308,6 +308,8 @@ QByteArray RIDOzBoleto::MontarRemessa(int numeroRemessa)
     ChecarDadosObrigatorios();
     const RIDOzBancoClass &banco = *m_banco->BancoClass();
     banco.ExigirDisponivel();
+    if (!banco.EscreveDetalhes(LayoutRemessa) && !banco.RecusaLayoutRemessa(LayoutRemessa).isEmpty())
+        throw Exception(banco.RecusaLayoutRemessa(LayoutRemessa));
     if (!banco.EscreveDetalhes(LayoutRemessa))
         throw Exception(QStringLiteral("O banco %1 não gera os registros dos títulos no layout CNAB %2: a remessa não foi gerada.")
                             .arg(banco.Nome(), LayoutRemessa == c240 ? QStringLiteral("240") : QStringLiteral("400")));
@@ -348,6 +350,11 @@ QString RIDOzBoleto::nomeArquivoRemessa() const
     return m_banco->CalcularNomeArquivoRemessa();
 }
 
+void RIDOzBoleto::guardarNomeRemessa(const QString &caminho)
+{
+    if (m_banco->BancoClass()->GuardaNomeArquivoRemessa()) NomeArqRemessa = QFileInfo(caminho).fileName();
+}
+
 QString RIDOzBoleto::GerarRemessaStream(int numeroRemessa, QIODevice &destino)
 {
     // Inter names its file by the remittance number (the component's NumeroArquivo), never by a name given.
@@ -364,6 +371,7 @@ QString RIDOzBoleto::GerarRemessaStream(int numeroRemessa, QIODevice &destino)
         nome = nomeArquivoRemessa();
         if (destino.write(bytes) != bytes.size())
             throw Exception(QStringLiteral("Não foi possível gravar a remessa: %1").arg(destino.errorString()));
+        guardarNomeRemessa(nome);
     } catch (...) {
         NomeArqRemessa = nomeAntes;
         NumeroArquivo = numeroAntes;
@@ -408,6 +416,7 @@ QString RIDOzBoleto::GerarRemessa(int numeroRemessa)
             if (!nomeDado) QFile::remove(nome);
             throw Exception(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\": %2").arg(nome, erro));
         }
+        guardarNomeRemessa(nome);
         return nome;
     } catch (...) {
         NomeArqRemessa = nomeAntes;
@@ -572,7 +581,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
                 novo.setAgencia(ca.Agencia);
                 novo.AgenciaDigito = ca.AgenciaDigito;
                 if (!ca.CodigoCedente.isEmpty()) novo.CodigoCedente = ca.CodigoCedente;
-                else { novo.setConta(ca.Conta); novo.ContaDigito = ca.ContaDigito; }
+                if (ca.CodigoCedente.isEmpty() || ca.ContaComCodigo) { novo.setConta(ca.Conta); novo.ContaDigito = ca.ContaDigito; }
             } else {
                 novo.CodigoCedente = ca.CodigoCedente;
                 novo.setAgencia(ca.Agencia);
@@ -599,6 +608,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     if (layout == c400 || !leitura.DataCreditoLanc.isZero()) DataCreditoLanc = leitura.DataCreditoLanc;
     m_avisos = leitura.Avisos;
     for (auto &t : leitura.EntregarTitulos()) m_titulos.Add(std::move(t));
+    if (!leitura.FalhaTitulos.isEmpty()) throw Exception(leitura.FalhaTitulos);
 }
 
 // ---------------------------------------------------------------------------------------------------

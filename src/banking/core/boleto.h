@@ -138,6 +138,8 @@ public:
 
 private:
     QString nomeArquivoRemessa() const;
+    // Keeps the file name in NomeArqRemessa when the bank names its files itself.
+    void guardarNomeRemessa(const QString &caminho);
     QStringList decodificarRetorno(const QByteArray &bytes, QStringList &avisos) const;
 
     std::unique_ptr<RIDOzBanco> m_banco;

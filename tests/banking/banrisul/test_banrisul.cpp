@@ -426,4 +426,35 @@ TEST(Banrisul, Retorno240)
     }
 }
 
+// A title whose due date is not a date fails alone: the others are read, its U fills nothing, and
+// the read then fails naming the failed title's line pair.
+TEST(Banrisul, Retorno240FalhaPorTitulo)
+{
+    QStringList linhas = retorno240();
+    linhas[4].replace(73, 8, QStringLiteral("31022024"));   // second title
+    linhas[8].replace(73, 8, QStringLiteral("AB052024"));   // fourth title
+    Banrisul s;
+    s.boleto.NomeArqRetorno = QStringLiteral("ret.txt");
+    QStringList t;
+    try {
+        ler240(s, Bytes(linhas));
+        ADD_FAILURE() << "sem falha";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("No arquivo de retorno \"ret.txt\", não foi possível realizar a leitura do(s) "
+                                                 "seguinte(s) título(s):\r\n - Linhas 4 e 5\r\n - Linhas 8 e 9"));
+    }
+    ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 2);
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->NossoNumero(), "00000001");
+    EXPECT_EQ(s.boleto.ListadeBoletos()[1]->NossoNumero(), "00000025");
+    EXPECT_EQ(s.boleto.ListadeBoletos()[0]->ValorRecebido.toString(2), "0.00") << "the failed title's U fills no other title";
+    EXPECT_TRUE(s.boleto.ListadeBoletos()[0]->DataCredito.isZero());
+    EXPECT_EQ(s.boleto.NumeroArquivo, 42);
+
+    linhas = retorno240();
+    linhas[2].replace(73, 8, QStringLiteral("00000000"));   // no due date is no failure
+    Banrisul z;
+    ASSERT_EQ(ler240(z, Bytes(linhas)).size(), 4);
+    EXPECT_TRUE(z.boleto.ListadeBoletos()[0]->Vencimento().isZero());
+}
+
 }  // namespace

@@ -366,6 +366,14 @@ TEST(HsbcRetorno, Cnab240Fixture)
         {"outra agência", Trocar(r, 0, 53, "00124"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r, 0, 59, "000000045679"), "do arquivo não correspondem aos dados do Cedente"},
     });
+
+    // With LeCedenteRetorno the file's account, its digit and the code made of them are all taken.
+    Hsbc y;
+    y.b.LeCedenteRetorno = true;
+    ASSERT_EQ(LerRetornoDe(y.b, Trocar(Trocar(r, 0, 59, "000000045679"), 0, 71, "3")), QString());
+    EXPECT_EQ(y.b.Cedente().Conta(), "45679");
+    EXPECT_EQ(y.b.Cedente().ContaDigito, "3");
+    EXPECT_EQ(y.b.Cedente().CodigoCedente, "0000000456793");
 }
 
 }  // namespace

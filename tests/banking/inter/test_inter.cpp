@@ -4,6 +4,7 @@
 #include "banking/fixture_banco.h"
 #include "banking/core/banco.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 
 namespace {
@@ -127,7 +128,12 @@ TEST(InterRemessa, Cnab400ByPosition)
     Inter z;
     z.b.LayoutRemessa = c240;
     z.titulo("1", "1.00");
-    EXPECT_THROW(z.b.MontarRemessa(1), Exception);
+    try {
+        z.b.MontarRemessa(1);
+        ADD_FAILURE() << "CNAB 240 aceito";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("Não permitido para o layout deste banco."));
+    }
 }
 
 TEST(InterRemessa, FileNameByTheRemittanceNumber)
@@ -140,12 +146,18 @@ TEST(InterRemessa, FileNameByTheRemittanceNumber)
     const QString nome = x.b.GerarRemessa(42);
     EXPECT_EQ(QFileInfo(nome).fileName(), "CI400_001_0000042.rem");
     EXPECT_EQ(x.b.NumeroArquivo, 42);
+    EXPECT_EQ(x.b.NomeArqRemessa, "CI400_001_0000042.rem") << "the bank keeps the name it gave";
     // A number beyond the header's seven digits is refused, and the component keeps its own.
     EXPECT_THROW(x.b.GerarRemessa(12345678), Exception);
     EXPECT_EQ(x.b.NumeroArquivo, 42);
     // The same number again is not written over the file of the first run.
     EXPECT_THROW(x.b.GerarRemessa(42), Exception);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"CI400_001_0000042.rem"}));
+    // Written to a stream the name is the same, kept as well.
+    QBuffer destino;
+    destino.open(QIODevice::WriteOnly);
+    EXPECT_EQ(QFileInfo(x.b.GerarRemessaStream(43, destino)).fileName(), "CI400_001_0000043.rem");
+    EXPECT_EQ(x.b.NomeArqRemessa, "CI400_001_0000043.rem");
 }
 
 QByteArray retorno() { return LerBytes(PastaFixture(QStringLiteral("inter")) + QStringLiteral("/retorno400.ret")); }

@@ -173,6 +173,11 @@ RIDOzTitulo *LeituraRetorno::UltimoTitulo() const
     return m_titulos.empty() ? nullptr : m_titulos.back().get();
 }
 
+void LeituraRetorno::DescartarUltimoTitulo()
+{
+    if (!m_titulos.empty()) m_titulos.pop_back();
+}
+
 std::vector<std::unique_ptr<RIDOzTitulo>> LeituraRetorno::EntregarTitulos()
 {
     return std::move(m_titulos);

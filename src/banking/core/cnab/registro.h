@@ -140,6 +140,9 @@ struct CedenteArquivo {
     QString Nome, CNPJCPF, CodigoCedente, Convenio, Agencia, AgenciaDigito, Conta, ContaDigito;
     RIDOzPessoa TipoInscricao = pJuridica;
     bool lido = false;
+    // The file states the account with its digit and a beneficiary code made of them: a take-over
+    // keeps both, not the code alone.
+    bool ContaComCodigo = false;
 };
 
 class LeituraRetorno {
@@ -167,7 +170,11 @@ public:
     // A new title owned by this read until the whole file is read.
     RIDOzTitulo *NovoTitulo();
     RIDOzTitulo *UltimoTitulo() const;
+    // Drops the last title (one that failed to be read), so later complements cannot fill it.
+    void DescartarUltimoTitulo();
     std::vector<std::unique_ptr<RIDOzTitulo>> EntregarTitulos();
+    // A failure reported once the whole file is read: the titles read stay with the component.
+    QString FalhaTitulos;
     int TotalTitulos() const { return static_cast<int>(m_titulos.size()); }
 
     // Readers of fields: ddmmyy with a two-digit-year window on the read's clock, ddmmyyyy, cents.

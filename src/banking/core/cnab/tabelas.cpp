@@ -155,7 +155,22 @@ TabelaCodigos TabelaCodigos::Carregar(const QString &nome, const QString &texto,
             t.m_linhas[k][layout].insert(chave, valor);
         }
     }
+    t.indexarRetorno();
     return t;
+}
+
+void TabelaCodigos::indexarRetorno()
+{
+    constexpr int kCodigos = 1000;
+    for (int l : {static_cast<int>(c400), static_cast<int>(c240)}) {
+        std::vector<qint16> &v = m_retornoIndexado[l];
+        v.assign(kCodigos, 0);
+        for (int codigo = 0; codigo < kCodigos; ++codigo) {
+            bool achou = false;
+            const int tipo = Valor(tRetorno, static_cast<RIDOzLayoutRemessa>(l), QString::number(codigo), &achou).toInt();
+            v[static_cast<size_t>(codigo)] = static_cast<qint16>(achou ? tipo : ~tipo);
+        }
+    }
 }
 
 const QString *TabelaCodigos::procurar(Tipo tipo, RIDOzLayoutRemessa layout, const QString &chave) const
@@ -188,6 +203,14 @@ QString TabelaCodigos::Valor(Tipo tipo, RIDOzLayoutRemessa layout, const QString
 
 RIDOzTipoOcorrencia TabelaCodigos::CodOcorrenciaToTipo(RIDOzLayoutRemessa layout, int codigo, bool *achou) const
 {
+    if (layout == c400 || layout == c240) {
+        const std::vector<qint16> &v = m_retornoIndexado[layout];
+        if (codigo >= 0 && static_cast<size_t>(codigo) < v.size()) {
+            const int n = v[static_cast<size_t>(codigo)];
+            if (achou) *achou = n >= 0;
+            return static_cast<RIDOzTipoOcorrencia>(n >= 0 ? n : ~n);
+        }
+    }
     return static_cast<RIDOzTipoOcorrencia>(Valor(tRetorno, layout, QString::number(codigo), achou).toInt());
 }
 

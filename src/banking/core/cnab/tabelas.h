@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <vector>
 #include <memory>
 
 class ETabelaCodigos : public Exception {
@@ -55,6 +56,8 @@ public:
 private:
     static int layoutDe(const QString &texto);
     const QString *procurar(Tipo tipo, RIDOzLayoutRemessa layout, const QString &chave) const;
+    // Return codes 0 to 999 of each layout resolved once: readers look every detail's code up.
+    void indexarRetorno();
 
     QString m_nome;
     QHash<QString, QString> m_linhas[TotalTipos][3];  // per layout (c400, c240, comum): key -> value
@@ -63,4 +66,7 @@ private:
     QHash<QString, QString> m_motivoPadrao;            // group -> fallback text
     QHash<int, QString> m_grupoDe;                     // member -> group
     QString m_grupoResto;                              // the group of "*"
+    // Per layout (c400, c240), by code: the member's ordinal, or its complement (~ordinal) when
+    // the member is the default rather than a row of the table.
+    std::vector<qint16> m_retornoIndexado[2];
 };
