@@ -70,7 +70,8 @@ struct PedidoLancamento {
     ComponenteBoleto* boletos = nullptr;    // nullptr: none
     ImpressaoVenda* impressao = nullptr;    // nullptr: none
     // Called at the posting's named steps inside the transaction ("itens", "recebimentos",
-    // "origens", "commit"); an exception thrown there rolls the posting back.
+    // "origens", "commit"); an exception thrown there rolls the posting back. Called once more
+    // after the commit ("lancada"), where an exception changes nothing.
     std::function<void(const char*)> aoPasso;
 };
 
