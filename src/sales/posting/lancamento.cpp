@@ -833,7 +833,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
             saida = LancarNoBanco(db, pedido, p, estoque, cfg);
             noCommit = true;
-        });
+        }, kTentativasLancamento);
         res.numero = saida.numero;
         res.lancado = true;
         res.protocolo = p.protocolo;

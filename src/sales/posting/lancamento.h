@@ -86,6 +86,11 @@ struct ResultadoLancamento {
     bool lidoAposQueda = false;  // the connection fell at the commit and the outcome was read back
 };
 
+// Transactions a posting or reversal may start before a serialization failure or deadlock is
+// shown to the user: stations selling one hot product conflict often, and each conflict is cheap
+// to retry, the pauses growing and random.
+constexpr int kTentativasLancamento = 12;
+
 // Posts the open sale of the request's station.
 ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido);
 
