@@ -1062,4 +1062,28 @@ TEST_F(Lancamento, LancarEEstornarEIdentidade)
     }
 }
 
+// The copy of a sale still posted leaves the budget with that sale; only the copy of a reversed
+// sale closes it again.
+TEST_F(Lancamento, CopiaSoFechaOrigemDeVendaEstornada)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N')"), banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true").arg(TabelasVenda(1).vendas2),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const auto orcamento = [] { return texto("SELECT venda || ':' || COALESCE(numero_venda::text, '-') FROM orcamentos1"); };
+    ASSERT_TRUE(Duplicar(banco(), r.numero, 1, 1).duplicada);
+    const ResultadoLancamento copia = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(copia.lancado) << copia.mensagem.toStdString();
+    EXPECT_EQ(orcamento(), QStringLiteral("S:%1").arg(r.numero));
+
+    ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
+    EXPECT_EQ(orcamento(), QStringLiteral("N:-"));
+    ASSERT_TRUE(Duplicar(banco(), r.numero, 1, 1).duplicada);
+    const ResultadoLancamento deNovo = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(deNovo.lancado) << deNovo.mensagem.toStdString();
+    EXPECT_EQ(orcamento(), QStringLiteral("S:%1").arg(deNovo.numero));
+}
+
 }  // namespace
