@@ -1,10 +1,17 @@
 // Speed of the sale posting.
 //   bench_sale_posting [--vendas N]
+//   bench_sale_posting --estacoes N [--segundos S]
 // For sales of 1, 10, 50 and 200 items: postings/s, p50/p95 and round trips per posting counted from
 // libpq's trace of the connection (every statement of the posting, the SQL layer's included), and
 // the floor: as many single-row INSERT/UPDATE statements in one libpq transaction. Uses the server
 // of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a
 // database of its own.
+//
+// With --estacoes, N processes (2 to 8), one per station, post sales on one hot product for S
+// seconds (60 by default), with its grid cell and lot, and a second product in opposite orders on
+// even and odd stations. Prints postings/s, retries per commit and refusals, then checks the
+// invariants: stock, grid and lot exact, history chained, numbers unique, each posting committed
+// once or refused with nothing written. Exits 1 when one breaks.
 #include "cash/contexto_caixa.h"
 #include "products/estoque.h"
 #include "sales/posting/lancamento.h"
@@ -15,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -25,6 +33,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,15 +82,192 @@ void abrirVenda(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, int iten
                         db);
 }
 
+// Stations of the hot-product run: product 1 is the hot one, with a grid cell and a lot; product
+// 2 rides along, before it on even stations.
+struct Fim {};  // the run is over, its status set
+constexpr qint64 kEstoqueInicial = 90000;  // grid and lot quantities are numeric(8, 3)
+
+void prepararEstacoes(QSqlDatabase db, int estacoes)
+{
+    funcoes::ExecuteSQL(QStringLiteral(
+                            "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                            "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P') ON CONFLICT DO NOTHING;"
+                            "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES "
+                            "(1, 1, 1, %1);"
+                            "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (7, 2, 'L7', %1);"
+                            "INSERT INTO caixa (numero, data, fechado, estacao, turno) SELECT g, CURRENT_DATE, 'N', g, "
+                            "1 FROM generate_series(2, %2) g")
+                            .arg(kEstoqueInicial)
+                            .arg(estacoes),
+                        db);
+    for (int e = 1; e <= estacoes; ++e)
+        if (!UFuncoesVendas::CriarTabelas(UFuncoesVendas::TabelasVenda(e), db).isEmpty())
+            throw std::runtime_error("tabelas de trabalho");
+}
+
+void abrirVendaQuente(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t)
+{
+    UFuncoesVendas::LimparTabelasTMP(t, db);
+    const bool invertida = t.estacao % 2 == 0;
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (numero, emissao, tipo, np, codigo_cliente, nome_cliente, "
+                                       "codigo_vendedor, sub_total, desconto, total, dinheiro, troco, lancado, "
+                                       "documento) VALUES (0, CURRENT_DATE, 'V', 'P', 1, 'CLIENTE', 1, 7.5, 0, 7.5, "
+                                       "7.5, 0, 'N', 0);"
+                                       "INSERT INTO %2 (codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                                       "num_item, grade, lote) SELECT c, 'ITEM', 'UN', 2.5 * c, c, 2.5 * c * c, n, "
+                                       "CASE WHEN c = 1 THEN 'S' END, CASE WHEN c = 2 THEN 'S' END FROM (VALUES (%5, "
+                                       "1), (%6, 2)) v(c, n);"
+                                       "INSERT INTO %3 (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES (1, 1, "
+                                       "1, 1);"
+                                       "INSERT INTO %4 (codigo_produto, lote, lote_pk, qtd) VALUES (2, 'L7', 7, 2)")
+                            .arg(t.vendas1, t.vendas2, t.grade, t.lote)
+                            .arg(invertida ? 2 : 1)
+                            .arg(invertida ? 1 : 2),
+                        db);
+}
+
+int linhasAbertas(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t)
+{
+    int n = 0;
+    for (const QString* nome : t.Todas())
+        n += funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM ") + *nome, {}, db).toInt();
+    return n;
+}
+
+// One station's process: posts until the time is up and prints "lancadas tentativas recusas
+// quebras" (quebras: refusals that left the open sale changed).
+int filho(const QString& banco, int estacao, int segundos)
+{
+    QSqlDatabase db = conecta(QStringLiteral("filho"), banco);
+    const UFuncoesVendas::TabelasVenda t(estacao);
+    UFuncoesVendas::PedidoLancamento p;
+    p.estacao = estacao;
+    p.numeroCaixa = estacao;
+    p.usuario = QStringLiteral("BENCH");
+    long lancadas = 0, tentativas = 0, recusas = 0, quebras = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < segundos * 1000LL) {
+        abrirVendaQuente(db, t);
+        const int abertas = linhasAbertas(db, t);
+        const auto r = UFuncoesVendas::Lancar(db, p);
+        tentativas += r.tentativas;
+        if (r.lancado) {
+            ++lancadas;
+        } else {
+            ++recusas;
+            if (linhasAbertas(db, t) != abertas) ++quebras;
+            std::fprintf(stderr, "estação %d: %s\n", estacao, qPrintable(r.mensagem));
+        }
+    }
+    std::printf("%ld %ld %ld %ld\n", lancadas, tentativas, recusas, quebras);
+    return 0;
+}
+
+// The invariants after the run; returns the broken ones.
+QStringList conferir(QSqlDatabase db, long lancadas)
+{
+    QStringList quebras;
+    const auto valor = [&](const QString& sql) { return funcoes::ValorSQL(sql, {}, db).toString(); };
+    const auto igual = [&](const QString& nome, const QString& sql, const QString& esperado) {
+        const QString obtido = valor(sql);
+        if (obtido != esperado) quebras << QStringLiteral("%1: %2, esperado %3").arg(nome, obtido, esperado);
+    };
+    const QString n = QString::number(lancadas);
+    igual(QStringLiteral("vendas"), QStringLiteral("SELECT COUNT(*) FROM vendas1"), n);
+    igual(QStringLiteral("itens"), QStringLiteral("SELECT COUNT(*) FROM vendas2"), QString::number(2 * lancadas));
+    igual(QStringLiteral("estoque"),
+          QStringLiteral("SELECT string_agg(estoque::numeric(14,2)::text, ' ' ORDER BY codigo) FROM produtos WHERE "
+                         "codigo IN (1, 2)"),
+          QStringLiteral("%1.00 %2.00").arg(1000000 - lancadas).arg(1000000 - 2 * lancadas));
+    igual(QStringLiteral("grade"), QStringLiteral("SELECT qtd::numeric(14,2)::text FROM produto_grade"),
+          QStringLiteral("%1.00").arg(kEstoqueInicial - lancadas));
+    igual(QStringLiteral("lote"), QStringLiteral("SELECT qtd::numeric(14,2)::text FROM produto_lote"),
+          QStringLiteral("%1.00").arg(kEstoqueInicial - 2 * lancadas));
+    igual(QStringLiteral("grade e lote das vendas"),
+          QStringLiteral("SELECT (SELECT COUNT(*) FROM vendas_grade) || ' ' || (SELECT COUNT(*) FROM vendas_lote)"),
+          n + QLatin1Char(' ') + n);
+    igual(QStringLiteral("histórico"), QStringLiteral("SELECT COUNT(*) FROM produtos_estoque"), QString::number(2 * lancadas));
+    // Each history row starts where the one before it ended.
+    igual(QStringLiteral("histórico encadeado"),
+          QStringLiteral("SELECT COUNT(*) FROM (SELECT qtd_antiga, LAG(qtd_nova) OVER (PARTITION BY codigo_produto "
+                         "ORDER BY qtd_nova DESC) AS anterior FROM produtos_estoque) h WHERE anterior IS NOT NULL AND "
+                         "anterior <> qtd_antiga"),
+          QStringLiteral("0"));
+    igual(QStringLiteral("números únicos"),
+          QStringLiteral("SELECT (SELECT COUNT(DISTINCT numero_protocolo) FROM vendas1) || ' ' || (SELECT "
+                         "COUNT(DISTINCT documento) FROM vendas1)"),
+          n + QLatin1Char(' ') + n);
+    // A posting written once: its protocol on one sale, its items and moves on that sale only.
+    igual(QStringLiteral("movimentos por venda"),
+          QStringLiteral("SELECT COUNT(*) FROM (SELECT cupom FROM produtos_estoque GROUP BY cupom HAVING COUNT(*) <> 2) x"),
+          QStringLiteral("0"));
+    return quebras;
+}
+
+int estacoes(const QString& banco, QSqlDatabase db, int n, int segundos)
+{
+    prepararEstacoes(db, n);
+    std::vector<std::unique_ptr<QProcess>> filhos;
+    for (int e = 1; e <= n; ++e) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--filho"), QString::number(e), QStringLiteral("--banco"), banco,
+                  QStringLiteral("--segundos"), QString::number(segundos)});
+        filhos.push_back(std::move(p));
+    }
+    long lancadas = 0, tentativas = 0, recusas = 0, quebras = 0;
+    bool falhou = false;
+    for (auto& p : filhos) {
+        if (!p->waitForFinished(segundos * 1000 + 120000) || p->exitCode() != 0) {
+            falhou = true;
+            continue;
+        }
+        const QStringList c = QString::fromLatin1(p->readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        if (c.size() != 4) {
+            falhou = true;
+            continue;
+        }
+        lancadas += c[0].toLong();
+        tentativas += c[1].toLong();
+        recusas += c[2].toLong();
+        quebras += c[3].toLong();
+    }
+    std::printf("estações %d, %d s: %ld vendas (%.1f/s), %.3f novas tentativas por commit, %ld recusas\n", n, segundos,
+                lancadas, double(lancadas) / segundos,
+                lancadas > 0 ? double(tentativas - lancadas - recusas) / lancadas : 0.0, recusas);
+    QStringList erros = conferir(db, lancadas);
+    if (falhou) erros << QStringLiteral("um processo de estação falhou");
+    if (quebras > 0) erros << QStringLiteral("%1 recusas mudaram a venda aberta").arg(quebras);
+    for (const QString& e : erros) std::printf("QUEBRA: %s\n", qPrintable(e));
+    if (erros.isEmpty()) std::printf("invariantes: estoque, grade, lote, histórico, números e vendas exatos\n");
+    return erros.isEmpty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int vendas = 100;
+    int vendas = 100, nEstacoes = 0, segundos = 60, estacaoFilho = 0;
+    QString bancoFilho;
     const QStringList a = app.arguments();
-    for (int i = 1; i + 1 < a.size(); ++i)
+    for (int i = 1; i + 1 < a.size(); ++i) {
         if (a[i] == QLatin1String("--vendas")) vendas = std::max(5, a[i + 1].toInt());
+        if (a[i] == QLatin1String("--estacoes")) nEstacoes = std::clamp(a[i + 1].toInt(), 2, 8);
+        if (a[i] == QLatin1String("--segundos")) segundos = std::max(1, a[i + 1].toInt());
+        if (a[i] == QLatin1String("--filho")) estacaoFilho = a[i + 1].toInt();
+        if (a[i] == QLatin1String("--banco")) bancoFilho = a[i + 1];
+    }
+    if (estacaoFilho > 0) {
+        try {
+            return filho(bancoFilho, estacaoFilho, segundos);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "estação %d: erro: %s\n", estacaoFilho, e.what());
+            return 1;
+        }
+    }
     const QString banco = QStringLiteral("bench_vendas_%1").arg(QCoreApplication::applicationPid());
     {
         QSqlDatabase adm = conecta(QStringLiteral("adm"), QStringLiteral("postgres"));
@@ -109,6 +296,10 @@ int main(int argc, char** argv)
                             db);
         const UFuncoesVendas::TabelasVenda t(1);
         if (!UFuncoesVendas::CriarTabelas(t, db).isEmpty()) throw std::runtime_error("tabelas de trabalho");
+        if (nEstacoes > 0) {
+            status = estacoes(banco, db, nEstacoes, segundos);
+            throw Fim();
+        }
         UFuncoesVendas::PedidoLancamento p;
         p.estacao = 1;
         p.numeroCaixa = 1;
@@ -188,6 +379,7 @@ int main(int argc, char** argv)
         std::printf(" (%s)\n", linear ? "exato em 1, 10, 50 e 200 itens" : "não linear");
         std::printf("ms por item (p50, de 1 a 200 itens): %.3f\n",
                     (p50s.back().second - p50s.front().second) / (p50s.back().first - p50s.front().first));
+    } catch (const Fim&) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         status = 1;

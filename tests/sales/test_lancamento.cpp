@@ -9,6 +9,8 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
+#include "support/retrato_banco.h"
 #include "support/testdb.h"
 
 #include <QSqlDriver>
@@ -117,11 +119,14 @@ protected:
         QSqlDatabase db = qvrtest::openConnection(QStringLiteral("vendas"));
         UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
         UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHoje, QTime(15, 20, 0)); });
-        for (int e = 1; e <= 2; ++e) ASSERT_TRUE(CriarTabelas(TabelasVenda(e), db).isEmpty());
+        for (int e = 1; e <= 8; ++e) ASSERT_TRUE(CriarTabelas(TabelasVenda(e), db).isEmpty());
         // The station's sale settings (a table of the installation's database), before any posting
         // reads them.
         ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS parametros_vendas (estacao INTEGER PRIMARY KEY, "
-                                  "incluir_mecanico CHAR(1) DEFAULT 'N')"),
+                                  "incluir_mecanico CHAR(1) DEFAULT 'N');"
+                                  "ALTER TABLE parametros_vendas ADD COLUMN IF NOT EXISTS baixar_estoque CHAR(1);"
+                                  "CREATE TABLE IF NOT EXISTS parametros_orcamento (retirar_estoque CHAR(1));"
+                                  "ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS retirar_estoque CHAR(1)"),
                    db);
         ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cst_icms, cst_ipi, cst_pis, cst_cofins) "
                                   "VALUES (1, '102', '99', '49', '49') ON CONFLICT DO NOTHING"),
@@ -874,6 +879,211 @@ TEST_F(Lancamento, ErroEmCadaPassoNaoDeixaNada)
         EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1") + contar("SELECT COUNT(*) FROM produtos_estoque"), 0) << alvo;
         EXPECT_EQ(linhasAbertas(1), 2) << alvo;
     }
+}
+
+// Stations posting at once on one hot product, with its grid cell, and a lot product in opposite
+// orders on even and odd stations: stock, grid and lot exact, the history chained, numbers unique,
+// each posting committed once or refused with the sale whole on its station; no deadlock stops one.
+TEST_F(Lancamento, EstacoesNoProdutoQuente)
+{
+    for (const int estacoes : {2, 8}) {
+        SetUp();
+        for (int e = 3; e <= 8; ++e) LimparTabelasTMP(TabelasVenda(e), banco());
+        ExecuteSQL(QStringLiteral("INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                                  "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P') ON CONFLICT DO NOTHING;"
+                                  "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES "
+                                  "(101, 1, 1, 40);"
+                                  "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (7, 102, 'L7', 40);"
+                                  "INSERT INTO caixa (numero, data, fechado, estacao, turno) SELECT g, '2026-03-10', "
+                                  "'N', g, 1 FROM generate_series(3, 8) g"),
+                   banco());
+        constexpr int kVendas = 3;
+        std::atomic<int> lancadas{0}, recusas{0};
+        std::vector<std::vector<qint64>> protocolos(estacoes);
+        std::vector<std::thread> th;
+        for (int e = 1; e <= estacoes; ++e)
+            th.emplace_back([&, e] {
+                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("quente%1_%2").arg(estacoes).arg(e));
+                const TabelasVenda t(e);
+                for (int i = 0; i < kVendas; ++i) {
+                    const ItemVenda quente{101, "1", "4.50", "4.50"}, lote{102, "1", "4.00", "4.00"};
+                    abrirVenda(db, e, QStringLiteral("V"), e % 2 ? std::vector<ItemVenda>{quente, lote}
+                                                                 : std::vector<ItemVenda>{lote, quente});
+                    ExecuteSQL(QStringLiteral("UPDATE %1 SET grade = 'S' WHERE codigo_produto = 101; UPDATE %1 SET "
+                                              "lote = 'S' WHERE codigo_produto = 102; INSERT INTO %2 (codigo_produto, "
+                                              "codigo_tamanho, codigo_cor, qtd) VALUES (101, 1, 1, 1); INSERT INTO %3 "
+                                              "(codigo_produto, lote, lote_pk, qtd) VALUES (102, 'L7', 7, 1)")
+                                   .arg(t.vendas2, t.grade, t.lote),
+                               db);
+                    for (int tentativa = 0; tentativa < 20; ++tentativa) {
+                        const ResultadoLancamento r = Lancar(db, pedido(e));
+                        if (r.lancado) {
+                            ++lancadas;
+                            protocolos[e - 1].push_back(r.protocolo);
+                            break;
+                        }
+                        ++recusas;
+                        EXPECT_EQ(linhasAbertas(e, db), 5) << r.mensagem.toStdString();
+                    }
+                }
+            });
+        for (auto& t : th) t.join();
+        const int n = lancadas.load();
+        EXPECT_EQ(n, estacoes * kVendas) << "recusas " << recusas.load();
+        std::set<qint64> unicos;
+        for (const auto& v : protocolos) unicos.insert(v.begin(), v.end());
+        EXPECT_EQ(static_cast<int>(unicos.size()), n);
+        EXPECT_EQ(contar("SELECT COUNT(DISTINCT numero_protocolo) + COUNT(DISTINCT documento) FROM vendas1"), 2 * n);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), n);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2"), 2 * n);
+        EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos"),
+                  QStringLiteral("101:%1.00 102:%2.00").arg(100 - n).arg(50 - n));
+        EXPECT_EQ(texto("SELECT qtd::numeric(14,2)::text FROM produto_grade"), QStringLiteral("%1.00").arg(40 - n));
+        EXPECT_EQ(texto("SELECT qtd::numeric(14,2)::text FROM produto_lote"), QStringLiteral("%1.00").arg(40 - n));
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas_grade") + contar("SELECT COUNT(*) FROM vendas_lote"), 2 * n);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM (SELECT qtd_antiga, LAG(qtd_nova) OVER (PARTITION BY codigo_produto "
+                         "ORDER BY qtd_nova DESC) AS anterior FROM produtos_estoque) h WHERE anterior IS NOT NULL AND "
+                         "anterior <> qtd_antiga"),
+                  0);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM produtos_estoque"), 2 * n);
+        for (int e = 1; e <= estacoes; ++e) EXPECT_EQ(linhasAbertas(e), 0) << e;
+    }
+}
+
+// What a posting and its reversal may leave changed: the reversed sale's own record, the day's
+// counters, the stock history and audit, the cashback ledger's rows (its balance is checked), the
+// customer's points and last purchase, the products' last sale date, and the budget's posted mark
+// the reversal clears.
+const QSet<QString> kPermitidas{QStringLiteral("vendas1"),        QStringLiteral("vendas2"),
+                                QStringLiteral("vendas3"),        QStringLiteral("vendas_grade"),
+                                QStringLiteral("vendas_lote"),    QStringLiteral("vendas2_kit"),
+                                QStringLiteral("vendas_cashback"), QStringLiteral("contadores_dia"),
+                                QStringLiteral("produtos_estoque"), QStringLiteral("tab_produtos_audit"),
+                                QStringLiteral("saldo_cashback")};
+const qvrtest::ColunasFora kColunasFora{
+    {QStringLiteral("clientes"),
+     {QStringLiteral("pontos"), QStringLiteral("ultima_compra"), QStringLiteral("codigo_vendedor"),
+      QStringLiteral("nome_vendedor")}},
+    {QStringLiteral("produtos"), {QStringLiteral("ultima_saida")}},
+    {QStringLiteral("orcamentos1"), {QStringLiteral("lancado")}}};
+
+// Posting then reversing gives back every table but the allowed ones, over a covering set of the
+// stock setting, a grid moved without the product's stock, a fractional lot, a kit, a budget, a
+// conditional sale and cashback. Each reversal is tried by two stations at once: one reverses.
+TEST_F(Lancamento, LancarEEstornarEIdentidade)
+{
+    struct Caso {
+        const char* nome;
+        bool baixar, grade, lote, kit, orcamento, retirarOrcamento, condicional, cashback;
+    } casos[] = {
+        {"estoque, grade, lote fracionado, cashback", true, true, true, false, false, false, false, true},
+        {"sem estoque: grade e lote de um lado só, kit", false, true, true, true, false, false, false, false},
+        {"orçamento que já retirou o estoque, grade, kit", true, true, false, true, true, true, false, false},
+        {"condicional e cashback", true, false, false, false, false, false, true, true},
+        {"sem estoque: orçamento e condicional, lote", false, false, true, false, true, false, true, false},
+        {"tudo junto", true, true, true, true, true, false, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        ExecuteSQL(QStringLiteral(
+                       "DELETE FROM parametros_orcamento; INSERT INTO parametros_orcamento (estacao, retirar_estoque) "
+                       "SELECT g, '%1' FROM generate_series(1, 2) g; INSERT INTO parametros_vendas (estacao, incluir_mecanico, baixar_estoque) SELECT g, "
+                       "'N', '%2' FROM generate_series(1, 2) g;"
+                       "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                       "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P'), (2, 'M') ON CONFLICT DO NOTHING;"
+                       "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES (101, 1, 1, "
+                       "10), (101, 2, 1, 10);"
+                       "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (7, 102, 'L7', 20);"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, ativo) VALUES (201, 'CESTA', 'UN', 10, true);"
+                       "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, qtd, custo) VALUES (201, 101, 2, "
+                       "1.50), (201, 102, 0.5, 3.00);"
+                       "INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N');"
+                       "INSERT INTO condicional1 (numero, tipo, venda, codigo_cliente) VALUES (30, 0, 'N', 1);"
+                       "INSERT INTO condicional2 (pk, numero, codigo_produto, nome_produto, un, qtd, qtd_vendida, "
+                       "qtd_devolvida) VALUES (1, 30, 102, 'ACUCAR', 'KG', 1, 0, 0);"
+                       "INSERT INTO cashback_config (codigo, data_validade, valor, dias_liberar, ativo) VALUES (1, "
+                       "'2027-01-01', 5, 0, true);"
+                       "INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, valor, tipo, "
+                       "saldo) VALUES (0, 0, 0, 1, 10, 1, 10)")
+                       .arg(c.retirarOrcamento ? 't' : 'f')
+                       .arg(c.baixar ? 't' : 'f'),
+                   banco());
+        QSqlDatabase db = banco();
+        const qvrtest::RetratoBanco antes = qvrtest::Retratar(db, kColunasFora);
+        std::vector<ItemVenda> itens{{101, "2", "4.50", "9.00"}, {102, "2.6", "4.00", "10.40"}};
+        if (c.kit) itens.push_back({201, "1", "10.00", "10.00"});
+        if (c.condicional) itens.push_back({102, "1", "4.00", "4.00"});
+        abrirVenda(db, 1, QStringLiteral("V"), itens);
+        const TabelasVenda t(1);
+        QStringList sql;
+        if (c.grade)
+            sql << QStringLiteral("UPDATE %1 SET grade = 'S' WHERE codigo_produto = 101; INSERT INTO %2 "
+                                  "(codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES (101, 1, 1, 1), (101, 2, 1, 1)")
+                       .arg(t.vendas2, t.grade);
+        if (c.lote)
+            sql << QStringLiteral("UPDATE %1 SET lote = 'S' WHERE codigo_produto = 102 AND qtd = 2.6; INSERT INTO %2 "
+                                  "(codigo_produto, lote, lote_pk, qtd) VALUES (102, 'L7', 7, 2.6)")
+                       .arg(t.vendas2, t.lote);
+        if (c.kit) sql << QStringLiteral("UPDATE %1 SET tipo = 'K' WHERE codigo_produto = 201").arg(t.vendas2);
+        if (c.orcamento)
+            sql << QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true WHERE codigo_produto = "
+                                  "101")
+                       .arg(t.vendas2);
+        if (c.condicional)
+            sql << QStringLiteral("UPDATE %1 SET puxou_condicional = true, numero_condicional1 = 30, pk_condicional2 = 1 "
+                                  "WHERE codigo_produto = 102 AND qtd = 1")
+                       .arg(t.vendas2);
+        if (c.cashback)
+            sql << QStringLiteral("UPDATE %1 SET usar_cashback = true, outros = 4, dinheiro = total - 4; INSERT INTO %2 "
+                                  "(numero, pk_vendas2, codigo_cashback, valor_porc, valor_total, valor_rateio, "
+                                  "valor_gerar_total, dias_liberar) SELECT 0, pk, 1, 5, valor_total, valor_total, 0.45, 0 "
+                                  "FROM %3 WHERE codigo_produto = 101")
+                       .arg(t.vendas1, t.cashback, t.vendas2);
+        if (!sql.isEmpty()) ExecuteSQL(sql.join(QLatin1Char(';')), db);
+        const ResultadoLancamento r = Lancar(db, pedido(1));
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+        EXPECT_FALSE(qvrtest::Diferencas(antes, qvrtest::Retratar(db, kColunasFora), kPermitidas).isEmpty());
+
+        std::atomic<int> estornos{0};
+        std::vector<std::thread> th;
+        for (int e = 1; e <= 2; ++e)
+            th.emplace_back([&, e] {
+                QSqlDatabase outra =
+                    qvrtest::openConnection(QStringLiteral("identidade_estorno%1_%2").arg(&c - casos).arg(e));
+                if (Estornar(outra, estorno(r.numero, e)).estornado) ++estornos;
+            });
+        for (auto& x : th) x.join();
+        EXPECT_EQ(estornos.load(), 1);
+        EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(db, kColunasFora), kPermitidas).join(QLatin1Char('\n')),
+                  QString());
+        EXPECT_EQ(texto("SELECT saldo::text FROM saldo_cashback ORDER BY id DESC LIMIT 1"), QStringLiteral("10.00"));
+        EXPECT_EQ(texto("SELECT lancado FROM vendas1"), QStringLiteral("N"));
+    }
+}
+
+// The copy of a sale still posted leaves the budget with that sale; only the copy of a reversed
+// sale closes it again.
+TEST_F(Lancamento, CopiaSoFechaOrigemDeVendaEstornada)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N')"), banco());
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true").arg(TabelasVenda(1).vendas2),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const auto orcamento = [] { return texto("SELECT venda || ':' || COALESCE(numero_venda::text, '-') FROM orcamentos1"); };
+    ASSERT_TRUE(Duplicar(banco(), r.numero, 1, 1).duplicada);
+    const ResultadoLancamento copia = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(copia.lancado) << copia.mensagem.toStdString();
+    EXPECT_EQ(orcamento(), QStringLiteral("S:%1").arg(r.numero));
+
+    ASSERT_TRUE(Estornar(banco(), estorno(r.numero)).estornado);
+    EXPECT_EQ(orcamento(), QStringLiteral("N:-"));
+    ASSERT_TRUE(Duplicar(banco(), r.numero, 1, 1).duplicada);
+    const ResultadoLancamento deNovo = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(deNovo.lancado) << deNovo.mensagem.toStdString();
+    EXPECT_EQ(orcamento(), QStringLiteral("S:%1").arg(deNovo.numero));
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
             ++res.tentativas;
             UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
             res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque);
-        });
+        }, kTentativasLancamento);
         res.estornado = true;
         res.mensagem = QStringLiteral("Venda de nº ") + n + QStringLiteral(" estornada com sucesso!");
     } catch (const EVenda& e) {

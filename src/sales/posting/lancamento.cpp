@@ -833,10 +833,16 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
             saida = LancarNoBanco(db, pedido, p, estoque, cfg);
             noCommit = true;
-        });
+        }, kTentativasLancamento);
         res.numero = saida.numero;
         res.lancado = true;
         res.protocolo = p.protocolo;
+        // Past the commit: a pause here finds the sale posted whole; nothing thrown here can undo
+        // it, so it is not taken for a failure.
+        try {
+            Passo(pedido, "lancada");
+        } catch (const std::exception&) {
+        }
         if (p.boleto.ativo && pedido.boletos) pedido.boletos->Preparar(saida.cedente);
         if (saida.devolveuCondicional)
             res.aviso = QStringLiteral(

@@ -70,7 +70,8 @@ struct PedidoLancamento {
     ComponenteBoleto* boletos = nullptr;    // nullptr: none
     ImpressaoVenda* impressao = nullptr;    // nullptr: none
     // Called at the posting's named steps inside the transaction ("itens", "recebimentos",
-    // "origens", "commit"); an exception thrown there rolls the posting back.
+    // "origens", "commit"); an exception thrown there rolls the posting back. Called once more
+    // after the commit ("lancada"), where an exception changes nothing.
     std::function<void(const char*)> aoPasso;
 };
 
@@ -84,6 +85,11 @@ struct ResultadoLancamento {
     QString aviso;
     bool lidoAposQueda = false;  // the connection fell at the commit and the outcome was read back
 };
+
+// Transactions a posting or reversal may start before a serialization failure or deadlock is
+// shown to the user: stations selling one hot product conflict often, and each conflict is cheap
+// to retry, the pauses growing and random.
+constexpr int kTentativasLancamento = 12;
 
 // Posts the open sale of the request's station.
 ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido);

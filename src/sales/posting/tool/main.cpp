@@ -5,7 +5,7 @@
 //   qvr-venda --duplicar N [--lancar]
 //   --falhar-em PASSO fails the posting at a named step (itens, recebimentos, origens, commit);
 //   --pausar-em PASSO stops there for N seconds (--segundos, 30 by default), so that the program
-//   can be killed inside the transaction.
+//   can be killed inside the transaction, or just after its commit (lancada).
 // The database is BD.ini's (or the command line's, as for qvr); the station is ESTACAO.
 #include "cash/funcoes_caixa.h"
 #include "platform/currency.h"
@@ -41,7 +41,7 @@ QString uso()
     return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
                           "[--cliente CÓDIGO] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]]\n"
                           "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
-                          "PASSO: itens, recebimentos, origens ou commit.");
+                          "PASSO: itens, recebimentos, origens ou commit; para --pausar-em também lancada (depois do commit).");
 }
 
 QString valor(const QStringList& a, const QString& chave)

@@ -1,0 +1,112 @@
+// qvr-venda killed (SIGKILL) while it posts: paused at each named step inside the transaction the
+// sale stays whole in the station's work tables and nothing of it is written; paused just after
+// the commit the sale is posted whole and the work tables are empty.
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("morta")); }
+QString texto(const QString& sql) { return ValorSQL(sql, {}, banco()).toString(); }
+int contar(const QString& sql) { return ValorSQL(sql, {}, banco()).toInt(); }
+
+class VendaMorta : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qvrtest::openConnection(QStringLiteral("morta")); }
+    void SetUp() override
+    {
+        ExecuteSQL(QStringLiteral(
+                       "DELETE FROM receber; DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; "
+                       "DELETE FROM produtos; DELETE FROM caixa; "
+                       "INSERT INTO produtos (codigo, nome, un, estoque, preco_vista, ativo) VALUES (101, 'CAFE', "
+                       "'UN', 100, 4.50, true), (102, 'ACUCAR', 'KG', 50, 4.00, true);"
+                       "INSERT INTO configuracao_cfop (codigo, cst_icms, cst_ipi, cst_pis, cst_cofins) VALUES (1, "
+                       "'102', '99', '49', '49') ON CONFLICT DO NOTHING;"
+                       "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, CURRENT_DATE, 'N', 1, 1)"),
+                   banco());
+        if (funcoes::TabelaExisteZeosPG(QStringLiteral("TmpVendas1_1"), banco()))
+            ExecuteSQL(QStringLiteral("DELETE FROM tmpvendas1_1; DELETE FROM tmpvendas2_1"), banco());
+    }
+
+    // Starts qvr-venda pausing at the step, kills it there; false when it never got there.
+    bool MatarEm(const QString& passo, QString* saida)
+    {
+        const qvrtest::DbParams& p = qvrtest::testDb();
+        QProcess proc;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ESTACAO"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QVR_DATA_DIR"), pasta_.path());
+        env.insert(QStringLiteral("QVR_SETTINGS_DIR"), pasta_.path());
+        env.insert(QStringLiteral("PGPASSWORD"), p.password);
+        proc.setProcessEnvironment(env);
+        proc.start(qEnvironmentVariable("QVR_VENDA"),
+                   {QStringLiteral("-ip"), p.host, QStringLiteral("-pt"), QString::number(p.port), QStringLiteral("-ub"),
+                    p.user, QStringLiteral("-bd"), p.database, QStringLiteral("--itens"),
+                    QStringLiteral("101x2,102x1.5"), QStringLiteral("--pausar-em"), passo, QStringLiteral("--segundos"),
+                    QStringLiteral("120")});
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!saida->contains(QLatin1String("Pausa de")) && relogio.elapsed() < 60000 &&
+               proc.state() != QProcess::NotRunning) {
+            proc.waitForReadyRead(200);
+            *saida += QString::fromUtf8(proc.readAllStandardOutput());
+        }
+        const bool pausou = saida->contains(QLatin1String("Pausa de"));
+        if (proc.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(proc.processId()), SIGKILL);
+        proc.waitForFinished(10000);
+        *saida += QString::fromUtf8(proc.readAllStandardError());
+        // The server ends the dead program's session: its transaction and the station's hold go.
+        for (int i = 0; i < 100 && contar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")) > 0; ++i)
+            QThread::msleep(100);
+        return pausou;
+    }
+
+    QTemporaryDir pasta_;
+};
+
+TEST_F(VendaMorta, MortaEmCadaPasso)
+{
+    for (const char* passo : {"itens", "recebimentos", "origens", "commit", "lancada"}) {
+        SCOPED_TRACE(passo);
+        SetUp();
+        QString saida;
+        ASSERT_TRUE(MatarEm(QString::fromLatin1(passo), &saida)) << saida.toStdString();
+        const bool lancada = std::string(passo) == "lancada";
+        const QString estoque = texto(
+            QStringLiteral("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos"));
+        if (lancada) {
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), 1);
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas2")), 2);
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM receber")), 1);
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM produtos_estoque")), 2);
+            EXPECT_EQ(estoque, QStringLiteral("101:98.00 102:48.50"));
+            EXPECT_EQ(contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM tmpvendas1_1) + (SELECT COUNT(*) FROM "
+                                            "tmpvendas2_1)")),
+                      0);
+        } else {
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")) +
+                          contar(QStringLiteral("SELECT COUNT(*) FROM vendas2")) +
+                          contar(QStringLiteral("SELECT COUNT(*) FROM receber")) +
+                          contar(QStringLiteral("SELECT COUNT(*) FROM produtos_estoque")),
+                      0);
+            EXPECT_EQ(estoque, QStringLiteral("101:100.00 102:50.00"));
+            EXPECT_EQ(texto(QStringLiteral("SELECT total || ':' || (SELECT string_agg(codigo_produto || 'x' || qtd, ',' "
+                                           "ORDER BY num_item) FROM tmpvendas2_1) FROM tmpvendas1_1")),
+                      QStringLiteral("15.00:101x2.0000000,102x1.5000000"));
+        }
+    }
+}
+
+}  // namespace
