@@ -52,6 +52,42 @@ void limparFiscal()
                               "sat_codigo_ativacao = NULL, sat_modelo = NULL, utilizar_sat = 'N'"));
 }
 
+// The local authority, the station's row pointing at it in homologation, and the parameter module
+// registered as the station's NFC-e configuration; the installation adds the authority's CA and its
+// endpoint table.
+struct EstacaoComAutoridade {
+    QTemporaryDir dir;
+    qvrtest::AutoridadeFiscal aut{certs(), fonte(QStringLiteral("data/schemas/nfe-PL_009_V4"))};
+    QString tabela = dir.filePath(QStringLiteral("VIRaServicosNFe.ini"));
+    TDMGerais dm;
+
+    EstacaoComAutoridade()
+    {
+        RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
+        aut.start();
+        aut.escreverTabela(fonte(QStringLiteral("data/endpoints/VIRaServicosNFe.ini")), tabela);
+        limparFiscal();
+        linhaFiscal(QStringLiteral("webservice_uf = 'SP', nfce_ambiente = 1, certificado_caminho = '%1', "
+                                   "certificado_senha = '%2', nfce_esquemas = '%3'")
+                        .arg(QString::fromStdString(certs().clientPfx),
+                             platform::Segredos::proteger(QString::fromStdString(certs().clientPfxPassword)),
+                             fonte(QStringLiteral("data/schemas/nfe-PL_009_V4"))));
+        dm.DataModuleCreate(apoio::db(), 1);
+        dm.janelaPrincipalExiste = [] { return true; };
+        RegistrarConfiguracaoNFCe(dm, [this](RIDOzNFe& nfe) {
+            nfe.SSL().SetArquivoCA(QString::fromStdString(certs().caCert));
+            nfe.Configuracoes().Arquivos().SetIniServicos(tabela);
+            nfe.Configuracoes().WebServices().SetTimeOut(5000);
+        });
+    }
+    ~EstacaoComAutoridade()
+    {
+        aut.stop();
+        DefinirConfiguracaoNFCe(ParametrosNFCe{});
+        limparFiscal();
+    }
+};
+
 }  // namespace
 
 TEST(ConfiguracaoFiscal, LinhaDaEstacaoViraConfiguracaoDaNFCe)
@@ -120,27 +156,9 @@ TEST(ConfiguracaoFiscal, LinhaDaEstacaoViraConfiguracaoDaNFCe)
 
 TEST(ConfiguracaoFiscal, SondaConsultaAAutoridadeDaLinhaDaEstacao)
 {
-    RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
-    QTemporaryDir dir;
-    qvrtest::AutoridadeFiscal aut(certs(), fonte(QStringLiteral("data/schemas/nfe-PL_009_V4")));
-    aut.start();
-    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosNFe.ini"));
-    aut.escreverTabela(fonte(QStringLiteral("data/endpoints/VIRaServicosNFe.ini")), tabela);
-    limparFiscal();
-    linhaFiscal(QStringLiteral("webservice_uf = 'SP', nfce_ambiente = 1, certificado_caminho = '%1', certificado_senha = "
-                               "'%2', nfce_esquemas = '%3'")
-                    .arg(QString::fromStdString(certs().clientPfx),
-                         platform::Segredos::proteger(QString::fromStdString(certs().clientPfxPassword)),
-                         fonte(QStringLiteral("data/schemas/nfe-PL_009_V4"))));
-    TDMGerais dm;
-    dm.DataModuleCreate(apoio::db(), 1);
-    dm.janelaPrincipalExiste = [] { return true; };
-    // What the installation adds: the authority's CA and its endpoint table.
-    RegistrarConfiguracaoNFCe(dm, [&](RIDOzNFe& nfe) {
-        nfe.SSL().SetArquivoCA(QString::fromStdString(certs().caCert));
-        nfe.Configuracoes().Arquivos().SetIniServicos(tabela);
-        nfe.Configuracoes().WebServices().SetTimeOut(5000);
-    });
+    EstacaoComAutoridade e;
+    qvrtest::AutoridadeFiscal& aut = e.aut;
+    TDMGerais& dm = e.dm;
     struct Caso {
         int cStat;
         const char* xMotivo;
@@ -167,9 +185,6 @@ TEST(ConfiguracaoFiscal, SondaConsultaAAutoridadeDaLinhaDaEstacao)
     const QString m = VerificaStatusNFCe(ConfiguracaoNFCeConsultas());
     EXPECT_NE(m, QStringLiteral("NFCe em operação!"));
     EXPECT_EQ(aut.pedidosDe("status"), 3);
-    aut.stop();
-    DefinirConfiguracaoNFCe(ParametrosNFCe{});
-    limparFiscal();
 }
 
 // The voiding tool over the real component configured from the station's row, against the local
@@ -178,25 +193,8 @@ TEST(ConfiguracaoFiscal, SondaConsultaAAutoridadeDaLinhaDaEstacao)
 // tool's error; the component keeps its own time-out after each.
 TEST(ConfiguracaoFiscal, InutilizacaoPeloComponenteDaLinhaDaEstacao)
 {
-    RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
-    QTemporaryDir dir;
-    qvrtest::AutoridadeFiscal aut(certs(), fonte(QStringLiteral("data/schemas/nfe-PL_009_V4")));
-    aut.start();
-    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosNFe.ini"));
-    aut.escreverTabela(fonte(QStringLiteral("data/endpoints/VIRaServicosNFe.ini")), tabela);
-    limparFiscal();
-    linhaFiscal(QStringLiteral("webservice_uf = 'SP', nfce_ambiente = 1, certificado_caminho = '%1', certificado_senha = "
-                               "'%2', nfce_esquemas = '%3'")
-                    .arg(QString::fromStdString(certs().clientPfx),
-                         platform::Segredos::proteger(QString::fromStdString(certs().clientPfxPassword)),
-                         fonte(QStringLiteral("data/schemas/nfe-PL_009_V4"))));
-    TDMGerais dm;
-    dm.DataModuleCreate(apoio::db(), 1);
-    RegistrarConfiguracaoNFCe(dm, [&](RIDOzNFe& nfe) {
-        nfe.SSL().SetArquivoCA(QString::fromStdString(certs().caCert));
-        nfe.Configuracoes().Arquivos().SetIniServicos(tabela);
-        nfe.Configuracoes().WebServices().SetTimeOut(5000);
-    });
+    EstacaoComAutoridade e;
+    qvrtest::AutoridadeFiscal& aut = e.aut;
     apoio::sql(QStringLiteral("DELETE FROM numeracao_inutilizada_nfce WHERE numero_inicio >= 700"));
     RIDOzNFe nfe;
     ConfigurarInutilizacaoNFCe(nfe);
@@ -245,9 +243,6 @@ TEST(ConfiguracaoFiscal, InutilizacaoPeloComponenteDaLinhaDaEstacao)
     EXPECT_TRUE(m.startsWith(QStringLiteral("Ocorreu Algum Problema na inutilização!\rErro: CNPJ: "))) << m.toStdString();
     EXPECT_EQ(nfe.Configuracoes().WebServices().TimeOut(), 5000);
     EXPECT_EQ(aut.pedidosDe("inutilizacao"), 3);
-    aut.stop();
-    DefinirConfiguracaoNFCe(ParametrosNFCe{});
-    limparFiscal();
 }
 
 TEST(ConfiguracaoFiscal, ConsultarSatNoDispositivoDaEstacao)
