@@ -1,5 +1,6 @@
-// The print program on real documents of other issuers: the PDF's key barcode decodes to the file's
-// key and every item code is in its text; a broken file gets a clear message and exit code 1.
+// The print programs (qvr-danfe and "qvr-nfe danfe") on real documents of other issuers: the PDF's
+// key barcode decodes to the file's key and every item code is in its text; a broken file gets a
+// clear message and exit code 1.
 #include "apoio_danfe.h"
 
 #include <QDir>
@@ -13,10 +14,15 @@ using namespace apoiodanfe;
 
 namespace {
 
-QString programa() { return QDir(qEnvironmentVariable("QVR_BINARY_DIR")).filePath(QStringLiteral("src/fiscal/print/tools/qvr-danfe")); }
+QString binario(const char* relativo) { return QDir(qEnvironmentVariable("QVR_BINARY_DIR")).filePath(QLatin1String(relativo)); }
 QString amostras() { return QDir(qEnvironmentVariable("QVR_SOURCE_DIR")).filePath(QStringLiteral("tests/fiscal/print/amostras")); }
 
-TEST(QvrDanfe, DocumentosReais)
+struct Programa {
+    QString caminho;
+    QStringList antes;  // the arguments before the document's
+};
+
+void documentosReais(const Programa& programa)
 {
     QTemporaryDir dir;
     const QStringList arquivos = QDir(amostras()).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
@@ -25,7 +31,7 @@ TEST(QvrDanfe, DocumentosReais)
     for (const QString& nome : arquivos) {
         const QString xml = QDir(amostras()).filePath(nome), pdf = dir.filePath(nome + QStringLiteral(".pdf"));
         QProcess p;
-        p.start(programa(), {xml, pdf});
+        p.start(programa.caminho, programa.antes + QStringList{xml, pdf});
         ASSERT_TRUE(p.waitForFinished(120000));
         const QString saida = QString::fromUtf8(p.readAllStandardError());
         if (nome.startsWith(QStringLiteral("NFe"))) {
@@ -55,11 +61,26 @@ TEST(QvrDanfe, DocumentosReais)
     lixo.write("isto nao e xml");
     lixo.close();
     QProcess p;
-    p.start(programa(), {lixo.fileName(), dir.filePath(QStringLiteral("lixo.pdf"))});
+    p.start(programa.caminho, programa.antes + QStringList{lixo.fileName(), dir.filePath(QStringLiteral("lixo.pdf"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_FALSE(QString::fromUtf8(p.readAllStandardError()).trimmed().isEmpty());
+    const QString erro = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    EXPECT_TRUE(erro.contains(lixo.fileName() + QStringLiteral(": O XML não está bem formado"))) << erro.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("lixo.pdf"))));
+}
+
+TEST(QvrDanfe, DocumentosReais) { documentosReais({binario("src/fiscal/print/tools/qvr-danfe"), {}}); }
+
+TEST(QvrNfeDanfe, DocumentosReais)
+{
+    const QString nfe = binario("src/fiscal/nfe/tool/qvr-nfe");
+    documentosReais({nfe, {QStringLiteral("danfe")}});
+    // without the PDF: the command's usage and the tool's code for wrong arguments
+    QProcess p;
+    p.start(nfe, {QStringLiteral("danfe"), QStringLiteral("nota.xml")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("qvr-nfe danfe")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
 #include "platform/segredos.h"
+#include "shell/principal/ferramentas/inutilizacao_nfce.h"
 #include "shell/principal/parametros/configuracao_nfce.h"
 #include "shell/principal/parametros/configuracao_sat.h"
 #include "shell/principal/parametros/dmgerais.h"
@@ -50,6 +51,42 @@ void limparFiscal()
                               "proxy_porta = NULL, proxy_user = NULL, proxy_pass = NULL, sat_dll = NULL, "
                               "sat_codigo_ativacao = NULL, sat_modelo = NULL, utilizar_sat = 'N'"));
 }
+
+// The local authority, the station's row pointing at it in homologation, and the parameter module
+// registered as the station's NFC-e configuration; the installation adds the authority's CA and its
+// endpoint table.
+struct EstacaoComAutoridade {
+    QTemporaryDir dir;
+    qvrtest::AutoridadeFiscal aut{certs(), fonte(QStringLiteral("data/schemas/nfe-PL_009_V4"))};
+    QString tabela = dir.filePath(QStringLiteral("VIRaServicosNFe.ini"));
+    TDMGerais dm;
+
+    EstacaoComAutoridade()
+    {
+        RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
+        aut.start();
+        aut.escreverTabela(fonte(QStringLiteral("data/endpoints/VIRaServicosNFe.ini")), tabela);
+        limparFiscal();
+        linhaFiscal(QStringLiteral("webservice_uf = 'SP', nfce_ambiente = 1, certificado_caminho = '%1', "
+                                   "certificado_senha = '%2', nfce_esquemas = '%3'")
+                        .arg(QString::fromStdString(certs().clientPfx),
+                             platform::Segredos::proteger(QString::fromStdString(certs().clientPfxPassword)),
+                             fonte(QStringLiteral("data/schemas/nfe-PL_009_V4"))));
+        dm.DataModuleCreate(apoio::db(), 1);
+        dm.janelaPrincipalExiste = [] { return true; };
+        RegistrarConfiguracaoNFCe(dm, [this](RIDOzNFe& nfe) {
+            nfe.SSL().SetArquivoCA(QString::fromStdString(certs().caCert));
+            nfe.Configuracoes().Arquivos().SetIniServicos(tabela);
+            nfe.Configuracoes().WebServices().SetTimeOut(5000);
+        });
+    }
+    ~EstacaoComAutoridade()
+    {
+        aut.stop();
+        DefinirConfiguracaoNFCe(ParametrosNFCe{});
+        limparFiscal();
+    }
+};
 
 }  // namespace
 
@@ -119,27 +156,9 @@ TEST(ConfiguracaoFiscal, LinhaDaEstacaoViraConfiguracaoDaNFCe)
 
 TEST(ConfiguracaoFiscal, SondaConsultaAAutoridadeDaLinhaDaEstacao)
 {
-    RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
-    QTemporaryDir dir;
-    qvrtest::AutoridadeFiscal aut(certs(), fonte(QStringLiteral("data/schemas/nfe-PL_009_V4")));
-    aut.start();
-    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosNFe.ini"));
-    aut.escreverTabela(fonte(QStringLiteral("data/endpoints/VIRaServicosNFe.ini")), tabela);
-    limparFiscal();
-    linhaFiscal(QStringLiteral("webservice_uf = 'SP', nfce_ambiente = 1, certificado_caminho = '%1', certificado_senha = "
-                               "'%2', nfce_esquemas = '%3'")
-                    .arg(QString::fromStdString(certs().clientPfx),
-                         platform::Segredos::proteger(QString::fromStdString(certs().clientPfxPassword)),
-                         fonte(QStringLiteral("data/schemas/nfe-PL_009_V4"))));
-    TDMGerais dm;
-    dm.DataModuleCreate(apoio::db(), 1);
-    dm.janelaPrincipalExiste = [] { return true; };
-    // What the installation adds: the authority's CA and its endpoint table.
-    RegistrarConfiguracaoNFCe(dm, [&](RIDOzNFe& nfe) {
-        nfe.SSL().SetArquivoCA(QString::fromStdString(certs().caCert));
-        nfe.Configuracoes().Arquivos().SetIniServicos(tabela);
-        nfe.Configuracoes().WebServices().SetTimeOut(5000);
-    });
+    EstacaoComAutoridade e;
+    qvrtest::AutoridadeFiscal& aut = e.aut;
+    TDMGerais& dm = e.dm;
     struct Caso {
         int cStat;
         const char* xMotivo;
@@ -166,9 +185,64 @@ TEST(ConfiguracaoFiscal, SondaConsultaAAutoridadeDaLinhaDaEstacao)
     const QString m = VerificaStatusNFCe(ConfiguracaoNFCeConsultas());
     EXPECT_NE(m, QStringLiteral("NFCe em operação!"));
     EXPECT_EQ(aut.pedidosDe("status"), 3);
-    aut.stop();
-    DefinirConfiguracaoNFCe(ParametrosNFCe{});
-    limparFiscal();
+}
+
+// The voiding tool over the real component configured from the station's row, against the local
+// authority: a 102 recorded with its protocol and ProcInutNFe, a range the authority already voided
+// (563) and a used number (241) shown and not recorded, a request that cannot go out shown as the
+// tool's error; the component keeps its own time-out after each.
+TEST(ConfiguracaoFiscal, InutilizacaoPeloComponenteDaLinhaDaEstacao)
+{
+    EstacaoComAutoridade e;
+    qvrtest::AutoridadeFiscal& aut = e.aut;
+    apoio::sql(QStringLiteral("DELETE FROM numeracao_inutilizada_nfce WHERE numero_inicio >= 700"));
+    RIDOzNFe nfe;
+    ConfigurarInutilizacaoNFCe(nfe);
+    EXPECT_EQ(nfe.Configuracoes().Geral().ModeloDF(), moNFCe);
+    InutilizacaoNFCe comp(nfe);
+    EXPECT_EQ(comp.timeoutMs, 5000);
+    const QString cnpj = QStringLiteral("12345678000195");
+    auto inutilizar = [&](const char* ini, const char* fim, const QString& doc = QStringLiteral("12345678000195")) {
+        return InutilizarNumeracao(apoio::db(), apoio::db(), comp, QLatin1String(ini), QLatin1String(fim),
+                                   QStringLiteral("Numeracao pulada por falha do sistema"), doc, 1, 2026);
+    };
+    auto gravado = [](int inicio) {
+        return apoio::valor(QStringLiteral("SELECT protocolo FROM numeracao_inutilizada_nfce WHERE numero_inicio = %1")
+                                .arg(inicio));
+    };
+
+    EXPECT_EQ(inutilizar("700", "702"), QStringLiteral("Inutilizado com sucesso!"));
+    EXPECT_TRUE(gravado(700).toString().startsWith(QStringLiteral("1352"))) << gravado(700).toString().toStdString();
+    const QString xml = apoio::valor(QStringLiteral("SELECT xml FROM numeracao_inutilizada_nfce WHERE numero_inicio = 700"))
+                            .toString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<ProcInutNFe"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<nNFIni>700</nNFIni>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<mod>65</mod>"))) << xml.toStdString();
+    EXPECT_EQ(nfe.Configuracoes().WebServices().TimeOut(), 5000);
+    EXPECT_EQ(comp.timeoutMs, 5000);
+    EXPECT_EQ(aut.pedidosDe("inutilizacao"), 1);
+
+    // The authority already voided the range, the record is gone: shown, nothing recorded.
+    apoio::sql(QStringLiteral("DELETE FROM numeracao_inutilizada_nfce WHERE numero_inicio = 700"));
+    QString m = inutilizar("700", "702");
+    EXPECT_TRUE(m.contains(QStringLiteral("563"))) << m.toStdString();
+    EXPECT_FALSE(gravado(700).isValid());
+
+    qvrtest::Roteiro r;
+    r.servico = "inutilizacao";
+    r.cStat = 241;
+    r.xMotivo = QStringLiteral("Rejeicao: Um numero da faixa ja foi utilizado");
+    aut.roteiro(r);
+    m = inutilizar("710", "711");
+    EXPECT_TRUE(m.contains(QStringLiteral("241 - Rejeicao: Um numero da faixa ja foi utilizado"))) << m.toStdString();
+    EXPECT_FALSE(gravado(710).isValid());
+    EXPECT_EQ(aut.pedidosDe("inutilizacao"), 3);
+
+    // A document number that fails its check digits never leaves the station.
+    m = inutilizar("720", "721", cnpj.left(12) + QStringLiteral("00"));
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Ocorreu Algum Problema na inutilização!\rErro: CNPJ: "))) << m.toStdString();
+    EXPECT_EQ(nfe.Configuracoes().WebServices().TimeOut(), 5000);
+    EXPECT_EQ(aut.pedidosDe("inutilizacao"), 3);
 }
 
 TEST(ConfiguracaoFiscal, ConsultarSatNoDispositivoDaEstacao)

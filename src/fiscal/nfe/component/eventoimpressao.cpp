@@ -1,4 +1,5 @@
-// RIDOzNFe: the event batch printed, written to a stream and mailed, and the status of a mail.
+// RIDOzNFe: the event batch printed, written to a stream and mailed, the status of a mail, and the
+// voiding printed.
 
 #include "fiscal/nfe/component/vira_nfe.h"
 
@@ -29,6 +30,20 @@ void RIDOzNFe::ImprimirEventoPDF()
     if (!DANFE)
         semDANFE();
     DANFE->ImprimirEVENTOPDF(nullptr);
+}
+
+void RIDOzNFe::ImprimirInutilizacao()
+{
+    if (!DANFE)
+        semDANFE();
+    DANFE->ImprimirINUTILIZACAO(nullptr);
+}
+
+void RIDOzNFe::ImprimirInutilizacaoPDF()
+{
+    if (!DANFE)
+        semDANFE();
+    DANFE->ImprimirINUTILIZACAOPDF(nullptr);
 }
 
 bool RIDOzNFe::GravarStream(QIODevice &AStream)

@@ -88,6 +88,10 @@ public:
     // The event batch by the print component, on its printer or as PDF (its ArquivoPDF).
     void ImprimirEvento();
     void ImprimirEventoPDF();
+    // The voiding the component holds (its last voiding answer) by the print component, on its printer
+    // or as PDF (its ArquivoPDF).
+    void ImprimirInutilizacao();
+    void ImprimirInutilizacaoPDF();
     // The event batch's XML into the emptied stream: the first event's procEventoNFe once the
     // authority registered it, else the batch as written (generated first when empty).
     bool GravarStream(QIODevice &AStream);

@@ -2,18 +2,25 @@
 // talks to the tax authority's services (servicos.h).
 //   qvr-nfe resumo <arquivo>
 //   qvr-nfe reescrever <arquivo> <pasta>
+//   qvr-nfe danfe <arquivo> <pdf>
 //   qvr-nfe -c <configuração.ini> -p <pasta> status | enviar | recibo | consultar ...
 // Exit status: 0 done, 1 the file could not be read or written (or the call failed), 2 wrong arguments.
 
 #include "fiscal/nfe/tool/nfearquivo.h"
 #include "fiscal/nfe/tool/servicos.h"
+#include "fiscal/print/tools/danfe_arquivo.h"
 #include "platform/exception.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstring>
+
 int main(int argc, char **argv)
 {
+    // The print needs a GUI application (offscreen when no platform is set).
+    if (argc > 1 && std::strcmp(argv[1], "danfe") == 0)
+        return ProgramaDanfe(argc, argv, 2, "Uso: qvr-nfe danfe <arquivo da NF-e> <arquivo PDF>\n", 2);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -25,6 +32,7 @@ int main(int argc, char **argv)
     if (!resumo && !reescrever) {
         err << "Uso: qvr-nfe resumo <arquivo>\n"
                "     qvr-nfe reescrever <arquivo> <pasta>\n"
+               "     qvr-nfe danfe <arquivo> <pdf>\n"
                "     qvr-nfe -c <configuração.ini> -p <pasta> status | enviar <nfe.xml> [--assincrono] [--lote <n>] |"
                " recibo <recibo> | consultar <chave>\n";
         return 2;

@@ -1,6 +1,7 @@
 #include "fiscal/print/vinculo/impressaodanfe.h"
 
 #include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/nfe/component/inutilizacao.h"
 
 TImpressaoDANFe::TImpressaoDANFe(RIDOzNFe &ANFe, RIDOzDFeDANFeReport &ADANFe) : FNFe(ANFe)
 {
@@ -107,5 +108,37 @@ TEventoNFeImpressao EventoParaImpressao(const TInfEventoCollectionItem &AEvento)
     p.xMotivo = r.xMotivo;
     p.nProt = r.nProt;
     p.dhRegEvento = r.dhRegEvento;
+    return p;
+}
+
+const TInutNFeImpressao *TImpressaoDANFe::InutNFe() const
+{
+    const QString &proc = FNFe.WebServices().Inutilizacao().XML_ProcInutNFe;
+    if (!proc.isEmpty()) {
+        TinutNFe inut;
+        if (!inut.LerXMLFromString(proc))
+            throw ERIDOzNFeException(QStringLiteral("A resposta da inutilização não pôde ser lida para a impressão."));
+        Inutilizacao = InutilizacaoParaImpressao(inut);
+    }
+    return Inutilizacao.ID.isEmpty() ? nullptr : &Inutilizacao;
+}
+
+TInutNFeImpressao InutilizacaoParaImpressao(TinutNFe &AInut)
+{
+    const TRetInutNFe &r = AInut.RetInutNFe();
+    TInutNFeImpressao p;
+    p.ID = AInut.IDInutilizacao;
+    p.cUF = AInut.cUF;
+    p.tpAmb = AInut.tpAmb;
+    p.ano = AInut.ano;
+    p.Modelo = AInut.modelo;
+    p.Serie = AInut.serie;
+    p.nNFIni = AInut.nNFIni;
+    p.nNFFin = AInut.nNFFin;
+    p.xJust = AInut.xJust;
+    p.cStat = r.cStat;
+    p.xMotivo = r.xMotivo;
+    p.nProt = r.nProt;
+    p.dhRecbto = r.dhRecbto;
     return p;
 }

@@ -45,9 +45,10 @@ public:
     QString GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente tpAmb, double versao) const override;
     int QuantidadeEventos() const override;
     const TEventoNFeImpressao *Evento(int i) const override;
-    // The voiding answer the component holds; none until it has one.
-    TInutNFeImpressao Inutilizacao;
-    const TInutNFeImpressao *InutNFe() const override { return Inutilizacao.ID.isEmpty() ? nullptr : &Inutilizacao; }
+    // The voiding as printed: taken from the component's last voiding answer (its ProcInutNFe) each
+    // time the print reads it; set by hand when the component holds none. None while both are empty.
+    mutable TInutNFeImpressao Inutilizacao;
+    const TInutNFeImpressao *InutNFe() const override;
 
 private:
     RIDOzDFeDANFeReport &impressao() const;
@@ -60,3 +61,6 @@ private:
 
 // The event of the component's batch as its print reads it.
 TEventoNFeImpressao EventoParaImpressao(const TInfEventoCollectionItem &AEvento);
+// The voiding of a ProcInutNFe (the request and the authority's answer) as its print reads it.
+class TinutNFe;
+TInutNFeImpressao InutilizacaoParaImpressao(TinutNFe &AInut);

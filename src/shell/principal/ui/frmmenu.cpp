@@ -13,6 +13,8 @@
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/acesso/protecao_tela.h"
 #include "shell/principal/ferramentas/ferramentas.h"
+#include "shell/principal/ferramentas/inutilizacao_nfce.h"
+#include "fiscal/nfe/component/vira_nfe.h"
 #include "shell/principal/ui/frmbloqueio.h"
 #include "shell/principal/tarefas/xml_contador.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -27,6 +29,7 @@
 #include <QPixmap>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QUrl>
 
 #include "platform/settings.h"
@@ -314,6 +317,31 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
             AbrirForm(classe, &uc_, legenda(c));
         };
     }
+    comandos[QStringLiteral("Inutilizaodenmerao1")] = [this] {
+        if (!dm_) return;
+        const QString titulo = QStringLiteral("WebServices inutilização ");
+        QString valores[3];
+        const QString rotulos[3] = {QStringLiteral("Número inicial"), QStringLiteral("Número Final"),
+                                    QStringLiteral("Justificativa")};
+        for (int i = 0; i < 3; ++i) {
+            bool ok = false;
+            valores[i] = QInputDialog::getText(this, titulo, rotulos[i], QLineEdit::Normal, QString(), &ok);
+            if (!ok) return;
+        }
+        RIDOzNFe nfe;
+        try {
+            ConfigurarInutilizacaoNFCe(nfe);
+        } catch (const std::exception& e) {
+            funcoes::Erro(QStringLiteral("Ocorreu Algum Problema na inutilização!\rErro: ") + QString::fromUtf8(e.what()));
+            return;
+        }
+        InutilizacaoNFCe comp(nfe);
+        const ConjuntoParametros& p = dm_->ParametrosNFE();
+        const QString m = InutilizarNumeracao(dm_->Conexao(), dm_->Conexao(), comp, valores[0], valores[1], valores[2],
+                                              p.Texto(QStringLiteral("emitente_cnpj")),
+                                              p.Inteiro(QStringLiteral("SERIE_NFCE")), QDate::currentDate().year());
+        funcoes::Aviso(m);
+    };
     comandos[QStringLiteral("PesquisaProtocolo1")] = [this] {
         ConfigPesquisa c;
         c.tabela = QStringLiteral("vendas1");

@@ -8,6 +8,7 @@
 
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/mail/dfemailsmtp.h"
+#include "fiscal/nfe/component/inutilizacao.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "fiscal/print/danfe/danferl.h"
 #include "fiscal/print/danfe/formatos.h"
@@ -345,4 +346,54 @@ TEST(ImpressoesParametros, DANFeEReciboDaEstacao)
             EXPECT_EQ(r->FonteLinhaItem.pixels, 0);
         }
     }
+}
+
+// The voiding printed from the component's last voiding answer, as the voiding service keeps it
+// (the signed request followed by the authority's answer).
+TEST_F(Vinculo, InutilizacaoDaRespostaDoComponente)
+{
+    EXPECT_EQ(falha([&] { nfe.ImprimirInutilizacao(); }), QStringLiteral("Componente DANFE não associado."));
+    EXPECT_EQ(falha([&] { nfe.ImprimirInutilizacaoPDF(); }), QStringLiteral("Componente DANFE não associado."));
+    TImpressaoDANFe v(nfe, danfe);
+    // no voiding yet: nothing to print
+    EXPECT_EQ(v.InutNFe(), nullptr);
+    nfe.ImprimirInutilizacaoPDF();
+    EXPECT_EQ(v.ArquivoPDF(), QString());
+
+    const QString id = QStringLiteral("ID35261234567800019565001000000720000000725");
+    nfe.WebServices().Inutilizacao().XML_ProcInutNFe =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"4.00\" "
+                       "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><inutNFe versao=\"4.00\" "
+                       "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infInut Id=\"%1\"><tpAmb>2</tpAmb>"
+                       "<xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>26</ano><CNPJ>12345678000195</CNPJ><mod>65</mod>"
+                       "<serie>1</serie><nNFIni>720</nNFIni><nNFFin>725</nNFFin><xJust>Numeracao pulada por falha "
+                       "do sistema</xJust></infInut></inutNFe><retInutNFe versao=\"4.00\" "
+                       "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infInut Id=\"ID135260000000042\"><tpAmb>2</tpAmb>"
+                       "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>102</cStat><xMotivo>Inutilizacao de numero "
+                       "homologado</xMotivo><cUF>35</cUF><ano>26</ano><CNPJ>12345678000195</CNPJ><mod>65</mod>"
+                       "<serie>1</serie><nNFIni>720</nNFIni><nNFFin>725</nNFFin><dhRecbto>2026-01-16T10:00:00-03:00"
+                       "</dhRecbto><nProt>135260000000042</nProt></infInut></retInutNFe></ProcInutNFe>")
+            .arg(id);
+    const TInutNFeImpressao *inut = v.InutNFe();
+    ASSERT_NE(inut, nullptr);
+    EXPECT_EQ(inut->ID, id);
+    EXPECT_EQ(inut->Modelo, 65);
+    EXPECT_EQ(inut->nNFIni, 720);
+    EXPECT_EQ(inut->nNFFin, 725);
+    EXPECT_EQ(inut->cStat, 102);
+    EXPECT_EQ(inut->nProt, QStringLiteral("135260000000042"));
+    EXPECT_EQ(inut->xJust, QStringLiteral("Numeracao pulada por falha do sistema"));
+
+    nfe.ImprimirInutilizacaoPDF();
+    const QString pdf = v.ArquivoPDF();
+    EXPECT_EQ(QFileInfo(pdf).fileName(), danfe::digitos(id) + QStringLiteral("-procInutNFe.pdf"));
+    const QString texto = textoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("720 a 725"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("135260000000042"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Numeracao pulada por falha do sistema"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL"))) << texto.toStdString();
+
+    // an answer that cannot be read says so instead of printing an empty voiding
+    nfe.WebServices().Inutilizacao().XML_ProcInutNFe = QStringLiteral("<ProcInutNFe/>");
+    EXPECT_FALSE(falha([&] { nfe.ImprimirInutilizacaoPDF(); }).isEmpty());
 }

@@ -1,0 +1,62 @@
+#include "fiscal/print/tools/danfe_arquivo.h"
+
+#include "fiscal/framework/virautil.h"
+#include "fiscal/nfe/tool/nfearquivo.h"
+#include "fiscal/print/danfe/danferl.h"
+#include "fiscal/print/nfce/danfcefortes.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int GerarDanfePDF(const QString& arquivo, const QString& pdf)
+{
+    TNFe nfe;
+    try {
+        nfearquivo::Carregar(arquivo, nfe);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(arquivo), e.what());
+        return 1;
+    }
+    // the barcode and the file names are the 44 digits of the key
+    const QString id = nfe.infNFe.ID;
+    if (!id.startsWith(QLatin1String("NFe")) || id.size() != 47 || !VIRaUtil::StrIsNumber(id.mid(3))) {
+        std::fprintf(stderr, "%s: Chave de acesso inválida no atributo Id do infNFe: \"%s\" (esperado NFe e 44 dígitos).\n",
+                     qPrintable(arquivo), qPrintable(id));
+        return 1;
+    }
+    const QString destino = QFileInfo(pdf).absoluteFilePath();
+    try {
+        if (nfe.Ide.modelo == 65) {
+            RIDOzNFeDANFCeFortes c;
+            c.MostraStatus = false;
+            c.SetPathPDF(QFileInfo(destino).absolutePath());
+            c.SetNomeDocumento(QFileInfo(destino).completeBaseName());
+            c.ImprimirDANFEPDF(&nfe);
+        } else {
+            RIDOzNFeDANFeRL d;
+            d.MostraStatus = false;
+            d.SetTipoDANFE(nfe.Ide.tpImp == tiPaisagem ? tiPaisagem : nfe.Ide.tpImp == tiSimplificado ? tiSimplificado : tiRetrato);
+            d.SetNomeDocumento(destino);
+            d.ImprimirDANFEPDF(&nfe);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(destino));
+    return 0;
+}
+
+int ProgramaDanfe(int argc, char** argv, int primeiro, const char* uso, int codigoUso)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != primeiro + 2) {
+        std::fprintf(stderr, "%s", uso);
+        return codigoUso;
+    }
+    return GerarDanfePDF(args[primeiro], args[primeiro + 1]);
+}

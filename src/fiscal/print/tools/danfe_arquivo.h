@@ -1,0 +1,15 @@
+#pragma once
+// The DANFE of an NF-e or nfeProc file (XML or the TXT form, read as qvr-nfe reads them) in its
+// document's layout (portrait, landscape or simplified by tpImp), or the receipt of an NFC-e, as a
+// PDF file. Shared by qvr-danfe and "qvr-nfe danfe".
+
+#include <QString>
+
+// Writes the PDF; a file that cannot be read or printed gets a message naming the problem on the
+// error output and 1. Needs a running QGuiApplication.
+int GerarDanfePDF(const QString& arquivo, const QString& pdf);
+
+// A whole program around it: starts a QGuiApplication (offscreen when no platform is set), takes
+// the document and the PDF from the two arguments from position `primeiro` on and returns the exit
+// code; other arguments print `uso` and return `codigoUso`.
+int ProgramaDanfe(int argc, char** argv, int primeiro, const char* uso, int codigoUso);
