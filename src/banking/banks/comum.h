@@ -28,6 +28,10 @@ class TabelaCodigos;
 // A motive text of a table whose fallback texts carry "%1" for the motive in two digits.
 QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo, int digitos = 2);
 
+// The header of a CNAB 400 return: reading starts at the first detail, the bank at 77-79 (refused
+// with the generic message) and the beneficiary's name (47-76) into the read's beneficiary, which it
+// returns.
+CedenteArquivo &LerCabecalhoRetorno400(const RIDOzBancoClass &banco, LeituraRetorno &leitura);
 // The header of a CNAB 240 return: the bank at 1-3 (refused with the generic message), the file's
 // date (144-151) and number (158-163), and the beneficiary's name (73-102) and inscription type (18)
 // into the read's beneficiary, which it returns.
@@ -51,6 +55,10 @@ void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QStr
 // The beneficiary's agency (5), its digit, account (12) and its digit from `inicio`, digits only,
 // "0" for an empty digit.
 QList<CampoRegistro> ContaBeneficiario240(int inicio);
+// A layout the bank writes with its own records (an empty header or trailer is the generic one), its
+// width that of the layout.
+LayoutBanco LayoutEscrito(RIDOzLayoutRemessa layout, QList<RegistroCnab> detalhe, QList<RegistroCnab> cabecalho = {},
+                          QList<RegistroCnab> rodape = {});
 // Positions 143 to 166 of a CNAB 240 file header: "1" (remittance), date and time of writing, the
 // remittance number and the file layout version.
 QList<CampoRegistro> GeracaoArquivo240();
