@@ -761,10 +761,7 @@ void RIDOzBancoBrasil::LerRetorno240(LeituraRetorno &leitura) const
     ca.CNPJCPF = DefinerCnpjCPFRetorno240(header);
     // The convênio is 33-41 without its leading zeros; what follows it is the file's own.
     ca.Convenio = QString::number(LeituraRetorno::Inteiro(header.mid(32, 9)));
-    ca.Agencia = header.mid(52, 5).trimmed();
-    ca.AgenciaDigito = header.mid(57, 1).trimmed();
-    ca.Conta = header.mid(58, 12).trimmed();
-    ca.ContaDigito = header.mid(70, 1).trimmed();
+    LerContaCabecalho240(header, ca);
     ValidarDadosRetorno(QString(), QString(), false, ca.CNPJCPF);
 
     // The titles' widths follow the convênio their positions are read by.

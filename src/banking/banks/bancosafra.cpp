@@ -460,10 +460,7 @@ void RIDOzBancoSafra::LerRetorno240(LeituraRetorno &leitura) const
     const QString header = leitura.Linhas().value(0);
     ca.CNPJCPF = OnlyNumber(header.mid(18, 14));
     ca.Convenio = QString::number(LeituraRetorno::Inteiro(header.mid(32, 9)));
-    ca.Agencia = header.mid(52, 5).trimmed();
-    ca.AgenciaDigito = header.mid(57, 1).trimmed();
-    ca.Conta = header.mid(58, 12).trimmed();
-    ca.ContaDigito = header.mid(70, 1).trimmed();
+    LerContaCabecalho240(header, ca);
     ValidarDadosRetorno(QString(), QString(), false, ca.CNPJCPF);
 
     const LayoutBanco &l = *Layout(c240);

@@ -251,6 +251,14 @@ CedenteArquivo &LerCabecalhoRetorno240(const RIDOzBancoClass &banco, LeituraReto
     return ca;
 }
 
+void LerContaCabecalho240(const QString &header, CedenteArquivo &ca)
+{
+    ca.Agencia = header.mid(52, 5).trimmed();
+    ca.AgenciaDigito = header.mid(57, 1).trimmed();
+    ca.Conta = header.mid(58, 12).trimmed();
+    ca.ContaDigito = header.mid(70, 1).trimmed();
+}
+
 void MotivosSegmentoT240(const RIDOzBancoClass &banco, const QString &linha, RIDOzTitulo &t)
 {
     for (int p = 213; p <= 221; p += 2) {

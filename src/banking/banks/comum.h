@@ -36,6 +36,9 @@ CedenteArquivo &LerCabecalhoRetorno400(const RIDOzBancoClass &banco, LeituraReto
 // date (144-151) and number (158-163), and the beneficiary's name (73-102) and inscription type (18)
 // into the read's beneficiary, which it returns.
 CedenteArquivo &LerCabecalhoRetorno240(const RIDOzBancoClass &banco, LeituraRetorno &leitura);
+// The beneficiary's agency (53-57), its digit (58), account (59-70) and its digit (71) of a CNAB 240
+// return header, each trimmed.
+void LerContaCabecalho240(const QString &header, CedenteArquivo &ca);
 // The five motives of a CNAB 240 segment T (214 to 223): each one not blank, as read, with its text.
 void MotivosSegmentoT240(const RIDOzBancoClass &banco, const QString &linha, RIDOzTitulo &t);
 
