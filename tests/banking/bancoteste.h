@@ -2,6 +2,7 @@
 // A bank declared for the tests over the one mechanism of the base class: profile, nosso número
 // digit, free field, CNAB 400 and 240 detail records and a code table, as a real bank is declared.
 
+#include "banking/core/banco.h"
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"
 
@@ -133,6 +134,19 @@ inline std::shared_ptr<const DeclaracaoBanco> DeclaracaoTeste(int numero = 999, 
                     segmento(QStringLiteral("teste 240: segmento Q"), QStringLiteral("Q"))};
     d->layouts.append(l240);
     return d;
+}
+
+// A component of a bank's own tests: the bank by its collection type, the clock fixed on 2024-05-14
+// 10:20:30 and the beneficiary's name and CNPJ; the beneficiary returned for the bank's own agency,
+// account and codes.
+inline RIDOzCedente &BoletoDoBanco(RIDOzBoleto &b, RIDOzTipoCobranca tipoCobranca)
+{
+    b.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
+    b.Banco().setTipoCobranca(tipoCobranca);
+    RIDOzCedente &c = b.Cedente();
+    c.Nome = QStringLiteral("Padaria São João Ltda");
+    c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+    return c;
 }
 
 // A component with the test bank and a valid beneficiary; the clock fixed on 2024-05-14 10:20:30.

@@ -59,3 +59,12 @@ def ler_casos(caminho):
 
 
 CABECALHO = 'Linha\tNossoNumero\tDigito\tCampoNossoNumero\tCampoCodigoCedente\tCampoCarteira\tCampoLivre\tCodigoBarras\tLinhaDigitavel\tErro'
+
+
+def preenchido(v, n):
+    """The setters: a positive whole number zero-filled (and cut) to the bank's width, else as given."""
+    try:
+        i = int(v.strip())
+    except ValueError:
+        return v
+    return str(i).zfill(n)[:n] if i > 0 else v

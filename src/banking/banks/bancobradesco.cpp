@@ -252,16 +252,8 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("bradesco"));
 
-    LayoutBanco l400;
-    l400.layout = c400;
-    l400.escreve = true;
-    l400.detalhe = {detalhe400(), mensagem400()};
-    d->layouts.append(l400);
-    LayoutBanco l240;
-    l240.layout = c240;
-    l240.largura = 240;
-    l240.escreve = true;
-    l240.detalhe = {segmentoP(), segmentoQ(), segmentoR()};
+    d->layouts.append(LayoutEscrito(c400, {detalhe400(), mensagem400()}));
+    LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR()});
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
     d->layouts.append(l240);
     return d;

@@ -627,19 +627,8 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("bancobrasil"));
 
-    LayoutBanco l400;
-    l400.layout = c400;
-    l400.escreve = true;
-    l400.cabecalho = {cabecalho400()};
-    l400.detalhe = {detalhe400(false), detalhe400(true), multa400()};
-    d->layouts.append(l400);
-    LayoutBanco l240;
-    l240.layout = c240;
-    l240.largura = 240;
-    l240.escreve = true;
-    l240.cabecalho = cabecalho240();
-    l240.detalhe = {segmentoP(), segmentoQ(), segmentoR(), segmentoS()};
-    l240.rodape = rodape240();
+    d->layouts.append(LayoutEscrito(c400, {detalhe400(false), detalhe400(true), multa400()}, {cabecalho400()}));
+    LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR(), segmentoS()}, cabecalho240(), rodape240());
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
     l240.retornoDetalhe = camposT240();
     l240.retornoComplemento = camposU240();
@@ -772,10 +761,7 @@ void RIDOzBancoBrasil::LerRetorno240(LeituraRetorno &leitura) const
     ca.CNPJCPF = DefinerCnpjCPFRetorno240(header);
     // The convênio is 33-41 without its leading zeros; what follows it is the file's own.
     ca.Convenio = QString::number(LeituraRetorno::Inteiro(header.mid(32, 9)));
-    ca.Agencia = header.mid(52, 5).trimmed();
-    ca.AgenciaDigito = header.mid(57, 1).trimmed();
-    ca.Conta = header.mid(58, 12).trimmed();
-    ca.ContaDigito = header.mid(70, 1).trimmed();
+    LerContaCabecalho240(header, ca);
     ValidarDadosRetorno(QString(), QString(), false, ca.CNPJCPF);
 
     // The titles' widths follow the convênio their positions are read by.
@@ -798,13 +784,9 @@ void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const
 {
     const QStringList &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
-    leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
-    ConferirBancoDoArquivo(*this, leitura, 77);
+    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
 
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
-    ca.Nome = header.mid(46, 30).trimmed();
     ca.Agencia = header.mid(26, 4).trimmed();
     ca.AgenciaDigito = header.mid(30, 1).trimmed();
     ca.Conta = header.mid(31, 8).trimmed();

@@ -1,6 +1,7 @@
 #include "banking/banks/bancobrb.h"
 
 #include "banking/banks/asbace.h"
+#include "banking/banks/comum.h"
 #include "banking/banks/retornobanco.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
@@ -177,12 +178,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             for (int i = static_cast<int>(digitos.size()) - 3; i > 0; i -= 3) digitos.insert(i, u'.');
             return QStringLiteral("000-") + zeros(c.Agencia(), 3) + u'.' + digitos + u'-' + zeros(c.ContaDigito, 1);
         });
-        LayoutBanco l400;
-        l400.layout = c400;
-        l400.largura = 400;
-        l400.escreve = true;
-        l400.detalhe = detalhe();
-        d->layouts.append(l400);
+        d->layouts.append(LayoutEscrito(c400, detalhe()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("brb"));
         return d;
     }();

@@ -381,20 +381,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             return c.Agencia() + u'-' + c.AgenciaDigito + u'/' + QString::number(ok ? conta : 0) + u'-' + c.ContaDigito;
         });
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("cecred"));
-        LayoutBanco l400;
-        l400.layout = c400;
-        l400.escreve = true;
-        l400.cabecalho = {cabecalho400()};
-        l400.detalhe = {detalhe400(), multa400()};
-        l400.rodape = {rodape400()};
-        d->layouts.append(l400);
-        LayoutBanco l240;
-        l240.layout = c240;
-        l240.largura = 240;
-        l240.escreve = true;
-        l240.cabecalho = cabecalho240();
-        l240.detalhe = {segmentoP(), segmentoQ(), segmentoR()};
-        l240.rodape = rodape240();
+        d->layouts.append(LayoutEscrito(c400, {detalhe400(), multa400()}, {cabecalho400()}, {rodape400()}));
+        LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR()}, cabecalho240(), rodape240());
         l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
         d->layouts.append(l240);
         return d;
@@ -453,12 +441,8 @@ QString RIDOzBancoCecred::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo,
 void RIDOzBancoCecred::LerRetorno400(LeituraRetorno &leitura) const
 {
     const QStringList &linhas = leitura.Linhas();
-    leitura.LinhaAtual = 1;
-    ConferirBancoDoArquivo(*this, leitura, 77);
+    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0);
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
-    ca.Nome = header.mid(46, 30).trimmed();
     ca.Agencia = header.mid(26, 4).trimmed();
     ca.AgenciaDigito = header.mid(30, 1).trimmed();
     ca.Conta = header.mid(31, 8).trimmed();

@@ -212,13 +212,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             return RIDOzBancoHSBC::EhCSB(t->Carteira()) ? c.Agencia() + u'-' + c.CodigoCedente : c.CodigoCedente;
         });
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("hsbc"));
-        LayoutBanco l400;
-        l400.layout = c400;
-        l400.escreve = true;
-        l400.cabecalho = {cabecalho400()};
-        l400.detalhe = {detalhe400()};
-        l400.rodape = {rodape400()};
-        d->layouts.append(l400);
+        d->layouts.append(LayoutEscrito(c400, {detalhe400()}, {cabecalho400()}, {rodape400()}));
         LayoutBanco l240;
         l240.layout = c240;
         l240.largura = 240;
@@ -300,14 +294,10 @@ void RIDOzBancoHSBC::LerRetorno400(LeituraRetorno &leitura) const
 {
     const QStringList &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
-    leitura.LinhaAtual = 1;
-    ConferirBancoDoArquivo(*this, leitura, 77);
+    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0), primeira = linhas.value(1);
     const bool cnr = header.mid(11, 15).trimmed() == QLatin1String("COBRANCA CNR");
 
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
-    ca.Nome = header.mid(46, 30).trimmed();
     ca.CodigoCedente = header.mid(108, 11);
     ca.Agencia = header.mid(27, 4).trimmed();
     ca.Conta = header.mid(37, 5).trimmed();

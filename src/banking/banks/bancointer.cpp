@@ -182,14 +182,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             const RIDOzCedente &c = b.Cedente();
             return c.Agencia() + c.AgenciaDigito + u'/' + c.Conta();
         });
-        LayoutBanco l400;
-        l400.layout = c400;
-        l400.largura = 400;
-        l400.escreve = true;
-        l400.cabecalho = cabecalho400();
-        l400.detalhe = detalhe400();
-        l400.rodape = rodape400();
-        d->layouts.append(l400);
+        d->layouts.append(LayoutEscrito(c400, detalhe400(), cabecalho400(), rodape400()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("inter"));
         return d;
     }();
@@ -224,16 +217,12 @@ void RIDOzBancoInter::LerRetorno400(LeituraRetorno &leitura) const
 {
     const QStringList &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
-    leitura.LinhaAtual = 1;
-    ConferirBancoDoArquivo(*this, leitura, 77);
+    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0);
     if (LeituraRetorno::Inteiro(header.mid(94, 6)) > 0) leitura.DataArquivo = leitura.DataDDMMAA(header.mid(94, 6));
 
     // The beneficiary of the file: the header's name and the first title's agency and account (with
     // its digit, as the remittance writes it), checked against the configured one unless asked to take it.
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
-    ca.Nome = header.mid(46, 30).trimmed();
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         if (!linhas[i].startsWith(u'1')) continue;
         const QString agencia = linhas[i].mid(23, 4).trimmed(), conta = linhas[i].mid(27, 10).trimmed();

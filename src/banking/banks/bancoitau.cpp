@@ -441,17 +441,9 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
                    {QStringLiteral("DefinePosicaoCarteiraRetorno:c240"), 38}, {QStringLiteral("DefinePosicaoCarteiraRetorno:c400"), 83}};
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("itau"));
 
-    LayoutBanco l400;
-    l400.layout = c400;
-    l400.escreve = true;
-    l400.cabecalho = {cabecalho400()};
-    l400.detalhe = {detalhe400(), multa400(), avalista400(), direta400(), mensagens400(), pix400()};
-    d->layouts.append(l400);
-    LayoutBanco l240;
-    l240.layout = c240;
-    l240.largura = 240;
-    l240.escreve = true;
-    l240.detalhe = {segmentoP(), segmentoQ(), segmentoR()};
+    d->layouts.append(LayoutEscrito(c400, {detalhe400(), multa400(), avalista400(), direta400(), mensagens400(), pix400()},
+                                    {cabecalho400()}));
+    LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR()});
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
     l240.retornoDetalhe = camposT240();
     d->layouts.append(l240);
@@ -510,12 +502,8 @@ QString RIDOzBancoItau::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, i
 void RIDOzBancoItau::LerRetorno400(LeituraRetorno &leitura) const
 {
     const QStringList &linhas = leitura.Linhas();
-    leitura.LinhaAtual = 1;
-    ConferirBancoDoArquivo(*this, leitura, 77);
+    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0);
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
-    ca.Nome = header.mid(46, 30).trimmed();
     ca.Agencia = header.mid(26, 4).trimmed();
     ca.AgenciaDigito = QStringLiteral("0");
     ca.Conta = header.mid(32, 5).trimmed();

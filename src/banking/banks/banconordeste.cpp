@@ -1,5 +1,6 @@
 #include "banking/banks/banconordeste.h"
 
+#include "banking/banks/comum.h"
 #include "banking/banks/retornobanco.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
@@ -170,13 +171,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         d->provedores.insert(QStringLiteral("MontarCampoCarteira"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
             return RIDOzBancoNordeste::CarteiraToTipoOperacao(t->Carteira());
         });
-        LayoutBanco l400;
-        l400.layout = c400;
-        l400.largura = 400;
-        l400.escreve = true;
-        l400.cabecalho = cabecalho400();
-        l400.detalhe = detalhe400();
-        d->layouts.append(l400);
+        d->layouts.append(LayoutEscrito(c400, detalhe400(), cabecalho400()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("nordeste"));
         return d;
     }();

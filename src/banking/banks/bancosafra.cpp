@@ -392,20 +392,8 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("safra"));
 
-    LayoutBanco l400;
-    l400.layout = c400;
-    l400.escreve = true;
-    l400.cabecalho = {cabecalho400()};
-    l400.detalhe = {detalhe400()};
-    l400.rodape = {rodape400(QStringLiteral("Safra 400: trailer"))};
-    d->layouts.append(l400);
-    LayoutBanco l240;
-    l240.layout = c240;
-    l240.largura = 240;
-    l240.escreve = true;
-    l240.cabecalho = cabecalho240();
-    l240.detalhe = {segmentoP(), segmentoQ(), segmentoR()};
-    l240.rodape = rodape240();
+    d->layouts.append(LayoutEscrito(c400, {detalhe400()}, {cabecalho400()}, {rodape400(QStringLiteral("Safra 400: trailer"))}));
+    LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR()}, cabecalho240(), rodape240());
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
     l240.retornoDetalhe = camposT240();
     d->layouts.append(l240);
@@ -438,13 +426,9 @@ QString RIDOzBancoSafra::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, 
 void RIDOzBancoSafra::LerRetorno400(LeituraRetorno &leitura) const
 {
     const QStringList &linhas = leitura.Linhas();
-    leitura.LinhaAtual = 1;
-    ConferirBancoDoArquivo(*this, leitura, 77);
+    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0), primeiro = linhas.value(1);
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
     ca.CodigoCedente = header.mid(26, 14).trimmed();
-    ca.Nome = header.mid(46, 30).trimmed();
     if (LeituraRetorno::Inteiro(header.mid(94, 6)) > 0) leitura.DataArquivo = leitura.DataDDMMAA(header.mid(94, 6));
     leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(391, 3));
     ca.TipoInscricao = LeituraRetorno::Inteiro(primeiro.mid(1, 2)) == 1 ? pFisica : pJuridica;
@@ -476,10 +460,7 @@ void RIDOzBancoSafra::LerRetorno240(LeituraRetorno &leitura) const
     const QString header = leitura.Linhas().value(0);
     ca.CNPJCPF = OnlyNumber(header.mid(18, 14));
     ca.Convenio = QString::number(LeituraRetorno::Inteiro(header.mid(32, 9)));
-    ca.Agencia = header.mid(52, 5).trimmed();
-    ca.AgenciaDigito = header.mid(57, 1).trimmed();
-    ca.Conta = header.mid(58, 12).trimmed();
-    ca.ContaDigito = header.mid(70, 1).trimmed();
+    LerContaCabecalho240(header, ca);
     ValidarDadosRetorno(QString(), QString(), false, ca.CNPJCPF);
 
     const LayoutBanco &l = *Layout(c240);

@@ -126,13 +126,8 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("safrabradesco"));
 
-    LayoutBanco l400;
-    l400.layout = c400;
-    l400.escreve = true;
-    l400.cabecalho = {cabecalho400()};
-    l400.detalhe = {detalhe400()};
-    l400.rodape = {RIDOzBancoSafra::Trailer400(QStringLiteral("Safra/Bradesco 400: trailer"))};
-    d->layouts.append(l400);
+    d->layouts.append(LayoutEscrito(c400, {detalhe400()}, {cabecalho400()},
+                                    {RIDOzBancoSafra::Trailer400(QStringLiteral("Safra/Bradesco 400: trailer"))}));
     return d;
 }
 

@@ -427,20 +427,9 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("santander"));
 
-    LayoutBanco l400;
-    l400.layout = c400;
-    l400.escreve = true;
-    l400.cabecalho = {cabecalho400()};
-    l400.detalhe = {detalhe400(), mensagem400(0)};
-    l400.rodape = {rodape400()};
-    d->layouts.append(l400);
-    LayoutBanco l240;
-    l240.layout = c240;
-    l240.largura = 240;
-    l240.escreve = true;
-    l240.cabecalho = cabecalho240();
-    l240.detalhe = {segmentoP(), segmentoQ(), segmentoR(), segmentoY(), segmentoS()};
-    l240.rodape = rodape240();
+    d->layouts.append(LayoutEscrito(c400, {detalhe400(), mensagem400(0)}, {cabecalho400()}, {rodape400()}));
+    LayoutBanco l240 =
+        LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR(), segmentoY(), segmentoS()}, cabecalho240(), rodape240());
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("UY"));
     l240.retornoDetalhe = camposT240();
     l240.retornoComplemento = CamposSegmentoU240();

@@ -1,5 +1,6 @@
 #include "banking/banks/bancosicredi.h"
 
+#include "banking/banks/comum.h"
 #include "banking/banks/retornobanco.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
@@ -584,22 +585,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             return c.Agencia() + u'.' + zeros(c.AgenciaDigito, 2) + u'.' + zeros(c.CodigoCedente, 5);
         });
 
-        LayoutBanco l400;
-        l400.layout = c400;
-        l400.largura = 400;
-        l400.escreve = true;
-        l400.cabecalho = cabecalho400();
-        l400.detalhe = detalhe400();
-        l400.rodape = rodape400();
-        d->layouts.append(l400);
-        LayoutBanco l240;
-        l240.layout = c240;
-        l240.largura = 240;
-        l240.escreve = true;
-        l240.cabecalho = cabecalho240();
-        l240.detalhe = segmentos240(false) + segmentos240(true);
-        l240.rodape = rodape240();
-        d->layouts.append(l240);
+        d->layouts.append(LayoutEscrito(c400, detalhe400(), cabecalho400(), rodape400()));
+        d->layouts.append(LayoutEscrito(c240, segmentos240(false) + segmentos240(true), cabecalho240(), rodape240()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("sicredi"));
         return d;
     }();

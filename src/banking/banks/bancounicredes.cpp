@@ -207,13 +207,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         d->inteiros.insert(QStringLiteral("DefinePosicaoNossoNumeroRetorno:c400"), 71);
         d->inteiros.insert(QStringLiteral("DefineTamanhoNossoNumeroRetorno:c240"), 19);
 
-        LayoutBanco l400;
-        l400.layout = c400;
-        l400.largura = 400;
-        l400.escreve = true;
-        l400.cabecalho = cabecalho400();
-        l400.detalhe = detalhe400();
-        d->layouts.append(l400);
+        d->layouts.append(LayoutEscrito(c400, detalhe400(), cabecalho400()));
         LayoutBanco l240 = RIDOzBancoUnicredRS::Layout240(QStringLiteral("136"), ajustarP, true);
         l240.cabecalho = cabecalho240();
         d->layouts.append(l240);
@@ -317,14 +311,10 @@ void RIDOzBancoUnicredES::LerRetorno400(LeituraRetorno &leitura) const
 {
     const QStringList &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
-    leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
-    ConferirBancoDoArquivo(*this, leitura, 77);
+    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
 
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
     ca.CodigoCedente = header.mid(107, 14).trimmed();
-    ca.Nome = header.mid(46, 30).trimmed();
     leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(100, 7));
     if (LeituraRetorno::Inteiro(header.mid(94, 6)) > 0) leitura.DataArquivo = leitura.DataDDMMAA(header.mid(94, 6));
 

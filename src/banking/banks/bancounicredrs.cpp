@@ -116,12 +116,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             return zeros(t->Carteira().trimmed(), 3).mid(1, 2) + u'/' + t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
         });
 
-        LayoutBanco l400;
-        l400.layout = c400;
-        l400.largura = 400;
-        l400.escreve = true;
-        l400.detalhe = detalhe400();
-        d->layouts.append(l400);
+        d->layouts.append(LayoutEscrito(c400, detalhe400()));
         d->layouts.append(RIDOzBancoUnicredRS::Layout240(QStringLiteral("091"), {}, false));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("unicredrs"));
         return d;
@@ -153,18 +148,14 @@ void RIDOzBancoUnicredRS::DeclararComuns(DeclaracaoBanco &d, int pesoFinal)
 
 LayoutBanco RIDOzBancoUnicredRS::Layout240(const QString &banco, const AjusteCampos &ajustarP, bool cortarMulta)
 {
-    LayoutBanco l;
-    l.layout = c240;
-    l.largura = 240;
-    l.escreve = true;
     // The fine of segment R (75-89) by its code: an amount in cents for "1", the rate times 100 for "2".
-    l.detalhe = Segmentos240(banco, ajustarP, [cortarMulta](C c) {
+    LayoutBanco l = LayoutEscrito(c240, Segmentos240(banco, ajustarP, [cortarMulta](C c) {
         const RIDOzTitulo &t = *c.titulo;
         const QString codigo = c.banco.DefineCodigoMulta(t);
         if (codigo == QLatin1String("1")) return MultaEmCentavos(t, cortarMulta);
         if (codigo == QLatin1String("2")) return PercentualX100(t.PercentualMulta);
         return QString();
-    });
+    }));
     l.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
     return l;
 }

@@ -444,19 +444,9 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("caixa"));
 
-    LayoutBanco l400;
-    l400.layout = c400;
-    l400.escreve = true;
-    l400.cabecalho = {cabecalho400()};
-    l400.detalhe = {detalhe400(), mensagem400()};
-    d->layouts.append(l400);
-    LayoutBanco l240;
-    l240.layout = c240;
-    l240.largura = 240;
-    l240.escreve = true;
-    l240.cabecalho = cabecalho240();
-    l240.detalhe = {segmentoP(), segmentoQ(), segmentoR(), segmentoS(false), segmentoS(true)};
-    l240.rodape = rodape240();
+    d->layouts.append(LayoutEscrito(c400, {detalhe400(), mensagem400()}, {cabecalho400()}));
+    LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR(), segmentoS(false), segmentoS(true)},
+                                     cabecalho240(), rodape240());
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("UW"));
     l240.retornoDetalhe = camposT240();
     l240.retornoComplemento = CamposSegmentoU240();
@@ -599,12 +589,8 @@ void RIDOzCaixaEconomica::LerRetorno240(LeituraRetorno &leitura) const
 void RIDOzCaixaEconomica::LerRetorno400(LeituraRetorno &leitura) const
 {
     const QStringList &linhas = leitura.Linhas();
-    leitura.LinhaAtual = 1;
-    ConferirBancoDoArquivo(*this, leitura, 77);
+    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0);
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
-    ca.Nome = header.mid(46, 30).trimmed();
     ca.Agencia = header.mid(26, 4);
     ca.CodigoCedente = header.mid(30, 7).trimmed();
     ca.CNPJCPF = Cedente().CNPJCPF();  // the header has none: the configured one stays

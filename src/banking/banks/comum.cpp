@@ -214,6 +214,29 @@ QList<CampoRegistro> InicioTrailerArquivo240(const QString &bancoLoteTipo)
     };
 }
 
+CedenteArquivo &LerCabecalhoRetorno400(const RIDOzBancoClass &banco, LeituraRetorno &leitura)
+{
+    leitura.LinhaAtual = 1;
+    ConferirBancoDoArquivo(banco, leitura, 77);
+    CedenteArquivo &ca = leitura.Cedente;
+    ca.lido = true;
+    ca.Nome = leitura.Linhas().value(0).mid(46, 30).trimmed();
+    return ca;
+}
+
+LayoutBanco LayoutEscrito(RIDOzLayoutRemessa layout, QList<RegistroCnab> detalhe, QList<RegistroCnab> cabecalho,
+                          QList<RegistroCnab> rodape)
+{
+    LayoutBanco l;
+    l.layout = layout;
+    l.largura = layout == c240 ? 240 : 400;
+    l.escreve = true;
+    l.cabecalho = std::move(cabecalho);
+    l.detalhe = std::move(detalhe);
+    l.rodape = std::move(rodape);
+    return l;
+}
+
 CedenteArquivo &LerCabecalhoRetorno240(const RIDOzBancoClass &banco, LeituraRetorno &leitura)
 {
     leitura.LinhaAtual = 1;
@@ -226,6 +249,14 @@ CedenteArquivo &LerCabecalhoRetorno240(const RIDOzBancoClass &banco, LeituraReto
     ca.Nome = header.mid(72, 30).trimmed();
     ca.TipoInscricao = header.mid(17, 1) == QLatin1String("1") ? pFisica : pJuridica;
     return ca;
+}
+
+void LerContaCabecalho240(const QString &header, CedenteArquivo &ca)
+{
+    ca.Agencia = header.mid(52, 5).trimmed();
+    ca.AgenciaDigito = header.mid(57, 1).trimmed();
+    ca.Conta = header.mid(58, 12).trimmed();
+    ca.ContaDigito = header.mid(70, 1).trimmed();
 }
 
 void MotivosSegmentoT240(const RIDOzBancoClass &banco, const QString &linha, RIDOzTitulo &t)

@@ -28,10 +28,17 @@ class TabelaCodigos;
 // A motive text of a table whose fallback texts carry "%1" for the motive in two digits.
 QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo, int digitos = 2);
 
+// The header of a CNAB 400 return: reading starts at the first detail, the bank at 77-79 (refused
+// with the generic message) and the beneficiary's name (47-76) into the read's beneficiary, which it
+// returns.
+CedenteArquivo &LerCabecalhoRetorno400(const RIDOzBancoClass &banco, LeituraRetorno &leitura);
 // The header of a CNAB 240 return: the bank at 1-3 (refused with the generic message), the file's
 // date (144-151) and number (158-163), and the beneficiary's name (73-102) and inscription type (18)
 // into the read's beneficiary, which it returns.
 CedenteArquivo &LerCabecalhoRetorno240(const RIDOzBancoClass &banco, LeituraRetorno &leitura);
+// The beneficiary's agency (53-57), its digit (58), account (59-70) and its digit (71) of a CNAB 240
+// return header, each trimmed.
+void LerContaCabecalho240(const QString &header, CedenteArquivo &ca);
 // The five motives of a CNAB 240 segment T (214 to 223): each one not blank, as read, with its text.
 void MotivosSegmentoT240(const RIDOzBancoClass &banco, const QString &linha, RIDOzTitulo &t);
 
@@ -51,6 +58,10 @@ void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QStr
 // The beneficiary's agency (5), its digit, account (12) and its digit from `inicio`, digits only,
 // "0" for an empty digit.
 QList<CampoRegistro> ContaBeneficiario240(int inicio);
+// A layout the bank writes with its own records (an empty header or trailer is the generic one), its
+// width that of the layout.
+LayoutBanco LayoutEscrito(RIDOzLayoutRemessa layout, QList<RegistroCnab> detalhe, QList<RegistroCnab> cabecalho = {},
+                          QList<RegistroCnab> rodape = {});
 // Positions 143 to 166 of a CNAB 240 file header: "1" (remittance), date and time of writing, the
 // remittance number and the file layout version.
 QList<CampoRegistro> GeracaoArquivo240();

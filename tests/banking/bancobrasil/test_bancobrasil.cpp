@@ -10,11 +10,7 @@ struct BB {
     RIDOzBoleto b;
     explicit BB(const char *convenio = "123456")
     {
-        b.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        b.Banco().setTipoCobranca(cobBancoDoBrasil);
-        RIDOzCedente &c = b.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(b, cobBancoDoBrasil);
         c.setAgencia(QStringLiteral("3333"));
         c.AgenciaDigito = QStringLiteral("4");
         c.setConta(QStringLiteral("5555"));

@@ -11,11 +11,7 @@ struct Banrisul {
     RIDOzBoleto boleto;
     Banrisul()
     {
-        boleto.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        boleto.Banco().setTipoCobranca(cobBanrisul);
-        RIDOzCedente &c = boleto.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(boleto, cobBanrisul);
         c.setAgencia(QStringLiteral("1102"));
         c.setConta(QStringLiteral("900015046"));
         c.ContaDigito = QStringLiteral("1");

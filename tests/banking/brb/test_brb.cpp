@@ -10,11 +10,7 @@ struct Brb {
     RIDOzBoleto boleto;
     Brb()
     {
-        boleto.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        boleto.Banco().setTipoCobranca(cobBRB);
-        RIDOzCedente &c = boleto.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(boleto, cobBRB);
         c.setAgencia(QStringLiteral("1"));
         c.setConta(QStringLiteral("12345"));
         c.ContaDigito = QStringLiteral("6");

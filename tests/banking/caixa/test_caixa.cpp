@@ -10,11 +10,7 @@ struct Caixa {
     RIDOzBoleto b;
     Caixa()
     {
-        b.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        b.Banco().setTipoCobranca(cobCaixaEconomica);
-        RIDOzCedente &c = b.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(b, cobCaixaEconomica);
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.CodigoCedente = QStringLiteral("123456");

@@ -1,22 +1,13 @@
 #!/usr/bin/env python3
 # Writes the hand-made return files of this folder from the bank's record positions (1-based),
 # apart from the program: python3 retornos.py
-import os
+import functools, os, sys
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(AQUI, '..'))
+from registros import gravar, linha
 
-
-def linha(largura, campos):
-    l = [' '] * largura
-    for pos, texto in campos:
-        l[pos - 1:pos - 1 + len(texto)] = texto
-    assert len(l) == largura, campos
-    return ''.join(l)
-
-
-def gravar(nome, linhas):
-    with open(os.path.join(AQUI, nome), 'wb') as f:
-        f.write(''.join(l + '\r\n' for l in linhas).encode('cp1252'))
+gravar = functools.partial(gravar, AQUI)
 
 
 def detalhe(cod, seq, motivo='  ', extra=()):

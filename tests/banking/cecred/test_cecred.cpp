@@ -11,11 +11,7 @@ struct Cecred {
     RIDOzBoleto b;
     Cecred()
     {
-        b.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        b.Banco().setTipoCobranca(cobBancoCECRED);
-        RIDOzCedente &c = b.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(b, cobBancoCECRED);
         c.setAgencia(QStringLiteral("101"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("123456"));

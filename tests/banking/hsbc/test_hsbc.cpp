@@ -13,11 +13,7 @@ struct Hsbc {
     RIDOzBoleto b;
     Hsbc()
     {
-        b.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        b.Banco().setTipoCobranca(cobHSBC);
-        RIDOzCedente &c = b.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(b, cobHSBC);
         c.setAgencia(QStringLiteral("123"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("45678"));

@@ -4,16 +4,7 @@
 import os, sys
 aqui = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(aqui, ".."))
-from digitos import CABECALHO, codigo_barras, ler_casos, linha_digitavel, resto11
-
-
-def preenchido(v, n):
-    """The setters: a positive whole number zero-filled to the bank's width, else as given."""
-    try:
-        i = int(v.strip())
-    except ValueError:
-        return v
-    return str(i).zfill(n)[:n] if i > 0 else v
+from digitos import CABECALHO, codigo_barras, ler_casos, linha_digitavel, preenchido, resto11
 
 
 print(CABECALHO)

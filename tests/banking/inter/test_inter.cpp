@@ -14,11 +14,7 @@ struct Inter {
     RIDOzBoleto b;
     Inter()
     {
-        b.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        b.Banco().setTipoCobranca(cobBancoInter);
-        RIDOzCedente &c = b.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(b, cobBancoInter);
         c.setAgencia(QStringLiteral("0001"));
         c.AgenciaDigito = QStringLiteral("9");
         c.setConta(QStringLiteral("12345678"));

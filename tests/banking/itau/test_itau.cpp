@@ -9,11 +9,7 @@ struct Itau {
     RIDOzBoleto b;
     Itau()
     {
-        b.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        b.Banco().setTipoCobranca(cobItau);
-        RIDOzCedente &c = b.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(b, cobItau);
         c.setAgencia(QStringLiteral("57"));
         c.setConta(QStringLiteral("12345"));
         c.ContaDigito = QStringLiteral("6");

@@ -10,11 +10,7 @@ struct Nordeste {
     RIDOzBoleto boleto;
     Nordeste()
     {
-        boleto.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        boleto.Banco().setTipoCobranca(cobBancoDoNordeste);
-        RIDOzCedente &c = boleto.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(boleto, cobBancoDoNordeste);
         c.setAgencia(QStringLiteral("21"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("1234567"));

@@ -9,11 +9,7 @@ struct Sicoob {
     RIDOzBoleto boleto;
     Sicoob()
     {
-        boleto.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        boleto.Banco().setTipoCobranca(cobBancoob);
-        RIDOzCedente &c = boleto.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(boleto, cobBancoob);
         c.setAgencia(QStringLiteral("3069"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("123456789"));

@@ -12,11 +12,7 @@ struct Unicred {
     RIDOzBoleto b;
     Unicred()
     {
-        b.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 20, 30); };
-        b.Banco().setTipoCobranca(cobUnicredES);
-        RIDOzCedente &c = b.Cedente();
-        c.Nome = QStringLiteral("Padaria São João Ltda");
-        c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        RIDOzCedente &c = BoletoDoBanco(b, cobUnicredES);
         c.setAgencia(QStringLiteral("0101"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("123456"));

@@ -4,21 +4,12 @@
 import os, sys
 aqui = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(aqui, ".."))
-from digitos import CABECALHO, codigo_barras, ler_casos, linha_digitavel, resto11
+from digitos import CABECALHO, codigo_barras, ler_casos, linha_digitavel, preenchido, resto11
 
 es = len(sys.argv) > 1 and sys.argv[1] == 'es'
 pasta = os.path.join(aqui, '..', 'unicredes') if es else aqui
 banco, nome = ('136', 'UNICRED DO BRASIL') if es else ('091', 'UNICRED')
 largura_conta, largura_carteira, maior = (10, 2, 9) if es else (7, 3, 7)
-
-
-def preenchido(v, n):
-    """The setters: a positive whole number zero-filled (and cut) to the bank's width, else as given."""
-    try:
-        i = int(v.strip())
-    except ValueError:
-        return v
-    return str(i).zfill(n)[:n] if i > 0 else v
 
 
 print(CABECALHO)
