@@ -9,20 +9,25 @@
 
 namespace comptest {
 
+// What qvr-nfe answered: its exit code (-1 when it crashed or hung) and everything it printed.
+struct SaidaQvrNfe {
+    int rc = -1;
+    QString texto;
+};
+
+inline SaidaQvrNfe RodarQvrNfe(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/fiscal/nfe/tool/qvr-nfe"), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
 class LinhaDeComando : public Componente {
 protected:
-    struct Saida {
-        int rc = -1;
-        QString texto;
-    };
-    Saida rodar(const QStringList &args)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/fiscal/nfe/tool/qvr-nfe"), args);
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-    }
+    using Saida = SaidaQvrNfe;
+    Saida rodar(const QStringList &args) { return RodarQvrNfe(args); }
     QString configuracao(int modelo)
     {
         const QString senha = dir.filePath(QStringLiteral("senha.txt"));

@@ -3,6 +3,7 @@
 // file, log line or message holds a security code.
 
 #include "componente_fixture.h"
+#include "linha_de_comando.h"
 
 #include "fiscal/nfe/component/servicosdfe.h"
 
@@ -342,18 +343,8 @@ TEST_F(CSC, ListarRevogarENovo)
 
 class LinhaDeComandoConsultas : public ConsultasDFe {
 protected:
-    struct Saida {
-        int rc = -1;
-        QString texto;
-    };
-    Saida rodar(const QStringList &args)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/fiscal/nfe/tool/qvr-nfe"), args);
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-    }
+    using Saida = SaidaQvrNfe;
+    Saida rodar(const QStringList &args) { return RodarQvrNfe(args); }
     QString configuracao(const QString &uf, int modelo)
     {
         const QString senha = dir.filePath(QStringLiteral("senha.txt"));
