@@ -1,18 +1,24 @@
 #pragma once
 // What every bank's tests share: the fixture folder of a bank, qvr-boleto run over its slip cases
-// against the expected columns, remittance files as lines, and return files read from bytes in the
-// variants real files come in.
+// against the expected columns, remittance files as lines, fixed-width lines for hand-written return
+// files, and return files read from bytes in the variants real files come in.
 
 #include "banking/bancoteste.h"
 #include "platform/cp1252.h"
 
 #include <QBuffer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <functional>
 
 inline QString PastaFixture(const QString &banco)
 {
     return qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/") + banco;
+}
+
+inline QString CaminhoFixture(const QString &banco, const char *nome)
+{
+    return PastaFixture(banco) + u'/' + QLatin1String(nome);
 }
 
 inline QByteArray LerBytes(const QString &caminho)
@@ -45,6 +51,37 @@ inline void ConferirCalculoDoFixture(const QString &banco, const char *esperadoT
     }
 }
 
+// `qvr-boleto calcular` on the bank's boletos.tsv writes its esperado.tsv line for line, exiting
+// with `codigoSaida`.
+inline void ConferirFixture(const QString &banco, int codigoSaida = 0)
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/banking/boleto/qvr-boleto"),
+            {QStringLiteral("calcular"), CaminhoFixture(banco, "boletos.tsv"), dir.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), codigoSaida) << p.readAllStandardOutput().constData();
+    const QStringList obtido = QString::fromUtf8(LerBytes(dir.filePath(QStringLiteral("calculo.tsv")))).split(u'\n');
+    const QStringList esperado = QString::fromUtf8(LerBytes(CaminhoFixture(banco, "esperado.tsv"))).split(u'\n');
+    ASSERT_EQ(obtido.size(), esperado.size());
+    for (int i = 0; i < esperado.size(); ++i) EXPECT_EQ(obtido[i], esperado[i]) << banco << " linha " << i + 1;
+}
+
+// A fixed-width line with texts placed at 1-based positions.
+inline QString LinhaFixa(int largura, std::initializer_list<std::pair<int, QString>> campos)
+{
+    QString l(largura, u' ');
+    for (const auto &[p, texto] : campos) l.replace(p - 1, texto.size(), texto);
+    return l;
+}
+
+inline QByteArray Bytes(const QStringList &linhas, const char *fim = "\r\n")
+{
+    QByteArray b;
+    for (const QString &l : linhas) b += l.toLatin1() + fim;
+    return b;
+}
+
 // The lines of a remittance, checked for CR LF after every line and the single-byte code page.
 inline QStringList LinhasRemessa(RIDOzBoleto &b, int numero = 1)
 {
@@ -56,14 +93,20 @@ inline QStringList LinhasRemessa(RIDOzBoleto &b, int numero = 1)
     return l;
 }
 
-// Reads a return file from bytes; the error's message, empty when it was read.
-inline QString LerRetornoDe(RIDOzBoleto &b, const QByteArray &bytes)
+// Reads a return file from bytes; a refusal raises as the component raises it.
+inline void LerRetornoBytes(RIDOzBoleto &b, const QByteArray &bytes)
 {
     QBuffer buf;
     buf.setData(bytes);
     buf.open(QIODevice::ReadOnly);
+    b.LerRetorno(&buf);
+}
+
+// Reads a return file from bytes; the error's message, empty when it was read.
+inline QString LerRetornoDe(RIDOzBoleto &b, const QByteArray &bytes)
+{
     try {
-        b.LerRetorno(&buf);
+        LerRetornoBytes(b, bytes);
     } catch (const Exception &e) {
         return e.Message();
     }
@@ -87,6 +130,28 @@ inline QList<QPair<QString, QByteArray>> VariantesRetorno(const QByteArray &orig
     v.append({QStringLiteral("BOM"), QByteArray("\xEF\xBB\xBF") + original});
     v.append({QStringLiteral("linha em branco"), original + QByteArray(original.indexOf('\r'), ' ') + "\r\n"});
     return v;
+}
+
+// The variants a file built from lines comes in, each to give the same titles: lines right-trimmed,
+// LF only, a UTF-8 mark, a trailing blank line, and a stray line inserted at `avulsaEm` (noted by the read).
+struct VarianteRetorno {
+    const char *nome;
+    QByteArray conteudo;
+    QString aviso;
+};
+inline QList<VarianteRetorno> VariantesRetorno(const QStringList &linhas, int avulsaEm, const QString &avulsa,
+                                               const QString &avisoAvulsa)
+{
+    QStringList aparadas, comAvulsa = linhas;
+    for (const QString &l : linhas) aparadas << QString(l).replace(QRegularExpression(QStringLiteral(" +$")), QString());
+    comAvulsa.insert(avulsaEm, avulsa);
+    return {
+        {"aparadas", Bytes(aparadas), {}},
+        {"LF", Bytes(linhas, "\n"), {}},
+        {"BOM", "\xEF\xBB\xBF" + Bytes(linhas), QStringLiteral("UTF-8")},
+        {"linha em branco no fim", Bytes(linhas) + "   \r\n", {}},
+        {"registro avulso", Bytes(comAvulsa), avisoAvulsa},
+    };
 }
 
 // One line per title of what a read handed over, for comparing reads.

@@ -322,11 +322,8 @@ void RIDOzBancoBradesco::LerRetorno400Transacao4(RIDOzTitulo &t, const QString &
     RIDOzBancoClass::LerRetorno400Transacao4(t, linha, leitura);
     const QString url = linha.mid(76, 77).trimmed();
     const QString txId = linha.mid(105, 35).trimmed();
-    try {
-        t.QrCode().PIXQRCodeDinamico(url, txId, t);
-    } catch (const Exception &e) {
-        // A PIX record the bank left incomplete does not end the file: the title keeps no QR code.
-        leitura.Avisar(leitura.LinhaAtual, QStringLiteral("registro tipo 4 (PIX) do título %1 ignorado: %2")
-                                               .arg(t.NossoNumero(), e.Message()));
-    }
+    // A PIX record the bank left incomplete does not end the file: the title keeps no QR code.
+    QString erro;
+    if (!t.QrCode().TentarPIXQRCodeDinamico(url, txId, t, erro))
+        leitura.Avisar(leitura.LinhaAtual, QStringLiteral("registro tipo 4 (PIX) do título %1 ignorado: %2").arg(t.NossoNumero(), erro));
 }

@@ -1,7 +1,7 @@
 // Banrisul: the fixture's slips through qvr-boleto, the ASBACE pair, the boxes of both layout
 // versions, the CNAB 400 and 240 remittances sliced by position, both return readers and the code
 // tables.
-#include "banking/fixturebanco.h"
+#include "banking/fixture_banco.h"
 #include "banking/banks/asbace.h"
 #include "banking/core/banco.h"
 
@@ -152,7 +152,7 @@ QStringList retornoPadrao()
 
 QStringList ler(Banrisul &s, const QByteArray &conteudo)
 {
-    LerRetornoDe(s.boleto, conteudo);
+    LerRetornoBytes(s.boleto, conteudo);
     QStringList r;
     for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
         const RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
@@ -372,7 +372,7 @@ QStringList retorno240(const QString &h = header240(), const QString &lote = lot
 
 QStringList ler240(Banrisul &s, const QByteArray &conteudo)
 {
-    LerRetornoDe(s.boleto, conteudo);
+    LerRetornoBytes(s.boleto, conteudo);
     QStringList r;
     for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
         const RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];

@@ -1,6 +1,6 @@
 // BRB: the fixture's slips through qvr-boleto (the ASBACE key with its retry), the bank's own
 // remittance sliced by position, the return reader and its refusals.
-#include "banking/fixturebanco.h"
+#include "banking/fixture_banco.h"
 #include "banking/banks/bancobrb.h"
 #include "banking/core/banco.h"
 
@@ -120,7 +120,7 @@ QStringList retorno()
 TEST(Brb, Retorno)
 {
     const auto ler = [](Brb &s, const QByteArray &conteudo) {
-        LerRetornoDe(s.boleto, conteudo);
+        LerRetornoBytes(s.boleto, conteudo);
         QStringList r;
         for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
             const RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];

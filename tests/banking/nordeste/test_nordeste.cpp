@@ -1,6 +1,6 @@
 // Banco do Nordeste: the fixture's slips through qvr-boleto, the CNAB 400 remittance sliced by
 // position, the return reader with its motive columns, and the code tables.
-#include "banking/fixturebanco.h"
+#include "banking/fixture_banco.h"
 #include "banking/banks/banconordeste.h"
 #include "banking/core/banco.h"
 
@@ -94,7 +94,7 @@ TEST(Nordeste, Retorno400)
                                 detalhe(QStringLiteral("51"), QStringLiteral("0000002"), {297, 356}), detalhe(QStringLiteral("33"), QStringLiteral("0000003"), {}),
                                 LinhaFixa(400, {{1, QStringLiteral("9")}})};
     const auto ler = [](Nordeste &s, const QByteArray &conteudo) {
-        LerRetornoDe(s.boleto, conteudo);
+        LerRetornoBytes(s.boleto, conteudo);
         QStringList r;
         for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
             const RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];

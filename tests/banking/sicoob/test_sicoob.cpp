@@ -1,6 +1,6 @@
 // Sicoob: the fixture's slips through qvr-boleto, the CNAB 400 remittance sliced by position, the
 // return reader with its beneficiary check and the variants files come in, and the code tables.
-#include "banking/fixturebanco.h"
+#include "banking/fixture_banco.h"
 #include "banking/core/banco.h"
 
 namespace {
@@ -179,7 +179,7 @@ QStringList retornoPadrao()
 
 QStringList ler(Sicoob &s, const QByteArray &conteudo)
 {
-    LerRetornoDe(s.boleto, conteudo);
+    LerRetornoBytes(s.boleto, conteudo);
     QStringList r;
     for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
         const RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
@@ -351,7 +351,7 @@ TEST(Sicoob, Retorno240)
 {
     const auto ler240 = [](Sicoob &s, const QByteArray &conteudo) {
         s.boleto.LayoutRemessa = c240;
-        LerRetornoDe(s.boleto, conteudo);
+        LerRetornoBytes(s.boleto, conteudo);
         QStringList r;
         for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
             const RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];

@@ -1,6 +1,6 @@
 // Sicredi: the fixture's slips through qvr-boleto, the CNAB 400 remittance sliced by position, the
 // file names of a day, the return reader with the variants files come in, and the code tables.
-#include "banking/fixturebanco.h"
+#include "banking/fixture_banco.h"
 #include "banking/core/banco.h"
 
 
@@ -249,7 +249,7 @@ TEST(Sicredi, FileNamesOfADay)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 10);
     // The file of the first name is the remittance itself.
-    EXPECT_EQ(LerArquivo(base + QStringLiteral(".crm")), s.boleto.MontarRemessa(1));
+    EXPECT_EQ(LerBytes(base + QStringLiteral(".crm")), s.boleto.MontarRemessa(1));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -292,7 +292,7 @@ QStringList retornoPadrao()
 
 QStringList ler(Sicredi &s, const QByteArray &conteudo)
 {
-    LerRetornoDe(s.boleto, conteudo);
+    LerRetornoBytes(s.boleto, conteudo);
     QStringList r;
     for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
         RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];
@@ -540,7 +540,7 @@ TEST(Sicredi, Retorno240)
 {
     const auto resumo = [](Sicredi &s, const QByteArray &conteudo) {
         s.boleto.LayoutRemessa = c240;
-        LerRetornoDe(s.boleto, conteudo);
+        LerRetornoBytes(s.boleto, conteudo);
         QStringList r;
         for (int i = 0; i < s.boleto.ListadeBoletos().Count(); ++i) {
             RIDOzTitulo &t = *s.boleto.ListadeBoletos()[i];

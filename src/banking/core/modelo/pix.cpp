@@ -15,9 +15,13 @@ quint16 CrcBRCode(const QByteArray &dados)
 
 namespace {
 
-QString campo(const char *id, const QString &valor)
+// An id-length-value field; a value past 99 characters sets `erro` (the first one found stays).
+QString campo(const char *id, const QString &valor, QString &erro)
 {
-    if (valor.size() > 99) throw Exception(QStringLiteral("PIX: o campo %1 passa de 99 caracteres").arg(QLatin1String(id)));
+    if (valor.size() > 99) {
+        if (erro.isEmpty()) erro = QStringLiteral("PIX: o campo %1 passa de 99 caracteres").arg(QLatin1String(id));
+        return {};
+    }
     return QLatin1String(id) + QString::number(valor.size()).rightJustified(2, u'0') + valor;
 }
 
@@ -29,34 +33,44 @@ QString limpo(const QString &texto)
 
 }  // namespace
 
-QString PixBRCodeDinamico::Payload() const
+QString PixBRCodeDinamico::Montar(QString &erro) const
 {
+    erro.clear();
     const QString nome = limpo(NomeRecebedor);
     const QString cidade = limpo(CidadeRecebedor);
     QString local = URL.trimmed();
     if (local.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) local = local.mid(8);
-    if (nome.isEmpty()) throw Exception(QStringLiteral("PIX: informe o nome do beneficiário"));
-    if (cidade.isEmpty()) throw Exception(QStringLiteral("PIX: informe a cidade do beneficiário"));
-    if (local.isEmpty()) throw Exception(QStringLiteral("PIX: informe a URL da cobrança"));
-    if (nome.size() > 25) throw Exception(QStringLiteral("PIX: o nome do beneficiário passa de 25 caracteres: \"%1\"").arg(nome));
-    if (cidade.size() > 15) throw Exception(QStringLiteral("PIX: a cidade do beneficiário passa de 15 caracteres: \"%1\"").arg(cidade));
+    if (nome.isEmpty()) return erro = QStringLiteral("PIX: informe o nome do beneficiário"), QString();
+    if (cidade.isEmpty()) return erro = QStringLiteral("PIX: informe a cidade do beneficiário"), QString();
+    if (local.isEmpty()) return erro = QStringLiteral("PIX: informe a URL da cobrança"), QString();
+    if (nome.size() > 25) return erro = QStringLiteral("PIX: o nome do beneficiário passa de 25 caracteres: \"%1\"").arg(nome), QString();
+    if (cidade.size() > 15) return erro = QStringLiteral("PIX: a cidade do beneficiário passa de 15 caracteres: \"%1\"").arg(cidade), QString();
     const QString cep = VIRaUtil::OnlyNumber(CEP);
-    if (!CEP.isEmpty() && cep.size() != 8) throw Exception(QStringLiteral("PIX: CEP inválido: \"%1\"").arg(CEP));
+    if (!CEP.isEmpty() && cep.size() != 8) return erro = QStringLiteral("PIX: CEP inválido: \"%1\"").arg(CEP), QString();
     for (const QChar c : local)
         if (c.unicode() < 33 || c.unicode() > 126)
-            throw Exception(QStringLiteral("PIX: URL da cobrança com caractere inválido: \"%1\"").arg(URL));
+            return erro = QStringLiteral("PIX: URL da cobrança com caractere inválido: \"%1\"").arg(URL), QString();
 
     QString p;
-    p += campo("00", QStringLiteral("01"));
-    p += campo("01", QStringLiteral("12"));
-    p += campo("26", campo("00", QStringLiteral("br.gov.bcb.pix")) + campo("25", local));
-    p += campo("52", QStringLiteral("0000"));
-    p += campo("53", QStringLiteral("986"));
-    p += campo("58", QStringLiteral("BR"));
-    p += campo("59", nome);
-    p += campo("60", cidade);
-    if (!cep.isEmpty() && cep != QLatin1String("00000000")) p += campo("61", cep);
-    p += campo("62", campo("05", QStringLiteral("***")));
+    p += campo("00", QStringLiteral("01"), erro);
+    p += campo("01", QStringLiteral("12"), erro);
+    p += campo("26", campo("00", QStringLiteral("br.gov.bcb.pix"), erro) + campo("25", local, erro), erro);
+    p += campo("52", QStringLiteral("0000"), erro);
+    p += campo("53", QStringLiteral("986"), erro);
+    p += campo("58", QStringLiteral("BR"), erro);
+    p += campo("59", nome, erro);
+    p += campo("60", cidade, erro);
+    if (!cep.isEmpty() && cep != QLatin1String("00000000")) p += campo("61", cep, erro);
+    p += campo("62", campo("05", QStringLiteral("***"), erro), erro);
+    if (!erro.isEmpty()) return {};
     p += QLatin1String("6304");
     return p + QString::number(CrcBRCode(p.toLatin1()), 16).toUpper().rightJustified(4, u'0');
+}
+
+QString PixBRCodeDinamico::Payload() const
+{
+    QString erro;
+    const QString p = Montar(erro);
+    if (!erro.isEmpty()) throw Exception(erro);
+    return p;
 }

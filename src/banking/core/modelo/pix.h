@@ -19,4 +19,7 @@ public:
 
     // The payload; raises Exception with the field at fault.
     QString Payload() const;
+    // The same payload without raising: empty, with `erro` naming the field at fault, when refused
+    // (readers of long files note a bad record and go on, where a throw per record costs more than the read).
+    QString Montar(QString &erro) const;
 };

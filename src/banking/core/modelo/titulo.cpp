@@ -110,17 +110,29 @@ void RIDOzCedente::setCNPJCPF(const QString &valor)
 
 void RIDOzBoletoPIXQRCode::PIXQRCodeDinamico(const QString &aUrl, const QString &aTxId, const RIDOzTitulo &titulo)
 {
-    if (aUrl.isEmpty() || aTxId.isEmpty()) throw Exception(QStringLiteral("URL e TXID é obrigatório!"));
+    QString erro;
+    if (!TentarPIXQRCodeDinamico(aUrl, aTxId, titulo, erro)) throw Exception(erro);
+}
+
+bool RIDOzBoletoPIXQRCode::TentarPIXQRCodeDinamico(const QString &aUrl, const QString &aTxId, const RIDOzTitulo &titulo,
+                                                   QString &erro)
+{
+    if (aUrl.isEmpty() || aTxId.isEmpty()) {
+        erro = QStringLiteral("URL e TXID é obrigatório!");
+        return false;
+    }
     const RIDOzCedente &c = titulo.VIRaBoleto()->Cedente();
     PixBRCodeDinamico b;
     b.NomeRecebedor = c.Nome;
     b.CidadeRecebedor = c.Cidade;
     b.CEP = VIRaUtil::OnlyNumber(c.CEP).rightJustified(8, u'0');
     b.URL = aUrl;
-    const QString payload = b.Payload();  // raises on invalid data
+    const QString payload = b.Montar(erro);
+    if (!erro.isEmpty()) return false;
     url = aUrl;
     txId = aTxId;
     emv = payload;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------

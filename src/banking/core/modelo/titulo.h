@@ -70,6 +70,8 @@ struct RIDOzBoletoPIXQRCode {
     // The payload of a dynamic charge from the beneficiary of the title's component; raises
     // "URL e TXID é obrigatório!" or the builder's own error.
     void PIXQRCodeDinamico(const QString &url, const QString &txId, const RIDOzTitulo &titulo);
+    // The same without raising: false, the code left as it was and `erro` holding that message.
+    bool TentarPIXQRCodeDinamico(const QString &url, const QString &txId, const RIDOzTitulo &titulo, QString &erro);
 };
 
 struct RIDOzDadosNFe {
