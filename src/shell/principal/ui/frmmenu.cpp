@@ -104,7 +104,9 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         auto* b = new QToolButton(painel_);
         b->setObjectName(QLatin1String(nome));
         b->setText(QLatin1String(nome).mid(3));
-        b->setFixedSize(50, 50);
+        // 50 x 50 as the pictures; a caption without its picture widens the button instead of being cut
+        b->setFixedHeight(50);
+        b->setMinimumWidth(50);
         contatos->addWidget(b);
         const QString c = QLatin1String(coluna), n = QLatin1String(nome);
         connect(b, &QToolButton::clicked, this, [this, c, n] {
