@@ -107,8 +107,9 @@ bool TinutNFe::GerarXML()
         g.wAlerta(QStringLiteral("DP13"), QStringLiteral("nNFFin"), QStringLiteral("Numero final"),
                   QStringLiteral("O numero final não pode ser menor que o inicial"));
     const TGeradorOpcoes &o = g.Opcoes();
+    // filtered here with its own line-break rule (";"), so the writer must not escape it a second time
     g.wCampo(tcStr, QStringLiteral("CP14"), QStringLiteral("xJust"), 15, 255, 1,
-             FiltrarTextoXML(o.RetirarEspacos, xJust, o.RetirarAcentos), QStringLiteral("Justificativa"));
+             FiltrarTextoXML(o.RetirarEspacos, xJust, o.RetirarAcentos), QStringLiteral("Justificativa"), false);
     g.wGrupo(QStringLiteral("/infInut"));
     if (!FSignature.URI.isEmpty()) {
         FSignature.Gerador().Opcoes().IdentarXML = o.IdentarXML;

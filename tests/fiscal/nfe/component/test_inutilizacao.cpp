@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 using namespace comptest;
 
@@ -216,6 +217,33 @@ TEST_F(Inutilizacao, NumeroUsadoRecusado)
     EXPECT_TRUE(msg.contains(QStringLiteral("Um numero da faixa ja foi utilizado"))) << msg.toStdString();
     EXPECT_EQ(nfe->WebServices().Inutilizacao().cStat, 241);
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("inu"))).entryList({QStringLiteral("*-procInutNFe.xml")}).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The justification as the authority reads it: the text of its xJust element, entities decoded.
+QString justificativaRecebida(const QByteArray &xml)
+{
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("xJust"))
+            return r.readElementText();
+    return QString();
+}
+
+TEST_F(Inutilizacao, JustificativaChegaComoFoiEscrita)
+{
+    const QString texto = QStringLiteral("Falha A & B <no> sistema");
+    ASSERT_TRUE(nfe->Inutilizar(kCNPJ, texto, 2024, 3, 40, 41));
+    const auto pedidos = aut->pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(justificativaRecebida(pedidos[0].xml), texto) << pedidos[0].xml.toStdString();
+    EXPECT_EQ(errosAssinatura(pedidos[0].xml, QStringLiteral("infInut")), QString());
+    TinutNFe lido;
+    ASSERT_TRUE(lido.LerXML(nfe->WebServices().Inutilizacao().NomeArquivo));
+    EXPECT_EQ(lido.xJust, texto);
 }
 
 } // namespace
