@@ -4,6 +4,7 @@
 #include "fiscal/framework/virautil.h"
 #include "fiscal/sat/textoxml.h"
 #include "platform/cp1252.h"
+#include "platform/settings.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -293,13 +295,31 @@ void RIDOzSAT::DoLog(const QString &linha)
 // ---------------------------------------------------------------------------------------------------
 // Sessions and the open fiscal entry
 
-QString RIDOzSAT::arquivoSessoes() const { return FConfigArquivos.PastaEnvio() + QStringLiteral("/sessoes-sat.txt"); }
-QString RIDOzSAT::arquivoPendente() const { return FConfigArquivos.PastaEnvio() + QStringLiteral("/sat-pendente.json"); }
+namespace {
+const QString kArquivoSessoesSAT = QStringLiteral("/sessoes-sat.txt");
+const QString kArquivoPendenteSAT = QStringLiteral("/sat-pendente.json");
+} // namespace
+
+QString RIDOzSAT::PastaDiario() const
+{
+    // the device is known by its library: the same library file is the same device of this station
+    const QFileInfo biblioteca(FNomeDLL);
+    const QString caminho = biblioteca.canonicalFilePath().isEmpty() ? biblioteca.absoluteFilePath()
+                                                                     : biblioteca.canonicalFilePath();
+    const QString nome = biblioteca.completeBaseName() + QLatin1Char('-') + QString::fromLatin1(sha256(caminho.toUtf8()).left(12));
+    const QString pasta = QDir(platform::dataDir()).filePath(QStringLiteral("SAT/diario/") + nome);
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+QString RIDOzSAT::arquivoSessoes() const { return PastaDiario() + kArquivoSessoesSAT; }
+QString RIDOzSAT::arquivoPendente() const { return PastaDiario() + kArquivoPendenteSAT; }
 
 int RIDOzSAT::sortearSessao()
 {
-    QDir().mkpath(FConfigArquivos.PastaEnvio());
     QFile f(arquivoSessoes());
+    if (!f.exists())
+        f.setFileName(FConfigArquivos.PastaEnvio() + kArquivoSessoesSAT); // the list an earlier release kept
     QList<int> recentes;
     if (f.open(QIODevice::ReadOnly)) {
         for (const QByteArray &l : f.readAll().split('\n'))
@@ -332,7 +352,14 @@ int RIDOzSAT::sortearSessao()
 
 std::optional<RIDOzSAT::Pendente> RIDOzSAT::lerPendente() const
 {
-    QFile f(arquivoPendente());
+    const QString arquivo = arquivoPendente();
+    // An entry an earlier release left in the sent-files folder joins the journal; while the
+    // journal holds one it waits there and is taken once that one is settled.
+    const QString antigo = FConfigArquivos.PastaEnvio() + kArquivoPendenteSAT;
+    if (!QFile::exists(arquivo) && QFile::exists(antigo) && !QFile::rename(antigo, arquivo))
+        throw ERIDOzSATErro(QStringLiteral("Não foi possível levar o registro do envio ao SAT de ") + antigo +
+                            QStringLiteral(" para ") + arquivo + QStringLiteral("; nada foi enviado."));
+    QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
@@ -783,6 +810,11 @@ QString RIDOzSAT::comandoFiscal(Fiscal tipo, const QString &textoLog, const QByt
         throw ERIDOzSATErro(QStringLiteral("VIRaSAT não foi inicializado corretamente"));
     if (AguardandoResposta())
         throw ERIDOzSATErro(QStringLiteral("SAT ocupado!\r\nAguardando resposta da sessão %1").arg(FTrabalhador->sessao));
+    // one program of the station at a time reads and writes the device's journal
+    QLockFile trava(PastaDiario() + QStringLiteral("/sat.lock"));
+    trava.setStaleLockTime(0); // stale only when its process is gone
+    if (!trava.tryLock(TempoEsperaDiario))
+        throw ERIDOzSATErro(QStringLiteral("O SAT está atendendo outro programa desta estação. Aguarde e tente novamente."));
     QString recuperada;
     if (resolverPendente(hash, tipo, recuperada))
         return recuperada;

@@ -5,7 +5,9 @@
 // library returns, and its late answer is kept.
 //
 // Never a coupon twice: before a sale or a cancellation reaches the device, an entry (session,
-// time, SHA-256 of the data) is written and synced in the sent-files folder. While an entry is open
+// time, SHA-256 of the data) is written and synced in the device's journal, kept with the station's
+// data (one per station and device library, whatever folders the caller sets; an entry an earlier
+// release left in the sent-files folder is taken over). While an entry is open
 // nothing else is sent: its late answer, else ConsultarNumeroSessao, else ConsultarUltimaSessaoFiscal
 // settles it. A registered coupon is handed to the same data when they come again; other data are
 // refused naming it; a coupon the device never registered lets the data go once, in a new session.
@@ -64,6 +66,7 @@ public:
     int TempoLimiteConsulta = 15000;  // ConsultarSAT, ConsultarStatusOperacional
     int TempoLimiteVenda = 60000;     // sale, cancellation and the session queries
     int TempoLimiteOutros = 300000;   // every other command
+    int TempoEsperaDiario = 5000;     // a sale or cancellation waits while another program uses the device
 
     // --- events ---
     std::function<QByteArray()> OnGetcodigoDeAtivacao; // a secret: never logged
@@ -93,6 +96,9 @@ public:
     const QString PrefixoCFe = QStringLiteral("CFe");
     // The open sale or cancellation entry, when there is one (its session; 0 when none).
     int SessaoPendente() const;
+    // The journal of this station and device: the open entry, the recent sessions and the lock that
+    // keeps two programs of the station from sending to the device at once.
+    QString PastaDiario() const;
 
     // --- receipts ---
     RIDOzSATExtratoBase *Extrato = nullptr;

@@ -19,6 +19,9 @@ AmbienteSimulador::AmbienteSimulador()
 {
     QDir().mkpath(estadoDir());
     qputenv("QVR_SATSIM_DIR", QFile::encodeName(estadoDir()));
+    // each environment is a station of its own with a device of its own
+    FDadosAnteriores = qgetenv("QVR_DATA_DIR");
+    qputenv("QVR_DATA_DIR", QFile::encodeName(estacaoDir()));
     // the device is activated with this test's code
     QJsonObject e;
     e[QStringLiteral("codigoHash")] =
@@ -31,7 +34,11 @@ AmbienteSimulador::AmbienteSimulador()
     f.write(QJsonDocument(e).toJson());
 }
 
-AmbienteSimulador::~AmbienteSimulador() { liberar(); }
+AmbienteSimulador::~AmbienteSimulador()
+{
+    liberar();
+    qputenv("QVR_DATA_DIR", FDadosAnteriores);
+}
 
 void AmbienteSimulador::knobs(const QJsonObject &k)
 {

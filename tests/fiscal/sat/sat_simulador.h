@@ -28,9 +28,12 @@ public:
     // A started component on the simulator, files into this folder, the activation code set.
     std::unique_ptr<RIDOzSAT> componente(const char *variante = "completo");
     QByteArray codigo = kCodigoAtivacao;
+    // The station's data folder (where the device's journal lives), of this environment alone.
+    QString estacaoDir() const { return FDir.path() + QStringLiteral("/estacao"); }
 
 private:
     QTemporaryDir FDir;
+    QByteArray FDadosAnteriores;
 };
 
 } // namespace satteste

@@ -6,7 +6,9 @@
 #include "fiscal/sat/textoxml.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +100,43 @@ TEST(QvrSat, ComoUmUsuarioNovo)
                 QStringLiteral("testar")});
     EXPECT_NE(s.codigo, 0);
     EXPECT_TRUE(s.texto.contains(QStringLiteral("SAT_DLL"))) << s.texto.toStdString();
+}
+
+TEST(QvrSat, DuasPastasUmCupom)
+{
+    AmbienteSimulador amb;
+    pcnCFe::TCFe cfe;
+    PrepararVenda(cfe);
+    const QString venda = amb.dir() + QStringLiteral("/venda.xml");
+    satxml::GravarArquivo(venda, cfe.GerarXML(true));
+    const QString codigo = amb.dir() + QStringLiteral("/codigo.txt");
+    satxml::GravarArquivo(codigo, kCodigoAtivacao + '\n');
+    QFile::setPermissions(codigo, QFile::ReadOwner | QFile::WriteOwner);
+    auto argumentos = [&](const QString &pasta) {
+        return QStringList{QStringLiteral("--biblioteca"), Simulador(), QStringLiteral("--pasta"), amb.dir() + pasta,
+                           QStringLiteral("--codigo-arquivo"), codigo, QStringLiteral("--confirmar"),
+                           QStringLiteral("venda"), venda};
+    };
+
+    // the first run is killed once the device registered the sale, before its answer came back
+    amb.knobs({{QStringLiteral("depois_de_registrar"), QStringLiteral("travar")}});
+    QProcess primeiro;
+    primeiro.start(qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/fiscal/sat/qvrsat/qvr-sat"),
+                   argumentos(QStringLiteral("/caixa1")));
+    ASSERT_TRUE(primeiro.waitForStarted());
+    QElapsedTimer t;
+    t.start();
+    while (amb.estado().value(QStringLiteral("registros")).toInt() == 0 && t.elapsed() < 60000)
+        QThread::msleep(20);
+    primeiro.kill();
+    primeiro.waitForFinished();
+    ASSERT_EQ(amb.estado().value(QStringLiteral("registros")).toInt(), 1);
+    amb.knobs({});
+
+    // the same sale from another folder gets the coupon the device already issued
+    const Saida s = qvrSat(argumentos(QStringLiteral("/caixa2")));
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("CF-e: 35"))) << s.texto.toStdString();
+    EXPECT_EQ(amb.estado().value(QStringLiteral("registros")).toInt(), 1);
+    EXPECT_EQ(amb.contar(QStringLiteral("EnviarDadosVenda")), 1);
 }

@@ -315,7 +315,8 @@ TEST(SATComponente, SessaoNaoRegistradaEnviaUmaVez)
     AmbienteSimulador amb;
     auto s = amb.componente();
     const QByteArray venda = vendaDeTeste(*s);
-    // the program died before the device got the data: an entry of a session the device never saw
+    // the program died before the device got the data: an entry of a session the device never saw,
+    // left where an earlier release kept it (the sent-files folder), is taken over by the journal
     QDir().mkpath(amb.dir() + QStringLiteral("/Enviado"));
     QFile f(amb.dir() + QStringLiteral("/Enviado/sat-pendente.json"));
     f.open(QIODevice::WriteOnly);
@@ -325,6 +326,7 @@ TEST(SATComponente, SessaoNaoRegistradaEnviaUmaVez)
     EXPECT_EQ(s->Resposta().codigoDeRetorno(), 6000);
     EXPECT_EQ(amb.contar(QStringLiteral("EnviarDadosVenda")), 1);
     EXPECT_EQ(amb.contar(QStringLiteral("ConsultarNumeroSessao")), 1);
+    EXPECT_FALSE(f.exists());
 }
 
 TEST(SATComponente, CodigoRecusadoNaoChegaMaisAoDispositivo)
