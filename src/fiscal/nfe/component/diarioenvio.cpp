@@ -79,6 +79,8 @@ void TDiarioEnvio::GravarEstado(const TEntradaDiario &e)
     t += "modelo=" + QByteArray::number(e.Modelo) + "\n";
     t += "serie=" + QByteArray::number(e.Serie) + "\n";
     t += "numero=" + QByteArray::number(e.Numero) + "\n";
+    if (e.Retida)
+        t += "retida=1\n";
     gravarArquivo(Arquivo(e.Chave, QStringLiteral(".estado")), t);
 }
 
@@ -104,9 +106,12 @@ bool TDiarioEnvio::Ler(const QString &AChave, TEntradaDiario &e) const
         else if (k == "modelo") e.Modelo = v.toInt();
         else if (k == "serie") e.Serie = v.toInt();
         else if (k == "numero") e.Numero = v.toInt();
+        else if (k == "retida") e.Retida = v == QLatin1String("1");
     }
-    if (QFile::exists(Arquivo(AChave, QStringLiteral("-procNFe.xml")))
-        || QFile::exists(Arquivo(AChave, QStringLiteral("-procEventoNFe.xml"))))
+    // a cancelled entry keeps its nfeProc without being open again
+    if (e.Estado != kEstadoCancelado
+        && (QFile::exists(Arquivo(AChave, QStringLiteral("-procNFe.xml")))
+            || QFile::exists(Arquivo(AChave, QStringLiteral("-procEventoNFe.xml")))))
         e.Estado = kEstadoProcessado;
     return !e.Chave.isEmpty();
 }
@@ -203,6 +208,27 @@ bool TDiarioEnvio::OutraChaveDoNumero(const TEntradaDiario &AEntrada, TEntradaDi
         }
     }
     return false;
+}
+
+QList<TEntradaDiario> TDiarioEnvio::OutrasDaVenda(const TEntradaDiario &AEntrada) const
+{
+    QList<TEntradaDiario> r;
+    if (AEntrada.Modelo != 65 || AEntrada.Lote.isEmpty())
+        return r;
+    for (const TEntradaDiario &e : Pendentes())
+        if (e.Chave != AEntrada.Chave && e.Modelo == 65 && e.CNPJ == AEntrada.CNPJ && e.Lote == AEntrada.Lote
+            && (e.Incerta() || (e.Processada() && e.Retida)))
+            r.append(e);
+    return r;
+}
+
+void TDiarioEnvio::Reter(const QString &AChave)
+{
+    TEntradaDiario e;
+    if (!Ler(AChave, e) || e.Retida)
+        return;
+    e.Retida = true;
+    GravarEstado(e);
 }
 
 void TDiarioEnvio::Fechar(const QString &AChave)

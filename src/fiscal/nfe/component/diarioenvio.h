@@ -8,6 +8,10 @@
 // settings say. An entry stays open until the caller has stored the document and closes it; an
 // open entry makes the next send consult the authority first. A lock file per key keeps two
 // components that share the folder (the sale's and the query instance) apart.
+//
+// An NFC-e goes out with its sale's number as the batch: an entry of the sale whose outcome is
+// unknown holds back any other key of that sale until it is settled, and one the authority turned
+// out to have authorised while nobody got the answer ("retida") holds it back until it is cancelled.
 
 #include <QByteArray>
 #include <QLockFile>
@@ -24,6 +28,7 @@ inline const QString kEstadoRecibo = QStringLiteral("recibo");           // batc
 inline const QString kEstadoProcessado = QStringLiteral("processado");   // protocol processed, nfeProc kept
 inline const QString kEstadoRejeitado = QStringLiteral("rejeitado");     // rejected: the key may be sent again
 inline const QString kEstadoNaoRecebido = QStringLiteral("nao-recebido"); // unknown to the authority (217)
+inline const QString kEstadoCancelado = QStringLiteral("cancelado");     // authorised, then cancelled
 
 struct TEntradaDiario {
     QString Chave;
@@ -36,9 +41,13 @@ struct TEntradaDiario {
     int Modelo = 0;
     int Serie = 0;
     int Numero = 0;
+    // authorised as found by a consultation, the answer never handed to the document's caller
+    bool Retida = false;
 
     bool Aberta() const { return Estado == kEstadoEnviando || Estado == kEstadoRecibo || Estado == kEstadoProcessado; }
     bool Processada() const { return Estado == kEstadoProcessado; }
+    // sent, and what the authority did with it is not known yet
+    bool Incerta() const { return Estado == kEstadoEnviando || Estado == kEstadoRecibo; }
 };
 
 class TDiarioEnvio {
@@ -72,6 +81,11 @@ public:
     QList<TEntradaDiario> Pendentes() const;
     // An open entry of the same issuer, model, series and number under another key.
     bool OutraChaveDoNumero(const TEntradaDiario &AEntrada, TEntradaDiario &AOutra) const;
+    // The NFC-e entries of the same issuer and sale (batch) under other keys that hold the sale back:
+    // outcome unknown, or authorised and retained.
+    QList<TEntradaDiario> OutrasDaVenda(const TEntradaDiario &AEntrada) const;
+    // Marks a processed entry as retained (its document authorised without its caller knowing).
+    void Reter(const QString &AChave);
     // Closes the entry once the caller stored the document: its files are removed.
     void Fechar(const QString &AChave);
 

@@ -184,6 +184,7 @@ bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado)
             }
             diario.AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
         }
+        ConferirVenda(minha);
     }
 
     bool falta = false;

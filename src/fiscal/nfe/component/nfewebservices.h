@@ -7,6 +7,7 @@
 
 #include "fiscal/framework/component/dfewebservice.h"
 #include "fiscal/nfe/component/conssitnfe.h"
+#include "fiscal/nfe/component/diarioenvio.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
 #include "fiscal/nfe/model/pcnconversaonfe.h"
 
@@ -257,7 +258,23 @@ public:
     void Inutiliza(const QString &ACNPJ, const QString &AJustificativa, int AAno, int AModelo, int ASerie, int ANumIni,
                    int ANumFin);
 
+    // What the consultation of a journal entry settled (diario_pendentes.cpp).
+    enum class TResolucao { Autorizada, Denegada, Cancelada, NaoRecebida, SemResposta };
+    struct TPendenteResolvido {
+        TEntradaDiario Entrada; // as the journal holds it afterwards
+        TResolucao Resolucao = TResolucao::SemResposta;
+        QString Msg;
+    };
+    // Consults the key of an entry and writes the answer into the journal: an authorised document
+    // gets its nfeProc and is retained, a cancelled one is marked so, one the authority does not
+    // know may be sent again; a failed consultation leaves the entry as it was.
+    TPendenteResolvido ResolverPendente(const TEntradaDiario &AEntrada);
+
 private:
+    // Refuses a new key of a sale while another key of it is unsettled or authorised (the journal's
+    // entries of the sale whose outcome is unknown are consulted first).
+    void ConferirVenda(const TEntradaDiario &AEntrada);
+
     RIDOzNFe &FOwner;
     std::unique_ptr<TNFeStatusServico> FStatus;
     std::unique_ptr<TNFeRecepcao> FEnviar;

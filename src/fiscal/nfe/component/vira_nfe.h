@@ -121,6 +121,12 @@ public:
     TDiarioEnvio &Diario();
     // Closes a journal entry once its document was stored by the caller.
     void FecharPendente(const QString &AChave) { Diario().Fechar(AChave); }
+    // Settles by consultation every entry whose outcome is unknown (a key another instance is
+    // sending is left for later) and gives what became of each.
+    QList<TWebServices::TPendenteResolvido> ResolverPendentes();
+    // Cancels the authorised document of a journal entry and marks the entry cancelled, which frees
+    // its sale for another number. False when the entry holds no authorised document.
+    bool CancelarPendente(const QString &AChave, const QString &AJustificativa);
     // The journal of the events ("eventos" inside the send journal's folder), keyed by the digits of
     // the event's Id; an entry closes once its procEventoNFe was saved in the event folder, or by
     // FecharEvento when the caller keeps it elsewhere.

@@ -5,6 +5,7 @@
 //   qvr-nfe -c <configuração.ini> -p <pasta> enviar <nfe.xml> [--assincrono] [--lote <n>]
 //   qvr-nfe -c <configuração.ini> -p <pasta> recibo <número do recibo>
 //   qvr-nfe -c <configuração.ini> -p <pasta> consultar <chave>
+//   qvr-nfe -c <configuração.ini> -p <pasta> pendentes [cancelar <chave> <justificativa>]
 //
 // The settings file ([NFe] section): pfx (the PKCS#12 file), senha_arquivo (a file holding its
 // password; or the QVR_NFE_SENHA variable), uf, ambiente (1 production, 2 homologation), modelo (55
@@ -14,6 +15,7 @@
 #include "fiscal/nfe/tool/servicos.h"
 #include "fiscal/nfe/tool/servicos_dfe.h"
 #include "fiscal/nfe/tool/servicos_eventos.h"
+#include "fiscal/nfe/tool/servicos_pendentes.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
 
@@ -37,6 +39,7 @@ int uso()
                " recibo <recibo> | consultar <chave>\n"
                "     qvr-nfe -c <configuração.ini> -p <pasta> evento cancelamento|cce|manifestacao ... |"
                " inutilizar <CNPJ> <ano> <série> <inicial> <final> <justificativa>\n"
+               "     qvr-nfe -c <configuração.ini> -p <pasta> pendentes [cancelar <chave> <justificativa>]\n"
                "     qvr-nfe -p <pasta> assinar <arquivo.xml> --pfx <arquivo.pfx> [--senha-arquivo <arquivo>]\n"
                "     qvr-nfe resumo <arquivo>\n"
                "     qvr-nfe reescrever <arquivo> <pasta>\n",
@@ -165,6 +168,8 @@ int ExecutarServicosNFe(const QStringList &args)
             return ComandoEvento(nfe, resto, lote);
         if (cmd == QLatin1String("inutilizar"))
             return ComandoInutilizar(nfe, resto);
+        if (cmd == QLatin1String("pendentes"))
+            return ComandoPendentes(nfe, resto);
         return uso();
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());

@@ -246,3 +246,97 @@ TEST_F(Recuperacao, TLSRecusadoNaoSaiNemConsulta)
 }
 
 } // namespace
+
+namespace {
+
+// The sale's number goes as the batch of its NFC-e: a new number for the sale waits until the key
+// sent before is settled, so the sale is authorised once.
+TEST_F(Recuperacao, VendaComRespostaEConsultaPerdidasAutorizadaUmaVez)
+{
+    const int venda = 777;
+    NotaFiscal &a = adicionar(*nfe, 4001);
+    a.Assinar();
+    const QString primeira = a.NumID();
+    roteiro(Roteiro::Tipo::Atrasar, "autorizacao", 4500ms);
+    roteiro(Roteiro::Tipo::Atrasar, "consulta", 4500ms);
+    EXPECT_FALSE(falha([&] { nfe->Enviar(venda, false, true); }).isEmpty());
+
+    // the caller builds the sale again under the next number: held while the consultation fails
+    nfe->NotasFiscais().Clear();
+    NotaFiscal &b = adicionar(*nfe, 4002);
+    b.Assinar();
+    const QString segunda = b.NumID();
+    roteiro(Roteiro::Tipo::Atrasar, "consulta", 4500ms);
+    aut->limparPedidos();
+    QString erro = falha([&] { nfe->Enviar(venda, false, true); });
+    EXPECT_TRUE(erro.contains(primeira) && erro.contains(QStringLiteral("consulta falhou"))) << qPrintable(erro);
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+
+    // the authority answers: the first key is authorised, so the new number is refused naming it
+    erro = falha([&] { nfe->Enviar(venda, false, true); });
+    EXPECT_TRUE(erro.contains(primeira) && erro.contains(QStringLiteral("autorizada"))) << qPrintable(erro);
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+    EXPECT_TRUE(aut->autorizada(primeira));
+    EXPECT_FALSE(aut->autorizada(segunda));
+    TEntradaDiario e;
+    ASSERT_TRUE(nfe->Diario().Ler(primeira, e));
+    EXPECT_TRUE(e.Processada() && e.Retida);
+    EXPECT_EQ(errosAssinatura(nfe->Diario().NFeProc(primeira)), QString());
+
+    // another sale is not held back
+    nfe->NotasFiscais().Clear();
+    adicionar(*nfe, 4003);
+    EXPECT_TRUE(nfe->Enviar(venda + 1, false, true));
+
+    // cancelled, the first key frees the sale for its new number
+    ASSERT_TRUE(nfe->CancelarPendente(primeira, QStringLiteral("Venda emitida de novo por falha de comunicacao")));
+    ASSERT_TRUE(nfe->Diario().Ler(primeira, e));
+    EXPECT_EQ(e.Estado, kEstadoCancelado);
+    nfe->NotasFiscais().Clear();
+    NotaFiscal &n = adicionar(*nfe, 4002);
+    ASSERT_TRUE(nfe->Enviar(venda, false, true));
+    EXPECT_EQ(n.NumID(), segunda);
+    EXPECT_EQ(n.cStat(), 100);
+}
+
+// The background pass settles what it can and leaves the rest open.
+TEST_F(Recuperacao, PassagemResolveAsPendencias)
+{
+    NotaFiscal &a = adicionar(*nfe, 4101);
+    a.Assinar();
+    const QString autorizada = a.NumID();
+    roteiro(Roteiro::Tipo::Atrasar, "autorizacao", 4500ms);
+    roteiro(Roteiro::Tipo::Atrasar, "consulta", 4500ms);
+    falha([&] { nfe->Enviar(50, false, true); });
+    nfe->NotasFiscais().Clear();
+    NotaFiscal &b = adicionar(*nfe, 4102);
+    b.Assinar();
+    const QString perdida = b.NumID();
+    roteiro(Roteiro::Tipo::ResetAntes, "autorizacao");
+    roteiro(Roteiro::Tipo::ResetAntes, "consulta");
+    falha([&] { nfe->Enviar(51, false, true); });
+    ASSERT_EQ(nfe->Diario().Pendentes().size(), 2);
+
+    RIDOzNFe consultas;
+    configurar(consultas);
+    // the first consultation of the pass fails: that entry stays as it was for the next pass
+    roteiro(Roteiro::Tipo::ResetAntes, "consulta");
+    auto r = consultas.ResolverPendentes();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].Resolucao, TWebServices::TResolucao::SemResposta);
+    EXPECT_TRUE(r[0].Entrada.Incerta());
+    EXPECT_NE(r[1].Resolucao, TWebServices::TResolucao::SemResposta);
+    r = consultas.ResolverPendentes();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_NE(r[0].Resolucao, TWebServices::TResolucao::SemResposta);
+    EXPECT_TRUE(consultas.ResolverPendentes().isEmpty());
+
+    TEntradaDiario e;
+    ASSERT_TRUE(nfe->Diario().Ler(autorizada, e));
+    EXPECT_TRUE(e.Processada() && e.Retida);
+    ASSERT_TRUE(nfe->Diario().Ler(perdida, e));
+    EXPECT_EQ(e.Estado, kEstadoNaoRecebido);
+    EXPECT_FALSE(aut->autorizada(perdida));
+}
+
+} // namespace
