@@ -187,6 +187,34 @@ TEST(ConfiguracaoFiscal, SondaConsultaAAutoridadeDaLinhaDaEstacao)
     EXPECT_EQ(aut.pedidosDe("status"), 3);
 }
 
+// The probe's pass settles the station's send journal: an NFC-e sent whose answer never came and
+// that the authority does not know may go again.
+TEST(ConfiguracaoFiscal, SondaResolveODiarioDeEnvioDaEstacao)
+{
+    EstacaoComAutoridade e;
+    RIDOzNFe estacao;
+    estacao.Presets(RIDOzNFe::TInstancia::NFCeConsultas);
+    ConfiguracaoNFCeConsultas()(estacao);
+    TEntradaDiario entrada;
+    entrada.Chave = QStringLiteral("35240112345678000195650010000042011000042017");
+    entrada.Lote = QStringLiteral("12");
+    entrada.Estado = kEstadoEnviando;
+    entrada.CNPJ = QStringLiteral("12345678000195");
+    entrada.Modelo = 65;
+    entrada.Serie = 1;
+    entrada.Numero = 4201;
+    estacao.Diario().RegistrarEnvio(entrada, QByteArrayLiteral("<NFe/>"));
+
+    EXPECT_EQ(VerificaStatusNFCe(ConfiguracaoNFCeConsultas()), QStringLiteral("NFCe em operação!"));
+    EXPECT_EQ(e.aut.pedidosDe("consulta"), 1);
+    TEntradaDiario lida;
+    ASSERT_TRUE(estacao.Diario().Ler(entrada.Chave, lida));
+    EXPECT_EQ(lida.Estado, kEstadoNaoRecebido);
+    // settled: the next pass asks nothing about it
+    VerificaStatusNFCe(ConfiguracaoNFCeConsultas());
+    EXPECT_EQ(e.aut.pedidosDe("consulta"), 1);
+}
+
 // The voiding tool over the real component configured from the station's row, against the local
 // authority: a 102 recorded with its protocol and ProcInutNFe, a range the authority already voided
 // (563) and a used number (241) shown and not recorded, a request that cannot go out shown as the

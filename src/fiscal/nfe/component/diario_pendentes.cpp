@@ -55,8 +55,10 @@ void TWebServices::ConferirVenda(const TEntradaDiario &AEntrada)
                 FOwner.Falhar(QStringLiteral("A NFC-e de chave ") + outra.Chave
                               + QStringLiteral(" desta venda está sendo transmitida por outra instância. Aguarde e "
                                                "tente novamente."));
-            const TPendenteResolvido r = ResolverPendente(outra);
-            diario.Destravar(outra.Chave);
+            const TPendenteResolvido r = [&] {
+                const TChaveTravada travada{diario, outra.Chave};
+                return ResolverPendente(outra);
+            }();
             if (r.Resolucao == TResolucao::SemResposta)
                 FOwner.Falhar(QStringLiteral("A NFC-e de chave %1 (número %2) desta venda foi enviada e a SEFAZ ainda "
                                              "não confirmou se a autorizou; a consulta falhou: %3\r\nNenhum outro número "
@@ -85,11 +87,7 @@ QList<TWebServices::TPendenteResolvido> RIDOzNFe::ResolverPendentes()
     for (const TEntradaDiario &e : diario.Pendentes()) {
         if (!e.Incerta() || !diario.Travar(e.Chave))
             continue;
-        struct Destravar {
-            TDiarioEnvio &d;
-            const QString &chave;
-            ~Destravar() { d.Destravar(chave); }
-        } destravar{diario, e.Chave};
+        const TChaveTravada travada{diario, e.Chave};
         r.append(WebServices().ResolverPendente(e));
     }
     return r;
@@ -107,11 +105,7 @@ bool RIDOzNFe::CancelarPendente(const QString &AChave, const QString &AJustifica
     if (!diario.Travar(AChave))
         Falhar(QStringLiteral("A NF-e de chave ") + AChave
                + QStringLiteral(" está sendo transmitida por outra instância. Aguarde e tente novamente."));
-    struct Destravar {
-        TDiarioEnvio &d;
-        const QString &chave;
-        ~Destravar() { d.Destravar(chave); }
-    } destravar{diario, AChave};
+    const TChaveTravada travada{diario, AChave};
     NotasFiscais().Clear();
     NotasFiscais().LoadFromString(proc);
     Cancelamento(AJustificativa);

@@ -98,4 +98,11 @@ private:
     std::map<QString, std::unique_ptr<QLockFile>> FTravas;
 };
 
+// Gives back a key's lock, taken with Travar, when the scope ends.
+struct TChaveTravada {
+    TDiarioEnvio &Diario;
+    QString Chave;
+    ~TChaveTravada() { Diario.Destravar(Chave); }
+};
+
 QString DigestParaNome(const QString &ADigest);

@@ -34,6 +34,7 @@ QString VerificaStatusNFCe(const ConfiguradorNFCe& configurar)
         configurar(nfe);
         TNFeStatusServico& st = nfe.WebServices().StatusServico();
         const bool ok = st.Executar();
+        if (ok) ResolverPendentesNFCe(nfe);
         if (st.xMotivo.contains(QStringLiteral("serviço em operação"), Qt::CaseInsensitive))
             return QStringLiteral("NFCe em operação!");
         if (!ok && st.xMotivo.isEmpty()) return kSemComunicacao + QStringLiteral("o serviço não respondeu.");
@@ -43,6 +44,18 @@ QString VerificaStatusNFCe(const ConfiguradorNFCe& configurar)
     } catch (...) {
         return kSemComunicacao + QStringLiteral("erro desconhecido.");
     }
+}
+
+int ResolverPendentesNFCe(RIDOzNFe& nfe)
+{
+    int resolvidas = 0;
+    try {
+        for (const TWebServices::TPendenteResolvido& r : nfe.ResolverPendentes())
+            if (r.Resolucao != TWebServices::TResolucao::SemResposta) ++resolvidas;
+    } catch (...) {
+        // the journal could not be read or written: the entries stay for the next pass
+    }
+    return resolvidas;
 }
 
 TSondaNFCe::TSondaNFCe() : e_(std::make_shared<Estado>()) {}

@@ -34,8 +34,14 @@ ConfiguradorNFCe& ConfiguracaoNFCeConsultas();
 
 // The status request of the NFC-e service with a component of its own: "NFCe em operação!" when the
 // authority says the service runs, the authority's message otherwise, "NFCe sem comunicação! Erro: "
-// and the error when the request fails. Never shows anything.
+// and the error when the request fails. When the service answers, the same pass settles the send
+// journal's NFC-e whose outcome is unknown (ResolverPendentesNFCe). Never shows anything.
 QString VerificaStatusNFCe(const ConfiguradorNFCe& configurar);
+
+// Consults the authority about every NFC-e of the station's send journal whose outcome is unknown,
+// with the component given (configured, used under the lease); what is settled is written into the
+// journal, what cannot be is left for the next pass. The number of entries settled; never throws.
+int ResolverPendentesNFCe(RIDOzNFe& nfe);
 
 // The probe of the main window: each start runs the query on a worker thread that frees itself;
 // the last answer is read under a lock. A start while a probe still runs starts nothing.

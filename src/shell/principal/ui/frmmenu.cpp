@@ -459,6 +459,8 @@ void TFrmMenu::FormShow()
     }
     timerNovidades_->start();
     timerNFCe_->start();
+    // the first NFC-e pass at start: the service's status and the journal's unsettled documents
+    TimerNFCeTimer();
     if (RamoAtividade() == 4) {
         aviso_->setText(TextoAvisoSngpc(dm_->Conexao()));
         aviso_->show();
