@@ -317,6 +317,7 @@ QString RIDOzSAT::arquivoPendente() const { return PastaDiario() + kArquivoPende
 
 int RIDOzSAT::sortearSessao()
 {
+    QDir().mkpath(FConfigArquivos.PastaEnvio());
     QFile f(arquivoSessoes());
     if (!f.exists())
         f.setFileName(FConfigArquivos.PastaEnvio() + kArquivoSessoesSAT); // the list an earlier release kept
