@@ -196,7 +196,7 @@ TEST(ConfiguracaoFiscal, SondaResolveODiarioDeEnvioDaEstacao)
     estacao.Presets(RIDOzNFe::TInstancia::NFCeConsultas);
     ConfiguracaoNFCeConsultas()(estacao);
     TEntradaDiario entrada;
-    entrada.Chave = QStringLiteral("35240112345678000195650010000042011000042017");
+    entrada.Chave = QStringLiteral("35240112345678000195650010000042011000042015");
     entrada.Lote = QStringLiteral("12");
     entrada.Estado = kEstadoEnviando;
     entrada.CNPJ = QStringLiteral("12345678000195");
@@ -205,6 +205,12 @@ TEST(ConfiguracaoFiscal, SondaResolveODiarioDeEnvioDaEstacao)
     entrada.Numero = 4201;
     estacao.Diario().RegistrarEnvio(entrada, QByteArrayLiteral("<NFe/>"));
 
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::Status;
+    r.servico = "status";
+    r.cStat = 107;
+    r.xMotivo = QStringLiteral("Serviço em Operação");
+    e.aut.roteiro(r);
     EXPECT_EQ(VerificaStatusNFCe(ConfiguracaoNFCeConsultas()), QStringLiteral("NFCe em operação!"));
     EXPECT_EQ(e.aut.pedidosDe("consulta"), 1);
     TEntradaDiario lida;
