@@ -9,6 +9,7 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
+#include "shell/funcoes_texto.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
@@ -226,6 +227,38 @@ TEST_F(Lancamento, VendaAVistaComEstoqueEReceber)
     ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
     EXPECT_TRUE(QString::number(r2.protocolo).startsWith(QStringLiteral("202603100002")));
     EXPECT_EQ(funcoes::ProfundidadeTransacao(banco()), 0);
+}
+
+// A busy day passes 9,999 sales: the counter grows a digit and the next morning's first sale
+// still gets a code of its own.
+TEST_F(Lancamento, ProtocoloPassaDe9999EODiaSeguinteSegue)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) VALUES ('PROTOCOLO', '2026-03-10', 9998)"),
+               banco());
+    std::vector<qint64> protocolos;
+    const QDate amanha = kHoje.addDays(1);
+    for (const QDate& dia : {kHoje, kHoje, kHoje, amanha}) {
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([dia] { return QDateTime(dia, QTime(8, 0, 0)); });
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHoje, QTime(15, 20, 0)); });
+        ASSERT_TRUE(r.lancado) << dia.toString(Qt::ISODate).toStdString() << ": " << r.mensagem.toStdString();
+        EXPECT_EQ(VendaDoProtocolo(banco(), r.protocolo), r.numero);
+        protocolos.push_back(r.protocolo);
+    }
+    // 9,999 keeps the stored 13-digit form; 10,000 and 10,001 take one digit more.
+    EXPECT_EQ(protocolos[0], funcoes::ian13(202603109999));
+    EXPECT_EQ(QString::number(protocolos[1]), QStringLiteral("20260310100003"));
+    EXPECT_EQ(QString::number(protocolos[2]).left(13), QStringLiteral("2026031010001"));
+    EXPECT_EQ(protocolos[3], funcoes::ian13(202603110001));
+    EXPECT_EQ(std::set<qint64>(protocolos.begin(), protocolos.end()).size(), protocolos.size());
+    // The check digit is the EAN one over every digit before it, whatever the length.
+    for (const qint64 c : protocolos) {
+        const QString d = QString::number(c);
+        int soma = 0;
+        for (qsizetype i = 0; i < d.size(); ++i) soma += (d[d.size() - 1 - i].unicode() - u'0') * (i % 2 == 0 ? 1 : 3);
+        EXPECT_EQ(soma % 10, 0) << c;
+    }
 }
 
 TEST_F(Lancamento, RecusasNaoEscrevemNada)

@@ -748,6 +748,18 @@ int VendaDoProtocolo(QSqlDatabase db, qint64 protocolo)
     return r.vazio() ? 0 : Int(r.linhas[0][0]);
 }
 
+qint64 CodigoProtocolo(const QDate& dia, qint64 contador)
+{
+    // The counter takes four digits at least and as many as it needs past 9,999: the number's
+    // length tells where the counter ends, so no day's code can equal another day's.
+    const QString digitos =
+        dia.toString(QStringLiteral("yyyyMMdd")) + QString::number(contador).rightJustified(4, QLatin1Char('0'));
+    int soma = 0;
+    for (qsizetype i = 0; i < digitos.size(); ++i)
+        soma += (digitos[digitos.size() - 1 - i].unicode() - u'0') * (i % 2 == 0 ? 3 : 1);
+    return (digitos + QChar(u'0' + (10 - soma % 10) % 10)).toLongLong();
+}
+
 int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db)
 {
     const auto r = Q(db,
@@ -807,8 +819,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
                                                                 : QStringLiteral("{PROTOCOLO}")});
             for (const auto& l : r.linhas) {
                 if (Txt(l[0]) == QLatin1String("PROTOCOLO"))
-                    p.protocolo =
-                        funcoes::ian13(p.hoje.toString(QStringLiteral("yyyyMMdd")).toLongLong() * 10000 + Int(l[1]));
+                    p.protocolo = CodigoProtocolo(p.hoje, l[1] ? l[1]->toLongLong() : 0);
                 else
                     p.sequenciaDia = Int(l[1]);
             }

@@ -97,6 +97,11 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido);
 // The posted sale of a protocol code (0: none). Read after a connection lost at the commit.
 int VendaDoProtocolo(QSqlDatabase db, qint64 protocolo);
 
+// The protocol code of a sale: the day as yyyymmdd, the day's counter (four digits, more past
+// 9,999) and the EAN check digit over both. Up to 9,999 sales a day it is the 13-digit code of
+// the sales stored before; past that it grows a digit, so codes never repeat across days.
+qint64 CodigoProtocolo(const QDate& dia, qint64 contador);
+
 // The next value of a day's counter ("PROTOCOLO", "SEQUENCIA_DIA"), committed at once.
 int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db);
 
