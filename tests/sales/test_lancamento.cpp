@@ -299,6 +299,43 @@ TEST_F(Lancamento, RecusasNaoEscrevemNada)
     }
 }
 
+// Amounts no sale can carry are refused by the posting itself, naming the field, before any
+// transaction starts: whoever filled the work tables.
+TEST_F(Lancamento, ValoresImpossiveisRecusadosAntesDaTransacao)
+{
+    struct Caso {
+        const char* ajuste;
+        const char* mensagem;
+    } casos[] = {
+        {"desconto = 99999, total = 9 - 99999", "O campo \"Desconto\" da venda (99.999,00) deve estar entre 0,00 e o sub-total (9,00)."},
+        {"desconto = -1, total = 10", "O campo \"Desconto\" da venda (-1,00) deve estar entre 0,00 e o sub-total (9,00)."},
+        {"total = -0.01", "O campo \"Total\" da venda não pode ser negativo (-0,01)."},
+        {"sub_total = -9, total = 0", "O campo \"Sub-Total\" da venda não pode ser negativo (-9,00)."},
+        {"juros = -2", "O campo \"Juros\" da venda não pode ser negativo (-2,00)."},
+        {"frete = -0.5", "O campo \"Frete\" da venda não pode ser negativo (-0,50)."},
+        {"comissao = -10", "O campo \"Comissão\" da venda não pode ser negativo (-10,00)."},
+    };
+    for (const auto& c : casos) {
+        SetUp();
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+        ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_1 SET ") + QString::fromLatin1(c.ajuste), banco());
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        EXPECT_FALSE(r.lancado) << c.ajuste;
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem)) << c.ajuste;
+        EXPECT_EQ(r.tentativas, 0) << c.ajuste;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1") + contar("SELECT COUNT(*) FROM receber") +
+                      contar("SELECT COUNT(*) FROM contadores_dia"),
+                  0)
+            << c.ajuste;
+        EXPECT_EQ(linhasAbertas(1), 2) << c.ajuste;
+    }
+    // The whole sub-total as discount is a sale of zero, and it posts.
+    SetUp();
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}}, "9.00");
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    EXPECT_TRUE(r.lancado) << r.mensagem.toStdString();
+}
+
 TEST_F(Lancamento, VendaAPrazoComEntrada)
 {
     abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "3", "10.00", "30.00"}});

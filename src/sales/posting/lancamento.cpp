@@ -115,6 +115,26 @@ Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
     return c;
 }
 
+// The header's amounts a posting can stand for, whoever filled the work tables: refused, naming
+// the field, before anything is written.
+void ValidarValoresCabecalho(const Cabecalho& c)
+{
+    const auto valor = [](Currency v) { return v.toStringBR(2, true); };
+    const auto negativo = [&](const char* campo, Currency v) {
+        if (v.isNegative())
+            throw EVenda(QStringLiteral("O campo \"%1\" da venda não pode ser negativo (%2).")
+                             .arg(QString::fromUtf8(campo), valor(v)));
+    };
+    negativo("Sub-Total", c.subTotal);
+    if (c.desconto.isNegative() || c.desconto > c.subTotal)
+        throw EVenda(QStringLiteral("O campo \"Desconto\" da venda (%1) deve estar entre 0,00 e o sub-total (%2).")
+                         .arg(valor(c.desconto), valor(c.subTotal)));
+    negativo("Total", c.total);
+    negativo("Juros", c.juros);
+    negativo("Frete", c.frete);
+    negativo("Comissão", c.comissao);
+}
+
 struct Item {
     int pk = 0;
     qint64 codigo = 0;
@@ -780,6 +800,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
         p.t = TabelasVenda(pedido.estacao);
         p.cab = LerCabecalho(db, p.t);
+        ValidarValoresCabecalho(p.cab);
         const bool nfce = pedido.fiscal && pedido.fiscal->NFCeAtiva();
         const bool sat = pedido.fiscal && pedido.fiscal->SATAtivo();
         if (p.cab.np == QLatin1String("N") && !nfce)

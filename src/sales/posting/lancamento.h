@@ -91,7 +91,9 @@ struct ResultadoLancamento {
 // to retry, the pauses growing and random.
 constexpr int kTentativasLancamento = 12;
 
-// Posts the open sale of the request's station.
+// Posts the open sale of the request's station. A header whose totals are below zero, whose
+// discount is outside 0 to the sub-total or whose surcharges are below zero is refused, naming
+// the field, before any transaction starts.
 ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido);
 
 // The posted sale of a protocol code (0: none). Read after a connection lost at the commit.
