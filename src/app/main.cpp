@@ -24,6 +24,7 @@
 #include "registries/servicos_shell.h"
 #include "registries/ui/fabrica.h"
 #include "products/ui/registro.h"
+#include "sales/posting/ultima_venda.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -163,6 +164,14 @@ int main(int argc, char** argv)
         }
         // The instance that migrated the schema only starts its successor.
         if (inicializacao::vAtualizarEstrutura) return;
+        // A sale posted just before the program was killed, its outcome never shown.
+        try {
+            const QString ultima = UFuncoesVendas::ConferirUltimaVenda(
+                banco.Conexao(), UFuncoesVendas::ArquivoUltimaVenda(funcoes::NumeroEstacao()));
+            if (!ultima.isEmpty()) funcoes::Aviso(ultima);
+        } catch (const std::exception& e) {
+            UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
+        }
         try {
             dmGerais = std::make_unique<shell::TDMGerais>();
             dmGerais->DataModuleCreate(banco.Conexao(), funcoes::NumeroEstacao());

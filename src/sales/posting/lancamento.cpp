@@ -6,6 +6,7 @@
 #include "sales/posting/boleto_venda.h"
 #include "sales/posting/sql_venda.h"
 #include "sales/posting/rateio.h"
+#include "sales/posting/ultima_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 
@@ -845,6 +846,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
                     p.sequenciaDia = Int(l[1]);
             }
         }
+        if (!pedido.notaUltimaVenda.isEmpty()) AnotarUltimaVenda(pedido.notaUltimaVenda, p.protocolo);
         if (p.cab.boleto) {
             int comBoleto = 0;
             if (p.cab.tipo == QLatin1String("P"))

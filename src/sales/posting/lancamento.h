@@ -73,6 +73,9 @@ struct PedidoLancamento {
     // "origens", "commit"); an exception thrown there rolls the posting back. Called once more
     // after the commit ("lancada"), where an exception changes nothing.
     std::function<void(const char*)> aoPasso;
+    // The station's last-posting note (ultima_venda.h), written with the protocol code before the
+    // transaction opens; the caller clears it once it has shown the outcome. Empty: none.
+    QString notaUltimaVenda;
 };
 
 struct ResultadoLancamento {
