@@ -2,6 +2,7 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/totalizacao_fundo.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"
+#include "shell/principal/ferramentas/ferramentas.h"
 #include "cash/ui/menu_caixa.h"
 #include "schema/passo_etapas.h"
 #include "schema/splash/inicializacao_esquema.h"
@@ -23,6 +24,7 @@
 #include "cash/contexto_caixa.h"
 #include "registries/servicos_shell.h"
 #include "registries/ui/fabrica.h"
+#include "products/estoque.h"
 #include "products/ui/registro.h"
 #include "sales/posting/ultima_venda.h"
 
@@ -210,6 +212,7 @@ int main(int argc, char** argv)
                 return shell::Aberta{registries::CriarFormulario(classe, banco.Conexao()), true};
             });
         produtos_ui::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao());
+        shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);
         janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
         hostMenu = std::make_unique<HostMenuCaixa>(banco);
         janela->host = hostMenu.get();
