@@ -8,13 +8,16 @@
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
+#include "sales/posting/ultima_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
+#include <QFile>
 #include <QSqlDriver>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -334,6 +337,32 @@ TEST_F(Lancamento, ValoresImpossiveisRecusadosAntesDaTransacao)
     abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}}, "9.00");
     const ResultadoLancamento r = Lancar(banco(), pedido(1));
     EXPECT_TRUE(r.lancado) << r.mensagem.toStdString();
+}
+
+// The station's note of its last posting: written before the transaction, it tells the next start
+// (the program or the tool) whether that posting committed and its number, once.
+TEST_F(Lancamento, NotaDaUltimaVendaLidaNoProximoInicio)
+{
+    QTemporaryDir pasta;
+    const QString nota = pasta.filePath(QStringLiteral("ultima_venda_1.txt"));
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    PedidoLancamento p = pedido(1);
+    p.notaUltimaVenda = nota;
+    const ResultadoLancamento r = Lancar(banco(), p);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    // The caller never showed the outcome (it was killed): the note is still there.
+    EXPECT_EQ(LerUltimaVenda(nota), r.protocolo);
+    EXPECT_EQ(ConferirUltimaVenda(banco(), nota),
+              QStringLiteral("A última venda desta estação foi lançada: venda nº %1 (protocolo %2). Não a lance de novo.")
+                  .arg(r.numero)
+                  .arg(r.protocolo));
+    EXPECT_FALSE(QFile::exists(nota));
+    EXPECT_EQ(ConferirUltimaVenda(banco(), nota), QString());
+
+    // A posting that never committed: its protocol finds no sale.
+    ASSERT_TRUE(AnotarUltimaVenda(nota, CodigoProtocolo(kHoje, 77)));
+    EXPECT_EQ(ConferirUltimaVenda(banco(), nota),
+              QStringLiteral("A última venda desta estação (protocolo %1) não foi lançada.").arg(CodigoProtocolo(kHoje, 77)));
 }
 
 TEST_F(Lancamento, VendaAPrazoComEntrada)
