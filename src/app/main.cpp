@@ -2,6 +2,7 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/totalizacao_fundo.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"
+#include "shell/principal/ferramentas/ferramentas.h"
 #include "cash/ui/menu_caixa.h"
 #include "schema/passo_etapas.h"
 #include "schema/splash/inicializacao_esquema.h"
@@ -23,7 +24,9 @@
 #include "cash/contexto_caixa.h"
 #include "registries/servicos_shell.h"
 #include "registries/ui/fabrica.h"
+#include "products/estoque.h"
 #include "products/ui/registro.h"
+#include "sales/posting/ultima_venda.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -163,6 +166,14 @@ int main(int argc, char** argv)
         }
         // The instance that migrated the schema only starts its successor.
         if (inicializacao::vAtualizarEstrutura) return;
+        // A sale posted just before the program was killed, its outcome never shown.
+        try {
+            const QString ultima = UFuncoesVendas::ConferirUltimaVenda(
+                banco.Conexao(), UFuncoesVendas::ArquivoUltimaVenda(funcoes::NumeroEstacao()));
+            if (!ultima.isEmpty()) funcoes::Aviso(ultima);
+        } catch (const std::exception& e) {
+            UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
+        }
         try {
             dmGerais = std::make_unique<shell::TDMGerais>();
             dmGerais->DataModuleCreate(banco.Conexao(), funcoes::NumeroEstacao());
@@ -201,6 +212,7 @@ int main(int argc, char** argv)
                 return shell::Aberta{registries::CriarFormulario(classe, banco.Conexao()), true};
             });
         produtos_ui::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao());
+        shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);
         janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
         hostMenu = std::make_unique<HostMenuCaixa>(banco);
         janela->host = hostMenu.get();

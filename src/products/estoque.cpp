@@ -298,4 +298,29 @@ void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int doc
     }
 }
 
+int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente, int idUsuario)
+{
+    ServicoEstoque::PrepararAuditoria(db);
+    int n = 0;
+    funcoes::EmTransacao(db, [&] {
+        n = 0;
+        ServicoEstoque servico(db, {usuario, idUsuario, QStringLiteral("FrmMenu")});
+        // Rows locked in code order, as every posting locks them.
+        const pgdireto::Resultado r = pgdireto::Executa(
+            db, QStringLiteral("SELECT codigo, COALESCE(estoque, 0) FROM produtos WHERE COALESCE(estoque, 0) <> 0 ORDER "
+                               "BY codigo FOR UPDATE"));
+        for (const auto& l : r.linhas) {
+            const qint64 codigo = l[0].value_or(QString()).toLongLong();
+            funcoes::AuditTabelas(QStringLiteral("produtos"), QStringLiteral("codigo"), codigo, QStringLiteral("FrmMenu"),
+                                  QStringLiteral("Zerar Estoque Produtos"), QStringLiteral("U"), db, idUsuario);
+            servico.Definir(codigo, lerDecimal(l[1]), Decimal(), QStringLiteral("ZERAR ESTOQUE PRODUTOS"));
+            ++n;
+        }
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO LOGS_GERENTE (data, hora, usuario, gerente, formulario, acao) VALUES "
+                                           "(current_date, localtime, :pU, :pG, 'Menu Principal', 'Zerar Estoque Produtos')"),
+                            {{QStringLiteral(":pU"), usuario}, {QStringLiteral(":pG"), gerente}}, db);
+    });
+    return n;
+}
+
 }  // namespace UFuncoesProdutos

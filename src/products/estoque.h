@@ -109,6 +109,11 @@ Decimal QuantidadeEstoque(Decimal q);
 // A product code given as text (blanks around allowed); EEstoque when it is not a code.
 qint64 CodigoProduto(const QString& texto);
 
+// Zeroes every product's stock through the service (a history row and an audit copy each), with
+// an audit copy of each row as it was and the manager's log row, in one transaction. The manager
+// release is the caller's. Returns the products that had stock.
+int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente, int idUsuario);
+
 // --- The routines the postings call --------------------------------------------------------
 
 void BaixaEstoqueProduto(ServicoEstoque& servico, const Configuracao& cfg, const QString& codigo,

@@ -276,12 +276,33 @@ bool ControladorRegistro::Excluir()
 {
     if (Editando() || !comLinha(QStringLiteral("Nenhum registro selecionado para exclusão!"))) return false;
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    const QVariant chave = linhas_.at(atual_).value(decl_.chave);
+    QStringList usos;
     try {
-        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :pCHAVE").arg(decl_.tabela, decl_.chave),
-                            {{QStringLiteral(":pCHAVE"), linhas_.at(atual_).value(decl_.chave)}}, db_);
+        funcoes::EmTransacao(db_, [&] {
+            usos.clear();
+            const funcoes::Parametros ps{{QStringLiteral(":pCHAVE"), chave}};
+            if (!decl_.dependentes.isEmpty()) {
+                // The record is held first, so that what is looked for cannot change before the delete.
+                funcoes::ExecuteSQL(
+                    QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :pCHAVE FOR UPDATE").arg(decl_.tabela, decl_.chave), ps,
+                    db_);
+                usos = dependentesEmUso(chave);
+                if (!usos.isEmpty()) return;
+            }
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :pCHAVE").arg(decl_.tabela, decl_.chave), ps,
+                                db_);
+        });
     } catch (const Exception& e) {
         if (decl_.mensagemFalhaExclusao.isEmpty()) erroGeral(e);
         else funcoes::Erro(decl_.mensagemFalhaExclusao);
+        return false;
+    }
+    if (!usos.isEmpty()) {
+        const QString lista = usos.size() == 1 ? usos[0]
+                                               : usos.mid(0, usos.size() - 1).join(QStringLiteral(", ")) +
+                                                     QStringLiteral(" e ") + usos.last();
+        funcoes::Alerta(QStringLiteral("Não é possível excluir este registro: ele está em %1.").arg(lista));
         return false;
     }
     linhas_.removeAt(atual_);
@@ -289,6 +310,27 @@ bool ControladorRegistro::Excluir()
     if (decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
     notificar();
     return true;
+}
+
+QStringList ControladorRegistro::dependentesEmUso(const QVariant& chave) const
+{
+    // One statement for every kind of dependant: the tables and columns are the declaration's, the key bound.
+    QStringList partes;
+    for (int i = 0; i < decl_.dependentes.size(); ++i) {
+        const Dependente& d = decl_.dependentes[i];
+        partes << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 WHERE %2 = :pCHAVE) THEN '%3' END")
+                      .arg(d.tabela, d.coluna)
+                      .arg(i);
+    }
+    const QString achados =
+        funcoes::ValorSQL(QStringLiteral("SELECT concat_ws(',', ") + partes.join(QStringLiteral(", ")) +
+                              QLatin1Char(')'),
+                          {{QStringLiteral(":pCHAVE"), chave}}, db_)
+            .toString();
+    QStringList usos;
+    for (const QString& i : achados.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        usos << decl_.dependentes.at(i.toInt()).descricao;
+    return usos;
 }
 
 std::optional<Recusa> ControladorRegistro::conferirValores() const

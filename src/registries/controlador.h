@@ -111,6 +111,8 @@ private:
     QVariant gravar();
     QVariant proximoCodigo();
     std::optional<Recusa> conferirValores() const;
+    // What the declaration's dependants hold the record in (their descriptions); empty: none.
+    QStringList dependentesEmUso(const QVariant& chave) const;
     QVariantMap lerLinha(const QVariant& chave) const;
     void notificar();
 

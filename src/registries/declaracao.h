@@ -78,6 +78,14 @@ struct ColunaGrade {
     QString legenda;
 };
 
+// Rows of another table that hold a record: while one exists the record is not deleted (the
+// schema's keys would delete some of them with it, or refuse with a bare message).
+struct Dependente {
+    QString tabela;     // as the statements write it
+    QString coluna;     // the column holding the record's key
+    QString descricao;  // what the refusal names ("vendas", "agendamentos")
+};
+
 struct RegistroDeclaracao {
     QString classe;   // the form's class name in the shell's form registry
     QString titulo;   // the window caption
@@ -94,6 +102,7 @@ struct RegistroDeclaracao {
     QString focoInclusao = QStringLiteral("nome");
     QString focoAlteracao = QStringLiteral("nome");
     QString mensagemFalhaExclusao;  // empty: the database's message
+    QList<Dependente> dependentes;  // looked for before a delete, in the delete's transaction
     QStringList paginasExtras;      // pages the form adds (built by the ui layer by name)
 
     std::function<QString()> tituloAoAbrir;

@@ -30,6 +30,7 @@ MontadorConsulta& MontadorConsulta::filtro(const QString& fragmento, const QStri
 void MontadorConsulta::abrir(QSqlQuery& consulta) const
 {
     consulta.setForwardOnly(true);
+    report::PrepararConsultaExata(consulta);
     funcoes::Executa(consulta, sql(), parametros_);
 }
 

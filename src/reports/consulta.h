@@ -24,7 +24,8 @@ public:
     MontadorConsulta& filtro(const QString& fragmento, const QString& nome, const QVariant& valor);
     QString sql() const { return linhas_.join(QLatin1Char('\n')); }
     const funcoes::Parametros& parametros() const { return parametros_; }
-    // Prepares and runs the statement on the query (throws EDatabaseError).
+    // Prepares and runs the statement on the query (throws EDatabaseError); NUMERIC values come as
+    // their text, so money and quantities stay exact.
     void abrir(QSqlQuery& consulta) const;
     // Runs it and reads every row.
     std::shared_ptr<report::VisaoDados> ler(QSqlDatabase db) const;

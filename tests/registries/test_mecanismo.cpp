@@ -339,3 +339,75 @@ TEST_F(Mecanismo, ValuesAreCheckedAgainstTheirColumns)
     EXPECT_TRUE(c.Salvar());
     EXPECT_EQ(c.Texto(QStringLiteral("crm")), QStringLiteral("1234"));
 }
+
+// A customer or a seller with sales, receivables, orders or appointments is not deleted: the
+// refusal names what holds it, and nothing goes (the appointment and order keys would have taken
+// their rows with it). Without dependants the record is deleted.
+TEST_F(Mecanismo, DeleteRefusedWhileDependantsHoldTheRecord)
+{
+    RegistroDeclaracao vendedores =
+        Declaracao(QStringLiteral("TFrmCadastroVendedores"), QStringLiteral("Cadastro De Vendedores"), QStringLiteral("vendedores"));
+    vendedores.dependentes = DependentesVendedor();
+    RegistroDeclaracao clientes = Declaracao(QStringLiteral("TesteClientes"), QStringLiteral("Clientes"), QStringLiteral("clientes"));
+    clientes.dependentes = DependentesCliente();
+    struct Caso {
+        const RegistroDeclaracao* decl;
+        const char* coluna;
+        QStringList dependentes;
+        const char* mensagem;
+    } casos[] = {
+        {&clientes, "codigo_cliente",
+         {QStringLiteral("INSERT INTO agenda (codigo_cliente, data) VALUES (:k, CURRENT_DATE)"),
+          QStringLiteral("INSERT INTO os1 (codigo_cliente) VALUES (:k)")},
+         "Não é possível excluir este registro: ele está em ordens de serviço e agendamentos."},
+        {&clientes, "codigo_cliente",
+         {QStringLiteral("INSERT INTO vendas1 (codigo_cliente, emissao, lancado) VALUES (:k, CURRENT_DATE, 'S')"),
+          QStringLiteral("INSERT INTO receber (codigo_cliente, valor, recebido) VALUES (:k, 10, 'N')"),
+          QStringLiteral("INSERT INTO agenda (codigo_cliente, data) VALUES (:k, CURRENT_DATE)")},
+         "Não é possível excluir este registro: ele está em vendas, contas a receber e agendamentos."},
+        {&vendedores, "codigo_vendedor", {QStringLiteral("INSERT INTO agenda (codigo_vendedor, data) VALUES (:k, CURRENT_DATE)")},
+         "Não é possível excluir este registro: ele está em agendamentos."},
+        {&vendedores, "codigo_vendedor",
+         {QStringLiteral("INSERT INTO vendas1 (codigo_vendedor, emissao, lancado) VALUES (:k, CURRENT_DATE, 'S')")},
+         "Não é possível excluir este registro: ele está em vendas."},
+    };
+    int codigo = 870000;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.mensagem);
+        const QString k = QString::number(++codigo);
+        const QString tabela = caso.decl->tabela;
+        sql(QStringLiteral("INSERT INTO %1 (codigo, nome) VALUES (%2, 'REGISTRO %2')").arg(tabela, k));
+        int linhas = 0;
+        for (const QString& d : caso.dependentes) {
+            QString s = d;
+            sql(s.replace(QStringLiteral(":k"), k));
+            ++linhas;
+        }
+        const QString conta_dependentes =
+            QStringLiteral("SELECT (SELECT count(*) FROM agenda WHERE %1 = %2) + (SELECT count(*) FROM os1 WHERE %1 = %2) + "
+                           "(SELECT count(*) FROM vendas1 WHERE %1 = %2)")
+                .arg(QString::fromLatin1(caso.coluna), k) +
+            (tabela == QLatin1String("clientes") ? QStringLiteral(" + (SELECT count(*) FROM receber WHERE codigo_cliente = %1)").arg(k)
+                                                 : QString());
+        ControladorRegistro c(*caso.decl, db());
+        c.Abrir();
+        ASSERT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("codigo")), k));
+        ASSERT_EQ(c.Linhas(), 1);
+        mensagens();
+        caixas->answer(true);
+        EXPECT_FALSE(c.Excluir());
+        EXPECT_EQ(mensagens().value(1), QString::fromUtf8(caso.mensagem));
+        EXPECT_EQ(c.Linhas(), 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM %1 WHERE codigo = %2").arg(tabela, k)), 1);
+        EXPECT_EQ(conta(conta_dependentes), linhas);
+
+        // Once the dependants are gone the record goes.
+        sql(QStringLiteral("DELETE FROM agenda WHERE %1 = %2; DELETE FROM os1 WHERE %1 = %2; DELETE FROM vendas1 WHERE %1 = %2; "
+                           "DELETE FROM receber WHERE codigo_cliente = %2")
+                .arg(QString::fromLatin1(caso.coluna), k));
+        caixas->answer(true);
+        EXPECT_TRUE(c.Excluir()) << mensagens().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM %1 WHERE codigo = %2").arg(tabela, k)), 0);
+        mensagens();
+    }
+}

@@ -625,4 +625,45 @@ TEST_F(Familia, BotaoDeExportacaoMostraGerandoEAvanca)
     EXPECT_TRUE(b->isEnabled());
 }
 
+// Money and quantities reach a report as the exact decimal the database holds: an amount past a
+// double's digits, a ratio and a sum over them keep every digit on the page.
+TEST(FamiliaExata, NumericChegaExatoAoRelatorio)
+{
+    MontadorConsulta m;
+    m.add(QStringLiteral("SELECT v::numeric(20,2) AS valor, v / 3 AS terco, 7::integer AS inteiro FROM (VALUES "
+                         "(9876543210987654.32), (0.01), (0.02)) x(v) ORDER BY v DESC"));
+    const auto dados = m.ler(conexao());
+    ASSERT_EQ(dados->quantidade(), 3);
+    const QVariant valor = dados->valor(0, QStringLiteral("valor"));
+    ASSERT_EQ(valor.userType(), qMetaTypeId<Decimal>());
+    EXPECT_EQ(valor.value<Decimal>().toString(2), QStringLiteral("9876543210987654.32"));
+    EXPECT_EQ(dados->valor(0, QStringLiteral("terco")).value<Decimal>().toString(10),
+              QStringLiteral("3292181070329218.1067000000"));
+    EXPECT_EQ(dados->valor(0, QStringLiteral("inteiro")).toInt(), 7);
+
+    Relatorio r;
+    r.papel = Papel::a4();
+    r.setDados(dados);
+    Banda& det = r.adicionarBanda(PapelBanda::Detalhe, QStringLiteral("detalhe"), mm(5));
+    det.campo(QStringLiteral("valor"), QRectF(0, 0, mm(60), mm(5)), QStringLiteral("valor"), Fonte::arial(10),
+              Alinhamento::Direita, QStringLiteral("#,##0.00"));
+    det.campo(QStringLiteral("terco"), QRectF(mm(70), 0, mm(80), mm(5)), QStringLiteral("terco"), Fonte::arial(10));
+    Banda& resumo = r.adicionarBanda(PapelBanda::Resumo, QStringLiteral("resumo"), mm(5));
+    resumo.total(QStringLiteral("soma"), QRectF(0, 0, mm(60), mm(5)), Agregado::Soma, QStringLiteral("valor"),
+                 QStringLiteral("#,##0.00"));
+    resumo.total(QStringLiteral("media"), QRectF(mm(70), 0, mm(80), mm(5)), Agregado::Media, QStringLiteral("valor"),
+                 QStringLiteral("#,##0.00##"));
+    const Documento d = gerar(r);
+    QStringList valores, tercos, totais;
+    for (const auto& p : d.paginas)
+        for (const auto& it : p.itens) {
+            if (it.item == QLatin1String("valor")) valores << it.texto;
+            if (it.item == QLatin1String("terco")) tercos << it.texto;
+            if (it.item == QLatin1String("soma") || it.item == QLatin1String("media")) totais << it.texto;
+        }
+    EXPECT_EQ(valores, (QStringList{"9.876.543.210.987.654,32", "0,02", "0,01"}));
+    EXPECT_EQ(tercos.value(0), QStringLiteral("3292181070329218,1067"));
+    EXPECT_EQ(totais, (QStringList{"9.876.543.210.987.654,35", "3.292.181.070.329.218,1167"}));
+}
+
 }  // namespace

@@ -8,12 +8,16 @@
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
+#include "sales/posting/ultima_venda.h"
 #include "shell/funcoes_sql.h"
+#include "shell/funcoes_texto.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
+#include <QFile>
 #include <QSqlDriver>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -228,6 +232,38 @@ TEST_F(Lancamento, VendaAVistaComEstoqueEReceber)
     EXPECT_EQ(funcoes::ProfundidadeTransacao(banco()), 0);
 }
 
+// A busy day passes 9,999 sales: the counter grows a digit and the next morning's first sale
+// still gets a code of its own.
+TEST_F(Lancamento, ProtocoloPassaDe9999EODiaSeguinteSegue)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) VALUES ('PROTOCOLO', '2026-03-10', 9998)"),
+               banco());
+    std::vector<qint64> protocolos;
+    const QDate amanha = kHoje.addDays(1);
+    for (const QDate& dia : {kHoje, kHoje, kHoje, amanha}) {
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([dia] { return QDateTime(dia, QTime(8, 0, 0)); });
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHoje, QTime(15, 20, 0)); });
+        ASSERT_TRUE(r.lancado) << dia.toString(Qt::ISODate).toStdString() << ": " << r.mensagem.toStdString();
+        EXPECT_EQ(VendaDoProtocolo(banco(), r.protocolo), r.numero);
+        protocolos.push_back(r.protocolo);
+    }
+    // 9,999 keeps the stored 13-digit form; 10,000 and 10,001 take one digit more.
+    EXPECT_EQ(protocolos[0], funcoes::ian13(202603109999));
+    EXPECT_EQ(QString::number(protocolos[1]), QStringLiteral("20260310100003"));
+    EXPECT_EQ(QString::number(protocolos[2]).left(13), QStringLiteral("2026031010001"));
+    EXPECT_EQ(protocolos[3], funcoes::ian13(202603110001));
+    EXPECT_EQ(std::set<qint64>(protocolos.begin(), protocolos.end()).size(), protocolos.size());
+    // The check digit is the EAN one over every digit before it, whatever the length.
+    for (const qint64 c : protocolos) {
+        const QString d = QString::number(c);
+        int soma = 0;
+        for (qsizetype i = 0; i < d.size(); ++i) soma += (d[d.size() - 1 - i].unicode() - u'0') * (i % 2 == 0 ? 1 : 3);
+        EXPECT_EQ(soma % 10, 0) << c;
+    }
+}
+
 TEST_F(Lancamento, RecusasNaoEscrevemNada)
 {
     struct Caso {
@@ -264,6 +300,69 @@ TEST_F(Lancamento, RecusasNaoEscrevemNada)
         EXPECT_EQ(linhasAbertas(1), abertas) << c.nome;
         EXPECT_EQ(funcoes::ProfundidadeTransacao(banco()), 0) << c.nome;
     }
+}
+
+// Amounts no sale can carry are refused by the posting itself, naming the field, before any
+// transaction starts: whoever filled the work tables.
+TEST_F(Lancamento, ValoresImpossiveisRecusadosAntesDaTransacao)
+{
+    struct Caso {
+        const char* ajuste;
+        const char* mensagem;
+    } casos[] = {
+        {"desconto = 99999, total = 9 - 99999", "O campo \"Desconto\" da venda (99.999,00) deve estar entre 0,00 e o sub-total (9,00)."},
+        {"desconto = -1, total = 10", "O campo \"Desconto\" da venda (-1,00) deve estar entre 0,00 e o sub-total (9,00)."},
+        {"total = -0.01", "O campo \"Total\" da venda não pode ser negativo (-0,01)."},
+        {"sub_total = -9, total = 0", "O campo \"Sub-Total\" da venda não pode ser negativo (-9,00)."},
+        {"juros = -2", "O campo \"Juros\" da venda não pode ser negativo (-2,00)."},
+        {"frete = -0.5", "O campo \"Frete\" da venda não pode ser negativo (-0,50)."},
+        {"comissao = -10", "O campo \"Comissão\" da venda não pode ser negativo (-10,00)."},
+    };
+    for (const auto& c : casos) {
+        SetUp();
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+        ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_1 SET ") + QString::fromLatin1(c.ajuste), banco());
+        const ResultadoLancamento r = Lancar(banco(), pedido(1));
+        EXPECT_FALSE(r.lancado) << c.ajuste;
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem)) << c.ajuste;
+        EXPECT_EQ(r.tentativas, 0) << c.ajuste;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1") + contar("SELECT COUNT(*) FROM receber") +
+                      contar("SELECT COUNT(*) FROM contadores_dia"),
+                  0)
+            << c.ajuste;
+        EXPECT_EQ(linhasAbertas(1), 2) << c.ajuste;
+    }
+    // The whole sub-total as discount is a sale of zero, and it posts.
+    SetUp();
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}}, "9.00");
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    EXPECT_TRUE(r.lancado) << r.mensagem.toStdString();
+}
+
+// The station's note of its last posting: written before the transaction, it tells the next start
+// (the program or the tool) whether that posting committed and its number, once.
+TEST_F(Lancamento, NotaDaUltimaVendaLidaNoProximoInicio)
+{
+    QTemporaryDir pasta;
+    const QString nota = pasta.filePath(QStringLiteral("ultima_venda_1.txt"));
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    PedidoLancamento p = pedido(1);
+    p.notaUltimaVenda = nota;
+    const ResultadoLancamento r = Lancar(banco(), p);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    // The caller never showed the outcome (it was killed): the note is still there.
+    EXPECT_EQ(LerUltimaVenda(nota), r.protocolo);
+    EXPECT_EQ(ConferirUltimaVenda(banco(), nota),
+              QStringLiteral("A última venda desta estação foi lançada: venda nº %1 (protocolo %2). Não a lance de novo.")
+                  .arg(r.numero)
+                  .arg(r.protocolo));
+    EXPECT_FALSE(QFile::exists(nota));
+    EXPECT_EQ(ConferirUltimaVenda(banco(), nota), QString());
+
+    // A posting that never committed: its protocol finds no sale.
+    ASSERT_TRUE(AnotarUltimaVenda(nota, CodigoProtocolo(kHoje, 77)));
+    EXPECT_EQ(ConferirUltimaVenda(banco(), nota),
+              QStringLiteral("A última venda desta estação (protocolo %1) não foi lançada.").arg(CodigoProtocolo(kHoje, 77)));
 }
 
 TEST_F(Lancamento, VendaAPrazoComEntrada)

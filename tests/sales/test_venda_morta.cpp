@@ -4,14 +4,19 @@
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,22 +45,39 @@ protected:
             ExecuteSQL(QStringLiteral("DELETE FROM tmpvendas1_1; DELETE FROM tmpvendas2_1"), banco());
     }
 
-    // Starts qvr-venda pausing at the step, kills it there; false when it never got there.
-    bool MatarEm(const QString& passo, QString* saida)
+    // Starts qvr-venda on the test database with the extra arguments.
+    void Iniciar(QProcess& proc, const QStringList& extra)
     {
         const qvrtest::DbParams& p = qvrtest::testDb();
-        QProcess proc;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ESTACAO"), QStringLiteral("1"));
         env.insert(QStringLiteral("QVR_DATA_DIR"), pasta_.path());
         env.insert(QStringLiteral("QVR_SETTINGS_DIR"), pasta_.path());
+        env.insert(QStringLiteral("TMPDIR"), temporaria_.path());
         env.insert(QStringLiteral("PGPASSWORD"), p.password);
         proc.setProcessEnvironment(env);
         proc.start(qEnvironmentVariable("QVR_VENDA"),
-                   {QStringLiteral("-ip"), p.host, QStringLiteral("-pt"), QString::number(p.port), QStringLiteral("-ub"),
-                    p.user, QStringLiteral("-bd"), p.database, QStringLiteral("--itens"),
-                    QStringLiteral("101x2,102x1.5"), QStringLiteral("--pausar-em"), passo, QStringLiteral("--segundos"),
-                    QStringLiteral("120")});
+                   QStringList{QStringLiteral("-ip"), p.host, QStringLiteral("-pt"), QString::number(p.port),
+                               QStringLiteral("-ub"), p.user, QStringLiteral("-bd"), p.database} +
+                       extra);
+    }
+
+    // Runs qvr-venda to its end: its output, both streams.
+    QString Rodar(const QStringList& extra)
+    {
+        QProcess proc;
+        Iniciar(proc, extra);
+        proc.waitForFinished(60000);
+        return QString::fromUtf8(proc.readAllStandardOutput()) + QString::fromUtf8(proc.readAllStandardError());
+    }
+
+    // Starts qvr-venda pausing at the step, kills it there; false when it never got there.
+    bool MatarEm(const QString& passo, QString* saida, const QStringList& extra = {})
+    {
+        QProcess proc;
+        Iniciar(proc, QStringList{QStringLiteral("--itens"), QStringLiteral("101x2,102x1.5"), QStringLiteral("--pausar-em"),
+                                  passo, QStringLiteral("--segundos"), QStringLiteral("120")} +
+                          extra);
         QElapsedTimer relogio;
         relogio.start();
         while (!saida->contains(QLatin1String("Pausa de")) && relogio.elapsed() < 60000 &&
@@ -73,7 +95,13 @@ protected:
         return pausou;
     }
 
+    QStringList Arquivos(const QTemporaryDir& d, const QString& filtro)
+    {
+        return QDir(d.path()).entryList({filtro}, QDir::Files | QDir::Hidden);
+    }
+
     QTemporaryDir pasta_;
+    QTemporaryDir temporaria_;
 };
 
 TEST_F(VendaMorta, MortaEmCadaPasso)
@@ -107,6 +135,57 @@ TEST_F(VendaMorta, MortaEmCadaPasso)
                       QStringLiteral("15.00:101x2.0000000,102x1.5000000"));
         }
     }
+}
+
+// Killed just after its commit, the program printed nothing: its next run says the sale was
+// posted, with its number, once; killed before, the next run says it was not.
+TEST_F(VendaMorta, ProximaExecucaoDizOQueAUltimaLancou)
+{
+    QString saida;
+    ASSERT_TRUE(MatarEm(QStringLiteral("lancada"), &saida)) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QStringLiteral("lançada"))) << saida.toStdString();
+    const QString numero = texto(QStringLiteral("SELECT numero FROM vendas1"));
+    const QString protocolo = texto(QStringLiteral("SELECT numero_protocolo FROM vendas1"));
+    const QString aviso = QStringLiteral("A última venda desta estação foi lançada: venda nº %1 (protocolo %2).")
+                              .arg(numero, protocolo);
+    const QStringList itens{QStringLiteral("--itens"), QStringLiteral("101x1")};
+    const QString depois = Rodar(itens);
+    EXPECT_TRUE(depois.contains(aviso)) << depois.toStdString();
+    EXPECT_TRUE(depois.contains(QStringLiteral("Venda nº"))) << depois.toStdString();
+    // Said once: the run that showed its own outcome leaves nothing to say.
+    EXPECT_FALSE(Rodar(itens).contains(QStringLiteral("A última venda"))) << depois.toStdString();
+
+    saida.clear();
+    ASSERT_TRUE(MatarEm(QStringLiteral("commit"), &saida)) << saida.toStdString();
+    const QString naoLancada = Rodar(itens);
+    EXPECT_TRUE(naoLancada.contains(QStringLiteral("não foi lançada"))) << naoLancada.toStdString();
+}
+
+// The round trips are counted without a trace file: a killed program leaves none in the temporary
+// folder. A trace asked for lives in the data folder, the owner's only, and goes on a normal end.
+TEST_F(VendaMorta, RastroSoQuandoPedidoENaPastaDeDados)
+{
+    QString saida;
+    ASSERT_TRUE(MatarEm(QStringLiteral("itens"), &saida)) << saida.toStdString();
+    EXPECT_EQ(Arquivos(temporaria_, QStringLiteral("*")), QStringList());
+    EXPECT_EQ(Arquivos(pasta_, QStringLiteral("*rastro*")), QStringList());
+    const QString normal = Rodar({QStringLiteral("--itens"), QStringLiteral("101x1")});
+    EXPECT_TRUE(normal.contains(QRegularExpression(QStringLiteral("[1-9][0-9]* viagens ao servidor")))) << normal.toStdString();
+
+    saida.clear();
+    ASSERT_TRUE(MatarEm(QStringLiteral("itens"), &saida, {QStringLiteral("--rastrear")})) << saida.toStdString();
+    EXPECT_EQ(Arquivos(temporaria_, QStringLiteral("*")), QStringList());
+    const QStringList rastros = Arquivos(pasta_, QStringLiteral("*rastro*"));
+    ASSERT_EQ(rastros.size(), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pasta_.filePath(rastros[0])).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile::remove(pasta_.filePath(rastros[0]));
+
+    const QString rastreada = Rodar({QStringLiteral("--itens"), QStringLiteral("101x1"), QStringLiteral("--rastrear")});
+    EXPECT_TRUE(rastreada.contains(QStringLiteral("Venda nº"))) << rastreada.toStdString();
+    EXPECT_EQ(Arquivos(pasta_, QStringLiteral("*rastro*")), QStringList());
+    EXPECT_EQ(Arquivos(temporaria_, QStringLiteral("*")), QStringList());
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ std::shared_ptr<const Expressao> Expressao::compilar(const QString& texto,
 QString textoDe(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return QString();
+    if (v.userType() == qMetaTypeId<Decimal>()) return formatarNumero(v, QString());
     switch (v.typeId()) {
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));

@@ -351,7 +351,9 @@ QString Paginador::textoItem(const Item& it, QColor& cor, QColor& fundo, bool& v
         if (!it.mascara.isEmpty() && (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime))
             t = formatarDataHora(v.toDateTime().isValid() ? v.toDateTime() : QDateTime(v.toDate(), QTime()), it.mascara);
         else if (!it.mascara.isEmpty() && it.mascara.contains(QLatin1Char('%')))
-            t = formatarInteiroC(it.mascara, v.toLongLong());
+            t = formatarInteiroC(it.mascara, v.userType() == qMetaTypeId<Decimal>()
+                                                 ? static_cast<qlonglong>(v.value<Decimal>().roundTo(0).wholeUnits())
+                                                 : v.toLongLong());
         else if (!it.mascara.isEmpty())
             t = formatarNumero(v, it.mascara);
         else

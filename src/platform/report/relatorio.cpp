@@ -2,22 +2,55 @@
 
 #include "expressao.h"
 
+#include "platform/decimal.h"
+
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace report {
 
 // ---------------------------------------------------------------- data views
 
+namespace {
+
+// PostgreSQL's type of NUMERIC columns, as the driver reports it for a field.
+constexpr int kTipoNumericPostgres = 1700;
+
+// A NUMERIC value as the report's exact decimal: the driver hands it as text under the high
+// precision policy (as a double when the caller's query read it before that policy applied).
+QVariant decimalExatoDe(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return v;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        bool ok = false;
+        const Decimal d = Decimal::fromString(v.toString(), &ok);
+        return ok ? QVariant::fromValue(d) : v;
+    }
+    if (v.typeId() == QMetaType::Double) return QVariant::fromValue(Decimal::fromDouble(v.toDouble()));
+    return v;
+}
+
+}  // namespace
+
+void PrepararConsultaExata(QSqlQuery& consulta) { consulta.setNumericalPrecisionPolicy(QSql::HighPrecision); }
+
 std::shared_ptr<VisaoDados> VisaoDados::daConsulta(QSqlQuery& consulta)
 {
+    // The driver converts each value when it is read: from here NUMERIC comes as its text.
+    PrepararConsultaExata(consulta);
     const QSqlRecord rec = consulta.record();
     QStringList campos;
-    for (int i = 0; i < rec.count(); ++i) campos << rec.fieldName(i);
+    std::vector<bool> exatos;
+    for (int i = 0; i < rec.count(); ++i) {
+        campos << rec.fieldName(i);
+        exatos.push_back(rec.field(i).typeID() == kTipoNumericPostgres);
+    }
     auto v = std::make_shared<VisaoDados>(campos);
     while (consulta.next()) {
         QVector<QVariant> linha(rec.count());
-        for (int i = 0; i < rec.count(); ++i) linha[i] = consulta.value(i);
+        for (int i = 0; i < rec.count(); ++i)
+            linha[i] = exatos[size_t(i)] ? decimalExatoDe(consulta.value(i)) : consulta.value(i);
         v->adicionar(std::move(linha));
     }
     return v;

@@ -32,6 +32,11 @@ public:
 };
 
 // The rows a band walks: field names and values, taken from a query or built by the caller.
+// Sets a query to hand NUMERIC values as their text (the driver's default is a double), before it
+// runs: what a report reads of money and quantities stays exact.
+void PrepararConsultaExata(QSqlQuery& consulta);
+
+// Rows of a report. NUMERIC columns of a query hold exact Decimal values, never doubles.
 class VisaoDados {
 public:
     VisaoDados() = default;

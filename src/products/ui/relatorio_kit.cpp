@@ -11,6 +11,7 @@ namespace {
 std::shared_ptr<report::VisaoDados> linhas(QSqlDatabase db, const pesquisa::Consulta& c)
 {
     QSqlQuery q(db);
+    report::PrepararConsultaExata(q);
     funcoes::Executa(q, c.sql + (c.desempate.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + c.desempate), c.valores);
     return report::VisaoDados::daConsulta(q);
 }

@@ -13,6 +13,10 @@
 namespace registries {
 
 // The simple registries.
+// The rows that hold a customer or a seller: sales, receivables, orders, appointments, notes.
+QList<Dependente> DependentesCliente();
+QList<Dependente> DependentesVendedor();
+
 RegistroDeclaracao CadastroMedico();
 RegistroDeclaracao CadastroTabelaPreco();
 RegistroDeclaracao CadastroCobradores();

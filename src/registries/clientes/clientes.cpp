@@ -242,6 +242,7 @@ RegistroDeclaracao CadastroClientes::declaracao()
     d.focoInclusao = QStringLiteral("cpf");
     d.focoAlteracao = QString();
     d.mensagemFalhaExclusao = QStringLiteral("Não é possível excluir este registro!");
+    d.dependentes = DependentesCliente();
     d.colunasPesquisa = kColunasPesquisa;
     d.colunasGrade = {{QStringLiteral("codigo"), QStringLiteral("Código")},   {QStringLiteral("nome"), QStringLiteral("Nome")},
                       {QStringLiteral("cpf"), QStringLiteral("CPF")},         {QStringLiteral("cnpj"), QStringLiteral("CNPJ")},

@@ -6,6 +6,7 @@
 #include "sales/posting/boleto_venda.h"
 #include "sales/posting/sql_venda.h"
 #include "sales/posting/rateio.h"
+#include "sales/posting/ultima_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 
@@ -113,6 +114,26 @@ Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
     c.grades = Int(l[29]);
     c.lotes = Int(l[30]);
     return c;
+}
+
+// The header's amounts a posting can stand for, whoever filled the work tables: refused, naming
+// the field, before anything is written.
+void ValidarValoresCabecalho(const Cabecalho& c)
+{
+    const auto valor = [](Currency v) { return v.toStringBR(2, true); };
+    const auto negativo = [&](const char* campo, Currency v) {
+        if (v.isNegative())
+            throw EVenda(QStringLiteral("O campo \"%1\" da venda não pode ser negativo (%2).")
+                             .arg(QString::fromUtf8(campo), valor(v)));
+    };
+    negativo("Sub-Total", c.subTotal);
+    if (c.desconto.isNegative() || c.desconto > c.subTotal)
+        throw EVenda(QStringLiteral("O campo \"Desconto\" da venda (%1) deve estar entre 0,00 e o sub-total (%2).")
+                         .arg(valor(c.desconto), valor(c.subTotal)));
+    negativo("Total", c.total);
+    negativo("Juros", c.juros);
+    negativo("Frete", c.frete);
+    negativo("Comissão", c.comissao);
 }
 
 struct Item {
@@ -748,6 +769,18 @@ int VendaDoProtocolo(QSqlDatabase db, qint64 protocolo)
     return r.vazio() ? 0 : Int(r.linhas[0][0]);
 }
 
+qint64 CodigoProtocolo(const QDate& dia, qint64 contador)
+{
+    // The counter takes four digits at least and as many as it needs past 9,999: the number's
+    // length tells where the counter ends, so no day's code can equal another day's.
+    const QString digitos =
+        dia.toString(QStringLiteral("yyyyMMdd")) + QString::number(contador).rightJustified(4, QLatin1Char('0'));
+    int soma = 0;
+    for (qsizetype i = 0; i < digitos.size(); ++i)
+        soma += (digitos[digitos.size() - 1 - i].unicode() - u'0') * (i % 2 == 0 ? 3 : 1);
+    return (digitos + QChar(u'0' + (10 - soma % 10) % 10)).toLongLong();
+}
+
 int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db)
 {
     const auto r = Q(db,
@@ -768,6 +801,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
         p.t = TabelasVenda(pedido.estacao);
         p.cab = LerCabecalho(db, p.t);
+        ValidarValoresCabecalho(p.cab);
         const bool nfce = pedido.fiscal && pedido.fiscal->NFCeAtiva();
         const bool sat = pedido.fiscal && pedido.fiscal->SATAtivo();
         if (p.cab.np == QLatin1String("N") && !nfce)
@@ -807,12 +841,12 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
                                                                 : QStringLiteral("{PROTOCOLO}")});
             for (const auto& l : r.linhas) {
                 if (Txt(l[0]) == QLatin1String("PROTOCOLO"))
-                    p.protocolo =
-                        funcoes::ian13(p.hoje.toString(QStringLiteral("yyyyMMdd")).toLongLong() * 10000 + Int(l[1]));
+                    p.protocolo = CodigoProtocolo(p.hoje, l[1] ? l[1]->toLongLong() : 0);
                 else
                     p.sequenciaDia = Int(l[1]);
             }
         }
+        if (!pedido.notaUltimaVenda.isEmpty()) AnotarUltimaVenda(pedido.notaUltimaVenda, p.protocolo);
         if (p.cab.boleto) {
             int comBoleto = 0;
             if (p.cab.tipo == QLatin1String("P"))

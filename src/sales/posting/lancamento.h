@@ -73,6 +73,9 @@ struct PedidoLancamento {
     // "origens", "commit"); an exception thrown there rolls the posting back. Called once more
     // after the commit ("lancada"), where an exception changes nothing.
     std::function<void(const char*)> aoPasso;
+    // The station's last-posting note (ultima_venda.h), written with the protocol code before the
+    // transaction opens; the caller clears it once it has shown the outcome. Empty: none.
+    QString notaUltimaVenda;
 };
 
 struct ResultadoLancamento {
@@ -91,11 +94,18 @@ struct ResultadoLancamento {
 // to retry, the pauses growing and random.
 constexpr int kTentativasLancamento = 12;
 
-// Posts the open sale of the request's station.
+// Posts the open sale of the request's station. A header whose totals are below zero, whose
+// discount is outside 0 to the sub-total or whose surcharges are below zero is refused, naming
+// the field, before any transaction starts.
 ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido);
 
 // The posted sale of a protocol code (0: none). Read after a connection lost at the commit.
 int VendaDoProtocolo(QSqlDatabase db, qint64 protocolo);
+
+// The protocol code of a sale: the day as yyyymmdd, the day's counter (four digits, more past
+// 9,999) and the EAN check digit over both. Up to 9,999 sales a day it is the 13-digit code of
+// the sales stored before; past that it grows a digit, so codes never repeat across days.
+qint64 CodigoProtocolo(const QDate& dia, qint64 contador);
 
 // The next value of a day's counter ("PROTOCOLO", "SEQUENCIA_DIA"), committed at once.
 int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db);

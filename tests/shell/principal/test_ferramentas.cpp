@@ -4,7 +4,9 @@
 #include "apoio.h"
 #include "support/imprime_qstring.h"
 
+#include "platform/exception.h"
 #include "platform/segredos.h"
+#include "products/estoque.h"
 #include "shell/principal/acesso/protecao_tela.h"
 #include "shell/principal/ferramentas/ferramentas.h"
 
@@ -38,14 +40,32 @@ TEST(Ferramentas, PosicaoDoMesUmaVezComDuasConexoes)
 TEST(Ferramentas, ZerarEstoqueDeixaAuditoriaELogDoGerente)
 {
     apoio::sql(QStringLiteral("UPDATE produtos SET estoque = 5 WHERE codigo = 7101"));
+    apoio::sql(QStringLiteral("UPDATE produtos SET estoque = -2.5 WHERE codigo = 7102"));
     const int antes = apoio::valor(QStringLiteral("SELECT count(*) FROM logs_gerente")).toInt();
-    EXPECT_GE(ZerarEstoque(apoio::db(), QStringLiteral("1-ana"), QStringLiteral("gerente1"), 1), 1);
+    // Without the stock service nothing changes.
+    DefinirZerarEstoque(nullptr);
+    EXPECT_THROW(ZerarEstoque(apoio::db(), QStringLiteral("1-ana"), QStringLiteral("gerente1"), 1), Exception);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 7101")).toInt(), 5);
+
+    DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(apoio::db());
+    const int ultimaAuditoria = apoio::valor(QStringLiteral("SELECT COALESCE(max(id_audit), 0) FROM tab_produtos_audit")).toInt();
+    EXPECT_GE(ZerarEstoque(apoio::db(), QStringLiteral("1-ana"), QStringLiteral("gerente1"), 1), 2);
+    DefinirZerarEstoque(nullptr);
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM produtos WHERE coalesce(estoque, 0) <> 0")).toInt(), 0);
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM logs_gerente")).toInt(), antes + 1);
-    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT estoque FROM tab_produtos_audit WHERE codigo = 7101 ORDER BY id_audit "
-                                          "DESC LIMIT 1"))
+    // The copy of the row as it was, first in the zeroing's transaction.
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT estoque FROM tab_produtos_audit WHERE codigo = 7101 AND id_audit > %1 "
+                                          "ORDER BY id_audit LIMIT 1")
+                               .arg(ultimaAuditoria))
                   .toDouble(),
               5.0);
+    // Each change is in the stock history, before and after, as every other stock change.
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd_antiga::numeric(14,2) || '>' || "
+                                          "qtd_nova::numeric(14,2) || ':' || motivo, ' ' ORDER BY codigo_produto) FROM "
+                                          "produtos_estoque WHERE codigo_produto IN (7101, 7102)"))
+                  .toString(),
+              QStringLiteral("7101:5.00>0.00:ZERAR ESTOQUE PRODUTOS 7102:-2.50>0.00:ZERAR ESTOQUE PRODUTOS"));
 }
 
 TEST(Ferramentas, CicloSngpcEFalhaNoMeioNaoMudaNada)

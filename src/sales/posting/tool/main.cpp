@@ -6,15 +6,19 @@
 //   --falhar-em PASSO fails the posting at a named step (itens, recebimentos, origens, commit);
 //   --pausar-em PASSO stops there for N seconds (--segundos, 30 by default), so that the program
 //   can be killed inside the transaction, or just after its commit (lancada).
+//   --rastrear keeps libpq's trace of the work in the data folder while the program runs.
+// A posting whose outcome was never printed (the program was killed) is reported by the next run.
 // The database is BD.ini's (or the command line's, as for qvr); the station is ESTACAO.
 #include "cash/funcoes_caixa.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/settings.h"
 #include "products/pgdireto.h"
 #include "sales/posting/duplicacao.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
+#include "sales/posting/ultima_venda.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -24,10 +28,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDriver>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <libpq-fe.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +46,7 @@ void escreve(FILE* f, const QString& texto) { std::fprintf(f, "%s\n", texto.toLo
 QString uso()
 {
     return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
-                          "[--cliente CÓDIGO] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]]\n"
+                          "[--cliente CÓDIGO] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]] [--rastrear]\n"
                           "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
                           "PASSO: itens, recebimentos, origens ou commit; para --pausar-em também lancada (depois do commit).");
 }
@@ -50,32 +57,76 @@ QString valor(const QStringList& a, const QString& chave)
     return i >= 0 && i + 1 < a.size() ? a[i + 1] : QString();
 }
 
-// Round trips of the work measured by libpq's trace of the connection.
+// Round trips of the work, counted from libpq's trace of the connection as it is written: the
+// trace itself (statements and values) is kept nowhere unless --rastrear asks for it, and then
+// in the data folder, readable by the owner only, and removed when the program ends normally.
 class Viagens {
 public:
-    explicit Viagens(QSqlDatabase db) : conn_(*static_cast<PGconn* const*>(db.driver()->handle().constData()))
+    Viagens(QSqlDatabase db, bool rastrear) : conn_(*static_cast<PGconn* const*>(db.driver()->handle().constData()))
     {
-        arquivo_.open();
-        f_ = std::fopen(qPrintable(arquivo_.fileName()), "w");
+        if (rastrear) {
+            arquivo_ = platform::dataDir() +
+                       QStringLiteral("/qvr-venda-rastro-%1.txt").arg(QCoreApplication::applicationPid());
+            const int fd = ::open(QFile::encodeName(arquivo_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::fchmod(fd, 0600);
+                copia_ = ::fdopen(fd, "w");
+            }
+            if (!copia_) {
+                if (fd >= 0) ::close(fd);
+                escreve(stderr, QStringLiteral("Não foi possível criar o rastro %1.").arg(arquivo_));
+                arquivo_.clear();
+            }
+        }
+        cookie_io_functions_t funcoes{};
+        funcoes.write = &Viagens::Escrever;
+        f_ = ::fopencookie(this, "w", funcoes);
         PQtrace(conn_, f_);
         PQsetTraceFlags(conn_, PQTRACE_SUPPRESS_TIMESTAMPS);
     }
+    Viagens(const Viagens&) = delete;
+    Viagens& operator=(const Viagens&) = delete;
+    ~Viagens()
+    {
+        Parar();
+        if (!arquivo_.isEmpty()) QFile::remove(arquivo_);
+    }
     int Parar()
     {
-        PQuntrace(conn_);
-        std::fclose(f_);
-        QFile f(arquivo_.fileName());
-        f.open(QIODevice::ReadOnly);
-        int n = 0;
-        for (const QByteArray& l : f.readAll().split('\n'))
-            if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
-        return n;
+        if (f_) {
+            PQuntrace(conn_);
+            std::fclose(f_);
+            f_ = nullptr;
+            if (copia_) std::fclose(copia_);
+            copia_ = nullptr;
+        }
+        return n_;
     }
 
 private:
+    static ssize_t Escrever(void* eu, const char* dados, size_t tamanho)
+    {
+        auto* v = static_cast<Viagens*>(eu);
+        if (v->copia_) std::fwrite(dados, 1, tamanho, v->copia_);
+        for (size_t i = 0; i < tamanho; ++i) {
+            if (dados[i] != '\n') {
+                // Only the start of a line tells a round trip; the rest is not kept.
+                if (v->linha_.size() < 64) v->linha_ += dados[i];
+                continue;
+            }
+            if (v->linha_.startsWith("F\t") && (v->linha_.contains("\tSync") || v->linha_.contains("\tQuery\t")))
+                ++v->n_;
+            v->linha_.clear();
+        }
+        return static_cast<ssize_t>(tamanho);
+    }
+
     PGconn* conn_;
-    QTemporaryFile arquivo_;
     FILE* f_ = nullptr;
+    FILE* copia_ = nullptr;
+    QString arquivo_;
+    QByteArray linha_;
+    int n_ = 0;
 };
 
 // The open sale: header and items at the products' cash prices, instalments a month apart.
@@ -167,6 +218,12 @@ int main(int argc, char** argv)
         const UFuncoesVendas::TabelasVenda t(est);
         if (!UFuncoesVendas::ReservarEstacao(est, db))
             throw UFuncoesVendas::EVenda(QStringLiteral("A estação %1 já está em uso por outro programa.").arg(est));
+        // A posting whose outcome was never shown (the program was killed after its commit).
+        const QString nota = UFuncoesVendas::ArquivoUltimaVenda(est);
+        const QString ultima = UFuncoesVendas::ConferirUltimaVenda(db, nota);
+        if (!ultima.isEmpty()) escreve(stdout, ultima);
+        std::fflush(stdout);
+        const bool rastrear = a.contains(QStringLiteral("--rastrear"));
         for (const QString& e : UFuncoesVendas::CriarTabelas(t, db)) escreve(stderr, e);
         if (!UFuncoesCaixa::StatusCaixaOk(false, false, db) || UFuncoesCaixa::vNumeroCaixa <= 0)
             throw UFuncoesVendas::EVenda(QStringLiteral("O caixa não está aberto, verifique!"));
@@ -176,7 +233,7 @@ int main(int argc, char** argv)
             p.numero = estornar;
             p.estacao = est;
             p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
-            Viagens v(db);
+            Viagens v(db, rastrear);
             relogio.start();
             const auto r = UFuncoesVendas::Estornar(db, p);
             const qint64 ms = relogio.elapsed();
@@ -218,13 +275,21 @@ int main(int argc, char** argv)
                 QThread::sleep(static_cast<unsigned long>(segundos));
             }
         };
-        Viagens v(db);
+        Viagens v(db, rastrear);
         relogio.start();
+        p.notaUltimaVenda = nota;
         const auto r = UFuncoesVendas::Lancar(db, p);
         const qint64 ms = relogio.elapsed();
         const int viagens = v.Parar();
+        // The note goes once the outcome is out of this process.
+        const auto mostrado = [&] {
+            std::fflush(stdout);
+            std::fflush(stderr);
+            UFuncoesVendas::LimparUltimaVenda(nota);
+        };
         if (!r.lancado) {
             escreve(stderr, r.mensagem);
+            mostrado();
             return saida::kBanco;
         }
         escreve(stdout, QStringLiteral("Venda nº %1 lançada (protocolo %2) em %3 ms, %4 viagens ao servidor, %5 tentativa(s).")
@@ -235,6 +300,7 @@ int main(int argc, char** argv)
                             .arg(r.tentativas));
         if (r.lidoAposQueda) escreve(stdout, QStringLiteral("A conexão caiu no commit: a venda foi lida de volta."));
         if (!r.aviso.isEmpty()) escreve(stdout, r.aviso);
+        mostrado();
         return saida::kOk;
     } catch (const std::exception& e) {
         escreve(stderr, QString::fromUtf8(e.what()));

@@ -35,25 +35,21 @@ bool GeraPosicaoEstoqueAtualMes(QSqlDatabase db, const QDate& hoje)
     return tomou;
 }
 
+namespace {
+FuncaoZerarEstoque& FuncaoZerarEstoqueDefinida()
+{
+    static FuncaoZerarEstoque f;
+    return f;
+}
+}  // namespace
+
+void DefinirZerarEstoque(FuncaoZerarEstoque funcao) { FuncaoZerarEstoqueDefinida() = std::move(funcao); }
+
 int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente, int idUsuario)
 {
-    int n = 0;
-    funcoes::EmTransacao(db, [&] {
-        n = 0;
-        QSqlQuery q(db);
-        funcoes::Executa(q, QStringLiteral("SELECT codigo FROM produtos WHERE coalesce(estoque, 0) <> 0 ORDER BY codigo "
-                                           "FOR UPDATE"));
-        while (q.next()) {
-            funcoes::AuditTabelas(QStringLiteral("produtos"), QStringLiteral("codigo"), q.value(0), QStringLiteral("FrmMenu"),
-                                  QStringLiteral("Zerar Estoque Produtos"), QStringLiteral("U"), db, idUsuario);
-            ++n;
-        }
-        funcoes::ExecuteSQL(QStringLiteral("UPDATE PRODUTOS SET ESTOQUE = 0 WHERE coalesce(estoque, 0) <> 0"), db);
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO LOGS_GERENTE (data, hora, usuario, gerente, formulario, acao) VALUES "
-                                           "(current_date, localtime, :pU, :pG, 'Menu Principal', 'Zerar Estoque Produtos')"),
-                            {{QStringLiteral(":pU"), usuario}, {QStringLiteral(":pG"), gerente}}, db);
-    });
-    return n;
+    const FuncaoZerarEstoque& f = FuncaoZerarEstoqueDefinida();
+    if (!f) throw Exception(QStringLiteral("O controle de estoque não está disponível: o estoque não foi zerado."));
+    return f(db, usuario, gerente, idUsuario);
 }
 
 EstadoInventario LerInventario(QSqlDatabase db, int estacao, int loja)

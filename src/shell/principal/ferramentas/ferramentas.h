@@ -16,7 +16,12 @@ namespace shell {
 bool GeraPosicaoEstoqueAtualMes(QSqlDatabase db, const QDate& hoje);
 
 // Zeroes every product's stock, keeping an audit copy of the products that had stock and a manager
-// log row, in one transaction. The manager release is the caller's.
+// log row, in one transaction. The manager release is the caller's. The work is the products'
+// stock service's (every change with its history row), which the program sets; unset, the call
+// raises and nothing changes.
+using FuncaoZerarEstoque =
+    std::function<int(QSqlDatabase db, const QString& usuario, const QString& gerente, int idUsuario)>;
+void DefinirZerarEstoque(FuncaoZerarEstoque funcao);
 int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente, int idUsuario);
 
 // The SNGPC inventory of a store: state in parametros_nota (every row of the store moves together).
