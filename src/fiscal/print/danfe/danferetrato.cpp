@@ -677,18 +677,21 @@ void Layout::itens()
 
 void Layout::dadosAdicionais()
 {
-    const QString texto = semCR(danfe.ManterInformacoesDadosAdicionais(nfe));
+    const QString texto = LimitarDadosAdicionais(semCR(danfe.ManterInformacoesDadosAdicionais(nfe)));
     const int tamInf = danfe.Fonte().TamanhoFonteInformacoesComplementares;
     Fonte fi;
     fi.familia = danfe.Fonte().Nome == nfCourierNew ? QStringLiteral("Courier New") : QStringLiteral("Times New Roman");
     fi.pontos = tamInf;
-    const double wInf = 454, hInf = 110;
+    const double wInf = 454;
     CorteDadosAdicionais corte{texto, QString()};
     double altoCaixa = 120;
     // a box that grows with its text, up to half the page: beyond that the items would never fit, so
     // the rest continues after them as without the option
     const double meiaPagina = mm(r->papel.tamanhoMm.height() - r->papel.margemSuperior - r->papel.margemInferior) / 2;
-    const double necessario = danfe.ExpandirDadosAdicionaisAuto ? quebrarLinhas(texto, fi, wInf).size() * alturaLinha(fi) : 0;
+    // counting the lines stops past half a page: beyond that the box does not grow any more
+    const qsizetype linhasMeiaPagina = qsizetype(meiaPagina / alturaLinha(fi)) + 1;
+    const double necessario = danfe.ExpandirDadosAdicionaisAuto
+        ? quebrarLinhas(texto, fi, wInf, linhasMeiaPagina).size() * alturaLinha(fi) : 0;
     if (danfe.ExpandirDadosAdicionaisAuto && necessario + 20 <= meiaPagina)
         altoCaixa = std::max(120.0, necessario + 20);
     else {
@@ -745,21 +748,33 @@ void Layout::dadosAdicionais()
 
 }  // namespace
 
+QString LimitarDadosAdicionais(const QString& texto)
+{
+    if (texto.size() <= kLimiteDadosAdicionais) return texto;
+    return texto.left(kLimiteDadosAdicionais)
+        + QStringLiteral("\n(mais %L1 caracteres das informações adicionais não impressos: o texto passa do limite de %L2 caracteres do DANFE)")
+              .arg(texto.size() - kLimiteDadosAdicionais)
+              .arg(kLimiteDadosAdicionais);
+}
+
 CorteDadosAdicionais CortarDadosAdicionais(const QString& texto, const Fonte& fonte, double largura, double altura)
 {
     const double lh = alturaLinha(fonte);
-    auto cabe = [&](const QString& t) { return quebrarLinhas(t, fonte, largura).size() * lh <= altura + 1e-6; };
+    const qsizetype linhas = qsizetype(std::floor((altura + 1e-6) / lh));
+    // a head fits when it breaks into no more lines than the box holds: counting stops one line past
+    // that, so each try costs the box's text, not the whole text
+    auto cabe = [&](QStringView t) { return quebrarLinhas(t, fonte, largura, linhas + 1).size() <= linhas; };
     if (cabe(texto)) return {texto, QString()};
-    QList<int> cortes;  // positions of blanks and line ends
-    for (int i = 0; i < texto.size(); ++i)
+    QList<qsizetype> cortes;  // positions of blanks and line ends
+    for (qsizetype i = 0; i < texto.size(); ++i)
         if (texto[i] == u' ' || texto[i] == u'\n' || texto[i] == u'\r') cortes << i;
-    int lo = -1, hi = int(cortes.size());  // the answer is the largest index whose head fits
+    qsizetype lo = -1, hi = cortes.size();  // the answer is the largest index whose head fits
     while (hi - lo > 1) {
-        const int m = (lo + hi) / 2;
-        if (cabe(texto.left(cortes[m]))) lo = m;
+        const qsizetype m = (lo + hi) / 2;
+        if (cabe(QStringView(texto).left(cortes[m]))) lo = m;
         else hi = m;
     }
-    const int pos = lo >= 0 ? cortes[lo] : 0;
+    const qsizetype pos = lo >= 0 ? cortes[lo] : 0;
     return {texto.left(pos), texto.mid(pos).trimmed()};
 }
 
