@@ -203,15 +203,23 @@ TEST(Paginas, BandaQueNaoCabeComecaPaginaNova)
     EXPECT_EQ(d.paginas[1].textos(), QStringList{"2"});
 }
 
+// A text of up to `maximo` characters drawn from letters, digits, blanks and the given breaks.
+QString textoAleatorio(int maximo, const QString& quebras)
+{
+    auto* g = QRandomGenerator::global();
+    const QString letras = QStringLiteral("abcdefghij ABCDEFG áéíõç   0123456789") + quebras;
+    QString t;
+    const int n = g->bounded(1, maximo);
+    for (int i = 0; i < n; ++i) t += letras[g->bounded(int(letras.size()))];
+    return t;
+}
+
 TEST(Paginas, CortarTextoEmTextosAleatorios)
 {
     auto* g = QRandomGenerator::global();
-    const QString letras = QStringLiteral("abcdefghij ABCDEFG áéíõç   0123456789\n");
     const Fonte f = Fonte::arial(9);
     for (int k = 0; k < 300; ++k) {
-        QString t;
-        const int n = g->bounded(1, 200);
-        for (int i = 0; i < n; ++i) t += letras[g->bounded(int(letras.size()))];
+        const QString t = textoAleatorio(200, QStringLiteral("\n"));
         const double largura = g->bounded(20, 300);
         const Corte c = cortarTexto(t, f, largura);
         ASSERT_FALSE(c.linha.isEmpty() && c.resto == t) << "sem progresso";
@@ -239,12 +247,9 @@ TEST(Paginas, CortarTextoEmTextosAleatorios)
 TEST(Paginas, QuebrarLinhasSaoOsCortesSucessivos)
 {
     auto* g = QRandomGenerator::global();
-    const QString letras = QStringLiteral("abcdefghij ABCDEFG áéíõç   0123456789\n\r");
     const Fonte f = Fonte::arial(8);
     for (int k = 0; k < 100; ++k) {
-        QString t;
-        const int n = g->bounded(1, 3000);
-        for (int i = 0; i < n; ++i) t += letras[g->bounded(int(letras.size()))];
+        QString t = textoAleatorio(3000, QStringLiteral("\n\r"));
         if (k % 10 == 0) t += QString(g->bounded(200, 2000), QLatin1Char('x'));
         const double largura = g->bounded(20, 700);
         QStringList esperado;
