@@ -17,7 +17,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
+#include <QFontMetricsF>
+
 #include <cstdio>
+#include <sys/resource.h>
 #include <functional>
 
 using namespace apoiodanfe;
@@ -86,6 +89,57 @@ int gravar(const QString& pasta)
     return 0;
 }
 
+long picoMemoriaMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+// The DANFE of a long complementary information: the time per character stays flat as the text
+// grows tenfold (memo breaking linear in the text), beside the floor of the same run: measuring
+// the same characters once, line by line, with the font's metrics. With --50mb also a 50 MB text.
+void infCplLongo(bool cinquentaMb)
+{
+    const QString frase = QStringLiteral("Informação complementar número %1 do contribuinte; ");
+    auto texto = [&](qsizetype tamanho) {
+        QString t;
+        t.reserve(tamanho + 64);
+        for (int i = 0; t.size() < tamanho; ++i) t += frase.arg(i);
+        t.truncate(tamanho);
+        return t;
+    };
+    report::Fonte f;
+    f.familia = QStringLiteral("Times New Roman");
+    f.pontos = 8;
+    const QFontMetricsF m(report::qfont(f, 96));
+    QList<qsizetype> tamanhos{5000, 50000, 500000};
+    if (cinquentaMb) tamanhos << 50LL * 1024 * 1024 / 2;  // 50 MB of UTF-16
+    RIDOzNFeDANFeRL d;
+    double primeiro = 0;
+    for (qsizetype n : tamanhos) {
+        auto nfe = comItens(3);
+        nfe->InfAdic.infCpl = texto(n);
+        QElapsedTimer t;
+        t.start();
+        const report::Documento doc = report::gerar(*d.MontarRelatorio(*nfe, 10));
+        const double tLayout = t.nsecsElapsed() / 1e9;
+        const qsizetype bytes = report::pdfEmBytes(doc).size();
+        const double tTotal = t.nsecsElapsed() / 1e9;
+        // the floor: every character measured once, in pieces of a line
+        t.restart();
+        double soma = 0;
+        for (qsizetype i = 0; i < n; i += 120) soma += m.horizontalAdvance(QStringView(nfe->InfAdic.infCpl).mid(i, 120).toString());
+        const double tPiso = t.nsecsElapsed() / 1e9;
+        const double porMil = tTotal / double(n) * 1e6;
+        if (primeiro == 0) primeiro = porMil;
+        std::printf("DANFE com infCpl de %lld caracteres: %d páginas, layout %.2f s, com PDF (%lld bytes) %.2f s; "
+                    "%.3f ms por mil caracteres (%.2fx o de 5.000); piso de medida %.3f s (%.0fx); memória máxima %ld MB%s\n",
+                    (long long)n, doc.quantidadePaginas(), tLayout, (long long)bytes, tTotal, porMil, porMil / primeiro, tPiso,
+                    tTotal / std::max(1e-9, tPiso), picoMemoriaMb(), soma > 0 ? "" : "?");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -125,5 +179,6 @@ int main(int argc, char** argv)
     f.pontos = 8;
     const double cortes = porSegundo(20, [&] { (void)CortarDadosAdicionais(longo, f, 454, 110); });
     std::printf("Corte dos dados adicionais (5.000 caracteres): %.1f cortes/s\n", cortes);
+    infCplLongo(args.contains(QStringLiteral("--50mb")));
     return 0;
 }

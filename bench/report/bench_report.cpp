@@ -1,6 +1,7 @@
 // Speed of the report engine: a 1,000-row standard report (groups, totals, page n/m) laid out
 // alone and laid out and written as PDF, in pages per second, beside the floor of the same run:
-// the same texts drawn straight with QPainter into QPdfWriter.
+// the same texts drawn straight with QPainter into QPdfWriter. Then long memos, 5,000 to 5,000,000
+// characters, laid out beside the bare measure of their characters.
 #include "platform/report/fontes.h"
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -93,6 +95,42 @@ double segundos(int vezes, F&& f)
     return t.nsecsElapsed() / 1e9;
 }
 
+// A memo that grows over many pages: the time per thousand characters as the text grows tenfold at
+// a time stays flat (breaking is linear in the text), beside the floor of the same run: the same
+// characters measured once, in pieces of a line, with the font's metrics.
+void memosLongos()
+{
+    const Fonte f = Fonte::arial(8);
+    const QFontMetricsF m(qfont(f, 96));
+    const QString frase = QStringLiteral("Texto longo de um memorando, número %1, com acentuação; ");
+    double primeiro = 0;
+    for (qsizetype n : {5000, 50000, 500000, 5000000}) {
+        QString texto;
+        texto.reserve(n + 64);
+        for (int i = 0; texto.size() < n; ++i) texto += frase.arg(i);
+        texto.truncate(n);
+        Relatorio r;
+        r.papel = Papel::a4();
+        Banda& b = r.adicionarBanda(PapelBanda::Resumo, QStringLiteral("memo"), mm(10));
+        b.cresce = true;
+        b.memo(QStringLiteral("m"), QRectF(0, 0, mm(200), mm(10)), texto, f, false).cresce = true;
+        QElapsedTimer t;
+        t.start();
+        const Documento d = gerar(r);
+        const double tLayout = t.nsecsElapsed() / 1e9;
+        t.restart();
+        double soma = 0;
+        for (qsizetype i = 0; i < n; i += 130) soma += m.horizontalAdvance(QStringView(texto).mid(i, 130).toString());
+        const double tPiso = t.nsecsElapsed() / 1e9;
+        const double porMil = tLayout / double(n) * 1e6;
+        if (primeiro == 0) primeiro = porMil;
+        std::printf("memo de %8lld caracteres: %5d paginas, layout %7.3f s, %.3f ms por mil caracteres (%.2fx o de 5.000; "
+                    "linear: perto de 1x); piso de medida %.3f s (layout %.1fx o piso)%s\n",
+                    (long long)n, d.quantidadePaginas(), tLayout, porMil, porMil / primeiro, tPiso, tLayout / std::max(1e-9, tPiso),
+                    soma > 0 ? "" : "?");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -118,5 +156,6 @@ int main(int argc, char** argv)
     std::printf("so layout:                            %8.1f paginas/s  (%.1fx o PDF; meta >= 5x)\n", psLayout, psLayout / psPdf);
     const bool ok = psPdf >= 60 && psChao / psPdf <= 2.0 && psLayout / psPdf >= 5.0;
     std::printf("%s\n", ok ? "metas atingidas" : "METAS NAO ATINGIDAS");
+    memosLongos();
     return 0;
 }

@@ -17,13 +17,15 @@ bool TSignature::GerarXML()
     g.wGrupo(QStringLiteral("Signature xmlns=\"") + kXmlDsigNamespace + QLatin1Char('"'), QStringLiteral("XS01"));
     g.wGrupo(QStringLiteral("SignedInfo"), QStringLiteral("XS02"));
     g.wGrupo(QStringLiteral("CanonicalizationMethod Algorithm=\"") + kC14N + QStringLiteral("\"/"), QStringLiteral("XS03"));
-    g.wGrupo(QStringLiteral("SignatureMethod Algorithm=\"") + kRsaSha1 + QStringLiteral("\"/"), QStringLiteral("XS05"));
+    g.wGrupo(QStringLiteral("SignatureMethod Algorithm=\"") + (SignatureMethod.isEmpty() ? kRsaSha1 : SignatureMethod)
+                                 + QStringLiteral("\"/"), QStringLiteral("XS05"));
     g.wGrupo(QStringLiteral("Reference URI=\"") + URI + QLatin1Char('"'), QStringLiteral("XS07"));
     g.wGrupo(QStringLiteral("Transforms"), QStringLiteral("XS10"));
     g.wGrupo(QStringLiteral("Transform Algorithm=\"") + kEnvelopedSignature + QStringLiteral("\"/"), QStringLiteral("SX12"));
     g.wGrupo(QStringLiteral("Transform Algorithm=\"") + kC14N + QStringLiteral("\"/"), QStringLiteral("SX12"));
     g.wGrupo(QStringLiteral("/Transforms"));
-    g.wGrupo(QStringLiteral("DigestMethod Algorithm=\"") + kDigestSha1 + QStringLiteral("\"/"), QStringLiteral("XS15"));
+    g.wGrupo(QStringLiteral("DigestMethod Algorithm=\"") + (DigestMethod.isEmpty() ? kDigestSha1 : DigestMethod)
+                                 + QStringLiteral("\"/"), QStringLiteral("XS15"));
     g.wCampo(tcStr, QStringLiteral("XS17"), QStringLiteral("DigestValue"), 0, 999, 1, DigestValue,
              QStringLiteral("Digest Value"), false);
     g.wGrupo(QStringLiteral("/Reference"));
@@ -46,6 +48,8 @@ void TSignature::Clear()
     DigestValue.clear();
     SignatureValue.clear();
     X509Certificate.clear();
+    SignatureMethod.clear();
+    DigestMethod.clear();
 }
 
 void TSignature::Assign(const TSignature &source)
@@ -56,6 +60,8 @@ void TSignature::Assign(const TSignature &source)
     DigestValue = source.DigestValue;
     SignatureValue = source.SignatureValue;
     X509Certificate = source.X509Certificate;
+    SignatureMethod = source.SignatureMethod;
+    DigestMethod = source.DigestMethod;
 }
 
 QString SignatureElement(const QString &uri, bool addX509Data, const QString &idSignature, TSSLDgst digest)

@@ -37,6 +37,9 @@ public:
     QString DigestValue;     // Base64
     QString SignatureValue;  // Base64
     QString X509Certificate; // Base64 DER
+    // The algorithms of a signature read from a document (empty: RSA-SHA1 and SHA-1, what we sign
+    // with); a document written back keeps the ones it was signed with.
+    QString SignatureMethod, DigestMethod;
 
     // Writes the element into Gerador().ArquivoFormatoXML(); true when no alert arose. The caller copies
     // its IdentarXML into Gerador().Opcoes() before calling when it wants indented output.

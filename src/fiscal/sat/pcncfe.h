@@ -114,6 +114,9 @@ public:
     TpcnCSTIcms CST = cst00;
     TpcnCSOSNIcms CSOSN = csosnVazio;
     Currency pICMS, vICMS;
+    // The inner group a coupon was read with (ICMS00, ICMS40, ICMSSN102, ICMSSN900), written back
+    // as it was whatever the issuer's regime; empty: chosen by the regime.
+    QString Grupo;
 };
 class TPIS {
 public:

@@ -41,6 +41,8 @@ void LerAssinatura(const QString &xml, TSignature &sig)
     l.SetArquivo(xml);
     if (!l.rExtrai(1, QStringLiteral("Signature")).isEmpty()) {
         sig.URI = l.rAtributo(QStringLiteral("URI"), QStringLiteral("Reference"));
+        sig.SignatureMethod = l.rAtributo(QStringLiteral("Algorithm"), QStringLiteral("SignatureMethod"));
+        sig.DigestMethod = l.rAtributo(QStringLiteral("Algorithm"), QStringLiteral("DigestMethod"));
         sig.DigestValue = LerTexto(l, "DigestValue");
         sig.SignatureValue = LerTexto(l, "SignatureValue");
         sig.X509Certificate = LerTexto(l, "X509Certificate");
@@ -254,6 +256,11 @@ void TCFeR::LerDet(int nivel)
                 im.ICMS.CSOSN = StrToCSOSNIcms(ok, LerTexto(r, "CSOSN"));
                 im.ICMS.pICMS = LerValor(r, "pICMS");
                 im.ICMS.vICMS = LerValor(r, "vICMS");
+                for (const char *grupo : {"ICMS00", "ICMS40", "ICMSSN102", "ICMSSN900"})
+                    if (!r.rExtrai(g + 1, QString::fromLatin1(grupo)).isEmpty()) {
+                        im.ICMS.Grupo = QString::fromLatin1(grupo);
+                        break;
+                    }
             }
             if (!r.rExtrai(g, QStringLiteral("PIS")).isEmpty()) {
                 im.PIS.CST = StrToCSTPIS(ok, LerTexto(r, "CST"));

@@ -312,7 +312,12 @@ void TCFeW::GerarICMS(const TICMS &icms)
     QString inner;
     bool comAliquota = false;
     bool sn = false;
-    if (FCFe->Emit.cRegTrib == RTRegimeNormal) {
+    if (!icms.Grupo.isEmpty()) {
+        // a coupon read back keeps the group it came with
+        inner = icms.Grupo;
+        sn = inner.startsWith(QLatin1String("ICMSSN"));
+        comAliquota = inner == QLatin1String("ICMS00") || inner == QLatin1String("ICMSSN900");
+    } else if (FCFe->Emit.cRegTrib == RTRegimeNormal) {
         switch (icms.CST) {
         case cst00: case cst20: case cst90: inner = QStringLiteral("ICMS00"); comAliquota = true; break;
         case cst40: case cst41: case cst50: case cst60: inner = QStringLiteral("ICMS40"); break;

@@ -115,15 +115,6 @@ private:
     void fecharPagina();
     void fecharLinhaDeColunas();
     bool imprimir(const Banda& b, bool podeQuebrar = true);
-    void emitir(const Banda& b, double x0, double y0, int primeiraLinhaMemo, int ultimaLinhaMemo, bool soMemo);
-    void emitirItem(const Banda& b, const Item& it, double x0, double y0, int primeiraLinhaMemo, int ultimaLinhaMemo);
-    QString textoItem(const Item& it, QColor& cor, QColor& fundo, bool& visivel);
-    void acumular(const Banda& b);
-    void zerar(const Banda& b);
-    void colunasSeNecessario();
-    void resolverAdiados();
-    Primitiva texto(const Banda& b, const Item& it, const QString& t, const QRectF& caixa, const QColor& cor) const;
-
     // memo lines of the band's growing memo
     struct Crescimento {
         const Item* memo = nullptr;
@@ -132,6 +123,18 @@ private:
         double altura = 0;
     };
     Crescimento medir(const Banda& b);
+    // `c`: the band's measure, whose memo lines are not laid out again; `deslocamento`: how far the
+    // band grew, which moves what lies below its growing memo.
+    void emitir(const Banda& b, double x0, double y0, int primeiraLinhaMemo, int ultimaLinhaMemo, bool soMemo,
+                const Crescimento* c = nullptr, double deslocamento = 0);
+    void emitirItem(const Banda& b, const Item& it, double x0, double y0, int primeiraLinhaMemo, int ultimaLinhaMemo,
+                    const QStringList* linhasProntas);
+    QString textoItem(const Item& it, QColor& cor, QColor& fundo, bool& visivel);
+    void acumular(const Banda& b);
+    void zerar(const Banda& b);
+    void colunasSeNecessario();
+    void resolverAdiados();
+    Primitiva texto(const Banda& b, const Item& it, const QString& t, const QRectF& caixa, const QColor& cor) const;
 };
 
 void Paginador::novaPagina()
@@ -298,7 +301,7 @@ bool Paginador::imprimir(const Banda& b, bool podeQuebrar)
             }
             cabem = std::min(cabem, total - feitas);
             pg_->bandas << atual->nome;
-            emitir(*atual, 0, y_ - (primeiro ? 0 : c.memo->ret.top()), feitas, feitas + cabem, !primeiro);
+            emitir(*atual, 0, y_ - (primeiro ? 0 : c.memo->ret.top()), feitas, feitas + cabem, !primeiro, &c);
             y_ += topoMemo + cabem * c.alturaLinha;
             feitas += cabem;
             primeiro = false;
@@ -310,7 +313,7 @@ bool Paginador::imprimir(const Banda& b, bool podeQuebrar)
         y_ += std::max(0.0, atual->altura - c.memo->ret.bottom());
     } else {
         pg_->bandas << atual->nome;
-        emitir(*atual, 0, y_, 0, -1, false);
+        emitir(*atual, 0, y_, 0, -1, false, &c, altura - atual->altura);
         y_ += altura;
     }
     acumular(b);
@@ -319,15 +322,20 @@ bool Paginador::imprimir(const Banda& b, bool podeQuebrar)
     return true;
 }
 
-void Paginador::emitir(const Banda& b, double x0, double y0, int primeiraLinhaMemo, int ultimaLinhaMemo, bool soMemo)
+void Paginador::emitir(const Banda& b, double x0, double y0, int primeiraLinhaMemo, int ultimaLinhaMemo, bool soMemo,
+                       const Crescimento* c, double deslocamento)
 {
     const size_t inicio = pg_->itens.size();
     const double x = regiao_.left() + x0;
+    // a rule or box under the growing memo (the line under an item row) goes down with the band
+    const double baseMemo = c && c->memo ? c->memo->ret.bottom() : 0;
     for (const Item& it : b.itens()) {
         if (soMemo && it.tipo != TipoItem::Memo) continue;
         const bool memoQueCresce = it.tipo == TipoItem::Memo && (it.cresce || b.cresce);
         if (soMemo && !memoQueCresce) continue;
-        emitirItem(b, it, x, y0, memoQueCresce ? primeiraLinhaMemo : 0, memoQueCresce ? ultimaLinhaMemo : -1);
+        const bool abaixo = deslocamento > 1e-6 && !memoQueCresce && it.ret.top() >= baseMemo - 1e-6;
+        emitirItem(b, it, x, y0 + (abaixo ? deslocamento : 0), memoQueCresce ? primeiraLinhaMemo : 0,
+                   memoQueCresce ? ultimaLinhaMemo : -1, c && &it == c->memo ? &c->linhas : nullptr);
     }
     // z-order: lower first, declaration order kept among equals
     bool ordenar = false;
@@ -430,7 +438,8 @@ Primitiva Paginador::texto(const Banda& b, const Item& it, const QString& t, con
     return p;
 }
 
-void Paginador::emitirItem(const Banda& b, const Item& it, double x, double y, int primeiraLinhaMemo, int ultimaLinhaMemo)
+void Paginador::emitirItem(const Banda& b, const Item& it, double x, double y, int primeiraLinhaMemo, int ultimaLinhaMemo,
+                           const QStringList* linhasProntas)
 {
     const QRectF caixa = it.ret.translated(x, y);
     QColor cor, fundo;
@@ -448,11 +457,18 @@ void Paginador::emitirItem(const Banda& b, const Item& it, double x, double y, i
             pg_->itens.push_back(f);
         }
         if (it.tipo == TipoItem::Memo || it.quebraLinha) {
-            QStringList linhas = quebrarLinhas(t, it.fonte, caixa.width());
             const double lh = alturaLinha(it.fonte);
             const bool cresce = it.tipo == TipoItem::Memo && (it.cresce || b.cresce);
+            // a box that does not grow lays out only the lines it shows; one that grows, only up to
+            // the last line of this piece
+            qsizetype maximo = -1;
+            if (!cresce) maximo = std::max(1, int(std::floor(caixa.height() / lh + 1e-6)));
+            else if (ultimaLinhaMemo >= 0) maximo = ultimaLinhaMemo;
+            QStringList proprias;
+            if (!linhasProntas) proprias = quebrarLinhas(t, it.fonte, caixa.width(), maximo);
+            const QStringList& linhas = linhasProntas ? *linhasProntas : proprias;
             int ini = primeiraLinhaMemo, fim = ultimaLinhaMemo < 0 ? int(linhas.size()) : ultimaLinhaMemo;
-            if (!cresce) fim = std::min(fim, std::max(1, int(std::floor(caixa.height() / lh + 1e-6))));
+            if (maximo >= 0) fim = std::min<qsizetype>(fim, maximo);
             fim = std::min(fim, int(linhas.size()));
             for (int i = ini; i < fim; ++i) {
                 const QRectF lc(caixa.left(), caixa.top() + (i - ini) * lh, caixa.width(), lh);

@@ -8,6 +8,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace report {
 
 // ---------------------------------------------------------------- data views
@@ -284,57 +286,96 @@ Banda* Relatorio::banda(const QString& nome)
 
 // ---------------------------------------------------------------- text cutting
 
-Corte cortarTexto(const QString& texto, const Fonte& f, double largura)
+namespace {
+
+// The longest head of a line (no CR or LF in it) that fits the width. Widths grow with the length,
+// so the search doubles from a length that surely fits and then bisects: a line of L characters
+// costs O(L log L) measures of at most 2L characters, whatever follows it in the text.
+qsizetype cabecaQueCabe(QStringView linha, const Fonte& f, double largura)
 {
-    Corte c;
-    const int quebra = [&] {
-        for (int i = 0; i < texto.size(); ++i)
-            if (texto[i] == u'\r' || texto[i] == u'\n') return i;
-        return int(texto.size());
-    }();
-    const QString cabeca = texto.left(quebra);
-    auto restoApos = [&](int pos) {
+    const qsizetype n = linha.size();
+    if (n == 0) return 0;
+    auto cabe = [&](qsizetype k) { return larguraTexto(linha.left(k).toString(), f) <= largura; };
+    const double maior = larguraMaximaCaractere(f);
+    qsizetype prova = maior > 0 ? qsizetype(largura / maior) : 1;
+    prova = std::clamp<qsizetype>(prova, 1, n);
+    qsizetype lo = 0, hi = n + 1;  // lo fits; hi does not (n + 1: not known)
+    while (true) {
+        if (cabe(prova)) {
+            lo = prova;
+            if (prova == n) return n;
+            prova = std::min(n, prova * 2);
+        } else {
+            hi = prova;
+            break;
+        }
+    }
+    while (hi - lo > 1) {
+        const qsizetype meio = lo + (hi - lo) / 2;
+        if (cabe(meio)) lo = meio; else hi = meio;
+    }
+    return lo;
+}
+
+// One line of the text from `inicio`: where the line ends and where the rest starts. `quebra` is
+// the position of the first CR or LF at or after `inicio` (the text's size when none).
+struct CorteEm {
+    qsizetype fim;
+    qsizetype resto;
+};
+
+CorteEm cortarEm(QStringView texto, qsizetype inicio, qsizetype quebra, const Fonte& f, double largura)
+{
+    auto restoApos = [&](qsizetype pos) {
         // drop one line break (CR LF counts as one) or one blank
         if (pos < texto.size() && texto[pos] == u'\r') { ++pos; if (pos < texto.size() && texto[pos] == u'\n') ++pos; }
         else if (pos < texto.size() && (texto[pos] == u'\n' || texto[pos] == u' ')) ++pos;
-        return texto.mid(pos);
+        return pos;
     };
-    if (larguraTexto(cabeca, f) <= largura) {
-        c.linha = cabeca;
-        c.resto = restoApos(quebra);
-        return c;
-    }
-    // the longest head that fits, by bisection on the character count
-    int lo = 0, hi = int(cabeca.size());
-    while (lo < hi) {
-        const int meio = (lo + hi + 1) / 2;
-        if (larguraTexto(cabeca.left(meio), f) <= largura) lo = meio; else hi = meio - 1;
-    }
-    int corte = -1;
-    for (int i = lo; i > 0; --i)
+    const QStringView cabeca = texto.mid(inicio, quebra - inicio);
+    const qsizetype lo = cabecaQueCabe(cabeca, f, largura);
+    if (lo == cabeca.size()) return {quebra, restoApos(quebra)};
+    qsizetype corte = -1;
+    for (qsizetype i = lo; i > 0; --i)
         if (i < cabeca.size() && cabeca[i] == u' ') { corte = i; break; }
-    if (corte > 0) {
-        c.linha = cabeca.left(corte);
-        c.resto = restoApos(corte);
-    } else {
-        const int n = std::max(1, lo);  // at least one character, or nothing ever advances
-        c.linha = cabeca.left(n);
-        c.resto = texto.mid(n);
-    }
-    return c;
+    if (corte > 0) return {inicio + corte, restoApos(inicio + corte)};
+    const qsizetype n = std::max<qsizetype>(1, lo);  // at least one character, or nothing ever advances
+    return {inicio + n, inicio + n};
 }
 
-QStringList quebrarLinhas(const QString& texto, const Fonte& f, double largura)
+qsizetype proximaQuebra(QStringView texto, qsizetype de)
 {
+    for (qsizetype i = de; i < texto.size(); ++i)
+        if (texto[i] == u'\r' || texto[i] == u'\n') return i;
+    return texto.size();
+}
+
+}  // namespace
+
+Corte cortarTexto(const QString& texto, const Fonte& f, double largura)
+{
+    const CorteEm c = cortarEm(texto, 0, proximaQuebra(texto, 0), f, largura);
+    return {texto.left(c.fim), texto.mid(c.resto)};
+}
+
+QStringList quebrarLinhas(QStringView texto, const Fonte& f, double largura, qsizetype maximo)
+{
+    // the next line break is found once for all the lines before it: linear in the text's length
     QStringList linhas;
-    QString resto = texto;
-    while (!resto.isEmpty()) {
-        Corte c = cortarTexto(resto, f, largura);
-        linhas << c.linha;
-        if (c.resto.size() >= resto.size()) break;
-        resto = c.resto;
+    qsizetype pos = 0, quebra = -1;
+    while (pos < texto.size() && (maximo < 0 || linhas.size() < maximo)) {
+        if (quebra < pos) quebra = proximaQuebra(texto, pos);
+        const CorteEm c = cortarEm(texto, pos, quebra, f, largura);
+        linhas << texto.mid(pos, c.fim - pos).toString();
+        if (c.resto <= pos) break;
+        pos = c.resto;
     }
     return linhas;
+}
+
+QStringList quebrarLinhas(const QString& texto, const Fonte& f, double largura, qsizetype maximo)
+{
+    return quebrarLinhas(QStringView(texto), f, largura, maximo);
 }
 
 }  // namespace report

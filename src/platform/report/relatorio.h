@@ -236,7 +236,11 @@ struct Corte {
     QString linha;
     QString resto;
 };
+// Both take time linear in what they lay out: a line costs what its own characters cost.
 Corte cortarTexto(const QString& texto, const Fonte& f, double largura);
-QStringList quebrarLinhas(const QString& texto, const Fonte& f, double largura);
+// The lines of the text; with `maximo` >= 0 no more than that many (a box that holds a few lines of
+// a long text lays out only those).
+QStringList quebrarLinhas(const QString& texto, const Fonte& f, double largura, qsizetype maximo = -1);
+QStringList quebrarLinhas(QStringView texto, const Fonte& f, double largura, qsizetype maximo = -1);
 
 }  // namespace report

@@ -209,6 +209,16 @@ TEST(DANFeClasses, DadosAdicionais)
     QString procLinhas = proc;
     procLinhas.replace(u';', QStringLiteral("\r\n"));
     EXPECT_EQ(t, QStringLiteral("x\r\n") + procLinhas + QStringLiteral("c1\r\nc2"));
+    // the contingency notice is never glued to the complementary text: it starts its own line
+    for (const char* cpl : {"c1;c2", "c1;c2;", "c1;c2\r\n", ""}) {
+        TNFe cont;
+        cont.InfAdic.infCpl = QString::fromLatin1(cpl);
+        cont.Ide.tpEmis = teContingencia;
+        const QString aviso = QStringLiteral("DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS\r\n");
+        const QString antes = QString::fromLatin1(cpl).replace(u';', QStringLiteral("\r\n"));
+        const QString esperado = antes.isEmpty() ? aviso : (antes.endsWith(u'\n') ? antes : antes + QStringLiteral("\r\n")) + aviso;
+        EXPECT_EQ(d.ManterInformacoesDadosAdicionais(cont), esperado) << cpl;
+    }
     // referenced documents and payments
     TNFe r;
     r.Ide.NFref.New()->refNFe = QStringLiteral("35251298765432000198550010000012341000012346");

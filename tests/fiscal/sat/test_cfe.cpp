@@ -6,6 +6,8 @@
 #include "fiscal/sat/pcncfer.h"
 #include "fiscal/sat/pcncfew.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -273,4 +275,94 @@ TEST(CFeEsquema, AsDuasFormasPassamNoEsquemaTranscrito)
     QByteArray ruim = c.GerarXML(false);
     ruim.replace("<numeroCaixa>001</numeroCaixa>", "<numeroCaixa>1</numeroCaixa>");
     EXPECT_TRUE(ErroEsquema(ruim, QStringLiteral("cfe_transcrito.xsd")).contains(QStringLiteral("numeroCaixa")));
+}
+
+namespace {
+
+QString rodarProcesso(const QString &programa, const QStringList &args, int *codigo)
+{
+    QProcess p;
+    p.start(programa, args);
+    p.waitForFinished(60000);
+    *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+} // namespace
+
+// A coupon as a device signs it (RSA-SHA256, SHA-256 digest), with an ICMS group that is not the
+// issuer's regime's: its bytes are kept as read, and written again it keeps the group and the
+// algorithms, so its signature still verifies.
+TEST(CFe, LidoEReescritoAindaVerifica)
+{
+    QTemporaryDir dir;
+    int codigo = 0;
+    const QString chave = dir.filePath(QStringLiteral("chave.pem")), cert = dir.filePath(QStringLiteral("cert.pem"));
+    rodarProcesso(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-sha256"), QStringLiteral("-days"), QStringLiteral("2"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=SAT TESTE:") + kCnpjEmitente, QStringLiteral("-keyout"), chave,
+                   QStringLiteral("-out"), cert},
+                  &codigo);
+    ASSERT_EQ(codigo, 0);
+
+    TCFe c;
+    PrepararVenda(c);
+    CompletarComoSAT(c);
+    c.Emit.cRegTrib = RTSimplesNacional;
+    QByteArray xml = c.GerarXML(false);
+    // the issuer under the normal regime, its item still in the Simples group
+    ASSERT_TRUE(xml.contains("<cRegTrib>1</cRegTrib>") && xml.contains("<ICMSSN102>"));
+    xml.replace("<cRegTrib>1</cRegTrib>", "<cRegTrib>3</cRegTrib>");
+    const QByteArray modelo =
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+        "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
+        "<Reference URI=\"#CFe" + kChave.toLatin1() + "\"><Transforms>"
+        "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
+        "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue></DigestValue></Reference></SignedInfo>"
+        "<SignatureValue></SignatureValue><KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>";
+    ASSERT_TRUE(xml.contains("</infCFe></CFe>"));
+    xml.replace("</infCFe></CFe>", "</infCFe>" + modelo + "</CFe>");
+    const QString modeloArq = GravarArquivo(dir.path(), QStringLiteral("modelo.xml"), xml);
+    const QString assinado = dir.filePath(QStringLiteral("assinado.xml"));
+    const QString saida = rodarProcesso(QStringLiteral("xmlsec1"),
+                                        {QStringLiteral("--sign"), QStringLiteral("--privkey-pem"), chave + u',' + cert,
+                                         QStringLiteral("--id-attr:Id"), QStringLiteral("infCFe"), QStringLiteral("--output"), assinado,
+                                         modeloArq},
+                                        &codigo);
+    ASSERT_EQ(codigo, 0) << saida.toStdString();
+    QFile f(assinado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    auto verifica = [&](const QString &arq) {
+        int rc = 0;
+        const QString s = rodarProcesso(QStringLiteral("xmlsec1"),
+                                        {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), cert, QStringLiteral("--id-attr:Id"),
+                                         QStringLiteral("infCFe"), arq},
+                                        &rc);
+        return rc == 0 ? QString() : s;
+    };
+    ASSERT_EQ(verifica(assinado), QString());
+
+    TCFe lido;
+    lido.SetXMLString(original);
+    EXPECT_EQ(lido.XMLOriginal(), original);
+    EXPECT_EQ(lido.AsXMLString(), original) << "a coupon kept is its own bytes";
+    EXPECT_EQ(lido.Emit.cRegTrib, RTRegimeNormal);
+    EXPECT_EQ(lido.Det[0]->Imposto.ICMS.Grupo, QStringLiteral("ICMSSN102"));
+
+    const QByteArray reescrito = lido.GerarXML(false);
+    EXPECT_TRUE(reescrito.contains("<ICMSSN102>")) << reescrito.toStdString();
+    EXPECT_TRUE(reescrito.contains("xmldsig-more#rsa-sha256"));
+    EXPECT_TRUE(reescrito.contains("xmlenc#sha256"));
+    EXPECT_EQ(verifica(GravarArquivo(dir.path(), QStringLiteral("reescrito.xml"), reescrito)), QString()) << reescrito.toStdString();
+
+    // a coupon we build keeps choosing its group by the regime
+    TCFe novo;
+    PrepararVenda(novo);
+    novo.Emit.cRegTrib = RTRegimeNormal;
+    novo.Det[0]->Imposto.ICMS.CST = cst40;
+    EXPECT_TRUE(novo.GerarXML(true).contains("<ICMS40>"));
 }

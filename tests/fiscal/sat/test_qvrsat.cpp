@@ -3,10 +3,14 @@
 #include "sat_apoio.h"
 #include "sat_simulador.h"
 
+#include "fiscal/print/sat/extrato.h"
+#include "fiscal/print/sat/extratomodelo.h"
+#include "fiscal/sat/pcncfecanc.h"
 #include "fiscal/sat/textoxml.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QThread>
 
@@ -95,6 +99,34 @@ TEST(QvrSat, ComoUmUsuarioNovo)
     ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << html.fileName().toStdString() << s.texto.toStdString();
     EXPECT_TRUE(html.readAll().contains("EXTRATO N° 000000 do CUPOM FISCAL ELETRÔNICO - SAT"));
 
+    // the receipt of the cancellation carries the cancelled sale's data, taken from the sale coupon
+    QString cancelamento;
+    QDirIterator ic(amb.dir() + QStringLiteral("/Cancelamentos"), QDir::Files, QDirIterator::Subdirectories);
+    while (ic.hasNext())
+        cancelamento = ic.next();
+    ASSERT_FALSE(cancelamento.isEmpty());
+    const QString extratos = amb.dir() + QStringLiteral("/extratos");
+    s = qvrSat({QStringLiteral("--pasta"), extratos, QStringLiteral("extrato"), cancelamento});
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("CF-e de venda cancelado"))) << s.texto.toStdString();
+    s = qvrSat({QStringLiteral("--pasta"), extratos, QStringLiteral("extrato"), cancelamento, venda});
+    EXPECT_EQ(s.codigo, 2) << "a coupon that is not the cancelled one";
+    s = qvrSat({QStringLiteral("--pasta"), extratos, QStringLiteral("extrato"), cancelamento, salvo});
+    ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+    pcnCFe::TCFe vendida;
+    vendida.SetXMLString(satxml::LerArquivo(salvo));
+    TCFeCanc canc;
+    canc.SetXMLString(satxml::LerArquivo(cancelamento));
+    QFile htmlCanc(extratos + QStringLiteral("/ADC") + canc.infCFe.ID + QStringLiteral(".html"));
+    ASSERT_TRUE(htmlCanc.open(QIODevice::ReadOnly)) << htmlCanc.fileName().toStdString() << s.texto.toStdString();
+    const QString pagina = QString::fromUtf8(htmlCanc.readAll());
+    const QString dados = pagina.section(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO"), 1)
+                              .section(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO"), 0, 0);
+    EXPECT_TRUE(dados.contains(ChaveEmGrupos(vendida.infCFe.ID))) << dados.toStdString();
+    EXPECT_TRUE(dados.contains(QStringLiteral("2,50"))) << dados.toStdString();
+    EXPECT_TRUE(dados.contains(vendida.ide.dh.toString(QStringLiteral("dd/MM/yyyy")))) << dados.toStdString();
+    EXPECT_FALSE(pagina.contains(QStringLiteral("30/12/1899"))) << pagina.toStdString();
+
     // a Windows library path is refused naming the setting
     s = qvrSat({QStringLiteral("--biblioteca"), QStringLiteral("c:\\SAT\\SAT.dll"), QStringLiteral("--pasta"), amb.dir(),
                 QStringLiteral("testar")});
@@ -139,4 +171,62 @@ TEST(QvrSat, DuasPastasUmCupom)
     EXPECT_TRUE(s.texto.contains(QStringLiteral("CF-e: 35"))) << s.texto.toStdString();
     EXPECT_EQ(amb.estado().value(QStringLiteral("registros")).toInt(), 1);
     EXPECT_EQ(amb.contar(QStringLiteral("EnviarDadosVenda")), 1);
+}
+
+// The receipt's file is named after the coupon's key: an identifier that is not "CFe" and 44 digits
+// never becomes a file name, so no crafted one writes outside --pasta.
+TEST(QvrSat, ExtratoRecusaIdForaDoPadrao)
+{
+    QTemporaryDir dir;
+    pcnCFe::TCFe cfe;
+    PrepararVenda(cfe);
+    CompletarComoSAT(cfe);
+    const QByteArray venda = cfe.GerarXML(false);
+    const QByteArray id = "Id=\"CFe" + kChave.toLatin1() + '"';
+    ASSERT_TRUE(venda.contains(id));
+    const QString pasta = dir.path() + QStringLiteral("/a/b/extratos");
+    struct Caso {
+        QByteArray id;
+        bool cancelamento;
+    };
+    const Caso casos[] = {
+        {"CFe/../../../FORA1", false},
+        {"CFe../../FORA2", false},
+        {"CFe" + kChave.toLatin1().left(40) + "/../../../FORA3", false},
+        {"CFe../../../FORA4", true},
+        {"CFe" + kChave.toLatin1() + "0", false},
+    };
+    for (const Caso &c : casos) {
+        QByteArray xml = QByteArray(venda).replace(id, "Id=\"" + c.id + '"');
+        if (c.cancelamento)
+            xml = "<CFeCanc><infCFe Id=\"" + c.id + "\" chCanc=\"CFe" + kChave.toLatin1() + "\" versao=\"0.07\"><ide/></infCFe></CFeCanc>";
+        const QString arq = GravarArquivo(dir.path(), QStringLiteral("cupom.xml"), xml);
+        QStringList args{QStringLiteral("--pasta"), pasta, QStringLiteral("extrato"), arq};
+        if (c.cancelamento)
+            args << GravarArquivo(dir.path(), QStringLiteral("venda.xml"), venda);
+        const Saida s = qvrSat(args);
+        EXPECT_EQ(s.codigo, 2) << c.id.toStdString() << s.texto.toStdString();
+        EXPECT_TRUE(s.texto.contains(QStringLiteral("44 dígitos"))) << c.id.toStdString() << s.texto.toStdString();
+    }
+    QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        EXPECT_FALSE(f.contains(QStringLiteral("FORA"))) << f.toStdString();
+    }
+    EXPECT_FALSE(QDir(pasta).exists()) << "nothing written for a refused coupon";
+
+    // the library refuses it too when it names the file itself
+    pcnCFe::TCFe forjado;
+    forjado.SetXMLString(QByteArray(venda).replace(id, "Id=\"CFe../../FORA5\""));
+    RIDOzSATExtrato extrato;
+    extrato.Filtro = fiHTML;
+    extrato.PathPDF = pasta;
+    EXPECT_THROW(extrato.ImprimirExtrato(&forjado), ERIDOzSATErro);
+    EXPECT_FALSE(QDir(pasta).exists());
+
+    // a well-formed key still gives its receipt
+    const Saida ok = qvrSat({QStringLiteral("--pasta"), pasta, QStringLiteral("extrato"),
+                             GravarArquivo(dir.path(), QStringLiteral("bom.xml"), venda)});
+    EXPECT_EQ(ok.codigo, 0) << ok.texto.toStdString();
+    EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("/AD") + kChave + QStringLiteral(".html")));
 }

@@ -203,15 +203,23 @@ TEST(Paginas, BandaQueNaoCabeComecaPaginaNova)
     EXPECT_EQ(d.paginas[1].textos(), QStringList{"2"});
 }
 
+// A text of up to `maximo` characters drawn from letters, digits, blanks and the given breaks.
+QString textoAleatorio(int maximo, const QString& quebras)
+{
+    auto* g = QRandomGenerator::global();
+    const QString letras = QStringLiteral("abcdefghij ABCDEFG áéíõç   0123456789") + quebras;
+    QString t;
+    const int n = g->bounded(1, maximo);
+    for (int i = 0; i < n; ++i) t += letras[g->bounded(int(letras.size()))];
+    return t;
+}
+
 TEST(Paginas, CortarTextoEmTextosAleatorios)
 {
     auto* g = QRandomGenerator::global();
-    const QString letras = QStringLiteral("abcdefghij ABCDEFG áéíõç   0123456789\n");
     const Fonte f = Fonte::arial(9);
     for (int k = 0; k < 300; ++k) {
-        QString t;
-        const int n = g->bounded(1, 200);
-        for (int i = 0; i < n; ++i) t += letras[g->bounded(int(letras.size()))];
+        const QString t = textoAleatorio(200, QStringLiteral("\n"));
         const double largura = g->bounded(20, 300);
         const Corte c = cortarTexto(t, f, largura);
         ASSERT_FALSE(c.linha.isEmpty() && c.resto == t) << "sem progresso";
@@ -232,6 +240,64 @@ TEST(Paginas, CortarTextoEmTextosAleatorios)
         }
     }
     EXPECT_EQ(cortarTexto(QStringLiteral("ab\r\ncd"), f, 500).resto, QStringLiteral("cd"));
+}
+
+// The lines of a text are its successive cuts; asked for at most n, the first n of them. A line
+// longer than a page of characters (no blank in it) is cut at its widest head.
+TEST(Paginas, QuebrarLinhasSaoOsCortesSucessivos)
+{
+    auto* g = QRandomGenerator::global();
+    const Fonte f = Fonte::arial(8);
+    for (int k = 0; k < 100; ++k) {
+        QString t = textoAleatorio(3000, QStringLiteral("\n\r"));
+        if (k % 10 == 0) t += QString(g->bounded(200, 2000), QLatin1Char('x'));
+        const double largura = g->bounded(20, 700);
+        QStringList esperado;
+        for (QString resto = t; !resto.isEmpty();) {
+            const Corte c = cortarTexto(resto, f, largura);
+            esperado << c.linha;
+            if (c.resto.size() >= resto.size()) break;
+            resto = c.resto;
+        }
+        const QStringList linhas = quebrarLinhas(t, f, largura);
+        ASSERT_EQ(linhas, esperado) << t.toStdString();
+        const qsizetype maximo = g->bounded(0, int(linhas.size()) + 2);
+        EXPECT_EQ(quebrarLinhas(t, f, largura, maximo), linhas.mid(0, maximo));
+        for (const QString& l : linhas)
+            EXPECT_TRUE(larguraTexto(l, f) <= largura || l.size() == 1) << l.toStdString();
+    }
+}
+
+// A box of fixed height shows only its first lines; the band's rule under a growing memo moves
+// down with it, so no line of the memo is crossed.
+TEST(Paginas, MemoFixoEReguaAbaixoDoQueCresce)
+{
+    Relatorio r;
+    r.papel = Papel::a4();
+    const Fonte f = Fonte::arial(8);
+    const double lh = alturaLinha(f);
+    QString longo;
+    while (longo.size() < 200000) longo += QStringLiteral("palavra ");
+    Banda& fixo = r.adicionarBanda(PapelBanda::Titulo, QStringLiteral("fixo"), 3 * lh);
+    fixo.memo(QStringLiteral("caixa"), QRectF(0, 0, mm(50), 3 * lh), longo, f, false);
+    Banda& b = r.adicionarBanda(PapelBanda::Resumo, QStringLiteral("cresce"), lh + 2);
+    b.cresce = true;
+    b.memo(QStringLiteral("m"), QRectF(0, 1, mm(40), lh), QStringLiteral("uma descrição longa que ocupa várias linhas do memorando"), f,
+           false).cresce = true;
+    b.linha(QStringLiteral("regua"), QPointF(0, lh + 2), QPointF(mm(200), lh + 2));
+    const Documento d = gerar(r);
+    ASSERT_EQ(d.quantidadePaginas(), 1);
+    const PaginaModelo& p = d.paginas[0];
+    EXPECT_EQ(p.daBanda(QStringLiteral("fixo")).size(), 3u);
+    double baseMemo = 0;
+    int linhasMemo = 0;
+    for (const Primitiva* x : p.daBanda(QStringLiteral("cresce")))
+        if (x->item == QLatin1String("m")) { baseMemo = std::max(baseMemo, x->ret.bottom()); ++linhasMemo; }
+    EXPECT_GE(linhasMemo, 3);
+    const Primitiva* regua = p.item(QStringLiteral("regua"));
+    ASSERT_TRUE(regua);
+    EXPECT_GE(regua->ret.top(), baseMemo - 1e-6);
+    EXPECT_NEAR(regua->ret.top() - baseMemo, 1.0, 1e-6);  // as far below the last line as designed
 }
 
 TEST(Paginas, EtiquetasAPartirDeUmaPosicaoLivre)

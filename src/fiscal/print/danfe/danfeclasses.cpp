@@ -545,7 +545,11 @@ QString RIDOzNFeDANFEClass::ManterInformacoesDadosAdicionais(const TNFe& nfe) co
 {
     QString t = ManterProtocolo(nfe) + ManterSuframa(nfe) + ManterPagamentos(nfe) + ManterDocreferenciados(nfe)
         + ManterInfAdFisco(nfe) + ManterObsFisco(nfe) + ManterProcreferenciado(nfe) + ManterInfContr(nfe)
-        + ManterInfCompl(nfe) + ManterContingencia(nfe);
+        + ManterInfCompl(nfe);
+    // the contingency notice starts a line of its own, whatever the taxpayer's text ends with
+    const QString contingencia = ManterContingencia(nfe);
+    if (!contingencia.isEmpty() && !t.isEmpty() && !t.endsWith(u';') && !t.endsWith(u'\n') && !t.endsWith(u'\r')) t += u';';
+    t += contingencia;
     return t.replace(u';', kCRLF);
 }
 

@@ -13,6 +13,11 @@ std::shared_ptr<report::Relatorio> MontarDANFeSimplificado(const TNFe& nfe, cons
 
 // The cut of the complementary information: the longest head that fits (cut at a blank, CR or LF)
 // and the rest for the continuation; bisection over the word ends, so a long text costs log n fits.
+// The additional data printed: the fields of the layout hold together far less than this, so a
+// longer text (a hostile or broken document) prints its first part and a line saying how much was
+// left out, instead of thousands of pages.
+constexpr qsizetype kLimiteDadosAdicionais = 60000;
+QString LimitarDadosAdicionais(const QString& texto);
 struct CorteDadosAdicionais {
     QString caixa;
     QString continuacao;

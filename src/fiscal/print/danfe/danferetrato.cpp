@@ -414,17 +414,20 @@ void Layout::grade(const QString& nome, const QString& tituloTexto, const QStrin
     b.retangulo(nome + QStringLiteral("_cab"), R(0, y, kLargura, 7), 1, QColor(229, 229, 229));
     b.retangulo(nome + QStringLiteral("_q"), R(0, y + 7, kLargura, alto));
     const int colunas = int(rotulos.size());
+    // each column of the grid is split into equal parts 2 units inside its dividers: a caption and
+    // its values share one part, so none reaches the next column or crosses the box
+    const double parte = (larg - 4) / colunas;
+    auto lugar = [&](int c, int k, double yy, double h) { return R(c * larg + 2 + k * parte, yy, parte, h); };
     for (int c = 0; c < porLinha; ++c) {
         if (c > 0) b.linha(nome + QStringLiteral("_d%1").arg(c), P(c * larg, y), P(c * larg, y + 7 + alto));
         for (int k = 0; k < colunas; ++k)
-            b.texto(nome + QStringLiteral("_r%1_%2").arg(c).arg(k), R(c * larg + 2 + k * (larg / colunas), y, larg / colunas, 7),
-                    rotulos[k], legenda(), k == colunas - 1 ? Alinhamento::Direita : Alinhamento::Esquerda);
+            b.texto(nome + QStringLiteral("_r%1_%2").arg(c).arg(k), lugar(c, k, y, 7), rotulos[k], legenda(),
+                    k == colunas - 1 ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
     for (int i = 0; i < entradas.size(); ++i) {
         const int c = i % porLinha, l = i / porLinha;
         for (int k = 0; k < colunas; ++k)
-            b.texto(nome + QStringLiteral("_v%1_%2").arg(i).arg(k),
-                    R(c * larg + 2 + k * (larg / colunas), y + 9 + l * (paisagem ? 12 : 13), larg / colunas - 4, 12), entradas[i].value(k),
+            b.texto(nome + QStringLiteral("_v%1_%2").arg(i).arg(k), lugar(c, k, y + 9 + l * (paisagem ? 12 : 13), 12), entradas[i].value(k),
                     fonte(7), k == colunas - 1 ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
 }
@@ -677,24 +680,36 @@ void Layout::itens()
 
 void Layout::dadosAdicionais()
 {
-    const QString texto = semCR(danfe.ManterInformacoesDadosAdicionais(nfe));
+    const QString texto = LimitarDadosAdicionais(semCR(danfe.ManterInformacoesDadosAdicionais(nfe)));
     const int tamInf = danfe.Fonte().TamanhoFonteInformacoesComplementares;
     Fonte fi;
     fi.familia = danfe.Fonte().Nome == nfCourierNew ? QStringLiteral("Courier New") : QStringLiteral("Times New Roman");
     fi.pontos = tamInf;
-    const double wInf = 454, hInf = 110;
+    const double wInf = 454;
     CorteDadosAdicionais corte{texto, QString()};
     double altoCaixa = 120;
     // a box that grows with its text, up to half the page: beyond that the items would never fit, so
     // the rest continues after them as without the option
     const double meiaPagina = mm(r->papel.tamanhoMm.height() - r->papel.margemSuperior - r->papel.margemInferior) / 2;
-    const double necessario = danfe.ExpandirDadosAdicionaisAuto ? quebrarLinhas(texto, fi, wInf).size() * alturaLinha(fi) : 0;
-    if (danfe.ExpandirDadosAdicionaisAuto && necessario + 20 <= meiaPagina)
-        altoCaixa = std::max(120.0, necessario + 20);
+    // counting the lines stops past half a page: beyond that the box does not grow any more
+    const qsizetype linhasMeiaPagina = qsizetype(meiaPagina / alturaLinha(fi)) + 1;
+    const double necessario = danfe.ExpandirDadosAdicionaisAuto
+        ? quebrarLinhas(texto, fi, wInf, linhasMeiaPagina).size() * alturaLinha(fi) : 0;
+    // the homologation mark takes its own lines in the box, under the text, never over it
+    const Fonte fMarca = fonte(14, true);
+    const double wMarca = 450;
+    const double hMarca = homologacao.isEmpty() ? 0 : quebrarLinhas(homologacao, fMarca, wMarca).size() * alturaLinha(fMarca);
+    if (danfe.ExpandirDadosAdicionaisAuto && necessario + hMarca + 20 <= meiaPagina)
+        altoCaixa = std::max(120.0, necessario + hMarca + 20);
     else {
         if (danfe.ExpandirDadosAdicionaisAuto) altoCaixa = meiaPagina;
         corte = CortarDadosAdicionais(texto, fi, wInf, altoCaixa - 10);
+        const double usado = quebrarLinhas(corte.caixa, fi, wInf).size() * alturaLinha(fi);
+        if (hMarca > 0 && altoCaixa - 10 - usado < hMarca)
+            corte = CortarDadosAdicionais(texto, fi, wInf, std::max(alturaLinha(fi), altoCaixa - 10 - hMarca));
     }
+    const double fimTexto = 19 + quebrarLinhas(corte.caixa, fi, wInf).size() * alturaLinha(fi);
+    const double yMarca = fimTexto + std::max(0.0, (10 + altoCaixa - fimTexto - hMarca) / 2);
 
     // continuation after the last item, never on page 1 unless asked
     if (!corte.continuacao.isEmpty()) {
@@ -732,7 +747,7 @@ void Layout::dadosAdicionais()
     b.texto(QStringLiteral("rllFisco"), R(462, 11, 200, 8), QStringLiteral("RESERVADO AO FISCO"), legenda());
     b.memo(QStringLiteral("rlmFisco"), R(462, 19, 261, altoCaixa - 10), nfe.procNFe.xMsg, fi, false);
     if (!homologacao.isEmpty()) {
-        Item& hm = b.memo(QStringLiteral("rllHomologacao"), R(4, 10 + altoCaixa / 2 - 24, 450, 48), homologacao, fonte(14, true), false);
+        Item& hm = b.memo(QStringLiteral("rllHomologacao"), R(4, yMarca, wMarca, hMarca + 1), homologacao, fMarca, false);
         hm.alinhamento = Alinhamento::Centro;
         hm.cor = QColor(160, 160, 160);
     }
@@ -745,21 +760,33 @@ void Layout::dadosAdicionais()
 
 }  // namespace
 
+QString LimitarDadosAdicionais(const QString& texto)
+{
+    if (texto.size() <= kLimiteDadosAdicionais) return texto;
+    return texto.left(kLimiteDadosAdicionais)
+        + QStringLiteral("\n(mais %L1 caracteres das informações adicionais não impressos: o texto passa do limite de %L2 caracteres do DANFE)")
+              .arg(texto.size() - kLimiteDadosAdicionais)
+              .arg(kLimiteDadosAdicionais);
+}
+
 CorteDadosAdicionais CortarDadosAdicionais(const QString& texto, const Fonte& fonte, double largura, double altura)
 {
     const double lh = alturaLinha(fonte);
-    auto cabe = [&](const QString& t) { return quebrarLinhas(t, fonte, largura).size() * lh <= altura + 1e-6; };
+    const qsizetype linhas = qsizetype(std::floor((altura + 1e-6) / lh));
+    // a head fits when it breaks into no more lines than the box holds: counting stops one line past
+    // that, so each try costs the box's text, not the whole text
+    auto cabe = [&](QStringView t) { return quebrarLinhas(t, fonte, largura, linhas + 1).size() <= linhas; };
     if (cabe(texto)) return {texto, QString()};
-    QList<int> cortes;  // positions of blanks and line ends
-    for (int i = 0; i < texto.size(); ++i)
+    QList<qsizetype> cortes;  // positions of blanks and line ends
+    for (qsizetype i = 0; i < texto.size(); ++i)
         if (texto[i] == u' ' || texto[i] == u'\n' || texto[i] == u'\r') cortes << i;
-    int lo = -1, hi = int(cortes.size());  // the answer is the largest index whose head fits
+    qsizetype lo = -1, hi = cortes.size();  // the answer is the largest index whose head fits
     while (hi - lo > 1) {
-        const int m = (lo + hi) / 2;
-        if (cabe(texto.left(cortes[m]))) lo = m;
+        const qsizetype m = (lo + hi) / 2;
+        if (cabe(QStringView(texto).left(cortes[m]))) lo = m;
         else hi = m;
     }
-    const int pos = lo >= 0 ? cortes[lo] : 0;
+    const qsizetype pos = lo >= 0 ? cortes[lo] : 0;
     return {texto.left(pos), texto.mid(pos).trimmed()};
 }
 

@@ -171,6 +171,12 @@ void RIDOzSATExtrato::executar(QIODevice *destino)
             motor()->Imprimir(m, pg, Impressora, NumCopias);
         return;
     }
+    if (NomeDocumento.isEmpty()) {
+        // the file is named after the coupon's key
+        const QString chave = FLayOut == lCancelamento ? FCFeCanc->infCFe.ID : FCFe->infCFe.ID;
+        if (!ChaveCFeValida(chave))
+            throw ERIDOzSATErro(MensagemChaveCFeInvalida(chave));
+    }
     QString nome = NomeDocumento.isEmpty() ? m.titulo : NomeDocumento;
     if (QFileInfo(nome).path() == QLatin1String("."))
         nome = QDir(PathPDF.isEmpty() ? platform::dataDir() + QStringLiteral("/pdf/SAT") : PathPDF + QStringLiteral("/SAT"))

@@ -227,6 +227,22 @@ QString ChaveEmGrupos(const QString &chave)
     return g.join(QLatin1Char(' '));
 }
 
+bool ChaveCFeValida(const QString &chave)
+{
+    if (chave.size() != 44)
+        return false;
+    for (const QChar c : chave)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QString MensagemChaveCFeInvalida(const QString &chave)
+{
+    const QString visivel = chave.size() > 60 ? chave.left(60) + QStringLiteral("...") : chave;
+    return QStringLiteral("O Id do CF-e não é \"CFe\" seguido de 44 dígitos: \"%1\"").arg(visivel);
+}
+
 QStringList LinhasItem(const TDetCollectionItem &d, const ExtratoConfig &cfg, int W)
 {
     const TProd &p = d.Prod;

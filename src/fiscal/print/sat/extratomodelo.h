@@ -78,6 +78,11 @@ QString CalcularConteudoQRCode(const QString &id, const QString &cpfCnpj, const 
                                const Currency &valor, const TDateTime &dataHora);
 // The key in groups of four digits separated by blanks.
 QString ChaveEmGrupos(const QString &chave);
+// Whether a coupon's identifier, as read (without its "CFe" prefix), is the 44 digits of a key: only
+// such an identifier ever becomes part of a file name.
+bool ChaveCFeValida(const QString &chave);
+// The refusal of an identifier that is not one.
+QString MensagemChaveCFeInvalida(const QString &chave);
 // The item's line or lines for a width of W characters.
 QStringList LinhasItem(const pcnCFe::TDetCollectionItem &d, const ExtratoConfig &cfg, int W);
 

@@ -37,8 +37,9 @@ Comandos de consulta:
   ultima-sessao             ConsultarUltimaSessaoFiscal
   logs                      ExtrairLogs (grava sat-logs.txt na pasta)
   teste-fim-a-fim XML       TesteFimAFim com o XML de venda
-  extrato XML               grava na pasta o extrato (HTML e ESC/POS) de um CF-e ou cancelamento
-                            salvo; não usa o SAT nem a biblioteca
+  extrato XML               grava na pasta o extrato (HTML e ESC/POS) de um CF-e salvo; não usa
+                            o SAT nem a biblioteca
+  extrato CANC VENDA        o extrato de um cancelamento, com os dados do CF-e de venda cancelado
 Comandos que exigem --confirmar:
   venda XML                 EnviarDadosVenda com o XML de venda (forma do aplicativo)
   cancelar XML              CancelarUltimaVenda do CF-e salvo no arquivo
@@ -94,7 +95,9 @@ int main(int argc, char **argv)
             resto << a;
         }
     }
-    if (resto.size() == 2 && resto[0] == QLatin1String("extrato") && !pasta.isEmpty()) {
+    if (!resto.isEmpty() && resto[0] == QLatin1String("extrato") && !pasta.isEmpty()) {
+        if (resto.size() < 2 || resto.size() > 3)
+            return falha(QStringLiteral("Uso: qvr-sat --pasta PASTA extrato CFE.xml, ou extrato CANCELAMENTO.xml VENDA.xml"));
         try {
             const QByteArray xml = satxml::LerArquivo(resto[1]);
             pcnCFe::TCFe cfe;
@@ -105,11 +108,27 @@ int main(int argc, char **argv)
             ExtratoModelo m;
             if (xml.contains("<CFeCanc")) {
                 canc.SetXMLString(xml);
+                if (!ChaveCFeValida(canc.infCFe.ID))
+                    return falha(QStringLiteral("Erro: ") + MensagemChaveCFeInvalida(canc.infCFe.ID));
+                // the cancelled sale's date, total and QR code are in its own coupon
+                if (resto.size() < 3)
+                    return falha(QStringLiteral("Informe também o CF-e de venda cancelado: "
+                                                "qvr-sat --pasta PASTA extrato CANCELAMENTO.xml VENDA.xml"));
+                cfe.SetXMLString(satxml::LerArquivo(resto[2]));
+                if (!ChaveCFeValida(cfe.infCFe.ID))
+                    return falha(QStringLiteral("Erro: ") + MensagemChaveCFeInvalida(cfe.infCFe.ID));
+                if (QStringLiteral("CFe") + cfe.infCFe.ID != canc.infCFe.chCanc)
+                    return falha(QStringLiteral("O CF-e de venda %1 não é o cancelado (chCanc %2).")
+                                     .arg(cfe.infCFe.ID, canc.infCFe.chCanc.left(60)));
                 extrato.NomeDocumento = QDir(pasta).filePath(QStringLiteral("ADC") + canc.infCFe.ID);
                 extrato.ImprimirExtratoCancelamento(&cfe, &canc);
                 m = MontarExtratoCancelamento(cfe, canc, extrato.Config, extrato.EscPos.colunas);
             } else {
+                if (resto.size() > 2)
+                    return falha(QStringLiteral("O CF-e de venda só acompanha um cancelamento: extrato CANCELAMENTO.xml VENDA.xml"));
                 cfe.SetXMLString(xml);
+                if (!ChaveCFeValida(cfe.infCFe.ID))
+                    return falha(QStringLiteral("Erro: ") + MensagemChaveCFeInvalida(cfe.infCFe.ID));
                 extrato.NomeDocumento = QDir(pasta).filePath(QStringLiteral("AD") + cfe.infCFe.ID);
                 extrato.ImprimirExtrato(&cfe);
                 m = MontarExtratoVenda(cfe, extrato.Config, false, extrato.EscPos.colunas);
