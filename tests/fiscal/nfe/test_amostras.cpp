@@ -1,5 +1,5 @@
 // Documents as other issuers and the authority write them, read then written again: the real samples
-// of ../shared/samples/nfe and variants of our fixtures written by hand in the forms the layout allows.
+// of fixtures/amostras (their provenance in its README) and variants of our fixtures written by hand in the forms the layout allows.
 // Both sides are compared as canonical XML after one normalisation, listed in `normalizar`.
 
 #include "nfe_apoio.h"
@@ -24,7 +24,7 @@ QString raiz()
     const QString r = qEnvironmentVariable("QVR_SOURCE_DIR");
     return r.isEmpty() ? QStringLiteral(QVR_FONTES_PADRAO) : r;
 }
-QString pastaAmostras() { return raiz() + QStringLiteral("/../shared/samples/nfe"); }
+QString pastaAmostras() { return raiz() + QStringLiteral("/tests/fiscal/nfe/fixtures/amostras"); }
 QString programa() { return programaNfe(); }
 
 QByteArray ler(const QString &caminho)
