@@ -151,7 +151,7 @@ namespace {
 [[noreturn]] void recusarBytesInvalidos(const QByteArray &bytes, qsizetype pos, const char *codificacao, const char *fonte)
 {
     throw Exception(QStringLiteral("O arquivo não está na codificação %1 que %2: byte inválido 0x%3 na posição %4")
-                        .arg(QString::fromLatin1(codificacao), QString::fromLatin1(fonte))
+                        .arg(QString::fromLatin1(codificacao), QString::fromUtf8(fonte))
                         .arg(static_cast<unsigned char>(bytes.at(pos)), 2, 16, QLatin1Char('0'))
                         .arg(pos));
 }
