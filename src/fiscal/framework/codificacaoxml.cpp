@@ -2,6 +2,7 @@
 
 #include "platform/ansistring.h"
 #include "platform/cp1252.h"
+#include "platform/exception.h"
 
 #include <QStringDecoder>
 
@@ -103,6 +104,116 @@ QString Decodificar(const QByteArray &bytes)
     if (AnsiString(bytes).isValidUtf8())
         return QString::fromUtf8(bytes);
     return Cp1252::decode(bytes);
+}
+
+qsizetype PrimeiroByteInvalidoUtf8(const QByteArray &bytes, qsizetype inicio)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = inicio;
+    while (i < n) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int seguintes = 0;
+        char32_t v = 0, minimo = 0;
+        if ((c & 0xE0) == 0xC0) {
+            seguintes = 1;
+            v = c & 0x1F;
+            minimo = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            seguintes = 2;
+            v = c & 0x0F;
+            minimo = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            seguintes = 3;
+            v = c & 0x07;
+            minimo = 0x10000;
+        } else {
+            return i;
+        }
+        for (int k = 1; k <= seguintes; ++k) {
+            if (i + k >= n || (b[i + k] & 0xC0) != 0x80)
+                return i;
+            v = (v << 6) | (b[i + k] & 0x3F);
+        }
+        if (v < minimo || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
+            return i;
+        i += seguintes + 1;
+    }
+    return -1;
+}
+
+namespace {
+
+[[noreturn]] void recusarBytesInvalidos(const QByteArray &bytes, qsizetype pos, const char *codificacao, const char *fonte)
+{
+    throw Exception(QStringLiteral("O arquivo não está na codificação %1 que %2: byte inválido 0x%3 na posição %4")
+                        .arg(QString::fromLatin1(codificacao), QString::fromUtf8(fonte))
+                        .arg(static_cast<unsigned char>(bytes.at(pos)), 2, 16, QLatin1Char('0'))
+                        .arg(pos));
+}
+
+// The first code unit offset (in bytes from the start) of an unpaired surrogate in UTF-16 text.
+qsizetype surrogateSolto(const QByteArray &bytes, bool bigEndian)
+{
+    const qsizetype n = bytes.size() & ~qsizetype(1);
+    auto unidade = [&](qsizetype i) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    for (qsizetype i = 2; i < n; i += 2) {
+        const char16_t u = unidade(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 2 >= n || unidade(i + 2) < 0xDC00 || unidade(i + 2) > 0xDFFF)
+                return i;
+            i += 2;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return i;
+        }
+    }
+    return bytes.size() != n ? n : -1;
+}
+
+} // namespace
+
+QString DecodificarEstrito(const QByteArray &bytes)
+{
+    if (bytes.startsWith(kBomUtf8)) {
+        const qsizetype p = PrimeiroByteInvalidoUtf8(bytes, 3);
+        if (p >= 0)
+            recusarBytesInvalidos(bytes, p, "UTF-8", "a marca de ordem de bytes indica");
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool be = bytes.startsWith("\xFE\xFF");
+        const qsizetype p = surrogateSolto(bytes, be);
+        if (p >= 0)
+            recusarBytesInvalidos(bytes, p, "UTF-16", "a marca de ordem de bytes indica");
+        return Decodificar(bytes);
+    }
+    const QByteArray enc = EncodingDeclarado(bytes);
+    if (enc.isEmpty()) {
+        // no declaration (or none naming an encoding): UTF-8 when valid, else the one-byte code page
+        return PrimeiroByteInvalidoUtf8(bytes) < 0 ? QString::fromUtf8(bytes) : Cp1252::decode(bytes);
+    }
+    if (enc == "utf-8" || enc == "utf8") {
+        const qsizetype p = PrimeiroByteInvalidoUtf8(bytes);
+        if (p >= 0)
+            recusarBytesInvalidos(bytes, p, "UTF-8", "a declaração do XML indica");
+        return QString::fromUtf8(bytes);
+    }
+    if (enc == "us-ascii" || enc == "ascii") {
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+                recusarBytesInvalidos(bytes, i, "US-ASCII", "a declaração do XML indica");
+        return QString::fromLatin1(bytes);
+    }
+    if (ehLatin(enc))
+        return Cp1252::decode(bytes);
+    throw Exception(QStringLiteral("Codificação desconhecida na declaração do XML: ") + QString::fromLatin1(enc));
 }
 
 QByteArray NormalizarUTF8(const QByteArray &bytes, bool *tinhaDeclaracao)

@@ -20,6 +20,16 @@ QByteArray EncodingDeclarado(const QByteArray &bytes);
 // The text of XML bytes by the rule above.
 QString Decodificar(const QByteArray &bytes);
 
+// The text of XML bytes by the rule above, strictly: bytes that are not valid in the encoding a mark
+// or the declaration names, and an encoding this rule does not know, raise Exception naming the
+// offset (bytes from the start of the file) or the name. Without mark or declaration, bytes that are
+// not valid UTF-8 are read as Windows-1252.
+QString DecodificarEstrito(const QByteArray &bytes);
+
+// The offset of the first byte of `bytes` [inicio, end) that does not belong to a valid UTF-8
+// sequence (overlong forms, surrogates and values past U+10FFFF refused); -1 when all are valid.
+qsizetype PrimeiroByteInvalidoUtf8(const QByteArray &bytes, qsizetype inicio = 0);
+
 // UTF-8 bytes of the document, without a byte-order mark; a declaration naming another encoding is
 // rewritten to name UTF-8. `tinhaDeclaracao` tells whether the input carried one.
 QByteArray NormalizarUTF8(const QByteArray &bytes, bool *tinhaDeclaracao = nullptr);

@@ -190,6 +190,15 @@ struct TLeitor::Doc {
     QSet<QString> nomesCobertos;
     QSet<QString> nomesRecusados;              // a signed element with a second one of its name beside it
     bool temPrefixos = false;                  // some element name has a namespace prefix
+    mutable QVector<bool> lidos;               // elements a group or field reading found
+
+    void marcarLido(int i) const
+    {
+        if (lidos.size() != elems.size())
+            lidos.resize(elems.size());
+        if (i >= 0 && i < lidos.size())
+            lidos[i] = true;
+    }
 
     QStringView nome(int i) const { return QStringView(text).mid(elems[i].ini + 1, elems[i].nomeFim - elems[i].ini - 1); }
     QVector<Atributo> atributos(int i) const;
@@ -721,6 +730,8 @@ bool TLeitor::rGrupo(int nivel, const QString &tagInicio, const QString &tagFim,
         --fimGrupo;
     const int ultimo = std::max(d.elems[achado].ultimoDesc, d.elems[inicio].ultimoDesc);
     View v{base.doc, d.elems[inicio].ini, fimGrupo, inicio, ultimo};
+    d.marcarLido(inicio);
+    d.marcarLido(achado);
     FNivel[nivel] = v;
     FGrupo = v;
     return true;
@@ -751,6 +762,7 @@ int TLeitor::elementoCampo(const QString &tagIn, const QString &tagParada) const
         if (parada >= 0 && parada < el)
             return -1; // the field lies after the stop tag
     }
+    d.marcarLido(el);
     return el;
 }
 
@@ -951,6 +963,37 @@ QString TLeitor::rAtributo(const QString &atributo, const QString &tag)
     if (el < 0)
         return QString();
     return ReverterFiltroTextoXML(valor.trimmed());
+}
+
+QStringList TLeitor::ElementosNaoLidos(const QStringList &inteiros) const
+{
+    QStringList r;
+    if (FRaiz.empty())
+        return r;
+    const Doc &d = *FRaiz.doc;
+    const int n = int(d.elems.size());
+    QVector<int> antes(n + 1, 0); // read elements before each index
+    for (int i = 0; i < n; ++i)
+        antes[i + 1] = antes[i] + (i < d.lidos.size() && d.lidos[i] ? 1 : 0);
+    auto caminho = [&](int i) {
+        QStringList partes;
+        for (int k = i; k >= FRaiz.elo && k >= 0; k = d.elems[k].pai)
+            partes.prepend(localDe(d.nome(k)).toString());
+        return partes.join(QLatin1Char('/'));
+    };
+    for (int k = FRaiz.elo; k <= FRaiz.ehi && k < n;) {
+        const int ultimo = std::min(std::max(d.elems[k].ultimoDesc, k), n - 1);
+        const bool algumLido = antes[ultimo + 1] - antes[k] > 0;
+        if (!algumLido) {
+            r << caminho(k);
+            k = ultimo + 1;
+        } else if (inteiros.contains(localDe(d.nome(k)).toString())) {
+            k = ultimo + 1;
+        } else {
+            ++k;
+        }
+    }
+    return r;
 }
 
 int TLeitor::PosLast(const QString &subStr, const QString &texto)

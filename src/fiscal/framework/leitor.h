@@ -76,6 +76,10 @@ public:
     QString rCampoDecimalTexto(const QString &tag, const QString &tagParada = QString());
     QString rCampoCNPJCPF(const QString &tagParada = QString());
     QString rAtributo(const QString &atributo, const QString &tag = QString());
+    // The elements of this reader's document that no group or field reading has found so far, none
+    // of their descendants either: each outermost one as its path of local names ("NFe/infNFe/det/
+    // imposto/IBSCBS"). An element named in `inteiros` that was found counts as read whole.
+    QStringList ElementosNaoLidos(const QStringList &inteiros = {}) const;
     static int PosLast(const QString &subStr, const QString &texto);
     void GroupStore();
     void GroupRestore(bool remover);

@@ -1,5 +1,8 @@
 #include "fiscal/framework/xmlseguro.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace {
 
 void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
@@ -9,13 +12,90 @@ void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *
     xmlStopParser(ctxt);
 }
 
+bool xmlLimiteNomeChar(unsigned char c)
+{
+    return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == ':' || c == '-' || c == '.';
+}
+
 } // namespace
+
+QString VerificarLimitesXml(const char *dados, qsizetype tamanho)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(dados);
+    const unsigned char *fim = b + tamanho;
+    auto procurar = [&](const unsigned char *de, const char *marca) -> const unsigned char * {
+        const std::string_view m(marca);
+        const std::string_view resto(reinterpret_cast<const char *>(de), size_t(fim - de));
+        const size_t p = resto.find(m);
+        return p == std::string_view::npos ? fim : de + p + m.size();
+    };
+    int profundidade = 0;
+    const unsigned char *p = b;
+    while (p < fim) {
+        p = static_cast<const unsigned char *>(std::memchr(p, '<', size_t(fim - p)));
+        if (!p)
+            break;
+        if (p + 1 >= fim)
+            break;
+        const unsigned char c = p[1];
+        if (c == '/') {
+            --profundidade;
+            p += 2;
+        } else if (c == '?') {
+            p = procurar(p + 2, "?>");
+        } else if (c == '!') {
+            if (fim - p >= 4 && p[2] == '-' && p[3] == '-')
+                p = procurar(p + 4, "-->");
+            else if (fim - p >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0)
+                p = procurar(p + 9, "]]>");
+            else
+                p += 2; // a DOCTYPE: the parser refuses it
+        } else if (xmlLimiteNomeChar(c)) {
+            const unsigned char *nome = p + 1;
+            const unsigned char *q = nome;
+            while (q < fim && xmlLimiteNomeChar(*q))
+                ++q;
+            const unsigned char *fimNome = q;
+            int atributos = 0;
+            unsigned char aspa = 0;
+            unsigned char anterior = 0;
+            for (; q < fim; ++q) {
+                if (aspa) {
+                    if (*q == aspa)
+                        aspa = 0;
+                } else if (*q == '"' || *q == '\'') {
+                    aspa = *q;
+                } else if (*q == '=') {
+                    if (++atributos > kXmlMaxAtributosPorElemento)
+                        return QStringLiteral("O elemento %1 tem mais de %2 atributos: documento recusado")
+                            .arg(QString::fromUtf8(reinterpret_cast<const char *>(nome), fimNome - nome))
+                            .arg(kXmlMaxAtributosPorElemento);
+                } else if (*q == '>') {
+                    break;
+                }
+                if (!aspa && *q > ' ')
+                    anterior = *q;
+            }
+            if (q < fim && anterior != '/' && ++profundidade > kXmlMaxProfundidade)
+                return QStringLiteral("O XML passa de %1 níveis de elementos aninhados: documento recusado")
+                    .arg(kXmlMaxProfundidade);
+            p = q;
+        } else {
+            ++p;
+        }
+    }
+    return QString();
+}
 
 TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao, int opcoesExtras,
                         const std::function<void(xmlParserCtxtPtr)> &comContexto,
                         const std::function<void(xmlParserCtxtPtr)> &preparar)
 {
     TXmlSeguro r;
+    r.limite = VerificarLimitesXml(dados, tamanho);
+    if (!r.limite.isEmpty())
+        return r;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         r.contexto = false;

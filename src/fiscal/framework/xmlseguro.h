@@ -2,8 +2,13 @@
 
 // The one libxml2 parse of fiscal documents: no network, no entity substitution, no DTD loading, and
 // a DOCTYPE stops the parser. The signing back-end and the document readers parse through it.
+// Before the parse, one linear pass over the bytes bounds what the parser's cost grows with faster
+// than the text: attributes per element (the parser checks each against the others) and depth of
+// nesting. A document past either is refused with `limite` saying which, unparsed.
 
 #include <libxml/parser.h>
+
+#include <QString>
 
 #include <functional>
 
@@ -12,7 +17,15 @@ struct TXmlSeguro {
     bool contexto = true;    // false when libxml2 gave no parser context (nothing was parsed)
     bool doctype = false;    // a DOCTYPE was found and refused
     bool bemFormado = false;
+    QString limite;          // not empty when the document passed a bound below (nothing was parsed)
 };
+
+// Bounds of the pre-parse pass: far above any fiscal document (a few attributes, about 20 levels).
+inline constexpr int kXmlMaxAtributosPorElemento = 64;
+inline constexpr int kXmlMaxProfundidade = 100;
+
+// The pre-parse pass on its own: an empty text when within the bounds, else the reason in Portuguese.
+QString VerificarLimitesXml(const char *dados, qsizetype tamanho);
 
 // `codificacao` forces the encoding (null: the one the text declares); `opcoesExtras` adds libxml2
 // options (XML_PARSE_COMPACT for a tree that is only read). `comContexto`, when given, sees the parser

@@ -1,5 +1,5 @@
 // Documents as other issuers and the authority write them, read then written again: the real samples
-// of ../shared/samples/nfe and variants of our fixtures written by hand in the forms the layout allows.
+// of fixtures/amostras (their provenance in its README) and variants of our fixtures written by hand in the forms the layout allows.
 // Both sides are compared as canonical XML after one normalisation, listed in `normalizar`.
 
 #include "nfe_apoio.h"
@@ -24,7 +24,7 @@ QString raiz()
     const QString r = qEnvironmentVariable("QVR_SOURCE_DIR");
     return r.isEmpty() ? QStringLiteral(QVR_FONTES_PADRAO) : r;
 }
-QString pastaAmostras() { return raiz() + QStringLiteral("/../shared/samples/nfe"); }
+QString pastaAmostras() { return raiz() + QStringLiteral("/tests/fiscal/nfe/fixtures/amostras"); }
 QString programa() { return programaNfe(); }
 
 QByteArray ler(const QString &caminho)
@@ -132,6 +132,22 @@ QStringList normalizar(QStringList linhas)
     return r;
 }
 
+// The lines of the infNFe element alone.
+QStringList soInfNFe(const QStringList &linhas)
+{
+    QStringList r;
+    bool dentro = false;
+    for (const QString &l : linhas) {
+        if (l.startsWith(QLatin1String("<infNFe ")))
+            dentro = true;
+        if (dentro)
+            r << l;
+        if (l == QLatin1String("</infNFe>"))
+            dentro = false;
+    }
+    return r;
+}
+
 // The lines that differ (a short report), empty when both sides are the same.
 QString diferencas(const QStringList &a, const QStringList &b)
 {
@@ -176,34 +192,27 @@ TEST(AmostrasNFe, ReaisLidasEReescritasDaoOMesmoXmlCanonico)
         QStringLiteral("41170706117473000150550010000463202612756525-procNFe.xml"),
         QStringLiteral("42210775277525000178550030000266631762885493-procNFe.xml"), // its signature removed
     };
+    // Re-indented after signing, their infNFe is not the one written: each rewrite is unsigned, has
+    // neither signature nor protocol, keeps the key read and lists every value it changed.
     for (const QString &nome : validas) {
         SCOPED_TRACE(nome.toStdString());
         const QByteArray fonte = ler(pastaAmostras() + QLatin1Char('/') + nome);
         QStringList alertas;
-        QByteArray escrito = reescrever(fonte, &alertas);
-        EXPECT_EQ(errosEsquema(escrito, QStringLiteral("procNFe_v4.00.xsd")), QString());
-        // Two issuers wrote an ide that disagrees with their key (tpEmis, cDV); the writer computes the
-        // key from ide and says so. The source's key and check digit are put back before comparing.
+        const QByteArray escrito = reescrever(fonte, &alertas);
+        const QString e = QString::fromUtf8(escrito);
+        EXPECT_EQ(errosEsquema(escrito, QStringLiteral("nfe_v4.00.xsd")), QString());
+        EXPECT_FALSE(e.contains(QLatin1String("<protNFe")));
+        EXPECT_TRUE(elemento(e, QStringLiteral("SignatureValue")).isEmpty());
+        EXPECT_EQ(QRegularExpression(QStringLiteral("Id=\"NFe(\\d{44})\"")).match(e).captured(1), nome.left(44));
+        EXPECT_EQ(alertasCom(alertas, QStringLiteral("a assinatura e o protocolo foram retirados")), 1);
+        EXPECT_GE(alertasCom(alertas, QStringLiteral("Valor mudado: infNFe/")), 1);
+        // Two issuers wrote an ide that disagrees with their key (tpEmis, cDV): the key read is kept
+        // and the disagreement said.
         const QString texto = QString::fromUtf8(fonte);
-        const QString chave = nome.left(44);
-        QString e = QString::fromUtf8(escrito);
-        const QString chaveEscrita = elemento(e, QStringLiteral("chNFe")).isNull()
-                                         ? QString()
-                                         : QRegularExpression(QStringLiteral("Id=\"NFe(\\d{44})\"")).match(e).captured(1);
-        if (chaveEscrita != chave) {
-            EXPECT_EQ(alertasCom(alertas, QStringLiteral("difere da chave do documento")), 1);
-            e.replace(chaveEscrita, chave);
-        }
-        e.replace(QRegularExpression(QStringLiteral("<cDV>\\d</cDV>")),
-                  QStringLiteral("<cDV>") + elemento(texto, QStringLiteral("cDV")) + QStringLiteral("</cDV>"));
-        // One issuer signed with a Reference URI that is not the document's Id ("#NFei..."); the writer
-        // writes the reference from the key.
-        const QString uri = QRegularExpression(QStringLiteral("Reference URI=\"([^\"]*)\"")).match(texto).captured(1);
-        if (!uri.isEmpty())
-            e.replace(QStringLiteral("Reference URI=\"#NFe") + chave + QLatin1Char('"'),
-                      QStringLiteral("Reference URI=\"") + uri + QLatin1Char('"'));
-        const QStringList a = normalizar(canonico(fonte));
-        const QStringList b = normalizar(canonico(e.toUtf8()));
+        EXPECT_EQ(elemento(e, QStringLiteral("cDV")), elemento(texto, QStringLiteral("cDV")));
+        const QStringList a = soInfNFe(normalizar(canonico(fonte)));
+        const QStringList b = soInfNFe(normalizar(canonico(escrito)));
+        EXPECT_FALSE(a.isEmpty());
         EXPECT_EQ(diferencas(a, b), QString());
     }
 }
@@ -268,6 +277,9 @@ TEST(AmostrasNFe, FormasQueOLayoutPermite)
          }},
         {"protNFe com Id e assinatura", "nfe-autorizada",
          [](QString x) {
+             // the optional zero discount of the invoice left out, as the reading writes it: the rewrite
+             // is then the document read, and keeps its signature and protocol
+             x.replace(QStringLiteral("<vDesc>0.00</vDesc><vLiq>"), QStringLiteral("<vLiq>"));
              x.replace(QStringLiteral("<infProt>"), QStringLiteral("<infProt Id=\"ID135260000000001\">"));
              x.replace(QStringLiteral("</infProt>"),
                        QStringLiteral("</infProt><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
@@ -284,8 +296,9 @@ TEST(AmostrasNFe, FormasQueOLayoutPermite)
         const Escrito base = escreverFixture(QString::fromLatin1(c.fixture), 4.00, taSempre);
         const QString fonte = c.mudar(base.xml);
         ASSERT_NE(fonte, base.xml);
-        const QByteArray escrito = reescrever(fonte.toUtf8());
-        EXPECT_EQ(diferencas(normalizar(canonico(fonte.toUtf8())), normalizar(canonico(escrito))), QString());
+        QStringList alertas;
+        const QByteArray escrito = reescrever(fonte.toUtf8(), &alertas);
+        EXPECT_EQ(diferencas(normalizar(canonico(fonte.toUtf8())), normalizar(canonico(escrito))), QString()) << alertas.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
-// The print programs (qvr-danfe and "qvr-nfe danfe") on real documents of other issuers: the PDF's
-// key barcode decodes to the file's key and every item code is in its text; a broken file gets a
-// clear message and exit code 1.
+// The print programs (qvr-danfe and "qvr-nfe danfe") on real documents of other issuers: refused while
+// their signatures fail, and printed marked "SEM VALOR FISCAL" when asked: the PDF's key barcode
+// decodes to the file's key and every item code is in its text; a broken file gets a clear message
+// and exit code 1.
 #include "apoio_danfe.h"
 
 #include <QDir>
@@ -40,7 +41,14 @@ void documentosReais(const Programa& programa)
             EXPECT_FALSE(QFile::exists(pdf));
             continue;
         }
-        ASSERT_EQ(p.exitCode(), 0) << nome.toStdString() << " " << saida.toStdString();
+        // re-indented after signing, their signatures fail: refused with the reason, printed only as a
+        // copy without fiscal value when asked
+        EXPECT_EQ(p.exitCode(), 1) << nome.toStdString();
+        EXPECT_TRUE(saida.contains(QStringLiteral("DANFE recusado: a assinatura digital não confere"))) << saida.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+        p.start(programa.caminho, programa.antes + QStringList{xml, pdf, QStringLiteral("--sem-valor-fiscal")});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << nome.toStdString() << " " << QString::fromUtf8(p.readAllStandardError()).toStdString();
         ++lidos;
         QFile f(xml);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -48,6 +56,11 @@ void documentosReais(const Programa& programa)
         const QString chave = QRegularExpression(QStringLiteral("Id=\"NFe(\\d{44})\"")).match(conteudo).captured(1);
         EXPECT_TRUE(barras(pdf).split(u'\n').contains(chave)) << nome.toStdString();
         const QString texto = textoPdf(pdf);
+        // the mark may be broken over two lines of the page's text
+        const QString plano = texto.simplified();
+        EXPECT_TRUE(plano.contains(QStringLiteral("SEM VALOR FISCAL")) ||
+                    (plano.contains(QStringLiteral("- SEM")) && plano.contains(QStringLiteral("VALOR FISCAL"))))
+            << nome.toStdString();
         auto it = QRegularExpression(QStringLiteral("<cProd>([^<]+)</cProd>")).globalMatch(conteudo);
         while (it.hasNext()) {
             const QString codigo = it.next().captured(1).trimmed();

@@ -182,6 +182,10 @@ DocPtr lerXml(const QByteArray &xml, QString &erro, bool somenteLeitura = false)
         erro = QString::fromLatin1(kErroParse) + QStringLiteral(" --> DOCTYPE não é permitido em documentos fiscais");
         return nullptr;
     }
+    if (!r.limite.isEmpty()) {
+        erro = QString::fromLatin1(kErroParse) + QStringLiteral(" --> ") + r.limite;
+        return nullptr;
+    }
     DocPtr doc(r.doc);
     if (!doc) {
         erro = TentaPegarMensagemErroDetalhada(QString::fromLatin1(kErroParse), erroParse);

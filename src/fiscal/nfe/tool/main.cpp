@@ -20,7 +20,7 @@ int main(int argc, char **argv)
 {
     // The print needs a GUI application (offscreen when no platform is set).
     if (argc > 1 && std::strcmp(argv[1], "danfe") == 0)
-        return ProgramaDanfe(argc, argv, 2, "Uso: qvr-nfe danfe <arquivo da NF-e> <arquivo PDF>\n", 2);
+        return ProgramaDanfe(argc, argv, 2, "Uso: qvr-nfe danfe <arquivo da NF-e> <arquivo PDF> [--sem-valor-fiscal]\n", 2);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

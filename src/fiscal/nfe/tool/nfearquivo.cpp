@@ -1,11 +1,18 @@
 #include "fiscal/nfe/tool/nfearquivo.h"
 
+#include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/virautil.h"
 #include "fiscal/nfe/model/nfetexto.h"
 #include "fiscal/nfe/txt/pcnnfertxt.h"
 #include "fiscal/nfe/xml/pcnnfer.h"
 #include "fiscal/nfe/xml/pcnnfew.h"
+#include "fiscal/framework/ssl/dfessl.h"
+#include "fiscal/framework/xmlseguro.h"
 #include "platform/exception.h"
+#include "platform/settings.h"
+
+#include <libxml/c14n.h>
+#include <libxml/tree.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,18 +24,7 @@ namespace nfearquivo {
 
 QString DecodificarXml(const QByteArray &bytes)
 {
-    if (const std::optional<QString> marcado = TextoPelaMarca(bytes))
-        return *marcado;
-    static const QRegularExpression kDecl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']"));
-    const auto m = kDecl.match(QString::fromLatin1(bytes.left(200)));
-    QString nome = m.hasMatch() ? m.captured(1) : QStringLiteral("UTF-8");
-    QStringDecoder d(nome.toLatin1().constData());
-    if (!d.isValid())
-        throw Exception(QStringLiteral("Codificação desconhecida na declaração do XML: ") + nome);
-    const QString t = d(bytes);
-    if (d.hasError())
-        throw Exception(QStringLiteral("O arquivo não está na codificação %1 que declara").arg(nome));
-    return t;
+    return CodificacaoXML::DecodificarEstrito(bytes);
 }
 
 bool EhTXT(const QByteArray &bytes)
@@ -40,13 +36,78 @@ bool EhTXT(const QByteArray &bytes)
     return b.startsWith("NOTAFISCAL|") || b.startsWith("NOTA FISCAL|");
 }
 
-Carregado Carregar(const QString &caminho, TNFe &nfe)
+qint64 TamanhoMaximoArquivo()
+{
+    constexpr qint64 kPadrao = 16 * 1024 * 1024;
+    bool ok = false;
+    const qint64 v =
+        platform::Settings::value(QStringLiteral("NFe"), QStringLiteral("TamanhoMaximoArquivo"), kPadrao).toLongLong(&ok);
+    return ok && v > 0 ? v : kPadrao;
+}
+
+namespace {
+
+// The element `tag` (first start tag to its last end tag) of UTF-8 bytes; empty when absent.
+QByteArray nfeArquivoElemento(const QByteArray &x, const QByteArray &tag)
+{
+    qsizetype ini = -1;
+    for (qsizetype p = 0; (p = x.indexOf("<" + tag, p)) >= 0; ++p) {
+        const char c = p + tag.size() + 1 < x.size() ? x[p + tag.size() + 1] : '\0';
+        if (c == '>' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ini = p;
+            break;
+        }
+    }
+    const qsizetype fim = x.lastIndexOf("</" + tag + ">");
+    return ini < 0 || fim < ini ? QByteArray() : x.mid(ini, fim + tag.size() + 3 - ini);
+}
+
+void verificarAutenticidade(const TNFe &nfe, Carregado &c)
+{
+    c.assinada = !nfe.signature.SignatureValue.isEmpty();
+    c.comProtocolo = !nfe.procNFe.nProt.isEmpty();
+    if (!c.assinada) {
+        c.digValConfere = !c.comProtocolo || nfe.procNFe.digVal.isEmpty();
+        return;
+    }
+    const QByteArray el = nfeArquivoElemento(CodificacaoXML::NormalizarUTF8(c.bytes), "NFe");
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+    QString erro;
+    bool ok = false;
+    try {
+        ok = ssl.VerificarAssinatura(AnsiString(el), erro, QStringLiteral("infNFe"));
+    } catch (const std::exception &e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    if (!ok)
+        c.falhaAssinatura = erro.trimmed().isEmpty() ? QStringLiteral("a assinatura não confere") : erro.trimmed();
+    c.digValConfere = !c.comProtocolo || nfe.procNFe.digVal.trimmed() == nfe.signature.DigestValue.trimmed();
+}
+
+} // namespace
+
+Carregado Carregar(const QString &caminho, TNFe &nfe, qint64 tamanhoMaximo)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho);
-    const QByteArray bytes = f.readAll();
+    if (f.size() > tamanhoMaximo)
+        throw Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes (configuração "
+                                       "NFe/TamanhoMaximoArquivo)")
+                            .arg(f.size())
+                            .arg(tamanhoMaximo));
+    const QByteArray bytes = f.read(tamanhoMaximo + 1);
+    if (bytes.size() > tamanhoMaximo)
+        throw Exception(QStringLiteral("O arquivo passa do limite de %1 bytes (configuração NFe/TamanhoMaximoArquivo)")
+                            .arg(tamanhoMaximo));
+    // bounds the parser's cost before the text is decoded and indexed
+    const QString limite = VerificarLimitesXml(bytes.constData(), bytes.size());
+    if (!limite.isEmpty())
+        throw Exception(limite);
     Carregado c;
+    c.bytes = bytes;
     if (EhTXT(bytes)) {
         c.txt = true;
         TNFeRTXT leitor(&nfe);
@@ -56,12 +117,28 @@ Carregado Carregar(const QString &caminho, TNFe &nfe)
         return c;
     }
     const QString texto = DecodificarXml(bytes);
-    nfe.SetXMLString(texto);
+    TNFeR leitor(&nfe);
+    leitor.Leitor().SetArquivo(texto);
+    leitor.LerXml();
+    for (const QString &el : leitor.ElementosNaoLidos())
+        c.alertas << QStringLiteral("Elemento não mantido pelo modelo: %1 (seus valores ficam só no arquivo original)")
+                         .arg(el);
     static const QRegularExpression kOffset(QStringLiteral("<dhEmi>[^<]*([+-]\\d\\d:\\d\\d)\\s*</dhEmi>"));
     const auto m = kOffset.match(texto);
     if (m.hasMatch())
         c.offsetEmissao = m.captured(1);
+    verificarAutenticidade(nfe, c);
     return c;
+}
+
+QString FalhaAutenticidade(const Carregado &c)
+{
+    QStringList r;
+    if (!c.falhaAssinatura.isEmpty())
+        r << QStringLiteral("a assinatura digital não confere (%1)").arg(c.falhaAssinatura);
+    if (!c.digValConfere)
+        r << QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura");
+    return r.join(QStringLiteral("; "));
 }
 
 namespace {
@@ -99,13 +176,125 @@ QString Resumo(const TNFe &nfe, const Carregado &c)
     l << QStringLiteral("Pagamentos: ") + (pags.isEmpty() ? QStringLiteral("(nenhum)") : pags.join(QStringLiteral("; ")));
     if (!nfe.pag.vTroco.isZero())
         l << QStringLiteral("Troco: ") + dinheiro(nfe.pag.vTroco);
-    l << QStringLiteral("Assinada: ") + (nfe.signature.SignatureValue.isEmpty() ? QStringLiteral("não") : QStringLiteral("sim"));
+    const bool assinada = !nfe.signature.SignatureValue.isEmpty();
+    QString assinatura = QStringLiteral("Assinada: ") + (assinada ? QStringLiteral("sim") : QStringLiteral("não"));
+    if (assinada && !c.txt)
+        assinatura += c.falhaAssinatura.isEmpty()
+                          ? QStringLiteral(" (assinatura válida)")
+                          : QStringLiteral(" (ASSINATURA INVÁLIDA: %1)").arg(c.falhaAssinatura);
+    l << assinatura;
     if (nfe.procNFe.nProt.isEmpty())
         l << QStringLiteral("Protocolo: (sem protocolo)");
     else
         l << QStringLiteral("Protocolo: %1  cStat: %2 - %3").arg(nfe.procNFe.nProt).arg(nfe.procNFe.cStat).arg(nfe.procNFe.xMotivo);
+    if (!c.txt && !nfe.procNFe.nProt.isEmpty())
+        l << (c.digValConfere ? QStringLiteral("digVal do protocolo: confere com a assinatura")
+                              : QStringLiteral("digVal do protocolo: NÃO CONFERE com a assinatura (digVal %1, "
+                                               "DigestValue %2)")
+                                    .arg(nfe.procNFe.digVal, nfe.signature.DigestValue));
+    const QString falha = FalhaAutenticidade(c);
+    if (!falha.isEmpty())
+        l << QStringLiteral("Autenticidade: documento NÃO AUTÊNTICO como lido: ") + falha;
+    for (const QString &a : c.alertas)
+        l << QStringLiteral("Alerta: ") + a;
     return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
+
+namespace {
+
+// The infNFe of UTF-8 XML bytes in canonical form (C14N 1.0 of the element copied alone into a
+// document of its own), and its values flattened as path and text, in document order.
+struct NFeArquivoCanonico {
+    QByteArray c14n;
+    QList<QPair<QString, QString>> valores;
+};
+
+void nfeArquivoValores(xmlNodePtr no, const QString &caminho, QList<QPair<QString, QString>> &out)
+{
+    for (xmlAttrPtr a = no->properties; a; a = a->next) {
+        xmlChar *v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+        out.append({caminho + QLatin1Char('@') + QString::fromUtf8(reinterpret_cast<const char *>(a->name)),
+                    QString::fromUtf8(reinterpret_cast<const char *>(v))});
+        xmlFree(v);
+    }
+    QHash<QString, int> total, visto;
+    for (xmlNodePtr f = no->children; f; f = f->next)
+        if (f->type == XML_ELEMENT_NODE)
+            ++total[QString::fromUtf8(reinterpret_cast<const char *>(f->name))];
+    if (total.isEmpty()) {
+        xmlChar *v = xmlNodeGetContent(no);
+        out.append({caminho, QString::fromUtf8(reinterpret_cast<const char *>(v)).trimmed()});
+        xmlFree(v);
+        return;
+    }
+    for (xmlNodePtr f = no->children; f; f = f->next) {
+        if (f->type != XML_ELEMENT_NODE)
+            continue;
+        const QString nome = QString::fromUtf8(reinterpret_cast<const char *>(f->name));
+        const int i = ++visto[nome];
+        nfeArquivoValores(f, caminho + QLatin1Char('/') + nome + (total[nome] > 1 ? QStringLiteral("[%1]").arg(i) : QString()),
+                          out);
+    }
+}
+
+xmlNodePtr nfeArquivoProcurar(xmlNodePtr no, const char *nome)
+{
+    for (; no; no = no->next) {
+        if (no->type == XML_ELEMENT_NODE && xmlStrcmp(no->name, BAD_CAST nome) == 0)
+            return no;
+        if (xmlNodePtr r = nfeArquivoProcurar(no->children, nome))
+            return r;
+    }
+    return nullptr;
+}
+
+NFeArquivoCanonico nfeArquivoCanonico(const QByteArray &utf8)
+{
+    NFeArquivoCanonico r;
+    const TXmlSeguro x = LerXmlSeguro(utf8.constData(), int(utf8.size()), "UTF-8");
+    if (!x.doc)
+        return r;
+    xmlNodePtr inf = nfeArquivoProcurar(xmlDocGetRootElement(x.doc), "infNFe");
+    if (inf) {
+        nfeArquivoValores(inf, QStringLiteral("infNFe"), r.valores);
+        xmlDocPtr so = xmlNewDoc(BAD_CAST "1.0");
+        xmlDocSetRootElement(so, xmlDocCopyNode(inf, so, 1));
+        xmlChar *saida = nullptr;
+        const int n = xmlC14NDocDumpMemory(so, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
+        if (n >= 0 && saida)
+            r.c14n = QByteArray(reinterpret_cast<const char *>(saida), n);
+        xmlFree(saida);
+        xmlFreeDoc(so);
+    }
+    xmlFreeDoc(x.doc);
+    return r;
+}
+
+// Each value that differs between the document read and the one written, by its path.
+QStringList nfeArquivoMudancas(const NFeArquivoCanonico &lido, const NFeArquivoCanonico &escrito)
+{
+    QHash<QString, QString> novo;
+    for (const auto &v : escrito.valores)
+        novo.insert(v.first, v.second);
+    QSet<QString> antigos;
+    QStringList r;
+    for (const auto &v : lido.valores) {
+        antigos.insert(v.first);
+        const auto it = novo.constFind(v.first);
+        if (it == novo.cend())
+            r << QStringLiteral("%1: \"%2\" retirado").arg(v.first, v.second);
+        else if (*it != v.second)
+            r << QStringLiteral("%1: \"%2\" → \"%3\"").arg(v.first, v.second, *it);
+    }
+    for (const auto &v : escrito.valores)
+        if (!antigos.contains(v.first))
+            r << QStringLiteral("%1: \"%2\" acrescentado").arg(v.first, v.second);
+    if (r.isEmpty())
+        r << QStringLiteral("infNFe: os mesmos valores, escritos em outra forma (espaços entre elementos)");
+    return r;
+}
+
+} // namespace
 
 Reescrito Reescrever(TNFe &nfe, const Carregado &c, const QString &pasta)
 {
@@ -116,22 +305,55 @@ Reescrito Reescrever(TNFe &nfe, const Carregado &c, const QString &pasta)
     w.Opcoes().GerarTagAssinatura = assinada ? taSomenteSeAssinada : taSempre;
     // Written as received: the invoice fields stay optional as the layout has them.
     w.Opcoes().CamposFatObrigatorios = false;
+    // a document read from XML was generated by its issuer: its key and names stay as they are
+    const bool recebido = !c.txt && !c.bytes.isEmpty();
+    w.Opcoes().DocumentoRecebido = recebido;
     const QString idLido = nfe.infNFe.ID;
     w.TimeZoneConf().SetModoDeteccao(tzManual);
     w.TimeZoneConf().SetTimeZoneStr(c.offsetEmissao.isEmpty() ? QStringLiteral("-03:00") : c.offsetEmissao);
     w.GerarXml();
     Reescrito r;
-    r.alertas = w.Gerador().ListaDeAlertas();
+    r.alertas = c.alertas + w.Gerador().ListaDeAlertas();
     if (!idLido.isEmpty() && idLido != nfe.infNFe.ID)
         r.alertas << QStringLiteral("A chave de acesso calculada da identificação (%1) difere da chave do documento lido "
                                     "(%2): confira tpEmis, cNF e cDV de ide")
                          .arg(VIRaUtil::OnlyNumber(nfe.infNFe.ID), VIRaUtil::OnlyNumber(idLido));
+    if (!nfe.procNFe.chNFe.isEmpty() && nfe.procNFe.chNFe.trimmed() != VIRaUtil::OnlyNumber(nfe.infNFe.ID))
+        r.alertas << QStringLiteral("A chave do protocolo de autorização (%1) difere da chave do documento (%2)")
+                         .arg(nfe.procNFe.chNFe.trimmed(), VIRaUtil::OnlyNumber(nfe.infNFe.ID));
+    QByteArray saida = w.Gerador().ArquivoFormatoXML().toUtf8();
+    if (recebido) {
+        const NFeArquivoCanonico lido = nfeArquivoCanonico(CodificacaoXML::NormalizarUTF8(c.bytes));
+        const NFeArquivoCanonico escrito = nfeArquivoCanonico(saida);
+        if (lido.c14n != escrito.c14n) {
+            const QStringList mudancas = nfeArquivoMudancas(lido, escrito);
+            if (assinada || !nfe.procNFe.nProt.isEmpty()) {
+                // a changed infNFe under the old signature would be a forged document
+                nfe.signature.Clear();
+                nfe.procNFe.nProt.clear();
+                nfe.procNFe.XML_prot.clear();
+                nfe.procNFe.digVal.clear();
+                nfe.procNFe.cStat = 0;
+                w.Opcoes().GerarTagAssinatura = taSempre;
+                w.GerarXml();
+                saida = w.Gerador().ArquivoFormatoXML().toUtf8();
+                r.alertas << QStringLiteral("A reescrita não é canonicamente o documento lido (%1 valores mudados): a "
+                                            "assinatura e o protocolo foram retirados, o arquivo gravado não está "
+                                            "assinado; o documento recebido fica no arquivo original")
+                                 .arg(mudancas.size());
+            } else {
+                r.alertas << QStringLiteral("A reescrita muda %1 valores do documento lido").arg(mudancas.size());
+            }
+            for (const QString &m : mudancas)
+                r.alertas << QStringLiteral("Valor mudado: ") + m;
+        }
+    }
     QDir().mkpath(pasta);
     r.caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
     QSaveFile f(r.caminho);
     if (!f.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo: ") + r.caminho);
-    f.write(w.Gerador().ArquivoFormatoXML().toUtf8());
+    f.write(saida);
     if (!f.commit())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo: ") + r.caminho);
     return r;

@@ -6,11 +6,14 @@
 //   qvr-nfe -c <configuração.ini> -p <pasta> recibo <número do recibo>
 //   qvr-nfe -c <configuração.ini> -p <pasta> consultar <chave>
 //   qvr-nfe -c <configuração.ini> -p <pasta> pendentes [cancelar <chave> <justificativa>]
+//   qvr-nfe -c <configuração.ini> -p <pasta> assinar <nfe.xml>   (an NF-e or NFC-e; the NFC-e gets its
+//                                                           infNFeSupl from the station's CSC)
 //
 // The settings file ([NFe] section): pfx (the PKCS#12 file), senha_arquivo (a file holding its
 // password; or the QVR_NFE_SENHA variable), uf, ambiente (1 production, 2 homologation), modelo (55
 // or 65), tabela (the endpoint table), ca (the authorities' CA bundle), schemas, csc_arquivo and
-// id_csc (NFC-e), timeout (ms). No password is read from the settings file itself.
+// id_csc (NFC-e; or the QVR_NFE_CSC variable), timeout (ms). No password is read from the settings
+// file itself.
 
 #include "fiscal/nfe/tool/servicos.h"
 #include "fiscal/nfe/tool/servicos_dfe.h"
@@ -41,6 +44,7 @@ int uso()
                " inutilizar <CNPJ> <ano> <série> <inicial> <final> <justificativa>\n"
                "     qvr-nfe -c <configuração.ini> -p <pasta> pendentes [cancelar <chave> <justificativa>]\n"
                "     qvr-nfe -p <pasta> assinar <arquivo.xml> --pfx <arquivo.pfx> [--senha-arquivo <arquivo>]\n"
+               "     qvr-nfe -c <configuração.ini> -p <pasta> assinar <nfe.xml>\n"
                "     qvr-nfe resumo <arquivo>\n"
                "     qvr-nfe reescrever <arquivo> <pasta>\n",
                stderr);
@@ -53,6 +57,31 @@ QByteArray lerSegredo(const QString &arquivo)
     if (!f.open(QIODevice::ReadOnly))
         throw ERIDOzNFeException(QStringLiteral("Não foi possível ler o arquivo: ") + arquivo);
     return f.readAll().trimmed();
+}
+
+// Signs the NF-e or NFC-e of the file with the company's certificate (an NFC-e with its infNFeSupl
+// from the CSC) and writes it into the folder as <name>-assinado.xml.
+int assinarDocumentoNFe(RIDOzNFe &nfe, const QString &arquivo, const QString &pasta)
+{
+    nfe.NotasFiscais().LoadFromFile(arquivo);
+    if (nfe.NotasFiscais().Count() == 0)
+        throw ERIDOzNFeException(QStringLiteral("Nenhuma NF-e encontrada no arquivo: ") + arquivo);
+    NotaFiscal &n = nfe.NotasFiscais()[0];
+    const bool nfce = n.NFe().Ide.modelo == 65;
+    nfe.Configuracoes().Geral().SetModeloDF(nfce ? moNFCe : moNFe);
+    if (nfce && (nfe.Configuracoes().Geral().CSC().isEmpty() || nfe.Configuracoes().Geral().IdCSC().isEmpty()))
+        throw ERIDOzNFeException(QStringLiteral("Para assinar uma NFC-e informe o CSC da estação (csc_arquivo ou a "
+                                                "variável QVR_NFE_CSC) e seu id_csc."));
+    n.Assinar();
+    const QString destino = pasta + QLatin1Char('/') + QFileInfo(arquivo).completeBaseName() + QStringLiteral("-assinado.xml");
+    QFile o(destino);
+    QByteArray xml = n.XMLAssinado();
+    if (!xml.startsWith("<?xml"))
+        xml.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate) || o.write(xml) < 0 || !o.flush())
+        throw ERIDOzNFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + destino);
+    escrever(QStringLiteral("Arquivo: %1").arg(destino));
+    return 0;
 }
 
 } // namespace
@@ -75,7 +104,7 @@ int ExecutarServicosNFe(const QStringList &args)
         else
             resto << a;
     }
-    if (!resto.isEmpty() && resto[0] == QLatin1String("assinar"))
+    if (!resto.isEmpty() && resto[0] == QLatin1String("assinar") && config.isEmpty())
         return ComandoAssinar(resto, pasta);
     if (config.isEmpty() || pasta.isEmpty() || resto.isEmpty())
         return uso();
@@ -119,6 +148,8 @@ int ExecutarServicosNFe(const QStringList &args)
         c.Geral().SetModeloDF(s.value(QStringLiteral("modelo"), 55).toInt() == 65 ? moNFCe : moNFe);
         if (!caminho("csc_arquivo").isEmpty())
             c.Geral().SetCSC(QString::fromUtf8(lerSegredo(caminho("csc_arquivo"))));
+        else if (!qEnvironmentVariableIsEmpty("QVR_NFE_CSC"))
+            c.Geral().SetCSC(qEnvironmentVariable("QVR_NFE_CSC").trimmed());
         c.Geral().SetIdCSC(s.value(QStringLiteral("id_csc")).toString());
 
         const QString cmd = resto[0];
@@ -164,6 +195,8 @@ int ExecutarServicosNFe(const QStringList &args)
                 escrever(QStringLiteral("Protocolo: %1").arg(q.Protocolo));
             return ok ? 0 : 1;
         }
+        if (cmd == QLatin1String("assinar") && resto.size() == 2)
+            return assinarDocumentoNFe(nfe, resto[1], pasta);
         if (cmd == QLatin1String("evento"))
             return ComandoEvento(nfe, resto, lote);
         if (cmd == QLatin1String("inutilizar"))

@@ -171,7 +171,14 @@ int ComandoAssinar(const QStringList &AArgs, const QString &APasta)
                 ssl.Assinar(AnsiString(x), QString::fromLatin1(doc), QString::fromLatin1(inf)).bytes());
         };
         QByteArray saida;
-        if (xml.startsWith("<inutNFe"))
+        if (xml.startsWith("<NFe")) {
+            // an NFC-e needs its infNFeSupl from the station's CSC and the state's addresses
+            if (xml.contains("<mod>65</mod>"))
+                return erro(QStringLiteral("Para assinar uma NFC-e use qvr-nfe -c <configuração.ini> -p <pasta> assinar "
+                                           "<nfce.xml> (CSC e endereços do QR Code da configuração)"),
+                            1);
+            saida = assinar(xml, "NFe", "infNFe");
+        } else if (xml.startsWith("<inutNFe"))
             saida = assinar(xml, "inutNFe", "infInut");
         else if (xml.startsWith("<evento"))
             saida = assinar(xml, "evento", "infEvento");
@@ -192,7 +199,7 @@ int ComandoAssinar(const QStringList &AArgs, const QString &APasta)
                 return erro(QStringLiteral("Nenhum evento no lote: ") + a[1], 1);
             saida += xml.mid(p);
         } else
-            return erro(QStringLiteral("O arquivo não é um evento, lote de eventos ou inutilização: ") + a[1], 1);
+            return erro(QStringLiteral("O arquivo não é uma NF-e, evento, lote de eventos ou inutilização: ") + a[1], 1);
         QDir().mkpath(APasta);
         const QString destino = APasta + QLatin1Char('/') + QFileInfo(a[1]).completeBaseName()
             + QStringLiteral("-assinado.xml");

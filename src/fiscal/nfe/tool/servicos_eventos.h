@@ -9,7 +9,8 @@
 //   qvr-nfe -p <pasta> assinar <arquivo.xml> --pfx <arquivo.pfx> [--senha-arquivo <arquivo>]
 //
 // The registered events' procEventoNFe and the voiding's ProcInutNFe are written into the folder.
-// assinar signs an evento, an envEvento (each of its events) or an inutNFe and writes it into the
+// assinar signs an NF-e (an NFC-e is signed with -c, see servicos.h), an evento, an envEvento (each of
+// its events) or an inutNFe and writes it into the
 // folder under the input's name; the password comes from the file given or the QVR_NFE_SENHA variable.
 // Each returns the exit status: 0 done, 1 failed, 2 wrong arguments.
 

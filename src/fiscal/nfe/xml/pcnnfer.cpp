@@ -119,7 +119,7 @@ public:
         const qsizetype gt = ini < 0 ? -1 : texto.indexOf(QLatin1Char('>'), ini);
         const QStringView inicio = gt < 0 ? QStringView() : QStringView(texto).mid(ini, gt - ini);
         nfe.infNFe.ID = atributoDaTag(inicio, u"Id");
-        if (!std::any_of(nfe.infNFe.ID.cbegin(), nfe.infNFe.ID.cend(), [](QChar ch) { return ch.isDigit(); }))
+        if (nfe.infNFe.ID.isNull())
             throw Exception(QStringLiteral("Não encontrei o atributo: Id"));
         static const QRegularExpression kId(QStringLiteral("^NFe[0-9]{44}$"));
         if (!kId.match(nfe.infNFe.ID).hasMatch())
@@ -960,6 +960,8 @@ bool TNFeR::LerXml()
     TNFe rascunho;
     rascunho.Assign(*FNFe);
     Leitura(FLeitor, rascunho).ler();
+    // the signature is written again from its values and the protocol embedded as it was read
+    FNaoLidos = FLeitor.ElementosNaoLidos({QStringLiteral("Signature"), QStringLiteral("protNFe")});
     FNFe->Assign(rascunho);
     return true;
 }

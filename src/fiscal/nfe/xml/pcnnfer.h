@@ -27,10 +27,15 @@ public:
     // True when the document was read; a text that is not one well-formed NF-e, a missing Id or
     // versao, a malformed date, item number or whole number raise Exception (the model unchanged).
     bool LerXml();
+    // After LerXml: the elements of the document that the model does not hold (groups of a newer
+    // layout, elements out of place), each outermost one by its path; their values are not in the
+    // model, so a document with any is kept by its own bytes.
+    const QStringList &ElementosNaoLidos() const { return FNaoLidos; }
 
 private:
     TLeitor FLeitor;
     TNFe *FNFe;
+    QStringList FNaoLidos;
 };
 
 // The structural check of LerXml on its own: an empty text when `xml` is one well-formed document

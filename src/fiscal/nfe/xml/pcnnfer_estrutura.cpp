@@ -10,27 +10,81 @@
 
 namespace {
 
-// The check builds no tree: the parser's own well-formedness checks run, and the start tags are only
-// counted by their local names.
+// The check builds no tree: the parser's own well-formedness checks run, the start tags are only
+// counted by their local names, and the layout's bounds are checked as the parse goes, so a document
+// past them stops at the first item or field that passes (memory and time bounded by that point).
 struct Contagem {
     int nfe = 0;
     int infNFe = 0;
+    int det = 0;
+    const xmlChar *campo = nullptr; // the innermost open element (names live in the parser's dictionary)
+    qsizetype caracteres = 0;       // characters of its text so far
+    QString limite;                 // the bound passed, when one was
 };
 thread_local Contagem *tContagem = nullptr;
 
-void contarElemento(void *, const xmlChar *local, const xmlChar *, const xmlChar *, int, const xmlChar **, int, int,
+// Items per document (nItem runs 1 to 990).
+constexpr int kNFeMaxItens = 990;
+
+// The longest text of a field: the layout's free texts, and 5000 (its longest, infCpl) for the rest;
+// the signer's certificate is not bounded by the layout, only kept sane.
+int nfeLimiteCampo(const xmlChar *local)
+{
+    struct Limite {
+        const char *campo;
+        int caracteres;
+    };
+    static constexpr Limite kLimites[] = {
+        {"xProd", 120}, {"infAdProd", 500}, {"infAdFisco", 2000}, {"X509Certificate", 65536},
+    };
+    for (const Limite &l : kLimites)
+        if (xmlStrcmp(local, BAD_CAST l.campo) == 0)
+            return l.caracteres;
+    return 5000;
+}
+
+void pararContagem(void *ctx, const QString &motivo)
+{
+    tContagem->limite = motivo;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+}
+
+void contarElemento(void *ctx, const xmlChar *local, const xmlChar *, const xmlChar *, int, const xmlChar **, int, int,
                     const xmlChar **)
 {
     if (!tContagem)
         return;
+    tContagem->campo = local;
+    tContagem->caracteres = 0;
     if (xmlStrcmp(local, BAD_CAST "NFe") == 0)
         ++tContagem->nfe;
     else if (xmlStrcmp(local, BAD_CAST "infNFe") == 0)
         ++tContagem->infNFe;
+    else if (xmlStrcmp(local, BAD_CAST "det") == 0 && ++tContagem->det > kNFeMaxItens)
+        pararContagem(ctx, QStringLiteral("A NF-e passa de %1 itens, o limite do leiaute: recusada no item %2")
+                               .arg(kNFeMaxItens)
+                               .arg(tContagem->det));
 }
 
-void fimElemento(void *, const xmlChar *, const xmlChar *, const xmlChar *) {}
-void texto(void *, const xmlChar *, int) {}
+void fimElemento(void *, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    if (tContagem)
+        tContagem->campo = nullptr;
+}
+
+void texto(void *ctx, const xmlChar *ch, int len)
+{
+    if (!tContagem || !tContagem->campo)
+        return;
+    for (int i = 0; i < len; ++i)
+        if ((ch[i] & 0xC0) != 0x80)
+            ++tContagem->caracteres;
+    const int limite = nfeLimiteCampo(tContagem->campo);
+    if (tContagem->caracteres > limite && tContagem->limite.isEmpty())
+        pararContagem(ctx, QStringLiteral("O campo %1 passa de %2 caracteres, o limite do leiaute: documento recusado")
+                               .arg(QString::fromUtf8(reinterpret_cast<const char *>(tContagem->campo)))
+                               .arg(limite));
+}
 void nada(void *, const xmlChar *) {}
 void instrucao(void *, const xmlChar *, const xmlChar *) {}
 
@@ -67,6 +121,13 @@ QString VerificarEstruturaNFe(const QString &xml)
     tContagem = nullptr;
     if (!r.contexto)
         return QStringLiteral("Falha ao interpretar o XML");
+    if (!r.limite.isEmpty())
+        return r.limite;
+    if (!contagem.limite.isEmpty()) {
+        if (r.doc)
+            xmlFreeDoc(r.doc);
+        return contagem.limite;
+    }
     if (r.doctype)
         return QStringLiteral("DOCTYPE não é permitido em documentos fiscais");
     if (!r.bemFormado)

@@ -120,9 +120,18 @@ bool TNFeW::GerarXml()
     QStringList alertasChave;
     FChaveNFe = GerarChaveAcesso(nfe.Ide.cUF, nfe.Ide.dEmi, OnlyNumber(cnpj), nfe.Ide.serie, nfe.Ide.nNF,
                                  ok ? tpEmis : 0, nfe.Ide.cNF, nfe.Ide.modelo, -1, &alertasChave);
-    nfe.infNFe.ID = QStringLiteral("NFe") + FChaveNFe;
-    nfe.Ide.cDV = ExtrairDigitoChaveAcesso(nfe.infNFe.ID);
-    nfe.Ide.cNF = ExtrairCodigoChaveAcesso(nfe.infNFe.ID);
+    if (FOpcoes.DocumentoRecebido && OnlyNumber(nfe.infNFe.ID).size() == 44) {
+        const QString lida = OnlyNumber(nfe.infNFe.ID);
+        if (lida != FChaveNFe)
+            alertasChave << QStringLiteral("A chave de acesso calculada da identificação (%1) difere da chave do "
+                                           "documento lido (%2): mantida a chave lida; confira tpEmis, cNF e cDV de ide")
+                                .arg(FChaveNFe, lida);
+        FChaveNFe = lida;
+    } else {
+        nfe.infNFe.ID = QStringLiteral("NFe") + FChaveNFe;
+        nfe.Ide.cDV = ExtrairDigitoChaveAcesso(nfe.infNFe.ID);
+        nfe.Ide.cNF = ExtrairCodigoChaveAcesso(nfe.infNFe.ID);
+    }
 
     g.SetLayoutArquivoTXT(QStringList());
     if (FOpcoes.GerarTXTSimultaneamente) {
@@ -534,7 +543,7 @@ void TNFeW::GerarDest()
         wStr("E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro, "Documento de Identificação do Estrangeiro");
     else
         FGerador->wCampoCNPJCPF(QStringLiteral("E02"), QStringLiteral("E03"), d.CNPJCPF, m55, true);
-    wStr("E04", "xNome", 2, 60, m55 ? 1 : 0, FNFe->Ide.tpAmb != taProducao ? kHomologacaoDest : d.xNome,
+    wStr("E04", "xNome", 2, 60, m55 ? 1 : 0, FNFe->Ide.tpAmb != taProducao && !FOpcoes.DocumentoRecebido ? kHomologacaoDest : d.xNome,
          "Razão Social ou Nome");
     QString UF;
     if (m55 || !d.EnderDest.xLgr.isEmpty()) {

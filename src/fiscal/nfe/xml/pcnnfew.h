@@ -33,6 +33,10 @@ public:
     bool CamposFatObrigatorios = true;
     TForcarGeracaoTag ForcarGerarTagRejeicao938 = fgtNunca;
     TForcarGeracaoTag ForcarGerarTagRejeicao906 = fgtNunca;
+    // A document read, not generated: the generation rules stay off (the key of infNFe.ID is kept,
+    // not computed from ide, and no homologation text replaces a name or description). A key that
+    // disagrees with ide is an alert.
+    bool DocumentoRecebido = false;
 };
 
 } // namespace pcnNFeW

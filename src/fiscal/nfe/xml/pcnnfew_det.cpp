@@ -67,7 +67,8 @@ void TNFeW::GerarDetProd(int i)
             wAlerta("I03", "cEAN", "Código de Barra do Item", erro);
     }
     wStr("I03a", "cBarra", 3, 30, 0, p.cBarra, "Código de Barras próprio ou de terceiros");
-    const bool homologacao = ModeloNFCe() && FNFe->Ide.tpAmb == taHomologacao && p.nItem == 1;
+    const bool homologacao =
+        ModeloNFCe() && FNFe->Ide.tpAmb == taHomologacao && p.nItem == 1 && !FOpcoes.DocumentoRecebido;
     wStr("I04", "xProd", 1, 120, 1, homologacao ? kHomologacaoItem : p.xProd, "Descrição do Produto ou Serviço");
     wStr("I05", "NCM", 2, 8, Desde(2.00) ? 1 : 0, p.NCM, "Código NCM");
     const qsizetype digitosNCM = OnlyNumber(p.NCM).size();

@@ -10,11 +10,25 @@
 
 #include <cstdio>
 
-int GerarDanfePDF(const QString& arquivo, const QString& pdf)
+int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal)
 {
     TNFe nfe;
     try {
-        nfearquivo::Carregar(arquivo, nfe);
+        const nfearquivo::Carregado c = nfearquivo::Carregar(arquivo, nfe);
+        const QString falha = nfearquivo::FalhaAutenticidade(c);
+        if (!falha.isEmpty() && !semValorFiscal) {
+            std::fprintf(stderr, "%s: DANFE recusado: %s. Para uma cópia marcada SEM VALOR FISCAL use --sem-valor-fiscal.\n",
+                         qPrintable(arquivo), qPrintable(falha));
+            return 1;
+        }
+        if (!falha.isEmpty()) {
+            // no authorisation is shown for a document that is not the one authorised, and every
+            // layout marks the print "SEM VALOR FISCAL"
+            nfe.procNFe.nProt.clear();
+            nfe.procNFe.XML_prot.clear();
+            nfe.procNFe.cStat = 0;
+            nfe.Ide.tpAmb = taHomologacao;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(arquivo), e.what());
         return 1;
@@ -53,10 +67,13 @@ int ProgramaDanfe(int argc, char** argv, int primeiro, const char* uso, int codi
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool semValorFiscal = args.size() > primeiro && args.mid(primeiro).contains(QStringLiteral("--sem-valor-fiscal"));
+    if (semValorFiscal)
+        args.removeAll(QStringLiteral("--sem-valor-fiscal"));
     if (args.size() != primeiro + 2) {
         std::fprintf(stderr, "%s", uso);
         return codigoUso;
     }
-    return GerarDanfePDF(args[primeiro], args[primeiro + 1]);
+    return GerarDanfePDF(args[primeiro], args[primeiro + 1], semValorFiscal);
 }

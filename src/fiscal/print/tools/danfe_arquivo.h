@@ -7,9 +7,13 @@
 
 // Writes the PDF; a file that cannot be read or printed gets a message naming the problem on the
 // error output and 1. Needs a running QGuiApplication.
-int GerarDanfePDF(const QString& arquivo, const QString& pdf);
+// A signed document whose signature fails, or whose protocol's digVal differs from its DigestValue,
+// is refused with the reason; with `semValorFiscal` it is printed instead without its protocol and
+// marked "SEM VALOR FISCAL".
+int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal = false);
 
 // A whole program around it: starts a QGuiApplication (offscreen when no platform is set), takes
-// the document and the PDF from the two arguments from position `primeiro` on and returns the exit
-// code; other arguments print `uso` and return `codigoUso`.
+// the document and the PDF from the two arguments from position `primeiro` on (and the switch
+// "--sem-valor-fiscal" anywhere after them) and returns the exit code; other arguments print `uso`
+// and return `codigoUso`.
 int ProgramaDanfe(int argc, char** argv, int primeiro, const char* uso, int codigoUso);

@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv)
 {
-    return ProgramaDanfe(argc, argv, 1, "Uso: qvr-danfe <arquivo da NF-e> <arquivo PDF>\n", 1);
+    return ProgramaDanfe(argc, argv, 1, "Uso: qvr-danfe <arquivo da NF-e> <arquivo PDF> [--sem-valor-fiscal]\n", 1);
 }

@@ -122,9 +122,8 @@ TEST(DistDFeInt, FormaDoMDFe)
     EXPECT_EQ(xml, QStringLiteral("<distDFeInt xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"1.00\"><tpAmb>2</tpAmb>"
                                   "<CNPJ>12345678000195</CNPJ><distNSU><ultNSU>000000000000007</ultNSU></distNSU>"
                                   "</distDFeInt>"));
-    const QString xsd = fonte(QStringLiteral("../shared/schemas/mdfe-PL_MDFeDistDFe_100/distDFeInt_v1.00.xsd"));
-    if (!QFile::exists(xsd))
-        GTEST_SKIP() << "no MDF-e distribution schema beside the sources";
+    const QString xsd = fonte(QStringLiteral("data/schemas/mdfe-PL_MDFeDistDFe_100/distDFeInt_v1.00.xsd"));
+    ASSERT_TRUE(QFile::exists(xsd)) << xsd.toStdString();
     EXPECT_EQ(errosEsquema(xml.toUtf8(), xsd), QString());
 }
 
