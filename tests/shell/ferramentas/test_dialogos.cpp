@@ -4,6 +4,7 @@
 #include "shell/ui/frmcalendario.h"
 #include "shell/ui/frmerro.h"
 #include "shell/ui/frminputquery.h"
+#include "shell/ui/editor_valor.h"
 #include "shell/ui/modal.h"
 
 #include <QApplication>
@@ -19,6 +20,26 @@ struct Modal {
     explicit Modal(std::function<int(QDialog&)> f) { funcoes::gExecutarModal = std::move(f); }
     ~Modal() { funcoes::gExecutarModal = nullptr; }
 };
+
+TEST(EditorValor, OTextoDigitadoLidoComoValor)
+{
+    struct Caso {
+        const char* texto;
+        const char* valor;   // nullptr: not an amount
+    } casos[] = {{"50", "50"},           {"50,5", "50.5"},     {"0,01", "0.01"},   {"1.234,56", "1234.56"},
+                 {"1234,56", "1234.56"}, {"1234.56", "1234.56"}, {"1.234", "1234"}, {"1.234.567,8", "1234567.8"},
+                 {",5", "0.5"},          {"", "0"},            {" 7 ", "7"},       {"R$ 3,10", "3.1"},
+                 {"0,004", nullptr},     {"1.2.3", nullptr},   {"12.34,5", nullptr}, {"1,2,3", nullptr},
+                 {"abc", nullptr},       {"-5", nullptr},      {",", nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto v = funcoes::LerValorDigitado(QString::fromUtf8(c.texto));
+        ASSERT_EQ(v.has_value(), c.valor != nullptr);
+        if (v) EXPECT_EQ(*v, Currency::fromString(QString::fromLatin1(c.valor)));
+    }
+    EXPECT_EQ(funcoes::LerValorDigitado(u"-5", 2, true), Currency::fromInt(-5));
+    EXPECT_EQ(funcoes::LerValorDigitado(u"0,004", 4), Currency::fromString(u"0.004"));
+}
 
 TEST(InputQuery, ValoresPorTipoEZeroRespondeFalso)
 {
