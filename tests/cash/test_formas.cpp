@@ -386,3 +386,12 @@ TEST_F(Formas, AmountsTypedFromTheKeyboardAreRecordedAsTheyRead)
     FrmSuprimentoCaixa->confirmar->click();
     EXPECT_EQ(Moeda(valor(s("SELECT total FROM caimov1 WHERE operacao = 'U'"))), R("100"));
 }
+
+TEST_F(Formas, AStationWithoutADrawerIsTold)
+{
+    EXPECT_TRUE(EstacaoTemGaveta(conexao()));
+    for (const char* sql : {"UPDATE parametros_caixa SET possui_gaveta = 'N'", "DELETE FROM parametros_caixa"}) {
+        funcoes::ExecuteSQL(s(sql), conexao());
+        EXPECT_FALSE(EstacaoTemGaveta(conexao())) << sql;
+    }
+}
