@@ -95,11 +95,11 @@ if [ -e "$marca" ] && [ ! -e "$inicial" ]; then
   (umask 077; printf 'admin\n%s\n' "$senha_inicial" > "$inicial")
   echo "Usuário inicial do sistema: admin, senha: $senha_inicial (guardada em $inicial; troque-a no primeiro login)."
 fi
-# Station 1 for a new workstation, unless the user has a stored station (the program's own rule).
+# Station 1 for a new workstation, unless the user has a stored station: the program says which
+# one it keeps (qvr --estacao), wherever its settings live.
 estacao=${ESTACAO:-}
 if [ -z "${estacao//[[:space:]]/}" ]; then
-  conf=${QVR_SETTINGS_DIR:+$QVR_SETTINGS_DIR/QVR.conf}
-  conf=${conf:-${XDG_CONFIG_HOME:-$HOME/.config}/QVR/QVR.conf}
-  if ! grep -Eq '^ESTACAO=[[:space:]]*[^[:space:]]' "$conf" 2>/dev/null; then export ESTACAO=1; fi
+  guardada=$("$build/src/app/qvr" --estacao) || exit $?
+  export ESTACAO=${guardada:-1}
 fi
 exec "$build/src/app/qvr" "$@"

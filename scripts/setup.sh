@@ -8,6 +8,8 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config git ccache make ca-certificates sudo procps
   # Qt 6 with its PostgreSQL driver
   qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libgl-dev libegl-dev libxkbcommon-dev
+  # Qt's own dialogs and buttons in Portuguese (qtbase_pt_BR.qm)
+  qt6-translations-l10n
   # serial ports (scales)
   qt6-serialport-dev
   # database server and client

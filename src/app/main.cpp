@@ -1,5 +1,7 @@
 // The program's entry: the application object, then the start-up sequence.
+#include "app/formularios_programa.h"
 #include "cash/funcoes_caixa.h"
+#include "shell/funcoes_sql.h"
 #include "cash/totalizacao_fundo.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ferramentas/ferramentas.h"
@@ -12,6 +14,7 @@
 #include "shell/mensagens.h"
 #include "shell/estacao.h"
 #include "shell/saida.h"
+#include "shell/traducao_qt.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/menu/menu.h"
@@ -34,6 +37,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -41,31 +45,6 @@
 #include <memory>
 
 namespace {
-// The cash register's entries, folded into the main menu's "Caixa" entries by caption.
-class MenuPrincipalCaixa : public UFuncoesCaixa::MenuCaixa {
-public:
-    explicit MenuPrincipalCaixa(shell::TFrmMenu* menu) : menu_(menu) {}
-    void Adicionar(const QString& entrada, std::function<void()> acao) override
-    {
-        const QString alvo = shell::TiraEcomercial(entrada).toLower();
-        for (const shell::LinhaMenu& m : shell::MenuPrincipal())
-            if (shell::TiraEcomercial(m.legenda).toLower() == alvo && m.pai == QLatin1String("Caixa1")) {
-                // The register gates are the cash library's own.
-                menu_->comandos[m.componente] = acao;
-                return;
-            }
-        menu_->comandos[entrada] = acao;
-    }
-    void MostrarForm(QWidget* form) override
-    {
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        menu_->Area()->addSubWindow(form)->show();
-    }
-
-private:
-    shell::TFrmMenu* menu_;
-};
-
 // What the main window asks of the cash register.
 class HostMenuCaixa : public shell::HostMenu {
 public:
@@ -74,7 +53,14 @@ public:
     {
         return UFuncoesCaixa::StatusCaixaOk(abrindo, mensagem, banco_.Conexao());
     }
-    void AbrirGavetaCaixa() override { UFuncoesCaixa::AbrirGavetaCaixa(banco_.Conexao()); }
+    void AbrirGavetaCaixa() override
+    {
+        if (!UFuncoesCaixa::EstacaoTemGaveta(banco_.Conexao())) {
+            funcoes::Aviso(UFuncoesCaixa::kSemGaveta);
+            return;
+        }
+        UFuncoesCaixa::AbrirGavetaCaixa(banco_.Conexao());
+    }
     int Turno() override { return UFuncoesCaixa::vTurno; }
     void TotalizarCaixaFundo() override
     {
@@ -138,21 +124,34 @@ int main(int argc, char** argv)
     if (semTela) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // The updater asks a downloaded program its version this way: no window, no database.
+    // --estacao prints the station this program works as (ESTACAO, else the one stored for the user;
+    // nothing when neither is set), so that scripts never look for the settings file themselves.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--versao") == 0) {
             std::printf("%s\n", funcoes::GetBuildInfo().toUtf8().constData());
             return 0;
+        }
+        if (std::strcmp(argv[i], "--estacao") == 0) {
+            const funcoes::Estacao e = funcoes::AvaliaEstacao(funcoes::LerEstacao());
+            if (e.situacao == funcoes::SituacaoEstacao::NaoDefinida) return saida::kOk;
+            if (e.situacao != funcoes::SituacaoEstacao::Valida) {
+                std::fprintf(stderr, "%s\n", funcoes::MensagemEstacao(e).replace(u'\r', u'\n').toUtf8().constData());
+                return saida::kEstacao;
+            }
+            std::printf("%s\n", e.numero.toUtf8().constData());
+            return saida::kOk;
         }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QVR"));
     QApplication::setApplicationDisplayName(QStringLiteral("QVR - Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("QVR"));
+    funcoes::InstalarTraducaoQt(app);
 
     std::unique_ptr<platform::ControleAcesso> acesso;
     std::unique_ptr<shell::TDMGerais> dmGerais;
     std::unique_ptr<shell::TFrmMenu> janela;
-    std::unique_ptr<MenuPrincipalCaixa> menuCaixa;
+    std::unique_ptr<programa::MenuPrincipalCaixa> menuCaixa;
     std::unique_ptr<HostMenuCaixa> hostMenu;
     std::unique_ptr<HostCaixaShell> hostCaixa;
     std::unique_ptr<ServicosRegistros> servicos;
@@ -162,7 +161,7 @@ int main(int argc, char** argv)
         try {
             UFuncoesCaixa::DataModuleCreate(banco.Conexao());
         } catch (const std::exception& e) {
-            UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
+            UFuncoesMensagens::Erro(funcoes::MensagemErroUsuario(e));
         }
         // The instance that migrated the schema only starts its successor.
         if (inicializacao::vAtualizarEstrutura) return;
@@ -181,6 +180,7 @@ int main(int argc, char** argv)
             // The NFC-e status probe follows the current store's fiscal parameters.
             shell::RegistrarConfiguracaoNFCe(*dmGerais);
             acesso = std::make_unique<platform::ControleAcesso>(banco.Conexao());
+            acesso->maquina = QSysInfo::machineHostName() + QStringLiteral(" - Estação ") + funcoes::vParametrosEstacao;
             if (!acesso->Preparar()) {
                 UFuncoesMensagens::Erro(QStringLiteral(
                     "Não há usuários cadastrados e a instalação não informa o usuário inicial (configurações "
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
                 falhaModulos = saida::kConfiguracao;
             }
         } catch (const std::exception& e) {
-            UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
+            UFuncoesMensagens::Erro(funcoes::MensagemErroUsuario(e));
             falhaModulos = saida::kBanco;
         }
     };
@@ -206,12 +206,8 @@ int main(int argc, char** argv)
         }
         UFuncoesUsuarios::Iniciar(acesso.get(), banco.Conexao());
         shell::DefinirControleAcesso(acesso.get());
-        // The registries' forms by class name.
-        for (const QString& classe : registries::ClassesFormularios())
-            shell::Formularios().Registrar(classe, [classe, &banco] {
-                return shell::Aberta{registries::CriarFormulario(classe, banco.Conexao()), true};
-            });
-        produtos_ui::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao());
+        programa::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
+                                       [] { return UFuncoesCaixa::vTurno; });
         shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);
         janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
         hostMenu = std::make_unique<HostMenuCaixa>(banco);
@@ -224,7 +220,7 @@ int main(int argc, char** argv)
             shell::TFrmSenha f;
             return f.exec() == QDialog::Accepted;
         };
-        menuCaixa = std::make_unique<MenuPrincipalCaixa>(janela.get());
+        menuCaixa = std::make_unique<programa::MenuPrincipalCaixa>(janela.get());
         UFuncoesCaixa::RegistrarMenuCaixa(*menuCaixa, [&banco] { return banco.Conexao(); });
         dmGerais->janelaPrincipalExiste = [&] { return janela != nullptr; };
         // With one store no store change reconfigures from the parameters: it is done now.
@@ -235,7 +231,7 @@ int main(int argc, char** argv)
         // QVR_FECHAR_AO_ABRIR: the scripted checks of an installation see the main window open and close it.
         if (!qEnvironmentVariableIsEmpty("QVR_FECHAR_AO_ABRIR")) {
             QTimer::singleShot(0, janela.get(), [&] {
-                std::fputs("Janela principal aberta.\n", stdout);
+                std::printf("Janela principal aberta. Estação: %s\n", funcoes::vParametrosEstacao.toUtf8().constData());
                 std::fflush(stdout);
                 janela->PermiteFecharSemPerguntar = true;  // nothing was done: no backup to offer
                 janela->close();

@@ -121,6 +121,16 @@ std::vector<QByteArray> BytesGaveta()
             QByteArray("\x1B\x70\x00\x40\xF0", 5)};
 }
 
+const QString kSemGaveta = QStringLiteral(
+    "Esta estação não tem gaveta de dinheiro configurada (\"Possui Gaveta\" nos parâmetros do caixa).");
+
+bool EstacaoTemGaveta(QSqlDatabase db)
+{
+    const QVariant g = funcoes::ValorSQL(QStringLiteral("SELECT possui_gaveta FROM parametros_caixa WHERE estacao = :e"),
+                                         {{QStringLiteral(":e"), funcoes::NumeroEstacao()}}, db);
+    return g.isValid() && g.toString().trimmed().toUpper() != QLatin1String("N");
+}
+
 void AbrirGavetaCaixa(QSqlDatabase db)
 {
     const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db);

@@ -43,6 +43,10 @@ bool StatusCaixaOk(bool aAbrindo, bool aMensagem, QSqlDatabase db);
 // The four writes of the drawer kick.
 std::vector<QByteArray> BytesGaveta();
 void AbrirGavetaCaixa(QSqlDatabase db);
+// The station's cash parameters name a drawer (a row, and "possui_gaveta" not 'N'). The menu's
+// "Abrir Gaveta" says kSemGaveta otherwise, instead of doing nothing.
+bool EstacaoTemGaveta(QSqlDatabase db);
+extern const QString kSemGaveta;
 
 // Amounts of a register row by lower-case column name.
 class TotaisCaixa {

@@ -1,5 +1,6 @@
 #include "shell/estacao.h"
 
+#include "platform/environment.h"
 #include "platform/settings.h"
 
 #include <stdexcept>
@@ -45,7 +46,17 @@ QString LerEstacao()
 {
     const QString processo = qEnvironmentVariable("ESTACAO");
     if (!processo.trimmed().isEmpty()) return processo;
+    return EstacaoGuardada();
+}
+
+QString EstacaoGuardada()
+{
     return platform::Settings::value(QStringLiteral("Environment"), QStringLiteral("ESTACAO")).toString();
+}
+
+bool GuardarEstacao(const QString& numero)
+{
+    return platform::Environment::setGlobal(QStringLiteral("ESTACAO"), numero, true);
 }
 
 QString NormalizaEstacao(const QString& valor)

@@ -32,6 +32,12 @@ Estacao AvaliaEstacao(const QString& valor);
 // start (tbGetEnvVar's store), so an empty variable never hides the stored station.
 QString LerEstacao();
 
+// The station stored for the user (settings group "Environment", key "ESTACAO"; the file is
+// platform::Settings::fileName()): the one place that reads and writes it.
+QString EstacaoGuardada();
+// Stores the station for the user and sets ESTACAO of this process; false when it did not stick.
+bool GuardarEstacao(const QString& numero);
+
 // The normalised station number, or empty when the value is not a valid station number.
 QString NormalizaEstacao(const QString& valor);
 // The station number as a whole number; 0 when vParametrosEstacao is not a station number.

@@ -25,6 +25,48 @@ bool EDatabaseError::IsConnectionLost() const
 }
 
 namespace funcoes {
+
+QString MensagemErroUsuario(const std::exception& e)
+{
+    const auto* b = dynamic_cast<const EDatabaseError*>(&e);
+    if (!b) return QString::fromUtf8(e.what());
+    const QString estado = b->SqlState();
+    struct Classe {
+        const char* prefixo;
+        const char* texto;
+    };
+    // the most specific state first
+    static const Classe kClasses[] = {
+        {"23505", "Já existe um registro com este valor, que não pode se repetir."},
+        {"23503", "O registro está ligado a outros registros (ou a um que não existe) e não pode ser gravado assim."},
+        {"23502", "Um campo obrigatório não foi informado."},
+        {"23", "Os dados não respeitam uma regra do banco de dados."},
+        {"22001", "Um texto é maior do que o campo comporta."},
+        {"22003", "Um número está fora da faixa que o campo comporta."},
+        {"22", "Um valor não é válido para o campo."},
+        {"40001", "Outra estação alterou os mesmos dados ao mesmo tempo. Tente novamente."},
+        {"40P01", "Outra estação alterou os mesmos dados ao mesmo tempo. Tente novamente."},
+        {"42", "O banco de dados recusou o comando (tabela ou coluna ausente ou diferente da esperada)."},
+        {"53", "O servidor do banco de dados está sem recursos (disco, memória ou conexões)."},
+        {"57", "O servidor do banco de dados interrompeu a operação."},
+        {"28", "O servidor do banco de dados recusou o usuário ou a senha."},
+    };
+    QString texto;
+    if (b->IsConnectionLost()) {
+        texto = QStringLiteral("A conexão com o banco de dados foi perdida.");
+    } else {
+        for (const Classe& c : kClasses)
+            if (estado.startsWith(QLatin1String(c.prefixo))) {
+                texto = QString::fromUtf8(c.texto);
+                break;
+            }
+    }
+    // our own messages carry no state: they are already the user's text
+    if (texto.isEmpty() && estado.isEmpty()) return b->Message();
+    if (texto.isEmpty()) texto = QStringLiteral("O banco de dados não completou a operação.");
+    return QStringLiteral("%1\r\rDetalhe técnico: %2").arg(texto, b->Message());
+}
+
 namespace {
 
 struct EstadoTransacao {

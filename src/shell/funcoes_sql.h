@@ -33,6 +33,11 @@ namespace funcoes {
 
 using Parametros = std::vector<std::pair<QString, QVariant>>;
 
+// The text a user reads for an error: a database error is told in Portuguese by its SQLSTATE, with
+// the server's or driver's own sentence after it only as the technical detail; any other error
+// keeps its own text.
+QString MensagemErroUsuario(const std::exception& e);
+
 // Prepares and runs a statement with its named parameters (":pNOME", ":wCOND"); throws
 // EDatabaseError. The query is positioned before its first row.
 void Executa(QSqlQuery& query, const QString& sql, const Parametros& parametros = {});

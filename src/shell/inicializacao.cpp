@@ -18,7 +18,7 @@ const QString kTextoReinicializacao = QStringLiteral("o QVR Acabou de Ser Instal
 
 int PrimeiraExecucao()
 {
-    if (funcoes::SetGlobalEnvironment(QStringLiteral("ESTACAO"), QStringLiteral("1"), true)) {
+    if (funcoes::GuardarEstacao(QStringLiteral("1"))) {
         // The firewall rules and the forced log-off of a Windows workstation have no counterpart
         // here: the answer is asked as on any station, and the program ends in every case.
         (void)funcoes::Pergunta(kTextoReinicializacao, kTituloReinicializacao);

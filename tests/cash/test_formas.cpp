@@ -14,6 +14,9 @@
 #include "shell/funcoes_ambiente.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QSqlQuery>
+#include <QTest>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -302,4 +305,93 @@ TEST_F(Formas, AUserWithoutASellerInPointOfSaleMode)
     EXPECT_EQ(caixas.last().text, s("Usuário não está vinculado a um vendedor, verifique!"));
     EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caixa")).toInt(), 0);
     funcoes::ExecuteSQL(s("DELETE FROM parametros_venda"), conexao());
+}
+
+namespace {
+// Keys as a user presses them, into the widget that has the focus.
+QWidget* focado(QWidget* janela)
+{
+    janela->activateWindow();
+    QApplication::setActiveWindow(janela);
+    processa();
+    return QApplication::focusWidget();
+}
+}  // namespace
+
+TEST_F(Formas, AmountsTypedFromTheKeyboardAreRecordedAsTheyRead)
+{
+    platform::ScriptedMessageBox caixas;
+    menu.clicar(kMenuAbertura);
+    ASSERT_NE(FrmAberturaCaixa, nullptr);
+    ASSERT_EQ(focado(FrmAberturaCaixa), FrmAberturaCaixa->valores[0]);
+    EXPECT_EQ(FrmAberturaCaixa->valores[0]->selectedText(), s("0,00")) << "the whole text is selected";
+    QTest::keyClicks(QApplication::focusWidget(), s("200"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(FrmAberturaCaixa->valores[0]->text(), s("200,00"));
+    EXPECT_EQ(QApplication::focusWidget(), FrmAberturaCaixa->valores[1]) << "Enter moves to the next field";
+    FrmAberturaCaixa->confirmar->click();
+    processa();
+    EXPECT_EQ(FrmAberturaCaixa, nullptr);
+    EXPECT_EQ(Moeda(valor(s("SELECT abertura_dinheiro FROM caixa WHERE fechado = 'N'"))), R("200"));
+
+    menu.clicar(kMenuSangria);
+    ASSERT_NE(FrmSangriaCaixa, nullptr);
+    TFrmMovimentoCaixa* sangria = FrmSangriaCaixa;
+    ASSERT_EQ(focado(sangria), sangria->valores[0]);
+    // one field per way of typing: digits, a decimal, cents, a paste, a Backspace, letters refused
+    struct Caso {
+        const char* teclas;
+        bool colar;
+        bool apagarUltimo;
+        const char* mostrado;
+    } casos[] = {{"50", false, false, "50,00"},      {"50,5", false, false, "50,50"},
+                 {"0,01", false, false, "0,01"},     {"1.234,56", true, false, "1.234,56"},
+                 {"123", false, true, "12,00"},      {"abc", false, false, "0,00"}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(casos[i].teclas);
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_EQ(f, sangria->valores[i]);
+        if (casos[i].colar) {
+            QApplication::clipboard()->setText(s(casos[i].teclas));
+            QTest::keySequence(f, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(f, s(casos[i].teclas));
+        }
+        if (casos[i].apagarUltimo) QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClick(f, Qt::Key_Return);
+        EXPECT_EQ(sangria->valores[i]->text(), s(casos[i].mostrado));
+    }
+    EXPECT_EQ(sangria->total->Valor(), R("1347.07"));
+    // a text that is not an amount is named by its field and keeps the focus
+    sangria->valores[1]->setText(s("1.2.3"));
+    caixas.clear();
+    sangria->confirmar->click();
+    EXPECT_EQ(caixas.last().text, s("Valor inválido em \"Cheque-Bom\" !"));
+    EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caimov1")).toInt(), 0);
+    sangria->valores[1]->setText(s("50,50"));
+    sangria->confirmar->click();
+    EXPECT_EQ(caixas.last().text, s("Sangria efetuada com sucesso!"));
+    QSqlQuery q(conexao());
+    ASSERT_TRUE(q.exec(s("SELECT dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros, total FROM caimov1 "
+                         "WHERE operacao = 'G'")));
+    ASSERT_TRUE(q.next());
+    const char* const gravados[] = {"50", "50.5", "0.01", "1234.56", "12", "0", "1347.07"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Moeda(q.value(i)), R(gravados[i])) << i;
+
+    menu.clicar(kMenuSuprimento);
+    ASSERT_NE(FrmSuprimentoCaixa, nullptr);
+    ASSERT_EQ(focado(FrmSuprimentoCaixa), FrmSuprimentoCaixa->valores[0]);
+    QTest::keyClicks(QApplication::focusWidget(), s("100"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    FrmSuprimentoCaixa->confirmar->click();
+    EXPECT_EQ(Moeda(valor(s("SELECT total FROM caimov1 WHERE operacao = 'U'"))), R("100"));
+}
+
+TEST_F(Formas, AStationWithoutADrawerIsTold)
+{
+    EXPECT_TRUE(EstacaoTemGaveta(conexao()));
+    for (const char* sql : {"UPDATE parametros_caixa SET possui_gaveta = 'N'", "DELETE FROM parametros_caixa"}) {
+        funcoes::ExecuteSQL(s(sql), conexao());
+        EXPECT_FALSE(EstacaoTemGaveta(conexao())) << sql;
+    }
 }

@@ -276,12 +276,16 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
 TEST_F(Formularios, AbertosPeloMenu)
 {
     produtos_ui::Servicos antes = produtos_ui::servicos();
-    produtos_ui::RegistrarFormularios([] { return banco(); }, 1);
+    produtos_ui::RegistrarFormularios([] { return banco(); }, 7, [] { return 2; });
     for (const char* classe : {"TFrmCadastroProdutos", "TFrmConsultaPrecoProdutos"}) {
         SCOPED_TRACE(classe);
         const shell::Aberta a = shell::Formularios().Criar(QString::fromLatin1(classe));
         ASSERT_NE(a.widget, nullptr);
         EXPECT_EQ(QString::fromLatin1(a.widget->metaObject()->className()), QString::fromLatin1(classe));
+        // the stock history names the station and the shift, as the sale posting does
+        if (auto* p = qobject_cast<TFrmCadastroProdutos*>(a.widget))
+            EXPECT_TRUE(p->SessaoEstoque().usuario.endsWith(QStringLiteral("Caixa: 7 Turno: 2")))
+                << p->SessaoEstoque().usuario.toStdString();
         delete a.widget;
     }
     produtos_ui::servicos() = antes;

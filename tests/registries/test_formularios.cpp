@@ -162,6 +162,10 @@ TEST_F(Formularios, ACustomerWithAVehicleFoundByCnpjAndAnalysed)
     escolher(&f, "pessoa", QStringLiteral("Jurídica"));
     EXPECT_TRUE(f.Editor(QStringLiteral("cnpj"))->isEnabled());
     digitar(&f, "nome", QStringLiteral("oficina do joao ltda"));
+    // a refused number empties the field and puts the cursor at the mask's start for the retyping
+    digitar(&f, "cnpj", QStringLiteral("11222333000182"));
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("CNPJ inválido !")});
+    EXPECT_EQ(qobject_cast<QLineEdit*>(f.Editor(QStringLiteral("cnpj")))->cursorPosition(), 0);
     digitar(&f, "cnpj", QStringLiteral("11222333000181"));
     EXPECT_EQ(f.Controlador().Texto(QStringLiteral("cnpj")), QStringLiteral("11.222.333/0001-81"));
     escolher(&f, "codigo_estado", QStringLiteral("SP"));

@@ -82,6 +82,24 @@ for estacao in abc 0 999999999999 "1;DROP"; do
   saida_tem "ESTACAO" "estação $estacao"
 done
 ESTACAO=01 run_qvr 0 "estação 01"
+saida_tem "Estação: 1" "estação 01"
+
+# 4b. The station stored for the user is the one run.sh starts: in the settings folder given, and in
+# the user's own settings file when none is given.
+mkdir -p "$w/cfg2" "$HOME/.config/QVR"
+printf '[Environment]\nESTACAO=2\n' > "$w/cfg2/QVR.conf"
+printf '[Environment]\nESTACAO=3\n' > "$HOME/.config/QVR/QVR.ini"
+[ "$(QVR_SETTINGS_DIR=$w/cfg2 "${QVR_BUILD_DIR:-$root/build}/src/app/qvr" --estacao)" = 2 ] ||
+  falha "qvr --estacao não diz a estação guardada"
+# a new station's first start brings its work tables up and starts the program again
+QVR_SETTINGS_DIR=$w/cfg2 run_qvr 0 "estação guardada 2, primeira vez"
+espera_reinicio
+QVR_SETTINGS_DIR=$w/cfg2 run_qvr 0 "estação guardada 2"
+saida_tem "Estação: 2" "estação guardada 2"
+QVR_SETTINGS_DIR= run_qvr 0 "estação guardada nas configurações do usuário, primeira vez"
+espera_reinicio
+QVR_SETTINGS_DIR= run_qvr 0 "estação guardada nas configurações do usuário"
+saida_tem "Estação: 3" "estação guardada nas configurações do usuário"
 
 # 5. A stopped server that is not the embedded one: the cause and status 1.
 "$root/scripts/pgcluster.sh" stop "$QVR_PGDATA"

@@ -15,29 +15,6 @@
 
 namespace UFuncoesCaixa {
 
-CampoValor::CampoValor(const QString& nome, QWidget* parent, bool somenteLeitura) : QLineEdit(parent)
-{
-    setObjectName(nome);
-    setAlignment(Qt::AlignRight);
-    setReadOnly(somenteLeitura);
-    DefinirValor(Currency());
-    connect(this, &QLineEdit::textEdited, this, &CampoValor::valorAlterado);
-    connect(this, &QLineEdit::editingFinished, this, [this] { DefinirValor(Valor()); });
-}
-
-Currency CampoValor::Valor() const
-{
-    QString t = text().trimmed();
-    if (t.isEmpty()) return Currency();
-    // "1.234,56" as shown, or "1234.56" / "1234,56" as typed
-    if (t.contains(u',')) t.remove(u'.');
-    bool ok = false;
-    const Currency v = Currency::fromString(t, &ok);
-    return ok ? v : Currency();
-}
-
-void CampoValor::DefinirValor(Currency v) { setText(FormataValor(v)); }
-
 FormCaixa::FormCaixa(const QString& titulo, const QString& nome, QSqlDatabase db, QWidget* parent)
     : QWidget(parent, Qt::Window), db_(db)
 {

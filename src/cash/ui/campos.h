@@ -3,6 +3,7 @@
 // form frame (title, top-left placement, Enter moves on, Esc cancels) and the account look-up.
 
 #include "platform/currency.h"
+#include "shell/ui/editor_valor.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -16,16 +17,8 @@ class QPushButton;
 
 namespace UFuncoesCaixa {
 
-class CampoValor : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit CampoValor(const QString& nome, QWidget* parent = nullptr, bool somenteLeitura = false);
-    Currency Valor() const;
-    void DefinirValor(Currency v);
-
-signals:
-    void valorAlterado();
-};
+// The program's amount editor (whole text selected on focus, "50" typed is 50,00).
+using CampoValor = funcoes::EditorValor;
 
 // The frame of every cash form.
 class FormCaixa : public QWidget {

@@ -34,6 +34,7 @@ TFrmAberturaCaixa::TFrmAberturaCaixa(QSqlDatabase db, QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         valores[i] = new CampoValor(QString::fromLatin1(kNomes[i]), this);
         formulario()->addRow(QString::fromUtf8(kRotulos[i]), valores[i]);
+        valores[i]->DefinirRotulo(QString::fromUtf8(kRotulos[i]));
         connect(valores[i], &CampoValor::valorAlterado, this, [this] {
             Currency t;
             for (CampoValor* v : valores) t += v->Valor();
@@ -99,6 +100,7 @@ bool TFrmAberturaCaixa::Preparar()
 
 void TFrmAberturaCaixa::ConfirmarClick()
 {
+    if (!funcoes::ConferirValores(valores)) return;
     DadosAbertura d;
     d.data = RelogioNegocio::Hoje();
     d.turno = vTurno;

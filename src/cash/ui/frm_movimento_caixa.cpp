@@ -58,6 +58,7 @@ TFrmMovimentoCaixa::TFrmMovimentoCaixa(const DescritorMovimento& d, QSqlDatabase
     for (int i = 0; i < 6; ++i) {
         valores[i] = new CampoValor(u8(kNomes[i]), this);
         formulario()->addRow(u8(kRotulos[i]), valores[i]);
+        valores[i]->DefinirRotulo(u8(kRotulos[i]));
         connect(valores[i], &CampoValor::valorAlterado, this, [this] {
             Currency t;
             for (CampoValor* v : valores) t += v->Valor();
@@ -171,6 +172,7 @@ void TFrmMovimentoCaixa::CodigoEditado()
 
 void TFrmMovimentoCaixa::ConfirmarClick()
 {
+    if (!funcoes::ConferirValores(valores)) return;
     if (total->Valor().roundTo(2) <= Currency()) {
         funcoes::Alerta(QStringLiteral("Valor inválido !"));
         valores[0]->setFocus();

@@ -87,9 +87,7 @@ bool ControleAcesso::Preparar()
     QString senha = Settings::value(QStringLiteral("Acesso"), QStringLiteral("SenhaInicial")).toString();
     if (login.isEmpty() || senha.isEmpty()) {
         // Or the owner-only file the installation script writes in the data folder (login, password).
-        QString arq = Settings::value(QStringLiteral("Acesso"), QStringLiteral("ArquivoUsuarioInicial")).toString();
-        if (arq.isEmpty()) arq = dataDir() + QStringLiteral("/usuario-inicial");
-        QFile f(arq);
+        QFile f(arquivoUsuarioInicial());
         if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
             const QStringList l = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
             login = l.value(0).trimmed();
@@ -257,8 +255,12 @@ bool ControleAcesso::VerificaUsuario(const QString& login, const QString& senha)
 
 ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha)
 {
-    const auto falhou = [this](ResultadoLogin r) {
+    const auto falhou = [this, &login](ResultadoLogin r) {
         ++falhas_;
+        // who tried, where and when (the row's time); never what was typed as the password
+        Log(QStringLiteral("Falha de login: \"%1\" (%2)")
+                .arg(login.trimmed().left(60), maquina.isEmpty() ? QStringLiteral("estação não informada") : maquina),
+            1);
         return falhas_ >= kTentativas ? ResultadoLogin::Esgotado : r;
     };
     QSqlQuery q(db_);
@@ -285,6 +287,12 @@ void ControleAcesso::registrarLogon()
 {
     idLogon_ = QUuid::createUuid().toString();
     QSqlQuery q(db_);
+    // A program of this station that ended without its log-off (killed, power lost) left its row:
+    // the station is logged in once, by this login.
+    if (!maquina.isEmpty())
+        executar(q,
+                 QStringLiteral("DELETE FROM UCTabUsersLogged WHERE UCApplicationId = :a AND UCMachineName = :m"),
+                 {{":a", aplicacao_}, {":m", maquina.left(250)}});
     executar(q,
              QStringLiteral("INSERT INTO UCTabUsersLogged (UCIdLogon, UCIdUser, UCApplicationId, UCMachineName, "
                             "UCData) VALUES (:i, :u, :a, :m, :d)"),
@@ -322,11 +330,26 @@ bool ControleAcesso::TrocaSenhaObrigatoria() const
     return !d.isValid() || d.addDays(atual_.diasSenha) <= hoje();
 }
 
+QString ControleAcesso::arquivoUsuarioInicial()
+{
+    const QString arq = Settings::value(QStringLiteral("Acesso"), QStringLiteral("ArquivoUsuarioInicial")).toString();
+    return arq.isEmpty() ? dataDir() + QStringLiteral("/usuario-inicial") : arq;
+}
+
 void ControleAcesso::TrocarSenha(const QString& nova)
 {
     if (!Logado()) return;
     DefinirSenha(atual_.id, nova, false);
     Log(QStringLiteral("Troca de senha"), 0);
+    // The first user's password no longer stays in clear in the installation's file: it is emptied
+    // (not removed, so that the set-up script does not write a new one).
+    QFile f(arquivoUsuarioInicial());
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString login = QString::fromUtf8(f.readLine()).trimmed();
+        f.close();
+        if (!login.isEmpty() && login.compare(atual_.login, Qt::CaseInsensitive) == 0)
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
 }
 
 bool ControleAcesso::TemDireito(int idUsuario, const QString& acao) const

@@ -59,9 +59,12 @@ public:
 
     // The clock for expiry (tests inject it).
     std::function<QDate()> hoje = [] { return QDate::currentDate(); };
-    QString maquina;  // the station's name for the logged-users table
+    // The station's name for the logged-users table and the log of failed logins; the row a program
+    // of this station left behind is closed at its next login.
+    QString maquina;
 
     // One try of the login dialog. Counts the failures; the kTentativas-th failure gives Esgotado.
+    // Every failure is logged with the login typed and the station.
     ResultadoLogin Entrar(const QString& login, const QString& senha);
     int TentativasFalhas() const { return falhas_; }
     void Logoff();
@@ -71,6 +74,8 @@ public:
     QString Login() const { return atual_.login; }
     // The current user must choose a new password (forced, or older than its validity).
     bool TrocaSenhaObrigatoria() const;
+    // A new password of the current user; the first user's file of the installation is emptied
+    // once that user has chosen one.
     void TrocarSenha(const QString& nova);
 
     // The login and password match an active user (no try is counted, no one is logged in).
@@ -92,6 +97,7 @@ public:
     void DefinirDireitos(int id, const QStringList& acoes);
 
 private:
+    static QString arquivoUsuarioInicial();  // the installation's file of the first user
     UsuarioAcesso ler(const QSqlQuery& q) const;
     void registrarLogon();
 

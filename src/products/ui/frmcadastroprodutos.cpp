@@ -847,7 +847,7 @@ TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const
                     return;
                 }
             } catch (const std::exception& e) {
-                funcoes::Erro(QString::fromUtf8(e.what()));
+                funcoes::Erro(funcoes::MensagemErroUsuario(e));
                 return;
             }
             for (auto& [n, ed] : l->editores) ed->clear();
@@ -1232,7 +1232,7 @@ bool TFrmCadastroProdutos::Salvar()
     } catch (const Exception& e) {
         funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     return false;
 }
@@ -1391,7 +1391,7 @@ void TFrmCadastroProdutos::SalvarGrade()
     try {
         if (!grade::IncluirCelula(m_db, c)) return;  // neither size nor colour: the row stays open
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
     }
     Controle_Alterado_incluido_Delete = true;

@@ -36,6 +36,8 @@ public:
     ~TFrmCadastroProdutos() override;
     // As the goods receipt opens it: a modal window; the product chosen or saved last (0: none).
     static qint64 ExecutarModal(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, int estacao, QWidget* pai);
+    // Who the stock history rows of this form name.
+    const UFuncoesProdutos::Sessao& SessaoEstoque() const { return m_estoque.SessaoAtual(); }
 
     // Pages of Paginas, in index order.
     enum Pagina { PaginaPesquisa, PaginaCadastro, PaginaLote, PaginaGrade, PaginaFornecedor, PaginaGrafico, PaginaConversao };

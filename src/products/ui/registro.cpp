@@ -13,7 +13,7 @@
 
 namespace produtos_ui {
 
-void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao)
+void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
 {
     Servicos& s = servicos();
     s.verificaUsuarioGerente = [] { return UFuncoesUsuarios::VerficaUsuarioGerente(); };
@@ -27,10 +27,12 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao)
         const report::ResultadoSaida r = ImprimirRelatorioKit(conexao(), dados);
         if (!r.erro.isEmpty()) funcoes::Erro(r.erro);
     };
-    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroProdutos"), [conexao, estacao] {
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroProdutos"), [conexao, estacao, turno] {
         platform::ControleAcesso* uc = shell::vUserControl();
         UFuncoesProdutos::Sessao sessao;
-        sessao.usuario = UFuncoesProdutos::Sessao::TextoUsuario(uc ? uc->Atual().login : QString(), QString(), QString());
+        sessao.usuario = UFuncoesProdutos::Sessao::TextoUsuario(uc ? uc->Atual().login : QString(),
+                                                                QString::number(estacao),
+                                                                QString::number(turno ? turno() : 1));
         sessao.idUsuario = uc ? uc->IdUsuario() : 0;
         sessao.formulario = QStringLiteral("Cadastro de produtos");
         return shell::Aberta{new TFrmCadastroProdutos(conexao(), sessao, estacao), true};

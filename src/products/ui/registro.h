@@ -9,7 +9,9 @@
 
 namespace produtos_ui {
 
-// conexao: the program's connection when a form opens; estacao: this station's number.
-void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao);
+// conexao: the program's connection when a form opens; estacao: this station's number; turno: the
+// register's shift when a form opens (the stock history names user, station and shift, as the sale
+// posting does).
+void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno = {});
 
 }  // namespace produtos_ui

@@ -499,6 +499,9 @@ void FormRegistro::focar(const QString& coluna)
         for (int i = 0; i < paginasCadastro_->count(); ++i)
             if (paginasCadastro_->widget(i)->isAncestorOf(v->editor)) paginasCadastro_->setCurrentIndex(i);
         (v->linha ? static_cast<QWidget*>(v->linha) : v->editor)->setFocus();
+        // a masked field emptied after a refused value: typing starts again at the mask's start
+        if (v->linha && !v->linha->inputMask().isEmpty() && !deTexto(v->linha->text(), Editor::Texto, true).isValid())
+            v->linha->setCursorPosition(0);
         return;
     }
 }

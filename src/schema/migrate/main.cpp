@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     // The station: the same rule as the program's.
     const funcoes::Estacao estacao = funcoes::AvaliaEstacao(funcoes::LerEstacao());
     if (estacao.situacao == funcoes::SituacaoEstacao::NaoDefinida) {
-        if (!funcoes::SetGlobalEnvironment(QStringLiteral("ESTACAO"), QStringLiteral("1"), true)) {
+        if (!funcoes::GuardarEstacao(QStringLiteral("1"))) {
             escreve(stderr, QStringLiteral("A variável ESTACAO não está definida e não foi possível gravar a estação 1."));
             return saida::kEstacao;
         }

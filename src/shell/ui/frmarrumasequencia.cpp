@@ -1,4 +1,5 @@
 #include "shell/ui/frmarrumasequencia.h"
+#include "shell/funcoes_sql.h"
 
 #include "shell/mensagens.h"
 #include "shell/sequencias.h"
@@ -59,7 +60,7 @@ void TFrmArrumaSequencia::iniciar()
                                     + r.falhas.join(u'\r'));
         }
     } catch (const std::exception& e) {
-        UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
+        UFuncoesMensagens::Erro(funcoes::MensagemErroUsuario(e));
     }
     BtnIniciar->setText(QStringLiteral("&Corrigir Selecionadas"));
     BtnIniciar->setEnabled(true);

@@ -1,6 +1,7 @@
 #include "shell/ui/frminputquery.h"
 
 #include "platform/currency.h"
+#include "shell/ui/editor_valor.h"
 #include "shell/ui/modal.h"
 
 #include <QDate>
@@ -25,14 +26,6 @@ QString nomeEditor(int i, int tipo)
     }
 }
 
-// "1.234,56" -> 1234.56 (the group points are the display's)
-Currency valorMonetario(const QString& texto, bool* ok)
-{
-    QString t = texto.trimmed();
-    t.remove(u'.').replace(u',', u'.');
-    return Currency::fromString(t, ok);
-}
-
 }  // namespace
 
 TFrmInputQuery::TFrmInputQuery(QWidget* parent) : QDialog(parent)
@@ -54,18 +47,23 @@ QLineEdit* TFrmInputQuery::adicionar(int i, const QString& prompt, int tipo, con
     painel_->addWidget(rotulo);
     if (nomeEditor(i, tipo).isEmpty())
         return nullptr;
-    auto* e = new QLineEdit;
-    e->setObjectName(nomeEditor(i, tipo));
-    if (tipo == 1) {
-        e->setValidator(new QIntValidator(1, 999999999, e));
-    } else if (tipo == 2) {
-        e->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("^-?[0-9.]*(,[0-9]{0,%1})?$").arg(qMax(0, casas))), e));
-        e->setAlignment(Qt::AlignRight);
-        e->setPlaceholderText(mascara);
+    QLineEdit* e = nullptr;
+    if (tipo == 2) {
+        // the program's amount editor, empty until something is typed
+        auto* v = new funcoes::EditorValor(nomeEditor(i, tipo), nullptr, false, casas);
+        v->PermitirNegativo(true);
+        v->DefinirRotulo(prompt.trimmed());
+        v->clear();
+        v->setPlaceholderText(mascara);
+        e = v;
     } else {
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
+        e = new QLineEdit;
+        e->setObjectName(nomeEditor(i, tipo));
     }
+    if (tipo == 1)
+        e->setValidator(new QIntValidator(1, 999999999, e));
+    else if (tipo == 3)
+        e->setInputMask(QStringLiteral("99/99/9999;_"));
     e->installEventFilter(this);
     painel_->addWidget(e);
     return e;
@@ -87,10 +85,10 @@ bool TFrmInputQuery::lerValores(const QVector<int>& tipos, QStringList& valores,
                 return false;
             valor = e->text().trimmed();
         } else if (tipos[i] == 2) {
-            bool ok = false;
-            const Currency c = valorMonetario(e->text(), &ok);
-            if (!ok || c == Currency())
+            const auto lido = funcoes::LerValorDigitado(e->text(), casas, true);
+            if (!lido || *lido == Currency())
                 return false;
+            const Currency c = *lido;
             valor = c.toStringBR(casas, false);
         } else {
             const QDate d = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));

@@ -4,9 +4,15 @@
 #include "shell/ui/frmcalendario.h"
 #include "shell/ui/frmerro.h"
 #include "shell/ui/frminputquery.h"
+#include "shell/ui/editor_valor.h"
 #include "shell/ui/modal.h"
+#include "shell/traducao_qt.h"
+#include "shell/funcoes_sql.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +25,65 @@ struct Modal {
     explicit Modal(std::function<int(QDialog&)> f) { funcoes::gExecutarModal = std::move(f); }
     ~Modal() { funcoes::gExecutarModal = nullptr; }
 };
+
+TEST(EditorValor, OTextoDigitadoLidoComoValor)
+{
+    struct Caso {
+        const char* texto;
+        const char* valor;   // nullptr: not an amount
+    } casos[] = {{"50", "50"},           {"50,5", "50.5"},     {"0,01", "0.01"},   {"1.234,56", "1234.56"},
+                 {"1234,56", "1234.56"}, {"1234.56", "1234.56"}, {"1.234", "1234"}, {"1.234.567,8", "1234567.8"},
+                 {",5", "0.5"},          {"", "0"},            {" 7 ", "7"},       {"R$ 3,10", "3.1"},
+                 {"0,004", nullptr},     {"1.2.3", nullptr},   {"12.34,5", nullptr}, {"1,2,3", nullptr},
+                 {"abc", nullptr},       {"-5", nullptr},      {",", nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto v = funcoes::LerValorDigitado(QString::fromUtf8(c.texto));
+        ASSERT_EQ(v.has_value(), c.valor != nullptr);
+        if (v) EXPECT_EQ(*v, Currency::fromString(QString::fromLatin1(c.valor)));
+    }
+    EXPECT_EQ(funcoes::LerValorDigitado(u"-5", 2, true), Currency::fromInt(-5));
+    EXPECT_EQ(funcoes::LerValorDigitado(u"0,004", 4), Currency::fromString(u"0.004"));
+}
+
+TEST(TraducaoQt, BotoesPadraoEmPortugues)
+{
+    const QLocale antes;
+    QTranslator* t = funcoes::InstalarTraducaoQt(*QCoreApplication::instance());
+    ASSERT_NE(t, nullptr) << "Qt's pt_BR catalogue (qt6-translations-l10n) is not installed";
+    QDialogButtonBox b(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+    EXPECT_EQ(b.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
+    EXPECT_EQ(b.button(QDialogButtonBox::Yes)->text().remove(u'&'), QStringLiteral("Sim"));
+    EXPECT_EQ(b.button(QDialogButtonBox::No)->text().remove(u'&'), QStringLiteral("Não"));
+    QCoreApplication::removeTranslator(t);
+    delete t;
+    QLocale::setDefault(antes);
+}
+
+TEST(MensagemErroUsuario, PortuguesComOTextoDoServidorSoComoDetalhe)
+{
+    struct Caso {
+        const char* estado;
+        const char* servidor;
+        const char* inicio;  // the user's sentence
+    } casos[] = {
+        {"23505", "duplicate key value violates unique constraint \"x\"", "Já existe um registro"},
+        {"22001", "value too long for type character varying(9)", "Um texto é maior"},
+        {"40001", "could not serialize access", "Outra estação alterou"},
+        {"08006", "server closed the connection unexpectedly", "A conexão com o banco de dados foi perdida."},
+        {"XX000", "internal error", "O banco de dados não completou a operação."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estado);
+        const QString m = funcoes::MensagemErroUsuario(EDatabaseError(QString::fromUtf8(c.servidor), QLatin1String(c.estado)));
+        EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.inicio))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(QStringLiteral("Detalhe técnico: ") + QString::fromUtf8(c.servidor))) << m.toStdString();
+    }
+    // our own messages and other errors keep their text
+    EXPECT_EQ(funcoes::MensagemErroUsuario(EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."))),
+              QStringLiteral("A conexão com o banco de dados não está aberta."));
+    EXPECT_EQ(funcoes::MensagemErroUsuario(std::runtime_error("Arquivo não encontrado")), QStringLiteral("Arquivo não encontrado"));
+}
 
 TEST(InputQuery, ValoresPorTipoEZeroRespondeFalso)
 {

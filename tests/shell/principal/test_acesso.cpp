@@ -13,7 +13,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 using platform::ControleAcesso;
 using platform::ResultadoLogin;
@@ -79,6 +82,26 @@ TEST(ControleAcesso, PrimeiroAdministradorDaConfiguracaoComTrocaObrigatoria)
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabuserslogged")).toInt(), 0);
     EXPECT_EQ(uc.Entrar(QStringLiteral("admin"), QStringLiteral("NovaSenha#1")), ResultadoLogin::Aceito);
     uc.Logoff();
+
+    // the first user from the installation's file: the file is emptied once the password changed
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("usuario-inicial"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("admin\nGerada#77\n");
+    }
+    platform::Settings::setValue(QStringLiteral("Acesso"), QStringLiteral("ArquivoUsuarioInicial"), arquivo);
+    platform::Settings::remove(QStringLiteral("Acesso"), QStringLiteral("LoginInicial"));
+    apoio::sql(QStringLiteral("DELETE FROM uctabusers"));
+    ASSERT_TRUE(uc.Preparar());
+    ASSERT_EQ(uc.Entrar(QStringLiteral("admin"), QStringLiteral("Gerada#77")), ResultadoLogin::Aceito);
+    EXPECT_GT(QFileInfo(arquivo).size(), 0) << "kept until the password changes";
+    uc.TrocarSenha(QStringLiteral("Escolhida#9"));
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+    EXPECT_EQ(QFileInfo(arquivo).size(), 0);
+    uc.Logoff();
+    platform::Settings::remove(QStringLiteral("Acesso"), QStringLiteral("ArquivoUsuarioInicial"));
 }
 
 TEST(ControleAcesso, TentativasInativoExpiradoESenhaAntiga)
@@ -115,10 +138,39 @@ TEST(ControleAcesso, TentativasInativoExpiradoESenhaAntiga)
         novo.hoje = uc.hoje;
         EXPECT_EQ(novo.Entrar(QLatin1String(k.login), QLatin1String(k.senha)), k.esperado) << k.login;
     }
+    // every failure leaves a log row naming the login typed and the station, never the password
+    apoio::sql(QStringLiteral("DELETE FROM uclog"));
     ControleAcesso tres(apoio::db());
+    tres.maquina = QStringLiteral("caixa - Estação 2");
     EXPECT_EQ(tres.Entrar(QStringLiteral("ana"), QStringLiteral("1")), ResultadoLogin::Invalido);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT msg FROM uclog")).toString(),
+              QStringLiteral("Falha de login: \"ana\" (caixa - Estação 2)"));
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT length(data) FROM uclog")).toInt(), 14);
     EXPECT_EQ(tres.Entrar(QStringLiteral("ana"), QStringLiteral("2")), ResultadoLogin::Invalido);
     EXPECT_EQ(tres.Entrar(QStringLiteral("ana"), QStringLiteral("3")), ResultadoLogin::Esgotado);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uclog WHERE msg LIKE 'Falha de login%'")).toInt(), 3);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uclog WHERE msg LIKE '%1%' OR msg LIKE '%3%'")).toInt(),
+              0);
+
+    // a program of a station killed while logged in: its row is closed at the station's next login
+    ControleAcesso morto(apoio::db());
+    morto.maquina = QStringLiteral("caixa-09 - Estação 9");
+    ASSERT_EQ(morto.Entrar(QStringLiteral("ana"), QStringLiteral("senha-ana")), ResultadoLogin::Aceito);
+    ControleAcesso outra(apoio::db());
+    outra.maquina = QStringLiteral("caixa-08 - Estação 8");
+    ASSERT_EQ(outra.Entrar(QStringLiteral("ana"), QStringLiteral("senha-ana")), ResultadoLogin::Aceito);
+    ControleAcesso seguinte(apoio::db());
+    seguinte.maquina = morto.maquina;
+    ASSERT_EQ(seguinte.Entrar(QStringLiteral("ana"), QStringLiteral("senha-ana")), ResultadoLogin::Aceito);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabuserslogged WHERE ucmachinename = "
+                                          "'caixa-09 - Estação 9'")).toInt(), 1);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabuserslogged WHERE ucmachinename = "
+                                          "'caixa-08 - Estação 8'")).toInt(), 1);
+    seguinte.Logoff();
+    outra.Logoff();
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabuserslogged WHERE ucmachinename LIKE 'caixa-0%'"))
+                  .toInt(),
+              0);
     (void)ana;
 }
 

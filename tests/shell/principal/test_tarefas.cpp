@@ -247,7 +247,9 @@ TEST(Tarefas, SenhaSngpcPeloProtetor)
 namespace {
 struct HostContado : HostMenu {
     int backups = 0, totais = 0;
+    bool instalado = true;
     std::vector<QString> exportados;
+    bool BackupInstalado() override { return instalado; }
     void EfetuarBackup() override { ++backups; }
     void TotalizarCaixaFundo() override { ++totais; }
     bool ExportarDados(const QString& s) override
@@ -295,6 +297,21 @@ TEST(Tarefas, JanelaPrincipalLigaTimersBackupETotalizacao)
         m.show();
         m.close();  // a store exporting to a central server: the backup runs without asking
         EXPECT_EQ(h.backups, 1);
+        EXPECT_EQ(caixas.count(), 0);
+    }
+    {
+        // no backup installed: the close asks nothing and runs nothing
+        h.instalado = false;
+        TFrmMenu m(ucTarefas(), &dm);
+        m.host = &h;
+        m.show();
+        m.close();
+        EXPECT_EQ(h.backups, 1);
+        EXPECT_EQ(caixas.count(), 0);
+        HostMenu semBackup;
+        m.host = &semBackup;
+        m.show();
+        m.close();
         EXPECT_EQ(caixas.count(), 0);
     }
     apoio::sql(QStringLiteral("UPDATE parametros_nota SET exportadados_servidor = NULL WHERE estacao = 1"));

@@ -1,4 +1,7 @@
 #include "shell/principal/acesso/formularios.h"
+#include "shell/ui/janela_mdi.h"
+
+#include <QMdiSubWindow>
 
 #include "platform/acesso/controle_acesso.h"
 
@@ -66,7 +69,8 @@ QWidget* FormAberto(const QString& classe)
 void FecharForm(const QString& classe)
 {
     if (QWidget* w = FormAberto(classe)) {
-        QWidget* janela = w->parentWidget() && w->parentWidget()->inherits("QMdiSubWindow") ? w->parentWidget() : w;
+        QWidget* janela = funcoes::JanelaMdiDe(w);
+        if (!janela) janela = w;
         janela->close();
     }
 }

@@ -211,7 +211,7 @@ bool GeraArquivosXML(QSqlDatabase db, int tipo, int codigoCliente, const Periodo
             return false;
         }
     } catch (const std::exception& e) {
-        funcoes::Alerta(QString::fromUtf8(e.what()));
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
         return false;
     }
 }

@@ -1,4 +1,5 @@
 #include "shell/principal/ui/frmlogin.h"
+#include "shell/funcoes_sql.h"
 
 #include "platform/acesso/controle_acesso.h"
 #include "platform/segredos.h"
@@ -338,7 +339,7 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
             *idAtual = id;
             funcoes::Alerta(QStringLiteral("Dados gravados com sucesso!"));
         } catch (const std::exception& e) {
-            funcoes::Erro(QString::fromUtf8(e.what()));
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
         carregarLista();
     });

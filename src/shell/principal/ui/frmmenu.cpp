@@ -37,6 +37,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include "shell/ui/janela_mdi.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -59,18 +61,7 @@ namespace {
 class Hospede : public HospedeFormularios {
 public:
     explicit Hospede(TFrmMenu* m) : m_(m) {}
-    void MostrarFilho(QWidget* w) override
-    {
-        QMdiSubWindow* s = nullptr;
-        for (QMdiSubWindow* x : m_->Area()->subWindowList())
-            if (x->widget() == w) s = x;
-        if (!s) {
-            s = m_->Area()->addSubWindow(w);
-            s->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        s->show();
-        m_->Area()->setActiveSubWindow(s);
-    }
+    void MostrarFilho(QWidget* w) override { funcoes::MostrarNaAreaMdi(m_->Area(), w); }
     void OcultarPainelInicial() override { m_->GBPrincipal()->hide(); }
 
 private:
@@ -432,7 +423,7 @@ void TFrmMenu::TimerExportaDadosTimer()
         ExportaDadosDiario(dm_->Conexao(), dm_->ParametrosNFE().Texto(QStringLiteral("EXPORTADADOS_SERVIDOR")),
                            [this](const QString& servidor) { return host && host->ExportarDados(servidor); });
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -441,7 +432,7 @@ void TFrmMenu::ProtecaoTelaExecute()
     try {
         if (host) host->TotalizarCaixaFundo();
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -468,7 +459,7 @@ void TFrmMenu::FormShow()
     try {
         GeraPosicaoEstoqueAtualMes(dm_->Conexao(), QDate::currentDate());
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     TimerAgendaTimer();
     timerAgenda_->start();
@@ -769,7 +760,7 @@ void TFrmMenu::Executar(const QString& componente)
             classe = RamoAtividade() == 4 ? linha->classes[0] : linha->classes[1];
         AbrirForm(classe, &uc_, linha->marca(QLatin1Char('N')) ? QString() : linha->legenda);
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -910,12 +901,10 @@ void TFrmMenu::closeEvent(QCloseEvent* e)
         }
     }
     try {
-        OfereceBackup(PermiteFecharSemPerguntar,
-                      dm_ ? dm_->ParametrosNFE().Texto(QStringLiteral("EXPORTADADOS_SERVIDOR")) : QString(),
-                      [](const QString& p) { return funcoes::Pergunta(p); },
-                      [this] {
-                          if (host) host->EfetuarBackup();
-                      });
+        if (host && host->BackupInstalado())
+            OfereceBackup(PermiteFecharSemPerguntar,
+                          dm_ ? dm_->ParametrosNFE().Texto(QStringLiteral("EXPORTADADOS_SERVIDOR")) : QString(),
+                          [](const QString& p) { return funcoes::Pergunta(p); }, [this] { host->EfetuarBackup(); });
     } catch (const std::exception& ex) {
         // The program ends all the same; the user learns the backup did not finish.
         funcoes::Erro(QString::fromUtf8(ex.what()));

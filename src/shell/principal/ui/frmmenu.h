@@ -44,7 +44,9 @@ public:
     virtual void TotalizarCaixaFundo() {}
     // The daily export to the central server: true when it ran to its end.
     virtual bool ExportarDados(const QString& /*servidor*/) { return false; }
-    // The database backup of the close path, run to its end.
+    // The database backup of the close path, run to its end. Until a backup is installed the close
+    // path offers none: a "yes" that wrote nothing would leave the store believing it had one.
+    virtual bool BackupInstalado() { return false; }
     virtual void EfetuarBackup() {}
 };
 

@@ -1,4 +1,5 @@
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/funcoes_sql.h"
 
 #include "shell/mensagens.h"
 #include "platform/exception.h"
@@ -113,7 +114,7 @@ void FrmPesquisa::abrir(const TPesquisaDados::Consulta& c)
     try {
         funcoes::Executa(q, c.sql, c.parametros);
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
     }
     modelo_->setQuery(std::move(q));

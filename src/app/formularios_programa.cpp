@@ -1,0 +1,54 @@
+#include "app/formularios_programa.h"
+
+#include "products/ui/registro.h"
+#include "registries/ui/fabrica.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/menu/menu.h"
+#include "shell/principal/ui/frmmenu.h"
+#include "shell/ui/frmarrumasequencia.h"
+#include "shell/ui/frmcalculadora.h"
+#include "shell/ui/frmcalendario.h"
+#include "shell/ui/frmsql.h"
+#include "shell/ui/janela_mdi.h"
+
+#include <QMdiArea>
+
+namespace programa {
+
+void MenuPrincipalCaixa::Adicionar(const QString& entrada, std::function<void()> acao)
+{
+    const QString alvo = shell::TiraEcomercial(entrada).toLower();
+    for (const shell::LinhaMenu& m : shell::MenuPrincipal())
+        if (shell::TiraEcomercial(m.legenda).toLower() == alvo && m.pai == QLatin1String("Caixa1")) {
+            // The register gates are the cash library's own.
+            menu_->comandos[m.componente] = acao;
+            return;
+        }
+    menu_->comandos[entrada] = acao;
+}
+
+void MenuPrincipalCaixa::MostrarForm(QWidget* form)
+{
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    funcoes::MostrarNaAreaMdi(menu_->Area(), form);
+}
+
+void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
+{
+    for (const QString& classe : registries::ClassesFormularios())
+        shell::Formularios().Registrar(classe, [classe, conexao] {
+            return shell::Aberta{registries::CriarFormulario(classe, conexao()), true};
+        });
+    produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
+    // The tools of the "Utilitários" menu, windows of their own.
+    shell::Formularios().Registrar(QStringLiteral("TFrmCalculadora"),
+                                   [] { return shell::Aberta{new TFrmCalculadora, false}; });
+    shell::Formularios().Registrar(QStringLiteral("TFrmCalendario"),
+                                   [] { return shell::Aberta{new TFrmCalendario, false}; });
+    shell::Formularios().Registrar(QStringLiteral("TFrmSQL"),
+                                   [conexao] { return shell::Aberta{new TFrmSQL(conexao()), false}; });
+    shell::Formularios().Registrar(QStringLiteral("TFrmArrumaSequencia"),
+                                   [conexao] { return shell::Aberta{new TFrmArrumaSequencia(conexao()), false}; });
+}
+
+}  // namespace programa

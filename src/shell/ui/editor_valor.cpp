@@ -1,0 +1,153 @@
+#include "shell/ui/editor_valor.h"
+
+#include "shell/mensagens.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace funcoes {
+
+namespace {
+bool SoDigitosValor(QStringView s)
+{
+    for (QChar c : s)
+        if (!c.isDigit()) return false;
+    return true;
+}
+}  // namespace
+
+std::optional<Currency> LerValorDigitado(QStringView texto, int casas, bool negativo)
+{
+    QString t = texto.trimmed().toString();
+    if (t.startsWith(QLatin1String("R$"))) t = t.mid(2).trimmed();
+    if (t.isEmpty()) return Currency();
+    bool menos = false;
+    if (t.startsWith(u'-')) {
+        if (!negativo) return std::nullopt;
+        menos = true;
+        t = t.mid(1).trimmed();
+    }
+    static const QRegularExpression grupos(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
+    QString inteiro, fracao;
+    if (t.count(u',') > 1) return std::nullopt;
+    if (const qsizetype virgula = t.indexOf(u','); virgula >= 0) {
+        inteiro = t.left(virgula);
+        fracao = t.mid(virgula + 1);
+        if (inteiro.contains(u'.')) {
+            if (!grupos.match(inteiro).hasMatch()) return std::nullopt;
+            inteiro.remove(u'.');
+        }
+    } else if (grupos.match(t).hasMatch()) {
+        inteiro = t.remove(u'.');
+    } else if (t.count(u'.') == 1) {
+        const qsizetype ponto = t.indexOf(u'.');
+        inteiro = t.left(ponto);
+        fracao = t.mid(ponto + 1);
+    } else if (t.count(u'.') == 0) {
+        inteiro = t;
+    } else {
+        return std::nullopt;
+    }
+    if ((inteiro.isEmpty() && fracao.isEmpty()) || !SoDigitosValor(inteiro) || !SoDigitosValor(fracao) ||
+        fracao.size() > casas)
+        return std::nullopt;
+    bool ok = false;
+    const Currency v = Currency::fromString(
+        QString(inteiro.isEmpty() ? QStringLiteral("0") : inteiro) + u'.' + (fracao.isEmpty() ? QStringLiteral("0") : fracao), &ok);
+    if (!ok) return std::nullopt;
+    return menos ? -v : v;
+}
+
+EditorValor::EditorValor(const QString& nome, QWidget* parent, bool somenteLeitura, int casas)
+    : QLineEdit(parent), casas_(qBound(0, casas, Currency::kScale))
+{
+    setObjectName(nome);
+    setAlignment(Qt::AlignRight);
+    setReadOnly(somenteLeitura);
+    ajustarValidador();
+    // wide enough for "999.999.999,99", not stretched over the form
+    setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9.999.999.999,99")) + 16);
+    DefinirValor(Currency());
+    connect(this, &QLineEdit::textEdited, this, &EditorValor::valorAlterado);
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (!Valido()) return;
+        const QString antes = text();
+        DefinirValor(Valor());
+        if (text() != antes) emit valorAlterado();
+    });
+}
+
+void EditorValor::ajustarValidador()
+{
+    // What a user may type or paste: digits, '.' groups and one ',' with at most the decimals shown.
+    const QString padrao = QStringLiteral("^%1[0-9.]*(,[0-9]{0,%2})?$")
+                               .arg(negativo_ ? QStringLiteral("-?") : QString())
+                               .arg(casas_);
+    delete validator();
+    setValidator(new QRegularExpressionValidator(QRegularExpression(padrao), this));
+}
+
+void EditorValor::PermitirNegativo(bool sim)
+{
+    negativo_ = sim;
+    ajustarValidador();
+}
+
+// Typing stops at the decimals shown; a value set with more (up to the money type's four) is still read.
+Currency EditorValor::Valor() const
+{
+    return LerValorDigitado(text(), Currency::kScale, true).value_or(Currency());
+}
+
+bool EditorValor::Valido() const { return LerValorDigitado(text(), Currency::kScale, negativo_).has_value(); }
+
+void EditorValor::DefinirValor(Currency v) { setText(v.toStringBR(casas_, true)); }
+
+QString EditorValor::MensagemInvalido() const
+{
+    return QStringLiteral("Valor inválido em \"%1\" !").arg(Rotulo());
+}
+
+void EditorValor::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (e->reason() == Qt::MouseFocusReason) selecionarNoClique_ = true;
+    else selectAll();
+}
+
+void EditorValor::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    // the click that brought the focus selects the whole text, unless it dragged a selection of its own
+    if (selecionarNoClique_ && !hasSelectedText()) selectAll();
+    selecionarNoClique_ = false;
+}
+
+void EditorValor::keyPressEvent(QKeyEvent* e)
+{
+    // the keypad's decimal key gives '.' on many layouts: here it is the decimal comma
+    if ((e->modifiers() & Qt::KeypadModifier) && e->text() == QLatin1String(".")) {
+        QKeyEvent virgula(e->type(), Qt::Key_Comma, e->modifiers(), QStringLiteral(","));
+        QLineEdit::keyPressEvent(&virgula);
+        e->setAccepted(virgula.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+bool ConferirValores(std::initializer_list<const EditorValor*> editores)
+{
+    for (const EditorValor* e : editores) {
+        if (!e || e->Valido()) continue;
+        UFuncoesMensagens::Alerta(e->MensagemInvalido());
+        auto* editavel = const_cast<EditorValor*>(e);
+        editavel->setFocus();
+        editavel->selectAll();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace funcoes

@@ -1,0 +1,65 @@
+#pragma once
+// The one amount editor of every money field: the whole text is selected when the field takes the
+// focus, so digits typed replace it as an amount ("50" is 50,00, "50,5" is 50,50); ',' is the
+// decimal separator and '.' groups thousands ("1.234,56" pasted as shown). Forms read it through
+// Valor() and never parse money themselves; a text that is not an amount is named by its field.
+
+#include "platform/currency.h"
+
+#include <QLineEdit>
+
+#include <initializer_list>
+#include <optional>
+
+namespace funcoes {
+
+// An amount as a user types it: "50", "50,5", "0,01", "1.234,56", "1234.56" (a lone '.' followed by
+// other than three digits is the decimal point). Empty is zero; nullopt when it is not an amount or
+// has more than `casas` decimals.
+std::optional<Currency> LerValorDigitado(QStringView texto, int casas = 2, bool negativo = false);
+
+class EditorValor : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit EditorValor(const QString& nome, QWidget* parent = nullptr, bool somenteLeitura = false, int casas = 2);
+
+    // The amount shown; zero when the text is empty or not an amount (see Valido()).
+    Currency Valor() const;
+    bool Valido() const;
+    void DefinirValor(Currency v);
+    int Casas() const { return casas_; }
+    void PermitirNegativo(bool sim);
+
+    // The caption that names the field in messages (the form's label).
+    void DefinirRotulo(const QString& rotulo) { rotulo_ = rotulo; }
+    QString Rotulo() const { return rotulo_.isEmpty() ? objectName() : rotulo_; }
+    QString MensagemInvalido() const;  // "Valor inválido em \"Dinheiro\" !"
+
+signals:
+    void valorAlterado();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void ajustarValidador();
+    int casas_;
+    bool negativo_ = false;
+    bool selecionarNoClique_ = false;
+    QString rotulo_;
+};
+
+// The first of the editors whose text is not an amount: its message is shown, it takes the focus
+// with its text selected, and false is answered. True when all of them hold amounts.
+bool ConferirValores(std::initializer_list<const EditorValor*> editores);
+template <class Lista>
+bool ConferirValores(const Lista& editores)
+{
+    for (const EditorValor* e : editores)
+        if (!ConferirValores({e})) return false;
+    return true;
+}
+
+}  // namespace funcoes

@@ -1,0 +1,113 @@
+#include "shell/ui/janela_mdi.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace funcoes {
+
+namespace {
+
+// The form's whole size as its wish (a plain scroll area asks for a small fixed one), scrolled when
+// the child window is smaller.
+class RolagemFormMdi : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget()) return QScrollArea::sizeHint();
+        const int f = 2 * frameWidth();
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f, f);
+    }
+
+protected:
+    // Closing the child window asks the form, which may refuse (unsaved work).
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (widget() && widget()->isVisible() && !widget()->close()) e->ignore();
+        else e->accept();
+    }
+};
+
+// Closes the child window when its form closes or is destroyed.
+class FechaJanelaComForm : public QObject {
+public:
+    FechaJanelaComForm(QWidget* form, QMdiSubWindow* janela) : QObject(janela), form_(form), janela_(janela)
+    {
+        form->installEventFilter(this);
+        connect(form, &QObject::destroyed, this, [this] { fechar(); });
+        connect(form, &QWidget::windowTitleChanged, janela, &QWidget::setWindowTitle);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // hidden on its own (close, hide), not because the child window was minimised or closed
+        if (o == form_ && e->type() == QEvent::Hide && form_ && form_->isHidden()) fechar();
+        return false;
+    }
+
+private:
+    void fechar()
+    {
+        QTimer::singleShot(0, janela_, [j = janela_] {
+            if (j) j->close();
+        });
+    }
+    QPointer<QWidget> form_;
+    QPointer<QMdiSubWindow> janela_;
+};
+
+}  // namespace
+
+QMdiSubWindow* JanelaMdiDe(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* s = qobject_cast<QMdiSubWindow*>(p)) return s;
+    return nullptr;
+}
+
+void AjustarNaAreaMdi(QMdiArea* area, QMdiSubWindow* janela)
+{
+    const QSize visivel = area->viewport()->size();
+    if (visivel.isEmpty()) return;
+    QSize tamanho = janela->size().boundedTo(visivel);
+    if (tamanho != janela->size()) janela->resize(tamanho);
+    tamanho = janela->size();
+    QPoint p = janela->pos();
+    p.setX(qBound(0, p.x(), qMax(0, visivel.width() - tamanho.width())));
+    p.setY(qBound(0, p.y(), qMax(0, visivel.height() - tamanho.height())));
+    if (p != janela->pos()) janela->move(p);
+}
+
+QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
+{
+    QMdiSubWindow* s = JanelaMdiDe(form);
+    if (!s) {
+        auto* rolagem = new RolagemFormMdi;
+        rolagem->setObjectName(QStringLiteral("rolagem_") + form->objectName());
+        rolagem->setWidgetResizable(true);
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setWindowTitle(form->windowTitle());
+        const bool apagar = form->testAttribute(Qt::WA_DeleteOnClose);
+        rolagem->setWidget(form);
+        form->setAttribute(Qt::WA_DeleteOnClose, apagar);
+        form->show();
+        s = area->addSubWindow(rolagem);
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        s->setWindowTitle(form->windowTitle());
+        new FechaJanelaComForm(form, s);
+        s->adjustSize();
+        s->show();
+        // placed by the area first, then kept inside what it shows
+        AjustarNaAreaMdi(area, s);
+    } else {
+        s->show();
+    }
+    area->setActiveSubWindow(s);
+    return s;
+}
+
+}  // namespace funcoes

@@ -1,0 +1,173 @@
+// The main window with every form the program registers, offscreen: each menu entry whose form is
+// built opens it (never the placeholder), and each child window the menu opens, at 1366x768 and
+// 1024x768, lies inside the MDI area with its confirm button reachable. PNGs go to QVR_CAPTURAS.
+#include "app/formularios_programa.h"
+#include "cash/funcoes_caixa.h"
+#include "platform/acesso/controle_acesso.h"
+#include "platform/messagebox.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/menu/menu.h"
+#include "shell/principal/parametros/dmgerais.h"
+#include "shell/principal/ui/frmmenu.h"
+#include "shell/ui/modal.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDirIterator>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QSqlDatabase banco()
+{
+    static QTemporaryDir pasta;
+    static const bool feito = [] {
+        qputenv("QVR_DATA_DIR", pasta.path().toUtf8());
+        qputenv("QVR_SETTINGS_DIR", (pasta.path() + QStringLiteral("/cfg")).toUtf8());
+        return true;
+    }();
+    (void)feito;
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("programa"));
+    return db;
+}
+
+void processa()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// The classes the sources of the program define.
+QStringList classesConstruidas()
+{
+    QStringList r;
+    static const QRegularExpression classe(QStringLiteral("\\bclass\\s+(TFrm\\w+)\\s*[:{]"));
+    QDirIterator it(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/src"), {QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        auto m = classe.globalMatch(QString::fromUtf8(f.readAll()));
+        while (m.hasNext()) r << m.next().captured(1);
+    }
+    return r;
+}
+
+struct Programa : ::testing::Test {
+    platform::ControleAcesso uc{banco()};
+    shell::TDMGerais dm;
+    std::unique_ptr<shell::TFrmMenu> janela;
+    std::unique_ptr<programa::MenuPrincipalCaixa> caixa;
+    platform::ScriptedMessageBox caixas;
+
+    void SetUp() override
+    {
+        funcoes::vParametrosEstacao = QStringLiteral("1");
+        platform::ControleAcesso::CriarTabelas(banco());
+        if (!uc.UsuarioPorLogin(QStringLiteral("gerente"))) {
+            platform::UsuarioAcesso u;
+            u.login = u.nome = QStringLiteral("gerente");
+            u.privilegiado = true;
+            uc.DefinirSenha(uc.SalvarUsuario(u), QStringLiteral("senha-gerente"), false);
+        }
+        ASSERT_EQ(uc.Entrar(QStringLiteral("gerente"), QStringLiteral("senha-gerente")), platform::ResultadoLogin::Aceito);
+        UFuncoesUsuarios::Iniciar(&uc, banco());
+        shell::DefinirControleAcesso(&uc);
+        UFuncoesCaixa::DataModuleCreate(banco());
+        dm.DataModuleCreate(banco(), 1);
+        programa::RegistrarFormularios([] { return banco(); }, 1, [] { return 1; });
+        janela = std::make_unique<shell::TFrmMenu>(uc, &dm);
+        caixa = std::make_unique<programa::MenuPrincipalCaixa>(janela.get());
+        UFuncoesCaixa::RegistrarMenuCaixa(*caixa, [] { return banco(); });
+        // modal dialogs opened by a form are closed at once
+        funcoes::gExecutarModal = [](QDialog&) { return int(QDialog::Rejected); };
+    }
+    void TearDown() override
+    {
+        funcoes::gExecutarModal = nullptr;
+        for (QMdiSubWindow* s : janela->Area()->subWindowList()) s->close();
+        processa();
+        janela->PermiteFecharSemPerguntar = true;
+        janela.reset();
+        shell::DefinirControleAcesso(nullptr);
+        uc.Logoff();
+    }
+};
+
+}  // namespace
+
+TEST_F(Programa, EveryMenuEntryOfABuiltFormOpensIt)
+{
+    const QStringList construidas = classesConstruidas();
+    ASSERT_TRUE(construidas.contains(QStringLiteral("TFrmCalculadora"))) << "the sources were not found";
+    QStringList placeholder;
+    for (const shell::LinhaMenu& m : shell::MenuPrincipal()) {
+        if (m.classes.isEmpty() || janela->comandos.count(m.componente)) continue;
+        for (const QString& c : m.classes)
+            if (construidas.contains(c) && !shell::Formularios().Tem(c))
+                placeholder << m.componente + QStringLiteral(" (") + c + u')';
+    }
+    EXPECT_TRUE(placeholder.isEmpty()) << placeholder.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(Programa, ChildWindowsFitTheAreaWithTheirConfirmButtonReachable)
+{
+    // the menu entries of the registered child forms, and the cash register's
+    QStringList entradas;
+    for (const shell::LinhaMenu& m : shell::MenuPrincipal()) {
+        if (m.classes.isEmpty()) continue;
+        const bool caixa = janela->comandos.count(m.componente) && m.pai == QLatin1String("Caixa1");
+        if (caixa || (!janela->comandos.count(m.componente) && shell::Formularios().Tem(m.classes.front())))
+            entradas << m.componente;
+    }
+    ASSERT_GE(entradas.size(), 10);
+    const QSize telas[] = {{1366, 768}, {1024, 768}};
+    for (const QSize& tela : telas) {
+        janela->resize(tela);
+        janela->show();
+        processa();
+        const QRect area = janela->Area()->viewport()->rect();
+        for (const QString& e : entradas) {
+            SCOPED_TRACE((e + QStringLiteral(" em %1x%2").arg(tela.width()).arg(tela.height())).toStdString());
+            // the sangria, supply and closing need an open register; the opening a closed one
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa"), banco());
+            if (e != QLatin1String("AberturaDeCaixa1"))
+                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) "
+                                                   "VALUES (current_date, 1, 'N', 1, 0)"),
+                                    banco());
+            caixas.clear();
+            janela->Executar(e);
+            processa();
+            for (QMdiSubWindow* s : janela->Area()->subWindowList()) {
+                if (!s->isVisible()) continue;
+                EXPECT_TRUE(area.contains(s->geometry())) << "frame " << s->geometry().x() << ',' << s->geometry().y()
+                                                          << ' ' << s->width() << 'x' << s->height();
+                for (QPushButton* b : s->findChildren<QPushButton*>()) {
+                    const QString t = b->text().remove(u'&');
+                    if (!b->isVisibleTo(s) || !(t == QLatin1String("Confirmar") || t == QLatin1String("Gravar")))
+                        continue;
+                    if (auto* r = s->findChild<QScrollArea*>()) r->ensureWidgetVisible(b);
+                    const QRect noArea(b->mapTo(janela->Area()->viewport(), QPoint(0, 0)), b->size());
+                    EXPECT_TRUE(area.contains(noArea)) << t.toStdString() << " fora da área";
+                }
+                funcoes::CapturarJanela(*janela, QStringLiteral("%1-%2x%3.png").arg(e).arg(tela.width()).arg(tela.height()));
+                s->close();
+            }
+            processa();
+            EXPECT_TRUE(janela->Area()->subWindowList().isEmpty() ||
+                        std::none_of(janela->Area()->subWindowList().begin(), janela->Area()->subWindowList().end(),
+                                     [](QMdiSubWindow* s) { return s->isVisible(); }));
+        }
+    }
+}
