@@ -609,8 +609,23 @@ QString RIDOzBancoClass::MontarCampoNossoNumero(const RIDOzTitulo &t) const
     return t.NossoNumero();
 }
 
+void RIDOzBancoClass::ConferirCodigoBarras(const QString &cb) const
+{
+    if (cb.isEmpty()) throw Exception(QStringLiteral("Código de barras vazio: não há linha digitável a montar."));
+    for (const QChar c : cb)
+        if (c < u'0' || c > u'9')
+            throw Exception(QStringLiteral("Código de barras com caractere que não é dígito: \"%1\"").arg(cb));
+    if (cb.size() != 44)
+        throw Exception(QStringLiteral("Código de barras com %1 dígitos em vez de 44: \"%2\"").arg(cb.size()).arg(cb));
+    const QString digito = CalcularDigitoCodigoBarras(cb.left(4) + cb.mid(5));
+    if (cb.mid(4, 1) != digito)
+        throw Exception(QStringLiteral("Código de barras com dígito verificador %1 (posição 5); o calculado é %2: \"%3\"")
+                            .arg(cb.mid(4, 1), digito, cb));
+}
+
 QString RIDOzBancoClass::MontarLinhaDigitavel(const QString &cb, const RIDOzTitulo *) const
 {
+    ConferirCodigoBarras(cb);
     // Modulo 10, weights 2, 1, 2 ... from the right: the engine's pure form, without building texts.
     QString r;
     r.reserve(54);

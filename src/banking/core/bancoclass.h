@@ -191,6 +191,9 @@ public:
     virtual QString MontarCodigoBarras(const RIDOzTitulo &t) const;
     virtual QString MontarCampoNossoNumero(const RIDOzTitulo &t) const;
     virtual QString MontarLinhaDigitavel(const QString &codigoBarras, const RIDOzTitulo *t) const;
+    // Refuses, with a message saying why, a barcode that is not 44 digits closed by its own check
+    // digit (position 5): the digitable line is built only from a whole barcode.
+    void ConferirCodigoBarras(const QString &codigoBarras) const;
     virtual QString MontarCampoCodigoCedente(const RIDOzTitulo &t) const;
     virtual QString MontarCampoCarteira(const RIDOzTitulo &t) const;
     virtual void GerarRegistroHeader400(int numeroRemessa, ExecucaoRemessa &execucao) const;

@@ -456,6 +456,8 @@ QStringList RIDOzBoleto::decodificarRetorno(const QByteArray &bytesOriginais, QS
     }
     // Lines end in CR LF or LF (CR alone when the file has no LF at all); each is decoded alone.
     QStringList linhas;
+    // An empty stream may have no buffer at all: there is nothing to search.
+    if (bytes.isEmpty()) return linhas;
     linhas.reserve(bytes.size() / 240 + 1);
     const auto decodificar = [&](QByteArrayView l) {
         linhas.append(ascii ? QString::fromLatin1(l) : utf8 ? QString::fromUtf8(l) : Cp1252::decode(l.toByteArray()));
