@@ -3,6 +3,7 @@
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"
+#include "platform/cp1252.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -203,7 +204,7 @@ QString RIDOzBancoClass::MontaInstrucoesCNAB400(const RIDOzTitulo &t, int numero
     QString nn, dv;
     ValidaNossoNumeroResponsavel(nn, dv, t);
     const auto msg = [&](int i) {
-        return FormatarCampo(i < t.Mensagem.size() ? TiraAcentos(t.Mensagem[i]) : QString(), 80, FormatoCampo::Brancos);
+        return FormatarCampo(i < t.Mensagem.size() ? TiraAcentos(Cp1252::singleByteText(t.Mensagem[i])) : QString(), 80, FormatoCampo::Brancos);
     };
     const RIDOzCedente &c = Cedente();
     return QStringLiteral("2") + msg(1) + msg(2) + msg(3) + msg(4) + QStringLiteral("000000") + QString(13, u'0') +
