@@ -291,6 +291,27 @@ TEST(Retorno, BeneficiaryChecks)
     EXPECT_EQ(c.boleto.ListadeBoletos().Count(), 0);
 }
 
+// Taking the file's beneficiary, an invalid CNPJ in it is a notice in both layouts: the titles are
+// read and the configured CNPJ is kept.
+TEST(Retorno, InvalidFileCnpjIsANoticeInBothLayouts)
+{
+    QString d400 = detalhe400(QStringLiteral("06"), QStringLiteral("00000001"));
+    d400.replace(3, 14, QStringLiteral("11222333000199"));
+    QString h240 = header240();
+    h240.replace(18, 14, QStringLiteral("11222333000199"));
+    const QByteArray arquivos[] = {arquivo({header400(), d400, trailer400()}),
+                                   arquivo({h240, segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")), trailer240()})};
+    for (const QByteArray &bytes : arquivos) {
+        BoletoTeste bt;
+        bt.boleto.LeCedenteRetorno = true;
+        ASSERT_EQ(ler(bt.boleto, bytes), QString()) << bytes.left(20).constData();
+        EXPECT_EQ(bt.boleto.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(bt.boleto.Cedente().CNPJCPF(), "11.222.333/0001-81");
+        EXPECT_TRUE(bt.boleto.AvisosRetorno().join(u'\n').contains(QString::fromUtf8("CNPJ/CPF do arquivo inválido (\"11222333000199\")")))
+            << bt.boleto.AvisosRetorno().join(u'\n');
+    }
+}
+
 TEST(Retorno, VariantsOfRealFiles)
 {
     const QStringList base = {header400(), detalhe400(QStringLiteral("06"), QStringLiteral("00000001")),

@@ -574,7 +574,6 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
             try {
                 novo.setCNPJCPF(ca.CNPJCPF);
             } catch (const Exception &) {
-                if (layout == c240) throw;
                 leitura.Avisar(0, QStringLiteral("CNPJ/CPF do arquivo inválido (\"%1\"): mantido o do cedente").arg(ca.CNPJCPF));
             }
             novo.Nome = ca.Nome;
