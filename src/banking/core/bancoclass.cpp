@@ -91,6 +91,23 @@ void RIDOzBancoClass::ExigirDisponivel() const
                             .arg(m_perfil.Numero, 3, 10, QLatin1Char('0')));
 }
 
+void RIDOzBancoClass::ConferirContaBeneficiario(const RIDOzTitulo *t) const
+{
+    const RIDOzCedente &c = Cedente();
+    const struct { const char *campo; QString valor; int largura; } campos[] = {
+        {"agência", c.Agencia(), m_perfil.TamanhoAgencia}, {"conta", c.Conta(), m_perfil.TamanhoConta}};
+    for (const auto &campo : campos) {
+        QString digitos = OnlyNumber(campo.valor);
+        while (digitos.startsWith(u'0')) digitos.remove(0, 1);
+        if (campo.largura > 0 && digitos.size() > campo.largura)
+            throw ERegistroCnab(QStringLiteral("%1: o valor \"%2\" do campo %3 do beneficiário não cabe nas %4 posições do banco %5")
+                                    .arg(IdentificarTitulo(t, t ? Boleto().ListadeBoletos().IndexOf(t) : -1), campo.valor,
+                                         QString::fromUtf8(campo.campo))
+                                    .arg(campo.largura)
+                                    .arg(m_perfil.Nome));
+    }
+}
+
 const ProvedorTexto *RIDOzBancoClass::Provedor(const char *nome) const
 {
     const auto it = m_declaracao->provedores.constFind(QLatin1String(nome));
@@ -581,6 +598,7 @@ QString RIDOzBancoClass::TipoOcorrenciaToCodRemessa(RIDOzTipoOcorrencia tipo) co
 QString RIDOzBancoClass::MontarCodigoBarras(const RIDOzTitulo &t) const
 {
     ExigirDisponivel();
+    ConferirContaBeneficiario(&t);
     const QString fator = CalcularFatorVencimento(t.Vencimento());
     const qint64 cents = EmCentavos(t.ValorDocumento());
     if (cents < 0 || cents > 9999999999LL)

@@ -122,6 +122,9 @@ public:
     RIDOzCalcDigito &Modulo() const { return m_modulo; }
     // Refuses with a message naming the bank when its layouts are not built.
     void ExigirDisponivel() const;
+    // Refuses, naming the title (none: the file) and the field, a beneficiary agency or account with
+    // more digits than the bank's width: a slip or a record never carries them cut.
+    void ConferirContaBeneficiario(const RIDOzTitulo *t) const;
 
     // The operations, in slot order.
     virtual QString GetLocalPagamento() const;

@@ -329,6 +329,7 @@ QByteArray RIDOzBoleto::MontarRemessa(int numeroRemessa)
         execucao.Entradas().append(banco.GerarRegistroHeader240(numeroRemessa, execucao));
         for (int i = 0; i < m_titulos.Count(); ++i) {
             execucao.IndiceTitulo = i;
+            banco.ConferirContaBeneficiario(m_titulos[i]);
             execucao.Entradas().append(banco.GerarRegistroTransacao240(*m_titulos[i], execucao));
         }
         execucao.IndiceTitulo = -1;
@@ -337,6 +338,7 @@ QByteArray RIDOzBoleto::MontarRemessa(int numeroRemessa)
         banco.GerarRegistroHeader400(numeroRemessa, execucao);
         for (int i = 0; i < m_titulos.Count(); ++i) {
             execucao.IndiceTitulo = i;
+            banco.ConferirContaBeneficiario(m_titulos[i]);
             banco.GerarRegistroTransacao400(*m_titulos[i], execucao);
         }
         execucao.IndiceTitulo = -1;
