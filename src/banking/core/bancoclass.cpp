@@ -544,6 +544,11 @@ QString RIDOzBancoClass::CalcularDigitoVerificador(const RIDOzTitulo &t) const
     return ConverterDigitoModuloFinal();
 }
 
+QString RIDOzBancoClass::CompletarNossoNumero(const QString &digitos) const
+{
+    return digitos;
+}
+
 int RIDOzBancoClass::CalcularTamMaximoNossoNumero(const QString &, const QString &, const QString &) const
 {
     return m_perfil.TamanhoMaximoNossoNum;

@@ -179,6 +179,10 @@ public:
     virtual void EhObrigatorioContaDV() const;
     virtual void EhObrigatorioNomeBeneficiario() const;
     virtual QString CalcularDigitoVerificador(const RIDOzTitulo &t) const;
+    // The digits of a nosso número as typed, before the title stores them: a bank whose number
+    // carries its check digit computes it for a number typed without it, and refuses, naming the
+    // field, a number it cannot complete. The base keeps the digits as they are.
+    virtual QString CompletarNossoNumero(const QString &digitos) const;
     virtual int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
                                              const QString &convenio) const;
     virtual QString TipoDescontoToString(RIDOzTipoDesconto tipo) const;

@@ -223,9 +223,9 @@ RIDOzBoletoPIXQRCode &RIDOzTitulo::QrCode()
 
 void RIDOzTitulo::setNossoNumero(const QString &valor)
 {
-    const QString d = VIRaUtil::OnlyNumber(valor);
+    const QString d = m_boleto->Banco().CompletarNossoNumero(VIRaUtil::OnlyNumber(valor));
     const int largura = m_boleto->Banco().CalcularTamMaximoNossoNumero(m_carteira, d, m_boleto->Cedente().Convenio);
-    setNossoNumeroComLargura(valor, largura);
+    setNossoNumeroComLargura(d, largura);
 }
 
 void RIDOzTitulo::setNossoNumeroComLargura(const QString &valor, int largura)
