@@ -105,4 +105,38 @@ QString passThrough(const QString &text, QChar replacement)
     return out;
 }
 
+QString singleByteText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i].unicode();
+        if (cp >= 0x20 && cp < 0x7F) { // fast path
+            out.append(text[i]);
+            continue;
+        }
+        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) {
+            out.append(QLatin1Char(' '));
+            continue;
+        }
+        if (fromUnicode(cp) >= 0) {
+            out.append(QChar(static_cast<char16_t>(cp)));
+            continue;
+        }
+        QChar plain(u' ');
+        const QString d = QChar::decomposition(cp);
+        if (!d.isEmpty()) {
+            const char16_t base = d[0].unicode();
+            if ((base >= u'A' && base <= u'Z') || (base >= u'a' && base <= u'z') || (base >= u'0' && base <= u'9'))
+                plain = QChar(base);
+        }
+        out.append(plain);
+    }
+    return out;
+}
+
 } // namespace Cp1252

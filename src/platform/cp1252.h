@@ -28,4 +28,10 @@ bool canEncode(const QString &text);
 // The text as it comes out of the code page: characters it cannot hold become `replacement`.
 QString passThrough(const QString &text, QChar replacement = QLatin1Char('?'));
 
+// Text for a fixed-width field of a single-byte file: one character per code point, each one the
+// code page holds. A control character (CR, LF, tab ...) becomes a blank; a character outside the
+// code page becomes its plain letter (the base of its decomposition) or a blank. Its length is then
+// the number of bytes it is written with.
+QString singleByteText(QStringView text);
+
 } // namespace Cp1252

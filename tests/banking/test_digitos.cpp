@@ -114,6 +114,35 @@ TEST(Barcode, WorkedExampleAndLine)
     EXPECT_EQ(b.Banco().MontarCodigoBarras(t).mid(5, 4), "0000");
 }
 
+// Only a whole barcode becomes a digitable line: each malformed one is refused saying why.
+TEST(Barcode, MalformedBarcodesRefused)
+{
+    RIDOzBoleto b;
+    const QString bom = QStringLiteral("10497971200000150751234567890123456789012345");
+    EXPECT_EQ(b.Banco().ConverterCodigoBarrasITF25ParaLinhaDigitavel(bom).size(), 47);
+    const struct { QString codigo; const char *motivo; } casos[] = {
+        {QString(), "vazio"},
+        {bom.left(43), "43 dígitos em vez de 44"},
+        {bom + u'1', "45 dígitos em vez de 44"},
+        {QString(bom).replace(20, 1, u'A'), "não é dígito"},
+        {QString(bom).replace(10, 1, u' '), "não é dígito"},
+        {QString(bom).replace(4, 1, u'8'), "dígito verificador 8 (posição 5); o calculado é 7"},
+    };
+    for (const auto &c : casos) {
+        for (const bool linha : {true, false}) {
+            try {
+                if (linha)
+                    b.Banco().ConverterCodigoBarrasITF25ParaLinhaDigitavel(c.codigo);
+                else
+                    b.Banco().MontarLinhaDigitavel(c.codigo, nullptr);
+                ADD_FAILURE() << "aceito: " << c.codigo;
+            } catch (const Exception &e) {
+                EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.motivo))) << c.codigo << ": " << e.Message();
+            }
+        }
+    }
+}
+
 // The line gives the barcode back, and its three field digits check.
 TEST(Barcode, LineAndBarcodeAgreeOnRandomBarcodes)
 {
@@ -124,6 +153,7 @@ TEST(Barcode, LineAndBarcodeAgreeOnRandomBarcodes)
         QString cb;
         for (int k = 0; k < 44; ++k) cb += QChar(u'0' + g.bounded(10));
         cb[3] = u'9';
+        cb[4] = banco.CalcularDigitoCodigoBarras(cb.left(4) + cb.mid(5))[0];
         const QString l = banco.MontarLinhaDigitavel(cb, nullptr);
         ASSERT_EQ(l.size(), 54);
         const QString d = QString(l).remove(u'.').remove(u' ');

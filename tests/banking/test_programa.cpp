@@ -69,6 +69,13 @@ TEST(QvrBoleto, RowsFilesAndCalls)
     EXPECT_TRUE(e.saida.contains(QStringLiteral("CNAB240 ou CNAB400"))) << e.saida;
     e = rodar({QStringLiteral("retorno"), dir.filePath(QStringLiteral("nada.txt")), pasta});
     EXPECT_EQ(e.codigo, 1);
+    // A file given as one bank's whose header names another is refused naming the header's bank.
+    const QString bb = qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/bancobrasil/retorno400.ret");
+    e = rodar({QStringLiteral("retorno"), bb, pasta, QStringLiteral("cobBradesco")});
+    EXPECT_EQ(e.codigo, 2);
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("banco 001 (Banco do Brasil), o configurado é o 237"))) << e.saida;
+    e = rodar({QStringLiteral("retorno"), bb, pasta});
+    EXPECT_EQ(e.codigo, 0) << e.saida;
 }
 
 }  // namespace

@@ -219,7 +219,18 @@ TEST(Cedente, DocumentAgencyAccount)
     EXPECT_EQ(c.CNPJCPF(), "529.982.247-25");
     c.setCNPJCPF(QString());
     EXPECT_EQ(c.CNPJCPF(), "");
+    // An account longer than the bank's width is kept as typed and refused where it is written.
     c.setConta(QStringLiteral("123456789012"));
+    EXPECT_EQ(c.Conta(), "123456789012");
+    bt.titulo();
+    try {
+        bt.boleto.MontarRemessa(1);
+        ADD_FAILURE() << "remessa aceita";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8("\"123456789012\" do campo conta do beneficiário não cabe nas 8 posições")))
+            << e.Message();
+    }
+    c.setConta(QStringLiteral("00012345678"));
     EXPECT_EQ(c.Conta(), "12345678");
     c.setAgencia(QStringLiteral("AG-1"));
     EXPECT_EQ(c.Agencia(), "AG-1");

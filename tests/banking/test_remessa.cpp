@@ -1,6 +1,7 @@
 // Remittance: the field formatter, the structural check of every declared record, the generic
 // headers and trailers, file names, code page and the run's independence from earlier runs.
 #include "bancoteste.h"
+#include "platform/cp1252.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -264,13 +265,36 @@ TEST(Remessa, CodePageAndAccents)
     ASSERT_TRUE(p.waitForFinished(20000));
     ASSERT_EQ(p.exitCode(), 0);
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("Ç ç é € ? FIM"))) << texto.mid(402, 80);
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Ç ç é €   FIM"))) << texto.mid(402, 80);
     EXPECT_EQ(lerArquivo(arquivo).count("\r\n"), 3);
 
     bt.boleto.RemoveAcentosArqRemessa = true;
     bt.boleto.NomeArqRemessa = QStringLiteral("sem-acentos.rem");
     const QByteArray semAcentos = lerArquivo(bt.boleto.GerarRemessa(1));
     EXPECT_TRUE(semAcentos.contains("C c e     FIM")) << semAcentos.mid(402, 80).constData();
+}
+
+// A payer's name with an emoji, a character outside the code page and line breaks: each becomes one
+// byte (its plain letter or a blank), and every record keeps its 400 bytes.
+TEST(Remessa, EmojiAndLineBreaksKeepTheRecordWidth)
+{
+    for (const bool semAcentos : {false, true}) {
+        BoletoTeste bt;
+        bt.boleto.RemoveAcentosArqRemessa = semAcentos;
+        RIDOzTitulo &t = bt.titulo();
+        t.Sacado.NomeSacado = QString::fromUtf8("Ana \U0001F600 Luz\rCruz\r\nSá ŝ\tfim");
+        t.Mensagem = {QStringLiteral("um"), QString::fromUtf8("linha\rquebrada \U0001F44D")};
+        const QByteArray bytes = bt.boleto.MontarRemessa(1);
+        const QList<QByteArray> linhas = bytes.split('\n');
+        ASSERT_EQ(linhas.size(), 4) << "three records and the end after the last";
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(linhas[i].endsWith('\r')) << i;
+            EXPECT_EQ(linhas[i].size(), 401) << i;
+        }
+        EXPECT_EQ(Cp1252::decode(linhas[1].mid(35, 40)).trimmed(),
+                  QString::fromUtf8(semAcentos ? "ANA   LUZ CRUZ  Sa S FIM" : "ANA   LUZ CRUZ  Sá S FIM"));
+    }
+    EXPECT_EQ(Cp1252::singleByteText(QString::fromUtf8("a\U0001F600b\nç€ŝ\u2603")), QString::fromUtf8("a b ç€s "));
 }
 
 TEST(Remessa, MessageRecordOfCnab400)

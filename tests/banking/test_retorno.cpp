@@ -205,7 +205,27 @@ TEST(Retorno, RecognitionAndBank)
     remessa400.replace(0, 9, QStringLiteral("01REMESSA"));
     EXPECT_TRUE(ler(b, arquivo({remessa400, trailer400()})).endsWith(QString::fromUtf8("layout CNAB400")));
     EXPECT_TRUE(ler(b, arquivo({QString(300, u'X')})).endsWith(QString::fromUtf8("CNAB240 ou CNAB400")));
-    EXPECT_EQ(ler(b, arquivo({header400(QStringLiteral("341")), trailer400()})), "Arquivo de retorno de banco diferente do Cedente");
+    EXPECT_EQ(ler(b, arquivo({header400(QStringLiteral("341")), trailer400()})),
+              QString::fromUtf8("Arquivo de retorno de banco diferente do Cedente: o cabeçalho é do banco 341 (BANCO ITAU SA), "
+                                "o configurado é o 999 (Banco Teste)"));
+    // Taking the file's bank, a bank this version does not build is named, never read as another.
+    BoletoTeste leCedente;
+    leCedente.boleto.LeCedenteRetorno = true;
+    const struct { const char *banco; const char *mensagem; } naoSuportados[] = {
+        {"643", "O arquivo de retorno é do banco 643, que esta versão não suporta: O banco Pine (RIDOzBancoPine, número 643)"},
+        {"555", "O arquivo de retorno é do banco 555, que esta versão não suporta"},
+    };
+    for (const auto &n : naoSuportados) {
+        const QString erro = ler(leCedente.boleto, arquivo({header400(QString::fromLatin1(n.banco)), detalhe400(QStringLiteral("06"), QStringLiteral("1")), trailer400()}));
+        EXPECT_TRUE(erro.startsWith(QString::fromUtf8(n.mensagem))) << erro;
+        EXPECT_EQ(leCedente.boleto.Banco().Numero(), 999);
+        EXPECT_EQ(leCedente.boleto.ListadeBoletos().Count(), 0);
+    }
+    // A caller that states the file's bank keeps it: a header of another bank is refused, named.
+    leCedente.boleto.TrocaBancoPeloRetorno = false;
+    EXPECT_TRUE(ler(leCedente.boleto, arquivo({header240(QStringLiteral("001")), segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")),
+                                               trailer240()})).contains(QStringLiteral("banco 001 (Banco do Brasil)")));
+    EXPECT_EQ(leCedente.boleto.ListadeBoletos().Count(), 0);
 
     // The correspondent passes the component's check; the generic reader compares the bank number.
     BoletoTeste corr(237, 756);
@@ -289,6 +309,27 @@ TEST(Retorno, BeneficiaryChecks)
     EXPECT_TRUE(ler(c.boleto, arquivo({outroCnpj, segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")), trailer240()}))
                     .contains(QStringLiteral("99999999000191 do arquivo")));
     EXPECT_EQ(c.boleto.ListadeBoletos().Count(), 0);
+}
+
+// Taking the file's beneficiary, an invalid CNPJ in it is a notice in both layouts: the titles are
+// read and the configured CNPJ is kept.
+TEST(Retorno, InvalidFileCnpjIsANoticeInBothLayouts)
+{
+    QString d400 = detalhe400(QStringLiteral("06"), QStringLiteral("00000001"));
+    d400.replace(3, 14, QStringLiteral("11222333000199"));
+    QString h240 = header240();
+    h240.replace(18, 14, QStringLiteral("11222333000199"));
+    const QByteArray arquivos[] = {arquivo({header400(), d400, trailer400()}),
+                                   arquivo({h240, segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")), trailer240()})};
+    for (const QByteArray &bytes : arquivos) {
+        BoletoTeste bt;
+        bt.boleto.LeCedenteRetorno = true;
+        ASSERT_EQ(ler(bt.boleto, bytes), QString()) << bytes.left(20).constData();
+        EXPECT_EQ(bt.boleto.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(bt.boleto.Cedente().CNPJCPF(), "11.222.333/0001-81");
+        EXPECT_TRUE(bt.boleto.AvisosRetorno().join(u'\n').contains(QString::fromUtf8("CNPJ/CPF do arquivo inválido (\"11222333000199\")")))
+            << bt.boleto.AvisosRetorno().join(u'\n');
+    }
 }
 
 TEST(Retorno, VariantsOfRealFiles)

@@ -265,6 +265,7 @@ int RIDOzBancoHSBC::CalcularTamMaximoNossoNumero(const QString &carteira, const 
 QString RIDOzBancoHSBC::MontarCodigoBarras(const RIDOzTitulo &t) const
 {
     ExigirDisponivel();
+    ConferirContaBeneficiario(&t);
     const QString cart = t.Carteira();
     const bool csb = EhCSB(cart);
     if (!csb && !EhCNR(cart))

@@ -202,6 +202,18 @@ QString RIDOzBancoInter::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, 
 
 QString RIDOzBancoInter::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia, const QString &) const { return {}; }
 
+QString RIDOzBancoInter::CompletarNossoNumero(const QString &digitos) const
+{
+    if (!digitos.isEmpty() && digitos.toLongLong() != 0 && digitos.size() < Perfil().TamanhoMaximoNossoNum)
+        throw Exception(QStringLiteral("Nosso número \"%1\" com %2 dígitos: o Banco %3 emite o nosso número com %4 dígitos, "
+                                       "o último o dígito verificador; informe-o completo")
+                            .arg(digitos)
+                            .arg(digitos.size())
+                            .arg(Nome())
+                            .arg(Perfil().TamanhoMaximoNossoNum));
+    return digitos;
+}
+
 QString RIDOzBancoInter::MontarCodigoBarras(const RIDOzTitulo &t) const
 {
     if (OnlyNumber(t.NossoNumero()).toLongLong() == 0 || OnlyNumber(t.NossoNumero()) != t.NossoNumero())

@@ -11,6 +11,9 @@ public:
 
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const override;
+    // The bank issues the nosso número with 11 digits, its check digit the last: a number typed with
+    // fewer is refused (this bank's digit rule is not the slip's to guess).
+    QString CompletarNossoNumero(const QString &digitos) const override;
     QString MontarCodigoBarras(const RIDOzTitulo &t) const override;
     QString GerarRegistroHeader240(int numeroRemessa, ExecucaoRemessa &execucao) const override;
     void LerRetorno400(LeituraRetorno &leitura) const override;

@@ -18,6 +18,19 @@ QString contaDigito(const RIDOzCedente &c)
     return c.Conta().rightJustified(8, u'0').left(8) + c.ContaDigito.rightJustified(1, u'0').left(1);
 }
 QString nossoNumero9(const RIDOzTitulo &t) { return t.NossoNumero().right(9).rightJustified(9, u'0'); }
+// The agency of the barcode's free field, with its digit: four digits and the digit when one is
+// given, else the five digits as stored.
+QString agenciaComDigito(const RIDOzBancoClass &b, const RIDOzTitulo &t)
+{
+    const RIDOzCedente &c = b.Cedente();
+    const QString digito = OnlyNumber(c.AgenciaDigito);
+    if (digito.isEmpty()) return agencia5(c);
+    const QString agencia = QString::number(OnlyNumber(c.Agencia()).toLongLong());
+    if (agencia.size() > 4 || digito.size() > 1)
+        throw ERegistroCnab(QStringLiteral("%1: a agência \"%2\" com o dígito \"%3\" não cabe nas 5 posições do código de barras do %4")
+                                .arg(IdentificarTitulo(&t, b.Boleto().ListadeBoletos().IndexOf(&t)), c.Agencia(), c.AgenciaDigito, b.Nome()));
+    return agencia.rightJustified(4, u'0') + digito;
+}
 QString movimento(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 int instrucao3(const RIDOzTitulo &t) { return LeituraRetorno::Inteiro(t.Instrucao3); }
 CampoRegistro sequencia() { return Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true); }
@@ -381,9 +394,10 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     RegraDigito r;
     r.porResto = {{0, QStringLiteral("1")}, {1, QStringLiteral("0")}};
     d->digitoNossoNumero = r;
-    d->documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->NossoNumero(); };
+    // The nosso número carries its digit (last of its 9): the digit is computed over the 8 before it.
+    d->documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return nossoNumero9(*t).left(8); };
     d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-        return QStringLiteral("7") + agencia5(b.Cedente()) + contaDigito(b.Cedente()) + nossoNumero9(*t) + u'2';
+        return QStringLiteral("7") + agenciaComDigito(b, *t) + contaDigito(b.Cedente()) + nossoNumero9(*t) + u'2';
     };
     d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return nossoNumero9(*t); });
     d->provedores.insert(QStringLiteral("MontarCampoCodigoCedente"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) {
@@ -417,6 +431,18 @@ RIDOzBancoSafra::RIDOzBancoSafra(RIDOzBanco *owner) : RIDOzBancoClass(owner, dec
 
 RegistroCnab RIDOzBancoSafra::Trailer400(const QString &nome) { return rodape400(nome); }
 QList<CampoRetorno> RIDOzBancoSafra::CamposRetorno400(bool comEspecie) { return campos400(comEspecie); }
+
+QString RIDOzBancoSafra::CompletarNossoNumero(const QString &digitos) const
+{
+    if (digitos.isEmpty() || digitos.toLongLong() == 0 || digitos.size() > 9) return digitos;
+    const QString numero = digitos.size() == 9 ? digitos.left(8) : digitos.rightJustified(8, u'0');
+    const QString digito = Declaracao().digitoNossoNumero->digito(numero);
+    if (digitos.size() == 9 && digitos.right(1) != digito)
+        throw Exception(QStringLiteral("Nosso número \"%1\": o dígito verificador %2 não confere (o do número %3 é %4); "
+                                       "informe os 8 dígitos do número, com ou sem o seu dígito")
+                            .arg(digitos, digitos.right(1), numero, digito));
+    return numero + digito;
+}
 
 QString RIDOzBancoSafra::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
 {

@@ -14,6 +14,9 @@ public:
     static RegistroCnab Trailer400(const QString &nome);
     static QList<CampoRetorno> CamposRetorno400(bool comEspecie);
 
+    // The nosso número is 8 digits and its check digit: typed with 8 digits or fewer the digit is
+    // computed and added; typed with 9 its last digit must be the one computed.
+    QString CompletarNossoNumero(const QString &digitos) const override;
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
     using RIDOzBancoClass::CodMotivoRejeicaoToDescricao;
     void LerRetorno400(LeituraRetorno &leitura) const override;

@@ -824,8 +824,10 @@ void RIDOzBancoSicredi::LerRetorno240(LeituraRetorno &leitura) const
     if (!b.LeCedenteRetorno && documento.toLongLong() != 0 && documento.toLongLong() != OnlyNumber(Cedente().CNPJCPF()).toLongLong())
         throw Exception(QStringLiteral("CNPJ\\CPF: %1 do arquivo não corresponde aos dados do Cedente!").arg(ca.CNPJCPF));
 
+    // The nosso número with its check digit, as the CNAB 400 return gives it: one title reads alike
+    // from both layouts.
     leitura.TamanhoNossoNumero = 9;
-    const int larguraNN = b.LerNossoNumeroCompleto ? 9 : 8;
+    const int larguraNN = 9;
     RIDOzTitulo *atual = nullptr;  // the title of the last T, until a segment of another title
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];

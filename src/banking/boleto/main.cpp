@@ -200,6 +200,8 @@ int retorno(const QString &arquivo, const QString &pasta, const QString &tipo, Q
     RIDOzBoleto b;
     b.LeCedenteRetorno = true;  // the file's bank and beneficiary, reported in the notices
     if (!tipo.isEmpty()) b.Banco().setTipoCobranca(tipoCobranca(tipo));
+    // A bank named on the call is the bank of the file: a header of another one is refused.
+    b.TrocaBancoPeloRetorno = tipo.isEmpty();
     b.NomeArqRetorno = arquivo;
     try {
         b.LerRetorno();

@@ -3,6 +3,7 @@
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"
+#include "platform/cp1252.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,6 +89,23 @@ void RIDOzBancoClass::ExigirDisponivel() const
                                        "implementados nesta versão.")
                             .arg(m_perfil.Nome, m_perfil.Classe)
                             .arg(m_perfil.Numero, 3, 10, QLatin1Char('0')));
+}
+
+void RIDOzBancoClass::ConferirContaBeneficiario(const RIDOzTitulo *t) const
+{
+    const RIDOzCedente &c = Cedente();
+    const struct { const char *campo; QString valor; int largura; } campos[] = {
+        {"agência", c.Agencia(), m_perfil.TamanhoAgencia}, {"conta", c.Conta(), m_perfil.TamanhoConta}};
+    for (const auto &campo : campos) {
+        QString digitos = OnlyNumber(campo.valor);
+        while (digitos.startsWith(u'0')) digitos.remove(0, 1);
+        if (campo.largura > 0 && digitos.size() > campo.largura)
+            throw ERegistroCnab(QStringLiteral("%1: o valor \"%2\" do campo %3 do beneficiário não cabe nas %4 posições do banco %5")
+                                    .arg(IdentificarTitulo(t, t ? Boleto().ListadeBoletos().IndexOf(t) : -1), campo.valor,
+                                         QString::fromUtf8(campo.campo))
+                                    .arg(campo.largura)
+                                    .arg(m_perfil.Nome));
+    }
 }
 
 const ProvedorTexto *RIDOzBancoClass::Provedor(const char *nome) const
@@ -203,7 +221,7 @@ QString RIDOzBancoClass::MontaInstrucoesCNAB400(const RIDOzTitulo &t, int numero
     QString nn, dv;
     ValidaNossoNumeroResponsavel(nn, dv, t);
     const auto msg = [&](int i) {
-        return FormatarCampo(i < t.Mensagem.size() ? TiraAcentos(t.Mensagem[i]) : QString(), 80, FormatoCampo::Brancos);
+        return FormatarCampo(i < t.Mensagem.size() ? TiraAcentos(Cp1252::singleByteText(t.Mensagem[i])) : QString(), 80, FormatoCampo::Brancos);
     };
     const RIDOzCedente &c = Cedente();
     return QStringLiteral("2") + msg(1) + msg(2) + msg(3) + msg(4) + QStringLiteral("000000") + QString(13, u'0') +
@@ -526,6 +544,11 @@ QString RIDOzBancoClass::CalcularDigitoVerificador(const RIDOzTitulo &t) const
     return ConverterDigitoModuloFinal();
 }
 
+QString RIDOzBancoClass::CompletarNossoNumero(const QString &digitos) const
+{
+    return digitos;
+}
+
 int RIDOzBancoClass::CalcularTamMaximoNossoNumero(const QString &, const QString &, const QString &) const
 {
     return m_perfil.TamanhoMaximoNossoNum;
@@ -580,6 +603,7 @@ QString RIDOzBancoClass::TipoOcorrenciaToCodRemessa(RIDOzTipoOcorrencia tipo) co
 QString RIDOzBancoClass::MontarCodigoBarras(const RIDOzTitulo &t) const
 {
     ExigirDisponivel();
+    ConferirContaBeneficiario(&t);
     const QString fator = CalcularFatorVencimento(t.Vencimento());
     const qint64 cents = EmCentavos(t.ValorDocumento());
     if (cents < 0 || cents > 9999999999LL)
@@ -609,8 +633,23 @@ QString RIDOzBancoClass::MontarCampoNossoNumero(const RIDOzTitulo &t) const
     return t.NossoNumero();
 }
 
+void RIDOzBancoClass::ConferirCodigoBarras(const QString &cb) const
+{
+    if (cb.isEmpty()) throw Exception(QStringLiteral("Código de barras vazio: não há linha digitável a montar."));
+    for (const QChar c : cb)
+        if (c < u'0' || c > u'9')
+            throw Exception(QStringLiteral("Código de barras com caractere que não é dígito: \"%1\"").arg(cb));
+    if (cb.size() != 44)
+        throw Exception(QStringLiteral("Código de barras com %1 dígitos em vez de 44: \"%2\"").arg(cb.size()).arg(cb));
+    const QString digito = CalcularDigitoCodigoBarras(cb.left(4) + cb.mid(5));
+    if (cb.mid(4, 1) != digito)
+        throw Exception(QStringLiteral("Código de barras com dígito verificador %1 (posição 5); o calculado é %2: \"%3\"")
+                            .arg(cb.mid(4, 1), digito, cb));
+}
+
 QString RIDOzBancoClass::MontarLinhaDigitavel(const QString &cb, const RIDOzTitulo *) const
 {
+    ConferirCodigoBarras(cb);
     // Modulo 10, weights 2, 1, 2 ... from the right: the engine's pure form, without building texts.
     QString r;
     r.reserve(54);

@@ -122,6 +122,9 @@ public:
     RIDOzCalcDigito &Modulo() const { return m_modulo; }
     // Refuses with a message naming the bank when its layouts are not built.
     void ExigirDisponivel() const;
+    // Refuses, naming the title (none: the file) and the field, a beneficiary agency or account with
+    // more digits than the bank's width: a slip or a record never carries them cut.
+    void ConferirContaBeneficiario(const RIDOzTitulo *t) const;
 
     // The operations, in slot order.
     virtual QString GetLocalPagamento() const;
@@ -176,6 +179,10 @@ public:
     virtual void EhObrigatorioContaDV() const;
     virtual void EhObrigatorioNomeBeneficiario() const;
     virtual QString CalcularDigitoVerificador(const RIDOzTitulo &t) const;
+    // The digits of a nosso número as typed, before the title stores them: a bank whose number
+    // carries its check digit computes it for a number typed without it, and refuses, naming the
+    // field, a number it cannot complete. The base keeps the digits as they are.
+    virtual QString CompletarNossoNumero(const QString &digitos) const;
     virtual int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
                                              const QString &convenio) const;
     virtual QString TipoDescontoToString(RIDOzTipoDesconto tipo) const;
@@ -191,6 +198,9 @@ public:
     virtual QString MontarCodigoBarras(const RIDOzTitulo &t) const;
     virtual QString MontarCampoNossoNumero(const RIDOzTitulo &t) const;
     virtual QString MontarLinhaDigitavel(const QString &codigoBarras, const RIDOzTitulo *t) const;
+    // Refuses, with a message saying why, a barcode that is not 44 digits closed by its own check
+    // digit (position 5): the digitable line is built only from a whole barcode.
+    void ConferirCodigoBarras(const QString &codigoBarras) const;
     virtual QString MontarCampoCodigoCedente(const RIDOzTitulo &t) const;
     virtual QString MontarCampoCarteira(const RIDOzTitulo &t) const;
     virtual void GerarRegistroHeader400(int numeroRemessa, ExecucaoRemessa &execucao) const;

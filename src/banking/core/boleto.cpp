@@ -67,6 +67,15 @@ void conferirArquivoGerado(const QString &caminho, const QDateTime &inicio, cons
                             .arg(oque, caminho, fi.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
 }
 
+// " (name)" of the bank a return header names, by the registry; empty for a number it does not hold.
+QString nomeBancoRetorno(const QString &codigo)
+{
+    const int numero = LeituraRetorno::Inteiro(codigo, -1);
+    for (const LinhaRegistroBanco &l : RegistroBancos())
+        if (l.numero == numero && l.correspondente == 0 && numero > 0) return QStringLiteral(" (%1)").arg(QString::fromUtf8(l.nome));
+    return {};
+}
+
 bool nomeSimples(const QString &nome)
 {
     return !nome.contains(u'/') && !nome.contains(u'\\') && nome != QLatin1String(".") &&
@@ -320,6 +329,7 @@ QByteArray RIDOzBoleto::MontarRemessa(int numeroRemessa)
         execucao.Entradas().append(banco.GerarRegistroHeader240(numeroRemessa, execucao));
         for (int i = 0; i < m_titulos.Count(); ++i) {
             execucao.IndiceTitulo = i;
+            banco.ConferirContaBeneficiario(m_titulos[i]);
             execucao.Entradas().append(banco.GerarRegistroTransacao240(*m_titulos[i], execucao));
         }
         execucao.IndiceTitulo = -1;
@@ -328,6 +338,7 @@ QByteArray RIDOzBoleto::MontarRemessa(int numeroRemessa)
         banco.GerarRegistroHeader400(numeroRemessa, execucao);
         for (int i = 0; i < m_titulos.Count(); ++i) {
             execucao.IndiceTitulo = i;
+            banco.ConferirContaBeneficiario(m_titulos[i]);
             banco.GerarRegistroTransacao400(*m_titulos[i], execucao);
         }
         execucao.IndiceTitulo = -1;
@@ -456,6 +467,8 @@ QStringList RIDOzBoleto::decodificarRetorno(const QByteArray &bytesOriginais, QS
     }
     // Lines end in CR LF or LF (CR alone when the file has no LF at all); each is decoded alone.
     QStringList linhas;
+    // An empty stream may have no buffer at all: there is nothing to search.
+    if (bytes.isEmpty()) return linhas;
     linhas.reserve(bytes.size() / 240 + 1);
     const auto decodificar = [&](QByteArrayView l) {
         linhas.append(ascii ? QString::fromLatin1(l) : utf8 ? QString::fromUtf8(l) : Cp1252::decode(l.toByteArray()));
@@ -543,9 +556,25 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     std::unique_ptr<RIDOzBancoClass> bancoAnterior;
     int tipoAnterior = facade.TipoCobranca();
     if (codigoBanco != tres(facade.Numero()) && codigoBanco != tres(facade.NumeroCorrespondente())) {
-        if (!LeCedenteRetorno) throw Exception(QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
-        int tipo = GetTipoCobranca(LeituraRetorno::Inteiro(codigoBanco), QString());
-        bancoAnterior = facade.TrocarBanco(facade.CriarBanco(tipo), tipo);
+        if (!LeCedenteRetorno || !TrocaBancoPeloRetorno)
+            throw Exception(QStringLiteral("Arquivo de retorno de banco diferente do Cedente: o cabeçalho é do banco %1%2, "
+                                           "o configurado é o %3 (%4)")
+                                .arg(codigoBanco, nomeBancoRetorno(codigoBanco), tres(facade.Numero()), facade.Nome()));
+        // The header names no carteira: a number shared by two members gives the bank's own one.
+        int tipo = -1;
+        try {
+            tipo = GetTipoCobranca(LeituraRetorno::Inteiro(codigoBanco, -1), QStringLiteral("0"));
+        } catch (const Exception &) {
+            throw Exception(QStringLiteral("O arquivo de retorno é do banco %1, que esta versão não suporta: nenhum título foi lido.")
+                                .arg(codigoBanco));
+        }
+        std::unique_ptr<RIDOzBancoClass> doArquivo = facade.CriarBanco(tipo);
+        try {
+            doArquivo->ExigirDisponivel();
+        } catch (const Exception &e) {
+            throw Exception(QStringLiteral("O arquivo de retorno é do banco %1, que esta versão não suporta: %2").arg(codigoBanco, e.Message()));
+        }
+        bancoAnterior = facade.TrocarBanco(std::move(doArquivo), tipo);
         avisos.append(QStringLiteral("Banco do arquivo (%1) tomado no lugar do configurado").arg(codigoBanco));
     }
     const RIDOzLayoutRemessa layoutAnterior = LayoutRemessa;
@@ -572,7 +601,6 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
             try {
                 novo.setCNPJCPF(ca.CNPJCPF);
             } catch (const Exception &) {
-                if (layout == c240) throw;
                 leitura.Avisar(0, QStringLiteral("CNPJ/CPF do arquivo inválido (\"%1\"): mantido o do cedente").arg(ca.CNPJCPF));
             }
             novo.Nome = ca.Nome;

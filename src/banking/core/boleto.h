@@ -76,6 +76,10 @@ public:
     TDateTime DataArquivo;
     TDateTime DataCreditoLanc;
     bool LeCedenteRetorno = false;
+    // With LeCedenteRetorno a file of another bank is read with the file's bank; false keeps the
+    // configured bank whatever the flag, and such a file is refused naming the bank of its header
+    // (a caller that states whose file it is).
+    bool TrocaBancoPeloRetorno = true;
     RIDOzLayoutRemessa LayoutRemessa = c400;
     bool ImprimirMensagemPadrao = true;
     bool RemoveAcentosArqRemessa = false;

@@ -98,6 +98,35 @@ TEST(BradescoBoleto, FixtureAndWorkedExamples)
     EXPECT_EQ(banco.ConverterMultaPercentual(m), Decimal());
 }
 
+// An agency or account longer than the bank's width is kept as typed and refused, naming the title
+// and the field, in the slip and in both remittance layouts: never cut.
+TEST(BradescoRemessa, OverlongAgencyOrAccountRefused)
+{
+    const struct { const char *agencia, *conta, *campo; } casos[] = {
+        {"12345", "12345", "\"12345\" do campo agência"}, {"1234", "12345678", "\"12345678\" do campo conta"}};
+    for (const auto &c : casos) {
+        for (const RIDOzLayoutRemessa layout : {c400, c240}) {
+            Bradesco x;
+            x.b.Cedente().setAgencia(QString::fromLatin1(c.agencia));
+            x.b.Cedente().setConta(QString::fromLatin1(c.conta));
+            EXPECT_EQ(x.b.Cedente().Agencia() + u'/' + x.b.Cedente().Conta(),
+                      QString::fromLatin1(c.agencia) + u'/' + QString::fromLatin1(c.conta).rightJustified(7, u'0'));
+            x.b.LayoutRemessa = layout;
+            RIDOzTitulo &t = x.titulo("2", "1.00");
+            for (const bool remessa : {true, false}) {
+                try {
+                    remessa ? (void)x.b.MontarRemessa(1) : (void)x.b.Banco().MontarCodigoBarras(t);
+                    ADD_FAILURE() << c.agencia << "/" << c.conta << " aceito";
+                } catch (const Exception &e) {
+                    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Título 1 (documento NF-2): o valor ")) &&
+                                e.Message().contains(QString::fromUtf8(c.campo)))
+                        << e.Message();
+                }
+            }
+        }
+    }
+}
+
 TEST(BradescoCodigos, CommandsOccurrencesAndMotives)
 {
     Bradesco x;

@@ -135,6 +135,17 @@ TEST(Brb, Retorno)
                               "200012407080;toRetornoLiquidado;SEU124;150.75;2024-05-14",
                               "200012507087;toRetornoOutrasOcorrencias;SEU125;0.00;2024-05-14"}));
     EXPECT_EQ(s.boleto.DataArquivo, Data(2024, 5, 13));
+    // The occurrence keeps the code of the file.
+    QStringList semRegistro = retorno();
+    semRegistro[1].replace(108, 2, QStringLiteral("05"));
+    Brb c;
+    ler(c, Bytes(semRegistro));
+    const struct { const char *codigo; RIDOzTipoOcorrencia tipo; } codigos[] = {
+        {"05", toRetornoLiquidadoSemRegistro}, {"06", toRetornoLiquidado}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(c.boleto.ListadeBoletos()[i]->OcorrenciaOriginal.Tipo, codigos[i].tipo) << i;
+        EXPECT_EQ(c.boleto.ListadeBoletos()[i]->OcorrenciaOriginal.CodigoBanco(), QLatin1String(codigos[i].codigo)) << i;
+    }
     for (const VarianteRetorno &v : VariantesRetorno(retorno(), 2, LinhaFixa(400, {{1, QStringLiteral("4")}}),
                                                      QStringLiteral("registro tipo \"4\" desconhecido"))) {
         Brb outro;

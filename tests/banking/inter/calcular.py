@@ -14,6 +14,12 @@ for n, v in ler_casos(os.path.join(aqui, 'boletos.tsv')):
     if int(nn) == 0:
         print('\t'.join([str(n)] + [''] * 8 + ['Banco INTER Nosso Número não Informado']))
         continue
+    # the bank issues the number with its 11 digits, the check digit last: a shorter one is refused
+    if len(v['NossoNumero']) < 11:
+        d = v['NossoNumero']
+        print('\t'.join([str(n)] + [''] * 8 + ['Nosso número "%s" com %d dígitos: o Banco INTER emite o nosso número com 11 dígitos, '
+                                                'o último o dígito verificador; informe-o completo' % (d, len(d))]))
+        continue
     # the base digit (modulo 11, weights 2 to 9, remainders 0 and 1 give 0) over carteira and number
     r = resto11(cart + nn)
     dv = '0' if r <= 1 else str(11 - r)

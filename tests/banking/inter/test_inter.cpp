@@ -25,7 +25,8 @@ struct Inter {
     {
         RIDOzTitulo &t = *b.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("112"));
-        t.setNossoNumero(QString::fromLatin1(nn));
+        // The number as the bank issues it: 11 digits, the check digit last.
+        t.setNossoNumero(QString::fromLatin1(nn).rightJustified(11, u'0'));
         t.setVencimento(Data(2024, 5, 10));
         t.DataDocumento = Data(2024, 4, 30);
         t.setValorDocumento(Valor(valor));
@@ -58,6 +59,24 @@ TEST(InterBoleto, FixtureAndWorkedExamples)
     EXPECT_THROW(x.b.Banco().MontarCodigoBarras(letras), Exception);
     x.b.Cedente().CodigoCedente = QStringLiteral("123456789");
     EXPECT_THROW(x.b.Banco().MontarCodigoBarras(t), Exception);
+}
+
+// A nosso número typed without its check digit never makes a barcode: the field is named.
+TEST(InterBoleto, NossoNumeroWithoutItsDigitRefused)
+{
+    Inter x;
+    RIDOzTitulo &t = x.titulo("123", "1.00");
+    for (const char *digitado : {"123", "0000000012"}) {
+        try {
+            t.setNossoNumero(QString::fromLatin1(digitado));
+            ADD_FAILURE() << digitado << " aceito";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nosso número \"") + QLatin1String(digitado))) << e.Message();
+        }
+        EXPECT_EQ(t.NossoNumero(), "00000000123") << "the title keeps its number";
+    }
+    t.setNossoNumero(QStringLiteral("00000000124"));
+    EXPECT_EQ(x.b.Banco().MontarCodigoBarras(t).right(11), "00000000124");
 }
 
 TEST(InterRemessa, Cnab400ByPosition)

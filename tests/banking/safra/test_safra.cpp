@@ -48,6 +48,25 @@ TEST(SafraBoleto, FixtureAndCodes)
     EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(31), toRemessaAlterarValorTitulo);
 }
 
+// A nosso número typed without its check digit gets the digit of the bank's rule; typed with a wrong
+// one it is refused; the barcode carries the agency with its digit.
+TEST(SafraBoleto, NossoNumeroAndAgencyWithTheirDigits)
+{
+    Safra x;
+    RIDOzTitulo &t = x.titulo("12345678", "150.75");
+    EXPECT_EQ(t.NossoNumero(), "123456789");
+    t.setNossoNumero(QStringLiteral("123456789"));
+    EXPECT_EQ(t.NossoNumero(), "123456789");
+    EXPECT_THROW(t.setNossoNumero(QStringLiteral("123456780")), Exception);
+    t.setNossoNumero(QStringLiteral("123"));
+    EXPECT_EQ(t.NossoNumero(), "000001236");
+    EXPECT_EQ(x.b.Banco().CalcularDigitoVerificador(t), "6");
+    const QString cb = x.b.Banco().MontarCodigoBarras(t);
+    EXPECT_EQ(cb.mid(19, 25), "7" + QStringLiteral("12345") + "000123456" + "000001236" + "2");
+    // The same number read back from a return is the one of the slip.
+    EXPECT_EQ(x.b.MontarRemessa(1).mid(402 + 62, 9), "000001236");
+}
+
 TEST(SafraRemessa, Cnab400ByPosition)
 {
     Safra x;
@@ -71,7 +90,7 @@ TEST(SafraRemessa, Cnab400ByPosition)
     EXPECT_EQ(l[0].mid(391, 3), "007");
     EXPECT_EQ(l[1].mid(17, 14), "01234000123456");
     EXPECT_EQ(l[1].mid(388, 6), "422007");
-    EXPECT_EQ(l[1].mid(62, 9), "000000123");
+    EXPECT_EQ(l[1].mid(62, 9), "000001236");
     EXPECT_EQ(l[1].mid(107, 3), "101");
     EXPECT_EQ(l[1].mid(205, 13), "1105240200000");
     EXPECT_EQ(l[1].mid(234, 40).trimmed(), QString::fromUtf8("José da Silva")) << "the detail keeps the case";
@@ -135,7 +154,7 @@ TEST(SafraRemessa, Cnab240ByPosition)
         EXPECT_EQ(l[2 + i].mid(13, 1), letras.mid(i, 1)) << i;
         EXPECT_EQ(l[2 + i].mid(8, 5), QString::number(i + 1).rightJustified(5, u'0')) << i;
     }
-    EXPECT_EQ(l[2].mid(37, 25), QStringLiteral("000000123") + QString(11, u' ') + QStringLiteral("12112"));
+    EXPECT_EQ(l[2].mid(37, 25), QStringLiteral("000001236") + QString(11, u' ') + QStringLiteral("12112"));
     EXPECT_EQ(l[2].mid(106, 2), "02");
     EXPECT_EQ(l[2].mid(220, 3), "205");
     EXPECT_EQ(a.Instrucao1, "7") << "the title keeps its instruction";

@@ -554,17 +554,21 @@ TEST(Sicredi, Retorno240)
     Sicredi s;
     const QStringList t = resumo(s, Bytes(retorno240()));
     ASSERT_EQ(t.size(), 4);
-    EXPECT_EQ(t[0], QString::fromUtf8("024200123;toRetornoRegistroConfirmado;NF123;SEU123;52998224725;0.00;2024-05-13;00 - Outros motivos;TXID9"));
-    EXPECT_EQ(t[1], QString::fromUtf8("024200124;toRetornoLiquidado;NF124;SEU124;52998224725;151.75;2024-05-14;01 - Por saldo;"));
-    EXPECT_EQ(t[2], QString::fromUtf8("024200125;toRetornoRegistroRecusado;NF125;SEU125;52998224725;0.00;2024-05-13;"
+    EXPECT_EQ(t[0], QString::fromUtf8("242001239;toRetornoRegistroConfirmado;NF123;SEU123;52998224725;0.00;2024-05-13;00 - Outros motivos;TXID9"));
+    EXPECT_EQ(t[1], QString::fromUtf8("242001247;toRetornoLiquidado;NF124;SEU124;52998224725;151.75;2024-05-14;01 - Por saldo;"));
+    EXPECT_EQ(t[2], QString::fromUtf8("242001255;toRetornoRegistroRecusado;NF125;SEU125;52998224725;0.00;2024-05-13;"
                                       "08 - Nosso número inválido|09 - Nosso número duplicado|P3 -  Chave Inválida;"));
-    EXPECT_EQ(t[3], QString::fromUtf8("024200126;toRetornoOutrasOcorrencias;NF126;SEU126;52998224725;0.00;2024-05-13;;"));
+    EXPECT_EQ(t[3], QString::fromUtf8("242001263;toRetornoOutrasOcorrencias;NF126;SEU126;52998224725;0.00;2024-05-13;;"));
     EXPECT_EQ(s.boleto.NumeroArquivo, 42);
     EXPECT_EQ(s.boleto.DataCreditoLanc, Data(2024, 5, 14));
     EXPECT_TRUE(s.boleto.AvisosRetorno().join(u'\n').contains(QStringLiteral("ocorrência 77 desconhecida")));
     Sicredi completo;
     completo.boleto.LerNossoNumeroCompleto = true;
     EXPECT_TRUE(resumo(completo, Bytes(retorno240()))[0].startsWith(QStringLiteral("242001239;")));
+    // The same titles read from the CNAB 400 return carry the same nosso número, check digit included.
+    Sicredi de400;
+    const QStringList t400 = ler(de400, Bytes(retornoPadrao()));
+    for (int i = 0; i < t.size(); ++i) EXPECT_EQ(t[i].section(u';', 0, 0), t400[i].section(u';', 0, 0)) << i;
 
     QStringList avulso = retorno240(), uAntes = retorno240();
     avulso.insert(5, LinhaFixa(240, {{1, QStringLiteral("74800013")}, {14, QStringLiteral("X")}}));

@@ -2,6 +2,7 @@
 
 #include "banking/core/boleto.h"
 #include "fiscal/framework/virautil.h"
+#include "platform/cp1252.h"
 
 #include <algorithm>
 
@@ -113,6 +114,9 @@ QString RegistroCnab::montar(const ContextoRegistro &ctx) const
     for (const CampoRegistro &c : campos) {
         QString valor;
         if (c.fonte && (!c.condicao || c.condicao(ctx))) valor = c.fonte(ctx);
+        // One character per byte of the file: no line break inside a field, nothing the code page
+        // cannot hold, so that the field and the record keep their widths once written.
+        valor = Cp1252::singleByteText(valor);
         if (c.estrito && valor.size() > c.tamanho)
             throw ERegistroCnab(QStringLiteral("%1: o valor \"%2\" do campo %3 não cabe em %4 posições")
                                     .arg(IdentificarTitulo(ctx.titulo, ctx.execucao.IndiceTitulo), valor, c.nome)

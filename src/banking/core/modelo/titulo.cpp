@@ -45,12 +45,15 @@ namespace {
 
 // The trimmed value as an integer left-padded with zeros to the width (cut to it), or the value as
 // given when it is not a number above zero.
-QString numeroPreenchido(const QString &valor, int largura, bool exigePositivo)
+// With `corta` false a number with more digits than the width is kept whole: the slip and the
+// records refuse it naming the field, instead of it being cut here.
+QString numeroPreenchido(const QString &valor, int largura, bool exigePositivo, bool corta = true)
 {
     bool ok = false;
     const qlonglong n = VIRaUtil::TrimCtl(valor).toLongLong(&ok);
     if (!ok || (exigePositivo ? n <= 0 : n == 0)) return valor;
-    return QString::number(n).rightJustified(largura, u'0').left(largura);
+    const QString preenchido = QString::number(n).rightJustified(largura, u'0');
+    return corta ? preenchido.left(largura) : preenchido;
 }
 
 }  // namespace
@@ -74,13 +77,13 @@ QString RIDOzOcorrencia::Descricao() const
 void RIDOzCedente::setAgencia(const QString &valor)
 {
     if (valor == m_agencia) return;
-    m_agencia = numeroPreenchido(valor, m_boleto->Banco().TamanhoAgencia(), false);
+    m_agencia = numeroPreenchido(valor, m_boleto->Banco().TamanhoAgencia(), false, false);
 }
 
 void RIDOzCedente::setConta(const QString &valor)
 {
     if (valor == m_conta) return;
-    m_conta = numeroPreenchido(valor, m_boleto->Banco().TamanhoConta(), false);
+    m_conta = numeroPreenchido(valor, m_boleto->Banco().TamanhoConta(), false, false);
 }
 
 void RIDOzCedente::setCNPJCPF(const QString &valor)
@@ -220,9 +223,9 @@ RIDOzBoletoPIXQRCode &RIDOzTitulo::QrCode()
 
 void RIDOzTitulo::setNossoNumero(const QString &valor)
 {
-    const QString d = VIRaUtil::OnlyNumber(valor);
+    const QString d = m_boleto->Banco().CompletarNossoNumero(VIRaUtil::OnlyNumber(valor));
     const int largura = m_boleto->Banco().CalcularTamMaximoNossoNumero(m_carteira, d, m_boleto->Cedente().Convenio);
-    setNossoNumeroComLargura(valor, largura);
+    setNossoNumeroComLargura(d, largura);
 }
 
 void RIDOzTitulo::setNossoNumeroComLargura(const QString &valor, int largura)
