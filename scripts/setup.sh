@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  # toolchain
-  g++ cmake ninja-build pkg-config git ccache make ca-certificates sudo procps
+  # toolchain (mold: the fast linker the build picks up when present)
+  g++ cmake ninja-build pkg-config git ccache mold make ca-certificates sudo procps
   # Qt 6 with its PostgreSQL driver
   qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libgl-dev libegl-dev libxkbcommon-dev
   # Qt's own dialogs and buttons in Portuguese (qtbase_pt_BR.qm)

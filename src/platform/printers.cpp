@@ -20,7 +20,7 @@ SystemProvider g_system;
 PrinterProvider* g_provider = nullptr;
 QString g_current;
 bool g_currentSet = false;
-std::mutex g_mutex;
+std::mutex g_mutexImpressoras;
 
 PrinterProvider* provider()
 {
@@ -31,19 +31,19 @@ PrinterProvider* provider()
 
 QStringList Printers::installed()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexImpressoras);
     return provider()->installed();
 }
 
 QString Printers::systemDefault()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexImpressoras);
     return provider()->systemDefault();
 }
 
 QString Printers::current()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexImpressoras);
     const QStringList names = provider()->installed();
     if (g_currentSet && names.contains(g_current))
         return g_current;
@@ -55,7 +55,7 @@ QString Printers::current()
 
 bool Printers::setCurrent(const QString& name)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexImpressoras);
     for (const QString& n : provider()->installed()) {
         if (n.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
             g_current = n;
@@ -80,7 +80,7 @@ void Printers::chooseWithDialog()
 
 void Printers::setProvider(PrinterProvider* p)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexImpressoras);
     g_provider = p;
     g_current.clear();
     g_currentSet = false;

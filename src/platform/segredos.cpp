@@ -23,7 +23,7 @@ constexpr int kChave = 32;
 constexpr int kNonce = 12;
 constexpr int kTag = 16;
 
-std::mutex g_mutex;
+std::mutex g_mutexSegredos;
 
 QByteArray lerArquivo(const QString& arq)
 {
@@ -65,7 +65,7 @@ QByteArray criarChave(const QString& arq)
 
 QByteArray lerChave(bool criar)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexSegredos);
     const QString arq = Segredos::arquivoChave();
     if (QFileInfo::exists(arq)) return lerArquivo(arq);
     if (!criar)

@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_mutexConfiguracoes;
 
 std::unique_ptr<QSettings> open()
 {
@@ -32,13 +32,13 @@ QString fullKey(const QString& group, const QString& key)
 
 QVariant Settings::value(const QString& group, const QString& key, const QVariant& def)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexConfiguracoes);
     return open()->value(fullKey(group, key), def);
 }
 
 void Settings::setValue(const QString& group, const QString& key, const QVariant& value)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexConfiguracoes);
     auto s = open();
     s->setValue(fullKey(group, key), value);
     s->sync();
@@ -46,7 +46,7 @@ void Settings::setValue(const QString& group, const QString& key, const QVariant
 
 void Settings::remove(const QString& group, const QString& key)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexConfiguracoes);
     auto s = open();
     s->remove(fullKey(group, key));
     s->sync();
@@ -54,13 +54,13 @@ void Settings::remove(const QString& group, const QString& key)
 
 bool Settings::contains(const QString& group, const QString& key)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexConfiguracoes);
     return open()->contains(fullKey(group, key));
 }
 
 QString Settings::fileName()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexConfiguracoes);
     return open()->fileName();
 }
 

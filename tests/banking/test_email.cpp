@@ -6,7 +6,7 @@
 
 namespace {
 
-class CarteiroGravador : public ServicoEmailBoleto {
+class CarteiroGravadorEmail : public ServicoEmailBoleto {
 public:
     QStringList para, copias, anexos, eventos;
     QString assunto, corpo, alternativo;
@@ -24,7 +24,7 @@ public:
     void Send() override { ++enviados; }
 };
 
-class MotorArquivo : public RIDOzBoletoFCClass {
+class MotorArquivoEmail : public RIDOzBoletoFCClass {
 public:
     QString pasta;
     bool escrever = true;
@@ -49,12 +49,12 @@ public:
     QString GerarHTML(RIDOzBoleto &, int indice) override { return gravar(QStringLiteral("boletos.html"), indice); }
 };
 
-struct Cenario {
+struct CenarioEmail {
     QTemporaryDir dir;
     BoletoTeste bt;
-    CarteiroGravador mail;
-    MotorArquivo motor;
-    Cenario()
+    CarteiroGravadorEmail mail;
+    MotorArquivoEmail motor;
+    CenarioEmail()
     {
         motor.pasta = dir.path();
         bt.boleto.MAIL = &mail;
@@ -75,7 +75,7 @@ struct Cenario {
 
 TEST(Email, RecipientsCopiesAndAttachments)
 {
-    Cenario c;
+    CenarioEmail c;
     QFile extra(c.dir.path() + QStringLiteral("/nota.xml"));
     ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
     extra.write("<nfe/>");
@@ -106,7 +106,7 @@ TEST(Email, RecipientsCopiesAndAttachments)
 
 TEST(Email, RefusedBeforeAnythingIsSent)
 {
-    Cenario c;
+    CenarioEmail c;
     struct Caso { const char *para, *assunto, *cc, *trecho; } casos[] = {
         {"a@x.com.br\r\nBcc: todos@x.com", "Boletos", "", "caractere de controle"},
         {"a@x.com.br", "Boletos\r\nBcc: todos@x.com", "", "assunto"},
@@ -142,7 +142,7 @@ TEST(Email, RefusedBeforeAnythingIsSent)
 
 TEST(Impressao, ThroughTheLinkedEngine)
 {
-    Cenario c;
+    CenarioEmail c;
     EXPECT_EQ(QFileInfo(c.bt.boleto.GerarPDF()).fileName(), "boletos.pdf");
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);

@@ -5,12 +5,12 @@
 
 namespace {
 
-struct Execucao {
+struct ExecucaoPrograma {
     int codigo = -1;
     QString saida, erro;
 };
 
-Execucao rodar(const QStringList &args)
+ExecucaoPrograma rodarPrograma(const QStringList &args)
 {
     const QString exe = qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/banking/boleto/qvr-boleto");
     QProcess p;
@@ -19,7 +19,7 @@ Execucao rodar(const QStringList &args)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-void escrever(const QString &caminho, const QByteArray &bytes)
+void escreverPrograma(const QString &caminho, const QByteArray &bytes)
 {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -30,13 +30,13 @@ TEST(QvrBoleto, RowsFilesAndCalls)
 {
     QTemporaryDir dir;
     const QString tsv = dir.filePath(QStringLiteral("titulos.tsv"));
-    escrever(tsv, "TipoCobranca\tNome\tAgencia\tAgenciaDigito\tConta\tContaDigito\tCarteira\tVencimento\tValorDocumento\tNossoNumero\n"
+    escreverPrograma(tsv, "TipoCobranca\tNome\tAgencia\tAgenciaDigito\tConta\tContaDigito\tCarteira\tVencimento\tValorDocumento\tNossoNumero\n"
                   "cobBancoMercantil\tPadaria\t1234\t1\t5678\t9\t1\t2024-05-10\t150.75\t123\n"
                   "cobQueNaoExiste\tPadaria\t1\t1\t1\t1\t1\t2024-05-10\t1.00\t1\n"
                   "748\tPadaria\t1\t1\t1\t1\t1\t2024-02-30\t1.00\t1\n"
                   "748\tPadaria\t1\t1\t1\t1\t1\t2024-02-10\t1,00\t1\n");
     const QString pasta = dir.filePath(QStringLiteral("saida"));
-    Execucao e = rodar({QStringLiteral("calcular"), tsv, pasta});
+    ExecucaoPrograma e = rodarPrograma({QStringLiteral("calcular"), tsv, pasta});
     EXPECT_EQ(e.codigo, 2) << e.saida << e.erro;
     EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 2: O banco Banco Mercantil (RIDOzBancoMercantil"))) << e.saida;
     EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 3: TipoCobranca \"cobQueNaoExiste\" desconhecido"))) << e.saida;
@@ -46,35 +46,35 @@ TEST(QvrBoleto, RowsFilesAndCalls)
     ASSERT_TRUE(calculo.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(calculo.readAll()).count(u'\n'), 5);
 
-    e = rodar({QStringLiteral("calcular"), dir.filePath(QStringLiteral("nao-existe.tsv")), pasta});
+    e = rodarPrograma({QStringLiteral("calcular"), dir.filePath(QStringLiteral("nao-existe.tsv")), pasta});
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erro.contains(QString::fromUtf8("Não foi possível abrir"))) << e.erro;
-    escrever(dir.filePath(QStringLiteral("ruim.tsv")), "TipoCobranca\tCor\ncobSicred\tazul\n");
-    e = rodar({QStringLiteral("calcular"), dir.filePath(QStringLiteral("ruim.tsv")), pasta});
+    escreverPrograma(dir.filePath(QStringLiteral("ruim.tsv")), "TipoCobranca\tCor\ncobSicred\tazul\n");
+    e = rodarPrograma({QStringLiteral("calcular"), dir.filePath(QStringLiteral("ruim.tsv")), pasta});
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erro.contains(QStringLiteral("Coluna desconhecida \"Cor\""))) << e.erro;
-    e = rodar({QStringLiteral("somar"), tsv, pasta});
+    e = rodarPrograma({QStringLiteral("somar"), tsv, pasta});
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erro.contains(QStringLiteral("Uso:"))) << e.erro;
 
-    e = rodar({QStringLiteral("remessa"), tsv, pasta, QStringLiteral("1"), QStringLiteral("c500")});
+    e = rodarPrograma({QStringLiteral("remessa"), tsv, pasta, QStringLiteral("1"), QStringLiteral("c500")});
     EXPECT_EQ(e.codigo, 1);
-    e = rodar({QStringLiteral("remessa"), tsv, pasta});
+    e = rodarPrograma({QStringLiteral("remessa"), tsv, pasta});
     EXPECT_EQ(e.codigo, 2);
     EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 3: TipoCobranca"))) << e.saida;
 
-    escrever(dir.filePath(QStringLiteral("ret.txt")), QByteArray(300, 'X') + "\r\n");
-    e = rodar({QStringLiteral("retorno"), dir.filePath(QStringLiteral("ret.txt")), pasta});
+    escreverPrograma(dir.filePath(QStringLiteral("ret.txt")), QByteArray(300, 'X') + "\r\n");
+    e = rodarPrograma({QStringLiteral("retorno"), dir.filePath(QStringLiteral("ret.txt")), pasta});
     EXPECT_EQ(e.codigo, 2);
     EXPECT_TRUE(e.saida.contains(QStringLiteral("CNAB240 ou CNAB400"))) << e.saida;
-    e = rodar({QStringLiteral("retorno"), dir.filePath(QStringLiteral("nada.txt")), pasta});
+    e = rodarPrograma({QStringLiteral("retorno"), dir.filePath(QStringLiteral("nada.txt")), pasta});
     EXPECT_EQ(e.codigo, 1);
     // A file given as one bank's whose header names another is refused naming the header's bank.
     const QString bb = qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/bancobrasil/retorno400.ret");
-    e = rodar({QStringLiteral("retorno"), bb, pasta, QStringLiteral("cobBradesco")});
+    e = rodarPrograma({QStringLiteral("retorno"), bb, pasta, QStringLiteral("cobBradesco")});
     EXPECT_EQ(e.codigo, 2);
     EXPECT_TRUE(e.saida.contains(QStringLiteral("banco 001 (Banco do Brasil), o configurado é o 237"))) << e.saida;
-    e = rodar({QStringLiteral("retorno"), bb, pasta});
+    e = rodarPrograma({QStringLiteral("retorno"), bb, pasta});
     EXPECT_EQ(e.codigo, 0) << e.saida;
 }
 

@@ -181,7 +181,7 @@ TEST(Titulo, ProtestOverWorkingDays)
     EXPECT_EQ(u.DiasDeNegativacao(), 6);
 }
 
-class MotorImpressaoNulo : public RIDOzBoletoFCClass {
+class MotorImpressaoNuloRegistros : public RIDOzBoletoFCClass {
 public:
     void Imprimir(RIDOzBoleto &, int) override {}
     QString GerarPDF(RIDOzBoleto &, int) override { return {}; }
@@ -191,7 +191,7 @@ public:
 TEST(Titulo, InstalmentsOfABooklet)
 {
     BoletoTeste bt;
-    MotorImpressaoNulo motor;
+    MotorImpressaoNuloRegistros motor;
     motor.LayOut = lCarne;
     bt.boleto.VIRaBoletoFC = &motor;
     RIDOzTitulo &t = *bt.boleto.CriarTituloNaLista();

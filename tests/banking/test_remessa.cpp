@@ -9,14 +9,14 @@
 
 namespace {
 
-QByteArray lerArquivo(const QString &caminho)
+QByteArray lerArquivoRemessa(const QString &caminho)
 {
     QFile f(caminho);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho;
     return f.readAll();
 }
 
-QStringList linhasDe(const QByteArray &bytes)
+QStringList linhasDeRemessa(const QByteArray &bytes)
 {
     QStringList l = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
     EXPECT_EQ(l.last(), QString());  // CR LF after the last line too
@@ -82,7 +82,7 @@ TEST(Remessa, GenericCnab400HeaderAndTrailer)
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     bt.boleto.GerarRemessaStream(15, buf);
-    const QStringList l = linhasDe(buf.data());
+    const QStringList l = linhasDeRemessa(buf.data());
     ASSERT_EQ(l.size(), 5);
     for (const QString &x : l) EXPECT_EQ(x.size(), 400);
     EXPECT_EQ(l[0].mid(110, 7), "0000015");
@@ -96,7 +96,7 @@ TEST(Remessa, GenericCnab400HeaderAndTrailer)
     EXPECT_EQ(l[2].right(6), "000003");
 }
 
-class BancoTresSegmentos : public RIDOzBancoClass {
+class BancoTresSegmentosRemessa : public RIDOzBancoClass {
 public:
     using RIDOzBancoClass::RIDOzBancoClass;
     // Three records per title that leave the batch count to the trailer.
@@ -116,7 +116,7 @@ TEST(Remessa, GenericCnab240HeadersAndTrailers)
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     bt.boleto.GerarRemessaStream(7, buf);
-    const QStringList l = linhasDe(buf.data());
+    const QStringList l = linhasDeRemessa(buf.data());
     ASSERT_EQ(l.size(), 8);
     for (const QString &x : l) EXPECT_EQ(x.size(), 240);
     EXPECT_EQ(l[0].mid(58, 14), "00000000456712");
@@ -137,11 +137,11 @@ TEST(Remessa, GenericCnab240HeadersAndTrailers)
 
     // A writer that leaves the count at 0: three records per title below the header entry.
     auto d = DeclaracaoTeste();
-    bt.boleto.Banco().setBancoClass(std::make_unique<BancoTresSegmentos>(&bt.boleto.Banco(), d), 901);
+    bt.boleto.Banco().setBancoClass(std::make_unique<BancoTresSegmentosRemessa>(&bt.boleto.Banco(), d), 901);
     QBuffer buf2;
     buf2.open(QIODevice::WriteOnly);
     bt.boleto.GerarRemessaStream(7, buf2);
-    const QStringList m = linhasDe(buf2.data());
+    const QStringList m = linhasDeRemessa(buf2.data());
     ASSERT_EQ(m.size(), 10);
     EXPECT_EQ(m[8].mid(17, 6), "000008");
     EXPECT_EQ(m[9].mid(23, 6), "000010");
@@ -154,7 +154,7 @@ TEST(Remessa, GenericCnab240HeadersAndTrailers)
     QBuffer buf3;
     buf3.open(QIODevice::WriteOnly);
     bt.boleto.GerarRemessaStream(7, buf3);
-    const QStringList n = linhasDe(buf3.data());
+    const QStringList n = linhasDeRemessa(buf3.data());
     EXPECT_EQ(n[0].mid(58, 14), "00000000000123");
     EXPECT_EQ(n[1].mid(59, 14), "00000000000123");
 }
@@ -169,7 +169,7 @@ TEST(Remessa, NamesByDayAndCounter)
     EXPECT_EQ(QFileInfo(a).fileName(), "cb140501.rem");
     const QString b = bt.boleto.GerarRemessa(2);
     EXPECT_EQ(QFileInfo(b).fileName(), "cb140502.rem");
-    EXPECT_EQ(lerArquivo(a), lerArquivo(b).replace("0000002", "0000001")) << "two runs in one session differ only by their number";
+    EXPECT_EQ(lerArquivoRemessa(a), lerArquivoRemessa(b).replace("0000002", "0000001")) << "two runs in one session differ only by their number";
     for (int n = 3; n <= 99; ++n) {
         QFile f(bt.boleto.DirArqRemessa + QStringLiteral("/cb1405%1.rem").arg(n, 2, 10, QLatin1Char('0')));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -266,11 +266,11 @@ TEST(Remessa, CodePageAndAccents)
     ASSERT_EQ(p.exitCode(), 0);
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(texto.contains(QString::fromUtf8("Ç ç é €   FIM"))) << texto.mid(402, 80);
-    EXPECT_EQ(lerArquivo(arquivo).count("\r\n"), 3);
+    EXPECT_EQ(lerArquivoRemessa(arquivo).count("\r\n"), 3);
 
     bt.boleto.RemoveAcentosArqRemessa = true;
     bt.boleto.NomeArqRemessa = QStringLiteral("sem-acentos.rem");
-    const QByteArray semAcentos = lerArquivo(bt.boleto.GerarRemessa(1));
+    const QByteArray semAcentos = lerArquivoRemessa(bt.boleto.GerarRemessa(1));
     EXPECT_TRUE(semAcentos.contains("C c e     FIM")) << semAcentos.mid(402, 80).constData();
 }
 

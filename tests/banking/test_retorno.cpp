@@ -7,24 +7,24 @@
 namespace {
 
 // A fixed-width line with texts placed at 1-based positions.
-QString linha(int largura, std::initializer_list<std::pair<int, QString>> campos)
+QString linhaRetorno(int largura, std::initializer_list<std::pair<int, QString>> campos)
 {
     QString l(largura, u' ');
     for (const auto &[pos, texto] : campos) l.replace(pos - 1, texto.size(), texto);
     return l;
 }
 
-QString header400(const QString &banco = QStringLiteral("999"), const QString &codigo = QStringLiteral("00000000000000123456"))
+QString header400Retorno(const QString &banco = QStringLiteral("999"), const QString &codigo = QStringLiteral("00000000000000123456"))
 {
-    return linha(400, {{1, QStringLiteral("02RETORNO01COBRANCA")}, {27, codigo}, {47, QStringLiteral("PADARIA SAO JOAO")},
+    return linhaRetorno(400, {{1, QStringLiteral("02RETORNO01COBRANCA")}, {27, codigo}, {47, QStringLiteral("PADARIA SAO JOAO")},
                        {77, banco}, {80, QStringLiteral("BANCO TESTE")}, {95, QStringLiteral("130524")},
                        {109, QStringLiteral("00042")}, {380, QStringLiteral("150524")}, {395, QStringLiteral("000001")}});
 }
 
-QString detalhe400(const QString &ocorrencia, const QString &nn, const QString &motivos = {},
+QString detalhe400Retorno(const QString &ocorrencia, const QString &nn, const QString &motivos = {},
                    const QString &conta = QStringLiteral("00004567"))
 {
-    return linha(400, {{1, QStringLiteral("102")}, {4, QStringLiteral("11222333000181")}, {22, QStringLiteral("009")},
+    return linhaRetorno(400, {{1, QStringLiteral("102")}, {4, QStringLiteral("11222333000181")}, {22, QStringLiteral("009")},
                        {26, QStringLiteral("0123")}, {30, conta}, {39, QStringLiteral("SEU-") + nn},
                        {71, nn}, {109, ocorrencia}, {111, QStringLiteral("130524")}, {117, QStringLiteral("DOC") + nn},
                        {147, QStringLiteral("100524")}, {153, QStringLiteral("0000000015075")},
@@ -32,37 +32,37 @@ QString detalhe400(const QString &ocorrencia, const QString &nn, const QString &
                        {267, QStringLiteral("0000000000100")}, {296, QStringLiteral("140524")}, {319, motivos}});
 }
 
-QString trailer400() { return linha(400, {{1, QStringLiteral("9")}}); }
+QString trailer400Retorno() { return linhaRetorno(400, {{1, QStringLiteral("9")}}); }
 
-QString header240(const QString &banco = QStringLiteral("999"))
+QString header240Retorno(const QString &banco = QStringLiteral("999"))
 {
-    return linha(240, {{1, banco + QStringLiteral("00000")}, {18, QStringLiteral("211222333000181")},
+    return linhaRetorno(240, {{1, banco + QStringLiteral("00000")}, {18, QStringLiteral("211222333000181")},
                        {33, QStringLiteral("7788")}, {53, QStringLiteral("00123")}, {58, QStringLiteral("4")},
                        {59, QStringLiteral("000000004567")}, {71, QStringLiteral("8")}, {73, QStringLiteral("PADARIA")},
                        {143, QStringLiteral("2")}, {144, QStringLiteral("13052024")}, {158, QStringLiteral("000042")}});
 }
 
-QString segmento(const QString &letra, const QString &ocorrencia, const QString &nn, const QString &motivos = {})
+QString segmentoRetorno(const QString &letra, const QString &ocorrencia, const QString &nn, const QString &motivos = {})
 {
     if (letra == QLatin1String("T"))
-        return linha(240, {{1, QStringLiteral("99900013")}, {14, letra}, {16, ocorrencia}, {39, QStringLiteral("09")},
+        return linhaRetorno(240, {{1, QStringLiteral("99900013")}, {14, letra}, {16, ocorrencia}, {39, QStringLiteral("09")},
                            {46, nn}, {58, QStringLiteral("1DOC") + nn}, {74, QStringLiteral("10052024")},
                            {82, QStringLiteral("000000000015075")}, {106, QStringLiteral("SEU-") + nn},
                            {199, QStringLiteral("000000000000250")}, {214, motivos}});
-    return linha(240, {{1, QStringLiteral("99900013")}, {14, letra}, {18, QStringLiteral("000000000000100")},
+    return linhaRetorno(240, {{1, QStringLiteral("99900013")}, {14, letra}, {18, QStringLiteral("000000000000100")},
                        {78, QStringLiteral("000000000015175")}, {138, QStringLiteral("13052024")}, {146, QStringLiteral("14052024")}});
 }
 
-QString trailer240() { return linha(240, {{1, QStringLiteral("99999999")}}); }
+QString trailer240Retorno() { return linhaRetorno(240, {{1, QStringLiteral("99999999")}}); }
 
-QByteArray arquivo(const QStringList &linhas, const char *fim = "\r\n")
+QByteArray arquivoRetorno(const QStringList &linhas, const char *fim = "\r\n")
 {
     QByteArray b;
     for (const QString &l : linhas) b += l.toLatin1() + fim;
     return b;
 }
 
-QString ler(RIDOzBoleto &b, const QByteArray &bytes)
+QString lerRetorno(RIDOzBoleto &b, const QByteArray &bytes)
 {
     QBuffer buf;
     buf.setData(bytes);
@@ -79,12 +79,12 @@ TEST(Retorno, Cnab400Details)
 {
     BoletoTeste bt;
     RIDOzBoleto &b = bt.boleto;
-    ASSERT_EQ(ler(b, arquivo({header400(), detalhe400(QStringLiteral("06"), QStringLiteral("00000123")),
-                             detalhe400(QStringLiteral("03"), QStringLiteral("00000124"), QStringLiteral("0899")),
-                             detalhe400(QStringLiteral("02"), QStringLiteral("00000125")),
-                             detalhe400(QStringLiteral("03"), QStringLiteral("00000126"), QStringLiteral("00")),
-                             detalhe400(QStringLiteral("19"), QStringLiteral("00000127")).replace(294, 1, u'A'),
-                             trailer400()})), QString());
+    ASSERT_EQ(lerRetorno(b, arquivoRetorno({header400Retorno(), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("00000123")),
+                             detalhe400Retorno(QStringLiteral("03"), QStringLiteral("00000124"), QStringLiteral("0899")),
+                             detalhe400Retorno(QStringLiteral("02"), QStringLiteral("00000125")),
+                             detalhe400Retorno(QStringLiteral("03"), QStringLiteral("00000126"), QStringLiteral("00")),
+                             detalhe400Retorno(QStringLiteral("19"), QStringLiteral("00000127")).replace(294, 1, u'A'),
+                             trailer400Retorno()})), QString());
     EXPECT_EQ(b.LayoutRemessa, c400);
     EXPECT_EQ(b.DataArquivo, Data(2024, 5, 13));
     EXPECT_EQ(b.NumeroArquivo, 42);
@@ -128,7 +128,7 @@ TEST(Retorno, Cnab400Details)
 TEST(Retorno, HeaderOnlyAndType4Lines)
 {
     BoletoTeste bt;
-    EXPECT_EQ(ler(bt.boleto, arquivo({header400(), trailer400()})), QString());
+    EXPECT_EQ(lerRetorno(bt.boleto, arquivoRetorno({header400Retorno(), trailer400Retorno()})), QString());
     EXPECT_EQ(bt.boleto.ListadeBoletos().Count(), 0);
 
     class BancoCom4 : public RIDOzBancoClass {
@@ -140,9 +140,9 @@ TEST(Retorno, HeaderOnlyAndType4Lines)
         }
     };
     bt.boleto.Banco().setBancoClass(std::make_unique<BancoCom4>(&bt.boleto.Banco(), DeclaracaoTeste()), 903);
-    const QString quatro = linha(400, {{1, QStringLiteral("4PIXPAYLOAD")}});
-    EXPECT_EQ(ler(bt.boleto, arquivo({header400(), quatro, detalhe400(QStringLiteral("02"), QStringLiteral("00000001")),
-                                      quatro, linha(400, {{1, QStringLiteral("7XYZ")}}), trailer400()})), QString());
+    const QString quatro = linhaRetorno(400, {{1, QStringLiteral("4PIXPAYLOAD")}});
+    EXPECT_EQ(lerRetorno(bt.boleto, arquivoRetorno({header400Retorno(), quatro, detalhe400Retorno(QStringLiteral("02"), QStringLiteral("00000001")),
+                                      quatro, linhaRetorno(400, {{1, QStringLiteral("7XYZ")}}), trailer400Retorno()})), QString());
     ASSERT_EQ(bt.boleto.ListadeBoletos().Count(), 1);
     EXPECT_EQ(bt.boleto.ListadeBoletos()[0]->QrCode().emv, "PIXPAYLOAD");
     const QString avisos = bt.boleto.AvisosRetorno().join(u'\n');
@@ -154,13 +154,13 @@ TEST(Retorno, Cnab240Segments)
 {
     BoletoTeste bt;
     RIDOzBoleto &b = bt.boleto;
-    ASSERT_EQ(ler(b, arquivo({header240(), linha(240, {{1, QStringLiteral("99900011")}}),
-                             segmento(QStringLiteral("U"), {}, {}),
-                             segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("00000123")),
-                             segmento(QStringLiteral("U"), {}, {}),
-                             segmento(QStringLiteral("T"), QStringLiteral("03"), QStringLiteral("00000124"), QStringLiteral("08  00  99")),
-                             linha(240, {{1, QStringLiteral("99900015")}}), linha(240, {{1, QStringLiteral("99900017")}}),
-                             trailer240()})), QString());
+    ASSERT_EQ(lerRetorno(b, arquivoRetorno({header240Retorno(), linhaRetorno(240, {{1, QStringLiteral("99900011")}}),
+                             segmentoRetorno(QStringLiteral("U"), {}, {}),
+                             segmentoRetorno(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("00000123")),
+                             segmentoRetorno(QStringLiteral("U"), {}, {}),
+                             segmentoRetorno(QStringLiteral("T"), QStringLiteral("03"), QStringLiteral("00000124"), QStringLiteral("08  00  99")),
+                             linhaRetorno(240, {{1, QStringLiteral("99900015")}}), linhaRetorno(240, {{1, QStringLiteral("99900017")}}),
+                             trailer240Retorno()})), QString());
     EXPECT_EQ(b.LayoutRemessa, c240);
     EXPECT_EQ(b.NumeroArquivo, 42);
     ASSERT_EQ(b.ListadeBoletos().Count(), 2);
@@ -184,28 +184,28 @@ TEST(Retorno, Cnab240Segments)
     EXPECT_EQ(b.AvisosRetorno().size(), 2) << b.AvisosRetorno().join(u'\n');
 
     // Segments without any T: a payment file, refused.
-    const QString j = linha(240, {{1, QStringLiteral("99900013")}, {14, QStringLiteral("J")}});
-    EXPECT_TRUE(ler(b, arquivo({header240(), j, j, trailer240()})).contains(QStringLiteral("nenhum segmento T")));
+    const QString j = linhaRetorno(240, {{1, QStringLiteral("99900013")}, {14, QStringLiteral("J")}});
+    EXPECT_TRUE(lerRetorno(b, arquivoRetorno({header240Retorno(), j, j, trailer240Retorno()})).contains(QStringLiteral("nenhum segmento T")));
     EXPECT_EQ(b.ListadeBoletos().Count(), 0);
     // A character that is not a digit at 58 is a conversion error naming the line.
-    QString ruim = segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1"));
+    QString ruim = segmentoRetorno(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1"));
     ruim[57] = u'X';
-    EXPECT_TRUE(ler(b, arquivo({header240(), ruim, trailer240()})).startsWith(QStringLiteral("Linha 2:")));
+    EXPECT_TRUE(lerRetorno(b, arquivoRetorno({header240Retorno(), ruim, trailer240Retorno()})).startsWith(QStringLiteral("Linha 2:")));
 }
 
 TEST(Retorno, RecognitionAndBank)
 {
     BoletoTeste bt;
     RIDOzBoleto &b = bt.boleto;
-    EXPECT_EQ(ler(b, QByteArray()), QString::fromUtf8("O Arquivo de Retorno:\r\n\r\nestá vazio.\r\n Não há dados para processar"));
-    QString remessa240 = header240();
+    EXPECT_EQ(lerRetorno(b, QByteArray()), QString::fromUtf8("O Arquivo de Retorno:\r\n\r\nestá vazio.\r\n Não há dados para processar"));
+    QString remessa240 = header240Retorno();
     remessa240[142] = u'1';
-    EXPECT_TRUE(ler(b, arquivo({remessa240, trailer240()})).endsWith(QString::fromUtf8("layout CNAB240")));
-    QString remessa400 = header400();
+    EXPECT_TRUE(lerRetorno(b, arquivoRetorno({remessa240, trailer240Retorno()})).endsWith(QString::fromUtf8("layout CNAB240")));
+    QString remessa400 = header400Retorno();
     remessa400.replace(0, 9, QStringLiteral("01REMESSA"));
-    EXPECT_TRUE(ler(b, arquivo({remessa400, trailer400()})).endsWith(QString::fromUtf8("layout CNAB400")));
-    EXPECT_TRUE(ler(b, arquivo({QString(300, u'X')})).endsWith(QString::fromUtf8("CNAB240 ou CNAB400")));
-    EXPECT_EQ(ler(b, arquivo({header400(QStringLiteral("341")), trailer400()})),
+    EXPECT_TRUE(lerRetorno(b, arquivoRetorno({remessa400, trailer400Retorno()})).endsWith(QString::fromUtf8("layout CNAB400")));
+    EXPECT_TRUE(lerRetorno(b, arquivoRetorno({QString(300, u'X')})).endsWith(QString::fromUtf8("CNAB240 ou CNAB400")));
+    EXPECT_EQ(lerRetorno(b, arquivoRetorno({header400Retorno(QStringLiteral("341")), trailer400Retorno()})),
               QString::fromUtf8("Arquivo de retorno de banco diferente do Cedente: o cabeçalho é do banco 341 (BANCO ITAU SA), "
                                 "o configurado é o 999 (Banco Teste)"));
     // Taking the file's bank, a bank this version does not build is named, never read as another.
@@ -216,21 +216,21 @@ TEST(Retorno, RecognitionAndBank)
         {"555", "O arquivo de retorno é do banco 555, que esta versão não suporta"},
     };
     for (const auto &n : naoSuportados) {
-        const QString erro = ler(leCedente.boleto, arquivo({header400(QString::fromLatin1(n.banco)), detalhe400(QStringLiteral("06"), QStringLiteral("1")), trailer400()}));
+        const QString erro = lerRetorno(leCedente.boleto, arquivoRetorno({header400Retorno(QString::fromLatin1(n.banco)), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("1")), trailer400Retorno()}));
         EXPECT_TRUE(erro.startsWith(QString::fromUtf8(n.mensagem))) << erro;
         EXPECT_EQ(leCedente.boleto.Banco().Numero(), 999);
         EXPECT_EQ(leCedente.boleto.ListadeBoletos().Count(), 0);
     }
     // A caller that states the file's bank keeps it: a header of another bank is refused, named.
     leCedente.boleto.TrocaBancoPeloRetorno = false;
-    EXPECT_TRUE(ler(leCedente.boleto, arquivo({header240(QStringLiteral("001")), segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")),
-                                               trailer240()})).contains(QStringLiteral("banco 001 (Banco do Brasil)")));
+    EXPECT_TRUE(lerRetorno(leCedente.boleto, arquivoRetorno({header240Retorno(QStringLiteral("001")), segmentoRetorno(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")),
+                                               trailer240Retorno()})).contains(QStringLiteral("banco 001 (Banco do Brasil)")));
     EXPECT_EQ(leCedente.boleto.ListadeBoletos().Count(), 0);
 
     // The correspondent passes the component's check; the generic reader compares the bank number.
     BoletoTeste corr(237, 756);
     corr.boleto.NomeArqRetorno = QStringLiteral("ret.txt ");
-    EXPECT_EQ(ler(corr.boleto, arquivo({header400(QStringLiteral("756")), trailer400()})),
+    EXPECT_EQ(lerRetorno(corr.boleto, arquivoRetorno({header400Retorno(QStringLiteral("756")), trailer400Retorno()})),
               QString::fromUtf8("Linha 1: ret.txt não é um arquivo de retorno do Banco Teste"));
 
     RIDOzBoleto nada;
@@ -252,10 +252,10 @@ TEST(Retorno, TakingTheFilesBankAndBeneficiary)
     BoletoTeste bt;
     RIDOzBoleto &b = bt.boleto;
     b.LeCedenteRetorno = true;
-    QString d = detalhe400(QStringLiteral("06"), QStringLiteral("00000001"));
+    QString d = detalhe400Retorno(QStringLiteral("06"), QStringLiteral("00000001"));
     d.replace(1, 2, QStringLiteral("11"));
     d.replace(6, 11, QStringLiteral("52998224725"));
-    ASSERT_EQ(ler(b, arquivo({header400(QStringLiteral("341"), QStringLiteral("00000000000000999999")), d, trailer400()})), QString());
+    ASSERT_EQ(lerRetorno(b, arquivoRetorno({header400Retorno(QStringLiteral("341"), QStringLiteral("00000000000000999999")), d, trailer400Retorno()})), QString());
     EXPECT_EQ(b.Banco().TipoCobranca(), cobItau);
     EXPECT_EQ(b.Banco().Numero(), 341);
     EXPECT_EQ(b.ListadeBoletos()[0]->LocalPagamento, "Pagar preferencialmente nas agencias do ITAU TESTE");
@@ -269,8 +269,8 @@ TEST(Retorno, TakingTheFilesBankAndBeneficiary)
     outro.boleto.LeCedenteRetorno = true;
     outro.titulo();
     const QString antes = outro.boleto.Cedente().CNPJCPF();
-    EXPECT_TRUE(ler(outro.boleto, arquivo({header400(QStringLiteral("389")), detalhe400(QStringLiteral("06"), QStringLiteral("1")),
-                                           trailer400()})).contains(QStringLiteral("RIDOzBancoMercantil")));
+    EXPECT_TRUE(lerRetorno(outro.boleto, arquivoRetorno({header400Retorno(QStringLiteral("389")), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("1")),
+                                           trailer400Retorno()})).contains(QStringLiteral("RIDOzBancoMercantil")));
     EXPECT_EQ(outro.boleto.Banco().Numero(), 999);
     EXPECT_EQ(outro.boleto.Banco().TipoCobranca(), 900);
     EXPECT_EQ(outro.boleto.Cedente().CNPJCPF(), antes);
@@ -299,14 +299,14 @@ TEST(Retorno, BeneficiaryChecks)
     b.LeCedenteRetorno = false;
 
     BoletoTeste c;
-    EXPECT_EQ(ler(c.boleto, arquivo({header400(QStringLiteral("999"), QStringLiteral("00000000000000654321")),
-                                    detalhe400(QStringLiteral("06"), QStringLiteral("1")), trailer400()})),
+    EXPECT_EQ(lerRetorno(c.boleto, arquivoRetorno({header400Retorno(QStringLiteral("999"), QStringLiteral("00000000000000654321")),
+                                    detalhe400Retorno(QStringLiteral("06"), QStringLiteral("1")), trailer400Retorno()})),
               QString::fromUtf8("Linha 1: Código da Empresa do arquivo inválido"));
-    EXPECT_TRUE(ler(c.boleto, arquivo({header400(), detalhe400(QStringLiteral("06"), QStringLiteral("1"), {}, QStringLiteral("00009999")),
-                                      trailer400()})).contains(QStringLiteral("do arquivo não correspondem aos dados do Cedente")));
-    QString outroCnpj = header240();
+    EXPECT_TRUE(lerRetorno(c.boleto, arquivoRetorno({header400Retorno(), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("1"), {}, QStringLiteral("00009999")),
+                                      trailer400Retorno()})).contains(QStringLiteral("do arquivo não correspondem aos dados do Cedente")));
+    QString outroCnpj = header240Retorno();
     outroCnpj.replace(18, 14, QStringLiteral("99999999000191"));
-    EXPECT_TRUE(ler(c.boleto, arquivo({outroCnpj, segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")), trailer240()}))
+    EXPECT_TRUE(lerRetorno(c.boleto, arquivoRetorno({outroCnpj, segmentoRetorno(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")), trailer240Retorno()}))
                     .contains(QStringLiteral("99999999000191 do arquivo")));
     EXPECT_EQ(c.boleto.ListadeBoletos().Count(), 0);
 }
@@ -315,16 +315,16 @@ TEST(Retorno, BeneficiaryChecks)
 // read and the configured CNPJ is kept.
 TEST(Retorno, InvalidFileCnpjIsANoticeInBothLayouts)
 {
-    QString d400 = detalhe400(QStringLiteral("06"), QStringLiteral("00000001"));
+    QString d400 = detalhe400Retorno(QStringLiteral("06"), QStringLiteral("00000001"));
     d400.replace(3, 14, QStringLiteral("11222333000199"));
-    QString h240 = header240();
+    QString h240 = header240Retorno();
     h240.replace(18, 14, QStringLiteral("11222333000199"));
-    const QByteArray arquivos[] = {arquivo({header400(), d400, trailer400()}),
-                                   arquivo({h240, segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")), trailer240()})};
+    const QByteArray arquivos[] = {arquivoRetorno({header400Retorno(), d400, trailer400Retorno()}),
+                                   arquivoRetorno({h240, segmentoRetorno(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")), trailer240Retorno()})};
     for (const QByteArray &bytes : arquivos) {
         BoletoTeste bt;
         bt.boleto.LeCedenteRetorno = true;
-        ASSERT_EQ(ler(bt.boleto, bytes), QString()) << bytes.left(20).constData();
+        ASSERT_EQ(lerRetorno(bt.boleto, bytes), QString()) << bytes.left(20).constData();
         EXPECT_EQ(bt.boleto.ListadeBoletos().Count(), 1);
         EXPECT_EQ(bt.boleto.Cedente().CNPJCPF(), "11.222.333/0001-81");
         EXPECT_TRUE(bt.boleto.AvisosRetorno().join(u'\n').contains(QString::fromUtf8("CNPJ/CPF do arquivo inválido (\"11222333000199\")")))
@@ -334,23 +334,23 @@ TEST(Retorno, InvalidFileCnpjIsANoticeInBothLayouts)
 
 TEST(Retorno, VariantsOfRealFiles)
 {
-    const QStringList base = {header400(), detalhe400(QStringLiteral("06"), QStringLiteral("00000001")),
-                              detalhe400(QStringLiteral("02"), QStringLiteral("00000002")), trailer400()};
+    const QStringList base = {header400Retorno(), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("00000001")),
+                              detalhe400Retorno(QStringLiteral("02"), QStringLiteral("00000002")), trailer400Retorno()};
     struct Variante { const char *nome; QByteArray bytes; const char *aviso; } variantes[] = {
-        {"CR LF", arquivo(base), nullptr},
-        {"LF", arquivo(base, "\n"), nullptr},
-        {"BOM", "\xEF\xBB\xBF" + arquivo(base), "marca de UTF-8"},
-        {"right-trimmed", [&] { QStringList l; for (QString s : base) { while (s.endsWith(u' ')) s.chop(1); l << s; } return arquivo(l); }(),
+        {"CR LF", arquivoRetorno(base), nullptr},
+        {"LF", arquivoRetorno(base, "\n"), nullptr},
+        {"BOM", "\xEF\xBB\xBF" + arquivoRetorno(base), "marca de UTF-8"},
+        {"right-trimmed", [&] { QStringList l; for (QString s : base) { while (s.endsWith(u' ')) s.chop(1); l << s; } return arquivoRetorno(l); }(),
          "completadas com brancos"},
-        {"blanks past the width", [&] { QStringList l; for (const QString &s : base) l << s + QStringLiteral("  "); return arquivo(l); }(),
+        {"blanks past the width", [&] { QStringList l; for (const QString &s : base) l << s + QStringLiteral("  "); return arquivoRetorno(l); }(),
          "brancos além da posição 400"},
-        {"text past the width", [&] { QStringList l = base; l.insert(2, base[1] + QStringLiteral("XX")); return arquivo(l); }(),
+        {"text past the width", [&] { QStringList l = base; l.insert(2, base[1] + QStringLiteral("XX")); return arquivoRetorno(l); }(),
          "Linha 3: texto além da posição 400"},
-        {"no final line break", arquivo(base).chopped(2), nullptr},
+        {"no final line break", arquivoRetorno(base).chopped(2), nullptr},
     };
     for (const Variante &v : variantes) {
         BoletoTeste bt;
-        EXPECT_EQ(ler(bt.boleto, v.bytes), QString()) << v.nome;
+        EXPECT_EQ(lerRetorno(bt.boleto, v.bytes), QString()) << v.nome;
         EXPECT_EQ(bt.boleto.ListadeBoletos().Count(), 2) << v.nome;
         EXPECT_EQ(bt.boleto.ListadeBoletos()[1]->NossoNumero(), "00000002") << v.nome;
         if (v.aviso) {
@@ -360,8 +360,8 @@ TEST(Retorno, VariantsOfRealFiles)
     }
     // A 241-character CNAB 240 first line with a trailing blank is read.
     BoletoTeste bt;
-    EXPECT_EQ(ler(bt.boleto, arquivo({header240() + u' ', segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")),
-                                      trailer240()})), QString());
+    EXPECT_EQ(lerRetorno(bt.boleto, arquivoRetorno({header240Retorno() + u' ', segmentoRetorno(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("1")),
+                                      trailer240Retorno()})), QString());
     EXPECT_EQ(bt.boleto.ListadeBoletos().Count(), 1);
 }
 
@@ -370,7 +370,7 @@ TEST(Retorno, AFailureChangesNothing)
     BoletoTeste bt;
     RIDOzBoleto &b = bt.boleto;
     b.DataArquivo = Data(2020, 1, 1);
-    QString ruim = detalhe400(QStringLiteral("06"), QStringLiteral("00000002"));
+    QString ruim = detalhe400Retorno(QStringLiteral("06"), QStringLiteral("00000002"));
     ruim.replace(70, 8, QStringLiteral("        "));
     // A nosso número wider than the read's width: the setter's error, the line named, no title kept.
     b.Banco().BancoClass()->Perfil().TamanhoMaximoNossoNum = 8;
@@ -380,8 +380,8 @@ TEST(Retorno, AFailureChangesNothing)
         QString DefineNossoNumeroRetorno(const QString &l, const LeituraRetorno &) const override { return l.mid(70, 12); }
     };
     b.Banco().setBancoClass(std::make_unique<BancoLargo>(&b.Banco(), DeclaracaoTeste()), 904);
-    const QString msg = ler(b, arquivo({header400(), detalhe400(QStringLiteral("06"), QStringLiteral("00000001")),
-                                        detalhe400(QStringLiteral("06"), QStringLiteral("123456789012")), trailer400()}));
+    const QString msg = lerRetorno(b, arquivoRetorno({header400Retorno(), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("00000001")),
+                                        detalhe400Retorno(QStringLiteral("06"), QStringLiteral("123456789012")), trailer400Retorno()}));
     EXPECT_EQ(msg, QString::fromUtf8("Linha 3: Tamanho Máximo do Nosso Número é: 8"));
     EXPECT_EQ(b.ListadeBoletos().Count(), 0);
     EXPECT_EQ(b.DataArquivo, Data(2020, 1, 1));
@@ -397,11 +397,11 @@ TEST(Retorno, FullWidthNossoNumero)
     };
     BoletoTeste bt;
     bt.boleto.Banco().setBancoClass(std::make_unique<BancoCurto>(&bt.boleto.Banco(), DeclaracaoTeste()), 905);
-    const QByteArray f = arquivo({header400(), detalhe400(QStringLiteral("06"), QStringLiteral("12345678")), trailer400()});
-    ASSERT_EQ(ler(bt.boleto, f), QString());
+    const QByteArray f = arquivoRetorno({header400Retorno(), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("12345678")), trailer400Retorno()});
+    ASSERT_EQ(lerRetorno(bt.boleto, f), QString());
     EXPECT_EQ(bt.boleto.ListadeBoletos()[0]->NossoNumero(), "00012345");
     bt.boleto.LerNossoNumeroCompleto = true;
-    ASSERT_EQ(ler(bt.boleto, f), QString());
+    ASSERT_EQ(lerRetorno(bt.boleto, f), QString());
     EXPECT_EQ(bt.boleto.ListadeBoletos()[0]->NossoNumero(), "12345678");
 }
 
@@ -470,12 +470,12 @@ TEST(Retorno, DeclaredSelectorFieldsAndMotives)
     for (LayoutBanco &l : d->layouts) {
         if (l.layout != c240) continue;
         // Segment Y is the bank's own and skipped; the motive codes are three characters at 214.
-        l.seletor = [](const QString &linha) {
-            if (linha.mid(13, 1) == QLatin1String("Y")) return TipoLinhaRetorno::Ignorar;
-            return RIDOzBancoClass::SeletorGenerico(c240, linha);
+        l.seletor = [](const QString &linhaRetorno) {
+            if (linhaRetorno.mid(13, 1) == QLatin1String("Y")) return TipoLinhaRetorno::Ignorar;
+            return RIDOzBancoClass::SeletorGenerico(c240, linhaRetorno);
         };
-        l.motivos = [](const RIDOzBancoClass &, const QString &linha, int, RIDOzTitulo &t) {
-            t.MotivoRejeicaoComando << linha.mid(213, 3);
+        l.motivos = [](const RIDOzBancoClass &, const QString &linhaRetorno, int, RIDOzTitulo &t) {
+            t.MotivoRejeicaoComando << linhaRetorno.mid(213, 3);
             t.DescricaoMotivoRejeicaoComando << QStringLiteral("motivo do banco");
         };
         l.retornoComplemento = {{78, 15, LeituraCampo::Centavos, false,
@@ -483,9 +483,9 @@ TEST(Retorno, DeclaredSelectorFieldsAndMotives)
     }
     BoletoTeste bt;
     bt.boleto.Banco().setBancoClass(std::make_unique<RIDOzBancoClass>(&bt.boleto.Banco(), d), 906);
-    const QString y = linha(240, {{1, QStringLiteral("99900013")}, {14, QStringLiteral("Y")}, {78, QStringLiteral("999999999999999")}});
-    ASSERT_EQ(ler(bt.boleto, arquivo({header240(), segmento(QStringLiteral("T"), QStringLiteral("03"), QStringLiteral("1"), QStringLiteral("A12")),
-                                      y, segmento(QStringLiteral("U"), {}, {}), trailer240()})), QString());
+    const QString y = linhaRetorno(240, {{1, QStringLiteral("99900013")}, {14, QStringLiteral("Y")}, {78, QStringLiteral("999999999999999")}});
+    ASSERT_EQ(lerRetorno(bt.boleto, arquivoRetorno({header240Retorno(), segmentoRetorno(QStringLiteral("T"), QStringLiteral("03"), QStringLiteral("1"), QStringLiteral("A12")),
+                                      y, segmentoRetorno(QStringLiteral("U"), {}, {}), trailer240Retorno()})), QString());
     ASSERT_EQ(bt.boleto.ListadeBoletos().Count(), 1);
     const RIDOzTitulo &t = *bt.boleto.ListadeBoletos()[0];
     EXPECT_EQ(t.MotivoRejeicaoComando, QStringList{QStringLiteral("A12")});
@@ -506,13 +506,13 @@ TEST(Retorno, HooksDeclaredByNameAndLayout)
                               [](const RIDOzBancoClass &, const QString &l) { return l.mid(199, 5); });
     BoletoTeste bt;
     bt.boleto.Banco().setBancoClass(std::make_unique<RIDOzBancoClass>(&bt.boleto.Banco(), d), 907);
-    QString det = detalhe400(QStringLiteral("06"), QStringLiteral("00000001"));
+    QString det = detalhe400Retorno(QStringLiteral("06"), QStringLiteral("00000001"));
     det.replace(62, 8, QStringLiteral("12345678"));
-    ASSERT_EQ(ler(bt.boleto, arquivo({header400(), det, trailer400()})), QString());
+    ASSERT_EQ(lerRetorno(bt.boleto, arquivoRetorno({header400Retorno(), det, trailer400Retorno()})), QString());
     EXPECT_EQ(bt.boleto.ListadeBoletos()[0]->NossoNumero(), "00123456");
-    QString t = segmento(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("87654321"));
+    QString t = segmentoRetorno(QStringLiteral("T"), QStringLiteral("06"), QStringLiteral("87654321"));
     t.replace(199, 5, QStringLiteral("ABCDE"));
-    ASSERT_EQ(ler(bt.boleto, arquivo({header240(), t, trailer240()})), QString());
+    ASSERT_EQ(lerRetorno(bt.boleto, arquivoRetorno({header240Retorno(), t, trailer240Retorno()})), QString());
     EXPECT_EQ(bt.boleto.ListadeBoletos()[0]->SeuNumero, "ABCDE");
     EXPECT_EQ(bt.boleto.ListadeBoletos()[0]->NossoNumero(), "00876543") << "46 in CNAB 240, six characters";
 }

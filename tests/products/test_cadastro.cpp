@@ -1,6 +1,7 @@
 // The registry's rules headless against the migrated database: codes, references, save, deletion,
 // duplicate, kits, grade and batches.
 #include "products/cadastro.h"
+#include "support/valores.h"
 #include "products/complementos.h"
 #include "products/grade.h"
 #include "products/kits.h"
@@ -22,13 +23,12 @@ using funcoes::ValorSQL;
 
 namespace {
 
-Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
-QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("cadastro")); }
-Sessao sessao() { return Sessao{QStringLiteral("JOSE"), 3, QStringLiteral("Cadastro de produtos")}; }
-int contar(const QString& sql) { return ValorSQL(sql, {}, banco()).toInt(); }
-Decimal dec(const QString& sql)
+QSqlDatabase bancoCadastro() { return QSqlDatabase::database(QStringLiteral("cadastro")); }
+Sessao sessaoCadastro() { return Sessao{QStringLiteral("JOSE"), 3, QStringLiteral("Cadastro de produtos")}; }
+int contarCadastro(const QString& sql) { return ValorSQL(sql, {}, bancoCadastro()).toInt(); }
+Decimal decCadastro(const QString& sql)
 {
-    const QVariant v = ValorSQL(sql, {}, banco());
+    const QVariant v = ValorSQL(sql, {}, bancoCadastro());
     return v.isNull() ? Decimal() : Decimal::fromString(v.toString());
 }
 
@@ -44,7 +44,7 @@ protected:
         ExecuteSQL(QStringLiteral("DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produto_lote;"
                                   "DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit; DELETE FROM vendas2;"
                                   "DELETE FROM entrad2; DELETE FROM produtos"),
-                   banco());
+                   bancoCadastro());
     }
     void produto(qint64 c, const char* estoque = "0", const char* custo = "1", const char* tipo = "P")
     {
@@ -52,7 +52,7 @@ protected:
                                   "(:c, :n, 'UN', CAST(:e AS NUMERIC), CAST(:k AS NUMERIC), :t, DATE '2020-01-02')"),
                    {{":c", c}, {":n", QStringLiteral("PRODUTO %1").arg(c)}, {":e", QString::fromLatin1(estoque)},
                     {":k", QString::fromLatin1(custo)}, {":t", QString::fromLatin1(tipo)}},
-                   banco());
+                   bancoCadastro());
     }
     Gravacao inclusao(const char* nome)
     {
@@ -64,14 +64,14 @@ protected:
 
 TEST_F(Cadastro, CodigoLivreMaisBaixoELacunas)
 {
-    ServicoEstoque s(banco(), sessao());
+    ServicoEstoque s(bancoCadastro(), sessaoCadastro());
     for (int c : {1, 2, 3, 4, 5, 6}) produto(c);
     EXPECT_EQ(GravarProduto(s, ParametrosCadastro(), inclusao("NOVO")).codigo, 7);
-    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo = 5"), banco());
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo = 5"), bancoCadastro());
     EXPECT_EQ(GravarProduto(s, ParametrosCadastro(), inclusao("OUTRO")).codigo, 5);
-    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 5"), {}, banco()).toString(),
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 5"), {}, bancoCadastro()).toString(),
               QStringLiteral("OUTRO"));
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 5 AND acao_audit = 'I' AND "
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 5 AND acao_audit = 'I' AND "
                                     "detalhe_audit = 'NOVO PRODUTO'")), 1);
     Gravacao g = inclusao("REPETIDO");
     g.codigo = 3;
@@ -89,7 +89,7 @@ TEST_F(Cadastro, DuasEstacoesIncluemAoMesmoTempo)
             {
                 QSqlDatabase db = qvrtest::openConnection(nome);
                 try {
-                    ServicoEstoque s(db, sessao());
+                    ServicoEstoque s(db, sessaoCadastro());
                     Gravacao g;
                     g.colunas = {{QStringLiteral("nome"), QStringLiteral("EST %1").arg(t)}};
                     ParametrosCadastro p;
@@ -107,16 +107,16 @@ TEST_F(Cadastro, DuasEstacoesIncluemAoMesmoTempo)
     EXPECT_EQ(erros.load(), 0);
     std::sort(codigos.begin(), codigos.end());
     EXPECT_EQ(codigos, (std::vector<qint64>{1, 2, 3, 4}));
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(DISTINCT referencia1) FROM produtos")), 4);
-    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT max(referencia1) FROM produtos"), {}, banco()).toString(),
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(DISTINCT referencia1) FROM produtos")), 4);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT max(referencia1) FROM produtos"), {}, bancoCadastro()).toString(),
               QStringLiteral("AAAE"));
 }
 
 TEST_F(Cadastro, ReferenciaEsgotadaEhRecusada)
 {
     produto(1);
-    ExecuteSQL(QStringLiteral("UPDATE produtos SET referencia1 = 'ZZZZ'"), banco());
-    ServicoEstoque s(banco(), sessao());
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET referencia1 = 'ZZZZ'"), bancoCadastro());
+    ServicoEstoque s(bancoCadastro(), sessaoCadastro());
     ParametrosCadastro p;
     p.gerarReferencia = true;
     try {
@@ -125,13 +125,13 @@ TEST_F(Cadastro, ReferenciaEsgotadaEhRecusada)
     } catch (const ECadastro& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("ZZZZ")));
     }
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos")), 1);
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos")), 1);
 }
 
 TEST_F(Cadastro, AlteracaoDeEstoqueComJustificativa)
 {
     produto(10, "10");
-    ServicoEstoque s(banco(), sessao());
+    ServicoEstoque s(bancoCadastro(), sessaoCadastro());
     Gravacao g;
     g.inclusao = false;
     g.codigo = 10;
@@ -139,7 +139,7 @@ TEST_F(Cadastro, AlteracaoDeEstoqueComJustificativa)
     g.estoque = D("12");
     g.justificativa = QStringLiteral("contagem do balanço");
     GravarProduto(s, ParametrosCadastro(), g);
-    QSqlQuery q(banco());
+    QSqlQuery q(bancoCadastro());
     funcoes::Executa(q, QStringLiteral("SELECT qtd_antiga, qtd_nova, motivo, justificativa, nome_usuario FROM produtos_estoque"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 10);
@@ -148,17 +148,17 @@ TEST_F(Cadastro, AlteracaoDeEstoqueComJustificativa)
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("contagem do balanço"));
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("JOSE"));
     EXPECT_FALSE(q.next());
-    EXPECT_EQ(dec(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 10")), D("12"));
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 10")), D("12"));
 }
 
 TEST_F(Cadastro, VendaDuranteAlteracao)
 {
     produto(20, "10");
-    ServicoEstoque s(banco(), sessao());
+    ServicoEstoque s(bancoCadastro(), sessaoCadastro());
     // the form opened the product with stock 10; another station sells 3
     QSqlDatabase caixa = qvrtest::openConnection(QStringLiteral("caixa"));
     {
-        ServicoEstoque venda(caixa, sessao());
+        ServicoEstoque venda(caixa, sessaoCadastro());
         funcoes::EmTransacao(caixa, [&] {
             UFuncoesProdutos::BaixaEstoqueProduto(venda, UFuncoesProdutos::Configuracao(), QStringLiteral("20"),
                                                   QStringLiteral("0"), D("3"), true, 77, QDate::currentDate(),
@@ -172,16 +172,16 @@ TEST_F(Cadastro, VendaDuranteAlteracao)
     preco.estoque = D("10");  // the stock the form shows, unchanged
     preco.colunas = {{QStringLiteral("preco_vista"), QVariant::fromValue(D("9.90"))}};
     GravarProduto(s, ParametrosCadastro(), preco);
-    EXPECT_EQ(dec(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 20")), D("7"));
-    EXPECT_EQ(dec(QStringLiteral("SELECT preco_vista FROM produtos WHERE codigo = 20")), D("9.9"));
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 20")), D("7"));
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT preco_vista FROM produtos WHERE codigo = 20")), D("9.9"));
 
     Gravacao estoque = preco;
     estoque.estoque = D("15");
     estoque.colunas = {{QStringLiteral("preco_vista"), QVariant::fromValue(D("11"))}};
     EXPECT_THROW(GravarProduto(s, ParametrosCadastro(), estoque), UFuncoesProdutos::EEstoqueAlterado);
-    EXPECT_EQ(dec(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 20")), D("7"));
-    EXPECT_EQ(dec(QStringLiteral("SELECT preco_vista FROM produtos WHERE codigo = 20")), D("9.9"));  // nothing of it
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos_estoque")), 1);
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 20")), D("7"));
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT preco_vista FROM produtos WHERE codigo = 20")), D("9.9"));  // nothing of it
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos_estoque")), 1);
     caixa.close();
 }
 
@@ -191,38 +191,38 @@ TEST_F(Cadastro, ExclusaoBloqueadaPorDocumentos)
     produto(31, "0");
     ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, qtd) VALUES (900, 30, 1), (901, 30, 1);"
                               "INSERT INTO entrad2 (numero, codigo_produto) VALUES (55, 31)"),
-               banco());
-    ServicoEstoque s(banco(), sessao());
+               bancoCadastro());
+    ServicoEstoque s(bancoCadastro(), sessaoCadastro());
     ResultadoExclusao r = ExcluirProduto(s, 30);
     EXPECT_FALSE(r.excluido);
     EXPECT_EQ(r.mensagem, QStringLiteral("Existe venda(s) deste produto, impossivel excluir!\rPara continuar estorne e "
                                          "exclua a venda! Nº Venda(s) .: 900, 901"));
     r = ExcluirProduto(s, 31);
     EXPECT_TRUE(r.mensagem.endsWith(QStringLiteral("Nº Entrada(s) .: 55"))) << r.mensagem.toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos")), 2);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_produtos_audit")), 0);
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos")), 2);
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM tab_produtos_audit")), 0);
 
     produto(32, "1");
     ExecuteSQL(QStringLiteral("INSERT INTO produtos_estoque (codigo_produto, data, qtd_antiga, qtd_nova) VALUES "
-                              "(32, current_date, 0, 1)"), banco());
+                              "(32, current_date, 0, 1)"), bancoCadastro());
     r = ExcluirProduto(s, 32);
     EXPECT_TRUE(r.excluido) << r.mensagem.toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 32")), 0);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE codigo_produto = 32")), 0);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 32 AND acao_audit = 'D'")), 1);
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 32")), 0);
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE codigo_produto = 32")), 0);
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 32 AND acao_audit = 'D'")), 1);
 
     // a row of another table still refers to it: all of it is undone
     produto(33, "1");
-    ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (33, 'L1', 1)"), banco());
+    ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (33, 'L1', 1)"), bancoCadastro());
     r = ExcluirProduto(s, 33);
     EXPECT_EQ(r.mensagem, QStringLiteral("Não é Possível Excluir Este Registro !"));
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 33")), 0);
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 33")), 0);
 }
 
 TEST_F(Cadastro, DuplicadoSemCodigoDataNemEstoque)
 {
     produto(40, "25", "3.5");
-    const QVariantMap m = DuplicarProduto(banco(), 40);
+    const QVariantMap m = DuplicarProduto(bancoCadastro(), 40);
     EXPECT_FALSE(m.contains(QStringLiteral("codigo")));
     EXPECT_FALSE(m.contains(QStringLiteral("data_cadastro")));
     EXPECT_EQ(m.value(QStringLiteral("estoque")).toString(), QStringLiteral("0"));
@@ -237,17 +237,17 @@ TEST_F(Cadastro, KitSomaSeusComponentes)
     produto(52, "0", "2");
     ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_vista = 7.5, preco_prazo = 8, ml = 50, juros = 6.67 WHERE codigo = 51;"
                               "UPDATE produtos SET preco_vista = 4, preco_prazo = 4.4, ml = 100, juros = 10 WHERE codigo = 52"),
-               banco());
+               bancoCadastro());
     kits::Componente c;
     c.kit = 50;
-    EXPECT_EQ(kits::CarregaComponente(banco(), 50, c), QStringLiteral("Código selecionado é de um kit, impossível continuar!"));
-    EXPECT_EQ(kits::CarregaComponente(banco(), 999, c), QStringLiteral("Código  não encontrado!"));
-    EXPECT_EQ(kits::GravarComponente(banco(), sessao(), c), QStringLiteral("Preencha o Código do produto!"));
-    ASSERT_TRUE(kits::CarregaComponente(banco(), 51, c).isEmpty());
-    EXPECT_EQ(kits::GravarComponente(banco(), sessao(), c), QStringLiteral("Preencha a quantidade!"));
+    EXPECT_EQ(kits::CarregaComponente(bancoCadastro(), 50, c), QStringLiteral("Código selecionado é de um kit, impossível continuar!"));
+    EXPECT_EQ(kits::CarregaComponente(bancoCadastro(), 999, c), QStringLiteral("Código  não encontrado!"));
+    EXPECT_EQ(kits::GravarComponente(bancoCadastro(), sessaoCadastro(), c), QStringLiteral("Preencha o Código do produto!"));
+    ASSERT_TRUE(kits::CarregaComponente(bancoCadastro(), 51, c).isEmpty());
+    EXPECT_EQ(kits::GravarComponente(bancoCadastro(), sessaoCadastro(), c), QStringLiteral("Preencha a quantidade!"));
     c.qtd = D("2");
-    ASSERT_TRUE(kits::GravarComponente(banco(), sessao(), c).isEmpty());
-    QSqlQuery q(banco());
+    ASSERT_TRUE(kits::GravarComponente(bancoCadastro(), sessaoCadastro(), c).isEmpty());
+    QSqlQuery q(bancoCadastro());
     funcoes::Executa(q, QStringLiteral("SELECT preco_vista_total, preco_prazo_total, custo_total FROM produtos_kit"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(Decimal::fromString(q.value(0).toString()), D("15"));
@@ -255,38 +255,38 @@ TEST_F(Cadastro, KitSomaSeusComponentes)
     EXPECT_EQ(Decimal::fromString(q.value(2).toString()), D("10"));
     kits::Componente c2;
     c2.kit = 50;
-    ASSERT_TRUE(kits::CarregaComponente(banco(), 52, c2).isEmpty());
+    ASSERT_TRUE(kits::CarregaComponente(bancoCadastro(), 52, c2).isEmpty());
     c2.qtd = D("1");
-    ASSERT_TRUE(kits::GravarComponente(banco(), sessao(), c2).isEmpty());
-    EXPECT_EQ(dec(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 50")), D("12"));
-    EXPECT_EQ(dec(QStringLiteral("SELECT preco_vista FROM produtos WHERE codigo = 50")), D("19"));
-    EXPECT_EQ(dec(QStringLiteral("SELECT preco_prazo FROM produtos WHERE codigo = 50")), D("20.4"));
-    EXPECT_EQ(dec(QStringLiteral("SELECT juros FROM produtos WHERE codigo = 50")), D("7.37"));
-    EXPECT_EQ(dec(QStringLiteral("SELECT ml FROM produtos WHERE codigo = 50")), D("58.33"));
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 50")), 2);
+    ASSERT_TRUE(kits::GravarComponente(bancoCadastro(), sessaoCadastro(), c2).isEmpty());
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 50")), D("12"));
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT preco_vista FROM produtos WHERE codigo = 50")), D("19"));
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT preco_prazo FROM produtos WHERE codigo = 50")), D("20.4"));
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT juros FROM produtos WHERE codigo = 50")), D("7.37"));
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT ml FROM produtos WHERE codigo = 50")), D("58.33"));
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 50")), 2);
 
     // a component's cost changes: the kits that hold it follow when the user says yes
-    EXPECT_FALSE(kits::PrecisaAtualizarKits(banco(), 52, D("4"), D("4.4"), D("2")));
-    EXPECT_TRUE(kits::PrecisaAtualizarKits(banco(), 52, D("4"), D("4.4"), D("1")));
-    ServicoEstoque s(banco(), sessao());
+    EXPECT_FALSE(kits::PrecisaAtualizarKits(bancoCadastro(), 52, D("4"), D("4.4"), D("2")));
+    EXPECT_TRUE(kits::PrecisaAtualizarKits(bancoCadastro(), 52, D("4"), D("4.4"), D("1")));
+    ServicoEstoque s(bancoCadastro(), sessaoCadastro());
     Gravacao g;
     g.inclusao = false;
     g.codigo = 52;
     g.colunas = {{QStringLiteral("custo"), QVariant::fromValue(D("3"))}};
     g.atualizarKits = true;
     GravarProduto(s, ParametrosCadastro(), g);
-    EXPECT_EQ(dec(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 50")), D("13"));
-    EXPECT_EQ(dec(QStringLiteral("SELECT custo_total FROM produtos_kit WHERE codigo_produto_kit = 52")), D("3"));
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 50")), D("13"));
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT custo_total FROM produtos_kit WHERE codigo_produto_kit = 52")), D("3"));
 
     // a kit whose components cost nothing gets margin 0, not an error after rows were written
     produto(60, "0", "1", "K");
     produto(61, "0", "0");
     kits::Componente z;
     z.kit = 60;
-    ASSERT_TRUE(kits::CarregaComponente(banco(), 61, z).isEmpty());
+    ASSERT_TRUE(kits::CarregaComponente(bancoCadastro(), 61, z).isEmpty());
     z.qtd = D("1");
-    EXPECT_TRUE(kits::GravarComponente(banco(), sessao(), z).isEmpty());
-    EXPECT_EQ(dec(QStringLiteral("SELECT ml FROM produtos WHERE codigo = 60")), D("0"));
+    EXPECT_TRUE(kits::GravarComponente(bancoCadastro(), sessaoCadastro(), z).isEmpty());
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT ml FROM produtos WHERE codigo = 60")), D("0"));
 }
 
 TEST_F(Cadastro, GradeSomaExcluiEConfere)
@@ -294,42 +294,42 @@ TEST_F(Cadastro, GradeSomaExcluiEConfere)
     produto(70, "10");
     ExecuteSQL(QStringLiteral("INSERT INTO tamanhos (codigo, nome) VALUES (801, 'M') ON CONFLICT DO NOTHING;"
                               "INSERT INTO cores (codigo, nome) VALUES (802, 'AZUL') ON CONFLICT DO NOTHING"),
-               banco());
-    const auto pk = grade::IncluirCelula(banco(), {70, 801, 802, D("3")});
+               bancoCadastro());
+    const auto pk = grade::IncluirCelula(bancoCadastro(), {70, 801, 802, D("3")});
     ASSERT_TRUE(pk.has_value());
-    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT codigo_barras FROM produto_grade WHERE pk = :p"), {{":p", *pk}}, banco()).toString(),
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT codigo_barras FROM produto_grade WHERE pk = :p"), {{":p", *pk}}, bancoCadastro()).toString(),
               grade::CodigoBarrasGrade(*pk));
-    EXPECT_EQ(grade::IncluirCelula(banco(), {70, 801, 802, D("5")}), pk);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produto_grade")), 1);
-    EXPECT_EQ(dec(QStringLiteral("SELECT qtd FROM produto_grade")), D("8"));
-    EXPECT_FALSE(grade::IncluirCelula(banco(), {70, std::nullopt, std::nullopt, D("1")}).has_value());
+    EXPECT_EQ(grade::IncluirCelula(bancoCadastro(), {70, 801, 802, D("5")}), pk);
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produto_grade")), 1);
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT qtd FROM produto_grade")), D("8"));
+    EXPECT_FALSE(grade::IncluirCelula(bancoCadastro(), {70, std::nullopt, std::nullopt, D("1")}).has_value());
 
     // the stock check: grade only sets the stock to the sum
-    const grade::Conferencia c = grade::ConferirQuantidades(banco(), 70, true, false);
+    const grade::Conferencia c = grade::ConferirQuantidades(bancoCadastro(), 70, true, false);
     EXPECT_TRUE(c.aviso.isEmpty());
     EXPECT_EQ(c.estoque, D("8"));
-    ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (70, 'L', 6)"), banco());
-    EXPECT_EQ(grade::ConferirQuantidades(banco(), 70, true, true).aviso,
+    ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (70, 'L', 6)"), bancoCadastro());
+    EXPECT_EQ(grade::ConferirQuantidades(bancoCadastro(), 70, true, true).aviso,
               QStringLiteral("Quantidade Grade superior que Lote, Verifique!"));
 
     // deleting a cell of 4 from a stock of 10 leaves 6 and a history row
-    ExecuteSQL(QStringLiteral("UPDATE produto_grade SET qtd = 4"), banco());
-    ServicoEstoque s(banco(), sessao());
+    ExecuteSQL(QStringLiteral("UPDATE produto_grade SET qtd = 4"), bancoCadastro());
+    ServicoEstoque s(bancoCadastro(), sessaoCadastro());
     ExecuteSQL(QStringLiteral("INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, codigo_tamanho, qtd) "
-                              "VALUES (NULL, 70, 802, 801, 1)"), banco());
+                              "VALUES (NULL, 70, 802, 801, 1)"), bancoCadastro());
     EXPECT_TRUE(grade::ExcluirCelula(s, *pk).startsWith(QStringLiteral("Existe venda(s) desta grade")));
-    ExecuteSQL(QStringLiteral("DELETE FROM vendas_grade"), banco());
+    ExecuteSQL(QStringLiteral("DELETE FROM vendas_grade"), bancoCadastro());
     EXPECT_TRUE(grade::ExcluirCelula(s, *pk).isEmpty());
-    EXPECT_EQ(dec(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 70")), D("6"));
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE qtd_antiga = 10 AND qtd_nova = 6")), 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produto_grade")), 0);
+    EXPECT_EQ(decCadastro(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 70")), D("6"));
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE qtd_antiga = 10 AND qtd_nova = 6")), 1);
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produto_grade")), 0);
 }
 
 TEST_F(Cadastro, LotesESerie)
 {
     produto(80);
     produto(81);
-    ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (80, 'SN123', 1)"), banco());
+    ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (80, 'SN123', 1)"), bancoCadastro());
     struct Caso { const char* lote; bool validade; const char* qtd; bool serie; const char* msg; } casos[] = {
         {"SN123", false, "1", true, "Esse  numero de Série já Foi Cadastrado."},
         {"sn123", false, "1", true, "Esse  numero de Série já Foi Cadastrado."},
@@ -342,7 +342,7 @@ TEST_F(Cadastro, LotesESerie)
     for (const Caso& c : casos) {
         grade::Lote l{0, 81, QString::fromLatin1(c.lote),
                       c.validade ? std::optional<QDate>(QDate(2027, 1, 1)) : std::nullopt, D(c.qtd)};
-        EXPECT_EQ(grade::VerificaLote(banco(), l, c.serie), QString::fromUtf8(c.msg)) << c.lote;
+        EXPECT_EQ(grade::VerificaLote(bancoCadastro(), l, c.serie), QString::fromUtf8(c.msg)) << c.lote;
     }
 }
 
@@ -350,14 +350,14 @@ TEST_F(Cadastro, FornecedorConversaoEPreferencias)
 {
     produto(90);
     ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (501, 'DISTRIBUIDORA') ON CONFLICT DO NOTHING"),
-               banco());
-    EXPECT_EQ(complementos::NomeFornecedor(banco(), QStringLiteral("501")), QStringLiteral("DISTRIBUIDORA"));
-    EXPECT_FALSE(complementos::NomeFornecedor(banco(), QStringLiteral("999")).has_value());
-    EXPECT_FALSE(complementos::NomeFornecedor(banco(), QStringLiteral("5x")).has_value());
+               bancoCadastro());
+    EXPECT_EQ(complementos::NomeFornecedor(bancoCadastro(), QStringLiteral("501")), QStringLiteral("DISTRIBUIDORA"));
+    EXPECT_FALSE(complementos::NomeFornecedor(bancoCadastro(), QStringLiteral("999")).has_value());
+    EXPECT_FALSE(complementos::NomeFornecedor(bancoCadastro(), QStringLiteral("5x")).has_value());
     complementos::CodigoFornecedor f{0, 90, 501, QStringLiteral("DISTRIBUIDORA"), QStringLiteral("ABC-1")};
-    const int pk = complementos::GravarCodigoFornecedor(banco(), f);
+    const int pk = complementos::GravarCodigoFornecedor(bancoCadastro(), f);
     EXPECT_GT(pk, 0);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produto_fornecedor WHERE codigo_produto = 90 AND "
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produto_fornecedor WHERE codigo_produto = 90 AND "
                                     "codigo_produto_fornecedor = 'ABC-1'")), 1);
 
     complementos::Conversao c;
@@ -371,8 +371,8 @@ TEST_F(Cadastro, FornecedorConversaoEPreferencias)
     c.qtd = D("0");  // zero is not empty
     EXPECT_TRUE(complementos::VerificaConversao(c).isEmpty());
     c.qtd = D("1");
-    complementos::GravarConversao(banco(), c);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos_conversao_un WHERE codigo_produto = 90 AND un_entrada = "
+    complementos::GravarConversao(bancoCadastro(), c);
+    EXPECT_EQ(contarCadastro(QStringLiteral("SELECT count(*) FROM produtos_conversao_un WHERE codigo_produto = 90 AND un_entrada = "
                                     "'CX' AND qtd_entrada = 12 AND un = 'UN' AND qtd = 1 AND operacao = '*'")), 1);
     EXPECT_FALSE(complementos::Vasilhame(false, 3).has_value());
     EXPECT_EQ(complementos::Vasilhame(true, 3), 3);

@@ -1,5 +1,6 @@
 // The stock service and the routines of the postings, against the migrated database.
 #include "products/estoque.h"
+#include "support/valores.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
@@ -18,18 +19,16 @@ using funcoes::ValorSQL;
 
 namespace {
 
-Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
+QSqlDatabase bancoEstoque() { return QSqlDatabase::database(QStringLiteral("estoque")); }
 
-QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("estoque")); }
+Sessao sessaoEstoque() { return Sessao{QStringLiteral("MARIA"), 7, QStringLiteral("Vendas")}; }
 
-Sessao sessao() { return Sessao{QStringLiteral("MARIA"), 7, QStringLiteral("Vendas")}; }
-
-int contar(const QString& sql, QSqlDatabase db = banco())
+int contarEstoque(const QString& sql, QSqlDatabase db = bancoEstoque())
 {
     return ValorSQL(sql, {}, db).toInt();
 }
 
-Decimal decimalSQL(const QString& sql, QSqlDatabase db = banco())
+Decimal decimalSQL(const QString& sql, QSqlDatabase db = bancoEstoque())
 {
     const QVariant v = ValorSQL(sql, {}, db);
     return v.isNull() ? Decimal() : Decimal::fromString(v.toString());
@@ -46,7 +45,7 @@ protected:
     {
         ExecuteSQL(QStringLiteral("DELETE FROM produto_grade; DELETE FROM produto_lote; DELETE FROM produtos_estoque;"
                                   "DELETE FROM tab_produtos_audit; DELETE FROM produtos"),
-                   banco());
+                   bancoEstoque());
     }
     void produto(qint64 codigo, const QString& estoque, bool ativo = true)
     {
@@ -56,7 +55,7 @@ protected:
                     {":n", QStringLiteral("PRODUTO %1").arg(codigo)},
                     {":e", estoque.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(estoque)},
                     {":a", ativo}},
-                   banco());
+                   bancoEstoque());
     }
 };
 
@@ -87,19 +86,19 @@ TEST_F(Estoque, RotinaDaBaixaComoTabela)
         produto(11, QString::fromLatin1(c.estoque), c.ativo);
         Configuracao cfg;
         cfg.baixarEstoque = c.baixar;
-        ServicoEstoque s(banco(), sessao());
-        funcoes::EmTransacao(banco(), [&] {
+        ServicoEstoque s(bancoEstoque(), sessaoEstoque());
+        funcoes::EmTransacao(bancoEstoque(), [&] {
             BaixaEstoqueProduto(s, cfg, QStringLiteral(" 11 "), QStringLiteral("0"), D(c.qtd), c.retirar, 345,
                                 QDate(2026, 3, 4), QStringLiteral("V"), QStringLiteral("LANÇAMENTO DE VENDA - Nº 345"));
         });
         EXPECT_EQ(decimalSQL(QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = 11")), D(c.esperado));
         if (!c.antiga) {
-            EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos_estoque")), 0);
-            EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_produtos_audit")), 0);
-            EXPECT_TRUE(ValorSQL(QStringLiteral("SELECT ultima_saida FROM produtos WHERE codigo = 11"), {}, banco()).isNull());
+            EXPECT_EQ(contarEstoque(QStringLiteral("SELECT count(*) FROM produtos_estoque")), 0);
+            EXPECT_EQ(contarEstoque(QStringLiteral("SELECT count(*) FROM tab_produtos_audit")), 0);
+            EXPECT_TRUE(ValorSQL(QStringLiteral("SELECT ultima_saida FROM produtos WHERE codigo = 11"), {}, bancoEstoque()).isNull());
             continue;
         }
-        QSqlQuery q(banco());
+        QSqlQuery q(bancoEstoque());
         funcoes::Executa(q, QStringLiteral("SELECT codigo_produto, nome_produto, un, qtd_antiga, qtd_nova, motivo, "
                                            "nome_usuario, cupom, tipo, codigo_kit, data = current_date FROM produtos_estoque"));
         ASSERT_TRUE(q.next());
@@ -115,9 +114,9 @@ TEST_F(Estoque, RotinaDaBaixaComoTabela)
         EXPECT_EQ(q.value(9).toLongLong(), 0);
         EXPECT_TRUE(q.value(10).toBool());
         EXPECT_FALSE(q.next());
-        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT ultima_saida FROM produtos WHERE codigo = 11"), {}, banco()).toDate(),
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT ultima_saida FROM produtos WHERE codigo = 11"), {}, bancoEstoque()).toDate(),
                   QDate(2026, 3, 4));
-        QSqlQuery a(banco());
+        QSqlQuery a(bancoEstoque());
         funcoes::Executa(a, QStringLiteral("SELECT codigo, estoque, acao_audit, detalhe_audit, form_audit, "
                                            "id_usuario_audit FROM tab_produtos_audit"));
         ASSERT_TRUE(a.next());
@@ -134,22 +133,22 @@ TEST_F(Estoque, RotinaDaBaixaComoTabela)
 TEST_F(Estoque, ProdutoInexistenteFalhaOLancamentoERollbackNaoDeixaNada)
 {
     produto(1, QStringLiteral("10"));
-    ServicoEstoque s(banco(), sessao());
+    ServicoEstoque s(bancoEstoque(), sessaoEstoque());
     const Configuracao cfg;
     std::vector<ItemBaixa> itens(2);
     itens[0].codigo = QStringLiteral("1");
     itens[0].quantidade = D("2");
     itens[1].codigo = QStringLiteral("999");
     itens[1].quantidade = D("1");
-    EXPECT_THROW(funcoes::EmTransacao(banco(), [&] { BaixaEstoqueLista(s, cfg, 1, QDate::currentDate(), itens); }),
+    EXPECT_THROW(funcoes::EmTransacao(bancoEstoque(), [&] { BaixaEstoqueLista(s, cfg, 1, QDate::currentDate(), itens); }),
                  EEstoque);
     EXPECT_EQ(decimalSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos_estoque")), 0);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_produtos_audit")), 0);
-    EXPECT_EQ(funcoes::ProfundidadeTransacao(banco()), 0);
+    EXPECT_EQ(contarEstoque(QStringLiteral("SELECT count(*) FROM produtos_estoque")), 0);
+    EXPECT_EQ(contarEstoque(QStringLiteral("SELECT count(*) FROM tab_produtos_audit")), 0);
+    EXPECT_EQ(funcoes::ProfundidadeTransacao(bancoEstoque()), 0);
 
     // a code that is not a number is refused the same way
-    EXPECT_THROW(funcoes::EmTransacao(banco(), [&] {
+    EXPECT_THROW(funcoes::EmTransacao(bancoEstoque(), [&] {
                      BaixaEstoqueProduto(s, cfg, QStringLiteral("12.5"), QStringLiteral("0"), D("1"), true, 1,
                                          QDate::currentDate(), QStringLiteral("V"), QStringLiteral("x"));
                  }),
@@ -161,22 +160,22 @@ TEST_F(Estoque, GradeELoteBaixamACelulaEnderecada)
     produto(5, QStringLiteral("10"));
     ExecuteSQL(QStringLiteral("INSERT INTO tamanhos (codigo, nome) VALUES (901, 'P') ON CONFLICT DO NOTHING;"
                               "INSERT INTO cores (codigo, nome) VALUES (902, 'AZUL') ON CONFLICT DO NOTHING"),
-               banco());
+               bancoEstoque());
     ExecuteSQL(QStringLiteral("INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES "
                               "(5, 901, 902, 4), (5, NULL, NULL, 6), (5, 901, NULL, 3)"),
-               banco());
+               bancoEstoque());
     ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (71, 5, 'A', 8), "
                               "(72, 5, 'B', 2)"),
-               banco());
+               bancoEstoque());
     Configuracao desligado;
     desligado.baixarEstoque = false;  // the cells move even so
-    ServicoEstoque s(banco(), sessao());
+    ServicoEstoque s(bancoEstoque(), sessaoEstoque());
     std::vector<ItemBaixa> itens(1);
     itens[0].codigo = QStringLiteral("5");
     itens[0].quantidade = D("3");
     itens[0].grade = {{901, 902, D("1")}, {0, 0, D("2.5")}};
     itens[0].lotes = {{71, D("3")}};
-    funcoes::EmTransacao(banco(), [&] { BaixaEstoqueLista(s, desligado, 1, QDate::currentDate(), itens); });
+    funcoes::EmTransacao(bancoEstoque(), [&] { BaixaEstoqueLista(s, desligado, 1, QDate::currentDate(), itens); });
     EXPECT_EQ(decimalSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_tamanho = 901 AND codigo_cor = 902")), D("3"));
     EXPECT_EQ(decimalSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_tamanho IS NULL")), D("3.5"));
     EXPECT_EQ(decimalSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_tamanho = 901 AND codigo_cor IS NULL")), D("3"));
@@ -188,7 +187,7 @@ TEST_F(Estoque, GradeELoteBaixamACelulaEnderecada)
 TEST_F(Estoque, ListaEmOrdemDeCodigo)
 {
     for (int c : {3, 1, 2}) produto(c, QStringLiteral("10"));
-    ServicoEstoque s(banco(), sessao());
+    ServicoEstoque s(bancoEstoque(), sessaoEstoque());
     std::vector<ItemBaixa> itens;
     for (const char* c : {"3", "1", "2", "1"}) {
         ItemBaixa it;
@@ -197,8 +196,8 @@ TEST_F(Estoque, ListaEmOrdemDeCodigo)
         it.motivo = QStringLiteral("item %1").arg(itens.size());
         itens.push_back(it);
     }
-    funcoes::EmTransacao(banco(), [&] { BaixaEstoqueLista(s, Configuracao(), 9, QDate::currentDate(), itens); });
-    QSqlQuery q(banco());
+    funcoes::EmTransacao(bancoEstoque(), [&] { BaixaEstoqueLista(s, Configuracao(), 9, QDate::currentDate(), itens); });
+    QSqlQuery q(bancoEstoque());
     funcoes::Executa(q, QStringLiteral("SELECT codigo_produto, motivo, qtd_nova FROM produtos_estoque ORDER BY lancamento"));
     QStringList visto;
     while (q.next()) visto << q.value(0).toString() + u':' + q.value(1).toString() + u':' + q.value(2).toString();
@@ -208,18 +207,18 @@ TEST_F(Estoque, ListaEmOrdemDeCodigo)
 TEST_F(Estoque, DefinirEhComparaETroca)
 {
     produto(8, QStringLiteral("10"));
-    ServicoEstoque s(banco(), sessao());
+    ServicoEstoque s(bancoEstoque(), sessaoEstoque());
     // the user saw 10; meanwhile another station sells 2
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("outra"));
     {
-        ServicoEstoque venda(outra, sessao());
+        ServicoEstoque venda(outra, sessaoEstoque());
         funcoes::EmTransacao(outra, [&] {
             BaixaEstoqueProduto(venda, Configuracao(), QStringLiteral("8"), QStringLiteral("0"), D("2"), true, 1,
                                 QDate::currentDate(), QStringLiteral("V"), QStringLiteral("venda"));
         });
     }
     try {
-        funcoes::EmTransacao(banco(), [&] { s.Definir(8, D("10"), D("12"), QStringLiteral("Alterado")); });
+        funcoes::EmTransacao(bancoEstoque(), [&] { s.Definir(8, D("10"), D("12"), QStringLiteral("Alterado")); });
         ADD_FAILURE() << "stock that moved was overwritten";
     } catch (const EEstoqueAlterado& e) {
         EXPECT_EQ(e.Atual(), D("8"));
@@ -228,14 +227,14 @@ TEST_F(Estoque, DefinirEhComparaETroca)
     EXPECT_EQ(decimalSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 8")), D("8"));
     const Resultado r = [&] {
         Resultado x;
-        funcoes::EmTransacao(banco(), [&] {
+        funcoes::EmTransacao(bancoEstoque(), [&] {
             x = s.Definir(8, D("8"), D("12"), QStringLiteral("Alterado - Tinha 8 alterou para 12"), QStringLiteral("contagem"));
         });
         return x;
     }();
     EXPECT_EQ(r.anterior, D("8"));
     EXPECT_EQ(r.novo, D("12"));
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE qtd_antiga = 8 AND qtd_nova = 12 AND "
+    EXPECT_EQ(contarEstoque(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE qtd_antiga = 8 AND qtd_nova = 12 AND "
                                     "justificativa = 'contagem'")),
               1);
     EXPECT_THROW(s.Definir(404, D("1"), D("2"), QStringLiteral("x")), EEstoque);
@@ -267,12 +266,12 @@ TEST_F(Estoque, ValidaQtdUnidadeMedida)
 
 TEST_F(Estoque, AuditoriaCriadaUmaVezForaDoLancamento)
 {
-    ExecuteSQL(QStringLiteral("DROP TABLE tab_produtos_audit"), banco());
+    ExecuteSQL(QStringLiteral("DROP TABLE tab_produtos_audit"), bancoEstoque());
     produto(2, QStringLiteral("1"));
     // inside a posting the table is never made
-    funcoes::AbreTransaction(banco());
-    EXPECT_THROW(ServicoEstoque::PrepararAuditoria(banco()), EEstoque);
-    funcoes::CancelaTransaction(banco());
+    funcoes::AbreTransaction(bancoEstoque());
+    EXPECT_THROW(ServicoEstoque::PrepararAuditoria(bancoEstoque()), EEstoque);
+    funcoes::CancelaTransaction(bancoEstoque());
     std::vector<std::thread> ts;
     std::atomic<int> falhas{0};
     for (int i = 0; i < 3; ++i)
@@ -291,12 +290,12 @@ TEST_F(Estoque, AuditoriaCriadaUmaVezForaDoLancamento)
         });
     for (auto& t : ts) t.join();
     EXPECT_EQ(falhas.load(), 0);
-    ServicoEstoque s(banco(), sessao());
-    funcoes::EmTransacao(banco(), [&] {
+    ServicoEstoque s(bancoEstoque(), sessaoEstoque());
+    funcoes::EmTransacao(bancoEstoque(), [&] {
         BaixaEstoqueProduto(s, Configuracao(), QStringLiteral("2"), QStringLiteral("0"), D("1"), true, 1,
                             QDate::currentDate(), QStringLiteral("V"), QStringLiteral("x"));
     });
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 2")), 1);
+    EXPECT_EQ(contarEstoque(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE codigo = 2")), 1);
 }
 
 // Four stations post random movements of a few products at once: every committed movement leaves
@@ -343,8 +342,8 @@ TEST_F(Estoque, QuatroEstacoesConcorrentes)
     EXPECT_EQ(erros.load(), 0);
     int total = 0;
     for (int m : movimentos) total += m;
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM produtos_estoque")), total);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM tab_produtos_audit")), total);
+    EXPECT_EQ(contarEstoque(QStringLiteral("SELECT count(*) FROM produtos_estoque")), total);
+    EXPECT_EQ(contarEstoque(QStringLiteral("SELECT count(*) FROM tab_produtos_audit")), total);
     for (int c = 1; c <= kProdutos; ++c) {
         Decimal saiu;
         for (const auto& m : somas) {
@@ -353,7 +352,7 @@ TEST_F(Estoque, QuatroEstacoesConcorrentes)
         }
         EXPECT_EQ(decimalSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = %1").arg(c)),
                   D("1000") - saiu) << c;
-        QSqlQuery q(banco());
+        QSqlQuery q(bancoEstoque());
         funcoes::Executa(q, QStringLiteral("SELECT qtd_antiga, qtd_nova FROM produtos_estoque WHERE codigo_produto = %1 "
                                            "ORDER BY lancamento").arg(c));
         Decimal anterior = D("1000");

@@ -36,7 +36,7 @@ using funcoes::ValorSQL;
 
 namespace {
 
-QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("forms")); }
+QSqlDatabase bancoForms() { return QSqlDatabase::database(QStringLiteral("forms")); }
 
 void tecla(QWidget* w, int key, const QString& texto = QString())
 {
@@ -76,7 +76,7 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
 {
     platform::ScriptedMessageBox caixas;
     QTemporaryDir pasta;
-    TFrmCadastroProdutos f(banco(), {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+    TFrmCadastroProdutos f(bancoForms(), {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
     f.show();
     EXPECT_EQ(f.Paginas->currentIndex(), TFrmCadastroProdutos::PaginaPesquisa);
 
@@ -116,10 +116,10 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     ASSERT_FALSE(f.EmEdicao()) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
     const qint64 codigo = f.CodigoAtual();
     EXPECT_EQ(codigo, 1);
-    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 1"), {}, banco()).toString(),
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 1"), {}, bancoForms()).toString(),
               QStringLiteral("PARAFUSO SEXTAVADO"));
     EXPECT_TRUE(f.Paginas->isTabEnabled(TFrmCadastroProdutos::PaginaGrade));
-    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT data_inicio_promocao FROM produtos WHERE codigo = 1"), {}, banco()).toDate(),
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT data_inicio_promocao FROM produtos WHERE codigo = 1"), {}, bancoForms()).toDate(),
               QDate(2024, 2, 1));
     EXPECT_EQ(linha(f, "data_inicio_promocao")->text(), QStringLiteral("01/02/2024"));
     EXPECT_EQ(linha(f, "custo")->text(), QStringLiteral("10,00"));  // two decimals by default
@@ -138,14 +138,14 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     f.cor->setCurrentIndex(f.cor->findText(QStringLiteral("AZUL")));
     f.qtd_grade->setText(QStringLiteral("5"));
     f.Salvar2->click();
-    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_produto = 1"), {}, banco()).toInt(), 8);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_produto = 1"), {}, bancoForms()).toInt(), 8);
     EXPECT_EQ(f.ModeloGrade->rowCount(), 1);
 
     // leaving the grade page sets the stock to the cells' sum, as an alteration would
     f.Paginas->setCurrentIndex(TFrmCadastroProdutos::PaginaCadastro);
     EXPECT_FALSE(f.EmEdicao());
-    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1"), {}, banco()).toInt(), 8);
-    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT motivo FROM produtos_estoque WHERE codigo_produto = 1"), {}, banco()).toString(),
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1"), {}, bancoForms()).toInt(), 8);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT motivo FROM produtos_estoque WHERE codigo_produto = 1"), {}, bancoForms()).toString(),
               QStringLiteral("Alterado - Tinha 0 alterou para 8"));
     EXPECT_EQ(f.ListaHistorico->modelo->rowCount(), 1);
 
@@ -155,7 +155,7 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     EXPECT_EQ(f.GraficoPrecos->Series()[1].second, QStringLiteral("15"));
 
     // supplier codes and unit conversions
-    ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (601, 'ATACADO') ON CONFLICT DO NOTHING"), banco());
+    ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (601, 'ATACADO') ON CONFLICT DO NOTHING"), bancoForms());
     f.ListaFornecedor->editores[QStringLiteral("codigo_fornecedor")]->setText(QStringLiteral("999"));
     f.ListaFornecedor->salvar->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código  não encontrado!"));
@@ -168,7 +168,7 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     f.ListaConversao->editores[QStringLiteral("qtd")]->setText(QStringLiteral("1"));
     f.ListaConversao->salvar->click();
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT un FROM produtos_conversao_un WHERE codigo_produto = 1 AND un_entrada = 'CX'"),
-                       {}, banco()).toString(),
+                       {}, bancoForms()).toString(),
               QStringLiteral("UN"));
 
     // a picture, through an alteration
@@ -183,7 +183,7 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     ASSERT_FALSE(f.EmEdicao());
     QImage gravada;
     ASSERT_TRUE(gravada.loadFromData(
-        ValorSQL(QStringLiteral("SELECT imagem FROM produtos WHERE codigo = 1"), {}, banco()).toByteArray(), "JPEG"));
+        ValorSQL(QStringLiteral("SELECT imagem FROM produtos WHERE codigo = 1"), {}, bancoForms()).toByteArray(), "JPEG"));
     EXPECT_EQ(gravada.size(), QSize(206, 154));
 
     // a kit with the product twice
@@ -198,7 +198,7 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     f.codigo_kit->setText(QStringLiteral("1"));
     f.qtd_kit->setText(QStringLiteral("2"));
     f.salvar7->click();
-    EXPECT_EQ(Decimal::fromString(ValorSQL(QStringLiteral("SELECT preco_vista FROM produtos WHERE codigo = 2"), {}, banco())
+    EXPECT_EQ(Decimal::fromString(ValorSQL(QStringLiteral("SELECT preco_vista FROM produtos WHERE codigo = 2"), {}, bancoForms())
                                       .toString()),
               Decimal::fromInt(30));
     EXPECT_EQ(f.ModeloKit->rowCount(), 1);
@@ -244,7 +244,7 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
 {
     platform::ScriptedMessageBox caixas;
     std::function<void()> disparo;
-    auto* c = new TFrmConsultaPrecoProdutos(banco(), nullptr, std::make_unique<TemporizadorManual>(&disparo));
+    auto* c = new TFrmConsultaPrecoProdutos(bancoForms(), nullptr, std::make_unique<TemporizadorManual>(&disparo));
     c->show();
     EXPECT_FALSE(c->ModoCodigo());
     EXPECT_EQ(c->pesquisar_por->maxLength(), 45);
@@ -262,7 +262,7 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
     c->close();
 
-    TFrmPesquisaProdutos p(banco());
+    TFrmPesquisaProdutos p(bancoForms());
     digitar(p.pesquisar_por, QStringLiteral("PAR"));
     ASSERT_EQ(p.Produtos->rowCount(), 1);
     p.Produtos->Limpar();
@@ -276,7 +276,7 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
 TEST_F(Formularios, AbertosPeloMenu)
 {
     produtos_ui::Servicos antes = produtos_ui::servicos();
-    produtos_ui::RegistrarFormularios([] { return banco(); }, 7, [] { return 2; });
+    produtos_ui::RegistrarFormularios([] { return bancoForms(); }, 7, [] { return 2; });
     for (const char* classe : {"TFrmCadastroProdutos", "TFrmConsultaPrecoProdutos"}) {
         SCOPED_TRACE(classe);
         const shell::Aberta a = shell::Formularios().Criar(QString::fromLatin1(classe));
@@ -296,7 +296,7 @@ TEST_F(Formularios, AbertosPeloMenu)
 TEST_F(Formularios, TabelaDePrecosNaGrade)
 {
     platform::ScriptedMessageBox caixas;
-    QSqlDatabase db = banco();
+    QSqlDatabase db = bancoForms();
     ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
                               "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
                               "INSERT INTO nome_tabela_preco (nome) VALUES ('ATACADO'), ('VAREJO') ON CONFLICT DO NOTHING;"
@@ -342,7 +342,7 @@ TEST_F(Formularios, TabelaDePrecosNaGrade)
 TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)
 {
     platform::ScriptedMessageBox caixas;
-    QSqlDatabase db = banco();
+    QSqlDatabase db = bancoForms();
     ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
                               "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
                               "INSERT INTO produtos (codigo, nome, un, estoque, controlar_grade, controlar_lote, custo, preco_vista, "
@@ -460,7 +460,7 @@ TEST_F(Formularios, LinhasDeGradeLoteEKitAlteradas)
 TEST_F(Formularios, VasilhameECampoPesquisaDoUsuario)
 {
     platform::ScriptedMessageBox caixas;
-    QSqlDatabase db = banco();
+    QSqlDatabase db = bancoForms();
     ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
                               "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
                               "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo, tipo, ativo) "
@@ -521,7 +521,7 @@ TEST_F(Formularios, VasilhameECampoPesquisaDoUsuario)
 TEST_F(Formularios, CodigoDoKitCelulaEditadaCoresEArmas)
 {
     platform::ScriptedMessageBox caixas;
-    QSqlDatabase db = banco();
+    QSqlDatabase db = bancoForms();
     QImage vermelho(8, 8, QImage::Format_RGB32);
     vermelho.fill(Qt::red);
     QByteArray png;

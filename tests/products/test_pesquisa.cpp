@@ -16,7 +16,7 @@ using funcoes::ExecuteSQL;
 
 namespace {
 
-QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("pesquisa")); }
+QSqlDatabase bancoPesquisa() { return QSqlDatabase::database(QStringLiteral("pesquisa")); }
 
 class Pesquisa : public ::testing::Test {
 protected:
@@ -39,27 +39,27 @@ protected:
     }
     QStringList nomes(const Consulta& c)
     {
-        QSqlQuery q(banco());
+        QSqlQuery q(bancoPesquisa());
         Executa(q, c);
         QStringList l;
         while (q.next()) l << q.value(QStringLiteral("nome")).toString();
         return l;
     }
-    std::vector<Coluna> colunas() { return ColunasProdutos(banco()); }
+    std::vector<Coluna> colunas() { return ColunasProdutos(bancoPesquisa()); }
 };
 
 TEST_F(Pesquisa, IndicesDasBuscasVemDaMigracao)
 {
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'produtos_nome_prefixo'"),
-                                {}, banco())
+                                {}, bancoPesquisa())
                   .toInt(),
               1);
     // the trigram index where the server has the extension (the test cluster's user may install it)
     const bool trgm = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"),
-                                        {}, banco())
+                                        {}, bancoPesquisa())
                           .toInt() > 0;
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'produtos_nome_trgm'"), {},
-                                banco())
+                                bancoPesquisa())
                   .toInt(),
               trgm ? 1 : 0);
 }
@@ -100,7 +100,7 @@ TEST_F(Pesquisa, MontagemPorTipoEChave)
             EXPECT_TRUE(q.sql.contains(QString::fromUtf8(c.trecho))) << q.sql.toStdString();
             EXPECT_FALSE(q.sql.contains(QStringLiteral(" imagem,"))) << "a grid never fetches pictures";
             // every built statement runs
-            QSqlQuery r(banco());
+            QSqlQuery r(bancoPesquisa());
             EXPECT_NO_THROW(Executa(r, q)) << c.legenda << " " << c.chave;
         }
     }
@@ -150,7 +150,7 @@ TEST_F(Pesquisa, ConsultaDePrecoEDialogo)
     EXPECT_TRUE(nomes(PesquisaPorCodigo(QStringLiteral("8"))).isEmpty());  // inactive
     EXPECT_EQ(ConsultaPrecoPorCodigo(QStringLiteral("12a")).recusa, QStringLiteral("Código não encontrado!"));
     EXPECT_EQ(ConsultaPrecoPorCodigo(QStringLiteral("78912345678951")).recusa, QStringLiteral("Código não encontrado!"));
-    QSqlQuery q(banco());
+    QSqlQuery q(bancoPesquisa());
     Executa(q, ConsultaPrecoPorNome(QStringLiteral("PARAFUSO")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(QStringLiteral("valor_estoque")).isNull(), true);  // no cost: no value
@@ -202,8 +202,8 @@ TEST_F(Pesquisa, FotoAjustadaGravadaELida)
         QString erro;
         const QByteArray jpeg = foto::RedimensionaFoto(arq, &erro);
         ASSERT_FALSE(jpeg.isEmpty()) << erro.toStdString();
-        foto::GravarImagemProduto(banco(), 2, jpeg);
-        const QByteArray lida = funcoes::ValorSQL(QStringLiteral("SELECT imagem FROM produtos WHERE codigo = 2"), {}, banco())
+        foto::GravarImagemProduto(bancoPesquisa(), 2, jpeg);
+        const QByteArray lida = funcoes::ValorSQL(QStringLiteral("SELECT imagem FROM produtos WHERE codigo = 2"), {}, bancoPesquisa())
                                     .toByteArray();
         QImage volta;
         ASSERT_TRUE(volta.loadFromData(lida, "JPEG"));
@@ -222,18 +222,18 @@ TEST_F(Pesquisa, FotoAjustadaGravadaELida)
 
 TEST_F(Pesquisa, GaleriaNumeraPeloMaior)
 {
-    EXPECT_EQ(foto::IncluirImagemGaleria(banco(), 3, QByteArray("a")), 1);
-    EXPECT_EQ(foto::IncluirImagemGaleria(banco(), 3, QByteArray("b")), 2);
-    ExecuteSQL(QStringLiteral("DELETE FROM produtos_imagens WHERE codigo_produto = 3 AND codigo_imagem = 1"), banco());
-    EXPECT_EQ(foto::IncluirImagemGaleria(banco(), 3, QByteArray("c")), 3);
+    EXPECT_EQ(foto::IncluirImagemGaleria(bancoPesquisa(), 3, QByteArray("a")), 1);
+    EXPECT_EQ(foto::IncluirImagemGaleria(bancoPesquisa(), 3, QByteArray("b")), 2);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos_imagens WHERE codigo_produto = 3 AND codigo_imagem = 1"), bancoPesquisa());
+    EXPECT_EQ(foto::IncluirImagemGaleria(bancoPesquisa(), 3, QByteArray("c")), 3);
 }
 
 TEST_F(Pesquisa, ModeloPaginaSemPerderNemRepetir)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo, estoque) SELECT 1000 + g, 'ZLOTE ' || (g % 7), true, "
                               "g % 3 - 1 FROM generate_series(1, 250) g"),
-               banco());
-    ModeloPesquisa m(banco());
+               bancoPesquisa());
+    ModeloPesquisa m(bancoPesquisa());
     m.Pesquisar(PesquisaPorNome(QStringLiteral("ZLOTE")));
     EXPECT_EQ(m.rowCount(), ModeloPesquisa::kLote);
     EXPECT_TRUE(m.canFetchMore());
@@ -258,7 +258,7 @@ TEST_F(Pesquisa, ModeloPaginaSemPerderNemRepetir)
     }
     m.Pesquisar(PesquisaPorNome(QString()));
     EXPECT_EQ(m.rowCount(), 0);
-    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 1001 AND 1250"), banco());
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 1001 AND 1250"), bancoPesquisa());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The price recomputations as a table of cases.
 #include "products/grade.h"
+#include "support/valores.h"
 #include "products/precos.h"
 #include "products/cadastro.h"
 
@@ -8,8 +9,6 @@
 using namespace precos;
 
 namespace {
-
-Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 TEST(Precos, ArredondamentosMeioParaPar)
 {
@@ -79,7 +78,7 @@ TEST(Precos, ComponenteDeKit)
     EXPECT_EQ(z.juros, D("0"));
 }
 
-TEST(Cadastro, SequenciaDaReferencia)
+TEST(RegrasCadastro, SequenciaDaReferencia)
 {
     struct Caso { const char* de; const char* para; } casos[] = {
         {"", "AAAB"}, {"AAAA", "AAAB"}, {"AAAZ", "AABA"}, {"ABZZ", "ACAA"}, {"AZZZ", "BAAA"}, {"AB", "ABAB"},
@@ -91,14 +90,14 @@ TEST(Cadastro, SequenciaDaReferencia)
     EXPECT_FALSE(cadastro::Sequencia(QStringLiteral("ZZZZ")).has_value());
 }
 
-TEST(Cadastro, CodigosDeBarrasDaGradeNaoColidem)
+TEST(RegrasCadastro, CodigosDeBarrasDaGradeNaoColidem)
 {
     EXPECT_EQ(grade::CodigoBarrasGrade(57), QStringLiteral("GRA0000000057"));
     EXPECT_EQ(grade::CodigoBarrasGrade(570), QStringLiteral("GRA0000000570"));
     EXPECT_EQ(grade::CodigoBarrasGrade(1234).length(), 13);
 }
 
-TEST(Cadastro, VerificacoesDaGravacao)
+TEST(RegrasCadastro, VerificacoesDaGravacao)
 {
     using cadastro::DadosVerificacao;
     cadastro::ParametrosCadastro fiscal;

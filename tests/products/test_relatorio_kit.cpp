@@ -9,7 +9,7 @@
 using funcoes::ExecuteSQL;
 
 namespace {
-QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("kit")); }
+QSqlDatabase bancoKit() { return QSqlDatabase::database(QStringLiteral("kit")); }
 }  // namespace
 
 TEST(RelatorioKit, KitComponentesETotaisNaPagina)
@@ -26,9 +26,9 @@ TEST(RelatorioKit, KitComponentesETotaisNaPagina)
                {}, db);
     ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_nomefantasia) VALUES (1, 1, 'LOJA KIT')"),
                {}, db);
-    const kits::RelatorioKit dados = kits::DadosRelatorioKit(banco(), 501);
+    const kits::RelatorioKit dados = kits::DadosRelatorioKit(bancoKit(), 501);
     EXPECT_EQ(dados.empresa, QStringLiteral("LOJA KIT"));
-    std::unique_ptr<report::Relatorio> r = produtos_ui::MontarRelatorioKit(banco(), dados);
+    std::unique_ptr<report::Relatorio> r = produtos_ui::MontarRelatorioKit(bancoKit(), dados);
     EXPECT_EQ(r->parametro(QStringLiteral("Pcabecalho")), QStringLiteral("Relatório De Kit de Produto"));
     EXPECT_EQ(r->parametro(QStringLiteral("Pempresa")), QStringLiteral("LOJA KIT"));
     const report::Documento d = report::gerar(*r);
@@ -40,11 +40,11 @@ TEST(RelatorioKit, KitComponentesETotaisNaPagina)
     // Only this kit's components: the other kit's line (1,00) is not there.
     EXPECT_FALSE(t.contains(QStringLiteral("1,00")));
     // An unknown kit prints an empty page, never fails.
-    std::unique_ptr<report::Relatorio> vazio = produtos_ui::MontarRelatorioKit(banco(), kits::DadosRelatorioKit(banco(), 777));
+    std::unique_ptr<report::Relatorio> vazio = produtos_ui::MontarRelatorioKit(bancoKit(), kits::DadosRelatorioKit(bancoKit(), 777));
     EXPECT_NO_THROW(report::gerar(*vazio));
     // Run as the form runs it: to the preview the user chose.
     report::HostSaidaRoteiro host;
-    const report::ResultadoSaida s = produtos_ui::ImprimirRelatorioKit(banco(), dados);
+    const report::ResultadoSaida s = produtos_ui::ImprimirRelatorioKit(bancoKit(), dados);
     EXPECT_TRUE(s.executado);
     EXPECT_TRUE(s.erro.isEmpty()) << s.erro.toStdString();
     EXPECT_EQ(host.visualizados.size(), 1u);

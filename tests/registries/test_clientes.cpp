@@ -11,7 +11,7 @@ using namespace registries;
 
 namespace {
 
-const QDate kHoje(2026, 6, 15);
+const QDate kHojeClientes(2026, 6, 15);
 
 class Clientes : public apoio::Base {
 protected:
@@ -19,7 +19,7 @@ protected:
     {
         apoio::Base::SetUp();
         sql(QStringLiteral("DELETE FROM parametros_clientes"));
-        cad = std::make_unique<CadastroClientes>(db(), [] { return kHoje; });
+        cad = std::make_unique<CadastroClientes>(db(), [] { return kHojeClientes; });
         cad->Abrir();
     }
     ControladorRegistro& c() { return cad->Controlador(); }
@@ -54,7 +54,7 @@ TEST_F(Clientes, NewRowDefaults)
     EXPECT_EQ(c().Valor(QStringLiteral("contribuinte_icms")).toInt(), 1);
     EXPECT_EQ(c().Valor(QStringLiteral("codigo_pais")).toInt(), 1058);
     EXPECT_EQ(c().TextoLista(QStringLiteral("codigo_pais")).toUpper(), QStringLiteral("BRASIL"));
-    EXPECT_EQ(c().Valor(QStringLiteral("data_cadastro")).toDate(), kHoje);
+    EXPECT_EQ(c().Valor(QStringLiteral("data_cadastro")).toDate(), kHojeClientes);
     EXPECT_EQ(c().FocoPedido(), QStringLiteral("cpf"));
     EXPECT_TRUE(c().Habilitado(QStringLiteral("cpf")));
     EXPECT_TRUE(c().Habilitado(QStringLiteral("rg")));
@@ -68,7 +68,7 @@ TEST_F(Clientes, NewRowDefaults)
     c().SetValor(QStringLiteral("nome"), QStringLiteral("EMPRESA NOVA"));
     ASSERT_TRUE(c().Salvar());
     EXPECT_GT(c().Valor(QStringLiteral("codigo")).toInt(), 0);  // the next code, under a lock
-    EXPECT_EQ(c().Valor(QStringLiteral("renova_contrato")).toDate(), kHoje);
+    EXPECT_EQ(c().Valor(QStringLiteral("renova_contrato")).toDate(), kHojeClientes);
     EXPECT_EQ(cad->TotalClientes(), conta(QStringLiteral("SELECT count(*) FROM clientes")));
 }
 
@@ -245,11 +245,11 @@ TEST_F(Clientes, RenewalTwiceInAMonthAsks)
     ASSERT_TRUE(c().Alterar());
     c().SetValor(QStringLiteral("renova_contrato"), QVariant());
     ASSERT_TRUE(cad->Renovar());
-    EXPECT_EQ(c().Valor(QStringLiteral("renova_contrato")).toDate(), kHoje.addMonths(12));
+    EXPECT_EQ(c().Valor(QStringLiteral("renova_contrato")).toDate(), kHojeClientes.addMonths(12));
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM clientes_renovacao WHERE codigo_cliente = %1").arg(codigo)), 0);
     ASSERT_TRUE(cad->Renovar());
     EXPECT_TRUE(mensagens().isEmpty());
-    EXPECT_EQ(c().Valor(QStringLiteral("renova_contrato")).toDate(), kHoje.addMonths(24));
+    EXPECT_EQ(c().Valor(QStringLiteral("renova_contrato")).toDate(), kHojeClientes.addMonths(24));
     caixas->answer(false);
     EXPECT_FALSE(cad->Renovar());
     EXPECT_EQ(mensagens().size(), 1);
@@ -257,7 +257,7 @@ TEST_F(Clientes, RenewalTwiceInAMonthAsks)
     EXPECT_TRUE(cad->Renovar());
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM clientes_renovacao WHERE codigo_cliente = %1").arg(codigo)), 2);
     EXPECT_TRUE(c().Salvar());
-    EXPECT_EQ(valor(QStringLiteral("SELECT renova_contrato FROM clientes WHERE codigo = %1").arg(codigo)).toDate(), kHoje.addMonths(36));
+    EXPECT_EQ(valor(QStringLiteral("SELECT renova_contrato FROM clientes WHERE codigo = %1").arg(codigo)).toDate(), kHojeClientes.addMonths(36));
 }
 
 TEST_F(Clientes, LinksSearchMemoryAndCompletion)
@@ -316,7 +316,7 @@ TEST_F(Clientes, CreditAnalysisReadsTitlesAndConfirmsFourColumns)
 {
     const int codigo = novo(QStringLiteral("ANALISE"));
     auto titulo = [&](const char* valor, int recebidoHa, int atraso, bool pago) {
-        const QDate receb = kHoje.addDays(-recebidoHa);
+        const QDate receb = kHojeClientes.addDays(-recebidoHa);
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO receber (codigo_cliente, valor, valor_recebido, vencimento, data_recebimento, recebido) "
                                            "VALUES (:c, :v, :vr, :venc, :rec, :r)"),
                             {{QStringLiteral(":c"), codigo}, {QStringLiteral(":v"), QString::fromLatin1(valor)},
@@ -327,26 +327,26 @@ TEST_F(Clientes, CreditAnalysisReadsTitlesAndConfirmsFourColumns)
                             db());
     };
     titulo("500.00", 250, 10, true);
-    AnaliseCredito a = AnalisaCredito(codigo, kHoje, db());
+    AnaliseCredito a = AnalisaCredito(codigo, kHojeClientes, db());
     EXPECT_EQ(a.Situacao(), QStringLiteral("1500(A)"));
     EXPECT_EQ(a.Informacao(), QStringLiteral("500,00 (A) 250"));
     titulo("300.00", 0, 200, false);  // open 200 days past its due date
-    a = AnalisaCredito(codigo, kHoje, db());
+    a = AnalisaCredito(codigo, kHojeClientes, db());
     EXPECT_EQ(a.classe12, QStringLiteral("O"));
     EXPECT_EQ(a.Situacao(), QStringLiteral("250(O)"));
     titulo("1000.00", 10, 0, true);
-    a = AnalisaCredito(codigo, kHoje, db());
+    a = AnalisaCredito(codigo, kHojeClientes, db());
     EXPECT_EQ(a.Informacao(), QStringLiteral("1.500,00 (O) 750"));
 
     // the form edits the name meanwhile: the confirmation writes its four columns and nothing else
     ASSERT_TRUE(c().Alterar());
     c().SetValor(QStringLiteral("nome"), QStringLiteral("NAO GRAVAR"));
-    ConfirmaAnaliseCredito(codigo, a, kHoje, db());
+    ConfirmaAnaliseCredito(codigo, a, kHojeClientes, db());
     EXPECT_EQ(valor(QStringLiteral("SELECT nome || '|' || limite || '|' || situacao || '|' || informacao || '|' || data FROM clientes "
                                    "WHERE codigo = %1").arg(codigo)).toString(),
               QStringLiteral("ANALISE|750.00|750(O)|1.500,00 (O) 750|2026-06-15"));
     c().Abandonar();
-    EXPECT_THROW(ConfirmaAnaliseCredito(999999, a, kHoje, db()), Exception);
+    EXPECT_THROW(ConfirmaAnaliseCredito(999999, a, kHojeClientes, db()), Exception);
 }
 
 TEST_F(Clientes, HistoryTabsFromOneFixture)
@@ -369,7 +369,7 @@ TEST_F(Clientes, HistoryTabsFromOneFixture)
                        "(800001, 7, 'SABAO', 1, 30, 30), (800003, 8, 'NAO LANCADO', 1, 99, 99)"));
     sql(QStringLiteral("INSERT INTO nota1 (emissao, natureza, codigo_cliente, valor_nota) VALUES ('2026-03-05', 'VENDA', %1, 30)").arg(c0));
 
-    auto linhas = [&](int aba, bool detalhado = false) { return ConsultaHistorico(aba, codigo, detalhado, kHoje, db()); };
+    auto linhas = [&](int aba, bool detalhado = false) { return ConsultaHistorico(aba, codigo, detalhado, kHojeClientes, db()); };
     EXPECT_EQ(linhas(0).size(), 15);  // the 15 latest dates, repeated date and total once
     EXPECT_EQ(linhas(0).first().value(QStringLiteral("data_recebimento")).toDate(), QDate(2026, 1, 17));
     ASSERT_EQ(linhas(0, true).size(), 1);

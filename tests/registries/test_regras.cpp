@@ -119,11 +119,11 @@ TEST(Foto, LargePictureIsFittedWhole)
 
 namespace {
 
-const QDate kHoje(2026, 6, 30);
+const QDate kHojeRegras(2026, 6, 30);
 
 PagamentoRecebido pago(const char* valor, int diasAtras, int atraso)
 {
-    const QDate receb = kHoje.addDays(-diasAtras);
+    const QDate receb = kHojeRegras.addDays(-diasAtras);
     return {Currency::fromString(QString::fromLatin1(valor)), receb, receb.addDays(-atraso)};
 }
 
@@ -154,21 +154,21 @@ TEST(AnaliseCredito, ClassesLimitsAndTexts)
         {"361 ano sem classe", {pago("1000", 200, 361)}, {}, "0", "", "", "0()", "1.000,00 () 500"},
         {"361 meio ano O", {pago("1000", 5, 361)}, {}, "500", "O", "", "500(O)", "1.000,00 () 500"},
         {"pagamento antecipado", {pago("100", 5, -20)}, {}, "300", "A", "A", "300(A)", "100,00 (A) 50"},
-        {"titulo aberto 200 dias", {pago("100", 5, 0)}, {kHoje.addDays(-200)}, "50", "O", "O", "50(O)", "100,00 (O) 50"},
-        {"titulo a vencer", {pago("100", 5, 0)}, {kHoje.addDays(10)}, "300", "A", "A", "300(A)", "100,00 (A) 50"},
+        {"titulo aberto 200 dias", {pago("100", 5, 0)}, {kHojeRegras.addDays(-200)}, "50", "O", "O", "50(O)", "100,00 (O) 50"},
+        {"titulo a vencer", {pago("100", 5, 0)}, {kHojeRegras.addDays(10)}, "300", "A", "A", "300(A)", "100,00 (A) 50"},
         {"ano acima de mil", {pago("1500", 5, 0)}, {}, "4500", "A", "A", "4500(A)", "1.500,00 (A) 750"},
         {"metade par", {pago("501", 5, 0)}, {}, "1503", "A", "A", "1503(A)", "501,00 (A) 250"},
         {"fora do ano", {pago("900", 366, 0)}, {}, "0", "N", "N", "0(N)", "0,00 (N) 0"},
     };
     for (const auto& c : casos) {
-        const AnaliseCredito a = CalculaAnaliseCredito(c.pagos, c.abertos, kHoje);
+        const AnaliseCredito a = CalculaAnaliseCredito(c.pagos, c.abertos, kHojeRegras);
         EXPECT_EQ(a.limite, Currency::fromString(QString::fromLatin1(c.limite))) << c.nome;
         EXPECT_EQ(a.classe6, QString::fromLatin1(c.classe6)) << c.nome;
         EXPECT_EQ(a.classe12, QString::fromLatin1(c.classe12)) << c.nome;
         EXPECT_EQ(a.Situacao(), QString::fromLatin1(c.situacao)) << c.nome;
         EXPECT_EQ(a.Informacao(), QString::fromLatin1(c.informacao)) << c.nome;
     }
-    const AnaliseCredito a = CalculaAnaliseCredito({pago("1500", 5, 0)}, {}, kHoje);
+    const AnaliseCredito a = CalculaAnaliseCredito({pago("1500", 5, 0)}, {}, kHojeRegras);
     EXPECT_EQ(a.TextoLimite(), QStringLiteral("Limite Compra : 4.500,00"));
     EXPECT_EQ(a.TextoSituacao(), QStringLiteral("Situação : 4500(A)"));
     EXPECT_EQ(a.TextoInformacao(), QStringLiteral("informação : 1.500,00 (A) 750"));

@@ -1,5 +1,6 @@
 // Spreading a header amount over the item lines: figures of the rule and random properties.
 #include "sales/posting/rateio.h"
+#include "support/valores.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 using namespace UFuncoesVendas;
 
 namespace {
-
-Currency C(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
 
 std::vector<LinhaRateio> linhas(std::initializer_list<const char*> v)
 {

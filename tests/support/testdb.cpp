@@ -134,4 +134,10 @@ void dropCreatedDatabases()
     }
 }
 
+const DbParams& bancoVazio()
+{
+    static const DbParams p = createDatabase(QStringLiteral("vazio"), false);
+    return p;
+}
+
 }  // namespace qvrtest

@@ -28,6 +28,9 @@ QSqlDatabase openConnection(const QString& connectionName, const DbParams* param
 // An extra database for a test: a clone of the template, or empty when fromTemplate is false.
 // Dropped when the program ends. The name is made unique with the suffix.
 DbParams createDatabase(const QString& suffix, bool fromTemplate = true);
+// One empty database (not cloned from the template) per program, made on first use, for the tests
+// that build their own small tables.
+const DbParams& bancoVazio();
 // Drops the databases this program created.
 void dropCreatedDatabases();
 

@@ -11,80 +11,80 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-int inteiroOuZero(const QString &texto)
+int inteiroOuZeroBradesco(const QString &texto)
 {
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
     return ok ? n : 0;
 }
 
-QString numeroDe(const QString &texto) { return QString::number(OnlyNumber(texto).toLongLong()); }
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
-QString centavosSe(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
-QString enderecoSacado(const RIDOzSacado &s) { return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }
-QString ocorrencia(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
+QString numeroDeBradesco(const QString &texto) { return QString::number(OnlyNumber(texto).toLongLong()); }
+QString ddmmaaBradesco(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString ddmmaaaaBradesco(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+QString centavosSeBradesco(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
+QString enderecoSacadoBradesco(const RIDOzSacado &s) { return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }
+QString ocorrenciaBradesco(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 
-QString nossoNumeroResponsavel(C c, bool digito)
+QString nossoNumeroResponsavelBradesco(C c, bool digito)
 {
     QString nn, dv;
     c.banco.ValidaNossoNumeroResponsavel(nn, dv, *c.titulo);
     return digito ? dv : nn;
 }
 
-const RIDOzBancoBradesco &bradesco(C c) { return static_cast<const RIDOzBancoBradesco &>(c.banco); }
+const RIDOzBancoBradesco &bradescoBradesco(C c) { return static_cast<const RIDOzBancoBradesco &>(c.banco); }
 
 // The identification of the beneficiary in the CNAB 400 records: carteira, agency, account, digit.
-QList<CampoRegistro> empresa400(int inicio)
+QList<CampoRegistro> empresa400Bradesco(int inicio)
 {
     return {
-        Numerico(inicio, 3, QStringLiteral("carteira"), [](C c) { return QString::number(inteiroOuZero(c.titulo->Carteira())); }),
-        Numerico(inicio + 3, 5, QStringLiteral("agência"), [](C c) { return numeroDe(c.cedente.Agencia()); }, true),
-        Numerico(inicio + 8, 7, QStringLiteral("conta"), [](C c) { return numeroDe(c.cedente.Conta()); }, true),
+        Numerico(inicio, 3, QStringLiteral("carteira"), [](C c) { return QString::number(inteiroOuZeroBradesco(c.titulo->Carteira())); }),
+        Numerico(inicio + 3, 5, QStringLiteral("agência"), [](C c) { return numeroDeBradesco(c.cedente.Agencia()); }, true),
+        Numerico(inicio + 8, 7, QStringLiteral("conta"), [](C c) { return numeroDeBradesco(c.cedente.Conta()); }, true),
         Texto(inicio + 15, 1, QStringLiteral("dígito da conta"), [](C c) {
             const QString d = c.cedente.ContaDigito.trimmed();
             return d.isEmpty() ? QStringLiteral("0") : d; }),
     };
 }
 
-RegistroCnab detalhe400()
+RegistroCnab detalhe400Bradesco()
 {
     RegistroCnab r{QStringLiteral("Bradesco 400: detalhe tipo 1"), 400, true, {}, {}};
     r.campos = {Fixo(1, 1, QStringLiteral("1")), Zeros(2, 19), Fixo(21, 1, QStringLiteral("0"))};
-    r.campos += empresa400(22);
+    r.campos += empresa400Bradesco(22);
     r.campos += QList<CampoRegistro>{
         Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
         Fixo(63, 3, QStringLiteral("000")),
         Texto(66, 1, QStringLiteral("código da multa"), [](C c) {
             return c.titulo->PercentualMulta > Decimal() ? QStringLiteral("2") : QStringLiteral("0"); }),
         Numerico(67, 4, QStringLiteral("percentual de multa"), [](C c) {
-            return PercentualX100(bradesco(c).ConverterMultaPercentual(*c.titulo)); }, true),
-        Numerico(71, 11, QStringLiteral("nosso número"), [](C c) { return nossoNumeroResponsavel(c, false); }, true),
-        Texto(82, 1, QStringLiteral("dígito do nosso número"), [](C c) { return nossoNumeroResponsavel(c, true); }),
+            return PercentualX100(bradescoBradesco(c).ConverterMultaPercentual(*c.titulo)); }, true),
+        Numerico(71, 11, QStringLiteral("nosso número"), [](C c) { return nossoNumeroResponsavelBradesco(c, false); }, true),
+        Texto(82, 1, QStringLiteral("dígito do nosso número"), [](C c) { return nossoNumeroResponsavelBradesco(c, true); }),
         Numerico(83, 10, QStringLiteral("desconto por dia"), [](C c) { return TextoCentavos(c.titulo->ValorDescontoAntDia); }, true),
         Texto(93, 1, QStringLiteral("emissão"), [](C c) { return c.banco.DefineTipoBoleto(*c.titulo); }),
         Brancos(94, 12),
         Fixo(106, 1, QStringLiteral("2")),
         Brancos(107, 2),
-        Texto(109, 2, QStringLiteral("ocorrência"), ocorrencia),
+        Texto(109, 2, QStringLiteral("ocorrência"), ocorrenciaBradesco),
         Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaBradesco(c.titulo->Vencimento()); }),
         Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Zeros(140, 8),
         Texto(148, 2, QStringLiteral("espécie"), [](C c) { return c.banco.DefineEspecieDoc(*c.titulo); }),
         Fixo(150, 1, QStringLiteral("N")),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaBradesco(c.titulo->DataDocumento); }),
         Texto(157, 4, QStringLiteral("instruções"), [](C c) { return c.banco.InstrucoesProtesto(*c.titulo); }),
         Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
-            return c.titulo->DataDesconto < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaa(c.titulo->DataDesconto); }),
+            return c.titulo->DataDesconto < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaBradesco(c.titulo->DataDesconto); }),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
         Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
         Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return enderecoSacado(c.titulo->Sacado); }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return enderecoSacadoBradesco(c.titulo->Sacado); }),
         Texto(315, 12, QStringLiteral("mensagem do pagador"), [](C c) { return c.titulo->Sacado.Mensagem; }),
         Texto(327, 8, QStringLiteral("CEP"), [](C c) { return c.titulo->Sacado.CEP; }),
         Texto(335, 60, QStringLiteral("primeira mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
@@ -93,12 +93,12 @@ RegistroCnab detalhe400()
     return r;
 }
 
-RegistroCnab mensagem400()
+RegistroCnab mensagem400Bradesco()
 {
     RegistroCnab r{QStringLiteral("Bradesco 400: mensagens tipo 2"), 400, true, {}, {}};
     const auto linhaMsg = [](int i) { return [i](C c) { return c.titulo->Mensagem.value(i); }; };
     const auto data = [](TDateTime RIDOzTitulo::*campo) {
-        return [campo](C c) { const TDateTime d = c.titulo->*campo; return d > TDateTime() ? ddmmaa(d) : QStringLiteral("000000"); };
+        return [campo](C c) { const TDateTime d = c.titulo->*campo; return d > TDateTime() ? ddmmaaBradesco(d) : QStringLiteral("000000"); };
     };
     r.campos = {
         Fixo(1, 1, QStringLiteral("2")),
@@ -112,24 +112,24 @@ RegistroCnab mensagem400()
         Numerico(347, 13, QStringLiteral("desconto 3"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto3); }, true),
         Brancos(360, 7),
     };
-    r.campos += empresa400(367);
+    r.campos += empresa400Bradesco(367);
     r.campos += QList<CampoRegistro>{
-        Numerico(383, 11, QStringLiteral("nosso número"), [](C c) { return nossoNumeroResponsavel(c, false); }, true),
-        Texto(394, 1, QStringLiteral("dígito do nosso número"), [](C c) { return nossoNumeroResponsavel(c, true); }),
+        Numerico(383, 11, QStringLiteral("nosso número"), [](C c) { return nossoNumeroResponsavelBradesco(c, false); }, true),
+        Texto(394, 1, QStringLiteral("dígito do nosso número"), [](C c) { return nossoNumeroResponsavelBradesco(c, true); }),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
     };
     r.escrever = [](C c) { return c.titulo->Mensagem.size() > 1; };
     return r;
 }
 
-QList<CampoRegistro> inicioSegmento(const QString &letra) { return InicioSegmento240(QStringLiteral("23700013"), letra); }
+QList<CampoRegistro> inicioSegmentoBradesco(const QString &letra) { return InicioSegmento240(QStringLiteral("23700013"), letra); }
 
-bool temProtesto(const RIDOzTitulo &t) { return t.DataProtesto() > TDateTime() && t.DiasDeProtesto() > 0; }
-bool temBaixa(const RIDOzTitulo &t) { return t.DataBaixa > TDateTime() && t.DataBaixa > t.Vencimento(); }
+bool temProtestoBradesco(const RIDOzTitulo &t) { return t.DataProtesto() > TDateTime() && t.DiasDeProtesto() > 0; }
+bool temBaixaBradesco(const RIDOzTitulo &t) { return t.DataBaixa > TDateTime() && t.DataBaixa > t.Vencimento(); }
 
-RegistroCnab segmentoP()
+RegistroCnab segmentoPBradesco()
 {
-    RegistroCnab r{QStringLiteral("Bradesco 240: segmento P"), 240, false, inicioSegmento(QStringLiteral("P")), {}};
+    RegistroCnab r{QStringLiteral("Bradesco 240: segmento P"), 240, false, inicioSegmentoBradesco(QStringLiteral("P")), {}};
     const auto resp = [](C c) { return c.banco.DefineResponsEmissao(); };
     r.campos += QList<CampoRegistro>{
         Numerico(18, 5, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
@@ -145,29 +145,29 @@ RegistroCnab segmentoP()
         Fixo(59, 1, QStringLiteral("1")), Fixo(60, 1, QStringLiteral("1")),
         Texto(61, 1, QStringLiteral("emissão"), resp), Texto(62, 1, QStringLiteral("distribuição"), resp),
         Texto(63, 15, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaa(c.titulo->Vencimento()); }),
+        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaaBradesco(c.titulo->Vencimento()); }),
         Numerico(86, 15, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Zeros(101, 5), Fixo(106, 1, QStringLiteral("0")),
         Texto(107, 2, QStringLiteral("espécie"), [](C c) { return c.banco.DefineEspecieDoc(*c.titulo); }),
         Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.banco.DefineAceite(*c.titulo); }),
-        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaa(c.titulo->DataDocumento); }),
+        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaaBradesco(c.titulo->DataDocumento); }),
         Texto(118, 1, QStringLiteral("código dos juros"), [](C c) { return c.banco.DefineCodigoMoraJuros(*c.titulo); }),
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) { return c.banco.DefineDataMoraJuros(*c.titulo, QStringLiteral("ddmmyyyy")); }),
-        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosSe(c.titulo->ValorMoraJuros); }, true),
+        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosSeBradesco(c.titulo->ValorMoraJuros); }, true),
         Texto(142, 1, QStringLiteral("código do desconto"), [](C c) { return c.banco.DefineCodigoDesconto(*c.titulo); }),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) { return c.banco.DefineDataDesconto(*c.titulo, QStringLiteral("ddmmyyyy")); }),
-        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavosSe(c.titulo->ValorDesconto); }, true),
+        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavosSeBradesco(c.titulo->ValorDesconto); }, true),
         Numerico(166, 15, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(181, 15, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Texto(196, 25, QStringLiteral("seu número"), [](C c) {
             return c.titulo->SeuNumero.isEmpty() ? c.titulo->NumeroDocumento : c.titulo->SeuNumero; }),
         Texto(221, 1, QStringLiteral("código do protesto"), [](C c) {
-            return temProtesto(*c.titulo) ? c.banco.DefineTipoDiasProtesto(*c.titulo) : QStringLiteral("3"); }),
+            return temProtestoBradesco(*c.titulo) ? c.banco.DefineTipoDiasProtesto(*c.titulo) : QStringLiteral("3"); }),
         Numerico(222, 2, QStringLiteral("dias de protesto"), [](C c) {
-            return temProtesto(*c.titulo) ? QString::number(c.titulo->DiasDeProtesto()) : QString(); }, true),
-        Texto(224, 1, QStringLiteral("código da baixa"), [](C c) { return temBaixa(*c.titulo) ? QStringLiteral("1") : QStringLiteral("2"); }),
+            return temProtestoBradesco(*c.titulo) ? QString::number(c.titulo->DiasDeProtesto()) : QString(); }, true),
+        Texto(224, 1, QStringLiteral("código da baixa"), [](C c) { return temBaixaBradesco(*c.titulo) ? QStringLiteral("1") : QStringLiteral("2"); }),
         Numerico(225, 3, QStringLiteral("dias para a baixa"), [](C c) {
-            return temBaixa(*c.titulo) ? QString::number(DiasEntre(c.titulo->Vencimento(), c.titulo->DataBaixa)) : QString(); }, true),
+            return temBaixaBradesco(*c.titulo) ? QString::number(DiasEntre(c.titulo->Vencimento(), c.titulo->DataBaixa)) : QString(); }, true),
         Fixo(228, 2, QStringLiteral("09")),
         Zeros(230, 10),
         Brancos(240, 1),
@@ -175,9 +175,9 @@ RegistroCnab segmentoP()
     return r;
 }
 
-RegistroCnab segmentoQ()
+RegistroCnab segmentoQBradesco()
 {
-    RegistroCnab r{QStringLiteral("Bradesco 240: segmento Q"), 240, false, inicioSegmento(QStringLiteral("Q")), {}};
+    RegistroCnab r{QStringLiteral("Bradesco 240: segmento Q"), 240, false, inicioSegmentoBradesco(QStringLiteral("Q")), {}};
     r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
         Fixo(154, 1, QStringLiteral("0")),
@@ -189,16 +189,16 @@ RegistroCnab segmentoQ()
     return r;
 }
 
-RegistroCnab segmentoR()
+RegistroCnab segmentoRBradesco()
 {
-    RegistroCnab r{QStringLiteral("Bradesco 240: segmento R"), 240, false, inicioSegmento(QStringLiteral("R")), {}};
+    RegistroCnab r{QStringLiteral("Bradesco 240: segmento R"), 240, false, inicioSegmentoBradesco(QStringLiteral("R")), {}};
     const auto desconto = [](int inicio, RIDOzTipoDesconto RIDOzTitulo::*tipo, TDateTime RIDOzTitulo::*data, Currency RIDOzTitulo::*valor) {
         return QList<CampoRegistro>{
             Texto(inicio, 1, QStringLiteral("código do desconto"), [tipo](C c) { return c.banco.TipoDescontoToString(c.titulo->*tipo); }),
             Numerico(inicio + 1, 8, QStringLiteral("data do desconto"), [tipo, data](C c) {
-                return c.titulo->*tipo != tdNaoConcederDesconto && c.titulo->*data > TDateTime() ? ddmmaaaa(c.titulo->*data) : QString(); }),
+                return c.titulo->*tipo != tdNaoConcederDesconto && c.titulo->*data > TDateTime() ? ddmmaaaaBradesco(c.titulo->*data) : QString(); }),
             Numerico(inicio + 9, 15, QStringLiteral("desconto"), [tipo, valor](C c) {
-                return c.titulo->*tipo != tdNaoConcederDesconto ? centavosSe(c.titulo->*valor) : QString(); }, true),
+                return c.titulo->*tipo != tdNaoConcederDesconto ? centavosSeBradesco(c.titulo->*valor) : QString(); }, true),
         };
     };
     r.campos += desconto(18, &RIDOzTitulo::TipoDesconto2, &RIDOzTitulo::DataDesconto2, &RIDOzTitulo::ValorDesconto2);
@@ -219,7 +219,7 @@ RegistroCnab segmentoR()
     return r;
 }
 
-std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
+std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoBradesco()
 {
     auto d = std::make_shared<DeclaracaoBanco>();
     PerfilBanco &p = d->perfil;
@@ -252,8 +252,8 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("bradesco"));
 
-    d->layouts.append(LayoutEscrito(c400, {detalhe400(), mensagem400()}));
-    LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR()});
+    d->layouts.append(LayoutEscrito(c400, {detalhe400Bradesco(), mensagem400Bradesco()}));
+    LayoutBanco l240 = LayoutEscrito(c240, {segmentoPBradesco(), segmentoQBradesco(), segmentoRBradesco()});
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
     d->layouts.append(l240);
     return d;
@@ -268,7 +268,7 @@ void RegistrarBancoBradesco()
 
 std::shared_ptr<const DeclaracaoBanco> RIDOzBancoBradesco::DeclaracaoBradesco()
 {
-    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracao();
+    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracaoBradesco();
     return d;
 }
 

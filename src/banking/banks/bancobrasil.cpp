@@ -11,26 +11,26 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-const RIDOzBancoBrasil &bb(C c) { return static_cast<const RIDOzBancoBrasil &>(c.banco); }
-int numero(const QString &s)
+const RIDOzBancoBrasil &bbBrasil(C c) { return static_cast<const RIDOzBancoBrasil &>(c.banco); }
+int numeroBrasil(const QString &s)
 {
     bool ok = false;
     const int n = s.trimmed().toInt(&ok);
     return ok ? n : 0;
 }
-QString dois(const QString &s) { return s.trimmed().rightJustified(2, u'0'); }
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
-QString centavosSe(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
-QString convenio(C c) { return c.cedente.Convenio.trimmed(); }
+QString doisBrasil(const QString &s) { return s.trimmed().rightJustified(2, u'0'); }
+QString ddmmaaBrasil(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString ddmmaaaaBrasil(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+QString centavosSeBrasil(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
+QString convenioBrasil(C c) { return c.cedente.Convenio.trimmed(); }
 
-QString movimento(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
+QString movimentoBrasil(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 
 // Days from the due date to the later of the payment limit and the write-off, for a registration.
-QString diasBaixa(C c)
+QString diasBaixaBrasil(C c)
 {
     const RIDOzTitulo &t = *c.titulo;
-    const QString mov = movimento(c);
+    const QString mov = movimentoBrasil(c);
     const TDateTime limite = std::max(t.DataLimitePagto, t.DataBaixa);
     if ((mov == QLatin1String("01") || mov == QLatin1String("39")) && limite > t.Vencimento())
         return QString::number(DiasEntre(t.Vencimento(), limite)).rightJustified(3, u'0');
@@ -38,35 +38,35 @@ QString diasBaixa(C c)
 }
 
 // The bank numbers the title itself: zeros in the field, a blank digit.
-bool bancoNumera240(C c)
+bool bancoNumera240Brasil(C c)
 {
     static const QList<int> carteiras = {11, 31, 51, 12, 15, 17};
     bool ok = false;
     const qlonglong n = c.titulo->NossoNumero().toLongLong(&ok);
-    return carteiras.contains(numero(c.titulo->Carteira())) && c.cedente.ResponEmissao != tbCliEmite && (!ok || n == 0 || n > 0xFFFFFFFFLL);
+    return carteiras.contains(numeroBrasil(c.titulo->Carteira())) && c.cedente.ResponEmissao != tbCliEmite && (!ok || n == 0 || n > 0xFFFFFFFFLL);
 }
 
-bool bancoNumera400(C c)
+bool bancoNumera400Brasil(C c)
 {
-    const int k = numero(c.titulo->Carteira());
+    const int k = numeroBrasil(c.titulo->Carteira());
     return k == 11 || k == 31 || k == 51 || ((k == 12 || k == 15 || k == 17) && c.cedente.ResponEmissao != tbCliEmite);
 }
 
 // The width a title's number was stored with: the free 17 digits only when it holds 17 (a number
 // of 11 digits stored under a 6-digit convênio stays at 11).
-int larguraDoTitulo(const RIDOzBancoBrasil &b, const RIDOzTitulo &t)
+int larguraDoTituloBrasil(const RIDOzBancoBrasil &b, const RIDOzTitulo &t)
 {
     return b.CalcularTamMaximoNossoNumero(t.Carteira(), t.NossoNumero().size() >= 17 ? t.NossoNumero() : QString(), QString());
 }
 
 // The full nosso número carries no digit for a 7-digit convênio or a free 17-digit number.
-bool semDigito(const RIDOzBancoBrasil &b, const RIDOzTitulo &t)
+bool semDigitoBrasil(const RIDOzBancoBrasil &b, const RIDOzTitulo &t)
 {
     const int n = b.Cedente().Convenio.trimmed().size();
-    return n == 7 || (n == 6 && larguraDoTitulo(b, t) == 17);
+    return n == 7 || (n == 6 && larguraDoTituloBrasil(b, t) == 17);
 }
 
-QString especie240(const QString &e)
+QString especie240Brasil(const QString &e)
 {
     static const QHash<QString, QString> m = {
         {"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NCC", "08"},
@@ -75,7 +75,7 @@ QString especie240(const QString &e)
     return m.value(e.trimmed(), e);
 }
 
-QString especie400(const QString &e)
+QString especie400Brasil(const QString &e)
 {
     static const QHash<QString, QString> m = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"}};
     return m.value(e.trimmed(), QStringLiteral("00"));
@@ -83,37 +83,37 @@ QString especie400(const QString &e)
 
 // ----- CNAB 240
 
-int versaoArquivo(C c)
+int versaoArquivoBrasil(C c)
 {
     const int v = c.banco.Perfil().LayoutVersaoArquivo;
     return QList<int>{30, 40, 80, 82, 83, 84, 87}.contains(v) ? v : 30;
 }
 
-int versaoLote(C c)
+int versaoLoteBrasil(C c)
 {
     static const QHash<int, int> lote = {{30, 20}, {40, 30}, {80, 40}, {82, 41}, {83, 42}, {84, 43}, {87, 45}};
-    return lote.value(versaoArquivo(c));
+    return lote.value(versaoArquivoBrasil(c));
 }
 
-QString inscricao(C c) { return c.cedente.TipoInscricao() == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); }
-QString carteiraDoArquivo(C c)
+QString inscricaoBrasil(C c) { return c.cedente.TipoInscricao() == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); }
+QString carteiraDoArquivoBrasil(C c)
 {
     return c.boleto.ListadeBoletos().Count() ? c.boleto.ListadeBoletos()[0]->Carteira() : QString();
 }
-QString variacao(C c) { return c.cedente.Modalidade.trimmed().rightJustified(3, u'0'); }
+QString variacaoBrasil(C c) { return c.cedente.Modalidade.trimmed().rightJustified(3, u'0'); }
 
 
-QList<RegistroCnab> cabecalho240()
+QList<RegistroCnab> cabecalho240Brasil()
 {
     RegistroCnab a{QStringLiteral("BB 240: header de arquivo"), 240, false, {}, {}};
     a.campos = {
         Fixo(1, 8, QStringLiteral("00100000")), Brancos(9, 9),
-        Texto(18, 1, QStringLiteral("tipo de inscrição"), inscricao),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), inscricaoBrasil),
         Numerico(19, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
-        Numerico(33, 9, QStringLiteral("convênio"), convenio, true),
+        Numerico(33, 9, QStringLiteral("convênio"), convenioBrasil, true),
         Fixo(42, 4, QStringLiteral("0014")),
-        Numerico(46, 2, QStringLiteral("carteira"), carteiraDoArquivo, true),
-        Numerico(48, 3, QStringLiteral("variação"), variacao, true),
+        Numerico(46, 2, QStringLiteral("carteira"), carteiraDoArquivoBrasil, true),
+        Numerico(48, 3, QStringLiteral("variação"), variacaoBrasil, true),
         Brancos(51, 2),
     };
     a.campos += ContaBeneficiario240(53);
@@ -122,25 +122,25 @@ QList<RegistroCnab> cabecalho240()
         Texto(73, 30, QStringLiteral("nome do cedente"), [](C c) { return VIRaUtil::TiraAcentos(c.cedente.Nome).toUpper(); }),
         Texto(103, 30, QStringLiteral("nome do banco"), [](C c) { return c.banco.Nome().toUpper(); }),
         Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
-        Texto(144, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
+        Texto(144, 8, QStringLiteral("data"), [](C c) { return ddmmaaaaBrasil(c.execucao.Agora()); }),
         Texto(152, 6, QStringLiteral("hora"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("HHmmss")); }),
         Numerico(158, 6, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Numerico(164, 3, QStringLiteral("versão do layout"), [](C c) { return QString::number(versaoArquivo(c)); }),
+        Numerico(164, 3, QStringLiteral("versão do layout"), [](C c) { return QString::number(versaoArquivoBrasil(c)); }),
         Zeros(167, 5), Brancos(172, 20), Zeros(192, 20), Brancos(212, 11),
-        Texto(223, 6, QStringLiteral("CSP"), [](C c) { return versaoArquivo(c) == 30 ? QStringLiteral("CSP000") : QString(); }),
+        Texto(223, 6, QStringLiteral("CSP"), [](C c) { return versaoArquivoBrasil(c) == 30 ? QStringLiteral("CSP000") : QString(); }),
         Brancos(229, 12),
     };
     RegistroCnab l{QStringLiteral("BB 240: header de lote"), 240, false, {}, {}};
     l.campos = {
         Fixo(1, 13, QStringLiteral("00100011R01  ")),
-        Numerico(14, 3, QStringLiteral("versão do lote"), [](C c) { return QString::number(versaoLote(c)); }),
+        Numerico(14, 3, QStringLiteral("versão do lote"), [](C c) { return QString::number(versaoLoteBrasil(c)); }),
         Brancos(17, 1),
-        Texto(18, 1, QStringLiteral("tipo de inscrição"), inscricao),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), inscricaoBrasil),
         Numerico(19, 15, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
-        Numerico(34, 9, QStringLiteral("convênio"), convenio, true),
+        Numerico(34, 9, QStringLiteral("convênio"), convenioBrasil, true),
         Fixo(43, 4, QStringLiteral("0014")),
-        Numerico(47, 2, QStringLiteral("carteira"), carteiraDoArquivo, true),
-        Numerico(49, 3, QStringLiteral("variação"), variacao, true),
+        Numerico(47, 2, QStringLiteral("carteira"), carteiraDoArquivoBrasil, true),
+        Numerico(49, 3, QStringLiteral("variação"), variacaoBrasil, true),
         Texto(52, 2, QStringLiteral("teste"), [](C c) { return c.boleto.Homologacao ? QStringLiteral("TS") : QString(); }),
     };
     l.campos += ContaBeneficiario240(54);
@@ -149,13 +149,13 @@ QList<RegistroCnab> cabecalho240()
         Texto(74, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Brancos(104, 80),
         Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Texto(192, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
+        Texto(192, 8, QStringLiteral("data"), [](C c) { return ddmmaaaaBrasil(c.execucao.Agora()); }),
         Zeros(200, 8), Brancos(208, 33),
     };
     return {a, l};
 }
 
-QList<RegistroCnab> rodape240()
+QList<RegistroCnab> rodape240Brasil()
 {
     RegistroCnab l{QStringLiteral("BB 240: trailer de lote"), 240, false, {}, {}};
     l.campos = {
@@ -172,10 +172,10 @@ QList<RegistroCnab> rodape240()
     return {l, a};
 }
 
-QList<CampoRegistro> inicioSegmento(const QString &letra) { return InicioSegmento240(QStringLiteral("00100013"), letra); }
+QList<CampoRegistro> inicioSegmentoBrasil(const QString &letra) { return InicioSegmento240(QStringLiteral("00100013"), letra); }
 
 // Protest or negativation code and its days (segment P).
-QPair<QString, QString> protesto240(const RIDOzTitulo &t)
+QPair<QString, QString> protesto240Brasil(const RIDOzTitulo &t)
 {
     QString codigo;
     switch (t.CodigoNegativacao) {
@@ -190,7 +190,7 @@ QPair<QString, QString> protesto240(const RIDOzTitulo &t)
     return {codigo, QString::number(dias).rightJustified(2, u'0')};
 }
 
-QString emissao240(C c)
+QString emissao240Brasil(C c)
 {
     const bool email = c.titulo->CarteiraEnvio == tceBancoEmail;
     switch (c.cedente.ResponEmissao) {
@@ -201,7 +201,7 @@ QString emissao240(C c)
     }
 }
 
-QString tipoCarteira240(C c)
+QString tipoCarteira240Brasil(C c)
 {
     QString classe;
     switch (c.titulo->CaracTitulo) {
@@ -212,7 +212,7 @@ QString tipoCarteira240(C c)
     case tcDiretaEspecial: classe = QStringLiteral("7"); break;
     default: classe = QStringLiteral("1");
     }
-    const int k = numero(c.titulo->Carteira());
+    const int k = numeroBrasil(c.titulo->Carteira());
     if ((k == 11 || k == 12) && classe == QLatin1String("1")) return classe;
     if (((k == 11 || k == 17) && (classe == QLatin1String("2") || classe == QLatin1String("3"))) || k == 31) return classe;
     if (((k == 11 || k == 17) && classe == QLatin1String("4")) || k == 51) return classe;
@@ -220,63 +220,63 @@ QString tipoCarteira240(C c)
 }
 
 // The discount code of segments P and R.
-QString codigoDesconto(const RIDOzTitulo &t)
+QString codigoDescontoBrasil(const RIDOzTitulo &t)
 {
     if (t.ValorDesconto > Currency() && t.DataDesconto > TDateTime())
         return t.TipoDesconto == tdPercentualAteDataInformada ? QStringLiteral("2") : QStringLiteral("1");
     return t.ValorDesconto > Currency() ? QStringLiteral("3") : QStringLiteral("0");
 }
 
-QString campoNossoNumero240(C c)
+QString campoNossoNumero240Brasil(C c)
 {
-    if (bancoNumera240(c)) return QString(20, u'0') + u' ';
-    const QString nn = bb(c).FormataNossoNumero(*c.titulo);
-    return semDigito(bb(c), *c.titulo) ? nn : nn + c.banco.CalcularDigitoVerificador(*c.titulo);
+    if (bancoNumera240Brasil(c)) return QString(20, u'0') + u' ';
+    const QString nn = bbBrasil(c).FormataNossoNumero(*c.titulo);
+    return semDigitoBrasil(bbBrasil(c), *c.titulo) ? nn : nn + c.banco.CalcularDigitoVerificador(*c.titulo);
 }
 
-RegistroCnab segmentoP()
+RegistroCnab segmentoPBrasil()
 {
-    RegistroCnab r{QStringLiteral("BB 240: segmento P"), 240, false, inicioSegmento(QStringLiteral("P")), {}};
+    RegistroCnab r{QStringLiteral("BB 240: segmento P"), 240, false, inicioSegmentoBrasil(QStringLiteral("P")), {}};
     r.campos += ContaBeneficiario240(18);
     r.campos += QList<CampoRegistro>{
         Brancos(37, 1),
-        Texto(38, 20, QStringLiteral("nosso número"), campoNossoNumero240),
-        Texto(58, 1, QStringLiteral("tipo de carteira"), tipoCarteira240),
+        Texto(38, 20, QStringLiteral("nosso número"), campoNossoNumero240Brasil),
+        Texto(58, 1, QStringLiteral("tipo de carteira"), tipoCarteira240Brasil),
         Fixo(59, 1, QStringLiteral("1")),
         Texto(60, 1, QStringLiteral("tipo de documento"), [](C c) { return c.banco.DefineTipoDocumento(); }),
-        Texto(61, 2, QStringLiteral("emissão e distribuição"), emissao240),
+        Texto(61, 2, QStringLiteral("emissão e distribuição"), emissao240Brasil),
         Texto(63, 15, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaa(c.titulo->Vencimento()); }),
+        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaaBrasil(c.titulo->Vencimento()); }),
         Numerico(86, 15, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(101, 6, QStringLiteral("00000 ")),
-        Texto(107, 2, QStringLiteral("espécie"), [](C c) { return especie240(c.titulo->EspecieDoc); }),
+        Texto(107, 2, QStringLiteral("espécie"), [](C c) { return especie240Brasil(c.titulo->EspecieDoc); }),
         Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaa(c.titulo->DataDocumento); }),
+        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaaBrasil(c.titulo->DataDocumento); }),
         Texto(118, 1, QStringLiteral("código dos juros"), [](C c) {
             const QString m = c.titulo->CodigoMora().trimmed();
             if (!m.isEmpty()) return m;
             return c.titulo->ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3"); }),
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) {
-            return c.titulo->ValorMoraJuros > Currency() && c.titulo->DataMoraJuros > TDateTime() ? ddmmaaaa(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
-        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosSe(c.titulo->ValorMoraJuros); }, true),
-        Texto(142, 1, QStringLiteral("código do desconto"), [](C c) { return codigoDesconto(*c.titulo); }),
+            return c.titulo->ValorMoraJuros > Currency() && c.titulo->DataMoraJuros > TDateTime() ? ddmmaaaaBrasil(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
+        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosSeBrasil(c.titulo->ValorMoraJuros); }, true),
+        Texto(142, 1, QStringLiteral("código do desconto"), [](C c) { return codigoDescontoBrasil(*c.titulo); }),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
-            return c.titulo->ValorDesconto > Currency() && c.titulo->DataDesconto > TDateTime() ? ddmmaaaa(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
-        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavosSe(c.titulo->ValorDesconto); }, true),
+            return c.titulo->ValorDesconto > Currency() && c.titulo->DataDesconto > TDateTime() ? ddmmaaaaBrasil(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
+        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavosSeBrasil(c.titulo->ValorDesconto); }, true),
         Numerico(166, 15, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(181, 15, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Texto(196, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
-        Texto(221, 3, QStringLiteral("protesto"), [](C c) { const auto p = protesto240(*c.titulo); return p.first + p.second; }),
+        Texto(221, 3, QStringLiteral("protesto"), [](C c) { const auto p = protesto240Brasil(*c.titulo); return p.first + p.second; }),
         Fixo(224, 1, QStringLiteral("0")),
-        Texto(225, 3, QStringLiteral("dias para a baixa"), diasBaixa),
+        Texto(225, 3, QStringLiteral("dias para a baixa"), diasBaixaBrasil),
         Fixo(228, 2, QStringLiteral("09")), Zeros(230, 10), Brancos(240, 1),
     };
     return r;
 }
 
-RegistroCnab segmentoQ()
+RegistroCnab segmentoQBrasil()
 {
-    RegistroCnab r{QStringLiteral("BB 240: segmento Q"), 240, false, inicioSegmento(QStringLiteral("Q")), {}};
+    RegistroCnab r{QStringLiteral("BB 240: segmento Q"), 240, false, inicioSegmentoBrasil(QStringLiteral("Q")), {}};
     r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
@@ -290,16 +290,16 @@ RegistroCnab segmentoQ()
     return r;
 }
 
-RegistroCnab segmentoR()
+RegistroCnab segmentoRBrasil()
 {
-    RegistroCnab r{QStringLiteral("BB 240: segmento R"), 240, false, inicioSegmento(QStringLiteral("R")), {}};
+    RegistroCnab r{QStringLiteral("BB 240: segmento R"), 240, false, inicioSegmentoBrasil(QStringLiteral("R")), {}};
     const auto desconto = [](int inicio, TDateTime RIDOzTitulo::*anterior, TDateTime RIDOzTitulo::*data, Currency RIDOzTitulo::*valor) {
         return QList<CampoRegistro>{
-            Texto(inicio, 1, QStringLiteral("código do desconto"), [](C c) { return codigoDesconto(*c.titulo); }),
+            Texto(inicio, 1, QStringLiteral("código do desconto"), [](C c) { return codigoDescontoBrasil(*c.titulo); }),
             Texto(inicio + 1, 8, QStringLiteral("data do desconto"), [anterior, data, valor](C c) {
                 const RIDOzTitulo &t = *c.titulo;
-                return t.*valor > Currency() && t.*anterior < t.*data ? ddmmaaaa(t.*data) : QStringLiteral("00000000"); }),
-            Numerico(inicio + 9, 15, QStringLiteral("desconto"), [valor](C c) { return centavosSe(c.titulo->*valor); }, true),
+                return t.*valor > Currency() && t.*anterior < t.*data ? ddmmaaaaBrasil(t.*data) : QStringLiteral("00000000"); }),
+            Numerico(inicio + 9, 15, QStringLiteral("desconto"), [valor](C c) { return centavosSeBrasil(c.titulo->*valor); }, true),
         };
     };
     r.campos += desconto(18, &RIDOzTitulo::DataDesconto, &RIDOzTitulo::DataDesconto2, &RIDOzTitulo::ValorDesconto2);
@@ -309,7 +309,7 @@ RegistroCnab segmentoR()
             if (!(c.titulo->PercentualMulta > Decimal())) return QStringLiteral("0");
             return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
         Texto(67, 8, QStringLiteral("data da multa"), [](C c) {
-            return c.titulo->PercentualMulta > Decimal() ? ddmmaaaa(c.titulo->DataMulta) : QStringLiteral("00000000"); }),
+            return c.titulo->PercentualMulta > Decimal() ? ddmmaaaaBrasil(c.titulo->DataMulta) : QStringLiteral("00000000"); }),
         Numerico(75, 15, QStringLiteral("multa"), [](C c) {
             return c.titulo->PercentualMulta > Decimal()
                        ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
@@ -320,9 +320,9 @@ RegistroCnab segmentoR()
     return r;
 }
 
-RegistroCnab segmentoS()
+RegistroCnab segmentoSBrasil()
 {
-    RegistroCnab r{QStringLiteral("BB 240: segmento S"), 240, false, inicioSegmento(QStringLiteral("S")), {}};
+    RegistroCnab r{QStringLiteral("BB 240: segmento S"), 240, false, inicioSegmentoBrasil(QStringLiteral("S")), {}};
     r.campos += QList<CampoRegistro>{
         Fixo(18, 3, QStringLiteral("800")),
         Texto(21, 140, QStringLiteral("e-mail"), [](C c) { return c.titulo->Sacado.Email; }),
@@ -334,37 +334,37 @@ RegistroCnab segmentoS()
 
 // ----- CNAB 400
 
-RegistroCnab cabecalho400()
+RegistroCnab cabecalho400Brasil()
 {
     RegistroCnab r{QStringLiteral("BB 400: header"), 400, true, {}, {}};
-    const auto longo = [](C c) { return convenio(c).size() >= 7; };
+    const auto longo = [](C c) { return convenioBrasil(c).size() >= 7; };
     r.campos = {
         Fixo(1, 11, QStringLiteral("01REMESSA01")), Texto(12, 15, QStringLiteral("serviço"), [](C) { return QStringLiteral("COBRANCA"); }),
         Numerico(27, 4, QStringLiteral("agência"), [](C c) { return c.cedente.Agencia().right(4); }),
         Texto(31, 1, QStringLiteral("dígito da agência"), [](C c) { return c.cedente.AgenciaDigito; }),
         Numerico(32, 8, QStringLiteral("conta"), [](C c) { return c.cedente.Conta().right(8); }),
         Texto(40, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
-        Numerico(41, 6, QStringLiteral("convênio"), [](C c) { return convenio(c).size() < 7 ? convenio(c) : QString(); }),
+        Numerico(41, 6, QStringLiteral("convênio"), [](C c) { return convenioBrasil(c).size() < 7 ? convenioBrasil(c) : QString(); }),
         Texto(47, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Fixo(77, 3, QStringLiteral("001")),
         Texto(80, 15, QStringLiteral("nome do banco"), [](C c) { return c.banco.Nome().toUpper(); }),
-        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaa(c.execucao.Agora()); }),
+        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaBrasil(c.execucao.Agora()); }),
         Numerico(101, 7, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
         Brancos(108, 22),
-        CampoRegistro{130, 7, FormatoCampo::Zeros, QStringLiteral("convênio de 7 dígitos"), convenio, longo, true},
+        CampoRegistro{130, 7, FormatoCampo::Zeros, QStringLiteral("convênio de 7 dígitos"), convenioBrasil, longo, true},
         Brancos(137, 258),
         Fixo(395, 6, QStringLiteral("000001")),
     };
     return r;
 }
 
-struct Instrucoes {
+struct InstrucoesBrasil {
     QString w, p;  // positions 157-160 and the protest days of 392-393
 };
 
 // The two instructions and the protest days of a CNAB 400 detail, worked out on copies (the title
 // keeps its own instructions).
-Instrucoes instrucoes400(C c)
+InstrucoesBrasil instrucoes400Brasil(C c)
 {
     const RIDOzTitulo &t = *c.titulo;
     QString i1 = t.Instrucao1.trimmed() == QLatin1String("00") ? QString() : t.Instrucao1.trimmed();
@@ -372,15 +372,15 @@ Instrucoes instrucoes400(C c)
     if ((!i1.isEmpty() || !i2.isEmpty()) && i1 == i2)
         throw Exception(QStringLiteral("A Instrução1 não pode ser igual a Instrução2."));
     const auto seis = [](const QString &s) { return s == QLatin1String("06") ? QStringLiteral("00") : s; };
-    Instrucoes r;
+    InstrucoesBrasil r;
     if (i1 == QLatin1String("88") || i2 == QLatin1String("88")) {
         i1 = seis(i1);
         i2 = seis(i2);
         r.p = QString::number(t.DiasDeProtesto()).rightJustified(2, u'0');
-        r.w = dois(i1) + dois(i2);
+        r.w = doisBrasil(i1) + doisBrasil(i2);
         return r;
     }
-    r.w = dois(i1) + dois(i2);
+    r.w = doisBrasil(i1) + doisBrasil(i2);
     const auto vazioOu = [](const QString &s, const QString &v) { return s.isEmpty() || s == v; };
     if (t.DataProtesto() > TDateTime() && t.DataProtesto() > t.Vencimento()) {
         r.p = QStringLiteral("  ");
@@ -389,39 +389,39 @@ Instrucoes instrucoes400(C c)
         const QString seisTxt = QStringLiteral("06");
         if (q >= 3 && q <= 5) {
             const QString qq = QString::number(q).rightJustified(2, u'0');
-            if (vazioOu(i1, qq)) r.w = qq + (i2 == qq ? QStringLiteral("00") : dois(i2));
-            else if (vazioOu(i2, qq)) r.w = (i1 == qq ? QStringLiteral("00") : dois(i1)) + qq;
+            if (vazioOu(i1, qq)) r.w = qq + (i2 == qq ? QStringLiteral("00") : doisBrasil(i2));
+            else if (vazioOu(i2, qq)) r.w = (i1 == qq ? QStringLiteral("00") : doisBrasil(i1)) + qq;
         } else {
-            if (vazioOu(i1, seisTxt)) r.w = seisTxt + dois(seis(i2));
-            else if (vazioOu(i2, seisTxt)) r.w = dois(seis(i1)) + seisTxt;
+            if (vazioOu(i1, seisTxt)) r.w = seisTxt + doisBrasil(seis(i2));
+            else if (vazioOu(i2, seisTxt)) r.w = doisBrasil(seis(i1)) + seisTxt;
             r.p = QString::number(d);
         }
         if (t.TipoDiasProtesto() == diCorridos && d >= 6 && (vazioOu(i1, seisTxt) || vazioOu(i2, seisTxt))) {
-            if (vazioOu(i1, seisTxt)) r.w = seisTxt + dois(i2);
-            if (vazioOu(i2, seisTxt) && i1 != seisTxt) r.w = dois(i1) + seisTxt;
+            if (vazioOu(i1, seisTxt)) r.w = seisTxt + doisBrasil(i2);
+            if (vazioOu(i2, seisTxt) && i1 != seisTxt) r.w = doisBrasil(i1) + seisTxt;
             r.p = QString::number(d);
         }
     } else {
-        r.p = movimento(c) == QLatin1String("02") ? QString() : QStringLiteral("  ");
+        r.p = movimentoBrasil(c) == QLatin1String("02") ? QString() : QStringLiteral("  ");
     }
     static const QList<int> prazos = {3, 4, 5, 10, 15, 20, 25, 30, 35, 40, 45};
-    if (prazos.contains(numero(i1)) || prazos.contains(numero(i2))) {
-        r.w = dois(seis(i1)) + dois(seis(i2));
+    if (prazos.contains(numeroBrasil(i1)) || prazos.contains(numeroBrasil(i2))) {
+        r.w = doisBrasil(seis(i1)) + doisBrasil(seis(i2));
         r.p = QStringLiteral("  ");
     }
-    if (movimento(c) == QLatin1String("39")) r.w = QStringLiteral("0000");
+    if (movimentoBrasil(c) == QLatin1String("39")) r.w = QStringLiteral("0000");
     return r;
 }
 
-QString dataDesconto400(C c)
+QString dataDesconto400Brasil(C c)
 {
-    if (movimento(c) == QLatin1String("39")) return diasBaixa(c) + QStringLiteral("000");
+    if (movimentoBrasil(c) == QLatin1String("39")) return diasBaixaBrasil(c) + QStringLiteral("000");
     const RIDOzTitulo &t = *c.titulo;
     if (!(t.ValorDesconto > Currency())) return QStringLiteral("000000");
-    return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? ddmmaa(t.DataDesconto) : QStringLiteral("777777");
+    return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? ddmmaaBrasil(t.DataDesconto) : QStringLiteral("777777");
 }
 
-QString observacao400(C c)
+QString observacao400Brasil(C c)
 {
     const RIDOzTitulo &t = *c.titulo;
     if (!t.Mensagem.isEmpty()) return t.Mensagem[0];
@@ -431,7 +431,7 @@ QString observacao400(C c)
                                  : a.NomeAvalista.left(25) + QStringLiteral(" CPF") + a.CNPJCPF;
 }
 
-RegistroCnab detalhe400(bool longo)
+RegistroCnab detalhe400Brasil(bool longo)
 {
     RegistroCnab r{longo ? QStringLiteral("BB 400: detalhe, convênio de 7 dígitos") : QStringLiteral("BB 400: detalhe"), 400, true, {}, {}};
     const int d = longo ? 1 : 0;  // the long convênio shifts 32-101 by one
@@ -443,27 +443,27 @@ RegistroCnab detalhe400(bool longo)
         Texto(22, 1, QStringLiteral("dígito da agência"), [](C c) { return c.cedente.AgenciaDigito; }),
         Numerico(23, 8, QStringLiteral("conta"), [](C c) { return c.cedente.Conta().right(8); }),
         Texto(31, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
-        CampoRegistro{32, 6 + d, FormatoCampo::Direita, QStringLiteral("convênio"), convenio, {}, true},
+        CampoRegistro{32, 6 + d, FormatoCampo::Direita, QStringLiteral("convênio"), convenioBrasil, {}, true},
         Texto(38 + d, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
     };
     if (longo) {
         r.campos += Numerico(64, 17, QStringLiteral("nosso número"), [](C c) {
-            return bancoNumera400(c) ? QString(17, u'0') : bb(c).FormataNossoNumero(*c.titulo); }, true);
+            return bancoNumera400Brasil(c) ? QString(17, u'0') : bbBrasil(c).FormataNossoNumero(*c.titulo); }, true);
     } else {
         r.campos += CampoRegistro{63, 11, FormatoCampo::Direita, QStringLiteral("nosso número"), [](C c) {
-            return bancoNumera400(c) ? QString(11, u'0') : bb(c).FormataNossoNumero(*c.titulo); }, {}, true};
+            return bancoNumera400Brasil(c) ? QString(11, u'0') : bbBrasil(c).FormataNossoNumero(*c.titulo); }, {}, true};
         r.campos += Texto(74, 1, QStringLiteral("dígito do nosso número"), [](C c) {
-            return bancoNumera400(c) ? QString() : c.banco.CalcularDigitoVerificador(*c.titulo); });
+            return bancoNumera400Brasil(c) ? QString() : c.banco.CalcularDigitoVerificador(*c.titulo); });
     }
     const int b = longo ? 6 : 0;  // the long layout's fields after the nosso número
     r.campos += QList<CampoRegistro>{
         Fixo(75 + b, 4, QStringLiteral("0000")), Brancos(79 + b, 3),
         Texto(82 + b, 1, QStringLiteral("avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF).isEmpty() ? QString() : QStringLiteral("A"); }),
         Brancos(83 + b, 3),
-        Numerico(86 + b, 3, QStringLiteral("variação"), variacao, true),
+        Numerico(86 + b, 3, QStringLiteral("variação"), variacaoBrasil, true),
         Zeros(89 + b, 13 - b),
         Texto(102, 5, QStringLiteral("tipo de cobrança"), [](C c) {
-            const int k = numero(c.titulo->Carteira());
+            const int k = numeroBrasil(c.titulo->Carteira());
             if (k != 11 && k != 17) return QString();
             switch (c.cedente.CaracTitulo) {
             case tcVinculada: return QStringLiteral("02VIN");
@@ -472,17 +472,17 @@ RegistroCnab detalhe400(bool longo)
             default: return QString();
             } }),
         Numerico(107, 2, QStringLiteral("carteira"), [](C c) { return c.titulo->Carteira(); }, true),
-        Texto(109, 2, QStringLiteral("movimento"), movimento),
+        Texto(109, 2, QStringLiteral("movimento"), movimentoBrasil),
         Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaBrasil(c.titulo->Vencimento()); }),
         Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(140, 7, QStringLiteral("0010000")), Brancos(147, 1),
-        Texto(148, 2, QStringLiteral("espécie"), [](C c) { return especie400(c.titulo->EspecieDoc); }),
+        Texto(148, 2, QStringLiteral("espécie"), [](C c) { return especie400Brasil(c.titulo->EspecieDoc); }),
         Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
-        Texto(157, 4, QStringLiteral("instruções"), [](C c) { return instrucoes400(c).w; }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaBrasil(c.titulo->DataDocumento); }),
+        Texto(157, 4, QStringLiteral("instruções"), [](C c) { return instrucoes400Brasil(c).w; }),
         Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
-        Texto(174, 6, QStringLiteral("data do desconto"), dataDesconto400),
+        Texto(174, 6, QStringLiteral("data do desconto"), dataDesconto400Brasil),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
@@ -498,19 +498,19 @@ RegistroCnab detalhe400(bool longo)
         CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, false},
         Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
         Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
-        Texto(352, 40, QStringLiteral("observação"), observacao400),
+        Texto(352, 40, QStringLiteral("observação"), observacao400Brasil),
         Texto(392, 2, QStringLiteral("dias de protesto"), [](C c) {
             if (c.titulo->DiasDeNegativacao() > 0) return QString::number(c.titulo->DiasDeNegativacao()).rightJustified(2, u'0');
-            const QString p = instrucoes400(c).p;
+            const QString p = instrucoes400Brasil(c).p;
             return p.trimmed().isEmpty() && !p.isEmpty() ? p : p.rightJustified(2, u'0'); }),
         Brancos(394, 1),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
     };
-    r.escrever = [longo](C c) { return (convenio(c).size() > 6) == longo; };
+    r.escrever = [longo](C c) { return (convenioBrasil(c).size() > 6) == longo; };
     return r;
 }
 
-RegistroCnab multa400()
+RegistroCnab multa400Brasil()
 {
     RegistroCnab r{QStringLiteral("BB 400: multa"), 400, true, {}, {}};
     r.campos = {
@@ -519,20 +519,20 @@ RegistroCnab multa400()
             if (!(c.titulo->PercentualMulta > Decimal())) return QStringLiteral("9");
             return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
         Texto(5, 6, QStringLiteral("data da multa"), [](C c) {
-            return c.titulo->PercentualMulta > Decimal() ? ddmmaa(c.titulo->DataMulta) : QStringLiteral("000000"); }),
+            return c.titulo->PercentualMulta > Decimal() ? ddmmaaBrasil(c.titulo->DataMulta) : QStringLiteral("000000"); }),
         Numerico(11, 12, QStringLiteral("multa"), [](C c) {
             return PercentualX100(c.titulo->PercentualMulta); }, true),
-        Texto(23, 3, QStringLiteral("dias para a baixa"), diasBaixa),
+        Texto(23, 3, QStringLiteral("dias para a baixa"), diasBaixaBrasil),
         Brancos(26, 369),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
     };
-    r.escrever = [](C c) { return movimento(c) == QLatin1String("01"); };
+    r.escrever = [](C c) { return movimentoBrasil(c) == QLatin1String("01"); };
     return r;
 }
 
 // ----- Returns
 
-QList<CampoRetorno> camposT240()
+QList<CampoRetorno> camposT240Brasil()
 {
     using L = LeituraCampo;
     return {
@@ -543,7 +543,7 @@ QList<CampoRetorno> camposT240()
     };
 }
 
-QList<CampoRetorno> camposU240()
+QList<CampoRetorno> camposU240Brasil()
 {
     QList<CampoRetorno> c = CamposSegmentoU240();
     c.append({16, 2, LeituraCampo::Texto, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.CodigoLiquidacao = v.texto; }});
@@ -551,7 +551,7 @@ QList<CampoRetorno> camposU240()
 }
 
 // The fields of a CNAB 400 detail; `sete` for the reader of 7-digit convênios.
-QList<CampoRetorno> campos400(bool sete)
+QList<CampoRetorno> campos400Brasil(bool sete)
 {
     using L = LeituraCampo;
     using T = RIDOzTitulo;
@@ -568,7 +568,7 @@ QList<CampoRetorno> campos400(bool sete)
     return c;
 }
 
-std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
+std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoBrasil()
 {
     auto d = std::make_shared<DeclaracaoBanco>();
     PerfilBanco &p = d->perfil;
@@ -596,7 +596,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
         QString nn = b.FormataNossoNumero(*t);
         if (b.ModoAPI()) nn = nn.mid(3);
         const QString conv = b.Cedente().Convenio.trimmed();
-        const int largura = larguraDoTitulo(b, *t);
+        const int largura = larguraDoTituloBrasil(b, *t);
         const QString k = t->Carteira().trimmed();
         if ((k == QLatin1String("16") || k == QLatin1String("18")) && conv.size() == 6 && largura == 17)
             return conv + nn + QStringLiteral("21");
@@ -607,7 +607,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &banco, const RIDOzTitulo *t) {
         const auto &b = static_cast<const RIDOzBancoBrasil &>(banco);
         const QString nn = b.FormataNossoNumero(*t);
-        return semDigito(b, *t) ? nn : nn + u'-' + b.CalcularDigitoVerificador(*t);
+        return semDigitoBrasil(b, *t) ? nn : nn + u'-' + b.CalcularDigitoVerificador(*t);
     });
     d->provedores.insert(QStringLiteral("MontarCampoCodigoCedente"), [](const RIDOzBancoClass &banco, const RIDOzTitulo *) {
         const auto &b = static_cast<const RIDOzBancoBrasil &>(banco);
@@ -627,18 +627,18 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("bancobrasil"));
 
-    d->layouts.append(LayoutEscrito(c400, {detalhe400(false), detalhe400(true), multa400()}, {cabecalho400()}));
-    LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR(), segmentoS()}, cabecalho240(), rodape240());
+    d->layouts.append(LayoutEscrito(c400, {detalhe400Brasil(false), detalhe400Brasil(true), multa400Brasil()}, {cabecalho400Brasil()}));
+    LayoutBanco l240 = LayoutEscrito(c240, {segmentoPBrasil(), segmentoQBrasil(), segmentoRBrasil(), segmentoSBrasil()}, cabecalho240Brasil(), rodape240Brasil());
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
-    l240.retornoDetalhe = camposT240();
-    l240.retornoComplemento = camposU240();
+    l240.retornoDetalhe = camposT240Brasil();
+    l240.retornoComplemento = camposU240Brasil();
     d->layouts.append(l240);
     return d;
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoBrasil()
 {
-    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracao();
+    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracaoBrasil();
     return d;
 }
 
@@ -650,7 +650,7 @@ void RegistrarBancoBrasil()
         RegistrarBanco(m, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoBrasil>(b); });
 }
 
-RIDOzBancoBrasil::RIDOzBancoBrasil(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoBrasil::RIDOzBancoBrasil(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoBrasil()) {}
 
 bool RIDOzBancoBrasil::ModoAPI() const { return fpAOwner->TipoCobranca() == cobBancoDoBrasilAPI; }
 
@@ -669,9 +669,9 @@ int RIDOzBancoBrasil::CalcularTamMaximoNossoNumero(const QString &carteira, cons
     return LarguraNossoNumero(Cedente().Convenio, carteira, nossoNumero);
 }
 
-int RIDOzBancoBrasil::LarguraNossoNumero(const QString &convenio, const QString &carteira, const QString &nossoNumero) const
+int RIDOzBancoBrasil::LarguraNossoNumero(const QString &convenioBrasil, const QString &carteira, const QString &nossoNumero) const
 {
-    const QString conv = convenio.trimmed();
+    const QString conv = convenioBrasil.trimmed();
     const QString k = carteira.trimmed();
     if (conv.isEmpty()) throw Exception(Nome() + QStringLiteral(" requer que o Convênio do Cedente seja informado."));
     if (k.isEmpty()) throw Exception(Nome() + QStringLiteral(" requer que a carteira seja informada antes do Nosso Número."));
@@ -694,7 +694,7 @@ QString RIDOzBancoBrasil::FormataNossoNumero(const RIDOzTitulo &t) const
     const QString nn = t.NossoNumero();
     const QString k = t.Carteira().trimmed();
     QString r;
-    if ((k == QLatin1String("16") || k == QLatin1String("18")) && conv.size() == 6 && larguraDoTitulo(*this, t) == 17)
+    if ((k == QLatin1String("16") || k == QLatin1String("18")) && conv.size() == 6 && larguraDoTituloBrasil(*this, t) == 17)
         r = nn.rightJustified(17, u'0');
     else if (conv.size() <= 4)
         r = conv.rightJustified(4, u'0') + nn.rightJustified(7, u'0');
@@ -765,7 +765,7 @@ void RIDOzBancoBrasil::LerRetorno240(LeituraRetorno &leitura) const
     ValidarDadosRetorno(QString(), QString(), false, ca.CNPJCPF);
 
     // The titles' widths follow the convênio their positions are read by.
-    const QString convenio = ConvenioDoRetorno240(leitura);
+    const QString convenioBrasil = ConvenioDoRetorno240(leitura);
     const LayoutBanco &l = *Layout(c240);
     LerSegmentos240(leitura, l.seletor,
         [&](RIDOzTitulo &t, const QString &linha) {
@@ -773,7 +773,7 @@ void RIDOzBancoBrasil::LerRetorno240(LeituraRetorno &leitura) const
             t.NumeroDocumento = DefineNumeroDocumentoRetorno(linha);
             LerCampos(l.retornoDetalhe, linha, t, leitura);
             const QString nn = DefineNossoNumeroRetorno(linha, leitura);
-            t.setNossoNumeroComLargura(nn, LarguraNossoNumero(convenio, t.Carteira(), OnlyNumber(nn)));
+            t.setNossoNumeroComLargura(nn, LarguraNossoNumero(convenioBrasil, t.Carteira(), OnlyNumber(nn)));
             DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2)), t, leitura);
             DefineRejeicaoComplementoRetorno(linha, t);
         },
@@ -801,9 +801,9 @@ void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const
     ca.Convenio = ca.CodigoCedente = convenioArquivo;
     ValidarDadosRetorno(ca.Agencia, ca.Conta, false, QString());
 
-    const QString convenio = (b.LeCedenteRetorno ? convenioArquivo : Cedente().Convenio).trimmed();
-    const bool sete = convenio.size() >= 7;
-    const QList<CampoRetorno> campos = campos400(sete);
+    const QString convenioBrasil = (b.LeCedenteRetorno ? convenioArquivo : Cedente().Convenio).trimmed();
+    const bool sete = convenioBrasil.size() >= 7;
+    const QList<CampoRetorno> campos = campos400Brasil(sete);
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;
@@ -833,7 +833,7 @@ void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const
             }
         }
         // The width by the file's convênio (the beneficiary is taken over only after the read).
-        const int largura = LarguraNossoNumero(convenio, t.Carteira(), QString());
+        const int largura = LarguraNossoNumero(convenioBrasil, t.Carteira(), QString());
         t.setNossoNumeroComLargura(sete ? linha.mid(70, 10) : largura == 11 ? linha.mid(62, 11) : linha.mid(68, 5), largura);
     }
 }

@@ -11,23 +11,23 @@ using VIRaUtil::OnlyNumber;
 
 namespace {
 
-QString zeros(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
-QString data8(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+QString zerosBrb(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
+QString data8Brb(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
 
-QString sequencia6(const QString &nossoNumero)
+QString sequencia6Brb(const QString &nossoNumero)
 {
     bool ok = false;
     const qlonglong n = nossoNumero.trimmed().toLongLong(&ok);
     if (!ok) throw EConvertError(QStringLiteral("\"%1\" não é um nosso número válido").arg(nossoNumero));
-    return zeros(QString::number(n), 6);
+    return zerosBrb(QString::number(n), 6);
 }
 
 // The instructions of a title line: codes and days of instructions 1 and 2 (the title keeps its own).
-struct Instrucoes {
+struct InstrucoesBrb {
     QString i1 = QStringLiteral("00"), d1 = QStringLiteral("00"), i2 = QStringLiteral("00"), d2 = QStringLiteral("00");
 };
 
-QString doisDigitos(const RIDOzTitulo &t, int dias)
+QString doisDigitosBrb(const RIDOzTitulo &t, int dias)
 {
     if (dias < 0 || dias > 99)
         throw ERegistroCnab(QStringLiteral("%1: o prazo de %2 dias não cabe nas 2 posições da instrução")
@@ -35,14 +35,14 @@ QString doisDigitos(const RIDOzTitulo &t, int dias)
     return QString::number(dias).rightJustified(2, u'0');
 }
 
-Instrucoes instrucoes(const RIDOzTitulo &t)
+InstrucoesBrb instrucoesBrb(const RIDOzTitulo &t)
 {
-    Instrucoes r;
+    InstrucoesBrb r;
     if (t.ValorMoraJuros > Currency()) r.i1 = QStringLiteral("01");
     if (t.PercentualMulta > Decimal()) r.i2 = QStringLiteral("03");
     if (t.DataLimitePagto > TDateTime()) {
         const QString codigo = t.DataLimitePagto == t.Vencimento() ? QStringLiteral("13") : QStringLiteral("94");
-        const QString dias = doisDigitos(t, std::abs(DiasEntre(t.Vencimento(), t.DataLimitePagto)));
+        const QString dias = doisDigitosBrb(t, std::abs(DiasEntre(t.Vencimento(), t.DataLimitePagto)));
         if (r.i1 == QLatin1String("00")) {
             r.i1 = codigo;
             r.d1 = dias;
@@ -52,7 +52,7 @@ Instrucoes instrucoes(const RIDOzTitulo &t)
         }
     }
     if (!t.DataProtesto().isZero() && t.DataProtesto() > t.Vencimento()) {
-        const QString dias = doisDigitos(t, t.TipoDiasProtesto() != diCorridos ? t.DiasDeProtesto() : DiasEntre(t.Vencimento(), t.DataProtesto()));
+        const QString dias = doisDigitosBrb(t, t.TipoDiasProtesto() != diCorridos ? t.DiasDeProtesto() : DiasEntre(t.Vencimento(), t.DataProtesto()));
         if (r.i1 != QLatin1String("00")) {
             r.i2 = r.i1;
             r.d2 = r.d1;
@@ -63,7 +63,7 @@ Instrucoes instrucoes(const RIDOzTitulo &t)
     return r;
 }
 
-int modalidade(const RIDOzCedente &c)
+int modalidadeBrb(const RIDOzCedente &c)
 {
     bool ok = false;
     const int n = c.Modalidade.trimmed().toInt(&ok);
@@ -71,7 +71,7 @@ int modalidade(const RIDOzCedente &c)
 }
 
 // The header is 39 characters long, apart from the 400 of the title lines.
-const RegistroCnab &cabecalho()
+const RegistroCnab &cabecalhoBrb()
 {
     static const RegistroCnab r{QStringLiteral("BRB: header"), 39, true, {
         Fixo(1, 6, QStringLiteral("DCB001")),
@@ -86,13 +86,13 @@ const RegistroCnab &cabecalho()
     return r;
 }
 
-QList<RegistroCnab> detalhe()
+QList<RegistroCnab> detalheBrb()
 {
     const auto centavos14 = [](int inicio, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f) {
         return Numerico(inicio, 14, nome, [f](const ContextoRegistro &c) { return TextoCentavos(f(*c.titulo)); }, true);
     };
-    const auto instrucao = [](int inicio, const QString &nome, QString Instrucoes::*campo) {
-        return Texto(inicio, 2, nome, [campo](const ContextoRegistro &c) { return instrucoes(*c.titulo).*campo; });
+    const auto instrucao = [](int inicio, const QString &nome, QString InstrucoesBrb::*campo) {
+        return Texto(inicio, 2, nome, [campo](const ContextoRegistro &c) { return instrucoesBrb(*c.titulo).*campo; });
     };
     return {RegistroCnab{QStringLiteral("BRB: título"), 400, false, {
         Fixo(1, 2, QStringLiteral("01")),
@@ -112,7 +112,7 @@ QList<RegistroCnab> detalhe()
             return p == pFisica ? QStringLiteral("1") : p == pJuridica ? QStringLiteral("2") : QStringLiteral("9"); }),
         Texto(123, 13, QStringLiteral("seu número"), [](const ContextoRegistro &c) { return c.titulo->SeuNumero; }),
         Texto(136, 1, QStringLiteral("modalidade"), [](const ContextoRegistro &c) { return c.cedente.Modalidade; }),
-        Texto(137, 8, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return data8(c.titulo->DataDocumento); }),
+        Texto(137, 8, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return data8Brb(c.titulo->DataDocumento); }),
         Texto(145, 2, QStringLiteral("espécie"), [](const ContextoRegistro &c) {
             const QString e = c.titulo->EspecieDoc.toUpper();
             if (e == QLatin1String("DM")) return QStringLiteral("21");
@@ -125,10 +125,10 @@ QList<RegistroCnab> detalhe()
             const QString v = c.cedente.Convenio;
             return v.trimmed().isEmpty() ? QStringLiteral("0050") : v.left(4); }),
         Brancos(158, 30),
-        Texto(188, 8, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return data8(c.titulo->Vencimento()); }),
+        Texto(188, 8, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return data8Brb(c.titulo->Vencimento()); }),
         centavos14(196, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); }),
         Numerico(210, 12, QStringLiteral("nosso número"), [](const ContextoRegistro &c) {
-            const int m = modalidade(c.cedente);
+            const int m = modalidadeBrb(c.cedente);
             return m == 1 || m == 2 ? c.banco.MontarCampoNossoNumero(*c.titulo) : QString(); }, true),
         Texto(222, 2, QStringLiteral("código de juros"), [](const ContextoRegistro &c) {
             return c.titulo->ValorMoraJuros > Currency() ? QStringLiteral("50") : QStringLiteral("00"); }),
@@ -137,12 +137,12 @@ QList<RegistroCnab> detalhe()
         Texto(252, 2, QStringLiteral("código de desconto"), [](const ContextoRegistro &c) {
             return c.titulo->ValorDesconto > Currency() ? QStringLiteral("53") : QStringLiteral("00"); }),
         Texto(254, 8, QStringLiteral("data do desconto"), [](const ContextoRegistro &c) {
-            return c.titulo->ValorDesconto > Currency() ? data8(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
+            return c.titulo->ValorDesconto > Currency() ? data8Brb(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
         centavos14(262, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; }),
-        instrucao(276, QStringLiteral("instrução 1"), &Instrucoes::i1),
-        instrucao(278, QStringLiteral("dias da instrução 1"), &Instrucoes::d1),
-        instrucao(280, QStringLiteral("instrução 2"), &Instrucoes::i2),
-        instrucao(282, QStringLiteral("dias da instrução 2"), &Instrucoes::d2),
+        instrucao(276, QStringLiteral("instrução 1"), &InstrucoesBrb::i1),
+        instrucao(278, QStringLiteral("dias da instrução 1"), &InstrucoesBrb::d1),
+        instrucao(280, QStringLiteral("instrução 2"), &InstrucoesBrb::i2),
+        instrucao(282, QStringLiteral("dias da instrução 2"), &InstrucoesBrb::d2),
         Numerico(284, 5, QStringLiteral("multa"), [](const ContextoRegistro &c) {
             return QString::number(static_cast<qlonglong>((c.titulo->PercentualMulta * Decimal::fromInt(100)).roundTo(0).wholeUnits())); }, true),
         Texto(289, 40, QStringLiteral("nome do beneficiário"), [](const ContextoRegistro &c) { return c.cedente.Nome; }),
@@ -150,7 +150,7 @@ QList<RegistroCnab> detalhe()
     }, {}}};
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoBrb()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
         auto d = std::make_shared<DeclaracaoBanco>();
@@ -176,9 +176,9 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             // "000,000" with "." between the thousands, whatever the workstation's locale.
             QString digitos = QString::number(conta).rightJustified(6, u'0');
             for (int i = static_cast<int>(digitos.size()) - 3; i > 0; i -= 3) digitos.insert(i, u'.');
-            return QStringLiteral("000-") + zeros(c.Agencia(), 3) + u'.' + digitos + u'-' + zeros(c.ContaDigito, 1);
+            return QStringLiteral("000-") + zerosBrb(c.Agencia(), 3) + u'.' + digitos + u'-' + zerosBrb(c.ContaDigito, 1);
         });
-        d->layouts.append(LayoutEscrito(c400, detalhe()));
+        d->layouts.append(LayoutEscrito(c400, detalheBrb()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("brb"));
         return d;
     }();
@@ -187,22 +187,22 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
 
 }  // namespace
 
-RIDOzBancoBRB::RIDOzBancoBRB(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoBRB::RIDOzBancoBRB(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoBrb()) {}
 
 QString RIDOzBancoBRB::MontarChaveASBACE(const RIDOzTitulo &t) const
 {
     const RIDOzCedente &c = Cedente();
     if (c.Modalidade.trimmed().isEmpty()) throw Exception(QStringLiteral("Campo Modalidade não informado, impossivel continuar."));
-    const QString chave = QStringLiteral("000") + zeros(OnlyNumber(c.Agencia()), 3) + zeros(OnlyNumber(c.Conta()), 6) + zeros(c.ContaDigito, 1) +
-                          c.Modalidade.trimmed().left(1) + sequencia6(t.NossoNumero()) + zeros(QString::number(Numero()), 3);
+    const QString chave = QStringLiteral("000") + zerosBrb(OnlyNumber(c.Agencia()), 3) + zerosBrb(OnlyNumber(c.Conta()), 6) + zerosBrb(c.ContaDigito, 1) +
+                          c.Modalidade.trimmed().left(1) + sequencia6Brb(t.NossoNumero()) + zerosBrb(QString::number(Numero()), 3);
     return chave + CalculaDigitosChaveASBACE(chave);
 }
 
-const RegistroCnab &RIDOzBancoBRB::RegistroCabecalho() { return cabecalho(); }
+const RegistroCnab &RIDOzBancoBRB::RegistroCabecalho() { return cabecalhoBrb(); }
 
 void RIDOzBancoBRB::GerarRegistroHeader400(int numeroRemessa, ExecucaoRemessa &execucao) const
 {
-    execucao.Entradas().append(cabecalho().montar(Contexto(nullptr, execucao, numeroRemessa)));
+    execucao.Entradas().append(cabecalhoBrb().montar(Contexto(nullptr, execucao, numeroRemessa)));
 }
 
 void RIDOzBancoBRB::GerarRegistroTransacao400(const RIDOzTitulo &t, ExecucaoRemessa &execucao) const

@@ -9,10 +9,10 @@ using VIRaUtil::OnlyNumber;
 
 namespace {
 
-QString zeros(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
+QString zerosCecred(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
 
 // The digits of `texto` as a number of at most `largura` digits, zero-filled; more is refused.
-QString numeroQueCabe(const QString &texto, int largura, const QString &campo)
+QString numeroQueCabeCecred(const QString &texto, int largura, const QString &campo)
 {
     const QString d = OnlyNumber(texto);
     if (d.isEmpty()) throw EConvertError(QStringLiteral("%1 \"%2\" não tem dígitos").arg(campo, texto));
@@ -25,21 +25,21 @@ QString numeroQueCabe(const QString &texto, int largura, const QString &campo)
 
 using C = const ContextoRegistro &;
 
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+QString ddmmaaCecred(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString ddmmaaaaCecred(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
 // Digits only, as a number (no leading zeros); a value longer than its field is refused by it.
-QString comoNumero(const QString &s)
+QString comoNumeroCecred(const QString &s)
 {
     QString d = OnlyNumber(s);
     while (d.size() > 1 && d.startsWith(u'0')) d.remove(0, 1);
     return d;
 }
-QString comando(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
-QString centavos(Currency v) { return TextoCentavos(v); }
-bool comMulta(C c) { return c.titulo->PercentualMulta > Decimal(); }
+QString comandoCecred(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
+QString centavosCecred(Currency v) { return TextoCentavos(v); }
+bool comMultaCecred(C c) { return c.titulo->PercentualMulta > Decimal(); }
 
 // The fine is charged from its own date: an unset one is refused, not written as day zero.
-QString dataMulta(C c, const QString &formato)
+QString dataMultaCecred(C c, const QString &formato)
 {
     if (c.titulo->DataMulta.isZero()) throw RecusaTitulo(c, QStringLiteral("a multa requer a sua data (DataMulta)"));
     return c.titulo->DataMulta.toString(formato);
@@ -47,26 +47,26 @@ QString dataMulta(C c, const QString &formato)
 
 // ----- CNAB 240
 
-QString inscricao240(const RIDOzCedente &c) { return c.TipoInscricao() == pFisica ? QStringLiteral("1") : QStringLiteral("2"); }
+QString inscricao240Cecred(const RIDOzCedente &c) { return c.TipoInscricao() == pFisica ? QStringLiteral("1") : QStringLiteral("2"); }
 
 // The beneficiary's agency, digit, account, digit and joint digit from `inicio`.
-QList<CampoRegistro> contaCecred240(int inicio)
+QList<CampoRegistro> contaCecred240Cecred(int inicio)
 {
     return ContaBeneficiario240(inicio) + QList<CampoRegistro>{
         Texto(inicio + 19, 1, QStringLiteral("dígito agência/conta"), [](C c) { return c.cedente.DigitoVerificadorAgenciaConta; }),
     };
 }
 
-QList<RegistroCnab> cabecalho240()
+QList<RegistroCnab> cabecalho240Cecred()
 {
     RegistroCnab a{QStringLiteral("Cecred 240: header de arquivo"), 240, false, {}, {}};
     a.campos = {
         Fixo(1, 8, QStringLiteral("08500000")), Brancos(9, 9),
-        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricao240(c.cedente); }),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricao240Cecred(c.cedente); }),
         Numerico(19, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
         Texto(33, 20, QStringLiteral("convênio"), [](C c) { return c.cedente.Convenio; }),
     };
-    a.campos += contaCecred240(53);
+    a.campos += contaCecred240Cecred(53);
     a.campos += QList<CampoRegistro>{
         Texto(73, 30, QStringLiteral("nome do beneficiário"), [](C c) {
             return VIRaUtil::TiraAcentos(VIRaUtil::UpperAscii(c.cedente.Nome.leftJustified(30, u' '))); }),
@@ -79,22 +79,22 @@ QList<RegistroCnab> cabecalho240()
         Fixo(1, 13, QStringLiteral("08500011R01  ")),
         Numerico(14, 3, QStringLiteral("versão do lote"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoLote); }, true),
         Brancos(17, 1),
-        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricao240(c.cedente); }),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricao240Cecred(c.cedente); }),
         Numerico(19, 15, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
         Texto(34, 20, QStringLiteral("convênio"), [](C c) { return c.cedente.Convenio; }),
     };
-    l.campos += contaCecred240(54);
+    l.campos += contaCecred240Cecred(54);
     l.campos += QList<CampoRegistro>{
         Texto(74, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
         Brancos(104, 80),
         Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Texto(192, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
+        Texto(192, 8, QStringLiteral("data"), [](C c) { return ddmmaaaaCecred(c.execucao.Agora()); }),
         Fixo(200, 8, QStringLiteral("00000000")), Brancos(208, 33),
     };
     return {a, l};
 }
 
-QString emissao240(C c)
+QString emissao240Cecred(C c)
 {
     switch (c.cedente.ResponEmissao) {
     case tbCliEmite: return QStringLiteral("22");
@@ -105,10 +105,10 @@ QString emissao240(C c)
     }
 }
 
-bool comJuros(const RIDOzTitulo &t) { return t.ValorMoraJuros > Currency() && !t.DataMoraJuros.isZero(); }
+bool comJurosCecred(const RIDOzTitulo &t) { return t.ValorMoraJuros > Currency() && !t.DataMoraJuros.isZero(); }
 
 // The protest or negativation days of segment P: only for a date after the due date.
-QString diasProtesto240(C c)
+QString diasProtesto240Cecred(C c)
 {
     const RIDOzTitulo &t = *c.titulo;
     const QString codigo = c.banco.DefineCodigoProtesto(t);
@@ -117,7 +117,7 @@ QString diasProtesto240(C c)
     return QString::number(codigo == QLatin1String("1") ? t.DiasDeProtesto() : t.DiasDeNegativacao());
 }
 
-RegistroCnab segmentoP()
+RegistroCnab segmentoPCecred()
 {
     RegistroCnab r{QStringLiteral("Cecred 240: segmento P"), 240, false, InicioSegmento240(QStringLiteral("08500013"), QStringLiteral("P")), {}};
     r.campos += ContaBeneficiario240(18);
@@ -132,40 +132,40 @@ RegistroCnab segmentoP()
             default: return QStringLiteral("1");
             } }),
         Fixo(59, 2, QStringLiteral("11")),
-        Texto(61, 2, QStringLiteral("emissão e distribuição"), emissao240),
+        Texto(61, 2, QStringLiteral("emissão e distribuição"), emissao240Cecred),
         Texto(63, 15, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaa(c.titulo->Vencimento()); }),
-        Numerico(86, 15, QStringLiteral("valor"), [](C c) { return centavos(c.titulo->ValorDocumento()); }, true),
+        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaaCecred(c.titulo->Vencimento()); }),
+        Numerico(86, 15, QStringLiteral("valor"), [](C c) { return centavosCecred(c.titulo->ValorDocumento()); }, true),
         Fixo(101, 6, QStringLiteral("00000 ")),
         Texto(107, 2, QStringLiteral("espécie"), [](C c) { return c.titulo->EspecieDoc == QLatin1String("DM") ? QStringLiteral("02") : QStringLiteral("04"); }),
         Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaa(c.titulo->DataDocumento); }),
+        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaaCecred(c.titulo->DataDocumento); }),
         Texto(118, 1, QStringLiteral("código dos juros"), [](C c) {
-            if (!comJuros(*c.titulo)) return QStringLiteral("3");
+            if (!comJurosCecred(*c.titulo)) return QStringLiteral("3");
             switch (c.titulo->CodigoMoraJuros) {
             case cjValorDia: return QStringLiteral("1");
             case cjTaxaMensal: return QStringLiteral("2");
             default: return QStringLiteral("3");
             } }),
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) {
-            return comJuros(*c.titulo) ? ddmmaaaa(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
-        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavos(c.titulo->ValorMoraJuros); }, true),
+            return comJurosCecred(*c.titulo) ? ddmmaaaaCecred(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
+        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosCecred(c.titulo->ValorMoraJuros); }, true),
         Texto(142, 1, QStringLiteral("código do desconto"), [](C c) { return c.titulo->CodigoDesconto != cdSemDesconto ? QStringLiteral("1") : QStringLiteral("0"); }),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
-            return t.ValorDesconto > Currency() && !t.DataDesconto.isZero() ? ddmmaaaa(t.DataDesconto) : QStringLiteral("00000000"); }),
-        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavos(c.titulo->ValorDesconto); }, true),
-        Numerico(166, 15, QStringLiteral("IOF"), [](C c) { return centavos(c.titulo->ValorIOF); }, true),
-        Numerico(181, 15, QStringLiteral("abatimento"), [](C c) { return centavos(c.titulo->ValorAbatimento); }, true),
+            return t.ValorDesconto > Currency() && !t.DataDesconto.isZero() ? ddmmaaaaCecred(t.DataDesconto) : QStringLiteral("00000000"); }),
+        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavosCecred(c.titulo->ValorDesconto); }, true),
+        Numerico(166, 15, QStringLiteral("IOF"), [](C c) { return centavosCecred(c.titulo->ValorIOF); }, true),
+        Numerico(181, 15, QStringLiteral("abatimento"), [](C c) { return centavosCecred(c.titulo->ValorAbatimento); }, true),
         Texto(196, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
         Texto(221, 1, QStringLiteral("código de protesto"), [](C c) { return c.banco.DefineCodigoProtesto(*c.titulo); }),
-        Numerico(222, 2, QStringLiteral("dias de protesto"), diasProtesto240, true),
+        Numerico(222, 2, QStringLiteral("dias de protesto"), diasProtesto240Cecred, true),
         Fixo(224, 1, QStringLiteral("2")), Brancos(225, 3), Fixo(228, 12, QStringLiteral("090000000000")), Brancos(240, 1),
     };
     return r;
 }
 
-RegistroCnab segmentoQ()
+RegistroCnab segmentoQCecred()
 {
     RegistroCnab r{QStringLiteral("Cecred 240: segmento Q"), 240, false, InicioSegmento240(QStringLiteral("08500013"), QStringLiteral("Q")), {}};
     r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
@@ -176,15 +176,15 @@ RegistroCnab segmentoQ()
 }
 
 // A fixed fine is its amount; a percentage with code 1 is charged as the amount it gives.
-bool multaEmValor(const RIDOzTitulo &t) { return t.MultaValorFixo || t.CodigoMulta == cmValorFixo; }
+bool multaEmValorCecred(const RIDOzTitulo &t) { return t.MultaValorFixo || t.CodigoMulta == cmValorFixo; }
 
-RegistroCnab segmentoR()
+RegistroCnab segmentoRCecred()
 {
     RegistroCnab r{QStringLiteral("Cecred 240: segmento R"), 240, false, InicioSegmento240(QStringLiteral("08500013"), QStringLiteral("R")), {}};
     r.campos += QList<CampoRegistro>{
         Zeros(18, 48),
-        Texto(66, 1, QStringLiteral("código da multa"), [](C c) { return multaEmValor(*c.titulo) ? QStringLiteral("1") : QStringLiteral("2"); }),
-        Texto(67, 8, QStringLiteral("data da multa"), [](C c) { return dataMulta(c, QStringLiteral("ddMMyyyy")); }),
+        Texto(66, 1, QStringLiteral("código da multa"), [](C c) { return multaEmValorCecred(*c.titulo) ? QStringLiteral("1") : QStringLiteral("2"); }),
+        Texto(67, 8, QStringLiteral("data da multa"), [](C c) { return dataMultaCecred(c, QStringLiteral("ddMMyyyy")); }),
         Numerico(75, 15, QStringLiteral("multa"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
             if (t.MultaValorFixo) return PercentualX100(t.PercentualMulta);
@@ -193,11 +193,11 @@ RegistroCnab segmentoR()
             return PercentualX100(t.PercentualMulta); }, true),
         Brancos(90, 110), Zeros(200, 16), Brancos(216, 1), Zeros(217, 12), Brancos(229, 2), Fixo(231, 1, QStringLiteral("0")), Brancos(232, 9),
     };
-    r.escrever = comMulta;
+    r.escrever = comMultaCecred;
     return r;
 }
 
-QList<RegistroCnab> rodape240()
+QList<RegistroCnab> rodape240Cecred()
 {
     RegistroCnab l{QStringLiteral("Cecred 240: trailer de lote"), 240, false, {}, {}};
     l.campos = InicioTrailerLote240(QStringLiteral("08500015"));
@@ -210,53 +210,53 @@ QList<RegistroCnab> rodape240()
 
 // ----- CNAB 400
 
-CampoRegistro sequencia400()
+CampoRegistro sequencia400Cecred()
 {
     return Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true);
 }
 
 // Agency, its digit, account and its digit of the header and the detail.
-QList<CampoRegistro> contaCecred400(int inicio)
+QList<CampoRegistro> contaCecred400Cecred(int inicio)
 {
     return {
-        Numerico(inicio, 4, QStringLiteral("agência"), [](C c) { return comoNumero(c.cedente.Agencia()); }, true),
+        Numerico(inicio, 4, QStringLiteral("agência"), [](C c) { return comoNumeroCecred(c.cedente.Agencia()); }, true),
         Texto(inicio + 4, 1, QStringLiteral("dígito da agência"), [](C c) { return c.cedente.AgenciaDigito; }),
-        Numerico(inicio + 5, 8, QStringLiteral("conta"), [](C c) { return comoNumero(c.cedente.Conta()); }, true),
+        Numerico(inicio + 5, 8, QStringLiteral("conta"), [](C c) { return comoNumeroCecred(c.cedente.Conta()); }, true),
         Texto(inicio + 13, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
     };
 }
 
-RegistroCnab cabecalho400()
+RegistroCnab cabecalho400Cecred()
 {
     RegistroCnab r{QStringLiteral("Cecred 400: header"), 400, true, {}, {}};
     r.campos = {Fixo(1, 19, QStringLiteral("01REMESSA01COBRANCA")), Brancos(20, 7)};
-    r.campos += contaCecred400(27);
+    r.campos += contaCecred400Cecred(27);
     r.campos += QList<CampoRegistro>{
         Fixo(41, 6, QStringLiteral("000000")),
         Texto(47, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
         Fixo(77, 18, QStringLiteral("085CECRED")),
-        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaa(c.execucao.Agora()); }),
+        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaCecred(c.execucao.Agora()); }),
         Numerico(101, 7, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
         Brancos(108, 22),
-        Numerico(130, 7, QStringLiteral("convênio"), [](C c) { return comoNumero(c.cedente.Convenio); }, true),
+        Numerico(130, 7, QStringLiteral("convênio"), [](C c) { return comoNumeroCecred(c.cedente.Convenio); }, true),
         Brancos(137, 258), Fixo(395, 6, QStringLiteral("000001")),
     };
     return r;
 }
 
 // The first instruction and the protest days of a detail.
-struct Instrucao400 { QString codigo, dias; };
-Instrucao400 instrucao400(C c)
+struct Instrucao400Cecred { QString codigo, dias; };
+Instrucao400Cecred instrucao400Cecred(C c)
 {
     const RIDOzTitulo &t = *c.titulo;
-    const QString cmd = comando(c);
+    const QString cmd = comandoCecred(c);
     if (cmd == QLatin1String("02")) return {QStringLiteral("44"), {}};
     if ((cmd == QLatin1String("01") || cmd == QLatin1String("09")) && !t.DataProtesto().isZero() && t.DataProtesto() > t.Vencimento())
         return {QStringLiteral("06"), QString::number(DiasEntre(t.Vencimento(), t.DataProtesto()))};
     return {QStringLiteral("00"), {}};
 }
 
-QString caracteristica400(C c)
+QString caracteristica400Cecred(C c)
 {
     bool ok = false;
     const int carteira = c.titulo->Carteira().trimmed().toInt(&ok);
@@ -270,7 +270,7 @@ QString caracteristica400(C c)
     }
 }
 
-RegistroCnab detalhe400()
+RegistroCnab detalhe400Cecred()
 {
     RegistroCnab r{QStringLiteral("Cecred 400: detalhe"), 400, true, {}, {}};
     r.campos = {
@@ -278,33 +278,33 @@ RegistroCnab detalhe400()
         Texto(2, 2, QStringLiteral("inscrição do beneficiário"), [](C c) { return c.cedente.TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
         Numerico(4, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
     };
-    r.campos += contaCecred400(18);
+    r.campos += contaCecred400Cecred(18);
     r.campos += QList<CampoRegistro>{
         Numerico(32, 7, QStringLiteral("convênio"), [](C c) { return OnlyNumber(c.cedente.Convenio); }, true),
         Texto(39, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
         Numerico(64, 17, QStringLiteral("nosso número"), [](C c) { return static_cast<const RIDOzBancoCecred &>(c.banco).FormataNossoNumero(*c.titulo); }, true),
         Fixo(81, 4, QStringLiteral("0000")), Brancos(85, 7),
-        Numerico(92, 3, QStringLiteral("modalidade"), [](C c) { return comoNumero(c.cedente.Modalidade.trimmed()); }, true),
+        Numerico(92, 3, QStringLiteral("modalidade"), [](C c) { return comoNumeroCecred(c.cedente.Modalidade.trimmed()); }, true),
         Fixo(95, 7, QStringLiteral("0000000")),
-        Texto(102, 5, QStringLiteral("característica"), caracteristica400),
+        Texto(102, 5, QStringLiteral("característica"), caracteristica400Cecred),
         CampoRegistro{107, 2, FormatoCampo::Brancos, QStringLiteral("carteira"), [](C c) { return c.titulo->Carteira(); }, {}, true},
-        Texto(109, 2, QStringLiteral("comando"), comando),
+        Texto(109, 2, QStringLiteral("comando"), comandoCecred),
         Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
-        Numerico(127, 13, QStringLiteral("valor"), [](C c) { return centavos(c.titulo->ValorDocumento()); }, true),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaCecred(c.titulo->Vencimento()); }),
+        Numerico(127, 13, QStringLiteral("valor"), [](C c) { return centavosCecred(c.titulo->ValorDocumento()); }, true),
         Fixo(140, 7, QStringLiteral("0850000")), Brancos(147, 1),
         Texto(148, 2, QStringLiteral("espécie"), [](C c) {
             static const QHash<QString, QString> m = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"}};
             return m.value(c.titulo->EspecieDoc, QStringLiteral("00")); }),
         Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
-        Texto(157, 2, QStringLiteral("instrução"), [](C c) { return instrucao400(c).codigo; }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaCecred(c.titulo->DataDocumento); }),
+        Texto(157, 2, QStringLiteral("instrução"), [](C c) { return instrucao400Cecred(c).codigo; }),
         Fixo(159, 2, QStringLiteral("00")),
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return centavos(c.titulo->ValorMoraJuros); }, true),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return centavosCecred(c.titulo->ValorMoraJuros); }, true),
         Fixo(174, 6, QStringLiteral("000000")),
-        Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return centavos(c.titulo->ValorDesconto); }, true),
+        Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return centavosCecred(c.titulo->ValorDesconto); }, true),
         Zeros(193, 13),
-        Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return centavos(c.titulo->ValorAbatimento); }, true),
+        Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return centavosCecred(c.titulo->ValorAbatimento); }, true),
         Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
             const RIDOzPessoa p = c.titulo->Sacado.Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("00"); }),
@@ -320,34 +320,34 @@ RegistroCnab detalhe400()
         Texto(352, 40, QStringLiteral("mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
         // Two blanks without protest days.
         CampoRegistro{392, 2, FormatoCampo::Brancos, QStringLiteral("dias de protesto"), [](C c) {
-            const QString dias = instrucao400(c).dias;
+            const QString dias = instrucao400Cecred(c).dias;
             return dias.isEmpty() ? dias : dias.rightJustified(2, u'0'); }, {}, true},
-        Brancos(394, 1), sequencia400(),
+        Brancos(394, 1), sequencia400Cecred(),
     };
     return r;
 }
 
-RegistroCnab multa400()
+RegistroCnab multa400Cecred()
 {
     RegistroCnab r{QStringLiteral("Cecred 400: multa"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 4, QStringLiteral("5992")),
-        Texto(5, 6, QStringLiteral("data da multa"), [](C c) { return dataMulta(c, QStringLiteral("ddMMyy")); }),
+        Texto(5, 6, QStringLiteral("data da multa"), [](C c) { return dataMultaCecred(c, QStringLiteral("ddMMyy")); }),
         Numerico(11, 12, QStringLiteral("multa"), [](C c) { return PercentualX100(c.titulo->PercentualMulta); }, true),
-        Brancos(23, 372), sequencia400(),
+        Brancos(23, 372), sequencia400Cecred(),
     };
-    r.escrever = comMulta;
+    r.escrever = comMultaCecred;
     return r;
 }
 
-RegistroCnab rodape400()
+RegistroCnab rodape400Cecred()
 {
     RegistroCnab r{QStringLiteral("Cecred 400: trailer"), 400, true, {}, {}};
-    r.campos = {Fixo(1, 1, QStringLiteral("9")), Brancos(2, 393), sequencia400()};
+    r.campos = {Fixo(1, 1, QStringLiteral("9")), Brancos(2, 393), sequencia400Cecred()};
     return r;
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoCecred()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
         auto d = std::make_shared<DeclaracaoBanco>();
@@ -369,7 +369,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             const RIDOzCedente &c = b.Cedente();
             const QString nn = static_cast<const RIDOzBancoCecred &>(b).FormataNossoNumero(*t);
             const QString convenio = QString::number(OnlyNumber(c.Convenio).toLongLong());
-            return zeros(convenio, 6) + nn + FormatarCampo(t->Carteira(), 2, FormatoCampo::ZerosDireita);
+            return zerosCecred(convenio, 6) + nn + FormatarCampo(t->Carteira(), 2, FormatoCampo::ZerosDireita);
         };
         d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             return static_cast<const RIDOzBancoCecred &>(b).FormataNossoNumero(*t);
@@ -381,8 +381,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             return c.Agencia() + u'-' + c.AgenciaDigito + u'/' + QString::number(ok ? conta : 0) + u'-' + c.ContaDigito;
         });
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("cecred"));
-        d->layouts.append(LayoutEscrito(c400, {detalhe400(), multa400()}, {cabecalho400()}, {rodape400()}));
-        LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR()}, cabecalho240(), rodape240());
+        d->layouts.append(LayoutEscrito(c400, {detalhe400Cecred(), multa400Cecred()}, {cabecalho400Cecred()}, {rodape400Cecred()}));
+        LayoutBanco l240 = LayoutEscrito(c240, {segmentoPCecred(), segmentoQCecred(), segmentoRCecred()}, cabecalho240Cecred(), rodape240Cecred());
         l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
         d->layouts.append(l240);
         return d;
@@ -392,13 +392,13 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
 
 }  // namespace
 
-RIDOzBancoCecred::RIDOzBancoCecred(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoCecred::RIDOzBancoCecred(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoCecred()) {}
 
 QString RIDOzBancoCecred::FormataNossoNumero(const RIDOzTitulo &t) const
 {
     const RIDOzCedente &c = Cedente();
-    return numeroQueCabe(c.Conta() + c.ContaDigito, 8, QStringLiteral("A conta com dígito")) +
-           numeroQueCabe(t.NossoNumero(), 9, QStringLiteral("O nosso número"));
+    return numeroQueCabeCecred(c.Conta() + c.ContaDigito, 8, QStringLiteral("A conta com dígito")) +
+           numeroQueCabeCecred(t.NossoNumero(), 9, QStringLiteral("O nosso número"));
 }
 
 QString RIDOzBancoCecred::DefineCodigoProtesto(const RIDOzTitulo &t) const

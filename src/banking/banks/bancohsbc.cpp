@@ -9,15 +9,15 @@ using VIRaUtil::OnlyNumber;
 
 namespace {
 
-QString zeros(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
+QString zerosHsbc(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
 
 // Modulo 11 from the right, weights 2 up to `final`; remainders 0 and 1 give 0.
-QString digito11(const QString &texto, int final = 9)
+QString digito11Hsbc(const QString &texto, int final = 9)
 {
     return QString::number(CalcularDigito(texto, 2, final, 0, frModulo11).digito);
 }
 
-qlonglong numero(const QString &texto, const char *campo)
+qlonglong numeroHsbc(const QString &texto, const char *campo)
 {
     bool ok = false;
     const qlonglong n = texto.trimmed().toLongLong(&ok);
@@ -25,18 +25,18 @@ qlonglong numero(const QString &texto, const char *campo)
     return n;
 }
 
-QString campoNossoNumeroCSB(const RIDOzBancoClass &b, const RIDOzTitulo &t)
+QString campoNossoNumeroCSBHsbc(const RIDOzBancoClass &b, const RIDOzTitulo &t)
 {
     const QString nn = t.NossoNumero();
-    const QString base = nn.size() >= 6 ? nn.right(10) : zeros(b.Cedente().Convenio.trimmed(), 5) + nn.right(5);
-    return base.right(10) + digito11(base, 7);
+    const QString base = nn.size() >= 6 ? nn.right(10) : zerosHsbc(b.Cedente().Convenio.trimmed(), 5) + nn.right(5);
+    return base.right(10) + digito11Hsbc(base, 7);
 }
 
 using C = const ContextoRegistro &;
 
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString ddmmaaHsbc(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
 // The header's and detail's agency, "55", agency again, account with its digit (seven).
-QList<CampoRegistro> contaHSBC(int inicio)
+QList<CampoRegistro> contaHSBCHsbc(int inicio)
 {
     return {
         Fixo(inicio, 1, QStringLiteral("0")),
@@ -48,34 +48,34 @@ QList<CampoRegistro> contaHSBC(int inicio)
     };
 }
 
-CampoRegistro sequencia()
+CampoRegistro sequenciaHsbc()
 {
     return Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true);
 }
 
-RegistroCnab cabecalho400()
+RegistroCnab cabecalho400Hsbc()
 {
     RegistroCnab r{QStringLiteral("HSBC 400: header"), 400, true, {}, {}};
     r.campos = {Fixo(1, 11, QStringLiteral("01REMESSA01")), Fixo(12, 15, QStringLiteral("COBRANCA"))};
-    r.campos += contaHSBC(27);
+    r.campos += contaHSBCHsbc(27);
     r.campos += QList<CampoRegistro>{
         Texto(47, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
         Fixo(77, 3, QStringLiteral("399")), Fixo(80, 15, QStringLiteral("HSBC")),
-        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaa(c.execucao.Agora()); }),
+        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaHsbc(c.execucao.Agora()); }),
         Fixo(101, 5, QStringLiteral("01600")), Fixo(106, 3, QStringLiteral("BPI")), Brancos(109, 2),
         Fixo(111, 7, QStringLiteral("LANCV08")), Brancos(118, 277), Fixo(395, 6, QStringLiteral("000001")),
     };
     return r;
 }
 
-QString comando(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
+QString comandoHsbc(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 
-QString dataDesconto(const RIDOzTitulo &t)
+QString dataDescontoHsbc(const RIDOzTitulo &t)
 {
-    return t.DataDesconto < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaa(t.DataDesconto);
+    return t.DataDesconto < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaHsbc(t.DataDesconto);
 }
 
-QString especie(const QString &e)
+QString especieHsbc(const QString &e)
 {
     static const QHash<QString, QString> codigos = {
         {QStringLiteral("DP"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")}, {QStringLiteral("NS"), QStringLiteral("03")},
@@ -86,10 +86,10 @@ QString especie(const QString &e)
 }
 
 // Positions 206 to 218: the abatement of a command 04 or 05, else the fine of the first instruction.
-QString abatimentoOuMulta(C c)
+QString abatimentoOuMultaHsbc(C c)
 {
     const RIDOzTitulo &t = *c.titulo;
-    const QString cmd = comando(c);
+    const QString cmd = comandoHsbc(c);
     if ((cmd == QLatin1String("04") || cmd == QLatin1String("05")) && t.ValorAbatimento > Currency())
         return TextoCentavos(t.ValorAbatimento).rightJustified(13, u'0');
     const QString i1 = t.Instrucao1.trimmed();
@@ -116,11 +116,11 @@ QString abatimentoOuMulta(C c)
         return largo(QString::number(static_cast<qlonglong>(multa.roundTo(0).wholeUnits())), 10, QStringLiteral("valor da multa")) + dias;
     }
     const QString percentual = largo(PercentualX100(t.PercentualMulta), 4, QStringLiteral("percentual da multa"));
-    if (i1 == QLatin1String("15") || i1 == QLatin1String("16")) return ddmmaa(t.DataMoraJuros) + percentual + QStringLiteral("   ");
+    if (i1 == QLatin1String("15") || i1 == QLatin1String("16")) return ddmmaaHsbc(t.DataMoraJuros) + percentual + QStringLiteral("   ");
     return QStringLiteral("      ") + percentual + dias;
 }
 
-RegistroCnab detalhe400()
+RegistroCnab detalhe400Hsbc()
 {
     const auto centavos = [](int inicio, int tamanho, const QString &nome, Currency RIDOzTitulo::*campo) {
         return Numerico(inicio, tamanho, nome, [campo](C c) { return TextoCentavos(c.titulo->*campo); }, true);
@@ -132,31 +132,31 @@ RegistroCnab detalhe400()
         Texto(2, 2, QStringLiteral("inscrição do beneficiário"), [](C c) { return c.cedente.TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
         Numerico(4, 14, QStringLiteral("CNPJ/CPF do beneficiário"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
     };
-    r.campos += contaHSBC(18);
+    r.campos += contaHSBCHsbc(18);
     r.campos += QList<CampoRegistro>{
         Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
         // Ten digits and the check digit of a CSB title; a CNR number does not fit and is refused.
         Numerico(63, 11, QStringLiteral("nosso número"), [](C c) { return OnlyNumber(c.banco.MontarCampoNossoNumero(*c.titulo)); }, true),
-        Texto(74, 6, QStringLiteral("data do desconto"), [](C c) { return dataDesconto(*c.titulo); }),
+        Texto(74, 6, QStringLiteral("data do desconto"), [](C c) { return dataDescontoHsbc(*c.titulo); }),
         centavos(80, 11, QStringLiteral("desconto"), &RIDOzTitulo::ValorDesconto),
-        Texto(91, 6, QStringLiteral("data do desconto"), [](C c) { return dataDesconto(*c.titulo); }),
+        Texto(91, 6, QStringLiteral("data do desconto"), [](C c) { return dataDescontoHsbc(*c.titulo); }),
         centavos(97, 11, QStringLiteral("desconto"), &RIDOzTitulo::ValorDesconto),
         Fixo(108, 1, QStringLiteral("1")),
-        Numerico(109, 2, QStringLiteral("comando"), comando, true),
+        Numerico(109, 2, QStringLiteral("comando"), comandoHsbc, true),
         Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaHsbc(c.titulo->Vencimento()); }),
         Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(140, 3, QStringLiteral("399")), Fixo(143, 5, QStringLiteral("00000")),
-        Texto(148, 2, QStringLiteral("espécie"), [](C c) { return especie(c.titulo->EspecieDoc); }),
+        Texto(148, 2, QStringLiteral("espécie"), [](C c) { return especieHsbc(c.titulo->EspecieDoc); }),
         Fixo(150, 1, QStringLiteral("N")),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaHsbc(c.titulo->DataDocumento); }),
         Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return c.titulo->Instrucao1.trimmed(); }, true),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return c.titulo->Instrucao2.trimmed(); }, true),
         centavos(161, 13, QStringLiteral("juros"), &RIDOzTitulo::ValorMoraJuros),
-        Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return dataDesconto(*c.titulo); }),
+        Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return dataDescontoHsbc(*c.titulo); }),
         centavos(180, 13, QStringLiteral("desconto"), &RIDOzTitulo::ValorDesconto),
         centavos(193, 13, QStringLiteral("IOF"), &RIDOzTitulo::ValorIOF),
-        CampoRegistro{206, 13, FormatoCampo::Brancos, QStringLiteral("abatimento ou multa"), abatimentoOuMulta, {}, true},
+        CampoRegistro{206, 13, FormatoCampo::Brancos, QStringLiteral("abatimento ou multa"), abatimentoOuMultaHsbc, {}, true},
         Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
             const RIDOzPessoa p = c.titulo->Sacado.Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"); }),
@@ -179,19 +179,19 @@ RegistroCnab detalhe400()
             if (dias < 0) throw RecusaTitulo(c, QStringLiteral("a data de protesto é anterior ao vencimento"));
             return QString::number(dias).rightJustified(2, u'0'); }, {}, true},
         Fixo(394, 1, QStringLiteral("9")),
-        sequencia(),
+        sequenciaHsbc(),
     };
     return r;
 }
 
-RegistroCnab rodape400()
+RegistroCnab rodape400Hsbc()
 {
     RegistroCnab r{QStringLiteral("HSBC 400: trailer"), 400, true, {}, {}};
-    r.campos = {Fixo(1, 1, QStringLiteral("9")), Brancos(2, 393), sequencia()};
+    r.campos = {Fixo(1, 1, QStringLiteral("9")), Brancos(2, 393), sequenciaHsbc()};
     return r;
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoHsbc()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
         auto d = std::make_shared<DeclaracaoBanco>();
@@ -205,14 +205,14 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         p.TamanhoConta = 5;
         p.TamanhoCarteira = 3;
         d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-            return RIDOzBancoHSBC::EhCSB(t->Carteira()) ? campoNossoNumeroCSB(b, *t) : t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
+            return RIDOzBancoHSBC::EhCSB(t->Carteira()) ? campoNossoNumeroCSBHsbc(b, *t) : t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
         });
         d->provedores.insert(QStringLiteral("MontarCampoCodigoCedente"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             const RIDOzCedente &c = b.Cedente();
             return RIDOzBancoHSBC::EhCSB(t->Carteira()) ? c.Agencia() + u'-' + c.CodigoCedente : c.CodigoCedente;
         });
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("hsbc"));
-        d->layouts.append(LayoutEscrito(c400, {detalhe400()}, {cabecalho400()}, {rodape400()}));
+        d->layouts.append(LayoutEscrito(c400, {detalhe400Hsbc()}, {cabecalho400Hsbc()}, {rodape400Hsbc()}));
         LayoutBanco l240;
         l240.layout = c240;
         l240.largura = 240;
@@ -225,7 +225,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
 
 }  // namespace
 
-RIDOzBancoHSBC::RIDOzBancoHSBC(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoHSBC::RIDOzBancoHSBC(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoHsbc()) {}
 
 // The products by name or number; the carteira's setter writes "1" as "001".
 bool RIDOzBancoHSBC::EhCSB(const QString &carteira)
@@ -247,11 +247,11 @@ QString RIDOzBancoHSBC::DataToJuliano(TDateTime data)
 
 QString RIDOzBancoHSBC::CalcularDigitoVerificador(const RIDOzTitulo &t) const
 {
-    const QString n13 = zeros(t.NossoNumero().right(13), 13);
-    const QString d1 = digito11(n13);
+    const QString n13 = zerosHsbc(t.NossoNumero().right(13), 13);
+    const QString d1 = digito11Hsbc(n13);
     const qlonglong a = (n13 + d1 + u'4').toLongLong();
-    const qlonglong s = a + numero(Cedente().CodigoCedente, "CodigoCedente") + t.Vencimento().toString(QStringLiteral("ddMMyy")).toLongLong();
-    return d1 + u'4' + digito11(QString::number(s));
+    const qlonglong s = a + numeroHsbc(Cedente().CodigoCedente, "CodigoCedente") + t.Vencimento().toString(QStringLiteral("ddMMyy")).toLongLong();
+    return d1 + u'4' + digito11Hsbc(QString::number(s));
 }
 
 int RIDOzBancoHSBC::CalcularTamMaximoNossoNumero(const QString &carteira, const QString &, const QString &) const
@@ -271,12 +271,12 @@ QString RIDOzBancoHSBC::MontarCodigoBarras(const RIDOzTitulo &t) const
     if (!csb && !EhCNR(cart))
         throw Exception(QStringLiteral("Carteira Inválida.\r\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\""));
     const RIDOzCedente &c = Cedente();
-    QString corpo = CalcularFatorVencimento(t.Vencimento()) + zeros(TextoCentavos(t.ValorDocumento()), 10);
+    QString corpo = CalcularFatorVencimento(t.Vencimento()) + zerosHsbc(TextoCentavos(t.ValorDocumento()), 10);
     if (csb)
-        corpo += zeros(MontarCampoNossoNumero(t), 13).right(11) + zeros(OnlyNumber(c.Agencia()), 4) + zeros(OnlyNumber(c.Conta()), 5) +
-                 zeros(OnlyNumber(c.ContaDigito), 2) + QStringLiteral("001");
+        corpo += zerosHsbc(MontarCampoNossoNumero(t), 13).right(11) + zerosHsbc(OnlyNumber(c.Agencia()), 4) + zerosHsbc(OnlyNumber(c.Conta()), 5) +
+                 zerosHsbc(OnlyNumber(c.ContaDigito), 2) + QStringLiteral("001");
     else
-        corpo += zeros(c.CodigoCedente.trimmed(), 7) + zeros(t.NossoNumero().right(13), 13) + DataToJuliano(t.Vencimento()) + QStringLiteral("2");
+        corpo += zerosHsbc(c.CodigoCedente.trimmed(), 7) + zerosHsbc(t.NossoNumero().right(13), 13) + DataToJuliano(t.Vencimento()) + QStringLiteral("2");
     const QString prefixo = QString::number(Numero()).rightJustified(3, u'0') + u'9';
     return prefixo + CalcularDigitoCodigoBarras(prefixo + corpo) + corpo;
 }

@@ -15,29 +15,29 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-QString zeros(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString vezes100(const Decimal &v) { return QString::number(static_cast<qlonglong>((v * Decimal::fromInt(100)).roundTo(0).wholeUnits())); }
+QString zerosInter(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
+QString ddmmaaInter(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString vezes100Inter(const Decimal &v) { return QString::number(static_cast<qlonglong>((v * Decimal::fromInt(100)).roundTo(0).wholeUnits())); }
 
-CampoRegistro centavos(int inicio, int tamanho, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f)
+CampoRegistro centavosInter(int inicio, int tamanho, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f)
 {
     return Numerico(inicio, tamanho, nome, [f](C c) { return TextoCentavos(f(*c.titulo)); }, true);
 }
 
-CampoRegistro sequencia()
+CampoRegistro sequenciaInter()
 {
     return Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true);
 }
 
-bool temMulta(const RIDOzTitulo &t) { return t.PercentualMulta > Decimal(); }
+bool temMultaInter(const RIDOzTitulo &t) { return t.PercentualMulta > Decimal(); }
 
-QString codigoMora(const RIDOzTitulo &t)
+QString codigoMoraInter(const RIDOzTitulo &t)
 {
     if (!(t.ValorMoraJuros > Currency())) return QStringLiteral("0");
     return t.CodigoMoraJuros == cjValorDia ? QStringLiteral("1") : QStringLiteral("2");
 }
 
-QString codigoDesconto(RIDOzTipoDesconto tipo)
+QString codigoDescontoInter(RIDOzTipoDesconto tipo)
 {
     switch (tipo) {
     case tdValorFixoAteDataInformada: return QStringLiteral("1");
@@ -52,7 +52,7 @@ QString codigoDesconto(RIDOzTipoDesconto tipo)
 
 // The title's own command; an occurrence the bank has no command for is refused (never sent as a
 // registration).
-QString comando(C c)
+QString comandoInter(C c)
 {
     const RIDOzTipoOcorrencia tipo = c.titulo->OcorrenciaOriginal.Tipo;
     bool achou = false;
@@ -63,49 +63,49 @@ QString comando(C c)
     return codigo;
 }
 
-QString endereco(const RIDOzSacado &s)
+QString enderecoInter(const RIDOzSacado &s)
 {
     QString e = VIRaUtil::TiraAcentos(QStringList{s.Logradouro, s.Numero, s.Complemento, s.Bairro, s.Cidade, s.UF}.join(u' ')).trimmed();
     static const QRegularExpression brancos(QStringLiteral(" {2,}"));
     return e.replace(brancos, QStringLiteral(" "));
 }
 
-RegistroCnab registro(const QString &nome, QList<CampoRegistro> campos) { return RegistroCnab{nome, 400, true, std::move(campos), {}}; }
+RegistroCnab registroInter(const QString &nome, QList<CampoRegistro> campos) { return RegistroCnab{nome, 400, true, std::move(campos), {}}; }
 
-QList<RegistroCnab> cabecalho400()
+QList<RegistroCnab> cabecalho400Inter()
 {
-    return {registro(QStringLiteral("Inter 400: header"), {
+    return {registroInter(QStringLiteral("Inter 400: header"), {
         Fixo(1, 11, QStringLiteral("01REMESSA01")), Fixo(12, 15, QStringLiteral("COBRANCA       ")), Brancos(27, 20),
         Texto(47, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
         Fixo(77, 18, QStringLiteral("077INTER          ")),
-        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaa(c.execucao.Agora()); }),
+        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaInter(c.execucao.Agora()); }),
         Brancos(101, 10),
         Numerico(111, 7, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
         Brancos(118, 277), Fixo(395, 6, QStringLiteral("000001")),
     })};
 }
 
-QList<RegistroCnab> detalhe400()
+QList<RegistroCnab> detalhe400Inter()
 {
-    return {registro(QStringLiteral("Inter 400: título (tipo 1)"), {
+    return {registroInter(QStringLiteral("Inter 400: título (tipo 1)"), {
         Fixo(1, 1, QStringLiteral("1")), Brancos(2, 19), Fixo(21, 7, QStringLiteral("1120001")),
         Numerico(28, 10, QStringLiteral("conta"), [](C c) { return c.cedente.Conta() + c.cedente.ContaDigito; }, true),
         Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
         Brancos(63, 3),
         Texto(66, 1, QStringLiteral("código da multa"), [](C c) {
-            return !temMulta(*c.titulo) ? QStringLiteral("0") : c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
+            return !temMultaInter(*c.titulo) ? QStringLiteral("0") : c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
         Numerico(67, 13, QStringLiteral("valor da multa"), [](C c) {
-            return temMulta(*c.titulo) && c.titulo->MultaValorFixo ? vezes100(c.titulo->PercentualMulta) : QString(); }, true),
+            return temMultaInter(*c.titulo) && c.titulo->MultaValorFixo ? vezes100Inter(c.titulo->PercentualMulta) : QString(); }, true),
         Numerico(80, 4, QStringLiteral("percentual da multa"), [](C c) {
-            return temMulta(*c.titulo) && !c.titulo->MultaValorFixo ? vezes100(c.titulo->PercentualMulta) : QString(); }, true),
+            return temMultaInter(*c.titulo) && !c.titulo->MultaValorFixo ? vezes100Inter(c.titulo->PercentualMulta) : QString(); }, true),
         Texto(84, 6, QStringLiteral("data da multa"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
-            return t.DataMulta > TDateTime() && temMulta(t) ? ddmmaa(t.DataMulta) : QStringLiteral("000000"); }),
+            return t.DataMulta > TDateTime() && temMultaInter(t) ? ddmmaaInter(t.DataMulta) : QStringLiteral("000000"); }),
         Zeros(90, 11), Brancos(101, 8),
-        Texto(109, 2, QStringLiteral("comando"), comando),
+        Texto(109, 2, QStringLiteral("comando"), comandoInter),
         Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
-        centavos(127, 13, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaInter(c.titulo->Vencimento()); }),
+        centavosInter(127, 13, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); }),
         Texto(140, 2, QStringLiteral("dias para pagamento"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
             const int dias = t.DataLimitePagto.isZero() ? 0 : DiasEntre(t.Vencimento(), t.DataLimitePagto);
@@ -114,44 +114,44 @@ QList<RegistroCnab> detalhe400()
         CampoRegistro{148, 2, FormatoCampo::Direita, QStringLiteral("espécie"), [](C c) {
             return c.titulo->EspecieDoc.trimmed() == QLatin1String("DM") ? QStringLiteral("01") : c.titulo->EspecieDoc; }, {}, false},
         Fixo(150, 1, QStringLiteral("N")), Brancos(151, 9),
-        Texto(160, 1, QStringLiteral("código de juros"), [](C c) { return codigoMora(*c.titulo); }),
+        Texto(160, 1, QStringLiteral("código de juros"), [](C c) { return codigoMoraInter(*c.titulo); }),
         Numerico(161, 13, QStringLiteral("juros"), [](C c) {
-            return codigoMora(*c.titulo) == QLatin1String("1") ? TextoCentavos(c.titulo->ValorMoraJuros) : QString(); }, true),
+            return codigoMoraInter(*c.titulo) == QLatin1String("1") ? TextoCentavos(c.titulo->ValorMoraJuros) : QString(); }, true),
         Numerico(174, 4, QStringLiteral("taxa de juros"), [](C c) {
-            return codigoMora(*c.titulo) == QLatin1String("2") ? vezes100(Decimal::fromCurrency(c.titulo->ValorMoraJuros)) : QString(); }, true),
+            return codigoMoraInter(*c.titulo) == QLatin1String("2") ? vezes100Inter(Decimal::fromCurrency(c.titulo->ValorMoraJuros)) : QString(); }, true),
         Texto(178, 6, QStringLiteral("data de juros"), [](C c) { return c.banco.DefineDataMoraJuros(*c.titulo, QStringLiteral("ddmmyy")); }),
-        Texto(184, 1, QStringLiteral("código de desconto"), [](C c) { return codigoDesconto(c.titulo->TipoDesconto); }),
-        centavos(185, 13, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; }),
+        Texto(184, 1, QStringLiteral("código de desconto"), [](C c) { return codigoDescontoInter(c.titulo->TipoDesconto); }),
+        centavosInter(185, 13, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; }),
         Zeros(198, 4),
         // An empty discount date is written as zeros, never as the calendar's day zero.
         Texto(202, 6, QStringLiteral("data do desconto"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
-            return t.ValorDesconto > Currency() && t.DataDesconto > TDateTime() ? ddmmaa(t.DataDesconto) : QStringLiteral("000000"); }),
-        centavos(208, 13, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
+            return t.ValorDesconto > Currency() && t.DataDesconto > TDateTime() ? ddmmaaInter(t.DataDesconto) : QStringLiteral("000000"); }),
+        centavosInter(208, 13, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
         Texto(221, 2, QStringLiteral("tipo do pagador"), [](C c) {
             const int p = c.titulo->Sacado.Pessoa;
             return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"); }),
         Numerico(223, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
         Texto(237, 40, QStringLiteral("pagador"), [](C c) { return VIRaUtil::TiraAcentos(c.titulo->Sacado.NomeSacado); }),
-        Texto(277, 40, QStringLiteral("endereço"), [](C c) { return endereco(c.titulo->Sacado); }),
+        Texto(277, 40, QStringLiteral("endereço"), [](C c) { return enderecoInter(c.titulo->Sacado); }),
         Numerico(317, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
         Texto(325, 70, QStringLiteral("mensagem"), [](C c) {
             QString m = c.titulo->Mensagem.join(QStringLiteral("\r\n"));
             return m.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' '); }),
-        sequencia(),
+        sequenciaInter(),
     })};
 }
 
-QList<RegistroCnab> rodape400()
+QList<RegistroCnab> rodape400Inter()
 {
-    return {registro(QStringLiteral("Inter 400: trailer"), {
+    return {registroInter(QStringLiteral("Inter 400: trailer"), {
         Fixo(1, 1, QStringLiteral("9")),
         Numerico(2, 6, QStringLiteral("registros de títulos"), [](C c) { return QString::number(c.execucao.ProximaLinha() - 2); }, true),
-        Brancos(8, 387), sequencia(),
+        Brancos(8, 387), sequenciaInter(),
     })};
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoInter()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
         auto d = std::make_shared<DeclaracaoBanco>();
@@ -175,25 +175,25 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             return QString::fromUtf8("Pagavel em qualquer banco até o vencimento.");
         });
         d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-            const QString nn = zeros(t->NossoNumero(), 11);
+            const QString nn = zerosInter(t->NossoNumero(), 11);
             return b.Cedente().Agencia() + b.Cedente().AgenciaDigito + u'/' + t->Carteira() + u'/' + nn.left(10) + u'-' + nn.mid(10, 1);
         });
         d->provedores.insert(QStringLiteral("MontarCampoCodigoCedente"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) {
             const RIDOzCedente &c = b.Cedente();
             return c.Agencia() + c.AgenciaDigito + u'/' + c.Conta();
         });
-        d->layouts.append(LayoutEscrito(c400, detalhe400(), cabecalho400(), rodape400()));
+        d->layouts.append(LayoutEscrito(c400, detalhe400Inter(), cabecalho400Inter(), rodape400Inter()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("inter"));
         return d;
     }();
     return d;
 }
 
-const QString kNaoPermitido = QStringLiteral("Não permitido para o layout deste banco.");
+const QString kNaoPermitidoInter = QStringLiteral("Não permitido para o layout deste banco.");
 
 }  // namespace
 
-RIDOzBancoInter::RIDOzBancoInter(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoInter::RIDOzBancoInter(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoInter()) {}
 
 QString RIDOzBancoInter::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
 {
@@ -221,9 +221,9 @@ QString RIDOzBancoInter::MontarCodigoBarras(const RIDOzTitulo &t) const
     return RIDOzBancoClass::MontarCodigoBarras(t);
 }
 
-QString RIDOzBancoInter::GerarRegistroHeader240(int, ExecucaoRemessa &) const { throw Exception(kNaoPermitido); }
+QString RIDOzBancoInter::GerarRegistroHeader240(int, ExecucaoRemessa &) const { throw Exception(kNaoPermitidoInter); }
 
-void RIDOzBancoInter::LerRetorno240(LeituraRetorno &) const { throw Exception(kNaoPermitido); }
+void RIDOzBancoInter::LerRetorno240(LeituraRetorno &) const { throw Exception(kNaoPermitidoInter); }
 
 void RIDOzBancoInter::LerRetorno400(LeituraRetorno &leitura) const
 {
@@ -280,7 +280,7 @@ QString RIDOzBancoInter::CalcularNomeArquivoRemessa() const
 
 QString RIDOzBancoInter::RecusaLayoutRemessa(RIDOzLayoutRemessa layout) const
 {
-    return layout == c240 ? kNaoPermitido : QString();
+    return layout == c240 ? kNaoPermitidoInter : QString();
 }
 
 bool RIDOzBancoInter::GuardaNomeArquivoRemessa() const { return true; }

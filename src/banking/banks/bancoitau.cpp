@@ -11,31 +11,31 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-const RIDOzBancoItau &itau(C c) { return static_cast<const RIDOzBancoItau &>(c.banco); }
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
-QString centavosSe(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
-QString movimento(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
-QString endereco(const QString &l, const QString &n, const QString &c) { return l + u' ' + n + u' ' + c; }
-QString enderecoSacado(C c) { const RIDOzSacado &s = c.titulo->Sacado; return endereco(s.Logradouro, s.Numero, s.Complemento); }
-QString carteira(C c) { return c.titulo->Carteira().trimmed(); }
-QString dac(C c) { return c.banco.CalcularDigitoVerificador(*c.titulo); }
+const RIDOzBancoItau &itauItau(C c) { return static_cast<const RIDOzBancoItau &>(c.banco); }
+QString ddmmaaItau(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString ddmmaaaaItau(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+QString centavosSeItau(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
+QString movimentoItau(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
+QString enderecoItau(const QString &l, const QString &n, const QString &c) { return l + u' ' + n + u' ' + c; }
+QString enderecoSacadoItau(C c) { const RIDOzSacado &s = c.titulo->Sacado; return enderecoItau(s.Logradouro, s.Numero, s.Complemento); }
+QString carteiraItau(C c) { return c.titulo->Carteira().trimmed(); }
+QString dacItau(C c) { return c.banco.CalcularDigitoVerificador(*c.titulo); }
 
-bool carteiraEspecial(const QString &carteira)
+bool carteiraEspecialItau(const QString &carteiraItau)
 {
     static const QStringList l = {"116", "117", "119", "134", "135", "136", "104", "147", "105", "112", "212",
                                   "166", "113", "126", "131", "145", "150", "168"};
-    return l.contains(carteira.trimmed(), Qt::CaseInsensitive);
+    return l.contains(carteiraItau.trimmed(), Qt::CaseInsensitive);
 }
 
 // The carteiras whose CNAB 400 titles are one "61" record with its messages.
-bool carteiraDireta(C c)
+bool carteiraDiretaItau(C c)
 {
     static const QStringList l = {"102", "103", "107", "172", "173", "196"};
-    return l.contains(carteira(c));
+    return l.contains(carteiraItau(c));
 }
 
-QString especie240(const QString &e)
+QString especie240Itau(const QString &e)
 {
     static const QHash<QString, QString> m = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"}, {"CTR", "06"},
                                               {"CSG", "07"}, {"DS", "08"}, {"LC", "09"}, {"ND", "13"}, {"DD", "15"}, {"EC", "16"},
@@ -43,7 +43,7 @@ QString especie240(const QString &e)
     return m.value(e.trimmed().toUpper(), QStringLiteral("99"));
 }
 
-QString especie400(const QString &e)
+QString especie400Itau(const QString &e)
 {
     static const QHash<QString, QString> m = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"}, {"CT", "06"},
                                               {"CS", "07"}, {"DS", "08"}, {"LC", "09"}, {"ND", "13"}, {"DD", "15"}, {"EC", "16"},
@@ -51,20 +51,20 @@ QString especie400(const QString &e)
     return m.value(e.trimmed(), QStringLiteral("99"));
 }
 
-QString diasProtesto(C c)
+QString diasProtestoItau(C c)
 {
-    const auto [data, dias] = itau(c).DataProtestoNegativacao(*c.titulo);
+    const auto [data, dias] = itauItau(c).DataProtestoNegativacao(*c.titulo);
     return data > TDateTime() && data > c.titulo->Vencimento() ? QString::number(dias).rightJustified(2, u'0') : QStringLiteral("00");
 }
 
-bool temBaixa(const RIDOzTitulo &t) { return t.DataBaixa > TDateTime() && t.DataBaixa > t.Vencimento(); }
-bool temDocumento(const QString &doc) { return !OnlyNumber(doc).isEmpty(); }
+bool temBaixaItau(const RIDOzTitulo &t) { return t.DataBaixa > TDateTime() && t.DataBaixa > t.Vencimento(); }
+bool temDocumentoItau(const QString &doc) { return !OnlyNumber(doc).isEmpty(); }
 
-QList<CampoRegistro> inicioSegmento(const QString &letra) { return InicioSegmento240(QStringLiteral("34100013"), letra); }
+QList<CampoRegistro> inicioSegmentoItau(const QString &letra) { return InicioSegmento240(QStringLiteral("34100013"), letra); }
 
-RegistroCnab segmentoP()
+RegistroCnab segmentoPItau()
 {
-    RegistroCnab r{QStringLiteral("Itaú 240: segmento P"), 240, false, inicioSegmento(QStringLiteral("P")), {}};
+    RegistroCnab r{QStringLiteral("Itaú 240: segmento P"), 240, false, inicioSegmentoItau(QStringLiteral("P")), {}};
     r.campos += QList<CampoRegistro>{
         Fixo(18, 1, QStringLiteral("0")),
         Numerico(19, 4, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
@@ -72,46 +72,46 @@ RegistroCnab segmentoP()
         Numerico(31, 5, QStringLiteral("conta"), [](C c) { return OnlyNumber(c.cedente.Conta()); }, true),
         Brancos(36, 1),
         Texto(37, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
-        CampoRegistro{38, 3, FormatoCampo::Direita, QStringLiteral("carteira"), carteira, {}, true},
+        CampoRegistro{38, 3, FormatoCampo::Direita, QStringLiteral("carteira"), carteiraItau, {}, true},
         Numerico(41, 8, QStringLiteral("nosso número"), [](C c) { return c.titulo->NossoNumero(); }, true),
-        Texto(49, 1, QStringLiteral("DAC"), dac),
+        Texto(49, 1, QStringLiteral("DAC"), dacItau),
         Brancos(50, 8), Zeros(58, 5),
         Texto(63, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
         Brancos(73, 5),
-        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaa(c.titulo->Vencimento()); }),
+        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaaItau(c.titulo->Vencimento()); }),
         Numerico(86, 15, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Zeros(101, 6),
         Texto(107, 2, QStringLiteral("espécie"), [](C c) { return c.banco.DefineEspecieDoc(*c.titulo); }),
         Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.banco.DefineAceite(*c.titulo); }),
-        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaa(c.titulo->DataDocumento); }),
+        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaaItau(c.titulo->DataDocumento); }),
         Fixo(118, 1, QStringLiteral("0")),
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) { return c.banco.DefineDataMoraJuros(*c.titulo, QStringLiteral("ddmmyyyy")); }),
-        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosSe(c.titulo->ValorMoraJuros); }, true),
+        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosSeItau(c.titulo->ValorMoraJuros); }, true),
         Fixo(142, 1, QStringLiteral("0")),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) { return c.banco.DefineDataDesconto(*c.titulo, QStringLiteral("ddmmyyyy")); }),
-        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavosSe(c.titulo->ValorDesconto); }, true),
+        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavosSeItau(c.titulo->ValorDesconto); }, true),
         Numerico(166, 15, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(181, 15, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Texto(196, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
         Texto(221, 1, QStringLiteral("código do protesto"), [](C c) { return c.banco.DefineCodigoProtesto(*c.titulo); }),
-        Numerico(222, 2, QStringLiteral("dias de protesto"), diasProtesto, true),
-        Texto(224, 1, QStringLiteral("código da baixa"), [](C c) { return temBaixa(*c.titulo) ? QStringLiteral("1") : QStringLiteral("0"); }),
+        Numerico(222, 2, QStringLiteral("dias de protesto"), diasProtestoItau, true),
+        Texto(224, 1, QStringLiteral("código da baixa"), [](C c) { return temBaixaItau(*c.titulo) ? QStringLiteral("1") : QStringLiteral("0"); }),
         Numerico(225, 2, QStringLiteral("dias para a baixa"), [](C c) {
-            return temBaixa(*c.titulo) ? QString::number(DiasEntre(c.titulo->Vencimento(), c.titulo->DataBaixa)) : QString(); }, true),
+            return temBaixaItau(*c.titulo) ? QString::number(DiasEntre(c.titulo->Vencimento(), c.titulo->DataBaixa)) : QString(); }, true),
         Zeros(227, 13), Brancos(240, 1),
     };
     return r;
 }
 
-RegistroCnab segmentoQ()
+RegistroCnab segmentoQItau()
 {
-    RegistroCnab r{QStringLiteral("Itaú 240: segmento Q"), 240, false, inicioSegmento(QStringLiteral("Q")), {}};
+    RegistroCnab r{QStringLiteral("Itaú 240: segmento Q"), 240, false, inicioSegmentoItau(QStringLiteral("Q")), {}};
     r.campos += QList<CampoRegistro>{
         Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
         Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
         Texto(34, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
         Brancos(64, 10),
-        Texto(74, 40, QStringLiteral("endereço"), enderecoSacado),
+        Texto(74, 40, QStringLiteral("endereço"), enderecoSacadoItau),
         Texto(114, 15, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
         Numerico(129, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
         Texto(137, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
@@ -124,14 +124,14 @@ RegistroCnab segmentoQ()
     return r;
 }
 
-RegistroCnab segmentoR()
+RegistroCnab segmentoRItau()
 {
-    RegistroCnab r{QStringLiteral("Itaú 240: segmento R"), 240, false, inicioSegmento(QStringLiteral("R")), {}};
+    RegistroCnab r{QStringLiteral("Itaú 240: segmento R"), 240, false, inicioSegmentoItau(QStringLiteral("R")), {}};
     const auto desconto = [](int inicio, TDateTime RIDOzTitulo::*data, Currency RIDOzTitulo::*valor) {
         return QList<CampoRegistro>{
             Fixo(inicio, 1, QStringLiteral("0")),
             Texto(inicio + 1, 8, QStringLiteral("data do desconto"), [data, valor](C c) {
-                return c.titulo->*valor > Currency() ? ddmmaaaa(c.titulo->*data) : QStringLiteral("00000000"); }),
+                return c.titulo->*valor > Currency() ? ddmmaaaaItau(c.titulo->*data) : QStringLiteral("00000000"); }),
             Numerico(inicio + 9, 15, QStringLiteral("desconto"), [valor](C c) { return TextoCentavos(c.titulo->*valor); }, true),
         };
     };
@@ -142,14 +142,14 @@ RegistroCnab segmentoR()
             if (!(c.titulo->PercentualMulta > Decimal())) return QStringLiteral("0");
             return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
         Texto(67, 8, QStringLiteral("data da multa"), [](C c) {
-            return c.titulo->PercentualMulta > Decimal() ? ddmmaaaa(c.titulo->DataMulta) : QStringLiteral("00000000"); }),
+            return c.titulo->PercentualMulta > Decimal() ? ddmmaaaaItau(c.titulo->DataMulta) : QStringLiteral("00000000"); }),
         Numerico(75, 15, QStringLiteral("multa"), [](C c) {
             return c.titulo->PercentualMulta > Decimal() ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
         Brancos(90, 110), Zeros(200, 16), Brancos(216, 1), Zeros(217, 12), Brancos(229, 2), Fixo(231, 1, QStringLiteral("0")),
         Brancos(232, 9),
     };
     r.escrever = [](C c) {
-        const QString m = movimento(c);
+        const QString m = movimentoItau(c);
         const RIDOzTitulo &t = *c.titulo;
         return (m == QLatin1String("01") || m == QLatin1String("49") || m == QLatin1String("31")) &&
                (t.ValorDesconto2 > Currency() || t.ValorDesconto3 > Currency() || t.PercentualMulta > Decimal());
@@ -159,7 +159,7 @@ RegistroCnab segmentoR()
 
 // ----- CNAB 400
 
-RegistroCnab cabecalho400()
+RegistroCnab cabecalho400Itau()
 {
     RegistroCnab r{QStringLiteral("Itaú 400: header"), 400, true, {}, {}};
     r.campos = {
@@ -172,15 +172,15 @@ RegistroCnab cabecalho400()
         Texto(47, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Fixo(77, 3, QStringLiteral("341")),
         Texto(80, 15, QStringLiteral("nome do banco"), [](C c) { return c.banco.Nome(); }),
-        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaa(c.execucao.Agora()); }),
+        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaItau(c.execucao.Agora()); }),
         Brancos(101, 294), Fixo(395, 6, QStringLiteral("000001")),
     };
     return r;
 }
 
-CampoRegistro sequencia400() { return Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true); }
+CampoRegistro sequencia400Itau() { return Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true); }
 
-RegistroCnab detalhe400()
+RegistroCnab detalhe400Itau()
 {
     RegistroCnab r{QStringLiteral("Itaú 400: detalhe"), 400, true, {}, {}};
     r.campos = {
@@ -195,28 +195,28 @@ RegistroCnab detalhe400()
         Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
         Numerico(63, 8, QStringLiteral("nosso número"), [](C c) { return c.titulo->NossoNumero(); }, true),
         Zeros(71, 13),
-        CampoRegistro{84, 3, FormatoCampo::Direita, QStringLiteral("carteira"), carteira, {}, true},
+        CampoRegistro{84, 3, FormatoCampo::Direita, QStringLiteral("carteira"), carteiraItau, {}, true},
         Brancos(87, 21), Fixo(108, 1, QStringLiteral("I")),
-        Texto(109, 2, QStringLiteral("movimento"), movimento),
+        Texto(109, 2, QStringLiteral("movimento"), movimentoItau),
         Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaItau(c.titulo->Vencimento()); }),
         Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(140, 8, QStringLiteral("34100000")),
         Texto(148, 2, QStringLiteral("espécie"), [](C c) { return c.banco.DefineEspecieDoc(*c.titulo); }),
         Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.banco.DefineAceite(*c.titulo); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
-        Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return itau(c).Instrucao1Efetiva(*c.titulo); }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaItau(c.titulo->DataDocumento); }),
+        Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return itauItau(c).Instrucao1Efetiva(*c.titulo); }),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return c.titulo->Instrucao2.trimmed(); }),
         Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return c.banco.DefineDataDesconto(*c.titulo, QStringLiteral("ddmmyy")); }),
-        Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return centavosSe(c.titulo->ValorDesconto); }, true),
+        Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return centavosSeItau(c.titulo->ValorDesconto); }, true),
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Numerico(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
         Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
         Texto(235, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
         Brancos(265, 10),
-        Texto(275, 40, QStringLiteral("endereço"), enderecoSacado),
+        Texto(275, 40, QStringLiteral("endereço"), enderecoSacadoItau),
         Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
         Numerico(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
         Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
@@ -224,35 +224,35 @@ RegistroCnab detalhe400()
         Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
         Brancos(382, 4),
         Texto(386, 6, QStringLiteral("data dos juros"), [](C c) { return c.banco.DefineDataMoraJuros(*c.titulo, QStringLiteral("ddmmyy")); }),
-        Numerico(392, 2, QStringLiteral("dias de protesto"), diasProtesto, true),
-        Brancos(394, 1), sequencia400(),
+        Numerico(392, 2, QStringLiteral("dias de protesto"), diasProtestoItau, true),
+        Brancos(394, 1), sequencia400Itau(),
     };
-    r.escrever = [](C c) { return !carteiraDireta(c); };
+    r.escrever = [](C c) { return !carteiraDiretaItau(c); };
     return r;
 }
 
-RegistroCnab multa400()
+RegistroCnab multa400Itau()
 {
     RegistroCnab r{QStringLiteral("Itaú 400: multa"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 1, QStringLiteral("2")),
         Texto(2, 1, QStringLiteral("código da multa"), [](C c) { return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
         Texto(3, 8, QStringLiteral("data da multa"), [](C c) {
-            return c.titulo->DataMulta > TDateTime() ? ddmmaaaa(c.titulo->DataMulta) : QStringLiteral("00000000"); }),
+            return c.titulo->DataMulta > TDateTime() ? ddmmaaaaItau(c.titulo->DataMulta) : QStringLiteral("00000000"); }),
         Numerico(11, 13, QStringLiteral("multa"), [](C c) { return PercentualX100(c.titulo->PercentualMulta); }, true),
-        Brancos(24, 371), sequencia400(),
+        Brancos(24, 371), sequencia400Itau(),
     };
-    r.escrever = [](C c) { return !carteiraDireta(c) && c.titulo->PercentualMulta > Decimal(); };
+    r.escrever = [](C c) { return !carteiraDiretaItau(c) && c.titulo->PercentualMulta > Decimal(); };
     return r;
 }
 
-RegistroCnab avalista400()
+RegistroCnab avalista400Itau()
 {
     RegistroCnab r{QStringLiteral("Itaú 400: avalista e e-mail"), 400, true, {}, {}};
     const auto desconto = [](TDateTime RIDOzTitulo::*data, Currency RIDOzTitulo::*valor, bool valorOuData) {
         return [=](C c) {
             if (!(c.titulo->*valor > Currency())) return QString();
-            return valorOuData ? TextoCentavos(c.titulo->*valor).rightJustified(13, u'0') : ddmmaa(c.titulo->*data);
+            return valorOuData ? TextoCentavos(c.titulo->*valor).rightJustified(13, u'0') : ddmmaaItau(c.titulo->*data);
         };
     };
     r.campos = {
@@ -261,7 +261,7 @@ RegistroCnab avalista400()
         Numerico(122, 2, QStringLiteral("tipo do avalista"), [](C c) { return c.banco.DefineTipoSacadoAvalista(*c.titulo); }),
         Numerico(124, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
         Texto(138, 40, QStringLiteral("endereço do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista; return endereco(a.Logradouro, a.Numero, a.Complemento); }),
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista; return enderecoItau(a.Logradouro, a.Numero, a.Complemento); }),
         Texto(178, 12, QStringLiteral("bairro do avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.Bairro; }),
         Numerico(190, 8, QStringLiteral("CEP do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CEP); }, true),
         Texto(198, 15, QStringLiteral("cidade do avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.Cidade; }),
@@ -271,15 +271,15 @@ RegistroCnab avalista400()
         CampoRegistro{360, 13, FormatoCampo::Brancos, QStringLiteral("desconto 2"), desconto(&RIDOzTitulo::DataDesconto2, &RIDOzTitulo::ValorDesconto2, true), {}, true},
         Texto(373, 6, QStringLiteral("data do desconto 3"), desconto(&RIDOzTitulo::DataDesconto3, &RIDOzTitulo::ValorDesconto3, false)),
         CampoRegistro{379, 13, FormatoCampo::Brancos, QStringLiteral("desconto 3"), desconto(&RIDOzTitulo::DataDesconto3, &RIDOzTitulo::ValorDesconto3, true), {}, true},
-        Brancos(392, 3), sequencia400(),
+        Brancos(392, 3), sequencia400Itau(),
     };
     r.escrever = [](C c) {
-        return !carteiraDireta(c) && (!c.titulo->Sacado.Email.trimmed().isEmpty() || temDocumento(c.titulo->Sacado.SacadoAvalista.CNPJCPF));
+        return !carteiraDiretaItau(c) && (!c.titulo->Sacado.Email.trimmed().isEmpty() || temDocumentoItau(c.titulo->Sacado.SacadoAvalista.CNPJCPF));
     };
     return r;
 }
 
-RegistroCnab direta400()
+RegistroCnab direta400Itau()
 {
     RegistroCnab r{QStringLiteral("Itaú 400: registro 61"), 400, true, {}, {}};
     r.campos = {
@@ -288,21 +288,21 @@ RegistroCnab direta400()
         Fixo(7, 2, QStringLiteral("00")),
         Numerico(9, 5, QStringLiteral("conta"), [](C c) { return OnlyNumber(c.cedente.Conta()); }, true),
         Texto(14, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
-        CampoRegistro{15, 3, FormatoCampo::Direita, QStringLiteral("carteira"), carteira, {}, true},
+        CampoRegistro{15, 3, FormatoCampo::Direita, QStringLiteral("carteira"), carteiraItau, {}, true},
         Numerico(18, 8, QStringLiteral("nosso número"), [](C c) { return c.titulo->NossoNumero(); }, true),
-        Texto(26, 1, QStringLiteral("DAC"), dac),
+        Texto(26, 1, QStringLiteral("DAC"), dacItau),
         Fixo(27, 1, QStringLiteral("0")), Texto(28, 4, QStringLiteral("moeda"), [](C) { return QStringLiteral("R$"); }),
         Numerico(32, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Texto(45, 10, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
-        Texto(55, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
+        Texto(55, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaItau(c.titulo->Vencimento()); }),
         Texto(61, 2, QStringLiteral("espécie"), [](C c) { return c.banco.DefineEspecieDoc(*c.titulo); }),
         Texto(63, 1, QStringLiteral("aceite"), [](C c) { return c.banco.DefineAceite(*c.titulo); }),
-        Texto(64, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
+        Texto(64, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaItau(c.titulo->DataDocumento); }),
         Numerico(70, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
         Numerico(72, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
         Texto(87, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
         Brancos(117, 9),
-        Texto(126, 40, QStringLiteral("endereço"), enderecoSacado),
+        Texto(126, 40, QStringLiteral("endereço"), enderecoSacadoItau),
         Texto(166, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
         Numerico(178, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, true),
         Texto(186, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
@@ -313,24 +313,24 @@ RegistroCnab direta400()
         Brancos(292, 55), Fixo(347, 2, QStringLiteral("01")),
         CampoRegistro{349, 15, FormatoCampo::ZerosDireita, QStringLiteral("CNPJ/CPF do avalista"),
                       [](C c) { return c.titulo->Sacado.SacadoAvalista.CNPJCPF; }, {}, false},
-        Brancos(364, 31), sequencia400(),
+        Brancos(364, 31), sequencia400Itau(),
     };
-    r.escrever = carteiraDireta;
+    r.escrever = carteiraDiretaItau;
     return r;
 }
 
-RegistroCnab mensagens400()
+RegistroCnab mensagens400Itau()
 {
     RegistroCnab r{QStringLiteral("Itaú 400: registro 62"), 400, true, {}, {}};
     r.campos = {Fixo(1, 2, QStringLiteral("62"))};
     for (int i = 0; i < 5; ++i)
         r.campos += Texto(3 + 69 * i, 69, QStringLiteral("mensagem %1").arg(i + 1), [i](C c) { return c.titulo->Mensagem.value(i); });
-    r.campos += QList<CampoRegistro>{Brancos(348, 47), sequencia400()};
-    r.escrever = [](C c) { return carteiraDireta(c) && !c.titulo->Mensagem.isEmpty(); };
+    r.campos += QList<CampoRegistro>{Brancos(348, 47), sequencia400Itau()};
+    r.escrever = [](C c) { return carteiraDiretaItau(c) && !c.titulo->Mensagem.isEmpty(); };
     return r;
 }
 
-RegistroCnab pix400()
+RegistroCnab pix400Itau()
 {
     // Not upper-cased: a PIX key (an e-mail, a random key) and the transaction id are taken as written.
     RegistroCnab r{QStringLiteral("Itaú 400: PIX"), 400, false, {}, {}};
@@ -338,13 +338,13 @@ RegistroCnab pix400()
         Fixo(1, 1, QStringLiteral("3")),
         Texto(2, 77, QStringLiteral("chave PIX"), [](C c) { return c.cedente.PIX.Chave; }),
         Texto(79, 64, QStringLiteral("txid"), [](C c) { return const_cast<RIDOzTitulo *>(c.titulo)->QrCode().txId; }),
-        Brancos(143, 252), sequencia400(),
+        Brancos(143, 252), sequencia400Itau(),
     };
     r.escrever = [](C c) { return !c.cedente.PIX.Chave.isEmpty(); };
     return r;
 }
 
-QList<CampoRetorno> camposT240()
+QList<CampoRetorno> camposT240Itau()
 {
     using L = LeituraCampo;
     return {
@@ -354,7 +354,7 @@ QList<CampoRetorno> camposT240()
     };
 }
 
-QList<CampoRetorno> campos400()
+QList<CampoRetorno> campos400Itau()
 {
     using L = LeituraCampo;
     using T = RIDOzTitulo;
@@ -375,7 +375,7 @@ QList<CampoRetorno> campos400()
     return c;
 }
 
-std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
+std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoItau()
 {
     auto d = std::make_shared<DeclaracaoBanco>();
     PerfilBanco &p = d->perfil;
@@ -404,7 +404,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     d->digitoNossoNumero = r;
     d->documentoModulo = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         const QString nn = t->NossoNumero().rightJustified(8, u'0');
-        if (carteiraEspecial(t->Carteira())) return t->Carteira() + nn;
+        if (carteiraEspecialItau(t->Carteira())) return t->Carteira() + nn;
         return b.Cedente().Agencia() + b.Cedente().Conta() + t->Carteira() + nn;
     };
     d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
@@ -420,7 +420,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
         return c.Agencia() + u'/' + c.Conta() + u'-' + c.ContaDigito;
     });
     d->provedores.insert(QStringLiteral("DefineEspecieDoc"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-        return b.LayoutAtual() == c240 ? especie240(t->EspecieDoc) : especie400(t->EspecieDoc);
+        return b.LayoutAtual() == c240 ? especie240Itau(t->EspecieDoc) : especie400Itau(t->EspecieDoc);
     });
     d->provedores.insert(QStringLiteral("DefineTipoSacado"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         const QString avalista = OnlyNumber(t->Sacado.SacadoAvalista.CNPJCPF);
@@ -441,18 +441,18 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
                    {QStringLiteral("DefinePosicaoCarteiraRetorno:c240"), 38}, {QStringLiteral("DefinePosicaoCarteiraRetorno:c400"), 83}};
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("itau"));
 
-    d->layouts.append(LayoutEscrito(c400, {detalhe400(), multa400(), avalista400(), direta400(), mensagens400(), pix400()},
-                                    {cabecalho400()}));
-    LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR()});
+    d->layouts.append(LayoutEscrito(c400, {detalhe400Itau(), multa400Itau(), avalista400Itau(), direta400Itau(), mensagens400Itau(), pix400Itau()},
+                                    {cabecalho400Itau()}));
+    LayoutBanco l240 = LayoutEscrito(c240, {segmentoPItau(), segmentoQItau(), segmentoRItau()});
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
-    l240.retornoDetalhe = camposT240();
+    l240.retornoDetalhe = camposT240Itau();
     d->layouts.append(l240);
     return d;
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoItau()
 {
-    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracao();
+    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracaoItau();
     return d;
 }
 
@@ -463,7 +463,7 @@ void RegistrarBancoItau()
     RegistrarBanco(cobItau, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoItau>(b); });
 }
 
-RIDOzBancoItau::RIDOzBancoItau(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoItau::RIDOzBancoItau(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoItau()) {}
 
 QString RIDOzBancoItau::ConverteEspecieDoc(int codigo)
 {
@@ -517,7 +517,7 @@ void RIDOzBancoItau::LerRetorno400(LeituraRetorno &leitura) const
     ca.CNPJCPF = pessoa ? primeiro.mid(6, 11) : primeiro.mid(3, 14);
     ValidarDadosRetorno(ca.Agencia, ca.Conta, false, linhas.size() > 2 ? ca.CNPJCPF : QString());
 
-    static const QList<CampoRetorno> campos = campos400();
+    static const QList<CampoRetorno> campos = campos400Itau();
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;

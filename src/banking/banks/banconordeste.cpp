@@ -10,21 +10,21 @@ using VIRaUtil::OnlyNumber;
 
 namespace {
 
-QString zeros(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString numero(const QString &s) { return QString::number(OnlyNumber(s).toLongLong()); }
+QString zerosNordeste(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
+QString ddmmaaNordeste(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString numeroNordeste(const QString &s) { return QString::number(OnlyNumber(s).toLongLong()); }
 
-RegistroCnab registro(const QString &nome, QList<CampoRegistro> campos)
+RegistroCnab registroNordeste(const QString &nome, QList<CampoRegistro> campos)
 {
     return RegistroCnab{nome, 400, true, std::move(campos), {}};
 }
 
-CampoRegistro sequencia()
+CampoRegistro sequenciaNordeste()
 {
     return Numerico(395, 6, QStringLiteral("sequência"), [](const ContextoRegistro &c) { return QString::number(c.execucao.ProximaLinha()); }, true);
 }
 
-QString comando(RIDOzTipoOcorrencia t)
+QString comandoNordeste(RIDOzTipoOcorrencia t)
 {
     switch (t) {
     case toRemessaBaixar: return QStringLiteral("02");
@@ -40,7 +40,7 @@ QString comando(RIDOzTipoOcorrencia t)
     }
 }
 
-QString especie(const QString &e)
+QString especieNordeste(const QString &e)
 {
     static const QHash<QString, QString> codigos = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")}, {QStringLiteral("NS"), QStringLiteral("03")},
@@ -49,7 +49,7 @@ QString especie(const QString &e)
     return codigos.value(e.trimmed(), e);
 }
 
-QString multa(const RIDOzTitulo &t)
+QString multaNordeste(const RIDOzTitulo &t)
 {
     Decimal p = t.PercentualMulta;
     if (t.MultaValorFixo) {
@@ -59,9 +59,9 @@ QString multa(const RIDOzTitulo &t)
     return QString::number(static_cast<qlonglong>(p.wholeUnits()));
 }
 
-QList<RegistroCnab> cabecalho400()
+QList<RegistroCnab> cabecalho400Nordeste()
 {
-    return {registro(QStringLiteral("Nordeste 400: header"), {
+    return {registroNordeste(QStringLiteral("Nordeste 400: header"), {
         Fixo(1, 11, QStringLiteral("01REMESSA01")), Fixo(12, 15, QStringLiteral("COBRANCA")),
         Numerico(27, 4, QStringLiteral("agência"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Agencia()); }),
         Fixo(31, 2, QStringLiteral("00")),
@@ -70,23 +70,23 @@ QList<RegistroCnab> cabecalho400()
         Brancos(41, 6),
         Texto(47, 30, QStringLiteral("nome do beneficiário"), [](const ContextoRegistro &c) { return c.cedente.Nome; }),
         Fixo(77, 3, QStringLiteral("004")), Fixo(80, 15, QStringLiteral("B. DO NORDESTE")),
-        Texto(95, 6, QStringLiteral("data"), [](const ContextoRegistro &c) { return ddmmaa(c.execucao.Agora()); }),
+        Texto(95, 6, QStringLiteral("data"), [](const ContextoRegistro &c) { return ddmmaaNordeste(c.execucao.Agora()); }),
         Brancos(101, 294), Fixo(395, 6, QStringLiteral("000001")),
     })};
 }
 
-QList<RegistroCnab> detalhe400()
+QList<RegistroCnab> detalhe400Nordeste()
 {
     const auto centavos = [](int inicio, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f) {
         return Numerico(inicio, 13, nome, [f](const ContextoRegistro &c) { return TextoCentavos(f(*c.titulo)); }, true);
     };
-    return {registro(QStringLiteral("Nordeste 400: título"), {
+    return {registroNordeste(QStringLiteral("Nordeste 400: título"), {
         Fixo(1, 1, QStringLiteral("1")), Brancos(2, 16),
-        Numerico(18, 4, QStringLiteral("agência"), [](const ContextoRegistro &c) { return numero(c.cedente.Agencia()); }),
+        Numerico(18, 4, QStringLiteral("agência"), [](const ContextoRegistro &c) { return numeroNordeste(c.cedente.Agencia()); }),
         Fixo(22, 2, QStringLiteral("00")),
-        Numerico(24, 7, QStringLiteral("conta"), [](const ContextoRegistro &c) { return numero(c.cedente.Conta()); }),
+        Numerico(24, 7, QStringLiteral("conta"), [](const ContextoRegistro &c) { return numeroNordeste(c.cedente.Conta()); }),
         Numerico(31, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return c.cedente.ContaDigito.left(1); }),
-        Numerico(32, 2, QStringLiteral("multa"), [](const ContextoRegistro &c) { return multa(*c.titulo); }, true),
+        Numerico(32, 2, QStringLiteral("multa"), [](const ContextoRegistro &c) { return multaNordeste(*c.titulo); }, true),
         Brancos(34, 4),
         Texto(38, 25, QStringLiteral("seu número"), [](const ContextoRegistro &c) { return c.titulo->SeuNumero; }),
         Numerico(63, 7, QStringLiteral("nosso número"), [](const ContextoRegistro &c) { return c.titulo->NossoNumero(); }, true),
@@ -101,21 +101,21 @@ QList<RegistroCnab> detalhe400()
             case tcVinculada: return banco ? QStringLiteral("2") : QStringLiteral("5");
             default: return QStringLiteral("I");
             } }),
-        Texto(109, 2, QStringLiteral("comando"), [](const ContextoRegistro &c) { return comando(c.titulo->OcorrenciaOriginal.Tipo); }),
+        Texto(109, 2, QStringLiteral("comando"), [](const ContextoRegistro &c) { return comandoNordeste(c.titulo->OcorrenciaOriginal.Tipo); }),
         Texto(111, 10, QStringLiteral("número do documento"), [](const ContextoRegistro &c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return ddmmaa(c.titulo->Vencimento()); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return ddmmaaNordeste(c.titulo->Vencimento()); }),
         centavos(127, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); }),
         Fixo(140, 7, QStringLiteral("0000000")), Brancos(147, 1),
-        Texto(148, 2, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return especie(c.titulo->EspecieDoc); }),
+        Texto(148, 2, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return especieNordeste(c.titulo->EspecieDoc); }),
         Texto(150, 1, QStringLiteral("aceite"), [](const ContextoRegistro &c) { return c.titulo->Aceite == atSim ? QStringLiteral("S") : QStringLiteral("N"); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return ddmmaa(c.titulo->DataDocumento); }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return ddmmaaNordeste(c.titulo->DataDocumento); }),
         Texto(157, 4, QStringLiteral("instruções"), [](const ContextoRegistro &c) {
             const QString i1 = c.titulo->Instrucao1.trimmed(), i2 = c.titulo->Instrucao2.trimmed();
-            return i1.isEmpty() && i2.isEmpty() ? QStringLiteral("0000") : zeros(i1, 2) + zeros(i2, 2); }),
+            return i1.isEmpty() && i2.isEmpty() ? QStringLiteral("0000") : zerosNordeste(i1, 2) + zerosNordeste(i2, 2); }),
         centavos(161, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }),
         Texto(174, 6, QStringLiteral("data do desconto"), [](const ContextoRegistro &c) {
             const TDateTime d = c.titulo->DataDesconto;
-            return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaa(d); }),
+            return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaNordeste(d); }),
         centavos(180, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; }),
         centavos(193, QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF; }),
         centavos(206, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
@@ -135,11 +135,11 @@ QList<RegistroCnab> detalhe400()
             const int d = c.titulo->DiasDeProtesto();
             return d >= 1 ? QString::number(d) : QStringLiteral("99"); }, true),
         Fixo(394, 1, QStringLiteral("0")),
-        sequencia(),
+        sequenciaNordeste(),
     })};
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoNordeste()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
         auto d = std::make_shared<DeclaracaoBanco>();
@@ -158,7 +158,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         d->documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->NossoNumero(); };
         d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             const RIDOzCedente &c = b.Cedente();
-            return zeros(OnlyNumber(c.Agencia()), 4) + zeros(OnlyNumber(c.Conta()), 7) + zeros(c.ContaDigito.left(1), 1) + t->NossoNumero() +
+            return zerosNordeste(OnlyNumber(c.Agencia()), 4) + zerosNordeste(OnlyNumber(c.Conta()), 7) + zerosNordeste(c.ContaDigito.left(1), 1) + t->NossoNumero() +
                    b.CalcularDigitoVerificador(*t) + RIDOzBancoNordeste::CarteiraToTipoOperacao(t->Carteira()) + QStringLiteral("000");
         };
         d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
@@ -171,7 +171,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         d->provedores.insert(QStringLiteral("MontarCampoCarteira"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
             return RIDOzBancoNordeste::CarteiraToTipoOperacao(t->Carteira());
         });
-        d->layouts.append(LayoutEscrito(c400, detalhe400(), cabecalho400()));
+        d->layouts.append(LayoutEscrito(c400, detalhe400Nordeste(), cabecalho400Nordeste()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("nordeste"));
         return d;
     }();
@@ -180,7 +180,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
 
 }  // namespace
 
-RIDOzBancoNordeste::RIDOzBancoNordeste(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoNordeste::RIDOzBancoNordeste(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoNordeste()) {}
 
 QString RIDOzBancoNordeste::CarteiraToTipoOperacao(const QString &carteira)
 {

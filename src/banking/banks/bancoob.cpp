@@ -10,25 +10,25 @@ using VIRaUtil::OnlyNumber;
 
 namespace {
 
-QString zeros(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
+QString zerosOb(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
 
-QString nossoNumeroComDigito(const RIDOzBancoClass &b, const RIDOzTitulo &t)
+QString nossoNumeroComDigitoOb(const RIDOzBancoClass &b, const RIDOzTitulo &t)
 {
     return t.NossoNumero() + b.CalcularDigitoVerificador(t);
 }
 
 // A rate with four decimal places (2.5 -> 25000).
-QString quatroCasas(Decimal v)
+QString quatroCasasOb(Decimal v)
 {
     return QString::number(static_cast<qlonglong>((v * Decimal::fromInt(10000)).roundTo(0).wholeUnits()));
 }
 
-QString comandoRemessa(const ContextoRegistro &c)
+QString comandoRemessaOb(const ContextoRegistro &c)
 {
     return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo);
 }
 
-QString especie(const QString &e)
+QString especieOb(const QString &e)
 {
     static const QHash<QString, QString> codigos = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")}, {QStringLiteral("NS"), QStringLiteral("03")},
@@ -37,21 +37,21 @@ QString especie(const QString &e)
     return codigos.value(e.trimmed(), e);
 }
 
-QString mensagem(const QStringList &linhas)
+QString mensagemOb(const QStringList &linhas)
 {
     QString m;
     for (const QString &l : linhas) m += l.trimmed();
     return m.left(40).trimmed();
 }
 
-RegistroCnab registro(const QString &nome, QList<CampoRegistro> campos)
+RegistroCnab registroOb(const QString &nome, QList<CampoRegistro> campos)
 {
     return RegistroCnab{nome, 400, true, std::move(campos), {}};
 }
 
-QList<RegistroCnab> cabecalho400()
+QList<RegistroCnab> cabecalho400Ob()
 {
-    return {registro(QStringLiteral("Sicoob 400: header"), {
+    return {registroOb(QStringLiteral("Sicoob 400: header"), {
         Fixo(1, 11, QStringLiteral("01REMESSA01")),
         Fixo(12, 8, QString::fromUtf8("COBRANÇA")),
         Brancos(20, 7),
@@ -68,12 +68,12 @@ QList<RegistroCnab> cabecalho400()
     })};
 }
 
-QList<RegistroCnab> detalhe400()
+QList<RegistroCnab> detalhe400Ob()
 {
     const auto centavos = [](const QString &nome, int inicio, int tamanho, std::function<Currency(const RIDOzTitulo &)> f) {
         return Numerico(inicio, tamanho, nome, [f](const ContextoRegistro &c) { return TextoCentavos(f(*c.titulo)); }, true);
     };
-    return {registro(QStringLiteral("Sicoob 400: título (tipo 1)"), {
+    return {registroOb(QStringLiteral("Sicoob 400: título (tipo 1)"), {
         Fixo(1, 1, QStringLiteral("1")),
         Texto(2, 2, QStringLiteral("tipo de inscrição"), [](const ContextoRegistro &c) {
             return c.cedente.TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
@@ -84,7 +84,7 @@ QList<RegistroCnab> detalhe400()
         CampoRegistro{31, 1, FormatoCampo::Direita, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return c.cedente.ContaDigito; }, {}, false},
         Fixo(32, 6, QStringLiteral("000000")),
         Texto(38, 25, QStringLiteral("seu número"), [](const ContextoRegistro &c) { return c.titulo->SeuNumero.trimmed(); }),
-        Numerico(63, 12, QStringLiteral("nosso número"), [](const ContextoRegistro &c) { return nossoNumeroComDigito(c.banco, *c.titulo); }, true),
+        Numerico(63, 12, QStringLiteral("nosso número"), [](const ContextoRegistro &c) { return nossoNumeroComDigitoOb(c.banco, *c.titulo); }, true),
         Numerico(75, 2, QStringLiteral("parcela"), [](const ContextoRegistro &c) { return QString::number(std::max(1, c.titulo->Parcela())); }, true),
         Fixo(77, 2, QStringLiteral("00")),
         Brancos(79, 7),
@@ -93,20 +93,20 @@ QList<RegistroCnab> detalhe400()
         Texto(106, 1, QStringLiteral("emissão"), [](const ContextoRegistro &c) {
             return c.cedente.ResponEmissao == tbCliEmite ? QStringLiteral("2") : QStringLiteral("1"); }),
         Numerico(107, 2, QStringLiteral("modalidade"), [](const ContextoRegistro &c) { return c.cedente.Modalidade.trimmed(); }),
-        Texto(109, 2, QStringLiteral("comando"), comandoRemessa),
+        Texto(109, 2, QStringLiteral("comando"), comandoRemessaOb),
         Texto(111, 10, QStringLiteral("número do documento"), [](const ContextoRegistro &c) { return c.titulo->NumeroDocumento.trimmed(); }),
         Texto(121, 6, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return c.titulo->Vencimento().toString(QStringLiteral("ddMMyy")); }),
         centavos(QStringLiteral("valor"), 127, 13, [](const RIDOzTitulo &t) { return t.ValorDocumento(); }),
         Fixo(140, 3, QStringLiteral("756")),
         Numerico(143, 4, QStringLiteral("agência"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Agencia()); }),
         CampoRegistro{147, 1, FormatoCampo::Direita, QStringLiteral("dígito da agência"), [](const ContextoRegistro &c) { return c.cedente.AgenciaDigito; }, {}, false},
-        Texto(148, 2, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return especie(c.titulo->EspecieDoc); }),
+        Texto(148, 2, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return especieOb(c.titulo->EspecieDoc); }),
         Texto(150, 1, QStringLiteral("aceite"), [](const ContextoRegistro &c) { return c.titulo->Aceite == atSim ? QStringLiteral("1") : QStringLiteral("0"); }),
         Texto(151, 6, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return c.titulo->DataDocumento.toString(QStringLiteral("ddMMyy")); }),
         Numerico(157, 2, QStringLiteral("instrução 1"), [](const ContextoRegistro &c) { return c.titulo->Instrucao1.trimmed(); }),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](const ContextoRegistro &c) { return c.titulo->Instrucao2.trimmed(); }),
-        Numerico(161, 6, QStringLiteral("juros"), [](const ContextoRegistro &c) { return quatroCasas(Decimal::fromCurrency(c.titulo->ValorMoraJuros)); }, true),
-        Numerico(167, 6, QStringLiteral("multa"), [](const ContextoRegistro &c) { return quatroCasas(c.titulo->PercentualMulta); }, true),
+        Numerico(161, 6, QStringLiteral("juros"), [](const ContextoRegistro &c) { return quatroCasasOb(Decimal::fromCurrency(c.titulo->ValorMoraJuros)); }, true),
+        Numerico(167, 6, QStringLiteral("multa"), [](const ContextoRegistro &c) { return quatroCasasOb(c.titulo->PercentualMulta); }, true),
         Texto(173, 1, QStringLiteral("distribuição"), [](const ContextoRegistro &c) {
             return c.titulo->CarteiraEnvio == tceCedente ? QStringLiteral("2") : QStringLiteral("1"); }),
         Texto(174, 6, QStringLiteral("data do desconto"), [](const ContextoRegistro &c) {
@@ -125,16 +125,16 @@ QList<RegistroCnab> detalhe400()
         Texto(327, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return c.titulo->Sacado.CEP; }),
         Texto(335, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Cidade; }),
         Texto(350, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado.UF; }),
-        Texto(352, 40, QStringLiteral("mensagem"), [](const ContextoRegistro &c) { return mensagem(c.titulo->Mensagem); }),
+        Texto(352, 40, QStringLiteral("mensagem"), [](const ContextoRegistro &c) { return mensagemOb(c.titulo->Mensagem); }),
         Numerico(392, 2, QStringLiteral("dias de protesto"), [](const ContextoRegistro &c) { return QString::number(c.titulo->DiasDeProtesto()); }, true),
         Brancos(394, 1),
         Numerico(395, 6, QStringLiteral("sequência"), [](const ContextoRegistro &c) { return QString::number(c.execucao.ProximaLinha()); }, true),
     })};
 }
 
-QList<RegistroCnab> rodape400()
+QList<RegistroCnab> rodape400Ob()
 {
-    return {registro(QStringLiteral("Sicoob 400: trailer"), {
+    return {registroOb(QStringLiteral("Sicoob 400: trailer"), {
         Fixo(1, 1, QStringLiteral("9")),
         Brancos(2, 393),
         Numerico(395, 6, QStringLiteral("sequência"), [](const ContextoRegistro &c) { return QString::number(c.execucao.ProximaLinha()); }, true),
@@ -144,30 +144,30 @@ QList<RegistroCnab> rodape400()
 // ---------------------------------------------------------------------------------------------------
 // CNAB 240
 
-QString data8(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
-QString primeiroOuZero(const QString &s) { return s.isEmpty() ? QStringLiteral("0") : s.left(1); }
-QString inscricao(const RIDOzCedente &c) { return c.TipoInscricao() == pFisica ? QStringLiteral("1") : QStringLiteral("2"); }
+QString data8Ob(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
+QString primeiroOuZeroOb(const QString &s) { return s.isEmpty() ? QStringLiteral("0") : s.left(1); }
+QString inscricaoOb(const RIDOzCedente &c) { return c.TipoInscricao() == pFisica ? QStringLiteral("1") : QStringLiteral("2"); }
 
-RegistroCnab registro240(const QString &nome, QList<CampoRegistro> campos)
+RegistroCnab registro240Ob(const QString &nome, QList<CampoRegistro> campos)
 {
     return RegistroCnab{nome, 240, true, std::move(campos), {}};
 }
 
-QList<RegistroCnab> cabecalho240()
+QList<RegistroCnab> cabecalho240Ob()
 {
     const FonteCampo data = [](const ContextoRegistro &c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyy")); };
     return {
-        registro240(QStringLiteral("Sicoob 240: header de arquivo"), {
+        registro240Ob(QStringLiteral("Sicoob 240: header de arquivo"), {
             Fixo(1, 8, QStringLiteral("75600000")), Brancos(9, 9),
-            Texto(18, 1, QStringLiteral("tipo de inscrição"), [](const ContextoRegistro &c) { return inscricao(c.cedente); }),
+            Texto(18, 1, QStringLiteral("tipo de inscrição"), [](const ContextoRegistro &c) { return inscricaoOb(c.cedente); }),
             Numerico(19, 14, QStringLiteral("CNPJ/CPF"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.CNPJCPF()); }),
             Texto(33, 20, QStringLiteral("convênio"), [](const ContextoRegistro &c) { return c.cedente.Convenio; }),
             Fixo(53, 1, QStringLiteral("0")),
             Numerico(54, 4, QStringLiteral("agência"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Agencia()); }),
-            Texto(58, 1, QStringLiteral("dígito da agência"), [](const ContextoRegistro &c) { return primeiroOuZero(c.cedente.AgenciaDigito); }),
+            Texto(58, 1, QStringLiteral("dígito da agência"), [](const ContextoRegistro &c) { return primeiroOuZeroOb(c.cedente.AgenciaDigito); }),
             Numerico(59, 12, QStringLiteral("conta"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Conta()); }),
-            Texto(71, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return primeiroOuZero(c.cedente.ContaDigito); }),
-            Texto(72, 1, QStringLiteral("dígito agência/conta"), [](const ContextoRegistro &c) { return primeiroOuZero(c.cedente.DigitoVerificadorAgenciaConta); }),
+            Texto(71, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return primeiroOuZeroOb(c.cedente.ContaDigito); }),
+            Texto(72, 1, QStringLiteral("dígito agência/conta"), [](const ContextoRegistro &c) { return primeiroOuZeroOb(c.cedente.DigitoVerificadorAgenciaConta); }),
             Texto(73, 30, QStringLiteral("nome do beneficiário"), [](const ContextoRegistro &c) { return c.cedente.Nome; }),
             Fixo(103, 30, QStringLiteral("SICOOB")), Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
             Texto(144, 8, QStringLiteral("data"), data),
@@ -176,11 +176,11 @@ QList<RegistroCnab> cabecalho240()
             Numerico(164, 3, QStringLiteral("versão do layout"), [](const ContextoRegistro &c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
             Fixo(167, 5, QStringLiteral("00000")), Brancos(172, 69),
         }),
-        registro240(QStringLiteral("Sicoob 240: header de lote"), {
+        registro240Ob(QStringLiteral("Sicoob 240: header de lote"), {
             Fixo(1, 13, QStringLiteral("75600011R01  ")),
             Numerico(14, 3, QStringLiteral("versão do lote"), [](const ContextoRegistro &c) { return QString::number(c.banco.Perfil().LayoutVersaoLote); }, true),
             Brancos(17, 1),
-            Texto(18, 1, QStringLiteral("tipo de inscrição"), [](const ContextoRegistro &c) { return inscricao(c.cedente); }),
+            Texto(18, 1, QStringLiteral("tipo de inscrição"), [](const ContextoRegistro &c) { return inscricaoOb(c.cedente); }),
             Numerico(19, 15, QStringLiteral("CNPJ/CPF"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.CNPJCPF()); }),
             Brancos(34, 20), Fixo(54, 1, QStringLiteral("0")),
             Numerico(55, 4, QStringLiteral("agência"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Agencia()); }),
@@ -197,7 +197,7 @@ QList<RegistroCnab> cabecalho240()
     };
 }
 
-QString especie240(const QString &e)
+QString especie240Ob(const QString &e)
 {
     static const QStringList ordem = {QStringLiteral("CH"), QStringLiteral("DM"), QStringLiteral("DMI"), QStringLiteral("DS"), QStringLiteral("DSI"),
                                       QStringLiteral("DR"), QStringLiteral("LC"), QStringLiteral("NCC"), QStringLiteral("NCE"), QStringLiteral("NCI"),
@@ -210,7 +210,7 @@ QString especie240(const QString &e)
 }
 
 // The interest code the title's data call for (the title itself is not changed).
-QString codigoMora240(const RIDOzTitulo &t)
+QString codigoMora240Ob(const RIDOzTitulo &t)
 {
     if (!(t.ValorMoraJuros > Currency())) return QStringLiteral("0");
     if (!t.CodigoMora().isEmpty()) return t.CodigoMora().left(1);
@@ -219,7 +219,7 @@ QString codigoMora240(const RIDOzTitulo &t)
     return QStringLiteral("0");
 }
 
-QString protesto240(const RIDOzTitulo &t)
+QString protesto240Ob(const RIDOzTitulo &t)
 {
     QString codigo;
     switch (t.CodigoNegativacao) {
@@ -236,20 +236,20 @@ QString protesto240(const RIDOzTitulo &t)
     return codigo + QString::number(dias).rightJustified(2, u'0');
 }
 
-QString mensagemCorrida(const RIDOzTitulo &t, int parte)
+QString mensagemCorridaOb(const RIDOzTitulo &t, int parte)
 {
     QString texto = t.Mensagem.join(QString());
     texto.remove(u'\r').remove(u'\n');
     return texto.mid(40 * parte, 40);
 }
 
-QList<RegistroCnab> segmentos240()
+QList<RegistroCnab> segmentos240Ob()
 {
     const auto inicio = [](const QString &letra) {
         return QList<CampoRegistro>{Fixo(1, 8, QStringLiteral("75600013")),
                                     Numerico(9, 5, QStringLiteral("sequência no lote"), [](const ContextoRegistro &c) {
                                         return QString::number(c.execucao.ProximoSequencial()); }, true),
-                                    Fixo(14, 2, letra + u' '), Texto(16, 2, QStringLiteral("comando"), comandoRemessa)};
+                                    Fixo(14, 2, letra + u' '), Texto(16, 2, QStringLiteral("comando"), comandoRemessaOb)};
     };
     const auto centavos15 = [](int inicio, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f) {
         return Numerico(inicio, 15, nome, [f](const ContextoRegistro &c) {
@@ -265,7 +265,7 @@ QList<RegistroCnab> segmentos240()
       << Brancos(37, 1)
       << Numerico(38, 10, QStringLiteral("nosso número"), [](const ContextoRegistro &c) {
              const QString nn = c.titulo->NossoNumero();
-             return OnlyNumber(nn).toLongLong() == 0 ? nn : nossoNumeroComDigito(c.banco, *c.titulo); }, true)
+             return OnlyNumber(nn).toLongLong() == 0 ? nn : nossoNumeroComDigitoOb(c.banco, *c.titulo); }, true)
       << Numerico(48, 2, QStringLiteral("parcela"), [](const ContextoRegistro &c) { return QString::number(std::max(1, c.titulo->Parcela())); }, true)
       << Numerico(50, 2, QStringLiteral("modalidade"), [](const ContextoRegistro &c) {
              const QString m = c.cedente.Modalidade.trimmed();
@@ -283,25 +283,25 @@ QList<RegistroCnab> segmentos240()
       << Texto(62, 1, QStringLiteral("distribuição"), [](const ContextoRegistro &c) {
              return c.titulo->CarteiraEnvio == tceCedente ? QStringLiteral("2") : QStringLiteral("1"); })
       << Texto(63, 15, QStringLiteral("número do documento"), [](const ContextoRegistro &c) { return c.titulo->NumeroDocumento; })
-      << Texto(78, 8, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return data8(c.titulo->Vencimento()); })
+      << Texto(78, 8, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return data8Ob(c.titulo->Vencimento()); })
       << Numerico(86, 15, QStringLiteral("valor"), [](const ContextoRegistro &c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true)
       << Fixo(101, 5, QStringLiteral("00000")) << Brancos(106, 1)
-      << Texto(107, 2, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return especie240(c.titulo->EspecieDoc); })
+      << Texto(107, 2, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return especie240Ob(c.titulo->EspecieDoc); })
       << Texto(109, 1, QStringLiteral("aceite"), [](const ContextoRegistro &c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); })
-      << Texto(110, 8, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return data8(c.titulo->DataDocumento); })
-      << Texto(118, 1, QStringLiteral("código de juros"), [](const ContextoRegistro &c) { return codigoMora240(*c.titulo); })
+      << Texto(110, 8, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return data8Ob(c.titulo->DataDocumento); })
+      << Texto(118, 1, QStringLiteral("código de juros"), [](const ContextoRegistro &c) { return codigoMora240Ob(*c.titulo); })
       << Texto(119, 8, QStringLiteral("data de juros"), [](const ContextoRegistro &c) {
-             return c.titulo->ValorMoraJuros > Currency() ? data8(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); })
+             return c.titulo->ValorMoraJuros > Currency() ? data8Ob(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); })
       << Numerico(127, 15, QStringLiteral("juros"), [](const ContextoRegistro &c) {
-             return codigoMora240(*c.titulo) == QLatin1String("0") ? QString() : TextoCentavos(c.titulo->ValorMoraJuros); }, true)
+             return codigoMora240Ob(*c.titulo) == QLatin1String("0") ? QString() : TextoCentavos(c.titulo->ValorMoraJuros); }, true)
       << Texto(142, 1, QStringLiteral("desconto"), [](const ContextoRegistro &c) { return c.banco.TipoDescontoToString(c.titulo->TipoDesconto); })
       << Texto(143, 8, QStringLiteral("data do desconto"), [](const ContextoRegistro &c) {
-             return c.titulo->ValorDesconto > Currency() ? data8(c.titulo->DataDesconto) : QStringLiteral("00000000"); })
+             return c.titulo->ValorDesconto > Currency() ? data8Ob(c.titulo->DataDesconto) : QStringLiteral("00000000"); })
       << centavos15(151, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; })
       << centavos15(166, QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF; })
       << centavos15(181, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; })
       << Texto(196, 25, QStringLiteral("seu número"), [](const ContextoRegistro &c) { return c.titulo->SeuNumero; })
-      << Texto(221, 3, QStringLiteral("protesto"), [](const ContextoRegistro &c) { return protesto240(*c.titulo); })
+      << Texto(221, 3, QStringLiteral("protesto"), [](const ContextoRegistro &c) { return protesto240Ob(*c.titulo); })
       << Fixo(224, 1, QStringLiteral("0")) << Brancos(225, 3) << Fixo(228, 2, QStringLiteral("09"))
       << Numerico(230, 10, QStringLiteral("operação"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Operacao); })
       << Brancos(240, 1);
@@ -334,14 +334,14 @@ QList<RegistroCnab> segmentos240()
     QList<CampoRegistro> r = inicio(QStringLiteral("R"));
     r << Texto(18, 1, QStringLiteral("desconto 2"), [](const ContextoRegistro &c) { return c.banco.TipoDescontoToString(c.titulo->TipoDesconto2); })
       << Texto(19, 8, QStringLiteral("data do desconto 2"), [](const ContextoRegistro &c) {
-             return c.titulo->ValorDesconto2 > Currency() ? data8(c.titulo->DataDesconto2) : QStringLiteral("00000000"); })
+             return c.titulo->ValorDesconto2 > Currency() ? data8Ob(c.titulo->DataDesconto2) : QStringLiteral("00000000"); })
       << centavos15(27, QStringLiteral("desconto 2"), [](const RIDOzTitulo &t) { return t.ValorDesconto2; })
       << Fixo(42, 24, QString(24, u'0'))
       << Texto(66, 1, QStringLiteral("código da multa"), [](const ContextoRegistro &c) {
              if (!(c.titulo->PercentualMulta > Decimal())) return QStringLiteral("0");
              return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); })
       << Texto(67, 8, QStringLiteral("data da multa"), [](const ContextoRegistro &c) {
-             return c.titulo->PercentualMulta > Decimal() ? data8(c.titulo->DataMulta) : QStringLiteral("00000000"); })
+             return c.titulo->PercentualMulta > Decimal() ? data8Ob(c.titulo->DataMulta) : QStringLiteral("00000000"); })
       << Numerico(75, 15, QStringLiteral("multa"), [](const ContextoRegistro &c) {
              const Decimal m = c.titulo->PercentualMulta;
              return m > Decimal() ? QString::number(static_cast<qlonglong>((m * Decimal::fromInt(100)).roundTo(0).wholeUnits())) : QString(); }, true)
@@ -349,31 +349,31 @@ QList<RegistroCnab> segmentos240()
       << Texto(100, 40, QStringLiteral("mensagem 1"), [](const ContextoRegistro &c) { return c.titulo->Mensagem.value(0).left(40); })
       << Texto(140, 40, QStringLiteral("mensagem 2"), [](const ContextoRegistro &c) { return c.titulo->Mensagem.value(1).left(40); })
       << Brancos(180, 20)
-      << Texto(200, 8, QStringLiteral("data limite"), [](const ContextoRegistro &c) { return data8(c.titulo->DataLimitePagto); })
+      << Texto(200, 8, QStringLiteral("data limite"), [](const ContextoRegistro &c) { return data8Ob(c.titulo->DataLimitePagto); })
       << Fixo(208, 8, QStringLiteral("00000000")) << Brancos(216, 1) << Fixo(217, 12, QString(12, u'0')) << Brancos(229, 2)
       << Fixo(231, 1, QStringLiteral("0")) << Brancos(232, 9);
 
     QList<CampoRegistro> sg = inicio(QStringLiteral("S"));
     sg << Fixo(18, 1, QStringLiteral("3"));
     for (int k = 0; k < 5; ++k)
-        sg << Texto(19 + 40 * k, 40, QStringLiteral("mensagem %1").arg(k + 1), [k](const ContextoRegistro &c) { return mensagemCorrida(*c.titulo, k); });
+        sg << Texto(19 + 40 * k, 40, QStringLiteral("mensagem %1").arg(k + 1), [k](const ContextoRegistro &c) { return mensagemCorridaOb(*c.titulo, k); });
     sg << Brancos(219, 22);
 
-    return {registro240(QStringLiteral("Sicoob 240: segmento P"), p), registro240(QStringLiteral("Sicoob 240: segmento Q"), q),
-            registro240(QStringLiteral("Sicoob 240: segmento R"), r), registro240(QStringLiteral("Sicoob 240: segmento S"), sg)};
+    return {registro240Ob(QStringLiteral("Sicoob 240: segmento P"), p), registro240Ob(QStringLiteral("Sicoob 240: segmento Q"), q),
+            registro240Ob(QStringLiteral("Sicoob 240: segmento R"), r), registro240Ob(QStringLiteral("Sicoob 240: segmento S"), sg)};
 }
 
-QList<RegistroCnab> rodape240()
+QList<RegistroCnab> rodape240Ob()
 {
     return {
-        registro240(QStringLiteral("Sicoob 240: trailer de lote"), {
+        registro240Ob(QStringLiteral("Sicoob 240: trailer de lote"), {
             Fixo(1, 8, QStringLiteral("75600015")), Brancos(9, 9),
             Numerico(18, 6, QStringLiteral("registros do lote"), [](const ContextoRegistro &c) { return QString::number(c.execucao.QtdRegsLote + 2); }, true),
             Numerico(24, 6, QStringLiteral("títulos do lote"), [](const ContextoRegistro &c) { return QString::number(c.execucao.QtdRegsCobranca); }, true),
             Numerico(30, 17, QStringLiteral("valor do lote"), [](const ContextoRegistro &c) { return QString::number(EmCentavos(c.execucao.VlrRegsCobranca)); }, true),
             Zeros(47, 69), Brancos(116, 125),
         }),
-        registro240(QStringLiteral("Sicoob 240: trailer de arquivo"), {
+        registro240Ob(QStringLiteral("Sicoob 240: trailer de arquivo"), {
             Fixo(1, 8, QStringLiteral("75699999")), Brancos(9, 9), Fixo(18, 6, QStringLiteral("000001")),
             Numerico(24, 6, QStringLiteral("registros do arquivo"), [](const ContextoRegistro &c) { return QString::number(c.execucao.QtdRegsLote + 4); }, true),
             Fixo(30, 6, QStringLiteral("000000")), Brancos(36, 205),
@@ -381,7 +381,7 @@ QList<RegistroCnab> rodape240()
     };
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoOb()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
         auto d = std::make_shared<DeclaracaoBanco>();
@@ -402,15 +402,15 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         d->digitoNossoNumero = r;  // 11 - remainder; remainders 0 and 1 give 0
         d->documentoModulo = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             const RIDOzCedente &c = b.Cedente();
-            return zeros(c.Agencia(), 4) + zeros(c.CodigoCedente, 10) + zeros(t->NossoNumero().trimmed(), 7);
+            return zerosOb(c.Agencia(), 4) + zerosOb(c.CodigoCedente, 10) + zerosOb(t->NossoNumero().trimmed(), 7);
         };
         d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             if (t->Carteira() != QLatin1String("1") && t->Carteira() != QLatin1String("3"))
                 throw Exception(QStringLiteral("Carteira Inválida.\r\nUtilize \"1\" ou \"3\"."));
             const RIDOzCedente &c = b.Cedente();
-            return t->Carteira() + zeros(OnlyNumber(c.Agencia()), 4) + zeros(c.Modalidade.trimmed(), 2) +
-                   zeros(c.CodigoCedente.trimmed(), 7) + zeros(nossoNumeroComDigito(b, *t).left(8), 8) +
-                   zeros(QString::number(std::max(1, t->Parcela())), 3);
+            return t->Carteira() + zerosOb(OnlyNumber(c.Agencia()), 4) + zerosOb(c.Modalidade.trimmed(), 2) +
+                   zerosOb(c.CodigoCedente.trimmed(), 7) + zerosOb(nossoNumeroComDigitoOb(b, *t).left(8), 8) +
+                   zerosOb(QString::number(std::max(1, t->Parcela())), 3);
         };
         d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             return t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
@@ -420,8 +420,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             return c.Agencia() + u'/' + c.CodigoCedente.chopped(c.CodigoCedente.isEmpty() ? 0 : 1) + u'-' + c.CodigoCedente.right(1);
         });
 
-        d->layouts.append(LayoutEscrito(c400, detalhe400(), cabecalho400(), rodape400()));
-        d->layouts.append(LayoutEscrito(c240, segmentos240(), cabecalho240(), rodape240()));
+        d->layouts.append(LayoutEscrito(c400, detalhe400Ob(), cabecalho400Ob(), rodape400Ob()));
+        d->layouts.append(LayoutEscrito(c240, segmentos240Ob(), cabecalho240Ob(), rodape240Ob()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("sicoob"));
         return d;
     }();
@@ -430,7 +430,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
 
 }  // namespace
 
-RIDOzBancoob::RIDOzBancoob(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoob::RIDOzBancoob(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoOb()) {}
 
 QString RIDOzBancoob::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
 {
@@ -558,10 +558,10 @@ void RIDOzBancoob::LerRetorno240(LeituraRetorno &leitura) const
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;
         if (linha.isEmpty()) continue;
-        const QChar registro = linha.at(7), segmento = linha.at(13);
-        if (registro == u'1' || registro == u'5') continue;
-        if (registro != u'3' || (segmento != u'T' && segmento != u'U' && segmento != u'W')) {
-            leitura.Avisar(i + 1, QStringLiteral("registro \"%1\" desconhecido, ignorado").arg(QString(registro) + segmento));
+        const QChar registroOb = linha.at(7), segmento = linha.at(13);
+        if (registroOb == u'1' || registroOb == u'5') continue;
+        if (registroOb != u'3' || (segmento != u'T' && segmento != u'U' && segmento != u'W')) {
+            leitura.Avisar(i + 1, QStringLiteral("registro \"%1\" desconhecido, ignorado").arg(QString(registroOb) + segmento));
             continue;
         }
         const QStringView l(linha);

@@ -12,45 +12,45 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString ddmmaaSe(TDateTime d) { return d > TDateTime() ? ddmmaa(d) : QStringLiteral("000000"); }
-QString ano(const RIDOzTitulo &t) { return t.DataDocumento.toString(QStringLiteral("yy")); }
-QString codigo14(C c) { return c.cedente.CodigoCedente; }
-CampoRegistro remessa3(int inicio)
+QString ddmmaaSafrabradesco(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString ddmmaaSeSafrabradesco(TDateTime d) { return d > TDateTime() ? ddmmaaSafrabradesco(d) : QStringLiteral("000000"); }
+QString anoSafrabradesco(const RIDOzTitulo &t) { return t.DataDocumento.toString(QStringLiteral("yy")); }
+QString codigo14Safrabradesco(C c) { return c.cedente.CodigoCedente; }
+CampoRegistro remessa3Safrabradesco(int inicio)
 {
     return Numerico(inicio, 3, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.execucao.NumeroRemessa); }, true);
 }
-CampoRegistro sequencia() { return Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true); }
-QString inscricaoPagador(C c)
+CampoRegistro sequenciaSafrabradesco() { return Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true); }
+QString inscricaoPagadorSafrabradesco(C c)
 {
     return c.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("02") : QStringLiteral("03");
 }
 
-RegistroCnab cabecalho400()
+RegistroCnab cabecalho400Safrabradesco()
 {
     RegistroCnab r{QStringLiteral("Safra/Bradesco 400: header"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 19, QStringLiteral("01REMESSA01COBRANCA")), Brancos(20, 7),
-        Numerico(27, 14, QStringLiteral("código do cedente"), codigo14, true),
+        Numerico(27, 14, QStringLiteral("código do cedente"), codigo14Safrabradesco, true),
         Brancos(41, 6),
         Texto(47, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Fixo(77, 3, QStringLiteral("422")),
         Texto(80, 11, QStringLiteral("nome do banco"), [](C) { return QStringLiteral("BANCO SAFRA"); }),
         Brancos(91, 4),
-        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaa(c.execucao.Agora()); }),
-        Brancos(101, 291), remessa3(392), Fixo(395, 6, QStringLiteral("000001")),
+        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaSafrabradesco(c.execucao.Agora()); }),
+        Brancos(101, 291), remessa3Safrabradesco(392), Fixo(395, 6, QStringLiteral("000001")),
     };
     return r;
 }
 
-RegistroCnab detalhe400()
+RegistroCnab detalhe400Safrabradesco()
 {
     RegistroCnab r{QStringLiteral("Safra/Bradesco 400: detalhe"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 1, QStringLiteral("1")),
-        Texto(2, 2, QStringLiteral("inscrição"), inscricaoPagador),
+        Texto(2, 2, QStringLiteral("inscrição"), inscricaoPagadorSafrabradesco),
         Numerico(4, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
-        Numerico(18, 14, QStringLiteral("código do cedente"), codigo14, true),
+        Numerico(18, 14, QStringLiteral("código do cedente"), codigo14Safrabradesco, true),
         Brancos(32, 31),
         Numerico(63, 9, QStringLiteral("nosso número"), [](C c) { return c.titulo->NossoNumero(); }, true),
         Brancos(72, 30), Fixo(102, 3, QStringLiteral("000")), Brancos(105, 1),
@@ -61,7 +61,7 @@ RegistroCnab detalhe400()
         Texto(108, 1, QStringLiteral("tipo do título"), [](C c) { return c.titulo->CaracTitulo == tcVinculada ? QStringLiteral("2") : QStringLiteral("1"); }),
         Texto(109, 2, QStringLiteral("movimento"), [](C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }),
         Texto(111, 10, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaSafrabradesco(c.titulo->Vencimento()); }),
         Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(140, 3, QStringLiteral("237")),
         CampoRegistro{143, 5, FormatoCampo::ZerosDireita, QStringLiteral("agência"), [](C c) { return c.cedente.Agencia() + c.cedente.AgenciaDigito; }, {}, true},
@@ -69,18 +69,18 @@ RegistroCnab detalhe400()
             static const QHash<QString, QString> m = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}};
             return m.value(c.titulo->EspecieDoc.toUpper(), c.titulo->EspecieDoc); }),
         Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaSafrabradesco(c.titulo->DataDocumento); }),
         Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return c.titulo->Instrucao1.trimmed(); }),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return c.titulo->Instrucao2.trimmed(); }),
         Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
-        Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return ddmmaaSe(c.titulo->DataDesconto); }),
+        Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return ddmmaaSeSafrabradesco(c.titulo->DataDesconto); }),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
         Zeros(193, 13),
-        Texto(206, 6, QStringLiteral("data da multa"), [](C c) { return ddmmaaSe(c.titulo->DataMulta); }),
+        Texto(206, 6, QStringLiteral("data da multa"), [](C c) { return ddmmaaSeSafrabradesco(c.titulo->DataMulta); }),
         Numerico(212, 4, QStringLiteral("multa"), [](C c) { return PercentualX100(c.titulo->PercentualMulta); }, true),
         // Three positions: an abatement above R$ 9,99 is refused instead of cut.
         Numerico(216, 3, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
-        Texto(219, 2, QStringLiteral("inscrição do pagador"), inscricaoPagador),
+        Texto(219, 2, QStringLiteral("inscrição do pagador"), inscricaoPagadorSafrabradesco),
         Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
         Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
@@ -90,13 +90,13 @@ RegistroCnab detalhe400()
         Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
         Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
         Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
-        Brancos(382, 7), Fixo(389, 3, QStringLiteral("422")), remessa3(392), sequencia(),
+        Brancos(382, 7), Fixo(389, 3, QStringLiteral("422")), remessa3Safrabradesco(392), sequenciaSafrabradesco(),
     };
     return r;
 }
 
 
-std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
+std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoSafrabradesco()
 {
     auto d = std::make_shared<DeclaracaoBanco>();
     PerfilBanco &p = d->perfil;
@@ -115,25 +115,25 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     r.final = 7;
     r.porResto = {{0, QStringLiteral("0")}, {1, QStringLiteral("P")}};
     d->digitoNossoNumero = r;
-    d->documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->Carteira() + ano(*t) + t->NossoNumero(); };
+    d->documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->Carteira() + anoSafrabradesco(*t) + t->NossoNumero(); };
     d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         const RIDOzCedente &c = b.Cedente();
-        return OnlyNumber(c.Agencia()).rightJustified(4, u'0') + t->Carteira() + ano(*t) + t->NossoNumero() +
+        return OnlyNumber(c.Agencia()).rightJustified(4, u'0') + t->Carteira() + anoSafrabradesco(*t) + t->NossoNumero() +
                OnlyNumber(c.Conta()).right(7).rightJustified(7, u'0') + u'0';
     };
     d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-        return t->Carteira() + u'/' + ano(*t) + u' ' + t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
+        return t->Carteira() + u'/' + anoSafrabradesco(*t) + u' ' + t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("safrabradesco"));
 
-    d->layouts.append(LayoutEscrito(c400, {detalhe400()}, {cabecalho400()},
+    d->layouts.append(LayoutEscrito(c400, {detalhe400Safrabradesco()}, {cabecalho400Safrabradesco()},
                                     {RIDOzBancoSafra::Trailer400(QStringLiteral("Safra/Bradesco 400: trailer"))}));
     return d;
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoSafrabradesco()
 {
-    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracao();
+    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracaoSafrabradesco();
     return d;
 }
 
@@ -144,7 +144,7 @@ void RegistrarBancoSafraBradesco()
     RegistrarBanco(cobSafraBradesco, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoSafraBradesco>(b); });
 }
 
-RIDOzBancoSafraBradesco::RIDOzBancoSafraBradesco(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoSafraBradesco::RIDOzBancoSafraBradesco(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoSafrabradesco()) {}
 
 QString RIDOzBancoSafraBradesco::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
 {

@@ -11,21 +11,21 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-const RIDOzBancoSantander &santander(C c) { return static_cast<const RIDOzBancoSantander &>(c.banco); }
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
-QString movimento(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
-bool registro(C c) { return movimento(c) == QLatin1String("01"); }
-QString dv(C c) { return c.banco.CalcularDigitoVerificador(*c.titulo); }
-QString desde2000(TDateTime d) { return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaa(d); }
-QString digitoAgencia(C c) { return c.cedente.AgenciaDigito.isEmpty() ? QStringLiteral("0") : c.cedente.AgenciaDigito.left(1); }
+const RIDOzBancoSantander &santanderSantander(C c) { return static_cast<const RIDOzBancoSantander &>(c.banco); }
+QString ddmmaaSantander(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString ddmmaaaaSantander(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+QString movimentoSantander(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
+bool registroSantander(C c) { return movimentoSantander(c) == QLatin1String("01"); }
+QString dvSantander(C c) { return c.banco.CalcularDigitoVerificador(*c.titulo); }
+QString desde2000Santander(TDateTime d) { return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaSantander(d); }
+QString digitoAgenciaSantander(C c) { return c.cedente.AgenciaDigito.isEmpty() ? QStringLiteral("0") : c.cedente.AgenciaDigito.left(1); }
 // The agency as held (4 digits) and its digit: an agency without digit is not shifted into one.
-QString agencia4(C c) { return OnlyNumber(c.cedente.Agencia()).rightJustified(4, u'0').right(4); }
-QString conta9(C c) { return OnlyNumber(c.cedente.Conta()).right(9).rightJustified(9, u'0'); }
-QString digitoConta(C c) { return OnlyNumber(c.cedente.ContaDigito).left(1).rightJustified(1, u'0'); }
-QString transmissao(C c) { return c.cedente.CodigoTransmissao.trimmed(); }
+QString agencia4Santander(C c) { return OnlyNumber(c.cedente.Agencia()).rightJustified(4, u'0').right(4); }
+QString conta9Santander(C c) { return OnlyNumber(c.cedente.Conta()).right(9).rightJustified(9, u'0'); }
+QString digitoContaSantander(C c) { return OnlyNumber(c.cedente.ContaDigito).left(1).rightJustified(1, u'0'); }
+QString transmissaoSantander(C c) { return c.cedente.CodigoTransmissao.trimmed(); }
 
-QString especie(const RIDOzBancoClass &b, const RIDOzTitulo &t)
+QString especieSantander(const RIDOzBancoClass &b, const RIDOzTitulo &t)
 {
     const QString e = t.EspecieDoc.trimmed();
     if (b.LayoutAtual() == c400) {
@@ -42,7 +42,7 @@ QString especie(const RIDOzBancoClass &b, const RIDOzTitulo &t)
 
 // The nosso-número field of the slip: 12 digits and, outside the web-service version "V1", a blank
 // and the digit.
-QString campoNossoNumero(const RIDOzBancoClass &b, const RIDOzTitulo &t)
+QString campoNossoNumeroSantander(const RIDOzBancoClass &b, const RIDOzTitulo &t)
 {
     const QString nn = t.NossoNumero().rightJustified(12, u'0').left(12);
     return b.Boleto().Configuracoes.WebService.VersaoDF == QLatin1String("V1") ? nn : nn + u' ' + b.CalcularDigitoVerificador(t);
@@ -50,19 +50,19 @@ QString campoNossoNumero(const RIDOzBancoClass &b, const RIDOzTitulo &t)
 
 // ----- CNAB 240
 
-QList<RegistroCnab> cabecalho240()
+QList<RegistroCnab> cabecalho240Santander()
 {
     RegistroCnab a{QStringLiteral("Santander 240: header de arquivo"), 240, false, {}, {}};
     a.campos = {
         Fixo(1, 8, QStringLiteral("03300000")), Brancos(9, 8),
         Texto(17, 1, QStringLiteral("tipo de inscrição"), [](C c) { return c.banco.DefineTipoInscricao(); }),
         Numerico(18, 15, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
-        CampoRegistro{33, 15, FormatoCampo::Direita, QStringLiteral("código de transmissão"), transmissao, {}, true},
+        CampoRegistro{33, 15, FormatoCampo::Direita, QStringLiteral("código de transmissão"), transmissaoSantander, {}, true},
         Brancos(48, 25),
         Texto(73, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Texto(103, 30, QStringLiteral("nome do banco"), [](C c) { return c.banco.Nome(); }),
         Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
-        Texto(144, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
+        Texto(144, 8, QStringLiteral("data"), [](C c) { return ddmmaaaaSantander(c.execucao.Agora()); }),
         Brancos(152, 6),
         Numerico(158, 6, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
         Numerico(164, 3, QStringLiteral("versão do layout"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
@@ -76,18 +76,18 @@ QList<RegistroCnab> cabecalho240()
         Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return c.banco.DefineTipoInscricao(); }),
         Numerico(19, 15, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
         Brancos(34, 20),
-        CampoRegistro{54, 15, FormatoCampo::Direita, QStringLiteral("código de transmissão"), transmissao, {}, true},
+        CampoRegistro{54, 15, FormatoCampo::Direita, QStringLiteral("código de transmissão"), transmissaoSantander, {}, true},
         Brancos(69, 5),
         Texto(74, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Brancos(104, 80),
         Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Texto(192, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
+        Texto(192, 8, QStringLiteral("data"), [](C c) { return ddmmaaaaSantander(c.execucao.Agora()); }),
         Brancos(200, 41),
     };
     return {a, l};
 }
 
-QList<RegistroCnab> rodape240()
+QList<RegistroCnab> rodape240Santander()
 {
     RegistroCnab l{QStringLiteral("Santander 240: trailer de lote"), 240, false, {}, {}};
     l.campos = {
@@ -104,35 +104,35 @@ QList<RegistroCnab> rodape240()
     return {l, a};
 }
 
-QList<CampoRegistro> inicioSegmento(const QString &letra) { return InicioSegmento240(QStringLiteral("03300013"), letra); }
+QList<CampoRegistro> inicioSegmentoSantander(const QString &letra) { return InicioSegmento240(QStringLiteral("03300013"), letra); }
 
-bool semJuros(const RIDOzTitulo &t) { return !(Decimal::fromCurrency(t.ValorMoraJuros).truncateTo(2) > Decimal()); }
+bool semJurosSantander(const RIDOzTitulo &t) { return !(Decimal::fromCurrency(t.ValorMoraJuros).truncateTo(2) > Decimal()); }
 
-RegistroCnab segmentoP()
+RegistroCnab segmentoPSantander()
 {
-    RegistroCnab r{QStringLiteral("Santander 240: segmento P"), 240, false, inicioSegmento(QStringLiteral("P")), {}};
+    RegistroCnab r{QStringLiteral("Santander 240: segmento P"), 240, false, inicioSegmentoSantander(QStringLiteral("P")), {}};
     r.campos += QList<CampoRegistro>{
-        Texto(18, 4, QStringLiteral("agência"), agencia4),
-        Texto(22, 1, QStringLiteral("dígito da agência"), digitoAgencia),
-        Texto(23, 9, QStringLiteral("conta"), conta9), Texto(32, 1, QStringLiteral("dígito da conta"), digitoConta),
-        Texto(33, 9, QStringLiteral("conta"), conta9), Texto(42, 1, QStringLiteral("dígito da conta"), digitoConta),
+        Texto(18, 4, QStringLiteral("agência"), agencia4Santander),
+        Texto(22, 1, QStringLiteral("dígito da agência"), digitoAgenciaSantander),
+        Texto(23, 9, QStringLiteral("conta"), conta9Santander), Texto(32, 1, QStringLiteral("dígito da conta"), digitoContaSantander),
+        Texto(33, 9, QStringLiteral("conta"), conta9Santander), Texto(42, 1, QStringLiteral("dígito da conta"), digitoContaSantander),
         Brancos(43, 2),
         Numerico(45, 13, QStringLiteral("nosso número"), [](C c) {
-            return QString::number((c.titulo->NossoNumero() + dv(c)).toLongLong()); }, true),
+            return QString::number((c.titulo->NossoNumero() + dvSantander(c)).toLongLong()); }, true),
         Texto(58, 1, QStringLiteral("característica"), [](C c) { return c.banco.DefineCaracTitulo(*c.titulo); }),
         Texto(59, 1, QStringLiteral("tipo de carteira"), [](C c) { return c.cedente.TipoCarteira == tctRegistrada ? QStringLiteral("1") : QStringLiteral("2"); }),
         Texto(60, 1, QStringLiteral("tipo de documento"), [](C c) { return c.cedente.TipoDocumento == 2 ? QStringLiteral("2") : QStringLiteral("1"); }),
         Brancos(61, 2),
         Texto(63, 15, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaa(c.titulo->Vencimento()); }),
+        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaaSantander(c.titulo->Vencimento()); }),
         Numerico(86, 15, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(101, 5, QStringLiteral("00000")), Brancos(106, 1),
         Texto(107, 2, QStringLiteral("espécie"), [](C c) { return c.banco.DefineEspecieDoc(*c.titulo); }),
         Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaa(c.titulo->DataDocumento); }),
-        Texto(118, 1, QStringLiteral("código dos juros"), [](C c) { return semJuros(*c.titulo) ? QStringLiteral("3") : c.banco.DefineCodigoMoraJuros(*c.titulo); }),
+        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaaSantander(c.titulo->DataDocumento); }),
+        Texto(118, 1, QStringLiteral("código dos juros"), [](C c) { return semJurosSantander(*c.titulo) ? QStringLiteral("3") : c.banco.DefineCodigoMoraJuros(*c.titulo); }),
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) {
-            return semJuros(*c.titulo) ? QStringLiteral("00000000") : c.banco.DefineDataMoraJuros(*c.titulo, QStringLiteral("ddmmyyyy")); }),
+            return semJurosSantander(*c.titulo) ? QStringLiteral("00000000") : c.banco.DefineDataMoraJuros(*c.titulo, QStringLiteral("ddmmyyyy")); }),
         Numerico(127, 15, QStringLiteral("juros"), [](C c) {
             return c.banco.DefineCodigoMoraJuros(*c.titulo) == QLatin1String("2") ? c.banco.FormatarMoraJurosRemessa(15, *c.titulo)
                                                                                   : TextoCentavos(c.titulo->ValorMoraJuros); }, true),
@@ -151,9 +151,9 @@ RegistroCnab segmentoP()
     return r;
 }
 
-RegistroCnab segmentoQ()
+RegistroCnab segmentoQSantander()
 {
-    RegistroCnab r{QStringLiteral("Santander 240: segmento Q"), 240, false, inicioSegmento(QStringLiteral("Q")), {}};
+    RegistroCnab r{QStringLiteral("Santander 240: segmento Q"), 240, false, inicioSegmentoSantander(QStringLiteral("Q")), {}};
     r.campos += CamposPagadorQ240([](C c) { return c.banco.DefineTipoSacado(*c.titulo).mid(1, 1); });
     r.campos += QList<CampoRegistro>{
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) { return c.banco.DefineTipoSacadoAvalista(*c.titulo); }),
@@ -161,25 +161,25 @@ RegistroCnab segmentoQ()
         Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
         Zeros(210, 12), Brancos(222, 19),
     };
-    r.escrever = registro;
+    r.escrever = registroSantander;
     return r;
 }
 
-QString linhas40(const RIDOzTitulo &t, int de, int ate)
+QString linhas40Santander(const RIDOzTitulo &t, int de, int ate)
 {
     QString s;
     for (int i = de; i < ate && i < t.Mensagem.size(); ++i) s += FormatarCampo(t.Mensagem[i], 40, FormatoCampo::Brancos);
     return s;
 }
 
-RegistroCnab segmentoR()
+RegistroCnab segmentoRSantander()
 {
-    RegistroCnab r{QStringLiteral("Santander 240: segmento R"), 240, false, inicioSegmento(QStringLiteral("R")), {}};
+    RegistroCnab r{QStringLiteral("Santander 240: segmento R"), 240, false, inicioSegmentoSantander(QStringLiteral("R")), {}};
     const auto desconto = [](int inicio, RIDOzTipoDesconto RIDOzTitulo::*tipo, TDateTime RIDOzTitulo::*data, Currency RIDOzTitulo::*valor) {
         return QList<CampoRegistro>{
             Texto(inicio, 1, QStringLiteral("código do desconto"), [tipo](C c) { return c.banco.TipoDescontoToString(c.titulo->*tipo); }),
             Texto(inicio + 1, 8, QStringLiteral("data do desconto"), [tipo, data](C c) {
-                return c.titulo->*tipo != tdNaoConcederDesconto && c.titulo->*data > TDateTime() ? ddmmaaaa(c.titulo->*data) : QStringLiteral("00000000"); }),
+                return c.titulo->*tipo != tdNaoConcederDesconto && c.titulo->*data > TDateTime() ? ddmmaaaaSantander(c.titulo->*data) : QStringLiteral("00000000"); }),
             Numerico(inicio + 9, 15, QStringLiteral("desconto"), [tipo, valor](C c) {
                 return c.titulo->*tipo != tdNaoConcederDesconto && c.titulo->*valor > Currency() ? TextoCentavos(c.titulo->*valor) : QString(); }, true),
         };
@@ -188,19 +188,19 @@ RegistroCnab segmentoR()
     r.campos += desconto(42, &RIDOzTitulo::TipoDesconto3, &RIDOzTitulo::DataDesconto3, &RIDOzTitulo::ValorDesconto3);
     r.campos += QList<CampoRegistro>{
         Texto(66, 1, QStringLiteral("código da multa"), [](C c) { return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
-        Texto(67, 8, QStringLiteral("data da multa"), [](C c) { return ddmmaaaa(c.titulo->DataMulta); }),
+        Texto(67, 8, QStringLiteral("data da multa"), [](C c) { return ddmmaaaaSantander(c.titulo->DataMulta); }),
         Numerico(75, 15, QStringLiteral("multa"), [](C c) { return PercentualX100(c.titulo->PercentualMulta); }, true),
         Brancos(90, 10),
-        Texto(100, 80, QStringLiteral("mensagens"), [](C c) { return linhas40(*c.titulo, 0, 2); }),
+        Texto(100, 80, QStringLiteral("mensagens"), [](C c) { return linhas40Santander(*c.titulo, 0, 2); }),
         Brancos(180, 61),
     };
-    r.escrever = [](C c) { return registro(c) && c.titulo->PercentualMulta > Decimal(); };
+    r.escrever = [](C c) { return registroSantander(c) && c.titulo->PercentualMulta > Decimal(); };
     return r;
 }
 
-RegistroCnab segmentoY()
+RegistroCnab segmentoYSantander()
 {
-    RegistroCnab r{QStringLiteral("Santander 240: segmento Y"), 240, false, inicioSegmento(QStringLiteral("Y")), {}};
+    RegistroCnab r{QStringLiteral("Santander 240: segmento Y"), 240, false, inicioSegmentoSantander(QStringLiteral("Y")), {}};
     r.campos += QList<CampoRegistro>{
         Fixo(18, 2, QStringLiteral("03")), Brancos(20, 61),
         Texto(81, 1, QStringLiteral("tipo de chave"), [](C c) {
@@ -215,73 +215,73 @@ RegistroCnab segmentoY()
         Texto(159, 35, QStringLiteral("txid"), [](C c) { return const_cast<RIDOzTitulo *>(c.titulo)->QrCode().txId; }),
         Brancos(194, 47),
     };
-    r.escrever = [](C c) { return registro(c) && c.cedente.PIX.TipoChavePIX != tchNenhuma; };
+    r.escrever = [](C c) { return registroSantander(c) && c.cedente.PIX.TipoChavePIX != tchNenhuma; };
     return r;
 }
 
-RegistroCnab segmentoS()
+RegistroCnab segmentoSSantander()
 {
-    RegistroCnab r{QStringLiteral("Santander 240: segmento S"), 240, false, inicioSegmento(QStringLiteral("S")), {}};
+    RegistroCnab r{QStringLiteral("Santander 240: segmento S"), 240, false, inicioSegmentoSantander(QStringLiteral("S")), {}};
     r.campos += QList<CampoRegistro>{
         Fixo(18, 1, QStringLiteral("2")),
-        Texto(19, 200, QStringLiteral("mensagens"), [](C c) { return c.titulo->Mensagem.size() > 2 ? linhas40(*c.titulo, 2, 7) : QString(); }),
+        Texto(19, 200, QStringLiteral("mensagens"), [](C c) { return c.titulo->Mensagem.size() > 2 ? linhas40Santander(*c.titulo, 2, 7) : QString(); }),
         Brancos(219, 22),
     };
-    r.escrever = registro;
+    r.escrever = registroSantander;
     return r;
 }
 
 // ----- CNAB 400
 
-RegistroCnab cabecalho400()
+RegistroCnab cabecalho400Santander()
 {
     RegistroCnab r{QStringLiteral("Santander 400: header"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 11, QStringLiteral("01REMESSA01")), Texto(12, 15, QStringLiteral("serviço"), [](C) { return QStringLiteral("COBRANCA"); }),
-        Numerico(27, 20, QStringLiteral("código de transmissão"), transmissao, true),
+        Numerico(27, 20, QStringLiteral("código de transmissão"), transmissaoSantander, true),
         Texto(47, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Fixo(77, 3, QStringLiteral("033")),
         Texto(80, 15, QStringLiteral("nome do banco"), [](C) { return QStringLiteral("SANTANDER"); }),
-        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaa(c.execucao.Agora()); }),
+        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaSantander(c.execucao.Agora()); }),
         Zeros(101, 16), Brancos(117, 275), Fixo(392, 3, QStringLiteral("000")), Fixo(395, 6, QStringLiteral("000001")),
     };
     return r;
 }
 
-QString contaFinal(C c) { return c.cedente.Conta().right(1); }
+QString contaFinalSantander(C c) { return c.cedente.Conta().right(1); }
 
-RegistroCnab detalhe400()
+RegistroCnab detalhe400Santander()
 {
     RegistroCnab r{QStringLiteral("Santander 400: detalhe"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 1, QStringLiteral("1")),
         Texto(2, 2, QStringLiteral("inscrição do cedente"), [](C c) { return c.cedente.TipoInscricao() == pJuridica ? QStringLiteral("02") : QStringLiteral("01"); }),
         Numerico(4, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
-        CampoRegistro{18, 20, FormatoCampo::ZerosDireita, QStringLiteral("código de transmissão"), transmissao, {}, true},
+        CampoRegistro{18, 20, FormatoCampo::ZerosDireita, QStringLiteral("código de transmissão"), transmissaoSantander, {}, true},
         Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
         Numerico(63, 7, QStringLiteral("nosso número"), [](C c) { return c.titulo->NossoNumero().right(7); }),
-        Texto(70, 1, QStringLiteral("dígito"), dv),
-        Texto(71, 6, QStringLiteral("data do abatimento"), [](C c) { return desde2000(c.titulo->DataAbatimento); }),
+        Texto(70, 1, QStringLiteral("dígito"), dvSantander),
+        Texto(71, 6, QStringLiteral("data do abatimento"), [](C c) { return desde2000Santander(c.titulo->DataAbatimento); }),
         Brancos(77, 1),
         Texto(78, 1, QStringLiteral("código da multa"), [](C c) { return c.titulo->PercentualMulta > Decimal() ? QStringLiteral("4") : QStringLiteral("0"); }),
         Numerico(79, 4, QStringLiteral("multa"), [](C c) { return PercentualX100(c.titulo->PercentualMulta); }, true),
         Fixo(83, 2, QStringLiteral("00")), Zeros(85, 13), Brancos(98, 4),
-        Texto(102, 6, QStringLiteral("data da multa"), [](C c) { return c.titulo->DataMulta > TDateTime() ? ddmmaa(c.titulo->DataMulta) : QStringLiteral("000000"); }),
-        Texto(108, 1, QStringLiteral("carteira"), [](C c) { return QString::number(santander(c).DefineCarteira(*c.titulo).toInt()); }),
-        Texto(109, 2, QStringLiteral("movimento"), movimento),
+        Texto(102, 6, QStringLiteral("data da multa"), [](C c) { return c.titulo->DataMulta > TDateTime() ? ddmmaaSantander(c.titulo->DataMulta) : QStringLiteral("000000"); }),
+        Texto(108, 1, QStringLiteral("carteira"), [](C c) { return QString::number(santanderSantander(c).DefineCarteira(*c.titulo).toInt()); }),
+        Texto(109, 2, QStringLiteral("movimento"), movimentoSantander),
         Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaSantander(c.titulo->Vencimento()); }),
         Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(140, 3, QStringLiteral("033")),
         Texto(143, 5, QStringLiteral("agência"), [](C c) {
-            return santander(c).DefineCarteira(*c.titulo).toInt() == 5 ? agencia4(c) + digitoAgencia(c) : QStringLiteral("00000"); }),
+            return santanderSantander(c).DefineCarteira(*c.titulo).toInt() == 5 ? agencia4Santander(c) + digitoAgenciaSantander(c) : QStringLiteral("00000"); }),
         CampoRegistro{148, 2, FormatoCampo::Direita, QStringLiteral("espécie"), [](C c) { return c.banco.DefineEspecieDoc(*c.titulo); }, {}, false},
         Fixo(150, 1, QStringLiteral("N")),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
-        Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return santander(c).InstrucoesDoTitulo(*c.titulo).instrucao1; }),
-        Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return santander(c).InstrucoesDoTitulo(*c.titulo).instrucao2; }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaSantander(c.titulo->DataDocumento); }),
+        Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return santanderSantander(c).InstrucoesDoTitulo(*c.titulo).instrucao1; }),
+        Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return santanderSantander(c).InstrucoesDoTitulo(*c.titulo).instrucao2; }),
         Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
-        Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return desde2000(c.titulo->DataDesconto); }),
+        Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return desde2000Santander(c.titulo->DataDesconto); }),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
@@ -295,7 +295,7 @@ RegistroCnab detalhe400()
         Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
         Texto(352, 30, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.Avalista(); }),
         Fixo(382, 2, QStringLiteral(" I")),
-        Texto(384, 1, QStringLiteral("final da conta"), contaFinal),
+        Texto(384, 1, QStringLiteral("final da conta"), contaFinalSantander),
         CampoRegistro{385, 1, FormatoCampo::Direita, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito.left(1); }, {}, false},
         Brancos(386, 6),
         Numerico(392, 2, QStringLiteral("prazo de protesto"), [](C c) { return c.banco.InstrucoesProtesto(*c.titulo); }, true),
@@ -306,16 +306,16 @@ RegistroCnab detalhe400()
 }
 
 // One message record per line of the title's messages.
-RegistroCnab mensagem400(int linha)
+RegistroCnab mensagem400Santander(int linha)
 {
     RegistroCnab r{QStringLiteral("Santander 400: mensagem"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 1, QStringLiteral("2")), Brancos(2, 16),
-        Numerico(18, 20, QStringLiteral("código de transmissão"), transmissao, true),
+        Numerico(18, 20, QStringLiteral("código de transmissão"), transmissaoSantander, true),
         Brancos(38, 10), Fixo(48, 2, QStringLiteral("01")),
         Texto(50, 50, QStringLiteral("mensagem"), [linha](C c) { return c.titulo->Mensagem.value(linha); }),
         Brancos(100, 283), Fixo(383, 1, QStringLiteral("I")),
-        Texto(384, 1, QStringLiteral("final da conta"), contaFinal),
+        Texto(384, 1, QStringLiteral("final da conta"), contaFinalSantander),
         CampoRegistro{385, 1, FormatoCampo::Direita, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito.left(1); }, {}, false},
         Brancos(386, 9),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
@@ -323,7 +323,7 @@ RegistroCnab mensagem400(int linha)
     return r;
 }
 
-RegistroCnab rodape400()
+RegistroCnab rodape400Santander()
 {
     RegistroCnab r{QStringLiteral("Santander 400: trailer"), 400, true, {}, {}};
     r.campos = {
@@ -338,7 +338,7 @@ RegistroCnab rodape400()
 
 // ----- Returns
 
-QList<CampoRetorno> campos400()
+QList<CampoRetorno> campos400Santander()
 {
     using L = LeituraCampo;
     using T = RIDOzTitulo;
@@ -361,7 +361,7 @@ QList<CampoRetorno> campos400()
     return c;
 }
 
-QList<CampoRetorno> camposT240()
+QList<CampoRetorno> camposT240Santander()
 {
     using L = LeituraCampo;
     using T = RIDOzTitulo;
@@ -379,7 +379,7 @@ QList<CampoRetorno> camposT240()
 }
 
 
-std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
+std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoSantander()
 {
     auto d = std::make_shared<DeclaracaoBanco>();
     PerfilBanco &p = d->perfil;
@@ -404,10 +404,10 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     };
     d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         return QStringLiteral("9") + b.Cedente().CodigoCedente.trimmed().rightJustified(7, u'0').left(7) +
-               OnlyNumber(campoNossoNumero(b, *t)).rightJustified(13, u'0').left(13) + u'0' +
+               OnlyNumber(campoNossoNumeroSantander(b, *t)).rightJustified(13, u'0').left(13) + u'0' +
                b.Cedente().Modalidade.trimmed().rightJustified(3, u'0').left(3);
     };
-    d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return campoNossoNumero(b, *t); });
+    d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return campoNossoNumeroSantander(b, *t); });
     d->provedores.insert(QStringLiteral("MontarCampoCarteira"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
         return RIDOzBancoSantander::CarteiraEfetiva(*t);
     });
@@ -415,7 +415,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
         const RIDOzCedente &c = b.Cedente();
         return c.Agencia() + u'-' + c.AgenciaDigito + u'/' + c.CodigoCedente;
     });
-    d->provedores.insert(QStringLiteral("DefineEspecieDoc"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return especie(b, *t); });
+    d->provedores.insert(QStringLiteral("DefineEspecieDoc"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return especieSantander(b, *t); });
     d->provedores.insert(QStringLiteral("DefineCaracTitulo"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
         switch (t->CaracTitulo) {
         case tcCaucionada: return QStringLiteral("3");
@@ -427,19 +427,19 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("santander"));
 
-    d->layouts.append(LayoutEscrito(c400, {detalhe400(), mensagem400(0)}, {cabecalho400()}, {rodape400()}));
+    d->layouts.append(LayoutEscrito(c400, {detalhe400Santander(), mensagem400Santander(0)}, {cabecalho400Santander()}, {rodape400Santander()}));
     LayoutBanco l240 =
-        LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR(), segmentoY(), segmentoS()}, cabecalho240(), rodape240());
+        LayoutEscrito(c240, {segmentoPSantander(), segmentoQSantander(), segmentoRSantander(), segmentoYSantander(), segmentoSSantander()}, cabecalho240Santander(), rodape240Santander());
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("UY"));
-    l240.retornoDetalhe = camposT240();
+    l240.retornoDetalhe = camposT240Santander();
     l240.retornoComplemento = CamposSegmentoU240();
     d->layouts.append(l240);
     return d;
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoSantander()
 {
-    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracao();
+    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracaoSantander();
     return d;
 }
 
@@ -450,7 +450,7 @@ void RegistrarBancoSantander()
     RegistrarBanco(cobSantander, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoSantander>(b); });
 }
 
-RIDOzBancoSantander::RIDOzBancoSantander(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoSantander::RIDOzBancoSantander(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoSantander()) {}
 
 QString RIDOzBancoSantander::CarteiraEfetiva(const RIDOzTitulo &t)
 {
@@ -523,7 +523,7 @@ void RIDOzBancoSantander::GerarRegistroTransacao400(const RIDOzTitulo &t, Execuc
 {
     const ContextoRegistro ctx = Contexto(&t, execucao, 0);
     execucao.Entradas().append(Layout(c400)->detalhe[0].montar(ctx));
-    for (int i = 0; i < t.Mensagem.size(); ++i) execucao.Entradas().append(i == 0 ? Layout(c400)->detalhe[1].montar(ctx) : mensagem400(i).montar(ctx));
+    for (int i = 0; i < t.Mensagem.size(); ++i) execucao.Entradas().append(i == 0 ? Layout(c400)->detalhe[1].montar(ctx) : mensagem400Santander(i).montar(ctx));
     execucao.ContarTitulo(t);
 }
 
@@ -550,7 +550,7 @@ void RIDOzBancoSantander::LerRetorno400(LeituraRetorno &leitura) const
     ca.CodigoCedente = header.mid(108, 9).trimmed();
     ValidarDadosRetorno(ca.Agencia, ca.Conta, false, linhas.size() > 2 ? ca.CNPJCPF : QString());
 
-    static const QList<CampoRetorno> campos = campos400();
+    static const QList<CampoRetorno> campos = campos400Santander();
     LerDetalhes400(leitura, [](const QString &l) { return l.startsWith(u'1'); }, [&](RIDOzTitulo &t, const QString &linha) {
         LerCampos(campos, linha, t, leitura);
         DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2)), t, leitura);

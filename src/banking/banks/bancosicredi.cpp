@@ -15,27 +15,27 @@ using VIRaUtil::TiraAcentos;
 
 namespace {
 
-QString zeros(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
-QString zeros(qint64 valor, int largura) { return zeros(QString::number(valor), largura); }
+QString zerosSicredi(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
+QString zerosSicredi(qint64 valor, int largura) { return zerosSicredi(QString::number(valor), largura); }
 
-const RIDOzBancoSicredi &sicredi(const ContextoRegistro &c) { return static_cast<const RIDOzBancoSicredi &>(c.banco); }
-bool tipoA(const ContextoRegistro &c) { return sicredi(c).TipoCobranca() == QLatin1String("A"); }
-QString nossoNumero9(const ContextoRegistro &c) { return zeros(sicredi(c).NossoNumeroCompleto(*c.titulo), 9); }
-QString seuNumero(const ContextoRegistro &c)
+const RIDOzBancoSicredi &sicrediSicredi(const ContextoRegistro &c) { return static_cast<const RIDOzBancoSicredi &>(c.banco); }
+bool tipoASicredi(const ContextoRegistro &c) { return sicrediSicredi(c).TipoCobranca() == QLatin1String("A"); }
+QString nossoNumero9Sicredi(const ContextoRegistro &c) { return zerosSicredi(sicrediSicredi(c).NossoNumeroCompleto(*c.titulo), 9); }
+QString seuNumeroSicredi(const ContextoRegistro &c)
 {
     const RIDOzTitulo &t = *c.titulo;
     return t.SeuNumero.isEmpty() ? t.NumeroDocumento : t.SeuNumero;
 }
-QString centavos(Currency v) { return TextoCentavos(v); }
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString centavosSicredi(Currency v) { return TextoCentavos(v); }
+QString ddmmaaSicredi(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
 // A discount date written as "ddmmyy", zeros when before 2000.
-QString dataDesde2000(TDateTime d)
+QString dataDesde2000Sicredi(TDateTime d)
 {
-    return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaa(d);
+    return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaSicredi(d);
 }
 
 // The species letter the bank knows the document by (the title keeps its own species).
-QString letraEspecie(const QString &especie)
+QString letraEspecieSicredi(const QString &especie)
 {
     static const QHash<QString, QString> letras = {
         {QStringLiteral("DMI"), QStringLiteral("A")}, {QStringLiteral("DR"), QStringLiteral("B")},
@@ -47,7 +47,7 @@ QString letraEspecie(const QString &especie)
     return letras.value(especie.trimmed().toUpper(), QStringLiteral("A"));
 }
 
-QString especieDaLetra(const QString &letra, const QString &atual)
+QString especieDaLetraSicredi(const QString &letra, const QString &atual)
 {
     static const QHash<QString, QString> especies = {
         {QString(), QStringLiteral("OS")},           {QStringLiteral("K"), QStringLiteral("OS")},
@@ -62,7 +62,7 @@ QString especieDaLetra(const QString &letra, const QString &atual)
 
 // Protest or negativation instruction: "06" and the days when the date is at least 3 days after the
 // due date, else "0000".
-QString instrucaoPrazo(const RIDOzTitulo &t, TDateTime data)
+QString instrucaoPrazoSicredi(const RIDOzTitulo &t, TDateTime data)
 {
     if (data.isZero()) return QStringLiteral("0000");
     const int dias = DiasEntre(t.Vencimento(), data);
@@ -71,52 +71,52 @@ QString instrucaoPrazo(const RIDOzTitulo &t, TDateTime data)
         throw ERegistroCnab(QStringLiteral("%1: o prazo de %2 dias não cabe nas 2 posições da instrução")
                                 .arg(IdentificarTitulo(&t, t.VIRaBoleto()->ListadeBoletos().IndexOf(&t)))
                                 .arg(dias));
-    return QStringLiteral("06") + zeros(dias, 2);
+    return QStringLiteral("06") + zerosSicredi(dias, 2);
 }
 
-QString enderecoSacado(const RIDOzSacado &s, bool comCidade)
+QString enderecoSacadoSicredi(const RIDOzSacado &s, bool comCidade)
 {
     QStringList partes{s.Logradouro, s.Numero, s.Bairro};
     if (comCidade) partes << s.Cidade << s.UF;
     return TiraAcentos(partes.join(u','));
 }
 
-QString parcela(const RIDOzTitulo &t, int valor, bool desdeUm)
+QString parcelaSicredi(const RIDOzTitulo &t, int valor, bool desdeUm)
 {
     const bool escreve = t.TipoImpressao == tipCarne && (desdeUm ? valor >= 1 : valor > 0);
-    return escreve ? zeros(valor, 2) : QStringLiteral("  ");
+    return escreve ? zerosSicredi(valor, 2) : QStringLiteral("  ");
 }
 
-FonteCampo porTipo(FonteCampo seA, FonteCampo seC)
+FonteCampo porTipoSicredi(FonteCampo seA, FonteCampo seC)
 {
-    return [seA, seC](const ContextoRegistro &c) { return tipoA(c) ? seA(c) : seC(c); };
+    return [seA, seC](const ContextoRegistro &c) { return tipoASicredi(c) ? seA(c) : seC(c); };
 }
 
-FonteCampo fixo(const QString &s)
+FonteCampo fixoSicredi(const QString &s)
 {
     return [s](const ContextoRegistro &) { return s; };
 }
 
-RegistroCnab registro(const QString &nome, QList<CampoRegistro> campos, CondicaoCampo escrever = {})
+RegistroCnab registroSicredi(const QString &nome, QList<CampoRegistro> campos, CondicaoCampo escrever = {})
 {
     RegistroCnab r{nome, 400, true, std::move(campos), std::move(escrever)};
     return r;
 }
 
-CampoRegistro sequencia()
+CampoRegistro sequenciaSicredi()
 {
     return Numerico(395, 6, QStringLiteral("sequência"), [](const ContextoRegistro &c) {
         return QString::number(c.execucao.ProximaLinha()); }, true);
 }
 
-QString comandoRemessa(const ContextoRegistro &c)
+QString comandoRemessaSicredi(const ContextoRegistro &c)
 {
     return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo);
 }
 
-QList<RegistroCnab> cabecalho400()
+QList<RegistroCnab> cabecalho400Sicredi()
 {
-    return {registro(QStringLiteral("Sicredi 400: header"), {
+    return {registroSicredi(QStringLiteral("Sicredi 400: header"), {
         Fixo(1, 11, QStringLiteral("01REMESSA01")),
         Fixo(12, 15, QStringLiteral("COBRANCA")),
         Numerico(27, 5, QStringLiteral("código do beneficiário"), [](const ContextoRegistro &c) { return c.cedente.CodigoCedente; }),
@@ -133,13 +133,13 @@ QList<RegistroCnab> cabecalho400()
     })};
 }
 
-QList<RegistroCnab> detalhe400()
+QList<RegistroCnab> detalhe400Sicredi()
 {
     QList<RegistroCnab> r;
-    r.append(registro(QStringLiteral("Sicredi 400: título (tipo 1)"), {
+    r.append(registroSicredi(QStringLiteral("Sicredi 400: título (tipo 1)"), {
         Fixo(1, 1, QStringLiteral("1")),
-        Texto(2, 1, QStringLiteral("tipo de cobrança"), [](const ContextoRegistro &c) { return sicredi(c).TipoCobranca(); }),
-        Texto(3, 1, QStringLiteral("tipo de carteira"), porTipo(fixo(QStringLiteral("A")), fixo(QString()))),
+        Texto(2, 1, QStringLiteral("tipo de cobrança"), [](const ContextoRegistro &c) { return sicrediSicredi(c).TipoCobranca(); }),
+        Texto(3, 1, QStringLiteral("tipo de carteira"), porTipoSicredi(fixoSicredi(QStringLiteral("A")), fixoSicredi(QString()))),
         Texto(4, 1, QStringLiteral("tipo de impressão"), [](const ContextoRegistro &c) {
             return c.titulo->TipoImpressao == tipCarne ? QStringLiteral("B") : QStringLiteral("A"); }),
         Brancos(5, 1),
@@ -153,79 +153,79 @@ QList<RegistroCnab> detalhe400()
             const QString m = c.titulo->CodigoMora().trimmed();
             return m == QLatin1String("B") ? m : QStringLiteral("A"); }),
         Brancos(20, 28),
-        Numerico(48, 9, QStringLiteral("nosso número"), nossoNumero9, true),
+        Numerico(48, 9, QStringLiteral("nosso número"), nossoNumero9Sicredi, true),
         // Kind "A": instruction date, changed field, posting and issuer; kind "C": the "B" marker.
-        Texto(57, 6, QStringLiteral("bloco A/C"), porTipo(fixo(QString()), fixo(QStringLiteral(" B")))),
-        Texto(63, 8, QStringLiteral("data da instrução"), porTipo([](const ContextoRegistro &c) {
-            return c.execucao.Agora().toString(QStringLiteral("yyyyMMdd")); }, fixo(QString()))),
+        Texto(57, 6, QStringLiteral("bloco A/C"), porTipoSicredi(fixoSicredi(QString()), fixoSicredi(QStringLiteral(" B")))),
+        Texto(63, 8, QStringLiteral("data da instrução"), porTipoSicredi([](const ContextoRegistro &c) {
+            return c.execucao.Agora().toString(QStringLiteral("yyyyMMdd")); }, fixoSicredi(QString()))),
         Texto(71, 1, QStringLiteral("campo alterado"), [](const ContextoRegistro &c) {
-            if (!tipoA(c) || comandoRemessa(c) != QLatin1String("31")) return QString();
+            if (!tipoASicredi(c) || comandoRemessaSicredi(c) != QLatin1String("31")) return QString();
             return c.banco.CompOcorrenciaOutrosDadosToCodigo(c.titulo->OcorrenciaOriginal.ComplementoOutrosDados); }),
         Texto(72, 1, QStringLiteral("postagem"), [](const ContextoRegistro &c) {
             return c.titulo->CarteiraEnvio == tceBanco ? QStringLiteral("S") : QStringLiteral("N"); }),
         Brancos(73, 1),
         Texto(74, 1, QStringLiteral("emissão do boleto"), [](const ContextoRegistro &c) {
-            if (!tipoA(c)) return QString();
+            if (!tipoASicredi(c)) return QString();
             return c.cedente.ResponEmissao == tbCliEmite && c.titulo->CarteiraEnvio == tceCedente ? QStringLiteral("B")
                                                                                                 : QStringLiteral("A"); }),
-        Texto(75, 2, QStringLiteral("parcela"), [](const ContextoRegistro &c) { return parcela(*c.titulo, c.titulo->Parcela(), true); }),
-        Texto(77, 2, QStringLiteral("parcelas"), [](const ContextoRegistro &c) { return parcela(*c.titulo, c.titulo->TotalParcelas(), false); }),
+        Texto(75, 2, QStringLiteral("parcela"), [](const ContextoRegistro &c) { return parcelaSicredi(*c.titulo, c.titulo->Parcela(), true); }),
+        Texto(77, 2, QStringLiteral("parcelas"), [](const ContextoRegistro &c) { return parcelaSicredi(*c.titulo, c.titulo->TotalParcelas(), false); }),
         Brancos(79, 4),
         Numerico(83, 10, QStringLiteral("desconto por dia de antecipação"), [](const ContextoRegistro &c) {
-            return centavos(c.titulo->ValorDescontoAntDia); }, true),
+            return centavosSicredi(c.titulo->ValorDescontoAntDia); }, true),
         Numerico(93, 4, QStringLiteral("percentual de multa"), [](const ContextoRegistro &c) {
             return QString::number(static_cast<qlonglong>((c.titulo->PercentualMulta * Decimal::fromInt(100)).roundTo(0).wholeUnits())); }, true),
         Brancos(97, 12),
-        Texto(109, 2, QStringLiteral("comando"), comandoRemessa),
-        Texto(111, 10, QStringLiteral("seu número"), seuNumero),
-        Texto(121, 6, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return ddmmaa(c.titulo->Vencimento()); }),
-        Numerico(127, 13, QStringLiteral("valor"), [](const ContextoRegistro &c) { return centavos(c.titulo->ValorDocumento()); }, true),
+        Texto(109, 2, QStringLiteral("comando"), comandoRemessaSicredi),
+        Texto(111, 10, QStringLiteral("seu número"), seuNumeroSicredi),
+        Texto(121, 6, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return ddmmaaSicredi(c.titulo->Vencimento()); }),
+        Numerico(127, 13, QStringLiteral("valor"), [](const ContextoRegistro &c) { return centavosSicredi(c.titulo->ValorDocumento()); }, true),
         Brancos(140, 9),
-        Texto(149, 1, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return letraEspecie(c.titulo->EspecieDoc); }),
+        Texto(149, 1, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return letraEspecieSicredi(c.titulo->EspecieDoc); }),
         Texto(150, 1, QStringLiteral("aceite"), [](const ContextoRegistro &c) {
-            if (!tipoA(c)) return QString();
+            if (!tipoASicredi(c)) return QString();
             return c.titulo->Aceite == atSim ? QStringLiteral("S") : QStringLiteral("N"); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return ddmmaa(c.titulo->DataDocumento); }),
-        Texto(157, 4, QStringLiteral("protesto"), porTipo([](const ContextoRegistro &c) {
-            return instrucaoPrazo(*c.titulo, c.titulo->DataProtesto()); }, fixo(QString()))),
-        Numerico(161, 13, QStringLiteral("juros"), [](const ContextoRegistro &c) { return centavos(c.titulo->ValorMoraJuros); }, true),
-        Texto(174, 6, QStringLiteral("data do desconto"), [](const ContextoRegistro &c) { return dataDesde2000(c.titulo->DataDesconto); }),
-        Numerico(180, 13, QStringLiteral("desconto"), [](const ContextoRegistro &c) { return centavos(c.titulo->ValorDesconto); }, true),
-        Texto(193, 4, QStringLiteral("negativação"), porTipo([](const ContextoRegistro &c) {
-            return instrucaoPrazo(*c.titulo, c.titulo->DataNegativacao()); }, fixo(QString()))),
-        Numerico(197, 22, QStringLiteral("abatimento"), porTipo([](const ContextoRegistro &c) {
-            return QStringLiteral("000000000") + zeros(centavos(c.titulo->ValorAbatimento), 13); }, fixo(QString())), true),
+        Texto(151, 6, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return ddmmaaSicredi(c.titulo->DataDocumento); }),
+        Texto(157, 4, QStringLiteral("protesto"), porTipoSicredi([](const ContextoRegistro &c) {
+            return instrucaoPrazoSicredi(*c.titulo, c.titulo->DataProtesto()); }, fixoSicredi(QString()))),
+        Numerico(161, 13, QStringLiteral("juros"), [](const ContextoRegistro &c) { return centavosSicredi(c.titulo->ValorMoraJuros); }, true),
+        Texto(174, 6, QStringLiteral("data do desconto"), [](const ContextoRegistro &c) { return dataDesde2000Sicredi(c.titulo->DataDesconto); }),
+        Numerico(180, 13, QStringLiteral("desconto"), [](const ContextoRegistro &c) { return centavosSicredi(c.titulo->ValorDesconto); }, true),
+        Texto(193, 4, QStringLiteral("negativação"), porTipoSicredi([](const ContextoRegistro &c) {
+            return instrucaoPrazoSicredi(*c.titulo, c.titulo->DataNegativacao()); }, fixoSicredi(QString()))),
+        Numerico(197, 22, QStringLiteral("abatimento"), porTipoSicredi([](const ContextoRegistro &c) {
+            return QStringLiteral("000000000") + zerosSicredi(centavosSicredi(c.titulo->ValorAbatimento), 13); }, fixoSicredi(QString())), true),
         Texto(219, 1, QStringLiteral("tipo de pagador"), [](const ContextoRegistro &c) {
             return OnlyNumber(c.titulo->Sacado.CNPJCPF).size() < 12 ? QStringLiteral("1") : QStringLiteral("2"); }),
-        Texto(220, 1, QStringLiteral("zero"), porTipo(fixo(QStringLiteral("0")), fixo(QString()))),
+        Texto(220, 1, QStringLiteral("zero"), porTipoSicredi(fixoSicredi(QStringLiteral("0")), fixoSicredi(QString()))),
         Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }),
         Texto(235, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.NomeSacado); }),
         Texto(275, 40, QStringLiteral("endereço do pagador"), [](const ContextoRegistro &c) {
-            return enderecoSacado(c.titulo->Sacado, tipoA(c)); }),
+            return enderecoSacadoSicredi(c.titulo->Sacado, tipoASicredi(c)); }),
         Fixo(315, 11, QStringLiteral("00000000000")),
         Brancos(326, 1),
         Texto(327, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CEP); }),
         Texto(335, 60, QStringLiteral("avalista ou cidade"), [](const ContextoRegistro &c) {
             const RIDOzSacado &s = c.titulo->Sacado;
-            if (tipoA(c))
+            if (tipoASicredi(c))
                 return QStringLiteral("00000") + FormatarCampo(OnlyNumber(s.SacadoAvalista.CNPJCPF), 14, FormatoCampo::Brancos) +
                        FormatarCampo(TiraAcentos(s.SacadoAvalista.NomeAvalista), 41, FormatoCampo::Brancos);
             return FormatarCampo(TiraAcentos(s.Cidade), 25, FormatoCampo::Brancos) + FormatarCampo(s.UF, 2, FormatoCampo::Brancos) +
                    QStringLiteral("00000"); }),
-        sequencia(),
+        sequenciaSicredi(),
     }));
 
-    r.append(registro(QStringLiteral("Sicredi 400: mensagens (tipo 2)"), {
+    r.append(registroSicredi(QStringLiteral("Sicredi 400: mensagens (tipo 2)"), {
         Fixo(1, 1, QStringLiteral("2")),
         Brancos(2, 11),
-        Numerico(13, 9, QStringLiteral("nosso número"), nossoNumero9, true),
+        Numerico(13, 9, QStringLiteral("nosso número"), nossoNumero9Sicredi, true),
         Texto(22, 80, QStringLiteral("mensagem 1"), [](const ContextoRegistro &c) { return c.titulo->Mensagem.value(0); }),
         Texto(102, 80, QStringLiteral("mensagem 2"), [](const ContextoRegistro &c) { return c.titulo->Mensagem.value(1); }),
         Texto(182, 80, QStringLiteral("mensagem 3"), [](const ContextoRegistro &c) { return c.titulo->Mensagem.value(2); }),
         Texto(262, 80, QStringLiteral("mensagem 4"), [](const ContextoRegistro &c) { return c.titulo->Mensagem.value(3); }),
-        Texto(342, 10, QStringLiteral("seu número"), seuNumero),
+        Texto(342, 10, QStringLiteral("seu número"), seuNumeroSicredi),
         Brancos(352, 43),
-        sequencia(),
+        sequenciaSicredi(),
     }, [](const ContextoRegistro &c) {
         return !c.titulo->Mensagem.isEmpty() && c.titulo->OcorrenciaOriginal.Tipo != toRemessaBaixar; }));
 
@@ -233,26 +233,26 @@ QList<RegistroCnab> detalhe400()
         QList<CampoRegistro> campos{
             Fixo(1, 2, QStringLiteral("5E")),
             Numerico(3, 5, QStringLiteral("código do beneficiário"), [](const ContextoRegistro &c) { return c.cedente.CodigoCedente; }),
-            Texto(8, 10, QStringLiteral("seu/nosso número"), porTipo(seuNumero, [](const ContextoRegistro &c) { return zeros(nossoNumero9(c), 10); })),
+            Texto(8, 10, QStringLiteral("seu/nosso número"), porTipoSicredi(seuNumeroSicredi, [](const ContextoRegistro &c) { return zerosSicredi(nossoNumero9Sicredi(c), 10); })),
             Brancos(18, 1),
-            Texto(19, 1, QStringLiteral("tipo"), grupo == 0 ? FonteCampo([](const ContextoRegistro &c) { return sicredi(c).TipoCobranca(); })
-                                                             : fixo(QStringLiteral("A"))),
+            Texto(19, 1, QStringLiteral("tipo"), grupo == 0 ? FonteCampo([](const ContextoRegistro &c) { return sicrediSicredi(c).TipoCobranca(); })
+                                                             : fixoSicredi(QStringLiteral("A"))),
         };
         for (int k = 0; k < 4; ++k) {
             const int linha = grupo * 4 + k;
             campos.append(Texto(20 + 82 * k, 82, QStringLiteral("informativo %1").arg(linha + 1), [linha](const ContextoRegistro &c) {
-                return zeros(linha + 1, 2) + FormatarCampo(c.titulo->Informativo.value(linha), 80, FormatoCampo::Brancos); }));
+                return zerosSicredi(linha + 1, 2) + FormatarCampo(c.titulo->Informativo.value(linha), 80, FormatoCampo::Brancos); }));
         }
-        campos << Brancos(348, 47) << sequencia();
-        r.append(registro(QStringLiteral("Sicredi 400: informativo %1 (tipo 5E)").arg(grupo + 1), campos,
+        campos << Brancos(348, 47) << sequenciaSicredi();
+        r.append(registroSicredi(QStringLiteral("Sicredi 400: informativo %1 (tipo 5E)").arg(grupo + 1), campos,
                           [grupo](const ContextoRegistro &c) { return c.titulo->Informativo.size() > grupo * 4; }));
     }
 
-    r.append(registro(QStringLiteral("Sicredi 400: sacador avalista (tipo 6)"), {
+    r.append(registroSicredi(QStringLiteral("Sicredi 400: sacador avalista (tipo 6)"), {
         Fixo(1, 1, QStringLiteral("6")),
         CampoRegistro{2, 15, FormatoCampo::Direita, QStringLiteral("nosso número"), [](const ContextoRegistro &c) {
-            return sicredi(c).NossoNumeroCompleto(*c.titulo); }, {}, true},
-        Texto(17, 10, QStringLiteral("seu número"), seuNumero),
+            return sicrediSicredi(c).NossoNumeroCompleto(*c.titulo); }, {}, true},
+        Texto(17, 10, QStringLiteral("seu número"), seuNumeroSicredi),
         Fixo(27, 5, QStringLiteral("00000")),
         Numerico(32, 14, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
         Texto(46, 41, QStringLiteral("avalista"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.SacadoAvalista.NomeAvalista); }),
@@ -263,49 +263,49 @@ QList<RegistroCnab> detalhe400()
         Texto(152, 8, QStringLiteral("CEP do avalista"), [](const ContextoRegistro &c) { return c.titulo->Sacado.SacadoAvalista.CEP; }),
         Texto(160, 2, QStringLiteral("UF do avalista"), [](const ContextoRegistro &c) { return c.titulo->Sacado.SacadoAvalista.UF; }),
         Brancos(162, 233),
-        sequencia(),
+        sequenciaSicredi(),
     }, [](const ContextoRegistro &c) {
         const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
         for (const QString *s : {&a.NomeAvalista, &a.CNPJCPF, &a.Logradouro, &a.CEP, &a.UF, &a.Cidade})
             if (s->trimmed().isEmpty()) return false;
         return true; }));
 
-    r.append(registro(QStringLiteral("Sicredi 400: segundo desconto (tipo 7)"), {
+    r.append(registroSicredi(QStringLiteral("Sicredi 400: segundo desconto (tipo 7)"), {
         Fixo(1, 1, QStringLiteral("7")),
         CampoRegistro{2, 15, FormatoCampo::Direita, QStringLiteral("nosso número"), [](const ContextoRegistro &c) {
-            return sicredi(c).NossoNumeroCompleto(*c.titulo); }, {}, true},
-        Texto(17, 10, QStringLiteral("seu número"), seuNumero),
+            return sicrediSicredi(c).NossoNumeroCompleto(*c.titulo); }, {}, true},
+        Texto(17, 10, QStringLiteral("seu número"), seuNumeroSicredi),
         Numerico(27, 14, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }),
         Numerico(41, 14, QStringLiteral("CNPJ/CPF do avalista"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
-        Texto(55, 6, QStringLiteral("data do segundo desconto"), [](const ContextoRegistro &c) { return dataDesde2000(c.titulo->DataDesconto2); }),
-        Numerico(61, 13, QStringLiteral("segundo desconto"), [](const ContextoRegistro &c) { return centavos(c.titulo->ValorDesconto2); }, true),
+        Texto(55, 6, QStringLiteral("data do segundo desconto"), [](const ContextoRegistro &c) { return dataDesde2000Sicredi(c.titulo->DataDesconto2); }),
+        Numerico(61, 13, QStringLiteral("segundo desconto"), [](const ContextoRegistro &c) { return centavosSicredi(c.titulo->ValorDesconto2); }, true),
         Fixo(74, 19, QString(19, u'0')),
         Brancos(93, 302),
-        sequencia(),
+        sequenciaSicredi(),
     }, [](const ContextoRegistro &c) { return c.titulo->ValorDesconto2 > Currency() && c.titulo->DataDesconto2 > TDateTime(); }));
 
-    r.append(registro(QStringLiteral("Sicredi 400: PIX (tipo 8)"), {
+    r.append(registroSicredi(QStringLiteral("Sicredi 400: PIX (tipo 8)"), {
         Fixo(1, 1, QStringLiteral("8")),
-        Texto(2, 15, QStringLiteral("nosso número"), [](const ContextoRegistro &c) { return sicredi(c).NossoNumeroCompleto(*c.titulo); }),
+        Texto(2, 15, QStringLiteral("nosso número"), [](const ContextoRegistro &c) { return sicrediSicredi(c).NossoNumeroCompleto(*c.titulo); }),
         Brancos(17, 1),
         Fixo(18, 1, QStringLiteral("H")),
         Brancos(19, 12),
-        Texto(31, 10, QStringLiteral("seu número"), seuNumero),
+        Texto(31, 10, QStringLiteral("seu número"), seuNumeroSicredi),
         CampoRegistro{41, 35, FormatoCampo::Direita, QStringLiteral("txid"), [](const ContextoRegistro &c) {
             return const_cast<RIDOzTitulo *>(c.titulo)->QrCode().txId; }, {}, true},
         Brancos(76, 319),
-        sequencia(),
+        sequenciaSicredi(),
     }, [](const ContextoRegistro &c) { return !c.cedente.PIX.Chave.isEmpty(); }));
     return r;
 }
 
-QList<RegistroCnab> rodape400()
+QList<RegistroCnab> rodape400Sicredi()
 {
-    return {registro(QStringLiteral("Sicredi 400: trailer"), {
+    return {registroSicredi(QStringLiteral("Sicredi 400: trailer"), {
         Fixo(1, 5, QStringLiteral("91748")),
         Numerico(6, 5, QStringLiteral("código do beneficiário"), [](const ContextoRegistro &c) { return c.cedente.CodigoCedente; }),
         Brancos(11, 384),
-        sequencia(),
+        sequenciaSicredi(),
     })};
 }
 
@@ -313,30 +313,30 @@ QList<RegistroCnab> rodape400()
 // ---------------------------------------------------------------------------------------------------
 // CNAB 240
 
-QString digitos(const QString &s, int largura) { return zeros(OnlyNumber(s), largura); }
-QString data8(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
-bool comPix(const ContextoRegistro &c) { return !c.cedente.PIX.Chave.isEmpty(); }
-QString inscricao(int pessoa) { return pessoa == pFisica ? QStringLiteral("1") : pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("9"); }
-QString primeiro(const QString &s, const QString &vazio) { return s.isEmpty() ? vazio : s.left(1); }
+QString digitosSicredi(const QString &s, int largura) { return zerosSicredi(OnlyNumber(s), largura); }
+QString data8Sicredi(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
+bool comPixSicredi(const ContextoRegistro &c) { return !c.cedente.PIX.Chave.isEmpty(); }
+QString inscricaoSicredi(int pessoa) { return pessoa == pFisica ? QStringLiteral("1") : pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("9"); }
+QString primeiroSicredi(const QString &s, const QString &vazio) { return s.isEmpty() ? vazio : s.left(1); }
 
-RegistroCnab registro240(const QString &nome, QList<CampoRegistro> campos, bool maiusculas = true, CondicaoCampo escrever = {})
+RegistroCnab registro240Sicredi(const QString &nome, QList<CampoRegistro> campos, bool maiusculas = true, CondicaoCampo escrever = {})
 {
     return RegistroCnab{nome, 240, maiusculas, std::move(campos), std::move(escrever)};
 }
 
-CampoRegistro sequencia240()
+CampoRegistro sequencia240Sicredi()
 {
     return Numerico(9, 5, QStringLiteral("sequência no lote"), [](const ContextoRegistro &c) {
         return QString::number(c.execucao.ProximoSequencial()); }, true);
 }
 
-QList<RegistroCnab> cabecalho240()
+QList<RegistroCnab> cabecalho240Sicredi()
 {
     const FonteCampo nome = [](const ContextoRegistro &c) { return c.cedente.Nome; };
-    const FonteCampo tipo = [](const ContextoRegistro &c) { return inscricao(c.cedente.TipoInscricao()); };
+    const FonteCampo tipo = [](const ContextoRegistro &c) { return inscricaoSicredi(c.cedente.TipoInscricao()); };
     const FonteCampo data = [](const ContextoRegistro &c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyy")); };
     return {
-        registro240(QStringLiteral("Sicredi 240: header de arquivo"), {
+        registro240Sicredi(QStringLiteral("Sicredi 240: header de arquivo"), {
             Fixo(1, 8, QStringLiteral("74800000")), Brancos(9, 9),
             Texto(18, 1, QStringLiteral("tipo de inscrição"), tipo),
             Numerico(19, 14, QStringLiteral("CNPJ/CPF"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.CNPJCPF()); }),
@@ -344,8 +344,8 @@ QList<RegistroCnab> cabecalho240()
             Numerico(53, 5, QStringLiteral("agência"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Agencia()); }),
             Brancos(58, 1),
             Numerico(59, 12, QStringLiteral("conta"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Conta()); }),
-            Texto(71, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return primeiro(c.cedente.ContaDigito, QStringLiteral("0")); }),
-            Texto(72, 1, QStringLiteral("dígito agência/conta"), [](const ContextoRegistro &c) { return primeiro(c.cedente.DigitoVerificadorAgenciaConta, QString()); }),
+            Texto(71, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return primeiroSicredi(c.cedente.ContaDigito, QStringLiteral("0")); }),
+            Texto(72, 1, QStringLiteral("dígito agência/conta"), [](const ContextoRegistro &c) { return primeiroSicredi(c.cedente.DigitoVerificadorAgenciaConta, QString()); }),
             Texto(73, 30, QStringLiteral("nome do beneficiário"), nome),
             Fixo(103, 30, QStringLiteral("SICREDI")), Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
             Texto(144, 8, QStringLiteral("data"), data),
@@ -354,7 +354,7 @@ QList<RegistroCnab> cabecalho240()
             Numerico(164, 3, QStringLiteral("versão do layout"), [](const ContextoRegistro &c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
             Fixo(167, 5, QStringLiteral("01600")), Brancos(172, 69),
         }),
-        registro240(QStringLiteral("Sicredi 240: header de lote"), {
+        registro240Sicredi(QStringLiteral("Sicredi 240: header de lote"), {
             Fixo(1, 13, QStringLiteral("74800011R01  ")),
             Numerico(14, 3, QStringLiteral("versão do lote"), [](const ContextoRegistro &c) { return QString::number(c.banco.Perfil().LayoutVersaoLote); }, true),
             Brancos(17, 1),
@@ -364,8 +364,8 @@ QList<RegistroCnab> cabecalho240()
             Numerico(54, 5, QStringLiteral("agência"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Agencia()); }),
             Brancos(59, 1),
             Numerico(60, 12, QStringLiteral("conta"), [](const ContextoRegistro &c) { return OnlyNumber(c.cedente.Conta()); }),
-            Texto(72, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return primeiro(c.cedente.ContaDigito, QString()); }),
-            Texto(73, 1, QStringLiteral("dígito agência/conta"), [](const ContextoRegistro &c) { return primeiro(c.cedente.DigitoVerificadorAgenciaConta, QString()); }),
+            Texto(72, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return primeiroSicredi(c.cedente.ContaDigito, QString()); }),
+            Texto(73, 1, QStringLiteral("dígito agência/conta"), [](const ContextoRegistro &c) { return primeiroSicredi(c.cedente.DigitoVerificadorAgenciaConta, QString()); }),
             Texto(74, 30, QStringLiteral("nome do beneficiário"), nome),
             Brancos(104, 80),
             Numerico(184, 8, QStringLiteral("número da remessa"), [](const ContextoRegistro &c) { return QString::number(c.numeroRemessa); }, true),
@@ -375,7 +375,7 @@ QList<RegistroCnab> cabecalho240()
     };
 }
 
-QString especie240(const QString &especie)
+QString especie240Sicredi(const QString &especie)
 {
     static const QHash<QString, QString> codigos = {
         {QStringLiteral("DMI"), QStringLiteral("03")}, {QStringLiteral("DSI"), QStringLiteral("05")}, {QStringLiteral("DR"), QStringLiteral("06")},
@@ -387,7 +387,7 @@ QString especie240(const QString &especie)
 }
 
 // Protest (1), negativation (8) or none (3), with its days; 9 for the negativation exclusions.
-QString protesto240(const ContextoRegistro &c)
+QString protesto240Sicredi(const ContextoRegistro &c)
 {
     const RIDOzTitulo &t = *c.titulo;
     QString codigo = QStringLiteral("3"), dias = QStringLiteral("00");
@@ -396,7 +396,7 @@ QString protesto240(const ContextoRegistro &c)
         if (n > 99)
             throw ERegistroCnab(QStringLiteral("%1: o prazo de %2 dias não cabe nas 2 posições da instrução")
                                     .arg(IdentificarTitulo(&t, c.execucao.IndiceTitulo)).arg(n));
-        return zeros(n, 2);
+        return zerosSicredi(n, 2);
     };
     if (t.DataProtesto() > TDateTime() && t.DataProtesto() > t.Vencimento()) {
         codigo = QStringLiteral("1");
@@ -405,21 +405,21 @@ QString protesto240(const ContextoRegistro &c)
         codigo = QStringLiteral("8");
         dias = doisDigitos(t.DataNegativacao());
     }
-    const QString comando = comandoRemessa(c);
+    const QString comando = comandoRemessaSicredi(c);
     if (comando == QLatin1String("75") || comando == QLatin1String("76")) codigo = QStringLiteral("9");
     return codigo + dias;
 }
 
-QList<RegistroCnab> segmentos240(bool pix)
+QList<RegistroCnab> segmentos240Sicredi(bool pix)
 {
-    const CondicaoCampo quando = [pix](const ContextoRegistro &c) { return comPix(c) == pix; };
+    const CondicaoCampo quando = [pix](const ContextoRegistro &c) { return comPixSicredi(c) == pix; };
     const bool maiusculas = !pix;  // a PIX key keeps its letters
     const auto inicio = [](const QString &letra) {
-        return QList<CampoRegistro>{Fixo(1, 8, QStringLiteral("74800013")), sequencia240(), Fixo(14, 2, letra + u' ')};
+        return QList<CampoRegistro>{Fixo(1, 8, QStringLiteral("74800013")), sequencia240Sicredi(), Fixo(14, 2, letra + u' ')};
     };
-    const CampoRegistro comando = Texto(16, 2, QStringLiteral("comando"), comandoRemessa);
+    const CampoRegistro comando = Texto(16, 2, QStringLiteral("comando"), comandoRemessaSicredi);
     const auto centavos15 = [](const QString &nome, std::function<Currency(const RIDOzTitulo &)> f) {
-        return Numerico(0, 15, nome, [f](const ContextoRegistro &c) { return centavos(f(*c.titulo)); }, true);
+        return Numerico(0, 15, nome, [f](const ContextoRegistro &c) { return centavosSicredi(f(*c.titulo)); }, true);
     };
     const auto em = [](CampoRegistro campo, int p) { campo.inicio = p; return campo; };
 
@@ -431,7 +431,7 @@ QList<RegistroCnab> segmentos240(bool pix)
       << Texto(36, 1, QStringLiteral("dígito da conta"), [](const ContextoRegistro &c) { return c.cedente.ContaDigito; })
       << Brancos(37, 1)
       << CampoRegistro{38, 20, FormatoCampo::ZerosDireita, QStringLiteral("nosso número"), [](const ContextoRegistro &c) {
-             return sicredi(c).NossoNumeroCompleto(*c.titulo); }, {}, true}
+             return sicrediSicredi(c).NossoNumeroCompleto(*c.titulo); }, {}, true}
       << Fixo(58, 2, QStringLiteral("11"))
       << Texto(60, 1, QStringLiteral("tipo de documento"), [](const ContextoRegistro &c) { return c.banco.DefineTipoDocumento(); })
       << Texto(61, 2, QStringLiteral("emissão e distribuição"), [](const ContextoRegistro &c) {
@@ -442,17 +442,17 @@ QList<RegistroCnab> segmentos240(bool pix)
              default: return QStringLiteral("22");
              } })
       << Texto(63, 15, QStringLiteral("número do documento"), [](const ContextoRegistro &c) { return c.titulo->NumeroDocumento; })
-      << Texto(78, 8, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return data8(c.titulo->Vencimento()); })
+      << Texto(78, 8, QStringLiteral("vencimento"), [](const ContextoRegistro &c) { return data8Sicredi(c.titulo->Vencimento()); })
       << em(centavos15(QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); }), 86)
       << Fixo(101, 5, QStringLiteral("00000")) << Brancos(106, 1)
-      << Texto(107, 2, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return especie240(c.titulo->EspecieDoc); })
+      << Texto(107, 2, QStringLiteral("espécie"), [](const ContextoRegistro &c) { return especie240Sicredi(c.titulo->EspecieDoc); })
       << Texto(109, 1, QStringLiteral("aceite"), [](const ContextoRegistro &c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); })
-      << Texto(110, 8, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return data8(c.titulo->DataDocumento); })
+      << Texto(110, 8, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return data8Sicredi(c.titulo->DataDocumento); })
       << Texto(118, 1, QStringLiteral("código de juros"), [](const ContextoRegistro &c) {
              const RIDOzTitulo &t = *c.titulo;
              if (t.ValorMoraJuros > Currency() && t.CodigoMora().isEmpty()) return QStringLiteral("1");
-             return primeiro(t.CodigoMora(), QStringLiteral("3")); })
-      << Texto(119, 8, QStringLiteral("data de juros"), [](const ContextoRegistro &c) { return data8(c.titulo->DataMoraJuros); })
+             return primeiroSicredi(t.CodigoMora(), QStringLiteral("3")); })
+      << Texto(119, 8, QStringLiteral("data de juros"), [](const ContextoRegistro &c) { return data8Sicredi(c.titulo->DataMoraJuros); })
       << em(centavos15(QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }), 127)
       << Texto(142, 1, QStringLiteral("desconto 1"), [](const ContextoRegistro &c) { return c.banco.TipoDescontoToString(c.titulo->TipoDesconto); })
       << Texto(143, 8, QStringLiteral("data do desconto 1"), [](const ContextoRegistro &c) {
@@ -461,19 +461,19 @@ QList<RegistroCnab> segmentos240(bool pix)
       << em(centavos15(QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF; }), 166)
       << em(centavos15(QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }), 181)
       << Texto(196, 25, QStringLiteral("seu número"), [](const ContextoRegistro &c) { return c.titulo->SeuNumero; })
-      << Texto(221, 3, QStringLiteral("protesto"), protesto240)
+      << Texto(221, 3, QStringLiteral("protesto"), protesto240Sicredi)
       << Fixo(224, 16, QStringLiteral("1060090000000000")) << Brancos(240, 1);
 
     QList<CampoRegistro> q = inicio(QStringLiteral("Q"));
     q << comando
-      << Texto(18, 1, QStringLiteral("tipo do pagador"), [](const ContextoRegistro &c) { return inscricao(c.titulo->Sacado.Pessoa); })
+      << Texto(18, 1, QStringLiteral("tipo do pagador"), [](const ContextoRegistro &c) { return inscricaoSicredi(c.titulo->Sacado.Pessoa); })
       << Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); })
       << Texto(34, 40, QStringLiteral("pagador"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.NomeSacado); })
       << Texto(74, 40, QStringLiteral("endereço"), [](const ContextoRegistro &c) {
              const RIDOzSacado &s = c.titulo->Sacado;
              return (s.Numero.isEmpty() ? s.Logradouro : s.Logradouro + QStringLiteral(", ") + s.Numero).trimmed(); })
       << Texto(114, 15, QStringLiteral("bairro"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.Bairro); })
-      << Texto(129, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return digitos(c.titulo->Sacado.CEP, 8); })
+      << Texto(129, 8, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return digitosSicredi(c.titulo->Sacado.CEP, 8); })
       << Texto(137, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.Cidade); })
       << CampoRegistro{152, 2, FormatoCampo::Direita, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado.UF; }, {}, false}
       << Texto(154, 1, QStringLiteral("tipo do avalista"), [](const ContextoRegistro &c) {
@@ -483,7 +483,7 @@ QList<RegistroCnab> segmentos240(bool pix)
       << Texto(170, 40, QStringLiteral("avalista"), [](const ContextoRegistro &c) { return TiraAcentos(c.titulo->Sacado.SacadoAvalista.NomeAvalista); })
       << Fixo(210, 3, QStringLiteral("000")) << Brancos(213, 28);
 
-    const auto dataSeValor = [](TDateTime d, Currency v) { return v.isZero() ? QStringLiteral("00000000") : data8(d); };
+    const auto dataSeValor = [](TDateTime d, Currency v) { return v.isZero() ? QStringLiteral("00000000") : data8Sicredi(d); };
     QList<CampoRegistro> r = inicio(QStringLiteral("R"));
     r << comando
       << Texto(18, 1, QStringLiteral("desconto 2"), [](const ContextoRegistro &c) { return c.banco.TipoDescontoToString(c.titulo->TipoDesconto2); })
@@ -493,7 +493,7 @@ QList<RegistroCnab> segmentos240(bool pix)
       << Texto(43, 8, QStringLiteral("data do desconto 3"), [dataSeValor](const ContextoRegistro &c) { return dataSeValor(c.titulo->DataDesconto3, c.titulo->ValorDesconto3); })
       << em(centavos15(QStringLiteral("desconto 3"), [](const RIDOzTitulo &t) { return t.ValorDesconto3; }), 51)
       << Fixo(66, 1, QStringLiteral("2"))
-      << Texto(67, 8, QStringLiteral("data da multa"), [](const ContextoRegistro &c) { return data8(c.titulo->DataMulta); })
+      << Texto(67, 8, QStringLiteral("data da multa"), [](const ContextoRegistro &c) { return data8Sicredi(c.titulo->DataMulta); })
       << Numerico(75, 15, QStringLiteral("multa"), [](const ContextoRegistro &c) {
              const Decimal m = c.titulo->PercentualMulta;
              return m > Decimal() ? QString::number(static_cast<qlonglong>((m * Decimal::fromInt(100)).roundTo(0).wholeUnits())) : QString(); }, true)
@@ -504,9 +504,9 @@ QList<RegistroCnab> segmentos240(bool pix)
       << Fixo(217, 12, QStringLiteral("000000000000")) << Brancos(229, 2) << Fixo(231, 1, QStringLiteral("0")) << Brancos(232, 9);
 
     QList<RegistroCnab> segmentos = {
-        registro240(QStringLiteral("Sicredi 240: segmento P") + (pix ? QStringLiteral(" (PIX)") : QString()), p, maiusculas, quando),
-        registro240(QStringLiteral("Sicredi 240: segmento Q") + (pix ? QStringLiteral(" (PIX)") : QString()), q, maiusculas, quando),
-        registro240(QStringLiteral("Sicredi 240: segmento R") + (pix ? QStringLiteral(" (PIX)") : QString()), r, maiusculas, quando),
+        registro240Sicredi(QStringLiteral("Sicredi 240: segmento P") + (pix ? QStringLiteral(" (PIX)") : QString()), p, maiusculas, quando),
+        registro240Sicredi(QStringLiteral("Sicredi 240: segmento Q") + (pix ? QStringLiteral(" (PIX)") : QString()), q, maiusculas, quando),
+        registro240Sicredi(QStringLiteral("Sicredi 240: segmento R") + (pix ? QStringLiteral(" (PIX)") : QString()), r, maiusculas, quando),
     };
     if (pix) {
         QList<CampoRegistro> y = inicio(QStringLiteral("Y"));
@@ -515,20 +515,20 @@ QList<RegistroCnab> segmentos240(bool pix)
           << CampoRegistro{159, 35, FormatoCampo::Brancos, QStringLiteral("txid"), [](const ContextoRegistro &c) {
                  return const_cast<RIDOzTitulo *>(c.titulo)->QrCode().txId; }, {}, true}
           << Brancos(194, 47);
-        segmentos << registro240(QStringLiteral("Sicredi 240: segmento Y"), y, false, quando);
+        segmentos << registro240Sicredi(QStringLiteral("Sicredi 240: segmento Y"), y, false, quando);
     }
     return segmentos;
 }
 
-QList<RegistroCnab> rodape240()
+QList<RegistroCnab> rodape240Sicredi()
 {
     return {
-        registro240(QStringLiteral("Sicredi 240: trailer de lote"), {
+        registro240Sicredi(QStringLiteral("Sicredi 240: trailer de lote"), {
             Fixo(1, 8, QStringLiteral("74800015")), Brancos(9, 9),
             Numerico(18, 6, QStringLiteral("registros do lote"), [](const ContextoRegistro &c) { return QString::number(c.execucao.QtdRegsLote + 2); }, true),
             Zeros(24, 92), Brancos(116, 125),
         }),
-        registro240(QStringLiteral("Sicredi 240: trailer de arquivo"), {
+        registro240Sicredi(QStringLiteral("Sicredi 240: trailer de arquivo"), {
             Fixo(1, 8, QStringLiteral("74899999")), Brancos(9, 9), Fixo(18, 6, QStringLiteral("000001")),
             Numerico(24, 6, QStringLiteral("registros do arquivo"), [](const ContextoRegistro &c) { return QString::number(c.execucao.QtdRegsLote + 4); }, true),
             Fixo(30, 6, QStringLiteral("000000")), Brancos(36, 205),
@@ -536,7 +536,7 @@ QList<RegistroCnab> rodape240()
     };
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoSicredi()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
         auto d = std::make_shared<DeclaracaoBanco>();
@@ -557,7 +557,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         d->digitoNossoNumero = RegraDigito{};  // modulo 11, weights 2 to 9, remainders 0 and 1 give 0
         d->documentoModulo = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             const RIDOzCedente &c = b.Cedente();
-            return c.Agencia() + zeros(c.AgenciaDigito, 2) + zeros(c.CodigoCedente, 5) +
+            return c.Agencia() + zerosSicredi(c.AgenciaDigito, 2) + zerosSicredi(c.CodigoCedente, 5) +
                    t->DataDocumento.toString(QStringLiteral("yy")) + t->CodigoGeracao() + t->NossoNumero().right(5);
         };
         d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
@@ -565,8 +565,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
             const QString modalidade = c.Modalidade.trimmed();
             QString livre = (modalidade.isEmpty() ? QStringLiteral("1") : modalidade.left(1)) + QStringLiteral("1") +
                             static_cast<const RIDOzBancoSicredi &>(b).NossoNumeroCompleto(*t) +
-                            zeros(OnlyNumber(c.Agencia()), 4) + zeros(c.AgenciaDigito, 2) +
-                            zeros(OnlyNumber(c.CodigoCedente), 5) + QStringLiteral("10");
+                            zerosSicredi(OnlyNumber(c.Agencia()), 4) + zerosSicredi(c.AgenciaDigito, 2) +
+                            zerosSicredi(OnlyNumber(c.CodigoCedente), 5) + QStringLiteral("10");
             return livre + QString::number(CalcularDigito(livre, 2, 9, 0, frModulo11).digito);
         };
         d->provedores.insert(QStringLiteral("GetLocalPagamento"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) {
@@ -582,18 +582,18 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         });
         d->provedores.insert(QStringLiteral("MontarCampoCodigoCedente"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) {
             const RIDOzCedente &c = b.Cedente();
-            return c.Agencia() + u'.' + zeros(c.AgenciaDigito, 2) + u'.' + zeros(c.CodigoCedente, 5);
+            return c.Agencia() + u'.' + zerosSicredi(c.AgenciaDigito, 2) + u'.' + zerosSicredi(c.CodigoCedente, 5);
         });
 
-        d->layouts.append(LayoutEscrito(c400, detalhe400(), cabecalho400(), rodape400()));
-        d->layouts.append(LayoutEscrito(c240, segmentos240(false) + segmentos240(true), cabecalho240(), rodape240()));
+        d->layouts.append(LayoutEscrito(c400, detalhe400Sicredi(), cabecalho400Sicredi(), rodape400Sicredi()));
+        d->layouts.append(LayoutEscrito(c240, segmentos240Sicredi(false) + segmentos240Sicredi(true), cabecalho240Sicredi(), rodape240Sicredi()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("sicredi"));
         return d;
     }();
     return d;
 }
 
-std::shared_ptr<const TabelaCodigos> motivos(RIDOzLayoutRemessa layout)
+std::shared_ptr<const TabelaCodigos> motivosSicredi(RIDOzLayoutRemessa layout)
 {
     static const auto m400 = TabelaCodigos::Embutida(QStringLiteral("sicredi-motivos400"));
     static const auto m240 = TabelaCodigos::Embutida(QStringLiteral("sicredi-motivos240"));
@@ -602,7 +602,7 @@ std::shared_ptr<const TabelaCodigos> motivos(RIDOzLayoutRemessa layout)
 
 }  // namespace
 
-RIDOzBancoSicredi::RIDOzBancoSicredi(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoSicredi::RIDOzBancoSicredi(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoSicredi()) {}
 
 QString RIDOzBancoSicredi::NossoNumeroCompleto(const RIDOzTitulo &t) const
 {
@@ -642,7 +642,7 @@ QString RIDOzBancoSicredi::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo
 QString RIDOzBancoSicredi::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const
 {
     // A text that starts with " - " is the fallback of the occurrence's table: it follows the code.
-    const QString texto = motivos(LayoutAtual())->Motivo(tipo, codigo);
+    const QString texto = motivosSicredi(LayoutAtual())->Motivo(tipo, codigo);
     if (!texto.startsWith(QLatin1String(" - "))) return texto;
     const QString c = codigo.trimmed();
     bool numero = false;
@@ -704,10 +704,10 @@ void RIDOzBancoSicredi::LerRetorno400(LeituraRetorno &leitura) const
     leitura.DataArquivo = data.isValid() ? TDateTime::fromQDate(data) : TDateTime();
 
     if (!b.LeCedenteRetorno) {
-        if (zeros(OnlyNumber(codigo), 5) != zeros(OnlyNumber(Cedente().CodigoCedente), 5))
+        if (zerosSicredi(OnlyNumber(codigo), 5) != zerosSicredi(OnlyNumber(Cedente().CodigoCedente), 5))
             throw Exception(QStringLiteral("Agencia\\Conta do arquivo inválido"));
-        const QString digitos = OnlyNumber(cnpj);
-        if (digitos.toLongLong() != 0 && digitos.toLongLong() != OnlyNumber(Cedente().CNPJCPF()).toLongLong())
+        const QString digitosSicredi = OnlyNumber(cnpj);
+        if (digitosSicredi.toLongLong() != 0 && digitosSicredi.toLongLong() != OnlyNumber(Cedente().CNPJCPF()).toLongLong())
             throw Exception(QStringLiteral("CNPJ\\CPF: %1 do arquivo não corresponde aos dados do Cedente!").arg(cnpj));
     }
 
@@ -764,7 +764,7 @@ void RIDOzBancoSicredi::LerRetorno400(LeituraRetorno &leitura) const
         if (completo && LeituraRetorno::Inteiro(linha.mid(146, 6)) > 0) t.setVencimento(leitura.DataDDMMAA(linha.mid(146, 6)));
         t.setValorDocumento(LeituraRetorno::Centavos(QStringView(linha).mid(152, 13)));
         if (completo) {
-            t.EspecieDoc = especieDaLetra(linha.mid(174, 1), t.EspecieDoc);
+            t.EspecieDoc = especieDaLetraSicredi(linha.mid(174, 1), t.EspecieDoc);
             t.ValorDespesaCobranca = LeituraRetorno::Centavos(QStringView(linha).mid(175, 13));
             t.ValorOutrasDespesas = LeituraRetorno::Centavos(QStringView(linha).mid(188, 13));
         }
@@ -833,11 +833,11 @@ void RIDOzBancoSicredi::LerRetorno240(LeituraRetorno &leitura) const
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;
         if (linha.isEmpty()) continue;
-        const QChar registro = linha.at(7);
-        if (registro == u'1' || registro == u'5') continue;
+        const QChar registroSicredi = linha.at(7);
+        if (registroSicredi == u'1' || registroSicredi == u'5') continue;
         const QChar segmento = linha.at(13);
-        if (registro != u'3' || (segmento != u'T' && segmento != u'U' && segmento != u'Y')) {
-            leitura.Avisar(i + 1, QStringLiteral("registro \"%1\" desconhecido, ignorado").arg(QString(registro) + segmento));
+        if (registroSicredi != u'3' || (segmento != u'T' && segmento != u'U' && segmento != u'Y')) {
+            leitura.Avisar(i + 1, QStringLiteral("registro \"%1\" desconhecido, ignorado").arg(QString(registroSicredi) + segmento));
             continue;
         }
         if (segmento != u'T') {

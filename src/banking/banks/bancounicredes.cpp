@@ -12,47 +12,47 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-QString zeros(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString agora(C c, const char *formato) { return c.execucao.Agora().toString(QLatin1String(formato)); }
+QString zerosUnicredes(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
+QString ddmmaaUnicredes(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString agoraUnicredes(C c, const char *formato) { return c.execucao.Agora().toString(QLatin1String(formato)); }
 
-const RIDOzBancoUnicredES &es(C c) { return static_cast<const RIDOzBancoUnicredES &>(c.banco); }
+const RIDOzBancoUnicredES &esUnicredes(C c) { return static_cast<const RIDOzBancoUnicredES &>(c.banco); }
 
-CampoRegistro centavos(int inicio, int tamanho, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f)
+CampoRegistro centavosUnicredes(int inicio, int tamanho, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f)
 {
     return Numerico(inicio, tamanho, nome, [f](C c) { return TextoCentavos(f(*c.titulo)); }, true);
 }
 
-QString comando(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
+QString comandoUnicredes(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 
 // The fine code of the CNAB 400 detail: a title holding a fixed amount is "1" (the title stays as given).
-QString codigoMulta400(const RIDOzTitulo &t)
+QString codigoMulta400Unicredes(const RIDOzTitulo &t)
 {
     if (!(t.PercentualMulta > Decimal())) return QStringLiteral("3");
     return t.MultaValorFixo ? QStringLiteral("1") : RIDOzBancoUnicredES::CodMultaToStr(t.CodigoMulta);
 }
 
-QString multa400(const RIDOzTitulo &t)
+QString multa400Unicredes(const RIDOzTitulo &t)
 {
     if (!(t.PercentualMulta > Decimal())) return QString();
-    const QString codigo = codigoMulta400(t);
+    const QString codigo = codigoMulta400Unicredes(t);
     if (codigo == QLatin1String("1")) return RIDOzBancoUnicredRS::MultaEmCentavos(t, true);
     if (codigo == QLatin1String("2")) return PercentualX100(t.PercentualMulta);
     return QString();
 }
 
-bool temProtesto(const RIDOzTitulo &t) { return !t.DataProtesto().isZero() && t.DiasDeProtesto() > 0; }
+bool temProtestoUnicredes(const RIDOzTitulo &t) { return !t.DataProtesto().isZero() && t.DiasDeProtesto() > 0; }
 
-QList<RegistroCnab> cabecalho400()
+QList<RegistroCnab> cabecalho400Unicredes()
 {
     RegistroCnab h = RIDOzBancoClass::RegistrosGenericos()[0];
     h.nome = QStringLiteral("Unicred do Brasil 400: header");
     for (CampoRegistro &f : h.campos)
-        if (f.inicio == 80) f.fonte = [](C c) { return es(c).NomeCabecalho(); };
+        if (f.inicio == 80) f.fonte = [](C c) { return esUnicredes(c).NomeCabecalho(); };
     return {h};
 }
 
-QList<RegistroCnab> detalhe400()
+QList<RegistroCnab> detalhe400Unicredes()
 {
     RegistroCnab r{QStringLiteral("Unicred do Brasil 400: título (tipo 1)"), 400, true, {}, {}};
     r.campos = {
@@ -68,32 +68,32 @@ QList<RegistroCnab> detalhe400()
         Fixo(63, 5, QStringLiteral("13600")),
         Brancos(68, 25),
         Fixo(93, 1, QStringLiteral("0")),
-        Texto(94, 1, QStringLiteral("código da multa"), [](C c) { return codigoMulta400(*c.titulo); }),
-        Numerico(95, 10, QStringLiteral("multa"), [](C c) { return multa400(*c.titulo); }, true),
+        Texto(94, 1, QStringLiteral("código da multa"), [](C c) { return codigoMulta400Unicredes(*c.titulo); }),
+        Numerico(95, 10, QStringLiteral("multa"), [](C c) { return multa400Unicredes(*c.titulo); }, true),
         Texto(105, 1, QStringLiteral("código de juros"), [](C c) {
             return RIDOzBancoUnicredES::CodJurosToStr(c.titulo->CodigoMoraJuros, c.titulo->ValorMoraJuros); }),
         Fixo(106, 1, QStringLiteral("N")), Brancos(107, 2),
-        Texto(109, 2, QStringLiteral("comando"), comando),
+        Texto(109, 2, QStringLiteral("comando"), comandoUnicredes),
         Texto(111, 10, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
-        centavos(127, 13, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaUnicredes(c.titulo->Vencimento()); }),
+        centavosUnicredes(127, 13, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); }),
         Zeros(140, 10),
         Texto(150, 1, QStringLiteral("código de desconto"), [](C c) { return RIDOzBancoUnicredES::CodDescontoToStr(c.titulo->CodigoDesconto); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaUnicredes(c.titulo->DataDocumento); }),
         Fixo(157, 1, QStringLiteral("0")),
         Texto(158, 1, QStringLiteral("código de protesto"), [](C c) {
-            return temProtesto(*c.titulo) ? c.banco.DefineTipoDiasProtesto(*c.titulo) : QStringLiteral("3"); }),
+            return temProtestoUnicredes(*c.titulo) ? c.banco.DefineTipoDiasProtesto(*c.titulo) : QStringLiteral("3"); }),
         Numerico(159, 2, QStringLiteral("dias de protesto"), [](C c) {
-            return temProtesto(*c.titulo) ? QString::number(c.titulo->DiasDeProtesto()) : QString(); }, true),
-        centavos(161, 13, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }),
+            return temProtestoUnicredes(*c.titulo) ? QString::number(c.titulo->DiasDeProtesto()) : QString(); }, true),
+        centavosUnicredes(161, 13, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             const TDateTime d = c.titulo->DataDesconto;
-            return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaa(d); }),
-        centavos(180, 13, QStringLiteral("desconto por dia"), [](const RIDOzTitulo &t) { return t.ValorDescontoAntDia; }),
+            return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaUnicredes(d); }),
+        centavosUnicredes(180, 13, QStringLiteral("desconto por dia"), [](const RIDOzTitulo &t) { return t.ValorDescontoAntDia; }),
         Numerico(193, 11, QStringLiteral("nosso número"), [](C c) { return RIDOzBancoUnicredRS::NossoNumeroComDigito(c.banco, *c.titulo); }, true),
         Fixo(204, 2, QStringLiteral("00")),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) {
-            return comando(c) == QLatin1String("04") ? TextoCentavos(c.titulo->ValorAbatimento) : QString(); }, true),
+            return comandoUnicredes(c) == QLatin1String("04") ? TextoCentavos(c.titulo->ValorAbatimento) : QString(); }, true),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
         Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
         Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
@@ -108,7 +108,7 @@ QList<RegistroCnab> detalhe400()
     return {r};
 }
 
-QList<RegistroCnab> cabecalho240()
+QList<RegistroCnab> cabecalho240Unicredes()
 {
     RegistroCnab a{QStringLiteral("Unicred do Brasil 240: header de arquivo"), 240, false, {}, {}};
     a.campos = {
@@ -120,10 +120,10 @@ QList<RegistroCnab> cabecalho240()
         Texto(58, 1, QStringLiteral("dígito da agência"), [](C c) { return c.banco.DefineCampoDigitoAgencia(); }),
         Numerico(59, 14, QStringLiteral("código do beneficiário"), [](C c) { return c.banco.DefineCodBeneficiarioHeader().trimmed(); }, true),
         Texto(73, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
-        Texto(103, 30, QStringLiteral("nome do banco"), [](C c) { return es(c).NomeCabecalho(); }),
+        Texto(103, 30, QStringLiteral("nome do banco"), [](C c) { return esUnicredes(c).NomeCabecalho(); }),
         Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
-        Texto(144, 8, QStringLiteral("data"), [](C c) { return agora(c, "ddMMyyyy"); }),
-        Texto(152, 6, QStringLiteral("hora"), [](C c) { return agora(c, "HHmmss"); }),
+        Texto(144, 8, QStringLiteral("data"), [](C c) { return agoraUnicredes(c, "ddMMyyyy"); }),
+        Texto(152, 6, QStringLiteral("hora"), [](C c) { return agoraUnicredes(c, "HHmmss"); }),
         Numerico(158, 6, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
         Numerico(164, 3, QStringLiteral("versão do layout"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
         Numerico(167, 5, QStringLiteral("densidade"), [](C c) { return c.banco.Perfil().DensidadeGravacao; }, true),
@@ -133,7 +133,7 @@ QList<RegistroCnab> cabecalho240()
     l.campos = {
         Fixo(1, 13, QStringLiteral("13600011R01  ")),
         Numerico(14, 3, QStringLiteral("versão do lote"), [](C c) {
-            return QString::number(es(c).VersaoNomeCurto() ? 44 : c.banco.Perfil().LayoutVersaoLote); }, true),
+            return QString::number(esUnicredes(c).VersaoNomeCurto() ? 44 : c.banco.Perfil().LayoutVersaoLote); }, true),
         Brancos(17, 1),
         Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return c.banco.DefineTipoInscricao(); }),
         Numerico(19, 15, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
@@ -145,13 +145,13 @@ QList<RegistroCnab> cabecalho240()
         Texto(74, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
         Brancos(104, 80),
         Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Texto(192, 8, QStringLiteral("data"), [](C c) { return agora(c, "ddMMyyyy"); }),
+        Texto(192, 8, QStringLiteral("data"), [](C c) { return agoraUnicredes(c, "ddMMyyyy"); }),
         Fixo(200, 10, QStringLiteral("0000000000")), Brancos(210, 31),
     };
     return {a, l};
 }
 
-void trocar(QList<CampoRegistro> &campos, CampoRegistro novo)
+void trocarUnicredes(QList<CampoRegistro> &campos, CampoRegistro novo)
 {
     for (CampoRegistro &f : campos)
         if (f.inicio == novo.inicio) f = std::move(novo);
@@ -159,20 +159,20 @@ void trocar(QList<CampoRegistro> &campos, CampoRegistro novo)
 
 // Segment P as Unicred RS's but for the document number of a beneficiary in SC (its first ten
 // characters right-aligned; the title keeps its own), no interest with code "5" and the protest code.
-void ajustarP(QList<CampoRegistro> &p)
+void ajustarPUnicredes(QList<CampoRegistro> &p)
 {
-    trocar(p, CampoRegistro{63, 15, FormatoCampo::Brancos, QStringLiteral("número do documento"), [](C c) {
+    trocarUnicredes(p, CampoRegistro{63, 15, FormatoCampo::Brancos, QStringLiteral("número do documento"), [](C c) {
         const QString n = c.titulo->NumeroDocumento;
         return c.cedente.UF.trimmed().toUpper() == QLatin1String("SC") ? n.left(10).rightJustified(15, u' ') : n; }, {}, false});
-    trocar(p, Numerico(127, 15, QStringLiteral("juros"), [](C c) {
+    trocarUnicredes(p, Numerico(127, 15, QStringLiteral("juros"), [](C c) {
         const RIDOzTitulo &t = *c.titulo;
         return c.banco.DefineCodigoMoraJuros(t) == QLatin1String("5") || !(t.ValorMoraJuros > Currency()) ? QString() : TextoCentavos(t.ValorMoraJuros); }, true));
-    trocar(p, Texto(221, 1, QStringLiteral("código de protesto"), [](C c) { return c.banco.DefineCodigoProtesto(*c.titulo); }));
-    trocar(p, Numerico(222, 2, QStringLiteral("dias de protesto"), [](C c) {
+    trocarUnicredes(p, Texto(221, 1, QStringLiteral("código de protesto"), [](C c) { return c.banco.DefineCodigoProtesto(*c.titulo); }));
+    trocarUnicredes(p, Numerico(222, 2, QStringLiteral("dias de protesto"), [](C c) {
         return c.banco.DefineCodigoProtesto(*c.titulo) == QLatin1String("3") ? QString() : QString::number(std::max(0, c.titulo->DiasDeProtesto())); }, true));
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoUnicredes()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
         auto d = std::make_shared<DeclaracaoBanco>();
@@ -207,9 +207,9 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
         d->inteiros.insert(QStringLiteral("DefinePosicaoNossoNumeroRetorno:c400"), 71);
         d->inteiros.insert(QStringLiteral("DefineTamanhoNossoNumeroRetorno:c240"), 19);
 
-        d->layouts.append(LayoutEscrito(c400, detalhe400(), cabecalho400()));
-        LayoutBanco l240 = RIDOzBancoUnicredRS::Layout240(QStringLiteral("136"), ajustarP, true);
-        l240.cabecalho = cabecalho240();
+        d->layouts.append(LayoutEscrito(c400, detalhe400Unicredes(), cabecalho400Unicredes()));
+        LayoutBanco l240 = RIDOzBancoUnicredRS::Layout240(QStringLiteral("136"), ajustarPUnicredes, true);
+        l240.cabecalho = cabecalho240Unicredes();
         d->layouts.append(l240);
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("unicredes"));
         return d;
@@ -219,7 +219,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
 
 }  // namespace
 
-RIDOzBancoUnicredES::RIDOzBancoUnicredES(RIDOzBanco *owner) : RIDOzBancoUnicredRS(owner, declaracao()) {}
+RIDOzBancoUnicredES::RIDOzBancoUnicredES(RIDOzBanco *owner) : RIDOzBancoUnicredRS(owner, declaracaoUnicredes()) {}
 
 QString RIDOzBancoUnicredES::CodComplementoMovimento(const QString &codigo) const
 {
@@ -328,7 +328,7 @@ void RIDOzBancoUnicredES::LerRetorno400(LeituraRetorno &leitura) const
     ca.ContaDigito = primeiro.mid(30, 1);
 
     ValidarDadosRetorno(ca.Agencia, ca.Conta, false, QString());
-    if (!b.LeCedenteRetorno && ca.CodigoCedente != zeros(b.Cedente().CodigoCedente.trimmed(), 14))
+    if (!b.LeCedenteRetorno && ca.CodigoCedente != zerosUnicredes(b.Cedente().CodigoCedente.trimmed(), 14))
         throw Exception(QStringLiteral("Código da Empresa do arquivo inválido"));
 
     leitura.TamanhoNossoNumero = 17;  // the file's nosso número, for this read only

@@ -11,73 +11,73 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-QString zeros(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
+QString zerosUnicredrs(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
 
 // Digits of a text read as a whole number ("0012-3" -> "123"); empty gives "0".
-QString numeroInteiro(const QString &texto)
+QString numeroInteiroUnicredrs(const QString &texto)
 {
     QString d = OnlyNumber(texto);
     while (d.size() > 1 && d.startsWith(u'0')) d.remove(0, 1);
     return d.isEmpty() ? QStringLiteral("0") : d;
 }
 
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+QString ddmmaaUnicredrs(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString ddmmaaaaUnicredrs(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
 
-CampoRegistro centavos(int inicio, int tamanho, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f)
+CampoRegistro centavosUnicredrs(int inicio, int tamanho, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f)
 {
     return Numerico(inicio, tamanho, nome, [f](C c) { return TextoCentavos(f(*c.titulo)); }, true);
 }
 
 // A money field written only when above zero, else zeros.
-CampoRegistro centavosSePositivo(int inicio, int tamanho, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f)
+CampoRegistro centavosSePositivoUnicredrs(int inicio, int tamanho, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f)
 {
     return Numerico(inicio, tamanho, nome, [f](C c) {
         const Currency v = f(*c.titulo);
         return v > Currency() ? TextoCentavos(v) : QString(); }, true);
 }
 
-QString comando(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
+QString comandoUnicredrs(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 
-QList<RegistroCnab> detalhe400()
+QList<RegistroCnab> detalhe400Unicredrs()
 {
     RegistroCnab r{QStringLiteral("Unicred 400: título (tipo 1)"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 1, QStringLiteral("1")),
-        Numerico(2, 5, QStringLiteral("agência"), [](C c) { return numeroInteiro(c.cedente.Agencia()); }, true),
+        Numerico(2, 5, QStringLiteral("agência"), [](C c) { return numeroInteiroUnicredrs(c.cedente.Agencia()); }, true),
         Texto(7, 1, QStringLiteral("dígito da agência"), [](C c) { return c.cedente.AgenciaDigito; }),
-        Numerico(8, 12, QStringLiteral("conta"), [](C c) { return numeroInteiro(c.cedente.Conta()); }, true),
+        Numerico(8, 12, QStringLiteral("conta"), [](C c) { return numeroInteiroUnicredrs(c.cedente.Conta()); }, true),
         Texto(20, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
         Fixo(21, 1, QStringLiteral("0")),
-        Numerico(22, 3, QStringLiteral("carteira"), [](C c) { return numeroInteiro(c.titulo->Carteira()); }, true),
+        Numerico(22, 3, QStringLiteral("carteira"), [](C c) { return numeroInteiroUnicredrs(c.titulo->Carteira()); }, true),
         // Agency, account in seven digits and its digit: an account that does not fit is refused.
         CampoRegistro{25, 13, FormatoCampo::Zeros, QStringLiteral("agência/conta"), [](C c) {
-            const QString conta = numeroInteiro(c.cedente.Conta());
-            return zeros(numeroInteiro(c.cedente.Agencia()), 5) + (conta.size() > 7 ? conta : zeros(conta, 7)) + c.cedente.ContaDigito.left(1); },
+            const QString conta = numeroInteiroUnicredrs(c.cedente.Conta());
+            return zerosUnicredrs(numeroInteiroUnicredrs(c.cedente.Agencia()), 5) + (conta.size() > 7 ? conta : zerosUnicredrs(conta, 7)) + c.cedente.ContaDigito.left(1); },
             {}, true},
         Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
         Numerico(63, 3, QStringLiteral("banco"), [](C c) { return QString::number(c.banco.Numero()); }),
         Fixo(66, 2, QStringLiteral("00")),
         Numerico(68, 15, QStringLiteral("nosso número"), [](C c) { return RIDOzBancoUnicredRS::NossoNumeroComDigito(c.banco, *c.titulo); }, true),
-        centavos(83, 10, QStringLiteral("desconto por dia"), [](const RIDOzTitulo &t) { return t.ValorDescontoAntDia; }),
+        centavosUnicredrs(83, 10, QStringLiteral("desconto por dia"), [](const RIDOzTitulo &t) { return t.ValorDescontoAntDia; }),
         Fixo(93, 1, QStringLiteral("0")), Brancos(94, 12), Fixo(106, 1, QStringLiteral("0")), Brancos(107, 2),
-        Texto(109, 2, QStringLiteral("comando"), comando),
+        Texto(109, 2, QStringLiteral("comando"), comandoUnicredrs),
         Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
-        centavos(127, 13, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaUnicredrs(c.titulo->Vencimento()); }),
+        centavosUnicredrs(127, 13, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); }),
         Zeros(140, 11),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaUnicredrs(c.titulo->DataDocumento); }),
         CampoRegistro{157, 4, FormatoCampo::Zeros, QStringLiteral("instruções"), [](C c) { return c.banco.InstrucoesProtesto(*c.titulo); }, {}, true},
-        centavos(161, 13, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }),
+        centavosUnicredrs(161, 13, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }),
         // No discount date is written as zeros (never as the date system's day zero).
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             const TDateTime d = c.titulo->DataDesconto;
-            return d > TDateTime() ? ddmmaa(d) : QStringLiteral("000000"); }),
-        centavos(180, 13, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; }),
+            return d > TDateTime() ? ddmmaaUnicredrs(d) : QStringLiteral("000000"); }),
+        centavosUnicredrs(180, 13, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; }),
         Numerico(193, 10, QStringLiteral("nosso número"), [](C c) { return RIDOzBancoUnicredRS::NossoNumeroComDigito(c.banco, *c.titulo).chopped(1); }, true),
         Texto(203, 1, QStringLiteral("dígito do nosso número"), [](C c) { return RIDOzBancoUnicredRS::NossoNumeroComDigito(c.banco, *c.titulo).right(1); }),
         Fixo(204, 2, QStringLiteral("00")),
-        centavos(206, 13, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
+        centavosUnicredrs(206, 13, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
         Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) { return c.banco.DefineTipoSacado(*c.titulo); }),
         Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
         Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
@@ -92,7 +92,7 @@ QList<RegistroCnab> detalhe400()
     return {r};
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoUnicredrs()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
         auto d = std::make_shared<DeclaracaoBanco>();
@@ -110,13 +110,13 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
 
         RIDOzBancoUnicredRS::DeclararComuns(*d, 7);
         d->documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
-            return zeros(t->Carteira().trimmed(), 3).mid(1, 2) + t->NossoNumero();
+            return zerosUnicredrs(t->Carteira().trimmed(), 3).mid(1, 2) + t->NossoNumero();
         };
         d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-            return zeros(t->Carteira().trimmed(), 3).mid(1, 2) + u'/' + t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
+            return zerosUnicredrs(t->Carteira().trimmed(), 3).mid(1, 2) + u'/' + t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
         });
 
-        d->layouts.append(LayoutEscrito(c400, detalhe400()));
+        d->layouts.append(LayoutEscrito(c400, detalhe400Unicredrs()));
         d->layouts.append(RIDOzBancoUnicredRS::Layout240(QStringLiteral("091"), {}, false));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("unicredrs"));
         return d;
@@ -126,7 +126,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
 
 }  // namespace
 
-RIDOzBancoUnicredRS::RIDOzBancoUnicredRS(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBancoUnicredRS::RIDOzBancoUnicredRS(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoUnicredrs()) {}
 
 RIDOzBancoUnicredRS::RIDOzBancoUnicredRS(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> d)
     : RIDOzBancoClass(owner, std::move(d))
@@ -164,11 +164,11 @@ QString RIDOzBancoUnicredRS::CampoLivre(const RIDOzBancoClass &b, const RIDOzTit
 {
     const RIDOzCedente &c = b.Cedente();
     // Account and digit as one number of ten digits: a longer one is refused, not cut.
-    const QString conta = numeroInteiro(c.Conta() + c.ContaDigito);
+    const QString conta = numeroInteiroUnicredrs(c.Conta() + c.ContaDigito);
     if (conta.size() > 10)
         throw Exception(QStringLiteral("Conta %1-%2 não cabe nas 10 posições do código de barras do banco %3")
                             .arg(c.Conta(), c.ContaDigito, b.Nome()));
-    return zeros(OnlyNumber(c.Agencia()), 4) + zeros(conta, 10) + zeros(t.NossoNumero(), 10) + b.CalcularDigitoVerificador(t);
+    return zerosUnicredrs(OnlyNumber(c.Agencia()), 4) + zerosUnicredrs(conta, 10) + zerosUnicredrs(t.NossoNumero(), 10) + b.CalcularDigitoVerificador(t);
 }
 
 QString RIDOzBancoUnicredRS::CodigoMoraJuros(const RIDOzTitulo &t)
@@ -226,19 +226,19 @@ QList<RegistroCnab> RIDOzBancoUnicredRS::Segmentos240(const QString &banco, cons
       << Numerico(57, 2, QStringLiteral("carteira"), [](C c) { return c.titulo->Carteira(); })
       << Brancos(59, 4)
       << Texto(63, 15, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; })
-      << Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaa(c.titulo->Vencimento()); })
-      << centavos(86, 15, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); })
+      << Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaaUnicredrs(c.titulo->Vencimento()); })
+      << centavosUnicredrs(86, 15, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); })
       << Brancos(101, 6) << Fixo(107, 1, QStringLiteral("N")) << Brancos(108, 1)
       << Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.banco.DefineAceite(*c.titulo); })
-      << Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaa(c.titulo->DataDocumento); })
+      << Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaaUnicredrs(c.titulo->DataDocumento); })
       << Texto(118, 1, QStringLiteral("código de juros"), [](C c) { return c.banco.DefineCodigoMoraJuros(*c.titulo); })
       << Brancos(119, 8)
-      << centavosSePositivo(127, 15, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; })
+      << centavosSePositivoUnicredrs(127, 15, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; })
       << Texto(142, 1, QStringLiteral("código de desconto"), [](C c) { return c.banco.DefineCodigoDesconto(*c.titulo); })
       << Texto(143, 8, QStringLiteral("data do desconto"), [](C c) { return c.banco.DefineDataDesconto(*c.titulo, QStringLiteral("ddmmyyyy")); })
-      << centavosSePositivo(151, 15, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; })
+      << centavosSePositivoUnicredrs(151, 15, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; })
       << Brancos(166, 15)
-      << centavos(181, 15, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; })
+      << centavosUnicredrs(181, 15, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; })
       << Texto(196, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; })
       << Texto(221, 1, QStringLiteral("código de protesto"), [](C c) {
              const RIDOzTitulo &t = *c.titulo;

@@ -11,32 +11,32 @@ using VIRaUtil::OnlyNumber;
 
 namespace {
 
-QString zeros(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
+QString zerosBanrisul(const QString &valor, int largura) { return FormatarCampo(valor, largura, FormatoCampo::Zeros); }
 
 // Agency and beneficiary code as the files carry them.
-QString codigoBeneficiario(const RIDOzCedente &c)
+QString codigoBeneficiarioBanrisul(const RIDOzCedente &c)
 {
-    return zeros(c.Agencia().trimmed().left(4) + OnlyNumber(c.CodigoCedente), 13);
+    return zerosBanrisul(c.Agencia().trimmed().left(4) + OnlyNumber(c.CodigoCedente), 13);
 }
 
-bool depoisDoVencimento(const RIDOzTitulo &t, TDateTime data) { return !data.isZero() && data > t.Vencimento(); }
+bool depoisDoVencimentoBanrisul(const RIDOzTitulo &t, TDateTime data) { return !data.isZero() && data > t.Vencimento(); }
 
 // The instructions the record carries (the title keeps its own).
-QString instrucao1(const RIDOzTitulo &t)
+QString instrucao1Banrisul(const RIDOzTitulo &t)
 {
     const QString i1 = t.Instrucao1.trimmed();
-    if (depoisDoVencimento(t, t.DataProtesto())) return i1.isEmpty() ? QStringLiteral("09") : i1;
-    if (depoisDoVencimento(t, t.DataBaixa)) return i1.isEmpty() ? QStringLiteral("15") : i1;
+    if (depoisDoVencimentoBanrisul(t, t.DataProtesto())) return i1.isEmpty() ? QStringLiteral("09") : i1;
+    if (depoisDoVencimentoBanrisul(t, t.DataBaixa)) return i1.isEmpty() ? QStringLiteral("15") : i1;
     return QStringLiteral("23");
 }
 
-QString instrucao2(const RIDOzTitulo &t)
+QString instrucao2Banrisul(const RIDOzTitulo &t)
 {
     const QString i2 = t.Instrucao2.trimmed();
     return i2.isEmpty() && t.PercentualMulta > Decimal() ? QStringLiteral("18") : i2;
 }
 
-QString diasAte(const RIDOzTitulo &t, TDateTime data)
+QString diasAteBanrisul(const RIDOzTitulo &t, TDateTime data)
 {
     const int dias = DiasEntre(t.Vencimento(), data);
     if (dias > 99)
@@ -45,21 +45,21 @@ QString diasAte(const RIDOzTitulo &t, TDateTime data)
     return QString::number(dias).rightJustified(2, u'0');
 }
 
-RegistroCnab registro(const QString &nome, QList<CampoRegistro> campos)
+RegistroCnab registroBanrisul(const QString &nome, QList<CampoRegistro> campos)
 {
     return RegistroCnab{nome, 400, true, std::move(campos), {}};
 }
 
-CampoRegistro sequencia()
+CampoRegistro sequenciaBanrisul()
 {
     return Numerico(395, 6, QStringLiteral("sequência"), [](const ContextoRegistro &c) { return QString::number(c.execucao.ProximaLinha()); }, true);
 }
 
-QList<RegistroCnab> cabecalho400()
+QList<RegistroCnab> cabecalho400Banrisul()
 {
-    return {registro(QStringLiteral("Banrisul 400: header"), {
+    return {registroBanrisul(QStringLiteral("Banrisul 400: header"), {
         Fixo(1, 9, QStringLiteral("01REMESSA")), Brancos(10, 17),
-        Texto(27, 13, QStringLiteral("código do beneficiário"), [](const ContextoRegistro &c) { return codigoBeneficiario(c.cedente); }),
+        Texto(27, 13, QStringLiteral("código do beneficiário"), [](const ContextoRegistro &c) { return codigoBeneficiarioBanrisul(c.cedente); }),
         Brancos(40, 7),
         Texto(47, 30, QStringLiteral("nome do beneficiário"), [](const ContextoRegistro &c) { return c.cedente.Nome; }),
         Fixo(77, 11, QStringLiteral("041BANRISUL")), Brancos(88, 7),
@@ -68,22 +68,22 @@ QList<RegistroCnab> cabecalho400()
     })};
 }
 
-QList<RegistroCnab> detalhe400()
+QList<RegistroCnab> detalhe400Banrisul()
 {
     // A money field zero-filled when there is a value, blank when there is none.
     const auto valorOuBrancos = [](int inicio, int tamanho, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f) {
         return CampoRegistro{inicio, tamanho, FormatoCampo::Brancos, nome, [f, tamanho](const ContextoRegistro &c) {
             const Currency v = f(*c.titulo);
-            return v > Currency() ? zeros(TextoCentavos(v), tamanho) : QString(); }, {}, true};
+            return v > Currency() ? zerosBanrisul(TextoCentavos(v), tamanho) : QString(); }, {}, true};
     };
-    return {registro(QStringLiteral("Banrisul 400: título (tipo 1)"), {
+    return {registroBanrisul(QStringLiteral("Banrisul 400: título (tipo 1)"), {
         Fixo(1, 1, QStringLiteral("1")), Brancos(2, 16),
-        Texto(18, 13, QStringLiteral("código do beneficiário"), [](const ContextoRegistro &c) { return codigoBeneficiario(c.cedente); }),
+        Texto(18, 13, QStringLiteral("código do beneficiário"), [](const ContextoRegistro &c) { return codigoBeneficiarioBanrisul(c.cedente); }),
         Brancos(31, 7),
         Texto(38, 25, QStringLiteral("seu número"), [](const ContextoRegistro &c) { return c.titulo->SeuNumero; }),
         Numerico(63, 8, QStringLiteral("nosso número"), [](const ContextoRegistro &c) { return c.titulo->NossoNumero(); }, true),
         Texto(71, 2, QStringLiteral("dígitos do nosso número"), [](const ContextoRegistro &c) {
-            return CalculaDigitosChaveASBACE(zeros(c.titulo->NossoNumero(), 8)); }),
+            return CalculaDigitosChaveASBACE(zerosBanrisul(c.titulo->NossoNumero(), 8)); }),
         Texto(73, 32, QStringLiteral("mensagem"), [](const ContextoRegistro &c) { return c.titulo->Mensagem.value(0); }),
         Brancos(105, 3),
         Texto(108, 1, QStringLiteral("tipo de cobrança"), [](const ContextoRegistro &c) {
@@ -105,8 +105,8 @@ QList<RegistroCnab> detalhe400()
             } }),
         Texto(150, 1, QStringLiteral("aceite"), [](const ContextoRegistro &c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
         Texto(151, 6, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return c.titulo->DataDocumento.toString(QStringLiteral("ddMMyy")); }),
-        CampoRegistro{157, 2, FormatoCampo::Direita, QStringLiteral("instrução 1"), [](const ContextoRegistro &c) { return instrucao1(*c.titulo); }, {}, false},
-        CampoRegistro{159, 2, FormatoCampo::Direita, QStringLiteral("instrução 2"), [](const ContextoRegistro &c) { return instrucao2(*c.titulo); }, {}, false},
+        CampoRegistro{157, 2, FormatoCampo::Direita, QStringLiteral("instrução 1"), [](const ContextoRegistro &c) { return instrucao1Banrisul(*c.titulo); }, {}, false},
+        CampoRegistro{159, 2, FormatoCampo::Direita, QStringLiteral("instrução 2"), [](const ContextoRegistro &c) { return instrucao2Banrisul(*c.titulo); }, {}, false},
         CampoRegistro{161, 1, FormatoCampo::Direita, QStringLiteral("código de juros"), [](const ContextoRegistro &c) {
             const QString m = c.titulo->CodigoMora().trimmed();
             return m.isEmpty() ? QStringLiteral("0") : m; }, {}, false},
@@ -128,32 +128,32 @@ QList<RegistroCnab> detalhe400()
         Brancos(315, 7),
         CampoRegistro{322, 3, FormatoCampo::Brancos, QStringLiteral("multa"), [](const ContextoRegistro &c) {
             const Decimal m = c.titulo->PercentualMulta;
-            return m > Decimal() ? zeros(QString::number(static_cast<qlonglong>((m * Decimal::fromInt(10)).roundTo(0).wholeUnits())), 3) : QString(); },
+            return m > Decimal() ? zerosBanrisul(QString::number(static_cast<qlonglong>((m * Decimal::fromInt(10)).roundTo(0).wholeUnits())), 3) : QString(); },
             {}, true},
         Texto(325, 2, QStringLiteral("dias até os juros"), [](const ContextoRegistro &c) {
             const RIDOzTitulo &t = *c.titulo;
-            return depoisDoVencimento(t, t.DataMoraJuros) ? diasAte(t, t.DataMoraJuros) : QStringLiteral("00"); }),
+            return depoisDoVencimentoBanrisul(t, t.DataMoraJuros) ? diasAteBanrisul(t, t.DataMoraJuros) : QStringLiteral("00"); }),
         CampoRegistro{327, 8, FormatoCampo::ZerosDireita, QStringLiteral("CEP"), [](const ContextoRegistro &c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, false},
         Texto(335, 15, QStringLiteral("cidade"), [](const ContextoRegistro &c) { return c.titulo->Sacado.Cidade; }),
         Texto(350, 2, QStringLiteral("UF"), [](const ContextoRegistro &c) { return c.titulo->Sacado.UF; }),
         Brancos(352, 18),
         Texto(370, 2, QStringLiteral("dias de protesto ou baixa"), [](const ContextoRegistro &c) {
             const RIDOzTitulo &t = *c.titulo;
-            if (depoisDoVencimento(t, t.DataProtesto())) return diasAte(t, t.DataProtesto());
-            if (depoisDoVencimento(t, t.DataBaixa)) return diasAte(t, t.DataBaixa);
+            if (depoisDoVencimentoBanrisul(t, t.DataProtesto())) return diasAteBanrisul(t, t.DataProtesto());
+            if (depoisDoVencimentoBanrisul(t, t.DataBaixa)) return diasAteBanrisul(t, t.DataBaixa);
             return QString(); }),
         Brancos(372, 23),
-        sequencia(),
+        sequenciaBanrisul(),
     })};
 }
 
-QList<RegistroCnab> rodape400()
+QList<RegistroCnab> rodape400Banrisul()
 {
-    return {registro(QStringLiteral("Banrisul 400: trailer"), {
+    return {registroBanrisul(QStringLiteral("Banrisul 400: trailer"), {
         Fixo(1, 1, QStringLiteral("9")), Brancos(2, 26),
         Numerico(28, 13, QStringLiteral("valor total"), [](const ContextoRegistro &c) { return QString::number(EmCentavos(c.execucao.VlrRegsCobranca)); }, true),
         Brancos(41, 354),
-        sequencia(),
+        sequenciaBanrisul(),
     })};
 }
 
@@ -162,10 +162,10 @@ QList<RegistroCnab> rodape400()
 
 using C = const ContextoRegistro &;
 
-QString data8(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
-bool v103(C c) { return static_cast<const RIDOzBanrisul &>(c.banco).VersaoAcima102(); }
+QString data8Banrisul(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
+bool v103Banrisul(C c) { return static_cast<const RIDOzBanrisul &>(c.banco).VersaoAcima102(); }
 
-QString inscricao(const RIDOzCedente &c)
+QString inscricaoBanrisul(const RIDOzCedente &c)
 {
     switch (c.TipoInscricao()) {
     case pFisica: return QStringLiteral("1");
@@ -174,30 +174,30 @@ QString inscricao(const RIDOzCedente &c)
     }
 }
 
-QString identificar(C c) { return IdentificarTitulo(c.titulo, c.execucao.IndiceTitulo); }
+QString identificarBanrisul(C c) { return IdentificarTitulo(c.titulo, c.execucao.IndiceTitulo); }
 
 // The write-off code: the title's own ("0", "1" or "2"), else "1" with a write-off date after the due
 // date; a blank one counts as none, and the title keeps what it holds.
-QString codigoBaixa(C c)
+QString codigoBaixaBanrisul(C c)
 {
     const RIDOzTitulo &t = *c.titulo;
     const QString i2 = t.Instrucao2.trimmed();
-    if (i2.isEmpty()) return depoisDoVencimento(t, t.DataBaixa) ? QStringLiteral("1") : QString();
+    if (i2.isEmpty()) return depoisDoVencimentoBanrisul(t, t.DataBaixa) ? QStringLiteral("1") : QString();
     if (i2 != QLatin1String("0") && i2 != QLatin1String("1") && i2 != QLatin1String("2"))
-        throw ERegistroCnab(identificar(c) + QStringLiteral(": Código de Baixa/Devolução informado incorretamente!"));
+        throw ERegistroCnab(identificarBanrisul(c) + QStringLiteral(": Código de Baixa/Devolução informado incorretamente!"));
     return i2;
 }
 
-QString diasEntre(C c, TDateTime data, int digitos)
+QString diasEntreBanrisul(C c, TDateTime data, int digitos)
 {
     const int dias = DiasEntre(c.titulo->Vencimento(), data);
     const int maximo = digitos == 2 ? 99 : 999;
     if (dias < 0 || dias > maximo)
-        throw ERegistroCnab(QStringLiteral("%1: o prazo de %2 dias não cabe nas %3 posições do registro").arg(identificar(c)).arg(dias).arg(digitos));
+        throw ERegistroCnab(QStringLiteral("%1: o prazo de %2 dias não cabe nas %3 posições do registro").arg(identificarBanrisul(c)).arg(dias).arg(digitos));
     return QString::number(dias).rightJustified(digitos, u'0');
 }
 
-QString contrato(const RIDOzTitulo &t)
+QString contratoBanrisul(const RIDOzTitulo &t)
 {
     switch (t.CaracTitulo) {
     case tcDescontada: return QStringLiteral("603015");
@@ -207,12 +207,12 @@ QString contrato(const RIDOzTitulo &t)
     }
 }
 
-QList<RegistroCnab> cabecalho240()
+QList<RegistroCnab> cabecalho240Banrisul()
 {
     RegistroCnab a{QStringLiteral("Banrisul 240: header de arquivo"), 240, false, {}, {}};
     a.campos = {
         Fixo(1, 8, QStringLiteral("04100000")), Brancos(9, 9),
-        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricao(c.cedente); }),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricaoBanrisul(c.cedente); }),
         Numerico(19, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
         Numerico(33, 13, QStringLiteral("convênio"), [](C c) { return OnlyNumber(c.cedente.Convenio); }, true),
         Brancos(46, 7), Fixo(53, 1, QStringLiteral("0")),
@@ -232,10 +232,10 @@ QList<RegistroCnab> cabecalho240()
     RegistroCnab l{QStringLiteral("Banrisul 240: header de lote"), 240, false, {}, {}};
     l.campos = {
         Fixo(1, 11, QStringLiteral("04100011R01")),
-        Texto(12, 2, QStringLiteral("reservado"), [](C c) { return v103(c) ? QStringLiteral("  ") : QStringLiteral("00"); }),
+        Texto(12, 2, QStringLiteral("reservado"), [](C c) { return v103Banrisul(c) ? QStringLiteral("  ") : QStringLiteral("00"); }),
         Numerico(14, 3, QStringLiteral("versão do lote"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoLote); }, true),
         Brancos(17, 1),
-        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricao(c.cedente); }),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), [](C c) { return inscricaoBanrisul(c.cedente); }),
         Numerico(19, 15, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
         Numerico(34, 13, QStringLiteral("convênio"), [](C c) { return OnlyNumber(c.cedente.Convenio); }, true),
         Brancos(47, 7),
@@ -245,17 +245,17 @@ QList<RegistroCnab> cabecalho240()
         Texto(72, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
         Brancos(73, 1),
         CampoRegistro{74, 30, FormatoCampo::Direita, QStringLiteral("nome do beneficiário"), [](C c) {
-            return v103(c) ? c.cedente.Nome.leftJustified(30, u' ', true) : c.cedente.Nome; }, {}, false},
+            return v103Banrisul(c) ? c.cedente.Nome.leftJustified(30, u' ', true) : c.cedente.Nome; }, {}, false},
         Brancos(104, 80),
         Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
         Texto(192, 8, QStringLiteral("data"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyy")); }),
-        Texto(200, 8, QStringLiteral("data do crédito"), [](C c) { return v103(c) ? QString(8, u' ') : QStringLiteral("00000000"); }),
+        Texto(200, 8, QStringLiteral("data do crédito"), [](C c) { return v103Banrisul(c) ? QString(8, u' ') : QStringLiteral("00000000"); }),
         Brancos(208, 33),
     };
     return {a, l};
 }
 
-QList<RegistroCnab> segmentos240()
+QList<RegistroCnab> segmentos240Banrisul()
 {
     const auto centavos15 = [](int inicio, const QString &nome, std::function<Currency(const RIDOzTitulo &)> f) {
         return Numerico(inicio, 15, nome, [f](C c) { return TextoCentavos(f(*c.titulo)); }, true);
@@ -276,30 +276,30 @@ QList<RegistroCnab> segmentos240()
              default: return QStringLiteral("1");
              } })
       << Fixo(59, 1, QStringLiteral("1"))
-      << Texto(60, 1, QStringLiteral("cadastramento"), [](C c) { return v103(c) ? QStringLiteral("1") : QStringLiteral("0"); })
+      << Texto(60, 1, QStringLiteral("cadastramento"), [](C c) { return v103Banrisul(c) ? QStringLiteral("1") : QStringLiteral("0"); })
       << Texto(61, 1, QStringLiteral("emissão"), [](C c) { return c.cedente.ResponEmissao == tbCliEmite ? QStringLiteral("2") : QStringLiteral("1"); })
       << Texto(62, 1, QStringLiteral("distribuição"), [](C c) {
-             if (!v103(c)) return QStringLiteral("0");
+             if (!v103Banrisul(c)) return QStringLiteral("0");
              return c.cedente.IdentDistribuicao == tbClienteDistribui ? QStringLiteral("2") : QStringLiteral("1"); })
       << Texto(63, 15, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; })
-      << Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return data8(c.titulo->Vencimento()); })
+      << Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return data8Banrisul(c.titulo->Vencimento()); })
       << centavos15(86, QStringLiteral("valor"), [](const RIDOzTitulo &t) { return t.ValorDocumento(); })
       << Fixo(101, 8, QStringLiteral("00000002"))
       << Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); })
-      << Texto(110, 8, QStringLiteral("data de processamento"), [](C c) { return data8(c.titulo->DataProcessamento); })
+      << Texto(110, 8, QStringLiteral("data de processamento"), [](C c) { return data8Banrisul(c.titulo->DataProcessamento); })
       << Numerico(118, 24, QStringLiteral("juros"), [](C c) {
              const RIDOzTitulo &t = *c.titulo;
              if (!(t.DataMoraJuros > TDateTime())) return QString();
              const QString valor = TextoCentavos(t.ValorMoraJuros);
              if (valor.size() > 15)
-                 throw ERegistroCnab(QStringLiteral("%1: os juros %2 não cabem nas 15 posições do registro").arg(identificar(c), valor));
-             return QStringLiteral("1") + data8(t.DataMoraJuros) + valor.rightJustified(15, u'0'); }, true)
+                 throw ERegistroCnab(QStringLiteral("%1: os juros %2 não cabem nas 15 posições do registro").arg(identificarBanrisul(c), valor));
+             return QStringLiteral("1") + data8Banrisul(t.DataMoraJuros) + valor.rightJustified(15, u'0'); }, true)
       << Texto(142, 1, QStringLiteral("código de desconto"), [](C c) {
              const RIDOzTitulo &t = *c.titulo;
              if (!(t.ValorDesconto > Currency())) return QStringLiteral("0");
              return t.DataDesconto > TDateTime() ? QStringLiteral("1") : QStringLiteral("3"); })
       << Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
-             return c.titulo->ValorDesconto > Currency() ? data8(c.titulo->DataDesconto) : QStringLiteral("00000000"); })
+             return c.titulo->ValorDesconto > Currency() ? data8Banrisul(c.titulo->DataDesconto) : QStringLiteral("00000000"); })
       << Numerico(151, 15, QStringLiteral("desconto"), [](C c) {
              return c.titulo->ValorDesconto > Currency() ? TextoCentavos(c.titulo->ValorDesconto) : QString(); }, true)
       << centavos15(166, QStringLiteral("IOF"), [](const RIDOzTitulo &t) { return t.ValorIOF; })
@@ -308,15 +308,15 @@ QList<RegistroCnab> segmentos240()
              return c.titulo->SeuNumero.isEmpty() ? c.titulo->NumeroDocumento : c.titulo->SeuNumero; })
       << Texto(221, 3, QStringLiteral("protesto"), [](C c) {
              const RIDOzTitulo &t = *c.titulo;
-             if (v103(c) && t.CodigoNegativacao == cnNaoProtestar) return QStringLiteral("300");
-             const QString dias = t.DataProtesto() > TDateTime() ? diasEntre(c, t.DataProtesto(), 2) : QStringLiteral("00");
+             if (v103Banrisul(c) && t.CodigoNegativacao == cnNaoProtestar) return QStringLiteral("300");
+             const QString dias = t.DataProtesto() > TDateTime() ? diasEntreBanrisul(c, t.DataProtesto(), 2) : QStringLiteral("00");
              return dias == QLatin1String("00") ? QStringLiteral("000") : QStringLiteral("1") + dias; })
-      << Texto(224, 1, QStringLiteral("código de baixa"), codigoBaixa)
+      << Texto(224, 1, QStringLiteral("código de baixa"), codigoBaixaBanrisul)
       << Texto(225, 3, QStringLiteral("dias para a baixa"), [](C c) {
-             return c.titulo->DataBaixa > TDateTime() ? diasEntre(c, c.titulo->DataBaixa, 3) : QString(); })
+             return c.titulo->DataBaixa > TDateTime() ? diasEntreBanrisul(c, c.titulo->DataBaixa, 3) : QString(); })
       << Fixo(228, 2, QStringLiteral("09"))
-      << Numerico(230, 10, QStringLiteral("contrato"), [](C c) { return v103(c) ? contrato(*c.titulo) : QString(); }, true)
-      << Texto(240, 1, QStringLiteral("uso do banco"), [](C c) { return v103(c) ? QStringLiteral("1") : QString(); });
+      << Numerico(230, 10, QStringLiteral("contrato"), [](C c) { return v103Banrisul(c) ? contratoBanrisul(*c.titulo) : QString(); }, true)
+      << Texto(240, 1, QStringLiteral("uso do banco"), [](C c) { return v103Banrisul(c) ? QStringLiteral("1") : QString(); });
 
     QList<CampoRegistro> q = InicioSegmento240(QStringLiteral("04100013"), QStringLiteral("Q"));
     q << CamposPagadorQ240([](C c) {
@@ -328,11 +328,11 @@ QList<RegistroCnab> segmentos240()
     r << Fixo(18, 48, QStringLiteral("0") + QString(23, u'0') + QStringLiteral("0") + QString(23, u'0'))
       // The fine as the title holds it: an amount in cents with code "1", the rate with two decimals with "2".
       << Texto(66, 1, QStringLiteral("código da multa"), [](C c) { return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); })
-      << Texto(67, 8, QStringLiteral("data da multa"), [](C c) { return data8(c.titulo->DataMulta); })
+      << Texto(67, 8, QStringLiteral("data da multa"), [](C c) { return data8Banrisul(c.titulo->DataMulta); })
       << Numerico(75, 15, QStringLiteral("multa"), [](C c) { return PercentualX100(c.titulo->PercentualMulta); }, true)
       << Brancos(90, 90)
       << Texto(180, 61, QStringLiteral("complemento"), [](C c) {
-             return v103(c) ? QString(20, u' ') + QString(16, u'0') + u' ' + QString(12, u'0') + QStringLiteral("  0") + QString(9, u' ')
+             return v103Banrisul(c) ? QString(20, u' ') + QString(16, u'0') + u' ' + QString(12, u'0') + QStringLiteral("  0") + QString(9, u' ')
                             : QString(28, u'0') + QString(33, u' '); });
 
     RegistroCnab segR{QStringLiteral("Banrisul 240: segmento R"), 240, false, r, [](C c) { return c.titulo->PercentualMulta > Decimal(); }};
@@ -340,7 +340,7 @@ QList<RegistroCnab> segmentos240()
             RegistroCnab{QStringLiteral("Banrisul 240: segmento Q"), 240, false, q, {}}, segR};
 }
 
-QList<RegistroCnab> rodape240()
+QList<RegistroCnab> rodape240Banrisul()
 {
     RegistroCnab l{QStringLiteral("Banrisul 240: trailer de lote"), 240, false, {}, {}};
     l.campos = {
@@ -361,7 +361,7 @@ QList<RegistroCnab> rodape240()
     return {l, a};
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoBanrisul()
 {
     static const std::shared_ptr<const DeclaracaoBanco> d = [] {
         auto d = std::make_shared<DeclaracaoBanco>();
@@ -381,15 +381,15 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
 
         d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             const RIDOzCedente &c = b.Cedente();
-            const bool v103 = static_cast<const RIDOzBanrisul &>(b).VersaoAcima102();
-            const QString codigo = v103 && c.CodigoCedente.size() == 13 ? c.CodigoCedente.mid(4) : c.CodigoCedente;
+            const bool v103Banrisul = static_cast<const RIDOzBanrisul &>(b).VersaoAcima102();
+            const QString codigo = v103Banrisul && c.CodigoCedente.size() == 13 ? c.CodigoCedente.mid(4) : c.CodigoCedente;
             const QString livre = (c.ResponEmissao == tbCliEmite ? QStringLiteral("2") : QStringLiteral("1")) + QStringLiteral("1") +
-                                  zeros(c.Agencia().trimmed().left(4), 4) + zeros(OnlyNumber(codigo), 7) + zeros(t->NossoNumero(), 8) +
+                                  zerosBanrisul(c.Agencia().trimmed().left(4), 4) + zerosBanrisul(OnlyNumber(codigo), 7) + zerosBanrisul(t->NossoNumero(), 8) +
                                   QStringLiteral("40");
             return livre + CalculaDigitosChaveASBACE(livre);
         };
         d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
-            const QString nn = zeros(t->NossoNumero(), 8);
+            const QString nn = zerosBanrisul(t->NossoNumero(), 8);
             return nn + u'.' + CalculaDigitosChaveASBACE(nn);
         });
         d->provedores.insert(QStringLiteral("MontarCampoCodigoCedente"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) {
@@ -401,8 +401,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
                    cod.mid(6, 1) + u'.' + cod.mid(7, 2);
         });
 
-        d->layouts.append(LayoutEscrito(c400, detalhe400(), cabecalho400(), rodape400()));
-        d->layouts.append(LayoutEscrito(c240, segmentos240(), cabecalho240(), rodape240()));
+        d->layouts.append(LayoutEscrito(c400, detalhe400Banrisul(), cabecalho400Banrisul(), rodape400Banrisul()));
+        d->layouts.append(LayoutEscrito(c240, segmentos240Banrisul(), cabecalho240Banrisul(), rodape240Banrisul()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("banrisul"));
         return d;
     }();
@@ -411,7 +411,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracao()
 
 }  // namespace
 
-RIDOzBanrisul::RIDOzBanrisul(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzBanrisul::RIDOzBanrisul(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoBanrisul()) {}
 
 void RIDOzBanrisul::EhObrigatorioAgenciaDV() const {}
 
@@ -436,7 +436,7 @@ void RIDOzBanrisul::LerRetorno400(LeituraRetorno &leitura) const
 
     QString agencia = header.mid(26, 4).trimmed(), codigo = header.mid(30, 9).trimmed();
     if (OnlyNumber(agencia + codigo).size() == 12) {
-        agencia = zeros(header.mid(26, 3).trimmed(), 4);
+        agencia = zerosBanrisul(header.mid(26, 3).trimmed(), 4);
         codigo = header.mid(29, 9).trimmed();
     }
     leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(385, 9));

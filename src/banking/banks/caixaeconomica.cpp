@@ -11,45 +11,45 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-const RIDOzCaixaEconomica &caixa(C c) { return static_cast<const RIDOzCaixaEconomica &>(c.banco); }
-QString ddmmaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
-QString ddmmaaaa(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
-QString centavosSe(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
-QString movimento(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
-QString codigo(C c) { return caixa(c).DefineCodigoCedente(); }
-QString modalidade(C c) { return caixa(c).RetornaModalidade(*c.titulo); }
-QString nossoNumero15(C c) { return OnlyNumber(c.titulo->NossoNumero()).rightJustified(15, u'0').left(15); }
-QString digitoAgencia(C c) { return c.cedente.AgenciaDigito.isEmpty() ? QStringLiteral("0") : c.cedente.AgenciaDigito.left(1); }
-QString inscricao(C c) { return c.cedente.TipoInscricao() == pFisica ? QStringLiteral("1") : QStringLiteral("2"); }
+const RIDOzCaixaEconomica &caixaCaixaeconomica(C c) { return static_cast<const RIDOzCaixaEconomica &>(c.banco); }
+QString ddmmaaCaixaeconomica(TDateTime d) { return d.toString(QStringLiteral("ddMMyy")); }
+QString ddmmaaaaCaixaeconomica(TDateTime d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+QString centavosSeCaixaeconomica(Currency v) { return v > Currency() ? TextoCentavos(v) : QString(); }
+QString movimentoCaixaeconomica(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
+QString codigoCaixaeconomica(C c) { return caixaCaixaeconomica(c).DefineCodigoCedente(); }
+QString modalidadeCaixaeconomica(C c) { return caixaCaixaeconomica(c).RetornaModalidade(*c.titulo); }
+QString nossoNumero15Caixaeconomica(C c) { return OnlyNumber(c.titulo->NossoNumero()).rightJustified(15, u'0').left(15); }
+QString digitoAgenciaCaixaeconomica(C c) { return c.cedente.AgenciaDigito.isEmpty() ? QStringLiteral("0") : c.cedente.AgenciaDigito.left(1); }
+QString inscricaoCaixaeconomica(C c) { return c.cedente.TipoInscricao() == pFisica ? QStringLiteral("1") : QStringLiteral("2"); }
 
 // Modulus 11 with weights 9 down to 2 from the right, the remainder the digit and 10 giving 0.
-QString digitoCaixa(const QString &digitos)
+QString digitoCaixaCaixaeconomica(const QString &digitos)
 {
     const int r = CalcularDigito(digitos, 9, 2, 0, frModulo11).resto;
     return QString::number(r == 10 ? 0 : r);
 }
 
-bool protestoDepois(const RIDOzTitulo &t) { return t.DataProtesto() > TDateTime() && t.DataProtesto() > t.Vencimento(); }
-bool baixaDepois(const RIDOzTitulo &t) { return t.DataBaixa > TDateTime() && t.DataBaixa > t.Vencimento(); }
+bool protestoDepoisCaixaeconomica(const RIDOzTitulo &t) { return t.DataProtesto() > TDateTime() && t.DataProtesto() > t.Vencimento(); }
+bool baixaDepoisCaixaeconomica(const RIDOzTitulo &t) { return t.DataBaixa > TDateTime() && t.DataBaixa > t.Vencimento(); }
 
 // ----- CNAB 240
 
-QList<RegistroCnab> cabecalho240()
+QList<RegistroCnab> cabecalho240Caixaeconomica()
 {
     RegistroCnab a{QStringLiteral("Caixa 240: header de arquivo"), 240, false, {}, {}};
     a.campos = {
         Fixo(1, 8, QStringLiteral("10400000")), Brancos(9, 9),
-        Texto(18, 1, QStringLiteral("tipo de inscrição"), inscricao),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), inscricaoCaixaeconomica),
         Numerico(19, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
         Zeros(33, 20),
         Numerico(53, 5, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
-        Texto(58, 1, QStringLiteral("dígito da agência"), digitoAgencia),
-        CampoRegistro{59, 7, FormatoCampo::ZerosDireita, QStringLiteral("código do beneficiário"), codigo, {}, true},
+        Texto(58, 1, QStringLiteral("dígito da agência"), digitoAgenciaCaixaeconomica),
+        CampoRegistro{59, 7, FormatoCampo::ZerosDireita, QStringLiteral("código do beneficiário"), codigoCaixaeconomica, {}, true},
         Zeros(66, 6), Fixo(72, 1, QStringLiteral("0")),
         Texto(73, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Texto(103, 30, QStringLiteral("nome do banco"), [](C) { return QStringLiteral("CAIXA ECONOMICA FEDERAL"); }),
         Brancos(133, 10), Fixo(143, 1, QStringLiteral("1")),
-        Texto(144, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
+        Texto(144, 8, QStringLiteral("data"), [](C c) { return ddmmaaaaCaixaeconomica(c.execucao.Agora()); }),
         Texto(152, 6, QStringLiteral("hora"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("HHmmss")); }),
         Numerico(158, 6, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
         Numerico(164, 3, QStringLiteral("versão do layout"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoArquivo); }, true),
@@ -63,24 +63,24 @@ QList<RegistroCnab> cabecalho240()
         Fixo(1, 13, QStringLiteral("10400011R0100")),
         Numerico(14, 3, QStringLiteral("versão do lote"), [](C c) { return QString::number(c.banco.Perfil().LayoutVersaoLote); }, true),
         Brancos(17, 1),
-        Texto(18, 1, QStringLiteral("tipo de inscrição"), inscricao),
+        Texto(18, 1, QStringLiteral("tipo de inscrição"), inscricaoCaixaeconomica),
         Numerico(19, 15, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
-        CampoRegistro{34, 7, FormatoCampo::ZerosDireita, QStringLiteral("código do beneficiário"), codigo, {}, true},
+        CampoRegistro{34, 7, FormatoCampo::ZerosDireita, QStringLiteral("código do beneficiário"), codigoCaixaeconomica, {}, true},
         Zeros(41, 13),
         Numerico(54, 5, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
-        Texto(59, 1, QStringLiteral("dígito da agência"), digitoAgencia),
-        Numerico(60, 6, QStringLiteral("código de seis dígitos"), [](C c) { return codigo(c).size() == 6 ? codigo(c) : QString(); }, true),
+        Texto(59, 1, QStringLiteral("dígito da agência"), digitoAgenciaCaixaeconomica),
+        Numerico(60, 6, QStringLiteral("código de seis dígitos"), [](C c) { return codigoCaixaeconomica(c).size() == 6 ? codigoCaixaeconomica(c) : QString(); }, true),
         Zeros(66, 7), Fixo(73, 1, QStringLiteral("0")),
         Texto(74, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Brancos(104, 80),
         Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Texto(192, 8, QStringLiteral("data"), [](C c) { return ddmmaaaa(c.execucao.Agora()); }),
+        Texto(192, 8, QStringLiteral("data"), [](C c) { return ddmmaaaaCaixaeconomica(c.execucao.Agora()); }),
         Zeros(200, 8), Brancos(208, 33),
     };
     return {a, l};
 }
 
-QList<RegistroCnab> rodape240()
+QList<RegistroCnab> rodape240Caixaeconomica()
 {
     RegistroCnab l{QStringLiteral("Caixa 240: trailer de lote"), 240, false, {}, {}};
     l.campos = InicioTrailerLote240(QStringLiteral("10400015"));
@@ -91,9 +91,9 @@ QList<RegistroCnab> rodape240()
     return {l, a};
 }
 
-QList<CampoRegistro> inicioSegmento(const QString &letra) { return InicioSegmento240(QStringLiteral("10400013"), letra); }
+QList<CampoRegistro> inicioSegmentoCaixaeconomica(const QString &letra) { return InicioSegmento240(QStringLiteral("10400013"), letra); }
 
-QString especie240(const QString &e)
+QString especie240Caixaeconomica(const QString &e)
 {
     static const QStringList l = {"CH", "DM", "DMI", "DS", "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR", "NP", "NPR",
                                   "TM", "TS", "NS", "RC", "FAT", "ND", "AP", "ME", "PC", "NF", "DD", "CPR"};
@@ -101,17 +101,17 @@ QString especie240(const QString &e)
     return i < 0 ? QStringLiteral("99") : QString::number(i + 1).rightJustified(2, u'0');
 }
 
-RegistroCnab segmentoP()
+RegistroCnab segmentoPCaixaeconomica()
 {
-    RegistroCnab r{QStringLiteral("Caixa 240: segmento P"), 240, false, inicioSegmento(QStringLiteral("P")), {}};
+    RegistroCnab r{QStringLiteral("Caixa 240: segmento P"), 240, false, inicioSegmentoCaixaeconomica(QStringLiteral("P")), {}};
     r.campos += QList<CampoRegistro>{
         Numerico(18, 5, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
-        Texto(23, 1, QStringLiteral("dígito da agência"), digitoAgencia),
-        CampoRegistro{24, 7, FormatoCampo::ZerosDireita, QStringLiteral("código do beneficiário"), codigo, {}, true},
+        Texto(23, 1, QStringLiteral("dígito da agência"), digitoAgenciaCaixaeconomica),
+        CampoRegistro{24, 7, FormatoCampo::ZerosDireita, QStringLiteral("código do beneficiário"), codigoCaixaeconomica, {}, true},
         Zeros(31, 10),
-        Texto(41, 2, QStringLiteral("modalidade"), modalidade),
+        Texto(41, 2, QStringLiteral("modalidade"), modalidadeCaixaeconomica),
         Numerico(43, 15, QStringLiteral("nosso número"), [](C c) {
-            return c.titulo->NossoNumero().trimmed().isEmpty() ? QString() : nossoNumero15(c); }, true),
+            return c.titulo->NossoNumero().trimmed().isEmpty() ? QString() : nossoNumero15Caixaeconomica(c); }, true),
         Fixo(58, 3, QStringLiteral("112")),
         Texto(61, 2, QStringLiteral("emissão e distribuição"), [](C c) {
             switch (c.cedente.ResponEmissao) {
@@ -122,25 +122,25 @@ RegistroCnab segmentoP()
             } }),
         Texto(63, 11, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
         Brancos(74, 4),
-        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaa(c.titulo->Vencimento()); }),
+        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return ddmmaaaaCaixaeconomica(c.titulo->Vencimento()); }),
         Numerico(86, 15, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Zeros(101, 6),
-        Texto(107, 2, QStringLiteral("espécie"), [](C c) { return especie240(c.titulo->EspecieDoc); }),
+        Texto(107, 2, QStringLiteral("espécie"), [](C c) { return especie240Caixaeconomica(c.titulo->EspecieDoc); }),
         Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaa(c.titulo->DataDocumento); }),
+        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return ddmmaaaaCaixaeconomica(c.titulo->DataDocumento); }),
         Texto(118, 1, QStringLiteral("código dos juros"), [](C c) {
             const QString m = c.titulo->CodigoMora();
             if (c.titulo->ValorMoraJuros > Currency() && m.isEmpty()) return QStringLiteral("1");
             return m.isEmpty() ? QStringLiteral("3") : m.left(1); }),
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) {
-            return c.titulo->ValorMoraJuros > Currency() && c.titulo->DataMoraJuros > TDateTime() ? ddmmaaaa(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
-        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosSe(c.titulo->ValorMoraJuros); }, true),
+            return c.titulo->ValorMoraJuros > Currency() && c.titulo->DataMoraJuros > TDateTime() ? ddmmaaaaCaixaeconomica(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
+        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosSeCaixaeconomica(c.titulo->ValorMoraJuros); }, true),
         Texto(142, 1, QStringLiteral("código do desconto"), [](C c) {
             if (!(c.titulo->ValorDesconto > Currency())) return QStringLiteral("0");
             return c.titulo->TipoDesconto == tdPercentualAteDataInformada ? QStringLiteral("2") : QStringLiteral("1"); }),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
-            return c.titulo->ValorDesconto > Currency() && c.titulo->DataDesconto > TDateTime() ? ddmmaaaa(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
-        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavosSe(c.titulo->ValorDesconto); }, true),
+            return c.titulo->ValorDesconto > Currency() && c.titulo->DataDesconto > TDateTime() ? ddmmaaaaCaixaeconomica(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
+        Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavosSeCaixaeconomica(c.titulo->ValorDesconto); }, true),
         Numerico(166, 15, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(181, 15, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
         Texto(196, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero.isEmpty() ? c.titulo->NumeroDocumento : c.titulo->SeuNumero; }),
@@ -150,17 +150,17 @@ RegistroCnab segmentoP()
             return c.titulo->DataProtesto() > TDateTime() && c.titulo->DiasDeProtesto() > 0 ? QString::number(c.titulo->DiasDeProtesto()) : QString(); }, true),
         Texto(224, 1, QStringLiteral("código da baixa"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
-            return !(t.DataProtesto() > TDateTime()) || t.Vencimento() >= t.DataProtesto() || baixaDepois(t) ? QStringLiteral("1") : QStringLiteral("2"); }),
+            return !(t.DataProtesto() > TDateTime()) || t.Vencimento() >= t.DataProtesto() || baixaDepoisCaixaeconomica(t) ? QStringLiteral("1") : QStringLiteral("2"); }),
         Numerico(225, 3, QStringLiteral("dias para a baixa"), [](C c) {
-            return baixaDepois(*c.titulo) ? QString::number(DiasEntre(c.titulo->Vencimento(), c.titulo->DataBaixa)) : QString(); }, true),
+            return baixaDepoisCaixaeconomica(*c.titulo) ? QString::number(DiasEntre(c.titulo->Vencimento(), c.titulo->DataBaixa)) : QString(); }, true),
         Fixo(228, 2, QStringLiteral("09")), Zeros(230, 10), Brancos(240, 1),
     };
     return r;
 }
 
-RegistroCnab segmentoQ()
+RegistroCnab segmentoQCaixaeconomica()
 {
-    RegistroCnab r{QStringLiteral("Caixa 240: segmento Q"), 240, false, inicioSegmento(QStringLiteral("Q")), {}};
+    RegistroCnab r{QStringLiteral("Caixa 240: segmento Q"), 240, false, inicioSegmentoCaixaeconomica(QStringLiteral("Q")), {}};
     r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
@@ -175,9 +175,9 @@ RegistroCnab segmentoQ()
     return r;
 }
 
-RegistroCnab segmentoR()
+RegistroCnab segmentoRCaixaeconomica()
 {
-    RegistroCnab r{QStringLiteral("Caixa 240: segmento R"), 240, false, inicioSegmento(QStringLiteral("R")), {}};
+    RegistroCnab r{QStringLiteral("Caixa 240: segmento R"), 240, false, inicioSegmentoCaixaeconomica(QStringLiteral("R")), {}};
     r.campos += QList<CampoRegistro>{
         Zeros(18, 48),
         Texto(66, 1, QStringLiteral("código da multa"), [](C c) {
@@ -193,10 +193,10 @@ RegistroCnab segmentoR()
     return r;
 }
 
-RegistroCnab segmentoS(bool linhas)
+RegistroCnab segmentoSCaixaeconomica(bool linhas)
 {
     RegistroCnab r{linhas ? QStringLiteral("Caixa 240: segmento S de linhas") : QStringLiteral("Caixa 240: segmento S"), 240, false,
-                   inicioSegmento(QStringLiteral("S")), {}};
+                   inicioSegmentoCaixaeconomica(QStringLiteral("S")), {}};
     if (linhas) {
         r.campos += Fixo(18, 1, QStringLiteral("3"));
         for (int i = 0; i < 5; ++i)
@@ -216,19 +216,19 @@ RegistroCnab segmentoS(bool linhas)
 
 // ----- CNAB 400
 
-RegistroCnab cabecalho400()
+RegistroCnab cabecalho400Caixaeconomica()
 {
     RegistroCnab r{QStringLiteral("Caixa 400: header"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 11, QStringLiteral("01REMESSA01")), Texto(12, 15, QStringLiteral("serviço"), [](C) { return QStringLiteral("COBRANCA"); }),
         Numerico(27, 4, QStringLiteral("agência"), [](C c) { return c.cedente.Agencia().right(4); }, true),
-        Texto(31, 7, QStringLiteral("código do beneficiário"), codigo),
+        Texto(31, 7, QStringLiteral("código do beneficiário"), codigoCaixaeconomica),
         Brancos(38, 9),
         Texto(47, 30, QStringLiteral("nome do cedente"), [](C c) { return c.cedente.Nome; }),
         Fixo(77, 3, QStringLiteral("104")),
         Texto(80, 15, QStringLiteral("nome do banco"), [](C) { return QStringLiteral("C ECON FEDERAL"); }),
-        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaa(c.execucao.Agora()); }),
-        Texto(101, 3, QStringLiteral("versão"), [](C c) { return codigo(c).size() == 7 ? QStringLiteral("007") : QString(); }),
+        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaCaixaeconomica(c.execucao.Agora()); }),
+        Texto(101, 3, QStringLiteral("versão"), [](C c) { return codigoCaixaeconomica(c).size() == 7 ? QStringLiteral("007") : QString(); }),
         Brancos(104, 286),
         Numerico(390, 5, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
         Fixo(395, 6, QStringLiteral("000001")),
@@ -236,55 +236,55 @@ RegistroCnab cabecalho400()
     return r;
 }
 
-QString identificacao400(C c)
+QString identificacao400Caixaeconomica(C c)
 {
-    return codigo(c).size() == 7 ? QStringLiteral("000") + codigo(c) : c.cedente.Agencia().right(4) + codigo(c);
+    return codigoCaixaeconomica(c).size() == 7 ? QStringLiteral("000") + codigoCaixaeconomica(c) : c.cedente.Agencia().right(4) + codigoCaixaeconomica(c);
 }
 
-QString nossoNumero400(C c) { return modalidade(c) == QLatin1String("11") ? QString(15, u'0') : nossoNumero15(c); }
+QString nossoNumero400Caixaeconomica(C c) { return modalidadeCaixaeconomica(c) == QLatin1String("11") ? QString(15, u'0') : nossoNumero15Caixaeconomica(c); }
 
-QString dataJuros400(C c)
+QString dataJuros400Caixaeconomica(C c)
 {
-    return c.titulo->ValorMoraJuros > Currency() && c.titulo->DataMoraJuros > TDateTime() ? ddmmaa(c.titulo->DataMoraJuros) : QStringLiteral("000000");
+    return c.titulo->ValorMoraJuros > Currency() && c.titulo->DataMoraJuros > TDateTime() ? ddmmaaCaixaeconomica(c.titulo->DataMoraJuros) : QStringLiteral("000000");
 }
 
-RegistroCnab detalhe400()
+RegistroCnab detalhe400Caixaeconomica()
 {
     RegistroCnab r{QStringLiteral("Caixa 400: detalhe"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 1, QStringLiteral("1")),
-        Texto(2, 2, QStringLiteral("inscrição do cedente"), [](C c) { return QStringLiteral("0") + inscricao(c); }),
+        Texto(2, 2, QStringLiteral("inscrição do cedente"), [](C c) { return QStringLiteral("0") + inscricaoCaixaeconomica(c); }),
         Numerico(4, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
-        Texto(18, 10, QStringLiteral("identificação"), identificacao400),
+        Texto(18, 10, QStringLiteral("identificação"), identificacao400Caixaeconomica),
         Texto(28, 2, QStringLiteral("emissão"), [](C c) { return c.cedente.ResponEmissao == tbBancoEmite ? QStringLiteral("11") : QStringLiteral("20"); }),
         Fixo(30, 2, QStringLiteral("00")),
         Texto(32, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
-        Texto(57, 2, QStringLiteral("modalidade"), modalidade),
-        Numerico(59, 15, QStringLiteral("nosso número"), nossoNumero400, true),
+        Texto(57, 2, QStringLiteral("modalidade"), modalidadeCaixaeconomica),
+        Numerico(59, 15, QStringLiteral("nosso número"), nossoNumero400Caixaeconomica, true),
         Brancos(74, 4),
-        Texto(78, 6, QStringLiteral("data dos juros"), dataJuros400),
+        Texto(78, 6, QStringLiteral("data dos juros"), dataJuros400Caixaeconomica),
         Texto(84, 1, QStringLiteral("tipo de desconto"), [](C c) {
             if (!(c.titulo->ValorDesconto > Currency())) return QStringLiteral("0");
             const int k = static_cast<int>(c.titulo->TipoDesconto);
             return k >= 1 && k <= 6 ? QString::number(k) : QStringLiteral("1"); }),
         Brancos(85, 22), Fixo(107, 2, QStringLiteral("01")),
-        Texto(109, 2, QStringLiteral("movimento"), movimento),
+        Texto(109, 2, QStringLiteral("movimento"), movimentoCaixaeconomica),
         Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaa(c.titulo->Vencimento()); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return ddmmaaCaixaeconomica(c.titulo->Vencimento()); }),
         Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(140, 8, QStringLiteral("10400000")),
         Numerico(148, 2, QStringLiteral("espécie"), [](C c) {
             static const QHash<QString, QString> m = {{"DM", "01"}, {"NP", "02"}, {"DS", "03"}, {"NS", "05"}, {"LC", "06"}, {"OU", "09"}};
             return m.value(c.titulo->EspecieDoc); }),
         Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaa(c.titulo->DataDocumento); }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaCaixaeconomica(c.titulo->DataDocumento); }),
         // The instructions follow the protest date; the title keeps its own.
-        Texto(157, 4, QStringLiteral("instruções"), [](C c) { return protestoDepois(*c.titulo) ? QStringLiteral("0100") : QStringLiteral("0200"); }),
+        Texto(157, 4, QStringLiteral("instruções"), [](C c) { return protestoDepoisCaixaeconomica(*c.titulo) ? QStringLiteral("0100") : QStringLiteral("0200"); }),
         Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
             if (!(t.ValorDesconto > Currency())) return QStringLiteral("000000");
-            return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? ddmmaa(t.DataDesconto) : QStringLiteral("777777"); }),
+            return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? ddmmaaCaixaeconomica(t.DataDesconto) : QStringLiteral("777777"); }),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
@@ -300,7 +300,7 @@ RegistroCnab detalhe400()
         Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
         Texto(352, 6, QStringLiteral("data da multa"), [](C c) {
             if (!(c.titulo->PercentualMulta > Decimal())) return QStringLiteral("000000");
-            return c.titulo->DataMulta > TDateTime() ? ddmmaa(c.titulo->DataMulta) : dataJuros400(c); }),
+            return c.titulo->DataMulta > TDateTime() ? ddmmaaCaixaeconomica(c.titulo->DataMulta) : dataJuros400Caixaeconomica(c); }),
         // A fine given as an amount is written as that amount; a percentage as its share of the value.
         Numerico(358, 10, QStringLiteral("multa"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
@@ -310,8 +310,8 @@ RegistroCnab detalhe400()
         Numerico(390, 2, QStringLiteral("instrução 3"), [](C c) { return c.titulo->Instrucao3.trimmed(); }),
         Numerico(392, 2, QStringLiteral("prazo de protesto ou devolução"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
-            if (protestoDepois(t)) return QString::number(DiasEntre(t.Vencimento(), t.DataProtesto()));
-            if (baixaDepois(t)) return QString::number(DiasEntre(t.Vencimento(), t.DataBaixa));
+            if (protestoDepoisCaixaeconomica(t)) return QString::number(DiasEntre(t.Vencimento(), t.DataProtesto()));
+            if (baixaDepoisCaixaeconomica(t)) return QString::number(DiasEntre(t.Vencimento(), t.DataBaixa));
             return QStringLiteral("99"); }, true),
         Fixo(394, 1, QStringLiteral("1")),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
@@ -319,20 +319,20 @@ RegistroCnab detalhe400()
     return r;
 }
 
-RegistroCnab mensagem400()
+RegistroCnab mensagem400Caixaeconomica()
 {
     RegistroCnab r{QStringLiteral("Caixa 400: mensagens"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 1, QStringLiteral("2")),
-        Texto(2, 2, QStringLiteral("inscrição do cedente"), [](C c) { return QStringLiteral("0") + inscricao(c); }),
+        Texto(2, 2, QStringLiteral("inscrição do cedente"), [](C c) { return QStringLiteral("0") + inscricaoCaixaeconomica(c); }),
         Numerico(4, 14, QStringLiteral("CNPJ/CPF"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
         Numerico(18, 4, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()).right(4); }, true),
-        Texto(22, 7, QStringLiteral("código do beneficiário"), codigo),
+        Texto(22, 7, QStringLiteral("código do beneficiário"), codigoCaixaeconomica),
         Brancos(29, 28),
-        Texto(57, 2, QStringLiteral("modalidade"), modalidade),
-        Numerico(59, 15, QStringLiteral("nosso número"), nossoNumero400, true),
+        Texto(57, 2, QStringLiteral("modalidade"), modalidadeCaixaeconomica),
+        Numerico(59, 15, QStringLiteral("nosso número"), nossoNumero400Caixaeconomica, true),
         Brancos(74, 33), Fixo(107, 2, QStringLiteral("01")),
-        Texto(109, 2, QStringLiteral("movimento"), movimento),
+        Texto(109, 2, QStringLiteral("movimento"), movimentoCaixaeconomica),
         Brancos(111, 29), Fixo(140, 3, QStringLiteral("104")),
     };
     for (int i = 0; i < 6; ++i)
@@ -347,13 +347,13 @@ RegistroCnab mensagem400()
 
 // ----- Returns
 
-QString carteiraDaModalidade(const QString &texto)
+QString carteiraDaModalidadeCaixaeconomica(const QString &texto)
 {
     const int m = LeituraRetorno::Inteiro(texto);
     return m == 0 ? QString() : RIDOzCaixaEconomica::ConverteModalidadeEmCodCarteira(m);
 }
 
-QList<CampoRetorno> camposT240()
+QList<CampoRetorno> camposT240Caixaeconomica()
 {
     using L = LeituraCampo;
     using T = RIDOzTitulo;
@@ -371,7 +371,7 @@ QList<CampoRetorno> camposT240()
         {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
         {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
-        {40, 2, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(carteiraDaModalidade(v.texto)); }},
+        {40, 2, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(carteiraDaModalidadeCaixaeconomica(v.texto)); }},
         {97, 3, L::Texto, false, [](T &t, const V &v, R &) {
              const int b = LeituraRetorno::Inteiro(v.texto, -1);
              t.Liquidacao.Banco = b == 0 ? 104 : b; }},
@@ -380,7 +380,7 @@ QList<CampoRetorno> camposT240()
 }
 
 
-QList<CampoRetorno> campos400()
+QList<CampoRetorno> campos400Caixaeconomica()
 {
     using L = LeituraCampo;
     using T = RIDOzTitulo;
@@ -389,7 +389,7 @@ QList<CampoRetorno> campos400()
     QList<CampoRetorno> c = CamposValores400();
     c += QList<CampoRetorno>{
         {32, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
-        {57, 2, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(carteiraDaModalidade(v.texto)); }},
+        {57, 2, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(carteiraDaModalidadeCaixaeconomica(v.texto)); }},
         {59, 15, L::Texto, false, [](T &t, const V &v, R &r) { t.setNossoNumeroComLargura(v.texto, r.TamanhoNossoNumero); }},
         {176, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
         {294, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
@@ -397,7 +397,7 @@ QList<CampoRetorno> campos400()
     return c;
 }
 
-std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
+std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoCaixaeconomica()
 {
     auto d = std::make_shared<DeclaracaoBanco>();
     PerfilBanco &p = d->perfil;
@@ -430,7 +430,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
         const QString nn = b.FormataNossoNumero(*t);
         const QString livre = (cod.size() == 7 ? cod : cod + b.CalcularDVCedente()) + nn.mid(2, 3) + nn.mid(0, 1) + nn.mid(5, 3) +
                               nn.mid(1, 1) + nn.mid(8, 9);
-        return livre + digitoCaixa(livre);
+        return livre + digitoCaixaCaixaeconomica(livre);
     };
     d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         return static_cast<const RIDOzCaixaEconomica &>(b).FormataNossoNumero(*t) + u'-' + b.CalcularDigitoVerificador(*t);
@@ -444,19 +444,19 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracao()
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("caixa"));
 
-    d->layouts.append(LayoutEscrito(c400, {detalhe400(), mensagem400()}, {cabecalho400()}));
-    LayoutBanco l240 = LayoutEscrito(c240, {segmentoP(), segmentoQ(), segmentoR(), segmentoS(false), segmentoS(true)},
-                                     cabecalho240(), rodape240());
+    d->layouts.append(LayoutEscrito(c400, {detalhe400Caixaeconomica(), mensagem400Caixaeconomica()}, {cabecalho400Caixaeconomica()}));
+    LayoutBanco l240 = LayoutEscrito(c240, {segmentoPCaixaeconomica(), segmentoQCaixaeconomica(), segmentoRCaixaeconomica(), segmentoSCaixaeconomica(false), segmentoSCaixaeconomica(true)},
+                                     cabecalho240Caixaeconomica(), rodape240Caixaeconomica());
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("UW"));
-    l240.retornoDetalhe = camposT240();
+    l240.retornoDetalhe = camposT240Caixaeconomica();
     l240.retornoComplemento = CamposSegmentoU240();
     d->layouts.append(l240);
     return d;
 }
 
-std::shared_ptr<const DeclaracaoBanco> declaracao()
+std::shared_ptr<const DeclaracaoBanco> declaracaoCaixaeconomica()
 {
-    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracao();
+    static const std::shared_ptr<const DeclaracaoBanco> d = montarDeclaracaoCaixaeconomica();
     return d;
 }
 
@@ -467,7 +467,7 @@ void RegistrarCaixaEconomica()
     RegistrarBanco(cobCaixaEconomica, [](RIDOzBanco *b) { return std::make_unique<RIDOzCaixaEconomica>(b); });
 }
 
-RIDOzCaixaEconomica::RIDOzCaixaEconomica(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracao()) {}
+RIDOzCaixaEconomica::RIDOzCaixaEconomica(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoCaixaeconomica()) {}
 
 QString RIDOzCaixaEconomica::RetornaModalidade(const RIDOzTitulo &t) const
 {
@@ -477,10 +477,10 @@ QString RIDOzCaixaEconomica::RetornaModalidade(const RIDOzTitulo &t) const
     throw Exception(QStringLiteral("Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\""));
 }
 
-QString RIDOzCaixaEconomica::ConverteModalidadeEmCodCarteira(int modalidade)
+QString RIDOzCaixaEconomica::ConverteModalidadeEmCodCarteira(int modalidadeCaixaeconomica)
 {
-    if (modalidade == 11 || modalidade == 14) return QStringLiteral("RG");
-    if (modalidade == 21 || modalidade == 24) return QStringLiteral("SR");
+    if (modalidadeCaixaeconomica == 11 || modalidadeCaixaeconomica == 14) return QStringLiteral("RG");
+    if (modalidadeCaixaeconomica == 21 || modalidadeCaixaeconomica == 24) return QStringLiteral("SR");
     throw Exception(QStringLiteral("Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\""));
 }
 
@@ -496,18 +496,18 @@ QString RIDOzCaixaEconomica::FormataNossoNumero(const RIDOzTitulo &t) const
     return RetornaModalidade(t) + OnlyNumber(t.NossoNumero()).rightJustified(15, u'0');
 }
 
-QString RIDOzCaixaEconomica::CalcularDVCedente() const { return digitoCaixa(DefineCodigoCedente()); }
+QString RIDOzCaixaEconomica::CalcularDVCedente() const { return digitoCaixaCaixaeconomica(DefineCodigoCedente()); }
 
 QString RIDOzCaixaEconomica::DefineAceiteImpressao(const RIDOzTitulo &t) const
 {
     return t.Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N");
 }
 
-QString RIDOzCaixaEconomica::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
+QString RIDOzCaixaEconomica::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigoCaixaeconomica) const
 {
     static const auto t240 = TabelaCodigos::Embutida(QStringLiteral("caixa240"));
     static const auto t400 = TabelaCodigos::Embutida(QStringLiteral("caixa400"));
-    return DescricaoMotivo(*(LayoutAtual() == c240 ? t240 : t400), tipo, codigo);
+    return DescricaoMotivo(*(LayoutAtual() == c240 ? t240 : t400), tipo, codigoCaixaeconomica);
 }
 
 void RIDOzCaixaEconomica::LerRetorno240(LeituraRetorno &leitura) const
@@ -544,12 +544,12 @@ void RIDOzCaixaEconomica::LerRetorno240(LeituraRetorno &leitura) const
             continue;
         }
         const QString codigoTexto = linha.mid(15, 2);
-        const int codigo = LeituraRetorno::Inteiro(codigoTexto);
+        const int codigoCaixaeconomica = LeituraRetorno::Inteiro(codigoTexto);
         if (tipo == TipoLinhaRetorno::Titulo) {
             RIDOzTitulo &t = *leitura.NovoTitulo();
             LerCampos(l.retornoDetalhe, linha, t, leitura);
             t.setNossoNumeroComLargura(linha.mid(41, 15), leitura.TamanhoNossoNumero);
-            DefinirOcorrenciaLida(*this, codigo, t, leitura);
+            DefinirOcorrenciaLida(*this, codigoCaixaeconomica, t, leitura);
             if (codigoTexto == QLatin1String("06") || codigoTexto == QLatin1String("09") || codigoTexto == QLatin1String("17")) {
                 t.CodigoLiquidacao = linha.mid(213, 2);
                 t.CodigoLiquidacaoDescricao = Tabela().Canal(c240, t.CodigoLiquidacao);
@@ -582,7 +582,7 @@ void RIDOzCaixaEconomica::LerRetorno240(LeituraRetorno &leitura) const
             continue;
         }
         t->MotivoRejeicaoComando.append(motivo);
-        t->DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(codigo), m));
+        t->DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(codigoCaixaeconomica), m));
     }
 }
 
@@ -602,7 +602,7 @@ void RIDOzCaixaEconomica::LerRetorno400(LeituraRetorno &leitura) const
     if (LeituraRetorno::Inteiro(header.mid(94, 6)) > 0) leitura.DataArquivo = leitura.DataDDMMAA(header.mid(94, 6));
     ValidarDadosRetorno(ca.Agencia, ca.CodigoCedente, true, QString());
 
-    static const QList<CampoRetorno> campos = campos400();
+    static const QList<CampoRetorno> campos = campos400Caixaeconomica();
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;

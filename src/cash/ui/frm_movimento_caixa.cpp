@@ -48,17 +48,17 @@ const DescritorMovimento kSuprimento{u'U',
 namespace {
 const char* const kRotulos[6] = {"Dinheiro", "Cheque-Bom", "Cheque-Pré", "Cartão", "PIX", "Outros"};
 const char* const kNomes[6] = {"dinheiro", "cheque_bom", "cheque_pre", "cartao", "ticket", "outros"};
-QString u8(const char* t) { return QString::fromUtf8(t); }
+QString u8Caixa(const char* t) { return QString::fromUtf8(t); }
 }  // namespace
 
 TFrmMovimentoCaixa::TFrmMovimentoCaixa(const DescritorMovimento& d, QSqlDatabase db, QWidget* parent)
-    : FormCaixa(u8(d.titulo), u8(d.nomeForm), db, parent), descritor(d)
+    : FormCaixa(u8Caixa(d.titulo), u8Caixa(d.nomeForm), db, parent), descritor(d)
 {
     (d.operacao == u'G' ? FrmSangriaCaixa : FrmSuprimentoCaixa) = this;
     for (int i = 0; i < 6; ++i) {
-        valores[i] = new CampoValor(u8(kNomes[i]), this);
-        formulario()->addRow(u8(kRotulos[i]), valores[i]);
-        valores[i]->DefinirRotulo(u8(kRotulos[i]));
+        valores[i] = new CampoValor(u8Caixa(kNomes[i]), this);
+        formulario()->addRow(u8Caixa(kRotulos[i]), valores[i]);
+        valores[i]->DefinirRotulo(u8Caixa(kRotulos[i]));
         connect(valores[i], &CampoValor::valorAlterado, this, [this] {
             Currency t;
             for (CampoValor* v : valores) t += v->Valor();
@@ -78,13 +78,13 @@ TFrmMovimentoCaixa::TFrmMovimentoCaixa(const DescritorMovimento& d, QSqlDatabase
     formulario()->addRow(QStringLiteral("Histórico"), historico);
     auto* linha = new QHBoxLayout;
     codigoConta = new QLineEdit(this);
-    codigoConta->setObjectName(QStringLiteral("codigo_") + u8(d.colunaConta));
+    codigoConta->setObjectName(QStringLiteral("codigo_") + u8Caixa(d.colunaConta));
     codigoConta->setMaxLength(9);
     codigoConta->installEventFilter(this);
     pesquisar = new QPushButton(QStringLiteral("..."), this);
     pesquisar->setObjectName(QStringLiteral("pesquisar"));
     nomeConta = new QLineEdit(this);
-    nomeConta->setObjectName(QStringLiteral("nome_") + u8(d.colunaConta));
+    nomeConta->setObjectName(QStringLiteral("nome_") + u8Caixa(d.colunaConta));
     nomeConta->setReadOnly(true);
     nomeConta->setMaxLength(45);
     linha->addWidget(codigoConta);
@@ -141,7 +141,7 @@ void TFrmMovimentoCaixa::keyPressEvent(QKeyEvent* e)
 
 void TFrmMovimentoCaixa::PesquisarClick()
 {
-    if (const auto c = PesquisarConta(db_, u8(descritor.tabelaConta), u8(descritor.tituloPesquisa), this)) {
+    if (const auto c = PesquisarConta(db_, u8Caixa(descritor.tabelaConta), u8Caixa(descritor.tituloPesquisa), this)) {
         codigoConta->setText(c->codigo);
         nomeConta->setText(c->nome);
         confirmar->setFocus();
@@ -158,7 +158,7 @@ void TFrmMovimentoCaixa::CodigoEditado()
     bool ok = false;
     const int c = codigo.toInt(&ok);
     const QVariant nome = ok ? funcoes::ValorSQL(QStringLiteral("select nome from %1 where codigo = :nCod")
-                                                      .arg(u8(descritor.tabelaConta)),
+                                                      .arg(u8Caixa(descritor.tabelaConta)),
                                                   {{QStringLiteral(":nCod"), c}}, db_)
                              : QVariant();
     if (nome.isValid()) {
@@ -196,14 +196,14 @@ void TFrmMovimentoCaixa::ConfirmarClick()
         funcoes::Alerta(e.Message());
         return;
     } catch (const std::exception& e) {
-        funcoes::Erro(u8(descritor.erroLancamento) + u'\r' + QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+        funcoes::Erro(u8Caixa(descritor.erroLancamento) + u'\r' + QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
         return;
     }
-    funcoes::Aviso(u8(descritor.sucesso));
+    funcoes::Aviso(u8Caixa(descritor.sucesso));
     try {
         imprimir();
     } catch (const std::exception& e) {
-        funcoes::Erro(u8(descritor.erroImpressao) + u'\r' + QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+        funcoes::Erro(u8Caixa(descritor.erroImpressao) + u'\r' + QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
     }
     AbrirGavetaCaixa(db_);
     if (pFechar) close();
@@ -226,7 +226,7 @@ void TFrmMovimentoCaixa::imprimir()
     v.usuario = Host().UsuarioNome();
     ImprimirComprovante(windowTitle(),
                         ComprovanteMovimento(i.cfg, EmpresaComprovante::Ler(db_),
-                                             {u8(descritor.tituloComprovante), u8(descritor.linhaConta)},
+                                             {u8Caixa(descritor.tituloComprovante), u8Caixa(descritor.linhaConta)},
                                              RelogioNegocio::Agora(), v),
                         troca.setaImpressora, troca.outraImpressora);
 }

@@ -198,22 +198,22 @@ QString DateTimeWithTimeZone(const TDateTime &dt, int codigoUF)
 }
 
 namespace {
-std::mutex g_hookMutex;
-TAjustarDataHoraParaUfHook g_hook;
+std::mutex g_hookMutexAuxiliar;
+TAjustarDataHoraParaUfHook g_hookAuxiliar;
 } // namespace
 
 void SetOnAjustarDataHoraParaUf(TAjustarDataHoraParaUfHook hook)
 {
-    std::lock_guard<std::mutex> g(g_hookMutex);
-    g_hook = std::move(hook);
+    std::lock_guard<std::mutex> g(g_hookMutexAuxiliar);
+    g_hookAuxiliar = std::move(hook);
 }
 
 TDateTime AjustarDataHoraParaUf(const QString &uf, const TDateTime &dt, const TTimeZoneConf &conf, QString *tz)
 {
     TAjustarDataHoraParaUfHook hook;
     {
-        std::lock_guard<std::mutex> g(g_hookMutex);
-        hook = g_hook;
+        std::lock_guard<std::mutex> g(g_hookMutexAuxiliar);
+        hook = g_hookAuxiliar;
     }
     if (hook) {
         QString t;

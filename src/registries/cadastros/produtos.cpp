@@ -24,7 +24,7 @@ CampoDeclarado campoFoto()
     return c;
 }
 
-CampoDeclarado lista(const char* coluna, const QString& rotulo, const QString& sql, const char* chave, const char* exibe)
+CampoDeclarado listaCadastro(const char* coluna, const QString& rotulo, const QString& sql, const char* chave, const char* exibe)
 {
     CampoDeclarado c = CampoNumero(QString::fromLatin1(coluna), rotulo, Editor::ListaConsulta);
     c.consulta = sql;
@@ -75,7 +75,7 @@ RegistroDeclaracao CadastroSubGrupo()
                       {QStringLiteral("codigo_grupo"), QStringLiteral("Código Grupo")},
                       {QStringLiteral("grupo"), QStringLiteral("Nome Grupo")}};
     d.campos = {CampoCodigo(), CampoTexto(QStringLiteral("nome"), QStringLiteral("Nome Subgrupo")),
-                lista("codigo_grupo", QStringLiteral("Grupo"), QStringLiteral("select codigo, nome from grupo order by nome"),
+                listaCadastro("codigo_grupo", QStringLiteral("Grupo"), QStringLiteral("select codigo, nome from grupo order by nome"),
                       "codigo", "nome"),
                 campoFoto()};
     d.validar = ValidaVinculoLista(QStringLiteral("codigo_grupo"), QStringLiteral("Grupo deve ser informado"),
@@ -118,14 +118,14 @@ RegistroDeclaracao CadastroEnderecos()
     CampoDeclarado cep = CampoTexto(QStringLiteral("cep"), QStringLiteral("CEP"));
     cep.mascara = kMascaraCEP;
     cep.maiusculas = false;
-    CampoDeclarado cidade = lista("codigo_cidade", QStringLiteral("Cidade "),
+    CampoDeclarado cidade = listaCadastro("codigo_cidade", QStringLiteral("Cidade "),
                                   QStringLiteral("select codigo_cidade, nome_cidade from cidades "
                                                  "where sigla_estado = :pDEP order by nome_cidade"),
                                   "codigo_cidade", "nome_cidade");
     cidade.depende = QStringLiteral("codigo_estado");
     d.campos = {CampoTexto(QStringLiteral("endereco"), QStringLiteral("Endereço"), 45),
                 CampoTexto(QStringLiteral("bairro"), QStringLiteral("Bairro"), 45),
-                lista("codigo_estado", QStringLiteral("Estado "),
+                listaCadastro("codigo_estado", QStringLiteral("Estado "),
                       QStringLiteral("select distinct codigo_estado, sigla_estado from cidades order by sigla_estado"),
                       "codigo_estado", "sigla_estado"),
                 cidade, cep};

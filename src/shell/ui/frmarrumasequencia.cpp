@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<TFrmArrumaSequencia> gFrm;
+QPointer<TFrmArrumaSequencia> gFrmArrumaSequencia;
 }
 
 TFrmArrumaSequencia* TFrmArrumaSequencia::Abrir(QSqlDatabase db, QWidget* pai)
 {
-    return funcoes::AbrirUnica(gFrm, [&db, pai] { return new TFrmArrumaSequencia(db, pai); });
+    return funcoes::AbrirUnica(gFrmArrumaSequencia, [&db, pai] { return new TFrmArrumaSequencia(db, pai); });
 }
 
 TFrmArrumaSequencia::TFrmArrumaSequencia(QSqlDatabase db, QWidget* parent) : QDialog(parent), db_(db)

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<TFrmCalendario> gFrm;
+QPointer<TFrmCalendario> gFrmCalendario;
 }
 
 TFrmCalendario::TFrmCalendario(QWidget* parent) : QDialog(parent)
@@ -24,7 +24,7 @@ TFrmCalendario::TFrmCalendario(QWidget* parent) : QDialog(parent)
 
 TFrmCalendario* TFrmCalendario::Abrir(QWidget* pai)
 {
-    return funcoes::AbrirUnica(gFrm, [pai] {
+    return funcoes::AbrirUnica(gFrmCalendario, [pai] {
         auto* c = new TFrmCalendario(pai);
         if (pai)
             c->move(pai->mapToGlobal(pai->contentsRect().topLeft()));

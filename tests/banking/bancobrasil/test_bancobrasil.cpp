@@ -6,9 +6,9 @@
 
 namespace {
 
-struct BB {
+struct BBBrasil {
     RIDOzBoleto b;
-    explicit BB(const char *convenio = "123456")
+    explicit BBBrasil(const char *convenio = "123456")
     {
         RIDOzCedente &c = BoletoDoBanco(b, cobBancoDoBrasil);
         c.setAgencia(QStringLiteral("3333"));
@@ -42,7 +42,7 @@ struct BB {
 
 TEST(BancoBrasilBoleto, FixtureWidthsAndFields)
 {
-    ConferirRegistrosDeclarados(*BB().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*BBBrasil().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("bancobrasil"));
 
     struct Caso { const char *convenio, *carteira, *nn; int largura; } casos[] = {
@@ -51,14 +51,14 @@ TEST(BancoBrasilBoleto, FixtureWidthsAndFields)
         {"1234567", "18", "12345678901", 17}, {"12345678", "11", "1", 10},
     };
     for (const Caso &c : casos) {
-        BB x(c.convenio);
+        BBBrasil x(c.convenio);
         EXPECT_EQ(x.b.Banco().CalcularTamMaximoNossoNumero(QString::fromLatin1(c.carteira), QString::fromLatin1(c.nn), QString()), c.largura)
             << c.convenio << " " << c.carteira << " " << c.nn;
     }
-    BB x;
+    BBBrasil x;
     x.b.Cedente().Modalidade.clear();
     EXPECT_EQ(x.b.Banco().MontarCampoCarteira(x.titulo("18", "1")), "18");
-    BB sem("");
+    BBBrasil sem("");
     RIDOzTitulo &t = *sem.b.CriarTituloNaLista();
     t.setCarteira(QStringLiteral("17"));
     try {
@@ -77,7 +77,7 @@ TEST(BancoBrasilBoleto, FixtureWidthsAndFields)
 
 TEST(BancoBrasilRemessa, Cnab240ByPositionWithEmailTitles)
 {
-    BB x;
+    BBBrasil x;
     x.b.LayoutRemessa = c240;
     RIDOzTitulo &a = x.titulo("17", "77");
     a.CarteiraEnvio = tceBancoEmail;
@@ -129,7 +129,7 @@ TEST(BancoBrasilRemessa, Cnab240ByPositionWithEmailTitles)
 
 TEST(BancoBrasilRemessa, Cnab400InstructionsAndFineRecord)
 {
-    BB x;
+    BBBrasil x;
     RIDOzTitulo &a = x.titulo("17", "77");
     a.Instrucao1 = QStringLiteral("00");
     a.Instrucao2 = QStringLiteral("00");
@@ -173,7 +173,7 @@ TEST(BancoBrasilRemessa, Cnab400InstructionsAndFineRecord)
     // Instructions as given.
     EXPECT_EQ(a.Instrucao1, "00");
 
-    BB e;
+    BBBrasil e;
     RIDOzTitulo &t = e.titulo("17", "1");
     t.Instrucao1 = QStringLiteral("09");
     t.Instrucao2 = QStringLiteral("09");
@@ -187,7 +187,7 @@ TEST(BancoBrasilRemessa, Cnab400InstructionsAndFineRecord)
 
 TEST(BancoBrasilRemessa, BankNumbersTheTitle)
 {
-    BB x;
+    BBBrasil x;
     x.b.Cedente().ResponEmissao = tbBancoEmite;
     x.titulo("17", "0");
     x.b.LayoutRemessa = c240;
@@ -196,17 +196,17 @@ TEST(BancoBrasilRemessa, BankNumbersTheTitle)
     EXPECT_EQ(LinhasRemessa(x.b)[1].mid(62, 12), QString(11, u'0') + u' ');
 }
 
-QByteArray retorno(const char *nome)
+QByteArray retornoBrasil(const char *nome)
 {
     return LerBytes(PastaFixture(QStringLiteral("bancobrasil")) + u'/' + QLatin1String(nome));
 }
 
 TEST(BancoBrasilRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<BB>(retorno("retorno400.ret"),
+    ConferirVariantes<BBBrasil>(retornoBrasil("retorno400.ret"),
                              {QStringLiteral("Linha 5: motivo \"AB\""), QStringLiteral("Linha 6: registro tipo \"8\" desconhecido"), QStringLiteral("Linha 7: ocorrência 99 desconhecida")});
-    BB x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
+    BBBrasil x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoBrasil("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 5);
     EXPECT_EQ(l[0]->Carteira(), "12");
@@ -223,24 +223,24 @@ TEST(BancoBrasilRetorno, Cnab400Fixture)
     EXPECT_EQ(l[3]->MotivoRejeicaoComando, QStringList());
     EXPECT_EQ(l[4]->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);
 
-    BB sete("1234567");
-    ASSERT_EQ(LerRetornoDe(sete.b, retorno("retorno400-convenio7.ret")), QString());
+    BBBrasil sete("1234567");
+    ASSERT_EQ(LerRetornoDe(sete.b, retornoBrasil("retorno400-convenio7.ret")), QString());
     ASSERT_EQ(sete.b.ListadeBoletos().Count(), 1);
     EXPECT_EQ(sete.b.ListadeBoletos()[0]->NossoNumero(), "0000000042");
     EXPECT_EQ(sete.b.ListadeBoletos()[0]->MotivoRejeicaoComando, QStringList{"AB"});
-    BB lido("1");
+    BBBrasil lido("1");
     lido.b.LeCedenteRetorno = true;
-    ASSERT_EQ(LerRetornoDe(lido.b, retorno("retorno400-convenio7.ret")), QString());
+    ASSERT_EQ(LerRetornoDe(lido.b, retornoBrasil("retorno400-convenio7.ret")), QString());
     EXPECT_EQ(lido.b.CedenteDoArquivo().Convenio, "1234567");
     EXPECT_EQ(lido.b.ListadeBoletos()[0]->NossoNumero(), "0000000042");
 }
 
 TEST(BancoBrasilRetorno, Cnab240Fixture)
 {
-    ConferirVariantes<BB>(retorno("retorno240.ret"),
+    ConferirVariantes<BBBrasil>(retornoBrasil("retorno240.ret"),
                              {QStringLiteral("Linha 8: registro \"3Y\" desconhecido")});
-    BB x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
+    BBBrasil x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoBrasil("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 3);
     EXPECT_EQ(l[0]->NossoNumero(), "00000000077");
@@ -260,9 +260,9 @@ TEST(BancoBrasilRetorno, Cnab240WithTheFilesBeneficiary)
     // With LeCedenteRetorno the titles are read by the file's convênio (positions and widths), whatever
     // the configured one is, and the file's beneficiary is taken over after the read.
     for (const char *configurado : {"", "1234567", "1234"}) {
-        BB x(configurado);
+        BBBrasil x(configurado);
         x.b.LeCedenteRetorno = true;
-        ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString()) << configurado;
+        ASSERT_EQ(LerRetornoDe(x.b, retornoBrasil("retorno240.ret")), QString()) << configurado;
         const TListadeBoletos &l = x.b.ListadeBoletos();
         ASSERT_EQ(l.Count(), 3) << configurado;
         EXPECT_EQ(l[0]->NossoNumero(), "00000000077") << configurado;
@@ -275,19 +275,19 @@ TEST(BancoBrasilRetorno, Cnab240WithTheFilesBeneficiary)
         EXPECT_TRUE(x.b.AvisosRetorno().join(u'\n').contains(QStringLiteral("Cedente tomado do arquivo"))) << configurado;
     }
     // Without it the configured convênio rules, and an empty one is asked for by name.
-    BB sem("");
-    EXPECT_TRUE(LerRetornoDe(sem.b, retorno("retorno240.ret")).contains(QString::fromUtf8("requer que o Convênio do Cedente seja informado")));
+    BBBrasil sem("");
+    EXPECT_TRUE(LerRetornoDe(sem.b, retornoBrasil("retorno240.ret")).contains(QString::fromUtf8("requer que o Convênio do Cedente seja informado")));
     EXPECT_EQ(sem.b.ListadeBoletos().Count(), 0);
-    BB configurado;
-    ASSERT_EQ(LerRetornoDe(configurado.b, retorno("retorno240.ret")), QString());
+    BBBrasil configurado;
+    ASSERT_EQ(LerRetornoDe(configurado.b, retornoBrasil("retorno240.ret")), QString());
     EXPECT_EQ(configurado.b.Cedente().Nome, QString::fromUtf8("Padaria São João Ltda")) << "the beneficiary stays as configured";
     EXPECT_EQ(configurado.b.CedenteDoArquivo().Convenio, "123456");
 }
 
 TEST(BancoBrasilRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    ConferirRecusas<BB>({
+    const QByteArray r400 = retornoBrasil("retorno400.ret"), r240 = retornoBrasil("retorno240.ret");
+    ConferirRecusas<BBBrasil>({
         {"outro banco", Trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(r400, 0, 27, "9999"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r400, 0, 32, "00009999"), "do arquivo não correspondem aos dados do Cedente"},

@@ -125,14 +125,14 @@ TEST(Banrisul, Remessa400)
     EXPECT_EQ(s.remessa(), l);
 }
 
-QString header(const QString &codigo = QStringLiteral("1102900015046"))
+QString headerBanrisul(const QString &codigo = QStringLiteral("1102900015046"))
 {
     return LinhaFixa(400, {{1, QStringLiteral("02RETORNO01COBRANCA")}, {27, codigo}, {47, QStringLiteral("PADARIA SAO JOAO")},
                            {77, QStringLiteral("041BANRISUL")}, {95, QStringLiteral("130524")}, {386, QStringLiteral("000000042")},
                            {395, QStringLiteral("000001")}});
 }
 
-QString detalhe(const QString &ocorrencia, const QString &nn, const QString &motivos = {},
+QString detalheBanrisul(const QString &ocorrencia, const QString &nn, const QString &motivos = {},
                 const QString &recebido = QStringLiteral("0000000000000"), const QString &credito = QStringLiteral("000000"))
 {
     return LinhaFixa(400, {{1, QStringLiteral("1")}, {38, QStringLiteral("SEU-") + nn}, {63, nn}, {109, ocorrencia},
@@ -140,17 +140,17 @@ QString detalhe(const QString &ocorrencia, const QString &nn, const QString &mot
                            {153, QStringLiteral("0000000010000")}, {254, recebido}, {296, credito}, {383, motivos}});
 }
 
-QStringList retornoPadrao()
+QStringList retornoPadraoBanrisul()
 {
-    return {header(),
-            detalhe(QStringLiteral("02"), QStringLiteral("0000000183")),
-            detalhe(QStringLiteral("06"), QStringLiteral("0000001678"), {}, QStringLiteral("0000000010100"), QStringLiteral("150524")),
-            detalhe(QStringLiteral("03"), QStringLiteral("0000000256"), QStringLiteral("0820  XX")),
-            detalhe(QStringLiteral("77"), QStringLiteral("0000000337")),
+    return {headerBanrisul(),
+            detalheBanrisul(QStringLiteral("02"), QStringLiteral("0000000183")),
+            detalheBanrisul(QStringLiteral("06"), QStringLiteral("0000001678"), {}, QStringLiteral("0000000010100"), QStringLiteral("150524")),
+            detalheBanrisul(QStringLiteral("03"), QStringLiteral("0000000256"), QStringLiteral("0820  XX")),
+            detalheBanrisul(QStringLiteral("77"), QStringLiteral("0000000337")),
             LinhaFixa(400, {{1, QStringLiteral("9")}})};
 }
 
-QStringList ler(Banrisul &s, const QByteArray &conteudo)
+QStringList lerBanrisul(Banrisul &s, const QByteArray &conteudo)
 {
     LerRetornoBytes(s.boleto, conteudo);
     QStringList r;
@@ -166,7 +166,7 @@ QStringList ler(Banrisul &s, const QByteArray &conteudo)
 TEST(Banrisul, Retorno400)
 {
     Banrisul s;
-    const QStringList t = ler(s, Bytes(retornoPadrao()));
+    const QStringList t = lerBanrisul(s, Bytes(retornoPadraoBanrisul()));
     ASSERT_EQ(t.size(), 4);
     EXPECT_EQ(t[0], "0000000183;toRetornoRegistroConfirmado;NF00000001;0.00;;");
     EXPECT_EQ(t[1], "0000001678;toRetornoLiquidado;NF00000016;101.00;2024-05-15;");
@@ -180,18 +180,18 @@ TEST(Banrisul, Retorno400)
     EXPECT_EQ(s.boleto.Cedente().CNPJCPF(), "11.222.333/0001-81");
     EXPECT_EQ(s.boleto.Cedente().Conta(), "000900015046");
 
-    for (const VarianteRetorno &v : VariantesRetorno(retornoPadrao(), 2, LinhaFixa(400, {{1, QStringLiteral("7")}}),
+    for (const VarianteRetorno &v : VariantesRetorno(retornoPadraoBanrisul(), 2, LinhaFixa(400, {{1, QStringLiteral("7")}}),
                                                      QStringLiteral("registro tipo \"7\" desconhecido"))) {
         Banrisul outro;
-        EXPECT_EQ(ler(outro, v.conteudo), t) << v.nome;
+        EXPECT_EQ(lerBanrisul(outro, v.conteudo), t) << v.nome;
         EXPECT_TRUE(v.aviso.isEmpty() || outro.boleto.AvisosRetorno().join(u'\n').contains(v.aviso)) << v.nome;
     }
     for (const QString &codigo : {QStringLiteral("1103900015046"), QStringLiteral("1102900015047")}) {
         Banrisul r;
-        QStringList l = retornoPadrao();
-        l[0] = header(codigo);
+        QStringList l = retornoPadraoBanrisul();
+        l[0] = headerBanrisul(codigo);
         try {
-            ler(r, Bytes(l));
+            lerBanrisul(r, Bytes(l));
             ADD_FAILURE() << codigo;
         } catch (const Exception &e) {
             EXPECT_TRUE(e.Message().endsWith(QString::fromUtf8("Agência\\Conta do arquivo inválido"))) << e.what();
@@ -232,7 +232,7 @@ TEST(Banrisul, CodeTables)
 namespace {
 
 // CNAB 240: two titles without fine and one with each kind of fine.
-QStringList remessa240(Banrisul &s, int numero = 1)
+QStringList remessa240Banrisul(Banrisul &s, int numero = 1)
 {
     s.boleto.LayoutRemessa = c240;
     QStringList l = QString::fromLatin1(s.boleto.MontarRemessa(numero)).split(QStringLiteral("\r\n"));
@@ -260,7 +260,7 @@ TEST(Banrisul, Remessa240NumbersCountsAndFines)
     c.DataBaixa = Data(2024, 6, 9);
     c.CaracTitulo = tcDescontada;
     c.OcorrenciaOriginal.Tipo = toRemessaBaixar;
-    const QStringList l = remessa240(s, 7);
+    const QStringList l = remessa240Banrisul(s, 7);
     ASSERT_EQ(l.size(), 12);  // header, lot header, P Q, P Q R, P Q R, lot trailer, file trailer
     for (const QString &r : l) EXPECT_EQ(r.size(), 240);
     EXPECT_EQ(Pos(l[0], 1, 72), QStringLiteral("04100000") + QString(9, u' ') + QStringLiteral("211222333000181") + QStringLiteral("0000000123456") +
@@ -301,12 +301,12 @@ TEST(Banrisul, Remessa240NumbersCountsAndFines)
 
     // The titles stay as given: a second file is the same, with the blank write-off code kept.
     EXPECT_EQ(a.Instrucao2, QString());
-    EXPECT_EQ(remessa240(s, 7), l);
+    EXPECT_EQ(remessa240Banrisul(s, 7), l);
     a.Instrucao2 = QStringLiteral(" ");
-    EXPECT_EQ(remessa240(s, 7), l) << "a blank write-off code is no code";
+    EXPECT_EQ(remessa240Banrisul(s, 7), l) << "a blank write-off code is no code";
     a.Instrucao2 = QStringLiteral("7");
     try {
-        remessa240(s, 7);
+        remessa240Banrisul(s, 7);
         ADD_FAILURE() << "write-off code 7";
     } catch (const Exception &e) {
         EXPECT_TRUE(e.Message().contains(QString::fromUtf8("Código de Baixa/Devolução informado incorretamente!"))) << e.what();
@@ -319,7 +319,7 @@ TEST(Banrisul, Remessa240LotTrailerAndVersion103)
     s.titulo(QStringLiteral("1"), "150.00").CodigoNegativacao = cnNaoProtestar;
     s.boleto.Banco().setLayoutVersaoArquivo(103);
     s.boleto.Banco().setLayoutVersaoLote(60);
-    const QStringList l = remessa240(s);
+    const QStringList l = remessa240Banrisul(s);
     ASSERT_EQ(l.size(), 6);
     EXPECT_EQ(Pos(l[0], 164, 3), "103");
     EXPECT_EQ(Pos(l[1], 12, 5), "  060");
@@ -332,21 +332,21 @@ TEST(Banrisul, Remessa240LotTrailerAndVersion103)
     EXPECT_EQ(Pos(l[5], 24, 6), "000006");
 }
 
-QString header240(const QString &agencia = QStringLiteral("01102"), const QString &cnpj = QStringLiteral("11222333000181"))
+QString header240Banrisul(const QString &agencia = QStringLiteral("01102"), const QString &cnpj = QStringLiteral("11222333000181"))
 {
     return LinhaFixa(240, {{1, QStringLiteral("04100000")}, {18, QStringLiteral("2")}, {19, cnpj}, {73, QStringLiteral("PADARIA SAO JOAO")},
                            {143, QStringLiteral("2")}, {144, QStringLiteral("13052024")}, {158, QStringLiteral("000042")},
                            {54, agencia}});
 }
 
-QString lote240(const QString &agencia = QStringLiteral("01102"), const QString &conta = QStringLiteral("000900015046"),
+QString lote240Banrisul(const QString &agencia = QStringLiteral("01102"), const QString &conta = QStringLiteral("000900015046"),
                 const QString &cnpj = QStringLiteral("11222333000181"))
 {
     return LinhaFixa(240, {{1, QStringLiteral("04100011T01")}, {20, cnpj}, {34, QStringLiteral("0000000123456")}, {54, agencia},
                            {60, conta}, {72, QStringLiteral("1")}, {200, QStringLiteral("15052024")}});
 }
 
-QString t240(const QString &ocorrencia, const QString &nn, const QString &motivos = {})
+QString t240Banrisul(const QString &ocorrencia, const QString &nn, const QString &motivos = {})
 {
     return LinhaFixa(240, {{1, QStringLiteral("04100013")}, {14, QStringLiteral("T")}, {16, ocorrencia}, {38, nn}, {58, QStringLiteral("1")},
                            {59, QStringLiteral("NF") + nn}, {74, QStringLiteral("10052024")}, {82, QStringLiteral("000000000010000")},
@@ -354,23 +354,23 @@ QString t240(const QString &ocorrencia, const QString &nn, const QString &motivo
                            {199, QStringLiteral("000000000000250")}, {214, motivos}});
 }
 
-QString u240(const QString &recebido = QStringLiteral("000000000000000"), const QString &credito = QStringLiteral("00000000"))
+QString u240Banrisul(const QString &recebido = QStringLiteral("000000000000000"), const QString &credito = QStringLiteral("00000000"))
 {
     return LinhaFixa(240, {{1, QStringLiteral("04100013")}, {14, QStringLiteral("U")}, {18, QStringLiteral("000000000000100")},
                            {93, recebido}, {138, QStringLiteral("14052024")}, {146, credito}});
 }
 
-QStringList retorno240(const QString &h = header240(), const QString &lote = lote240())
+QStringList retorno240Banrisul(const QString &h = header240Banrisul(), const QString &lote = lote240Banrisul())
 {
     return {h, lote,
-            t240(QStringLiteral("02"), QStringLiteral("00000001")), u240(),
-            t240(QStringLiteral("06"), QStringLiteral("00000016")), u240(QStringLiteral("000000000010100"), QStringLiteral("15052024")),
-            t240(QStringLiteral("03"), QStringLiteral("00000025"), QStringLiteral("0820  XX")), u240(),
-            t240(QStringLiteral("AB"), QStringLiteral("00000033")), u240(),
+            t240Banrisul(QStringLiteral("02"), QStringLiteral("00000001")), u240Banrisul(),
+            t240Banrisul(QStringLiteral("06"), QStringLiteral("00000016")), u240Banrisul(QStringLiteral("000000000010100"), QStringLiteral("15052024")),
+            t240Banrisul(QStringLiteral("03"), QStringLiteral("00000025"), QStringLiteral("0820  XX")), u240Banrisul(),
+            t240Banrisul(QStringLiteral("AB"), QStringLiteral("00000033")), u240Banrisul(),
             LinhaFixa(240, {{1, QStringLiteral("04100015")}}), LinhaFixa(240, {{1, QStringLiteral("04199999")}})};
 }
 
-QStringList ler240(Banrisul &s, const QByteArray &conteudo)
+QStringList ler240Banrisul(Banrisul &s, const QByteArray &conteudo)
 {
     LerRetornoBytes(s.boleto, conteudo);
     QStringList r;
@@ -386,7 +386,7 @@ QStringList ler240(Banrisul &s, const QByteArray &conteudo)
 TEST(Banrisul, Retorno240)
 {
     Banrisul s;
-    const QStringList t = ler240(s, Bytes(retorno240()));
+    const QStringList t = ler240Banrisul(s, Bytes(retorno240Banrisul()));
     ASSERT_EQ(t.size(), 4);
     EXPECT_EQ(t[0], "00000001;toRetornoRegistroConfirmado;NF00000001;NF00000001;0.00;1.00;;52998224725;");
     EXPECT_EQ(t[1], "00000016;toRetornoLiquidado;NF00000016;NF00000016;101.00;1.00;2024-05-15;52998224725;");
@@ -397,22 +397,22 @@ TEST(Banrisul, Retorno240)
     EXPECT_EQ(s.boleto.Banco().TamanhoMaximoNossoNum(), 8);
     EXPECT_EQ(s.boleto.Cedente().Conta(), "000900015046");
 
-    for (const VarianteRetorno &v : VariantesRetorno(retorno240(), 6, LinhaFixa(240, {{1, QStringLiteral("04100013")}, {14, QStringLiteral("Z")}}),
+    for (const VarianteRetorno &v : VariantesRetorno(retorno240Banrisul(), 6, LinhaFixa(240, {{1, QStringLiteral("04100013")}, {14, QStringLiteral("Z")}}),
                                                      QStringLiteral("registro \"3Z\" desconhecido"))) {
         Banrisul outro;
-        EXPECT_EQ(ler240(outro, v.conteudo), t) << v.nome;
+        EXPECT_EQ(ler240Banrisul(outro, v.conteudo), t) << v.nome;
         EXPECT_TRUE(v.aviso.isEmpty() || outro.boleto.AvisosRetorno().join(u'\n').contains(v.aviso)) << v.nome;
     }
     const struct { const char *nome; QStringList linhas; const char *mensagem; } recusas[] = {
-        {"outra agência", retorno240(header240(), lote240(QStringLiteral("01103"))), "não correspondem aos dados do Cedente"},
-        {"outra conta", retorno240(header240(), lote240(QStringLiteral("01102"), QStringLiteral("000900015047"))), "não correspondem aos dados do Cedente"},
-        {"outro CNPJ", retorno240(header240(), lote240(QStringLiteral("01102"), QStringLiteral("000900015046"), QStringLiteral("99888777000161"))),
+        {"outra agência", retorno240Banrisul(header240Banrisul(), lote240Banrisul(QStringLiteral("01103"))), "não correspondem aos dados do Cedente"},
+        {"outra conta", retorno240Banrisul(header240Banrisul(), lote240Banrisul(QStringLiteral("01102"), QStringLiteral("000900015047"))), "não correspondem aos dados do Cedente"},
+        {"outro CNPJ", retorno240Banrisul(header240Banrisul(), lote240Banrisul(QStringLiteral("01102"), QStringLiteral("000900015046"), QStringLiteral("99888777000161"))),
          "não corresponde aos dados do Cedente"},
     };
     for (const auto &r : recusas) {
         Banrisul b;
         try {
-            ler240(b, Bytes(r.linhas));
+            ler240Banrisul(b, Bytes(r.linhas));
             ADD_FAILURE() << r.nome;
         } catch (const Exception &e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(r.mensagem))) << r.nome << ": " << e.what();
@@ -426,14 +426,14 @@ TEST(Banrisul, Retorno240)
 // the read then fails naming the failed title's line pair.
 TEST(Banrisul, Retorno240FalhaPorTitulo)
 {
-    QStringList linhas = retorno240();
+    QStringList linhas = retorno240Banrisul();
     linhas[4].replace(73, 8, QStringLiteral("31022024"));   // second title
     linhas[8].replace(73, 8, QStringLiteral("AB052024"));   // fourth title
     Banrisul s;
     s.boleto.NomeArqRetorno = QStringLiteral("ret.txt");
     QStringList t;
     try {
-        ler240(s, Bytes(linhas));
+        ler240Banrisul(s, Bytes(linhas));
         ADD_FAILURE() << "sem falha";
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), QString::fromUtf8("No arquivo de retorno \"ret.txt\", não foi possível realizar a leitura do(s) "
@@ -446,10 +446,10 @@ TEST(Banrisul, Retorno240FalhaPorTitulo)
     EXPECT_TRUE(s.boleto.ListadeBoletos()[0]->DataCredito.isZero());
     EXPECT_EQ(s.boleto.NumeroArquivo, 42);
 
-    linhas = retorno240();
+    linhas = retorno240Banrisul();
     linhas[2].replace(73, 8, QStringLiteral("00000000"));   // no due date is no failure
     Banrisul z;
-    ASSERT_EQ(ler240(z, Bytes(linhas)).size(), 4);
+    ASSERT_EQ(ler240Banrisul(z, Bytes(linhas)).size(), 4);
     EXPECT_TRUE(z.boleto.ListadeBoletos()[0]->Vencimento().isZero());
 }
 

@@ -6,9 +6,9 @@
 
 namespace {
 
-struct Bradesco {
+struct BradescoBradesco {
     RIDOzBoleto b;
-    Bradesco()
+    BradescoBradesco()
     {
         RIDOzCedente &c = BoletoDoBanco(b, cobBradesco);
         c.setAgencia(QStringLiteral("1234"));
@@ -67,10 +67,10 @@ struct Bradesco {
 
 TEST(BradescoBoleto, FixtureAndWorkedExamples)
 {
-    ConferirRegistrosDeclarados(*Bradesco().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*BradescoBradesco().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("bradesco"));
 
-    Bradesco x;
+    BradescoBradesco x;
     struct Caso { const char *nn; const char *digito; } casos[] = {{"2", "P"}, {"0", "3"}, {"12345678901", "0"}, {"1", "1"}};
     for (const Caso &c : casos) {
         RIDOzTitulo &t = x.titulo(c.nn, "1.00");
@@ -106,7 +106,7 @@ TEST(BradescoRemessa, OverlongAgencyOrAccountRefused)
         {"12345", "12345", "\"12345\" do campo agência"}, {"1234", "12345678", "\"12345678\" do campo conta"}};
     for (const auto &c : casos) {
         for (const RIDOzLayoutRemessa layout : {c400, c240}) {
-            Bradesco x;
+            BradescoBradesco x;
             x.b.Cedente().setAgencia(QString::fromLatin1(c.agencia));
             x.b.Cedente().setConta(QString::fromLatin1(c.conta));
             EXPECT_EQ(x.b.Cedente().Agencia() + u'/' + x.b.Cedente().Conta(),
@@ -129,7 +129,7 @@ TEST(BradescoRemessa, OverlongAgencyOrAccountRefused)
 
 TEST(BradescoCodigos, CommandsOccurrencesAndMotives)
 {
-    Bradesco x;
+    BradescoBradesco x;
     RIDOzBanco &b = x.b.Banco();
     x.b.LayoutRemessa = c240;
     EXPECT_EQ(b.TipoOcorrenciaToCodRemessa(toRemessaConcederDesconto), "07");
@@ -156,7 +156,7 @@ TEST(BradescoCodigos, CommandsOccurrencesAndMotives)
 
 TEST(BradescoRemessa, Cnab400ByPosition)
 {
-    Bradesco x;
+    BradescoBradesco x;
     x.lote();
     const QStringList l = LinhasRemessa(x.b, 17);
     ASSERT_EQ(l.size(), 7);  // header, 2 records of the first title, one of each other, trailer
@@ -206,7 +206,7 @@ TEST(BradescoRemessa, Cnab400ByPosition)
     ruim.ValorDescontoAntDia = Valor("999999999.99");
     EXPECT_THROW(x.b.MontarRemessa(17), Exception);
     ruim.ValorDescontoAntDia = Currency();
-    Bradesco y;
+    BradescoBradesco y;
     y.lote();
     y.titulo("13", "1.00");
     EXPECT_EQ(x.b.MontarRemessa(17), y.b.MontarRemessa(17));
@@ -217,7 +217,7 @@ TEST(BradescoRemessa, Cnab400ByPosition)
 
 TEST(BradescoRemessa, BankIssuesTheNossoNumero)
 {
-    Bradesco x;
+    BradescoBradesco x;
     x.b.Cedente().ResponEmissao = tbBancoEmite;
     x.titulo("0", "10.00");
     x.titulo("2", "10.00");
@@ -229,7 +229,7 @@ TEST(BradescoRemessa, BankIssuesTheNossoNumero)
 
 TEST(BradescoRemessa, Cnab240ByPosition)
 {
-    Bradesco x;
+    BradescoBradesco x;
     x.b.LayoutRemessa = c240;
     x.b.Banco().setLayoutVersaoArquivo(89);
     x.lote();
@@ -275,17 +275,17 @@ TEST(BradescoRemessa, Cnab240ByPosition)
     EXPECT_EQ(x.b.MontarRemessa(3), x.b.MontarRemessa(3));
 }
 
-QByteArray retorno(const char *nome)
+QByteArray retornoBradesco(const char *nome)
 {
     return LerBytes(PastaFixture(QStringLiteral("bradesco")) + u'/' + QLatin1String(nome));
 }
 
 TEST(BradescoRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<Bradesco>(retorno("retorno400.ret"),
+    ConferirVariantes<BradescoBradesco>(retornoBradesco("retorno400.ret"),
                              {QStringLiteral("Linha 6: registro tipo 4 (PIX) do título 00000000011 ignorado: URL e TXID"), QStringLiteral("Linha 8: ocorrência 99 desconhecida")});
-    Bradesco x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
+    BradescoBradesco x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoBradesco("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     EXPECT_EQ(l[0]->NossoNumero(), "00000000002");
     EXPECT_EQ(l[0]->OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado);
@@ -313,10 +313,10 @@ TEST(BradescoRetorno, Cnab400Fixture)
 
 TEST(BradescoRetorno, Cnab240Fixture)
 {
-    ConferirVariantes<Bradesco>(retorno("retorno240.ret"),
+    ConferirVariantes<BradescoBradesco>(retornoBradesco("retorno240.ret"),
                              {QStringLiteral("Linha 8: registro \"3Z\" desconhecido")});
-    Bradesco x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
+    BradescoBradesco x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoBradesco("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     EXPECT_EQ(l[0]->NossoNumero(), "00000000002");
     EXPECT_EQ(l[0]->Carteira(), "09");
@@ -334,8 +334,8 @@ TEST(BradescoRetorno, Cnab240Fixture)
 
 TEST(BradescoRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    ConferirRecusas<Bradesco>({
+    const QByteArray r400 = retornoBradesco("retorno400.ret"), r240 = retornoBradesco("retorno240.ret");
+    ConferirRecusas<BradescoBradesco>({
         {"outro banco", Trocar(r400, 0, 77, "341"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(r400, 1, 25, "09999"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r400, 1, 30, "0099999"), "do arquivo não correspondem aos dados do Cedente"},
@@ -344,7 +344,7 @@ TEST(BradescoRetorno, FilesOfAnotherBeneficiaryOrBank)
         {"outro banco 240", Trocar(r240, 0, 1, "001"), "Arquivo de retorno de banco diferente do Cedente"},
     });
     // Asked to, the file's beneficiary is taken and reported.
-    Bradesco x;
+    BradescoBradesco x;
     x.b.LeCedenteRetorno = true;
     x.b.Cedente().setConta(QStringLiteral("777"));
     ASSERT_EQ(LerRetornoDe(x.b, r400), QString());

@@ -103,7 +103,7 @@ TEST(Brb, Remessa)
     EXPECT_EQ(s.boleto.MontarRemessa(1), bytes);
 }
 
-QStringList retorno()
+QStringList retornoBrb()
 {
     const auto detalhe = [](const QString &oc, const QString &nn, const QString &recebido) {
         return LinhaFixa(400, {{1, QStringLiteral("1")}, {71, nn}, {93, QStringLiteral("SEU") + nn.mid(4, 3)}, {109, oc},
@@ -130,13 +130,13 @@ TEST(Brb, Retorno)
         return r;
     };
     Brb s;
-    const QStringList t = ler(s, Bytes(retorno()));
+    const QStringList t = ler(s, Bytes(retornoBrb()));
     EXPECT_EQ(t, (QStringList{"200012307083;toRetornoRegistroConfirmado;SEU123;0.00;2024-05-14",
                               "200012407080;toRetornoLiquidado;SEU124;150.75;2024-05-14",
                               "200012507087;toRetornoOutrasOcorrencias;SEU125;0.00;2024-05-14"}));
     EXPECT_EQ(s.boleto.DataArquivo, Data(2024, 5, 13));
     // The occurrence keeps the code of the file.
-    QStringList semRegistro = retorno();
+    QStringList semRegistro = retornoBrb();
     semRegistro[1].replace(108, 2, QStringLiteral("05"));
     Brb c;
     ler(c, Bytes(semRegistro));
@@ -146,14 +146,14 @@ TEST(Brb, Retorno)
         EXPECT_EQ(c.boleto.ListadeBoletos()[i]->OcorrenciaOriginal.Tipo, codigos[i].tipo) << i;
         EXPECT_EQ(c.boleto.ListadeBoletos()[i]->OcorrenciaOriginal.CodigoBanco(), QLatin1String(codigos[i].codigo)) << i;
     }
-    for (const VarianteRetorno &v : VariantesRetorno(retorno(), 2, LinhaFixa(400, {{1, QStringLiteral("4")}}),
+    for (const VarianteRetorno &v : VariantesRetorno(retornoBrb(), 2, LinhaFixa(400, {{1, QStringLiteral("4")}}),
                                                      QStringLiteral("registro tipo \"4\" desconhecido"))) {
         Brb outro;
         EXPECT_EQ(ler(outro, v.conteudo), t) << v.nome;
         EXPECT_TRUE(v.aviso.isEmpty() || outro.boleto.AvisosRetorno().join(u'\n').contains(v.aviso)) << v.nome;
     }
     // A file of another bank is refused before any title is read.
-    QStringList outro = retorno();
+    QStringList outro = retornoBrb();
     outro[0].replace(76, 3, QStringLiteral("756"));
     Brb r;
     EXPECT_THROW(ler(r, Bytes(outro)), Exception);

@@ -6,9 +6,9 @@
 
 namespace {
 
-struct Caixa {
+struct CaixaCaixa {
     RIDOzBoleto b;
-    Caixa()
+    CaixaCaixa()
     {
         RIDOzCedente &c = BoletoDoBanco(b, cobCaixaEconomica);
         c.setAgencia(QStringLiteral("1234"));
@@ -35,9 +35,9 @@ struct Caixa {
 
 TEST(CaixaBoleto, FixtureModalitiesAndCode)
 {
-    ConferirRegistrosDeclarados(*Caixa().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*CaixaCaixa().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("caixa"));
-    Caixa x;
+    CaixaCaixa x;
     const auto &cx = static_cast<const RIDOzCaixaEconomica &>(*x.b.Banco().BancoClass());
     RIDOzTitulo &t = x.titulo("123");
     t.setCarteira(QStringLiteral("SR"));
@@ -60,7 +60,7 @@ TEST(CaixaBoleto, FixtureModalitiesAndCode)
 
 TEST(CaixaCodigos, ByLayout)
 {
-    Caixa x;
+    CaixaCaixa x;
     RIDOzBanco &b = x.b.Banco();
     x.b.LayoutRemessa = c240;
     EXPECT_EQ(b.CodOcorrenciaToTipo(6), toRetornoLiquidado);
@@ -81,7 +81,7 @@ TEST(CaixaCodigos, ByLayout)
 
 TEST(CaixaRemessa, Cnab240ByPosition)
 {
-    Caixa x;
+    CaixaCaixa x;
     x.b.LayoutRemessa = c240;
     x.b.Homologacao = true;
     RIDOzTitulo &a = x.titulo("123");
@@ -134,7 +134,7 @@ TEST(CaixaRemessa, Cnab240ByPosition)
 
 TEST(CaixaRemessa, Cnab400FinesAndInstructions)
 {
-    Caixa x;
+    CaixaCaixa x;
     RIDOzTitulo &a = x.titulo("123");
     a.PercentualMulta = Decimal::fromString(u"2");
     a.MultaValorFixo = true;
@@ -166,7 +166,7 @@ TEST(CaixaRemessa, Cnab400FinesAndInstructions)
     EXPECT_EQ(l[3].mid(142, 80).trimmed(), "PRIMEIRA                                SEGUNDA");
     EXPECT_EQ(p.Instrucao1, "09") << "the title keeps its instruction";
 
-    Caixa longo;
+    CaixaCaixa longo;
     RIDOzTitulo &t = longo.titulo("1");
     t.setDataProtesto(Data(2024, 9, 7));
     try {
@@ -177,19 +177,19 @@ TEST(CaixaRemessa, Cnab400FinesAndInstructions)
     }
 }
 
-QByteArray retorno(const char *nome)
+QByteArray retornoCaixa(const char *nome)
 {
     return LerBytes(PastaFixture(QStringLiteral("caixa")) + u'/' + QLatin1String(nome));
 }
 
 TEST(CaixaRetorno, Cnab240Fixture)
 {
-    ConferirVariantes<Caixa>(retorno("retorno240.ret"),
+    ConferirVariantes<CaixaCaixa>(retornoCaixa("retorno240.ret"),
                              {QStringLiteral("Linha 9: registro \"3Y\" desconhecido"), QStringLiteral("Linha 11: ocorrência 15 desconhecida")}, [](RIDOzBoleto &b) {
         EXPECT_EQ(b.Cedente().TipoInscricao(), pJuridica);
     });
-    Caixa x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
+    CaixaCaixa x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoCaixa("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0]->NossoNumero(), "000000000000123");
@@ -208,10 +208,10 @@ TEST(CaixaRetorno, Cnab240Fixture)
 
 TEST(CaixaRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<Caixa>(retorno("retorno400.ret"),
+    ConferirVariantes<CaixaCaixa>(retornoCaixa("retorno400.ret"),
                              {QStringLiteral("Linha 6: registro tipo \"5\" desconhecido")});
-    Caixa x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
+    CaixaCaixa x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoCaixa("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0]->OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado);
@@ -225,8 +225,8 @@ TEST(CaixaRetorno, Cnab400Fixture)
 
 TEST(CaixaRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    ConferirRecusas<Caixa>({
+    const QByteArray r400 = retornoCaixa("retorno400.ret"), r240 = retornoCaixa("retorno240.ret");
+    ConferirRecusas<CaixaCaixa>({
         {"outro banco", Trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(r400, 0, 27, "9999"), "do arquivo não correspondem aos dados do Cedente"},
         {"outro código", Trocar(r400, 0, 31, "999999"), "do arquivo não correspondem aos dados do Cedente"},

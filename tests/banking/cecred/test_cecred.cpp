@@ -278,11 +278,11 @@ TEST(CecredRemessa, Refused)
     }
 }
 
-QByteArray retorno(const char *nome) { return LerBytes(PastaFixture(QStringLiteral("cecred")) + u'/' + QLatin1String(nome)); }
+QByteArray retornoCecred(const char *nome) { return LerBytes(PastaFixture(QStringLiteral("cecred")) + u'/' + QLatin1String(nome)); }
 
 TEST(CecredRetorno, Cnab400Fixture)
 {
-    const QByteArray r = retorno("retorno400.ret");
+    const QByteArray r = retornoCecred("retorno400.ret");
     ConferirVariantes<Cecred>(r, {QStringLiteral("Linha 6: registro tipo \"4\" desconhecido"), QStringLiteral("Linha 8: motivo \"XX\" não numérico"),
                                   QStringLiteral("Linha 9: ocorrência 77 desconhecida")});
     Cecred x;
@@ -321,7 +321,7 @@ TEST(CecredRetorno, Cnab400Fixture)
 
 TEST(CecredRetorno, Cnab240Fixture)
 {
-    const QByteArray r = retorno("retorno240.ret");
+    const QByteArray r = retornoCecred("retorno240.ret");
     ConferirVariantes<Cecred>(r, {QStringLiteral("Linha 3: segmento U antes de qualquer segmento T"),
                                   QStringLiteral("Linha 8: registro \"3Y\" desconhecido"),
                                   QStringLiteral("Linha 12: ocorrência 77 desconhecida")});

@@ -268,11 +268,11 @@ TEST(HsbcCodigos, OccurrencesAndMotives)
         EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(m.tipo, m.codigo), QString::fromUtf8(m.texto)) << NomeMembro(m.tipo) << " " << m.codigo;
 }
 
-QByteArray retorno(const char *nome) { return LerBytes(PastaFixture(QStringLiteral("hsbc")) + u'/' + QLatin1String(nome)); }
+QByteArray retornoHsbc(const char *nome) { return LerBytes(PastaFixture(QStringLiteral("hsbc")) + u'/' + QLatin1String(nome)); }
 
 TEST(HsbcRetorno, Cnab400Fixture)
 {
-    const QByteArray r = retorno("retorno400.ret");
+    const QByteArray r = retornoHsbc("retorno400.ret");
     ConferirVariantes<Hsbc>(r, {QStringLiteral("Linha 5: registro tipo \"5\" desconhecido"), QStringLiteral("Linha 8: ocorrência 77 desconhecida")});
     Hsbc x;
     ASSERT_EQ(LerRetornoDe(x.b, r), QString());
@@ -317,7 +317,7 @@ TEST(HsbcRetorno, Cnab400CnrFile)
 {
     Hsbc x;
     x.b.DataCreditoLanc = Data(2024, 1, 1);
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400-cnr.ret")), QString());
+    ASSERT_EQ(LerRetornoDe(x.b, retornoHsbc("retorno400-cnr.ret")), QString());
     ASSERT_EQ(x.b.ListadeBoletos().Count(), 1);
     const RIDOzTitulo &t = *x.b.ListadeBoletos()[0];
     EXPECT_EQ(t.NossoNumero(), "0000000000001");
@@ -329,7 +329,7 @@ TEST(HsbcRetorno, Cnab400CnrFile)
 
 TEST(HsbcRetorno, Cnab240Fixture)
 {
-    const QByteArray r = retorno("retorno240.ret");
+    const QByteArray r = retornoHsbc("retorno240.ret");
     ConferirVariantes<Hsbc>(r, {QStringLiteral("Linha 3: segmento U antes de qualquer segmento T"),
                                 QStringLiteral("Linha 8: registro \"3Y\" desconhecido"),
                                 QStringLiteral("Linha 12: ocorrência 77 desconhecida")});

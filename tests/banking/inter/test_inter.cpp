@@ -10,9 +10,9 @@
 namespace {
 
 
-struct Inter {
+struct InterInter {
     RIDOzBoleto b;
-    Inter()
+    InterInter()
     {
         RIDOzCedente &c = BoletoDoBanco(b, cobBancoInter);
         c.setAgencia(QStringLiteral("0001"));
@@ -47,9 +47,9 @@ struct Inter {
 
 TEST(InterBoleto, FixtureAndWorkedExamples)
 {
-    ConferirRegistrosDeclarados(*Inter().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*InterInter().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("inter"));
-    Inter x;
+    InterInter x;
     RIDOzTitulo &t = x.titulo("123", "1.00");
     EXPECT_EQ(x.b.Banco().MontarCampoNossoNumero(t), "00019/112/0000000012-3");
     EXPECT_EQ(x.b.Banco().LocalPagamento(), QString::fromUtf8("Pagavel em qualquer banco até o vencimento."));
@@ -64,7 +64,7 @@ TEST(InterBoleto, FixtureAndWorkedExamples)
 // A nosso número typed without its check digit never makes a barcode: the field is named.
 TEST(InterBoleto, NossoNumeroWithoutItsDigitRefused)
 {
-    Inter x;
+    InterInter x;
     RIDOzTitulo &t = x.titulo("123", "1.00");
     for (const char *digitado : {"123", "0000000012"}) {
         try {
@@ -81,7 +81,7 @@ TEST(InterBoleto, NossoNumeroWithoutItsDigitRefused)
 
 TEST(InterRemessa, Cnab400ByPosition)
 {
-    Inter x;
+    InterInter x;
     RIDOzTitulo &a = x.titulo("123", "150.75");
     a.PercentualMulta = Decimal::fromString(u"2.5");
     a.DataMulta = Data(2024, 5, 11);
@@ -136,11 +136,11 @@ TEST(InterRemessa, Cnab400ByPosition)
     x.titulo("28", "1.00").OcorrenciaOriginal.Tipo = toRemessaConcederDesconto;
     EXPECT_THROW(x.b.MontarRemessa(31), Exception);
     // A rate of 100% or more does not fit its four digits.
-    Inter y;
+    InterInter y;
     RIDOzTitulo &m = y.titulo("1", "1.00");
     m.PercentualMulta = Decimal::fromString(u"100");
     EXPECT_THROW(y.b.MontarRemessa(1), Exception);
-    Inter z;
+    InterInter z;
     z.b.LayoutRemessa = c240;
     z.titulo("1", "1.00");
     try {
@@ -154,7 +154,7 @@ TEST(InterRemessa, Cnab400ByPosition)
 TEST(InterRemessa, FileNameByTheRemittanceNumber)
 {
     QTemporaryDir dir;
-    Inter x;
+    InterInter x;
     x.b.DirArqRemessa = dir.path();
     x.b.NomeArqRemessa = QStringLiteral("meu.rem");
     x.titulo("1", "1.00");
@@ -175,13 +175,13 @@ TEST(InterRemessa, FileNameByTheRemittanceNumber)
     EXPECT_EQ(x.b.NomeArqRemessa, "CI400_001_0000043.rem");
 }
 
-QByteArray retorno() { return LerBytes(PastaFixture(QStringLiteral("inter")) + QStringLiteral("/retorno400.ret")); }
+QByteArray retornoInter() { return LerBytes(PastaFixture(QStringLiteral("inter")) + QStringLiteral("/retorno400.ret")); }
 
 TEST(InterRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<Inter>(retorno(), {QStringLiteral("Linha 7: ocorrência 99 desconhecida"), QStringLiteral("Linha 3: registro tipo \"7\" desconhecido")});
-    Inter x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno()), QString());
+    ConferirVariantes<InterInter>(retornoInter(), {QStringLiteral("Linha 7: ocorrência 99 desconhecida"), QStringLiteral("Linha 3: registro tipo \"7\" desconhecido")});
+    InterInter x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoInter()), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 5);
     EXPECT_EQ(l[0]->NossoNumero(), "00000000123");
@@ -203,8 +203,8 @@ TEST(InterRetorno, Cnab400Fixture)
 
 TEST(InterRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const QByteArray r = retorno();
-    ConferirRecusas<Inter>({
+    const QByteArray r = retornoInter();
+    ConferirRecusas<InterInter>({
         {"outro banco", Trocar(r, 0, 77, "341"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(r, 1, 24, "0002"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r, 1, 28, "0123456780"), "do arquivo não correspondem aos dados do Cedente"},
@@ -212,9 +212,9 @@ TEST(InterRetorno, FilesOfAnotherBeneficiaryOrBank)
     // The bank has no CNAB 240 files.
     QByteArray r240 = QByteArray("07700000").leftJustified(142, ' ') + "2";
     r240 = r240.leftJustified(240, ' ') + "\r\n" + QByteArray("07799999").leftJustified(240, ' ') + "\r\n";
-    ConferirRecusas<Inter>({{"CNAB 240", r240, "Não permitido para o layout deste banco."}});
+    ConferirRecusas<InterInter>({{"CNAB 240", r240, "Não permitido para o layout deste banco."}});
 
-    Inter x;
+    InterInter x;
     x.b.LeCedenteRetorno = true;
     x.b.Cedente().setConta(QStringLiteral("777"));
     ASSERT_EQ(LerRetornoDe(x.b, Trocar(r, 1, 28, "0987654321")), QString());
@@ -224,7 +224,7 @@ TEST(InterRetorno, FilesOfAnotherBeneficiaryOrBank)
 
 TEST(InterCodigos, OccurrencesAndReasons)
 {
-    Inter x;
+    InterInter x;
     const RIDOzBanco &b = x.b.Banco();
     EXPECT_EQ(b.CodOcorrenciaToTipo(7), toRetornoBaixaSimples);
     EXPECT_EQ(b.CodOcorrenciaToTipo(99), toTipoOcorrenciaNenhum);

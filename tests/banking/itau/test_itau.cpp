@@ -5,9 +5,9 @@
 
 namespace {
 
-struct Itau {
+struct ItauItau {
     RIDOzBoleto b;
-    Itau()
+    ItauItau()
     {
         RIDOzCedente &c = BoletoDoBanco(b, cobItau);
         c.setAgencia(QStringLiteral("57"));
@@ -34,9 +34,9 @@ struct Itau {
 
 TEST(ItauBoleto, FixtureSpeciesAndPayerTypes)
 {
-    ConferirRegistrosDeclarados(*Itau().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*ItauItau().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("itau"));
-    Itau x;
+    ItauItau x;
     RIDOzTitulo &t = x.titulo("109", "12345");
     RIDOzBancoClass &b = *x.b.Banco().BancoClass();
     t.EspecieDoc = QStringLiteral("cpS");
@@ -59,7 +59,7 @@ TEST(ItauBoleto, FixtureSpeciesAndPayerTypes)
 
 TEST(ItauRemessa, Cnab240ByPosition)
 {
-    Itau x;
+    ItauItau x;
     x.b.LayoutRemessa = c240;
     x.titulo("109", "1");
     RIDOzTitulo &m = x.titulo("109", "2", "20.00");
@@ -93,7 +93,7 @@ TEST(ItauRemessa, PixInBothLayouts)
 {
     // CNAB 400: a PIX record after each title, key and transaction id as written; CNAB 240 has no PIX
     // field, and a beneficiary with a key writes the same segments as one without.
-    Itau x;
+    ItauItau x;
     RIDOzTitulo &a = x.titulo("109", "1");
     a.QrCode().txId = QStringLiteral("aBc123XyZ456qWe789rTy012uIo");
     x.titulo("109", "2").PercentualMulta = Decimal::fromString(u"2");
@@ -119,7 +119,7 @@ TEST(ItauRemessa, PixInBothLayouts)
 
 TEST(ItauRemessa, Cnab400RecordFamilies)
 {
-    Itau x;
+    ItauItau x;
     RIDOzTitulo &a = x.titulo("109", "1");
     a.PercentualMulta = Decimal::fromString(u"2");
     a.Sacado.Email = QStringLiteral("jose@example.com");
@@ -151,19 +151,19 @@ TEST(ItauRemessa, Cnab400RecordFamilies)
     EXPECT_EQ(l[6].left(1), "9");
 }
 
-QByteArray retorno(const char *nome)
+QByteArray retornoItau(const char *nome)
 {
     return LerBytes(PastaFixture(QStringLiteral("itau")) + u'/' + QLatin1String(nome));
 }
 
 TEST(ItauRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<Itau>(retorno("retorno400.ret"),
+    ConferirVariantes<ItauItau>(retornoItau("retorno400.ret"),
                              {QStringLiteral("Linha 7: registro tipo \"7\" desconhecido"), QStringLiteral("Linha 8: ocorrência 98 desconhecida")}, [](RIDOzBoleto &b) {
         EXPECT_EQ(b.Cedente().AgenciaDigito, QString()) << "the configured beneficiary stays as it was";
     });
-    Itau x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
+    ItauItau x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoItau("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 5);
     EXPECT_EQ(l[0]->NossoNumero(), "00012345");
@@ -187,10 +187,10 @@ TEST(ItauRetorno, Cnab400Fixture)
 
 TEST(ItauRetorno, Cnab240Fixture)
 {
-    ConferirVariantes<Itau>(retorno("retorno240.ret"),
+    ConferirVariantes<ItauItau>(retornoItau("retorno240.ret"),
                              {QStringLiteral("Linha 8: registro \"3W\" desconhecido")});
-    Itau x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
+    ItauItau x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoItau("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 3);
     EXPECT_EQ(l[0]->NossoNumero(), "00012345");
@@ -203,8 +203,8 @@ TEST(ItauRetorno, Cnab240Fixture)
 
 TEST(ItauRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    ConferirRecusas<Itau>({
+    const QByteArray r400 = retornoItau("retorno400.ret"), r240 = retornoItau("retorno240.ret");
+    ConferirRecusas<ItauItau>({
         {"outro banco", Trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(r400, 0, 27, "9999"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r400, 0, 33, "99999"), "do arquivo não correspondem aos dados do Cedente"},

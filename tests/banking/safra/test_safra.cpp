@@ -5,9 +5,9 @@
 
 namespace {
 
-struct Safra {
+struct SafraSafra {
     RIDOzBoleto b;
-    Safra()
+    SafraSafra()
     {
         RIDOzCedente &c = BoletoDoBanco(b, cobBancoSafra);
         c.setAgencia(QStringLiteral("1234"));
@@ -33,9 +33,9 @@ struct Safra {
 
 TEST(SafraBoleto, FixtureAndCodes)
 {
-    ConferirRegistrosDeclarados(*Safra().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*SafraSafra().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("safra"));
-    Safra x;
+    SafraSafra x;
     RIDOzBanco &b = x.b.Banco();
     EXPECT_EQ(b.CodOcorrenciaToTipo(8), toRetornoOutrasOcorrencias);
     EXPECT_EQ(b.TipoOcorrenciaToCod(toRetornoOutrasOcorrencias), "02");
@@ -52,7 +52,7 @@ TEST(SafraBoleto, FixtureAndCodes)
 // one it is refused; the barcode carries the agency with its digit.
 TEST(SafraBoleto, NossoNumeroAndAgencyWithTheirDigits)
 {
-    Safra x;
+    SafraSafra x;
     RIDOzTitulo &t = x.titulo("12345678", "150.75");
     EXPECT_EQ(t.NossoNumero(), "123456789");
     t.setNossoNumero(QStringLiteral("123456789"));
@@ -69,7 +69,7 @@ TEST(SafraBoleto, NossoNumeroAndAgencyWithTheirDigits)
 
 TEST(SafraRemessa, Cnab400ByPosition)
 {
-    Safra x;
+    SafraSafra x;
     RIDOzTitulo &a = x.titulo("123", "100.10");
     a.PercentualMulta = Decimal::fromString(u"2");
     a.Instrucao2 = QStringLiteral("16");
@@ -101,17 +101,17 @@ TEST(SafraRemessa, Cnab400ByPosition)
     EXPECT_EQ(x.b.MontarRemessa(7), x.b.MontarRemessa(7)) << "the totals belong to the run";
 }
 
-QByteArray retorno(const char *nome)
+QByteArray retornoSafra(const char *nome)
 {
     return LerBytes(PastaFixture(QStringLiteral("safra")) + u'/' + QLatin1String(nome));
 }
 
 TEST(SafraRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<Safra>(retorno("retorno400.ret"), {QStringLiteral("Linha 5: registro tipo \"5\" desconhecido"),
+    ConferirVariantes<SafraSafra>(retornoSafra("retorno400.ret"), {QStringLiteral("Linha 5: registro tipo \"5\" desconhecido"),
                                                          QStringLiteral("Linha 6: ocorrência 08 desconhecida")});
-    Safra x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
+    SafraSafra x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoSafra("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0]->NossoNumero(), "000000123");
@@ -122,8 +122,8 @@ TEST(SafraRetorno, Cnab400Fixture)
     EXPECT_EQ(l[2]->DescricaoMotivoRejeicaoComando, QStringList{QString::fromUtf8("001-MOEDA INVÁLIDA")});
     EXPECT_TRUE(l[3]->Vencimento().isZero());
     EXPECT_EQ(x.b.NumeroArquivo, 42);
-    const QByteArray r = retorno("retorno400.ret");
-    ConferirRecusas<Safra>({
+    const QByteArray r = retornoSafra("retorno400.ret");
+    ConferirRecusas<SafraSafra>({
         {"outro banco", Trocar(r, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(r, 1, 18, "09999"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r, 1, 23, "00099999"), "do arquivo não correspondem aos dados do Cedente"},
@@ -133,7 +133,7 @@ TEST(SafraRetorno, Cnab400Fixture)
 
 TEST(SafraRemessa, Cnab240ByPosition)
 {
-    Safra x;
+    SafraSafra x;
     x.b.LayoutRemessa = c240;
     RIDOzTitulo &a = x.titulo("123", "100.10");
     a.setTipoDiasProtesto(diUteis);
@@ -165,7 +165,7 @@ TEST(SafraRemessa, Cnab240ByPosition)
     EXPECT_EQ(l[9].mid(17, 29), QStringLiteral("000009") + QStringLiteral("000003") + QStringLiteral("00000000000010200"));
     EXPECT_EQ(l[10].mid(23, 6), "000011");
 
-    Safra e;
+    SafraSafra e;
     e.b.LayoutRemessa = c240;
     e.titulo("1", "1.00").EspecieDoc = QStringLiteral("XX");
     try {
@@ -178,9 +178,9 @@ TEST(SafraRemessa, Cnab240ByPosition)
 
 TEST(SafraRetorno, Cnab240Fixture)
 {
-    ConferirVariantes<Safra>(retorno("retorno240.ret"), {QStringLiteral("Linha 8: registro \"3Y\" desconhecido")});
-    Safra x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
+    ConferirVariantes<SafraSafra>(retornoSafra("retorno240.ret"), {QStringLiteral("Linha 8: registro \"3Y\" desconhecido")});
+    SafraSafra x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoSafra("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 3);
     EXPECT_EQ(l[0]->NossoNumero(), "000000123");
@@ -188,9 +188,9 @@ TEST(SafraRetorno, Cnab240Fixture)
     EXPECT_EQ(l[1]->DataCredito, Data(2024, 5, 14));
     EXPECT_EQ(l[2]->MotivoRejeicaoComando, QStringList{"01"});
     EXPECT_EQ(l[2]->DescricaoMotivoRejeicaoComando, QStringList{QString::fromUtf8("001-MOEDA INVÁLIDA")});
-    ConferirRecusas<Safra>({
-        {"outro CNPJ", Trocar(retorno("retorno240.ret"), 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
-        {"outro banco", Trocar(retorno("retorno240.ret"), 0, 1, "237"), "Arquivo de retorno de banco diferente do Cedente"},
+    ConferirRecusas<SafraSafra>({
+        {"outro CNPJ", Trocar(retornoSafra("retorno240.ret"), 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
+        {"outro banco", Trocar(retornoSafra("retorno240.ret"), 0, 1, "237"), "Arquivo de retorno de banco diferente do Cedente"},
     });
 }
 

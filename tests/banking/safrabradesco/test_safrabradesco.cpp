@@ -5,9 +5,9 @@
 
 namespace {
 
-struct SafraBradesco {
+struct SafraBradescoSafrabradesco {
     RIDOzBoleto b;
-    SafraBradesco()
+    SafraBradescoSafrabradesco()
     {
         RIDOzCedente &c = BoletoDoBanco(b, cobSafraBradesco);
         c.setAgencia(QStringLiteral("1234"));
@@ -34,9 +34,9 @@ struct SafraBradesco {
 
 TEST(SafraBradescoBoleto, FixtureAndCodes)
 {
-    ConferirRegistrosDeclarados(*SafraBradesco().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*SafraBradescoSafrabradesco().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("safrabradesco"));
-    SafraBradesco x;
+    SafraBradescoSafrabradesco x;
     RIDOzBanco &b = x.b.Banco();
     EXPECT_EQ(b.NumeroCorrespondente(), 422);
     EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(16), toRemessaRegistrar);
@@ -48,7 +48,7 @@ TEST(SafraBradescoBoleto, FixtureAndCodes)
 
 TEST(SafraBradescoRemessa, Cnab400ByPosition)
 {
-    SafraBradesco x;
+    SafraBradescoSafrabradesco x;
     RIDOzTitulo &a = x.titulo("12345", "150.75");
     a.Instrucao2 = QStringLiteral("10");
     a.setDataProtesto(Data(2024, 5, 15));
@@ -81,16 +81,16 @@ TEST(SafraBradescoRemessa, Cnab400ByPosition)
     }
 }
 
-QByteArray retorno(const char *nome)
+QByteArray retornoSafrabradesco(const char *nome)
 {
     return LerBytes(PastaFixture(QStringLiteral("safrabradesco")) + u'/' + QLatin1String(nome));
 }
 
 TEST(SafraBradescoRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<SafraBradesco>(retorno("retorno400.ret"), {QStringLiteral("Linha 5: ocorrência 77 desconhecida")});
-    SafraBradesco x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
+    ConferirVariantes<SafraBradescoSafrabradesco>(retornoSafrabradesco("retorno400.ret"), {QStringLiteral("Linha 5: ocorrência 77 desconhecida")});
+    SafraBradescoSafrabradesco x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoSafrabradesco("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0]->MotivoRejeicaoComando, QStringList());
@@ -99,8 +99,8 @@ TEST(SafraBradescoRetorno, Cnab400Fixture)
     EXPECT_EQ(l[1]->DataCredito, Data(2024, 5, 14));
     EXPECT_EQ(l[2]->MotivoRejeicaoComando, QStringList{"005"});
     EXPECT_EQ(l[2]->DescricaoMotivoRejeicaoComando, QStringList{"005 - Outros Motivos"});
-    const QByteArray r = retorno("retorno400.ret");
-    ConferirRecusas<SafraBradesco>({
+    const QByteArray r = retornoSafrabradesco("retorno400.ret");
+    ConferirRecusas<SafraBradescoSafrabradesco>({
         {"outro banco", Trocar(r, 0, 77, "341"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(r, 0, 27, "9999"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r, 0, 32, "9999999"), "do arquivo não correspondem aos dados do Cedente"},

@@ -5,9 +5,9 @@
 
 namespace {
 
-struct Santander {
+struct SantanderSantander {
     RIDOzBoleto b;
-    Santander()
+    SantanderSantander()
     {
         RIDOzCedente &c = BoletoDoBanco(b, cobSantander);
         c.setAgencia(QStringLiteral("1234"));
@@ -38,9 +38,9 @@ struct Santander {
 
 TEST(SantanderBoleto, FixtureDigitsSpeciesAndCarteira)
 {
-    ConferirRegistrosDeclarados(*Santander().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*SantanderSantander().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("santander"));
-    Santander x;
+    SantanderSantander x;
     RIDOzTitulo &t = x.titulo("123456789012");
     RIDOzBancoClass &b = *x.b.Banco().BancoClass();
     x.b.LayoutRemessa = c240;
@@ -70,7 +70,7 @@ TEST(SantanderBoleto, FixtureDigitsSpeciesAndCarteira)
 
 TEST(SantanderCodigos, ByLayout)
 {
-    Santander x;
+    SantanderSantander x;
     RIDOzBanco &b = x.b.Banco();
     x.b.LayoutRemessa = c240;
     EXPECT_EQ(b.TipoOcorrenciaToCodRemessa(toRemessaConcederDesconto), "10");
@@ -93,7 +93,7 @@ TEST(SantanderCodigos, ByLayout)
 
 TEST(SantanderRemessa, Cnab240RunningSequences)
 {
-    Santander x;
+    SantanderSantander x;
     x.b.LayoutRemessa = c240;
     x.b.Cedente().PIX.TipoChavePIX = tchEmail;
     x.b.Cedente().PIX.Chave = QStringLiteral("pix@padaria.com.br");
@@ -128,7 +128,7 @@ TEST(SantanderRemessa, Cnab240RunningSequences)
     EXPECT_EQ(l[13].mid(23, 6), "000014");
 
     // An agency without its digit is refused, never shifted into one ("1234" as "0123"-"4").
-    Santander s;
+    SantanderSantander s;
     s.b.LayoutRemessa = c240;
     s.b.Cedente().AgenciaDigito.clear();
     s.titulo("1");
@@ -137,7 +137,7 @@ TEST(SantanderRemessa, Cnab240RunningSequences)
 
 TEST(SantanderRemessa, Cnab400ByPosition)
 {
-    Santander x;
+    SantanderSantander x;
     RIDOzTitulo &a = x.titulo("12345", "100.10");
     a.PercentualMulta = Decimal::fromString(u"2");
     a.Mensagem = {QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("tres")};
@@ -166,19 +166,19 @@ TEST(SantanderRemessa, Cnab400ByPosition)
     EXPECT_EQ(l[6].mid(0, 20), QStringLiteral("9000007") + QStringLiteral("0000000010100"));
 }
 
-QByteArray retorno(const char *nome)
+QByteArray retornoSantander(const char *nome)
 {
     return LerBytes(PastaFixture(QStringLiteral("santander")) + u'/' + QLatin1String(nome));
 }
 
 TEST(SantanderRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<Santander>(retorno("retorno400.ret"),
+    ConferirVariantes<SantanderSantander>(retornoSantander("retorno400.ret"),
                              {QStringLiteral("Linha 5: registro tipo \"2\" desconhecido")}, [](RIDOzBoleto &b) {
         EXPECT_EQ(b.Cedente().AgenciaDigito, "5") << "the configured beneficiary stays";
     });
-    Santander x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
+    SantanderSantander x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoSantander("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0]->NossoNumero(), "000000012345");
@@ -195,10 +195,10 @@ TEST(SantanderRetorno, Cnab400Fixture)
 
 TEST(SantanderRetorno, Cnab240Fixture)
 {
-    ConferirVariantes<Santander>(retorno("retorno240.ret"),
+    ConferirVariantes<SantanderSantander>(retornoSantander("retorno240.ret"),
                              {QStringLiteral("Linha 3: segmento U antes de qualquer segmento T"), QStringLiteral("Linha 9: segmento Y (PIX) do título 000000012346 ignorado"), QStringLiteral("Linha 11: registro \"3W\" desconhecido")});
-    Santander x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
+    SantanderSantander x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoSantander("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 3);
     EXPECT_EQ(l[0]->NossoNumero(), "000000012345");
@@ -210,14 +210,14 @@ TEST(SantanderRetorno, Cnab240Fixture)
     EXPECT_EQ(l[2]->MotivoRejeicaoComando, QStringList({"03", "08"}));
     EXPECT_EQ(l[2]->DescricaoMotivoRejeicaoComando.value(1), "Nosso numero invalido");
     x.b.LerNossoNumeroCompleto = true;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
+    ASSERT_EQ(LerRetornoDe(x.b, retornoSantander("retorno240.ret")), QString());
     EXPECT_EQ(x.b.ListadeBoletos()[0]->NossoNumero(), "0000000123455");
 }
 
 TEST(SantanderRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    ConferirRecusas<Santander>({
+    const QByteArray r400 = retornoSantander("retorno400.ret"), r240 = retornoSantander("retorno240.ret");
+    ConferirRecusas<SantanderSantander>({
         {"outro banco", Trocar(r400, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(r400, 1, 18, "9999"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r400, 1, 22, "9999999"), "do arquivo não correspondem aos dados do Cedente"},

@@ -148,14 +148,14 @@ TEST(Sicoob, Remessa400)
     EXPECT_EQ(s.remessa(7), l);
 }
 
-QString header(const QString &codigo = QStringLiteral("01234567"))
+QString headerSicoob(const QString &codigo = QStringLiteral("01234567"))
 {
     return LinhaFixa(400, {{1, QStringLiteral("02RETORNO01COBRANCA")}, {32, codigo}, {47, QStringLiteral("PADARIA SAO JOAO")},
                            {77, QStringLiteral("756BANCOOBCED")}, {95, QStringLiteral("130524")}, {101, QStringLiteral("0000042")},
                            {395, QStringLiteral("000001")}});
 }
 
-QString detalhe(const QString &ocorrencia, const QString &nn, const QString &recebido = QStringLiteral("0000000000000"),
+QString detalheSicoob(const QString &ocorrencia, const QString &nn, const QString &recebido = QStringLiteral("0000000000000"),
                 const QString &credito = QStringLiteral("000000"), const QString &cnpj = QStringLiteral("11222333000181"),
                 const QString &agencia = QStringLiteral("3069"))
 {
@@ -166,18 +166,18 @@ QString detalhe(const QString &ocorrencia, const QString &nn, const QString &rec
                            {182, QStringLiteral("0000250")}, {254, recebido}});
 }
 
-QStringList retornoPadrao()
+QStringList retornoPadraoSicoob()
 {
-    return {header(),
-            detalhe(QStringLiteral("02"), QStringLiteral("0000042")),
-            detalhe(QStringLiteral("06"), QStringLiteral("0000043"), QStringLiteral("0000000015175"), QStringLiteral("150524")),
-            detalhe(QStringLiteral("03"), QStringLiteral("0000044")),
-            detalhe(QStringLiteral("28"), QStringLiteral("0000045")),
-            detalhe(QStringLiteral("77"), QStringLiteral("0000046")),
+    return {headerSicoob(),
+            detalheSicoob(QStringLiteral("02"), QStringLiteral("0000042")),
+            detalheSicoob(QStringLiteral("06"), QStringLiteral("0000043"), QStringLiteral("0000000015175"), QStringLiteral("150524")),
+            detalheSicoob(QStringLiteral("03"), QStringLiteral("0000044")),
+            detalheSicoob(QStringLiteral("28"), QStringLiteral("0000045")),
+            detalheSicoob(QStringLiteral("77"), QStringLiteral("0000046")),
             LinhaFixa(400, {{1, QStringLiteral("9")}})};
 }
 
-QStringList ler(Sicoob &s, const QByteArray &conteudo)
+QStringList lerSicoob(Sicoob &s, const QByteArray &conteudo)
 {
     LerRetornoBytes(s.boleto, conteudo);
     QStringList r;
@@ -194,7 +194,7 @@ QStringList ler(Sicoob &s, const QByteArray &conteudo)
 TEST(Sicoob, Retorno400)
 {
     Sicoob s;
-    const QStringList t = ler(s, Bytes(retornoPadrao()));
+    const QStringList t = lerSicoob(s, Bytes(retornoPadraoSicoob()));
     ASSERT_EQ(t.size(), 5);
     EXPECT_EQ(t[0], "0000042;toRetornoRegistroConfirmado;SEU-0000042;NF0000042;1;150.75;0.00;2.50;");
     EXPECT_EQ(t[1], "0000043;toRetornoLiquidado;SEU-0000043;NF0000043;1;150.75;151.75;2.50;2024-05-15");
@@ -208,28 +208,28 @@ TEST(Sicoob, Retorno400)
     EXPECT_EQ(s.boleto.Cedente().Nome, QString::fromUtf8("Padaria São João Ltda"));
     EXPECT_EQ(s.boleto.Cedente().Agencia(), "3069");
 
-    for (const VarianteRetorno &v : VariantesRetorno(retornoPadrao(), 3, LinhaFixa(400, {{1, QStringLiteral("5")}}),
+    for (const VarianteRetorno &v : VariantesRetorno(retornoPadraoSicoob(), 3, LinhaFixa(400, {{1, QStringLiteral("5")}}),
                                                      QStringLiteral("registro tipo \"5\" desconhecido"))) {
         Sicoob outro;
-        EXPECT_EQ(ler(outro, v.conteudo), t) << v.nome;
+        EXPECT_EQ(lerSicoob(outro, v.conteudo), t) << v.nome;
         EXPECT_TRUE(v.aviso.isEmpty() || outro.boleto.AvisosRetorno().join(u'\n').contains(v.aviso))
             << v.nome << ": " << outro.boleto.AvisosRetorno().join(u'\n');
     }
 
     const struct { const char *nome; QString linha1, linha2; const char *mensagem; } recusas[] = {
-        {"outro código", header(QStringLiteral("07654321")), detalhe(QStringLiteral("02"), QStringLiteral("0000042")), "Código do beneficiário"},
-        {"outro CNPJ", header(), detalhe(QStringLiteral("02"), QStringLiteral("0000042"), QStringLiteral("0000000000000"), QStringLiteral("000000"),
+        {"outro código", headerSicoob(QStringLiteral("07654321")), detalheSicoob(QStringLiteral("02"), QStringLiteral("0000042")), "Código do beneficiário"},
+        {"outro CNPJ", headerSicoob(), detalheSicoob(QStringLiteral("02"), QStringLiteral("0000042"), QStringLiteral("0000000000000"), QStringLiteral("000000"),
                                          QStringLiteral("11444777000161")), "CNPJ\\CPF"},
-        {"outra agência", header(), detalhe(QStringLiteral("02"), QStringLiteral("0000042"), QStringLiteral("0000000000000"), QStringLiteral("000000"),
+        {"outra agência", headerSicoob(), detalheSicoob(QStringLiteral("02"), QStringLiteral("0000042"), QStringLiteral("0000000000000"), QStringLiteral("000000"),
                                             QStringLiteral("11222333000181"), QStringLiteral("3070")), "Agencia: 3070"},
     };
     for (const auto &c : recusas) {
         Sicoob r;
-        QStringList l = retornoPadrao();
+        QStringList l = retornoPadraoSicoob();
         l[0] = c.linha1;
         l[1] = c.linha2;
         try {
-            ler(r, Bytes(l));
+            lerSicoob(r, Bytes(l));
             ADD_FAILURE() << c.nome;
         } catch (const Exception &e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << e.what();
@@ -239,9 +239,9 @@ TEST(Sicoob, Retorno400)
     // With LeCedenteRetorno the file's beneficiary is reported.
     Sicoob r;
     r.boleto.LeCedenteRetorno = true;
-    QStringList l = retornoPadrao();
-    l[0] = header(QStringLiteral("07654321"));
-    EXPECT_EQ(ler(r, Bytes(l)).size(), 5);
+    QStringList l = retornoPadraoSicoob();
+    l[0] = headerSicoob(QStringLiteral("07654321"));
+    EXPECT_EQ(lerSicoob(r, Bytes(l)).size(), 5);
     EXPECT_EQ(r.boleto.CedenteDoArquivo().CodigoCedente, "07654321");
     EXPECT_EQ(r.boleto.CedenteDoArquivo().Agencia, "3069");
 }
@@ -324,7 +324,7 @@ TEST(Sicoob, Remessa240)
     EXPECT_EQ(s.remessa(3), l);
 }
 
-QStringList retorno240()
+QStringList retorno240Sicoob()
 {
     const QString h = LinhaFixa(240, {{1, QStringLiteral("75600000")}, {18, QStringLiteral("211222333000181")}, {53, QStringLiteral("03069")},
                                       {59, QStringLiteral("000123456789")}, {71, QStringLiteral("0")}, {73, QStringLiteral("PADARIA SAO JOAO")},
@@ -363,7 +363,7 @@ TEST(Sicoob, Retorno240)
         return r;
     };
     Sicoob s;
-    const QStringList t = ler240(s, Bytes(retorno240()));
+    const QStringList t = ler240(s, Bytes(retorno240Sicoob()));
     ASSERT_EQ(t.size(), 4);
     EXPECT_EQ(t[0], "0000042;toRetornoRegistroConfirmado;NF0000042;SEU0000042;2024-05-10;0.00;;;");
     EXPECT_EQ(t[1], QString::fromUtf8("0000043;toRetornoLiquidado;NF0000043;SEU0000043;2024-05-10;151.75;2024-05-14;03;Liquidação no Guichê de Caixa em Dinheiro"));
@@ -374,9 +374,9 @@ TEST(Sicoob, Retorno240)
     EXPECT_EQ(s.boleto.DataCreditoLanc, Data(2024, 5, 14));
     EXPECT_EQ(s.boleto.Cedente().Conta(), "000123456789");
 
-    QStringList uAntes = retorno240();
+    QStringList uAntes = retorno240Sicoob();
     uAntes.insert(2, uAntes[3]);
-    QList<VarianteRetorno> variantes = VariantesRetorno(retorno240(), 3, LinhaFixa(240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("X")}}),
+    QList<VarianteRetorno> variantes = VariantesRetorno(retorno240Sicoob(), 3, LinhaFixa(240, {{1, QStringLiteral("75600013")}, {14, QStringLiteral("X")}}),
                                                         QStringLiteral("registro \"3X\" desconhecido"));
     variantes.append(VarianteRetorno{"U antes de um T", Bytes(uAntes), QStringLiteral("segmento U sem o seu segmento T")});
     for (const VarianteRetorno &v : variantes) {
@@ -390,7 +390,7 @@ TEST(Sicoob, Retorno240)
     };
     for (const auto &c : recusas) {
         Sicoob r;
-        QStringList l = retorno240();
+        QStringList l = retorno240Sicoob();
         l[0].replace(c.posicao - 1, static_cast<int>(strlen(c.texto)), QLatin1String(c.texto));
         try {
             ler240(r, Bytes(l));
@@ -401,7 +401,7 @@ TEST(Sicoob, Retorno240)
         EXPECT_EQ(r.boleto.ListadeBoletos().Count(), 0);
     }
     Sicoob r;
-    QStringList l = retorno240();
+    QStringList l = retorno240Sicoob();
     l[1].replace(18, 15, QStringLiteral("011444777000161"));
     EXPECT_THROW(ler240(r, Bytes(l)), Exception);
 }

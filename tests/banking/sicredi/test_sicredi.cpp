@@ -272,16 +272,16 @@ QString titulo(const QString &ocorrencia, const QString &nn, const QString &moti
                   {254, recebido}, {319, motivos}, {329, credito}});
 }
 
-QString pix(const QString &txid, const QString &url)
+QString pixSicredi(const QString &txid, const QString &url)
 {
     return LinhaFixa(400, {{1, QStringLiteral("8")}, {21, txid}, {57, url}});
 }
 
-QStringList retornoPadrao()
+QStringList retornoPadraoSicredi()
 {
     return {header(),
             titulo(QStringLiteral("02"), QStringLiteral("242001239")),
-            pix(QStringLiteral("TXID0001"), QStringLiteral("pix.sicredi.com.br/qr/v2/cobv/abc")),
+            pixSicredi(QStringLiteral("TXID0001"), QStringLiteral("pix.sicredi.com.br/qr/v2/cobv/abc")),
             titulo(QStringLiteral("06"), QStringLiteral("242001247"), QStringLiteral("00"), QStringLiteral("0000000015175"),
                    QStringLiteral("20240514")),
             titulo(QStringLiteral("03"), QStringLiteral("242001255"), QStringLiteral("0816ZZ")),
@@ -290,7 +290,7 @@ QStringList retornoPadrao()
             LinhaFixa(400, {{1, QStringLiteral("9")}})};
 }
 
-QStringList ler(Sicredi &s, const QByteArray &conteudo)
+QStringList lerSicredi(Sicredi &s, const QByteArray &conteudo)
 {
     LerRetornoBytes(s.boleto, conteudo);
     QStringList r;
@@ -308,7 +308,7 @@ QStringList ler(Sicredi &s, const QByteArray &conteudo)
 TEST(Sicredi, Retorno400)
 {
     Sicredi s;
-    const QStringList t = ler(s, Bytes(retornoPadrao()));
+    const QStringList t = lerSicredi(s, Bytes(retornoPadraoSicredi()));
     ASSERT_EQ(t.size(), 5);
     EXPECT_EQ(t[0], QString::fromUtf8("242001239;toRetornoRegistroConfirmado;NF123;DR;150.75;0.00;2.50;;00;00-Ocorrência aceita, entrada confirmada;TXID0001"));
     EXPECT_EQ(t[1], QString::fromUtf8("242001247;toRetornoLiquidado;NF124;DR;150.75;151.75;2.50;2024-05-14;00;00-Ocorrência aceita, liquidação normal;"));
@@ -329,25 +329,25 @@ TEST(Sicredi, Retorno400)
     EXPECT_EQ(s.boleto.Cedente().Conta(), "45678");
 
     // The same titles from the variants files come in.
-    QStringList aparadas, comSegmento = retornoPadrao();
-    for (const QString &l : retornoPadrao()) aparadas << QString(l).replace(QRegularExpression(QStringLiteral(" +$")), QString());
+    QStringList aparadas, comSegmento = retornoPadraoSicredi();
+    for (const QString &l : retornoPadraoSicredi()) aparadas << QString(l).replace(QRegularExpression(QStringLiteral(" +$")), QString());
     comSegmento.insert(4, LinhaFixa(400, {{1, QStringLiteral("5")}}));
-    QStringList pixAntes = retornoPadrao();
-    pixAntes.insert(1, pix(QStringLiteral("TXID0000"), QStringLiteral("pix.sicredi.com.br/x")));
-    QStringList pixIncompleto = retornoPadrao();
-    pixIncompleto.insert(4, pix(QString(), QStringLiteral("pix.sicredi.com.br/x")));
+    QStringList pixAntes = retornoPadraoSicredi();
+    pixAntes.insert(1, pixSicredi(QStringLiteral("TXID0000"), QStringLiteral("pix.sicredi.com.br/x")));
+    QStringList pixIncompleto = retornoPadraoSicredi();
+    pixIncompleto.insert(4, pixSicredi(QString(), QStringLiteral("pix.sicredi.com.br/x")));
     const struct { const char *nome; QByteArray conteudo; const char *aviso; } variantes[] = {
         {"aparadas", Bytes(aparadas), "completadas com brancos"},
-        {"LF", Bytes(retornoPadrao(), "\n"), nullptr},
-        {"BOM", "\xEF\xBB\xBF" + Bytes(retornoPadrao()), "UTF-8"},
-        {"linha em branco no fim", Bytes(retornoPadrao()) + "   \r\n", nullptr},
+        {"LF", Bytes(retornoPadraoSicredi(), "\n"), nullptr},
+        {"BOM", "\xEF\xBB\xBF" + Bytes(retornoPadraoSicredi()), "UTF-8"},
+        {"linha em branco no fim", Bytes(retornoPadraoSicredi()) + "   \r\n", nullptr},
         {"registro avulso", Bytes(comSegmento), "registro tipo \"5\" desconhecido"},
         {"PIX antes de um título", Bytes(pixAntes), "tipo 8 (PIX) antes de qualquer título"},
         {"PIX sem txid", Bytes(pixIncompleto), "sem url ou txid"},
     };
     for (const auto &v : variantes) {
         Sicredi outro;
-        EXPECT_EQ(ler(outro, v.conteudo), t) << v.nome;
+        EXPECT_EQ(lerSicredi(outro, v.conteudo), t) << v.nome;
         if (v.aviso) {
             EXPECT_TRUE(outro.boleto.AvisosRetorno().join(u'\n').contains(QString::fromUtf8(v.aviso)))
                 << v.nome << ": " << outro.boleto.AvisosRetorno().join(u'\n');
@@ -366,10 +366,10 @@ TEST(Sicredi, Retorno400RefusesAnotherBeneficiary)
     for (const auto &c : casos) {
         Sicredi s;
         s.titulo(QStringLiteral("1"));
-        QStringList l = retornoPadrao();
+        QStringList l = retornoPadraoSicredi();
         l[0] = c.header;
         try {
-            ler(s, Bytes(l));
+            lerSicredi(s, Bytes(l));
             ADD_FAILURE() << c.nome;
         } catch (const Exception &e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << e.what();
@@ -381,9 +381,9 @@ TEST(Sicredi, Retorno400RefusesAnotherBeneficiary)
     // With LeCedenteRetorno the file's beneficiary is reported, its name left empty.
     Sicredi s;
     s.boleto.LeCedenteRetorno = true;
-    QStringList l = retornoPadrao();
+    QStringList l = retornoPadraoSicredi();
     l[0] = header(QStringLiteral("54321"), QStringLiteral("00052998224725"));
-    EXPECT_EQ(ler(s, Bytes(l)).size(), 5);
+    EXPECT_EQ(lerSicredi(s, Bytes(l)).size(), 5);
     const CedenteArquivo &ca = s.boleto.CedenteDoArquivo();
     EXPECT_EQ(ca.CodigoCedente, "54321");
     EXPECT_EQ(ca.CNPJCPF, "52998224725");
@@ -442,10 +442,10 @@ TEST(Sicredi, CodeTables)
 
 TEST(Sicredi, Remessa240)
 {
-    for (const bool pix : {false, true}) {
+    for (const bool pixSicredi : {false, true}) {
         Sicredi s;
         s.boleto.LayoutRemessa = c240;
-        if (pix) s.boleto.Cedente().PIX.Chave = QStringLiteral("pix@padaria.com.br");
+        if (pixSicredi) s.boleto.Cedente().PIX.Chave = QStringLiteral("pix@padaria.com.br");
         RIDOzTitulo &a = s.titulo(QStringLiteral("123"));
         a.setDataProtesto(Data(2024, 5, 15));          // 5 days
         a.ValorMoraJuros = Valor("0.15");
@@ -461,8 +461,8 @@ TEST(Sicredi, Remessa240)
         RIDOzTitulo &c = s.titulo(QStringLiteral("125"), "10.00");
         c.OcorrenciaOriginal.Tipo = toRemessaExcluirNegativacaoSerasa;
         const QStringList l = s.remessa(3);
-        const int porTitulo = pix ? 4 : 3;
-        ASSERT_EQ(l.size(), 2 + 3 * porTitulo + 2) << pix;
+        const int porTitulo = pixSicredi ? 4 : 3;
+        ASSERT_EQ(l.size(), 2 + 3 * porTitulo + 2) << pixSicredi;
         for (int i = 0; i < l.size(); ++i) EXPECT_EQ(l[i].size(), 240) << i;
         EXPECT_EQ(Pos(l[0], 1, 8), "74800000");
         EXPECT_EQ(Pos(l[0], 18, 15), "211222333000181");
@@ -487,8 +487,8 @@ TEST(Sicredi, Remessa240)
         const QString &r = l[4];
         EXPECT_EQ(Pos(r, 18, 9), "000000000");
         EXPECT_EQ(Pos(r, 66, 24), "211052024000000000000200");
-        EXPECT_EQ(Pos(r, 100, 80), (pix ? QStringLiteral("mensagem um") : QStringLiteral("MENSAGEM UM")).leftJustified(40) +
-                                       (pix ? QStringLiteral("mensagem dois") : QStringLiteral("MENSAGEM DOIS")).leftJustified(40));
+        EXPECT_EQ(Pos(r, 100, 80), (pixSicredi ? QStringLiteral("mensagem um") : QStringLiteral("MENSAGEM UM")).leftJustified(40) +
+                                       (pixSicredi ? QStringLiteral("mensagem dois") : QStringLiteral("MENSAGEM DOIS")).leftJustified(40));
         const QString &pb = l[2 + porTitulo];
         EXPECT_EQ(Pos(pb, 107, 2), "12");
         EXPECT_EQ(Pos(pb, 118, 1), "3");
@@ -498,8 +498,8 @@ TEST(Sicredi, Remessa240)
         EXPECT_EQ(Pos(pc, 221, 3), "900");
         const QString &q = l[3];
         EXPECT_EQ(Pos(q, 18, 16), "1000052998224725");
-        EXPECT_EQ(Pos(q, 129, 25), QStringLiteral("90010000") + QString::fromLatin1(pix ? "Porto Alegre" : "PORTO ALEGRE").leftJustified(15) + "RS");
-        if (pix) {
+        EXPECT_EQ(Pos(q, 129, 25), QStringLiteral("90010000") + QString::fromLatin1(pixSicredi ? "Porto Alegre" : "PORTO ALEGRE").leftJustified(15) + "RS");
+        if (pixSicredi) {
             EXPECT_EQ(Pos(l[5], 16, 4), "0104");
             EXPECT_EQ(Pos(l[5], 82, 77), QStringLiteral("pix@padaria.com.br").leftJustified(77));
             EXPECT_EQ(Pos(l[5], 159, 35), QStringLiteral("TxId42").leftJustified(35));
@@ -513,7 +513,7 @@ TEST(Sicredi, Remessa240)
     }
 }
 
-QStringList retorno240()
+QStringList retorno240Sicredi()
 {
     const QString h = LinhaFixa(240, {{1, QStringLiteral("74800000")}, {18, QStringLiteral("211222333000181")}, {33, QStringLiteral("12345")},
                                 {54, QStringLiteral("0710")}, {59, QStringLiteral("000000045678")}, {71, QStringLiteral("9")},
@@ -552,7 +552,7 @@ TEST(Sicredi, Retorno240)
         return r;
     };
     Sicredi s;
-    const QStringList t = resumo(s, Bytes(retorno240()));
+    const QStringList t = resumo(s, Bytes(retorno240Sicredi()));
     ASSERT_EQ(t.size(), 4);
     EXPECT_EQ(t[0], QString::fromUtf8("242001239;toRetornoRegistroConfirmado;NF123;SEU123;52998224725;0.00;2024-05-13;00 - Outros motivos;TXID9"));
     EXPECT_EQ(t[1], QString::fromUtf8("242001247;toRetornoLiquidado;NF124;SEU124;52998224725;151.75;2024-05-14;01 - Por saldo;"));
@@ -564,22 +564,22 @@ TEST(Sicredi, Retorno240)
     EXPECT_TRUE(s.boleto.AvisosRetorno().join(u'\n').contains(QStringLiteral("ocorrência 77 desconhecida")));
     Sicredi completo;
     completo.boleto.LerNossoNumeroCompleto = true;
-    EXPECT_TRUE(resumo(completo, Bytes(retorno240()))[0].startsWith(QStringLiteral("242001239;")));
+    EXPECT_TRUE(resumo(completo, Bytes(retorno240Sicredi()))[0].startsWith(QStringLiteral("242001239;")));
     // The same titles read from the CNAB 400 return carry the same nosso número, check digit included.
     Sicredi de400;
-    const QStringList t400 = ler(de400, Bytes(retornoPadrao()));
+    const QStringList t400 = lerSicredi(de400, Bytes(retornoPadraoSicredi()));
     for (int i = 0; i < t.size(); ++i) EXPECT_EQ(t[i].section(u';', 0, 0), t400[i].section(u';', 0, 0)) << i;
 
-    QStringList avulso = retorno240(), uAntes = retorno240();
+    QStringList avulso = retorno240Sicredi(), uAntes = retorno240Sicredi();
     avulso.insert(5, LinhaFixa(240, {{1, QStringLiteral("74800013")}, {14, QStringLiteral("X")}}));
     uAntes.insert(2, uAntes[3]);
     QStringList aparadas;
-    for (const QString &l : retorno240()) aparadas << QString(l).replace(QRegularExpression(QStringLiteral(" +$")), QString());
+    for (const QString &l : retorno240Sicredi()) aparadas << QString(l).replace(QRegularExpression(QStringLiteral(" +$")), QString());
     const struct { const char *nome; QByteArray conteudo; const char *aviso; } variantes[] = {
         {"aparadas", Bytes(aparadas), nullptr},
-        {"LF", Bytes(retorno240(), "\n"), nullptr},
-        {"BOM", "\xEF\xBB\xBF" + Bytes(retorno240()), nullptr},
-        {"linha em branco no fim", Bytes(retorno240()) + "  \r\n", nullptr},
+        {"LF", Bytes(retorno240Sicredi(), "\n"), nullptr},
+        {"BOM", "\xEF\xBB\xBF" + Bytes(retorno240Sicredi()), nullptr},
+        {"linha em branco no fim", Bytes(retorno240Sicredi()) + "  \r\n", nullptr},
         {"segmento avulso", Bytes(avulso), "registro \"3X\" desconhecido"},
         {"U antes de um T", Bytes(uAntes), "segmento U sem o seu segmento T"},
     };
@@ -599,7 +599,7 @@ TEST(Sicredi, Retorno240)
     };
     for (const auto &c : recusas) {
         Sicredi r;
-        QStringList l = retorno240();
+        QStringList l = retorno240Sicredi();
         l[0].replace(c.posicao - 1, static_cast<int>(strlen(c.texto)), QLatin1String(c.texto));
         try {
             resumo(r, Bytes(l));

@@ -8,9 +8,9 @@
 namespace {
 
 
-struct Unicred {
+struct UnicredUnicredes {
     RIDOzBoleto b;
-    Unicred()
+    UnicredUnicredes()
     {
         RIDOzCedente &c = BoletoDoBanco(b, cobUnicredES);
         c.setAgencia(QStringLiteral("0101"));
@@ -69,9 +69,9 @@ struct Unicred {
 
 TEST(UnicredESBoleto, FixtureAndWorkedExamples)
 {
-    ConferirRegistrosDeclarados(*Unicred().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*UnicredUnicredes().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("unicredes"));
-    Unicred x;
+    UnicredUnicredes x;
     const struct { const char *nn, *digito; } casos[] = {{"1", "9"}, {"14", "0"}, {"6", "0"}};
     for (const auto &c : casos) EXPECT_EQ(x.b.Banco().CalcularDigitoVerificador(x.titulo(c.nn, "1.00")), QLatin1String(c.digito)) << c.nn;
     EXPECT_EQ(x.b.Banco().MontarCampoNossoNumero(*x.b.ListadeBoletos()[0]), "0000000001-9");
@@ -79,7 +79,7 @@ TEST(UnicredESBoleto, FixtureAndWorkedExamples)
 
 TEST(UnicredESRemessa, Cnab400ByPosition)
 {
-    Unicred x;
+    UnicredUnicredes x;
     x.lote();
     const QStringList l = LinhasRemessa(x.b, 17);
     ASSERT_EQ(l.size(), 6);
@@ -117,7 +117,7 @@ TEST(UnicredESRemessa, Cnab400ByPosition)
 
 TEST(UnicredESRemessa, Cnab240ByPosition)
 {
-    Unicred x;
+    UnicredUnicredes x;
     x.b.LayoutRemessa = c240;
     x.b.Cedente().UF = QStringLiteral("SC");
     x.lote();
@@ -159,16 +159,16 @@ TEST(UnicredESRemessa, Cnab240ByPosition)
     EXPECT_EQ(Pos(curto[1], 14, 3), "044");
 }
 
-QByteArray retorno(const char *nome)
+QByteArray retornoUnicredes(const char *nome)
 {
     return LerBytes(PastaFixture(QStringLiteral("unicredes")) + u'/' + QLatin1String(nome));
 }
 
 TEST(UnicredESRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<Unicred>(retorno("retorno400.ret"), {QStringLiteral("Linha 7: ocorrência 77 desconhecida"), QStringLiteral("Linha 3: registro tipo \"7\" desconhecido")});
-    Unicred x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
+    ConferirVariantes<UnicredUnicredes>(retornoUnicredes("retorno400.ret"), {QStringLiteral("Linha 7: ocorrência 77 desconhecida"), QStringLiteral("Linha 3: registro tipo \"7\" desconhecido")});
+    UnicredUnicredes x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoUnicredes("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 5);
     EXPECT_EQ(l[0]->NossoNumero(), "00000000000000019");
@@ -192,9 +192,9 @@ TEST(UnicredESRetorno, Cnab400Fixture)
 
 TEST(UnicredESRetorno, Cnab240Fixture)
 {
-    ConferirVariantes<Unicred>(retorno("retorno240.ret"), {QStringLiteral("Linha 9: registro \"3Z\" desconhecido")});
-    Unicred x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
+    ConferirVariantes<UnicredUnicredes>(retornoUnicredes("retorno240.ret"), {QStringLiteral("Linha 9: registro \"3Z\" desconhecido")});
+    UnicredUnicredes x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoUnicredes("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0]->NossoNumero(), "0000000000000000019");
@@ -214,8 +214,8 @@ TEST(UnicredESRetorno, Cnab240Fixture)
 
 TEST(UnicredESRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    ConferirRecusas<Unicred>({
+    const QByteArray r400 = retornoUnicredes("retorno400.ret"), r240 = retornoUnicredes("retorno240.ret");
+    ConferirRecusas<UnicredUnicredes>({
         {"outro banco", Trocar(r400, 0, 77, "091"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(r400, 1, 18, "0999"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r400, 1, 23, "00999999"), "do arquivo não correspondem aos dados do Cedente"},
@@ -227,7 +227,7 @@ TEST(UnicredESRetorno, FilesOfAnotherBeneficiaryOrBank)
 
 TEST(UnicredESCodigos, TablesOfTheBank)
 {
-    Unicred x;
+    UnicredUnicredes x;
     const auto &b = static_cast<const RIDOzBancoUnicredES &>(*x.b.Banco().BancoClass());
     EXPECT_EQ(b.CodComplementoMovimento(QStringLiteral("00")), "00 - Sem Complemento a informar");
     EXPECT_EQ(b.CodComplementoMovimento(QStringLiteral("0")), QString());

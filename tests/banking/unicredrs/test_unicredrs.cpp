@@ -8,9 +8,9 @@ namespace {
 
 // A field of a record by 1-based position and length.
 
-struct Unicred {
+struct UnicredUnicredrs {
     RIDOzBoleto b;
-    Unicred()
+    UnicredUnicredrs()
     {
         RIDOzCedente &c = BoletoDoBanco(b, cobUnicredRS);
         c.setAgencia(QStringLiteral("0101"));
@@ -68,9 +68,9 @@ struct Unicred {
 
 TEST(UnicredRSBoleto, FixtureAndWorkedExamples)
 {
-    ConferirRegistrosDeclarados(*Unicred().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*UnicredUnicredrs().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("unicredrs"));
-    Unicred x;
+    UnicredUnicredrs x;
     // Carteira 001, nosso número 1: document 010000000001, sum 8, digit 3; 12345 leaves remainder 1.
     const struct { const char *nn, *digito; } casos[] = {{"1", "3"}, {"12345", "0"}, {"8", "0"}};
     for (const auto &c : casos) EXPECT_EQ(x.b.Banco().CalcularDigitoVerificador(x.titulo(c.nn, "1.00")), QLatin1String(c.digito)) << c.nn;
@@ -81,7 +81,7 @@ TEST(UnicredRSBoleto, FixtureAndWorkedExamples)
 
 TEST(UnicredRSRemessa, Cnab400ByPosition)
 {
-    Unicred x;
+    UnicredUnicredrs x;
     x.lote();
     const QStringList l = LinhasRemessa(x.b, 17);
     ASSERT_EQ(l.size(), 7);  // header, the first title and its message record, three titles, trailer
@@ -129,7 +129,7 @@ TEST(UnicredRSRemessa, Cnab400ByPosition)
     ruim.setDataProtesto(Data(2024, 12, 31));  // 235 days do not fit the instruction's two digits
     EXPECT_THROW(x.b.MontarRemessa(17), Exception);
     ruim.setDataProtesto(TDateTime());
-    Unicred y;
+    UnicredUnicredrs y;
     y.lote();
     y.titulo("13", "1.00");
     EXPECT_EQ(x.b.MontarRemessa(17), y.b.MontarRemessa(17));
@@ -138,11 +138,11 @@ TEST(UnicredRSRemessa, Cnab400ByPosition)
 
     // A beneficiary whose slips the bank issues writes zeros for nosso número and digit; an account
     // that does not fit its seven digits is refused, not cut.
-    Unicred banco;
+    UnicredUnicredrs banco;
     banco.b.Cedente().ResponEmissao = tbBancoEmite;
     banco.titulo("5", "1.00");
     EXPECT_EQ(Pos(LinhasRemessa(banco.b)[1], 68, 15), QString(15, u'0'));
-    Unicred longa;
+    UnicredUnicredrs longa;
     longa.b.Cedente().setConta(QStringLiteral("1234567-9"));
     longa.titulo("5", "1.00");
     EXPECT_THROW(longa.b.MontarRemessa(1), Exception);
@@ -150,7 +150,7 @@ TEST(UnicredRSRemessa, Cnab400ByPosition)
 
 TEST(UnicredRSRemessa, Cnab240ByPosition)
 {
-    Unicred x;
+    UnicredUnicredrs x;
     x.b.LayoutRemessa = c240;
     x.lote();
     x.b.Banco().setLayoutVersaoArquivo(81);
@@ -199,16 +199,16 @@ TEST(UnicredRSRemessa, Cnab240ByPosition)
     EXPECT_EQ(x.b.MontarRemessa(3), x.b.MontarRemessa(3));
 }
 
-QByteArray retorno(const char *nome)
+QByteArray retornoUnicredrs(const char *nome)
 {
     return LerBytes(PastaFixture(QStringLiteral("unicredrs")) + u'/' + QLatin1String(nome));
 }
 
 TEST(UnicredRSRetorno, Cnab400Fixture)
 {
-    ConferirVariantes<Unicred>(retorno("retorno400.ret"), {QStringLiteral("Linha 6: ocorrência 77 desconhecida"), QStringLiteral("Linha 3: registro tipo \"7\" desconhecido")});
-    Unicred x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno400.ret")), QString());
+    ConferirVariantes<UnicredUnicredrs>(retornoUnicredrs("retorno400.ret"), {QStringLiteral("Linha 6: ocorrência 77 desconhecida"), QStringLiteral("Linha 3: registro tipo \"7\" desconhecido")});
+    UnicredUnicredrs x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoUnicredrs("retorno400.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0]->NossoNumero(), "0000000001");
@@ -228,9 +228,9 @@ TEST(UnicredRSRetorno, Cnab400Fixture)
 
 TEST(UnicredRSRetorno, Cnab240Fixture)
 {
-    ConferirVariantes<Unicred>(retorno("retorno240.ret"), {QStringLiteral("Linha 9: registro \"3Z\" desconhecido")});
-    Unicred x;
-    ASSERT_EQ(LerRetornoDe(x.b, retorno("retorno240.ret")), QString());
+    ConferirVariantes<UnicredUnicredrs>(retornoUnicredrs("retorno240.ret"), {QStringLiteral("Linha 9: registro \"3Z\" desconhecido")});
+    UnicredUnicredrs x;
+    ASSERT_EQ(LerRetornoDe(x.b, retornoUnicredrs("retorno240.ret")), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0]->NossoNumero(), "0000000001");
@@ -249,8 +249,8 @@ TEST(UnicredRSRetorno, Cnab240Fixture)
 
 TEST(UnicredRSRetorno, FilesOfAnotherBeneficiaryOrBank)
 {
-    const QByteArray r400 = retorno("retorno400.ret"), r240 = retorno("retorno240.ret");
-    ConferirRecusas<Unicred>({
+    const QByteArray r400 = retornoUnicredrs("retorno400.ret"), r240 = retornoUnicredrs("retorno240.ret");
+    ConferirRecusas<UnicredUnicredrs>({
         {"outro banco", Trocar(r400, 0, 77, "341"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(r400, 1, 26, "0999"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(r400, 1, 30, "9999999"), "do arquivo não correspondem aos dados do Cedente"},
@@ -260,7 +260,7 @@ TEST(UnicredRSRetorno, FilesOfAnotherBeneficiaryOrBank)
         {"outro código 240", Trocar(r240, 0, 59, "00000000999999"), "do arquivo não correspondem aos dados do Cedente"},
         {"outro CNPJ 240", Trocar(r240, 0, 19, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
     });
-    Unicred x;
+    UnicredUnicredrs x;
     x.b.LeCedenteRetorno = true;
     x.b.Cedente().CodigoCedente = QStringLiteral("111");
     ASSERT_EQ(LerRetornoDe(x.b, r400), QString());
@@ -270,7 +270,7 @@ TEST(UnicredRSRetorno, FilesOfAnotherBeneficiaryOrBank)
 
 TEST(UnicredRSCodigos, CommandsOccurrencesAndMotives)
 {
-    Unicred x;
+    UnicredUnicredrs x;
     RIDOzBanco &b = x.b.Banco();
     const RIDOzBancoClass &bc = *b.BancoClass();
     x.b.LayoutRemessa = c240;

@@ -19,38 +19,38 @@ using namespace nfetest;
 
 namespace {
 
-QString raiz()
+QString raizAmostras()
 {
     const QString r = qEnvironmentVariable("QVR_SOURCE_DIR");
     return r.isEmpty() ? QStringLiteral(QVR_FONTES_PADRAO) : r;
 }
-QString pastaAmostras() { return raiz() + QStringLiteral("/tests/fiscal/nfe/fixtures/amostras"); }
-QString programa() { return programaNfe(); }
+QString pastaAmostrasAmostras() { return raizAmostras() + QStringLiteral("/tests/fiscal/nfe/fixtures/amostras"); }
+QString programaAmostras() { return programaNfe(); }
 
-QByteArray ler(const QString &caminho)
+QByteArray lerAmostras(const QString &caminho)
 {
     QFile f(caminho);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
     return f.readAll();
 }
 
-void gravar(const QString &caminho, const QByteArray &b)
+void gravarAmostras(const QString &caminho, const QByteArray &b)
 {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(b);
 }
 
-struct Saida {
+struct SaidaAmostras {
     int rc = -1;
     QString out, err;
 };
-Saida executar(const QString &prog, const QStringList &args)
+SaidaAmostras executarAmostras(const QString &prog, const QStringList &args)
 {
     QProcess p;
     p.start(prog, args);
     p.waitForFinished(120000);
-    Saida s;
+    SaidaAmostras s;
     s.rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     s.out = QString::fromUtf8(p.readAllStandardOutput());
     s.err = QString::fromUtf8(p.readAllStandardError());
@@ -58,12 +58,12 @@ Saida executar(const QString &prog, const QStringList &args)
 }
 
 // Canonical XML with the blanks between elements dropped, one element per line.
-QStringList canonico(const QByteArray &xml)
+QStringList canonicoAmostras(const QByteArray &xml)
 {
     QTemporaryDir d;
     const QString c = d.path() + QStringLiteral("/x.xml");
-    gravar(c, xml);
-    const Saida s = executar(QStringLiteral("xmllint"), {QStringLiteral("--noblanks"), QStringLiteral("--c14n"), c});
+    gravarAmostras(c, xml);
+    const SaidaAmostras s = executarAmostras(QStringLiteral("xmllint"), {QStringLiteral("--noblanks"), QStringLiteral("--c14n"), c});
     EXPECT_EQ(s.rc, 0) << s.err.toStdString();
     QString t = s.out;
     t.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
@@ -81,7 +81,7 @@ QStringList canonico(const QByteArray &xml)
 // - the country default: cPais 1058 and xPais BRASIL of an address (the reader fills them when absent);
 // - an empty cEAN / cEANTrib: the writer of 4.00 writes "SEM GTIN" for a product without a code;
 // - an empty signature element (an unsigned document is re-written with it, for the schema check).
-QStringList normalizar(QStringList linhas)
+QStringList normalizarAmostras(QStringList linhas)
 {
     static const QRegularExpression kNum(QStringLiteral("^<([A-Za-z0-9]+)>(-?)(\\d+)(?:\\.(\\d*))?</\\1>$"));
     static const QRegularExpression kVazioNum(QStringLiteral("^<([vqp][A-Za-z0-9]*)>-?0+(\\.0*)?</\\1>$"));
@@ -133,7 +133,7 @@ QStringList normalizar(QStringList linhas)
 }
 
 // The lines of the infNFe element alone.
-QStringList soInfNFe(const QStringList &linhas)
+QStringList soInfNFeAmostras(const QStringList &linhas)
 {
     QStringList r;
     bool dentro = false;
@@ -149,7 +149,7 @@ QStringList soInfNFe(const QStringList &linhas)
 }
 
 // The lines that differ (a short report), empty when both sides are the same.
-QString diferencas(const QStringList &a, const QStringList &b)
+QString diferencasAmostras(const QStringList &a, const QStringList &b)
 {
     QString out;
     int n = 0;
@@ -166,17 +166,17 @@ QString diferencas(const QStringList &a, const QStringList &b)
 }
 
 // Reads the text as a stored file, writes it again as the program does, gives the written bytes.
-QByteArray reescrever(const QByteArray &fonte, QStringList *alertas = nullptr)
+QByteArray reescreverAmostras(const QByteArray &fonte, QStringList *alertas = nullptr)
 {
     QTemporaryDir d;
     const QString origem = d.path() + QStringLiteral("/origem.xml");
-    gravar(origem, fonte);
+    gravarAmostras(origem, fonte);
     TNFe nfe;
     const nfearquivo::Carregado c = nfearquivo::Carregar(origem, nfe);
     const nfearquivo::Reescrito r = nfearquivo::Reescrever(nfe, c, d.path() + QStringLiteral("/saida"));
     if (alertas)
         *alertas = r.alertas;
-    return ler(r.caminho);
+    return lerAmostras(r.caminho);
 }
 
 } // namespace
@@ -196,9 +196,9 @@ TEST(AmostrasNFe, ReaisLidasEReescritasDaoOMesmoXmlCanonico)
     // neither signature nor protocol, keeps the key read and lists every value it changed.
     for (const QString &nome : validas) {
         SCOPED_TRACE(nome.toStdString());
-        const QByteArray fonte = ler(pastaAmostras() + QLatin1Char('/') + nome);
+        const QByteArray fonte = lerAmostras(pastaAmostrasAmostras() + QLatin1Char('/') + nome);
         QStringList alertas;
-        const QByteArray escrito = reescrever(fonte, &alertas);
+        const QByteArray escrito = reescreverAmostras(fonte, &alertas);
         const QString e = QString::fromUtf8(escrito);
         EXPECT_EQ(errosEsquema(escrito, QStringLiteral("nfe_v4.00.xsd")), QString());
         EXPECT_FALSE(e.contains(QLatin1String("<protNFe")));
@@ -210,16 +210,16 @@ TEST(AmostrasNFe, ReaisLidasEReescritasDaoOMesmoXmlCanonico)
         // and the disagreement said.
         const QString texto = QString::fromUtf8(fonte);
         EXPECT_EQ(elemento(e, QStringLiteral("cDV")), elemento(texto, QStringLiteral("cDV")));
-        const QStringList a = soInfNFe(normalizar(canonico(fonte)));
-        const QStringList b = soInfNFe(normalizar(canonico(escrito)));
+        const QStringList a = soInfNFeAmostras(normalizarAmostras(canonicoAmostras(fonte)));
+        const QStringList b = soInfNFeAmostras(normalizarAmostras(canonicoAmostras(escrito)));
         EXPECT_FALSE(a.isEmpty());
-        EXPECT_EQ(diferencas(a, b), QString());
+        EXPECT_EQ(diferencasAmostras(a, b), QString());
     }
 }
 
 TEST(AmostrasNFe, QuebradaComoRecebidaERecusadaComMensagemClara)
 {
-    const QString caminho = pastaAmostras() + QStringLiteral("/NFe35200159594315000157550010000000012062777161.xml");
+    const QString caminho = pastaAmostrasAmostras() + QStringLiteral("/NFe35200159594315000157550010000000012062777161.xml");
     TNFe nfe;
     try {
         nfearquivo::Carregar(caminho, nfe);
@@ -297,8 +297,8 @@ TEST(AmostrasNFe, FormasQueOLayoutPermite)
         const QString fonte = c.mudar(base.xml);
         ASSERT_NE(fonte, base.xml);
         QStringList alertas;
-        const QByteArray escrito = reescrever(fonte.toUtf8(), &alertas);
-        EXPECT_EQ(diferencas(normalizar(canonico(fonte.toUtf8())), normalizar(canonico(escrito))), QString()) << alertas.join(QLatin1Char('\n')).toStdString();
+        const QByteArray escrito = reescreverAmostras(fonte.toUtf8(), &alertas);
+        EXPECT_EQ(diferencasAmostras(normalizarAmostras(canonicoAmostras(fonte.toUtf8())), normalizarAmostras(canonicoAmostras(escrito))), QString()) << alertas.join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -306,34 +306,34 @@ TEST(AmostrasNFe, ProgramaResumoEReescrever)
 {
     QTemporaryDir d;
     const QString fixture = d.path() + QStringLiteral("/fixture.xml");
-    gravar(fixture, escreverFixture(QStringLiteral("nfe-cst")).xml.toUtf8());
-    const QString proc = pastaAmostras() + QStringLiteral("/41170706117473000150550010000463202612756525-procNFe.xml");
+    gravarAmostras(fixture, escreverFixture(QStringLiteral("nfe-cst")).xml.toUtf8());
+    const QString proc = pastaAmostrasAmostras() + QStringLiteral("/41170706117473000150550010000463202612756525-procNFe.xml");
 
-    Saida s = executar(programa(), {QStringLiteral("resumo"), fixture});
+    SaidaAmostras s = executarAmostras(programaAmostras(), {QStringLiteral("resumo"), fixture});
     EXPECT_EQ(s.rc, 0) << s.err.toStdString();
     EXPECT_TRUE(s.out.contains(QLatin1String("Modelo: 55"))) << s.out.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("Assinada: não")));
     EXPECT_TRUE(s.out.contains(QLatin1String("Protocolo: (sem protocolo)")));
 
-    s = executar(programa(), {QStringLiteral("resumo"), proc});
+    s = executarAmostras(programaAmostras(), {QStringLiteral("resumo"), proc});
     EXPECT_EQ(s.rc, 0);
     EXPECT_TRUE(s.out.contains(QLatin1String("Protocolo: 141170000487910  cStat: 100"))) << s.out.toStdString();
     EXPECT_TRUE(s.out.contains(QLatin1String("Valor total (vNF): 84.90")));
     EXPECT_TRUE(s.out.contains(QLatin1String("Assinada: sim")));
 
     const QString pasta = d.path() + QStringLiteral("/saida");
-    s = executar(programa(), {QStringLiteral("reescrever"), fixture, pasta});
+    s = executarAmostras(programaAmostras(), {QStringLiteral("reescrever"), fixture, pasta});
     EXPECT_EQ(s.rc, 0) << s.err.toStdString();
     const QStringList gravados = QDir(pasta).entryList({QStringLiteral("*-nfe.xml")});
     ASSERT_EQ(gravados.size(), 1);
-    EXPECT_EQ(errosEsquema(ler(pasta + QLatin1Char('/') + gravados[0]), QStringLiteral("nfe_v4.00.xsd")), QString());
+    EXPECT_EQ(errosEsquema(lerAmostras(pasta + QLatin1Char('/') + gravados[0]), QStringLiteral("nfe_v4.00.xsd")), QString());
 
     const QString ruim = d.path() + QStringLiteral("/ruim.xml");
-    gravar(ruim, escreverFixture(QStringLiteral("nfe-cst")).xml.left(900).toUtf8());
-    s = executar(programa(), {QStringLiteral("resumo"), ruim});
+    gravarAmostras(ruim, escreverFixture(QStringLiteral("nfe-cst")).xml.left(900).toUtf8());
+    s = executarAmostras(programaAmostras(), {QStringLiteral("resumo"), ruim});
     EXPECT_EQ(s.rc, 1);
     EXPECT_TRUE(s.err.contains(QStringLiteral("não está bem formado"))) << s.err.toStdString();
-    EXPECT_EQ(executar(programa(), {QStringLiteral("resumo")}).rc, 2);
+    EXPECT_EQ(executarAmostras(programaAmostras(), {QStringLiteral("resumo")}).rc, 2);
 
     // Files that are not one NF-e: each an error with its reason, exit status 1.
     const QString x = escreverFixture(QStringLiteral("nfe-cst")).xml;
@@ -345,8 +345,8 @@ TEST(AmostrasNFe, ProgramaResumoEReescrever)
         {QStringLiteral("NOTAFISCAL|2\r\nA|4.00|NFe1\r\n"), QStringLiteral("notas fiscais")},
     };
     for (const auto &r : ruins) {
-        gravar(ruim, r.first.toUtf8());
-        s = executar(programa(), {QStringLiteral("resumo"), ruim});
+        gravarAmostras(ruim, r.first.toUtf8());
+        s = executarAmostras(programaAmostras(), {QStringLiteral("resumo"), ruim});
         EXPECT_EQ(s.rc, 1) << r.second.toStdString();
         EXPECT_TRUE(s.err.contains(r.second)) << s.err.toStdString();
     }

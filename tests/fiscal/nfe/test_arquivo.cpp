@@ -18,14 +18,14 @@ using namespace nfetest;
 
 namespace {
 
-void gravarArquivo(const QString &caminho, const QByteArray &b)
+void gravarArquivoArquivo(const QString &caminho, const QByteArray &b)
 {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(b);
 }
 
-QByteArray lerArquivo(const QString &caminho)
+QByteArray lerArquivoArquivo(const QString &caminho)
 {
     QFile f(caminho);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
@@ -34,7 +34,7 @@ QByteArray lerArquivo(const QString &caminho)
 
 // An authorised document: the fixture signed with the test certificate, in an nfeProc whose
 // protocol carries the signature's digest.
-QByteArray autorizada(const QString &fixture = QStringLiteral("nfe-cst"))
+QByteArray autorizadaArquivo(const QString &fixture = QStringLiteral("nfe-cst"))
 {
     const QString xml = escreverFixture(fixture, 4.00, taSempre).xml;
     QByteArray nfe = ssl().Assinar(AnsiString(xml.toUtf8()), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
@@ -50,18 +50,18 @@ QByteArray autorizada(const QString &fixture = QStringLiteral("nfe-cst"))
            nfe + prot + "</nfeProc>";
 }
 
-struct Lido {
+struct LidoArquivo {
     nfearquivo::Carregado c;
     QString erro;
     QString resumo;
 };
 
-Lido carregar(const QByteArray &bytes, qint64 limite = nfearquivo::TamanhoMaximoArquivo())
+LidoArquivo carregarArquivo(const QByteArray &bytes, qint64 limite = nfearquivo::TamanhoMaximoArquivo())
 {
     QTemporaryDir d;
     const QString caminho = d.path() + QStringLiteral("/doc.xml");
-    gravarArquivo(caminho, bytes);
-    Lido l;
+    gravarArquivoArquivo(caminho, bytes);
+    LidoArquivo l;
     TNFe nfe;
     try {
         l.c = nfearquivo::Carregar(caminho, nfe, limite);
@@ -72,11 +72,11 @@ Lido carregar(const QByteArray &bytes, qint64 limite = nfearquivo::TamanhoMaximo
     return l;
 }
 
-struct Execucao {
+struct ExecucaoArquivo {
     int rc = -1;
     QString out, err;
 };
-Execucao rodar(const QStringList &args)
+ExecucaoArquivo rodarArquivo(const QStringList &args)
 {
     QProcess p;
     p.start(programaNfe(), args);
@@ -85,7 +85,7 @@ Execucao rodar(const QStringList &args)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-QString trocarUma(QString x, const QString &de, const QString &para)
+QString trocarUmaArquivo(QString x, const QString &de, const QString &para)
 {
     const qsizetype p = x.indexOf(de);
     EXPECT_GE(p, 0) << de.toStdString();
@@ -96,7 +96,7 @@ QString trocarUma(QString x, const QString &de, const QString &para)
 
 TEST(ArquivoNFe, AssinadaVerificadaAoLerEAdulteradaRecusadaNoDanfe)
 {
-    const QByteArray boa = autorizada();
+    const QByteArray boa = autorizadaArquivo();
     ASSERT_EQ(errosAssinatura(boa), QString());
     const QString texto = QString::fromUtf8(boa);
     const QString vNF = elemento(texto, QStringLiteral("vNF"));
@@ -109,26 +109,26 @@ TEST(ArquivoNFe, AssinadaVerificadaAoLerEAdulteradaRecusadaNoDanfe)
     const QList<Caso> casos = {
         {"autêntica", boa, "Assinada: sim (assinatura válida)", ""},
         {"total adulterado",
-         trocarUma(texto, QStringLiteral("<vNF>") + vNF, QStringLiteral("<vNF>") + vNF.left(vNF.size() - 1) + QLatin1Char('1'))
+         trocarUmaArquivo(texto, QStringLiteral("<vNF>") + vNF, QStringLiteral("<vNF>") + vNF.left(vNF.size() - 1) + QLatin1Char('1'))
              .toUtf8(),
          "ASSINATURA INVÁLIDA", "a assinatura digital não confere"},
         {"digVal de outro documento",
-         trocarUma(texto, QStringLiteral("<digVal>"), QStringLiteral("<digVal>AAAA")).toUtf8(),
+         trocarUmaArquivo(texto, QStringLiteral("<digVal>"), QStringLiteral("<digVal>AAAA")).toUtf8(),
          "digVal do protocolo: NÃO CONFERE", "o digVal do protocolo de autorização difere"},
     };
     QTemporaryDir d;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const Lido l = carregar(c.bytes);
+        const LidoArquivo l = carregarArquivo(c.bytes);
         ASSERT_EQ(l.erro, QString());
         EXPECT_TRUE(l.resumo.contains(QString::fromUtf8(c.resumo))) << l.resumo.toStdString();
         EXPECT_EQ(nfearquivo::FalhaAutenticidade(l.c).isEmpty(), *c.recusa == 0);
         const QString xml = d.filePath(QStringLiteral("doc.xml")), pdf = d.filePath(QStringLiteral("doc.pdf"));
         QFile::remove(pdf);
-        gravarArquivo(xml, c.bytes);
-        const Execucao resumo = rodar({QStringLiteral("resumo"), xml});
+        gravarArquivoArquivo(xml, c.bytes);
+        const ExecucaoArquivo resumo = rodarArquivo({QStringLiteral("resumo"), xml});
         EXPECT_TRUE(resumo.out.contains(QString::fromUtf8(c.resumo))) << resumo.out.toStdString();
-        const Execucao danfe = rodar({QStringLiteral("danfe"), xml, pdf});
+        const ExecucaoArquivo danfe = rodarArquivo({QStringLiteral("danfe"), xml, pdf});
         if (*c.recusa == 0) {
             EXPECT_EQ(danfe.rc, 0) << danfe.err.toStdString();
             continue;
@@ -136,7 +136,7 @@ TEST(ArquivoNFe, AssinadaVerificadaAoLerEAdulteradaRecusadaNoDanfe)
         EXPECT_EQ(danfe.rc, 1);
         EXPECT_TRUE(danfe.err.contains(QStringLiteral("DANFE recusado: ") + QString::fromUtf8(c.recusa))) << danfe.err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf));
-        EXPECT_EQ(rodar({QStringLiteral("danfe"), xml, pdf, QStringLiteral("--sem-valor-fiscal")}).rc, 0);
+        EXPECT_EQ(rodarArquivo({QStringLiteral("danfe"), xml, pdf, QStringLiteral("--sem-valor-fiscal")}).rc, 0);
         EXPECT_TRUE(QFile::exists(pdf));
     }
 }
@@ -145,12 +145,12 @@ TEST(ArquivoNFe, ReescritaDaRecebidaCanonicaOuSemAssinaturaComAsMudancas)
 {
     QTemporaryDir d;
     // the same canonical infNFe: written under its signature, which still verifies
-    const QByteArray boa = autorizada();
-    gravarArquivo(d.filePath(QStringLiteral("boa.xml")), boa);
+    const QByteArray boa = autorizadaArquivo();
+    gravarArquivoArquivo(d.filePath(QStringLiteral("boa.xml")), boa);
     TNFe nfe;
     nfearquivo::Carregado c = nfearquivo::Carregar(d.filePath(QStringLiteral("boa.xml")), nfe);
     nfearquivo::Reescrito r = nfearquivo::Reescrever(nfe, c, d.filePath(QStringLiteral("saida")));
-    const QByteArray escrito = lerArquivo(r.caminho);
+    const QByteArray escrito = lerArquivoArquivo(r.caminho);
     EXPECT_EQ(alertasCom(r.alertas, QStringLiteral("foram retirados")), 0) << r.alertas.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(errosAssinatura(escrito), QString());
     EXPECT_EQ(errosEsquema(escrito, QStringLiteral("procNFe_v4.00.xsd")), QString());
@@ -161,13 +161,13 @@ TEST(ArquivoNFe, ReescritaDaRecebidaCanonicaOuSemAssinaturaComAsMudancas)
     const QString chave = QRegularExpression(QStringLiteral("Id=\"NFe(\\d{44})\"")).match(outra).captured(1);
     outra.replace(QRegularExpression(QStringLiteral("<dest>(.*?)<xNome>[^<]*</xNome>")), QStringLiteral("<dest>\\1<xNome>CLIENTE DE TESTE</xNome>"));
     const QString cNF = elemento(outra, QStringLiteral("cNF"));
-    outra = trocarUma(outra, QStringLiteral("<cNF>") + cNF, QStringLiteral("<cNF>") + QString::number((cNF.toInt() + 1) % 100000000).rightJustified(8, QLatin1Char('0')));
-    outra = trocarUma(outra, QStringLiteral("<qCom>"), QStringLiteral("<qCom>0"));
-    gravarArquivo(d.filePath(QStringLiteral("outra.xml")), outra.toUtf8());
+    outra = trocarUmaArquivo(outra, QStringLiteral("<cNF>") + cNF, QStringLiteral("<cNF>") + QString::number((cNF.toInt() + 1) % 100000000).rightJustified(8, QLatin1Char('0')));
+    outra = trocarUmaArquivo(outra, QStringLiteral("<qCom>"), QStringLiteral("<qCom>0"));
+    gravarArquivoArquivo(d.filePath(QStringLiteral("outra.xml")), outra.toUtf8());
     TNFe nfe2;
     c = nfearquivo::Carregar(d.filePath(QStringLiteral("outra.xml")), nfe2);
     r = nfearquivo::Reescrever(nfe2, c, d.filePath(QStringLiteral("saida2")));
-    const QString e = QString::fromUtf8(lerArquivo(r.caminho));
+    const QString e = QString::fromUtf8(lerArquivoArquivo(r.caminho));
     EXPECT_TRUE(r.caminho.endsWith(chave + QStringLiteral("-nfe.xml"))) << r.caminho.toStdString();
     EXPECT_TRUE(e.contains(QStringLiteral("Id=\"NFe") + chave + QLatin1Char('"')));
     EXPECT_TRUE(e.contains(QStringLiteral("<xNome>CLIENTE DE TESTE</xNome>")));
@@ -183,13 +183,13 @@ TEST(ArquivoNFe, ReescritaDaRecebidaCanonicaOuSemAssinaturaComAsMudancas)
 TEST(ArquivoNFe, GruposQueOModeloNaoTemAvisadosUmAUm)
 {
     QString x = escreverFixture(QStringLiteral("nfe-cst")).xml;
-    x = trocarUma(x, QStringLiteral("</imposto>"),
+    x = trocarUmaArquivo(x, QStringLiteral("</imposto>"),
                   QStringLiteral("<IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib><gIBSCBS><vBC>100.00</vBC>"
                                  "<gIBSUF><pIBSUF>0.1000</pIBSUF><vIBSUF>0.10</vIBSUF></gIBSUF></gIBSCBS></IBSCBS></imposto>"));
-    x = trocarUma(x, QStringLiteral("</total>"),
+    x = trocarUmaArquivo(x, QStringLiteral("</total>"),
                   QStringLiteral("<IBSCBSTot><vBCIBSCBS>100.00</vBCIBSCBS></IBSCBSTot><vNFTot>100.10</vNFTot></total>"));
-    x = trocarUma(x, QStringLiteral("</ide>"), QStringLiteral("<gCompraGov><tpEnteGov>1</tpEnteGov><pRedutor>0.0000</pRedutor></gCompraGov></ide>"));
-    const Lido l = carregar(x.toUtf8());
+    x = trocarUmaArquivo(x, QStringLiteral("</ide>"), QStringLiteral("<gCompraGov><tpEnteGov>1</tpEnteGov><pRedutor>0.0000</pRedutor></gCompraGov></ide>"));
+    const LidoArquivo l = carregarArquivo(x.toUtf8());
     ASSERT_EQ(l.erro, QString());
     EXPECT_EQ(l.c.alertas.size(), 4) << l.c.alertas.join(QLatin1Char('\n')).toStdString();
     for (const char *caminho : {"NFe/infNFe/ide/gCompraGov", "NFe/infNFe/det/imposto/IBSCBS", "NFe/infNFe/total/IBSCBSTot",
@@ -201,8 +201,8 @@ TEST(ArquivoNFe, GruposQueOModeloNaoTemAvisadosUmAUm)
     EXPECT_TRUE(l.resumo.contains(QStringLiteral("Alerta: Elemento não mantido pelo modelo: NFe/infNFe/total/vNFTot")));
     EXPECT_EQ(l.c.bytes, x.toUtf8());
     // a document the model holds whole has none
-    EXPECT_EQ(carregar(escreverFixture(QStringLiteral("nfe-cst")).xml.toUtf8()).c.alertas, QStringList());
-    EXPECT_EQ(carregar(autorizada()).c.alertas, QStringList());
+    EXPECT_EQ(carregarArquivo(escreverFixture(QStringLiteral("nfe-cst")).xml.toUtf8()).c.alertas, QStringList());
+    EXPECT_EQ(carregarArquivo(autorizadaArquivo()).c.alertas, QStringList());
 }
 
 TEST(ArquivoNFe, CodificacaoPelaMarcaDeclaracaoOuRegra)
@@ -232,7 +232,7 @@ TEST(ArquivoNFe, CodificacaoPelaMarcaDeclaracaoOuRegra)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const Lido l = carregar(c.bytes);
+        const LidoArquivo l = carregarArquivo(c.bytes);
         if (c.erro.isEmpty()) {
             EXPECT_EQ(l.erro, QString());
             EXPECT_TRUE(l.resumo.contains(QStringLiteral("SOLUÇÕES LTDA"))) << l.resumo.toStdString();
@@ -262,13 +262,13 @@ TEST(ArquivoNFe, LimitesRecusadosAntesDeLerComMensagem)
         const char *erro;
     };
     const QList<Caso> casos = {
-        {"200.000 atributos", trocarUma(x, QStringLiteral("<ide>"), QStringLiteral("<ide") + atributos + QLatin1Char('>')),
+        {"200.000 atributos", trocarUmaArquivo(x, QStringLiteral("<ide>"), QStringLiteral("<ide") + atributos + QLatin1Char('>')),
          "O elemento ide tem mais de 64 atributos"},
-        {"profundidade", trocarUma(x, QStringLiteral("</pag>"), QStringLiteral("</pag>") + QStringLiteral("<a>").repeated(5000) + QStringLiteral("</a>").repeated(5000)),
+        {"profundidade", trocarUmaArquivo(x, QStringLiteral("</pag>"), QStringLiteral("</pag>") + QStringLiteral("<a>").repeated(5000) + QStringLiteral("</a>").repeated(5000)),
          "passa de 100 níveis de elementos"},
-        {"991 itens", trocarUma(x, det, itens), "A NF-e passa de 990 itens, o limite do leiaute: recusada no item 991"},
+        {"991 itens", trocarUmaArquivo(x, det, itens), "A NF-e passa de 990 itens, o limite do leiaute: recusada no item 991"},
         {"infCpl de 50.000 caracteres",
-         trocarUma(x, QStringLiteral("</pag>"),
+         trocarUmaArquivo(x, QStringLiteral("</pag>"),
                    QStringLiteral("</pag><infAdic><infCpl>") + QString(50000, QLatin1Char('X')) + QStringLiteral("</infCpl></infAdic>")),
          "O campo infCpl passa de 5000 caracteres"},
         {"xProd de 121 caracteres",
@@ -279,11 +279,11 @@ TEST(ArquivoNFe, LimitesRecusadosAntesDeLerComMensagem)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         ASSERT_NE(c.xml, x);
-        const Lido l = carregar(c.xml.toUtf8());
+        const LidoArquivo l = carregarArquivo(c.xml.toUtf8());
         EXPECT_TRUE(l.erro.contains(QString::fromUtf8(c.erro))) << l.erro.left(300).toStdString();
     }
     // the file size, before reading it
-    const Lido grande = carregar(x.toUtf8(), 1000);
+    const LidoArquivo grande = carregarArquivo(x.toUtf8(), 1000);
     EXPECT_TRUE(grande.erro.contains(QStringLiteral("acima do limite de 1000 bytes (configuração NFe/TamanhoMaximoArquivo)")))
         << grande.erro.toStdString();
     EXPECT_EQ(nfearquivo::TamanhoMaximoArquivo(), 16 * 1024 * 1024);

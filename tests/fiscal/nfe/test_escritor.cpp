@@ -18,9 +18,9 @@ using nfefix::C;
 
 namespace {
 
-struct Documento {
+struct DocumentoEscritor {
     TNFe nfe;
-    explicit Documento(double versao = 4.00, int modelo = 55)
+    explicit DocumentoEscritor(double versao = 4.00, int modelo = 55)
     {
         nfefix::montarItens(nfe, 1);
         nfe.infNFe.SetVersao(versao);
@@ -48,7 +48,7 @@ TEST(EscritorNFe, SemGTINEAlertasDeGTIN)
         {4.00, "7891000A00103", "<cEAN>7891000A00103</cEAN>", "deve conter somente números."},
     };
     for (const Caso &c : casos) {
-        Documento d(c.versao);
+        DocumentoEscritor d(c.versao);
         d.item().Prod.cEAN = QString::fromLatin1(c.cEAN);
         d.item().Prod.cEANTrib = QStringLiteral("7898987654322");
         const Escrito e = d.escrever();
@@ -76,7 +76,7 @@ TEST(EscritorNFe, TextosDeHomologacao)
     };
     for (const Caso &c : {Caso{65, taHomologacao, true, true}, Caso{65, taProducao, false, false},
                           Caso{55, taHomologacao, false, true}, Caso{55, taProducao, false, false}}) {
-        Documento d(4.00, c.modelo);
+        DocumentoEscritor d(4.00, c.modelo);
         d.nfe.Ide.tpAmb = c.amb;
         d.nfe.Dest.CNPJCPF = QStringLiteral("12345678909");
         d.nfe.Dest.xNome = c.modelo == 65 ? QString() : QStringLiteral("CLIENTE");
@@ -89,7 +89,7 @@ TEST(EscritorNFe, TextosDeHomologacao)
         EXPECT_EQ(ocorrencias(e.xml, dest), c.destFixo ? 1 : 0);
     }
     // An item numbered 1 gets the text even when it is not the first of the list.
-    Documento d(4.00, 65);
+    DocumentoEscritor d(4.00, 65);
     d.nfe.Ide.tpAmb = taHomologacao;
     d.item().Prod.nItem = 2;
     d.nfe.Det.New()->Prod.Assign(d.item().Prod);
@@ -127,7 +127,7 @@ TEST(EscritorNFe, IPIPISeCOFINSPorModelo)
          "<II><vBC>0.00</vBC><vDespAdu>0.00</vDespAdu><vII>0.00</vII><vIOF>0.00</vIOF></II>", nullptr},
     };
     for (const Caso &c : casos) {
-        Documento d(4.00, c.modelo);
+        DocumentoEscritor d(4.00, c.modelo);
         if (QByteArray(c.nome).startsWith("II"))
             d.item().Prod.CFOP = QStringLiteral("3102");
         c.preencher(d.item().Imposto);
@@ -141,16 +141,16 @@ TEST(EscritorNFe, IPIPISeCOFINSPorModelo)
         }
     }
     // An IPI written without cEnq keeps "999" in the model.
-    Documento d;
+    DocumentoEscritor d;
     d.item().Imposto.IPI.vIPI = C("1.5");
     d.escrever();
     EXPECT_EQ(d.item().Imposto.IPI.cEnq, QStringLiteral("999"));
     // Without the option a not-taxed IPI is left out.
-    Documento sem;
+    DocumentoEscritor sem;
     sem.item().Imposto.IPI.CST = ipi53;
     EXPECT_FALSE(sem.escrever([](TNFeW &w) { w.Opcoes().GerarTagIPIparaNaoTributado = false; }).xml.contains(QStringLiteral("<IPI>")));
     // PIS-ST by rate and by quantity: two groups and one alert.
-    Documento st;
+    DocumentoEscritor st;
     TPISST &p = st.item().Imposto.PISST;
     p.vBc = C("10");
     p.pPis = C("1");
@@ -175,7 +175,7 @@ TEST(EscritorNFe, ServicoOuMercadoria)
     };
     for (const Caso &c : {Caso{3.10, ISSQNcSitTribVazio, "14.01", true}, Caso{3.00, ISSQNcSitTribVazio, "14.01", false},
                           Caso{2.00, ISSQNcSitTribNORMAL, "1401", true}, Caso{4.00, ISSQNcSitTribVazio, "", false}}) {
-        Documento d(c.versao);
+        DocumentoEscritor d(c.versao);
         d.item().Imposto.ISSQN.cSitTrib = c.sit;
         d.item().Imposto.ISSQN.cListServ = QString::fromLatin1(c.lista);
         d.item().Imposto.ISSQN.cMunFG = 3550308;
@@ -187,7 +187,7 @@ TEST(EscritorNFe, ServicoOuMercadoria)
         // a service of layout 2.00 carries no IPI; from 3.00 it does, before ISSQN
         EXPECT_EQ(imposto.contains(QStringLiteral("<IPI>")), !(c.servico && c.versao < 3.0));
     }
-    Documento d(3.10);
+    DocumentoEscritor d(3.10);
     d.item().Imposto.ISSQN.cListServ = QStringLiteral("99.99");
     d.item().Imposto.ISSQN.cMunFG = 3550308;
     const Escrito e = d.escrever([](TNFeW &w) { w.Opcoes().ValidarListaServicos = true; });
@@ -217,7 +217,7 @@ TEST(EscritorNFe, PortasDeVersao)
         {"<vFCP>", 4.00, 55, true},        {"<vFCP>", 3.10, 55, false},       {"<vICMSDeson>", 3.10, 55, true},
     };
     for (const Caso &c : casos) {
-        Documento d(c.versao, c.modelo);
+        DocumentoEscritor d(c.versao, c.modelo);
         d.nfe.Ide.indIntermed = iiOperacaoSemIntermediador;
         d.nfe.infRespTec.CNPJ = QStringLiteral("12345678000195");
         d.nfe.infRespTec.xContato = QStringLiteral("CONTATO");
@@ -275,7 +275,7 @@ TEST(EscritorNFe, LimitesDeOcorrenciasAlertamUmaVezEEscrevemTudo)
          [](TNFe &n) { n.Det.Items(0)->Prod.med.New()->cProdANVISA = QStringLiteral("ISENTO"); }},
     };
     for (const Caso &c : casos) {
-        Documento d;
+        DocumentoEscritor d;
         if (QByteArray(c.nome) == "pag")
             d.nfe.pag.Clear();
         for (int k = 0; k < c.quantidade; ++k)
@@ -327,7 +327,7 @@ TEST(EscritorNFe, CodigoNumericoSorteadoConfereComAChave)
             buf[k] = static_cast<unsigned char>(37 * k + 11);
         return true;
     });
-    Documento d;
+    DocumentoEscritor d;
     d.nfe.Ide.cNF = 0;
     const Escrito e = d.escrever();
     SetDFeRandomSource(nullptr);
@@ -343,7 +343,7 @@ TEST(EscritorNFe, CodigoNumericoSorteadoConfereComAChave)
     w.GerarXml();
     EXPECT_EQ(w.ObterNomeArquivo(), chave + QStringLiteral("-nfe.xml"));
     // The key of a document issued by the tax office carries that office's CNPJ.
-    Documento avulsa;
+    DocumentoEscritor avulsa;
     avulsa.nfe.Avulsa.CNPJ = QStringLiteral("46377222000129");
     avulsa.escrever();
     EXPECT_EQ(avulsa.nfe.infNFe.ID.mid(9, 14), QStringLiteral("46377222000129"));
@@ -352,21 +352,21 @@ TEST(EscritorNFe, CodigoNumericoSorteadoConfereComAChave)
 TEST(EscritorNFe, FalhasQueOEsquemaRecusariaSaoAlertadas)
 {
     {   // a justification without the moment of the contingency
-        Documento d;
+        DocumentoEscritor d;
         d.nfe.Ide.xJust = QStringLiteral("SEM COMUNICACAO COM A SEFAZ");
         const Escrito e = d.escrever();
         EXPECT_FALSE(e.ok);
         EXPECT_EQ(alertasCom(e.alertas, QStringLiteral("ID:B28/dhCont")), 1);
     }
     {   // 4.00 without payments
-        Documento d;
+        DocumentoEscritor d;
         d.nfe.pag.Clear();
         const Escrito e = d.escrever();
         EXPECT_FALSE(e.ok);
         EXPECT_EQ(alertasCom(e.alertas, QStringLiteral("ID:YA01a/detPag")), 1);
     }
     {   // a referenced document with no reference, and one with two kinds
-        Documento d;
+        DocumentoEscritor d;
         d.nfe.Ide.NFref.New();
         TNFrefCollectionItem &dois = *d.nfe.Ide.NFref.New();
         dois.refNFe = QStringLiteral("35251298765432000198550010000012341000012346");
@@ -391,7 +391,7 @@ TEST(EscritorNFe, PaisZeroEhBrasil)
     for (const Caso &c : {Caso{3.10, 1058, "<CNPJ>98765432000198</CNPJ>", "<cMun>3509502</cMun><xMun>CAMPINAS</xMun><UF>SP</UF>"},
                           Caso{3.10, 0, "<CNPJ>98765432000198</CNPJ>", "<cMun>3509502</cMun><xMun>CAMPINAS</xMun><UF>SP</UF>"},
                           Caso{3.10, 1600, "<idEstrangeiro/>", "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"}}) {
-        Documento d(c.versao);
+        DocumentoEscritor d(c.versao);
         nfefix::montar(d.nfe, QStringLiteral("nfe-st-difal"), c.versao);
         d.nfe.Dest.EnderDest.cMun = 3509502;
         d.nfe.Dest.EnderDest.xMun = QStringLiteral("CAMPINAS");

@@ -13,9 +13,9 @@ using namespace nfetest;
 
 namespace {
 
-QString esquemaDe(double versao) { return versao >= 4.0 ? QStringLiteral("nfe_v4.00.xsd") : QStringLiteral("nfe_v3.10.xsd"); }
+QString esquemaDeEsquema(double versao) { return versao >= 4.0 ? QStringLiteral("nfe_v4.00.xsd") : QStringLiteral("nfe_v3.10.xsd"); }
 
-QByteArray assinar(const QString &xml)
+QByteArray assinarEsquema(const QString &xml)
 {
     return ssl().Assinar(AnsiString(xml.toUtf8()), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
 }
@@ -32,11 +32,11 @@ TEST(EsquemaNFe, FixturesValidamEAssinadasVerificam)
             const Escrito comElemento = escreverFixture(f.nome, v, taSempre);
             EXPECT_TRUE(comElemento.ok) << comElemento.alertas.join(QLatin1Char('\n')).toStdString();
             const bool autorizada = f.nome == QLatin1String("nfe-autorizada");
-            const QString esquema = autorizada ? QStringLiteral("procNFe_v4.00.xsd") : esquemaDe(v);
+            const QString esquema = autorizada ? QStringLiteral("procNFe_v4.00.xsd") : esquemaDeEsquema(v);
             EXPECT_EQ(errosEsquema(comElemento.xml.toUtf8(), esquema), QString());
             if (autorizada)
                 continue;
-            const QByteArray assinado = assinar(escreverFixture(f.nome, v).xml);
+            const QByteArray assinado = assinarEsquema(escreverFixture(f.nome, v).xml);
             EXPECT_EQ(errosEsquema(assinado, esquema), QString());
             EXPECT_EQ(errosAssinatura(assinado), QString());
         }
@@ -48,7 +48,7 @@ TEST(EsquemaNFe, DocumentoAutorizadoAssinadoComProtocolo)
     // The signed NF-e read back into the model and written again inside its envelope.
     TNFe nfe;
     nfefix::montar(nfe, QStringLiteral("nfe-st-difal"));
-    const QByteArray assinado = assinar(escrever(nfe).xml);
+    const QByteArray assinado = assinarEsquema(escrever(nfe).xml);
     const QString texto = QString::fromUtf8(assinado);
     nfe.signature.DigestValue = elemento(texto, QStringLiteral("DigestValue"));
     nfe.signature.SignatureValue = elemento(texto, QStringLiteral("SignatureValue"));
@@ -71,7 +71,7 @@ TEST(EsquemaNFe, QrCodeDaNFCeNaoMoveOsBytesAssinados)
     nfefix::montar(nfe, QStringLiteral("nfce-consumidor"));
     nfe.infNFeSupl.qrCode.clear();
     nfe.infNFeSupl.urlChave.clear();
-    const QByteArray assinado = assinar(escrever(nfe).xml);
+    const QByteArray assinado = assinarEsquema(escrever(nfe).xml);
     const QString texto = QString::fromUtf8(assinado);
     nfe.signature.DigestValue = elemento(texto, QStringLiteral("DigestValue"));
     nfe.signature.SignatureValue = elemento(texto, QStringLiteral("SignatureValue"));

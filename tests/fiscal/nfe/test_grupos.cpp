@@ -14,58 +14,58 @@ using nfefix::C;
 
 namespace {
 
-struct Caso {
+struct CasoGrupos {
     const char *nome;
     double versao;
     std::function<void(TNFe &, TNFeW &)> preparar;
     QStringList presentes, ausentes;
 };
 
-TComb &comb(TNFe &n) { return n.Det.Items(0)->Prod.comb; }
+TComb &combGrupos(TNFe &n) { return n.Det.Items(0)->Prod.comb; }
 
-void combustivel(TNFe &n, int anp)
+void combustivelGrupos(TNFe &n, int anp)
 {
-    comb(n).cProdANP = anp;
-    comb(n).descANP = QStringLiteral("PRODUTO ANP");
-    comb(n).UFcons = QStringLiteral("SP");
+    combGrupos(n).cProdANP = anp;
+    combGrupos(n).descANP = QStringLiteral("PRODUTO ANP");
+    combGrupos(n).UFcons = QStringLiteral("SP");
 }
 
 } // namespace
 
 TEST(GruposNFe, QuandoCadaGrupoEhEscrito)
 {
-    const Caso casos[] = {
+    const CasoGrupos casos[] = {
         {"veículo de chassi em branco", 4.00,
          [](TNFe &n, TNFeW &) {
              n.Det.Items(0)->Prod.veicProd.chassi = QStringLiteral("   ");
              n.Det.Items(0)->Prod.veicProd.xCor = QStringLiteral("AZUL");
          },
          {}, {"<veicProd>"}},
-        {"combustível sem código ANP", 4.00, [](TNFe &n, TNFeW &) { comb(n).encerrante.nBico = 1; }, {}, {"<comb>"}},
+        {"combustível sem código ANP", 4.00, [](TNFe &n, TNFeW &) { combGrupos(n).encerrante.nBico = 1; }, {}, {"<comb>"}},
         {"GLP com 100% de GLP", 4.00,
          [](TNFe &n, TNFeW &) {
-             combustivel(n, 210203001);
-             comb(n).pGLP = C("100");
-             comb(n).vPart = C("5");
+             combustivelGrupos(n, 210203001);
+             combGrupos(n).pGLP = C("100");
+             combGrupos(n).vPart = C("5");
          },
          {"<pGLP>100.00</pGLP><pGNn>0.0000</pGNn><pGNi>0.0000</pGNi><vPart>5.00</vPart>"}, {}},
         {"outro combustível sem os campos do GLP", 4.00,
          [](TNFe &n, TNFeW &) {
-             combustivel(n, 320102001);
-             comb(n).pGLP = C("50");
+             combustivelGrupos(n, 320102001);
+             combGrupos(n).pGLP = C("50");
          },
          {"<descANP>PRODUTO ANP</descANP><UFCons>SP</UFCons>"}, {"<pGLP>", "<vPart>"}},
         {"encerrante sem bomba", 4.00,
          [](TNFe &n, TNFeW &) {
-             combustivel(n, 320102001);
-             comb(n).encerrante.nBico = 2;
-             comb(n).encerrante.nTanque = 1;
+             combustivelGrupos(n, 320102001);
+             combGrupos(n).encerrante.nBico = 2;
+             combGrupos(n).encerrante.nTanque = 1;
          },
          {"<encerrante><nBico>2</nBico><nTanque>1</nTanque>"}, {"<nBomba>"}},
         {"ICMS do combustível não existe em 4.00", 4.00,
          [](TNFe &n, TNFeW &) {
-             combustivel(n, 320102001);
-             comb(n).ICMS.vICMS = C("10");
+             combustivelGrupos(n, 320102001);
+             combGrupos(n).ICMS.vICMS = C("10");
          },
          {}, {"<ICMSComb>", "<ICMSInter>", "<ICMSCons>"}},
         {"medicamento ANVISA de seis dígitos", 4.00,
@@ -153,7 +153,7 @@ TEST(GruposNFe, QuandoCadaGrupoEhEscrito)
         {"intermediador só a partir de 4.00", 3.10,
          [](TNFe &n, TNFeW &) { n.infIntermed.CNPJ = QStringLiteral("11222333000181"); }, {}, {"<infIntermed>"}},
     };
-    for (const Caso &c : casos) {
+    for (const CasoGrupos &c : casos) {
         TNFe n;
         nfefix::montarItens(n, 1);
         n.infNFe.SetVersao(c.versao);

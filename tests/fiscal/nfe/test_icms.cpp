@@ -11,9 +11,9 @@ using nfefix::C;
 namespace {
 
 // A one-item NF-e whose ICMS the case fills.
-struct Documento {
+struct DocumentoIcms {
     TNFe nfe;
-    explicit Documento(double versao = 4.00)
+    explicit DocumentoIcms(double versao = 4.00)
     {
         nfefix::montarItens(nfe, 1);
         nfe.infNFe.SetVersao(versao);
@@ -24,16 +24,16 @@ struct Documento {
 };
 
 // The inner group of the written ICMS: its tag and its elements in order, as "tag:value" joined by blanks.
-QString conteudoICMS(const QString &xml)
+QString conteudoICMSIcms(const QString &xml)
 {
     const qsizetype i = xml.indexOf(QStringLiteral("<ICMS>"));
     const qsizetype f = xml.lastIndexOf(QStringLiteral("</ICMS>"));
     return i < 0 || f < 0 ? QString() : xml.mid(i + 6, f - i - 6);
 }
 
-QString tagInterna(const QString &xml)
+QString tagInternaIcms(const QString &xml)
 {
-    const QString c = conteudoICMS(xml);
+    const QString c = conteudoICMSIcms(xml);
     return c.mid(1, c.indexOf(QLatin1Char('>')) - 1);
 }
 
@@ -81,20 +81,20 @@ TEST(ICMSNFe, GrupoPorSituacaoERegime)
         {crtSimplesNacional, cst61, csosn102, "ICMS61", "<CST>61</CST>"},
     };
     for (const Caso &c : casos) {
-        Documento d;
+        DocumentoIcms d;
         d.nfe.Emit.CRT = c.crt;
         d.icms().CST = c.cst;
         d.icms().CSOSN = c.csosn;
         const Escrito e = d.escrever();
         SCOPED_TRACE(c.grupo);
-        EXPECT_EQ(tagInterna(e.xml), QString::fromLatin1(c.grupo));
-        EXPECT_TRUE(conteudoICMS(e.xml).startsWith(QStringLiteral("<%1><orig>0</orig>%2").arg(QString::fromLatin1(c.grupo), QString::fromLatin1(c.codigo))));
+        EXPECT_EQ(tagInternaIcms(e.xml), QString::fromLatin1(c.grupo));
+        EXPECT_TRUE(conteudoICMSIcms(e.xml).startsWith(QStringLiteral("<%1><orig>0</orig>%2").arg(QString::fromLatin1(c.grupo), QString::fromLatin1(c.codigo))));
     }
     // The repass of 60 before 4.00 is written as ICMS60 (the 3.10 schema's ICMS60 does not take its
     // repass elements; the layout's own rule holds here).
-    Documento d(3.10);
+    DocumentoIcms d(3.10);
     d.icms().CST = cstRep60;
-    EXPECT_EQ(tagInterna(d.escrever().xml), QStringLiteral("ICMS60"));
+    EXPECT_EQ(tagInternaIcms(d.escrever().xml), QStringLiteral("ICMS60"));
 }
 
 TEST(ICMSNFe, SituacoesSemGrupoNaNFeSaoAlertadas)
@@ -110,7 +110,7 @@ TEST(ICMSNFe, SituacoesSemGrupoNaNFeSaoAlertadas)
                           Caso{crtRegimeNormal, cstICMSOutraUF, csosnVazio, "ID:N12/CST"},
                           Caso{crtRegimeNormal, cstICMSSN, csosnVazio, "ID:N12/CST"},
                           Caso{crtSimplesNacional, cst00, csosnVazio, "ID:N12a/CSOSN"}}) {
-        Documento d;
+        DocumentoIcms d;
         d.nfe.Emit.CRT = c.crt;
         d.icms().CST = c.cst;
         d.icms().CSOSN = c.csosn;
@@ -140,7 +140,7 @@ TEST(ICMSNFe, FormatoDasAliquotasPorLeiaute)
         {2.00, cstPart10, "<pRedBC>12.35</pRedBC>"},
     };
     for (const Caso &c : casos) {
-        Documento d(c.versao);
+        DocumentoIcms d(c.versao);
         TICMS &i = d.icms();
         i.CST = c.cst;
         i.pICMS = C("18");
@@ -152,7 +152,7 @@ TEST(ICMSNFe, FormatoDasAliquotasPorLeiaute)
         i.pBCOp = C("50");
         const Escrito e = d.escrever();
         EXPECT_TRUE(e.xml.contains(QString::fromLatin1(c.trecho))) << c.versao << " " << c.trecho << "\n"
-                                                                   << conteudoICMS(e.xml).toStdString();
+                                                                   << conteudoICMSIcms(e.xml).toStdString();
     }
 }
 
@@ -178,7 +178,7 @@ TEST(ICMSNFe, ElementosForcadosPelasOpcoes938e906)
     };
     for (TpcnCSTIcms cst : {cst60, cstRep60}) {
         for (const Caso &c : casos) {
-            Documento d;
+            DocumentoIcms d;
             d.nfe.Ide.tpAmb = c.amb;
             d.nfe.Ide.indFinal = c.indFinal;
             d.icms().CST = cst;
@@ -186,7 +186,7 @@ TEST(ICMSNFe, ElementosForcadosPelasOpcoes938e906)
                 w.Opcoes().ForcarGerarTagRejeicao938 = c.opcao938;
                 w.Opcoes().ForcarGerarTagRejeicao906 = c.opcao906;
             });
-            const QString icms = conteudoICMS(e.xml);
+            const QString icms = conteudoICMSIcms(e.xml);
             SCOPED_TRACE(testing::Message() << cst << " " << c.opcao938 << c.opcao906 << c.amb << c.indFinal);
             const bool rep = cst == cstRep60;
             EXPECT_EQ(icms.contains(QStringLiteral("<vICMSSubstituto>0.00</vICMSSubstituto>")), c.ret) << icms.toStdString();
@@ -198,12 +198,12 @@ TEST(ICMSNFe, ElementosForcadosPelasOpcoes938e906)
         }
     }
     // The Simples Nacional group of 500 follows the same options.
-    Documento d;
+    DocumentoIcms d;
     d.nfe.Emit.CRT = crtSimplesNacional;
     d.nfe.Ide.indFinal = cfConsumidorFinal;
     d.icms().CSOSN = csosn500;
     const Escrito e = d.escrever([](TNFeW &w) { w.Opcoes().ForcarGerarTagRejeicao906 = fgtSomenteHomologacao; });
-    EXPECT_TRUE(conteudoICMS(e.xml).contains(QStringLiteral("<vICMSEfet>0.00</vICMSEfet>")));
+    EXPECT_TRUE(conteudoICMSIcms(e.xml).contains(QStringLiteral("<vICMSEfet>0.00</vICMSEfet>")));
 }
 
 TEST(ICMSNFe, BlocosDeValores)
@@ -243,9 +243,9 @@ TEST(ICMSNFe, BlocosDeValores)
          "<vICMSMonoReten>0.00</vICMSMonoReten></ICMS15>"},
     };
     for (const Caso &c : casos) {
-        Documento d(c.versao);
+        DocumentoIcms d(c.versao);
         c.preencher(d.icms());
-        const QString icms = conteudoICMS(d.escrever().xml);
+        const QString icms = conteudoICMSIcms(d.escrever().xml);
         EXPECT_TRUE(icms.contains(QString::fromUtf8(c.esperado))) << c.nome << "\n" << icms.toStdString();
     }
 }
@@ -253,14 +253,14 @@ TEST(ICMSNFe, BlocosDeValores)
 TEST(ICMSNFe, PartilhaSemUFSTePBCOpEscreveOsDoisEAlerta)
 {
     for (TpcnCSTIcms cst : {cstPart10, cstPart90}) {
-        Documento d;
+        DocumentoIcms d;
         d.icms().CST = cst;
         d.icms().vBC = C("100");
         d.icms().vICMS = C("12");
         d.icms().vBCST = C("100");
         const Escrito e = d.escrever();
-        EXPECT_TRUE(conteudoICMS(e.xml).contains(QStringLiteral("<pBCOp>0.0000</pBCOp><UFST/></ICMSPart>")))
-            << conteudoICMS(e.xml).toStdString();
+        EXPECT_TRUE(conteudoICMSIcms(e.xml).contains(QStringLiteral("<pBCOp>0.0000</pBCOp><UFST/></ICMSPart>")))
+            << conteudoICMSIcms(e.xml).toStdString();
         EXPECT_FALSE(e.ok);
         EXPECT_EQ(alertasCom(e.alertas, QStringLiteral("ID:N24/UFST")), 1);
     }

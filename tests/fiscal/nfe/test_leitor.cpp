@@ -15,13 +15,13 @@ using namespace nfetest;
 
 namespace {
 
-QByteArray assinar(const QString &xml)
+QByteArray assinarLeitor(const QString &xml)
 {
     return ssl().Assinar(AnsiString(xml.toUtf8()), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
 }
 
 // `xmllint --c14n` of the text (the signer writes empty elements with their end tags).
-QByteArray c14n(const QByteArray &xml)
+QByteArray c14nLeitor(const QByteArray &xml)
 {
     QTemporaryDir d;
     const QString caminho = d.path() + QStringLiteral("/doc.xml");
@@ -39,7 +39,7 @@ QByteArray c14n(const QByteArray &xml)
 }
 
 // Reads `xml` into a new document and writes it again with the signature option given.
-Escrito lerEscrever(const QString &xml, TpcnTagAssinatura assinatura, TNFe *saida = nullptr)
+Escrito lerEscreverLeitor(const QString &xml, TpcnTagAssinatura assinatura, TNFe *saida = nullptr)
 {
     TNFe lido;
     EXPECT_TRUE(lido.SetXMLString(xml));
@@ -58,7 +58,7 @@ TEST(LeitorNFe, FixturesLidasEEscritasDaoOsMesmosBytes)
             SCOPED_TRACE(f.nome.toStdString() + " " + QString::number(v, 'f', 2).toStdString());
             for (TpcnTagAssinatura a : {taNunca, taSempre}) {
                 const Escrito original = escreverFixture(f.nome, v, a);
-                const Escrito outra = lerEscrever(original.xml, a);
+                const Escrito outra = lerEscreverLeitor(original.xml, a);
                 EXPECT_EQ(outra.xml, original.xml);
                 EXPECT_EQ(outra.alertas, original.alertas);
             }
@@ -73,24 +73,24 @@ TEST(LeitorNFe, AssinadaLidaEEscritaContinuaVerificando)
         if (f.nome == QLatin1String("nfe-autorizada") || f.nome == QLatin1String("nfe-990"))
             continue;
         SCOPED_TRACE(f.nome.toStdString());
-        const QString assinado = QString::fromUtf8(assinar(escreverFixture(f.nome, v).xml));
+        const QString assinado = QString::fromUtf8(assinarLeitor(escreverFixture(f.nome, v).xml));
         TNFe lido;
-        const Escrito e = lerEscrever(assinado, taSomenteSeAssinada, &lido);
+        const Escrito e = lerEscreverLeitor(assinado, taSomenteSeAssinada, &lido);
         EXPECT_FALSE(lido.signature.SignatureValue.isEmpty());
-        EXPECT_EQ(c14n(e.xml.toUtf8()), c14n(assinado.toUtf8()));
+        EXPECT_EQ(c14nLeitor(e.xml.toUtf8()), c14nLeitor(assinado.toUtf8()));
         EXPECT_EQ(errosAssinatura(e.xml.toUtf8()), QString());
     }
 }
 
 namespace {
 
-QString base(const char *fixture = "nfe-cst", double v = 4.00)
+QString baseLeitor(const char *fixture = "nfe-cst", double v = 4.00)
 {
     return escreverFixture(QString::fromLatin1(fixture), v).xml;
 }
 
 // The text with the first occurrence of `de` replaced (the case fails when it is absent).
-QString trocar(QString x, const QString &de, const QString &para)
+QString trocarLeitor(QString x, const QString &de, const QString &para)
 {
     const qsizetype p = x.indexOf(de);
     EXPECT_GE(p, 0) << de.toStdString();
@@ -99,7 +99,7 @@ QString trocar(QString x, const QString &de, const QString &para)
     return x;
 }
 
-void lerOk(TNFe &nfe, const QString &xml)
+void lerOkLeitor(TNFe &nfe, const QString &xml)
 {
     try {
         EXPECT_TRUE(nfe.SetXMLString(xml));
@@ -112,7 +112,7 @@ void lerOk(TNFe &nfe, const QString &xml)
 
 TEST(LeitorNFe, EntradaRuimRecusadaComMensagemEModeloIntacto)
 {
-    const QString x = base();
+    const QString x = baseLeitor();
     const qsizetype total = x.indexOf(QLatin1String("<total>"));
     QString doisDocs = x;
     doisDocs = QStringLiteral("<lote>") + x + x + QStringLiteral("</lote>");
@@ -126,10 +126,10 @@ TEST(LeitorNFe, EntradaRuimRecusadaComMensagemEModeloIntacto)
         {"cortado no início", x.left(60), "bem formado"},
         {"cortado antes de total", x.left(total), "bem formado"},
         {"cortado antes do fim", x.left(x.size() - 8), "bem formado"},
-        {"mal formado", trocar(x, QStringLiteral("</natOp>"), QStringLiteral("</natop>")), "bem formado"},
+        {"mal formado", trocarLeitor(x, QStringLiteral("</natOp>"), QStringLiteral("</natop>")), "bem formado"},
         {"dois documentos", doisDocs, "contém 2 NF-e"},
         {"DOCTYPE com entidade",
-         QStringLiteral("<!DOCTYPE NFe [<!ENTITY e \"x\">]>") + trocar(x, QStringLiteral("VENDA DE MERCADORIA"), QStringLiteral("&e;")),
+         QStringLiteral("<!DOCTYPE NFe [<!ENTITY e \"x\">]>") + trocarLeitor(x, QStringLiteral("VENDA DE MERCADORIA"), QStringLiteral("&e;")),
          "DOCTYPE"},
         {"Id sem dígitos", x.left(x.indexOf(QLatin1String("Id=\"NFe")) + 7) + x.mid(x.indexOf(QLatin1String("Id=\"NFe")) + 51),
          "Atributo Id de infNFe inválido: \"NFe\" (deve ser NFe seguido dos 44"},
@@ -137,10 +137,10 @@ TEST(LeitorNFe, EntradaRuimRecusadaComMensagemEModeloIntacto)
          "Atributo Id de infNFe inválido"},
         {"sem Id", x.left(x.indexOf(QLatin1String("Id=\"NFe"))) + x.mid(x.indexOf(QLatin1String("Id=\"NFe")) + 52),
          "Não encontrei o atributo: Id"},
-        {"versao não numérica", trocar(x, QStringLiteral("infNFe versao=\"4.00\""), QStringLiteral("infNFe versao=\"4.x\"")),
+        {"versao não numérica", trocarLeitor(x, QStringLiteral("infNFe versao=\"4.00\""), QStringLiteral("infNFe versao=\"4.x\"")),
          "Não encontrei o atributo: versao"},
-        {"data inválida", trocar(x, QStringLiteral("<dhEmi>2026-01-15"), QStringLiteral("<dhEmi>2026-1X-15")), ""},
-        {"número de item inválido", trocar(x, QStringLiteral("nItem=\"1\""), QStringLiteral("nItem=\"1a\"")), "nItem"},
+        {"data inválida", trocarLeitor(x, QStringLiteral("<dhEmi>2026-01-15"), QStringLiteral("<dhEmi>2026-1X-15")), ""},
+        {"número de item inválido", trocarLeitor(x, QStringLiteral("nItem=\"1\""), QStringLiteral("nItem=\"1a\"")), "nItem"},
         {"um CT-e",
          QStringLiteral("<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" "
                         "Id=\"CTe35260112345678000195570010000000011000000010\"><ide><cUF>35</cUF></ide></infCte></CTe>"),
@@ -167,24 +167,24 @@ TEST(LeitorNFe, EntradaRuimRecusadaComMensagemEModeloIntacto)
 
 TEST(LeitorNFe, AssimetriasDoLayout)
 {
-    const QString x = base();
+    const QString x = baseLeitor();
     {
         SCOPED_TRACE("cNF zero é -2; indPag ausente em 4.00");
         TNFe n;
-        lerOk(n, trocar(x, QStringLiteral("<cNF>") + elemento(x, QStringLiteral("cNF")), QStringLiteral("<cNF>00000000")));
+        lerOkLeitor(n, trocarLeitor(x, QStringLiteral("<cNF>") + elemento(x, QStringLiteral("cNF")), QStringLiteral("<cNF>00000000")));
         EXPECT_EQ(n.Ide.cNF, -2);
         EXPECT_EQ(n.Ide.indPag, ipNenhum);
     }
     {
         SCOPED_TRACE("cNF com zero à esquerda");
         TNFe n;
-        lerOk(n, trocar(x, QStringLiteral("<cNF>") + elemento(x, QStringLiteral("cNF")), QStringLiteral("<cNF>01234567")));
+        lerOkLeitor(n, trocarLeitor(x, QStringLiteral("<cNF>") + elemento(x, QStringLiteral("cNF")), QStringLiteral("<cNF>01234567")));
         EXPECT_EQ(n.Ide.cNF, 1234567);
     }
     {
         SCOPED_TRACE("indTot ausente");
         TNFe n;
-        lerOk(n, trocar(x, QStringLiteral("<indTot>1</indTot>"), QString()));
+        lerOkLeitor(n, trocarLeitor(x, QStringLiteral("<indTot>1</indTot>"), QString()));
         EXPECT_EQ(n.Det[0]->Prod.IndTot, itNaoSomaTotalNFe);
         EXPECT_EQ(n.Det[1]->Prod.IndTot, itSomaTotalNFe);
     }
@@ -194,19 +194,19 @@ TEST(LeitorNFe, AssimetriasDoLayout)
         const qsizetype b = x.indexOf(QLatin1String("</dest>")) + 7;
         TNFe n;
         n.Dest.indIEDest = inContribuinte;
-        lerOk(n, x.left(a) + x.mid(b));
+        lerOkLeitor(n, x.left(a) + x.mid(b));
         EXPECT_EQ(n.Dest.indIEDest, inNaoContribuinte);
         EXPECT_TRUE(n.Dest.CNPJCPF.isEmpty());
     }
     {
         SCOPED_TRACE("IPI sem subgrupo: CST pelo sentido");
-        const QString x = base("nfe-st-difal");
+        const QString x = baseLeitor("nfe-st-difal");
         const qsizetype p = x.indexOf(QLatin1String("<IPI>"));
         ASSERT_GE(p, 0);
         const qsizetype f = x.indexOf(QLatin1String("</IPI>"), p);
         const QString semSub = x.left(p) + QStringLiteral("<IPI><cEnq>999</cEnq></IPI>") + x.mid(f + 6);
         TNFe saida;
-        lerOk(saida, semSub);
+        lerOkLeitor(saida, semSub);
         const TDetCollectionItem *d = nullptr;
         for (const TDetCollectionItem *i : saida.Det)
             if (!i->Imposto.IPI.cEnq.isEmpty() && !d)
@@ -214,7 +214,7 @@ TEST(LeitorNFe, AssimetriasDoLayout)
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->Imposto.IPI.CST, ipi03);
         TNFe entrada;
-        lerOk(entrada, trocar(semSub, QStringLiteral("<tpNF>1</tpNF>"), QStringLiteral("<tpNF>0</tpNF>")));
+        lerOkLeitor(entrada, trocarLeitor(semSub, QStringLiteral("<tpNF>1</tpNF>"), QStringLiteral("<tpNF>0</tpNF>")));
         for (const TDetCollectionItem *i : entrada.Det)
             if (!i->Imposto.IPI.cEnq.isEmpty()) {
                 EXPECT_EQ(i->Imposto.IPI.CST, ipi53);
@@ -226,7 +226,7 @@ TEST(LeitorNFe, AssimetriasDoLayout)
         TNFe n;
         nfefix::montar(n, QStringLiteral("nfe-cst"));
         TNFe lido;
-        lerOk(lido, x);
+        lerOkLeitor(lido, x);
         ASSERT_EQ(lido.Det.Count(), n.Det.Count());
         int refinados = 0;
         for (int i = 0; i < n.Det.Count(); ++i) {
@@ -238,12 +238,12 @@ TEST(LeitorNFe, AssimetriasDoLayout)
     }
     {
         SCOPED_TRACE("item 001 e item com espaços; CR LF no texto");
-        QString y = trocar(x, QStringLiteral("nItem=\"1\""), QStringLiteral("nItem=\"001\""));
-        y = trocar(y, QStringLiteral("nItem=\"2\""), QStringLiteral("nItem=\" 2 \""));
+        QString y = trocarLeitor(x, QStringLiteral("nItem=\"1\""), QStringLiteral("nItem=\"001\""));
+        y = trocarLeitor(y, QStringLiteral("nItem=\"2\""), QStringLiteral("nItem=\" 2 \""));
         const qsizetype p = y.indexOf(QLatin1String("</prod>"));
         y.insert(p + 7 + y.mid(p + 7).indexOf(QLatin1String("</det>")), QStringLiteral("<infAdProd>linha 1\r\nlinha 2</infAdProd>"));
         TNFe n;
-        lerOk(n, y);
+        lerOkLeitor(n, y);
         ASSERT_GE(n.Det.Count(), 2);
         EXPECT_EQ(n.Det[0]->Prod.nItem, 1);
         EXPECT_FALSE(n.Det[0]->Prod.cProd.isEmpty());
@@ -253,21 +253,21 @@ TEST(LeitorNFe, AssimetriasDoLayout)
     }
     {
         SCOPED_TRACE("2.00: datas separadas; pagamentos não lidos");
-        const QString v2 = base("nfe-cst", 2.00);
+        const QString v2 = baseLeitor("nfe-cst", 2.00);
         TNFe n;
         n.pag.New()->vPag = nfefix::C("1.00");
-        lerOk(n, v2);
+        lerOkLeitor(n, v2);
         EXPECT_EQ(n.pag.Count(), 1);
         EXPECT_FALSE(n.Ide.dEmi.isZero());
     }
     {
         SCOPED_TRACE("bare e nfeProc dão o mesmo modelo; só o segundo preenche procNFe");
-        const QString proc = base("nfe-autorizada");
+        const QString proc = baseLeitor("nfe-autorizada");
         const qsizetype a = proc.indexOf(QLatin1String("<NFe "));
         const qsizetype b = proc.indexOf(QLatin1String("</NFe>")) + 6;
         TNFe nuNFe, comProc;
-        lerOk(nuNFe, proc.mid(a, b - a));
-        lerOk(comProc, proc);
+        lerOkLeitor(nuNFe, proc.mid(a, b - a));
+        lerOkLeitor(comProc, proc);
         EXPECT_TRUE(nuNFe.procNFe.nProt.isEmpty());
         EXPECT_FALSE(comProc.procNFe.nProt.isEmpty());
         EXPECT_EQ(comProc.procNFe.XML_prot, grupo(proc, QStringLiteral("protNFe")));

@@ -14,14 +14,14 @@ using namespace nfetest;
 
 namespace {
 
-struct Documento {
+struct DocumentoProcnfe {
     QString xml; // the NF-e with its (empty) signature element
     QString chave;
 };
 
-Documento documento()
+DocumentoProcnfe documentoProcnfe()
 {
-    Documento d;
+    DocumentoProcnfe d;
     TNFe nfe;
     nfefix::montar(nfe, QStringLiteral("nfe-cst"));
     d.xml = escrever(nfe, taSempre).xml;
@@ -29,7 +29,7 @@ Documento documento()
     return d;
 }
 
-QString prot(const QString &chave, const QString &nProt, const QString &extra = QString())
+QString protProcnfe(const QString &chave, const QString &nProt, const QString &extra = QString())
 {
     return QStringLiteral("<protNFe versao=\"4.00\"><infProt%4><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
                           "<chNFe>%1</chNFe><dhRecbto>2026-01-15T10:31:00-03:00</dhRecbto><nProt>%2</nProt>"
@@ -38,7 +38,7 @@ QString prot(const QString &chave, const QString &nProt, const QString &extra = 
         .arg(chave, nProt, QString(), extra);
 }
 
-QString gravar(QTemporaryDir &d, const QString &nome, const QString &texto)
+QString gravarProcnfe(QTemporaryDir &d, const QString &nome, const QString &texto)
 {
     const QString c = d.path() + QLatin1Char('/') + nome;
     QFile f(c);
@@ -47,7 +47,7 @@ QString gravar(QTemporaryDir &d, const QString &nome, const QString &texto)
     return c;
 }
 
-void validar(const TProcNFe &p)
+void validarProcnfe(const TProcNFe &p)
 {
     EXPECT_EQ(errosEsquema(p.Gerador().ArquivoFormatoXML().toUtf8(), QStringLiteral("procNFe_v4.00.xsd")), QString());
 }
@@ -56,47 +56,47 @@ void validar(const TProcNFe &p)
 
 TEST(ProcNFe, DosDoisTextos)
 {
-    const Documento d = documento();
+    const DocumentoProcnfe d = documentoProcnfe();
     for (const QString &nfeTexto : {d.xml, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + d.xml,
-                                    QStringLiteral("<nfeProc versao=\"4.00\">") + d.xml + prot(d.chave, QStringLiteral("1")) +
+                                    QStringLiteral("<nfeProc versao=\"4.00\">") + d.xml + protProcnfe(d.chave, QStringLiteral("1")) +
                                         QStringLiteral("</nfeProc>")}) {
         TProcNFe p;
         p.Versao = QStringLiteral("4.00");
         p.XML_NFe = nfeTexto;
-        p.XML_prot = prot(d.chave, QStringLiteral("135260000000001"));
+        p.XML_prot = protProcnfe(d.chave, QStringLiteral("135260000000001"));
         ASSERT_TRUE(p.GerarXML()) << p.Gerador().ListaDeAlertas().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(p.Gerador().ArquivoFormatoXML(),
                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
                                  "xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
                       d.xml + p.XML_prot + QStringLiteral("</nfeProc>"));
-        validar(p);
+        validarProcnfe(p);
     }
 }
 
 TEST(ProcNFe, DoRetornoDoRecibo)
 {
-    const Documento d = documento();
+    const DocumentoProcnfe d = documentoProcnfe();
     QTemporaryDir dir;
     const QString outra = QStringLiteral("35260112345678000195550010000099991000000001");
-    const QString terceiro = prot(d.chave, QStringLiteral("135260000000003"), QStringLiteral(" Id=\"ID135260000000003\""));
+    const QString terceiro = protProcnfe(d.chave, QStringLiteral("135260000000003"), QStringLiteral(" Id=\"ID135260000000003\""));
     const QString ret = QStringLiteral("<retConsReciNFe versao=\"4.00\"><cStat>104</cStat>") +
-                        prot(outra, QStringLiteral("135260000000001")) + prot(outra, QStringLiteral("135260000000002")) +
+                        protProcnfe(outra, QStringLiteral("135260000000001")) + protProcnfe(outra, QStringLiteral("135260000000002")) +
                         terceiro + QStringLiteral("</retConsReciNFe>");
     TProcNFe p;
     p.Versao = QStringLiteral("4.00");
-    p.PathNFe = gravar(dir, QStringLiteral("nfe.xml"), d.xml);
-    p.PathRetConsReciNFe = gravar(dir, QStringLiteral("ret.xml"), ret);
+    p.PathNFe = gravarProcnfe(dir, QStringLiteral("nfe.xml"), d.xml);
+    p.PathRetConsReciNFe = gravarProcnfe(dir, QStringLiteral("ret.xml"), ret);
     ASSERT_TRUE(p.GerarXML()) << p.Gerador().ListaDeAlertas().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(p.XML_prot, terceiro);
     EXPECT_EQ(p.nProt, QStringLiteral("135260000000003"));
-    validar(p);
+    validarProcnfe(p);
 
     TProcNFe semChave;
     semChave.Versao = QStringLiteral("4.00");
     semChave.PathNFe = p.PathNFe;
-    semChave.PathRetConsReciNFe = gravar(dir, QStringLiteral("ret2.xml"),
-                                         QStringLiteral("<r>") + prot(outra, QStringLiteral("1")) +
-                                             prot(outra, QStringLiteral("2")) + QStringLiteral("</r>"));
+    semChave.PathRetConsReciNFe = gravarProcnfe(dir, QStringLiteral("ret2.xml"),
+                                         QStringLiteral("<r>") + protProcnfe(outra, QStringLiteral("1")) +
+                                             protProcnfe(outra, QStringLiteral("2")) + QStringLiteral("</r>"));
     EXPECT_FALSE(semChave.GerarXML());
     EXPECT_EQ(alertasCom(semChave.Gerador().ListaDeAlertas(), QStringLiteral("PROTOCOLO/NFe")), 2);
     EXPECT_TRUE(semChave.Gerador().ArquivoFormatoXML().isEmpty());
@@ -104,7 +104,7 @@ TEST(ProcNFe, DoRetornoDoRecibo)
 
 TEST(ProcNFe, DoRetornoDaSituacao)
 {
-    const Documento d = documento();
+    const DocumentoProcnfe d = documentoProcnfe();
     QTemporaryDir dir;
     struct Caso {
         const char *nome;
@@ -112,7 +112,7 @@ TEST(ProcNFe, DoRetornoDaSituacao)
         bool ok;
         QString protEsperado; // empty: only checked to be valid
     };
-    const QString recebido = prot(d.chave, QStringLiteral("135260000000001"), QStringLiteral(" Id=\"ID135260000000001\""));
+    const QString recebido = protProcnfe(d.chave, QStringLiteral("135260000000001"), QStringLiteral(" Id=\"ID135260000000001\""));
     const QList<Caso> casos = {
         // A cancelled document: the protocol of the authorisation as the authority sent it, never one
         // rebuilt from the cancellation.
@@ -132,7 +132,7 @@ TEST(ProcNFe, DoRetornoDaSituacao)
                                                     "</infProt></ret>"),
          true, QString()},
         {"de outra chave", QStringLiteral("<ret><cStat>100</cStat>") +
-                               prot(QStringLiteral("35260112345678000195550010000099991000000001"), QStringLiteral("1")) +
+                               protProcnfe(QStringLiteral("35260112345678000195550010000099991000000001"), QStringLiteral("1")) +
                                QStringLiteral("</ret>"),
          false, QString()},
         {"sem protocolo", QStringLiteral("<ret><cStat>217</cStat><xMotivo>NF-e não consta</xMotivo></ret>"), false, QString()},
@@ -141,8 +141,8 @@ TEST(ProcNFe, DoRetornoDaSituacao)
         SCOPED_TRACE(c.nome);
         TProcNFe p;
         p.Versao = QStringLiteral("4.00");
-        p.PathNFe = gravar(dir, QStringLiteral("nfe.xml"), d.xml);
-        p.PathRetConsSitNFe = gravar(dir, QStringLiteral("sit.xml"), c.retorno);
+        p.PathNFe = gravarProcnfe(dir, QStringLiteral("nfe.xml"), d.xml);
+        p.PathRetConsSitNFe = gravarProcnfe(dir, QStringLiteral("sit.xml"), c.retorno);
         EXPECT_EQ(p.GerarXML(), c.ok) << p.Gerador().ListaDeAlertas().join(QLatin1Char('\n')).toStdString();
         if (!c.ok) {
             EXPECT_TRUE(p.Gerador().ArquivoFormatoXML().isEmpty());
@@ -151,15 +151,15 @@ TEST(ProcNFe, DoRetornoDaSituacao)
         if (!c.protEsperado.isEmpty())
             EXPECT_EQ(p.XML_prot, c.protEsperado);
         EXPECT_FALSE(p.XML_prot.contains(QLatin1String("<cMsg>")));
-        validar(p);
+        validarProcnfe(p);
     }
 }
 
 TEST(ProcNFe, DosValores)
 {
-    const Documento d = documento();
+    const DocumentoProcnfe d = documentoProcnfe();
     QTemporaryDir dir;
-    const QString caminho = gravar(dir, QStringLiteral("nfe.xml"), d.xml);
+    const QString caminho = gravarProcnfe(dir, QStringLiteral("nfe.xml"), d.xml);
     // The offset is the state's (by the process-wide setting): taken from the states' table here.
     const TTimeZoneModoDeteccao modo = TimeZoneConf().ModoDeteccao();
     TimeZoneConf().SetModoDeteccao(tzPCN);
@@ -202,15 +202,15 @@ TEST(ProcNFe, DosValores)
         if (c.cMsg)
             EXPECT_TRUE(p.XML_prot.contains(QLatin1String("<xMsg>Aviso &amp; nota</xMsg>")));
         if (QString::fromLatin1(c.versao).startsWith(QLatin1Char('4')) && c.nProt[0] != 'I')
-            validar(p);
+            validarProcnfe(p);
     }
 }
 
 TEST(ProcNFe, FalhasRespondemFalsoSemSaida)
 {
-    const Documento d = documento();
+    const DocumentoProcnfe d = documentoProcnfe();
     QTemporaryDir dir;
-    const QString caminho = gravar(dir, QStringLiteral("nfe.xml"), d.xml);
+    const QString caminho = gravarProcnfe(dir, QStringLiteral("nfe.xml"), d.xml);
     struct Caso {
         const char *nome;
         std::function<void(TProcNFe &)> preparar;
@@ -218,10 +218,10 @@ TEST(ProcNFe, FalhasRespondemFalsoSemSaida)
     };
     const QList<Caso> casos = {
         {"só o texto da NF-e", [&](TProcNFe &p) { p.XML_NFe = d.xml; }, "PROTOCOLO/NFe"},
-        {"só o protocolo", [&](TProcNFe &p) { p.XML_prot = prot(d.chave, QStringLiteral("1")); }, "NFE"},
+        {"só o protocolo", [&](TProcNFe &p) { p.XML_prot = protProcnfe(d.chave, QStringLiteral("1")); }, "NFE"},
         {"texto sem NFe", [&](TProcNFe &p) {
              p.XML_NFe = QStringLiteral("<CTe/>");
-             p.XML_prot = prot(d.chave, QStringLiteral("1"));
+             p.XML_prot = protProcnfe(d.chave, QStringLiteral("1"));
          }, "NFe"},
         {"os dois retornos", [&](TProcNFe &p) {
              p.PathNFe = caminho;

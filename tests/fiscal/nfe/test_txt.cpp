@@ -21,7 +21,7 @@ using namespace nfetest;
 
 namespace {
 
-QString txtDoEscritor(TNFe &nfe)
+QString txtDoEscritorTxt(TNFe &nfe)
 {
     RegistrarLayoutTXTNoEscritor();
     TNFeW w(&nfe);
@@ -73,7 +73,7 @@ TEST(LeitorTXT, EscritorGravaCadaRegistroUmaVez)
         SCOPED_TRACE(nome);
         TNFe nfe;
         nfefix::montar(nfe, QString::fromLatin1(nome), 4.00);
-        const QString txt = txtDoEscritor(nfe);
+        const QString txt = txtDoEscritorTxt(nfe);
         QHash<QString, int> vezes;
         for (const QString &l : txt.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts))
             ++vezes[l.section(QLatin1Char('|'), 0, 0)];
@@ -107,7 +107,7 @@ TEST(LeitorTXT, TXTDoEscritorLidoDaOMesmoXml)
             TNFe nfe;
             nfefix::montar(nfe, f.nome, v);
             const QString xml = escrever(nfe).xml;
-            QString txt = txtDoEscritor(nfe);
+            QString txt = txtDoEscritorTxt(nfe);
             if (!txt.startsWith(QLatin1String("NOTA")))
                 txt.prepend(QStringLiteral("NOTAFISCAL|1\r\n"));
             TNFe lido;
@@ -134,7 +134,7 @@ TEST(LeitorTXT, TXTDoEscritorLidoDaOMesmoXml)
 namespace {
 
 // A whole 4.00 document as a hand-written TXT file.
-const char *const kTxt400 =
+const char *const kTxt400Txt =
     "NOTAFISCAL|1\r\n"
     "A|4.00|NFe35260112345678000195550010000000011000000010|\r\n"
     "B|35|00000001|VENDA DE MERCADORIA|55|1|1|2026-01-15T10:30:00-03:00||1|1|3550308|1|1|0|2|1|0|1|0|QVR 1.0||\r\n"
@@ -159,9 +159,9 @@ const char *const kTxt400 =
     "YA\r\n"
     "YA01|0|01|11.00\r\n";
 
-QString txt400() { return QString::fromUtf8(kTxt400); }
+QString txt400Txt() { return QString::fromUtf8(kTxt400Txt); }
 
-QString lerTxt(TNFe &nfe, const QString &texto, bool *resposta = nullptr)
+QString lerTxtTxt(TNFe &nfe, const QString &texto, bool *resposta = nullptr)
 {
     TNFeRTXT r(&nfe);
     r.CarregarBytes(texto.toUtf8());
@@ -177,7 +177,7 @@ QString lerTxt(TNFe &nfe, const QString &texto, bool *resposta = nullptr)
     }
 }
 
-QString trocarLinha(QString t, const QString &de, const QString &para)
+QString trocarLinhaTxt(QString t, const QString &de, const QString &para)
 {
     const qsizetype p = t.indexOf(de);
     EXPECT_GE(p, 0) << de.toStdString();
@@ -191,7 +191,7 @@ QString trocarLinha(QString t, const QString &de, const QString &para)
 TEST(LeitorTXT, Arquivo400ComoOLayoutDiz)
 {
     TNFe n;
-    ASSERT_EQ(lerTxt(n, txt400()), QString());
+    ASSERT_EQ(lerTxtTxt(n, txt400Txt()), QString());
     EXPECT_EQ(n.infNFe.ID, QStringLiteral("NFe35260112345678000195550010000000011000000010"));
     EXPECT_DOUBLE_EQ(n.infNFe.Versao(), 4.0);
     EXPECT_EQ(n.Emit.CNPJCPF, QStringLiteral("12345678000195"));
@@ -215,12 +215,12 @@ TEST(LeitorTXT, FormasDoArquivo)
     };
     const QList<Caso> casos = {
         {"linhas vazias e identificadores minúsculos",
-         [](QString t) { return trocarLinha(t, QStringLiteral("C02|"), QStringLiteral("\r\n\r\nc02|")); },
+         [](QString t) { return trocarLinhaTxt(t, QStringLiteral("C02|"), QStringLiteral("\r\n\r\nc02|")); },
          [](const TNFe &n) { EXPECT_EQ(n.Emit.CNPJCPF, QStringLiteral("12345678000195")); }},
         {"linha curta e linha longa",
          [](QString t) {
-             t = trocarLinha(t, QStringLiteral("X|9"), QStringLiteral("X|9|extra|mais"));
-             return trocarLinha(t, QStringLiteral("N02|0|00|3|11.00|18.0000|1.98||"), QStringLiteral("N02|0|00"));
+             t = trocarLinhaTxt(t, QStringLiteral("X|9"), QStringLiteral("X|9|extra|mais"));
+             return trocarLinhaTxt(t, QStringLiteral("N02|0|00|3|11.00|18.0000|1.98||"), QStringLiteral("N02|0|00"));
          },
          [](const TNFe &n) {
              EXPECT_EQ(n.Transp.modFrete, mfSemFrete);
@@ -228,7 +228,7 @@ TEST(LeitorTXT, FormasDoArquivo)
          }},
         {"partilha e repasse",
          [](QString t) {
-             t = trocarLinha(t, QStringLiteral("N02|0|00|3|11.00|18.0000|1.98||"),
+             t = trocarLinhaTxt(t, QStringLiteral("N02|0|00|3|11.00|18.0000|1.98||"),
                              QStringLiteral("N10a|0|10|3|11.00||18.0000|1.98|4|||||||100.0000|SP"));
              return t + QStringLiteral("H|2|\r\nI|P2|SEM GTIN|DOIS|22030000||5102|UN|1|1|1.00|SEM GTIN|UN|1|1|||||1\r\n"
                                        "N10b|0|60|1.00|18.0000|0.18|0.18\r\n");
@@ -240,7 +240,7 @@ TEST(LeitorTXT, FormasDoArquivo)
          }},
         {"IPI: O10 sem vIPI mantém o de O07",
          [](QString t) {
-             return trocarLinha(t, QStringLiteral("Q\r\n"), QStringLiteral("O||||999\r\nO07|50|10.00\r\nO10|100.00|10.0000|\r\nQ\r\n"));
+             return trocarLinhaTxt(t, QStringLiteral("Q\r\n"), QStringLiteral("O||||999\r\nO07|50|10.00\r\nO10|100.00|10.0000|\r\nQ\r\n"));
          },
          [](const TNFe &n) {
              EXPECT_EQ(n.Det[0]->Imposto.IPI.vIPI, nfefix::C("10.00"));
@@ -253,13 +253,13 @@ TEST(LeitorTXT, FormasDoArquivo)
              EXPECT_EQ(n.pag.vTroco, nfefix::C("1.50"));
          }},
         {"registro desconhecido", [](QString t) { return t + QStringLiteral("ZZ99|nada\r\n"); }, [](const TNFe &) {}},
-        {"Windows-1252", [](QString t) { return trocarLinha(t, QStringLiteral("PRODUTO UM"), QStringLiteral("PRODUÇÃO")); },
+        {"Windows-1252", [](QString t) { return trocarLinhaTxt(t, QStringLiteral("PRODUTO UM"), QStringLiteral("PRODUÇÃO")); },
          [](const TNFe &n) { EXPECT_EQ(n.Det[0]->Prod.xProd, QStringLiteral("PRODUÇÃO")); }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TNFe n;
-        const QString t = c.mudar(txt400());
+        const QString t = c.mudar(txt400Txt());
         TNFeRTXT r(&n);
         if (QString::fromUtf8(c.nome) == QLatin1String("Windows-1252"))
             r.CarregarBytes(QByteArray(t.toLatin1()));
@@ -282,26 +282,26 @@ TEST(LeitorTXT, ArquivoRuimRecusadoComLinhaRegistroECampo)
         QString texto;
         const char *mensagem; // empty: LerTxt answers false
     };
-    const QString t = txt400();
+    const QString t = txt400Txt();
     const QList<Caso> casos = {
         {"não é TXT", QStringLiteral("<NFe/>"), ""},
-        {"minúsculas no cabeçalho", trocarLinha(t, QStringLiteral("NOTAFISCAL"), QStringLiteral("nota fiscal")), ""},
-        {"versão 4.0", trocarLinha(t, QStringLiteral("A|4.00|"), QStringLiteral("A|4.0|")), ""},
-        {"versão 5.00", trocarLinha(t, QStringLiteral("A|4.00|"), QStringLiteral("A|5.00|")), ""},
-        {"três documentos", trocarLinha(t, QStringLiteral("NOTAFISCAL|1"), QStringLiteral("NOTAFISCAL|3")), "3 notas fiscais"},
+        {"minúsculas no cabeçalho", trocarLinhaTxt(t, QStringLiteral("NOTAFISCAL"), QStringLiteral("nota fiscal")), ""},
+        {"versão 4.0", trocarLinhaTxt(t, QStringLiteral("A|4.00|"), QStringLiteral("A|4.0|")), ""},
+        {"versão 5.00", trocarLinhaTxt(t, QStringLiteral("A|4.00|"), QStringLiteral("A|5.00|")), ""},
+        {"três documentos", trocarLinhaTxt(t, QStringLiteral("NOTAFISCAL|1"), QStringLiteral("NOTAFISCAL|3")), "3 notas fiscais"},
         {"segundo registro A", t + QStringLiteral("A|4.00|NFe35260112345678000195550010000000021000000029\r\n"),
          "mais de uma nota fiscal"},
         {"sem linha de versão", QStringLiteral("NOTAFISCAL|1\r\n"), "Linha 2"},
-        {"I antes de H", trocarLinha(t, QStringLiteral("H|1|\r\n"), QString()), "Linha 10, registro I: registro fora de ordem"},
-        {"I25 antes de I18", trocarLinha(t, QStringLiteral("M|\r\n"), QStringLiteral("I25|1|1|FAB||\r\nM|\r\n")), "registro I25"},
+        {"I antes de H", trocarLinhaTxt(t, QStringLiteral("H|1|\r\n"), QString()), "Linha 10, registro I: registro fora de ordem"},
+        {"I25 antes de I18", trocarLinhaTxt(t, QStringLiteral("M|\r\n"), QStringLiteral("I25|1|1|FAB||\r\nM|\r\n")), "registro I25"},
         {"X33 antes de X26", t + QStringLiteral("X33|L1\r\n"), "registro X33: registro fora de ordem"},
-        {"YA04 antes de YA01", trocarLinha(t, QStringLiteral("YA01|0|01|11.00\r\n"), QStringLiteral("YA04|||\r\n")), "registro YA04"},
-        {"campo inválido", trocarLinha(t, QStringLiteral("|11.00|SEM GTIN"), QStringLiteral("|abc|SEM GTIN")),
+        {"YA04 antes de YA01", trocarLinhaTxt(t, QStringLiteral("YA01|0|01|11.00\r\n"), QStringLiteral("YA04|||\r\n")), "registro YA04"},
+        {"campo inválido", trocarLinhaTxt(t, QStringLiteral("|11.00|SEM GTIN"), QStringLiteral("|abc|SEM GTIN")),
          "Linha 11, registro I: Erro ao ler o campo vProd. Conteúdo inválido = abc"},
-        {"data inexistente", trocarLinha(t, QStringLiteral("2026-01-15T10:30"), QStringLiteral("2026-02-30T10:30")),
+        {"data inexistente", trocarLinhaTxt(t, QStringLiteral("2026-01-15T10:30"), QStringLiteral("2026-02-30T10:30")),
          "Erro ao ler o campo dhEmi"},
-        {"sem totais", trocarLinha(t, QStringLiteral("W02|"), QStringLiteral("W99|")), "totais (W02)"},
-        {"sem CNPJ do emitente", trocarLinha(t, QStringLiteral("C02|12345678000195\r\n"), QString()), "C02 ou C02A"},
+        {"sem totais", trocarLinhaTxt(t, QStringLiteral("W02|"), QStringLiteral("W99|")), "totais (W02)"},
+        {"sem CNPJ do emitente", trocarLinhaTxt(t, QStringLiteral("C02|12345678000195\r\n"), QString()), "C02 ou C02A"},
         {"item sem produto", t + QStringLiteral("H|2|\r\n"), "sem o registro do produto"},
     };
     for (const Caso &c : casos) {
@@ -310,7 +310,7 @@ TEST(LeitorTXT, ArquivoRuimRecusadoComLinhaRegistroECampo)
         nfefix::montar(n, QStringLiteral("nfe-simples"));
         const QString antes = escrever(n).xml;
         bool ok = true;
-        const QString m = lerTxt(n, c.texto, &ok);
+        const QString m = lerTxtTxt(n, c.texto, &ok);
         EXPECT_FALSE(ok);
         if (*c.mensagem)
             EXPECT_TRUE(m.contains(QString::fromUtf8(c.mensagem))) << m.toStdString();
@@ -324,13 +324,13 @@ TEST(LeitorTXT, VersoesAntigas)
 {
     {
         SCOPED_TRACE("3.10: YA é um pagamento; Q07 lê vPIS");
-        QString t = txt400();
+        QString t = txt400Txt();
         t.replace(QStringLiteral("A|4.00|"), QStringLiteral("A|3.10|"));
         t.replace(QStringLiteral("B|35|00000001|VENDA DE MERCADORIA|55"), QStringLiteral("B|35|00000001|VENDA DE MERCADORIA|0|55"));
         t.replace(QStringLiteral("YA\r\nYA01|0|01|11.00\r\n"), QStringLiteral("YA|01|11.00|2|||\r\n"));
         t.replace(QStringLiteral("Q02|01|11.00|1.6500|0.18"), QStringLiteral("Q05|99|5.00\r\nQ07|11.00|1.6500|0.18"));
         TNFe n;
-        ASSERT_EQ(lerTxt(n, t), QString());
+        ASSERT_EQ(lerTxtTxt(n, t), QString());
         ASSERT_EQ(n.pag.Count(), 1);
         EXPECT_EQ(n.pag[0]->vPag, nfefix::C("11.00"));
         EXPECT_EQ(n.Det[0]->Imposto.PIS.vPIS, nfefix::C("0.18"));
@@ -347,7 +347,7 @@ TEST(LeitorTXT, VersoesAntigas)
             "Q05|99|5.00\r\nQ07|11.00|1.65\r\n"
             "W02|10.00|0.00|0.00|0.00|10.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|10.00|0.00\r\nX|9\r\n");
         TNFe n;
-        ASSERT_EQ(lerTxt(n, t), QString());
+        ASSERT_EQ(lerTxtTxt(n, t), QString());
         EXPECT_EQ(n.Ide.dEmi, TDateTime::encodeDate(2026, 1, 15));
         EXPECT_EQ(n.Ide.hSaiEnt, TDateTime::encodeTime(8, 15, 30));
         EXPECT_EQ(n.Det[0]->Imposto.PIS.vPIS, nfefix::C("5.00"));
@@ -364,7 +364,7 @@ TEST(LeitorTXT, VersoesAntigas)
             "H|1|\r\nI|P1|SEM GTIN|PRODUTO|22030000||22|5102|UN|1|10|10.00|SEM GTIN|UN|1|10|||\r\n"
             "W02|10.00|0.00|0.00|0.00|10.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|10.00|0.00\r\nX|9\r\n");
         TNFe n;
-        ASSERT_EQ(lerTxt(n, t), QString());
+        ASSERT_EQ(lerTxtTxt(n, t), QString());
         EXPECT_TRUE(n.Retirada.CNPJCPF.isEmpty());
         EXPECT_EQ(n.Retirada.xLgr, QStringLiteral("RUA F"));
         EXPECT_EQ(n.Det[0]->Prod.CFOP, QStringLiteral("5102"));
@@ -378,7 +378,7 @@ TEST(LeitorTXT, ProgramaReescreveTXTValido)
     const QString origem = d.path() + QStringLiteral("/nota.txt");
     QFile f(origem);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(txt400().toUtf8());
+    f.write(txt400Txt().toUtf8());
     f.close();
     const QString prog = programaNfe();
     QProcess p;

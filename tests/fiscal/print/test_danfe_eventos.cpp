@@ -35,7 +35,7 @@ TEventoNFeImpressao evento(const TNFe& n, TpcnTpEvento tipo, int seq = 1)
     return e;
 }
 
-QString tudo(const Documento& d) { return d.textos().join(u' '); }
+QString tudoDanfeEventos(const Documento& d) { return d.textos().join(u' '); }
 
 TEST(DANFeEvento, CondicoesDeUsoEmQuatroLinhas)
 {
@@ -73,7 +73,7 @@ TEST(DANFeEvento, TextosPorTipo)
         EXPECT_TRUE(pg.textos().contains(QString::fromUtf8(c.titulo))) << c.titulo;
         for (const QString& b : c.bandas) EXPECT_TRUE(pg.bandas.contains(b)) << c.titulo << " " << b.toStdString();
         for (const QString& b : c.semBandas) EXPECT_FALSE(pg.bandas.contains(b)) << c.titulo << " " << b.toStdString();
-        const QString t = tudo(doc);
+        const QString t = tudoDanfeEventos(doc);
         EXPECT_TRUE(t.contains(QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")));
         EXPECT_TRUE(t.contains(TpEventoToStr(c.tipo)));
         EXPECT_TRUE(t.contains(QStringLiteral("135 - Evento registrado")));
@@ -162,7 +162,7 @@ TEST(DANFeEvento, ArquivosEPareamento)
     EXPECT_TRUE(t.contains(QStringLiteral("maria")));
     EXPECT_EQ(infoPdf(d.ArquivoPDF(), QStringLiteral("Title")), QStringLiteral("Inutilização"));
     d.Sistema = QStringLiteral("QVR 1.0");
-    EXPECT_TRUE(tudo(gerar(*MontarInutilizacaoNFe(nfe.inut, d))).contains(QStringLiteral("QVR 1.0 - maria")));
+    EXPECT_TRUE(tudoDanfeEventos(gerar(*MontarInutilizacaoNFe(nfe.inut, d))).contains(QStringLiteral("QVR 1.0 - maria")));
 }
 
 }  // namespace

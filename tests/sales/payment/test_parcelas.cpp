@@ -1,6 +1,7 @@
 // Instalments, cards and cheques: due dates, the plans' figures, hand edits, card fees, and sums
 // that hold for random plans and edits.
 #include "sales/payment/parcelas.h"
+#include "support/valores.h"
 #include "support/imprime_qstring.h"
 
 #include <QRandomGenerator>
@@ -9,9 +10,6 @@
 using namespace PagamentoVenda;
 
 namespace {
-
-Currency C(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
-Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 Plano PlanoDe(std::initializer_list<int> dias)
 {

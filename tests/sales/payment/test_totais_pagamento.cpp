@@ -1,5 +1,6 @@
 // Payment totals: payment-form rows, change, entry, discounts and their limit, surcharge.
 #include "sales/payment/totais_pagamento.h"
+#include "support/valores.h"
 #include "support/imprime_qstring.h"
 
 #include <QRandomGenerator>
@@ -8,9 +9,6 @@
 using namespace PagamentoVenda;
 
 namespace {
-
-Currency C(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
-Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 const std::vector<FormaPagamento> kFormas = {{1, 1}, {2, 3}, {3, 3}, {4, 2}, {5, 5}};
 

@@ -1,6 +1,7 @@
 // Item line rules: the figures of the roundings, the discount pair and its limit, the description
 // line, the quantity a paid amount buys, and the line relation over random lines.
 #include "sales/screen/linha_item.h"
+#include "support/valores.h"
 #include "support/imprime_qstring.h"
 
 #include <QRandomGenerator>
@@ -9,9 +10,6 @@
 using namespace TelaVenda;
 
 namespace {
-
-Currency C(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
-Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 ParametrosLinha Modo(char m, int casasUn = 2)
 {

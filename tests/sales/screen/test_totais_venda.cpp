@@ -1,5 +1,6 @@
 // Sale totals, re-pricing by sale type, cashback and the payment command's checks and amounts.
 #include "sales/screen/totais_venda.h"
+#include "support/valores.h"
 #include "support/imprime_qstring.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,6 @@
 using namespace TelaVenda;
 
 namespace {
-
-Currency C(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
-Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 }  // namespace
 

@@ -35,7 +35,7 @@ QString pastaTeste()
     return d.path();
 }
 
-const qvrtest::TestCerts& certs()
+const qvrtest::TestCerts& certsAtualizador()
 {
     return qvrtest::testCerts((pastaTeste() + QStringLiteral("/certs")).toStdString());
 }
@@ -101,8 +101,8 @@ struct Servidor {
     explicit Servidor(bool nomeErrado = false)
     {
         qvrtest::StandinOptions o;
-        o.certFile = nomeErrado ? certs().wrongNameCert : certs().serverCert;
-        o.keyFile = nomeErrado ? certs().wrongNameKey : certs().serverKey;
+        o.certFile = nomeErrado ? certsAtualizador().wrongNameCert : certsAtualizador().serverCert;
+        o.keyFile = nomeErrado ? certsAtualizador().wrongNameKey : certsAtualizador().serverKey;
         s = std::make_unique<qvrtest::HttpsStandin>(o);
         s->setHandler([this](const qvrtest::StandinRequest& r) {
             qvrtest::StandinReply a;
@@ -153,7 +153,7 @@ protected:
         atualizacao::Configuracao c;
         c.arquivoServidor = s.url();
         c.versaoSistema = versao;
-        c.arquivoCA = QString::fromStdString(certs().caCert);
+        c.arquivoCA = QString::fromStdString(certsAtualizador().caCert);
         return c;
     }
     atualizacao::Ambiente ambiente()
@@ -316,7 +316,7 @@ TEST_F(Atualizador, AtualizacaoGravaDataEReiniciaComOsArgumentos)
     TAtualizador a;
     a.URLArquivoServidor = s.url();
     a.VersaoSistema = QStringLiteral("1.2.8");
-    a.ArquivoCA = QString::fromStdString(certs().caCert);
+    a.ArquivoCA = QString::fromStdString(certsAtualizador().caCert);
     a.programa = prog;
     a.argumentos = {QStringLiteral("-bd"), QStringLiteral("loja")};
     a.relogio = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30)); };

@@ -23,11 +23,6 @@ using namespace funcoes;
 namespace {
 
 // These tests build their own small tables: they run on an empty database, not on the migrated copy.
-const qvrtest::DbParams& bancoVazio()
-{
-    static const qvrtest::DbParams p = qvrtest::createDatabase(QStringLiteral("vazio"), false);
-    return p;
-}
 
 void escreveBdIni(const QString& pasta, const qvrtest::DbParams& p, int porta = -1)
 {
@@ -106,7 +101,7 @@ protected:
     {
         qputenv("QVR_SETTINGS_DIR", dir_.filePath("cfg").toUtf8());
         qputenv("ESTACAO", " 2 ");
-        escreveBdIni(dir_.path(), bancoVazio());
+        escreveBdIni(dir_.path(), qvrtest::bancoVazio());
     }
     void TearDown() override
     {
@@ -137,7 +132,7 @@ TEST_F(BancoDadosDb, ConnectsAndReadsTheTrimmedStation)
 
 TEST_F(BancoDadosDb, FailedFirstConnectionShowsTheMessageAndEnds)
 {
-    escreveBdIni(dir_.path(), bancoVazio(), 1);
+    escreveBdIni(dir_.path(), qvrtest::bancoVazio(), 1);
     Encerramento e;
     auto b = novo(e);
     EXPECT_FALSE(b->DataModuleCreate());
@@ -154,7 +149,7 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsOnceAndFailsAnInterruptedPosting)
     auto b = novo(e);
     ASSERT_TRUE(b->DataModuleCreate());
     QSqlDatabase db = b->Conexao();
-    QSqlDatabase admin = qvrtest::openConnection("admin", &bancoVazio());
+    QSqlDatabase admin = qvrtest::openConnection("admin", &qvrtest::bancoVazio());
     auto derruba = [&] {
         const int pid = ValorSQL("SELECT pg_backend_pid()", {}, db).toInt();
         // Waits (up to 10 s) until the server has really ended that session.
@@ -191,7 +186,7 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsOnceAndFailsAnInterruptedPosting)
     EXPECT_EQ(ValorSQL("SELECT count(*) FROM kv", {}, b->Conexao()).toInt(), 0);
 
     // The server stays away: a second message and the end of the process.
-    escreveBdIni(dir_.path(), bancoVazio(), 1);
+    escreveBdIni(dir_.path(), qvrtest::bancoVazio(), 1);
     mensagens_.clear();
     derruba();
     b->TimerTimer();
@@ -203,7 +198,7 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsOnceAndFailsAnInterruptedPosting)
 
 TEST_F(BancoDadosDb, SequenceIsUniqueAcrossTwoStations)
 {
-    QSqlDatabase db = qvrtest::openConnection("seq0", &bancoVazio());
+    QSqlDatabase db = qvrtest::openConnection("seq0", &qvrtest::bancoVazio());
     ExecuteSQL("CREATE TABLE nota_seq (numero INTEGER, loja INTEGER, UNIQUE (numero, loja))", db);
     ExecuteSQL("INSERT INTO nota_seq VALUES (41, 1), (7, 2)", db);
 
@@ -245,7 +240,7 @@ TEST_F(BancoDadosDb, SequenceIsUniqueAcrossTwoStations)
 
 TEST_F(BancoDadosDb, CashbackIsReleasedOnceWithARunningBalance)
 {
-    QSqlDatabase db = qvrtest::openConnection("cb", &bancoVazio());
+    QSqlDatabase db = qvrtest::openConnection("cb", &qvrtest::bancoVazio());
     ExecuteSQL("CREATE TABLE vendas1 (numero INTEGER PRIMARY KEY, emissao DATE, codigo_cliente INTEGER, lancado VARCHAR(1));"
                "CREATE TABLE vendas_cashback (numero INTEGER, pk_vendas2 INTEGER, codigo_cashback INTEGER, "
                "dias_liberar INTEGER, gerado BOOLEAN DEFAULT FALSE, valor_gerar_total NUMERIC(14,4));"
@@ -298,7 +293,7 @@ TEST_F(BancoDadosDb, StartUpPaths)
     EXPECT_EQ(criouJanela, 1);
 
     // An unreachable server: the message, and a non-zero status.
-    escreveBdIni(dir_.path(), bancoVazio(), 1);
+    escreveBdIni(dir_.path(), qvrtest::bancoVazio(), 1);
     EXPECT_EQ(inicializacao::Executar({"qvr"}, passos, dir_.path()), 1);
     EXPECT_TRUE(msgs.last().text.startsWith("Erro no momento de conectar com o servidor, verifique! "));
     EXPECT_EQ(modulos, 2);

@@ -22,11 +22,6 @@ using namespace funcoes;
 
 namespace {
 
-const qvrtest::DbParams& bancoVazio()
-{
-    static const qvrtest::DbParams p = qvrtest::createDatabase(QStringLiteral("vazio"), false);
-    return p;
-}
 
 QString textoBdIni(const qvrtest::DbParams& p, int porta)
 {
@@ -211,7 +206,7 @@ TEST_F(Inicio, MigrateRefusesUnknownSwitchesBeforeConnecting)
 
 TEST_F(Inicio, BdIniIsWrittenAgainFromTheEmbeddedCopyOrNamed)
 {
-    const qvrtest::DbParams& p = bancoVazio();
+    const qvrtest::DbParams& p = qvrtest::bancoVazio();
     const QString marca = dir_.filePath("pg-embutido");
     grava(marca, (textoBdIni(p, p.port) + "Pasta=/var/lib/qvr/pgdata\r\n").toUtf8());
     QByteArray lixo(512, '\0');
@@ -272,7 +267,7 @@ TEST_F(Inicio, BdIniIsWrittenAgainFromTheEmbeddedCopyOrNamed)
 
 TEST_F(Inicio, ConnectionMessagesNameTheCause)
 {
-    const qvrtest::DbParams& p = bancoVazio();
+    const qvrtest::DbParams& p = qvrtest::bancoVazio();
     qvrtest::DbParams senhaErrada = p, semBanco = p, parado = p;
     senhaErrada.password = "nao-e-esta";
     semBanco.database = "banco_que_nao_existe";

@@ -25,7 +25,7 @@ using namespace UFuncoesGerais;
 
 namespace {
 
-const qvrtest::TestCerts& certs()
+const qvrtest::TestCerts& certsEmail()
 {
     static const std::string dir =
         (QDir::tempPath() + QStringLiteral("/qvr-email-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
@@ -57,13 +57,13 @@ struct Fixture : ::testing::Test {
     {
         funcoes::vParametrosEstacao = QStringLiteral("1");
         qvrtest::SmtpStandinOptions o;
-        o.certFile = certs().serverCert;
-        o.keyFile = certs().serverKey;
+        o.certFile = certsEmail().serverCert;
+        o.keyFile = certsEmail().serverKey;
         o.password = kSenha.toStdString();
         servidor = new qvrtest::SmtpStandin(o);
         servidor->start();
         platform::Settings::setValue(QStringLiteral("Email"), QStringLiteral("ArquivoCA"),
-                                     QString::fromStdString(certs().caCert));
+                                     QString::fromStdString(certsEmail().caCert));
         funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota"), db());
         g_log.clear();
         anterior = qInstallMessageHandler(coletor);
@@ -137,8 +137,8 @@ TEST_F(Fixture, TheStationsAccountWithImplicitTls)
     delete servidor;
     qvrtest::SmtpStandinOptions o;
     o.implicitTls = true;
-    o.certFile = certs().serverCert;
-    o.keyFile = certs().serverKey;
+    o.certFile = certsEmail().serverCert;
+    o.keyFile = certsEmail().serverKey;
     o.password = kSenha.toStdString();
     servidor = new qvrtest::SmtpStandin(o);
     servidor->start();

@@ -38,8 +38,10 @@ const qvrtest::TestCerts& certs()
 
 void linhaFiscal(const QString& atribuicoes)
 {
-    apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) SELECT 1, 1 WHERE NOT EXISTS (SELECT 1 FROM "
-                              "parametros_nota WHERE estacao = 1 AND loja = 1)"));
+    // a row made here starts as limparFiscal leaves one (the column's own default is contingency), so
+    // the cases do not depend on whether an earlier test of the program made the row
+    apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, nfce_formaemissao) SELECT 1, 1, NULL WHERE NOT "
+                              "EXISTS (SELECT 1 FROM parametros_nota WHERE estacao = 1 AND loja = 1)"));
     apoio::sql(QStringLiteral("UPDATE parametros_nota SET %1 WHERE estacao = 1 AND loja = 1").arg(atribuicoes));
 }
 

@@ -10,14 +10,14 @@
 
 namespace {
 
-QString mensagemDe(const std::exception &e)
+QString mensagemDeWebService(const std::exception &e)
 {
     if (const auto *ex = dynamic_cast<const Exception *>(&e))
         return ex->Message();
     return QString::fromUtf8(e.what());
 }
 
-bool declaraUTF8(const QString &texto)
+bool declaraUTF8WebService(const QString &texto)
 {
     const QString inicio = texto.left(50).toLower();
     const int p = inicio.indexOf(QLatin1String("encoding"));
@@ -197,7 +197,7 @@ void TDFeWebService::EnviarDados()
 
     QString envelope = FPEnvelopeSoap;
     if ((FPMimeType.isEmpty() || FPMimeType.toLower().contains(QLatin1String("xml"))) && !envelope.isEmpty()
-        && !XmlEstaAssinado(envelope) && !declaraUTF8(envelope))
+        && !XmlEstaAssinado(envelope) && !declaraUTF8WebService(envelope))
         envelope = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + AnsiString::fromText(envelope).toRawChars();
 
     AnsiString dados = bytesDe(envelope);
@@ -233,7 +233,7 @@ void TDFeWebService::AssinarXML(const QString &AXML, const QString &docElement, 
                          .Assinar(bytesDe(AXML), docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature)
                          .toRawChars();
     } catch (const std::exception &e) {
-        GerarException(MsgErro.isEmpty() ? mensagemDe(e) : MsgErro + QStringLiteral("\r\n") + mensagemDe(e));
+        GerarException(MsgErro.isEmpty() ? mensagemDeWebService(e) : MsgErro + QStringLiteral("\r\n") + mensagemDeWebService(e));
     }
 }
 

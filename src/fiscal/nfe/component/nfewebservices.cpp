@@ -15,7 +15,7 @@
 
 namespace {
 
-QString versaoTexto(double v)
+QString versaoTextoNFe(double v)
 {
     return QString::number(v, 'f', 2);
 }
@@ -116,7 +116,7 @@ void TNFeWebService::LerURL(TpcnModeloDF AModelo, int AUFCodigo, TpcnVersaoDF AV
     FPNFe.LerServicoDeParams(FPLayout, versao, FPURL, FPServico, acao, ModeloDFToPrefixo(AModelo),
                              FPNFe.UFServico(AUFCodigo));
     FSoapActionTabela = acao;
-    FPVersaoServico = versaoTexto(versao);
+    FPVersaoServico = versaoTextoNFe(versao);
 }
 
 void TNFeWebService::DefinirURL()
@@ -765,7 +765,7 @@ void TNFeConsulta::DefinirURL()
     FPURL.clear();
     FPNFe.LerServicoDeParams(FPLayout, versao, FPURL, FPServico, acao, ModeloDFToPrefixo(modelo), FPNFe.UFServico(cUF));
     FSoapActionTabela = acao;
-    FPVersaoServico = versaoTexto(versao);
+    FPVersaoServico = versaoTextoNFe(versao);
 }
 
 void TNFeConsulta::DefinirServicoEAction()

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString dataBR(const TDateTime &d)
+QString dataBRDFe(const TDateTime &d)
 {
     return d.isZero() ? QString() : d.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
@@ -150,7 +150,7 @@ QString TNFeConsultaCadastro::GerarMsgLog()
 {
     return QStringLiteral("Versão Layout: %1 \r\nVersão Aplicativo: %2 \r\nStatus Código: %3 \r\nStatus Descrição: %4 "
                           "\r\nUF: %5 \r\nConsulta: %6 \r\n")
-        .arg(versao, verAplic, QString::number(cStat), xMotivo, CodigoParaUF(cUF), dataBR(FRetConsCad->dhCons));
+        .arg(versao, verAplic, QString::number(cStat), xMotivo, CodigoParaUF(cUF), dataBRDFe(FRetConsCad->dhCons));
 }
 
 // --- CSC administration -----------------------------------------------------------------------------
@@ -374,7 +374,7 @@ QString TDistribuicaoDFe::GerarMsgLog()
     return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nStatus Código: %4 \r\n"
                           "Status Descrição: %5 \r\nResposta: %6 \r\nÚltimo NSU: %7 \r\nMáximo NSU: %8 \r\n")
         .arg(FRet->versao, TpAmbToStr(FRet->tpAmb), FRet->verAplic, QString::number(FRet->cStat), FRet->xMotivo,
-             dataBR(FRet->dhResp), FRet->ultNSU, FRet->maxNSU);
+             dataBRDFe(FRet->dhResp), FRet->ultNSU, FRet->maxNSU);
 }
 
 QString TDistribuicaoDFe::GerarMsgErro(const std::exception &)

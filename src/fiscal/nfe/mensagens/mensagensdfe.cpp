@@ -12,17 +12,17 @@ TpcnTipoAmbiente ambienteDe(const QString &codigo)
     return StrToTpAmb(ok, codigo);
 }
 
-QString texto(TLeitor &l, const QString &tag)
+QString textoMensagem(TLeitor &l, const QString &tag)
 {
     return l.rCampo(tcStr, tag).toString();
 }
 
-int inteiro(TLeitor &l, const QString &tag)
+int inteiroMensagem(TLeitor &l, const QString &tag)
 {
     return l.rCampo(tcInt, tag).toInt();
 }
 
-TDateTime dataHora(TLeitor &l, const QString &tag)
+TDateTime dataHoraMensagem(TLeitor &l, const QString &tag)
 {
     return l.rCampo(tcDatHor, tag).value<TDateTime>();
 }
@@ -41,11 +41,11 @@ TCabecalhoResposta lerCabecalho(TLeitor &l)
 {
     TCabecalhoResposta c;
     c.versao = l.rAtributo(QStringLiteral("versao"));
-    c.tpAmb = ambienteDe(texto(l, QStringLiteral("tpAmb")));
-    c.verAplic = texto(l, QStringLiteral("verAplic"));
-    c.cStat = inteiro(l, QStringLiteral("cStat"));
-    c.xMotivo = texto(l, QStringLiteral("xMotivo"));
-    c.cUF = inteiro(l, QStringLiteral("cUF"));
+    c.tpAmb = ambienteDe(textoMensagem(l, QStringLiteral("tpAmb")));
+    c.verAplic = textoMensagem(l, QStringLiteral("verAplic"));
+    c.cStat = inteiroMensagem(l, QStringLiteral("cStat"));
+    c.xMotivo = textoMensagem(l, QStringLiteral("xMotivo"));
+    c.cUF = inteiroMensagem(l, QStringLiteral("cUF"));
     return c;
 }
 
@@ -109,10 +109,10 @@ bool TRetConsStatServ::LerXml()
         if (FLeitor.rExtrai(1, QStringLiteral("retConsStatServ") + tagGrupoMsg).isEmpty())
             return false;
         copiarCabecalho(lerCabecalho(FLeitor), *this);
-        dhRecbto = dataHora(FLeitor, QStringLiteral("dhRecbto"));
-        tMed = inteiro(FLeitor, QStringLiteral("tMed"));
-        dhRetorno = dataHora(FLeitor, QStringLiteral("dhRetorno"));
-        xObs = texto(FLeitor, QStringLiteral("xObs"));
+        dhRecbto = dataHoraMensagem(FLeitor, QStringLiteral("dhRecbto"));
+        tMed = inteiroMensagem(FLeitor, QStringLiteral("tMed"));
+        dhRetorno = dataHoraMensagem(FLeitor, QStringLiteral("dhRetorno"));
+        xObs = textoMensagem(FLeitor, QStringLiteral("xObs"));
         return true;
     } catch (const std::exception &) {
         return false;
@@ -168,9 +168,9 @@ bool TRetConsReciDFe::LerXML()
         if (FLeitor.rExtrai(1, QStringLiteral("retConsReci") + tagGrupoMsg).isEmpty())
             return false;
         copiarCabecalho(lerCabecalho(FLeitor), *this);
-        nRec = texto(FLeitor, QStringLiteral("nRec"));
-        cMsg = inteiro(FLeitor, QStringLiteral("cMsg"));
-        xMsg = texto(FLeitor, QStringLiteral("xMsg"));
+        nRec = textoMensagem(FLeitor, QStringLiteral("nRec"));
+        cMsg = inteiroMensagem(FLeitor, QStringLiteral("cMsg"));
+        xMsg = textoMensagem(FLeitor, QStringLiteral("xMsg"));
 
         FProtDFe.Clear();
         if (cStat == 104) {
@@ -184,16 +184,16 @@ bool TRetConsReciDFe::LerXML()
                 if (FLeitor.rExtrai(3, QStringLiteral("infProt")).isEmpty())
                     continue;
                 item.Id = FLeitor.rAtributo(QStringLiteral("Id"));
-                item.tpAmb = ambienteDe(texto(FLeitor, QStringLiteral("tpAmb")));
-                item.verAplic = texto(FLeitor, QStringLiteral("verAplic"));
-                item.chDFe = texto(FLeitor, QStringLiteral("ch") + tagGrupoMsg);
-                item.dhRecbto = dataHora(FLeitor, QStringLiteral("dhRecbto"));
-                item.nProt = texto(FLeitor, QStringLiteral("nProt"));
-                item.digVal = texto(FLeitor, QStringLiteral("digVal"));
-                item.cStat = inteiro(FLeitor, QStringLiteral("cStat"));
-                item.xMotivo = texto(FLeitor, QStringLiteral("xMotivo"));
-                item.cMSg = inteiro(FLeitor, QStringLiteral("cMsg"));
-                item.xMsg = texto(FLeitor, QStringLiteral("xMsg"));
+                item.tpAmb = ambienteDe(textoMensagem(FLeitor, QStringLiteral("tpAmb")));
+                item.verAplic = textoMensagem(FLeitor, QStringLiteral("verAplic"));
+                item.chDFe = textoMensagem(FLeitor, QStringLiteral("ch") + tagGrupoMsg);
+                item.dhRecbto = dataHoraMensagem(FLeitor, QStringLiteral("dhRecbto"));
+                item.nProt = textoMensagem(FLeitor, QStringLiteral("nProt"));
+                item.digVal = textoMensagem(FLeitor, QStringLiteral("digVal"));
+                item.cStat = inteiroMensagem(FLeitor, QStringLiteral("cStat"));
+                item.xMotivo = textoMensagem(FLeitor, QStringLiteral("xMotivo"));
+                item.cMSg = inteiroMensagem(FLeitor, QStringLiteral("cMsg"));
+                item.xMsg = textoMensagem(FLeitor, QStringLiteral("xMsg"));
             }
         }
         return true;
@@ -210,9 +210,9 @@ bool TretEnvNFe::LerXml()
         if (FLeitor.rExtrai(1, QStringLiteral("retEnviNFe")).isEmpty())
             return false;
         copiarCabecalho(lerCabecalho(FLeitor), *this);
-        FinfRec.nRec = texto(FLeitor, QStringLiteral("nRec"));
-        FinfRec.dhRecbto = dataHora(FLeitor, QStringLiteral("dhRecbto"));
-        FinfRec.tMed = inteiro(FLeitor, QStringLiteral("tMed"));
+        FinfRec.nRec = textoMensagem(FLeitor, QStringLiteral("nRec"));
+        FinfRec.dhRecbto = dataHoraMensagem(FLeitor, QStringLiteral("dhRecbto"));
+        FinfRec.tMed = inteiroMensagem(FLeitor, QStringLiteral("tMed"));
         return true;
     } catch (const std::exception &) {
         return false;

@@ -13,7 +13,7 @@
 
 namespace {
 
-void escrever(const QString &t)
+void escreverEventos(const QString &t)
 {
     std::fputs(t.toLocal8Bit().constData(), stdout);
     std::fputs("\n", stdout);
@@ -104,13 +104,13 @@ int ComandoEvento(RIDOzNFe &ANFe, const QStringList &AArgs, const QString &ALote
     const qint64 numLote = ALote.toLongLong(&lido);
     ok = ANFe.EnviarEvento(lido ? numLote : 1);
     TNFeEnvEvento &s = ANFe.WebServices().EnvEvento();
-    escrever(QStringLiteral("%1 - %2").arg(s.cStat).arg(s.xMotivo));
+    escreverEventos(QStringLiteral("%1 - %2").arg(s.cStat).arg(s.xMotivo));
     const TRetInfEvento &r = lote.Evento[0].RetInfEvento;
-    escrever(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+    escreverEventos(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
     if (!r.nProt.isEmpty())
-        escrever(QStringLiteral("Protocolo: %1").arg(r.nProt));
+        escreverEventos(QStringLiteral("Protocolo: %1").arg(r.nProt));
     if (!r.NomeArquivo.isEmpty())
-        escrever(QStringLiteral("Arquivo: %1").arg(r.NomeArquivo));
+        escreverEventos(QStringLiteral("Arquivo: %1").arg(r.NomeArquivo));
     return ok && (r.cStat == 135 || r.cStat == 136 || r.cStat == 155) ? 0 : 1;
 }
 
@@ -130,11 +130,11 @@ int ComandoInutilizar(RIDOzNFe &ANFe, const QStringList &AArgs)
         falha = e.Message();
     }
     if (s.cStat != 0)
-        escrever(QStringLiteral("%1 - %2").arg(s.cStat).arg(s.xMotivo));
+        escreverEventos(QStringLiteral("%1 - %2").arg(s.cStat).arg(s.xMotivo));
     if (!s.Protocolo.isEmpty())
-        escrever(QStringLiteral("Protocolo: %1").arg(s.Protocolo));
+        escreverEventos(QStringLiteral("Protocolo: %1").arg(s.Protocolo));
     if (!s.NomeArquivo.isEmpty() && QFile::exists(s.NomeArquivo))
-        escrever(QStringLiteral("Arquivo: %1").arg(s.NomeArquivo));
+        escreverEventos(QStringLiteral("Arquivo: %1").arg(s.NomeArquivo));
     if (!falha.isEmpty())
         return erro(falha, 1);
     return 0;
@@ -207,7 +207,7 @@ int ComandoAssinar(const QStringList &AArgs, const QString &APasta)
         if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || o.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + saida) < 0 || !o.flush())
             return erro(QStringLiteral("Não foi possível gravar o arquivo: ") + destino, 1);
-        escrever(QStringLiteral("Arquivo: %1").arg(destino));
+        escreverEventos(QStringLiteral("Arquivo: %1").arg(destino));
         return 0;
     } catch (const Exception &e) {
         return erro(e.Message(), 1);

@@ -50,7 +50,7 @@ QString CondicoesDeUsoEmLinhas(const QString& texto)
 
 namespace {
 
-constexpr double kLargura = 742;
+constexpr double kLarguraEventos = 742;
 
 struct Campos {
     Relatorio& r;
@@ -89,7 +89,7 @@ QString ambiente(TpcnTipoAmbiente a)
 void parte(Campos& c, Banda& b, double y, const QString& titulo, const QString& nome, const QString& doc, const TEnderecoNFe& e,
            const QString& ie, const QString& prefixo)
 {
-    b.texto(prefixo + QStringLiteral("_t"), QRectF(0, y, kLargura, 16), titulo, c.fonte(13, true));
+    b.texto(prefixo + QStringLiteral("_t"), QRectF(0, y, kLarguraEventos, 16), titulo, c.fonte(13, true));
     QString end = e.xLgr + QStringLiteral(", ") + e.nro;
     if (!e.xCpl.isEmpty()) end += u' ' + e.xCpl;
     c.celula(b, prefixo + QStringLiteral("Nome"), 0, y + 16, 560, QStringLiteral("NOME / RAZÃO SOCIAL"), nome);
@@ -132,7 +132,7 @@ std::shared_ptr<Relatorio> MontarEventoNFe(const TEventoNFeImpressao& ev, const 
     QImage logo;
     const bool temLogo = TDFeReportFortes::CarregarLogo(logo, danfe.Logo);
     const double x0 = temLogo ? 88 : 8, w0 = temLogo ? 650 : 730;
-    cab.retangulo(QStringLiteral("cab_q"), QRectF(0, 0, kLargura, 68));
+    cab.retangulo(QStringLiteral("cab_q"), QRectF(0, 0, kLarguraEventos, 68));
     if (temLogo) cab.imagem(QStringLiteral("rliLogo"), QRectF(4, 4, 80, 60), logo);
     cab.texto(QStringLiteral("rllTituloEvento"), QRectF(x0, 6, w0, 20), titulo, c.fonte(15, true), Alinhamento::Centro);
     cab.texto(QStringLiteral("rllLinha1"), QRectF(x0, 30, w0, 14),
@@ -142,7 +142,7 @@ std::shared_ptr<Relatorio> MontarEventoNFe(const TEventoNFeImpressao& ev, const 
 
     const QString k = digitos(ev.chNFe);
     Banda& bn = r->adicionarBanda(PapelBanda::Titulo, QStringLiteral("rlbNFe"), 72);
-    bn.texto(QStringLiteral("rllNFeTit"), QRectF(0, 0, kLargura, 16), QStringLiteral("NOTA FISCAL ELETRÔNICA"), c.fonte(13, true));
+    bn.texto(QStringLiteral("rllNFeTit"), QRectF(0, 0, kLarguraEventos, 16), QStringLiteral("NOTA FISCAL ELETRÔNICA"), c.fonte(13, true));
     c.celula(bn, QStringLiteral("rllModelo"), 0, 16, 70, QStringLiteral("MODELO"), k.mid(20, 2));
     c.celula(bn, QStringLiteral("rllSerie"), 70, 16, 70, QStringLiteral("SÉRIE"), k.mid(22, 3));
     c.celula(bn, QStringLiteral("rllNumNFe"), 140, 16, 130, QStringLiteral("NÚMERO"), k.mid(25, 3) + u'.' + k.mid(28, 3) + u'.' + k.mid(31, 3));
@@ -152,7 +152,7 @@ std::shared_ptr<Relatorio> MontarEventoNFe(const TEventoNFeImpressao& ev, const 
     bn.codigoBarras(QStringLiteral("rliBarCode"), QRectF(410, 18, 330, 50), TipoCodigoBarras::Code128, QStringLiteral("Param.pChave"));
 
     Banda& be = r->adicionarBanda(PapelBanda::Titulo, QStringLiteral("rlbEvento"), 96);
-    be.texto(QStringLiteral("rllEventoTit"), QRectF(0, 0, kLargura, 16), titulo, c.fonte(13, true));
+    be.texto(QStringLiteral("rllEventoTit"), QRectF(0, 0, kLarguraEventos, 16), titulo, c.fonte(13, true));
     c.celula(be, QStringLiteral("rllOrgao"), 0, 16, 150, QStringLiteral("ORGAO"), QString::number(ev.getcOrgao()));
     c.celula(be, QStringLiteral("rllTipoAmbiente"), 150, 16, 350, QStringLiteral("AMBIENTE"), ambiente(ev.tpAmb));
     c.celula(be, QStringLiteral("rllDataHoraEvento"), 500, 16, 242, QStringLiteral("DATA / HORA DO EVENTO"), dataHora(ev.dhEvento));
@@ -169,8 +169,8 @@ std::shared_ptr<Relatorio> MontarEventoNFe(const TEventoNFeImpressao& ev, const 
         if (ev.tpEvento == teCancSubst) just += u'\n' + ev.chNFeRef;
         Banda& bj = r->adicionarBanda(PapelBanda::Titulo, QStringLiteral("rlbJustificativa"), 40);
         bj.cresce = true;
-        bj.texto(QStringLiteral("rllJustTit"), QRectF(0, 0, kLargura, 16), QStringLiteral("JUSTIFICATIVA"), c.fonte(13, true));
-        bj.memo(QStringLiteral("rllJustificativa"), QRectF(2, 18, kLargura - 4, 20), just, c.fonte(12, true), false).cresce = true;
+        bj.texto(QStringLiteral("rllJustTit"), QRectF(0, 0, kLarguraEventos, 16), QStringLiteral("JUSTIFICATIVA"), c.fonte(13, true));
+        bj.memo(QStringLiteral("rllJustificativa"), QRectF(2, 18, kLarguraEventos - 4, 20), just, c.fonte(12, true), false).cresce = true;
     }
     if (nfe) {
         Banda& bp = r->adicionarBanda(PapelBanda::Titulo, QStringLiteral("rlbEmitente"), 96);
@@ -187,24 +187,24 @@ std::shared_ptr<Relatorio> MontarEventoNFe(const TEventoNFeImpressao& ev, const 
                 + QStringLiteral("\nValor do ICMS   : ") + dinheiro(ev.vICMS) + QStringLiteral("\nValor do ICMS ST: ") + dinheiro(ev.vST);
         Banda& bc = r->adicionarBanda(PapelBanda::Titulo, QStringLiteral("rlbCondUso"), 40);
         bc.cresce = true;
-        bc.texto(QStringLiteral("rllCondUsoTit"), QRectF(0, 0, kLargura, 16), epec ? QStringLiteral("DESCRIÇÃO") : QStringLiteral("CONDIÇÕES DE USO"),
+        bc.texto(QStringLiteral("rllCondUsoTit"), QRectF(0, 0, kLarguraEventos, 16), epec ? QStringLiteral("DESCRIÇÃO") : QStringLiteral("CONDIÇÕES DE USO"),
                  c.fonte(13, true));
-        bc.memo(QStringLiteral("rllMsgCondUso"), QRectF(2, 18, kLargura - 4, 20), texto, c.fonte(10), false).cresce = true;
+        bc.memo(QStringLiteral("rllMsgCondUso"), QRectF(2, 18, kLarguraEventos - 4, 20), texto, c.fonte(10), false).cresce = true;
     }
     if (cce || outro) {
         QString corr = ev.xCorrecao;
         corr.replace(u';', u'\n');
         Banda& bt = r->adicionarBanda(PapelBanda::Titulo, QStringLiteral("rlbCorrecaoTitulo"), 18);
-        bt.texto(QStringLiteral("rllCorrecaoTit"), QRectF(0, 0, kLargura, 16), QStringLiteral("CORREÇÃO"), c.fonte(13, true));
+        bt.texto(QStringLiteral("rllCorrecaoTit"), QRectF(0, 0, kLarguraEventos, 16), QStringLiteral("CORREÇÃO"), c.fonte(13, true));
         // the memo is cut into page-long pieces so that a long correction continues on the next pages
         const Fonte fc = c.fonte(12, true);
-        const QStringList linhas = quebrarLinhas(corr, fc, kLargura - 4);
+        const QStringList linhas = quebrarLinhas(corr, fc, kLarguraEventos - 4);
         const int porBanda = 30;
         for (int i = 0, parteN = 0; i < std::max<qsizetype>(1, linhas.size()); i += porBanda, ++parteN) {
             const QStringList pedaco = linhas.mid(i, porBanda);
             Banda& bk = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("rlbCorrecao"), 6 + pedaco.size() * alturaLinha(fc));
-            bk.retangulo(QStringLiteral("rlbCorrecao_q%1").arg(parteN), QRectF(0, 0, kLargura, 4 + pedaco.size() * alturaLinha(fc)));
-            bk.memo(QStringLiteral("rllCorrecao"), QRectF(2, 2, kLargura - 4, pedaco.size() * alturaLinha(fc)), pedaco.join(u'\n'), fc, false);
+            bk.retangulo(QStringLiteral("rlbCorrecao_q%1").arg(parteN), QRectF(0, 0, kLarguraEventos, 4 + pedaco.size() * alturaLinha(fc)));
+            bk.memo(QStringLiteral("rllCorrecao"), QRectF(2, 2, kLarguraEventos - 4, pedaco.size() * alturaLinha(fc)), pedaco.join(u'\n'), fc, false);
         }
     }
     Banda& rod = r->adicionarBanda(PapelBanda::RodapePagina, QStringLiteral("rlbUsuario"), 14);

@@ -56,7 +56,7 @@ private:
 };
 const auto *const kSemStderr = ::testing::AddGlobalTestEnvironment(new SemStderr);
 
-const QString kIdNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe");
+const QString kIdNFeReais = QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe");
 const QByteArray kInfCpl = "DOCUMENTO DE TESTE - ACENTUA\xc3\x87\xc3\x83O &lt;OK&gt;";
 
 QString xsdNFe() { return pastaSchemasNFe() + QStringLiteral("/nfe_v4.00.xsd"); }
@@ -68,7 +68,7 @@ int xmlsecVerificar(const QByteArray &assinado)
     gravarArquivo(arq, assinado);
     return executar(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
                                                 certs().path(QStringLiteral("ca.pem")), QStringLiteral("--id-attr:Id"),
-                                                kIdNFe, arq})
+                                                kIdNFeReais, arq})
         .rc;
 }
 

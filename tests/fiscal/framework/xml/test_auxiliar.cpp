@@ -10,11 +10,11 @@
 #include <vector>
 
 namespace {
-TDateTime dt(int y, int m, int d, int h = 0, int n = 0, int s = 0)
+TDateTime dtAuxiliar(int y, int m, int d, int h = 0, int n = 0, int s = 0)
 {
     return TDateTime::encodeDateTime(y, m, d, h, n, s);
 }
-TTimeZoneConf pcn()
+TTimeZoneConf pcnAuxiliar()
 {
     TTimeZoneConf c;
     c.SetModoDeteccao(tzPCN);
@@ -51,12 +51,12 @@ TEST(EstadoCodigos, Conversions)
 
 TEST(Datas, Texts)
 {
-    EXPECT_EQ(DateTimeTodh(dt(2018, 1, 10, 14, 5, 9)), QStringLiteral("2018-01-10T14:05:09"));
-    EXPECT_EQ(DateTimeTodhUTC(dt(2018, 1, 10, 14, 5, 9), QStringLiteral("-02:00")),
+    EXPECT_EQ(DateTimeTodh(dtAuxiliar(2018, 1, 10, 14, 5, 9)), QStringLiteral("2018-01-10T14:05:09"));
+    EXPECT_EQ(DateTimeTodhUTC(dtAuxiliar(2018, 1, 10, 14, 5, 9), QStringLiteral("-02:00")),
               QStringLiteral("2018-01-10T14:05:09-02:00"));
-    EXPECT_EQ(DateTimeWithTimeZone(dt(2018, 1, 10, 14, 5, 9), QStringLiteral("SP"), pcn()),
+    EXPECT_EQ(DateTimeWithTimeZone(dtAuxiliar(2018, 1, 10, 14, 5, 9), QStringLiteral("SP"), pcnAuxiliar()),
               QStringLiteral("2018-01-10T14:05:09-02:00"));
-    EXPECT_EQ(DateTimeWithTimeZone(dt(2018, 1, 10, 14, 5, 9), 35, pcn()), QStringLiteral("2018-01-10T14:05:09-02:00"));
+    EXPECT_EQ(DateTimeWithTimeZone(dtAuxiliar(2018, 1, 10, 14, 5, 9), 35, pcnAuxiliar()), QStringLiteral("2018-01-10T14:05:09-02:00"));
 }
 
 TEST(Datas, EasterAndCarnival)
@@ -87,59 +87,59 @@ TEST(Datas, OffsetEdgesByStateTable)
 {
     struct C { const char *uf; TDateTime quando; const char *offset; };
     const C casos[] = {
-        {"SP", dt(2018, 10, 20, 12), "-03:00"},
-        {"SP", dt(2018, 11, 3, 23, 59, 59), "-03:00"},
-        {"SP", dt(2018, 11, 4, 0, 0), "-02:00"},
-        {"SP", dt(2019, 2, 17, 0, 0), "-02:00"},
-        {"SP", dt(2019, 2, 17, 0, 1), "-03:00"},
-        {"SP", dt(2012, 2, 19, 12), "-02:00"},
-        {"SP", dt(2012, 2, 26, 0, 0), "-02:00"},
-        {"SP", dt(2012, 2, 26, 0, 0, 1), "-03:00"},
-        {"SP", dt(2017, 10, 14, 23, 59), "-03:00"},
-        {"SP", dt(2017, 10, 15, 0, 0), "-02:00"},
-        {"SP", dt(2018, 1, 10, 14, 5, 9), "-02:00"},
-        {"SP", dt(2019, 10, 1), "-03:00"},
-        {"SP", dt(2019, 12, 25), "-03:00"},
-        {"SP", dt(2020, 1, 15), "-03:00"},
-        {"RS", dt(2018, 12, 1), "-02:00"},
-        {"DF", dt(2018, 12, 1), "-02:00"},
-        {"", dt(2018, 12, 1), "-02:00"},
-        {"90", dt(2018, 12, 1), "-02:00"},
-        {"MT", dt(2018, 12, 1), "-03:00"},
-        {"MS", dt(2018, 6, 1), "-04:00"},
-        {"AM", dt(2018, 12, 1), "-04:00"},
-        {"RR", dt(2018, 12, 1), "-04:00"},
-        {"AC", dt(2018, 12, 1), "-05:00"},
-        {"BA", dt(2018, 12, 1), "-03:00"},
-        {"PE", dt(2018, 12, 1), "-03:00"},
-        {"EX", dt(2018, 12, 1), "-03:00"},
+        {"SP", dtAuxiliar(2018, 10, 20, 12), "-03:00"},
+        {"SP", dtAuxiliar(2018, 11, 3, 23, 59, 59), "-03:00"},
+        {"SP", dtAuxiliar(2018, 11, 4, 0, 0), "-02:00"},
+        {"SP", dtAuxiliar(2019, 2, 17, 0, 0), "-02:00"},
+        {"SP", dtAuxiliar(2019, 2, 17, 0, 1), "-03:00"},
+        {"SP", dtAuxiliar(2012, 2, 19, 12), "-02:00"},
+        {"SP", dtAuxiliar(2012, 2, 26, 0, 0), "-02:00"},
+        {"SP", dtAuxiliar(2012, 2, 26, 0, 0, 1), "-03:00"},
+        {"SP", dtAuxiliar(2017, 10, 14, 23, 59), "-03:00"},
+        {"SP", dtAuxiliar(2017, 10, 15, 0, 0), "-02:00"},
+        {"SP", dtAuxiliar(2018, 1, 10, 14, 5, 9), "-02:00"},
+        {"SP", dtAuxiliar(2019, 10, 1), "-03:00"},
+        {"SP", dtAuxiliar(2019, 12, 25), "-03:00"},
+        {"SP", dtAuxiliar(2020, 1, 15), "-03:00"},
+        {"RS", dtAuxiliar(2018, 12, 1), "-02:00"},
+        {"DF", dtAuxiliar(2018, 12, 1), "-02:00"},
+        {"", dtAuxiliar(2018, 12, 1), "-02:00"},
+        {"90", dtAuxiliar(2018, 12, 1), "-02:00"},
+        {"MT", dtAuxiliar(2018, 12, 1), "-03:00"},
+        {"MS", dtAuxiliar(2018, 6, 1), "-04:00"},
+        {"AM", dtAuxiliar(2018, 12, 1), "-04:00"},
+        {"RR", dtAuxiliar(2018, 12, 1), "-04:00"},
+        {"AC", dtAuxiliar(2018, 12, 1), "-05:00"},
+        {"BA", dtAuxiliar(2018, 12, 1), "-03:00"},
+        {"PE", dtAuxiliar(2018, 12, 1), "-03:00"},
+        {"EX", dtAuxiliar(2018, 12, 1), "-03:00"},
     };
-    const TTimeZoneConf conf = pcn();
+    const TTimeZoneConf conf = pcnAuxiliar();
     for (const C &c : casos) {
         EXPECT_EQ(GetUTCUF(QLatin1String(c.uf), c.quando), QLatin1String(c.offset)) << c.uf << " " << c.quando.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
         EXPECT_EQ(GetUTC(QLatin1String(c.uf), c.quando, conf), QLatin1String(c.offset));
     }
-    EXPECT_FALSE(IsHorarioDeVerao(QStringLiteral("AM"), dt(2018, 12, 1)));
-    EXPECT_TRUE(IsHorarioDeVerao(QStringLiteral("SP"), dt(2018, 12, 1)));
+    EXPECT_FALSE(IsHorarioDeVerao(QStringLiteral("AM"), dtAuxiliar(2018, 12, 1)));
+    EXPECT_TRUE(IsHorarioDeVerao(QStringLiteral("SP"), dtAuxiliar(2018, 12, 1)));
 }
 
 TEST(Datas, SystemModeUsesTheDateAsked)
 {
     const QTimeZone sp(QByteArrayLiteral("America/Sao_Paulo"));
     ASSERT_TRUE(sp.isValid());
-    EXPECT_EQ(GetUTCDoFuso(sp, dt(2018, 1, 10, 14)), QStringLiteral("-02:00")); // summer time then
-    EXPECT_EQ(GetUTCDoFuso(sp, dt(2018, 6, 10, 14)), QStringLiteral("-03:00"));
-    EXPECT_EQ(GetUTCDoFuso(sp, dt(2023, 1, 10, 14)), QStringLiteral("-03:00"));
+    EXPECT_EQ(GetUTCDoFuso(sp, dtAuxiliar(2018, 1, 10, 14)), QStringLiteral("-02:00")); // summer time then
+    EXPECT_EQ(GetUTCDoFuso(sp, dtAuxiliar(2018, 6, 10, 14)), QStringLiteral("-03:00"));
+    EXPECT_EQ(GetUTCDoFuso(sp, dtAuxiliar(2023, 1, 10, 14)), QStringLiteral("-03:00"));
     const QTimeZone ny(QByteArrayLiteral("America/New_York"));
-    EXPECT_EQ(GetUTCDoFuso(ny, dt(2023, 7, 1)), QStringLiteral("-04:00"));
-    EXPECT_EQ(GetUTCDoFuso(ny, dt(2023, 1, 1)), QStringLiteral("-05:00"));
-    EXPECT_EQ(GetUTCDoFuso(QTimeZone(QByteArrayLiteral("Asia/Kolkata")), dt(2023, 1, 1)), QStringLiteral("+05:30"));
+    EXPECT_EQ(GetUTCDoFuso(ny, dtAuxiliar(2023, 7, 1)), QStringLiteral("-04:00"));
+    EXPECT_EQ(GetUTCDoFuso(ny, dtAuxiliar(2023, 1, 1)), QStringLiteral("-05:00"));
+    EXPECT_EQ(GetUTCDoFuso(QTimeZone(QByteArrayLiteral("Asia/Kolkata")), dtAuxiliar(2023, 1, 1)), QStringLiteral("+05:30"));
     // tzSistema follows the computer's zone rules for the date asked
     const TTimeZoneConf sis;
     const QDateTime jan(QDate(2018, 1, 10), QTime(14, 0), Qt::LocalTime);
-    EXPECT_EQ(GetUTC(QStringLiteral("SP"), dt(2018, 1, 10, 14), sis), FormatarOffsetUTC(jan.offsetFromUtc()));
+    EXPECT_EQ(GetUTC(QStringLiteral("SP"), dtAuxiliar(2018, 1, 10, 14), sis), FormatarOffsetUTC(jan.offsetFromUtc()));
     const QDateTime jul(QDate(2018, 7, 10), QTime(14, 0), Qt::LocalTime);
-    EXPECT_EQ(GetUTC(QStringLiteral("SP"), dt(2018, 7, 10, 14), sis), FormatarOffsetUTC(jul.offsetFromUtc()));
+    EXPECT_EQ(GetUTC(QStringLiteral("SP"), dtAuxiliar(2018, 7, 10, 14), sis), FormatarOffsetUTC(jul.offsetFromUtc()));
     EXPECT_EQ(FormatarOffsetUTC(-3 * 3600), QStringLiteral("-03:00"));
     EXPECT_EQ(FormatarOffsetUTC(0), QStringLiteral("+00:00"));
     EXPECT_EQ(FormatarOffsetUTC(-(3 * 3600 + 1800)), QStringLiteral("-03:30"));
@@ -175,7 +175,7 @@ TEST(TimeZoneConf, ManualOffsetChecks)
     c.SetTimeZoneStr(QStringLiteral("-03:30"));
     EXPECT_EQ(c.TimeZoneStr(), QStringLiteral("-03:30"));
     c.SetTimeZoneStr(QStringLiteral("+14:00"));
-    EXPECT_EQ(GetUTC(QStringLiteral("SP"), dt(2018, 1, 1), c), QStringLiteral("+14:00"));
+    EXPECT_EQ(GetUTC(QStringLiteral("SP"), dtAuxiliar(2018, 1, 1), c), QStringLiteral("+14:00"));
     c.SetTimeZoneStr(QStringLiteral("  "));
     EXPECT_EQ(c.TimeZoneStr(), GetUTCSistema());
     c.SetModoDeteccao(tzPCN);
@@ -213,7 +213,7 @@ TEST(TimeZoneConf, EachWriterUsesItsOwnSettingsAcrossThreads)
             meu.SetTimeZoneStr(QStringLiteral("-0%1:00").arg(t + 1));
             const QString esperado = QStringLiteral("2018-01-10T14:05:09-0%1:00").arg(t + 1);
             for (int i = 0; i < 2000; ++i)
-                if (DateTimeWithTimeZone(dt(2018, 1, 10, 14, 5, 9), QStringLiteral("SP"), meu) != esperado)
+                if (DateTimeWithTimeZone(dtAuxiliar(2018, 1, 10, 14, 5, 9), QStringLiteral("SP"), meu) != esperado)
                     ++erros;
         });
     }
@@ -227,12 +227,12 @@ TEST(TimeZoneConf, EachWriterUsesItsOwnSettingsAcrossThreads)
 
 TEST(TimeZoneConf, ProcessWideStaysForCompatibility)
 {
-    TTimeZoneConf p = pcn();
+    TTimeZoneConf p = pcnAuxiliar();
     TimeZoneConf().Assign(p);
-    EXPECT_EQ(GetUTC(QStringLiteral("SP"), dt(2018, 1, 10)), QStringLiteral("-02:00"));
-    EXPECT_EQ(DateTimeWithTimeZone(dt(2018, 6, 10, 1, 2, 3), QStringLiteral("AM")), QStringLiteral("2018-06-10T01:02:03-04:00"));
+    EXPECT_EQ(GetUTC(QStringLiteral("SP"), dtAuxiliar(2018, 1, 10)), QStringLiteral("-02:00"));
+    EXPECT_EQ(DateTimeWithTimeZone(dtAuxiliar(2018, 6, 10, 1, 2, 3), QStringLiteral("AM")), QStringLiteral("2018-06-10T01:02:03-04:00"));
     QString tz;
-    EXPECT_EQ(AjustarDataHoraParaUf(QStringLiteral("SP"), dt(2018, 1, 10), &tz), dt(2018, 1, 10));
+    EXPECT_EQ(AjustarDataHoraParaUf(QStringLiteral("SP"), dtAuxiliar(2018, 1, 10), &tz), dtAuxiliar(2018, 1, 10));
     EXPECT_EQ(tz, QStringLiteral("-02:00"));
     TimeZoneConf().Assign(TTimeZoneConf());
     EXPECT_EQ(TimeZoneConf().ModoDeteccao(), tzSistema);

@@ -10,11 +10,11 @@
 #include <deque>
 
 namespace {
-const QString kChave = QStringLiteral("35180112345678000195550010000012341876543218");
-TDateTime jan2018() { return TDateTime::encodeDateTime(2018, 1, 10, 14, 5, 9); }
+const QString kChaveChave = QStringLiteral("35180112345678000195550010000012341876543218");
+TDateTime jan2018Chave() { return TDateTime::encodeDateTime(2018, 1, 10, 14, 5, 9); }
 
 // A source that hands out the given 32-bit values, big-endian.
-TDFeRandomSource fila(std::deque<quint32> valores)
+TDFeRandomSource filaChave(std::deque<quint32> valores)
 {
     auto q = std::make_shared<std::deque<quint32>>(std::move(valores));
     return [q](unsigned char *b, int len) {
@@ -33,8 +33,8 @@ TDFeRandomSource fila(std::deque<quint32> valores)
 
 TEST(ChaveAcesso, PartExample)
 {
-    const QString k = GerarChaveAcesso(35, jan2018(), QStringLiteral("12.345.678/0001-95"), 1, 1234, 1, 87654321, 55);
-    EXPECT_EQ(k, kChave);
+    const QString k = GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("12.345.678/0001-95"), 1, 1234, 1, 87654321, 55);
+    EXPECT_EQ(k, kChaveChave);
     EXPECT_TRUE(ValidarChave(k));
     EXPECT_TRUE(ValidarChave(FormatarChaveAcesso(k)));
     int dv = -1;
@@ -59,9 +59,9 @@ TEST(ChaveAcesso, Rejections)
 {
     struct C { const char *nome; QString chave; };
     const C casos[] = {
-        {"43 digits", kChave.left(43)},
-        {"45 digits", kChave + QLatin1Char('0')},
-        {"wrong check digit", kChave.left(43) + QLatin1Char('7')},
+        {"43 digits", kChaveChave.left(43)},
+        {"45 digits", kChaveChave + QLatin1Char('0')},
+        {"wrong check digit", kChaveChave.left(43) + QLatin1Char('7')},
         {"state 99", QStringLiteral("99180112345678000195550010000012341876543215")},
         {"month 13", QStringLiteral("35181312345678000195550010000012341876543218")},
         {"bad CNPJ", QStringLiteral("35180112345678000196550010000012341876543210")},
@@ -88,16 +88,16 @@ TEST(ChaveAcesso, OverflowIsRefusedWithAnAlert)
     };
     for (const C &c : casos) {
         QStringList alertas;
-        const QString k = GerarChaveAcesso(c.uf, jan2018(), c.cnpj, c.serie, c.numero, c.tpEmis, c.codigo, c.modelo,
+        const QString k = GerarChaveAcesso(c.uf, jan2018Chave(), c.cnpj, c.serie, c.numero, c.tpEmis, c.codigo, c.modelo,
                                            c.site, &alertas);
         EXPECT_TRUE(k.isEmpty()) << c.nome << " " << k.toStdString();
         EXPECT_EQ(alertas.size(), 1) << c.nome;
     }
     QStringList alertas;
-    GerarChaveAcesso(35, jan2018(), QStringLiteral("12345678000195"), 1, 1234567890, 1, 1, 55, -1, &alertas);
+    GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("12345678000195"), 1, 1234567890, 1, 1, 55, -1, &alertas);
     EXPECT_EQ(alertas.value(0), QStringLiteral("Chave de acesso: nNF [1234567890] não cabe em 9 dígito(s)"));
     // the widest values still fit
-    const QString k = GerarChaveAcesso(35, jan2018(), QStringLiteral("12345678000195"), 999, 999999999, 9, 99999998, 55);
+    const QString k = GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("12345678000195"), 999, 999999999, 9, 99999998, 55);
     EXPECT_EQ(k.size(), 44);
     EXPECT_TRUE(ValidarChave(k));
 }
@@ -105,17 +105,17 @@ TEST(ChaveAcesso, OverflowIsRefusedWithAnAlert)
 TEST(ChaveAcesso, CodesAndSiteDigit)
 {
     // -1 and below -1: zeros
-    EXPECT_EQ(GerarChaveAcesso(35, jan2018(), QStringLiteral("12345678000195"), 1, 1234, 1, -1, 55).mid(35, 8),
+    EXPECT_EQ(GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("12345678000195"), 1, 1234, 1, -1, 55).mid(35, 8),
               QStringLiteral("00000000"));
-    EXPECT_EQ(GerarChaveAcesso(35, jan2018(), QStringLiteral("12345678000195"), 1, 1234, 1, -7, 55).mid(35, 8),
+    EXPECT_EQ(GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("12345678000195"), 1, 1234, 1, -7, 55).mid(35, 8),
               QStringLiteral("00000000"));
     // site digit and a 7-digit code
-    const QString ks = GerarChaveAcesso(35, jan2018(), QStringLiteral("12345678000195"), 1, 1234, 1, 7654321, 55, 2);
+    const QString ks = GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("12345678000195"), 1, 1234, 1, 7654321, 55, 2);
     EXPECT_EQ(ks.mid(35, 8), QStringLiteral("27654321"));
     EXPECT_TRUE(ValidarChave(ks));
     // 0: a random code from the source
-    SetDFeRandomSource(fila({42}));
-    const QString kr = GerarChaveAcesso(35, jan2018(), QStringLiteral("12345678000195"), 1, 1234, 1, 0, 55);
+    SetDFeRandomSource(filaChave({42}));
+    const QString kr = GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("12345678000195"), 1, 1234, 1, 0, 55);
     SetDFeRandomSource({});
     EXPECT_EQ(kr.mid(35, 8), QStringLiteral("00000042"));
     EXPECT_TRUE(ValidarChave(kr));
@@ -124,19 +124,19 @@ TEST(ChaveAcesso, CodesAndSiteDigit)
 TEST(ChaveAcesso, IssuerByModel)
 {
     // model 65, series 920, emission type 1: the issuer is a CPF in positions 10-20
-    const QString k65 = GerarChaveAcesso(35, jan2018(), QStringLiteral("11144477735"), 920, 1234, 1, 87654321, 65);
+    const QString k65 = GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("11144477735"), 920, 1234, 1, 87654321, 65);
     EXPECT_EQ(k65, QStringLiteral("35180100011144477735659200000012341876543210"));
     EXPECT_EQ(ExtrairCNPJCPFChaveAcesso(k65), QStringLiteral("11144477735"));
     EXPECT_TRUE(ValidarChave(k65));
     // series outside 910-969: the CNPJ is read (and this one is not valid)
-    const QString k65b = GerarChaveAcesso(35, jan2018(), QStringLiteral("11144477735"), 1, 1234, 1, 87654321, 65);
+    const QString k65b = GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("11144477735"), 1, 1234, 1, 87654321, 65);
     EXPECT_EQ(ExtrairCNPJCPFChaveAcesso(k65b), QStringLiteral("00011144477735"));
     EXPECT_FALSE(ValidarChave(k65b));
     // CT-e: the CPF with emission type 3
-    const QString k57 = GerarChaveAcesso(35, jan2018(), QStringLiteral("11144477735"), 1, 1, 3, 87654321, 57);
+    const QString k57 = GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("11144477735"), 1, 1, 3, 87654321, 57);
     EXPECT_EQ(ExtrairCNPJCPFChaveAcesso(k57), QStringLiteral("11144477735"));
     // MDF-e: series 920 to 969
-    const QString k58 = GerarChaveAcesso(35, jan2018(), QStringLiteral("11144477735"), 930, 1, 1, 87654321, 58);
+    const QString k58 = GerarChaveAcesso(35, jan2018Chave(), QStringLiteral("11144477735"), 930, 1, 1, 87654321, 58);
     EXPECT_EQ(ExtrairCNPJCPFChaveAcesso(k58), QStringLiteral("11144477735"));
     // SAT CF-e (model 59): series of 9 digits, code of 6
     const QString k59 = QStringLiteral("35180112345678000195590001234560001234567891");
@@ -165,13 +165,13 @@ TEST(CodigoDFe, InjectableSourceAndOpenSSL)
 {
     // 0xFFFFFFFF lies past the last whole range and is drawn again; 12345678 is forbidden; 5 is the
     // document number; 42 is accepted.
-    EXPECT_EQ(GerarCodigoDFe(5, 8, fila({0xFFFFFFFFu, 12345678u, 5u, 42u})), 42);
+    EXPECT_EQ(GerarCodigoDFe(5, 8, filaChave({0xFFFFFFFFu, 12345678u, 5u, 42u})), 42);
     // values map into 0 .. 10^8 - 2
-    EXPECT_EQ(GerarCodigoDFe(5, 8, fila({99999999u + 7u})), 7);
-    EXPECT_EQ(GerarCodigoDFe(5, 7, fila({9999999u + 8u})), 8);
-    EXPECT_THROW(GerarCodigoDFe(5, 8, fila({})), DURIvOReDedodadur);
+    EXPECT_EQ(GerarCodigoDFe(5, 8, filaChave({99999999u + 7u})), 7);
+    EXPECT_EQ(GerarCodigoDFe(5, 7, filaChave({9999999u + 8u})), 8);
+    EXPECT_THROW(GerarCodigoDFe(5, 8, filaChave({})), DURIvOReDedodadur);
     try {
-        GerarCodigoDFe(5, 8, fila({}));
+        GerarCodigoDFe(5, 8, filaChave({}));
     } catch (const DURIvOReDedodadur &e) {
         EXPECT_FALSE(e.Message().isEmpty());
     }

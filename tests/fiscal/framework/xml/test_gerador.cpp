@@ -11,19 +11,19 @@
 
 namespace {
 
-struct Opts {
+struct OptsGerador {
     bool suprimir = false;
     QChar dec = QLatin1Char('.');
     bool resumido = true;
     bool identar = false;
 };
 
-struct Out {
+struct OutGerador {
     QString xml;
     QStringList alertas;
 };
 
-Out campo(TpcnTipoCampo t, int min, int max, int occ, const QVariant &v, Opts o = {}, const QString &atributo = QString())
+OutGerador campo(TpcnTipoCampo t, int min, int max, int occ, const QVariant &v, OptsGerador o = {}, const QString &atributo = QString())
 {
     TGerador g;
     g.Opcoes().SuprimirDecimais = o.suprimir;
@@ -39,17 +39,17 @@ QString alerta(const QString &msg)
     return QStringLiteral("TAG: ID:X01/tag(D) - %1.").arg(msg);
 }
 
-TDateTime dt(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0)
+TDateTime dtGerador(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0)
 {
     return TDateTime::encodeDateTime(y, m, d, h, n, s, ms);
 }
 
-struct Caso {
+struct CasoGerador {
     const char *nome;
     TpcnTipoCampo tipo;
     int min, max, occ;
     QVariant valor;
-    Opts opts;
+    OptsGerador opts;
     QString xml;
     QString alerta; // empty: no alert
 };
@@ -59,7 +59,7 @@ struct Caso {
 TEST(TGerador, FieldFormatsTable)
 {
     const QString V = ERR_MSG_VAZIO, MENOR = ERR_MSG_MENOR, MAIOR = ERR_MSG_MAIOR, INV = ERR_MSG_INVALIDO;
-    const std::vector<Caso> casos = {
+    const std::vector<CasoGerador> casos = {
         // tcStr / tcStrOrig / tcNumStr / tcEsp
         {"str", tcStr, 1, 10, 1, QStringLiteral("  abc  "), {}, QStringLiteral("<tag>abc</tag>"), {}},
         {"str optional empty", tcStr, 1, 10, 0, QStringLiteral(""), {}, QString(), {}},
@@ -123,20 +123,20 @@ TEST(TGerador, FieldFormatsTable)
         {"de2 int value", tcDe2, 1, 15, 1, 7, {}, QStringLiteral("<tag>7.00</tag>"), {}},
         {"de2 negative zero", tcDe2, 1, 15, 1, -0.001, {}, QStringLiteral("<tag>0.00</tag>"), {}},
         // dates and times
-        {"dat", tcDat, 10, 10, 1, QVariant::fromValue(dt(2018, 1, 10, 14, 5, 9)), {}, QStringLiteral("<tag>2018-01-10</tag>"), {}},
+        {"dat", tcDat, 10, 10, 1, QVariant::fromValue(dtGerador(2018, 1, 10, 14, 5, 9)), {}, QStringLiteral("<tag>2018-01-10</tag>"), {}},
         {"dat zero optional", tcDat, 10, 10, 0, QVariant::fromValue(TDateTime()), {}, QString(), {}},
         {"dat zero required", tcDat, 10, 10, 1, QVariant::fromValue(TDateTime()), {}, QStringLiteral("<tag/>"), V},
-        {"datcfe", tcDatCFe, 8, 8, 1, QVariant::fromValue(dt(2018, 1, 10)), {}, QStringLiteral("<tag>20180110</tag>"), {}},
-        {"datvcto", tcDatVcto, 10, 10, 1, QVariant::fromValue(dt(2018, 1, 10)), {}, QStringLiteral("<tag>10/01/2018</tag>"), {}},
-        {"datbol", tcDatBol, 8, 8, 1, QVariant::fromValue(dt(2018, 1, 10)), {}, QStringLiteral("<tag>10012018</tag>"), {}},
-        {"dathor", tcDatHor, 19, 19, 1, QVariant::fromValue(dt(2018, 1, 10, 14, 5, 9, 999)), {},
+        {"datcfe", tcDatCFe, 8, 8, 1, QVariant::fromValue(dtGerador(2018, 1, 10)), {}, QStringLiteral("<tag>20180110</tag>"), {}},
+        {"datvcto", tcDatVcto, 10, 10, 1, QVariant::fromValue(dtGerador(2018, 1, 10)), {}, QStringLiteral("<tag>10/01/2018</tag>"), {}},
+        {"datbol", tcDatBol, 8, 8, 1, QVariant::fromValue(dtGerador(2018, 1, 10)), {}, QStringLiteral("<tag>10012018</tag>"), {}},
+        {"dathor", tcDatHor, 19, 19, 1, QVariant::fromValue(dtGerador(2018, 1, 10, 14, 5, 9, 999)), {},
          QStringLiteral("<tag>2018-01-10T14:05:09</tag>"), {}},
         {"dathor zero date with time", tcDatHor, 19, 19, 0, QVariant::fromValue(TDateTime::encodeTime(10, 0)), {}, QString(), {}},
-        {"dathorcfe", tcDatHorCFe, 14, 14, 1, QVariant::fromValue(dt(2018, 1, 10, 4, 5, 9)), {},
+        {"dathorcfe", tcDatHorCFe, 14, 14, 1, QVariant::fromValue(dtGerador(2018, 1, 10, 4, 5, 9)), {},
          QStringLiteral("<tag>20180110040509</tag>"), {}},
-        {"hor", tcHor, 8, 8, 1, QVariant::fromValue(dt(2018, 1, 10, 4, 5, 9)), {}, QStringLiteral("<tag>04:05:09</tag>"), {}},
-        {"hor midnight is empty", tcHor, 8, 8, 0, QVariant::fromValue(dt(2018, 1, 10)), {}, QString(), {}},
-        {"horcfe", tcHorCFe, 6, 6, 1, QVariant::fromValue(dt(2018, 1, 10, 23, 59, 58)), {}, QStringLiteral("<tag>235958</tag>"), {}},
+        {"hor", tcHor, 8, 8, 1, QVariant::fromValue(dtGerador(2018, 1, 10, 4, 5, 9)), {}, QStringLiteral("<tag>04:05:09</tag>"), {}},
+        {"hor midnight is empty", tcHor, 8, 8, 0, QVariant::fromValue(dtGerador(2018, 1, 10)), {}, QString(), {}},
+        {"horcfe", tcHorCFe, 6, 6, 1, QVariant::fromValue(dtGerador(2018, 1, 10, 23, 59, 58)), {}, QStringLiteral("<tag>235958</tag>"), {}},
         {"dat from QDate", tcDat, 10, 10, 1, QDate(2019, 5, 6), {}, QStringLiteral("<tag>2019-05-06</tag>"), {}},
         {"dat from text", tcDat, 10, 10, 1, QStringLiteral("2019-05-06"), {}, QStringLiteral("<tag>2019-05-06</tag>"), {}},
         // bool
@@ -145,8 +145,8 @@ TEST(TGerador, FieldFormatsTable)
         // occurrence -1
         {"skipped", tcStr, 1, 2, -1, QStringLiteral("abcdef"), {}, QString(), {}},
     };
-    for (const Caso &c : casos) {
-        const Out o = campo(c.tipo, c.min, c.max, c.occ, c.valor, c.opts);
+    for (const CasoGerador &c : casos) {
+        const OutGerador o = campo(c.tipo, c.min, c.max, c.occ, c.valor, c.opts);
         EXPECT_EQ(o.xml, c.xml) << c.nome;
         if (c.alerta.isEmpty())
             EXPECT_TRUE(o.alertas.isEmpty()) << c.nome << ": " << o.alertas.join(QLatin1Char('|')).toStdString();
@@ -160,7 +160,7 @@ TEST(TGerador, AttributesAndIndentation)
     EXPECT_EQ(campo(tcStr, 1, 5, 1, QStringLiteral("a"), {}, QStringLiteral(" x=\"1\" ")).xml,
               QStringLiteral("<tag x=\"1\">a</tag>"));
     EXPECT_EQ(campo(tcStr, 0, 5, 1, QString(), {}, QStringLiteral("x=\"1\"")).xml, QStringLiteral("<tag x=\"1\"/>"));
-    Opts ident;
+    OptsGerador ident;
     ident.identar = true;
     // an empty required field with an attribute loses the attribute when indented
     EXPECT_EQ(campo(tcStr, 0, 5, 1, QString(), ident, QStringLiteral("x=\"1\"")).xml, QStringLiteral("<tag/>\r\n"));
@@ -320,7 +320,7 @@ TEST(TGerador, LineBreakReplacement)
 
 namespace {
 const QChar T(0x00A8);
-QStringList layoutTxt()
+QStringList layoutTxtGerador()
 {
     return {
         QStringLiteral("<A01>A|VERSAO%1|ID%1").arg(T),
@@ -336,7 +336,7 @@ QStringList layoutTxt()
 TEST(TGerador, TxtRecords)
 {
     TGerador g;
-    g.SetLayoutArquivoTXT(layoutTxt());
+    g.SetLayoutArquivoTXT(layoutTxtGerador());
     g.wGrupo(QStringLiteral("infNFe versao=\"4.00\""), QStringLiteral("A01"));
     g.wGrupo(QStringLiteral("ide"), QStringLiteral("B01"));
     g.wCampo(tcInt, QStringLiteral("B02"), QStringLiteral("cUF"), 2, 2, 1, 35);
@@ -365,7 +365,7 @@ TEST(TGerador, TxtIntermediateTextAndOff)
     g.gtNivel(QStringLiteral("b01"));
     EXPECT_EQ(g.IDNivel(), QStringLiteral("B01")); // set even with the TXT mode off
     EXPECT_TRUE(g.ArquivoFormatoTXT().isEmpty());
-    g.SetLayoutArquivoTXT(layoutTxt());
+    g.SetLayoutArquivoTXT(layoutTxtGerador());
     g.gtNivel(QStringLiteral("B01"));
     EXPECT_EQ(g.ArquivoFormatoTXT(), QStringLiteral("<B01>B|CUF%1|CNF%1|NATOP%1\r").arg(T)); // CR after gtNivel
     g.gtCampo(QStringLiteral("cUF"), QStringLiteral("35"));
@@ -385,7 +385,7 @@ TEST(TGerador, TxtIntermediateTextAndOff)
     };
     for (const A &a : casos) {
         TGerador h;
-        h.SetLayoutArquivoTXT(layoutTxt());
+        h.SetLayoutArquivoTXT(layoutTxtGerador());
         h.wGrupo(QLatin1String(a.grupo), QStringLiteral("A01"));
         h.wCampo(tcStr, QStringLiteral("A02"), QStringLiteral("Id"), 0, 9, 0, QString());
         h.gtAjustarRegistros(QString());

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool aceita(const std::string &ie, const char *uf)
+bool aceitaIe(const std::string &ie, const char *uf)
 {
     return VIRaValidador::ValidarIE(QString::fromStdString(ie), QLatin1String(uf)).isEmpty();
 }
@@ -22,19 +22,19 @@ bool aceita(const std::string &ie, const char *uf)
 // ---------------------------------------------------------------------------------------------
 // The rules written out once more, plainly.
 
-int dig(const std::string &s, size_t i) { return s[i] - '0'; }
+int digIe(const std::string &s, size_t i) { return s[i] - '0'; }
 
 // s[0]*w[0] + s[1]*w[1] + ... over the weights given.
-int soma(const std::string &s, const std::vector<int> &w, size_t inicio = 0)
+int somaIe(const std::string &s, const std::vector<int> &w, size_t inicio = 0)
 {
     int t = 0;
     for (size_t k = 0; k < w.size(); ++k)
-        t += dig(s, inicio + k) * w[k];
+        t += digIe(s, inicio + k) * w[k];
     return t;
 }
 
 // 11 - remainder; a result of 10 or 11 becomes 0.
-int onze(int t)
+int onzeIe(int t)
 {
     int r = 11 - t % 11;
     if (r >= 10)
@@ -43,7 +43,7 @@ int onze(int t)
 }
 
 // 11 - remainder; above 9, minus 10.
-int onzeMenosDez(int t)
+int onzeMenosDezIe(int t)
 {
     int r = 11 - t % 11;
     if (r > 9)
@@ -51,62 +51,62 @@ int onzeMenosDez(int t)
     return r;
 }
 
-char c(int v) { return char('0' + v); }
+char cIe(int v) { return char('0' + v); }
 
-const std::vector<int> w9a2 = {9, 8, 7, 6, 5, 4, 3, 2};
+const std::vector<int> w9a2Ie = {9, 8, 7, 6, 5, 4, 3, 2};
 
 // A generated registration and the positions of its check digits.
-struct Gerada {
+struct GeradaIe {
     std::string ie;
     std::vector<size_t> dvs;
 };
 
-using Gerador = std::function<Gerada(std::mt19937 &)>;
+using Gerador = std::function<GeradaIe(std::mt19937 &)>;
 
-std::string aleatorio(std::mt19937 &g, int n)
+std::string aleatorioIe(std::mt19937 &g, int n)
 {
     std::uniform_int_distribution<int> d(0, 9);
     std::string s;
     for (int i = 0; i < n; ++i)
-        s += c(d(g));
+        s += cIe(d(g));
     return s;
 }
 
-int entre(std::mt19937 &g, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
+int entreIe(std::mt19937 &g, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
 
 // 9 digits: 8 of body (the prefix first) and the modulo-11 digit, weights 9..2.
-Gerada nove(std::mt19937 &g, const std::string &prefixo = std::string())
+GeradaIe noveIe(std::mt19937 &g, const std::string &prefixo = std::string())
 {
-    std::string s = prefixo + aleatorio(g, 8 - int(prefixo.size()));
-    s += c(onze(soma(s, w9a2)));
+    std::string s = prefixo + aleatorioIe(g, 8 - int(prefixo.size()));
+    s += cIe(onzeIe(somaIe(s, w9a2Ie)));
     return {s, {8}};
 }
 
-Gerada geraAC(std::mt19937 &g)
+GeradaIe geraACIe(std::mt19937 &g)
 {
-    std::string s = "01" + aleatorio(g, 9);
-    s += c(onze(soma(s, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
-    s += c(onze(soma(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
+    std::string s = "01" + aleatorioIe(g, 9);
+    s += cIe(onzeIe(somaIe(s, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
+    s += cIe(onzeIe(somaIe(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
     return {s, {11, 12}};
 }
 
-Gerada geraDF(std::mt19937 &g)
+GeradaIe geraDFIe(std::mt19937 &g)
 {
-    std::string s = "07" + aleatorio(g, 9);
-    s += c(onze(soma(s, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
-    s += c(onze(soma(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
+    std::string s = "07" + aleatorioIe(g, 9);
+    s += cIe(onzeIe(somaIe(s, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
+    s += cIe(onzeIe(somaIe(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
     return {s, {11, 12}};
 }
 
-Gerada geraAP(std::mt19937 &g)
+GeradaIe geraAPIe(std::mt19937 &g)
 {
     // the three ranges in turn
     static int vez = 0;
     int n;
     switch (vez++ % 3) {
-    case 0: n = entre(g, 3000001, 3017000); break;
-    case 1: n = entre(g, 3017001, 3019022); break;
-    default: n = entre(g, 3019023, 3999999); break;
+    case 0: n = entreIe(g, 3000001, 3017000); break;
+    case 1: n = entreIe(g, 3017001, 3019022); break;
+    default: n = entreIe(g, 3019023, 3999999); break;
     }
     std::string s = std::to_string(n);
     s.insert(0, 8 - s.size(), '0');
@@ -117,224 +117,224 @@ Gerada geraAP(std::mt19937 &g)
         p = 9;
         d = 1;
     }
-    int dv = 11 - (p + soma(s, w9a2)) % 11;
+    int dv = 11 - (p + somaIe(s, w9a2Ie)) % 11;
     if (dv == 10)
         dv = 0;
     if (dv == 11)
         dv = d;
-    s += c(dv);
+    s += cIe(dv);
     return {s, {8}};
 }
 
-Gerada geraBA(std::mt19937 &g, int tamanho)
+GeradaIe geraBAIe(std::mt19937 &g, int tamanho)
 {
-    std::string corpo = aleatorio(g, tamanho - 2);
-    const int chave = dig(corpo, tamanho == 8 ? 0 : 1);
+    std::string corpo = aleatorioIe(g, tamanho - 2);
+    const int chave = digIe(corpo, tamanho == 8 ? 0 : 1);
     const bool modulo10 = !(chave == 6 || chave == 7 || chave == 9);
     auto calc = [&](int t) {
         if (modulo10) {
             int r = t % 10;
             return r == 0 ? 0 : 10 - r;
         }
-        return onze(t);
+        return onzeIe(t);
     };
     std::vector<int> w2, w1;
     for (int k = tamanho - 1; k >= 2; --k)
         w2.push_back(k);
     for (int k = tamanho; k >= 2; --k)
         w1.push_back(k);
-    const int segundo = calc(soma(corpo, w2));
-    const int primeiro = calc(soma(corpo + c(segundo), w1));
-    std::string s = corpo + c(primeiro) + c(segundo);
+    const int segundo = calc(somaIe(corpo, w2));
+    const int primeiro = calc(somaIe(corpo + cIe(segundo), w1));
+    std::string s = corpo + cIe(primeiro) + cIe(segundo);
     return {s, {size_t(tamanho - 2), size_t(tamanho - 1)}};
 }
 
-Gerada geraGO(std::mt19937 &g)
+GeradaIe geraGOIe(std::mt19937 &g)
 {
     static int vez = 0;
     std::string s;
     if (vez++ % 2 == 0) {
-        s = std::to_string(entre(g, 10103105, 10119997));
+        s = std::to_string(entreIe(g, 10103105, 10119997));
     } else {
         static const char *series[] = {"10", "11", "15"};
-        s = std::string(series[entre(g, 0, 2)]) + aleatorio(g, 6);
+        s = std::string(series[entreIe(g, 0, 2)]) + aleatorioIe(g, 6);
     }
     if (s == "11094402")
         s = "11094403";
     const int n = std::stoi(s);
-    const int r = soma(s, w9a2) % 11;
+    const int r = somaIe(s, w9a2Ie) % 11;
     int dv = 11 - r;
     if (r == 0)
         dv = 0;
     if (r == 1)
         dv = (n >= 10103105 && n <= 10119997) ? 1 : 0;
-    s += c(dv);
+    s += cIe(dv);
     return {s, {8}};
 }
 
-Gerada geraMG(std::mt19937 &g)
+GeradaIe geraMGIe(std::mt19937 &g)
 {
-    std::string s = aleatorio(g, 11);
+    std::string s = aleatorioIe(g, 11);
     std::string x = s.substr(0, 3) + "0" + s.substr(3);
     std::string produtos;
     for (size_t i = 0; i < x.size(); ++i)
-        produtos += std::to_string(dig(x, i) * (i % 2 == 0 ? 1 : 2));
+        produtos += std::to_string(digIe(x, i) * (i % 2 == 0 ? 1 : 2));
     int t = 0;
     for (char ch : produtos)
         t += ch - '0';
     const int dezena = (t + 9) / 10 * 10;
-    s += c(dezena - t);
-    s += c(onze(soma(s, {3, 2, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2})));
+    s += cIe(dezena - t);
+    s += cIe(onzeIe(somaIe(s, {3, 2, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2})));
     return {s, {11, 12}};
 }
 
-Gerada geraMT(std::mt19937 &g)
+GeradaIe geraMTIe(std::mt19937 &g)
 {
-    std::string s = aleatorio(g, 10);
-    s += c(onze(soma(s, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
+    std::string s = aleatorioIe(g, 10);
+    s += cIe(onzeIe(somaIe(s, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
     return {s, {10}};
 }
 
-Gerada geraPE(std::mt19937 &g)
+GeradaIe geraPEIe(std::mt19937 &g)
 {
-    std::string s = aleatorio(g, 7);
-    s += c(onze(soma(s, {8, 7, 6, 5, 4, 3, 2})));
-    s += c(onze(soma(s, w9a2)));
+    std::string s = aleatorioIe(g, 7);
+    s += cIe(onzeIe(somaIe(s, {8, 7, 6, 5, 4, 3, 2})));
+    s += cIe(onzeIe(somaIe(s, w9a2Ie)));
     return {s, {7, 8}};
 }
 
-Gerada geraPEAntiga(std::mt19937 &g)
+GeradaIe geraPEAntigaIe(std::mt19937 &g)
 {
-    std::string s = aleatorio(g, 13);
-    s += c(onzeMenosDez(soma(s, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2})));
+    std::string s = aleatorioIe(g, 13);
+    s += cIe(onzeMenosDezIe(somaIe(s, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2})));
     return {s, {13}};
 }
 
-Gerada geraPR(std::mt19937 &g)
+GeradaIe geraPRIe(std::mt19937 &g)
 {
-    std::string s = aleatorio(g, 8);
-    s += c(onze(soma(s, {3, 2, 7, 6, 5, 4, 3, 2})));
-    s += c(onze(soma(s, {4, 3, 2, 7, 6, 5, 4, 3, 2})));
+    std::string s = aleatorioIe(g, 8);
+    s += cIe(onzeIe(somaIe(s, {3, 2, 7, 6, 5, 4, 3, 2})));
+    s += cIe(onzeIe(somaIe(s, {4, 3, 2, 7, 6, 5, 4, 3, 2})));
     return {s, {8, 9}};
 }
 
-Gerada geraRJ(std::mt19937 &g)
+GeradaIe geraRJIe(std::mt19937 &g)
 {
-    std::string s = aleatorio(g, 7);
-    s += c(onze(soma(s, {2, 7, 6, 5, 4, 3, 2})));
+    std::string s = aleatorioIe(g, 7);
+    s += cIe(onzeIe(somaIe(s, {2, 7, 6, 5, 4, 3, 2})));
     return {s, {7}};
 }
 
-Gerada geraRN10(std::mt19937 &g)
+GeradaIe geraRN10Ie(std::mt19937 &g)
 {
-    std::string s = "20" + aleatorio(g, 7);
-    s += c(onze(soma(s, {10, 9, 8, 7, 6, 5, 4, 3, 2})));
+    std::string s = "20" + aleatorioIe(g, 7);
+    s += cIe(onzeIe(somaIe(s, {10, 9, 8, 7, 6, 5, 4, 3, 2})));
     return {s, {9}};
 }
 
-Gerada geraRO(std::mt19937 &g)
+GeradaIe geraROIe(std::mt19937 &g)
 {
-    std::string s = aleatorio(g, 13);
-    s += c(onzeMenosDez(soma(s, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
+    std::string s = aleatorioIe(g, 13);
+    s += cIe(onzeMenosDezIe(somaIe(s, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
     return {s, {13}};
 }
 
-Gerada geraROAntiga(std::mt19937 &g)
+GeradaIe geraROAntigaIe(std::mt19937 &g)
 {
-    std::string s = aleatorio(g, 8);
-    s += c(onzeMenosDez(soma(s, {6, 5, 4, 3, 2}, 3)));
+    std::string s = aleatorioIe(g, 8);
+    s += cIe(onzeMenosDezIe(somaIe(s, {6, 5, 4, 3, 2}, 3)));
     return {s, {8}};
 }
 
-Gerada geraRR(std::mt19937 &g)
+GeradaIe geraRRIe(std::mt19937 &g)
 {
-    std::string s = "24" + aleatorio(g, 6);
-    s += c(soma(s, {1, 2, 3, 4, 5, 6, 7, 8}) % 9);
+    std::string s = "24" + aleatorioIe(g, 6);
+    s += cIe(somaIe(s, {1, 2, 3, 4, 5, 6, 7, 8}) % 9);
     return {s, {8}};
 }
 
-Gerada geraRS(std::mt19937 &g)
+GeradaIe geraRSIe(std::mt19937 &g)
 {
-    std::string s = aleatorio(g, 9);
-    s += c(onze(soma(s, {2, 9, 8, 7, 6, 5, 4, 3, 2})));
+    std::string s = aleatorioIe(g, 9);
+    s += cIe(onzeIe(somaIe(s, {2, 9, 8, 7, 6, 5, 4, 3, 2})));
     return {s, {9}};
 }
 
-Gerada geraSP(std::mt19937 &g)
+GeradaIe geraSPIe(std::mt19937 &g)
 {
-    std::string s = aleatorio(g, 8);
-    s += c(soma(s, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10);
-    s += aleatorio(g, 2);
-    s += c(soma(s, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11 % 10);
+    std::string s = aleatorioIe(g, 8);
+    s += cIe(somaIe(s, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10);
+    s += aleatorioIe(g, 2);
+    s += cIe(somaIe(s, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11 % 10);
     return {s, {8, 11}};
 }
 
-Gerada geraSPProdutor(std::mt19937 &g)
+GeradaIe geraSPProdutorIe(std::mt19937 &g)
 {
-    std::string s = "0" + aleatorio(g, 7);
-    s += c(soma(s, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10);
-    s += aleatorio(g, 3);
+    std::string s = "0" + aleatorioIe(g, 7);
+    s += cIe(somaIe(s, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10);
+    s += aleatorioIe(g, 3);
     return {"P" + s, {9}};
 }
 
-Gerada geraTO11(std::mt19937 &g)
+GeradaIe geraTO11Ie(std::mt19937 &g)
 {
     static const char *tipos[] = {"01", "02", "03", "99"};
-    const std::string a = aleatorio(g, 2), b = aleatorio(g, 6);
+    const std::string a = aleatorioIe(g, 2), b = aleatorioIe(g, 6);
     const std::string semTipo = a + b;
-    const std::string s = a + tipos[entre(g, 0, 3)] + b + c(onze(soma(semTipo, w9a2)));
+    const std::string s = a + tipos[entreIe(g, 0, 3)] + b + cIe(onzeIe(somaIe(semTipo, w9a2Ie)));
     return {s, {10}};
 }
 
-struct Caso {
+struct CasoIe {
     const char *uf;
     Gerador gera;
 };
 
-std::vector<Caso> casos()
+std::vector<CasoIe> casosIe()
 {
-    auto noveSem = [](std::mt19937 &g) { return nove(g); };
+    auto noveSem = [](std::mt19937 &g) { return noveIe(g); };
     return {
-        {"AC", geraAC},
-        {"AL", [](std::mt19937 &g) { return nove(g, "24"); }},
+        {"AC", geraACIe},
+        {"AL", [](std::mt19937 &g) { return noveIe(g, "24"); }},
         {"AM", noveSem},
-        {"AP", geraAP},
-        {"BA", [](std::mt19937 &g) { return geraBA(g, 8); }},
-        {"BA", [](std::mt19937 &g) { return geraBA(g, 9); }},
+        {"AP", geraAPIe},
+        {"BA", [](std::mt19937 &g) { return geraBAIe(g, 8); }},
+        {"BA", [](std::mt19937 &g) { return geraBAIe(g, 9); }},
         {"CE", noveSem},
-        {"DF", geraDF},
+        {"DF", geraDFIe},
         {"ES", noveSem},
-        {"GO", geraGO},
-        {"MA", [](std::mt19937 &g) { return nove(g, "12"); }},
-        {"MG", geraMG},
-        {"MS", [](std::mt19937 &g) { return nove(g, "28"); }},
-        {"MT", geraMT},
-        {"PA", [](std::mt19937 &g) { return nove(g, "15"); }},
+        {"GO", geraGOIe},
+        {"MA", [](std::mt19937 &g) { return noveIe(g, "12"); }},
+        {"MG", geraMGIe},
+        {"MS", [](std::mt19937 &g) { return noveIe(g, "28"); }},
+        {"MT", geraMTIe},
+        {"PA", [](std::mt19937 &g) { return noveIe(g, "15"); }},
         {"PB", noveSem},
-        {"PE", geraPE},
-        {"PE", geraPEAntiga},
+        {"PE", geraPEIe},
+        {"PE", geraPEAntigaIe},
         {"PI", noveSem},
-        {"PR", geraPR},
-        {"RJ", geraRJ},
-        {"RN", [](std::mt19937 &g) { return nove(g, "20"); }},
-        {"RN", geraRN10},
-        {"RO", geraRO},
-        {"RO", geraROAntiga},
-        {"RR", geraRR},
-        {"RS", geraRS},
+        {"PR", geraPRIe},
+        {"RJ", geraRJIe},
+        {"RN", [](std::mt19937 &g) { return noveIe(g, "20"); }},
+        {"RN", geraRN10Ie},
+        {"RO", geraROIe},
+        {"RO", geraROAntigaIe},
+        {"RR", geraRRIe},
+        {"RS", geraRSIe},
         {"SC", noveSem},
         {"SE", noveSem},
-        {"SP", geraSP},
-        {"SP", geraSPProdutor},
+        {"SP", geraSPIe},
+        {"SP", geraSPProdutorIe},
         {"TO", noveSem},
-        {"TO", geraTO11},
+        {"TO", geraTO11Ie},
     };
 }
 
-bool soZeros(const std::string &s) { return s.find_first_not_of("0P") == std::string::npos; }
+bool soZerosIe(const std::string &s) { return s.find_first_not_of("0P") == std::string::npos; }
 
 // "123.456.789" style: a dot after every three characters.
-std::string pontuada(const std::string &s)
+std::string pontuadaIe(const std::string &s)
 {
     std::string r;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -387,14 +387,14 @@ TEST(InscricaoEstadual, PublishedExamples)
 TEST(InscricaoEstadual, GeneratedRegistrationsAndEveryCheckDigitChange)
 {
     std::mt19937 g(20240611u);
-    for (const Caso &caso : casos()) {
+    for (const CasoIe &caso : casosIe()) {
         for (int n = 0; n < 400; ++n) {
-            const Gerada x = caso.gera(g);
-            if (soZeros(x.ie))
+            const GeradaIe x = caso.gera(g);
+            if (soZerosIe(x.ie))
                 continue;
-            ASSERT_TRUE(aceita(x.ie, caso.uf)) << caso.uf << " " << x.ie;
+            ASSERT_TRUE(aceitaIe(x.ie, caso.uf)) << caso.uf << " " << x.ie;
             if (x.ie[0] != 'P') {
-                EXPECT_TRUE(aceita(pontuada(x.ie), caso.uf)) << caso.uf << " " << pontuada(x.ie);
+                EXPECT_TRUE(aceitaIe(pontuadaIe(x.ie), caso.uf)) << caso.uf << " " << pontuadaIe(x.ie);
             }
             for (size_t pos : x.dvs) {
                 for (char outro = '0'; outro <= '9'; ++outro) {
@@ -402,7 +402,7 @@ TEST(InscricaoEstadual, GeneratedRegistrationsAndEveryCheckDigitChange)
                         continue;
                     std::string m = x.ie;
                     m[pos] = outro;
-                    EXPECT_FALSE(aceita(m, caso.uf)) << caso.uf << " " << x.ie << " -> " << m;
+                    EXPECT_FALSE(aceitaIe(m, caso.uf)) << caso.uf << " " << x.ie << " -> " << m;
                 }
             }
         }
@@ -416,7 +416,7 @@ TEST(InscricaoEstadual, GeneratedByTheStateOfTheOtherRule)
     std::mt19937 g(7u);
     int aceitasRS = 0;
     for (int n = 0; n < 200; ++n)
-        aceitasRS += aceita(geraPR(g).ie, "RS") ? 1 : 0;
+        aceitasRS += aceitaIe(geraPRIe(g).ie, "RS") ? 1 : 0;
     EXPECT_LT(aceitasRS, 60);
 }
 
@@ -484,54 +484,54 @@ TEST(InscricaoEstadual, SeriesAndTypeDigits)
 {
     // fixed series: AC 01, AL 24, AP 03, MA 12, RN 20, RR 24 (right check digits, wrong series)
     std::mt19937 g(99u);
-    auto comDigito = [](std::string corpo) { return corpo + c(onze(soma(corpo, w9a2))); };
-    EXPECT_FALSE(aceita(comDigito("25000004"), "AL"));
-    EXPECT_FALSE(aceita(comDigito("13000003"), "MA"));
-    EXPECT_FALSE(aceita(comDigito("21040040"), "RN"));
-    EXPECT_FALSE(aceita(comDigito("04012345"), "AP"));
+    auto comDigito = [](std::string corpo) { return corpo + cIe(onzeIe(somaIe(corpo, w9a2Ie))); };
+    EXPECT_FALSE(aceitaIe(comDigito("25000004"), "AL"));
+    EXPECT_FALSE(aceitaIe(comDigito("13000003"), "MA"));
+    EXPECT_FALSE(aceitaIe(comDigito("21040040"), "RN"));
+    EXPECT_FALSE(aceitaIe(comDigito("04012345"), "AP"));
     {
         std::string s = "25006628";
-        s += c(soma(s, {1, 2, 3, 4, 5, 6, 7, 8}) % 9);
-        EXPECT_FALSE(aceita(s, "RR"));
+        s += cIe(somaIe(s, {1, 2, 3, 4, 5, 6, 7, 8}) % 9);
+        EXPECT_FALSE(aceitaIe(s, "RR"));
     }
     {
-        std::string s = "02" + aleatorio(g, 9);
-        s += c(onze(soma(s, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
-        s += c(onze(soma(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
-        EXPECT_FALSE(aceita(s, "AC")) << s;
-        EXPECT_TRUE(aceita(s, "DF")) << s; // DF's series is not required
+        std::string s = "02" + aleatorioIe(g, 9);
+        s += cIe(onzeIe(somaIe(s, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
+        s += cIe(onzeIe(somaIe(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})));
+        EXPECT_FALSE(aceitaIe(s, "AC")) << s;
+        EXPECT_TRUE(aceitaIe(s, "DF")) << s; // DF's series is not required
     }
     // TO's former form: the type digits must be 01, 02, 03 or 99, and do not enter the digit
-    EXPECT_TRUE(aceita("29020227836", "TO"));
-    EXPECT_TRUE(aceita("29990227836", "TO"));
-    EXPECT_FALSE(aceita("29040227836", "TO"));
-    EXPECT_FALSE(aceita("29000227836", "TO"));
+    EXPECT_TRUE(aceitaIe("29020227836", "TO"));
+    EXPECT_TRUE(aceitaIe("29990227836", "TO"));
+    EXPECT_FALSE(aceitaIe("29040227836", "TO"));
+    EXPECT_FALSE(aceitaIe("29000227836", "TO"));
     // MT: shorter registrations are padded on the left with zeros
-    EXPECT_TRUE(aceita("130000019", "MT"));
-    EXPECT_TRUE(aceita("0130000019", "MT"));
-    EXPECT_FALSE(aceita("130000018", "MT"));
+    EXPECT_TRUE(aceitaIe("130000019", "MT"));
+    EXPECT_TRUE(aceitaIe("0130000019", "MT"));
+    EXPECT_FALSE(aceitaIe("130000018", "MT"));
     // GO's exception range: a remainder 1 gives 1 inside 10103105-10119997, 0 outside
     {
         int dentro = 0, fora = 0;
         for (int n = 10103105; n <= 10119997 && dentro < 5; ++n) {
             const std::string s = std::to_string(n);
-            if (soma(s, w9a2) % 11 == 1) {
-                EXPECT_TRUE(aceita(s + "1", "GO")) << s;
-                EXPECT_FALSE(aceita(s + "0", "GO")) << s;
+            if (somaIe(s, w9a2Ie) % 11 == 1) {
+                EXPECT_TRUE(aceitaIe(s + "1", "GO")) << s;
+                EXPECT_FALSE(aceitaIe(s + "0", "GO")) << s;
                 ++dentro;
             }
         }
         for (int n = 10120000; fora < 5; ++n) {
             const std::string s = std::to_string(n);
-            if (soma(s, w9a2) % 11 == 1) {
-                EXPECT_TRUE(aceita(s + "0", "GO")) << s;
-                EXPECT_FALSE(aceita(s + "1", "GO")) << s;
+            if (somaIe(s, w9a2Ie) % 11 == 1) {
+                EXPECT_TRUE(aceitaIe(s + "0", "GO")) << s;
+                EXPECT_FALSE(aceitaIe(s + "1", "GO")) << s;
                 ++fora;
             }
         }
         EXPECT_EQ(dentro, 5);
     }
     // EX accepts any digits
-    EXPECT_TRUE(aceita("123", "EX"));
-    EXPECT_FALSE(aceita("12a", "EX"));
+    EXPECT_TRUE(aceitaIe("123", "EX"));
+    EXPECT_FALSE(aceitaIe("12a", "EX"));
 }

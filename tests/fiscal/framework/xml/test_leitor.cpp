@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-TDateTime dt(int y, int m, int d, int h = 0, int n = 0, int s = 0)
+TDateTime dtLeitor(int y, int m, int d, int h = 0, int n = 0, int s = 0)
 {
     return TDateTime::encodeDateTime(y, m, d, h, n, s);
 }
-TDateTime lerData(TLeitor &l, TpcnTipoCampo t, const QString &tag)
+TDateTime lerDataLeitor(TLeitor &l, TpcnTipoCampo t, const QString &tag)
 {
     return l.rCampo(t, tag).value<TDateTime>();
 }
@@ -65,7 +65,7 @@ TEST(TLeitor, FieldsAndStopTag)
     EXPECT_EQ(l.rCampo(tcStr, QStringLiteral("ausente")).toString(), QString());
     EXPECT_EQ(l.rCampo(tcStr, QStringLiteral("attr")).toString(), QStringLiteral("x"));
     EXPECT_EQ(l.rCampo(tcInt, QStringLiteral("ausente")).toInt(), 0);
-    EXPECT_EQ(lerData(l, tcDat, QStringLiteral("ausente")), TDateTime());
+    EXPECT_EQ(lerDataLeitor(l, tcDat, QStringLiteral("ausente")), TDateTime());
 
     TLeitor m;
     m.SetGrupo(QStringLiteral("<g><xNome> Loja &amp; Cia </xNome><e>&#x41;&#66;C</e></g>"));
@@ -126,24 +126,24 @@ TEST(TLeitor, DatesTable)
 {
     struct C { TpcnTipoCampo t; const char *conteudo; TDateTime esperado; };
     const C casos[] = {
-        {tcDat, "2019-05-06", dt(2019, 5, 6)},
-        {tcDatHor, "2019-05-06T10:20:30-03:00", dt(2019, 5, 6, 10, 20, 30)},
-        {tcDatHor, "2019-05-06T10:20:30", dt(2019, 5, 6, 10, 20, 30)},
-        {tcDatHor, "2019-05-06T10:20", dt(2019, 5, 6, 10, 20, 0)},
-        {tcDatHor, "06/05/2019 10:20:30", dt(2019, 5, 6, 10, 20, 30)},
-        {tcDatHor, "06/05/2019T10:20:30", dt(2019, 5, 6, 10, 20, 30)},
-        {tcDatHor, "06/05/201910:20:30", dt(2019, 5, 6, 10, 20, 30)},
+        {tcDat, "2019-05-06", dtLeitor(2019, 5, 6)},
+        {tcDatHor, "2019-05-06T10:20:30-03:00", dtLeitor(2019, 5, 6, 10, 20, 30)},
+        {tcDatHor, "2019-05-06T10:20:30", dtLeitor(2019, 5, 6, 10, 20, 30)},
+        {tcDatHor, "2019-05-06T10:20", dtLeitor(2019, 5, 6, 10, 20, 0)},
+        {tcDatHor, "06/05/2019 10:20:30", dtLeitor(2019, 5, 6, 10, 20, 30)},
+        {tcDatHor, "06/05/2019T10:20:30", dtLeitor(2019, 5, 6, 10, 20, 30)},
+        {tcDatHor, "06/05/201910:20:30", dtLeitor(2019, 5, 6, 10, 20, 30)},
         {tcHor, "10:20:30", TDateTime::encodeTime(10, 20, 30)},
-        {tcDatCFe, "20190506", dt(2019, 5, 6)},
+        {tcDatCFe, "20190506", dtLeitor(2019, 5, 6)},
         {tcHorCFe, "102030", TDateTime::encodeTime(10, 20, 30)},
-        {tcDatHorCFe, "20190506102030", dt(2019, 5, 6, 10, 20, 30)},
-        {tcDatVcto, "06/05/2019", dt(2019, 5, 6)},
-        {tcDatBol, "06052019", dt(2019, 5, 6)},
+        {tcDatHorCFe, "20190506102030", dtLeitor(2019, 5, 6, 10, 20, 30)},
+        {tcDatVcto, "06/05/2019", dtLeitor(2019, 5, 6)},
+        {tcDatBol, "06052019", dtLeitor(2019, 5, 6)},
     };
     for (const C &c : casos) {
         TLeitor l;
         l.SetGrupo(QStringLiteral("<g><d>%1</d></g>").arg(QLatin1String(c.conteudo)));
-        EXPECT_EQ(lerData(l, c.t, QStringLiteral("d")), c.esperado) << c.conteudo;
+        EXPECT_EQ(lerDataLeitor(l, c.t, QStringLiteral("d")), c.esperado) << c.conteudo;
     }
     struct R { TpcnTipoCampo t; const char *conteudo; };
     const R ruins[] = {{tcDat, "2019-02-30"}, {tcDat, "2019-5-6"}, {tcDatHor, "2019-05-06"}, {tcHor, "25:00:00"},
@@ -242,7 +242,7 @@ TEST(TLeitor, GroupStack)
 
 TEST(RoundTrip, PerFormat)
 {
-    const TDateTime quando = dt(2018, 1, 10, 14, 5, 9);
+    const TDateTime quando = dtLeitor(2018, 1, 10, 14, 5, 9);
     TGerador g;
     g.Opcoes().RetirarAcentos = false;
     g.wGrupo(QStringLiteral("r"));
@@ -273,14 +273,14 @@ TEST(RoundTrip, PerFormat)
     EXPECT_EQ(l.rCampoCurrency(tcDe2, QStringLiteral("d2")), Currency::fromString(u"1234.56"));
     EXPECT_EQ(l.rCampoCurrency(tcDe4, QStringLiteral("d4")), Currency::fromString(u"-0.1234"));
     EXPECT_EQ(l.rCampoDecimalTexto(QStringLiteral("d10")), QStringLiteral("1.0000000001"));
-    EXPECT_EQ(lerData(l, tcDat, QStringLiteral("dat")), quando.datePart());
-    EXPECT_EQ(lerData(l, tcDatHor, QStringLiteral("dh")), quando);
-    EXPECT_EQ(lerData(l, tcHor, QStringLiteral("h")), quando.timePart());
-    EXPECT_EQ(lerData(l, tcDatCFe, QStringLiteral("dc")), quando.datePart());
-    EXPECT_EQ(lerData(l, tcHorCFe, QStringLiteral("hc")), quando.timePart());
-    EXPECT_EQ(lerData(l, tcDatHorCFe, QStringLiteral("dhc")), quando);
-    EXPECT_EQ(lerData(l, tcDatVcto, QStringLiteral("dv")), quando.datePart());
-    EXPECT_EQ(lerData(l, tcDatBol, QStringLiteral("db")), quando.datePart());
+    EXPECT_EQ(lerDataLeitor(l, tcDat, QStringLiteral("dat")), quando.datePart());
+    EXPECT_EQ(lerDataLeitor(l, tcDatHor, QStringLiteral("dh")), quando);
+    EXPECT_EQ(lerDataLeitor(l, tcHor, QStringLiteral("h")), quando.timePart());
+    EXPECT_EQ(lerDataLeitor(l, tcDatCFe, QStringLiteral("dc")), quando.datePart());
+    EXPECT_EQ(lerDataLeitor(l, tcHorCFe, QStringLiteral("hc")), quando.timePart());
+    EXPECT_EQ(lerDataLeitor(l, tcDatHorCFe, QStringLiteral("dhc")), quando);
+    EXPECT_EQ(lerDataLeitor(l, tcDatVcto, QStringLiteral("dv")), quando.datePart());
+    EXPECT_EQ(lerDataLeitor(l, tcDatBol, QStringLiteral("db")), quando.datePart());
     EXPECT_EQ(l.rCampo(tcEsp, QStringLiteral("e")).toString(), QStringLiteral("0012"));
 
     // decimal comma written, read back

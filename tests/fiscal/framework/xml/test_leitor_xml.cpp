@@ -9,7 +9,7 @@
 namespace {
 
 // An NF-e frame whose infNFe a Signature references, with the given items and total.
-QString nfe(const QString &itens, const QString &total, const QString &depois = QString())
+QString nfeLeitorXml(const QString &itens, const QString &total, const QString &depois = QString())
 {
     return QStringLiteral("<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe1\">") + itens
            + QStringLiteral("<total><ICMSTot><vNF>") + total
@@ -19,7 +19,7 @@ QString nfe(const QString &itens, const QString &total, const QString &depois = 
            + depois + QStringLiteral("</NFe></nfeProc>");
 }
 
-QStringList produtos(TLeitor &l)
+QStringList produtosLeitorXml(TLeitor &l)
 {
     QStringList r;
     for (int i = 1; !l.rExtrai(2, QStringLiteral("det"), QString(), i).isEmpty(); ++i) {
@@ -39,16 +39,16 @@ TEST(TLeitorXml, HostileShapes)
     {
         // blanks before '>' in end tags: three items and the total
         TLeitor l;
-        l.SetArquivo(nfe(tres, QStringLiteral("30.00</vNF >")));
+        l.SetArquivo(nfeLeitorXml(tres, QStringLiteral("30.00</vNF >")));
         ASSERT_FALSE(l.rExtrai(1, QStringLiteral("infNFe")).isEmpty());
-        EXPECT_EQ(produtos(l), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+        EXPECT_EQ(produtosLeitorXml(l), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
         EXPECT_EQ(l.rExtrai(2, QStringLiteral("ICMSTot")).isEmpty(), false);
         EXPECT_EQ(l.rCampoDecimalTexto(QStringLiteral("vNF")), QStringLiteral("30.00"));
     }
     {
         // a forged infNFe after the signature: refused
         TLeitor l;
-        l.SetArquivo(nfe(tres, QStringLiteral("30.00</vNF>"),
+        l.SetArquivo(nfeLeitorXml(tres, QStringLiteral("30.00</vNF>"),
                          QStringLiteral("<infNFe versao=\"4.00\" Id=\"NFe1\"><total><ICMSTot><vNF>1.00</vNF>"
                                         "</ICMSTot></total></infNFe>")));
         EXPECT_THROW(l.rExtrai(1, QStringLiteral("infNFe")), DURIvOReDedodadur);
@@ -56,7 +56,7 @@ TEST(TLeitorXml, HostileShapes)
     {
         // a forged infNFe before the signed document: the signed one is read
         TLeitor l;
-        QString doc = nfe(tres, QStringLiteral("30.00</vNF>"));
+        QString doc = nfeLeitorXml(tres, QStringLiteral("30.00</vNF>"));
         doc.replace(QLatin1String("<nfeProc>"),
                     QLatin1String("<nfeProc><infNFe Id=\"NFe2\"><total><ICMSTot><vNF>1.00</vNF></ICMSTot></total></infNFe>"));
         l.SetArquivo(doc);
@@ -67,7 +67,7 @@ TEST(TLeitorXml, HostileShapes)
     {
         // a batch of signed documents and an unsigned answer group of the signed name both read
         TLeitor l;
-        const QString um = nfe(tres, QStringLiteral("30.00</vNF>"));
+        const QString um = nfeLeitorXml(tres, QStringLiteral("30.00</vNF>"));
         QString dois = um;
         dois.replace(QLatin1String("NFe1"), QLatin1String("NFe9"));
         l.SetArquivo(QStringLiteral("<lote>") + um + dois + QStringLiteral("<ret><infNFe><x>1</x></infNFe></ret></lote>"));

@@ -11,7 +11,7 @@
 
 namespace {
 
-TXmlSeguro ler(const std::string &xml, int extras = 0)
+TXmlSeguro lerXmlseguro(const std::string &xml, int extras = 0)
 {
     return LerXmlSeguro(xml.data(), int(xml.size()), nullptr, extras);
 }
@@ -33,7 +33,7 @@ TEST(XmlSeguro, SoTextoBemFormadoSemDoctypeDaArvore)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.xml);
-        const TXmlSeguro r = ler(c.xml, c.extras);
+        const TXmlSeguro r = lerXmlseguro(c.xml, c.extras);
         EXPECT_TRUE(r.contexto);
         EXPECT_EQ(r.doctype, c.doctype);
         EXPECT_EQ(r.doc != nullptr, c.arvore);

@@ -13,13 +13,13 @@ using namespace comptest;
 
 namespace {
 
-QByteArray lerArquivo(const QString &caminho)
+QByteArray lerArquivoConsulta(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList arquivos(const QString &pasta, const QString &filtro)
+QStringList arquivosConsulta(const QString &pasta, const QString &filtro)
 {
     QStringList r;
     QDirIterator it(pasta, {filtro}, QDir::Files, QDirIterator::Subdirectories);
@@ -181,10 +181,10 @@ TEST_F(Consulta, CanceladaPorEventoComAtualizacao)
     // the document and its events in one file
     ASSERT_FALSE(c.RetNFeDFe.isEmpty());
     EXPECT_TRUE(c.RetNFeDFe.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe ")));
-    const QStringList dfe = arquivos(dir.filePath(QStringLiteral("nfe")), QStringLiteral("*-NFeDFe.xml"));
+    const QStringList dfe = arquivosConsulta(dir.filePath(QStringLiteral("nfe")), QStringLiteral("*-NFeDFe.xml"));
     ASSERT_EQ(dfe.size(), 1);
     EXPECT_TRUE(dfe[0].endsWith(chave + QStringLiteral("-NFeDFe.xml")));
-    EXPECT_EQ(QString::fromUtf8(lerArquivo(dfe[0])), c.RetNFeDFe);
+    EXPECT_EQ(QString::fromUtf8(lerArquivoConsulta(dfe[0])), c.RetNFeDFe);
     EXPECT_TRUE(c.RetNFeDFe.contains(QStringLiteral("<infProt")));
     EXPECT_EQ(c.RetNFeDFe.count(QStringLiteral("<procEventoNFe")), 3);
 }
@@ -200,7 +200,7 @@ TEST_F(Consulta, ExtrairEventosUmArquivoCada)
     ASSERT_TRUE(nfe->Consultar(chave, true));
     TNFeConsulta &c = nfe->WebServices().Consulta();
     EXPECT_EQ(c.cStat, 101);
-    const QStringList r = arquivos(dir.filePath(QStringLiteral("eventos")), QStringLiteral("*-procEventoNFe.xml"));
+    const QStringList r = arquivosConsulta(dir.filePath(QStringLiteral("eventos")), QStringLiteral("*-procEventoNFe.xml"));
     ASSERT_EQ(r.size(), 3) << r.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(c.ArquivosEventos.size(), 3);
     const QStringList nomes = {QStringLiteral("110110") + chave + QStringLiteral("01"),
@@ -211,7 +211,7 @@ TEST_F(Consulta, ExtrairEventosUmArquivoCada)
             return a.endsWith(QLatin1Char('/') + nome + QStringLiteral("-procEventoNFe.xml"));
         });
         ASSERT_NE(it, r.end()) << nome.toStdString();
-        const QByteArray proc = lerArquivo(*it);
+        const QByteArray proc = lerArquivoConsulta(*it);
         const QString xsd = nome.startsWith(QLatin1String("110111")) ? QStringLiteral("procEventoCancNFe_v1.00.xsd")
                                                                       : QStringLiteral("procCCeNFe_v1.00.xsd");
         EXPECT_EQ(errosEsquema(proc, xsd), QString()) << nome.toStdString();

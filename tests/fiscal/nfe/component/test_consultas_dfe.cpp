@@ -17,16 +17,16 @@ using qvrtest::Roteiro;
 
 namespace {
 
-const QString kCNPJ = QStringLiteral("12345678000195");
+const QString kCNPJConsultasDfe = QStringLiteral("12345678000195");
 
-QByteArray lerArquivo(const QString &caminho)
+QByteArray lerArquivoConsultasDfe(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The docZip text of a document packed by the gzip program.
-QByteArray gzipBase64(const QByteArray &dados)
+QByteArray gzipBase64ConsultasDfe(const QByteArray &dados)
 {
     QProcess p;
     p.start(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-9")});
@@ -39,7 +39,7 @@ QByteArray gzipBase64(const QByteArray &dados)
 }
 
 // Every file under a folder.
-QStringList arquivosSob(const QString &pasta)
+QStringList arquivosSobConsultasDfe(const QString &pasta)
 {
     QStringList r;
     QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -97,16 +97,16 @@ protected:
         const QString chave = autorizarComCarta(proc, evento);
         qvrtest::AutoridadeDFe &d = aut->dfe();
         d.publicarDocZip("resNFe_v1.01",
-                         gzipBase64(qvrtest::AutoridadeDFe::resumoNFe(chave, kCNPJ, QStringLiteral("EMPRESA & CIA"))));
-        d.publicarDocZip("procNFe_v4.00", gzipBase64(proc));
+                         gzipBase64ConsultasDfe(qvrtest::AutoridadeDFe::resumoNFe(chave, kCNPJConsultasDfe, QStringLiteral("EMPRESA & CIA"))));
+        d.publicarDocZip("procNFe_v4.00", gzipBase64ConsultasDfe(proc));
         d.publicarDocZip("resEvento_v1.01",
-                         gzipBase64(qvrtest::AutoridadeDFe::resumoEvento(chave, kCNPJ, "110111", 1, "Cancelamento")));
-        d.publicarDocZip("procEventoNFe_v1.00", gzipBase64(evento));
+                         gzipBase64ConsultasDfe(qvrtest::AutoridadeDFe::resumoEvento(chave, kCNPJConsultasDfe, "110111", 1, "Cancelamento")));
+        d.publicarDocZip("procEventoNFe_v1.00", gzipBase64ConsultasDfe(evento));
         d.publicarDocZip("resNFe_v1.01", QByteArray("\x1f\x8b\x08\x00 danificado").toBase64());
-        d.publicarDocZip("procNFe_v4.00", gzipBase64(QByteArray(17 * 1024 * 1024, '<')));
-        QByteArray fora = qvrtest::AutoridadeDFe::resumoNFe(chave, kCNPJ, QStringLiteral("X"));
+        d.publicarDocZip("procNFe_v4.00", gzipBase64ConsultasDfe(QByteArray(17 * 1024 * 1024, '<')));
+        QByteArray fora = qvrtest::AutoridadeDFe::resumoNFe(chave, kCNPJConsultasDfe, QStringLiteral("X"));
         fora.replace(chave.toLatin1(), "../../../../../../tmp/qvr-dist-fora");
-        d.publicarDocZip("resNFe_v1.01", gzipBase64(fora));
+        d.publicarDocZip("resNFe_v1.01", gzipBase64ConsultasDfe(fora));
         aut->limparPedidos();
         return chave;
     }
@@ -116,7 +116,7 @@ TEST_F(ConsultasDFe, DistribuicaoSalvaOsBonsERelataOsDanificados)
 {
     const QString chave = publicarLoja();
     TDistribuicaoDFe &s = nfe->WebServices().DistribuicaoDFe();
-    ASSERT_TRUE(nfe->DistribuicaoDFePorUltNSU(35, kCNPJ, QStringLiteral("0")));
+    ASSERT_TRUE(nfe->DistribuicaoDFePorUltNSU(35, kCNPJConsultasDfe, QStringLiteral("0")));
 
     const qvrtest::PedidoRecebido ped = ultimo("distribuicao");
     EXPECT_EQ(errosEsquema(ped.xml, QStringLiteral("distDFeInt_v1.01.xsd")), QString());
@@ -141,14 +141,14 @@ TEST_F(ConsultasDFe, DistribuicaoSalvaOsBonsERelataOsDanificados)
         EXPECT_EQ(it.Erro, QString()) << i;
         EXPECT_TRUE(it.NomeArq.startsWith(down + QLatin1Char('/'))) << qPrintable(it.NomeArq);
         EXPECT_TRUE(it.NomeArq.endsWith(QLatin1Char('/') + nomes[i])) << qPrintable(it.NomeArq);
-        const QByteArray salvo = lerArquivo(it.NomeArq);
+        const QByteArray salvo = lerArquivoConsultasDfe(it.NomeArq);
         EXPECT_EQ(errosEsquema(salvo, QString::fromLatin1(esquemas[i])), QString()) << i;
     }
     EXPECT_EQ(r.docZip()[1].resDFe.chDFe, chave);
     EXPECT_EQ(r.docZip()[3].procEvento.tpEvento, teCCe);
     EXPECT_EQ(r.docZip()[3].procEvento.RetinfEvento.cStat, QStringLiteral("135"));
     // the saved event is the bytes signed: it still verifies
-    EXPECT_EQ(errosAssinatura(lerArquivo(r.docZip()[3].NomeArq), QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(errosAssinatura(lerArquivoConsultasDfe(r.docZip()[3].NomeArq), QStringLiteral("infEvento")), QString());
 
     // the damaged, the oversized and the traversal items: kept with their NSU and error, reported,
     // and nothing of them written anywhere
@@ -159,18 +159,18 @@ TEST_F(ConsultasDFe, DistribuicaoSalvaOsBonsERelataOsDanificados)
         EXPECT_TRUE(s.Msg().contains(QStringLiteral("NSU ") + it.NSU)) << qPrintable(s.Msg());
     }
     EXPECT_TRUE(s.Msg().startsWith(QStringLiteral("Documento(s) localizado(s)")));
-    EXPECT_EQ(arquivosSob(down).size(), 4) << qPrintable(arquivosSob(down).join(QLatin1Char('\n')));
+    EXPECT_EQ(arquivosSobConsultasDfe(down).size(), 4) << qPrintable(arquivosSobConsultasDfe(down).join(QLatin1Char('\n')));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/qvr-dist-fora-resNFe.xml")));
-    for (const QString &f : arquivosSob(dir.path()))
+    for (const QString &f : arquivosSobConsultasDfe(dir.path()))
         EXPECT_FALSE(f.contains(QStringLiteral("qvr-dist-fora"))) << qPrintable(f);
 
     // on from ultNSU: nothing new (137), and the same again within the hour is refused (656)
-    ASSERT_TRUE(nfe->DistribuicaoDFePorUltNSU(35, kCNPJ, r.ultNSU));
+    ASSERT_TRUE(nfe->DistribuicaoDFePorUltNSU(35, kCNPJConsultasDfe, r.ultNSU));
     EXPECT_EQ(s.retDistDFeInt().cStat, 137);
     EXPECT_EQ(s.retDistDFeInt().docZip().Count(), 0);
     EXPECT_TRUE(s.ListaArqs().isEmpty());
     EXPECT_EQ(errosEsquema(s.RetWS().toUtf8(), QStringLiteral("retDistDFeInt_v1.01.xsd")), QString());
-    const QString erro = falha([&] { nfe->DistribuicaoDFePorUltNSU(35, kCNPJ, QStringLiteral("000000000000007")); });
+    const QString erro = falha([&] { nfe->DistribuicaoDFePorUltNSU(35, kCNPJConsultasDfe, QStringLiteral("000000000000007")); });
     EXPECT_TRUE(erro.contains(QStringLiteral("Consumo Indevido"))) << qPrintable(erro);
     EXPECT_EQ(s.retDistDFeInt().cStat, 656);
 }
@@ -179,12 +179,12 @@ TEST_F(ConsultasDFe, DistribuicaoPorNSUPorChaveERecusas)
 {
     const QString chave = publicarLoja();
     TDistribuicaoDFe &s = nfe->WebServices().DistribuicaoDFe();
-    ASSERT_TRUE(nfe->DistribuicaoDFePorNSU(35, kCNPJ, QStringLiteral("2")));
+    ASSERT_TRUE(nfe->DistribuicaoDFePorNSU(35, kCNPJConsultasDfe, QStringLiteral("2")));
     EXPECT_TRUE(ultimo("distribuicao").xml.contains("<consNSU><NSU>000000000000002</NSU></consNSU>"));
     ASSERT_EQ(s.retDistDFeInt().docZip().Count(), 1);
     EXPECT_EQ(s.retDistDFeInt().docZip()[0].schema, schprocNFe);
 
-    ASSERT_TRUE(nfe->DistribuicaoDFePorChaveNFe(35, kCNPJ, chave));
+    ASSERT_TRUE(nfe->DistribuicaoDFePorChaveNFe(35, kCNPJConsultasDfe, chave));
     const qvrtest::PedidoRecebido ped = ultimo("distribuicao");
     EXPECT_TRUE(ped.xml.contains("<consChNFe><chNFe>" + chave.toLatin1() + "</chNFe></consChNFe>"));
     EXPECT_EQ(errosEsquema(ped.xml, QStringLiteral("distDFeInt_v1.01.xsd")), QString());
@@ -200,7 +200,7 @@ TEST_F(ConsultasDFe, SalvarEventoDesligadoListaSemGravar)
 {
     const QString chave = publicarLoja();
     nfe->Configuracoes().Arquivos().SalvarEvento = false;
-    ASSERT_TRUE(nfe->DistribuicaoDFePorUltNSU(35, kCNPJ, QStringLiteral("0")));
+    ASSERT_TRUE(nfe->DistribuicaoDFePorUltNSU(35, kCNPJConsultasDfe, QStringLiteral("0")));
     TDistribuicaoDFe &s = nfe->WebServices().DistribuicaoDFe();
     EXPECT_EQ(s.ListaArqs().size(), 4);
     const TRetDistDFeInt &r = s.retDistDFeInt();
@@ -209,7 +209,7 @@ TEST_F(ConsultasDFe, SalvarEventoDesligadoListaSemGravar)
     EXPECT_FALSE(r.docZip()[2].NomeArq.isEmpty());
     EXPECT_FALSE(QFile::exists(r.docZip()[2].NomeArq));
     EXPECT_FALSE(QFile::exists(r.docZip()[3].NomeArq));
-    EXPECT_EQ(arquivosSob(dir.filePath(QStringLiteral("download"))).size(), 2);
+    EXPECT_EQ(arquivosSobConsultasDfe(dir.filePath(QStringLiteral("download"))).size(), 2);
 }
 
 // --- registry -----------------------------------------------------------------------------------------
@@ -221,7 +221,7 @@ TEST_F(ConsultasDFe, CadastroPorEstado)
     // the company's two registrations; the IE set first gives way to the CNPJ
     c.UF = QStringLiteral("SP");
     c.SetIE(QStringLiteral("111222333444"));
-    c.SetCNPJ(kCNPJ);
+    c.SetCNPJ(kCNPJConsultasDfe);
     ASSERT_TRUE(c.Executar());
     EXPECT_EQ(c.cStat, 112);
     ASSERT_EQ(c.RetConsCad().InfCad().Count(), 2);
@@ -287,8 +287,8 @@ protected:
         QStringList codigos = {kCSC, QStringLiteral("QVRTESTECSC00007"), QStringLiteral("QVRNOVOCSC")};
         for (const auto &[id, cod] : aut->dfe().cscsAtivos())
             codigos << cod;
-        for (const QString &f : arquivosSob(dir.path())) {
-            const QByteArray conteudo = lerArquivo(f);
+        for (const QString &f : arquivosSobConsultasDfe(dir.path())) {
+            const QByteArray conteudo = lerArquivoConsultasDfe(f);
             for (const QString &cod : codigos)
                 EXPECT_FALSE(conteudo.contains(cod.toLatin1())) << f.toStdString();
         }
@@ -378,7 +378,7 @@ TEST_F(LinhaDeComandoConsultas, DistribuicaoCadastroECsc)
     EXPECT_EQ(s.rc, 0) << qPrintable(s.texto);
     EXPECT_TRUE(s.texto.startsWith(QStringLiteral("138 - "))) << qPrintable(s.texto);
     EXPECT_TRUE(s.texto.contains(QStringLiteral("ultNSU: 000000000000002"))) << qPrintable(s.texto);
-    QStringList salvos = arquivosSob(pasta);
+    QStringList salvos = arquivosSobConsultasDfe(pasta);
     EXPECT_EQ(salvos.filter(chave + QStringLiteral("-nfe.xml")).size(), 1) << qPrintable(salvos.join(u'\n'));
     EXPECT_EQ(salvos.filter(QStringLiteral("110110") + chave + QStringLiteral("01-procEventoNFe.xml")).size(), 1);
     EXPECT_FALSE(salvos.filter(QStringLiteral("-con-dist-dfe.xml")).isEmpty());
@@ -389,7 +389,7 @@ TEST_F(LinhaDeComandoConsultas, DistribuicaoCadastroECsc)
     EXPECT_TRUE(s.texto.startsWith(QStringLiteral("137 - "))) << qPrintable(s.texto);
 
     s = rodar({QStringLiteral("-c"), ini, QStringLiteral("-p"), pasta, QStringLiteral("cadastro"), QStringLiteral("SP"),
-               QStringLiteral("--cnpj"), kCNPJ});
+               QStringLiteral("--cnpj"), kCNPJConsultasDfe});
     EXPECT_EQ(s.rc, 0) << qPrintable(s.texto);
     EXPECT_TRUE(s.texto.startsWith(QStringLiteral("112 - "))) << qPrintable(s.texto);
     EXPECT_TRUE(s.texto.contains(QStringLiteral("IE 111222333555"))) << qPrintable(s.texto);
@@ -416,7 +416,7 @@ TEST_F(LinhaDeComandoConsultas, DistribuicaoCadastroECsc)
                QStringLiteral("7"), QStringLiteral("--codigo-arquivo"), arqCodigo});
     EXPECT_EQ(s.rc, 1) << qPrintable(s.texto);
     EXPECT_FALSE(s.texto.contains(QStringLiteral("QVRTESTECSC00007"))) << qPrintable(s.texto);
-    EXPECT_TRUE(arquivosSob(pastaCsc).isEmpty()) << qPrintable(arquivosSob(pastaCsc).join(u'\n'));
+    EXPECT_TRUE(arquivosSobConsultasDfe(pastaCsc).isEmpty()) << qPrintable(arquivosSobConsultasDfe(pastaCsc).join(u'\n'));
 }
 
 } // namespace

@@ -119,9 +119,9 @@ TEST_F(Documentos, VersaoAnteriorAutorizadaNoDiario)
 namespace {
 
 // Records what the component hands to the mail component.
-class CorreioGravado : public TDFeMail {
+class CorreioGravadoDocumentos : public TDFeMail {
 public:
-    void Clear() override { *this = CorreioGravado(); }
+    void Clear() override { *this = CorreioGravadoDocumentos(); }
     void AddAddress(const QString &e) override { para << e; }
     void SetSubject(const QString &a) override { assunto = a; }
     void SetBody(const QString &c, const QString &) override { corpo = c; }
@@ -155,7 +155,7 @@ TEST_F(Documentos, EnvioPorCorreio)
     NotaFiscal &n = adicionar(*nfe, 5301);
     EXPECT_EQ(falha([&] { n.EnviarEmail(QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("NFC-e"), {}, false); }),
               QStringLiteral("Componente VIRaMail não associado"));
-    CorreioGravado correio;
+    CorreioGravadoDocumentos correio;
     nfe->MAIL = &correio;
     n.Assinar();
     n.EnviarEmail(QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("Sua NFC-e"),

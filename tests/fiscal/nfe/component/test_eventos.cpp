@@ -14,14 +14,14 @@ using qvrtest::Roteiro;
 
 namespace {
 
-QByteArray lerArquivo(const QString &caminho)
+QByteArray lerArquivoEventos(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The n-th evento element of a request, with its namespace.
-QByteArray eventoDoPedido(const QByteArray &xml, int n)
+QByteArray eventoDoPedidoEventos(const QByteArray &xml, int n)
 {
     qsizetype p = 0;
     for (int i = 0;; ++i) {
@@ -95,19 +95,19 @@ TEST_F(Eventos, CartaDeCorrecaoRegistrada)
     EXPECT_EQ(pedidos[0].servico, "evento");
     EXPECT_EQ(pedidos[0].cStat, 128);
     EXPECT_EQ(errosEsquema(pedidos[0].xml, QStringLiteral("envCCe_v1.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(eventoDoPedido(pedidos[0].xml, 0), QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(errosAssinatura(eventoDoPedidoEventos(pedidos[0].xml, 0), QStringLiteral("infEvento")), QString());
 
     const QString arquivo = item.RetInfEvento.NomeArquivo;
     EXPECT_TRUE(arquivo.endsWith(QStringLiteral("/110110") + chave + QStringLiteral("01-procEventoNFe.xml")))
         << arquivo.toStdString();
-    const QByteArray proc = lerArquivo(arquivo);
+    const QByteArray proc = lerArquivoEventos(arquivo);
     ASSERT_FALSE(proc.isEmpty());
     EXPECT_EQ(proc, item.RetInfEvento.XML);
     EXPECT_EQ(errosEsquema(proc, QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
     EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString());
     EXPECT_TRUE(proc.contains("Rua A &amp; B &lt;fundos&gt;"));
     // the signature sent and the answer received
-    EXPECT_TRUE(proc.contains(eventoDoPedido(pedidos[0].xml, 0)));
+    EXPECT_TRUE(proc.contains(eventoDoPedidoEventos(pedidos[0].xml, 0)));
     EXPECT_TRUE(proc.contains("<nProt>" + item.RetInfEvento.nProt.toLatin1() + "</nProt>"));
 
     // the stored file reads back into the model
@@ -220,7 +220,7 @@ TEST_F(Eventos, CancelamentoComRespostaPerdida)
     TInfEventoCollectionItem &item = nfe->EventoNFe().Evento[0];
     EXPECT_EQ(item.RetInfEvento.cStat, 135);
     EXPECT_FALSE(item.RetInfEvento.nProt.isEmpty());
-    const QByteArray proc = lerArquivo(item.RetInfEvento.NomeArquivo);
+    const QByteArray proc = lerArquivoEventos(item.RetInfEvento.NomeArquivo);
     ASSERT_FALSE(proc.isEmpty());
     EXPECT_EQ(errosEsquema(proc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
     EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento")), QString());

@@ -17,10 +17,10 @@ using namespace comptest;
 
 namespace {
 
-const QString kCNPJ = QStringLiteral("12345678000195");
-const QString kJustificativa = QStringLiteral("Numeracao pulada por falha do sistema");
+const QString kCNPJInutilizacao = QStringLiteral("12345678000195");
+const QString kJustificativaInutilizacao = QStringLiteral("Numeracao pulada por falha do sistema");
 
-QByteArray lerArquivo(const QString &caminho)
+QByteArray lerArquivoInutilizacao(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -49,7 +49,7 @@ TEST(InutNFe, IdentificadorEAno)
         i.serie = c.serie;
         i.nNFIni = c.ini;
         i.nNFFin = c.fin;
-        i.xJust = kJustificativa;
+        i.xJust = kJustificativaInutilizacao;
         i.Versao = QStringLiteral("4.00");
         i.tpAmb = taHomologacao;
         EXPECT_TRUE(i.GerarXML()) << c.id << " " << i.Gerador().ListaDeAlertas().join(QLatin1Char('|')).toStdString();
@@ -66,12 +66,12 @@ TEST(InutNFe, IdentificadorEAno)
     TinutNFe i;
     i.cUF = 35;
     i.ano = 24;
-    i.CNPJ = kCNPJ;
+    i.CNPJ = kCNPJInutilizacao;
     i.modelo = 65;
     i.serie = 1;
     i.nNFIni = 12;
     i.nNFFin = 10;
-    i.xJust = kJustificativa;
+    i.xJust = kJustificativaInutilizacao;
     EXPECT_FALSE(i.GerarXML());
     EXPECT_TRUE(i.Gerador().ListaDeAlertas().join(QLatin1Char('|')).contains(
         QStringLiteral("O numero final não pode ser menor que o inicial")));
@@ -79,12 +79,12 @@ TEST(InutNFe, IdentificadorEAno)
 }
 
 // The text of an element, or the element emptied.
-QByteArray valor(const QByteArray &xml, const char *tag)
+QByteArray valorInutilizacao(const QByteArray &xml, const char *tag)
 {
     const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(tag)));
     return re.match(QString::fromUtf8(xml)).captured(1).toUtf8();
 }
-QByteArray esvaziar(QByteArray xml, const char *tag)
+QByteArray esvaziarInutilizacao(QByteArray xml, const char *tag)
 {
     const QByteArray abre = QByteArray("<") + tag + ">";
     const qsizetype a = xml.indexOf(abre);
@@ -95,7 +95,7 @@ QByteArray esvaziar(QByteArray xml, const char *tag)
 }
 
 // xmlsec1 signing the same template with the same key.
-QByteArray assinarComXmlSec1(const QByteArray &modelo)
+QByteArray assinarComXmlSec1Inutilizacao(const QByteArray &modelo)
 {
     QTemporaryDir d;
     const QString entrada = d.filePath(QStringLiteral("modelo.xml"));
@@ -134,14 +134,14 @@ TEST_F(Inutilizacao, Justificativa)
                              "minimo 15 caracteres"));
     EXPECT_EQ(falha([&] { s.SetJustificativa(QStringLiteral("  123456789012345  ")); }), QString());
     EXPECT_EQ(s.Justificativa(), QStringLiteral("123456789012345"));
-    EXPECT_EQ(falha([&] { nfe->Inutilizar(QStringLiteral("12345678000100"), kJustificativa, 2024, 1, 10, 12); }),
+    EXPECT_EQ(falha([&] { nfe->Inutilizar(QStringLiteral("12345678000100"), kJustificativaInutilizacao, 2024, 1, 10, 12); }),
               QStringLiteral("CNPJ: 12345678000100, inválido."));
     EXPECT_EQ(aut->pedidosDe("inutilizacao"), 0);
 }
 
 TEST_F(Inutilizacao, HomologadaEDepoisRepetidaGuardaOArquivo)
 {
-    ASSERT_TRUE(nfe->Inutilizar(kCNPJ, kJustificativa, 2024, 1, 10, 12));
+    ASSERT_TRUE(nfe->Inutilizar(kCNPJInutilizacao, kJustificativaInutilizacao, 2024, 1, 10, 12));
     TNFeInutilizacao &s = nfe->WebServices().Inutilizacao();
     EXPECT_EQ(s.cStat, 102);
     EXPECT_FALSE(s.Protocolo.isEmpty());
@@ -155,16 +155,16 @@ TEST_F(Inutilizacao, HomologadaEDepoisRepetidaGuardaOArquivo)
     EXPECT_EQ(errosAssinatura(pedidos[0].xml, QStringLiteral("infInut")), QString());
     EXPECT_EQ(pedidos[0].xml, s.InutAssinado());
     // the values xmlsec1 computes from the same template and key
-    const QByteArray deles = assinarComXmlSec1(
-        esvaziar(esvaziar(esvaziar(s.InutAssinado(), "DigestValue"), "SignatureValue"), "X509Certificate"));
+    const QByteArray deles = assinarComXmlSec1Inutilizacao(
+        esvaziarInutilizacao(esvaziarInutilizacao(esvaziarInutilizacao(s.InutAssinado(), "DigestValue"), "SignatureValue"), "X509Certificate"));
     ASSERT_FALSE(deles.isEmpty());
-    EXPECT_EQ(valor(s.InutAssinado(), "DigestValue"), valor(deles, "DigestValue"));
-    EXPECT_EQ(valor(s.InutAssinado(), "SignatureValue"), valor(deles, "SignatureValue").simplified().replace(" ", ""));
+    EXPECT_EQ(valorInutilizacao(s.InutAssinado(), "DigestValue"), valorInutilizacao(deles, "DigestValue"));
+    EXPECT_EQ(valorInutilizacao(s.InutAssinado(), "SignatureValue"), valorInutilizacao(deles, "SignatureValue").simplified().replace(" ", ""));
 
     const QString arquivo = s.NomeArquivo;
     EXPECT_TRUE(arquivo.endsWith(QStringLiteral("/inu/") + id.mid(2) + QStringLiteral("-procInutNFe.xml")))
         << arquivo.toStdString();
-    const QByteArray guardado = lerArquivo(arquivo);
+    const QByteArray guardado = lerArquivoInutilizacao(arquivo);
     ASSERT_FALSE(guardado.isEmpty());
     EXPECT_EQ(errosEsquema(guardado, QStringLiteral("procInutNFe_v4.00.xsd")), QString());
     EXPECT_EQ(errosAssinatura(guardado, QStringLiteral("infInut")), QString());
@@ -174,12 +174,12 @@ TEST_F(Inutilizacao, HomologadaEDepoisRepetidaGuardaOArquivo)
     TinutNFe lido;
     ASSERT_TRUE(lido.LerXML(arquivo));
     EXPECT_EQ(lido.IDInutilizacao, id);
-    EXPECT_EQ(lido.CNPJ, kCNPJ);
+    EXPECT_EQ(lido.CNPJ, kCNPJInutilizacao);
     EXPECT_EQ(lido.modelo, 65);
     EXPECT_EQ(lido.nNFIni, 10);
     EXPECT_EQ(lido.nNFFin, 12);
     EXPECT_EQ(lido.ano, 24);
-    EXPECT_EQ(lido.xJust, kJustificativa);
+    EXPECT_EQ(lido.xJust, kJustificativaInutilizacao);
     EXPECT_FALSE(lido.signature().SignatureValue.isEmpty());
     EXPECT_EQ(lido.RetInutNFe().cStat, 102);
     EXPECT_EQ(lido.RetInutNFe().nProt, s.Protocolo);
@@ -187,21 +187,21 @@ TEST_F(Inutilizacao, HomologadaEDepoisRepetidaGuardaOArquivo)
 
     // the same range again: 563 raises, and the file of the voiding keeps its protocol
     const QString protocolo = s.Protocolo;
-    const QString msg = falha([&] { nfe->Inutilizar(kCNPJ, kJustificativa, 2024, 1, 10, 12); });
+    const QString msg = falha([&] { nfe->Inutilizar(kCNPJInutilizacao, kJustificativaInutilizacao, 2024, 1, 10, 12); });
     EXPECT_TRUE(msg.contains(QStringLiteral("mesma faixa"))) << msg.toStdString();
     EXPECT_EQ(s.cStat, 563);
     EXPECT_EQ(s.NomeArquivo, arquivo);
-    EXPECT_EQ(lerArquivo(arquivo), guardado);
+    EXPECT_EQ(lerArquivoInutilizacao(arquivo), guardado);
     EXPECT_TRUE(guardado.contains("<nProt>" + protocolo.toLatin1() + "</nProt>"));
 }
 
 TEST_F(Inutilizacao, RepetidaSemArquivoGuardaO563)
 {
     nfe->Configuracoes().Arquivos().Salvar = false;
-    ASSERT_TRUE(nfe->Inutilizar(kCNPJ, kJustificativa, 2024, 2, 20, 20));
+    ASSERT_TRUE(nfe->Inutilizar(kCNPJInutilizacao, kJustificativaInutilizacao, 2024, 2, 20, 20));
     EXPECT_FALSE(QFile::exists(nfe->WebServices().Inutilizacao().NomeArquivo));
     nfe->Configuracoes().Arquivos().Salvar = true;
-    falha([&] { nfe->Inutilizar(kCNPJ, kJustificativa, 2024, 2, 20, 20); });
+    falha([&] { nfe->Inutilizar(kCNPJInutilizacao, kJustificativaInutilizacao, 2024, 2, 20, 20); });
     TinutNFe lido;
     ASSERT_TRUE(lido.LerXML(nfe->WebServices().Inutilizacao().NomeArquivo));
     EXPECT_EQ(lido.RetInutNFe().cStat, 563);
@@ -213,7 +213,7 @@ TEST_F(Inutilizacao, NumeroUsadoRecusado)
     ASSERT_TRUE(nfe->Enviar(1, false, true, false));
     nfe->FecharPendente(n.NumID());
     const int serie = n.NFe().Ide.serie;
-    const QString msg = falha([&] { nfe->Inutilizar(kCNPJ, kJustificativa, 2024, serie, 30, 32); });
+    const QString msg = falha([&] { nfe->Inutilizar(kCNPJInutilizacao, kJustificativaInutilizacao, 2024, serie, 30, 32); });
     EXPECT_TRUE(msg.contains(QStringLiteral("Um numero da faixa ja foi utilizado"))) << msg.toStdString();
     EXPECT_EQ(nfe->WebServices().Inutilizacao().cStat, 241);
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("inu"))).entryList({QStringLiteral("*-procInutNFe.xml")}).isEmpty());
@@ -224,7 +224,7 @@ TEST_F(Inutilizacao, NumeroUsadoRecusado)
 namespace {
 
 // The justification as the authority reads it: the text of its xJust element, entities decoded.
-QString justificativaRecebida(const QByteArray &xml)
+QString justificativaRecebidaInutilizacao(const QByteArray &xml)
 {
     QXmlStreamReader r(xml);
     while (!r.atEnd())
@@ -236,10 +236,10 @@ QString justificativaRecebida(const QByteArray &xml)
 TEST_F(Inutilizacao, JustificativaChegaComoFoiEscrita)
 {
     const QString texto = QStringLiteral("Falha A & B <no> sistema");
-    ASSERT_TRUE(nfe->Inutilizar(kCNPJ, texto, 2024, 3, 40, 41));
+    ASSERT_TRUE(nfe->Inutilizar(kCNPJInutilizacao, texto, 2024, 3, 40, 41));
     const auto pedidos = aut->pedidos();
     ASSERT_EQ(pedidos.size(), 1u);
-    EXPECT_EQ(justificativaRecebida(pedidos[0].xml), texto) << pedidos[0].xml.toStdString();
+    EXPECT_EQ(justificativaRecebidaInutilizacao(pedidos[0].xml), texto) << pedidos[0].xml.toStdString();
     EXPECT_EQ(errosAssinatura(pedidos[0].xml, QStringLiteral("infInut")), QString());
     TinutNFe lido;
     ASSERT_TRUE(lido.LerXML(nfe->WebServices().Inutilizacao().NomeArquivo));

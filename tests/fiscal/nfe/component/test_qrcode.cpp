@@ -11,7 +11,7 @@ using namespace comptest;
 
 namespace {
 
-QString sha1Openssl(const QByteArray &dados)
+QString sha1OpensslQrcode(const QByteArray &dados)
 {
     QProcess p;
     p.start(QStringLiteral("openssl"), {QStringLiteral("dgst"), QStringLiteral("-sha1")});
@@ -68,7 +68,7 @@ TEST(QRCode, TabelaDeVersoesEUFs)
         const int id = c.idCSC.toInt(&ok);
         const QString token = c.versao == veqr200 ? QString::number(ok ? id : 0)
                                                   : QStringLiteral("%1").arg(ok ? id : 0, 6, 10, QLatin1Char('0'));
-        const QString hash = sha1Openssl((c.parametros + token + kCSC).toLatin1());
+        const QString hash = sha1OpensslQrcode((c.parametros + token + kCSC).toLatin1());
         EXPECT_TRUE(qr.startsWith(c.resultadoInicio)) << qPrintable(qr);
         EXPECT_TRUE(qr.endsWith(hash)) << qPrintable(qr) << " " << qPrintable(hash);
         EXPECT_TRUE(qr.contains(c.parametros + token)) << qPrintable(qr);

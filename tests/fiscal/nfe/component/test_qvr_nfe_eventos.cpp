@@ -13,7 +13,7 @@ using namespace comptest;
 
 namespace {
 
-QStringList achar(const QString &pasta, const QString &filtro)
+QStringList acharQvrNfeEventos(const QString &pasta, const QString &filtro)
 {
     QStringList r;
     QDirIterator it(pasta, {filtro}, QDir::Files, QDirIterator::Subdirectories);
@@ -22,13 +22,13 @@ QStringList achar(const QString &pasta, const QString &filtro)
     return r;
 }
 
-QByteArray ler(const QString &caminho)
+QByteArray lerQvrNfeEventos(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void gravar(const QString &caminho, const QByteArray &dados)
+void gravarQvrNfeEventos(const QString &caminho, const QByteArray &dados)
 {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -63,17 +63,17 @@ TEST_F(ComandosDeEvento, CartaCancelamentoEManifestacao)
                        QStringLiteral("2")});
     ASSERT_EQ(s.rc, 0) << qPrintable(s.texto);
     EXPECT_TRUE(s.texto.contains(QStringLiteral("135 - "))) << qPrintable(s.texto);
-    QStringList f = achar(pasta, QStringLiteral("110110") + chave + QStringLiteral("02-procEventoNFe.xml"));
+    QStringList f = acharQvrNfeEventos(pasta, QStringLiteral("110110") + chave + QStringLiteral("02-procEventoNFe.xml"));
     ASSERT_EQ(f.size(), 1) << qPrintable(s.texto);
-    EXPECT_EQ(errosEsquema(ler(f[0]), QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
-    EXPECT_EQ(errosAssinatura(ler(f[0]), QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(errosEsquema(lerQvrNfeEventos(f[0]), QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(errosAssinatura(lerQvrNfeEventos(f[0]), QStringLiteral("infEvento")), QString());
 
     s = comando({QStringLiteral("evento"), QStringLiteral("cancelamento"), chave, protocolo,
                  QStringLiteral("Venda desfeita a pedido do cliente")});
     ASSERT_EQ(s.rc, 0) << qPrintable(s.texto);
-    f = achar(pasta, QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml"));
+    f = acharQvrNfeEventos(pasta, QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml"));
     ASSERT_EQ(f.size(), 1) << qPrintable(s.texto);
-    EXPECT_EQ(errosEsquema(ler(f[0]), QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(errosEsquema(lerQvrNfeEventos(f[0]), QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
     EXPECT_TRUE(s.texto.contains(QStringLiteral("Protocolo: ")));
 
     // the recipient's manifestation is registered by the national environment, whatever the state
@@ -85,7 +85,7 @@ TEST_F(ComandosDeEvento, CartaCancelamentoEManifestacao)
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_NE(pedidos[0].caminho.find("nfe.fazenda.gov.br"), std::string::npos) << pedidos[0].caminho;
     EXPECT_EQ(errosEsquema(pedidos[0].xml, QStringLiteral("envConfRecebto_v1.00.xsd")), QString());
-    EXPECT_EQ(achar(pasta, QStringLiteral("210210") + chave + QStringLiteral("01-procEventoNFe.xml")).size(), 1);
+    EXPECT_EQ(acharQvrNfeEventos(pasta, QStringLiteral("210210") + chave + QStringLiteral("01-procEventoNFe.xml")).size(), 1);
 
     EXPECT_EQ(comando({QStringLiteral("evento"), QStringLiteral("cce"), chave}).rc, 2);
     EXPECT_EQ(comando({QStringLiteral("evento"), QStringLiteral("manifestacao"), QStringLiteral("talvez"), chave,
@@ -102,24 +102,24 @@ TEST_F(ComandosDeEvento, InutilizarDuasVezes)
     Saida s = comando(args);
     ASSERT_EQ(s.rc, 0) << qPrintable(s.texto);
     EXPECT_TRUE(s.texto.startsWith(QStringLiteral("102 - "))) << qPrintable(s.texto);
-    const QStringList f = achar(pasta, QStringLiteral("*-procInutNFe.xml"));
+    const QStringList f = acharQvrNfeEventos(pasta, QStringLiteral("*-procInutNFe.xml"));
     ASSERT_EQ(f.size(), 1);
-    const QByteArray guardado = ler(f[0]);
+    const QByteArray guardado = lerQvrNfeEventos(f[0]);
     EXPECT_EQ(errosEsquema(guardado, QStringLiteral("procInutNFe_v4.00.xsd")), QString());
     EXPECT_EQ(errosAssinatura(guardado, QStringLiteral("infInut")), QString());
-    EXPECT_FALSE(achar(pasta, QStringLiteral("*-ped-inu.xml")).isEmpty());
+    EXPECT_FALSE(acharQvrNfeEventos(pasta, QStringLiteral("*-ped-inu.xml")).isEmpty());
 
     s = comando(args);
     EXPECT_EQ(s.rc, 1);
     EXPECT_TRUE(s.texto.contains(QStringLiteral("563 - "))) << qPrintable(s.texto);
-    EXPECT_EQ(ler(f[0]), guardado);
+    EXPECT_EQ(lerQvrNfeEventos(f[0]), guardado);
     EXPECT_EQ(comando({QStringLiteral("inutilizar"), QStringLiteral("12345678000195"), QStringLiteral("ano")}).rc, 2);
 }
 
 TEST_F(ComandosDeEvento, AssinarEventoLoteEInutilizacao)
 {
     const QString senha = dir.filePath(QStringLiteral("senha-assinar.txt"));
-    gravar(senha, QByteArray::fromStdString(certs().clientPfxPassword));
+    gravarQvrNfeEventos(senha, QByteArray::fromStdString(certs().clientPfxPassword));
     const QString pfx = QString::fromStdString(certs().clientPfx);
 
     TinutNFe inut;
@@ -134,7 +134,7 @@ TEST_F(ComandosDeEvento, AssinarEventoLoteEInutilizacao)
     inut.Versao = QStringLiteral("4.00");
     inut.GerarXML();
     const QString arqInut = dir.filePath(QStringLiteral("inut.xml"));
-    gravar(arqInut, inut.Gerador().ArquivoFormatoXML().toUtf8());
+    gravarQvrNfeEventos(arqInut, inut.Gerador().ArquivoFormatoXML().toUtf8());
 
     TEventoNFe lote;
     lote.idLote = 3;
@@ -151,20 +151,20 @@ TEST_F(ComandosDeEvento, AssinarEventoLoteEInutilizacao)
     }
     lote.GerarXML();
     const QString arqLote = dir.filePath(QStringLiteral("lote.xml"));
-    gravar(arqLote, lote.Gerador().ArquivoFormatoXML().toUtf8());
+    gravarQvrNfeEventos(arqLote, lote.Gerador().ArquivoFormatoXML().toUtf8());
 
     const QString saida = dir.filePath(QStringLiteral("assinados"));
     Saida s = rodar({QStringLiteral("-p"), saida, QStringLiteral("assinar"), arqInut, QStringLiteral("--pfx"), pfx,
                      QStringLiteral("--senha-arquivo"), senha});
     ASSERT_EQ(s.rc, 0) << qPrintable(s.texto);
-    const QByteArray assinado = ler(saida + QStringLiteral("/inut-assinado.xml"));
+    const QByteArray assinado = lerQvrNfeEventos(saida + QStringLiteral("/inut-assinado.xml"));
     EXPECT_EQ(errosEsquema(assinado, QStringLiteral("inutNFe_v4.00.xsd")), QString());
     EXPECT_EQ(errosAssinatura(assinado, QStringLiteral("infInut")), QString());
 
     s = rodar({QStringLiteral("-p"), saida, QStringLiteral("assinar"), arqLote, QStringLiteral("--pfx"), pfx,
                QStringLiteral("--senha-arquivo"), senha});
     ASSERT_EQ(s.rc, 0) << qPrintable(s.texto);
-    const QByteArray l = ler(saida + QStringLiteral("/lote-assinado.xml"));
+    const QByteArray l = lerQvrNfeEventos(saida + QStringLiteral("/lote-assinado.xml"));
     EXPECT_EQ(errosEsquema(l, QStringLiteral("envCCe_v1.00.xsd")), QString());
     EXPECT_EQ(l.count("<Signature xmlns"), 2);
     for (int i = 0; i < 2; ++i) {
@@ -174,7 +174,7 @@ TEST_F(ComandosDeEvento, AssinarEventoLoteEInutilizacao)
     }
 
     // a wrong password or another document fails without writing
-    gravar(senha, "errada");
+    gravarQvrNfeEventos(senha, "errada");
     EXPECT_EQ(rodar({QStringLiteral("-p"), saida, QStringLiteral("assinar"), arqInut, QStringLiteral("--pfx"), pfx,
                      QStringLiteral("--senha-arquivo"), senha})
                   .rc,

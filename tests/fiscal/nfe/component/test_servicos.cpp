@@ -14,7 +14,7 @@ using qvrtest::Roteiro;
 
 namespace {
 
-QByteArray lerArquivo(const QString &caminho)
+QByteArray lerArquivoServicos(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -89,7 +89,7 @@ TEST_F(Servicos, NFCeGravadaNaPastaDosDocumentos)
     nfe->Configuracoes().Arquivos().SetSepararPorMes(true);
     NotaFiscal &n = adicionar(*nfe);
     ASSERT_TRUE(nfe->Enviar(7, false, true, false));
-    const QByteArray salvo = lerArquivo(n.NomeArq);
+    const QByteArray salvo = lerArquivoServicos(n.NomeArq);
     EXPECT_TRUE(n.NomeArq.contains(QStringLiteral("/202601/")));
     EXPECT_TRUE(n.NomeArq.endsWith(n.NumID() + QStringLiteral("-nfe.xml")));
     EXPECT_EQ(salvo, n.XMLOriginal());
