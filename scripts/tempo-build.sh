@@ -138,7 +138,7 @@ medir() { # <rótulo> <fontes> <pasta de build>
   echo "  os dez objetos mais caros (CPU s):" | tee -a "$trabalho/relatorio"
   awk '$1 == "compilar" { split($2, a, "m"); sub("s", "", a[2]); split($3, b, "m"); sub("s", "", b[2]);
         printf "%.1f %s\n", a[1] * 60 + a[2] + b[1] * 60 + b[2], $4 }' "$log" |
-    sort -rn | head -10 | sed "s|$build/||; s/^/    /" | tee -a "$trabalho/relatorio"
+    sort -rn | awk 'NR <= 10' | sed "s|$build/||; s/^/    /" | tee -a "$trabalho/relatorio"
   echo "$build_cpu" > "$build.cpu"
 }
 

@@ -1,6 +1,6 @@
 // AnsiString: a byte string kept apart from QString text.
 //
-// The fiscal layer holds XML in two forms (Overview of piece 05): native text (QString, as the
+// The fiscal layer holds XML in two forms: native text (QString, as the
 // writers produce it) and "UTF-8 bytes held one byte per character", which is what is signed, sent
 // and received. AnsiString is the second form: a QByteArray with explicit conversions, so that a
 // byte string is never mistaken for text by an implicit conversion.

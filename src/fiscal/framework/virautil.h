@@ -1,7 +1,6 @@
 #pragma once
 
-// Text helpers of the VIRa utility units that the fiscal layer relies on (Overview of piece 05,
-// platform interfaces). Pure functions over QString; upper-casing here is ASCII-only (Delphi's
+// Text helpers that the fiscal layer and the bank slips rely on. Pure functions over QString; upper-casing here is ASCII-only (Delphi's
 // UpperCase), so that lengths and positions never change.
 
 #include <QString>
