@@ -1,7 +1,7 @@
 #pragma once
 
-// Text helpers that the fiscal layer and the bank slips rely on. Pure functions over QString; upper-casing here is ASCII-only (Delphi's
-// UpperCase), so that lengths and positions never change.
+// Text helpers that the fiscal layer and the bank slips rely on. Pure functions over QString;
+// upper-casing here is ASCII-only (Delphi's UpperCase), so that lengths and positions never change.
 
 #include <QString>
 #include <QStringView>
