@@ -4,7 +4,7 @@
 // CNAB 240 and 400 return files read in MB/s beside a plain split of their bytes into lines
 // (aim: 100 MB/s).
 #include "banking/core/boleto.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 //                                       element) and signed, plus ca.pem, for xmllint and xmlsec1
 
 #include "fiscal/framework/ssl/dfessl.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "fiscal/nfe/txt/pcnnfertxt.h"
 #include "fiscal/nfe/xml/pcnnfer.h"

@@ -9,7 +9,7 @@
 #include "products/estoque.h"
 #include "products/modelo.h"
 #include "products/pesquisa.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 #include "schema/migracao.h"
 #include "schema/passo_etapas.h"
 #include "shell/funcoes_sql.h"

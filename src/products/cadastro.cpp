@@ -2,7 +2,7 @@
 
 #include "products/grade.h"
 #include "products/kits.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>

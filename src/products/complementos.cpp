@@ -1,7 +1,7 @@
 #include "products/complementos.h"
 
 #include "platform/inifile.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QDir>
 

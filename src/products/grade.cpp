@@ -1,6 +1,6 @@
 #include "products/grade.h"
 
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
 namespace grade {

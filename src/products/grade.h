@@ -6,7 +6,7 @@
 
 #include "platform/decimal.h"
 #include "products/estoque.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "products/modelo.h"
 
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QBrush>
 #include <QColor>

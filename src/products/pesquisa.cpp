@@ -1,7 +1,7 @@
 #include "products/pesquisa.h"
 
 #include "platform/decimal.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -14,16 +14,6 @@
 
 #include <mutex>
 
-bool EDatabaseError::IsConnectionLost() const
-{
-    if (m_sqlState.startsWith(QLatin1String("08")) || m_sqlState == QLatin1String("57P01"))
-        return true;
-    const QString m = Message().toLower();
-    return m.contains(QLatin1String("server closed the connection")) ||
-           m.contains(QLatin1String("no connection to the server")) ||
-           m.contains(QLatin1String("connection to server")) || m.contains(QLatin1String("terminating connection"));
-}
-
 namespace funcoes {
 
 QString MensagemErroUsuario(const std::exception& e)
@@ -79,11 +69,7 @@ QHash<QString, EstadoTransacao> g_tx;
 
 [[noreturn]] void lancar(const QSqlError& e, const QString& contexto = QString())
 {
-    QString msg = e.databaseText().trimmed();
-    if (msg.isEmpty()) msg = e.text().trimmed();
-    if (!e.driverText().isEmpty() && msg.isEmpty()) msg = e.driverText();
-    if (!contexto.isEmpty() && msg.isEmpty()) msg = contexto;
-    throw EDatabaseError(msg, e.nativeErrorCode());
+    EDatabaseError::Lancar(e, contexto);
 }
 
 void exigeAberta(QSqlDatabase& db)

@@ -2,7 +2,7 @@
 // The program's small database toolkit: run a statement, probe the catalog, scratch tables,
 // posting transactions and audit copies. Every value travels as a bound parameter.
 
-#include "platform/exception.h"
+#include "platform/pg/erro_banco.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,21 +13,6 @@
 #include <vector>
 
 class QSqlQuery;
-
-// A database error: the server's message and its SQLSTATE.
-class EDatabaseError : public Exception {
-public:
-    EDatabaseError(const QString& message, const QString& sqlState = QString())
-        : Exception(message), m_sqlState(sqlState) {}
-    const QString& SqlState() const { return m_sqlState; }
-    // Serialization failure or deadlock: the posting may be tried again.
-    bool IsRetryable() const { return m_sqlState == QLatin1String("40001") || m_sqlState == QLatin1String("40P01"); }
-    // The connection to the server is gone (class 08, or the driver saw the socket close).
-    bool IsConnectionLost() const;
-
-private:
-    QString m_sqlState;
-};
 
 namespace funcoes {
 

@@ -4,7 +4,7 @@
 
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <gtest/gtest.h>
 #include "support/imprime_qstring.h"

@@ -3,7 +3,7 @@
 #include "banking/banks/comum.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 using VIRaUtil::OnlyNumber;
 

@@ -4,8 +4,8 @@
 #include "banking/banks/retornobanco.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
-#include "fiscal/framework/validador.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/validador.h"
+#include "platform/virautil.h"
 
 #include <QDir>
 #include <QFileInfo>

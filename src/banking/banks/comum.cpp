@@ -1,7 +1,7 @@
 #include "banking/banks/comum.h"
 
 #include "banking/core/boleto.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 ERegistroCnab RecusaTitulo(const ContextoRegistro &c, const QString &texto)
 {

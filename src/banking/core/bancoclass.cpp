@@ -2,7 +2,7 @@
 
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "platform/cp1252.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "banking/core/boleto.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "platform/cp1252.h"
 
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/validador.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/validador.h"
+#include "platform/virautil.h"
 #include "platform/base64hex.h"
 #include "platform/cp1252.h"
 

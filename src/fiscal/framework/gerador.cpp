@@ -1,7 +1,7 @@
 #include "fiscal/framework/gerador.h"
 
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "platform/cp1252.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"

@@ -3,7 +3,7 @@
 #include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "platform/cp1252.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"

@@ -1,7 +1,7 @@
 #include "fiscal/framework/pcnauxiliar.h"
 
-#include "fiscal/framework/validador.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/validador.h"
+#include "platform/virautil.h"
 #include "platform/cp1252.h"
 #include "platform/exception.h"
 

@@ -2,7 +2,7 @@
 
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/signature.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/sat/pcncfer.h"
 #include "fiscal/sat/textoxml.h"
 

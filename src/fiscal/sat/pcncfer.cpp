@@ -1,7 +1,7 @@
 #include "fiscal/sat/pcncfer.h"
 
 #include "fiscal/framework/signature.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 using namespace pcnCFe;
 

@@ -4,7 +4,7 @@
 
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/signature.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 using namespace pcnCFe;
 using VIRaUtil::OnlyNumber;

@@ -1,7 +1,7 @@
 #include "fiscal/sat/ridozsat.h"
 
 #include "fiscal/framework/dfeutil.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/sat/textoxml.h"
 #include "platform/cp1252.h"
 #include "platform/settings.h"

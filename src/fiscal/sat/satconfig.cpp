@@ -1,7 +1,7 @@
 #include "fiscal/sat/satconfig.h"
 
 #include "fiscal/framework/codetable.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "platform/settings.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "registries/clientes/clientes.h"
 
-#include "fiscal/framework/validador.h"
+#include "platform/validador.h"
 #include "platform/settings.h"
 #include "registries/cadastros/cadastros.h"
 #include "shell/estacao.h"

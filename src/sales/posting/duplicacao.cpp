@@ -1,7 +1,7 @@
 #include "sales/posting/duplicacao.h"
 
 #include "cash/contexto_caixa.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 

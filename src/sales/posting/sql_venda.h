@@ -4,7 +4,7 @@
 
 #include "platform/currency.h"
 #include "platform/decimal.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "nfe_apoio.h"
 
 #include "fiscal/framework/dfeutil.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <QProcess>
 

@@ -3,7 +3,7 @@
 
 #include "nfe_apoio.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <QCryptographicHash>
 

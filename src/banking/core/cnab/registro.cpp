@@ -1,7 +1,7 @@
 #include "banking/core/cnab/registro.h"
 
 #include "banking/core/boleto.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "banking/core/modelo/pix.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 quint16 CrcBRCode(const QByteArray &dados)
 {

@@ -2,8 +2,8 @@
 
 #include "banking/core/boleto.h"
 #include "banking/core/modelo/pix.h"
-#include "fiscal/framework/validador.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/validador.h"
+#include "platform/virautil.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "fiscal/framework/component/dfe.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "platform/inifile.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "fiscal/framework/component/dfe.h"
 #include "fiscal/framework/component/segredos.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "platform/inifile.h"
 
 #include <QCoreApplication>

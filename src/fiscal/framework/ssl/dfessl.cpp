@@ -4,7 +4,7 @@
 #include "fiscal/framework/ssl/dfessl_openssl.h"
 #include "fiscal/framework/signature.h"
 #include "fiscal/framework/ssl/dfessl_wincrypt.h"
-#include "fiscal/framework/validador.h"
+#include "platform/validador.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -3,7 +3,7 @@
 
 #include "fiscal/nfe/component/nfewebservices.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 
 #include <QRegularExpression>

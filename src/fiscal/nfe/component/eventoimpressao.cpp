@@ -4,7 +4,7 @@
 #include "fiscal/nfe/component/vira_nfe.h"
 
 #include "fiscal/framework/dfeutil.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <QBuffer>
 #include <QRegularExpression>

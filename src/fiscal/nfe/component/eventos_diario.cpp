@@ -6,7 +6,7 @@
 #include "fiscal/nfe/component/nfeevento.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <QDir>
 

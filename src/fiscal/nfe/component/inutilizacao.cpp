@@ -2,7 +2,7 @@
 #include "fiscal/nfe/component/nfeevento.h"
 
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 
 #include <QFile>

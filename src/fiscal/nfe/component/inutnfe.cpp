@@ -2,7 +2,7 @@
 
 #include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <QFile>
 

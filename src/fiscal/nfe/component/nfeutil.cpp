@@ -3,7 +3,7 @@
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/dfeutil.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/model/pcnnfe.h"
 
 #include <QCryptographicHash>

@@ -3,7 +3,7 @@
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/framework/dfeutil.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 
 #include <QThread>

@@ -3,7 +3,7 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/xml/pcnnfew.h"
 

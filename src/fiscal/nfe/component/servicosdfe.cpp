@@ -1,7 +1,7 @@
 #include "fiscal/nfe/component/servicosdfe.h"
 
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 
 #include <QRegularExpression>

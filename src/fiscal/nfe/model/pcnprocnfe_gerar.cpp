@@ -10,7 +10,7 @@
 
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/model/nfetexto.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "fiscal/nfe/tool/nfearquivo.h"
 
 #include "fiscal/framework/codificacaoxml.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/model/nfetexto.h"
 #include "fiscal/nfe/txt/pcnnfertxt.h"
 #include "fiscal/nfe/xml/pcnnfer.h"

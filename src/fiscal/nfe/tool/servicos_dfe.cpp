@@ -11,7 +11,7 @@
 
 #include "fiscal/nfe/tool/servicos_dfe.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/component/servicosdfe.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 

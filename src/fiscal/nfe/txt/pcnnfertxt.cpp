@@ -1,7 +1,7 @@
 #include "fiscal/nfe/txt/pcnnfertxt.h"
 
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/model/nfetexto.h"
 #include "fiscal/nfe/txt/pcnlayouttxt.h"
 #include "platform/cp1252.h"

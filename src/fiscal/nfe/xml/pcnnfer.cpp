@@ -1,7 +1,7 @@
 #include "fiscal/nfe/xml/pcnnfer.h"
 
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/model/icmscampos.h"
 #include "fiscal/nfe/xml/pcnnfer_grupos.h"
 #include "platform/exception.h"

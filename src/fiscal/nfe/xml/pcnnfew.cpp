@@ -3,7 +3,7 @@
 #include "fiscal/nfe/xml/pcnnfew.h"
 
 #include "fiscal/framework/dfeutil.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <mutex>
 

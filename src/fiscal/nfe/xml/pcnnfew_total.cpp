@@ -4,7 +4,7 @@
 #include "fiscal/nfe/xml/pcnnfew.h"
 
 #include "fiscal/framework/dfeutil.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 using VIRaUtil::OnlyNumber;
 using VIRaUtil::EscapeXml;

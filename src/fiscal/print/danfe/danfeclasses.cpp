@@ -1,7 +1,7 @@
 #include "fiscal/print/danfe/danfeclasses.h"
 
 #include "fiscal/framework/dfeutil.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/print/danfe/formatos.h"
 
 #include <QBuffer>

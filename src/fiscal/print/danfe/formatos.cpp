@@ -1,6 +1,6 @@
 #include "fiscal/print/danfe/formatos.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 namespace danfe {
 

@@ -1,7 +1,7 @@
 #include "fiscal/print/sat/extratomodelo.h"
 
 #include "fiscal/framework/pcnconversao.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <QFileInfo>
 

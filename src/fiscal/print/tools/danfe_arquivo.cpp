@@ -1,6 +1,6 @@
 #include "fiscal/print/tools/danfe_arquivo.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "fiscal/nfe/tool/nfearquivo.h"
 #include "fiscal/print/danfe/danferl.h"
 #include "fiscal/print/nfce/danfcefortes.h"

@@ -13,7 +13,7 @@
 #include "platform/currency.h"
 #include "platform/decimal.h"
 #include "platform/settings.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 #include "sales/posting/duplicacao.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"

@@ -3,7 +3,7 @@
 // (it does not call the code under test), each of which must be accepted while every change of one of
 // its check digits must be refused.
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/framework/validador.h"
+#include "platform/validador.h"
 
 #include <gtest/gtest.h>
 

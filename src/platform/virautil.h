@@ -1,7 +1,7 @@
 #pragma once
 
 // Text helpers that the fiscal layer and the bank slips rely on. Pure functions over QString;
-// upper-casing here is ASCII-only (Delphi's UpperCase), so that lengths and positions never change.
+// upper-casing here is ASCII-only, so that lengths and positions never change.
 
 #include <QString>
 #include <QStringView>
@@ -17,7 +17,7 @@ QString PadRight(const QString &text, int width, QChar fill = QLatin1Char(' '), 
 // ASCII upper / lower case (other characters unchanged).
 QString UpperAscii(QStringView text);
 QString LowerAscii(QStringView text);
-// Delphi's Trim, TrimLeft, TrimRight: blanks and control characters (<= U+0020).
+// Trim of both ends, the left or the right: blanks and control characters (<= U+0020).
 QString TrimCtl(QStringView text);
 QString TrimCtlLeft(QStringView text);
 QString TrimCtlRight(QStringView text);

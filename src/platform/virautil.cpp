@@ -1,4 +1,4 @@
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <QHash>
 

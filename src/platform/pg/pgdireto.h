@@ -4,16 +4,20 @@
 // text parameters ($1, $2, ...); a null is std::nullopt. Errors raise EDatabaseError with the
 // server's SQLSTATE, so a caller's retry rule sees serialization failures and deadlocks.
 
-#include "shell/funcoes_sql.h"
+#include "platform/pg/erro_banco.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pgdireto {
+
+// Named parameters (":pNOME") with their values, as the program's SQL toolkit takes them.
+using ParametrosNomeados = std::vector<std::pair<QString, QVariant>>;
 
 using Valor = std::optional<QString>;
 
@@ -32,7 +36,7 @@ Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>&
 Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros = {});
 
 // The same with named parameters (":pNOME"): each name becomes one $n, values as text.
-Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const funcoes::Parametros& parametros);
+Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros);
 // A value of a column of the result as the SQL layer would give it (bool, whole number, date,
 // timestamp; numeric stays exact text).
 QVariant Converter(const Valor& v, unsigned tipo);

@@ -1,9 +1,10 @@
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -31,7 +32,7 @@ PGconn* conexaoLivre(QSqlDatabase& db)
 Resultado pelaCamadaSql(QSqlDatabase& db, const QString& sql, const std::vector<Valor>& parametros)
 {
     QString texto = sql;
-    funcoes::Parametros p;
+    ParametrosNomeados p;
     for (int i = static_cast<int>(parametros.size()); i >= 1; --i) {
         texto.replace(QStringLiteral("$%1").arg(i), QStringLiteral(":p%1").arg(i));
         const Valor& v = parametros[static_cast<size_t>(i - 1)];
@@ -39,7 +40,9 @@ Resultado pelaCamadaSql(QSqlDatabase& db, const QString& sql, const std::vector<
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    funcoes::Executa(q, texto, p);
+    if (!q.prepare(texto)) EDatabaseError::Lancar(q.lastError());
+    for (const auto& [nome, valor] : p) q.bindValue(nome, valor);
+    if (!q.exec()) EDatabaseError::Lancar(q.lastError());
     Resultado r;
     r.afetadas = q.numRowsAffected();
     while (q.next()) {
@@ -162,7 +165,7 @@ Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vecto
                                              t.ponteiros.data(), nullptr, nullptr, 0));
 }
 
-Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const funcoes::Parametros& parametros)
+Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros)
 {
     // longest names first, so ":pNome2" is never taken for ":pNome"
     std::vector<const std::pair<QString, QVariant>*> ordem;

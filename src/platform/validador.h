@@ -1,6 +1,6 @@
 #pragma once
 
-// The validation utility of the VIRa units (CNPJ, CPF, state registration, GTIN): each check gives an
+// Checks of CNPJ, CPF, state registration and GTIN: each check gives an
 // error text, or an empty text when the value is valid (the checks wrap them as booleans).
 //
 // CNPJ and CPF: the punctuation ". / -" and blanks are ignored; any other non-digit is an error; the

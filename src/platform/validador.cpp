@@ -1,6 +1,6 @@
-#include "fiscal/framework/validador.h"
+#include "platform/validador.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <initializer_list>
 
