@@ -117,10 +117,11 @@ endfunction()
 # A target opts out with the property QVR_SEM_PCH or QVR_SEM_UNITY; QVR_PCH=OFF / QVR_UNITY=OFF turn
 # either off for the whole build (the header check, tests/cabecalhos, always builds without both).
 # Measured on today's tree: the precompiled header (Qt's widget headers among them) costs more CPU
-# than it saves once the batches are on, so it is off by default; the header check costs about 960
-# CPU-seconds of a cold build and runs when asked for (-DQVR_CHECAR_CABECALHOS=ON).
+# than it saves once the batches are on, so it is off by default. The header check runs when asked
+# for (-DQVR_CHECAR_CABECALHOS=ON): the test command asks for it.
 option(QVR_PCH "Cabeçalhos pré-compilados" OFF)
 option(QVR_CHECAR_CABECALHOS "Compila cada cabeçalho de src/ sozinho" OFF)
+option(QVR_CABECALHOS_PCH "A verificação de cabeçalhos usa a biblioteca padrão pré-compilada" ON)
 option(QVR_UNITY "Compilação em lotes (unity build)" ON)
 set(QVR_UNITY_BATCH 8 CACHE STRING "Fontes por lote da compilação em lotes")
 set(QVR_LINKER "auto" CACHE STRING "Ligador: auto, mold, lld ou padrao")
@@ -147,6 +148,13 @@ if(_qvr_ligador)
   add_link_options(-fuse-ld=${_qvr_ligador})
   message(STATUS "Ligador: ${_qvr_ligador}")
 endif()
+
+# What the header check takes precompiled: the standard library and Qt's value classes.
+set(QVR_CABECALHOS_PCH_LISTA
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+  <map> <memory> <mutex> <optional> <set> <stdexcept> <string> <string_view> <utility> <variant>
+  <vector> <QByteArray> <QDate> <QDateTime> <QHash> <QList> <QMap> <QString> <QStringList>
+  <QVariant>)
 
 # The outside headers most units include, in one list shared by both precompiled headers.
 set(QVR_PCH_CABECALHOS
@@ -236,9 +244,11 @@ endfunction()
 
 # The header check: every header of src/ compiled alone, outside any batch, in a unit of its own
 # (twice, so that its include guard is checked too): what a header needs of our code it includes
-# itself, a batch is never what makes it compile. The units take the precompiled outside headers as
-# every unit of the build does (each one would otherwise parse Qt again, minutes of CPU); a build
-# with -DQVR_PCH=OFF checks the outside includes too. The objects are thrown away: nothing links them.
+# itself, a batch is never what makes it compile. Parsing the standard library and Qt's value
+# classes again in every unit is most of its cost (measured: 3.6 times the CPU), so the units share
+# one precompiled header of just those (QVR_CABECALHOS_PCH_LISTA); our own headers and every other
+# outside header (Qt's modules, libxml2, libpq) are still checked. -DQVR_CABECALHOS_PCH=OFF checks
+# those few outside headers too, at the full cost. The objects are thrown away: nothing links them.
 function(_qvr_checar_cabecalhos alvos)
   set(bibliotecas)
   foreach(t IN LISTS alvos)
@@ -262,8 +272,7 @@ function(_qvr_checar_cabecalhos alvos)
   # same flags as every unit (a different -O changes __OPTIMIZE__, which would void the header)
   target_compile_options(qvr_cabecalhos PRIVATE ${QVR_WARNINGS})
   target_link_libraries(qvr_cabecalhos PRIVATE ${bibliotecas})
-  if(QVR_PCH)
-    target_precompile_headers(qvr_cabecalhos REUSE_FROM qvr_pch)
-    target_link_libraries(qvr_cabecalhos PRIVATE qvr_pch_pastas)
+  if(QVR_CABECALHOS_PCH)
+    target_precompile_headers(qvr_cabecalhos PRIVATE ${QVR_CABECALHOS_PCH_LISTA})
   endif()
 endfunction()

@@ -3,8 +3,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QVR_BUILD_DIR:-$root/build}
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja >/dev/null
+# QVR_CMAKE_OPCOES: -D options of the configuration (kept in the build folder's cache once given).
+read -r -a opcoes <<< "${QVR_CMAKE_OPCOES:-}"
+if [ ! -f "$build/build.ninja" ] || [ ${#opcoes[@]} -gt 0 ]; then
+  cmake -S "$root" -B "$build" -G Ninja "${opcoes[@]}" >/dev/null
 fi
 jobs=${QVR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --build "$build" -j "$jobs" "$@"

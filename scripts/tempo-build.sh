@@ -97,7 +97,7 @@ medir() { # <rótulo> <fontes> <pasta de build>
   echo "== $rotulo: configurando em $build"
   t0=$(agora)
   segundos_cpu env CCACHE_DISABLE=1 "${prefixo[@]}" cmake -S "$fontes" -B "$build" -G Ninja \
-    -DCMAKE_CXX_COMPILER_LAUNCHER="$lancador;compilar;$log" -DCMAKE_C_COMPILER_LAUNCHER="$lancador;compilar;$log" \
+    -DQVR_CHECAR_CABECALHOS=ON -DCMAKE_CXX_COMPILER_LAUNCHER="$lancador;compilar;$log" -DCMAKE_C_COMPILER_LAUNCHER="$lancador;compilar;$log" \
     -DCMAKE_CXX_LINKER_LAUNCHER="$lancador;ligar;$log" -DCMAKE_C_LINKER_LAUNCHER="$lancador;ligar;$log" >/dev/null
   t1=$(agora)
   local conf_cpu conf_wall

@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+# every header of src/ compiled alone too (the build's header check)
+QVR_CMAKE_OPCOES="-DQVR_CHECAR_CABECALHOS=ON ${QVR_CMAKE_OPCOES:-}" "$root/scripts/build.sh"
 build=${QVR_BUILD_DIR:-$root/build}
 
 work=$(mktemp -d /tmp/qvr-test.XXXXXX)
