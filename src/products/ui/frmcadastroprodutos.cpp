@@ -125,6 +125,51 @@ const DefCampo kCampos[] = {
     {"infadicionais", "Informações Adicionais", Tipo::Texto, 2},
 };
 
+// The search grid's columns and captions; the other columns of the row stay hidden. Costs and
+// prices show two decimals.
+struct ColunaGradeProduto {
+    const char* coluna;
+    const char* legenda;
+    bool preco = false;
+};
+const ColunaGradeProduto kColunasGradeProdutos[] = {
+    {"codigo", "Código"},
+    {"nome", "Nome"},
+    {"apresentacao", "Apresentação"},
+    {"un", "UN"},
+    {"custo", "Custo", true},
+    {"ml", "ML"},
+    {"preco_vista", "Preço à Vista", true},
+    {"localizacao", "Localização do Produto"},
+    {"codigo_fabricante", "Cód. fabricante"},
+    {"juros", "Juros"},
+    {"preco_prazo", "Preço à Prazo", true},
+    {"estoque", "Estoque"},
+    {"ponto_pedido", "Ponto de Pedido"},
+    {"ultima_entrada", "Última Entrada"},
+    {"ultima_saida", "Última Saída"},
+    {"icms", "ICMS"},
+    {"codigo_fornecedor", "Código Fornecedor"},
+    {"nome_fornecedor", "Nome Fornecedor"},
+    {"aliquota", "Aliquota"},
+    {"grupo", "GRUPO"},
+    {"situacao_tributaria", "CST ICMS"},
+    {"ncm", "NCM"},
+    {"classifica_origem", "Origem"},
+    {"subgrupo", "Subgrupo"},
+    {"codigo_perfil_fiscal", "Perfil Fiscal"},
+    {"data_inicio_promocao", "Inicio Promoção"},
+    {"data_fim_promocao", "Fim da Promoção"},
+    {"preco_promocao", "Preço Promoção", true},
+    {"data_vencimento", "Data de Válidade"},
+    {"referencia1", "Referencia 1"},
+    {"referencia2", "Referencia 2"},
+    {"referencia3", "Referencia 3"},
+    {"referencia4", "Referencia 4"},
+    {"ativo", ""},
+    {"codigo_perfil_fiscal_sat", ""},
+};
+
 const DefCampo* definicao(const QString& coluna)
 {
     for (const DefCampo& d : kCampos)
@@ -419,10 +464,17 @@ void TFrmCadastroProdutos::montar()
         menu->popup(incluir->mapToGlobal(p));
     });
     connect(incluir, &QPushButton::clicked, this, [this] { Incluir(); });
-    connect(alterar, &QPushButton::clicked, this, [this] { Alterar(); });
+    // on the search page the highlighted product is the one altered or deleted
+    connect(alterar, &QPushButton::clicked, this, [this] {
+        carregarLinhaDaGrade();
+        Alterar();
+    });
     connect(salvar, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(abandonar, &QPushButton::clicked, this, [this] { Abandonar(); });
-    connect(excluir, &QPushButton::clicked, this, [this] { Excluir(); });
+    connect(excluir, &QPushButton::clicked, this, [this] {
+        carregarLinhaDaGrade();
+        Excluir();
+    });
 }
 
 QWidget* TFrmCadastroProdutos::paginaPesquisa()
@@ -455,8 +507,13 @@ QWidget* TFrmCadastroProdutos::paginaPesquisa()
     topo->addWidget(ChavePesquisa, 1);
     l->addLayout(topo);
     Produtos = new ModeloPesquisa(m_db, this);
+    for (const ColunaGradeProduto& c : kColunasGradeProdutos) {
+        Produtos->DefinirTitulo(QString::fromLatin1(c.coluna), QString::fromUtf8(c.legenda));
+        if (c.preco) Produtos->DefinirCasas(QString::fromLatin1(c.coluna), 2);
+    }
     GridTable = produtos_ui::NovaGrade(p, Produtos, "GridTable");
     GridTable->horizontalHeader()->restoreState(complementos::LerLayoutGrade(platform::dataDir()));
+    connect(Produtos, &QAbstractItemModel::modelReset, this, [this] { mostrarColunasGrade(); });
     l->addWidget(GridTable, 1);
     connect(ChavePesquisa, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) ChavePesquisa->setText(t.toUpper());
@@ -880,6 +937,28 @@ void TFrmCadastroProdutos::DefinirRamoAtividade(int ramo)
                                      "preco_farmaciapopular", "qtd_fracionada", "nrm", "apresentacao", "codigo_abc"};
     for (const char* c : farmacia)
         if (QWidget* w = Campo(QString::fromLatin1(c))) m_formas[0]->setRowVisible(w, ramo == 4);
+    m_ramo = ramo;
+    mostrarColunasGrade();
+}
+
+void TFrmCadastroProdutos::carregarLinhaDaGrade()
+{
+    if (Paginas->currentIndex() != PaginaPesquisa || EmEdicao()) return;
+    const QModelIndex i = GridTable->currentIndex();
+    if (!i.isValid()) return;
+    const qint64 codigo = Produtos->Valor(i.row(), QStringLiteral("codigo")).toLongLong();
+    if (codigo != 0 && codigo != CodigoAtual()) Carregar(codigo);
+}
+
+void TFrmCadastroProdutos::mostrarColunasGrade()
+{
+    for (int c = 0; c < Produtos->columnCount(); ++c) {
+        const QString nome = Produtos->headerData(c, Qt::Horizontal, Qt::EditRole).toString();
+        bool mostrar = false;
+        for (const ColunaGradeProduto& g : kColunasGradeProdutos) mostrar = mostrar || nome == QLatin1String(g.coluna);
+        if (nome == QLatin1String("apresentacao")) mostrar = m_ramo == 4;  // the pharmacy's column
+        GridTable->setColumnHidden(c, !mostrar);
+    }
 }
 
 QWidget* TFrmCadastroProdutos::Campo(const QString& coluna) const
@@ -1552,6 +1631,12 @@ bool TFrmCadastroProdutos::eventFilter(QObject* o, QEvent* e)
             }
             if (k->key() == Qt::Key_Escape) {
                 close();
+                return true;
+            }
+            // Enter that no field took (a line edit has finished its editing by then) moves to the
+            // next field; the search key keeps its own Enter
+            if (enter && w == this && QApplication::focusWidget() != ChavePesquisa) {
+                focusNextChild();
                 return true;
             }
             if (tecla(k->key())) return true;

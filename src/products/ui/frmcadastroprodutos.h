@@ -139,6 +139,11 @@ private:
     QWidget* paginaGrade();
     QWidget* paginaLote();
     void habilitaBotoes();
+    // The search grid's columns: the registry's, captioned; the pharmacy's only for a pharmacy.
+    void mostrarColunasGrade();
+    // On the search page, the grid's highlighted product becomes the record (before F3 and F4).
+    void carregarLinhaDaGrade();
+    int m_ramo = 1;
     // The batch page as a serial-number page (firearms), when the product parameters say so.
     void AjustarModoArma();
     void habilitaComponentes(bool sim);
