@@ -63,12 +63,12 @@ Tipo TipoDoBanco(const QString& t)
 std::vector<Coluna> ColunasProdutos(QSqlDatabase db)
 {
     const pgdireto::Resultado r = pgdireto::Executa(
-        db, QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = 'public' "
-                           "AND table_name = 'produtos' ORDER BY ordinal_position"));
+        db, QStringLiteral("SELECT column_name, data_type, character_maximum_length FROM information_schema.columns "
+                           "WHERE table_schema = 'public' AND table_name = 'produtos' ORDER BY ordinal_position"));
     std::vector<Coluna> v;
     for (const auto& l : r.linhas) {
         const QString tipo = l[1].value_or(QString());
-        v.push_back({l[0].value_or(QString()), TipoDoBanco(tipo), tipo == QLatin1String("bytea")});
+        v.push_back({l[0].value_or(QString()), TipoDoBanco(tipo), tipo == QLatin1String("bytea"), l[2].value_or(QString()).toInt()});
     }
     return v;
 }

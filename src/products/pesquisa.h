@@ -22,6 +22,7 @@ struct Coluna {
     QString nome;
     Tipo tipo = Tipo::Desconhecido;
     bool imagem = false;  // a picture (never fetched by a grid)
+    int tamanho = 0;      // characters a text column holds (0: unlimited or not text)
 };
 // The columns of produtos in table order: the whitelist of the search page.
 std::vector<Coluna> ColunasProdutos(QSqlDatabase db);

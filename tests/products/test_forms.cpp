@@ -100,7 +100,7 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     digitar(linha(f, "ml"), QStringLiteral("30"));
     digitar(linha(f, "custo"), QStringLiteral("10"));
     tecla(linha(f, "custo"), Qt::Key_Return);
-    EXPECT_EQ(linha(f, "preco_sugerido")->text(), QStringLiteral("13"));
+    EXPECT_EQ(linha(f, "preco_sugerido")->text(), QStringLiteral("13,00"));
     EXPECT_FALSE(f.Campo(QStringLiteral("apresentacao"))->isVisibleTo(&f));  // not a pharmacy
     f.DefinirRamoAtividade(4);
     EXPECT_TRUE(f.Campo(QStringLiteral("apresentacao"))->isVisibleTo(&f));
@@ -668,7 +668,27 @@ TEST_F(Formularios, GradeTeclasEBarrasNaConsulta)
         EXPECT_EQ(QApplication::focusWidget(), linha(f, "un"));
         EXPECT_EQ(linha(f, "codigo")->text(), QStringLiteral("55"));
         EXPECT_EQ(linha(f, "nome")->text(), QStringLiteral("PINO"));
-        tecla(&f, Qt::Key_F8);
+
+        // money in the amount editor: "50" typed is 50,00, "1.234,56" pasted; a wrong amount names its field
+        digitar(linha(f, "custo"), QStringLiteral("50"));
+        tecla(linha(f, "custo"), Qt::Key_Return);
+        EXPECT_EQ(linha(f, "custo")->text(), QStringLiteral("50,00"));
+        linha(f, "preco_vista")->setText(QStringLiteral("1.2,3"));
+        tecla(&f, Qt::Key_F7);
+        ASSERT_TRUE(f.EmEdicao());
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Valor inválido em \"Preço Vista\" !"));
+        linha(f, "preco_vista")->setText(QStringLiteral("1.234,56"));
+        tecla(&f, Qt::Key_F7);
+        ASSERT_FALSE(f.EmEdicao()) << caixas.last().text.toStdString();
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT custo::text || '/' || preco_vista::text FROM produtos WHERE nome = 'PINO'"), {}, db)
+                      .toString(),
+                  QStringLiteral("50.00000/1234.56000"));
+        EXPECT_EQ(linha(f, "preco_vista")->text(), QStringLiteral("1.234,56"));
+
+        // fields as wide as what they hold
+        EXPECT_LT(linha(f, "un")->maximumWidth(), linha(f, "codigo")->maximumWidth());
+        EXPECT_LT(linha(f, "codigo")->maximumWidth(), linha(f, "nome")->maximumWidth());
+        EXPECT_LT(linha(f, "custo")->maximumWidth(), linha(f, "nome")->maximumWidth());
     }
 
     std::function<void()> disparo;

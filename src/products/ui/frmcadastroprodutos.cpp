@@ -11,6 +11,8 @@
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/editor_valor.h"
+#include "shell/ui/largura_campo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -169,6 +171,16 @@ const ColunaGradeProduto kColunasGradeProdutos[] = {
     {"ativo", ""},
     {"codigo_perfil_fiscal_sat", ""},
 };
+
+// The money fields: the program's amount editor. Rates and quantities stay plain decimal fields.
+bool campoDinheiro(const char* coluna)
+{
+    static const char* const dinheiro[] = {"custo", "preco_vista", "preco_prazo", "preco_sugerido", "preco_gelado",
+                                           "preco_farmaciapopular", "preco_promocao"};
+    for (const char* c : dinheiro)
+        if (qstrcmp(c, coluna) == 0) return true;
+    return false;
+}
 
 const DefCampo* definicao(const QString& coluna)
 {
@@ -550,9 +562,10 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     cod_automatico->setChecked(true);
     formas[0]->addRow(cod_automatico);
     for (const DefCampo& d : kCampos) {
-        bool existe = false;
-        for (const pesquisa::Coluna& c : m_colunas) existe = existe || c.nome == QLatin1String(d.coluna);
-        if (!existe) continue;
+        const pesquisa::Coluna* daTabela = nullptr;
+        for (const pesquisa::Coluna& c : m_colunas)
+            if (c.nome == QLatin1String(d.coluna)) daTabela = &c;
+        if (!daTabela) continue;
         if (QLatin1String(d.coluna) == QLatin1String("referencia1") && !m_param.gerarReferencia) continue;
         QWidget* w;
         if (d.tipo == Tipo::SN || d.tipo == Tipo::Bool || d.tipo == Tipo::KP) {
@@ -560,8 +573,22 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
             w = c;
             formas[d.pagina]->addRow(c);
         } else {
-            auto* e = new QLineEdit(p);
-            e->setReadOnly(d.somenteLeitura);
+            QLineEdit* e;
+            if (campoDinheiro(d.coluna)) {
+                auto* v = new funcoes::EditorValor(QString::fromLatin1(d.coluna), p, d.somenteLeitura, casasDoCampo(d.coluna));
+                v->DefinirRotulo(QString::fromUtf8(d.legenda).trimmed());
+                e = v;
+            } else {
+                e = new QLineEdit(p);
+                e->setReadOnly(d.somenteLeitura);
+                using funcoes::ConteudoCampo;
+                const bool numerica = daTabela->tipo == pesquisa::Tipo::Inteiro || daTabela->tipo == pesquisa::Tipo::Numero;
+                funcoes::AjustarLargura(e, d.tipo == Tipo::Data        ? ConteudoCampo::Data
+                                           : d.tipo == Tipo::Numero    ? ConteudoCampo::Numero
+                                           : d.tipo == Tipo::Inteiro || numerica ? ConteudoCampo::Codigo
+                                                                                 : ConteudoCampo::Texto,
+                                        daTabela->tamanho);
+            }
             w = e;
             if (QLatin1String(d.coluna) == QLatin1String("codigo_vasilhame")) {
                 // the container look-up: the code typed or chosen among the containers
@@ -977,19 +1004,32 @@ void TFrmCadastroProdutos::Definir(const QString& coluna, const QVariant& valor)
         c->setChecked(d->tipo == Tipo::KP ? t == QLatin1String("K")
                                           : (t == QLatin1String("S") || t == QLatin1String("TRUE") || t == QLatin1String("1")));
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (valor.isNull()) e->clear();
-        else if (d->tipo == Tipo::Numero) {
-            const Decimal n = Decimal::fromString(valor.toString());
-            static const QStringList comCasas{QStringLiteral("estoque"), QStringLiteral("custo"), QStringLiteral("preco_vista"),
-                                              QStringLiteral("preco_prazo")};
-            if (comCasas.contains(coluna) && m_param.casasDecimais >= 2 && m_param.casasDecimais <= 5)
-                e->setText(n.toString(m_param.casasDecimais).replace(u'.', u','));
-            else
-                e->setText(texto(n));
-        }
-        else if (valor.metaType().id() == QMetaType::QDate) e->setText(valor.toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        else e->setText(valor.toString());
+        e->setText(textoDoValor(coluna, valor));
     }
+}
+
+int TFrmCadastroProdutos::casasDoCampo(const char* coluna) const
+{
+    static const char* const comCasas[] = {"estoque", "custo", "preco_vista", "preco_prazo"};
+    for (const char* c : comCasas)
+        if (qstrcmp(c, coluna) == 0 && m_param.casasDecimais >= 2 && m_param.casasDecimais <= 5)
+            return m_param.casasDecimais;
+    return 2;
+}
+
+QString TFrmCadastroProdutos::textoDoValor(const QString& coluna, const QVariant& valor) const
+{
+    const DefCampo* d = definicao(coluna);
+    if (!d || valor.isNull()) return {};
+    if (d->tipo == Tipo::Numero) {
+        const Decimal n = Decimal::fromString(valor.toString());
+        if (auto* v = qobject_cast<funcoes::EditorValor*>(Campo(coluna))) return n.toCurrency().toStringBR(v->Casas(), true);
+        if (qstrcmp(d->coluna, "estoque") == 0 && m_param.casasDecimais >= 2 && m_param.casasDecimais <= 5)
+            return n.toStringBR(m_param.casasDecimais);
+        return texto(n);
+    }
+    if (valor.metaType().id() == QMetaType::QDate) return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return valor.toString();
 }
 
 QVariant TFrmCadastroProdutos::valorDoCampo(const QString& coluna) const
@@ -1006,6 +1046,7 @@ QVariant TFrmCadastroProdutos::valorDoCampo(const QString& coluna) const
     }
     const QString t = static_cast<QLineEdit*>(w)->text().trimmed();
     if (t.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
+    if (auto* v = qobject_cast<funcoes::EditorValor*>(w)) return QVariant::fromValue(Decimal::fromCurrency(v->Valor()));
     if (d->tipo == Tipo::Numero) return QVariant::fromValue(Decimal::fromString(t));
     if (d->tipo == Tipo::Data) return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
     if (d->tipo == Tipo::Inteiro) return t.toLongLong();
@@ -1213,6 +1254,10 @@ bool TFrmCadastroProdutos::Salvar()
         auto* e = qobject_cast<QLineEdit*>(w);
         const DefCampo* def = definicao(coluna);
         if (!e || def->somenteLeitura || e->text().trimmed().isEmpty()) continue;
+        if (auto* v = qobject_cast<funcoes::EditorValor*>(e)) {
+            if (!funcoes::ConferirValores({v})) return false;
+            continue;
+        }
         const QString t = e->text().trimmed();
         bool ok = true;
         if (def->tipo == Tipo::Data) ok = QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
@@ -1274,6 +1319,10 @@ bool TFrmCadastroProdutos::Salvar()
             continue;
         const QVariant novo = valorDoCampo(coluna);
         const QVariant antigo = m_carregado.value(coluna);
+        // a value shown as it was read is not written back (a stored price with more decimals
+        // than the field shows keeps them)
+        auto* linhaCampo = qobject_cast<QLineEdit*>(w);
+        if (nFlagAlterar && linhaCampo && !antigo.isNull() && linhaCampo->text() == textoDoValor(coluna, antigo)) continue;
         bool igual;
         if (novo.metaType() == QMetaType::fromType<Decimal>())
             igual = !antigo.isNull() && Decimal::fromString(antigo.toString()) == novo.value<Decimal>();

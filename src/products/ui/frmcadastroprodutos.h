@@ -154,6 +154,9 @@ private:
     void recalcular(const QString& campo, bool saiu);
     void recarregarPaginas();
     QVariant valorDoCampo(const QString& coluna) const;
+    // The text a field shows for a value of its column; the decimals of a price or stock field.
+    QString textoDoValor(const QString& coluna, const QVariant& valor) const;
+    int casasDoCampo(const char* coluna) const;
     Decimal decimalDoCampo(const QString& coluna) const;
     bool tecla(int key);
 
