@@ -243,6 +243,8 @@ TEST_F(Formularios, CustomerListPagedKeysAndAmounts)
     sql(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa) SELECT (SELECT coalesce(max(codigo), 0) FROM clientes) + n, "
                        "'PAGINADO ' || lpad(n::text, 3, '0'), 'F' FROM generate_series(1, 230) AS n"));
     const int total = conta(QStringLiteral("SELECT count(*) FROM clientes"));
+    sql(QStringLiteral("DELETE FROM parametros_clientes; INSERT INTO parametros_clientes (estacao, pedir_senha_para_alterar) "
+                       "VALUES (3, true)"));
     FormCliente f(db());
     f.show();
     QApplication::setActiveWindow(&f);
@@ -272,6 +274,11 @@ TEST_F(Formularios, CustomerListPagedKeysAndAmounts)
     f.Grade()->setFocus();
     f.Grade()->setCurrentIndex(f.Modelo()->index(3, 1));
     const int destacado = f.Modelo()->Linha(3).value(QStringLiteral("codigo")).toInt();
+    tecla(&f, Qt::Key_F4);  // this station asks for the manager before a change
+    EXPECT_EQ(c.EstadoAtual(), Estado::Navegando);
+    EXPECT_EQ(shell->perguntasGerente, 1);
+    shell->gerente = true;
+    f.Grade()->setFocus();
     tecla(&f, Qt::Key_F4);
     ASSERT_EQ(c.EstadoAtual(), Estado::Alterando);
     EXPECT_EQ(c.Valor(QStringLiteral("codigo")).toInt(), destacado);
@@ -308,4 +315,5 @@ TEST_F(Formularios, CustomerListPagedKeysAndAmounts)
     EXPECT_LT(largura("cep"), largura("nome"));
     EXPECT_LT(largura("nascimento"), largura("nome"));
     EXPECT_LT(largura("limite"), largura("nome"));
+    sql(QStringLiteral("DELETE FROM parametros_clientes"));
 }
