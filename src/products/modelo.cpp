@@ -2,11 +2,39 @@
 
 #include "platform/pg/pgdireto.h"
 
+#include "platform/decimal.h"
+
 #include <QBrush>
 #include <QColor>
+#include <QDate>
 #include <QFont>
 
+namespace {
+bool numericoPesquisa(unsigned tipo) { return tipo == 1700 || tipo == 700 || tipo == 701; }
+}  // namespace
+
 ModeloPesquisa::ModeloPesquisa(QSqlDatabase db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {}
+
+QString ModeloPesquisa::Texto(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= static_cast<int>(m_linhas.size()) || coluna < 0 || coluna >= m_registro.size()) return {};
+    const QVariant& v = m_linhas[static_cast<size_t>(linha)][static_cast<size_t>(coluna)];
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (static_cast<size_t>(coluna) >= m_tipos.size() || !numericoPesquisa(m_tipos[static_cast<size_t>(coluna)]))
+        return v.toString();
+    bool ok = false;
+    const Decimal d = Decimal::fromString(v.toString(), &ok);
+    if (!ok) return v.toString();
+    int casas = m_casas.value(m_registro[coluna], -1);
+    if (casas < 0) {
+        const QString curto = d.toShortString();
+        const qsizetype ponto = curto.indexOf(u'.');
+        casas = std::max<int>(2, ponto < 0 ? 0 : static_cast<int>(curto.size() - ponto - 1));
+    }
+    return d.toStringBR(casas, true);
+}
 
 void ModeloPesquisa::Limpar()
 {
@@ -51,7 +79,11 @@ QVariant ModeloPesquisa::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= static_cast<int>(m_linhas.size())) return {};
     const auto& linha = m_linhas[static_cast<size_t>(index.row())];
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return linha[static_cast<size_t>(index.column())];
+    if (role == Qt::DisplayRole) return Texto(index.row(), index.column());
+    if (role == Qt::EditRole) return linha[static_cast<size_t>(index.column())];
+    if (role == Qt::TextAlignmentRole && static_cast<size_t>(index.column()) < m_tipos.size() &&
+        numericoPesquisa(m_tipos[static_cast<size_t>(index.column())]))
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     // rows with no stock or below it stand out
     const int e = Coluna(QStringLiteral("estoque"));
     if (e >= 0 && (role == Qt::BackgroundRole || role == Qt::FontRole || role == Qt::ForegroundRole)) {
@@ -74,8 +106,10 @@ QVariant ModeloPesquisa::data(const QModelIndex& index, int role) const
 
 QVariant ModeloPesquisa::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole || section >= m_registro.size()) return {};
+    if (o != Qt::Horizontal || section < 0 || section >= m_registro.size()) return {};
     const QString nome = m_registro[section];
+    if (role == Qt::EditRole) return nome;  // the column's own name
+    if (role != Qt::DisplayRole) return {};
     return m_titulos.value(nome, nome);
 }
 
@@ -93,6 +127,7 @@ void ModeloPesquisa::fetchMore(const QModelIndex& parent)
     if (m_registro.isEmpty() || m_linhas.empty()) {
         m_registro.clear();
         for (const QString& c : r.colunas) m_registro << c.toLower();
+        m_tipos = r.tipos;
     }
     m_fim = static_cast<int>(r.linhas.size()) <= kLote;
     const size_t n = std::min(r.linhas.size(), static_cast<size_t>(kLote));
@@ -119,6 +154,11 @@ QVariant ModeloPesquisa::Valor(int linha, const QString& coluna) const
 void ModeloPesquisa::DefinirTitulo(const QString& coluna, const QString& titulo)
 {
     m_titulos.insert(coluna.toLower(), titulo);
+}
+
+void ModeloPesquisa::DefinirCasas(const QString& coluna, int casas)
+{
+    m_casas.insert(coluna.toLower(), casas);
 }
 
 void ModeloPesquisa::LerTudo()

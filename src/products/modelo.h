@@ -1,7 +1,9 @@
 #pragma once
 // The grids' model over a search: the statement is read one page at a time (the order made total by
 // the row's key), each page one round trip, the next one when the view asks for more rows, so a long
-// result shows its first rows at once. Each search replaces it.
+// result shows its first rows at once. Each search replaces it. Cells are shown the Brazilian way:
+// numbers with ',' and '.' between thousands, at least two decimals (more only where they count) or
+// the decimals set for the column; dates dd/MM/yyyy. Valor() and the edit role give the value read.
 
 #include "products/pesquisa.h"
 
@@ -24,6 +26,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The caption set for a column, else its name; the edit role gives the name.
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
     void fetchMore(const QModelIndex& parent = QModelIndex()) override;
@@ -32,6 +35,10 @@ public:
     QVariant Valor(int linha, const QString& coluna) const;
     int Coluna(const QString& nome) const { return static_cast<int>(m_registro.indexOf(nome.toLower())); }
     void DefinirTitulo(const QString& coluna, const QString& titulo);
+    // A column shown with exactly these decimals (prices "#,##0.00": 2).
+    void DefinirCasas(const QString& coluna, int casas);
+    // The text a cell shows.
+    QString Texto(int linha, int coluna) const;
     // Reads every row (the callers that need the count).
     void LerTudo();
 
@@ -41,6 +48,8 @@ private:
     QSqlDatabase m_db;
     pesquisa::Consulta m_consulta;
     QStringList m_registro;  // column names, lower case
+    std::vector<unsigned> m_tipos;  // their type OIDs
+    QHash<QString, int> m_casas;
     std::vector<std::vector<QVariant>> m_linhas;
     QHash<QString, QString> m_titulos;
     bool m_fim = true;

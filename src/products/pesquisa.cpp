@@ -63,12 +63,12 @@ Tipo TipoDoBanco(const QString& t)
 std::vector<Coluna> ColunasProdutos(QSqlDatabase db)
 {
     const pgdireto::Resultado r = pgdireto::Executa(
-        db, QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = 'public' "
-                           "AND table_name = 'produtos' ORDER BY ordinal_position"));
+        db, QStringLiteral("SELECT column_name, data_type, character_maximum_length FROM information_schema.columns "
+                           "WHERE table_schema = 'public' AND table_name = 'produtos' ORDER BY ordinal_position"));
     std::vector<Coluna> v;
     for (const auto& l : r.linhas) {
         const QString tipo = l[1].value_or(QString());
-        v.push_back({l[0].value_or(QString()), TipoDoBanco(tipo), tipo == QLatin1String("bytea")});
+        v.push_back({l[0].value_or(QString()), TipoDoBanco(tipo), tipo == QLatin1String("bytea"), l[2].value_or(QString()).toInt()});
     }
     return v;
 }
@@ -194,7 +194,20 @@ Consulta porCodigo(const QString& texto, const QString& select)
 
 Consulta ConsultaPrecoPorCodigo(const QString& texto)
 {
-    return porCodigo(texto, kPreco.arg(QString()));
+    Consulta c = porCodigo(texto, kPreco.arg(QString()));
+    if (!c.ok()) return c;
+    // the product's code, then its references, its barcode (GTIN) and a grade cell's barcode:
+    // the first that names an active product, in one statement
+    c.sql = kPreco.arg(QString()) + QStringLiteral(
+        "ativo = true AND codigo = COALESCE("
+        "(SELECT p.codigo FROM produtos p WHERE p.codigo = :pCod AND p.ativo = true), "
+        "(SELECT MIN(p.codigo) FROM produtos p WHERE p.ativo = true AND (p.referencia1 = :pTexto OR p.referencia2 = :pTexto "
+        "OR p.referencia3 = :pTexto OR p.referencia4 = :pTexto)), "
+        "(SELECT MIN(p.codigo) FROM produtos p WHERE p.ativo = true AND p.codigo_ean = :pTexto), "
+        "(SELECT MIN(g.codigo_produto) FROM produto_grade g JOIN produtos p ON p.codigo = g.codigo_produto "
+        "WHERE p.ativo = true AND g.codigo_barras = :pTexto))");
+    c.valores.emplace_back(QStringLiteral(":pTexto"), texto.trimmed());
+    return c;
 }
 
 Consulta PesquisaPorNome(const QString& texto, const std::vector<Coluna>* colunas)

@@ -22,6 +22,7 @@ struct Coluna {
     QString nome;
     Tipo tipo = Tipo::Desconhecido;
     bool imagem = false;  // a picture (never fetched by a grid)
+    int tamanho = 0;      // characters a text column holds (0: unlimited or not text)
 };
 // The columns of produtos in table order: the whitelist of the search page.
 std::vector<Coluna> ColunasProdutos(QSqlDatabase db);
@@ -46,7 +47,8 @@ QString EscapaLike(const QString& texto);
 // The registry's search page: the caption chosen in the list and the typed key.
 Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legenda, const QString& chave);
 
-// The price look-up.
+// The price look-up: by a part of the name, or by a typed or scanned number, looked up as the
+// product's code, then as a reference, its barcode (GTIN) and a grade cell's barcode.
 Consulta ConsultaPrecoPorNome(const QString& texto);
 Consulta ConsultaPrecoPorCodigo(const QString& texto);
 // The product search dialog: the product's columns (without the pictures, given the table's columns).

@@ -33,6 +33,16 @@ bool iguais(const QVariant& a, const QVariant& b)
 
 void erroGeral(const Exception& e) { funcoes::Erro(e.Message()); }
 
+// One page of a listing: `quantas` rows from the `inicio`-th.
+ConsultaPesquisa paginaDaListagem(const ConsultaPesquisa& listagem, int inicio, int quantas)
+{
+    ConsultaPesquisa p = listagem;
+    p.sql += QStringLiteral(" LIMIT :pLINHASPAGINA OFFSET :pINICIOPAGINA");
+    p.parametros.emplace_back(QStringLiteral(":pLINHASPAGINA"), quantas);
+    p.parametros.emplace_back(QStringLiteral(":pINICIOPAGINA"), inicio);
+    return p;
+}
+
 }  // namespace
 
 QList<QVariantMap> LerLinhas(const ConsultaPesquisa& consulta, QSqlDatabase db)
@@ -61,6 +71,7 @@ void ControladorRegistro::Abrir()
 {
     colunas_ = LerColunas(decl_.tabela, db_);
     linhas_.clear();
+    paginada_.reset();
     atual_ = -1;
     estado_ = Estado::Navegando;
     buffer_.clear();
@@ -174,8 +185,58 @@ bool ControladorRegistro::Pesquisar(int opcao, const QString& chave)
     return true;
 }
 
+bool ControladorRegistro::Listar(int opcao, int linhasPorPagina)
+{
+    if (Editando()) return false;
+    const ColunaInfo* coluna = Coluna(ColunaDaOpcao(opcao));
+    const bool ordenavel = coluna && coluna->tipo != TipoCampo::Desconhecido && coluna->nome != decl_.chave;
+    // the column comes from the table's own list; the key makes the order total, so pages never overlap
+    const ConsultaPesquisa listagem{QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(decl_.tabela,
+                                        ordenavel ? coluna->nome + QStringLiteral(", ") + decl_.chave : decl_.chave),
+                                    {}};
+    linhasPorPagina_ = std::max(1, linhasPorPagina);
+    try {
+        QList<QVariantMap> linhas = LerLinhas(paginaDaListagem(listagem, 0, linhasPorPagina_ + 1), db_);
+        paginada_.reset();
+        if (linhas.size() > linhasPorPagina_) {
+            linhas.removeLast();
+            paginada_ = listagem;
+        }
+        lidas_ = int(linhas.size());
+        linhas_ = std::move(linhas);
+    } catch (const Exception& e) {
+        paginada_.reset();
+        linhas_.clear();
+        atual_ = -1;
+        notificar();
+        erroGeral(e);
+        return false;
+    }
+    atual_ = linhas_.isEmpty() ? -1 : 0;
+    if (decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
+    notificar();
+    return true;
+}
+
+void ControladorRegistro::CarregarMais()
+{
+    if (!paginada_ || Editando()) return;
+    try {
+        QList<QVariantMap> mais = LerLinhas(paginaDaListagem(*paginada_, lidas_, linhasPorPagina_ + 1), db_);
+        if (mais.size() > linhasPorPagina_) mais.removeLast();
+        else paginada_.reset();
+        lidas_ += int(mais.size());
+        linhas_.append(mais);
+    } catch (const Exception& e) {
+        paginada_.reset();
+        erroGeral(e);
+    }
+    notificar();
+}
+
 void ControladorRegistro::Carregar(const ConsultaPesquisa& consulta)
 {
+    paginada_.reset();
     linhas_ = LerLinhas(consulta, db_);
     atual_ = linhas_.isEmpty() ? -1 : 0;
     if (decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
@@ -306,6 +367,7 @@ bool ControladorRegistro::Excluir()
         return false;
     }
     linhas_.removeAt(atual_);
+    if (lidas_ > 0) --lidas_;  // the listing's next page starts one row earlier
     atual_ = linhas_.isEmpty() ? -1 : std::min(atual_, int(linhas_.size()) - 1);
     if (decl_.aoMudarLinha) decl_.aoMudarLinha(*this);
     notificar();

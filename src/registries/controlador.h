@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 namespace registries {
 
@@ -49,6 +50,12 @@ public:
     bool Pesquisar(int opcao, const QString& chave);
     // Runs a statement of the registry's own (for registries that list by a fixed query).
     void Carregar(const ConsultaPesquisa& consulta);
+    // Lists the whole table ordered by the option's column (then the key), a page at a time: the
+    // first page now, the next one when the grid asks for it (CarregarMais). False when no listing ran.
+    bool Listar(int opcao, int linhasPorPagina = kLinhasPorPagina);
+    bool TemMaisLinhas() const { return paginada_.has_value(); }
+    void CarregarMais();
+    static constexpr int kLinhasPorPagina = 100;
 
     // Rows of the last search and the current row.
     int Linhas() const { return linhas_.size(); }
@@ -128,6 +135,9 @@ private:
     QVariantMap extras_;
     QString foco_;
     bool mudandoValor_ = false;
+    std::optional<ConsultaPesquisa> paginada_;  // the listing whose next page is still to be read
+    int linhasPorPagina_ = kLinhasPorPagina;
+    int lidas_ = 0;  // rows of the listing read so far that the table still holds
 };
 
 // Rows of a query as maps by lower-case column name, decimals kept exact.

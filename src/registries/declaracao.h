@@ -29,6 +29,7 @@ enum class Editor {
     Texto,          // line edit (upper case unless told otherwise)
     Inteiro,        // whole numbers only
     Decimal,        // exact decimal, ',' typed
+    Valor,          // money: the program's amount editor
     Data,           // dd/MM/yyyy
     Memo,           // several lines
     Caixa,          // check box of a boolean column

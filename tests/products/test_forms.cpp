@@ -100,7 +100,7 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     digitar(linha(f, "ml"), QStringLiteral("30"));
     digitar(linha(f, "custo"), QStringLiteral("10"));
     tecla(linha(f, "custo"), Qt::Key_Return);
-    EXPECT_EQ(linha(f, "preco_sugerido")->text(), QStringLiteral("13"));
+    EXPECT_EQ(linha(f, "preco_sugerido")->text(), QStringLiteral("13,00"));
     EXPECT_FALSE(f.Campo(QStringLiteral("apresentacao"))->isVisibleTo(&f));  // not a pharmacy
     f.DefinirRamoAtividade(4);
     EXPECT_TRUE(f.Campo(QStringLiteral("apresentacao"))->isVisibleTo(&f));
@@ -601,4 +601,122 @@ TEST_F(Formularios, CodigoDoKitCelulaEditadaCoresEArmas)
         f.Abandonar3->click();
     }
     ExecuteSQL(QStringLiteral("UPDATE parametros_produtos SET controla_arma = false"), db);
+}
+
+// The search grid as a user meets it: captions, prices and quantities the Brazilian way, F4 on the
+// highlighted row alters that product, Enter moves from field to field; the price look-up finds a
+// product by its code, a reference, its GTIN or a grade cell's barcode, active products only.
+TEST_F(Formularios, GradeTeclasEBarrasNaConsulta)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM produtos_kit; DELETE FROM produto_grade; "
+                              "DELETE FROM produto_lote; DELETE FROM produtos_estoque; DELETE FROM produtos;"
+                              "INSERT INTO produtos (codigo, nome, un, custo, preco_vista, estoque, ativo, codigo_ean, referencia2, "
+                              "referencia3) VALUES (11, 'ARRUELA', 'UN', 12.5, 18.5, 18.5, true, '7890000000017', '4455', '12'), "
+                              "(12, 'BUCHA', 'UN', 3, 24.9, 1234.125, true, NULL, NULL, NULL), "
+                              "(13, 'CAVILHA', 'UN', 1, 2, 0, false, '7890000000024', NULL, NULL);"
+                              "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd, codigo_barras) "
+                              "VALUES (12, 701, 702, 1, '2000000000015')"),
+               db);
+    {
+        TFrmCadastroProdutos f(db, {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        f.CampoPesquisa->setCurrentIndex(f.CampoPesquisa->findText(QStringLiteral("Nome")));
+        f.ChavePesquisa->setFocus();
+        f.ChavePesquisa->setText(QStringLiteral("%"));
+        tecla(f.ChavePesquisa, Qt::Key_Return);
+        ASSERT_EQ(f.Produtos->rowCount(), 3);
+        const auto celula = [&](int linha, const char* coluna) {
+            return f.Produtos->data(f.Produtos->index(linha, f.Produtos->Coluna(QString::fromLatin1(coluna)))).toString();
+        };
+        const auto titulo = [&](const char* coluna) {
+            return f.Produtos->headerData(f.Produtos->Coluna(QString::fromLatin1(coluna)), Qt::Horizontal).toString();
+        };
+        EXPECT_EQ(titulo("preco_vista"), QStringLiteral("Preço à Vista"));
+        EXPECT_EQ(titulo("codigo"), QStringLiteral("Código"));
+        EXPECT_EQ(celula(0, "preco_vista"), QStringLiteral("18,50"));
+        EXPECT_EQ(celula(0, "custo"), QStringLiteral("12,50"));
+        EXPECT_EQ(celula(0, "estoque"), QStringLiteral("18,50"));
+        EXPECT_EQ(celula(1, "estoque"), QStringLiteral("1.234,125"));
+        EXPECT_EQ(celula(1, "codigo"), QStringLiteral("12"));
+        EXPECT_FALSE(f.GridTable->isColumnHidden(f.Produtos->Coluna(QStringLiteral("nome"))));
+        EXPECT_TRUE(f.GridTable->isColumnHidden(f.Produtos->Coluna(QStringLiteral("cofins"))));
+        EXPECT_TRUE(f.GridTable->isColumnHidden(f.Produtos->Coluna(QStringLiteral("apresentacao"))));
+
+        // F4 alters the highlighted product, not the one loaded before
+        f.Carregar(11);
+        tecla(f.ChavePesquisa, Qt::Key_Down);
+        ASSERT_EQ(f.GridTable->currentIndex().row(), 1);
+        tecla(f.GridTable, Qt::Key_F4);
+        ASSERT_TRUE(f.EmEdicao());
+        EXPECT_EQ(f.CodigoAtual(), 12);
+        EXPECT_EQ(f.Paginas->currentIndex(), TFrmCadastroProdutos::PaginaCadastro);
+        EXPECT_EQ(linha(f, "nome")->text(), QStringLiteral("BUCHA"));
+        tecla(&f, Qt::Key_F8);
+        ASSERT_FALSE(f.EmEdicao());
+
+        // Enter moves on: the code, then the name, then the unit
+        tecla(&f, Qt::Key_F2);
+        ASSERT_TRUE(f.EmEdicao());
+        digitar(linha(f, "codigo"), QStringLiteral("55"));
+        tecla(linha(f, "codigo"), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), linha(f, "nome"));
+        digitar(linha(f, "nome"), QStringLiteral("PINO"));
+        tecla(linha(f, "nome"), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), linha(f, "un"));
+        EXPECT_EQ(linha(f, "codigo")->text(), QStringLiteral("55"));
+        EXPECT_EQ(linha(f, "nome")->text(), QStringLiteral("PINO"));
+
+        // money in the amount editor: "50" typed is 50,00, "1.234,56" pasted; a wrong amount names its field
+        digitar(linha(f, "custo"), QStringLiteral("50"));
+        tecla(linha(f, "custo"), Qt::Key_Return);
+        EXPECT_EQ(linha(f, "custo")->text(), QStringLiteral("50,00"));
+        linha(f, "preco_vista")->setText(QStringLiteral("1.2,3"));
+        tecla(&f, Qt::Key_F7);
+        ASSERT_TRUE(f.EmEdicao());
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Valor inválido em \"Preço Vista\" !"));
+        linha(f, "preco_vista")->setText(QStringLiteral("1.234,56"));
+        tecla(&f, Qt::Key_F7);
+        ASSERT_FALSE(f.EmEdicao()) << caixas.last().text.toStdString();
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT custo::text || '/' || preco_vista::text FROM produtos WHERE nome = 'PINO'"), {}, db)
+                      .toString(),
+                  QStringLiteral("50.00000/1234.56000"));
+        EXPECT_EQ(linha(f, "preco_vista")->text(), QStringLiteral("1.234,56"));
+
+        // fields as wide as what they hold
+        EXPECT_LT(linha(f, "un")->maximumWidth(), linha(f, "codigo")->maximumWidth());
+        EXPECT_LT(linha(f, "codigo")->maximumWidth(), linha(f, "nome")->maximumWidth());
+        EXPECT_LT(linha(f, "custo")->maximumWidth(), linha(f, "nome")->maximumWidth());
+    }
+
+    std::function<void()> disparo;
+    TFrmConsultaPrecoProdutos c(db, nullptr, std::make_unique<TemporizadorManual>(&disparo));
+    c.show();
+    c.pesquisar_pelo->setCurrentIndex(0);
+    const struct {
+        const char* texto;
+        qint64 codigo;  // 0: not found
+    } casos[] = {{"12", 12}, {"4455", 11}, {"7890000000017", 11}, {"2000000000015", 12}, {"7890000000024", 0}, {"99", 0}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.texto);
+        caixas.clear();
+        c.pesquisar_por->setText(QString::fromLatin1(k.texto));
+        tecla(c.pesquisar_por, Qt::Key_Return);
+        if (k.codigo == 0) {
+            EXPECT_EQ(c.Produtos->rowCount(), 0);
+            EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+            continue;
+        }
+        ASSERT_EQ(c.Produtos->rowCount(), 1);
+        EXPECT_EQ(c.Produtos->Valor(0, QStringLiteral("codigo")).toLongLong(), k.codigo);
+    }
+    c.pesquisar_por->setText(QStringLiteral("12"));
+    tecla(c.pesquisar_por, Qt::Key_Return);
+    ASSERT_EQ(c.Produtos->rowCount(), 1);
+    EXPECT_EQ(c.Produtos->data(c.Produtos->index(0, c.Produtos->Coluna(QStringLiteral("preco_vista")))).toString(),
+              QStringLiteral("24,90"));
+    EXPECT_EQ(c.Produtos->headerData(c.Produtos->Coluna(QStringLiteral("preco_vista")), Qt::Horizontal).toString(),
+              QStringLiteral("Preço Vista"));
 }

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -232,4 +233,87 @@ TEST_F(Formularios, ACustomerWithAVehicleFoundByCnpjAndAnalysed)
     EXPECT_EQ(f.GradeHistorico(1)->model()->rowCount(), 0);
     f.Historico()->setCurrentIndex(0);
     EXPECT_EQ(f.Paginas()->currentIndex(), 2);
+}
+
+// The customer list as a new shop meets it: it opens on the first page of customers, the next page
+// comes when the grid asks, an empty search lists again; F4 alters the highlighted row; Enter moves
+// to the next field; money in the amount editor; fields as wide as what they hold.
+TEST_F(Formularios, CustomerListPagedKeysAndAmounts)
+{
+    sql(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa) SELECT (SELECT coalesce(max(codigo), 0) FROM clientes) + n, "
+                       "'PAGINADO ' || lpad(n::text, 3, '0'), 'F' FROM generate_series(1, 230) AS n"));
+    const int total = conta(QStringLiteral("SELECT count(*) FROM clientes"));
+    sql(QStringLiteral("DELETE FROM parametros_clientes; INSERT INTO parametros_clientes (estacao, pedir_senha_para_alterar) "
+                       "VALUES (3, true)"));
+    FormCliente f(db());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ControladorRegistro& c = f.Controlador();
+    ASSERT_EQ(f.Modelo()->rowCount(), ControladorRegistro::kLinhasPorPagina);
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_EQ(c.Linha(0).value(QStringLiteral("codigo")).toInt(), conta(QStringLiteral("SELECT min(codigo) FROM clientes")));
+    ASSERT_TRUE(f.Modelo()->canFetchMore({}));
+    while (f.Modelo()->canFetchMore({})) f.Modelo()->fetchMore({});
+    EXPECT_EQ(f.Modelo()->rowCount(), total);
+    EXPECT_EQ(c.Linhas(), total);
+    QSet<int> codigos;
+    for (int i = 0; i < c.Linhas(); ++i) codigos.insert(c.Linha(i).value(QStringLiteral("codigo")).toInt());
+    EXPECT_EQ(codigos.size(), total);  // no row twice
+
+    // an empty search lists the first page again, by the chosen column
+    f.CampoPesquisa()->setCurrentIndex(f.CampoPesquisa()->findText(QStringLiteral("Nome")));
+    f.ChavePesquisa()->setFocus();
+    f.ChavePesquisa()->clear();
+    tecla(&f, Qt::Key_Return);
+    EXPECT_TRUE(mensagens().isEmpty());
+    ASSERT_EQ(f.Modelo()->rowCount(), ControladorRegistro::kLinhasPorPagina);
+    EXPECT_EQ(c.Texto(QStringLiteral("nome")),
+              valor(QStringLiteral("SELECT nome FROM clientes ORDER BY nome, codigo LIMIT 1")).toString());
+
+    // F4 on the highlighted row
+    f.Grade()->setFocus();
+    f.Grade()->setCurrentIndex(f.Modelo()->index(3, 1));
+    const int destacado = f.Modelo()->Linha(3).value(QStringLiteral("codigo")).toInt();
+    tecla(&f, Qt::Key_F4);  // this station asks for the manager before a change
+    EXPECT_EQ(c.EstadoAtual(), Estado::Navegando);
+    EXPECT_EQ(shell->perguntasGerente, 1);
+    shell->gerente = true;
+    f.Grade()->setFocus();
+    tecla(&f, Qt::Key_F4);
+    ASSERT_EQ(c.EstadoAtual(), Estado::Alterando);
+    EXPECT_EQ(c.Valor(QStringLiteral("codigo")).toInt(), destacado);
+    EXPECT_EQ(f.Paginas()->currentIndex(), 1);
+    tecla(&f, Qt::Key_F8);
+
+    // Enter from the name to the next field; the credit limit in the amount editor
+    tecla(&f, Qt::Key_F2);
+    ASSERT_EQ(c.EstadoAtual(), Estado::Incluindo);
+    auto* nome = qobject_cast<QLineEdit*>(f.Editor(QStringLiteral("nome")));
+    nome->setFocus();
+    nome->setText(QStringLiteral("CLIENTE DO LIMITE"));
+    tecla(&f, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), nome);
+    EXPECT_EQ(c.Texto(QStringLiteral("nome")), QStringLiteral("CLIENTE DO LIMITE"));
+    auto* limite = qobject_cast<QLineEdit*>(f.Editor(QStringLiteral("limite")));
+    ASSERT_TRUE(limite);
+    EXPECT_TRUE(limite->inherits("funcoes::EditorValor"));
+    f.PaginasCadastro()->setCurrentIndex(f.PaginasCadastro()->indexOf(limite->parentWidget()->parentWidget()->parentWidget()));
+    limite->setFocus();
+    limite->setText(QStringLiteral("1.2,3"));
+    tecla(&f, Qt::Key_F7);
+    EXPECT_EQ(c.EstadoAtual(), Estado::Incluindo);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Valor inválido em \"Limite Compra\" !")});
+    limite->setText(QStringLiteral("1.234,5"));
+    tecla(&f, Qt::Key_F7);
+    ASSERT_EQ(c.EstadoAtual(), Estado::Navegando) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT limite::text FROM clientes WHERE nome = 'CLIENTE DO LIMITE'")).toString(),
+              QStringLiteral("1234.50"));
+    EXPECT_EQ(limite->text(), QStringLiteral("1.234,50"));
+
+    // fields as wide as what they hold
+    const auto largura = [&](const char* coluna) { return f.Editor(QString::fromLatin1(coluna))->maximumWidth(); };
+    EXPECT_LT(largura("cep"), largura("nome"));
+    EXPECT_LT(largura("nascimento"), largura("nome"));
+    EXPECT_LT(largura("limite"), largura("nome"));
+    sql(QStringLiteral("DELETE FROM parametros_clientes"));
 }

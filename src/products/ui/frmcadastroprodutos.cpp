@@ -11,6 +11,8 @@
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/editor_valor.h"
+#include "shell/ui/largura_campo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -124,6 +126,61 @@ const DefCampo kCampos[] = {
     {"desc_anp", "Descrição ANP", Tipo::Texto, 2},
     {"infadicionais", "Informações Adicionais", Tipo::Texto, 2},
 };
+
+// The search grid's columns and captions; the other columns of the row stay hidden. Costs and
+// prices show two decimals.
+struct ColunaGradeProduto {
+    const char* coluna;
+    const char* legenda;
+    bool preco = false;
+};
+const ColunaGradeProduto kColunasGradeProdutos[] = {
+    {"codigo", "Código"},
+    {"nome", "Nome"},
+    {"apresentacao", "Apresentação"},
+    {"un", "UN"},
+    {"custo", "Custo", true},
+    {"ml", "ML"},
+    {"preco_vista", "Preço à Vista", true},
+    {"localizacao", "Localização do Produto"},
+    {"codigo_fabricante", "Cód. fabricante"},
+    {"juros", "Juros"},
+    {"preco_prazo", "Preço à Prazo", true},
+    {"estoque", "Estoque"},
+    {"ponto_pedido", "Ponto de Pedido"},
+    {"ultima_entrada", "Última Entrada"},
+    {"ultima_saida", "Última Saída"},
+    {"icms", "ICMS"},
+    {"codigo_fornecedor", "Código Fornecedor"},
+    {"nome_fornecedor", "Nome Fornecedor"},
+    {"aliquota", "Aliquota"},
+    {"grupo", "GRUPO"},
+    {"situacao_tributaria", "CST ICMS"},
+    {"ncm", "NCM"},
+    {"classifica_origem", "Origem"},
+    {"subgrupo", "Subgrupo"},
+    {"codigo_perfil_fiscal", "Perfil Fiscal"},
+    {"data_inicio_promocao", "Inicio Promoção"},
+    {"data_fim_promocao", "Fim da Promoção"},
+    {"preco_promocao", "Preço Promoção", true},
+    {"data_vencimento", "Data de Válidade"},
+    {"referencia1", "Referencia 1"},
+    {"referencia2", "Referencia 2"},
+    {"referencia3", "Referencia 3"},
+    {"referencia4", "Referencia 4"},
+    {"ativo", ""},
+    {"codigo_perfil_fiscal_sat", ""},
+};
+
+// The money fields: the program's amount editor. Rates and quantities stay plain decimal fields.
+bool campoDinheiro(const char* coluna)
+{
+    static const char* const dinheiro[] = {"custo", "preco_vista", "preco_prazo", "preco_sugerido", "preco_gelado",
+                                           "preco_farmaciapopular", "preco_promocao"};
+    for (const char* c : dinheiro)
+        if (qstrcmp(c, coluna) == 0) return true;
+    return false;
+}
 
 const DefCampo* definicao(const QString& coluna)
 {
@@ -419,10 +476,17 @@ void TFrmCadastroProdutos::montar()
         menu->popup(incluir->mapToGlobal(p));
     });
     connect(incluir, &QPushButton::clicked, this, [this] { Incluir(); });
-    connect(alterar, &QPushButton::clicked, this, [this] { Alterar(); });
+    // on the search page the highlighted product is the one altered or deleted
+    connect(alterar, &QPushButton::clicked, this, [this] {
+        carregarLinhaDaGrade();
+        Alterar();
+    });
     connect(salvar, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(abandonar, &QPushButton::clicked, this, [this] { Abandonar(); });
-    connect(excluir, &QPushButton::clicked, this, [this] { Excluir(); });
+    connect(excluir, &QPushButton::clicked, this, [this] {
+        carregarLinhaDaGrade();
+        Excluir();
+    });
 }
 
 QWidget* TFrmCadastroProdutos::paginaPesquisa()
@@ -455,8 +519,13 @@ QWidget* TFrmCadastroProdutos::paginaPesquisa()
     topo->addWidget(ChavePesquisa, 1);
     l->addLayout(topo);
     Produtos = new ModeloPesquisa(m_db, this);
+    for (const ColunaGradeProduto& c : kColunasGradeProdutos) {
+        Produtos->DefinirTitulo(QString::fromLatin1(c.coluna), QString::fromUtf8(c.legenda));
+        if (c.preco) Produtos->DefinirCasas(QString::fromLatin1(c.coluna), 2);
+    }
     GridTable = produtos_ui::NovaGrade(p, Produtos, "GridTable");
     GridTable->horizontalHeader()->restoreState(complementos::LerLayoutGrade(platform::dataDir()));
+    connect(Produtos, &QAbstractItemModel::modelReset, this, [this] { mostrarColunasGrade(); });
     l->addWidget(GridTable, 1);
     connect(ChavePesquisa, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) ChavePesquisa->setText(t.toUpper());
@@ -493,9 +562,10 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     cod_automatico->setChecked(true);
     formas[0]->addRow(cod_automatico);
     for (const DefCampo& d : kCampos) {
-        bool existe = false;
-        for (const pesquisa::Coluna& c : m_colunas) existe = existe || c.nome == QLatin1String(d.coluna);
-        if (!existe) continue;
+        const pesquisa::Coluna* daTabela = nullptr;
+        for (const pesquisa::Coluna& c : m_colunas)
+            if (c.nome == QLatin1String(d.coluna)) daTabela = &c;
+        if (!daTabela) continue;
         if (QLatin1String(d.coluna) == QLatin1String("referencia1") && !m_param.gerarReferencia) continue;
         QWidget* w;
         if (d.tipo == Tipo::SN || d.tipo == Tipo::Bool || d.tipo == Tipo::KP) {
@@ -503,8 +573,22 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
             w = c;
             formas[d.pagina]->addRow(c);
         } else {
-            auto* e = new QLineEdit(p);
-            e->setReadOnly(d.somenteLeitura);
+            QLineEdit* e;
+            if (campoDinheiro(d.coluna)) {
+                auto* v = new funcoes::EditorValor(QString::fromLatin1(d.coluna), p, d.somenteLeitura, casasDoCampo(d.coluna));
+                v->DefinirRotulo(QString::fromUtf8(d.legenda).trimmed());
+                e = v;
+            } else {
+                e = new QLineEdit(p);
+                e->setReadOnly(d.somenteLeitura);
+                using funcoes::ConteudoCampo;
+                const bool numerica = daTabela->tipo == pesquisa::Tipo::Inteiro || daTabela->tipo == pesquisa::Tipo::Numero;
+                funcoes::AjustarLargura(e, d.tipo == Tipo::Data        ? ConteudoCampo::Data
+                                           : d.tipo == Tipo::Numero    ? ConteudoCampo::Numero
+                                           : d.tipo == Tipo::Inteiro || numerica ? ConteudoCampo::Codigo
+                                                                                 : ConteudoCampo::Texto,
+                                        daTabela->tamanho);
+            }
             w = e;
             if (QLatin1String(d.coluna) == QLatin1String("codigo_vasilhame")) {
                 // the container look-up: the code typed or chosen among the containers
@@ -880,6 +964,28 @@ void TFrmCadastroProdutos::DefinirRamoAtividade(int ramo)
                                      "preco_farmaciapopular", "qtd_fracionada", "nrm", "apresentacao", "codigo_abc"};
     for (const char* c : farmacia)
         if (QWidget* w = Campo(QString::fromLatin1(c))) m_formas[0]->setRowVisible(w, ramo == 4);
+    m_ramo = ramo;
+    mostrarColunasGrade();
+}
+
+void TFrmCadastroProdutos::carregarLinhaDaGrade()
+{
+    if (Paginas->currentIndex() != PaginaPesquisa || EmEdicao()) return;
+    const QModelIndex i = GridTable->currentIndex();
+    if (!i.isValid()) return;
+    const qint64 codigo = Produtos->Valor(i.row(), QStringLiteral("codigo")).toLongLong();
+    if (codigo != 0 && codigo != CodigoAtual()) Carregar(codigo);
+}
+
+void TFrmCadastroProdutos::mostrarColunasGrade()
+{
+    for (int c = 0; c < Produtos->columnCount(); ++c) {
+        const QString nome = Produtos->headerData(c, Qt::Horizontal, Qt::EditRole).toString();
+        bool mostrar = false;
+        for (const ColunaGradeProduto& g : kColunasGradeProdutos) mostrar = mostrar || nome == QLatin1String(g.coluna);
+        if (nome == QLatin1String("apresentacao")) mostrar = m_ramo == 4;  // the pharmacy's column
+        GridTable->setColumnHidden(c, !mostrar);
+    }
 }
 
 QWidget* TFrmCadastroProdutos::Campo(const QString& coluna) const
@@ -898,19 +1004,32 @@ void TFrmCadastroProdutos::Definir(const QString& coluna, const QVariant& valor)
         c->setChecked(d->tipo == Tipo::KP ? t == QLatin1String("K")
                                           : (t == QLatin1String("S") || t == QLatin1String("TRUE") || t == QLatin1String("1")));
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (valor.isNull()) e->clear();
-        else if (d->tipo == Tipo::Numero) {
-            const Decimal n = Decimal::fromString(valor.toString());
-            static const QStringList comCasas{QStringLiteral("estoque"), QStringLiteral("custo"), QStringLiteral("preco_vista"),
-                                              QStringLiteral("preco_prazo")};
-            if (comCasas.contains(coluna) && m_param.casasDecimais >= 2 && m_param.casasDecimais <= 5)
-                e->setText(n.toString(m_param.casasDecimais).replace(u'.', u','));
-            else
-                e->setText(texto(n));
-        }
-        else if (valor.metaType().id() == QMetaType::QDate) e->setText(valor.toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        else e->setText(valor.toString());
+        e->setText(textoDoValor(coluna, valor));
     }
+}
+
+int TFrmCadastroProdutos::casasDoCampo(const char* coluna) const
+{
+    static const char* const comCasas[] = {"estoque", "custo", "preco_vista", "preco_prazo"};
+    for (const char* c : comCasas)
+        if (qstrcmp(c, coluna) == 0 && m_param.casasDecimais >= 2 && m_param.casasDecimais <= 5)
+            return m_param.casasDecimais;
+    return 2;
+}
+
+QString TFrmCadastroProdutos::textoDoValor(const QString& coluna, const QVariant& valor) const
+{
+    const DefCampo* d = definicao(coluna);
+    if (!d || valor.isNull()) return {};
+    if (d->tipo == Tipo::Numero) {
+        const Decimal n = Decimal::fromString(valor.toString());
+        if (auto* v = qobject_cast<funcoes::EditorValor*>(Campo(coluna))) return n.toCurrency().toStringBR(v->Casas(), true);
+        if (qstrcmp(d->coluna, "estoque") == 0 && m_param.casasDecimais >= 2 && m_param.casasDecimais <= 5)
+            return n.toStringBR(m_param.casasDecimais);
+        return texto(n);
+    }
+    if (valor.metaType().id() == QMetaType::QDate) return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return valor.toString();
 }
 
 QVariant TFrmCadastroProdutos::valorDoCampo(const QString& coluna) const
@@ -927,6 +1046,7 @@ QVariant TFrmCadastroProdutos::valorDoCampo(const QString& coluna) const
     }
     const QString t = static_cast<QLineEdit*>(w)->text().trimmed();
     if (t.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
+    if (auto* v = qobject_cast<funcoes::EditorValor*>(w)) return QVariant::fromValue(Decimal::fromCurrency(v->Valor()));
     if (d->tipo == Tipo::Numero) return QVariant::fromValue(Decimal::fromString(t));
     if (d->tipo == Tipo::Data) return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
     if (d->tipo == Tipo::Inteiro) return t.toLongLong();
@@ -1134,6 +1254,10 @@ bool TFrmCadastroProdutos::Salvar()
         auto* e = qobject_cast<QLineEdit*>(w);
         const DefCampo* def = definicao(coluna);
         if (!e || def->somenteLeitura || e->text().trimmed().isEmpty()) continue;
+        if (auto* v = qobject_cast<funcoes::EditorValor*>(e)) {
+            if (!funcoes::ConferirValores({v})) return false;
+            continue;
+        }
         const QString t = e->text().trimmed();
         bool ok = true;
         if (def->tipo == Tipo::Data) ok = QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
@@ -1195,6 +1319,10 @@ bool TFrmCadastroProdutos::Salvar()
             continue;
         const QVariant novo = valorDoCampo(coluna);
         const QVariant antigo = m_carregado.value(coluna);
+        // a value shown as it was read is not written back (a stored price with more decimals
+        // than the field shows keeps them)
+        auto* linhaCampo = qobject_cast<QLineEdit*>(w);
+        if (nFlagAlterar && linhaCampo && !antigo.isNull() && linhaCampo->text() == textoDoValor(coluna, antigo)) continue;
         bool igual;
         if (novo.metaType() == QMetaType::fromType<Decimal>())
             igual = !antigo.isNull() && Decimal::fromString(antigo.toString()) == novo.value<Decimal>();
@@ -1552,6 +1680,12 @@ bool TFrmCadastroProdutos::eventFilter(QObject* o, QEvent* e)
             }
             if (k->key() == Qt::Key_Escape) {
                 close();
+                return true;
+            }
+            // Enter that no field took (a line edit has finished its editing by then) moves to the
+            // next field; the search key keeps its own Enter
+            if (enter && w == this && QApplication::focusWidget() != ChavePesquisa) {
+                focusNextChild();
                 return true;
             }
             if (tecla(k->key())) return true;

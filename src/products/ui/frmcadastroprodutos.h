@@ -139,6 +139,11 @@ private:
     QWidget* paginaGrade();
     QWidget* paginaLote();
     void habilitaBotoes();
+    // The search grid's columns: the registry's, captioned; the pharmacy's only for a pharmacy.
+    void mostrarColunasGrade();
+    // On the search page, the grid's highlighted product becomes the record (before F3 and F4).
+    void carregarLinhaDaGrade();
+    int m_ramo = 1;
     // The batch page as a serial-number page (firearms), when the product parameters say so.
     void AjustarModoArma();
     void habilitaComponentes(bool sim);
@@ -149,6 +154,9 @@ private:
     void recalcular(const QString& campo, bool saiu);
     void recarregarPaginas();
     QVariant valorDoCampo(const QString& coluna) const;
+    // The text a field shows for a value of its column; the decimals of a price or stock field.
+    QString textoDoValor(const QString& coluna, const QVariant& valor) const;
+    int casasDoCampo(const char* coluna) const;
     Decimal decimalDoCampo(const QString& coluna) const;
     bool tecla(int key);
 

@@ -102,6 +102,7 @@ BuscaProdutosBase::BuscaProdutosBase(QSqlDatabase db, QWidget* parent)
              {"referencia1", "Referência 1"}, {"referencia2", "Referência 2"}, {"referencia3", "Referência 3"},
              {"referencia4", "Referência 4"}, {"localizacao", "Localização"}})
         Produtos->DefinirTitulo(QString::fromLatin1(c), QString::fromUtf8(t));
+    for (const char* c : {"preco_vista", "preco_prazo", "custo", "valor_estoque"}) Produtos->DefinirCasas(QString::fromLatin1(c), 2);
 }
 
 bool BuscaProdutosBase::ModoCodigo() const { return pesquisar_pelo->currentIndex() == 0; }

@@ -144,7 +144,7 @@ QList<CampoDeclarado> camposCliente()
                         {"autoriza2", "Autorização De Compra 2"}})
         f.append(campo(c, QString::fromUtf8(r), "Referências", Editor::Texto, 100));
     const char* ou = "Outros";
-    f.append(campo("limite", QStringLiteral("Limite Compra"), ou, Editor::Decimal));
+    f.append(campo("limite", QStringLiteral("Limite Compra"), ou, Editor::Valor));
     f.append(campo("data", QStringLiteral("Data"), ou, Editor::Data));
     f.append(campo("situacao", QStringLiteral("Situação"), ou, Editor::Texto, 15));
     f.append(campo("informacao", QStringLiteral("Informação"), ou, Editor::Texto));
@@ -152,7 +152,7 @@ QList<CampoDeclarado> camposCliente()
     f.append(campo("obs", QStringLiteral("Observações"), ou, Editor::Memo));
     f.append(campo("obs2_clientes", QStringLiteral("Observações 2"), ou, Editor::Memo));
     f.append(campo("receber", QStringLiteral("Mensagem Relatório Contas A Receber"), ou, Editor::Texto, 50));
-    f.append(campo("credito_compra", QStringLiteral("Crédito Compra"), ou, Editor::Decimal));
+    f.append(campo("credito_compra", QStringLiteral("Crédito Compra"), ou, Editor::Valor));
     f.append(escolhas("credito", QStringLiteral("Crédito"), ou, {{"P", QStringLiteral("Positivo")}, {"N", QStringLiteral("Negativo")}}));
     f.append(escolhas("spc", QStringLiteral("SPC"), ou, {{"N", QStringLiteral("Não")}, {"S", QStringLiteral("Sim")}}));
     f.append(escolhas("permitir_venda_prazo", QStringLiteral("Permitir Venda a Prazo"), ou,
@@ -351,6 +351,8 @@ bool CadastroClientes::Pesquisar(int opcao, const QString& chave)
     chaveSalva_ = chave;
     platform::Settings::setValue(kGrupoPesquisaClientes, chaveUsuario("CampoPesquisa"), opcao);
     platform::Settings::setValue(kGrupoPesquisaClientes, chaveUsuario("ChavePesquisa"), chave);
+    // nothing typed lists every customer, a page at a time
+    if (chave.trimmed().isEmpty()) return controlador_->Listar(opcao);
     return controlador_->Pesquisar(opcao, chave);
 }
 

@@ -47,7 +47,8 @@ public:
     void Abrir();
     int OpcaoPesquisaSalva() const { return opcaoSalva_; }
     QString ChavePesquisaSalva() const { return chaveSalva_; }
-    // Runs the search and keeps its column and text for this user.
+    // Runs the search and keeps its column and text for this user; an empty text lists the
+    // customers by the column, a page at a time (as the form opens).
     bool Pesquisar(int opcao, const QString& chave);
 
     // Leaving an editor during an insert or change (cpf, cnpj, ie, credito_compra).

@@ -47,9 +47,12 @@ FormCliente::FormCliente(std::shared_ptr<CadastroClientes> cad, QWidget* parent)
     }
     Modelo()->Destaque = &CadastroClientes::SituacaoIrregular;
     AoPreparar = [this] {
-        // the column and text this user searched by last time
+        // the station's customer settings; the column and text this user searched by last time;
+        // the first page of the customers by that column
+        cad_->Abrir();
         CampoPesquisa()->setCurrentIndex(cad_->OpcaoPesquisaSalva());
         ChavePesquisa()->setText(cad_->ChavePesquisaSalva());
+        Controlador().Listar(cad_->OpcaoPesquisaSalva());
     };
 
     AdicionarAcao(QStringLiteral("Renovar"), [this] { cad_->Renovar(); });

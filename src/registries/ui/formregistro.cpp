@@ -3,6 +3,8 @@
 #include "registries/cadastros/cadastros.h"
 #include "registries/ui/modelo_grade.h"
 #include "shell/funcoes_ambiente.h"
+#include "shell/ui/editor_valor.h"
+#include "shell/ui/largura_campo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,6 +48,7 @@ QString paraTexto(const QVariant& v, Editor editor)
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (editor == Editor::Decimal) return v.toString().replace(QLatin1Char('.'), QLatin1Char(','));
+    if (editor == Editor::Valor) return Currency::fromString(v.toString()).toStringBR(2, true);
     return v.toString();
 }
 
@@ -63,6 +66,12 @@ QVariant deTexto(const QString& t, Editor editor, bool mascarado)
         return d.isValid() ? QVariant(d) : QVariant();
     }
     if (editor == Editor::Decimal) return QString(s).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (editor == Editor::Valor) {
+        // as the database shows a money column ("1234.50"), so an amount retyped as it was is no change
+        const std::optional<Currency> c = funcoes::LerValorDigitado(s, Currency::kScale);
+        if (!c) return {};
+        return c->toString(c->roundTo(2) == *c ? 2 : Currency::kScale);
+    }
     return t;
 }
 
@@ -153,6 +162,8 @@ void FormRegistro::montar()
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     modelo_ = new ModeloGrade(grade_);
+    modelo_->TemMais = [this] { return !c_->Editando() && c_->TemMaisLinhas(); };
+    modelo_->LerMais = [this] { c_->CarregarMais(); };
     grade_->setModel(modelo_);
     connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         if (!atualizando_ && i.isValid()) c_->IrPara(i.row());
@@ -210,7 +221,7 @@ void FormRegistro::montar()
     connect(botoes_[QStringLiteral("alterar")], &QPushButton::clicked, this, [this] { c_->Alterar(); });
     connect(botoes_[QStringLiteral("salvar")], &QPushButton::clicked, this, [this] {
         ConfirmarEdicao();
-        c_->Salvar();
+        if (valoresConferidos()) c_->Salvar();
     });
     connect(botoes_[QStringLiteral("abandonar")], &QPushButton::clicked, this, [this] { c_->Abandonar(); });
     barraAcoes_ = new QWidget;
@@ -341,7 +352,13 @@ QWidget* FormRegistro::criarEditor(const CampoDeclarado& campo, QWidget* pai)
         break;
     }
     default: {
-        v->linha = new QLineEdit(pai);
+        if (campo.editor == Editor::Valor) {
+            auto* valor = new funcoes::EditorValor(col, pai);
+            valor->DefinirRotulo(v->rotulo->text());
+            v->linha = valor;
+        } else {
+            v->linha = new QLineEdit(pai);
+        }
         v->mascarado = !c_->Mascara(col).isEmpty() || !campo.mascara.isEmpty() || campo.editor == Editor::Data;
         if (campo.editor == Editor::Rotulo) {
             v->linha->setReadOnly(true);
@@ -390,6 +407,7 @@ void FormRegistro::Preparar()
         if (mascara.isEmpty() && v->campo.editor == Editor::Data) mascara = MascaraQt(kMascaraData);
         if (v->linha && !mascara.isEmpty()) v->linha->setInputMask(mascara);
         else if (v->linha && max > 0) v->linha->setMaxLength(max);
+        ajustarLargura(*v, mascara.isEmpty() ? max : int(mascara.section(QLatin1Char(';'), 0, 0).size()));
         if (v->campo.editor == Editor::Impressora) {
             QStringList impressoras;
             funcoes::ListaImpressorasWindows(impressoras);
@@ -401,6 +419,24 @@ void FormRegistro::Preparar()
     Atualizar();
     if (AoPreparar) AoPreparar();
     if (!embutido_) campoPesquisa_->setFocus();
+}
+
+void FormRegistro::ajustarLargura(const Vinculo& v, int tamanho)
+{
+    using funcoes::ConteudoCampo;
+    switch (v.campo.editor) {
+    case Editor::Inteiro:
+    case Editor::CodigoNome: funcoes::AjustarLargura(v.linha, ConteudoCampo::Codigo); break;
+    case Editor::Decimal: funcoes::AjustarLargura(v.linha, ConteudoCampo::Numero); break;
+    case Editor::Data: funcoes::AjustarLargura(v.linha, ConteudoCampo::Data); break;
+    case Editor::Texto:
+    case Editor::Rotulo: funcoes::AjustarLargura(v.linha, ConteudoCampo::Texto, tamanho); break;
+    case Editor::Escolhas:
+    case Editor::ListaConsulta:
+    case Editor::Sugestoes:
+    case Editor::Impressora: funcoes::AjustarLargura(v.combo, ConteudoCampo::Texto, 40); break;
+    default: break;  // the amount editor has its own width; memos, boxes and pictures theirs
+    }
 }
 
 void FormRegistro::showEvent(QShowEvent* ev)
@@ -466,6 +502,7 @@ void FormRegistro::confirmar(const QString& coluna)
         if (v->campo.coluna.toLower() != col) continue;
         QVariant valor;
         if (v->memo) valor = v->memo->toPlainText();
+        else if (auto* e = qobject_cast<funcoes::EditorValor*>(v->linha); e && !e->Valido()) return;  // named at the save
         else if (v->linha) valor = deTexto(v->linha->text(), v->campo.editor, v->mascarado);
         else if (v->combo) valor = v->combo->currentData();
         else return;
@@ -474,6 +511,14 @@ void FormRegistro::confirmar(const QString& coluna)
         if (AoSairCampo) AoSairCampo(col);
         return;
     }
+}
+
+bool FormRegistro::valoresConferidos() const
+{
+    for (const auto& v : vinculos_)
+        if (auto* e = qobject_cast<funcoes::EditorValor*>(v->linha); e && e->isEnabled() && !funcoes::ConferirValores({e}))
+            return false;
+    return true;
 }
 
 void FormRegistro::ConfirmarEdicao()
@@ -599,7 +644,7 @@ bool FormRegistro::tecla(QKeyEvent* ev)
         if (b.incluir && paginas_->currentIndex() == 1) MostrarPesquisa();
         return true;
     case Qt::Key_F7:
-        if (b.salvar) { ConfirmarEdicao(); c_->Salvar(); }
+        if (b.salvar) { ConfirmarEdicao(); if (valoresConferidos()) c_->Salvar(); }
         return true;
     case Qt::Key_F8:
         if (b.abandonar) c_->Abandonar();

@@ -84,6 +84,9 @@ private:
     void executarPesquisaAoSair();
     bool pesquisarCampo(const QString& coluna);
     void instalarFiltros();
+    // Fields as wide as what they hold; the amounts checked before a save (the first wrong one named).
+    void ajustarLargura(const Vinculo& v, int tamanho);
+    bool valoresConferidos() const;
 
     std::shared_ptr<ControladorRegistro> c_;
     bool embutido_;

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace registries {
 
 QString TextoExibido(const QVariant& valor)
@@ -28,6 +30,16 @@ QString TextoExibido(const QVariant& valor)
 
 void ModeloGrade::Definir(QList<ColunaGrade> colunas, QList<QVariantMap> linhas)
 {
+    bool mesmasColunas = colunas.size() == colunas_.size();
+    for (qsizetype i = 0; mesmasColunas && i < colunas.size(); ++i)
+        mesmasColunas = colunas.at(i).coluna == colunas_.at(i).coluna && colunas.at(i).legenda == colunas_.at(i).legenda;
+    if (mesmasColunas && linhas.size() >= linhas_.size() && std::equal(linhas_.cbegin(), linhas_.cend(), linhas.cbegin())) {
+        if (linhas.size() == linhas_.size()) return;
+        beginInsertRows({}, int(linhas_.size()), int(linhas.size()) - 1);
+        linhas_ = std::move(linhas);
+        endInsertRows();
+        return;
+    }
     beginResetModel();
     colunas_ = std::move(colunas);
     linhas_ = std::move(linhas);

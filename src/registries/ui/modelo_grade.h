@@ -16,8 +16,19 @@ class ModeloGrade : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ModeloGrade(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    // Rows given again unchanged keep the view as it is; the same rows with more after them (a
+    // listing's next page) are inserted after the others.
     void Definir(QList<ColunaGrade> colunas, QList<QVariantMap> linhas);
     std::function<bool(const QVariantMap&)> Destaque;
+    // A listing read a page at a time: whether more rows follow, and reading them (they come back
+    // through Definir).
+    std::function<bool()> TemMais;
+    std::function<void()> LerMais;
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && TemMais && TemMais(); }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!parent.isValid() && LerMais) LerMais();
+    }
     const QVariantMap& Linha(int i) const { return linhas_.at(i); }
 
     int rowCount(const QModelIndex& = {}) const override { return linhas_.size(); }
