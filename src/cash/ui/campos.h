@@ -17,6 +17,10 @@ class QPushButton;
 
 namespace UFuncoesCaixa {
 
+// The register's six forms of money in the order the cash forms list them: caption and column.
+inline constexpr const char* kRotulosFormasCaixa[6] = {"Dinheiro", "Cheque-Bom", "Cheque-Pré", "Cartão", "PIX", "Outros"};
+inline constexpr const char* kColunasFormasCaixa[6] = {"dinheiro", "cheque_bom", "cheque_pre", "cartao", "ticket", "outros"};
+
 // The program's amount editor (whole text selected on focus, "50" typed is 50,00).
 using CampoValor = funcoes::EditorValor;
 

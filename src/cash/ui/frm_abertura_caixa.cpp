@@ -16,11 +16,6 @@ namespace UFuncoesCaixa {
 
 TFrmAberturaCaixa* FrmAberturaCaixa = nullptr;
 
-namespace {
-const char* const kRotulos[6] = {"Dinheiro", "Cheque-Bom", "Cheque-Pré", "Cartão", "PIX", "Outros"};
-const char* const kNomes[6] = {"dinheiro", "cheque_bom", "cheque_pre", "cartao", "ticket", "outros"};
-}  // namespace
-
 TFrmAberturaCaixa::TFrmAberturaCaixa(QSqlDatabase db, QWidget* parent)
     : FormCaixa(QStringLiteral("Abertura De Caixa"), QStringLiteral("FrmAberturaCaixa"), db, parent)
 {
@@ -32,9 +27,9 @@ TFrmAberturaCaixa::TFrmAberturaCaixa(QSqlDatabase db, QWidget* parent)
     formulario()->addRow(QStringLiteral("Número"), numero);
     formulario()->addRow(QStringLiteral("Data"), data);
     for (int i = 0; i < 6; ++i) {
-        valores[i] = new CampoValor(QString::fromLatin1(kNomes[i]), this);
-        formulario()->addRow(QString::fromUtf8(kRotulos[i]), valores[i]);
-        valores[i]->DefinirRotulo(QString::fromUtf8(kRotulos[i]));
+        valores[i] = new CampoValor(QString::fromLatin1(kColunasFormasCaixa[i]), this);
+        formulario()->addRow(QString::fromUtf8(kRotulosFormasCaixa[i]), valores[i]);
+        valores[i]->DefinirRotulo(QString::fromUtf8(kRotulosFormasCaixa[i]));
         connect(valores[i], &CampoValor::valorAlterado, this, [this] {
             Currency t;
             for (CampoValor* v : valores) t += v->Valor();
@@ -74,7 +69,7 @@ bool TFrmAberturaCaixa::Preparar()
     const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_);
     if (p.Logico(QStringLiteral("abrir_caixa_com_valores_ultimo_fechamento")) && anterior) {
         for (int i = 0; i < 6; ++i)
-            valores[i]->DefinirValor(i == 3 ? Currency() : Moeda(q.value(QString::fromLatin1(kNomes[i]))));
+            valores[i]->DefinirValor(i == 3 ? Currency() : Moeda(q.value(QString::fromLatin1(kColunasFormasCaixa[i]))));
         total->DefinirValor(Moeda(q.value(QStringLiteral("fechamento"))));
     } else {
         for (CampoValor* v : valores) v->DefinirValor(Currency());

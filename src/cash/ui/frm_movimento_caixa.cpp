@@ -46,8 +46,6 @@ const DescritorMovimento kSuprimento{u'U',
                                      "Receita: "};
 
 namespace {
-const char* const kRotulos[6] = {"Dinheiro", "Cheque-Bom", "Cheque-Pré", "Cartão", "PIX", "Outros"};
-const char* const kNomes[6] = {"dinheiro", "cheque_bom", "cheque_pre", "cartao", "ticket", "outros"};
 QString u8Caixa(const char* t) { return QString::fromUtf8(t); }
 }  // namespace
 
@@ -56,9 +54,9 @@ TFrmMovimentoCaixa::TFrmMovimentoCaixa(const DescritorMovimento& d, QSqlDatabase
 {
     (d.operacao == u'G' ? FrmSangriaCaixa : FrmSuprimentoCaixa) = this;
     for (int i = 0; i < 6; ++i) {
-        valores[i] = new CampoValor(u8Caixa(kNomes[i]), this);
-        formulario()->addRow(u8Caixa(kRotulos[i]), valores[i]);
-        valores[i]->DefinirRotulo(u8Caixa(kRotulos[i]));
+        valores[i] = new CampoValor(u8Caixa(kColunasFormasCaixa[i]), this);
+        formulario()->addRow(u8Caixa(kRotulosFormasCaixa[i]), valores[i]);
+        valores[i]->DefinirRotulo(u8Caixa(kRotulosFormasCaixa[i]));
         connect(valores[i], &CampoValor::valorAlterado, this, [this] {
             Currency t;
             for (CampoValor* v : valores) t += v->Valor();

@@ -1,4 +1,5 @@
 #include "fiscal/nfe/component/conssitnfe.h"
+#include "fiscal/nfe/component/leitura_retorno.h"
 
 #include <exception>
 
@@ -28,18 +29,10 @@ QString TConsSitNFe::ObterNomeArquivo() const
 }
 
 namespace {
-TpcnTipoAmbiente amb(TLeitor &l)
+TpcnTipoAmbiente ambienteSituacao(TLeitor &l)
 {
     bool ok = false;
     return StrToTpAmb(ok, l.rCampo(tcStr, QStringLiteral("tpAmb")).toString());
-}
-QString str(TLeitor &l, const char *tag)
-{
-    return l.rCampo(tcStr, QString::fromLatin1(tag)).toString();
-}
-int num(TLeitor &l, const char *tag)
-{
-    return l.rCampo(tcInt, QString::fromLatin1(tag)).toInt();
 }
 TDateTime dh(TLeitor &l, const char *tag)
 {
@@ -59,14 +52,14 @@ bool TRetConsSitNFe::LerXml()
         TLeitor cabeca;
         cabeca.SetArquivo(corte > 0 ? grupo.left(corte) + QStringLiteral("</retConsSitNFe>") : grupo);
         cabeca.rExtrai(1, QStringLiteral("retConsSitNFe"));
-        tpAmb = amb(cabeca);
-        verAplic = str(cabeca, "verAplic");
-        nRec = str(cabeca, "nRec");
-        cStat = num(cabeca, "cStat");
-        xMotivo = str(cabeca, "xMotivo");
-        cUF = num(cabeca, "cUF");
+        tpAmb = ambienteSituacao(cabeca);
+        verAplic = retorno_nfe::Texto(cabeca, "verAplic");
+        nRec = retorno_nfe::Texto(cabeca, "nRec");
+        cStat = retorno_nfe::Inteiro(cabeca, "cStat");
+        xMotivo = retorno_nfe::Texto(cabeca, "xMotivo");
+        cUF = retorno_nfe::Inteiro(cabeca, "cUF");
         dhRecbto = dh(cabeca, "dhRecbto");
-        chNfe = str(cabeca, "chNFe");
+        chNfe = retorno_nfe::Texto(cabeca, "chNFe");
 
         static const int comProtocolo[] = {100, 101, 104, 110, 150, 151, 155, 301, 302, 303};
         const bool temProt = std::find(std::begin(comProtocolo), std::end(comProtocolo), cStat) != std::end(comProtocolo);
@@ -76,29 +69,29 @@ bool TRetConsSitNFe::LerXml()
                 XMLprotNFe = prot;
                 FprotNFe.Versao = FLeitor.rAtributo(QStringLiteral("versao"));
                 if (!FLeitor.rExtrai(3, QStringLiteral("infProt")).isEmpty()) {
-                    FprotNFe.tpAmb = amb(FLeitor);
-                    FprotNFe.verAplic = str(FLeitor, "verAplic");
-                    FprotNFe.chNFe = str(FLeitor, "chNFe");
+                    FprotNFe.tpAmb = ambienteSituacao(FLeitor);
+                    FprotNFe.verAplic = retorno_nfe::Texto(FLeitor, "verAplic");
+                    FprotNFe.chNFe = retorno_nfe::Texto(FLeitor, "chNFe");
                     FprotNFe.dhRecbto = dh(FLeitor, "dhRecbto");
-                    FprotNFe.nProt = str(FLeitor, "nProt");
-                    FprotNFe.digVal = str(FLeitor, "digVal");
-                    FprotNFe.cStat = num(FLeitor, "cStat");
-                    FprotNFe.xMotivo = str(FLeitor, "xMotivo");
-                    FprotNFe.cMsg = num(FLeitor, "cMsg");
-                    FprotNFe.xMsg = str(FLeitor, "xMsg");
+                    FprotNFe.nProt = retorno_nfe::Texto(FLeitor, "nProt");
+                    FprotNFe.digVal = retorno_nfe::Texto(FLeitor, "digVal");
+                    FprotNFe.cStat = retorno_nfe::Inteiro(FLeitor, "cStat");
+                    FprotNFe.xMotivo = retorno_nfe::Texto(FLeitor, "xMotivo");
+                    FprotNFe.cMsg = retorno_nfe::Inteiro(FLeitor, "cMsg");
+                    FprotNFe.xMsg = retorno_nfe::Texto(FLeitor, "xMsg");
                 }
             }
         }
         FretCancNFe.cStat = 0;
         if ((cStat == 101 || cStat == 151 || cStat == 155) && !FLeitor.rExtrai(2, QStringLiteral("infCanc")).isEmpty()) {
-            FretCancNFe.tpAmb = amb(FLeitor);
-            FretCancNFe.verAplic = str(FLeitor, "verAplic");
-            FretCancNFe.cStat = num(FLeitor, "cStat");
-            FretCancNFe.xMotivo = str(FLeitor, "xMotivo");
-            FretCancNFe.cUF = num(FLeitor, "cUF");
-            FretCancNFe.chNFE = str(FLeitor, "chNFe");
+            FretCancNFe.tpAmb = ambienteSituacao(FLeitor);
+            FretCancNFe.verAplic = retorno_nfe::Texto(FLeitor, "verAplic");
+            FretCancNFe.cStat = retorno_nfe::Inteiro(FLeitor, "cStat");
+            FretCancNFe.xMotivo = retorno_nfe::Texto(FLeitor, "xMotivo");
+            FretCancNFe.cUF = retorno_nfe::Inteiro(FLeitor, "cUF");
+            FretCancNFe.chNFE = retorno_nfe::Texto(FLeitor, "chNFe");
             FretCancNFe.dhRecbto = dh(FLeitor, "dhRecbto");
-            FretCancNFe.nProt = str(FLeitor, "nProt");
+            FretCancNFe.nProt = retorno_nfe::Texto(FLeitor, "nProt");
         }
         procEventoNFe.clear();
         for (int n = 1;; ++n) {

@@ -1,6 +1,7 @@
 // TNFeConsulta: bringing the consulted document of the list up to date (its protocol, its nfeProc,
 // the document-and-events file) and saving the answer's events one file each.
 
+#include "fiscal/nfe/component/leitura_retorno.h"
 #include "fiscal/nfe/component/nfewebservices.h"
 
 #include "platform/virautil.h"
@@ -9,8 +10,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-const QString kNS = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
 // The events of the answer: from the first procEventoNFe up to the end of the answer's content.
 QString textoEventos(const QString &resposta)
@@ -131,7 +130,7 @@ void TNFeConsulta::SalvarEventos(const QString &AEventos)
         const qsizetype fimTag = proc.indexOf(QLatin1Char('>'));
         // The element keeps its own version (its schema's); alone it declares the namespace.
         if (!proc.left(fimTag).contains(QLatin1String("xmlns=")))
-            proc.insert(14, QStringLiteral(" xmlns=\"") + kNS + QLatin1Char('"'));
+            proc.insert(14, QStringLiteral(" xmlns=\"") + retorno_nfe::kNsNFe + QLatin1Char('"'));
         // The file is named by the event's Id (type, key and sequence): only when it is those digits.
         const qsizetype pid = proc.indexOf(QLatin1String("Id=\""));
         const QString id = pid < 0 ? QString() : proc.mid(pid + 6, 52);

@@ -1,4 +1,5 @@
 #include "fiscal/nfe/component/inutnfe.h"
+#include "fiscal/nfe/component/leitura_retorno.h"
 
 #include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/pcnauxiliar.h"
@@ -10,20 +11,16 @@
 
 namespace {
 
-const QString kNS = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
-
-QString str(TLeitor &l, const char *tag) { return l.rCampo(tcStr, QString::fromLatin1(tag)).toString(); }
-int num(TLeitor &l, const char *tag) { return l.rCampo(tcInt, QString::fromLatin1(tag)).toInt(); }
-TpcnTipoAmbiente amb(TLeitor &l)
+TpcnTipoAmbiente ambienteInutilizacao(TLeitor &l)
 {
     bool ok = false;
-    const TpcnTipoAmbiente a = StrToTpAmb(ok, str(l, "tpAmb"));
+    const TpcnTipoAmbiente a = StrToTpAmb(ok, retorno_nfe::Texto(l, "tpAmb"));
     return ok ? a : taHomologacao;
 }
 // The issuer of a state-51 range may be a person (CPF); elsewhere it is always a CNPJ.
 QString emitente(TLeitor &l, int cUF)
 {
-    return cUF == 51 ? l.rCampoCNPJCPF() : str(l, "CNPJ");
+    return cUF == 51 ? l.rCampoCNPJCPF() : retorno_nfe::Texto(l, "CNPJ");
 }
 
 } // namespace
@@ -37,21 +34,21 @@ bool TRetInutNFe::LerXml()
         if (l.rExtrai(1, QStringLiteral("retInutNFe")).isEmpty() && l.rExtrai(1, QStringLiteral("infInut")).isEmpty())
             return false;
         versao = l.rAtributo(QStringLiteral("versao"));
-        tpAmb = amb(l);
-        verAplic = str(l, "verAplic");
-        cStat = num(l, "cStat");
-        xMotivo = str(l, "xMotivo");
-        cUF = num(l, "cUF");
-        ano = num(l, "ano");
+        tpAmb = ambienteInutilizacao(l);
+        verAplic = retorno_nfe::Texto(l, "verAplic");
+        cStat = retorno_nfe::Inteiro(l, "cStat");
+        xMotivo = retorno_nfe::Texto(l, "xMotivo");
+        cUF = retorno_nfe::Inteiro(l, "cUF");
+        ano = retorno_nfe::Inteiro(l, "ano");
         CNPJ = emitente(l, cUF);
-        Modelo = num(l, "mod");
-        Serie = num(l, "serie");
-        nNFIni = num(l, "nNFIni");
-        nNFFin = num(l, "nNFFin");
+        Modelo = retorno_nfe::Inteiro(l, "mod");
+        Serie = retorno_nfe::Inteiro(l, "serie");
+        nNFIni = retorno_nfe::Inteiro(l, "nNFIni");
+        nNFFin = retorno_nfe::Inteiro(l, "nNFFin");
         dhRecbto = l.rCampo(tcDatHor, QStringLiteral("dhRecbto")).value<TDateTime>();
-        nProt = str(l, "nProt");
+        nProt = retorno_nfe::Texto(l, "nProt");
         if (!l.rExtrai(1, QStringLiteral("infInut")).isEmpty())
-            xJust = str(l, "xJust");
+            xJust = retorno_nfe::Texto(l, "xJust");
         return true;
     } catch (const std::exception &) {
         return false;
@@ -73,7 +70,7 @@ bool TinutNFe::GerarXML()
     g.ListaDeAlertas().clear();
     g.SetArquivoFormatoXML(QString());
     IDInutilizacao = MontarId(cUF, ano, CNPJ, modelo, serie, nNFIni, nNFFin);
-    g.wGrupo(QStringLiteral("inutNFe xmlns=\"") + kNS + QStringLiteral("\" versao=\"") + Versao.trimmed()
+    g.wGrupo(QStringLiteral("inutNFe xmlns=\"") + retorno_nfe::kNsNFe + QStringLiteral("\" versao=\"") + Versao.trimmed()
              + QLatin1Char('"'));
     g.wGrupo(QStringLiteral("infInut Id=\"") + IDInutilizacao + QLatin1Char('"'));
     if (IDInutilizacao.size() < 43)
@@ -139,23 +136,23 @@ bool TinutNFe::LerXMLFromString(const QString &AXML)
             XML = AXML;
             IDInutilizacao = l.rAtributo(QStringLiteral("Id"));
             Versao = l.rAtributo(QStringLiteral("versao"));
-            tpAmb = amb(l);
-            cUF = num(l, "cUF");
-            ano = num(l, "ano");
+            tpAmb = ambienteInutilizacao(l);
+            cUF = retorno_nfe::Inteiro(l, "cUF");
+            ano = retorno_nfe::Inteiro(l, "ano");
             CNPJ = emitente(l, cUF);
-            modelo = num(l, "mod");
-            serie = num(l, "serie");
-            nNFIni = num(l, "nNFIni");
-            nNFFin = num(l, "nNFFin");
-            xJust = str(l, "xJust");
+            modelo = retorno_nfe::Inteiro(l, "mod");
+            serie = retorno_nfe::Inteiro(l, "serie");
+            nNFIni = retorno_nfe::Inteiro(l, "nNFIni");
+            nNFFin = retorno_nfe::Inteiro(l, "nNFFin");
+            xJust = retorno_nfe::Texto(l, "xJust");
         }
         if (!l.rExtrai(1, QStringLiteral("Signature")).isEmpty()) {
             if (!l.rExtrai(2, QStringLiteral("Reference")).isEmpty())
                 FSignature.URI = l.rAtributo(QStringLiteral("URI"));
             l.rExtrai(1, QStringLiteral("Signature"));
-            FSignature.DigestValue = str(l, "DigestValue");
-            FSignature.SignatureValue = str(l, "SignatureValue");
-            FSignature.X509Certificate = str(l, "X509Certificate");
+            FSignature.DigestValue = retorno_nfe::Texto(l, "DigestValue");
+            FSignature.SignatureValue = retorno_nfe::Texto(l, "SignatureValue");
+            FSignature.X509Certificate = retorno_nfe::Texto(l, "X509Certificate");
         }
     } catch (const std::exception &) {
         return false;
