@@ -51,7 +51,8 @@ Registro& Registro::Definir(const QString& coluna, const QString& valor)
     return *this;
 }
 
-std::vector<Registro> Registro::Ler(QSqlDatabase db, const QString& sql, const std::vector<pgdireto::Valor>& p)
+std::vector<Registro> Registro::Ler(QSqlDatabase db, const QString& sql, const std::vector<pgdireto::Valor>& p,
+                                    QString* assinatura)
 {
     const pgdireto::Resultado r = pgdireto::Executa(db, sql, p);
     std::vector<Registro> linhas;
@@ -61,16 +62,19 @@ std::vector<Registro> Registro::Ler(QSqlDatabase db, const QString& sql, const s
         for (size_t i = 0; i < l.size() && i < r.colunas.size(); ++i) {
             const QString nome = r.colunas[i].toLower();
             if (!reg.v_.contains(nome)) reg.v_.insert(nome, l[i]);
+            if (assinatura) *assinatura += (l[i] ? *l[i] : QStringLiteral("\\N")) + QLatin1Char('|');
         }
+        if (assinatura) *assinatura += QLatin1Char('\n');
         if (reg.v_.isEmpty()) reg.v_.insert(QString(), std::nullopt);
         linhas.push_back(std::move(reg));
     }
     return linhas;
 }
 
-Registro Registro::Primeiro(QSqlDatabase db, const QString& sql, const std::vector<pgdireto::Valor>& p)
+Registro Registro::Primeiro(QSqlDatabase db, const QString& sql, const std::vector<pgdireto::Valor>& p,
+                            QString* assinatura)
 {
-    auto l = Ler(db, sql, p);
+    auto l = Ler(db, sql, p, assinatura);
     return l.empty() ? Registro() : std::move(l.front());
 }
 

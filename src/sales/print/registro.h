@@ -33,9 +33,13 @@ public:
     Registro& Definir(const QString& coluna, Currency valor) { return Definir(coluna, valor.toString(4)); }
     Registro& Definir(const QString& coluna, const QDate& valor) { return Definir(coluna, valor.toString(Qt::ISODate)); }
 
-    static std::vector<Registro> Ler(QSqlDatabase db, const QString& sql, const std::vector<pgdireto::Valor>& p = {});
+    // assinatura: when given, every value read is appended to it (a text that differs when any row
+    // or value differs), to tell whether rows changed between two reads.
+    static std::vector<Registro> Ler(QSqlDatabase db, const QString& sql, const std::vector<pgdireto::Valor>& p = {},
+                                     QString* assinatura = nullptr);
     // The first row (an empty row when none).
-    static Registro Primeiro(QSqlDatabase db, const QString& sql, const std::vector<pgdireto::Valor>& p = {});
+    static Registro Primeiro(QSqlDatabase db, const QString& sql, const std::vector<pgdireto::Valor>& p = {},
+                             QString* assinatura = nullptr);
 
 private:
     QHash<QString, pgdireto::Valor> v_;
