@@ -5,6 +5,10 @@
 #include "sales/print/impressao_venda.h"
 #include "sales/print/tickets.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <deque>
@@ -257,4 +261,31 @@ TEST(Departamentos, OneTicketPerDepartmentWithItemsOnItsPrinter)
     EXPECT_TRUE(jobs[0].data.contains("CERVEJA"));
     EXPECT_TRUE(jobs[0].data.contains("N\xA7 Senha: 12"));
     EXPECT_TRUE(jobs[0].data.contains("SEM GELO"));
+}
+
+TEST(ImpressoraVenda, ToolWritesTheJobsIntoAFolder)
+{
+    ajustesEstacao({{"impressora", "04"}, {"numero_vias", "1"}, {"imprimir_automaticamente", "true"},
+                    {"seta_impressora_padrao", "true"}, {"outra_impressora", "Balcao"}});
+    produto(9301, "FEIJAO 1KG", false);
+    const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}, {"total", "8"}, {"dinheiro", "8"}});
+    item(n, 9301, "1");
+    QTemporaryDir dados, pasta;
+    const qvrtest::DbParams& p = qvrtest::testDb();
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("ESTACAO"), s("1"));
+    env.insert(s("QVR_DATA_DIR"), dados.path());
+    env.insert(s("QVR_SETTINGS_DIR"), dados.path());
+    env.insert(s("PGPASSWORD"), p.password);
+    proc.setProcessEnvironment(env);
+    proc.start(qEnvironmentVariable("QVR_VENDA"), {s("-ip"), p.host, s("-pt"), QString::number(p.port), s("-ub"), p.user,
+                                                   s("-bd"), p.database, s("--imprimir"), QString::number(n), pasta.path()});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    const QStringList jobs = QDir(pasta.filePath(s("Balcao"))).entryList(QDir::Files);
+    ASSERT_EQ(jobs.size(), 1);
+    QFile f(QDir(pasta.filePath(s("Balcao"))).filePath(jobs[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("FEIJAO 1KG"));
 }
