@@ -11,7 +11,12 @@ namespace {
 
 QString Lv(const char* t) { return QString::fromUtf8(t); }
 QString NLv(qint64 n) { return QString::number(n); }
-const QString kSelectLista = QStringLiteral("SELECT * FROM vendas1 WHERE lancado IN ('S', 'N') ");
+// The columns the list shows and its commands read.
+const QString kSelectLista = QStringLiteral(
+    "SELECT numero, numero_cfe, np, documento, possui_nota, numero_protocolo, emissao, hora, estacao, tipo, codigo_cliente, "
+    "nome_cliente, codigo_vendedor, nome_vendedor, sub_total, desconto, total, lancado, nome_usuario, codigo_rastreio, obs1, "
+    "obs2, obs3, obs4, cpf_cnpj_cliente, dinheiro, cheque_bom, cheque_pre, ticket, cartao, outros, vale_compra, placa, "
+    "frota FROM vendas1 WHERE lancado IN ('S', 'N') ");
 
 }  // namespace
 

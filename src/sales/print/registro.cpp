@@ -2,16 +2,24 @@
 
 namespace UFuncoesVendas {
 
+const pgdireto::Valor* Registro::achar(const QString& coluna) const
+{
+    if (!indice_) return nullptr;
+    auto it = indice_->constFind(coluna);
+    if (it == indice_->constEnd()) it = indice_->constFind(coluna.toLower());
+    return it == indice_->constEnd() ? nullptr : &v_[size_t(it.value())];
+}
+
 bool Registro::Nulo(const QString& coluna) const
 {
-    const auto it = v_.constFind(coluna.toLower());
-    return it == v_.constEnd() || !it.value().has_value();
+    const pgdireto::Valor* v = achar(coluna);
+    return !v || !v->has_value();
 }
 
 QString Registro::Texto(const QString& coluna) const
 {
-    const auto it = v_.constFind(coluna.toLower());
-    return it == v_.constEnd() || !it.value() ? QString() : *it.value();
+    const pgdireto::Valor* v = achar(coluna);
+    return v && *v ? **v : QString();
 }
 
 Decimal Registro::Numero(const QString& coluna) const
@@ -47,25 +55,39 @@ bool Registro::Logico(const QString& coluna) const
 
 Registro& Registro::Definir(const QString& coluna, const QString& valor)
 {
-    v_.insert(coluna.toLower(), valor);
+    const QString c = coluna.toLower();
+    if (!indice_) indice_ = std::make_shared<QHash<QString, int>>();
+    else if (indice_.use_count() > 1) indice_ = std::make_shared<QHash<QString, int>>(*indice_);
+    const auto it = indice_->constFind(c);
+    if (it != indice_->constEnd()) {
+        v_[size_t(it.value())] = valor;
+    } else {
+        indice_->insert(c, int(v_.size()));
+        v_.push_back(valor);
+    }
     return *this;
 }
 
 std::vector<Registro> Registro::Ler(QSqlDatabase db, const QString& sql, const std::vector<pgdireto::Valor>& p,
                                     QString* assinatura)
 {
-    const pgdireto::Resultado r = pgdireto::Executa(db, sql, p);
+    pgdireto::Resultado r = pgdireto::Executa(db, sql, p);
     std::vector<Registro> linhas;
     linhas.reserve(r.linhas.size());
-    for (const auto& l : r.linhas) {
+    auto indice = std::make_shared<QHash<QString, int>>();
+    for (size_t i = 0; i < r.colunas.size(); ++i) {
+        const QString nome = r.colunas[i].toLower();
+        if (!indice->contains(nome)) indice->insert(nome, int(i));  // the first of repeated names
+    }
+    for (auto& l : r.linhas) {
         Registro reg;
-        for (size_t i = 0; i < l.size() && i < r.colunas.size(); ++i) {
-            const QString nome = r.colunas[i].toLower();
-            if (!reg.v_.contains(nome)) reg.v_.insert(nome, l[i]);
-            if (assinatura) *assinatura += (l[i] ? *l[i] : QStringLiteral("\\N")) + QLatin1Char('|');
+        reg.indice_ = indice;
+        if (assinatura) {
+            for (const auto& v : l) *assinatura += (v ? *v : QStringLiteral("\\N")) + QLatin1Char('|');
+            *assinatura += QLatin1Char('\n');
         }
-        if (assinatura) *assinatura += QLatin1Char('\n');
-        if (reg.v_.isEmpty()) reg.v_.insert(QString(), std::nullopt);
+        reg.v_ = std::move(l);
+        if (reg.v_.empty()) reg.v_.push_back(std::nullopt);
         linhas.push_back(std::move(reg));
     }
     return linhas;

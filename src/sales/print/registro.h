@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace UFuncoesVendas {
@@ -19,7 +20,7 @@ namespace UFuncoesVendas {
 class Registro {
 public:
     Registro() = default;
-    bool Existe() const { return !v_.isEmpty(); }
+    bool Existe() const { return !v_.empty(); }
     bool Nulo(const QString& coluna) const;
     QString Texto(const QString& coluna) const;     // null: empty
     Currency Moeda(const QString& coluna) const;    // rounded half-up to the money's four places
@@ -42,7 +43,11 @@ public:
                              QString* assinatura = nullptr);
 
 private:
-    QHash<QString, pgdireto::Valor> v_;
+    const pgdireto::Valor* achar(const QString& coluna) const;
+    // The column names of a result are shared by all its rows; a row built or changed by hand gets
+    // its own copy.
+    std::shared_ptr<QHash<QString, int>> indice_;
+    std::vector<pgdireto::Valor> v_;
 };
 
 }  // namespace UFuncoesVendas
