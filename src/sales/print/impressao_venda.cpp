@@ -1,5 +1,6 @@
 #include "sales/print/impressao_venda.h"
 
+#include "sales/print/boletos_venda.h"
 #include "sales/print/impressos_extras.h"
 #include "sales/print/recibo_texto.h"
 #include "sales/print/tickets.h"
@@ -65,6 +66,12 @@ DecisaoImpressao DecidirImpressao(const Registro& venda, const AjustesImpressao&
     return d;
 }
 
+void ExtrasImpressao::Boletos(QSqlDatabase db, int numero)
+{
+    RIDOzBoleto boleto;
+    ImprimirBoletos(db, numero, boleto);
+}
+
 ImpressoraVenda::ImpressoraVenda(QSqlDatabase db, int estacao, ExtrasImpressao* extras, Pergunta pergunta)
     : db_(db), estacao_(estacao), extras_(extras ? extras : &padrao_), pergunta_(std::move(pergunta))
 {
@@ -120,7 +127,7 @@ void ImpressoraVenda::executar(int numero, const DadosVenda& d, const AjustesImp
         case PassoImpressao::Etiqueta: extras_->Etiqueta(numero, a.venda.Texto(Im("impressora_etiqueta"))); break;
         case PassoImpressao::Departamentos: ImprimirDepartamentos(db_, d.venda, a, estacao_); break;
         case PassoImpressao::Previa: Imprimir(numero, true, true); break;
-        case PassoImpressao::Boletos: extras_->Boletos(numero); break;
+        case PassoImpressao::Boletos: extras_->Boletos(db_, numero); break;
         }
     }
 }

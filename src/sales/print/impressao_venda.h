@@ -31,8 +31,9 @@ struct DecisaoImpressao {
 DecisaoImpressao DecidirImpressao(const Registro& venda, const AjustesImpressao& a, bool previa, bool reentrada,
                                   bool temRomaneio, const Pergunta& pergunta);
 
-// What other parts of the program print for a sale: the fiscal receipts, the report, the label, the
-// pharmacy print and the slips. The defaults print nothing.
+// What other parts of the program print for a sale: the fiscal receipts, the report, the label and
+// the pharmacy print (the defaults print nothing), and the slips (the default prints them through
+// the slip component and its linked engine).
 class ExtrasImpressao {
 public:
     virtual ~ExtrasImpressao() = default;
@@ -40,7 +41,7 @@ public:
     virtual void Relatorio(int numero, bool previa) { (void)numero; (void)previa; }
     virtual void FarmaciaPopular(int numero) { (void)numero; }
     virtual void Etiqueta(int numero, const QString& impressora) { (void)numero; (void)impressora; }
-    virtual void Boletos(int numero) { (void)numero; }
+    virtual void Boletos(QSqlDatabase db, int numero);
 };
 
 class ImpressoraVenda : public ImpressaoVenda {

@@ -44,7 +44,7 @@ struct Extras : ExtrasImpressao {
     void Fiscal(int n) override { chamadas << s("fiscal %1").arg(n); }
     void Relatorio(int n, bool previa) override { chamadas << s("relatorio %1 %2").arg(n).arg(previa); }
     void Etiqueta(int n, const QString& imp) override { chamadas << s("etiqueta %1 %2").arg(n).arg(imp); }
-    void Boletos(int n) override { chamadas << s("boletos %1").arg(n); }
+    void Boletos(QSqlDatabase, int n) override { chamadas << s("boletos %1").arg(n); }
 };
 
 int novaVenda(std::initializer_list<std::pair<const char*, const char*>> colunas)
