@@ -2,6 +2,7 @@
 
 #include "products/ui/registro.h"
 #include "registries/ui/fabrica.h"
+#include "sales/maintenance/ui/frm_manutencao_vendas.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/ui/frmmenu.h"
@@ -40,6 +41,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             return shell::Aberta{registries::CriarFormulario(classe, conexao()), true};
         });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
+    UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     // The tools of the "Utilitários" menu, windows of their own.
     shell::Formularios().Registrar(QStringLiteral("TFrmCalculadora"),
                                    [] { return shell::Aberta{new TFrmCalculadora, false}; });

@@ -25,7 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <zip.h>
+#include "support/leitura_zip.h"
 
 using namespace relatorios;
 using namespace report;
@@ -372,23 +372,7 @@ public:
     QStringList abertos;
 };
 
-QString lerDoZip(const QString& zip, const QString& membro)
-{
-    int erro = 0;
-    zip_t* z = zip_open(zip.toUtf8().constData(), ZIP_RDONLY, &erro);
-    if (!z) return {};
-    QByteArray dados;
-    zip_stat_t st;
-    if (zip_stat(z, membro.toUtf8().constData(), 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, membro.toUtf8().constData(), 0)) {
-            dados.resize(qsizetype(st.size));
-            zip_fread(f, dados.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return QString::fromUtf8(dados);
-}
+using qvrtest::lerDoZip;
 
 TEST_F(Familia, GerarNoExcelGravaAPlanilhaEAbre)
 {

@@ -3,6 +3,8 @@
 //   qvr-venda --itens 101x2,102x1.5 [--prazo N] [--desconto 1,00] [--cliente C]
 //   qvr-venda --estornar N
 //   qvr-venda --duplicar N [--lancar]
+//   qvr-venda --imprimir N PASTA  writes the sale's raw print jobs into PASTA, one file per job,
+//   every question answered Yes (the printers of the station's settings stand for the real ones)
 //   --falhar-em PASSO fails the posting at a named step (itens, recebimentos, origens, commit);
 //   --pausar-em PASSO stops there for N seconds (--segundos, 30 by default), so that the program
 //   can be killed inside the transaction, or just after its commit (lancada).
@@ -19,6 +21,9 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "sales/posting/ultima_venda.h"
+#include "sales/print/impressao_venda.h"
+#include "platform/printers.h"
+#include "platform/rawprinter.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -48,6 +53,7 @@ QString uso()
     return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
                           "[--cliente CÓDIGO] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]] [--rastrear]\n"
                           "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
+                          "       qvr-venda --imprimir NÚMERO PASTA\n"
                           "PASSO: itens, recebimentos, origens ou commit; para --pausar-em também lancada (depois do commit).");
 }
 
@@ -185,6 +191,31 @@ void preencher(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, const QSt
 
 }  // namespace
 
+// The sale's prints as files of the folder, named by job; the station's printers are those its
+// settings name, the first of them current.
+int imprimirVenda(QSqlDatabase db, int estacao, int numero, const QString& pasta)
+{
+    QStringList nomes{QStringLiteral("Padrao")};
+    const auto r = pgdireto::Executa(db, QStringLiteral("SELECT outra_impressora AS nome FROM parametros_venda WHERE estacao = "
+                                                        "$1::integer UNION ALL SELECT impressora FROM parametros_departamentos "
+                                                        "WHERE estacao = $1::integer"),
+                                     {QString::number(estacao)});
+    for (const auto& l : r.linhas)
+        if (l[0] && !l[0]->trimmed().isEmpty() && !nomes.contains(l[0]->trimmed())) nomes << l[0]->trimmed();
+    platform::FixedPrinterProvider impressoras(nomes, nomes.first());
+    platform::Printers::setProvider(&impressoras);
+    platform::SpoolFolderSink destino(pasta);
+    platform::RawPrinter::setSink(&destino);
+    UFuncoesVendas::ImpressoraVenda impressao(db, estacao, nullptr, [](const QString& pergunta) {
+        escreve(stdout, pergunta + QStringLiteral(" Sim"));
+        return true;
+    });
+    const bool achada = impressao.Imprimir(numero, false, false);
+    platform::RawPrinter::setSink(nullptr);
+    platform::Printers::setProvider(nullptr);
+    return achada ? saida::kOk : saida::kBanco;
+}
+
 int main(int argc, char** argv)
 {
     TBancoDados::RecolherSenha(argc, argv);
@@ -195,8 +226,11 @@ int main(int argc, char** argv)
     const QString itens = valor(a, QStringLiteral("--itens"));
     const int estornar = valor(a, QStringLiteral("--estornar")).toInt();
     const int duplicar = valor(a, QStringLiteral("--duplicar")).toInt();
+    const int imprimir = valor(a, QStringLiteral("--imprimir")).toInt();
+    const qsizetype posImprimir = a.indexOf(QStringLiteral("--imprimir"));
+    const QString pastaImpressao = posImprimir >= 0 && posImprimir + 2 < a.size() ? a[posImprimir + 2] : QString();
     if (a.contains(QStringLiteral("-h")) || a.contains(QStringLiteral("--help")) ||
-        (itens.isEmpty() && estornar <= 0 && duplicar <= 0)) {
+        (itens.isEmpty() && estornar <= 0 && duplicar <= 0 && (imprimir <= 0 || pastaImpressao.isEmpty()))) {
         escreve(stdout, uso());
         return a.size() > 1 && !a.contains(QStringLiteral("-h")) && !a.contains(QStringLiteral("--help")) ? saida::kUso
                                                                                                          : saida::kOk;
@@ -215,6 +249,7 @@ int main(int argc, char** argv)
     QSqlDatabase db = banco.Conexao();
     const int est = funcoes::NumeroEstacao();
     try {
+        if (imprimir > 0) return imprimirVenda(db, est, imprimir, pastaImpressao);
         const UFuncoesVendas::TabelasVenda t(est);
         if (!UFuncoesVendas::ReservarEstacao(est, db))
             throw UFuncoesVendas::EVenda(QStringLiteral("A estação %1 já está em uso por outro programa.").arg(est));

@@ -348,7 +348,12 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
                         QStringLiteral("Cliente"), QStringLiteral("Código Vendedor"), QStringLiteral("Vendedor"),
                         QStringLiteral("Sub-Total"), QStringLiteral("Desconto"), QStringLiteral("Total"),
                         QStringLiteral("Lançado"), QStringLiteral("Usuário")};
-        if (ExecutarPesquisa(dm_->Conexao(), c, this)) AbrirForm(QStringLiteral("TFrmManutencaoVendas"), &uc_, legenda(QStringLiteral("ManutenoDeVendas1")));
+        // the list opens on the chosen sale alone
+        if (const auto escolhida = ExecutarPesquisa(dm_->Conexao(), c, this)) {
+            const int numero = escolhida->value(QStringLiteral("numero")).toInt();
+            AbrirForm(QStringLiteral("TFrmManutencaoVendas"), &uc_, legenda(QStringLiteral("ManutenoDeVendas1")),
+                      [numero](QWidget* w) { QMetaObject::invokeMethod(w, "ListarVenda", Q_ARG(int, numero)); });
+        }
     };
     connect(empresas_, &QComboBox::currentIndexChanged, this, [this] { trocarEmpresa(); });
     comandos[QStringLiteral("ConfigurarAparnciaDoSistema1")] = [this] {

@@ -1,0 +1,117 @@
+#pragma once
+// Product returns of a posted sale. The marked items, the sale's open instalments and the
+// register are read; a pure walk over them and the user's answers makes the plan (the split of
+// partial returns, what each item gives back: instalments lowered or settled, store credit, credit
+// from the card payment, a cash refund split between cash and cheques); every question, the
+// customer look-up and the refund split come before any lock. Then, under the register's shared
+// lock, one transaction locks the same rows, reads them again and writes the plan only when
+// nothing changed (else a message and nothing written): the split rows by column name, the goods
+// back in code order, the items, lots and grids flagged, the money, the credit record and one log
+// row with every item's text.
+
+#include "sales/print/registro.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace UFuncoesVendas {
+
+// A cash refund split between cash, good cheques and post-dated cheques.
+struct DivisaoReembolso {
+    Currency dinheiro, chequeBom, chequePre;
+};
+// The refund dialog's rule: empty when the split is accepted, else its message.
+QString ConferirDivisaoReembolso(Currency total, const DivisaoReembolso& d);
+
+// The user's side of a return: questions, the customer look-up and the refund split. The defaults
+// show message boxes, pick no other customer and refund everything in cash.
+class AtendenteDevolucao {
+public:
+    virtual ~AtendenteDevolucao() = default;
+    virtual bool Pergunta(const QString& texto);
+    virtual void Informa(const QString& texto);
+    // "Deseja gerar Crédito de compra para outro cliente?" answered Yes: the customer chosen (code, name).
+    virtual std::optional<std::pair<int, QString>> OutroCliente() { return std::nullopt; }
+    // The split of a refund (nullopt: the dialog was cancelled).
+    virtual std::optional<DivisaoReembolso> Reembolso(Currency total, const QString& historico);
+};
+
+// The rows a return is computed from (read again under lock before writing).
+struct EstadoDevolucao {
+    Registro venda;
+    std::vector<Registro> itens;    // marked items not yet returned, by pk
+    std::vector<Registro> receber;  // open instalments of the sale, newest first
+    std::map<qint64, std::vector<Registro>> lotes, grades, kits;  // by item pk
+    int caixa = 0;                  // the station's open register (0: none)
+    bool controlarCredito = false;  // parametros_caixa.controlar_credito_pdv
+    QString assinatura;             // every value read, in order
+};
+// bloquear: inside the transaction, rows locked (FOR UPDATE; the register FOR SHARE).
+EstadoDevolucao LerEstadoDevolucao(QSqlDatabase db, int numero, int estacao, bool bloquear);
+
+struct MudancaParcela {
+    enum Acao { Reduzir, Quitar, Excluir } acao = Reduzir;
+    qint64 lancamento = 0;
+    Currency valor;         // Reduzir: the new value; Quitar: the part received, now the value
+    QString dataRecebimento;
+};
+
+struct ItemDevolucao {
+    Registro item;          // the row as read
+    Decimal quantidade;     // what comes back
+    bool dividir = false;   // only part comes back: the row is split
+    Currency valor;         // the returned part's line value
+    Currency desconto;      // its discount
+    Currency descontoUnitario;
+    std::vector<MudancaParcela> parcelas;
+    Currency credito;       // store credit of the item (asked or from the card payment)
+    Currency creditoCartao; // the part of it taken from the card payment
+    std::optional<DivisaoReembolso> reembolso;
+    Currency valorReembolso;
+    Currency reducaoTotal;  // instalments consumed on the sale's own day
+    QString texto;          // the settlement's lines of the operation text
+};
+
+struct PlanoDevolucao {
+    QString erro;           // refused or cancelled: the message; nothing is written
+    int beneficiario = 0;
+    QString nomeBeneficiario;
+    std::vector<ItemDevolucao> itens;
+    Currency creditoTotal, reembolsoTotal;
+    int reusarCreditoPdv = 0;  // a reversed credit record revived (0: a new one when credit is made)
+    bool ok() const { return erro.isEmpty(); }
+};
+
+// The walk: every question asked through the attendant, nothing written.
+PlanoDevolucao PlanejarDevolucao(const EstadoDevolucao& estado, AtendenteDevolucao& atendente, const QDate& hoje);
+
+struct PedidoDevolucao {
+    int numero = 0;
+    int estacao = 0;
+    QString usuario;
+    int idUsuario = 0;
+    QString formulario;  // the window named in the audit copies
+};
+
+struct ResultadoDevolucao {
+    bool devolvida = false;
+    QString mensagem;
+    std::vector<qint64> itens;  // the returned rows' keys
+};
+
+// The whole return: read, plan (with the questions), then the locked transaction. The marks stay
+// on every failure.
+ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedido, AtendenteDevolucao& atendente);
+
+// Marks an item's quantity to return (the window's grid, posted at once).
+void MarcarDevolucao(QSqlDatabase db, qint64 pk, Decimal quantidade);
+// "&Devolver todos": every item not yet returned is marked with its whole quantity.
+void MarcarTodos(QSqlDatabase db, int numero);
+
+}  // namespace UFuncoesVendas

@@ -1,0 +1,63 @@
+#pragma once
+// The sale maintenance list without its window: the period and search statements (posted and
+// open or reversed sales only; a sale whose NFC-e got no answer is never listed), the command
+// states and row colours of the current sale, the notes and "especificações" of a sale, the total
+// refresh of an open sale, the duplicate command and the export of the period to a workbook.
+
+#include "sales/posting/duplicacao.h"
+#include "sales/print/registro.h"
+
+#include <QColor>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace UFuncoesVendas {
+
+// The list's rows: a period (an inverted period lists nothing), one sale, a customer's sales.
+std::vector<Registro> VendasPeriodo(QSqlDatabase db, const QDate& de, const QDate& ate);
+std::vector<Registro> VendaUnica(QSqlDatabase db, int numero);
+std::vector<Registro> VendasCliente(QSqlDatabase db, int cliente, std::optional<std::pair<QDate, QDate>> periodo);
+// The highest CF-e number (0: none).
+qint64 UltimoCfe(QSqlDatabase db);
+
+struct ComandosVenda {
+    bool estornar = false, imprimir = false, produtos = false, servicos = false, gerarFiscal = false,
+         editarObservacoes = false;
+};
+ComandosVenda EstadoComandos(const Registro& venda, bool temItens, bool temServicos);
+bool TemItens(QSqlDatabase db, int numero);
+bool TemServicos(QSqlDatabase db, int numero);
+
+struct CorVenda {
+    bool definida = false;
+    QColor fundo, texto;
+    bool negrito = false;
+};
+CorVenda CorLinha(const Registro& venda, qint64 ultimoCfe);
+
+// "Inserir especificações": any sale.
+void GravarEspecificacao(QSqlDatabase db, int numero, const QString& texto);
+// The notes of a sale not posted; false (nothing written) for a posted sale.
+bool GravarObservacoes(QSqlDatabase db, int numero, const std::array<QString, 4>& obs);
+// After the items or services of an open sale changed: sub-total and total from them.
+void AtualizarTotais(QSqlDatabase db, int numero);
+
+// The sale screen the duplicate opens on the station's work tables; filled by the screen.
+class AberturaTelaVenda {
+public:
+    virtual ~AberturaTelaVenda() = default;
+    virtual void AbrirDuplicada() {}
+};
+// "Deseja duplicar a venda de nº N selecionada?" asked by the caller; the copy, then the screen.
+ResultadoDuplicacao DuplicarVenda(QSqlDatabase db, int numero, int estacao, int numeroCaixa, AberturaTelaVenda& tela);
+
+// The period's sales (every LANCADO) into "RELATORIO_DE_MANUTENCAO_VENDAS.xlsx" of the folder:
+// the title, 21 headings and a row per sale. The file's path, or empty with *erro.
+QString ExportarManutencaoVendas(QSqlDatabase db, const QDate& de, const QDate& ate, const QString& pasta, QString* erro);
+
+}  // namespace UFuncoesVendas

@@ -1,0 +1,560 @@
+#include "sales/maintenance/ui/frm_manutencao_vendas.h"
+
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "platform/settings.h"
+#include "sales/maintenance/estorno_devolucao.h"
+#include "sales/posting/estorno.h"
+#include "sales/print/impressao_venda.h"
+#include "sales/print/impressos_extras.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/ui/editor_valor.h"
+#include "shell/ui/funcoes_grade.h"
+#include "shell/ui/modal.h"
+
+#include <QDateEdit>
+#include <QFont>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace UFuncoesVendas {
+
+namespace {
+
+QString Fm(const char* t) { return QString::fromUtf8(t); }
+AberturaTelaVenda g_telaPadrao;
+AberturaTelaVenda* g_tela = &g_telaPadrao;
+
+QShortcut* atalho(QWidget* w, const QKeySequence& k, std::function<void()> f)
+{
+    auto* s = new QShortcut(k, w);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(s, &QShortcut::activated, w, std::move(f));
+    return s;
+}
+
+QString textoSimNao(const QString& v)
+{
+    const QString t = v.trimmed().toUpper();
+    return t == QLatin1String("S") ? Fm("Sim") : t == QLatin1String("N") ? Fm("Não") : v;
+}
+
+}  // namespace
+
+void DefinirAberturaTelaVenda(AberturaTelaVenda* tela) { g_tela = tela ? tela : &g_telaPadrao; }
+
+ModeloRegistros::ModeloRegistros(std::vector<Coluna> colunas, QObject* parent)
+    : QAbstractTableModel(parent), colunas_(std::move(colunas))
+{
+}
+
+void ModeloRegistros::Definir(std::vector<Registro> linhas)
+{
+    beginResetModel();
+    linhas_ = std::move(linhas);
+    endResetModel();
+}
+
+const Registro* ModeloRegistros::Linha(int i) const
+{
+    return i >= 0 && i < int(linhas_.size()) ? &linhas_[size_t(i)] : nullptr;
+}
+
+QVariant ModeloRegistros::data(const QModelIndex& i, int role) const
+{
+    const Registro* r = Linha(i.row());
+    if (!r || i.column() >= int(colunas_.size())) return {};
+    const Coluna& c = colunas_[size_t(i.column())];
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (r->Nulo(c.campo)) return QString();
+        switch (c.tipo) {
+        case Coluna::Dinheiro: return r->Moeda(c.campo).toStringBR(2, true);
+        case Coluna::Quantidade: return r->Numero(c.campo).toCurrency().toStringBR(2, true);
+        case Coluna::Data: return r->Data(c.campo).toString(Fm("dd/MM/yyyy"));
+        case Coluna::Texto: return c.campo == QLatin1String("lancado") ? textoSimNao(r->Texto(c.campo)) : r->Texto(c.campo);
+        }
+    }
+    if (role == Qt::TextAlignmentRole && (c.tipo == Coluna::Dinheiro || c.tipo == Coluna::Quantidade))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (!cor) return {};
+    const CorVenda v = cor(*r);
+    if (!v.definida) return {};
+    if (role == Qt::BackgroundRole) return v.fundo;
+    if (role == Qt::ForegroundRole) return v.texto;
+    if (role == Qt::FontRole) {
+        QFont f;
+        f.setBold(v.negrito);
+        return f;
+    }
+    return {};
+}
+
+QVariant ModeloRegistros::headerData(int s, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && s < int(colunas_.size())) return colunas_[size_t(s)].titulo;
+    return QAbstractTableModel::headerData(s, o, role);
+}
+
+Qt::ItemFlags ModeloRegistros::flags(const QModelIndex& i) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    const Registro* r = Linha(i.row());
+    if (r && colunas_[size_t(i.column())].editavel && podeEditar && podeEditar(*r, i.column())) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeloRegistros::setData(const QModelIndex& i, const QVariant& v, int role)
+{
+    const Registro* r = Linha(i.row());
+    if (role != Qt::EditRole || !r || !editado) return false;
+    editado(*r, i.column(), v.toString());
+    return true;
+}
+
+// ---- refund split -------------------------------------------------------------------------------
+
+TFrmManutencaoVendas5::TFrmManutencaoVendas5(Currency total, const QString& historico, QWidget* parent)
+    : QDialog(parent), total_(total)
+{
+    setWindowTitle(Fm("Sangria De Caixa"));
+    auto* form = new QFormLayout(this);
+    dinheiro = new funcoes::EditorValor(Fm("Dinheiro"), this);
+    chequeBom = new funcoes::EditorValor(Fm("Cheque Bom"), this);
+    chequePre = new funcoes::EditorValor(Fm("Cheque Pré"), this);
+    dinheiro->DefinirValor(total);
+    auto* totalCampo = new funcoes::EditorValor(Fm("Total"), this, true);
+    totalCampo->DefinirValor(total);
+    form->addRow(Fm("Dinheiro"), dinheiro);
+    form->addRow(Fm("Cheque Bom"), chequeBom);
+    form->addRow(Fm("Cheque Pré"), chequePre);
+    form->addRow(Fm("Total"), totalCampo);
+    form->addRow(Fm("Histórico"), new QLabel(historico.left(45).toUpper(), this));
+    auto* confirmar = new QPushButton(Fm("&Confirmar"), this);
+    auto* cancelar = new QPushButton(Fm("C&ancelar"), this);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(confirmar);
+    botoes->addWidget(cancelar);
+    form->addRow(botoes);
+    connect(confirmar, &QPushButton::clicked, this, [this] { ConfirmarClick(); });
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+DivisaoReembolso TFrmManutencaoVendas5::Divisao() const
+{
+    return {dinheiro->Valor(), chequeBom->Valor(), chequePre->Valor()};
+}
+
+void TFrmManutencaoVendas5::ConfirmarClick()
+{
+    if (!funcoes::ConferirValores({dinheiro, chequeBom, chequePre})) return;
+    const QString recusa = ConferirDivisaoReembolso(total_, Divisao());
+    if (!recusa.isEmpty()) {
+        funcoes::Alerta(recusa);
+        dinheiro->setFocus();
+        return;
+    }
+    funcoes::Aviso(Fm("Devolução Efetuada!"));
+    accept();
+}
+
+std::optional<std::pair<int, QString>> AtendenteJanela::OutroCliente()
+{
+    bool ok = false;
+    const int codigo = QInputDialog::getInt(janela_, Fm("Pesquisa De Clientes"), Fm("Código do cliente"), 0, 0, 999999999, 1, &ok);
+    if (!ok || codigo <= 0) return std::nullopt;
+    return std::pair(codigo, QString());
+}
+
+std::optional<DivisaoReembolso> AtendenteJanela::Reembolso(Currency total, const QString& historico)
+{
+    TFrmManutencaoVendas5 d(total, historico, janela_);
+    if (funcoes::ExecutarModal(d) != QDialog::Accepted) return std::nullopt;
+    return d.Divisao();
+}
+
+// ---- items and returns ------------------------------------------------------------------------------
+
+TFrmManutencaoVendas2::TFrmManutencaoVendas2(QSqlDatabase db, int numero, int estacao, const QString& usuario,
+                                             QWidget* parent)
+    : QDialog(parent), db_(db), numero_(numero), estacao_(estacao), usuario_(usuario), padrao_(this)
+{
+    setObjectName(Fm("FrmManutencaoVendas2"));
+    setWindowTitle(Fm("Produtos da Venda"));
+    atendente = &padrao_;
+    using C = ModeloRegistros::Coluna;
+    modelo = new ModeloRegistros({{Fm("codigo_produto"), Fm("Código")}, {Fm("nome_produto"), Fm("Produto")},
+                                  {Fm("un"), Fm("UN")}, {Fm("valor_un"), Fm("Valor UN"), C::Dinheiro},
+                                  {Fm("qtd"), Fm("QTD"), C::Quantidade}, {Fm("desconto"), Fm("Desconto"), C::Dinheiro},
+                                  {Fm("valor_total"), Fm("Valor Total"), C::Dinheiro},
+                                  {Fm("qtd_devolvida"), Fm("QTD Dev."), C::Quantidade, true},
+                                  {Fm("data_devolucao"), Fm("Data Devolução"), C::Data},
+                                  {Fm("data_estornado"), Fm("Data Estornado"), C::Data}, {Fm("pk"), Fm("pk")}},
+                                 this);
+    modelo->cor = [](const Registro& r) {
+        if (r.Texto(Fm("estornado")).trimmed().toUpper() == QLatin1String("S"))
+            return CorVenda{true, QColor(Qt::red), QColor(Qt::yellow), true};
+        if (r.Texto(Fm("devolvido")).trimmed().toUpper() == QLatin1String("S"))
+            return CorVenda{true, QColor(Qt::yellow), QColor(Qt::black), true};
+        return CorVenda{};
+    };
+    modelo->podeEditar = [](const Registro& r, int) { return r.Texto(Fm("devolvido")).trimmed().toUpper() != QLatin1String("S"); };
+    modelo->editado = [this](const Registro& r, int, const QString& texto) {
+        const auto q = funcoes::LerValorDigitado(texto.trimmed().isEmpty() ? Fm("0") : texto);
+        if (!q) {
+            funcoes::Alerta(Fm("Valor informado não é valido!"));
+            return;
+        }
+        MarcarDevolucao(db_, r.Inteiro(Fm("pk")), Decimal::fromCurrency(*q));
+        Recarregar();
+    };
+    grade = new QTableView(this);
+    grade->setModel(modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { atualizarBotoes(); });
+    devolucao = new QPushButton(Fm("&Devolução - [F7]"), this);
+    estornaDevolucao = new QPushButton(Fm("&Estornar - [F8]"), this);
+    imprimeDevolucao = new QPushButton(Fm("Reimprimir Dev."), this);
+    devolverTodos = new QPushButton(Fm("&Devolver todos"), this);
+    for (QPushButton* b : {devolucao, estornaDevolucao, imprimeDevolucao, devolverTodos})
+        b->setToolTip(Fm("Clique aqui para efetuar a devolução do produto selecionado!"));
+    auto* acoes = new QHBoxLayout;
+    for (QPushButton* b : {devolucao, estornaDevolucao, imprimeDevolucao, devolverTodos}) acoes->addWidget(b);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(grade);
+    lay->addLayout(acoes);
+    connect(devolucao, &QPushButton::clicked, this, [this] { DevolucaoClick(); });
+    connect(estornaDevolucao, &QPushButton::clicked, this, [this] { EstornaDevolucaoClick(); });
+    connect(imprimeDevolucao, &QPushButton::clicked, this, [this] { ImprimeDevolucaoClick(); });
+    connect(devolverTodos, &QPushButton::clicked, this, [this] { DevolverTodosClick(); });
+    atalho(this, Qt::Key_F7, [this] { if (devolucao->isEnabled()) DevolucaoClick(); });
+    atalho(this, Qt::Key_F8, [this] { if (estornaDevolucao->isEnabled()) EstornaDevolucaoClick(); });
+    resize(1000, 500);
+    Recarregar();
+}
+
+void TFrmManutencaoVendas2::Recarregar()
+{
+    const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
+    lancado_ = Registro::Primeiro(db_, Fm("SELECT lancado FROM vendas1 WHERE numero = $1::integer"), {QString::number(numero_)})
+                   .Texto(Fm("lancado")).trimmed().toUpper();
+    modelo->Definir(Registro::Ler(db_, Fm("SELECT * FROM vendas2 WHERE numero = $1::integer ORDER BY pk"),
+                                  {QString::number(numero_)}));
+    if (modelo->rowCount() > 0) grade->selectRow(std::min(linha, modelo->rowCount() - 1));
+    atualizarBotoes();
+}
+
+const Registro* TFrmManutencaoVendas2::atual() const
+{
+    return grade->currentIndex().isValid() ? modelo->Linha(grade->currentIndex().row()) : nullptr;
+}
+
+void TFrmManutencaoVendas2::atualizarBotoes()
+{
+    const Registro* r = atual();
+    const bool devolvido = r && r->Texto(Fm("devolvido")).trimmed().toUpper() == QLatin1String("S");
+    const bool lancada = lancado_ == QLatin1String("S");
+    devolucao->setEnabled(r && !devolvido && lancada);
+    imprimeDevolucao->setEnabled(devolvido);
+    estornaDevolucao->setEnabled(devolvido && lancada);
+    devolverTodos->setEnabled(lancada);
+}
+
+void TFrmManutencaoVendas2::devolver()
+{
+    const Registro* r = atual();
+    const qint64 produto = r ? r->Inteiro(Fm("codigo_produto")) : 0;
+    const ResultadoDevolucao res =
+        DevolverProdutos(db_, {numero_, estacao_, usuario_, UFuncoesCaixa::Host().UsuarioId(), windowTitle()}, *atendente);
+    Recarregar();
+    if (!res.mensagem.isEmpty()) {
+        if (res.devolvida) atendente->Informa(res.mensagem);
+        else funcoes::Alerta(res.mensagem);
+    }
+    if (res.devolvida) ImprimirDevolucao(db_, numero_, produto, AjustesImpressao::Ler(db_));
+}
+
+void TFrmManutencaoVendas2::DevolucaoClick()
+{
+    const Registro* r = atual();
+    if (!r) return;
+    bool ok = false;
+    const QString texto = QInputDialog::getText(this, Fm("Devolução produto "), Fm("Quantidade"), QLineEdit::Normal, {}, &ok);
+    if (!ok) return;
+    const auto q = funcoes::LerValorDigitado(texto, 4);
+    if (!q) {
+        funcoes::Alerta(Fm("Valor informado não é valido!"));
+        return;
+    }
+    MarcarDevolucao(db_, r->Inteiro(Fm("pk")), Decimal::fromCurrency(*q));
+    devolver();
+}
+
+void TFrmManutencaoVendas2::DevolverTodosClick()
+{
+    if (!atendente->Pergunta(Fm("Deseja devolver todos os produtos?"))) return;
+    MarcarTodos(db_, numero_);
+    devolver();
+}
+
+void TFrmManutencaoVendas2::EstornaDevolucaoClick()
+{
+    const Registro* r = atual();
+    if (!r) return;
+    const auto res = EstornarDevolucao(
+        db_, {numero_, r->Inteiro(Fm("pk")), estacao_, usuario_, UFuncoesCaixa::Host().UsuarioId(), windowTitle()}, *atendente);
+    Recarregar();
+    if (!res.mensagem.isEmpty()) funcoes::Alerta(res.mensagem);
+}
+
+void TFrmManutencaoVendas2::ImprimeDevolucaoClick()
+{
+    if (const Registro* r = atual()) ImprimirDevolucao(db_, numero_, r->Inteiro(Fm("codigo_produto")), AjustesImpressao::Ler(db_));
+}
+
+// ---- the list ---------------------------------------------------------------------------------------
+
+TFrmManutencaoVendas::TFrmManutencaoVendas(QSqlDatabase db, int estacao, QWidget* parent)
+    : QWidget(parent), db_(db), estacao_(estacao)
+{
+    setObjectName(Fm("FrmManutencaoVendas"));
+    setWindowTitle(Fm("Manutenção De Vendas"));
+    using C = ModeloRegistros::Coluna;
+    modelo = new ModeloRegistros(
+        {{Fm("numero"), Fm("Lançamento")},        {Fm("numero_cfe"), Fm("N° CFe")},
+         {Fm("np"), Fm("NP")},                    {Fm("documento"), Fm("Documento")},
+         {Fm("numero_protocolo"), Fm("Nº Protocolo")}, {Fm("emissao"), Fm("Emissão"), C::Data},
+         {Fm("hora"), Fm("Hora")},                {Fm("estacao"), Fm("Caixa")},
+         {Fm("tipo"), Fm("Venda A")},             {Fm("codigo_cliente"), Fm("Código")},
+         {Fm("nome_cliente"), Fm("Cliente")},     {Fm("codigo_vendedor"), Fm("Código")},
+         {Fm("nome_vendedor"), Fm("Vendedor")},   {Fm("sub_total"), Fm("Sub-Total"), C::Dinheiro},
+         {Fm("desconto"), Fm("Desconto"), C::Dinheiro}, {Fm("total"), Fm("Total"), C::Dinheiro},
+         {Fm("lancado"), Fm("Lançado")},          {Fm("nome_usuario"), Fm("Usuário")},
+         {Fm("codigo_rastreio"), Fm("Especificações")}, {Fm("obs1"), Fm("Obs1")},
+         {Fm("cpf_cnpj_cliente"), Fm("CPF/CNPJ")}, {Fm("dinheiro"), Fm("Dinheiro"), C::Dinheiro},
+         {Fm("cartao"), Fm("Cartão"), C::Dinheiro}, {Fm("ticket"), Fm("PIX"), C::Dinheiro}},
+        this);
+    modelo->cor = [this](const Registro& r) { return CorLinha(r, ultimoCfe_); };
+    ini = new QDateEdit(this);
+    fim = new QDateEdit(this);
+    for (QDateEdit* d : {ini, fim}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(Fm("dd/MM/yyyy"));
+    }
+    const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+    ini->setDate(hoje.addDays(-7));
+    fim->setDate(hoje);
+    grade = new QTableView(this);
+    grade->setModel(modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    estornar = new QPushButton(Fm("[Ctrl + E] - Estornar"), this);
+    imprimir = new QPushButton(Fm("[Ctrl + I] - Imprimir"), this);
+    pesquisar = new QPushButton(Fm("[F6] - Pesquisar"), this);
+    opcoes = new QPushButton(Fm("[F10] - Opções"), this);
+    auto* menuPesquisa = new QMenu(this);
+    menuPesquisa->addAction(Fm("&Clientes"), this, [this] {
+        bool ok = false;
+        const int c = QInputDialog::getInt(this, Fm("Pesquisa De Clientes"), Fm("Código do cliente"), 0, 0, 999999999, 1, &ok);
+        if (ok && c > 0) mostrar(VendasCliente(db_, c, std::pair(ini->date(), fim->date())));
+    });
+    menuPesquisa->addAction(Fm("&Vendas"), this, [this] {
+        bool ok = false;
+        const int n = QInputDialog::getInt(this, Fm("Pesquisa De Vendas"), Fm("Lançamento"), 0, 0, 2147483647, 1, &ok);
+        if (ok && n > 0) ListarVenda(n);
+    });
+    pesquisar->setMenu(menuPesquisa);
+    auto* menu = new QMenu(this);
+    acaoObservacoes = menu->addAction(Fm("[F7] - &Observações"), this, [this] { ObservacoesClick(); });
+    acaoProdutos = menu->addAction(Fm("[F8] - &Produtos"), this, [this] { ProdutosClick(); });
+    acaoDuplicar = menu->addAction(Fm("[ALT+D] - &Duplicar"), this, [this] { DuplicarClick(); });
+    acaoFiscal = menu->addAction(Fm("&Gerar venda fiscal"), this, [this] { GerarFiscalClick(); });
+    menu->addAction(Fm("&Mostrar preview"), this, [this] { ImprimirClick(true); });
+    menu->addAction(Fm("&Inserir especificações"), this, [this] { EspecificacoesClick(); });
+    menu->addAction(Fm("Gerar manutenção &vendas no excel"), this, [this] { ExcelClick(); });
+    opcoes->setMenu(menu);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(Fm("Periodo de trabalho"), this));
+    topo->addWidget(ini);
+    topo->addWidget(fim);
+    topo->addStretch();
+    for (QPushButton* b : {pesquisar, opcoes, imprimir, estornar}) topo->addWidget(b);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(topo);
+    lay->addWidget(grade);
+    lay->addWidget(new QLabel(Fm("Para Pesquisar aperte a Tecla [F6]"), this));
+    connect(estornar, &QPushButton::clicked, this, [this] { EstornarClick(); });
+    connect(imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
+    connect(ini, &QDateEdit::dateChanged, this, [this] { Carregar(); });
+    connect(fim, &QDateEdit::dateChanged, this, [this] { Carregar(); });
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { atualizarComandos(); });
+    atalho(this, Qt::CTRL | Qt::Key_E, [this] { if (estornar->isEnabled()) EstornarClick(); });
+    atalho(this, Qt::CTRL | Qt::Key_I, [this] { ImprimirClick(); });
+    atalho(this, Qt::Key_F6, [this] { pesquisar->showMenu(); });
+    atalho(this, Qt::Key_F10, [this] { opcoes->showMenu(); });
+    atalho(this, Qt::Key_F8, [this] { if (acaoProdutos->isEnabled()) ProdutosClick(); });
+    atalho(this, Qt::Key_Escape, [this] { close(); });
+    Carregar();
+}
+
+void TFrmManutencaoVendas::mostrar(std::vector<Registro> linhas)
+{
+    ultimoCfe_ = UltimoCfe(db_);
+    modelo->Definir(std::move(linhas));
+    if (modelo->rowCount() > 0) grade->selectRow(modelo->rowCount() - 1);  // the newest sale
+    atualizarComandos();
+    grade->setFocus();
+}
+
+void TFrmManutencaoVendas::Carregar() { mostrar(VendasPeriodo(db_, ini->date(), fim->date())); }
+void TFrmManutencaoVendas::ListarVenda(int numero) { mostrar(VendaUnica(db_, numero)); }
+
+const Registro* TFrmManutencaoVendas::Atual() const
+{
+    return grade->currentIndex().isValid() ? modelo->Linha(grade->currentIndex().row()) : nullptr;
+}
+
+void TFrmManutencaoVendas::atualizarComandos()
+{
+    const Registro* r = Atual();
+    const int n = r ? int(r->Inteiro(Fm("numero"))) : 0;
+    const ComandosVenda c = r ? EstadoComandos(*r, TemItens(db_, n), TemServicos(db_, n)) : ComandosVenda{};
+    estornar->setEnabled(c.estornar);
+    imprimir->setEnabled(c.imprimir);
+    acaoProdutos->setEnabled(c.produtos);
+    acaoDuplicar->setEnabled(modelo->rowCount() > 0);
+}
+
+void TFrmManutencaoVendas::EstornarClick()
+{
+    const Registro* r = Atual();
+    if (!r) return;
+    const int n = int(r->Inteiro(Fm("numero")));
+    if (!funcoes::Pergunta(Fm("Deseja estornar a venda de nº ") + QString::number(n) + Fm("?"))) return;
+    PedidoEstorno p;
+    p.numero = n;
+    p.estacao = estacao_;
+    p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
+    p.usuario = UFuncoesCaixa::Host().UsuarioNome();
+    p.idUsuario = UFuncoesCaixa::Host().UsuarioId();
+    const ResultadoEstorno res = Estornar(db_, p);
+    if (!res.mensagem.isEmpty()) res.estornado ? funcoes::Aviso(res.mensagem) : funcoes::Alerta(res.mensagem);
+    Carregar();
+}
+
+void TFrmManutencaoVendas::ImprimirClick(bool previa)
+{
+    const Registro* r = Atual();
+    if (!r) return;
+    ImpressoraVenda(db_, estacao_).Imprimir(int(r->Inteiro(Fm("numero"))), previa, false);
+}
+
+void TFrmManutencaoVendas::DuplicarClick()
+{
+    const Registro* r = Atual();
+    if (!r) {
+        funcoes::Alerta(Fm("Nenhuma venda selecionada, verifique!"));
+        return;
+    }
+    const int n = int(r->Inteiro(Fm("numero")));
+    if (!funcoes::Pergunta(Fm("Deseja duplicar a venda de nº ") + QString::number(n) + Fm(" selecionada?"))) return;
+    const ResultadoDuplicacao d = DuplicarVenda(db_, n, estacao_, UFuncoesCaixa::vNumeroCaixa, *g_tela);
+    if (!d.duplicada) {
+        if (!d.mensagem.isEmpty()) funcoes::Alerta(d.mensagem);
+        return;
+    }
+    close();
+}
+
+void TFrmManutencaoVendas::ObservacoesClick()
+{
+    const Registro* r = Atual();
+    if (!r) return;
+    const ComandosVenda c = EstadoComandos(*r, false, false);
+    QDialog d(this);
+    d.setWindowTitle(Fm("Observação"));
+    auto* form = new QFormLayout(&d);
+    std::array<QLineEdit*, 4> campos{};
+    for (int i = 0; i < 4; ++i) {
+        campos[size_t(i)] = new QLineEdit(r->Texto(Fm("obs%1").arg(i + 1)), &d);
+        campos[size_t(i)]->setEnabled(c.editarObservacoes);
+        form->addRow(Fm("Obs%1").arg(i + 1), campos[size_t(i)]);
+    }
+    QHBoxLayout* botoes = funcoes::BotoesConfirmarCancelar(d);
+    if (auto* confirmar = botoes->itemAt(0) ? qobject_cast<QPushButton*>(botoes->itemAt(0)->widget()) : nullptr)
+        confirmar->setEnabled(c.editarObservacoes);
+    form->addRow(botoes);
+    if (funcoes::ExecutarModal(d) != QDialog::Accepted || !c.editarObservacoes) return;
+    GravarObservacoes(db_, int(r->Inteiro(Fm("numero"))),
+                      {campos[0]->text(), campos[1]->text(), campos[2]->text(), campos[3]->text()});
+    Carregar();
+}
+
+void TFrmManutencaoVendas::EspecificacoesClick()
+{
+    const Registro* r = Atual();
+    if (!r) return;
+    bool ok = false;
+    const QString t = QInputDialog::getText(this, Fm("Informe o Código de Rastreio"), Fm("Código de Rastreio"),
+                                            QLineEdit::Normal, {}, &ok);
+    if (!ok) return;
+    GravarEspecificacao(db_, int(r->Inteiro(Fm("numero"))), t);
+    Carregar();
+}
+
+void TFrmManutencaoVendas::GerarFiscalClick()
+{
+    const Registro* r = Atual();
+    if (!r) return;
+    if (r->Texto(Fm("np")).trimmed().toUpper() != QLatin1String("P")) {
+        funcoes::Alerta(Fm("Está Venda já é fiscal!"));
+        return;
+    }
+    if (!funcoes::Pergunta(Fm("Deseja transformar essa venda em uma venda fiscal?"))) return;
+    // the SAT and NFC-e emission of a posted sale is the fiscal desk's; without it this station has none
+    funcoes::Alerta(Fm("Modo fiscal não está ativo, verifique!"));
+}
+
+void TFrmManutencaoVendas::ExcelClick()
+{
+    QString erro;
+    const QString arquivo = ExportarManutencaoVendas(db_, ini->date(), fim->date(), platform::dataDir(), &erro);
+    if (arquivo.isEmpty()) {
+        funcoes::Erro(erro);
+        return;
+    }
+    if (funcoes::gAbrirArquivo) funcoes::gAbrirArquivo(arquivo);
+}
+
+void TFrmManutencaoVendas::ProdutosClick()
+{
+    const Registro* r = Atual();
+    if (!r) return;
+    const int n = int(r->Inteiro(Fm("numero")));
+    TFrmManutencaoVendas2 f(db_, n, estacao_, UFuncoesCaixa::Host().UsuarioNome(), this);
+    f.setWindowTitle(f.windowTitle() + Fm(" - Cliente: ") + r->Texto(Fm("nome_cliente")));
+    funcoes::ExecutarModal(f);
+    AtualizarTotais(db_, n);
+    Carregar();
+}
+
+void RegistrarFormulariosManutencao(std::function<QSqlDatabase()> conexao, int estacao)
+{
+    shell::Formularios().Registrar(Fm("TFrmManutencaoVendas"), [conexao, estacao] {
+        return shell::Aberta{new TFrmManutencaoVendas(conexao(), estacao), true};
+    });
+}
+
+}  // namespace UFuncoesVendas

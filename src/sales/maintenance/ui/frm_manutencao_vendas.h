@@ -1,0 +1,140 @@
+#pragma once
+// The windows of the sale maintenance: the list of a period's sales with its commands (reprint,
+// preview, reversal, duplicate, notes, especificações, the fiscal conversion's checks, the export,
+// products), the items window of one sale where products are returned and returns reversed, and
+// the refund split. Thin: they bind fields, call the headless rules and show their messages.
+
+#include "sales/maintenance/devolucao.h"
+#include "sales/maintenance/lista_vendas.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <functional>
+
+class QDateEdit;
+class QPushButton;
+class QTableView;
+class QAction;
+
+namespace funcoes {
+class EditorValor;
+}
+
+namespace UFuncoesVendas {
+
+// Rows of a query shown by column, with the colours a rule gives each row.
+class ModeloRegistros : public QAbstractTableModel {
+public:
+    struct Coluna {
+        QString campo, titulo;
+        enum { Texto, Dinheiro, Quantidade, Data } tipo = Texto;
+        bool editavel = false;
+    };
+    ModeloRegistros(std::vector<Coluna> colunas, QObject* parent = nullptr);
+    void Definir(std::vector<Registro> linhas);
+    const Registro* Linha(int i) const;
+    int rowCount(const QModelIndex& = {}) const override { return int(linhas_.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return int(colunas_.size()); }
+    QVariant data(const QModelIndex& i, int role) const override;
+    QVariant headerData(int s, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override;
+
+    std::function<CorVenda(const Registro&)> cor;
+    std::function<bool(const Registro&, int coluna)> podeEditar;
+    std::function<void(const Registro&, int coluna, const QString& texto)> editado;
+
+private:
+    std::vector<Coluna> colunas_;
+    std::vector<Registro> linhas_;
+};
+
+// The refund split ("Sangria De Caixa"): cash, good and post-dated cheques over the refund.
+class TFrmManutencaoVendas5 : public QDialog {
+    Q_OBJECT
+public:
+    TFrmManutencaoVendas5(Currency total, const QString& historico, QWidget* parent = nullptr);
+    funcoes::EditorValor *dinheiro, *chequeBom, *chequePre;
+    void ConfirmarClick();
+    DivisaoReembolso Divisao() const;
+
+private:
+    Currency total_;
+};
+
+// The attendant of the windows: message boxes, the customer code asked, the refund split dialog.
+class AtendenteJanela : public AtendenteDevolucao {
+public:
+    explicit AtendenteJanela(QWidget* janela) : janela_(janela) {}
+    std::optional<std::pair<int, QString>> OutroCliente() override;
+    std::optional<DivisaoReembolso> Reembolso(Currency total, const QString& historico) override;
+
+private:
+    QWidget* janela_;
+};
+
+class TFrmManutencaoVendas2 : public QDialog {
+    Q_OBJECT
+public:
+    TFrmManutencaoVendas2(QSqlDatabase db, int numero, int estacao, const QString& usuario, QWidget* parent = nullptr);
+    void Recarregar();
+    void DevolucaoClick();      // F7: the quantity of the current item, then the return
+    void DevolverTodosClick();
+    void EstornaDevolucaoClick();  // F8
+    void ImprimeDevolucaoClick();
+    QTableView* grade;
+    QPushButton *devolucao, *estornaDevolucao, *imprimeDevolucao, *devolverTodos;
+    ModeloRegistros* modelo;
+    // Tests replace the user's side.
+    AtendenteDevolucao* atendente = nullptr;
+
+private:
+    void atualizarBotoes();
+    void devolver();
+    const Registro* atual() const;
+    QSqlDatabase db_;
+    int numero_, estacao_;
+    QString usuario_;
+    QString lancado_;
+    AtendenteJanela padrao_;
+};
+
+class TFrmManutencaoVendas : public QWidget {
+    Q_OBJECT
+public:
+    TFrmManutencaoVendas(QSqlDatabase db, int estacao, QWidget* parent = nullptr);
+    void Carregar();                     // the period of the two dates
+    Q_INVOKABLE void ListarVenda(int numero);  // one sale alone (the protocol search hands it over)
+    const Registro* Atual() const;
+    void EstornarClick();
+    void ImprimirClick(bool previa = false);
+    void DuplicarClick();
+    void ObservacoesClick();
+    void EspecificacoesClick();
+    void GerarFiscalClick();
+    void ExcelClick();
+    void ProdutosClick();
+    QDateEdit *ini, *fim;
+    QTableView* grade;
+    ModeloRegistros* modelo;
+    QPushButton *estornar, *imprimir, *pesquisar, *opcoes;
+    QAction *acaoProdutos, *acaoDuplicar, *acaoFiscal, *acaoObservacoes;
+
+private:
+    void atualizarComandos();
+    void mostrar(std::vector<Registro> linhas);
+    QSqlDatabase db_;
+    int estacao_;
+    qint64 ultimoCfe_ = 0;
+};
+
+// The sale screen the duplicate opens (the screen installs itself; default: nothing).
+void DefinirAberturaTelaVenda(AberturaTelaVenda* tela);
+
+// Registers "TFrmManutencaoVendas" with the main menu's form opener.
+void RegistrarFormulariosManutencao(std::function<QSqlDatabase()> conexao, int estacao);
+
+}  // namespace UFuncoesVendas

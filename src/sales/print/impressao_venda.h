@@ -1,0 +1,69 @@
+#pragma once
+// The print of a posted sale. A pure decision over the sale row, the station's settings and the
+// user's answers gives the list of prints (receipt copies by their path, the extras, the preview
+// after a coupon, the slips); the runner then makes each print. Raw prints go through the cash
+// voucher frame, one job per document naming its printer. The posting calls it after its commit.
+
+#include "sales/posting/lancamento.h"
+#include "sales/print/dados_venda.h"
+
+namespace UFuncoesVendas {
+
+enum class PassoImpressao {
+    Fiscal,           // the sale's SAT extract or NFC-e receipt
+    ReciboTexto,      // a copy on the generic text printer
+    Relatorio,        // a copy through the report (printer kinds "01", "03", or the preview)
+    FarmaciaPopular,  // the popular-pharmacy non-fiscal print
+    Romaneio,         // the delivery list (printed on kind "04" only)
+    Etiqueta,         // the sale label
+    Departamentos,    // the department tickets
+    Previa,           // the preview after a coupon (the routine once more with preview and re-entry)
+    Boletos,          // the sale's bank slips
+};
+
+struct DecisaoImpressao {
+    bool encontrada = false;  // false: missing (warned) or marked 'E' (silent)
+    std::vector<PassoImpressao> passos;
+};
+
+// Decides the prints, asking the questions the settings call for through pergunta. temRomaneio: the
+// sale has delivery-list rows.
+DecisaoImpressao DecidirImpressao(const Registro& venda, const AjustesImpressao& a, bool previa, bool reentrada,
+                                  bool temRomaneio, const Pergunta& pergunta);
+
+// What other parts of the program print for a sale: the fiscal receipts, the report, the label and
+// the pharmacy print (the defaults print nothing), and the slips (the default prints them through
+// the slip component and its linked engine).
+class ExtrasImpressao {
+public:
+    virtual ~ExtrasImpressao() = default;
+    virtual void Fiscal(int numero) { (void)numero; }
+    virtual void Relatorio(int numero, bool previa) { (void)numero; (void)previa; }
+    virtual void FarmaciaPopular(int numero) { (void)numero; }
+    virtual void Etiqueta(int numero, const QString& impressora) { (void)numero; (void)impressora; }
+    virtual void Boletos(QSqlDatabase db, int numero);
+};
+
+class ImpressoraVenda : public ImpressaoVenda {
+public:
+    // extras: nullptr for the defaults; pergunta: empty for the message boxes.
+    ImpressoraVenda(QSqlDatabase db, int estacao, ExtrasImpressao* extras = nullptr, Pergunta pergunta = {});
+
+    void Imprimir(int numero) override { Imprimir(numero, false, false); }
+    // True when the sale was found and not skipped (also after an error, which is shown).
+    bool Imprimir(int numero, bool previa, bool reentrada);
+    // The station's last sale; always false.
+    bool ImprimirUltimaVenda(int estacao);
+
+private:
+    void executar(int numero, const DadosVenda& d, const AjustesImpressao& a, const DecisaoImpressao& decisao,
+                  bool previa);
+
+    QSqlDatabase db_;
+    int estacao_;
+    ExtrasImpressao* extras_;
+    ExtrasImpressao padrao_;
+    Pergunta pergunta_;
+};
+
+}  // namespace UFuncoesVendas

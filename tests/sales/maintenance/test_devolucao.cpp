@@ -1,0 +1,436 @@
+// Product returns and their reversal against the migrated database: the settlement's money cases
+// as table rows, split, kit, lot and grid items, the credit record, the refusals, return then
+// reversal as identity, and two stations meeting on one sale.
+#include "cash/contexto_caixa.h"
+#include "platform/messagebox.h"
+#include "products/estoque.h"
+#include "products/pgdireto.h"
+#include "sales/maintenance/devolucao.h"
+#include "sales/maintenance/estorno_devolucao.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "support/retrato_banco.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <deque>
+#include <functional>
+#include <thread>
+
+using namespace UFuncoesVendas;
+
+namespace {
+
+const QDate kHojeDev(2026, 3, 10);
+QString t(const char* x) { return QString::fromUtf8(x); }
+
+QSqlDatabase banco()
+{
+    static QSqlDatabase db = qvrtest::openConnection(t("devolucao"));
+    return db;
+}
+void exec(const QString& s, const funcoes::Parametros& p = {}, QSqlDatabase db = banco()) { funcoes::ExecuteSQL(s, p, db); }
+QVariant val(const QString& s, const funcoes::Parametros& p = {}, QSqlDatabase db = banco()) { return funcoes::ValorSQL(s, p, db); }
+QStringList linhas(const QString& s, const funcoes::Parametros& p);
+QString txt(const QString& s, const funcoes::Parametros& p = {}) { return linhas(s, p).value(0); }
+// A list of rows as "a|b|c" texts, in the statement's order.
+QStringList linhas(const QString& s, const funcoes::Parametros& p = {})
+{
+    QStringList r;
+    for (const auto& l : pgdireto::ExecutaNomeado(banco(), s, p).linhas) {
+        QStringList c;
+        for (const auto& v : l) c << v.value_or(QString());
+        r << c.join(u'|');
+    }
+    return r;
+}
+
+// The user, scripted: answers in order (then Yes), another customer, the refund split.
+struct Atendente : AtendenteDevolucao {
+    std::deque<bool> respostas;
+    QStringList perguntas, avisos;
+    std::optional<std::pair<int, QString>> outro;
+    std::function<std::optional<DivisaoReembolso>(Currency)> divisao = [](Currency x) {
+        return std::optional<DivisaoReembolso>(DivisaoReembolso{x, {}, {}});
+    };
+    bool Pergunta(const QString& p) override
+    {
+        perguntas << p;
+        if (respostas.empty()) return true;
+        const bool r = respostas.front();
+        respostas.pop_front();
+        return r;
+    }
+    void Informa(const QString& a) override { avisos << a; }
+    std::optional<std::pair<int, QString>> OutroCliente() override { return outro; }
+    std::optional<DivisaoReembolso> Reembolso(Currency x, const QString&) override { return divisao(x); }
+};
+
+struct ItemTeste {
+    qint64 produto;
+    const char* qtd;
+    const char* valorUn;
+    const char* total;
+    const char* desconto = "0";
+};
+
+class Devolucao : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        funcoes::vParametrosEstacao = t("1");
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeDev, QTime(16, 0, 0)); });
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(banco());
+        exec(t("INSERT INTO clientes (codigo, nome, credito_compra) VALUES (501, 'ANA', 0), (502, 'BRUNO', 0) ON CONFLICT "
+               "DO NOTHING"));
+        exec(t("INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING"));
+        exec(t("INSERT INTO tamanhos (codigo, nome) VALUES (1, 'M') ON CONFLICT DO NOTHING"));
+    }
+    void SetUp() override
+    {
+        exec(t("DELETE FROM log; DELETE FROM caimov1; DELETE FROM credito_pdv WHERE NOT EXISTS (SELECT 1 FROM vendas2 WHERE "
+               "codigo_credito_pdv = credito_pdv.codigo); DELETE FROM caixa WHERE estacao = 1; UPDATE clientes SET "
+               "credito_compra = 0 WHERE codigo IN (501, 502)"));
+        caixa = val(t("INSERT INTO caixa (data, turno, fechado, estacao) VALUES (:d, 1, 'N', 1) RETURNING numero"),
+                    {{t(":d"), kHojeDev}})
+                    .toInt();
+        controlar(false);
+        for (qint64 p : {7001, 7002, 7003, 7010, 7011, 7012})
+            exec(t("INSERT INTO produtos (codigo, nome, un, ativo, estoque, tipo) VALUES (:c, :pn, 'UN', true, 10, :t) ON "
+                   "CONFLICT (codigo) DO UPDATE SET estoque = 10, tipo = EXCLUDED.tipo"),
+                 {{t(":c"), p}, {t(":pn"), t("PRODUTO %1").arg(p)}, {t(":t"), p == 7010 ? t("K") : t("P")}});
+    }
+    void controlar(bool ligado)
+    {
+        exec(t("DELETE FROM parametros_caixa WHERE estacao = 1"));
+        exec(t("INSERT INTO parametros_caixa (estacao, controlar_credito_pdv) VALUES (1, :c)"),
+             {{t(":c"), ligado}});
+    }
+    // A posted sale; its number.
+    int venda(const char* tipo, const std::vector<ItemTeste>& itens, const char* cartao = "0", const QDate& emissao = kHojeDev)
+    {
+        Currency total;
+        for (const auto& i : itens) total += Currency::fromString(QString::fromLatin1(i.total));
+        const int n = val(t("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, nome_cliente, "
+                            "sub_total, total, cartao, documento) VALUES (:e, '10:00', 1, :t, 'P', 'S', 501, 'ANA', "
+                            "CAST(:s AS NUMERIC), CAST(:s2 AS NUMERIC), CAST(:c AS NUMERIC), 1) RETURNING numero"),
+                          {{t(":e"), emissao}, {t(":t"), t(tipo)}, {t(":s"), total.toString(2)}, {t(":s2"), total.toString(2)},
+                           {t(":c"), t(cartao)}})
+                          .toInt();
+        for (const auto& i : itens)
+            exec(t("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, desconto, "
+                   "tipo) VALUES (:pn, :p, :nome, 'UN', CAST(:v AS NUMERIC), CAST(:q AS NUMERIC), CAST(:t AS NUMERIC), "
+                   "CAST(:d AS NUMERIC), :k)"),
+                 {{t(":pn"), n}, {t(":p"), i.produto}, {t(":nome"), t("PRODUTO %1").arg(i.produto)},
+                  {t(":v"), t(i.valorUn)}, {t(":q"), t(i.qtd)}, {t(":t"), t(i.total)}, {t(":d"), t(i.desconto)},
+                  {t(":k"), i.produto == 7010 ? t("K") : t("P")}});
+        return n;
+    }
+    // An open instalment of the sale with its plan row; its lancamento.
+    qint64 parcela(int n, const char* valor, const QDate& venc, const char* parcial = "0")
+    {
+        const qint64 l = val(t("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, valor, "
+                               "valor_t_parc, recebido, abc) VALUES (501, 'ANA', :e, :v, :pn, CAST(:x AS NUMERIC), "
+                               "CAST(:p AS NUMERIC), 'N', 'A') RETURNING lancamento"),
+                             {{t(":e"), kHojeDev}, {t(":v"), venc}, {t(":pn"), n}, {t(":x"), t(valor)}, {t(":p"), t(parcial)}})
+                             .toLongLong();
+        exec(t("INSERT INTO vendas3 (numero, vencimento, valor, receber) VALUES (:pn, :v, CAST(:x AS NUMERIC), :l)"),
+             {{t(":pn"), n}, {t(":v"), venc}, {t(":x"), t(valor)}, {t(":l"), l}});
+        return l;
+    }
+    QList<qint64> itens(int n) const
+    {
+        QList<qint64> r;
+        for (const QString& l : linhas(t("SELECT pk FROM vendas2 WHERE numero = :pn ORDER BY pk"), {{t(":pn"), n}}))
+            r << l.toLongLong();
+        return r;
+    }
+    ResultadoDevolucao devolver(int n, Atendente& a, QSqlDatabase db = banco())
+    {
+        return DevolverProdutos(db, {n, 1, t("MARIA"), 0, t("Manutenção de vendas")}, a);
+    }
+    ResultadoEstornoDevolucao estornar(int n, qint64 pk, Atendente& a)
+    {
+        return EstornarDevolucao(banco(), {n, pk, 1, t("MARIA"), 0, t("Manutenção de vendas")}, a);
+    }
+    QString estoque(qint64 p) { return txt(t("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = :c"), {{t(":c"), p}}); }
+    QString credito(int c = 501) { return txt(t("SELECT credito_compra::text FROM clientes WHERE codigo = :c"), {{t(":c"), c}}); }
+    int caixa = 0;
+};
+
+}  // namespace
+
+TEST_F(Devolucao, CreditSaleInstalmentsPartialReceiptAndTotalCredit)
+{
+    struct Caso {
+        const char* nome;
+        std::deque<bool> respostas;  // confirm, total credit, store credit
+        const char* parcialNova;
+        QStringList receber;         // valor|recebido of the sale's receivables by lancamento
+        const char* credito;
+    } casos[] = {
+        {"150 sobre 100/100", {true, false, false}, "0", {t("50.00|N")}, "0.00"},
+        {"40 recebidos da mais nova", {true, false, false}, "40", {t("50.00|N"), t("40.00|S")}, "0.00"},
+        {"credito pelo valor total", {true, true}, "0", {t("100.00|N"), t("100.00|N")}, "150.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(t("UPDATE clientes SET credito_compra = 0 WHERE codigo = 501"));
+        const int n = venda("P", {{7001, "1", "150", "150"}, {7002, "1", "50", "50"}}, "0", kHojeDev.addDays(-3));
+        parcela(n, "100", kHojeDev.addMonths(1));
+        parcela(n, "100", kHojeDev.addMonths(2), c.parcialNova);
+        MarcarDevolucao(banco(), itens(n)[0], Decimal::fromInt(1));
+        Atendente a;
+        a.respostas = c.respostas;
+        const auto r = devolver(n, a);
+        ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+        EXPECT_EQ(linhas(t("SELECT valor::numeric(14,2), recebido FROM receber WHERE documento = :pn ORDER BY lancamento"),
+                         {{t(":pn"), n}}),
+                  c.receber);
+        EXPECT_EQ(credito(), t(c.credito) == t("0.00") ? t("0.00") : t(c.credito));
+        EXPECT_EQ(estoque(7001), t("11.00"));
+        EXPECT_EQ(val(t("SELECT COUNT(*) FROM caimov1 WHERE numero_venda = :pn"), {{t(":pn"), n}}).toInt(), 0);
+        EXPECT_EQ(txt(t("SELECT devolvido || qtd_devolvida::numeric(14,2) FROM vendas2 WHERE pk = :p"), {{t(":p"), itens(n)[0]}}),
+                  t("S1.00"));
+        exec(t("UPDATE produtos SET estoque = 10 WHERE codigo = 7001"));
+    }
+}
+
+TEST_F(Devolucao, CardCreditThenCashRefundSplit)
+{
+    // a cash sale paid 30 by card, 20 of which an earlier return already turned into credit
+    const int n = venda("V", {{7001, "1", "50", "50"}, {7002, "1", "30", "30"}}, "30");
+    exec(t("UPDATE vendas1 SET credito_compra_gerado = 20 WHERE numero = :pn"), {{t(":pn"), n}});
+    MarcarDevolucao(banco(), itens(n)[0], Decimal::fromInt(1));
+    Atendente a;
+    a.respostas = {true, false, false};  // confirm; no store credit; not for another customer
+    Currency pedido;
+    a.divisao = [&](Currency x) {
+        pedido = x;
+        return std::optional<DivisaoReembolso>(DivisaoReembolso{Currency::fromInt(15), {}, Currency::fromInt(25)});
+    };
+    const auto r = devolver(n, a);
+    ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+    EXPECT_EQ(pedido, Currency::fromInt(40));
+    EXPECT_EQ(credito(), t("10.00"));
+    ASSERT_EQ(a.avisos.size(), 1);
+    EXPECT_TRUE(a.avisos[0].startsWith(t("Crédito foi gerado automaticamente referente ao valor pago em cartão!\r")));
+    EXPECT_EQ(linhas(t("SELECT operacao, numero, dinheiro::numeric(14,2), cheque_pre::numeric(14,2), total::numeric(14,2), "
+                       "numero_venda_produto, historico FROM caimov1 WHERE numero_venda = :pn"),
+                     {{t(":pn"), n}}),
+              QStringList{t("D|%1|15.00|25.00|40.00|%2|REFERENTE A DEVOLUÇÃO DA VENDA: %3").arg(caixa).arg(itens(n)[0]).arg(n)});
+    EXPECT_EQ(txt(t("SELECT credito_compra_gerado::numeric(14,2) || '/' || total::numeric(14,2) FROM vendas1 WHERE numero = :pn"),
+                  {{t(":pn"), n}}),
+              t("30.00/40.00"));
+    const QString log = txt(t("SELECT operacao FROM log WHERE numero_venda = :pn"), {{t(":pn"), n}});
+    EXPECT_TRUE(log.contains(t("DE R$ 10,00"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(t("FEZ A DEVOLUÇÃO EM DINHEIRO DE 40,00 !")));
+
+    // the refund of another day cannot be reversed
+    exec(t("UPDATE caimov1 SET data = data - 1 WHERE numero_venda = :pn"), {{t(":pn"), n}});
+    const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco());
+    Atendente b;
+    const auto e = estornar(n, itens(n)[0], b);
+    EXPECT_FALSE(e.estornado);
+    EXPECT_EQ(e.mensagem, t("Data da devolução Diferente da data atual, impossível efetuar o estorno!"));
+    EXPECT_TRUE(qvrtest::Diferencas(antes, qvrtest::Retratar(banco())).isEmpty());
+}
+
+TEST_F(Devolucao, RefusalsAndCancelledSplitWriteNothing)
+{
+    const int n = venda("V", {{7001, "5", "10", "50"}});
+    MarcarDevolucao(banco(), itens(n)[0], Decimal::fromInt(6));
+    Atendente a;
+    auto r = devolver(n, a);
+    EXPECT_FALSE(r.devolvida);
+    EXPECT_EQ(r.mensagem, t("Quantidade devolvida superior à quantidade vendida do produto 7001, verifique!"));
+    MarcarDevolucao(banco(), itens(n)[0], Decimal::fromInt(2));
+    const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco());
+    Atendente c;
+    c.respostas = {true, false};
+    c.divisao = [](Currency) { return std::optional<DivisaoReembolso>(); };
+    r = devolver(n, c);
+    EXPECT_EQ(r.mensagem, t("Operação cancelada pelo usuário, Devolução não efetuada!"));
+    EXPECT_TRUE(qvrtest::Diferencas(antes, qvrtest::Retratar(banco())).isEmpty());
+    // no register open: refused before the split is asked
+    exec(t("UPDATE caixa SET fechado = 'S' WHERE estacao = 1"));
+    Atendente d;
+    d.respostas = {true, false};
+    r = devolver(n, d);
+    EXPECT_EQ(r.mensagem, t("O caixa não está aberto, verifique!"));
+    EXPECT_TRUE(qvrtest::Diferencas(antes, qvrtest::Retratar(banco()), {t("caixa")}).isEmpty());
+    // the refund dialog's rules
+    EXPECT_EQ(ConferirDivisaoReembolso(Currency::fromInt(10), {Currency::fromInt(4), {}, Currency::fromInt(6)}), QString());
+    EXPECT_EQ(ConferirDivisaoReembolso(Currency::fromInt(10), {Currency::fromInt(4), {}, Currency::fromInt(5)}),
+              t("Não pode conter débito!"));
+    EXPECT_EQ(ConferirDivisaoReembolso(Currency::fromInt(10), {Currency::fromInt(4), {}, Currency::fromInt(7)}),
+              t("Somatória dos valores Diferente do valor total, verifique!"));
+    EXPECT_EQ(ConferirDivisaoReembolso(Currency::fromString(u"0.004"), {}), t("Valor inválido !"));
+}
+
+TEST_F(Devolucao, SplitOfAPartialReturnAndItsReversalAsIdentity)
+{
+    const int n = venda("V", {{7001, "5", "10", "45", "5"}});
+    const qint64 pk = itens(n)[0];
+    MarcarDevolucao(banco(), pk, Decimal::fromInt(2));
+    const qvrtest::ColunasFora fora{{t("produtos"), {t("ultima_saida")}}};
+    const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco(), fora);
+    Atendente a;
+    a.respostas = {true, false};
+    const auto r = devolver(n, a);
+    ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+    ASSERT_EQ(r.itens.size(), 1u);
+    EXPECT_EQ(linhas(t("SELECT qtd::numeric(14,2), valor_total, desconto, devolvido, COALESCE(qtd_devolvida, 0)::numeric(14,2) "
+                       "FROM vendas2 WHERE numero = :pn ORDER BY pk"),
+                     {{t(":pn"), n}}),
+              (QStringList{t("3.00|27.00|3.00|N|0.00"), t("2.00|18.00|2.00|S|2.00")}));
+    EXPECT_EQ(estoque(7001), t("12.00"));
+    EXPECT_EQ(txt(t("SELECT total::numeric(14,2) FROM vendas1 WHERE numero = :pn"), {{t(":pn"), n}}), t("27.00"));
+
+    Atendente b;
+    const auto e = estornar(n, r.itens[0], b);
+    ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+    EXPECT_EQ(estoque(7001), t("10.00"));
+    EXPECT_EQ(txt(t("SELECT estornado FROM caimov1 WHERE numero_venda = :pn"), {{t(":pn"), n}}), t("S"));
+    // what may differ: the split row, the history and logs, the reversed movement
+    const QStringList dif = qvrtest::Diferencas(antes, qvrtest::Retratar(banco(), fora),
+                                                {t("vendas2"), t("produtos_estoque"), t("tab_produtos_audit"), t("log"),
+                                                 t("caimov1")});
+    EXPECT_TRUE(dif.isEmpty()) << dif.join(u'\n').toStdString();
+    EXPECT_EQ(val(t("SELECT COUNT(*) FROM log WHERE numero_venda = :pn"), {{t(":pn"), n}}).toInt(), 2);
+}
+
+TEST_F(Devolucao, KitLotAndGridComeBackAndGoAgain)
+{
+    exec(t("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (7011, 'L1', 4) RETURNING pk"));
+    const int lote = val(t("SELECT MAX(pk) FROM produto_lote WHERE codigo_produto = 7011")).toInt();
+    exec(t("DELETE FROM produto_grade WHERE codigo_produto = 7012; INSERT INTO produto_grade (codigo_produto, codigo_cor, "
+           "codigo_tamanho, qtd) VALUES (7012, 1, 1, 3)"));
+    const int n = venda("V", {{7010, "1", "20", "20"}, {7011, "2", "5", "10"}, {7012, "1", "8", "8"}});
+    const auto pks = itens(n);
+    exec(t("INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd) VALUES (:k, 7001, 2), (:k2, 7002, 3)"),
+         {{t(":k"), pks[0]}, {t(":k2"), pks[0]}});
+    exec(t("UPDATE vendas2 SET lote = 'S' WHERE pk = :p"), {{t(":p"), pks[1]}});
+    exec(t("INSERT INTO vendas_lote (numero, codigo_produto, lote, lote_pk, qtd, vendas2_pk) VALUES (:pn, 7011, 'L1', :l, 2, :p2)"),
+         {{t(":pn"), n}, {t(":l"), lote}, {t(":p2"), pks[1]}});
+    exec(t("UPDATE vendas2 SET grade = 'S' WHERE pk = :p"), {{t(":p"), pks[2]}});
+    exec(t("INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, codigo_tamanho, qtd, vendas2_pk) VALUES (:pn, 7012, "
+           "1, 1, 1, :p2)"),
+         {{t(":pn"), n}, {t(":p2"), pks[2]}});
+    MarcarTodos(banco(), n);
+    const qvrtest::ColunasFora fora{{t("produtos"), {t("ultima_saida")}}};
+    const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco(), fora);
+    controlar(true);
+    Atendente a;
+    a.respostas = {true, true, false, true, true};  // confirm; credit for each item, not for another customer
+    const auto r = devolver(n, a);
+    ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+    EXPECT_EQ(estoque(7010), t("11.00"));
+    EXPECT_EQ(estoque(7001), t("12.00"));
+    EXPECT_EQ(estoque(7002), t("13.00"));
+    EXPECT_EQ(estoque(7011), t("12.00"));
+    EXPECT_EQ(txt(t("SELECT qtd::numeric(14,2) FROM produto_lote WHERE pk = :l"), {{t(":l"), lote}}), t("6.00"));
+    EXPECT_EQ(txt(t("SELECT qtd::numeric(14,2) FROM produto_grade WHERE codigo_produto = 7012")), t("4.00"));
+    EXPECT_EQ(credito(), t("38.00"));
+    // one credit record for the three items, with the return's whole credit
+    EXPECT_EQ(linhas(t("SELECT COUNT(DISTINCT codigo_credito_pdv), MIN(c.valor_credito) FROM vendas2 v JOIN credito_pdv c ON "
+                       "c.codigo = v.codigo_credito_pdv WHERE v.numero = :pn"),
+                     {{t(":pn"), n}}),
+              QStringList{t("1|38.00")});
+    const QString log = txt(t("SELECT operacao FROM log WHERE numero_venda = :pn"), {{t(":pn"), n}});
+    EXPECT_EQ(log.count(t("-DEVOLUÇÃO TOTAL DE PRODUTO-")), 3);
+    EXPECT_TRUE(log.contains(t("-GRADES-\r\nCOR/TAMANHO/QTD/QTD DEVOLVIDA\r\n1-AZUL/1-M/1,00/1,00\r\n")));
+    EXPECT_EQ(val(t("SELECT COUNT(*) FROM produtos_estoque WHERE cupom = :pn"), {{t(":pn"), n}}).toInt(), 5);
+
+    // reversing any item of the record reverses the three, credit withdrawn once
+    Atendente b;
+    const auto e = estornar(n, pks[1], b);
+    ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+    EXPECT_EQ(credito(), t("0.00"));
+    for (qint64 p : {7010, 7001, 7002, 7011}) EXPECT_EQ(estoque(p), t("10.00")) << p;
+    EXPECT_EQ(txt(t("SELECT qtd::numeric(14,2) FROM produto_lote WHERE pk = :l"), {{t(":l"), lote}}), t("4.00"));
+    EXPECT_EQ(txt(t("SELECT qtd::numeric(14,2) FROM produto_grade WHERE codigo_produto = 7012")), t("3.00"));
+    EXPECT_EQ(val(t("SELECT COUNT(*) FROM vendas2 WHERE numero = :pn AND estornado = 'S' AND devolvido = 'N'"), {{t(":pn"), n}})
+                  .toInt(),
+              3);
+    const QStringList dif = qvrtest::Diferencas(antes, qvrtest::Retratar(banco(), fora),
+                                                {t("vendas2"), t("produtos_estoque"), t("tab_produtos_audit"), t("log"),
+                                                 t("credito_pdv"), t("parametros_caixa"), t("vendas_lote"), t("vendas_grade")});
+    EXPECT_TRUE(dif.isEmpty()) << dif.join(u'\n').toStdString();
+
+    // returned again and the credit used: the reversal is refused
+    MarcarTodos(banco(), n);
+    Atendente c;
+    ASSERT_TRUE(devolver(n, c).devolvida);
+    EXPECT_EQ(credito(), t("38.00"));
+    exec(t("UPDATE credito_pdv SET utilizado = true WHERE codigo = (SELECT codigo_credito_pdv FROM vendas2 WHERE pk = :p)"),
+         {{t(":p"), pks[0]}});
+    Atendente d;
+    const auto u = estornar(n, pks[0], d);
+    EXPECT_FALSE(u.estornado);
+    EXPECT_EQ(u.mensagem, t("O crédito gerado dessa Devolução ja foi utilizado, Impossivel estornar Devolução"));
+    // a balance below the credit keeps the goods out too
+    exec(t("UPDATE credito_pdv SET utilizado = false; UPDATE clientes SET credito_compra = 5 WHERE codigo = 501"));
+    Atendente f;
+    EXPECT_EQ(estornar(n, pks[0], f).mensagem,
+              t("O saldo de crédito do cliente é menor que o crédito gerado nessa Devolução, impossível estornar Devolução!"));
+    controlar(false);
+}
+
+TEST_F(Devolucao, TwoStationsOnOneSale)
+{
+    const int n = venda("V", {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
+    MarcarDevolucao(banco(), itens(n)[0], Decimal::fromInt(1));
+    QSqlDatabase outra = qvrtest::openConnection(t("devolucao_outra"));
+    // while the refund is split, another station reads and sells the same product without waiting
+    Atendente a;
+    a.respostas = {true, false};
+    qint64 espera = -1;
+    a.divisao = [&](Currency x) {
+        QElapsedTimer tempo;
+        tempo.start();
+        exec(t("UPDATE produtos SET estoque = estoque - 1 WHERE codigo = 7001"), {}, outra);
+        espera = tempo.elapsed();
+        return std::optional<DivisaoReembolso>(DivisaoReembolso{x, {}, {}});
+    };
+    ASSERT_TRUE(devolver(n, a).devolvida);
+    EXPECT_GE(espera, 0);
+    EXPECT_LT(espera, 5000);
+    EXPECT_EQ(estoque(7001), t("10.00"));
+
+    // the sale changed meanwhile: refused, nothing written
+    MarcarDevolucao(banco(), itens(n)[1], Decimal::fromInt(1));
+    Atendente b;
+    b.respostas = {true, false};
+    b.divisao = [&](Currency x) {
+        exec(t("UPDATE vendas1 SET total = total + 1 WHERE numero = :pn"), {{t(":pn"), n}}, outra);
+        return std::optional<DivisaoReembolso>(DivisaoReembolso{x, {}, {}});
+    };
+    const auto recusa = devolver(n, b);
+    EXPECT_FALSE(recusa.devolvida);
+    EXPECT_TRUE(recusa.mensagem.startsWith(t("A venda foi alterada por outra estação"))) << recusa.mensagem.toStdString();
+    EXPECT_EQ(txt(t("SELECT devolvido FROM vendas2 WHERE pk = :p"), {{t(":p"), itens(n)[1]}}), t("N"));
+
+    // one item returned by two stations at once: once
+    std::atomic<int> feitas{0};
+    std::vector<std::thread> ts;
+    for (int s = 0; s < 2; ++s)
+        ts.emplace_back([&, s] {
+            QSqlDatabase db = qvrtest::openConnection(t("devolucao_est%1").arg(s));
+            Atendente x;
+            x.respostas = {true, false};
+            if (DevolverProdutos(db, {n, 1, t("MARIA"), 0, t("M")}, x).devolvida) ++feitas;
+        });
+    for (auto& th : ts) th.join();
+    EXPECT_EQ(feitas.load(), 1);
+    EXPECT_EQ(estoque(7002), t("11.00"));
+    EXPECT_EQ(val(t("SELECT COUNT(*) FROM caimov1 WHERE numero_venda = :pn AND numero_venda_produto = :p"),
+                  {{t(":pn"), n}, {t(":p"), itens(n)[1]}})
+                  .toInt(),
+              1);
+}

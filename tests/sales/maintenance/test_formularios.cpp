@@ -1,0 +1,129 @@
+// The maintenance windows offscreen: the list's rows, colours and command states over a period,
+// the reprint job of Ctrl+I, the notes refused on a posted sale, and the items window returning
+// every item and reversing the return, checked on the rows.
+#include "cash/contexto_caixa.h"
+#include "platform/messagebox.h"
+#include "platform/printers.h"
+#include "platform/rawprinter.h"
+#include "products/estoque.h"
+#include "sales/maintenance/ui/frm_manutencao_vendas.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_ambiente.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace UFuncoesVendas;
+
+namespace {
+
+QString f(const char* x) { return QString::fromUtf8(x); }
+const QDate kDiaForm(2026, 3, 10);
+
+QSqlDatabase bancoForm()
+{
+    static QSqlDatabase db = qvrtest::openConnection(f("formularios_manutencao"));
+    return db;
+}
+
+struct Roteirizado : AtendenteDevolucao {
+    std::deque<bool> respostas;
+    bool Pergunta(const QString&) override
+    {
+        if (respostas.empty()) return true;
+        const bool r = respostas.front();
+        respostas.pop_front();
+        return r;
+    }
+    void Informa(const QString&) override {}
+};
+
+}  // namespace
+
+TEST(FormulariosManutencao, ListCommandsAndReturnsWindow)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    platform::ScriptedMessageBox caixas;
+    platform::FixedPrinterProvider provedor{{f("Recibo")}, f("Recibo")};
+    platform::Printers::setProvider(&provedor);
+    funcoes::vImpressoraPadrao = f("Recibo");
+    platform::CaptureSink captura;
+    funcoes::ExecuteSQL(f("DELETE FROM parametros_venda WHERE estacao = 1"), db);
+    funcoes::ExecuteSQL(f("INSERT INTO parametros_venda (estacao, impressora, numero_vias, imprimir_automaticamente) VALUES "
+                          "(1, '04', 1, true)"),
+                        db);
+    funcoes::ExecuteSQL(f("INSERT INTO caixa (data, turno, fechado, estacao) VALUES ('2026-03-10', 1, 'N', 1)"), db);
+    funcoes::ExecuteSQL(f("INSERT INTO produtos (codigo, nome, un, ativo, estoque) VALUES (8801, 'CANETA', 'UN', true, 5) ON "
+                          "CONFLICT (codigo) DO UPDATE SET estoque = 5"),
+                        db);
+    const auto venda = [&](const char* lancado, const QDate& d) {
+        return funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                   "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', :l, 1, 'DANI', 4, 4) "
+                                   "RETURNING numero"),
+                                 {{f(":d"), d}, {f(":l"), f(lancado)}}, db)
+            .toInt();
+    };
+    const int antiga = venda("S", kDiaForm.addDays(-8));
+    const int estornada = venda("N", kDiaForm.addDays(-1));
+    const int lancada = venda("S", kDiaForm);
+    venda("E", kDiaForm);
+    funcoes::ExecuteSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                          "desconto) VALUES (:n, 8801, 'CANETA', 'UN', 2, 2, 4, 0)"),
+                        {{f(":n"), lancada}}, db);
+
+    TFrmManutencaoVendas lista(db, 1);
+    lista.show();
+    // today minus 7 days to today: the old sale and the one without an NFC-e answer are not listed
+    ASSERT_EQ(lista.modelo->rowCount(), 2);
+    EXPECT_EQ(lista.modelo->Linha(0)->Inteiro(f("numero")), estornada);
+    EXPECT_EQ(lista.Atual()->Inteiro(f("numero")), lancada);  // on the newest
+    EXPECT_TRUE(lista.estornar->isEnabled());
+    EXPECT_TRUE(lista.acaoProdutos->isEnabled());
+    EXPECT_EQ(lista.modelo->data(lista.modelo->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xDC, 0xC0));
+    lista.grade->selectRow(0);
+    EXPECT_FALSE(lista.estornar->isEnabled());
+    EXPECT_FALSE(lista.imprimir->isEnabled());
+    EXPECT_EQ(lista.modelo->data(lista.modelo->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0x80, 0x80));
+    lista.ini->setDate(kDiaForm.addDays(-10));
+    EXPECT_EQ(lista.modelo->rowCount(), 3);
+    EXPECT_EQ(lista.modelo->Linha(0)->Inteiro(f("numero")), antiga);
+    lista.ListarVenda(lancada);
+    ASSERT_EQ(lista.modelo->rowCount(), 1);
+    lista.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    QTest::keyClick(lista.grade, Qt::Key_I, Qt::ControlModifier);
+    for (const auto& m : caixas.shown()) ADD_FAILURE() << m.text.toStdString();
+    ASSERT_EQ(captura.jobs().size(), 1u);
+    EXPECT_TRUE(captura.jobs()[0].data.contains("CANETA"));
+
+    TFrmManutencaoVendas2 itens(db, lancada, 1, f("MARIA"));
+    Roteirizado roteiro;
+    roteiro.respostas = {true, true, false};  // all items; confirm; no store credit: cash refund
+    itens.atendente = &roteiro;
+    EXPECT_TRUE(itens.devolucao->isEnabled());
+    EXPECT_FALSE(itens.estornaDevolucao->isEnabled());
+    itens.DevolverTodosClick();
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT devolvido FROM vendas2 WHERE numero = :n"), {{f(":n"), lancada}}, db).toString(), f("S"));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT estoque::int FROM produtos WHERE codigo = 8801"), {}, db).toInt(), 7);
+    EXPECT_TRUE(itens.estornaDevolucao->isEnabled());
+    EXPECT_EQ(itens.modelo->data(itens.modelo->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    itens.show();
+    itens.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&itens));
+    QTest::keyClick(itens.grade, Qt::Key_F8);
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT estornado FROM vendas2 WHERE numero = :n"), {{f(":n"), lancada}}, db).toString(), f("S"));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT estoque::int FROM produtos WHERE codigo = 8801"), {}, db).toInt(), 5);
+    EXPECT_EQ(itens.modelo->data(itens.modelo->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    platform::Printers::setProvider(nullptr);
+}

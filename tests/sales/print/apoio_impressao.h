@@ -1,0 +1,90 @@
+#pragma once
+// Fixture pieces of the sale print tests: the station, the clock, the printers with the capture
+// sink, settings built by hand, and inserts of sales, items and products.
+
+#include "cash/contexto_caixa.h"
+#include "platform/messagebox.h"
+#include "platform/printers.h"
+#include "platform/rawprinter.h"
+#include "sales/print/dados_venda.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_ambiente.h"
+#include "shell/funcoes_sql.h"
+#include "shell/funcoes_texto.h"
+#include "support/testdb.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace printtest {
+
+inline QString s(const char* t) { return QString::fromUtf8(t); }
+inline const QDate kHoje(2026, 3, 10);
+inline const QDateTime kAgora(kHoje, QTime(14, 30, 5));
+
+inline QSqlDatabase conexao()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("impressao_teste"));
+    return db;
+}
+
+inline void sql(const QString& t, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(t, p, conexao()); }
+inline QVariant valor(const QString& t, const funcoes::Parametros& p = {}) { return funcoes::ValorSQL(t, p, conexao()); }
+
+// The store and settings of a print, built by hand.
+inline UFuncoesVendas::AjustesImpressao ajustes(std::initializer_list<std::pair<const char*, const char*>> venda = {})
+{
+    UFuncoesVendas::AjustesImpressao a;
+    a.empresa = {s("MERCADO BOA VISTA"), s("Rua das Flores"), s("120"), s("(11) 3333-4444"), s("12.345.678/0001-90")};
+    a.venda.Definir(s("impressora"), s("04 - Generica"));
+    a.venda.Definir(s("porta"), s("01 - Normal"));
+    a.venda.Definir(s("numero_vias"), 1);
+    for (auto [c, v] : venda) a.venda.Definir(s(c), s(v));
+    return a;
+}
+
+inline UFuncoesVendas::Registro linha(std::initializer_list<std::pair<const char*, const char*>> v)
+{
+    UFuncoesVendas::Registro r;
+    for (auto [c, x] : v) r.Definir(s(c), s(x));
+    return r;
+}
+
+// Printers "Recibo" (start-up), "Balcao", "Cozinha", "Bar" and the capture of every job.
+struct Impressoras {
+    platform::FixedPrinterProvider provedor{{s("Recibo"), s("Balcao"), s("Cozinha"), s("Bar")}, s("Recibo")};
+    platform::CaptureSink captura;
+    Impressoras()
+    {
+        platform::Printers::setProvider(&provedor);
+        funcoes::vImpressoraPadrao = s("Recibo");
+    }
+    ~Impressoras() { platform::Printers::setProvider(nullptr); }
+};
+
+// The writes joined (one document's bytes).
+inline QByteArray bytes(const UFuncoesCaixa::Escritas& e)
+{
+    QByteArray b;
+    for (const QByteArray& w : e) b += w;
+    return b;
+}
+
+// A line as printed (Latin-1, CR LF).
+inline QByteArray ln(const QString& t) { return t.toLatin1() + "\r\n"; }
+
+inline bool tem(const UFuncoesCaixa::Escritas& e, const QByteArray& w)
+{
+    return std::find(e.begin(), e.end(), w) != e.end();
+}
+
+struct Ambiente : ::testing::Environment {
+    void SetUp() override
+    {
+        funcoes::vParametrosEstacao = QStringLiteral("1");
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return kAgora; });
+    }
+};
+
+}  // namespace printtest

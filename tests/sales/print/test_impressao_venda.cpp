@@ -1,0 +1,291 @@
+// The print decision of a posted sale over its settings and answers, and the runner against the
+// database: the jobs it sends, the call tickets and their numbers, the department tickets.
+#include "apoio_impressao.h"
+
+#include "sales/print/impressao_venda.h"
+#include "sales/print/tickets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <deque>
+#include <set>
+#include <thread>
+
+using namespace printtest;
+using namespace UFuncoesVendas;
+using P = PassoImpressao;
+
+namespace {
+
+const auto* const kAmbienteDecisao = ::testing::AddGlobalTestEnvironment(new Ambiente);
+
+// Scripted answers (the default, Yes, when the script ends) and the questions asked.
+struct Roteiro {
+    std::deque<bool> respostas;
+    QStringList perguntas;
+    Pergunta pergunta()
+    {
+        return [this](const QString& t) {
+            perguntas << t;
+            if (respostas.empty()) return true;
+            const bool r = respostas.front();
+            respostas.pop_front();
+            return r;
+        };
+    }
+};
+
+struct Extras : ExtrasImpressao {
+    QStringList chamadas;
+    void Fiscal(int n) override { chamadas << s("fiscal %1").arg(n); }
+    void Relatorio(int n, bool previa) override { chamadas << s("relatorio %1 %2").arg(n).arg(previa); }
+    void Etiqueta(int n, const QString& imp) override { chamadas << s("etiqueta %1 %2").arg(n).arg(imp); }
+    void Boletos(QSqlDatabase, int n) override { chamadas << s("boletos %1").arg(n); }
+};
+
+int novaVenda(std::initializer_list<std::pair<const char*, const char*>> colunas)
+{
+    QStringList nomes{s("emissao"), s("hora"), s("estacao")}, valores{s("'2026-03-10'"), s("'14:00:00'"), s("1")};
+    funcoes::Parametros p;
+    int i = 0;
+    for (auto [c, v] : colunas) {
+        nomes << s(c);
+        valores << s(":v%1").arg(i);
+        p.emplace_back(s(":v%1").arg(i++), s(v));
+    }
+    return valor(s("INSERT INTO vendas1 (%1) VALUES (%2) RETURNING numero").arg(nomes.join(u','), valores.join(u',')), p).toInt();
+}
+
+void item(int venda, qint64 produto, const char* qtd)
+{
+    sql(s("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, num_item) "
+          "SELECT :n, codigo, nome, un, 10, CAST(:q AS NUMERIC), 10 * CAST(:q2 AS NUMERIC), 1 FROM produtos WHERE codigo = :c"),
+        {{s(":n"), venda}, {s(":q"), s(qtd)}, {s(":q2"), s(qtd)}, {s(":c"), produto}});
+}
+
+void produto(qint64 codigo, const char* nome, bool novaChamada, int departamento = 0, bool ativo = true)
+{
+    sql(s("INSERT INTO produtos (codigo, nome, un, ativo, nova_chamada, codigo_departamento) VALUES (:c, :n, 'UN', :a, :nc, "
+          ":d) ON CONFLICT (codigo) DO UPDATE SET nome = EXCLUDED.nome, ativo = EXCLUDED.ativo, nova_chamada = "
+          "EXCLUDED.nova_chamada, codigo_departamento = EXCLUDED.codigo_departamento"),
+        {{s(":c"), codigo}, {s(":n"), s(nome)}, {s(":a"), ativo}, {s(":nc"), novaChamada},
+         {s(":d"), departamento ? QVariant(departamento) : QVariant(QMetaType(QMetaType::Int))}});
+}
+
+// The station's sale settings row with these values.
+void ajustesEstacao(std::initializer_list<std::pair<const char*, const char*>> v)
+{
+    sql(s("DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO parametros_venda (estacao) VALUES (1)"));
+    for (auto [c, x] : v) {
+        ASSERT_TRUE(funcoes::IdentificadorValido(s(c)));
+        sql(s("UPDATE parametros_venda SET %1 = :v WHERE estacao = 1").arg(s(c)), {{s(":v"), s(x)}});
+    }
+}
+
+}  // namespace
+
+TEST(DecidirImpressao, SettingsAnswersAndReentry)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> venda;
+        std::vector<std::pair<const char*, const char*>> ajustes;
+        bool previa, reentrada;
+        std::deque<bool> respostas;
+        std::vector<P> passos;
+        int perguntas;
+    };
+    const std::vector<Caso> casos = {
+        {"texto, 3 vias, a segunda recusada", {{"np", "P"}, {"tipo", "V"}},
+         {{"imprimir_automaticamente", "true"}, {"numero_vias", "3"}, {"pergunta_imprimir_segunda_via", "true"}}, false, false,
+         {false}, {P::ReciboTexto}, 1},
+        {"texto, 3 vias sem pergunta", {{"np", "P"}, {"tipo", "V"}}, {{"imprimir_automaticamente", "true"}, {"numero_vias", "3"}},
+         false, false, {}, {P::ReciboTexto, P::ReciboTexto, P::ReciboTexto}, 0},
+        {"relatorio 01", {{"np", "P"}, {"tipo", "P"}},
+         {{"imprimir_automaticamente", "true"}, {"impressora", "01"}, {"numero_vias", "2"}}, false, false, {},
+         {P::Relatorio, P::Relatorio}, 0},
+        {"00: sem recibo, extras e boletos", {{"np", "P"}, {"tipo", "V"}, {"boleto", "S"}},
+         {{"imprimir_automaticamente", "true"}, {"impressora", "00"}, {"imprimir_etiqueta", "S"},
+          {"imprimir_departamento", "true"}},
+         false, false, {true, true}, {P::Etiqueta, P::Departamentos, P::Boletos}, 2},
+        {"02: sem recibo, romaneio perguntado", {{"np", "P"}, {"tipo", "V"}},
+         {{"imprimir_automaticamente", "true"}, {"impressora", "02"}}, false, false, {true}, {P::Romaneio}, 1},
+        {"vias 0", {{"np", "P"}, {"tipo", "V"}}, {{"imprimir_automaticamente", "true"}, {"numero_vias", "0"}}, false, false,
+         {}, {}, 0},
+        {"fiscal sem segunda via, previa depois", {{"np", "S"}, {"tipo", "V"}},
+         {{"imprimir_automaticamente_fiscal", "true"}, {"mostrar_preview_apos_impressao_cupom", "true"}}, false, false, {},
+         {P::Fiscal, P::Previa}, 0},
+        {"a previa nao se repete", {{"np", "S"}, {"tipo", "V"}},
+         {{"imprimir_automaticamente_fiscal", "true"}, {"mostrar_preview_apos_impressao_cupom", "true"}}, true, true, {},
+         {P::Relatorio}, 0},
+        {"previa em 00", {{"np", "S"}, {"tipo", "V"}}, {{"imprimir_automaticamente_fiscal", "true"}, {"impressora", "00"}},
+         true, false, {}, {}, 0},
+        {"fiscal com segunda via", {{"np", "N"}, {"tipo", "V"}},
+         {{"imprimir_automaticamente_fiscal", "true"}, {"segunda_via_pedido", "true"}}, false, false, {},
+         {P::Fiscal, P::ReciboTexto}, 0},
+        {"pergunta recusada, boletos ainda", {{"np", "P"}, {"tipo", "P"}, {"boleto", "S"}}, {}, false, false, {false, true},
+         {P::Boletos}, 2},
+        {"tipo desconhecido: nada, sem pergunta", {{"np", "P"}, {"tipo", "X"}}, {}, false, false, {}, {}, 0},
+        {"automatico nao fiscal nao vale para fiscal", {{"np", "N"}, {"tipo", "V"}}, {{"imprimir_automaticamente", "true"}},
+         false, false, {false}, {}, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Registro venda;
+        for (auto [k, v] : c.venda) venda.Definir(s(k), s(v));
+        venda.Definir(s("lancado"), s("S"));
+        AjustesImpressao a = ajustes();
+        for (auto [k, v] : c.ajustes) a.venda.Definir(s(k), s(v));
+        Roteiro r{c.respostas, {}};
+        // only the case about it has delivery-list rows
+        const bool romaneio = c.passos == std::vector<P>{P::Romaneio};
+        const DecisaoImpressao d = DecidirImpressao(venda, a, c.previa, c.reentrada, romaneio, r.pergunta());
+        EXPECT_TRUE(d.encontrada);
+        EXPECT_EQ(d.passos, c.passos);
+        EXPECT_EQ(r.perguntas.size(), c.perguntas) << r.perguntas.join(u'|').toStdString();
+    }
+    Roteiro r;
+    EXPECT_FALSE(DecidirImpressao(linha({{"lancado", "E"}, {"tipo", "V"}}), ajustes(), false, false, true, r.pergunta()).encontrada);
+    EXPECT_TRUE(r.perguntas.isEmpty());
+}
+
+TEST(ImpressoraVenda, JobsOfAPostedSaleAndThePreviewOnce)
+{
+    Impressoras imp;
+    platform::ScriptedMessageBox caixas;
+    ajustesEstacao({{"impressora", "04"}, {"numero_vias", "2"}, {"imprimir_automaticamente", "true"},
+                    {"seta_impressora_padrao", "true"}, {"outra_impressora", "Balcao"},
+                    {"mostrar_preview_apos_impressao_cupom", "true"}});
+    produto(9001, "CAFE", false);
+    const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}, {"total", "20"}, {"dinheiro", "20"}});
+    item(n, 9001, "2");
+    Extras extras;
+    Roteiro r;
+    ImpressoraVenda iv(conexao(), 1, &extras, r.pergunta());
+    EXPECT_TRUE(iv.Imprimir(n, false, false));
+    const auto jobs = imp.captura.jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    for (const auto& j : jobs) {
+        EXPECT_EQ(j.printer, s("Balcao"));
+        EXPECT_TRUE(j.data.contains("CAFE"));
+    }
+    EXPECT_EQ(jobs[0].data, jobs[1].data);
+    // the preview once, both copies through the report
+    EXPECT_EQ(extras.chamadas, (QStringList{s("relatorio %1 1").arg(n), s("relatorio %1 1").arg(n)}));
+    EXPECT_EQ(platform::Printers::current(), s("Recibo"));
+
+    // marked 'E': silent; missing: the warning
+    const int e = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "E"}});
+    EXPECT_FALSE(iv.Imprimir(e, false, false));
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_FALSE(iv.Imprimir(987654, false, false));
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, s("Venda de nº 987654 não foi localizada, verifique!"));
+}
+
+TEST(Chamadas, NumbersOfTheDayTicketsTwiceAndTwoStationsAtOnce)
+{
+    Impressoras imp;
+    sql(s("DELETE FROM chamada"));
+    EXPECT_EQ(GerarChamadaItens(conexao()), 1);
+    EXPECT_EQ(GerarChamadaItens(conexao()), 2);
+    EXPECT_EQ(valor(s("SELECT COUNT(*) FROM chamada")).toInt(), 1);
+
+    produto(9101, "X-BURGUER", true);
+    produto(9102, "REFRIGERANTE", false);
+    produto(9103, "INATIVO", false, 0, false);
+    const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}, {"codigo_vendedor", "3"}, {"nome_vendedor", "JOAO"}});
+    for (qint64 p : {9102, 9101, 9102, 9103, 9101}) item(n, p, "1");
+    AjustesImpressao a = ajustes({{"imprimir_chamada", "true"}, {"seta_impressora_padrao", "true"},
+                                  {"outra_impressora", "Cozinha"}});
+    EXPECT_TRUE(ImprimirCozinha(conexao(), n, a));
+    const auto jobs = imp.captura.jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].data, jobs[1].data);
+    EXPECT_EQ(jobs[0].printer, s("Cozinha"));
+    EXPECT_EQ(jobs[0].title, s("Impressão chamadas itens"));
+    const QByteArray d = jobs[0].data;
+    EXPECT_EQ(d.count("Senha "), 2);
+    EXPECT_TRUE(d.contains("\r\n3" + QByteArray(27, ' ') + "\r\nX-BURGUER"));
+    EXPECT_TRUE(d.contains("\r\n4" + QByteArray(27, ' ') + "\r\nX-BURGUER"));
+    EXPECT_EQ(d.count("REFRIGERANTE"), 2);
+    EXPECT_FALSE(d.contains("INATIVO"));
+    EXPECT_LT(d.indexOf("REFRIGERANTE"), d.indexOf("Senha "));  // before the first flagged item: no header
+
+    // off: nothing printed, no number drawn
+    imp.captura.clear();
+    EXPECT_FALSE(ImprimirCozinha(conexao(), n, ajustes()));
+    EXPECT_TRUE(imp.captura.jobs().empty());
+    EXPECT_EQ(GerarChamadaItens(conexao()), 5);
+
+    // two stations drawing at once never get one number
+    std::set<int> numeros;
+    std::mutex m;
+    std::vector<std::thread> ts;
+    for (int e = 0; e < 4; ++e)
+        ts.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(s("chamada%1").arg(e));
+            for (int i = 0; i < 25; ++i) {
+                const int x = GerarChamadaItens(db);
+                std::lock_guard<std::mutex> g(m);
+                numeros.insert(x);
+            }
+        });
+    for (auto& t : ts) t.join();
+    EXPECT_EQ(numeros.size(), 100u);
+    EXPECT_EQ(*numeros.rbegin(), 105);
+}
+
+TEST(Departamentos, OneTicketPerDepartmentWithItemsOnItsPrinter)
+{
+    Impressoras imp;
+    sql(s("DELETE FROM parametros_departamentos; INSERT INTO parametros_departamentos (estacao, codigo_departamento, "
+          "impressora) VALUES (1, 1, 'Cozinha'), (1, 2, 'Bar'), (2, 2, 'Recibo')"));
+    produto(9201, "SUCO DE UVA", false, 2);
+    produto(9202, "CERVEJA", false, 2);
+    const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}, {"obs1", "SEM GELO"}, {"sequencia_dia", "12"}});
+    item(n, 9201, "2");
+    item(n, 9202, "1");
+    AjustesImpressao a = ajustes({{"imprimir_departamento", "true"}, {"imprimir_senha_para_retirada", "true"}});
+    const Registro venda = Registro::Primeiro(conexao(), s("SELECT * FROM vendas1 WHERE numero = $1::integer"), {QString::number(n)});
+    ImprimirDepartamentos(conexao(), venda, a, 1);
+    const auto jobs = imp.captura.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].printer, s("Bar"));
+    EXPECT_EQ(jobs[0].title, s("Impressão de departamento"));
+    EXPECT_TRUE(jobs[0].data.contains("SUCO DE UVA"));
+    EXPECT_TRUE(jobs[0].data.contains("CERVEJA"));
+    EXPECT_TRUE(jobs[0].data.contains("N\xA7 Senha: 12"));
+    EXPECT_TRUE(jobs[0].data.contains("SEM GELO"));
+}
+
+TEST(ImpressoraVenda, ToolWritesTheJobsIntoAFolder)
+{
+    ajustesEstacao({{"impressora", "04"}, {"numero_vias", "1"}, {"imprimir_automaticamente", "true"},
+                    {"seta_impressora_padrao", "true"}, {"outra_impressora", "Balcao"}});
+    produto(9301, "FEIJAO 1KG", false);
+    const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}, {"total", "8"}, {"dinheiro", "8"}});
+    item(n, 9301, "1");
+    QTemporaryDir dados, pasta;
+    const qvrtest::DbParams& p = qvrtest::testDb();
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("ESTACAO"), s("1"));
+    env.insert(s("QVR_DATA_DIR"), dados.path());
+    env.insert(s("QVR_SETTINGS_DIR"), dados.path());
+    env.insert(s("PGPASSWORD"), p.password);
+    proc.setProcessEnvironment(env);
+    proc.start(qEnvironmentVariable("QVR_VENDA"), {s("-ip"), p.host, s("-pt"), QString::number(p.port), s("-ub"), p.user,
+                                                   s("-bd"), p.database, s("--imprimir"), QString::number(n), pasta.path()});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    const QStringList jobs = QDir(pasta.filePath(s("Balcao"))).entryList(QDir::Files);
+    ASSERT_EQ(jobs.size(), 1);
+    QFile f(QDir(pasta.filePath(s("Balcao"))).filePath(jobs[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("FEIJAO 1KG"));
+}
