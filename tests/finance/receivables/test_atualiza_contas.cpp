@@ -112,7 +112,7 @@ TEST(AtualizaContasJuros, ColunasGuardadasConferemComATelaEComDecimalDoPython)
 
         QSqlQuery q(db);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        funcoes::Executa(q, QStringLiteral("SELECT tmp_dias, tmp_valor, tmp_juros, valor, tmp_tiporec, tmp_parcial FROM "
+        funcoes::Executa(q, QStringLiteral("SELECT tmp_dias::int, tmp_valor, tmp_juros, valor, tmp_tiporec, tmp_parcial FROM "
                                            "receber WHERE codigo_cliente = 41 ORDER BY lancamento"));
         auto tela = RecebimentoConta::LerTitulos(db, 41);
         RecebimentoConta::CalculaTitulos(tela, regra, kHojeAtualiza, true);
