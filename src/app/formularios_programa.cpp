@@ -1,5 +1,8 @@
 #include "app/formularios_programa.h"
 
+#include "cash/recebimento/ui/menu_recebimento.h"
+#include "finance/receivables/ui/frm_impressao_recibo.h"
+#include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "products/ui/registro.h"
 #include "registries/ui/fabrica.h"
 #include "shell/principal/acesso/formularios.h"
@@ -33,6 +36,12 @@ void MenuPrincipalCaixa::MostrarForm(QWidget* form)
     funcoes::MostrarNaAreaMdi(menu_->Area(), form);
 }
 
+void RegistrarMenuCaixaPrograma(UFuncoesCaixa::MenuCaixa& menu, std::function<QSqlDatabase()> conexao)
+{
+    UFuncoesCaixa::RegistrarMenuCaixa(menu, conexao);
+    RecebimentoConta::RegistrarMenuRecebimento(menu, conexao);
+}
+
 void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
 {
     for (const QString& classe : registries::ClassesFormularios())
@@ -40,6 +49,13 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             return shell::Aberta{registries::CriarFormulario(classe, conexao()), true};
         });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
+    // Receivables.
+    shell::Formularios().Registrar(QStringLiteral("TFrmManutencaoContasReceber"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmManutencaoContasReceber(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmImpressaoRecibo"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmImpressaoRecibo(conexao()), true};
+    });
     // The tools of the "Utilitários" menu, windows of their own.
     shell::Formularios().Registrar(QStringLiteral("TFrmCalculadora"),
                                    [] { return shell::Aberta{new TFrmCalculadora, false}; });

@@ -6,7 +6,6 @@
 #include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ferramentas/ferramentas.h"
 #include "cash/ui/menu_caixa.h"
-#include "cash/recebimento/ui/menu_recebimento.h"
 #include "schema/passo_etapas.h"
 #include "schema/splash/inicializacao_esquema.h"
 #include "shell/bancodados.h"
@@ -222,8 +221,7 @@ int main(int argc, char** argv)
             return f.exec() == QDialog::Accepted;
         };
         menuCaixa = std::make_unique<programa::MenuPrincipalCaixa>(janela.get());
-        UFuncoesCaixa::RegistrarMenuCaixa(*menuCaixa, [&banco] { return banco.Conexao(); });
-        RecebimentoConta::RegistrarMenuRecebimento(*menuCaixa, [&banco] { return banco.Conexao(); });
+        programa::RegistrarMenuCaixaPrograma(*menuCaixa, [&banco] { return banco.Conexao(); });
         dmGerais->janelaPrincipalExiste = [&] { return janela != nullptr; };
         // With one store no store change reconfigures from the parameters: it is done now.
         if (!janela->ListaEmpresas()) dmGerais->Atualizar();

@@ -1,5 +1,6 @@
 #include "cash/recebimento/comprovantes_recebimento.h"
 
+#include "shell/charprinter.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 
@@ -94,6 +95,7 @@ DadosRecibo DadosRecibo::Ler(QSqlDatabase db, int lancamento)
     while (q.next()) {
         if (d.linhas.empty()) {
             d.lancamento = q.value(0).toInt();
+            d.data = q.value(1).toDate();
             d.codigoCliente = q.value(2).toInt();
             d.nomeCliente = q.value(3).toString();
             Currency* campos[] = {&d.total, &d.dinheiro, &d.chequeBom, &d.chequePre, &d.cartao,
@@ -144,9 +146,25 @@ std::vector<QString> ExtensoEmLinhas(Currency total)
 
 Escritas ComprovanteRecibo(const ConfigRecibo& c, const EmpresaRecibo& empresa, const DadosRecibo& d,
                            const std::vector<Titulo>& restantes, Currency totalAReceber, const QDateTime& agora,
-                           bool reimpressao)
+                           ModeloRecibo modelo)
 {
-    Escritas r = cabecalhoRecibo(c.cfg, empresa, QStringLiteral("RECIBO DE PAGAMENTO"));
+    const bool reimpressao = modelo == ModeloRecibo::Reimpressao;
+    const bool lancamento = modelo == ModeloRecibo::Lancamento;
+    Escritas r;
+    if (lancamento) {
+        // The name and the title struck three times (CR only between them) for a heavier print.
+        r = UFuncoesCaixa::InicioComprovante(c.cfg);
+        r.push_back(tracosRecibo());
+        r.push_back(linhaRecibo({}));
+        for (const QString& t : {empresa.nomeFantasia, QStringLiteral("RECIBO DE PAGAMENTO")}) {
+            const QString centrado = funcoes::TextoAoCentro(t, kLarguraRecibo);
+            for (int i = 0; i < 2; ++i) r.push_back(TCharPrinter::FormaBytes(centrado + u'\r'));
+            r.push_back(linhaRecibo(centrado));
+            r.push_back(linhaRecibo({}));
+        }
+    } else {
+        r = cabecalhoRecibo(c.cfg, empresa, QStringLiteral("RECIBO DE PAGAMENTO"));
+    }
     r.push_back(dataHoraRecibo(agora));
     r.push_back(linhaRecibo(funcoes::TextoAEsquerda(QStringLiteral("Nº Lancamento: ") + QString::number(d.lancamento),
                                                     kLarguraRecibo)));
@@ -158,7 +176,7 @@ Escritas ComprovanteRecibo(const ConfigRecibo& c, const EmpresaRecibo& empresa, 
     for (const auto& [rotulo, v] : valores)
         if (v > Currency()) r.push_back(linhaRecibo(QString::fromUtf8(rotulo) + valorRecibo(v)));
     r.push_back(tracosRecibo());
-    r.push_back(linhaRecibo({}));
+    if (!lancamento) r.push_back(linhaRecibo({}));
     r.push_back(linhaRecibo(QStringLiteral("Recebemos Do Sr(a): ") + QString::number(d.codigoCliente)));
     r.push_back(linhaRecibo(d.nomeCliente));
     r.push_back(linhaRecibo(QStringLiteral("A Quantia De: ") + valorRecibo(d.total)));
@@ -169,16 +187,16 @@ Escritas ComprovanteRecibo(const ConfigRecibo& c, const EmpresaRecibo& empresa, 
     r.push_back(linhaRecibo(QStringLiteral("------------ ---------- --------------")));
     for (const auto& l : d.linhas)
         r.push_back(linhaTituloRecibo(l.documento, l.abc, l.vencimento, c.parcelaReferenteNominal ? l.valor : l.tmpValor));
-    r.push_back(linhaRecibo(QStringLiteral("Total: ") + funcoes::TextoADireita(valorRecibo(d.total), 31)));
+    if (!lancamento) r.push_back(linhaRecibo(QStringLiteral("Total: ") + funcoes::TextoADireita(valorRecibo(d.total), 31)));
     r.push_back(linhaRecibo({}));
-    if (c.listarRestantes) {
+    if (c.listarRestantes && !lancamento) {
         r.push_back(linhaRecibo(QStringLiteral("Parcela(s) Restante(s):")));
         r.push_back(linhaRecibo(QStringLiteral("------------ ---------- --------------")));
         for (const auto& t : restantes)
             if (const auto v = valorRestante(c, t, reimpressao))
                 r.push_back(linhaTituloRecibo(t.documento, t.abc, t.figuras.vencimento, *v));
     }
-    if (c.imprimirTotalDevedor && !reimpressao)
+    if (c.imprimirTotalDevedor && modelo == ModeloRecibo::Recebimento)
         r.push_back(linhaRecibo(QStringLiteral("Total Devedor: ") + funcoes::TextoADireita(valorRecibo(totalAReceber), 23)));
     r.push_back(linhaRecibo({}));
     if (!c.mensagem1.trimmed().isEmpty()) r.push_back(linhaRecibo(c.mensagem1));
@@ -191,6 +209,11 @@ Escritas ComprovanteRecibo(const ConfigRecibo& c, const EmpresaRecibo& empresa, 
     r.push_back(linhaRecibo({}));
     r.push_back(centroRecibo(funcoes::Replicate(QStringLiteral("-"), 38)));
     r.push_back(centroRecibo(empresa.nomeFantasia));
+    if (lancamento) {
+        r.push_back(linhaRecibo({}));
+        for (int i = 0; i < c.cfg.linhasPular; ++i) r.push_back(linhaRecibo({}));
+        return r;
+    }
     fimRecibo(r, c.cfg);
     return r;
 }

@@ -15,6 +15,7 @@ using UFuncoesCaixa::Escritas;
 // The receipt as its query reads it: the header and one row per settled title.
 struct DadosRecibo {
     int lancamento = 0;
+    QDate data;
     int codigoCliente = 0;
     QString nomeCliente;
     Currency total, dinheiro, chequeBom, chequePre, cartao, ticket, outros, troco, desconto;
@@ -49,12 +50,16 @@ struct ConfigRecibo {
 // The amount in words in lines of 48 characters: always two lines at least, and as many as it takes.
 std::vector<QString> ExtensoEmLinhas(Currency total);
 
+// The three prints of one receipt: right after the posting, its reprint at the counter, and the
+// receipt of a posting printed later from the menu (heavier head, no remaining titles, no cut).
+enum class ModeloRecibo { Recebimento, Reimpressao, Lancamento };
+
 // The payment receipt. restantes: the customer's titles after the receipt, with the screen's marks;
 // totalAReceber: the screen's "Total A Receber". The reprint lists the remaining titles at their
 // nominal value when restantesNominal and leaves out the remaining debt.
 Escritas ComprovanteRecibo(const ConfigRecibo& c, const EmpresaRecibo& empresa, const DadosRecibo& d,
                            const std::vector<Titulo>& restantes, Currency totalAReceber, const QDateTime& agora,
-                           bool reimpressao);
+                           ModeloRecibo modelo);
 
 // The statement of the customer's open titles.
 struct ConfigExtrato {

@@ -99,10 +99,22 @@ TEST(ComprovanteRecibo, ReciboEReimpressao)
     const std::vector<Titulo> restantes{restante(502, "2/2", "80,00", "80,00", u'P', 10),
                                         restante(503, "1/1", "50,00", "51,50", u' ', 5)};
     confereRecibo(QStringLiteral("recibo.bin"),
-                  ComprovanteRecibo(c, kEmpresaRecibo, recibo(), restantes, C("131,50"), kAgoraRecibo, false));
+                  ComprovanteRecibo(c, kEmpresaRecibo, recibo(), restantes, C("131,50"), kAgoraRecibo, ModeloRecibo::Recebimento));
     c.restantesNominal = true;
     confereRecibo(QStringLiteral("recibo_reimpressao.bin"),
-                  ComprovanteRecibo(c, kEmpresaRecibo, recibo(), restantes, C("131,50"), kAgoraRecibo, true));
+                  ComprovanteRecibo(c, kEmpresaRecibo, recibo(), restantes, C("131,50"), kAgoraRecibo, ModeloRecibo::Reimpressao));
+}
+
+TEST(ComprovanteRecibo, ReciboDeUmLancamento)
+{
+    ConfigRecibo c;
+    c.cfg.porta = QStringLiteral("03 - Compacta Negrito");
+    c.cfg.linhasPular = 1;
+    c.listarRestantes = true;  // not on the receipt of a posting
+    c.parcelaReferenteNominal = true;
+    c.mensagem2 = QStringLiteral("VOLTE SEMPRE");
+    confereRecibo(QStringLiteral("recibo_lancamento.bin"),
+                  ComprovanteRecibo(c, kEmpresaRecibo, recibo(), {}, Currency(), kAgoraRecibo, ModeloRecibo::Lancamento));
 }
 
 TEST(ComprovanteRecibo, Extrato)

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <latch>
 #include <thread>
 
 using namespace recebimentoteste;
@@ -247,6 +248,7 @@ TEST_F(RecebeContaTeste, FalhaEmQualquerPassoDeixaOBancoComoEstava)
 TEST_F(RecebeContaTeste, DuasEstacoesUmTitulo)
 {
     std::atomic<int> recebidos{0}, recusados{0};
+    std::latch contasAbertas(2);  // both stations show the title before either receives it
     std::vector<std::thread> th;
     for (int e = 1; e <= 2; ++e)
         th.emplace_back([&, e] {
@@ -254,7 +256,9 @@ TEST_F(RecebeContaTeste, DuasEstacoesUmTitulo)
             {
                 QSqlDatabase db = qvrtest::openConnection(nome);
                 auto conta = contaRec(1, db);
-                BaixarTotal(conta[0]);
+                for (auto& t : conta)
+                    if (t.lancamento == t1) BaixarTotal(t);
+                contasAbertas.arrive_and_wait();
                 try {
                     RecebeConta(db, pedidoRec(caixa, 1, conta));
                     ++recebidos;

@@ -483,7 +483,8 @@ void TFrmRecebimentoConta::imprimirRecibo(int lancamento, const std::vector<Titu
         const QString outra = parametros_.Texto(QStringLiteral("outra_impressora"));
         const auto imprimir = [&](bool reimpressao, bool seta) {
             const Escritas e = ComprovanteRecibo(cfg, empresa, dados, restantes, devido,
-                                                 UFuncoesCaixa::RelogioNegocio::Agora(), reimpressao);
+                                                 UFuncoesCaixa::RelogioNegocio::Agora(),
+                                                 reimpressao ? ModeloRecibo::Reimpressao : ModeloRecibo::Recebimento);
             return UFuncoesCaixa::ImprimirComprovante(windowTitle(), e, seta, outra);
         };
         if (texto && !imprimir(false, parametros_.Logico(QStringLiteral("seta_impressora_padrao")))) return;
