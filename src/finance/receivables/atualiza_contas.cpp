@@ -10,7 +10,7 @@ namespace ContasReceber {
 
 namespace {
 
-constexpr int kLoteAtualiza = 5000;
+constexpr size_t kLoteAtualiza = 5000;
 
 QString listaInteirosAtualiza(const std::vector<int>& v, size_t de, size_t ate)
 {
@@ -72,29 +72,29 @@ int AtualizaContas(QSqlDatabase db, const std::vector<int>& clientes, const Fina
     constexpr size_t kClientesPorLeitura = 2000;
     for (size_t de = 0; de < clientes.size(); de += kClientesPorLeitura) {
         const size_t ate = std::min(clientes.size(), de + kClientesPorLeitura);
+        // Read whole before the first write: a statement on the connection would discard a result
+        // still being fetched.
         QSqlQuery q(db);
-        q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         funcoes::Executa(q,
                          QStringLiteral("SELECT lancamento, valor, vencimento, data_parc, tmp_valor2 FROM receber WHERE "
                                         "codigo_cliente = ANY(CAST(:pC AS integer[])) AND recebido = 'N'"),
                          {{QStringLiteral(":pC"), listaInteirosAtualiza(clientes, de, ate)}});
-        std::vector<LinhaAtualiza> lote;
+        std::vector<LinhaAtualiza> linhas;
         while (q.next()) {
             Financeiro::FigurasTitulo f;
             f.valor = q.value(1).isNull() ? Currency() : Currency::fromString(q.value(1).toString());
             f.vencimento = q.value(2).toDate();
             if (!q.value(3).isNull()) f.dataParc = q.value(3).toDate();
             f.tmpValor2 = q.value(4).isNull() ? Currency() : Currency::fromString(q.value(4).toString());
-            lote.push_back({q.value(0).toInt(), Financeiro::CalculaValorAtual(regra, f, hoje)});
-            if (lote.size() >= kLoteAtualiza) {
-                gravarLoteAtualiza(db, lote);
-                total += static_cast<int>(lote.size());
-                lote.clear();
-            }
+            linhas.push_back({q.value(0).toInt(), Financeiro::CalculaValorAtual(regra, f, hoje)});
         }
-        gravarLoteAtualiza(db, lote);
-        total += static_cast<int>(lote.size());
+        q.finish();
+        for (size_t i = 0; i < linhas.size(); i += kLoteAtualiza) {
+            const auto fim = linhas.begin() + static_cast<std::ptrdiff_t>(std::min(linhas.size(), i + kLoteAtualiza));
+            gravarLoteAtualiza(db, std::vector<LinhaAtualiza>(linhas.begin() + static_cast<std::ptrdiff_t>(i), fim));
+        }
+        total += static_cast<int>(linhas.size());
         if (progresso) progresso(static_cast<int>(ate));
     }
     return total;

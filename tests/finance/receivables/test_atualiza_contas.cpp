@@ -138,3 +138,19 @@ TEST(AtualizaContasJuros, ColunasGuardadasConferemComATelaEComDecimalDoPython)
                   static_cast<int>(std::size(kTitulosAtualiza)));
     }
 }
+
+TEST(AtualizaContasJuros, MuitosTitulosEmLotesTodosGravados)
+{
+    QSqlDatabase db = conexaoAtualiza();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM receber; DELETE FROM clientes WHERE codigo IN (41, 42); DELETE FROM "
+                                       "grupos_clientes WHERE codigo = 9; INSERT INTO grupos_clientes (codigo, nome) "
+                                       "VALUES (9, 'VAREJO'); INSERT INTO clientes (codigo, nome, codigo_grupo) VALUES "
+                                       "(41, 'COM GRUPO', 9); INSERT INTO receber (codigo_cliente, vencimento, "
+                                       "documento_vendas, abc, valor, recebido, tmp_valor) SELECT 41, DATE '2026-03-21', "
+                                       "g, 'A', 100, 'N', -1 FROM generate_series(1, 12345) g"),
+                        db);
+    Financeiro::RegraJuros regra;
+    regra.jurosMensal = D("3");
+    EXPECT_EQ(AtualizaContas(db, {41}, regra, kHojeAtualiza), 12345);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM receber WHERE tmp_valor = 101"), {}, db).toInt(), 12345);
+}

@@ -1,6 +1,8 @@
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 
+#include "cash/comprovantes.h"
 #include "cash/contexto_caixa.h"
+#include "finance/receivables/extrato_promissoria.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -182,9 +184,11 @@ TFrmManutencaoContasReceber::TFrmManutencaoContasReceber(QSqlDatabase db, QWidge
     filtro->button(1)->setChecked(true);
     incluir = new QPushButton(QStringLiteral(" &Incluir - [F2] "), this);
     excluir = new QPushButton(QStringLiteral("&Excluir - [F3] "), this);
+    imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     topo->addStretch();
     topo->addWidget(incluir);
     topo->addWidget(excluir);
+    topo->addWidget(imprimir);
     GridReceber = new QTableView(this);
     modelo = new ModeloManutencao(db, this);
     modelo->receberPeloManutencao =
@@ -205,6 +209,7 @@ TFrmManutencaoContasReceber::TFrmManutencaoContasReceber(QSqlDatabase db, QWidge
     connect(filtro, &QButtonGroup::idClicked, this, [this] { AbrirQuery(); });
     connect(incluir, &QPushButton::clicked, this, &TFrmManutencaoContasReceber::IncluirClick);
     connect(excluir, &QPushButton::clicked, this, &TFrmManutencaoContasReceber::ExcluirClick);
+    connect(imprimir, &QPushButton::clicked, this, &TFrmManutencaoContasReceber::ImprimirClick);
     AbrirQuery();
 }
 
@@ -239,6 +244,28 @@ void TFrmManutencaoContasReceber::ExcluirClick()
         return;
     }
     AbrirQuery();
+}
+
+void TFrmManutencaoContasReceber::ImprimirClick()
+{
+    const int lanc = modelo->Lancamento(GridReceber->currentIndex().row());
+    if (lanc == 0) return;
+    const auto caixa = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_);
+    const auto dados =
+        LerExtratoReceber(db_, lanc, caixa.Texto(QStringLiteral("extrato_cliente")).trimmed().toUpper() == QLatin1String("I"));
+    if (!dados) return;
+    UFuncoesCaixa::ConfigComprovante cfg;
+    cfg.porta = caixa.Texto(QStringLiteral("porta"));
+    const EmpresaExtrato empresa{UFuncoesCaixa::EmpresaComprovante::Ler(db_),
+                                 UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_nota"), db_)
+                                     .Texto(QStringLiteral("emitente_cnpj"))};
+    const bool cortar = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_vendas"), db_)
+                            .Texto(QStringLiteral("cortar_papel"))
+                            .trimmed()
+                            .toUpper() == QLatin1String("S");
+    UFuncoesCaixa::ImprimirComprovante(windowTitle(), ExtratoPromissoria(cfg, empresa, *dados, cortar),
+                                       caixa.Logico(QStringLiteral("seta_impressora_padrao")),
+                                       caixa.Texto(QStringLiteral("outra_impressora")));
 }
 
 void TFrmManutencaoContasReceber::keyPressEvent(QKeyEvent* e)

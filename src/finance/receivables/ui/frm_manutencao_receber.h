@@ -50,11 +50,12 @@ public:
     QButtonGroup* filtro;
     QTableView* GridReceber;
     ModeloManutencao* modelo;
-    QPushButton *incluir, *excluir;
+    QPushButton *incluir, *excluir, *imprimir;
 
     void AbrirQuery();
     void IncluirClick();
     void ExcluirClick();
+    void ImprimirClick();  // the focused receivable's statement slip and promissory note
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
