@@ -4,7 +4,10 @@
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "products/ui/registro.h"
+#include "registries/cadastros/cadastros.h"
+#include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
+#include "registries/ui/formregistro.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/ui/frmmenu.h"
@@ -49,6 +52,12 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             return shell::Aberta{registries::CriarFormulario(classe, conexao()), true};
         });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
+    shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {
+        auto* f = new registries::FormRegistro(
+            std::make_shared<registries::ControladorRegistro>(registries::CadastroParcelas(), conexao()));
+        f->setWindowTitle(QStringLiteral("Fichário De Parcelas"));
+        return shell::Aberta{f, true};
+    });
     // Receivables.
     shell::Formularios().Registrar(QStringLiteral("TFrmManutencaoContasReceber"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmManutencaoContasReceber(conexao()), true};
