@@ -7,6 +7,8 @@
 #include "cash/recebimento/ui/frm_pagamento_recebimento.h"
 #include "cash/recebimento/ui/frm_recebimento_conta.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
+#include "cash/recebimento/ui/frm_venda_titulo.h"
+#include "shell/ui/modal.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace recebimentoteste;
@@ -160,6 +163,37 @@ TEST_F(FormasRecebimento, ParcialComNovoVencimentoETotalPeloTeclado)
     // Back to an empty screen for the next customer.
     EXPECT_TRUE(f->abrir_conta->isEnabled());
     EXPECT_TRUE(f->codigo_cliente->text().isEmpty());
+}
+
+TEST_F(FormasRecebimento, OQueComprouMostraAVendaDoTitulo)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas3; DELETE FROM vendas6; DELETE FROM vendas1 "
+                                       "WHERE numero = 501; INSERT INTO vendas1 (numero, emissao, sub_total, desconto, "
+                                       "total, codigo_vendedor, nome_vendedor) VALUES (501, '2026-02-19', 150, 0, 150, 3, "
+                                       "'ANA'); INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, "
+                                       "qtd, valor_total) VALUES (501, 101, 'CAFE', 'UN', 12.5, 12, 150); INSERT INTO "
+                                       "vendas3 (numero, vencimento, valor) VALUES (501, '2026-03-21', 100), (501, "
+                                       "'2026-04-20', 50); UPDATE receber SET documento = 501"),
+                        conexaoRec());
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    teclas(f->codigo_cliente, "1");
+    f->abrir_conta->click();
+    f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
+    QString titulo, produto, parcela;
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        auto& v = dynamic_cast<TFrmRecebimentoConta4&>(d);
+        titulo = v.windowTitle();
+        produto = v.produtos->item(0, 1)->text() + u' ' + v.produtos->item(0, 5)->text();
+        parcela = v.parcelamento->item(1, 0)->text() + u' ' + v.parcelamento->item(1, 1)->text();
+        return int(QDialog::Accepted);
+    };
+    f->OQueComprouClick();
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(titulo, QStringLiteral("Venda Número 501"));
+    EXPECT_EQ(produto, QStringLiteral("CAFE 150,00"));
+    EXPECT_EQ(parcela, QStringLiteral("20/04/2026 50,00"));
 }
 
 TEST_F(FormasRecebimento, TituloRecebidoEmOutroCaixaNaoEPagoDuasVezes)

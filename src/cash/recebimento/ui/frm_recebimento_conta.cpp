@@ -4,10 +4,14 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/recebimento/comprovantes_recebimento.h"
 #include "cash/recebimento/ui/frm_pagamento_recebimento.h"
+#include "cash/recebimento/ui/frm_venda_titulo.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/ui/modal.h"
+
+#include <QAction>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -177,6 +181,10 @@ TFrmRecebimentoConta::TFrmRecebimentoConta(QSqlDatabase db, QWidget* parent) : Q
     connect(fechar_conta, &QPushButton::clicked, this, &TFrmRecebimentoConta::FecharContaClick);
     connect(imprimir_extrato, &QPushButton::clicked, this, &TFrmRecebimentoConta::ImprimirExtratoClick);
     connect(GridReceber, &QTableView::doubleClicked, this, &TFrmRecebimentoConta::CelulaDuploClique);
+    auto* comprou = new QAction(QStringLiteral("O Que Comprou ?"), GridReceber);
+    GridReceber->setContextMenuPolicy(Qt::ActionsContextMenu);
+    GridReceber->addAction(comprou);
+    connect(comprou, &QAction::triggered, this, &TFrmRecebimentoConta::OQueComprouClick);
     resetar();
 }
 
@@ -520,6 +528,14 @@ void TFrmRecebimentoConta::ImprimirExtratoClick()
                                           UFuncoesCaixa::RelogioNegocio::Agora());
     UFuncoesCaixa::ImprimirComprovante(windowTitle(), e, parametros_.Logico(QStringLiteral("seta_impressora_padrao")),
                                        parametros_.Texto(QStringLiteral("outra_impressora")));
+}
+
+void TFrmRecebimentoConta::OQueComprouClick()
+{
+    const int f = focado();
+    if (f < 0) return;
+    TFrmRecebimentoConta4 venda(db_, titulos[static_cast<size_t>(f)].documentoLanc, this);
+    funcoes::ExecutarModal(venda);
 }
 
 void TFrmRecebimentoConta::resetar()

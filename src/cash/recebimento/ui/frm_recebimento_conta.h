@@ -75,6 +75,7 @@ public:
     void CelulaDuploClique();
     void FecharContaClick();
     void ImprimirExtratoClick();
+    void OQueComprouClick();  // the sale behind the focused title
     void CodigoClienteEditado();
     void CodigoVendedorEditado();
 
