@@ -144,6 +144,16 @@ TEST_F(FormasRecebimento, ParcialComNovoVencimentoETotalPeloTeclado)
         d.ConfirmarClick();
         return d.Confirma;
     };
+    f->mostrarPagamento = [&, anterior = f->mostrarPagamento](TFrmRecebimentoConta2& d) {
+        // Pre-dated 30 days ahead: the 50,00 in full and the 40,00 in part earn 3 % a month, 2,70.
+        teclas(d.DataPre, "30042026");
+        d.DataPreAlterada();
+        EXPECT_EQ(d.Valor_adicional->Valor(), C("2,70"));
+        d.DataPre->clear();
+        d.DataPreAlterada();
+        EXPECT_EQ(d.Valor_adicional->Valor(), Currency());
+        return anterior(d);
+    };
     caixas.answer(true);  // "Deseja imprimir o Recibo?"
     caixas.answer(true);  // reprint
     f->fechar_conta->click();

@@ -69,7 +69,7 @@ PagamentoVenda::ParametrosCartao LerParametrosCartao(QSqlDatabase db, int estaca
 TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaixa::LinhaParametros& par,
                                              Currency subTotal, Currency jurosParcelas, Currency credito,
                                              bool exibirJuros, QWidget* parent)
-    : QDialog(parent), db_(db)
+    : QDialog(parent), db_(db), parametros_(par)
 {
     setObjectName(QStringLiteral("FrmRecebimentoConta2"));
     setWindowTitle(QStringLiteral("Recebimento De Conta"));
@@ -78,6 +78,7 @@ TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaix
     const QVariant permitido = par.Valor(QStringLiteral("total_desconto_permitido"));
     permitidoPorc_ = permitido.isNull() ? Currency::fromInt(10) : UFuncoesCaixa::Moeda(permitido);
     cartao_ = LerParametrosCartao(db, par.Inteiro(QStringLiteral("estacao")));
+    jurosMensal_ = Decimal::fromString(par.Texto(QStringLiteral("juros_mensal")));
 
     auto* f = new QFormLayout;
     const auto campo = [&](funcoes::EditorValor*& e, const char* nome, const char* rotulo, bool somenteLeitura = false) {
@@ -115,6 +116,13 @@ TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaix
     juros_parcelas->setVisible(exibirJuros);
     if (auto* r = f->labelForField(juros_parcelas)) r->setVisible(exibirJuros);
     campo(Total_Recebe_cartao, "Total_Recebe_cartao", "Total Receber Cartão", true);
+    DataPre = new QLineEdit(this);
+    DataPre->setObjectName(QStringLiteral("DataPre"));
+    DataPre->setInputMask(QStringLiteral("99/99/9999;_"));
+    f->addRow(QStringLiteral("Data Pré"), DataPre);
+    DataPre->setVisible(!controlarCartoes_);
+    if (auto* r = f->labelForField(DataPre)) r->setVisible(!controlarCartoes_);
+    connect(DataPre, &QLineEdit::editingFinished, this, &TFrmRecebimentoConta2::DataPreAlterada);
     montarCartaoCheque(f);
     connect(desconto, &QLineEdit::editingFinished, this, &TFrmRecebimentoConta2::DescontoAlterado);
 
@@ -219,6 +227,26 @@ void TFrmRecebimentoConta2::CalcularTotal()
     Total_Recebe_cartao->DefinirValor(liquido);
 }
 
+void TFrmRecebimentoConta2::DataPreAlterada()
+{
+    if (controlarCartoes_) return;
+    const QDate d = QDate::fromString(DataPre->text(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) {
+        Valor_adicional->DefinirValor(Currency());
+        CalcularTotal();
+        return;
+    }
+    // What the marked amount earns until the pre-dated day, at the monthly rate per day.
+    Currency base;
+    for (const auto& t : titulos_)
+        if (t.marca == u'T') base += t.figuras.valor;
+        else if (t.marca == u'P') base += t.parcial;
+    const qint64 dias = UFuncoesCaixa::RelogioNegocio::Hoje().daysTo(d);
+    const Decimal extra = Decimal::fromCurrency(base) * Decimal::fromInt(dias) * jurosMensal_ / 3000;
+    Valor_adicional->DefinirValor(extra.round(1, Decimal::Rounding::ABNT).toCurrency());
+    CalcularTotal();
+}
+
 void TFrmRecebimentoConta2::DescontoAlterado()
 {
     const Currency limite = sub_total->Valor() * permitidoPorc_ / 100;
@@ -255,6 +283,14 @@ void TFrmRecebimentoConta2::ConfirmarClick()
             funcoes::Alerta(QStringLiteral("Nome Do Titular não Foi informado !"));
             return;
         }
+    }
+    const bool obrigaCheque = parametros_.Texto(QStringLiteral("obriga_cadastro_cheque")).trimmed().toUpper() ==
+                              QLatin1String("S");
+    if (controlarCartoes_ && obrigaCheque && cheque_pre->Valor().roundTo(2) > Currency() &&
+        (titular->text().trimmed().isEmpty() || cpf_cnpj->text().trimmed().isEmpty())) {
+        (titular->text().trimmed().isEmpty() ? titular : cpf_cnpj)->setFocus();
+        funcoes::Alerta(QStringLiteral("Cheque não cadastrado, Verifique!"));
+        return;
     }
     Confirma = true;
     accept();

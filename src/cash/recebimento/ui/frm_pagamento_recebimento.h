@@ -41,12 +41,16 @@ public:
     QComboBox *tipo_cartao, *bandeira_cartao, *tipo_cartao_credito;
     QSpinBox *ListaParcelasCartao, *ListaParcelasCheque;
     QCheckBox* antecipacao;
+    QLineEdit* DataPre;  // "Data Pré": a pre-dated payment's due date (stations that do not control cards)
     QLineEdit *titular, *cpf_cnpj, *banco, *agencia, *conta, *cheque;
     QPushButton *confirmar, *cancelar;
 
     bool Confirma = false;
     void CalcularTotal();
     void DescontoAlterado();  // the manager's release above the limit
+    // The marked titles, for the "Data Pré" extra.
+    void DefinirTitulos(const std::vector<Financeiro::TituloMarcado>& titulos) { titulos_ = titulos; }
+    void DataPreAlterada();
     void ConfirmarClick();
     // The confirmed payment (card and cheque instalments included).
     Pagamento Resultado() const;
@@ -57,11 +61,14 @@ protected:
 private:
     void montarCartaoCheque(QFormLayout* f);
     QSqlDatabase db_;
+    UFuncoesCaixa::LinhaParametros parametros_;
     bool controlarCartoes_;
     bool perguntaChequePre_;
     Currency permitidoPorc_;
     PagamentoVenda::ParametrosCartao cartao_;
     Currency trocoCalculado_;
+    Decimal jurosMensal_;
+    std::vector<Financeiro::TituloMarcado> titulos_;
 };
 
 }  // namespace RecebimentoConta

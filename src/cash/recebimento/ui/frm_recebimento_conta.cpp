@@ -438,6 +438,7 @@ void TFrmRecebimentoConta::FecharContaClick()
         {{QStringLiteral(":wCod"), codigo_cliente->text().toInt()}}, db_));
     TFrmRecebimentoConta2 dialogo(db_, parametros_, totais.recebido, totais.valorJuros, credito,
                                   parametros_.Logico(QStringLiteral("exibir_juros_recebimento")), this);
+    dialogo.DefinirTitulos(Marcados(titulos));
     if (!mostrarPagamento(dialogo) || !dialogo.Confirma) {
         resetar();
         return;
