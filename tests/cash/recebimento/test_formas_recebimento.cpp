@@ -8,7 +8,11 @@
 #include "cash/recebimento/ui/frm_recebimento_conta.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "cash/recebimento/ui/frm_venda_titulo.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/modal.h"
+
+#include <QSqlQueryModel>
+#include <QTimer>
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
@@ -173,6 +177,32 @@ TEST_F(FormasRecebimento, ParcialComNovoVencimentoETotalPeloTeclado)
     // Back to an empty screen for the next customer.
     EXPECT_TRUE(f->abrir_conta->isEnabled());
     EXPECT_TRUE(f->codigo_cliente->text().isEmpty());
+}
+
+TEST_F(FormasRecebimento, F6PesquisaOClientePeloNome)
+{
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET pesquisa_rapida_recebimento = TRUE"), conexaoRec());
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    bool escolheu = false;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        QTest::keyClicks(p->Campo(), QStringLiteral("MARIA"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() > 0) {
+            p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+            escolheu = true;
+            p->accept();
+        } else {
+            p->reject();
+        }
+    });
+    f->PesquisarCliente();
+    EXPECT_TRUE(escolheu);
+    EXPECT_EQ(f->codigo_cliente->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->nome_cliente->text(), QStringLiteral("MARIA DAS DORES"));
 }
 
 TEST_F(FormasRecebimento, OQueComprouMostraAVendaDoTitulo)

@@ -9,6 +9,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/modal.h"
 
 #include <QAction>
@@ -95,6 +96,7 @@ TFrmRecebimentoConta::TFrmRecebimentoConta(QSqlDatabase db, QWidget* parent) : Q
     codigo_cliente = new QLineEdit(this);
     codigo_cliente->setObjectName(QStringLiteral("codigo_cliente"));
     codigo_cliente->setMaxLength(9);
+    codigo_cliente->setToolTip(QStringLiteral("[F6] - Pesquisar Código"));
     codigo_cliente->setValidator(new QIntValidator(0, 999999999, codigo_cliente));
     nome_cliente = new QLabel(this);
     codigo_vendedor = new QLineEdit(this);
@@ -213,6 +215,49 @@ void TFrmRecebimentoConta::CodigoClienteEditado()
     const QString fantasia = q.value(1).toString().trimmed();
     nome_cliente->setText(q.value(2).toString() == QLatin1String("J") && !fantasia.isEmpty() ? fantasia
                                                                                               : q.value(0).toString());
+}
+
+void TFrmRecebimentoConta::PesquisarCliente()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("clientes");
+    c.chave = QStringLiteral("codigo");
+    c.titulo = QStringLiteral("Pesquisa De Clientes");
+    c.filtro = QStringLiteral("1 = 1");
+    c.nome = QStringLiteral("FrmRecebimentoContaClientes");
+    if (parametros_.Logico(QStringLiteral("pesquisa_rapida_recebimento"))) {
+        c.colunas = QStringLiteral("nome, codigo");
+        c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
+        c.colunaPesquisa = QStringLiteral("nome");
+    } else {
+        c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+        c.colunas = QStringLiteral("nome, fantasia, codigo, credito, spc");
+        c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Fantasia"), QStringLiteral("Código"),
+                        QStringLiteral("Credito"), QStringLiteral("SPC")};
+        c.colunaPesquisa = QStringLiteral("fantasia");
+    }
+    const auto escolhido = shell::ExecutarPesquisa(db_, c, this);
+    if (!escolhido) return;
+    codigo_cliente->setText(escolhido->value(QStringLiteral("codigo")).toString());
+    CodigoClienteEditado();
+    abrir_conta->setFocus();
+}
+
+void TFrmRecebimentoConta::PesquisarVendedor()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("vendedores");
+    c.chave = QStringLiteral("codigo");
+    c.titulo = QStringLiteral("Pesquisa De Vendedores");
+    c.filtro = QStringLiteral("1 = 1");
+    c.colunas = QStringLiteral("nome, codigo");
+    c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.nome = QStringLiteral("FrmRecebimentoContaVendedores");
+    const auto escolhido = shell::ExecutarPesquisa(db_, c, this);
+    if (!escolhido) return;
+    codigo_vendedor->setText(escolhido->value(QStringLiteral("codigo")).toString());
+    CodigoVendedorEditado();
 }
 
 void TFrmRecebimentoConta::CodigoVendedorEditado()
@@ -561,6 +606,14 @@ void TFrmRecebimentoConta::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape) {
         if (abrir_conta->isEnabled()) close();
         else FecharContaClick();
+        return;
+    }
+    if (e->key() == Qt::Key_F6 && codigo_cliente->hasFocus() && codigo_cliente->isEnabled()) {
+        PesquisarCliente();
+        return;
+    }
+    if (e->key() == Qt::Key_F6 && codigo_vendedor->hasFocus()) {
+        PesquisarVendedor();
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

@@ -77,6 +77,8 @@ public:
     void ImprimirExtratoClick();
     void OQueComprouClick();  // the sale behind the focused title
     void CodigoClienteEditado();
+    void PesquisarCliente();   // F6 on the customer code
+    void PesquisarVendedor();  // F6 on the seller code
     void CodigoVendedorEditado();
 
 protected:
