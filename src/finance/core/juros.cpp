@@ -95,13 +95,10 @@ ValorAtual CalculaValorAtual(const RegraJuros& regra, const FigurasTitulo& t, co
     return r;
 }
 
-Currency ValorComJurosDiarios(Currency valor, Decimal taxaDiaria, int dias)
+Currency ValorComJurosDiarios(Currency valor, Decimal jurosMensal, int dias)
 {
-    // value x (1 + taxa x dias / 100), exact in 10^-16 units of a real until the rounding.
-    const __int128 base = static_cast<__int128>(valor.raw()) * 10000000000LL * 100;
-    const __int128 juros = static_cast<__int128>(valor.raw()) * taxaDiaria.raw() * dias;
-    const int64_t centavos = currencyDivRound(base + juros, static_cast<__int128>(10000000000LL) * 100 * 100);
-    return Currency::fromRaw(centavos * 100);
+    const __int128 atual = escalaDeMoedaJuros(valor) + static_cast<__int128>(valor.raw()) * jurosMensal.raw() * dias;
+    return centavosDeEscalaJuros(atual);
 }
 
 }  // namespace Financeiro

@@ -52,8 +52,8 @@ Currency ArredondaUltimaCasaDecimal(Currency x);
 // Days late of a due date on `hoje` by the counter's count (at most five digits, never negative).
 int DiasAtraso(const QDate& vencimento, const QDate& hoje);
 
-// The customer statements' variant: simple interest at a daily percent for the days late,
-// value + value x taxa x dias / 100, rounded once to cents.
-Currency ValorComJurosDiarios(Currency valor, Decimal taxaDiaria, int dias);
+// The customer statements' variant: simple interest by the day at a thirtieth of a monthly percent,
+// with no grace and no fine, value + value x jurosMensal / 30 x dias / 100, rounded once to cents.
+Currency ValorComJurosDiarios(Currency valor, Decimal jurosMensal, int dias);
 
 }  // namespace Financeiro

@@ -108,6 +108,8 @@ TEST(JurosRegra, DiasAtrasoGuardaCincoDigitos)
 
 TEST(JurosRegra, JurosDiariosDosExtratos)
 {
-    EXPECT_EQ(ValorComJurosDiarios(C("100,00"), D("0,1"), 10), C("101,00"));
-    EXPECT_EQ(ValorComJurosDiarios(C("33,33"), D("0,0333"), 7), C("33,41"));
+    EXPECT_EQ(ValorComJurosDiarios(C("100,00"), D("3"), 10), C("101,00"));
+    EXPECT_EQ(ValorComJurosDiarios(C("33,33"), D("1"), 7), C("33,41"));
+    // 2,5 % a month for 30 days on 1.000,00, no fine whatever the days: exactly 25,00.
+    EXPECT_EQ(ValorComJurosDiarios(C("1000,00"), D("2,5"), 30), C("1025,00"));
 }
