@@ -1,7 +1,13 @@
 #include "app/formularios_programa.h"
 
+#include "cash/recebimento/ui/menu_recebimento.h"
+#include "finance/receivables/ui/frm_impressao_recibo.h"
+#include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "products/ui/registro.h"
+#include "registries/cadastros/cadastros.h"
+#include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
+#include "registries/ui/formregistro.h"
 #include "sales/maintenance/ui/frm_manutencao_vendas.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
@@ -34,6 +40,12 @@ void MenuPrincipalCaixa::MostrarForm(QWidget* form)
     funcoes::MostrarNaAreaMdi(menu_->Area(), form);
 }
 
+void RegistrarMenuCaixaPrograma(UFuncoesCaixa::MenuCaixa& menu, std::function<QSqlDatabase()> conexao)
+{
+    UFuncoesCaixa::RegistrarMenuCaixa(menu, conexao);
+    RecebimentoConta::RegistrarMenuRecebimento(menu, conexao);
+}
+
 void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
 {
     for (const QString& classe : registries::ClassesFormularios())
@@ -42,6 +54,19 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
+    shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {
+        auto* f = new registries::FormRegistro(
+            std::make_shared<registries::ControladorRegistro>(registries::CadastroParcelas(), conexao()));
+        f->setWindowTitle(QStringLiteral("Fichário De Parcelas"));
+        return shell::Aberta{f, true};
+    });
+    // Receivables.
+    shell::Formularios().Registrar(QStringLiteral("TFrmManutencaoContasReceber"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmManutencaoContasReceber(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmImpressaoRecibo"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmImpressaoRecibo(conexao()), true};
+    });
     // The tools of the "Utilitários" menu, windows of their own.
     shell::Formularios().Registrar(QStringLiteral("TFrmCalculadora"),
                                    [] { return shell::Aberta{new TFrmCalculadora, false}; });

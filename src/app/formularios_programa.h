@@ -27,6 +27,9 @@ private:
     shell::TFrmMenu* menu_;
 };
 
+// The cash register's entries of the main menu: the register's own and the receipt of accounts.
+void RegistrarMenuCaixaPrograma(UFuncoesCaixa::MenuCaixa& menu, std::function<QSqlDatabase()> conexao);
+
 // The forms opened by class name: registries, products and the shell's tools. turno: the register's
 // shift when a form opens.
 void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno);

@@ -221,7 +221,7 @@ int main(int argc, char** argv)
             return f.exec() == QDialog::Accepted;
         };
         menuCaixa = std::make_unique<programa::MenuPrincipalCaixa>(janela.get());
-        UFuncoesCaixa::RegistrarMenuCaixa(*menuCaixa, [&banco] { return banco.Conexao(); });
+        programa::RegistrarMenuCaixaPrograma(*menuCaixa, [&banco] { return banco.Conexao(); });
         dmGerais->janelaPrincipalExiste = [&] { return janela != nullptr; };
         // With one store no store change reconfigures from the parameters: it is done now.
         if (!janela->ListaEmpresas()) dmGerais->Atualizar();

@@ -34,13 +34,14 @@ void colunasPagamento(const QString& prefixo, const Currency (&valores)[6], func
     }
 }
 
+}  // namespace
+
 RegistroCaixa registroAberto(QSqlDatabase db, int numero, int estacao, const QString& bloqueio)
 {
     const auto reg = LerRegistro(db, numero, estacao, bloqueio);
     if (!reg || reg->fechado != QLatin1String("N")) throw ECaixa(kCaixaNaoAberto);
     return *reg;
 }
-}  // namespace
 
 int LancarAbertura(QSqlDatabase db, const DadosAbertura& d)
 {

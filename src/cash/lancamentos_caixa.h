@@ -12,6 +12,10 @@
 
 namespace UFuncoesCaixa {
 
+// The station's register, which must be open (ECaixa(kCaixaNaoAberto) otherwise), read under the lock
+// given ("FOR SHARE" for a movement into it, "FOR UPDATE" for its closing).
+RegistroCaixa registroAberto(QSqlDatabase db, int numero, int estacao, const QString& bloqueio);
+
 struct DadosAbertura {
     QDate data;
     int turno = 1;

@@ -89,7 +89,7 @@ struct Programa : ::testing::Test {
         programa::RegistrarFormularios([] { return banco(); }, 1, [] { return 1; });
         janela = std::make_unique<shell::TFrmMenu>(uc, &dm);
         caixa = std::make_unique<programa::MenuPrincipalCaixa>(janela.get());
-        UFuncoesCaixa::RegistrarMenuCaixa(*caixa, [] { return banco(); });
+        programa::RegistrarMenuCaixaPrograma(*caixa, [] { return banco(); });
         // modal dialogs opened by a form are closed at once
         funcoes::gExecutarModal = [](QDialog&) { return int(QDialog::Rejected); };
     }

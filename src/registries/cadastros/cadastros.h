@@ -8,6 +8,9 @@
 
 #include <QList>
 
+#include <array>
+#include <optional>
+
 #include <functional>
 
 namespace registries {
@@ -42,6 +45,13 @@ RegistroDeclaracao CadastroEnderecos();
 RegistroDeclaracao CadastroBens();
 RegistroDeclaracao CadastroDepartamentos();
 RegistroDeclaracao CadastroVeiculos(bool embutido = false);
+
+// The instalment plans, whose key is the description their days give ("ENT/ 30/ 60 DIAS"), and the
+// first blank day (1-based) that has a filled day after it. Not in the catalogue (its key is not a
+// typed name): the program opens its form over the declaration itself.
+RegistroDeclaracao CadastroParcelas();
+QString DescricaoParcelas(const std::array<int, 36>& dias);
+std::optional<int> LacunaParcelas(const std::array<int, 36>& dias);
 
 struct RegistroCatalogo {
     QString classe;

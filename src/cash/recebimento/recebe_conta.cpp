@@ -1,0 +1,261 @@
+#include "cash/recebimento/recebe_conta.h"
+
+#include "cash/funcoes_caixa.h"
+#include "cash/lancamentos_caixa.h"
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace RecebimentoConta {
+
+const QString kCreditoInsuficiente =
+    QStringLiteral("O crédito de compra do cliente mudou desde que o recebimento foi aberto. Abra a conta novamente.");
+
+namespace {
+
+QVariant moedaRecebe(Currency c) { return c.roundTo(2).toString(2); }
+QVariant textoNuloRecebe(const QString& t)
+{
+    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+}
+template <typename T>
+QVariant opcionalRecebe(const std::optional<T>& v)
+{
+    return v ? QVariant::fromValue(*v) : QVariant(QMetaType(QMetaType::QString));
+}
+
+// The sums of the titles that the header carries.
+struct SomasRecebe {
+    Currency nominal, recebido, juros;
+};
+
+SomasRecebe somasDosTitulos(const std::vector<Financeiro::TituloMarcado>& titulos)
+{
+    SomasRecebe s;
+    for (const auto& t : titulos) {
+        if (t.marca == u'T') {
+            s.nominal += t.figuras.valor;
+            s.recebido += t.atual.valor;
+        } else if (t.marca == u'P') {
+            s.juros += t.atual.valor - t.figuras.valor;
+            s.nominal += t.parcial;
+            s.recebido += t.parcial;
+        }
+    }
+    return s;
+}
+
+void travarCliente(QSqlDatabase db, int codigo)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = :pCod FOR UPDATE"),
+                     {{QStringLiteral(":pCod"), codigo}});
+}
+
+int inserirCabecalho(QSqlDatabase db, const PedidoRecebimento& r, const CreditoRecebimento& c, const SomasRecebe& s)
+{
+    const Pagamento& p = r.pagamento;
+    const bool comCartao = p.cartao > Currency();
+    funcoes::Parametros v{
+        {QStringLiteral(":pEstacao"), r.estacao},
+        {QStringLiteral(":pTurno"), r.turno},
+        {QStringLiteral(":pNumero"), r.numeroCaixa},
+        {QStringLiteral(":pData"), r.hoje},
+        {QStringLiteral(":pHora"), r.hora},
+        {QStringLiteral(":pCliente"), r.codigoCliente},
+        {QStringLiteral(":pNomeCliente"), r.nomeCliente},
+        {QStringLiteral(":pVendedor"), opcionalRecebe(r.codigoVendedor)},
+        {QStringLiteral(":pNomeVendedor"), r.codigoVendedor ? textoNuloRecebe(r.nomeVendedor) : textoNuloRecebe({})},
+        {QStringLiteral(":pUsuario"), r.codigoUsuario},
+        {QStringLiteral(":pNomeUsuario"), r.nomeUsuario},
+        {QStringLiteral(":pTotal"), moedaRecebe(p.total)},
+        {QStringLiteral(":pJuros"), moedaRecebe(p.juros)},
+        {QStringLiteral(":pDesconto"), moedaRecebe(p.desconto)},
+        {QStringLiteral(":pDinheiro"), moedaRecebe(p.dinheiro)},
+        {QStringLiteral(":pChequeBom"), moedaRecebe(p.chequeBom)},
+        {QStringLiteral(":pChequePre"), moedaRecebe(p.chequePre)},
+        {QStringLiteral(":pCartao"), moedaRecebe(p.cartao)},
+        {QStringLiteral(":pTicket"), moedaRecebe(p.ticket)},
+        {QStringLiteral(":pOutros"), moedaRecebe(p.outros)},
+        {QStringLiteral(":pDescricaoOutros"),
+         p.descricaoOutros.isEmpty() ? QStringLiteral("Outros") : p.descricaoOutros.left(20)},
+        {QStringLiteral(":pCredito"), moedaRecebe(c.creditoCompra)},
+        {QStringLiteral(":pGerado"), moedaRecebe(c.creditoGerado)},
+        {QStringLiteral(":pTroco"), moedaRecebe(c.troco)},
+        {QStringLiteral(":pTipoCartao"), comCartao ? textoNuloRecebe(p.tipoCartao) : textoNuloRecebe({})},
+        {QStringLiteral(":pTipoCredito"), comCartao ? textoNuloRecebe(p.tipoCartaoCredito) : textoNuloRecebe({})},
+        {QStringLiteral(":pDescricaoCartao"), comCartao ? textoNuloRecebe(p.descricaoCartao) : textoNuloRecebe({})},
+        {QStringLiteral(":pBandeira"), comCartao ? textoNuloRecebe(p.bandeira) : textoNuloRecebe({})},
+        {QStringLiteral(":pSemJuros"), moedaRecebe(s.nominal)},
+        {QStringLiteral(":pJuroRecebimento"), moedaRecebe(s.recebido - s.nominal + s.juros)},
+        {QStringLiteral(":pAntecipacao"), comCartao && p.antecipacao ? QStringLiteral("S") : QStringLiteral("N")}};
+    QSqlQuery q(db);
+    funcoes::Executa(
+        q,
+        QStringLiteral("INSERT INTO caimov1 (estacao, turno, numero, data, hora, operacao, codigo_cliente, nome_cliente, "
+                       "codigo_vendedor, nome_vendedor, codigo_usuario, nome_usuario, total, juros, desconto, dinheiro, "
+                       "cheque_bom, cheque_pre, cartao, ticket, outros, estornado, descricao_outros, credito_compra, "
+                       "credito_compra_gerado, troco, tipo_cartao, tipo_cartao_credito, descricao_cartao, bandeira, "
+                       "total_sem_juros, juro_recebimento, antecipacao) VALUES (:pEstacao, :pTurno, :pNumero, :pData, "
+                       ":pHora, 'R', :pCliente, :pNomeCliente, :pVendedor, :pNomeVendedor, :pUsuario, :pNomeUsuario, "
+                       ":pTotal, :pJuros, :pDesconto, :pDinheiro, :pChequeBom, :pChequePre, :pCartao, :pTicket, "
+                       ":pOutros, 'N', :pDescricaoOutros, :pCredito, :pGerado, :pTroco, :pTipoCartao, :pTipoCredito, "
+                       ":pDescricaoCartao, :pBandeira, :pSemJuros, :pJuroRecebimento, :pAntecipacao) RETURNING "
+                       "lancamento"),
+        v);
+    q.next();
+    return q.value(0).toInt();
+}
+
+void inserirParcelasCartao(QSqlDatabase db, int lancamento, const Pagamento& p)
+{
+    for (const auto& parcela : p.parcelasCartao)
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caimov4 (lancamento, vencimento, valor) VALUES (:pLanc, "
+                                           ":pVenc, :pValor)"),
+                            {{QStringLiteral(":pLanc"), lancamento},
+                             {QStringLiteral(":pVenc"), parcela.vencimento},
+                             {QStringLiteral(":pValor"), moedaRecebe(parcela.valor)}},
+                            db);
+}
+
+void inserirParcelasCheque(QSqlDatabase db, int lancamento, const Pagamento& p)
+{
+    for (const auto& c : p.parcelasCheque)
+        funcoes::ExecuteSQL(
+            QStringLiteral("INSERT INTO caimov5 (lancamento, vencimento, valor, comp, numero_banco, agencia, nome_banco, "
+                           "c1, numero_conta, c2, numero_cheque, serie, c3, titular, nome_cliente, cpf_cnpj_titular, "
+                           "telefone_titular, cpf_cnpj_cliente, telefone_cliente, celular_cliente, celular_titular, obs, "
+                           "dados) VALUES (:pLanc, :pVenc, :pValor, :pComp, :pBanco, :pAgencia, :pNomeBanco, :pC1, "
+                           ":pConta, :pC2, :pCheque, :pSerie, :pC3, :pTitular, :pNomeCliente, :pCpfTitular, "
+                           ":pTelTitular, :pCpfCliente, :pTelCliente, :pCelCliente, :pCelTitular, :pObs, :pDados)"),
+            {{QStringLiteral(":pLanc"), lancamento},
+             {QStringLiteral(":pVenc"), c.vencimento},
+             {QStringLiteral(":pValor"), moedaRecebe(c.valor)},
+             {QStringLiteral(":pComp"), opcionalRecebe(c.comp)},
+             {QStringLiteral(":pBanco"), opcionalRecebe(c.numeroBanco)},
+             {QStringLiteral(":pAgencia"), opcionalRecebe(c.agencia)},
+             {QStringLiteral(":pNomeBanco"), textoNuloRecebe(c.nomeBanco)},
+             {QStringLiteral(":pC1"), opcionalRecebe(c.c1)},
+             {QStringLiteral(":pConta"), opcionalRecebe(c.numeroConta)},
+             {QStringLiteral(":pC2"), opcionalRecebe(c.c2)},
+             {QStringLiteral(":pCheque"), opcionalRecebe(c.numeroCheque)},
+             {QStringLiteral(":pSerie"), textoNuloRecebe(c.serie)},
+             {QStringLiteral(":pC3"), opcionalRecebe(c.c3)},
+             {QStringLiteral(":pTitular"), textoNuloRecebe(c.titular)},
+             {QStringLiteral(":pNomeCliente"), textoNuloRecebe(c.nomeCliente)},
+             {QStringLiteral(":pCpfTitular"), textoNuloRecebe(c.cpfCnpjTitular)},
+             {QStringLiteral(":pTelTitular"), textoNuloRecebe(c.telefoneTitular)},
+             {QStringLiteral(":pCpfCliente"), textoNuloRecebe(c.cpfCnpjCliente)},
+             {QStringLiteral(":pTelCliente"), textoNuloRecebe(c.telefoneCliente)},
+             {QStringLiteral(":pCelCliente"), textoNuloRecebe(c.celularCliente)},
+             {QStringLiteral(":pCelTitular"), textoNuloRecebe(c.celularTitular)},
+             {QStringLiteral(":pObs"), textoNuloRecebe(c.obs)},
+             {QStringLiteral(":pDados"), c.dados ? QStringLiteral("S") : QStringLiteral("N")}},
+            db);
+}
+
+void baixarTitulos(QSqlDatabase db, int lancamento, const PedidoRecebimento& r)
+{
+    std::vector<Currency> valores;
+    for (const auto& t : r.titulos)
+        if (t.marca == u'T' || t.marca == u'P') valores.push_back(Financeiro::ValorDaLinha(t));
+    const auto descontos = Financeiro::RateiaDesconto(valores, r.pagamento.desconto, r.pagamento.total);
+    int flag = 0;
+    for (const auto& t : r.titulos) {
+        if (t.marca != u'T' && t.marca != u'P') continue;
+        const Financeiro::LinhaRecebimento linha{lancamento, r.numeroCaixa, r.estacao, r.hoje, flag + 1,
+                                                 descontos[static_cast<size_t>(flag)]};
+        Financeiro::BaixarTitulo(db, t, r.tipoRecParc, linha);
+        ++flag;
+    }
+}
+
+void inserirCheques(QSqlDatabase db, int lancamento, const PedidoRecebimento& r)
+{
+    if (r.pagamento.chequePre.roundTo(2) <= Currency()) return;
+    for (const auto& c : r.pagamento.cheques) {
+        const funcoes::Parametros v{{QStringLiteral(":pLanc"), lancamento},
+                                    {QStringLiteral(":pNumero"), r.numeroCaixa},
+                                    {QStringLiteral(":pHoje"), r.hoje},
+                                    {QStringLiteral(":pTitular"), c.titular.left(45)},
+                                    {QStringLiteral(":pCpf"), textoNuloRecebe(c.cpfCnpj.left(20))},
+                                    {QStringLiteral(":pBanco"), opcionalRecebe(c.banco)},
+                                    {QStringLiteral(":pAgencia"), opcionalRecebe(c.agencia)},
+                                    {QStringLiteral(":pConta"), opcionalRecebe(c.conta)},
+                                    {QStringLiteral(":pCheque"), opcionalRecebe(c.cheque)},
+                                    {QStringLiteral(":pValor"), moedaRecebe(c.valor)},
+                                    {QStringLiteral(":pDataPre"), c.dataPre}};
+        funcoes::ExecuteSQL(
+            QStringLiteral("WITH ch AS (INSERT INTO cheques_pre (emissao, titular, cpf_cnpj, banco, agencia, conta, "
+                           "cheque, valor, data_pre, baixado) VALUES (:pHoje, :pTitular, :pCpf, :pBanco, :pAgencia, "
+                           ":pConta, :pCheque, :pValor, :pDataPre, 'N') RETURNING *) INSERT INTO caimov3 (lancamento, "
+                           "numero, data, titular, cpf_cnpj, banco, agencia, conta, cheque, valor, data_pre, "
+                           "lanc_cheque) SELECT :pLanc, :pNumero, ch.emissao, ch.titular, ch.cpf_cnpj, ch.banco, "
+                           "ch.agencia, ch.conta, ch.cheque, ch.valor, ch.data_pre, ch.lancamento FROM ch"),
+            v, db);
+    }
+}
+
+void atualizarCliente(QSqlDatabase db, const PedidoRecebimento& r, const CreditoRecebimento& c)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q,
+                     QStringLiteral("UPDATE clientes SET ultimo_pagto = :nData, credito_compra = "
+                                    "COALESCE(credito_compra, 0) + CAST(:wCC AS numeric) WHERE codigo = :nCod RETURNING "
+                                    "credito_compra"),
+                     {{QStringLiteral(":nData"), r.hoje},
+                      {QStringLiteral(":wCC"), moedaRecebe(c.variacaoCliente)},
+                      {QStringLiteral(":nCod"), r.codigoCliente}});
+    if (q.next() && !c.variacaoCliente.isZero() && Currency::fromString(q.value(0).toString()).isNegative())
+        throw Financeiro::ETituloAlterado(kCreditoInsuficiente);
+}
+
+}  // namespace
+
+bool PerguntaCreditoTroco(const Pagamento& p)
+{
+    return p.usarCreditoCompra && p.creditoCompra > Currency() && p.troco > Currency();
+}
+
+CreditoRecebimento CreditoDoRecebimento(const Pagamento& p, bool gerarCreditoComTroco)
+{
+    CreditoRecebimento c;
+    c.troco = p.troco;
+    if (!(p.usarCreditoCompra && p.creditoCompra > Currency())) return c;
+    // The customer's whole credit went into the payment; with Yes the change becomes the new credit.
+    c.creditoCompra = p.creditoCompra;
+    c.variacaoCliente = -p.creditoCompra;
+    if (PerguntaCreditoTroco(p) && gerarCreditoComTroco) {
+        c.creditoCompra = p.creditoCompra - p.troco;
+        c.creditoGerado = p.troco;
+        c.variacaoCliente += p.troco;
+        c.troco = Currency();
+    }
+    return c;
+}
+
+int RecebeConta(QSqlDatabase db, const PedidoRecebimento& r)
+{
+    const CreditoRecebimento credito = CreditoDoRecebimento(r.pagamento, r.gerarCreditoComTroco);
+    const SomasRecebe somas = somasDosTitulos(r.titulos);
+    int lancamento = 0;
+    const UFuncoesCaixa::BloqueioCaixa bloqueio(db, UFuncoesCaixa::BloqueioCaixa::Registro, r.numeroCaixa, true);
+    funcoes::EmTransacao(db, [&] {
+        UFuncoesCaixa::registroAberto(db, r.numeroCaixa, r.estacao, QStringLiteral("FOR SHARE"));
+        Financeiro::TravarTitulos(db, r.titulos);
+        travarCliente(db, r.codigoCliente);
+        lancamento = inserirCabecalho(db, r, credito, somas);
+        if (r.controlarCartoes) {
+            if (r.pagamento.cartao > Currency()) inserirParcelasCartao(db, lancamento, r.pagamento);
+            if (r.pagamento.chequePre > Currency()) inserirParcelasCheque(db, lancamento, r.pagamento);
+        }
+        baixarTitulos(db, lancamento, r);
+        inserirCheques(db, lancamento, r);
+        atualizarCliente(db, r, credito);
+    });
+    return lancamento;
+}
+
+}  // namespace RecebimentoConta

@@ -1,0 +1,91 @@
+#pragma once
+// The posting of a receipt of accounts: one cash header, a line per settled title, the card and
+// cheque instalments, the declared cheques, the titles and the customer, in one transaction. Every
+// answer (manager release, seller, turning the change into purchase credit) comes in the request,
+// asked before; nothing waits on the cashier while rows are locked. The register is read again
+// under a lock (a receipt lands only in a register still open), the titles are checked against what
+// was shown, and the customer's credit moves by a relative update that never goes below zero.
+
+#include "finance/core/baixa.h"
+#include "sales/payment/parcelas.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+#include <vector>
+
+namespace RecebimentoConta {
+
+// A pre-dated cheque instalment with its cheque data (a caimov5 row).
+struct ParcelaCheque {
+    QDate vencimento;
+    Currency valor;
+    std::optional<int> comp, numeroBanco, agencia, c1, numeroConta, c2, numeroCheque, c3;
+    QString nomeBanco, serie, titular, nomeCliente, cpfCnpjTitular, telefoneTitular, celularTitular, cpfCnpjCliente,
+        telefoneCliente, celularCliente, obs;
+    bool dados = false;  // the cheque data were confirmed
+};
+
+// A cheque declared in the cheque entry (a cheques_pre row and its caimov3 link).
+struct ChequeDeclarado {
+    QString titular, cpfCnpj;
+    std::optional<qint64> banco, agencia, conta, cheque;
+    Currency valor;
+    QDate dataPre;
+};
+
+// What the payment dialog confirmed.
+struct Pagamento {
+    Currency total, juros, desconto;
+    Currency dinheiro, chequeBom, chequePre, cartao, ticket, outros;
+    QString descricaoOutros;
+    Currency creditoCompra;  // the customer's whole credit, put into the payment when usarCreditoCompra
+    bool usarCreditoCompra = false;
+    Currency troco;
+    QString tipoCartao, tipoCartaoCredito, descricaoCartao, bandeira;  // letters of the card choices
+    bool antecipacao = false;
+    std::vector<PagamentoVenda::Parcela> parcelasCartao;
+    std::vector<ParcelaCheque> parcelasCheque;
+    std::vector<ChequeDeclarado> cheques;
+};
+
+struct PedidoRecebimento {
+    int estacao = 0;
+    int numeroCaixa = 0;
+    int turno = 1;
+    QDate hoje;
+    QTime hora;
+    int codigoCliente = 0;
+    QString nomeCliente;
+    std::optional<int> codigoVendedor;  // with seller selection only
+    QString nomeVendedor;
+    int codigoUsuario = 0;
+    QString nomeUsuario;
+    QChar tipoRecParc = u'A';
+    bool controlarCartoes = true;
+    bool gerarCreditoComTroco = false;  // the answer to "Gerar credito de Compra utilizando o troco?"
+    std::vector<Financeiro::TituloMarcado> titulos;
+    Pagamento pagamento;
+};
+
+// The header columns that the answers decide.
+struct CreditoRecebimento {
+    Currency creditoCompra, creditoGerado, troco;
+    Currency variacaoCliente;  // added to the customer's credito_compra
+};
+CreditoRecebimento CreditoDoRecebimento(const Pagamento& p, bool gerarCreditoComTroco);
+
+// Whether the change-to-credit question is to be asked.
+bool PerguntaCreditoTroco(const Pagamento& p);
+
+// Posts the receipt; the header's lancamento. ECaixa(kCaixaNaoAberto) when the register is no longer
+// open, Financeiro::ETituloAlterado for a title received or changed since shown, EDatabaseError
+// otherwise; nothing is written then.
+int RecebeConta(QSqlDatabase db, const PedidoRecebimento& pedido);
+
+extern const QString kCreditoInsuficiente;
+
+}  // namespace RecebimentoConta

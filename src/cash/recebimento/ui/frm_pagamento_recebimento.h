@@ -1,0 +1,74 @@
+#pragma once
+// "Recebimento De Conta", the payment dialog of a receipt of accounts: the marked amount with extra
+// interest or a discount (a manager releases one above the station's limit), the amounts per payment
+// form and the customer's purchase credit, the change or the debt left, and, at a station that
+// controls cards and cheques, the card's kind, brand and instalments, the pre-dated cheques and the
+// one cheque declared. The money rules are the sale payment's; the dialog binds them.
+
+#include "cash/contexto_caixa.h"
+#include "cash/recebimento/recebe_conta.h"
+#include "shell/ui/editor_valor.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QFormLayout;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace RecebimentoConta {
+
+// The station's card fees (its parametros_cartao row).
+PagamentoVenda::ParametrosCartao LerParametrosCartao(QSqlDatabase db, int estacao);
+
+class TFrmRecebimentoConta2 : public QDialog {
+    Q_OBJECT
+public:
+    // subTotal: the amount marked; jurosParcelas: the interest inside it; credito: the customer's
+    // purchase credit.
+    TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaixa::LinhaParametros& parametros, Currency subTotal,
+                          Currency jurosParcelas, Currency credito, bool exibirJuros, QWidget* parent = nullptr);
+
+    funcoes::EditorValor *sub_total, *juros, *Valor_adicional, *desconto, *total;
+    funcoes::EditorValor *dinheiro, *cheque_bom, *cheque_pre, *cartao, *ticket, *outros, *credito_compra, *troco;
+    funcoes::EditorValor *juros_parcelas, *Total_Recebe_cartao;
+    QLineEdit* descricao_outros;
+    QCheckBox* usar_credito_compra;
+    QLabel* DebitoTroco;
+    QComboBox *tipo_cartao, *bandeira_cartao, *tipo_cartao_credito;
+    QSpinBox *ListaParcelasCartao, *ListaParcelasCheque;
+    QCheckBox* antecipacao;
+    QLineEdit* DataPre;  // "Data Pré": a pre-dated payment's due date (stations that do not control cards)
+    QLineEdit *titular, *cpf_cnpj, *banco, *agencia, *conta, *cheque;
+    QPushButton *confirmar, *cancelar;
+
+    bool Confirma = false;
+    void CalcularTotal();
+    void DescontoAlterado();  // the manager's release above the limit
+    // The marked titles, for the "Data Pré" extra.
+    void DefinirTitulos(const std::vector<Financeiro::TituloMarcado>& titulos) { titulos_ = titulos; }
+    void DataPreAlterada();
+    void ConfirmarClick();
+    // The confirmed payment (card and cheque instalments included).
+    Pagamento Resultado() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void montarCartaoCheque(QFormLayout* f);
+    QSqlDatabase db_;
+    UFuncoesCaixa::LinhaParametros parametros_;
+    bool controlarCartoes_;
+    bool perguntaChequePre_;
+    Currency permitidoPorc_;
+    PagamentoVenda::ParametrosCartao cartao_;
+    Currency trocoCalculado_;
+    Decimal jurosMensal_;
+    std::vector<Financeiro::TituloMarcado> titulos_;
+};
+
+}  // namespace RecebimentoConta

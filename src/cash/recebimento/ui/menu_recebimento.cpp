@@ -1,0 +1,31 @@
+#include "cash/recebimento/ui/menu_recebimento.h"
+
+#include "cash/funcoes_caixa.h"
+#include "cash/recebimento/ui/frm_recebimento_conta.h"
+
+namespace RecebimentoConta {
+
+const QString kMenuRecebimento = QStringLiteral("&Recebimento De Contas");
+
+void AbrirRecebimentoConta(UFuncoesCaixa::MenuCaixa& menu, QSqlDatabase db)
+{
+    if (!UFuncoesCaixa::StatusCaixaOk(false, true, db)) return;
+    if (FrmRecebimentoConta) {
+        FrmRecebimentoConta->show();
+        FrmRecebimentoConta->raise();
+        FrmRecebimentoConta->activateWindow();
+        return;
+    }
+    auto* f = new TFrmRecebimentoConta(db);
+    menu.MostrarForm(f);
+    f->showMaximized();
+    f->codigo_cliente->setFocus();
+}
+
+void RegistrarMenuRecebimento(UFuncoesCaixa::MenuCaixa& menu, std::function<QSqlDatabase()> db)
+{
+    UFuncoesCaixa::MenuCaixa* m = &menu;
+    menu.Adicionar(kMenuRecebimento, [m, db] { AbrirRecebimentoConta(*m, db()); });
+}
+
+}  // namespace RecebimentoConta

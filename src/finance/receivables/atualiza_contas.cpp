@@ -1,0 +1,103 @@
+#include "finance/receivables/atualiza_contas.h"
+
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace ContasReceber {
+
+namespace {
+
+constexpr size_t kLoteAtualiza = 5000;
+
+QString listaInteirosAtualiza(const std::vector<int>& v, size_t de, size_t ate)
+{
+    QStringList l;
+    for (size_t i = de; i < ate; ++i) l << QString::number(v[i]);
+    return u'{' + l.join(u',') + u'}';
+}
+
+struct LinhaAtualiza {
+    int lancamento = 0;
+    Financeiro::ValorAtual atual;
+};
+
+void gravarLoteAtualiza(QSqlDatabase db, const std::vector<LinhaAtualiza>& linhas)
+{
+    if (linhas.empty()) return;
+    QStringList l, d, v, j;
+    for (const auto& x : linhas) {
+        l << QString::number(x.lancamento);
+        d << QString::number(x.atual.dias);
+        v << x.atual.valor.toString(2);
+        j << x.atual.juros.toString(2);
+    }
+    const auto arr = [](const QStringList& s) { return u'{' + s.join(u',') + u'}'; };
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET tmp_tiporec = ' ', tmp_parcial = 0, tmp_venc_parcial = NULL, "
+                                       "tmp_dias = u.d, tmp_valor = u.v, tmp_juros = u.j FROM unnest(CAST(:pL AS "
+                                       "integer[]), CAST(:pD AS integer[]), CAST(:pV AS numeric[]), CAST(:pJ AS "
+                                       "numeric[])) AS u(l, d, v, j) WHERE receber.lancamento = u.l"),
+                        {{QStringLiteral(":pL"), arr(l)},
+                         {QStringLiteral(":pD"), arr(d)},
+                         {QStringLiteral(":pV"), arr(v)},
+                         {QStringLiteral(":pJ"), arr(j)}},
+                        db);
+}
+
+}  // namespace
+
+std::vector<int> ClientesParaAtualizar(QSqlDatabase db, std::optional<int> grupo)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT c.codigo FROM clientes c JOIN grupos_clientes g ON g.codigo = c.codigo_grupo "
+                                    "WHERE (CAST(:pGrupo AS integer) IS NULL OR c.codigo_grupo = CAST(:pGrupo2 AS "
+                                    "integer)) AND EXISTS (SELECT 1 FROM receber r WHERE r.codigo_cliente = c.codigo "
+                                    "AND r.recebido = 'N') ORDER BY c.codigo"),
+                     {{QStringLiteral(":pGrupo"), grupo ? QVariant(*grupo) : QVariant(QMetaType(QMetaType::Int))},
+                      {QStringLiteral(":pGrupo2"), grupo ? QVariant(*grupo) : QVariant(QMetaType(QMetaType::Int))}});
+    std::vector<int> r;
+    while (q.next()) r.push_back(q.value(0).toInt());
+    return r;
+}
+
+int AtualizaContas(QSqlDatabase db, const std::vector<int>& clientes, const Financeiro::RegraJuros& regra,
+                   const QDate& hoje, const std::function<void(int)>& progresso)
+{
+    int total = 0;
+    // A batch of customers: one read, then their rows written back in batches.
+    constexpr size_t kClientesPorLeitura = 2000;
+    for (size_t de = 0; de < clientes.size(); de += kClientesPorLeitura) {
+        const size_t ate = std::min(clientes.size(), de + kClientesPorLeitura);
+        // Read whole before the first write: a statement on the connection would discard a result
+        // still being fetched.
+        QSqlQuery q(db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT lancamento, valor, vencimento, data_parc, tmp_valor2 FROM receber WHERE "
+                                        "codigo_cliente = ANY(CAST(:pC AS integer[])) AND recebido = 'N'"),
+                         {{QStringLiteral(":pC"), listaInteirosAtualiza(clientes, de, ate)}});
+        std::vector<LinhaAtualiza> linhas;
+        while (q.next()) {
+            Financeiro::FigurasTitulo f;
+            f.valor = q.value(1).isNull() ? Currency() : Currency::fromString(q.value(1).toString());
+            f.vencimento = q.value(2).toDate();
+            if (!q.value(3).isNull()) f.dataParc = q.value(3).toDate();
+            f.tmpValor2 = q.value(4).isNull() ? Currency() : Currency::fromString(q.value(4).toString());
+            linhas.push_back({q.value(0).toInt(), Financeiro::CalculaValorAtual(regra, f, hoje)});
+        }
+        q.finish();
+        for (size_t i = 0; i < linhas.size(); i += kLoteAtualiza) {
+            const auto fim = linhas.begin() + static_cast<std::ptrdiff_t>(std::min(linhas.size(), i + kLoteAtualiza));
+            gravarLoteAtualiza(db, std::vector<LinhaAtualiza>(linhas.begin() + static_cast<std::ptrdiff_t>(i), fim));
+        }
+        total += static_cast<int>(linhas.size());
+        if (progresso) progresso(static_cast<int>(ate));
+    }
+    return total;
+}
+
+}  // namespace ContasReceber

@@ -1,0 +1,113 @@
+#include "finance/receivables/manutencao.h"
+
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+
+namespace ContasReceber {
+
+const QString kLinhaAlterada = QStringLiteral(
+    "Este lançamento foi alterado ou recebido em outra estação desde que foi listado. A lista foi atualizada; "
+    "confira e altere novamente.");
+
+namespace {
+
+struct ColunaManutencao {
+    const char* nome;
+    bool recebimento;  // "Recebido" or "Data Recebto": only with RECEBER_PELO_MANUTENCAO
+};
+const ColunaManutencao kColunasManutencao[] = {
+    {"codigo_cliente", false}, {"nome_cliente", false}, {"documento_vendas", false}, {"abc", false},
+    {"possui_nota", false},    {"emissao", false},      {"vencimento", false},       {"valor", false},
+    {"recebido", true},        {"data_recebimento", true}, {"data_parc", false},     {"valor_parc", false},
+    {"historico", false},      {"buscou_senha", false}};
+
+const ColunaManutencao* colunaManutencao(const QString& nome)
+{
+    for (const auto& c : kColunasManutencao)
+        if (nome.compare(QLatin1String(c.nome), Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+ConsultaManutencao SqlListagem(const std::optional<QDate>& ini, const std::optional<QDate>& fim, FiltroReceber filtro)
+{
+    ConsultaManutencao c;
+    QStringList onde;
+    if (ini && fim) {
+        onde << QStringLiteral("vencimento BETWEEN :data1 AND :data2");
+        c.parametros = {{QStringLiteral(":data1"), *ini}, {QStringLiteral(":data2"), *fim}};
+    }
+    if (filtro == FiltroReceber::Receber) onde << QStringLiteral("recebido = 'N'");
+    if (filtro == FiltroReceber::Recebidas) onde << QStringLiteral("recebido = 'S'");
+    c.sql = QStringLiteral("SELECT md5(receber::text) AS versao_linha, * FROM receber");
+    if (!onde.isEmpty()) c.sql += QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
+    c.sql += QStringLiteral(" ORDER BY lancamento");
+    return c;
+}
+
+bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linhaRecebida)
+{
+    const ColunaManutencao* c = colunaManutencao(coluna);
+    if (!c) return false;
+    if (c->recebimento && !receberPeloManutencao) return false;
+    if (coluna.compare(QLatin1String("data_recebimento"), Qt::CaseInsensitive) == 0) return linhaRecebida;
+    return true;
+}
+
+int IncluirReceber(QSqlDatabase db, int estacao)
+{
+    return funcoes::ValorSQL(QStringLiteral("INSERT INTO receber (recebido, estacao) VALUES ('N', :pEst) RETURNING "
+                                            "lancamento"),
+                             {{QStringLiteral(":pEst"), estacao}}, db)
+        .toInt();
+}
+
+std::optional<QString> GravarCelula(QSqlDatabase db, const LinhaManutencao& linha, const QString& coluna, const QVariant& valor)
+{
+    const ColunaManutencao* c = colunaManutencao(coluna);
+    if (!c) throw EManutencaoRecusada(QStringLiteral("A coluna %1 não pode ser alterada.").arg(coluna));
+    QString sets = QString::fromLatin1(c->nome) + QStringLiteral(" = :pValor");
+    if (QLatin1String(c->nome) == QLatin1String("recebido") && valor.toString() == QLatin1String("N"))
+        sets += QStringLiteral(", data_recebimento = NULL, valor_recebido = NULL");
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("UPDATE receber SET %1 WHERE lancamento = :pLanc AND md5(receber::text) = :pVersao "
+                                    "RETURNING md5(receber::text)")
+                         .arg(sets),
+                     {{QStringLiteral(":pValor"), valor},
+                      {QStringLiteral(":pLanc"), linha.lancamento},
+                      {QStringLiteral(":pVersao"), linha.versao}});
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toString();
+}
+
+void ExcluirReceber(QSqlDatabase db, int lancamento)
+{
+    funcoes::EmTransacao(db, [&] {
+        QSqlQuery q(db);
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT r.documento_vendas, r.abc, (SELECT c1.lancamento FROM caimov2 c2 JOIN "
+                                        "caimov1 c1 ON c1.lancamento = c2.lancamento WHERE c2.lanc_receber = "
+                                        "r.lancamento AND COALESCE(c1.estornado, 'N') <> 'S' LIMIT 1), (SELECT "
+                                        "b.lancamento FROM boletos b WHERE b.lancamento = r.boleto_referencia AND "
+                                        "COALESCE(b.excluido, false) = false) FROM receber r WHERE r.lancamento = "
+                                        ":pLanc FOR UPDATE"),
+                         {{QStringLiteral(":pLanc"), lancamento}});
+        if (!q.next()) return;
+        const QString nome = QStringLiteral("O lançamento %1 (documento %2/%3)")
+                                 .arg(lancamento)
+                                 .arg(q.value(0).toString(), q.value(1).toString());
+        if (!q.value(2).isNull())
+            throw EManutencaoRecusada(nome + QStringLiteral(" está no recebimento %1 e não pode ser excluído.")
+                                                 .arg(q.value(2).toString()));
+        if (!q.value(3).isNull())
+            throw EManutencaoRecusada(nome + QStringLiteral(" tem o boleto %1 e não pode ser excluído.")
+                                                 .arg(q.value(3).toString()));
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM receber WHERE lancamento = :pLanc"),
+                            {{QStringLiteral(":pLanc"), lancamento}}, db);
+    });
+}
+
+}  // namespace ContasReceber

@@ -1,0 +1,56 @@
+#pragma once
+// The receivables maintenance over the table receber: the listing by due-date period and state, the
+// insert of an empty receivable, the edit of one cell and the delete. An edit is written only while
+// the row is still as the user saw it (its whole text as read), so a title received at the counter
+// meanwhile is never overwritten; a delete is refused while a receipt or a live bank slip names it.
+
+#include "platform/exception.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace ContasReceber {
+
+// An edit or delete that the row's state refuses; the message names the receivable.
+class EManutencaoRecusada : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class FiltroReceber { Todas = 0, Receber = 1, Recebidas = 2 };
+
+// The listing's statement and its values: by period when both dates are given, by state.
+struct ConsultaManutencao {
+    QString sql;
+    std::vector<std::pair<QString, QVariant>> parametros;
+};
+ConsultaManutencao SqlListagem(const std::optional<QDate>& ini, const std::optional<QDate>& fim, FiltroReceber filtro);
+
+// One row of the grid with the text that identifies its version.
+struct LinhaManutencao {
+    int lancamento = 0;
+    QString versao;  // md5 of the row's text as read
+};
+
+// The columns a user may edit, and whether "Recebido" and "Data Recebto" are among them.
+bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linhaRecebida);
+
+// Inserts an open receivable with only its defaults; its key.
+int IncluirReceber(QSqlDatabase db, int estacao);
+
+// Writes one cell; the row's new version. "recebido" 'N' also clears the receipt date and amount.
+// Nothing is written (nullopt) when the row changed or went since it was read: the grid reloads and
+// says kLinhaAlterada.
+std::optional<QString> GravarCelula(QSqlDatabase db, const LinhaManutencao& linha, const QString& coluna, const QVariant& valor);
+extern const QString kLinhaAlterada;
+
+// Deletes the receivable; EManutencaoRecusada while a receipt line not reversed or a bank slip not
+// excluded names it.
+void ExcluirReceber(QSqlDatabase db, int lancamento);
+
+}  // namespace ContasReceber

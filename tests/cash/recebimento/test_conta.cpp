@@ -1,0 +1,99 @@
+// The account at the counter as a model: totals with the interest paid first, the running debt, the
+// marks and the spread of an amount down the list.
+#include "cash/recebimento/conta.h"
+#include "support/imprime_qstring.h"
+#include "support/valores.h"
+
+#include <gtest/gtest.h>
+
+using namespace RecebimentoConta;
+
+namespace {
+
+Titulo tituloConta(const char* valor, const char* atual)
+{
+    Titulo t;
+    t.figuras.valor = C(valor);
+    t.atual.valor = C(atual);
+    t.atual.juros = C(atual) - C(valor);
+    return t;
+}
+
+std::vector<QChar> marcas(const std::vector<Titulo>& ts)
+{
+    std::vector<QChar> r;
+    for (const auto& t : ts) r.push_back(t.marca);
+    return r;
+}
+
+}  // namespace
+
+TEST(ContaRecebimento, DebitoAcumuladoETotais)
+{
+    std::vector<Titulo> ts{tituloConta("10,00", "10,00"), tituloConta("20,00", "21,00"), tituloConta("30,00", "33,00")};
+    TotalizaDebitoAcumulado(ts);
+    EXPECT_EQ(ts[2].debitoAcumulado, C("60,00"));
+    EXPECT_EQ(ts[1].debitoAcumuladoJuros, C("31,00"));
+    EXPECT_EQ(ts[2].debitoAcumuladoJuros, C("64,00"));
+    BaixarTotal(ts[1]);
+    ASSERT_TRUE(BaixarParcial(ts, 2, C("2,00"), QDate(2026, 5, 1)).ok());
+    const Totais t = TotalizaContas(ts);
+    EXPECT_EQ(t.recebido, C("23,00"));
+    EXPECT_EQ(t.aReceber, C("41,00"));
+    // 1,00 inside the full one, and the partial of 2,00 of which 2,00 pays interest first.
+    EXPECT_EQ(t.valorJuros, C("3,00"));
+    EXPECT_EQ(ts[2].novoVencimento, QDate(2026, 5, 1));
+}
+
+TEST(ContaRecebimento, MarcasEEstorno)
+{
+    std::vector<Titulo> ts{tituloConta("10,00", "10,00")};
+    AlternarBaixa(ts[0]);
+    EXPECT_EQ(ts[0].marca, u'T');
+    AlternarBaixa(ts[0]);
+    EXPECT_EQ(ts[0].marca, u' ');
+    ASSERT_TRUE(BaixarParcial(ts, 0, C("4,00"), QDate(2026, 5, 1)).ok());
+    EstornarBaixa(ts[0]);
+    EXPECT_EQ(ts[0].marca, u' ');
+    EXPECT_EQ(ts[0].parcial, Currency());
+    EXPECT_FALSE(ts[0].novoVencimento);
+    EXPECT_EQ(BaixarParcial(ts, 0, Currency(), std::nullopt).alerta, QStringLiteral("Valor Parcial inválido !"));
+}
+
+TEST(ContaRecebimento, BaixarValorEspalhaDoPrimeiroEmDiante)
+{
+    struct Caso {
+        const char* valor;
+        std::vector<QChar> marcas;
+        const char* parcialSegundo;
+        const char* alerta;
+    };
+    const Caso casos[] = {
+        {"150,00", {u'T', u'P', u' '}, "50,00", ""},
+        {"180,00", {u'T', u'T', u' '}, "0", ""},
+        {"230,00", {u'T', u'T', u'T'}, "0", ""},
+        {"230,01", {u' ', u' ', u' '}, "0", "Valor Baixar inválido !"},
+        {"0", {u' ', u' ', u' '}, "0", "Valor Baixar inválido !"},
+    };
+    for (const auto& c : casos) {
+        std::vector<Titulo> ts{tituloConta("100,00", "100,00"), tituloConta("80,00", "80,00"),
+                               tituloConta("50,00", "50,00")};
+        const Resultado r = BaixarValor(ts, C(c.valor));
+        EXPECT_EQ(r.alerta, QString::fromUtf8(c.alerta)) << c.valor;
+        EXPECT_EQ(marcas(ts), c.marcas) << c.valor;
+        EXPECT_EQ(ts[1].parcial, C(c.parcialSegundo)) << c.valor;
+    }
+    std::vector<Titulo> ts{tituloConta("100,00", "100,00")};
+    EXPECT_EQ(BaixarValor(ts, std::nullopt).alerta, QStringLiteral("Valor Baixar não informado !"));
+}
+
+TEST(ContaRecebimento, ParcialNoValorAtualEspalhaOValorDigitado)
+{
+    std::vector<Titulo> ts{tituloConta("100,00", "103,00"), tituloConta("80,00", "80,00")};
+    ts[0].marca = u' ';
+    const Resultado r = BaixarParcial(ts, 0, C("110,00"), std::nullopt);
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(r.espalhou);
+    EXPECT_EQ(marcas(ts), (std::vector<QChar>{u'T', u'P'}));
+    EXPECT_EQ(ts[1].parcial, C("7,00"));
+}

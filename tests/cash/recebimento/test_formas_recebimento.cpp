@@ -1,0 +1,259 @@
+// The receipt of accounts window offscreen, as a cashier works it with the keyboard: the account
+// opened by code, a partial receipt with a new due date and a title in full, the payment dialog,
+// the receipt and its reprint on the receipt printer; bad input named in Portuguese with nothing lost.
+#include "apoio_recebimento.h"
+
+#include "cash/funcoes_caixa.h"
+#include "cash/recebimento/ui/frm_pagamento_recebimento.h"
+#include "cash/recebimento/ui/frm_recebimento_conta.h"
+#include "cash/recebimento/ui/menu_recebimento.h"
+#include "cash/recebimento/ui/frm_venda_titulo.h"
+#include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/modal.h"
+
+#include <QSqlQueryModel>
+#include <QTimer>
+#include "platform/messagebox.h"
+#include "platform/printers.h"
+#include "platform/rawprinter.h"
+#include "shell/funcoes_ambiente.h"
+#include "support/imprime_qstring.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace recebimentoteste;
+using namespace RecebimentoConta;
+
+namespace {
+
+const auto* const kAmbienteFormas = ::testing::AddGlobalTestEnvironment(new AmbienteRec);
+
+struct MenuFormas : UFuncoesCaixa::MenuCaixa {
+    std::map<QString, std::function<void()>> entradas;
+    void Adicionar(const QString& e, std::function<void()> a) override { entradas[e] = std::move(a); }
+};
+
+struct CaixaFormas : UFuncoesCaixa::HostCaixa {
+    int UsuarioId() override { return 5; }
+    QString UsuarioLogin() override { return QStringLiteral("ana"); }
+};
+
+void capturaTela(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+void teclas(QWidget* w, const char* texto)
+{
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    QTest::keyClicks(w, QString::fromUtf8(texto));
+}
+
+}  // namespace
+
+class FormasRecebimento : public ::testing::Test {
+protected:
+    platform::FixedPrinterProvider impressoras{{QStringLiteral("Recibo")}, QStringLiteral("Recibo")};
+    CaixaFormas host;
+    MenuFormas menu;
+    void SetUp() override
+    {
+        limparRec();
+        UFuncoesCaixa::DefinirHost(&host);
+        platform::Printers::setProvider(&impressoras);
+        funcoes::vImpressoraPadrao = QStringLiteral("Recibo");
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET impressora = '04 - Genérico', porta = '01 - "
+                                           "Normal', pergunta_imprime_recibo = 'S', recibo_parcela = 'S', "
+                                           "seta_impressora_padrao = FALSE, controlar_cartoes = 'N', "
+                                           "selecionar_vendedor = 'N', pedir_senha_recebimento_conta = FALSE, "
+                                           "perguntar_calcular_juros = FALSE WHERE estacao = 1"),
+                            conexaoRec());
+        UFuncoesCaixa::vNumeroCaixa = caixaAberto();
+        UFuncoesCaixa::vTurno = 1;
+        clienteRec(1);
+        tituloRec(1, 501, "1/2", "100,00", 10);
+        tituloRec(1, 501, "2/2", "50,00", -20);
+        RegistrarMenuRecebimento(menu, [] { return conexaoRec(); });
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QApplication::processEvents();
+        delete FrmRecebimentoConta;
+        platform::Printers::setProvider(nullptr);
+        UFuncoesCaixa::DefinirHost(nullptr);
+    }
+};
+
+TEST_F(FormasRecebimento, ParcialComNovoVencimentoETotalPeloTeclado)
+{
+    platform::ScriptedMessageBox caixas;
+    platform::CaptureSink impressos;
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Recebimento De Conta"));
+
+    // No customer: named, and the account stays closed.
+    f->abrir_conta->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código Do Cliente não Foi informado !"));
+    teclas(f->codigo_cliente, "1");
+    QTest::keyClick(f->codigo_cliente, Qt::Key_Return);
+    EXPECT_EQ(f->nome_cliente->text(), QStringLiteral("MARIA DAS DORES"));
+    f->abrir_conta->click();
+    ASSERT_EQ(f->GridReceber->model()->rowCount(), 2);
+    EXPECT_EQ(f->GridReceber->model()->index(0, 7).data().toString(), QStringLiteral("103,00"));
+    EXPECT_EQ(f->total_receber->Valor(), C("153,00"));
+
+    // A partial of 0 is refused; then 40,00 due again on 30/04/2026, and the second in full.
+    caixas.clear();
+    f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
+    f->baixar_parcial->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Valor Parcial inválido !"));
+    teclas(f->valor_parcial, "40");
+    teclas(f->novo_vencimento, "31022026");
+    f->baixar_parcial->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Data inválida !"));
+    EXPECT_EQ(f->valor_parcial->Valor(), C("40,00")) << "the amount typed stays";
+    teclas(f->novo_vencimento, "30042026");
+    f->baixar_parcial->click();
+    EXPECT_EQ(f->titulos[0].marca, u'P');
+    EXPECT_EQ(f->titulos[0].novoVencimento, QDate(2026, 4, 30));
+    f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(1, 0));
+    f->baixar_total->click();
+    EXPECT_EQ(f->total_recebido->Valor(), C("90,00"));
+    capturaTela(f, "recebimento_conta");
+
+    // The dialog: cash below the total is a debt and is refused; 100,00 gives 10,00 of change.
+    f->mostrarPagamento = [&](TFrmRecebimentoConta2& d) {
+        EXPECT_EQ(d.sub_total->Valor(), C("90,00"));
+        teclas(d.dinheiro, "50");
+        d.ConfirmarClick();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Impossível Deixar Débito no Recebimento !"));
+        EXPECT_EQ(d.DebitoTroco->text(), QStringLiteral("Débito"));
+        teclas(d.dinheiro, "100");
+        EXPECT_EQ(d.troco->Valor(), C("10,00"));
+        capturaTela(&d, "recebimento_pagamento");
+        d.ConfirmarClick();
+        return d.Confirma;
+    };
+    f->mostrarPagamento = [&, anterior = f->mostrarPagamento](TFrmRecebimentoConta2& d) {
+        // Pre-dated 30 days ahead: the 50,00 in full and the 40,00 in part earn 3 % a month, 2,70.
+        teclas(d.DataPre, "30042026");
+        d.DataPreAlterada();
+        EXPECT_EQ(d.Valor_adicional->Valor(), C("2,70"));
+        d.DataPre->clear();
+        d.DataPreAlterada();
+        EXPECT_EQ(d.Valor_adicional->Valor(), Currency());
+        return anterior(d);
+    };
+    caixas.answer(true);  // "Deseja imprimir o Recibo?"
+    caixas.answer(true);  // reprint
+    f->fechar_conta->click();
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1 WHERE operacao = 'R'")).toInt(), 1);
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT dinheiro::text || '/' || troco::text FROM caimov1")).toString(),
+              QStringLiteral("100.00/10.00"));
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT vencimento::text || '/' || valor::text FROM receber WHERE abc = '1/2'"))
+                  .toString(),
+              QStringLiteral("2026-04-30/63.00"));
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT recebido FROM receber WHERE abc = '2/2'")).toString(), QStringLiteral("S"));
+    const auto jobs = impressos.jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_TRUE(jobs[0].data.contains("RECIBO DE PAGAMENTO"));
+    EXPECT_TRUE(jobs[0].data.contains("501/*"));
+    EXPECT_TRUE(jobs[0].data.contains("Parcela(s) Restante(s):"));
+    EXPECT_TRUE(jobs[1].data.contains("RECIBO DE PAGAMENTO"));
+    // Back to an empty screen for the next customer.
+    EXPECT_TRUE(f->abrir_conta->isEnabled());
+    EXPECT_TRUE(f->codigo_cliente->text().isEmpty());
+}
+
+TEST_F(FormasRecebimento, F6PesquisaOClientePeloNome)
+{
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET pesquisa_rapida_recebimento = TRUE"), conexaoRec());
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    bool escolheu = false;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        QTest::keyClicks(p->Campo(), QStringLiteral("MARIA"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() > 0) {
+            p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+            escolheu = true;
+            p->accept();
+        } else {
+            p->reject();
+        }
+    });
+    f->PesquisarCliente();
+    EXPECT_TRUE(escolheu);
+    EXPECT_EQ(f->codigo_cliente->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->nome_cliente->text(), QStringLiteral("MARIA DAS DORES"));
+}
+
+TEST_F(FormasRecebimento, OQueComprouMostraAVendaDoTitulo)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas3; DELETE FROM vendas6; DELETE FROM vendas1 "
+                                       "WHERE numero = 501; INSERT INTO vendas1 (numero, emissao, sub_total, desconto, "
+                                       "total, codigo_vendedor, nome_vendedor) VALUES (501, '2026-02-19', 150, 0, 150, 3, "
+                                       "'ANA'); INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, "
+                                       "qtd, valor_total) VALUES (501, 101, 'CAFE', 'UN', 12.5, 12, 150); INSERT INTO "
+                                       "vendas3 (numero, vencimento, valor) VALUES (501, '2026-03-21', 100), (501, "
+                                       "'2026-04-20', 50); UPDATE receber SET documento = 501"),
+                        conexaoRec());
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    teclas(f->codigo_cliente, "1");
+    f->abrir_conta->click();
+    f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
+    QString titulo, produto, parcela;
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        auto& v = dynamic_cast<TFrmRecebimentoConta4&>(d);
+        titulo = v.windowTitle();
+        produto = v.produtos->item(0, 1)->text() + u' ' + v.produtos->item(0, 5)->text();
+        parcela = v.parcelamento->item(1, 0)->text() + u' ' + v.parcelamento->item(1, 1)->text();
+        return int(QDialog::Accepted);
+    };
+    f->OQueComprouClick();
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(titulo, QStringLiteral("Venda Número 501"));
+    EXPECT_EQ(produto, QStringLiteral("CAFE 150,00"));
+    EXPECT_EQ(parcela, QStringLiteral("20/04/2026 50,00"));
+}
+
+TEST_F(FormasRecebimento, TituloRecebidoEmOutroCaixaNaoEPagoDuasVezes)
+{
+    platform::ScriptedMessageBox caixas;
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    teclas(f->codigo_cliente, "1");
+    f->abrir_conta->click();
+    f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
+    f->baixar_total->click();
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET recebido = 'S' WHERE abc = '1/2'"), conexaoRec());
+    f->mostrarPagamento = [](TFrmRecebimentoConta2& d) {
+        teclas(d.dinheiro, "103");
+        d.ConfirmarClick();
+        return d.Confirma;
+    };
+    f->fechar_conta->click();
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Recebimento não foi efetuado!")));
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Documento 501/1/2"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 0);
+}

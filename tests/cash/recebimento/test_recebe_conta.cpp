@@ -1,0 +1,292 @@
+// The receipt posting on a real database: what each kind of receipt writes (tables changed and the
+// rows' figures), the answers taken before it, a failure at any step leaving the database as it was,
+// and two stations on one title.
+#include "apoio_recebimento.h"
+
+#include "cash/funcoes_caixa.h"
+#include "support/imprime_qstring.h"
+#include "support/retrato_banco.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+
+using namespace recebimentoteste;
+using namespace RecebimentoConta;
+
+namespace {
+
+const auto* const kAmbienteRec = ::testing::AddGlobalTestEnvironment(new AmbienteRec);
+
+// The tables a change touched, by name.
+QStringList tabelasMudadas(const qvrtest::RetratoBanco& antes)
+{
+    QStringList r;
+    for (const QString& d : qvrtest::Diferencas(antes, qvrtest::Retratar(conexaoRec())))
+        r << d.section(u':', 0, 0);
+    return r;
+}
+
+QStringList linhaRec(const QString& sql)
+{
+    QSqlQuery q(conexaoRec());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, sql);
+    QStringList r;
+    while (q.next())
+        for (int i = 0; i < q.record().count(); ++i) r << (q.isNull(i) ? QString() : q.value(i).toString());
+    return r;
+}
+
+}  // namespace
+
+class RecebeContaTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        limparRec();
+        caixa = caixaAberto();
+        clienteRec(1, "30,00");
+        t1 = tituloRec(1, 501, "1/2", "100,00", 10);
+        t2 = tituloRec(1, 501, "2/2", "50,00", -20);
+    }
+    int caixa = 0, t1 = 0, t2 = 0;
+};
+
+TEST_F(RecebeContaTeste, TotalDeDoisTitulos)
+{
+    auto conta = contaRec(1);
+    ASSERT_EQ(conta.size(), 2u);
+    EXPECT_EQ(conta[0].atual.valor, C("103,00"));
+    BaixarTotal(conta[0]);
+    BaixarTotal(conta[1]);
+    const auto antes = qvrtest::Retratar(conexaoRec());
+    const int lanc = RecebeConta(conexaoRec(), pedidoRec(caixa, 1, conta));
+    EXPECT_EQ(tabelasMudadas(antes), (QStringList{"caimov1", "caimov2", "clientes", "receber"}));
+    EXPECT_EQ(linhaRec(QStringLiteral("SELECT operacao, numero, total, dinheiro, total_sem_juros, juro_recebimento, "
+                                      "troco, credito_compra, estornado, antecipacao, codigo_vendedor FROM caimov1")),
+              (QStringList{"R", QString::number(caixa), "153.00", "153.00", "150.00", "3.00", "0.00", "0.00", "N", "N",
+                           ""}));
+    EXPECT_EQ(linhaRec(QStringLiteral("SELECT lancamento, flag, abc, valor, desconto FROM caimov2 ORDER BY flag")),
+              (QStringList{QString::number(lanc), "1", "1/2", "103.00", "", QString::number(lanc), "2", "2/2", "50.00",
+                           ""}));
+    EXPECT_EQ(linhaRec(QStringLiteral("SELECT recebido, valor_recebido FROM receber ORDER BY lancamento")),
+              (QStringList{"S", "103.00", "S", "50.00"}));
+    EXPECT_EQ(textoRec("SELECT ultimo_pagto::text FROM clientes WHERE codigo = 1"), QStringLiteral("2026-03-31"));
+    EXPECT_EQ(textoRec("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QStringLiteral("30.00"));
+}
+
+TEST_F(RecebeContaTeste, ParcialComNovoVencimentoPorModo)
+{
+    for (const char* modo : {"A", "N"}) {
+        SetUp();
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET tipo_rec_parc = '%1'").arg(QLatin1String(modo)),
+                            conexaoRec());
+        auto conta = contaRec(1);
+        ASSERT_TRUE(BaixarParcial(conta, 0, C("40,00"), QDate(2026, 4, 30)).ok());
+        auto pedido = pedidoRec(caixa, 1, conta);
+        pedido.tipoRecParc = QChar::fromLatin1(*modo);
+        RecebeConta(conexaoRec(), pedido);
+        EXPECT_EQ(linhaRec(QStringLiteral("SELECT total, total_sem_juros, juro_recebimento FROM caimov1")),
+                  (QStringList{"40.00", "40.00", "3.00"}))
+            << modo;
+        EXPECT_EQ(linhaRec(QStringLiteral("SELECT recebido, vencimento, valor, tmp_valor2, valor_parc FROM receber "
+                                          "WHERE lancamento = %1")
+                               .arg(t1)),
+                  (QStringList{"N", "2026-04-30", "63.00", "63.00", *modo == 'A' ? "40.00" : "37.00"}))
+            << modo;
+        // The next opening: interest on the rest from today's partial, and no fine again.
+        for (const auto& t : contaRec(1))
+            if (t.lancamento == t1) EXPECT_EQ(t.atual.valor, C("63,00")) << modo;
+    }
+}
+
+TEST_F(RecebeContaTeste, DescontoRateadoNasLinhas)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM receber"), conexaoRec());
+    tituloRec(1, 601, "1/2", "60,00", 0);
+    tituloRec(1, 601, "2/2", "40,00", 0);
+    auto conta = contaRec(1);
+    BaixarTotal(conta[0]);
+    BaixarTotal(conta[1]);
+    auto pedido = pedidoRec(caixa, 1, conta);
+    pedido.pagamento.desconto = C("10,00");
+    pedido.pagamento.total = C("90,00");
+    pedido.pagamento.dinheiro = C("90,00");
+    RecebeConta(conexaoRec(), pedido);
+    EXPECT_EQ(linhaRec(QStringLiteral("SELECT valor, desconto FROM caimov2 ORDER BY flag")),
+              (QStringList{"60.00", "6.00", "40.00", "4.00"}));
+}
+
+TEST_F(RecebeContaTeste, CreditoDeCompraComTroco)
+{
+    struct Caso {
+        bool gerar;
+        const char* usado, *gerado, *troco, *cliente;
+    };
+    for (const Caso& c : {Caso{true, "20.00", "10.00", "0.00", "10.00"}, Caso{false, "30.00", "0.00", "10.00", "0.00"}}) {
+        SetUp();
+        auto conta = contaRec(1);
+        BaixarTotal(conta[1]);  // 50,00
+        auto pedido = pedidoRec(caixa, 1, conta);
+        pedido.pagamento.dinheiro = C("30,00");
+        pedido.pagamento.creditoCompra = C("30,00");
+        pedido.pagamento.usarCreditoCompra = true;
+        pedido.pagamento.troco = C("10,00");
+        ASSERT_TRUE(PerguntaCreditoTroco(pedido.pagamento));
+        pedido.gerarCreditoComTroco = c.gerar;
+        RecebeConta(conexaoRec(), pedido);
+        EXPECT_EQ(linhaRec(QStringLiteral("SELECT credito_compra, credito_compra_gerado, troco FROM caimov1")),
+                  (QStringList{c.usado, c.gerado, c.troco}));
+        EXPECT_EQ(textoRec("SELECT credito_compra::text FROM clientes WHERE codigo = 1"), QString::fromLatin1(c.cliente));
+    }
+}
+
+TEST_F(RecebeContaTeste, CreditoUsadoEmOutroCaixaNesseMeioTempoERecusado)
+{
+    auto conta = contaRec(1);
+    BaixarTotal(conta[1]);
+    auto pedido = pedidoRec(caixa, 1, conta);
+    pedido.pagamento.dinheiro = C("20,00");
+    pedido.pagamento.creditoCompra = C("30,00");
+    pedido.pagamento.usarCreditoCompra = true;
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 5 WHERE codigo = 1"), conexaoRec());
+    const auto antes = qvrtest::Retratar(conexaoRec());
+    EXPECT_THROW(RecebeConta(conexaoRec(), pedido), Financeiro::ETituloAlterado);
+    EXPECT_EQ(tabelasMudadas(antes), QStringList());
+}
+
+TEST_F(RecebeContaTeste, CartoesEChequesConformeControlarCartoes)
+{
+    for (bool controlar : {true, false}) {
+        SetUp();
+        auto conta = contaRec(1);
+        BaixarTotal(conta[0]);  // 103,00
+        auto pedido = pedidoRec(caixa, 1, conta);
+        pedido.controlarCartoes = controlar;
+        Pagamento& p = pedido.pagamento;
+        p.dinheiro = C("3,00");
+        p.cartao = C("50,00");
+        p.chequePre = C("50,00");
+        p.tipoCartao = QStringLiteral("C");
+        p.tipoCartaoCredito = QStringLiteral("P");
+        p.descricaoCartao = QStringLiteral("2");
+        p.bandeira = QStringLiteral("V");
+        p.antecipacao = true;
+        p.parcelasCartao = {{QDate(2026, 4, 30), C("24,50"), 1}, {QDate(2026, 5, 31), C("24,50"), 2}};
+        ParcelaCheque pc;
+        pc.vencimento = QDate(2026, 4, 30);
+        pc.valor = C("50,00");
+        pc.titular = QStringLiteral("JOSE");
+        pc.numeroBanco = 1;
+        pc.dados = true;
+        p.parcelasCheque = {pc};
+        p.cheques = {{QStringLiteral("JOSE"), QStringLiteral("12345678909"), 1, 1234, 5678, 99, C("50,00"),
+                      QDate(2026, 4, 30)}};
+        const auto antes = qvrtest::Retratar(conexaoRec());
+        const int lanc = RecebeConta(conexaoRec(), pedido);
+        QStringList esperadas{"caimov1", "caimov2", "caimov3", "cheques_pre", "clientes", "receber"};
+        if (controlar) esperadas = QStringList{"caimov1", "caimov2", "caimov3", "caimov4", "caimov5",
+                                               "cheques_pre", "clientes", "receber"};
+        EXPECT_EQ(tabelasMudadas(antes), esperadas) << controlar;
+        EXPECT_EQ(linhaRec(QStringLiteral("SELECT tipo_cartao, tipo_cartao_credito, descricao_cartao, bandeira, "
+                                          "antecipacao FROM caimov1")),
+                  (QStringList{"C", "P", "2", "V", "S"}));
+        EXPECT_EQ(linhaRec(QStringLiteral("SELECT c3.lancamento, c3.valor, c3.lanc_cheque = ch.lancamento, ch.baixado "
+                                          "FROM caimov3 c3 JOIN cheques_pre ch ON ch.lancamento = c3.lanc_cheque")),
+                  (QStringList{QString::number(lanc), "50.00", "true", "N"}));
+        if (controlar) {
+            EXPECT_EQ(linhaRec(QStringLiteral("SELECT vencimento, valor FROM caimov4 ORDER BY pk")),
+                      (QStringList{"2026-04-30", "24.50", "2026-05-31", "24.50"}));
+            EXPECT_EQ(linhaRec(QStringLiteral("SELECT titular, numero_banco, dados FROM caimov5")),
+                      (QStringList{"JOSE", "1", "S"}));
+        }
+    }
+}
+
+TEST_F(RecebeContaTeste, FalhaEmQualquerPassoDeixaOBancoComoEstava)
+{
+    funcoes::ExecuteSQL(QStringLiteral("CREATE OR REPLACE FUNCTION falha_recebimento_teste() RETURNS trigger AS $$ "
+                                       "BEGIN RAISE EXCEPTION 'falha de teste em %', TG_TABLE_NAME; END $$ LANGUAGE "
+                                       "plpgsql"),
+                        conexaoRec());
+    for (const char* tabela : {"caimov1", "caimov4", "caimov5", "caimov2", "receber", "cheques_pre", "caimov3",
+                               "clientes"}) {
+        SetUp();
+        auto conta = contaRec(1);
+        BaixarTotal(conta[0]);
+        ASSERT_TRUE(BaixarParcial(conta, 1, C("10,00"), std::nullopt).ok());
+        auto pedido = pedidoRec(caixa, 1, conta);
+        pedido.pagamento.dinheiro = C("13,00");
+        pedido.pagamento.cartao = C("50,00");
+        pedido.pagamento.chequePre = C("50,00");
+        pedido.pagamento.parcelasCartao = {{QDate(2026, 4, 30), C("50,00"), 1}};
+        ParcelaCheque pc;
+        pc.vencimento = QDate(2026, 4, 30);
+        pc.valor = C("50,00");
+        pedido.pagamento.parcelasCheque = {pc};
+        pedido.pagamento.cheques = {{QStringLiteral("JOSE"), {}, {}, {}, {}, {}, C("50,00"), QDate(2026, 4, 30)}};
+        const QString gatilho = QStringLiteral("CREATE TRIGGER falha_teste BEFORE INSERT OR UPDATE ON %1 FOR EACH ROW "
+                                               "EXECUTE FUNCTION falha_recebimento_teste()")
+                                    .arg(QLatin1String(tabela));
+        funcoes::ExecuteSQL(gatilho, conexaoRec());
+        const auto antes = qvrtest::Retratar(conexaoRec());
+        try {
+            RecebeConta(conexaoRec(), pedido);
+            ADD_FAILURE() << tabela;
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(tabela), Qt::CaseInsensitive)) << e.what();
+        }
+        funcoes::ExecuteSQL(QStringLiteral("DROP TRIGGER falha_teste ON %1").arg(QLatin1String(tabela)), conexaoRec());
+        EXPECT_EQ(tabelasMudadas(antes), QStringList()) << tabela;
+    }
+}
+
+TEST_F(RecebeContaTeste, DuasEstacoesUmTitulo)
+{
+    std::atomic<int> recebidos{0}, recusados{0};
+    std::latch contasAbertas(2);  // both stations show the title before either receives it
+    std::vector<std::thread> th;
+    for (int e = 1; e <= 2; ++e)
+        th.emplace_back([&, e] {
+            const QString nome = QStringLiteral("recebimento_estacao%1").arg(e);
+            {
+                QSqlDatabase db = qvrtest::openConnection(nome);
+                auto conta = contaRec(1, db);
+                for (auto& t : conta)
+                    if (t.lancamento == t1) BaixarTotal(t);
+                contasAbertas.arrive_and_wait();
+                try {
+                    RecebeConta(db, pedidoRec(caixa, 1, conta));
+                    ++recebidos;
+                } catch (const Financeiro::ETituloAlterado& x) {
+                    if (QString::fromUtf8(x.what()).contains(QStringLiteral("Documento 501/1/2"))) ++recusados;
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    for (auto& x : th) x.join();
+    EXPECT_EQ(recebidos.load(), 1);
+    EXPECT_EQ(recusados.load(), 1);
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov2")).toInt(), 1);
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 1);
+}
+
+TEST_F(RecebeContaTeste, CaixaFechadoRecusaORecebimento)
+{
+    auto conta = contaRec(1);
+    BaixarTotal(conta[0]);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S'"), conexaoRec());
+    const auto antes = qvrtest::Retratar(conexaoRec());
+    try {
+        RecebeConta(conexaoRec(), pedidoRec(caixa, 1, conta));
+        ADD_FAILURE();
+    } catch (const UFuncoesCaixa::ECaixa& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), UFuncoesCaixa::kCaixaNaoAberto);
+    }
+    EXPECT_EQ(tabelasMudadas(antes), QStringList());
+}

@@ -1,0 +1,157 @@
+// The receivables windows offscreen: the maintenance's grid written cell by cell (refused over a row
+// received meanwhile, the list read again), the delete asked and refused while a receipt holds the
+// receivable; the receipt of a posting printed again, or the station told that nothing was printed.
+#include "finance/receivables/recibo_lancamento.h"
+#include "finance/receivables/ui/frm_impressao_recibo.h"
+#include "finance/receivables/ui/frm_manutencao_receber.h"
+#include "cash/contexto_caixa.h"
+#include "platform/messagebox.h"
+#include "platform/printers.h"
+#include "platform/rawprinter.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_ambiente.h"
+#include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ContasReceber;
+
+namespace {
+
+QSqlDatabase conexaoFormasReceber()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("formas_receber"));
+    return db;
+}
+
+void exec(const char* sql) { funcoes::ExecuteSQL(QString::fromUtf8(sql), conexaoFormasReceber()); }
+QString texto(const char* sql) { return funcoes::ValorSQL(QString::fromUtf8(sql), {}, conexaoFormasReceber()).toString(); }
+
+void capturaReceber(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+int coluna(const QAbstractItemModel* m, const char* titulo)
+{
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo)) return c;
+    return -1;
+}
+
+struct AmbienteFormasReceber : ::testing::Environment {
+    void SetUp() override
+    {
+        funcoes::vParametrosEstacao = QStringLiteral("1");
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(QDate(2026, 3, 31), QTime(9, 0)); });
+    }
+};
+const auto* const kAmbienteFormasReceber = ::testing::AddGlobalTestEnvironment(new AmbienteFormasReceber);
+
+void fixtureFormasReceber()
+{
+    exec("DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM receber; DELETE FROM parametros_caixa WHERE estacao = 1; "
+         "INSERT INTO parametros_caixa (estacao, impressora, porta, outra_impressora, parcela_referente) VALUES (1, "
+         "'04 - Genérico', '01 - Normal', 'Recibo', 'S'); "
+         "INSERT INTO receber (lancamento, codigo_cliente, nome_cliente, vencimento, documento_vendas, abc, valor, "
+         "recebido) VALUES (1, 1, 'MARIA', '2026-03-25', 10, '1/2', 50, 'N'), (2, 1, 'MARIA', '2026-03-28', 10, '2/2', "
+         "50, 'S'); "
+         "INSERT INTO caimov1 (lancamento, operacao, estornado, data, codigo_cliente, nome_cliente, total, dinheiro) "
+         "VALUES (70, 'R', 'N', '2026-03-30', 1, 'MARIA', 50, 50); "
+         "INSERT INTO caimov2 (lancamento, lanc_receber, documento, abc, valor, tmp_valor) VALUES (70, 2, 10, '2/2', 50, "
+         "50)");
+}
+
+}  // namespace
+
+TEST(FormasReceber, ManutencaoGravaCelulaERecusaSobreLinhaAlterada)
+{
+    fixtureFormasReceber();
+    platform::ScriptedMessageBox caixas;
+    TFrmManutencaoContasReceber f(conexaoFormasReceber());
+    f.resize(1000, 600);
+    f.show();
+    EXPECT_EQ(f.Ini->text(), QStringLiteral("24/03/2026"));
+    f.filtro->button(0)->click();
+    ASSERT_EQ(f.modelo->rowCount(), 2);
+    const int cValor = coluna(f.modelo, "Valor"), cHist = coluna(f.modelo, "Histórico");
+    // Typed in the grid's editor: the history in upper case.
+    f.GridReceber->setCurrentIndex(f.modelo->index(0, cHist));
+    f.GridReceber->edit(f.modelo->index(0, cHist));
+    auto* editor = f.GridReceber->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("renegociado"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the grid commits the editor's text queued
+    EXPECT_EQ(texto("SELECT historico FROM receber WHERE lancamento = 1"), QStringLiteral("RENEGOCIADO"));
+    // A date that is no date is named, nothing written.
+    EXPECT_FALSE(f.modelo->setData(f.modelo->index(0, coluna(f.modelo, "Vencimento")), QStringLiteral("31/02/2026"),
+                                   Qt::EditRole));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Data inválida em \"Vencimento\" !"));
+    // Received at the counter since it was listed: refused, and the list shows it as it is now.
+    exec("UPDATE receber SET recebido = 'S', valor_recebido = 50 WHERE lancamento = 1");
+    EXPECT_FALSE(f.modelo->setData(f.modelo->index(0, cValor), QStringLiteral("10,00"), Qt::EditRole));
+    EXPECT_EQ(caixas.last().text, kLinhaAlterada);
+    EXPECT_EQ(texto("SELECT valor::text FROM receber WHERE lancamento = 1"), QStringLiteral("50.00"));
+    EXPECT_EQ(f.modelo->index(0, coluna(f.modelo, "Recebido")).data().toString(), QStringLiteral("S"));
+    capturaReceber(&f, "manutencao_receber");
+
+    // Delete: asked; refused while the receipt 70 holds the receivable.
+    f.GridReceber->setCurrentIndex(f.modelo->index(1, 0));
+    caixas.answer(true);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("recebimento 70"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(texto("SELECT count(*) FROM receber"), QStringLiteral("2"));
+    f.GridReceber->setCurrentIndex(f.modelo->index(0, 0));
+    caixas.answer(true);
+    f.excluir->click();
+    EXPECT_EQ(texto("SELECT count(*) FROM receber"), QStringLiteral("1"));
+}
+
+TEST(FormasReceber, ReciboDeUmLancamentoOuAvisoDeQueNadaFoiImpresso)
+{
+    fixtureFormasReceber();
+    platform::ScriptedMessageBox caixas;
+    platform::FixedPrinterProvider impressoras{{QStringLiteral("Recibo")}, QStringLiteral("Recibo")};
+    platform::Printers::setProvider(&impressoras);
+    funcoes::vImpressoraPadrao = QStringLiteral("Recibo");
+    platform::CaptureSink impressos;
+    TFrmImpressaoRecibo f(conexaoFormasReceber());
+    f.show();
+    f.confirmar->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Número Do Lançamento não informado !"));
+    QTest::keyClicks(f.lancamento, QStringLiteral("99"));
+    QTest::keyClick(f.lancamento, Qt::Key_Return);
+    EXPECT_EQ(caixas.last().text, kLancamentoNaoAchado);
+    f.lancamento->clear();
+    QTest::keyClicks(f.lancamento, QStringLiteral("70"));
+    QTest::keyClick(f.lancamento, Qt::Key_Return);
+    EXPECT_EQ(f.cliente->text(), QStringLiteral("MARIA"));
+    EXPECT_EQ(f.data->text(), QStringLiteral("30/03/2026"));
+    f.confirmar->click();
+    EXPECT_EQ(caixas.last().text, kImpressaoEnviada);
+    ASSERT_EQ(impressos.jobs().size(), 1u);
+    EXPECT_TRUE(impressos.jobs()[0].data.contains("10/2/2"));
+    for (const char* tipo : {"00 - Não Imprimir Recibo", "02 - Bematech MP20MI", "05 - LX-300"}) {
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET impressora = :i"),
+                            {{QStringLiteral(":i"), QString::fromUtf8(tipo)}}, conexaoFormasReceber());
+        f.lancamento->setText(QStringLiteral("70"));
+        f.confirmar->click();
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Nenhum recibo foi impresso"))) << tipo;
+    }
+    EXPECT_EQ(impressos.jobs().size(), 1u);
+    platform::Printers::setProvider(nullptr);
+}

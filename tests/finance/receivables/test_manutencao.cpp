@@ -1,0 +1,113 @@
+// The receivables maintenance on a real database: the listing by period and state, a cell written
+// only over the row as read, "Recebido" back to 'N', and deletes refused while a receipt or a live
+// bank slip names the receivable.
+#include "finance/receivables/manutencao.h"
+#include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace ContasReceber;
+
+namespace {
+
+QSqlDatabase conexaoManut()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("manutencao_teste"));
+    return db;
+}
+
+QVariant valorManut(const QString& sql) { return funcoes::ValorSQL(sql, {}, conexaoManut()); }
+
+std::vector<LinhaManutencao> listar(const std::optional<QDate>& ini, const std::optional<QDate>& fim, FiltroReceber f)
+{
+    const ConsultaManutencao c = SqlListagem(ini, fim, f);
+    QSqlQuery q(conexaoManut());
+    funcoes::Executa(q, c.sql, c.parametros);
+    std::vector<LinhaManutencao> r;
+    while (q.next()) r.push_back({q.value(QStringLiteral("lancamento")).toInt(), q.value(0).toString()});
+    return r;
+}
+
+void fixtureManut()
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM receber; DELETE FROM boletos; "
+                                       "INSERT INTO receber (lancamento, codigo_cliente, vencimento, documento_vendas, "
+                                       "abc, valor, recebido, data_recebimento, valor_recebido) VALUES "
+                                       "(1, 1, '2026-03-01', 10, '1/2', 50, 'N', NULL, NULL), "
+                                       "(2, 1, '2026-03-15', 10, '2/2', 50, 'S', '2026-03-20', 50), "
+                                       "(3, 1, '2026-05-01', 11, '1/1', 70, 'N', NULL, NULL)"),
+                        conexaoManut());
+}
+
+}  // namespace
+
+TEST(ManutencaoReceber, ListagemPorPeriodoEEstado)
+{
+    fixtureManut();
+    const QDate ini(2026, 3, 1), fim(2026, 3, 31);
+    const std::tuple<std::optional<QDate>, std::optional<QDate>, FiltroReceber, size_t> casos[] = {
+        {ini, fim, FiltroReceber::Todas, 2},       {ini, fim, FiltroReceber::Receber, 1},
+        {ini, fim, FiltroReceber::Recebidas, 1},   {std::nullopt, fim, FiltroReceber::Todas, 3},
+        {std::nullopt, fim, FiltroReceber::Receber, 2}};
+    for (const auto& [a, b, f, n] : casos) EXPECT_EQ(listar(a, b, f).size(), n) << static_cast<int>(f);
+}
+
+TEST(ManutencaoReceber, CelulaSoGravaSobreALinhaComoFoiLida)
+{
+    fixtureManut();
+    auto linhas = listar(std::nullopt, std::nullopt, FiltroReceber::Todas);
+    ASSERT_EQ(linhas.size(), 3u);
+    const auto nova = GravarCelula(conexaoManut(), linhas[0], QStringLiteral("historico"), QStringLiteral("AJUSTE"));
+    ASSERT_TRUE(nova);
+    linhas[0].versao = *nova;
+    // Received at the counter meanwhile: the edit made on the old picture is refused, nothing written.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET recebido = 'S' WHERE lancamento = 1"), conexaoManut());
+    EXPECT_FALSE(GravarCelula(conexaoManut(), linhas[0], QStringLiteral("valor"), QStringLiteral("10")));
+    EXPECT_EQ(valorManut(QStringLiteral("SELECT valor::text FROM receber WHERE lancamento = 1")).toString(),
+              QStringLiteral("50.00"));
+    EXPECT_EQ(valorManut(QStringLiteral("SELECT historico FROM receber WHERE lancamento = 1")).toString(),
+              QStringLiteral("AJUSTE"));
+    // "Recebido" back to 'N' clears the date and amount of the receipt.
+    ASSERT_TRUE(GravarCelula(conexaoManut(), linhas[1], QStringLiteral("recebido"), QStringLiteral("N")));
+    EXPECT_TRUE(valorManut(QStringLiteral("SELECT data_recebimento FROM receber WHERE lancamento = 2")).isNull());
+    EXPECT_TRUE(valorManut(QStringLiteral("SELECT valor_recebido FROM receber WHERE lancamento = 2")).isNull());
+    EXPECT_THROW(GravarCelula(conexaoManut(), linhas[2], QStringLiteral("valor_recebido"), 1), EManutencaoRecusada);
+}
+
+TEST(ManutencaoReceber, ColunasEditaveis)
+{
+    EXPECT_TRUE(ColunaEditavel(QStringLiteral("valor"), false, false));
+    EXPECT_FALSE(ColunaEditavel(QStringLiteral("recebido"), false, true));
+    EXPECT_TRUE(ColunaEditavel(QStringLiteral("recebido"), true, false));
+    EXPECT_FALSE(ColunaEditavel(QStringLiteral("data_recebimento"), true, false));
+    EXPECT_TRUE(ColunaEditavel(QStringLiteral("data_recebimento"), true, true));
+    EXPECT_FALSE(ColunaEditavel(QStringLiteral("valor_recebido"), true, true));
+    EXPECT_FALSE(ColunaEditavel(QStringLiteral("lancamento"), true, true));
+}
+
+TEST(ManutencaoReceber, ExclusaoRecusadaComRecebimentoOuBoleto)
+{
+    fixtureManut();
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caimov1 (lancamento, operacao, estornado) VALUES (70, 'R', 'N'), "
+                                       "(71, 'R', 'S'); INSERT INTO caimov2 (lancamento, lanc_receber) VALUES (70, 2), "
+                                       "(71, 1); INSERT INTO boletos (lancamento, excluido) VALUES (5, false); UPDATE "
+                                       "receber SET boleto_referencia = 5 WHERE lancamento = 3"),
+                        conexaoManut());
+    try {
+        ExcluirReceber(conexaoManut(), 2);
+        ADD_FAILURE();
+    } catch (const EManutencaoRecusada& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("O lançamento 2 (documento 10/2/2) está no recebimento 70 e não pode ser excluído."));
+    }
+    EXPECT_THROW(ExcluirReceber(conexaoManut(), 3), EManutencaoRecusada);
+    // A receipt that was reversed no longer holds the receivable.
+    ExcluirReceber(conexaoManut(), 1);
+    EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM receber")).toInt(), 2);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true"), conexaoManut());
+    ExcluirReceber(conexaoManut(), 3);
+    EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM receber")).toInt(), 1);
+}
