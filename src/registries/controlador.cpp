@@ -424,6 +424,10 @@ bool ControladorRegistro::Salvar()
             chave = gravar();
             if (decl_.naTransacao) decl_.naTransacao(*this, db_, chave);
         });
+    } catch (const ERecusaRegistro& r) {
+        if (!r.recusa.mensagem.isEmpty()) funcoes::Alerta(r.recusa.mensagem);
+        if (!r.recusa.foco.isEmpty()) Focar(r.recusa.foco);
+        return false;
     } catch (const Exception& e) {
         erroGeral(e);
         return false;
