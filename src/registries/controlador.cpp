@@ -274,7 +274,7 @@ bool ControladorRegistro::Alterar()
 
 bool ControladorRegistro::Excluir()
 {
-    if (Editando() || !comLinha(QStringLiteral("Nenhum registro selecionado para exclusão!"))) return false;
+    if (!decl_.exclusao || Editando() || !comLinha(QStringLiteral("Nenhum registro selecionado para exclusão!"))) return false;
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     const QVariant chave = linhas_.at(atual_).value(decl_.chave);
     QStringList usos;
@@ -502,7 +502,7 @@ QString ControladorRegistro::TextoLista(const QString& coluna) const
 Botoes ControladorRegistro::BotoesHabilitados() const
 {
     const bool n = estado_ == Estado::Navegando;
-    return {n, n, n, !n, !n};
+    return {n, n && decl_.exclusao, n, !n, !n};
 }
 
 QString ControladorRegistro::DicaSalvar() const

@@ -113,6 +113,7 @@ struct RegistroDeclaracao {
     QString focoInclusao = QStringLiteral("nome");
     QString focoAlteracao = QStringLiteral("nome");
     QString mensagemFalhaExclusao;  // empty: the database's message
+    bool exclusao = true;           // false: the registry keeps every row (no delete)
     QList<Dependente> dependentes;  // looked for before a delete, in the delete's transaction
     QStringList paginasExtras;      // pages the form adds (built by the ui layer by name)
 
