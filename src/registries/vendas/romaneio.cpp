@@ -25,23 +25,22 @@ struct SaldoRomaneio {
 
 SaldoRomaneio lerSaldoRomaneio(QSqlDatabase db, int numero, int pedido, qint64 produto)
 {
+    // One statement: what was ordered, what authorised NF-e invoiced and what this list holds.
     SaldoRomaneio s;
     QSqlQuery q(db);
     funcoes::Executa(q, QStringLiteral(
-        "SELECT SUM(v2.qtd)::text, (SELECT COALESCE(SUM(n2.qtd), 0) FROM nota2 n2 JOIN nota1 n1 ON n1.numero = n2.numero "
-        "AND n1.loja = n2.loja WHERE n2.numero_vendas1 = :pPed AND n2.codigo_produto = :pProd AND n1.status = "
-        "'Autorizado o uso da NF-e')::text FROM vendas1 v1 JOIN vendas2 v2 ON v2.numero = v1.numero WHERE v1.numero = :pPed "
-        "AND v1.lancado = 'S' AND v2.codigo_produto = :pProd HAVING COUNT(*) > 0"),
-        {{QStringLiteral(":pPed"), pedido}, {QStringLiteral(":pProd"), produto}});
+        "SELECT (SELECT SUM(v2.qtd) FROM vendas1 v1 JOIN vendas2 v2 ON v2.numero = v1.numero WHERE v1.numero = :pPed "
+        "AND v1.lancado = 'S' AND v2.codigo_produto = :pProd)::text, (SELECT COALESCE(SUM(n2.qtd), 0) FROM nota2 n2 JOIN nota1 n1 "
+        "ON n1.numero = n2.numero AND n1.loja = n2.loja WHERE n2.numero_vendas1 = :pPed AND n2.codigo_produto = :pProd AND "
+        "n1.status = 'Autorizado o uso da NF-e')::text, (SELECT COALESCE(SUM(QTD), 0) FROM ROMANEIO2 WHERE NUMERO = :pNum AND "
+        "NUMERO_VENDA = :pPed AND CODIGO_PRODUTO = :pProd)::text"),
+        {{QStringLiteral(":pPed"), pedido}, {QStringLiteral(":pProd"), produto}, {QStringLiteral(":pNum"), numero}});
     if (q.next()) {
-        s.achado = true;
+        s.achado = !q.value(0).isNull();
         s.pedido = decimalRomaneio(q.value(0));
         s.faturado = decimalRomaneio(q.value(1));
+        s.noRomaneio = decimalRomaneio(q.value(2));
     }
-    s.noRomaneio = decimalRomaneio(funcoes::ValorSQL(
-        QStringLiteral("SELECT COALESCE(SUM(QTD), 0 )::text AS QTD FROM ROMANEIO2 WHERE NUMERO = :pNum AND NUMERO_VENDA = "
-                       ":pNumVenda AND CODIGO_PRODUTO = :pCodProduto"),
-        {{QStringLiteral(":pNum"), numero}, {QStringLiteral(":pNumVenda"), pedido}, {QStringLiteral(":pCodProduto"), produto}}, db));
     return s;
 }
 
@@ -117,15 +116,19 @@ bool Romaneio::Adicionar(int numero, const LinhaRomaneio& linha)
     std::optional<SaldoRomaneio> excedido;
     funcoes::EmTransacao(db_, [&] {
         excedido.reset();
-        if (!funcoes::ValorSQL(QStringLiteral("SELECT NUMERO FROM ROMANEIO1 WHERE NUMERO = :pNum FOR UPDATE"),
-                               {{QStringLiteral(":pNum"), numero}}, db_)
-                 .isValid())
+        // The list's row, then (with the balance check) the order line's lock, in one statement.
+        const QString bloqueio = controlarSaldo
+            ? QStringLiteral("SELECT NUMERO, pg_advisory_xact_lock(hashtext('qvr_romaneio_' || :pPed), hashtext(:pProd)) FROM "
+                             "ROMANEIO1 WHERE NUMERO = :pNum FOR UPDATE")
+            : QStringLiteral("SELECT NUMERO FROM ROMANEIO1 WHERE NUMERO = :pNum FOR UPDATE");
+        funcoes::Parametros ps{{QStringLiteral(":pNum"), numero}};
+        if (controlarSaldo) {
+            ps.emplace_back(QStringLiteral(":pPed"), QString::number(linha.pedido));
+            ps.emplace_back(QStringLiteral(":pProd"), QString::number(linha.produto));
+        }
+        if (!funcoes::ValorSQL(bloqueio, ps, db_).isValid())
             throw Exception(QStringLiteral("O romaneio %1 não foi encontrado.").arg(numero));
         if (controlarSaldo) {
-            funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qvr_romaneio_' || :pPed), hashtext(:pProd))"),
-                              {{QStringLiteral(":pPed"), QString::number(linha.pedido)},
-                               {QStringLiteral(":pProd"), QString::number(linha.produto)}},
-                              db_);
             const SaldoRomaneio s = lerSaldoRomaneio(db_, numero, linha.pedido, linha.produto);
             if (!s.achado || linha.qtd + s.faturado + s.noRomaneio > s.pedido) {
                 excedido = s;
