@@ -2,8 +2,13 @@
 // user would, and the prints on the page model: the supplier and carrier lists, the prescription
 // and the packing list. With QVR_CAPTURAS set, each window is saved there as a PNG.
 #include "apoio.h"
+#include "https_standin.h"
+#include "test_certs.h"
 
 #include "platform/report/saida.h"
+#include "platform/settings.h"
+#include "registries/consultas/cnpj.h"
+#include "registries/ui/dialogo_cnpj.h"
 #include "registries/controlador.h"
 #include "registries/cadastros/receitas.h"
 #include "registries/cadastros/vendedores.h"
@@ -18,6 +23,7 @@
 #include "shell/principal/acesso/usuarios.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -254,6 +260,36 @@ TEST_F(Janelas, SupplierAndCarrierListsAndThePrescriptionPrint)
     vazio.Abrir();
     EXPECT_FALSE(ImprimirReceita(vazio));
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Nenhuma receita Selecionada!")});
+}
+
+TEST_F(Janelas, CnpjDialogHandsBackOnlyWhenConfirmed)
+{
+    static const std::string pasta =
+        (QDir::tempPath() + QStringLiteral("/qvr-janelas-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
+    const qvrtest::TestCerts& certs = qvrtest::testCerts(pasta);
+    qvrtest::StandinOptions o;
+    o.certFile = certs.serverCert;
+    o.keyFile = certs.serverKey;
+    qvrtest::HttpsStandin servidor(o);
+    servidor.start();
+    servidor.setDefault(qvrtest::StandinReply::soap("{\"nome\":\"Loja, Exemplo\",\"uf\":\"SP\",\"cep\":\"01.001-000\"}"));
+    platform::Settings::setValue(kGrupoConsultaCNPJ, kChaveEnderecoCNPJ, QString::fromStdString(servidor.baseUrl()) + QStringLiteral("/"));
+    platform::Settings::setValue(kGrupoConsultaCNPJ, kChaveCACNPJ, QString::fromStdString(certs.caCert));
+    for (bool confirmar : {false, true}) {
+        TFrmConsultaCNPJ d;
+        d.show();
+        d.EditCNPJ->setText(QStringLiteral("11222333000181"));
+        d.btnConsultar->click();
+        EXPECT_EQ(d.Editor(QStringLiteral("EditRazaoSocial"))->text(), QStringLiteral("LOJA EXEMPLO"));
+        EXPECT_EQ(d.Editor(QStringLiteral("EditCEP"))->text(), QStringLiteral("01001-000"));
+        capturar(&d, QStringLiteral("consulta_cnpj"));
+        if (confirmar) d.findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+        else d.close();  // the window's close box
+        EXPECT_EQ(d.podeAtualizarDados, confirmar);
+        if (confirmar) EXPECT_EQ(d.Resultado().value(QStringLiteral("nome")).toString(), QStringLiteral("LOJA EXEMPLO"));
+    }
+    servidor.stop();
+    mensagens();
 }
 
 }  // namespace
