@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace registries {
 
 TFrmRomaneio::TFrmRomaneio(QSqlDatabase db, QWidget* parent)
@@ -57,11 +59,48 @@ TFrmRomaneio::TFrmRomaneio(QSqlDatabase db, QWidget* parent)
     imprimir->setToolTip(QStringLiteral("Clique aqui para imprimir."));
     imprimir->setAutoDefault(false);
     CBImportaProdutos = new QCheckBox(QStringLiteral("Importar todos os produtos automáticamente do pedido selecionado?"));
-    for (auto [rotulo, w] : {std::pair<const char*, QWidget*>{"Nº Pedido", numero_venda}, {"Código", codigo_produto},
-                             {"Produto", nome_produto}, {"QTD", qtd}}) {
+    auto* escolherPedido = new QPushButton(QStringLiteral("..."));
+    escolherPedido->setObjectName(QStringLiteral("EscolherPedido"));
+    auto* escolherItem = new QPushButton(QStringLiteral("..."));
+    escolherItem->setObjectName(QStringLiteral("EscolherItem"));
+    for (auto [rotulo, w, botao] : {std::tuple<const char*, QWidget*, QPushButton*>{"Nº Pedido", numero_venda, escolherPedido},
+                                    {"Código", codigo_produto, escolherItem}, {"Produto", nome_produto, nullptr}, {"QTD", qtd, nullptr}}) {
         area->addWidget(new QLabel(QString::fromUtf8(rotulo)));
         area->addWidget(w);
+        if (botao) {
+            botao->setAutoDefault(false);
+            area->addWidget(botao);
+        }
     }
+    // The NF-e desk's order choice when it is present; else the order number is typed.
+    connect(escolherPedido, &QPushButton::clicked, this, [this] {
+        const auto& escolha = EscolhaPedidosRomaneio();
+        const std::optional<QList<int>> pedidos = escolha ? escolha() : std::nullopt;
+        if (!pedidos) {
+            numero_venda->setFocus();
+            return;
+        }
+        for (int p : *pedidos) {
+            numero_venda->setText(QString::number(p));
+            pedidoDigitado();
+        }
+    });
+    connect(escolherItem, &QPushButton::clicked, this, [this] {
+        const int pedido = numero_venda->text().toInt();
+        if (pedido <= 0) {
+            funcoes::Alerta(QStringLiteral("Informe o Nº do pedido para continuar."));
+            numero_venda->setFocus();
+            return;
+        }
+        // The order number is a whole number read from the digits-only editor.
+        const auto r = Shell().Pesquisar({QStringLiteral("VENDAS2"), QStringLiteral("codigo_produto"), QStringLiteral("nome_produto"),
+                                          QStringLiteral("codigo_produto, nome_produto, qtd"), QStringLiteral("numero = %1").arg(pedido),
+                                          QStringLiteral("Pesquisa de produtos")});
+        if (!r) return;
+        codigo_produto->setText(r->value(QStringLiteral("codigo_produto")).toString());
+        nome_produto->setText(r->value(QStringLiteral("nome_produto")).toString());
+        qtd->setFocus();
+    });
     area->addWidget(incluir_pedido);
     area->addWidget(imprimir);
     l->addLayout(area);
