@@ -26,7 +26,7 @@ struct CampanhaCashback {
     bool ativo = false;
 };
 
-// The active campaigns the Part's scope rule sets against a campaign of this scope (the same
+// The active campaigns the scope rule sets against a campaign of this scope (the same
 // product; a group's or subgroup's campaigns; all products only against all products), whose period
 // meets the other's at any instant, both ends included. Inactive campaigns and the campaign itself
 // never conflict.

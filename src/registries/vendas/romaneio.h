@@ -46,7 +46,7 @@ public:
     bool Adicionar(int numero, const LinhaRomaneio& linha);
     // Adds every item line of the order not returned and with a quantity (one line each); the count added.
     int ImportarPedido(int numero, int pedido);
-    // Removes the line after the question, with the Part's notices.
+    // Removes the line after the question, with its notices (none found, several found, removed).
     bool Remover(int numero, int seq);
 
     // The lines of posted orders, by SEQ, with customer, address, city, group and unit.
