@@ -190,7 +190,13 @@ RespostaDownload ClienteDownload::executar(const QString& url, bool somenteCabec
     char detalhe[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detalhe);
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
-    curl_slist* cabecalhos = curl_slist_append(nullptr, "Accept: text/html, */*");
+    curl_slist* cabecalhos = nullptr;
+    if (opcoes_.cabecalhos.isEmpty())
+        cabecalhos = curl_slist_append(cabecalhos, "Accept: text/html, */*");
+    for (const QString& linha : opcoes_.cabecalhos)
+        cabecalhos = curl_slist_append(cabecalhos, linha.toUtf8().constData());
+    if (opcoes_.segundosTotal > 0)
+        curl_easy_setopt(h, CURLOPT_TIMEOUT, opcoes_.segundosTotal);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, cabecalhos);
     if (!proxy.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());

@@ -1,11 +1,13 @@
 #pragma once
-// Downloads over HTTPS with libcurl for the self-updater: https only (redirects too), the server's
-// certificate and name verified (CA bundle a setting), TLS 1.2 or later, the proxy when set. A
+// Downloads over HTTPS with libcurl for the self-updater and the look-ups of outside services:
+// https only (redirects too), the server's certificate and name verified (CA bundle a setting), TLS
+// 1.2 or later, the proxy when set, the request headers and a total time limit when given. A
 // transfer reports the size the server announced and its progress, and can be cut from another
 // thread.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -22,6 +24,8 @@ struct OpcoesDownload {
     QString proxySenha;
     QString userAgent = QStringLiteral("QVR-Atualizador/1.0");
     long segundosConexao = 30;
+    long segundosTotal = 0;      // the whole transfer's limit; 0: none
+    QStringList cabecalhos;      // request header lines ("Accept: ..."); empty: Accept "text/html, */*"
 };
 
 struct RespostaDownload {

@@ -335,7 +335,7 @@ bool ControladorRegistro::Alterar()
 
 bool ControladorRegistro::Excluir()
 {
-    if (Editando() || !comLinha(QStringLiteral("Nenhum registro selecionado para exclusão!"))) return false;
+    if (!decl_.exclusao || Editando() || !comLinha(QStringLiteral("Nenhum registro selecionado para exclusão!"))) return false;
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     const QVariant chave = linhas_.at(atual_).value(decl_.chave);
     QStringList usos;
@@ -486,6 +486,10 @@ bool ControladorRegistro::Salvar()
             chave = gravar();
             if (decl_.naTransacao) decl_.naTransacao(*this, db_, chave);
         });
+    } catch (const ERecusaRegistro& r) {
+        if (!r.recusa.mensagem.isEmpty()) funcoes::Alerta(r.recusa.mensagem);
+        if (!r.recusa.foco.isEmpty()) Focar(r.recusa.foco);
+        return false;
     } catch (const Exception& e) {
         erroGeral(e);
         return false;
@@ -560,7 +564,7 @@ QString ControladorRegistro::TextoLista(const QString& coluna) const
 Botoes ControladorRegistro::BotoesHabilitados() const
 {
     const bool n = estado_ == Estado::Navegando;
-    return {n, n, n, !n, !n};
+    return {n, n && decl_.exclusao, n, !n, !n};
 }
 
 QString ControladorRegistro::DicaSalvar() const

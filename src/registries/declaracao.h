@@ -10,6 +10,7 @@
 // edited like a column and never written by the mechanism itself.
 
 #include "registries/consulta.h"
+#include "platform/exception.h"
 #include "registries/servicos_shell.h"
 
 #include <QList>
@@ -41,6 +42,7 @@ enum class Editor {
     Impressora,     // an editable box listing the installed printers
     Imagem,         // a picture (JPEG bytes), display only
     Rotulo,         // read-only display
+    Senha,          // a masked line edit: what is typed is never shown, nor the stored value
 };
 
 struct Escolha {
@@ -67,11 +69,20 @@ struct CampoDeclarado {
     DefinicaoPesquisa pesquisa;
     QString colunaNome;
     QString pagina;  // inner page of the record page; empty: the first
+    bool somenteDigitos = false;  // only 0-9 are typed
 };
 
 struct Recusa {
     QString mensagem;  // shown as a warning; empty: refused silently (the hook already spoke)
     QString foco;      // the field that takes the focus
+};
+
+// A refusal found inside the save's transaction (a uniqueness checked under its lock): thrown by
+// `naTransacao`, it rolls the save back and is shown as a warning with its focus.
+class ERecusaRegistro : public Exception {
+public:
+    explicit ERecusaRegistro(Recusa r) : Exception(r.mensagem), recusa(std::move(r)) {}
+    Recusa recusa;
 };
 
 struct ColunaGrade {
@@ -103,6 +114,7 @@ struct RegistroDeclaracao {
     QString focoInclusao = QStringLiteral("nome");
     QString focoAlteracao = QStringLiteral("nome");
     QString mensagemFalhaExclusao;  // empty: the database's message
+    bool exclusao = true;           // false: the registry keeps every row (no delete)
     QList<Dependente> dependentes;  // looked for before a delete, in the delete's transaction
     QStringList paginasExtras;      // pages the form adds (built by the ui layer by name)
 

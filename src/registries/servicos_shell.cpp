@@ -1,5 +1,8 @@
 #include "registries/servicos_shell.h"
 
+#include "registries/consultas/mapa.h"
+#include "registries/ui/dialogo_cnpj.h"
+#include "registries/ui/dialogo_spc.h"
 #include "shell/mensagens.h"
 
 namespace registries {
@@ -23,9 +26,17 @@ void Indisponivel(const QString& recurso)
 
 void ServicosShell::ReimprimirVenda(int) { Indisponivel(QStringLiteral("Reimpressão da venda")); }
 void ServicosShell::FichaCliente(int) { Indisponivel(QStringLiteral("Ficha do cliente")); }
-void ServicosShell::ConsultaPublica(bool, const QString&) { Indisponivel(QStringLiteral("Consulta pública")); }
-void ServicosShell::ConsultaBureau(const QVariantMap&) { Indisponivel(QStringLiteral("Consulta SPC")); }
-void ServicosShell::Mapa(const QVariantMap&) { Indisponivel(QStringLiteral("Mapa")); }
+std::optional<QVariantMap> ServicosShell::ConsultaPublica(bool empresa, const QString& documento)
+{
+    if (!empresa) {
+        Indisponivel(QStringLiteral("Consulta de CPF"));
+        return std::nullopt;
+    }
+    return TFrmConsultaCNPJ::Consultar(documento);
+}
+
+void ServicosShell::ConsultaBureau(const QVariantMap& cliente) { TFrmConsultaSPC::Abrir(cliente); }
+void ServicosShell::Mapa(const QVariantMap& cliente) { AbrirMapa(cliente); }
 void ServicosShell::WebCam() { Indisponivel(QStringLiteral("Captura pela WebCam")); }
 
 }  // namespace registries

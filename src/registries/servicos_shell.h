@@ -36,7 +36,11 @@ public:
     // Features of other subsystems the customer registry calls.
     virtual void ReimprimirVenda(int numero);
     virtual void FichaCliente(int codigo);
-    virtual void ConsultaPublica(bool empresa, const QString& documento);
+    // The public look-up of a company (the CNPJ dialog): the fields the user confirmed, by the
+    // customer registry's column names (nome, fantasia, endereco, numero, complemento, bairro, cep,
+    // telefone, email) and the state's and city's texts (uf, municipio); nothing when abandoned. The
+    // customer, supplier and carrier registries call it alike. A person's look-up is not available.
+    virtual std::optional<QVariantMap> ConsultaPublica(bool empresa, const QString& documento);
     virtual void ConsultaBureau(const QVariantMap& cliente);
     virtual void Mapa(const QVariantMap& cliente);
     virtual void WebCam();

@@ -75,7 +75,8 @@ public:
     QCheckBox* adicionarMarca(const QString& texto);
     const std::vector<std::unique_ptr<FiltroCodigo>>& codigos() const { return codigos_; }
 
-    QString pObs() const;
+    // A report without a period gives its own observation.
+    virtual QString pObs() const;
     QSqlDatabase db() const { return db_; }
 
 public slots:

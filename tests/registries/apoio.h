@@ -36,6 +36,12 @@ public:
         return r;
     }
     void ReimprimirVenda(int numero) override { chamadas << QStringLiteral("Reimprimir:%1").arg(numero); }
+    std::optional<QVariantMap> publica;  // the fields the CNPJ dialog would hand back
+    std::optional<QVariantMap> ConsultaPublica(bool empresa, const QString& documento) override
+    {
+        chamadas << QStringLiteral("ConsultaPublica:%1:%2").arg(empresa).arg(documento);
+        return publica;
+    }
 };
 
 // The database of the program (one connection for the test program), opened once.

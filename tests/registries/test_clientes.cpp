@@ -389,3 +389,33 @@ TEST_F(Clientes, HistoryTabsFromOneFixture)
     EXPECT_EQ(linhas(8).size(), 0);
     for (int i = 0; i < kAbasHistorico; ++i) EXPECT_FALSE(AbaDoHistorico(i, false).colunas.isEmpty()) << i;
 }
+
+TEST_F(Clientes, CompanyFilledFromThePublicLookUp)
+{
+    ASSERT_TRUE(c().Incluir());
+    c().SetValor(QStringLiteral("pessoa"), QStringLiteral("J"));
+    c().SetValor(QStringLiteral("cnpj"), QStringLiteral("11.222.333/0001-81"));
+    shell->publica = QVariantMap{{QStringLiteral("nome"), QStringLiteral("EMPRESA TESTE LTDA")}, {QStringLiteral("fantasia"), QStringLiteral("TESTE")},
+                                 {QStringLiteral("endereco"), QStringLiteral("RUA DAS FLORES")}, {QStringLiteral("numero"), QStringLiteral("10")},
+                                 {QStringLiteral("bairro"), QStringLiteral("CENTRO")}, {QStringLiteral("cep"), QStringLiteral("01001-000")},
+                                 {QStringLiteral("email"), QStringLiteral("A@B.COM")}, {QStringLiteral("uf"), QStringLiteral("SP")},
+                                 {QStringLiteral("municipio"), QStringLiteral("SAO PAULO")}};
+    cad->BuscarDadosPublicos();
+    EXPECT_EQ(shell->chamadas.last(), QStringLiteral("ConsultaPublica:1:11.222.333/0001-81"));
+    EXPECT_EQ(c().Texto(QStringLiteral("nome")), QStringLiteral("EMPRESA TESTE LTDA"));
+    EXPECT_EQ(c().Texto(QStringLiteral("endereco")), QStringLiteral("RUA DAS FLORES"));
+    EXPECT_EQ(c().Texto(QStringLiteral("cep")), QStringLiteral("01001-000"));
+    EXPECT_EQ(c().Valor(QStringLiteral("codigo_estado")).toInt(), 35);
+    EXPECT_EQ(c().Valor(QStringLiteral("codigo_cidade")).toInt(), 3550308);
+    EXPECT_EQ(c().FocoPedido(), QStringLiteral("ie"));
+    // abandoned: nothing changes
+    shell->publica.reset();
+    c().SetValor(QStringLiteral("nome"), QStringLiteral("OUTRA"));
+    cad->BuscarDadosPublicos();
+    EXPECT_EQ(c().Texto(QStringLiteral("nome")), QStringLiteral("OUTRA"));
+    c().Abandonar();
+    // a person's look-up is not in this version
+    ServicosShell padrao;
+    EXPECT_FALSE(padrao.ConsultaPublica(false, QStringLiteral("529.982.247-25")));
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Consulta de CPF: não disponível nesta versão ainda.")});
+}

@@ -32,6 +32,10 @@ void preencher(ControladorRegistro& c, const QString& nome)
     } else if (classe == QLatin1String("TFrmCadastroVeiculos")) {
         c.SetValor(QStringLiteral("marca"), QStringLiteral("FIAT"));
         c.SetValor(QStringLiteral("modelo"), QStringLiteral("UNO"));
+    } else if (classe == QLatin1String("TFrmCadastroAnimais")) {
+        const QVariant dono = funcoes::ValorSQL(QStringLiteral("INSERT INTO clientes (codigo, nome) SELECT COALESCE(MAX(codigo), 0) + 1, "
+                                                               "'DONO' FROM clientes RETURNING codigo"), {}, c.Banco());
+        c.SetValor(QStringLiteral("codigo_cliente"), dono);
     } else if (classe == QLatin1String("TFrmCadastroUnidadeMedida")) {
         c.SetValor(QStringLiteral("un"), QStringLiteral("ZZ"));
     }

@@ -1,6 +1,10 @@
 // The eleven simple registries and the catalogue of the declared registries.
 #include "registries/cadastros/cadastros.h"
 
+#include "registries/cadastros/animais.h"
+#include "registries/cadastros/parceiros.h"
+#include "registries/cadastros/receitas.h"
+#include "registries/cadastros/vendedores.h"
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -228,7 +232,8 @@ const QList<RegistroCatalogo>& Catalogo()
         for (auto f : {CadastroMedico, CadastroTabelaPreco, CadastroCobradores, CadastroConvenios, CadastroMarca,
                        CadastroMecanico, CadastroGrupoClientes, CadastroLaboratorio, CadastroMarcaVeiculo,
                        CadastroEspecie, CadastroRaca, CadastroGrupo, CadastroSubGrupo, CadastroCores, CadastroTamanhos,
-                       CadastroUnidadeMedida, CadastroEnderecos, CadastroBens, CadastroDepartamentos}) {
+                       CadastroUnidadeMedida, CadastroEnderecos, CadastroBens, CadastroDepartamentos, CadastroVendedores,
+                       CadastroParceiros, CadastroAnimais, CadastroReceitas}) {
             const RegistroDeclaracao d = f();
             l.append({d.classe, d.titulo, f});
         }

@@ -556,7 +556,26 @@ void CadastroClientes::BuscarDadosPublicos()
 {
     ControladorRegistro& c = *controlador_;
     const bool empresa = c.Texto(QStringLiteral("pessoa")) == QLatin1String("J");
-    Shell().ConsultaPublica(empresa, c.Texto(empresa ? QStringLiteral("cnpj") : QStringLiteral("cpf")));
+    const auto dados = Shell().ConsultaPublica(empresa, c.Texto(empresa ? QStringLiteral("cnpj") : QStringLiteral("cpf")));
+    if (!dados || !empresa || !c.Editando()) return;
+    for (const char* col : {"nome", "fantasia", "endereco", "numero", "complemento", "bairro", "cep", "telefone", "email"}) {
+        const QString k = QString::fromLatin1(col);
+        if (!c.Coluna(k)) continue;
+        QString v = dados->value(k).toString();
+        if (const int max = c.TamanhoMaximo(k); max > 0) v = v.left(max);
+        c.SetValor(k, v);
+    }
+    // The state's and the city's list entries with those texts.
+    auto escolher = [&c](const QString& coluna, const QString& texto) {
+        for (const Escolha& e : c.ItensLista(coluna))
+            if (e.texto.compare(texto, Qt::CaseInsensitive) == 0) {
+                c.SetValor(coluna, e.valor);
+                return;
+            }
+    };
+    escolher(QStringLiteral("codigo_estado"), dados->value(QStringLiteral("uf")).toString());
+    escolher(QStringLiteral("codigo_cidade"), dados->value(QStringLiteral("municipio")).toString());
+    c.Focar(QStringLiteral("ie"));
 }
 
 void CadastroClientes::ConsultarBureau()

@@ -363,8 +363,11 @@ QWidget* FormRegistro::criarEditor(const CampoDeclarado& campo, QWidget* pai)
         if (campo.editor == Editor::Rotulo) {
             v->linha->setReadOnly(true);
             v->linha->setStyleSheet(QStringLiteral("color: red"));
-        } else if (campo.editor == Editor::Inteiro) {
+        } else if (campo.editor == Editor::Inteiro || campo.somenteDigitos) {
             v->linha->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), v->linha));
+            if (campo.editor == Editor::Senha) v->linha->setEchoMode(QLineEdit::Password);
+        } else if (campo.editor == Editor::Senha) {
+            v->linha->setEchoMode(QLineEdit::Password);
         } else if (campo.editor == Editor::Decimal) {
             v->linha->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*,?[0-9]*")), v->linha));

@@ -1,0 +1,295 @@
+// The windows of the sellers, campaigns, follow-up, settings and packing list offscreen, driven as a
+// user would, and the prints on the page model: the supplier and carrier lists, the prescription
+// and the packing list. With QVR_CAPTURAS set, each window is saved there as a PNG.
+#include "apoio.h"
+#include "https_standin.h"
+#include "test_certs.h"
+
+#include "platform/report/saida.h"
+#include "platform/settings.h"
+#include "registries/consultas/cnpj.h"
+#include "registries/ui/dialogo_cnpj.h"
+#include "registries/controlador.h"
+#include "registries/cadastros/receitas.h"
+#include "registries/cadastros/vendedores.h"
+#include "registries/relatorios/impressoes.h"
+#include "registries/relatorios/listas.h"
+#include "registries/ui/fabrica.h"
+#include "registries/ui/formregistro.h"
+#include "registries/ui/formromaneio.h"
+#include "registries/ui/formvendas.h"
+#include "reports/servicos.h"
+#include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuarios.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <memory>
+
+using namespace registries;
+
+namespace {
+
+class ParametrosJanelas : public relatorios::ParametrosNFE {
+public:
+    QVariant campo(const QString& nome) const override
+    {
+        if (nome == QLatin1String("emitente_nomefantasia")) return QStringLiteral("Loja Teste");
+        if (nome == QLatin1String("emitente_telefone")) return QStringLiteral("(11)4444-5555");
+        if (nome == QLatin1String("CONTROLAR_SALDO_VENDA")) return true;
+        return {};
+    }
+};
+
+class Janelas : public apoio::Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS UCTabUsers (UCIdUser SERIAL PRIMARY KEY, UCUserName VARCHAR(60), "
+                           "UCLogin VARCHAR(30) NOT NULL, UCPassword VARCHAR(250))"));
+        relatorios::setParametrosNFE(&parametros);
+        saida = std::make_unique<report::HostSaidaRoteiro>();
+    }
+    void TearDown() override
+    {
+        saida.reset();
+        relatorios::setParametrosNFE(nullptr);
+        Base::TearDown();
+    }
+    void capturar(QWidget* w, const QString& nome)
+    {
+        const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+        if (pasta.isEmpty()) return;
+        QDir().mkpath(pasta);
+        w->grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+    }
+    void digitar(QLineEdit* le, const QString& texto)
+    {
+        ASSERT_TRUE(le);
+        le->setFocus();
+        le->setText(texto);
+        emit le->editingFinished();
+    }
+    ParametrosJanelas parametros;
+    std::unique_ptr<report::HostSaidaRoteiro> saida;
+};
+
+TEST_F(Janelas, SellerTypedWithItsNumberIsStoredKeyed)
+{
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroVendedores"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    ASSERT_TRUE(f);
+    f->resize(1000, 700);
+    f->show();
+    f->Botao(QStringLiteral("incluir"))->click();
+    digitar(qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("nome"))), QStringLiteral("VENDEDOR DA TELA"));
+    auto* senha = qobject_cast<QLineEdit*>(f->Editor(kSenhaIdentificador));
+    ASSERT_TRUE(senha);
+    EXPECT_EQ(senha->echoMode(), QLineEdit::Password);
+    digitar(senha, QStringLiteral("55501"));
+    capturar(f, QStringLiteral("vendedores"));
+    f->Botao(QStringLiteral("salvar"))->click();
+    EXPECT_FALSE(f->Controlador().Editando()) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT senha FROM vendedores WHERE nome = 'VENDEDOR DA TELA'")).toString(),
+              UFuncoesUsuarios::ChaveSenhaIdentificadora(QStringLiteral("55501")));
+    // back in a change, the editor is empty: nothing of the number is shown
+    f->Botao(QStringLiteral("alterar"))->click();
+    EXPECT_TRUE(senha->text().isEmpty());
+    f->Botao(QStringLiteral("abandonar"))->click();
+    EXPECT_TRUE(f->Legenda()->text().contains(QStringLiteral("não há senha padrão")));
+}
+
+TEST_F(Janelas, CampaignCreatedAndActivatedInTheList)
+{
+    TFrmCashBackConfiguracoes f(db());
+    f.resize(1000, 700);
+    f.show();
+    EXPECT_EQ(f.CodigoProduto->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.DiasLiberar->value(), 30);
+    const QDateTime inicio(QDate(2027, 1, 1), QTime(0, 0));
+    f.IniciaEM->setDateTime(inicio);
+    f.FinalizaEM->setDateTime(inicio.addSecs(-60));
+    f.Lancar->click();
+    EXPECT_EQ(mensagens(), QStringList{kPeriodoCashback});
+    f.FinalizaEM->setDateTime(inicio.addDays(5));
+    f.ValorCashBack->setText(QStringLiteral("2,50"));
+    f.Lancar->click();
+    EXPECT_EQ(mensagens().size(), 1);
+    const int linhas = f.Campanhas->rowCount();
+    ASSERT_GE(linhas, 1);
+    const qint64 codigo = f.Campanhas->item(linhas - 1, 0)->text().toLongLong();
+    EXPECT_EQ(valor(QStringLiteral("SELECT valor::text FROM cashback_config WHERE codigo = %1").arg(codigo)).toString(), QStringLiteral("2.50"));
+    f.Campanhas->item(linhas - 1, 9)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT ativo FROM cashback_config WHERE codigo = %1").arg(codigo)).toBool());
+    EXPECT_EQ(f.Campanhas->item(linhas - 1, 9)->checkState(), Qt::Checked);
+    capturar(&f, QStringLiteral("cashback"));
+}
+
+TEST_F(Janelas, FollowUpContactCancelLeavesTheRowAndSettingsConfirm)
+{
+    TfrmControlePosVenda f(db());
+    bool cancelar = true;
+    f.editarContato = [&](ContatoPosVenda& c) {
+        c.entrouEmContato = true;
+        return !cancelar;
+    };
+    const int cli = valor(QStringLiteral("INSERT INTO clientes (codigo, nome) SELECT COALESCE(MAX(codigo), 0) + 1, 'JANELA' FROM clientes "
+                                         "RETURNING codigo")).toInt();
+    const int v = valor(QStringLiteral("INSERT INTO vendas1 (emissao, codigo_cliente, nome_cliente, lancado) VALUES (current_date - 15, %1, "
+                                       "'JANELA', 'S') RETURNING numero").arg(cli)).toInt();
+    f.rbRelatorio->button(1)->click();
+    ASSERT_EQ(f.Linhas(), 1);
+    EXPECT_TRUE(f.btnGerar->isEnabled());
+    f.RegistrarContato(0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM controle_pos_vendas WHERE numero = %1").arg(v)), 0);
+    cancelar = false;
+    f.RegistrarContato(0);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT entrou_em_contato FROM controle_pos_vendas WHERE numero = %1").arg(v)).toBool());
+    f.cbsomentecontactados->setChecked(true);
+    EXPECT_EQ(f.Linhas(), 0);
+    EXPECT_FALSE(f.btnGerar->isEnabled());
+
+    TFrmParametrosAgenda a(db(), 41);
+    EXPECT_TRUE(a.Intervalo->button(3)->isChecked());  // no row yet: "1 em 1 hora"
+    a.Intervalo->button(1)->click();
+    a.Repeticoes->setValue(4);
+    a.Confirmar->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT minutos_intervalo || '/' || vezes_repetir FROM parametros_agenda WHERE estacao = 41")).toString(),
+              QStringLiteral("15/4"));
+    TFrmParametrosProgramaPontos p(db());
+    p.VALOR->setText(QStringLiteral("25,00"));
+    p.PONTOS->setValue(2);
+    p.ativar_promocao->setChecked(true);
+    p.Salvar->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT ativo || pontos FROM programa_pontos")).toString(), QStringLiteral("S2"));
+    mensagens();
+}
+
+TEST_F(Janelas, PackingListLinesAndItsPrints)
+{
+    const int cli = valor(QStringLiteral("INSERT INTO clientes (codigo, nome, endereco, nome_cidade, nome_estado) SELECT COALESCE(MAX(codigo), 0) + 1, "
+                                         "'CLIENTE CARGA', 'RUA A', 'SANTOS', 'SP' FROM clientes RETURNING codigo")).toInt();
+    const qint64 prod = valor(QStringLiteral("INSERT INTO produtos (codigo, nome, un) SELECT COALESCE(MAX(codigo), 0) + 1, 'CIMENTO', 'SC' "
+                                             "FROM produtos RETURNING codigo")).toLongLong();
+    const int pedido = valor(QStringLiteral("INSERT INTO vendas1 (emissao, codigo_cliente, nome_cliente, lancado) VALUES (current_date, %1, "
+                                            "'CLIENTE CARGA', 'S') RETURNING numero").arg(cli)).toInt();
+    sql(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, qtd, devolvido) VALUES (%1, %2, 'CIMENTO', 10, 'N')")
+            .arg(pedido).arg(prod));
+    TFrmRomaneio f(db());
+    f.resize(1100, 750);
+    f.show();
+    EXPECT_EQ(f.LBCabecalho->text(), QStringLiteral("Romaneio"));
+    ControladorRegistro& c = f.Registro->Controlador();
+    f.Registro->Botao(QStringLiteral("incluir"))->click();
+    c.SetValor(QStringLiteral("placa"), QStringLiteral("XYZ9A88"));
+    c.SetValor(QStringLiteral("motorista"), QStringLiteral("JOAO"));
+    f.numero_venda->setText(QString::number(pedido));
+    f.codigo_produto->setText(QString::number(prod));
+    f.nome_produto->setText(QStringLiteral("CIMENTO"));
+    f.qtd->setText(QStringLiteral("11"));
+    f.AdicionarLinha();  // saves the list first, then refuses the quantity
+    EXPECT_FALSE(c.Editando());
+    ASSERT_GT(f.NumeroAtual(), 0);
+    EXPECT_EQ(mensagens().size(), 1);
+    f.numero_venda->setText(QString::number(pedido));
+    f.qtd->setText(QStringLiteral("10"));
+    f.AdicionarLinha();
+    EXPECT_EQ(f.Pedidos->model()->rowCount(), 1) << mensagens().join(QLatin1Char('|')).toStdString();
+    capturar(&f, QStringLiteral("romaneio"));
+    f.Imprimir();
+    ASSERT_FALSE(saida->visualizados.empty());
+    const QStringList topo = saida->visualizados.back().paginas[0].textosDaBanda(QStringLiteral("cabecalho"));
+    EXPECT_EQ(topo.value(1), QStringLiteral("Romaneio Nº %1").arg(f.NumeroAtual()));
+    EXPECT_TRUE(topo.value(2).startsWith(QStringLiteral("Motorista: JOAO - Placa: XYZ9A88 - Data: ")));
+    EXPECT_TRUE(saida->visualizados.back().textos().contains(QStringLiteral("10,00")));
+    EXPECT_TRUE(saida->visualizados.back().textos().contains(QStringLiteral("RUA A, , , , ")));
+}
+
+TEST_F(Janelas, SupplierAndCarrierListsAndThePrescriptionPrint)
+{
+    sql(QStringLiteral("DELETE FROM fornecedores"));
+    sql(QStringLiteral("INSERT INTO fornecedores (codigo, nome, nome_fantasia) VALUES (2, 'ALFA', 'A'), (1, 'ZETA', 'Z')"));
+    TFrmRelatorioFornecedores forn(db());
+    forn.show();
+    forn.ordem->selecionar(1);
+    forn.confirmarClick();
+    ASSERT_EQ(saida->visualizados.size(), 1u);
+    const report::Documento& d = saida->visualizados.back();
+    QStringList topo = d.paginas[0].textosDaBanda(QStringLiteral("cabecalho"));
+    EXPECT_EQ(topo.mid(0, 3), (QStringList{QStringLiteral("Loja Teste"), QStringLiteral("Relatório De Fornecedores"),
+                                            QStringLiteral("Relatório por  nome")}));
+    const QStringList det = d.paginas[0].textosDaBanda(QStringLiteral("detalhe"));
+    EXPECT_LT(det.indexOf(QStringLiteral("ALFA")), det.indexOf(QStringLiteral("ZETA")));
+    forn.close();
+    TFrmRelatorioFornecedores outra(db());
+    outra.show();
+    EXPECT_EQ(outra.ordem->valor(), QStringLiteral("0"));  // reopened: by code again
+
+    sql(QStringLiteral("DELETE FROM transportadoras"));
+    sql(QStringLiteral("INSERT INTO transportadoras (codigo, nome) VALUES (1, 'TRANSP UM')"));
+    TFrmRelatorioTransportadoras t(db());
+    t.confirmarClick();
+    topo = saida->visualizados.back().paginas[0].textosDaBanda(QStringLiteral("cabecalho"));
+    EXPECT_EQ(topo.value(1), QStringLiteral("Relatório de Transportadoras"));
+    EXPECT_TRUE(topo.value(2).isEmpty());
+    EXPECT_TRUE(saida->visualizados.back().paginas[0].textosDaBanda(QStringLiteral("legendas")).contains(QStringLiteral("Cliente")));
+
+    const QVariantMap receita{{QStringLiteral("codigo"), 1}, {QStringLiteral("nome"), QStringLiteral("PACIENTE")},
+                              {QStringLiteral("telefone"), QStringLiteral("1133334444")}, {QStringLiteral("longe_od"), QStringLiteral("-1,25")},
+                              {QStringLiteral("cor_longe"), QStringLiteral("MARROM")}, {QStringLiteral("perto_dp"), QStringLiteral("62")},
+                              {QStringLiteral("nome_medico"), QStringLiteral("DR OLHO")}, {QStringLiteral("observacao"), QStringLiteral("uso diario")}};
+    auto r = ImpressaoReceita(receita, QStringLiteral("Loja Teste"), QStringLiteral("(11)4444-5555"));
+    const report::Documento doc = report::gerar(*r);
+    const QStringList textos = doc.textos();
+    for (const char* esperado : {"Loja Teste", "Telefone: (11)4444-5555", "PACIENTE", "LONGE", "PERTO", "-1,25", "MARROM", "62",
+                                 "Receita do Dr.", "DR OLHO", "uso diario", "1/1"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado;
+    ControladorRegistro vazio(CadastroReceitas(), db());
+    vazio.Abrir();
+    EXPECT_FALSE(ImprimirReceita(vazio));
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Nenhuma receita Selecionada!")});
+}
+
+TEST_F(Janelas, CnpjDialogHandsBackOnlyWhenConfirmed)
+{
+    static const std::string pasta =
+        (QDir::tempPath() + QStringLiteral("/qvr-janelas-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
+    const qvrtest::TestCerts& certs = qvrtest::testCerts(pasta);
+    qvrtest::StandinOptions o;
+    o.certFile = certs.serverCert;
+    o.keyFile = certs.serverKey;
+    qvrtest::HttpsStandin servidor(o);
+    servidor.start();
+    servidor.setDefault(qvrtest::StandinReply::soap("{\"nome\":\"Loja, Exemplo\",\"uf\":\"SP\",\"cep\":\"01.001-000\"}"));
+    platform::Settings::setValue(kGrupoConsultaCNPJ, kChaveEnderecoCNPJ, QString::fromStdString(servidor.baseUrl()) + QStringLiteral("/"));
+    platform::Settings::setValue(kGrupoConsultaCNPJ, kChaveCACNPJ, QString::fromStdString(certs.caCert));
+    for (bool confirmar : {false, true}) {
+        TFrmConsultaCNPJ d;
+        d.show();
+        d.EditCNPJ->setText(QStringLiteral("11222333000181"));
+        d.btnConsultar->click();
+        EXPECT_EQ(d.Editor(QStringLiteral("EditRazaoSocial"))->text(), QStringLiteral("LOJA EXEMPLO"));
+        EXPECT_EQ(d.Editor(QStringLiteral("EditCEP"))->text(), QStringLiteral("01001-000"));
+        capturar(&d, QStringLiteral("consulta_cnpj"));
+        if (confirmar) d.findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+        else d.close();  // the window's close box
+        EXPECT_EQ(d.podeAtualizarDados, confirmar);
+        if (confirmar) EXPECT_EQ(d.Resultado().value(QStringLiteral("nome")).toString(), QStringLiteral("LOJA EXEMPLO"));
+    }
+    servidor.stop();
+    mensagens();
+}
+
+}  // namespace
