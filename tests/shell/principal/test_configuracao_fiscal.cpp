@@ -335,7 +335,7 @@ TEST(ConfiguracaoFiscal, ConsultarSatNoDispositivoDaEstacao)
                                                                   : QStringLiteral("Falha na Comunicação com o SAT")))
             << caixas.last().text.toStdString();
     }
-    // The device's files stay in the station's data folder.
-    EXPECT_TRUE(QDir(QDir(qEnvironmentVariable("QVR_DATA_DIR")).filePath(QStringLiteral("SAT/Enviado"))).exists());
+    // The device's files stay in the station's data folder, in the SAT folders of the configuration.
+    EXPECT_TRUE(QDir(QDir(qEnvironmentVariable("QVR_DATA_DIR")).filePath(QStringLiteral("SAT/LOGS"))).exists());
     limparFiscal();
 }

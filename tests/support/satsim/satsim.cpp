@@ -18,6 +18,7 @@
 //   codificacao          "cp1252" (default) or "utf8" for the answers' texts
 //   campos_status        27 or 28 (default) fields in the status answer
 //   mac_vazio, dh_cfe_antigo   status answer details
+//   dh_cfe_dias          the last transmission that many days before the device's current date
 //   ver_layout           the layout version in the status answer (default "00.08")
 //
 // Codes of every command: xx000 success, xx001 wrong activation code, xx097 locked after three
@@ -790,7 +791,9 @@ SATSIM_EXPORT const char *ConsultarStatusOperacional(int numeroSessao, const cha
         return r;
     const QDateTime agora = QDateTime::currentDateTime();
     const QString dh = agora.toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QString dhCFe = c.knobs.value(QStringLiteral("dh_cfe_antigo")).toBool() ? QStringLiteral("20150101000000") : dh;
+    QString dhCFe = c.knobs.value(QStringLiteral("dh_cfe_antigo")).toBool() ? QStringLiteral("20150101000000") : dh;
+    if (c.knobs.contains(QStringLiteral("dh_cfe_dias")))
+        dhCFe = agora.addDays(-c.knobs.value(QStringLiteral("dh_cfe_dias")).toInt()).toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString ultimo = c.estado.value(QStringLiteral("ultimaChave")).toString();
     QStringList f = {ajustarSessao(c, numeroSessao), QStringLiteral("10000"), QStringLiteral("Resposta com Sucesso."),
                      QString(), QString(), QString::number(c.estado.value(QStringLiteral("serie")).toInt()),
