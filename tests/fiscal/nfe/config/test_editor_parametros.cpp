@@ -161,6 +161,16 @@ TEST(EditorParametros, PastaDoPostgresEComandosDoSAT)
     EXPECT_FALSE(CaminhoPostgresValido(d.path()));  // not a program
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(CaminhoPostgresValido(d.path()));
+    // The form takes only such a folder.
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 5"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (5, 1)"));
+    TEditorParametrosNFE ed(apoioconfig::db(), 5);
+    ed.Abrir(1);
+    ed.Definir(QStringLiteral("caminho_postgres"), QStringLiteral("/tmp"));
+    EXPECT_TRUE(ed.Confirmar().contains(QStringLiteral("pg_dump")));
+    ed.Definir(QStringLiteral("caminho_postgres"), d.path());
+    EXPECT_EQ(ed.Confirmar(), QString());
+    EXPECT_EQ(colunaEditor("caminho_postgres").toString(), d.path());
 
     EXPECT_EQ(ResultadoComandoSAT(QStringLiteral("123|04000|Ativado corretamente|||"), 4000,
                                   QStringLiteral("SAT Ativado Com sucesso"), QStringLiteral("Erro ao Ativar SAT")),

@@ -7,7 +7,14 @@
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 #include "platform/messagebox.h"
 #include "platform/segredos.h"
+#include "fiscal/nfe/config/estacao/editor_parametros.h"
+#include "support/https/test_certs.h"
 #include "support/imprime_qstring.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,4 +112,52 @@ TEST(FrmLogNFCeOffline, ListaEDetalhes)
     f.findChild<QPushButton*>(QStringLiteral("BTNImprimir"))->click();
     EXPECT_EQ(impressas, (QList<int>{912}));
     EXPECT_TRUE(valor(QStringLiteral("SELECT visualizado FROM log_vendas_nfce_off WHERE numero_venda_off = 912")).toBool());
+}
+
+// Every secret typed and confirmed: the row, the data folder and the settings hold none in clear;
+// the imported certificate's serial fills the field.
+TEST(FrmParametrosNFE, SegredosNuncaEmClaroECertificadoImportado)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj) VALUES (6, 1, '12.345.678/0001-95')"));
+    const QString dir = QDir::tempPath() + QStringLiteral("/qvr-config-import-%1").arg(QCoreApplication::applicationPid());
+    qvrtest::testCerts(dir.toStdString());
+    const QString senhaPfx =
+        QString::fromStdString(qvrtest::readFile((dir + QStringLiteral("/pfx-senha.txt")).toStdString())).trimmed();
+    QStringList segredos;
+    {
+        TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+        EXPECT_TRUE(f.ImportarCertificado(dir + QStringLiteral("/empresa.pfx"), senhaPfx).isEmpty());
+        EXPECT_EQ(campoForm<QLineEdit>(f, "certificado_numserie")->text(), QStringLiteral("8A2F00C31D4E5B6A"));
+        segredos << senhaPfx;
+        for (const TFrmParametrosNFE::Ligacao& l : TFrmParametrosNFE::Ligacoes())
+            if (l.codificacao == TFrmParametrosNFE::Codificacao::Segredo &&
+                QLatin1String(l.coluna) != QLatin1String("certificado_senha")) {
+                const QString s = QStringLiteral("segredo-%1-XYZ").arg(QLatin1String(l.coluna));
+                campoForm<QLineEdit>(f, l.coluna)->setText(s);
+                segredos << s;
+            }
+        // The secrets of the other pages go through the same editor.
+        for (const QString& c : fiscalconfig::ColunasSecretas())
+            if (!f.Campo(c)) {
+                const QString s = QStringLiteral("segredo-%1-XYZ").arg(c);
+                f.LerCampos();
+                f.Editor().Definir(c, s);
+                segredos << s;
+            }
+        ASSERT_TRUE(f.Confirmar());
+    }
+    EXPECT_EQ(colunaForm("certificado_numserie").toString(), QStringLiteral("8A2F00C31D4E5B6A"));
+    const QString linha = valor(QStringLiteral("SELECT row_to_json(p)::text FROM parametros_nota p WHERE estacao = 6")).toString();
+    QString arquivos;
+    // The data folder (logs, exchange folders, the key) and the settings under it, every file.
+    for (QDirIterator it(apoioconfig::pasta().path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile f(it.next());
+        if (f.size() < 1 << 20 && f.open(QIODevice::ReadOnly)) arquivos += QString::fromUtf8(f.readAll());
+    }
+    for (const QString& s : segredos) {
+        SCOPED_TRACE(s.toStdString());
+        EXPECT_FALSE(linha.contains(s));
+        EXPECT_FALSE(arquivos.contains(s));
+    }
 }

@@ -126,6 +126,13 @@ QString TEditorParametrosNFE::Confirmar(const std::function<void()>& atualizar)
         if ((nova_ || it.value() != original_.value(it.key())) && funcoes::IdentificadorValido(it.key()))
             colunas << it.key();
     const bool logoMudou = logo_ != logoOriginal_;
+    // The backup runs a program from this folder: only one that holds pg_dump is taken.
+    const QString pg = atual_.value(QStringLiteral("caminho_postgres")).toString().trimmed();
+    if (atual_.value(QStringLiteral("caminho_postgres")) != original_.value(QStringLiteral("caminho_postgres"))) {
+        if (!pg.isEmpty() && !CaminhoPostgresValido(pg))
+            return QStringLiteral("A pasta %1 não contém o programa pg_dump do PostgreSQL.").arg(pg);
+        qInfo("Pasta dos programas do PostgreSQL alterada para %s (estação %d).", qUtf8Printable(pg), estacao_);
+    }
     if (colunas.isEmpty() && !logoMudou && !nova_) return {};
     QString recusa;
     funcoes::EmTransacao(db_, [&] {

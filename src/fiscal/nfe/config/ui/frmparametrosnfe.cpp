@@ -1,5 +1,6 @@
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 
+#include "fiscal/nfe/config/estacao/importacao_certificado.h"
 #include "shell/mensagens.h"
 
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -118,6 +120,21 @@ void TFrmParametrosNFE::montar()
                 LerCampos();
             });
             h->addWidget(b);
+            auto* importar = new QPushButton(QStringLiteral("Importar certificado"));
+            importar->setObjectName(QStringLiteral("ImportarCertificado"));
+            connect(importar, &QPushButton::clicked, this, [this] {
+                const QString arq = QFileDialog::getOpenFileName(this, QStringLiteral("Importar certificado"), QString(),
+                                                                 QStringLiteral("Certificados PKCS#12 (*.pfx *.p12)"));
+                if (arq.isEmpty()) return;
+                bool ok = false;
+                const QString senha = QInputDialog::getText(this, QStringLiteral("Importar certificado"),
+                                                            QStringLiteral("Senha do certificado:"), QLineEdit::Password,
+                                                            QString(), &ok);
+                if (!ok) return;
+                const QString erro = ImportarCertificado(arq, senha);
+                if (!erro.isEmpty()) UFuncoesMensagens::Alerta(erro);
+            });
+            h->addWidget(importar);
             formularios[pagina]->addRow(QString::fromUtf8(l.legenda), linha);
         } else {
             formularios[pagina]->addRow(QString::fromUtf8(l.legenda), campo);
@@ -213,6 +230,18 @@ bool TFrmParametrosNFE::Confirmar()
         return false;
     }
     return true;
+}
+
+QString TFrmParametrosNFE::ImportarCertificado(const QString& arquivo, const QString& senha)
+{
+    LerCampos();
+    const fiscalconfig::CertificadoImportado r = fiscalconfig::ImportarCertificado(
+        arquivo, senha, editor_.Valor(QStringLiteral("emitente_cnpj")).toString(), QDate::currentDate());
+    if (!r.erro.isEmpty()) return r.erro;
+    static_cast<QLineEdit*>(Campo(QStringLiteral("certificado_numserie")))->setText(r.numeroSerie);
+    static_cast<QLineEdit*>(Campo(QStringLiteral("certificado_senha")))->setText(senha);
+    LerCampos();
+    return {};
 }
 
 void TFrmParametrosNFE::Cancelar()

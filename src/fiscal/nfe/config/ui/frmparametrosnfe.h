@@ -27,6 +27,9 @@ public:
     void LerCampos();
     bool Confirmar();
     void Cancelar();
+    // "Importar certificado": the file checked and copied into the store; its serial and password
+    // fill the fields. The reason when refused, empty when imported.
+    QString ImportarCertificado(const QString& arquivo, const QString& senha);
 
     // How a column stores its widget's value.
     enum class Codificacao { Texto, SimNao, ZeroUm, Booleano, Segredo, Lista };
