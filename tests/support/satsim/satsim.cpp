@@ -6,7 +6,8 @@
 // + "/qvr-satsim"), so it survives reloads and other processes: estado.json (activation, serial,
 // last sale, the answers of the last 100 sessions, wrong-code count, lock), chave.pem / cert.pem
 // (made on first use; the coupons are signed with them), chamadas.log (one line per call: function,
-// session, thread). The activation code is kept as its SHA-256 only; the initial code is "12345678".
+// session, thread), argumentos.log (the arguments of the activations and associations). The
+// activation code is kept as its SHA-256 only; the initial code is "12345678".
 //
 // Knobs, read from knobs.json in that folder at every call:
 //   atraso_ms            delay before answering
@@ -105,6 +106,13 @@ struct Chamada {
     QJsonObject estado;
     QString prefixo; // two digits of the command's codes
 };
+
+// argumentos.log: one line per activation or association with what the program sent.
+void registrarArgumentos(const QString &linha)
+{
+    QFile f(arquivo("argumentos.log"));
+    if (f.open(QIODevice::Append)) f.write((linha + QLatin1Char('\n')).toUtf8());
+}
 
 void registrarChamada(const QString &funcao, int sessao)
 {
@@ -682,9 +690,8 @@ SATSIM_EXPORT const char *AtivarSAT(int numeroSessao, int subComando, const char
     c.knobs = lerJson("knobs.json");
     c.estado = estadoInicial();
     registrarChamada(c.funcao, numeroSessao);
-    Q_UNUSED(subComando);
-    Q_UNUSED(cUF);
-    Q_UNUSED(CNPJ);
+    // the arguments, for the tests that check what the program sent
+    registrarArgumentos(QStringLiteral("AtivarSAT;%1;%2;%3").arg(subComando).arg(QString::fromLatin1(CNPJ ? CNPJ : "")).arg(cUF));
     // activation takes the code the taxpayer chooses
     c.estado[QStringLiteral("codigoHash")] = hash(codigoDeAtivacao);
     c.estado[QStringLiteral("ativado")] = true;
@@ -833,8 +840,16 @@ SATSIM_EXPORT const char *ConfigurarInterfaceDeRede(int numeroSessao, const char
                    QStringLiteral("Rede Configurada com Sucesso"));
 }
 
-SATSIM_EXPORT const char *AssociarAssinatura(int numeroSessao, const char *codigoDeAtivacao, const char *, const char *)
+SATSIM_EXPORT const char *AssociarAssinatura(int numeroSessao, const char *codigoDeAtivacao, const char *CNPJvalue,
+                                             const char *assinaturaCNPJs)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        t_pasta = pastaDoAmbiente();
+        registrarArgumentos(QStringLiteral("AssociarAssinatura;%1;%2")
+                                .arg(QString::fromLatin1(CNPJvalue ? CNPJvalue : ""),
+                                     QString::fromLatin1(assinaturaCNPJs ? assinaturaCNPJs : "")));
+    }
     return simples("AssociarAssinatura", "13", numeroSessao, codigoDeAtivacao, true,
                    QStringLiteral("Assinatura do AC Registrada"));
 }

@@ -3,6 +3,7 @@
 #include "apoio_config.h"
 
 #include "fiscal/nfe/config/aplicar.h"
+#include "fiscal/nfe/config/estacao/comandos_sat.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/print/sat/configuracao.h"
 #include "fiscal/sat/ridozsat.h"
@@ -176,4 +177,25 @@ TEST(SondaSAT, TextosDoDispositivo)
     EXPECT_TRUE(t.startsWith(QStringLiteral("SAT sem comunicação! Erro: "))) << t.toStdString();
     // A station without SAT says nothing.
     EXPECT_TRUE(VerificaStatusSAT(satComLinha({{"utilizar_sat", "N"}})).isEmpty());
+}
+
+TEST(ComandosSAT, AtivacaoEAssociacaoComOsArgumentosDaLinha)
+{
+    SimuladorSAT sim;
+    const ConfiguracaoFiscal c = satComLinha(sim.linha());
+    EXPECT_EQ(AtivarSATDaEstacao(c, QStringLiteral("12.345.678/0001-95"), QStringLiteral("SP")),
+              QStringLiteral("SAT Ativado Com sucesso"));
+    EXPECT_EQ(AssociarAssinaturaSAT(c, QStringLiteral("11.222.333/0001-81"), QStringLiteral("12.345.678/0001-95"),
+                                    QStringLiteral(" ASSINATURA-AC ")),
+              QStringLiteral("SAT Associado Com sucesso"));
+    QFile f(sim.dir.filePath(QStringLiteral("argumentos.log")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("AtivarSAT;1;12345678000195;35"),
+                           QStringLiteral("AssociarAssinatura;1122233300018112345678000195;ASSINATURA-AC")}));
+    // An answer other than the success code is reported with its code, never as success.
+    sim.knobs(QJsonObject{{"codigos", QJsonObject{{"AssociarAssinatura", "13001"}}}});
+    EXPECT_TRUE(AssociarAssinaturaSAT(c, QStringLiteral("11222333000181"), QStringLiteral("12345678000195"),
+                                      QStringLiteral("X"))
+                    .startsWith(QStringLiteral("Erro ao Efetuar Associação SAT: 13001")));
 }

@@ -1,5 +1,7 @@
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 
+#include "fiscal/nfe/config/estacao/comandos_sat.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/nfe/config/estacao/importacao_certificado.h"
 #include "shell/mensagens.h"
 
@@ -139,6 +141,59 @@ void TFrmParametrosNFE::montar()
         } else {
             formularios[pagina]->addRow(QString::fromUtf8(l.legenda), campo);
         }
+    }
+    // The SAT commands: asked first, the button disabled while the device works, restored in any case.
+    auto comandoSAT = [this](const QString& legenda, const QString& andamento, const char* nome, auto comando) {
+        auto* b = new QPushButton(legenda);
+        b->setObjectName(QLatin1String(nome));
+        connect(b, &QPushButton::clicked, this, [this, b, legenda, andamento, comando] {
+            if (!UFuncoesMensagens::Pergunta(QStringLiteral("Para Efetuar este procedimento o CNPJ da Empresa deve estar "
+                                                            "configurado corretamente, deseja continuar?")))
+                return;
+            const auto c = fiscalconfig::ConfiguracaoAtual();
+            if (!c) {
+                UFuncoesMensagens::Alerta(QStringLiteral("A configuração fiscal desta estação ainda não foi carregada."));
+                return;
+            }
+            LerCampos();
+            b->setEnabled(false);
+            b->setText(andamento);
+            const QString r = comando(*c);
+            b->setEnabled(true);
+            b->setText(legenda);
+            UFuncoesMensagens::Aviso(r);
+        });
+        return b;
+    };
+    if (QFormLayout* sat = formularios.count(QStringLiteral("SAT")) ? formularios[QStringLiteral("SAT")] : nullptr) {
+        sat->addRow(comandoSAT(QStringLiteral("Ativar SAT"), QStringLiteral("Ativando..."), "AtivarSAT",
+                               [this](const fiscalconfig::ConfiguracaoFiscal& c) {
+                                   return fiscalconfig::AtivarSATDaEstacao(
+                                       c, editor_.Valor(QStringLiteral("emitente_cnpj")).toString(),
+                                       editor_.Valor(QStringLiteral("emitente_uf")).toString());
+                               }),
+                    comandoSAT(QStringLiteral("Associar"), QStringLiteral("Associando..."), "AssociarSAT",
+                               [this](const fiscalconfig::ConfiguracaoFiscal& c) {
+                                   return fiscalconfig::AssociarAssinaturaSAT(
+                                       c, fiscalconfig::InstalacaoFiscal::Ler().cnpjSoftwareHouse,
+                                       editor_.Valor(QStringLiteral("emitente_cnpj")).toString(),
+                                       editor_.Valor(QStringLiteral("sat_assinaturasw")).toString());
+                               }));
+    }
+    // The checkout logo, fitted into its box.
+    if (QFormLayout* geral = formularios.count(QStringLiteral("Geral")) ? formularios[QStringLiteral("Geral")] : nullptr) {
+        auto* logo = new QPushButton(QStringLiteral("Logo"));
+        logo->setObjectName(QStringLiteral("imagem"));
+        connect(logo, &QPushButton::clicked, this, [this] {
+            const QString arq = QFileDialog::getOpenFileName(this, QStringLiteral("Logo"), QString(), QStringLiteral("JPG (*.jpg)"));
+            if (arq.isEmpty()) return;
+            try {
+                editor_.DefinirLogo(fiscalconfig::RedimensionaFoto(arq));
+            } catch (const std::exception& e) {
+                UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
+            }
+        });
+        geral->addRow(QStringLiteral("Logo"), logo);
     }
     auto* botoes = new QHBoxLayout;
     auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"));
