@@ -3,17 +3,15 @@
 #include "fiscal/nfe/config/aplicar.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/nfe/config/estacao/editor_parametros.h"
+#include "fiscal/framework/virautil.h"
 #include "shell/funcoes_texto.h"
 
-#include <QRegularExpression>
 
 #include <future>
 
 namespace fiscalconfig {
 
 namespace {
-
-QString digitosComandoSAT(const QString& s) { return QString(s).remove(QRegularExpression(QStringLiteral("\\D"))); }
 
 // The command on a worker, the caller waiting for its answer (never on a component another thread uses).
 QString noTrabalhadorSAT(const ConfiguracaoFiscal& c, const std::function<QString(RIDOzSAT&)>& comando)
@@ -34,7 +32,7 @@ QString AtivarSATDaEstacao(const ConfiguracaoFiscal& c, const QString& cnpjEmite
 {
     try {
         const QString r = noTrabalhadorSAT(c, [&](RIDOzSAT& sat) {
-            return sat.AtivarSAT(1, digitosComandoSAT(cnpjEmitente).toLatin1(), funcoes::UFToInt(uf.trimmed()));
+            return sat.AtivarSAT(1, VIRaUtil::OnlyNumber(cnpjEmitente).toLatin1(), funcoes::UFToInt(uf.trimmed()));
         });
         return ResultadoComandoSAT(r, 4000, QStringLiteral("SAT Ativado Com sucesso"), QStringLiteral("Erro ao Ativar SAT"));
     } catch (const std::exception& e) {
@@ -46,7 +44,7 @@ QString AssociarAssinaturaSAT(const ConfiguracaoFiscal& c, const QString& cnpjSo
                               const QString& assinatura)
 {
     try {
-        const QByteArray cnpjs = (digitosComandoSAT(cnpjSoftwareHouse) + digitosComandoSAT(cnpjEmitente)).toLatin1();
+        const QByteArray cnpjs = (VIRaUtil::OnlyNumber(cnpjSoftwareHouse) + VIRaUtil::OnlyNumber(cnpjEmitente)).toLatin1();
         const QString r = noTrabalhadorSAT(
             c, [&](RIDOzSAT& sat) { return sat.AssociarAssinatura(cnpjs, assinatura.trimmed().toLatin1()); });
         return ResultadoComandoSAT(r, 13000, QStringLiteral("SAT Associado Com sucesso"),

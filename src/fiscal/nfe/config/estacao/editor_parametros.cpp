@@ -1,5 +1,6 @@
 #include "fiscal/nfe/config/estacao/editor_parametros.h"
 
+#include "fiscal/framework/virautil.h"
 #include "platform/acesso/senhas.h"
 #include "platform/exception.h"
 #include "platform/segredos.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -21,8 +21,6 @@
 namespace fiscalconfig {
 
 namespace {
-
-QString digitosEditor(const QString& s) { return QString(s).remove(QRegularExpression(QStringLiteral("\\D"))); }
 
 bool secretaEditor(const QString& coluna) { return ColunasSecretas().contains(coluna.toLower()); }
 
@@ -140,7 +138,7 @@ QString TEditorParametrosNFE::Confirmar(const std::function<void()>& atualizar)
         if (nova_) {
             // One store number per company, whichever station adds it.
             funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('parametros_nota.loja'))"), {}, db_);
-            const QString cnpj = digitosEditor(atual_.value(QStringLiteral("emitente_cnpj")).toString());
+            const QString cnpj = VIRaUtil::OnlyNumber(atual_.value(QStringLiteral("emitente_cnpj")).toString());
             if (!cnpj.isEmpty() &&
                 funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM parametros_nota WHERE estacao = :wE AND "
                                                  "regexp_replace(coalesce(emitente_cnpj, ''), '\\D', '', 'g') = :wCNPJ"),

@@ -2,10 +2,10 @@
 
 #include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/framework/ssl/dfessl_wincrypt.h"
+#include "fiscal/framework/virautil.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <openssl/pkcs12.h>
@@ -39,8 +39,6 @@ QString abrirPkcs12Importacao(const QByteArray& dados, const QString& senha)
     return {};
 }
 
-QString digitosImportacao(const QString& s) { return QString(s).remove(QRegularExpression(QStringLiteral("\\D"))); }
-
 }  // namespace
 
 CertificadoImportado ImportarCertificado(const QString& arquivo, const QString& senha, const QString& cnpj,
@@ -65,16 +63,16 @@ CertificadoImportado ImportarCertificado(const QString& arquivo, const QString& 
         ssl.SetSenha(AnsiString(senha.toUtf8()));
         ssl.CarregarCertificado();
         r.numeroSerie = ssl.CertNumeroSerie().toUpper();
-        r.cnpj = digitosImportacao(ssl.CertCNPJ());
+        r.cnpj = VIRaUtil::OnlyNumber(ssl.CertCNPJ());
         r.razaoSocial = ssl.CertRazaoSocial();
         r.validade = ssl.CertDataVenc().toQDateTime().date();
     } catch (const std::exception& e) {
         r.erro = QStringLiteral("Certificado %1: %2").arg(arquivo, QString::fromUtf8(e.what()));
         return r;
     }
-    if (!cnpj.trimmed().isEmpty() && digitosImportacao(cnpj) != r.cnpj) {
+    if (!cnpj.trimmed().isEmpty() && VIRaUtil::OnlyNumber(cnpj) != r.cnpj) {
         r.erro = QStringLiteral("Certificado %1: o CNPJ do certificado (%2) não é o da empresa (%3).")
-                     .arg(arquivo, r.cnpj, digitosImportacao(cnpj));
+                     .arg(arquivo, r.cnpj, VIRaUtil::OnlyNumber(cnpj));
         return r;
     }
     if (!r.validade.isValid() || r.validade < hoje) {
