@@ -3,14 +3,18 @@
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
+#include "fiscal/nfe/config/ui/frmlognfceoffline.h"
+#include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 #include "products/ui/registro.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
 #include "registries/ui/formregistro.h"
 #include "sales/maintenance/ui/frm_manutencao_vendas.h"
+#include "sales/posting/lancamento.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
+#include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmmenu.h"
 #include "shell/ui/frmarrumasequencia.h"
 #include "shell/ui/frmcalculadora.h"
@@ -74,6 +78,24 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                                    [] { return shell::Aberta{new TFrmCalendario, false}; });
     shell::Formularios().Registrar(QStringLiteral("TFrmSQL"),
                                    [conexao] { return shell::Aberta{new TFrmSQL(conexao()), false}; });
+    // The fiscal parameters: confirmed, the current store's row is read again, which re-applies it.
+    shell::Formularios().Registrar(QStringLiteral("TFrmParametrosNFE"), [conexao, estacao] {
+        shell::TDMGerais* dm = shell::DMGerais();
+        const int loja = dm && !dm->ParametrosNFE().Vazio() ? dm->ParametrosNFE().Inteiro(QStringLiteral("loja")) : 1;
+        auto reler = [conexao, estacao, loja] {
+            if (shell::TDMGerais* d = shell::DMGerais())
+                d->ParametrosNFE().AbrirCom(conexao(),
+                                            QStringLiteral("select * from parametros_nota where estacao = :wE and loja = :wL"),
+                                            {{QStringLiteral(":wE"), estacao}, {QStringLiteral(":wL"), loja}});
+        };
+        return shell::Aberta{new TFrmParametrosNFE(conexao(), estacao, loja > 0 ? loja : 1, reler), false};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmLogNFCeOffline"), [conexao] {
+        // The sale's print as the sale posting prints it.
+        auto impressao = std::make_shared<UFuncoesVendas::ImpressaoVenda>();
+        return shell::Aberta{new TFrmLogNFCeOffline(conexao(), [impressao](int venda) { impressao->Imprimir(venda); }),
+                             true};
+    });
     shell::Formularios().Registrar(QStringLiteral("TFrmArrumaSequencia"),
                                    [conexao] { return shell::Aberta{new TFrmArrumaSequencia(conexao()), false}; });
 }

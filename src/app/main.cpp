@@ -18,7 +18,13 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/menu/menu.h"
-#include "shell/principal/parametros/configuracao_nfce.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
+#include "fiscal/nfe/config/estacao/vencimento.h"
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "shell/certificados_dfe/fonte_store.h"
+#include "shell/principal/acesso/protecao_tela.h"
+#include "shell/principal/ui/frmskin.h"
+#include "shell/ui/frmselecionarcertificado.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/ui/frmmenu.h"
@@ -32,6 +38,7 @@
 #include "sales/posting/ultima_venda.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMdiArea>
@@ -45,10 +52,50 @@
 #include <memory>
 
 namespace {
+// What the fiscal configuration asks of the main window: its probe, its SAT line, the skin and the
+// lock screen, the certificate picker.
+class HostFiscalPrograma : public fiscalconfig::HostConfiguracaoFiscal {
+public:
+    shell::TFrmMenu* janela = nullptr;
+    bool sondaPendente = false;
+    void IniciarSondaNFCe() override
+    {
+        if (janela) janela->SondaNFCe().Iniciar();
+        else sondaPendente = true;
+    }
+    void MensagemSAT(const QString& texto) override
+    {
+        if (janela) janela->vMsgSAT = texto;
+    }
+    QString EscolherCertificado() override
+    {
+        if (!janela) return {};
+        RIDOzNFe nfe;
+        nfe.Configuracoes().Geral().SetSSLLib(libWinCrypt);
+        QString serie;
+        funcoes::BuscarCertificadoDigital(FonteDoStore(nfe.SSL()), serie);
+        return serie;
+    }
+    void AplicarAparencia(const fiscalconfig::Aparencia& a) override
+    {
+        if (!janela) return;
+        shell::AplicarSkin(a.skin, a.skinAtiva);
+        if (shell::TProtecaoTela* p = janela->ProtecaoTela()) {
+            if (a.protecaoTempo && *a.protecaoTempo > 0) p->Minutos = *a.protecaoTempo;
+            if (a.protecaoAtiva) p->Ativo = *a.protecaoAtiva;
+        }
+    }
+};
+
 // What the main window asks of the cash register.
 class HostMenuCaixa : public shell::HostMenu {
 public:
     explicit HostMenuCaixa(TBancoDados& b) : banco_(b) {}
+    std::function<void()> aoTrocarEmpresa;
+    void EmpresaTrocada() override
+    {
+        if (aoTrocarEmpresa) aoTrocarEmpresa();
+    }
     bool StatusCaixaOk(bool abrindo, bool mensagem) override
     {
         return UFuncoesCaixa::StatusCaixaOk(abrindo, mensagem, banco_.Conexao());
@@ -155,6 +202,8 @@ int main(int argc, char** argv)
     std::unique_ptr<HostMenuCaixa> hostMenu;
     std::unique_ptr<HostCaixaShell> hostCaixa;
     std::unique_ptr<ServicosRegistros> servicos;
+    HostFiscalPrograma hostFiscal;
+    std::unique_ptr<fiscalconfig::TConfiguradorFiscal> configuradorFiscal;
     int falhaModulos = 0;
     PassosInicializacao passos;
     passos.criarModulosDados = [&](TBancoDados& banco) {
@@ -177,8 +226,9 @@ int main(int argc, char** argv)
             dmGerais = std::make_unique<shell::TDMGerais>();
             dmGerais->DataModuleCreate(banco.Conexao(), funcoes::NumeroEstacao());
             shell::DefinirDMGerais(dmGerais.get());
-            // The NFC-e status probe follows the current store's fiscal parameters.
-            shell::RegistrarConfiguracaoNFCe(*dmGerais);
+            // Every fiscal component and print follows the current store's fiscal parameters.
+            configuradorFiscal = std::make_unique<fiscalconfig::TConfiguradorFiscal>(*dmGerais, &hostFiscal);
+            configuradorFiscal->Registrar();
             acesso = std::make_unique<platform::ControleAcesso>(banco.Conexao());
             acesso->maquina = QSysInfo::machineHostName() + QStringLiteral(" - Estação ") + funcoes::vParametrosEstacao;
             if (!acesso->Preparar()) {
@@ -193,6 +243,7 @@ int main(int argc, char** argv)
         }
     };
     passos.liberarModulosDados = [&] {
+        configuradorFiscal.reset();
         shell::DefinirDMGerais(nullptr);
         dmGerais.reset();
     };
@@ -212,6 +263,19 @@ int main(int argc, char** argv)
         janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
         hostMenu = std::make_unique<HostMenuCaixa>(banco);
         janela->host = hostMenu.get();
+        hostFiscal.janela = janela.get();
+        if (hostFiscal.sondaPendente) janela->SondaNFCe().Iniciar();
+        hostMenu->aoTrocarEmpresa = [&] {
+            if (!configuradorFiscal) return;
+            fiscalconfig::HostVencimento h;
+            h.alerta = [](const QString& t) { UFuncoesMensagens::Alerta(t); };
+            h.pergunta = [](const QString& t) { return UFuncoesMensagens::Pergunta(t); };
+            h.abrir = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+            // After the switch has finished: the questions never wait inside it.
+            QTimer::singleShot(0, janela.get(), [&, h] {
+                if (configuradorFiscal) fiscalconfig::VerificaVencimentoCertificado(configuradorFiscal->Atual(), h);
+            });
+        };
         hostCaixa = std::make_unique<HostCaixaShell>(*acesso);
         UFuncoesCaixa::DefinirHost(hostCaixa.get());
         servicos = std::make_unique<ServicosRegistros>(*acesso, banco);
@@ -245,6 +309,7 @@ int main(int argc, char** argv)
         return true;
     };
     passos.liberarJanelaPrincipal = [&] {
+        hostFiscal.janela = nullptr;
         registries::SetShell(nullptr);
         UFuncoesCaixa::DefinirHost(nullptr);
         UFuncoesUsuarios::DialogoGerente() = nullptr;

@@ -166,6 +166,8 @@ TEST(ConfiguracaoFiscal, SondaConsultaAAutoridadeDaLinhaDaEstacao)
         const char* xMotivo;
         const char* esperado;
     } casos[] = {{107, "Serviço em Operação", "NFCe em operação!"},
+                 // the code decides, however the authority words it
+                 {107, "Servico em Operacao", "NFCe em operação!"},
                  {108, "Serviço Paralisado Momentaneamente (curto prazo)", "Serviço Paralisado Momentaneamente (curto prazo)"}};
     for (const Caso& k : casos) {
         qvrtest::Roteiro r;
@@ -180,13 +182,13 @@ TEST(ConfiguracaoFiscal, SondaConsultaAAutoridadeDaLinhaDaEstacao)
         s.Aguardar();
         EXPECT_EQ(s.Mensagem(), QString::fromUtf8(k.esperado));
     }
-    EXPECT_EQ(aut.pedidosDe("status"), 2);
+    EXPECT_EQ(aut.pedidosDe("status"), 3);
     // A change of the row (a post of the parameters) reaches the next probe: production is refused.
     dm.ParametrosNFE().Definir(QStringLiteral("NFCe_ambiente"), 0);
     dm.ParametrosNFE().Post();
     const QString m = VerificaStatusNFCe(ConfiguracaoNFCeConsultas());
     EXPECT_NE(m, QStringLiteral("NFCe em operação!"));
-    EXPECT_EQ(aut.pedidosDe("status"), 3);
+    EXPECT_EQ(aut.pedidosDe("status"), 4);
 }
 
 // The probe's pass settles the station's send journal: an NFC-e sent whose answer never came and
@@ -333,7 +335,7 @@ TEST(ConfiguracaoFiscal, ConsultarSatNoDispositivoDaEstacao)
                                                                   : QStringLiteral("Falha na Comunicação com o SAT")))
             << caixas.last().text.toStdString();
     }
-    // The device's files stay in the station's data folder.
-    EXPECT_TRUE(QDir(QDir(qEnvironmentVariable("QVR_DATA_DIR")).filePath(QStringLiteral("SAT/Enviado"))).exists());
+    // The device's files stay in the station's data folder, in the SAT folders of the configuration.
+    EXPECT_TRUE(QDir(QDir(qEnvironmentVariable("QVR_DATA_DIR")).filePath(QStringLiteral("SAT/LOGS"))).exists());
     limparFiscal();
 }

@@ -92,3 +92,33 @@ TEST(TDMGerais, BancoVazioUsaOsPadroesEFalhaNomeiaATabela)
     for (const char* t : kObrigatorias) EXPECT_EQ(linhas(t, 4), 0) << t;  // one transaction: nothing left
     apoio::sql(QStringLiteral("DROP TRIGGER recusa_sms ON parametros_sms"));
 }
+
+// Two sets over one row (the fiscal parameters and the checkout logo): each post finds the row by
+// its key, whatever the other wrote before; a row gone is an error, never taken as written.
+TEST(TDMGerais, PostAchaALinhaPelaChave)
+{
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 1);
+    shell::ConjuntoParametros& imagem = dm.Conjunto(QStringLiteral("TabelaImagem"));
+    imagem.Abrir(apoio::db(), 1);
+    ASSERT_FALSE(imagem.Vazio());
+    dm.ParametrosNFE().Definir(QStringLiteral("RODAPE_RELATORIO"), QStringLiteral("LOJA CHAVE"));
+    dm.ParametrosNFE().Post();
+    imagem.Definir(QStringLiteral("logo_pdv"), QByteArray("\xff\xd8logo", 6));
+    imagem.Post();
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT length(logo_pdv) FROM parametros_nota WHERE estacao = 1 AND loja = 1"))
+                  .toInt(),
+              6);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT rodape_relatorio FROM parametros_nota WHERE estacao = 1 AND loja = 1"))
+                  .toString(),
+              QStringLiteral("LOJA CHAVE"));
+
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET loja = 99 WHERE estacao = 1 AND loja = 1"));
+    dm.ParametrosNFE().Definir(QStringLiteral("RODAPE_RELATORIO"), QStringLiteral("PERDIDA"));
+    EXPECT_THROW(dm.ParametrosNFE().Post(), std::exception);
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET loja = 1 WHERE estacao = 1 AND loja = 99"));
+    EXPECT_NE(apoio::valor(QStringLiteral("SELECT rodape_relatorio FROM parametros_nota WHERE estacao = 1 AND loja = 1"))
+                  .toString(),
+              QStringLiteral("PERDIDA"));
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET rodape_relatorio = NULL, logo_pdv = NULL WHERE estacao = 1"));
+}

@@ -704,7 +704,11 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
         QByteArray obs;
         int tMed = 1;
         QByteArray dhs = dh;
-        if (temRoteiro && rot.tipo == Roteiro::Tipo::Status) {
+        if (conteudo(msg, "tpAmb") == "1") {
+            // a homologation server refuses a production request
+            c = 252;
+            m = "Rejeicao: Ambiente informado diverge do Ambiente de recebimento";
+        } else if (temRoteiro && rot.tipo == Roteiro::Tipo::Status) {
             c = rot.cStat;
             m = rot.xMotivo.toUtf8();
             obs = rot.xObs.toUtf8();

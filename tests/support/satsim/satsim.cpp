@@ -6,7 +6,8 @@
 // + "/qvr-satsim"), so it survives reloads and other processes: estado.json (activation, serial,
 // last sale, the answers of the last 100 sessions, wrong-code count, lock), chave.pem / cert.pem
 // (made on first use; the coupons are signed with them), chamadas.log (one line per call: function,
-// session, thread). The activation code is kept as its SHA-256 only; the initial code is "12345678".
+// session, thread), argumentos.log (the arguments of the activations and associations). The
+// activation code is kept as its SHA-256 only; the initial code is "12345678".
 //
 // Knobs, read from knobs.json in that folder at every call:
 //   atraso_ms            delay before answering
@@ -18,6 +19,7 @@
 //   codificacao          "cp1252" (default) or "utf8" for the answers' texts
 //   campos_status        27 or 28 (default) fields in the status answer
 //   mac_vazio, dh_cfe_antigo   status answer details
+//   dh_cfe_dias          the last transmission that many days before the device's current date
 //   ver_layout           the layout version in the status answer (default "00.08")
 //
 // Codes of every command: xx000 success, xx001 wrong activation code, xx097 locked after three
@@ -104,6 +106,13 @@ struct Chamada {
     QJsonObject estado;
     QString prefixo; // two digits of the command's codes
 };
+
+// argumentos.log: one line per activation or association with what the program sent.
+void registrarArgumentos(const QString &linha)
+{
+    QFile f(arquivo("argumentos.log"));
+    if (f.open(QIODevice::Append)) f.write((linha + QLatin1Char('\n')).toUtf8());
+}
 
 void registrarChamada(const QString &funcao, int sessao)
 {
@@ -681,9 +690,8 @@ SATSIM_EXPORT const char *AtivarSAT(int numeroSessao, int subComando, const char
     c.knobs = lerJson("knobs.json");
     c.estado = estadoInicial();
     registrarChamada(c.funcao, numeroSessao);
-    Q_UNUSED(subComando);
-    Q_UNUSED(cUF);
-    Q_UNUSED(CNPJ);
+    // the arguments, for the tests that check what the program sent
+    registrarArgumentos(QStringLiteral("AtivarSAT;%1;%2;%3").arg(subComando).arg(QString::fromLatin1(CNPJ ? CNPJ : "")).arg(cUF));
     // activation takes the code the taxpayer chooses
     c.estado[QStringLiteral("codigoHash")] = hash(codigoDeAtivacao);
     c.estado[QStringLiteral("ativado")] = true;
@@ -790,7 +798,9 @@ SATSIM_EXPORT const char *ConsultarStatusOperacional(int numeroSessao, const cha
         return r;
     const QDateTime agora = QDateTime::currentDateTime();
     const QString dh = agora.toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QString dhCFe = c.knobs.value(QStringLiteral("dh_cfe_antigo")).toBool() ? QStringLiteral("20150101000000") : dh;
+    QString dhCFe = c.knobs.value(QStringLiteral("dh_cfe_antigo")).toBool() ? QStringLiteral("20150101000000") : dh;
+    if (c.knobs.contains(QStringLiteral("dh_cfe_dias")))
+        dhCFe = agora.addDays(-c.knobs.value(QStringLiteral("dh_cfe_dias")).toInt()).toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString ultimo = c.estado.value(QStringLiteral("ultimaChave")).toString();
     QStringList f = {ajustarSessao(c, numeroSessao), QStringLiteral("10000"), QStringLiteral("Resposta com Sucesso."),
                      QString(), QString(), QString::number(c.estado.value(QStringLiteral("serie")).toInt()),
@@ -830,8 +840,16 @@ SATSIM_EXPORT const char *ConfigurarInterfaceDeRede(int numeroSessao, const char
                    QStringLiteral("Rede Configurada com Sucesso"));
 }
 
-SATSIM_EXPORT const char *AssociarAssinatura(int numeroSessao, const char *codigoDeAtivacao, const char *, const char *)
+SATSIM_EXPORT const char *AssociarAssinatura(int numeroSessao, const char *codigoDeAtivacao, const char *CNPJvalue,
+                                             const char *assinaturaCNPJs)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        t_pasta = pastaDoAmbiente();
+        registrarArgumentos(QStringLiteral("AssociarAssinatura;%1;%2")
+                                .arg(QString::fromLatin1(CNPJvalue ? CNPJvalue : ""),
+                                     QString::fromLatin1(assinaturaCNPJs ? assinaturaCNPJs : "")));
+    }
     return simples("AssociarAssinatura", "13", numeroSessao, codigoDeAtivacao, true,
                    QStringLiteral("Assinatura do AC Registrada"));
 }

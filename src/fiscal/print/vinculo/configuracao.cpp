@@ -45,7 +45,7 @@ void ConfigurarDANFeNFe(RIDOzNFeDANFeRL &ADANFe, const TLinhaParametros &AParame
     ADANFe.MostraPreview = AParametros.Sim(QStringLiteral("daNFE_mostrar_preview"));
     ADANFe.Impressora = AParametros.Texto(QStringLiteral("daNFE_impressora_padrao"));
     const int casas = AParametros.Inteiro(QStringLiteral("CASAS_DECIMAIS"));
-    if (casas >= 2 && casas <= 5)
+    if (casas >= 2 && casas <= 7)
         ADANFe.CasasDecimais().SetvUnCom(casas);
 }
 

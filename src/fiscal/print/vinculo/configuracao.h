@@ -17,7 +17,7 @@ std::unique_ptr<RIDOzNFeDANFCeFortes> CriarDANFCe();
 
 // PDF folder (pastaDados + "NFe/arquivos/PDF/"), both font sizes from daNFE_tamanho_fonte, preview
 // from daNFE_mostrar_preview, printer from daNFE_impressora_padrao, and unit-value decimals from
-// CASAS_DECIMAIS when it is 2 to 5.
+// CASAS_DECIMAIS when it is 2 to 7.
 void ConfigurarDANFeNFe(RIDOzNFeDANFeRL &ADANFe, const TLinhaParametros &AParametros, const QString &APastaDados);
 // System text, no site, printer NFCE_IMPRESSORA_PADRAO (also when empty), preview, item discounts and
 // additions, PDF folder (nfce_gerados + "/PDF/"), the four margins and the item line's size and style

@@ -1,32 +1,22 @@
 #include "shell/principal/parametros/configuracao_nfce.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
-#include "platform/segredos.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/tarefas/tarefas.h"
 
 namespace shell {
 
 namespace {
-QString segredo(const ConjuntoParametros& p, const QString& coluna, QString* erro)
+fiscalconfig::ConfiguracaoFiscal configuracaoDaLinha(const ConjuntoParametros& p)
 {
-    try {
-        return platform::Segredos::revelar(p.Texto(coluna));
-    } catch (const std::exception&) {
-        if (erro->isEmpty())
-            *erro = QStringLiteral("o valor protegido de %1 não pode ser lido nesta estação (chave da instalação "
-                                   "ausente ou outra).")
-                        .arg(coluna);
-        return {};
-    }
-}
-
-// 0 production, 1 homologation; a missing value is the table's default (homologation).
-TpcnTipoAmbiente ambiente(const ConjuntoParametros& p, const QString& coluna)
-{
-    return !p.Valor(coluna).isNull() && p.Inteiro(coluna) == 0 ? taProducao : taHomologacao;
+    fiscalconfig::LinhasEstacao l;
+    l.estacao = p.Inteiro(QStringLiteral("estacao"));
+    if (!p.Vazio()) l.nota = TLinhaParametros(p.Registro());
+    return fiscalconfig::MontarConfiguracao(l, fiscalconfig::InstalacaoFiscal::Ler());
 }
 }  // namespace
+
+fiscalconfig::ConfiguracaoFiscal LerConfiguracaoFiscal(const ConjuntoParametros& p) { return configuracaoDaLinha(p); }
 
 ParametrosNFCe LerParametrosNFCe(const ConjuntoParametros& p)
 {
@@ -35,29 +25,24 @@ ParametrosNFCe LerParametrosNFCe(const ConjuntoParametros& p)
         r.erro = QStringLiteral("esta estação não tem parâmetros fiscais para a loja escolhida.");
         return r;
     }
-    r.uf = p.Texto(QStringLiteral("WEBSERVICE_UF")).trimmed().toUpper();
-    if (r.uf.isEmpty()) r.uf = p.Texto(QStringLiteral("EMITENTE_UF")).trimmed().toUpper();
-    r.ambiente = ambiente(p, QStringLiteral("NFCe_ambiente"));
-    // 0 normal, 1 contingency (offline for the NFC-e), 2 SCAN, 3 DPEC.
-    switch (p.Inteiro(QStringLiteral("NFCe_formaemissao"))) {
-    case 1: r.formaEmissao = teOffLine; break;
-    case 2: r.formaEmissao = teSCAN; break;
-    case 3: r.formaEmissao = teDPEC; break;
-    default: r.formaEmissao = teNormal; break;
-    }
-    r.arquivoPFX = p.Texto(QStringLiteral("CERTIFICADO_CAMINHO")).trimmed();
-    r.numeroSerie = p.Texto(QStringLiteral("CERTIFICADO_NUMSERIE")).trimmed();
-    r.senhaPFX = segredo(p, QStringLiteral("CERTIFICADO_SENHA"), &r.erro);
-    r.proxyHost = p.Texto(QStringLiteral("PROXY_HOST")).trimmed();
-    const QVariant porta = p.Valor(QStringLiteral("PROXY_PORTA"));
-    r.proxyPorta = porta.isNull() || p.Inteiro(QStringLiteral("PROXY_PORTA")) == 0 ? QString() : porta.toString();
-    r.proxyUsuario = p.Texto(QStringLiteral("PROXY_USER")).trimmed();
-    r.proxySenha = segredo(p, QStringLiteral("PROXY_PASS"), &r.erro);
-    r.pastaSchemas = p.Texto(QStringLiteral("NFCe_esquemas")).trimmed();
-    if (r.pastaSchemas.isEmpty()) r.pastaSchemas = p.Texto(QStringLiteral("GERAL_PATHSCHEMA")).trimmed();
-    r.pastaSalvar = p.Texto(QStringLiteral("NFCe_gerados")).trimmed();
-    r.idCSC = p.Texto(QStringLiteral("nfce_idcsc")).trimmed();
-    r.csc = segredo(p, QStringLiteral("csc_nfce"), &r.erro);
+    // A view of the station's configuration value: one reader of the row.
+    const fiscalconfig::ConfiguracaoFiscal c = configuracaoDaLinha(p);
+    const fiscalconfig::ConfigNFe& n = c.nfce;
+    r.uf = n.uf;
+    r.ambiente = n.ambiente;
+    r.formaEmissao = n.formaEmissao;
+    r.arquivoPFX = n.certificado.arquivoPFX;
+    r.senhaPFX = n.certificado.senha;
+    r.numeroSerie = n.certificado.numeroSerie;
+    r.proxyHost = n.proxyHost;
+    r.proxyPorta = n.proxyPorta;
+    r.proxyUsuario = n.proxyUsuario;
+    r.proxySenha = n.proxySenha;
+    r.pastaSchemas = n.pathSchemas;
+    r.pastaSalvar = n.pathSalvar;
+    r.idCSC = n.idCSC;
+    r.csc = n.csc;
+    r.erro = c.erro;
     return r;
 }
 

@@ -5,6 +5,7 @@
 // never sees half a reconfiguration.
 
 #include "fiscal/framework/pcnconversao.h"
+#include "fiscal/nfe/config/configuracao.h"
 
 #include <QString>
 
@@ -30,7 +31,9 @@ struct ParametrosNFCe {
     QString erro;
 };
 
-// The settings of the row the set stands on. The secrets are read through the protector.
+// The station's configuration value of the row the set stands on (the fiscal row alone).
+fiscalconfig::ConfiguracaoFiscal LerConfiguracaoFiscal(const ConjuntoParametros& p);
+// The background component's settings: a view of that value.
 ParametrosNFCe LerParametrosNFCe(const ConjuntoParametros& p);
 // Configures a component built with the background preset; throws the row's error.
 void AplicarParametrosNFCe(const ParametrosNFCe& p, RIDOzNFe& nfe);

@@ -1,21 +1,14 @@
 #include "shell/principal/parametros/configuracao_sat.h"
 
-#include "platform/segredos.h"
-#include "platform/settings.h"
+#include "shell/principal/parametros/configuracao_nfce.h"
 #include "shell/principal/parametros/dmgerais.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace shell {
 
-RIDOzSATModelo ModeloSAT(const QString& nome)
-{
-    const QString n = nome.trimmed().toLower();
-    if (n == QLatin1String("satdinamico_cdecl")) return satDinamico_cdecl;
-    if (n == QLatin1String("satdinamico_stdcall")) return satDinamico_stdcall;
-    if (n == QLatin1String("mfe_integrador_xml")) return mfe_Integrador_XML;
-    return satNenhum;
-}
+RIDOzSATModelo ModeloSAT(const QString& nome) { return fiscalconfig::ModeloSATDoTexto(nome); }
 
 ParametrosSAT LerParametrosSAT(const ConjuntoParametros& p)
 {
@@ -24,26 +17,23 @@ ParametrosSAT LerParametrosSAT(const ConjuntoParametros& p)
         r.erro = QStringLiteral("esta estação não tem parâmetros fiscais para a loja escolhida.");
         return r;
     }
-    r.utilizar = p.Texto(QStringLiteral("utilizar_sat")).trimmed().toUpper() == QLatin1String("S");
-    r.modelo = ModeloSAT(p.Valor(QStringLiteral("SAT_MODELO")).isNull() ? QStringLiteral("satDinamico_stdcall")
-                                                                         : p.Texto(QStringLiteral("SAT_MODELO")));
-    r.biblioteca = p.Texto(QStringLiteral("SAT_DLL")).trimmed();
-    r.utf8 = p.Logico(QStringLiteral("SAT_UTF8"));
-    r.paginaCodigo = p.Inteiro(QStringLiteral("SAT_PAG_COD"));
-    r.arquivoLog = p.Texto(QStringLiteral("SAT_LOG")).trimmed();
-    r.ambiente = !p.Valor(QStringLiteral("sat_ambiente")).isNull() && p.Inteiro(QStringLiteral("sat_ambiente")) == 1
-                     ? taHomologacao
-                     : taProducao;
-    r.pasta = QDir(platform::dataDir()).filePath(QStringLiteral("SAT"));
-    try {
-        r.codigoAtivacao = platform::Segredos::revelar(p.Texto(QStringLiteral("sat_codigo_ativacao"))).toUtf8();
-    } catch (const std::exception&) {
-        r.erro = QStringLiteral("o código de ativação do SAT (sat_codigo_ativacao) não pode ser lido nesta estação "
-                                "(chave da instalação ausente ou outra).");
-    }
-    if (r.erro.isEmpty() && r.modelo == satNenhum)
+    // A view of the station's configuration value.
+    const fiscalconfig::ConfiguracaoFiscal c = LerConfiguracaoFiscal(p);
+    const fiscalconfig::ConfigSAT& s = c.sat;
+    r.utilizar = c.usaSAT;
+    r.modelo = s.modelo;
+    r.biblioteca = s.biblioteca;
+    r.utf8 = s.utf8;
+    r.paginaCodigo = s.paginaCodigo;
+    r.arquivoLog = s.arquivoLog;
+    r.ambiente = s.ambiente;
+    r.pasta = QFileInfo(s.pastaVendas).path();
+    r.codigoAtivacao = s.codigoAtivacao;
+    if (!c.erro.isEmpty())
+        r.erro = c.erro;
+    else if (r.modelo == satNenhum)
         r.erro = QStringLiteral("o modelo do SAT (SAT_MODELO) não foi informado nos parâmetros.");
-    else if (r.erro.isEmpty() && r.biblioteca.isEmpty())
+    else if (r.biblioteca.isEmpty())
         r.erro = QStringLiteral("a biblioteca do SAT (SAT_DLL) não foi informada nos parâmetros.");
     return r;
 }
@@ -57,9 +47,9 @@ std::unique_ptr<RIDOzSAT> CriarSAT(const ParametrosSAT& p)
     s->ArqLOG = p.arquivoLog;
     RIDOzSATConfigArquivos& a = s->ConfigArquivos();
     const QDir pasta(p.pasta);
-    a.SetPastaEnvio(pasta.filePath(QStringLiteral("Enviado")));
-    a.SetPastaCFeVenda(pasta.filePath(QStringLiteral("Vendas")));
-    a.SetPastaCFeCancelamento(pasta.filePath(QStringLiteral("Cancelamentos")));
+    a.SetPastaEnvio(pasta.filePath(QStringLiteral("LOGS")));
+    a.SetPastaCFeVenda(pasta.filePath(QStringLiteral("TRANSMITIDAS")));
+    a.SetPastaCFeCancelamento(pasta.filePath(QStringLiteral("CANCELADAS")));
     if (p.utf8) s->Config().SetEhUTF8(true);
     else if (p.paginaCodigo > 0) s->Config().PaginaDeCodigo = std::uint16_t(p.paginaCodigo);
     s->Config().ide_tpAmb = p.ambiente;

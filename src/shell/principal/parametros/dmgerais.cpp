@@ -60,6 +60,22 @@ QString comCtid(const QString& sql)
     return s;
 }
 
+// The primary key columns of a table, in key order (empty when it has none).
+QStringList chavePrimariaParametros(QSqlDatabase db, const QString& tabela)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid JOIN "
+                                    "pg_namespace n ON n.oid = c.relnamespace AND n.nspname = current_schema() JOIN "
+                                    "LATERAL unnest(i.indkey) WITH ORDINALITY AS k(att, pos) ON true JOIN pg_attribute a "
+                                    "ON a.attrelid = c.oid AND a.attnum = k.att WHERE i.indisprimary AND c.relname = "
+                                    "lower(:wT) ORDER BY k.pos"),
+                     {{QStringLiteral(":wT"), tabela}});
+    QStringList r;
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
 }  // namespace
 
 ConjuntoParametros::ConjuntoParametros(QString nome, QString tabela, QString sql, bool obrigatorio)
@@ -83,10 +99,23 @@ void ConjuntoParametros::AbrirCom(QSqlDatabase db, const QString& sql,
     db_ = db;
     QSqlQuery q(db);
     funcoes::Executa(q, comCtid(sql), funcoes::Parametros(parametros.begin(), parametros.end()));
+    bool chaveLida = false;
     while (q.next()) {
         QSqlRecord r = q.record();
         ctids_.push_back(r.value(kCtid).toString());
         r.remove(r.indexOf(kCtid));
+        if (!chaveLida) {
+            chaveLida = true;
+            chave_ = chavePrimariaParametros(db, tabela_);
+            for (const QString& k : chave_)
+                if (r.indexOf(k) < 0 || !funcoes::IdentificadorValido(k)) {
+                    chave_.clear();
+                    break;
+                }
+        }
+        std::vector<QVariant> k;
+        for (const QString& c : chave_) k.push_back(r.value(c));
+        chaves_.push_back(std::move(k));
         linhas_.push_back(r);
     }
     aberto_ = true;
@@ -99,6 +128,8 @@ void ConjuntoParametros::Fechar()
     const bool estava = aberto_;
     linhas_.clear();
     ctids_.clear();
+    chaves_.clear();
+    chave_.clear();
     atual_ = -1;
     editando_ = false;
     alterados_.clear();
@@ -140,6 +171,15 @@ bool ConjuntoParametros::Logico(const QString& coluna) const
 
 int ConjuntoParametros::Inteiro(const QString& coluna) const { return Valor(coluna).toInt(); }
 
+QVariantMap ConjuntoParametros::Registro() const
+{
+    QVariantMap m;
+    if (atual_ < 0) return m;
+    const QSqlRecord& r = linhas_[size_t(atual_)];
+    for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), r.value(i));
+    return m;
+}
+
 void ConjuntoParametros::Definir(const QString& coluna, const QVariant& valor)
 {
     if (atual_ < 0) throw Exception(QStringLiteral("Não há registro de %1 para alterar.").arg(tabela_));
@@ -165,12 +205,28 @@ void ConjuntoParametros::Post()
         sets << c + QStringLiteral(" = ") + nome;
         p.emplace_back(nome, r.value(c));
     }
-    p.emplace_back(QStringLiteral(":wCtid"), ctids_[size_t(atual_)]);
+    QStringList onde;
+    std::vector<QVariant>& chave = chaves_[size_t(atual_)];
+    if (!chave_.isEmpty()) {
+        for (int i = 0; i < chave_.size(); ++i) {
+            const QString nome = QStringLiteral(":w%1").arg(i);
+            onde << chave_[i] + QStringLiteral(" = ") + nome;
+            p.emplace_back(nome, chave[size_t(i)]);
+        }
+    } else {
+        onde << QStringLiteral("ctid = CAST(:wCtid AS tid)");
+        p.emplace_back(QStringLiteral(":wCtid"), ctids_[size_t(atual_)]);
+    }
     QSqlQuery q(db_);
-    funcoes::Executa(q, QStringLiteral("UPDATE %1 SET %2 WHERE ctid = CAST(:wCtid AS tid) RETURNING ctid::text")
-                            .arg(tabela_, sets.join(QStringLiteral(", "))),
+    funcoes::Executa(q, QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING ctid::text")
+                            .arg(tabela_, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND "))),
                      p);
-    if (q.next()) ctids_[size_t(atual_)] = q.value(0).toString();
+    if (!q.next())
+        throw Exception(QStringLiteral("O registro de %1 não foi encontrado para gravar: outra estação o apagou ou "
+                                       "mudou a sua chave. Abra os parâmetros de novo.")
+                            .arg(tabela_));
+    ctids_[size_t(atual_)] = q.value(0).toString();
+    for (size_t i = 0; i < chave.size(); ++i) chave[i] = r.value(chave_[int(i)]);
     editando_ = false;
     alterados_.clear();
     if (aposPost) aposPost(*this);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -39,7 +40,11 @@ public:
     QString Texto(const QString& coluna) const;
     bool Logico(const QString& coluna) const;     // BOOLEAN, 'S'/'N', 'T'/'F' or 1/0
     int Inteiro(const QString& coluna) const;
-    // Editing in place: Definir puts the row into edit; Post writes the changed columns.
+    // The current row, column by column (empty when there is none).
+    QVariantMap Registro() const;
+    // Editing in place: Definir puts the row into edit; Post writes the changed columns to the row
+    // found by the table's primary key as it was read (its physical address when the table has no
+    // key or the set does not read it); no row written is an error, nothing is taken as done.
     void Definir(const QString& coluna, const QVariant& valor);
     bool Editando() const { return editando_; }
     void Post();
@@ -56,6 +61,8 @@ private:
     bool aberto_ = false;
     std::vector<QSqlRecord> linhas_;
     std::vector<QString> ctids_;
+    QStringList chave_;                        // the table's primary key columns, when the set reads them
+    std::vector<std::vector<QVariant>> chaves_;  // their values per row, as read
     int atual_ = -1;
     bool editando_ = false;
     std::vector<QString> alterados_;

@@ -35,8 +35,8 @@ QString VerificaStatusNFCe(const ConfiguradorNFCe& configurar)
         TNFeStatusServico& st = nfe.WebServices().StatusServico();
         const bool ok = st.Executar();
         if (ok) ResolverPendentesNFCe(nfe);
-        if (st.xMotivo.contains(QStringLiteral("serviço em operação"), Qt::CaseInsensitive))
-            return QStringLiteral("NFCe em operação!");
+        // The code decides: authorities word the reason differently (with or without accents).
+        if (ok && st.cStat == 107) return QStringLiteral("NFCe em operação!");
         if (!ok && st.xMotivo.isEmpty()) return kSemComunicacao + QStringLiteral("o serviço não respondeu.");
         return st.xMotivo;
     } catch (const std::exception& e) {

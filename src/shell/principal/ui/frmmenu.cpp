@@ -870,6 +870,7 @@ void TFrmMenu::trocarEmpresa()
     }
     dm_->ParametrosNFE().AbrirCom(db, QStringLiteral("select * from parametros_nota where estacao = :wE and loja = :wL"),
                                   {{QStringLiteral(":wE"), e}, {QStringLiteral(":wL"), loja}});
+    if (host) host->EmpresaTrocada();
 }
 
 void TFrmMenu::TimerDataHoraTimer() { PassoRelogio(QDateTime::currentDateTime()); }

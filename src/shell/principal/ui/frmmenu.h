@@ -48,6 +48,8 @@ public:
     // path offers none: a "yes" that wrote nothing would leave the store believing it had one.
     virtual bool BackupInstalado() { return false; }
     virtual void EfetuarBackup() {}
+    // The store was switched (its fiscal parameters reopened and applied): the certificate watch.
+    virtual void EmpresaTrocada() {}
 };
 
 class TFrmMenu : public QMainWindow {

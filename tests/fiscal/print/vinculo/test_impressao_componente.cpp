@@ -289,7 +289,8 @@ TEST(ImpressoesParametros, DANFeEReciboDaEstacao)
     const Caso casos[] = {
         {"a printer, four decimals", {{"DANFE_TAMANHO_FONTE", "9"}, {"danfe_mostrar_preview", "N"}, {"daNFE_impressora_padrao", "HP"}, {"casas_decimais", 4}},
          9, false, "HP", 4},
-        {"preview, decimals out of range kept", {{"daNFE_tamanho_fonte", 7}, {"daNFE_mostrar_preview", "S"}, {"CASAS_DECIMAIS", 6}}, 7, true, "", 2},
+        {"seven decimals, the widest mask", {{"CASAS_DECIMAIS", 7}}, 0, false, "", 7},
+        {"preview, decimals out of range kept", {{"daNFE_tamanho_fonte", 7}, {"daNFE_mostrar_preview", "S"}, {"CASAS_DECIMAIS", 8}}, 7, true, "", 2},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -1,0 +1,57 @@
+#include "fiscal/nfe/config/estacao/comandos_sat.h"
+
+#include "fiscal/nfe/config/aplicar.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
+#include "fiscal/nfe/config/estacao/editor_parametros.h"
+#include "fiscal/framework/virautil.h"
+#include "shell/funcoes_texto.h"
+
+
+#include <future>
+
+namespace fiscalconfig {
+
+namespace {
+
+// The command on a worker, the caller waiting for its answer (never on a component another thread uses).
+QString noTrabalhadorSAT(const ConfiguracaoFiscal& c, const std::function<QString(RIDOzSAT&)>& comando)
+{
+    return std::async(std::launch::async, [&c, &comando] {
+               std::lock_guard<std::mutex> l(ArrendamentoSAT());
+               RIDOzSAT sat;
+               AplicarSAT(c, sat);
+               sat.Inicializar();
+               return comando(sat);
+           })
+        .get();
+}
+
+}  // namespace
+
+QString AtivarSATDaEstacao(const ConfiguracaoFiscal& c, const QString& cnpjEmitente, const QString& uf)
+{
+    try {
+        const QString r = noTrabalhadorSAT(c, [&](RIDOzSAT& sat) {
+            return sat.AtivarSAT(1, VIRaUtil::OnlyNumber(cnpjEmitente).toLatin1(), funcoes::UFToInt(uf.trimmed()));
+        });
+        return ResultadoComandoSAT(r, 4000, QStringLiteral("SAT Ativado Com sucesso"), QStringLiteral("Erro ao Ativar SAT"));
+    } catch (const std::exception& e) {
+        return QStringLiteral("Erro ao Ativar SAT: ") + QString::fromUtf8(e.what());
+    }
+}
+
+QString AssociarAssinaturaSAT(const ConfiguracaoFiscal& c, const QString& cnpjSoftwareHouse, const QString& cnpjEmitente,
+                              const QString& assinatura)
+{
+    try {
+        const QByteArray cnpjs = (VIRaUtil::OnlyNumber(cnpjSoftwareHouse) + VIRaUtil::OnlyNumber(cnpjEmitente)).toLatin1();
+        const QString r = noTrabalhadorSAT(
+            c, [&](RIDOzSAT& sat) { return sat.AssociarAssinatura(cnpjs, assinatura.trimmed().toLatin1()); });
+        return ResultadoComandoSAT(r, 13000, QStringLiteral("SAT Associado Com sucesso"),
+                                   QStringLiteral("Erro ao Efetuar Associação SAT"));
+    } catch (const std::exception& e) {
+        return QStringLiteral("Erro ao Efetuar Associação SAT: ") + QString::fromUtf8(e.what());
+    }
+}
+
+}  // namespace fiscalconfig
