@@ -5,7 +5,7 @@
 
 #include "platform/currency.h"
 #include "platform/decimal.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QDate>
 #include <QHash>

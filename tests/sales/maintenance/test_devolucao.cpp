@@ -4,7 +4,7 @@
 #include "cash/contexto_caixa.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 #include "sales/maintenance/devolucao.h"
 #include "sales/maintenance/estorno_devolucao.h"
 #include "shell/estacao.h"

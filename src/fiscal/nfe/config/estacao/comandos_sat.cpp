@@ -3,7 +3,7 @@
 #include "fiscal/nfe/config/aplicar.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/nfe/config/estacao/editor_parametros.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "shell/funcoes_texto.h"
 
 

@@ -1,6 +1,6 @@
 #include "fiscal/nfe/config/estacao/editor_parametros.h"
 
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 #include "platform/acesso/senhas.h"
 #include "platform/exception.h"
 #include "platform/segredos.h"

@@ -2,7 +2,7 @@
 
 #include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/framework/ssl/dfessl_wincrypt.h"
-#include "fiscal/framework/virautil.h"
+#include "platform/virautil.h"
 
 #include <QDir>
 #include <QFile>
