@@ -1,0 +1,473 @@
+// The open sale at the counter against the migrated database: the station held by one screen,
+// items entered by code and written at once, resumed after the screen died, the edit commands,
+// grid and lot distributions, and the hand-off to the posting.
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "platform/messagebox.h"
+#include "products/estoque.h"
+#include "sales/posting/lancamento.h"
+#include "sales/screen/venda_aberta.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using TelaVenda::ModoItem;
+using TelaVenda::VendaAberta;
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+namespace {
+
+const QDate kHojeVA(2026, 3, 10);
+constexpr int kEstacaoVA = 3;
+
+QSqlDatabase bancoVA() { return QSqlDatabase::database(QStringLiteral("venda_aberta")); }
+QString textoVA(const QString& sql) { return ValorSQL(sql, {}, bancoVA()).toString(); }
+Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
+Currency M(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
+
+// code:qtd:valor_un:valor_total of the station's item rows in item order.
+QString itensGravados()
+{
+    return textoVA(QStringLiteral("SELECT string_agg(num_item || ':' || codigo_produto || ':' || qtd::numeric(14,3) || "
+                                  "':' || valor_un::numeric(14,2) || ':' || valor_total, ' ' ORDER BY num_item) FROM "
+                                  "tmpvendas2_%1")
+                           .arg(kEstacaoVA));
+}
+
+QStringList textos(const platform::ScriptedMessageBox& caixas)
+{
+    QStringList r;
+    for (const auto& m : caixas.shown()) r << m.text;
+    return r;
+}
+
+class VendaAbertaTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("venda_aberta"));
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeVA, QTime(15, 20, 0)); });
+        ASSERT_TRUE(UFuncoesVendas::CriarTabelas(UFuncoesVendas::TabelasVenda(kEstacaoVA), db).isEmpty());
+        funcoes::vParametrosEstacao = QString::number(kEstacaoVA);
+        UFuncoesCaixa::vNumeroCaixa = 1;
+        UFuncoesCaixa::vTurno = 1;
+        ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cfop, cst_icms, cst_ipi, cst_pis, cst_cofins, "
+                                  "icms) VALUES (901, 5102, '102', '99', '49', '49', 18), (902, 5405, '500', '99', '49', "
+                                  "'49', 0) ON CONFLICT DO NOTHING"),
+                   db);
+    }
+    void SetUp() override
+    {
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
+        ExecuteSQL(QStringLiteral(
+                       "DELETE FROM parametros_venda WHERE estacao = 3; DELETE FROM parametros_produtos WHERE "
+                       "estacao = 3; DELETE FROM parametros_balanca WHERE estacao = 3; DELETE FROM "
+                       "parametros_gerais_movimento WHERE estacao = 3; DELETE FROM logs_gerente;"
+                       "DELETE FROM logexclusoesvenda; DELETE FROM condicional2; DELETE FROM condicional1; "
+                       "DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produto_lote; "
+                       "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
+                       "DELETE FROM receber; DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit; "
+                       "DELETE FROM produtos; DELETE FROM clientes; DELETE FROM vendedores; DELETE FROM caixa; "
+                       "INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (1, 'CONSUMIDOR', 0, 0);"
+                       "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0);"
+                       "INSERT INTO parametros_venda (estacao, iniciar_venda_tipo, permitir_produto_sem_estoque, "
+                       "iniciar_codigo_cliente, codigo_cliente, iniciar_codigo_vendedor, codigo_vendedor, "
+                       "permite_qtd_negativa) VALUES (3, 'V', 'S', 'S', 1, 'S', 1, false);"
+                       "INSERT INTO parametros_produtos (estacao) VALUES (3);"
+                       "INSERT INTO parametros_balanca (estacao, modelo) VALUES (3, 'Toledo');"
+                       "INSERT INTO parametros_gerais_movimento (estacao, modo_arredondamento) VALUES (3, 'A');"
+                       "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '2026-03-10', 'N', 3, 1);"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, preco_prazo, "
+                       "custo, codigo_perfil_fiscal, ncm, referencia2, balanca) VALUES "
+                       "(101, 'CAFE', 'UN', 100, 0, true, 4.50, 5.00, 3.00, 901, '09012100', 'REF-CAFE', 'N'), "
+                       "(105, 'QUEIJO', 'KG', 100, 0, true, 25.00, 25.00, 10, 901, '04069000', NULL, 'S'), "
+                       "(106, 'PICANHA', 'KG', 100, 0, true, 60.00, 60.00, 30, 901, '02013000', NULL, 'S'), "
+                       "(110, 'CAMISA', 'UN', 100, 0, true, 50.00, 55.00, 20, 901, '61091000', NULL, 'N')"),
+                   bancoVA());
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET controlar_grade = 'S' WHERE codigo = 110;"
+                                  "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'M') ON CONFLICT DO NOTHING;"
+                                  "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                                  "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd, "
+                                  "codigo_barras) VALUES (110, 1, 1, 10, '7890000001101')"),
+                   bancoVA());
+    }
+    void TearDown() override { venda.reset(); }
+
+    VendaAberta& abrir(bool avisar = true)
+    {
+        venda = std::make_unique<VendaAberta>(bancoVA(), kEstacaoVA);
+        // The scale of these tests weighs one kilo.
+        venda->lerPeso = [](bool& convertido) {
+            convertido = false;
+            return Decimal::fromInt(1);
+        };
+        EXPECT_TRUE(venda->Abrir());
+        venda->IniciarVenda(avisar);
+        return *venda;
+    }
+
+    std::unique_ptr<VendaAberta> venda;
+};
+
+TEST_F(VendaAbertaTeste, SegundaTelaDaEstacaoRecusada)
+{
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("venda_aberta_2"));
+    VendaAberta segunda(outra, kEstacaoVA);
+    EXPECT_FALSE(segunda.Abrir());
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("já está aberta nesta estação (3)")));
+    venda.reset();
+    EXPECT_TRUE(segunda.Abrir());
+}
+
+TEST_F(VendaAbertaTeste, NovaVendaComClienteEVendedorDoParametro)
+{
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero || '|' || tipo || '|' || np || '|' || codigo_cliente || '|' || "
+                                     "nome_cliente || '|' || codigo_vendedor || '|' || nome_vendedor || '|' || "
+                                     "numero_caixa || '|' || estacao || '|' || emissao || '|' || lancado FROM "
+                                     "tmpvendas1_3")),
+              QStringLiteral("0|V|P|1|CONSUMIDOR|1|JOAO|1|3|2026-03-10|N"));
+    EXPECT_EQ(caixas.count(), 0);
+}
+
+// Each way a typed text finds its product, the quantity before an asterisk, the scale label's value.
+TEST_F(VendaAbertaTeste, CodigoReferenciaEtiquetaEBarrasDeGrade)
+{
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("3*101")).incluido);
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("ref-cafe")).incluido);
+    // Label 2 0105 00 01250 0: product 105, 12.50 at 25.00 the kilo.
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("2010500012500")).incluido);
+    const auto grade = v.IncluirProduto(QStringLiteral("7890000001101"));
+    EXPECT_TRUE(grade.incluido);
+    EXPECT_EQ(grade.foco, TelaVenda::FocoItem::Grade);
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:3.000:4.50:13.50 2:101:1.000:4.50:4.50 3:105:0.500:25.00:12.50 "
+                                              "4:110:1.000:50.00:50.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_cfop || ':' || cfop || ':' || cst_icms || ':' || icms FROM "
+                                     "tmpvendas2_3 WHERE num_item = 1")),
+              QStringLiteral("901:5102:102:18.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT sub_total || '|' || total FROM tmpvendas1_3")), QStringLiteral("80.50|80.50"));
+    EXPECT_EQ(v.Cabecalho().totais.total, M("80.50"));
+    for (const char* recusado : {"0*101", "x*101", "*", "999"}) {
+        caixas.clear();
+        EXPECT_FALSE(v.IncluirProduto(QString::fromLatin1(recusado)).incluido) << recusado;
+        EXPECT_EQ(caixas.count(), 1) << recusado;
+    }
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+    EXPECT_EQ(v.Itens().size(), 4u);
+}
+
+TEST_F(VendaAbertaTeste, BalancaComPesoZeroNaoIncluiNada)
+{
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    std::vector<Decimal> pesos = {Decimal(), D("1.25")};
+    v.lerPeso = [&pesos](bool& convertido) {
+        convertido = false;
+        const Decimal p = pesos.front();
+        pesos.erase(pesos.begin());
+        return p;
+    };
+    EXPECT_FALSE(v.IncluirProduto(QStringLiteral("106")).incluido);
+    EXPECT_TRUE(v.Itens().empty());
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("106")).incluido);
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:106:1.250:60.00:75.00"));
+}
+
+TEST_F(VendaAbertaTeste, PrecoPorPromocaoETipoDaVenda)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_promocao = 4.00, data_inicio_promocao = '2026-03-01', "
+                              "data_fim_promocao = :f WHERE codigo = 101"),
+               {{":f", QVariant()}}, bancoVA());
+    struct Caso {
+        QVariant fim;
+        const char* esperado;
+    };
+    const Caso casos[] = {{kHojeVA, "4.00"}, {kHojeVA.addDays(-1), "4.50"}, {QVariant(QMetaType(QMetaType::QDate)), "4.50"}};
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET data_fim_promocao = :f WHERE codigo = 101"), {{":f", c.fim}},
+                   bancoVA());
+        VendaAberta& v = abrir(false);
+        v.IncluirProduto(QStringLiteral("101"));
+        EXPECT_EQ(v.Itens().at(0).linha.valorUn.toString(2), QString::fromLatin1(c.esperado)) << c.fim.toString().toStdString();
+        venda.reset();
+    }
+    // A credit sale takes the credit price; the line follows the type when it changes.
+    VendaAberta& v = abrir(false);
+    v.IncluirProduto(QStringLiteral("2*101"));
+    v.AlterarTipoVenda();
+    EXPECT_EQ(v.Cabecalho().tipo, QStringLiteral("P"));
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:2.000:5.00:10.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT tipo || '|' || sub_total FROM tmpvendas1_3")), QStringLiteral("P|10.00"));
+}
+
+TEST_F(VendaAbertaTeste, KitEmLinhasConsecutivas)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, tipo) VALUES (200, "
+                              "'CESTA', 'UN', 10, true, 30, 'K');"
+                              "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, qtd, preco_vista, "
+                              "preco_prazo, custo) VALUES (200, 101, 2, 4.00, 4.00, 3), (200, 105, 1, 20.00, 20.00, 10), "
+                              "(200, 110, 1, 1, 1, 1)"),
+               bancoVA());
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET controlar_grade = 'N' WHERE codigo = 110"), bancoVA());
+    VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("101"));
+    v.IncluirProduto(QStringLiteral("200"));
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:1.000:4.50:4.50 2:101:2.000:4.00:8.00 3:105:1.000:20.00:20.00 "
+                                              "4:110:1.000:1.00:1.00"));
+}
+
+TEST_F(VendaAbertaTeste, VencimentoPerguntaDentroDeTrintaDiasOuVencido)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET controle_vencimento_simples = true WHERE estacao = 3"),
+               bancoVA());
+    struct Caso {
+        int dias;
+        const char* pergunta;  // empty: none
+    };
+    const Caso casos[] = {{30, "Faltam 30 Dias para o vencimento do produto, Deseja prosseguir?"},
+                          {31, ""},
+                          {0, ""},
+                          {-1, "Este produto venceu dia 09/03/2026, Deseja prosseguir?"}};
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET data_vencimento = :d WHERE codigo = 101"),
+                   {{":d", kHojeVA.addDays(c.dias)}}, bancoVA());
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(false);
+        VendaAberta& v = abrir(false);
+        const bool incluido = v.IncluirProduto(QStringLiteral("101")).incluido;
+        const QString pergunta = QString::fromLatin1(c.pergunta);
+        EXPECT_EQ(textos(caixas), pergunta.isEmpty() ? QStringList() : QStringList{pergunta}) << c.dias;
+        EXPECT_EQ(incluido, pergunta.isEmpty()) << c.dias;  // No: not entered
+        venda.reset();
+    }
+}
+
+TEST_F(VendaAbertaTeste, EstoqueEPontoDePedido)
+{
+    struct Caso {
+        const char* estoque;
+        const char* ponto;
+        const char* permitir;
+        const char* texto;
+        const char* qtd;
+        QStringList caixas;
+        const char* gravado;  // empty: no row
+    };
+    const Caso casos[] = {
+        {"5", "5", "S", "101", "", {QStringLiteral("Produto em Ponto de Pedido!")}, "1:101:1.000:4.50:4.50"},
+        {"4", "5", "S", "101", "", {QStringLiteral("Quantidade de estoque menor que o ponto de pedido!")},
+         "1:101:1.000:4.50:4.50"},
+        {"0", "-1", "N", "101", "", {QStringLiteral("Produto Sem Estoque!")}, ""},
+        {"0", "-1", "S", "101", "", {QStringLiteral("Produto Sem Estoque. Deseja Continuar?")}, "1:101:1.000:4.50:4.50"},
+        {"2", "0", "N", "3*101", "", {QStringLiteral("Quantidade Superior a Disponível no Estoque")},
+         "1:101:0.000:4.50:0.00"},
+        {"2", "0", "S", "3*101", "", {QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?")},
+         "1:101:3.000:4.50:13.50"},
+    };
+    ExecuteSQL(QStringLiteral("UPDATE parametros_produtos SET avisar_ponto_pedido = 'S' WHERE estacao = 3"), bancoVA());
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET estoque = CAST(:e AS NUMERIC), ponto_pedido = CAST(:p AS "
+                                  "NUMERIC) WHERE codigo = 101"),
+                   {{":e", QString::fromLatin1(c.estoque)}, {":p", QString::fromLatin1(c.ponto)}}, bancoVA());
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET permitir_produto_sem_estoque = :s WHERE estacao = 3"),
+                   {{":s", QString::fromLatin1(c.permitir)}}, bancoVA());
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir(false);
+        v.IncluirProduto(QString::fromLatin1(c.texto));
+        EXPECT_EQ(textos(caixas), c.caixas) << c.estoque << "/" << c.ponto << " " << c.permitir;
+        EXPECT_EQ(itensGravados(), QString::fromLatin1(c.gravado)) << c.estoque << "/" << c.ponto << " " << c.permitir;
+        venda.reset();
+    }
+}
+
+TEST_F(VendaAbertaTeste, ComandosDeEdicaoDoItem)
+{
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    for (int i = 0; i < 5; ++i) v.IncluirProduto(QStringLiteral("101"));
+    v.AlterarQuantidade(ModoItem::PorNumero, 7, D("2"));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("O Nº do item não foi encontrado, verifique!")});
+    caixas.clear();
+    v.AlterarQuantidade(ModoItem::Ultimo, 0, D("-1"));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Quantidade não pode ser menor que ZERO, verifique!")});
+    EXPECT_EQ(v.Itens().back().linha.qtd, D("1"));
+    // Cost 3.00 at 13.50: margin 350.00; total 10.00 at 3.00: 3.33 for 9.99.
+    v.AlterarValorUnitario(ModoItem::PorNumero, 2, D("13.50"));
+    EXPECT_EQ(v.Itens()[1].ml.toString(2), QStringLiteral("350.00"));
+    v.AlterarValorUnitario(ModoItem::PorNumero, 3, D("3.00"));
+    v.AlterarValorTotal(ModoItem::PorNumero, 3, M("10.00"));
+    v.AplicaDescontoUnitario(ModoItem::PorNumero, 4, D("0.50"));
+    caixas.clear();
+    caixas.answer(true);
+    EXPECT_TRUE(v.ExcluirProduto(ModoItem::PorNumero, 5));
+    EXPECT_EQ(textos(caixas), (QStringList{QStringLiteral("Deseja realmente excluir?"),
+                                           QStringLiteral("Item de nº 5 foi excluído com sucesso!")}));
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:1.000:4.50:4.50 2:101:1.000:13.50:13.50 3:101:3.330:3.00:9.99 "
+                                              "4:101:1.000:4.50:4.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT sub_total || '|' || desconto FROM tmpvendas1_3")),
+              QStringLiteral("31.99|0.50"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_produto || ':' || nome_produto || ':' || estacao FROM "
+                                     "logexclusoesvenda")),
+              QStringLiteral("101:CAFE:3"));
+}
+
+TEST_F(VendaAbertaTeste, MargemComCustoDez)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET custo = 10 WHERE codigo = 101"), bancoVA());
+    VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("101"));
+    v.AlterarValorUnitario(ModoItem::Ultimo, 0, D("13.50"));
+    EXPECT_EQ(v.Itens()[0].ml.toString(2), QStringLiteral("35.00"));
+}
+
+TEST_F(VendaAbertaTeste, PrecoComSenhaDoGerente)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET pedir_senha_alterar_valorun = 'S' WHERE estacao = 3"),
+               bancoVA());
+    int pedidos = 0;
+    bool libera = false;
+    UFuncoesUsuarios::DialogoGerente() = [&] {
+        ++pedidos;
+        return libera;
+    };
+    VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("101"));
+    v.AlterarValorUnitario(ModoItem::Ultimo, 0, D("4.50"));  // the same price asks nothing
+    v.AlterarValorUnitario(ModoItem::Ultimo, 0, D("4.00"));
+    EXPECT_EQ(v.Itens()[0].linha.valorUn, D("4.50"));
+    libera = true;
+    v.AlterarValorUnitario(ModoItem::Ultimo, 0, D("4.00"));
+    EXPECT_EQ(v.Itens()[0].linha.valorUn, D("4.00"));
+    EXPECT_EQ(pedidos, 2);
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT acao FROM logs_gerente ORDER BY data DESC LIMIT 1")),
+              QStringLiteral("Alteração de Preço Unitário"));
+    UFuncoesUsuarios::DialogoGerente() = {};
+}
+
+TEST_F(VendaAbertaTeste, QuantidadeDoCondicional)
+{
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("101"));
+    ExecuteSQL(QStringLiteral("INSERT INTO condicional1 (numero) VALUES (7); INSERT INTO condicional2 (pk, numero, "
+                              "codigo_produto, qtd, qtd_devolvida) VALUES (70, 7, 101, 3, 1);"
+                              "UPDATE tmpvendas2_3 SET numero_condicional1 = 7, pk_condicional2 = 70"),
+               bancoVA());
+    venda.reset();
+    caixas.answer(true);
+    VendaAberta& r = abrir();
+    r.AlterarQuantidade(ModoItem::Ultimo, 0, D("3"));
+    EXPECT_EQ(r.Itens()[0].linha.qtd, D("1"));
+    r.AlterarQuantidade(ModoItem::Ultimo, 0, D("2"));
+    EXPECT_EQ(r.Itens()[0].linha.qtd, D("2"));
+    EXPECT_TRUE(textos(caixas).contains(
+        QStringLiteral("Quantidade superior a do condicional, adicione um novo item e coloque a quantidade desejada.")));
+}
+
+TEST_F(VendaAbertaTeste, GradeSomaNumaLinhaELoteContaAVenda)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET controlar_lote = 'S' WHERE codigo = 110;"
+                              "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (1, 110, 'L1', 3)"),
+               bancoVA());
+    VendaAberta& v = abrir();
+    const auto r = v.IncluirProduto(QStringLiteral("110"));
+    ASSERT_TRUE(r.incluido);
+    EXPECT_TRUE(v.IncluirGrade(r.linha, 1, 1, 2));
+    EXPECT_TRUE(v.IncluirGrade(r.linha, 1, 1, 2));
+    ASSERT_EQ(v.Grade().size(), 1u);
+    EXPECT_EQ(v.Grade()[0].qtd, 4);
+    EXPECT_EQ(v.Itens()[0].linha.qtd, D("4"));
+    // Typed again: no second row, the same row's page.
+    const auto outra = v.IncluirProduto(QStringLiteral("110"));
+    EXPECT_FALSE(outra.incluido);
+    EXPECT_EQ(outra.linha, 0);
+    EXPECT_EQ(v.Itens().size(), 1u);
+    // The lot holds 3: 2 and then 2 more of it in this sale pass it.
+    EXPECT_TRUE(v.IncluirLote(0, 1, QStringLiteral("L1"), D("2")));
+    caixas.clear();
+    EXPECT_FALSE(v.IncluirLote(0, 1, QStringLiteral("L1"), D("2")));
+    EXPECT_EQ(textos(caixas),
+              QStringList{QStringLiteral("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!")});
+    caixas.clear();
+    EXPECT_TRUE(v.VerificaLoteGrade(true));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Quantidade Grade superior que Lote, Verifique! "
+                                                         "Codigo\\Nome.: 110 \\ CAMISA")});
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT SUM(qtd) FROM tmpgrade_3")), QStringLiteral("4"));
+}
+
+// A screen that died keeps its rows: the next opening offers them once, or discards them silently
+// when opened for a table or web order.
+TEST_F(VendaAbertaTeste, VendaRetomadaDepoisDaQueda)
+{
+    {
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir();
+        for (int i = 0; i < 5; ++i) v.IncluirProduto(QStringLiteral("101"));
+        ExecuteSQL(QStringLiteral("INSERT INTO tmpvendas2_3 (qtd) VALUES (1)"), bancoVA());  // an unfinished row
+        venda.reset();
+    }
+    {
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(true);
+        VendaAberta& v = abrir();
+        EXPECT_TRUE(v.VendaRecuperada());
+        EXPECT_EQ(textos(caixas),
+                  QStringList{QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recupera-la?")});
+        EXPECT_EQ(v.Itens().size(), 5u);
+        EXPECT_EQ(v.Cabecalho().totais.total, M("22.50"));
+        v.IncluirProduto(QStringLiteral("101"));
+        EXPECT_EQ(v.Itens().back().linha.numItem, 6);
+        venda.reset();
+    }
+    {
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir(false);
+        EXPECT_EQ(caixas.count(), 0);
+        EXPECT_FALSE(v.VendaRecuperada());
+        EXPECT_TRUE(v.Itens().empty());
+        EXPECT_EQ(itensGravados(), QString());
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT COUNT(*) FROM tmpvendas1_3")), QStringLiteral("1"));
+    }
+}
+
+TEST_F(VendaAbertaTeste, VendaDigitadaELancada)
+{
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("2*101"));
+    v.IncluirProduto(QStringLiteral("ref-cafe"));
+    ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_3 SET dinheiro = total, troco = 0"), bancoVA());
+    UFuncoesVendas::PedidoLancamento p;
+    p.estacao = kEstacaoVA;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("MARIA");
+    const auto r = UFuncoesVendas::Lancar(bancoVA(), p);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT total || '|' || codigo_cliente FROM vendas1 WHERE numero = %1").arg(r.numero)),
+              QStringLiteral("13.50|1"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,3), ' ' ORDER BY qtd DESC) "
+                                     "FROM vendas2 WHERE numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("101:2.000 101:1.000"));
+}
+
+}  // namespace
