@@ -2,6 +2,9 @@
 
 #include "products/ui/registro.h"
 #include "registries/ui/fabrica.h"
+#include "sales/payment/ui/frm_inclusao_vendas2.h"
+#include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/ui/frmmenu.h"
@@ -12,6 +15,7 @@
 #include "shell/ui/janela_mdi.h"
 
 #include <QMdiArea>
+#include <QTimer>
 
 namespace programa {
 
@@ -40,6 +44,16 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             return shell::Aberta{registries::CriarFormulario(classe, conexao()), true};
         });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
+    // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. A
+    // station already held by another screen closes it at once, after saying so.
+    shell::Formularios().Registrar(QStringLiteral("TFrmInclusaoVendas"), [conexao] {
+        auto* tela = new TelaVenda::TFrmInclusaoVendas(conexao());
+        PagamentoVenda::LigarPagamento(*tela);
+        if (!tela->Iniciar()) QTimer::singleShot(0, tela, &QWidget::close);
+        shell::TDMGerais* dm = shell::DMGerais();
+        const bool pdv = dm && dm->ParametrosVendas().Logico(QStringLiteral("MODO_PDV"));
+        return shell::Aberta{tela, !pdv};
+    });
     // The tools of the "Utilitários" menu, windows of their own.
     shell::Formularios().Registrar(QStringLiteral("TFrmCalculadora"),
                                    [] { return shell::Aberta{new TFrmCalculadora, false}; });

@@ -1072,6 +1072,16 @@ void VendaAberta::AlterarTipoVenda()
     mudou();
 }
 
+void VendaAberta::AlterarTipoLancamento(bool sat, bool nfce)
+{
+    if (par_.ramoAtividade == 5) return;
+    if (cab_.np != QLatin1String("P")) cab_.np = QStringLiteral("P");
+    else if (sat) cab_.np = QStringLiteral("S");
+    else if (nfce) cab_.np = QStringLiteral("N");
+    GravarCabecalho();
+    mudou();
+}
+
 void VendaAberta::DefinirCliente(int codigo, const QString& nome)
 {
     cab_.codigoCliente = codigo;

@@ -134,6 +134,9 @@ public:
 
     // ---- header ----
     void AlterarTipoVenda();  // 'V' <-> 'P'
+    // The fiscal mode (Ctrl+F): 'P' <-> 'S' with SAT on the station, 'P' <-> 'N' with NFC-e, else 'P';
+    // a fuel station keeps its mode.
+    void AlterarTipoLancamento(bool sat, bool nfce);
     void DefinirCliente(int codigo, const QString& nome);
     void DefinirVendedor(int codigo, const QString& nome);
     void GravarCabecalho();   // writes the header when it changed since the last write
