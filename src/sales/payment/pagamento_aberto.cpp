@@ -260,6 +260,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     d.obs = cab.obs1;
     if (!problema.isEmpty()) d.problemaGradeLote = problema;
     d.itens = int(venda.Itens().size());
+    d.servicos = int(venda.Servicos().size());
     d.subTotal = cab.totais.subTotal;
     d.subtotalDatasus = cab.totais.subtotalDatasus;
     d.ramoAtividade = venda.Parametros().ramoAtividade;

@@ -263,6 +263,13 @@ void VendaAberta::carregar()
     const auto r = Q(db_, QStringLiteral("SELECT pk, ") + kColunasItemAberto + QStringLiteral(" FROM ") + t_.vendas2 +
                               QStringLiteral(" ORDER BY num_item NULLS LAST, pk"));
     for (const auto& l : r.linhas) itens_.push_back(LerItemAberto(l));
+    servicos_.clear();
+    const auto sv = Q(db_, QStringLiteral("SELECT pk, COALESCE(codigo_servico, 0), servico, aliquota, COALESCE(valor, 0), "
+                                          "COALESCE(custo, 0), COALESCE(valor_total, 0), COALESCE(qtd, 1) FROM ") +
+                               t_.vendas6 + QStringLiteral(" WHERE codigo_servico IS NOT NULL ORDER BY pk"));
+    for (const auto& l : sv.linhas)
+        servicos_.push_back({TxtAberto(l[0]).toInt(), TxtAberto(l[1]).toInt(), TxtAberto(l[2]), TxtAberto(l[3]),
+                             MoedaLida(l[4]), MoedaLida(l[5]), MoedaLida(l[6]), DecLido(l[7])});
     const auto g = Q(db_, QStringLiteral("SELECT pk, codigo_produto, COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), "
                                          "COALESCE(qtd, 0) FROM ") +
                               t_.grade + QStringLiteral(" ORDER BY pk"));
@@ -287,6 +294,7 @@ bool VendaAberta::LimparVenda()
     itens_.clear();
     grade_.clear();
     lote_.clear();
+    servicos_.clear();
     cab_ = CabecalhoAberto();
     cabGravado_.clear();
     recuperada_ = false;
@@ -305,7 +313,7 @@ bool VendaAberta::IniciarVenda(bool avisar)
         Q(db_, QStringLiteral("DELETE FROM ") + t_.vendas2 + QStringLiteral(" WHERE codigo_produto IS NULL"));
         itens_.erase(vazio, itens_.end());
     }
-    if (!itens_.empty() && avisar &&
+    if ((!itens_.empty() || !servicos_.empty()) && avisar &&
         funcoes::Pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recupera-la?")))
         recuperada_ = true;
     if (recuperada_) {
@@ -459,7 +467,9 @@ void VendaAberta::totalizar()
     p.ramoAtividade = par_.ramoAtividade;
     p.mostraDescontoProduto = par_.linha.mostraDescontoProduto;
     p.layoutCompacto = par_.modoPdv;
-    TotalizaVenda(itens, {}, p, cab_.totais);
+    std::vector<Currency> servicos;
+    for (const ServicoAberto& sv : servicos_) servicos.push_back(sv.valorTotal);
+    TotalizaVenda(itens, servicos, p, cab_.totais);
 }
 
 void VendaAberta::mudou()
@@ -1096,6 +1106,154 @@ void VendaAberta::DefinirVendedor(int codigo, const QString& nome)
     cab_.nomeVendedor = nome.trimmed();
     GravarCabecalho();
     mudou();
+}
+
+bool VendaAberta::SelecionarCliente(int codigo)
+{
+    if (codigo <= 0) {
+        DefinirCliente(0, QString());
+        cab_.creditoCompra = Currency();
+        return false;
+    }
+    const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+    const auto dias = Q(db_, QStringLiteral("SELECT COALESCE((SELECT dias_carencia FROM parametros_venda WHERE estacao = "
+                                            "$1::integer), 0)"),
+                        {QString::number(t_.estacao)});
+    const QString carencia = dias.vazio() ? QStringLiteral("0") : TxtAberto(dias.linhas[0][0]);
+    // The customer and whether it has a receivable overdue past the grace days, in one round trip.
+    const auto r = Q(db_, QStringLiteral("SELECT c.nome, c.credito, c.spc, COALESCE(c.credito_compra, 0), c.pessoa, "
+                                         "c.fantasia, c.vincula_vendedor, c.cpf, c.cnpj, EXISTS (SELECT 1 FROM receber r "
+                                         "WHERE r.codigo_cliente = c.codigo AND r.recebido = 'N' AND r.vencimento + "
+                                         "$2::integer < $3::date) FROM clientes c WHERE c.ativo = true AND c.codigo = "
+                                         "$1::integer"),
+                     {QString::number(codigo), carencia, hoje.toString(Qt::ISODate)});
+    if (r.vazio()) {
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        SelecionarCliente(0);
+        return false;
+    }
+    const auto& l = r.linhas[0];
+    const bool irregular = TxtAberto(l[1]).trimmed().toUpper() == QLatin1String("N") ||
+                           TxtAberto(l[2]).trimmed().toUpper() == QLatin1String("S") || SimLido(l[9]);
+    if (irregular) {
+        const QString b = par_.bloquearCliente.toUpper();
+        if (b == QLatin1String("S")) {
+            funcoes::Alerta(QStringLiteral("Cliente com Situação Irregular, Conta bloqueada!"));
+            SelecionarCliente(0);
+            return false;
+        }
+        if (b == QLatin1String("N") &&
+            !funcoes::Pergunta(QStringLiteral("Cliente Com Situação Irregular, Deseja Continuar?"))) {
+            SelecionarCliente(0);
+            return false;
+        }
+    }
+    const QString pessoa = TxtAberto(l[4]).trimmed().toUpper();
+    QString nome = TxtAberto(l[0]);
+    if (pessoa == QLatin1String("J")) {
+        cab_.pessoa = pessoa;
+        if (!TxtAberto(l[5]).trimmed().isEmpty()) nome = TxtAberto(l[5]);
+        cab_.cpfCnpj = TxtAberto(l[8]);
+    } else if (pessoa.isEmpty() || pessoa == QLatin1String("F")) {
+        cab_.pessoa = QStringLiteral("F");
+        cab_.cpfCnpj = TxtAberto(l[7]);
+    }
+    cab_.creditoCompra = MoedaLida(l[3]);
+    const int vinculado = TxtAberto(l[6]).toInt();
+    if (vinculado > 0) SelecionarVendedor(vinculado);
+    DefinirCliente(codigo, nome.left(45));
+    return true;
+}
+
+bool VendaAberta::SelecionarVendedor(int codigo)
+{
+    if (codigo <= 0) {
+        DefinirVendedor(0, QString());
+        return false;
+    }
+    const auto r = Q(db_, QStringLiteral("SELECT nome FROM vendedores WHERE codigo = $1::integer"),
+                     {QString::number(codigo)});
+    if (r.vazio()) {
+        funcoes::Alerta(QStringLiteral("Código Não Encontrado !"));
+        return false;
+    }
+    DefinirVendedor(codigo, TxtAberto(r.linhas[0][0]));
+    return true;
+}
+
+// ---- services ----
+
+void VendaAberta::gravarServico(ServicoAberto& sv)
+{
+    const Fracao bruto = Fracao(sv.qtd) * Fracao(sv.valor);
+    if (const auto v = ArredondaLinha(bruto, par_.linha.modo)) sv.valorTotal = *v;
+    const std::vector<Valor> v = {QString::number(sv.codigoServico), TextoOuNulo(sv.servico.left(60)),
+                                  MoedaAberta(sv.valor),    MoedaAberta(sv.custo),
+                                  DecAberto(sv.qtd),        MoedaAberta(sv.valorTotal),
+                                  TextoOuNulo(sv.aliquota.left(2))};
+    if (sv.pk == 0) {
+        const auto r = Q(db_, QStringLiteral("INSERT INTO ") + t_.vendas6 +
+                                  QStringLiteral(" (codigo_servico, servico, valor, custo, qtd, valor_total, aliquota) "
+                                                 "VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING pk"),
+                         v);
+        sv.pk = TxtAberto(r.linhas.at(0).at(0)).toInt();
+    } else {
+        std::vector<Valor> u = v;
+        u.push_back(QString::number(sv.pk));
+        Q(db_, QStringLiteral("UPDATE ") + t_.vendas6 +
+                   QStringLiteral(" SET codigo_servico = $1, servico = $2, valor = $3, custo = $4, qtd = $5, valor_total "
+                                  "= $6, aliquota = $7 WHERE pk = $8"),
+          u);
+    }
+    totalizar();
+    GravarCabecalho();
+    mudou();
+}
+
+bool VendaAberta::IncluirServico(int codigo)
+{
+    const auto r = Q(db_, QStringLiteral("SELECT nome, COALESCE(valor, 0), COALESCE(custo, 0) FROM servicos WHERE codigo = "
+                                         "$1::integer"),
+                     {QString::number(codigo)});
+    if (r.vazio()) {
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        return false;
+    }
+    ServicoAberto sv;
+    sv.codigoServico = codigo;
+    sv.servico = TxtAberto(r.linhas[0][0]).toUpper();
+    sv.valor = MoedaLida(r.linhas[0][1]);
+    sv.custo = MoedaLida(r.linhas[0][2]);
+    servicos_.push_back(sv);
+    gravarServico(servicos_.back());
+    return true;
+}
+
+void VendaAberta::AlterarValorServico(int linha, Currency valor)
+{
+    if (linha < 0 || linha >= int(servicos_.size())) return;
+    servicos_[size_t(linha)].valor = valor;
+    gravarServico(servicos_[size_t(linha)]);
+}
+
+void VendaAberta::AlterarQtdServico(int linha, Decimal qtd)
+{
+    if (linha < 0 || linha >= int(servicos_.size())) return;
+    servicos_[size_t(linha)].qtd = qtd > Decimal() ? qtd : Decimal::fromInt(1);
+    gravarServico(servicos_[size_t(linha)]);
+}
+
+bool VendaAberta::ExcluirServico(int linha)
+{
+    if (linha < 0 || linha >= int(servicos_.size())) return false;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    Q(db_, QStringLiteral("DELETE FROM ") + t_.vendas6 + QStringLiteral(" WHERE pk = $1"),
+      {QString::number(servicos_[size_t(linha)].pk)});
+    servicos_.erase(servicos_.begin() + linha);
+    totalizar();
+    GravarCabecalho();
+    mudou();
+    return true;
 }
 
 }  // namespace TelaVenda

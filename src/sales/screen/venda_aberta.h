@@ -79,11 +79,21 @@ struct LinhaLoteAberta {
     Decimal qtd;
 };
 
+struct ServicoAberto {
+    int pk = 0;
+    int codigoServico = 0;
+    QString servico, aliquota;
+    Currency valor, custo, valorTotal;
+    Decimal qtd = Decimal::fromInt(1);
+};
+
 struct CabecalhoAberto {
     QDate emissao;
     QString tipo = QStringLiteral("V"), np = QStringLiteral("P");
     int codigoCliente = 0, codigoVendedor = 0;
     QString nomeCliente, nomeVendedor, obs1;
+    QString pessoa = QStringLiteral("F"), cpfCnpj;
+    Currency creditoCompra;  // the customer's store credit (used by the payment when above 0)
     CabecalhoTotais totais;
 };
 
@@ -138,6 +148,20 @@ public:
     // a fuel station keeps its mode.
     void AlterarTipoLancamento(bool sat, bool nfce);
     void DefinirCliente(int codigo, const QString& nome);
+    // A customer typed or chosen: read, checked by the irregular-customer rule (blocked, asked or
+    // accepted by bloquear_cliente); false (code cleared) when not found or refused.
+    bool SelecionarCliente(int codigo);
+    // A seller typed: false ("Código Não Encontrado !") when there is none.
+    bool SelecionarVendedor(int codigo);
+
+    // ---- services ----
+    const std::vector<ServicoAberto>& Servicos() const { return servicos_; }
+    // A service typed by code ("Código não encontrado!" when there is none).
+    bool IncluirServico(int codigo);
+    void AlterarValorServico(int linha, Currency valor);
+    // A quantity of 0 or less (or none) is 1.
+    void AlterarQtdServico(int linha, Decimal qtd);
+    bool ExcluirServico(int linha);
     void DefinirVendedor(int codigo, const QString& nome);
     void GravarCabecalho();   // writes the header when it changed since the last write
 
@@ -194,6 +218,8 @@ private:
     std::vector<ItemAberto> itens_;
     std::vector<LinhaGradeAberta> grade_;
     std::vector<LinhaLoteAberta> lote_;
+    std::vector<ServicoAberto> servicos_;
+    void gravarServico(ServicoAberto& s);
 };
 
 }  // namespace TelaVenda

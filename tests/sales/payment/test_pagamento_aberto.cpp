@@ -309,6 +309,17 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     tela->show();
     QApplication::setActiveWindow(tela.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    // The customer by its code; an unknown one is cleared and named.
+    tela->CodigoCliente()->setFocus();
+    tela->CodigoCliente()->clear();
+    QTest::keyClicks(tela->CodigoCliente(), QStringLiteral("77"));
+    QTest::keyClick(tela->CodigoCliente(), Qt::Key_Return);
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+    EXPECT_TRUE(tela->CodigoCliente()->text().isEmpty());
+    QTest::keyClicks(tela->CodigoCliente(), QStringLiteral("2"));
+    QTest::keyClick(tela->CodigoCliente(), Qt::Key_Return);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente FROM tmpvendas1_4")),
+              QStringLiteral("2|ANA"));
     // Twenty codes scanned in a row: twenty items, in order.
     for (int i = 0; i < 20; ++i) {
         QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));

@@ -71,7 +71,7 @@ protected:
                        "DELETE FROM parametros_venda WHERE estacao = 3; DELETE FROM parametros_produtos WHERE "
                        "estacao = 3; DELETE FROM parametros_balanca WHERE estacao = 3; DELETE FROM "
                        "parametros_gerais_movimento WHERE estacao = 3; DELETE FROM logs_gerente;"
-                       "DELETE FROM logexclusoesvenda; DELETE FROM condicional2; DELETE FROM condicional1; "
+                       "DELETE FROM logexclusoesvenda; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
                        "DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produto_lote; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
                        "DELETE FROM receber; DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit; "
@@ -412,6 +412,94 @@ TEST_F(VendaAbertaTeste, GradeSomaNumaLinhaELoteContaAVenda)
     EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Quantidade Grade superior que Lote, Verifique! "
                                                          "Codigo\\Nome.: 110 \\ CAMISA")});
     EXPECT_EQ(textoVA(QStringLiteral("SELECT SUM(qtd) FROM tmpgrade_3")), QStringLiteral("4"));
+}
+
+// bloquear_cliente x (overdue receivable past the grace days, credito 'N', spc 'S').
+TEST_F(VendaAbertaTeste, ClienteIrregular)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pontos, credito_compra, credito, spc, pessoa, "
+                              "fantasia, cnpj) VALUES (5, 'BETA LTDA', 0, 12.5, 'S', 'N', 'J', '', '11.222.333/0001-81')"),
+               bancoVA());
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET dias_carencia = 5 WHERE estacao = 3"), bancoVA());
+    struct Caso {
+        const char* bloquear;
+        const char* credito;
+        const char* spc;
+        int diasVencido;  // 0: no receivable
+        bool resposta;
+        QStringList caixas;
+        bool aceito;
+    };
+    const QString bloqueado = QStringLiteral("Cliente com Situação Irregular, Conta bloqueada!");
+    const QString pergunta = QStringLiteral("Cliente Com Situação Irregular, Deseja Continuar?");
+    const Caso casos[] = {
+        {"S", "S", "N", 0, true, {}, true},
+        {"S", "S", "N", 5, true, {}, true},  // within the grace days
+        {"S", "S", "N", 6, true, {bloqueado}, false},
+        {"N", "S", "N", 6, false, {pergunta}, false},
+        {"N", "S", "N", 6, true, {pergunta}, true},
+        {"X", "S", "N", 6, true, {}, true},
+        {"S", "N", "N", 0, true, {bloqueado}, false},
+        {"S", "S", "S", 0, true, {bloqueado}, false},
+    };
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("DELETE FROM receber"), bancoVA());
+        if (c.diasVencido > 0)
+            ExecuteSQL(QStringLiteral("INSERT INTO receber (codigo_cliente, valor, recebido, vencimento, documento, abc, "
+                                      "historico) VALUES (5, 10, 'N', :v, 0, '1/1', 'X')"),
+                       {{":v", kHojeVA.addDays(-c.diasVencido)}}, bancoVA());
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito = :c, spc = :s WHERE codigo = 5"),
+                   {{":c", QString::fromLatin1(c.credito)}, {":s", QString::fromLatin1(c.spc)}}, bancoVA());
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET bloquear_cliente = :b WHERE estacao = 3"),
+                   {{":b", QString::fromLatin1(c.bloquear)}}, bancoVA());
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(c.resposta);
+        VendaAberta& v = abrir(false);
+        const auto rotulo = QStringLiteral("%1 %2 %3 %4").arg(QString::fromLatin1(c.bloquear), QString::fromLatin1(c.credito),
+                                                              QString::fromLatin1(c.spc)).arg(c.diasVencido).toStdString();
+        EXPECT_EQ(v.SelecionarCliente(5), c.aceito) << rotulo;
+        EXPECT_EQ(textos(caixas), c.caixas) << rotulo;
+        EXPECT_EQ(v.Cabecalho().codigoCliente, c.aceito ? 5 : 0) << rotulo;
+        if (c.aceito) {
+            // A company without a trade name shows its name.
+            EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente FROM tmpvendas1_3")),
+                      QStringLiteral("5|BETA LTDA"));
+            EXPECT_EQ(v.Cabecalho().pessoa, QStringLiteral("J"));
+            EXPECT_EQ(v.Cabecalho().creditoCompra, M("12.50"));
+        }
+        venda.reset();
+    }
+}
+
+TEST_F(VendaAbertaTeste, ServicosDaVenda)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor, custo, aliquota) VALUES (901, 'Instalacao', "
+                              "0.333, 0.1, 'S1')"),
+               bancoVA());
+    for (const char* modo : {"T", "A"}) {
+        ExecuteSQL(QStringLiteral("UPDATE parametros_gerais_movimento SET modo_arredondamento = :m WHERE estacao = 3"),
+                   {{":m", QString::fromLatin1(modo)}}, bancoVA());
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir(false);
+        EXPECT_FALSE(v.IncluirServico(999));
+        EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+        ASSERT_TRUE(v.IncluirServico(901));
+        v.AlterarValorServico(0, Currency::fromString(u"0.333"));
+        v.AlterarQtdServico(0, D("3"));
+        EXPECT_EQ(v.Servicos()[0].valorTotal, M(modo[0] == 'T' ? "0.99" : "1.00")) << modo;
+        v.AlterarQtdServico(0, D("0"));
+        EXPECT_EQ(v.Servicos()[0].qtd, D("1"));
+        v.AlterarQtdServico(0, D("3"));
+        v.IncluirProduto(QStringLiteral("101"));
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT sub_total::numeric(14,2)::text FROM tmpvendas1_3")),
+                  QString::fromLatin1(modo[0] == 'T' ? "5.49" : "5.50"));
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT servico || '|' || qtd || '|' || COALESCE(aliquota, '') FROM tmpvendas6_3")),
+                  QStringLiteral("INSTALACAO|3.00|"));
+        caixas.answer(true);
+        EXPECT_TRUE(v.ExcluirServico(0));
+        EXPECT_EQ(v.Cabecalho().totais.subTotal, M("4.50"));
+        venda.reset();
+    }
 }
 
 // A screen that died keeps its rows: the next opening offers them once, or discards them silently

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -99,7 +100,11 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
          [](TFrmInclusaoVendas&) { AbrirFormTelaVenda("TFrmConsultaPrecoProdutos", "Consultar preço"); }},
         {"Ativarpreogelado1", "Ativar preço gelado", "Ctrl+F12", true,
          [](TFrmInclusaoVendas& f) { f.Venda().precoGelado = true; }},
-        {"Selecionarcliente1", "Selecionar cliente", "Alt+F1", true, &Indisponivel},
+        {"Selecionarcliente1", "Selecionar cliente", "Alt+F1", true,
+         [](TFrmInclusaoVendas& f) {
+             f.CodigoCliente()->setFocus();
+             f.CodigoCliente()->selectAll();
+         }},
         {"Alterartipodavenda1", "Alterar tipo da venda", "Alt+F2", true,
          [](TFrmInclusaoVendas& f) { f.AlterarTipoVenda(); }},
         {"Cancel1", "Cancelar venda atual", "Alt+F3", true, [](TFrmInclusaoVendas& f) { f.CancelarVenda(); }},
@@ -184,7 +189,21 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     vendedor_->setObjectName(QStringLiteral("LBVendedor"));
     tipo_ = new QLabel(this);
     tipo_->setObjectName(QStringLiteral("LBTipoVenda"));
+    codigoCliente_ = new QLineEdit(this);
+    codigoCliente_->setObjectName(QStringLiteral("codigo_cliente"));
+    codigoCliente_->setMaxLength(9);
+    codigoCliente_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    codigoCliente_->setMaximumWidth(90);
+    codigoVendedor_ = new QLineEdit(this);
+    codigoVendedor_->setObjectName(QStringLiteral("codigo_vendedor"));
+    codigoVendedor_->setMaxLength(9);
+    codigoVendedor_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    codigoVendedor_->setMaximumWidth(90);
+    cab->addWidget(new QLabel(QStringLiteral("Cliente:"), this));
+    cab->addWidget(codigoCliente_);
     cab->addWidget(cliente_, 2);
+    cab->addWidget(new QLabel(QStringLiteral("Vendedor:"), this));
+    cab->addWidget(codigoVendedor_);
     cab->addWidget(vendedor_, 1);
     cab->addWidget(tipo_);
     raiz->addLayout(cab);
@@ -248,6 +267,17 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     }
 
     connect(codigo_, &QLineEdit::returnPressed, this, &TFrmInclusaoVendas::IncluirCodigo);
+    // A failed look-up clears the code and keeps the cursor in its box.
+    connect(codigoCliente_, &QLineEdit::returnPressed, this, [this] {
+        if (venda_->SelecionarCliente(codigoCliente_->text().toInt())) codigo_->setFocus();
+        else codigoCliente_->clear();
+        Atualizar();
+    });
+    connect(codigoVendedor_, &QLineEdit::returnPressed, this, [this] {
+        if (venda_->SelecionarVendedor(codigoVendedor_->text().toInt())) codigoCliente_->setFocus();
+        else codigoVendedor_->clear();
+        Atualizar();
+    });
     connect(codigo_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) codigo_->setText(t.toUpper());
     });
@@ -261,6 +291,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     connect(pagto_, &QPushButton::clicked, this, &TFrmInclusaoVendas::PagtosClick);
     venda_->aoMudar = [this] { Atualizar(); };
     codigo_->installEventFilter(this);
+    codigoCliente_->installEventFilter(this);
+    codigoVendedor_->installEventFilter(this);
     grade_->installEventFilter(this);
 }
 
@@ -283,8 +315,11 @@ void TFrmInclusaoVendas::Atualizar()
 {
     modelo_->Recarregar();
     const CabecalhoAberto& c = venda_->Cabecalho();
-    cliente_->setText(QStringLiteral("Cliente: %1 - %2").arg(c.codigoCliente).arg(c.nomeCliente));
-    vendedor_->setText(QStringLiteral("Vendedor: %1 - %2").arg(c.codigoVendedor).arg(c.nomeVendedor));
+    cliente_->setText(c.nomeCliente);
+    vendedor_->setText(c.nomeVendedor);
+    if (!codigoCliente_->hasFocus()) codigoCliente_->setText(c.codigoCliente > 0 ? QString::number(c.codigoCliente) : QString());
+    if (!codigoVendedor_->hasFocus())
+        codigoVendedor_->setText(c.codigoVendedor > 0 ? QString::number(c.codigoVendedor) : QString());
     tipo_->setText(QStringLiteral("Venda A: %1   Tipo venda: %2")
                        .arg(c.tipo == QLatin1String("P") ? QStringLiteral("Prazo") : QStringLiteral("Vista"), c.np));
     total_->setText(QStringLiteral("Total R$ ") + c.totais.total.toStringBR(2, true));

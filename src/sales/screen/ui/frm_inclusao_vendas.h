@@ -57,6 +57,8 @@ public:
     bool Iniciar();
     VendaAberta& Venda() { return *venda_; }
     QLineEdit* EditCodigoProduto() const { return codigo_; }
+    QLineEdit* CodigoCliente() const { return codigoCliente_; }
+    QLineEdit* CodigoVendedor() const { return codigoVendedor_; }
     QTableView* Grade() const { return grade_; }
     QMenu* PMOpcoes() const { return opcoes_; }
     // Runs a command of the menu by component name (its right first); false when refused or unknown.
@@ -90,6 +92,8 @@ private:
     std::unique_ptr<VendaAberta> venda_;
     std::unique_ptr<ModeloItensVenda> modelo_;
     QLineEdit* codigo_ = nullptr;
+    QLineEdit* codigoCliente_ = nullptr;
+    QLineEdit* codigoVendedor_ = nullptr;
     QTableView* grade_ = nullptr;
     QLabel* cliente_ = nullptr;
     QLabel* vendedor_ = nullptr;
