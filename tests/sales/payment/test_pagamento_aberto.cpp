@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -329,6 +330,15 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     for (int i = 0; i < 20; ++i) EXPECT_EQ(tela->Venda().Itens()[size_t(i)].linha.numItem, i + 1);
     EXPECT_EQ(tela->Venda().Cabecalho().totais.total, MP("500.00"));
     capturar(tela.get(), QStringLiteral("tela_venda"));
+    // The compact layout shows the one-line description only.
+    TelaVenda::EntradaLayout compacto;
+    compacto.modoPdv = true;
+    tela->AplicarLayout(TelaVenda::DesenharTela(compacto));
+    int visiveis = 0;
+    for (int c = 0; c < tela->Grade()->model()->columnCount(); ++c) visiveis += tela->Grade()->isColumnHidden(c) ? 0 : 1;
+    EXPECT_EQ(visiveis, 1);
+    capturar(tela.get(), QStringLiteral("tela_venda_compacta"));
+    tela->AplicarLayout(TelaVenda::DesenharTela(TelaVenda::EntradaLayout()));
 
     struct Caso {
         Qt::Key tecla;

@@ -1,6 +1,7 @@
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 
 #include "cash/funcoes_caixa.h"
+#include "sales/screen/layout_tela.h"
 #include "cash/ui/menu_caixa.h"
 #include "shell/estacao.h"
 #include "shell/mensagens.h"
@@ -25,8 +26,6 @@
 namespace TelaVenda {
 
 namespace {
-
-const char* const kColunasTelaVenda[] = {"Seq.", "Código", "Produto", "UN", "Vl. Un", "Qtd.", "Desc.UN", "Vl. Total"};
 
 void Indisponivel(TFrmInclusaoVendas&) { funcoes::Aviso(shell::kFormIndisponivel); }
 
@@ -137,33 +136,49 @@ ModeloItensVenda::ModeloItensVenda(const VendaAberta& venda, QObject* parent) : 
 }
 
 int ModeloItensVenda::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(venda_.Itens().size()); }
-int ModeloItensVenda::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : 8; }
+int ModeloItensVenda::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(ColunasItens().size()); }
 
 QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
 {
-    if (!i.isValid() || i.row() >= int(venda_.Itens().size())) return {};
+    if (!i.isValid() || i.row() >= int(venda_.Itens().size()) || i.column() >= int(ColunasItens().size())) return {};
     const ItemAberto& it = venda_.Itens()[size_t(i.row())];
+    const QLatin1String c(ColunasItens()[size_t(i.column())].coluna);
+    const bool numero = c != QLatin1String("codigo_string") && c != QLatin1String("nome_produto") &&
+                        c != QLatin1String("un") && c != QLatin1String("ncm") && c != QLatin1String("historico") &&
+                        c != QLatin1String("descricao_completa_linha") && c != QLatin1String("autorizacao");
     if (role == Qt::TextAlignmentRole)
-        return i.column() >= 4 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return numero ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     const ParametrosVendaTela& p = venda_.Parametros();
-    switch (i.column()) {
-    case 0: return it.linha.numItem;
-    case 1: return it.codigoString;
-    case 2: return it.nome;
-    case 3: return it.un;
-    case 4: return it.linha.valorUn.toStringBR(p.linha.casasValorUn, true);
-    case 5: return it.linha.qtd.toStringBR(p.casasQtd, true);
-    case 6: return it.linha.desconto.toStringBR(2, true);
-    case 7: return it.linha.valorTotal.toStringBR(2, true);
-    default: return {};
-    }
+    const auto moeda = [](Currency v) { return v.toStringBR(2, true); };
+    if (c == QLatin1String("num_item")) return it.linha.numItem;
+    if (c == QLatin1String("codigo_string")) return it.codigoString;
+    if (c == QLatin1String("nome_produto")) return it.nome;
+    if (c == QLatin1String("un")) return it.un;
+    if (c == QLatin1String("custo_un")) return it.custoUn.toStringBR(p.linha.casasValorUn, true);
+    if (c == QLatin1String("valor_un")) return it.linha.valorUn.toStringBR(p.linha.casasValorUn, true);
+    if (c == QLatin1String("qtd")) return it.linha.qtd.toStringBR(p.casasQtd, true);
+    if (c == QLatin1String("qtd_comprimidos")) return it.qtdComprimidos.toStringBR(2, true);
+    if (c == QLatin1String("valor_fp")) return moeda(it.valorFp);
+    if (c == QLatin1String("valor_datasus")) return moeda(it.valorDatasus);
+    if (c == QLatin1String("ml")) return it.ml.toStringBR(2, true);
+    if (c == QLatin1String("desconto")) return p.linha.iniciarDescontoPorc ? it.linha.descontoPorc.toStringBR(2, true)
+                                                                           : moeda(it.linha.desconto);
+    if (c == QLatin1String("valor_total")) return moeda(it.linha.valorTotal);
+    if (c == QLatin1String("codigo_cfop")) return it.codigoCfop;
+    if (c == QLatin1String("cfop")) return it.cfop;
+    if (c == QLatin1String("ncm")) return it.ncm;
+    if (c == QLatin1String("historico")) return it.historico;
+    if (c == QLatin1String("descricao_completa_linha")) return it.descricaoCompleta;
+    return {};
 }
 
 QVariant ModeloItensVenda::headerData(int s, Qt::Orientation o, int role) const
 {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole || s < 0 || s >= 8) return {};
-    return QString::fromUtf8(kColunasTelaVenda[s]);
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || s < 0 || s >= int(ColunasItens().size())) return {};
+    const QString legenda = QString::fromUtf8(ColunasItens()[size_t(s)].legenda);
+    if (legenda == QLatin1String("Desc.UN")) return legendaDesconto;
+    return legenda;
 }
 
 void ModeloItensVenda::Recarregar()
@@ -178,6 +193,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
 {
     setObjectName(QStringLiteral("FrmInclusaoVendas"));
     setWindowTitle(QStringLiteral("Inclusão de Vendas"));
+    resize(1100, 650);
     venda_ = std::make_unique<VendaAberta>(db, funcoes::NumeroEstacao());
     modelo_ = std::make_unique<ModeloItensVenda>(*venda_);
 
@@ -228,6 +244,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    grade_->horizontalHeader()->setSectionResizeMode(int(ColunasItens().size()) - 1, QHeaderView::Stretch);
     grade_->verticalHeader()->hide();
     raiz->addWidget(grade_, 1);
 
@@ -301,9 +318,24 @@ TFrmInclusaoVendas::~TFrmInclusaoVendas()
     if (venda_) venda_->aoMudar = {};
 }
 
+void TFrmInclusaoVendas::AplicarLayout(const Layout& l)
+{
+    layout_ = l;
+    modelo_->legendaDesconto = l.legendaDesconto;
+    for (int i = 0; i < int(ColunasItens().size()); ++i)
+        grade_->setColumnHidden(i, !l.visivel(AlvoLayout::Coluna, QString::fromUtf8(ColunasItens()[size_t(i)].legenda)));
+    for (QAction* a : opcoes_->actions())
+        if (!l.visivel(AlvoLayout::Menu, a->objectName())) a->setVisible(false);
+    grade_->verticalHeader()->setVisible(false);
+    if (l.compacto) grade_->setWordWrap(true);
+    modelo_->Recarregar();
+}
+
 bool TFrmInclusaoVendas::Iniciar()
 {
     if (!venda_->Abrir()) return false;
+    QWidget* janela = window();
+    AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
     // A table, room or web-order screen takes no unfinished sale and asks nothing.
     venda_->IniciarVenda(vNumeroMesa <= 0);
     Atualizar();

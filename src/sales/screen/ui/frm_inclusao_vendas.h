@@ -4,6 +4,7 @@
 // menu is one row of a table (component, caption, shortcut, action), its right checked where it
 // runs. A held Esc repeats nothing: only a fresh key press opens the payment.
 
+#include "sales/screen/layout_tela.h"
 #include "sales/screen/venda_aberta.h"
 
 #include <QAbstractTableModel>
@@ -31,6 +32,7 @@ public:
     QVariant data(const QModelIndex& i, int role) const override;
     QVariant headerData(int s, Qt::Orientation o, int role) const override;
     void Recarregar();
+    QString legendaDesconto = QStringLiteral("Desc.UN");
 
 private:
     const VendaAberta& venda_;
@@ -63,6 +65,9 @@ public:
     QMenu* PMOpcoes() const { return opcoes_; }
     // Runs a command of the menu by component name (its right first); false when refused or unknown.
     bool Executar(const QString& componente);
+    // Shows, hides and captions the columns and entries by the layout.
+    void AplicarLayout(const Layout& l);
+    const Layout& LayoutAtual() const { return layout_; }
 
     // Opened for a table, room or web order: an unfinished sale is discarded without a question.
     int vNumeroMesa = 0;
@@ -89,6 +94,7 @@ protected:
 
 private:
     QSqlDatabase db_;
+    Layout layout_;
     std::unique_ptr<VendaAberta> venda_;
     std::unique_ptr<ModeloItensVenda> modelo_;
     QLineEdit* codigo_ = nullptr;
