@@ -36,9 +36,12 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
     pagina_ = cab.tipo == QLatin1String("P") ? Pagina::Prazo : Pagina::Vista;
     subTotal_ = cab.totais.subTotal;
     desconto_ = cab.totais.desconto;
-    // When the items carry their discounts the lines are already net: the header's discount is shown,
-    // not taken again.
-    descontoUN = cab.totais.desconto > Currency() && venda_.Parametros().linha.mostraDescontoProduto;
+    // When the items carry their discounts the lines are already net: the header's discount (their
+    // sum) is shown, not taken again.
+    std::vector<TelaVenda::ItemTotal> itens;
+    for (const auto& it : venda_.Itens())
+        itens.push_back({it.linha.valorTotal, it.valorDatasus, it.linha.desconto, it.linha.descontoPorc});
+    descontoUN = TelaVenda::DescontoDosItens(itens).descontoUN;
     const auto f = QP(db, QStringLiteral("SELECT tfp.id, tfp.id_grupo_forma_pagamento FROM tab_formas_pagamentos tfp "
                                          "JOIN tab_grupos_formas_pagamentos tg ON tg.id = tfp.id_grupo_forma_pagamento "
                                          "WHERE tfp.ativo = true AND tg.ativo = true ORDER BY tfp.id"));

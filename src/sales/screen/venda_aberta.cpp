@@ -265,11 +265,13 @@ void VendaAberta::carregar()
     for (const auto& l : r.linhas) itens_.push_back(LerItemAberto(l));
     servicos_.clear();
     const auto sv = Q(db_, QStringLiteral("SELECT pk, COALESCE(codigo_servico, 0), servico, aliquota, COALESCE(valor, 0), "
-                                          "COALESCE(custo, 0), COALESCE(valor_total, 0), COALESCE(qtd, 1) FROM ") +
+                                          "COALESCE(custo, 0), COALESCE(valor_total, 0), COALESCE(qtd, 1), "
+                                          "COALESCE(pk_orcamentos2, 0), COALESCE(numero_orcamentos1, 0) FROM ") +
                                t_.vendas6 + QStringLiteral(" WHERE codigo_servico IS NOT NULL ORDER BY pk"));
     for (const auto& l : sv.linhas)
         servicos_.push_back({TxtAberto(l[0]).toInt(), TxtAberto(l[1]).toInt(), TxtAberto(l[2]), TxtAberto(l[3]),
-                             MoedaLida(l[4]), MoedaLida(l[5]), MoedaLida(l[6]), DecLido(l[7])});
+                             MoedaLida(l[4]), MoedaLida(l[5]), MoedaLida(l[6]), DecLido(l[7]),
+                             TxtAberto(l[8]).toInt(), TxtAberto(l[9]).toInt()});
     const auto g = Q(db_, QStringLiteral("SELECT pk, codigo_produto, COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), "
                                          "COALESCE(qtd, 0) FROM ") +
                               t_.grade + QStringLiteral(" ORDER BY pk"));
@@ -1181,6 +1183,52 @@ bool VendaAberta::SelecionarVendedor(int codigo)
     return true;
 }
 
+// ---- rows brought from other documents ----
+
+int VendaAberta::AcrescentarItem(ItemAberto it, bool verificarEstoque)
+{
+    it.pk = 0;
+    it.linha.numItem = 0;
+    itens_.push_back(std::move(it));
+    const int linha = int(itens_.size()) - 1;
+    Decimal estoque, ponto;
+    if (verificarEstoque && lerEstoque(itens_.back().codigoProduto, &estoque, &ponto) &&
+        !verificaEstoque(linha, estoque, ponto, nullptr))
+        return -1;
+    postar(itens_[size_t(linha)]);
+    mudou();
+    return linha;
+}
+
+void VendaAberta::AcrescentarServico(ServicoAberto sv)
+{
+    sv.pk = 0;
+    if (!(sv.qtd > Decimal())) sv.qtd = Decimal::fromInt(1);
+    const Currency total = sv.valorTotal;
+    servicos_.push_back(sv);
+    ServicoAberto& s = servicos_.back();
+    // The origin's total stands when the rounding mode sets none.
+    if (!ArredondaLinha(Fracao(s.qtd) * Fracao(s.valor), par_.linha.modo)) s.valorTotal = total;
+    gravarServico(s);
+}
+
+void VendaAberta::DefinirObservacoes(const QStringList& obs)
+{
+    cab_.obs1 = obs.value(0);
+    Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET obs2 = $1, obs3 = $2, obs4 = $3 WHERE numero = 0"),
+      {TextoOuNulo(obs.value(1)), TextoOuNulo(obs.value(2)), TextoOuNulo(obs.value(3))});
+    GravarCabecalho();
+}
+
+void VendaAberta::DefinirDescontoCabecalho(Currency desconto, Decimal porc)
+{
+    cab_.totais.desconto = desconto;
+    cab_.totais.descontoPorc = porc;
+    totalizar();
+    GravarCabecalho();
+    mudou();
+}
+
 // ---- services ----
 
 void VendaAberta::gravarServico(ServicoAberto& sv)
@@ -1190,11 +1238,14 @@ void VendaAberta::gravarServico(ServicoAberto& sv)
     const std::vector<Valor> v = {QString::number(sv.codigoServico), TextoOuNulo(sv.servico.left(60)),
                                   MoedaAberta(sv.valor),    MoedaAberta(sv.custo),
                                   DecAberto(sv.qtd),        MoedaAberta(sv.valorTotal),
-                                  TextoOuNulo(sv.aliquota.left(2))};
+                                  TextoOuNulo(sv.aliquota.left(2)),
+                                  InteiroOuNulo(sv.pkOrcamentos2),
+                                  InteiroOuNulo(sv.numeroOrcamentos1)};
     if (sv.pk == 0) {
         const auto r = Q(db_, QStringLiteral("INSERT INTO ") + t_.vendas6 +
-                                  QStringLiteral(" (codigo_servico, servico, valor, custo, qtd, valor_total, aliquota) "
-                                                 "VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING pk"),
+                                  QStringLiteral(" (codigo_servico, servico, valor, custo, qtd, valor_total, aliquota, "
+                                                 "pk_orcamentos2, numero_orcamentos1) VALUES ($1, $2, $3, $4, $5, $6, $7, "
+                                                 "$8, $9) RETURNING pk"),
                          v);
         sv.pk = TxtAberto(r.linhas.at(0).at(0)).toInt();
     } else {
@@ -1202,7 +1253,7 @@ void VendaAberta::gravarServico(ServicoAberto& sv)
         u.push_back(QString::number(sv.pk));
         Q(db_, QStringLiteral("UPDATE ") + t_.vendas6 +
                    QStringLiteral(" SET codigo_servico = $1, servico = $2, valor = $3, custo = $4, qtd = $5, valor_total "
-                                  "= $6, aliquota = $7 WHERE pk = $8"),
+                                  "= $6, aliquota = $7, pk_orcamentos2 = $8, numero_orcamentos1 = $9 WHERE pk = $10"),
           u);
     }
     totalizar();

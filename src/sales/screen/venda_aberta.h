@@ -85,6 +85,7 @@ struct ServicoAberto {
     QString servico, aliquota;
     Currency valor, custo, valorTotal;
     Decimal qtd = Decimal::fromInt(1);
+    int pkOrcamentos2 = 0, numeroOrcamentos1 = 0;  // the budget service it came from
 };
 
 struct CabecalhoAberto {
@@ -153,6 +154,15 @@ public:
     bool SelecionarCliente(int codigo);
     // A seller typed: false ("Código Não Encontrado !") when there is none.
     bool SelecionarVendedor(int codigo);
+
+    // ---- rows brought from other documents ----
+    // Appends a configured row through the post rule (and the stock check when asked); the row's
+    // index, or -1 when the stock check took it out.
+    int AcrescentarItem(ItemAberto it, bool verificarEstoque);
+    void AcrescentarServico(ServicoAberto s);
+    // The header's observations and discount brought from the origin.
+    void DefinirObservacoes(const QStringList& obs);
+    void DefinirDescontoCabecalho(Currency desconto, Decimal porc);
 
     // ---- services ----
     const std::vector<ServicoAberto>& Servicos() const { return servicos_; }

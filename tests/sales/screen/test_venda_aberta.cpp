@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "sales/posting/lancamento.h"
+#include "sales/screen/puxar_venda.h"
 #include "sales/screen/venda_aberta.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -71,7 +72,7 @@ protected:
                        "DELETE FROM parametros_venda WHERE estacao = 3; DELETE FROM parametros_produtos WHERE "
                        "estacao = 3; DELETE FROM parametros_balanca WHERE estacao = 3; DELETE FROM "
                        "parametros_gerais_movimento WHERE estacao = 3; DELETE FROM logs_gerente;"
-                       "DELETE FROM logexclusoesvenda; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
+                       "DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM logexclusoesvenda; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
                        "DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produto_lote; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
                        "DELETE FROM receber; DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit; "
@@ -500,6 +501,80 @@ TEST_F(VendaAbertaTeste, ServicosDaVenda)
         EXPECT_EQ(v.Cabecalho().totais.subTotal, M("4.50"));
         venda.reset();
     }
+}
+
+TEST_F(VendaAbertaTeste, OrcamentosOferecidosEPuxados)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (2, 'ANA', 0, 0);"
+                              "UPDATE produtos SET codigo_perfil_fiscal_sat = 902 WHERE codigo = 101;"
+                              "INSERT INTO servicos (codigo, nome, valor) VALUES (901, 'FRETE', 10) ON CONFLICT DO NOTHING;"
+                              "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "lancado, qtd_dias_validade_precos, obs1) VALUES "
+                              "(1, '2026-03-01', 2, 'ANA', 1, 'S', 9, 'OBS DO ORCAMENTO'), "   // valid until today
+                              "(2, '2026-03-01', 2, 'ANA', 1, 'S', 8, NULL), "                 // ended yesterday
+                              "(3, '2026-03-09', 1, 'CONSUMIDOR', 1, 'S', 30, NULL), "
+                              "(4, '2026-03-09', 2, 'ANA', 1, 'S', 30, NULL);"
+                              "INSERT INTO orcamentos2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un) VALUES "
+                              "(11, 1, 101, 'CAFE', 'UN', 2, 4.00, 8.00, 4.40, 8.80, 3);"
+                              "INSERT INTO orcamentos3 (pk, numero, codigo_servico, nome_servico, qtd, valor_un, valor_total) "
+                              "VALUES (21, 1, 901, 'FRETE', 1, 10, 10);"
+                              // budget 4 was used by a posted sale
+                              "INSERT INTO vendas1 (numero, lancado, emissao) VALUES (500, 'S', '2026-03-09');"
+                              "INSERT INTO vendas2 (numero, codigo_produto, qtd, numero_orcamentos1) VALUES (500, 101, 1, 4)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    const auto numeros = [&v] {
+        QList<int> r;
+        for (const auto& o : TelaVenda::OrcamentosAbertos(v)) r << o.numero;
+        return r;
+    };
+    // The sale's customer is CONSUMIDOR (1): its own budget only.
+    EXPECT_EQ(numeros(), QList<int>{3});
+    v.DefinirCliente(0, QString());
+    EXPECT_EQ(TelaVenda::TituloOrcamentos(v), QStringLiteral("Orçamentos emitidos para o cliente: TODOS"));
+    EXPECT_EQ(numeros(), (QList<int>{1, 3}));
+    // Reversed, the sale no longer holds budget 4.
+    ExecuteSQL(QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = 500"), bancoVA());
+    EXPECT_EQ(numeros(), (QList<int>{1, 3, 4}));
+    // Pulled with the SAT mode: the SAT profile; the customer taken without a question.
+    v.AlterarTipoLancamento(true, false);
+    caixas.clear();
+    EXPECT_TRUE(TelaVenda::PuxarOrcamento(v, 1));
+    EXPECT_EQ(textos(caixas), (QStringList{QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:1?"),
+                                           QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº1 ?")}));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_cliente || '|' || obs1 FROM tmpvendas1_3")),
+              QStringLiteral("2|OBS DO ORCAMENTO"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_orcamentos1 || ':' || pk_orcamentos2 || ':' || codigo_cfop || ':' || "
+                                     "valor_total || ':' || puxou_orcamento FROM tmpvendas2_3")),
+              QStringLiteral("1:11:902:8.00:true"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_orcamentos1 || ':' || pk_orcamentos2 || ':' || valor_total FROM "
+                                     "tmpvendas6_3")),
+              QStringLiteral("1:21:10.00"));
+    EXPECT_EQ(v.Cabecalho().totais.subTotal, M("18.00"));
+    // Already in the open sale: not offered again.
+    EXPECT_EQ(numeros(), QList<int>{4});
+}
+
+TEST_F(VendaAbertaTeste, CondicionalPuxadoUmaVez)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO condicional1 (numero, codigo_cliente, codigo_vendedor, lancado, venda, obs1) "
+                              "VALUES (8, 1, 1, 'S', 'N', 'COND');"
+                              "INSERT INTO condicional2 (pk, numero, codigo_produto, nome_produto, un, qtd, qtd_devolvida, "
+                              "qtd_vendida, valor_un, custo_un) VALUES (80, 8, 101, 'CAFE', 'UN', 5, 2, 1, 4.50, 3), "
+                              "(81, 8, 105, 'QUEIJO', 'KG', 1, 1, 0, 25, 10)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    EXPECT_TRUE(TelaVenda::PuxarCondicional(v, 0));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_condicional1 || ':' || pk_condicional2 || ':' || qtd::numeric(14,3) "
+                                     "|| ':' || valor_total FROM tmpvendas2_3")),
+              QStringLiteral("8:80:2.000:9.00"));
+    caixas.clear();
+    EXPECT_FALSE(TelaVenda::PuxarCondicional(v, 0));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Este cliente não possui condicional!")});
+    EXPECT_EQ(v.Itens().size(), 1u);
 }
 
 // A screen that died keeps its rows: the next opening offers them once, or discards them silently

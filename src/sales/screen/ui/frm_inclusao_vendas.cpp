@@ -2,6 +2,7 @@
 
 #include "cash/funcoes_caixa.h"
 #include "sales/screen/layout_tela.h"
+#include "sales/screen/puxar_venda.h"
 #include "cash/ui/menu_caixa.h"
 #include "shell/estacao.h"
 #include "shell/mensagens.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,8 +70,12 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
 {
     static const std::vector<ComandoTela> c = {
         {"SolicitaoFarmciaPopular1", "Solicitação &farmácia popular", "F1", true, &Indisponivel},
-        {"PuxarCondicionais", "Puxar &condicionais", "F4", true, &Indisponivel},
-        {"PuxarOrcamentos", "Puxar &orçamentos", "F5", true, &Indisponivel},
+        {"PuxarCondicionais", "Puxar &condicionais", "F4", true,
+         [](TFrmInclusaoVendas& f) {
+             PuxarCondicional(f.Venda(), f.vNumeroCondicional);
+             f.vNumeroCondicional = 0;
+         }},
+        {"PuxarOrcamentos", "Puxar &orçamentos", "F5", true, [](TFrmInclusaoVendas& f) { f.PuxarOrcamentos(); }},
         {"PuxarOrdensdeServicos", "Puxar ordens de &serviços", "F7", true, &Indisponivel},
         {"PMConsultarlimite", "Consultar &limite", "Shift+F1", true, &Indisponivel},
         {"PMConsultaSPC", "Consultar S&PC", "Shift+F2", true,
@@ -338,6 +344,7 @@ bool TFrmInclusaoVendas::Iniciar()
     AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
     // A table, room or web-order screen takes no unfinished sale and asks nothing.
     venda_->IniciarVenda(vNumeroMesa <= 0);
+    if (vNumeroCondicional > 0) Executar(QStringLiteral("PuxarCondicionais"));
     Atualizar();
     codigo_->setFocus();
     return true;
@@ -459,6 +466,26 @@ void TFrmInclusaoVendas::ComandoItem(const QString& componente)
     else if (componente.startsWith(QLatin1String("Alterarvalortotal")))
         venda_->AlterarValorTotal(item->modo, numero, valor->toCurrency());
     else venda_->AplicaDescontoUnitario(item->modo, numero, *valor);
+}
+
+void TFrmInclusaoVendas::PuxarOrcamentos()
+{
+    const std::vector<OrcamentoAberto> abertos = OrcamentosAbertos(*venda_);
+    if (abertos.empty()) {
+        if (venda_->Cabecalho().codigoCliente > 0) funcoes::Aviso(QStringLiteral("Este cliente não possui orçamento!"));
+        return;
+    }
+    QStringList linhas;
+    for (const OrcamentoAberto& o : abertos)
+        linhas << QStringLiteral("%1 - %2 - %3 - %4 / %5")
+                      .arg(o.numero)
+                      .arg(o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.nomeCliente, o.totalVista.toStringBR(2, true),
+                           o.totalPrazo.toStringBR(2, true));
+    bool ok = false;
+    const QString escolha = QInputDialog::getItem(this, QStringLiteral("Pesquisar orçamentos"), TituloOrcamentos(*venda_),
+                                                  linhas, 0, false, &ok);
+    if (!ok) return;
+    PuxarOrcamento(*venda_, abertos[size_t(linhas.indexOf(escolha))].numero);
 }
 
 void TFrmInclusaoVendas::CancelarVenda()

@@ -84,6 +84,7 @@ public:
     void IncluirCodigo();
     void ComandoItem(const QString& componente);
     void CancelarVenda();
+    void PuxarOrcamentos();
     void AlterarTipoVenda();
     void Atualizar();
 

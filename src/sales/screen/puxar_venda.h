@@ -1,0 +1,38 @@
+#pragma once
+// Goods already negotiated brought into the open sale: an open budget's products and services, and
+// what a customer still holds of conditional sales. Each row keeps its origin's number and line, so
+// the posting closes the origin and no later pull offers it again; a budget or conditional line
+// already in the open sale is not offered either. Questions go through the message boxes.
+
+#include "sales/screen/venda_aberta.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace TelaVenda {
+
+struct OrcamentoAberto {
+    int numero = 0;
+    QDate emissao;
+    int codigoCliente = 0, codigoVendedor = 0;
+    QString nomeCliente, nomeVendedor;
+    Currency totalVista, totalPrazo;
+};
+
+// The open budgets of the sale's customer (every customer's when the sale has none): posted, still
+// valid, used by no posted sale and not already in this one. By number.
+std::vector<OrcamentoAberto> OrcamentosAbertos(VendaAberta& venda);
+// The picker's heading: "Orçamentos emitidos para o cliente: " and the customer's name or "TODOS".
+QString TituloOrcamentos(const VendaAberta& venda);
+
+// Pulls budget `numero` (its customer and seller asked when they differ, its products and then its
+// services each asked). The manager's release first when senha_manutencao_orcamento is on. False
+// when nothing was brought.
+bool PuxarOrcamento(VendaAberta& venda, int numero);
+
+// Pulls the open lines of conditional `numero` (0: every posted conditional of the sale's customer).
+bool PuxarCondicional(VendaAberta& venda, int numero);
+
+}  // namespace TelaVenda
