@@ -7,6 +7,7 @@
 #include "products/estoque.h"
 #include "sales/payment/pagamento_aberto.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
+#include "sales/screen/pedido_web.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -86,6 +87,7 @@ protected:
     {
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
         ExecuteSQL(QStringLiteral(
+                       "DELETE FROM vendas3web; DELETE FROM vendas2web; DELETE FROM vendas1web; "
                        "DELETE FROM parametros_venda WHERE estacao = 4; DELETE FROM parametros_produtos WHERE estacao = "
                        "4; DELETE FROM parametros_gerais_movimento WHERE estacao = 4; DELETE FROM parametros_caixa "
                        "WHERE estacao = 4; DELETE FROM saldo_cashback; DELETE FROM caimov_formas_pagamentos; DELETE "
@@ -296,6 +298,60 @@ TEST_F(PagamentoTeste, CashBackERetornoELancamentoRecusado)
     EXPECT_EQ(venda->Itens().size(), 2u);
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4")), QStringLiteral("2"));
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM vendas1")), QStringLiteral("0"));
+}
+
+// A web order: its buyer found by CPF, cancelled only while open, loaded with its debit Visa and
+// cash payments and concluded by the posting.
+TEST_F(PagamentoTeste, PedidoWeb)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO tab_grupos_formas_pagamentos (id, descricao, coluna) VALUES (1, 'DINHEIRO', "
+                              "'DINHEIRO'), (2, 'CARTAO DEBITO', 'CARTAO') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO tab_formas_pagamentos (id, id_grupo_forma_pagamento, descricao) VALUES (1, 1, "
+                              "'Dinheiro'), (2, 2, 'Visa') ON CONFLICT DO NOTHING;"
+                              "UPDATE clientes SET cpf = '529.982.247-25' WHERE codigo = 2;"
+                              "INSERT INTO vendas1web (numero, emissao, codigo_vendedor, codigo_cliente, tipo, cpf_cnpj, "
+                              "id_status, desconto, total) VALUES (71, '2026-03-10 10:00', 1, NULL, 1, '529.982.247-25', 1, "
+                              "0, 75), (72, '2026-03-10 10:00', 1, 2, 1, NULL, 2, 0, 10), (73, '2026-03-10 10:00', 1, 2, 1, "
+                              "NULL, 1, 0, 10);"
+                              "INSERT INTO vendas2web (numero, codigo_produto, qtd, valor_un) VALUES (71, 301, 3, 25);"
+                              "INSERT INTO vendas3web (numero, id_forma_pagamento, valor) VALUES (71, 2, 40), (71, 1, 35)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    auto pedidos = TelaVenda::PedidosWeb(bancoPG());
+    ASSERT_EQ(pedidos.size(), 3u);
+    QString nome;
+    EXPECT_EQ(TelaVenda::ClienteDoPedidoWeb(bancoPG(), pedidos[0], &nome), 2);
+    EXPECT_EQ(nome, QStringLiteral("ANA"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_cliente FROM vendas1web WHERE numero = 71")), QStringLiteral("2"));
+    // Concluded elsewhere: not cancelled, said so.
+    caixas.answer(true);
+    EXPECT_FALSE(TelaVenda::CancelarPedidoWeb(bancoPG(), 72));
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não está mais em aberto")));
+    caixas.answer(true);
+    EXPECT_TRUE(TelaVenda::CancelarPedidoWeb(bancoPG(), 73));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(numero || ':' || id_status, ' ' ORDER BY numero) FROM "
+                                     "vendas1web")),
+              QStringLiteral("71:1 72:2 73:3"));
+
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::EfetuarVendaWeb(*venda, 71));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT numero_mesa || '|' || codigo_cliente || '|' || tipo_cartao || '|' || "
+                                     "bandeira FROM tmpvendas1_4")),
+              QStringLiteral("71|2|D|V"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(id_grupo_forma_pagamento || ':' || valor, ' ' ORDER BY pk) FROM "
+                                     "tmpvendasformaspagamento_4")),
+              QStringLiteral("2:40.00 1:35.00"));
+    EXPECT_EQ(venda->Cabecalho().totais.total, MP("75.00"));
+    ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_4 SET dinheiro = 35, cartao = 40, troco = 0"), bancoPG());
+    UFuncoesVendas::PedidoLancamento p;
+    p.estacao = kEstacaoPG;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("MARIA");
+    p.tipoMesa = UFuncoesVendas::TipoMesa::PedidoWeb;
+    const auto r = UFuncoesVendas::Lancar(bancoPG(), p);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT id_status || '|' || numero_venda FROM vendas1web WHERE numero = 71")),
+              QStringLiteral("2|%1").arg(r.numero));
 }
 
 // ---- the windows ----

@@ -257,7 +257,8 @@ void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::F
     tela.pagar = [fiscal](TelaVenda::TFrmInclusaoVendas& t) {
         ContextoPagamento c;
         c.fiscal = fiscal;
-        if (t.vNumeroMesa > 0) c.tipoMesa = UFuncoesVendas::TipoMesa::Mesa;
+        if (t.vNumeroMesa > 0)
+            c.tipoMesa = t.vPedidoWeb ? UFuncoesVendas::TipoMesa::PedidoWeb : UFuncoesVendas::TipoMesa::Mesa;
         c.dialogo = [&t](PagamentoAberto& p) {
             TFrmInclusaoVendas2 d(p, &t);
             d.exec();

@@ -2,6 +2,7 @@
 
 #include "cash/funcoes_caixa.h"
 #include "sales/screen/layout_tela.h"
+#include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
 #include "cash/ui/menu_caixa.h"
 #include "shell/estacao.h"
@@ -344,6 +345,7 @@ bool TFrmInclusaoVendas::Iniciar()
     AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
     // A table, room or web-order screen takes no unfinished sale and asks nothing.
     venda_->IniciarVenda(vNumeroMesa <= 0);
+    if (vPedidoWeb && vNumeroMesa > 0) EfetuarVendaWeb(*venda_, vNumeroMesa);
     if (vNumeroCondicional > 0) Executar(QStringLiteral("PuxarCondicionais"));
     Atualizar();
     codigo_->setFocus();
