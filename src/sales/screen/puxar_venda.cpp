@@ -1,6 +1,7 @@
 #include "sales/screen/puxar_venda.h"
 
 #include "cash/contexto_caixa.h"
+#include "products/pesquisa_venda.h"
 #include "products/pgdireto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -233,6 +234,147 @@ bool PuxarCondicional(VendaAberta& venda, int numero)
         PerfilDoModo(venda, it);
         venda.AcrescentarItem(it, false);
     }
+    return true;
+}
+
+namespace {
+
+// Each consumption row of a table or room as an item, with the product's fiscal profile.
+void ItensDeConsumo(VendaAberta& venda, const pgdireto::Resultado& r)
+{
+    for (const auto& l : r.linhas) {
+        ItemAberto it;
+        it.codigoProduto = TxtPuxar(l[0]).toLongLong();
+        it.codigoString = TxtPuxar(l[0]);
+        it.nome = TxtPuxar(l[1]);
+        it.un = TxtPuxar(l[2]);
+        it.tipo = TxtPuxar(l[3]).trimmed();
+        it.custoUn = DecPuxar(l[4]);
+        it.linha.qtd = DecPuxar(l[5]);
+        it.linha.valorUn = DecPuxar(l[6]);
+        it.linha.valorTotal = MoedaPuxar(l[7]);
+        PerfilDoModo(venda, it);
+        venda.AcrescentarItem(it, true);
+    }
+}
+
+}  // namespace
+
+bool EfetuarVendaMesa(VendaAberta& venda, int mesa)
+{
+    const QString n = QString::number(mesa);
+    const auto m = QPuxar(venda, QStringLiteral("SELECT COALESCE(codigo_vendedor, 0), COALESCE(comissao, 0), obs_mesa, "
+                                                "(SELECT SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = "
+                                                "$1::integer) FROM mesa1 WHERE numero = $1::integer"),
+                          {n});
+    if (m.vazio()) return false;
+    const bool aviso = venda.ativarAviso, importando = venda.importando;
+    venda.ativarAviso = false;
+    venda.importando = true;
+    QPuxar(venda, QStringLiteral("UPDATE mesa1 SET status = 2 WHERE numero = $1::integer"), {n});
+    const auto& l = m.linhas[0];
+    if (TxtPuxar(l[0]).toInt() > 0) venda.SelecionarVendedor(TxtPuxar(l[0]).toInt());
+    const QString obs = TxtPuxar(l[2]);
+    venda.DefinirObservacoes({obs.mid(0, 40), obs.mid(40, 40), obs.mid(80, 40)});
+    // Whatever an earlier opening left of this table's items goes: the table's orders are the list.
+    while (!venda.Itens().empty()) venda.ExcluirItemSemPerguntar(int(venda.Itens().size()) - 1);
+    ItensDeConsumo(venda, QPuxar(venda, QStringLiteral("SELECT codigo_produto, nome_produto, un, tipo, "
+                                                       "COALESCE(custo_un, 0), COALESCE(qtd, 0), COALESCE(valor_un, 0), "
+                                                       "COALESCE(valor_total, 0) FROM mesa2 WHERE numero_mesa = $1::integer "
+                                                       "AND excluido = false ORDER BY pk"),
+                                 {n}));
+    venda.DefinirMesa(mesa, DecPuxar(l[1]), MoedaPuxar(l[3]));
+    venda.ativarAviso = aviso;
+    venda.importando = importando;
+    return true;
+}
+
+bool EfetuarVendaApto(VendaAberta& venda, int apartamento)
+{
+    const QString n = QString::number(apartamento);
+    const auto a = QPuxar(venda, QStringLiteral("SELECT COALESCE(codigo_vendedor, 0), COALESCE(codigo_cliente, 0), "
+                                                "COALESCE(credito_cliente, 0), COALESCE(codigo_servico, 0), nome_servico, "
+                                                "COALESCE(custo_servico, 0), COALESCE(diarias, 1), "
+                                                "COALESCE(valor_servico, 0), COALESCE(total_servico, 0) FROM "
+                                                "apartamentos1 WHERE numero = $1::integer"),
+                          {n});
+    if (a.vazio()) return false;
+    const auto& l = a.linhas[0];
+    const bool aviso = venda.ativarAviso;
+    venda.ativarAviso = false;
+    if (TxtPuxar(l[0]).toInt() > 0) venda.SelecionarVendedor(TxtPuxar(l[0]).toInt());
+    if (TxtPuxar(l[1]).toInt() > 0) venda.SelecionarCliente(TxtPuxar(l[1]).toInt());
+    ItensDeConsumo(venda, QPuxar(venda, QStringLiteral("SELECT codigo_produto, nome_produto, un, tipo, "
+                                                       "COALESCE(custo_un, 0), COALESCE(qtd, 0), COALESCE(valor_un, 0), "
+                                                       "COALESCE(valor_total, 0) FROM apartamentos2 WHERE "
+                                                       "numero_apartamento = $1::integer AND excluido = false ORDER BY pk"),
+                                 {n}));
+    // The stay: one row, its nights as the quantity.
+    ServicoAberto s;
+    s.codigoServico = TxtPuxar(l[3]).toInt();
+    s.servico = TxtPuxar(l[4]);
+    s.custo = MoedaPuxar(l[5]);
+    s.qtd = DecPuxar(l[6]);
+    s.valor = MoedaPuxar(l[7]);
+    s.valorTotal = MoedaPuxar(l[8]);
+    if (s.codigoServico > 0) venda.AcrescentarServico(s);
+    venda.DefinirMesa(apartamento, Decimal(), MoedaPuxar(l[2]));
+    venda.ativarAviso = aviso;
+    return true;
+}
+
+bool CarregaProdutosOSOtica(VendaAberta& venda, int numero)
+{
+    if (numero <= 0) return false;
+    QStringList cols = {QStringLiteral("COALESCE(codigo_vendedor, 0)"), QStringLiteral("COALESCE(codigo_cliente, 0)"),
+                        QStringLiteral("COALESCE(custo, 0)")};
+    for (int i = 1; i <= 6; ++i) {
+        const QString sufixo = i == 1 ? QString() : QString::number(i);
+        cols << QStringLiteral("produtos") + sufixo << QStringLiteral("codigo_produtos") + sufixo
+             << QStringLiteral("COALESCE(valor%1, 0)").arg(i) << QStringLiteral("COALESCE(qtd%1, 0)").arg(i);
+    }
+    const auto r = QPuxar(venda, QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                                     QStringLiteral(" FROM os WHERE codigo = $1::integer"),
+                          {QString::number(numero)});
+    if (r.vazio()) {
+        funcoes::Alerta(QStringLiteral("OS não encontrada!"));
+        return false;
+    }
+    const auto& l = r.linhas[0];
+    if (TxtPuxar(l[0]).toInt() > 0) venda.SelecionarVendedor(TxtPuxar(l[0]).toInt());
+    if (TxtPuxar(l[1]).toInt() > 0) venda.SelecionarCliente(TxtPuxar(l[1]).toInt());
+    const Currency custo = MoedaPuxar(l[2]);
+    QStringList recusadas;
+    for (int i = 0; i < 6; ++i) {
+        const QString produto = TxtPuxar(l[size_t(3 + 4 * i)]);
+        if (produto.trimmed().isEmpty()) continue;
+        const QString codigo = TxtPuxar(l[size_t(4 + 4 * i)]);
+        const Currency valor = MoedaPuxar(l[size_t(5 + 4 * i)]);
+        const Decimal qtd = DecPuxar(l[size_t(6 + 4 * i)]);
+        // The unit price is the slot's value over its quantity: a slot without quantity is refused.
+        if (!(qtd > Decimal())) {
+            recusadas << QStringLiteral("%1 (%2)").arg(i + 1).arg(produto.trimmed());
+            continue;
+        }
+        const auto achado = UFuncoesGerais::PesquisarProdutos(venda.Banco(), codigo, UFuncoesGerais::EtiquetaBalanca(),
+                                                              venda.Cabecalho().np == QLatin1String("S"));
+        if (!achado.produto) continue;
+        ItemAberto it;
+        it.codigoProduto = achado.produto->codigo;
+        it.codigoString = codigo;
+        it.nome = achado.produto->nome;
+        it.un = achado.produto->un;
+        it.custoUn = achado.produto->custo;
+        PerfilDoModo(venda, it);
+        it.linha.qtd = qtd;
+        it.linha.valorUn = (Fracao(valor) / Fracao(qtd)).decimal(5, Arredondamento::HalfUp);
+        it.linha.valorTotal = valor > Currency() ? valor : (Fracao(custo) * Fracao(qtd)).moeda(2, Arredondamento::ABNT);
+        it.numeroOs1 = numero;
+        venda.AcrescentarItem(it, false);
+    }
+    if (!recusadas.isEmpty())
+        funcoes::Alerta(QStringLiteral("Produto(s) da OS sem quantidade não foram incluídos, verifique: ") +
+                        recusadas.join(QStringLiteral(", ")));
     return true;
 }
 

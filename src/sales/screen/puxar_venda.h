@@ -35,4 +35,13 @@ bool PuxarOrcamento(VendaAberta& venda, int numero);
 // Pulls the open lines of conditional `numero` (0: every posted conditional of the sale's customer).
 bool PuxarCondicional(VendaAberta& venda, int numero);
 
+// A restaurant table's orders into the open sale (the table marked in use, its advances summed, its
+// service percentage on the total). Warnings are off while it loads.
+bool EfetuarVendaMesa(VendaAberta& venda, int mesa);
+// A hotel room's consumption and one service row for the stay (its nights as the quantity).
+bool EfetuarVendaApto(VendaAberta& venda, int apartamento);
+// An optical order's product slots. A slot with a quantity of 0 or less is refused, naming it; the
+// others load.
+bool CarregaProdutosOSOtica(VendaAberta& venda, int numero);
+
 }  // namespace TelaVenda

@@ -22,8 +22,8 @@ const QString kColunasItemAberto = QStringLiteral(
     "desconto, desconto_porc, ncm, cst_icms, cst_pis, cst_cofins, cst_ipi, codigo_cfop, cfop, pis, cofins, icms, "
     "valor_icms, tipo, ml, num_item, rateio_desconto, fp, qtd_comprimidos, valor_fp, valor_datasus, "
     "comissao_tabela_preco, nome_tabela_preco, descricao_completa_linha, numero_condicional1, pk_condicional2, "
-    "pk_orcamentos2, numero_orcamentos1, puxou_orcamento, historico");
-constexpr int kNumColunasItemAberto = 41;
+    "pk_orcamentos2, numero_orcamentos1, puxou_orcamento, historico, numero_os1, pk_os2");
+constexpr int kNumColunasItemAberto = 43;
 
 Valor TextoOuNulo(const QString& s) { return s.isEmpty() ? Valor() : Valor(s); }
 Valor InteiroOuNulo(qint64 n) { return n == 0 ? Valor() : Valor(QString::number(n)); }
@@ -82,7 +82,9 @@ std::vector<Valor> ValoresItemAberto(const ItemAberto& it)
             InteiroOuNulo(it.pkOrcamentos2),
             InteiroOuNulo(it.numeroOrcamentos1),
             it.puxouOrcamento ? QStringLiteral("true") : QStringLiteral("false"),
-            TextoOuNulo(it.historico.left(250))};
+            TextoOuNulo(it.historico.left(250)),
+            InteiroOuNulo(it.numeroOs1),
+            InteiroOuNulo(it.pkOs2)};
 }
 
 ItemAberto LerItemAberto(const std::vector<Valor>& l)
@@ -132,6 +134,8 @@ ItemAberto LerItemAberto(const std::vector<Valor>& l)
     it.numeroOrcamentos1 = TxtAberto(l[i++]).toInt();
     it.puxouOrcamento = SimLido(l[i++]);
     it.historico = TxtAberto(l[i++]);
+    it.numeroOs1 = TxtAberto(l[i++]).toInt();
+    it.pkOs2 = TxtAberto(l[i++]).toInt();
     return it;
 }
 
@@ -469,6 +473,7 @@ void VendaAberta::totalizar()
     p.ramoAtividade = par_.ramoAtividade;
     p.mostraDescontoProduto = par_.linha.mostraDescontoProduto;
     p.layoutCompacto = par_.modoPdv;
+    p.telaDeMesa = cab_.numeroMesa > 0;
     std::vector<Currency> servicos;
     for (const ServicoAberto& sv : servicos_) servicos.push_back(sv.valorTotal);
     TotalizaVenda(itens, servicos, p, cab_.totais);
@@ -890,6 +895,16 @@ bool VendaAberta::ExcluirProduto(ModoItem modo, int linhaOuNumero)
     return true;
 }
 
+void VendaAberta::ExcluirItemSemPerguntar(int linha)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    excluirItemBanco(itens_[size_t(linha)]);
+    itens_.erase(itens_.begin() + linha);
+    totalizar();
+    GravarCabecalho();
+    mudou();
+}
+
 // ---- grid and lot ----
 
 bool VendaAberta::IncluirGrade(int linha, int tamanho, int cor, int qtd)
@@ -1218,6 +1233,19 @@ void VendaAberta::DefinirObservacoes(const QStringList& obs)
     Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET obs2 = $1, obs3 = $2, obs4 = $3 WHERE numero = 0"),
       {TextoOuNulo(obs.value(1)), TextoOuNulo(obs.value(2)), TextoOuNulo(obs.value(3))});
     GravarCabecalho();
+}
+
+void VendaAberta::DefinirMesa(int numero, Decimal comissao, Currency adiantamento)
+{
+    cab_.numeroMesa = numero;
+    cab_.totais.comissao = comissao;
+    cab_.adiantamento = adiantamento;
+    Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 +
+               QStringLiteral(" SET numero_mesa = $1, comissao = $2, adiantamento = $3 WHERE numero = 0"),
+      {QString::number(numero), DecAberto(comissao), MoedaAberta(adiantamento)});
+    totalizar();
+    GravarCabecalho();
+    mudou();
 }
 
 void VendaAberta::DefinirDescontoCabecalho(Currency desconto, Decimal porc)

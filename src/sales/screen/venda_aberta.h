@@ -62,6 +62,7 @@ struct ItemAberto {
     int codigoCfop = 0;
     QString cfop, cstIcms, cstPis, cstCofins, cstIpi, nomeTabelaPreco, historico, descricaoCompleta;
     int numeroCondicional1 = 0, pkCondicional2 = 0, pkOrcamentos2 = 0, numeroOrcamentos1 = 0;
+    int numeroOs1 = 0, pkOs2 = 0;
 };
 
 struct LinhaGradeAberta {
@@ -95,6 +96,8 @@ struct CabecalhoAberto {
     QString nomeCliente, nomeVendedor, obs1;
     QString pessoa = QStringLiteral("F"), cpfCnpj;
     Currency creditoCompra;  // the customer's store credit (used by the payment when above 0)
+    int numeroMesa = 0;      // the table, room or web order the sale closes
+    Currency adiantamento;
     CabecalhoTotais totais;
 };
 
@@ -133,6 +136,8 @@ public:
     ResultadoItem AplicaDescontoUnitario(ModoItem modo, int linhaOuNumero, Decimal valor);
     // Deletes an item (asked first); true when deleted.
     bool ExcluirProduto(ModoItem modo, int linhaOuNumero);
+    // The same without question, message or deletion log (a pull replacing the rows).
+    void ExcluirItemSemPerguntar(int linha);
 
     // ---- grid and lot distributions of the item at `linha` ----
     bool IncluirGrade(int linha, int tamanho, int cor, int qtd);
@@ -163,6 +168,8 @@ public:
     // The header's observations and discount brought from the origin.
     void DefinirObservacoes(const QStringList& obs);
     void DefinirDescontoCabecalho(Currency desconto, Decimal porc);
+    // The table or room the sale closes, its service percentage and the advance already paid.
+    void DefinirMesa(int numero, Decimal comissao, Currency adiantamento);
 
     // ---- services ----
     const std::vector<ServicoAberto>& Servicos() const { return servicos_; }

@@ -72,7 +72,7 @@ protected:
                        "DELETE FROM parametros_venda WHERE estacao = 3; DELETE FROM parametros_produtos WHERE "
                        "estacao = 3; DELETE FROM parametros_balanca WHERE estacao = 3; DELETE FROM "
                        "parametros_gerais_movimento WHERE estacao = 3; DELETE FROM logs_gerente;"
-                       "DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM logexclusoesvenda; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
+                       "DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM os; DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM logexclusoesvenda; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
                        "DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produto_lote; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
                        "DELETE FROM receber; DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit; "
@@ -575,6 +575,50 @@ TEST_F(VendaAbertaTeste, CondicionalPuxadoUmaVez)
     EXPECT_FALSE(TelaVenda::PuxarCondicional(v, 0));
     EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Este cliente não possui condicional!")});
     EXPECT_EQ(v.Itens().size(), 1u);
+}
+
+TEST_F(VendaAbertaTeste, MesaApartamentoEOSOtica)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, comissao, status, obs_mesa) VALUES (12, 1, 10, 1, "
+                              "'SEM CEBOLA');"
+                              "INSERT INTO mesa2 (numero_mesa, codigo_produto, nome_produto, un, qtd, valor_un, valor_total, "
+                              "excluido) VALUES (12, 101, 'CAFE', 'UN', 2, 4.50, 9.00, false), (12, 101, 'CAFE', 'UN', 1, "
+                              "4.50, 4.50, true);"
+                              "INSERT INTO mesa3 (numero_mesa, valor) VALUES (12, 20), (12, 15);"
+                              "INSERT INTO servicos (codigo, nome, valor) VALUES (902, 'DIARIA', 100) ON CONFLICT DO "
+                              "NOTHING;"
+                              "INSERT INTO apartamentos1 (numero, codigo_vendedor, codigo_cliente, credito_cliente, "
+                              "codigo_servico, nome_servico, diarias, valor_servico, total_servico) VALUES (7, 1, 1, 50, "
+                              "902, 'DIARIA', 3, 100, 300);"
+                              "INSERT INTO os (codigo, codigo_vendedor, codigo_cliente, custo, produtos, codigo_produtos, "
+                              "valor1, qtd1, produtos2, codigo_produtos2, valor2, qtd2) VALUES (33, 1, 1, 3, 'LENTE', "
+                              "'101', 30, 2, 'ARMACAO', '110', 50, 0)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    ASSERT_TRUE(TelaVenda::EfetuarVendaMesa(v, 12));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_mesa || '|' || adiantamento || '|' || obs1 FROM tmpvendas1_3")),
+              QStringLiteral("12|35.00|SEM CEBOLA"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 12")), QStringLiteral("2"));
+    EXPECT_EQ(v.Itens().size(), 1u);
+    EXPECT_EQ(v.Cabecalho().totais.total, M("9.90"));  // 9.00 and the 10 % service
+    venda.reset();
+
+    VendaAberta& a = abrir(false);
+    ASSERT_TRUE(TelaVenda::EfetuarVendaApto(a, 7));
+    ASSERT_EQ(a.Servicos().size(), 1u);
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT servico || '|' || qtd || '|' || valor_total FROM tmpvendas6_3")),
+              QStringLiteral("DIARIA|3.00|300.00"));
+    venda.reset();
+
+    caixas.clear();
+    VendaAberta& o = abrir(false);
+    ASSERT_TRUE(TelaVenda::CarregaProdutosOSOtica(o, 33));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Produto(s) da OS sem quantidade não foram incluídos, "
+                                                         "verifique: 2 (ARMACAO)")});
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_produto || ':' || qtd::numeric(14,3) || ':' || valor_un::numeric(14,2) "
+                                     "|| ':' || valor_total || ':' || numero_os1 FROM tmpvendas2_3")),
+              QStringLiteral("101:2.000:15.00:30.00:33"));
 }
 
 // A screen that died keeps its rows: the next opening offers them once, or discards them silently

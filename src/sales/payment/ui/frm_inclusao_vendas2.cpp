@@ -258,7 +258,9 @@ void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::F
         ContextoPagamento c;
         c.fiscal = fiscal;
         if (t.vNumeroMesa > 0)
-            c.tipoMesa = t.vPedidoWeb ? UFuncoesVendas::TipoMesa::PedidoWeb : UFuncoesVendas::TipoMesa::Mesa;
+            c.tipoMesa = t.vPedidoWeb     ? UFuncoesVendas::TipoMesa::PedidoWeb
+                         : t.vApartamento ? UFuncoesVendas::TipoMesa::Apartamento
+                                          : UFuncoesVendas::TipoMesa::Mesa;
         c.dialogo = [&t](PagamentoAberto& p) {
             TFrmInclusaoVendas2 d(p, &t);
             d.exec();

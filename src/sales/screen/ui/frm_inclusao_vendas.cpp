@@ -345,7 +345,11 @@ bool TFrmInclusaoVendas::Iniciar()
     AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
     // A table, room or web-order screen takes no unfinished sale and asks nothing.
     venda_->IniciarVenda(vNumeroMesa <= 0);
-    if (vPedidoWeb && vNumeroMesa > 0) EfetuarVendaWeb(*venda_, vNumeroMesa);
+    if (vNumeroMesa > 0) {
+        if (vPedidoWeb) EfetuarVendaWeb(*venda_, vNumeroMesa);
+        else if (vApartamento) EfetuarVendaApto(*venda_, vNumeroMesa);
+        else EfetuarVendaMesa(*venda_, vNumeroMesa);
+    }
     if (vNumeroCondicional > 0) Executar(QStringLiteral("PuxarCondicionais"));
     Atualizar();
     codigo_->setFocus();

@@ -71,7 +71,8 @@ public:
 
     // Opened for a table, room or web order: an unfinished sale is discarded without a question.
     int vNumeroMesa = 0;
-    bool vPedidoWeb = false;  // vNumeroMesa is a web order (loaded at the start)
+    bool vPedidoWeb = false;    // vNumeroMesa is a web order (loaded at the start)
+    bool vApartamento = false;  // vNumeroMesa is a hotel room (else a restaurant table)
     int vNumeroCondicional = 0;
     int codigo_agenda = 0;
     // SAT or NFC-e active on the station (the fiscal mode Ctrl+F offers).
