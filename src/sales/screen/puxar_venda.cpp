@@ -47,6 +47,38 @@ void PerfilDoModo(VendaAberta& venda, ItemAberto& it)
     it.rateioDesconto = !l[12] || TxtPuxar(l[12]) != QLatin1String("f");
 }
 
+// The services step of a budget or service order: its lines, read as (pk, code, name, unit value,
+// quantity, total), asked once and brought with the origin's number and line.
+bool ServicosDaOrigem(VendaAberta& venda, const QString& sql, const QString& pergunta, int numero, bool orcamento)
+{
+    const auto r = QPuxar(venda, sql, {QString::number(numero)});
+    if (r.vazio() || !funcoes::Pergunta(pergunta)) return false;
+    for (const auto& l : r.linhas) {
+        ServicoAberto s;
+        const int pk = TxtPuxar(l[0]).toInt();
+        (orcamento ? s.pkOrcamentos2 : s.pkOs2) = pk;
+        (orcamento ? s.numeroOrcamentos1 : s.numeroOs1) = numero;
+        s.codigoServico = TxtPuxar(l[1]).toInt();
+        s.servico = TxtPuxar(l[2]);
+        s.valor = MoedaPuxar(l[3]);
+        s.qtd = DecPuxar(l[4]);
+        s.valorTotal = MoedaPuxar(l[5]);
+        venda.AcrescentarServico(s);
+    }
+    return true;
+}
+
+// The origin is used by no posted sale and is not already in this one: no item and no service row
+// carries its number in `coluna`.
+QString OrigemLivre(const VendaAberta& venda, const QString& coluna, const QString& numero)
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero WHERE "
+                          "v1.lancado = 'S' AND v2.%1 = %2) AND NOT EXISTS (SELECT 1 FROM vendas6 v6 JOIN vendas1 v1 ON "
+                          "v1.numero = v6.numero WHERE v1.lancado = 'S' AND v6.%1 = %2) AND NOT EXISTS (SELECT 1 FROM %3 w "
+                          "WHERE w.%1 = %2) AND NOT EXISTS (SELECT 1 FROM %4 s WHERE s.%1 = %2)")
+        .arg(coluna, numero, venda.Tabelas().vendas2, venda.Tabelas().vendas6);
+}
+
 }  // namespace
 
 std::vector<OrcamentoAberto> OrcamentosAbertos(VendaAberta& venda)
@@ -58,13 +90,9 @@ std::vector<OrcamentoAberto> OrcamentosAbertos(VendaAberta& venda)
                        "COALESCE(o1.codigo_vendedor, 0), o1.nome_vendedor, COALESCE(o1.total_vista, 0), "
                        "COALESCE(o1.total_prazo, 0) FROM orcamentos1 o1 WHERE o1.lancado = 'S' AND o1.emissao + "
                        "COALESCE(o1.qtd_dias_validade_precos, 0) >= $2::date AND ($1::integer = 0 OR o1.codigo_cliente = "
-                       "$1::integer) AND NOT EXISTS (SELECT 1 FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero "
-                       "WHERE v1.lancado = 'S' AND v2.numero_orcamentos1 = o1.numero) AND NOT EXISTS (SELECT 1 FROM "
-                       "vendas6 v6 JOIN vendas1 v1 ON v1.numero = v6.numero WHERE v1.lancado = 'S' AND "
-                       "v6.numero_orcamentos1 = o1.numero) AND NOT EXISTS (SELECT 1 FROM ") +
-            venda.Tabelas().vendas2 +
-            QStringLiteral(" w WHERE w.numero_orcamentos1 = o1.numero) AND NOT EXISTS (SELECT 1 FROM ") +
-            venda.Tabelas().vendas6 + QStringLiteral(" s WHERE s.numero_orcamentos1 = o1.numero) ORDER BY o1.numero"),
+                       "$1::integer) AND ") +
+            OrigemLivre(venda, QStringLiteral("numero_orcamentos1"), QStringLiteral("o1.numero")) +
+            QStringLiteral(" ORDER BY o1.numero"),
         {QString::number(venda.Cabecalho().codigoCliente), UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate)});
     std::vector<OrcamentoAberto> o;
     for (const auto& l : r.linhas)
@@ -159,25 +187,13 @@ bool PuxarOrcamento(VendaAberta& venda, int numero)
             if (venda.AcrescentarItem(it, true) >= 0) trouxe = true;
         }
     }
-    const auto servicos = QPuxar(venda, QStringLiteral("SELECT pk, codigo_servico, nome_servico, COALESCE(qtd, 1), "
-                                                       "COALESCE(valor_un, 0), COALESCE(valor_total, 0) FROM orcamentos3 "
-                                                       "WHERE numero = $1::integer ORDER BY numero, pk"),
-                                 {n});
-    if (!servicos.vazio() && funcoes::Pergunta(QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº") + n +
-                                               QStringLiteral(" ?"))) {
-        for (const auto& l : servicos.linhas) {
-            ServicoAberto s;
-            s.codigoServico = TxtPuxar(l[1]).toInt();
-            s.servico = TxtPuxar(l[2]);
-            s.qtd = DecPuxar(l[3]);
-            s.valor = MoedaPuxar(l[4]);
-            s.valorTotal = MoedaPuxar(l[5]);
-            s.pkOrcamentos2 = TxtPuxar(l[0]).toInt();
-            s.numeroOrcamentos1 = numero;
-            venda.AcrescentarServico(s);
-            trouxe = true;
-        }
-    }
+    if (ServicosDaOrigem(venda,
+                         QStringLiteral("SELECT pk, codigo_servico, nome_servico, COALESCE(valor_un, 0), COALESCE(qtd, 1), "
+                                        "COALESCE(valor_total, 0) FROM orcamentos3 WHERE numero = $1::integer ORDER BY "
+                                        "numero, pk"),
+                         QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº") + n + QStringLiteral(" ?"),
+                         numero, true))
+        trouxe = true;
     return trouxe;
 }
 
@@ -235,6 +251,99 @@ bool PuxarCondicional(VendaAberta& venda, int numero)
         venda.AcrescentarItem(it, false);
     }
     return true;
+}
+
+std::vector<OrdemServicoAberta> OrdensServicoAbertas(VendaAberta& venda)
+{
+    const auto r = QPuxar(
+        venda,
+        QStringLiteral("SELECT o.numero, COALESCE(o.codigo_cliente, 0), COALESCE(o.codigo_vendedor, 0), o.nome_cliente, "
+                       "COALESCE(o.total_vista, 0), COALESCE(o.total_prazo, 0) FROM os1 o WHERE o.lancado = 'S' AND "
+                       "($1::integer = 0 OR o.codigo_cliente = $1::integer) AND ") +
+            OrigemLivre(venda, QStringLiteral("numero_os1"), QStringLiteral("o.numero")) + QStringLiteral(" ORDER BY o.numero"),
+        {QString::number(venda.Cabecalho().codigoCliente)});
+    std::vector<OrdemServicoAberta> o;
+    for (const auto& l : r.linhas)
+        o.push_back({TxtPuxar(l[0]).toInt(), TxtPuxar(l[1]).toInt(), TxtPuxar(l[2]).toInt(), TxtPuxar(l[3]),
+                     MoedaPuxar(l[4]), MoedaPuxar(l[5])});
+    return o;
+}
+
+bool PuxarOrdemServico(VendaAberta& venda, int numero)
+{
+    if (numero <= 0) {
+        funcoes::Alerta(QStringLiteral("Nº da ordem de serviço não foi informado, verifique!"));
+        return false;
+    }
+    const QString n = QString::number(numero);
+    const auto h = QPuxar(venda, QStringLiteral("SELECT COALESCE(codigo_cliente, 0), COALESCE(codigo_vendedor, 0), "
+                                                "COALESCE(dinheiro, 0) + COALESCE(cartao, 0), avaliacao_tecnica, "
+                                                "resposta_cliente, descricao_defeito, euipamentos_cliente FROM os1 WHERE "
+                                                "numero = $1::integer"),
+                          {n});
+    if (h.vazio()) return false;
+    const auto& o = h.linhas[0];
+    const int cliente = TxtPuxar(o[0]).toInt(), vendedor = TxtPuxar(o[1]).toInt();
+    const auto& cab = venda.Cabecalho();
+    if (cab.codigoCliente <= 0 || cab.nomeCliente.trimmed().toUpper() == QLatin1String("CONSUMIDOR") ||
+        (cab.codigoCliente != cliente &&
+         funcoes::Pergunta(QStringLiteral("O cliente não é o mesmo do ordem de serviço, deseja alterar?"))))
+        venda.SelecionarCliente(cliente);
+    if (cab.codigoVendedor <= 0 ||
+        (cab.codigoVendedor != vendedor &&
+         funcoes::Pergunta(QStringLiteral("O vendedor não é o mesmo do ordem de serviço, deseja alterar?"))))
+        venda.SelecionarVendedor(vendedor);
+    venda.DefinirMesa(cab.numeroMesa, cab.totais.comissao, MoedaPuxar(o[2]));
+    if (funcoes::Pergunta(QStringLiteral("Deseja puxar as observações da ordem de serviço nº") + n + QLatin1Char('?')))
+        venda.DefinirObservacoes({TxtPuxar(o[3]), TxtPuxar(o[4]), TxtPuxar(o[5]), TxtPuxar(o[6])});
+    bool trouxe = false;
+    const auto itens = QPuxar(venda, QStringLiteral("SELECT pk, codigo_produto, nome_produto, un, COALESCE(qtd, 0), "
+                                                    "COALESCE(custo_un, 0), COALESCE(valor_un_vista, 0), "
+                                                    "COALESCE(valor_total_vista, 0), COALESCE(valor_un_prazo, 0), "
+                                                    "COALESCE(valor_total_prazo, 0) FROM os2 WHERE numero = $1::integer AND "
+                                                    "codigo_produto IS NOT NULL ORDER BY pk"),
+                              {n});
+    if (!itens.vazio() &&
+        funcoes::Pergunta(QStringLiteral("Deseja realmente puxar os produtos da ordem de serviço nº") + n +
+                          QLatin1Char('?'))) {
+        const bool vista = venda.Cabecalho().tipo != QLatin1String("P");
+        for (const auto& l : itens.linhas) {
+            ItemAberto it;
+            it.pkOs2 = TxtPuxar(l[0]).toInt();
+            it.numeroOs1 = numero;
+            it.codigoProduto = TxtPuxar(l[1]).toLongLong();
+            it.codigoString = TxtPuxar(l[1]);
+            it.nome = TxtPuxar(l[2]);
+            it.un = TxtPuxar(l[3]);
+            it.linha.qtd = DecPuxar(l[4]);
+            it.custoUn = DecPuxar(l[5]);
+            it.linha.valorUn = DecPuxar(l[vista ? 6 : 8]);
+            it.linha.valorTotal = MoedaPuxar(l[vista ? 7 : 9]);
+            // The profile of the sale's mode, whatever the mode.
+            PerfilDoModo(venda, it);
+            const int linha = venda.AcrescentarItem(it, false);
+            Decimal estoque;
+            const auto e = QPuxar(venda, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = "
+                                                        "$1::bigint AND ativo = true"),
+                                  {QString::number(it.codigoProduto)});
+            if (!e.vazio()) estoque = DecPuxar(e.linhas[0][0]);
+            if (!venda.Parametros().permitirProdutoSemEstoque && estoque < Decimal::fromInt(1) &&
+                !funcoes::Pergunta(QStringLiteral("Produto %1 - %2 está sem estoque! Permitir Produto? ")
+                                       .arg(it.codigoString, it.nome)))
+                venda.ExcluirItemSemPerguntar(linha);
+            else
+                trouxe = true;
+        }
+    }
+    if (ServicosDaOrigem(venda,
+                         QStringLiteral("SELECT pk, codigo_servico, nome_servico, COALESCE(valor_servico, 0), "
+                                        "COALESCE(qtd, 1), COALESCE(valor_total, 0) FROM os3 WHERE numero = $1::integer "
+                                        "AND COALESCE(codigo_servico, 0) > 0 ORDER BY pk"),
+                         QStringLiteral("Deseja realmente puxar os serviços da ordem de serviço nº") + n +
+                             QLatin1Char('?'),
+                         numero, false))
+        trouxe = true;
+    return trouxe;
 }
 
 namespace {

@@ -35,6 +35,20 @@ bool PuxarOrcamento(VendaAberta& venda, int numero);
 // Pulls the open lines of conditional `numero` (0: every posted conditional of the sale's customer).
 bool PuxarCondicional(VendaAberta& venda, int numero);
 
+// The open service orders of the sale's customer (every customer's when none): posted, used by no
+// posted sale and not already in this one. By number.
+struct OrdemServicoAberta {
+    int numero = 0;
+    int codigoCliente = 0, codigoVendedor = 0;
+    QString nomeCliente;
+    Currency totalVista, totalPrazo;
+};
+std::vector<OrdemServicoAberta> OrdensServicoAbertas(VendaAberta& venda);
+// The common copy of a service order: customer and seller (asked when they differ; the walk-in
+// customer takes it silently), the advance paid on it, its observations, products (by the sale's
+// fiscal mode) and services, each asked.
+bool PuxarOrdemServico(VendaAberta& venda, int numero);
+
 // A restaurant table's orders into the open sale (the table marked in use, its advances summed, its
 // service percentage on the total). Warnings are off while it loads.
 bool EfetuarVendaMesa(VendaAberta& venda, int mesa);

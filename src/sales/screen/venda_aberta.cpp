@@ -270,12 +270,14 @@ void VendaAberta::carregar()
     servicos_.clear();
     const auto sv = Q(db_, QStringLiteral("SELECT pk, COALESCE(codigo_servico, 0), servico, aliquota, COALESCE(valor, 0), "
                                           "COALESCE(custo, 0), COALESCE(valor_total, 0), COALESCE(qtd, 1), "
-                                          "COALESCE(pk_orcamentos2, 0), COALESCE(numero_orcamentos1, 0) FROM ") +
+                                          "COALESCE(pk_orcamentos2, 0), COALESCE(numero_orcamentos1, 0), "
+                                          "COALESCE(pk_os2, 0), COALESCE(numero_os1, 0) FROM ") +
                                t_.vendas6 + QStringLiteral(" WHERE codigo_servico IS NOT NULL ORDER BY pk"));
     for (const auto& l : sv.linhas)
         servicos_.push_back({TxtAberto(l[0]).toInt(), TxtAberto(l[1]).toInt(), TxtAberto(l[2]), TxtAberto(l[3]),
                              MoedaLida(l[4]), MoedaLida(l[5]), MoedaLida(l[6]), DecLido(l[7]),
-                             TxtAberto(l[8]).toInt(), TxtAberto(l[9]).toInt()});
+                             TxtAberto(l[8]).toInt(), TxtAberto(l[9]).toInt(), TxtAberto(l[10]).toInt(),
+                             TxtAberto(l[11]).toInt()});
     const auto g = Q(db_, QStringLiteral("SELECT pk, codigo_produto, COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), "
                                          "COALESCE(qtd, 0) FROM ") +
                               t_.grade + QStringLiteral(" ORDER BY pk"));
@@ -1268,12 +1270,14 @@ void VendaAberta::gravarServico(ServicoAberto& sv)
                                   DecAberto(sv.qtd),        MoedaAberta(sv.valorTotal),
                                   TextoOuNulo(sv.aliquota.left(2)),
                                   InteiroOuNulo(sv.pkOrcamentos2),
-                                  InteiroOuNulo(sv.numeroOrcamentos1)};
+                                  InteiroOuNulo(sv.numeroOrcamentos1),
+                                  InteiroOuNulo(sv.pkOs2),
+                                  InteiroOuNulo(sv.numeroOs1)};
     if (sv.pk == 0) {
         const auto r = Q(db_, QStringLiteral("INSERT INTO ") + t_.vendas6 +
                                   QStringLiteral(" (codigo_servico, servico, valor, custo, qtd, valor_total, aliquota, "
-                                                 "pk_orcamentos2, numero_orcamentos1) VALUES ($1, $2, $3, $4, $5, $6, $7, "
-                                                 "$8, $9) RETURNING pk"),
+                                                 "pk_orcamentos2, numero_orcamentos1, pk_os2, numero_os1) VALUES ($1, $2, $3, "
+                                                 "$4, $5, $6, $7, $8, $9, $10, $11) RETURNING pk"),
                          v);
         sv.pk = TxtAberto(r.linhas.at(0).at(0)).toInt();
     } else {
@@ -1281,7 +1285,8 @@ void VendaAberta::gravarServico(ServicoAberto& sv)
         u.push_back(QString::number(sv.pk));
         Q(db_, QStringLiteral("UPDATE ") + t_.vendas6 +
                    QStringLiteral(" SET codigo_servico = $1, servico = $2, valor = $3, custo = $4, qtd = $5, valor_total "
-                                  "= $6, aliquota = $7, pk_orcamentos2 = $8, numero_orcamentos1 = $9 WHERE pk = $10"),
+                                  "= $6, aliquota = $7, pk_orcamentos2 = $8, numero_orcamentos1 = $9, pk_os2 = $10, "
+                                  "numero_os1 = $11 WHERE pk = $12"),
           u);
     }
     totalizar();

@@ -87,6 +87,7 @@ struct ServicoAberto {
     Currency valor, custo, valorTotal;
     Decimal qtd = Decimal::fromInt(1);
     int pkOrcamentos2 = 0, numeroOrcamentos1 = 0;  // the budget service it came from
+    int pkOs2 = 0, numeroOs1 = 0;                   // the service-order service it came from
 };
 
 struct CabecalhoAberto {

@@ -72,7 +72,7 @@ protected:
                        "DELETE FROM parametros_venda WHERE estacao = 3; DELETE FROM parametros_produtos WHERE "
                        "estacao = 3; DELETE FROM parametros_balanca WHERE estacao = 3; DELETE FROM "
                        "parametros_gerais_movimento WHERE estacao = 3; DELETE FROM logs_gerente;"
-                       "DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM os; DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM logexclusoesvenda; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
+                       "DELETE FROM os3; DELETE FROM os2; DELETE FROM os1; DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM os; DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM logexclusoesvenda; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
                        "DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produto_lote; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
                        "DELETE FROM receber; DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit; "
@@ -619,6 +619,38 @@ TEST_F(VendaAbertaTeste, MesaApartamentoEOSOtica)
     EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_produto || ':' || qtd::numeric(14,3) || ':' || valor_un::numeric(14,2) "
                                      "|| ':' || valor_total || ':' || numero_os1 FROM tmpvendas2_3")),
               QStringLiteral("101:2.000:15.00:30.00:33"));
+}
+
+TEST_F(VendaAbertaTeste, OrdemDeServicoPeloModoFiscal)
+{
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET codigo_perfil_fiscal_sat = 902 WHERE codigo = 101;"
+                              "INSERT INTO servicos (codigo, nome, valor) VALUES (901, 'MAO DE OBRA', 40) ON CONFLICT DO "
+                              "NOTHING;"
+                              "INSERT INTO os1 (numero, codigo_cliente, codigo_vendedor, lancado, dinheiro, cartao, "
+                              "avaliacao_tecnica) VALUES (41, 1, 1, 'S', 10, 5, 'TROCA'), (42, 1, 1, 'S', 0, 0, NULL);"
+                              "INSERT INTO os2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo) VALUES (410, 41, 101, 'CAFE', 'UN', 2, "
+                              "4, 8, 5, 10);"
+                              "INSERT INTO os3 (pk, numero, codigo_servico, nome_servico, valor_servico, qtd, valor_total) "
+                              "VALUES (411, 41, 901, 'MAO DE OBRA', 40, 1, 40)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    const auto numeros = [&v] {
+        QList<int> r;
+        for (const auto& o : TelaVenda::OrdensServicoAbertas(v)) r << o.numero;
+        return r;
+    };
+    EXPECT_EQ(numeros(), (QList<int>{41, 42}));
+    // Not in SAT mode: the normal profile.
+    EXPECT_TRUE(TelaVenda::PuxarOrdemServico(v, 41));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_os1 || ':' || pk_os2 || ':' || codigo_cfop || ':' || valor_total FROM "
+                                     "tmpvendas2_3")),
+              QStringLiteral("41:410:901:8.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_os1 || ':' || pk_os2 || ':' || valor_total FROM tmpvendas6_3")),
+              QStringLiteral("41:411:40.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT adiantamento || '|' || obs1 FROM tmpvendas1_3")), QStringLiteral("15.00|TROCA"));
+    EXPECT_EQ(numeros(), QList<int>{42});
 }
 
 // A screen that died keeps its rows: the next opening offers them once, or discards them silently

@@ -77,7 +77,8 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
              f.vNumeroCondicional = 0;
          }},
         {"PuxarOrcamentos", "Puxar &orçamentos", "F5", true, [](TFrmInclusaoVendas& f) { f.PuxarOrcamentos(); }},
-        {"PuxarOrdensdeServicos", "Puxar ordens de &serviços", "F7", true, &Indisponivel},
+        {"PuxarOrdensdeServicos", "Puxar ordens de &serviços", "F7", true,
+         [](TFrmInclusaoVendas& f) { f.PuxarOrdensServico(); }},
         {"PMConsultarlimite", "Consultar &limite", "Shift+F1", true, &Indisponivel},
         {"PMConsultaSPC", "Consultar S&PC", "Shift+F2", true,
          [](TFrmInclusaoVendas&) { AbrirFormTelaVenda("TFrmConsultaSPC", "Consultar SPC"); }},
@@ -474,24 +475,57 @@ void TFrmInclusaoVendas::ComandoItem(const QString& componente)
     else venda_->AplicaDescontoUnitario(item->modo, numero, *valor);
 }
 
+namespace {
+
+// The picker of the pulls: one line per document; 0 when closed without a choice.
+int EscolherDocumentoTelaVenda(QWidget* pai, const QString& titulo, const QString& cabecalho,
+                               const std::vector<std::pair<int, QString>>& linhas)
+{
+    QStringList textos;
+    for (const auto& [numero, texto] : linhas) textos << texto;
+    bool ok = false;
+    const QString escolha = QInputDialog::getItem(pai, titulo, cabecalho, textos, 0, false, &ok);
+    if (!ok) return 0;
+    return linhas[size_t(textos.indexOf(escolha))].first;
+}
+
+}  // namespace
+
 void TFrmInclusaoVendas::PuxarOrcamentos()
 {
-    const std::vector<OrcamentoAberto> abertos = OrcamentosAbertos(*venda_);
-    if (abertos.empty()) {
+    std::vector<std::pair<int, QString>> linhas;
+    for (const OrcamentoAberto& o : OrcamentosAbertos(*venda_))
+        linhas.emplace_back(o.numero, QStringLiteral("%1 - %2 - %3 - %4 / %5")
+                                          .arg(o.numero)
+                                          .arg(o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.nomeCliente,
+                                               o.totalVista.toStringBR(2, true), o.totalPrazo.toStringBR(2, true)));
+    if (linhas.empty()) {
         if (venda_->Cabecalho().codigoCliente > 0) funcoes::Aviso(QStringLiteral("Este cliente não possui orçamento!"));
         return;
     }
-    QStringList linhas;
-    for (const OrcamentoAberto& o : abertos)
-        linhas << QStringLiteral("%1 - %2 - %3 - %4 / %5")
-                      .arg(o.numero)
-                      .arg(o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.nomeCliente, o.totalVista.toStringBR(2, true),
-                           o.totalPrazo.toStringBR(2, true));
-    bool ok = false;
-    const QString escolha = QInputDialog::getItem(this, QStringLiteral("Pesquisar orçamentos"), TituloOrcamentos(*venda_),
-                                                  linhas, 0, false, &ok);
-    if (!ok) return;
-    PuxarOrcamento(*venda_, abertos[size_t(linhas.indexOf(escolha))].numero);
+    if (const int n = EscolherDocumentoTelaVenda(this, QStringLiteral("Pesquisar orçamentos"), TituloOrcamentos(*venda_),
+                                                 linhas))
+        PuxarOrcamento(*venda_, n);
+}
+
+void TFrmInclusaoVendas::PuxarOrdensServico()
+{
+    std::vector<std::pair<int, QString>> linhas;
+    for (const OrdemServicoAberta& o : OrdensServicoAbertas(*venda_))
+        linhas.emplace_back(o.numero, QStringLiteral("%1 - %2 - %3 / %4")
+                                          .arg(o.numero)
+                                          .arg(o.nomeCliente, o.totalVista.toStringBR(2, true),
+                                               o.totalPrazo.toStringBR(2, true)));
+    if (linhas.empty()) {
+        if (venda_->Cabecalho().codigoCliente > 0)
+            funcoes::Aviso(QStringLiteral("Este cliente não possui ordem de serviços!"));
+        return;
+    }
+    const QString cliente = venda_->Cabecalho().codigoCliente > 0 ? venda_->Cabecalho().nomeCliente : QStringLiteral("TODOS");
+    if (const int n = EscolherDocumentoTelaVenda(this, QStringLiteral("Pesquisar ordens de serviços"),
+                                                 QStringLiteral("Ordens de serviços emitidas para o cliente: ") + cliente,
+                                                 linhas))
+        PuxarOrdemServico(*venda_, n);
 }
 
 void TFrmInclusaoVendas::CancelarVenda()

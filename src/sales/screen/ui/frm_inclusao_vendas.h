@@ -87,6 +87,7 @@ public:
     void ComandoItem(const QString& componente);
     void CancelarVenda();
     void PuxarOrcamentos();
+    void PuxarOrdensServico();
     void AlterarTipoVenda();
     void Atualizar();
 
