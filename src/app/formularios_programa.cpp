@@ -12,6 +12,8 @@
 #include "registries/ui/formregistro.h"
 #include "sales/maintenance/ui/frm_manutencao_vendas.h"
 #include "sales/posting/lancamento.h"
+#include "sales/payment/ui/frm_inclusao_vendas2.h"
+#include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
@@ -23,6 +25,7 @@
 #include "shell/ui/janela_mdi.h"
 
 #include <QMdiArea>
+#include <QTimer>
 
 namespace programa {
 
@@ -70,6 +73,16 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmImpressaoRecibo"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmImpressaoRecibo(conexao()), true};
+    });
+    // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. A
+    // station already held by another screen closes it at once, after saying so.
+    shell::Formularios().Registrar(QStringLiteral("TFrmInclusaoVendas"), [conexao] {
+        auto* tela = new TelaVenda::TFrmInclusaoVendas(conexao());
+        PagamentoVenda::LigarPagamento(*tela);
+        if (!tela->Iniciar()) QTimer::singleShot(0, tela, &QWidget::close);
+        shell::TDMGerais* dm = shell::DMGerais();
+        const bool pdv = dm && dm->ParametrosVendas().Logico(QStringLiteral("MODO_PDV"));
+        return shell::Aberta{tela, !pdv};
     });
     // The tools of the "Utilitários" menu, windows of their own.
     shell::Formularios().Registrar(QStringLiteral("TFrmCalculadora"),

@@ -126,6 +126,7 @@ public:
     int UsuarioId() override { return uc_.IdUsuario(); }
     QString UsuarioLogin() override { return uc_.Login(); }
     int RamoAtividade() override { return shell::RamoAtividade(); }
+    void FecharTelaVendas() override { shell::FecharForm(QStringLiteral("TFrmInclusaoVendas")); }
 
 private:
     platform::ControleAcesso& uc_;

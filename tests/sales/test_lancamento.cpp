@@ -14,6 +14,7 @@
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
+#include "support/venda/venda_fixture.h"
 
 #include <QFile>
 #include <QSqlDriver>
@@ -39,39 +40,13 @@ QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("vendas")); 
 QString texto(const QString& sql, QSqlDatabase db = banco()) { return ValorSQL(sql, {}, db).toString(); }
 int contar(const QString& sql, QSqlDatabase db = banco()) { return ValorSQL(sql, {}, db).toInt(); }
 
-struct ItemVenda {
-    qint64 codigo;
-    const char* qtd;
-    const char* valorUn;
-    const char* total;
-};
+using qvrtest::ItemVenda;
 
 // The open sale as the sale screen leaves it: the header and its items.
 void abrirVenda(QSqlDatabase db, int estacao, const QString& tipo, const std::vector<ItemVenda>& itens,
                 const char* desconto = "0", const QString& np = QStringLiteral("P"))
 {
-    const TabelasVenda t(estacao);
-    LimparTabelasTMP(t, db);
-    Currency sub;
-    for (const auto& i : itens) sub = sub + Currency::fromString(QString::fromLatin1(i.total));
-    const Currency total = sub - Currency::fromString(QString::fromLatin1(desconto));
-    ExecuteSQL(QStringLiteral("INSERT INTO %1 (numero, emissao, tipo, np, codigo_cliente, nome_cliente, "
-                              "codigo_vendedor, sub_total, desconto, total, dinheiro, troco, lancado, documento) "
-                              "VALUES (0, :e, :t, :np, 1, 'ANA', 1, CAST(:s AS NUMERIC), CAST(:d AS NUMERIC), "
-                              "CAST(:tot AS NUMERIC), CAST(:tot2 AS NUMERIC), 0, 'N', 0)")
-                   .arg(t.vendas1),
-               {{":e", kHoje}, {":t", tipo}, {":np", np}, {":s", sub.toString(2)}, {":d", QString::fromLatin1(desconto)},
-                {":tot", total.toString(2)}, {":tot2", total.toString(2)}},
-               db);
-    int n = 0;
-    for (const auto& i : itens)
-        ExecuteSQL(QStringLiteral("INSERT INTO %1 (codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
-                                  "num_item) VALUES (:c, 'ITEM', 'UN', CAST(:v AS NUMERIC), CAST(:q AS NUMERIC), "
-                                  "CAST(:t AS NUMERIC), :n)")
-                       .arg(t.vendas2),
-                   {{":c", i.codigo}, {":v", QString::fromLatin1(i.valorUn)}, {":q", QString::fromLatin1(i.qtd)},
-                    {":t", QString::fromLatin1(i.total)}, {":n", ++n}},
-                   db);
+    qvrtest::abrirVenda(db, estacao, kHoje, tipo, itens, desconto, np);
 }
 
 PedidoLancamento pedido(int estacao)

@@ -1,0 +1,74 @@
+#pragma once
+// The payment dialog of the sale screen: a thin window over the headless payment state. Esc confirms
+// like "&Confirmar Venda", but only a fresh press after the dialog has seen a key released: the Esc
+// that opened it, held or repeated, confirms nothing.
+
+#include "sales/payment/pagamento_aberto.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace funcoes {
+class EditorValor;
+}
+
+namespace PagamentoVenda {
+
+class TFrmInclusaoVendas2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* parent = nullptr);
+
+    QTabWidget* Paginas() const { return paginas_; }
+    funcoes::EditorValor* Campo(const QString& coluna) const;
+    funcoes::EditorValor* Desconto() const { return desconto_; }
+    QComboBox* ListaParcelas() const { return listaParcelas_; }
+    QPushButton* Confirmar() const { return confirmar_; }
+    QPushButton* Retornar() const { return retornar_; }
+
+    void ConfirmarClick();
+    void RetornarClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void reject() override;
+
+private:
+    void atualizar();
+    void lerCampos();
+
+    PagamentoAberto& pag_;
+    QTabWidget* paginas_ = nullptr;
+    std::vector<std::pair<QString, funcoes::EditorValor*>> campos_;
+    funcoes::EditorValor* desconto_ = nullptr;
+    QLabel* subTotal_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* troco_ = nullptr;
+    QComboBox* tipoCartao_ = nullptr;
+    QComboBox* bandeira_ = nullptr;
+    QComboBox* listaParcelas_ = nullptr;
+    QTableWidget* parcelas_ = nullptr;
+    QPushButton* confirmar_ = nullptr;
+    QPushButton* retornar_ = nullptr;
+    bool armado_ = false;   // a key was released since the dialog showed
+    bool mudandoPagina_ = false;
+};
+
+}  // namespace PagamentoVenda
+
+namespace TelaVenda {
+class TFrmInclusaoVendas;
+}
+
+namespace PagamentoVenda {
+// The sale screen's payment command: this dialog over the screen's open sale, then the posting.
+void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::FiscalEmitter* fiscal = nullptr);
+}  // namespace PagamentoVenda

@@ -1,0 +1,198 @@
+#include "sales/screen/pedido_web.h"
+
+#include "products/pgdireto.h"
+#include "shell/funcoes_texto.h"
+#include "shell/mensagens.h"
+
+namespace TelaVenda {
+
+namespace {
+
+using ValorWeb = pgdireto::Valor;
+
+QString TxtWeb(const ValorWeb& v) { return v ? *v : QString(); }
+Currency MoedaWeb(const ValorWeb& v) { return v ? Currency::fromString(*v) : Currency(); }
+Decimal DecWeb(const ValorWeb& v) { return v ? Decimal::fromString(*v) : Decimal(); }
+
+pgdireto::Resultado QWeb(QSqlDatabase db, const QString& sql, const std::vector<ValorWeb>& p = {})
+{
+    return pgdireto::ExecutaPreparado(db, sql, p);
+}
+
+const QString kColunasPedidoWeb = QStringLiteral(
+    "numero, COALESCE(id_status, 1), emissao, COALESCE(codigo_vendedor, 0), COALESCE(codigo_cliente, 0), cpf_cnpj, "
+    "COALESCE(tipo, 1), COALESCE(tipo_pedido, 0), parcelamento, COALESCE(total, 0), COALESCE(desconto, 0)");
+
+PedidoWeb LerPedidoWeb(const std::vector<ValorWeb>& l)
+{
+    PedidoWeb p;
+    p.numero = TxtWeb(l[0]).toInt();
+    p.idStatus = TxtWeb(l[1]).toInt();
+    p.emissao = QDateTime::fromString(TxtWeb(l[2]).left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+    p.codigoVendedor = TxtWeb(l[3]).toInt();
+    p.codigoCliente = TxtWeb(l[4]).toInt();
+    p.cpfCnpj = TxtWeb(l[5]);
+    p.tipo = TxtWeb(l[6]).toInt();
+    p.tipoPedido = TxtWeb(l[7]).toInt();
+    p.parcelamento = TxtWeb(l[8]);
+    p.total = MoedaWeb(l[9]);
+    p.desconto = MoedaWeb(l[10]);
+    return p;
+}
+
+// The brand of a card method: the built-in methods of the debit and credit groups.
+QString BandeiraWeb(int grupo, int forma)
+{
+    if (grupo == 2) return forma == 2 ? QStringLiteral("V") : forma == 3 ? QStringLiteral("M") : QStringLiteral("O");
+    return forma == 5 ? QStringLiteral("V") : forma == 6 ? QStringLiteral("M") : QStringLiteral("O");
+}
+
+}  // namespace
+
+std::vector<PedidoWeb> PedidosWeb(QSqlDatabase db)
+{
+    std::vector<PedidoWeb> r;
+    for (const auto& l : QWeb(db, QStringLiteral("SELECT ") + kColunasPedidoWeb +
+                                      QStringLiteral(" FROM vendas1web ORDER BY numero"))
+                             .linhas)
+        r.push_back(LerPedidoWeb(l));
+    return r;
+}
+
+QString StatusPedidoWeb(int idStatus)
+{
+    switch (idStatus) {
+    case 1: return QStringLiteral("Em aberto");
+    case 2: return QStringLiteral("Concluído");
+    case 3: return QStringLiteral("Cancelado");
+    default: return QString();
+    }
+}
+
+QString TipoPedidoWeb(const PedidoWeb& p)
+{
+    if (p.tipo == 1) return QStringLiteral("VENDA A VISTA");
+    if (p.tipo == 2) return QStringLiteral("VENDA A PRAZO - ") + p.parcelamento;
+    return QString();
+}
+
+int ClienteDoPedidoWeb(QSqlDatabase db, PedidoWeb& p, QString* nome)
+{
+    pgdireto::Resultado r;
+    if (p.codigoCliente >= 1) {
+        r = QWeb(db, QStringLiteral("SELECT codigo, nome FROM clientes WHERE codigo = $1::integer"),
+                 {QString::number(p.codigoCliente)});
+    } else if (!p.cpfCnpj.trimmed().isEmpty()) {
+        if (funcoes::ValidaCPF(p.cpfCnpj))
+            r = QWeb(db, QStringLiteral("SELECT codigo, nome FROM clientes WHERE cpf = $1 ORDER BY codigo LIMIT 1"),
+                     {p.cpfCnpj});
+        else if (funcoes::ValidaCNPJ(p.cpfCnpj))
+            r = QWeb(db, QStringLiteral("SELECT codigo, nome FROM clientes WHERE cnpj = $1 ORDER BY codigo LIMIT 1"),
+                     {p.cpfCnpj});
+    }
+    if (r.vazio()) return 0;
+    const int codigo = TxtWeb(r.linhas[0][0]).toInt();
+    if (nome) *nome = TxtWeb(r.linhas[0][1]);
+    if (p.codigoCliente <= 0) {
+        QWeb(db, QStringLiteral("UPDATE vendas1web SET codigo_cliente = $2::integer WHERE numero = $1::integer AND "
+                                "COALESCE(codigo_cliente, 0) = 0"),
+             {QString::number(p.numero), QString::number(codigo)});
+        p.codigoCliente = codigo;
+    }
+    return codigo;
+}
+
+bool CancelarPedidoWeb(QSqlDatabase db, int numero)
+{
+    if (!funcoes::Pergunta(QStringLiteral("Deseja cancelar o pedido de nº %1?").arg(numero))) return false;
+    // Only an order still open is cancelled: another station may have sold it since the list was read.
+    const auto r = QWeb(db, QStringLiteral("UPDATE vendas1web SET id_status = 3 WHERE numero = $1::integer AND "
+                                           "COALESCE(id_status, 1) = 1 RETURNING numero"),
+                        {QString::number(numero)});
+    if (r.vazio()) {
+        funcoes::Alerta(QStringLiteral("O pedido de nº %1 não está mais em aberto: foi concluído ou cancelado em outra "
+                                       "estação.")
+                            .arg(numero));
+        return false;
+    }
+    funcoes::Aviso(QStringLiteral("Pedido cancelado com sucesso!"));
+    return true;
+}
+
+bool EfetuarVendaWeb(VendaAberta& venda, int numero)
+{
+    QSqlDatabase db = venda.Banco();
+    const auto h = QWeb(db, QStringLiteral("SELECT ") + kColunasPedidoWeb +
+                                QStringLiteral(" FROM vendas1web WHERE numero = $1::integer"),
+                        {QString::number(numero)});
+    if (h.vazio()) return false;
+    PedidoWeb p = LerPedidoWeb(h.linhas[0]);
+    const bool aviso = venda.ativarAviso;
+    venda.ativarAviso = false;
+    ClienteDoPedidoWeb(db, p);
+    if (p.codigoCliente > 0) venda.SelecionarCliente(p.codigoCliente);
+    if (p.codigoVendedor > 0) venda.SelecionarVendedor(p.codigoVendedor);
+    if ((p.tipo == 2) != (venda.Cabecalho().tipo == QLatin1String("P"))) venda.AlterarTipoVenda();
+    const auto itens = QWeb(db, QStringLiteral("SELECT v2.codigo_produto, p.nome, p.un, p.tipo, COALESCE(p.custo, 0), "
+                                               "COALESCE(v2.qtd, 0), COALESCE(v2.valor_un, 0), "
+                                               "COALESCE(v2.comissao_tabela_preco, 0), v2.nome_tabela_preco, p.ncm, "
+                                               "f.codigo, f.cfop, f.cst_icms, f.cst_pis, f.cst_cofins FROM vendas2web v2 "
+                                               "LEFT JOIN produtos p ON p.codigo = v2.codigo_produto LEFT JOIN "
+                                               "configuracao_cfop f ON f.codigo = CASE WHEN $2 = 'S' THEN "
+                                               "p.codigo_perfil_fiscal_sat ELSE p.codigo_perfil_fiscal END WHERE "
+                                               "v2.numero = $1::integer ORDER BY v2.pk"),
+                            {QString::number(numero), venda.Cabecalho().np});
+    for (const auto& l : itens.linhas) {
+        ItemAberto it;
+        it.codigoProduto = TxtWeb(l[0]).toLongLong();
+        it.codigoString = TxtWeb(l[0]);
+        it.nome = TxtWeb(l[1]);
+        it.un = TxtWeb(l[2]);
+        it.tipo = TxtWeb(l[3]).trimmed();
+        it.custoUn = DecWeb(l[4]);
+        it.linha.qtd = DecWeb(l[5]);
+        it.linha.valorUn = DecWeb(l[6]);
+        it.linha.valorTotal = (Fracao(it.linha.qtd) * Fracao(it.linha.valorUn)).moeda(2, Arredondamento::ABNT);
+        it.comissaoTabelaPreco = MoedaWeb(l[7]);
+        it.nomeTabelaPreco = TxtWeb(l[8]);
+        it.ncm = TxtWeb(l[9]);
+        it.codigoCfop = TxtWeb(l[10]).toInt();
+        it.cfop = TxtWeb(l[11]);
+        it.cstIcms = TxtWeb(l[12]);
+        it.cstPis = TxtWeb(l[13]);
+        it.cstCofins = TxtWeb(l[14]);
+        venda.AcrescentarItem(it, true);
+    }
+    venda.DefinirDescontoCabecalho(p.desconto, Decimal());
+    const auto& t = venda.Tabelas();
+    QString tipoCartao, bandeira, tipoCredito;
+    if (p.tipo == 1) {
+        const auto f = QWeb(db, QStringLiteral("SELECT v3.id_forma_pagamento, tfp.id_grupo_forma_pagamento, "
+                                               "COALESCE(v3.valor, 0) FROM vendas3web v3 JOIN tab_formas_pagamentos tfp "
+                                               "ON tfp.id = v3.id_forma_pagamento WHERE v3.numero = $1::integer ORDER BY "
+                                               "v3.pk"),
+                            {QString::number(numero)});
+        for (const auto& l : f.linhas) {
+            const int forma = TxtWeb(l[0]).toInt(), grupo = TxtWeb(l[1]).toInt();
+            if (grupo == 2 || grupo == 3) {
+                tipoCartao = grupo == 2 ? QStringLiteral("D") : QStringLiteral("C");
+                bandeira = BandeiraWeb(grupo, forma);
+                tipoCredito = grupo == 3 ? QStringLiteral("V") : QString();
+            }
+            QWeb(db, QStringLiteral("INSERT INTO ") + t.formasPagamento +
+                         QStringLiteral(" (numero, id_grupo_forma_pagamento, id_forma_pagamento, valor) VALUES (0, $1, $2, "
+                                        "$3)"),
+                 {QString::number(grupo), QString::number(forma), TxtWeb(l[2])});
+        }
+    }
+    QWeb(db, QStringLiteral("UPDATE ") + t.vendas1 +
+                 QStringLiteral(" SET numero_mesa = $1::integer, tipo_cartao = $2, bandeira = $3, tipo_cartao_credito = $4, "
+                                "descricao = $5 WHERE numero = 0"),
+         {QString::number(numero), tipoCartao.isEmpty() ? ValorWeb() : ValorWeb(tipoCartao),
+          bandeira.isEmpty() ? ValorWeb() : ValorWeb(bandeira), tipoCredito.isEmpty() ? ValorWeb() : ValorWeb(tipoCredito),
+          p.tipo == 2 ? ValorWeb(p.parcelamento) : ValorWeb()});
+    venda.ativarAviso = aviso;
+    return true;
+}
+
+}  // namespace TelaVenda

@@ -1,0 +1,616 @@
+#include "sales/screen/ui/frm_inclusao_vendas.h"
+
+#include "cash/funcoes_caixa.h"
+#include "sales/screen/layout_tela.h"
+#include "sales/screen/pedido_web.h"
+#include "sales/screen/puxar_venda.h"
+#include "cash/ui/menu_caixa.h"
+#include "shell/estacao.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "shell/ui/frminputquery.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace TelaVenda {
+
+namespace {
+
+void Indisponivel(TFrmInclusaoVendas&) { funcoes::Aviso(shell::kFormIndisponivel); }
+
+// The cash forms opened from the screen show as windows of their own, in front of it.
+class MenuCaixaTelaVenda : public UFuncoesCaixa::MenuCaixa {
+public:
+    void Adicionar(const QString&, std::function<void()>) override {}
+    void MostrarForm(QWidget* form) override
+    {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->setWindowModality(Qt::ApplicationModal);
+        form->show();
+    }
+};
+
+MenuCaixaTelaVenda& MenuCaixaDaTela()
+{
+    static MenuCaixaTelaVenda m;
+    return m;
+}
+
+void AbrirFormTelaVenda(const char* classe, const char* legenda)
+{
+    shell::AbrirForm(QString::fromLatin1(classe), shell::vUserControl(), QString::fromUtf8(legenda), {}, true);
+}
+
+std::optional<Decimal> LerValor(const QString& texto)
+{
+    bool ok = false;
+    const Decimal d = Decimal::fromString(texto.trimmed().isEmpty() ? QStringLiteral("0") : texto, &ok);
+    if (!ok) return std::nullopt;
+    return d;
+}
+
+}  // namespace
+
+// ---- the menu ----
+
+const std::vector<ComandoTela>& ComandosTelaVenda()
+{
+    static const std::vector<ComandoTela> c = {
+        {"SolicitaoFarmciaPopular1", "Solicitação &farmácia popular", "F1", true, &Indisponivel},
+        {"PuxarCondicionais", "Puxar &condicionais", "F4", true,
+         [](TFrmInclusaoVendas& f) {
+             PuxarCondicional(f.Venda(), f.vNumeroCondicional);
+             f.vNumeroCondicional = 0;
+         }},
+        {"PuxarOrcamentos", "Puxar &orçamentos", "F5", true, [](TFrmInclusaoVendas& f) { f.PuxarOrcamentos(); }},
+        {"PuxarOrdensdeServicos", "Puxar ordens de &serviços", "F7", true,
+         [](TFrmInclusaoVendas& f) { f.PuxarOrdensServico(); }},
+        {"PMConsultarlimite", "Consultar &limite", "Shift+F1", true, &Indisponivel},
+        {"PMConsultaSPC", "Consultar S&PC", "Shift+F2", true,
+         [](TFrmInclusaoVendas&) { AbrirFormTelaVenda("TFrmConsultaSPC", "Consultar SPC"); }},
+        {"PMObservacoes", "O&bservações", "Shift+F3", true, &Indisponivel},
+        {"Excluirpelonumerodoitem1", "Excluir", "Ctrl+F1", true,
+         [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Excluirpelonumerodoitem1")); }},
+        {"Excluirultimoitem1", "Excluir último item", "Ctrl+F2", true,
+         [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Excluirultimoitem1")); }},
+        {"Aplicardescontopelo1", "Aplicar desconto", "Ctrl+F3", true,
+         [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Aplicardescontopelo1")); }},
+        {"Aplicardescontounitrio1", "Aplicar desconto no último item", "Ctrl+F4", true,
+         [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Aplicardescontounitrio1")); }},
+        {"Alterarvalortotal1", "Alterar valor total", "Ctrl+F5", true,
+         [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Alterarvalortotal1")); }},
+        {"Alterarvalortotaldoltimoitem1", "Alterar valor total do último item", "Ctrl+F6", true,
+         [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Alterarvalortotaldoltimoitem1")); }},
+        {"Alterarvalorunitrio1", "Alterar valor unitário", "Ctrl+F7", true,
+         [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Alterarvalorunitrio1")); }},
+        {"Alterarvalorunitriodoltimoitem1", "Alterar valor unitário do último item", "Ctrl+F8", true,
+         [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Alterarvalorunitriodoltimoitem1")); }},
+        {"Alterarquantidade1", "Alterar quantidade", "Ctrl+F9", true,
+         [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Alterarquantidade1")); }},
+        {"Alterarquantidadedoltimoitem1", "Alterar quantidade do último item", "Ctrl+F10", true,
+         [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Alterarquantidadedoltimoitem1")); }},
+        {"Consultarpreo1", "Consultar preço", "Ctrl+F11", true,
+         [](TFrmInclusaoVendas&) { AbrirFormTelaVenda("TFrmConsultaPrecoProdutos", "Consultar preço"); }},
+        {"Ativarpreogelado1", "Ativar preço gelado", "Ctrl+F12", true,
+         [](TFrmInclusaoVendas& f) { f.Venda().precoGelado = true; }},
+        {"Selecionarcliente1", "Selecionar cliente", "Alt+F1", true,
+         [](TFrmInclusaoVendas& f) {
+             f.CodigoCliente()->setFocus();
+             f.CodigoCliente()->selectAll();
+         }},
+        {"Alterartipodavenda1", "Alterar tipo da venda", "Alt+F2", true,
+         [](TFrmInclusaoVendas& f) { f.AlterarTipoVenda(); }},
+        {"Cancel1", "Cancelar venda atual", "Alt+F3", true, [](TFrmInclusaoVendas& f) { f.CancelarVenda(); }},
+        {"PMSair", "Sai&r", "Alt+F4", true, [](TFrmInclusaoVendas& f) { f.close(); }},
+        {"Reimprimirltimavenda1", "Reimprimir última venda", "Alt+F5", true, &Indisponivel},
+        {"Abrirgaveta1", "Abrir gaveta", "Alt+F6", true,
+         [](TFrmInclusaoVendas& f) { UFuncoesCaixa::AbrirGavetaCaixa(f.Venda().Banco()); }},
+        {"Suspendercaixa1", "Suspender", "Alt+F7", true, &Indisponivel},
+        {"Sangria1", "Sangria ", "Alt+F8", true,
+         [](TFrmInclusaoVendas& f) { UFuncoesCaixa::AbrirSangriaCaixa(MenuCaixaDaTela(), f.Venda().Banco(), true); }},
+        {"Suprimento1", "Suprimento", "Alt+F9", true,
+         [](TFrmInclusaoVendas& f) {
+             UFuncoesCaixa::AbrirSuprimentoCaixa(MenuCaixaDaTela(), f.Venda().Banco(), true);
+         }},
+        {"Recebimentodecontas1", "Recebimento de contas", "Alt+F10", true,
+         [](TFrmInclusaoVendas& f) {
+             if (UFuncoesCaixa::StatusCaixaOk(false, true, f.Venda().Banco()))
+                 AbrirFormTelaVenda("TFrmRecebimentoConta", "Recebimento de contas");
+         }},
+        {"Fechamentodecaixa1", "Fechamento", "Alt+F11", true,
+         [](TFrmInclusaoVendas& f) { UFuncoesCaixa::AbrirFechamentoCaixa(MenuCaixaDaTela(), f.Venda().Banco()); }},
+    };
+    return c;
+}
+
+// ---- the rows ----
+
+ModeloItensVenda::ModeloItensVenda(const VendaAberta& venda, QObject* parent) : QAbstractTableModel(parent), venda_(venda)
+{
+}
+
+int ModeloItensVenda::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(venda_.Itens().size()); }
+int ModeloItensVenda::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(ColunasItens().size()); }
+
+QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
+{
+    if (!i.isValid() || i.row() >= int(venda_.Itens().size()) || i.column() >= int(ColunasItens().size())) return {};
+    const ItemAberto& it = venda_.Itens()[size_t(i.row())];
+    const QLatin1String c(ColunasItens()[size_t(i.column())].coluna);
+    const bool numero = c != QLatin1String("codigo_string") && c != QLatin1String("nome_produto") &&
+                        c != QLatin1String("un") && c != QLatin1String("ncm") && c != QLatin1String("historico") &&
+                        c != QLatin1String("descricao_completa_linha") && c != QLatin1String("autorizacao");
+    if (role == Qt::TextAlignmentRole)
+        return numero ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    const ParametrosVendaTela& p = venda_.Parametros();
+    const auto moeda = [](Currency v) { return v.toStringBR(2, true); };
+    if (c == QLatin1String("num_item")) return it.linha.numItem;
+    if (c == QLatin1String("codigo_string")) return it.codigoString;
+    if (c == QLatin1String("nome_produto")) return it.nome;
+    if (c == QLatin1String("un")) return it.un;
+    if (c == QLatin1String("custo_un")) return it.custoUn.toStringBR(p.linha.casasValorUn, true);
+    if (c == QLatin1String("valor_un")) return it.linha.valorUn.toStringBR(p.linha.casasValorUn, true);
+    if (c == QLatin1String("qtd")) return it.linha.qtd.toStringBR(p.casasQtd, true);
+    if (c == QLatin1String("qtd_comprimidos")) return it.qtdComprimidos.toStringBR(2, true);
+    if (c == QLatin1String("valor_fp")) return moeda(it.valorFp);
+    if (c == QLatin1String("valor_datasus")) return moeda(it.valorDatasus);
+    if (c == QLatin1String("ml")) return it.ml.toStringBR(2, true);
+    if (c == QLatin1String("desconto")) return p.linha.iniciarDescontoPorc ? it.linha.descontoPorc.toStringBR(2, true)
+                                                                           : moeda(it.linha.desconto);
+    if (c == QLatin1String("valor_total")) return moeda(it.linha.valorTotal);
+    if (c == QLatin1String("codigo_cfop")) return it.codigoCfop;
+    if (c == QLatin1String("cfop")) return it.cfop;
+    if (c == QLatin1String("ncm")) return it.ncm;
+    if (c == QLatin1String("historico")) return it.historico;
+    if (c == QLatin1String("descricao_completa_linha")) return it.descricaoCompleta;
+    return {};
+}
+
+QVariant ModeloItensVenda::headerData(int s, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || s < 0 || s >= int(ColunasItens().size())) return {};
+    const QString legenda = QString::fromUtf8(ColunasItens()[size_t(s)].legenda);
+    if (legenda == QLatin1String("Desc.UN")) return legendaDesconto;
+    return legenda;
+}
+
+void ModeloItensVenda::Recarregar()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+// ---- the window ----
+
+TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidget(parent), db_(db)
+{
+    setObjectName(QStringLiteral("FrmInclusaoVendas"));
+    setWindowTitle(QStringLiteral("Inclusão de Vendas"));
+    resize(1100, 650);
+    venda_ = std::make_unique<VendaAberta>(db, funcoes::NumeroEstacao());
+    modelo_ = std::make_unique<ModeloItensVenda>(*venda_);
+
+    auto* raiz = new QVBoxLayout(this);
+    auto* cab = new QHBoxLayout;
+    cliente_ = new QLabel(this);
+    cliente_->setObjectName(QStringLiteral("LBCliente"));
+    vendedor_ = new QLabel(this);
+    vendedor_->setObjectName(QStringLiteral("LBVendedor"));
+    tipo_ = new QLabel(this);
+    tipo_->setObjectName(QStringLiteral("LBTipoVenda"));
+    codigoCliente_ = new QLineEdit(this);
+    codigoCliente_->setObjectName(QStringLiteral("codigo_cliente"));
+    codigoCliente_->setMaxLength(9);
+    codigoCliente_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    codigoCliente_->setMaximumWidth(90);
+    codigoVendedor_ = new QLineEdit(this);
+    codigoVendedor_->setObjectName(QStringLiteral("codigo_vendedor"));
+    codigoVendedor_->setMaxLength(9);
+    codigoVendedor_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    codigoVendedor_->setMaximumWidth(90);
+    cab->addWidget(new QLabel(QStringLiteral("Cliente:"), this));
+    cab->addWidget(codigoCliente_);
+    cab->addWidget(cliente_, 2);
+    cab->addWidget(new QLabel(QStringLiteral("Vendedor:"), this));
+    cab->addWidget(codigoVendedor_);
+    cab->addWidget(vendedor_, 1);
+    cab->addWidget(tipo_);
+    raiz->addLayout(cab);
+
+    auto* linhaCodigo = new QHBoxLayout;
+    auto* rotulo = new QLabel(QStringLiteral("Código:"), this);
+    codigo_ = new QLineEdit(this);
+    codigo_->setObjectName(QStringLiteral("EditCodigoProduto"));
+    codigo_->setPlaceholderText(QStringLiteral("Tecle [F6] Para Pesquisar"));
+    rotulo->setBuddy(codigo_);
+    ultimo_ = new QLabel(this);
+    ultimo_->setObjectName(QStringLiteral("EditNomeProduto"));
+    linhaCodigo->addWidget(rotulo);
+    linhaCodigo->addWidget(codigo_, 1);
+    linhaCodigo->addWidget(ultimo_, 2);
+    raiz->addLayout(linhaCodigo);
+
+    grade_ = new QTableView(this);
+    grade_->setObjectName(QStringLiteral("GridTmpVendas2"));
+    grade_->setModel(modelo_.get());
+    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    grade_->horizontalHeader()->setSectionResizeMode(int(ColunasItens().size()) - 1, QHeaderView::Stretch);
+    grade_->verticalHeader()->hide();
+    raiz->addWidget(grade_, 1);
+
+    auto* rodape = new QHBoxLayout;
+    auto* incluir = new QPushButton(QStringLiteral("[F2] - Incluir"), this);
+    auto* excluir = new QPushButton(QStringLiteral("[F3] - Excluir"), this);
+    auto* botaoOpcoes = new QPushButton(QStringLiteral("[F12] - Opções"), this);
+    pagto_ = new QPushButton(QStringLiteral("[Alt + P] - Pagto"), this);
+    pagto_->setObjectName(QStringLiteral("Pagtos"));
+    for (QPushButton* b : {incluir, excluir, botaoOpcoes, pagto_}) b->setFocusPolicy(Qt::NoFocus);
+    total_ = new QLabel(this);
+    total_->setObjectName(QStringLiteral("LBTotal"));
+    QFont f = total_->font();
+    f.setPointSize(f.pointSize() * 2);
+    f.setBold(true);
+    total_->setFont(f);
+    rodape->addWidget(incluir);
+    rodape->addWidget(excluir);
+    rodape->addWidget(botaoOpcoes);
+    rodape->addWidget(pagto_);
+    rodape->addStretch(1);
+    rodape->addWidget(total_);
+    raiz->addLayout(rodape);
+
+    opcoes_ = new QMenu(this);
+    opcoes_->setObjectName(QStringLiteral("PMOpcoes"));
+    for (const ComandoTela& c : ComandosTelaVenda()) {
+        QAction* a = opcoes_->addAction(QString::fromUtf8(c.legenda));
+        a->setObjectName(QString::fromLatin1(c.componente));
+        a->setShortcut(QKeySequence(QString::fromLatin1(c.atalho)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // Hidden in every layout: the programme's request belongs to the pharmacy module.
+        if (qstrcmp(c.componente, "SolicitaoFarmciaPopular1") == 0) a->setVisible(false);
+        addAction(a);
+        const QString componente = a->objectName();
+        connect(a, &QAction::triggered, this, [this, componente] { Executar(componente); });
+    }
+
+    connect(codigo_, &QLineEdit::returnPressed, this, &TFrmInclusaoVendas::IncluirCodigo);
+    // A failed look-up clears the code and keeps the cursor in its box.
+    connect(codigoCliente_, &QLineEdit::returnPressed, this, [this] {
+        if (venda_->SelecionarCliente(codigoCliente_->text().toInt())) codigo_->setFocus();
+        else codigoCliente_->clear();
+        Atualizar();
+    });
+    connect(codigoVendedor_, &QLineEdit::returnPressed, this, [this] {
+        if (venda_->SelecionarVendedor(codigoVendedor_->text().toInt())) codigoCliente_->setFocus();
+        else codigoVendedor_->clear();
+        Atualizar();
+    });
+    connect(codigo_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) codigo_->setText(t.toUpper());
+    });
+    connect(incluir, &QPushButton::clicked, this, [this] { codigo_->setFocus(); });
+    connect(excluir, &QPushButton::clicked, this, [this] {
+        venda_->ExcluirProduto(ModoItem::Atual, grade_->currentIndex().isValid() ? grade_->currentIndex().row()
+                                                                                 : int(venda_->Itens().size()) - 1);
+    });
+    connect(botaoOpcoes, &QPushButton::clicked, this,
+            [this] { opcoes_->popup(mapToGlobal(QPoint(width() / 2, height() / 2))); });
+    connect(pagto_, &QPushButton::clicked, this, &TFrmInclusaoVendas::PagtosClick);
+    venda_->aoMudar = [this] { Atualizar(); };
+    codigo_->installEventFilter(this);
+    codigoCliente_->installEventFilter(this);
+    codigoVendedor_->installEventFilter(this);
+    grade_->installEventFilter(this);
+}
+
+TFrmInclusaoVendas::~TFrmInclusaoVendas()
+{
+    if (venda_) venda_->aoMudar = {};
+}
+
+void TFrmInclusaoVendas::AplicarLayout(const Layout& l)
+{
+    layout_ = l;
+    modelo_->legendaDesconto = l.legendaDesconto;
+    for (int i = 0; i < int(ColunasItens().size()); ++i)
+        grade_->setColumnHidden(i, !l.visivel(AlvoLayout::Coluna, QString::fromUtf8(ColunasItens()[size_t(i)].legenda)));
+    for (QAction* a : opcoes_->actions())
+        if (!l.visivel(AlvoLayout::Menu, a->objectName())) a->setVisible(false);
+    grade_->verticalHeader()->setVisible(false);
+    if (l.compacto) grade_->setWordWrap(true);
+    modelo_->Recarregar();
+}
+
+bool TFrmInclusaoVendas::Iniciar()
+{
+    if (!venda_->Abrir()) return false;
+    QWidget* janela = window();
+    AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
+    // A table, room or web-order screen takes no unfinished sale and asks nothing.
+    venda_->IniciarVenda(vNumeroMesa <= 0);
+    if (vNumeroMesa > 0) {
+        if (vPedidoWeb) EfetuarVendaWeb(*venda_, vNumeroMesa);
+        else if (vApartamento) EfetuarVendaApto(*venda_, vNumeroMesa);
+        else EfetuarVendaMesa(*venda_, vNumeroMesa);
+    }
+    if (vNumeroCondicional > 0) Executar(QStringLiteral("PuxarCondicionais"));
+    Atualizar();
+    codigo_->setFocus();
+    return true;
+}
+
+void TFrmInclusaoVendas::Atualizar()
+{
+    modelo_->Recarregar();
+    const CabecalhoAberto& c = venda_->Cabecalho();
+    cliente_->setText(c.nomeCliente);
+    vendedor_->setText(c.nomeVendedor);
+    if (!codigoCliente_->hasFocus()) codigoCliente_->setText(c.codigoCliente > 0 ? QString::number(c.codigoCliente) : QString());
+    if (!codigoVendedor_->hasFocus())
+        codigoVendedor_->setText(c.codigoVendedor > 0 ? QString::number(c.codigoVendedor) : QString());
+    tipo_->setText(QStringLiteral("Venda A: %1   Tipo venda: %2")
+                       .arg(c.tipo == QLatin1String("P") ? QStringLiteral("Prazo") : QStringLiteral("Vista"), c.np));
+    total_->setText(QStringLiteral("Total R$ ") + c.totais.total.toStringBR(2, true));
+    if (!venda_->Itens().empty()) {
+        const ItemAberto& u = venda_->Itens().back();
+        ultimo_->setText(QStringLiteral("%1  %2 x %3 = %4")
+                             .arg(u.nome, u.linha.qtd.toStringBR(venda_->Parametros().casasQtd, true),
+                                  u.linha.valorUn.toStringBR(venda_->Parametros().linha.casasValorUn, true),
+                                  u.linha.valorTotal.toStringBR(2, true)));
+        grade_->scrollToBottom();
+    } else {
+        ultimo_->clear();
+    }
+}
+
+bool TFrmInclusaoVendas::Executar(const QString& componente)
+{
+    for (const ComandoTela& c : ComandosTelaVenda()) {
+        if (componente != QLatin1String(c.componente)) continue;
+        if (c.direito && !UFuncoesUsuarios::VerificaPermissaoUsuario(componente)) return false;
+        try {
+            c.acao(*this);
+        } catch (const std::exception& e) {
+            funcoes::Erro(QString::fromUtf8(e.what()));
+        }
+        return true;
+    }
+    return false;
+}
+
+void TFrmInclusaoVendas::IncluirCodigo()
+{
+    const QString texto = codigo_->text().trimmed();
+    codigo_->clear();
+    if (texto.isEmpty()) return;
+    try {
+        const ResultadoItem r = venda_->IncluirProduto(texto);
+        if (r.linha >= 0) grade_->selectRow(r.linha);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    codigo_->setFocus();
+}
+
+void TFrmInclusaoVendas::ComandoItem(const QString& componente)
+{
+    struct Item {
+        const char* componente;
+        const char* legenda;
+        const char* prompt;
+        ModoItem modo;
+    };
+    static const Item itens[] = {
+        {"Alterarquantidade1", "Alterar quantidade", "Quantidade ", ModoItem::PorNumero},
+        {"Alterarquantidadedoltimoitem1", "Alterar quantidade", "Quantidade ", ModoItem::Ultimo},
+        {"Alterarvalorunitrio1", "Alterar valor unitário", "Valor unitário R$ ", ModoItem::PorNumero},
+        {"Alterarvalorunitriodoltimoitem1", "Alterar valor unitário", "Valor unitário R$ ", ModoItem::Ultimo},
+        {"Alterarvalortotal1", "Alterar valor total", "Valor total R$ ", ModoItem::PorNumero},
+        {"Alterarvalortotaldoltimoitem1", "Alterar valor total", "Valor total R$ ", ModoItem::Ultimo},
+        {"Aplicardescontopelo1", "Desconto de produto", nullptr, ModoItem::PorNumero},
+        {"Aplicardescontounitrio1", "Desconto de produto", nullptr, ModoItem::Ultimo},
+        {"Excluirpelonumerodoitem1", "Exclusão de produto", "", ModoItem::PorNumero},
+        {"Excluirultimoitem1", "Exclusão de produto", "", ModoItem::Ultimo},
+    };
+    const Item* item = nullptr;
+    for (const Item& i : itens)
+        if (componente == QLatin1String(i.componente)) item = &i;
+    if (!item) return;
+    const bool exclusao = componente.startsWith(QLatin1String("Excluir"));
+    if (exclusao && item->modo == ModoItem::Ultimo) {
+        venda_->ExcluirProduto(ModoItem::Ultimo, 0);
+        return;
+    }
+    QStringList prompts;
+    QVector<int> tipos;
+    if (item->modo == ModoItem::PorNumero) {
+        prompts << QStringLiteral("Nº item");
+        tipos << 1;
+    }
+    const QString prompt = item->prompt ? QString::fromUtf8(item->prompt)
+                                        : (venda_->Parametros().linha.iniciarDescontoPorc ? QStringLiteral("Valor % ")
+                                                                                           : QStringLiteral("Valor R$ "));
+    if (!exclusao) {
+        prompts << prompt;
+        tipos << 2;
+    }
+    const bool quantidade = componente.startsWith(QLatin1String("Alterarquantidade"));
+    const bool unitario = componente.startsWith(QLatin1String("Alterarvalorunit"));
+    const int casas = quantidade ? venda_->Parametros().casasQtd
+                                 : (unitario ? venda_->Parametros().linha.casasValorUn : 2);
+    QStringList valores;
+    if (!funcoes::InputQueryForm(QString::fromUtf8(item->legenda), prompts, QString(), casas, valores, tipos)) return;
+    const int numero = item->modo == ModoItem::PorNumero ? valores.value(0).toInt() : 0;
+    if (exclusao) {
+        venda_->ExcluirProduto(ModoItem::PorNumero, numero);
+        return;
+    }
+    const auto valor = LerValor(valores.value(item->modo == ModoItem::PorNumero ? 1 : 0));
+    if (!valor) {
+        funcoes::Alerta(QStringLiteral("Valor é inválido, verifique!"));
+        return;
+    }
+    if (quantidade) venda_->AlterarQuantidade(item->modo, numero, *valor);
+    else if (unitario) venda_->AlterarValorUnitario(item->modo, numero, *valor);
+    else if (componente.startsWith(QLatin1String("Alterarvalortotal")))
+        venda_->AlterarValorTotal(item->modo, numero, valor->toCurrency());
+    else venda_->AplicaDescontoUnitario(item->modo, numero, *valor);
+}
+
+namespace {
+
+// The picker of the pulls: one line per document; 0 when closed without a choice.
+int EscolherDocumentoTelaVenda(QWidget* pai, const QString& titulo, const QString& cabecalho,
+                               const std::vector<std::pair<int, QString>>& linhas)
+{
+    QStringList textos;
+    for (const auto& [numero, texto] : linhas) textos << texto;
+    bool ok = false;
+    const QString escolha = QInputDialog::getItem(pai, titulo, cabecalho, textos, 0, false, &ok);
+    if (!ok) return 0;
+    return linhas[size_t(textos.indexOf(escolha))].first;
+}
+
+}  // namespace
+
+void TFrmInclusaoVendas::PuxarOrcamentos()
+{
+    std::vector<std::pair<int, QString>> linhas;
+    for (const OrcamentoAberto& o : OrcamentosAbertos(*venda_))
+        linhas.emplace_back(o.numero, QStringLiteral("%1 - %2 - %3 - %4 / %5")
+                                          .arg(o.numero)
+                                          .arg(o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.nomeCliente,
+                                               o.totalVista.toStringBR(2, true), o.totalPrazo.toStringBR(2, true)));
+    if (linhas.empty()) {
+        if (venda_->Cabecalho().codigoCliente > 0) funcoes::Aviso(QStringLiteral("Este cliente não possui orçamento!"));
+        return;
+    }
+    if (const int n = EscolherDocumentoTelaVenda(this, QStringLiteral("Pesquisar orçamentos"), TituloOrcamentos(*venda_),
+                                                 linhas))
+        PuxarOrcamento(*venda_, n);
+}
+
+void TFrmInclusaoVendas::PuxarOrdensServico()
+{
+    std::vector<std::pair<int, QString>> linhas;
+    for (const OrdemServicoAberta& o : OrdensServicoAbertas(*venda_))
+        linhas.emplace_back(o.numero, QStringLiteral("%1 - %2 - %3 / %4")
+                                          .arg(o.numero)
+                                          .arg(o.nomeCliente, o.totalVista.toStringBR(2, true),
+                                               o.totalPrazo.toStringBR(2, true)));
+    if (linhas.empty()) {
+        if (venda_->Cabecalho().codigoCliente > 0)
+            funcoes::Aviso(QStringLiteral("Este cliente não possui ordem de serviços!"));
+        return;
+    }
+    const QString cliente = venda_->Cabecalho().codigoCliente > 0 ? venda_->Cabecalho().nomeCliente : QStringLiteral("TODOS");
+    if (const int n = EscolherDocumentoTelaVenda(this, QStringLiteral("Pesquisar ordens de serviços"),
+                                                 QStringLiteral("Ordens de serviços emitidas para o cliente: ") + cliente,
+                                                 linhas))
+        PuxarOrdemServico(*venda_, n);
+}
+
+void TFrmInclusaoVendas::CancelarVenda()
+{
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente cancelar a venda?"))) return;
+    if (venda_->LimparVenda()) venda_->IniciarVenda(false);
+    codigo_->setFocus();
+}
+
+void TFrmInclusaoVendas::AlterarTipoVenda() { venda_->AlterarTipoVenda(); }
+
+void TFrmInclusaoVendas::PagtosClick()
+{
+    if (!pagto_->isEnabled()) return;
+    pagto_->setEnabled(false);
+    pagto_->setText(QStringLiteral("pagando..."));
+    try {
+        if (pagar) pagar(*this);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    pagto_->setEnabled(true);
+    pagto_->setText(QStringLiteral("[Alt + P] - Pagto"));
+    Atualizar();
+    codigo_->setFocus();
+    if (vNumeroMesa > 0) close();
+}
+
+void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
+{
+    // A held key repeats nothing here: a repeated Esc would pay twice.
+    if (e->isAutoRepeat() && (e->key() == Qt::Key_Escape || e->key() == Qt::Key_P)) return;
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_Escape && m == Qt::NoModifier) {
+        if (!venda_->Cabecalho().totais.subTotal.isZero()) PagtosClick();
+        else close();
+        return;
+    }
+    if (e->key() == Qt::Key_F && m == Qt::ControlModifier) {
+        venda_->AlterarTipoLancamento(vSAT, vNFCe);
+        return;
+    }
+    if (e->key() == Qt::Key_P && m == Qt::AltModifier) {
+        PagtosClick();
+        return;
+    }
+    if (m == Qt::NoModifier) {
+        switch (e->key()) {
+        case Qt::Key_F2: codigo_->setFocus(); return;
+        case Qt::Key_F3:
+            venda_->ExcluirProduto(ModoItem::Atual, grade_->currentIndex().isValid() ? grade_->currentIndex().row()
+                                                                                     : int(venda_->Itens().size()) - 1);
+            return;
+        case Qt::Key_F8: grade_->setFocus(); return;
+        case Qt::Key_F12: opcoes_->popup(mapToGlobal(QPoint(width() / 2, height() / 2))); return;
+        default: break;
+        }
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Enter moves on, except in the code box, which takes the code.
+        if (o == grade_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            codigo_->setFocus();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_P && (k->modifiers() & Qt::AltModifier)) ||
+            (k->key() == Qt::Key_F && k->modifiers() == Qt::ControlModifier) ||
+            (k->modifiers() == Qt::NoModifier &&
+             (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_F8 || k->key() == Qt::Key_F12))) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TFrmInclusaoVendas::closeEvent(QCloseEvent* e)
+{
+    // The sale stays in the work tables for the next opening.
+    QWidget::closeEvent(e);
+}
+
+}  // namespace TelaVenda

@@ -1,0 +1,117 @@
+#pragma once
+// The sale screen: a thin window over the headless open sale. The cashier types or scans codes into
+// the code box, the rows show in a table over the sale's items, and every command of the options
+// menu is one row of a table (component, caption, shortcut, action), its right checked where it
+// runs. A held Esc repeats nothing: only a fresh key press opens the payment.
+
+#include "sales/screen/layout_tela.h"
+#include "sales/screen/venda_aberta.h"
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace TelaVenda {
+
+// The item rows as the table shows them.
+class ModeloItensVenda : public QAbstractTableModel {
+public:
+    explicit ModeloItensVenda(const VendaAberta& venda, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& = {}) const override;
+    int columnCount(const QModelIndex& = {}) const override;
+    QVariant data(const QModelIndex& i, int role) const override;
+    QVariant headerData(int s, Qt::Orientation o, int role) const override;
+    void Recarregar();
+    QString legendaDesconto = QStringLiteral("Desc.UN");
+
+private:
+    const VendaAberta& venda_;
+};
+
+// One entry of the options menu.
+struct ComandoTela {
+    const char* componente;  // the right's name
+    const char* legenda;
+    const char* atalho;      // QKeySequence text
+    bool direito;            // asks VerificaPermissaoUsuario first
+    void (*acao)(class TFrmInclusaoVendas&);
+};
+// The menu's rows, in menu order.
+const std::vector<ComandoTela>& ComandosTelaVenda();
+
+class TFrmInclusaoVendas : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent = nullptr);
+    ~TFrmInclusaoVendas() override;
+
+    // Holds the station and starts (or takes up) the sale; false when the screen cannot open.
+    bool Iniciar();
+    VendaAberta& Venda() { return *venda_; }
+    QLineEdit* EditCodigoProduto() const { return codigo_; }
+    QLineEdit* CodigoCliente() const { return codigoCliente_; }
+    QLineEdit* CodigoVendedor() const { return codigoVendedor_; }
+    QTableView* Grade() const { return grade_; }
+    QMenu* PMOpcoes() const { return opcoes_; }
+    // Runs a command of the menu by component name (its right first); false when refused or unknown.
+    bool Executar(const QString& componente);
+    // Shows, hides and captions the columns and entries by the layout.
+    void AplicarLayout(const Layout& l);
+    const Layout& LayoutAtual() const { return layout_; }
+
+    // Opened for a table, room or web order: an unfinished sale is discarded without a question.
+    int vNumeroMesa = 0;
+    bool vPedidoWeb = false;    // vNumeroMesa is a web order (loaded at the start)
+    bool vApartamento = false;  // vNumeroMesa is a hotel room (else a restaurant table)
+    int vNumeroCondicional = 0;
+    int codigo_agenda = 0;
+    // SAT or NFC-e active on the station (the fiscal mode Ctrl+F offers).
+    bool vSAT = false, vNFCe = false;
+    // The payment command (the payment dialog and the posting); the screen's default shows the
+    // payment dialog.
+    std::function<void(TFrmInclusaoVendas&)> pagar;
+
+    // Commands of the menu, also called by the keys.
+    void PagtosClick();
+    void IncluirCodigo();
+    void ComandoItem(const QString& componente);
+    void CancelarVenda();
+    void PuxarOrcamentos();
+    void PuxarOrdensServico();
+    void AlterarTipoVenda();
+    void Atualizar();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QSqlDatabase db_;
+    Layout layout_;
+    std::unique_ptr<VendaAberta> venda_;
+    std::unique_ptr<ModeloItensVenda> modelo_;
+    QLineEdit* codigo_ = nullptr;
+    QLineEdit* codigoCliente_ = nullptr;
+    QLineEdit* codigoVendedor_ = nullptr;
+    QTableView* grade_ = nullptr;
+    QLabel* cliente_ = nullptr;
+    QLabel* vendedor_ = nullptr;
+    QLabel* tipo_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* ultimo_ = nullptr;
+    QMenu* opcoes_ = nullptr;
+    QPushButton* pagto_ = nullptr;
+};
+
+}  // namespace TelaVenda

@@ -1,0 +1,1343 @@
+#include "sales/screen/venda_aberta.h"
+
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "platform/messagebox.h"
+#include "products/estoque.h"
+#include "products/pgdireto.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "shell/ui/frmlerpesobalanca.h"
+
+namespace TelaVenda {
+
+namespace {
+
+using pgdireto::Valor;
+using UFuncoesGerais::ProdutoVenda;
+
+// The item columns the screen writes, in the order of ValoresItemAberto.
+const QString kColunasItemAberto = QStringLiteral(
+    "codigo_produto, codigo_string, nome_produto, un, valor_un, qtd, valor_total, custo_un, aliquota, grade, lote, "
+    "desconto, desconto_porc, ncm, cst_icms, cst_pis, cst_cofins, cst_ipi, codigo_cfop, cfop, pis, cofins, icms, "
+    "valor_icms, tipo, ml, num_item, rateio_desconto, fp, qtd_comprimidos, valor_fp, valor_datasus, "
+    "comissao_tabela_preco, nome_tabela_preco, descricao_completa_linha, numero_condicional1, pk_condicional2, "
+    "pk_orcamentos2, numero_orcamentos1, puxou_orcamento, historico, numero_os1, pk_os2");
+constexpr int kNumColunasItemAberto = 43;
+
+Valor TextoOuNulo(const QString& s) { return s.isEmpty() ? Valor() : Valor(s); }
+Valor InteiroOuNulo(qint64 n) { return n == 0 ? Valor() : Valor(QString::number(n)); }
+Valor DecAberto(Decimal d) { return d.toShortString(); }
+Valor MoedaAberta(Currency c) { return c.toString(4); }
+QString SimNao(bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); }
+QString TxtAberto(const Valor& v) { return v ? *v : QString(); }
+Decimal DecLido(const Valor& v) { return v ? Decimal::fromString(*v) : Decimal(); }
+Currency MoedaLida(const Valor& v) { return v ? Currency::fromString(*v) : Currency(); }
+bool SimLido(const Valor& v)
+{
+    const QString s = TxtAberto(v).trimmed().toUpper();
+    return s == QLatin1String("S") || s == QLatin1String("T") || s == QLatin1String("TRUE");
+}
+
+std::vector<Valor> ValoresItemAberto(const ItemAberto& it)
+{
+    const LinhaItem& l = it.linha;
+    return {InteiroOuNulo(it.codigoProduto),
+            TextoOuNulo(it.codigoString),
+            TextoOuNulo(it.nome.left(100)),
+            TextoOuNulo(it.un.left(4)),
+            DecAberto(l.valorUn),
+            DecAberto(l.qtd),
+            MoedaAberta(l.valorTotal),
+            DecAberto(it.custoUn),
+            TextoOuNulo(it.aliquota.left(2)),
+            SimNao(it.grade),
+            SimNao(it.lote),
+            MoedaAberta(l.desconto),
+            DecAberto(l.descontoPorc),
+            TextoOuNulo(it.ncm),
+            TextoOuNulo(it.cstIcms),
+            TextoOuNulo(it.cstPis),
+            TextoOuNulo(it.cstCofins),
+            TextoOuNulo(it.cstIpi),
+            InteiroOuNulo(it.codigoCfop),
+            TextoOuNulo(it.cfop),
+            DecAberto(it.pis),
+            DecAberto(it.cofins),
+            DecAberto(it.icms),
+            MoedaAberta(it.valorIcms),
+            TextoOuNulo(it.tipo.left(1)),
+            DecAberto(it.ml),
+            InteiroOuNulo(l.numItem),
+            it.rateioDesconto ? QStringLiteral("true") : QStringLiteral("false"),
+            TextoOuNulo(it.fp ? QStringLiteral("S") : QString()),
+            DecAberto(it.qtdComprimidos),
+            MoedaAberta(it.valorFp),
+            MoedaAberta(it.valorDatasus),
+            MoedaAberta(it.comissaoTabelaPreco),
+            TextoOuNulo(it.nomeTabelaPreco),
+            TextoOuNulo(it.descricaoCompleta.left(1000)),
+            InteiroOuNulo(it.numeroCondicional1),
+            InteiroOuNulo(it.pkCondicional2),
+            InteiroOuNulo(it.pkOrcamentos2),
+            InteiroOuNulo(it.numeroOrcamentos1),
+            it.puxouOrcamento ? QStringLiteral("true") : QStringLiteral("false"),
+            TextoOuNulo(it.historico.left(250)),
+            InteiroOuNulo(it.numeroOs1),
+            InteiroOuNulo(it.pkOs2)};
+}
+
+ItemAberto LerItemAberto(const std::vector<Valor>& l)
+{
+    ItemAberto it;
+    int i = 0;
+    it.pk = TxtAberto(l[i++]).toInt();
+    it.codigoProduto = TxtAberto(l[i++]).toLongLong();
+    it.codigoString = TxtAberto(l[i++]);
+    it.nome = TxtAberto(l[i++]);
+    it.un = TxtAberto(l[i++]);
+    it.linha.valorUn = DecLido(l[i++]);
+    it.linha.qtd = DecLido(l[i++]);
+    it.linha.valorTotal = MoedaLida(l[i++]);
+    it.custoUn = DecLido(l[i++]);
+    it.aliquota = TxtAberto(l[i++]);
+    it.grade = SimLido(l[i++]);
+    it.lote = SimLido(l[i++]);
+    it.linha.desconto = MoedaLida(l[i++]);
+    it.linha.descontoPorc = DecLido(l[i++]);
+    it.ncm = TxtAberto(l[i++]);
+    it.cstIcms = TxtAberto(l[i++]);
+    it.cstPis = TxtAberto(l[i++]);
+    it.cstCofins = TxtAberto(l[i++]);
+    it.cstIpi = TxtAberto(l[i++]);
+    it.codigoCfop = TxtAberto(l[i++]).toInt();
+    it.cfop = TxtAberto(l[i++]);
+    it.pis = DecLido(l[i++]);
+    it.cofins = DecLido(l[i++]);
+    it.icms = DecLido(l[i++]);
+    it.valorIcms = MoedaLida(l[i++]);
+    it.tipo = TxtAberto(l[i++]);
+    it.ml = DecLido(l[i++]);
+    it.linha.numItem = TxtAberto(l[i++]).toInt();
+    it.rateioDesconto = !l[i] || SimLido(l[i]);
+    ++i;
+    it.fp = SimLido(l[i++]);
+    it.qtdComprimidos = DecLido(l[i++]);
+    it.valorFp = MoedaLida(l[i++]);
+    it.valorDatasus = MoedaLida(l[i++]);
+    it.comissaoTabelaPreco = MoedaLida(l[i++]);
+    it.nomeTabelaPreco = TxtAberto(l[i++]);
+    it.descricaoCompleta = TxtAberto(l[i++]);
+    it.numeroCondicional1 = TxtAberto(l[i++]).toInt();
+    it.pkCondicional2 = TxtAberto(l[i++]).toInt();
+    it.pkOrcamentos2 = TxtAberto(l[i++]).toInt();
+    it.numeroOrcamentos1 = TxtAberto(l[i++]).toInt();
+    it.puxouOrcamento = SimLido(l[i++]);
+    it.historico = TxtAberto(l[i++]);
+    it.numeroOs1 = TxtAberto(l[i++]).toInt();
+    it.pkOs2 = TxtAberto(l[i++]).toInt();
+    return it;
+}
+
+QString Marcadores(int de, int n)
+{
+    QStringList r;
+    for (int i = 0; i < n; ++i) r << QStringLiteral("$%1").arg(de + i);
+    return r.join(QStringLiteral(", "));
+}
+
+pgdireto::Resultado Q(QSqlDatabase db, const QString& sql, const std::vector<Valor>& p = {})
+{
+    return pgdireto::ExecutaPreparado(db, sql, p);
+}
+
+bool DentroDaPromocao(const ProdutoVenda& p, const QDate& hoje)
+{
+    // An empty start sets no lower limit; an empty end closes the window.
+    if (!p.fimPromocao.isValid()) return false;
+    if (p.inicioPromocao.isValid() && hoje < p.inicioPromocao) return false;
+    return hoje <= p.fimPromocao;
+}
+
+}  // namespace
+
+ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
+{
+    using UFuncoesCaixa::LinhaParametros;
+    ParametrosVendaTela p;
+    const LinhaParametros v = LinhaParametros::Ler(QStringLiteral("parametros_venda"), db);
+    const LinhaParametros pr = LinhaParametros::Ler(QStringLiteral("parametros_produtos"), db);
+    const LinhaParametros o = LinhaParametros::Ler(QStringLiteral("parametros_orcamento"), db);
+    const LinhaParametros b = LinhaParametros::Ler(QStringLiteral("parametros_balanca"), db);
+    const LinhaParametros g = LinhaParametros::Ler(QStringLiteral("parametros_gerais_movimento"), db);
+    const auto sim = [](const LinhaParametros& l, const char* c) {
+        return l.Texto(QString::fromLatin1(c)).trimmed().toUpper() == QLatin1String("S") ||
+               l.Logico(QString::fromLatin1(c));
+    };
+    p.linha.modo = ModoArredondamentoDe(g.Texto(QStringLiteral("modo_arredondamento")));
+    p.linha.iniciarDescontoPorc = sim(v, "iniciar_desconto_porc");
+    p.linha.mostraDescontoProduto = sim(v, "mostra_desconto_produto");
+    p.linha.totalDescontoPermitido = Decimal::fromString(v.Texto(QStringLiteral("total_desconto_permitido")));
+    p.trabalharComprimento = sim(g, "trabalhar_comprimento_vendas_orcamentos");
+    p.ramoAtividade = UFuncoesCaixa::Host().RamoAtividade();
+    const QString tipo = v.Texto(QStringLiteral("iniciar_venda_tipo")).trimmed().toUpper();
+    p.iniciarVendaTipo = tipo == QLatin1String("P") ? tipo : QStringLiteral("V");
+    p.iniciarCodigoCliente = sim(v, "iniciar_codigo_cliente");
+    p.iniciarCodigoVendedor = sim(v, "iniciar_codigo_vendedor");
+    p.codigoCliente = v.Inteiro(QStringLiteral("codigo_cliente"));
+    p.codigoVendedor = v.Inteiro(QStringLiteral("codigo_vendedor"));
+    p.bloquearCliente = v.Texto(QStringLiteral("bloquear_cliente")).trimmed();
+    p.modoPdv = sim(v, "modo_pdv");
+    p.controlarKits = sim(v, "controlar_kits");
+    p.controleVencimentoSimples = sim(v, "controle_vencimento_simples");
+    p.permitirProdutoSemEstoque = sim(v, "permitir_produto_sem_estoque");
+    p.permiteQtdNegativa = sim(v, "permite_qtd_negativa");
+    p.pedirSenhaAlterarValorUn = sim(v, "pedir_senha_alterar_valorun");
+    p.promocaoSomenteAVista = sim(v, "promocao_somente_avista");
+    p.incluirProdutoAutomaticamente = sim(v, "incluir_produto_automaticamente");
+    p.avisarPontoPedido = sim(pr, "avisar_ponto_pedido");
+    p.avisarProdutoSemEstoque = sim(pr, "avisar_produto_sem_estoque");
+    p.validarQtdUnidadeMedida = sim(pr, "validar_qtd_unidade_medida");
+    p.retirarEstoqueOrcamento = sim(o, "retirar_estoque");
+    if (b.Existe()) {
+        const auto inteiro = [&b](const char* c, int padrao) {
+            const QVariant x = b.Valor(QString::fromLatin1(c));
+            return x.isNull() ? padrao : x.toInt();
+        };
+        p.etiqueta.identificador = inteiro("identificador_codigo_balanca", 2);
+        p.etiqueta.inicioCodigo = inteiro("posicao_inicial_codigo", 2);
+        p.etiqueta.tamanhoCodigo = inteiro("posicao_final_codigo", 4);
+        p.etiqueta.inicioValor = inteiro("posicao_inicial_valor", 8);
+        p.etiqueta.tamanhoValor = inteiro("posicao_final_valor", 5);
+        p.etiqueta.tamanhoCodigoBarras = inteiro("tamanho_codigo_barras", 13);
+        p.modeloBalanca = b.Texto(QStringLiteral("modelo")).trimmed();
+        p.portaBalanca = b.Texto(QStringLiteral("porta")).trimmed();
+        p.baudBalanca = inteiro("baud", 1);
+        p.dadosBalanca = inteiro("data", 1);
+        p.leiturasBalanca = inteiro("numero_leitura", 3);
+        p.converterKgUn = b.Logico(QStringLiteral("converter_kg_un"));
+    }
+    return p;
+}
+
+VendaAberta::VendaAberta(QSqlDatabase db, int estacao) : db_(db), t_(estacao)
+{
+    lerPeso = [this](bool& convertido) {
+        return funcoes::LerPesoBalanca(par_.modeloBalanca, par_.portaBalanca, par_.baudBalanca, par_.dadosBalanca,
+                                       par_.leiturasBalanca, convertido, QString(), par_.casasQtd,
+                                       par_.converterKgUn);
+    };
+}
+
+VendaAberta::~VendaAberta()
+{
+    if (reservada_) {
+        try {
+            UFuncoesVendas::LiberarEstacao(t_.estacao, db_);
+        } catch (...) {
+            // The session's end releases it too.
+        }
+    }
+}
+
+bool VendaAberta::Abrir()
+{
+    if (!reservada_) {
+        if (!UFuncoesVendas::ReservarEstacao(t_.estacao, db_)) {
+            funcoes::Alerta(QStringLiteral("A tela de vendas já está aberta nesta estação (%1) em outra janela ou "
+                                           "outro computador.")
+                                .arg(t_.estacao));
+            return false;
+        }
+        reservada_ = true;
+    }
+    const QStringList erros = UFuncoesVendas::CriarTabelas(t_, db_);
+    if (!erros.isEmpty()) {
+        funcoes::Erro(erros.join(QLatin1Char('\n')));
+        return false;
+    }
+    return true;
+}
+
+void VendaAberta::carregar()
+{
+    itens_.clear();
+    grade_.clear();
+    lote_.clear();
+    const auto r = Q(db_, QStringLiteral("SELECT pk, ") + kColunasItemAberto + QStringLiteral(" FROM ") + t_.vendas2 +
+                              QStringLiteral(" ORDER BY num_item NULLS LAST, pk"));
+    for (const auto& l : r.linhas) itens_.push_back(LerItemAberto(l));
+    servicos_.clear();
+    const auto sv = Q(db_, QStringLiteral("SELECT pk, COALESCE(codigo_servico, 0), servico, aliquota, COALESCE(valor, 0), "
+                                          "COALESCE(custo, 0), COALESCE(valor_total, 0), COALESCE(qtd, 1), "
+                                          "COALESCE(pk_orcamentos2, 0), COALESCE(numero_orcamentos1, 0), "
+                                          "COALESCE(pk_os2, 0), COALESCE(numero_os1, 0) FROM ") +
+                               t_.vendas6 + QStringLiteral(" WHERE codigo_servico IS NOT NULL ORDER BY pk"));
+    for (const auto& l : sv.linhas)
+        servicos_.push_back({TxtAberto(l[0]).toInt(), TxtAberto(l[1]).toInt(), TxtAberto(l[2]), TxtAberto(l[3]),
+                             MoedaLida(l[4]), MoedaLida(l[5]), MoedaLida(l[6]), DecLido(l[7]),
+                             TxtAberto(l[8]).toInt(), TxtAberto(l[9]).toInt(), TxtAberto(l[10]).toInt(),
+                             TxtAberto(l[11]).toInt()});
+    const auto g = Q(db_, QStringLiteral("SELECT pk, codigo_produto, COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), "
+                                         "COALESCE(qtd, 0) FROM ") +
+                              t_.grade + QStringLiteral(" ORDER BY pk"));
+    for (const auto& l : g.linhas)
+        grade_.push_back({TxtAberto(l[0]).toInt(), TxtAberto(l[1]).toLongLong(), TxtAberto(l[2]).toInt(),
+                          TxtAberto(l[3]).toInt(), TxtAberto(l[4]).toInt()});
+    const auto lt = Q(db_, QStringLiteral("SELECT pk, codigo_produto, lote, COALESCE(lote_pk, 0), COALESCE(qtd, 0) FROM ") +
+                               t_.lote + QStringLiteral(" ORDER BY pk"));
+    for (const auto& l : lt.linhas)
+        lote_.push_back({TxtAberto(l[0]).toInt(), TxtAberto(l[1]).toLongLong(), TxtAberto(l[2]),
+                         TxtAberto(l[3]).toInt(), DecLido(l[4])});
+}
+
+bool VendaAberta::LimparVenda()
+{
+    try {
+        UFuncoesVendas::LimparTabelasTMP(t_, db_);
+    } catch (const Exception& e) {
+        funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
+        return false;
+    }
+    itens_.clear();
+    grade_.clear();
+    lote_.clear();
+    servicos_.clear();
+    cab_ = CabecalhoAberto();
+    cabGravado_.clear();
+    recuperada_ = false;
+    mudou();
+    return true;
+}
+
+bool VendaAberta::IniciarVenda(bool avisar)
+{
+    par_ = LerParametrosVendaTela(db_);
+    recuperada_ = false;
+    carregar();
+    // Rows without a product are left-overs of an entry never finished.
+    const auto vazio = std::remove_if(itens_.begin(), itens_.end(), [](const ItemAberto& i) { return i.codigoProduto == 0; });
+    if (vazio != itens_.end()) {
+        Q(db_, QStringLiteral("DELETE FROM ") + t_.vendas2 + QStringLiteral(" WHERE codigo_produto IS NULL"));
+        itens_.erase(vazio, itens_.end());
+    }
+    if ((!itens_.empty() || !servicos_.empty()) && avisar &&
+        funcoes::Pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recupera-la?")))
+        recuperada_ = true;
+    if (recuperada_) {
+        const auto h = Q(db_, QStringLiteral("SELECT emissao, tipo, np, COALESCE(codigo_cliente, 0), nome_cliente, "
+                                             "COALESCE(codigo_vendedor, 0), nome_vendedor, obs1, COALESCE(desconto, 0) "
+                                             "FROM ") +
+                                  t_.vendas1 + QStringLiteral(" WHERE numero = 0"));
+        if (h.vazio()) {
+            novoCabecalho();
+        } else {
+            const auto& l = h.linhas[0];
+            cab_.emissao = QDate::fromString(TxtAberto(l[0]).left(10), Qt::ISODate);
+            cab_.tipo = TxtAberto(l[1]).isEmpty() ? par_.iniciarVendaTipo : TxtAberto(l[1]);
+            cab_.np = TxtAberto(l[2]).isEmpty() ? QStringLiteral("P") : TxtAberto(l[2]);
+            cab_.codigoCliente = TxtAberto(l[3]).toInt();
+            cab_.nomeCliente = TxtAberto(l[4]);
+            cab_.codigoVendedor = TxtAberto(l[5]).toInt();
+            cab_.nomeVendedor = TxtAberto(l[6]);
+            cab_.obs1 = TxtAberto(l[7]);
+            cab_.totais.desconto = MoedaLida(l[8]);
+            cabGravado_ = QStringLiteral("?");  // rewritten with the recomputed totals below
+            Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET numero_caixa = $1 WHERE numero = 0"),
+              {QString::number(UFuncoesCaixa::vNumeroCaixa)});
+        }
+        // Every row goes through its rule again; only the ones that change are written.
+        recuperando_ = true;
+        for (ItemAberto& it : itens_) {
+            const ResultadoPost r = RegraPostItem(it.linha, par_.linha, {maiorNumItem(), true, false});
+            const bool igual = r.linha.numItem == it.linha.numItem && r.linha.valorTotal == it.linha.valorTotal &&
+                               r.linha.valorUn == it.linha.valorUn && r.linha.desconto == it.linha.desconto &&
+                               r.linha.descontoPorc == it.linha.descontoPorc;
+            it.linha = r.linha;
+            if (!igual) gravarItem(it);
+        }
+        recuperando_ = false;
+        totalizar();
+        GravarCabecalho();
+    } else {
+        // A new sale starts on empty tables (whatever an earlier one left).
+        if (!LimparVenda()) return false;
+        novoCabecalho();
+    }
+    mudou();
+    return recuperada_;
+}
+
+void VendaAberta::novoCabecalho()
+{
+    cab_ = CabecalhoAberto();
+    cab_.emissao = UFuncoesCaixa::RelogioNegocio::Hoje();
+    cab_.tipo = par_.iniciarVendaTipo;
+    cab_.np = QStringLiteral("P");
+    int vendedor = 0;
+    if (UFuncoesCaixa::vCodigoVendedorCaixa >= 1) vendedor = UFuncoesCaixa::vCodigoVendedorCaixa;
+    else if (par_.iniciarCodigoVendedor) vendedor = par_.codigoVendedor;
+    const int cliente = par_.iniciarCodigoCliente ? par_.codigoCliente : 0;
+    // The names of the default customer and seller, in one round trip.
+    const auto nomes = Q(db_, QStringLiteral("SELECT (SELECT nome FROM clientes WHERE codigo = $1::integer), "
+                                             "(SELECT nome FROM vendedores WHERE codigo = $2::integer)"),
+                         {QString::number(cliente), QString::number(vendedor)});
+    cab_.codigoCliente = cliente;
+    cab_.codigoVendedor = vendedor;
+    if (!nomes.vazio()) {
+        cab_.nomeCliente = cliente > 0 ? TxtAberto(nomes.linhas[0][0]) : QString();
+        cab_.nomeVendedor = vendedor > 0 ? TxtAberto(nomes.linhas[0][1]) : QString();
+    }
+    Q(db_,
+      QStringLiteral("INSERT INTO ") + t_.vendas1 +
+          QStringLiteral(" (numero, numero_cfe, documento, nome_usuario, lancado, numero_caixa, estacao, turno, np, "
+                         "emissao, tipo, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, sub_total, total, "
+                         "desconto, desconto_porc) VALUES (0, 0, 0, $1, 'N', $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+                         "0, 0, 0, 0)"),
+      {TextoOuNulo(UFuncoesCaixa::Host().UsuarioNome()), QString::number(UFuncoesCaixa::vNumeroCaixa),
+       QString::number(t_.estacao), QString::number(UFuncoesCaixa::vTurno), cab_.np,
+       cab_.emissao.toString(Qt::ISODate), cab_.tipo, InteiroOuNulo(cliente), TextoOuNulo(cab_.nomeCliente),
+       InteiroOuNulo(vendedor), TextoOuNulo(cab_.nomeVendedor)});
+    cabGravado_.clear();
+    totalizar();
+    GravarCabecalho();
+}
+
+void VendaAberta::GravarCabecalho()
+{
+    const CabecalhoTotais& t = cab_.totais;
+    const std::vector<Valor> v = {cab_.tipo,
+                                  cab_.np,
+                                  InteiroOuNulo(cab_.codigoCliente),
+                                  TextoOuNulo(cab_.nomeCliente),
+                                  InteiroOuNulo(cab_.codigoVendedor),
+                                  TextoOuNulo(cab_.nomeVendedor),
+                                  MoedaAberta(t.subTotal),
+                                  MoedaAberta(t.total),
+                                  MoedaAberta(t.desconto),
+                                  DecAberto(t.descontoPorc),
+                                  MoedaAberta(t.subtotalDatasus),
+                                  MoedaAberta(t.totalDatasus),
+                                  TextoOuNulo(cab_.obs1)};
+    QStringList assinatura;
+    for (const Valor& x : v) assinatura << (x ? *x : QStringLiteral("\x01"));
+    const QString s = assinatura.join(QChar(0x1f));
+    if (s == cabGravado_) return;
+    Q(db_,
+      QStringLiteral("UPDATE ") + t_.vendas1 +
+          QStringLiteral(" SET tipo = $1, np = $2, codigo_cliente = $3, nome_cliente = $4, codigo_vendedor = $5, "
+                         "nome_vendedor = $6, sub_total = $7, total = $8, desconto = $9, desconto_porc = $10, "
+                         "subtotal_datasus = $11, total_datasus = $12, obs1 = $13 WHERE numero = 0"),
+      v);
+    cabGravado_ = s;
+}
+
+void VendaAberta::gravarItem(ItemAberto& it)
+{
+    std::vector<Valor> v = ValoresItemAberto(it);
+    if (it.pk == 0) {
+        const auto r = Q(db_, QStringLiteral("INSERT INTO ") + t_.vendas2 + QStringLiteral(" (") + kColunasItemAberto +
+                                  QStringLiteral(") VALUES (") + Marcadores(1, kNumColunasItemAberto) +
+                                  QStringLiteral(") RETURNING pk"),
+                         v);
+        it.pk = TxtAberto(r.linhas.at(0).at(0)).toInt();
+        return;
+    }
+    static const QStringList colunas = kColunasItemAberto.split(QStringLiteral(", "));
+    QStringList sets;
+    for (int i = 0; i < colunas.size(); ++i) sets << QStringLiteral("%1 = $%2").arg(colunas[i]).arg(i + 1);
+    v.push_back(QString::number(it.pk));
+    Q(db_, QStringLiteral("UPDATE ") + t_.vendas2 + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+               QStringLiteral(" WHERE pk = $%1").arg(kNumColunasItemAberto + 1),
+      v);
+}
+
+void VendaAberta::excluirItemBanco(const ItemAberto& it)
+{
+    if (it.pk == 0) return;
+    Q(db_, QStringLiteral("DELETE FROM ") + t_.vendas2 + QStringLiteral(" WHERE pk = $1"), {QString::number(it.pk)});
+}
+
+int VendaAberta::maiorNumItem() const
+{
+    int m = 0;
+    for (const ItemAberto& i : itens_) m = std::max(m, i.linha.numItem);
+    return m;
+}
+
+void VendaAberta::totalizar()
+{
+    std::vector<ItemTotal> itens;
+    itens.reserve(itens_.size());
+    for (const ItemAberto& i : itens_)
+        itens.push_back({i.linha.valorTotal, i.valorDatasus, i.linha.desconto, i.linha.descontoPorc});
+    ParametrosTotais p;
+    p.ramoAtividade = par_.ramoAtividade;
+    p.mostraDescontoProduto = par_.linha.mostraDescontoProduto;
+    p.layoutCompacto = par_.modoPdv;
+    p.telaDeMesa = cab_.numeroMesa > 0;
+    std::vector<Currency> servicos;
+    for (const ServicoAberto& sv : servicos_) servicos.push_back(sv.valorTotal);
+    TotalizaVenda(itens, servicos, p, cab_.totais);
+}
+
+void VendaAberta::mudou()
+{
+    if (aoMudar) aoMudar();
+}
+
+void VendaAberta::postar(ItemAberto& it)
+{
+    ResultadoPost r = RegraPostItem(it.linha, par_.linha, {maiorNumItem(), recuperando_, false});
+    if (r.pedirGerente && UFuncoesUsuarios::VerficaUsuarioGerente())
+        r = RegraPostItem(it.linha, par_.linha, {maiorNumItem(), recuperando_, true});
+    it.linha = r.linha;
+    DescricaoLinha d{QString::number(it.codigoProduto), it.nome, it.un, par_.linha.casasValorUn, par_.casasQtd,
+                     par_.linha.iniciarDescontoPorc};
+    if (const auto texto = DescricaoCompletaLinha(it.linha, d)) it.descricaoCompleta = *texto;
+    gravarItem(it);
+    totalizar();
+    GravarCabecalho();
+}
+
+int VendaAberta::LinhaDoNumero(int numItem) const
+{
+    for (size_t i = 0; i < itens_.size(); ++i)
+        if (itens_[i].linha.numItem == numItem) return int(i);
+    return -1;
+}
+
+int VendaAberta::resolverLinha(ModoItem modo, int linhaOuNumero)
+{
+    switch (modo) {
+    case ModoItem::Atual:
+        return linhaOuNumero >= 0 && linhaOuNumero < int(itens_.size()) ? linhaOuNumero : -1;
+    case ModoItem::Ultimo: return itens_.empty() ? -1 : int(itens_.size()) - 1;
+    case ModoItem::PorNumero: {
+        const int l = LinhaDoNumero(linhaOuNumero);
+        if (l < 0) funcoes::Alerta(QStringLiteral("O Nº do item não foi encontrado, verifique!"));
+        return l;
+    }
+    }
+    return -1;
+}
+
+// ---- item entry ----
+
+Decimal VendaAberta::precoDoProduto(const ProdutoVenda& p) const
+{
+    const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+    const bool promocao = DentroDaPromocao(p, hoje);
+    if (par_.ramoAtividade == 4 && p.fp) return p.precoFarmaciaPopular;
+    if (cab_.tipo == QLatin1String("V")) return promocao ? p.precoPromocao : p.precoVista;
+    if (cab_.tipo == QLatin1String("P")) {
+        if (par_.promocaoSomenteAVista && promocao) return p.precoPromocao;
+        return p.precoPrazo;
+    }
+    return p.precoVista;
+}
+
+std::optional<ItemAberto> VendaAberta::configurar(const ProdutoVenda& p, bool etiqueta)
+{
+    ItemAberto it;
+    const bool pdv = par_.modoPdv;
+    it.codigoString = QString::number(p.codigo);
+    it.nome = p.nome;
+    it.un = p.un;
+    it.linha.qtd = p.qtd;
+    it.codigoProduto = p.codigo;
+    it.ml = p.ml;
+    it.grade = !pdv && p.controlarGrade;
+    it.lote = !pdv && p.controlarLote;
+    it.ncm = p.ncm;
+    it.rateioDesconto = p.rateioDesconto;
+    it.tipo = p.tipo.isEmpty() ? QStringLiteral("P") : p.tipo;
+    if (p.temPerfil) {
+        it.codigoCfop = p.perfilCodigo;
+        it.cfop = p.cfop;
+        it.cstIcms = p.cstIcms;
+        it.cstPis = p.cstPis;
+        it.cstCofins = p.cstCofins;
+        it.cstIpi = p.cstIpi;
+        it.pis = p.pis;
+        it.cofins = p.cofins;
+    } else {
+        it.codigoCfop = cab_.np == QLatin1String("S") ? p.perfilFiscalSat : p.perfilFiscal;
+    }
+    if (cab_.np == QLatin1String("S")) {
+        QString faltam;
+        if (it.un.trimmed().isEmpty()) faltam += QStringLiteral(" UN");
+        if (it.cfop.trimmed().isEmpty()) faltam += QStringLiteral(" CFOP");
+        if (it.codigoCfop == 0) faltam += QStringLiteral(" Perfil Fiscal");
+        if (it.ncm.trimmed().isEmpty()) faltam += QStringLiteral(" NCM");
+        if (!faltam.isEmpty())
+            funcoes::Alerta(QStringLiteral("Favor Verifique os Campos") + faltam +
+                            QStringLiteral(" Para prosseguir com a emissão do SAT."));
+    }
+    if (par_.ramoAtividade == 4) it.qtdComprimidos = p.qtdFracionada;
+    it.linha.valorUn = precoDoProduto(p);
+    const bool farmaciaPopular = par_.ramoAtividade == 4 && p.fp;
+    it.fp = farmaciaPopular;
+    if (par_.ramoAtividade != 4 && precoGelado) {
+        if (p.precoGelado > Decimal()) it.linha.valorUn = p.precoGelado;
+        precoGelado = false;
+    }
+    if (farmaciaPopular) {
+        it.valorFp = ABNT(Fracao(it.linha.valorUn) * Fracao(it.qtdComprimidos));
+        it.linha.valorTotal = it.valorFp;
+    } else if (par_.ramoAtividade == 4) {
+        it.linha.valorTotal = (Fracao(it.linha.qtd) * Fracao(it.linha.valorUn)).moeda(4, Arredondamento::HalfUp);
+    } else {
+        it.linha.valorTotal = ABNT(Fracao(it.linha.qtd) * Fracao(it.linha.valorUn));
+    }
+    if (etiqueta) {
+        if (const auto valor = UFuncoesGerais::ValorDaEtiqueta(p.codigoBipe, par_.etiqueta)) {
+            it.linha.valorTotal = valor->toCurrency();
+            it.linha.qtd = UFuncoesVendas::CalculaQtdPeloValorTotal(it.linha.valorTotal, it.linha.valorUn,
+                                                                    par_.linha.casasValorUn, par_.casasQtd,
+                                                                    par_.ramoAtividade);
+        }
+    }
+    it.custoUn = p.custo;
+    if (!p.aliquota.trimmed().isEmpty()) it.aliquota = p.aliquota;
+    const QString modelo = par_.modeloBalanca;
+    if (!etiqueta && p.balanca && p.un.trimmed().toUpper() == QLatin1String("KG") && !modelo.isEmpty() &&
+        modelo.compare(QLatin1String("Nenhum"), Qt::CaseInsensitive) != 0 && !importando) {
+        bool convertido = false;
+        const Decimal peso = lerPeso ? lerPeso(convertido) : Decimal();
+        if (!(peso > Decimal())) return std::nullopt;
+        it.linha.qtd = peso;
+        if (convertido) it.un = QStringLiteral("UN");
+    } else if (!etiqueta) {
+        if (!it.grade && !it.lote) {
+            if (it.linha.qtd.isZero()) it.linha.qtd = Decimal::fromInt(1);
+        } else {
+            it.linha.qtd = Decimal();
+            it.linha.valorTotal = Currency();
+        }
+    }
+    if (it.icms.isZero() && p.temPerfil) {
+        it.icms = p.icms;
+        it.valorIcms = (Fracao(it.linha.valorTotal) * Fracao(it.icms) / Fracao::inteiro(100)).moeda(4, Arredondamento::HalfUp);
+    }
+    if (farmaciaPopular) {
+        const Fracao v = Fracao(it.linha.valorUn) * Fracao(it.qtdComprimidos);
+        if (const auto r = ArredondaLinha(v, par_.linha.modo)) it.valorFp = *r;
+    }
+    return it;
+}
+
+bool VendaAberta::verificaEstoque(int linha, Decimal estoque, Decimal pontoPedido, FocoItem* foco)
+{
+    ItemAberto& it = itens_[size_t(linha)];
+    if (par_.retirarEstoqueOrcamento && it.puxouOrcamento) return true;
+    if (par_.avisarPontoPedido && ativarAviso) {
+        if (estoque < pontoPedido) funcoes::Aviso(QStringLiteral("Quantidade de estoque menor que o ponto de pedido!"));
+        else if (estoque == pontoPedido) funcoes::Aviso(QStringLiteral("Produto em Ponto de Pedido!"));
+    }
+    if (!(estoque > Decimal())) {
+        if (!ativarAviso) return true;
+        const bool recusa = !par_.permitirProdutoSemEstoque ||
+                            (par_.avisarProdutoSemEstoque &&
+                             !funcoes::Pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar?")));
+        if (recusa) {
+            funcoes::Alerta(QStringLiteral("Produto Sem Estoque!"));
+            excluirItemBanco(it);
+            itens_.erase(itens_.begin() + linha);
+            if (foco) *foco = FocoItem::Codigo;
+            return false;
+        }
+        return true;
+    }
+    if (estoque < it.linha.qtd) {
+        const bool recusa =
+            !par_.permitirProdutoSemEstoque ||
+            (par_.avisarProdutoSemEstoque &&
+             !funcoes::Pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?")));
+        if (recusa) {
+            funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
+            it.linha.qtd = Decimal();
+            it.linha.valorTotal = Currency();
+            if (foco) *foco = FocoItem::Quantidade;
+        }
+    }
+    return true;
+}
+
+bool VendaAberta::lerEstoque(qint64 codigo, Decimal* estoque, Decimal* pontoPedido)
+{
+    const auto r = Q(db_, QStringLiteral("SELECT COALESCE(estoque, 0), COALESCE(ponto_pedido, 0) FROM produtos WHERE "
+                                         "codigo = $1::bigint AND ativo = true"),
+                     {QString::number(codigo)});
+    if (r.vazio()) return false;
+    *estoque = DecLido(r.linhas[0][0]);
+    *pontoPedido = DecLido(r.linhas[0][1]);
+    return true;
+}
+
+ResultadoItem VendaAberta::IncluirProduto(const QString& texto)
+{
+    ResultadoItem res;
+    if (texto.trimmed().isEmpty()) return res;
+    const auto achado = UFuncoesGerais::PesquisarProdutos(db_, texto.trimmed().toUpper(), par_.etiqueta,
+                                                          cab_.np == QLatin1String("S"));
+    if (!achado.recusa.isEmpty()) {
+        funcoes::Alerta(achado.recusa);
+        return res;
+    }
+    if (!achado.produto) {
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        return res;
+    }
+    const ProdutoVenda& p = *achado.produto;
+    const bool etiqueta = p.origem == UFuncoesGerais::OrigemProduto::Etiqueta && p.balanca;
+
+    // A grid or lot product has one row: its distribution is its quantity.
+    if (!par_.modoPdv && (p.controlarGrade || p.controlarLote)) {
+        for (size_t i = 0; i < itens_.size(); ++i) {
+            if (itens_[i].codigoProduto != p.codigo) continue;
+            res.linha = int(i);
+            res.foco = itens_[i].grade ? FocoItem::Grade : FocoItem::Lote;
+            if (p.origem == UFuncoesGerais::OrigemProduto::BarrasGrade && itens_[i].grade)
+                IncluirGrade(int(i), p.tamanhoGrade, p.corGrade, 1);
+            return res;
+        }
+    }
+
+    std::vector<ProdutoVenda> linhas;
+    if (p.tipo == QLatin1String("K") && !par_.controlarKits) {
+        linhas = UFuncoesGerais::ComponentesKit(db_, p.codigo, cab_.np == QLatin1String("S"));
+        for (ProdutoVenda& c : linhas) c.qtd = c.qtd * p.qtd;
+    } else {
+        linhas.push_back(p);
+    }
+    if (linhas.empty()) {
+        funcoes::Alerta(QStringLiteral("Nenhum produto vinculado ao kit."));
+        return res;
+    }
+    const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+    for (const ProdutoVenda& c : linhas) {
+        std::optional<ItemAberto> it = configurar(c, etiqueta && linhas.size() == 1);
+        if (!it) continue;  // a weight of 0: nothing entered
+        if (par_.controleVencimentoSimples && c.vencimento.isValid()) {
+            const qint64 dias = hoje.daysTo(c.vencimento);
+            bool segue = true;
+            if (dias > 0 && dias <= 30)
+                segue = funcoes::perguntaSim(QStringLiteral("Faltam %1 Dias para o vencimento do produto, Deseja "
+                                                            "prosseguir?")
+                                                 .arg(dias));
+            else if (dias < 0)
+                segue = funcoes::perguntaSim(QStringLiteral("Este produto venceu dia %1, Deseja prosseguir?")
+                                                 .arg(c.vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
+            if (!segue) continue;
+        }
+        itens_.push_back(*it);
+        const int linha = int(itens_.size()) - 1;
+        FocoItem foco = FocoItem::Codigo;
+        if (!verificaEstoque(linha, c.estoque, c.pontoPedido, &foco)) {
+            res.foco = foco;
+            continue;
+        }
+        postar(itens_[size_t(linha)]);
+        res.incluido = true;
+        res.linha = linha;
+        res.foco = foco;
+        if (itens_[size_t(linha)].grade) res.foco = FocoItem::Grade;
+        else if (itens_[size_t(linha)].lote) res.foco = FocoItem::Lote;
+        if (p.origem == UFuncoesGerais::OrigemProduto::BarrasGrade && itens_[size_t(linha)].grade)
+            IncluirGrade(linha, p.tamanhoGrade, p.corGrade, 1);
+    }
+    mudou();
+    return res;
+}
+
+// ---- item edits ----
+
+ResultadoItem VendaAberta::AlterarQuantidade(ModoItem modo, int linhaOuNumero, Decimal qtd)
+{
+    ResultadoItem res;
+    const int linha = resolverLinha(modo, linhaOuNumero);
+    if (linha < 0) return res;
+    ItemAberto& it = itens_[size_t(linha)];
+    res.linha = linha;
+    if (it.linha.valorUn.isZero()) {
+        funcoes::Alerta(QStringLiteral("Valor unitário não pode ser ZERO, verifique!"));
+        return res;
+    }
+    if (!par_.permiteQtdNegativa && qtd.isNegative()) {
+        funcoes::Alerta(QStringLiteral("Quantidade não pode ser menor que ZERO, verifique!"));
+        return res;
+    }
+    if (it.numeroCondicional1 > 0) {
+        const auto r = Q(db_, QStringLiteral("SELECT (QTD - COALESCE(QTD_DEVOLVIDA, 0)) AS QTD FROM CONDICIONAL2 WHERE "
+                                             "NUMERO = $1::integer AND PK = $2::integer"),
+                         {QString::number(it.numeroCondicional1), QString::number(it.pkCondicional2)});
+        if (!r.vazio() && qtd > DecLido(r.linhas[0][0])) {
+            funcoes::Alerta(QStringLiteral("Quantidade superior a do condicional, adicione um novo item e coloque a "
+                                           "quantidade desejada."));
+            return res;
+        }
+    }
+    UFuncoesProdutos::Configuracao cfg;
+    cfg.validarQtdUnidadeMedida = par_.validarQtdUnidadeMedida;
+    if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(cfg, it.un, qtd)) return res;
+    it.linha.qtd = qtd;
+    Decimal estoque, ponto;
+    FocoItem foco = FocoItem::Codigo;
+    if (lerEstoque(it.codigoProduto, &estoque, &ponto) && !verificaEstoque(linha, estoque, ponto, &foco)) {
+        totalizar();
+        GravarCabecalho();
+        mudou();
+        res.foco = foco;
+        res.linha = -1;
+        return res;
+    }
+    postar(itens_[size_t(linha)]);
+    res.incluido = true;
+    res.foco = foco;
+    mudou();
+    return res;
+}
+
+ResultadoItem VendaAberta::AlterarValorUnitario(ModoItem modo, int linhaOuNumero, Decimal valorUn)
+{
+    ResultadoItem res;
+    const int linha = resolverLinha(modo, linhaOuNumero);
+    if (linha < 0) return res;
+    ItemAberto& it = itens_[size_t(linha)];
+    res.linha = linha;
+    if (valorUn.isZero()) {
+        funcoes::Alerta(QStringLiteral("Valor unitário não pode ser ZERO, verifique!"));
+        return res;
+    }
+    if (valorUn != it.linha.valorUn && par_.pedirSenhaAlterarValorUn) {
+        if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return res;
+        const QDateTime agora = UFuncoesCaixa::RelogioNegocio::Agora();
+        UFuncoesUsuarios::LogGerente(QString::number(UFuncoesCaixa::Host().UsuarioId()) + QLatin1Char('-') +
+                                         UFuncoesCaixa::Host().UsuarioLogin(),
+                                     UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
+                                     QStringLiteral("Inclusão de Vendas"),
+                                     QStringLiteral("Alteração de Preço Unitário"), db_);
+    }
+    it.linha.valorUn = valorUn;
+    if (it.custoUn > Decimal())
+        it.ml = (Fracao(valorUn) * Fracao::inteiro(100) / Fracao(it.custoUn) - Fracao::inteiro(100))
+                    .decimal(2, Arredondamento::ABNT);
+    postar(it);
+    res.incluido = true;
+    mudou();
+    return res;
+}
+
+ResultadoItem VendaAberta::AlterarValorTotal(ModoItem modo, int linhaOuNumero, Currency total)
+{
+    ResultadoItem res;
+    const int linha = resolverLinha(modo, linhaOuNumero);
+    if (linha < 0) return res;
+    ItemAberto& it = itens_[size_t(linha)];
+    res.linha = linha;
+    if (it.linha.valorUn.isZero()) {
+        funcoes::Alerta(QStringLiteral("Valor unitário não pode ser ZERO, verifique!"));
+        return res;
+    }
+    it.linha.valorTotal = total;
+    it.linha.qtd = UFuncoesVendas::CalculaQtdPeloValorTotal(total, it.linha.valorUn, par_.linha.casasValorUn,
+                                                            par_.casasQtd, par_.ramoAtividade)
+                       .roundTo(4);
+    postar(it);
+    res.incluido = true;
+    mudou();
+    return res;
+}
+
+ResultadoItem VendaAberta::AplicaDescontoUnitario(ModoItem modo, int linhaOuNumero, Decimal valor)
+{
+    ResultadoItem res;
+    const int linha = resolverLinha(modo, linhaOuNumero);
+    if (linha < 0) return res;
+    ItemAberto& it = itens_[size_t(linha)];
+    res.linha = linha;
+    if (par_.linha.iniciarDescontoPorc) it.linha.descontoPorc = valor;
+    else it.linha.desconto = valor.toCurrency();
+    postar(it);
+    res.incluido = true;
+    mudou();
+    return res;
+}
+
+bool VendaAberta::ExcluirProduto(ModoItem modo, int linhaOuNumero)
+{
+    if (itens_.empty()) {
+        funcoes::Alerta(QStringLiteral("Não existe produtos para excluir!"));
+        return false;
+    }
+    const int linha = resolverLinha(modo, linhaOuNumero);
+    if (linha < 0) return false;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir?"))) return false;
+    const ItemAberto it = itens_[size_t(linha)];
+    excluirItemBanco(it);
+    itens_.erase(itens_.begin() + linha);
+    if (modo == ModoItem::PorNumero)
+        funcoes::Aviso(QStringLiteral("Item de nº %1 foi excluído com sucesso!").arg(it.linha.numItem));
+    // Its distributions go with it.
+    Q(db_, QStringLiteral("DELETE FROM ") + t_.grade + QStringLiteral(" WHERE codigo_produto = $1::bigint; "),
+      {QString::number(it.codigoProduto)});
+    Q(db_, QStringLiteral("DELETE FROM ") + t_.lote + QStringLiteral(" WHERE codigo_produto = $1::bigint"),
+      {QString::number(it.codigoProduto)});
+    std::erase_if(grade_, [&](const LinhaGradeAberta& g) { return g.codigoProduto == it.codigoProduto; });
+    std::erase_if(lote_, [&](const LinhaLoteAberta& l) { return l.codigoProduto == it.codigoProduto; });
+    Q(db_, QStringLiteral("INSERT INTO logexclusoesvenda (codigo_vendedor, nome_vendedor, codigo_produto, nome_produto, "
+                          "usuario, estacao) VALUES ($1, $2, $3, $4, $5, $6)"),
+      {InteiroOuNulo(cab_.codigoVendedor), TextoOuNulo(cab_.nomeVendedor.left(45)), InteiroOuNulo(it.codigoProduto),
+       TextoOuNulo(it.nome.left(45)), TextoOuNulo(UFuncoesCaixa::Host().UsuarioNome().left(45)),
+       QString::number(t_.estacao)});
+    totalizar();
+    GravarCabecalho();
+    mudou();
+    return true;
+}
+
+void VendaAberta::ExcluirItemSemPerguntar(int linha)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    excluirItemBanco(itens_[size_t(linha)]);
+    itens_.erase(itens_.begin() + linha);
+    totalizar();
+    GravarCabecalho();
+    mudou();
+}
+
+// ---- grid and lot ----
+
+bool VendaAberta::IncluirGrade(int linha, int tamanho, int cor, int qtd)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return false;
+    const qint64 produto = itens_[size_t(linha)].codigoProduto;
+    if (qtd == 0) {
+        funcoes::Alerta(QStringLiteral("Selecione a quantidade desejada!"));
+        return false;
+    }
+    if (tamanho != 0 || cor != 0) {
+        const auto r = Q(db_, QStringLiteral("SELECT COALESCE(qtd, 0) FROM produto_grade WHERE codigo_produto = $1::bigint "
+                                             "AND ($2::integer = 0 OR codigo_tamanho = $2::integer) AND ($3::integer = 0 "
+                                             "OR codigo_cor = $3::integer) ORDER BY pk LIMIT 1"),
+                         {QString::number(produto), QString::number(tamanho), QString::number(cor)});
+        if (r.vazio()) {
+            funcoes::Alerta(QStringLiteral("Grade não cadastrada, verifique!\rImpossivel Continuar!"));
+            return false;
+        }
+        const Decimal estoque = DecLido(r.linhas[0][0]);
+        auto g = std::find_if(grade_.begin(), grade_.end(), [&](const LinhaGradeAberta& x) {
+            return x.codigoProduto == produto && x.tamanho == tamanho && x.cor == cor;
+        });
+        const int nova = (g == grade_.end() ? 0 : g->qtd) + qtd;
+        if (estoque < Decimal::fromInt(nova)) {
+            funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!"));
+            return false;
+        }
+        if (g == grade_.end()) {
+            const auto ins = Q(db_, QStringLiteral("INSERT INTO ") + t_.grade +
+                                        QStringLiteral(" (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES ($1, $2, "
+                                                       "$3, $4) RETURNING pk"),
+                               {QString::number(produto), InteiroOuNulo(tamanho), InteiroOuNulo(cor), QString::number(nova)});
+            grade_.push_back({TxtAberto(ins.linhas.at(0).at(0)).toInt(), produto, tamanho, cor, nova});
+        } else {
+            Q(db_, QStringLiteral("UPDATE ") + t_.grade + QStringLiteral(" SET qtd = $1 WHERE pk = $2"),
+              {QString::number(nova), QString::number(g->pk)});
+            g->qtd = nova;
+        }
+    }
+    VerificaLoteGrade(false);
+    return true;
+}
+
+Decimal VendaAberta::qtdLoteNaVenda(int lotePk) const
+{
+    Decimal s;
+    for (const LinhaLoteAberta& l : lote_)
+        if (l.lotePk == lotePk) s += l.qtd;
+    return s;
+}
+
+bool VendaAberta::IncluirLote(int linha, int lotePk, const QString& lote, Decimal qtd)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return false;
+    if (lotePk <= 0) {
+        funcoes::Alerta(QStringLiteral("Lote não foi selecionado!"));
+        return false;
+    }
+    if (!(qtd > Decimal())) {
+        funcoes::Alerta(QStringLiteral("Quantidade não foi selecionada!"));
+        return false;
+    }
+    const qint64 produto = itens_[size_t(linha)].codigoProduto;
+    const auto r = Q(db_, QStringLiteral("SELECT COALESCE(qtd, 0) FROM produto_lote WHERE pk = $1::integer"),
+                     {QString::number(lotePk)});
+    // What this sale already takes of the lot counts with the addition.
+    if (r.vazio() || DecLido(r.linhas[0][0]) < qtd + qtdLoteNaVenda(lotePk)) {
+        funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!"));
+        return false;
+    }
+    const auto ins = Q(db_, QStringLiteral("INSERT INTO ") + t_.lote +
+                                QStringLiteral(" (codigo_produto, lote, lote_pk, qtd) VALUES ($1, $2, $3, $4) RETURNING pk"),
+                       {QString::number(produto), TextoOuNulo(lote.left(20)), QString::number(lotePk),
+                        qtd.toShortString()});
+    lote_.push_back({TxtAberto(ins.linhas.at(0).at(0)).toInt(), produto, lote, lotePk, qtd});
+    VerificaLoteGrade(false);
+    return true;
+}
+
+bool VendaAberta::ExcluirGrade(int pk)
+{
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir o registro selecionado ?"))) return false;
+    Q(db_, QStringLiteral("DELETE FROM ") + t_.grade + QStringLiteral(" WHERE pk = $1"), {QString::number(pk)});
+    std::erase_if(grade_, [pk](const LinhaGradeAberta& g) { return g.pk == pk; });
+    mudou();
+    return true;
+}
+
+bool VendaAberta::ExcluirLote(int pk)
+{
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir o registro selecionado ?"))) return false;
+    Q(db_, QStringLiteral("DELETE FROM ") + t_.lote + QStringLiteral(" WHERE pk = $1"), {QString::number(pk)});
+    std::erase_if(lote_, [pk](const LinhaLoteAberta& l) { return l.pk == pk; });
+    mudou();
+    return true;
+}
+
+bool VendaAberta::VerificaLoteGrade(bool validar, QString* problema)
+{
+    bool alterou = false;
+    for (size_t i = 0; i < itens_.size(); ++i) {
+        ItemAberto& it = itens_[i];
+        if (!it.grade && !it.lote) continue;
+        Decimal somaGrade, somaLote;
+        for (const LinhaGradeAberta& g : grade_)
+            if (g.codigoProduto == it.codigoProduto) somaGrade += Decimal::fromInt(g.qtd);
+        for (const LinhaLoteAberta& l : lote_)
+            if (l.codigoProduto == it.codigoProduto) somaLote += l.qtd;
+        if (it.grade && it.lote && validar && somaLote != somaGrade) {
+            const QString texto = (somaLote < somaGrade ? QStringLiteral("Quantidade Grade superior que Lote, "
+                                                                         "Verifique! Codigo\\Nome.: ")
+                                                        : QStringLiteral("Quantidade Lote superior que Grade, "
+                                                                         "Verifique! Codigo\\Nome.: ")) +
+                                  QString::number(it.codigoProduto) + QStringLiteral(" \\ ") + it.nome;
+            if (problema) *problema = texto;
+            else funcoes::Alerta(texto);
+            if (alterou) mudou();
+            return true;
+        }
+        const Decimal alvo = it.grade ? somaGrade : somaLote;
+        if (it.linha.qtd == alvo) continue;
+        it.linha.qtd = alvo;
+        Decimal estoque, ponto;
+        if (!alvo.isZero() && lerEstoque(it.codigoProduto, &estoque, &ponto) &&
+            !verificaEstoque(int(i), estoque, ponto, nullptr)) {
+            --i;
+            alterou = true;
+            continue;
+        }
+        postar(itens_[i]);
+        alterou = true;
+    }
+    if (alterou) {
+        totalizar();
+        GravarCabecalho();
+        mudou();
+    }
+    return false;
+}
+
+// ---- header ----
+
+void VendaAberta::AlterarTipoVenda()
+{
+    cab_.tipo = cab_.tipo == QLatin1String("V") ? QStringLiteral("P") : QStringLiteral("V");
+    const TipoVenda tipo = cab_.tipo == QLatin1String("P") ? TipoVenda::Prazo : TipoVenda::Vista;
+    if (tipo == TipoVenda::Prazo && cab_.codigoCliente > 0) {
+        const auto r = Q(db_, QStringLiteral("SELECT permitir_venda_prazo FROM clientes WHERE codigo = $1::integer"),
+                         {QString::number(cab_.codigoCliente)});
+        const bool permite = r.vazio() || TxtAberto(r.linhas[0][0]).trimmed().toUpper() != QLatin1String("N");
+        const EscolhaTipo e = EscolheTipoVenda(tipo, true, permite);
+        if (!e.alerta.isEmpty()) {
+            funcoes::Alerta(e.alerta);
+            cab_.tipo = QStringLiteral("V");
+        }
+    }
+    // The lines are priced by the new type, in one read of their products.
+    QStringList codigos;
+    for (const ItemAberto& it : itens_)
+        if (it.codigoProduto > 0 && it.pkOrcamentos2 == 0) codigos << QString::number(it.codigoProduto);
+    if (!codigos.isEmpty()) {
+        const auto r = Q(db_, QStringLiteral("SELECT codigo, preco_vista, preco_prazo, preco_promocao, data_inicio_promocao, "
+                                             "data_fim_promocao, usa_tabela_preco FROM produtos WHERE codigo = "
+                                             "ANY(string_to_array($1, ',')::bigint[])"),
+                         {codigos.join(QLatin1Char(','))});
+        std::map<qint64, PrecoProduto> precos;
+        for (const auto& l : r.linhas) {
+            PrecoProduto p;
+            p.precoVista = DecLido(l[1]);
+            p.precoPrazo = DecLido(l[2]);
+            p.precoPromocao = DecLido(l[3]);
+            p.inicioPromocao = QDate::fromString(TxtAberto(l[4]).left(10), Qt::ISODate);
+            p.fimPromocao = QDate::fromString(TxtAberto(l[5]).left(10), Qt::ISODate);
+            p.usaTabelaPreco = SimLido(l[6]);
+            precos[TxtAberto(l[0]).toLongLong()] = p;
+        }
+        ParametrosRepreco rp;
+        rp.linha = par_.linha;
+        rp.promocaoSomenteAVista = par_.promocaoSomenteAVista;
+        const TipoVenda novo = cab_.tipo == QLatin1String("P") ? TipoVenda::Prazo : TipoVenda::Vista;
+        for (ItemAberto& it : itens_) {
+            const auto p = precos.find(it.codigoProduto);
+            if (p == precos.end() || it.pkOrcamentos2 != 0) continue;
+            const LinhaItem antes = it.linha;
+            it.linha = ReprecaLinha(it.linha, p->second, novo, rp, UFuncoesCaixa::RelogioNegocio::Hoje());
+            if (it.linha.valorUn != antes.valorUn || it.linha.valorTotal != antes.valorTotal) postar(it);
+        }
+    }
+    totalizar();
+    GravarCabecalho();
+    mudou();
+}
+
+void VendaAberta::AlterarTipoLancamento(bool sat, bool nfce)
+{
+    if (par_.ramoAtividade == 5) return;
+    if (cab_.np != QLatin1String("P")) cab_.np = QStringLiteral("P");
+    else if (sat) cab_.np = QStringLiteral("S");
+    else if (nfce) cab_.np = QStringLiteral("N");
+    GravarCabecalho();
+    mudou();
+}
+
+void VendaAberta::DefinirCliente(int codigo, const QString& nome)
+{
+    cab_.codigoCliente = codigo;
+    cab_.nomeCliente = nome;
+    GravarCabecalho();
+    mudou();
+}
+
+void VendaAberta::DefinirVendedor(int codigo, const QString& nome)
+{
+    cab_.codigoVendedor = codigo;
+    cab_.nomeVendedor = nome.trimmed();
+    GravarCabecalho();
+    mudou();
+}
+
+bool VendaAberta::SelecionarCliente(int codigo)
+{
+    if (codigo <= 0) {
+        DefinirCliente(0, QString());
+        cab_.creditoCompra = Currency();
+        return false;
+    }
+    const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+    const auto dias = Q(db_, QStringLiteral("SELECT COALESCE((SELECT dias_carencia FROM parametros_venda WHERE estacao = "
+                                            "$1::integer), 0)"),
+                        {QString::number(t_.estacao)});
+    const QString carencia = dias.vazio() ? QStringLiteral("0") : TxtAberto(dias.linhas[0][0]);
+    // The customer and whether it has a receivable overdue past the grace days, in one round trip.
+    const auto r = Q(db_, QStringLiteral("SELECT c.nome, c.credito, c.spc, COALESCE(c.credito_compra, 0), c.pessoa, "
+                                         "c.fantasia, c.vincula_vendedor, c.cpf, c.cnpj, EXISTS (SELECT 1 FROM receber r "
+                                         "WHERE r.codigo_cliente = c.codigo AND r.recebido = 'N' AND r.vencimento + "
+                                         "$2::integer < $3::date) FROM clientes c WHERE c.ativo = true AND c.codigo = "
+                                         "$1::integer"),
+                     {QString::number(codigo), carencia, hoje.toString(Qt::ISODate)});
+    if (r.vazio()) {
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        SelecionarCliente(0);
+        return false;
+    }
+    const auto& l = r.linhas[0];
+    const bool irregular = TxtAberto(l[1]).trimmed().toUpper() == QLatin1String("N") ||
+                           TxtAberto(l[2]).trimmed().toUpper() == QLatin1String("S") || SimLido(l[9]);
+    if (irregular) {
+        const QString b = par_.bloquearCliente.toUpper();
+        if (b == QLatin1String("S")) {
+            funcoes::Alerta(QStringLiteral("Cliente com Situação Irregular, Conta bloqueada!"));
+            SelecionarCliente(0);
+            return false;
+        }
+        if (b == QLatin1String("N") &&
+            !funcoes::Pergunta(QStringLiteral("Cliente Com Situação Irregular, Deseja Continuar?"))) {
+            SelecionarCliente(0);
+            return false;
+        }
+    }
+    const QString pessoa = TxtAberto(l[4]).trimmed().toUpper();
+    QString nome = TxtAberto(l[0]);
+    if (pessoa == QLatin1String("J")) {
+        cab_.pessoa = pessoa;
+        if (!TxtAberto(l[5]).trimmed().isEmpty()) nome = TxtAberto(l[5]);
+        cab_.cpfCnpj = TxtAberto(l[8]);
+    } else if (pessoa.isEmpty() || pessoa == QLatin1String("F")) {
+        cab_.pessoa = QStringLiteral("F");
+        cab_.cpfCnpj = TxtAberto(l[7]);
+    }
+    cab_.creditoCompra = MoedaLida(l[3]);
+    const int vinculado = TxtAberto(l[6]).toInt();
+    if (vinculado > 0) SelecionarVendedor(vinculado);
+    DefinirCliente(codigo, nome.left(45));
+    return true;
+}
+
+bool VendaAberta::SelecionarVendedor(int codigo)
+{
+    if (codigo <= 0) {
+        DefinirVendedor(0, QString());
+        return false;
+    }
+    const auto r = Q(db_, QStringLiteral("SELECT nome FROM vendedores WHERE codigo = $1::integer"),
+                     {QString::number(codigo)});
+    if (r.vazio()) {
+        funcoes::Alerta(QStringLiteral("Código Não Encontrado !"));
+        return false;
+    }
+    DefinirVendedor(codigo, TxtAberto(r.linhas[0][0]));
+    return true;
+}
+
+// ---- rows brought from other documents ----
+
+int VendaAberta::AcrescentarItem(ItemAberto it, bool verificarEstoque)
+{
+    it.pk = 0;
+    it.linha.numItem = 0;
+    itens_.push_back(std::move(it));
+    const int linha = int(itens_.size()) - 1;
+    Decimal estoque, ponto;
+    if (verificarEstoque && lerEstoque(itens_.back().codigoProduto, &estoque, &ponto) &&
+        !verificaEstoque(linha, estoque, ponto, nullptr))
+        return -1;
+    postar(itens_[size_t(linha)]);
+    mudou();
+    return linha;
+}
+
+void VendaAberta::AcrescentarServico(ServicoAberto sv)
+{
+    sv.pk = 0;
+    if (!(sv.qtd > Decimal())) sv.qtd = Decimal::fromInt(1);
+    const Currency total = sv.valorTotal;
+    servicos_.push_back(sv);
+    ServicoAberto& s = servicos_.back();
+    // The origin's total stands when the rounding mode sets none.
+    if (!ArredondaLinha(Fracao(s.qtd) * Fracao(s.valor), par_.linha.modo)) s.valorTotal = total;
+    gravarServico(s);
+}
+
+void VendaAberta::DefinirObservacoes(const QStringList& obs)
+{
+    cab_.obs1 = obs.value(0);
+    Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET obs2 = $1, obs3 = $2, obs4 = $3 WHERE numero = 0"),
+      {TextoOuNulo(obs.value(1)), TextoOuNulo(obs.value(2)), TextoOuNulo(obs.value(3))});
+    GravarCabecalho();
+}
+
+void VendaAberta::DefinirMesa(int numero, Decimal comissao, Currency adiantamento)
+{
+    cab_.numeroMesa = numero;
+    cab_.totais.comissao = comissao;
+    cab_.adiantamento = adiantamento;
+    Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 +
+               QStringLiteral(" SET numero_mesa = $1, comissao = $2, adiantamento = $3 WHERE numero = 0"),
+      {QString::number(numero), DecAberto(comissao), MoedaAberta(adiantamento)});
+    totalizar();
+    GravarCabecalho();
+    mudou();
+}
+
+void VendaAberta::DefinirDescontoCabecalho(Currency desconto, Decimal porc)
+{
+    cab_.totais.desconto = desconto;
+    cab_.totais.descontoPorc = porc;
+    totalizar();
+    GravarCabecalho();
+    mudou();
+}
+
+// ---- services ----
+
+void VendaAberta::gravarServico(ServicoAberto& sv)
+{
+    const Fracao bruto = Fracao(sv.qtd) * Fracao(sv.valor);
+    if (const auto v = ArredondaLinha(bruto, par_.linha.modo)) sv.valorTotal = *v;
+    const std::vector<Valor> v = {QString::number(sv.codigoServico), TextoOuNulo(sv.servico.left(60)),
+                                  MoedaAberta(sv.valor),    MoedaAberta(sv.custo),
+                                  DecAberto(sv.qtd),        MoedaAberta(sv.valorTotal),
+                                  TextoOuNulo(sv.aliquota.left(2)),
+                                  InteiroOuNulo(sv.pkOrcamentos2),
+                                  InteiroOuNulo(sv.numeroOrcamentos1),
+                                  InteiroOuNulo(sv.pkOs2),
+                                  InteiroOuNulo(sv.numeroOs1)};
+    if (sv.pk == 0) {
+        const auto r = Q(db_, QStringLiteral("INSERT INTO ") + t_.vendas6 +
+                                  QStringLiteral(" (codigo_servico, servico, valor, custo, qtd, valor_total, aliquota, "
+                                                 "pk_orcamentos2, numero_orcamentos1, pk_os2, numero_os1) VALUES ($1, $2, $3, "
+                                                 "$4, $5, $6, $7, $8, $9, $10, $11) RETURNING pk"),
+                         v);
+        sv.pk = TxtAberto(r.linhas.at(0).at(0)).toInt();
+    } else {
+        std::vector<Valor> u = v;
+        u.push_back(QString::number(sv.pk));
+        Q(db_, QStringLiteral("UPDATE ") + t_.vendas6 +
+                   QStringLiteral(" SET codigo_servico = $1, servico = $2, valor = $3, custo = $4, qtd = $5, valor_total "
+                                  "= $6, aliquota = $7, pk_orcamentos2 = $8, numero_orcamentos1 = $9, pk_os2 = $10, "
+                                  "numero_os1 = $11 WHERE pk = $12"),
+          u);
+    }
+    totalizar();
+    GravarCabecalho();
+    mudou();
+}
+
+bool VendaAberta::IncluirServico(int codigo)
+{
+    const auto r = Q(db_, QStringLiteral("SELECT nome, COALESCE(valor, 0), COALESCE(custo, 0) FROM servicos WHERE codigo = "
+                                         "$1::integer"),
+                     {QString::number(codigo)});
+    if (r.vazio()) {
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        return false;
+    }
+    ServicoAberto sv;
+    sv.codigoServico = codigo;
+    sv.servico = TxtAberto(r.linhas[0][0]).toUpper();
+    sv.valor = MoedaLida(r.linhas[0][1]);
+    sv.custo = MoedaLida(r.linhas[0][2]);
+    servicos_.push_back(sv);
+    gravarServico(servicos_.back());
+    return true;
+}
+
+void VendaAberta::AlterarValorServico(int linha, Currency valor)
+{
+    if (linha < 0 || linha >= int(servicos_.size())) return;
+    servicos_[size_t(linha)].valor = valor;
+    gravarServico(servicos_[size_t(linha)]);
+}
+
+void VendaAberta::AlterarQtdServico(int linha, Decimal qtd)
+{
+    if (linha < 0 || linha >= int(servicos_.size())) return;
+    servicos_[size_t(linha)].qtd = qtd > Decimal() ? qtd : Decimal::fromInt(1);
+    gravarServico(servicos_[size_t(linha)]);
+}
+
+bool VendaAberta::ExcluirServico(int linha)
+{
+    if (linha < 0 || linha >= int(servicos_.size())) return false;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    Q(db_, QStringLiteral("DELETE FROM ") + t_.vendas6 + QStringLiteral(" WHERE pk = $1"),
+      {QString::number(servicos_[size_t(linha)].pk)});
+    servicos_.erase(servicos_.begin() + linha);
+    totalizar();
+    GravarCabecalho();
+    mudou();
+    return true;
+}
+
+}  // namespace TelaVenda

@@ -1,0 +1,243 @@
+#pragma once
+// The open sale of a station at the counter, headless: it holds the station (a second screen of the
+// station is refused), keeps the header, items, grid and lot rows in memory and writes each change
+// to the station's work tables at once (one round trip per row write), so a crash keeps the sale
+// and the next opening offers it back. Totals are computed in memory by the sale's rules; questions
+// go through the message boxes, a manager's release through the rights module, before any write.
+
+#include "platform/currency.h"
+#include "platform/decimal.h"
+#include "products/pesquisa_venda.h"
+#include "sales/posting/tabelas_venda.h"
+#include "sales/screen/linha_item.h"
+#include "sales/screen/totais_venda.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace TelaVenda {
+
+// The station's settings the screen reads once per sale.
+struct ParametrosVendaTela {
+    ParametrosLinha linha;
+    int casasQtd = 2;
+    int ramoAtividade = 1;
+    QString iniciarVendaTipo = QStringLiteral("V");
+    bool iniciarCodigoCliente = false, iniciarCodigoVendedor = false;
+    int codigoCliente = 0, codigoVendedor = 0;
+    QString bloquearCliente;
+    bool modoPdv = false;
+    bool controlarKits = false;
+    bool controleVencimentoSimples = false;
+    bool permitirProdutoSemEstoque = false;  // PERMITIR_PRODUTO_SEM_ESTOQUE 'S'
+    bool permiteQtdNegativa = false;
+    bool pedirSenhaAlterarValorUn = false;
+    bool promocaoSomenteAVista = false;      // 'S': credit sales get the promotion price too
+    bool incluirProdutoAutomaticamente = false;
+    bool avisarPontoPedido = false, avisarProdutoSemEstoque = false;
+    bool validarQtdUnidadeMedida = false;
+    bool retirarEstoqueOrcamento = false;
+    bool trabalharComprimento = false;
+    UFuncoesGerais::EtiquetaBalanca etiqueta;
+    QString modeloBalanca, portaBalanca;
+    int baudBalanca = 1, dadosBalanca = 1, leiturasBalanca = 3;
+    bool converterKgUn = false;
+};
+ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db);
+
+struct ItemAberto {
+    int pk = 0;  // 0: not written yet
+    LinhaItem linha;
+    qint64 codigoProduto = 0;
+    QString codigoString, nome, un, aliquota, ncm, tipo = QStringLiteral("P");
+    bool grade = false, lote = false, fp = false, rateioDesconto = true, puxouOrcamento = false;
+    Decimal custoUn, ml, icms, pis, cofins, qtdComprimidos;
+    Currency valorIcms, valorFp, valorDatasus, comissaoTabelaPreco;
+    int codigoCfop = 0;
+    QString cfop, cstIcms, cstPis, cstCofins, cstIpi, nomeTabelaPreco, historico, descricaoCompleta;
+    int numeroCondicional1 = 0, pkCondicional2 = 0, pkOrcamentos2 = 0, numeroOrcamentos1 = 0;
+    int numeroOs1 = 0, pkOs2 = 0;
+};
+
+struct LinhaGradeAberta {
+    int pk = 0;
+    qint64 codigoProduto = 0;
+    int tamanho = 0, cor = 0;  // 0: not chosen
+    int qtd = 0;
+};
+
+struct LinhaLoteAberta {
+    int pk = 0;
+    qint64 codigoProduto = 0;
+    QString lote;
+    int lotePk = 0;
+    Decimal qtd;
+};
+
+struct ServicoAberto {
+    int pk = 0;
+    int codigoServico = 0;
+    QString servico, aliquota;
+    Currency valor, custo, valorTotal;
+    Decimal qtd = Decimal::fromInt(1);
+    int pkOrcamentos2 = 0, numeroOrcamentos1 = 0;  // the budget service it came from
+    int pkOs2 = 0, numeroOs1 = 0;                   // the service-order service it came from
+};
+
+struct CabecalhoAberto {
+    QDate emissao;
+    QString tipo = QStringLiteral("V"), np = QStringLiteral("P");
+    int codigoCliente = 0, codigoVendedor = 0;
+    QString nomeCliente, nomeVendedor, obs1;
+    QString pessoa = QStringLiteral("F"), cpfCnpj;
+    Currency creditoCompra;  // the customer's store credit (used by the payment when above 0)
+    int numeroMesa = 0;      // the table, room or web order the sale closes
+    Currency adiantamento;
+    CabecalhoTotais totais;
+};
+
+// Where the screen puts the cursor after an item command.
+enum class FocoItem { Codigo, Quantidade, ValorUn, Grade, Lote };
+
+struct ResultadoItem {
+    bool incluido = false;  // at least one row was configured and written
+    FocoItem foco = FocoItem::Codigo;
+    int linha = -1;  // index of the row concerned (the last configured), -1 when none
+};
+
+enum class ModoItem { Atual, PorNumero, Ultimo };
+
+class VendaAberta {
+public:
+    VendaAberta(QSqlDatabase db, int estacao);
+    ~VendaAberta();
+    VendaAberta(const VendaAberta&) = delete;
+    VendaAberta& operator=(const VendaAberta&) = delete;
+
+    // Holds the station and creates its tables. False (after saying why) when another screen holds
+    // the station or a table could not be made.
+    bool Abrir();
+    // Starts a sale: takes up an unfinished one (asked when `avisar`, silently discarded otherwise)
+    // or writes a new header. Returns whether a sale was taken up.
+    bool IniciarVenda(bool avisar);
+    // Empties the open sale (a failure is shown; returns false).
+    bool LimparVenda();
+
+    // ---- items ----
+    ResultadoItem IncluirProduto(const QString& texto);
+    ResultadoItem AlterarQuantidade(ModoItem modo, int linhaOuNumero, Decimal qtd);
+    ResultadoItem AlterarValorUnitario(ModoItem modo, int linhaOuNumero, Decimal valorUn);
+    ResultadoItem AlterarValorTotal(ModoItem modo, int linhaOuNumero, Currency total);
+    ResultadoItem AplicaDescontoUnitario(ModoItem modo, int linhaOuNumero, Decimal valor);
+    // Deletes an item (asked first); true when deleted.
+    bool ExcluirProduto(ModoItem modo, int linhaOuNumero);
+    // The same without question, message or deletion log (a pull replacing the rows).
+    void ExcluirItemSemPerguntar(int linha);
+
+    // ---- grid and lot distributions of the item at `linha` ----
+    bool IncluirGrade(int linha, int tamanho, int cor, int qtd);
+    bool IncluirLote(int linha, int lotePk, const QString& lote, Decimal qtd);
+    bool ExcluirGrade(int pk);
+    bool ExcluirLote(int pk);
+    // Brings every grid or lot item to its distribution. With `validar`, a grid and lot that differ
+    // are reported (the product named; into `problema` when given, else in a box) and true is returned.
+    bool VerificaLoteGrade(bool validar, QString* problema = nullptr);
+
+    // ---- header ----
+    void AlterarTipoVenda();  // 'V' <-> 'P'
+    // The fiscal mode (Ctrl+F): 'P' <-> 'S' with SAT on the station, 'P' <-> 'N' with NFC-e, else 'P';
+    // a fuel station keeps its mode.
+    void AlterarTipoLancamento(bool sat, bool nfce);
+    void DefinirCliente(int codigo, const QString& nome);
+    // A customer typed or chosen: read, checked by the irregular-customer rule (blocked, asked or
+    // accepted by bloquear_cliente); false (code cleared) when not found or refused.
+    bool SelecionarCliente(int codigo);
+    // A seller typed: false ("Código Não Encontrado !") when there is none.
+    bool SelecionarVendedor(int codigo);
+
+    // ---- rows brought from other documents ----
+    // Appends a configured row through the post rule (and the stock check when asked); the row's
+    // index, or -1 when the stock check took it out.
+    int AcrescentarItem(ItemAberto it, bool verificarEstoque);
+    void AcrescentarServico(ServicoAberto s);
+    // The header's observations and discount brought from the origin.
+    void DefinirObservacoes(const QStringList& obs);
+    void DefinirDescontoCabecalho(Currency desconto, Decimal porc);
+    // The table or room the sale closes, its service percentage and the advance already paid.
+    void DefinirMesa(int numero, Decimal comissao, Currency adiantamento);
+
+    // ---- services ----
+    const std::vector<ServicoAberto>& Servicos() const { return servicos_; }
+    // A service typed by code ("Código não encontrado!" when there is none).
+    bool IncluirServico(int codigo);
+    void AlterarValorServico(int linha, Currency valor);
+    // A quantity of 0 or less (or none) is 1.
+    void AlterarQtdServico(int linha, Decimal qtd);
+    bool ExcluirServico(int linha);
+    void DefinirVendedor(int codigo, const QString& nome);
+    void GravarCabecalho();   // writes the header when it changed since the last write
+
+    // ---- state ----
+    const std::vector<ItemAberto>& Itens() const { return itens_; }
+    const std::vector<LinhaGradeAberta>& Grade() const { return grade_; }
+    const std::vector<LinhaLoteAberta>& Lote() const { return lote_; }
+    const CabecalhoAberto& Cabecalho() const { return cab_; }
+    const ParametrosVendaTela& Parametros() const { return par_; }
+    ParametrosVendaTela& Parametros() { return par_; }
+    const UFuncoesVendas::TabelasVenda& Tabelas() const { return t_; }
+    int Estacao() const { return t_.estacao; }
+    bool VendaRecuperada() const { return recuperada_; }
+    // The row of an item number (-1 when none).
+    int LinhaDoNumero(int numItem) const;
+    QSqlDatabase Banco() const { return db_; }
+
+    bool ativarAviso = true;       // warnings and interactive checks on (off while a table is pulled in)
+    bool precoGelado = false;      // the frozen price applies to the next product
+    bool importando = false;       // a restaurant table is being imported: no scale reading
+    // The scale reading (the weight; `convertido` when kilograms became units). Default: the
+    // shell's weighing dialog with the station's scale settings.
+    std::function<Decimal(bool& convertido)> lerPeso;
+    // Called after every change of the rows or the totals.
+    std::function<void()> aoMudar;
+
+private:
+    void gravarItem(ItemAberto& it);
+    void excluirItemBanco(const ItemAberto& it);
+    // The post rule of the row (a manager asked when the discount passes the limit), then its write
+    // and the totals. False when a refused release left the row without the discount.
+    void postar(ItemAberto& it);
+    void totalizar();
+    void mudou();
+    int maiorNumItem() const;
+    int resolverLinha(ModoItem modo, int linhaOuNumero);
+    std::optional<ItemAberto> configurar(const UFuncoesGerais::ProdutoVenda& p, bool etiqueta);
+    Decimal precoDoProduto(const UFuncoesGerais::ProdutoVenda& p) const;
+    // The stock and reorder-point check of a row; false when the row was deleted.
+    bool verificaEstoque(int linha, Decimal estoque, Decimal pontoPedido, FocoItem* foco);
+    bool lerEstoque(qint64 codigo, Decimal* estoque, Decimal* pontoPedido);
+    Decimal qtdLoteNaVenda(int lotePk) const;
+    void carregar();
+    void novoCabecalho();
+
+    QSqlDatabase db_;
+    UFuncoesVendas::TabelasVenda t_;
+    bool reservada_ = false;
+    bool recuperada_ = false;
+    bool recuperando_ = false;
+    ParametrosVendaTela par_;
+    CabecalhoAberto cab_;
+    QString cabGravado_;  // the header as last written
+    std::vector<ItemAberto> itens_;
+    std::vector<LinhaGradeAberta> grade_;
+    std::vector<LinhaLoteAberta> lote_;
+    std::vector<ServicoAberto> servicos_;
+    void gravarServico(ServicoAberto& s);
+};
+
+}  // namespace TelaVenda

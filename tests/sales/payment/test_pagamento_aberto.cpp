@@ -1,0 +1,472 @@
+// The payment of the open sale against the migrated database: the sale screen driven by keys (codes
+// scanned, the options menu's shortcuts with their rights, Esc held or repeated), the payment state's
+// confirmation rules, and the posting it hands to, compared table by table.
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "platform/messagebox.h"
+#include "products/estoque.h"
+#include "sales/payment/pagamento_aberto.h"
+#include "sales/payment/ui/frm_inclusao_vendas2.h"
+#include "sales/screen/pedido_web.h"
+#include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "shell/ui/editor_valor.h"
+#include "support/imprime_qstring.h"
+#include "support/retrato_banco.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using PagamentoVenda::PagamentoAberto;
+using TelaVenda::VendaAberta;
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+namespace {
+
+const QDate kHojePG(2026, 3, 10);
+constexpr int kEstacaoPG = 4;
+
+QSqlDatabase bancoPG() { return QSqlDatabase::database(QStringLiteral("pagamento_aberto")); }
+QString textoPG(const QString& sql) { return ValorSQL(sql, {}, bancoPG()).toString(); }
+Currency MP(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
+
+QStringList textosPG(const platform::ScriptedMessageBox& caixas)
+{
+    QStringList r;
+    for (const auto& m : caixas.shown()) r << m.text;
+    return r;
+}
+
+// A picture of a window for the manual, when the run asks for them.
+void capturar(QWidget* w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
+// The tables a posted sale changes; anything else moving is a fault.
+const QSet<QString> kTabelasDaVenda = {
+    QStringLiteral("vendas1"),          QStringLiteral("vendas2"),        QStringLiteral("vendas3"),
+    QStringLiteral("receber"),          QStringLiteral("produtos"),       QStringLiteral("produtos_estoque"),
+    QStringLiteral("tab_produtos_audit"), QStringLiteral("clientes"),     QStringLiteral("contadores_dia"),
+    QStringLiteral("vendas_formas_pagamentos"), QStringLiteral("caimov1"), QStringLiteral("caimov_formas_pagamentos"),
+    QStringLiteral("tmpvendas1_4"),     QStringLiteral("tmpvendas2_4"),   QStringLiteral("tmpvendas3_4"),
+    QStringLiteral("tmpvendasformaspagamento_4")};
+
+class PagamentoTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("pagamento_aberto"));
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojePG, QTime(15, 20, 0)); });
+        funcoes::vParametrosEstacao = QString::number(kEstacaoPG);
+        UFuncoesCaixa::vNumeroCaixa = 1;
+        UFuncoesCaixa::vTurno = 1;
+        ASSERT_TRUE(UFuncoesVendas::CriarTabelas(UFuncoesVendas::TabelasVenda(kEstacaoPG), db).isEmpty());
+    }
+    void SetUp() override
+    {
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoPG), bancoPG());
+        ExecuteSQL(QStringLiteral(
+                       "DELETE FROM vendas3web; DELETE FROM vendas2web; DELETE FROM vendas1web; "
+                       "DELETE FROM parametros_venda WHERE estacao = 4; DELETE FROM parametros_produtos WHERE estacao = "
+                       "4; DELETE FROM parametros_gerais_movimento WHERE estacao = 4; DELETE FROM parametros_caixa "
+                       "WHERE estacao = 4; DELETE FROM saldo_cashback; DELETE FROM caimov_formas_pagamentos; DELETE "
+                       "FROM caimov1; DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas3; DELETE FROM receber; "
+                       "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM "
+                       "tab_produtos_audit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM vendedores; "
+                       "DELETE FROM caixa; DELETE FROM parcelas;"
+                       "INSERT INTO clientes (codigo, nome, pontos, credito_compra, limite) VALUES (1, 'CONSUMIDOR', 0, "
+                       "0, 0), (2, 'ANA', 0, 0, 0);"
+                       "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0);"
+                       "INSERT INTO parametros_venda (estacao, iniciar_venda_tipo, iniciar_codigo_cliente, "
+                       "codigo_cliente, iniciar_codigo_vendedor, codigo_vendedor, controlar_cartoes, "
+                       "total_desconto_permitido) VALUES (4, 'V', 'S', 1, 'S', 1, 'N', 10);"
+                       "INSERT INTO parametros_produtos (estacao) VALUES (4);"
+                       "INSERT INTO parametros_gerais_movimento (estacao, modo_arredondamento) VALUES (4, 'A');"
+                       "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '2026-03-10', 'N', 4, 1);"
+                       "INSERT INTO parcelas (descricao, parc1, parc2) VALUES ('30/60', 30, 60);"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, preco_prazo, "
+                       "custo, balanca) VALUES (301, 'ARROZ', 'UN', 1000, 0, true, 25.00, 25.00, 10, 'N'), "
+                       "(302, 'FEIJAO', 'UN', 1000, 0, true, 200.00, 200.00, 50, 'N')"),
+                   bancoPG());
+        UFuncoesUsuarios::LiberacaoAcao() = [this](const QString& acao) {
+            pedidos << acao;
+            return !recusados.contains(acao);
+        };
+    }
+    void TearDown() override
+    {
+        tela.reset();
+        venda.reset();
+        UFuncoesUsuarios::LiberacaoAcao() = {};
+        UFuncoesUsuarios::DialogoGerente() = {};
+    }
+
+    VendaAberta& abrir(int itens100 = 4)
+    {
+        venda = std::make_unique<VendaAberta>(bancoPG(), kEstacaoPG);
+        EXPECT_TRUE(venda->Abrir());
+        venda->IniciarVenda(false);
+        for (int i = 0; i < itens100; ++i) venda->IncluirProduto(QStringLiteral("301"));
+        return *venda;
+    }
+
+    // Pays through the state with the amounts given and posts; returns the result.
+    PagamentoVenda::ResultadoPagamento pagar(const std::function<void(PagamentoAberto&)>& preencher)
+    {
+        PagamentoVenda::ContextoPagamento c;
+        c.abrirGaveta = [this] { ++gavetas; };
+        c.dialogo = [&](PagamentoAberto& p) {
+            preencher(p);
+            if (!p.continuarVenda && !p.Confirmar()) p.Retornar();
+        };
+        return PagamentoVenda::PagtosClick(*venda, c);
+    }
+
+    std::unique_ptr<VendaAberta> venda;
+    std::unique_ptr<TelaVenda::TFrmInclusaoVendas> tela;
+    QStringList pedidos, recusados;
+    int gavetas = 0;
+};
+
+// Cash-page payments of a 100.00 sale: what posts, with its change, and what is refused.
+TEST_F(PagamentoTeste, PaginaAVista)
+{
+    struct Caso {
+        const char* dinheiro;
+        const char* cartao;
+        bool lancado;
+        const char* recusa;
+        const char* gravado;  // dinheiro|cartao|troco of the posted sale
+    };
+    const Caso casos[] = {
+        {"50", "60", true, "", "50.00|60.00|10.00"},
+        {"0", "110", false, "Pagamento no cartão não pode conter troco!", ""},
+        {"80", "0", false, "Venda A Vista não Pode Deixar Débito !", ""},
+        {"100", "0", true, "", "100.00|0.00|0.00"},
+    };
+    for (const Caso& c : casos) {
+        platform::ScriptedMessageBox caixas;
+        abrir();
+        const qvrtest::RetratoBanco antes = qvrtest::Retratar(bancoPG());
+        const auto r = pagar([&](PagamentoAberto& p) {
+            p.DefinirValor(QStringLiteral("DINHEIRO"), MP(c.dinheiro));
+            p.DefinirValor(QStringLiteral("CARTAO"), MP(c.cartao));
+        });
+        EXPECT_EQ(r.lancado, c.lancado) << c.dinheiro << "+" << c.cartao << ": " << r.mensagem.toStdString();
+        if (c.lancado) {
+            EXPECT_EQ(textoPG(QStringLiteral("SELECT dinheiro || '|' || cartao || '|' || troco FROM vendas1 WHERE "
+                                             "numero = %1")
+                                  .arg(r.numero)),
+                      QString::fromLatin1(c.gravado));
+            EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Venda lançada com sucesso!")));
+            const QStringList fora = qvrtest::Diferencas(antes, qvrtest::Retratar(bancoPG()), kTabelasDaVenda);
+            EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
+            // The next sale waits, empty.
+            EXPECT_TRUE(venda->Itens().empty());
+        } else {
+            EXPECT_TRUE(textosPG(caixas).contains(QString::fromUtf8(c.recusa))) << textosPG(caixas).join('|').toStdString();
+            EXPECT_TRUE(qvrtest::Diferencas(antes, qvrtest::Retratar(bancoPG())).isEmpty());
+            EXPECT_EQ(venda->Itens().size(), 4u);
+        }
+        venda.reset();
+        ExecuteSQL(QStringLiteral("DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas2; DELETE FROM vendas1; "
+                                  "DELETE FROM receber"),
+                   bancoPG());
+    }
+    EXPECT_EQ(gavetas, 2);
+}
+
+TEST_F(PagamentoTeste, PaginaAPrazo)
+{
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    // CONSUMIDOR never buys on credit.
+    auto r = pagar([](PagamentoAberto& p) {
+        p.MudarPagina(PagamentoVenda::Pagina::Prazo);
+        p.EscolherPlano(QStringLiteral("30/60"));
+    });
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(textosPG(caixas).contains(
+        QStringLiteral("Impossível efetuar venda a prazo para cliente CONSUMIDOR, operação cancelada!")));
+    venda->DefinirCliente(2, QStringLiteral("ANA"));
+    caixas.clear();
+    r = pagar([](PagamentoAberto& p) {
+        p.MudarPagina(PagamentoVenda::Pagina::Prazo);
+        std::vector<PagamentoVenda::Parcela> parcelas = {{kHojePG.addDays(30), MP("99.99"), 1}};
+        p.DefinirParcelas(parcelas);
+    });
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("A Soma Do Parcelamento não Confere Com O Total Da Venda !")});
+    r = pagar([](PagamentoAberto& p) {
+        p.MudarPagina(PagamentoVenda::Pagina::Prazo);
+        ASSERT_TRUE(p.EscolherPlano(QStringLiteral("30/60")));
+    });
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT tipo || '|' || total FROM vendas1 WHERE numero = %1").arg(r.numero)),
+              QStringLiteral("P|100.00"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(vencimento || ':' || valor, ' ' ORDER BY vencimento) FROM "
+                                     "receber WHERE documento = %1")
+                          .arg(r.numero)),
+              QStringLiteral("2026-04-10:50.00 2026-05-10:50.00"));
+    EXPECT_EQ(gavetas, 0);  // no drawer for a credit sale
+}
+
+TEST_F(PagamentoTeste, LimiteDoClienteEDescontoDoPermitido)
+{
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET limite = 500 WHERE codigo = 2; INSERT INTO receber (codigo_cliente, "
+                              "valor, recebido, documento, abc, historico) VALUES (2, 450, 'N', 0, '1/1', 'X')"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    venda->DefinirCliente(2, QStringLiteral("ANA"));
+    venda->AlterarTipoVenda();
+    caixas.answer(false);
+    const auto r = pagar([](PagamentoAberto&) { FAIL() << "the dialog opened"; });
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(textosPG(caixas), QStringList{TelaVenda::kPerguntaLimite});
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET limite = 0 WHERE codigo = 2"), bancoPG());
+    caixas.clear();
+    pagar([](PagamentoAberto& p) { p.Retornar(); });
+    EXPECT_TRUE(caixas.shown().empty());  // a limit of 0 is none
+    // 10 % of 200.00 is allowed; a cent more asks a manager.
+    venda.reset();
+    abrir(0);
+    venda->IncluirProduto(QStringLiteral("302"));
+    int gerente = 0;
+    UFuncoesUsuarios::DialogoGerente() = [&gerente] {
+        ++gerente;
+        return false;
+    };
+    pagar([&](PagamentoAberto& p) {
+        p.DefinirDesconto(MP("20.00"));
+        EXPECT_EQ(p.Total(), MP("180.00"));
+        EXPECT_EQ(gerente, 0);
+        p.DefinirDesconto(MP("20.01"));
+        EXPECT_EQ(gerente, 1);
+        EXPECT_EQ(p.Total(), MP("200.00"));
+        p.Retornar();
+    });
+}
+
+TEST_F(PagamentoTeste, CashBackERetornoELancamentoRecusado)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, valor, "
+                              "tipo, saldo) VALUES (0, 0, 0, 1, '2026-03-01', 80, 1, 80)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(2);  // 50.00
+    caixas.answer(true);
+    const qvrtest::RetratoBanco antes = qvrtest::Retratar(bancoPG());
+    Currency outros;
+    auto r = pagar([&outros](PagamentoAberto& p) {
+        outros = p.Valor(QStringLiteral("OUTROS"));
+        p.Retornar();
+    });
+    EXPECT_EQ(outros, MP("50.00"));
+    EXPECT_FALSE(r.lancado);
+    // Going back posts nothing and keeps the sale.
+    EXPECT_TRUE(qvrtest::Diferencas(antes, qvrtest::Retratar(bancoPG())).isEmpty());
+    EXPECT_EQ(venda->Itens().size(), 2u);
+    // An NFC-e sale on a station that emits none is refused by the posting: the sale stays whole.
+    venda->AlterarTipoLancamento(false, true);
+    caixas.clear();
+    caixas.answer(false);
+    r = pagar([](PagamentoAberto& p) { p.DefinirValor(QStringLiteral("DINHEIRO"), MP("50")); });
+    EXPECT_FALSE(r.lancado);
+    EXPECT_FALSE(r.mensagem.isEmpty());
+    EXPECT_EQ(venda->Itens().size(), 2u);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4")), QStringLiteral("2"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM vendas1")), QStringLiteral("0"));
+}
+
+// A web order: its buyer found by CPF, cancelled only while open, loaded with its debit Visa and
+// cash payments and concluded by the posting.
+TEST_F(PagamentoTeste, PedidoWeb)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO tab_grupos_formas_pagamentos (id, descricao, coluna) VALUES (1, 'DINHEIRO', "
+                              "'DINHEIRO'), (2, 'CARTAO DEBITO', 'CARTAO') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO tab_formas_pagamentos (id, id_grupo_forma_pagamento, descricao) VALUES (1, 1, "
+                              "'Dinheiro'), (2, 2, 'Visa') ON CONFLICT DO NOTHING;"
+                              "UPDATE clientes SET cpf = '529.982.247-25' WHERE codigo = 2;"
+                              "INSERT INTO vendas1web (numero, emissao, codigo_vendedor, codigo_cliente, tipo, cpf_cnpj, "
+                              "id_status, desconto, total) VALUES (71, '2026-03-10 10:00', 1, NULL, 1, '529.982.247-25', 1, "
+                              "0, 75), (72, '2026-03-10 10:00', 1, 2, 1, NULL, 2, 0, 10), (73, '2026-03-10 10:00', 1, 2, 1, "
+                              "NULL, 1, 0, 10);"
+                              "INSERT INTO vendas2web (numero, codigo_produto, qtd, valor_un) VALUES (71, 301, 3, 25);"
+                              "INSERT INTO vendas3web (numero, id_forma_pagamento, valor) VALUES (71, 2, 40), (71, 1, 35)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    auto pedidos = TelaVenda::PedidosWeb(bancoPG());
+    ASSERT_EQ(pedidos.size(), 3u);
+    QString nome;
+    EXPECT_EQ(TelaVenda::ClienteDoPedidoWeb(bancoPG(), pedidos[0], &nome), 2);
+    EXPECT_EQ(nome, QStringLiteral("ANA"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_cliente FROM vendas1web WHERE numero = 71")), QStringLiteral("2"));
+    // Concluded elsewhere: not cancelled, said so.
+    caixas.answer(true);
+    EXPECT_FALSE(TelaVenda::CancelarPedidoWeb(bancoPG(), 72));
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não está mais em aberto")));
+    caixas.answer(true);
+    EXPECT_TRUE(TelaVenda::CancelarPedidoWeb(bancoPG(), 73));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(numero || ':' || id_status, ' ' ORDER BY numero) FROM "
+                                     "vendas1web")),
+              QStringLiteral("71:1 72:2 73:3"));
+
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::EfetuarVendaWeb(*venda, 71));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT numero_mesa || '|' || codigo_cliente || '|' || tipo_cartao || '|' || "
+                                     "bandeira FROM tmpvendas1_4")),
+              QStringLiteral("71|2|D|V"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(id_grupo_forma_pagamento || ':' || valor, ' ' ORDER BY pk) FROM "
+                                     "tmpvendasformaspagamento_4")),
+              QStringLiteral("2:40.00 1:35.00"));
+    EXPECT_EQ(venda->Cabecalho().totais.total, MP("75.00"));
+    ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_4 SET dinheiro = 35, cartao = 40, troco = 0"), bancoPG());
+    UFuncoesVendas::PedidoLancamento p;
+    p.estacao = kEstacaoPG;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("MARIA");
+    p.tipoMesa = UFuncoesVendas::TipoMesa::PedidoWeb;
+    const auto r = UFuncoesVendas::Lancar(bancoPG(), p);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT id_status || '|' || numero_venda FROM vendas1web WHERE numero = 71")),
+              QStringLiteral("2|%1").arg(r.numero));
+}
+
+// ---- the windows ----
+
+TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    int pagamentos = 0;
+    tela->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas&) { ++pagamentos; };
+    ASSERT_TRUE(tela->Iniciar());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    // The customer by its code; an unknown one is cleared and named.
+    tela->CodigoCliente()->setFocus();
+    tela->CodigoCliente()->clear();
+    QTest::keyClicks(tela->CodigoCliente(), QStringLiteral("77"));
+    QTest::keyClick(tela->CodigoCliente(), Qt::Key_Return);
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+    EXPECT_TRUE(tela->CodigoCliente()->text().isEmpty());
+    QTest::keyClicks(tela->CodigoCliente(), QStringLiteral("2"));
+    QTest::keyClick(tela->CodigoCliente(), Qt::Key_Return);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente FROM tmpvendas1_4")),
+              QStringLiteral("2|ANA"));
+    // Twenty codes scanned in a row: twenty items, in order.
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    }
+    ASSERT_EQ(tela->Venda().Itens().size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(tela->Venda().Itens()[size_t(i)].linha.numItem, i + 1);
+    EXPECT_EQ(tela->Venda().Cabecalho().totais.total, MP("500.00"));
+    capturar(tela.get(), QStringLiteral("tela_venda"));
+    // The compact layout shows the one-line description only.
+    TelaVenda::EntradaLayout compacto;
+    compacto.modoPdv = true;
+    tela->AplicarLayout(TelaVenda::DesenharTela(compacto));
+    int visiveis = 0;
+    for (int c = 0; c < tela->Grade()->model()->columnCount(); ++c) visiveis += tela->Grade()->isColumnHidden(c) ? 0 : 1;
+    EXPECT_EQ(visiveis, 1);
+    capturar(tela.get(), QStringLiteral("tela_venda_compacta"));
+    tela->AplicarLayout(TelaVenda::DesenharTela(TelaVenda::EntradaLayout()));
+
+    struct Caso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        const char* componente;
+        std::function<bool()> feito;
+    };
+    const Caso casos[] = {
+        {Qt::Key_F12, Qt::ControlModifier, "Ativarpreogelado1", [this] { return tela->Venda().precoGelado; }},
+        {Qt::Key_F2, Qt::AltModifier, "Alterartipodavenda1",
+         [this] { return tela->Venda().Cabecalho().tipo == QLatin1String("P"); }},
+    };
+    for (const Caso& c : casos) {
+        // Refused: nothing happens.
+        recusados = {QString::fromLatin1(c.componente)};
+        pedidos.clear();
+        QTest::keyClick(tela->EditCodigoProduto(), c.tecla, c.mod);
+        EXPECT_EQ(pedidos, QStringList{QString::fromLatin1(c.componente)});
+        EXPECT_FALSE(c.feito()) << c.componente;
+        recusados.clear();
+        QTest::keyClick(tela->EditCodigoProduto(), c.tecla, c.mod);
+        EXPECT_TRUE(c.feito()) << c.componente;
+    }
+    EXPECT_EQ(TelaVenda::ComandosTelaVenda().size(), 30u);
+
+    // Esc with items pays; held (auto-repeated) it does nothing more.
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Escape);
+    EXPECT_EQ(pagamentos, 1);
+    QKeyEvent repetido(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(tela->EditCodigoProduto(), &repetido);
+    EXPECT_EQ(pagamentos, 1);
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(pagamentos, 2);
+}
+
+// A cash sale by keys through the payment dialog: the Esc that opened it confirms nothing, a fresh
+// Esc after a key was released confirms; the sale posts and the next one starts.
+TEST_F(PagamentoTeste, DialogoDePagamentoPorTeclas)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    PagamentoVenda::LigarPagamento(*tela);
+    ASSERT_TRUE(tela->Iniciar());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    }
+    int vistos = 0;
+    bool confirmouCedo = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<PagamentoVenda::TFrmInclusaoVendas2*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        ++vistos;
+        capturar(d, QStringLiteral("pagamento_vista"));
+        // The opening Esc, still held: repeats reach the dialog and confirm nothing.
+        QKeyEvent repetido(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(d->Campo(QStringLiteral("DINHEIRO")), &repetido);
+        confirmouCedo = !d->isVisible();
+        QTest::keyClicks(d->Campo(QStringLiteral("DINHEIRO")), QStringLiteral("150"));
+        QTest::keyClick(d->Campo(QStringLiteral("DINHEIRO")), Qt::Key_Return);
+        QTest::keyClick(d->Campo(QStringLiteral("DINHEIRO")), Qt::Key_Escape);
+    });
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(vistos, 1);
+    EXPECT_FALSE(confirmouCedo);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT total || '|' || dinheiro || '|' || troco FROM vendas1")),
+              QStringLiteral("100.00|150.00|50.00"));
+    EXPECT_TRUE(tela->Venda().Itens().empty());
+    EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Venda lançada com sucesso!")));
+}
+
+}  // namespace

@@ -1,0 +1,712 @@
+// The open sale at the counter against the migrated database: the station held by one screen,
+// items entered by code and written at once, resumed after the screen died, the edit commands,
+// grid and lot distributions, and the hand-off to the posting.
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "platform/messagebox.h"
+#include "products/estoque.h"
+#include "sales/posting/lancamento.h"
+#include "sales/screen/puxar_venda.h"
+#include "sales/screen/venda_aberta.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using TelaVenda::ModoItem;
+using TelaVenda::VendaAberta;
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+namespace {
+
+const QDate kHojeVA(2026, 3, 10);
+constexpr int kEstacaoVA = 3;
+
+QSqlDatabase bancoVA() { return QSqlDatabase::database(QStringLiteral("venda_aberta")); }
+QString textoVA(const QString& sql) { return ValorSQL(sql, {}, bancoVA()).toString(); }
+Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
+Currency M(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
+
+// code:qtd:valor_un:valor_total of the station's item rows in item order.
+QString itensGravados()
+{
+    return textoVA(QStringLiteral("SELECT string_agg(num_item || ':' || codigo_produto || ':' || qtd::numeric(14,3) || "
+                                  "':' || valor_un::numeric(14,2) || ':' || valor_total, ' ' ORDER BY num_item) FROM "
+                                  "tmpvendas2_%1")
+                           .arg(kEstacaoVA));
+}
+
+QStringList textos(const platform::ScriptedMessageBox& caixas)
+{
+    QStringList r;
+    for (const auto& m : caixas.shown()) r << m.text;
+    return r;
+}
+
+class VendaAbertaTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("venda_aberta"));
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeVA, QTime(15, 20, 0)); });
+        ASSERT_TRUE(UFuncoesVendas::CriarTabelas(UFuncoesVendas::TabelasVenda(kEstacaoVA), db).isEmpty());
+        funcoes::vParametrosEstacao = QString::number(kEstacaoVA);
+        UFuncoesCaixa::vNumeroCaixa = 1;
+        UFuncoesCaixa::vTurno = 1;
+        ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cfop, cst_icms, cst_ipi, cst_pis, cst_cofins, "
+                                  "icms) VALUES (901, 5102, '102', '99', '49', '49', 18), (902, 5405, '500', '99', '49', "
+                                  "'49', 0) ON CONFLICT DO NOTHING"),
+                   db);
+    }
+    void SetUp() override
+    {
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
+        ExecuteSQL(QStringLiteral(
+                       "DELETE FROM parametros_venda WHERE estacao = 3; DELETE FROM parametros_produtos WHERE "
+                       "estacao = 3; DELETE FROM parametros_balanca WHERE estacao = 3; DELETE FROM "
+                       "parametros_gerais_movimento WHERE estacao = 3; DELETE FROM logs_gerente;"
+                       "DELETE FROM os3; DELETE FROM os2; DELETE FROM os1; DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM os; DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM logexclusoesvenda; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
+                       "DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produto_lote; "
+                       "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
+                       "DELETE FROM receber; DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit; "
+                       "DELETE FROM produtos; DELETE FROM clientes; DELETE FROM vendedores; DELETE FROM caixa; "
+                       "INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (1, 'CONSUMIDOR', 0, 0);"
+                       "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0);"
+                       "INSERT INTO parametros_venda (estacao, iniciar_venda_tipo, permitir_produto_sem_estoque, "
+                       "iniciar_codigo_cliente, codigo_cliente, iniciar_codigo_vendedor, codigo_vendedor, "
+                       "permite_qtd_negativa) VALUES (3, 'V', 'S', 'S', 1, 'S', 1, false);"
+                       "INSERT INTO parametros_produtos (estacao) VALUES (3);"
+                       "INSERT INTO parametros_balanca (estacao, modelo) VALUES (3, 'Toledo');"
+                       "INSERT INTO parametros_gerais_movimento (estacao, modo_arredondamento) VALUES (3, 'A');"
+                       "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '2026-03-10', 'N', 3, 1);"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, preco_prazo, "
+                       "custo, codigo_perfil_fiscal, ncm, referencia2, balanca) VALUES "
+                       "(101, 'CAFE', 'UN', 100, 0, true, 4.50, 5.00, 3.00, 901, '09012100', 'REF-CAFE', 'N'), "
+                       "(105, 'QUEIJO', 'KG', 100, 0, true, 25.00, 25.00, 10, 901, '04069000', NULL, 'S'), "
+                       "(106, 'PICANHA', 'KG', 100, 0, true, 60.00, 60.00, 30, 901, '02013000', NULL, 'S'), "
+                       "(110, 'CAMISA', 'UN', 100, 0, true, 50.00, 55.00, 20, 901, '61091000', NULL, 'N')"),
+                   bancoVA());
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET controlar_grade = 'S' WHERE codigo = 110;"
+                                  "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'M') ON CONFLICT DO NOTHING;"
+                                  "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                                  "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd, "
+                                  "codigo_barras) VALUES (110, 1, 1, 10, '7890000001101')"),
+                   bancoVA());
+    }
+    void TearDown() override { venda.reset(); }
+
+    VendaAberta& abrir(bool avisar = true)
+    {
+        venda = std::make_unique<VendaAberta>(bancoVA(), kEstacaoVA);
+        // The scale of these tests weighs one kilo.
+        venda->lerPeso = [](bool& convertido) {
+            convertido = false;
+            return Decimal::fromInt(1);
+        };
+        EXPECT_TRUE(venda->Abrir());
+        venda->IniciarVenda(avisar);
+        return *venda;
+    }
+
+    std::unique_ptr<VendaAberta> venda;
+};
+
+TEST_F(VendaAbertaTeste, SegundaTelaDaEstacaoRecusada)
+{
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("venda_aberta_2"));
+    VendaAberta segunda(outra, kEstacaoVA);
+    EXPECT_FALSE(segunda.Abrir());
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("já está aberta nesta estação (3)")));
+    venda.reset();
+    EXPECT_TRUE(segunda.Abrir());
+}
+
+TEST_F(VendaAbertaTeste, NovaVendaComClienteEVendedorDoParametro)
+{
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero || '|' || tipo || '|' || np || '|' || codigo_cliente || '|' || "
+                                     "nome_cliente || '|' || codigo_vendedor || '|' || nome_vendedor || '|' || "
+                                     "numero_caixa || '|' || estacao || '|' || emissao || '|' || lancado FROM "
+                                     "tmpvendas1_3")),
+              QStringLiteral("0|V|P|1|CONSUMIDOR|1|JOAO|1|3|2026-03-10|N"));
+    EXPECT_EQ(caixas.count(), 0);
+}
+
+// Each way a typed text finds its product, the quantity before an asterisk, the scale label's value.
+TEST_F(VendaAbertaTeste, CodigoReferenciaEtiquetaEBarrasDeGrade)
+{
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("3*101")).incluido);
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("ref-cafe")).incluido);
+    // Label 2 0105 00 01250 0: product 105, 12.50 at 25.00 the kilo.
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("2010500012500")).incluido);
+    const auto grade = v.IncluirProduto(QStringLiteral("7890000001101"));
+    EXPECT_TRUE(grade.incluido);
+    EXPECT_EQ(grade.foco, TelaVenda::FocoItem::Grade);
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:3.000:4.50:13.50 2:101:1.000:4.50:4.50 3:105:0.500:25.00:12.50 "
+                                              "4:110:1.000:50.00:50.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_cfop || ':' || cfop || ':' || cst_icms || ':' || icms FROM "
+                                     "tmpvendas2_3 WHERE num_item = 1")),
+              QStringLiteral("901:5102:102:18.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT sub_total || '|' || total FROM tmpvendas1_3")), QStringLiteral("80.50|80.50"));
+    EXPECT_EQ(v.Cabecalho().totais.total, M("80.50"));
+    for (const char* recusado : {"0*101", "x*101", "*", "999"}) {
+        caixas.clear();
+        EXPECT_FALSE(v.IncluirProduto(QString::fromLatin1(recusado)).incluido) << recusado;
+        EXPECT_EQ(caixas.count(), 1) << recusado;
+    }
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+    EXPECT_EQ(v.Itens().size(), 4u);
+}
+
+TEST_F(VendaAbertaTeste, BalancaComPesoZeroNaoIncluiNada)
+{
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    std::vector<Decimal> pesos = {Decimal(), D("1.25")};
+    v.lerPeso = [&pesos](bool& convertido) {
+        convertido = false;
+        const Decimal p = pesos.front();
+        pesos.erase(pesos.begin());
+        return p;
+    };
+    EXPECT_FALSE(v.IncluirProduto(QStringLiteral("106")).incluido);
+    EXPECT_TRUE(v.Itens().empty());
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("106")).incluido);
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:106:1.250:60.00:75.00"));
+}
+
+TEST_F(VendaAbertaTeste, PrecoPorPromocaoETipoDaVenda)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_promocao = 4.00, data_inicio_promocao = '2026-03-01', "
+                              "data_fim_promocao = :f WHERE codigo = 101"),
+               {{":f", QVariant()}}, bancoVA());
+    struct Caso {
+        QVariant fim;
+        const char* esperado;
+    };
+    const Caso casos[] = {{kHojeVA, "4.00"}, {kHojeVA.addDays(-1), "4.50"}, {QVariant(QMetaType(QMetaType::QDate)), "4.50"}};
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET data_fim_promocao = :f WHERE codigo = 101"), {{":f", c.fim}},
+                   bancoVA());
+        VendaAberta& v = abrir(false);
+        v.IncluirProduto(QStringLiteral("101"));
+        EXPECT_EQ(v.Itens().at(0).linha.valorUn.toString(2), QString::fromLatin1(c.esperado)) << c.fim.toString().toStdString();
+        venda.reset();
+    }
+    // A credit sale takes the credit price; the line follows the type when it changes.
+    VendaAberta& v = abrir(false);
+    v.IncluirProduto(QStringLiteral("2*101"));
+    v.AlterarTipoVenda();
+    EXPECT_EQ(v.Cabecalho().tipo, QStringLiteral("P"));
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:2.000:5.00:10.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT tipo || '|' || sub_total FROM tmpvendas1_3")), QStringLiteral("P|10.00"));
+}
+
+TEST_F(VendaAbertaTeste, KitEmLinhasConsecutivas)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, tipo) VALUES (200, "
+                              "'CESTA', 'UN', 10, true, 30, 'K');"
+                              "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, qtd, preco_vista, "
+                              "preco_prazo, custo) VALUES (200, 101, 2, 4.00, 4.00, 3), (200, 105, 1, 20.00, 20.00, 10), "
+                              "(200, 110, 1, 1, 1, 1)"),
+               bancoVA());
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET controlar_grade = 'N' WHERE codigo = 110"), bancoVA());
+    VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("101"));
+    v.IncluirProduto(QStringLiteral("200"));
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:1.000:4.50:4.50 2:101:2.000:4.00:8.00 3:105:1.000:20.00:20.00 "
+                                              "4:110:1.000:1.00:1.00"));
+}
+
+TEST_F(VendaAbertaTeste, VencimentoPerguntaDentroDeTrintaDiasOuVencido)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET controle_vencimento_simples = true WHERE estacao = 3"),
+               bancoVA());
+    struct Caso {
+        int dias;
+        const char* pergunta;  // empty: none
+    };
+    const Caso casos[] = {{30, "Faltam 30 Dias para o vencimento do produto, Deseja prosseguir?"},
+                          {31, ""},
+                          {0, ""},
+                          {-1, "Este produto venceu dia 09/03/2026, Deseja prosseguir?"}};
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET data_vencimento = :d WHERE codigo = 101"),
+                   {{":d", kHojeVA.addDays(c.dias)}}, bancoVA());
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(false);
+        VendaAberta& v = abrir(false);
+        const bool incluido = v.IncluirProduto(QStringLiteral("101")).incluido;
+        const QString pergunta = QString::fromLatin1(c.pergunta);
+        EXPECT_EQ(textos(caixas), pergunta.isEmpty() ? QStringList() : QStringList{pergunta}) << c.dias;
+        EXPECT_EQ(incluido, pergunta.isEmpty()) << c.dias;  // No: not entered
+        venda.reset();
+    }
+}
+
+TEST_F(VendaAbertaTeste, EstoqueEPontoDePedido)
+{
+    struct Caso {
+        const char* estoque;
+        const char* ponto;
+        const char* permitir;
+        const char* texto;
+        const char* qtd;
+        QStringList caixas;
+        const char* gravado;  // empty: no row
+    };
+    const Caso casos[] = {
+        {"5", "5", "S", "101", "", {QStringLiteral("Produto em Ponto de Pedido!")}, "1:101:1.000:4.50:4.50"},
+        {"4", "5", "S", "101", "", {QStringLiteral("Quantidade de estoque menor que o ponto de pedido!")},
+         "1:101:1.000:4.50:4.50"},
+        {"0", "-1", "N", "101", "", {QStringLiteral("Produto Sem Estoque!")}, ""},
+        {"0", "-1", "S", "101", "", {QStringLiteral("Produto Sem Estoque. Deseja Continuar?")}, "1:101:1.000:4.50:4.50"},
+        {"2", "0", "N", "3*101", "", {QStringLiteral("Quantidade Superior a Disponível no Estoque")},
+         "1:101:0.000:4.50:0.00"},
+        {"2", "0", "S", "3*101", "", {QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?")},
+         "1:101:3.000:4.50:13.50"},
+    };
+    ExecuteSQL(QStringLiteral("UPDATE parametros_produtos SET avisar_ponto_pedido = 'S' WHERE estacao = 3"), bancoVA());
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET estoque = CAST(:e AS NUMERIC), ponto_pedido = CAST(:p AS "
+                                  "NUMERIC) WHERE codigo = 101"),
+                   {{":e", QString::fromLatin1(c.estoque)}, {":p", QString::fromLatin1(c.ponto)}}, bancoVA());
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET permitir_produto_sem_estoque = :s WHERE estacao = 3"),
+                   {{":s", QString::fromLatin1(c.permitir)}}, bancoVA());
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir(false);
+        v.IncluirProduto(QString::fromLatin1(c.texto));
+        EXPECT_EQ(textos(caixas), c.caixas) << c.estoque << "/" << c.ponto << " " << c.permitir;
+        EXPECT_EQ(itensGravados(), QString::fromLatin1(c.gravado)) << c.estoque << "/" << c.ponto << " " << c.permitir;
+        venda.reset();
+    }
+}
+
+TEST_F(VendaAbertaTeste, ComandosDeEdicaoDoItem)
+{
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    for (int i = 0; i < 5; ++i) v.IncluirProduto(QStringLiteral("101"));
+    v.AlterarQuantidade(ModoItem::PorNumero, 7, D("2"));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("O Nº do item não foi encontrado, verifique!")});
+    caixas.clear();
+    v.AlterarQuantidade(ModoItem::Ultimo, 0, D("-1"));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Quantidade não pode ser menor que ZERO, verifique!")});
+    EXPECT_EQ(v.Itens().back().linha.qtd, D("1"));
+    // Cost 3.00 at 13.50: margin 350.00; total 10.00 at 3.00: 3.33 for 9.99.
+    v.AlterarValorUnitario(ModoItem::PorNumero, 2, D("13.50"));
+    EXPECT_EQ(v.Itens()[1].ml.toString(2), QStringLiteral("350.00"));
+    v.AlterarValorUnitario(ModoItem::PorNumero, 3, D("3.00"));
+    v.AlterarValorTotal(ModoItem::PorNumero, 3, M("10.00"));
+    v.AplicaDescontoUnitario(ModoItem::PorNumero, 4, D("0.50"));
+    caixas.clear();
+    caixas.answer(true);
+    EXPECT_TRUE(v.ExcluirProduto(ModoItem::PorNumero, 5));
+    EXPECT_EQ(textos(caixas), (QStringList{QStringLiteral("Deseja realmente excluir?"),
+                                           QStringLiteral("Item de nº 5 foi excluído com sucesso!")}));
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:1.000:4.50:4.50 2:101:1.000:13.50:13.50 3:101:3.330:3.00:9.99 "
+                                              "4:101:1.000:4.50:4.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT sub_total || '|' || desconto FROM tmpvendas1_3")),
+              QStringLiteral("31.99|0.50"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_produto || ':' || nome_produto || ':' || estacao FROM "
+                                     "logexclusoesvenda")),
+              QStringLiteral("101:CAFE:3"));
+}
+
+TEST_F(VendaAbertaTeste, MargemComCustoDez)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET custo = 10 WHERE codigo = 101"), bancoVA());
+    VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("101"));
+    v.AlterarValorUnitario(ModoItem::Ultimo, 0, D("13.50"));
+    EXPECT_EQ(v.Itens()[0].ml.toString(2), QStringLiteral("35.00"));
+}
+
+TEST_F(VendaAbertaTeste, PrecoComSenhaDoGerente)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET pedir_senha_alterar_valorun = 'S' WHERE estacao = 3"),
+               bancoVA());
+    int pedidos = 0;
+    bool libera = false;
+    UFuncoesUsuarios::DialogoGerente() = [&] {
+        ++pedidos;
+        return libera;
+    };
+    VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("101"));
+    v.AlterarValorUnitario(ModoItem::Ultimo, 0, D("4.50"));  // the same price asks nothing
+    v.AlterarValorUnitario(ModoItem::Ultimo, 0, D("4.00"));
+    EXPECT_EQ(v.Itens()[0].linha.valorUn, D("4.50"));
+    libera = true;
+    v.AlterarValorUnitario(ModoItem::Ultimo, 0, D("4.00"));
+    EXPECT_EQ(v.Itens()[0].linha.valorUn, D("4.00"));
+    EXPECT_EQ(pedidos, 2);
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT acao FROM logs_gerente ORDER BY data DESC LIMIT 1")),
+              QStringLiteral("Alteração de Preço Unitário"));
+    UFuncoesUsuarios::DialogoGerente() = {};
+}
+
+TEST_F(VendaAbertaTeste, QuantidadeDoCondicional)
+{
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("101"));
+    ExecuteSQL(QStringLiteral("INSERT INTO condicional1 (numero) VALUES (7); INSERT INTO condicional2 (pk, numero, "
+                              "codigo_produto, qtd, qtd_devolvida) VALUES (70, 7, 101, 3, 1);"
+                              "UPDATE tmpvendas2_3 SET numero_condicional1 = 7, pk_condicional2 = 70"),
+               bancoVA());
+    venda.reset();
+    caixas.answer(true);
+    VendaAberta& r = abrir();
+    r.AlterarQuantidade(ModoItem::Ultimo, 0, D("3"));
+    EXPECT_EQ(r.Itens()[0].linha.qtd, D("1"));
+    r.AlterarQuantidade(ModoItem::Ultimo, 0, D("2"));
+    EXPECT_EQ(r.Itens()[0].linha.qtd, D("2"));
+    EXPECT_TRUE(textos(caixas).contains(
+        QStringLiteral("Quantidade superior a do condicional, adicione um novo item e coloque a quantidade desejada.")));
+}
+
+TEST_F(VendaAbertaTeste, GradeSomaNumaLinhaELoteContaAVenda)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET controlar_lote = 'S' WHERE codigo = 110;"
+                              "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (1, 110, 'L1', 3)"),
+               bancoVA());
+    VendaAberta& v = abrir();
+    const auto r = v.IncluirProduto(QStringLiteral("110"));
+    ASSERT_TRUE(r.incluido);
+    EXPECT_TRUE(v.IncluirGrade(r.linha, 1, 1, 2));
+    EXPECT_TRUE(v.IncluirGrade(r.linha, 1, 1, 2));
+    ASSERT_EQ(v.Grade().size(), 1u);
+    EXPECT_EQ(v.Grade()[0].qtd, 4);
+    EXPECT_EQ(v.Itens()[0].linha.qtd, D("4"));
+    // Typed again: no second row, the same row's page.
+    const auto outra = v.IncluirProduto(QStringLiteral("110"));
+    EXPECT_FALSE(outra.incluido);
+    EXPECT_EQ(outra.linha, 0);
+    EXPECT_EQ(v.Itens().size(), 1u);
+    // The lot holds 3: 2 and then 2 more of it in this sale pass it.
+    EXPECT_TRUE(v.IncluirLote(0, 1, QStringLiteral("L1"), D("2")));
+    caixas.clear();
+    EXPECT_FALSE(v.IncluirLote(0, 1, QStringLiteral("L1"), D("2")));
+    EXPECT_EQ(textos(caixas),
+              QStringList{QStringLiteral("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!")});
+    caixas.clear();
+    EXPECT_TRUE(v.VerificaLoteGrade(true));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Quantidade Grade superior que Lote, Verifique! "
+                                                         "Codigo\\Nome.: 110 \\ CAMISA")});
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT SUM(qtd) FROM tmpgrade_3")), QStringLiteral("4"));
+}
+
+// bloquear_cliente x (overdue receivable past the grace days, credito 'N', spc 'S').
+TEST_F(VendaAbertaTeste, ClienteIrregular)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pontos, credito_compra, credito, spc, pessoa, "
+                              "fantasia, cnpj) VALUES (5, 'BETA LTDA', 0, 12.5, 'S', 'N', 'J', '', '11.222.333/0001-81')"),
+               bancoVA());
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET dias_carencia = 5 WHERE estacao = 3"), bancoVA());
+    struct Caso {
+        const char* bloquear;
+        const char* credito;
+        const char* spc;
+        int diasVencido;  // 0: no receivable
+        bool resposta;
+        QStringList caixas;
+        bool aceito;
+    };
+    const QString bloqueado = QStringLiteral("Cliente com Situação Irregular, Conta bloqueada!");
+    const QString pergunta = QStringLiteral("Cliente Com Situação Irregular, Deseja Continuar?");
+    const Caso casos[] = {
+        {"S", "S", "N", 0, true, {}, true},
+        {"S", "S", "N", 5, true, {}, true},  // within the grace days
+        {"S", "S", "N", 6, true, {bloqueado}, false},
+        {"N", "S", "N", 6, false, {pergunta}, false},
+        {"N", "S", "N", 6, true, {pergunta}, true},
+        {"X", "S", "N", 6, true, {}, true},
+        {"S", "N", "N", 0, true, {bloqueado}, false},
+        {"S", "S", "S", 0, true, {bloqueado}, false},
+    };
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("DELETE FROM receber"), bancoVA());
+        if (c.diasVencido > 0)
+            ExecuteSQL(QStringLiteral("INSERT INTO receber (codigo_cliente, valor, recebido, vencimento, documento, abc, "
+                                      "historico) VALUES (5, 10, 'N', :v, 0, '1/1', 'X')"),
+                       {{":v", kHojeVA.addDays(-c.diasVencido)}}, bancoVA());
+        ExecuteSQL(QStringLiteral("UPDATE clientes SET credito = :c, spc = :s WHERE codigo = 5"),
+                   {{":c", QString::fromLatin1(c.credito)}, {":s", QString::fromLatin1(c.spc)}}, bancoVA());
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET bloquear_cliente = :b WHERE estacao = 3"),
+                   {{":b", QString::fromLatin1(c.bloquear)}}, bancoVA());
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(c.resposta);
+        VendaAberta& v = abrir(false);
+        const auto rotulo = QStringLiteral("%1 %2 %3 %4").arg(QString::fromLatin1(c.bloquear), QString::fromLatin1(c.credito),
+                                                              QString::fromLatin1(c.spc)).arg(c.diasVencido).toStdString();
+        EXPECT_EQ(v.SelecionarCliente(5), c.aceito) << rotulo;
+        EXPECT_EQ(textos(caixas), c.caixas) << rotulo;
+        EXPECT_EQ(v.Cabecalho().codigoCliente, c.aceito ? 5 : 0) << rotulo;
+        if (c.aceito) {
+            // A company without a trade name shows its name.
+            EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente FROM tmpvendas1_3")),
+                      QStringLiteral("5|BETA LTDA"));
+            EXPECT_EQ(v.Cabecalho().pessoa, QStringLiteral("J"));
+            EXPECT_EQ(v.Cabecalho().creditoCompra, M("12.50"));
+        }
+        venda.reset();
+    }
+}
+
+TEST_F(VendaAbertaTeste, ServicosDaVenda)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor, custo, aliquota) VALUES (901, 'Instalacao', "
+                              "0.333, 0.1, 'S1')"),
+               bancoVA());
+    for (const char* modo : {"T", "A"}) {
+        ExecuteSQL(QStringLiteral("UPDATE parametros_gerais_movimento SET modo_arredondamento = :m WHERE estacao = 3"),
+                   {{":m", QString::fromLatin1(modo)}}, bancoVA());
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir(false);
+        EXPECT_FALSE(v.IncluirServico(999));
+        EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+        ASSERT_TRUE(v.IncluirServico(901));
+        v.AlterarValorServico(0, Currency::fromString(u"0.333"));
+        v.AlterarQtdServico(0, D("3"));
+        EXPECT_EQ(v.Servicos()[0].valorTotal, M(modo[0] == 'T' ? "0.99" : "1.00")) << modo;
+        v.AlterarQtdServico(0, D("0"));
+        EXPECT_EQ(v.Servicos()[0].qtd, D("1"));
+        v.AlterarQtdServico(0, D("3"));
+        v.IncluirProduto(QStringLiteral("101"));
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT sub_total::numeric(14,2)::text FROM tmpvendas1_3")),
+                  QString::fromLatin1(modo[0] == 'T' ? "5.49" : "5.50"));
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT servico || '|' || qtd || '|' || COALESCE(aliquota, '') FROM tmpvendas6_3")),
+                  QStringLiteral("INSTALACAO|3.00|"));
+        caixas.answer(true);
+        EXPECT_TRUE(v.ExcluirServico(0));
+        EXPECT_EQ(v.Cabecalho().totais.subTotal, M("4.50"));
+        venda.reset();
+    }
+}
+
+TEST_F(VendaAbertaTeste, OrcamentosOferecidosEPuxados)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (2, 'ANA', 0, 0);"
+                              "UPDATE produtos SET codigo_perfil_fiscal_sat = 902 WHERE codigo = 101;"
+                              "INSERT INTO servicos (codigo, nome, valor) VALUES (901, 'FRETE', 10) ON CONFLICT DO NOTHING;"
+                              "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "lancado, qtd_dias_validade_precos, obs1) VALUES "
+                              "(1, '2026-03-01', 2, 'ANA', 1, 'S', 9, 'OBS DO ORCAMENTO'), "   // valid until today
+                              "(2, '2026-03-01', 2, 'ANA', 1, 'S', 8, NULL), "                 // ended yesterday
+                              "(3, '2026-03-09', 1, 'CONSUMIDOR', 1, 'S', 30, NULL), "
+                              "(4, '2026-03-09', 2, 'ANA', 1, 'S', 30, NULL);"
+                              "INSERT INTO orcamentos2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un) VALUES "
+                              "(11, 1, 101, 'CAFE', 'UN', 2, 4.00, 8.00, 4.40, 8.80, 3);"
+                              "INSERT INTO orcamentos3 (pk, numero, codigo_servico, nome_servico, qtd, valor_un, valor_total) "
+                              "VALUES (21, 1, 901, 'FRETE', 1, 10, 10);"
+                              // budget 4 was used by a posted sale
+                              "INSERT INTO vendas1 (numero, lancado, emissao) VALUES (500, 'S', '2026-03-09');"
+                              "INSERT INTO vendas2 (numero, codigo_produto, qtd, numero_orcamentos1) VALUES (500, 101, 1, 4)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    const auto numeros = [&v] {
+        QList<int> r;
+        for (const auto& o : TelaVenda::OrcamentosAbertos(v)) r << o.numero;
+        return r;
+    };
+    // The sale's customer is CONSUMIDOR (1): its own budget only.
+    EXPECT_EQ(numeros(), QList<int>{3});
+    v.DefinirCliente(0, QString());
+    EXPECT_EQ(TelaVenda::TituloOrcamentos(v), QStringLiteral("Orçamentos emitidos para o cliente: TODOS"));
+    EXPECT_EQ(numeros(), (QList<int>{1, 3}));
+    // Reversed, the sale no longer holds budget 4.
+    ExecuteSQL(QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = 500"), bancoVA());
+    EXPECT_EQ(numeros(), (QList<int>{1, 3, 4}));
+    // Pulled with the SAT mode: the SAT profile; the customer taken without a question.
+    v.AlterarTipoLancamento(true, false);
+    caixas.clear();
+    EXPECT_TRUE(TelaVenda::PuxarOrcamento(v, 1));
+    EXPECT_EQ(textos(caixas), (QStringList{QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:1?"),
+                                           QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº1 ?")}));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_cliente || '|' || obs1 FROM tmpvendas1_3")),
+              QStringLiteral("2|OBS DO ORCAMENTO"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_orcamentos1 || ':' || pk_orcamentos2 || ':' || codigo_cfop || ':' || "
+                                     "valor_total || ':' || puxou_orcamento FROM tmpvendas2_3")),
+              QStringLiteral("1:11:902:8.00:true"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_orcamentos1 || ':' || pk_orcamentos2 || ':' || valor_total FROM "
+                                     "tmpvendas6_3")),
+              QStringLiteral("1:21:10.00"));
+    EXPECT_EQ(v.Cabecalho().totais.subTotal, M("18.00"));
+    // Already in the open sale: not offered again.
+    EXPECT_EQ(numeros(), QList<int>{4});
+}
+
+TEST_F(VendaAbertaTeste, CondicionalPuxadoUmaVez)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO condicional1 (numero, codigo_cliente, codigo_vendedor, lancado, venda, obs1) "
+                              "VALUES (8, 1, 1, 'S', 'N', 'COND');"
+                              "INSERT INTO condicional2 (pk, numero, codigo_produto, nome_produto, un, qtd, qtd_devolvida, "
+                              "qtd_vendida, valor_un, custo_un) VALUES (80, 8, 101, 'CAFE', 'UN', 5, 2, 1, 4.50, 3), "
+                              "(81, 8, 105, 'QUEIJO', 'KG', 1, 1, 0, 25, 10)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    EXPECT_TRUE(TelaVenda::PuxarCondicional(v, 0));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_condicional1 || ':' || pk_condicional2 || ':' || qtd::numeric(14,3) "
+                                     "|| ':' || valor_total FROM tmpvendas2_3")),
+              QStringLiteral("8:80:2.000:9.00"));
+    caixas.clear();
+    EXPECT_FALSE(TelaVenda::PuxarCondicional(v, 0));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Este cliente não possui condicional!")});
+    EXPECT_EQ(v.Itens().size(), 1u);
+}
+
+TEST_F(VendaAbertaTeste, MesaApartamentoEOSOtica)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, comissao, status, obs_mesa) VALUES (12, 1, 10, 1, "
+                              "'SEM CEBOLA');"
+                              "INSERT INTO mesa2 (numero_mesa, codigo_produto, nome_produto, un, qtd, valor_un, valor_total, "
+                              "excluido) VALUES (12, 101, 'CAFE', 'UN', 2, 4.50, 9.00, false), (12, 101, 'CAFE', 'UN', 1, "
+                              "4.50, 4.50, true);"
+                              "INSERT INTO mesa3 (numero_mesa, valor) VALUES (12, 20), (12, 15);"
+                              "INSERT INTO servicos (codigo, nome, valor) VALUES (902, 'DIARIA', 100) ON CONFLICT DO "
+                              "NOTHING;"
+                              "INSERT INTO apartamentos1 (numero, codigo_vendedor, codigo_cliente, credito_cliente, "
+                              "codigo_servico, nome_servico, diarias, valor_servico, total_servico) VALUES (7, 1, 1, 50, "
+                              "902, 'DIARIA', 3, 100, 300);"
+                              "INSERT INTO os (codigo, codigo_vendedor, codigo_cliente, custo, produtos, codigo_produtos, "
+                              "valor1, qtd1, produtos2, codigo_produtos2, valor2, qtd2) VALUES (33, 1, 1, 3, 'LENTE', "
+                              "'101', 30, 2, 'ARMACAO', '110', 50, 0)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    ASSERT_TRUE(TelaVenda::EfetuarVendaMesa(v, 12));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_mesa || '|' || adiantamento || '|' || obs1 FROM tmpvendas1_3")),
+              QStringLiteral("12|35.00|SEM CEBOLA"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 12")), QStringLiteral("2"));
+    EXPECT_EQ(v.Itens().size(), 1u);
+    EXPECT_EQ(v.Cabecalho().totais.total, M("9.90"));  // 9.00 and the 10 % service
+    venda.reset();
+
+    VendaAberta& a = abrir(false);
+    ASSERT_TRUE(TelaVenda::EfetuarVendaApto(a, 7));
+    ASSERT_EQ(a.Servicos().size(), 1u);
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT servico || '|' || qtd || '|' || valor_total FROM tmpvendas6_3")),
+              QStringLiteral("DIARIA|3.00|300.00"));
+    venda.reset();
+
+    caixas.clear();
+    VendaAberta& o = abrir(false);
+    ASSERT_TRUE(TelaVenda::CarregaProdutosOSOtica(o, 33));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Produto(s) da OS sem quantidade não foram incluídos, "
+                                                         "verifique: 2 (ARMACAO)")});
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_produto || ':' || qtd::numeric(14,3) || ':' || valor_un::numeric(14,2) "
+                                     "|| ':' || valor_total || ':' || numero_os1 FROM tmpvendas2_3")),
+              QStringLiteral("101:2.000:15.00:30.00:33"));
+}
+
+TEST_F(VendaAbertaTeste, OrdemDeServicoPeloModoFiscal)
+{
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET codigo_perfil_fiscal_sat = 902 WHERE codigo = 101;"
+                              "INSERT INTO servicos (codigo, nome, valor) VALUES (901, 'MAO DE OBRA', 40) ON CONFLICT DO "
+                              "NOTHING;"
+                              "INSERT INTO os1 (numero, codigo_cliente, codigo_vendedor, lancado, dinheiro, cartao, "
+                              "avaliacao_tecnica) VALUES (41, 1, 1, 'S', 10, 5, 'TROCA'), (42, 1, 1, 'S', 0, 0, NULL);"
+                              "INSERT INTO os2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo) VALUES (410, 41, 101, 'CAFE', 'UN', 2, "
+                              "4, 8, 5, 10);"
+                              "INSERT INTO os3 (pk, numero, codigo_servico, nome_servico, valor_servico, qtd, valor_total) "
+                              "VALUES (411, 41, 901, 'MAO DE OBRA', 40, 1, 40)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    const auto numeros = [&v] {
+        QList<int> r;
+        for (const auto& o : TelaVenda::OrdensServicoAbertas(v)) r << o.numero;
+        return r;
+    };
+    EXPECT_EQ(numeros(), (QList<int>{41, 42}));
+    // Not in SAT mode: the normal profile.
+    EXPECT_TRUE(TelaVenda::PuxarOrdemServico(v, 41));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_os1 || ':' || pk_os2 || ':' || codigo_cfop || ':' || valor_total FROM "
+                                     "tmpvendas2_3")),
+              QStringLiteral("41:410:901:8.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_os1 || ':' || pk_os2 || ':' || valor_total FROM tmpvendas6_3")),
+              QStringLiteral("41:411:40.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT adiantamento || '|' || obs1 FROM tmpvendas1_3")), QStringLiteral("15.00|TROCA"));
+    EXPECT_EQ(numeros(), QList<int>{42});
+}
+
+// A screen that died keeps its rows: the next opening offers them once, or discards them silently
+// when opened for a table or web order.
+TEST_F(VendaAbertaTeste, VendaRetomadaDepoisDaQueda)
+{
+    {
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir();
+        for (int i = 0; i < 5; ++i) v.IncluirProduto(QStringLiteral("101"));
+        ExecuteSQL(QStringLiteral("INSERT INTO tmpvendas2_3 (qtd) VALUES (1)"), bancoVA());  // an unfinished row
+        venda.reset();
+    }
+    {
+        platform::ScriptedMessageBox caixas;
+        caixas.answer(true);
+        VendaAberta& v = abrir();
+        EXPECT_TRUE(v.VendaRecuperada());
+        EXPECT_EQ(textos(caixas),
+                  QStringList{QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recupera-la?")});
+        EXPECT_EQ(v.Itens().size(), 5u);
+        EXPECT_EQ(v.Cabecalho().totais.total, M("22.50"));
+        v.IncluirProduto(QStringLiteral("101"));
+        EXPECT_EQ(v.Itens().back().linha.numItem, 6);
+        venda.reset();
+    }
+    {
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir(false);
+        EXPECT_EQ(caixas.count(), 0);
+        EXPECT_FALSE(v.VendaRecuperada());
+        EXPECT_TRUE(v.Itens().empty());
+        EXPECT_EQ(itensGravados(), QString());
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT COUNT(*) FROM tmpvendas1_3")), QStringLiteral("1"));
+    }
+}
+
+TEST_F(VendaAbertaTeste, VendaDigitadaELancada)
+{
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("2*101"));
+    v.IncluirProduto(QStringLiteral("ref-cafe"));
+    ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_3 SET dinheiro = total, troco = 0"), bancoVA());
+    UFuncoesVendas::PedidoLancamento p;
+    p.estacao = kEstacaoVA;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("MARIA");
+    const auto r = UFuncoesVendas::Lancar(bancoVA(), p);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT total || '|' || codigo_cliente FROM vendas1 WHERE numero = %1").arg(r.numero)),
+              QStringLiteral("13.50|1"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,3), ' ' ORDER BY qtd DESC) "
+                                     "FROM vendas2 WHERE numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("101:2.000 101:1.000"));
+}
+
+}  // namespace
