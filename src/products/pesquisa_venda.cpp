@@ -1,6 +1,6 @@
 #include "products/pesquisa_venda.h"
 
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 
 namespace UFuncoesGerais {
 

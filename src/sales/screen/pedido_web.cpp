@@ -1,6 +1,6 @@
 #include "sales/screen/pedido_web.h"
 
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 

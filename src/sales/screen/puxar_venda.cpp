@@ -2,7 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "products/pesquisa_venda.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 

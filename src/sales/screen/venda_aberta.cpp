@@ -4,7 +4,7 @@
 #include "cash/funcoes_caixa.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"
-#include "products/pgdireto.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/frmlerpesobalanca.h"
