@@ -79,6 +79,8 @@ struct EstacaoComAutoridade {
         RegistrarConfiguracaoNFCe(dm, [this](RIDOzNFe& nfe) {
             nfe.SSL().SetArquivoCA(QString::fromStdString(certs().caCert));
             nfe.Configuracoes().Arquivos().SetIniServicos(tabela);
+            // the documents and the send journal stay in the test's own folder
+            nfe.Configuracoes().Arquivos().SetPathSalvar(dir.filePath(QStringLiteral("Docs")));
             nfe.Configuracoes().WebServices().SetTimeOut(5000);
         });
     }

@@ -19,8 +19,6 @@ namespace qvrtest {
 
 namespace {
 
-const QByteArray NS = "http://www.portalfiscal.inf.br/nfe";
-
 QByteArray elemento(const QByteArray &x, const QByteArray &tag, qsizetype de = 0)
 {
     qsizetype p = de;
@@ -146,7 +144,7 @@ struct AutoridadeFiscal::Impl {
     QByteArray assinarProtocolo(const QByteArray &prot)
     {
         QByteArray p = prot;
-        p.replace("<protNFe versao=", "<protNFe xmlns=\"" + NS + "\" versao=");
+        p.replace("<protNFe versao=", "<protNFe xmlns=\"" + kNsNFeAutoridade + "\" versao=");
         const QByteArray assinado = assinador->Assinar(AnsiString(p), QStringLiteral("protNFe"), QStringLiteral("infProt")).bytes();
         QByteArray r = assinado.mid(assinado.indexOf("<protNFe"));
         const qsizetype fimTag = r.indexOf('>', r.indexOf("<infProt"));
@@ -359,7 +357,7 @@ void AutoridadeFiscal::registrarAutorizada(const QString &chave, const QString &
 // each event by key, type and sequence (573 for a repeated one, 218 for a second cancellation).
 QByteArray AutoridadeFiscal::Impl::receberEventos(const QByteArray &msg, const Roteiro *rot, int &cStat)
 {
-    const QByteArray cab = "<retEnvEvento xmlns=\"" + NS + "\" versao=\"1.00\"><idLote>" + conteudo(msg, "idLote")
+    const QByteArray cab = "<retEnvEvento xmlns=\"" + kNsNFeAutoridade + "\" versao=\"1.00\"><idLote>" + conteudo(msg, "idLote")
         + "</idLote><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><cOrgao>";
     auto lote = [&](int c, const QByteArray &m, const QByteArray &orgao, const QByteArray &itens = QByteArray()) {
         cStat = c;
@@ -466,7 +464,7 @@ QByteArray AutoridadeFiscal::Impl::inutilizar(const QByteArray &msg, const Rotei
     const QByteArray id = pid < 0 ? QByteArray() : inf.mid(pid + 4, inf.indexOf('"', pid + 4) - pid - 4);
     auto resposta = [&](int c, const QByteArray &m, const QByteArray &nProt = QByteArray()) {
         cStat = c;
-        QByteArray r = "<retInutNFe xmlns=\"" + NS + "\" versao=\"4.00\"><infInut"
+        QByteArray r = "<retInutNFe xmlns=\"" + kNsNFeAutoridade + "\" versao=\"4.00\"><infInut"
             + (nProt.isEmpty() ? QByteArray() : " Id=\"ID" + nProt + "\"")
             + "><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><cStat>" + QByteArray::number(c) + "</cStat><xMotivo>"
             + m + "</xMotivo><cUF>" + (cuf.isEmpty() ? QByteArray("35") : cuf) + "</cUF>";
@@ -638,7 +636,7 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
                                   "</soap12:Code></soap12:Fault></soap12:Body></soap12:Envelope>",
                                   500);
     }
-    const QByteArray cab = " xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic>";
+    const QByteArray cab = " xmlns=\"" + kNsNFeAutoridade + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic>";
     int cStat = 0;
     QByteArray xMotivo;
     const QByteArray cUF = "<cUF>35</cUF>";

@@ -10,8 +10,6 @@ namespace qvrtest {
 
 namespace {
 
-const QByteArray kNsDfe = "http://www.portalfiscal.inf.br/nfe";
-
 // The text of the first element `tag` (start tag with or without attributes), empty when none.
 QByteArray campo(const QByteArray &x, const char *tag)
 {
@@ -187,7 +185,7 @@ QString AutoridadeDFe::publicar(const QByteArray &schema, const QByteArray &xml)
 
 QByteArray AutoridadeDFe::resumoNFe(const QString &chave, const QString &cnpjEmit, const QString &xNome, int cSit)
 {
-    return "<resNFe xmlns=\"" + kNsDfe + "\" versao=\"1.01\"><chNFe>" + chave.toLatin1() + "</chNFe><CNPJ>"
+    return "<resNFe xmlns=\"" + kNsNFeAutoridade + "\" versao=\"1.01\"><chNFe>" + chave.toLatin1() + "</chNFe><CNPJ>"
         + cnpjEmit.toLatin1() + "</CNPJ><xNome>" + xNome.toHtmlEscaped().toUtf8() + "</xNome><IE>111222333444</IE><dhEmi>" + dhAgora()
         + "</dhEmi><tpNF>1</tpNF><vNF>150.50</vNF><digVal>bm92ZW50YWUgbm92ZSBiYXNlNjQ9PT0=</digVal><dhRecbto>"
         + dhAgora() + "</dhRecbto><nProt>135240000000001</nProt><cSitNFe>" + QByteArray::number(cSit)
@@ -197,7 +195,7 @@ QByteArray AutoridadeDFe::resumoNFe(const QString &chave, const QString &cnpjEmi
 QByteArray AutoridadeDFe::resumoEvento(const QString &chave, const QString &cnpjAutor, const QByteArray &tpEvento,
                                        int nSeq, const QByteArray &xEvento)
 {
-    return "<resEvento xmlns=\"" + kNsDfe + "\" versao=\"1.01\"><cOrgao>91</cOrgao><CNPJ>" + cnpjAutor.toLatin1()
+    return "<resEvento xmlns=\"" + kNsNFeAutoridade + "\" versao=\"1.01\"><cOrgao>91</cOrgao><CNPJ>" + cnpjAutor.toLatin1()
         + "</CNPJ><chNFe>" + chave.toLatin1() + "</chNFe><dhEvento>" + dhAgora() + "</dhEvento><tpEvento>" + tpEvento
         + "</tpEvento><nSeqEvento>" + QByteArray::number(nSeq) + "</nSeqEvento><xEvento>" + xEvento
         + "</xEvento><dhRecbto>" + dhAgora() + "</dhRecbto><nProt>891240000000001</nProt></resEvento>";
@@ -220,7 +218,7 @@ QByteArray AutoridadeDFe::distribuicao(const QByteArray &msg, const std::string 
     const qulonglong max = itens.size();
     auto resposta = [&](int c, const QByteArray &motivo, qulonglong ult, const QByteArray &lote = QByteArray()) {
         cStat = c;
-        return "<retDistDFeInt xmlns=\"" + kNsDfe + "\" versao=\"1.01\"><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><cStat>"
+        return "<retDistDFeInt xmlns=\"" + kNsNFeAutoridade + "\" versao=\"1.01\"><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><cStat>"
             + QByteArray::number(c) + "</cStat><xMotivo>" + motivo + "</xMotivo><dhResp>" + dhAgora() + "</dhResp><ultNSU>"
             + nsu15(ult) + "</ultNSU><maxNSU>" + nsu15(max) + "</maxNSU>"
             + (lote.isEmpty() ? QByteArray() : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>") + "</retDistDFeInt>";
@@ -290,7 +288,7 @@ QByteArray AutoridadeDFe::cadastro(const QByteArray &msg, int &cStat)
         : QByteArray("SP");
     auto resposta = [&](int c, const QByteArray &motivo, const QByteArray &cads = QByteArray()) {
         cStat = c;
-        return "<retConsCad xmlns=\"" + kNsDfe + "\" versao=\"2.00\"><infCons><verAplic>QVR-AUT-1.0</verAplic><cStat>"
+        return "<retConsCad xmlns=\"" + kNsNFeAutoridade + "\" versao=\"2.00\"><infCons><verAplic>QVR-AUT-1.0</verAplic><cStat>"
             + QByteArray::number(c) + "</cStat><xMotivo>" + motivo + "</xMotivo><UF>" + ufResp + "</UF>" + arg
             + "<dhCons>" + dhAgora() + "</dhCons><cUF>" + QByteArray::number(ufResp == "MT" ? 51 : 35) + "</cUF>" + cads
             + "</infCons></retConsCad>";
@@ -346,7 +344,7 @@ QByteArray AutoridadeDFe::csc(const QByteArray &msg, int &cStat)
             for (const auto &[id, cod] : cscs)
                 dados += "<dadosCsc><idCsc>" + nsu15(static_cast<qulonglong>(id)).right(6) + "</idCsc><codigoCsc>"
                     + cod.toLatin1() + "</codigoCsc></dadosCsc>";
-        return "<retAdmCscNFCe xmlns=\"" + kNsDfe + "\" versao=\"1.00\"><tpAmb>2</tpAmb><indOp>"
+        return "<retAdmCscNFCe xmlns=\"" + kNsNFeAutoridade + "\" versao=\"1.00\"><tpAmb>2</tpAmb><indOp>"
             + (op.isEmpty() ? QByteArray("1") : op) + "</indOp><cStat>" + QByteArray::number(c) + "</cStat><xMotivo>"
             + motivo + "</xMotivo>" + dados + "</retAdmCscNFCe>";
     };
@@ -356,7 +354,7 @@ QByteArray AutoridadeDFe::csc(const QByteArray &msg, int &cStat)
                             .hasMatch();
     const bool revoga = op == "3";
     if (!raizOk || (op != "1" && op != "2" && !revoga) || revoga != tem(msg, "dadosCsc")
-        || !msg.contains("versao=\"1.00\"") || !msg.contains("xmlns=\"" + kNsDfe + "\""))
+        || !msg.contains("versao=\"1.00\"") || !msg.contains("xmlns=\"" + kNsNFeAutoridade + "\""))
         return resposta(215, "Rejeicao: Falha no schema XML", false);
     if (op == "1")
         return resposta(150, "Consulta de CSC realizada com sucesso", true);

@@ -25,6 +25,9 @@ class TDFeSSL;
 
 namespace qvrtest {
 
+// The namespace of the documents and answers the stand-in authority speaks.
+inline const QByteArray kNsNFeAutoridade = "http://www.portalfiscal.inf.br/nfe";
+
 struct Contribuinte {
     QString UF, IE, CNPJ, CPF, xNome, xFant;
     int cSit = 1;
