@@ -29,13 +29,16 @@ ResultadoGravacao GravacaoNFe::Gravar(int numero, const RespostaNFe& r)
         QSqlQuery q(m_db);
         funcoes::Executa(q,
                          QStringLiteral("SELECT COALESCE(protocolo_nfe, ''), COALESCE(cstat, 0), "
-                                        "COALESCE(estoque_baixado, 'N') FROM nota1 WHERE numero = :pNumero")
+                                        "COALESCE(estoque_baixado, 'N'), COALESCE(cancela, '') "
+                                        "FROM nota1 WHERE numero = :pNumero")
                              + m_loja.Condicao() + QStringLiteral(" FOR UPDATE"),
                          m_loja.Com({{QStringLiteral(":pNumero"), numero}}));
         if (!q.next())
             throw UFuncoesProdutos::EEstoque(QStringLiteral("Nota %1 não encontrada.").arg(numero));
         const bool mesma = q.value(0).toString() == r.protocolo && q.value(1).toInt() == r.cStat;
         const bool baixado = q.value(2).toString() == QLatin1String("S");
+        if (q.value(3).toString() == QLatin1String("S"))
+            return;
         if (!mesma) {
             QSqlQuery u(m_db);
             funcoes::Executa(
@@ -56,13 +59,8 @@ ResultadoGravacao GravacaoNFe::Gravar(int numero, const RespostaNFe& r)
             res.gravada = true;
         }
         if (autorizada && !baixado) {
-            UFuncoesProdutos::ServicoEstoque servico(m_db, m_sessao);
-            res.itensBaixados = BaixarEstoque(numero, servico);
-            QSqlQuery u(m_db);
-            funcoes::Executa(u,
-                             QStringLiteral("UPDATE nota1 SET estoque_baixado = 'S' WHERE numero = :pNumero")
-                                 + m_loja.Condicao(),
-                             m_loja.Com({{QStringLiteral(":pNumero"), numero}}));
+            res.itensBaixados = MoverEstoque(numero, -1, QStringLiteral("Saída por NF-e %1").arg(numero));
+            MarcarEstoque(numero, true);
             res.gravada = true;
         }
         if (AntesDeConfirmar)
@@ -71,8 +69,53 @@ ResultadoGravacao GravacaoNFe::Gravar(int numero, const RespostaNFe& r)
     return res;
 }
 
-int GravacaoNFe::BaixarEstoque(int numero, UFuncoesProdutos::ServicoEstoque& servico)
+ResultadoGravacao GravacaoNFe::GravarCancelamento(int numero, const QString& protocolo, const QByteArray& evento)
 {
+    ResultadoGravacao res;
+    funcoes::EmTransacao(m_db, [&] {
+        res = ResultadoGravacao();
+        QSqlQuery q(m_db);
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT COALESCE(cancela, ''), COALESCE(estoque_baixado, 'N') FROM nota1 "
+                                        "WHERE numero = :pNumero")
+                             + m_loja.Condicao() + QStringLiteral(" FOR UPDATE"),
+                         m_loja.Com({{QStringLiteral(":pNumero"), numero}}));
+        if (!q.next())
+            throw UFuncoesProdutos::EEstoque(QStringLiteral("Nota %1 não encontrada.").arg(numero));
+        if (q.value(0).toString() == QLatin1String("S"))
+            return;
+        const bool baixado = q.value(1).toString() == QLatin1String("S");
+        QSqlQuery u(m_db);
+        funcoes::Executa(u,
+                         QStringLiteral("UPDATE nota1 SET protocolo_cancelamento_nfe = :pCancela, cancela = 'S', "
+                                        "arquivo_cancelado = :pxmlCanc, status = :pStatus WHERE numero = :pNumero")
+                             + m_loja.Condicao(),
+                         m_loja.Com({{QStringLiteral(":pCancela"), protocolo},
+                                     {QStringLiteral(":pxmlCanc"), QString::fromUtf8(evento)},
+                                     {QStringLiteral(":pStatus"), kStatusCancelada},
+                                     {QStringLiteral(":pNumero"), numero}}));
+        res.gravada = true;
+        if (baixado) {
+            res.itensBaixados = MoverEstoque(numero, +1, QStringLiteral("Cancelamento da NF-e %1").arg(numero));
+            MarcarEstoque(numero, false);
+        }
+        if (AntesDeConfirmar)
+            AntesDeConfirmar();
+    });
+    return res;
+}
+
+void GravacaoNFe::MarcarEstoque(int numero, bool baixado)
+{
+    QSqlQuery u(m_db);
+    funcoes::Executa(u, QStringLiteral("UPDATE nota1 SET estoque_baixado = :pBaixado WHERE numero = :pNumero") + m_loja.Condicao(),
+                     m_loja.Com({{QStringLiteral(":pBaixado"), baixado ? QStringLiteral("S") : QStringLiteral("N")},
+                                 {QStringLiteral(":pNumero"), numero}}));
+}
+
+int GravacaoNFe::MoverEstoque(int numero, int sinal, const QString& motivo)
+{
+    UFuncoesProdutos::ServicoEstoque servico(m_db, m_sessao);
     QSqlQuery q(m_db);
     // product rows are locked in code order, as every posting does
     funcoes::Executa(q,
@@ -87,11 +130,12 @@ int GravacaoNFe::BaixarEstoque(int numero, UFuncoesProdutos::ServicoEstoque& ser
     for (const auto& [codigo, qtd] : itens) {
         UFuncoesProdutos::Movimento m;
         m.codigo = codigo;
-        m.variacao = -qtd;
-        m.motivo = QStringLiteral("Saída por NF-e %1").arg(numero);
+        m.variacao = sinal < 0 ? -qtd : qtd;
+        m.motivo = motivo;
         m.cupom = numero;
         m.tipo = QStringLiteral("N");
-        m.ultimaSaida = QDate::currentDate();
+        if (sinal < 0)
+            m.ultimaSaida = QDate::currentDate();
         servico.Movimentar(m);
     }
     return static_cast<int>(itens.size());

@@ -3,7 +3,8 @@
 // authorised XML and its file name, and for an authorised note the stock of the items whose CFOP
 // takes stock, in one transaction (serialization failures and deadlocks retried). The stock is
 // taken once: nota1.ESTOQUE_BAIXADO, read under a row lock, marks it taken. A denial is recorded the
-// same way without stock. Recording the same answer again changes nothing.
+// same way without stock; a cancellation gives back the stock the note took, once. Recording the
+// same answer again changes nothing, and a cancelled note takes no later authorisation.
 
 #include "fiscal/nfe/desk/loja_nfe.h"
 #include "products/estoque.h"
@@ -39,11 +40,16 @@ public:
     // not used: std::invalid_argument). Raises what the database raised; nothing is then written.
     ResultadoGravacao Gravar(int numero, const RespostaNFe& r);
 
+    // A registered cancellation (135, 155): protocol and event document. Raises like Gravar.
+    ResultadoGravacao GravarCancelamento(int numero, const QString& protocolo, const QByteArray& evento);
+
     // Runs inside the recording's transaction after the row is written (tests make it fail).
     std::function<void()> AntesDeConfirmar;
 
 private:
-    int BaixarEstoque(int numero, UFuncoesProdutos::ServicoEstoque& servico);
+    // Moves the stock of the items whose CFOP takes stock: out (-1) or back (+1); the item count.
+    int MoverEstoque(int numero, int sinal, const QString& motivo);
+    void MarcarEstoque(int numero, bool baixado);
 
     QSqlDatabase m_db;
     LojaNFe m_loja;

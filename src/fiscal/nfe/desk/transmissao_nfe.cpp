@@ -34,6 +34,7 @@ struct TransmissaoNFe::NotaLida {
     QString arquivoGerado;
     QString arquivoTransmitido;
     QString nomeArquivo;
+    QString chave;
 };
 
 TransmissaoNFe::TransmissaoNFe(QSqlDatabase db, RIDOzNFe& nfe, LojaNFe loja, UFuncoesProdutos::Sessao sessao,
@@ -49,7 +50,7 @@ TransmissaoNFe::NotaLida TransmissaoNFe::Ler(int numero)
     funcoes::Executa(q,
                      QStringLiteral("SELECT emissao, COALESCE(status, ''), COALESCE(cstat, 0), COALESCE(cancela, ''), "
                                     "COALESCE(inutilizado, ''), COALESCE(arquivo_gerado, ''), "
-                                    "COALESCE(arquivo_transmitido, ''), COALESCE(nome_arquivo, '') "
+                                    "COALESCE(arquivo_transmitido, ''), COALESCE(nome_arquivo, ''), COALESCE(chave_nfe, '') "
                                     "FROM nota1 WHERE numero = :pNumero")
                          + m_loja.Condicao(),
                      m_loja.Com({{QStringLiteral(":pNumero"), numero}}));
@@ -67,6 +68,7 @@ TransmissaoNFe::NotaLida TransmissaoNFe::Ler(int numero)
     n.arquivoTransmitido = q.value(6).toString();
     // a name from the database is cut to a bare name before it names a file
     n.nomeArquivo = QFileInfo(q.value(7).toString()).fileName();
+    n.chave = q.value(8).toString().trimmed();
     return n;
 }
 
@@ -207,6 +209,50 @@ ResultadoNFe TransmissaoNFe::Consultar(int numero)
     if (ConsultarCarregada(numero, res))
         return res;
     return resultadoTransmissao(ResultadoNFe::Tipo::SemAlteracao, m_nfe.WebServices().Consulta().Msg());
+}
+
+ResultadoNFe TransmissaoNFe::Cancelar(int numero, const QString& justificativa)
+{
+    NotaLida nota = Ler(numero);
+    if (nota.numero == 0)
+        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada, QStringLiteral("Nota %1 não encontrada.").arg(numero));
+    if (nota.situacao != Situacao::Autorizada)
+        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada,
+                                    QStringLiteral("Esta NFe não pode ser cancelada: ") + nota.status);
+    if (nota.chave.isEmpty())
+        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada, QStringLiteral("Chave da NFe não encontrado"));
+    if (justificativa.size() < 15)
+        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada,
+                                    QStringLiteral("A Justificativa deve possuirino mínimo 15 caracteres"));
+    nota.arquivoGerado = nota.arquivoTransmitido;
+    const QString erroCarga = Carregar(nota);
+    if (!erroCarga.isEmpty())
+        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada, erroCarga);
+    const QString erroCancelamento = QStringLiteral("Erro no momento de efetuar o cancelamento! \rErro: ");
+    try {
+        m_nfe.EventoNFe().Evento.Clear();
+        m_nfe.Cancelamento(justificativa, 0);
+    } catch (const std::exception& e) {
+        return resultadoTransmissao(ResultadoNFe::Tipo::Rejeitada, erroCancelamento + funcoes::MensagemErroUsuario(e));
+    }
+    if (m_nfe.EventoNFe().Evento.Count() == 0)
+        return resultadoTransmissao(ResultadoNFe::Tipo::Rejeitada, erroCancelamento);
+    const TInfEventoCollectionItem& ev = m_nfe.EventoNFe().Evento[0];
+    const int cStat = ev.RetInfEvento.cStat;
+    if (cStat != 135 && cStat != 155)
+        return resultadoTransmissao(
+            ResultadoNFe::Tipo::Rejeitada,
+            QStringLiteral("Erro no momento de efetuar o cancelamento, tente novamente mais tarde! \r") + ev.RetInfEvento.xMotivo,
+            cStat);
+    try {
+        m_gravacao.GravarCancelamento(numero, ev.RetInfEvento.nProt, ev.RetInfEvento.XML);
+    } catch (const std::exception& e) {
+        // the event's journal entry stays open: the next cancellation takes the registered one
+        return resultadoTransmissao(ResultadoNFe::Tipo::NaoGravada, erroCancelamento + funcoes::MensagemErroUsuario(e),
+                                    cStat);
+    }
+    m_nfe.FecharEvento(ev.InfEvento.Id);
+    return resultadoTransmissao(ResultadoNFe::Tipo::Cancelada, QStringLiteral("Nota Fiscal Cancelada Com Sucesso"), cStat);
 }
 
 }  // namespace nfedesk

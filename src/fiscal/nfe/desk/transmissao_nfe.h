@@ -19,6 +19,7 @@ namespace nfedesk {
 struct ResultadoNFe {
     enum class Tipo {
         Autorizada,    // sent and authorised, recorded
+        Cancelada,     // the cancellation registered and recorded, stock given back
         Denegada,      // sent and denied, recorded without stock
         Atualizada,    // the authority already held the answer: recorded, nothing sent
         Recusada,      // refused before sending (state, emission mode, no XML, signature, schema)
@@ -43,6 +44,11 @@ public:
     // The consultation of the note (generated, authorised or cancelled): an answer the row does not
     // hold yet is recorded.
     ResultadoNFe Consultar(int numero);
+
+    // "Cancelar NFE" on an authorised note, with the justification typed (the warning on the
+    // deadline and the question are the caller's). A cancellation whose answer was lost is settled by
+    // consultation, never sent twice.
+    ResultadoNFe Cancelar(int numero, const QString& justificativa);
 
     GravacaoNFe& Gravacao() { return m_gravacao; }
 

@@ -42,11 +42,14 @@ protected:
     }
 
     // A generated note of the store: its signed XML stored, items 2 x 801 (takes stock) and
-    // 3 x 802 (does not). Gives the key.
-    QString gerada(int numero, int loja, int codigo)
+    // 3 x 802 (does not). Gives the key. The fixture's emitter stands for every store: another
+    // store's note of the same number that is sent takes another series.
+    QString gerada(int numero, int loja, int codigo, int serieNota = 0)
     {
         nfe->NotasFiscais().Clear();
         NotaFiscal &n = adicionar(*nfe, numero, codigo, QStringLiteral("nfe-simples"));
+        if (serieNota)
+            n.NFe().Ide.serie = serieNota;
         n.Assinar();
         const QString chave = n.NumID();
         digest[chave] = n.NFe().signature.DigestValue;
@@ -139,7 +142,7 @@ TEST_F(MesaNFeTransmissao, DenegadaSemEstoqueERejeitadaSegueGerada)
     const QString chave = gerada(3002, 1, 33333333);
     auto m = mesa(*nfe);
     Roteiro rej;
-    rej.servico = "retautorizacao";
+    rej.servico = "autorizacao";
     rej.tipo = Roteiro::Tipo::Rejeitar;
     rej.cStat = 228;
     rej.xMotivo = QStringLiteral("Rejeicao: Data de Emissao muito atrasada");
@@ -173,11 +176,16 @@ TEST_F(MesaNFeTransmissao, RespostaPerdidaResolvidaPelaConsulta)
 {
     const QString chave = gerada(3003, 1, 44444444);
     auto m = mesa(*nfe);
-    // the authority stores the batch, the answer never arrives
+    // the authority stores the batch, the answer never arrives, nor do the consultations' answers
     Roteiro perdida;
     perdida.servico = "autorizacao";
     perdida.tipo = Roteiro::Tipo::ResetDepois;
     aut->roteiro(perdida);
+    Roteiro semConsulta;
+    semConsulta.servico = "consulta";
+    semConsulta.tipo = Roteiro::Tipo::ResetAntes;
+    for (int i = 0; i < 2; ++i)
+        aut->roteiro(semConsulta);
     const ResultadoNFe r = m.Transmitir(3003);
     EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
     EXPECT_EQ(coluna(3003, 1, QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
@@ -251,6 +259,74 @@ TEST_F(MesaNFeTransmissao, RecusasAntesDoEnvio)
     }
     EXPECT_EQ(aut->pedidos().size(), 0u);
     EXPECT_EQ(movimentos(), 0);
+}
+
+TEST_F(MesaNFeTransmissao, CancelamentoDevolveOEstoqueUmaVez)
+{
+    gerada(3010, 1, 12121212);
+    gerada(3010, 2, 13131313, 7);
+    auto m = mesa(*nfe, 1);
+    ASSERT_EQ(m.Transmitir(3010).tipo, ResultadoNFe::Tipo::Autorizada);
+    auto m2 = mesa(*nfe, 2);
+    ASSERT_EQ(m2.Transmitir(3010).tipo, ResultadoNFe::Tipo::Autorizada);
+    EXPECT_EQ(estoque(801), QStringLiteral("6.00"));
+
+    const ResultadoNFe curta = m.Cancelar(3010, QStringLiteral("12345678901234"));
+    EXPECT_EQ(curta.tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(curta.mensagem, QStringLiteral("A Justificativa deve possuirino mínimo 15 caracteres"));
+
+    Roteiro recusa;
+    recusa.servico = "evento";
+    recusa.tipo = Roteiro::Tipo::Rejeitar;
+    recusa.cStat = 501;
+    recusa.xMotivo = QStringLiteral("Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao");
+    aut->roteiro(recusa);
+    const ResultadoNFe r = m.Cancelar(3010, QStringLiteral("123456789012345"));
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Erro no momento de efetuar o cancelamento"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(coluna(3010, 1, QStringLiteral("cancela")).toString(), QString());
+    EXPECT_EQ(estoque(801), QStringLiteral("6.00"));
+
+    // registered, then the recording fails: the next try takes the registered event, sends nothing
+    aut->limparPedidos();
+    m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
+    EXPECT_EQ(m.Cancelar(3010, QStringLiteral("Erro na emissao da nota")).tipo, ResultadoNFe::Tipo::NaoGravada);
+    EXPECT_EQ(estoque(801), QStringLiteral("6.00"));
+    m.Gravacao().AntesDeConfirmar = nullptr;
+    const ResultadoNFe c = m.Cancelar(3010, QStringLiteral("Erro na emissao da nota"));
+    ASSERT_EQ(c.tipo, ResultadoNFe::Tipo::Cancelada) << qPrintable(c.mensagem);
+    EXPECT_EQ(c.mensagem, QStringLiteral("Nota Fiscal Cancelada Com Sucesso"));
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_EQ(coluna(3010, 1, QStringLiteral("status")).toString(), nfedesk::kStatusCancelada);
+    EXPECT_EQ(coluna(3010, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(coluna(3010, 1, QStringLiteral("estoque_baixado")).toString(), QStringLiteral("N"));
+    EXPECT_FALSE(coluna(3010, 1, QStringLiteral("protocolo_cancelamento_nfe")).toString().isEmpty());
+    const QByteArray evento = coluna(3010, 1, QStringLiteral("arquivo_cancelado")).toString().toUtf8();
+    EXPECT_TRUE(evento.contains("110111")) << evento.left(200).constData();
+    EXPECT_EQ(errosAssinatura(evento, QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
+    EXPECT_EQ(movimentos(), 3);
+    // the other store's note stays authorised; the cancelled one is not cancelled twice
+    EXPECT_EQ(coluna(3010, 2, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(m.Cancelar(3010, QStringLiteral("Erro na emissao da nota")).tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(m.Consultar(3010).tipo, ResultadoNFe::Tipo::SemAlteracao);
+    EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
+}
+
+TEST_F(MesaNFeTransmissao, CancelamentoComRespostaPerdida)
+{
+    gerada(3011, 1, 14141414);
+    auto m = mesa(*nfe);
+    ASSERT_EQ(m.Transmitir(3011).tipo, ResultadoNFe::Tipo::Autorizada);
+    Roteiro perdida;
+    perdida.servico = "evento";
+    perdida.tipo = Roteiro::Tipo::ResetDepois;
+    aut->roteiro(perdida);
+    const ResultadoNFe c = m.Cancelar(3011, QStringLiteral("Erro na emissao da nota"));
+    ASSERT_EQ(c.tipo, ResultadoNFe::Tipo::Cancelada) << qPrintable(c.mensagem);
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_EQ(coluna(3011, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
 }
 
 TEST(MesaNFeSituacao, LidaDosTextosGuardados)
