@@ -1,0 +1,359 @@
+// The desk's transmission and consultation of stored notes against the loopback authority and a
+// real database: two stores holding the same note number, items of a CFOP that takes stock and of
+// one that does not.
+
+#include "../component/componente_fixture.h"
+
+#include "fiscal/nfe/desk/situacao_nota.h"
+#include "fiscal/nfe/desk/transmissao_nfe.h"
+#include "fiscal/nfe/fixtures/nfe_fixtures.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace {
+
+using comptest::errosAssinatura;
+using comptest::errosEsquema;
+using nfedesk::ResultadoNFe;
+using qvrtest::Roteiro;
+
+class MesaNFeTransmissao : public comptest::Componente {
+protected:
+    void SetUp() override
+    {
+        Componente::SetUp();
+        configurar(*nfe, moNFe);
+        db = qvrtest::openConnection(QStringLiteral("mesa_nfe"));
+        for (const char *sql : {"DELETE FROM nota2", "DELETE FROM nota1", "DELETE FROM produtos_estoque",
+                                "DELETE FROM produtos WHERE codigo IN (801, 802)",
+                                "DELETE FROM cfop WHERE cfop IN (5102, 5949)"})
+            funcoes::ExecuteSQL(QString::fromLatin1(sql), db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO cfop (cfop, descricao, baixar_estoque_nfe) VALUES "
+                                           "(5102, 'VENDA', true), (5949, 'OUTRA', false)"),
+                            db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque) VALUES "
+                                           "(801, 'PARAFUSO', 'UN', 10), (802, 'PORCA', 'UN', 10)"),
+                            db);
+    }
+
+    // A generated note of the store: its signed XML stored, items 2 x 801 (takes stock) and
+    // 3 x 802 (does not). Gives the key. The fixture's emitter stands for every store: another
+    // store's note of the same number that is sent takes another series.
+    QString gerada(int numero, int loja, int codigo, int serieNota = 0)
+    {
+        nfe->NotasFiscais().Clear();
+        NotaFiscal &n = adicionar(*nfe, numero, codigo, QStringLiteral("nfe-simples"));
+        if (serieNota)
+            n.NFe().Ide.serie = serieNota;
+        n.Assinar();
+        const QString chave = n.NumID();
+        digest[chave] = n.NFe().signature.DigestValue;
+        cnpj = n.NFe().Emit.CNPJCPF;
+        serie = n.NFe().Ide.serie;
+        funcoes::ExecuteSQL(
+            QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, nome_cliente, status, cstat, arquivo_gerado) "
+                           "VALUES (:pN, :pL, :pE, 'CLIENTE', 'Gerada', 0, :pX)"),
+            {{QStringLiteral(":pN"), numero},
+             {QStringLiteral(":pL"), loja},
+             {QStringLiteral(":pE"), QDate::currentDate()},
+             {QStringLiteral(":pX"), QString::fromUtf8(n.XMLAssinado())}},
+            db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota2 (numero, loja, codigo_produto, qtd, cfop) VALUES "
+                                           "(:pN, :pL, 801, 2, 5102), (:pN, :pL, 802, 3, 5949)"),
+                            {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pL"), loja}}, db);
+        nfe->NotasFiscais().Clear();
+        return chave;
+    }
+
+    nfedesk::TransmissaoNFe mesa(RIDOzNFe &c, int loja = 1)
+    {
+        return nfedesk::TransmissaoNFe(db, c, nfedesk::LojaNFe{loja}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+    }
+
+    QVariant coluna(int numero, int loja, const QString &col)
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT %1 FROM nota1 WHERE numero = :pN AND loja = :pL").arg(col),
+                                 {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pL"), loja}}, db);
+    }
+    QString estoque(int codigo)
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = :pC"),
+                                 {{QStringLiteral(":pC"), codigo}}, db)
+            .toString();
+    }
+    int movimentos()
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE codigo_produto IN (801, 802)"),
+                                 {}, db)
+            .toInt();
+    }
+    // The note authorised once, its row and stock as the recording leaves them.
+    void conferirAutorizada(int numero, int loja, const QString &chave)
+    {
+        EXPECT_EQ(coluna(numero, loja, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
+        EXPECT_EQ(coluna(numero, loja, QStringLiteral("cstat")).toInt(), 100);
+        EXPECT_EQ(coluna(numero, loja, QStringLiteral("chave_nfe")).toString(), chave);
+        EXPECT_FALSE(coluna(numero, loja, QStringLiteral("protocolo_nfe")).toString().isEmpty());
+        EXPECT_EQ(coluna(numero, loja, QStringLiteral("estoque_baixado")).toString(), QStringLiteral("S"));
+        const QByteArray xml = coluna(numero, loja, QStringLiteral("arquivo_transmitido")).toString().toUtf8();
+        EXPECT_EQ(errosEsquema(xml, QStringLiteral("procNFe_v4.00.xsd")), QString());
+        EXPECT_EQ(errosAssinatura(xml), QString());
+        EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
+        EXPECT_EQ(estoque(802), QStringLiteral("10.00"));
+        EXPECT_EQ(movimentos(), 1);
+        EXPECT_EQ(aut->enviosDaChave(chave), 1);
+        EXPECT_TRUE(nfe->Diario().Pendentes().isEmpty());
+    }
+
+    QSqlDatabase db;
+    std::map<QString, QString> digest;
+    QString cnpj;
+    int serie = 1;
+};
+
+TEST_F(MesaNFeTransmissao, AutorizaANotaDaLojaEscolhida)
+{
+    const QString chave1 = gerada(3001, 1, 11111111);
+    gerada(3001, 2, 22222222);
+    auto m = mesa(*nfe, 1);
+    const ResultadoNFe r = m.Transmitir(3001);
+    ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Autorizada) << qPrintable(r.mensagem);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+    conferirAutorizada(3001, 1, chave1);
+    EXPECT_FALSE(coluna(3001, 1, QStringLiteral("recibo_nfe")).toString().isEmpty());
+    EXPECT_EQ(coluna(3001, 2, QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
+
+    // consulting it again records nothing and takes no stock
+    const ResultadoNFe c = m.Consultar(3001);
+    EXPECT_EQ(c.tipo, ResultadoNFe::Tipo::SemAlteracao) << qPrintable(c.mensagem);
+    EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
+    // nor can it be sent again
+    EXPECT_EQ(m.Transmitir(3001).tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(aut->enviosDaChave(chave1), 1);
+}
+
+TEST_F(MesaNFeTransmissao, DenegadaSemEstoqueERejeitadaSegueGerada)
+{
+    const QString chave = gerada(3002, 1, 33333333);
+    auto m = mesa(*nfe);
+    Roteiro rej;
+    rej.servico = "autorizacao";
+    rej.tipo = Roteiro::Tipo::Rejeitar;
+    rej.cStat = 228;
+    rej.xMotivo = QStringLiteral("Rejeicao: Data de Emissao muito atrasada");
+    aut->roteiro(rej);
+    const ResultadoNFe r = m.Transmitir(3002);
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu um erro na transmissão: "))) << qPrintable(r.mensagem);
+    EXPECT_EQ(coluna(3002, 1, QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
+    EXPECT_TRUE(coluna(3002, 1, QStringLiteral("arquivo_transmitido")).isNull());
+    EXPECT_EQ(movimentos(), 0);
+
+    // sent again after the rejection: denied this time
+    Roteiro den = rej;
+    den.cStat = 301;
+    den.xMotivo = QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente");
+    aut->roteiro(den);
+    const ResultadoNFe d = m.Transmitir(3002);
+    ASSERT_EQ(d.tipo, ResultadoNFe::Tipo::Denegada) << qPrintable(d.mensagem);
+    EXPECT_EQ(d.mensagem, QStringLiteral("Nota Fiscal Denegada, está nota não pode ser impressa nem Cancelada"));
+    EXPECT_EQ(coluna(3002, 1, QStringLiteral("status")).toString(), den.xMotivo);
+    EXPECT_EQ(coluna(3002, 1, QStringLiteral("cstat")).toInt(), 301);
+    EXPECT_EQ(coluna(3002, 1, QStringLiteral("chave_nfe")).toString(), chave);
+    EXPECT_FALSE(coluna(3002, 1, QStringLiteral("arquivo_transmitido")).toString().isEmpty());
+    EXPECT_EQ(coluna(3002, 1, QStringLiteral("estoque_baixado")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_EQ(m.Transmitir(3002).tipo, ResultadoNFe::Tipo::Recusada);
+}
+
+TEST_F(MesaNFeTransmissao, RespostaPerdidaResolvidaPelaConsulta)
+{
+    const QString chave = gerada(3003, 1, 44444444);
+    auto m = mesa(*nfe);
+    // the authority stores the batch, the answer never arrives, nor do the consultations' answers
+    Roteiro perdida;
+    perdida.servico = "autorizacao";
+    perdida.tipo = Roteiro::Tipo::ResetDepois;
+    aut->roteiro(perdida);
+    Roteiro semConsulta;
+    semConsulta.servico = "consulta";
+    semConsulta.tipo = Roteiro::Tipo::ResetAntes;
+    for (int i = 0; i < 2; ++i)
+        aut->roteiro(semConsulta);
+    const ResultadoNFe r = m.Transmitir(3003);
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
+    EXPECT_EQ(coluna(3003, 1, QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
+    EXPECT_EQ(movimentos(), 0);
+
+    const ResultadoNFe s = m.Transmitir(3003);
+    ASSERT_EQ(s.tipo, ResultadoNFe::Tipo::Atualizada) << qPrintable(s.mensagem);
+    EXPECT_EQ(s.mensagem, QStringLiteral("Dados Atualizados na NFe!"));
+    conferirAutorizada(3003, 1, chave);
+}
+
+TEST_F(MesaNFeTransmissao, GravacaoQueFalhaResolvidaPorOutraEstacao)
+{
+    const QString chave = gerada(3004, 1, 55555555);
+    auto m = mesa(*nfe);
+    m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
+    const ResultadoNFe r = m.Transmitir(3004);
+    ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::NaoGravada) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ")));
+    EXPECT_EQ(coluna(3004, 1, QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
+    EXPECT_EQ(coluna(3004, 1, QStringLiteral("estoque_baixado")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_EQ(nfe->Diario().Pendentes().size(), 1);
+
+    // a second station sharing the journal folder presses "Transmitir"
+    RIDOzNFe outra;
+    configurar(outra, moNFe);
+    auto m2 = mesa(outra);
+    const ResultadoNFe s = m2.Transmitir(3004);
+    ASSERT_EQ(s.tipo, ResultadoNFe::Tipo::Atualizada) << qPrintable(s.mensagem);
+    conferirAutorizada(3004, 1, chave);
+}
+
+TEST_F(MesaNFeTransmissao, AutorizadaNaAutoridadeNaoEhEnviada)
+{
+    const QString chave = gerada(3005, 2, 66666666);
+    aut->registrarAutorizada(chave, cnpj, 55, serie, 3005, digest[chave]);
+    auto m = mesa(*nfe, 2);
+    const ResultadoNFe r = m.Transmitir(3005);
+    ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Atualizada) << qPrintable(r.mensagem);
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+    EXPECT_EQ(coluna(3005, 2, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(coluna(3005, 2, QStringLiteral("estoque_baixado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
+    EXPECT_EQ(movimentos(), 1);
+}
+
+TEST_F(MesaNFeTransmissao, RecusasAntesDoEnvio)
+{
+    gerada(3006, 1, 77777777);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET arquivo_gerado = NULL, nome_arquivo = 'x.xml' WHERE numero = 3006"), db);
+    gerada(3007, 1, 88888888);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET status = 'Em Digitação' WHERE numero = 3007"), db);
+    gerada(3008, 1, 99999999);
+    struct Caso {
+        int numero;
+        int forma;
+        const char *inicio;
+    } casos[] = {
+        {3006, 1, "Arquivo XML não encontrado, Favor verificar se o mesmo foi gerado corretamente"},
+        {3007, 1, "Esta NFe não pode ser transmitida: Em Digitação"},
+        {3008, 3, "Para Transmitir a NFe você tem que voltar o Sistema Para o modo de Envio normal"},
+        {3008, 4, "Para Transmitir a NFe você tem que voltar o Sistema Para o modo de Envio normal"},
+        {3009, 1, "Nota 3009 não encontrada."},
+    };
+    auto m = mesa(*nfe);
+    for (const Caso &c : casos) {
+        const ResultadoNFe r = m.Transmitir(c.numero, c.forma);
+        EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Recusada) << c.numero;
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.inicio)) << c.numero;
+    }
+    EXPECT_EQ(aut->pedidos().size(), 0u);
+    EXPECT_EQ(movimentos(), 0);
+}
+
+TEST_F(MesaNFeTransmissao, CancelamentoDevolveOEstoqueUmaVez)
+{
+    gerada(3010, 1, 12121212);
+    gerada(3010, 2, 13131313, 7);
+    auto m = mesa(*nfe, 1);
+    ASSERT_EQ(m.Transmitir(3010).tipo, ResultadoNFe::Tipo::Autorizada);
+    auto m2 = mesa(*nfe, 2);
+    ASSERT_EQ(m2.Transmitir(3010).tipo, ResultadoNFe::Tipo::Autorizada);
+    EXPECT_EQ(estoque(801), QStringLiteral("6.00"));
+
+    const ResultadoNFe curta = m.Cancelar(3010, QStringLiteral("12345678901234"));
+    EXPECT_EQ(curta.tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(curta.mensagem, QStringLiteral("A Justificativa deve possuirino mínimo 15 caracteres"));
+
+    Roteiro recusa;
+    recusa.servico = "evento";
+    recusa.tipo = Roteiro::Tipo::Rejeitar;
+    recusa.cStat = 501;
+    recusa.xMotivo = QStringLiteral("Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao");
+    aut->roteiro(recusa);
+    const ResultadoNFe r = m.Cancelar(3010, QStringLiteral("123456789012345"));
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Erro no momento de efetuar o cancelamento"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(coluna(3010, 1, QStringLiteral("cancela")).toString(), QString());
+    EXPECT_EQ(estoque(801), QStringLiteral("6.00"));
+
+    // registered, then the recording fails: the next try takes the registered event, sends nothing
+    aut->limparPedidos();
+    m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
+    EXPECT_EQ(m.Cancelar(3010, QStringLiteral("Erro na emissao da nota")).tipo, ResultadoNFe::Tipo::NaoGravada);
+    EXPECT_EQ(estoque(801), QStringLiteral("6.00"));
+    m.Gravacao().AntesDeConfirmar = nullptr;
+    const ResultadoNFe c = m.Cancelar(3010, QStringLiteral("Erro na emissao da nota"));
+    ASSERT_EQ(c.tipo, ResultadoNFe::Tipo::Cancelada) << qPrintable(c.mensagem);
+    EXPECT_EQ(c.mensagem, QStringLiteral("Nota Fiscal Cancelada Com Sucesso"));
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_EQ(coluna(3010, 1, QStringLiteral("status")).toString(), nfedesk::kStatusCancelada);
+    EXPECT_EQ(coluna(3010, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(coluna(3010, 1, QStringLiteral("estoque_baixado")).toString(), QStringLiteral("N"));
+    EXPECT_FALSE(coluna(3010, 1, QStringLiteral("protocolo_cancelamento_nfe")).toString().isEmpty());
+    const QByteArray evento = coluna(3010, 1, QStringLiteral("arquivo_cancelado")).toString().toUtf8();
+    EXPECT_TRUE(evento.contains("110111")) << evento.left(200).constData();
+    EXPECT_EQ(errosAssinatura(evento, QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
+    EXPECT_EQ(movimentos(), 3);
+    // the other store's note stays authorised; the cancelled one is not cancelled twice
+    EXPECT_EQ(coluna(3010, 2, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(m.Cancelar(3010, QStringLiteral("Erro na emissao da nota")).tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(m.Consultar(3010).tipo, ResultadoNFe::Tipo::SemAlteracao);
+    EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
+}
+
+TEST_F(MesaNFeTransmissao, CancelamentoComRespostaPerdida)
+{
+    gerada(3011, 1, 14141414);
+    auto m = mesa(*nfe);
+    ASSERT_EQ(m.Transmitir(3011).tipo, ResultadoNFe::Tipo::Autorizada);
+    Roteiro perdida;
+    perdida.servico = "evento";
+    perdida.tipo = Roteiro::Tipo::ResetDepois;
+    aut->roteiro(perdida);
+    const ResultadoNFe c = m.Cancelar(3011, QStringLiteral("Erro na emissao da nota"));
+    ASSERT_EQ(c.tipo, ResultadoNFe::Tipo::Cancelada) << qPrintable(c.mensagem);
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_EQ(coluna(3011, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
+}
+
+TEST(MesaNFeSituacao, LidaDosTextosGuardados)
+{
+    using nfedesk::Situacao;
+    struct Caso {
+        const char *status;
+        int cstat;
+        const char *cancela, *inutilizado;
+        Situacao esperada;
+    } casos[] = {
+        {"EM DIGITAÇÃO", 0, "", "", Situacao::EmDigitacao},
+        {"Iniciada", 0, "N", "N", Situacao::EmDigitacao},
+        {"gerada", 0, "", "", Situacao::Gerada},
+        {"FS-DA", 0, "", "", Situacao::Contingencia},
+        {"fs-da", 0, "", "", Situacao::Outra},
+        {"AUTORIZADO O USO DA NF-E", 100, "", "", Situacao::Autorizada},
+        {"Uso Denegado: Irregularidade fiscal do destinatario", 301, "", "", Situacao::Denegada},
+        {"Autorizado o uso da NF-e", 100, "S", "", Situacao::Cancelada},
+        {"Gerada", 0, "", "S", Situacao::Inutilizada},
+        {"Rejeicao: qualquer", 228, "", "", Situacao::Outra},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(nfedesk::LerSituacao(QString::fromUtf8(c.status), c.cstat, QString::fromLatin1(c.cancela),
+                                       QString::fromLatin1(c.inutilizado)),
+                  c.esperada)
+            << c.status;
+}
+
+} // namespace
