@@ -21,6 +21,41 @@ pgdireto::Resultado QP(QSqlDatabase db, const QString& sql, const std::vector<Va
     return pgdireto::ExecutaPreparado(db, sql, p);
 }
 
+Decimal DecimalPagamento(const ValorPagamento& v)
+{
+    return v && !v->trimmed().isEmpty() ? Decimal::fromString(*v) : Decimal();
+}
+
+// The station's card fees: each brand's columns under its prefix, the anticipation once.
+ParametrosCartao CarregarParametrosCartao(QSqlDatabase db, int estacao)
+{
+    ParametrosCartao pc;
+    const auto r = QP(db, QStringLiteral("SELECT * FROM parametros_cartao WHERE estacao = $1::integer"),
+                      {QString::number(estacao)});
+    if (r.vazio()) return pc;
+    const auto& l = r.linhas[0];
+    const auto valor = [&](const QString& coluna) -> ValorPagamento {
+        for (size_t i = 0; i < r.colunas.size() && i < l.size(); ++i)
+            if (r.colunas[i].compare(coluna, Qt::CaseInsensitive) == 0) return l[i];
+        return ValorPagamento();
+    };
+    const char* const prefixos[3] = {"visa_", "master_", "outro_"};
+    for (size_t b = 0; b < 3; ++b) {
+        const QString pre = QString::fromLatin1(prefixos[b]);
+        TaxasBandeira& t = pc.bandeiras[b];
+        t.debitoJuro = DecimalPagamento(valor(pre + QStringLiteral("debito_juro")));
+        t.creditoJuroAVista = DecimalPagamento(valor(pre + QStringLiteral("credito_juro_avista")));
+        for (size_t f = 0; f < 3; ++f) {
+            const QString n = QString::number(f + 1);
+            t.faixas[f].de = TxtPagamento(valor(pre + QStringLiteral("credito_parcela") + n + QStringLiteral("_de"))).toInt();
+            t.faixas[f].ate = TxtPagamento(valor(pre + QStringLiteral("credito_parcela") + n + QStringLiteral("_ate"))).toInt();
+            t.faixas[f].juro = DecimalPagamento(valor(pre + QStringLiteral("credito_juro_parcela") + n));
+        }
+    }
+    pc.antecipacaoJuro = DecimalPagamento(valor(QStringLiteral("antecipacao_juro")));
+    return pc;
+}
+
 void MostrarRecusaPagamento(const TelaVenda::Recusa& r)
 {
     if (r.caixa == TelaVenda::Caixa::Alerta) funcoes::Alerta(r.mensagem);
@@ -59,14 +94,26 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
         }
         planos_.push_back(pl);
     }
-    const auto par = QP(db, QStringLiteral("SELECT (SELECT controlar_cartoes::text FROM parametros_venda WHERE estacao = "
-                                           "$1::integer), (SELECT obriga_cadastro_cheque::text FROM parametros_caixa "
-                                           "WHERE estacao = $1::integer)"),
+    const auto par = QP(db,
+                        QStringLiteral("SELECT v.controlar_cartoes::text, (SELECT obriga_cadastro_cheque::text FROM "
+                                       "parametros_caixa WHERE estacao = $1::integer), v.arredondar_valor, "
+                                       "v.aplicar_juros, v.acima_prazo, v.tipo_juros, v.valor_juros, v.ajustar_parcelas "
+                                       "FROM (SELECT 1) um LEFT JOIN parametros_venda v ON v.estacao = $1::integer"),
                         {QString::number(venda_.Estacao())});
     if (!par.vazio()) {
-        controlarCartoes_ = TxtPagamento(par.linhas[0][0]).trimmed().toUpper() == QLatin1String("S");
-        obrigaCadastroCheque_ = TxtPagamento(par.linhas[0][1]).trimmed().toUpper() == QLatin1String("S");
+        const auto& l = par.linhas[0];
+        const auto sim = [](const ValorPagamento& v) { return TxtPagamento(v).trimmed().toUpper() == QLatin1String("S"); };
+        controlarCartoes_ = sim(l[0]);
+        obrigaCadastroCheque_ = sim(l[1]);
+        parametrosParcelas_.arredondarValor = sim(l[2]);
+        parametrosParcelas_.aplicarJuros = sim(l[3]);
+        parametrosParcelas_.acimaPrazo = TxtPagamento(l[4]).toInt();
+        const QString tipoJuros = TxtPagamento(l[5]).trimmed().toUpper();
+        parametrosParcelas_.tipoJuros = tipoJuros.isEmpty() ? QChar() : tipoJuros.at(0);
+        parametrosParcelas_.valorJuros = DecimalPagamento(l[6]);
+        ajustarParcelas_ = sim(l[7]);
     }
+    parametrosCartao_ = CarregarParametrosCartao(db, venda_.Estacao());
     recalcular();
 }
 
@@ -98,16 +145,139 @@ void PagamentoAberto::MudarPagina(Pagina p)
     formas_.clear();
     parcelas_.clear();
     plano_.clear();
+    temEntrada_ = false;
+    DefinirCartao(QString(), QString(), QString(), 0, false);
+    quantidadeCheques_ = 0;
+    cheques_.clear();
     recalcular();
 }
 
 void PagamentoAberto::DefinirValor(const QString& coluna, Currency valor)
 {
+    // The credit page takes amounts only for an entry, and the entry has no cheque for today.
+    if (!paginaComValores() || (pagina_ == Pagina::Prazo && coluna == QLatin1String("CHEQUE_BOM"))) return;
     Currency* c = pagos_.coluna(coluna);
     if (!c) return;
     const Currency anterior = *c;
     *c = valor;
     formas_ = AdicionarAlterarValoresFormasPagamentos(formasAtivas_, coluna, formas_, valor, anterior);
+    if (coluna == QLatin1String("CARTAO")) {
+        if (!(valor > Currency())) DefinirCartao(QString(), QString(), QString(), 0, false);
+        // A first card amount starts as debit, Visa; a choice already made stays.
+        else if (tipoCartao.isEmpty() && (controlarCartoes_ || pagina_ == Pagina::Prazo))
+            DefinirCartao(QStringLiteral("D"), QStringLiteral("V"), QString(), 0, antecipacao);
+        else recalcularCartao();
+    } else if (coluna == QLatin1String("CHEQUE_PRE")) {
+        recalcularCheques();
+    }
+}
+
+void PagamentoAberto::DefinirCartao(const QString& tipo, const QString& bandeiraCartao, const QString& tipoCredito,
+                                    int parcelas, bool antecipacaoCartao)
+{
+    tipoCartao = tipo;
+    bandeira = bandeiraCartao;
+    tipoCartaoCredito = tipo == QLatin1String("C") ? (tipoCredito.isEmpty() ? QStringLiteral("V") : tipoCredito)
+                                                   : QString();
+    // Only credit in instalments has a count; the entry's card has no anticipation.
+    const bool parcelado = tipoCartaoCredito == QLatin1String("P") && parcelas > 0;
+    descricaoCartao = parcelado ? QString::number(parcelas) : QString();
+    antecipacao = pagina_ == Pagina::Vista && antecipacaoCartao;
+    recalcularCartao();
+}
+
+void PagamentoAberto::recalcularCartao()
+{
+    totalRecebeCartao_ = Currency();
+    cartoes_.clear();
+    const bool vista = pagina_ == Pagina::Vista;
+    // The cash page builds card rows only under the station's card control; the entry's card always.
+    if (!(pagos_.cartao > Currency()) || tipoCartao.isEmpty() || (vista && !controlarCartoes_)) return;
+    const int b = IndiceBandeira(bandeira.isEmpty() ? QChar(u'O') : bandeira.at(0));
+    const QDate dia = venda_.Cabecalho().emissao;
+    if (!descricaoCartao.isEmpty()) {
+        const ParcelasCartao pc = ParcelasDoCartao(parametrosCartao_, b, descricaoCartao.toInt(), pagos_.cartao,
+                                                   antecipacao, dia);
+        cartoes_ = pc.parcelas;
+        if (vista) totalRecebeCartao_ = pc.totalRecebe;
+    } else if (vista) {
+        totalRecebeCartao_ = PagamentoVenda::TotalRecebeCartao(
+            parametrosCartao_, b, tipoCartao == QLatin1String("C") ? TipoCartao::Credito : TipoCartao::Debito,
+            pagos_.cartao, antecipacao);
+    }
+}
+
+void PagamentoAberto::DefinirQuantidadeCheques(int quantidade)
+{
+    quantidadeCheques_ = quantidade >= 1 && quantidade <= 12 ? quantidade : 0;
+    recalcularCheques();
+}
+
+void PagamentoAberto::recalcularCheques()
+{
+    cheques_.clear();
+    if (!(pagos_.chequePre > Currency())) {
+        quantidadeCheques_ = 0;
+        return;
+    }
+    const QDate dia = venda_.Cabecalho().emissao;
+    if (pagina_ == Pagina::Prazo) {
+        ChequePagamento c;
+        c.vencimento = dia;
+        c.valor = pagos_.chequePre;
+        cheques_.push_back(c);
+        return;
+    }
+    if (!controlarCartoes_) return;
+    for (const Parcela& p : ChequesPreDatados(pagos_.chequePre, quantidadeCheques_, dia)) {
+        ChequePagamento c;
+        c.vencimento = p.vencimento;
+        c.valor = p.valor;
+        cheques_.push_back(c);
+    }
+}
+
+bool PagamentoAberto::EditarCheque(int indice, Currency valor)
+{
+    std::vector<Parcela> ps;
+    for (const ChequePagamento& c : cheques_) ps.push_back({c.vencimento, c.valor, 0});
+    const Edicao e = EditaCheque(ps, indice, valor);
+    if (!e.recusa.isEmpty()) {
+        funcoes::Aviso(e.recusa);
+        return false;
+    }
+    for (size_t i = 0; i < cheques_.size(); ++i) cheques_[i].valor = e.parcelas[i].valor;
+    return true;
+}
+
+void PagamentoAberto::CadastrarCheque(int indice, const ChequePagamento& dados)
+{
+    if (indice < 0 || indice >= int(cheques_.size())) return;
+    ChequePagamento& c = cheques_[size_t(indice)];
+    const QDate vencimento = c.vencimento;
+    const Currency valor = c.valor;
+    c = dados;
+    c.vencimento = vencimento;
+    c.valor = valor;
+    c.dados = true;
+}
+
+Currency PagamentoAberto::ParcelaEntrada() const
+{
+    return temEntrada_ && !parcelas_.empty() ? parcelas_.front().valor : Currency();
+}
+
+bool PagamentoAberto::EditarParcela(int indice, const QDate& vencimento, Currency valor)
+{
+    const Edicao e = RecalcularParcela(parcelas_, indice, vencimento, valor, ajustarParcelas_, temEntrada_,
+                                       venda_.Cabecalho().emissao);
+    if (!e.recusa.isEmpty()) {
+        if (e.alerta) funcoes::Alerta(e.recusa);
+        else funcoes::Aviso(e.recusa);
+        return false;
+    }
+    parcelas_ = e.parcelas;
+    return true;
 }
 
 Currency PagamentoAberto::Valor(const QString& coluna) const
@@ -126,9 +296,14 @@ void PagamentoAberto::DefinirDesconto(Currency desconto)
         desconto = Currency();
     desconto_ = desconto;
     recalcular();
+    if (pagina_ == Pagina::Prazo) calcularParcelas();
 }
 
-Troco PagamentoAberto::TrocoAtual() const { return CalculaTroco(pagos_, usarValeCompra, total_); }
+Troco PagamentoAberto::TrocoAtual() const
+{
+    if (pagina_ == Pagina::Prazo) return CalculaEntrada(pagos_, usarValeCompra, ParcelaEntrada(), saldoCashBack).troco;
+    return CalculaTroco(pagos_, usarValeCompra, total_);
+}
 
 QStringList PagamentoAberto::Planos() const
 {
@@ -142,9 +317,30 @@ bool PagamentoAberto::EscolherPlano(const QString& descricao)
     const Plano* p = EncontraPlano(planos_, descricao);
     if (!p) return false;
     plano_ = p->descricao;
-    ParametrosParcelas pp;
-    parcelas_ = CalculaParcelas(*p, total_, venda_.Cabecalho().emissao, pp).parcelas;
+    calcularParcelas();
     return true;
+}
+
+void PagamentoAberto::calcularParcelas()
+{
+    const Plano* p = EncontraPlano(planos_, plano_);
+    if (!p) return;
+    recalcular();
+    const Parcelamento r = CalculaParcelas(*p, total_, venda_.Cabecalho().emissao, parametrosParcelas_);
+    parcelas_ = r.parcelas;
+    // With interest the sale's total grows to the instalments' sum.
+    total_ = r.total;
+    const bool tinhaEntrada = temEntrada_;
+    temEntrada_ = r.temEntrada;
+    if (!temEntrada_ && tinhaEntrada) {
+        pagos_ = Pagos();
+        formas_.clear();
+        DefinirCartao(QString(), QString(), QString(), 0, false);
+        cheques_.clear();
+    }
+    // A cashback balance pays the entry as far as it goes.
+    if (temEntrada_ && saldoCashBack > Currency()) DefinirValor(QStringLiteral("OUTROS"), TelaVenda::CashBackUsado(
+                                                                                           ParcelaEntrada(), saldoCashBack));
 }
 
 bool PagamentoAberto::Confirmar(CampoPagamento* campo)
@@ -180,7 +376,18 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
             !funcoes::Pergunta(QStringLiteral("O Cliente Ultrapassou Seu Limite De Compra !\nDeseja Continuar mesmo "
                                               "Assim ?")))
             return false;
+        if (pagos_.cartao.roundABNT(2) > Currency() && t.troco.roundABNT(2) > Currency() &&
+            t.rotulo == QLatin1String("Troco") && soCartao)
+            return recusa(QStringLiteral("Entrada no cartão não pode conter troco!"), CampoPagamento::Cartao);
+        if (controlarCartoes_ && pagos_.cartao > Currency()) {
+            if (tipoCartao.isEmpty())
+                return recusa(QStringLiteral("Selecione o tipo do cartão!"), CampoPagamento::TipoCartao);
+            if (bandeira.isEmpty())
+                return recusa(QStringLiteral("Selecione a Bandeira do cartão!"), CampoPagamento::Bandeira);
+        }
         usarValeCompra = false;
+        if (temEntrada_ && t.troco.roundABNT(2).isNegative())
+            return recusa(QStringLiteral("Entrada não pode deixar débito!"), CampoPagamento::Dinheiro, true);
         if (parcelas_.empty())
             return recusa(QStringLiteral("Parcelamento não informado !"), CampoPagamento::ListaParcelas, true);
         Currency soma;
@@ -193,19 +400,29 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
             return recusa(QStringLiteral("Pagamento no cartão não pode conter troco!"), CampoPagamento::Cartao);
         if (controlarCartoes_ && pagos_.cartao > Currency()) {
             if (tipoCartao.isEmpty())
-                return recusa(QStringLiteral("Selecione o tipo do cartão!"), CampoPagamento::Cartao);
+                return recusa(QStringLiteral("Selecione o tipo do cartão!"), CampoPagamento::TipoCartao);
             if (bandeira.isEmpty())
-                return recusa(QStringLiteral("Selecione a Bandeira do cartão!"), CampoPagamento::Cartao);
+                return recusa(QStringLiteral("Selecione a Bandeira do cartão!"), CampoPagamento::Bandeira);
+            if (tipoCartao == QLatin1String("C") && tipoCartaoCredito.isEmpty())
+                return recusa(QStringLiteral("Selecione o Tipo de crédito do cartão!"),
+                              CampoPagamento::TipoCartaoCredito);
+            if (tipoCartao == QLatin1String("C") && tipoCartaoCredito == QLatin1String("P") && descricaoCartao.isEmpty())
+                return recusa(QStringLiteral("Selecione o Parcelamento do cartão crédito!"),
+                              CampoPagamento::ListaParcelasCartao);
         }
+        if (controlarCartoes_ && pagos_.chequePre > Currency() && quantidadeCheques_ == 0)
+            return recusa(QStringLiteral("Selecione o Parcelamento do cheque!"), CampoPagamento::ListaParcelasCheque);
         if (t.troco.roundABNT(2).isNegative())
             return recusa(QStringLiteral("Venda A Vista não Pode Deixar Débito !"), CampoPagamento::Dinheiro, true);
+        if (pagos_.cartao > Currency() && tipoCartaoCredito == QLatin1String("P") && cartoes_.empty())
+            return recusa(QStringLiteral("Selecione a Quantidade de Parcelas"), CampoPagamento::ListaParcelasCartao,
+                          true);
     }
-    if (obrigaCadastroCheque_) {
-        const auto r = QP(venda_.Banco(), QStringLiteral("SELECT pk FROM ") + venda_.Tabelas().vendas5 +
-                                              QStringLiteral(" WHERE dados = 'N' ORDER BY pk LIMIT 1"));
-        if (!r.vazio())
-            return recusa(QStringLiteral("Algum(s) cheque(s) não foram cadastrados, Verifique!"), CampoPagamento::Nenhum);
-    }
+    if (obrigaCadastroCheque_)
+        for (const ChequePagamento& ch : cheques_)
+            if (!ch.dados)
+                return recusa(QStringLiteral("Algum(s) cheque(s) não foram cadastrados, Verifique!"),
+                              CampoPagamento::Cheques);
     if (campo) *campo = CampoPagamento::Confirmar;
     continuarVenda = false;
     return true;
@@ -217,31 +434,64 @@ void PagamentoAberto::Gravar()
     const auto& t = venda_.Tabelas();
     const Troco tr = TrocoAtual();
     const bool prazo = pagina_ == Pagina::Prazo;
-    const bool cartao = pagos_.cartao > Currency();
+    // The cash page's amounts as they stand; on credit only the entry's, when the plan has one.
+    Pagos pagos;
+    Currency troco;
+    if (!prazo) {
+        pagos = pagos_;
+        pagos.valeCompra = usarValeCompra ? pagos_.valeCompra : Currency();
+        troco = tr.troco;
+    } else if (temEntrada_) {
+        const ColunasEntrada e = CabecalhoDaEntrada(pagos_, tr.troco, usarValeCompra);
+        pagos = e.pagos;
+        troco = e.troco;
+    }
+    const bool cartao = pagos.cartao > Currency();
+    const auto texto = [cartao](const QString& v) { return cartao && !v.isEmpty() ? ValorPagamento(v) : ValorPagamento(); };
     QP(db,
        QStringLiteral("UPDATE ") + t.vendas1 +
            QStringLiteral(" SET tipo = $1, dinheiro = $2, cartao = $3, ticket = $4, outros = $5, cheque_bom = $6, "
                           "cheque_pre = $7, vale_compra = $8, troco = $9, desconto = $10, total = $11, tipo_cartao = "
                           "$12, bandeira = $13, tipo_cartao_credito = $14, descricao_cartao = $15, descricao = $16, "
-                          "usar_cashback = $17, descricao_outros = $18 WHERE numero = 0"),
-       {prazo ? QStringLiteral("P") : QStringLiteral("V"), MoedaTexto(prazo ? Currency() : pagos_.dinheiro),
-        MoedaTexto(prazo ? Currency() : pagos_.cartao), MoedaTexto(prazo ? Currency() : pagos_.ticket),
-        MoedaTexto(prazo ? Currency() : pagos_.outros), MoedaTexto(prazo ? Currency() : pagos_.chequeBom),
-        MoedaTexto(prazo ? Currency() : pagos_.chequePre), MoedaTexto(usarValeCompra ? pagos_.valeCompra : Currency()),
-        MoedaTexto(prazo ? Currency() : tr.troco), MoedaTexto(descontoUN ? venda_.Cabecalho().totais.desconto : desconto_),
-        MoedaTexto(total_), cartao && !tipoCartao.isEmpty() ? ValorPagamento(tipoCartao) : ValorPagamento(),
-        cartao && !bandeira.isEmpty() ? ValorPagamento(bandeira) : ValorPagamento(),
-        cartao && !tipoCartaoCredito.isEmpty() ? ValorPagamento(tipoCartaoCredito) : ValorPagamento(),
-        cartao && !descricaoCartao.isEmpty() ? ValorPagamento(descricaoCartao) : ValorPagamento(), plano_.isEmpty() ? ValorPagamento() : ValorPagamento(plano_),
+                          "usar_cashback = $17, descricao_outros = $18, antecipacao = $19, descricao_chequepre = $20 "
+                          "WHERE numero = 0"),
+       {prazo ? QStringLiteral("P") : QStringLiteral("V"), MoedaTexto(pagos.dinheiro), MoedaTexto(pagos.cartao),
+        MoedaTexto(pagos.ticket), MoedaTexto(pagos.outros), MoedaTexto(pagos.chequeBom), MoedaTexto(pagos.chequePre),
+        MoedaTexto(pagos.valeCompra), MoedaTexto(troco),
+        MoedaTexto(descontoUN ? venda_.Cabecalho().totais.desconto : desconto_), MoedaTexto(total_), texto(tipoCartao),
+        texto(bandeira), texto(tipoCartaoCredito), texto(descricaoCartao),
+        plano_.isEmpty() ? ValorPagamento() : ValorPagamento(plano_),
         saldoCashBack > Currency() ? QStringLiteral("true") : QStringLiteral("false"),
-        saldoCashBack > Currency() ? QStringLiteral("CashBack") : QStringLiteral("Outros")});
+        saldoCashBack > Currency() ? QStringLiteral("CashBack") : QStringLiteral("Outros"),
+        cartao && antecipacao ? QStringLiteral("S") : QStringLiteral("N"),
+        !prazo && quantidadeCheques_ > 0 && pagos.chequePre > Currency() ? ValorPagamento(QString::number(quantidadeCheques_))
+                                                                         : ValorPagamento()});
     QP(db, QStringLiteral("DELETE FROM ") + t.vendas3);
     for (const Parcela& p : parcelas_)
         QP(db, QStringLiteral("INSERT INTO ") + t.vendas3 + QStringLiteral(" (vencimento, valor, numero_parcela) VALUES "
                                                                           "($1, $2, $3)"),
            {p.vencimento.toString(Qt::ISODate), MoedaTexto(p.valor), QString::number(p.numeroParcela)});
+    QP(db, QStringLiteral("DELETE FROM ") + t.vendas4);
+    if (cartao)
+        for (const Parcela& p : cartoes_)
+            QP(db, QStringLiteral("INSERT INTO ") + t.vendas4 + QStringLiteral(" (vencimento, valor) VALUES ($1, $2)"),
+               {p.vencimento.toString(Qt::ISODate), MoedaTexto(p.valor)});
+    QP(db, QStringLiteral("DELETE FROM ") + t.vendas5);
+    if (pagos.chequePre > Currency())
+        for (const ChequePagamento& c : cheques_) {
+            const auto n = [](int v) { return v > 0 ? ValorPagamento(QString::number(v)) : ValorPagamento(); };
+            const auto x = [](const QString& v) { return v.isEmpty() ? ValorPagamento() : ValorPagamento(v); };
+            QP(db,
+               QStringLiteral("INSERT INTO ") + t.vendas5 +
+                   QStringLiteral(" (vencimento, valor, numero_banco, agencia, numero_conta, numero_cheque, titular, "
+                                  "cpf_cnpj_titular, telefone_titular, dados) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, "
+                                  "$9, $10)"),
+               {c.vencimento.toString(Qt::ISODate), MoedaTexto(c.valor), n(c.numeroBanco), n(c.agencia),
+                n(c.numeroConta), n(c.numeroCheque), x(c.titular), x(c.cpfCnpjTitular), x(c.telefoneTitular),
+                c.dados ? QStringLiteral("S") : QStringLiteral("N")});
+        }
     QP(db, QStringLiteral("DELETE FROM ") + t.formasPagamento);
-    if (!prazo)
+    if (!prazo || temEntrada_)
         for (const LinhaForma& f : formas_)
             QP(db, QStringLiteral("INSERT INTO ") + t.formasPagamento +
                        QStringLiteral(" (numero, id_grupo_forma_pagamento, id_forma_pagamento, valor, "

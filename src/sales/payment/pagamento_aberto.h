@@ -1,8 +1,10 @@
 #pragma once
 // The payment of the open sale, headless: the state the payment dialog binds (the page by sale type,
-// the amounts per payment form with their rows, the change, the instalment plan), its confirmation
+// the amounts per payment form with their rows, the change, the instalment plan with the entry of a
+// sale on credit, the card with its fee and instalments, the pre-dated cheques), its confirmation
 // checks and closing rules, and the screen's payment command around it, which checks the sale, asks
 // what the posting needs before it starts, writes the payment to the work tables and posts.
+// On the credit page the amounts are those of the entry (the instalment due on the sale day).
 
 #include "platform/currency.h"
 #include "sales/payment/parcelas.h"
@@ -22,7 +24,19 @@ namespace PagamentoVenda {
 enum class Pagina { Vista, Prazo };
 
 // Which control a refused confirmation puts the cursor on.
-enum class CampoPagamento { Nenhum, Dinheiro, Cartao, ListaParcelas, Confirmar };
+enum class CampoPagamento {
+    Nenhum, Dinheiro, Cartao, ListaParcelas, Confirmar, TipoCartao, Bandeira, TipoCartaoCredito,
+    ListaParcelasCartao, ListaParcelasCheque, Cheques
+};
+
+// A pre-dated cheque; `dados` once its holder was entered.
+struct ChequePagamento {
+    QDate vencimento;
+    Currency valor;
+    bool dados = false;
+    int numeroBanco = 0, agencia = 0, numeroConta = 0, numeroCheque = 0;
+    QString titular, cpfCnpjTitular, telefoneTitular;
+};
 
 class PagamentoAberto {
 public:
@@ -49,7 +63,33 @@ public:
     const std::vector<Parcela>& Parcelas() const { return parcelas_; }
     void DefinirParcelas(std::vector<Parcela> p) { parcelas_ = std::move(p); }
 
+    // Credit page: whether the chosen plan has an entry due on the sale day, and that instalment.
+    bool TemEntrada() const { return temEntrada_; }
+    Currency ParcelaEntrada() const;
+    // recalcular_parcelasClick on instalment `indice`; a refusal is shown and changes nothing.
+    bool EditarParcela(int indice, const QDate& vencimento, Currency valor);
+
+    // The card (of the cash page, or of the entry on the credit page): kind 'D'/'C', brand
+    // 'V'/'M'/'O', credit kind 'V'/'P', instalment count (2..12, 0 none), anticipation. With the
+    // station's card control on, the net amount and the card instalments follow every change.
+    void DefinirCartao(const QString& tipo, const QString& bandeiraCartao, const QString& tipoCredito, int parcelas,
+                       bool antecipacaoCartao);
+    Currency TotalRecebeCartao() const { return totalRecebeCartao_; }
+    const std::vector<Parcela>& CartaoParcelas() const { return cartoes_; }
+    bool ControlarCartoes() const { return controlarCartoes_; }
+
+    // Pre-dated cheques of the cash page, `quantidade` a month apart (1..12); the entry's cheque is
+    // one due on the sale day.
+    void DefinirQuantidadeCheques(int quantidade);
+    int QuantidadeCheques() const { return quantidadeCheques_; }
+    const std::vector<ChequePagamento>& Cheques() const { return cheques_; }
+    // A cheque's value edited in the grid, the difference spread over the others.
+    bool EditarCheque(int indice, Currency valor);
+    // The holder's data of a cheque (the cheque-holder dialog).
+    void CadastrarCheque(int indice, const ChequePagamento& dados);
+
     QString tipoCartao, bandeira, tipoCartaoCredito, descricaoCartao;  // 'D'/'C', 'V'/'M'/'O', 'V'/'P'
+    bool antecipacao = false;
     bool usarValeCompra = false;
     Currency saldoCashBack;
     bool descontoUN = false;
@@ -66,6 +106,10 @@ public:
 
 private:
     void recalcular();
+    void calcularParcelas();
+    void recalcularCartao();
+    void recalcularCheques();
+    bool paginaComValores() const { return pagina_ == Pagina::Vista || temEntrada_; }
 
     TelaVenda::VendaAberta& venda_;
     Pagina pagina_ = Pagina::Vista;
@@ -76,6 +120,14 @@ private:
     std::vector<Plano> planos_;
     QString plano_;
     std::vector<Parcela> parcelas_;
+    bool temEntrada_ = false;
+    ParametrosParcelas parametrosParcelas_;
+    bool ajustarParcelas_ = false;
+    ParametrosCartao parametrosCartao_;
+    Currency totalRecebeCartao_;
+    std::vector<Parcela> cartoes_;
+    int quantidadeCheques_ = 0;
+    std::vector<ChequePagamento> cheques_;
     bool controlarCartoes_ = false;
     bool obrigaCadastroCheque_ = false;
 };

@@ -89,7 +89,7 @@ protected:
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM vendas3web; DELETE FROM vendas2web; DELETE FROM vendas1web; "
                        "DELETE FROM parametros_venda WHERE estacao = 4; DELETE FROM parametros_produtos WHERE estacao = "
-                       "4; DELETE FROM parametros_gerais_movimento WHERE estacao = 4; DELETE FROM parametros_caixa "
+                       "4; DELETE FROM parametros_gerais_movimento WHERE estacao = 4; DELETE FROM caimov4; DELETE FROM caimov2; DELETE FROM parametros_caixa "
                        "WHERE estacao = 4; DELETE FROM saldo_cashback; DELETE FROM caimov_formas_pagamentos; DELETE "
                        "FROM caimov1; DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas3; DELETE FROM receber; "
                        "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM "
@@ -298,6 +298,160 @@ TEST_F(PagamentoTeste, CashBackERetornoELancamentoRecusado)
     EXPECT_EQ(venda->Itens().size(), 2u);
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4")), QStringLiteral("2"));
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM vendas1")), QStringLiteral("0"));
+}
+
+// The tables a sale paid by card instalments, cheques or an entry changes besides.
+QSet<QString> TabelasDoPagamentoPG()
+{
+    QSet<QString> t = kTabelasDaVenda;
+    t += {QStringLiteral("vendas4"), QStringLiteral("vendas5"), QStringLiteral("tmpvendas4_4"),
+          QStringLiteral("tmpvendas5_4"), QStringLiteral("caimov2"), QStringLiteral("caimov4")};
+    return t;
+}
+
+// Cards and pre-dated cheques of the cash page under the station's card control: the fee, the card
+// instalments and the cheques posted as the state built them, and the refusals of what is missing.
+TEST_F(PagamentoTeste, CartoesEChequesDaPaginaAVista)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET controlar_cartoes = 'S' WHERE estacao = 4;"
+                              "DELETE FROM parametros_cartao WHERE estacao = 4;"
+                              "INSERT INTO parametros_cartao (estacao, visa_credito_parcela1_de, "
+                              "visa_credito_parcela1_ate, visa_credito_juro_parcela1, visa_credito_parcela2_de, "
+                              "visa_credito_parcela2_ate, visa_credito_parcela3_de, visa_credito_parcela3_ate, "
+                              "master_debito_juro) VALUES (4, 2, 6, 3, 0, 0, 0, 0, 1.5);"
+                              "INSERT INTO parametros_caixa (estacao, obriga_cadastro_cheque) VALUES (4, 'S')"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    struct Caso {
+        const char* cartao;
+        const char* tipo;      // kind, brand, credit kind
+        int parcelasCartao;
+        const char* cheque;
+        int cheques;
+        bool cadastrar;
+        const char* recusa;    // empty: posted
+        const char* recebe;    // Total_Recebe_cartao
+        const char* cartoes;   // vendas4 of the posted sale
+        const char* linhas5;   // vendas5 of the posted sale
+    };
+    const Caso casos[] = {
+        {"300", "CVP", 3, "0", 0, false, "", "291.00", "2026-04-10:97.00 2026-05-10:97.00 2026-06-10:97.00", ""},
+        {"300", "CVP", 7, "0", 0, false, "", "300.00", "2026-04-10:42.86 2026-05-10:42.86 2026-06-10:42.86 "
+                                                        "2026-07-10:42.86 2026-08-10:42.86 2026-09-10:42.86 "
+                                                        "2026-10-10:42.86", ""},
+        {"200", "DM ", 0, "100", 3, true, "", "197.00", "",
+         "2026-04-10:33.33:S:ANA 2026-05-10:33.33:S:ANA 2026-06-10:33.34:S:ANA"},
+        {"300", "CVP", 0, "0", 0, false, "Selecione o Parcelamento do cartão crédito!", "288.60", "", ""},
+        {"200", "DM ", 0, "100", 0, false, "Selecione o Parcelamento do cheque!", "197.00", "", ""},
+        {"200", "DM ", 0, "100", 3, false, "Algum(s) cheque(s) não foram cadastrados, Verifique!", "197.00", "", ""},
+    };
+    for (const Caso& c : casos) {
+        caixas.clear();
+        abrir(0);
+        for (int i = 0; i < 3; ++i) venda->IncluirProduto(QStringLiteral("302"));  // 600.00
+        const qvrtest::RetratoBanco antes = qvrtest::Retratar(bancoPG());
+        Currency recebe;
+        const auto r = pagar([&](PagamentoAberto& p) {
+            p.DefinirValor(QStringLiteral("DINHEIRO"), MP("600") - MP(c.cartao) - MP(c.cheque));
+            p.DefinirValor(QStringLiteral("CARTAO"), MP(c.cartao));
+            // A first card amount starts as debit, Visa.
+            EXPECT_EQ(p.tipoCartao + p.bandeira, QStringLiteral("DV"));
+            const QString tipo = QString::fromLatin1(c.tipo);
+            p.DefinirCartao(tipo.mid(0, 1), tipo.mid(1, 1), tipo.mid(2, 1).trimmed(), c.parcelasCartao, false);
+            p.DefinirValor(QStringLiteral("CHEQUE_PRE"), MP(c.cheque));
+            p.DefinirQuantidadeCheques(c.cheques);
+            for (int i = 0; c.cadastrar && i < int(p.Cheques().size()); ++i) {
+                PagamentoVenda::ChequePagamento d;
+                d.titular = QStringLiteral("ANA");
+                d.numeroCheque = 100 + i;
+                p.CadastrarCheque(i, d);
+            }
+            recebe = p.TotalRecebeCartao();
+        });
+        const QString nome = QString::fromLatin1(c.tipo) + QString::number(c.parcelasCartao);
+        EXPECT_EQ(recebe, MP(c.recebe)) << nome.toStdString();
+        EXPECT_EQ(r.lancado, !*c.recusa) << nome.toStdString() << ": " << textosPG(caixas).join('|').toStdString();
+        if (r.lancado) {
+            const QString tipo = QString::fromLatin1(c.tipo);
+            EXPECT_EQ(textoPG(QStringLiteral("SELECT tipo_cartao || bandeira || COALESCE(tipo_cartao_credito, '-') || "
+                                             "COALESCE(descricao_cartao, '-') || '|' || cartao || '|' || cheque_pre || "
+                                             "'|' || COALESCE(descricao_chequepre, '-') FROM vendas1 WHERE numero = %1")
+                                  .arg(r.numero)),
+                      tipo.trimmed() + (tipo.endsWith(QLatin1Char(' ')) ? QStringLiteral("-") : QString()) +
+                          (c.parcelasCartao ? QString::number(c.parcelasCartao) : QStringLiteral("-")) +
+                          QStringLiteral("|") + MP(c.cartao).toString(2) + QStringLiteral("|") +
+                          MP(c.cheque).toString(2) + QStringLiteral("|") +
+                          (c.cheques ? QString::number(c.cheques) : QStringLiteral("-")));
+            EXPECT_EQ(textoPG(QStringLiteral("SELECT COALESCE(string_agg(vencimento || ':' || valor, ' ' ORDER BY "
+                                             "vencimento), '') FROM vendas4 WHERE numero = %1")
+                                  .arg(r.numero)),
+                      QString::fromLatin1(c.cartoes));
+            EXPECT_EQ(textoPG(QStringLiteral("SELECT COALESCE(string_agg(vencimento || ':' || valor || ':' || dados || "
+                                             "':' || titular, ' ' ORDER BY vencimento), '') FROM vendas5 WHERE numero "
+                                             "= %1")
+                                  .arg(r.numero)),
+                      QString::fromLatin1(c.linhas5));
+            const QStringList fora = qvrtest::Diferencas(antes, qvrtest::Retratar(bancoPG()), TabelasDoPagamentoPG());
+            EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
+        } else {
+            EXPECT_TRUE(textosPG(caixas).contains(QString::fromUtf8(c.recusa))) << textosPG(caixas).join('|').toStdString();
+            EXPECT_TRUE(qvrtest::Diferencas(antes, qvrtest::Retratar(bancoPG())).isEmpty());
+        }
+        venda.reset();
+        ExecuteSQL(QStringLiteral("DELETE FROM vendas5; DELETE FROM vendas4; DELETE FROM vendas_formas_pagamentos; "
+                                  "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM receber"),
+                   bancoPG());
+    }
+}
+
+// A sale on credit with an entry due on the sale day: the entry paid on its page (a debt left is
+// refused, change kept), its card in instalments, the rest as receivables.
+TEST_F(PagamentoTeste, EntradaDaVendaAPrazo)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO parcelas (descricao, parc1, parc2) VALUES ('0/30', 0, 30);"
+                              "DELETE FROM parametros_cartao WHERE estacao = 4;"
+                              "INSERT INTO parametros_cartao (estacao, visa_credito_parcela1_de, "
+                              "visa_credito_parcela1_ate, visa_credito_juro_parcela1) VALUES (4, 2, 6, 3)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    venda->DefinirCliente(2, QStringLiteral("ANA"));
+    auto r = pagar([](PagamentoAberto& p) {
+        p.MudarPagina(PagamentoVenda::Pagina::Prazo);
+        ASSERT_TRUE(p.EscolherPlano(QStringLiteral("0/30")));
+        EXPECT_TRUE(p.TemEntrada());
+        EXPECT_EQ(p.ParcelaEntrada(), MP("50.00"));
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("30"));
+        EXPECT_EQ(p.TrocoAtual().rotulo, QStringLiteral("Débito"));
+    });
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Entrada não pode deixar débito!")});
+    caixas.clear();
+    const qvrtest::RetratoBanco antes = qvrtest::Retratar(bancoPG());
+    r = pagar([](PagamentoAberto& p) {
+        p.MudarPagina(PagamentoVenda::Pagina::Prazo);
+        ASSERT_TRUE(p.EscolherPlano(QStringLiteral("0/30")));
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("20"));
+        p.DefinirValor(QStringLiteral("CARTAO"), MP("40"));
+        p.DefinirCartao(QStringLiteral("C"), QStringLiteral("V"), QStringLiteral("P"), 2, true);
+        EXPECT_EQ(p.TrocoAtual().trocoX, MP("10.00"));
+    });
+    ASSERT_TRUE(r.lancado) << textosPG(caixas).join('|').toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(vencimento || ':' || valor || ':' || recebido, ' ' ORDER BY "
+                                     "vencimento) FROM receber WHERE documento = %1")
+                          .arg(r.numero)),
+              QStringLiteral("2026-03-10:50.00:S 2026-04-10:50.00:N"));
+    // The entry's receipt carries its amounts, its card and change; the card's instalments go with it.
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT total || '|' || dinheiro || '|' || cartao || '|' || tipo_cartao || "
+                                     "bandeira || tipo_cartao_credito || descricao_cartao || '|' || troco FROM caimov1 "
+                                     "WHERE numero_venda = %1")
+                          .arg(r.numero)),
+              QStringLiteral("50.00|20.00|40.00|CVP2|10.00"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(vencimento || ':' || valor, ' ' ORDER BY vencimento) FROM "
+                                     "caimov4")),
+              QStringLiteral("2026-04-10:19.40 2026-05-10:19.40"));
+    const QStringList fora = qvrtest::Diferencas(antes, qvrtest::Retratar(bancoPG()), TabelasDoPagamentoPG());
+    EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
 }
 
 // A web order: its buyer found by CPF, cancelled only while open, loaded with its debit Visa and

@@ -3,7 +3,9 @@
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/ui/editor_valor.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,11 +30,44 @@ const CampoDialogoPagamento kCamposDialogoPagamento[] = {
     {"TICKET", "ticket", "PIX"},               {"CHEQUE_BOM", "cheque_bom", "Cheque bom"},
     {"CHEQUE_PRE", "cheque_pre", "Cheque pré"}, {"OUTROS", "outros", "Outros"},
 };
+// The entry of a sale on credit: its edits are "E" + the column's.
+const CampoDialogoPagamento kCamposEntradaPagamento[] = {
+    {"DINHEIRO", "EDinheiro", "Dinheiro"},    {"CARTAO", "ECartao", "Cartão"}, {"TICKET", "ETicket", "PIX"},
+    {"CHEQUE_PRE", "ECheque_Pre", "Cheque pré"}, {"OUTROS", "EOutros", "Outros"},
+};
+
+void PreencherGradePagamento(QTableWidget* g, const std::vector<std::pair<QDate, Currency>>& linhas)
+{
+    g->setRowCount(int(linhas.size()));
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        g->setItem(i, 0, new QTableWidgetItem(linhas[size_t(i)].first.toString(QStringLiteral("dd/MM/yyyy"))));
+        g->setItem(i, 1, new QTableWidgetItem(linhas[size_t(i)].second.toStringBR(2, true)));
+    }
+}
+
+QTableWidget* NovaGradePagamento(QWidget* pai, const QString& nome, const QString& valor)
+{
+    auto* g = new QTableWidget(0, 2, pai);
+    g->setObjectName(nome);
+    g->setHorizontalHeaderLabels({QStringLiteral("Vencimento"), valor});
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+// A combo's item with the data, or the first (blank).
+void EscolherItemPagamento(QComboBox* c, const QVariant& dado)
+{
+    const int i = c->findData(dado);
+    c->setCurrentIndex(i < 0 ? 0 : i);
+}
 
 }  // namespace
 
 TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* parent) : QDialog(parent), pag_(pagamento)
 {
+    // The controls' own signals while they are built change nothing.
+    preenchendo_ = true;
     setObjectName(QStringLiteral("FrmInclusaoVendas2"));
     setWindowTitle(QStringLiteral("Inclusão Vendas - Pagamentos"));
     auto* raiz = new QVBoxLayout(this);
@@ -66,19 +101,29 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
             atualizar();
         });
     }
-    tipoCartao_ = new QComboBox(vista);
-    tipoCartao_->setObjectName(QStringLiteral("tipo_cartao"));
-    tipoCartao_->addItem(QString(), QString());
-    tipoCartao_->addItem(QStringLiteral("Débito"), QStringLiteral("D"));
-    tipoCartao_->addItem(QStringLiteral("Crédito"), QStringLiteral("C"));
-    bandeira_ = new QComboBox(vista);
-    bandeira_->setObjectName(QStringLiteral("bandeira_cartao"));
-    bandeira_->addItem(QString(), QString());
-    bandeira_->addItem(QStringLiteral("Visa"), QStringLiteral("V"));
-    bandeira_->addItem(QStringLiteral("Master"), QStringLiteral("M"));
-    bandeira_->addItem(QStringLiteral("Outros"), QStringLiteral("O"));
-    fv->addRow(QStringLiteral("Tipo cartão"), tipoCartao_);
-    fv->addRow(QStringLiteral("Bandeira"), bandeira_);
+    cartaoVista_ = criarCartao(vista, fv, QString());
+    antecipacao_ = new QCheckBox(QStringLiteral("Antecipação Cartão?"), vista);
+    antecipacao_->setObjectName(QStringLiteral("antecipacao"));
+    fv->addRow(QString(), antecipacao_);
+    connect(antecipacao_, &QCheckBox::toggled, this, [this] { cartaoAlterado(); });
+    totalRecebe_ = new QLabel(vista);
+    totalRecebe_->setObjectName(QStringLiteral("Total_Recebe_cartao"));
+    fv->addRow(QStringLiteral("Total Receber Cartão"), totalRecebe_);
+    gradeCartao_ = NovaGradePagamento(vista, QStringLiteral("GradeTmpVendas4"), QStringLiteral("Valor da Parcela a Receber"));
+    fv->addRow(gradeCartao_);
+    listaCheques_ = new QComboBox(vista);
+    listaCheques_->setObjectName(QStringLiteral("ListaParcelasCheque"));
+    listaCheques_->addItem(QString(), 0);
+    for (int i = 1; i <= 12; ++i) listaCheques_->addItem(QString::number(i), i);
+    fv->addRow(QStringLiteral("Cheques"), listaCheques_);
+    connect(listaCheques_, &QComboBox::currentIndexChanged, this, [this] {
+        if (preenchendo_) return;
+        lerCampos();
+        pag_.DefinirQuantidadeCheques(listaCheques_->currentData().toInt());
+        atualizar();
+    });
+    gradeCheques_ = NovaGradePagamento(vista, QStringLiteral("GradeTmpVendas5"), QStringLiteral("Valor da Parcela a Receber"));
+    fv->addRow(gradeCheques_);
     troco_ = new QLabel(vista);
     troco_->setObjectName(QStringLiteral("troco_x"));
     fv->addRow(QString(), troco_);
@@ -98,6 +143,24 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     parcelas_->horizontalHeader()->setStretchLastSection(true);
     fp->addWidget(listaParcelas_);
     fp->addWidget(parcelas_, 1);
+    entrada_ = new QGroupBox(QStringLiteral("Pagto Entrada"), prazo);
+    entrada_->setObjectName(QStringLiteral("entrada"));
+    auto* fe = new QFormLayout(entrada_);
+    for (const CampoDialogoPagamento& c : kCamposEntradaPagamento) {
+        auto* e = new funcoes::EditorValor(QString::fromLatin1(c.nome), entrada_);
+        e->DefinirRotulo(QString::fromUtf8(c.rotulo));
+        fe->addRow(QString::fromUtf8(c.rotulo), e);
+        camposEntrada_.emplace_back(QString::fromLatin1(c.coluna), e);
+        connect(e, &funcoes::EditorValor::editingFinished, this, [this] {
+            lerCampos();
+            atualizar();
+        });
+    }
+    trocoEntrada_ = new QLabel(entrada_);
+    trocoEntrada_->setObjectName(QStringLiteral("ETroco"));
+    fe->addRow(QString(), trocoEntrada_);
+    cartaoEntrada_ = criarCartao(entrada_, fe, QStringLiteral("2"));
+    fp->addWidget(entrada_);
     paginas_->addTab(prazo, QStringLiteral("A Prazo"));
     paginas_->setCurrentIndex(pag_.pagina() == Pagina::Prazo ? 1 : 0);
     raiz->addWidget(paginas_, 1);
@@ -126,7 +189,6 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
         mudandoPagina_ = true;
         pag_.MudarPagina(i == 1 ? Pagina::Prazo : Pagina::Vista);
         paginas_->setCurrentIndex(pag_.pagina() == Pagina::Prazo ? 1 : 0);
-        for (auto& [coluna, e] : campos_) e->DefinirValor(pag_.Valor(coluna));
         mudandoPagina_ = false;
         atualizar();
     });
@@ -135,37 +197,103 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
         atualizar();
     });
     for (auto& [coluna, e] : campos_) e->installEventFilter(this);
+    for (auto& [coluna, e] : camposEntrada_) e->installEventFilter(this);
+    preenchendo_ = false;
     atualizar();
+}
+
+TFrmInclusaoVendas2::ControlesCartao TFrmInclusaoVendas2::criarCartao(QWidget* pai, QFormLayout* f,
+                                                                       const QString& sufixo)
+{
+    ControlesCartao c;
+    const auto combo = [&](const char* nome, const char* rotulo,
+                           std::initializer_list<std::pair<const char*, const char*>> itens) {
+        auto* cb = new QComboBox(pai);
+        cb->setObjectName(QString::fromLatin1(nome) + sufixo);
+        cb->addItem(QString(), QString());
+        for (const auto& [texto, dado] : itens) cb->addItem(QString::fromUtf8(texto), QString::fromLatin1(dado));
+        f->addRow(QString::fromUtf8(rotulo), cb);
+        connect(cb, &QComboBox::currentIndexChanged, this, [this] { cartaoAlterado(); });
+        return cb;
+    };
+    c.tipo = combo("tipo_cartao", "Tipo cartão", {{"Débito", "D"}, {"Crédito", "C"}});
+    c.bandeira = combo("bandeira_cartao", "Bandeira", {{"Visa", "V"}, {"Master", "M"}, {"Outros", "O"}});
+    c.tipoCredito = combo("tipo_cartao_credito", "Crédito", {{"À Vista", "V"}, {"Parcelado", "P"}});
+    c.parcelas = new QComboBox(pai);
+    c.parcelas->setObjectName(QStringLiteral("ListaParcelasCartao") + sufixo);
+    c.parcelas->addItem(QString(), 0);
+    for (int i = 2; i <= 12; ++i) c.parcelas->addItem(QString::number(i), i);
+    f->addRow(QStringLiteral("Parcelas"), c.parcelas);
+    connect(c.parcelas, &QComboBox::currentIndexChanged, this, [this] { cartaoAlterado(); });
+    return c;
+}
+
+void TFrmInclusaoVendas2::cartaoAlterado()
+{
+    if (preenchendo_) return;
+    lerCampos();
+    const ControlesCartao& c = Cartao(pag_.pagina());
+    pag_.DefinirCartao(c.tipo->currentData().toString(), c.bandeira->currentData().toString(),
+                       c.tipoCredito->currentData().toString(), c.parcelas->currentData().toInt(),
+                       antecipacao_->isChecked());
+    atualizar();
+}
+
+const std::vector<std::pair<QString, funcoes::EditorValor*>>& TFrmInclusaoVendas2::camposDaPagina() const
+{
+    return pag_.pagina() == Pagina::Prazo ? camposEntrada_ : campos_;
 }
 
 funcoes::EditorValor* TFrmInclusaoVendas2::Campo(const QString& coluna) const
 {
-    for (const auto& [c, e] : campos_)
+    for (const auto& [c, e] : camposDaPagina())
         if (c == coluna) return e;
     return nullptr;
 }
 
 void TFrmInclusaoVendas2::lerCampos()
 {
-    for (auto& [coluna, e] : campos_)
+    if (pag_.pagina() == Pagina::Prazo && !pag_.TemEntrada()) return;
+    for (auto& [coluna, e] : camposDaPagina())
         if (pag_.Valor(coluna) != e->Valor()) pag_.DefinirValor(coluna, e->Valor());
-    pag_.tipoCartao = tipoCartao_->currentData().toString();
-    pag_.bandeira = bandeira_->currentData().toString();
 }
 
 void TFrmInclusaoVendas2::atualizar()
 {
+    preenchendo_ = true;
     subTotal_->setText(pag_.SubTotal().toStringBR(2, true));
     desconto_->DefinirValor(pag_.Desconto());
     total_->setText(pag_.Total().toStringBR(2, true));
     const Troco t = pag_.TrocoAtual();
-    troco_->setText(t.rotulo + QStringLiteral(": ") + t.trocoX.toStringBR(2, true));
-    parcelas_->setRowCount(int(pag_.Parcelas().size()));
-    for (int i = 0; i < int(pag_.Parcelas().size()); ++i) {
-        const Parcela& p = pag_.Parcelas()[size_t(i)];
-        parcelas_->setItem(i, 0, new QTableWidgetItem(p.vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
-        parcelas_->setItem(i, 1, new QTableWidgetItem(p.valor.toStringBR(2, true)));
-    }
+    const QString troco = t.rotulo + QStringLiteral(": ") + t.trocoX.toStringBR(2, true);
+    troco_->setText(troco);
+    trocoEntrada_->setText(troco);
+    // Only an amount the state changed (a cashback balance, the page) is written back: an edit
+    // being typed keeps its text and selection.
+    for (auto& [coluna, e] : camposDaPagina())
+        if (!e->hasFocus() && e->Valor() != pag_.Valor(coluna)) e->DefinirValor(pag_.Valor(coluna));
+    entrada_->setEnabled(pag_.TemEntrada());
+    std::vector<std::pair<QDate, Currency>> linhas;
+    for (const Parcela& p : pag_.Parcelas()) linhas.emplace_back(p.vencimento, p.valor);
+    PreencherGradePagamento(parcelas_, linhas);
+    linhas.clear();
+    for (const Parcela& p : pag_.CartaoParcelas()) linhas.emplace_back(p.vencimento, p.valor);
+    PreencherGradePagamento(gradeCartao_, linhas);
+    linhas.clear();
+    for (const ChequePagamento& c : pag_.Cheques()) linhas.emplace_back(c.vencimento, c.valor);
+    PreencherGradePagamento(gradeCheques_, linhas);
+    // The card controls show the state: a first amount starts as debit, Visa.
+    const ControlesCartao& c = Cartao(pag_.pagina());
+    EscolherItemPagamento(c.tipo, pag_.tipoCartao);
+    EscolherItemPagamento(c.bandeira, pag_.bandeira);
+    EscolherItemPagamento(c.tipoCredito, pag_.tipoCartaoCredito);
+    EscolherItemPagamento(c.parcelas, pag_.descricaoCartao.toInt());
+    c.tipoCredito->setVisible(pag_.tipoCartao == QLatin1String("C"));
+    c.parcelas->setVisible(pag_.tipoCartaoCredito == QLatin1String("P"));
+    antecipacao_->setChecked(pag_.antecipacao);
+    totalRecebe_->setText(pag_.TotalRecebeCartao().toStringBR(2, true));
+    EscolherItemPagamento(listaCheques_, pag_.QuantidadeCheques());
+    preenchendo_ = false;
 }
 
 void TFrmInclusaoVendas2::ConfirmarClick()
@@ -188,6 +316,12 @@ void TFrmInclusaoVendas2::ConfirmarClick()
     if (campo == CampoPagamento::Dinheiro) Campo(QStringLiteral("DINHEIRO"))->setFocus();
     else if (campo == CampoPagamento::Cartao) Campo(QStringLiteral("CARTAO"))->setFocus();
     else if (campo == CampoPagamento::ListaParcelas) listaParcelas_->setFocus();
+    else if (campo == CampoPagamento::TipoCartao) Cartao(pag_.pagina()).tipo->setFocus();
+    else if (campo == CampoPagamento::Bandeira) Cartao(pag_.pagina()).bandeira->setFocus();
+    else if (campo == CampoPagamento::TipoCartaoCredito) Cartao(pag_.pagina()).tipoCredito->setFocus();
+    else if (campo == CampoPagamento::ListaParcelasCartao) Cartao(pag_.pagina()).parcelas->setFocus();
+    else if (campo == CampoPagamento::ListaParcelasCheque) listaCheques_->setFocus();
+    else if (campo == CampoPagamento::Cheques) gradeCheques_->setFocus();
 }
 
 void TFrmInclusaoVendas2::RetornarClick()

@@ -7,7 +7,9 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -25,7 +27,18 @@ public:
     explicit TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* parent = nullptr);
 
     QTabWidget* Paginas() const { return paginas_; }
+    // An amount edit of the active page (the entry's on the credit page).
     funcoes::EditorValor* Campo(const QString& coluna) const;
+    // The card controls of a page: kind, brand, credit kind, instalment count.
+    struct ControlesCartao {
+        QComboBox* tipo = nullptr;
+        QComboBox* bandeira = nullptr;
+        QComboBox* tipoCredito = nullptr;
+        QComboBox* parcelas = nullptr;
+    };
+    const ControlesCartao& Cartao(Pagina p) const { return p == Pagina::Prazo ? cartaoEntrada_ : cartaoVista_; }
+    QComboBox* ListaParcelasCheque() const { return listaCheques_; }
+    QCheckBox* Antecipacao() const { return antecipacao_; }
     funcoes::EditorValor* Desconto() const { return desconto_; }
     QComboBox* ListaParcelas() const { return listaParcelas_; }
     QPushButton* Confirmar() const { return confirmar_; }
@@ -44,16 +57,27 @@ protected:
 private:
     void atualizar();
     void lerCampos();
+    ControlesCartao criarCartao(QWidget* pai, QFormLayout* f, const QString& sufixo);
+    void cartaoAlterado();
+    const std::vector<std::pair<QString, funcoes::EditorValor*>>& camposDaPagina() const;
 
     PagamentoAberto& pag_;
     QTabWidget* paginas_ = nullptr;
     std::vector<std::pair<QString, funcoes::EditorValor*>> campos_;
+    std::vector<std::pair<QString, funcoes::EditorValor*>> camposEntrada_;
+    ControlesCartao cartaoVista_, cartaoEntrada_;
+    QCheckBox* antecipacao_ = nullptr;
+    QLabel* totalRecebe_ = nullptr;
+    QComboBox* listaCheques_ = nullptr;
+    QTableWidget* gradeCartao_ = nullptr;
+    QTableWidget* gradeCheques_ = nullptr;
+    QWidget* entrada_ = nullptr;
+    QLabel* trocoEntrada_ = nullptr;
+    bool preenchendo_ = false;
     funcoes::EditorValor* desconto_ = nullptr;
     QLabel* subTotal_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* troco_ = nullptr;
-    QComboBox* tipoCartao_ = nullptr;
-    QComboBox* bandeira_ = nullptr;
     QComboBox* listaParcelas_ = nullptr;
     QTableWidget* parcelas_ = nullptr;
     QPushButton* confirmar_ = nullptr;
