@@ -1,0 +1,360 @@
+#include "sales/fiscal/nfce_venda.h"
+
+#include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/framework/pcnconversao.h"
+#include "fiscal/nfe/model/pcnconversaonfe.h"
+#include "platform/exception.h"
+
+#include <QRegularExpression>
+
+namespace VendaFiscal {
+
+namespace {
+
+const QChar kCRNFCeVenda(13);
+
+QString SoDigitosNFCeVenda(const QString& s)
+{
+    QString r;
+    for (QChar c : s)
+        if (c.isDigit())
+            r += c;
+    return r;
+}
+
+QString SemPontuacaoNFCeVenda(QString s)
+{
+    for (const QChar c : {QLatin1Char('.'), QLatin1Char('/'), QLatin1Char('-')})
+        s.remove(c);
+    return s.trimmed();
+}
+
+TpcnCSTIcms CSTdoTextoNFCeVenda(int codigo)
+{
+    switch (codigo) {
+    case 10: return cst10;
+    case 20: return cst20;
+    case 30: return cst30;
+    case 40: return cst40;
+    case 41: return cst41;
+    case 45: return cst45;
+    case 50: return cst50;
+    case 51: return cst51;
+    case 60: return cst60;
+    case 70: return cst70;
+    case 80: return cst80;
+    case 90: return cst90;
+    // 91 was once written as 81, a group the 4.00 layout no longer has: the document could never pass
+    // its schema. It goes as 90 (other situations).
+    case 91: return cst90;
+    default: return cst00;
+    }
+}
+
+TpcnCSOSNIcms CSOSNdoTextoNFCeVenda(int codigo)
+{
+    switch (codigo) {
+    case 102: return csosn102;
+    case 103: return csosn103;
+    case 201: return csosn201;
+    case 202: return csosn202;
+    case 203: return csosn203;
+    case 300: return csosn300;
+    case 400: return csosn400;
+    case 500: return csosn500;
+    case 900: return csosn900;
+    default: return csosn101;
+    }
+}
+
+int InteiroDoCSTNFCeVenda(const ItemNFCe& it)
+{
+    bool ok = false;
+    const int v = it.cstIcms.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(it.cstIcms.trimmed()));
+    return v;
+}
+
+// The PIS and COFINS codes a sale carries; any other becomes 99.
+QString CSTContribuicaoNFCeVenda(const QString& cst)
+{
+    static const QStringList validos = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
+                                        QStringLiteral("04"), QStringLiteral("06"), QStringLiteral("07"),
+                                        QStringLiteral("08")};
+    const QString c = cst.trimmed().toUpper();
+    return validos.contains(c) ? c : QStringLiteral("99");
+}
+
+QString VerificarItemNFCeVenda(const ItemNFCe& it)
+{
+    const QString nome = it.codigo + QStringLiteral(" - ") + it.nome;
+    if (it.ncm.trimmed().size() <= 7)
+        return QStringLiteral("O NCM não válido no produto ") + nome;
+    if (it.ncm.isEmpty())
+        return QStringLiteral("O NCM não foi informado no produto ") + nome;
+    if (it.cfop.isEmpty())
+        return QStringLiteral("O CFOP não foi informado no produto ") + nome;
+    if (it.un.isEmpty())
+        return QStringLiteral("A UN não foi informado no produto ") + nome;
+    return {};
+}
+
+QString SemNCMNFCeVenda(const ItemNFCe& it)
+{
+    return QStringLiteral("Produto: ") + it.codigo + QStringLiteral(" - ") + it.nome + QStringLiteral(" com o NCM ") +
+           it.ncm + QStringLiteral(" não está na lista, atualize a tabela ncm ou verifique o mesmo.") + kCRNFCeVenda +
+           QStringLiteral("Acesse o menu \"Utilitários\\Atualizar Tabelas\" clique no botão do ncm para atualizar. "
+                          "Caso o problema persistir altere o ncm ou entre em contato com o suporte.");
+}
+
+// The service commission of a restaurant is a surcharge of the document.
+Currency AcrescimoNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v)
+{
+    if (v.comissao > Currency() && (e.habilitaComissao || e.ramoAtividade == 3))
+        return v.subTotal * v.comissao / Currency::fromInt(100) + v.juros;
+    return v.juros;
+}
+
+// Rate times base, exact before the one rounding to cents (half to even).
+Currency AproximacaoNFCeVenda(Currency percentual, Currency base)
+{
+    return (Decimal::fromCurrency(percentual) * Decimal::fromCurrency(base) / 100).roundABNT(2).toCurrency();
+}
+
+void IdentificarNFCeVenda(const EmitenteNFCe& e, const IdentificacaoNFCe& id, TNFe& nfe)
+{
+    TIde& ide = nfe.Ide;
+    ide.cNF = id.codigo;
+    ide.natOp = QStringLiteral("VENDA");
+    ide.indPag = ipVista;
+    ide.modelo = 65;
+    ide.serie = e.serie;
+    ide.nNF = id.numero;
+    ide.dEmi = id.emissao;
+    ide.tpNF = tnSaida;
+    if (id.contingencia) {
+        ide.tpEmis = teOffLine;
+        ide.xJust = kJustificativaContingenciaNFCe;
+        ide.dhCont = id.emissao;
+    } else {
+        ide.tpEmis = teNormal;
+    }
+    ide.verProc = QStringLiteral("4.00");
+    ide.tpAmb = e.homologacao ? taHomologacao : taProducao;
+    ide.cUF = UFparaCodigo(e.uf);
+    ide.cMunFG = e.codigoCidade;
+    ide.finNFe = fnNormal;
+    ide.tpImp = tiNFCe;
+    ide.indFinal = cfConsumidorFinal;
+    ide.indPres = pcPresencial;
+    ide.idDest = doInterna;
+    ide.procEmi = peAplicativoContribuinte;
+    nfe.infRespTec = e.responsavelTecnico;
+}
+
+void EmitenteDoDocumentoNFCeVenda(const EmitenteNFCe& e, TNFe& nfe)
+{
+    TEmit& em = nfe.Emit;
+    em.CNPJCPF = SoDigitosNFCeVenda(e.cnpj);
+    em.IE = SemPontuacaoNFCeVenda(e.ie);
+    em.xNome = e.razaoSocial;
+    em.xFant = e.nomeFantasia;
+    em.EnderEmit.fone = e.telefone;
+    em.EnderEmit.CEP = SoDigitosNFCeVenda(e.cep).toInt();
+    em.EnderEmit.xLgr = e.logradouro;
+    em.EnderEmit.nro = e.numero;
+    em.EnderEmit.xCpl = e.complemento;
+    em.EnderEmit.xBairro = e.bairro;
+    em.EnderEmit.cMun = e.codigoCidade;
+    em.EnderEmit.xMun = e.cidade;
+    em.EnderEmit.UF = e.uf;
+    em.EnderEmit.cPais = 1058;
+    em.EnderEmit.xPais = QStringLiteral("BRASIL");
+    em.IEST.clear();
+    em.CRT = e.regimeCRT == 0 ? crtSimplesNacional : e.regimeCRT == 1 ? crtSimplesExcessoReceita : crtRegimeNormal;
+}
+
+// Only a valid CPF or CNPJ names a recipient: any other text leaves the consumer unnamed.
+void DestinatarioNFCeVenda(const CabecalhoNFCe& v, TNFe& nfe)
+{
+    const QString doc = SoDigitosNFCeVenda(v.cpfCnpjCliente);
+    if ((doc.size() != 11 && doc.size() != 14) || !ValidarCNPJouCPF(doc))
+        return;
+    nfe.Dest.indIEDest = inNaoContribuinte;
+    nfe.Dest.CNPJCPF = doc;
+    nfe.Dest.xNome = v.nomeCliente;
+    nfe.Dest.ISUF.clear();
+}
+
+void PagamentoNFCeVenda(TNFe& nfe, TpcnFormaPagamento forma, Currency valor, const QString& descricao = QString(),
+                        bool cartao = false)
+{
+    TpagCollectionItem& p = *nfe.pag.New();
+    p.tPag = forma;
+    p.vPag = valor;
+    p.xPag = descricao;
+    if (cartao) {
+        p.indPag = ipVista;
+        p.tpIntegra = tiPagNaoIntegrado;
+    }
+}
+
+void PagamentosNFCeVenda(const CabecalhoNFCe& v, TNFe& nfe)
+{
+    const Currency zero;
+    if (v.tipo != QLatin1Char('V'))
+        PagamentoNFCeVenda(nfe, fpCreditoLoja,
+                           v.total - v.dinheiro - v.chequeBom - v.chequePre - v.cartao - v.outros - v.ticket -
+                               v.adiantamento);
+    if (v.dinheiro > zero)
+        PagamentoNFCeVenda(nfe, fpDinheiro, v.dinheiro);
+    if (v.chequeBom > zero || v.chequePre > zero)
+        PagamentoNFCeVenda(nfe, fpCheque, v.chequeBom + v.chequePre);
+    if (v.cartao > zero && v.tipoCartao == QLatin1Char('C'))
+        PagamentoNFCeVenda(nfe, fpCartaoCredito, v.cartao, QString(), true);
+    if (v.cartao > zero && v.tipoCartao == QLatin1Char('D'))
+        PagamentoNFCeVenda(nfe, fpCartaoDebito, v.cartao, QString(), true);
+    if (v.ticket > zero)
+        PagamentoNFCeVenda(nfe, fpPagamentoInstantaneo, v.ticket);
+    if (v.outros > zero) {
+        if (v.descricaoOutros.toUpper() == QLatin1String("PIX"))
+            PagamentoNFCeVenda(nfe, fpPagamentoInstantaneo, v.outros);
+        else
+            PagamentoNFCeVenda(nfe, fpOutro, v.outros, v.descricaoOutros);
+    }
+    if (v.adiantamento > zero)
+        PagamentoNFCeVenda(nfe, fpOutro, v.adiantamento, QStringLiteral("ADIANTAMENTO"));
+    if (v.valeCompra > zero)
+        PagamentoNFCeVenda(nfe, fpValePresente, v.valeCompra);
+    nfe.pag.vTroco = v.troco;
+}
+
+void ItemDoDocumentoNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, const ItemNFCe& it, Currency acrescimo,
+                              TDetCollectionItem& d)
+{
+    TProd& p = d.Prod;
+    p.cProd = it.codigo;
+    p.cEAN = p.cEANTrib = it.ean.trimmed().isEmpty() ? QStringLiteral("SEM GTIN") : it.ean.trimmed();
+    p.xProd = it.nome;
+    p.NCM = it.ncm;
+    p.EXTIPI.clear();
+    p.CEST = it.cest;
+    p.CFOP = it.cfop;
+    p.uCom = p.uTrib = it.un;
+    p.qCom = p.qTrib = it.qtd;
+    p.vUnCom = p.vUnTrib = it.valorUn;
+    if (it.desconto <= Currency()) {
+        p.vDesc = it.descontoRateado;
+        p.vProd = it.valorTotal;
+    } else {
+        p.vDesc = it.desconto;
+        p.vProd = it.valorTotal + it.desconto;
+    }
+    if (acrescimo > Currency())
+        p.vOutro = it.acrescimoRateado;
+    p.vFrete = it.freteRateado;
+    p.vSeg = Currency();
+
+    if (e.regimeCRT == 2)
+        d.Imposto.ICMS.CST = CSTdoTextoNFCeVenda(InteiroDoCSTNFCeVenda(it));
+    else if (e.regimeCRT == 0)
+        d.Imposto.ICMS.CSOSN = CSOSNdoTextoNFCeVenda(InteiroDoCSTNFCeVenda(it));
+
+    if (it.combustivel) {
+        TComb& c = p.comb;
+        c.cProdANP = it.codigoANP;
+        c.descANP = it.descricaoANP;
+        c.CODIF.clear();
+        c.qTemp = Currency();
+        c.UFcons = v.ufCliente;
+        if (it.codigoANP == 210203001) {
+            c.pGLP = Currency::fromInt(60);
+            c.pGNn = Currency::fromInt(40);
+            c.vPart = Currency::fromInt(10);
+        }
+    }
+
+    bool ok = false;
+    d.Imposto.PIS.CST = StrToCSTPIS(ok, CSTContribuicaoNFCeVenda(it.cstPis));
+    d.Imposto.COFINS.CST = StrToCSTCOFINS(ok, CSTContribuicaoNFCeVenda(it.cstCofins));
+}
+
+QString InformacoesNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, const ResultadoMontagem& r)
+{
+    QString s;
+    QStringList obs;
+    for (const QString& o : v.obs)
+        if (!o.trimmed().isEmpty())
+            obs << o;
+    if (!obs.isEmpty())
+        s += obs.join(kCRNFCeVenda) + kCRNFCeVenda + kCRNFCeVenda;
+    if (e.ramoAtividade == 5) {
+        s += QStringLiteral("Placa:") + v.placa + QStringLiteral(" KM:") + v.km + kCRNFCeVenda;
+        s += QStringLiteral("Complemento:") + v.complemento + kCRNFCeVenda;
+    }
+    if (e.imprimirSenha)
+        s += QStringLiteral("Nº Senha: ") + QString::number(v.sequenciaDia) + kCRNFCeVenda;
+    s += QStringLiteral("Vendedor: ") + QString::number(v.codigoVendedor) + QLatin1Char('-') + v.nomeVendedor +
+         kCRNFCeVenda;
+    s += QStringLiteral("Valor Aprox. dos Tributos por Esfera ") + kCRNFCeVenda;
+    s += QStringLiteral("Federal: ") + r.federal.toStringBR(2, true) + QStringLiteral(" Estadual: ") +
+         r.estadual.toStringBR(2, true) + QStringLiteral(" Municipal: ") + r.municipal.toStringBR(2, true) +
+         kCRNFCeVenda;
+    s += QStringLiteral("Fonte: IBPT ") + kCRNFCeVenda;
+    return s;
+}
+
+void TotaisNFCeVenda(const CabecalhoNFCe& v, Currency acrescimo, const ResultadoMontagem& r, TNFe& nfe)
+{
+    TICMSTot& t = nfe.Total.ICMSTot;
+    t = TICMSTot();
+    t.vProd = v.total + v.adiantamento + v.desconto - v.frete - acrescimo;
+    t.vFrete = v.frete;
+    t.vDesc = v.desconto;
+    t.vOutro = acrescimo;
+    t.vNF = v.total + v.adiantamento;
+    t.vTotTrib = r.federal;
+    nfe.Transp.modFrete = mfSemFrete;
+}
+
+}  // namespace
+
+ResultadoMontagem MontarNFCeVenda(const EmitenteNFCe& emitente, const CabecalhoNFCe& venda,
+                                  const std::vector<ItemNFCe>& itens, const IdentificacaoNFCe& id, TNFe& nfe)
+{
+    ResultadoMontagem r;
+    IdentificarNFCeVenda(emitente, id, nfe);
+    EmitenteDoDocumentoNFCeVenda(emitente, nfe);
+    DestinatarioNFCeVenda(venda, nfe);
+    const Currency acrescimo = AcrescimoNFCeVenda(emitente, venda);
+    for (const ItemNFCe& it : itens) {
+        r.erro = VerificarItemNFCeVenda(it);
+        if (!r.ok())
+            return r;
+        TDetCollectionItem& d = *nfe.Det.New();
+        d.Prod.nItem = nfe.Det.Count();
+        ItemDoDocumentoNFCeVenda(emitente, venda, it, acrescimo, d);
+        if (!it.temNCM && !id.contingencia) {
+            r.erro = SemNCMNFCeVenda(it);
+            return r;
+        }
+        Currency base = it.desconto <= Currency() ? it.valorTotal - it.descontoRateado : it.valorTotal;
+        base += it.freteRateado + it.acrescimoRateado;
+        const bool comTaxas = it.temNCM;
+        const Currency federal = comTaxas ? AproximacaoNFCeVenda(it.aliqNacional, base) : Currency();
+        const Currency estadual = comTaxas ? AproximacaoNFCeVenda(it.aliqEstadual, base) : Currency();
+        const Currency municipal = comTaxas ? AproximacaoNFCeVenda(it.aliqMunicipal, base) : Currency();
+        d.Imposto.vTotTrib = federal;
+        r.federal += federal;
+        r.estadual += estadual;
+        r.municipal += municipal;
+    }
+    TotaisNFCeVenda(venda, acrescimo, r, nfe);
+    PagamentosNFCeVenda(venda, nfe);
+    nfe.InfAdic.infAdFisco.clear();
+    nfe.InfAdic.infCpl = InformacoesNFCeVenda(emitente, venda, r);
+    return r;
+}
+
+}  // namespace VendaFiscal

@@ -1,0 +1,84 @@
+#pragma once
+// The NFC-e (model 65) of a sale, built from the sale's header and item rows into the component's
+// document model. Pure: every value it needs (the emitter's parameters, the products' EAN, CEST and
+// fuel data, the NCM approximation rates) travels in, so the same rows always give the same
+// document; amounts pass unchanged and the approximations round to cents half to even.
+
+#include "fiscal/nfe/model/pcnnfe.h"
+#include "platform/currency.h"
+#include "platform/datetime.h"
+#include "platform/decimal.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace VendaFiscal {
+
+// The store's NFC-e parameters (parametros_nota) and the sale settings the document reads.
+struct EmitenteNFCe {
+    QString cnpj, ie, razaoSocial, nomeFantasia, telefone, cep, logradouro, numero, complemento, bairro, cidade, uf;
+    int codigoCidade = 0;
+    int serie = 1;
+    bool homologacao = true;  // NFCE_AMBIENTE non-zero
+    int regimeCRT = 0;        // GERAL_REGIMECRT: 0 Simples Nacional, 1 above the limit, 2 normal
+    bool habilitaComissao = false;
+    bool imprimirSenha = false;
+    int ramoAtividade = 1;  // 3 restaurant, 5 fuel station
+    TinfRespTec responsavelTecnico;
+};
+
+// The sale's vendas1 row.
+struct CabecalhoNFCe {
+    int numero = 0;
+    QString nomeCliente, cpfCnpjCliente, ufCliente;
+    QString obs[4];
+    Currency comissao, subTotal, juros, adiantamento, total, desconto, frete;
+    QChar tipo = QLatin1Char('V');  // 'V' cash sale; anything else is on the store's credit
+    Currency dinheiro, chequeBom, chequePre, cartao, outros, ticket, valeCompra, troco;
+    QChar tipoCartao;
+    QString descricaoOutros;
+    QString placa, km, complemento;
+    int sequenciaDia = 0;
+    int codigoVendedor = 0;
+    QString nomeVendedor;
+};
+
+// One vendas2 row with what its product and its NCM row add.
+struct ItemNFCe {
+    QString codigo, nome, ncm, cfop, un;
+    QString cstIcms, cstPis, cstCofins;
+    Currency qtd;
+    Decimal valorUn;
+    Currency valorTotal, desconto, descontoRateado, acrescimoRateado, freteRateado;
+    QString ean;  // empty: no GTIN
+    QString cest;
+    bool combustivel = false;  // PRODUTO_ESPECIFICO 'S'
+    int codigoANP = 0;
+    QString descricaoANP;
+    bool temNCM = false;  // the NCM table has the item's code
+    Currency aliqNacional, aliqEstadual, aliqMunicipal;  // percentages
+};
+
+struct IdentificacaoNFCe {
+    int numero = 0;
+    int codigo = 0;  // cNF, 8 digits
+    TDateTime emissao;
+    bool contingencia = false;  // offline contingency: built now, sent later
+};
+
+struct ResultadoMontagem {
+    QString erro;  // the first failing check's message; empty when built
+    Currency federal, estadual, municipal;  // the approximations of the additional text
+    bool ok() const { return erro.isEmpty(); }
+};
+
+inline const QString kJustificativaContingenciaNFCe =
+    QStringLiteral("Problemas técnicos no Envio do cupom eletrônico");
+
+// Fills `nfe` (which should be new) with the sale's document. Stops at the first item that fails a
+// check, with its message. A CST_ICMS that is not a number raises EConvertError.
+ResultadoMontagem MontarNFCeVenda(const EmitenteNFCe& emitente, const CabecalhoNFCe& venda,
+                                  const std::vector<ItemNFCe>& itens, const IdentificacaoNFCe& id, TNFe& nfe);
+
+}  // namespace VendaFiscal
