@@ -115,7 +115,7 @@ endfunction()
 #  - unity batches of QVR_UNITY_BATCH sources per object;
 #  - the fastest linker the machine has (mold, then lld, else the default).
 # A target opts out with the property QVR_SEM_PCH or QVR_SEM_UNITY; QVR_PCH=OFF / QVR_UNITY=OFF turn
-# either off for the whole build (the header check, tests/cabecalhos, always builds without both).
+# either off for the whole build (the header check never batches and takes its own precompiled header).
 # Measured on today's tree: the precompiled header (Qt's widget headers among them) costs more CPU
 # than it saves once the batches are on, so it is off by default. The header check runs when asked
 # for (-DQVR_CHECAR_CABECALHOS=ON): the test command asks for it.

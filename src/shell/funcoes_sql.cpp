@@ -67,11 +67,6 @@ struct EstadoTransacao {
 std::mutex g_txMutex;
 QHash<QString, EstadoTransacao> g_tx;
 
-[[noreturn]] void lancar(const QSqlError& e, const QString& contexto = QString())
-{
-    EDatabaseError::Lancar(e, contexto);
-}
-
 void exigeAberta(QSqlDatabase& db)
 {
     if (!db.isValid())
@@ -84,12 +79,12 @@ void exigeAberta(QSqlDatabase& db)
 // transactions of the connection run at the server's default again.
 void iniciarSerializavel(QSqlDatabase& db)
 {
-    if (!db.transaction()) lancar(db.lastError(), QStringLiteral("Não foi possível iniciar a transação."));
+    if (!db.transaction()) EDatabaseError::Lancar(db.lastError(), QStringLiteral("Não foi possível iniciar a transação."));
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"))) {
         const QSqlError e = q.lastError();
         db.rollback();
-        lancar(e);
+        EDatabaseError::Lancar(e);
     }
 }
 
@@ -98,13 +93,13 @@ void iniciarSerializavel(QSqlDatabase& db)
 void Executa(QSqlQuery& query, const QString& sql, const Parametros& parametros)
 {
     if (parametros.empty()) {
-        if (!query.exec(sql)) lancar(query.lastError());
+        if (!query.exec(sql)) EDatabaseError::Lancar(query.lastError());
         return;
     }
-    if (!query.prepare(sql)) lancar(query.lastError());
+    if (!query.prepare(sql)) EDatabaseError::Lancar(query.lastError());
     for (const auto& [nome, valor] : parametros)
         query.bindValue(nome.startsWith(u':') ? nome : u':' + nome, valor);
-    if (!query.exec()) lancar(query.lastError());
+    if (!query.exec()) EDatabaseError::Lancar(query.lastError());
 }
 
 void ExecuteSQL(const QString& sql, QSqlDatabase db)
@@ -169,7 +164,7 @@ bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db)
 bool TabelaExiste(const QString& tabela, QSqlDatabase db)
 {
     if (tabela.trimmed().isEmpty()) return false;
-    if (db.isValid() && !db.isOpen() && !db.open()) lancar(db.lastError());
+    if (db.isValid() && !db.isOpen() && !db.open()) EDatabaseError::Lancar(db.lastError());
     return TabelaExisteZeosPG(tabela, db);
 }
 
@@ -263,7 +258,7 @@ void SalvaTransaction(QSqlDatabase db)
     if (!db.commit()) {
         const QSqlError e = db.lastError();
         db.rollback();
-        lancar(e, QStringLiteral("Não foi possível gravar a transação."));
+        EDatabaseError::Lancar(e, QStringLiteral("Não foi possível gravar a transação."));
     }
 }
 
