@@ -122,3 +122,25 @@ TEST(TDMGerais, PostAchaALinhaPelaChave)
               QStringLiteral("PERDIDA"));
     apoio::sql(QStringLiteral("UPDATE parametros_nota SET rodape_relatorio = NULL, logo_pdv = NULL WHERE estacao = 1"));
 }
+
+// A station with rows of several stores opens on the lowest store (store 1, the current store while
+// the selector is hidden), whatever order the rows lie in the table and whatever plan the server
+// picks (a small table read by its heap once the statistics are in).
+TEST(TDMGerais, EstacaoDeVariasLojasAbreNaMenorLoja)
+{
+    apoio::sql(QStringLiteral("SET enable_indexscan = off"));
+    apoio::sql(QStringLiteral("SET enable_bitmapscan = off"));
+    apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 31"));
+    apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_nomefantasia) VALUES (31, 3, 'LOJA TRES')"));
+    apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_nomefantasia) VALUES (31, 1, 'LOJA UM')"));
+    apoio::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_nomefantasia) VALUES (31, 2, 'LOJA DOIS')"));
+    // an update moves the row to the end of the table
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET emitente_nomefantasia = 'LOJA UM' WHERE estacao = 31 AND loja = 1"));
+    TDMGerais dm;
+    dm.DataModuleCreate(apoio::db(), 31);
+    EXPECT_EQ(dm.ParametrosNFE().Inteiro(QStringLiteral("loja")), 1);
+    EXPECT_EQ(dm.ParametrosNFE().Texto(QStringLiteral("emitente_nomefantasia")), QStringLiteral("LOJA UM"));
+    apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 31"));
+    apoio::sql(QStringLiteral("RESET enable_indexscan"));
+    apoio::sql(QStringLiteral("RESET enable_bitmapscan"));
+}

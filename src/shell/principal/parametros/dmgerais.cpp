@@ -23,7 +23,7 @@ struct Definicao {
 
 // The module's sets, in the order it opens them.
 const Definicao kDefinicoes[] = {
-    {"ParametrosNFE", "PARAMETROS_NOTA", "SELECT * FROM PARAMETROS_NOTA WHERE ESTACAO = :pEst", true},
+    {"ParametrosNFE", "PARAMETROS_NOTA", "SELECT * FROM PARAMETROS_NOTA WHERE ESTACAO = :pEst ORDER BY LOJA", true},
     {"ParametrosAgenda", "PARAMETROS_AGENDA", "SELECT * FROM PARAMETROS_AGENDA WHERE ESTACAO = :pEst", true},
     {"ParametrosBackup", "PARAMETROS_BACKUP", "SELECT * FROM PARAMETROS_BACKUP WHERE ESTACAO = :pEst", true},
     {"ParametrosAparencia", "APARENCIA", "SELECT * FROM APARENCIA WHERE ESTACAO = :pEst", false},
@@ -46,7 +46,7 @@ const Definicao kDefinicoes[] = {
     {"ParametrosSATPDV", "PARAMETROS_SAT_PDV", "SELECT * FROM PARAMETROS_SAT_PDV WHERE ESTACAO = :pEst", false},
     {"ParametrosCartaoPonto", "PARAMETROS_PONTO", "SELECT * FROM PARAMETROS_PONTO LIMIT 1", false},
     {"ParametrosClientes", "PARAMETROS_CLIENTES", "SELECT * FROM PARAMETROS_CLIENTES WHERE ESTACAO = :pEst", false},
-    {"TabelaImagem", "parametros_nota", "SELECT estacao, loja, logo_pdv FROM parametros_nota WHERE estacao = :nEst ", false},
+    {"TabelaImagem", "parametros_nota", "SELECT estacao, loja, logo_pdv FROM parametros_nota WHERE estacao = :nEst ORDER BY loja", false},
 };
 
 const QString kCtid = QStringLiteral("qvr_ctid_");

@@ -95,7 +95,7 @@ TEST(Mensagens, EnderecoComSenhaNaoApareceNoErro)
 TEST(Resposta, AlemDoLimiteERecusada)
 {
     auto s = servidorPlano();
-    s->setDefault(StandinReply::soap(std::string(200u << 20, 'x')));
+    s->setDefault(StandinReply::soap(std::string(17u << 20, 'x')));  // just over the 16 MiB default
     TDFeSSL f;
     f.SetSSLHttpLib(httpWinHttp);
     f.SetUseCertificateHTTP(false);
