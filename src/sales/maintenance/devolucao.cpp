@@ -57,14 +57,69 @@ std::map<qint64, QString> nomes(QSqlDatabase db, const char* tabela)
 }
 
 // An open instalment as the walk sees it.
-struct ParcelaAberta {
-    qint64 lancamento;
-    Currency valor, parcial;
-    QString dataParcial;
-    bool aberta = true;
-};
-
 }  // namespace
+
+Currency AbaterParcelas(std::vector<ParcelaAberta>& abertas, Currency x, bool mesmoDia, std::vector<MudancaParcela>& mudancas,
+                        QString& texto, Currency& reducaoTotal)
+{
+    for (ParcelaAberta& p : abertas) {
+        if (!p.aberta) continue;
+        if (x == Currency()) break;
+        if (p.valor > x) {
+            texto += Dv("ARRUMA O VALOR DA PARCELA A RECEBER. Nº LANCAMENTO = ") + Nd(p.lancamento) + Dv(" VALOR ANTIGO = ") +
+                     Fmt(p.valor) + Dv(" VALOR NOVO = ") + Fmt(p.valor - x) + Dv("\r\n");
+            p.valor -= x;
+            x = Currency();
+            mudancas.push_back({MudancaParcela::Reduzir, p.lancamento, p.valor, {}});
+            continue;
+        }
+        x -= p.valor;
+        if (mesmoDia) reducaoTotal += p.valor;
+        p.aberta = false;
+        if (p.parcial > Currency()) {
+            texto += Dv("ARRUMA O VALOR DA PARCELA COM UM RECEBIMENTO PARCIAL, JOGANDO O VALOR PARCIAL NO VALOR REAL E "
+                        "RECEBENDO ESSA PARCELA. Nº LANCAMENTO = ") +
+                     Nd(p.lancamento) + Dv(" VALOR ANTIGO = ") + Fmt(p.valor) + Dv(" VALOR NOVO = ") + Fmt(p.parcial) +
+                     Dv("\r\n");
+            mudancas.push_back({MudancaParcela::Quitar, p.lancamento, p.parcial, p.dataParcial});
+        } else {
+            texto += Dv("DELETA A PARCELA POIS ELA NÃO FOI RECEBIDA E O VALOR TOTAL É MENOR QUE A PARCELA. Nº LANCAMENTO = ") +
+                     Nd(p.lancamento) + Dv(" VALOR = ") + Fmt(p.valor) + Dv("\r\n");
+            mudancas.push_back({MudancaParcela::Excluir, p.lancamento, p.valor, {}});
+        }
+    }
+    return x;
+}
+
+std::vector<ParcelaAberta> ParcelasAbertas(const std::vector<Registro>& receber)
+{
+    std::vector<ParcelaAberta> abertas;
+    for (const Registro& r : receber)
+        abertas.push_back({r.Inteiro(Dv("lancamento")), r.Moeda(Dv("valor")), r.Moeda(Dv("valor_t_parc")),
+                           r.Texto(Dv("data_parc"))});
+    return abertas;
+}
+
+void AplicarMudancasParcelas(QSqlDatabase db, const std::vector<MudancaParcela>& mudancas)
+{
+    for (const MudancaParcela& m : mudancas) {
+        const pgdireto::Valor l = Nd(m.lancamento);
+        switch (m.acao) {
+        case MudancaParcela::Reduzir:
+            pgdireto::Executa(db, Dv("UPDATE receber SET valor = $2::numeric WHERE lancamento = $1::integer"),
+                              {l, m.valor.toString(4)});
+            break;
+        case MudancaParcela::Quitar:
+            pgdireto::Executa(db, Dv("UPDATE receber SET valor = $2::numeric, valor_recebido = $2::numeric, recebido = 'S', "
+                                     "data_recebimento = $3::date WHERE lancamento = $1::integer"),
+                              {l, m.valor.toString(4), m.dataRecebimento.isEmpty() ? pgdireto::Valor() : m.dataRecebimento});
+            break;
+        case MudancaParcela::Excluir:
+            pgdireto::Executa(db, Dv("DELETE FROM receber WHERE lancamento = $1::integer"), {l});
+            break;
+        }
+    }
+}
 
 QString ConferirDivisaoReembolso(Currency total, const DivisaoReembolso& d)
 {
@@ -158,10 +213,7 @@ PlanoDevolucao PlanejarDevolucao(const EstadoDevolucao& e, AtendenteDevolucao& a
     Currency creditoCartaoVenda = v.Moeda(Dv("credito_compra_gerado"));
     plano.beneficiario = static_cast<int>(v.Inteiro(Dv("codigo_cliente")));
     plano.nomeBeneficiario = v.Texto(Dv("nome_cliente"));
-    std::vector<ParcelaAberta> abertas;
-    for (const Registro& r : e.receber)
-        abertas.push_back({r.Inteiro(Dv("lancamento")), r.Moeda(Dv("valor")), r.Moeda(Dv("valor_t_parc")),
-                           r.Texto(Dv("data_parc"))});
+    std::vector<ParcelaAberta> abertas = ParcelasAbertas(e.receber);
     bool creditoValorTotal = false;
     bool perguntouOutroCliente = false;
     bool creditoObtido = false;
@@ -207,33 +259,7 @@ PlanoDevolucao PlanejarDevolucao(const EstadoDevolucao& e, AtendenteDevolucao& a
             if (contador == 1 && prazo)
                 creditoValorTotal = at.Pergunta(Dv("Deseja Gerar Crédito com o VALOR TOTAL do produto?"));
             if (prazo && !creditoValorTotal) {
-                for (ParcelaAberta& p : abertas) {
-                    if (!p.aberta) continue;
-                    if (x == Currency()) break;
-                    if (p.valor > x) {
-                        d.texto += Dv("ARRUMA O VALOR DA PARCELA A RECEBER. Nº LANCAMENTO = ") + Nd(p.lancamento) +
-                                   Dv(" VALOR ANTIGO = ") + Fmt(p.valor) + Dv(" VALOR NOVO = ") + Fmt(p.valor - x) + Dv("\r\n");
-                        p.valor -= x;
-                        x = Currency();
-                        d.parcelas.push_back({MudancaParcela::Reduzir, p.lancamento, p.valor, {}});
-                        continue;
-                    }
-                    x -= p.valor;
-                    if (mesmoDia) d.reducaoTotal += p.valor;
-                    p.aberta = false;
-                    if (p.parcial > Currency()) {
-                        d.texto += Dv("ARRUMA O VALOR DA PARCELA COM UM RECEBIMENTO PARCIAL, JOGANDO O VALOR PARCIAL NO "
-                                      "VALOR REAL E RECEBENDO ESSA PARCELA. Nº LANCAMENTO = ") +
-                                   Nd(p.lancamento) + Dv(" VALOR ANTIGO = ") + Fmt(p.valor) + Dv(" VALOR NOVO = ") +
-                                   Fmt(p.parcial) + Dv("\r\n");
-                        d.parcelas.push_back({MudancaParcela::Quitar, p.lancamento, p.parcial, p.dataParcial});
-                    } else {
-                        d.texto += Dv("DELETA A PARCELA POIS ELA NÃO FOI RECEBIDA E O VALOR TOTAL É MENOR QUE A PARCELA. "
-                                      "Nº LANCAMENTO = ") +
-                                   Nd(p.lancamento) + Dv(" VALOR = ") + Fmt(p.valor) + Dv("\r\n");
-                        d.parcelas.push_back({MudancaParcela::Excluir, p.lancamento, p.valor, {}});
-                    }
-                }
+                x = AbaterParcelas(abertas, x, mesmoDia, d.parcelas, d.texto, d.reducaoTotal);
             }
             if (x > Currency()) {
                 const bool gerar = creditoValorTotal || at.Pergunta(Dv("Deseja gerar Crédito de Compra?"));
@@ -353,27 +379,6 @@ qint64 dividirItem(QSqlDatabase db, const ItemDevolucao& d, const EstadoDevoluca
     return novo;
 }
 
-void aplicarParcelas(QSqlDatabase db, const ItemDevolucao& d)
-{
-    for (const MudancaParcela& m : d.parcelas) {
-        const pgdireto::Valor l = Nd(m.lancamento);
-        switch (m.acao) {
-        case MudancaParcela::Reduzir:
-            pgdireto::Executa(db, Dv("UPDATE receber SET valor = $2::numeric WHERE lancamento = $1::integer"),
-                              {l, m.valor.toString(4)});
-            break;
-        case MudancaParcela::Quitar:
-            pgdireto::Executa(db, Dv("UPDATE receber SET valor = $2::numeric, valor_recebido = $2::numeric, recebido = 'S', "
-                                     "data_recebimento = $3::date WHERE lancamento = $1::integer"),
-                              {l, m.valor.toString(4), m.dataRecebimento.isEmpty() ? pgdireto::Valor() : m.dataRecebimento});
-            break;
-        case MudancaParcela::Excluir:
-            pgdireto::Executa(db, Dv("DELETE FROM receber WHERE lancamento = $1::integer"), {l});
-            break;
-        }
-    }
-}
-
 }  // namespace
 
 ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedido, AtendenteDevolucao& at)
@@ -471,7 +476,7 @@ ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedi
                            "THEN $6::integer ELSE codigo_credito_pdv END WHERE pk = $1::integer"),
                     {Nd(pk), Nd(pedido.estacao), hoje.toString(Qt::ISODate), Nd(plano.beneficiario), d.credito.toString(4),
                      Nd(codigoCredito)});
-                aplicarParcelas(db, d);
+                AplicarMudancasParcelas(db, d.parcelas);
                 if (d.credito > Currency())
                     pgdireto::Executa(db, Dv("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric "
                                              "WHERE codigo = $1::integer"),

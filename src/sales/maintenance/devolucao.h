@@ -62,6 +62,24 @@ struct MudancaParcela {
     QString dataRecebimento;
 };
 
+// An open instalment as a settlement walks it.
+struct ParcelaAberta {
+    qint64 lancamento = 0;
+    Currency valor, parcial;  // parcial: received so far on it
+    QString dataParcial;
+    bool aberta = true;
+};
+// The open instalments of rows read with lancamento, valor, valor_t_parc and data_parc.
+std::vector<ParcelaAberta> ParcelasAbertas(const std::vector<Registro>& receber);
+// Takes `x` off the open instalments in their order: one worth more is lowered; one worth no more
+// is dropped (settled at what was received on it, or deleted when nothing was). Returns what is
+// left of `x`; each change goes to `mudancas` and its line to `texto`; on the sale's own day the
+// instalments dropped whole add to `reducaoTotal` (the sale's total loses them too).
+Currency AbaterParcelas(std::vector<ParcelaAberta>& abertas, Currency x, bool mesmoDia, std::vector<MudancaParcela>& mudancas,
+                        QString& texto, Currency& reducaoTotal);
+// Writes such changes to the receivables.
+void AplicarMudancasParcelas(QSqlDatabase db, const std::vector<MudancaParcela>& mudancas);
+
 struct ItemDevolucao {
     Registro item;          // the row as read
     Decimal quantidade;     // what comes back

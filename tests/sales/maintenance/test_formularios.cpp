@@ -12,7 +12,10 @@
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -126,4 +129,47 @@ TEST(FormulariosManutencao, ListCommandsAndReturnsWindow)
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT estoque::int FROM produtos WHERE codigo = 8801"), {}, db).toInt(), 5);
     EXPECT_EQ(itens.modelo->data(itens.modelo->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
     platform::Printers::setProvider(nullptr);
+}
+
+// The services dialog of a posted sale: nothing changes before a seller is chosen, an unknown code
+// is refused, and closing with every service finished asks for the seller.
+TEST(FormulariosManutencao, ServicesDialogFollowsTheSeller)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    funcoes::ExecuteSQL(f("INSERT INTO servicos (codigo, nome, valor) VALUES (960, 'LENTE', 80) ON CONFLICT DO NOTHING; "
+                          "INSERT INTO vendedores (codigo, nome) VALUES (44, 'PAULO') ON CONFLICT DO NOTHING; "
+                          "DELETE FROM situacao_servico; INSERT INTO situacao_servico (codigo, situacao) VALUES (1, "
+                          "'LABORATÓRIO'), (2, 'GAVETA'), (3, 'FINALIZADO')"),
+                        {}, db);
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
+                                      "total) VALUES (:e, '09:00', 1, 'V', 'S', 0, 'CONSUMIDOR', 80) RETURNING numero"),
+                                    {{f(":e"), kDiaForm}}, db)
+                        .toInt();
+    funcoes::ExecuteSQL(f("INSERT INTO vendas6 (numero, codigo_servico, servico, valor, qtd, qtd_entregue, valor_total, situacao) "
+                          "VALUES (:n, 960, 'LENTE', 80, 1, 1, 80, 3)"),
+                        {{f(":n"), n}}, db);
+    TFrmManutencaoVendas4 d(db, {n, 1, 0, {}, 0, f("CONSUMIDOR")}, true, true);
+    EXPECT_FALSE(d.situacao->isEnabled());
+    EXPECT_FALSE(d.modelo->flags(d.modelo->index(0, 4)) & Qt::ItemIsEditable);
+    d.codigoVendedor->setText(f("99"));
+    d.VendedorDigitado();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, f("Código  não encontrado!"));
+    d.reject();
+    EXPECT_EQ(caixas.last().text, f("Selecione o vendedor!"));
+    d.codigoVendedor->setText(f("44"));
+    d.VendedorDigitado();
+    EXPECT_EQ(d.vendedor->text(), f("PAULO"));
+    EXPECT_EQ(d.Contexto().codigoVendedor, 44);
+    // finished and not delivered: the state may change, the quantity may not
+    EXPECT_TRUE(d.situacao->isEnabled());
+    d.SituacaoEscolhida(kServicoGaveta);
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT situacao FROM vendas6 WHERE numero = :n"), {{f(":n"), n}}, db).toInt(), 2);
+    EXPECT_TRUE(d.modelo->flags(d.modelo->index(0, 4)) & Qt::ItemIsEditable);
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) FROM log WHERE numero_venda = :n AND codigo_vendedor = 44"),
+                                {{f(":n"), n}}, db)
+                  .toInt(),
+              1);
 }

@@ -13,6 +13,7 @@
 #include "shell/ui/funcoes_grade.h"
 #include "shell/ui/modal.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFont>
 #include <QFormLayout>
@@ -181,6 +182,153 @@ std::optional<DivisaoReembolso> AtendenteJanela::Reembolso(Currency total, const
     TFrmManutencaoVendas5 d(total, historico, janela_);
     if (funcoes::ExecutarModal(d) != QDialog::Accepted) return std::nullopt;
     return d.Divisao();
+}
+
+// ---- services and their delivery ---------------------------------------------------------------------
+
+TFrmManutencaoVendas4::TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServicos& contexto, bool lancada,
+                                             bool comSituacao, QWidget* parent)
+    : QDialog(parent), db_(db), contexto_(contexto)
+{
+    setObjectName(Fm("FrmManutencaoVendas4"));
+    setWindowTitle(Fm("Manutenção Vendas - Serviços"));
+    (void)lancada;
+    using C = ModeloRegistros::Coluna;
+    std::vector<C> colunas{{Fm("codigo_servico"), Fm("Código")},       {Fm("servico"), Fm("Serviço")},
+                           {Fm("valor"), Fm("Valor"), C::Dinheiro},      {Fm("qtd"), Fm("QTD Solicitada"), C::Quantidade},
+                           {Fm("qtd_entregue"), Fm("QTD Nova"), C::Quantidade, comSituacao},
+                           {Fm("valor_total"), Fm("Valor Total"), C::Dinheiro}};
+    if (comSituacao) colunas.push_back({Fm("nome_situacao"), Fm("Situação")});
+    modelo = new ModeloRegistros(colunas, this);
+    modelo->cor = [](const Registro& r) {
+        if (r.Texto(Fm("entregue")).trimmed().toUpper() == QLatin1String("S"))
+            return CorVenda{true, QColor(0xC0, 0xDC, 0xC0), QColor(Qt::black), true};
+        return CorVenda{};
+    };
+    modelo->podeEditar = [this](const Registro& r, int) {
+        for (const LinhaServico& s : servicos_)
+            if (s.pk == r.Inteiro(Fm("pk"))) return comVendedor_ && PodeEditarQtdEntregue(s);
+        return false;
+    };
+    modelo->editado = [this](const Registro& r, int, const QString& texto) {
+        const auto q = funcoes::LerValorDigitado(texto.trimmed().isEmpty() ? Fm("0") : texto);
+        if (!q) {
+            funcoes::Alerta(Fm("Valor informado não é valido!"));
+            return;
+        }
+        const ResultadoServico res = MudarQtdEntregue(db_, contexto_, r.Inteiro(Fm("pk")), Decimal::fromCurrency(*q));
+        if (!res.mensagem.isEmpty()) funcoes::Alerta(res.mensagem);
+        Recarregar();
+    };
+    grade = new QTableView(this);
+    grade->setModel(modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    codigoVendedor = new QLineEdit(this);
+    vendedor = new QLabel(this);
+    situacao = new QComboBox(this);
+    situacao->setEnabled(false);
+    situacao->setVisible(comSituacao);
+    for (const Registro& r : Registro::Ler(db_, Fm("SELECT codigo, situacao FROM situacao_servico ORDER BY codigo")))
+        situacao->addItem(r.Texto(Fm("situacao")), int(r.Inteiro(Fm("codigo"))));
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(Fm("Código"), this));
+    topo->addWidget(codigoVendedor);
+    topo->addWidget(new QLabel(Fm("Vendedor"), this));
+    topo->addWidget(vendedor, 1);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(topo);
+    lay->addWidget(grade);
+    if (comSituacao) {
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(new QLabel(Fm("Situação"), this));
+        linha->addWidget(situacao, 1);
+        lay->addLayout(linha);
+    }
+    connect(codigoVendedor, &QLineEdit::editingFinished, this, [this] { VendedorDigitado(); });
+    connect(situacao, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int i) { SituacaoEscolhida(situacao->itemData(i).toInt()); });
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { atualizar(); });
+    resize(900, 420);
+    Recarregar();
+}
+
+const LinhaServico* TFrmManutencaoVendas4::atual() const
+{
+    const int i = grade->currentIndex().isValid() ? grade->currentIndex().row() : -1;
+    return i >= 0 && i < int(servicos_.size()) ? &servicos_[size_t(i)] : nullptr;
+}
+
+void TFrmManutencaoVendas4::atualizar()
+{
+    const LinhaServico* s = atual();
+    situacao->setEnabled(comVendedor_ && s && PodeEditarSituacao(*s));
+    if (s) situacao->setCurrentIndex(situacao->findData(s->situacao));
+}
+
+void TFrmManutencaoVendas4::Recarregar()
+{
+    const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
+    servicos_ = LerServicos(db_, contexto_.numero);
+    modelo->Definir(Registro::Ler(db_, Fm("SELECT v.pk, v.codigo_servico, v.servico, v.valor, v.qtd, v.qtd_entregue, "
+                                          "v.valor_total, COALESCE(v.entregue, 'N') AS entregue, (SELECT s.situacao FROM "
+                                          "situacao_servico s WHERE s.codigo = v.situacao ORDER BY s.id LIMIT 1) AS "
+                                          "nome_situacao FROM vendas6 v WHERE v.numero = $1::integer ORDER BY v.pk"),
+                                  {QString::number(contexto_.numero)}));
+    if (modelo->rowCount() > 0) grade->setCurrentIndex(modelo->index(std::min(linha, modelo->rowCount() - 1), 0));
+    atualizar();
+}
+
+void TFrmManutencaoVendas4::VendedorDigitado()
+{
+    const QString texto = codigoVendedor->text().trimmed();
+    bool ok = false;
+    const int codigo = texto.toInt(&ok);
+    const Registro r = ok ? Registro::Primeiro(db_, Fm("SELECT nome FROM vendedores WHERE codigo = $1::integer"),
+                                              {QString::number(codigo)})
+                          : Registro();
+    comVendedor_ = r.Existe();
+    if (comVendedor_) {
+        contexto_.codigoVendedor = codigo;
+        contexto_.nomeVendedor = r.Texto(Fm("nome"));
+        vendedor->setText(contexto_.nomeVendedor);
+    } else {
+        contexto_.codigoVendedor = 0;
+        contexto_.nomeVendedor.clear();
+        vendedor->clear();
+        if (!texto.isEmpty()) {
+            codigoVendedor->clear();
+            funcoes::Alerta(Fm("Código  não encontrado!"));
+            codigoVendedor->setFocus();
+        }
+    }
+    atualizar();
+}
+
+void TFrmManutencaoVendas4::SituacaoEscolhida(int codigo)
+{
+    const LinhaServico* s = atual();
+    if (!s || !comVendedor_) return;
+    const ResultadoServico r = MudarSituacaoServico(db_, contexto_, s->pk, codigo);
+    if (!r.mensagem.isEmpty()) funcoes::Alerta(r.mensagem);
+    Recarregar();
+    if (r.aceito && codigo == kServicoGaveta) {
+        const int coluna = 4;  // "QTD Nova"
+        grade->setCurrentIndex(modelo->index(grade->currentIndex().row(), coluna));
+        grade->edit(grade->currentIndex());
+    }
+}
+
+void TFrmManutencaoVendas4::reject()
+{
+    const QString m = FecharServicos(db_, contexto_);
+    if (!m.isEmpty()) {
+        funcoes::Alerta(m);
+        if (m == Fm("Selecione o vendedor!")) codigoVendedor->setFocus();
+        Recarregar();
+        return;
+    }
+    QDialog::reject();
 }
 
 // ---- items and returns ------------------------------------------------------------------------------
@@ -379,6 +527,7 @@ TFrmManutencaoVendas::TFrmManutencaoVendas(QSqlDatabase db, int estacao, QWidget
     auto* menu = new QMenu(this);
     acaoObservacoes = menu->addAction(Fm("[F7] - &Observações"), this, [this] { ObservacoesClick(); });
     acaoProdutos = menu->addAction(Fm("[F8] - &Produtos"), this, [this] { ProdutosClick(); });
+    acaoServicos = menu->addAction(Fm("[F9] - &Serviços"), this, [this] { ServicosClick(); });
     acaoDuplicar = menu->addAction(Fm("[ALT+D] - &Duplicar"), this, [this] { DuplicarClick(); });
     acaoFiscal = menu->addAction(Fm("&Gerar venda fiscal"), this, [this] { GerarFiscalClick(); });
     menu->addAction(Fm("&Mostrar preview"), this, [this] { ImprimirClick(true); });
@@ -405,6 +554,7 @@ TFrmManutencaoVendas::TFrmManutencaoVendas(QSqlDatabase db, int estacao, QWidget
     atalho(this, Qt::Key_F6, [this] { pesquisar->showMenu(); });
     atalho(this, Qt::Key_F10, [this] { opcoes->showMenu(); });
     atalho(this, Qt::Key_F8, [this] { if (acaoProdutos->isEnabled()) ProdutosClick(); });
+    atalho(this, Qt::Key_F9, [this] { if (acaoServicos->isEnabled()) ServicosClick(); });
     atalho(this, Qt::Key_Escape, [this] { close(); });
     Carregar();
 }
@@ -434,6 +584,7 @@ void TFrmManutencaoVendas::atualizarComandos()
     estornar->setEnabled(c.estornar);
     imprimir->setEnabled(c.imprimir);
     acaoProdutos->setEnabled(c.produtos);
+    acaoServicos->setEnabled(c.servicos);
     acaoDuplicar->setEnabled(modelo->rowCount() > 0);
 }
 
@@ -546,6 +697,26 @@ void TFrmManutencaoVendas::ProdutosClick()
     TFrmManutencaoVendas2 f(db_, n, estacao_, UFuncoesCaixa::Host().UsuarioNome(), this);
     f.setWindowTitle(f.windowTitle() + Fm(" - Cliente: ") + r->Texto(Fm("nome_cliente")));
     funcoes::ExecutarModal(f);
+    AtualizarTotais(db_, n);
+    Carregar();
+}
+
+void TFrmManutencaoVendas::ServicosClick()
+{
+    const Registro* r = Atual();
+    if (!r) return;
+    const int n = int(r->Inteiro(Fm("numero")));
+    const bool comSituacao =
+        UFuncoesCaixa::LinhaParametros::Ler(Fm("parametros_venda"), db_).Logico(Fm("utilizar_status_servico"));
+    ContextoServicos c{n, estacao_, 0, {}, int(r->Inteiro(Fm("codigo_cliente"))), r->Texto(Fm("nome_cliente"))};
+    TFrmManutencaoVendas4 f(db_, c, r->Texto(Fm("lancado")).trimmed().toUpper() == QLatin1String("S"), comSituacao, this);
+    f.setWindowTitle(f.windowTitle() + Fm(" - Cliente: ") + r->Texto(Fm("nome_cliente")));
+    funcoes::ExecutarModal(f);
+    if (comSituacao) {
+        AtendenteJanela atendente(this);
+        const ResultadoEntrega e = ConcluirServicos(db_, f.Contexto(), atendente);
+        if (!e.mensagem.isEmpty()) funcoes::Alerta(e.mensagem);
+    }
     AtualizarTotais(db_, n);
     Carregar();
 }

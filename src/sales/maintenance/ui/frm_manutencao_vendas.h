@@ -5,6 +5,7 @@
 // the refund split. Thin: they bind fields, call the headless rules and show their messages.
 
 #include "sales/maintenance/devolucao.h"
+#include "sales/maintenance/servicos_entregues.h"
 #include "sales/maintenance/lista_vendas.h"
 
 #include <QAbstractTableModel>
@@ -18,6 +19,9 @@ class QDateEdit;
 class QPushButton;
 class QTableView;
 class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 
 namespace funcoes {
 class EditorValor;
@@ -76,6 +80,34 @@ private:
     QWidget* janela_;
 };
 
+// "Manutenção Vendas - Serviços": the services of a sale followed to delivery, with the seller who
+// hands them over; a state and a delivered quantity change only once a seller is chosen.
+class TFrmManutencaoVendas4 : public QDialog {
+    Q_OBJECT
+public:
+    TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServicos& contexto, bool lancada, bool comSituacao,
+                          QWidget* parent = nullptr);
+    void Recarregar();
+    void VendedorDigitado();
+    void SituacaoEscolhida(int codigo);
+    QLineEdit* codigoVendedor;
+    QLabel* vendedor;
+    QComboBox* situacao;
+    QTableView* grade;
+    ModeloRegistros* modelo;
+    const ContextoServicos& Contexto() const { return contexto_; }
+    // Esc and the close button: the closing checks first.
+    void reject() override;
+
+private:
+    const LinhaServico* atual() const;
+    void atualizar();
+    QSqlDatabase db_;
+    ContextoServicos contexto_;
+    std::vector<LinhaServico> servicos_;
+    bool comVendedor_ = false;
+};
+
 class TFrmManutencaoVendas2 : public QDialog {
     Q_OBJECT
 public:
@@ -117,11 +149,12 @@ public:
     void GerarFiscalClick();
     void ExcelClick();
     void ProdutosClick();
+    void ServicosClick();  // F9
     QDateEdit *ini, *fim;
     QTableView* grade;
     ModeloRegistros* modelo;
     QPushButton *estornar, *imprimir, *pesquisar, *opcoes;
-    QAction *acaoProdutos, *acaoDuplicar, *acaoFiscal, *acaoObservacoes;
+    QAction *acaoProdutos, *acaoServicos, *acaoDuplicar, *acaoFiscal, *acaoObservacoes;
 
 private:
     void atualizarComandos();

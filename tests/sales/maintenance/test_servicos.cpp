@@ -1,0 +1,303 @@
+// Services of a sale followed to delivery against the migrated database: the dialog's state and
+// quantity rules with their log rows, the closing checks, and the delivery computation's money cases
+// (open sale, dearer and cheaper services on credit and cash sales, store credit from the card,
+// cash refunds on the sale's day and later, a cancelled refund and an unbalanced sale writing nothing).
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "platform/pg/pgdireto.h"
+#include "sales/maintenance/servicos_entregues.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace UFuncoesVendas;
+
+namespace {
+
+const QDate kHojeSrv(2026, 5, 20);
+QString ts(const char* x) { return QString::fromUtf8(x); }
+
+QSqlDatabase bancoSrv()
+{
+    static QSqlDatabase db = qvrtest::openConnection(ts("servicos"));
+    return db;
+}
+void execSrv(const QString& s, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(s, p, bancoSrv()); }
+QVariant valSrv(const QString& s, const funcoes::Parametros& p = {}) { return funcoes::ValorSQL(s, p, bancoSrv()); }
+QStringList linhasSrv(const QString& s, const funcoes::Parametros& p = {})
+{
+    QStringList r;
+    for (const auto& l : pgdireto::ExecutaNomeado(bancoSrv(), s, p).linhas) {
+        QStringList c;
+        for (const auto& v : l) c << v.value_or(QString());
+        r << c.join(u'|');
+    }
+    return r;
+}
+
+struct AtendenteSrv : AtendenteDevolucao {
+    QList<Currency> pedidos;
+    std::function<std::optional<DivisaoReembolso>(Currency)> divisao = [](Currency x) {
+        return std::optional<DivisaoReembolso>(DivisaoReembolso{x, {}, {}});
+    };
+    bool Pergunta(const QString&) override { return true; }
+    void Informa(const QString&) override {}
+    std::optional<DivisaoReembolso> Reembolso(Currency x, const QString&) override
+    {
+        pedidos << x;
+        return divisao(x);
+    }
+};
+
+class ServicosVenda : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        funcoes::vParametrosEstacao = ts("1");
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeSrv, QTime(15, 0, 0)); });
+        execSrv(ts("INSERT INTO clientes (codigo, nome, credito_compra) VALUES (601, 'CARLA', 0) ON CONFLICT DO NOTHING"));
+        execSrv(ts("INSERT INTO servicos (codigo, nome, valor) VALUES (950, 'LENTE', 100), (951, 'MONTAGEM', 30) ON CONFLICT "
+                   "DO NOTHING"));
+        execSrv(ts("INSERT INTO produtos (codigo, nome, un, ativo, estoque) VALUES (8001, 'ARMACAO', 'UN', true, 10) ON "
+                   "CONFLICT (codigo) DO NOTHING"));
+        execSrv(ts("DELETE FROM situacao_servico"));
+        execSrv(ts("INSERT INTO situacao_servico (codigo, situacao) VALUES (1, 'LABORATÓRIO'), (2, 'GAVETA'), (3, "
+                   "'FINALIZADO')"));
+    }
+    void SetUp() override
+    {
+        execSrv(ts("DELETE FROM log; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM caixa WHERE estacao = 1; UPDATE "
+                   "clientes SET credito_compra = 0 WHERE codigo = 601"));
+        caixa = valSrv(ts("INSERT INTO caixa (data, turno, fechado, estacao) VALUES (:d, 1, 'N', 1) RETURNING numero"),
+                       {{ts(":d"), kHojeSrv}})
+                    .toInt();
+    }
+    // A sale of one 50.00 item and services `servicos` (value each, finished with quantity 1), of
+    // type `tipo`, paid `dinheiro` cash and `cartao` card; a cash sale gets its received title.
+    int venda(const char* tipo, const char* lancado, std::vector<const char*> servicos, const QDate& emissao,
+              const char* total, const char* dinheiro = "0", const char* cartao = "0")
+    {
+        const int n = valSrv(ts("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, nome_cliente, "
+                                "sub_total, desconto, total, dinheiro, cartao, documento) VALUES (:e, '10:00', 1, :t, 'P', "
+                                ":l, 601, 'CARLA', CAST(:s AS NUMERIC), 0, CAST(:s2 AS NUMERIC), CAST(:d AS NUMERIC), "
+                                "CAST(:c AS NUMERIC), 7) RETURNING numero"),
+                             {{ts(":e"), emissao}, {ts(":t"), ts(tipo)}, {ts(":l"), ts(lancado)}, {ts(":s"), ts(total)},
+                              {ts(":s2"), ts(total)},
+                              {ts(":d"), ts(dinheiro)}, {ts(":c"), ts(cartao)}})
+                          .toInt();
+        execSrv(ts("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, desconto) "
+                   "VALUES (:n, 8001, 'ARMACAO', 'UN', 50, 1, 50, 0)"),
+                {{ts(":n"), n}});
+        for (const char* v : servicos)
+            execSrv(ts("INSERT INTO vendas6 (numero, codigo_servico, servico, valor, qtd, qtd_entregue, valor_total, situacao, "
+                       "entregue) VALUES (:n, 950, 'LENTE', CAST(:v AS NUMERIC), 1, 1, CAST(:v2 AS NUMERIC), 3, 'N')"),
+                    {{ts(":n"), n}, {ts(":v"), ts(v)}, {ts(":v2"), ts(v)}});
+        if (QLatin1String(tipo) == QLatin1String("V") && QLatin1String(lancado) == QLatin1String("S"))
+            execSrv(ts("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, valor, recebido, "
+                       "valor_recebido, abc) VALUES (601, 'CARLA', :e, :e2, :n, CAST(:t AS NUMERIC), 'S', CAST(:t2 AS NUMERIC), "
+                       "'1/1')"),
+                    {{ts(":e"), emissao}, {ts(":e2"), emissao}, {ts(":n"), n}, {ts(":t"), ts(total)}, {ts(":t2"), ts(total)}});
+        return n;
+    }
+    // An instalment of a credit sale, open or received in cash through the register.
+    void parcela(int n, const char* valor, const QDate& venc, bool recebida)
+    {
+        const qint64 l = valSrv(ts("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, valor, "
+                                   "recebido, valor_recebido, abc) VALUES (601, 'CARLA', :e, :v, :n, CAST(:x AS NUMERIC), :r, "
+                                   "CAST(:x2 AS NUMERIC), 'A') RETURNING lancamento"),
+                                {{ts(":e"), kHojeSrv}, {ts(":v"), venc}, {ts(":n"), n}, {ts(":x"), ts(valor)},
+                                 {ts(":r"), recebida ? ts("S") : ts("N")}, {ts(":x2"), recebida ? QVariant(ts(valor)) : QVariant()}})
+                             .toLongLong();
+        execSrv(ts("INSERT INTO vendas3 (numero, vencimento, valor, receber) VALUES (:n, :v, CAST(:x AS NUMERIC), :l)"),
+                {{ts(":n"), n}, {ts(":v"), venc}, {ts(":x"), ts(valor)}, {ts(":l"), l}});
+    }
+    ContextoServicos contexto(int n) const { return {n, 1, 3, ts("JOAO"), 601, ts("CARLA")}; }
+    QString cabecalho(int n)
+    {
+        return linhasSrv(ts("SELECT sub_total, total, dinheiro, CAST(COALESCE(credito_compra_gerado, 0) AS numeric(14,2)) FROM vendas1 "
+                            "WHERE numero = :n"),
+                         {{ts(":n"), n}})
+            .value(0);
+    }
+    QStringList receber(int n)
+    {
+        return linhasSrv(ts("SELECT valor, recebido, abc, vencimento FROM receber WHERE documento = :n ORDER BY lancamento"),
+                         {{ts(":n"), n}});
+    }
+    QString servicos(int n)
+    {
+        return linhasSrv(ts("SELECT string_agg(situacao || entregue, ',' ORDER BY pk) FROM vendas6 WHERE numero = :n"),
+                         {{ts(":n"), n}})
+            .value(0);
+    }
+    QString credito() { return valSrv(ts("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 601")).toString(); }
+    int caixa = 0;
+};
+
+}  // namespace
+
+TEST_F(ServicosVenda, EntregaAcertaOValorDaVenda)
+{
+    const QDate ontem = kHojeSrv.addDays(-1);
+    struct Caso {
+        const char* nome;
+        std::function<int(ServicosVenda&)> montar;
+        const char* novoValorServico;  // the service's value after the delivered quantity changed
+        const char* cabecalho;         // sub_total|total|dinheiro|credito_compra_gerado after
+        QStringList receber;           // valor|recebido|abc|vencimento of the titles after
+        QList<Currency> reembolsos;    // refund splits asked
+        int movimentosD;               // refund movements written to the register
+        const char* credito;
+    } casos[] = {
+        {"venda aberta: só os totais",
+         [](ServicosVenda& f) { return f.venda("P", "N", {"100"}, kHojeSrv, "150"); }, "120", "170.00|170.00|0.00|0.00", {},
+         {}, 0, "0.00"},
+        {"prazo mais cara: a parcela aberta mais nova sobe",
+         [ontem](ServicosVenda& f) {
+             const int n = f.venda("P", "S", {"100"}, ontem, "150");
+             f.parcela(n, "75", kHojeSrv.addMonths(1), false);
+             f.parcela(n, "75", kHojeSrv.addMonths(2), false);
+             return n;
+         },
+         "130", "150.00|180.00|0.00|0.00",
+         {ts("75.00|N|A|2026-06-20"), ts("105.00|N|A|2026-07-20")}, {}, 0, "0.00"},
+        {"prazo mais cara sem parcela aberta: título e parcela novos",
+         [ontem](ServicosVenda& f) {
+             const int n = f.venda("P", "S", {"100"}, ontem, "150");
+             f.parcela(n, "75", kHojeSrv.addDays(-10), true);
+             f.parcela(n, "75", kHojeSrv.addDays(-5), true);
+             return n;
+         },
+         "110", "150.00|160.00|0.00|0.00",
+         {ts("75.00|S|A|2026-05-10"), ts("75.00|S|A|2026-05-15"), ts("10.00|N|C|2026-05-15")}, {}, 0, "0.00"},
+        {"prazo mais barata: a parcela do excesso exato sai",
+         [ontem](ServicosVenda& f) {
+             const int n = f.venda("P", "S", {"100"}, ontem, "150");
+             f.parcela(n, "110", kHojeSrv.addMonths(1), false);
+             f.parcela(n, "40", kHojeSrv.addMonths(2), false);
+             return n;
+         },
+         "60", "150.00|150.00|0.00|0.00", {ts("110.00|N|A|2026-06-20")}, {}, 0, "0.00"},
+        {"vista de hoje mais barata em dinheiro: total e dinheiro caem, nada no caixa",
+         [](ServicosVenda& f) { return f.venda("V", "S", {"100"}, kHojeSrv, "150", "150"); }, "70",
+         "150.00|120.00|120.00|0.00", {ts("150.00|S|1/1|2026-05-20")}, {Currency::fromInt(30)}, 0, "0.00"},
+        {"vista de ontem mais barata: devolução lançada no caixa de hoje",
+         [ontem](ServicosVenda& f) { return f.venda("V", "S", {"100"}, ontem, "150", "150"); }, "70",
+         "150.00|150.00|150.00|0.00", {ts("150.00|S|1/1|2026-05-19")}, {Currency::fromInt(30)}, 1, "0.00"},
+        {"vista no cartão mais barata: vira crédito da cliente",
+         [ontem](ServicosVenda& f) { return f.venda("V", "S", {"100"}, ontem, "150", "0", "150"); }, "70",
+         "150.00|150.00|0.00|30.00", {ts("150.00|S|1/1|2026-05-19")}, {}, 0, "30.00"},
+        {"vista mais cara: o restante vira título a receber",
+         [ontem](ServicosVenda& f) { return f.venda("V", "S", {"100"}, ontem, "150", "150"); }, "125",
+         "150.00|150.00|150.00|0.00", {ts("150.00|S|1/1|2026-05-19"), ts("25.00|N|A|2026-05-20")}, {}, 0, "0.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        execSrv(ts("DELETE FROM caimov1; UPDATE clientes SET credito_compra = 0 WHERE codigo = 601"));
+        const int n = c.montar(*this);
+        execSrv(ts("UPDATE vendas6 SET valor = CAST(:v AS NUMERIC), valor_total = CAST(:v2 AS NUMERIC) WHERE numero = :n"),
+                {{ts(":v"), ts(c.novoValorServico)}, {ts(":v2"), ts(c.novoValorServico)}, {ts(":n"), n}});
+        AtendenteSrv a;
+        const ResultadoEntrega r = ConcluirServicos(bancoSrv(), contexto(n), a);
+        ASSERT_TRUE(r.calculado) << r.mensagem.toStdString();
+        EXPECT_EQ(cabecalho(n), ts(c.cabecalho));
+        EXPECT_EQ(receber(n), c.receber);
+        EXPECT_EQ(a.pedidos, c.reembolsos);
+        EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1 WHERE numero_venda = :n AND operacao = 'D' AND data = :d AND numero = "
+                            ":c"),
+                         {{ts(":n"), n}, {ts(":d"), kHojeSrv}, {ts(":c"), caixa}})
+                      .toInt(),
+                  c.movimentosD);
+        EXPECT_EQ(credito(), ts(c.credito));
+        EXPECT_EQ(servicos(n), ts("3S"));
+        const QString log = valSrv(ts("SELECT operacao FROM log WHERE numero_venda = :n"), {{ts(":n"), n}}).toString();
+        EXPECT_TRUE(log.startsWith(ts("VALOR RECEBER       .: "))) << log.toStdString();
+        EXPECT_EQ(valSrv(ts("SELECT codigo_vendedor FROM log WHERE numero_venda = :n"), {{ts(":n"), n}}).toInt(), 3);
+    }
+    // the new instalment row of the dearer credit sale points at its new title
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM vendas3 v JOIN receber r ON r.lancamento = v.receber WHERE r.abc = 'C' AND "
+                        "v.valor = 10")).toInt(),
+              1);
+}
+
+TEST_F(ServicosVenda, FalhaNaoGravaNadaEVoltaParaAGaveta)
+{
+    // the refund split cancelled
+    const int n = venda("V", "S", {"100"}, kHojeSrv.addDays(-1), "150", "150");
+    execSrv(ts("UPDATE vendas6 SET valor_total = 70 WHERE numero = :n"), {{ts(":n"), n}});
+    AtendenteSrv a;
+    a.divisao = [](Currency) { return std::optional<DivisaoReembolso>(); };
+    const QString antes = cabecalho(n);
+    EXPECT_FALSE(ConcluirServicos(bancoSrv(), contexto(n), a).calculado);
+    EXPECT_EQ(cabecalho(n), antes);
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1")).toInt(), 0);
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM log")).toInt(), 0);
+    EXPECT_EQ(servicos(n), ts("2N"));
+
+    // balanced by its titles but not by its own total
+    const int m = venda("P", "S", {"100"}, kHojeSrv.addDays(-1), "140");
+    parcela(m, "150", kHojeSrv.addMonths(1), false);
+    AtendenteSrv b;
+    EXPECT_FALSE(ConcluirServicos(bancoSrv(), contexto(m), b).calculado);
+    EXPECT_EQ(servicos(m), ts("2N"));
+
+    // a refund due from a register that is not open
+    execSrv(ts("UPDATE caixa SET fechado = 'S' WHERE estacao = 1"));
+    execSrv(ts("UPDATE vendas6 SET situacao = 3 WHERE numero = :n"), {{ts(":n"), n}});
+    AtendenteSrv c;
+    const ResultadoEntrega r = ConcluirServicos(bancoSrv(), contexto(n), c);
+    EXPECT_FALSE(r.calculado);
+    EXPECT_EQ(r.mensagem, UFuncoesCaixa::kCaixaNaoAberto);
+    EXPECT_TRUE(c.pedidos.isEmpty());
+
+    // an unfinished service refuses the computation and changes nothing
+    execSrv(ts("UPDATE vendas6 SET situacao = 2 WHERE numero = :n"), {{ts(":n"), n}});
+    EXPECT_EQ(ConcluirServicos(bancoSrv(), contexto(n), c).mensagem,
+              ts("Existe serviço(s) não finalizados, impossivel fazer o cálculo!"));
+}
+
+TEST_F(ServicosVenda, RegrasDoDialogoComLog)
+{
+    const int n = venda("P", "S", {"100", "30"}, kHojeSrv, "180");
+    execSrv(ts("UPDATE vendas6 SET situacao = 2, qtd_entregue = NULL WHERE numero = :n"), {{ts(":n"), n}});
+    const std::vector<LinhaServico> s = LerServicos(bancoSrv(), n);
+    ASSERT_EQ(s.size(), 2u);
+    const ContextoServicos c = contexto(n);
+    EXPECT_TRUE(PodeEditarQtdEntregue(s[0]));
+
+    // back to the laboratory from the drawer with a requested quantity: refused, nothing recorded
+    ResultadoServico r = MudarSituacaoServico(bancoSrv(), c, s[0].pk, kServicoLaboratorio);
+    EXPECT_FALSE(r.aceito);
+    EXPECT_EQ(r.mensagem, ts("Impossível mudar o status para LABORATÓRIO !"));
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM log")).toInt(), 0);
+    // finished without a delivered quantity: refused, the attempt is recorded
+    r = MudarSituacaoServico(bancoSrv(), c, s[0].pk, kServicoFinalizado);
+    EXPECT_FALSE(r.aceito);
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM log")).toInt(), 1);
+    EXPECT_EQ(valSrv(ts("SELECT situacao FROM vendas6 WHERE pk = :p"), {{ts(":p"), s[0].pk}}).toInt(), 2);
+    // the delivered quantity sets the line's value, then the state may close
+    EXPECT_TRUE(MudarQtdEntregue(bancoSrv(), c, s[0].pk, Decimal::fromString(u"1.5")).aceito);
+    EXPECT_EQ(valSrv(ts("SELECT valor_total::text FROM vendas6 WHERE pk = :p"), {{ts(":p"), s[0].pk}}).toString(), ts("150.00"));
+    EXPECT_TRUE(MudarSituacaoServico(bancoSrv(), c, s[0].pk, kServicoFinalizado).aceito);
+    const QString log = valSrv(ts("SELECT operacao FROM log ORDER BY pk DESC LIMIT 1")).toString();
+    EXPECT_EQ(log, ts("PK.: %1\r\nCÓDIGO/SERVIÇO.: 950/LENTE\r\nVALOR.: 100,00\r\nQTD SOLICITADA.: 1\r\nQTD NOVA.: 1,5\r\n"
+                      "VALOR TOTAL.: 150,00\r\nSITUAÇÃO.: FINALIZADO")
+                       .arg(s[0].pk));
+    EXPECT_FALSE(PodeEditarQtdEntregue(LerServicos(bancoSrv(), n)[0]));
+
+    // closing: a finished row without quantity keeps it open; a row without code disappears; all
+    // finished and none delivered asks for the seller
+    execSrv(ts("INSERT INTO vendas6 (numero, servico, valor, qtd) VALUES (:n, NULL, 0, 0)"), {{ts(":n"), n}});
+    execSrv(ts("UPDATE vendas6 SET situacao = 3, qtd_entregue = 0.4 WHERE pk = :p"), {{ts(":p"), s[1].pk}});
+    EXPECT_EQ(FecharServicos(bancoSrv(), c), ts("Serviço Sem quantidade de entrega, informe a quantidade!"));
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM vendas6 WHERE numero = :n"), {{ts(":n"), n}}).toInt(), 2);
+    execSrv(ts("UPDATE vendas6 SET qtd_entregue = 1 WHERE pk = :p"), {{ts(":p"), s[1].pk}});
+    ContextoServicos semVendedor = c;
+    semVendedor.codigoVendedor = 0;
+    EXPECT_EQ(FecharServicos(bancoSrv(), semVendedor), ts("Selecione o vendedor!"));
+    EXPECT_EQ(FecharServicos(bancoSrv(), c), QString());
+}
