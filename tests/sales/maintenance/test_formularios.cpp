@@ -10,6 +10,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuarios.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -172,4 +173,32 @@ TEST(FormulariosManutencao, ServicesDialogFollowsTheSeller)
                                 {{f(":n"), n}}, db)
                   .toInt(),
               1);
+}
+
+// The list's reversal asks the manager when the station says so, and logs the release.
+TEST(FormulariosManutencao, ReversalAsksTheManagerWhenTheStationSaysSo)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    funcoes::ExecuteSQL(f("DELETE FROM logs_gerente; DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO "
+                          "parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'N')"),
+                        {}, db);
+    int pedidos = 0;
+    bool libera = false;
+    UFuncoesUsuarios::DialogoGerente() = [&] {
+        ++pedidos;
+        UFuncoesUsuarios::usuario_gerente() = f("gerente1");
+        return libera;
+    };
+    EXPECT_TRUE(LiberarEstorno(db));
+    EXPECT_EQ(pedidos, 0);
+    funcoes::ExecuteSQL(f("UPDATE parametros_venda SET pedir_senha_estorno = 'S' WHERE estacao = 1"), {}, db);
+    EXPECT_FALSE(LiberarEstorno(db));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) FROM logs_gerente"), {}, db).toInt(), 0);
+    libera = true;
+    EXPECT_TRUE(LiberarEstorno(db));
+    EXPECT_EQ(pedidos, 2);
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT gerente || '|' || formulario || '|' || acao FROM logs_gerente"), {}, db).toString(),
+              f("gerente1|Manutenção de Vendas - Estornar Venda|Botão Estornar"));
+    UFuncoesUsuarios::DialogoGerente() = {};
 }

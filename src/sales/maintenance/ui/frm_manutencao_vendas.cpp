@@ -9,6 +9,7 @@
 #include "sales/print/impressos_extras.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/funcoes_grade.h"
 #include "shell/ui/modal.h"
@@ -588,12 +589,26 @@ void TFrmManutencaoVendas::atualizarComandos()
     acaoDuplicar->setEnabled(modelo->rowCount() > 0);
 }
 
+bool LiberarEstorno(QSqlDatabase db)
+{
+    const auto par = UFuncoesCaixa::LinhaParametros::Ler(Fm("parametros_venda"), db);
+    if (par.Texto(Fm("pedir_senha_estorno")).trimmed().toUpper() != QLatin1String("S")) return true;
+    if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return false;
+    const QDateTime agora = UFuncoesCaixa::RelogioNegocio::Agora();
+    UFuncoesUsuarios::LogGerente(QString::number(UFuncoesCaixa::Host().UsuarioId()) + QLatin1Char('-') +
+                                     UFuncoesCaixa::Host().UsuarioLogin(),
+                                 UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
+                                 Fm("Manutenção de Vendas - Estornar Venda"), Fm("Botão Estornar"), db);
+    return true;
+}
+
 void TFrmManutencaoVendas::EstornarClick()
 {
     const Registro* r = Atual();
     if (!r) return;
     const int n = int(r->Inteiro(Fm("numero")));
-    if (!funcoes::Pergunta(Fm("Deseja estornar a venda de nº ") + QString::number(n) + Fm("?"))) return;
+    if (!funcoes::Pergunta(Fm("Tem Certeza que deseja estornar a venda de  nº ") + QString::number(n) + Fm("?"))) return;
+    if (!LiberarEstorno(db_)) return;
     PedidoEstorno p;
     p.numero = n;
     p.estacao = estacao_;

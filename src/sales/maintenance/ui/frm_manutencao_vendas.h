@@ -164,6 +164,10 @@ private:
     qint64 ultimoCfe_ = 0;
 };
 
+// The manual reversal's manager release when the station asks for it (PEDIR_SENHA_ESTORNO), written
+// to the manager log when granted; false when refused.
+bool LiberarEstorno(QSqlDatabase db);
+
 // The sale screen the duplicate opens (the screen installs itself; default: nothing).
 void DefinirAberturaTelaVenda(AberturaTelaVenda* tela);
 
