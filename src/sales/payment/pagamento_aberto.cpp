@@ -26,6 +26,14 @@ Decimal DecimalPagamento(const ValorPagamento& v)
     return v && !v->trimmed().isEmpty() ? Decimal::fromString(*v) : Decimal();
 }
 
+void MostrarRecusaPagamento(const TelaVenda::Recusa& r)
+{
+    if (r.caixa == TelaVenda::Caixa::Alerta) funcoes::Alerta(r.mensagem);
+    else funcoes::Aviso(r.mensagem);
+}
+
+}  // namespace
+
 // The station's card fees: each brand's columns under its prefix, the anticipation once.
 ParametrosCartao CarregarParametrosCartao(QSqlDatabase db, int estacao)
 {
@@ -56,13 +64,24 @@ ParametrosCartao CarregarParametrosCartao(QSqlDatabase db, int estacao)
     return pc;
 }
 
-void MostrarRecusaPagamento(const TelaVenda::Recusa& r)
+std::vector<Plano> CarregarPlanos(QSqlDatabase db)
 {
-    if (r.caixa == TelaVenda::Caixa::Alerta) funcoes::Alerta(r.mensagem);
-    else funcoes::Aviso(r.mensagem);
+    std::vector<Plano> planos;
+    const auto p = QP(db, QStringLiteral("SELECT * FROM parcelas ORDER BY descricao"));
+    for (const auto& l : p.linhas) {
+        Plano pl;
+        for (size_t i = 0; i < p.colunas.size() && i < l.size(); ++i) {
+            const QString c = p.colunas[i].toLower();
+            if (c == QLatin1String("descricao")) pl.descricao = TxtPagamento(l[i]);
+            else if (c.startsWith(QLatin1String("parc"))) {
+                const int n = c.mid(4).toInt();
+                if (n >= 1 && n <= 36) pl.parc[size_t(n - 1)] = TxtPagamento(l[i]).toInt();
+            }
+        }
+        planos.push_back(pl);
+    }
+    return planos;
 }
-
-}  // namespace
 
 PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
 {
@@ -81,19 +100,7 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
                                          "JOIN tab_grupos_formas_pagamentos tg ON tg.id = tfp.id_grupo_forma_pagamento "
                                          "WHERE tfp.ativo = true AND tg.ativo = true ORDER BY tfp.id"));
     for (const auto& l : f.linhas) formasAtivas_.push_back({TxtPagamento(l[0]).toInt(), TxtPagamento(l[1]).toInt()});
-    const auto p = QP(db, QStringLiteral("SELECT * FROM parcelas ORDER BY descricao"));
-    for (const auto& l : p.linhas) {
-        Plano pl;
-        for (size_t i = 0; i < p.colunas.size() && i < l.size(); ++i) {
-            const QString c = p.colunas[i].toLower();
-            if (c == QLatin1String("descricao")) pl.descricao = TxtPagamento(l[i]);
-            else if (c.startsWith(QLatin1String("parc"))) {
-                const int n = c.mid(4).toInt();
-                if (n >= 1 && n <= 36) pl.parc[size_t(n - 1)] = TxtPagamento(l[i]).toInt();
-            }
-        }
-        planos_.push_back(pl);
-    }
+    planos_ = CarregarPlanos(db);
     const auto par = QP(db,
                         QStringLiteral("SELECT v.controlar_cartoes::text, (SELECT obriga_cadastro_cheque::text FROM "
                                        "parametros_caixa WHERE estacao = $1::integer), v.arredondar_valor, "

@@ -12,6 +12,7 @@
 #include "sales/posting/lancamento.h"
 #include "sales/screen/venda_aberta.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,10 @@ struct ChequePagamento {
     int numeroBanco = 0, agencia = 0, numeroConta = 0, numeroCheque = 0;
     QString titular, cpfCnpjTitular, telefoneTitular;
 };
+
+// The station's card fees (parametros_cartao) and the stored instalment plans (parcelas).
+ParametrosCartao CarregarParametrosCartao(QSqlDatabase db, int estacao);
+std::vector<Plano> CarregarPlanos(QSqlDatabase db);
 
 class PagamentoAberto {
 public:

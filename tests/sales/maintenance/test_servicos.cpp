@@ -1,10 +1,12 @@
 // Services of a sale followed to delivery against the migrated database: the dialog's state and
 // quantity rules with their log rows, the closing checks, and the delivery computation's money cases
 // (open sale, dearer and cheaper services on credit and cash sales, store credit from the card,
-// cash refunds on the sale's day and later, a cancelled refund and an unbalanced sale writing nothing).
+// cash refunds on the sale's day and later, a cancelled refund and an unbalanced sale writing nothing),
+// and the payment of an unposted sale changed from the list.
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/pg/pgdireto.h"
+#include "sales/maintenance/pagamento_lancado.h"
 #include "sales/maintenance/servicos_entregues.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -300,4 +302,52 @@ TEST_F(ServicosVenda, RegrasDoDialogoComLog)
     semVendedor.codigoVendedor = 0;
     EXPECT_EQ(FecharServicos(bancoSrv(), semVendedor), ts("Selecione o vendedor!"));
     EXPECT_EQ(FecharServicos(bancoSrv(), c), QString());
+}
+
+// The payment of a reversed sale changed from the list: nothing is written until confirmed, a plan
+// gives at most twelve instalments summing to the total, cheques add up to their amount, a posted
+// sale is only shown.
+TEST_F(ServicosVenda, PagamentoDeVendaNaoLancada)
+{
+    execSrv(ts("DELETE FROM parcelas WHERE descricao IN ('QUINZE', '3 CHEQUES')"));
+    execSrv(ts("INSERT INTO parcelas (descricao, parc1, parc2, parc3, parc4, parc5, parc6, parc7, parc8, parc9, parc10, "
+               "parc11, parc12, parc13, parc14, parc15) VALUES ('QUINZE', 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, "
+               "330, 360, 390, 420, 450)"));
+    execSrv(ts("DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO parametros_venda (estacao) VALUES (1)"));
+    const int n = venda("P", "N", {"100"}, QDate(2026, 5, 10), "150");
+    parcela(n, "150", QDate(2026, 6, 10), false);
+    auto p = PagamentoLancado::Abrir(bancoSrv(), n, 1);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->Editavel());
+    ASSERT_TRUE(p->EscolherPlano(ts("quinze")));
+    EXPECT_EQ(p->Parcelas().size(), 12u);
+    Currency soma;
+    for (const auto& x : p->Parcelas()) soma += x.valor;
+    EXPECT_EQ(soma, Currency::fromInt(150));
+    // going back (no confirmation) writes nothing
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM vendas3 WHERE numero = :n"), {{ts(":n"), n}}).toInt(), 1);
+    EXPECT_EQ(p->Confirmar([](const QString&) { return true; }), QString());
+    EXPECT_EQ(valSrv(ts("SELECT count(*) || '|' || sum(valor) FROM vendas3 WHERE numero = :n"), {{ts(":n"), n}}).toString(),
+              ts("12|150.00"));
+
+    // cash: three cheques of 100.00 add up to it
+    const int m = venda("V", "N", {"50"}, QDate(2026, 5, 10), "100");
+    auto c = PagamentoLancado::Abrir(bancoSrv(), m, 1);
+    ASSERT_TRUE(c);
+    c->DefinirValor(ts("CHEQUE_PRE"), Currency::fromInt(100));
+    EXPECT_EQ(c->Confirmar([](const QString&) { return true; }), ts("Selecione o Parcelamento do cheque!"));
+    c->DefinirQuantidadeCheques(3);
+    EXPECT_EQ(c->Confirmar([](const QString&) { return true; }), QString());
+    EXPECT_EQ(linhasSrv(ts("SELECT vencimento, valor FROM vendas5 WHERE numero = :n ORDER BY pk"), {{ts(":n"), m}}),
+              (QStringList{ts("2026-06-10|33.33"), ts("2026-07-10|33.33"), ts("2026-08-10|33.34")}));
+    EXPECT_EQ(valSrv(ts("SELECT cheque_pre::text FROM vendas1 WHERE numero = :n"), {{ts(":n"), m}}).toString(), ts("100.00"));
+
+    // a posted sale is only shown
+    const int k = venda("V", "S", {"50"}, QDate(2026, 5, 10), "100", "100");
+    auto s = PagamentoLancado::Abrir(bancoSrv(), k, 1);
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->Editavel());
+    s->DefinirValor(ts("DINHEIRO"), Currency::fromInt(1));
+    EXPECT_EQ(s->Valor(ts("DINHEIRO")), Currency::fromInt(100));
+    EXPECT_FALSE(s->Confirmar([](const QString&) { return true; }).isEmpty());
 }
