@@ -11,6 +11,7 @@
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/ui/editor_valor.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -201,4 +202,48 @@ TEST(FormulariosManutencao, ReversalAsksTheManagerWhenTheStationSaysSo)
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT gerente || '|' || formulario || '|' || acao FROM logs_gerente"), {}, db).toString(),
               f("gerente1|Manutenção de Vendas - Estornar Venda|Botão Estornar"));
     UFuncoesUsuarios::DialogoGerente() = {};
+}
+
+// The list's payment dialog: a posted sale is only shown; an unposted one takes its cheques at
+// confirmation, and going back leaves the rows as they were.
+TEST(FormulariosManutencao, PaymentDialogWritesOnlyWhenConfirmed)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    const auto vendaSimples = [&](const char* lancado) {
+        return funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
+                                   "sub_total, desconto, total, dinheiro) VALUES (:e, '09:00', 1, 'V', :l, 0, 'CONSUMIDOR', "
+                                   "90, 0, 90, 90) RETURNING numero"),
+                                 {{f(":e"), kDiaForm}, {f(":l"), f(lancado)}}, db)
+            .toInt();
+    };
+    const int lancada = vendaSimples("S");
+    TFrmManutencaoVendas3 so(*PagamentoLancado::Abrir(db, lancada, 1));
+    EXPECT_FALSE(so.confirmar->isEnabled());
+
+    const int n = vendaSimples("N");
+    {
+        TFrmManutencaoVendas3 d(*PagamentoLancado::Abrir(db, n, 1));
+        d.valores.at(f("DINHEIRO"))->DefinirValor(Currency());
+        emit d.valores.at(f("DINHEIRO"))->valorAlterado();
+        d.valores.at(f("CHEQUE_PRE"))->DefinirValor(Currency::fromInt(90));
+        emit d.valores.at(f("CHEQUE_PRE"))->valorAlterado();
+        d.listaParcelasCheque->setCurrentIndex(2);
+        emit d.listaParcelasCheque->activated(2);
+        d.reject();  // back to the list: nothing written
+    }
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) FROM vendas5 WHERE numero = :n"), {{f(":n"), n}}, db).toInt(), 0);
+    TFrmManutencaoVendas3 d(*PagamentoLancado::Abrir(db, n, 1));
+    d.valores.at(f("DINHEIRO"))->DefinirValor(Currency());
+    emit d.valores.at(f("DINHEIRO"))->valorAlterado();
+    d.valores.at(f("CHEQUE_PRE"))->DefinirValor(Currency::fromInt(90));
+    emit d.valores.at(f("CHEQUE_PRE"))->valorAlterado();
+    d.listaParcelasCheque->setCurrentIndex(2);
+    emit d.listaParcelasCheque->activated(2);
+    d.ConfirmarClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) || '|' || sum(valor) FROM vendas5 WHERE numero = :n"), {{f(":n"), n}}, db)
+                  .toString(),
+              f("2|90.00"));
 }

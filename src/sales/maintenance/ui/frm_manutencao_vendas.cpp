@@ -185,6 +185,139 @@ std::optional<DivisaoReembolso> AtendenteJanela::Reembolso(Currency total, const
     return d.Divisao();
 }
 
+// ---- payment of a sale of the list ------------------------------------------------------------------
+
+TFrmManutencaoVendas3::TFrmManutencaoVendas3(PagamentoLancado pagamento, QWidget* parent)
+    : QDialog(parent), pag_(std::move(pagamento))
+{
+    setObjectName(Fm("FrmManutencaoVendas3"));
+    setWindowTitle(Fm("Inclusão De Vendas - Pagto"));
+    auto* lay = new QVBoxLayout(this);
+    auto* cab = new QFormLayout;
+    auto* subTotal = new funcoes::EditorValor(Fm("Sub-Total"), this, true);
+    subTotal->DefinirValor(pag_.SubTotal());
+    desconto = new funcoes::EditorValor(Fm("Desconto"), this);
+    juros = new funcoes::EditorValor(Fm("Juros"), this);
+    total = new funcoes::EditorValor(Fm("Total"), this, true);
+    cab->addRow(Fm("Sub-Total"), subTotal);
+    cab->addRow(Fm("Desconto"), desconto);
+    cab->addRow(Fm("Juros"), juros);
+    cab->addRow(Fm("Total"), total);
+    lay->addLayout(cab);
+    auto* formas = new QFormLayout;
+    const std::pair<const char*, const char*> colunas[] = {{"DINHEIRO", "Dinheiro"}, {"CHEQUE_BOM", "Cheque-Bom"},
+                                                           {"CHEQUE_PRE", "Cheque-Pré"}, {"CARTAO", "Cartão"},
+                                                           {"TICKET", "PIX"}, {"OUTROS", "Outros"},
+                                                           {"VALE_COMPRA", "Vale Compra"}};
+    for (const auto& [coluna, rotulo] : colunas) {
+        auto* e = new funcoes::EditorValor(Fm(rotulo), this);
+        e->DefinirValor(pag_.Valor(Fm(coluna)));
+        valores[Fm(coluna)] = e;
+        formas->addRow(pag_.Prazo() ? Fm("Entrada - ") + Fm(rotulo) : Fm(rotulo), e);
+        const QString c = Fm(coluna);
+        connect(e, &funcoes::EditorValor::valorAlterado, this, [this, c, e] {
+            pag_.DefinirValor(c, e->Valor());
+            mostrar();
+        });
+    }
+    troco = new QLabel(this);
+    formas->addRow(Fm("Troco"), troco);
+    lay->addLayout(formas);
+    auto* cartao = new QFormLayout;
+    tipoCartao = new QComboBox(this);
+    tipoCartao->addItem(QString(), QString());
+    tipoCartao->addItem(Fm("Débito"), Fm("D"));
+    tipoCartao->addItem(Fm("Crédito"), Fm("C"));
+    bandeiraCartao = new QComboBox(this);
+    bandeiraCartao->addItem(QString(), QString());
+    bandeiraCartao->addItem(Fm("Visa"), Fm("V"));
+    bandeiraCartao->addItem(Fm("Master"), Fm("M"));
+    bandeiraCartao->addItem(Fm("Outros"), Fm("O"));
+    tipoCartaoCredito = new QComboBox(this);
+    tipoCartaoCredito->addItem(QString(), QString());
+    tipoCartaoCredito->addItem(Fm("À Vista"), Fm("V"));
+    tipoCartaoCredito->addItem(Fm("Parcelado"), Fm("P"));
+    parcelasCartao = new QLineEdit(this);
+    totalRecebeCartao = new QLabel(this);
+    cartao->addRow(Fm("Tipo do cartão"), tipoCartao);
+    cartao->addRow(Fm("Bandeira"), bandeiraCartao);
+    cartao->addRow(Fm("Tipo de crédito"), tipoCartaoCredito);
+    cartao->addRow(Fm("Parcelas do cartão"), parcelasCartao);
+    cartao->addRow(Fm("Total Receber Cartão"), totalRecebeCartao);
+    listaParcelasCheque = new QComboBox(this);
+    listaParcelasCheque->addItem(QString(), 0);
+    for (int i = 1; i <= 12; ++i) listaParcelasCheque->addItem(QString::number(i), i);
+    cartao->addRow(Fm("Cheques"), listaParcelasCheque);
+    listaParcelas = new QComboBox(this);
+    listaParcelas->addItem(QString());
+    listaParcelas->addItems(pag_.Planos());
+    cartao->addRow(Fm("Parcelamento"), listaParcelas);
+    lay->addLayout(cartao);
+    for (QComboBox* c : {tipoCartao, bandeiraCartao, tipoCartaoCredito})
+        connect(c, QOverload<int>::of(&QComboBox::activated), this, [this] { cartaoMudou(); });
+    connect(parcelasCartao, &QLineEdit::editingFinished, this, [this] { cartaoMudou(); });
+    connect(listaParcelasCheque, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+        pag_.DefinirQuantidadeCheques(listaParcelasCheque->itemData(i).toInt());
+        mostrar();
+    });
+    connect(listaParcelas, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+        pag_.EscolherPlano(listaParcelas->itemText(i));
+        mostrar();
+    });
+    connect(desconto, &funcoes::EditorValor::valorAlterado, this, [this] {
+        pag_.DefinirDesconto(desconto->Valor());
+        mostrar();
+    });
+    connect(juros, &funcoes::EditorValor::valorAlterado, this, [this] {
+        pag_.DefinirJuros(juros->Valor());
+        mostrar();
+    });
+    confirmar = new QPushButton(Fm("&Confirmar"), this);
+    auto* retornar = new QPushButton(Fm("&Retornar a Venda"), this);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(confirmar);
+    botoes->addWidget(retornar);
+    lay->addLayout(botoes);
+    connect(confirmar, &QPushButton::clicked, this, [this] { ConfirmarClick(); });
+    connect(retornar, &QPushButton::clicked, this, [this] {
+        continuarVenda = true;
+        reject();
+    });
+    // a posted sale is only shown
+    for (QWidget* w : std::initializer_list<QWidget*>{desconto, juros, valores[Fm("VALE_COMPRA")], confirmar, listaParcelas})
+        w->setEnabled(pag_.Editavel());
+    listaParcelas->setVisible(pag_.Prazo());
+    desconto->DefinirValor(pag_.Desconto());
+    juros->DefinirValor(pag_.Juros());
+    mostrar();
+}
+
+void TFrmManutencaoVendas3::cartaoMudou()
+{
+    pag_.DefinirCartao(tipoCartao->currentData().toString(), bandeiraCartao->currentData().toString(),
+                       tipoCartaoCredito->currentData().toString(), parcelasCartao->text().trimmed(), false);
+    mostrar();
+}
+
+void TFrmManutencaoVendas3::mostrar()
+{
+    total->DefinirValor(pag_.Total());
+    const PagamentoVenda::Troco t = pag_.TrocoAtual();
+    troco->setText(t.rotulo + Fm(": ") + t.trocoX.toStringBR(2, true));
+    totalRecebeCartao->setText(pag_.TotalRecebeCartao().toStringBR(2, true));
+    tipoCartaoCredito->setVisible(tipoCartao->currentData().toString() == QLatin1String("C"));
+}
+
+void TFrmManutencaoVendas3::ConfirmarClick()
+{
+    const QString m = pag_.Confirmar([](const QString& texto) { return funcoes::Pergunta(texto); });
+    if (!m.isEmpty()) {
+        funcoes::Alerta(m);
+        return;
+    }
+    accept();
+}
+
 // ---- services and their delivery ---------------------------------------------------------------------
 
 TFrmManutencaoVendas4::TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServicos& contexto, bool lancada,
@@ -529,6 +662,7 @@ TFrmManutencaoVendas::TFrmManutencaoVendas(QSqlDatabase db, int estacao, QWidget
     acaoObservacoes = menu->addAction(Fm("[F7] - &Observações"), this, [this] { ObservacoesClick(); });
     acaoProdutos = menu->addAction(Fm("[F8] - &Produtos"), this, [this] { ProdutosClick(); });
     acaoServicos = menu->addAction(Fm("[F9] - &Serviços"), this, [this] { ServicosClick(); });
+    acaoPagamentos = menu->addAction(Fm("[ALT+P] - &Pagamentos"), this, [this] { PagamentosClick(); });
     acaoDuplicar = menu->addAction(Fm("[ALT+D] - &Duplicar"), this, [this] { DuplicarClick(); });
     acaoFiscal = menu->addAction(Fm("&Gerar venda fiscal"), this, [this] { GerarFiscalClick(); });
     menu->addAction(Fm("&Mostrar preview"), this, [this] { ImprimirClick(true); });
@@ -556,6 +690,7 @@ TFrmManutencaoVendas::TFrmManutencaoVendas(QSqlDatabase db, int estacao, QWidget
     atalho(this, Qt::Key_F10, [this] { opcoes->showMenu(); });
     atalho(this, Qt::Key_F8, [this] { if (acaoProdutos->isEnabled()) ProdutosClick(); });
     atalho(this, Qt::Key_F9, [this] { if (acaoServicos->isEnabled()) ServicosClick(); });
+    atalho(this, Qt::ALT | Qt::Key_P, [this] { PagamentosClick(); });
     atalho(this, Qt::Key_Escape, [this] { close(); });
     Carregar();
 }
@@ -713,6 +848,17 @@ void TFrmManutencaoVendas::ProdutosClick()
     f.setWindowTitle(f.windowTitle() + Fm(" - Cliente: ") + r->Texto(Fm("nome_cliente")));
     funcoes::ExecutarModal(f);
     AtualizarTotais(db_, n);
+    Carregar();
+}
+
+void TFrmManutencaoVendas::PagamentosClick()
+{
+    const Registro* r = Atual();
+    if (!r) return;
+    auto p = PagamentoLancado::Abrir(db_, int(r->Inteiro(Fm("numero"))), estacao_);
+    if (!p) return;
+    TFrmManutencaoVendas3 d(std::move(*p), this);
+    funcoes::ExecutarModal(d);
     Carregar();
 }
 

@@ -5,6 +5,7 @@
 // the refund split. Thin: they bind fields, call the headless rules and show their messages.
 
 #include "sales/maintenance/devolucao.h"
+#include "sales/maintenance/pagamento_lancado.h"
 #include "sales/maintenance/servicos_entregues.h"
 #include "sales/maintenance/lista_vendas.h"
 
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 
 class QDateEdit;
 class QPushButton;
@@ -78,6 +80,28 @@ public:
 
 private:
     QWidget* janela_;
+};
+
+// "Inclusão De Vendas - Pagto": the payment of a sale of the list, changed only while it is not
+// posted and written when confirmed.
+class TFrmManutencaoVendas3 : public QDialog {
+    Q_OBJECT
+public:
+    TFrmManutencaoVendas3(PagamentoLancado pagamento, QWidget* parent = nullptr);
+    void ConfirmarClick();
+    PagamentoLancado& Pagamento() { return pag_; }
+    std::map<QString, funcoes::EditorValor*> valores;  // by column
+    funcoes::EditorValor *desconto, *juros, *total;
+    QLabel *troco, *totalRecebeCartao;
+    QComboBox *tipoCartao, *bandeiraCartao, *tipoCartaoCredito, *listaParcelas, *listaParcelasCheque;
+    QLineEdit* parcelasCartao;
+    QPushButton* confirmar;
+    bool continuarVenda = false;
+
+private:
+    void mostrar();
+    void cartaoMudou();
+    PagamentoLancado pag_;
 };
 
 // "Manutenção Vendas - Serviços": the services of a sale followed to delivery, with the seller who
@@ -150,11 +174,12 @@ public:
     void ExcelClick();
     void ProdutosClick();
     void ServicosClick();  // F9
+    void PagamentosClick();  // Alt+P
     QDateEdit *ini, *fim;
     QTableView* grade;
     ModeloRegistros* modelo;
     QPushButton *estornar, *imprimir, *pesquisar, *opcoes;
-    QAction *acaoProdutos, *acaoServicos, *acaoDuplicar, *acaoFiscal, *acaoObservacoes;
+    QAction *acaoProdutos, *acaoServicos, *acaoPagamentos, *acaoDuplicar, *acaoFiscal, *acaoObservacoes;
 
 private:
     void atualizarComandos();
