@@ -18,6 +18,7 @@ void RegistrarBancoCecred();
 void RegistrarBancoUnicredRS();
 void RegistrarBancoUnicredES();
 void RegistrarBancoInter();
+void RegistrarUniprime();
 
 void RegistrarBancosConstruidos()
 {
@@ -38,4 +39,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoUnicredRS();
     RegistrarBancoUnicredES();
     RegistrarBancoInter();
+    RegistrarUniprime();
 }

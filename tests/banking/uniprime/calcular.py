@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+# Works out the expected slip columns of boletos.tsv for the banks on Bradesco's frame from their
+# written rules, apart from the program: python3 calcular.py <pasta> <banco> > <pasta>/boletos-esperado.tsv
+# (the nosso-número digit: modulus 11 over carteira + number, weights 2 to 7, remainder 0 "0", 1 "P";
+# free field: agency 4, carteira 2, nosso número 11, account 7, "0").
+import os, sys
+aqui = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(aqui, '..'))
+from digitos import CABECALHO, codigo_barras, ler_casos, linha_digitavel, preenchido, resto11
+
+pasta, banco = os.path.join(aqui, '..', sys.argv[1]), sys.argv[2]
+
+
+def digito(doc):
+    r = resto11(doc, 7)
+    return '0' if r == 0 else 'P' if r == 1 else str(11 - r)
+
+
+print(CABECALHO)
+for n, v in ler_casos(os.path.join(pasta, 'boletos.tsv')):
+    ag, conta, cart = preenchido(v['Agencia'], 4), preenchido(v['Conta'], 7), preenchido(v['Carteira'], 2)
+    nn = v['NossoNumero'].zfill(11)
+    dv = digito(cart + nn)
+    so = lambda s: ''.join(c for c in s if c.isdigit())
+    livre = so(ag).zfill(4) + cart + nn + so(conta)[-7:].zfill(7) + '0'
+    cb = codigo_barras(banco, v['Vencimento'], v['ValorDocumento'], livre)
+    ced = ag + '-' + v.get('AgenciaDigito', '') + '/' + conta + '-' + v.get('ContaDigito', '')
+    print('\t'.join([str(n), nn, dv, cart + '/' + nn + '-' + dv, ced, cart, livre, cb, linha_digitavel(cb), '']))
