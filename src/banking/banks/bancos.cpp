@@ -19,6 +19,7 @@ void RegistrarBancoUnicredRS();
 void RegistrarBancoUnicredES();
 void RegistrarBancoInter();
 void RegistrarUniprime();
+void RegistrarUniprimeNortePR();
 
 void RegistrarBancosConstruidos()
 {
@@ -40,4 +41,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoUnicredES();
     RegistrarBancoInter();
     RegistrarUniprime();
+    RegistrarUniprimeNortePR();
 }

@@ -33,10 +33,10 @@ def retorno400(banco, codigo, **conta):
     ]
 
 
-def retorno240(banco, nn_em, carteira_em, convenio=''):
+def retorno240(banco, nn_em, carteira_em, convenio='', carteira='9'):
     """Registration, settlement, rejection with motives, tariff, an unknown code and a stray segment."""
     def t(seq, ocorrencia, nn, doc, motivos=''):
-        return linha(240, [(1, banco + '00013'), (9, '%05d' % seq), (14, 'T'), (16, ocorrencia), (nn_em, nn), (carteira_em, '9'),
+        return linha(240, [(1, banco + '00013'), (9, '%05d' % seq), (14, 'T'), (16, ocorrencia), (58, '1'), (nn_em, nn), (carteira_em, carteira),
                            (59, doc), (74, '10052024'), (82, '000000000015075'), (106, 'SEU-' + doc), (199, '000000000000250'),
                            (214, motivos)])
 
@@ -63,3 +63,5 @@ def pasta(nome):
 
 gravar(pasta('uniprime'), 'retorno400.ret', retorno400('099UNIPRIME', '987654'))
 gravar(pasta('uniprime'), 'retorno240.ret', retorno240('099', 38, 58, '987654'))
+gravar(pasta('sisprime'), 'retorno400.ret', retorno400('084SISPRIME', '445566'))
+gravar(pasta('sisprime'), 'retorno240.ret', retorno240('084', 46, 39, '445566', '09'))
