@@ -20,6 +20,8 @@ void RegistrarBancoUnicredES();
 void RegistrarBancoInter();
 void RegistrarUniprime();
 void RegistrarUniprimeNortePR();
+void RegistrarBancoBradescoMoneyPlus();
+void RegistrarBancoAthenaBradesco();
 
 void RegistrarBancosConstruidos()
 {
@@ -42,4 +44,6 @@ void RegistrarBancosConstruidos()
     RegistrarBancoInter();
     RegistrarUniprime();
     RegistrarUniprimeNortePR();
+    RegistrarBancoBradescoMoneyPlus();
+    RegistrarBancoAthenaBradesco();
 }

@@ -55,6 +55,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoUniprime()
         p.TamanhoConta = 7;
         p.TamanhoCarteira = 2;
         RIDOzBancoFamiliaBradesco::DeclararQuadro(*d);
+        RIDOzBancoFamiliaBradesco::DeclararInstrucoes(*d);
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("uniprime"));
         d->layouts.append(LayoutEscrito(c400,
                                         {RIDOzBancoFamiliaBradesco::Detalhe400(QStringLiteral("Uniprime 400: detalhe tipo 1")),

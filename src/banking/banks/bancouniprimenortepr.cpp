@@ -54,6 +54,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoSisprime()
         p.TamanhoConta = 7;
         p.TamanhoCarteira = 2;
         RIDOzBancoFamiliaBradesco::DeclararQuadro(*d);
+        RIDOzBancoFamiliaBradesco::DeclararInstrucoes(*d);
         d->provedores.insert(QStringLiteral("InstrucoesProtesto"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             return RIDOzUniprimeNortePR::CampoProtesto(b, *t);
         });

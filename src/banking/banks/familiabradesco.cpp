@@ -81,6 +81,10 @@ void RIDOzBancoFamiliaBradesco::DeclararQuadro(DeclaracaoBanco &d)
     d.provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         return RIDOzBancoBradesco::CampoNossoNumeroBradesco(b, *t);
     });
+}
+
+void RIDOzBancoFamiliaBradesco::DeclararInstrucoes(DeclaracaoBanco &d)
+{
     d.provedores.insert(QStringLiteral("DefineEspecieDoc"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return especieFamilia(b, *t); });
     d.provedores.insert(QStringLiteral("InstrucoesProtesto"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return protestoFamilia(b, *t); });
 }

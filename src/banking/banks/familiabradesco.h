@@ -15,10 +15,11 @@ class RIDOzBancoFamiliaBradesco : public RIDOzBancoClass {
 public:
     RIDOzBancoFamiliaBradesco(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao);
 
-    // Declares Bradesco's digit, free field and nosso-número box, the species by the bank's own table
-    // and the protest field of the family ("06" and the days, "9999" for command 31, else the two
-    // instructions).
+    // Declares Bradesco's digit, free field and nosso-número box.
     static void DeclararQuadro(DeclaracaoBanco &d);
+    // Declares the species by the bank's own table alone and the protest field of Uniprime's records
+    // ("06" and the days, "9999" for command 31, else the two instructions).
+    static void DeclararInstrucoes(DeclaracaoBanco &d);
     // Bradesco's CNAB 400 header (the generic one with "MX" at 109-110) and trailer.
     static RegistroCnab Cabecalho400(const QString &nome);
     // Bradesco's CNAB 400 detail with the family's own positions: blanks at 2-20, the account digit
