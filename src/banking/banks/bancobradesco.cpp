@@ -298,8 +298,13 @@ RegraDigito RIDOzBancoBradesco::RegraDigitoBradesco()
 
 QString RIDOzBancoBradesco::CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t)
 {
+    return CampoLivreBradesco(b, t, t.Carteira());
+}
+
+QString RIDOzBancoBradesco::CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t, const QString &carteira)
+{
     const RIDOzCedente &c = b.Cedente();
-    return OnlyNumber(c.Agencia()).rightJustified(4, u'0') + t.Carteira() + t.NossoNumero() +
+    return OnlyNumber(c.Agencia()).rightJustified(4, u'0') + carteira + t.NossoNumero() +
            OnlyNumber(c.Conta()).right(7).rightJustified(7, u'0') + u'0';
 }
 

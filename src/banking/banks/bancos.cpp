@@ -22,6 +22,7 @@ void RegistrarUniprime();
 void RegistrarUniprimeNortePR();
 void RegistrarBancoBradescoMoneyPlus();
 void RegistrarBancoAthenaBradesco();
+void RegistrarBancoUnicredSC();
 
 void RegistrarBancosConstruidos()
 {
@@ -46,4 +47,5 @@ void RegistrarBancosConstruidos()
     RegistrarUniprimeNortePR();
     RegistrarBancoBradescoMoneyPlus();
     RegistrarBancoAthenaBradesco();
+    RegistrarBancoUnicredSC();
 }

@@ -11,15 +11,12 @@ using C = const ContextoRegistro &;
 
 RegistroCnab detalhe400Sisprime()
 {
-    return ComCampos(RIDOzBancoFamiliaBradesco::Detalhe400(QString()), QStringLiteral("Sisprime 400: detalhe tipo 1"), {
+    return ComCampos(RIDOzBancoFamiliaBradesco::Detalhe400(QString()), QStringLiteral("Sisprime 400: detalhe tipo 1"), RIDOzBancoFamiliaBradesco::PagadorSeparado400() + QList<CampoRegistro>{
         Numerico(63, 3, QStringLiteral("banco"), [](C c) { return QString::number(c.banco.Numero()); }),
         Brancos(83, 10), Brancos(94, 15), Brancos(140, 8), Brancos(193, 13),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
             const RIDOzSacado &s = c.titulo->Sacado;
             return s.Logradouro + u' ' + s.Numero + u' ' + s.Complemento; }),
-        Texto(335, 20, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Texto(355, 38, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(393, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
     });
 }
 

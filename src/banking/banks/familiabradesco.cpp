@@ -35,14 +35,6 @@ QString protestoFamilia(const RIDOzBancoClass &b, const RIDOzTitulo &t)
     return dois(t.Instrucao1) + dois(t.Instrucao2);
 }
 
-QString especieFamilia(const RIDOzBancoClass &b, const RIDOzTitulo &t)
-{
-    // Only the bank's own species: a text it does not list is written as given.
-    bool achou = false;
-    const QString codigo = b.Declaracao().tabela ? b.Declaracao().tabela->Especie(c400, t.EspecieDoc, &achou) : QString();
-    return achou ? codigo : t.EspecieDoc;
-}
-
 QList<CampoRetorno> camposRetorno400Familia()
 {
     using L = LeituraCampo;
@@ -85,7 +77,7 @@ void RIDOzBancoFamiliaBradesco::DeclararQuadro(DeclaracaoBanco &d)
 
 void RIDOzBancoFamiliaBradesco::DeclararInstrucoes(DeclaracaoBanco &d)
 {
-    d.provedores.insert(QStringLiteral("DefineEspecieDoc"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return especieFamilia(b, *t); });
+    d.provedores.insert(QStringLiteral("DefineEspecieDoc"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return EspecieDoBanco(b, *t); });
     d.provedores.insert(QStringLiteral("InstrucoesProtesto"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return protestoFamilia(b, *t); });
 }
 
@@ -112,6 +104,22 @@ RegistroCnab RIDOzBancoFamiliaBradesco::Mensagem400(const QString &nome)
         Brancos(322, 45),
         Texto(382, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
     });
+}
+
+QString RIDOzBancoFamiliaBradesco::EspecieDoBanco(const RIDOzBancoClass &b, const RIDOzTitulo &t)
+{
+    bool achou = false;
+    const QString codigo = b.Declaracao().tabela ? b.Declaracao().tabela->Especie(c400, t.EspecieDoc, &achou) : QString();
+    return achou ? codigo : t.EspecieDoc;
+}
+
+QList<CampoRegistro> RIDOzBancoFamiliaBradesco::PagadorSeparado400()
+{
+    return {
+        Texto(335, 20, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
+        Texto(355, 38, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
+        Texto(393, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+    };
 }
 
 const QList<CampoRetorno> &RIDOzBancoFamiliaBradesco::CamposRetorno400()

@@ -27,6 +27,10 @@ public:
     static RegistroCnab Detalhe400(const QString &nome);
     // Bradesco's message record with blanks at 322-366 and the account digit as given.
     static RegistroCnab Mensagem400(const QString &nome);
+    // The species by the bank's own table alone, else as given.
+    static QString EspecieDoBanco(const RIDOzBancoClass &b, const RIDOzTitulo &t);
+    // The payer's district (20), city (38) and state (2) at 335-394 of a CNAB 400 detail.
+    static QList<CampoRegistro> PagadorSeparado400();
     // The fields of a CNAB 400 title line the family reads.
     static const QList<CampoRetorno> &CamposRetorno400();
 

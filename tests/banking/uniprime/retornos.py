@@ -33,7 +33,7 @@ def retorno400(banco, codigo, **conta):
     ]
 
 
-def retorno240(banco, nn_em, carteira_em, convenio='', carteira='9'):
+def retorno240(banco, nn_em, carteira_em, convenio='', carteira='9', conta='000000012345'):
     """Registration, settlement, rejection with motives, tariff, an unknown code and a stray segment."""
     def t(seq, ocorrencia, nn, doc, motivos=''):
         return linha(240, [(1, banco + '00013'), (9, '%05d' % seq), (14, 'T'), (16, ocorrencia), (58, '1'), (nn_em, nn), (carteira_em, carteira),
@@ -44,8 +44,8 @@ def retorno240(banco, nn_em, carteira_em, convenio='', carteira='9'):
         return linha(240, [(1, banco + '00013'), (9, '%05d' % seq), (14, 'U'), (18, '000000000000100'), (78, recebido),
                            (93, recebido), (138, '14052024'), (146, credito)])
     return [
-        linha(240, [(1, banco + '00000'), (18, '2'), (19, '11222333000181'), (33, convenio), (53, '01234'), (59, '000000012345'),
-                    (71, '6'), (73, 'PADARIA SAO JOAO LTDA'), (143, '2'), (144, '13052024'), (158, '000042')]),
+        linha(240, [(1, banco + '00000'), (18, '2'), (19, '11222333000181'), (33, convenio), (53, '01234'), (59, conta + ('6' if len(conta) == 12 else '')),
+                    (73, 'PADARIA SAO JOAO LTDA'), (143, '2'), (144, '13052024'), (158, '000042')]),
         linha(240, [(1, banco + '00011T01')]),
         t(1, '02', '00000000002', 'NF1', '00'), u(2),
         t(3, '06', '00000000007', 'NF2'), u(4, '000000000010150', '15052024'),
@@ -67,3 +67,5 @@ gravar(pasta('sisprime'), 'retorno400.ret', retorno400('084SISPRIME', '445566'))
 gravar(pasta('sisprime'), 'retorno240.ret', retorno240('084', 46, 39, '445566', '09'))
 gravar(pasta('moneyplus'), 'retorno400.ret', retorno400('274MONEYPLUS', '987654'))
 gravar(pasta('moneyplus'), 'retorno240.ret', retorno240('274', 46, 39, '987654', '09'))
+gravar(pasta('unicredsc'), 'retorno400.ret', retorno400('237BRADESCO', '987654'))
+gravar(pasta('unicredsc'), 'retorno240.ret', retorno240('237', 46, 39, '', '009', '00000000987654'))
