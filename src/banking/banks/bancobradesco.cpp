@@ -303,8 +303,13 @@ QString RIDOzBancoBradesco::CampoLivreBradesco(const RIDOzBancoClass &b, const R
 
 QString RIDOzBancoBradesco::CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t, const QString &carteira)
 {
+    return CampoLivreBradesco(b, t, carteira, OnlyNumber(b.Cedente().Agencia()).rightJustified(4, u'0'));
+}
+
+QString RIDOzBancoBradesco::CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t, const QString &carteira, const QString &agencia)
+{
     const RIDOzCedente &c = b.Cedente();
-    return OnlyNumber(c.Agencia()).rightJustified(4, u'0') + carteira + t.NossoNumero() +
+    return agencia + carteira + t.NossoNumero() +
            OnlyNumber(c.Conta()).right(7).rightJustified(7, u'0') + u'0';
 }
 

@@ -30,8 +30,9 @@ public:
     static RegraDigito RegraDigitoBradesco();
     // The free field: agency 4, carteira 2, nosso número 11, account 7 and "0".
     static QString CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t);
-    // The same with the two digits of carteira given.
+    // The same with the two digits of carteira, and the four of the agency, given.
     static QString CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t, const QString &carteira);
+    static QString CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t, const QString &carteira, const QString &agencia);
     // The nosso-número box: carteira, "/", number, "-", digit.
     static QString CampoNossoNumeroBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t);
     // The nosso número and digit a remittance carries: zeros when the bank issues and none is given.

@@ -33,8 +33,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoMoneyplus()
 
         const RegistroCnab detalhe = ComCampos(RIDOzBancoBradesco::Detalhe400(), QStringLiteral("MoneyPlus 400: detalhe tipo 1"), {
             Texto(38, 15, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }), Brancos(53, 10)});
-        const RegistroCnab mensagem = ComCampos(RIDOzBancoBradesco::Mensagem400(), QStringLiteral("MoneyPlus 400: mensagens tipo 2"),
-                                                {Zeros(322, 38)});
+        const RegistroCnab mensagem = RIDOzBancoFamiliaBradesco::Mensagem400(QStringLiteral("MoneyPlus 400: mensagens tipo 2"), true);
         d->layouts.append(LayoutEscrito(c400, {detalhe, mensagem}));
         LayoutBanco l240 = LayoutEscrito(c240, RIDOzBancoBradescoMoneyPlus::Segmentos240DoBanco(QStringLiteral("MoneyPlus")));
         l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));

@@ -23,6 +23,7 @@ void RegistrarUniprimeNortePR();
 void RegistrarBancoBradescoMoneyPlus();
 void RegistrarBancoAthenaBradesco();
 void RegistrarBancoUnicredSC();
+void RegistrarBancoCresolSCRS();
 
 void RegistrarBancosConstruidos()
 {
@@ -48,4 +49,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoBradescoMoneyPlus();
     RegistrarBancoAthenaBradesco();
     RegistrarBancoUnicredSC();
+    RegistrarBancoCresolSCRS();
 }

@@ -98,10 +98,10 @@ RegistroCnab RIDOzBancoFamiliaBradesco::Detalhe400(const QString &nome)
     });
 }
 
-RegistroCnab RIDOzBancoFamiliaBradesco::Mensagem400(const QString &nome)
+RegistroCnab RIDOzBancoFamiliaBradesco::Mensagem400(const QString &nome, bool zerados)
 {
     return ComCampos(RIDOzBancoBradesco::Mensagem400(), nome, {
-        Brancos(322, 45),
+        zerados ? Zeros(322, 38) : Brancos(322, 38), Brancos(360, 7),
         Texto(382, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
     });
 }

@@ -25,8 +25,9 @@ public:
     // Bradesco's CNAB 400 detail with the family's own positions: blanks at 2-20, the account digit
     // as given, the payer's address with district, city and state, no payer message.
     static RegistroCnab Detalhe400(const QString &nome);
-    // Bradesco's message record with blanks at 322-366 and the account digit as given.
-    static RegistroCnab Mensagem400(const QString &nome);
+    // Bradesco's message record with blanks at 322-366 (zeros at 322-359 where the discounts are
+    // `zerados`) and the account digit as given.
+    static RegistroCnab Mensagem400(const QString &nome, bool zerados = false);
     // The species by the bank's own table alone, else as given.
     static QString EspecieDoBanco(const RIDOzBancoClass &b, const RIDOzTitulo &t);
     // The payer's district (20), city (38) and state (2) at 335-394 of a CNAB 400 detail.

@@ -11,6 +11,8 @@ from digitos import CABECALHO, codigo_barras, ler_casos, linha_digitavel, preenc
 
 pasta, banco = os.path.join(aqui, '..', sys.argv[1]), sys.argv[2]
 unicred = len(sys.argv) > 3 and sys.argv[3] == 'unicredsc'
+# Cresol: an agency of five digits, written as a number of four in the free field and the box.
+cresol = len(sys.argv) > 3 and sys.argv[3] == 'cresol'
 
 
 def digito(doc):
@@ -20,12 +22,13 @@ def digito(doc):
 
 print(CABECALHO)
 for n, v in ler_casos(os.path.join(pasta, 'boletos.tsv')):
-    ag, conta, cart = preenchido(v['Agencia'], 4), preenchido(v['Conta'], 7), preenchido(v['Carteira'], 3 if unicred else 2)
+    ag, conta, cart = preenchido(v['Agencia'], 5 if cresol else 4), preenchido(v['Conta'], 7), preenchido(v['Carteira'], 3 if unicred else 2)
     nn = v['NossoNumero'].zfill(11)
     c2 = cart.zfill(3)[1:3] if unicred else cart
     dv = digito(c2 + nn)
     so = lambda s: ''.join(c for c in s if c.isdigit())
-    livre = so(ag).zfill(4) + c2 + nn + so(conta)[-7:].zfill(7) + '0'
+    ag4 = str(int(so(ag) or '0')).zfill(4) if cresol else so(ag).zfill(4)
+    livre = ag4 + c2 + nn + so(conta)[-7:].zfill(7) + '0'
     cb = codigo_barras(banco, v['Vencimento'], v['ValorDocumento'], livre)
-    ced = ag + '-' + v.get('AgenciaDigito', '') + '/' + conta + '-' + v.get('ContaDigito', '')
+    ced = (ag4 if cresol else ag) + '-' + v.get('AgenciaDigito', '') + '/' + conta + '-' + v.get('ContaDigito', '')
     print('\t'.join([str(n), nn, dv, c2 + '/' + nn + '-' + dv, ced, cart, livre, cb, linha_digitavel(cb), '']))

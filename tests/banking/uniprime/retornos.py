@@ -69,3 +69,5 @@ gravar(pasta('moneyplus'), 'retorno400.ret', retorno400('274MONEYPLUS', '987654'
 gravar(pasta('moneyplus'), 'retorno240.ret', retorno240('274', 46, 39, '987654', '09'))
 gravar(pasta('unicredsc'), 'retorno400.ret', retorno400('237BRADESCO', '987654'))
 gravar(pasta('unicredsc'), 'retorno240.ret', retorno240('237', 46, 39, '', '009', '00000000987654'))
+gravar(pasta('cresolscrs'), 'retorno400.ret', retorno400('237BRADESCO', '987654'))
+gravar(pasta('cresolscrs'), 'retorno240.ret', retorno240('237', 46, 39, '987654', '09'))
