@@ -50,7 +50,7 @@ TEST(Registros, EveryDeclaredRecordIsContiguousAndExact)
         for (const LayoutBanco &l : banco.Declaracao().layouts)
             for (const auto *grupo : {&l.cabecalho, &l.detalhe, &l.rodape})
                 for (const RegistroCnab &r : *grupo) {
-                    EXPECT_EQ(r.largura, l.largura) << r.nome;
+                    EXPECT_EQ(r.largura, grupo == &l.detalhe && l.larguraDetalhe ? l.larguraDetalhe : l.largura) << r.nome;
                     EXPECT_EQ(r.conferir(), QString()) << banco.Perfil().Classe << ": " << r.nome;
                     ++conferidos;
                 }

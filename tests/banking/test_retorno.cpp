@@ -449,6 +449,25 @@ TEST(TabelaCodigos, LoaderAndLookups)
     EXPECT_EQ(t.Motivo(toRetornoLiquidado, QStringLiteral("77")), QString());
     EXPECT_EQ(t.Canal(c400, QStringLiteral("CX")), "Caixa");
     EXPECT_EQ(t.Canal(c400, QStringLiteral("ZZ")), QString());
+
+    // "sem" drops an inherited row: the lookup falls to the default, and a key not inherited is refused.
+    const TabelaCodigos sem = TabelaCodigos::Carregar(
+        QStringLiteral("menor"), QStringLiteral("herda\tbase\nsem\tretorno\tcomum\t6\nsem\tremessa\tcomum\ttoRemessaBaixar\nsem\tmotivo\trejeicao\t8\n"), pai);
+    EXPECT_EQ(sem.CodOcorrenciaToTipo(c400, 6, &achou), toRetornoOutrasOcorrencias);
+    EXPECT_FALSE(achou);
+    EXPECT_EQ(sem.CodOcorrenciaToTipo(c400, 2), toRetornoRegistroConfirmado);
+    EXPECT_EQ(sem.TipoOcorrenciaToCodRemessa(c400, toRemessaBaixar), "01");
+    EXPECT_EQ(sem.Motivo(toRetornoRegistroRecusado, QStringLiteral("08")), QStringLiteral("Outros motivos"));
+    const auto recusaHerdada = [&pai](const char *texto) -> QString {
+        try {
+            TabelaCodigos::Carregar(QStringLiteral("t"), QString::fromUtf8(texto), pai);
+        } catch (const ETabelaCodigos &e) {
+            return e.Message();
+        }
+        return {};
+    };
+    EXPECT_TRUE(recusaHerdada("herda\tbase\nsem\tretorno\tcomum\t55\n").contains(QString::fromUtf8("não herdada")));
+    EXPECT_TRUE(recusaHerdada("herda\tbase\nsem\tcores\tcomum\t06\n").contains("pede tipo de linha"));
 }
 
 }  // namespace

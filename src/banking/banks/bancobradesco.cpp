@@ -32,8 +32,6 @@ QString nossoNumeroResponsavelBradesco(C c, bool digito)
     return digito ? dv : nn;
 }
 
-const RIDOzBancoBradesco &bradescoBradesco(C c) { return static_cast<const RIDOzBancoBradesco &>(c.banco); }
-
 // The identification of the beneficiary in the CNAB 400 records: carteira, agency, account, digit.
 QList<CampoRegistro> empresa400Bradesco(int inicio)
 {
@@ -58,7 +56,7 @@ RegistroCnab detalhe400Bradesco()
         Texto(66, 1, QStringLiteral("código da multa"), [](C c) {
             return c.titulo->PercentualMulta > Decimal() ? QStringLiteral("2") : QStringLiteral("0"); }),
         Numerico(67, 4, QStringLiteral("percentual de multa"), [](C c) {
-            return PercentualX100(bradescoBradesco(c).ConverterMultaPercentual(*c.titulo)); }, true),
+            return PercentualX100(RIDOzBancoBradesco::MultaPercentual(*c.titulo)); }, true),
         Numerico(71, 11, QStringLiteral("nosso número"), [](C c) { return nossoNumeroResponsavelBradesco(c, false); }, true),
         Texto(82, 1, QStringLiteral("dígito do nosso número"), [](C c) { return nossoNumeroResponsavelBradesco(c, true); }),
         Numerico(83, 10, QStringLiteral("desconto por dia"), [](C c) { return TextoCentavos(c.titulo->ValorDescontoAntDia); }, true),
@@ -237,18 +235,10 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoBradesco()
     p.ModuloMultiplicadorFinal = 7;
     p.CodParametroMovimento = QStringLiteral("MX");
 
-    RegraDigito r;
-    r.inicial = 2;
-    r.final = 7;
-    r.porResto = {{0, QStringLiteral("0")}, {1, QStringLiteral("P")}};
-    d->digitoNossoNumero = r;
-    d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-        const RIDOzCedente &c = b.Cedente();
-        return OnlyNumber(c.Agencia()).rightJustified(4, u'0') + t->Carteira() + t->NossoNumero() +
-               OnlyNumber(c.Conta()).right(7).rightJustified(7, u'0') + u'0';
-    };
+    d->digitoNossoNumero = RIDOzBancoBradesco::RegraDigitoBradesco();
+    d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return RIDOzBancoBradesco::CampoLivreBradesco(b, *t); };
     d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-        return t->Carteira() + u'/' + t->NossoNumero() + u'-' + b.CalcularDigitoVerificador(*t);
+        return RIDOzBancoBradesco::CampoNossoNumeroBradesco(b, *t);
     });
     d->tabela = TabelaCodigos::Embutida(QStringLiteral("bradesco"));
 
@@ -281,16 +271,56 @@ RIDOzBancoBradesco::RIDOzBancoBradesco(RIDOzBanco *owner, std::shared_ptr<const 
 
 void RIDOzBancoBradesco::ValidaNossoNumeroResponsavel(QString &nossoNumero, QString &digito, const RIDOzTitulo &t) const
 {
+    NossoNumeroResponsavel(*this, nossoNumero, digito, t);
+}
+
+void RIDOzBancoBradesco::NossoNumeroResponsavel(const RIDOzBancoClass &b, QString &nossoNumero, QString &digito, const RIDOzTitulo &t)
+{
     nossoNumero = QStringLiteral("0");
     digito = QStringLiteral("0");
-    if (Cedente().ResponEmissao == tbBancoEmite &&
-        (t.NossoNumero().isEmpty() || t.NossoNumero() == QString(Perfil().TamanhoMaximoNossoNum, u'0'))) {
-        nossoNumero = QString(CalcularTamMaximoNossoNumero(t.Carteira(), t.NossoNumero(), QString()), u'0');
+    if (b.Cedente().ResponEmissao == tbBancoEmite &&
+        (t.NossoNumero().isEmpty() || t.NossoNumero() == QString(b.Perfil().TamanhoMaximoNossoNum, u'0'))) {
+        nossoNumero = QString(b.CalcularTamMaximoNossoNumero(t.Carteira(), t.NossoNumero(), QString()), u'0');
         return;
     }
     nossoNumero = t.NossoNumero();
-    digito = t.NossoNumero().isEmpty() ? QStringLiteral("0") : CalcularDigitoVerificador(t);
+    digito = t.NossoNumero().isEmpty() ? QStringLiteral("0") : b.CalcularDigitoVerificador(t);
 }
+
+RegraDigito RIDOzBancoBradesco::RegraDigitoBradesco()
+{
+    RegraDigito r;
+    r.inicial = 2;
+    r.final = 7;
+    r.porResto = {{0, QStringLiteral("0")}, {1, QStringLiteral("P")}};
+    return r;
+}
+
+QString RIDOzBancoBradesco::CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t)
+{
+    return CampoLivreBradesco(b, t, t.Carteira());
+}
+
+QString RIDOzBancoBradesco::CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t, const QString &carteira)
+{
+    return CampoLivreBradesco(b, t, carteira, OnlyNumber(b.Cedente().Agencia()).rightJustified(4, u'0'));
+}
+
+QString RIDOzBancoBradesco::CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t, const QString &carteira, const QString &agencia)
+{
+    const RIDOzCedente &c = b.Cedente();
+    return agencia + carteira + t.NossoNumero() +
+           OnlyNumber(c.Conta()).right(7).rightJustified(7, u'0') + u'0';
+}
+
+QString RIDOzBancoBradesco::CampoNossoNumeroBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t)
+{
+    return t.Carteira() + u'/' + t.NossoNumero() + u'-' + b.CalcularDigitoVerificador(t);
+}
+
+RegistroCnab RIDOzBancoBradesco::Detalhe400() { return detalhe400Bradesco(); }
+RegistroCnab RIDOzBancoBradesco::Mensagem400() { return mensagem400Bradesco(); }
+QList<RegistroCnab> RIDOzBancoBradesco::Segmentos240() { return {segmentoPBradesco(), segmentoQBradesco(), segmentoRBradesco()}; }
 
 QString RIDOzBancoBradesco::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const
 {
@@ -298,7 +328,9 @@ QString RIDOzBancoBradesco::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tip
     return texto.isEmpty() ? codigo + QStringLiteral(" - Outros Motivos") : texto;
 }
 
-Decimal RIDOzBancoBradesco::ConverterMultaPercentual(const RIDOzTitulo &t) const
+Decimal RIDOzBancoBradesco::ConverterMultaPercentual(const RIDOzTitulo &t) const { return MultaPercentual(t); }
+
+Decimal RIDOzBancoBradesco::MultaPercentual(const RIDOzTitulo &t)
 {
     if (!t.MultaValorFixo) return t.PercentualMulta;
     if (!(t.ValorDocumento() > Currency())) return Decimal();

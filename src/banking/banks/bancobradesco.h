@@ -24,4 +24,24 @@ public:
 
     // The fine as a percentage of the document (a fine given as an amount converted).
     Decimal ConverterMultaPercentual(const RIDOzTitulo &t) const;
+
+    // The pieces the banks of Bradesco's frame share, declared once here.
+    // The nosso-número digit: modulus 11 over carteira + number, weights 2 to 7, remainder 1 "P".
+    static RegraDigito RegraDigitoBradesco();
+    // The free field: agency 4, carteira 2, nosso número 11, account 7 and "0".
+    static QString CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t);
+    // The same with the two digits of carteira, and the four of the agency, given.
+    static QString CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t, const QString &carteira);
+    static QString CampoLivreBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t, const QString &carteira, const QString &agencia);
+    // The nosso-número box: carteira, "/", number, "-", digit.
+    static QString CampoNossoNumeroBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t);
+    // The nosso número and digit a remittance carries: zeros when the bank issues and none is given.
+    static void NossoNumeroResponsavel(const RIDOzBancoClass &b, QString &nossoNumero, QString &digito, const RIDOzTitulo &t);
+    static Decimal MultaPercentual(const RIDOzTitulo &t);
+    // The CNAB 400 detail (type 1) and message record (type 2) of Bradesco, for the banks whose
+    // records are these with some positions of their own.
+    static RegistroCnab Detalhe400();
+    static RegistroCnab Mensagem400();
+    // CNAB 240 segments P, Q and R.
+    static QList<RegistroCnab> Segmentos240();
 };

@@ -18,6 +18,12 @@ void RegistrarBancoCecred();
 void RegistrarBancoUnicredRS();
 void RegistrarBancoUnicredES();
 void RegistrarBancoInter();
+void RegistrarUniprime();
+void RegistrarUniprimeNortePR();
+void RegistrarBancoBradescoMoneyPlus();
+void RegistrarBancoAthenaBradesco();
+void RegistrarBancoUnicredSC();
+void RegistrarBancoCresolSCRS();
 
 void RegistrarBancosConstruidos()
 {
@@ -38,4 +44,10 @@ void RegistrarBancosConstruidos()
     RegistrarBancoUnicredRS();
     RegistrarBancoUnicredES();
     RegistrarBancoInter();
+    RegistrarUniprime();
+    RegistrarUniprimeNortePR();
+    RegistrarBancoBradescoMoneyPlus();
+    RegistrarBancoAthenaBradesco();
+    RegistrarBancoUnicredSC();
+    RegistrarBancoCresolSCRS();
 }

@@ -128,6 +128,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoUnicredrs()
 
 RIDOzBancoUnicredRS::RIDOzBancoUnicredRS(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoUnicredrs()) {}
 
+std::shared_ptr<const DeclaracaoBanco> RIDOzBancoUnicredRS::DeclaracaoUnicredRS() { return declaracaoUnicredrs(); }
+
 RIDOzBancoUnicredRS::RIDOzBancoUnicredRS(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> d)
     : RIDOzBancoClass(owner, std::move(d))
 {

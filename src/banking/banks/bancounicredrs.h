@@ -10,6 +10,9 @@ class RIDOzBancoUnicredRS : public RIDOzBancoClass {
 public:
     explicit RIDOzBancoUnicredRS(RIDOzBanco *owner);
 
+    // The declaration of the bank, for those that start from it.
+    static std::shared_ptr<const DeclaracaoBanco> DeclaracaoUnicredRS();
+
     // The pieces the Unicred banks share.
     static QString CampoLivre(const RIDOzBancoClass &b, const RIDOzTitulo &t);
     static QString CodigoMoraJuros(const RIDOzTitulo &t);

@@ -1,5 +1,7 @@
 #include "banking/banks/comum.h"
 
+#include <algorithm>
+
 #include "banking/core/boleto.h"
 #include "platform/virautil.h"
 
@@ -222,6 +224,18 @@ CedenteArquivo &LerCabecalhoRetorno400(const RIDOzBancoClass &banco, LeituraReto
     ca.lido = true;
     ca.Nome = leitura.Linhas().value(0).mid(46, 30).trimmed();
     return ca;
+}
+
+RegistroCnab ComCampos(RegistroCnab base, const QString &nome, const QList<CampoRegistro> &novos)
+{
+    base.nome = nome;
+    const auto sobrepoe = [&novos](const CampoRegistro &f) {
+        return std::any_of(novos.begin(), novos.end(), [&f](const CampoRegistro &n) { return n.inicio <= f.fim() && f.inicio <= n.fim(); });
+    };
+    base.campos.removeIf(sobrepoe);
+    base.campos += novos;
+    std::stable_sort(base.campos.begin(), base.campos.end(), [](const CampoRegistro &a, const CampoRegistro &b) { return a.inicio < b.inicio; });
+    return base;
 }
 
 LayoutBanco LayoutEscrito(RIDOzLayoutRemessa layout, QList<RegistroCnab> detalhe, QList<RegistroCnab> cabecalho,

@@ -58,6 +58,9 @@ void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QStr
 // The beneficiary's agency (5), its digit, account (12) and its digit from `inicio`, digits only,
 // "0" for an empty digit.
 QList<CampoRegistro> ContaBeneficiario240(int inicio);
+// A record made from another: the fields of `novos` take the place of every field of `base` they
+// overlap, the rest kept; the fields in the order of their positions.
+RegistroCnab ComCampos(RegistroCnab base, const QString &nome, const QList<CampoRegistro> &novos);
 // A layout the bank writes with its own records (an empty header or trailer is the generic one), its
 // width that of the layout.
 LayoutBanco LayoutEscrito(RIDOzLayoutRemessa layout, QList<RegistroCnab> detalhe, QList<RegistroCnab> cabecalho = {},

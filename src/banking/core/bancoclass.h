@@ -66,6 +66,9 @@ using EstrategiaMotivos = std::function<void(const RIDOzBancoClass &, const QStr
 struct LayoutBanco {
     RIDOzLayoutRemessa layout = c400;
     int largura = 400;
+    // A detail record wider than the layout (a key after position 400), checked against this width;
+    // 0: the layout's.
+    int larguraDetalhe = 0;
     bool escreve = false;   // declares its own detail records
     QList<RegistroCnab> cabecalho;   // empty: the generic header
     QList<RegistroCnab> detalhe;     // one or more records per title

@@ -101,6 +101,30 @@ TabelaCodigos TabelaCodigos::Carregar(const QString &nome, const QString &texto,
             t.m_motivoPadrao.insert(c[1].trimmed(), textoDe(c[2]));
             continue;
         }
+        // "sem": a row the inherited table has and this one drops (its key given as in the row).
+        if (tipo == QLatin1String("sem")) {
+            if (c.size() == 4 && c[1].trimmed() == QLatin1String("motivo")) {
+                const QString grupo = c[2].trimmed(), codigo = normalizarCodigo(c[3]);
+                if (!t.m_motivos.value(grupo).contains(codigo)) throw erro(QStringLiteral("\"sem\": motivo %1 do grupo %2 não herdado").arg(codigo, grupo));
+                duplicada(QStringLiteral("motivo|") + grupo + u'|' + codigo);
+                t.m_motivos[grupo].remove(codigo);
+                continue;
+            }
+            int k = -1;
+            for (int i = 0; i < TotalTipos; ++i)
+                if (c.value(1).trimmed() == QLatin1String(kTipos[i])) k = i;
+            if (c.size() != 4 || k < 0) throw erro(QStringLiteral("\"sem\" pede tipo de linha, layout e chave"));
+            const int layout = layoutDe(c[2].trimmed());
+            if (layout < 0) throw erro(QStringLiteral("layout desconhecido \"%1\"").arg(c[2].trimmed()));
+            QString chave = c[3].trimmed();
+            if (k == tRetornoCod || k == tRemessa) chave = QString::number(membro(chave));
+            else if (k == tEspecie) chave = chave.toUpper();
+            else chave = normalizarCodigo(chave);
+            if (!t.m_linhas[k][layout].contains(chave)) throw erro(QStringLiteral("\"sem\": chave \"%1\" não herdada").arg(c[3].trimmed()));
+            duplicada(QStringLiteral("%1|%2|").arg(k).arg(layout) + chave);
+            t.m_linhas[k][layout].remove(chave);
+            continue;
+        }
         if (tipo == QLatin1String("grupo")) {
             if (c.size() != 3) throw erro(QStringLiteral("\"grupo\" pede nome e ocorrências"));
             const QString grupo = c[1].trimmed();
