@@ -32,7 +32,8 @@ protected:
         db = qvrtest::openConnection(QStringLiteral("mesa_nfe"));
         diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("mesa_nfe_diario")), 1,
                                                             QStringLiteral("TESTE"));
-        for (const char *sql : {"DELETE FROM nfe_operacoes", "DELETE FROM correcao_nfe", "DELETE FROM nota2", "DELETE FROM nota1", "DELETE FROM produtos_estoque",
+        for (const char *sql : {"DELETE FROM nfe_operacoes", "DELETE FROM correcao_nfe", "DELETE FROM nota_volumes", "DELETE FROM nota4",
+                                "DELETE FROM nota3", "DELETE FROM nota2", "DELETE FROM nota1", "DELETE FROM produtos_estoque",
                                 "DELETE FROM produtos WHERE codigo IN (801, 802)",
                                 "DELETE FROM cfop WHERE cfop IN (5102, 5949)"})
             funcoes::ExecuteSQL(QString::fromLatin1(sql), db);
