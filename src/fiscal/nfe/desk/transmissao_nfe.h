@@ -90,6 +90,14 @@ public:
     // store's row of that sequence); the letters stored.
     int GuardarCartasDaConsulta(int numero);
 
+    // "Enviar Por Email": the note's authorised XML (the row's text, else its file under
+    // "Transmitidas") as "<key>-nfe.xml" with its DANFE as PDF, through the component's mail. A note
+    // without it: "É necessário selecionar Uma nota"; a mail error comes back as Rejeitada.
+    ResultadoNFe EnviarPorEmail(int numero, const QString& para, const QString& assunto, const QString& mensagem);
+    // The customer's address of the note (empty when none): the mail after a transmission goes only
+    // to an address of 5 characters or more.
+    QString EmailDoCliente(int numero);
+
     // A settled journal row, for "Resolver pendências".
     struct PendenciaResolvida {
         OperacaoNFe operacao;
