@@ -4,9 +4,6 @@
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/desk/transmissao_nfe.h"
 
-#include <QDir>
-#include <QFile>
-
 namespace nfedesk {
 
 QString TransmissaoNFe::EmailDoCliente(int numero)
@@ -24,13 +21,7 @@ ResultadoNFe TransmissaoNFe::EnviarPorEmail(int numero, const QString& para, con
                                            const QString& mensagem)
 {
     const NotaLida nota = Ler(numero);
-    QByteArray xml = nota.arquivoTransmitido.trimmed().toUtf8();
-    if (xml.isEmpty() && !m_pastaGerados.isEmpty() && !nota.nomeArquivo.isEmpty()) {
-        QFile f(QDir(m_pastaGerados).filePath(QStringLiteral("Transmitidas/") + nota.emissao.toString(QStringLiteral("yyyyMM"))
-                                              + QLatin1Char('/') + nota.nomeArquivo));
-        if (f.open(QIODevice::ReadOnly))
-            xml = f.readAll();
-    }
+    const QByteArray xml = XmlAutorizado(nota);
     m_nfe.NotasFiscais().Clear();
     if (nota.numero == 0 || xml.isEmpty() || !m_nfe.NotasFiscais().LoadFromString(xml) || m_nfe.NotasFiscais().Count() != 1) {
         m_nfe.NotasFiscais().Clear();

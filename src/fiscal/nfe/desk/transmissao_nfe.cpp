@@ -55,16 +55,22 @@ TransmissaoNFe::NotaLida TransmissaoNFe::Ler(int numero)
     return n;
 }
 
+QByteArray TransmissaoNFe::ArquivoDaNota(const NotaLida& n, bool transmitida) const
+{
+    if (m_pastaGerados.isEmpty() || n.nomeArquivo.isEmpty())
+        return QByteArray();
+    QFile f(QDir(m_pastaGerados)
+                .filePath((transmitida ? QStringLiteral("Transmitidas/") : QString())
+                          + n.emissao.toString(QStringLiteral("yyyyMM")) + QLatin1Char('/') + n.nomeArquivo));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString TransmissaoNFe::Carregar(const NotaLida& n)
 {
     m_nfe.NotasFiscais().Clear();
     QByteArray xml = n.arquivoGerado.trimmed().toUtf8();
-    if (xml.isEmpty() && !m_pastaGerados.isEmpty() && !n.nomeArquivo.isEmpty()) {
-        QFile f(QDir(m_pastaGerados).filePath(n.emissao.toString(QStringLiteral("yyyyMM")) + QLatin1Char('/')
-                                              + n.nomeArquivo));
-        if (f.open(QIODevice::ReadOnly))
-            xml = f.readAll();
-    }
+    if (xml.isEmpty())
+        xml = ArquivoDaNota(n, false);
     if (xml.isEmpty() || !m_nfe.NotasFiscais().LoadFromString(xml) || m_nfe.NotasFiscais().Count() != 1) {
         m_nfe.NotasFiscais().Clear();
         return QStringLiteral("Arquivo XML não encontrado, Favor verificar se o mesmo foi gerado corretamente");

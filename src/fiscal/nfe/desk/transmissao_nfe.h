@@ -98,6 +98,15 @@ public:
     // to an address of 5 characters or more.
     QString EmailDoCliente(int numero);
 
+    // "Salvar PDF" of the selected notes into the print's PDF folder (the caller sets it), from their
+    // authorised XML; a note without it stops before any PDF is written.
+    ResultadoNFe SalvarPDF(const std::vector<int>& numeros);
+    // "Imprimir Danfe" of the selected notes in one print run; a print error is given back.
+    ResultadoNFe ImprimirDanfe(const std::vector<int>& numeros);
+    // "Exportar XML": each note's authorised XML written unchanged to the folder under its file name
+    // (cut to a bare name).
+    ResultadoNFe ExportarXML(const std::vector<int>& numeros, const QString& pasta);
+
     // A settled journal row, for "Resolver pendências".
     struct PendenciaResolvida {
         OperacaoNFe operacao;
@@ -147,6 +156,18 @@ private:
         QString chave;
     };
     NotaLida Ler(int numero);
+    // The note's XML file: the generated one (year and month below the folder) or the authorised one
+    // ("Transmitidas" first); empty when missing.
+    QByteArray ArquivoDaNota(const NotaLida& n, bool transmitida) const;
+    // The authorised XML: the row's text, else its file.
+    QByteArray XmlAutorizado(const NotaLida& n) const
+    {
+        const QByteArray texto = n.arquivoTransmitido.trimmed().toUtf8();
+        return texto.isEmpty() ? ArquivoDaNota(n, true) : texto;
+    }
+    // Loads the authorised XML of each note into the component (cleared first); the first note
+    // without one is given back (0 when every one loaded).
+    int CarregarAutorizadas(const std::vector<int>& numeros);
     // Loads the note's XML into the component; empty when loaded, else the refusal.
     QString Carregar(const NotaLida& n);
     // The consultation of the loaded note: true when it brought a processed answer, recorded into res.
