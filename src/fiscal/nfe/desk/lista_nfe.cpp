@@ -97,7 +97,7 @@ std::vector<LinhaNFe> ListaNFe::Periodo(const QDate& de, const QDate& ate)
         QStringLiteral("SELECT n.numero, n.loja, n.emissao, n.natureza, n.codigo_cliente, n.nome_cliente, n.valor_nota::text, "
                        "n.tipo, COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.chave_nfe, ''), "
                        "COALESCE(n.protocolo_nfe, ''), COALESCE(n.cancela, ''), COALESCE(n.inutilizado, ''), o.tipo, "
-                       "o.estacao, o.aberta_em FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' AND o.loja = n.loja "
+                       "o.estacao, o.aberta_em, COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' AND o.loja = n.loja "
                        "AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, o.numero) "
                        "WHERE (n.emissao BETWEEN :dataIni AND :dataFim OR o.pk IS NOT NULL)")
             + loja + QStringLiteral(" ORDER BY n.numero, n.loja"),
@@ -120,6 +120,7 @@ std::vector<LinhaNFe> ListaNFe::Periodo(const QDate& de, const QDate& ate)
         l.cancela = q.value(12).toString();
         l.inutilizado = q.value(13).toString();
         l.situacao = LerSituacao(l.status, l.cstat, l.cancela, l.inutilizado);
+        l.recibo = q.value(17).toString();
         if (!q.value(14).isNull()) {
             l.pendencia = LerOperacao(q.value(14).toString());
             l.pendenciaEstacao = q.value(15).toInt();

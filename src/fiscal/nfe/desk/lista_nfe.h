@@ -47,6 +47,7 @@ struct LinhaNFe {
     int cstat = 0;
     QString chave;
     QString protocolo;
+    QString recibo;
     QString cancela;
     QString inutilizado;
     Situacao situacao = Situacao::Outra;

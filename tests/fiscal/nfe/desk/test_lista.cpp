@@ -3,6 +3,7 @@
 
 #include "mesa_fixture.h"
 
+#include "fiscal/nfe/desk/formulario_nfe.h"
 #include "fiscal/nfe/desk/lista_nfe.h"
 
 namespace {
@@ -96,6 +97,33 @@ TEST(MesaNFeCores, PeloStatus)
         l.status = QString::fromUtf8(c.status);
         EXPECT_EQ(CoresDaNota(l).fundo, c.fundo) << c.status;
         EXPECT_EQ(CoresDaNota(l).texto, c.texto) << c.status;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MesaNFeFormulario, PedidosTomadosUmaVezEAlteracao)
+{
+    nfedesk::PedidosMesaNFe fila;
+    fila.Pedir({nfedesk::PedidoMesaNFe::Acao::Transmitir, 4201, 1});
+    const auto p = fila.Tomar();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->numero, 4201);
+    EXPECT_FALSE(fila.Tomar());
+    EXPECT_FALSE(nfedesk::FormularioNFeAtual().ImportarXmlTxt(QStringLiteral("x.xml")));
+
+    struct Caso {
+        const char *recibo, *inutilizado, *cancela;
+        bool pode;
+    } casos[] = {{"", "N", "", true}, {"351000012345678", "N", "", false}, {"", "S", "", false}, {"", "", "S", false}};
+    for (const Caso &c : casos) {
+        nfedesk::LinhaNFe l;
+        l.recibo = QString::fromLatin1(c.recibo);
+        l.inutilizado = QString::fromLatin1(c.inutilizado);
+        l.cancela = QString::fromLatin1(c.cancela);
+        EXPECT_EQ(nfedesk::PodeAlterarNota(l), c.pode) << c.recibo << c.inutilizado << c.cancela;
     }
 }
 
