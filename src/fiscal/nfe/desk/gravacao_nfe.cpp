@@ -1,5 +1,6 @@
 #include "fiscal/nfe/desk/gravacao_nfe.h"
 
+#include "fiscal/nfe/desk/diario_operacoes.h"
 #include "fiscal/nfe/desk/situacao_nota.h"
 
 #include <QSqlQuery>
@@ -37,6 +38,8 @@ ResultadoGravacao GravacaoNFe::Gravar(int numero, const RespostaNFe& r)
             throw UFuncoesProdutos::EEstoque(QStringLiteral("Nota %1 não encontrada.").arg(numero));
         const bool mesma = q.value(0).toString() == r.protocolo && q.value(1).toInt() == r.cStat;
         const bool baixado = q.value(2).toString() == QLatin1String("S");
+        // the request's journal row closes with the recording, whatever path brought the answer
+        DiarioOperacoes::Fechar(m_db, m_loja.LojaNova(), numero, TipoOperacao::Autorizacao, kOperacaoGravada);
         if (q.value(3).toString() == QLatin1String("S"))
             return;
         if (!mesma) {
@@ -82,6 +85,7 @@ ResultadoGravacao GravacaoNFe::GravarCancelamento(int numero, const QString& pro
                          m_loja.Com({{QStringLiteral(":pNumero"), numero}}));
         if (!q.next())
             throw UFuncoesProdutos::EEstoque(QStringLiteral("Nota %1 não encontrada.").arg(numero));
+        DiarioOperacoes::Fechar(m_db, m_loja.LojaNova(), numero, TipoOperacao::Cancelamento, kOperacaoGravada);
         if (q.value(0).toString() == QLatin1String("S"))
             return;
         const bool baixado = q.value(1).toString() == QLatin1String("S");
@@ -99,6 +103,86 @@ ResultadoGravacao GravacaoNFe::GravarCancelamento(int numero, const QString& pro
             res.itensBaixados = MoverEstoque(numero, +1, QStringLiteral("Cancelamento da NF-e %1").arg(numero));
             MarcarEstoque(numero, false);
         }
+        if (AntesDeConfirmar)
+            AntesDeConfirmar();
+    });
+    return res;
+}
+
+ResultadoGravacao GravacaoNFe::GravarInutilizacao(int inicial, int final, const QString& protocolo,
+                                                  const QString& status)
+{
+    ResultadoGravacao res;
+    funcoes::EmTransacao(m_db, [&] {
+        res = ResultadoGravacao();
+        const funcoes::Parametros faixa = m_loja.Com({{QStringLiteral(":DE"), inicial}, {QStringLiteral(":ATE"), final}});
+        QSqlQuery t(m_db);
+        funcoes::Executa(t,
+                         QStringLiteral("SELECT numero FROM nota1 WHERE numero BETWEEN :DE AND :ATE") + m_loja.Condicao()
+                             + QStringLiteral(" ORDER BY numero FOR UPDATE"),
+                         faixa);
+        funcoes::Parametros p = faixa;
+        p.emplace_back(QStringLiteral(":PI"), protocolo);
+        p.emplace_back(QStringLiteral(":ST"), status);
+        QSqlQuery u(m_db);
+        // a note transmitted meanwhile keeps what it has: only unused numbers are marked
+        funcoes::Executa(u,
+                         QStringLiteral("UPDATE nota1 SET inutilizado = 'S', protocolo_inutilizado = :PI, status = :ST "
+                                        "WHERE numero BETWEEN :DE AND :ATE AND COALESCE(protocolo_nfe, '') = '' "
+                                        "AND COALESCE(inutilizado, 'N') <> 'S'")
+                             + m_loja.Condicao(),
+                         p);
+        res.notas = u.numRowsAffected();
+        res.gravada = res.notas > 0;
+        DiarioOperacoes::Fechar(m_db, m_loja.LojaNova(), inicial, TipoOperacao::Inutilizacao, kOperacaoGravada);
+        if (AntesDeConfirmar)
+            AntesDeConfirmar();
+    });
+    return res;
+}
+
+ResultadoGravacao GravacaoNFe::GravarCartaCorrecao(int numero, const CartaCCe& carta)
+{
+    ResultadoGravacao res;
+    const int loja = m_loja.LojaNova();
+    funcoes::EmTransacao(m_db, [&] {
+        res = ResultadoGravacao();
+        // the store's keys are taken one station at a time
+        funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('correcao_nfe.pk'), :pLoja)"),
+                          {{QStringLiteral(":pLoja"), loja}}, m_db);
+        DiarioOperacoes::Fechar(m_db, loja, numero, TipoOperacao::CartaCorrecao, kOperacaoGravada);
+        const funcoes::Parametros chave = {{QStringLiteral(":pNota"), numero},
+                                           {QStringLiteral(":pLoja"), loja},
+                                           {QStringLiteral(":pSeq"), carta.seq}};
+        if (funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM correcao_nfe WHERE numero_nota = :pNota AND loja = :pLoja "
+                                             "AND seq_evento = :pSeq"),
+                              chave, m_db)
+                .toInt()
+            > 0)
+            return;
+        const QString documento =
+            funcoes::ValorSQL(QStringLiteral("SELECT CASE WHEN c.pessoa = 'F' THEN c.cpf ELSE c.cnpj END FROM nota1 n "
+                                             "JOIN clientes c ON c.codigo = n.codigo_cliente WHERE n.numero = :pNota "
+                                             "AND n.loja = :pLoja"),
+                              {{QStringLiteral(":pNota"), numero}, {QStringLiteral(":pLoja"), loja}}, m_db)
+                .toString();
+        funcoes::Parametros p = chave;
+        p.emplace_back(QStringLiteral(":pChave"), carta.chave.trimmed());
+        p.emplace_back(QStringLiteral(":pDoc"), documento);
+        p.emplace_back(QStringLiteral(":pEmissao"), carta.emissao.isValid() ? carta.emissao : QDate::currentDate());
+        p.emplace_back(QStringLiteral(":pProtocolo"), carta.protocolo);
+        p.emplace_back(QStringLiteral(":pDescricao"), carta.descricao);
+        p.emplace_back(QStringLiteral(":pArquivo"), QStringLiteral("110110%1%2-procEventoNFe.xml")
+                                                       .arg(carta.chave.trimmed())
+                                                       .arg(carta.seq, 2, 10, QLatin1Char('0')));
+        p.emplace_back(QStringLiteral(":pXML"), QString::fromUtf8(carta.xml));
+        funcoes::ExecuteSQL(
+            QStringLiteral("INSERT INTO correcao_nfe (pk, loja, numero_nota, seq_evento, chave_nfe, cpf_cnpj, emissao, "
+                           "protocolo_cce, status, descricao, nome_arquivo_cce, arquivo_transmitido) "
+                           "SELECT COALESCE(MAX(pk), 0) + 1, :pLoja, :pNota, :pSeq, :pChave, :pDoc, :pEmissao, :pProtocolo, "
+                           "'Autorizado o uso da CC-e', :pDescricao, :pArquivo, :pXML FROM correcao_nfe WHERE loja = :pLoja"),
+            p, m_db);
+        res.gravada = true;
         if (AntesDeConfirmar)
             AntesDeConfirmar();
     });

@@ -10,6 +10,7 @@
 #include "products/estoque.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -30,6 +31,17 @@ struct RespostaNFe {
 struct ResultadoGravacao {
     bool gravada = false;       // the row changed
     int itensBaixados = 0;      // stock movements made
+    int notas = 0;              // rows marked (a voiding)
+};
+
+// A registered correction letter.
+struct CartaCCe {
+    int seq = 0;
+    QString chave;
+    QDate emissao;
+    QString protocolo;
+    QString descricao;
+    QByteArray xml;  // the event with its signature and the authority's answer
 };
 
 class GravacaoNFe {
@@ -42,6 +54,15 @@ public:
 
     // A registered cancellation (135, 155): protocol and event document. Raises like Gravar.
     ResultadoGravacao GravarCancelamento(int numero, const QString& protocolo, const QByteArray& evento);
+
+    // A registered voiding (102, or 563 for a range voided before) of first..last: the range's rows
+    // still unused (no protocol, not voided) are marked, under row locks; the rows marked.
+    ResultadoGravacao GravarInutilizacao(int inicial, int final, const QString& protocolo, const QString& status);
+
+    // A registered correction letter of the note: its correcao_nfe row (key numbered per store, the
+    // customer's CPF or CNPJ, status "Autorizado o uso da CC-e"), unless the store's row of that
+    // sequence exists.
+    ResultadoGravacao GravarCartaCorrecao(int numero, const CartaCCe& carta);
 
     // Runs inside the recording's transaction after the row is written (tests make it fail).
     std::function<void()> AntesDeConfirmar;

@@ -13,6 +13,8 @@ enum class Situacao { EmDigitacao, Gerada, Contingencia, Autorizada, Denegada, C
 inline const QString kStatusAutorizada = QStringLiteral("Autorizado o uso da NF-e");
 inline const QString kStatusGerada = QStringLiteral("Gerada");
 inline const QString kStatusCancelada = QStringLiteral("NFe - Cancelada");
+// The status of a voided number whose answer text is not at hand (a range voided before: 563).
+inline const QString kStatusInutilizada = QStringLiteral("inutilizacao de numero homologado");
 
 Situacao LerSituacao(const QString& status, int cstat, const QString& cancela, const QString& inutilizado);
 

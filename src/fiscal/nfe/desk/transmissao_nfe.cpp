@@ -15,31 +15,14 @@ namespace nfedesk {
 
 namespace {
 const QString kErroTransmissaoNota = QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ");
+const QString kErroCancelamentoNota = QStringLiteral("Erro no momento de efetuar o cancelamento! \rErro: ");
 
-ResultadoNFe resultadoTransmissao(ResultadoNFe::Tipo tipo, const QString& mensagem, int cStat = 0)
-{
-    ResultadoNFe r;
-    r.tipo = tipo;
-    r.mensagem = mensagem;
-    r.cStat = cStat;
-    return r;
-}
 }  // namespace
 
-struct TransmissaoNFe::NotaLida {
-    int numero = 0;
-    QDate emissao;
-    QString status;
-    Situacao situacao = Situacao::Outra;
-    QString arquivoGerado;
-    QString arquivoTransmitido;
-    QString nomeArquivo;
-    QString chave;
-};
 
-TransmissaoNFe::TransmissaoNFe(QSqlDatabase db, RIDOzNFe& nfe, LojaNFe loja, UFuncoesProdutos::Sessao sessao,
-                               QString pastaGerados)
-    : m_db(db), m_nfe(nfe), m_loja(loja), m_pastaGerados(std::move(pastaGerados)),
+TransmissaoNFe::TransmissaoNFe(QSqlDatabase db, DiarioOperacoes& diario, RIDOzNFe& nfe, LojaNFe loja,
+                               UFuncoesProdutos::Sessao sessao, QString pastaGerados)
+    : m_db(db), m_diario(diario), m_nfe(nfe), m_loja(loja), m_pastaGerados(std::move(pastaGerados)),
       m_gravacao(db, loja, std::move(sessao))
 {
 }
@@ -72,16 +55,22 @@ TransmissaoNFe::NotaLida TransmissaoNFe::Ler(int numero)
     return n;
 }
 
+QByteArray TransmissaoNFe::ArquivoDaNota(const NotaLida& n, bool transmitida) const
+{
+    if (m_pastaGerados.isEmpty() || n.nomeArquivo.isEmpty())
+        return QByteArray();
+    QFile f(QDir(m_pastaGerados)
+                .filePath((transmitida ? QStringLiteral("Transmitidas/") : QString())
+                          + n.emissao.toString(QStringLiteral("yyyyMM")) + QLatin1Char('/') + n.nomeArquivo));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString TransmissaoNFe::Carregar(const NotaLida& n)
 {
     m_nfe.NotasFiscais().Clear();
     QByteArray xml = n.arquivoGerado.trimmed().toUtf8();
-    if (xml.isEmpty() && !m_pastaGerados.isEmpty() && !n.nomeArquivo.isEmpty()) {
-        QFile f(QDir(m_pastaGerados).filePath(n.emissao.toString(QStringLiteral("yyyyMM")) + QLatin1Char('/')
-                                              + n.nomeArquivo));
-        if (f.open(QIODevice::ReadOnly))
-            xml = f.readAll();
-    }
+    if (xml.isEmpty())
+        xml = ArquivoDaNota(n, false);
     if (xml.isEmpty() || !m_nfe.NotasFiscais().LoadFromString(xml) || m_nfe.NotasFiscais().Count() != 1) {
         m_nfe.NotasFiscais().Clear();
         return QStringLiteral("Arquivo XML não encontrado, Favor verificar se o mesmo foi gerado corretamente");
@@ -107,12 +96,12 @@ ResultadoNFe TransmissaoNFe::GravarCarregada(int numero, ResultadoNFe::Tipo tipo
         g = m_gravacao.Gravar(numero, r);
     } catch (const std::exception& e) {
         // the journal entry stays open: the answer is settled by the next transmission or consultation
-        return resultadoTransmissao(ResultadoNFe::Tipo::NaoGravada,
+        return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada,
                                     kErroTransmissaoNota + funcoes::MensagemErroUsuario(e), r.cStat);
     }
     m_nfe.FecharPendente(r.chave);
     if (!g.gravada && tipo == ResultadoNFe::Tipo::Atualizada)
-        return resultadoTransmissao(ResultadoNFe::Tipo::SemAlteracao, QString(), r.cStat);
+        return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QString(), r.cStat);
     QString msg;
     if (tipo == ResultadoNFe::Tipo::Atualizada)
         msg = QStringLiteral("Dados Atualizados na NFe!");
@@ -120,12 +109,13 @@ ResultadoNFe TransmissaoNFe::GravarCarregada(int numero, ResultadoNFe::Tipo tipo
         msg = QStringLiteral("Nota Fiscal Denegada, está nota não pode ser impressa nem Cancelada");
     else
         msg = QStringLiteral("Nota Fiscal Transmitida com Sucesso");
-    return resultadoTransmissao(tipo, msg, r.cStat);
+    return ResultadoNFe::De(tipo, msg, r.cStat);
 }
 
 bool TransmissaoNFe::ConsultarCarregada(int numero, ResultadoNFe& res)
 {
     try {
+        m_nfe.WebServices().Consulta().Clear();
         m_nfe.Consultar();
     } catch (const std::exception&) {
         // an unknown note, or no answer: the send decides (it consults again what its journal holds)
@@ -143,23 +133,28 @@ ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
 {
     const NotaLida nota = Ler(numero);
     if (nota.numero == 0)
-        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada, QStringLiteral("Nota %1 não encontrada.").arg(numero));
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("Nota %1 não encontrada.").arg(numero));
     switch (nota.situacao) {
     case Situacao::Gerada:
     case Situacao::Contingencia:
     case Situacao::Outra:
         break;
     default:
-        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada,
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
                                     QStringLiteral("Esta NFe não pode ser transmitida: ") + nota.status);
     }
     if (formaEmissao == 3 || formaEmissao == 4)
-        return resultadoTransmissao(
+        return ResultadoNFe::De(
             ResultadoNFe::Tipo::Recusada,
             QStringLiteral("Para Transmitir a NFe você tem que voltar o Sistema Para o modo de Envio normal"));
+    if (!m_diario.Travar(Loja(), numero))
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, m_diario.MensagemOcupada(Loja(), numero));
+    TravaOperacao trava{m_diario, Loja(), numero};
+    if (auto antes = ResolverAntes(numero))
+        return *antes;
     const QString erroCarga = Carregar(nota);
     if (!erroCarga.isEmpty())
-        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada, erroCarga);
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, erroCarga);
 
     ResultadoNFe consultada;
     if (ConsultarCarregada(numero, consultada))
@@ -169,7 +164,22 @@ ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
         m_nfe.NotasFiscais().Assinar();
         m_nfe.NotasFiscais().Validar();
     } catch (const std::exception& e) {
-        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada, kErroTransmissaoNota + funcoes::MensagemErroUsuario(e));
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kErroTransmissaoNota + funcoes::MensagemErroUsuario(e));
+    }
+
+    OperacaoNFe op;
+    op.loja = Loja();
+    op.numero = numero;
+    op.chave = m_nfe.NotasFiscais()[0].NumID();
+    op.serie = m_nfe.NotasFiscais()[0].NFe().Ide.serie;
+    op.tipo = TipoOperacao::Autorizacao;
+    try {
+        m_diario.Abrir(op);
+    } catch (const EOperacaoOcupada& e) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, e.Mensagem());
+    } catch (const std::exception& e) {
+        // nothing leaves without its journal row
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kErroTransmissaoNota + funcoes::MensagemErroUsuario(e));
     }
 
     QString erroEnvio;
@@ -181,15 +191,21 @@ ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
     NotaFiscal& n = m_nfe.NotasFiscais()[0];
     const QString recibo = m_nfe.WebServices().Retorno().Recibo.isEmpty() ? m_nfe.WebServices().Enviar().Recibo
                                                                           : m_nfe.WebServices().Retorno().Recibo;
-    if (n.Processada() && !n.NFe().procNFe.nProt.isEmpty()) {
-        if (CstatAutorizada(n.cStat()))
-            return GravarCarregada(numero, ResultadoNFe::Tipo::Autorizada, recibo);
-        if (CstatDenegada(n.cStat()))
-            return GravarCarregada(numero, ResultadoNFe::Tipo::Denegada, recibo);
+    const bool comProtocolo = n.Processada() && !n.NFe().procNFe.nProt.isEmpty();
+    if (comProtocolo && (CstatAutorizada(n.cStat()) || CstatDenegada(n.cStat()))) {
+        GuardarResposta(op, n.cStat(), n.Msg(), n.XMLOriginal());
+        return GravarCarregada(numero,
+                               CstatAutorizada(n.cStat()) ? ResultadoNFe::Tipo::Autorizada : ResultadoNFe::Tipo::Denegada,
+                               recibo);
+    }
+    if (n.cStat() > 0 && !comProtocolo) {
+        // refused by the authority: the number may be sent again
+        GuardarResposta(op, n.cStat(), n.Msg(), QByteArray());
+        FecharSemGravar(op, kOperacaoRecusada);
     }
     if (erroEnvio.isEmpty())
         erroEnvio = n.Msg();
-    return resultadoTransmissao(ResultadoNFe::Tipo::Rejeitada, QStringLiteral("Ocorreu um erro na transmissão: ") + erroEnvio,
+    return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, QStringLiteral("Ocorreu um erro na transmissão: ") + erroEnvio,
                                 n.cStat());
 }
 
@@ -197,62 +213,112 @@ ResultadoNFe TransmissaoNFe::Consultar(int numero)
 {
     NotaLida nota = Ler(numero);
     if (nota.numero == 0)
-        return resultadoTransmissao(ResultadoNFe::Tipo::SemAlteracao, QStringLiteral("Nota %1 não encontrada.").arg(numero));
+        return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QStringLiteral("Nota %1 não encontrada.").arg(numero));
     if (nota.situacao != Situacao::Gerada && nota.situacao != Situacao::Autorizada
         && nota.situacao != Situacao::Cancelada)
-        return resultadoTransmissao(ResultadoNFe::Tipo::SemAlteracao, QString());
+        return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QString());
     if (nota.arquivoGerado.trimmed().isEmpty())
         nota.arquivoGerado = nota.arquivoTransmitido;
     if (!Carregar(nota).isEmpty())
-        return resultadoTransmissao(ResultadoNFe::Tipo::SemAlteracao, QString());
+        return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QString());
     ResultadoNFe res;
-    if (ConsultarCarregada(numero, res))
+    const bool gravada = ConsultarCarregada(numero, res);
+    if (nota.situacao == Situacao::Autorizada || (gravada && CstatAutorizada(res.cStat)))
+        GuardarCartasDaConsulta(numero);
+    if (gravada)
         return res;
-    return resultadoTransmissao(ResultadoNFe::Tipo::SemAlteracao, m_nfe.WebServices().Consulta().Msg());
+    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, m_nfe.WebServices().Consulta().Msg());
 }
 
 ResultadoNFe TransmissaoNFe::Cancelar(int numero, const QString& justificativa)
 {
     NotaLida nota = Ler(numero);
     if (nota.numero == 0)
-        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada, QStringLiteral("Nota %1 não encontrada.").arg(numero));
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("Nota %1 não encontrada.").arg(numero));
     if (nota.situacao != Situacao::Autorizada)
-        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada,
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
                                     QStringLiteral("Esta NFe não pode ser cancelada: ") + nota.status);
     if (nota.chave.isEmpty())
-        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada, QStringLiteral("Chave da NFe não encontrado"));
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("Chave da NFe não encontrado"));
     if (justificativa.size() < 15)
-        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada,
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
                                     QStringLiteral("A Justificativa deve possuirino mínimo 15 caracteres"));
+    if (!m_diario.Travar(Loja(), numero))
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, m_diario.MensagemOcupada(Loja(), numero));
+    TravaOperacao trava{m_diario, Loja(), numero};
+    if (auto antes = ResolverAntes(numero))
+        return *antes;
     nota.arquivoGerado = nota.arquivoTransmitido;
     const QString erroCarga = Carregar(nota);
     if (!erroCarga.isEmpty())
-        return resultadoTransmissao(ResultadoNFe::Tipo::Recusada, erroCarga);
-    const QString erroCancelamento = QStringLiteral("Erro no momento de efetuar o cancelamento! \rErro: ");
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, erroCarga);
+    OperacaoNFe op;
+    op.loja = Loja();
+    op.numero = numero;
+    op.chave = nota.chave;
+    op.serie = m_nfe.NotasFiscais()[0].NFe().Ide.serie;
+    op.tipo = TipoOperacao::Cancelamento;
+    op.seqEvento = 1;
+    op.texto = justificativa;
+    try {
+        m_diario.Abrir(op);
+    } catch (const EOperacaoOcupada& e) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, e.Mensagem());
+    } catch (const std::exception& e) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kErroCancelamentoNota + funcoes::MensagemErroUsuario(e));
+    }
+    return EnviarCancelamento(numero, justificativa, op);
+}
+
+ResultadoNFe TransmissaoNFe::EnviarCancelamento(int numero, const QString& justificativa, const OperacaoNFe& op)
+{
+    const QString& erroCancelamento = kErroCancelamentoNota;
     try {
         m_nfe.EventoNFe().Evento.Clear();
         m_nfe.Cancelamento(justificativa, 0);
     } catch (const std::exception& e) {
-        return resultadoTransmissao(ResultadoNFe::Tipo::Rejeitada, erroCancelamento + funcoes::MensagemErroUsuario(e));
+        // no answer, or one that cannot be told: the row stays open and is settled later
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, erroCancelamento + funcoes::MensagemErroUsuario(e));
     }
     if (m_nfe.EventoNFe().Evento.Count() == 0)
-        return resultadoTransmissao(ResultadoNFe::Tipo::Rejeitada, erroCancelamento);
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, erroCancelamento);
     const TInfEventoCollectionItem& ev = m_nfe.EventoNFe().Evento[0];
     const int cStat = ev.RetInfEvento.cStat;
-    if (cStat != 135 && cStat != 155)
-        return resultadoTransmissao(
+    GuardarResposta(op, cStat, ev.RetInfEvento.xMotivo, ev.RetInfEvento.XML);
+    if (cStat != 135 && cStat != 155) {
+        FecharSemGravar(op, kOperacaoRecusada);
+        return ResultadoNFe::De(
             ResultadoNFe::Tipo::Rejeitada,
             QStringLiteral("Erro no momento de efetuar o cancelamento, tente novamente mais tarde! \r") + ev.RetInfEvento.xMotivo,
             cStat);
+    }
     try {
         m_gravacao.GravarCancelamento(numero, ev.RetInfEvento.nProt, ev.RetInfEvento.XML);
     } catch (const std::exception& e) {
-        // the event's journal entry stays open: the next cancellation takes the registered one
-        return resultadoTransmissao(ResultadoNFe::Tipo::NaoGravada, erroCancelamento + funcoes::MensagemErroUsuario(e),
+        // both journals stay open: the next cancellation or "Resolver pendências" records the kept answer
+        return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, erroCancelamento + funcoes::MensagemErroUsuario(e),
                                     cStat);
     }
     m_nfe.FecharEvento(ev.InfEvento.Id);
-    return resultadoTransmissao(ResultadoNFe::Tipo::Cancelada, QStringLiteral("Nota Fiscal Cancelada Com Sucesso"), cStat);
+    return ResultadoNFe::De(ResultadoNFe::Tipo::Cancelada, QStringLiteral("Nota Fiscal Cancelada Com Sucesso"), cStat);
+}
+
+void TransmissaoNFe::GuardarResposta(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta)
+{
+    try {
+        m_diario.Responder(op, cStat, motivo, resposta);
+    } catch (const std::exception&) {
+        // the component's file journal holds the answer too; the recording goes on
+    }
+}
+
+void TransmissaoNFe::FecharSemGravar(const OperacaoNFe& op, const QString& estado)
+{
+    try {
+        DiarioOperacoes::Fechar(m_db, op.loja, op.numero, op.tipo, estado);
+    } catch (const std::exception&) {
+        // left open: settled later by consultation
+    }
 }
 
 }  // namespace nfedesk

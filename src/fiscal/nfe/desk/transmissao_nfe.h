@@ -6,11 +6,21 @@
 // failed leaves the entry open, and the next transmission or consultation settles it by
 // consultation, never by a second authorisation. Questions to the user are the caller's, asked
 // before these calls.
+//
+// Every request to the authority opens its row in the desk's journal (diario_operacoes.h) before it
+// leaves and closes it in the recording; an open row of the number is settled before a new request
+// on it goes, and a number another station is working on is refused naming the station.
 
+#include "fiscal/nfe/desk/diario_operacoes.h"
 #include "fiscal/nfe/desk/gravacao_nfe.h"
+#include "fiscal/nfe/desk/situacao_nota.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 class RIDOzNFe;
 
@@ -26,18 +36,32 @@ struct ResultadoNFe {
         Rejeitada,     // the authority rejected it, or the call failed: the row is as it was
         NaoGravada,    // the answer came but its recording failed: settled later
         SemAlteracao,  // the consultation changed nothing
+        Inutilizada,   // the range voided and recorded
+        Pendente,      // a journal row of the number is still open (another station, or no answer)
+        Corrigida,     // the correction letter registered and stored
     };
     Tipo tipo = Tipo::Recusada;
     int cStat = 0;
     QString mensagem;  // the text the desk shows
+
+    static ResultadoNFe De(Tipo tipo, const QString& mensagem, int cStat = 0)
+    {
+        ResultadoNFe r;
+        r.tipo = tipo;
+        r.mensagem = mensagem;
+        r.cStat = cStat;
+        return r;
+    }
 };
+
 
 class TransmissaoNFe {
 public:
     // `nfe`: a configured NF-e component (the configuration's configurator); `pastaGerados`: the
     // folder of the generated XML files (year and month below it) for a row that holds no XML text.
-    TransmissaoNFe(QSqlDatabase db, RIDOzNFe& nfe, LojaNFe loja, UFuncoesProdutos::Sessao sessao,
-                   QString pastaGerados = QString());
+    // `diario`: the journal on its own connection.
+    TransmissaoNFe(QSqlDatabase db, DiarioOperacoes& diario, RIDOzNFe& nfe, LojaNFe loja,
+                   UFuncoesProdutos::Sessao sessao, QString pastaGerados = QString());
 
     // "Transmitir" on the note; `formaEmissao`: geral_formaemissao (3 and 4 do not transmit).
     ResultadoNFe Transmitir(int numero, int formaEmissao = 1);
@@ -50,11 +74,100 @@ public:
     // consultation, never sent twice.
     ResultadoNFe Cancelar(int numero, const QString& justificativa);
 
+    // "Inutilizar Faixa de Numeração": the range of the station's series (`serie`: geral_serie), the
+    // emitter's CNPJ (emitente_cnpj) and the justification typed. A range that holds a transmitted,
+    // voided or cancelled note, or a number with an open journal row, is refused before sending; the
+    // recording marks only the range's rows still unused (the check is made again under row locks).
+    ResultadoNFe Inutilizar(int inicial, int final, const QString& justificativa, int serie, const QString& cnpj);
+
+    // "Transmitir CC-e" on an authorised note: the correction typed (15 characters at least), the
+    // emitter's CNPJ (emitente_cnpj) and state code (emitente_uf). The sequence is the store's next
+    // for the note; a letter registered (135, 136) is stored in correcao_nfe with the store.
+    ResultadoNFe EnviarCartaCorrecao(int numero, const QString& correcao, const QString& cnpjEmitente, int cUF);
+    // The next letter's sequence of the note in this store.
+    int ProximaSequenciaCCe(int numero);
+    // The registered letters of the component's last consultation answer stored when missing (the
+    // store's row of that sequence); the letters stored.
+    int GuardarCartasDaConsulta(int numero);
+
+    // "Enviar Por Email": the note's authorised XML (the row's text, else its file under
+    // "Transmitidas") as "<key>-nfe.xml" with its DANFE as PDF, through the component's mail. A note
+    // without it: "É necessário selecionar Uma nota"; a mail error comes back as Rejeitada.
+    ResultadoNFe EnviarPorEmail(int numero, const QString& para, const QString& assunto, const QString& mensagem);
+    // The customer's address of the note (empty when none): the mail after a transmission goes only
+    // to an address of 5 characters or more.
+    QString EmailDoCliente(int numero);
+
+    // "Salvar PDF" of the selected notes into the print's PDF folder (the caller sets it), from their
+    // authorised XML; a note without it stops before any PDF is written.
+    ResultadoNFe SalvarPDF(const std::vector<int>& numeros);
+    // "Imprimir Danfe" of the selected notes in one print run; a print error is given back.
+    ResultadoNFe ImprimirDanfe(const std::vector<int>& numeros);
+    // "Exportar XML": each note's authorised XML written unchanged to the folder under its file name
+    // (cut to a bare name).
+    ResultadoNFe ExportarXML(const std::vector<int>& numeros, const QString& pasta);
+
+    // A settled journal row, for "Resolver pendências".
+    struct PendenciaResolvida {
+        OperacaoNFe operacao;
+        ResultadoNFe resultado;
+        bool fechada = false;  // the row is closed now
+    };
+    // "Resolver pendências": each open row of the store whose lock is free is settled: a kept answer
+    // is recorded without a request, else the authority is consulted (a voiding is sent again: 102 or
+    // 563 settle it); a key the authority does not know (217) closes the row unsent. A row another
+    // station holds is given back with its station named.
+    std::vector<PendenciaResolvida> ResolverPendencias();
+
     GravacaoNFe& Gravacao() { return m_gravacao; }
+    DiarioOperacoes& Diario() { return m_diario; }
 
 private:
-    struct NotaLida;
+    // The outcome of settling one open row (its lock held).
+    enum class Desfecho { Gravada, Livre, Aberta };
+    Desfecho Resolver(const OperacaoNFe& op, ResultadoNFe& res);
+    Desfecho ResolverAutorizacao(const OperacaoNFe& op, ResultadoNFe& res);
+    Desfecho ResolverCancelamento(const OperacaoNFe& op, ResultadoNFe& res);
+    Desfecho ResolverInutilizacao(const OperacaoNFe& op, ResultadoNFe& res);
+    Desfecho ResolverCartaCorrecao(const OperacaoNFe& op, ResultadoNFe& res);
+    // Sends the letter prepared in the component under its open journal row and stores it.
+    ResultadoNFe EnviarCartaPreparada(const OperacaoNFe& op);
+    // Settles the open row of the number before a new request (its lock held): empty when the number
+    // is free, else the result to give.
+    std::optional<ResultadoNFe> ResolverAntes(int numero);
+    // Sends the cancellation of the loaded note under its open journal row and records it.
+    ResultadoNFe EnviarCancelamento(int numero, const QString& justificativa, const OperacaoNFe& op);
+    // Sends the voiding of the open row's range and records it.
+    ResultadoNFe EnviarInutilizacao(const OperacaoNFe& op, const QString& cnpj);
+    int Loja() const { return m_loja.LojaNova(); }
+    // Keeps the answer on the open row (a failure there does not stop the recording).
+    void GuardarResposta(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta);
+    // Closes an open row whose answer records nothing (refused, unknown to the authority).
+    void FecharSemGravar(const OperacaoNFe& op, const QString& estado);
+
+    struct NotaLida {
+        int numero = 0;
+        QDate emissao;
+        QString status;
+        Situacao situacao = Situacao::Outra;
+        QString arquivoGerado;
+        QString arquivoTransmitido;
+        QString nomeArquivo;
+        QString chave;
+    };
     NotaLida Ler(int numero);
+    // The note's XML file: the generated one (year and month below the folder) or the authorised one
+    // ("Transmitidas" first); empty when missing.
+    QByteArray ArquivoDaNota(const NotaLida& n, bool transmitida) const;
+    // The authorised XML: the row's text, else its file.
+    QByteArray XmlAutorizado(const NotaLida& n) const
+    {
+        const QByteArray texto = n.arquivoTransmitido.trimmed().toUtf8();
+        return texto.isEmpty() ? ArquivoDaNota(n, true) : texto;
+    }
+    // Loads the authorised XML of each note into the component (cleared first); the first note
+    // without one is given back (0 when every one loaded).
+    int CarregarAutorizadas(const std::vector<int>& numeros);
     // Loads the note's XML into the component; empty when loaded, else the refusal.
     QString Carregar(const NotaLida& n);
     // The consultation of the loaded note: true when it brought a processed answer, recorded into res.
@@ -63,6 +176,7 @@ private:
     ResultadoNFe GravarCarregada(int numero, ResultadoNFe::Tipo tipo, const QString& recibo);
 
     QSqlDatabase m_db;
+    DiarioOperacoes& m_diario;
     RIDOzNFe& m_nfe;
     LojaNFe m_loja;
     QString m_pastaGerados;

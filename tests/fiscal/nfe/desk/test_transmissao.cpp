@@ -2,16 +2,7 @@
 // real database: two stores holding the same note number, items of a CFOP that takes stock and of
 // one that does not.
 
-#include "../component/componente_fixture.h"
-
-#include "fiscal/nfe/desk/situacao_nota.h"
-#include "fiscal/nfe/desk/transmissao_nfe.h"
-#include "fiscal/nfe/fixtures/nfe_fixtures.h"
-#include "shell/funcoes_sql.h"
-#include "support/testdb.h"
-
-#include <QDate>
-#include <QSqlQuery>
+#include "mesa_fixture.h"
 
 #include <stdexcept>
 
@@ -22,99 +13,7 @@ using comptest::errosEsquema;
 using nfedesk::ResultadoNFe;
 using qvrtest::Roteiro;
 
-class MesaNFeTransmissao : public comptest::Componente {
-protected:
-    void SetUp() override
-    {
-        Componente::SetUp();
-        configurar(*nfe, moNFe);
-        db = qvrtest::openConnection(QStringLiteral("mesa_nfe"));
-        for (const char *sql : {"DELETE FROM nota2", "DELETE FROM nota1", "DELETE FROM produtos_estoque",
-                                "DELETE FROM produtos WHERE codigo IN (801, 802)",
-                                "DELETE FROM cfop WHERE cfop IN (5102, 5949)"})
-            funcoes::ExecuteSQL(QString::fromLatin1(sql), db);
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO cfop (cfop, descricao, baixar_estoque_nfe) VALUES "
-                                           "(5102, 'VENDA', true), (5949, 'OUTRA', false)"),
-                            db);
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque) VALUES "
-                                           "(801, 'PARAFUSO', 'UN', 10), (802, 'PORCA', 'UN', 10)"),
-                            db);
-    }
-
-    // A generated note of the store: its signed XML stored, items 2 x 801 (takes stock) and
-    // 3 x 802 (does not). Gives the key. The fixture's emitter stands for every store: another
-    // store's note of the same number that is sent takes another series.
-    QString gerada(int numero, int loja, int codigo, int serieNota = 0)
-    {
-        nfe->NotasFiscais().Clear();
-        NotaFiscal &n = adicionar(*nfe, numero, codigo, QStringLiteral("nfe-simples"));
-        if (serieNota)
-            n.NFe().Ide.serie = serieNota;
-        n.Assinar();
-        const QString chave = n.NumID();
-        digest[chave] = n.NFe().signature.DigestValue;
-        cnpj = n.NFe().Emit.CNPJCPF;
-        serie = n.NFe().Ide.serie;
-        funcoes::ExecuteSQL(
-            QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, nome_cliente, status, cstat, arquivo_gerado) "
-                           "VALUES (:pN, :pL, :pE, 'CLIENTE', 'Gerada', 0, :pX)"),
-            {{QStringLiteral(":pN"), numero},
-             {QStringLiteral(":pL"), loja},
-             {QStringLiteral(":pE"), QDate::currentDate()},
-             {QStringLiteral(":pX"), QString::fromUtf8(n.XMLAssinado())}},
-            db);
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota2 (numero, loja, codigo_produto, qtd, cfop) VALUES "
-                                           "(:pN, :pL, 801, 2, 5102), (:pN, :pL, 802, 3, 5949)"),
-                            {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pL"), loja}}, db);
-        nfe->NotasFiscais().Clear();
-        return chave;
-    }
-
-    nfedesk::TransmissaoNFe mesa(RIDOzNFe &c, int loja = 1)
-    {
-        return nfedesk::TransmissaoNFe(db, c, nfedesk::LojaNFe{loja}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
-    }
-
-    QVariant coluna(int numero, int loja, const QString &col)
-    {
-        return funcoes::ValorSQL(QStringLiteral("SELECT %1 FROM nota1 WHERE numero = :pN AND loja = :pL").arg(col),
-                                 {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pL"), loja}}, db);
-    }
-    QString estoque(int codigo)
-    {
-        return funcoes::ValorSQL(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = :pC"),
-                                 {{QStringLiteral(":pC"), codigo}}, db)
-            .toString();
-    }
-    int movimentos()
-    {
-        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE codigo_produto IN (801, 802)"),
-                                 {}, db)
-            .toInt();
-    }
-    // The note authorised once, its row and stock as the recording leaves them.
-    void conferirAutorizada(int numero, int loja, const QString &chave)
-    {
-        EXPECT_EQ(coluna(numero, loja, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
-        EXPECT_EQ(coluna(numero, loja, QStringLiteral("cstat")).toInt(), 100);
-        EXPECT_EQ(coluna(numero, loja, QStringLiteral("chave_nfe")).toString(), chave);
-        EXPECT_FALSE(coluna(numero, loja, QStringLiteral("protocolo_nfe")).toString().isEmpty());
-        EXPECT_EQ(coluna(numero, loja, QStringLiteral("estoque_baixado")).toString(), QStringLiteral("S"));
-        const QByteArray xml = coluna(numero, loja, QStringLiteral("arquivo_transmitido")).toString().toUtf8();
-        EXPECT_EQ(errosEsquema(xml, QStringLiteral("procNFe_v4.00.xsd")), QString());
-        EXPECT_EQ(errosAssinatura(xml), QString());
-        EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
-        EXPECT_EQ(estoque(802), QStringLiteral("10.00"));
-        EXPECT_EQ(movimentos(), 1);
-        EXPECT_EQ(aut->enviosDaChave(chave), 1);
-        EXPECT_TRUE(nfe->Diario().Pendentes().isEmpty());
-    }
-
-    QSqlDatabase db;
-    std::map<QString, QString> digest;
-    QString cnpj;
-    int serie = 1;
-};
+class MesaNFeTransmissao : public mesatest::Mesa {};
 
 TEST_F(MesaNFeTransmissao, AutorizaANotaDaLojaEscolhida)
 {

@@ -1,0 +1,119 @@
+// The desk's correction letters: sequences per store and note, the letters a consultation brought
+// stored once, the requests schema-valid and signed, the journal row of each letter closed with it.
+
+#include "mesa_fixture.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace {
+
+using comptest::errosAssinatura;
+using comptest::errosEsquema;
+using nfedesk::ResultadoNFe;
+
+const QString kCNPJMesaCCe = QStringLiteral("12345678000195");
+
+class MesaNFeCartaCorrecao : public mesatest::Mesa {
+protected:
+    QString sequencias(int numero, int loja)
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT string_agg(seq_evento::text || ':' || protocolo_cce, ',' ORDER BY "
+                                                "seq_evento) FROM correcao_nfe WHERE numero_nota = :pN AND loja = :pL "
+                                                "AND status = 'Autorizado o uso da CC-e'"),
+                                 {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pL"), loja}}, db)
+            .toString()
+            .replace(QRegularExpression(QStringLiteral(":[0-9]+")), QString());
+    }
+};
+
+TEST_F(MesaNFeCartaCorrecao, SequenciasPorLojaComAsDaConsulta)
+{
+    const QString chave = gerada(4060, 1, 41414141);
+    gerada(4060, 2, 42424242, 7);
+    auto m1 = mesa(*nfe, 1);
+    auto m2 = mesa(*nfe, 2);
+    ASSERT_EQ(m1.Transmitir(4060).tipo, ResultadoNFe::Tipo::Autorizada);
+    ASSERT_EQ(m2.Transmitir(4060).tipo, ResultadoNFe::Tipo::Autorizada);
+    aut->limparPedidos();
+
+    const ResultadoNFe curta = m1.EnviarCartaCorrecao(4060, QStringLiteral("12345678901234"), kCNPJMesaCCe, 35);
+    EXPECT_EQ(curta.tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(curta.mensagem, QStringLiteral("O Texto da Correção deve terino mínimo 15 caracteres"));
+    EXPECT_TRUE(aut->pedidos().empty());
+
+    for (int i = 1; i <= 2; ++i) {
+        const ResultadoNFe r =
+            m1.EnviarCartaCorrecao(4060, QStringLiteral("Correcao numero %1 do endereco").arg(i), kCNPJMesaCCe, 35);
+        ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
+        EXPECT_EQ(r.cStat, 135);
+    }
+    EXPECT_EQ(sequencias(4060, 1), QStringLiteral("1,2"));
+    const auto pedidos = aut->pedidos();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(errosEsquema(pedidos[1].xml, QStringLiteral("envCCe_v1.00.xsd")), QString());
+    const QByteArray guardado =
+        funcoes::ValorSQL(QStringLiteral("SELECT arquivo_transmitido FROM correcao_nfe WHERE loja = 1 AND seq_evento = 2"), {}, db)
+            .toString()
+            .toUtf8();
+    EXPECT_EQ(errosEsquema(guardado, QStringLiteral("procCCeNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(errosAssinatura(guardado, QStringLiteral("infEvento")), QString());
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT nome_arquivo_cce FROM correcao_nfe WHERE loja = 1 AND seq_evento = 2"),
+                                {}, db)
+                  .toString(),
+              QStringLiteral("110110") + chave + QStringLiteral("02-procEventoNFe.xml"));
+
+    // a third letter another program sent: the consultation brings it, and it is stored once
+    nfe->NotasFiscais().Clear();
+    TEventoNFe &cce = nfe->CartaCorrecao().CCe;
+    cce.Evento.Clear();
+    TInfEvento &e = cce.Evento.New().InfEvento;
+    e.chNFe = chave;
+    e.tpEvento = teCCe;
+    e.nSeqEvento = 3;
+    e.dhEvento = TDateTime::now();
+    e.detEvento.xCorrecao = QStringLiteral("Correcao enviada por outro programa");
+    e.detEvento.SetxCondUso(QString());
+    ASSERT_TRUE(nfe->EnviarCartaCorrecao(9));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(m1.Consultar(4060).tipo, ResultadoNFe::Tipo::SemAlteracao);
+    EXPECT_EQ(sequencias(4060, 1), QStringLiteral("1,2,3"));
+    EXPECT_EQ(m1.ProximaSequenciaCCe(4060), 4);
+    ASSERT_EQ(m1.EnviarCartaCorrecao(4060, QStringLiteral("Correcao numero 4 do endereco"), kCNPJMesaCCe, 35).tipo,
+              ResultadoNFe::Tipo::Corrigida);
+    EXPECT_EQ(sequencias(4060, 1), QStringLiteral("1,2,3,4"));
+
+    // the other store's note of the same number starts at 1
+    const ResultadoNFe outra = m2.EnviarCartaCorrecao(4060, QStringLiteral("Correcao da nota da loja 2"), kCNPJMesaCCe, 35);
+    ASSERT_EQ(outra.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(outra.mensagem);
+    EXPECT_EQ(sequencias(4060, 2), QStringLiteral("1"));
+    EXPECT_EQ(operacoes(QStringLiteral("cce"), nfedesk::kOperacaoGravada), 4);
+    EXPECT_EQ(abertas(), 0);
+}
+
+TEST_F(MesaNFeCartaCorrecao, CartaNaoGravadaResolvidaPelaRespostaGuardada)
+{
+    gerada(4061, 1, 43434343);
+    auto m = mesa(*nfe);
+    ASSERT_EQ(m.Transmitir(4061).tipo, ResultadoNFe::Tipo::Autorizada);
+    m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
+    EXPECT_EQ(m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do endereco de entrega"), kCNPJMesaCCe, 35).tipo,
+              ResultadoNFe::Tipo::NaoGravada);
+    m.Gravacao().AntesDeConfirmar = nullptr;
+    EXPECT_EQ(sequencias(4061, 1), QString());
+    EXPECT_EQ(abertas(), 1);
+
+    // the next letter settles the kept one first, without asking the authority, and takes sequence 2
+    aut->limparPedidos();
+    const ResultadoNFe r = m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do volume transportado"), kCNPJMesaCCe, 35);
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
+    EXPECT_EQ(sequencias(4061, 1), QStringLiteral("1"));
+    EXPECT_EQ(aut->pedidos().size(), 0u);
+    const ResultadoNFe r2 = m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do volume transportado"), kCNPJMesaCCe, 35);
+    EXPECT_EQ(r2.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r2.mensagem);
+    EXPECT_EQ(sequencias(4061, 1), QStringLiteral("1,2"));
+    EXPECT_EQ(abertas(), 0);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// The desk's prints: three authorised notes to PDF (key and protocol read back by pdftotext, the key
+// by zbarimg), none when one lacks its XML; a print error given back; the XML export byte for byte.
+
+#include "mesa_fixture.h"
+
+#include "fiscal/framework/dfeutil.h"
+#include "fiscal/print/apoio_danfe.h"
+#include "fiscal/print/danfe/danferl.h"
+#include "fiscal/print/vinculo/impressaodanfe.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using apoiodanfe::barras;
+using apoiodanfe::textoPdf;
+using nfedesk::ResultadoNFe;
+
+class MesaNFeImpressao : public mesatest::Mesa {};
+
+TEST_F(MesaNFeImpressao, PdfsDasNotasEXmlExportado)
+{
+    std::vector<QString> chaves;
+    auto m = mesa(*nfe);
+    for (int i = 0; i < 3; ++i) {
+        chaves.push_back(gerada(4121 + i, 1, 91919191 + i));
+        ASSERT_EQ(m.Transmitir(4121 + i).tipo, ResultadoNFe::Tipo::Autorizada);
+    }
+    gerada(4125, 1, 92929292);
+    RIDOzNFeDANFeRL danfe;
+    const QString pastaPdf = dir.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(pastaPdf);
+    danfe.SetPathPDF(pastaPdf);
+    TImpressaoDANFe vinculo(*nfe, danfe);
+
+    // one without its authorised XML: nothing is written
+    const ResultadoNFe sem = m.SalvarPDF({4121, 4125});
+    EXPECT_EQ(sem.tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(sem.mensagem, QStringLiteral("É necessário selecionar uma nota"));
+    EXPECT_TRUE(QDir(pastaPdf).entryList(QDir::Files).isEmpty());
+
+    const ResultadoNFe r = m.SalvarPDF({4121, 4122, 4123});
+    ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::SemAlteracao) << qPrintable(r.mensagem);
+    EXPECT_EQ(r.mensagem, QStringLiteral("PDF Gerado Com Sucesso!"));
+    for (int i = 0; i < 3; ++i) {
+        const QString arq = QDir(pastaPdf).filePath(chaves[size_t(i)] + QStringLiteral("-nfe.pdf"));
+        ASSERT_TRUE(QFile::exists(arq)) << qPrintable(arq);
+        const QString texto = textoPdf(arq);
+        EXPECT_TRUE(texto.contains(FormatarChaveAcesso(chaves[size_t(i)]))) << i;
+        EXPECT_TRUE(texto.contains(coluna(4121 + i, 1, QStringLiteral("protocolo_nfe")).toString())) << i;
+        EXPECT_TRUE(barras(arq).split(u'\n', Qt::SkipEmptyParts).contains(chaves[size_t(i)])) << i;
+    }
+
+    // the export writes the stored text as it is, under the note's bare file name
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET nome_arquivo = '../../fora/' || nome_arquivo WHERE numero = 4122"), db);
+    const QString pastaXml = dir.filePath(QStringLiteral("xml"));
+    QDir().mkpath(pastaXml);
+    const ResultadoNFe x = m.ExportarXML({4121, 4122}, pastaXml);
+    ASSERT_EQ(x.tipo, ResultadoNFe::Tipo::SemAlteracao) << qPrintable(x.mensagem);
+    EXPECT_EQ(x.mensagem, QStringLiteral("XML Gerado Com Sucesso!"));
+    for (int n : {4121, 4122}) {
+        QFile f(QDir(pastaXml).filePath(QFileInfo(coluna(n, 1, QStringLiteral("nome_arquivo")).toString()).fileName()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << n;
+        EXPECT_EQ(f.readAll(), coluna(n, 1, QStringLiteral("arquivo_transmitido")).toString().toUtf8()) << n;
+    }
+    EXPECT_EQ(QDir(pastaXml).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(m.ExportarXML({4125}, pastaXml).mensagem, QStringLiteral("É necessário selecionar Uma nota"));
+}
+
+TEST_F(MesaNFeImpressao, ErroDaImpressoraMostrado)
+{
+    gerada(4131, 1, 93939393);
+    auto m = mesa(*nfe);
+    ASSERT_EQ(m.Transmitir(4131).tipo, ResultadoNFe::Tipo::Autorizada);
+    comptest::ImpressaoGravada impressora;
+    impressora.falhar = true;
+    nfe->DANFE = &impressora;
+    const ResultadoNFe r = m.ImprimirDanfe({4131});
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("impressora sem papel"))) << qPrintable(r.mensagem);
+    impressora.falhar = false;
+    EXPECT_EQ(m.ImprimirDanfe({4131}).tipo, ResultadoNFe::Tipo::SemAlteracao);
+    EXPECT_EQ(impressora.impressas.size(), 2);
+    nfe->DANFE = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+// The desk's journal of requests (nfe_operacoes): one open row per store and number, held by the
+// station whose request is out, each answer recorded once whatever path settles it; the voiding of
+// a range of the station's series.
+
+#include "mesa_fixture.h"
+
+#include <QSqlError>
+
+#include <stdexcept>
+
+namespace {
+
+using comptest::errosAssinatura;
+using comptest::errosEsquema;
+using nfedesk::OperacaoNFe;
+using nfedesk::ResultadoNFe;
+using nfedesk::TipoOperacao;
+using qvrtest::Roteiro;
+
+const QString kCNPJMesaOperacoes = QStringLiteral("12345678000195");
+const QString kJustificativaMesaOperacoes = QStringLiteral("Numeracao pulada por falha do sistema");
+
+class MesaNFeOperacoes : public mesatest::Mesa {
+protected:
+    OperacaoNFe operacao(int loja, int numero, TipoOperacao tipo = TipoOperacao::Autorizacao)
+    {
+        OperacaoNFe o;
+        o.loja = loja;
+        o.numero = numero;
+        o.tipo = tipo;
+        return o;
+    }
+    QString estadoDe(int numero, const QString &tipo)
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT string_agg(estado, ',' ORDER BY pk) FROM nfe_operacoes "
+                                                "WHERE numero = :pN AND tipo = :pT"),
+                                 {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pT"), tipo}}, db)
+            .toString();
+    }
+    // The authority's answers to consultations lost, n times.
+    void consultasPerdidas(int n)
+    {
+        Roteiro r;
+        r.servico = "consulta";
+        r.tipo = Roteiro::Tipo::ResetAntes;
+        for (int i = 0; i < n; ++i)
+            aut->roteiro(r);
+    }
+};
+
+TEST_F(MesaNFeOperacoes, UmaLinhaAbertaPorLojaENumero)
+{
+    auto d2 = outroDiario(2);
+    OperacaoNFe a = operacao(1, 4001);
+    diario->Abrir(a);
+    EXPECT_GT(a.pk, 0);
+
+    // the lock of station 1 names it; once given back, the open row still holds the number
+    OperacaoNFe b = operacao(1, 4001);
+    try {
+        d2->Abrir(b);
+        ADD_FAILURE() << "aberta duas vezes";
+    } catch (const nfedesk::EOperacaoOcupada &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("A nota 4001 está sendo processada na estação 1."));
+        EXPECT_EQ(e.Estacao(), 1);
+    }
+    diario->Liberar(1, 4001);
+    try {
+        d2->Abrir(b);
+        ADD_FAILURE() << "aberta duas vezes";
+    } catch (const nfedesk::EOperacaoOcupada &e) {
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("A nota 4001 tem uma operação pendente (Autorização, estação 1)")))
+            << qPrintable(e.Mensagem());
+    }
+    // the same number of the other store, and a voiding beside the range, are free
+    OperacaoNFe c = operacao(2, 4001);
+    d2->Abrir(c);
+    OperacaoNFe v = operacao(1, 4002, TipoOperacao::Inutilizacao);
+    v.numeroFinal = 4005;
+    d2->Abrir(v);
+    OperacaoNFe dentro = operacao(1, 4004);
+    EXPECT_THROW(diario->Abrir(dentro), nfedesk::EOperacaoOcupada);
+    EXPECT_EQ(diario->Abertas(1).size(), 2u);
+    EXPECT_EQ(diario->Abertas().size(), 3u);
+
+    // the key allows no second open row, even written by hand
+    QSqlQuery q(db);
+    EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO nfe_operacoes (loja, numero, tipo) VALUES (1, 4001, 'cce')")));
+    EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("23505"));
+
+    // closed in a recording's transaction: the number is free again, the closed row kept
+    funcoes::EmTransacao(db, [&] {
+        EXPECT_EQ(nfedesk::DiarioOperacoes::Fechar(db, 1, 4001, TipoOperacao::Autorizacao, nfedesk::kOperacaoGravada), 1);
+    });
+    d2->Abrir(b);
+    EXPECT_EQ(estadoDe(4001, QStringLiteral("autorizacao")), QStringLiteral("gravada,enviando,enviando"));
+}
+
+TEST_F(MesaNFeOperacoes, CadaRespostaGravadaUmaVez)
+{
+    const QString chave = gerada(4010, 1, 21212121);
+    auto m = mesa(*nfe);
+    Roteiro rej;
+    rej.servico = "autorizacao";
+    rej.cStat = 228;
+    rej.xMotivo = QStringLiteral("Rejeicao: Data de Emissao muito atrasada");
+    aut->roteiro(rej);
+    EXPECT_EQ(m.Transmitir(4010).tipo, ResultadoNFe::Tipo::Rejeitada);
+    ASSERT_EQ(m.Transmitir(4010).tipo, ResultadoNFe::Tipo::Autorizada);
+    EXPECT_EQ(estadoDe(4010, QStringLiteral("autorizacao")), QStringLiteral("recusada,gravada"));
+    EXPECT_EQ(abertas(), 0);
+    const QString resposta = funcoes::ValorSQL(QStringLiteral("SELECT resposta FROM nfe_operacoes WHERE estado = 'gravada'"),
+                                               {}, db)
+                                 .toString();
+    EXPECT_EQ(errosEsquema(resposta.toUtf8(), QStringLiteral("procNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT cstat FROM nfe_operacoes WHERE estado = 'gravada'"), {}, db).toInt(),
+              100);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT chave FROM nfe_operacoes WHERE estado = 'gravada'"), {}, db).toString(),
+              chave);
+}
+
+TEST_F(MesaNFeOperacoes, PendenciasResolvidasComUmEnvioSo)
+{
+    // a: the answer lost after the authority stored it; b: the recording fails with the answer kept;
+    // c: the request never reached the authority; d: another station's request is out
+    const QString chaveA = gerada(4021, 1, 31313131);
+    const QString chaveB = gerada(4022, 1, 32323232);
+    const QString chaveC = gerada(4023, 1, 34343434);
+    gerada(4024, 1, 35353535);
+    auto m = mesa(*nfe);
+
+    Roteiro perdida;
+    perdida.servico = "autorizacao";
+    perdida.tipo = Roteiro::Tipo::ResetDepois;
+    aut->roteiro(perdida);
+    consultasPerdidas(2);
+    EXPECT_EQ(m.Transmitir(4021).tipo, ResultadoNFe::Tipo::Rejeitada);
+
+    m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
+    EXPECT_EQ(m.Transmitir(4022).tipo, ResultadoNFe::Tipo::NaoGravada);
+    m.Gravacao().AntesDeConfirmar = nullptr;
+
+    Roteiro semEnvio;
+    semEnvio.servico = "autorizacao";
+    semEnvio.tipo = Roteiro::Tipo::ResetAntes;
+    aut->roteiro(semEnvio);
+    EXPECT_EQ(m.Transmitir(4023).tipo, ResultadoNFe::Tipo::Rejeitada);
+
+    auto d2 = outroDiario(2);
+    OperacaoNFe fora = operacao(1, 4024);
+    d2->Abrir(fora);
+
+    EXPECT_EQ(abertas(), 4);
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT estado FROM nfe_operacoes WHERE numero = 4022"), {}, db).toString(),
+              nfedesk::kOperacaoRespondida);
+
+    // a station that did not send them settles them all, the held one named
+    RIDOzNFe outra;
+    configurar(outra, moNFe);
+    auto m2 = mesa(outra, 1, d2.get());
+    d2->Liberar(1, 4024);
+    diario->Travar(1, 4024);
+    EXPECT_EQ(aut->enviosDaChave(chaveA), 1);
+    EXPECT_EQ(aut->enviosDaChave(chaveB), 1);
+    aut->limparPedidos();
+    const auto resolvidas = m2.ResolverPendencias();
+    ASSERT_EQ(resolvidas.size(), 4u);
+    std::map<int, nfedesk::TransmissaoNFe::PendenciaResolvida> por;
+    for (const auto &p : resolvidas)
+        por[p.operacao.numero] = p;
+    EXPECT_TRUE(por[4021].fechada) << qPrintable(por[4021].resultado.mensagem);
+    EXPECT_EQ(por[4021].resultado.tipo, ResultadoNFe::Tipo::Atualizada);
+    EXPECT_TRUE(por[4022].fechada) << qPrintable(por[4022].resultado.mensagem);
+    EXPECT_TRUE(por[4023].fechada) << qPrintable(por[4023].resultado.mensagem);
+    EXPECT_EQ(por[4023].resultado.cStat, 217);
+    EXPECT_FALSE(por[4024].fechada);
+    EXPECT_EQ(por[4024].resultado.mensagem, QStringLiteral("A nota 4024 está sendo processada na estação 2."));
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+    // the kept answer needed no question at all
+    EXPECT_EQ(aut->pedidosDe("consulta"), 2);
+
+    for (int n : {4021, 4022})
+        EXPECT_EQ(coluna(n, 1, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada) << n;
+    EXPECT_EQ(estoque(801), QStringLiteral("6.00"));
+    EXPECT_EQ(movimentos(), 2);
+    EXPECT_EQ(estadoDe(4023, QStringLiteral("autorizacao")), nfedesk::kOperacaoNaoEnviada);
+    EXPECT_EQ(coluna(4023, 1, QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
+
+    // the note never received goes now; the held one is refused naming the station
+    diario->Liberar(1, 4024);
+    d2->Travar(1, 4024);
+    const ResultadoNFe c = m.Transmitir(4023);
+    EXPECT_EQ(c.tipo, ResultadoNFe::Tipo::Autorizada) << qPrintable(c.mensagem);
+    EXPECT_EQ(aut->enviosDaChave(chaveC), 1);
+    const ResultadoNFe d = m.Transmitir(4024);
+    EXPECT_EQ(d.tipo, ResultadoNFe::Tipo::Pendente);
+    EXPECT_EQ(d.mensagem, QStringLiteral("A nota 4024 está sendo processada na estação 2."));
+    EXPECT_EQ(abertas(), 1);
+}
+
+TEST_F(MesaNFeOperacoes, CancelamentoGravadoPelaRespostaGuardada)
+{
+    gerada(4030, 1, 36363636);
+    auto m = mesa(*nfe);
+    ASSERT_EQ(m.Transmitir(4030).tipo, ResultadoNFe::Tipo::Autorizada);
+    m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
+    EXPECT_EQ(m.Cancelar(4030, QStringLiteral("Erro na emissao da nota")).tipo, ResultadoNFe::Tipo::NaoGravada);
+    m.Gravacao().AntesDeConfirmar = nullptr;
+    EXPECT_EQ(estadoDe(4030, QStringLiteral("cancelamento")), nfedesk::kOperacaoRespondida);
+    aut->limparPedidos();
+    const auto r = m.ResolverPendencias();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].resultado.tipo, ResultadoNFe::Tipo::Cancelada) << qPrintable(r[0].resultado.mensagem);
+    EXPECT_TRUE(aut->pedidos().empty());
+    EXPECT_EQ(coluna(4030, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    EXPECT_FALSE(coluna(4030, 1, QStringLiteral("protocolo_cancelamento_nfe")).toString().isEmpty());
+    EXPECT_NE(coluna(4030, 1, QStringLiteral("protocolo_cancelamento_nfe")).toString(),
+              coluna(4030, 1, QStringLiteral("protocolo_nfe")).toString());
+    EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
+    EXPECT_EQ(estadoDe(4030, QStringLiteral("cancelamento")), nfedesk::kOperacaoGravada);
+}
+
+TEST_F(MesaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
+{
+    gerada(4041, 1, 37373737);
+    auto m = mesa(*nfe);
+    ASSERT_EQ(m.Transmitir(4041).tipo, ResultadoNFe::Tipo::Autorizada);
+    gerada(4043, 1, 38383838);
+    gerada(4043, 2, 39393939);
+    aut->limparPedidos();
+
+    // over a used number, over a pending one, or with a short justification: nothing sent
+    const ResultadoNFe usada = m.Inutilizar(4040, 4044, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    EXPECT_EQ(usada.tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(usada.mensagem, QStringLiteral("Um numero da faixa ja foi utilizado!\rVerfique se não existe nenhuma nota "
+                                             "transmitida, inutilizada ou cancelada nesta faixa!"));
+    auto d2 = outroDiario(2);
+    OperacaoNFe fora = operacao(1, 4046);
+    d2->Abrir(fora);
+    EXPECT_EQ(m.Inutilizar(4042, 4046, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes).tipo,
+              ResultadoNFe::Tipo::Pendente);
+    EXPECT_EQ(m.Inutilizar(4042, 4045, QStringLiteral("12345678901234"), 7, kCNPJMesaOperacoes).tipo,
+              ResultadoNFe::Tipo::Recusada);
+    EXPECT_TRUE(aut->pedidos().empty());
+
+    // the answer lost after the authority voided it: settled by sending again (563)
+    Roteiro perdida;
+    perdida.servico = "inutilizacao";
+    perdida.tipo = Roteiro::Tipo::ResetDepois;
+    aut->roteiro(perdida);
+    const ResultadoNFe r = m.Inutilizar(4042, 4045, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
+    EXPECT_EQ(coluna(4043, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(estadoDe(4042, QStringLiteral("inutilizacao")), nfedesk::kOperacaoEnviando);
+    const auto pedidos = aut->pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(errosEsquema(pedidos[0].xml, QStringLiteral("inutNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(errosAssinatura(pedidos[0].xml, QStringLiteral("infInut")), QString());
+    EXPECT_TRUE(pedidos[0].xml.contains("<serie>7</serie>")) << pedidos[0].xml.constData();
+    EXPECT_TRUE(pedidos[0].xml.contains("<nNFIni>4042</nNFIni><nNFFin>4045</nNFFin>")) << pedidos[0].xml.constData();
+
+    const auto resolvidas = m.ResolverPendencias();
+    ASSERT_EQ(resolvidas.size(), 2u);
+    const auto &inut = resolvidas[0].operacao.numero == 4042 ? resolvidas[0] : resolvidas[1];
+    EXPECT_EQ(inut.resultado.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(inut.resultado.mensagem);
+    EXPECT_EQ(inut.resultado.cStat, 563);
+    EXPECT_EQ(coluna(4043, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(coluna(4043, 1, QStringLiteral("status")).toString(), nfedesk::kStatusInutilizada);
+    // the other store's note of the same number, and the authorised one, are untouched
+    EXPECT_EQ(coluna(4043, 2, QStringLiteral("inutilizado")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(coluna(4041, 1, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(estadoDe(4042, QStringLiteral("inutilizacao")), nfedesk::kOperacaoGravada);
+
+    // a range accepted at once: its protocol written
+    gerada(4051, 1, 40404040);
+    const ResultadoNFe ok = m.Inutilizar(4050, 4051, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    EXPECT_EQ(ok.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(ok.mensagem);
+    EXPECT_EQ(ok.mensagem, QStringLiteral("Inutilizado com sucesso!"));
+    EXPECT_EQ(ok.cStat, 102);
+    EXPECT_EQ(coluna(4051, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("S"));
+    EXPECT_FALSE(coluna(4051, 1, QStringLiteral("protocolo_inutilizado")).toString().isEmpty());
+    EXPECT_FALSE(coluna(4051, 1, QStringLiteral("status")).toString().isEmpty());
+    EXPECT_EQ(estadoDe(4050, QStringLiteral("inutilizacao")), nfedesk::kOperacaoGravada);
+}
+
+} // namespace
