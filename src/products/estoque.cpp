@@ -277,6 +277,35 @@ bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Dec
     return false;
 }
 
+void EntradaGrade(QSqlDatabase db, qint64 codigo, int cor, int tamanho, Decimal quantidade, bool criar)
+{
+    pgdireto::ExecutaPreparado(
+        db,
+        QStringLiteral("WITH u AS (UPDATE produto_grade SET qtd = COALESCE(qtd, 0) + $4::numeric WHERE pk = (SELECT "
+                       "min(pk) FROM produto_grade WHERE codigo_produto = $1::bigint AND COALESCE(codigo_cor, 0) = "
+                       "$2::integer AND COALESCE(codigo_tamanho, 0) = $3::integer) RETURNING pk) INSERT INTO "
+                       "produto_grade (codigo_produto, codigo_cor, codigo_tamanho, qtd) SELECT $1::bigint, "
+                       "NULLIF($2::integer, 0), NULLIF($3::integer, 0), $4::numeric WHERE $5::boolean AND NOT EXISTS "
+                       "(SELECT 1 FROM u)"),
+        {QString::number(codigo), QString::number(cor), QString::number(tamanho), quantidade.toShortString(),
+         criar ? QStringLiteral("true") : QStringLiteral("false")});
+}
+
+void EntradaLote(QSqlDatabase db, qint64 codigo, const QString& lote, const QDate& validade, Decimal quantidade,
+                 const QString& guiaTrafego, bool criar)
+{
+    pgdireto::ExecutaPreparado(
+        db,
+        QStringLiteral("WITH u AS (UPDATE produto_lote SET qtd = COALESCE(qtd, 0) + $3::numeric WHERE pk = (SELECT "
+                       "min(pk) FROM produto_lote WHERE codigo_produto = $1::bigint AND COALESCE(lote, '') = $2) "
+                       "RETURNING pk) INSERT INTO produto_lote (codigo_produto, lote, validade, qtd, "
+                       "guia_trafego_entrada) SELECT $1::bigint, $2, $4::date, $3::numeric, $5 WHERE $6::boolean AND "
+                       "NOT EXISTS (SELECT 1 FROM u)"),
+        {QString::number(codigo), lote.left(20), quantidade.toShortString(),
+         validade.isValid() ? std::optional<QString>(validade.toString(Qt::ISODate)) : std::nullopt,
+         texto(guiaTrafego.left(16)), criar ? QStringLiteral("true") : QStringLiteral("false")});
+}
+
 void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
                        std::vector<ItemBaixa> itens)
 {

@@ -144,6 +144,14 @@ struct ItemBaixa {
     std::vector<CelulaGrade> grade;
     std::vector<LoteBaixa> lotes;
 };
+// A receipt of goods into a product's size-and-colour cell and into its batch: adds the quantity to
+// the first row of the key (a negative one takes it back out); with `criar` a missing row is made
+// with that quantity, without it nothing is written. One statement each, in the caller's transaction;
+// the caller holds the product row locked, so two receipts of one product never make two rows.
+void EntradaGrade(QSqlDatabase db, qint64 codigo, int cor, int tamanho, Decimal quantidade, bool criar);
+void EntradaLote(QSqlDatabase db, qint64 codigo, const QString& lote, const QDate& validade, Decimal quantidade,
+                 const QString& guiaTrafego, bool criar);
+
 // Applies a posting's movements in product-code order (cells and batches in key order within a
 // product), so that postings of every station lock rows in one order.
 void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,

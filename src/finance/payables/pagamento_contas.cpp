@@ -70,10 +70,10 @@ int inserirLote(QSqlDatabase db, const PedidoPagamento& p, const Analise& a)
         q,
         QStringLiteral("INSERT INTO pagamentos1 (numero, data, hora, juros, desconto, total, dinheiro, cheque_bom, "
                        "cheque_pre, cartao, ticket, outros, troco, codigo_fornecedor, nome_fornecedor, codigo_despesa, "
-                       "nome_despesa, estacao, nome_usuario, codigo_usuario, historico) VALUES (:pNumero, :pData, "
-                       ":pHora, :pJuros, :pDesconto, :pTotal, :pDinheiro, :pChequeBom, :pChequePre, :pCartao, "
+                       "nome_despesa, estacao, nome_usuario, codigo_usuario, historico, numero_entrada) VALUES (:pNumero, "
+                       ":pData, :pHora, :pJuros, :pDesconto, :pTotal, :pDinheiro, :pChequeBom, :pChequePre, :pCartao, "
                        ":pTicket, :pOutros, :pTroco, :pFornecedor, :pNomeFornecedor, :pDespesa, :pNomeDespesa, "
-                       ":pEstacao, :pNomeUsuario, :pUsuario, :pHistorico) RETURNING lancamento"),
+                       ":pEstacao, :pNomeUsuario, :pUsuario, :pHistorico, :pEntrada) RETURNING lancamento"),
         {{QStringLiteral(":pNumero"), p.numeroCaixa > 0 ? QVariant(p.numeroCaixa) : nuloPagamento(QMetaType::Int)},
          {QStringLiteral(":pData"), p.hoje},
          {QStringLiteral(":pHora"), p.hora},
@@ -95,7 +95,8 @@ int inserirLote(QSqlDatabase db, const PedidoPagamento& p, const Analise& a)
          {QStringLiteral(":pNomeUsuario"), p.nomeUsuario.left(30)},
          {QStringLiteral(":pUsuario"), p.codigoUsuario},
          {QStringLiteral(":pHistorico"),
-          p.historico.trimmed().isEmpty() ? kHistoricoPadrao : p.historico.left(60)}});
+          p.historico.trimmed().isEmpty() ? kHistoricoPadrao : p.historico.left(60)},
+         {QStringLiteral(":pEntrada"), p.numeroEntrada ? QVariant(*p.numeroEntrada) : nuloPagamento(QMetaType::Int)}});
     q.next();
     return q.value(0).toInt();
 }
@@ -281,7 +282,7 @@ Formas AlocarRestoCaixa(Currency resto, const Formas& campos, Currency chequePre
 int PagarContas(QSqlDatabase db, const PedidoPagamento& p)
 {
     const Analise a = AnalisarPagamento(p);
-    const bool saiDoCaixa = a.restoCaixa > Currency();
+    const bool saiDoCaixa = p.sangria && a.restoCaixa > Currency();
     const Formas caixa =
         saiDoCaixa ? AlocarRestoCaixa(a.restoCaixa, p.formas, a.chequePreBanco, a.chequeBomBanco) : Formas{};
     std::optional<UFuncoesCaixa::BloqueioCaixa> bloqueio;

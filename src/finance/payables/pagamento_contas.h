@@ -67,6 +67,8 @@ struct PedidoPagamento {
     Formas formas;  // as typed
     std::vector<LinhaBancaria> linhas;
     std::vector<Financeiro::ContaMarcada> contas;  // the list with its marks
+    bool sangria = true;                 // the cash part leaves the drawer as a withdrawal
+    std::optional<int> numeroEntrada;    // the goods receipt the batch pays (pagamentos1.numero_entrada)
 };
 
 // The questions a payment needs answered before it is posted.

@@ -1,0 +1,193 @@
+// Speed of the goods-receipt posting and reversal.
+//   bench_goods_receipt [--vezes N]
+// For entries of 50 and 500 items over 100,000 products (every fifth item with a grade cell, every
+// fifth with a lot): ms of the posting and of the reversal (the whole transaction: the time the
+// product rows stay locked), round trips counted from libpq's trace of the connection, and the
+// floor: as many bare single-row statements sent through libpq in one transaction. Uses the server
+// of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a
+// database of its own.
+#include "platform/pg/pgdireto.h"
+#include "products/entrada/documento.h"
+#include "products/entrada/lancamento.h"
+#include "products/estoque.h"
+#include "schema/migracao.h"
+#include "schema/passo_etapas.h"
+#include "shell/funcoes_sql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTemporaryFile>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QSqlDatabase conectaEntrada(const QString& nome, const QString& banco)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
+    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
+    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
+    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
+    db.setDatabaseName(banco);
+    if (!db.open()) {
+        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
+        std::exit(2);
+    }
+    return db;
+}
+
+PGconn* handleEntrada(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
+
+int viagensEntrada(const QString& arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    int n = 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
+    return n;
+}
+
+// An unposted entry of `itens` products spread over the registry, on instalments.
+int montarEntrada(QSqlDatabase db, int itens, int rodada)
+{
+    const int n = Entrada::CriarEntrada(db, QStringLiteral("BENCH"), QDate::currentDate());
+    funcoes::ExecuteSQL(
+        QStringLiteral("UPDATE entrad1 SET codigo_fornecedor = 1, nome_fornecedor = 'FORNECEDOR', tipo = 'P', total = "
+                       "%2, sub_total = %2 WHERE numero = %1;"
+                       "INSERT INTO entrad3 (numero, vencimento, valor) VALUES (%1, CURRENT_DATE + 30, %2);"
+                       "INSERT INTO entrad2 (numero, codigo_produto, nome_produto, un, qtd, custo_un, custo_total, "
+                       "custo_sem_imposto, preco_vista, preco_prazo, ml, juros_prazo) SELECT %1, 1 + (g * 97 + %3) % "
+                       "100000, 'PRODUTO', 'UN', 2, 5, 10, 5, 8, 8, 60, 0 FROM generate_series(1, %4) g;"
+                       "INSERT INTO entrad_grade (numero, codigo_produto, codigo_cor, codigo_tamanho, qtd) SELECT %1, "
+                       "codigo_produto, 1, 1, 2 FROM entrad2 WHERE numero = %1 AND pk % 5 = 0;"
+                       "INSERT INTO entrad_lote (numero, codigo_produto, lote, qtd) SELECT %1, codigo_produto, 'L' || "
+                       "pk, 2 FROM entrad2 WHERE numero = %1 AND pk % 5 = 1")
+            .arg(n)
+            .arg(itens * 10)
+            .arg(rodada * 7919)
+            .arg(itens),
+        db);
+    return n;
+}
+
+// The floor: `viagens` bare single-row statements through libpq in one transaction; ms.
+double pisoEntrada(QSqlDatabase db, int viagens)
+{
+    PGconn* c = handleEntrada(db);
+    QElapsedTimer t;
+    t.start();
+    PQclear(PQexec(c, "BEGIN"));
+    for (int v = 0; v < viagens - 2; ++v) {
+        const QByteArray cod = QByteArray::number(1 + (v * 131) % 100000);
+        const char* p[1] = {cod.constData()};
+        PQclear(PQexecParams(c, "UPDATE produtos SET ponto_pedido = ponto_pedido WHERE codigo = $1::bigint", 1, nullptr, p,
+                             nullptr, nullptr, 0));
+    }
+    PQclear(PQexec(c, "COMMIT"));
+    return t.nsecsElapsed() / 1e6;
+}
+
+template <typename Fn>
+std::pair<double, int> medirEntrada(QSqlDatabase db, Fn&& fn)
+{
+    QTemporaryFile traco;
+    traco.open();
+    FILE* f = std::fopen(traco.fileName().toLocal8Bit().constData(), "w");
+    PQtrace(handleEntrada(db), f);
+    PQsetTraceFlags(handleEntrada(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+    QElapsedTimer t;
+    t.start();
+    fn();
+    const double ms = t.nsecsElapsed() / 1e6;
+    PQuntrace(handleEntrada(db));
+    std::fclose(f);
+    return {ms, viagensEntrada(traco.fileName())};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int vezes = 5;
+    const QStringList a = app.arguments();
+    for (int i = 1; i + 1 < a.size(); ++i)
+        if (a[i] == QLatin1String("--vezes")) vezes = std::max(1, a[i + 1].toInt());
+    const QString banco = QStringLiteral("bench_entrada_%1").arg(QCoreApplication::applicationPid());
+    {
+        QSqlDatabase adm = conectaEntrada(QStringLiteral("adm"), QStringLiteral("postgres"));
+        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
+    }
+    int status = 0;
+    try {
+        QSqlDatabase db = conectaEntrada(QStringLiteral("bench"), banco);
+        {
+            const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
+            esquema::Migracao m(defs, db, QStringLiteral("1"));
+            esquema::InstalarPassos(m.etapas);
+            esquema::TravaEsquema trava(db);
+            if (m.Verificar().atrasado) m.Executar();
+        }
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (1, 'FORNECEDOR');"
+                                           "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL');"
+                                           "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P');"
+                                           "INSERT INTO produtos (codigo, nome, un, estoque, custo, ml, juros, "
+                                           "preco_vista, preco_prazo, ponto_pedido, ativo) SELECT g, 'PRODUTO ' || g, "
+                                           "'UN', 100, 5, 60, 0, 8, 8, 0, true FROM generate_series(1, 100000) g;"
+                                           "ANALYZE"),
+                            db);
+        Entrada::ContextoEntrada ctx;
+        ctx.estacao = 1;
+        ctx.hoje = QDate::currentDate();
+        ctx.hora = QTime::currentTime();
+        ctx.login = QStringLiteral("BENCH");
+        const Entrada::ConfiguracaoEntrada cfg;
+        std::printf("%-6s %10s %8s %8s %10s %8s %8s %10s %8s\n", "itens", "lançar ms", "viagens", "piso ms", "razão",
+                    "estornar", "viagens", "piso ms", "razão");
+        int rodada = 0;
+        for (int itens : {50, 500}) {
+            std::vector<double> lancar, estornar, pisoL, pisoE;
+            int vL = 0, vE = 0;
+            for (int i = 0; i <= vezes; ++i) {  // the first run warms the plans and is not counted
+                const int n = montarEntrada(db, itens, ++rodada);
+                const auto l = medirEntrada(db, [&] { Entrada::LancarEntrada(db, n, cfg, ctx); });
+                const auto e = medirEntrada(db, [&] { Entrada::EstornarEntrada(db, n, cfg, ctx); });
+                if (i == 0) continue;
+                lancar.push_back(l.first);
+                estornar.push_back(e.first);
+                vL = l.second;
+                vE = e.second;
+                pisoL.push_back(pisoEntrada(db, vL));
+                pisoE.push_back(pisoEntrada(db, vE));
+            }
+            const auto mediana = [](std::vector<double> v) {
+                std::sort(v.begin(), v.end());
+                return v[v.size() / 2];
+            };
+            const double ml = mediana(lancar), me = mediana(estornar), pl = mediana(pisoL), pe = mediana(pisoE);
+            std::printf("%-6d %10.1f %8d %8.1f %10.2f %8.1f %8d %10.1f %8.2f\n", itens, ml, vL, pl, ml / pl, me, vE, pe,
+                        me / pe);
+            std::printf("       viagens por item: lançar %.2f, estornar %.2f\n", double(vL) / itens,
+                        double(vE) / itens);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erro: %s\n", e.what());
+        status = 1;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    {
+        QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
+        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
+    }
+    return status;
+}

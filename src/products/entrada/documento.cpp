@@ -1,0 +1,471 @@
+#include "products/entrada/documento.h"
+
+#include "platform/pg/pgdireto.h"
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace Entrada {
+
+const QString kJaLancadaOutraEstacao =
+    QStringLiteral("Esta entrada já foi lançada ou estornada por outra estação.");
+const QString kJaLancadaExcluir = QStringLiteral("Entrada já Lançada! Impossível Excluir!");
+
+namespace {
+
+using pgdireto::Valor;
+
+// The header's money columns and their fields: one list reads and writes them all.
+struct ColunaMoedaCab {
+    const char* coluna;
+    Currency Cabecalho::*campo;
+};
+const ColunaMoedaCab kMoedasCabecalho[] = {
+    {"sub_total", &Cabecalho::subTotal},
+    {"desconto", &Cabecalho::desconto},
+    {"valor_bonificacao", &Cabecalho::bonificacao},
+    {"frete", &Cabecalho::frete},
+    {"outras_despesas", &Cabecalho::outrasDespesas},
+    {"valor_transportadora", &Cabecalho::transportadora},
+    {"valor_seguro", &Cabecalho::seguro},
+    {"valor_imposto_importacao", &Cabecalho::importacao},
+    {"total", &Cabecalho::total},
+    {"valor_ipi", &Cabecalho::valorIpi},
+    {"valor_pis", &Cabecalho::valorPis},
+    {"valor_cofins", &Cabecalho::valorCofins},
+    {"valor_icms", &Cabecalho::valorIcms},
+    {"valor_icms_st", &Cabecalho::valorIcmsSt},
+    {"base_icms", &Cabecalho::baseIcms},
+    {"base_icms_st", &Cabecalho::baseIcmsSt},
+    {"dinheiro", &Cabecalho::dinheiro},
+    {"cheque_bom", &Cabecalho::chequeBom},
+    {"cheque_pre", &Cabecalho::chequePre},
+    {"cartao", &Cabecalho::cartao},
+    {"ticket", &Cabecalho::ticket},
+    {"outros", &Cabecalho::outros},
+    {"troco", &Cabecalho::troco},
+};
+// The header's other columns an edit may name.
+const char* const kOutrasColunasCabecalho[] = {
+    "emissao", "documento", "serie", "tipo", "possui_nota", "codigo_fornecedor", "nome_fornecedor",
+    "codigo_despesa", "nome_despesa", "observacoes", "observacoes_interna",
+};
+
+struct ColunaMoedaItem {
+    const char* coluna;
+    Currency Item::*campo;
+};
+const ColunaMoedaItem kMoedasItem[] = {
+    {"custo_un", &Item::custoUn},
+    {"custo_total", &Item::custoTotal},
+    {"custo_sem_imposto", &Item::custoSemImposto},
+    {"custo_com_imposto", &Item::custoComImposto},
+    {"desconto", &Item::desconto},
+    {"valor_frete", &Item::valorFrete},
+    {"valor_despesa", &Item::valorDespesa},
+    {"ml", &Item::ml},
+    {"juros_prazo", &Item::jurosPrazo},
+    {"preco_vista", &Item::precoVista},
+    {"preco_prazo", &Item::precoPrazo},
+    {"preco_gelado", &Item::precoGelado},
+    {"preco_promocao", &Item::precoPromocao},
+    {"base_icms", &Item::baseIcms},
+    {"icms", &Item::icms},
+    {"valor_icms", &Item::valorIcms},
+    {"base_subs", &Item::baseSubs},
+    {"porc_subst", &Item::porcSubst},
+    {"icms_subst", &Item::icmsSubst},
+    {"valor_subs", &Item::valorSubs},
+    {"base_ipi", &Item::baseIpi},
+    {"ipi", &Item::ipi},
+    {"valor_ipi", &Item::valorIpi},
+    {"base_pis", &Item::basePis},
+    {"pis", &Item::pis},
+    {"valor_pis", &Item::valorPis},
+    {"base_cofins", &Item::baseCofins},
+    {"cofins", &Item::cofins},
+    {"valor_cofins", &Item::valorCofins},
+    {"custo_un_anterior", &Item::custoUnAnterior},
+    {"preco_vista_anterior", &Item::precoVistaAnterior},
+    {"preco_prazo_anterior", &Item::precoPrazoAnterior},
+};
+struct ColunaTextoItem {
+    const char* coluna;
+    QString Item::*campo;
+    int tamanho;
+};
+const ColunaTextoItem kTextosItem[] = {
+    {"nome_produto", &Item::nomeProduto, 100}, {"un", &Item::un, 4},           {"ncm", &Item::ncm, 8},
+    {"cest", &Item::cest, 10},                 {"referencia1", &Item::referencia1, 25},
+    {"localizacao", &Item::localizacao, 50},   {"cst_icms", &Item::cstIcms, 3}, {"cst_ipi", &Item::cstIpi, 3},
+    {"cst_pis", &Item::cstPis, 3},             {"cst_cofins", &Item::cstCofins, 3},
+};
+
+Currency moedaDoc(const Valor& v) { return v ? Currency::fromString(*v) : Currency(); }
+Decimal decimalDoc(const Valor& v) { return v ? Decimal::fromString(*v) : Decimal(); }
+QString textoDoc(const Valor& v) { return v.value_or(QString()); }
+QDate dataDoc(const Valor& v) { return v ? QDate::fromString(*v, Qt::ISODate) : QDate(); }
+std::optional<int> inteiroOpcDoc(const Valor& v) { return v ? std::optional<int>(v->toInt()) : std::nullopt; }
+Valor txtDoc(Currency c) { return c.toString(4); }
+Valor txtDoc(Decimal d) { return d.toShortString(); }
+Valor txtDoc(const QDate& d) { return d.isValid() ? Valor(d.toString(Qt::ISODate)) : std::nullopt; }
+Valor txtDoc(const std::optional<int>& i) { return i ? Valor(QString::number(*i)) : std::nullopt; }
+Valor simNaoDoc(bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); }
+
+QString colunasItem()
+{
+    QStringList c{QStringLiteral("pk"), QStringLiteral("codigo_produto"), QStringLiteral("qtd"),
+                  QStringLiteral("data_inicio_promocao"), QStringLiteral("data_fim_promocao"),
+                  QStringLiteral("controlar_grade"), QStringLiteral("controlar_lote"), QStringLiteral("codigo_cfop")};
+    for (const auto& m : kMoedasItem) c << QLatin1String(m.coluna);
+    for (const auto& t : kTextosItem) c << QLatin1String(t.coluna);
+    return c.join(u',');
+}
+
+// The item's values in the order of colunasItem() after the key.
+std::vector<Valor> valoresItem(const Item& it)
+{
+    std::vector<Valor> v{QString::number(it.codigoProduto), txtDoc(it.qtd), txtDoc(it.inicioPromocao),
+                         txtDoc(it.fimPromocao), simNaoDoc(it.controlarGrade), simNaoDoc(it.controlarLote),
+                         txtDoc(it.codigoCfop)};
+    for (const auto& m : kMoedasItem) v.push_back(txtDoc(it.*m.campo));
+    for (const auto& t : kTextosItem) v.push_back((it.*t.campo).left(t.tamanho));
+    return v;
+}
+
+// "$2::bigint, $3::numeric, ..." for the item's columns from parameter `primeiro` on.
+QString marcadoresItem(int primeiro, bool comoSet)
+{
+    QStringList tipos{QStringLiteral("bigint"), QStringLiteral("numeric"), QStringLiteral("date"),
+                      QStringLiteral("date"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("integer")};
+    for (size_t i = 0; i < std::size(kMoedasItem); ++i) tipos << QStringLiteral("numeric");
+    for (size_t i = 0; i < std::size(kTextosItem); ++i) tipos << QStringLiteral("text");
+    const QStringList cols = colunasItem().split(u',').mid(1);
+    QStringList r;
+    for (int i = 0; i < tipos.size(); ++i) {
+        const QString m = QStringLiteral("$%1::%2").arg(primeiro + i).arg(tipos[i]);
+        r << (comoSet ? cols[i] + QStringLiteral(" = ") + m : m);
+    }
+    return r.join(u',');
+}
+
+void exigeNaoLancada(QSqlDatabase db, int numero)
+{
+    const auto r = pgdireto::Executa(db, QStringLiteral("SELECT COALESCE(lancado, 'N') FROM entrad1 WHERE numero = $1::integer"),
+                                     {QString::number(numero)});
+    if (r.vazio()) throw EEntrada(QStringLiteral("A entrada %1 não existe mais.").arg(numero));
+    if (textoDoc(r.linhas[0][0]) != QLatin1String("N")) throw EEntrada(kJaLancadaOutraEstacao);
+}
+
+// A statement on a detail row of an unposted entry: runs only while the header says 'N'.
+pgdireto::Resultado naEntradaAberta(QSqlDatabase db, int numero, const QString& sql, const std::vector<Valor>& p)
+{
+    pgdireto::Resultado r;
+    funcoes::EmTransacao(db, [&] {
+        TravarNaoLancada(db, numero);
+        r = pgdireto::Executa(db, sql, p);
+    });
+    return r;
+}
+
+}  // namespace
+
+void TravarNaoLancada(QSqlDatabase db, int numero)
+{
+    const auto r = pgdireto::Executa(
+        db, QStringLiteral("SELECT COALESCE(lancado, 'N') FROM entrad1 WHERE numero = $1::integer FOR UPDATE"),
+        {QString::number(numero)});
+    if (r.vazio()) throw EEntrada(QStringLiteral("A entrada %1 não existe mais.").arg(numero));
+    if (textoDoc(r.linhas[0][0]) != QLatin1String("N")) throw EEntrada(kJaLancadaOutraEstacao);
+}
+
+int CriarEntrada(QSqlDatabase db, const QString& usuario, const QDate& hoje)
+{
+    const auto r = pgdireto::Executa(
+        db,
+        QStringLiteral("INSERT INTO entrad1 (emissao, tipo, lancado, nome_usuario, xml, possui_nota, sub_total, "
+                       "desconto, total, frete, outras_despesas, valor_bonificacao, dinheiro, cheque_bom, cheque_pre, "
+                       "cartao, ticket, outros, troco) VALUES ($1::date, 'V', 'N', $2, 'N', 'N', 0, 0, 0, 0, 0, 0, 0, "
+                       "0, 0, 0, 0, 0, 0) RETURNING numero"),
+        {hoje.toString(Qt::ISODate), usuario.left(100)});
+    return r.linhas[0][0]->toInt();
+}
+
+Cabecalho LerCabecalho(QSqlDatabase db, int numero)
+{
+    QStringList cols{QStringLiteral("numero"),           QStringLiteral("emissao"),
+                     QStringLiteral("documento"),        QStringLiteral("COALESCE(serie, 1)"),
+                     QStringLiteral("tipo"),             QStringLiteral("possui_nota"),
+                     QStringLiteral("codigo_fornecedor"), QStringLiteral("nome_fornecedor"),
+                     QStringLiteral("codigo_despesa"),   QStringLiteral("nome_despesa"),
+                     QStringLiteral("COALESCE(lancado, 'N')"), QStringLiteral("COALESCE(xml, 'N')"),
+                     QStringLiteral("nome_usuario"),     QStringLiteral("observacoes"),
+                     QStringLiteral("observacoes_interna"), QStringLiteral("arquivo_xml"),
+                     QStringLiteral("chave_nfe"),        QStringLiteral("pagar")};
+    const int fixas = static_cast<int>(cols.size());
+    for (const auto& m : kMoedasCabecalho) cols << QLatin1String(m.coluna);
+    const auto r = pgdireto::Executa(
+        db, QStringLiteral("SELECT %1 FROM entrad1 WHERE numero = $1::integer").arg(cols.join(u',')),
+        {QString::number(numero)});
+    if (r.vazio()) throw EEntrada(QStringLiteral("A entrada %1 não existe.").arg(numero));
+    const auto& l = r.linhas[0];
+    Cabecalho c;
+    c.numero = l[0]->toInt();
+    c.emissao = dataDoc(l[1]);
+    c.documento = l[2] ? l[2]->toLongLong() : 0;
+    c.serie = l[3]->toInt();
+    c.tipo = textoDoc(l[4]).trimmed();
+    c.possuiNota = textoDoc(l[5]).trimmed();
+    c.codigoFornecedor = l[6] ? l[6]->toInt() : 0;
+    c.nomeFornecedor = textoDoc(l[7]);
+    c.codigoDespesa = inteiroOpcDoc(l[8]);
+    c.nomeDespesa = textoDoc(l[9]);
+    c.lancado = textoDoc(l[10]).trimmed() == QLatin1String("S");
+    c.xml = textoDoc(l[11]).trimmed() == QLatin1String("S");
+    c.nomeUsuario = textoDoc(l[12]);
+    c.observacoes = textoDoc(l[13]);
+    c.observacoesInterna = textoDoc(l[14]);
+    c.arquivoXml = textoDoc(l[15]);
+    c.chaveNfe = textoDoc(l[16]);
+    c.pagar = inteiroOpcDoc(l[17]);
+    for (size_t i = 0; i < std::size(kMoedasCabecalho); ++i) c.*kMoedasCabecalho[i].campo = moedaDoc(l[fixas + i]);
+    return c;
+}
+
+std::vector<Item> LerItens(QSqlDatabase db, int numero)
+{
+    const auto r = pgdireto::Executa(
+        db, QStringLiteral("SELECT %1 FROM entrad2 WHERE numero = $1::integer ORDER BY pk").arg(colunasItem()),
+        {QString::number(numero)});
+    std::vector<Item> itens;
+    for (const auto& l : r.linhas) {
+        Item it;
+        it.pk = l[0]->toInt();
+        it.codigoProduto = l[1] ? l[1]->toLongLong() : 0;
+        it.qtd = decimalDoc(l[2]);
+        it.inicioPromocao = dataDoc(l[3]);
+        it.fimPromocao = dataDoc(l[4]);
+        it.controlarGrade = textoDoc(l[5]) == QLatin1String("S");
+        it.controlarLote = textoDoc(l[6]) == QLatin1String("S");
+        it.codigoCfop = inteiroOpcDoc(l[7]);
+        size_t k = 8;
+        for (const auto& m : kMoedasItem) it.*m.campo = moedaDoc(l[k++]);
+        for (const auto& t : kTextosItem) it.*t.campo = textoDoc(l[k++]);
+        itens.push_back(std::move(it));
+    }
+    return itens;
+}
+
+std::vector<Parcela> LerParcelas(QSqlDatabase db, int numero)
+{
+    const auto r = pgdireto::Executa(
+        db, QStringLiteral("SELECT pk, vencimento, valor, pagar FROM entrad3 WHERE numero = $1::integer ORDER BY pk"),
+        {QString::number(numero)});
+    std::vector<Parcela> v;
+    for (const auto& l : r.linhas) v.push_back({l[0]->toInt(), dataDoc(l[1]), moedaDoc(l[2]), inteiroOpcDoc(l[3])});
+    return v;
+}
+
+std::vector<PagamentoBanco> LerPagamentosBanco(QSqlDatabase db, int numero)
+{
+    const auto r = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT pk, codigo_conta, nome_conta, valor, COALESCE(cheque, 0), data_cheque, "
+                       "COALESCE(baixa, 'S'), historico FROM entrad4 WHERE numero = $1::integer ORDER BY pk"),
+        {QString::number(numero)});
+    std::vector<PagamentoBanco> v;
+    for (const auto& l : r.linhas)
+        v.push_back({l[0]->toInt(), l[1] ? l[1]->toInt() : 0, textoDoc(l[2]), moedaDoc(l[3]), l[4]->toLongLong(),
+                     dataDoc(l[5]), textoDoc(l[6]) == QLatin1String("S"), textoDoc(l[7])});
+    return v;
+}
+
+void AlterarCabecalho(QSqlDatabase db, int numero, const Campos& campos)
+{
+    if (campos.empty()) return;
+    QStringList permitidas;
+    for (const auto& m : kMoedasCabecalho) permitidas << QLatin1String(m.coluna);
+    for (const char* c : kOutrasColunasCabecalho) permitidas << QLatin1String(c);
+    QStringList sets;
+    funcoes::Parametros p{{QStringLiteral(":wNumero"), numero}};
+    int i = 0;
+    for (const auto& [coluna, valor] : campos) {
+        const QString c = coluna.toLower();
+        if (!permitidas.contains(c))
+            throw EEntrada(QStringLiteral("A coluna \"%1\" não pode ser alterada na entrada.").arg(coluna));
+        const QString nome = QStringLiteral(":pC%1").arg(i++);
+        sets << c + QStringLiteral(" = ") + nome;
+        p.emplace_back(nome, valor);
+    }
+    int n = 0;
+    funcoes::EmTransacao(db, [&] {
+        QSqlQuery q(db);
+        funcoes::Executa(q,
+                         QStringLiteral("UPDATE entrad1 SET %1 WHERE numero = :wNumero AND COALESCE(lancado, 'N') = 'N' "
+                                        "RETURNING numero")
+                             .arg(sets.join(QStringLiteral(", "))),
+                         p);
+        n = q.next() ? 1 : 0;
+    });
+    if (n == 0) {
+        exigeNaoLancada(db, numero);
+        throw EEntrada(kJaLancadaOutraEstacao);
+    }
+}
+
+void GravarTotais(QSqlDatabase db, const Cabecalho& c)
+{
+    QStringList sets;
+    std::vector<Valor> p{QString::number(c.numero)};
+    for (const auto& m : kMoedasCabecalho) {
+        p.push_back(txtDoc(c.*m.campo));
+        sets << QStringLiteral("%1 = $%2::numeric").arg(QLatin1String(m.coluna)).arg(p.size());
+    }
+    const auto r = pgdireto::Executa(
+        db,
+        QStringLiteral("UPDATE entrad1 SET %1 WHERE numero = $1::integer AND COALESCE(lancado, 'N') = 'N' RETURNING numero")
+            .arg(sets.join(u',')),
+        p);
+    if (r.vazio()) throw EEntrada(kJaLancadaOutraEstacao);
+}
+
+int IncluirItem(QSqlDatabase db, int numero, const Item& item)
+{
+    std::vector<Valor> p{QString::number(numero)};
+    const auto v = valoresItem(item);
+    p.insert(p.end(), v.begin(), v.end());
+    const QStringList cols = colunasItem().split(u',').mid(1);
+    const auto r = naEntradaAberta(db, numero,
+                                   QStringLiteral("INSERT INTO entrad2 (numero, %1) VALUES ($1::integer, %2) RETURNING pk")
+                                       .arg(cols.join(u','), marcadoresItem(2, false)),
+                                   p);
+    return r.linhas[0][0]->toInt();
+}
+
+void GravarItem(QSqlDatabase db, int numero, const Item& item)
+{
+    std::vector<Valor> p{QString::number(numero), QString::number(item.pk)};
+    const auto v = valoresItem(item);
+    p.insert(p.end(), v.begin(), v.end());
+    naEntradaAberta(db, numero,
+                    QStringLiteral("UPDATE entrad2 SET %1 WHERE numero = $1::integer AND pk = $2::integer")
+                        .arg(marcadoresItem(3, true)),
+                    p);
+}
+
+void ExcluirItem(QSqlDatabase db, int numero, int pk)
+{
+    naEntradaAberta(db, numero, QStringLiteral("DELETE FROM entrad2 WHERE numero = $1::integer AND pk = $2::integer"),
+                    {QString::number(numero), QString::number(pk)});
+}
+
+int IncluirParcela(QSqlDatabase db, int numero, const Parcela& p)
+{
+    return naEntradaAberta(db, numero,
+                           QStringLiteral("INSERT INTO entrad3 (numero, vencimento, valor) VALUES ($1::integer, "
+                                          "$2::date, $3::numeric) RETURNING pk"),
+                           {QString::number(numero), txtDoc(p.vencimento), txtDoc(p.valor)})
+        .linhas[0][0]
+        ->toInt();
+}
+
+int IncluirPagamentoBanco(QSqlDatabase db, int numero, const PagamentoBanco& b)
+{
+    return naEntradaAberta(db, numero,
+                           QStringLiteral("INSERT INTO entrad4 (numero, codigo_conta, nome_conta, valor, cheque, "
+                                          "data_cheque, baixa, historico) VALUES ($1::integer, $2::integer, $3, "
+                                          "$4::numeric, $5::integer, $6::date, $7, $8) RETURNING pk"),
+                           {QString::number(numero), QString::number(b.codigoConta), b.nomeConta.left(60),
+                            txtDoc(b.valor), QString::number(b.cheque), txtDoc(b.dataCheque), simNaoDoc(b.baixa),
+                            b.historico.left(60)})
+        .linhas[0][0]
+        ->toInt();
+}
+
+int IncluirGrade(QSqlDatabase db, int numero, const GradeEntrada& g)
+{
+    return naEntradaAberta(db, numero,
+                           QStringLiteral("INSERT INTO entrad_grade (numero, codigo_produto, codigo_cor, "
+                                          "codigo_tamanho, qtd) VALUES ($1::integer, $2::bigint, $3::integer, "
+                                          "$4::integer, $5::numeric) RETURNING pk"),
+                           {QString::number(numero), QString::number(g.codigoProduto), QString::number(g.codigoCor),
+                            QString::number(g.codigoTamanho), txtDoc(g.qtd)})
+        .linhas[0][0]
+        ->toInt();
+}
+
+int IncluirLote(QSqlDatabase db, int numero, const LoteEntrada& l)
+{
+    return naEntradaAberta(db, numero,
+                           QStringLiteral("INSERT INTO entrad_lote (numero, codigo_produto, lote, validade, qtd, "
+                                          "guia_trafego_entrada) VALUES ($1::integer, $2::bigint, $3, $4::date, "
+                                          "$5::numeric, $6) RETURNING pk"),
+                           {QString::number(numero), QString::number(l.codigoProduto), l.lote.left(20),
+                            txtDoc(l.validade), txtDoc(l.qtd), l.guiaTrafego.left(16)})
+        .linhas[0][0]
+        ->toInt();
+}
+
+int IncluirPesagem(QSqlDatabase db, int numero, const QString& descricao, Decimal peso)
+{
+    return naEntradaAberta(db, numero,
+                           QStringLiteral("INSERT INTO entrad_pesagens (numero, descricao, valor) VALUES ($1::integer, "
+                                          "$2, $3::numeric) RETURNING pk"),
+                           {QString::number(numero), descricao.left(100), txtDoc(peso)})
+        .linhas[0][0]
+        ->toInt();
+}
+
+void AtualizarTotais(QSqlDatabase db, int numero)
+{
+    funcoes::EmTransacao(db, [&] {
+        TravarNaoLancada(db, numero);
+        pgdireto::Executa(
+            db,
+            QStringLiteral(
+                "UPDATE entrad1 e SET sub_total = s.soma, total = CASE WHEN COALESCE(e.xml, 'N') = 'S' THEN e.total "
+                "ELSE s.soma + COALESCE(e.frete, 0) + COALESCE(e.valor_ipi, 0) + COALESCE(e.outras_despesas, 0) - "
+                "COALESCE(e.desconto, 0) END FROM (SELECT COALESCE(SUM(COALESCE(custo_un * qtd, 0)), 0) AS soma FROM "
+                "entrad2 WHERE numero = $1::integer) s WHERE e.numero = $1::integer"),
+            {QString::number(numero)});
+    });
+}
+
+void ExcluirEntrada(QSqlDatabase db, int numero)
+{
+    funcoes::EmTransacao(db, [&] {
+        const auto r = pgdireto::Executa(
+            db, QStringLiteral("SELECT COALESCE(lancado, 'N') FROM entrad1 WHERE numero = $1::integer FOR UPDATE"),
+            {QString::number(numero)});
+        if (r.vazio()) throw EEntrada(QStringLiteral("A entrada %1 não existe mais.").arg(numero));
+        if (textoDoc(r.linhas[0][0]) != QLatin1String("N")) throw EEntrada(kJaLancadaExcluir);
+        // One command: the reversed batches' rows first, then the entry's own rows, the header last.
+        pgdireto::Executa(
+            db,
+            QStringLiteral(
+                "WITH lotes AS (SELECT lancamento FROM pagamentos1 WHERE numero_entrada = $1::integer),"
+                " movs AS (SELECT lancamento FROM caimov1 WHERE lancamento_pagamento IN (SELECT lancamento FROM lotes)),"
+                " c2 AS (DELETE FROM caimov2 WHERE lancamento IN (SELECT lancamento FROM movs) RETURNING 1)"
+                " SELECT count(*) FROM c2"),
+            {QString::number(numero)});
+        const QString porLote = QStringLiteral("(SELECT lancamento FROM pagamentos1 WHERE numero_entrada = $1::integer)");
+        const QString comandos[] = {
+            QStringLiteral("DELETE FROM caimov1 WHERE lancamento_pagamento IN ") + porLote,
+            QStringLiteral("DELETE FROM lancamentos_banco WHERE lancamento_pagamento IN ") + porLote,
+            QStringLiteral("DELETE FROM pagamentos3 WHERE lancamento IN ") + porLote,
+            QStringLiteral("DELETE FROM pagamentos2 WHERE lancamento IN ") + porLote,
+            QStringLiteral("DELETE FROM pagamentos1 WHERE numero_entrada = $1::integer"),
+            QStringLiteral("DELETE FROM entrad_lote WHERE numero = $1::integer"),
+            QStringLiteral("DELETE FROM entrad_grade WHERE numero = $1::integer"),
+            QStringLiteral("DELETE FROM entrad_pesagens WHERE numero = $1::integer"),
+            QStringLiteral("DELETE FROM entrad4 WHERE numero = $1::integer"),
+            QStringLiteral("DELETE FROM entrad3 WHERE numero = $1::integer"),
+            QStringLiteral("DELETE FROM entrad2 WHERE numero = $1::integer"),
+            QStringLiteral("DELETE FROM entrad1 WHERE numero = $1::integer"),
+        };
+        for (const QString& c : comandos) pgdireto::Executa(db, c, {QString::number(numero)});
+    });
+}
+
+}  // namespace Entrada

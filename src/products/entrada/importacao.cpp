@@ -1,0 +1,376 @@
+#include "products/entrada/importacao.h"
+
+#include "fiscal/framework/pcnconversao.h"
+#include "fiscal/nfe/component/notasfiscais.h"
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "platform/pg/pgdireto.h"
+#include "products/cadastro.h"
+#include "products/entrada/calculos.h"
+#include "shell/funcoes_sql.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace Entrada {
+
+const QString kArquivoInvalido = QStringLiteral("O arquivo selecionado é inválido. Verifique!!!");
+const QString kOutraEmpresa = QStringLiteral(
+    "Essa nota não foi Emitida para a Sua Empresa \r\n Verifique se o CNPJ do destinatario é mesmo o Seu!");
+const QString kNotaJaExiste = QStringLiteral("Está nota já Existe, Favor Verifique");
+
+namespace {
+
+using pgdireto::Valor;
+
+const QStringList kCstIcmsImportacao{"00", "10", "20", "30", "40", "41", "45", "50", "51", "60", "70", "80", "81", "90"};
+const QStringList kCstIpiImportacao{"00", "49", "50", "99", "01", "02", "03", "04", "05", "51", "52", "53", "54", "55"};
+const QStringList kCstPisImportacao{"01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52",
+                                    "53", "54", "55", "56", "60", "61", "62", "63", "64", "65", "66", "67", "70",
+                                    "71", "72", "73", "74", "75", "98", "99"};
+
+QString digitosImp(const QString& s)
+{
+    QString r;
+    for (QChar c : s)
+        if (c.isDigit()) r += c;
+    return r;
+}
+
+// A GTIN of 8, 12, 13 or 14 digits whose check digit is right.
+bool gtinValido(const QString& g)
+{
+    if (!(g.size() == 8 || g.size() == 12 || g.size() == 13 || g.size() == 14) || digitosImp(g) != g) return false;
+    int soma = 0;
+    for (int i = g.size() - 2, peso = 3; i >= 0; --i, peso = 4 - peso) soma += (g[i].digitValue()) * peso;
+    return (10 - soma % 10) % 10 == g.back().digitValue();
+}
+
+Valor txtImp(Currency c) { return c.toString(4); }
+
+QString dataHora(const TDateTime& d) { return d.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
+
+// The supplier of the issuer's CNPJ, registered from the document when missing.
+std::pair<int, QString> fornecedorDaNota(QSqlDatabase db, const TNFe& f)
+{
+    const QString cnpj = digitosImp(f.Emit.CNPJCPF);
+    const auto r = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT codigo, nome FROM fornecedores WHERE translate(cnpj, './-', '') = $1 ORDER BY codigo LIMIT 1"),
+        {cnpj});
+    if (!r.vazio()) return {r.linhas[0][0]->toInt(), r.linhas[0][1].value_or(QString())};
+    const auto& e = f.Emit.EnderEmit;
+    const auto n = pgdireto::Executa(
+        db,
+        QStringLiteral("INSERT INTO fornecedores (nome, nome_fantasia, endereco, bairro, numero, complemento, estado, "
+                       "cidade, telefone, cep, inscricao, cnpj) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+                       "$12) RETURNING codigo, nome"),
+        {f.Emit.xNome.left(45), f.Emit.xFant.left(45), e.xLgr.left(45), e.xBairro.left(25), e.nro.left(10),
+         e.xCpl.left(30), e.UF.left(2), e.xMun.left(25), e.fone.left(20), QString::number(e.CEP), f.Emit.IE.left(20),
+         cnpj});
+    return {n.linhas[0][0]->toInt(), n.linhas[0][1].value_or(QString())};
+}
+
+// The product bound to the supplier's code, else the active product whose code is the item's GTIN.
+qint64 produtoVinculado(QSqlDatabase db, int fornecedor, const QString& cProd, const QString& cEAN)
+{
+    const auto v = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT f.codigo_produto FROM produto_fornecedor f JOIN produtos p ON p.codigo = f.codigo_produto "
+                       "WHERE f.codigo_fornecedor = $1::integer AND btrim(f.codigo_produto_fornecedor) = $2 ORDER BY "
+                       "f.pk LIMIT 1"),
+        {QString::number(fornecedor), cProd.trimmed()});
+    if (!v.vazio()) return v.linhas[0][0]->toLongLong();
+    if (!gtinValido(cEAN)) return 0;
+    const auto p = pgdireto::Executa(
+        db, QStringLiteral("SELECT codigo FROM produtos WHERE codigo = $1::bigint AND ativo IS TRUE"), {cEAN});
+    return p.vazio() ? 0 : p.linhas[0][0]->toLongLong();
+}
+
+void vincularImp(QSqlDatabase db, int fornecedor, const QString& nomeFornecedor, qint64 produto, const QString& nome,
+                 const QString& cProd, const QString& xProd)
+{
+    pgdireto::Executa(
+        db,
+        QStringLiteral("WITH u AS (UPDATE produto_fornecedor SET codigo_produto = $3::bigint, nome_produto = $4, "
+                       "nome_fornecedor = $2, nome_produto_fornecedor = $6 WHERE codigo_fornecedor = $1::integer AND "
+                       "btrim(codigo_produto_fornecedor) = $5 RETURNING pk) INSERT INTO produto_fornecedor "
+                       "(codigo_fornecedor, nome_fornecedor, codigo_produto, nome_produto, codigo_produto_fornecedor, "
+                       "nome_produto_fornecedor) SELECT $1::integer, $2, $3::bigint, $4, $5, $6 WHERE NOT EXISTS "
+                       "(SELECT 1 FROM u)"),
+        {QString::number(fornecedor), nomeFornecedor.left(60), QString::number(produto), nome.left(100),
+         cProd.trimmed().left(25), xProd.trimmed().left(100)});
+}
+
+// A new product registered whole from the invoice item: its code from the registry's generator.
+qint64 cadastrarImp(QSqlDatabase db, const ItemRevisao& r)
+{
+    if (r.item.nomeProduto.trimmed().isEmpty())
+        throw EEntrada(QStringLiteral("O item %1 da nota não tem descrição: o produto não pode ser cadastrado.").arg(r.cProd));
+    const qint64 codigo = cadastro::GeraCodigoProduto(db);
+    const QString ref = digitosImp(r.cEAN) != r.cEAN && r.cEAN != QLatin1String("SEM GTIN") ? r.cEAN.left(25) : QString();
+    pgdireto::Executa(
+        db,
+        QStringLiteral("INSERT INTO produtos (codigo, nome, un, ncm, cest, custo, ml, juros, preco_vista, preco_prazo, "
+                       "estoque, ativo, referencia1, data_cadastro) VALUES ($1::bigint, $2, $3, $4, $5, $6::numeric, 0, "
+                       "0, $7::numeric, $7::numeric, 0, true, NULLIF($8, ''), current_date)"),
+        {QString::number(codigo), r.item.nomeProduto.left(100), r.item.un.left(4), r.ncm.left(8), r.cest.left(10),
+         txtImp(r.item.custoUn), txtImp(Arredonda2(r.item.custoUn)), ref});
+    return codigo;
+}
+
+QString cstIcmsImp(const TICMS& i)
+{
+    if (i.CSOSN != csosnVazio) return QString();
+    return TextoCst(CSTICMSToStr(i.CST), kCstIcmsImportacao);
+}
+
+// The entry item of an invoice item (costs by the station's rule, taxes, CSTs).
+ItemRevisao itemDaNota(const TDetCollectionItem& d, const OpcoesImportacao& o)
+{
+    const TProd& p = d.Prod;
+    const TImposto& t = d.Imposto;
+    ItemRevisao r;
+    r.cProd = p.cProd.trimmed();
+    r.cEAN = p.cEAN.trimmed();
+    r.xProd = p.xProd.trimmed();
+    r.un = p.uTrib.trimmed();
+    r.ncm = p.NCM;
+    r.cest = p.CEST;
+    r.cfop = p.CFOP;
+    Item& it = r.item;
+    it.nomeProduto = (o.adicionaCodigoProduto ? r.xProd + u' ' + r.cProd : r.xProd).left(100);
+    it.un = r.un.left(3);
+    it.ncm = p.NCM.left(8);
+    it.cest = p.CEST.left(10);
+    it.qtd = Decimal::fromCurrency(p.qTrib);
+    const Currency comImposto = p.vProd + p.vFrete + p.vSeg + p.vOutro + t.IPI.vIPI + t.ICMS.vICMSST - p.vDesc;
+    it.custoSemImposto = p.vUnTrib.toCurrency(Decimal::Rounding::ABNT);
+    it.custoComImposto = Dividido(comImposto, it.qtd);
+    if (o.calcularCustoRatear) {
+        it.custoTotal = comImposto;
+        it.custoUn = it.custoComImposto;
+    } else {
+        it.custoTotal = p.vProd;
+        it.custoUn = it.custoSemImposto;
+    }
+    it.valorFrete = p.vFrete;
+    it.precoVista = Arredonda2(it.custoUn);
+    it.precoPrazo = it.precoVista;
+    it.cstIcms = cstIcmsImp(t.ICMS);
+    it.baseIcms = t.ICMS.vBC;
+    it.icms = t.ICMS.pICMS;
+    it.valorIcms = t.ICMS.vICMS;
+    it.baseSubs = t.ICMS.vBCST;
+    it.porcSubst = t.ICMS.pICMSST;
+    it.valorSubs = t.ICMS.vICMSST;
+    it.icmsSubst = t.ICMS.pMVAST;
+    it.cstIpi = TextoCst(CSTIPIToStr(t.IPI.CST), kCstIpiImportacao);
+    it.baseIpi = t.IPI.vBC;
+    it.ipi = t.IPI.pIPI;
+    it.valorIpi = t.IPI.vIPI;
+    it.cstPis = TextoCst(CSTPISToStr(t.PIS.CST), kCstPisImportacao);
+    it.basePis = t.PIS.vBC;
+    it.pis = t.PIS.pPIS;
+    it.valorPis = t.PIS.vPIS;
+    it.cstCofins = TextoCst(CSTCOFINSToStr(t.COFINS.CST), kCstPisImportacao);
+    it.baseCofins = t.COFINS.vBC;
+    it.cofins = t.COFINS.pCOFINS;
+    it.valorCofins = t.COFINS.vCOFINS;
+    return r;
+}
+
+bool aPrazoImp(const TNFe& f)
+{
+    if (f.Cobr.Dup.Count() > 0) return true;
+    for (int i = 0; i < f.pag.Count(); ++i)
+        if (f.pag[i]->indPag == ipPrazo) return true;
+    return false;
+}
+
+// One document in one transaction; the entry's number.
+ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& texto, const QString& liberacao,
+                                 const OpcoesImportacao& o)
+{
+    const TNFe& f = n.NFe();
+    ResultadoImportacao res;
+    res.chave = n.NumID();
+    try {
+        funcoes::EmTransacao(db, [&] {
+            res.revisao.clear();
+            const auto [fornecedor, nomeFornecedor] = fornecedorDaNota(db, f);
+            const auto dup = pgdireto::Executa(
+                db,
+                QStringLiteral("SELECT numero FROM entrad1 WHERE codigo_fornecedor = $1::integer AND documento = "
+                               "$2::integer AND COALESCE(serie, 1) = $3::integer LIMIT 1"),
+                {QString::number(fornecedor), QString::number(f.Ide.nNF), QString::number(f.Ide.serie)});
+            if (!dup.vazio()) throw EEntrada(kNotaJaExiste);
+            Currency bonificacao, total = f.Total.ICMSTot.vNF;
+            std::vector<ItemRevisao> itens;
+            for (int i = 0; i < f.Det.Count(); ++i) {
+                ItemRevisao r = itemDaNota(*f.Det[i], o);
+                if (CfopBonificacao(r.cfop)) {
+                    bonificacao += f.Det[i]->Prod.vProd;
+                    total -= f.Det[i]->Prod.vProd;
+                }
+                r.codigoProduto = produtoVinculado(db, fornecedor, r.cProd, r.cEAN);
+                itens.push_back(std::move(r));
+            }
+            const auto& t = f.Total.ICMSTot;
+            const auto h = pgdireto::Executa(
+                db,
+                QStringLiteral(
+                    "INSERT INTO entrad1 (emissao, documento, serie, modelo, tipo, codigo_fornecedor, nome_fornecedor, "
+                    "lancado, nome_usuario, xml, possui_nota, arquivo_xml, chave_nfe, observacoes_interna, frete, "
+                    "valor_pis, valor_cofins, valor_ipi, base_icms, valor_icms, base_icms_st, valor_icms_st, desconto, "
+                    "valor_seguro, valor_imposto_importacao, outros, outras_despesas, total, valor_bonificacao, "
+                    "sub_total, dinheiro, cheque_bom, cheque_pre, cartao, ticket, troco, valor_transportadora) VALUES "
+                    "($1::date, $2::integer, $3::integer, '55', $4, $5::integer, $6, 'N', $7, 'S', 'S', $8, $9, "
+                    "NULLIF($10, ''), $11::numeric, $12::numeric, $13::numeric, $14::numeric, $15::numeric, "
+                    "$16::numeric, $17::numeric, $18::numeric, $19::numeric, $20::numeric, $21::numeric, "
+                    "$22::numeric, $22::numeric, $23::numeric, $24::numeric, 0, 0, 0, 0, 0, 0, 0, 0) RETURNING numero"),
+                {f.Ide.dEmi.toQDate().toString(Qt::ISODate), QString::number(f.Ide.nNF), QString::number(f.Ide.serie),
+                 aPrazoImp(f) ? QStringLiteral("P") : QStringLiteral("V"), QString::number(fornecedor),
+                 nomeFornecedor.left(200), o.usuario.left(100), texto, res.chave, liberacao.left(1000).toUpper(),
+                 txtImp(t.vFrete), txtImp(t.vPIS), txtImp(t.vCOFINS), txtImp(t.vIPI), txtImp(t.vBC), txtImp(t.vICMS),
+                 txtImp(t.vBCST), txtImp(t.vST), txtImp(t.vDesc), txtImp(t.vSeg), txtImp(t.vII), txtImp(t.vOutro),
+                 txtImp(total), txtImp(bonificacao)});
+            res.numero = h.linhas[0][0]->toInt();
+            for (ItemRevisao& r : itens) {
+                if (!o.automatico) {
+                    res.revisao.push_back(r);
+                    continue;
+                }
+                r.cadastrar = r.codigoProduto == 0;
+                res.revisao.push_back(std::move(r));
+            }
+            if (o.automatico) {
+                IncluirRevisados(db, res.numero, res.revisao);
+                res.revisao.clear();
+            }
+            AtualizarTotais(db, res.numero);
+        });
+    } catch (const EDatabaseError& e) {
+        if (e.SqlState() == QLatin1String("23505")) throw EEntrada(kNotaJaExiste);
+        throw;
+    }
+    return res;
+}
+
+}  // namespace
+
+QString TextoCst(const QString& codigo, const QStringList& lista)
+{
+    const QString c = codigo.trimmed();
+    return lista.contains(c) ? QStringLiteral("0") + c : QString();
+}
+
+Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjEmpresa)
+{
+    const TNFe& f = n.NFe();
+    const QString dest = digitosImp(f.Dest.CNPJCPF);
+    if (!f.Dest.idEstrangeiro.trimmed().isEmpty() || dest.size() != 14 || dest != digitosImp(cnpjEmpresa))
+        return {Veredito::Recusada, kOutraEmpresa};
+    try {
+        n.Validar();
+    } catch (const Exception& e) {
+        return {Veredito::Recusada, e.Message()};
+    }
+    const QString chave = n.NumID();
+    const QString emitente = digitosImp(f.Emit.CNPJCPF);
+    Veredito v;
+    if (n.VerificarAssinatura()) {
+        const TDadosCertificado& s = componente.SSL().DadosSignatario();
+        const QString assinante = digitosImp(s.CNPJ);
+        const bool mesmo = assinante.size() == 14 && emitente.size() == 14 ? assinante.left(8) == emitente.left(8)
+                                                                         : assinante == emitente;
+        if (!mesmo)
+            return {Veredito::Recusada,
+                    QStringLiteral("A nota %1 foi assinada por %2 (%3), e não pelo emitente %4 (%5).")
+                        .arg(chave, s.RazaoSocial, assinante, f.Emit.xNome, emitente)};
+        const qint64 emissao = f.Ide.dEmi.msecs();
+        if ((s.DataInicio.msecs() != 0 && emissao < s.DataInicio.msecs()) ||
+            (s.DataVenc.msecs() != 0 && emissao > s.DataVenc.msecs()))
+            return {Veredito::Recusada,
+                    QStringLiteral("O certificado de %1 (%2) que assinou a nota %3 não era válido na emissão (%4).")
+                        .arg(s.RazaoSocial, assinante, chave, dataHora(f.Ide.dEmi))};
+    } else {
+        v = {Veredito::PrecisaLiberacao,
+             QStringLiteral("Assinatura da nota %1 não confere (emitente %2).").arg(chave, f.Emit.xNome)};
+    }
+    const TProcNFe& p = f.procNFe;
+    if (p.chNFe.trimmed().isEmpty() && p.nProt.trimmed().isEmpty()) {
+        const QString m = QStringLiteral("Nota %1 sem o protocolo de autorização.").arg(chave);
+        return {Veredito::PrecisaLiberacao, v.motivo.isEmpty() ? m : v.motivo + u' ' + m};
+    }
+    if (digitosImp(p.chNFe) != chave)
+        return {Veredito::Recusada,
+                QStringLiteral("O protocolo anexado à nota %1 (emitente %2) é de outra nota: %3.")
+                    .arg(chave, f.Emit.xNome, p.chNFe)};
+    if (p.cStat != 100 && p.cStat != 150)
+        return {Veredito::Recusada,
+                QStringLiteral("A nota %1 (emitente %2) não foi autorizada: %3 - %4.")
+                    .arg(chave, f.Emit.xNome)
+                    .arg(p.cStat)
+                    .arg(p.xMotivo)};
+    return v;
+}
+
+void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens)
+{
+    funcoes::EmTransacao(db, [&] {
+        TravarNaoLancada(db, numero);
+        const Cabecalho c = LerCabecalho(db, numero);
+        for (const ItemRevisao& r : itens) {
+            qint64 codigo = r.codigoProduto;
+            if (codigo == 0 && !r.cadastrar)
+                throw EEntrada(QStringLiteral("O item %1 - %2 não tem produto vinculado nem marcado para cadastro.")
+                                   .arg(r.cProd, r.xProd));
+            if (codigo == 0) codigo = cadastrarImp(db, r);
+            const auto p = pgdireto::Executa(
+                db, QStringLiteral("SELECT nome FROM produtos WHERE codigo = $1::bigint"), {QString::number(codigo)});
+            if (p.vazio()) throw EEntrada(QStringLiteral("Produto %1 não encontrado no cadastro.").arg(codigo));
+            vincularImp(db, c.codigoFornecedor, c.nomeFornecedor, codigo, p.linhas[0][0].value_or(QString()), r.cProd,
+                        r.xProd);
+            Item it = r.item;
+            it.codigoProduto = codigo;
+            IncluirItem(db, numero, it);
+        }
+    });
+}
+
+std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& componente, const QString& arquivo,
+                                                 const OpcoesImportacao& o)
+{
+    std::vector<ResultadoImportacao> feitos;
+    if (arquivo.trimmed().isEmpty()) return feitos;
+    TNotasFiscais& notas = componente.NotasFiscais();
+    notas.Clear();
+    QString texto;
+    try {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly)) throw EEntrada(kArquivoInvalido);
+        texto = QString::fromUtf8(f.readAll());
+        if (!notas.LoadFromFile(arquivo)) throw EEntrada(kArquivoInvalido);
+    } catch (const EEntrada&) {
+        throw;
+    } catch (const Exception& e) {
+        // What the reader found wrong goes with the message.
+        throw EEntrada(kArquivoInvalido + QStringLiteral("\r\n") + e.Message());
+    } catch (const std::exception& e) {
+        throw EEntrada(kArquivoInvalido + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()));
+    }
+    // Every document is checked before the first is written.
+    std::vector<QString> liberacoes;
+    for (int i = 0; i < notas.Count(); ++i) {
+        const Veredito v = VerificarNota(componente, notas[i], o.cnpjEmpresa);
+        if (v.tipo == Veredito::Recusada) throw EEntrada(v.motivo);
+        if (v.tipo == Veredito::PrecisaLiberacao && !o.liberadoGerente)
+            throw EEntrada(v.motivo + QStringLiteral("\r\nNecessário liberação do gerente para continuar!"));
+        liberacoes.push_back(v.tipo == Veredito::PrecisaLiberacao ? QStringLiteral("LIBERADO PELO GERENTE: ") + v.motivo
+                                                                  : QString());
+    }
+    for (int i = 0; i < notas.Count(); ++i) feitos.push_back(importarNota(db, notas[i], texto, liberacoes[i], o));
+    return feitos;
+}
+
+}  // namespace Entrada

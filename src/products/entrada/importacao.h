@@ -1,0 +1,70 @@
+#pragma once
+// The supplier's NF-e XML turned into goods receipts. Every document of the file is read by the NF-e
+// component and checked before anything is written: issued to this company, valid against the
+// schema, signed by the issuer with a certificate valid when it was issued, carrying the authority's
+// authorisation of its own key. A signature that does not verify or a missing authorisation needs the
+// manager's release, whose reason goes into the internal note. Each document is imported in one
+// transaction; its access key is unique among the entries, so a note is never entered twice.
+
+#include "products/entrada/documento.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <vector>
+
+class NotaFiscal;
+class RIDOzNFe;
+
+namespace Entrada {
+
+extern const QString kArquivoInvalido;  // "O arquivo selecionado é inválido. Verifique!!!"
+extern const QString kOutraEmpresa;     // issued to someone else
+extern const QString kNotaJaExiste;     // "Está nota já Existe, Favor Verifique"
+
+// What the checks say of one document.
+struct Veredito {
+    enum Tipo { Aceita, PrecisaLiberacao, Recusada } tipo = Aceita;
+    QString motivo;  // the refusal, or what the release is asked for
+};
+Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& nota, const QString& cnpjEmpresa);
+
+struct OpcoesImportacao {
+    QString cnpjEmpresa;             // the company's CNPJ (the notes' recipient)
+    bool automatico = false;         // importar_produtos_automaticamente: items enter at once
+    bool calcularCustoRatear = false;
+    bool adicionaCodigoProduto = false;
+    bool liberadoGerente = false;    // the manager released what needs a release
+    QString usuario;
+    QDate hoje;
+};
+
+// An item of the invoice waiting for its product (the review list).
+struct ItemRevisao {
+    QString cProd, cEAN, xProd, un, ncm, cest, cfop;
+    qint64 codigoProduto = 0;  // the product bound (0: none yet)
+    bool cadastrar = false;    // register a new product for it
+    Item item;                 // the entry item it becomes
+};
+
+struct ResultadoImportacao {
+    int numero = 0;                   // the entry written
+    QString chave;
+    std::vector<ItemRevisao> revisao; // items still to bind (review mode)
+};
+
+// Reads and checks every document of the file, then imports each in its own transaction. EEntrada
+// with the message of the first refusal; documents before it stay imported.
+std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& componente, const QString& arquivo,
+                                                 const OpcoesImportacao& opcoes);
+
+// The reviewed items into the entry in one transaction: products registered where asked (a code
+// from the registry's generator, name, unit, NCM, CEST, cost and prices), every bound product linked
+// to the supplier's code, the items written. A row neither bound nor registered refuses the whole.
+void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens);
+
+// The CST text of an item ("0" + the two digits) when the code is one of the listed ones; else empty.
+QString TextoCst(const QString& codigo, const QStringList& lista);
+
+}  // namespace Entrada

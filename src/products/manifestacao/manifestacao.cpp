@@ -1,0 +1,275 @@
+#include "products/manifestacao/manifestacao.h"
+
+#include "fiscal/nfe/component/nfeevento.h"
+#include "fiscal/nfe/component/nfewebservices.h"
+#include "fiscal/nfe/component/servicosdfe.h"
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "platform/pg/pgdireto.h"
+#include "shell/funcoes_sql.h"
+
+#include <QStringList>
+
+namespace Manifestacao {
+
+const QString kSelecioneOpcao = QStringLiteral("Selecione uma opção de Manifestação");
+const QString kJustificativaCurta = QStringLiteral("A Justificativa deve terino iminimo 15 Caracteres");
+const QString kSucesso = QStringLiteral("Manifestação Efetuada Com Sucesso!");
+const QString kDownloadSemCiencia = QStringLiteral(
+    "Para Realizar o Download do XML, você precisa Manifestar Ciencia, ou Confirmar a nota!");
+const QString kAguardeUmaHora = QStringLiteral(
+    "A última consulta não trouxe documentos novos. A próxima só pode ser feita uma hora depois dela.");
+
+namespace {
+
+using pgdireto::Valor;
+
+QString nsu15(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QStringLiteral("000000000000000") : t.rightJustified(15, u'0');
+}
+
+Valor dataManif(const TDateTime& d) { return d.msecs() == 0 ? std::nullopt : Valor(d.toQDate().toString(Qt::ISODate)); }
+
+QString situacaoManif(TSituacaoDFe s)
+{
+    switch (s) {
+    case snAutorizado: return QStringLiteral("Autorizada");
+    case snDenegado: return QStringLiteral("Denegada");
+    case snCancelado: return QStringLiteral("Cancelada");
+    default: return QStringLiteral(" ");
+    }
+}
+
+Escolha escolhaDoEvento(TpcnTpEvento t)
+{
+    switch (t) {
+    case teManifDestCiencia: return Escolha::Ciencia;
+    case teManifDestConfirmacao: return Escolha::Confirmacao;
+    case teManifDestDesconhecimento: return Escolha::Desconhecimento;
+    case teManifDestOperNaoRealizada: return Escolha::NaoRealizada;
+    default: return Escolha::Nenhuma;
+    }
+}
+
+// The list row of one item of an answer; false for an item that lists nothing.
+bool linhaDoItem(const TdocZipCollectionItem& it, QString& chave, std::vector<Valor>& v, const QString& ultNSU,
+                 const QDate& hoje)
+{
+    const TresDFe& r = it.resDFe;
+    const TresEvento& e = it.resEvento;
+    TDateTime emissao;
+    Escolha status = escolhaDoEvento(e.tpEvento);
+    if (it.schema == schresNFe || it.schema == schprocNFe) {
+        chave = r.chDFe;
+        emissao = r.dhEmi;
+    } else if (it.schema == schresEvento && e.tpEvento == teCancelamento) {
+        chave = e.chDFe;
+        emissao = e.dhEvento;
+        status = Escolha::Nenhuma;
+    } else {
+        return false;
+    }
+    chave = chave.trimmed();
+    if (chave.size() != 44) return false;
+    const QString cnpj = r.CNPJCPF.isEmpty() ? e.CNPJCPF : r.CNPJCPF;
+    v = {chave,
+         chave.mid(22, 3),
+         QString::number(chave.mid(25, 9).toInt()),
+         cnpj.left(18),
+         r.xNome.left(100),
+         r.IE.left(15),
+         dataManif(emissao),
+         r.chDFe.isEmpty() ? QString() : QString(r.tpNF == tnEntrada ? QStringLiteral("E") : QStringLiteral("S")),
+         r.vNF.toString(2),
+         r.chDFe.isEmpty() ? QString() : situacaoManif(r.cSitDFe),
+         TextoEscolha(status),
+         ultNSU,
+         dataManif(r.dhRecbto),
+         hoje.toString(Qt::ISODate)};
+    return true;
+}
+
+// One answer into the list and the stored NSU, in one transaction: a key listed before is never
+// listed again, and the NSU only moves forward.
+int gravarResposta(QSqlDatabase db, const TRetDistDFeInt& r, const QDate& hoje, const QDateTime& agora)
+{
+    int novas = 0;
+    funcoes::EmTransacao(db, [&] {
+        novas = 0;
+        // One writer of the NSU row at a time: two stations never both insert the first row.
+        pgdireto::Executa(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qvr.ultimonsu'))"));
+        if (r.cStat == 138)
+            for (int i = 0; i < r.docZip().Count(); ++i) {
+                QString chave;
+                std::vector<Valor> v;
+                if (!linhaDoItem(r.docZip()[i], chave, v, r.ultNSU, hoje)) continue;
+                const auto ins = pgdireto::Executa(
+                    db,
+                    QStringLiteral(
+                        "INSERT INTO manifesto_destinatario (chave_nfe, serie, numero, cpf_cnpj, razao_social, ie, "
+                        "emissao, tipo_operacao, total_nota, status_nfe, status_manifestacao, nsu, data_evento, "
+                        "protocolo, forma_inclusao, modelo, data_inclusao) SELECT $1::text, $2, $3::integer, $4, $5, $6, "
+                        "$7::date, $8, $9::numeric, $10, $11, $12, $13::date, '', 'Pesquisada', '55', $14::date "
+                        "WHERE NOT EXISTS (SELECT 1 FROM manifesto_destinatario WHERE chave_nfe = $1::text) ON CONFLICT DO "
+                        "NOTHING RETURNING pk"),
+                    v);
+                novas += static_cast<int>(ins.linhas.size());
+            }
+        const QString novo = nsu15(r.ultNSU);
+        pgdireto::Executa(
+            db,
+            QStringLiteral("UPDATE ultimonsu SET nsu = $1::text, consulta_sem_novidade = CASE WHEN $2::boolean THEN $3::timestamp "
+                           "ELSE consulta_sem_novidade END WHERE lpad(btrim(COALESCE(nsu, '')), 15, '0') <= $1::text"),
+            {novo, r.cStat == 137 ? QStringLiteral("true") : QStringLiteral("false"),
+             agora.toString(Qt::ISODate)});
+        pgdireto::Executa(db,
+                          QStringLiteral("INSERT INTO ultimonsu (nsu, consulta_sem_novidade) SELECT $1::text, CASE WHEN $2::boolean "
+                                         "THEN $3::timestamp END WHERE NOT EXISTS (SELECT 1 FROM ultimonsu)"),
+                          {novo, r.cStat == 137 ? QStringLiteral("true") : QStringLiteral("false"),
+                           agora.toString(Qt::ISODate)});
+    });
+    return novas;
+}
+
+TpcnTpEvento eventoDaEscolha(Escolha e)
+{
+    switch (e) {
+    case Escolha::Ciencia: return teManifDestCiencia;
+    case Escolha::Confirmacao: return teManifDestConfirmacao;
+    case Escolha::Desconhecimento: return teManifDestDesconhecimento;
+    default: return teManifDestOperNaoRealizada;
+    }
+}
+
+QString chaveDaLinha(QSqlDatabase db, int pk, QString* status = nullptr)
+{
+    const auto r = pgdireto::Executa(
+        db, QStringLiteral("SELECT btrim(chave_nfe), status_manifestacao FROM manifesto_destinatario WHERE pk = $1::integer"),
+        {QString::number(pk)});
+    if (r.vazio()) throw EManifestacao(QStringLiteral("A nota não está mais na lista."));
+    if (status) *status = r.linhas[0][1].value_or(QString());
+    return r.linhas[0][0].value_or(QString());
+}
+
+}  // namespace
+
+QString TextoEscolha(Escolha e)
+{
+    switch (e) {
+    case Escolha::Ciencia: return QStringLiteral("Ciência da operação");
+    case Escolha::Confirmacao: return QStringLiteral("Confirmação da Operação");
+    case Escolha::Desconhecimento: return QStringLiteral("Desconhecimento da Operação");
+    case Escolha::NaoRealizada: return QStringLiteral("Operação não realizada");
+    default: return QStringLiteral("Não Manifestada");
+    }
+}
+
+int OrgaoEvento(const QString&) { return 91; }
+
+ResultadoConsulta Consultar(QSqlDatabase db, RIDOzNFe& nfe, int cUF, const QString& cnpj, const QDate& hoje,
+                            const QDateTime& agora)
+{
+    ResultadoConsulta res;
+    const auto l = pgdireto::Executa(db, QStringLiteral("SELECT nsu, consulta_sem_novidade FROM ultimonsu LIMIT 1"));
+    QString nsu = l.vazio() ? QString() : l.linhas[0][0].value_or(QString());
+    if (!l.vazio() && l.linhas[0][1]) {
+        const QDateTime ultima = QDateTime::fromString(*l.linhas[0][1], Qt::ISODate);
+        if (ultima.isValid() && ultima.secsTo(agora) < 3600) throw EManifestacao(kAguardeUmaHora);
+    }
+    const QString doc = QString(cnpj).remove(u'.').remove(u'/').remove(u'-');
+    for (;;) {
+        nfe.DistribuicaoDFePorUltNSU(cUF, doc, nsu15(nsu));
+        const TRetDistDFeInt& r = nfe.WebServices().DistribuicaoDFe().retDistDFeInt();
+        ++res.consultas;
+        res.novas += gravarResposta(db, r, hoje, agora);
+        if (r.cStat != 138) break;
+        nsu = r.ultNSU;
+        if (!(nsu15(r.maxNSU) > nsu15(r.ultNSU))) break;
+    }
+    const auto f = pgdireto::Executa(db, QStringLiteral("SELECT nsu FROM ultimonsu LIMIT 1"));
+    res.ultimoNSU = f.vazio() ? QString() : f.linhas[0][0].value_or(QString());
+    return res;
+}
+
+QString Transmitir(QSqlDatabase db, RIDOzNFe& nfe, int pk, const QString& cnpj, Escolha escolha,
+                   const QString& justificativa, const QDateTime& agora)
+{
+    if (escolha == Escolha::Nenhuma) throw EManifestacao(kSelecioneOpcao);
+    if (escolha == Escolha::NaoRealizada && justificativa.trimmed().size() < 15) throw EManifestacao(kJustificativaCurta);
+    const QString chave = chaveDaLinha(db, pk);
+    nfe.EventoNFe().Evento.Clear();
+    TInfEvento& e = nfe.EventoNFe().Evento.New().InfEvento;
+    e.chNFe = chave;
+    e.CNPJ = QString(cnpj).remove(u'.').remove(u'/').remove(u'-');
+    e.dhEvento = TDateTime::fromQDateTime(agora);
+    e.SetcOrgao(OrgaoEvento(chave));
+    e.tpEvento = eventoDaEscolha(escolha);
+    e.nSeqEvento = 1;
+    if (escolha == Escolha::NaoRealizada) e.detEvento.xJust = justificativa.trimmed();
+    nfe.EnviarEvento(pk);
+    const auto& ret = nfe.WebServices().EnvEvento().EventoRetorno();
+    if (ret.retEvento.Count() == 0) throw EManifestacao(QStringLiteral("A autoridade não devolveu o evento."));
+    const TRetInfEvento& a = ret.retEvento[0].RetInfEvento;
+    if (a.cStat == 135 || a.cStat == 136) {
+        funcoes::EmTransacao(db, [&] {
+            pgdireto::Executa(
+                db,
+                QStringLiteral("UPDATE manifesto_destinatario SET protocolo = $2, data_evento = $3::date, sequencia = "
+                               "$4::integer, status_manifestacao = $5 WHERE pk = $1::integer"),
+                {QString::number(pk), a.nProt.left(15), dataManif(a.dhRegEvento), QString::number(a.nSeqEvento),
+                 TextoEscolha(escolha)});
+            pgdireto::Executa(db,
+                              QStringLiteral("INSERT INTO eventos_manifesto_destinatario (chave_nfe, data_evento, "
+                                             "protocolo, sequencia, status_manifestacao) SELECT chave_nfe, data_evento, "
+                                             "protocolo, sequencia, status_manifestacao FROM manifesto_destinatario "
+                                             "WHERE pk = $1::integer"),
+                              {QString::number(pk)});
+        });
+    }
+    const QStringList linhas{
+        QStringLiteral("Id: ") + a.Id,
+        QStringLiteral("tpAmb: ") + QString::number(static_cast<int>(a.tpAmb)),
+        QStringLiteral("verAplic: ") + a.verAplic,
+        QStringLiteral("cOrgao: ") + QString::number(a.cOrgao),
+        QStringLiteral("cStat: ") + QString::number(a.cStat),
+        QStringLiteral("xMotivo: ") + a.xMotivo,
+        QStringLiteral("chNFe: ") + a.chNFe,
+        QStringLiteral("tpEvento: ") + e.TipoEvento(),
+        QStringLiteral("xEvento: ") + a.xEvento,
+        QStringLiteral("nSeqEvento: ") + QString::number(a.nSeqEvento),
+        QStringLiteral("CNPJDest: ") + a.CNPJDest,
+        QStringLiteral("emailDest: ") + a.emailDest,
+        QStringLiteral("dhRegEvento: ") + a.dhRegEvento.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+        QStringLiteral("nProt: ") + a.nProt,
+    };
+    return linhas.join(u'\r');
+}
+
+QString Baixar(QSqlDatabase db, RIDOzNFe& nfe, int pk, int cUF, const QString& cnpj, const QString& pasta)
+{
+    QString status;
+    const QString chave = chaveDaLinha(db, pk, &status);
+    if (status != TextoEscolha(Escolha::Ciencia) && status != TextoEscolha(Escolha::Confirmacao))
+        throw EManifestacao(kDownloadSemCiencia);
+    auto& arq = nfe.Configuracoes().Arquivos();
+    const QString antes = arq.DownloadDFe.PathDownload;
+    const bool porMes = arq.SepararPorMes();
+    arq.DownloadDFe.PathDownload = pasta;
+    arq.SetSepararPorMes(false);
+    QString nome;
+    try {
+        nfe.DistribuicaoDFePorChaveNFe(cUF, QString(cnpj).remove(u'.').remove(u'/').remove(u'-'), chave);
+        const TRetDistDFeInt& r = nfe.WebServices().DistribuicaoDFe().retDistDFeInt();
+        for (int i = 0; i < r.docZip().Count() && nome.isEmpty(); ++i) nome = r.docZip()[i].NomeArq;
+    } catch (...) {
+        arq.DownloadDFe.PathDownload = antes;
+        arq.SetSepararPorMes(porMes);
+        throw;
+    }
+    arq.DownloadDFe.PathDownload = antes;
+    arq.SetSepararPorMes(porMes);
+    return nome;
+}
+
+}  // namespace Manifestacao

@@ -1,0 +1,58 @@
+#pragma once
+// The recipient's manifestation of the NF-e issued to the company, on the station's NF-e component:
+// the national distribution read from the last NSU (each answer's notes and the new NSU in one
+// transaction; the stored NSU only moves forward, so two stations never take it back; after an
+// answer of nothing new no query is sent for an hour), the manifestation events and the download of
+// a note by its key into the folder given for that call.
+
+#include "platform/currency.h"
+#include "platform/exception.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+class RIDOzNFe;
+
+namespace Manifestacao {
+
+class EManifestacao : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The choices of the form, in their order; the status text each gives the note.
+enum class Escolha { Nenhuma = 0, Ciencia, Confirmacao, Desconhecimento, NaoRealizada };
+QString TextoEscolha(Escolha e);  // "Não Manifestada", "Ciência da operação", ...
+
+extern const QString kSelecioneOpcao;      // "Selecione uma opção de Manifestação"
+extern const QString kJustificativaCurta;  // fewer than 15 characters for "Operação não realizada"
+extern const QString kSucesso;             // "Manifestação Efetuada Com Sucesso!"
+extern const QString kDownloadSemCiencia;  // download of a note neither acknowledged nor confirmed
+extern const QString kAguardeUmaHora;      // a query within the hour after nothing new
+
+// The authority the events go to: the national environment (91), whatever the key's state.
+int OrgaoEvento(const QString& chave);
+
+struct ResultadoConsulta {
+    int consultas = 0;  // answers received
+    int novas = 0;      // notes added to the list
+    QString ultimoNSU;
+};
+
+// Queries the distribution from the stored NSU until nothing is left; EManifestacao(kAguardeUmaHora)
+// without a query when the last answer of nothing new is less than an hour old. An error stops the
+// loop; what the answers before it brought stays.
+ResultadoConsulta Consultar(QSqlDatabase db, RIDOzNFe& nfe, int cUF, const QString& cnpj, const QDate& hoje,
+                            const QDateTime& agora);
+
+// Sends the choice for the listed note `pk`; on acceptance (135, 136) its row and a row of its event
+// history are written in one transaction. The authority's answer as the form lists it.
+QString Transmitir(QSqlDatabase db, RIDOzNFe& nfe, int pk, const QString& cnpj, Escolha escolha,
+                   const QString& justificativa, const QDateTime& agora);
+
+// Downloads an acknowledged or confirmed note by its key into `pasta`; the file's name.
+QString Baixar(QSqlDatabase db, RIDOzNFe& nfe, int pk, int cUF, const QString& cnpj, const QString& pasta);
+
+}  // namespace Manifestacao

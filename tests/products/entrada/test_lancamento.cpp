@@ -1,0 +1,355 @@
+// Posting, reversal and deletion of goods receipts against the migrated database.
+#include "products/entrada/documento.h"
+#include "products/entrada/lancamento.h"
+#include "shell/funcoes_sql.h"
+#include "support/retrato_banco.h"
+#include "support/testdb.h"
+#include "support/valores.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace Entrada;
+
+namespace {
+
+const QDate kHojeEnt(2026, 3, 10);
+
+QSqlDatabase bancoEnt() { return QSqlDatabase::database(QStringLiteral("entrada")); }
+
+QVariant valorEnt(const QString& sql, const funcoes::Parametros& p = {})
+{
+    return funcoes::ValorSQL(sql, p, bancoEnt());
+}
+Currency moedaEnt(const QString& sql, const funcoes::Parametros& p = {})
+{
+    const QVariant v = valorEnt(sql, p);
+    return v.isNull() ? Currency() : Currency::fromString(v.toString());
+}
+Decimal qtdEnt(const QString& sql, const funcoes::Parametros& p = {})
+{
+    const QVariant v = valorEnt(sql, p);
+    return v.isNull() ? Decimal() : Decimal::fromString(v.toString());
+}
+
+ContextoEntrada contextoEnt()
+{
+    ContextoEntrada c;
+    c.estacao = 1;
+    c.hoje = kHojeEnt;
+    c.hora = QTime(9, 15);
+    c.login = QStringLiteral("MARIA");
+    c.codigoUsuario = 3;
+    c.usuarioEstoque = QStringLiteral(" MARIA Caixa: 1 Turno: 1");
+    return c;
+}
+
+Item itemEnt(qint64 codigo, const char* qtd, const char* custo, const char* pv = "10")
+{
+    Item it;
+    it.codigoProduto = codigo;
+    it.nomeProduto = QStringLiteral("PRODUTO %1").arg(codigo);
+    it.un = QStringLiteral("UN");
+    it.qtd = D(qtd);
+    it.custoUn = C(custo);
+    it.custoTotal = C(custo) * Currency::fromString(QString::fromLatin1(qtd));
+    it.precoVista = C(pv);
+    it.precoPrazo = C(pv);
+    return it;
+}
+
+}  // namespace
+
+class LancamentoEntrada : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qvrtest::openConnection(QStringLiteral("entrada")); }
+
+    void SetUp() override
+    {
+        funcoes::ExecuteSQL(
+            QStringLiteral(
+                "DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM lancamentos_banco; DELETE FROM pagamentos3; "
+                "DELETE FROM pagamentos2; DELETE FROM pagamentos1; DELETE FROM pagar; DELETE FROM entrad_lote; "
+                "DELETE FROM entrad_grade; DELETE FROM entrad_pesagens; DELETE FROM entrad4; DELETE FROM entrad3; "
+                "DELETE FROM entrad2; DELETE FROM entrad1; DELETE FROM produto_grade; DELETE FROM produto_lote; "
+                "DELETE FROM produtos_estoque; DELETE FROM produtos; DELETE FROM contas; DELETE FROM caixa; "
+                "DELETE FROM fornecedores WHERE codigo = 7; DELETE FROM cores WHERE codigo IN (1, 2); DELETE FROM "
+                "tamanhos WHERE codigo IN (1, 2);"
+                "INSERT INTO fornecedores (codigo, nome) VALUES (7, 'DISTRIBUIDORA SOL');"
+                "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL'), (2, 'VERDE');"
+                "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P'), (2, 'M');"
+                "INSERT INTO contas (codigo, nome_conta, saldo_incial, saldo_atual) VALUES (1, 'CONTA MOVIMENTO', "
+                "1000, 1000);"
+                "INSERT INTO produtos (codigo, nome, un, estoque, custo, ml, juros, preco_vista, preco_prazo, ativo) "
+                "VALUES (1, 'ARROZ', 'UN', 10, 5, 0, 0, 8, 8, true), (2, 'CAMISA', 'UN', 0, 20, 0, 0, 40, 40, true), "
+                "(3, 'FEIJAO', 'UN', -1, 4, 0, 0, 6, 6, true), (4, 'VELHO', 'UN', 0, 1, 0, 0, 2, 2, false)"),
+            bancoEnt());
+        caixa = valorEnt(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) VALUES (:d, "
+                                        "1, 'N', 1, 0) RETURNING numero"),
+                         {{QStringLiteral(":d"), kHojeEnt}})
+                    .toInt();
+    }
+
+    // An unposted entry of the supplier with its items.
+    int entrada(const QString& tipo, const char* total, const std::vector<Item>& itens, const char* dinheiro = "0",
+                const char* cartao = "0")
+    {
+        const int n = CriarEntrada(bancoEnt(), QStringLiteral("MARIA"), kHojeEnt);
+        AlterarCabecalho(bancoEnt(), n,
+                         {{QStringLiteral("codigo_fornecedor"), 7},
+                          {QStringLiteral("nome_fornecedor"), QStringLiteral("DISTRIBUIDORA SOL")},
+                          {QStringLiteral("documento"), 1234},
+                          {QStringLiteral("tipo"), tipo},
+                          {QStringLiteral("sub_total"), QString::fromLatin1(total)},
+                          {QStringLiteral("total"), QString::fromLatin1(total)},
+                          {QStringLiteral("dinheiro"), QString::fromLatin1(dinheiro)},
+                          {QStringLiteral("cartao"), QString::fromLatin1(cartao)}});
+        for (const Item& it : itens) IncluirItem(bancoEnt(), n, it);
+        return n;
+    }
+
+    void esperaRecusa(int n, const ConfiguracaoEntrada& cfg, const QString& mensagem, bool estorno = false)
+    {
+        const auto antes = qvrtest::Retratar(bancoEnt());
+        try {
+            if (estorno)
+                EstornarEntrada(bancoEnt(), n, cfg, contextoEnt());
+            else
+                LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+            ADD_FAILURE() << "aceito: " << mensagem.toStdString();
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(funcoes::MensagemErroUsuario(e).contains(mensagem)) << funcoes::MensagemErroUsuario(e).toStdString();
+        }
+        EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(bancoEnt())), QStringList());
+    }
+
+    int caixa = 0;
+};
+
+TEST_F(LancamentoEntrada, PrazoComGradeELoteLancaEstornaEExclui)
+{
+    const int n = entrada(QStringLiteral("P"), "110", {itemEnt(1, "3", "5"), itemEnt(2, "1", "95")});
+    IncluirLote(bancoEnt(), n, {1, QStringLiteral("L1"), QDate(2027, 1, 1), D("4"), QString()});
+    IncluirLote(bancoEnt(), n, {1, QStringLiteral("L2"), QDate(2027, 2, 1), D("1"), QString()});
+    IncluirGrade(bancoEnt(), n, {2, 1, 1, D("1")});
+    for (const char* v : {"30", "30", "50"}) IncluirParcela(bancoEnt(), n, {0, kHojeEnt.addDays(30), C(v), {}});
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (1, 'L1', 2)"), bancoEnt());
+    const ConfiguracaoEntrada cfg;
+    // Instalments that do not add up to the total: refused, nothing written.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE entrad1 SET total = 135, sub_total = 135 WHERE numero = :n"),
+                        {{QStringLiteral(":n"), n}}, bancoEnt());
+    esperaRecusa(n, cfg, kSomaParcelas);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE entrad1 SET total = 110, sub_total = 110 WHERE numero = :n"),
+                        {{QStringLiteral(":n"), n}}, bancoEnt());
+
+    LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(abc || ':' || valor::text, ',' ORDER BY abc) FROM pagar")).toString(),
+              QStringLiteral("A:30.00,B:30.00,C:50.00"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM entrad3 WHERE pagar IS NULL")).toInt(), 0);
+    // The lot rows say 5, not the 3 typed: 5 enter, the existing lot grows, the new one is made.
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("15"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(lote || ':' || qtd::text, ',' ORDER BY lote) FROM produto_lote")).toString(),
+              QStringLiteral("L1:6.00,L2:1.00"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT controlar_lote FROM entrad2 WHERE codigo_produto = 1")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_produto = 2")), D("1"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(motivo || ':' || qtd_antiga::numeric(10,2) || '>' || qtd_nova::numeric(10,2) "
+                                      "|| ':' || cupom, ',' ORDER BY codigo_produto) FROM produtos_estoque"))
+                  .toString(),
+              QStringLiteral("inclusao Entradas:10.00>15.00:%1,inclusao Entradas:0.00>1.00:%1").arg(n));
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 2")), C("95"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT nome_fornecedor FROM produtos WHERE codigo = 2")).toString(),
+              QStringLiteral("DISTRIBUIDORA SOL"));
+    // A posted entry cannot be edited, posted again or deleted.
+    EXPECT_THROW(AlterarCabecalho(bancoEnt(), n, {{QStringLiteral("desconto"), 1}}), EEntrada);
+    EXPECT_THROW(IncluirItem(bancoEnt(), n, itemEnt(1, "1", "1")), EEntrada);
+    esperaRecusa(n, cfg, kJaLancadaOutraEstacao);
+    EXPECT_THROW(ExcluirEntrada(bancoEnt(), n), EEntrada);
+
+    EXPECT_TRUE(EstornarEntrada(bancoEnt(), n, cfg, contextoEnt()).isEmpty());
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM pagar")).toInt(), 0);
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM entrad3 WHERE pagar IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 2")), C("20"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(lote || ':' || qtd::text, ',' ORDER BY lote) FROM produto_lote")).toString(),
+              QStringLiteral("L1:2.00,L2:0.00"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM produtos_estoque WHERE motivo = 'Estorno de Entrada'")).toInt(), 2);
+    esperaRecusa(n, cfg, kJaLancadaOutraEstacao, true);
+
+    // A paid instalment stops the reversal.
+    LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET pago = 'S' WHERE abc = 'B'"), bancoEnt());
+    esperaRecusa(n, cfg, kContaPaga, true);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET pago = 'N'"), bancoEnt());
+    EstornarEntrada(bancoEnt(), n, cfg, contextoEnt());
+
+    IncluirPesagem(bancoEnt(), n, QStringLiteral("CAMINHAO"), D("1200.5"));
+    ExcluirEntrada(bancoEnt(), n);
+    for (const char* t : {"entrad1", "entrad2", "entrad3", "entrad_lote", "entrad_grade", "entrad_pesagens"})
+        EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toInt(), 0) << t;
+}
+
+TEST_F(LancamentoEntrada, CustoMedioVoltaOuFica)
+{
+    ConfiguracaoEntrada cfg;
+    cfg.calcularMediaCusto = true;
+    const int n = entrada(QStringLiteral("P"), "70", {itemEnt(1, "10", "7")});
+    IncluirParcela(bancoEnt(), n, {0, kHojeEnt.addDays(30), C("70"), {}});
+    LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 1")), C("6"));
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("20"));
+    EXPECT_TRUE(EstornarEntrada(bancoEnt(), n, cfg, contextoEnt()).isEmpty());
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 1")), C("5"));
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
+
+    // A later receipt changed the cost: the reversal keeps it and says so.
+    LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    const int m = entrada(QStringLiteral("P"), "90", {itemEnt(1, "10", "9")});
+    IncluirParcela(bancoEnt(), m, {0, kHojeEnt.addDays(30), C("90"), {}});
+    LancarEntrada(bancoEnt(), m, cfg, contextoEnt());
+    const Currency depois = moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 1"));
+    const QStringList avisos = EstornarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("mantido")));
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 1")), depois);
+
+    // Negative stock with the average cost, and an inactive product: refused, nothing written.
+    const int neg = entrada(QStringLiteral("P"), "0", {itemEnt(3, "2", "4")});
+    esperaRecusa(neg, cfg, QStringLiteral("está com o estoque  negativo"));
+    const int inativo = entrada(QStringLiteral("P"), "0", {itemEnt(4, "2", "4")});
+    esperaRecusa(inativo, cfg, QStringLiteral("está inativo"));
+}
+
+TEST_F(LancamentoEntrada, AVistaPagaSacaEEstorna)
+{
+    ConfiguracaoEntrada cfg;
+    cfg.efetuarSangria = true;
+    const int n = entrada(QStringLiteral("V"), "100", {itemEnt(1, "10", "10")}, "60", "40");
+    LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    const int pagar = valorEnt(QStringLiteral("SELECT pagar FROM entrad1 WHERE numero = :n"), {{QStringLiteral(":n"), n}}).toInt();
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT pago || valor::text FROM pagar WHERE lancamento = :l"), {{QStringLiteral(":l"), pagar}}).toString(),
+              QStringLiteral("S100.00"));
+    const int lote = valorEnt(QStringLiteral("SELECT lancamento FROM pagamentos1 WHERE numero_entrada = :n"), {{QStringLiteral(":n"), n}}).toInt();
+    EXPECT_GT(lote, 0);
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT cartao::text || '/' || dinheiro::text || '/' || total::text || '/' || numero FROM caimov1 WHERE "
+                                      "lancamento_pagamento = :l"),
+                       {{QStringLiteral(":l"), lote}})
+                  .toString(),
+              QStringLiteral("40.00/60.00/100.00/%1").arg(caixa));
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT troco FROM entrad1 WHERE numero = :n"), {{QStringLiteral(":n"), n}}), Currency());
+
+    EstornarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT estornado FROM pagamentos1 WHERE lancamento = :l"), {{QStringLiteral(":l"), lote}}).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT estornado FROM caimov1 WHERE lancamento_pagamento = :l"), {{QStringLiteral(":l"), lote}}).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM pagar")).toInt(), 0);
+    EXPECT_TRUE(valorEnt(QStringLiteral("SELECT pagar FROM entrad1 WHERE numero = :n"), {{QStringLiteral(":n"), n}}).isNull());
+    // Deleting it takes the reversed batch and withdrawal along.
+    ExcluirEntrada(bancoEnt(), n);
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM pagamentos1")).toInt(), 0);
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 0);
+
+    // A withdrawal with no open register is refused before anything is written.
+    const int m = entrada(QStringLiteral("V"), "50", {itemEnt(1, "5", "10")}, "50");
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S'"), bancoEnt());
+    esperaRecusa(m, cfg, QStringLiteral("caixa não está aberto"));
+    // Without the withdrawal it posts, the batch on no register.
+    cfg.efetuarSangria = false;
+    LancarEntrada(bancoEnt(), m, cfg, contextoEnt());
+    EXPECT_TRUE(valorEnt(QStringLiteral("SELECT numero FROM pagamentos1 WHERE numero_entrada = :n"), {{QStringLiteral(":n"), m}}).isNull());
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 0);
+}
+
+TEST_F(LancamentoEntrada, BancoMovimentaOSaldoEVolta)
+{
+    ConfiguracaoEntrada cfg;
+    cfg.efetuarSangria = true;
+    const int n = entrada(QStringLiteral("V"), "100", {itemEnt(1, "10", "10")}, "100");
+    IncluirPagamentoBanco(bancoEnt(), n, {0, 1, QStringLiteral("CONTA MOVIMENTO"), C("100"), 0, QDate(), true, QStringLiteral("FORNECEDOR")});
+    EXPECT_TRUE(PrepararLancamento(bancoEnt(), n, cfg, contextoEnt()).perguntas.empty());
+    LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 0);  // all paid by the bank
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT saldo_atual FROM contas WHERE codigo = 1")), C("900"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT data_cheque FROM lancamentos_banco")).toDate(), kHojeEnt);
+    EstornarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    EXPECT_EQ(moedaEnt(QStringLiteral("SELECT saldo_atual FROM contas WHERE codigo = 1")), C("1000"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM lancamentos_banco")).toInt(), 0);
+
+    // Bank rows below the total ask; above it, refused.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE entrad4 SET valor = 40"), bancoEnt());
+    const auto prep = PrepararLancamento(bancoEnt(), n, cfg, contextoEnt());
+    ASSERT_EQ(prep.perguntas.size(), 1u);
+    EXPECT_EQ(prep.perguntas[0], PerguntaEntrada::BancoMenor);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE entrad4 SET valor = 140"), bancoEnt());
+    esperaRecusa(n, cfg, QStringLiteral("lancamentos bancários é maior"));
+}
+
+TEST_F(LancamentoEntrada, FalhaEmCadaPassoNaoDeixaNada)
+{
+    ConfiguracaoEntrada cfg;
+    cfg.efetuarSangria = true;
+    cfg.calcularMediaCusto = true;
+    const int n = entrada(QStringLiteral("V"), "100", {itemEnt(1, "5", "10"), itemEnt(2, "5", "10")}, "100");
+    IncluirGrade(bancoEnt(), n, {2, 1, 2, D("5")});
+    IncluirLote(bancoEnt(), n, {1, QStringLiteral("L9"), QDate(), D("5"), QString()});
+    funcoes::ExecuteSQL(QStringLiteral("CREATE OR REPLACE FUNCTION falha_entrada_teste() RETURNS trigger AS $$ BEGIN "
+                                       "RAISE EXCEPTION 'falha injetada'; END $$ LANGUAGE plpgsql"),
+                        bancoEnt());
+    const auto injetar = [&](const char* tabela, const char* evento, bool estorno, int numero) {
+        SCOPED_TRACE(std::string(tabela) + " " + evento);
+        funcoes::ExecuteSQL(QStringLiteral("CREATE TRIGGER falha_entrada_teste BEFORE %1 ON %2 FOR EACH ROW EXECUTE "
+                                           "FUNCTION falha_entrada_teste()")
+                                .arg(QLatin1String(evento), QLatin1String(tabela)),
+                            bancoEnt());
+        const auto antes = qvrtest::Retratar(bancoEnt());
+        try {
+            if (estorno)
+                EstornarEntrada(bancoEnt(), numero, cfg, contextoEnt());
+            else if (QLatin1String(evento) == QLatin1String("DELETE"))
+                ExcluirEntrada(bancoEnt(), numero);
+            else
+                LancarEntrada(bancoEnt(), numero, cfg, contextoEnt());
+            ADD_FAILURE() << "sem falha";
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(bancoEnt())), QStringList());
+        funcoes::ExecuteSQL(QStringLiteral("DROP TRIGGER falha_entrada_teste ON %1").arg(QLatin1String(tabela)), bancoEnt());
+    };
+    for (const char* t : {"pagar", "pagamentos1", "caimov1", "produtos_estoque", "produto_grade", "produto_lote"})
+        injetar(t, "INSERT", false, n);
+    injetar("entrad2", "UPDATE", false, n);
+    LancarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    injetar("produtos_estoque", "INSERT", true, n);
+    injetar("produto_lote", "UPDATE", true, n);
+    injetar("caimov1", "UPDATE", true, n);
+    EstornarEntrada(bancoEnt(), n, cfg, contextoEnt());
+    injetar("entrad1", "DELETE", false, n);
+    injetar("entrad2", "DELETE", false, n);
+}
+
+TEST_F(LancamentoEntrada, DuasEstacoesUmaLanca)
+{
+    const int n = entrada(QStringLiteral("P"), "0", {itemEnt(1, "4", "5")});
+    std::atomic<int> ok{0}, avisadas{0};
+    std::vector<std::thread> ts;
+    for (int t = 0; t < 2; ++t)
+        ts.emplace_back([t, n, &ok, &avisadas] {
+            const QString nome = QStringLiteral("estacao_entrada%1").arg(t);
+            {
+                QSqlDatabase db = qvrtest::openConnection(nome);
+                try {
+                    LancarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt());
+                    ++ok;
+                } catch (const EEntrada& e) {
+                    if (e.Message() == kJaLancadaOutraEstacao) ++avisadas;
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    for (auto& t : ts) t.join();
+    EXPECT_EQ(ok.load(), 1);
+    EXPECT_EQ(avisadas.load(), 1);
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("14"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM produtos_estoque")).toInt(), 1);
+}

@@ -1,0 +1,146 @@
+// The recipient's manifestation against the loopback authority and the migrated database.
+#include "../../fiscal/nfe/component/componente_fixture.h"
+#include "products/manifestacao/manifestacao.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QProcess>
+
+using namespace Manifestacao;
+
+namespace {
+
+QSqlDatabase bancoManif() { return QSqlDatabase::database(QStringLiteral("manifestacao")); }
+QVariant valorManif(const QString& sql, const funcoes::Parametros& p = {}) { return funcoes::ValorSQL(sql, p, bancoManif()); }
+
+QByteArray gzipManif(const QByteArray& dados)
+{
+    QProcess p;
+    p.start(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-9")});
+    p.waitForStarted();
+    p.write(dados);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput().toBase64();
+}
+
+// A 44-digit key of a note of state 43 issued by `cnpj`.
+QString chaveManif(int numero, const QString& cnpj = QStringLiteral("11222333000181"))
+{
+    return QStringLiteral("432603") + cnpj + QStringLiteral("55001") + QString::number(numero).rightJustified(9, u'0') +
+           QStringLiteral("1") + QStringLiteral("1234567") + QStringLiteral("8") + QStringLiteral("0");
+}
+
+}  // namespace
+
+class ManifestacaoDestinatario : public comptest::Componente {
+protected:
+    static void SetUpTestSuite() { qvrtest::openConnection(QStringLiteral("manifestacao")); }
+    void SetUp() override
+    {
+        Componente::SetUp();
+        configurar(*nfe, moNFe);
+        nfe->Configuracoes().Arquivos().DownloadDFe.PathDownload = dir.filePath(QStringLiteral("download"));
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM manifesto_destinatario; DELETE FROM "
+                                           "eventos_manifesto_destinatario; DELETE FROM ultimonsu"),
+                            bancoManif());
+        cnpj = QString::fromStdString(comptest::certs().clientCnpj);
+    }
+    void publicar(int de, int ate)
+    {
+        for (int i = de; i <= ate; ++i)
+            aut->dfe().publicarDocZip("resNFe_v1.01",
+                                      gzipManif(qvrtest::AutoridadeDFe::resumoNFe(chaveManif(i), QStringLiteral("11222333000181"),
+                                                                                  QStringLiteral("FORNECEDOR %1").arg(i))));
+    }
+    int consultasFeitas()
+    {
+        int n = 0;
+        for (const auto& p : aut->pedidos())
+            if (p.servico == "distribuicao") ++n;
+        return n;
+    }
+    QString cnpj;
+    const QDate hoje{2026, 3, 10};
+};
+
+TEST_F(ManifestacaoDestinatario, ConsultaAte137ComNSUQueSoAvanca)
+{
+    publicar(1, 55);
+    // A repeated key (a later summary of the first note) lists nothing new.
+    aut->dfe().publicarDocZip("resNFe_v1.01", gzipManif(qvrtest::AutoridadeDFe::resumoNFe(chaveManif(1),
+                                                                                         QStringLiteral("11222333000181"),
+                                                                                         QStringLiteral("FORNECEDOR 1"), 3)));
+    const QDateTime agora(hoje, QTime(9, 0));
+    const ResultadoConsulta r = Consultar(bancoManif(), *nfe, 43, cnpj, hoje, agora);
+    EXPECT_EQ(r.consultas, 2);  // 50 then the rest, while maxNSU is ahead
+    EXPECT_EQ(r.novas, 55);
+    EXPECT_EQ(r.ultimoNSU, QStringLiteral("000000000000056"));
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM manifesto_destinatario")).toInt(), 55);
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(DISTINCT chave_nfe) FROM manifesto_destinatario")).toInt(), 55);
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM ultimonsu")).toInt(), 1);
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT status_manifestacao || '/' || forma_inclusao FROM manifesto_destinatario "
+                                        "WHERE chave_nfe = :c"),
+                         {{QStringLiteral(":c"), chaveManif(7)}})
+                  .toString(),
+              QStringLiteral("Não Manifestada/Pesquisada"));
+
+    // Nothing new: 137, and no query within the hour after it.
+    const ResultadoConsulta r2 = Consultar(bancoManif(), *nfe, 43, cnpj, hoje, agora.addSecs(60));
+    EXPECT_EQ(r2.consultas, 1);
+    const int antes = consultasFeitas();
+    try {
+        Consultar(bancoManif(), *nfe, 43, cnpj, hoje, agora.addSecs(1800));
+        ADD_FAILURE() << "consultou dentro da hora";
+    } catch (const EManifestacao& e) {
+        EXPECT_EQ(e.Message(), kAguardeUmaHora);
+    }
+    EXPECT_EQ(consultasFeitas(), antes);
+
+    // Another station stored a later NSU meanwhile: an answer behind it never takes it back.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE ultimonsu SET nsu = '000000000000070', consulta_sem_novidade = NULL"), bancoManif());
+    aut->dfe().esquecerConsultas();
+    Consultar(bancoManif(), *nfe, 43, cnpj, hoje, agora.addSecs(7200));
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT nsu FROM ultimonsu")).toString(), QStringLiteral("000000000000070"));
+}
+
+TEST_F(ManifestacaoDestinatario, EventoAoAmbienteNacionalEDownload)
+{
+    publicar(1, 1);
+    Consultar(bancoManif(), *nfe, 43, cnpj, hoje, QDateTime(hoje, QTime(9, 0)));
+    const int pk = valorManif(QStringLiteral("SELECT pk FROM manifesto_destinatario")).toInt();
+    const QDateTime agora = QDateTime::currentDateTime();
+    // Refusals before anything is sent.
+    EXPECT_THROW(Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::Nenhuma, QString(), agora), EManifestacao);
+    EXPECT_THROW(Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::NaoRealizada, QStringLiteral("14 caracteres!"), agora),
+                 EManifestacao);
+    EXPECT_THROW(Baixar(bancoManif(), *nfe, pk, 43, cnpj, dir.filePath(QStringLiteral("escolhida"))), EManifestacao);
+    int eventos = 0;
+    for (const auto& p : aut->pedidos())
+        if (p.servico == "evento") ++eventos;
+    EXPECT_EQ(eventos, 0);
+
+    const QString resposta = Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::Ciencia, QString(), agora);
+    EXPECT_TRUE(resposta.contains(QStringLiteral("cStat: 135"))) << resposta.toStdString();
+    EXPECT_TRUE(resposta.contains(QStringLiteral("tpEvento: 210210"))) << resposta.toStdString();
+    QByteArray pedido;
+    for (const auto& p : aut->pedidos())
+        if (p.servico == "evento") pedido = p.xml;
+    EXPECT_TRUE(pedido.contains("<cOrgao>91</cOrgao>")) << pedido.constData();
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT status_manifestacao FROM manifesto_destinatario WHERE pk = :p"),
+                         {{QStringLiteral(":p"), pk}})
+                  .toString(),
+              QStringLiteral("Ciência da operação"));
+    EXPECT_FALSE(valorManif(QStringLiteral("SELECT protocolo FROM manifesto_destinatario WHERE pk = :p"),
+                            {{QStringLiteral(":p"), pk}})
+                     .toString()
+                     .isEmpty());
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario")).toInt(), 1);
+
+    // Acknowledged: the note is downloaded into the folder given for this call only.
+    const QString pasta = dir.filePath(QStringLiteral("escolhida"));
+    const QString padrao = nfe->Configuracoes().Arquivos().DownloadDFe.PathDownload;
+    const QString arquivo = Baixar(bancoManif(), *nfe, pk, 43, cnpj, pasta);
+    EXPECT_TRUE(arquivo.startsWith(pasta)) << arquivo.toStdString();
+    EXPECT_EQ(nfe->Configuracoes().Arquivos().DownloadDFe.PathDownload, padrao);
+}
