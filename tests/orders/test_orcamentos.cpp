@@ -14,11 +14,12 @@
 #include <atomic>
 #include <thread>
 
+
+namespace teste_orcamentos {
+
 using namespace orders::orcamentos;
 using namespace qvrtest::orders;
 using orders::Rascunho;
-
-namespace {
 
 SessaoOrcamento sessao(int estacao = 1)
 {
@@ -273,4 +274,4 @@ TEST_F(Orcamento, SegundaTelaDaEstacaoERecusada)
     EXPECT_TRUE(t.Reservar(outra));
 }
 
-}  // namespace
+}  // namespace teste_orcamentos

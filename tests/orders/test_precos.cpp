@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace orders::orcamentos;
 
-namespace {
+namespace teste_precos {
+
+using namespace orders::orcamentos;
 
 Currency M(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
 Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
@@ -106,4 +107,4 @@ TEST(SituacaoCliente, FaceDoDebito)
     EXPECT_EQ(orders::FaceDebito(M("1000.01"), limites), 0);
 }
 
-}  // namespace
+}  // namespace teste_precos

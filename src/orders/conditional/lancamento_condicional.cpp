@@ -105,7 +105,8 @@ QString recusaEstorno(QSqlDatabase db, int numero, const CabecalhoCondicional& c
     if (c.tipo == 1) {
         const auto r = sqlv::Q(db,
                                QStringLiteral("SELECT DISTINCT v2.numero FROM condicional2 c2 JOIN vendas2 v2 ON "
-                                              "v2.pk_condicional2 = c2.pk AND v2.numero_condicional1 = c2.numero WHERE "
+                                              "v2.pk_condicional2 = c2.pk AND v2.numero_condicional1 = c2.numero JOIN "
+                                              "vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' WHERE "
                                               "c2.numero = $1::integer AND COALESCE(c2.qtd_vendida, 0) > 0 ORDER BY 1"),
                                {QString::number(numero)});
         if (!r.vazio()) {
@@ -144,11 +145,12 @@ ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional&
                         {QString::number(kTravaLancamentoCondicional)});
                 passoCondicional(s, "cabecalho");
                 const QStringList cab = ColunasComuns(db, t.Nome(kCabecalho), QStringLiteral("condicional1"),
-                                                      {QStringLiteral("numero"), QStringLiteral("lancado")});
+                                                      {QStringLiteral("numero"), QStringLiteral("lancado"),
+                                                       QStringLiteral("venda"), QStringLiteral("numero_venda")});
                 const auto h = sqlv::Q(
                     db,
-                    QStringLiteral("INSERT INTO condicional1 (%1lancado) SELECT %1'S' FROM %2 LIMIT 1 RETURNING numero, "
-                                   "emissao")
+                    QStringLiteral("INSERT INTO condicional1 (%1lancado, venda) SELECT %1'S', 'N' FROM %2 LIMIT 1 "
+                                   "RETURNING numero, emissao")
                         .arg(cab.isEmpty() ? QString() : sqlv::Lista(cab) + QStringLiteral(", "), t.Nome(kCabecalho)));
                 if (h.vazio()) throw ERascunho(QStringLiteral("não há condicional em digitação nesta estação."));
                 res.numero = sqlv::Int(h.linhas[0][0]);
