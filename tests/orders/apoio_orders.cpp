@@ -1,6 +1,7 @@
 #include "orders/apoio_orders.h"
 
 #include "products/estoque.h"
+#include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -16,6 +17,7 @@ void Executar(const QString& sql, QSqlDatabase db) { funcoes::ExecuteSQL(sql, db
 void PrepararPrograma()
 {
     if (QSqlDatabase::contains(QStringLiteral("orders"))) return;
+    funcoes::vParametrosEstacao = QStringLiteral("1");
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("orders"));
     UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
     Executar(QStringLiteral(
