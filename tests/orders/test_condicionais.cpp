@@ -288,4 +288,18 @@ TEST_F(Condicional, EnviarParaVendaAbreATelaComONumero)
     orders::AbridorDaVenda() = antes;
 }
 
+TEST_F(Condicional, EntradaAntigaDaDevolucaoAvisaEOfereceANova)
+{
+    int abertas = 0;
+    caixas.answer(true);
+    DevolucaoDesativada([&] { ++abertas; });
+    caixas.answer(false);
+    DevolucaoDesativada([&] { ++abertas; });
+    EXPECT_EQ(abertas, 1);
+    QStringList textos;
+    for (const auto& m : caixas.shown()) textos << m.text;
+    EXPECT_EQ(textos.last(), QStringLiteral("Acesse o menu Movimentação/Condicional/Devolução de condicional - produtos."));
+    EXPECT_EQ(textos.size(), 5);
+}
+
 }  // namespace teste_condicionais

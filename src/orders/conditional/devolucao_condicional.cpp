@@ -146,6 +146,17 @@ bool EnviarParaVenda(QSqlDatabase db, int numero)
     return AbrirVendaDaOrigem(o);
 }
 
+void DevolucaoDesativada(const std::function<void()>& abrirNova)
+{
+    funcoes::Aviso(QStringLiteral("Essa devolução foi desativada, agora você deve utilizar a devolução de condicional por "
+                                  "produtos."));
+    if (funcoes::Pergunta(QStringLiteral("Deseja abrir a nova tela de devolução?"))) {
+        if (abrirNova) abrirNova();
+        return;
+    }
+    funcoes::Aviso(QStringLiteral("Acesse o menu Movimentação/Condicional/Devolução de condicional - produtos."));
+}
+
 std::vector<CondicionalCliente> CondicionaisDoCliente(QSqlDatabase db, int cliente, const QString& filtro)
 {
     const QString estado = CondicaoEstado(filtro);

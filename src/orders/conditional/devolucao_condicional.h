@@ -6,10 +6,15 @@
 // scanning one line return each unit once; DEVOLVIDO follows the balance.
 
 #include "orders/conditional/lancamento_condicional.h"
+#include "platform/currency.h"
+#include "platform/decimal.h"
+
+#include <QDate>
 
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace orders::condicionais {
@@ -28,6 +33,10 @@ ResultadoDevolucao DesfazerDevolucao(QSqlDatabase db, int numero, int pk, const 
 // Hands conditional `numero` to the sale screen: the station's register must be open, then the
 // question; the screen opens through orders::AbrirVendaDaOrigem.
 bool EnviarParaVenda(QSqlDatabase db, int numero);
+
+// The older menu entry of conditional returns: the notice that it was turned off, the offer to open
+// the return by product (abrirNova on Yes), and where to find it on No.
+void DevolucaoDesativada(const std::function<void()>& abrirNova);
 
 struct CondicionalCliente {
     int numero = 0;
