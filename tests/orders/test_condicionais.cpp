@@ -6,6 +6,7 @@
 #include "orders/comum/origem_venda.h"
 #include "orders/conditional/devolucao_condicional.h"
 #include "orders/conditional/lancamento_condicional.h"
+#include "orders/conditional/relatorios_condicional.h"
 #include "platform/messagebox.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
@@ -300,6 +301,46 @@ TEST_F(Condicional, EntradaAntigaDaDevolucaoAvisaEOfereceANova)
     for (const auto& m : caixas.shown()) textos << m.text;
     EXPECT_EQ(textos.last(), QStringLiteral("Acesse o menu Movimentação/Condicional/Devolução de condicional - produtos."));
     EXPECT_EQ(textos.size(), 5);
+}
+
+// The reports count what is out: the balance of each line, never goods sold after they left.
+TEST_F(Condicional, RelatoriosContamOSaldoDasLinhas)
+{
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).ok);
+    const int comodato = lancar(1, {QStringLiteral("101:2:3")});
+    ASSERT_TRUE(vender(comodato, {{101, "2"}}).lancado);
+    const int estornado = lancar(0, {QStringLiteral("101:7:2")});
+    ASSERT_TRUE(Estornar(Banco(), estornado, sessaoCond(), ConfigCondicional()).ok);
+    Executar(QStringLiteral("UPDATE clientes SET endereco = 'RUA C' WHERE codigo = 1"));
+    const auto textos = [&](RelatorioCondicional tipo) {
+        FiltroRelatorioCondicional f;
+        f.tipo = tipo;
+        f.codigo = tipo == RelatorioCondicional::PorProduto ? 101 : 1;
+        f.nome = QStringLiteral("CAFE");
+        f.de = f.ate = kHojeOrders;
+        f.empresa = QStringLiteral("LOJA BOA");
+        f.cabecalho = QStringLiteral("Relatório De Condicional Por Produto");
+        auto r = MontarRelatorioCondicional(Banco(), f);
+        const report::Documento d = report::gerar(*r);
+        QStringList t;
+        for (const auto& p : d.paginas) t << p.textos();
+        return t;
+    };
+    const QStringList produto = textos(RelatorioCondicional::PorProduto);
+    EXPECT_TRUE(produto.contains(QStringLiteral("Código: 101   Produto: CAFE"))) << produto.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(produto.contains(QStringLiteral("3,00")));
+    EXPECT_FALSE(produto.contains(QString::number(comodato))) << produto.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(produto.contains(QString::number(estornado)));
+    const QStringList cliente = textos(RelatorioCondicional::PorClienteSimples);
+    EXPECT_TRUE(cliente.contains(QStringLiteral("6,00"))) << cliente.join(QLatin1Char('|')).toStdString();
+    // The detailed list: the lines not marked returned, whole (the sold loan line too).
+    const QStringList detalhado = textos(RelatorioCondicional::PorClienteDetalhado);
+    EXPECT_TRUE(detalhado.contains(QStringLiteral("Relatório de Condicional Detalhado")));
+    EXPECT_TRUE(detalhado.contains(QStringLiteral("5,00")) && detalhado.contains(QStringLiteral("2,00")))
+        << detalhado.join(QLatin1Char('|')).toStdString();
+    const QStringList rua = textos(RelatorioCondicional::NaRua);
+    EXPECT_EQ(rua.count(QStringLiteral("RUA C")), 1) << rua.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace teste_condicionais
