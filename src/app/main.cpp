@@ -1,6 +1,7 @@
 // The program's entry: the application object, then the start-up sequence.
 #include "app/formularios_programa.h"
 #include "cash/funcoes_caixa.h"
+#include "orders/conditional/devolucao_condicional.h"
 #include "shell/funcoes_sql.h"
 #include "cash/totalizacao_fundo.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"
@@ -262,6 +263,13 @@ int main(int argc, char** argv)
                                        [] { return UFuncoesCaixa::vTurno; });
         shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);
         janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
+        // The older entry of conditional returns only points to the return by product.
+        janela->comandos[QStringLiteral("DevoluoDeCondicional1")] = [&] {
+            orders::condicionais::DevolucaoDesativada([&] {
+                shell::AbrirForm(QStringLiteral("TFrmDevolucaoCondicionalPorProduto"), acesso.get(),
+                                 QStringLiteral("Devolução de Condicional - Produtos"));
+            });
+        };
         hostMenu = std::make_unique<HostMenuCaixa>(banco);
         janela->host = hostMenu.get();
         hostFiscal.janela = janela.get();

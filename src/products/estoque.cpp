@@ -145,7 +145,7 @@ std::optional<Resultado> ServicoEstoque::executar(const Movimento& m, const QStr
             " SELECT codigo, nome, un, current_date, %3, COALESCE(estoque, 0), left($2, 100), left($3, 30),"
             " $4::integer, COALESCE($5, 'P'), $6::bigint, $7 FROM u),"
             " a AS (INSERT INTO tab_produtos_audit (%4, data_audit, acao_audit, detalhe_audit, form_audit,"
-            " id_usuario_audit) SELECT %4, now(), 'U', left(COALESCE($2, ''), 250), left(COALESCE($8, ''), 100),"
+            " id_usuario_audit) SELECT %4, now(), 'U', left(COALESCE($12, $2, ''), 250), left(COALESCE($8, ''), 100),"
             " $11::integer FROM u)"
             " SELECT COALESCE(estoque, 0), nome, un FROM u")
             .arg(set, condicao, antiga, cols);
@@ -161,6 +161,7 @@ std::optional<Resultado> ServicoEstoque::executar(const Movimento& m, const QStr
         m.ultimaSaida ? std::optional<QString>(m.ultimaSaida->toString(Qt::ISODate)) : std::nullopt,
         m.ultimaEntrada ? std::optional<QString>(m.ultimaEntrada->toString(Qt::ISODate)) : std::nullopt,
         QString::number(m_sessao.idUsuario),
+        m.detalhe.isEmpty() ? std::nullopt : texto(m.detalhe),
     };
     p.insert(p.end(), extras.begin(), extras.end());
     // Run for every item of every posting: prepared once per connection.
@@ -180,8 +181,8 @@ Resultado ServicoEstoque::Movimentar(const Movimento& m)
     const Decimal aplicado = m.jaRetirado ? Decimal() : delta;
     const Decimal deslocamento = m.jaRetirado ? jaRetirado : -delta;  // before = after + this
     std::optional<Resultado> r =
-        executar(m, QStringLiteral("estoque = COALESCE(estoque, 0) + $12::numeric"), QString(),
-                 QStringLiteral("COALESCE(estoque, 0) + $13::numeric"), {numero(aplicado), numero(deslocamento)});
+        executar(m, QStringLiteral("estoque = COALESCE(estoque, 0) + $13::numeric"), QString(),
+                 QStringLiteral("COALESCE(estoque, 0) + $14::numeric"), {numero(aplicado), numero(deslocamento)});
     if (!r)
         throw EEstoque(QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser movimentado.")
                            .arg(m.codigo));
@@ -206,8 +207,8 @@ Resultado ServicoEstoque::Definir(qint64 codigo, Decimal visto, Decimal novo, co
     m.ultimaEntrada = ultimaEntrada;
     const Decimal deslocamento = visto - novo;
     std::optional<Resultado> feito =
-        executar(m, QStringLiteral("estoque = $12::numeric"), QStringLiteral("AND COALESCE(estoque, 0) = $14::numeric"),
-                 QStringLiteral("COALESCE(estoque, 0) + $13::numeric"), {numero(novo), numero(deslocamento), numero(visto)});
+        executar(m, QStringLiteral("estoque = $13::numeric"), QStringLiteral("AND COALESCE(estoque, 0) = $15::numeric"),
+                 QStringLiteral("COALESCE(estoque, 0) + $14::numeric"), {numero(novo), numero(deslocamento), numero(visto)});
     if (!feito) {
         const pgdireto::Resultado q = pgdireto::Executa(
             m_db, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = $1::bigint"),

@@ -55,6 +55,7 @@ struct Movimento {
     qint64 codigo = 0;
     Decimal variacao;                   // added to the stock; negative takes goods out
     QString motivo;                     // history reason and audit detail
+    QString detalhe;                    // the audit detail when it differs from the reason
     std::optional<int> cupom;           // document number
     QString tipo;                       // document kind (empty: 'P')
     std::optional<qint64> codigoKit;    // the kit a component belongs to (0 for a plain item)

@@ -336,20 +336,25 @@ bool ControladorRegistro::Alterar()
 bool ControladorRegistro::Excluir()
 {
     if (!decl_.exclusao || Editando() || !comLinha(QStringLiteral("Nenhum registro selecionado para exclusão!"))) return false;
+    if (!decl_.avisoExclusao.isEmpty()) funcoes::Alerta(decl_.avisoExclusao);
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     const QVariant chave = linhas_.at(atual_).value(decl_.chave);
     QStringList usos;
+    std::optional<Recusa> recusa;
     try {
         funcoes::EmTransacao(db_, [&] {
             usos.clear();
+            recusa.reset();
             const funcoes::Parametros ps{{QStringLiteral(":pCHAVE"), chave}};
-            if (!decl_.dependentes.isEmpty()) {
+            if (!decl_.dependentes.isEmpty() || decl_.recusaExclusao) {
                 // The record is held first, so that what is looked for cannot change before the delete.
                 funcoes::ExecuteSQL(
                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :pCHAVE FOR UPDATE").arg(decl_.tabela, decl_.chave), ps,
                     db_);
-                usos = dependentesEmUso(chave);
+                if (!decl_.dependentes.isEmpty()) usos = dependentesEmUso(chave);
                 if (!usos.isEmpty()) return;
+                if (decl_.recusaExclusao) recusa = decl_.recusaExclusao(*this, db_, chave);
+                if (recusa) return;
             }
             funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :pCHAVE").arg(decl_.tabela, decl_.chave), ps,
                                 db_);
@@ -357,6 +362,10 @@ bool ControladorRegistro::Excluir()
     } catch (const Exception& e) {
         if (decl_.mensagemFalhaExclusao.isEmpty()) erroGeral(e);
         else funcoes::Erro(decl_.mensagemFalhaExclusao);
+        return false;
+    }
+    if (recusa) {
+        funcoes::Alerta(recusa->mensagem);
         return false;
     }
     if (!usos.isEmpty()) {

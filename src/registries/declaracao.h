@@ -114,6 +114,7 @@ struct RegistroDeclaracao {
     QString focoInclusao = QStringLiteral("nome");
     QString focoAlteracao = QStringLiteral("nome");
     QString mensagemFalhaExclusao;  // empty: the database's message
+    QString avisoExclusao;          // a warning shown before the delete's question (empty: none)
     bool exclusao = true;           // false: the registry keeps every row (no delete)
     QList<Dependente> dependentes;  // looked for before a delete, in the delete's transaction
     QStringList paginasExtras;      // pages the form adds (built by the ui layer by name)
@@ -125,6 +126,9 @@ struct RegistroDeclaracao {
     std::function<std::optional<Recusa>(ControladorRegistro&)> validar;
     std::function<void(ControladorRegistro&, QSqlDatabase, const QVariant& chave)> naTransacao;
     std::function<void(ControladorRegistro&)> aposSalvar;
+    // Inside the delete's transaction, with the record held: a refusal keeps the record and is shown
+    // as a warning (rows that the schema would delete along with it, named as the registry says).
+    std::function<std::optional<Recusa>(ControladorRegistro&, QSqlDatabase, const QVariant& chave)> recusaExclusao;
     std::function<void(ControladorRegistro&)> aoMudarLinha;
     std::function<void(ControladorRegistro&, const QString& coluna)> aoMudarValor;
     std::function<std::optional<ConsultaPesquisa>(const ColunaInfo&, const QString& chave)> pesquisaEspecial;

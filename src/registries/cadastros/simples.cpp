@@ -233,7 +233,7 @@ const QList<RegistroCatalogo>& Catalogo()
                        CadastroMecanico, CadastroGrupoClientes, CadastroLaboratorio, CadastroMarcaVeiculo,
                        CadastroEspecie, CadastroRaca, CadastroGrupo, CadastroSubGrupo, CadastroCores, CadastroTamanhos,
                        CadastroUnidadeMedida, CadastroEnderecos, CadastroBens, CadastroDepartamentos, CadastroVendedores,
-                       CadastroParceiros, CadastroAnimais, CadastroReceitas}) {
+                       CadastroParceiros, CadastroAnimais, CadastroReceitas, CadastroServico}) {
             const RegistroDeclaracao d = f();
             l.append({d.classe, d.titulo, f});
         }

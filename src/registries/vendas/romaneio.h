@@ -8,6 +8,7 @@
 #include "platform/decimal.h"
 #include "registries/declaracao.h"
 
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>

@@ -140,9 +140,13 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
             Q(db, QStringLiteral("UPDATE condicional1 SET venda = 'N', numero_venda = NULL WHERE numero_venda = "
                                  "$1::integer"),
               {n});
-            Q(db, QStringLiteral("UPDATE condicional2 SET qtd_vendida = 0 WHERE numero = $1::integer AND pk = "
-                                 "$2::integer"),
-              {N(Int(it[5])), N(Int(it[6]))});
+            // The line gives back only what this sale took of it (another sale of a loan keeps its part);
+            // a line marked returned is open again when goods are back with the customer.
+            Q(db, QStringLiteral("UPDATE condicional2 SET qtd_vendida = GREATEST(COALESCE(qtd_vendida, 0) - $3::numeric, 0), "
+                                 "devolvido = CASE WHEN devolvido = 'S' AND COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - "
+                                 "GREATEST(COALESCE(qtd_vendida, 0) - $3::numeric, 0) > 0 THEN 'N' ELSE devolvido END WHERE "
+                                 "numero = $1::integer AND pk = $2::integer"),
+              {N(Int(it[5])), N(Int(it[6])), Dec(it[2]).toShortString()});
         }
         UFuncoesProdutos::ItemBaixa b;
         b.codigo = codigo;

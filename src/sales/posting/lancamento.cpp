@@ -469,13 +469,25 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
                 vendidos[{it.condicional, it.pkCondicional}] = vendidos[{it.condicional, it.pkCondicional}] + it.qtd;
         if (!vendidos.empty()) {
             std::vector<std::pair<std::pair<int, int>, Decimal>> v(vendidos.begin(), vendidos.end());
-            Q(db,
-              QStringLiteral("UPDATE condicional2 SET qtd_vendida = COALESCE(qtd_vendida, 0) + m.qtd FROM "
+            // A line whose balance is below what the sale takes of it refuses the posting, naming it.
+            const auto sem = Q(db,
+              QStringLiteral("WITH u AS (UPDATE condicional2 SET qtd_vendida = COALESCE(qtd_vendida, 0) + m.qtd FROM "
                              "unnest($1::integer[], $2::integer[], $3::numeric[]) AS m(num, pk, qtd) WHERE "
-                             "condicional2.numero = m.num AND condicional2.pk = m.pk"),
+                             "condicional2.numero = m.num AND condicional2.pk = m.pk AND COALESCE(condicional2.qtd, 0) - "
+                             "COALESCE(condicional2.qtd_devolvida, 0) - COALESCE(condicional2.qtd_vendida, 0) >= m.qtd "
+                             "RETURNING condicional2.numero, condicional2.pk) SELECT m.num, m.pk, COALESCE(c.nome_produto, "
+                             "''), COALESCE(c.qtd, 0) - COALESCE(c.qtd_devolvida, 0) - COALESCE(c.qtd_vendida, 0) FROM "
+                             "unnest($1::integer[], $2::integer[]) AS m(num, pk) LEFT JOIN condicional2 c ON c.numero = "
+                             "m.num AND c.pk = m.pk WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.numero = m.num AND u.pk = "
+                             "m.pk) ORDER BY m.num, m.pk LIMIT 1"),
               {Vetor(v, [](const auto& x) { return N(x.first.first); }),
                Vetor(v, [](const auto& x) { return N(x.first.second); }),
                Vetor(v, [](const auto& x) { return x.second.toShortString(); })});
+            if (!sem.vazio())
+                throw EVenda(QStringLiteral("O item %1 (%2) do condicional nº %3 tem saldo de %4, menor que a quantidade "
+                                            "vendida.")
+                                 .arg(Txt(sem.linhas[0][1]), Txt(sem.linhas[0][2]).trimmed(), Txt(sem.linhas[0][0]),
+                                      Dec(sem.linhas[0][3]).toShortString(QLatin1Char(','))));
         }
 
         // Grid and lot rows of a product belong to its first line with grid (lot): each cell moves once.

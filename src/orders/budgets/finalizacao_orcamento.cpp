@@ -1,0 +1,212 @@
+#include "orders/budgets/finalizacao_orcamento.h"
+
+#include "orders/budgets/estoque_orcamento.h"
+#include "sales/posting/sql_venda.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/usuarios.h"
+
+#include <QDateTime>
+
+namespace orders::orcamentos {
+
+namespace {
+
+namespace sqlv = UFuncoesVendas::sql;
+
+class ERecusaOrcamento : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct EstadoOrcamento {
+    bool existe = false;
+    QString cliente, vendedor, lancado, venda;
+    Currency totalVista;
+    int linhas = 0;
+};
+
+EstadoOrcamento lerEstadoOrcamento(QSqlDatabase db, int numero, bool travar)
+{
+    const auto r = sqlv::Q(
+        db,
+        QStringLiteral("SELECT COALESCE(codigo_cliente::text, ''), COALESCE(codigo_vendedor::text, ''), "
+                       "COALESCE(lancado, ''), COALESCE(venda, ''), COALESCE(total_vista, 0), (SELECT count(*) FROM "
+                       "orcamentos2 o2 WHERE o2.numero = o1.numero) + (SELECT count(*) FROM orcamentos3 o3 WHERE "
+                       "o3.numero = o1.numero) FROM orcamentos1 o1 WHERE numero = $1::integer") +
+            (travar ? QStringLiteral(" FOR UPDATE") : QString()),
+        {QString::number(numero)});
+    EstadoOrcamento e;
+    if (r.vazio()) return e;
+    const auto& l = r.linhas[0];
+    e.existe = true;
+    e.cliente = sqlv::Txt(l[0]).trimmed();
+    e.vendedor = sqlv::Txt(l[1]).trimmed();
+    e.lancado = sqlv::Txt(l[2]).trimmed().toUpper();
+    e.venda = sqlv::Txt(l[3]).trimmed().toUpper();
+    e.totalVista = sqlv::Moeda(l[4]);
+    e.linhas = sqlv::Int(l[5]);
+    return e;
+}
+
+QString recusaDoEstado(const EstadoOrcamento& e)
+{
+    if (!e.existe) return QStringLiteral("Selecione um registro!");
+    if (e.cliente.isEmpty()) return QStringLiteral("Código Do Cliente não informado !");
+    if (e.vendedor.isEmpty()) return QStringLiteral("Código Do Vendedor não informado !");
+    if (e.linhas == 0) return QStringLiteral("Orçamento sem produtos/serviço!");
+    if (e.totalVista.roundTo(2).isZero()) return QStringLiteral("Orçamento Sem Valor !");
+    if (e.lancado != QLatin1String("N")) return QStringLiteral("Orçamento Já Foi Finalizado!");
+    return QString();
+}
+
+void marcarLancado(QSqlDatabase db, int numero, const char* valor)
+{
+    sqlv::Q(db, QStringLiteral("UPDATE orcamentos1 SET lancado = $2 WHERE numero = $1::integer"),
+            {QString::number(numero), QString::fromLatin1(valor)});
+}
+
+QString usuarioGerente()
+{
+    return UFuncoesUsuarios::usuario_gerente();
+}
+
+}  // namespace
+
+QString RecusaFinalizacao(QSqlDatabase db, int numero)
+{
+    return recusaDoEstado(lerEstadoOrcamento(db, numero, false));
+}
+
+ResultadoOrcamento Finalizar(QSqlDatabase db, int numero, const SessaoOrcamento& s, const ConfigOrcamento& cfg,
+                             ImpressaoOrcamento* impressao)
+{
+    ResultadoOrcamento res;
+    res.numero = numero;
+    res.mensagem = RecusaFinalizacao(db, numero);
+    if (!res.mensagem.isEmpty()) {
+        if (res.mensagem == QLatin1String("Orçamento Já Foi Finalizado!"))
+            funcoes::Alerta(res.mensagem);
+        else
+            funcoes::Aviso(res.mensagem);
+        return res;
+    }
+    if (!funcoes::Pergunta(QStringLiteral("Confima O Orçamento ?"))) return res;
+    if (cfg.senhaManutencao && !UFuncoesUsuarios::VerficaUsuarioGerente()) return res;
+    try {
+        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++res.tentativas;
+                const QString recusa = recusaDoEstado(lerEstadoOrcamento(db, numero, true));
+                if (!recusa.isEmpty()) throw ERecusaOrcamento(recusa);
+                RetirarEstoque(db, servico, cfg, numero, s.hoje, LinhasSemEstoque(db, numero));
+                marcarLancado(db, numero, "S");
+            },
+            12);
+    } catch (const ERecusaOrcamento& e) {
+        res.mensagem = e.Message();
+        funcoes::Alerta(res.mensagem);
+        return res;
+    } catch (const std::exception& e) {
+        res.mensagem = funcoes::MensagemErroUsuario(e);
+        funcoes::Erro(res.mensagem);
+        return res;
+    }
+    res.ok = true;
+    if (impressao) impressao->Imprimir(numero);
+    res.mensagem = QStringLiteral("Orçamento Finalizado Com Sucesso!");
+    funcoes::Alerta(res.mensagem);
+    return res;
+}
+
+ResultadoOrcamento Estornar(QSqlDatabase db, int numero, const SessaoOrcamento& s, const ConfigOrcamento& cfg)
+{
+    ResultadoOrcamento res;
+    res.numero = numero;
+    if (numero <= 0) {
+        res.mensagem = QStringLiteral("Selecione um registro!");
+        funcoes::Alerta(res.mensagem);
+        return res;
+    }
+    if (cfg.senhaManutencao) {
+        if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return res;
+        const QDateTime agora = QDateTime::currentDateTime();
+        UFuncoesUsuarios::LogGerente(QString::number(s.idUsuario) + QLatin1Char('-') + s.usuario, usuarioGerente(),
+                                     agora.date(), agora, QStringLiteral("Manutenção de Orçamentos, Alteração de Orçamento"),
+                                     QStringLiteral("Botão Alterar"), db);
+    }
+    const QString vendido = QStringLiteral("Impossivel alterar, Venda já realizada!");
+    if (lerEstadoOrcamento(db, numero, false).venda == QLatin1String("S")) {
+        res.mensagem = vendido;
+        funcoes::Alerta(res.mensagem);
+        return res;
+    }
+    if (!funcoes::Pergunta(QStringLiteral("Deseja Alterar o Orçamento?"))) return res;
+    try {
+        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++res.tentativas;
+                const EstadoOrcamento e = lerEstadoOrcamento(db, numero, true);
+                if (!e.existe) throw ERecusaOrcamento(QStringLiteral("Selecione um registro!"));
+                if (e.venda == QLatin1String("S")) throw ERecusaOrcamento(vendido);
+                if (e.lancado != QLatin1String("S"))
+                    throw ERecusaOrcamento(
+                        QStringLiteral("O orçamento nº %1 não está finalizado: foi alterado em outra estação.").arg(numero));
+                DevolverEstoque(db, servico, cfg, numero, s.hoje);
+                marcarLancado(db, numero, "N");
+            },
+            12);
+    } catch (const ERecusaOrcamento& e) {
+        res.mensagem = e.Message();
+        funcoes::Alerta(res.mensagem);
+        return res;
+    } catch (const std::exception& e) {
+        res.mensagem = funcoes::MensagemErroUsuario(e);
+        funcoes::Erro(res.mensagem);
+        return res;
+    }
+    res.ok = true;
+    return res;
+}
+
+ResultadoOrcamento RecalcularTotais(QSqlDatabase db, int numero, const SessaoOrcamento& s, const ConfigOrcamento& cfg,
+                                    ImpressaoOrcamento* impressao)
+{
+    ResultadoOrcamento res;
+    res.numero = numero;
+    if (!cfg.liberarAlteracao) return res;
+    sqlv::Q(db,
+            QStringLiteral("UPDATE orcamentos1 SET total_vista = COALESCE((SELECT sum(COALESCE(valor_total_vista, 0)) "
+                           "FROM orcamentos2 WHERE numero = $1::integer), 0) + COALESCE((SELECT sum(COALESCE(valor_total, "
+                           "0)) FROM orcamentos3 WHERE numero = $1::integer), 0), total_prazo = COALESCE((SELECT "
+                           "sum(COALESCE(valor_total_prazo, 0)) FROM orcamentos2 WHERE numero = $1::integer), 0) + "
+                           "COALESCE((SELECT sum(COALESCE(valor_total, 0)) FROM orcamentos3 WHERE numero = $1::integer), "
+                           "0) WHERE numero = $1::integer"),
+            {QString::number(numero)});
+    res.ok = true;
+    // The budget becomes finalised only through Finalizar: its checks, the release and the stock.
+    if (funcoes::Pergunta(QStringLiteral("Deseja lancar esse Orcamento?"))) return Finalizar(db, numero, s, cfg, impressao);
+    return res;
+}
+
+std::vector<int> OrcamentosAbertosCliente(QSqlDatabase db, int cliente, const QDate& hoje)
+{
+    const auto r = sqlv::Q(
+        db,
+        QStringLiteral("SELECT o1.numero FROM orcamentos1 o1 WHERE o1.codigo_cliente = $1::integer AND o1.lancado = 'S' "
+                       "AND COALESCE(o1.venda, 'N') <> 'S' AND o1.emissao + COALESCE(o1.qtd_dias_validade_precos, 0) >= "
+                       "$2::date AND NOT EXISTS (SELECT 1 FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero WHERE "
+                       "v1.lancado = 'S' AND v2.numero_orcamentos1 = o1.numero) AND NOT EXISTS (SELECT 1 FROM vendas6 v6 "
+                       "JOIN vendas1 v1 ON v1.numero = v6.numero WHERE v1.lancado = 'S' AND v6.numero_orcamentos1 = "
+                       "o1.numero) ORDER BY o1.numero"),
+        {QString::number(cliente), hoje.toString(Qt::ISODate)});
+    std::vector<int> v;
+    for (const auto& l : r.linhas) v.push_back(sqlv::Int(l[0]));
+    return v;
+}
+
+}  // namespace orders::orcamentos

@@ -1,0 +1,167 @@
+#include "orders/budgets/impressao_orcamento.h"
+
+#include "orders/comum/comprovante.h"
+#include "orders/comum/parametros.h"
+#include "sales/posting/sql_venda.h"
+#include "shell/funcoes_sql.h"
+#include "shell/funcoes_texto.h"
+#include "shell/mensagens.h"
+
+namespace orders::orcamentos {
+
+namespace {
+namespace sqlv = UFuncoesVendas::sql;
+}  // namespace
+
+ConfigSlipOrcamento ConfigSlipOrcamento::Ler(QSqlDatabase db, int estacao)
+{
+    const auto o = ParametrosLinha::Ler(db, QStringLiteral("parametros_orcamento"), estacao);
+    const auto c = ParametrosLinha::Ler(db, QStringLiteral("parametros_caixa"), estacao);
+    ConfigSlipOrcamento cfg;
+    cfg.impressora = o.Texto(QStringLiteral("impressora"));
+    cfg.outraImpressora = o.Texto(QStringLiteral("outra_impressora"));
+    cfg.porta = o.Texto(QStringLiteral("porta"));
+    cfg.mensagem1 = o.Texto(QStringLiteral("mensagem1"));
+    cfg.mensagem2 = o.Texto(QStringLiteral("mensagem2"));
+    cfg.numeroVias = o.Inteiro(QStringLiteral("numero_vias"), 1);
+    cfg.linhasPular = o.Inteiro(QStringLiteral("numero_linhas_pular"));
+    cfg.validade = o.Inteiro(QStringLiteral("qtd_dias_validade_precos"));
+    cfg.enderecoCliente = c.Texto(QStringLiteral("extrato_cliente")).trimmed().toUpper() == QLatin1String("I");
+    return cfg;
+}
+
+UFuncoesCaixa::Escritas SlipOrcamento(const DadosSlipOrcamento& d, const ConfigSlipOrcamento& cfg,
+                                      const UFuncoesCaixa::EmpresaComprovante& empresa)
+{
+    using namespace orders::slip;
+    UFuncoesCaixa::ConfigComprovante cc;
+    cc.porta = cfg.porta;
+    UFuncoesCaixa::Escritas e = UFuncoesCaixa::InicioComprovante(cc);
+    const auto esq = [](const QString& t, int n) { return funcoes::TextoAEsquerda(t, n); };
+    e.push_back(Centro(empresa.nomeFantasia));
+    e.push_back(Centro(empresa.logradouro + QLatin1Char(',') + empresa.numero));
+    e.push_back(Centro(empresa.telefone));
+    e.push_back(Vazia());
+    e.push_back(Linha(esq(QStringLiteral("ORCAMENTO: %1-").arg(d.numero), 25) +
+                      Direita(QStringLiteral("Emissao: ") + d.emissao.toString(QStringLiteral("dd/MM/yyyy")), 23)));
+    e.push_back(Vazia());
+    e.push_back(Centro(QStringLiteral("Sem Valor Fiscal")));
+    e.push_back(Vazia());
+    e.push_back(Esquerda(QStringLiteral("Cliente: ") + d.codigoCliente + QStringLiteral(" - ") + d.nomeCliente.trimmed()));
+    if (d.endereco) {
+        const EnderecoSlip& a = *d.endereco;
+        e.push_back(Esquerda(QStringLiteral("Endereço: ")));
+        e.push_back(Esquerda(a.endereco));
+        e.push_back(Esquerda(QStringLiteral("Bairro/N.: ") + a.bairro + QLatin1Char('/') + a.numero));
+        e.push_back(Esquerda(QStringLiteral("Cidade/UF: ") + a.cidade + QLatin1Char('/') + a.estado));
+        e.push_back(Esquerda(QStringLiteral("Cep: ") + a.cep + QStringLiteral(" Telefone: ") + a.telefone));
+    }
+    e.push_back(Esquerda(QStringLiteral("Vendedor: ") + d.codigoVendedor + QStringLiteral(" - ") + d.nomeVendedor.trimmed()));
+    e.push_back(Vazia());
+    if (!d.servicos.empty()) {
+        e.push_back(Centro(QStringLiteral("Servicos")));
+        e.push_back(Tracos());
+        e.push_back(Linha(QStringLiteral("Codigo")));
+        e.push_back(Linha(QStringLiteral("Descricao                           Valor")));
+        e.push_back(Tracos());
+        for (const auto& s : d.servicos) {
+            e.push_back(Linha(s.codigo.trimmed()));
+            e.push_back(Linha(esq(s.nome, 33) + Direita(Valor(s.total), 10)));
+        }
+        e.push_back(Vazia());
+        e.push_back(Tracos());
+        e.push_back(Vazia());
+    }
+    e.push_back(Centro(QStringLiteral("Produtos")));
+    e.push_back(Tracos());
+    e.push_back(Linha(QStringLiteral("Codigo")));
+    e.push_back(Linha(QStringLiteral("Descricao                          QTD  Val. Un.")));
+    e.push_back(Tracos());
+    for (const auto& i : d.itens) {
+        e.push_back(Linha(funcoes::StrZeroString(i.codigo.trimmed(), 13)));
+        e.push_back(Linha(esq(i.nome, 33) + Direita(Qtd(i.qtd), 5) + Direita(Valor(i.valorUnVista), 10)));
+    }
+    bool obs = false;
+    for (const QString& o : d.obs) obs = obs || !o.isEmpty();
+    if (obs) {
+        e.push_back(Tracos());
+        e.push_back(Centro(QStringLiteral("Observações")));
+        e.push_back(Tracos());
+        for (const QString& o : d.obs) e.push_back(Esquerda(o));
+    }
+    e.push_back(Tracos());
+    e.push_back(Linha(esq(QStringLiteral("Valor Total A Prazo..........:"), 34) + Direita(Valor(d.totalPrazo), 14)));
+    e.push_back(Linha(esq(QStringLiteral("Valor Total A Vista..........:"), 34) + Direita(Valor(d.totalVista), 14)));
+    e.push_back(Esquerda(QStringLiteral("Precos Validos Para %1 Dia(s)").arg(cfg.validade)));
+    if (!cfg.mensagem1.trimmed().isEmpty()) e.push_back(Linha(cfg.mensagem1));
+    if (!cfg.mensagem2.trimmed().isEmpty()) e.push_back(Linha(cfg.mensagem2));
+    Fim(e, cfg.linhasPular);
+    return e;
+}
+
+DadosSlipOrcamento LerSlipOrcamento(QSqlDatabase db, int numero, bool comEndereco)
+{
+    const QString n = QString::number(numero);
+    DadosSlipOrcamento d;
+    const auto h = sqlv::Q(db,
+                           QStringLiteral("SELECT o.numero, o.emissao, COALESCE(o.codigo_cliente::text, ''), "
+                                          "COALESCE(o.nome_cliente, ''), COALESCE(o.codigo_vendedor::text, ''), "
+                                          "COALESCE(o.nome_vendedor, ''), COALESCE(o.total_vista, 0), COALESCE(o.total_prazo, "
+                                          "0), COALESCE(o.obs1, ''), COALESCE(o.obs2, ''), COALESCE(o.obs3, ''), "
+                                          "COALESCE(o.obs4, ''), COALESCE(c.endereco, ''), COALESCE(c.bairro, ''), "
+                                          "COALESCE(c.numero, ''), COALESCE(c.nome_cidade, ''), COALESCE(c.nome_estado, ''), "
+                                          "COALESCE(c.cep, ''), COALESCE(c.telefone, '') FROM orcamentos1 o LEFT JOIN "
+                                          "clientes c ON c.codigo = o.codigo_cliente WHERE o.numero = $1::integer"),
+                           {n});
+    if (h.vazio()) throw Exception(QStringLiteral("Orçamento nº %1 não encontrado.").arg(numero));
+    const auto& l = h.linhas[0];
+    const auto t = [&](size_t i) { return sqlv::Txt(l[i]); };
+    d.numero = numero;
+    d.emissao = QDate::fromString(t(1), Qt::ISODate);
+    d.codigoCliente = t(2);
+    d.nomeCliente = t(3);
+    d.codigoVendedor = t(4);
+    d.nomeVendedor = t(5);
+    d.totalVista = sqlv::Moeda(l[6]);
+    d.totalPrazo = sqlv::Moeda(l[7]);
+    for (int i = 0; i < 4; ++i) d.obs[i] = t(8 + i);
+    if (comEndereco) d.endereco = EnderecoSlip{t(12), t(13), t(14), t(15), t(16), t(17), t(18)};
+    const auto s = sqlv::Q(db,
+                           QStringLiteral("SELECT COALESCE(codigo_servico::text, ''), COALESCE(nome_servico, ''), "
+                                          "COALESCE(valor_total, 0) FROM orcamentos3 WHERE numero = $1::integer ORDER BY pk"),
+                           {n});
+    for (const auto& x : s.linhas) d.servicos.push_back({sqlv::Txt(x[0]), sqlv::Txt(x[1]), sqlv::Moeda(x[2])});
+    const auto i = sqlv::Q(db,
+                           QStringLiteral("SELECT COALESCE(codigo_produto::text, ''), COALESCE(nome_produto, ''), "
+                                          "COALESCE(qtd, 0), COALESCE(valor_un_vista, 0) FROM orcamentos2 WHERE numero = "
+                                          "$1::integer ORDER BY pk"),
+                           {n});
+    for (const auto& x : i.linhas) d.itens.push_back({sqlv::Txt(x[0]), sqlv::Txt(x[1]), sqlv::Dec(x[2]), sqlv::Moeda(x[3])});
+    return d;
+}
+
+bool ImpressoraOrcamento::Executar(int numero)
+{
+    if (!funcoes::Pergunta(QStringLiteral("Imprimir orçamento?"))) return true;
+    try {
+        const ConfigSlipOrcamento cfg = ConfigSlipOrcamento::Ler(db_, estacao_);
+        const DadosSlipOrcamento d = LerSlipOrcamento(db_, numero, cfg.enderecoCliente);
+        const auto empresa = UFuncoesCaixa::EmpresaComprovante::Ler(db_);
+        const QString via = cfg.impressora.left(2);
+        for (int i = 0; i < cfg.numeroVias; ++i) {
+            if (via == QLatin1String("04")) {
+                if (!UFuncoesCaixa::ImprimirComprovante(titulo_, SlipOrcamento(d, cfg, empresa), true, cfg.outraImpressora))
+                    return false;
+            } else if (via == QLatin1String("01") || via == QLatin1String("03")) {
+                throw Exception(QStringLiteral("a impressão em folha A4 não está disponível nesta versão."));
+            }
+        }
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Erro ao imprimir, vá em manutenção de orçamentos e faça a impressão!\rErro: ") +
+                      funcoes::MensagemErroUsuario(e));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orders::orcamentos

@@ -1,0 +1,221 @@
+#include "orders/budgets/lancamento_orcamento.h"
+
+#include "orders/budgets/estoque_orcamento.h"
+#include "sales/posting/sql_venda.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QSet>
+
+namespace orders::orcamentos {
+
+namespace {
+
+namespace sqlv = UFuncoesVendas::sql;
+
+constexpr int kTentativasOrcamento = 12;
+
+void passoOrcamento(const SessaoOrcamento& s, const char* nome)
+{
+    if (s.aoPasso) s.aoPasso(nome);
+}
+
+QString arrayOrcamento(const QStringList& l)
+{
+    QStringList q;
+    for (const QString& s : l) {
+        QString e = s;
+        e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        q << QLatin1Char('"') + e + QLatin1Char('"');
+    }
+    return QLatin1Char('{') + q.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// Step 1: the header, copied by name; its number from the sequence.
+int inserirCabecalho(QSqlDatabase db, const Rascunho& t, const SessaoOrcamento& s, const ConfigOrcamento& cfg)
+{
+    const QString tmp = t.Nome(kCabecalho);
+    const QStringList tem = ColunasTabela(db, tmp);
+    const QStringList cols = ColunasComuns(db, tmp, QStringLiteral("orcamentos1"),
+                                           {QStringLiteral("numero"), QStringLiteral("emissao"), QStringLiteral("lancado"),
+                                            QStringLiteral("qtd_dias_validade_precos")});
+    const QString validade = tem.contains(QStringLiteral("qtd_dias_validade_precos"))
+                                 ? QStringLiteral("CASE WHEN COALESCE(qtd_dias_validade_precos, 0) < 1 THEN $2::smallint "
+                                                  "ELSE qtd_dias_validade_precos END")
+                                 : QStringLiteral("$2::smallint");
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("INSERT INTO orcamentos1 (%1emissao, lancado, qtd_dias_validade_precos) SELECT "
+                                          "%2$1::date, 'S', %3 FROM %4 LIMIT 1 RETURNING numero")
+                               .arg(cols.isEmpty() ? QString() : sqlv::Lista(cols) + QStringLiteral(", "),
+                                    cols.isEmpty() ? QString() : sqlv::Lista(cols) + QStringLiteral(", "), validade, tmp),
+                           {s.hoje.toString(Qt::ISODate), QString::number(cfg.validadePadrao)});
+    if (r.vazio()) throw ERascunho(QStringLiteral("Orçamento sem cabeçalho: não há orçamento em digitação."));
+    return sqlv::Int(r.linhas[0][0]);
+}
+
+// Step 2: the lines with a product, in key order, the length suffix on the lines sold by length.
+std::vector<LinhaEstoque> inserirItens(QSqlDatabase db, const Rascunho& t, const ConfigOrcamento& cfg, int numero)
+{
+    const QString tmp = t.Nome(kItens);
+    const QStringList tem = ColunasTabela(db, tmp);
+    QStringList pks, nomes;
+    if (cfg.trabalharComprimento && tem.contains(QStringLiteral("comprimento")) &&
+        tem.contains(QStringLiteral("qtd_comprimento"))) {
+        const auto r = sqlv::Q(db,
+                               QStringLiteral("SELECT pk, COALESCE(nome_produto, ''), comprimento, qtd_comprimento FROM "
+                                              "%1 WHERE codigo_produto IS NOT NULL AND comprimento > 0 AND "
+                                              "qtd_comprimento > 0 ORDER BY pk")
+                                   .arg(tmp));
+        for (const auto& l : r.linhas) {
+            pks << sqlv::Txt(l[0]);
+            nomes << sqlv::Txt(l[1]) + SufixoComprimento(sqlv::Dec(l[2]), sqlv::Dec(l[3]));
+        }
+    }
+    const QStringList cols = ColunasComuns(db, tmp, QStringLiteral("orcamentos2"),
+                                           {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("codigo_produto"),
+                                            QStringLiteral("nome_produto"), QStringLiteral("baixou_estoque")});
+    const auto r = sqlv::Q(
+        db,
+        QStringLiteral("INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto%1) SELECT $1::integer, "
+                       "w.codigo_produto, COALESCE(s.nome, w.nome_produto)%2 FROM %3 w LEFT JOIN unnest($2::integer[], "
+                       "$3::text[]) AS s(pk, nome) ON s.pk = w.pk WHERE w.codigo_produto IS NOT NULL ORDER BY w.pk "
+                       "RETURNING pk, codigo_produto, COALESCE(qtd, 0), COALESCE(tipo, 'P')")
+            .arg(cols.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cols),
+                 cols.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cols, QStringLiteral("w.")), tmp),
+        {QString::number(numero), QLatin1Char('{') + pks.join(QLatin1Char(',')) + QLatin1Char('}'), arrayOrcamento(nomes)});
+    std::vector<LinhaEstoque> v;
+    for (const auto& l : r.linhas) v.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]).toLongLong(), sqlv::Dec(l[2]), sqlv::Txt(l[3])});
+    std::sort(v.begin(), v.end(), [](const LinhaEstoque& a, const LinhaEstoque& b) { return a.pk < b.pk; });
+    return v;
+}
+
+// Step 4: the lines with a service.
+void inserirServicos(QSqlDatabase db, const Rascunho& t, int numero)
+{
+    const QString tmp = t.Nome(kServicos);
+    const QStringList cols = ColunasComuns(db, tmp, QStringLiteral("orcamentos3"),
+                                           {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("codigo_servico")});
+    sqlv::Q(db,
+            QStringLiteral("INSERT INTO orcamentos3 (numero, codigo_servico%1) SELECT $1::integer, codigo_servico%1 FROM %2 "
+                           "WHERE codigo_servico IS NOT NULL ORDER BY pk")
+                .arg(cols.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cols), tmp),
+            {QString::number(numero)});
+}
+
+}  // namespace
+
+QString SufixoComprimento(Decimal comprimento, Decimal pecas)
+{
+    return QStringLiteral(" - *(") + comprimento.toStringBR(2, true) + QLatin1Char('x') + pecas.toStringBR(2, true) +
+           QStringLiteral(")*");
+}
+
+ResultadoOrcamento Lancar(QSqlDatabase db, const SessaoOrcamento& s, const ConfigOrcamento& cfg,
+                          ImpressaoOrcamento* impressao)
+{
+    ResultadoOrcamento res;
+    try {
+        const Rascunho t = TabelasOrcamento(s.estacao);
+        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++res.tentativas;
+                passoOrcamento(s, "cabecalho");
+                res.numero = inserirCabecalho(db, t, s, cfg);
+                passoOrcamento(s, "itens");
+                const std::vector<LinhaEstoque> linhas = inserirItens(db, t, cfg, res.numero);
+                passoOrcamento(s, "estoque");
+                RetirarEstoque(db, servico, cfg, res.numero, s.hoje, linhas);
+                passoOrcamento(s, "servicos");
+                inserirServicos(db, t, res.numero);
+                passoOrcamento(s, "limpeza");
+                t.Limpar(db);
+            },
+            kTentativasOrcamento);
+    } catch (const std::exception& e) {
+        res.numero = 0;
+        res.mensagem = QStringLiteral("Ocorreu um erro no momento de finalizar o orçamento.\rErro: ") +
+                       funcoes::MensagemErroUsuario(e);
+        funcoes::Erro(res.mensagem);
+        return res;
+    }
+    res.ok = true;
+    res.mensagem = QStringLiteral("Orçamento nº %1 lançado com sucesso!").arg(res.numero);
+    funcoes::Aviso(res.mensagem);
+    if (impressao) impressao->Imprimir(res.numero);
+    return res;
+}
+
+bool LimparTabelasTMP(QSqlDatabase db, int estacao)
+{
+    TabelasOrcamento(estacao).Limpar(db);
+    return true;
+}
+
+ResultadoOrcamento Duplicar(QSqlDatabase db, int numero, const SessaoOrcamento& s)
+{
+    ResultadoOrcamento res;
+    QString tabela = QStringLiteral("Orcamentos1");
+    const QString n = QString::number(numero);
+    try {
+        const Rascunho t = TabelasOrcamento(s.estacao);
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++res.tentativas;
+                t.Limpar(db);
+                tabela = QStringLiteral("Orcamentos1");
+                const QSet<QString> fixas{QStringLiteral("numero"), QStringLiteral("emissao"), QStringLiteral("lancado"),
+                                          QStringLiteral("venda"), QStringLiteral("numero_venda"), QStringLiteral("hora")};
+                const QStringList cab = ColunasComuns(db, QStringLiteral("orcamentos1"), t.Nome(kCabecalho), fixas);
+                const bool hora = ColunasTabela(db, t.Nome(kCabecalho)).contains(QStringLiteral("hora"));
+                const auto h = sqlv::Q(
+                    db,
+                    QStringLiteral("INSERT INTO %1 (numero, emissao, lancado, venda, numero_venda%2%3) SELECT 0, "
+                                   "$2::date, 'N', 'N', NULL%4%5 FROM orcamentos1 WHERE numero = $1::integer RETURNING 1")
+                        .arg(t.Nome(kCabecalho), hora ? QStringLiteral(", hora") : QString(),
+                             cab.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cab),
+                             hora ? QStringLiteral(", localtime") : QString(),
+                             cab.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cab)),
+                    {n, s.hoje.toString(Qt::ISODate)});
+                if (h.vazio()) throw ERascunho(QStringLiteral("o orçamento não foi encontrado."));
+                tabela = QStringLiteral("orcamentos2");
+                // The work lines get keys of their own; the stored name loses its length suffix.
+                const QStringList itens = ColunasComuns(
+                    db, QStringLiteral("orcamentos2"), t.Nome(kItens),
+                    {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("ipi"), QStringLiteral("reducao"),
+                     QStringLiteral("icms_subst"), QStringLiteral("porc_subst"), QStringLiteral("nome_produto")});
+                sqlv::Q(db,
+                        QStringLiteral("INSERT INTO %1 (nome_produto%2) SELECT CASE WHEN COALESCE(comprimento, 0) > 0 AND "
+                                       "COALESCE(qtd_comprimento, 0) > 0 AND strpos(nome_produto, ' - *(') > 1 THEN "
+                                       "left(nome_produto, strpos(nome_produto, ' - *(') - 1) ELSE nome_produto END%2 "
+                                       "FROM orcamentos2 WHERE numero = $1::integer ORDER BY pk")
+                            .arg(t.Nome(kItens), itens.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(itens)),
+                        {n});
+                tabela = QStringLiteral("orcamentos3");
+                const QStringList serv = ColunasComuns(db, QStringLiteral("orcamentos3"), t.Nome(kServicos),
+                                                       {QStringLiteral("pk"), QStringLiteral("numero")});
+                if (!serv.isEmpty())
+                    sqlv::Q(db,
+                            QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM orcamentos3 WHERE numero = $1::integer "
+                                           "ORDER BY pk")
+                                .arg(t.Nome(kServicos), sqlv::Lista(serv)),
+                            {n});
+            },
+            kTentativasOrcamento);
+    } catch (const std::exception& e) {
+        res.mensagem = QStringLiteral("Ocorreu um erro no momento de duplicar o orcamento de Nº ") + n +
+                       QStringLiteral(".\rErro: ") + tabela + QStringLiteral(" - ") + funcoes::MensagemErroUsuario(e);
+        funcoes::Alerta(res.mensagem);
+        return res;
+    }
+    res.ok = true;
+    res.numero = numero;
+    res.mensagem = QStringLiteral("Orcamento de Nº ") + n +
+                   QStringLiteral(" foi duplicado com sucesso!\rAgora finalize o orcamento para concluir.");
+    funcoes::Aviso(res.mensagem);
+    return res;
+}
+
+}  // namespace orders::orcamentos

@@ -1,0 +1,54 @@
+#pragma once
+// Posting of the budget typed in a station's work tables and the duplicate of a stored budget back
+// into them. A posting is one serializable transaction, retried on a serialization failure or a
+// deadlock: the header (its number from the sequence), the item and service lines copied by name
+// as set statements, the length suffix, the stock the budget takes, and the emptying of the work
+// tables, so a posted budget is never offered again. The print question comes after the commit.
+
+#include "orders/budgets/tabelas_orcamento.h"
+#include "platform/decimal.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace orders::orcamentos {
+
+struct SessaoOrcamento {
+    int estacao = 0;
+    QString usuario;     // stock-history user text
+    int idUsuario = 0;
+    QString formulario = QStringLiteral("Inclusão de Orçamento");
+    QDate hoje = QDate::currentDate();
+    // Called at the posting's named steps inside the transaction ("cabecalho", "itens", "estoque",
+    // "servicos", "limpeza"); an exception thrown there rolls it back.
+    std::function<void(const char*)> aoPasso;
+};
+
+struct ResultadoOrcamento {
+    bool ok = false;
+    int numero = 0;
+    int tentativas = 0;
+    QString mensagem;  // the box shown
+};
+
+// The print that follows a posting or a finalisation (asks "Imprimir orçamento?" itself). The
+// default prints nothing.
+class ImpressaoOrcamento {
+public:
+    virtual ~ImpressaoOrcamento() = default;
+    virtual void Imprimir(int numero) { (void)numero; }
+};
+
+// The length suffix of a line sold by length: " - *(2,50x4,00)*".
+QString SufixoComprimento(Decimal comprimento, Decimal pecas);
+
+ResultadoOrcamento Lancar(QSqlDatabase db, const SessaoOrcamento& sessao, const ConfigOrcamento& cfg,
+                          ImpressaoOrcamento* impressao = nullptr);
+bool LimparTabelasTMP(QSqlDatabase db, int estacao);
+// Fills the station's work tables from stored budget `numero` (new line keys, the plain names).
+ResultadoOrcamento Duplicar(QSqlDatabase db, int numero, const SessaoOrcamento& sessao);
+
+}  // namespace orders::orcamentos

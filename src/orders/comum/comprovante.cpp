@@ -1,0 +1,28 @@
+#include "orders/comum/comprovante.h"
+
+#include "shell/funcoes_texto.h"
+
+namespace orders::slip {
+
+QByteArray Linha(const QString& texto) { return UFuncoesCaixa::LinhaComprovante(texto); }
+QByteArray Centro(const QString& texto) { return Linha(funcoes::TextoAoCentro(texto, kLargura)); }
+QByteArray Esquerda(const QString& texto) { return Linha(funcoes::TextoAEsquerda(texto, kLargura)); }
+QByteArray Tracos() { return Linha(QString(kLargura, QLatin1Char('-'))); }
+QByteArray Vazia() { return Linha(QString()); }
+
+QString Direita(const QString& texto, int n)
+{
+    const QString t = texto.trimmed();
+    return t.size() >= n ? t : QString(n - t.size(), QLatin1Char(' ')) + t;
+}
+
+QString Valor(Currency v) { return UFuncoesCaixa::FormataValor(v); }
+QString Qtd(Decimal q) { return q.toShortString(QLatin1Char(',')); }
+
+void Fim(UFuncoesCaixa::Escritas& e, int linhasPular)
+{
+    for (int i = 0; i < linhasPular; ++i) e.push_back(Vazia());
+    e.push_back(QByteArray("\x1B\x6D", 2));
+}
+
+}  // namespace orders::slip

@@ -1,0 +1,70 @@
+#pragma once
+// The draft engine of the desks: a document being typed lives in work tables of the station (a
+// prefix and the station number, built only from a validated number), described once per desk by
+// their creation statements. Copies between a work table and a document table go by column name
+// over the columns both have, so a work table made by an older release copies what it has. One
+// screen at a time holds a station's draft (a session advisory lock per desk).
+
+#include "platform/exception.h"
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace orders {
+
+class ERascunho : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct TabelaRascunho {
+    QString prefixo;   // "TmpOrcamentos1_"
+    QString copiaDe;   // made as an empty copy of this table when set
+    QString colunas;   // otherwise: the column list of the creation, "(pk serial primary key, ...)"
+    QStringList depois;  // statements run after the creation; "%1" is the table's name
+};
+
+struct DescritorRascunho {
+    QString documento;  // "orçamento", "condicional": named in the messages
+    int chaveTrava = 0;  // the desk's advisory-lock class
+    std::vector<TabelaRascunho> tabelas;
+};
+
+class Rascunho {
+public:
+    // ERascunho when estacao is not a station number.
+    Rascunho(const DescritorRascunho& descritor, int estacao);
+
+    int Estacao() const { return estacao_; }
+    const QString& Nome(size_t i) const { return nomes_.at(i); }
+    const QStringList& Nomes() const { return nomes_; }
+
+    // Creates the missing tables, each whole or not at all; the messages of those that failed.
+    QStringList CriarTabelas(QSqlDatabase db) const;
+    // Empties every table in one round trip (in the caller's transaction when one is open).
+    void Limpar(QSqlDatabase db) const;
+    // Rows of table i (a table that is missing counts as empty).
+    int Linhas(QSqlDatabase db, size_t i) const;
+
+    // Holds the station's draft for this session; false when another screen holds it.
+    bool Reservar(QSqlDatabase db) const;
+    void Liberar(QSqlDatabase db) const;
+    // "A inclusão de <documento> desta estação já está aberta em outra tela."
+    QString MensagemOcupado() const;
+
+private:
+    const DescritorRascunho* descritor_;
+    int estacao_;
+    QStringList nomes_;
+};
+
+// Columns of a table in their order, lower case, read now (a work table may change under a run).
+QStringList ColunasTabela(QSqlDatabase db, const QString& tabela);
+// The columns of origem that destino also has, minus `fora` (lower case), in origem's order.
+QStringList ColunasComuns(QSqlDatabase db, const QString& origem, const QString& destino, const QSet<QString>& fora);
+
+}  // namespace orders

@@ -1,0 +1,59 @@
+#pragma once
+// The conditional's 48-column slip (a pure function of the posted conditional, its customer and the
+// moment given) and the printout routine: "Imprimir Condicional?", then numero_vias copies by the
+// first two characters of impressora, the second copy of a slip asked first. The page layouts
+// ("01", "03") are not printed by this routine: it reports so and prints nothing.
+
+#include "cash/comprovantes.h"
+#include "orders/conditional/lancamento_condicional.h"
+#include "platform/currency.h"
+#include "platform/decimal.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <vector>
+
+namespace orders::condicionais {
+
+struct DadosSlipCondicional {
+    int numero = 0;
+    QDate emissao;
+    int tipo = 0;
+    QString codigoCliente, nomeCliente, codigoVendedor, nomeVendedor;
+    QString endereco, bairro, telefone, telefoneEmpresa;
+    Currency total;
+    struct Item {
+        QString codigo, nome;
+        Decimal qtd;
+        Currency valorUn, valorTotal;
+    };
+    std::vector<Item> itens;
+};
+
+struct ConfigSlipCondicional {
+    QString impressora, outraImpressora, porta, mensagem1, mensagem2, mensagem3;
+    int numeroVias = 1, linhasPular = 0;
+    static ConfigSlipCondicional Ler(QSqlDatabase db, int estacao);
+};
+
+UFuncoesCaixa::Escritas SlipCondicional(const DadosSlipCondicional& d, const ConfigSlipCondicional& cfg,
+                                        const UFuncoesCaixa::EmpresaComprovante& empresa, const QDateTime& agora);
+DadosSlipCondicional LerSlipCondicional(QSqlDatabase db, int numero);
+
+class ImpressoraCondicional : public ImpressaoCondicional {
+public:
+    ImpressoraCondicional(QSqlDatabase db, int estacao, QString titulo = QStringLiteral("Inclusão De Condicional"))
+        : db_(db), estacao_(estacao), titulo_(std::move(titulo)) {}
+    void Imprimir(int numero) override { Executar(numero); }
+    bool Executar(int numero);
+    std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
+
+private:
+    QSqlDatabase db_;
+    int estacao_;
+    QString titulo_;
+};
+
+}  // namespace orders::condicionais

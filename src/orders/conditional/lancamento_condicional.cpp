@@ -1,0 +1,343 @@
+#include "orders/conditional/lancamento_condicional.h"
+
+#include "products/estoque.h"
+#include "sales/posting/sql_venda.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/usuarios.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace orders::condicionais {
+
+namespace {
+
+namespace sqlv = UFuncoesVendas::sql;
+
+constexpr int kTentativasCondicional = 12;
+constexpr int kTravaLancamentoCondicional = 610203;
+
+class ERecusaCondicional : public Exception {
+public:
+    using Exception::Exception;
+};
+
+void passoCondicional(const SessaoCondicional& s, const char* nome)
+{
+    if (s.aoPasso) s.aoPasso(nome);
+}
+
+struct LinhaCondicional {
+    int pk = 0;
+    qint64 codigo = 0;
+    Decimal saldo;
+};
+
+// Moves each line's quantity (negative: out) in product order, one history row and audit copy each.
+void moverEstoqueCondicional(UFuncoesProdutos::ServicoEstoque& servico, std::vector<LinhaCondicional> linhas, int sinal,
+                             const QString& motivo, const QString& detalhe, int numero, std::optional<QDate> saida)
+{
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](const LinhaCondicional& a, const LinhaCondicional& b) { return a.codigo < b.codigo; });
+    for (const LinhaCondicional& l : linhas) {
+        if (l.saldo.isZero()) continue;
+        UFuncoesProdutos::Movimento m;
+        m.codigo = l.codigo;
+        m.variacao = sinal < 0 ? -l.saldo : l.saldo;
+        m.motivo = motivo;
+        m.detalhe = detalhe;
+        m.cupom = numero;
+        m.ultimaSaida = saida;
+        servico.Movimentar(m);
+    }
+}
+
+std::vector<LinhaCondicional> linhasDoCondicional(QSqlDatabase db, int numero)
+{
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("SELECT pk, codigo_produto, COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - "
+                                          "COALESCE(qtd_vendida, 0) FROM condicional2 WHERE numero = $1::integer AND "
+                                          "codigo_produto IS NOT NULL ORDER BY pk FOR UPDATE"),
+                           {QString::number(numero)});
+    std::vector<LinhaCondicional> v;
+    for (const auto& l : r.linhas) v.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]).toLongLong(), sqlv::Dec(l[2])});
+    return v;
+}
+
+struct CabecalhoCondicional {
+    bool existe = false;
+    QString lancado, venda, cliente, vendedor;
+    int tipo = 0;
+    Currency total;
+    QDate emissao;
+};
+
+CabecalhoCondicional lerCabecalhoCondicional(QSqlDatabase db, int numero, bool travar)
+{
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("SELECT COALESCE(lancado, ''), COALESCE(venda, 'N'), COALESCE(tipo, 0), "
+                                          "COALESCE(codigo_cliente::text, ''), COALESCE(codigo_vendedor::text, ''), "
+                                          "COALESCE(total, 0), emissao FROM condicional1 WHERE numero = $1::integer") +
+                               (travar ? QStringLiteral(" FOR UPDATE") : QString()),
+                           {QString::number(numero)});
+    CabecalhoCondicional c;
+    if (r.vazio()) return c;
+    const auto& l = r.linhas[0];
+    c.existe = true;
+    c.lancado = sqlv::Txt(l[0]).trimmed().toUpper();
+    c.venda = sqlv::Txt(l[1]).trimmed().toUpper();
+    c.tipo = sqlv::Int(l[2]);
+    c.cliente = sqlv::Txt(l[3]).trimmed();
+    c.vendedor = sqlv::Txt(l[4]).trimmed();
+    c.total = sqlv::Moeda(l[5]);
+    c.emissao = QDate::fromString(sqlv::Txt(l[6]), Qt::ISODate);
+    return c;
+}
+
+// The first refusal of a reversal, as the state stands (empty: none).
+QString recusaEstorno(QSqlDatabase db, int numero, const CabecalhoCondicional& c)
+{
+    if (!c.existe || c.lancado != QLatin1String("S")) return QStringLiteral("Condicional  não lançado !");
+    if (c.venda == QLatin1String("S"))
+        return QStringLiteral("Condicional já possui venda, estorne a venda para continuar!");
+    if (c.tipo == 1) {
+        const auto r = sqlv::Q(db,
+                               QStringLiteral("SELECT DISTINCT v2.numero FROM condicional2 c2 JOIN vendas2 v2 ON "
+                                              "v2.pk_condicional2 = c2.pk AND v2.numero_condicional1 = c2.numero JOIN "
+                                              "vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' WHERE "
+                                              "c2.numero = $1::integer AND COALESCE(c2.qtd_vendida, 0) > 0 ORDER BY 1"),
+                               {QString::number(numero)});
+        if (!r.vazio()) {
+            QStringList vendas;
+            for (const auto& l : r.linhas) vendas << sqlv::Txt(l[0]);
+            return QStringLiteral("Não é possível estornar um condicional que já vou vendido na(s) venda(s): ") +
+                   vendas.join(QLatin1Char(',')) + QStringLiteral(".\rÉ necessário estornar a(s) venda(s) para continuar.");
+        }
+    }
+    return QString();
+}
+
+QString recusaLancarNovamente(const CabecalhoCondicional& c)
+{
+    if (!c.existe) return QStringLiteral("Condicional Sem Produtos !");
+    if (c.lancado == QLatin1String("S")) return QStringLiteral("Condicional já lançado!");
+    if (c.cliente.isEmpty()) return QStringLiteral("Código Do Cliente  não informado !");
+    if (c.vendedor.isEmpty()) return QStringLiteral("Código Do Vendedor não informado !");
+    return QString();
+}
+
+}  // namespace
+
+ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional& s, ImpressaoCondicional* impressao)
+{
+    ResultadoCondicional res;
+    try {
+        const Rascunho t = TabelasCondicional(s.estacao);
+        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++res.tentativas;
+                sqlv::Q(db, QStringLiteral("SELECT pg_advisory_xact_lock($1::integer, 1), pg_advisory_xact_lock($1::integer, "
+                                           "2)"),
+                        {QString::number(kTravaLancamentoCondicional)});
+                passoCondicional(s, "cabecalho");
+                const QStringList cab = ColunasComuns(db, t.Nome(kCabecalho), QStringLiteral("condicional1"),
+                                                      {QStringLiteral("numero"), QStringLiteral("lancado"),
+                                                       QStringLiteral("venda"), QStringLiteral("numero_venda")});
+                const auto h = sqlv::Q(
+                    db,
+                    QStringLiteral("INSERT INTO condicional1 (%1lancado, venda) SELECT %1'S', 'N' FROM %2 LIMIT 1 "
+                                   "RETURNING numero, emissao")
+                        .arg(cab.isEmpty() ? QString() : sqlv::Lista(cab) + QStringLiteral(", "), t.Nome(kCabecalho)));
+                if (h.vazio()) throw ERascunho(QStringLiteral("não há condicional em digitação nesta estação."));
+                res.numero = sqlv::Int(h.linhas[0][0]);
+                const QDate emissao = QDate::fromString(sqlv::Txt(h.linhas[0][1]), Qt::ISODate);
+                passoCondicional(s, "itens");
+                const QStringList itens = ColunasComuns(db, t.Nome(kItens), QStringLiteral("condicional2"),
+                                                        {QStringLiteral("pk"), QStringLiteral("numero"),
+                                                         QStringLiteral("codigo_produto"), QStringLiteral("devolvido")});
+                const auto r = sqlv::Q(
+                    db,
+                    QStringLiteral("INSERT INTO condicional2 (numero, codigo_produto, devolvido%1) SELECT $1::integer, "
+                                   "codigo_produto, 'N'%1 FROM %2 WHERE codigo_produto IS NOT NULL ORDER BY pk RETURNING "
+                                   "pk, codigo_produto, COALESCE(qtd, 0)")
+                        .arg(itens.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(itens), t.Nome(kItens)),
+                    {QString::number(res.numero)});
+                std::vector<LinhaCondicional> linhas;
+                for (const auto& l : r.linhas)
+                    linhas.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]).toLongLong(), sqlv::Dec(l[2])});
+                passoCondicional(s, "estoque");
+                // Out of stock whatever the sale settings say about stock control.
+                moverEstoqueCondicional(servico, linhas, -1, QStringLiteral("Inclusão Condicional"),
+                                        QStringLiteral("LANÇAMENTO DE CONDICIONAL - Nº %1").arg(res.numero), res.numero,
+                                        emissao.isValid() ? std::optional<QDate>(emissao) : std::optional<QDate>(s.hoje));
+                passoCondicional(s, "limpeza");
+                t.Limpar(db);
+            },
+            kTentativasCondicional);
+    } catch (const std::exception& e) {
+        res.numero = 0;
+        res.mensagem = funcoes::MensagemErroUsuario(e);
+        funcoes::Erro(res.mensagem);
+        return res;
+    }
+    res.ok = true;
+    res.mensagem = QStringLiteral("Condicional Lançado Com Sucesso !");
+    funcoes::Aviso(res.mensagem);
+    if (impressao) impressao->Imprimir(res.numero);
+    return res;
+}
+
+bool LimparTabelasTMP(QSqlDatabase db, int estacao)
+{
+    TabelasCondicional(estacao).Limpar(db);
+    return true;
+}
+
+ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& s)
+{
+    ResultadoCondicional res;
+    const QString n = QString::number(numero);
+    QString tabela = QStringLiteral("condicional1");
+    try {
+        const Rascunho t = TabelasCondicional(s.estacao);
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++res.tentativas;
+                t.Limpar(db);
+                tabela = QStringLiteral("condicional1");
+                const QStringList cab =
+                    ColunasComuns(db, QStringLiteral("condicional1"), t.Nome(kCabecalho),
+                                  {QStringLiteral("numero"), QStringLiteral("emissao"), QStringLiteral("venda"),
+                                   QStringLiteral("numero_venda")});
+                const auto h = sqlv::Q(db,
+                                       QStringLiteral("INSERT INTO %1 (numero, emissao%2) SELECT 0, $2::date%2 FROM "
+                                                      "condicional1 WHERE numero = $1::integer RETURNING 1")
+                                           .arg(t.Nome(kCabecalho),
+                                                cab.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cab)),
+                                       {n, s.hoje.toString(Qt::ISODate)});
+                if (h.vazio()) throw ERascunho(QStringLiteral("o condicional não foi encontrado."));
+                tabela = QStringLiteral("condicional2");
+                const QStringList itens =
+                    ColunasComuns(db, QStringLiteral("condicional2"), t.Nome(kItens), {QStringLiteral("pk")});
+                sqlv::Q(db,
+                        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM condicional2 WHERE numero = $1::integer ORDER BY "
+                                       "pk")
+                            .arg(t.Nome(kItens), sqlv::Lista(itens)),
+                        {n});
+            },
+            kTentativasCondicional);
+    } catch (const std::exception& e) {
+        res.mensagem = QStringLiteral("Ocorreu um erro no momento de duplicar o condicional de Nº ") + n +
+                       QStringLiteral(".\rErro: ") + tabela + QStringLiteral(" - ") + funcoes::MensagemErroUsuario(e);
+        funcoes::Alerta(res.mensagem);
+        return res;
+    }
+    res.ok = true;
+    res.numero = numero;
+    res.mensagem = QStringLiteral("Condicional de Nº ") + n +
+                   QStringLiteral(" foi duplicado com sucesso!\rAgora finalize o condicional para concluir.");
+    funcoes::Aviso(res.mensagem);
+    return res;
+}
+
+ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicional& s, const ConfigCondicional& cfg)
+{
+    ResultadoCondicional res;
+    res.numero = numero;
+    res.mensagem = recusaEstorno(db, numero, lerCabecalhoCondicional(db, numero, false));
+    if (!res.mensagem.isEmpty()) {
+        funcoes::Aviso(res.mensagem);
+        return res;
+    }
+    if (cfg.senhaManutencao) {
+        if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return res;
+        const QDateTime agora = s.agora();
+        UFuncoesUsuarios::LogGerente(QString::number(s.idUsuario) + QLatin1Char('-') + s.login,
+                                     UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
+                                     QStringLiteral("Manutenção de Condicional - Estornar Condicional"),
+                                     QStringLiteral("Botão Estornar"), db);
+    }
+    try {
+        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++res.tentativas;
+                const QString recusa = recusaEstorno(db, numero, lerCabecalhoCondicional(db, numero, true));
+                if (!recusa.isEmpty()) throw ERecusaCondicional(recusa);
+                moverEstoqueCondicional(servico, linhasDoCondicional(db, numero), +1,
+                                        QStringLiteral("Estorno de Condicional"),
+                                        QStringLiteral("ESTORNO LANÇAMENTO DE CONDICIONAL - Nº %1").arg(numero), numero,
+                                        std::nullopt);
+                sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'N' WHERE numero = $1::integer"),
+                        {QString::number(numero)});
+            },
+            kTentativasCondicional);
+    } catch (const ERecusaCondicional& e) {
+        res.mensagem = e.Message();
+        funcoes::Aviso(res.mensagem);
+        return res;
+    } catch (const std::exception& e) {
+        res.mensagem = funcoes::MensagemErroUsuario(e);
+        funcoes::Erro(res.mensagem);
+        return res;
+    }
+    res.ok = true;
+    res.mensagem = QStringLiteral("Condicional Estornado Com Sucesso !");
+    funcoes::Aviso(res.mensagem);
+    return res;
+}
+
+ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCondicional& s,
+                                     const ConfigCondicional& cfg)
+{
+    ResultadoCondicional res;
+    res.numero = numero;
+    if (cfg.senhaManutencao && !UFuncoesUsuarios::VerficaUsuarioGerente()) return res;
+    res.mensagem = recusaLancarNovamente(lerCabecalhoCondicional(db, numero, false));
+    if (!res.mensagem.isEmpty()) {
+        funcoes::Aviso(res.mensagem);
+        return res;
+    }
+    try {
+        UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++res.tentativas;
+                const CabecalhoCondicional c = lerCabecalhoCondicional(db, numero, true);
+                const QString recusa = recusaLancarNovamente(c);
+                if (!recusa.isEmpty()) throw ERecusaCondicional(recusa);
+                sqlv::Q(db, QStringLiteral("DELETE FROM condicional2 WHERE numero = $1::integer AND codigo_produto IS NULL"),
+                        {QString::number(numero)});
+                const std::vector<LinhaCondicional> linhas = linhasDoCondicional(db, numero);
+                if (linhas.empty()) throw ERecusaCondicional(QStringLiteral("Condicional Sem Produtos !"));
+                if (c.total.roundTo(2).isZero()) throw ERecusaCondicional(QStringLiteral("Condicional Sem Valor !"));
+                moverEstoqueCondicional(servico, linhas, -1, QStringLiteral("Lancamento Condicional"),
+                                        QStringLiteral("LANÇAMENTO DE CONDICIONAL - Nº %1").arg(numero), numero,
+                                        c.emissao.isValid() ? std::optional<QDate>(c.emissao) : std::nullopt);
+                sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET lancado = 'S' WHERE numero = $1::integer"),
+                        {QString::number(numero)});
+            },
+            kTentativasCondicional);
+    } catch (const ERecusaCondicional& e) {
+        res.mensagem = e.Message();
+        funcoes::Aviso(res.mensagem);
+        return res;
+    } catch (const std::exception& e) {
+        res.mensagem = funcoes::MensagemErroUsuario(e);
+        funcoes::Erro(res.mensagem);
+        return res;
+    }
+    res.ok = true;
+    res.mensagem = QStringLiteral("Condicional lançado Com Sucesso !");
+    funcoes::Aviso(res.mensagem);
+    return res;
+}
+
+}  // namespace orders::condicionais

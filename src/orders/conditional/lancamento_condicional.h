@@ -1,0 +1,58 @@
+#pragma once
+// Posting of the conditional typed in a station's work tables, the duplicate of a posted one back
+// into them, and the maintenance screen's reversal and posting again. Each is one serializable
+// transaction, retried on a serialization failure or a deadlock: postings take the desk's two
+// locks in order (what the table locks serialised: postings against each other), the header of a
+// reversal or posting again is read again under its row lock and its state tested there, stock
+// moves by the line's balance through the stock service in product order, and the work tables are
+// emptied inside the posting. Questions and the manager's release come before the transaction.
+
+#include "orders/conditional/tabelas_condicional.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace orders::condicionais {
+
+struct SessaoCondicional {
+    int estacao = 0;
+    QString usuario;  // stock-history user text (30 characters of the user panel from its ninth)
+    int idUsuario = 0;
+    QString login;
+    QString formulario = QStringLiteral("Inclusão De Condicional");
+    QDate hoje = QDate::currentDate();
+    std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
+    // Called at the posting's named steps inside the transaction ("cabecalho", "itens", "estoque",
+    // "limpeza"); an exception thrown there rolls it back.
+    std::function<void(const char*)> aoPasso;
+};
+
+struct ResultadoCondicional {
+    bool ok = false;
+    int numero = 0;
+    int tentativas = 0;
+    QString mensagem;
+};
+
+// The printout that follows a posting (asks "Imprimir Condicional?" itself). Default: none.
+class ImpressaoCondicional {
+public:
+    virtual ~ImpressaoCondicional() = default;
+    virtual void Imprimir(int numero) { (void)numero; }
+};
+
+ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional& sessao,
+                                       ImpressaoCondicional* impressao = nullptr);
+bool LimparTabelasTMP(QSqlDatabase db, int estacao);
+ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& sessao);
+
+// The maintenance screen's reversal (the goods still out come back) and posting again (they go out
+// again), with the screen's checks and messages.
+ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicional& sessao, const ConfigCondicional& cfg);
+ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCondicional& sessao,
+                                     const ConfigCondicional& cfg);
+
+}  // namespace orders::condicionais

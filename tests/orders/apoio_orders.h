@@ -1,0 +1,28 @@
+#pragma once
+// The database of the order desks' tests: products (two plain ones and two kits), a customer, a
+// seller, a service and the stations' settings, set up again before each test.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace qvrtest::orders {
+
+inline const QDate kHojeOrders(2026, 3, 10);
+
+QSqlDatabase Banco();
+QString Texto(const QString& sql, QSqlDatabase db = Banco());
+int Contar(const QString& sql, QSqlDatabase db = Banco());
+void Executar(const QString& sql, QSqlDatabase db = Banco());
+
+// Once per program: the connection, the audit table, the settings tables.
+void PrepararPrograma();
+// Before each test: the registries and settings (stock 100 of 101, 50 of 102; kits 201 = 2×101 +
+// 1×102 and 202 = 3×102), empty documents and work tables of stations 1 and 2.
+void PrepararBase();
+// The settings of a station: RETIRAR_ESTOQUE, BAIXAR_ESTOQUE, CONTROLAR_KITS.
+void Ajustes(int estacao, bool retirar, bool baixar, bool kits);
+// "101:100.00000 102:50.00000 ..." for the products.
+QString Estoques(QSqlDatabase db = Banco());
+
+}  // namespace qvrtest::orders

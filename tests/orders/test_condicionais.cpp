@@ -1,0 +1,346 @@
+// Conditional sales against the migrated database, with the real sale posting and reversal: the
+// stock and the lines' balances at each step of a conditional's life, returns unit by unit (also
+// from two stations at once), the undo, a loan sold twice, and the hand-over to the sale screen.
+#include "cash/contexto_caixa.h"
+#include "orders/apoio_orders.h"
+#include "orders/comum/origem_venda.h"
+#include "orders/conditional/devolucao_condicional.h"
+#include "orders/conditional/lancamento_condicional.h"
+#include "orders/conditional/relatorios_condicional.h"
+#include "platform/messagebox.h"
+#include "sales/posting/estorno.h"
+#include "sales/posting/lancamento.h"
+#include "sales/posting/tabelas_venda.h"
+#include "shell/estacao.h"
+#include "support/imprime_qstring.h"
+#include "support/retrato_banco.h"
+#include "support/testdb.h"
+#include "support/venda/venda_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+
+namespace teste_condicionais {
+
+using namespace orders::condicionais;
+using namespace qvrtest::orders;
+using orders::Rascunho;
+
+SessaoCondicional sessaoCond(int estacao = 1)
+{
+    SessaoCondicional s;
+    s.estacao = estacao;
+    s.usuario = QStringLiteral("MARIA");
+    s.hoje = kHojeOrders;
+    s.agora = [] { return QDateTime(kHojeOrders, QTime(10, 0)); };
+    return s;
+}
+
+// A conditional typed on the station: customer 1, seller 1, the lines "code:qty:price".
+void digitarCondicional(int estacao, int tipo, const QStringList& linhas)
+{
+    const Rascunho t = TabelasCondicional(estacao);
+    ASSERT_TRUE(t.CriarTabelas(Banco()).isEmpty());
+    t.Limpar(Banco());
+    Executar(QStringLiteral("INSERT INTO %1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+                            "total, lancado, tipo) VALUES (0, '2026-03-10', 1, 'ANA', 1, 'JOAO', 100, 'S', %2)")
+                 .arg(t.Nome(kCabecalho))
+                 .arg(tipo));
+    for (const QString& l : linhas) {
+        const QStringList p = l.split(QLatin1Char(':'));
+        Executar(QStringLiteral("INSERT INTO %1 (codigo_produto, nome_produto, un, qtd, valor_un, valor_total, codigo_string) "
+                                "VALUES (%2, 'P%2', 'UN', %3, %4, %3 * %4, '%2')")
+                     .arg(t.Nome(kItens), p[0], p[1], p[2]));
+    }
+}
+
+int lancar(int tipo, const QStringList& linhas)
+{
+    digitarCondicional(1, tipo, linhas);
+    const ResultadoCondicional r = LancarCondicional(Banco(), sessaoCond());
+    EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
+    return r.numero;
+}
+
+int pk(int numero, qint64 codigo)
+{
+    return Contar(QStringLiteral("SELECT min(pk) FROM condicional2 WHERE numero = %1 AND codigo_produto = %2")
+                      .arg(numero)
+                      .arg(codigo));
+}
+
+QString saldos(int numero)
+{
+    return Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || COALESCE(qtd_devolvida, 0) || '/' || "
+                                "COALESCE(qtd_vendida, 0) || ':' || devolvido, ' ' ORDER BY pk) FROM condicional2 WHERE "
+                                "numero = %1")
+                     .arg(numero));
+}
+
+// A sale of the conditional's lines ({code, qty}) posted on station 1.
+UFuncoesVendas::ResultadoLancamento vender(int numero, const std::vector<std::pair<qint64, const char*>>& itens)
+{
+    std::vector<qvrtest::ItemVenda> v;
+    for (const auto& [c, q] : itens) v.push_back({c, q, "1.00", q});
+    qvrtest::abrirVenda(Banco(), 1, kHojeOrders, QStringLiteral("V"), v);
+    const UFuncoesVendas::TabelasVenda t(1);
+    int n = 0;
+    for (const auto& i : itens)
+        Executar(QStringLiteral("UPDATE %1 SET puxou_condicional = true, numero_condicional1 = %2, pk_condicional2 = %3 "
+                                "WHERE num_item = %4")
+                     .arg(t.vendas2)
+                     .arg(numero)
+                     .arg(pk(numero, i.first))
+                     .arg(++n));
+    UFuncoesVendas::PedidoLancamento p;
+    p.estacao = 1;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("MARIA");
+    return UFuncoesVendas::Lancar(Banco(), p);
+}
+
+bool estornarVenda(int venda)
+{
+    UFuncoesVendas::PedidoEstorno p;
+    p.numero = venda;
+    p.estacao = 1;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("MARIA");
+    return UFuncoesVendas::Estornar(Banco(), p).estornado;
+}
+
+class Condicional : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        PrepararPrograma();
+        funcoes::vParametrosEstacao = QStringLiteral("1");
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeOrders, QTime(15, 0)); });
+        for (int e = 1; e <= 2; ++e)
+            ASSERT_TRUE(UFuncoesVendas::CriarTabelas(UFuncoesVendas::TabelasVenda(e), Banco()).isEmpty());
+    }
+    void SetUp() override
+    {
+        PrepararBase();
+        Executar(QStringLiteral("DELETE FROM receber; DELETE FROM caimov1; DELETE FROM vendas3; DELETE FROM caixa;"
+                                "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '2026-03-10', 'N', 1, 1)"));
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(1), Banco());
+    }
+    platform::ScriptedMessageBox caixas;
+};
+
+TEST_F(Condicional, VidaDeUmCondicionalFielAoEstoqueEmCadaPasso)
+{
+    const int n = lancar(0, {QStringLiteral("101:5:2"), QStringLiteral("102:3:4")});
+    EXPECT_EQ(Estoques(), QStringLiteral("101:95.00 102:47.00 201:10.00 202:10.00"));
+    EXPECT_EQ(TabelasCondicional(1).Linhas(Banco(), kItens), 0);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(motivo, ',' ORDER BY codigo_produto) FROM produtos_estoque")),
+              QStringLiteral("Inclusão Condicional,Inclusão Condicional"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM tab_produtos_audit WHERE detalhe_audit = 'LANÇAMENTO DE "
+                                    "CONDICIONAL - Nº %1'")
+                         .arg(n)),
+              2);
+    for (const char* c : {"101", "REF-CAFE", "102"}) EXPECT_TRUE(DevolverUnidade(Banco(), n, QLatin1String(c), sessaoCond()).ok) << c;
+    EXPECT_EQ(saldos(n), QStringLiteral("101:2.00/0.00:N 102:1.00/0.00:N"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:97.00 102:48.00 201:10.00 202:10.00"));
+
+    // A sale of 2 of the 3 still out: the rest comes back on its own, the sold goods take no stock.
+    const auto venda = vender(n, {{101, "2"}});
+    ASSERT_TRUE(venda.lancado) << venda.mensagem.toStdString();
+    EXPECT_EQ(saldos(n), QStringLiteral("101:3.00/2.00:S 102:3.00/0.00:S"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00"));
+    EXPECT_EQ(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).mensagem,
+              QStringLiteral("Condicional finalizado e vendido, impossível continuar!"));
+
+    // The sale reversed: the sold goods are with the customer again, on the conditional.
+    ASSERT_TRUE(estornarVenda(venda.numero));
+    EXPECT_EQ(saldos(n), QStringLiteral("101:3.00/0.00:N 102:3.00/0.00:S"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00"));
+
+    // Reversal and posting again move exactly what is out.
+    ConfigCondicional cfg;
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), cfg).ok) << caixas.last().text.toStdString();
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+    EXPECT_EQ(Estornar(Banco(), n, sessaoCond(), cfg).mensagem, QStringLiteral("Condicional  não lançado !"));
+    ASSERT_TRUE(LancarNovamente(Banco(), n, sessaoCond(), cfg).ok) << caixas.last().text.toStdString();
+    EXPECT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00"));
+    EXPECT_EQ(LancarNovamente(Banco(), n, sessaoCond(), cfg).mensagem, QStringLiteral("Condicional já lançado!"));
+}
+
+TEST_F(Condicional, ComodatoVendidoDuasVezesEstornaSoAParteDeCadaVenda)
+{
+    const int n = lancar(1, {QStringLiteral("101:4:2")});
+    const auto a = vender(n, {{101, "1"}});
+    const auto b = vender(n, {{101, "2"}});
+    ASSERT_TRUE(a.lancado && b.lancado);
+    EXPECT_EQ(saldos(n), QStringLiteral("101:0/3.00:N"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT venda FROM condicional1 WHERE numero = %1").arg(n)), QStringLiteral("N"));
+    ASSERT_TRUE(estornarVenda(a.numero));
+    EXPECT_EQ(saldos(n), QStringLiteral("101:0/2.00:N"));
+    // A sale above the balance is refused, naming the line.
+    const auto c = vender(n, {{101, "3"}});
+    EXPECT_FALSE(c.lancado);
+    EXPECT_TRUE(c.mensagem.contains(QStringLiteral("tem saldo de 2, menor que a quantidade vendida"))) << c.mensagem.toStdString();
+    EXPECT_EQ(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).mensagem,
+              QStringLiteral("Não é possível estornar um condicional que já vou vendido na(s) venda(s): %1.\rÉ necessário "
+                             "estornar a(s) venda(s) para continuar.")
+                  .arg(b.numero));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:96.00 102:50.00 201:10.00 202:10.00"));
+}
+
+TEST_F(Condicional, FracoesVoltamUmaUnidadePorVezEODesfazerPelaLinhaClicada)
+{
+    const int n = lancar(0, {QStringLiteral("102:1:4"), QStringLiteral("102:2.5:4")});
+    QStringList passos;
+    for (int i = 0; i < 5; ++i) {
+        const ResultadoDevolucao r = DevolverUnidade(Banco(), n, QStringLiteral("102"), sessaoCond());
+        passos << (r.ok ? r.devolvido.toShortString() : r.mensagem);
+    }
+    EXPECT_EQ(passos.join(QLatin1Char('|')), QStringLiteral("1|1|1|0.5|Produto já foi devolvido verifique!"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+    const int segunda = Contar(QStringLiteral("SELECT max(pk) FROM condicional2 WHERE numero = %1").arg(n));
+    EXPECT_TRUE(DesfazerDevolucao(Banco(), n, segunda, sessaoCond()).ok);
+    EXPECT_EQ(saldos(n), QStringLiteral("102:1.00/0.00:S 102:0.00/0.00:N"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:47.50 201:10.00 202:10.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT data_devolucao IS NULL FROM condicional2 WHERE pk = %1").arg(segunda)),
+              QStringLiteral("true"));
+    EXPECT_EQ(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).mensagem,
+              QStringLiteral("Produto não foi encontrado no condicional, verifique!"));
+}
+
+TEST_F(Condicional, DuasEstacoesDevolvendoUmaLinhaDevolvemCadaUnidadeUmaVez)
+{
+    const int n = lancar(0, {QStringLiteral("101:3:2")});
+    std::atomic<int> ok{0};
+    std::vector<std::thread> ts;
+    for (int e = 1; e <= 2; ++e)
+        ts.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("devolucao%1").arg(e));
+            for (int i = 0; i < 3; ++i)
+                if (DevolverUnidade(db, n, QStringLiteral("101"), sessaoCond(e)).ok) ++ok;
+        });
+    for (auto& t : ts) t.join();
+    EXPECT_EQ(ok.load(), 3);
+    EXPECT_EQ(saldos(n), QStringLiteral("101:3.00/0.00:S"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+}
+
+TEST_F(Condicional, FalhaNoLancamentoDeixaTudoComoEstavaEDuplicarMantemOTipo)
+{
+    for (const char* passo : {"cabecalho", "itens", "estoque", "limpeza"}) {
+        digitarCondicional(1, 1, {QStringLiteral("101:2:3"), QStringLiteral("102:1:5")});
+        const auto antes = qvrtest::Retratar(Banco());
+        SessaoCondicional s = sessaoCond();
+        s.aoPasso = [passo](const char* p) {
+            if (QLatin1String(p) == QLatin1String(passo)) throw Exception(QStringLiteral("queda"));
+        };
+        EXPECT_FALSE(LancarCondicional(Banco(), s).ok);
+        EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(Banco())), QStringList()) << passo;
+    }
+    const ResultadoCondicional r = LancarCondicional(Banco(), sessaoCond());
+    ASSERT_TRUE(r.ok);
+    ASSERT_TRUE(Duplicar(Banco(), r.numero, sessaoCond()).ok);
+    const Rascunho t = TabelasCondicional(1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT numero || ':' || tipo || ':' || codigo_cliente FROM %1").arg(t.Nome(kCabecalho))),
+              QStringLiteral("0:1:1"));
+    EXPECT_EQ(t.Linhas(Banco(), kItens), 2);
+    const ResultadoCondicional d = LancarCondicional(Banco(), sessaoCond());
+    ASSERT_TRUE(d.ok);
+    EXPECT_NE(d.numero, r.numero);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:96.00 102:48.00 201:10.00 202:10.00"));
+}
+
+TEST_F(Condicional, AbertoEFinalizadoPorUmaDefinicao)
+{
+    const int devolvido = lancar(0, {QStringLiteral("101:1:2")});
+    ASSERT_TRUE(DevolverUnidade(Banco(), devolvido, QStringLiteral("101"), sessaoCond()).ok);
+    const int aberto = lancar(1, {QStringLiteral("102:2:2")});
+    const auto lista = [](const char* f) {
+        QStringList r;
+        for (const CondicionalCliente& c : CondicionaisDoCliente(Banco(), 1, QLatin1String(f)))
+            r << QString::number(c.numero) + QLatin1Char(':') + c.tipo;
+        return r.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(lista("E"), QStringLiteral("%1:COMODATO").arg(aberto));
+    EXPECT_EQ(lista("F"), QStringLiteral("%1:CONDICIONAL").arg(devolvido));
+    EXPECT_EQ(lista("T"), QStringLiteral("%1:CONDICIONAL %2:COMODATO").arg(devolvido).arg(aberto));
+}
+
+TEST_F(Condicional, EnviarParaVendaAbreATelaComONumero)
+{
+    const int n = lancar(0, {QStringLiteral("101:1:2")});
+    std::vector<orders::OrigemVenda> abertas;
+    orders::AbridorVenda antes = orders::AbridorDaVenda();
+    orders::AbridorDaVenda() = [&](const orders::OrigemVenda& o) {
+        abertas.push_back(o);
+        return true;
+    };
+    EXPECT_TRUE(EnviarParaVenda(Banco(), n));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja enviar o condicional de nº %1 selecionado?").arg(n));
+    ASSERT_EQ(abertas.size(), 1u);
+    EXPECT_EQ(abertas[0].numeroCondicional, n);
+    EXPECT_EQ(abertas[0].legenda, QStringLiteral("Devolução de condicional por produto - Botão enviar para venda."));
+    Executar(QStringLiteral("UPDATE caixa SET fechado = 'S'"));
+    EXPECT_FALSE(EnviarParaVenda(Banco(), n));
+    EXPECT_EQ(abertas.size(), 1u);
+    orders::AbridorDaVenda() = antes;
+}
+
+TEST_F(Condicional, EntradaAntigaDaDevolucaoAvisaEOfereceANova)
+{
+    int abertas = 0;
+    caixas.answer(true);
+    DevolucaoDesativada([&] { ++abertas; });
+    caixas.answer(false);
+    DevolucaoDesativada([&] { ++abertas; });
+    EXPECT_EQ(abertas, 1);
+    QStringList textos;
+    for (const auto& m : caixas.shown()) textos << m.text;
+    EXPECT_EQ(textos.last(), QStringLiteral("Acesse o menu Movimentação/Condicional/Devolução de condicional - produtos."));
+    EXPECT_EQ(textos.size(), 5);
+}
+
+// The reports count what is out: the balance of each line, never goods sold after they left.
+TEST_F(Condicional, RelatoriosContamOSaldoDasLinhas)
+{
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).ok);
+    const int comodato = lancar(1, {QStringLiteral("101:2:3")});
+    ASSERT_TRUE(vender(comodato, {{101, "2"}}).lancado);
+    const int estornado = lancar(0, {QStringLiteral("101:7:2")});
+    ASSERT_TRUE(Estornar(Banco(), estornado, sessaoCond(), ConfigCondicional()).ok);
+    Executar(QStringLiteral("UPDATE clientes SET endereco = 'RUA C' WHERE codigo = 1"));
+    const auto textos = [&](RelatorioCondicional tipo) {
+        FiltroRelatorioCondicional f;
+        f.tipo = tipo;
+        f.codigo = tipo == RelatorioCondicional::PorProduto ? 101 : 1;
+        f.nome = QStringLiteral("CAFE");
+        f.de = f.ate = kHojeOrders;
+        f.empresa = QStringLiteral("LOJA BOA");
+        f.cabecalho = QStringLiteral("Relatório De Condicional Por Produto");
+        auto r = MontarRelatorioCondicional(Banco(), f);
+        const report::Documento d = report::gerar(*r);
+        QStringList t;
+        for (const auto& p : d.paginas) t << p.textos();
+        return t;
+    };
+    const QStringList produto = textos(RelatorioCondicional::PorProduto);
+    EXPECT_TRUE(produto.contains(QStringLiteral("Código: 101   Produto: CAFE"))) << produto.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(produto.contains(QStringLiteral("3,00")));
+    EXPECT_FALSE(produto.contains(QString::number(comodato))) << produto.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(produto.contains(QString::number(estornado)));
+    const QStringList cliente = textos(RelatorioCondicional::PorClienteSimples);
+    EXPECT_TRUE(cliente.contains(QStringLiteral("6,00"))) << cliente.join(QLatin1Char('|')).toStdString();
+    // The detailed list: the lines not marked returned, whole (the sold loan line too).
+    const QStringList detalhado = textos(RelatorioCondicional::PorClienteDetalhado);
+    EXPECT_TRUE(detalhado.contains(QStringLiteral("Relatório de Condicional Detalhado")));
+    EXPECT_TRUE(detalhado.contains(QStringLiteral("5,00")) && detalhado.contains(QStringLiteral("2,00")))
+        << detalhado.join(QLatin1Char('|')).toStdString();
+    const QStringList rua = textos(RelatorioCondicional::NaRua);
+    EXPECT_EQ(rua.count(QStringLiteral("RUA C")), 1) << rua.join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace teste_condicionais

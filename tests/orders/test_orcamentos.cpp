@@ -1,0 +1,277 @@
+// Budget posting, duplicate, finalisation and reversal against the migrated database: the rows
+// written, the stock each setting moves and gives back, and failures that leave nothing behind.
+#include "orders/apoio_orders.h"
+#include "orders/budgets/finalizacao_orcamento.h"
+#include "orders/budgets/lancamento_orcamento.h"
+#include "orders/budgets/precos_orcamento.h"
+#include "platform/messagebox.h"
+#include "support/imprime_qstring.h"
+#include "support/retrato_banco.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+
+namespace teste_orcamentos {
+
+using namespace orders::orcamentos;
+using namespace qvrtest::orders;
+using orders::Rascunho;
+
+SessaoOrcamento sessao(int estacao = 1)
+{
+    SessaoOrcamento s;
+    s.estacao = estacao;
+    s.usuario = QStringLiteral("MARIA");
+    s.hoje = kHojeOrders;
+    return s;
+}
+
+class ImpressaoGravada : public ImpressaoOrcamento {
+public:
+    void Imprimir(int numero) override { impressos.push_back(numero); }
+    std::vector<int> impressos;
+};
+
+// A budget typed on the station: customer 1, seller 1, the lines given and one service.
+void digitar(int estacao, const QString& linhas, bool servico = true)
+{
+    const Rascunho t = TabelasOrcamento(estacao);
+    ASSERT_TRUE(t.CriarTabelas(Banco()).isEmpty());
+    t.Limpar(Banco());
+    Executar(QStringLiteral("INSERT INTO %1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, total_vista, "
+                            "total_prazo, lancado, venda, qtd_dias_validade_precos, obs1) VALUES (0, 1, 'ANA', 1, 100, 110, "
+                            "'N', 'N', 0, 'ENTREGAR')")
+                 .arg(t.Nome(kCabecalho)));
+    if (!linhas.isEmpty())
+        Executar(QStringLiteral("INSERT INTO %1 (codigo_produto, nome_produto, un, qtd, valor_un_vista, valor_total_vista, "
+                                "valor_un_prazo, valor_total_prazo, tipo, comprimento, qtd_comprimento) VALUES %2")
+                     .arg(t.Nome(kItens), linhas));
+    if (servico)
+        Executar(QStringLiteral("INSERT INTO %1 (codigo_servico, nome_servico, qtd, valor_un, valor_total) VALUES (1, "
+                                "'INSTALACAO', 1, 30, 30), (NULL, NULL, 1, 0, 0)")
+                     .arg(t.Nome(kServicos)));
+}
+
+const QString kLinhas = QStringLiteral(
+    "(101, 'CAFE', 'UN', 10, 5, 50, 6, 60, 'P', 2.5, 4), (NULL, NULL, NULL, 1, 0, 0, 0, 0, 'P', 0, 0), "
+    "(201, 'KIT A', 'UN', 2, 20, 40, 22, 44, 'K', 0, 0), (202, 'KIT B', 'UN', 1, 10, 10, 11, 11, 'K', 0, 0)");
+
+class Orcamento : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override { PrepararBase(); }
+    platform::ScriptedMessageBox caixas;
+};
+
+TEST_F(Orcamento, LancarCopiaOCabecalhoEAsLinhasComOSufixoEEsvaziaARascunho)
+{
+    digitar(1, kLinhas);
+    ImpressaoGravada impressao;
+    const ResultadoOrcamento r = Lancar(Banco(), sessao(), ConfigOrcamento::Ler(Banco(), 1), &impressao);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(r.mensagem, QStringLiteral("Orçamento nº %1 lançado com sucesso!").arg(r.numero));
+    EXPECT_EQ(impressao.impressos, std::vector<int>{r.numero});
+    EXPECT_EQ(Texto(QStringLiteral("SELECT emissao || '|' || lancado || '|' || venda || '|' || qtd_dias_validade_precos "
+                                   "|| '|' || obs1 FROM orcamentos1")),
+              QStringLiteral("2026-03-10|S|N|15|ENTREGAR"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || nome_produto, ',' ORDER BY pk) FROM "
+                                   "orcamentos2 WHERE numero = %1")
+                        .arg(r.numero)),
+              QStringLiteral("101:CAFE - *(2,50x4,00)*,201:KIT A,202:KIT B"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos3 WHERE codigo_servico = 1")), 1);
+    const Rascunho t = TabelasOrcamento(1);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(t.Linhas(Banco(), i), 0) << i;
+    // RETIRAR_ESTOQUE off: nothing is taken, and the lines say so.
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE baixou_estoque IS FALSE")), 3);
+}
+
+TEST_F(Orcamento, UmaFalhaEmQualquerPassoDeixaOBancoComoEstava)
+{
+    Ajustes(1, true, true, true);
+    for (const char* passo : {"cabecalho", "itens", "estoque", "servicos", "limpeza"}) {
+        digitar(1, kLinhas);
+        const auto antes = qvrtest::Retratar(Banco());
+        SessaoOrcamento s = sessao();
+        s.aoPasso = [passo](const char* p) {
+            if (QLatin1String(p) == QLatin1String(passo)) throw Exception(QStringLiteral("queda"));
+        };
+        const ResultadoOrcamento r = Lancar(Banco(), s, ConfigOrcamento::Ler(Banco(), 1));
+        EXPECT_FALSE(r.ok) << passo;
+        EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu um erro no momento de finalizar o orçamento.\rErro: ")));
+        EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(Banco())), QStringList()) << passo;
+    }
+}
+
+TEST_F(Orcamento, UmaLinhaQueNaoCabeNaColunaNaoDeixaNadaDoOrcamento)
+{
+    Ajustes(1, true, true, true);
+    digitar(1, kLinhas);
+    // The last line names a tax rate that does not exist: its insert fails after the others.
+    Executar(QStringLiteral("UPDATE %1 SET aliquota = 'ZZ' WHERE pk = (SELECT max(pk) FROM %1)")
+                 .arg(TabelasOrcamento(1).Nome(kItens)));
+    const auto antes = qvrtest::Retratar(Banco());
+    EXPECT_FALSE(Lancar(Banco(), sessao(), ConfigOrcamento::Ler(Banco(), 1)).ok);
+    EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(Banco())), QStringList());
+}
+
+TEST_F(Orcamento, RetirarEstoqueComKitsDaCadaComponenteUmaVezComOMotivoDoSeuKit)
+{
+    Ajustes(1, true, true, true);
+    digitar(1, kLinhas);
+    const ResultadoOrcamento r = Lancar(Banco(), sessao(), ConfigOrcamento::Ler(Banco(), 1));
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    // 101: 10 of the line, 2×2 of kit A; 102: 1×2 of kit A, 3×1 of kit B; the kits themselves.
+    EXPECT_EQ(Estoques(), QStringLiteral("101:86.00 102:45.00 201:8.00 202:9.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || motivo, '|' ORDER BY motivo, "
+                                   "codigo_produto) FROM produtos_estoque WHERE codigo_kit > 0")),
+              QStringLiteral("101:LANÇAMENTO DE ORÇAMENTO - Nº %1, BAIXA PRODUTO KIT CÓDIGO: 201|"
+                             "102:LANÇAMENTO DE ORÇAMENTO - Nº %1, BAIXA PRODUTO KIT CÓDIGO: 201|"
+                             "102:LANÇAMENTO DE ORÇAMENTO - Nº %1, BAIXA PRODUTO KIT CÓDIGO: 202")
+                  .arg(r.numero));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2_kit WHERE orcamentos2_pk = %1 AND baixou_estoque")
+                         .arg(r.numero)),
+              3);
+}
+
+TEST_F(Orcamento, DuplicarDaNovasChavesONomeSemSufixoEOLancamentoPoeOSufixoUmaVez)
+{
+    digitar(1, kLinhas);
+    const ResultadoOrcamento r = Lancar(Banco(), sessao(), ConfigOrcamento::Ler(Banco(), 1));
+    ASSERT_TRUE(r.ok);
+    Executar(QStringLiteral("UPDATE orcamentos1 SET venda = 'S' WHERE numero = %1").arg(r.numero));
+    const ResultadoOrcamento d = Duplicar(Banco(), r.numero, sessao());
+    ASSERT_TRUE(d.ok) << d.mensagem.toStdString();
+    EXPECT_EQ(d.mensagem, QStringLiteral("Orcamento de Nº %1 foi duplicado com sucesso!\rAgora finalize o orcamento para "
+                                         "concluir.")
+                              .arg(r.numero));
+    const Rascunho t = TabelasOrcamento(1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT numero || lancado || venda || COALESCE(numero_venda::text, '-') FROM %1")
+                        .arg(t.Nome(kCabecalho))),
+              QStringLiteral("0NN-"));
+    // A line added after the duplicate takes a key of its own.
+    Executar(QStringLiteral("INSERT INTO %1 (codigo_produto, nome_produto, qtd, valor_un_vista, valor_total_vista) VALUES "
+                            "(102, 'ACUCAR', 1, 4, 4)")
+                 .arg(t.Nome(kItens)));
+    const ResultadoOrcamento n = Lancar(Banco(), sessao(), ConfigOrcamento::Ler(Banco(), 1));
+    ASSERT_TRUE(n.ok) << n.mensagem.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(nome_produto, ',' ORDER BY pk) FROM orcamentos2 WHERE numero = %1")
+                        .arg(n.numero)),
+              QStringLiteral("CAFE - *(2,50x4,00)*,KIT A,KIT B,ACUCAR"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT venda || lancado FROM orcamentos1 WHERE numero = %1").arg(n.numero)),
+              QStringLiteral("NS"));
+}
+
+TEST_F(Orcamento, SoServicosNaoGravaLinhasDeProduto)
+{
+    digitar(1, QString());
+    const ResultadoOrcamento r = Lancar(Banco(), sessao(), ConfigOrcamento::Ler(Banco(), 1));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos3")), 1);
+}
+
+// Reversal and finalisation again, under every combination of the settings: the stock comes back
+// exactly and is taken once per finalisation.
+TEST_F(Orcamento, CiclosDeEstornoEFinalizacaoDevolvemOEstoqueExato)
+{
+    struct Caso {
+        bool baixar, kits;
+        const char* apos;  // stock while finalised
+    };
+    const Caso casos[] = {
+        {true, true, "101:86.00 102:45.00 201:8.00 202:9.00"},
+        {true, false, "101:90.00 102:50.00 201:8.00 202:9.00"},
+        {false, true, "101:100.00 102:50.00 201:10.00 202:10.00"},
+    };
+    for (const Caso& c : casos) {
+        PrepararBase();
+        Ajustes(1, true, c.baixar, c.kits);
+        const QString inicial = Estoques();
+        digitar(1, kLinhas);
+        const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
+        const ResultadoOrcamento r = Lancar(Banco(), sessao(), cfg);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(Estoques(), QLatin1String(c.apos));
+        for (int ciclo = 0; ciclo < 2; ++ciclo) {
+            caixas.answer(true);
+            ASSERT_TRUE(Estornar(Banco(), r.numero, sessao(), cfg).ok) << caixas.last().text.toStdString();
+            EXPECT_EQ(Estoques(), inicial) << c.baixar << c.kits << ciclo;
+            EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2_kit")), 0);
+            caixas.answer(true);
+            ASSERT_TRUE(Finalizar(Banco(), r.numero, sessao(), cfg).ok) << caixas.last().text.toStdString();
+            EXPECT_EQ(Estoques(), QLatin1String(c.apos)) << c.baixar << c.kits << ciclo;
+        }
+    }
+}
+
+TEST_F(Orcamento, FinalizarRecusaComAsMensagensNaOrdem)
+{
+    digitar(1, kLinhas);
+    const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
+    const int n = Lancar(Banco(), sessao(), cfg).numero;
+    EXPECT_EQ(Finalizar(Banco(), n, sessao(), cfg).mensagem, QStringLiteral("Orçamento Já Foi Finalizado!"));
+    Executar(QStringLiteral("UPDATE orcamentos1 SET lancado = 'N', total_vista = 0.004"));
+    EXPECT_EQ(Finalizar(Banco(), n, sessao(), cfg).mensagem, QStringLiteral("Orçamento Sem Valor !"));
+    Executar(QStringLiteral("UPDATE orcamentos1 SET codigo_vendedor = NULL"));
+    EXPECT_EQ(Finalizar(Banco(), n, sessao(), cfg).mensagem, QStringLiteral("Código Do Vendedor não informado !"));
+    Executar(QStringLiteral("UPDATE orcamentos1 SET venda = 'S', lancado = 'S'"));
+    EXPECT_EQ(Estornar(Banco(), n, sessao(), cfg).mensagem, QStringLiteral("Impossivel alterar, Venda já realizada!"));
+}
+
+TEST_F(Orcamento, DuasEstacoesEstornandoUmOrcamentoDevolvemOEstoqueUmaVez)
+{
+    Ajustes(1, true, true, true);
+    Ajustes(2, true, true, true);
+    digitar(1, kLinhas);
+    const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
+    const int n = Lancar(Banco(), sessao(), cfg).numero;
+    std::atomic<int> ok{0};
+    std::vector<std::thread> ts;
+    for (int e = 1; e <= 2; ++e)
+        ts.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("estorno%1").arg(e));
+            caixas.answer(true);
+            if (Estornar(db, n, sessao(e), cfg).ok) ++ok;
+        });
+    for (auto& t : ts) t.join();
+    EXPECT_EQ(ok.load(), 1);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+}
+
+TEST_F(Orcamento, TotalizarEspalhaODescontoGeralNasLinhas)
+{
+    const Rascunho t = TabelasOrcamento(1);
+    digitar(1, QStringLiteral("(101, 'CAFE', 'UN', 2, 30, 60, 31, 62, 'P', 0, 0), (102, 'ACUCAR', 'KG', 4, 10, 40, 11, 44, "
+                              "'P', 0, 0)"),
+            false);
+    Executar(QStringLiteral("UPDATE %1 SET custo_un = 10").arg(t.Nome(kItens)));
+    const TotaisOrcamento tot = TotalizarRascunho(Banco(), t, 0, Currency::fromInt(10));
+    EXPECT_EQ(tot.descontoPorc.toString(4), QStringLiteral("10.0000"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(desconto || '/' || valor_total_vista || '/' || valor_total_prazo, ' ' "
+                                   "ORDER BY pk) FROM %1")
+                        .arg(t.Nome(kItens))),
+              QStringLiteral("6.00/54.00/56.00 4.00/36.00/40.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista || '/' || total_prazo || '/' || desconto || '/' || total_ml_vista "
+                                   "FROM %1")
+                        .arg(t.Nome(kCabecalho))),
+              QStringLiteral("90.00/96.00/10.00/50.00"));
+}
+
+TEST_F(Orcamento, SegundaTelaDaEstacaoERecusada)
+{
+    const Rascunho t = TabelasOrcamento(1);
+    ASSERT_TRUE(t.Reservar(Banco()));
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("outra_tela"));
+    EXPECT_FALSE(t.Reservar(outra));
+    EXPECT_EQ(t.MensagemOcupado(), QStringLiteral("A inclusão de orçamento desta estação já está aberta em outra tela."));
+    EXPECT_TRUE(TabelasOrcamento(2).Reservar(outra));
+    t.Liberar(Banco());
+    EXPECT_TRUE(t.Reservar(outra));
+}
+
+}  // namespace teste_orcamentos
