@@ -202,8 +202,10 @@ std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v)
     };
     if (auto r = obrigatorios(true)) return r;
     if (d.periodo.tem && !d.periodo.vazioTudo) {
-        if (!lerData(v.de)) return Recusa{d.periodo.mensagem, QStringLiteral("de")};
-        if (!lerData(v.ate)) return Recusa{d.periodo.mensagem, QStringLiteral("ate")};
+        const auto de = lerData(v.de), ate = lerData(v.ate);
+        if (!de) return Recusa{d.periodo.mensagem, QStringLiteral("de")};
+        if (!ate) return Recusa{d.periodo.mensagemAte.isEmpty() ? d.periodo.mensagem : d.periodo.mensagemAte, QStringLiteral("ate")};
+        if (!d.periodo.mensagemInvertido.isEmpty() && *ate < *de) return Recusa{d.periodo.mensagemInvertido, QStringLiteral("de")};
     }
     return obrigatorios(false);
 }
@@ -268,7 +270,7 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
     e.declaracao = &d;
     e.valores = v;
     e.variante = escolherVariante(d, v);
-    if (!e.variante) throw report::ErroRelatorio(QStringLiteral("Nenhum modelo do relatório para as opções escolhidas."));
+    if (!e.variante) return e;
     e.titulo = e.variante->titulo.isEmpty() ? d.caption : e.variante->titulo;
     e.obs = textoObs(d, *e.variante, v);
     for (const ConsultaDecl& c : e.variante->consultas) e.dados.push_back(montar(d, c, v).ler(db));
@@ -279,6 +281,7 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
 std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa)
 {
     using namespace report;
+    if (!e.variante) return nullptr;
     const VarianteDecl& var = *e.variante;
     if (e.declaracao && e.declaracao->grade) {
         // the grid variant prints its grid as shown

@@ -59,6 +59,8 @@ FiltroDecl filtroInteiro(const QString& nome, const QString& rotulo, const QStri
 struct PeriodoDecl {
     bool tem = true;
     QString mensagem = QStringLiteral("Período incorreto!");
+    QString mensagemAte;            // the last date's own message (empty: `mensagem`)
+    QString mensagemInvertido;      // a last date before the first: this message on `de` (empty: no check)
     QString parametroDe = QStringLiteral(":pDe");
     QString parametroAte = QStringLiteral(":pAte");
     std::optional<int> padraoDe = 0;    // days from today; nullopt: empty
@@ -111,6 +113,7 @@ struct Declaracao {
     std::vector<FiltroDecl> filtros;
     std::vector<VarianteDecl> variantes;
     QString textoPlanilha;  // "Gerar no Excel": the rows go to a sheet instead of the report
+    bool aguardar = false;  // Confirmar disabled while the report runs (enabled again also after a failure)
     // Where a declaration cannot say it: runs after the statements, may change the rows.
     std::function<void(Execucao&, QSqlDatabase)> depoisConsultar;
 };
@@ -151,10 +154,11 @@ bool filtroAtivo(const Declaracao& d, const FiltroDecl& f, const ValoresFiltros&
 MontadorConsulta montar(const Declaracao& d, const ConsultaDecl& c, const ValoresFiltros& v);
 // Every fragment alone and all together (the statements' checks): one text per combination.
 std::vector<MontadorConsulta> combinacoes(const Declaracao& d, const ConsultaDecl& c);
-// Runs the chosen variant's statements (throws the database's error).
+// Runs the chosen variant's statements (throws the database's error); with no variant for the
+// options chosen (a curve not picked) nothing runs and the run has no variant.
 Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v);
 // The layout over the run's rows, with pEmpresa, pCabecalho and pObs set (the grid variant: its grid
-// as printed).
+// as printed); none without a variant.
 std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa);
 // The rows as a sheet: the captions in row 1, one row per record, amounts as numbers.
 bool gravarPlanilha(const Execucao& e, const QString& arquivo, QString* erro = nullptr);

@@ -103,6 +103,7 @@ FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function
     : ReportForm(d.caption, db, parent), d_(d)
 {
     setObjectName(d.classe.mid(1));
+    aguardar = d.aguardar;
     filtros_ = std::make_unique<FiltrosDeclarados>(*this, d, hoje ? hoje() : QDate::currentDate());
 }
 
@@ -114,6 +115,7 @@ void FormDeclarado::consultar()
 
 std::unique_ptr<report::Relatorio> FormDeclarado::relatorio()
 {
+    if (!execucao_.variante) return nullptr;
     return montarRelatorio(execucao_, parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
 }
 

@@ -81,6 +81,9 @@ ReportForm::ReportForm(const QString& caption, QSqlDatabase db, QWidget* parent)
 ReportForm::~ReportForm()
 {
     qApp->removeEventFilter(this);
+    // a code edit losing the focus while the window closes must not look up a name on filters
+    // already freed
+    for (const auto& f : codigos_) f->codigo->disconnect(this);
 }
 
 void ReportForm::adicionarFiltro(const QString& rotulo, QWidget* w)

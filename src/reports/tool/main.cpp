@@ -167,6 +167,11 @@ int main(int argc, char** argv)
     relatorios::setParametrosNFE(&parametros);
     try {
         const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v);
+        if (!e.variante) {
+            escreverRelatorio(stderr, QStringLiteral("Nenhum modelo do relatório para as opções escolhidas."));
+            relatorios::setParametrosNFE(nullptr);
+            return kRecusadoRelatorio;
+        }
         if (e.vazio() && !e.variante->mensagemSemRegistros.isEmpty()) {
             escreverRelatorio(stderr, e.variante->mensagemSemRegistros);
             relatorios::setParametrosNFE(nullptr);

@@ -70,16 +70,16 @@ Declaracao VendasDiariasProdutos()
                        "FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero "
                        "WHERE v1.emissao BETWEEN :nDe AND :nAte {listar} "
                        "GROUP BY v2.codigo_produto, v2.nome_produto, v2.un, v2.valor_un, v2.custo_un {ordem}")}};
-    produtos.colunas = {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_produto"), 16, Alinhamento::Direita),
-                        ColunaRelatorio(QStringLiteral("Produto"), QStringLiteral("nome_produto"), 44),
+    produtos.colunas = {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_produto"), 14, Alinhamento::Direita),
+                        ColunaRelatorio(QStringLiteral("Produto"), QStringLiteral("nome_produto"), 40),
                         ColunaRelatorio(QStringLiteral("UN"), QStringLiteral("un"), 8),
                         ColunaRelatorio(QStringLiteral("Custo"), QStringLiteral("custo_un"), 16, Alinhamento::Direita, d),
                         ColunaRelatorio(QStringLiteral("Venda"), QStringLiteral("valor_un"), 16, Alinhamento::Direita, d),
                         ColunaRelatorio(QStringLiteral("Qtd."), QStringLiteral("qtd"), 16, Alinhamento::Direita, q, true),
-                        ColunaRelatorio(QStringLiteral("Desc."), QStringLiteral("total_desconto"), 16, Alinhamento::Direita, d, true),
-                        ColunaRelatorio(QStringLiteral("Total Custo"), QStringLiteral("total_custo"), 22, Alinhamento::Direita, d, true),
-                        ColunaRelatorio(QStringLiteral("Total Venda"), QStringLiteral("valor_total"), 22, Alinhamento::Direita, d, true),
-                        ColunaRelatorio(QStringLiteral("TotalVenda C/Desc."), QStringLiteral("valor_t_desc"), 24, Alinhamento::Direita, d, true)};
+                        ColunaRelatorio(QStringLiteral("Desc."), QStringLiteral("total_desconto"), 15, Alinhamento::Direita, d, true),
+                        ColunaRelatorio(QStringLiteral("Total Custo"), QStringLiteral("total_custo"), 21, Alinhamento::Direita, d, true),
+                        ColunaRelatorio(QStringLiteral("Total Venda"), QStringLiteral("valor_total"), 21, Alinhamento::Direita, d, true),
+                        ColunaRelatorio(QStringLiteral("TotalVenda C/Desc."), QStringLiteral("valor_t_desc"), 31, Alinhamento::Direita, d, true)};
     produtos.colunas[5].mascaraTotal = q;
     produtos.legendaTotais = QStringLiteral("Total Geral:");
     produtos.mensagemSemRegistros = QStringLiteral("Nenhum registro encontrado no Periodo selecionado!");

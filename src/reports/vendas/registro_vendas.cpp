@@ -8,7 +8,7 @@ void RegistrarDeclaracoesVendas()
     if (feito) return;
     feito = true;
     for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
-                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente})
+                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
