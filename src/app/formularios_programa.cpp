@@ -8,6 +8,7 @@
 #include "platform/acesso/controle_acesso.h"
 #include "products/ui/registro.h"
 #include "reports/formdeclarado.h"
+#include "reports/oficina/declaracoes_oficina.h"
 #include "reports/servicos.h"
 #include "reports/vendas/declaracoes_vendas.h"
 #include "registries/cadastros/cadastros.h"
@@ -105,16 +106,31 @@ public:
     }
 };
 
+// The mechanic entry's caption, as the main window shows it now.
+class MenuPrincipalRelatorios : public relatorios::MenuRelatorios {
+public:
+    QString legendaMecanico() const override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<shell::TFrmMenu*>(w))
+                if (QAction* a = menu->Item(QStringLiteral("Mecanico1"))) return a->text();
+        return {};
+    }
+};
+
 // The declared reports, each opened by its menu row's class.
 void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
 {
     static PesquisaRelatorios pesquisa(conexao);
     static ParametrosRelatorios parametros;
     static AbridorRelatorios abridor;
+    static MenuPrincipalRelatorios menu;
+    relatorios::setMenuRelatorios(&menu);
     relatorios::setPesquisaDados(&pesquisa);
     relatorios::setParametrosNFE(&parametros);
     relatorios::setAbridorForms(&abridor);
     relatorios_vendas::RegistrarDeclaracoesVendas();
+    relatorios_oficina::RegistrarDeclaracoesOficina();
     for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};

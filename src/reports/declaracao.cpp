@@ -161,6 +161,13 @@ std::optional<QDate> lerData(const QString& texto)
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
+Declaracao declaracaoAberta(const Declaracao& d)
+{
+    Declaracao c = d;
+    if (c.aoAbrir) c.aoAbrir(c);
+    return c;
+}
+
 QString valorPadrao(const FiltroDecl& f)
 {
     switch (f.tipo) {

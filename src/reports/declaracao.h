@@ -114,6 +114,8 @@ struct Declaracao {
     std::vector<VarianteDecl> variantes;
     QString textoPlanilha;  // "Gerar no Excel": the rows go to a sheet instead of the report
     bool aguardar = false;  // Confirmar disabled while the report runs (enabled again also after a failure)
+    // Applied to the form's own copy when it opens (words that follow the installation).
+    std::function<void(Declaracao&)> aoAbrir;
     // Where a declaration cannot say it: runs after the statements, may change the rows.
     std::function<void(Execucao&, QSqlDatabase)> depoisConsultar;
 };
@@ -139,6 +141,8 @@ struct Execucao {
     bool vazio() const { return dados.empty() || !dados.front() || dados.front()->quantidade() == 0; }
 };
 
+// The declaration as a form opens it (aoAbrir applied to a copy).
+Declaracao declaracaoAberta(const Declaracao& d);
 // The filter's default value (as ValoresFiltros holds it).
 QString valorPadrao(const FiltroDecl& f);
 // Defaults for the whole declaration (dates from `hoje`).

@@ -100,11 +100,12 @@ bool FiltrosDeclarados::conferir() const
 }
 
 FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function<QDate()> hoje, QWidget* parent)
-    : ReportForm(d.caption, db, parent), d_(d)
+    : ReportForm(d.caption, db, parent), d_(declaracaoAberta(d))
 {
-    setObjectName(d.classe.mid(1));
+    setWindowTitle(d_.caption);
+    setObjectName(d_.classe.mid(1));
     aguardar = d.aguardar;
-    filtros_ = std::make_unique<FiltrosDeclarados>(*this, d, hoje ? hoje() : QDate::currentDate());
+    filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
 }
 
 void FormDeclarado::consultar()
@@ -130,12 +131,13 @@ bool FormDeclarado::escreverPlanilha(const QString& arquivo)
 }
 
 FormGradeDeclarado::FormGradeDeclarado(const Declaracao& d, QSqlDatabase db, std::function<QDate()> hoje, QWidget* parent)
-    : GridReportForm(d.caption, db, parent), d_(d)
+    : GridReportForm(d.caption, db, parent), d_(declaracaoAberta(d))
 {
-    setObjectName(d.classe.mid(1));
-    filtros_ = std::make_unique<FiltrosDeclarados>(*this, d, hoje ? hoje() : QDate::currentDate());
-    tituloImpressao = d.tituloGrade;
-    excelBotao->setVisible(d.excelGrade);
+    setWindowTitle(d_.caption);
+    setObjectName(d_.classe.mid(1));
+    filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
+    tituloImpressao = d_.tituloGrade;
+    excelBotao->setVisible(d_.excelGrade);
 }
 
 std::shared_ptr<report::VisaoDados> FormGradeDeclarado::consultarGrade()

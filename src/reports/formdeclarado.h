@@ -55,7 +55,7 @@ protected:
     bool escreverPlanilha(const QString& arquivo) override;
 
 private:
-    const Declaracao& d_;
+    Declaracao d_;  // the form's own copy, as opened
     std::unique_ptr<FiltrosDeclarados> filtros_;
     Execucao execucao_;
 };
@@ -75,7 +75,7 @@ protected:
     QString mensagemSemRegistros() const override { return execucao_.variante ? execucao_.variante->mensagemSemRegistros : QString(); }
 
 private:
-    const Declaracao& d_;
+    Declaracao d_;
     std::unique_ptr<FiltrosDeclarados> filtros_;
     Execucao execucao_;
 };

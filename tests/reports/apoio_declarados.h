@@ -4,6 +4,7 @@
 // 2025), the money of the page model read back as exact decimals, and the sums proven against it.
 
 #include "reports/declaracao.h"
+#include "reports/oficina/declaracoes_oficina.h"
 #include "reports/vendas/declaracoes_vendas.h"
 
 #include "platform/decimal.h"
@@ -57,6 +58,7 @@ inline void prepararDeclarados()
     if (feito) return;
     feito = true;
     relatorios_vendas::RegistrarDeclaracoesVendas();
+    relatorios_oficina::RegistrarDeclaracoesOficina();
     QSqlDatabase db = bancoDeclarados();
     executar(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM caimov1; DELETE FROM clientes; DELETE FROM vendedores; "
                             "DELETE FROM produtos"));

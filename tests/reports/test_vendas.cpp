@@ -358,3 +358,79 @@ TEST(RelatoriosVendasCurva, DuasConexoesETabelaReal)
     EXPECT_TRUE(saida.visualizados.front().textos().contains(QStringLiteral("Curva Abc Vendedores")));
     EXPECT_TRUE(f->confirmar->isEnabled());
 }
+
+namespace {
+
+class MenuEletricista : public MenuRelatorios {
+public:
+    QString legendaMecanico() const override { return QStringLiteral("E&letricista"); }
+};
+
+void prepararOficina()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    const QDate dia(2025, 9, 1);
+    executar(QStringLiteral("INSERT INTO mecanico (codigo, nome, comissao) VALUES (901, 'FIXTURE MEC', 10), (902, 'FIXTURE MEC 2', 20)"));
+    // two equal posted sales and an unposted one, a mechanic of 10 %
+    for (const int n : {900031, 900033}) inserirVenda(n, dia, "P", "S", "250.00");
+    inserirVenda(900032, dia, "P", "N", "250.00");
+    executar(QStringLiteral("UPDATE vendas1 SET codigo_mecanico = 901, nome_mecanico = 'FIXTURE MEC' WHERE numero IN (900031, 900032, 900033)"));
+    executar(QStringLiteral("UPDATE vendas1 SET documento = 9901 WHERE numero = 900031"));
+    // an order with one service of 100,00 and two mechanics; two orders of which one was sold
+    executar(QStringLiteral("INSERT INTO os1 (numero, emissao) VALUES (9901, :d)"), {{":d", dia}});
+    executar(QStringLiteral("INSERT INTO os3 (numero, valor_total) VALUES (9901, 100)"));
+    executar(QStringLiteral("INSERT INTO osmec (numero, codigo_mecanico, nome_mecanico, comissao) VALUES "
+                            "(9901, 901, 'FIXTURE MEC', 10), (9901, 902, 'FIXTURE MEC 2', 20)"));
+    executar(QStringLiteral("INSERT INTO os (codigo, emissao, nome_cliente, valor_nota) VALUES (9901, :d, 'VENDIDA', 10), (9902, :d, 'NAO VENDIDA', 20)"),
+             {{":d", dia}});
+}
+
+}  // namespace
+
+TEST(RelatoriosOficina, ComissoesEOrdens)
+{
+    prepararOficina();
+    const QString dia = QStringLiteral("01/09/2025");
+    // per sale: posted sales only, each once: 10 % of 250,00 is 25,00
+    const Execucao venda = rodar(QStringLiteral("TFrmRelatoriomMecanicos"), dia, dia,
+                                 {{QStringLiteral("tipo"), QStringLiteral("1")}, {QStringLiteral("mecanico"), QStringLiteral("901")}});
+    ASSERT_EQ(venda.dados.front()->quantidade(), 2);
+    EXPECT_EQ(dinheiro(venda.dados.front()->valor(0, QStringLiteral("tempcomissao"))), QStringLiteral("25,00"));
+    const SomasImpressas s = somasDaColuna(paginas(venda), colunaDe(*venda.variante, QStringLiteral("tempcomissao")));
+    EXPECT_EQ(*s.total, Decimal::fromInt(50));
+    // per service of an order: one line per mechanic, each with its own share
+    const Execucao os = rodar(QStringLiteral("TFrmRelatoriomMecanicos"), dia, dia, {{QStringLiteral("tipo"), QStringLiteral("2")}});
+    ASSERT_EQ(os.dados.front()->quantidade(), 2);
+    EXPECT_EQ(dinheiro(valorNaLinha(os, QStringLiteral("codigo_mecanico"), 902, QStringLiteral("valor_comissao"))), QStringLiteral("20,00"));
+    // sold: the order's sale was never linked, so nothing
+    const Execucao vinculada = rodar(QStringLiteral("TFrmRelatoriomMecanicos"), dia, dia,
+                                     {{QStringLiteral("tipo"), QStringLiteral("2")}, {QStringLiteral("vinculada"), QStringLiteral("S")}});
+    EXPECT_TRUE(vinculada.vazio());
+    // sales per mechanic: the group footer is proven against its details
+    const Execucao porMecanico = rodar(QStringLiteral("TFrmRelatorioVendaMecanico"), kDeGerado, kAteGerado);
+    const SomasImpressas g = somasDaColuna(paginas(porMecanico), colunaDe(*porMecanico.variante, QStringLiteral("total")));
+    EXPECT_GT(g.gruposConferidos, 0);
+    EXPECT_EQ(*g.total, decimalSQL(QStringLiteral("SELECT SUM(total) FROM vendas1 v1 WHERE lancado = 'S' AND ") + kPeriodoGeradoSql));
+    // orders never sold: by NOT EXISTS, also with no sale at all in the database
+    const Execucao naoVendidas = rodar(QStringLiteral("TFrmRelatorioO_S_Vendas"), dia, dia);
+    ASSERT_EQ(naoVendidas.dados.front()->quantidade(), 1);
+    EXPECT_EQ(naoVendidas.dados.front()->valor(0, QStringLiteral("codigo")).toInt(), 9902);
+    QSqlDatabase db = bancoDeclarados();
+    ASSERT_TRUE(db.transaction());
+    executar(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1"));
+    const Execucao semVendas = rodar(QStringLiteral("TFrmRelatorioO_S_Vendas"), dia, dia);
+    db.rollback();
+    EXPECT_EQ(semVendas.dados.front()->quantidade(), 2);
+    // the workers' words follow the main menu's entry
+    MenuEletricista eletricista;
+    setMenuRelatorios(&eletricista);
+    std::unique_ptr<QWidget> f(criarFormDeclarado(*Declaracoes().achar(QStringLiteral("TFrmRelatoriomMecanicos")), db));
+    setMenuRelatorios(nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório de Eletricista"));
+    EXPECT_EQ(f->findChild<QButtonGroup*>(QStringLiteral("tipo"))->button(1)->text(), QStringLiteral("Relatorio de Comissão Eletricista"));
+    const auto& d = static_cast<FormDeclarado*>(f.get())->declaracao();
+    EXPECT_EQ(d.variantes[1].colunas[2].legenda, QStringLiteral("ELETRICISTA"));
+}

@@ -5,6 +5,7 @@
 // the command line's -ip -pt -ub -bd, as for qvr); the station is ESTACAO, whose emitter names the
 // company of the header. Exit 0 done, 1 refused (a check, no row, the database), 2 bad arguments.
 #include "reports/declaracao.h"
+#include "reports/oficina/declaracoes_oficina.h"
 #include "reports/vendas/declaracoes_vendas.h"
 
 #include "platform/report/pintor.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("QVR"));
     QCoreApplication::setOrganizationName(QStringLiteral("QVR"));
     relatorios_vendas::RegistrarDeclaracoesVendas();
+    relatorios_oficina::RegistrarDeclaracoesOficina();
     const QStringList a = QCoreApplication::arguments();
 
     if (a.contains(QStringLiteral("--lista"))) {
@@ -121,11 +123,13 @@ int main(int argc, char** argv)
         escreverRelatorio(stderr, usoRelatorio());
         return kArgumentosRelatorio;
     }
-    const relatorios::Declaracao* d = relatorios::Declaracoes().achar(posicionais[0]);
-    if (!d) {
+    const relatorios::Declaracao* registrada = relatorios::Declaracoes().achar(posicionais[0]);
+    if (!registrada) {
         escreverRelatorio(stderr, QStringLiteral("Relatório desconhecido: ") + posicionais[0] + QStringLiteral(" (veja --lista)"));
         return kArgumentosRelatorio;
     }
+    const relatorios::Declaracao aberta = relatorios::declaracaoAberta(*registrada);
+    const relatorios::Declaracao* d = &aberta;
     relatorios::ValoresFiltros v = relatorios::valoresPadrao(*d, QDate::currentDate());
     if ((temDe && !de.isEmpty() && !relatorios::lerData(de)) || (temAte && !ate.isEmpty() && !relatorios::lerData(ate))) {
         escreverRelatorio(stderr, QStringLiteral("Data inválida (use DD/MM/AAAA)."));
