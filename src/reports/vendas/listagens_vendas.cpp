@@ -19,11 +19,12 @@ VarianteDecl vendasDoDia(const QString& listar, const QString& contadas, const Q
     VarianteDecl v;
     v.quando = {{QStringLiteral("mostrar"), QStringLiteral("V")}, {QStringLiteral("listar"), listar}};
     v.obs = QStringLiteral("CNPJ: {param:emitente_cnpj}   Período De {de} Até {ate}");
+    // one pass over the period's sales: the counted ones and the cancelled ones of each day
     v.consultas = {ConsultaDecl{QStringLiteral("vendas"),
-                                QStringLiteral("SELECT v1.emissao, SUM(v1.total) AS total, "
-                                               "COALESCE((SELECT SUM(c.total) FROM vendas1 c WHERE c.emissao = v1.emissao %2), 0) AS cancelado "
-                                               "FROM vendas1 v1 WHERE v1.emissao BETWEEN :nDe AND :nAte %1 "
-                                               "GROUP BY v1.emissao ORDER BY v1.emissao")
+                                QStringLiteral("SELECT v1.emissao, SUM(v1.total) FILTER (WHERE TRUE %1) AS total, "
+                                               "COALESCE(SUM(v1.total) FILTER (WHERE TRUE %2), 0) AS cancelado "
+                                               "FROM vendas1 v1 WHERE v1.emissao BETWEEN :nDe AND :nAte "
+                                               "GROUP BY v1.emissao HAVING COUNT(*) FILTER (WHERE TRUE %1) > 0 ORDER BY v1.emissao")
                                     .arg(contadas, canceladas)}};
     v.colunas = {ColunaRelatorio(QStringLiteral("Data do Movimento"), QStringLiteral("emissao"), 40),
                  ColunaRelatorio(QStringLiteral("Total de Vendas no dia"), QStringLiteral("total"), 60, Alinhamento::Direita, d, true),
@@ -85,9 +86,9 @@ Declaracao VendasDiariasProdutos()
     produtos.mensagemSemRegistros = QStringLiteral("Nenhum registro encontrado no Periodo selecionado!");
     r.variantes = {
         produtos,
-        vendasDoDia(QStringLiteral("0"), lancadaVenda(), QStringLiteral("AND c.lancado = 'N'")),
-        vendasDoDia(QStringLiteral("1"), naoCanceladaVenda() + fiscalVenda(), QStringLiteral("AND COALESCE(c.xml_cancelado, '') <> ''")),
-        vendasDoDia(QStringLiteral("2"), lancadaVenda() + QStringLiteral(" AND v1.np = 'P' "), QStringLiteral("AND c.lancado = 'N'")),
+        vendasDoDia(QStringLiteral("0"), lancadaVenda(), QStringLiteral("AND v1.lancado = 'N'")),
+        vendasDoDia(QStringLiteral("1"), naoCanceladaVenda() + fiscalVenda(), QStringLiteral("AND COALESCE(v1.xml_cancelado, '') <> ''")),
+        vendasDoDia(QStringLiteral("2"), lancadaVenda() + QStringLiteral(" AND v1.np = 'P' "), QStringLiteral("AND v1.lancado = 'N'")),
     };
     return r;
 }
