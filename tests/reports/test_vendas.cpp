@@ -386,6 +386,11 @@ void prepararOficina()
                             "(9901, 901, 'FIXTURE MEC', 10), (9901, 902, 'FIXTURE MEC 2', 20)"));
     executar(QStringLiteral("INSERT INTO os (codigo, emissao, nome_cliente, valor_nota) VALUES (9901, :d, 'VENDIDA', 10), (9902, :d, 'NAO VENDIDA', 20)"),
              {{":d", dia}});
+    // services of a posted sale, one of quantity 0; a product of an order without group
+    executar(QStringLiteral("INSERT INTO servicos (codigo, nome, custo) VALUES (801, 'FIXTURE SERVICO ZERO', 1), (802, 'FIXTURE SERVICO', 5)"));
+    executar(QStringLiteral("INSERT INTO vendas6 (numero, codigo_servico, servico, valor, custo, qtd, valor_total) VALUES "
+                            "(900031, 801, 'FIXTURE SERVICO ZERO', 10, 1, 0, 0), (900031, 802, 'FIXTURE SERVICO', 25, 5, 2, 50)"));
+    executar(QStringLiteral("INSERT INTO os2 (numero, codigo_produto, qtd, valor_un_vista) VALUES (9901, 9001, 3, 10)"));
 }
 
 }  // namespace
@@ -433,4 +438,26 @@ TEST(RelatoriosOficina, ComissoesEOrdens)
     EXPECT_EQ(f->findChild<QButtonGroup*>(QStringLiteral("tipo"))->button(1)->text(), QStringLiteral("Relatorio de Comissão Eletricista"));
     const auto& d = static_cast<FormDeclarado*>(f.get())->declaracao();
     EXPECT_EQ(d.variantes[1].colunas[2].legenda, QStringLiteral("ELETRICISTA"));
+}
+
+TEST(RelatoriosOficina, ServicosEfetuadosEOrdensPorGrupo)
+{
+    prepararOficina();
+    const QString dia = QStringLiteral("01/09/2025");
+    // quantity 0: listed in the total, left out per seller
+    const Execucao total = rodar(QStringLiteral("TFrmRelatorioServicosEfetuados"), dia, dia);
+    EXPECT_EQ(dinheiro(valorNaLinha(total, QStringLiteral("codigo_servico"), 801, QStringLiteral("qtd"))), QStringLiteral("0,00"));
+    EXPECT_EQ(dinheiro(valorNaLinha(total, QStringLiteral("codigo_servico"), 802, QStringLiteral("lucro"))), QStringLiteral("40,00"));
+    const Execucao vendedor = rodar(QStringLiteral("TFrmRelatorioServicosEfetuados"), dia, dia, {{QStringLiteral("porVendedor"), QStringLiteral("S")}});
+    EXPECT_FALSE(valorNaLinha(vendedor, QStringLiteral("codigo_servico"), 801, QStringLiteral("qtd")).isValid());
+    const SomasImpressas s = somasDaColuna(paginas(vendedor), colunaDe(*vendedor.variante, QStringLiteral("valor_total")));
+    EXPECT_EQ(*s.total, Decimal::fromInt(50));
+    // a product without group is under "Sem Grupo"; the total is unit price x quantity
+    const Execucao os = rodar(QStringLiteral("TFrmRelatorioOrdermServicoPorGrupoProdutos"), dia, dia);
+    ASSERT_EQ(os.dados.front()->quantidade(), 1);
+    EXPECT_EQ(os.dados.front()->valor(0, QStringLiteral("nome_grupo")).toString(), QStringLiteral("Sem Grupo"));
+    EXPECT_EQ(dinheiro(os.dados.front()->valor(0, QStringLiteral("total"))), QStringLiteral("30,00"));
+    // the services list needs no period
+    const Declaracao* lista = Declaracoes().achar(QStringLiteral("TFrmRelatorioServicos"));
+    EXPECT_FALSE(verificar(*lista, ValoresFiltros{}));
 }
