@@ -5,7 +5,12 @@
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
+#include "platform/acesso/controle_acesso.h"
 #include "products/ui/registro.h"
+#include "reports/formdeclarado.h"
+#include "reports/oficina/declaracoes_oficina.h"
+#include "reports/servicos.h"
+#include "reports/vendas/declaracoes_vendas.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
@@ -18,13 +23,16 @@
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmmenu.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/frmarrumasequencia.h"
 #include "shell/ui/frmcalculadora.h"
 #include "shell/ui/frmcalendario.h"
 #include "shell/ui/frmsql.h"
 #include "shell/ui/janela_mdi.h"
 
+#include <QApplication>
 #include <QMdiArea>
+#include <QSqlRecord>
 #include <QTimer>
 
 namespace programa {
@@ -53,8 +61,87 @@ void RegistrarMenuCaixaPrograma(UFuncoesCaixa::MenuCaixa& menu, std::function<QS
     RecebimentoConta::RegistrarMenuRecebimento(menu, conexao);
 }
 
+namespace {
+
+// What the report forms use of the shell: its look-up window, the station's emitter row and the
+// opening log of the menus.
+class PesquisaRelatorios : public relatorios::PesquisaDados {
+public:
+    explicit PesquisaRelatorios(std::function<QSqlDatabase()> conexao) : conexao_(std::move(conexao)) {}
+    std::optional<QVariantMap> Execute(const relatorios::ConfigPesquisa& cfg) override
+    {
+        shell::ConfigPesquisa c;
+        c.tabela = cfg.tabela;
+        c.chave = cfg.chave;
+        c.colunaPesquisa = cfg.campoBusca;
+        c.colunas = cfg.colunas;
+        c.filtro = cfg.filtro;
+        c.titulo = cfg.titulo;
+        c.descricoes = cfg.legendas;
+        const auto r = shell::ExecutarPesquisa(conexao_(), c, QApplication::activeWindow());
+        if (!r) return std::nullopt;
+        QVariantMap m;
+        for (int i = 0; i < r->count(); ++i) m[r->fieldName(i).toLower()] = r->value(i);
+        return m;
+    }
+
+private:
+    std::function<QSqlDatabase()> conexao_;
+};
+
+class ParametrosRelatorios : public relatorios::ParametrosNFE {
+public:
+    QVariant campo(const QString& nome) const override
+    {
+        shell::TDMGerais* dm = shell::DMGerais();
+        return dm ? dm->ParametrosNFE().Valor(nome) : QVariant();
+    }
+};
+
+class AbridorRelatorios : public relatorios::AbridorForms {
+public:
+    void formCriado(QWidget*, const QString& captionMenu) override
+    {
+        if (platform::ControleAcesso* uc = shell::vUserControl()) uc->Log(captionMenu, 1);
+    }
+};
+
+// The mechanic entry's caption, as the main window shows it now.
+class MenuPrincipalRelatorios : public relatorios::MenuRelatorios {
+public:
+    QString legendaMecanico() const override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<shell::TFrmMenu*>(w))
+                if (QAction* a = menu->Item(QStringLiteral("Mecanico1"))) return a->text();
+        return {};
+    }
+};
+
+// The declared reports, each opened by its menu row's class.
+void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
+{
+    static PesquisaRelatorios pesquisa(conexao);
+    static ParametrosRelatorios parametros;
+    static AbridorRelatorios abridor;
+    static MenuPrincipalRelatorios menu;
+    relatorios::setMenuRelatorios(&menu);
+    relatorios::setPesquisaDados(&pesquisa);
+    relatorios::setParametrosNFE(&parametros);
+    relatorios::setAbridorForms(&abridor);
+    relatorios_vendas::RegistrarDeclaracoesVendas();
+    relatorios_oficina::RegistrarDeclaracoesOficina();
+    for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
+        shell::Formularios().Registrar(d->classe, [d, conexao] {
+            return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};
+        });
+}
+
+}  // namespace
+
 void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
 {
+    RegistrarRelatorios(conexao);
     for (const QString& classe : registries::ClassesFormularios())
         shell::Formularios().Registrar(classe, [classe, conexao] {
             return shell::Aberta{registries::CriarFormulario(classe, conexao()), true};

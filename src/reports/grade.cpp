@@ -109,8 +109,9 @@ GridReportForm::GridReportForm(const QString& caption, QSqlDatabase db, QWidget*
 
 void GridReportForm::consultarClick()
 {
+    if (!validarAntes()) return;
     if (temPeriodo() && (!de->data() || !ate->data())) {
-        funcoes::Alerta(QStringLiteral("Período incorreto!"));
+        funcoes::Alerta(mensagemPeriodo);
         (de->data() ? ate : de)->setFocus();
         return;
     }
@@ -125,16 +126,16 @@ void GridReportForm::consultarClick()
     if ((!dados || dados->quantidade() == 0) && !mensagemSemRegistros().isEmpty()) funcoes::Alerta(mensagemSemRegistros());
 }
 
-std::unique_ptr<Relatorio> GridReportForm::relatorio()
+std::unique_ptr<Relatorio> relatorioDaGrade(const ModeloGrade& modelo, const QString& titulo)
 {
     // the grid as shown: A4 landscape, 12.7 mm margins, header and footer areas of 7.951 mm,
     // captions shaded grey, shrunk to the page width
     auto r = std::make_unique<Relatorio>();
-    r->titulo = tituloImpressao.isEmpty() ? windowTitle() : tituloImpressao;
+    r->titulo = titulo;
     r->papel = Papel::a4(true);
     r->papel.margens(12.7, 12.7, 12.7, 12.7);
     const double largura = mm(297 - 2 * 12.7);
-    const auto& cols = modelo_.colunas();
+    const auto& cols = modelo.colunas();
     double total = 0;
     for (const auto& c : cols) total += mm(c.larguraMm);
     const double escala = total > largura ? largura / total : 1.0;
@@ -146,9 +147,9 @@ std::unique_ptr<Relatorio> GridReportForm::relatorio()
         for (int c = 0; c < int(cols.size()); ++c) n << QStringLiteral("c%1").arg(c);
         return n;
     }());
-    for (int l = 0; l < modelo_.rowCount(); ++l) {
-        QVector<QVariant> linha{modelo_.ehRodapeGrupo(l)};
-        for (int c = 0; c < int(cols.size()); ++c) linha << modelo_.data(modelo_.index(l, c), Qt::DisplayRole);
+    for (int l = 0; l < modelo.rowCount(); ++l) {
+        QVector<QVariant> linha{modelo.ehRodapeGrupo(l)};
+        for (int c = 0; c < int(cols.size()); ++c) linha << modelo.data(modelo.index(l, c), Qt::DisplayRole);
         dados->adicionar(linha);
     }
     r->setDados(dados);
@@ -167,13 +168,18 @@ std::unique_ptr<Relatorio> GridReportForm::relatorio()
         cel.antesImprimir = [](ContextoItem& ctx) {
             if (ctx.campo(QStringLiteral("grupo")).toBool()) ctx.fundo = QColor(0xE8, 0xE8, 0xE8);
         };
-        rod.texto(QStringLiteral("resumo%1").arg(c), QRectF(x + 1, 1, w - 2, h - 2), modelo_.rodape(c), negrito, a);
+        rod.texto(QStringLiteral("resumo%1").arg(c), QRectF(x + 1, 1, w - 2, h - 2), modelo.rodape(c), negrito, a);
         x += w;
     }
     Banda& pe = r->adicionarBanda(PapelBanda::RodapePagina, QStringLiteral("pagina"), mm(7.951));
     pe.campo(QStringLiteral("pagina"), QRectF(0, mm(2), largura, mm(5)), QStringLiteral("Report.CurrentPage+'/'+Report.TotalPages"),
              Fonte::arial(8), Alinhamento::Centro);
     return r;
+}
+
+std::unique_ptr<Relatorio> GridReportForm::relatorio()
+{
+    return relatorioDaGrade(modelo_, tituloImpressao.isEmpty() ? windowTitle() : tituloImpressao);
 }
 
 void GridReportForm::imprimirClick()

@@ -46,6 +46,10 @@ private:
     std::vector<std::pair<int, int>> grupos_;  // rows [de, ate) of each group
 };
 
+// The grid as shown, as a report: A4 landscape, 12.7 mm margins, captions shaded grey, the group
+// footers shaded, the footer summaries, shrunk to the page width and titled.
+std::unique_ptr<report::Relatorio> relatorioDaGrade(const ModeloGrade& modelo, const QString& titulo);
+
 class GridReportForm : public ReportForm {
     Q_OBJECT
 public:

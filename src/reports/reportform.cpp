@@ -81,6 +81,9 @@ ReportForm::ReportForm(const QString& caption, QSqlDatabase db, QWidget* parent)
 ReportForm::~ReportForm()
 {
     qApp->removeEventFilter(this);
+    // a code edit losing the focus while the window closes must not look up a name on filters
+    // already freed
+    for (const auto& f : codigos_) f->codigo->disconnect(this);
 }
 
 void ReportForm::adicionarFiltro(const QString& rotulo, QWidget* w)
@@ -211,7 +214,7 @@ void ReportForm::buscarNome(FiltroCodigo& f)
         f.codigo->clear();
     }
     f.nome->setText(QStringLiteral("TODOS"));
-    funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+    funcoes::Alerta(f.mensagemNaoEncontrado);
     f.codigo->setFocus();
 }
 
@@ -223,7 +226,7 @@ bool ReportForm::exportarPlanilha()
                                              QStringLiteral("Planilha (*.xlsx)"));
     if (arq.isEmpty()) return true;
     if (!arq.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arq += QStringLiteral(".xlsx");
-    if (!exportarLinhas(*linhas, rotulosPlanilha(), arq)) {
+    if (!escreverPlanilha(arq)) {
         funcoes::Erro(QStringLiteral("Não foi possível gravar a planilha ") + arq);
         return true;
     }
@@ -231,16 +234,23 @@ bool ReportForm::exportarPlanilha()
     return true;
 }
 
+bool ReportForm::escreverPlanilha(const QString& arquivo)
+{
+    auto linhas = linhasPlanilha();
+    return linhas && exportarLinhas(*linhas, rotulosPlanilha(), arquivo);
+}
+
 void ReportForm::confirmarClick()
 {
+    if (!validarAntes()) return;
     if (temPeriodo()) {
         if (de->text().trimmed().isEmpty() || !de->data()) {
-            funcoes::Alerta(QStringLiteral("Período incorreto!"));
+            funcoes::Alerta(mensagemPeriodo);
             de->setFocus();
             return;
         }
         if (ate->text().trimmed().isEmpty() || !ate->data()) {
-            funcoes::Alerta(QStringLiteral("Período incorreto!"));
+            funcoes::Alerta(mensagemPeriodo);
             ate->setFocus();
             return;
         }

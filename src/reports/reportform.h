@@ -41,6 +41,7 @@ struct FiltroCodigo {
     CampoCodigo* codigo = nullptr;
     QLineEdit* nome = nullptr;
     ConfigPesquisa pesquisa;
+    QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");
     std::optional<int> valor() const;   // empty when no code is given
 };
 
@@ -59,6 +60,8 @@ public:
 
     // pObs: "Período De <de> Até <ate>", or "Período De: <de>   Até: <ate>" when set.
     bool obsComDoisPontos = false;
+    // The period check's message (the report's own where it has one).
+    QString mensagemPeriodo = QStringLiteral("Período incorreto!");
     // pCabecalho: the caption unless the report gives a fixed title.
     QString tituloFixo;
     // Show "Aguarde..." on Confirmar while the report runs.
@@ -73,6 +76,7 @@ public:
     FiltroCodigo& adicionarCodigo(const QString& rotulo, const ConfigPesquisa& cfg);
     GrupoOpcoes& adicionarOpcoes(const QString& titulo, const QList<QPair<QString, QString>>& itens, int padrao = 0);
     QCheckBox* adicionarMarca(const QString& texto);
+    void adicionarFiltro(const QString& rotulo, QWidget* w);
     const std::vector<std::unique_ptr<FiltroCodigo>>& codigos() const { return codigos_; }
 
     // A report without a period gives its own observation.
@@ -88,6 +92,8 @@ protected:
     // queries (opened), the layout over them. A report without a period returns false from temPeriodo.
     virtual bool temPeriodo() const { return true; }
     virtual bool validar() { return true; }
+    // Checks that come before the period's (a required code).
+    virtual bool validarAntes() { return true; }
     virtual void consultar() = 0;
     virtual std::unique_ptr<report::Relatorio> relatorio() = 0;
     // A message when the report stops on an empty result (empty: print an empty report).
@@ -96,11 +102,12 @@ protected:
     // The spreadsheet option: the rows and their labels; none when the form has no such option.
     virtual std::shared_ptr<report::VisaoDados> linhasPlanilha() { return nullptr; }
     virtual QStringList rotulosPlanilha() const { return {}; }
+    // Writes the sheet the user chose; default: the plain export of linhasPlanilha().
+    virtual bool escreverPlanilha(const QString& arquivo);
 
     bool eventFilter(QObject* alvo, QEvent* e) override;
     QGridLayout* painel() const { return painel_; }
     QHBoxLayout* botoes() const { return botoes_; }
-    void adicionarFiltro(const QString& rotulo, QWidget* w);
     // Binds :pDe/:pAte (or the names given) as dates of the period.
     void bindPeriodo(MontadorConsulta& m, const QString& de = QStringLiteral(":pDe"), const QString& ate = QStringLiteral(":pAte")) const;
 

@@ -20,6 +20,7 @@ struct Registro {
 Registro<AbridorForms>& abridores() { static Registro<AbridorForms> r; return r; }
 Registro<PesquisaDados>& pesquisas() { static Registro<PesquisaDados> r; return r; }
 Registro<ParametrosNFE>& parametros() { static Registro<ParametrosNFE> r; return r; }
+Registro<MenuRelatorios>& menus() { static Registro<MenuRelatorios> r; return r; }
 Registro<Area>& areas() { static Registro<Area> r; return r; }
 Registro<ExportadorGrade>& exportadores() { static Registro<ExportadorGrade> r; return r; }
 
@@ -28,6 +29,8 @@ Registro<ExportadorGrade>& exportadores() { static Registro<ExportadorGrade> r; 
 AbridorForms* abridorForms() { return abridores().obter(); }
 void setAbridorForms(AbridorForms* a) { abridores().atual = a; }
 PesquisaDados* pesquisaDados() { return pesquisas().obter(); }
+MenuRelatorios* menuRelatorios() { return menus().obter(); }
+void setMenuRelatorios(MenuRelatorios* m) { menus().atual = m; }
 void setPesquisaDados(PesquisaDados* p) { pesquisas().atual = p; }
 ParametrosNFE* parametrosNFE() { return parametros().obter(); }
 void setParametrosNFE(ParametrosNFE* p) { parametros().atual = p; }

@@ -72,6 +72,16 @@ public:
 ParametrosNFE* parametrosNFE();
 void setParametrosNFE(ParametrosNFE* p);
 
+// The main menu's captions the reports read: the mechanic entry ("Mecânico", or "E&letricista" where
+// the installation names its workers so). Default: no caption (the mechanic's words).
+class MenuRelatorios {
+public:
+    virtual ~MenuRelatorios() = default;
+    virtual QString legendaMecanico() const { return {}; }
+};
+MenuRelatorios* menuRelatorios();
+void setMenuRelatorios(MenuRelatorios* m);
+
 // The desktop: the save dialog and the program that opens a file.
 class Area {
 public:

@@ -1,0 +1,205 @@
+// Speed of the declared sales reports.
+//   bench_reports [--vendas N]   (default 100000; a first run at N/10 gives the memory ratio)
+// For each report: Confirmar to the first page (statements, layout of the page model), to the whole
+// PDF, pages/s, and beside them the floors of the same run: the bare statements through libpq
+// (PQexecParams, values bound) and the pages' texts drawn straight into QPdfWriter (the first 500
+// pages, scaled to the whole). Peak memory (VmHWM) after each size. The sales come from the seeded
+// generator by COPY into a clone of the template database (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
+// QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE); the clones are dropped at the end.
+#include "reports/declaracao.h"
+#include "reports/vendas/declaracoes_vendas.h"
+#include "support/vendas/gerador_vendas.h"
+
+#include "platform/report/pintor.h"
+#include "platform/report/fontes.h"
+#include "shell/funcoes_sql.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+
+namespace {
+
+QSqlDatabase conectarBench(const QString& nome, const QString& banco)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
+    db.setPort(qEnvironmentVariable("QVR_TEST_PGPORT", QStringLiteral("5432")).toInt());
+    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
+    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
+    db.setDatabaseName(banco);
+    if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
+    return db;
+}
+
+long picoMemoriaKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// The statement with $n for its :names, and the values as text, for libpq.
+double pisoConsulta(QSqlDatabase db, const relatorios::MontadorConsulta& m)
+{
+    static const QRegularExpression nome(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
+    QStringList vistos;
+    QString sql;
+    qsizetype ultimo = 0;
+    const QString texto = m.sql();
+    for (auto it = nome.globalMatch(texto); it.hasNext();) {
+        const auto x = it.next();
+        const QString n = QLatin1Char(':') + x.captured(1);
+        if (!vistos.contains(n, Qt::CaseInsensitive)) vistos << n;
+        sql += texto.mid(ultimo, x.capturedStart() - ultimo) + QStringLiteral("$%1").arg(vistos.indexOf(n) + 1);
+        ultimo = x.capturedEnd();
+    }
+    sql += texto.mid(ultimo);
+    std::vector<QByteArray> valores;
+    for (const QString& n : vistos) {
+        QVariant v;
+        for (const auto& [p, val] : m.parametros())
+            if (p.compare(n, Qt::CaseInsensitive) == 0) v = val;
+        valores.push_back(v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8() : v.toString().toUtf8());
+    }
+    std::vector<const char*> ponteiros;
+    for (const auto& v : valores) ponteiros.push_back(v.constData());
+    PGconn* conn = *static_cast<PGconn* const*>(db.driver()->handle().constData());
+    QElapsedTimer t;
+    t.start();
+    PGresult* r = PQexecParams(conn, sql.toUtf8().constData(), int(ponteiros.size()), nullptr, ponteiros.data(), nullptr, nullptr, 0);
+    const double s = t.nsecsElapsed() / 1e9;
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) std::fprintf(stderr, "piso: %s\n", PQresultErrorMessage(r));
+    PQclear(r);
+    return s;
+}
+
+// The floor of painting: the texts of the first pages drawn straight into the writer.
+double pisoPintura(const report::Documento& d, int paginas)
+{
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter w(&buf);
+    w.setResolution(96);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&w);
+    p.setFont(report::qfont(report::Fonte::arial(9), 96));
+    for (int i = 0; i < paginas; ++i) {
+        if (i > 0) w.newPage();
+        for (const report::Primitiva& it : d.paginas[size_t(i)].itens)
+            if (it.tipo == report::TipoPrimitiva::Texto) p.drawText(it.origem, it.texto);
+    }
+    p.end();
+    return t.nsecsElapsed() / 1e9;
+}
+
+struct CasoBench {
+    const char* rotulo;
+    const char* classe;
+    QMap<QString, QString> filtros;
+};
+
+void medir(QSqlDatabase db, const CasoBench& c)
+{
+    const relatorios::Declaracao* d = relatorios::Declaracoes().achar(QString::fromLatin1(c.classe));
+    relatorios::ValoresFiltros v = relatorios::valoresPadrao(*d, QDate(2025, 12, 31));
+    v.de = QStringLiteral("01/01/2025");
+    v.ate = QStringLiteral("31/12/2025");
+    for (auto it = c.filtros.begin(); it != c.filtros.end(); ++it) v.valores[it.key()] = it.value();
+    QElapsedTimer t;
+    t.start();
+    const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v);
+    const double consulta = t.nsecsElapsed() / 1e9;
+    auto r = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
+    const report::Documento doc = report::gerar(*r);
+    const double primeira = t.nsecsElapsed() / 1e9;
+    const QByteArray pdf = report::pdfEmBytes(doc);
+    const double inteiro = t.nsecsElapsed() / 1e9;
+    double pisoSql = 0;
+    for (const auto& cd : e.variante->consultas) pisoSql += pisoConsulta(db, relatorios::montar(*d, cd, v));
+    const int paginas = doc.quantidadePaginas();
+    const int amostra = std::min(paginas, 500);
+    const double pintura = amostra ? pisoPintura(doc, amostra) * paginas / amostra : 0;
+    std::printf("%-34s %7d linhas %6d págs  1ª pág %7.3f s  PDF %7.3f s  %8.1f págs/s | piso SQL %6.3f s  piso pintura %6.3f s  "
+                "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF)\n",
+                c.rotulo, e.dados.front()->quantidade(), paginas, primeira, inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
+                inteiro / std::max(1e-9, 2 * pintura + pisoSql), consulta, static_cast<long long>(pdf.size() / 1024));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int vendas = 100000;
+    const QStringList a = app.arguments();
+    for (int i = 1; i + 1 < a.size(); ++i)
+        if (a[i] == QLatin1String("--vendas")) vendas = std::max(1000, a[i + 1].toInt());
+    relatorios_vendas::RegistrarDeclaracoesVendas();
+    const QString modelo = qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"));
+    QSqlDatabase adm = conectarBench(QStringLiteral("adm"), QStringLiteral("postgres"));
+    const std::vector<CasoBench> casos{
+        {"vendas por dia (ano)", "TFrmRelatorioVendasDiariaProdutos", {{QStringLiteral("mostrar"), QStringLiteral("V")}}},
+        {"produtos vendidos (ano)", "TFrmRelatorioVendasDiariaProdutos", {{QStringLiteral("mostrar"), QStringLiteral("P")}}},
+        {"total de vendas por período (ano)", "TFrmRelatorioTotalVendasPeriodo", {}},
+        {"produtos vendidos por cliente 1", "TFrmRelatorioProdutosVendidosCliente", {{QStringLiteral("codigo"), QStringLiteral("1")}}},
+        {"curva ABC de produtos", "TFrmRelatorioCurvaAbc", {{QStringLiteral("opcoes"), QStringLiteral("1")}}},
+        {"curva ABC de clientes", "TFrmRelatorioCurvaAbc", {{QStringLiteral("opcoes"), QStringLiteral("0")}}},
+    };
+    int status = 0;
+    long picoMenor = 0;
+    for (const int n : {vendas / 10, vendas}) {
+        const QString banco = QStringLiteral("bench_relatorios_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(banco, modelo), adm);
+        try {
+            {
+                QSqlDatabase db = conectarBench(banco, banco);
+                qvrtest::OpcoesGerador o;
+                o.vendas = n;
+                o.inicio = QDate(2025, 1, 1);
+                o.dias = 365;
+                o.clientes = 2000;
+                o.produtos = 2000;
+                o.recebimentos = n / 5;
+                o.sangrias = n / 100;
+                QElapsedTimer t;
+                t.start();
+                const qvrtest::ResumoGerador g = qvrtest::gerarVendas(db, o);
+                funcoes::ExecuteSQL(QStringLiteral("ANALYZE"), db);
+                std::printf("\n%d vendas, %d itens, %d movimentos gerados por COPY em %.1f s\n", g.vendas, g.itens, g.movimentos,
+                            t.nsecsElapsed() / 1e9);
+                for (const CasoBench& c : casos) medir(db, c);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(banco);
+            const long pico = picoMemoriaKb();
+            std::printf("pico de memória após %d vendas: %ld KiB%s\n", n, pico,
+                        picoMenor ? QStringLiteral(" (%1× o de %2 vendas; alvo 1,2×)").arg(double(pico) / picoMenor, 0, 'f', 2).arg(vendas / 10).toUtf8().constData()
+                                  : "");
+            if (!picoMenor) picoMenor = pico;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "erro: %s\n", e.what());
+            status = 1;
+        }
+        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
+    }
+    std::printf("\nA primeira página só existe depois do layout inteiro: o motor ainda guarda todas as páginas.\n");
+    return status;
+}

@@ -1,0 +1,395 @@
+#include "declaracao.h"
+
+#include "planilha.h"
+
+#include "platform/decimal.h"
+
+#include <QRegularExpression>
+
+namespace relatorios {
+
+namespace {
+
+const QDate kInicioTudoDeclaracao(1900, 1, 1);
+const QDate kFimTudoDeclaracao(2500, 1, 1);
+
+const FiltroDecl* filtroDeclarado(const Declaracao& d, const QString& nome)
+{
+    for (const FiltroDecl& f : d.filtros)
+        if (f.nome == nome) return &f;
+    return nullptr;
+}
+
+// The text a filter puts at its marks for the values chosen (empty: not set).
+QString fragmentoDoFiltro(const Declaracao& d, const FiltroDecl& f, const ValoresFiltros& v)
+{
+    if (!filtroAtivo(d, f, v)) return {};
+    const QString valor = v.valores.value(f.nome).trimmed();
+    switch (f.tipo) {
+    case TipoFiltro::Codigo:
+    case TipoFiltro::Inteiro:
+        return valor.isEmpty() ? QString() : f.fragmento;
+    case TipoFiltro::Marca:
+        return valor == QLatin1String("S") ? f.fragmento : QString();
+    case TipoFiltro::Opcoes:
+        for (const OpcaoFiltro& o : f.opcoes)
+            if (o.valor == valor) return o.fragmento;
+        return {};
+    }
+    return {};
+}
+
+bool usaParametro(const QString& sql, const QString& nome)
+{
+    qsizetype i = 0;
+    while ((i = sql.indexOf(nome, i, Qt::CaseInsensitive)) >= 0) {
+        const qsizetype fim = i + nome.size();
+        if (fim >= sql.size() || !(sql[fim].isLetterOrNumber() || sql[fim] == QLatin1Char('_'))) return true;
+        i = fim;
+    }
+    return false;
+}
+
+QVariant valorLigado(const FiltroDecl& f, const QString& valor)
+{
+    if (f.tipo == TipoFiltro::Codigo || f.tipo == TipoFiltro::Inteiro) return QVariant(valor.trimmed().toLongLong());
+    return QVariant(valor);
+}
+
+// Replaces every mark {nome} / {nome|prefixo} of the text.
+QString preencherMarcas(const QString& sql, const std::function<QString(const QString&)>& fragmento)
+{
+    static const QRegularExpression marca(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*)(?:\\|([A-Za-z0-9_.]*))?\\}"));
+    QString saida;
+    qsizetype ultimo = 0;
+    auto it = marca.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        saida += sql.mid(ultimo, m.capturedStart() - ultimo);
+        QString f = fragmento(m.captured(1));
+        if (f.contains(QLatin1String("%1"))) f = f.arg(m.captured(2));
+        saida += f;
+        ultimo = m.capturedEnd();
+    }
+    saida += sql.mid(ultimo);
+    return saida;
+}
+
+void ligarValores(const Declaracao& d, MontadorConsulta& m, const ValoresFiltros& v, bool todos)
+{
+    const QString sql = m.sql();
+    if (d.periodo.tem) {
+        auto de = lerData(v.de), ate = lerData(v.ate);
+        if (d.periodo.vazioTudo && (!de || !ate)) {
+            de = kInicioTudoDeclaracao;
+            ate = kFimTudoDeclaracao;
+        }
+        if (usaParametro(sql, d.periodo.parametroDe)) m.bind(d.periodo.parametroDe, de.value_or(QDate()));
+        if (usaParametro(sql, d.periodo.parametroAte)) m.bind(d.periodo.parametroAte, ate.value_or(QDate()));
+    }
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.parametro.isEmpty() || !usaParametro(sql, f.parametro)) continue;
+        QString valor = v.valores.value(f.nome);
+        if (todos && valor.trimmed().isEmpty()) valor = f.tipo == TipoFiltro::Opcoes ? QStringLiteral("X") : QStringLiteral("1");
+        m.bind(f.parametro, valorLigado(f, valor));
+    }
+}
+
+QString textoObs(const Declaracao& d, const VarianteDecl& var, const ValoresFiltros& v)
+{
+    const QString de = v.de.trimmed(), ate = v.ate.trimmed();
+    if (var.obs.isEmpty())
+        return d.obsComDoisPontos ? QStringLiteral("Período De: ") + de + QStringLiteral("   Até: ") + ate
+                                  : QStringLiteral("Período De ") + de + QStringLiteral(" Até ") + ate;
+    QString obs = var.obs;
+    obs.replace(QLatin1String("{de}"), de).replace(QLatin1String("{ate}"), ate);
+    static const QRegularExpression campo(QStringLiteral("\\{param:([A-Za-z_]+)\\}"));
+    QRegularExpressionMatch m;
+    while ((m = campo.match(obs)).hasMatch())
+        obs.replace(m.capturedStart(), m.capturedLength(), parametrosNFE()->campo(m.captured(1)).toString());
+    return obs;
+}
+
+}  // namespace
+
+FiltroDecl filtroOpcoes(const QString& nome, const QString& rotulo, std::vector<OpcaoFiltro> opcoes, int padrao,
+                        const QString& parametro)
+{
+    FiltroDecl f;
+    f.tipo = TipoFiltro::Opcoes;
+    f.nome = nome;
+    f.rotulo = rotulo;
+    f.opcoes = std::move(opcoes);
+    f.padrao = padrao;
+    f.parametro = parametro;
+    return f;
+}
+
+FiltroDecl filtroMarca(const QString& nome, const QString& rotulo, const QString& fragmento)
+{
+    FiltroDecl f;
+    f.tipo = TipoFiltro::Marca;
+    f.nome = nome;
+    f.rotulo = rotulo;
+    f.fragmento = fragmento;
+    return f;
+}
+
+FiltroDecl filtroCodigo(const QString& nome, const QString& rotulo, const ConfigPesquisa& pesquisa, const QString& fragmento,
+                        const QString& parametro)
+{
+    FiltroDecl f;
+    f.tipo = TipoFiltro::Codigo;
+    f.nome = nome;
+    f.rotulo = rotulo;
+    f.pesquisa = pesquisa;
+    f.fragmento = fragmento;
+    f.parametro = parametro;
+    return f;
+}
+
+FiltroDecl filtroInteiro(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro)
+{
+    FiltroDecl f = filtroCodigo(nome, rotulo, {}, fragmento, parametro);
+    f.tipo = TipoFiltro::Inteiro;
+    return f;
+}
+
+std::optional<QDate> lerData(const QString& texto)
+{
+    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+Declaracao declaracaoAberta(const Declaracao& d)
+{
+    Declaracao c = d;
+    if (c.aoAbrir) c.aoAbrir(c);
+    return c;
+}
+
+QString valorPadrao(const FiltroDecl& f)
+{
+    switch (f.tipo) {
+    case TipoFiltro::Opcoes:
+        return f.padrao >= 0 && f.padrao < int(f.opcoes.size()) ? f.opcoes[size_t(f.padrao)].valor : QString();
+    case TipoFiltro::Marca:
+        return f.padrao ? QStringLiteral("S") : QStringLiteral("N");
+    case TipoFiltro::Codigo:
+    case TipoFiltro::Inteiro:
+        return f.padraoTexto;
+    }
+    return {};
+}
+
+ValoresFiltros valoresPadrao(const Declaracao& d, const QDate& hoje)
+{
+    ValoresFiltros v;
+    if (d.periodo.padraoDe) v.de = hoje.addDays(*d.periodo.padraoDe).toString(QStringLiteral("dd/MM/yyyy"));
+    if (d.periodo.padraoAte) v.ate = hoje.addDays(*d.periodo.padraoAte).toString(QStringLiteral("dd/MM/yyyy"));
+    for (const FiltroDecl& f : d.filtros) v.valores[f.nome] = valorPadrao(f);
+    return v;
+}
+
+bool filtroAtivo(const Declaracao& d, const FiltroDecl& f, const ValoresFiltros& v)
+{
+    if (f.habilitadoPor.isEmpty()) return true;
+    const FiltroDecl* marca = filtroDeclarado(d, f.habilitadoPor);
+    return marca && filtroAtivo(d, *marca, v) && v.valores.value(marca->nome) == QLatin1String("S");
+}
+
+std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v)
+{
+    auto obrigatorios = [&](bool antes) -> std::optional<Recusa> {
+        for (const FiltroDecl& f : d.filtros)
+            if (!f.mensagemVazio.isEmpty() && f.antesDoPeriodo == antes && filtroAtivo(d, f, v)
+                && v.valores.value(f.nome).trimmed().isEmpty())
+                return Recusa{f.mensagemVazio, f.nome};
+        return std::nullopt;
+    };
+    if (auto r = obrigatorios(true)) return r;
+    if (d.periodo.tem && !d.periodo.vazioTudo) {
+        const auto de = lerData(v.de), ate = lerData(v.ate);
+        if (!de) return Recusa{d.periodo.mensagem, QStringLiteral("de")};
+        if (!ate) return Recusa{d.periodo.mensagemAte.isEmpty() ? d.periodo.mensagem : d.periodo.mensagemAte, QStringLiteral("ate")};
+        if (!d.periodo.mensagemInvertido.isEmpty() && *ate < *de) return Recusa{d.periodo.mensagemInvertido, QStringLiteral("de")};
+    }
+    return obrigatorios(false);
+}
+
+const VarianteDecl* escolherVariante(const Declaracao& d, const ValoresFiltros& v)
+{
+    for (const VarianteDecl& var : d.variantes) {
+        bool vale = true;
+        for (const auto& [filtro, valor] : var.quando) {
+            const FiltroDecl* f = filtroDeclarado(d, filtro);
+            const QString atual = f && filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
+            if (atual != valor) vale = false;
+        }
+        if (vale) return &var;
+    }
+    return nullptr;
+}
+
+MontadorConsulta montar(const Declaracao& d, const ConsultaDecl& c, const ValoresFiltros& v)
+{
+    MontadorConsulta m;
+    m.add(preencherMarcas(c.sql, [&](const QString& nome) {
+        const FiltroDecl* f = filtroDeclarado(d, nome);
+        return f ? fragmentoDoFiltro(d, *f, v) : QString();
+    }));
+    ligarValores(d, m, v, false);
+    return m;
+}
+
+std::vector<MontadorConsulta> combinacoes(const Declaracao& d, const ConsultaDecl& c)
+{
+    // the fragments each filter can put: a code's or integer's one, a mark's one, each option's
+    std::vector<std::pair<QString, QString>> fragmentos;
+    for (const FiltroDecl& f : d.filtros) {
+        if (!f.fragmento.isEmpty()) fragmentos.emplace_back(f.nome, f.fragmento);
+        for (const OpcaoFiltro& o : f.opcoes)
+            if (!o.fragmento.isEmpty()) fragmentos.emplace_back(f.nome, o.fragmento);
+    }
+    auto texto = [&](const std::function<QString(const QString&)>& escolha) {
+        MontadorConsulta m;
+        m.add(preencherMarcas(c.sql, escolha));
+        ValoresFiltros todos;
+        ligarValores(d, m, todos, true);
+        return m;
+    };
+    std::vector<MontadorConsulta> r;
+    r.push_back(texto([](const QString&) { return QString(); }));
+    for (const auto& [nome, frag] : fragmentos)
+        r.push_back(texto([&, n = nome, fr = frag](const QString& marca) { return marca == n ? fr : QString(); }));
+    // all together: each filter's first fragment
+    r.push_back(texto([&](const QString& marca) {
+        for (const auto& [nome, frag] : fragmentos)
+            if (nome == marca) return frag;
+        return QString();
+    }));
+    return r;
+}
+
+Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v)
+{
+    Execucao e;
+    e.declaracao = &d;
+    e.valores = v;
+    e.variante = escolherVariante(d, v);
+    if (!e.variante) return e;
+    e.titulo = e.variante->titulo.isEmpty() ? d.caption : e.variante->titulo;
+    e.obs = textoObs(d, *e.variante, v);
+    for (const ConsultaDecl& c : e.variante->consultas) e.dados.push_back(montar(d, c, v).ler(db));
+    if (d.depoisConsultar) d.depoisConsultar(e, db);
+    return e;
+}
+
+std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa)
+{
+    using namespace report;
+    if (!e.variante) return nullptr;
+    const VarianteDecl& var = *e.variante;
+    if (e.declaracao && e.declaracao->grade) {
+        // the grid variant prints its grid as shown
+        ModeloGrade modelo;
+        modelo.definir(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front(), var.grade);
+        return relatorioDaGrade(modelo, e.declaracao->tituloGrade.isEmpty() ? e.declaracao->caption : e.declaracao->tituloGrade);
+    }
+    auto r = std::make_unique<Relatorio>();
+    r->titulo = e.titulo;
+    r->setDados(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front());
+    OpcoesPagina o;
+    o.papel = var.papel;
+    o.campoGrupo = var.campoGrupo;
+    o.legendaGrupo = var.legendaGrupo;
+    montarPaginaPadrao(*r, var.colunas, o);
+    r->setParametro(QStringLiteral("pEmpresa"), empresa);
+    r->setParametro(QStringLiteral("pCabecalho"), e.titulo);
+    r->setParametro(QStringLiteral("pObs"), e.obs);
+    const double h = mm(o.alturaLinhaMm);
+    if (!var.legendaTotais.isEmpty() && !var.colunas.empty()) {
+        // the caption takes the columns before the first total
+        double largura = 0;
+        for (const ColunaRelatorio& c : var.colunas) {
+            if (c.soma) break;
+            largura += c.larguraMm;
+        }
+        largura = std::max(largura, var.colunas.front().larguraMm);
+        r->banda(QStringLiteral("totais"))
+            ->texto(QStringLiteral("legenda_totais"), QRectF(0, mm(1), mm(largura) - mm(1), h), var.legendaTotais,
+                    Fonte::arial(o.fonteDetalhe, true));
+    }
+    if (!var.linhas.empty()) {
+        Banda* det = r->banda(QStringLiteral("detalhe"));
+        det->altura = h * double(var.linhas.size());
+        int i = 0;
+        for (const LinhaResumo& l : var.linhas) {
+            const double y = h * i;
+            det->texto(QStringLiteral("resumo_legenda%1").arg(i), QRectF(0, y, mm(60), h), l.legenda, Fonte::arial(10, true));
+            det->campo(QStringLiteral("resumo_valor%1").arg(i), QRectF(mm(60), y, mm(40), h), l.expressao, Fonte::arial(10),
+                       Alinhamento::Direita, l.mascara);
+            ++i;
+        }
+    }
+    return r;
+}
+
+bool gravarPlanilha(const Execucao& e, const QString& arquivo, QString* erro)
+{
+    Planilha p(arquivo);
+    const auto dados = e.dados.empty() ? std::make_shared<report::VisaoDados>() : e.dados.front();
+    const QStringList& campos = dados->campos();
+    const QStringList rotulos = e.variante && !e.variante->rotulosPlanilha.isEmpty() ? e.variante->rotulosPlanilha : campos;
+    FormatoCelula legenda;
+    legenda.negrito = true;
+    FormatoCelula dinheiro;
+    dinheiro.formatoNumero = QStringLiteral("#,##0.00");
+    for (int c = 0; c < campos.size(); ++c) p.texto(0, c, c < rotulos.size() ? rotulos[c] : campos[c], legenda);
+    for (int l = 0; l < dados->quantidade(); ++l)
+        for (int c = 0; c < campos.size(); ++c) {
+            const QVariant v = dados->linha(l)[c];
+            if (v.canConvert<Decimal>() && v.typeId() == qMetaTypeId<Decimal>())
+                p.numero(l + 1, c, v.value<Decimal>().toShortString(), dinheiro);
+            else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                p.numero(l + 1, c, v.toString());
+            else if (v.typeId() == QMetaType::QDate)
+                p.texto(l + 1, c, v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+            else
+                p.texto(l + 1, c, v.toString());
+        }
+    p.ajustarLarguras();
+    return p.salvar(erro);
+}
+
+void RegistroDeclaracoes::registrar(Declaracao d)
+{
+    for (auto& i : itens_)
+        if (i->classe == d.classe) {
+            *i = std::move(d);
+            return;
+        }
+    itens_.push_back(std::make_unique<Declaracao>(std::move(d)));
+}
+
+const Declaracao* RegistroDeclaracoes::achar(const QString& classe) const
+{
+    for (const auto& i : itens_)
+        if (i->classe.compare(classe, Qt::CaseInsensitive) == 0) return i.get();
+    return nullptr;
+}
+
+std::vector<const Declaracao*> RegistroDeclaracoes::todas() const
+{
+    std::vector<const Declaracao*> r;
+    for (const auto& i : itens_) r.push_back(i.get());
+    return r;
+}
+
+RegistroDeclaracoes& Declaracoes()
+{
+    static RegistroDeclaracoes r;
+    return r;
+}
+
+}  // namespace relatorios

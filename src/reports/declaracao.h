@@ -1,0 +1,182 @@
+#pragma once
+// A report declared as data (format in README.md): caption, filters with their defaults, checks
+// with their messages and focus, fixed statements with a mark per filter where its fragment goes,
+// options and orders from declared lists, a top-N bound as an integer, the layout and the outputs.
+// One run routine serves the form, the headless tool and the tests; every value reaches the
+// database as a bound parameter and every fragment is the declaration's own text.
+
+#include "consulta.h"
+#include "grade.h"
+#include "paginapadrao.h"
+#include "servicos.h"
+
+#include "platform/report/relatorio.h"
+
+#include <QDate>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace relatorios {
+
+enum class TipoFiltro { Codigo, Opcoes, Marca, Inteiro };
+
+struct OpcaoFiltro {
+    QString texto;
+    QString valor;          // the letter bound or chosen by (a variant's condition)
+    QString fragmento;      // put at the filter's marks while chosen; may be empty ("Todos")
+};
+
+struct FiltroDecl {
+    TipoFiltro tipo = TipoFiltro::Opcoes;
+    QString nome;           // the mark {nome} in the statements, the widget's name, --filtro nome=valor
+    QString rotulo;
+    ConfigPesquisa pesquisa;        // codes: the look-up
+    QString fragmento;              // codes and integers when given, marks when ticked
+    QString parametro;              // bound with the value: codes and integers as integers, letters as text
+    std::vector<OpcaoFiltro> opcoes;
+    int padrao = 0;                 // options: the default item; marks: 1 ticked
+    QString padraoTexto;            // integers: the default text
+    QString mensagemVazio;          // required: the message when empty (the focus goes to the filter)
+    bool antesDoPeriodo = false;    // its check runs before the period's
+    QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");
+    QString habilitadoPor;          // a mark: this filter is enabled (and counts) only while it is ticked
+};
+
+// Filters as the declarations write them (the other fields set after, where a report has them).
+FiltroDecl filtroOpcoes(const QString& nome, const QString& rotulo, std::vector<OpcaoFiltro> opcoes, int padrao = 0,
+                        const QString& parametro = {});
+FiltroDecl filtroMarca(const QString& nome, const QString& rotulo, const QString& fragmento = {});
+FiltroDecl filtroCodigo(const QString& nome, const QString& rotulo, const ConfigPesquisa& pesquisa, const QString& fragmento,
+                        const QString& parametro);
+FiltroDecl filtroInteiro(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro);
+
+struct PeriodoDecl {
+    bool tem = true;
+    QString mensagem = QStringLiteral("Período incorreto!");
+    QString mensagemAte;            // the last date's own message (empty: `mensagem`)
+    QString mensagemInvertido;      // a last date before the first: this message on `de` (empty: no check)
+    QString parametroDe = QStringLiteral(":pDe");
+    QString parametroAte = QStringLiteral(":pAte");
+    std::optional<int> padraoDe = 0;    // days from today; nullopt: empty
+    std::optional<int> padraoAte = 0;
+    // An empty date means everything ("01/01/1900" to "01/01/2500") instead of a refusal.
+    bool vazioTudo = false;
+};
+
+// A statement: fixed text with marks {filtro} (or {filtro|prefixo}, the prefix standing for %1 in
+// the fragment) replaced by each filter's fragment, nothing when the filter is not set.
+struct ConsultaDecl {
+    QString nome;
+    QString sql;
+};
+
+// A line of the summary layout: a caption and an expression over the first row.
+struct LinhaResumo {
+    QString legenda;
+    QString expressao;
+    QString mascara = QStringLiteral("#,##0.00");
+};
+
+struct VarianteDecl {
+    std::vector<std::pair<QString, QString>> quando;  // filter = value, all holding; empty: always
+    QString titulo;                 // pCabecalho; empty: the caption
+    // pObs: "{de}", "{ate}" and "{param:campo}" (a field of the emitter's parameters) are filled;
+    // empty: the family's "Período De <de> Até <ate>".
+    QString obs;
+    std::vector<ConsultaDecl> consultas;  // the first gives the printed rows
+    report::Papel papel = report::Papel::personalizado(210, 280);
+    std::vector<ColunaRelatorio> colunas;
+    std::vector<LinhaResumo> linhas;      // the summary layout (one row) instead of columns
+    QString campoGrupo, legendaGrupo;
+    QString legendaTotais;                // "Total Geral:" in the footer's first column
+    QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty
+    QStringList rotulosPlanilha;          // sheet captions; empty: the field names
+    std::vector<ColunaGrade> grade;       // the grid variant's columns
+};
+
+struct Execucao;
+
+struct Declaracao {
+    QString classe;         // the menu row's class text
+    QString caption;
+    bool grade = false;     // the grid variant (Consultar, Imprimir, Excel)
+    bool excelGrade = true;
+    QString tituloGrade;    // the grid print's title (default: the caption)
+    PeriodoDecl periodo;
+    bool obsComDoisPontos = false;
+    std::vector<FiltroDecl> filtros;
+    std::vector<VarianteDecl> variantes;
+    QString textoPlanilha;  // "Gerar no Excel": the rows go to a sheet instead of the report
+    bool aguardar = false;  // Confirmar disabled while the report runs (enabled again also after a failure)
+    // Applied to the form's own copy when it opens (words that follow the installation).
+    std::function<void(Declaracao&)> aoAbrir;
+    // Where a declaration cannot say it: runs after the statements, may change the rows.
+    std::function<void(Execucao&, QSqlDatabase)> depoisConsultar;
+};
+
+// What the user chose: dates as typed ("dd/MM/yyyy") and each filter's value (codes and integers
+// as typed, options their letter, marks "S" or "N").
+struct ValoresFiltros {
+    QString de, ate;
+    QMap<QString, QString> valores;
+};
+
+struct Recusa {
+    QString mensagem;
+    QString foco;   // "de", "ate" or a filter's name
+};
+
+struct Execucao {
+    const Declaracao* declaracao = nullptr;
+    const VarianteDecl* variante = nullptr;
+    ValoresFiltros valores;
+    std::vector<std::shared_ptr<report::VisaoDados>> dados;  // one per statement
+    QString titulo, obs;
+    bool vazio() const { return dados.empty() || !dados.front() || dados.front()->quantidade() == 0; }
+};
+
+// The declaration as a form opens it (aoAbrir applied to a copy).
+Declaracao declaracaoAberta(const Declaracao& d);
+// The filter's default value (as ValoresFiltros holds it).
+QString valorPadrao(const FiltroDecl& f);
+// Defaults for the whole declaration (dates from `hoje`).
+ValoresFiltros valoresPadrao(const Declaracao& d, const QDate& hoje);
+std::optional<QDate> lerData(const QString& texto);
+// The checks in the declaration's order: required filters marked before the period, the period,
+// the other required filters.
+std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v);
+const VarianteDecl* escolherVariante(const Declaracao& d, const ValoresFiltros& v);
+// Whether a filter takes part (its mark, when it has one, is ticked).
+bool filtroAtivo(const Declaracao& d, const FiltroDecl& f, const ValoresFiltros& v);
+// The statement with the fragments of the set filters and its bound values.
+MontadorConsulta montar(const Declaracao& d, const ConsultaDecl& c, const ValoresFiltros& v);
+// Every fragment alone and all together (the statements' checks): one text per combination.
+std::vector<MontadorConsulta> combinacoes(const Declaracao& d, const ConsultaDecl& c);
+// Runs the chosen variant's statements (throws the database's error); with no variant for the
+// options chosen (a curve not picked) nothing runs and the run has no variant.
+Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v);
+// The layout over the run's rows, with pEmpresa, pCabecalho and pObs set (the grid variant: its grid
+// as printed); none without a variant.
+std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa);
+// The rows as a sheet: the captions in row 1, one row per record, amounts as numbers.
+bool gravarPlanilha(const Execucao& e, const QString& arquivo, QString* erro = nullptr);
+
+// The declared reports by class.
+class RegistroDeclaracoes {
+public:
+    void registrar(Declaracao d);
+    const Declaracao* achar(const QString& classe) const;
+    std::vector<const Declaracao*> todas() const;
+
+private:
+    std::vector<std::unique_ptr<Declaracao>> itens_;
+};
+RegistroDeclaracoes& Declaracoes();
+
+}  // namespace relatorios

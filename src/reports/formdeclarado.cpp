@@ -1,0 +1,160 @@
+#include "formdeclarado.h"
+
+#include "shell/mensagens.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QIntValidator>
+#include <QPushButton>
+
+namespace relatorios {
+
+FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, const QDate& hoje) : form_(form), d_(d)
+{
+    const ValoresFiltros padrao = valoresPadrao(d, hoje);
+    form.de->setText(padrao.de);
+    form.ate->setText(padrao.ate);
+    form.mensagemPeriodo = d.periodo.mensagem;
+    form.obsComDoisPontos = d.obsComDoisPontos;
+    for (const FiltroDecl& f : d.filtros) {
+        switch (f.tipo) {
+        case TipoFiltro::Codigo: {
+            FiltroCodigo& c = form.adicionarCodigo(f.rotulo, f.pesquisa);
+            c.codigo->setObjectName(f.nome);
+            c.mensagemNaoEncontrado = f.mensagemNaoEncontrado;
+            c.codigo->setText(f.padraoTexto);
+            codigos_[f.nome] = &c;
+            break;
+        }
+        case TipoFiltro::Opcoes: {
+            QList<QPair<QString, QString>> itens;
+            for (const OpcaoFiltro& o : f.opcoes) itens << qMakePair(o.texto, o.valor);
+            GrupoOpcoes& g = form.adicionarOpcoes(f.rotulo, itens, f.padrao);
+            g.grupo->setObjectName(f.nome);
+            opcoes_[f.nome] = &g;
+            break;
+        }
+        case TipoFiltro::Marca: {
+            QCheckBox* c = form.adicionarMarca(f.rotulo);
+            c->setObjectName(f.nome);
+            c->setChecked(f.padrao != 0);
+            marcas_[f.nome] = c;
+            break;
+        }
+        case TipoFiltro::Inteiro: {
+            auto* e = new QLineEdit(f.padraoTexto, &form);
+            e->setObjectName(f.nome);
+            e->setValidator(new QIntValidator(0, 999999, e));
+            inteiros_[f.nome] = e;
+            form.adicionarFiltro(f.rotulo, e);
+            break;
+        }
+        }
+    }
+    // a filter enabled by a mark follows it
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.habilitadoPor.isEmpty() || !marcas_.count(f.habilitadoPor)) continue;
+        QCheckBox* marca = marcas_[f.habilitadoPor];
+        QWidget* w = widget(f.nome);
+        if (!w) continue;
+        w->setEnabled(marca->isChecked());
+        QObject::connect(marca, &QCheckBox::toggled, w, &QWidget::setEnabled);
+    }
+    if (!d.textoPlanilha.isEmpty()) {
+        form.gerarNoExcel = form.adicionarMarca(d.textoPlanilha);
+        form.gerarNoExcel->setObjectName(QStringLiteral("gerarNoExcel"));
+    }
+}
+
+QWidget* FiltrosDeclarados::widget(const QString& nome) const
+{
+    if (nome == QLatin1String("de")) return form_.de;
+    if (nome == QLatin1String("ate")) return form_.ate;
+    if (auto i = codigos_.find(nome); i != codigos_.end()) return i->second->codigo;
+    if (auto i = marcas_.find(nome); i != marcas_.end()) return i->second;
+    if (auto i = inteiros_.find(nome); i != inteiros_.end()) return i->second;
+    if (auto i = opcoes_.find(nome); i != opcoes_.end())
+        return i->second->grupo->checkedButton() ? i->second->grupo->checkedButton() : i->second->grupo->button(0);
+    return nullptr;
+}
+
+ValoresFiltros FiltrosDeclarados::valores() const
+{
+    ValoresFiltros v;
+    v.de = form_.de->text();
+    v.ate = form_.ate->text();
+    for (const auto& [nome, c] : codigos_) v.valores[nome] = c->codigo->text();
+    for (const auto& [nome, g] : opcoes_) v.valores[nome] = g->valor();
+    for (const auto& [nome, m] : marcas_) v.valores[nome] = m->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    for (const auto& [nome, e] : inteiros_) v.valores[nome] = e->text();
+    return v;
+}
+
+bool FiltrosDeclarados::conferir() const
+{
+    const auto recusa = verificar(d_, valores());
+    if (!recusa) return true;
+    funcoes::Alerta(recusa->mensagem);
+    if (QWidget* w = widget(recusa->foco)) w->setFocus();
+    return false;
+}
+
+FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function<QDate()> hoje, QWidget* parent)
+    : ReportForm(d.caption, db, parent), d_(declaracaoAberta(d))
+{
+    setWindowTitle(d_.caption);
+    setObjectName(d_.classe.mid(1));
+    aguardar = d.aguardar;
+    filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
+}
+
+void FormDeclarado::consultar()
+{
+    execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
+    tituloFixo = execucao_.titulo;
+}
+
+std::unique_ptr<report::Relatorio> FormDeclarado::relatorio()
+{
+    if (!execucao_.variante) return nullptr;
+    return montarRelatorio(execucao_, parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
+}
+
+std::shared_ptr<report::VisaoDados> FormDeclarado::linhasPlanilha()
+{
+    return execucao_.dados.empty() ? nullptr : execucao_.dados.front();
+}
+
+bool FormDeclarado::escreverPlanilha(const QString& arquivo)
+{
+    return gravarPlanilha(execucao_, arquivo);
+}
+
+FormGradeDeclarado::FormGradeDeclarado(const Declaracao& d, QSqlDatabase db, std::function<QDate()> hoje, QWidget* parent)
+    : GridReportForm(d.caption, db, parent), d_(declaracaoAberta(d))
+{
+    setWindowTitle(d_.caption);
+    setObjectName(d_.classe.mid(1));
+    filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
+    tituloImpressao = d_.tituloGrade;
+    excelBotao->setVisible(d_.excelGrade);
+}
+
+std::shared_ptr<report::VisaoDados> FormGradeDeclarado::consultarGrade()
+{
+    execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
+    return execucao_.dados.empty() ? nullptr : execucao_.dados.front();
+}
+
+std::vector<ColunaGrade> FormGradeDeclarado::colunasGrade() const
+{
+    return execucao_.variante ? execucao_.variante->grade : std::vector<ColunaGrade>{};
+}
+
+QWidget* criarFormDeclarado(const Declaracao& d, QSqlDatabase db, std::function<QDate()> hoje)
+{
+    if (d.grade) return new FormGradeDeclarado(d, db, std::move(hoje));
+    return new FormDeclarado(d, db, std::move(hoje));
+}
+
+}  // namespace relatorios

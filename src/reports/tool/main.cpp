@@ -1,0 +1,202 @@
+// qvr-relatorio: runs a declared report without a window, into <pasta>/<classe>.pdf (and .xlsx).
+//   qvr-relatorio --lista
+//   qvr-relatorio <classe> [--de DD/MM/AAAA] [--ate DD/MM/AAAA] [--filtro nome=valor]... [--xlsx] <pasta>
+// The filters not given keep the form's defaults (dates from today). The database is BD.ini's (or
+// the command line's -ip -pt -ub -bd, as for qvr); the station is ESTACAO, whose emitter names the
+// company of the header. Exit 0 done, 1 refused (a check, no row, the database), 2 bad arguments.
+#include "reports/declaracao.h"
+#include "reports/oficina/declaracoes_oficina.h"
+#include "reports/vendas/declaracoes_vendas.h"
+
+#include "platform/report/pintor.h"
+#include "shell/bancodados.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFeitoRelatorio = 0;
+constexpr int kRecusadoRelatorio = 1;
+constexpr int kArgumentosRelatorio = 2;
+
+void escreverRelatorio(FILE* f, const QString& texto) { std::fprintf(f, "%s\n", texto.toLocal8Bit().constData()); }
+
+QString usoRelatorio()
+{
+    return QStringLiteral("Uso: qvr-relatorio --lista\n"
+                          "       qvr-relatorio <classe> [--de DD/MM/AAAA] [--ate DD/MM/AAAA] [--filtro nome=valor]... [--xlsx] <pasta>");
+}
+
+// The emitter row of the station, for the header's company.
+class ParametrosEstacaoRelatorio : public relatorios::ParametrosNFE {
+public:
+    ParametrosEstacaoRelatorio(QSqlDatabase db, int estacao)
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :pEst"));
+        q.bindValue(QStringLiteral(":pEst"), estacao);
+        if (q.exec() && q.next())
+            for (int i = 0; i < q.record().count(); ++i) campos_[q.record().fieldName(i).toLower()] = q.value(i);
+    }
+    QVariant campo(const QString& nome) const override { return campos_.value(nome.toLower()); }
+
+private:
+    QVariantMap campos_;
+};
+
+// Checks a value given for a filter against what the filter takes.
+bool valorAceito(const relatorios::FiltroDecl& f, const QString& valor)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{0,9}$"));
+    switch (f.tipo) {
+    case relatorios::TipoFiltro::Codigo:
+    case relatorios::TipoFiltro::Inteiro: return digitos.match(valor).hasMatch();
+    case relatorios::TipoFiltro::Marca: return valor == QLatin1String("S") || valor == QLatin1String("N");
+    case relatorios::TipoFiltro::Opcoes:
+        for (const auto& o : f.opcoes)
+            if (o.valor == valor) return true;
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TBancoDados::RecolherSenha(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("QVR"));
+    QCoreApplication::setOrganizationName(QStringLiteral("QVR"));
+    relatorios_vendas::RegistrarDeclaracoesVendas();
+    relatorios_oficina::RegistrarDeclaracoesOficina();
+    const QStringList a = QCoreApplication::arguments();
+
+    if (a.contains(QStringLiteral("--lista"))) {
+        for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas()) escreverRelatorio(stdout, d->classe + QLatin1Char('\t') + d->caption);
+        return kFeitoRelatorio;
+    }
+    // switches with a value; what is left are the class and the folder
+    const QStringList comValor{QStringLiteral("--de"), QStringLiteral("--ate"), QStringLiteral("--filtro"), QStringLiteral("-ip"),
+                               QStringLiteral("-pt"), QStringLiteral("-ub"), QStringLiteral("-bd"), QStringLiteral("-pw")};
+    QStringList posicionais;
+    QString de, ate;
+    bool temDe = false, temAte = false, xlsx = false;
+    QList<QPair<QString, QString>> filtros;
+    for (qsizetype i = 1; i < a.size(); ++i) {
+        const QString& s = a[i];
+        if (comValor.contains(s)) {
+            if (i + 1 >= a.size()) {
+                escreverRelatorio(stderr, usoRelatorio());
+                return kArgumentosRelatorio;
+            }
+            const QString v = a[++i];
+            if (s == QLatin1String("--de")) { de = v; temDe = true; }
+            else if (s == QLatin1String("--ate")) { ate = v; temAte = true; }
+            else if (s == QLatin1String("--filtro")) {
+                const qsizetype igual = v.indexOf(QLatin1Char('='));
+                if (igual <= 0) {
+                    escreverRelatorio(stderr, QStringLiteral("Filtro sem nome=valor: ") + v);
+                    return kArgumentosRelatorio;
+                }
+                filtros << qMakePair(v.left(igual), v.mid(igual + 1));
+            }
+        } else if (s == QLatin1String("--xlsx")) {
+            xlsx = true;
+        } else if (s.startsWith(QLatin1Char('-'))) {
+            escreverRelatorio(stderr, QStringLiteral("Opção desconhecida: ") + s + QLatin1Char('\n') + usoRelatorio());
+            return kArgumentosRelatorio;
+        } else {
+            posicionais << s;
+        }
+    }
+    if (posicionais.size() != 2) {
+        escreverRelatorio(stderr, usoRelatorio());
+        return kArgumentosRelatorio;
+    }
+    const relatorios::Declaracao* registrada = relatorios::Declaracoes().achar(posicionais[0]);
+    if (!registrada) {
+        escreverRelatorio(stderr, QStringLiteral("Relatório desconhecido: ") + posicionais[0] + QStringLiteral(" (veja --lista)"));
+        return kArgumentosRelatorio;
+    }
+    const relatorios::Declaracao aberta = relatorios::declaracaoAberta(*registrada);
+    const relatorios::Declaracao* d = &aberta;
+    relatorios::ValoresFiltros v = relatorios::valoresPadrao(*d, QDate::currentDate());
+    if ((temDe && !de.isEmpty() && !relatorios::lerData(de)) || (temAte && !ate.isEmpty() && !relatorios::lerData(ate))) {
+        escreverRelatorio(stderr, QStringLiteral("Data inválida (use DD/MM/AAAA)."));
+        return kArgumentosRelatorio;
+    }
+    if (temDe) v.de = de;
+    if (temAte) v.ate = ate;
+    for (const auto& [nome, valor] : filtros) {
+        const relatorios::FiltroDecl* f = nullptr;
+        for (const auto& x : d->filtros)
+            if (x.nome == nome) f = &x;
+        if (!f || !valorAceito(*f, valor)) {
+            escreverRelatorio(stderr, QStringLiteral("Filtro inválido para %1: %2=%3").arg(d->classe, nome, valor));
+            return kArgumentosRelatorio;
+        }
+        v.valores[nome] = valor;
+    }
+    const QDir pasta(posicionais[1]);
+    if (!pasta.exists()) {
+        escreverRelatorio(stderr, QStringLiteral("A pasta %1 não existe.").arg(posicionais[1]));
+        return kArgumentosRelatorio;
+    }
+    if (const auto recusa = relatorios::verificar(*d, v)) {
+        escreverRelatorio(stderr, recusa->mensagem);
+        return kRecusadoRelatorio;
+    }
+
+    const funcoes::Estacao estacao = funcoes::AvaliaEstacao(funcoes::LerEstacao());
+    if (estacao.situacao != funcoes::SituacaoEstacao::Valida) {
+        escreverRelatorio(stderr, estacao.situacao == funcoes::SituacaoEstacao::NaoDefinida ? QStringLiteral("A variável ESTACAO não está definida.")
+                                                                                              : funcoes::MensagemEstacao(estacao));
+        return kRecusadoRelatorio;
+    }
+    TBancoDados banco(a);
+    banco.Encerrar = [](int) {};
+    if (!banco.DataModuleCreate()) return kRecusadoRelatorio;
+    QSqlDatabase db = banco.Conexao();
+    ParametrosEstacaoRelatorio parametros(db, funcoes::NumeroEstacao());
+    relatorios::setParametrosNFE(&parametros);
+    try {
+        const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v);
+        if (!e.variante) {
+            escreverRelatorio(stderr, QStringLiteral("Nenhum modelo do relatório para as opções escolhidas."));
+            relatorios::setParametrosNFE(nullptr);
+            return kRecusadoRelatorio;
+        }
+        if (e.vazio() && !e.variante->mensagemSemRegistros.isEmpty()) {
+            escreverRelatorio(stderr, e.variante->mensagemSemRegistros);
+            relatorios::setParametrosNFE(nullptr);
+            return kRecusadoRelatorio;
+        }
+        auto r = relatorios::montarRelatorio(e, parametros.campo(QStringLiteral("emitente_nomefantasia")).toString());
+        const QString pdf = pasta.filePath(d->classe + QStringLiteral(".pdf"));
+        QString erro;
+        const report::Documento doc = report::gerar(*r);
+        if (!report::exportarPdf(doc, pdf, &erro)) throw report::ErroRelatorio(erro);
+        escreverRelatorio(stdout, QStringLiteral("%1 (%2 páginas)").arg(pdf).arg(doc.quantidadePaginas()));
+        if (xlsx) {
+            const QString planilha = pasta.filePath(d->classe + QStringLiteral(".xlsx"));
+            if (!relatorios::gravarPlanilha(e, planilha, &erro)) throw report::ErroRelatorio(erro);
+            escreverRelatorio(stdout, planilha);
+        }
+    } catch (const std::exception& ex) {
+        escreverRelatorio(stderr, QString::fromUtf8(ex.what()));
+        relatorios::setParametrosNFE(nullptr);
+        return kRecusadoRelatorio;
+    }
+    relatorios::setParametrosNFE(nullptr);
+    return kFeitoRelatorio;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The sales reports as declarations: the daily sales and products, the SAT sales, the totals of
+// a period, the average ticket, the cash withdrawals, the best-selling products and the products
+// sold by one seller or one customer, the ABC curve. "Posted" is `lancado` 'S'; an item counts while neither
+// returned nor reversed (`devolvido`, `estornado` 'N'); the fiscal sales are `np` C, S and N.
+
+#include "reports/declaracao.h"
+
+namespace relatorios_vendas {
+
+relatorios::Declaracao VendasDiariasProdutos();
+relatorios::Declaracao VendasSat();
+relatorios::Declaracao TotalVendasPeriodo();
+relatorios::Declaracao TicketMedio();
+relatorios::Declaracao Sangrias();
+relatorios::Declaracao ProdutosMaisVendidos();
+relatorios::Declaracao ProdutosVendidosVendedor();
+relatorios::Declaracao ProdutosVendidosCliente();
+relatorios::Declaracao CurvaAbc();
+
+// Adds every one of them to relatorios::Declaracoes() (once).
+void RegistrarDeclaracoesVendas();
+
+}  // namespace relatorios_vendas

@@ -1,0 +1,15 @@
+#include "declaracoes_vendas.h"
+
+namespace relatorios_vendas {
+
+void RegistrarDeclaracoesVendas()
+{
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
+                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc})
+        relatorios::Declaracoes().registrar(fabrica());
+}
+
+}  // namespace relatorios_vendas

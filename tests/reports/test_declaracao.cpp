@@ -1,0 +1,182 @@
+// The declaration format: the marks and fragments, the checks in their order with message and
+// focus, the variant chosen; and every statement of every declared report prepared by the server
+// with each optional fragment alone and all together, its result holding every field the layout,
+// the totals, the groups and the grid name.
+#include "apoio_declarados.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+
+#include <set>
+
+using namespace relatorios;
+
+namespace {
+
+// The statement with :names as $n, as the server prepares it.
+QString comPosicionais(const QString& sql)
+{
+    static const QRegularExpression nome(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
+    QStringList vistos;
+    QString r;
+    qsizetype ultimo = 0;
+    for (auto it = nome.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        const QString n = m.captured(1).toLower();
+        if (!vistos.contains(n)) vistos << n;
+        r += sql.mid(ultimo, m.capturedStart() - ultimo) + QStringLiteral("$%1").arg(vistos.indexOf(n) + 1);
+        ultimo = m.capturedEnd();
+    }
+    return r + sql.mid(ultimo);
+}
+
+// The fields an expression names (outside quotes, not Param.x or Report.x).
+QStringList camposDaExpressao(const QString& expressao)
+{
+    QString semTextos = expressao;
+    semTextos.remove(QRegularExpression(QStringLiteral("'[^']*'")));
+    QStringList r;
+    static const QRegularExpression ident(QStringLiteral("[A-Za-z_][A-Za-z0-9_.]*"));
+    for (auto it = ident.globalMatch(semTextos); it.hasNext();) {
+        const QString i = it.next().captured(0);
+        if (!i.startsWith(QLatin1String("Param."), Qt::CaseInsensitive) && !i.startsWith(QLatin1String("Report."), Qt::CaseInsensitive))
+            r << i.toLower();
+    }
+    return r;
+}
+
+std::set<QString> camposUsados(const VarianteDecl& v)
+{
+    std::set<QString> r;
+    for (const auto& c : v.colunas)
+        for (const QString& f : camposDaExpressao(c.expressao)) r.insert(f);
+    for (const auto& l : v.linhas)
+        for (const QString& f : camposDaExpressao(l.expressao)) r.insert(f);
+    for (const auto& g : v.grade) r.insert(g.campo.toLower());
+    if (!v.campoGrupo.isEmpty()) r.insert(v.campoGrupo.toLower());
+    return r;
+}
+
+}  // namespace
+
+TEST(DeclaracaoRelatorio, DeclaracoesPreparamComCadaFragmento)
+{
+    apoio_declarados::prepararDeclarados();
+    QSqlDatabase db = apoio_declarados::bancoDeclarados();
+    PGconn* conn = *static_cast<PGconn* const*>(db.driver()->handle().constData());
+    int preparados = 0;
+    ASSERT_FALSE(Declaracoes().todas().empty());
+    for (const Declaracao* d : Declaracoes().todas())
+        for (const VarianteDecl& v : d->variantes) {
+            ASSERT_FALSE(v.consultas.empty()) << d->classe.toStdString();
+            const std::set<QString> usados = camposUsados(v);
+            EXPECT_FALSE(usados.empty()) << d->classe.toStdString();
+            for (const ConsultaDecl& c : v.consultas)
+                for (const MontadorConsulta& m : combinacoes(*d, c)) {
+                    const QByteArray sql = comPosicionais(m.sql()).toUtf8();
+                    const QByteArray nome = "declarado_" + QByteArray::number(++preparados);
+                    PGresult* p = PQprepare(conn, nome.constData(), sql.constData(), 0, nullptr);
+                    ASSERT_EQ(PQresultStatus(p), PGRES_COMMAND_OK)
+                        << d->classe.toStdString() << ": " << PQresultErrorMessage(p) << "\n" << sql.constData();
+                    PQclear(p);
+                    PGresult* desc = PQdescribePrepared(conn, nome.constData());
+                    std::set<QString> colunas;
+                    for (int i = 0; i < PQnfields(desc); ++i) colunas.insert(QString::fromUtf8(PQfname(desc, i)).toLower());
+                    PQclear(desc);
+                    // the printed rows come from the first statement
+                    if (&c == &v.consultas.front()) {
+                        for (const QString& u : usados)
+                            EXPECT_TRUE(colunas.count(u)) << d->classe.toStdString() << ": " << u.toStdString() << " fora de\n"
+                                                          << sql.constData();
+                    }
+                    PQclear(PQexec(conn, ("DEALLOCATE " + nome).constData()));
+                }
+        }
+    EXPECT_GT(preparados, 30);
+}
+
+TEST(DeclaracaoRelatorio, MarcasEFragmentosComValoresLigados)
+{
+    Declaracao d;
+    d.filtros = {filtroCodigo(QStringLiteral("cliente"), QStringLiteral("Cliente"), {}, QStringLiteral("AND %1codigo_cliente = :wCOD "),
+                              QStringLiteral(":wCOD")),
+                 filtroOpcoes(QStringLiteral("tipo"), QStringLiteral("Tipo"),
+                              {{QStringLiteral("Todos"), QStringLiteral("T"), {}}, {QStringLiteral("À Vista"), QStringLiteral("V"), QStringLiteral("AND %1tipo = :wP ")}},
+                              0, QStringLiteral(":wP")),
+                 filtroMarca(QStringLiteral("soma"), QStringLiteral("Soma")), filtroInteiro(QStringLiteral("qtd"), QStringLiteral("Qtd"), {}, QStringLiteral(":wQTD"))};
+    d.filtros[3].habilitadoPor = QStringLiteral("soma");
+    const ConsultaDecl c{QStringLiteral("x"), QStringLiteral("SELECT 1 FROM vendas1 v1 WHERE v1.emissao BETWEEN :pDe AND :pAte {cliente|v1.} {tipo|v1.} LIMIT :wQTD")};
+    ValoresFiltros v;
+    v.de = QStringLiteral("01/02/2026");
+    v.ate = QStringLiteral("28/02/2026");
+    v.valores = {{QStringLiteral("cliente"), QString()}, {QStringLiteral("tipo"), QStringLiteral("T")}, {QStringLiteral("soma"), QStringLiteral("N")},
+                 {QStringLiteral("qtd"), QStringLiteral("5")}};
+    MontadorConsulta m = montar(d, c, v);
+    EXPECT_FALSE(m.sql().contains(QLatin1String("codigo_cliente")));
+    EXPECT_FALSE(m.sql().contains(QLatin1String("tipo =")));
+    v.valores[QStringLiteral("cliente")] = QStringLiteral("7");
+    v.valores[QStringLiteral("tipo")] = QStringLiteral("V");
+    m = montar(d, c, v);
+    EXPECT_TRUE(m.sql().contains(QLatin1String("AND v1.codigo_cliente = :wCOD")));
+    EXPECT_TRUE(m.sql().contains(QLatin1String("AND v1.tipo = :wP")));
+    std::map<QString, QVariant> ligados;
+    for (const auto& [n, val] : m.parametros()) ligados[n] = val;
+    EXPECT_EQ(ligados[QStringLiteral(":wCOD")], QVariant(qlonglong(7)));
+    EXPECT_EQ(ligados[QStringLiteral(":wP")], QVariant(QStringLiteral("V")));
+    EXPECT_EQ(ligados[QStringLiteral(":pDe")].toDate(), QDate(2026, 2, 1));
+    EXPECT_EQ(ligados[QStringLiteral(":wQTD")], QVariant(qlonglong(5)));  // the top-N as an integer
+    // a filter enabled by a mark does not count while the mark is off
+    d.filtros[3].mensagemVazio = QStringLiteral("Qtd!");
+    v.valores[QStringLiteral("qtd")] = QString();
+    EXPECT_FALSE(verificar(d, v));
+    v.valores[QStringLiteral("soma")] = QStringLiteral("S");
+    ASSERT_TRUE(verificar(d, v));
+    EXPECT_EQ(verificar(d, v)->foco, QStringLiteral("qtd"));
+}
+
+TEST(DeclaracaoRelatorio, VerificacoesNaOrdemComMensagemEFoco)
+{
+    relatorios_vendas::RegistrarDeclaracoesVendas();
+    struct Caso {
+        const char* classe;
+        const char* de;
+        const char* ate;
+        QMap<QString, QString> valores;
+        const char* mensagem;  // nullptr: accepted
+        const char* foco;
+    };
+    const std::vector<Caso> casos{
+        {"TFrmRelatorioProdutosVendidosVendedor", "", "", {}, "Codigo não informado !", "codigo"},
+        {"TFrmRelatorioProdutosVendidosVendedor", "", "", {{"codigo", "1"}}, "Período incorreto!", "de"},
+        {"TFrmRelatorioProdutosVendidosVendedor", "01/01/2026", "", {{"codigo", "1"}}, "Período incorreto!", "ate"},
+        {"TFrmRelatorioProdutosVendidosCliente", "01/01/2026", "31/01/2026", {{"codigo", "1"}}, nullptr, ""},
+        {"TFrmRelatorioProdutosMaisVendidos", "01/01/2026", "31/01/2026", {{"qtd", ""}}, "Preecha a Quantidade de Produtos!", "qtd"},
+        {"TFrmRelatorioProdutosMaisVendidos", "", "31/01/2026", {{"qtd", ""}}, "Período incorreto!", "de"},
+        {"TFrmRelatorioTicketMedio", "01/01/2026", "", {}, "Selecione um período para continuar!", "ate"},
+        {"TFrmRelatorioSangrias", "", "", {}, nullptr, ""},
+        {"TFrmRelatorioTotalVendasPeriodo", "", "", {}, "Período incorreto!", "de"},
+    };
+    for (const Caso& c : casos) {
+        const Declaracao* d = Declaracoes().achar(QString::fromLatin1(c.classe));
+        ASSERT_TRUE(d) << c.classe;
+        ValoresFiltros v = valoresPadrao(*d, QDate(2026, 3, 1));
+        v.de = QString::fromLatin1(c.de);
+        v.ate = QString::fromLatin1(c.ate);
+        for (auto it = c.valores.begin(); it != c.valores.end(); ++it) v.valores[it.key()] = it.value();
+        const auto r = verificar(*d, v);
+        if (!c.mensagem) {
+            EXPECT_FALSE(r) << c.classe << ": " << (r ? r->mensagem.toStdString() : "");
+            continue;
+        }
+        ASSERT_TRUE(r) << c.classe;
+        EXPECT_EQ(r->mensagem, QString::fromUtf8(c.mensagem)) << c.classe;
+        EXPECT_EQ(r->foco, QString::fromLatin1(c.foco)) << c.classe;
+    }
+    // the defaults of the forms: the best-selling list from 15 days back
+    const ValoresFiltros p = valoresPadrao(*Declaracoes().achar(QStringLiteral("TFrmRelatorioProdutosMaisVendidos")), QDate(2026, 3, 16));
+    EXPECT_EQ(p.de, QStringLiteral("01/03/2026"));
+    EXPECT_EQ(p.ate, QStringLiteral("16/03/2026"));
+    EXPECT_TRUE(valoresPadrao(*Declaracoes().achar(QStringLiteral("TFrmRelatorioTotalVendasPeriodo")), QDate(2026, 3, 16)).de.isEmpty());
+}

@@ -1,0 +1,129 @@
+// qvr-relatorio on the program's database: the PDF's text by pdftotext -layout (title, captions,
+// first and last row, totals, "1/n"), its paper by pdfinfo, the sheet read back (numbers as
+// numbers, the amount format, widths), the list of reports, and the refusals with their exit.
+#include "apoio_declarados.h"
+
+#include "support/leitura_zip.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace apoio_declarados;
+using qvrtest::lerDoZip;
+
+namespace {
+
+struct SaidaFerramenta {
+    int codigo = -1;
+    QString saida, erro;
+};
+
+SaidaFerramenta ferramenta(const QStringList& args)
+{
+    const qvrtest::DbParams& p = qvrtest::testDb();
+    static QTemporaryDir pasta;
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ESTACAO"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QVR_DATA_DIR"), pasta.path());
+    env.insert(QStringLiteral("QVR_SETTINGS_DIR"), pasta.path());
+    env.insert(QStringLiteral("PGPASSWORD"), p.password);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    proc.setProcessEnvironment(env);
+    proc.start(qEnvironmentVariable("QVR_RELATORIO"), args + QStringList{QStringLiteral("-ip"), p.host, QStringLiteral("-pt"), QString::number(p.port),
+                                                                         QStringLiteral("-ub"), p.user, QStringLiteral("-bd"), p.database});
+    EXPECT_TRUE(proc.waitForFinished(120000));
+    return {proc.exitCode(), QString::fromUtf8(proc.readAllStandardOutput()), QString::fromUtf8(proc.readAllStandardError())};
+}
+
+QString programa(const QString& nome, const QStringList& args)
+{
+    QProcess p;
+    p.start(nome, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << nome.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(FerramentaRelatorio, PdfEPlanilhaDosProdutosVendidos)
+{
+    prepararDeclarados();
+    if (decimalSQL(QStringLiteral("SELECT COUNT(*) FROM parametros_nota WHERE estacao = 1")) == Decimal())
+        executar(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (1, 1)"));
+    executar(QStringLiteral("UPDATE parametros_nota SET emitente_nomefantasia = 'LOJA DA FERRAMENTA', emitente_cnpj = '11222333000181' WHERE estacao = 1"));
+    QTemporaryDir dir;
+    const SaidaFerramenta s = ferramenta({QStringLiteral("TFrmRelatorioVendasDiariaProdutos"), QStringLiteral("--de"), QStringLiteral("01/01/2026"),
+                                          QStringLiteral("--ate"), QStringLiteral("01/03/2026"), QStringLiteral("--filtro"), QStringLiteral("mostrar=P"),
+                                          QStringLiteral("--filtro"), QStringLiteral("ordem=P"), QStringLiteral("--xlsx"), dir.path()});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    const QString pdf = dir.filePath(QStringLiteral("TFrmRelatorioVendasDiariaProdutos.pdf"));
+    // the columns' blanks aside
+    const QString texto = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+    // the same run in the process: its first and last rows and its total
+    const relatorios::Declaracao* d = relatorios::Declaracoes().achar(QStringLiteral("TFrmRelatorioVendasDiariaProdutos"));
+    relatorios::ValoresFiltros v = relatorios::valoresPadrao(*d, QDate(2026, 3, 1));
+    v.de = QStringLiteral("01/01/2026");
+    v.ate = QStringLiteral("01/03/2026");
+    v.valores[QStringLiteral("mostrar")] = QStringLiteral("P");
+    v.valores[QStringLiteral("ordem")] = QStringLiteral("P");
+    const relatorios::Execucao e = relatorios::executarDeclaracao(*d, bancoDeclarados(), v);
+    const auto& linhas = *e.dados.front();
+    const int paginas = report::gerar(*relatorios::montarRelatorio(e, {})).quantidadePaginas();
+    Decimal total;
+    for (int i = 0; i < linhas.quantidade(); ++i) total += linhas.valor(i, QStringLiteral("valor_total")).value<Decimal>();
+    for (const QString& t : {QStringLiteral("LOJA DA FERRAMENTA"), QStringLiteral("Relatório De Vendas Diária De Produtos"),
+                             QStringLiteral("CNPJ: 11222333000181   - Período De 01/01/2026 Até 01/03/2026"), QStringLiteral("TotalVenda C/Desc."),
+                             linhas.valor(0, QStringLiteral("nome_produto")).toString(),
+                             linhas.valor(linhas.quantidade() - 1, QStringLiteral("nome_produto")).toString(), QStringLiteral("Total Geral:"),
+                             report::formatarNumero(total, QStringLiteral("#,##0.00")), QStringLiteral("1/%1").arg(paginas)})
+        EXPECT_TRUE(texto.contains(t.simplified())) << t.toStdString() << "\n" << texto.left(1500).toStdString();
+    EXPECT_TRUE(s.saida.contains(QStringLiteral("(%1 páginas)").arg(paginas)));
+    // the custom 210 x 280 mm page
+    const QString info = programa(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 79[34](\\.\\d+)? pts")))) << info.toStdString();
+    // the sheet: captions as text, amounts as numbers in the amount format
+    const QString xlsx = dir.filePath(QStringLiteral("TFrmRelatorioVendasDiariaProdutos.xlsx"));
+    const QString folha = lerDoZip(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"A1\"[^>]* t=\"s\"")))) << folha.left(400).toStdString();
+    EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"G2\" s=\"\\d+\"><v>[0-9.]+</v>")))) << folha.left(2000).toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<col ")));
+    EXPECT_TRUE(lerDoZip(xlsx, QStringLiteral("xl/styles.xml")).contains(QStringLiteral("formatCode=\"#,##0.00\"")));
+}
+
+TEST(FerramentaRelatorio, ListaERecusas)
+{
+    prepararDeclarados();
+    const SaidaFerramenta lista = ferramenta({QStringLiteral("--lista")});
+    EXPECT_EQ(lista.codigo, 0);
+    EXPECT_TRUE(lista.saida.contains(QStringLiteral("TFrmRelatorioTicketMedio\tRelatório de Ticket Médio")));
+    QTemporaryDir dir;
+    struct Caso {
+        QStringList args;
+        int codigo;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos{
+        {{QStringLiteral("TFrmNaoExiste"), dir.path()}, 2, QStringLiteral("Relatório desconhecido")},
+        {{QStringLiteral("TFrmRelatorioTicketMedio"), QStringLiteral("--de"), QStringLiteral("31/02/2026"), dir.path()}, 2, QStringLiteral("Data inválida")},
+        {{QStringLiteral("TFrmRelatorioProdutosVendidosCliente"), QStringLiteral("--filtro"), QStringLiteral("codigo=") + kMaliciosoDeclarados, dir.path()},
+         2, QStringLiteral("Filtro inválido")},
+        {{QStringLiteral("TFrmRelatorioProdutosVendidosCliente"), dir.path()}, 1, QStringLiteral("Codigo não informado !")},
+        {{QStringLiteral("TFrmRelatorioTicketMedio"), QStringLiteral("--de"), QStringLiteral("01/01/2020"), QStringLiteral("--ate"), QStringLiteral("01/01/2020"), dir.path()},
+         1, QStringLiteral("Não foi encontrado nenhum registro de venda nesse periodo!")},
+        {{QStringLiteral("TFrmRelatorioTicketMedio")}, 2, QStringLiteral("Uso:")},
+    };
+    for (const Caso& c : casos) {
+        const SaidaFerramenta s = ferramenta(c.args);
+        EXPECT_EQ(s.codigo, c.codigo) << c.args.join(' ').toStdString() << "\n" << s.erro.toStdString();
+        EXPECT_TRUE(s.erro.contains(c.mensagem)) << s.erro.toStdString();
+    }
+    EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas1")), Decimal());
+    // a grid report prints its grid
+    const SaidaFerramenta sangrias = ferramenta({QStringLiteral("TFrmRelatorioSangrias"), QStringLiteral("--de"), QString(), dir.path()});
+    ASSERT_EQ(sangrias.codigo, 0) << sangrias.erro.toStdString();
+    const QString texto = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir.filePath(QStringLiteral("TFrmRelatorioSangrias.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(texto.contains(QStringLiteral("Relatorio De Sangrias")));
+    EXPECT_TRUE(texto.contains(report::formatarNumero(decimalSQL(QStringLiteral("SELECT SUM(total) FROM caimov1 WHERE operacao = 'G'")), QStringLiteral("#,##0.00"))));
+}

@@ -1,0 +1,463 @@
+// The declared sales reports over the generated sales and the fixture of the mended faults: each
+// total and group footer of the page model equals the sum of the detail values printed above it and
+// an aggregate written here from the report's rule; the fixture's rows show each mended fault; the
+// forms refuse with their messages and focus, and the grid's footer averages the posted sales.
+#include "apoio_declarados.h"
+
+#include "reports/formdeclarado.h"
+
+#include "platform/messagebox.h"
+#include "platform/report/saida.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace relatorios;
+using namespace apoio_declarados;
+
+namespace {
+
+const QString kDeGerado = QStringLiteral("01/01/2026"), kAteGerado = QStringLiteral("01/03/2026");
+const QString kPeriodoGeradoSql = QStringLiteral("v1.emissao BETWEEN '2026-01-01' AND '2026-03-01'");
+
+Execucao rodar(const QString& classe, const QString& de, const QString& ate, const QMap<QString, QString>& filtros = {})
+{
+    prepararDeclarados();
+    const Declaracao* d = Declaracoes().achar(classe);
+    EXPECT_TRUE(d) << classe.toStdString();
+    ValoresFiltros v = valoresPadrao(*d, QDate(2026, 3, 1));
+    v.de = de;
+    v.ate = ate;
+    for (auto it = filtros.begin(); it != filtros.end(); ++it) v.valores[it.key()] = it.value();
+    return executarDeclaracao(*d, bancoDeclarados(), v);
+}
+
+report::Documento paginas(const Execucao& e)
+{
+    auto r = montarRelatorio(e, QStringLiteral("Loja Teste"));
+    r->relogio = [] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); };
+    return report::gerar(*r);
+}
+
+// Every summed column of the run: footer = printed details = the independent aggregate.
+void provar(const Execucao& e, const std::map<QString, QString>& independentes)
+{
+    const report::Documento doc = paginas(e);
+    ASSERT_GT(doc.quantidadePaginas(), 0);
+    for (const auto& [campo, sql] : independentes) {
+        const int c = colunaDe(*e.variante, campo);
+        const SomasImpressas s = somasDaColuna(doc, c);
+        ASSERT_TRUE(s.total) << campo.toStdString();
+        EXPECT_EQ(*s.total, s.detalhes) << campo.toStdString();
+        EXPECT_EQ(*s.total, decimalSQL(sql)) << campo.toStdString() << ": " << s.total->toString(2).toStdString();
+    }
+}
+
+// The value of a field in the rows where another field holds a value.
+QVariant valorNaLinha(const Execucao& e, const QString& chave, const QVariant& valor, const QString& campo)
+{
+    const auto& d = *e.dados.front();
+    for (int i = 0; i < d.quantidade(); ++i)
+        if (d.valor(i, chave).toString() == valor.toString()) return d.valor(i, campo);
+    return {};
+}
+
+QString dinheiro(const QVariant& v) { return report::formatarNumero(v, QStringLiteral("#,##0.00")); }
+
+}  // namespace
+
+TEST(RelatoriosVendasTotais, ProdutosVendidosPorListagem)
+{
+    const QString base = QStringLiteral("FROM vendas2 x WHERE x.numero IN (SELECT v1.numero FROM vendas1 v1 WHERE %1 AND %2)");
+    const std::vector<std::pair<QString, QString>> listagens{
+        {QStringLiteral("0"), QStringLiteral("v1.lancado = 'S' AND (v1.xml_cancelado IS NULL OR v1.xml_cancelado = '')")},
+        {QStringLiteral("1"), QStringLiteral("v1.np IN ('S', 'C', 'N') AND (v1.xml_cancelado IS NULL OR v1.xml_cancelado = '')")},
+        {QStringLiteral("2"), QStringLiteral("v1.lancado = 'S' AND v1.np = 'P') AND x.devolvido = 'N' AND (TRUE")}};
+    for (const auto& [listar, regra] : listagens) {
+        const QString de = base.arg(kPeriodoGeradoSql, regra);
+        const Execucao e = rodar(QStringLiteral("TFrmRelatorioVendasDiariaProdutos"), kDeGerado, kAteGerado,
+                                 {{QStringLiteral("mostrar"), QStringLiteral("P")}, {QStringLiteral("listar"), listar}});
+        ASSERT_FALSE(e.vazio());
+        provar(e, {{QStringLiteral("valor_total"), QStringLiteral("SELECT SUM(x.valor_total) ") + de},
+                   {QStringLiteral("qtd"), QStringLiteral("SELECT SUM(x.qtd) ") + de},
+                   {QStringLiteral("total_desconto"), QStringLiteral("SELECT SUM(x.desconto) ") + de},
+                   {QStringLiteral("valor_t_desc"), QStringLiteral("SELECT SUM(x.valor_total) + SUM(x.desconto) ") + de}});
+    }
+}
+
+TEST(RelatoriosVendasTotais, VendasDoDiaEPeriodo)
+{
+    const Execucao dia = rodar(QStringLiteral("TFrmRelatorioVendasDiariaProdutos"), kDeGerado, kAteGerado,
+                               {{QStringLiteral("mostrar"), QStringLiteral("V")}, {QStringLiteral("listar"), QStringLiteral("0")}});
+    provar(dia, {{QStringLiteral("total"), QStringLiteral("SELECT SUM(total) FROM vendas1 v1 WHERE lancado = 'S' AND ") + kPeriodoGeradoSql},
+                 {QStringLiteral("cancelado"), QStringLiteral("SELECT SUM(total) FROM vendas1 WHERE lancado = 'N' AND emissao IN "
+                                                              "(SELECT emissao FROM vendas1 v1 WHERE lancado = 'S' AND ") + kPeriodoGeradoSql + ")"}});
+    const Execucao periodo = rodar(QStringLiteral("TFrmRelatorioTotalVendasPeriodo"), kDeGerado, kAteGerado);
+    const QString lancadas = QStringLiteral(" FROM vendas1 v1 WHERE lancado = 'S' AND ") + kPeriodoGeradoSql;
+    provar(periodo, {{QStringLiteral("dinheiro"), QStringLiteral("SELECT SUM(COALESCE(dinheiro, 0) - COALESCE(troco, 0))") + lancadas},
+                     {QStringLiteral("ticket"), QStringLiteral("SELECT SUM(ticket)") + lancadas},
+                     {QStringLiteral("cartao"), QStringLiteral("SELECT SUM(cartao)") + lancadas},
+                     {QStringLiteral("outros"), QStringLiteral("SELECT SUM(outros)") + lancadas}});
+    // the SAT list and its totals per CFOP as group footers
+    const Execucao sat = rodar(QStringLiteral("TFrmRelatorioVendasSAT"), kDeGerado, kAteGerado, {{QStringLiteral("cfop"), QStringLiteral("S")}});
+    const report::Documento doc = paginas(sat);
+    const SomasImpressas s = somasDaColuna(doc, colunaDe(*sat.variante, QStringLiteral("total")));
+    EXPECT_EQ(s.gruposConferidos, 2);  // 5102 and 5405
+    EXPECT_EQ(*s.total, decimalSQL(QStringLiteral("SELECT SUM(x.valor_total) FROM vendas2 x JOIN vendas1 v1 ON v1.numero = x.numero "
+                                                  "WHERE v1.np <> 'P' AND v1.xml_cancelado IS NULL AND ") + kPeriodoGeradoSql));
+    // the best-selling list: the first ten by quantity, totals over what is listed
+    const Execucao top = rodar(QStringLiteral("TFrmRelatorioProdutosMaisVendidos"), kDeGerado, kAteGerado, {{QStringLiteral("qtd"), QStringLiteral("10")}});
+    EXPECT_EQ(top.dados.front()->quantidade(), 10);
+    provar(top, {{QStringLiteral("qtd"), QStringLiteral("SELECT SUM(q) FROM (SELECT SUM(x.qtd) AS q FROM vendas2 x JOIN vendas1 v1 ON v1.numero = x.numero "
+                                                        "WHERE v1.lancado = 'S' AND x.devolvido = 'N' AND x.estornado = 'N' AND ") + kPeriodoGeradoSql
+                                         + QStringLiteral(" GROUP BY x.codigo_produto ORDER BY q DESC LIMIT 10) t")}});
+}
+
+TEST(RelatoriosVendasTotais, ResumoSomaOTodo)
+{
+    // the order and fiscal totals add up to the whole: NFC-e is fiscal
+    const Execucao e = rodar(QStringLiteral("TFrmRelatorioTotalVendasPeriodo"), kDeGerado, kAteGerado, {{QStringLiteral("totalizador"), QStringLiteral("S")}});
+    ASSERT_EQ(e.dados.front()->quantidade(), 1);
+    const auto decimal = [&](const char* c) { return e.dados.front()->valor(0, QString::fromLatin1(c)).value<Decimal>(); };
+    EXPECT_EQ(decimal("total_pedido") + decimal("total_fiscal"), decimal("total"));
+    EXPECT_EQ(decimal("total"), decimalSQL(QStringLiteral("SELECT SUM(total) FROM vendas1 v1 WHERE lancado = 'S' AND ") + kPeriodoGeradoSql));
+    const QStringList textos = paginas(e).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total Fiscal: ")));
+    EXPECT_TRUE(textos.contains(dinheiro(e.dados.front()->valor(0, QStringLiteral("total_fiscal")))));
+    // "Exibir Apenas Total " counts only while "Totalizador" is ticked
+    const Execucao so = rodar(QStringLiteral("TFrmRelatorioTotalVendasPeriodo"), kDeGerado, kAteGerado,
+                              {{QStringLiteral("totalizador"), QStringLiteral("N")}, {QStringLiteral("apenasTotal"), QStringLiteral("S")}});
+    EXPECT_TRUE(so.variante->linhas.empty());
+}
+
+TEST(RelatoriosVendasFalhas, LinhasDaFixture)
+{
+    const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
+    // products: the fiscal listing takes NFC-e and SAT, not the cancelled coupon; the gross value
+    // adds the line discount once: 28,00 + 2,00
+    const Execucao fiscal = rodar(QStringLiteral("TFrmRelatorioVendasDiariaProdutos"), de, ate,
+                                  {{QStringLiteral("mostrar"), QStringLiteral("P")}, {QStringLiteral("listar"), QStringLiteral("1")}});
+    EXPECT_EQ(dinheiro(valorNaLinha(fiscal, QStringLiteral("codigo_produto"), 9001, QStringLiteral("valor_total"))), QStringLiteral("70,00"));
+    const Execucao todos = rodar(QStringLiteral("TFrmRelatorioVendasDiariaProdutos"), de, ate,
+                                 {{QStringLiteral("mostrar"), QStringLiteral("P")}, {QStringLiteral("listar"), QStringLiteral("2")}});
+    EXPECT_EQ(dinheiro(valorNaLinha(todos, QStringLiteral("codigo_produto"), 9001, QStringLiteral("valor_total"))), QStringLiteral("28,00"));
+    EXPECT_EQ(dinheiro(valorNaLinha(todos, QStringLiteral("codigo_produto"), 9001, QStringLiteral("valor_t_desc"))), QStringLiteral("30,00"));
+    EXPECT_FALSE(valorNaLinha(todos, QStringLiteral("codigo_produto"), 9002, QStringLiteral("qtd")).isValid());  // returned
+    // the summary: order 40,00 + fiscal 70,00 (NFC-e 50,00, SAT 20,00 and the cancelled 40,00 posted) = the whole
+    const Execucao resumo = rodar(QStringLiteral("TFrmRelatorioTotalVendasPeriodo"), de, ate, {{QStringLiteral("totalizador"), QStringLiteral("S")}});
+    EXPECT_EQ(dinheiro(resumo.dados.front()->valor(0, QStringLiteral("total_pedido"))), QStringLiteral("40,00"));
+    EXPECT_EQ(dinheiro(resumo.dados.front()->valor(0, QStringLiteral("total_fiscal"))), QStringLiteral("110,00"));
+    EXPECT_EQ(dinheiro(resumo.dados.front()->valor(0, QStringLiteral("total"))), QStringLiteral("150,00"));
+    // SAT list: NFC-e and SAT, never the cancelled coupon
+    const Execucao sat = rodar(QStringLiteral("TFrmRelatorioVendasSAT"), de, ate);
+    QStringList numeros;
+    for (int i = 0; i < sat.dados.front()->quantidade(); ++i) numeros << sat.dados.front()->valor(i, QStringLiteral("numero")).toString();
+    EXPECT_EQ(numeros, (QStringList{QStringLiteral("900002"), QStringLiteral("900003")}));
+    // best-selling: posted sales only, returned and reversed items out; profit over the item's cost
+    const Execucao lucro = rodar(QStringLiteral("TFrmRelatorioProdutosMaisVendidos"), de, ate,
+                                 {{QStringLiteral("tipo"), QStringLiteral("1")}, {QStringLiteral("qtd"), QStringLiteral("5")}});
+    ASSERT_EQ(lucro.dados.front()->quantidade(), 1);  // 9001 alone: 9002 returned, 9003 reversed, 9004 never posted
+    EXPECT_EQ(dinheiro(lucro.dados.front()->valor(0, QStringLiteral("custo_total"))), QStringLiteral("56,00"));  // 14 x 4,00
+    executar(QStringLiteral("UPDATE produtos SET custo = 9 WHERE codigo = 9001"));
+    const Execucao depois = rodar(QStringLiteral("TFrmRelatorioProdutosMaisVendidos"), de, ate,
+                                  {{QStringLiteral("tipo"), QStringLiteral("1")}, {QStringLiteral("qtd"), QStringLiteral("5")}});
+    EXPECT_EQ(dinheiro(depois.dados.front()->valor(0, QStringLiteral("lucro"))), QStringLiteral("82,00"));  // 138,00 - 56,00
+    executar(QStringLiteral("UPDATE produtos SET custo = 4 WHERE codigo = 9001"));
+    // by customer: the name of a quote and a semicolon is printed as it stands, the tables intact
+    const Execucao cliente = rodar(QStringLiteral("TFrmRelatorioProdutosVendidosCliente"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("901")}});
+    EXPECT_EQ(cliente.dados.front()->quantidade(), 4);  // 900001's counted item, 900002, 900003, 900004
+    EXPECT_TRUE(paginas(cliente).textos().contains(QStringLiteral("Cliente: ") + kMaliciosoDeclarados));
+    EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas1")), Decimal());
+}
+
+TEST(RelatoriosVendasFormularios, MensagensEFoco)
+{
+    prepararDeclarados();
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro saida;
+    struct Caso {
+        const char* classe;
+        std::function<void(QWidget*)> preparar;
+        const char* mensagem;
+        const char* foco;
+    };
+    auto texto = [](const char* nome, const char* valor) {
+        return [=](QWidget* f) {
+            auto* e = f->findChild<QLineEdit*>(QString::fromLatin1(nome));
+            ASSERT_TRUE(e) << nome;
+            e->setText(QString::fromLatin1(valor));
+        };
+    };
+    const std::vector<Caso> casos{
+        {"TFrmRelatorioProdutosVendidosVendedor", [](QWidget*) {}, "Codigo não informado !", "codigo"},
+        {"TFrmRelatorioProdutosVendidosVendedor", texto("codigo", "1"), "Período incorreto!", "de"},
+        {"TFrmRelatorioProdutosMaisVendidos", [](QWidget*) {}, "Preecha a Quantidade de Produtos!", "qtd"},
+        {"TFrmRelatorioTicketMedio", texto("de", ""), "Selecione um período para continuar!", "de"},
+    };
+    for (const Caso& c : casos) {
+        const Declaracao* d = Declaracoes().achar(QString::fromLatin1(c.classe));
+        std::unique_ptr<QWidget> f(criarFormDeclarado(*d, bancoDeclarados(), [] { return QDate(2026, 3, 1); }));
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        c.preparar(f.get());
+        caixas.clear();
+        QPushButton* b = d->grade ? static_cast<FormGradeDeclarado*>(f.get())->consultarBotao : static_cast<FormDeclarado*>(f.get())->confirmar;
+        b->click();
+        ASSERT_EQ(caixas.count(), 1) << c.classe;
+        EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.mensagem)) << c.classe;
+        ASSERT_TRUE(QApplication::focusWidget()) << c.classe;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.foco)) << c.classe;
+        if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS"))
+            f->grab().save(qEnvironmentVariable("QVR_CAPTURAS") + QStringLiteral("/%1.png").arg(QString::fromLatin1(c.classe)));
+    }
+    // a typed code no seller has: cleared, "TODOS", the report's own wording
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmRelatorioProdutosVendidosVendedor"));
+    std::unique_ptr<QWidget> f(criarFormDeclarado(*d, bancoDeclarados()));
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    auto* codigo = f->findChild<QLineEdit*>(QStringLiteral("codigo"));
+    codigo->setFocus();
+    caixas.clear();
+    QTest::keyClicks(codigo, QStringLiteral("9x99"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("999"));  // letters never enter a code
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não Encontrado!"));
+    EXPECT_TRUE(codigo->text().isEmpty());
+}
+
+TEST(RelatoriosVendasFormularios, TicketMedioNaGradeEImpressao)
+{
+    prepararDeclarados();
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro saida;
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmRelatorioTicketMedio"));
+    std::unique_ptr<QWidget> w(criarFormDeclarado(*d, bancoDeclarados()));
+    auto* f = static_cast<FormGradeDeclarado*>(w.get());
+    f->de->setText(QStringLiteral("01/07/2025"));
+    f->ate->setText(QStringLiteral("01/07/2025"));
+    f->consultarBotao->click();
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(f->modelo().rowCount(), 3);  // the unposted 1000,00 is not a sale
+    EXPECT_EQ(f->modelo().rodape(4), QStringLiteral("Média: 20,00 "));
+    f->imprimirBotao->click();
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    EXPECT_TRUE(saida.visualizados.front().textos().contains(QStringLiteral("Relatório de Ticket Médio")));
+    // a period without a sale
+    f->de->setText(QStringLiteral("01/01/2020"));
+    f->ate->setText(QStringLiteral("01/01/2020"));
+    f->consultarBotao->click();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Não foi encontrado nenhum registro de venda nesse periodo!"));
+}
+
+TEST(RelatoriosVendasCurva, ParticipacoesETotais)
+{
+    // the product curve over the generated sales: every active product, its total, shares of 100
+    const Execucao e = rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), kDeGerado, kAteGerado, {{QStringLiteral("opcoes"), QStringLiteral("1")}});
+    const auto& d = *e.dados.front();
+    EXPECT_EQ(Decimal::fromInt(d.quantidade()), decimalSQL(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE ativo")));
+    Decimal total, partes;
+    for (int i = 0; i < d.quantidade(); ++i) {
+        total += d.valor(i, QStringLiteral("total")).value<Decimal>();
+        partes += d.valor(i, QStringLiteral("participacao")).value<Decimal>();
+        if (i) {
+            EXPECT_LE(d.valor(i, QStringLiteral("participacao")).value<Decimal>(), d.valor(i - 1, QStringLiteral("participacao")).value<Decimal>());
+        }
+    }
+    EXPECT_EQ(total, decimalSQL(QStringLiteral("SELECT SUM(x.valor_total) FROM vendas2 x JOIN vendas1 v1 ON v1.numero = x.numero "
+                                               "WHERE v1.lancado = 'S' AND x.devolvido = 'N' AND x.estornado = 'N' AND ") + kPeriodoGeradoSql));
+    EXPECT_GE(partes, Decimal::fromString(QStringLiteral("99.5")));
+    EXPECT_LE(partes, Decimal::fromString(QStringLiteral("100.5")));
+    provar(e, {{QStringLiteral("qtd_vendida"), QStringLiteral("SELECT SUM(ROUND(q, 2)) FROM (SELECT SUM(x.qtd) AS q FROM vendas2 x JOIN vendas1 v1 ON v1.numero = x.numero "
+                                                              "WHERE v1.lancado = 'S' AND x.devolvido = 'N' AND x.estornado = 'N' AND ") + kPeriodoGeradoSql
+                                                   + QStringLiteral(" GROUP BY x.codigo_produto) t")}});
+    // the sellers' curve: what each received, its sums
+    const Execucao v = rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), kDeGerado, kAteGerado, {{QStringLiteral("opcoes"), QStringLiteral("3")}});
+    provar(v, {{QStringLiteral("total_vendas"), QStringLiteral("SELECT SUM(COALESCE(dinheiro, 0) + COALESCE(cheque_bom, 0) + COALESCE(cheque_pre, 0) + "
+                                                               "COALESCE(cartao, 0) - COALESCE(troco, 0)) FROM vendas1 v1 WHERE lancado = 'S' AND ") + kPeriodoGeradoSql},
+               {QStringLiteral("vendas"), QStringLiteral("SELECT COUNT(*) FROM vendas1 v1 WHERE lancado = 'S' AND ") + kPeriodoGeradoSql}});
+}
+
+TEST(RelatoriosVendasCurva, LinhasDaFixture)
+{
+    const QString dia = QStringLiteral("01/08/2025");
+    // one customer under two names is one row, by its code
+    const Execucao clientes = rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), dia, dia, {{QStringLiteral("opcoes"), QStringLiteral("0")}});
+    ASSERT_EQ(clientes.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(clientes.dados.front()->valor(0, QStringLiteral("total_vendas"))), QStringLiteral("100,00"));
+    EXPECT_EQ(clientes.dados.front()->valor(0, QStringLiteral("quantidade_vendas")).toInt(), 2);
+    EXPECT_EQ(dinheiro(clientes.dados.front()->valor(0, QStringLiteral("representacao"))), QStringLiteral("100,00"));
+    // a receipt with an empty cheque column still counts its cash
+    const Execucao pagamentos = rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), dia, dia, {{QStringLiteral("opcoes"), QStringLiteral("5")}});
+    EXPECT_EQ(dinheiro(valorNaLinha(pagamentos, QStringLiteral("codigo_cliente"), 902, QStringLiteral("total_vendas"))), QStringLiteral("30,00"));
+    // a line of quantity 0 averages 0
+    const Execucao produtos = rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), dia, dia, {{QStringLiteral("opcoes"), QStringLiteral("1")}});
+    EXPECT_EQ(dinheiro(valorNaLinha(produtos, QStringLiteral("codigo"), 9002, QStringLiteral("media_valor_un"))), QStringLiteral("0,00"));
+    EXPECT_EQ(dinheiro(valorNaLinha(produtos, QStringLiteral("codigo"), 9001, QStringLiteral("participacao"))), QStringLiteral("60,00"));
+    // the exclusions: the walk-in consumer and code zero out while ticked
+    const Execucao semExclusao = rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), kDeGerado, kAteGerado,
+                                       {{QStringLiteral("opcoes"), QStringLiteral("0")}, {QStringLiteral("cliConsumidor"), QStringLiteral("N")}});
+    const Execucao comExclusao = rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), kDeGerado, kAteGerado, {{QStringLiteral("opcoes"), QStringLiteral("0")}});
+    EXPECT_TRUE(valorNaLinha(semExclusao, QStringLiteral("codigo_cliente"), 1, QStringLiteral("total_vendas")).isValid());
+    EXPECT_FALSE(valorNaLinha(comExclusao, QStringLiteral("codigo_cliente"), 1, QStringLiteral("total_vendas")).isValid());
+    // a period without sales: the curve's message; no curve chosen: nothing runs
+    const Execucao vazio = rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), QStringLiteral("01/01/2020"), QStringLiteral("01/01/2020"),
+                                 {{QStringLiteral("opcoes"), QStringLiteral("1")}});
+    EXPECT_TRUE(vazio.vazio());
+    EXPECT_EQ(vazio.variante->mensagemSemRegistros, QStringLiteral("Não há registros  nesse periodo !"));
+    EXPECT_FALSE(rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), dia, dia).variante);
+}
+
+TEST(RelatoriosVendasCurva, DuasConexoesETabelaReal)
+{
+    prepararDeclarados();
+    // a real table of that name is the user's: the curve never touches it
+    executar(QStringLiteral("CREATE TABLE frmrelatoriocurvaabc (x int)"));
+    executar(QStringLiteral("INSERT INTO frmrelatoriocurvaabc VALUES (7)"));
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("declarados_outra"));
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmRelatorioCurvaAbc"));
+    ValoresFiltros v = valoresPadrao(*d, QDate(2026, 3, 1));
+    v.de = kDeGerado;
+    v.ate = kAteGerado;
+    v.valores[QStringLiteral("opcoes")] = QStringLiteral("0");
+    const Execucao a = executarDeclaracao(*d, bancoDeclarados(), v);
+    v.valores[QStringLiteral("opcoes")] = QStringLiteral("4");
+    const Execucao b = executarDeclaracao(*d, outra, v);
+    EXPECT_FALSE(a.vazio());
+    EXPECT_FALSE(b.vazio());
+    EXPECT_EQ(decimalSQL(QStringLiteral("SELECT x FROM frmrelatoriocurvaabc")), Decimal::fromInt(7));
+    executar(QStringLiteral("DROP TABLE frmrelatoriocurvaabc"));
+    // the form: the curve's date messages, Confirmar enabled again after the run
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro saida;
+    std::unique_ptr<QWidget> w(criarFormDeclarado(*d, bancoDeclarados(), [] { return QDate(2026, 3, 1); }));
+    auto* f = static_cast<FormDeclarado*>(w.get());
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->ate->setText(QStringLiteral("01/01/2026"));
+    f->de->setText(QStringLiteral("02/01/2026"));
+    f->confirmar->click();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Periodo nvalido !"));
+    EXPECT_EQ(QApplication::focusWidget(), f->de);
+    f->ate->clear();
+    f->confirmar->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Data Final nvalida !"));
+    EXPECT_EQ(QApplication::focusWidget(), f->ate);
+    f->de->setText(kDeGerado);
+    f->ate->setText(kAteGerado);
+    f->findChild<QButtonGroup*>(QStringLiteral("opcoes"))->button(3)->setChecked(true);
+    caixas.clear();
+    f->confirmar->click();
+    EXPECT_EQ(caixas.count(), 0);
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    EXPECT_TRUE(saida.visualizados.front().textos().contains(QStringLiteral("Curva Abc Vendedores")));
+    EXPECT_TRUE(f->confirmar->isEnabled());
+}
+
+namespace {
+
+class MenuEletricista : public MenuRelatorios {
+public:
+    QString legendaMecanico() const override { return QStringLiteral("E&letricista"); }
+};
+
+void prepararOficina()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    const QDate dia(2025, 9, 1);
+    executar(QStringLiteral("INSERT INTO mecanico (codigo, nome, comissao) VALUES (901, 'FIXTURE MEC', 10), (902, 'FIXTURE MEC 2', 20)"));
+    // two equal posted sales and an unposted one, a mechanic of 10 %
+    for (const int n : {900031, 900033}) inserirVenda(n, dia, "P", "S", "250.00");
+    inserirVenda(900032, dia, "P", "N", "250.00");
+    executar(QStringLiteral("UPDATE vendas1 SET codigo_mecanico = 901, nome_mecanico = 'FIXTURE MEC' WHERE numero IN (900031, 900032, 900033)"));
+    executar(QStringLiteral("UPDATE vendas1 SET documento = 9901 WHERE numero = 900031"));
+    // an order with one service of 100,00 and two mechanics; two orders of which one was sold
+    executar(QStringLiteral("INSERT INTO os1 (numero, emissao) VALUES (9901, :d)"), {{":d", dia}});
+    executar(QStringLiteral("INSERT INTO os3 (numero, valor_total) VALUES (9901, 100)"));
+    executar(QStringLiteral("INSERT INTO osmec (numero, codigo_mecanico, nome_mecanico, comissao) VALUES "
+                            "(9901, 901, 'FIXTURE MEC', 10), (9901, 902, 'FIXTURE MEC 2', 20)"));
+    executar(QStringLiteral("INSERT INTO os (codigo, emissao, nome_cliente, valor_nota) VALUES (9901, :d, 'VENDIDA', 10), (9902, :d, 'NAO VENDIDA', 20)"),
+             {{":d", dia}});
+    // services of a posted sale, one of quantity 0; a product of an order without group
+    executar(QStringLiteral("INSERT INTO servicos (codigo, nome, custo) VALUES (801, 'FIXTURE SERVICO ZERO', 1), (802, 'FIXTURE SERVICO', 5)"));
+    executar(QStringLiteral("INSERT INTO vendas6 (numero, codigo_servico, servico, valor, custo, qtd, valor_total) VALUES "
+                            "(900031, 801, 'FIXTURE SERVICO ZERO', 10, 1, 0, 0), (900031, 802, 'FIXTURE SERVICO', 25, 5, 2, 50)"));
+    executar(QStringLiteral("INSERT INTO os2 (numero, codigo_produto, qtd, valor_un_vista) VALUES (9901, 9001, 3, 10)"));
+}
+
+}  // namespace
+
+TEST(RelatoriosOficina, ComissoesEOrdens)
+{
+    prepararOficina();
+    const QString dia = QStringLiteral("01/09/2025");
+    // per sale: posted sales only, each once: 10 % of 250,00 is 25,00
+    const Execucao venda = rodar(QStringLiteral("TFrmRelatoriomMecanicos"), dia, dia,
+                                 {{QStringLiteral("tipo"), QStringLiteral("1")}, {QStringLiteral("mecanico"), QStringLiteral("901")}});
+    ASSERT_EQ(venda.dados.front()->quantidade(), 2);
+    EXPECT_EQ(dinheiro(venda.dados.front()->valor(0, QStringLiteral("tempcomissao"))), QStringLiteral("25,00"));
+    const SomasImpressas s = somasDaColuna(paginas(venda), colunaDe(*venda.variante, QStringLiteral("tempcomissao")));
+    EXPECT_EQ(*s.total, Decimal::fromInt(50));
+    // per service of an order: one line per mechanic, each with its own share
+    const Execucao os = rodar(QStringLiteral("TFrmRelatoriomMecanicos"), dia, dia, {{QStringLiteral("tipo"), QStringLiteral("2")}});
+    ASSERT_EQ(os.dados.front()->quantidade(), 2);
+    EXPECT_EQ(dinheiro(valorNaLinha(os, QStringLiteral("codigo_mecanico"), 902, QStringLiteral("valor_comissao"))), QStringLiteral("20,00"));
+    // sold: the order's sale was never linked, so nothing
+    const Execucao vinculada = rodar(QStringLiteral("TFrmRelatoriomMecanicos"), dia, dia,
+                                     {{QStringLiteral("tipo"), QStringLiteral("2")}, {QStringLiteral("vinculada"), QStringLiteral("S")}});
+    EXPECT_TRUE(vinculada.vazio());
+    // sales per mechanic: the group footer is proven against its details
+    const Execucao porMecanico = rodar(QStringLiteral("TFrmRelatorioVendaMecanico"), kDeGerado, kAteGerado);
+    const SomasImpressas g = somasDaColuna(paginas(porMecanico), colunaDe(*porMecanico.variante, QStringLiteral("total")));
+    EXPECT_GT(g.gruposConferidos, 0);
+    EXPECT_EQ(*g.total, decimalSQL(QStringLiteral("SELECT SUM(total) FROM vendas1 v1 WHERE lancado = 'S' AND ") + kPeriodoGeradoSql));
+    // orders never sold: by NOT EXISTS, also with no sale at all in the database
+    const Execucao naoVendidas = rodar(QStringLiteral("TFrmRelatorioO_S_Vendas"), dia, dia);
+    ASSERT_EQ(naoVendidas.dados.front()->quantidade(), 1);
+    EXPECT_EQ(naoVendidas.dados.front()->valor(0, QStringLiteral("codigo")).toInt(), 9902);
+    QSqlDatabase db = bancoDeclarados();
+    ASSERT_TRUE(db.transaction());
+    executar(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1"));
+    const Execucao semVendas = rodar(QStringLiteral("TFrmRelatorioO_S_Vendas"), dia, dia);
+    db.rollback();
+    EXPECT_EQ(semVendas.dados.front()->quantidade(), 2);
+    // the workers' words follow the main menu's entry
+    MenuEletricista eletricista;
+    setMenuRelatorios(&eletricista);
+    std::unique_ptr<QWidget> f(criarFormDeclarado(*Declaracoes().achar(QStringLiteral("TFrmRelatoriomMecanicos")), db));
+    setMenuRelatorios(nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório de Eletricista"));
+    EXPECT_EQ(f->findChild<QButtonGroup*>(QStringLiteral("tipo"))->button(1)->text(), QStringLiteral("Relatorio de Comissão Eletricista"));
+    const auto& d = static_cast<FormDeclarado*>(f.get())->declaracao();
+    EXPECT_EQ(d.variantes[1].colunas[2].legenda, QStringLiteral("ELETRICISTA"));
+}
+
+TEST(RelatoriosOficina, ServicosEfetuadosEOrdensPorGrupo)
+{
+    prepararOficina();
+    const QString dia = QStringLiteral("01/09/2025");
+    // quantity 0: listed in the total, left out per seller
+    const Execucao total = rodar(QStringLiteral("TFrmRelatorioServicosEfetuados"), dia, dia);
+    EXPECT_EQ(dinheiro(valorNaLinha(total, QStringLiteral("codigo_servico"), 801, QStringLiteral("qtd"))), QStringLiteral("0,00"));
+    EXPECT_EQ(dinheiro(valorNaLinha(total, QStringLiteral("codigo_servico"), 802, QStringLiteral("lucro"))), QStringLiteral("40,00"));
+    const Execucao vendedor = rodar(QStringLiteral("TFrmRelatorioServicosEfetuados"), dia, dia, {{QStringLiteral("porVendedor"), QStringLiteral("S")}});
+    EXPECT_FALSE(valorNaLinha(vendedor, QStringLiteral("codigo_servico"), 801, QStringLiteral("qtd")).isValid());
+    const SomasImpressas s = somasDaColuna(paginas(vendedor), colunaDe(*vendedor.variante, QStringLiteral("valor_total")));
+    EXPECT_EQ(*s.total, Decimal::fromInt(50));
+    // a product without group is under "Sem Grupo"; the total is unit price x quantity
+    const Execucao os = rodar(QStringLiteral("TFrmRelatorioOrdermServicoPorGrupoProdutos"), dia, dia);
+    ASSERT_EQ(os.dados.front()->quantidade(), 1);
+    EXPECT_EQ(os.dados.front()->valor(0, QStringLiteral("nome_grupo")).toString(), QStringLiteral("Sem Grupo"));
+    EXPECT_EQ(dinheiro(os.dados.front()->valor(0, QStringLiteral("total"))), QStringLiteral("30,00"));
+    // the services list needs no period
+    const Declaracao* lista = Declaracoes().achar(QStringLiteral("TFrmRelatorioServicos"));
+    EXPECT_FALSE(verificar(*lista, ValoresFiltros{}));
+}
