@@ -120,7 +120,7 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
         }
         // 539: the authority holds this number under another key (another station's document):
         // the number stands as that one's, and the next is taken.
-        const bool duplicado = e.cStat == 539 || e.mensagem.contains(QStringLiteral("539"));
+        const bool duplicado = e.cStat == 539;
         AtualizarDocumentoNFCe(db, d.id, duplicado ? kNFCeDuplicado : kNFCeRecusado, {chave, {}, xml, {}, {}});
         if (duplicado && reconstrucao < kReconstrucoes539)
             continue;

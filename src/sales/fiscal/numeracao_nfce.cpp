@@ -14,16 +14,16 @@ NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, i
     // snapshot would be taken before the wait and miss the number the other station just took).
     pgdireto::Executa(db, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
     try {
-        Q(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended('nfce_documentos:' || $1 || ':' || $2, 0))"),
+        Q(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended('nfce_documentos:' || $1::text || ':' || $2::text, 0))"),
           {cnpj, QString::number(serie)});
         const auto r = Q(
             db,
             QStringLiteral(
-                "INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, numero_venda, estacao, situacao) SELECT $1, "
-                "65, $2::integer, GREATEST(COALESCE((SELECT max(numero) FROM nfce_documentos WHERE cnpj = $1 AND "
+                "INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, numero_venda, estacao, situacao) SELECT $1::text, "
+                "65, $2::integer, GREATEST(COALESCE((SELECT max(numero) FROM nfce_documentos WHERE cnpj = $1::text AND "
                 "modelo = 65 AND serie = $2::integer), (SELECT max(substr(k, 26, 9)::integer) FROM (SELECT "
                 "COALESCE(NULLIF(trim(chave_nfce), ''), substring(xml_gerado FROM 'Id=\"NFe([0-9]{44})\"')) AS k FROM "
-                "vendas1 WHERE np = 'N') s WHERE k ~ '^[0-9]{44}$' AND substr(k, 7, 14) = $1 AND substr(k, 21, 2) = "
+                "vendas1 WHERE np = 'N') s WHERE k ~ '^[0-9]{44}$' AND substr(k, 7, 14) = $1::text AND substr(k, 21, 2) = "
                 "'65' AND substr(k, 23, 3)::integer = $2::integer), 0), $3::integer - 1) + 1, $4::integer, "
                 "$5::integer, 'RESERVADO' RETURNING id, numero"),
             {cnpj, QString::number(serie), QString::number(numeroInicial), QString::number(numeroVenda),
