@@ -11,6 +11,7 @@
 #include "products/estoque.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/numeracao_nfce.h"
+#include "sales/fiscal/reenvio_nfce.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
@@ -61,7 +62,8 @@ protected:
         emissor = std::make_unique<VendaFiscal::EmissorFiscalEstacao>(*nfe);
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
         ExecuteSQL(QStringLiteral(
-                       "DELETE FROM vendas_nfce_off; DELETE FROM nfce_documentos; DELETE FROM caimov2; DELETE FROM "
+                       "DELETE FROM vendas_nfce_off; DELETE FROM log_vendas_nfce_off; DELETE FROM numeracao_inutilizada_nfce; "
+                       "DELETE FROM nfce_documentos; DELETE FROM caimov2; DELETE FROM "
                        "caimov1; DELETE FROM receber; DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM "
                        "produtos_estoque; DELETE FROM tab_produtos_audit; DELETE FROM produtos; DELETE FROM ncm; "
                        "DELETE FROM clientes; DELETE FROM vendedores; DELETE FROM caixa; DELETE FROM contadores_dia; "
@@ -142,6 +144,15 @@ protected:
         rej.cStat = cStat;
         rej.xMotivo = QString::fromUtf8(motivo);
         aut->roteiro(rej);
+    }
+
+    VendaFiscal::ResultadoReenvioNFCe reenviar(int minutos = 10)
+    {
+        VendaFiscal::PedidoReenvioNFCe p;
+        p.cnpj = QStringLiteral("12345678000195");
+        p.agora = QDateTime::currentDateTime();
+        p.minutosAbertos = minutos;
+        return VendaFiscal::ReenviarNFCe(bancoNFCe(), *nfe, p);
     }
 
     std::unique_ptr<VendaFiscal::EmissorFiscalEstacao> emissor;
@@ -293,6 +304,82 @@ TEST_F(LancamentoNFCe, FalhaDepoisDeAutorizadaCancelaNaHora)
     EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
     EXPECT_EQ(textoNFCe(QStringLiteral("SELECT situacao FROM nfce_documentos")), QStringLiteral("CANCELADO"));
     EXPECT_TRUE(nfe->Diario().Pendentes().isEmpty());
+}
+
+TEST_F(LancamentoNFCe, ReenvioAssentaOParUmaVez)
+{
+    abrir();
+    semResposta();
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    const QString chaveB = textoNFCe(QStringLiteral("SELECT chave_nfce FROM vendas1 WHERE numero = %1").arg(r.numero));
+    const QString signedB = textoNFCe(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = %1").arg(r.numero));
+
+    // the unanswered document reached the authority after all: cancelled; the contingency one sent
+    const VendaFiscal::ResultadoReenvioNFCe p = reenviar();
+    EXPECT_EQ(p.pares, 2);
+    EXPECT_EQ(p.canceladas, 1);
+    EXPECT_EQ(p.enviadas, 1);
+    EXPECT_EQ(p.erros, 0);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT id_status_venda_sem_retorno || ':' || id_status_venda_off FROM "
+                                       "vendas_nfce_off")),
+              QStringLiteral("5:5"));
+    const QString a = QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(r.numeroSemRetorno);
+    EXPECT_EQ(comptest::errosEsquema(textoNFCe(QStringLiteral("SELECT xml_cancelado") + a).toUtf8(),
+                                     QStringLiteral("procEventoCancNFe_v1.00.xsd")),
+              QString());
+    const QByteArray proc =
+        textoNFCe(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = %1").arg(r.numero)).toUtf8();
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    // sent as signed: the printed QR code stands
+    EXPECT_TRUE(proc.contains(signedB.mid(signedB.indexOf(QLatin1String("<Signature")), 400).toUtf8()));
+    EXPECT_TRUE(aut->autorizada(chaveB));
+    EXPECT_EQ(aut->enviosDaChave(chaveB), 1);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM log_vendas_nfce_off WHERE log = 'SEM ERROS'")), 2);
+    EXPECT_EQ(documentos(), QStringLiteral("40:CANCELADO:%1 41:FECHADO:%2").arg(r.numeroSemRetorno).arg(r.numero));
+
+    // a second pass finds nothing to do and asks the authority nothing
+    aut->limparPedidos();
+    const VendaFiscal::ResultadoReenvioNFCe q = reenviar();
+    EXPECT_EQ(q.pares, 0);
+    EXPECT_EQ(aut->pedidos().size(), 0u);
+}
+
+TEST_F(LancamentoNFCe, ReenvioInutilizaONumeroSemDocumentoECancelaOSemVenda)
+{
+    // a refused sale leaves its number to be voided, once
+    abrir();
+    rejeitar(778, "Rejeicao: Informado NCM inexistente");
+    ASSERT_FALSE(Lancar(bancoNFCe(), pedido()).lancado);
+    // an authorised document whose posting failed and whose cancellation got no answer
+    abrir();
+    PedidoLancamento p = pedido();
+    p.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "commit") throw EVenda(QStringLiteral("falha no fim"));
+    };
+    Roteiro semEvento;
+    semEvento.tipo = Roteiro::Tipo::ResetAntes;
+    semEvento.servico = "evento";
+    aut->roteiro(semEvento);
+    const ResultadoLancamento r = Lancar(bancoNFCe(), p);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("não pôde ser cancelada"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(documentos(), QStringLiteral("40:RECUSADO:%1 41:AUTORIZADO:%2")
+                                .arg(textoNFCe(QStringLiteral("SELECT numero_venda FROM nfce_documentos WHERE numero = 40")))
+                                .arg(textoNFCe(QStringLiteral("SELECT numero_venda FROM nfce_documentos WHERE numero = 41"))));
+
+    const VendaFiscal::ResultadoReenvioNFCe q = reenviar(0);
+    EXPECT_EQ(q.inutilizadas, 1);
+    EXPECT_EQ(q.canceladas, 1);
+    EXPECT_EQ(q.erros, 0);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT string_agg(numero || ':' || situacao, ' ' ORDER BY numero) FROM "
+                                       "nfce_documentos")),
+              QStringLiteral("40:INUTILIZADO 41:CANCELADO"));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT numero_inicio || '-' || numero_fim FROM numeracao_inutilizada_nfce")),
+              QStringLiteral("40-40"));
+    aut->limparPedidos();
+    EXPECT_EQ(reenviar(0).inutilizadas, 0);
+    EXPECT_EQ(aut->pedidos().size(), 0u);
 }
 
 TEST_F(LancamentoNFCe, NumerosDeDuasEstacoesNuncaSeRepetem)
