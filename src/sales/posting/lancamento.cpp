@@ -15,6 +15,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include <atomic>
 #include <map>
 
 namespace UFuncoesVendas {
@@ -827,6 +828,14 @@ bool ConexaoDeVolta(QSqlDatabase db)
 }
 
 }  // namespace
+
+namespace {
+std::atomic<const FiscalEmitter*> g_emissorFiscalLancamento{nullptr};
+}  // namespace
+
+void DefinirEmissorFiscal(const FiscalEmitter* emissor) { g_emissorFiscalLancamento = emissor; }
+
+const FiscalEmitter* EmissorFiscal() { return g_emissorFiscalLancamento.load(); }
 
 int VendaDoProtocolo(QSqlDatabase db, qint64 protocolo)
 {

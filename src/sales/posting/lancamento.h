@@ -105,6 +105,11 @@ public:
     }
 };
 
+// The station's emitter, set once by the program when its fiscal configuration exists; the sale
+// screen and the maintenance window post and reverse with it. Null: none (fiscal sales refused).
+void DefinirEmissorFiscal(const FiscalEmitter* emissor);
+const FiscalEmitter* EmissorFiscal();
+
 // What NUMERO_MESA carries.
 enum class TipoMesa { Nenhum, Mesa, Apartamento, PedidoWeb };
 

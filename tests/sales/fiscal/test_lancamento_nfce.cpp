@@ -11,6 +11,7 @@
 #include "products/estoque.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/numeracao_nfce.h"
+#include "sales/fiscal/reenvio_estacao.h"
 #include "sales/fiscal/reenvio_nfce.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
@@ -316,7 +317,19 @@ TEST_F(LancamentoNFCe, ReenvioAssentaOParUmaVez)
     const QString signedB = textoNFCe(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = %1").arg(r.numero));
 
     // the unanswered document reached the authority after all: cancelled; the contingency one sent
-    const VendaFiscal::ResultadoReenvioNFCe p = reenviar();
+    // (by the station's pass, on a connection and component of its own)
+    VendaFiscal::TReenvioNFCeEstacao estacao(
+        bancoNFCe(),
+        [this] {
+            auto c = std::make_unique<RIDOzNFe>();
+            configurar(*c);
+            return c;
+        },
+        [] { return QStringLiteral("12345678000195"); });
+    ASSERT_TRUE(estacao.Passar());
+    estacao.Aguardar();
+    EXPECT_EQ(estacao.UltimoErro(), QString());
+    const VendaFiscal::ResultadoReenvioNFCe p = estacao.Ultimo();
     EXPECT_EQ(p.pares, 2);
     EXPECT_EQ(p.canceladas, 1);
     EXPECT_EQ(p.enviadas, 1);
