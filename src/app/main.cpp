@@ -38,6 +38,11 @@
 #include "products/ui/registro.h"
 #include "sales/posting/ultima_venda.h"
 
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "sales/fiscal/emissor_fiscal.h"
+#include "sales/fiscal/leitura_nfce.h"
+#include "sales/fiscal/reenvio_estacao.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMainWindow>
@@ -206,6 +211,9 @@ int main(int argc, char** argv)
     std::unique_ptr<ServicosRegistros> servicos;
     HostFiscalPrograma hostFiscal;
     std::unique_ptr<fiscalconfig::TConfiguradorFiscal> configuradorFiscal;
+    // The station's fiscal emitter of the sales and the resend of the NFC-e without answer.
+    VendaFiscal::EmissorFiscalEstacao emissorFiscal;
+    std::unique_ptr<VendaFiscal::TReenvioNFCeEstacao> reenvioNFCe;
     int falhaModulos = 0;
     PassosInicializacao passos;
     passos.criarModulosDados = [&](TBancoDados& banco) {
@@ -231,6 +239,19 @@ int main(int argc, char** argv)
             // Every fiscal component and print follows the current store's fiscal parameters.
             configuradorFiscal = std::make_unique<fiscalconfig::TConfiguradorFiscal>(*dmGerais, &hostFiscal);
             configuradorFiscal->Registrar();
+            UFuncoesVendas::DefinirEmissorFiscal(&emissorFiscal);
+            reenvioNFCe = std::make_unique<VendaFiscal::TReenvioNFCeEstacao>(
+                banco.Conexao(),
+                [] {
+                    auto c = std::make_unique<RIDOzNFe>();
+                    fiscalconfig::ConfigurarNFCeVenda(*c);
+                    return c;
+                },
+                [&] {
+                    if (!fiscalconfig::EstacaoFiscal().vNFCe.load() || !dmGerais) return QString();
+                    return VendaFiscal::DigitosCNPJ(dmGerais->ParametrosNFE().Texto(QStringLiteral("emitente_cnpj")));
+                });
+            reenvioNFCe->Iniciar();
             acesso = std::make_unique<platform::ControleAcesso>(banco.Conexao());
             acesso->maquina = QSysInfo::machineHostName() + QStringLiteral(" - Estação ") + funcoes::vParametrosEstacao;
             if (!acesso->Preparar()) {
@@ -245,6 +266,8 @@ int main(int argc, char** argv)
         }
     };
     passos.liberarModulosDados = [&] {
+        reenvioNFCe.reset();
+        UFuncoesVendas::DefinirEmissorFiscal(nullptr);
         configuradorFiscal.reset();
         shell::DefinirDMGerais(nullptr);
         dmGerais.reset();

@@ -1,11 +1,32 @@
 #include "sales/fiscal/emissor_fiscal.h"
 
+#include "fiscal/framework/dfeutil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
+#include "platform/datetime.h"
+#include "sales/fiscal/envio_nfce.h"
+#include "sales/fiscal/leitura_nfce.h"
+#include "sales/fiscal/numeracao_nfce.h"
+#include "sales/posting/sql_venda.h"
+
+#include <QBuffer>
 
 namespace VendaFiscal {
 
+using UFuncoesVendas::DocumentoFiscal;
+
+namespace {
+
+QString NomeDocumentoEmissor(const DocumentoFiscal& d)
+{
+    return QStringLiteral("A NFC-e nº %1 (chave %2)").arg(d.numero).arg(d.chave);
+}
+
+}  // namespace
+
 EmissorFiscalEstacao::EmissorFiscalEstacao(AjusteInstalacao ajuste) : ajuste_(std::move(ajuste)) {}
+
+EmissorFiscalEstacao::EmissorFiscalEstacao(RIDOzNFe& componente) : externo_(&componente) {}
 
 EmissorFiscalEstacao::~EmissorFiscalEstacao() = default;
 
@@ -13,8 +34,10 @@ bool EmissorFiscalEstacao::NFCeAtiva() const { return fiscalconfig::EstacaoFisca
 
 bool EmissorFiscalEstacao::SATAtivo() const { return fiscalconfig::EstacaoFiscal().vSAT.load(); }
 
-RIDOzNFe& EmissorFiscalEstacao::NFCe()
+RIDOzNFe& EmissorFiscalEstacao::NFCe() const
 {
+    if (externo_)
+        return *externo_;
     if (!nfce_) {
         auto c = std::make_unique<RIDOzNFe>();
         fiscalconfig::ConfigurarNFCeVenda(*c);
@@ -23,6 +46,178 @@ RIDOzNFe& EmissorFiscalEstacao::NFCe()
         nfce_ = std::move(c);
     }
     return *nfce_;
+}
+
+DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const
+{
+    DocumentoFiscal d;
+    const VendaLidaNFCe v = LerVendaNFCe(db, pedido);
+    IdentificacaoNFCe id;
+    id.emissao = TDateTime::fromQDateTime(pedido.emissao);
+    id.contingencia = pedido.contingencia;
+    // The item and NCM checks come before a number is taken: a sale they refuse costs no number.
+    {
+        TNFe prova;
+        const ResultadoMontagem r = MontarNFCeVenda(v.emitente, v.cabecalho, v.itens, id, prova);
+        if (!r.ok()) {
+            d.mensagem = r.erro;
+            return d;
+        }
+    }
+    RIDOzNFe& nfe = NFCe();
+    const QString cnpj = DigitosCNPJ(v.emitente.cnpj);
+    for (int reconstrucao = 0;; ++reconstrucao) {
+        const NumeroNFCe num =
+            ReservarNumeroNFCe(db, cnpj, v.emitente.serie, v.numeroInicial, pedido.estacao, pedido.numeroVenda);
+        d = DocumentoFiscal{};
+        d.id = num.id;
+        d.numero = num.numero;
+        id.numero = num.numero;
+        id.codigo = GerarCodigoDFe(num.numero, 8);
+        nfe.NotasFiscais().Clear();
+        NotaFiscal& n = nfe.NotasFiscais().Add();
+        MontarNFCeVenda(v.emitente, v.cabecalho, v.itens, id, n.NFe());
+
+        if (pedido.contingencia) {
+            // Signed and validated now, sent by the resend later exactly as signed (its QR code
+            // is printed on the receipt).
+            try {
+                const QByteArray xml = n.XMLAssinado();
+                n.Validar();
+                d.chave = n.NumID();
+                d.xmlGerado = d.xmlTransmitido = QString::fromUtf8(xml);
+            } catch (const DURIvOReDedodadur& e) {
+                AtualizarDocumentoNFCe(db, d.id, kNFCeRecusado);
+                d.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
+                return d;
+            }
+            d.situacao = DocumentoFiscal::Situacao::Contingencia;
+            AtualizarDocumentoNFCe(db, d.id, kNFCeContingencia, {d.chave, {}, d.xmlGerado, {}, {}});
+            return d;
+        }
+
+        const ResultadoEnvioNFCe e = EnviarNFCeVenda(nfe, pedido.numeroVenda);
+        d.chave = e.chave;
+        if (n.EstaAssinada())
+            d.xmlGerado = QString::fromUtf8(n.XMLAssinado());
+        const std::optional<QString> chave = d.chave.isEmpty() ? std::nullopt : std::optional<QString>(d.chave);
+        const std::optional<QString> xml =
+            d.xmlGerado.isEmpty() ? std::nullopt : std::optional<QString>(d.xmlGerado);
+        switch (e.situacao) {
+        case SituacaoEnvioNFCe::Autorizada:
+            d.situacao = DocumentoFiscal::Situacao::Autorizado;
+            d.protocolo = e.protocolo;
+            d.xmlTransmitido = QString::fromUtf8(e.nfeProc);
+            AtualizarDocumentoNFCe(db, d.id, kNFCeAutorizado, {chave, d.protocolo, xml, d.xmlTransmitido, {}});
+            return d;
+        case SituacaoEnvioNFCe::SemResposta:
+            d.situacao = DocumentoFiscal::Situacao::SemResposta;
+            d.mensagem = e.mensagem;
+            AtualizarDocumentoNFCe(db, d.id, kNFCeSemResposta, {chave, {}, xml, {}, {}});
+            return d;
+        case SituacaoEnvioNFCe::Recusada:
+            break;
+        }
+        // 539: the authority holds this number under another key (another station's document):
+        // the number stands as that one's, and the next is taken.
+        const bool duplicado = e.cStat == 539;
+        AtualizarDocumentoNFCe(db, d.id, duplicado ? kNFCeDuplicado : kNFCeRecusado, {chave, {}, xml, {}, {}});
+        if (duplicado && reconstrucao < kReconstrucoes539)
+            continue;
+        d.situacao = DocumentoFiscal::Situacao::Recusado;
+        d.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.mensagem;
+        return d;
+    }
+}
+
+void EmissorFiscalEstacao::DocumentoNaVenda(QSqlDatabase db, const DocumentoFiscal& d, int numeroVenda) const
+{
+    if (d.id <= 0)
+        return;
+    // An authorised document is closed with the sale that holds it, in the sale's transaction;
+    // the others keep their state for the resend.
+    const QString situacao = d.situacao == DocumentoFiscal::Situacao::Autorizado ? kNFCeFechado
+                             : d.situacao == DocumentoFiscal::Situacao::Contingencia ? kNFCeContingencia
+                                                                                    : kNFCeSemResposta;
+    DadosDocumentoNFCe dados;
+    dados.numeroVenda = numeroVenda;
+    AtualizarDocumentoNFCe(db, d.id, situacao, dados);
+}
+
+void EmissorFiscalEstacao::DocumentoGravado(const DocumentoFiscal& d) const
+{
+    if (d.situacao == DocumentoFiscal::Situacao::Autorizado && !d.chave.isEmpty())
+        FecharEnvioNFCe(NFCe(), d.chave);
+}
+
+QString EmissorFiscalEstacao::DocumentoSemVenda(QSqlDatabase db, const DocumentoFiscal& d) const
+{
+    switch (d.situacao) {
+    case DocumentoFiscal::Situacao::Autorizado:
+        try {
+            RIDOzNFe& nfe = NFCe();
+            if (!nfe.CancelarPendente(d.chave, kJustificativaContingenciaNFCe))
+                throw ERIDOzNFeException(QStringLiteral("a nota não está no diário de envio."));
+            QBuffer b;
+            b.open(QIODevice::ReadWrite);
+            nfe.GravarStream(b);
+            DadosDocumentoNFCe dados;
+            dados.xmlRetorno = QString::fromUtf8(b.data());
+            AtualizarDocumentoNFCe(db, d.id, kNFCeCancelado, dados);
+            nfe.FecharPendente(d.chave);
+            return NomeDocumentoEmissor(d) + QStringLiteral(" foi cancelada.");
+        } catch (const std::exception& e) {
+            return NomeDocumentoEmissor(d) +
+                   QStringLiteral(" está autorizada e não pôde ser cancelada agora; será cancelada pelo reenvio "
+                                  "das NFC-e: ") +
+                   QString::fromUtf8(e.what());
+        }
+    case DocumentoFiscal::Situacao::Contingencia:
+        try {
+            AtualizarDocumentoNFCe(db, d.id, kNFCeRecusado);
+        } catch (const std::exception&) {
+        }
+        return QStringLiteral("A NFC-e nº %1 em contingência não foi usada; seu número será inutilizado.").arg(d.numero);
+    case DocumentoFiscal::Situacao::SemResposta:
+        return NomeDocumentoEmissor(d) +
+               QStringLiteral(" ficou sem resposta da SEFAZ; será consultada e cancelada se tiver sido autorizada.");
+    case DocumentoFiscal::Situacao::Recusado:
+        break;
+    }
+    return {};
+}
+
+UFuncoesVendas::CancelamentoFiscal EmissorFiscalEstacao::CancelarNFCe(QSqlDatabase db, int numeroVenda) const
+{
+    using namespace UFuncoesVendas::sql;
+    UFuncoesVendas::CancelamentoFiscal c;
+    const auto r = Q(db,
+                     QStringLiteral("SELECT COALESCE(xml_transmitido, ''), COALESCE(chave_nfce, '') FROM vendas1 WHERE "
+                                    "numero = $1::integer"),
+                     {N(numeroVenda)});
+    if (r.vazio() || Txt(r.linhas[0][0]).isEmpty()) {
+        c.mensagem = QStringLiteral("Á venda não foi estornada! A venda não tem NFC-e autorizada.");
+        return c;
+    }
+    try {
+        RIDOzNFe& nfe = NFCe();
+        nfe.NotasFiscais().Clear();
+        nfe.NotasFiscais().LoadFromString(Txt(r.linhas[0][0]).toUtf8());
+        nfe.Cancelamento(kJustificativaCancelamentoEstorno, numeroVenda);
+        const auto& ret = nfe.EventoNFe().Evento[0].RetInfEvento;
+        if (ret.cStat != 135 && ret.cStat != 155 && !RIDOzNFe::CstatCancelada(ret.cStat)) {
+            c.mensagem = QStringLiteral("Á venda não foi estornada! ") + ret.xMotivo;
+            return c;
+        }
+        QBuffer b;
+        b.open(QIODevice::ReadWrite);
+        nfe.GravarStream(b);
+        c.xml = QString::fromUtf8(b.data());
+        c.cancelado = true;
+    } catch (const std::exception& e) {
+        c.mensagem = QStringLiteral("Á venda não foi estornada! ") + QString::fromUtf8(e.what());
+    }
+    return c;
 }
 
 }  // namespace VendaFiscal

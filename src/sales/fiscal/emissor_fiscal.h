@@ -2,7 +2,9 @@
 // The station's fiscal emitter of the sale posting: whether it emits NFC-e or SAT coupons comes
 // from the station's fiscal configuration run, and the sale's own NFC-e component is configured from
 // the configuration in force (plus what the installation adds: CA bundle, endpoint table) the first
-// time a sale needs it.
+// time a sale needs it. The NFC-e of a sale is numbered, built from the station's work rows, signed
+// and sent before the posting's transaction; a 539 (the number is held under another key) takes
+// the next number, three rebuilds at most; every number taken keeps its journal row.
 
 #include "sales/posting/lancamento.h"
 
@@ -13,22 +15,34 @@ class RIDOzNFe;
 
 namespace VendaFiscal {
 
+inline const QString kJustificativaCancelamentoEstorno = QStringLiteral("Erro no preenchimento do NFCe");
+constexpr int kReconstrucoes539 = 3;
+
 class EmissorFiscalEstacao : public UFuncoesVendas::FiscalEmitter {
 public:
     using AjusteInstalacao = std::function<void(RIDOzNFe&)>;
     explicit EmissorFiscalEstacao(AjusteInstalacao ajuste = {});
+    // A component its owner configured (a station's own, or a test's against its stand-in).
+    explicit EmissorFiscalEstacao(RIDOzNFe& componente);
     ~EmissorFiscalEstacao() override;
 
     bool NFCeAtiva() const override;
     bool SATAtivo() const override;
+    UFuncoesVendas::DocumentoFiscal EmitirNFCe(QSqlDatabase db,
+                                               const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const override;
+    void DocumentoNaVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d, int numeroVenda) const override;
+    void DocumentoGravado(const UFuncoesVendas::DocumentoFiscal& d) const override;
+    QString DocumentoSemVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d) const override;
+    UFuncoesVendas::CancelamentoFiscal CancelarNFCe(QSqlDatabase db, int numeroVenda) const override;
 
     // The sale's NFC-e component, configured on first use; throws when the station's
     // configuration has not been loaded yet.
-    RIDOzNFe& NFCe();
+    RIDOzNFe& NFCe() const;
 
 private:
     AjusteInstalacao ajuste_;
-    std::unique_ptr<RIDOzNFe> nfce_;
+    mutable std::unique_ptr<RIDOzNFe> nfce_;
+    RIDOzNFe* externo_ = nullptr;
 };
 
 }  // namespace VendaFiscal

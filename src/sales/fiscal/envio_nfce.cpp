@@ -55,7 +55,11 @@ ResultadoEnvioNFCe EnviarNFCeVenda(RIDOzNFe& nfe, int lote)
             r.chave = n.NumID();
             return r;
         }
-        return RecusaEnvioNFCe(n, e.Message());
+        ResultadoEnvioNFCe r = RecusaEnvioNFCe(n, e.Message());
+        // A refusal of the request itself carries the authority's status there, not in the document.
+        if (r.cStat == 0)
+            r.cStat = nfe.WebServices().Enviar().cStat;
+        return r;
     }
     if (!n.Confirmada())
         return RecusaEnvioNFCe(n, n.Msg());

@@ -14,9 +14,65 @@ using namespace sql;
 
 QString Venda(int n) { return QStringLiteral("Venda de  nº ") + N(n); }
 
-// Everything from the header's lock to LANCADO 'N'; true when the sale had conditional items.
-bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::ServicoEstoque& estoque)
+// What refuses a reversal before its fiscal cancellation, which cannot be undone: the register
+// closed, instalments received on another day.
+void ConferirAntesDoCancelamento(QSqlDatabase db, const PedidoEstorno& p)
 {
+    const auto r = Q(db,
+                     QStringLiteral("SELECT EXISTS (SELECT 1 FROM caixa WHERE numero = $1::integer AND estacao = "
+                                    "$2::integer AND fechado = 'N'), EXISTS (SELECT 1 FROM vendas1 v JOIN receber r ON "
+                                    "r.documento = v.numero WHERE v.numero = $3::integer AND upper(COALESCE(v.tipo, "
+                                    "'V')) = 'P' AND r.recebido = 'S' AND r.data_recebimento IS DISTINCT FROM $4::date)"),
+                     {N(p.numeroCaixa), N(p.estacao), N(p.numero),
+                      UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate)});
+    if (Txt(r.linhas.at(0).at(0)) != QLatin1String("t")) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
+    if (Txt(r.linhas.at(0).at(1)) == QLatin1String("t"))
+        throw EVenda(QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº ") +
+                     N(p.numero) + QStringLiteral("!"));
+}
+
+// The NFC-e of a manual reversal: only the latest document of its CNPJ and series, within 30
+// minutes of the sale's date and time on the business clock, cancelled at the authority before
+// the reversal's transaction and its XML_CANCELADO saved at once. A sale whose cancellation was
+// already saved (a reversal that failed after it) goes straight to the reversal.
+void CancelarNFCeAntes(QSqlDatabase db, const PedidoEstorno& p)
+{
+    const QString n = N(p.numero);
+    const auto h = Q(db,
+                     QStringLiteral("SELECT COALESCE(xml_cancelado, ''), COALESCE(chave_nfce, ''), emissao, hora, "
+                                    "EXISTS (SELECT 1 FROM vendas1 o WHERE o.np = 'N' AND o.numero <> v.numero AND "
+                                    "length(o.chave_nfce) = 44 AND length(v.chave_nfce) = 44 AND substr(o.chave_nfce, "
+                                    "7, 14) = substr(v.chave_nfce, 7, 14) AND substr(o.chave_nfce, 23, 3) = "
+                                    "substr(v.chave_nfce, 23, 3) AND substr(o.chave_nfce, 26, 9) > substr(v.chave_nfce, "
+                                    "26, 9)) FROM vendas1 v WHERE numero = $1::integer"),
+                     {n});
+    const auto& l = h.linhas.at(0);
+    if (!Txt(l[0]).isEmpty()) return;
+    if (Txt(l[4]) == QLatin1String("t"))
+        throw EVenda(QStringLiteral("Impossível estornar  NFCE. \rÉ permitido estornar apenas o último cupom, faça uma "
+                                    "NFe de devolução vinculando os cupons !"));
+    const QDate dia = QDate::fromString(Txt(l[2]), Qt::ISODate);
+    const QTime hora = QTime::fromString(Txt(l[3]).left(8), QStringLiteral("HH:mm:ss"));
+    if (!dia.isValid() || !hora.isValid() ||
+        UFuncoesCaixa::RelogioNegocio::Agora() > QDateTime(dia, hora).addSecs(30 * 60))
+        throw EVenda(QStringLiteral("Impossível estornar venda de  nº ") + n +
+                     QStringLiteral(", prazo de estorno ultrapassado. \rÉ permitido estornar apenas 30 minutos após a "
+                                    "venda!"));
+    ConferirAntesDoCancelamento(db, p);
+    const CancelamentoFiscal c = p.fiscal->CancelarNFCe(db, p.numero);
+    if (!c.cancelado) throw EVenda(c.mensagem);
+    Q(db, QStringLiteral("UPDATE vendas1 SET xml_cancelado = $2 WHERE numero = $1::integer"), {n, c.xml});
+}
+
+}  // namespace
+
+// Everything from the header's lock to LANCADO 'N' ('E' for the automatic reversal of an unanswered
+// sale, which closed none of the sale's origins: they are left to its re-post); true when the sale
+// had conditional items.
+bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::ServicoEstoque& estoque,
+                     bool automatico)
+{
+    using namespace sql;
     const QString n = N(p.numero);
     const auto cx = Q(db,
                       QStringLiteral("SELECT numero FROM caixa WHERE numero = $1::integer AND estacao = $2::integer "
@@ -135,7 +191,7 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
         const QString codigo = Txt(it[1]);
         const bool doCondicional = Int(it[5]) >= 1 || Txt(it[7]) == QLatin1String("t");
         const bool baixou = it[4] ? Txt(it[4]) == QLatin1String("t") : (ajustes.baixarEstoque && !doCondicional);
-        if (doCondicional) {
+        if (doCondicional && !automatico) {
             condicionais = true;
             Q(db, QStringLiteral("UPDATE condicional1 SET venda = 'N', numero_venda = NULL WHERE numero_venda = "
                                  "$1::integer"),
@@ -181,6 +237,10 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
         UFuncoesProdutos::BaixaEstoqueLista(estoque, cfg, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
                                             std::move(lista));
 
+    if (automatico) {
+        Q(db, QStringLiteral("UPDATE vendas1 SET lancado = 'E' WHERE numero = $1::integer"), {n});
+        return false;
+    }
     Q(db, QStringLiteral("UPDATE vendas6 SET entregue = 'N' WHERE numero = $1::integer"), {n});
     Q(db, QStringLiteral("UPDATE orcamentos1 SET venda = 'N', numero_venda = NULL, lancado = 'N' WHERE numero_venda = "
                          "$1::integer"),
@@ -193,8 +253,6 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
     Q(db, QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = $1::integer"), {n});
     return condicionais;
 }
-
-}  // namespace
 
 ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
 {
@@ -213,15 +271,16 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
         if (np == QLatin1String("N") && !(pedido.fiscal && pedido.fiscal->NFCeAtiva()))
             throw EVenda(QStringLiteral("Impossível estornar venda de  nº ") + n +
                          QStringLiteral(", a NFCE não está habilitada  neste computador."));
-        if (np == QLatin1String("S") || np == QLatin1String("N"))
+        if (np == QLatin1String("S"))
             throw EVenda(QStringLiteral("O cancelamento fiscal não está disponível nesta versão."));
         if (!pedido.continuarPedidoWeb || !pedido.continuarCashBack) return res;
+        if (np == QLatin1String("N")) CancelarNFCeAntes(db, pedido);
 
         sql::PrepararAuditoria(db);
         funcoes::EmTransacao(db, [&] {
             ++res.tentativas;
             UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
-            res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque);
+            res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque, false);
         }, kTentativasLancamento);
         res.estornado = true;
         res.mensagem = QStringLiteral("Venda de nº ") + n + QStringLiteral(" estornada com sucesso!");

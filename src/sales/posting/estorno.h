@@ -7,6 +7,10 @@
 
 #include "sales/posting/lancamento.h"
 
+namespace UFuncoesProdutos {
+class ServicoEstoque;
+}
+
 namespace UFuncoesVendas {
 
 struct PedidoEstorno {
@@ -29,5 +33,11 @@ struct ResultadoEstorno {
 };
 
 ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido);
+
+// The reversal's writes inside the caller's transaction. `automatico`: the unanswered NFC-e sale of
+// a re-post, which asks nothing, cancels nothing, touches none of the origins (it closed none) and
+// stays LANCADO 'E'. True when the sale had conditional items.
+bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& pedido, UFuncoesProdutos::ServicoEstoque& estoque,
+                     bool automatico);
 
 }  // namespace UFuncoesVendas

@@ -4,6 +4,7 @@
 #include "platform/decimal.h"
 #include "products/estoque.h"
 #include "sales/posting/boleto_venda.h"
+#include "sales/posting/estorno.h"
 #include "sales/posting/sql_venda.h"
 #include "sales/posting/rateio.h"
 #include "sales/posting/ultima_venda.h"
@@ -14,6 +15,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include <atomic>
 #include <map>
 
 namespace UFuncoesVendas {
@@ -160,13 +162,37 @@ struct Preparo {
     QDate hoje;
     QStringList colsCabecalho, colsItens, colsServicos, colsCartoes, colsCheques, colsParcelas, colsFormas,
         colsFormasCaixa, colsCartoesCaixa;
+    // The lines, from the smallest line total to the largest, and their apportionment: computed
+    // once, for the rows and the fiscal document alike.
+    std::vector<Item> itens;
+    std::vector<int> novos;  // the lines' new keys
+    std::vector<LinhaRateio> linhas;
+    std::vector<ParteRateio> partes;
+    bool descontoPorItem = false;
+    Currency somaDescontos;
+};
+
+// One sale the transaction writes from the open sale: the ordinary posting, or the pair of an NFC-e
+// without answer (the unanswered sale, reversed at once, and its re-post under the contingency
+// document).
+struct VendaNoBanco {
+    int numero = 0;  // 0: the key's default
+    qint64 protocolo = 0;
+    const std::vector<int>* novos = nullptr;
+    // The unanswered sale: posted as 'E' to be reversed in the same transaction; it closes none of
+    // the sale's origins, gives no points and leaves the work tables to its re-post.
+    bool semRetorno = false;
+    const DocumentoFiscal* documento = nullptr;
 };
 
 
 QStringList ColunasCabecalho(QSqlDatabase db, const TabelasVenda& t)
 {
+    // The fiscal columns are the emitted document's, never the work header's.
     return Comuns(db, t.vendas1, QStringLiteral("vendas1"),
-                  {QStringLiteral("numero"), QStringLiteral("numero_protocolo"), QStringLiteral("hora"),
+                  {QStringLiteral("xml_gerado"), QStringLiteral("xml_transmitido"), QStringLiteral("xml_cancelado"),
+                   QStringLiteral("numero_cfe"), QStringLiteral("chave_cfe"), QStringLiteral("protocolo_nfce"),
+                   QStringLiteral("chave_nfce"), QStringLiteral("numero"), QStringLiteral("numero_protocolo"), QStringLiteral("hora"),
                    QStringLiteral("lancado"), QStringLiteral("numero_mesa"), QStringLiteral("estacao"),
                    QStringLiteral("numero_caixa"), QStringLiteral("turno"), QStringLiteral("sequencia_dia"),
                    QStringLiteral("vale_compra"), QStringLiteral("credito_compra_gerado"), QStringLiteral("troco"),
@@ -235,13 +261,86 @@ void LiberarOrigemMesa(QSqlDatabase db, const PedidoLancamento& pedido, const Ca
     }
 }
 
+// The lines of the open sale with their new keys and their apportionment.
+void LerItensRateados(QSqlDatabase db, const PedidoLancamento& pedido, Preparo& p)
+{
+    const Cabecalho& cab = p.cab;
+    const auto ri = Q(db, QStringLiteral("SELECT pk, codigo_produto, qtd, valor_total, COALESCE(rateio_desconto, true), "
+                                         "COALESCE(puxou_orcamento, false), COALESCE(puxou_condicional, false), "
+                                         "grade, lote, desconto, upper(COALESCE(tipo, 'P')), "
+                                         "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
+                                         "nextval(pg_get_serial_sequence('vendas2', 'pk')) FROM ") +
+                              p.t.vendas2 + QStringLiteral(" ORDER BY valor_total, pk"));
+    for (const auto& l : ri.linhas) {
+        Item it;
+        it.pk = Int(l[0]);
+        it.codigo = l[1] ? l[1]->toLongLong() : 0;
+        it.qtd = Dec(l[2]);
+        it.valorTotal = Moeda(l[3]);
+        it.naBase = Bool(l[4]);
+        it.puxouOrcamento = Bool(l[5]);
+        it.puxouCondicional = Bool(l[6]);
+        it.grade = Txt(l[7]).trimmed().toUpper() == QLatin1String("S");
+        it.lote = Txt(l[8]).trimmed().toUpper() == QLatin1String("S");
+        it.descontoItem = Moeda(l[9]);
+        it.kit = Txt(l[10]).trimmed() == QLatin1String("K");
+        it.condicional = Int(l[11]);
+        it.pkCondicional = Int(l[12]);
+        if (it.codigo <= 0) throw EVenda(QStringLiteral("Há um item da venda sem código de produto."));
+        if (it.descontoItem > Currency()) p.descontoPorItem = true;
+        p.somaDescontos = p.somaDescontos + it.descontoItem;
+        p.itens.push_back(it);
+        p.novos.push_back(Int(l[13]));
+        p.linhas.push_back({it.valorTotal, it.naBase});
+    }
+    // The surcharge: the interest, and a restaurant's service commission when it applies.
+    Currency acrescimo = cab.juros;
+    if (cab.comissao > Currency() && (p.par.habilitaComissao || pedido.ramoAtividade == 3))
+        acrescimo = acrescimo + Currency::fromRaw(static_cast<int64_t>(
+                                    (static_cast<__int128>(cab.subTotal.raw()) * cab.comissao.raw()) /
+                                    (static_cast<__int128>(Currency::kOne) * 100)));
+    p.partes = Ratear(p.linhas, cab.subTotal, cab.desconto, p.descontoPorItem, acrescimo, cab.frete);
+    Balancear(p.partes, p.linhas, cab.total);
+}
+
+// New keys for the lines of a second sale of the same open sale (the re-post of an unanswered one).
+std::vector<int> NovasChavesItens(QSqlDatabase db, size_t n)
+{
+    std::vector<int> r;
+    if (n == 0) return r;
+    const auto q = Q(db, QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas2', 'pk')) FROM "
+                                        "generate_series(1, $1::integer)"),
+                     {N(static_cast<int>(n))});
+    for (const auto& l : q.linhas) r.push_back(Int(l[0]));
+    return r;
+}
+
+int NovoNumeroVenda(QSqlDatabase db)
+{
+    const auto q = Q(db, QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer"));
+    return Int(q.linhas.at(0).at(0));
+}
+
+// The emitted document's columns of the sale's header, and its number's journal row held by it.
+void GravarDocumentoFiscal(QSqlDatabase db, int numero, const DocumentoFiscal& d, const PedidoLancamento& pedido)
+{
+    const bool autorizado = d.situacao == DocumentoFiscal::Situacao::Autorizado;
+    const bool contingencia = d.situacao == DocumentoFiscal::Situacao::Contingencia;
+    Q(db,
+      QStringLiteral("UPDATE vendas1 SET xml_gerado = $2, numero_cfe = $3::integer, xml_transmitido = $4, "
+                     "protocolo_nfce = $5, chave_nfce = $6 WHERE numero = $1::integer"),
+      {N(numero), d.xmlGerado, N(d.numero), autorizado || contingencia ? Valor(d.xmlTransmitido) : std::nullopt,
+       autorizado ? Valor(d.protocolo) : std::nullopt, autorizado || contingencia ? Valor(d.chave) : std::nullopt});
+    if (pedido.fiscal) pedido.fiscal->DocumentoNaVenda(db, d, numero);
+}
+
 struct Saida {
     int numero = 0;
     bool devolveuCondicional = false;
     CedenteBoleto cedente;
 };
 
-Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo& p,
+Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo& p, const VendaNoBanco& v,
                     UFuncoesProdutos::ServicoEstoque& estoque, const UFuncoesProdutos::Configuracao& cfg)
 {
     const TabelasVenda& t = p.t;
@@ -288,18 +387,21 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
                            "vale_compra, credito_compra_gerado, troco, documento, nome_vendedor, comissao, "
                            "valor_comissao, comissao_prazo, valor_comissao_prazo) SELECT n.v, ") +
             Lista(p.colsCabecalho, QStringLiteral("t.")) +
-            QStringLiteral(", $1::bigint, $2::time, 'S', CASE WHEN $10 THEN '0' ELSE COALESCE(NULLIF(TRIM(t.numero_mesa), "
+            QStringLiteral(", $1::bigint, $2::time, $12, CASE WHEN $10 THEN '0' ELSE COALESCE(NULLIF(TRIM(t.numero_mesa), "
                            "''), '0') END, $3::integer, $4::integer, $5::integer, $6::integer, $7::numeric, $8::numeric, "
                            "$9::numeric, CASE WHEN COALESCE(t.documento, 0) = 0 THEN n.v ELSE t.documento END, "
                            "COALESCE(NULLIF(TRIM(t.nome_vendedor), ''), v.nome), ") +
             comissao + QStringLiteral(" FROM ") + t.vendas1 +
-            QStringLiteral(" t CROSS JOIN (SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer AS v) "
+            QStringLiteral(" t CROSS JOIN (SELECT COALESCE($11::integer, nextval(pg_get_serial_sequence('vendas1', "
+                           "'numero'))::integer) AS v) "
                            "n LEFT JOIN vendedores v ON v.codigo = t.codigo_vendedor RETURNING numero"),
-        {QString::number(p.protocolo), Agora(), N(pedido.estacao), N(pedido.numeroCaixa), N(pedido.turno),
+        {QString::number(v.protocolo), Agora(), N(pedido.estacao), N(pedido.numeroCaixa), N(pedido.turno),
          p.sequenciaDia > 0 ? Valor(N(p.sequenciaDia)) : std::nullopt, M(valeCompra), M(creditoGerado), M(troco),
-         pedido.tipoMesa == TipoMesa::PedidoWeb ? QStringLiteral("true") : QStringLiteral("false")});
+         pedido.tipoMesa == TipoMesa::PedidoWeb ? QStringLiteral("true") : QStringLiteral("false"),
+         v.numero > 0 ? Valor(N(v.numero)) : std::nullopt, v.semRetorno ? QStringLiteral("E") : QStringLiteral("S")});
     const int numero = Int(ins.linhas.at(0).at(0));
     saida.numero = numero;
+    if (v.documento) GravarDocumentoFiscal(db, numero, *v.documento, pedido);
 
     // Vehicle of the sale (workshops): the one of the code, or of the plate; a new one only when
     // the user said so before the posting.
@@ -321,7 +423,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
 
     // Customer: last purchase, seller, points, store credit (relative, never below zero).
     if (cab.cliente > 0) {
-        const int pontos = (p.par.pontosAtivos && p.par.pontos > 0)
+        const int pontos = (p.par.pontosAtivos && p.par.pontos > 0 && !v.semRetorno)
                                ? static_cast<int>((cab.total.raw() / Currency::kOne) / p.par.pontos)
                                : 0;
         const auto c = Q(db,
@@ -354,56 +456,18 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     int parcelasNoDia = 0;
     for (const auto& x : cab.parcelas)
         if (x.vencimento == p.hoje.toString(Qt::ISODate)) ++parcelasNoDia;
-    if (p.boleto.ativo) {
+    if (p.boleto.ativo && !v.semRetorno) {
         const int fim = static_cast<int>(cab.parcelas.size()) -
                         (!cab.parcelas.empty() && cab.parcelas[0].vencimento == p.hoje.toString(Qt::ISODate) ? 1 : 0);
         saida.cedente = GravarLoteBoleto(db, t, numero, pedido.estacao, cab.cliente, fim);
     }
 
     Passo(pedido, "itens");
-    // Items, from the smallest line total to the largest, each with a new key.
-    const auto ri = Q(db, QStringLiteral("SELECT pk, codigo_produto, qtd, valor_total, COALESCE(rateio_desconto, true), "
-                                         "COALESCE(puxou_orcamento, false), COALESCE(puxou_condicional, false), "
-                                         "grade, lote, desconto, upper(COALESCE(tipo, 'P')), "
-                                         "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
-                                         "nextval(pg_get_serial_sequence('vendas2', 'pk')) FROM ") +
-                              t.vendas2 + QStringLiteral(" ORDER BY valor_total, pk"));
-    std::vector<Item> itens;
-    std::vector<int> novos;
-    std::vector<LinhaRateio> linhas;
-    bool descontoPorItem = false;
-    Currency somaDescontos;
-    for (const auto& l : ri.linhas) {
-        Item it;
-        it.pk = Int(l[0]);
-        it.codigo = l[1] ? l[1]->toLongLong() : 0;
-        it.qtd = Dec(l[2]);
-        it.valorTotal = Moeda(l[3]);
-        it.naBase = Bool(l[4]);
-        it.puxouOrcamento = Bool(l[5]);
-        it.puxouCondicional = Bool(l[6]);
-        it.grade = Txt(l[7]).trimmed().toUpper() == QLatin1String("S");
-        it.lote = Txt(l[8]).trimmed().toUpper() == QLatin1String("S");
-        it.descontoItem = Moeda(l[9]);
-        it.kit = Txt(l[10]).trimmed() == QLatin1String("K");
-        it.condicional = Int(l[11]);
-        it.pkCondicional = Int(l[12]);
-        if (it.codigo <= 0) throw EVenda(QStringLiteral("Há um item da venda sem código de produto."));
-        if (it.descontoItem > Currency()) descontoPorItem = true;
-        somaDescontos = somaDescontos + it.descontoItem;
-        itens.push_back(it);
-        novos.push_back(Int(l[13]));
-        linhas.push_back({it.valorTotal, it.naBase});
-    }
-    // The surcharge: the interest, and a restaurant's service commission when it applies.
-    Currency acrescimo = cab.juros;
-    if (cab.comissao > Currency() && (p.par.habilitaComissao || pedido.ramoAtividade == 3))
-        acrescimo = acrescimo + Currency::fromRaw(static_cast<int64_t>(
-                                    (static_cast<__int128>(cab.subTotal.raw()) * cab.comissao.raw()) /
-                                    (static_cast<__int128>(Currency::kOne) * 100)));
-    std::vector<ParteRateio> partes = Ratear(linhas, cab.subTotal, cab.desconto, descontoPorItem, acrescimo, cab.frete);
-    Balancear(partes, linhas, cab.total);
-
+    const std::vector<Item>& itens = p.itens;
+    const std::vector<int>& novos = *v.novos;
+    const std::vector<ParteRateio>& partes = p.partes;
+    const bool descontoPorItem = p.descontoPorItem;
+    const Currency somaDescontos = p.somaDescontos;
     std::vector<UFuncoesProdutos::ItemBaixa> lista;
     std::vector<UFuncoesProdutos::ItemBaixa> devolucoes;  // conditional lines returned on their own
     if (!itens.empty()) {
@@ -465,7 +529,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
         // Conditional lines sold: their sold quantity grows by the items' quantities.
         std::map<std::pair<int, int>, Decimal> vendidos;
         for (const Item& it : itens)
-            if (it.puxouCondicional && it.condicional > 0)
+            if (it.puxouCondicional && it.condicional > 0 && !v.semRetorno)
                 vendidos[{it.condicional, it.pkCondicional}] = vendidos[{it.condicional, it.pkCondicional}] + it.qtd;
         if (!vendidos.empty()) {
             std::vector<std::pair<std::pair<int, int>, Decimal>> v(vendidos.begin(), vendidos.end());
@@ -573,7 +637,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
               QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsServicos) + QStringLiteral(" FROM ") + t.vendas6 +
               QStringLiteral(" ORDER BY pk"),
           {N(numero)});
-    if (!cab.ordens.isEmpty())
+    if (!cab.ordens.isEmpty() && !v.semRetorno)
         Q(db,
           QStringLiteral("WITH o AS (UPDATE os1 SET venda = 'S', numero_venda = $1::integer WHERE numero = ANY "
                          "($2::integer[])) UPDATE os SET baixar_os = '1', baixar_vendas = 'S' WHERE codigo = ANY "
@@ -684,6 +748,10 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     }
 
     Passo(pedido, "origens");
+    if (v.semRetorno) {
+        if (!lista.empty()) UFuncoesProdutos::BaixaEstoqueLista(estoque, cfg, numero, cab.emissao, std::move(lista));
+        return saida;
+    }
     // Origins: each budget and conditional sale the lines came from is closed by a guarded update;
     // one another sale already closed refuses the posting, naming that sale.
     for (const QString& b : cab.orcamentos) {
@@ -773,6 +841,14 @@ bool ConexaoDeVolta(QSqlDatabase db)
 
 }  // namespace
 
+namespace {
+std::atomic<const FiscalEmitter*> g_emissorFiscalLancamento{nullptr};
+}  // namespace
+
+void DefinirEmissorFiscal(const FiscalEmitter* emissor) { g_emissorFiscalLancamento = emissor; }
+
+const FiscalEmitter* EmissorFiscal() { return g_emissorFiscalLancamento.load(); }
+
 int VendaDoProtocolo(QSqlDatabase db, qint64 protocolo)
 {
     const auto r = Q(db, QStringLiteral("SELECT numero FROM vendas1 WHERE numero_protocolo = $1::bigint AND lancado <> "
@@ -808,6 +884,18 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
     ResultadoLancamento res;
     bool noCommit = false;
     Preparo p{TabelasVenda(1), {}, {}, 0, {}, 0, RelogioNegocio::Hoje(), {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    // The documents emitted before the transaction: the sale's, and in the contingency way the
+    // re-post's. Each one left without its sale is settled at once (cancelled or left to be voided).
+    std::vector<DocumentoFiscal> emitidos;
+    bool gravados = false;
+    const auto semVenda = [&](QString& mensagem) {
+        if (gravados || !pedido.fiscal) return;
+        for (const DocumentoFiscal& d : emitidos) {
+            const QString m = pedido.fiscal->DocumentoSemVenda(db, d);
+            if (!m.isEmpty()) mensagem += QStringLiteral("\r") + m;
+        }
+        emitidos.clear();
+    };
     try {
         if (funcoes::ProfundidadeTransacao(db) > 0)
             throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
@@ -820,8 +908,13 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             throw EVenda(QStringLiteral("A NFCE não está ativa neste computador, verifique e tente novamente!"));
         if (p.cab.np == QLatin1String("S") && !sat)
             throw EVenda(QStringLiteral("O SAT não está ativo  neste computador, verifique e tente  novamente!"));
-        if (p.cab.np == QLatin1String("N") || p.cab.np == QLatin1String("S"))
+        if (p.cab.np == QLatin1String("S"))
             throw EVenda(QStringLiteral("A emissão fiscal não está disponível nesta versão."));
+        const bool comNFCe = p.cab.np == QLatin1String("N");
+        if (comNFCe && !Q(db, QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + p.t.vendas1 +
+                                  QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = t.numero LIMIT 1"))
+                            .vazio())
+            throw EVenda(QStringLiteral("Essa venda não pode ser lançada, pertence a uma NFCE Offline!"));
         p.par = LerAjustes(db, pedido.estacao);
         p.colsCabecalho = ColunasCabecalho(db, p.t);
         p.colsItens = Comuns(db, p.t.vendas2, QStringLiteral("vendas2"),
@@ -871,16 +964,75 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         cfg.baixarEstoque = p.par.baixarEstoque;
         cfg.validarQtdUnidadeMedida = p.par.validarQtdUnidadeMedida;
         sql::PrepararAuditoria(db);
+        LerItensRateados(db, pedido, p);
+
+        // The NFC-e leaves before the transaction opens, under the sale's number taken now: no row
+        // stays locked over the network, and an authorised document is never rolled back.
+        VendaNoBanco venda{0, p.protocolo, &p.novos, false, nullptr};
+        VendaNoBanco semRetorno;
+        std::vector<int> novosRepostagem;
+        if (comNFCe) {
+            PedidoDocumentoFiscal pd;
+            pd.estacao = pedido.estacao;
+            pd.numeroVenda = NovoNumeroVenda(db);
+            pd.emissao = RelogioNegocio::Agora();
+            pd.ramoAtividade = pedido.ramoAtividade;
+            pd.sequenciaDia = p.sequenciaDia;
+            for (size_t i = 0; i < p.itens.size(); ++i)
+                pd.partes.push_back({p.itens[i].pk, p.partes[i].desconto, p.partes[i].acrescimo, p.partes[i].frete});
+            emitidos.push_back(pedido.fiscal->EmitirNFCe(db, pd));
+            if (emitidos.back().situacao == DocumentoFiscal::Situacao::Recusado) {
+                const QString m = emitidos.back().mensagem;
+                emitidos.clear();
+                throw EVenda(m);
+            }
+            venda.numero = pd.numeroVenda;
+            if (emitidos.back().situacao == DocumentoFiscal::Situacao::SemResposta) {
+                // No answer: the sale is posted under its document as unanswered and reversed at
+                // once, and posted again under a contingency document of the next number.
+                semRetorno = VendaNoBanco{pd.numeroVenda,
+                                          CodigoProtocolo(p.hoje, ProximoContadorDia(QStringLiteral("PROTOCOLO"), p.hoje, db)),
+                                          &p.novos, true, nullptr};
+                pd.numeroVenda = NovoNumeroVenda(db);
+                pd.contingencia = true;
+                emitidos.push_back(pedido.fiscal->EmitirNFCe(db, pd));
+                if (!emitidos.back().aceito()) throw EVenda(emitidos.back().mensagem);
+                novosRepostagem = NovasChavesItens(db, p.itens.size());
+                venda.numero = pd.numeroVenda;
+                venda.novos = &novosRepostagem;
+            }
+            semRetorno.documento = &emitidos.front();
+            venda.documento = &emitidos.back();
+        }
 
         Saida saida;
         funcoes::EmTransacao(db, [&] {
             ++res.tentativas;
             noCommit = false;
             UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
-            saida = LancarNoBanco(db, pedido, p, estoque, cfg);
+            if (semRetorno.semRetorno) {
+                LancarNoBanco(db, pedido, p, semRetorno, estoque, cfg);
+                PedidoEstorno e;
+                e.numero = semRetorno.numero;
+                e.estacao = pedido.estacao;
+                e.numeroCaixa = pedido.numeroCaixa;
+                e.usuario = pedido.usuario;
+                e.idUsuario = pedido.idUsuario;
+                EstornarNoBanco(db, e, estoque, true);
+            }
+            saida = LancarNoBanco(db, pedido, p, venda, estoque, cfg);
+            if (semRetorno.semRetorno)
+                Q(db,
+                  QStringLiteral("INSERT INTO vendas_nfce_off (numero_venda_sem_retorno, numero_venda_off, "
+                                 "id_status_venda_sem_retorno, id_status_venda_off) VALUES ($1::integer, $2::integer, 1, 1)"),
+                  {N(semRetorno.numero), N(saida.numero)});
             noCommit = true;
         }, kTentativasLancamento);
+        gravados = true;
+        if (pedido.fiscal)
+            for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(d);
         res.numero = saida.numero;
+        res.numeroSemRetorno = semRetorno.numero;
         res.lancado = true;
         res.protocolo = p.protocolo;
         // Past the commit: a pause here finds the sale posted whole; nothing thrown here can undo
@@ -906,6 +1058,9 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
                 const int numero = VendaDoProtocolo(db, p.protocolo);
                 res.lidoAposQueda = true;
                 if (numero > 0) {
+                    gravados = true;
+                    if (pedido.fiscal)
+                        for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(d);
                     res.lancado = true;
                     res.numero = numero;
                     res.protocolo = p.protocolo;
@@ -920,9 +1075,11 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
         else
             res.mensagem = e.Message();
+        semVenda(res.mensagem);
     } catch (const std::exception& e) {
         res.numero = 0;
         res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());
+        semVenda(res.mensagem);
     }
     return res;
 }

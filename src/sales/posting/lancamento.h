@@ -9,21 +9,106 @@
 #include "sales/posting/tabelas_venda.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace UFuncoesVendas {
 
-// The fiscal document of a sale. This build emits none: the default refuses NFC-e and SAT sales
-// with the station's pre-check messages before anything is written.
+// A line's apportioned parts, as the posting stores them and the fiscal document shows them.
+struct ParteItemFiscal {
+    int pk = 0;  // the line's work key
+    Currency desconto, acrescimo, frete;
+};
+
+// What the fiscal document of a sale is built from, besides the station's work rows.
+struct PedidoDocumentoFiscal {
+    int estacao = 0;
+    int numeroVenda = 0;  // taken before the posting: the batch of the send
+    QDateTime emissao;
+    bool contingencia = false;  // offline contingency: built and signed, not sent
+    int ramoAtividade = 1;
+    int sequenciaDia = 0;  // the pick-up number, when the sale has one
+    std::vector<ParteItemFiscal> partes;
+};
+
+// A sale's fiscal document emitted before the posting's transaction.
+struct DocumentoFiscal {
+    enum class Situacao {
+        Autorizado,    // the authority's protocol is in hand
+        SemResposta,   // sent, no answer: the sale goes the contingency way
+        Contingencia,  // built in contingency, signed, not sent
+        Recusado,      // refused, or not built: nothing may be posted
+    };
+    Situacao situacao = Situacao::Recusado;
+    int id = 0;      // the journal row of its number
+    int numero = 0;  // NUMERO_CFE
+    QString chave, protocolo;
+    QString xmlGerado;       // the signed document
+    QString xmlTransmitido;  // the nfeProc when authorised; the signed document in contingency
+    QString mensagem;        // the refusal, as shown
+    bool aceito() const { return situacao == Situacao::Autorizado || situacao == Situacao::Contingencia; }
+};
+
+// The outcome of a fiscal cancellation asked before a reversal.
+struct CancelamentoFiscal {
+    bool cancelado = false;
+    QString xml;       // the registered event, for XML_CANCELADO
+    QString mensagem;  // why not
+};
+
+// The fiscal document of a sale. The defaults emit nothing: NFC-e and SAT sales are refused with
+// the station's pre-check messages before anything is written.
 class FiscalEmitter {
 public:
     virtual ~FiscalEmitter() = default;
     virtual bool NFCeAtiva() const { return false; }
     virtual bool SATAtivo() const { return false; }
+    // Builds, numbers, signs and (unless in contingency) sends the NFC-e of the station's open sale.
+    // Runs outside any transaction; the journal row of its number is committed at once.
+    virtual DocumentoFiscal EmitirNFCe(QSqlDatabase db, const PedidoDocumentoFiscal& pedido) const
+    {
+        (void)db;
+        (void)pedido;
+        DocumentoFiscal d;
+        d.mensagem = QStringLiteral("A emissão fiscal não está disponível nesta versão.");
+        return d;
+    }
+    // Inside the posting's transaction: the journal row of the document held by its sale.
+    virtual void DocumentoNaVenda(QSqlDatabase db, const DocumentoFiscal& d, int numeroVenda) const
+    {
+        (void)db;
+        (void)d;
+        (void)numeroVenda;
+    }
+    // After the commit: the send's own journal closed.
+    virtual void DocumentoGravado(const DocumentoFiscal& d) const { (void)d; }
+    // The posting failed after the document was emitted: an authorised one is cancelled at once,
+    // an unsent one left for its number to be voided. The text names the document and its fate.
+    virtual QString DocumentoSemVenda(QSqlDatabase db, const DocumentoFiscal& d) const
+    {
+        (void)db;
+        (void)d;
+        return {};
+    }
+    // The cancellation event of a posted sale's authorised NFC-e, before its reversal.
+    virtual CancelamentoFiscal CancelarNFCe(QSqlDatabase db, int numeroVenda) const
+    {
+        (void)db;
+        (void)numeroVenda;
+        CancelamentoFiscal c;
+        c.mensagem = QStringLiteral("O cancelamento fiscal não está disponível nesta versão.");
+        return c;
+    }
 };
+
+// The station's emitter, set once by the program when its fiscal configuration exists; the sale
+// screen and the maintenance window post and reverse with it. Null: none (fiscal sales refused).
+void DefinirEmissorFiscal(const FiscalEmitter* emissor);
+const FiscalEmitter* EmissorFiscal();
 
 // What NUMERO_MESA carries.
 enum class TipoMesa { Nenhum, Mesa, Apartamento, PedidoWeb };
@@ -87,6 +172,9 @@ struct ResultadoLancamento {
     // Shown after the commit: the conditional lines returned on their own.
     QString aviso;
     bool lidoAposQueda = false;  // the connection fell at the commit and the outcome was read back
+    // An NFC-e without answer: the unanswered sale ('E', reversed); `numero` is its re-post under
+    // the contingency document. 0 otherwise.
+    int numeroSemRetorno = 0;
 };
 
 // Transactions a posting or reversal may start before a serialization failure or deadlock is

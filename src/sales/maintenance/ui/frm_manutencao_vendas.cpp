@@ -750,6 +750,7 @@ void TFrmManutencaoVendas::EstornarClick()
     p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
     p.usuario = UFuncoesCaixa::Host().UsuarioNome();
     p.idUsuario = UFuncoesCaixa::Host().UsuarioId();
+    p.fiscal = EmissorFiscal();
     const ResultadoEstorno res = Estornar(db_, p);
     if (!res.mensagem.isEmpty()) res.estornado ? funcoes::Aviso(res.mensagem) : funcoes::Alerta(res.mensagem);
     Carregar();

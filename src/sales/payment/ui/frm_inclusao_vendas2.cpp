@@ -390,7 +390,7 @@ void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::F
 {
     tela.pagar = [fiscal](TelaVenda::TFrmInclusaoVendas& t) {
         ContextoPagamento c;
-        c.fiscal = fiscal;
+        c.fiscal = fiscal ? fiscal : UFuncoesVendas::EmissorFiscal();
         if (t.vNumeroMesa > 0)
             c.tipoMesa = t.vPedidoWeb     ? UFuncoesVendas::TipoMesa::PedidoWeb
                          : t.vApartamento ? UFuncoesVendas::TipoMesa::Apartamento

@@ -1,0 +1,155 @@
+#include "sales/fiscal/leitura_nfce.h"
+
+#include "sales/posting/sql_venda.h"
+#include "sales/posting/tabelas_venda.h"
+
+#include <map>
+
+namespace VendaFiscal {
+
+QString DigitosCNPJ(const QString& cnpj)
+{
+    QString r;
+    for (const QChar c : cnpj)
+        if (c.isDigit()) r += c;
+    return r;
+}
+
+VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido)
+{
+    using namespace UFuncoesVendas::sql;
+    const UFuncoesVendas::TabelasVenda t(pedido.estacao);
+    VendaLidaNFCe v;
+
+    const auto pn = Q(db,
+                      QStringLiteral("SELECT emitente_cnpj, emitente_ie, emitente_razaosocial, emitente_nomefantasia, "
+                                     "emitente_telefone, emitente_cep, emitente_logradouro, emitente_numero, "
+                                     "emitente_complemento, emitente_bairro, emitente_cidade, emitente_uf, "
+                                     "COALESCE(emitente_cod_cidade, 0)::integer, COALESCE(serie_nfce, 1), "
+                                     "COALESCE(nfce_ambiente, 1), COALESCE(NULLIF(trim(geral_regimecrt), ''), '0'), "
+                                     "COALESCE(numero_inicial_nfce, 0) FROM parametros_nota WHERE estacao = "
+                                     "$1::integer ORDER BY loja LIMIT 1"),
+                      {N(pedido.estacao)});
+    if (pn.vazio())
+        throw UFuncoesVendas::EVenda(
+            QStringLiteral("Os parâmetros da NFC-e desta estação não foram encontrados, verifique!"));
+    const auto& e = pn.linhas[0];
+    EmitenteNFCe& em = v.emitente;
+    em.cnpj = Txt(e[0]);
+    em.ie = Txt(e[1]);
+    em.razaoSocial = Txt(e[2]);
+    em.nomeFantasia = Txt(e[3]);
+    em.telefone = Txt(e[4]);
+    em.cep = Txt(e[5]);
+    em.logradouro = Txt(e[6]);
+    em.numero = Txt(e[7]);
+    em.complemento = Txt(e[8]);
+    em.bairro = Txt(e[9]);
+    em.cidade = Txt(e[10]);
+    em.uf = Txt(e[11]);
+    em.codigoCidade = Int(e[12]);
+    em.serie = Int(e[13]);
+    em.homologacao = Int(e[14]) != 0;
+    em.regimeCRT = Txt(e[15]).toInt();
+    v.numeroInicial = Int(e[16]);
+    const Ajustes aj = LerAjustes(db, pedido.estacao);
+    em.habilitaComissao = aj.habilitaComissao;
+    em.imprimirSenha = aj.senhaRetirada;
+    em.ramoAtividade = pedido.ramoAtividade;
+
+    const auto h = Q(db,
+                     QStringLiteral("SELECT t.nome_cliente, t.cpf_cnpj_cliente, c.nome_estado, t.obs1, t.obs2, t.obs3, "
+                                    "t.obs4, t.comissao, t.sub_total, t.juros, t.adiantamento, t.total, t.desconto, "
+                                    "t.frete, COALESCE(t.tipo, 'V'), t.dinheiro, t.cheque_bom, t.cheque_pre, t.cartao, "
+                                    "t.outros, t.ticket, t.vale_compra, t.troco, t.tipo_cartao, t.descricao_outros, "
+                                    "t.placa, t.km, t.complemento, t.codigo_vendedor, "
+                                    "COALESCE(NULLIF(trim(t.nome_vendedor), ''), vd.nome) FROM ") +
+                         t.vendas1 +
+                         QStringLiteral(" t LEFT JOIN clientes c ON c.codigo = t.codigo_cliente LEFT JOIN vendedores "
+                                        "vd ON vd.codigo = t.codigo_vendedor LIMIT 1"));
+    if (h.vazio()) throw UFuncoesVendas::EVenda(QStringLiteral("Não há venda aberta nesta estação."));
+    const auto& l = h.linhas[0];
+    CabecalhoNFCe& c = v.cabecalho;
+    c.numero = pedido.numeroVenda;
+    c.nomeCliente = Txt(l[0]);
+    c.cpfCnpjCliente = Txt(l[1]);
+    c.ufCliente = Txt(l[2]);
+    for (int i = 0; i < 4; ++i) c.obs[i] = Txt(l[3 + i]);
+    c.comissao = Moeda(l[7]);
+    c.subTotal = Moeda(l[8]);
+    c.juros = Moeda(l[9]);
+    c.adiantamento = Moeda(l[10]);
+    c.total = Moeda(l[11]);
+    c.desconto = Moeda(l[12]);
+    c.frete = Moeda(l[13]);
+    const QString tipo = Txt(l[14]).trimmed().toUpper();
+    c.tipo = tipo.isEmpty() ? QLatin1Char('V') : tipo.at(0);
+    c.dinheiro = Moeda(l[15]);
+    c.chequeBom = Moeda(l[16]);
+    c.chequePre = Moeda(l[17]);
+    c.cartao = Moeda(l[18]);
+    c.outros = Moeda(l[19]);
+    c.ticket = Moeda(l[20]);
+    c.valeCompra = Moeda(l[21]);
+    c.troco = Moeda(l[22]);
+    const QString tipoCartao = Txt(l[23]).trimmed().toUpper();
+    c.tipoCartao = tipoCartao.isEmpty() ? QChar() : tipoCartao.at(0);
+    c.descricaoOutros = Txt(l[24]);
+    c.placa = Txt(l[25]);
+    c.km = Txt(l[26]);
+    c.complemento = Txt(l[27]);
+    c.sequenciaDia = pedido.sequenciaDia;
+    c.codigoVendedor = Int(l[28]);
+    c.nomeVendedor = Txt(l[29]);
+
+    std::map<int, const UFuncoesVendas::ParteItemFiscal*> partes;
+    for (const auto& x : pedido.partes) partes[x.pk] = &x;
+    const auto r = Q(
+        db,
+        QStringLiteral("SELECT t.pk, t.codigo_produto, t.nome_produto, trim(COALESCE(NULLIF(trim(t.ncm), ''), p.ncm, "
+                       "'')), COALESCE(NULLIF(t.cfop, 0), NULLIF(cf.cfop, 0))::text, trim(COALESCE(t.un, '')), "
+                       "COALESCE(NULLIF(trim(t.cst_icms), ''), cf.cst_icms), COALESCE(NULLIF(trim(t.cst_pis), ''), "
+                       "cf.cst_pis), COALESCE(NULLIF(trim(t.cst_cofins), ''), cf.cst_cofins), t.qtd, t.valor_un, "
+                       "t.valor_total, t.desconto, p.codigo_ean, p.cest, upper(trim(COALESCE(p.produto_especifico, "
+                       "'N'))), COALESCE(p.codigo_anp, 0), p.desc_anp, n.aliq_nac, n.paliq_est, n.paliq_mun, n.pk IS "
+                       "NOT NULL FROM ") +
+            t.vendas2 +
+            QStringLiteral(" t LEFT JOIN produtos p ON p.codigo = t.codigo_produto LEFT JOIN configuracao_cfop cf ON "
+                           "cf.codigo = t.codigo_cfop LEFT JOIN LATERAL (SELECT pk, aliq_nac, paliq_est, paliq_mun FROM "
+                           "ncm WHERE ncm = trim(COALESCE(NULLIF(trim(t.ncm), ''), p.ncm)) ORDER BY pk LIMIT 1) n ON "
+                           "true ORDER BY t.valor_total, t.pk"));
+    for (const auto& x : r.linhas) {
+        ItemNFCe it;
+        const int pk = Int(x[0]);
+        it.codigo = Txt(x[1]);
+        it.nome = Txt(x[2]);
+        it.ncm = Txt(x[3]);
+        it.cfop = Txt(x[4]);
+        it.un = Txt(x[5]);
+        it.cstIcms = Txt(x[6]);
+        it.cstPis = Txt(x[7]);
+        it.cstCofins = Txt(x[8]);
+        it.qtd = Moeda(x[9]);
+        it.valorUn = Dec(x[10]);
+        it.valorTotal = Moeda(x[11]);
+        it.desconto = Moeda(x[12]);
+        it.ean = Txt(x[13]).trimmed();
+        it.cest = Txt(x[14]).trimmed();
+        it.combustivel = Txt(x[15]) == QLatin1String("S");
+        it.codigoANP = Int(x[16]);
+        it.descricaoANP = Txt(x[17]);
+        it.aliqNacional = Moeda(x[18]);
+        it.aliqEstadual = Moeda(x[19]);
+        it.aliqMunicipal = Moeda(x[20]);
+        it.temNCM = Txt(x[21]) == QLatin1String("t");
+        if (const auto pa = partes.find(pk); pa != partes.end()) {
+            it.descontoRateado = pa->second->desconto;
+            it.acrescimoRateado = pa->second->acrescimo;
+            it.freteRateado = pa->second->frete;
+        }
+        v.itens.push_back(std::move(it));
+    }
+    return v;
+}
+
+}  // namespace VendaFiscal

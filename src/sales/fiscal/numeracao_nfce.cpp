@@ -1,0 +1,63 @@
+#include "sales/fiscal/numeracao_nfce.h"
+
+#include "platform/pg/pgdireto.h"
+#include "sales/posting/sql_venda.h"
+
+namespace VendaFiscal {
+
+NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, int numeroInicial, int estacao,
+                              int numeroVenda)
+{
+    using UFuncoesVendas::sql::Int;
+    using UFuncoesVendas::sql::Q;
+    // Read committed, so the highest number is read after the lock was granted (a serializable
+    // snapshot would be taken before the wait and miss the number the other station just took).
+    pgdireto::Executa(db, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    try {
+        Q(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended('nfce_documentos:' || $1::text || ':' || $2::text, 0))"),
+          {cnpj, QString::number(serie)});
+        const auto r = Q(
+            db,
+            QStringLiteral(
+                "INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, numero_venda, estacao, situacao) SELECT $1::text, "
+                "65, $2::integer, GREATEST(COALESCE((SELECT max(numero) FROM nfce_documentos WHERE cnpj = $1::text AND "
+                "modelo = 65 AND serie = $2::integer), (SELECT max(substr(k, 26, 9)::integer) FROM (SELECT "
+                "COALESCE(NULLIF(trim(chave_nfce), ''), substring(xml_gerado FROM 'Id=\"NFe([0-9]{44})\"')) AS k FROM "
+                "vendas1 WHERE np = 'N') s WHERE k ~ '^[0-9]{44}$' AND substr(k, 7, 14) = $1::text AND substr(k, 21, 2) = "
+                "'65' AND substr(k, 23, 3)::integer = $2::integer), 0), $3::integer - 1) + 1, $4::integer, "
+                "$5::integer, 'RESERVADO' RETURNING id, numero"),
+            {cnpj, QString::number(serie), QString::number(numeroInicial), QString::number(numeroVenda),
+             QString::number(estacao)});
+        pgdireto::Executa(db, QStringLiteral("COMMIT"));
+        return {Int(r.linhas.at(0).at(0)), Int(r.linhas.at(0).at(1))};
+    } catch (...) {
+        try {
+            pgdireto::Executa(db, QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, const DadosDocumentoNFCe& d)
+{
+    const auto opt = [](const std::optional<int>& v) {
+        return v ? pgdireto::Valor(QString::number(*v)) : std::nullopt;
+    };
+    UFuncoesVendas::sql::Q(
+        db,
+        QStringLiteral("UPDATE nfce_documentos SET situacao = $2, chave = COALESCE($3, chave), protocolo = COALESCE($4, "
+                       "protocolo), xml_assinado = COALESCE($5, xml_assinado), xml_retorno = COALESCE($6, xml_retorno), "
+                       "numero_venda = COALESCE($7::integer, numero_venda), atualizado = CURRENT_TIMESTAMP WHERE id = "
+                       "$1::integer"),
+        {QString::number(id), situacao, d.chave, d.protocolo, d.xmlAssinado, d.xmlRetorno, opt(d.numeroVenda)});
+}
+
+QString SituacaoDocumentoNFCe(QSqlDatabase db, int id)
+{
+    const auto r = UFuncoesVendas::sql::Q(db, QStringLiteral("SELECT situacao FROM nfce_documentos WHERE id = $1::integer"),
+                                          {QString::number(id)});
+    return r.vazio() ? QString() : UFuncoesVendas::sql::Txt(r.linhas[0][0]);
+}
+
+}  // namespace VendaFiscal

@@ -1,0 +1,46 @@
+#pragma once
+// The NFC-e numbers of a CNPJ and series: each number taken is a row of NFCE_DOCUMENTOS, written
+// and committed under an advisory lock keyed by the CNPJ and series before its document is built,
+// so two stations never take one number and a number taken is never taken again. The row follows
+// the document (sent, authorised, refused, held by its sale) until it is closed, cancelled or voided.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace VendaFiscal {
+
+// States of a number's row.
+inline const QString kNFCeReservado = QStringLiteral("RESERVADO");      // taken, document not sent yet
+inline const QString kNFCeSemResposta = QStringLiteral("SEM_RESPOSTA"); // sent, no answer came
+inline const QString kNFCeAutorizado = QStringLiteral("AUTORIZADO");    // authorised, its sale not stored yet
+inline const QString kNFCeContingencia = QStringLiteral("CONTINGENCIA"); // built in contingency, to be sent
+inline const QString kNFCeRecusado = QStringLiteral("RECUSADO");        // no document of it stands: to be voided
+inline const QString kNFCeDuplicado = QStringLiteral("DUPLICADO");      // the authority holds it under another key
+inline const QString kNFCeFechado = QStringLiteral("FECHADO");          // held by its posted sale
+inline const QString kNFCeCancelado = QStringLiteral("CANCELADO");
+inline const QString kNFCeInutilizado = QStringLiteral("INUTILIZADO");
+
+struct NumeroNFCe {
+    int id = 0;  // NFCE_DOCUMENTOS.ID
+    int numero = 0;
+};
+
+// The next number of the CNPJ's series: its highest row + 1; with no row yet, the highest number
+// of the series' keys stored in the sales (CHAVE_NFCE, else the Id of XML_GERADO) + 1, never below
+// `numeroInicial`. Runs in a short transaction of its own, so the connection must have none open.
+NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, int numeroInicial, int estacao,
+                              int numeroVenda);
+
+// What a number's row learns of its document; an empty field keeps what the row holds.
+struct DadosDocumentoNFCe {
+    std::optional<QString> chave, protocolo, xmlAssinado, xmlRetorno;
+    std::optional<int> numeroVenda;
+};
+void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, const DadosDocumentoNFCe& dados = {});
+
+// The state of a number's row (empty when there is no such row).
+QString SituacaoDocumentoNFCe(QSqlDatabase db, int id);
+
+}  // namespace VendaFiscal

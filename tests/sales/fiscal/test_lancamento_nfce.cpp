@@ -1,0 +1,429 @@
+// The posting of an NFC-e sale against the migrated database and the loopback authority: the
+// document is numbered, sent and authorised before the transaction; without an answer the sale is
+// posted as unanswered, reversed and posted again under a contingency document; a refusal posts
+// nothing; a 539 takes the next number; an authorised document whose posting fails is cancelled at
+// once; the reversal cancels the latest document within its time limit.
+
+#include "../../fiscal/nfe/component/componente_fixture.h"
+
+#include "cash/contexto_caixa.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
+#include "products/estoque.h"
+#include "sales/fiscal/emissor_fiscal.h"
+#include "sales/fiscal/numeracao_nfce.h"
+#include "sales/fiscal/reenvio_estacao.h"
+#include "sales/fiscal/reenvio_nfce.h"
+#include "sales/posting/estorno.h"
+#include "sales/posting/lancamento.h"
+#include "sales/posting/tabelas_venda.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+#include "support/venda/venda_fixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+
+using namespace UFuncoesVendas;
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+using qvrtest::Roteiro;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::atomic<int> g_minutosLancamentoNFCe{0};
+
+QSqlDatabase bancoNFCe() { return QSqlDatabase::database(QStringLiteral("vendas_nfce")); }
+QString textoNFCe(const QString& sql) { return ValorSQL(sql, {}, bancoNFCe()).toString(); }
+int contarNFCe(const QString& sql) { return ValorSQL(sql, {}, bancoNFCe()).toInt(); }
+
+class LancamentoNFCe : public comptest::Componente {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("vendas_nfce"));
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte(
+            [] { return QDateTime::currentDateTime().addSecs(60 * g_minutosLancamentoNFCe.load()); });
+        for (int e = 1; e <= 2; ++e) ASSERT_TRUE(CriarTabelas(TabelasVenda(e), db).isEmpty());
+        ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS parametros_vendas (estacao INTEGER PRIMARY KEY, "
+                                  "incluir_mecanico CHAR(1) DEFAULT 'N');"
+                                  "INSERT INTO configuracao_cfop (codigo, cfop, cst_icms, cst_ipi, cst_pis, cst_cofins) "
+                                  "VALUES (1, 5102, '60', '99', '01', '01') ON CONFLICT DO NOTHING"),
+                   db);
+    }
+    void SetUp() override
+    {
+        comptest::Componente::SetUp();
+        g_minutosLancamentoNFCe = 0;
+        fiscalconfig::EstacaoFiscal().vNFCe = true;
+        fiscalconfig::EstacaoFiscal().vSAT = false;
+        emissor = std::make_unique<VendaFiscal::EmissorFiscalEstacao>(*nfe);
+        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        ExecuteSQL(QStringLiteral(
+                       "DELETE FROM vendas_nfce_off; DELETE FROM log_vendas_nfce_off; DELETE FROM numeracao_inutilizada_nfce; "
+                       "DELETE FROM nfce_documentos; DELETE FROM caimov2; DELETE FROM "
+                       "caimov1; DELETE FROM receber; DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM "
+                       "produtos_estoque; DELETE FROM tab_produtos_audit; DELETE FROM produtos; DELETE FROM ncm; "
+                       "DELETE FROM clientes; DELETE FROM vendedores; DELETE FROM caixa; DELETE FROM contadores_dia; "
+                       "DELETE FROM parametros_nota;"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, ativo, ncm, codigo_ean) VALUES (101, 'CAFE', "
+                       "'UN', 100, true, '22030000', '7891000100103'), (102, 'ACUCAR', 'KG', 50, true, '22030000', "
+                       "NULL);"
+                       "INSERT INTO ncm (ncm, aliq_nac, paliq_est, paliq_mun) VALUES ('22030000', 13.45, 18, 0);"
+                       "INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (1, 'ANA', 0, 0);"
+                       "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0);"
+                       "INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, emitente_ie, emitente_razaosocial, "
+                       "emitente_nomefantasia, emitente_telefone, emitente_cep, emitente_logradouro, emitente_numero, "
+                       "emitente_bairro, emitente_cidade, emitente_uf, emitente_cod_cidade, serie_nfce, "
+                       "nfce_ambiente, geral_regimecrt, numero_inicial_nfce, utilizar_nfce) VALUES (1, 1, "
+                       "'12.345.678/0001-95', '111.222.333.444', 'EMPRESA TESTE LTDA', 'LOJA TESTE', '1133334444', "
+                       "'01001-000', 'RUA DAS FLORES', '100', 'CENTRO', 'SAO PAULO', 'SP', 3550308, 7, 1, '2', 40, "
+                       "'S')"),
+                   bancoNFCe());
+        ExecuteSQL(QStringLiteral("INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, :d, 'N', 1, 1)"),
+                   {{":d", hoje}}, bancoNFCe());
+    }
+    void TearDown() override
+    {
+        emissor.reset();
+        fiscalconfig::EstacaoFiscal().vNFCe = false;
+        comptest::Componente::TearDown();
+    }
+
+    // A cash sale of two products, its lines with their fiscal codes.
+    void abrir()
+    {
+        qvrtest::abrirVenda(bancoNFCe(), 1, QDate::currentDate(), QStringLiteral("V"),
+                            {{101, "3", "10.00", "30.00"}, {102, "2", "5.00", "10.00"}}, "0", QStringLiteral("N"));
+        ExecuteSQL(QStringLiteral("UPDATE tmpvendas2_1 SET ncm = '22030000', codigo_cfop = 1"), bancoNFCe());
+    }
+    PedidoLancamento pedido()
+    {
+        PedidoLancamento p;
+        p.estacao = 1;
+        p.numeroCaixa = 1;
+        p.usuario = QStringLiteral("MARIA");
+        p.fiscal = emissor.get();
+        return p;
+    }
+    PedidoEstorno estorno(int numero)
+    {
+        PedidoEstorno p;
+        p.numero = numero;
+        p.estacao = 1;
+        p.numeroCaixa = 1;
+        p.usuario = QStringLiteral("MARIA");
+        p.fiscal = emissor.get();
+        return p;
+    }
+    // The rows of the numbers' journal: "number:state:sale" in number order.
+    QString documentos()
+    {
+        return textoNFCe(QStringLiteral("SELECT string_agg(numero || ':' || situacao || ':' || COALESCE(numero_venda, 0), "
+                                        "' ' ORDER BY numero) FROM nfce_documentos"));
+    }
+    void semResposta()
+    {
+        Roteiro atraso;
+        atraso.tipo = Roteiro::Tipo::Atrasar;
+        atraso.servico = "autorizacao";
+        atraso.atraso = 4500ms;
+        aut->roteiro(atraso);
+        Roteiro semConsulta;
+        semConsulta.tipo = Roteiro::Tipo::ResetAntes;
+        semConsulta.servico = "consulta";
+        aut->roteiro(semConsulta);
+    }
+    void rejeitar(int cStat, const char* motivo)
+    {
+        Roteiro rej;
+        rej.tipo = Roteiro::Tipo::Rejeitar;
+        rej.servico = "autorizacao";
+        rej.cStat = cStat;
+        rej.xMotivo = QString::fromUtf8(motivo);
+        aut->roteiro(rej);
+    }
+
+    VendaFiscal::ResultadoReenvioNFCe reenviar(int minutos = 10)
+    {
+        VendaFiscal::PedidoReenvioNFCe p;
+        p.cnpj = QStringLiteral("12345678000195");
+        p.agora = QDateTime::currentDateTime();
+        p.minutosAbertos = minutos;
+        return VendaFiscal::ReenviarNFCe(bancoNFCe(), *nfe, p);
+    }
+
+    std::unique_ptr<VendaFiscal::EmissorFiscalEstacao> emissor;
+};
+
+TEST_F(LancamentoNFCe, AutorizadaGravadaComAVendaEEstornoCancela)
+{
+    abrir();
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    const QString where = QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(r.numero);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT lancado || np || numero_cfe") + where), QStringLiteral("SN40"));
+    const QString chave = textoNFCe(QStringLiteral("SELECT chave_nfce") + where);
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(chave.mid(25, 9), QStringLiteral("000000040"));
+    EXPECT_FALSE(textoNFCe(QStringLiteral("SELECT protocolo_nfce") + where).isEmpty());
+    const QByteArray proc = textoNFCe(QStringLiteral("SELECT xml_transmitido") + where).toUtf8();
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(proc), QString());
+    EXPECT_TRUE(textoNFCe(QStringLiteral("SELECT xml_gerado") + where).contains(chave));
+    EXPECT_EQ(aut->enviosDaChave(chave), 1);
+    EXPECT_TRUE(nfe->Diario().Pendentes().isEmpty());
+    EXPECT_EQ(documentos(), QStringLiteral("40:FECHADO:%1").arg(r.numero));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
+              QStringLiteral("97.00"));
+    // the document's items carry the posting's apportioned rows
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas2 WHERE numero = %1").arg(r.numero)), 2);
+
+    // not the latest of its series: refused before anything reaches the authority
+    abrir();
+    const ResultadoLancamento r2 = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r2.lancado) << qPrintable(r2.mensagem);
+    aut->limparPedidos();
+    const ResultadoEstorno antigo = Estornar(bancoNFCe(), estorno(r.numero));
+    EXPECT_FALSE(antigo.estornado);
+    EXPECT_TRUE(antigo.mensagem.contains(QStringLiteral("apenas o último cupom"))) << qPrintable(antigo.mensagem);
+    EXPECT_EQ(aut->pedidosDe("evento"), 0);
+
+    // past 30 minutes on the business clock: refused
+    g_minutosLancamentoNFCe = 31;
+    const ResultadoEstorno tarde = Estornar(bancoNFCe(), estorno(r2.numero));
+    EXPECT_FALSE(tarde.estornado);
+    EXPECT_TRUE(tarde.mensagem.contains(QStringLiteral("prazo de estorno ultrapassado"))) << qPrintable(tarde.mensagem);
+    g_minutosLancamentoNFCe = 29;
+    const ResultadoEstorno e = Estornar(bancoNFCe(), estorno(r2.numero));
+    ASSERT_TRUE(e.estornado) << qPrintable(e.mensagem);
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    const QString where2 = QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(r2.numero);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT lancado") + where2), QStringLiteral("N"));
+    const QByteArray canc = textoNFCe(QStringLiteral("SELECT xml_cancelado") + where2).toUtf8();
+    EXPECT_EQ(comptest::errosEsquema(canc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
+              QStringLiteral("97.00"));
+}
+
+TEST_F(LancamentoNFCe, SemRespostaLancaEmContingenciaComOPar)
+{
+    abrir();
+    semResposta();
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    ASSERT_GT(r.numeroSemRetorno, 0);
+    EXPECT_NE(r.numeroSemRetorno, r.numero);
+    const QString a = QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(r.numeroSemRetorno);
+    const QString b = QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(r.numero);
+    // A: unanswered, reversed, its signed document kept; B: the contingency document, unsent
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT lancado || numero_cfe || COALESCE(chave_nfce, '-')") + a),
+              QStringLiteral("E40-"));
+    EXPECT_TRUE(textoNFCe(QStringLiteral("SELECT xml_gerado") + a).contains(QStringLiteral("<tpEmis>1</tpEmis>")));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT lancado || numero_cfe") + b), QStringLiteral("S41"));
+    const QString chave = textoNFCe(QStringLiteral("SELECT chave_nfce") + b);
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(chave.at(34), QLatin1Char('9'));
+    const QByteArray xml = textoNFCe(QStringLiteral("SELECT xml_transmitido") + b).toUtf8();
+    EXPECT_EQ(comptest::errosEsquema(xml, QStringLiteral("nfe_v4.00.xsd")), QString());
+    EXPECT_EQ(comptest::errosAssinatura(xml), QString());
+    EXPECT_TRUE(xml.contains("<tpEmis>9</tpEmis>"));
+    EXPECT_TRUE(xml.contains("<xJust>")) << xml.constData();
+    EXPECT_EQ(aut->enviosDaChave(chave), 0);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT string_agg(numero_venda_sem_retorno || ':' || numero_venda_off || ':' || "
+                                       "id_status_venda_sem_retorno || ':' || id_status_venda_off, ' ') FROM "
+                                       "vendas_nfce_off")),
+              QStringLiteral("%1:%2:1:1").arg(r.numeroSemRetorno).arg(r.numero));
+    EXPECT_EQ(documentos(), QStringLiteral("40:SEM_RESPOSTA:%1 41:CONTINGENCIA:%2").arg(r.numeroSemRetorno).arg(r.numero));
+    // the goods left once, one receivable stands, the open sale is gone
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) "
+                                       "FROM produtos")),
+              QStringLiteral("101:97.00 102:48.00"));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT string_agg(documento::text, ' ') FROM receber")), QString::number(r.numero));
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM tmpvendas1_1")) +
+                  contarNFCe(QStringLiteral("SELECT count(*) FROM tmpvendas2_1")),
+              0);
+}
+
+TEST_F(LancamentoNFCe, RecusadaNaoLancaNada)
+{
+    abrir();
+    rejeitar(778, "Rejeicao: Informado NCM inexistente");
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu um erro inesperado: "))) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("NCM inexistente"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM tmpvendas2_1")), 2);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
+              QStringLiteral("100.00"));
+    EXPECT_EQ(documentos(), QStringLiteral("40:RECUSADO:%1").arg(textoNFCe(
+                                QStringLiteral("SELECT numero_venda FROM nfce_documentos"))));
+
+    // an item without its checks: refused before any number is taken
+    ExecuteSQL(QStringLiteral("UPDATE tmpvendas2_1 SET ncm = '2203000' WHERE codigo_produto = 102"), bancoNFCe());
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET ncm = NULL WHERE codigo = 102"), bancoNFCe());
+    const ResultadoLancamento semNCM = Lancar(bancoNFCe(), pedido());
+    EXPECT_FALSE(semNCM.lancado);
+    EXPECT_TRUE(semNCM.mensagem.startsWith(QStringLiteral("O NCM não válido no produto 102"))) << qPrintable(semNCM.mensagem);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM nfce_documentos")), 1);
+}
+
+TEST_F(LancamentoNFCe, NumeroDeOutraChaveTomaOProximoTresVezesNoMaximo)
+{
+    abrir();
+    rejeitar(539, "Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso");
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT numero_cfe FROM vendas1 WHERE numero = %1").arg(r.numero)),
+              QStringLiteral("41"));
+    EXPECT_EQ(documentos(), QStringLiteral("40:DUPLICADO:%1 41:FECHADO:%1").arg(r.numero));
+
+    abrir();
+    for (int i = 0; i < 4; ++i) rejeitar(539, "Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso");
+    const ResultadoLancamento recusada = Lancar(bancoNFCe(), pedido());
+    EXPECT_FALSE(recusada.lancado);
+    EXPECT_TRUE(recusada.mensagem.contains(QStringLiteral("Duplicidade"))) << qPrintable(recusada.mensagem);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM nfce_documentos WHERE situacao = 'DUPLICADO'")), 5);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas1")), 1);
+}
+
+TEST_F(LancamentoNFCe, FalhaDepoisDeAutorizadaCancelaNaHora)
+{
+    abrir();
+    PedidoLancamento p = pedido();
+    p.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "commit") throw EVenda(QStringLiteral("falha no fim"));
+    };
+    const ResultadoLancamento r = Lancar(bancoNFCe(), p);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("foi cancelada"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT situacao FROM nfce_documentos")), QStringLiteral("CANCELADO"));
+    EXPECT_TRUE(nfe->Diario().Pendentes().isEmpty());
+}
+
+TEST_F(LancamentoNFCe, ReenvioAssentaOParUmaVez)
+{
+    abrir();
+    semResposta();
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    const QString chaveB = textoNFCe(QStringLiteral("SELECT chave_nfce FROM vendas1 WHERE numero = %1").arg(r.numero));
+    const QString signedB = textoNFCe(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = %1").arg(r.numero));
+
+    // the unanswered document reached the authority after all: cancelled; the contingency one sent
+    // (by the station's pass, on a connection and component of its own)
+    VendaFiscal::TReenvioNFCeEstacao estacao(
+        bancoNFCe(),
+        [this] {
+            auto c = std::make_unique<RIDOzNFe>();
+            configurar(*c);
+            return c;
+        },
+        [] { return QStringLiteral("12345678000195"); });
+    ASSERT_TRUE(estacao.Passar());
+    estacao.Aguardar();
+    EXPECT_EQ(estacao.UltimoErro(), QString());
+    const VendaFiscal::ResultadoReenvioNFCe p = estacao.Ultimo();
+    EXPECT_EQ(p.pares, 2);
+    EXPECT_EQ(p.canceladas, 1);
+    EXPECT_EQ(p.enviadas, 1);
+    EXPECT_EQ(p.erros, 0);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT id_status_venda_sem_retorno || ':' || id_status_venda_off FROM "
+                                       "vendas_nfce_off")),
+              QStringLiteral("5:5"));
+    const QString a = QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(r.numeroSemRetorno);
+    EXPECT_EQ(comptest::errosEsquema(textoNFCe(QStringLiteral("SELECT xml_cancelado") + a).toUtf8(),
+                                     QStringLiteral("procEventoCancNFe_v1.00.xsd")),
+              QString());
+    const QByteArray proc =
+        textoNFCe(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = %1").arg(r.numero)).toUtf8();
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    // sent as signed: the printed QR code stands
+    EXPECT_TRUE(proc.contains(signedB.mid(signedB.indexOf(QLatin1String("<Signature")), 400).toUtf8()));
+    EXPECT_TRUE(aut->autorizada(chaveB));
+    EXPECT_EQ(aut->enviosDaChave(chaveB), 1);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM log_vendas_nfce_off WHERE log = 'SEM ERROS'")), 2);
+    EXPECT_EQ(documentos(), QStringLiteral("40:CANCELADO:%1 41:FECHADO:%2").arg(r.numeroSemRetorno).arg(r.numero));
+
+    // a second pass finds nothing to do and asks the authority nothing
+    aut->limparPedidos();
+    const VendaFiscal::ResultadoReenvioNFCe q = reenviar();
+    EXPECT_EQ(q.pares, 0);
+    EXPECT_EQ(aut->pedidos().size(), 0u);
+}
+
+TEST_F(LancamentoNFCe, ReenvioInutilizaONumeroSemDocumentoECancelaOSemVenda)
+{
+    // a refused sale leaves its number to be voided, once
+    abrir();
+    rejeitar(778, "Rejeicao: Informado NCM inexistente");
+    ASSERT_FALSE(Lancar(bancoNFCe(), pedido()).lancado);
+    // an authorised document whose posting failed and whose cancellation got no answer
+    abrir();
+    PedidoLancamento p = pedido();
+    p.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "commit") throw EVenda(QStringLiteral("falha no fim"));
+    };
+    Roteiro semEvento;
+    semEvento.tipo = Roteiro::Tipo::ResetAntes;
+    semEvento.servico = "evento";
+    aut->roteiro(semEvento);
+    const ResultadoLancamento r = Lancar(bancoNFCe(), p);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("não pôde ser cancelada"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(documentos(), QStringLiteral("40:RECUSADO:%1 41:AUTORIZADO:%2")
+                                .arg(textoNFCe(QStringLiteral("SELECT numero_venda FROM nfce_documentos WHERE numero = 40")))
+                                .arg(textoNFCe(QStringLiteral("SELECT numero_venda FROM nfce_documentos WHERE numero = 41"))));
+
+    const VendaFiscal::ResultadoReenvioNFCe q = reenviar(0);
+    EXPECT_EQ(q.inutilizadas, 1);
+    EXPECT_EQ(q.canceladas, 1);
+    EXPECT_EQ(q.erros, 0);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT string_agg(numero || ':' || situacao, ' ' ORDER BY numero) FROM "
+                                       "nfce_documentos")),
+              QStringLiteral("40:INUTILIZADO 41:CANCELADO"));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT numero_inicio || '-' || numero_fim FROM numeracao_inutilizada_nfce")),
+              QStringLiteral("40-40"));
+    aut->limparPedidos();
+    EXPECT_EQ(reenviar(0).inutilizadas, 0);
+    EXPECT_EQ(aut->pedidos().size(), 0u);
+}
+
+TEST_F(LancamentoNFCe, NumerosDeDuasEstacoesNuncaSeRepetem)
+{
+    // with no row yet, the series continues from the highest key its sales hold
+    ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, np, lancado, chave_nfce) VALUES (9001, 'N', 'S', "
+                              "'35260312345678000195650070000001231000000011'), (9002, 'N', 'S', "
+                              "'35260312345678000195650080000009991000000011')"),
+               bancoNFCe());
+    EXPECT_EQ(VendaFiscal::ReservarNumeroNFCe(bancoNFCe(), QStringLiteral("12345678000195"), 7, 40, 1, 1).numero, 124);
+    EXPECT_EQ(VendaFiscal::ReservarNumeroNFCe(bancoNFCe(), QStringLiteral("12345678000195"), 9, 40, 1, 1).numero, 40);
+
+    std::vector<int> numeros[2];
+    std::vector<std::thread> ts;
+    for (int e = 0; e < 2; ++e)
+        ts.emplace_back([e, &numeros] {
+            const QString nome = QStringLiteral("nfce_estacao_%1").arg(e);
+            {
+                QSqlDatabase db = qvrtest::openConnection(nome);
+                for (int i = 0; i < 50; ++i)
+                    numeros[e].push_back(
+                        VendaFiscal::ReservarNumeroNFCe(db, QStringLiteral("12345678000195"), 7, 1, e + 1, i).numero);
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    for (auto& t : ts) t.join();
+    std::set<int> todos(numeros[0].begin(), numeros[0].end());
+    todos.insert(numeros[1].begin(), numeros[1].end());
+    EXPECT_EQ(todos.size(), 100u);
+    EXPECT_EQ(*todos.begin(), 125);
+    EXPECT_EQ(*todos.rbegin(), 224);
+}
+
+}  // namespace
