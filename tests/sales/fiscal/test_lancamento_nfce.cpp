@@ -246,6 +246,10 @@ TEST_F(LancamentoNFCe, SemRespostaLancaEmContingenciaComOPar)
     EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM tmpvendas1_1")) +
                   contarNFCe(QStringLiteral("SELECT count(*) FROM tmpvendas2_1")),
               0);
+    // the unanswered sale was reversed with its re-post: never again by hand
+    const ResultadoEstorno e = Estornar(bancoNFCe(), estorno(r.numeroSemRetorno));
+    EXPECT_FALSE(e.estornado);
+    EXPECT_TRUE(e.mensagem.contains(QStringLiteral("NFCE Offline"))) << qPrintable(e.mensagem);
 }
 
 TEST_F(LancamentoNFCe, RecusadaNaoLancaNada)
