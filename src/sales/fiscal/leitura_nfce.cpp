@@ -19,6 +19,13 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
 {
     using namespace UFuncoesVendas::sql;
     const UFuncoesVendas::TabelasVenda t(pedido.estacao);
+    // The open sale of the work tables, or a posted sale of vendas1 and vendas2 with the parts its
+    // rows stored.
+    const bool lancada = pedido.vendaLancada;
+    const QString cabecalho = lancada ? QStringLiteral("vendas1") : t.vendas1;
+    const QString linhas = lancada ? QStringLiteral("vendas2") : t.vendas2;
+    const QString filtro = lancada ? QStringLiteral(" WHERE t.numero = $1::integer") : QString();
+    const std::vector<Valor> numero = lancada ? std::vector<Valor>{N(pedido.numeroVenda)} : std::vector<Valor>{};
     VendaLidaNFCe v;
 
     const auto pn = Q(db,
@@ -64,10 +71,15 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                                     "t.outros, t.ticket, t.vale_compra, t.troco, t.tipo_cartao, t.descricao_outros, "
                                     "t.placa, t.km, t.complemento, t.codigo_vendedor, "
                                     "COALESCE(NULLIF(trim(t.nome_vendedor), ''), vd.nome) FROM ") +
-                         t.vendas1 +
+                         cabecalho +
                          QStringLiteral(" t LEFT JOIN clientes c ON c.codigo = t.codigo_cliente LEFT JOIN vendedores "
-                                        "vd ON vd.codigo = t.codigo_vendedor LIMIT 1"));
-    if (h.vazio()) throw UFuncoesVendas::EVenda(QStringLiteral("Não há venda aberta nesta estação."));
+                                        "vd ON vd.codigo = t.codigo_vendedor") +
+                         filtro + QStringLiteral(" LIMIT 1"),
+                     numero);
+    if (h.vazio())
+        throw UFuncoesVendas::EVenda(lancada ? QStringLiteral("Venda de  nº %1 não foi localizada, verifique!")
+                                                   .arg(pedido.numeroVenda)
+                                             : QStringLiteral("Não há venda aberta nesta estação."));
     const auto& l = h.linhas[0];
     CabecalhoNFCe& c = v.cabecalho;
     c.numero = pedido.numeroVenda;
@@ -112,12 +124,15 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                        "cf.cst_pis), COALESCE(NULLIF(trim(t.cst_cofins), ''), cf.cst_cofins), t.qtd, t.valor_un, "
                        "t.valor_total, t.desconto, p.codigo_ean, p.cest, upper(trim(COALESCE(p.produto_especifico, "
                        "'N'))), COALESCE(p.codigo_anp, 0), p.desc_anp, n.aliq_nac, n.paliq_est, n.paliq_mun, n.pk IS "
-                       "NOT NULL FROM ") +
-            t.vendas2 +
+                       "NOT NULL, COALESCE(t.valor_desconto_rateado, 0), COALESCE(t.valor_acrescimo_rateado, 0), "
+                       "COALESCE(t.valor_frete_rateado, 0) FROM ") +
+            linhas +
             QStringLiteral(" t LEFT JOIN produtos p ON p.codigo = t.codigo_produto LEFT JOIN configuracao_cfop cf ON "
                            "cf.codigo = t.codigo_cfop LEFT JOIN LATERAL (SELECT pk, aliq_nac, paliq_est, paliq_mun FROM "
                            "ncm WHERE ncm = trim(COALESCE(NULLIF(trim(t.ncm), ''), p.ncm)) ORDER BY pk LIMIT 1) n ON "
-                           "true ORDER BY t.valor_total, t.pk"));
+                           "true") +
+            filtro + QStringLiteral(" ORDER BY t.valor_total, t.pk"),
+        numero);
     for (const auto& x : r.linhas) {
         ItemNFCe it;
         const int pk = Int(x[0]);
@@ -142,7 +157,11 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
         it.aliqEstadual = Moeda(x[19]);
         it.aliqMunicipal = Moeda(x[20]);
         it.temNCM = Txt(x[21]) == QLatin1String("t");
-        if (const auto pa = partes.find(pk); pa != partes.end()) {
+        if (lancada) {
+            it.descontoRateado = Moeda(x[22]);
+            it.acrescimoRateado = Moeda(x[23]);
+            it.freteRateado = Moeda(x[24]);
+        } else if (const auto pa = partes.find(pk); pa != partes.end()) {
             it.descontoRateado = pa->second->desconto;
             it.acrescimoRateado = pa->second->acrescimo;
             it.freteRateado = pa->second->frete;

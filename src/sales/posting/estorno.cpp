@@ -259,11 +259,16 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
     ResultadoEstorno res;
     const QString n = N(pedido.numero);
     try {
-        const auto h = Q(db, QStringLiteral("SELECT lancado, COALESCE(np, 'P') FROM vendas1 WHERE numero = $1::integer"),
+        const auto h = Q(db,
+                         QStringLiteral("SELECT lancado, COALESCE(np, 'P'), EXISTS (SELECT 1 FROM vendas_nfce_off WHERE "
+                                        "numero_venda_sem_retorno = $1::integer) FROM vendas1 WHERE numero = $1::integer"),
                          {n});
         if (h.vazio()) throw EVenda(Venda(pedido.numero) + QStringLiteral(" não foi localizada, verifique!"));
         if (Txt(h.linhas[0][0]).trimmed().toUpper() == QLatin1String("N"))
             throw EVenda(Venda(pedido.numero) + QStringLiteral(" já foi estornada!"));
+        // The unanswered sale of an NFC-e re-post was reversed with it; its document is the resend's.
+        if (Txt(h.linhas[0][2]) == QLatin1String("t"))
+            throw EVenda(QStringLiteral("Essa venda não pode ser estornada, pertence a uma NFCE Offline!"));
         const QString np = Txt(h.linhas[0][1]).trimmed().toUpper();
         if (np == QLatin1String("S") && !(pedido.fiscal && pedido.fiscal->SATAtivo()))
             throw EVenda(QStringLiteral("Impossível estornar venda de  nº ") + n +

@@ -30,6 +30,7 @@ struct PedidoDocumentoFiscal {
     int numeroVenda = 0;  // taken before the posting: the batch of the send
     QDateTime emissao;
     bool contingencia = false;  // offline contingency: built and signed, not sent
+    bool vendaLancada = false;  // the posted sale `numeroVenda` (its rows), not the open sale
     int ramoAtividade = 1;
     int sequenciaDia = 0;  // the pick-up number, when the sale has one
     std::vector<ParteItemFiscal> partes;

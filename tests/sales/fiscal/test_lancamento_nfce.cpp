@@ -9,6 +9,7 @@
 #include "cash/contexto_caixa.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "products/estoque.h"
+#include "sales/fiscal/conversao_fiscal.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/numeracao_nfce.h"
 #include "sales/fiscal/reenvio_estacao.h"
@@ -246,6 +247,10 @@ TEST_F(LancamentoNFCe, SemRespostaLancaEmContingenciaComOPar)
     EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM tmpvendas1_1")) +
                   contarNFCe(QStringLiteral("SELECT count(*) FROM tmpvendas2_1")),
               0);
+    // the unanswered sale was reversed with its re-post: never again by hand
+    const ResultadoEstorno e = Estornar(bancoNFCe(), estorno(r.numeroSemRetorno));
+    EXPECT_FALSE(e.estornado);
+    EXPECT_TRUE(e.mensagem.contains(QStringLiteral("NFCE Offline"))) << qPrintable(e.mensagem);
 }
 
 TEST_F(LancamentoNFCe, RecusadaNaoLancaNada)
@@ -393,6 +398,42 @@ TEST_F(LancamentoNFCe, ReenvioInutilizaONumeroSemDocumentoECancelaOSemVenda)
     aut->limparPedidos();
     EXPECT_EQ(reenviar(0).inutilizadas, 0);
     EXPECT_EQ(aut->pedidos().size(), 0u);
+}
+
+TEST_F(LancamentoNFCe, VendaNaoFiscalTransformadaEmNFCe)
+{
+    qvrtest::abrirVenda(bancoNFCe(), 1, QDate::currentDate(), QStringLiteral("V"),
+                        {{101, "3", "10.00", "30.00"}, {102, "2", "5.00", "10.00"}}, "2.00", QStringLiteral("P"));
+    ExecuteSQL(QStringLiteral("UPDATE tmpvendas2_1 SET ncm = '22030000', codigo_cfop = 1"), bancoNFCe());
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+
+    const auto c = VendaFiscal::GerarVendaFiscal(bancoNFCe(), emissor.get(), 1, r.numero);
+    ASSERT_TRUE(c.convertida) << qPrintable(c.mensagem);
+    const QString where = QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(r.numero);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT np || lancado || numero_cfe") + where), QStringLiteral("NS40"));
+    const QByteArray proc = textoNFCe(QStringLiteral("SELECT xml_transmitido") + where).toUtf8();
+    EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    // the document carries the discount the posting spread over the stored rows
+    EXPECT_TRUE(proc.contains("<vDesc>2.00</vDesc>")) << proc.constData();
+    EXPECT_EQ(documentos(), QStringLiteral("40:FECHADO:%1").arg(r.numero));
+    EXPECT_EQ(VendaFiscal::GerarVendaFiscal(bancoNFCe(), emissor.get(), 1, r.numero).mensagem,
+              QStringLiteral("Está Venda já é fiscal!"));
+
+    // a reversed sale stays as it is; a sale without answer writes nothing
+    abrir();
+    ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_1 SET np = 'P'"), bancoNFCe());
+    const ResultadoLancamento r2 = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r2.lancado) << qPrintable(r2.mensagem);
+    semResposta();
+    const auto sem = VendaFiscal::GerarVendaFiscal(bancoNFCe(), emissor.get(), 1, r2.numero);
+    EXPECT_FALSE(sem.convertida);
+    EXPECT_TRUE(sem.mensagem.contains(QStringLiteral("não teve resposta"))) << qPrintable(sem.mensagem);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT np || COALESCE(numero_cfe, 0) FROM vendas1 WHERE numero = %1").arg(r2.numero)),
+              QStringLiteral("P0"));
+    ASSERT_TRUE(Estornar(bancoNFCe(), estorno(r2.numero)).estornado);
+    EXPECT_TRUE(VendaFiscal::GerarVendaFiscal(bancoNFCe(), emissor.get(), 1, r2.numero)
+                    .mensagem.contains(QStringLiteral("estornada")));
 }
 
 TEST_F(LancamentoNFCe, NumerosDeDuasEstacoesNuncaSeRepetem)

@@ -3,6 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/settings.h"
+#include "sales/fiscal/conversao_fiscal.h"
 #include "sales/maintenance/estorno_devolucao.h"
 #include "sales/posting/estorno.h"
 #include "sales/print/impressao_venda.h"
@@ -825,8 +826,10 @@ void TFrmManutencaoVendas::GerarFiscalClick()
         return;
     }
     if (!funcoes::Pergunta(Fm("Deseja transformar essa venda em uma venda fiscal?"))) return;
-    // the SAT and NFC-e emission of a posted sale is the fiscal desk's; without it this station has none
-    funcoes::Alerta(Fm("Modo fiscal não está ativo, verifique!"));
+    const VendaFiscal::ResultadoConversaoFiscal c =
+        VendaFiscal::GerarVendaFiscal(db_, EmissorFiscal(), estacao_, int(r->Inteiro(Fm("numero"))));
+    c.convertida ? funcoes::Aviso(c.mensagem) : funcoes::Alerta(c.mensagem);
+    Carregar();
 }
 
 void TFrmManutencaoVendas::ExcelClick()

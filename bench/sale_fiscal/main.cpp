@@ -1,0 +1,274 @@
+// bench_sale_fiscal [--vendas N]: N (default 100) sales of 10 items posted with their NFC-e on the
+// loopback authority, the same number posted without a document, and as many bare sends of the
+// component: postings/s, p50/p95 and how long the product rows stay locked (from the stock moves to
+// the commit). Aims: locked within 1.2x the non-fiscal posting's; fiscal p95 at most non-fiscal p95 +
+// send p95 + 15 ms. Then a resend pass over N pairs and N open journal rows: its total, and the
+// longest wait of another thread for the consultations' lease meanwhile (aim < 20 ms). Uses the
+// server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops
+// a database of its own.
+#include "cash/contexto_caixa.h"
+#include "fiscal/framework/ssl/http_reqresp.h"
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "products/estoque.h"
+#include "sales/fiscal/emissor_fiscal.h"
+#include "sales/fiscal/reenvio_nfce.h"
+#include "sales/posting/lancamento.h"
+#include "sales/posting/tabelas_venda.h"
+#include "schema/migracao.h"
+#include "schema/passo_etapas.h"
+#include "shell/funcoes_sql.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
+#include "support/autoridade/autoridade.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QSqlDatabase conectaFiscal(const QString& nome, const QString& banco)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
+    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
+    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
+    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
+    db.setDatabaseName(banco);
+    if (!db.open()) {
+        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
+        std::exit(2);
+    }
+    return db;
+}
+
+struct Medidas {
+    std::vector<double> total, travado;
+};
+
+double percentil(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+void imprimir(const char* nome, const Medidas& m, double segundos)
+{
+    std::printf("%-22s %7.1f lançamentos/s  p50 %7.2f ms  p95 %7.2f ms  travado p95 %7.2f ms\n", nome,
+                static_cast<double>(m.total.size()) / segundos, percentil(m.total, 0.5), percentil(m.total, 0.95),
+                percentil(m.travado, 0.95));
+}
+
+void abrirVendaFiscal(QSqlDatabase db, const QString& np)
+{
+    const UFuncoesVendas::TabelasVenda t(1);
+    UFuncoesVendas::LimparTabelasTMP(t, db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (numero, emissao, tipo, np, codigo_cliente, nome_cliente, "
+                                       "codigo_vendedor, sub_total, desconto, total, dinheiro, troco, lancado, "
+                                       "documento) VALUES (0, CURRENT_DATE, 'V', '%3', 1, 'CLIENTE', 1, 25, 0, 25, 25, "
+                                       "0, 'N', 0);"
+                                       "INSERT INTO %2 (codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                                       "num_item, ncm, codigo_cfop) SELECT g, 'ITEM ' || g, 'UN', 2.5, 1, 2.5, g, "
+                                       "'22030000', 1 FROM generate_series(1, 10) g")
+                            .arg(t.vendas1, t.vendas2, np),
+                        db);
+}
+
+Medidas lancar(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, const QString& np, int n)
+{
+    Medidas m;
+    UFuncoesVendas::PedidoLancamento p;
+    p.estacao = 1;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("BENCH");
+    p.fiscal = fiscal;
+    QElapsedTimer trava;
+    p.aoPasso = [&](const char* passo) {
+        if (std::string(passo) == "origens") trava.start();
+    };
+    for (int i = 0; i < n; ++i) {
+        abrirVendaFiscal(db, np);
+        QElapsedTimer r;
+        r.start();
+        const auto res = UFuncoesVendas::Lancar(db, p);
+        const double ms = static_cast<double>(r.nsecsElapsed()) / 1e6;
+        if (!res.lancado) {
+            std::fprintf(stderr, "recusada: %s\n", qPrintable(res.mensagem));
+            std::exit(1);
+        }
+        m.total.push_back(ms);
+        m.travado.push_back(static_cast<double>(trava.nsecsElapsed()) / 1e6);
+    }
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    const qsizetype iv = a.indexOf(QStringLiteral("--vendas"));
+    const int n = iv >= 0 && iv + 1 < a.size() ? a[iv + 1].toInt() : 100;
+    const QString fontes = qEnvironmentVariable("QVR_SOURCE_DIR", QStringLiteral(QVR_FONTES_PADRAO));
+    const QString schemas = fontes + QStringLiteral("/data/schemas/nfe-PL_009_V4");
+
+    RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
+    QTemporaryDir dir;
+    const qvrtest::TestCerts& certs = qvrtest::testCerts(dir.filePath(QStringLiteral("certs")).toStdString());
+    qvrtest::AutoridadeFiscal aut(certs, schemas);
+    aut.start();
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosNFe.ini"));
+    aut.escreverTabela(fontes + QStringLiteral("/data/endpoints/VIRaServicosNFe.ini"), tabela);
+    RIDOzNFe nfe;
+    {
+        TConfiguracoesNFe& cf = nfe.Configuracoes();
+        cf.Geral().SetSSLCryptLib(cryOpenSSL);
+        cf.Geral().SetSSLXmlSignLib(xsLibXml2);
+        cf.Geral().SetSSLHttpLib(httpWinHttp);
+        cf.Certificados().SetArquivoPFX(QString::fromStdString(certs.clientPfx));
+        cf.Certificados().SetSenha(AnsiString(certs.clientPfxPassword.c_str()));
+        nfe.SSL().SetArquivoCA(QString::fromStdString(certs.caCert));
+        cf.Arquivos().SetIniServicos(tabela);
+        cf.Arquivos().SetPathSalvar(dir.filePath(QStringLiteral("Docs")));
+        cf.Arquivos().SetPathSchemas(schemas);
+        cf.WebServices().SetUF(QStringLiteral("SP"));
+        cf.WebServices().SetAmbiente(taHomologacao);
+        cf.Geral().SetModeloDF(moNFCe);
+        cf.Geral().VersaoDF = ve400;
+        cf.Geral().SetIdCSC(QStringLiteral("1"));
+        cf.Geral().SetCSC(QStringLiteral("CSCTESTE0123456789"));
+    }
+
+    const QString banco = QStringLiteral("bench_fiscal_%1").arg(QCoreApplication::applicationPid());
+    {
+        QSqlDatabase adm = conectaFiscal(QStringLiteral("adm"), QStringLiteral("postgres"));
+        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
+    }
+    int status = 0;
+    try {
+        QSqlDatabase db = conectaFiscal(QStringLiteral("bench"), banco);
+        {
+            const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
+            esquema::Migracao m(defs, db, QStringLiteral("1"));
+            esquema::InstalarPassos(m.etapas);
+            esquema::TravaEsquema trava(db);
+            if (m.Verificar().atrasado) m.Executar();
+        }
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+        funcoes::ExecuteSQL(
+            QStringLiteral(
+                "INSERT INTO produtos (codigo, nome, un, estoque, ativo, ncm) SELECT g, 'PRODUTO ' || g, 'UN', 1000000, "
+                "true, '22030000' FROM generate_series(1, 10) g;"
+                "INSERT INTO ncm (ncm, aliq_nac, paliq_est, paliq_mun) VALUES ('22030000', 13.45, 18, 0);"
+                "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE');"
+                "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'VENDEDOR', 0);"
+                "INSERT INTO configuracao_cfop (codigo, cfop, cst_icms, cst_ipi, cst_pis, cst_cofins) VALUES (1, 5102, "
+                "'60', '99', '01', '01') ON CONFLICT DO NOTHING;"
+                "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, CURRENT_DATE, 'N', 1, 1);"
+                "INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, emitente_ie, emitente_razaosocial, "
+                "emitente_nomefantasia, emitente_cep, emitente_logradouro, emitente_numero, emitente_bairro, "
+                "emitente_cidade, emitente_uf, emitente_cod_cidade, serie_nfce, nfce_ambiente, geral_regimecrt, "
+                "numero_inicial_nfce) VALUES (1, 1, '12345678000195', '111222333444', 'EMPRESA TESTE LTDA', 'LOJA', "
+                "'01001000', 'RUA', '1', 'CENTRO', 'SAO PAULO', 'SP', 3550308, 1, 1, '2', 1)"),
+            db);
+        if (!UFuncoesVendas::CriarTabelas(UFuncoesVendas::TabelasVenda(1), db).isEmpty())
+            throw std::runtime_error("tabelas de trabalho");
+        fiscalconfig::EstacaoFiscal().vNFCe = true;
+        VendaFiscal::EmissorFiscalEstacao emissor(nfe);
+
+        lancar(db, &emissor, QStringLiteral("N"), 5);  // warm-up: schemas, prepared statements
+        QElapsedTimer t;
+        t.start();
+        const Medidas semNota = lancar(db, nullptr, QStringLiteral("P"), n);
+        const double sSem = static_cast<double>(t.nsecsElapsed()) / 1e9;
+        t.restart();
+        const Medidas comNota = lancar(db, &emissor, QStringLiteral("N"), n);
+        const double sCom = static_cast<double>(t.nsecsElapsed()) / 1e9;
+
+        // The floor: the component's bare send of a document like the sales' (signed, validated, sent).
+        Medidas envio;
+        const QString xml = funcoes::ValorSQL(QStringLiteral("SELECT xml_gerado FROM vendas1 WHERE np = 'N' ORDER BY "
+                                                             "numero DESC LIMIT 1"),
+                                              {}, db)
+                                .toString();
+        for (int i = 0; i < n; ++i) {
+            nfe.NotasFiscais().Clear();
+            NotaFiscal& d = nfe.NotasFiscais().LoadFromString(xml.toUtf8()) ? nfe.NotasFiscais()[0]
+                                                                            : nfe.NotasFiscais().Add();
+            d.NFe().Ide.nNF = 900000 + i;
+            d.NFe().Ide.cNF = 10000000 + i;
+            d.NFe().infNFeSupl.qrCode.clear();
+            d.SetXMLOriginal({});
+            QElapsedTimer r;
+            r.start();
+            nfe.Enviar(static_cast<qint64>(800000 + i), false, true, false);
+            envio.total.push_back(static_cast<double>(r.nsecsElapsed()) / 1e6);
+            nfe.FecharPendente(d.NumID());
+        }
+        imprimir("sem documento", semNota, sSem);
+        imprimir("NFC-e", comNota, sCom);
+        std::printf("%-22s p95 %7.2f ms\n", "envio do componente", percentil(envio.total, 0.95));
+        const double travado = percentil(comNota.travado, 0.95) / std::max(0.001, percentil(semNota.travado, 0.95));
+        const double folga = percentil(comNota.total, 0.95) -
+                             (percentil(semNota.total, 0.95) + percentil(envio.total, 0.95));
+        std::printf("travado NFC-e / sem documento: %.2fx (meta <= 1.2x); p95 além de sem documento + envio: %.2f ms "
+                    "(meta <= 15 ms)\n",
+                    travado, folga);
+
+        // The resend: N pairs (the authority silent at their send) and N numbers left without a document.
+        qvrtest::Roteiro silencio;
+        silencio.tipo = qvrtest::Roteiro::Tipo::ResetAntes;
+        silencio.servico = "autorizacao";
+        nfe.Configuracoes().WebServices().SetTimeOut(3000);
+        for (int i = 0; i < n; ++i) {
+            aut.roteiro(silencio);
+            lancar(db, &emissor, QStringLiteral("N"), 1);
+        }
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, situacao) SELECT "
+                                           "'12345678000195', 65, 2, g, 'RECUSADO' FROM generate_series(1, %1) g")
+                                .arg(n),
+                            db);
+        std::atomic<bool> fim{false};
+        double esperaMax = 0;
+        std::thread outro([&] {
+            while (!fim) {
+                QElapsedTimer e;
+                e.start();
+                { std::lock_guard<std::mutex> l(VendaFiscal::ArrendamentoConsultasNFCe()); }
+                esperaMax = std::max(esperaMax, static_cast<double>(e.nsecsElapsed()) / 1e6);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        VendaFiscal::PedidoReenvioNFCe pr;
+        pr.cnpj = QStringLiteral("12345678000195");
+        pr.agora = QDateTime::currentDateTime();
+        t.restart();
+        const VendaFiscal::ResultadoReenvioNFCe r = VendaFiscal::ReenviarNFCe(db, nfe, pr);
+        const double sPasse = static_cast<double>(t.nsecsElapsed()) / 1e9;
+        fim = true;
+        outro.join();
+        std::printf("reenvio: %d pares, %d enviadas, %d canceladas, %d inutilizadas, %d erros em %.2f s; maior espera "
+                    "pelo componente de consultas %.2f ms (meta < 20 ms)\n",
+                    r.pares, r.enviadas, r.canceladas, r.inutilizadas, r.erros, sPasse, esperaMax);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erro: %s\n", e.what());
+        status = 1;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    {
+        QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
+        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
+    }
+    aut.stop();
+    return status;
+}

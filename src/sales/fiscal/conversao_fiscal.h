@@ -1,0 +1,22 @@
+#pragma once
+// A posted non-fiscal sale turned into an NFC-e sale ("Gerar venda fiscal"): the document built
+// from the sale's stored rows and sent before a short transaction that reads the sale again under
+// its lock; a sale no longer posted and non-fiscal by then keeps its mode and the new document is
+// cancelled at once. A document without answer writes nothing: the resend settles its number.
+
+#include "sales/posting/lancamento.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace VendaFiscal {
+
+struct ResultadoConversaoFiscal {
+    bool convertida = false;
+    QString mensagem;  // the refusal, or what became of the document
+};
+
+ResultadoConversaoFiscal GerarVendaFiscal(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, int estacao,
+                                          int numero, int ramoAtividade = 1);
+
+}  // namespace VendaFiscal
