@@ -5,6 +5,7 @@
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
+#include "orders/ui/frm_relatorio_condicional.h"
 #include "products/ui/registro.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
@@ -60,6 +61,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             return shell::Aberta{registries::CriarFormulario(classe, conexao()), true};
         });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
+    orders::condicionais::RegistrarFormulariosCondicional(conexao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {
         auto* f = new registries::FormRegistro(

@@ -7,6 +7,8 @@
 #include "orders/conditional/devolucao_condicional.h"
 #include "orders/conditional/lancamento_condicional.h"
 #include "orders/conditional/relatorios_condicional.h"
+#include "orders/ui/frm_relatorio_condicional.h"
+#include "platform/report/saida.h"
 #include "platform/messagebox.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
@@ -341,6 +343,22 @@ TEST_F(Condicional, RelatoriosContamOSaldoDasLinhas)
         << detalhado.join(QLatin1Char('|')).toStdString();
     const QStringList rua = textos(RelatorioCondicional::NaRua);
     EXPECT_EQ(rua.count(QStringLiteral("RUA C")), 1) << rua.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Condicional, FormularioDoRelatorioPorClientePedeOCodigo)
+{
+    lancar(0, {QStringLiteral("101:2:2")});
+    report::HostSaidaRoteiro host;
+    FrmRelatorioCondicional f(RelatorioCondicional::PorClienteSimples, Banco());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Relatório De Condicional Por Cliente"));
+    EXPECT_FALSE(f.de->isEnabled());
+    f.confirmarClick();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Codigo não informado !"));
+    EXPECT_TRUE(host.visualizados.empty());
+    f.codigo()->codigo->setText(QStringLiteral("1"));
+    f.confirmarClick();
+    ASSERT_EQ(host.visualizados.size(), 1u);
+    EXPECT_TRUE(host.visualizados[0].paginas[0].textos().contains(QStringLiteral("4,00")));
 }
 
 }  // namespace teste_condicionais
