@@ -14,6 +14,8 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/estacao.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "orders/comum/situacao_cliente.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
@@ -359,6 +361,55 @@ TEST_F(Condicional, FormularioDoRelatorioPorClientePedeOCodigo)
     f.confirmarClick();
     ASSERT_EQ(host.visualizados.size(), 1u);
     EXPECT_TRUE(host.visualizados[0].paginas[0].textos().contains(QStringLiteral("4,00")));
+}
+
+TEST_F(Condicional, QtdVendidaSoComOGerenteEDentroDoSaldo)
+{
+    const int n = lancar(1, {QStringLiteral("101:5:2")});
+    ASSERT_TRUE(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).ok);
+    const int linha = pk(n, 101);
+    bool libera = false;
+    UFuncoesUsuarios::DialogoGerente() = [&] { return libera; };
+    EXPECT_FALSE(AlterarQtdVendida(Banco(), n, linha, Decimal::fromInt(2), sessaoCond()));
+    libera = true;
+    EXPECT_FALSE(AlterarQtdVendida(Banco(), n, linha, Decimal::fromInt(5), sessaoCond()));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("A quantidade vendida deve estar entre 0 e 4."));
+    EXPECT_TRUE(AlterarQtdVendida(Banco(), n, linha, Decimal::fromInt(4), sessaoCond()));
+    EXPECT_EQ(saldos(n), QStringLiteral("101:1.00/4.00:N"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM logs_gerente WHERE acao = 'Alteração QTD Vendida'")), 2);
+    UFuncoesUsuarios::DialogoGerente() = nullptr;
+}
+
+// One rule for the customer's standing, whichever way the customer was chosen.
+TEST_F(Condicional, SituacaoDoClienteUmaRegraPorPolitica)
+{
+    Executar(QStringLiteral("UPDATE clientes SET credito = 'N'; INSERT INTO receber (codigo_cliente, valor, recebido, "
+                            "vencimento) VALUES (1, 150, 'N', '2026-03-01')"));
+    orders::PoliticaCliente p;
+    p.perguntarIrregular = true;
+    p.diasCarencia = 5;
+    p.limites[0] = Currency::fromInt(100);
+    p.limites[1] = Currency::fromInt(200);
+    p.limites[2] = Currency::fromInt(300);
+    p.limites[3] = Currency::fromInt(400);
+    const orders::SituacaoCliente s = orders::LerSituacaoCliente(Banco(), 1, p, kHojeOrders);
+    EXPECT_TRUE(s.encontrado && s.irregular && s.atrasado);
+    EXPECT_EQ(s.nome, QStringLiteral("ANA"));
+    EXPECT_EQ(s.face, 2);
+    p.diasCarencia = 9;
+    EXPECT_FALSE(orders::LerSituacaoCliente(Banco(), 1, p, kHojeOrders).atrasado);
+    p.diasCarencia = 5;
+    caixas.answer(true);
+    p.bloquear = QStringLiteral("S");
+    EXPECT_FALSE(orders::AceitaCliente(s, p));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Cliente com Situação Irregular!"));
+    caixas.answer(true);
+    caixas.answer(false);
+    p.bloquear = QStringLiteral("N");
+    EXPECT_FALSE(orders::AceitaCliente(s, p));
+    p.bloquear = QStringLiteral("B");
+    caixas.answer(true);
+    EXPECT_TRUE(orders::AceitaCliente(s, p));
 }
 
 }  // namespace teste_condicionais
