@@ -7,6 +7,7 @@
 #include "orders/conditional/devolucao_condicional.h"
 #include "orders/conditional/lancamento_condicional.h"
 #include "orders/conditional/relatorios_condicional.h"
+#include "orders/ui/frm_devolucao_condicional.h"
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "platform/report/saida.h"
 #include "platform/messagebox.h"
@@ -20,6 +21,13 @@
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -410,6 +418,42 @@ TEST_F(Condicional, SituacaoDoClienteUmaRegraPorPolitica)
     p.bloquear = QStringLiteral("B");
     caixas.answer(true);
     EXPECT_TRUE(orders::AceitaCliente(s, p));
+}
+
+void capturaDevolucao(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+// The return desk driven by keys: the customer, the conditional, two scans, Esc.
+TEST_F(Condicional, TelaDeDevolucaoPorTeclas)
+{
+    const int n = lancar(0, {QStringLiteral("101:3:2")});
+    FrmDevolucaoCondicionalPorProduto f(Banco());
+    f.sessao = sessaoCond();
+    f.resize(1000, 700);
+    f.show();
+    QTest::keyClicks(f.codigoCliente, QStringLiteral("1"));
+    QTest::keyClick(f.codigoCliente, Qt::Key_Return);
+    EXPECT_EQ(f.nomeCliente->text(), QStringLiteral("ANA"));
+    ASSERT_EQ(f.lista->rowCount(), 1);
+    EXPECT_EQ(f.lista->item(0, 0)->text(), QString::number(n));
+    capturaDevolucao(&f, "devolucao_lista");
+    f.AbrirCondicional(0);
+    EXPECT_EQ(f.paginas->currentIndex(), 1);
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClicks(f.codigoDevolucao, QStringLiteral("101"));
+        QTest::keyClick(f.codigoDevolucao, Qt::Key_Return);
+    }
+    EXPECT_EQ(f.devolvidos->rowCount(), 1);
+    EXPECT_EQ(f.devolvidos->item(0, 2)->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:99.00 102:50.00 201:10.00 202:10.00"));
+    capturaDevolucao(&f, "devolucao_produtos");
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
 }
 
 }  // namespace teste_condicionais

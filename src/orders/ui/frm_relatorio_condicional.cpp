@@ -1,5 +1,7 @@
 #include "orders/ui/frm_relatorio_condicional.h"
 
+#include "orders/ui/frm_devolucao_condicional.h"
+
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 
@@ -115,6 +117,9 @@ std::unique_ptr<report::Relatorio> FrmRelatorioCondicional::relatorio()
 
 void RegistrarFormulariosCondicional(std::function<QSqlDatabase()> conexao)
 {
+    shell::Formularios().Registrar(QStringLiteral("TFrmDevolucaoCondicionalPorProduto"), [conexao] {
+        return shell::Aberta{new FrmDevolucaoCondicionalPorProduto(conexao()), true};
+    });
     for (const auto& f : kFormulariosCondicional) {
         const RelatorioCondicional tipo = f.tipo;
         shell::Formularios().Registrar(QString::fromLatin1(f.classe), [conexao, tipo] {

@@ -32,7 +32,7 @@ private:
     QString obs_;
 };
 
-// The forms' classes in the shell's form registry ("TFrmRelatorioCondicionalPorProdutos", ...).
+// The forms' classes in the shell's form registry (the four reports and the return desk).
 void RegistrarFormulariosCondicional(std::function<QSqlDatabase()> conexao);
 
 }  // namespace orders::condicionais
