@@ -1,6 +1,9 @@
 #include "orders/ui/frm_relatorio_condicional.h"
 
+#include "cash/funcoes_caixa.h"
 #include "orders/ui/frm_devolucao_condicional.h"
+#include "platform/acesso/controle_acesso.h"
+#include "products/estoque.h"
 
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
@@ -118,7 +121,16 @@ std::unique_ptr<report::Relatorio> FrmRelatorioCondicional::relatorio()
 void RegistrarFormulariosCondicional(std::function<QSqlDatabase()> conexao)
 {
     shell::Formularios().Registrar(QStringLiteral("TFrmDevolucaoCondicionalPorProduto"), [conexao] {
-        return shell::Aberta{new FrmDevolucaoCondicionalPorProduto(conexao()), true};
+        auto* f = new FrmDevolucaoCondicionalPorProduto(conexao());
+        // The stock history names the user as the main window's status panel does.
+        if (const platform::ControleAcesso* uc = shell::vUserControl()) {
+            f->sessao.idUsuario = uc->IdUsuario();
+            f->sessao.login = uc->Login();
+            f->sessao.usuario = UFuncoesProdutos::Sessao::TextoUsuario(uc->Login(), QString::number(UFuncoesCaixa::vNumeroCaixa),
+                                                                       QString::number(UFuncoesCaixa::vTurno));
+        }
+        f->sessao.formulario = f->windowTitle();
+        return shell::Aberta{f, true};
     });
     for (const auto& f : kFormulariosCondicional) {
         const RelatorioCondicional tipo = f.tipo;
