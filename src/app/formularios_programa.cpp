@@ -6,6 +6,7 @@
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 #include "platform/acesso/controle_acesso.h"
+#include "orders/ui/frm_relatorio_condicional.h"
 #include "products/ui/registro.h"
 #include "reports/formdeclarado.h"
 #include "reports/oficina/declaracoes_oficina.h"
@@ -147,6 +148,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             return shell::Aberta{registries::CriarFormulario(classe, conexao()), true};
         });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
+    orders::condicionais::RegistrarFormulariosCondicional(conexao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {
         auto* f = new registries::FormRegistro(

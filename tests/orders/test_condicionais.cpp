@@ -7,15 +7,27 @@
 #include "orders/conditional/devolucao_condicional.h"
 #include "orders/conditional/lancamento_condicional.h"
 #include "orders/conditional/relatorios_condicional.h"
+#include "orders/ui/frm_devolucao_condicional.h"
+#include "orders/ui/frm_relatorio_condicional.h"
+#include "platform/report/saida.h"
 #include "platform/messagebox.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/estacao.h"
+#include "shell/principal/acesso/usuarios.h"
+#include "orders/comum/situacao_cliente.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +353,107 @@ TEST_F(Condicional, RelatoriosContamOSaldoDasLinhas)
         << detalhado.join(QLatin1Char('|')).toStdString();
     const QStringList rua = textos(RelatorioCondicional::NaRua);
     EXPECT_EQ(rua.count(QStringLiteral("RUA C")), 1) << rua.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Condicional, FormularioDoRelatorioPorClientePedeOCodigo)
+{
+    lancar(0, {QStringLiteral("101:2:2")});
+    report::HostSaidaRoteiro host;
+    FrmRelatorioCondicional f(RelatorioCondicional::PorClienteSimples, Banco());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Relatório De Condicional Por Cliente"));
+    EXPECT_FALSE(f.de->isEnabled());
+    f.confirmarClick();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Codigo não informado !"));
+    EXPECT_TRUE(host.visualizados.empty());
+    f.codigo()->codigo->setText(QStringLiteral("1"));
+    f.confirmarClick();
+    ASSERT_EQ(host.visualizados.size(), 1u);
+    EXPECT_TRUE(host.visualizados[0].paginas[0].textos().contains(QStringLiteral("4,00")));
+}
+
+TEST_F(Condicional, QtdVendidaSoComOGerenteEDentroDoSaldo)
+{
+    const int n = lancar(1, {QStringLiteral("101:5:2")});
+    ASSERT_TRUE(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).ok);
+    const int linha = pk(n, 101);
+    bool libera = false;
+    UFuncoesUsuarios::DialogoGerente() = [&] { return libera; };
+    EXPECT_FALSE(AlterarQtdVendida(Banco(), n, linha, Decimal::fromInt(2), sessaoCond()));
+    libera = true;
+    EXPECT_FALSE(AlterarQtdVendida(Banco(), n, linha, Decimal::fromInt(5), sessaoCond()));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("A quantidade vendida deve estar entre 0 e 4."));
+    EXPECT_TRUE(AlterarQtdVendida(Banco(), n, linha, Decimal::fromInt(4), sessaoCond()));
+    EXPECT_EQ(saldos(n), QStringLiteral("101:1.00/4.00:N"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM logs_gerente WHERE acao = 'Alteração QTD Vendida'")), 2);
+    UFuncoesUsuarios::DialogoGerente() = nullptr;
+}
+
+// One rule for the customer's standing, whichever way the customer was chosen.
+TEST_F(Condicional, SituacaoDoClienteUmaRegraPorPolitica)
+{
+    Executar(QStringLiteral("UPDATE clientes SET credito = 'N'; INSERT INTO receber (codigo_cliente, valor, recebido, "
+                            "vencimento) VALUES (1, 150, 'N', '2026-03-01')"));
+    orders::PoliticaCliente p;
+    p.perguntarIrregular = true;
+    p.diasCarencia = 5;
+    p.limites[0] = Currency::fromInt(100);
+    p.limites[1] = Currency::fromInt(200);
+    p.limites[2] = Currency::fromInt(300);
+    p.limites[3] = Currency::fromInt(400);
+    const orders::SituacaoCliente s = orders::LerSituacaoCliente(Banco(), 1, p, kHojeOrders);
+    EXPECT_TRUE(s.encontrado && s.irregular && s.atrasado);
+    EXPECT_EQ(s.nome, QStringLiteral("ANA"));
+    EXPECT_EQ(s.face, 2);
+    p.diasCarencia = 9;
+    EXPECT_FALSE(orders::LerSituacaoCliente(Banco(), 1, p, kHojeOrders).atrasado);
+    p.diasCarencia = 5;
+    caixas.answer(true);
+    p.bloquear = QStringLiteral("S");
+    EXPECT_FALSE(orders::AceitaCliente(s, p));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Cliente com Situação Irregular!"));
+    caixas.answer(true);
+    caixas.answer(false);
+    p.bloquear = QStringLiteral("N");
+    EXPECT_FALSE(orders::AceitaCliente(s, p));
+    p.bloquear = QStringLiteral("B");
+    caixas.answer(true);
+    EXPECT_TRUE(orders::AceitaCliente(s, p));
+}
+
+void capturaDevolucao(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+// The return desk driven by keys: the customer, the conditional, two scans, Esc.
+TEST_F(Condicional, TelaDeDevolucaoPorTeclas)
+{
+    const int n = lancar(0, {QStringLiteral("101:3:2")});
+    FrmDevolucaoCondicionalPorProduto f(Banco());
+    f.sessao = sessaoCond();
+    f.resize(1000, 700);
+    f.show();
+    QTest::keyClicks(f.codigoCliente, QStringLiteral("1"));
+    QTest::keyClick(f.codigoCliente, Qt::Key_Return);
+    EXPECT_EQ(f.nomeCliente->text(), QStringLiteral("ANA"));
+    ASSERT_EQ(f.lista->rowCount(), 1);
+    EXPECT_EQ(f.lista->item(0, 0)->text(), QString::number(n));
+    capturaDevolucao(&f, "devolucao_lista");
+    f.AbrirCondicional(0);
+    EXPECT_EQ(f.paginas->currentIndex(), 1);
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClicks(f.codigoDevolucao, QStringLiteral("101"));
+        QTest::keyClick(f.codigoDevolucao, Qt::Key_Return);
+    }
+    EXPECT_EQ(f.devolvidos->rowCount(), 1);
+    EXPECT_EQ(f.devolvidos->item(0, 2)->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:99.00 102:50.00 201:10.00 202:10.00"));
+    capturaDevolucao(&f, "devolucao_produtos");
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
 }
 
 }  // namespace teste_condicionais

@@ -274,4 +274,16 @@ TEST_F(Orcamento, SegundaTelaDaEstacaoERecusada)
     EXPECT_TRUE(t.Reservar(outra));
 }
 
+TEST_F(Orcamento, OrcamentosAbertosDoClienteParaAImportacao)
+{
+    Executar(QStringLiteral(
+        "INSERT INTO clientes (codigo, nome) VALUES (2, 'BIA');"
+        "INSERT INTO vendas1 (numero, lancado) VALUES (900, 'S');"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, lancado, venda, emissao, qtd_dias_validade_precos) VALUES"
+        " (71, 1, 'S', 'N', '2026-03-05', 10), (72, 1, 'S', 'N', '2026-02-01', 10), (73, 1, 'S', 'S', '2026-03-05', 10),"
+        " (74, 1, 'N', 'N', '2026-03-05', 10), (75, 2, 'S', 'N', '2026-03-05', 10), (76, 1, 'S', 'N', '2026-03-05', 10);"
+        "INSERT INTO vendas2 (numero, codigo_produto, qtd, numero_orcamentos1) VALUES (900, 101, 1, 76)"));
+    EXPECT_EQ(OrcamentosAbertosCliente(Banco(), 1, kHojeOrders), std::vector<int>{71});
+}
+
 }  // namespace teste_orcamentos

@@ -340,4 +340,40 @@ ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCo
     return res;
 }
 
+bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const SessaoCondicional& s)
+{
+    if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return false;
+    const QDateTime agora = s.agora();
+    UFuncoesUsuarios::LogGerente(QString::number(s.idUsuario) + QLatin1Char('-') + s.login,
+                                 UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
+                                 QStringLiteral("Manutenção De Condicional - Produtos"),
+                                 QStringLiteral("Alteração QTD Vendida"), db);
+    try {
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                const auto l = sqlv::Q(db,
+                                       QStringLiteral("SELECT COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) FROM "
+                                                      "condicional2 WHERE numero = $1::integer AND pk = $2::integer FOR "
+                                                      "UPDATE"),
+                                       {QString::number(numero), QString::number(pk)});
+                if (l.vazio()) throw ERecusaCondicional(QStringLiteral("Nenhum registro selecionado!"));
+                const Decimal limite = sqlv::Dec(l.linhas[0][0]);
+                if (valor < Decimal() || valor > limite)
+                    throw ERecusaCondicional(QStringLiteral("A quantidade vendida deve estar entre 0 e %1.")
+                                                 .arg(limite.toShortString(QLatin1Char(','))));
+                sqlv::Q(db, QStringLiteral("UPDATE condicional2 SET qtd_vendida = $2::numeric WHERE pk = $1::integer"),
+                        {QString::number(pk), valor.toShortString()});
+            },
+            kTentativasCondicional);
+    } catch (const ERecusaCondicional& e) {
+        funcoes::Alerta(e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace orders::condicionais

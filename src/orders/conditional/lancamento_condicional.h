@@ -8,6 +8,7 @@
 // emptied inside the posting. Questions and the manager's release come before the transaction.
 
 #include "orders/conditional/tabelas_condicional.h"
+#include "platform/decimal.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -54,5 +55,9 @@ ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicion
 ResultadoCondicional Estornar(QSqlDatabase db, int numero, const SessaoCondicional& sessao, const ConfigCondicional& cfg);
 ResultadoCondicional LancarNovamente(QSqlDatabase db, int numero, const SessaoCondicional& sessao,
                                      const ConfigCondicional& cfg);
+
+// The item dialog's "QTD Vendida": after the manager's release (logged), a value from 0 to the
+// line's QTD − QTD_DEVOLVIDA, written on the line read under its lock. False when refused (said).
+bool AlterarQtdVendida(QSqlDatabase db, int numero, int pk, Decimal valor, const SessaoCondicional& sessao);
 
 }  // namespace orders::condicionais

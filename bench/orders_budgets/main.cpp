@@ -1,0 +1,255 @@
+// Speed of the budget desk and of the conditional return.
+//   bench_orders_budgets [--vezes N]
+// Budget posting of 10, 50 and 200 lines (every fifth a kit, 5 services, RETIRAR_ESTOQUE and
+// CONTROLAR_KITS on): postings/s, p50/p95 and round trips per posting from libpq's trace, beside
+// the floor: the same header, lines, services and stock updates as single-row statements in one
+// libpq transaction. A typed quantity (the line written, the totals recomputed) at 10 and 200 lines
+// and a conditional return scan: p95 and round trips. Uses the server of QVR_TEST_PGHOST,
+// QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own.
+#include "orders/budgets/lancamento_orcamento.h"
+#include "orders/budgets/precos_orcamento.h"
+#include "orders/conditional/devolucao_condicional.h"
+#include "orders/conditional/lancamento_condicional.h"
+#include "platform/messagebox.h"
+#include "products/estoque.h"
+#include "schema/migracao.h"
+#include "schema/passo_etapas.h"
+#include "shell/funcoes_sql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTemporaryFile>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QSqlDatabase conecta(const QString& nome, const QString& banco)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
+    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
+    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
+    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
+    db.setDatabaseName(banco);
+    if (!db.open()) {
+        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
+        std::exit(2);
+    }
+    return db;
+}
+
+PGconn* handle(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
+
+int viagens(const QString& arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    int n = 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
+    return n;
+}
+
+struct Medida {
+    double p50 = 0, p95 = 0, porSegundo = 0;
+    int viagens = 0;
+};
+
+// Runs `passo` n times after `preparar` each time; the second run is traced.
+Medida medir(QSqlDatabase db, int n, const std::function<void()>& preparar, const std::function<void()>& passo)
+{
+    std::vector<double> tempos;
+    Medida m;
+    for (int i = 0; i < n + 2; ++i) {
+        preparar();
+        QTemporaryFile traco;
+        FILE* f = nullptr;
+        if (i == 1) {
+            traco.open();
+            f = std::fopen(qPrintable(traco.fileName()), "w");
+            PQtrace(handle(db), f);
+            PQsetTraceFlags(handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+        }
+        QElapsedTimer r;
+        r.start();
+        passo();
+        const double ms = r.nsecsElapsed() / 1e6;
+        if (i == 1) {
+            PQuntrace(handle(db));
+            std::fclose(f);
+            m.viagens = viagens(traco.fileName());
+        } else if (i > 1) {
+            tempos.push_back(ms);
+        }
+    }
+    std::sort(tempos.begin(), tempos.end());
+    double soma = 0;
+    for (double t : tempos) soma += t;
+    m.p50 = tempos[tempos.size() / 2];
+    m.p95 = tempos[std::min(tempos.size() - 1, tempos.size() * 95 / 100)];
+    m.porSegundo = 1000.0 * tempos.size() / soma;
+    return m;
+}
+
+void digitarOrcamento(QSqlDatabase db, const orders::Rascunho& t, int linhas)
+{
+    using namespace orders::orcamentos;
+    t.Limpar(db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, total_vista, "
+                                       "total_prazo, lancado, venda, qtd_dias_validade_precos) VALUES (0, 1, 'CLIENTE', 1, "
+                                       "100, 110, 'N', 'N', 10);"
+                                       "INSERT INTO %2 (codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                                       "valor_total_vista, valor_un_prazo, valor_total_prazo, tipo, comprimento, "
+                                       "qtd_comprimento, custo_un) SELECT CASE WHEN g % 5 = 0 THEN 1000 + g % 3 ELSE g END, "
+                                       "'ITEM ' || g, 'UN', 2, 5, 10, 6, 12, CASE WHEN g % 5 = 0 THEN 'K' ELSE 'P' END, "
+                                       "CASE WHEN g % 7 = 0 THEN 1 ELSE 0 END, CASE WHEN g % 7 = 0 THEN 2 ELSE 0 END, 3 "
+                                       "FROM generate_series(1, %4) g;"
+                                       "INSERT INTO %3 (codigo_servico, nome_servico, qtd, valor_un, valor_total) SELECT "
+                                       "1, 'SERVICO', 1, 30, 30 FROM generate_series(1, 5)")
+                            .arg(t.Nome(kCabecalho), t.Nome(kItens), t.Nome(kServicos))
+                            .arg(linhas),
+                        db);
+}
+
+// The floor: the same rows as bare single-row statements in one libpq transaction.
+double piso(QSqlDatabase db, int linhas)
+{
+    QElapsedTimer r;
+    r.start();
+    PGconn* c = handle(db);
+    PQclear(PQexec(c, "BEGIN"));
+    PQclear(PQexec(c, "INSERT INTO orcamentos1 (codigo_cliente, codigo_vendedor, lancado) VALUES (1, 1, 'S')"));
+    for (int i = 1; i <= linhas; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const char* v[1] = {n.constData()};
+        PQclear(PQexecParams(c, "INSERT INTO orcamentos2 (numero, codigo_produto, qtd) VALUES (currval('orcamentos1_numero_seq'), $1, 2)",
+                             1, nullptr, v, nullptr, nullptr, 0));
+        PQclear(PQexecParams(c, "UPDATE produtos SET estoque = estoque - 2 WHERE codigo = $1", 1, nullptr, v, nullptr,
+                             nullptr, 0));
+    }
+    for (int i = 0; i < 5; ++i)
+        PQclear(PQexec(c, "INSERT INTO orcamentos3 (numero, codigo_servico, qtd) VALUES (currval('orcamentos1_numero_seq'), 1, 1)"));
+    PQclear(PQexec(c, "ROLLBACK"));
+    return r.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int vezes = 40;
+    const QStringList a = app.arguments();
+    for (int i = 1; i + 1 < a.size(); ++i)
+        if (a[i] == QLatin1String("--vezes")) vezes = std::max(5, a[i + 1].toInt());
+    platform::ScriptedMessageBox caixas;  // the postings' notices are answered, never shown
+    const QString banco = QStringLiteral("bench_orcamentos_%1").arg(QCoreApplication::applicationPid());
+    {
+        QSqlDatabase adm = conecta(QStringLiteral("adm"), QStringLiteral("postgres"));
+        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
+    }
+    int status = 0;
+    try {
+        QSqlDatabase db = conecta(QStringLiteral("bench"), banco);
+        {
+            const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
+            esquema::Migracao m(defs, db, QStringLiteral("1"));
+            esquema::InstalarPassos(m.etapas);
+            esquema::TravaEsquema trava(db);
+            if (m.Verificar().atrasado) m.Executar();
+        }
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+        funcoes::ExecuteSQL(QStringLiteral(
+                                "INSERT INTO produtos (codigo, nome, un, estoque, ativo, tipo) SELECT g, 'PRODUTO ' || g, "
+                                "'UN', 1000000, true, 'P' FROM generate_series(1, 200) g;"
+                                "INSERT INTO produtos (codigo, nome, un, estoque, ativo, tipo) SELECT g, 'KIT ' || g, "
+                                "'UN', 1000000, true, 'K' FROM generate_series(1000, 1002) g;"
+                                "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, qtd, custo) SELECT k, c, 1, "
+                                "2 FROM generate_series(1000, 1002) k, generate_series(1, 3) c;"
+                                "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE');"
+                                "INSERT INTO vendedores (codigo, nome) VALUES (1, 'VENDEDOR');"
+                                "INSERT INTO servicos (codigo, nome, valor) VALUES (1, 'SERVICO', 30);"
+                                "CREATE TABLE IF NOT EXISTS parametros_vendas (estacao INTEGER PRIMARY KEY);"
+                                "ALTER TABLE parametros_vendas ADD COLUMN IF NOT EXISTS baixar_estoque BOOLEAN, ADD "
+                                "COLUMN IF NOT EXISTS controlar_kits BOOLEAN;"
+                                "INSERT INTO parametros_vendas (estacao, baixar_estoque, controlar_kits) VALUES (1, true, "
+                                "true);"
+                                "INSERT INTO parametros_orcamento (estacao, retirar_estoque, qtd_dias_validade_precos) "
+                                "VALUES (1, true, 10) ON CONFLICT (estacao) DO UPDATE SET retirar_estoque = true;"
+                                "INSERT INTO parametros_gerais_movimento (estacao, modo_arredondamento, "
+                                "trabalhar_comprimento_vendas_orcamentos) VALUES (1, 'A', true) ON CONFLICT (estacao) DO "
+                                "UPDATE SET trabalhar_comprimento_vendas_orcamentos = true"),
+                            db);
+        using namespace orders::orcamentos;
+        const orders::Rascunho t = TabelasOrcamento(1);
+        if (!t.CriarTabelas(db).isEmpty()) throw std::runtime_error("tabelas de trabalho");
+        const ConfigOrcamento cfg = ConfigOrcamento::Ler(db, 1);
+        SessaoOrcamento s;
+        s.estacao = 1;
+        s.usuario = QStringLiteral("BENCH");
+        std::printf("%-28s %10s %9s %9s %9s %12s\n", "", "por s", "p50 ms", "p95 ms", "viagens", "piso p50 ms");
+        for (const int linhas : {10, 50, 200}) {
+            const Medida m = medir(db, linhas >= 200 ? std::max(5, vezes / 4) : vezes, [&] { digitarOrcamento(db, t, linhas); },
+                                   [&] {
+                                       if (!Lancar(db, s, cfg).ok) throw std::runtime_error("lançamento recusado");
+                                   });
+            std::vector<double> pisos;
+            for (int k = 0; k < 7; ++k) pisos.push_back(piso(db, linhas));
+            std::sort(pisos.begin(), pisos.end());
+            std::printf("%-28s %10.1f %9.2f %9.2f %9d %12.2f  (razão %.2f)\n",
+                        qPrintable(QStringLiteral("orçamento de %1 linhas").arg(linhas)), m.porSegundo, m.p50, m.p95,
+                        m.viagens, pisos[3], m.p50 / pisos[3]);
+        }
+        for (const int linhas : {10, 200}) {
+            digitarOrcamento(db, t, linhas);
+            int q = 1;
+            const Medida m = medir(db, vezes, [] {}, [&] {
+                funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET qtd = %2 WHERE pk = (SELECT min(pk) FROM %1)")
+                                        .arg(t.Nome(kItens))
+                                        .arg(++q % 9 + 1),
+                                    db);
+                TotalizarRascunho(db, t, 2, Currency());
+            });
+            std::printf("%-28s %10.1f %9.2f %9.2f %9d\n", qPrintable(QStringLiteral("quantidade digitada, %1 linhas").arg(linhas)),
+                        m.porSegundo, m.p50, m.p95, m.viagens);
+        }
+        {
+            using namespace orders::condicionais;
+            const orders::Rascunho tc = TabelasCondicional(1);
+            if (!tc.CriarTabelas(db).isEmpty()) throw std::runtime_error("tabelas de trabalho");
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (numero, emissao, codigo_cliente, codigo_vendedor, total, "
+                                               "lancado) VALUES (0, CURRENT_DATE, 1, 1, 10, 'S'); INSERT INTO %2 "
+                                               "(codigo_produto, nome_produto, qtd, valor_un, valor_total) VALUES (7, "
+                                               "'P7', 5000, 1, 5000)")
+                                    .arg(tc.Nome(orders::condicionais::kCabecalho), tc.Nome(orders::condicionais::kItens)),
+                                db);
+            SessaoCondicional sc;
+            sc.estacao = 1;
+            sc.usuario = QStringLiteral("BENCH");
+            const int n = LancarCondicional(db, sc).numero;
+            const Medida m = medir(db, vezes, [] {}, [&] {
+                if (!DevolverUnidade(db, n, QStringLiteral("7"), sc).ok) throw std::runtime_error("devolução recusada");
+            });
+            std::printf("%-28s %10.1f %9.2f %9.2f %9d\n", "devolução (uma leitura)", m.porSegundo, m.p50, m.p95, m.viagens);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erro: %s\n", e.what());
+        status = 1;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    {
+        QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
+        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
+    }
+    return status;
+}

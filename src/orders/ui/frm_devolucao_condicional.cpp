@@ -1,0 +1,217 @@
+#include "orders/ui/frm_devolucao_condicional.h"
+
+#include "sales/posting/sql_venda.h"
+#include "shell/mensagens.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace orders::condicionais {
+
+namespace {
+
+namespace sqlv = UFuncoesVendas::sql;
+
+QTableWidget* tabelaDevolucao(const QStringList& titulos, QWidget* pai)
+{
+    auto* t = new QTableWidget(0, titulos.size(), pai);
+    t->setHorizontalHeaderLabels(titulos);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->verticalHeader()->hide();
+    return t;
+}
+
+void linhaTabela(QTableWidget* t, const QStringList& valores)
+{
+    const int r = t->rowCount();
+    t->insertRow(r);
+    for (int c = 0; c < valores.size(); ++c) t->setItem(r, c, new QTableWidgetItem(valores[c]));
+}
+
+QString qtdDevolucao(const Decimal& d) { return d.toStringBR(2, true); }
+
+}  // namespace
+
+FrmDevolucaoCondicionalPorProduto::FrmDevolucaoCondicionalPorProduto(QSqlDatabase db, QWidget* parent)
+    : QWidget(parent), db_(db)
+{
+    setWindowTitle(QStringLiteral("Devolução de Condicional - Produtos"));
+    auto* v = new QVBoxLayout(this);
+    paginas = new QStackedWidget(this);
+    v->addWidget(paginas);
+
+    auto* cliente = new QWidget(paginas);
+    auto* vc = new QVBoxLayout(cliente);
+    auto* hc = new QHBoxLayout;
+    codigoCliente = new QLineEdit(cliente);
+    codigoCliente->setObjectName(QStringLiteral("CodigoCliente"));
+    codigoCliente->setMaxLength(9);
+    codigoCliente->setToolTip(QStringLiteral("[F6] - Pesquisar Código"));
+    nomeCliente = new QLabel(cliente);
+    hc->addWidget(new QLabel(QStringLiteral("Cliente"), cliente));
+    hc->addWidget(codigoCliente);
+    hc->addWidget(nomeCliente, 1);
+    auto* caixaFiltro = new QGroupBox(QStringLiteral("Filtrar"), cliente);
+    auto* hf = new QHBoxLayout(caixaFiltro);
+    filtro = new QButtonGroup(caixaFiltro);
+    int i = 0;
+    for (const char* t : {"Todos", "Em Aberto", "Finalizados"}) {
+        auto* b = new QRadioButton(QString::fromUtf8(t), caixaFiltro);
+        filtro->addButton(b, i++);
+        hf->addWidget(b);
+    }
+    filtro->button(0)->setChecked(true);
+    hc->addWidget(caixaFiltro);
+    vc->addLayout(hc);
+    lista = tabelaDevolucao({QStringLiteral("N°"), QStringLiteral("Emissão"), QStringLiteral("Tipo"),
+                             QStringLiteral("QTD Total"), QStringLiteral("QTD Devolvida"), QStringLiteral("QTD Vendida"),
+                             QStringLiteral("Total"), QStringLiteral("Vendedor"), QStringLiteral("Venda?")},
+                            cliente);
+    vc->addWidget(lista);
+    paginas->addWidget(cliente);
+
+    auto* produto = new QWidget(paginas);
+    auto* vp = new QVBoxLayout(produto);
+    auto* barra = new QHBoxLayout;
+    voltar = new QPushButton(QStringLiteral("&Voltar"), produto);
+    enviarVenda = new QPushButton(QStringLiteral("&Env. Venda"), produto);
+    enviarVenda->setToolTip(QStringLiteral("Clique aqui para enviar o condicional para a venda."));
+    barra->addWidget(voltar);
+    barra->addStretch();
+    barra->addWidget(enviarVenda);
+    vp->addLayout(barra);
+    auto* grupo = new QGroupBox(QStringLiteral("Devolução de produtos"), produto);
+    auto* hg = new QHBoxLayout(grupo);
+    codigoDevolucao = new QLineEdit(grupo);
+    codigoDevolucao->setObjectName(QStringLiteral("CodigoDevolucao"));
+    hg->addWidget(codigoDevolucao);
+    vp->addWidget(grupo);
+    produtos = tabelaDevolucao({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Valor"),
+                                QStringLiteral("QTD"), QStringLiteral("QTD Vendida"), QStringLiteral("QTD Devolvida")},
+                               produto);
+    devolvidos = tabelaDevolucao({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("QTD"),
+                                  QStringLiteral("Total")},
+                                 produto);
+    vp->addWidget(produtos);
+    vp->addWidget(devolvidos);
+    paginas->addWidget(produto);
+
+    connect(codigoCliente, &QLineEdit::returnPressed, this, &FrmDevolucaoCondicionalPorProduto::CarregarLista);
+    connect(filtro, &QButtonGroup::idClicked, this, [this] { CarregarLista(); });
+    connect(lista, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { AbrirCondicional(r); });
+    connect(codigoDevolucao, &QLineEdit::returnPressed, this, &FrmDevolucaoCondicionalPorProduto::Devolver);
+    connect(devolvidos, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { Desfazer(r); });
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        CarregarLista();
+        paginas->setCurrentIndex(0);
+    });
+    connect(enviarVenda, &QPushButton::clicked, this, [this] {
+        if (atual_ >= 0 && EnviarParaVenda(db_, condicionais_[size_t(atual_)].numero)) close();
+    });
+    codigoCliente->setFocus();
+}
+
+QString FrmDevolucaoCondicionalPorProduto::letraFiltro() const
+{
+    static const char* const letras[] = {"T", "E", "F"};
+    const int id = filtro->checkedId();
+    return QLatin1String(letras[id < 0 || id > 2 ? 0 : id]);
+}
+
+void FrmDevolucaoCondicionalPorProduto::CarregarLista()
+{
+    lista->setRowCount(0);
+    condicionais_.clear();
+    const QString texto = codigoCliente->text().trimmed();
+    if (texto.isEmpty()) return;
+    const auto c = sqlv::Q(db_, QStringLiteral("SELECT nome FROM clientes WHERE codigo = $1::integer"), {texto});
+    if (c.vazio()) {
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        nomeCliente->clear();
+        codigoCliente->setFocus();
+        return;
+    }
+    nomeCliente->setText(sqlv::Txt(c.linhas[0][0]));
+    condicionais_ = CondicionaisDoCliente(db_, texto.toInt(), letraFiltro());
+    for (const CondicionalCliente& x : condicionais_)
+        linhaTabela(lista, {QString::number(x.numero), x.emissao.toString(QStringLiteral("dd/MM/yyyy")), x.tipo,
+                            qtdDevolucao(x.qtdTotal), qtdDevolucao(x.qtdDevolvida), qtdDevolucao(x.qtdVendida),
+                            x.total.toStringBR(2, true), x.vendedor, x.vendido ? QStringLiteral("Sim") : QStringLiteral("Não")});
+    if (condicionais_.empty()) funcoes::Alerta(QStringLiteral("Nenhum condicional encontrado!"));
+}
+
+void FrmDevolucaoCondicionalPorProduto::AbrirCondicional(int linha)
+{
+    if (linha < 0 || linha >= int(condicionais_.size())) return;
+    atual_ = linha;
+    carregarProdutos();
+    if (produtos->rowCount() == 0) {
+        funcoes::Alerta(QStringLiteral("Nenhum produto encontrado, verifique!"));
+        return;
+    }
+    const bool vendido = condicionais_[size_t(linha)].vendido;
+    codigoDevolucao->setEnabled(!vendido);
+    enviarVenda->setEnabled(!vendido);
+    paginas->setCurrentIndex(1);
+    if (!vendido) codigoDevolucao->setFocus();
+}
+
+void FrmDevolucaoCondicionalPorProduto::carregarProdutos()
+{
+    produtos->setRowCount(0);
+    devolvidos->setRowCount(0);
+    pksDevolvidos_.clear();
+    const QString n = QString::number(condicionais_[size_t(atual_)].numero);
+    const auto r = sqlv::Q(db_,
+                           QStringLiteral("SELECT pk, codigo_produto, nome_produto, COALESCE(valor_un, 0), COALESCE(qtd, 0), "
+                                          "COALESCE(qtd_vendida, 0), COALESCE(qtd_devolvida, 0) FROM condicional2 WHERE "
+                                          "numero = $1::integer ORDER BY pk"),
+                           {n});
+    for (const auto& l : r.linhas) {
+        linhaTabela(produtos, {sqlv::Txt(l[1]), sqlv::Txt(l[2]), sqlv::Moeda(l[3]).toStringBR(2, true),
+                               qtdDevolucao(sqlv::Dec(l[4])), qtdDevolucao(sqlv::Dec(l[5])), qtdDevolucao(sqlv::Dec(l[6]))});
+        if (sqlv::Dec(l[6]) > Decimal()) {
+            linhaTabela(devolvidos, {sqlv::Txt(l[1]), sqlv::Txt(l[2]), qtdDevolucao(sqlv::Dec(l[6])),
+                                     (sqlv::Moeda(l[3]) * sqlv::Dec(l[6])).toStringBR(2, true)});
+            pksDevolvidos_.push_back(sqlv::Int(l[0]));
+        }
+    }
+}
+
+void FrmDevolucaoCondicionalPorProduto::Devolver()
+{
+    if (atual_ < 0 || codigoDevolucao->text().trimmed().isEmpty()) return;
+    DevolverUnidade(db_, condicionais_[size_t(atual_)].numero, codigoDevolucao->text(), sessao);
+    carregarProdutos();
+    codigoDevolucao->clear();
+    if (codigoDevolucao->isEnabled()) codigoDevolucao->setFocus();
+}
+
+void FrmDevolucaoCondicionalPorProduto::Desfazer(int linhaDevolvida)
+{
+    if (atual_ < 0 || linhaDevolvida < 0 || linhaDevolvida >= int(pksDevolvidos_.size())) return;
+    DesfazerDevolucao(db_, condicionais_[size_t(atual_)].numero, pksDevolvidos_[size_t(linhaDevolvida)], sessao);
+    carregarProdutos();
+}
+
+void FrmDevolucaoCondicionalPorProduto::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace orders::condicionais
