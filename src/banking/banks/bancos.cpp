@@ -24,6 +24,7 @@ void RegistrarBancoBradescoMoneyPlus();
 void RegistrarBancoAthenaBradesco();
 void RegistrarBancoUnicredSC();
 void RegistrarBancoCresolSCRS();
+void RegistrarBancoCresol();
 
 void RegistrarBancosConstruidos()
 {
@@ -50,4 +51,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoAthenaBradesco();
     RegistrarBancoUnicredSC();
     RegistrarBancoCresolSCRS();
+    RegistrarBancoCresol();
 }
