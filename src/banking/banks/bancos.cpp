@@ -25,6 +25,7 @@ void RegistrarBancoAthenaBradesco();
 void RegistrarBancoUnicredSC();
 void RegistrarBancoCresolSCRS();
 void RegistrarBancoCresol();
+void RegistrarBancoAlfa();
 
 void RegistrarBancosConstruidos()
 {
@@ -52,4 +53,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoUnicredSC();
     RegistrarBancoCresolSCRS();
     RegistrarBancoCresol();
+    RegistrarBancoAlfa();
 }

@@ -185,7 +185,7 @@ void RIDOzBancoFamiliaBradesco::LerRetorno400(LeituraRetorno &leitura) const
     const bool cpf = LeituraRetorno::Inteiro(primeiro.mid(1, 2)) == 11;
     ca.TipoInscricao = cpf ? pFisica : pJuridica;
     ca.CNPJCPF = cpf ? primeiro.mid(6, 11) : primeiro.mid(3, 14);
-    ca.Agencia = primeiro.mid(PosicaoAgenciaRetorno() - 1, Perfil().TamanhoAgencia).trimmed();
+    ca.Agencia = primeiro.mid(PosicaoAgenciaRetorno() - 1, LarguraAgenciaRetorno()).trimmed();
     ca.AgenciaDigito = QStringLiteral("0");
     ca.Conta = primeiro.mid(29, Perfil().TamanhoConta).trimmed();
     ca.ContaDigito = primeiro.mid(36, 1).trimmed();

@@ -50,8 +50,9 @@ public:
 protected:
     // The beneficiary code the return header (27-46) must carry: `CodigoCedente` zero-filled to 20.
     virtual QString CodigoEmpresaRetorno() const;
-    // Position (1-based) of the agency in the first detail of a return.
+    // Position (1-based) and width of the agency in the first detail of a return.
     virtual int PosicaoAgenciaRetorno() const { return 26; }
+    virtual int LarguraAgenciaRetorno() const { return Perfil().TamanhoAgencia; }
     // The motive of a CNAB 400 return as a code of the bank: a number (blank is 0); false for a code
     // that is not one, which skips the line.
     virtual bool MotivoValido(const QString &codigo) const;

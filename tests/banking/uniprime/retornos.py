@@ -73,3 +73,4 @@ gravar(pasta('cresolscrs'), 'retorno400.ret', retorno400('237BRADESCO', '987654'
 gravar(pasta('cresolscrs'), 'retorno240.ret', retorno240('237', 46, 39, '987654', '09'))
 gravar(pasta('cresol'), 'retorno400.ret', retorno400('133CRESOL', '987654'))
 gravar(pasta('cresol'), 'retorno240.ret', retorno240('133', 38, 39, '987654', '00'))
+gravar(pasta('alfa'), 'retorno400.ret', retorno400('025BANCO ALFA S.A.', '987654'))
