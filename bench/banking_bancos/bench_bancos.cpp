@@ -13,19 +13,30 @@
 namespace {
 
 struct Banco {
-    const char *pasta;
+    QString pasta;
     RIDOzTipoCobranca membro;
-    const char *carteira;
+    QString carteira;
 };
 
-const Banco kBancos[] = {
-    {"bradesco", cobBradesco, "09"}, {"bancobrasil", cobBancoDoBrasil, "17"}, {"itau", cobItau, "109"},
-    {"caixa", cobCaixaEconomica, "RG"}, {"santander", cobSantander, "101"}, {"safra", cobBancoSafra, "1"},
-    {"hsbc", cobHSBC, "CSB"},
-    {"cecred", cobBancoCECRED, "1"},
-    {"safrabradesco", cobSafraBradesco, "09"}, {"unicredrs", cobUnicredRS, "001"}, {"unicredes", cobUnicredES, "1"},
-    {"inter", cobBancoInter, "112"}, {"banrisul", cobBanrisul, "1"},
-};
+// The banks of the fixtures: each folder's boletos.tsv names the member and a carteira in its first row.
+QList<Banco> bancosDosFixtures()
+{
+    QList<Banco> r;
+    const QDir raiz(QStringLiteral(QVR_FIXTURES));
+    for (const QString &pasta : raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        QFile f(raiz.filePath(pasta + QStringLiteral("/boletos.tsv")));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
+        const QStringList colunas = linhas.value(0).trimmed().split(u'\t'), valores = linhas.value(1).trimmed().split(u'\t');
+        const QString tipo = valores.value(colunas.indexOf(QStringLiteral("TipoCobranca")));
+        bool numero = false;
+        const int banco = tipo.toInt(&numero);
+        const int membro = numero ? RIDOzBoleto::GetTipoCobranca(banco) : MembroPorNome<RIDOzTipoCobranca>(tipo);
+        if (membro <= 0) continue;
+        r.append({pasta, static_cast<RIDOzTipoCobranca>(membro), valores.value(colunas.indexOf(QStringLiteral("Carteira")))});
+    }
+    return r;
+}
 
 void configurar(RIDOzBoleto &b, RIDOzTipoCobranca membro)
 {
@@ -50,7 +61,7 @@ double boletosPorSegundo(const Banco &banco)
     const int n = 20000;
     for (int i = 0; i < n; ++i) {
         RIDOzTitulo &t = *b.CriarTituloNaLista();
-        t.setCarteira(QString::fromLatin1(banco.carteira));
+        t.setCarteira(banco.carteira);
         t.DataDocumento = TDateTime::encodeDate(2024, 5, 1);
         t.setNossoNumero(QString::number(1 + i % 99999));
         t.setVencimento(TDateTime::encodeDate(2024, 5, 10).addDays(i % 300));
@@ -90,9 +101,15 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 alvo = 20LL * 1024 * 1024;
-    for (const Banco &banco : kBancos) {
-        std::printf("%s: %.0f boletos/s\n", banco.pasta, boletosPorSegundo(banco));
-        const QDir dir(QStringLiteral(QVR_FIXTURES "/") + QLatin1String(banco.pasta));
+    for (const Banco &banco : bancosDosFixtures()) {
+        double porSegundo = 0;
+        try {
+            porSegundo = boletosPorSegundo(banco);
+        } catch (const std::exception &e) {
+            std::printf("%s: %s\n", qPrintable(banco.pasta), e.what());
+        }
+        std::printf("%s: %.0f boletos/s\n", qPrintable(banco.pasta), porSegundo);
+        const QDir dir(QStringLiteral(QVR_FIXTURES "/") + banco.pasta);
         for (const QString &nome : dir.entryList({QStringLiteral("*.ret")})) {
             QFile f(dir.filePath(nome));
             if (!f.open(QIODevice::ReadOnly)) continue;

@@ -96,6 +96,37 @@ TEST(Remessa, GenericCnab400HeaderAndTrailer)
     EXPECT_EQ(l[2].right(6), "000003");
 }
 
+// A detail declared wider than its layout (a key after position 400) is written and checked at its
+// own width; header and trailer keep the layout's.
+TEST(Remessa, DetailWiderThanItsLayout)
+{
+    BoletoTeste bt;
+    auto d = std::make_shared<DeclaracaoBanco>(*DeclaracaoTeste());
+    for (LayoutBanco &l : d->layouts) {
+        if (l.layout != c400) continue;
+        RegistroCnab &det = l.detalhe[0];
+        det.largura = 444;
+        det.campos.append(Numerico(401, 44, QStringLiteral("chave"), [](const ContextoRegistro &c) { return c.titulo->NumeroDocumento.right(3); }));
+        EXPECT_EQ(det.conferir(), QString());
+        l.larguraDetalhe = 444;
+    }
+    bt.boleto.Banco().setBancoClass(std::make_unique<RIDOzBancoClass>(&bt.boleto.Banco(), d), 900);
+    bt.titulo(QStringLiteral("123"));
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    bt.boleto.GerarRemessaStream(1, buf);
+    const QStringList l = linhasDeRemessa(buf.data());
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].size(), 400);
+    EXPECT_EQ(l[1].size(), 444);
+    EXPECT_EQ(l[1].right(4), "0123");
+    EXPECT_EQ(l[2].size(), 400);
+    // A record declared wider than its fields is found by the check.
+    RegistroCnab curto = d->layouts[0].detalhe[0];
+    curto.campos.removeLast();
+    EXPECT_TRUE(curto.conferir().contains(QStringLiteral("o registro tem 444"))) << curto.conferir();
+}
+
 class BancoTresSegmentosRemessa : public RIDOzBancoClass {
 public:
     using RIDOzBancoClass::RIDOzBancoClass;

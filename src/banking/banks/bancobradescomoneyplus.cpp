@@ -50,17 +50,13 @@ RIDOzBancoBradescoMoneyPlus::RIDOzBancoBradescoMoneyPlus(RIDOzBanco *owner) : RI
 QList<RegistroCnab> RIDOzBancoBradescoMoneyPlus::Segmentos240DoBanco(const QString &nome)
 {
     const QList<RegistroCnab> bradesco = RIDOzBancoBradesco::Segmentos240();
-    const QList<CampoRegistro> banco = {
-        Numerico(1, 3, QStringLiteral("banco"), [](C c) { return QString::number(c.banco.Numero()); }), Fixo(4, 5, QStringLiteral("00013"))};
+    const QList<CampoRegistro> banco = RIDOzBancoFamiliaBradesco::BancoLoteSegmento240();
     RegistroCnab p = ComCampos(bradesco[0], nome + QStringLiteral(" 240: segmento P"), banco);
     RegistroCnab q = ComCampos(bradesco[1], nome + QStringLiteral(" 240: segmento Q"), banco + QList<CampoRegistro>{Zeros(155, 15), Brancos(170, 40)});
     // Segment R always, without second and third discounts; a fine held as an amount is written as
     // the rate its code says.
-    RegistroCnab r = ComCampos(bradesco[2], nome + QStringLiteral(" 240: segmento R"), banco + QList<CampoRegistro>{
-        Fixo(18, 1, QStringLiteral("0")), Zeros(19, 23), Fixo(42, 1, QStringLiteral("0")), Zeros(43, 23),
-        Numerico(75, 15, QStringLiteral("multa"), [](C c) {
-            return c.titulo->PercentualMulta > Decimal() ? PercentualX100(RIDOzBancoBradesco::MultaPercentual(*c.titulo)) : QString(); }, true),
-        Brancos(90, 110)});
+    RegistroCnab r = ComCampos(RIDOzBancoFamiliaBradesco::SegmentoR240(nome + QStringLiteral(" 240: segmento R")), nome + QStringLiteral(" 240: segmento R"), {
+        Fixo(18, 1, QStringLiteral("0")), Zeros(19, 23), Fixo(42, 1, QStringLiteral("0")), Zeros(43, 23)});
     r.escrever = {};
     return {p, q, r};
 }

@@ -24,6 +24,8 @@ void RegistrarBancoBradescoMoneyPlus();
 void RegistrarBancoAthenaBradesco();
 void RegistrarBancoUnicredSC();
 void RegistrarBancoCresolSCRS();
+void RegistrarBancoCresol();
+void RegistrarBancoAlfa();
 
 void RegistrarBancosConstruidos()
 {
@@ -50,4 +52,6 @@ void RegistrarBancosConstruidos()
     RegistrarBancoAthenaBradesco();
     RegistrarBancoUnicredSC();
     RegistrarBancoCresolSCRS();
+    RegistrarBancoCresol();
+    RegistrarBancoAlfa();
 }

@@ -122,6 +122,19 @@ QList<CampoRegistro> RIDOzBancoFamiliaBradesco::PagadorSeparado400()
     };
 }
 
+QList<CampoRegistro> RIDOzBancoFamiliaBradesco::BancoLoteSegmento240()
+{
+    return {Numerico(1, 3, QStringLiteral("banco"), [](C c) { return QString::number(c.banco.Numero()); }), Fixo(4, 5, QStringLiteral("00013"))};
+}
+
+RegistroCnab RIDOzBancoFamiliaBradesco::SegmentoR240(const QString &nome)
+{
+    return ComCampos(RIDOzBancoBradesco::Segmentos240()[2], nome, BancoLoteSegmento240() + QList<CampoRegistro>{
+        Numerico(75, 15, QStringLiteral("multa"), [](C c) {
+            return c.titulo->PercentualMulta > Decimal() ? PercentualX100(RIDOzBancoBradesco::MultaPercentual(*c.titulo)) : QString(); }, true),
+        Brancos(90, 110)});
+}
+
 const QList<CampoRetorno> &RIDOzBancoFamiliaBradesco::CamposRetorno400()
 {
     static const QList<CampoRetorno> c = camposRetorno400Familia();
@@ -172,7 +185,7 @@ void RIDOzBancoFamiliaBradesco::LerRetorno400(LeituraRetorno &leitura) const
     const bool cpf = LeituraRetorno::Inteiro(primeiro.mid(1, 2)) == 11;
     ca.TipoInscricao = cpf ? pFisica : pJuridica;
     ca.CNPJCPF = cpf ? primeiro.mid(6, 11) : primeiro.mid(3, 14);
-    ca.Agencia = primeiro.mid(PosicaoAgenciaRetorno() - 1, Perfil().TamanhoAgencia).trimmed();
+    ca.Agencia = primeiro.mid(PosicaoAgenciaRetorno() - 1, LarguraAgenciaRetorno()).trimmed();
     ca.AgenciaDigito = QStringLiteral("0");
     ca.Conta = primeiro.mid(29, Perfil().TamanhoConta).trimmed();
     ca.ContaDigito = primeiro.mid(36, 1).trimmed();

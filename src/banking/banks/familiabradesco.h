@@ -32,6 +32,11 @@ public:
     static QString EspecieDoBanco(const RIDOzBancoClass &b, const RIDOzTitulo &t);
     // The payer's district (20), city (38) and state (2) at 335-394 of a CNAB 400 detail.
     static QList<CampoRegistro> PagadorSeparado400();
+    // Bradesco's CNAB 240 segment R under the bank's own number, the fine written as the rate its code
+    // says (a fine held as an amount converted) and blanks from 90 to 199.
+    static RegistroCnab SegmentoR240(const QString &nome);
+    // Positions 1 to 8 of a CNAB 240 detail segment: the bank's number, lot 1, record 3.
+    static QList<CampoRegistro> BancoLoteSegmento240();
     // The fields of a CNAB 400 title line the family reads.
     static const QList<CampoRetorno> &CamposRetorno400();
 
@@ -45,8 +50,9 @@ public:
 protected:
     // The beneficiary code the return header (27-46) must carry: `CodigoCedente` zero-filled to 20.
     virtual QString CodigoEmpresaRetorno() const;
-    // Position (1-based) of the agency in the first detail of a return.
+    // Position (1-based) and width of the agency in the first detail of a return.
     virtual int PosicaoAgenciaRetorno() const { return 26; }
+    virtual int LarguraAgenciaRetorno() const { return Perfil().TamanhoAgencia; }
     // The motive of a CNAB 400 return as a code of the bank: a number (blank is 0); false for a code
     // that is not one, which skips the line.
     virtual bool MotivoValido(const QString &codigo) const;

@@ -12,7 +12,9 @@ from digitos import CABECALHO, codigo_barras, ler_casos, linha_digitavel, preenc
 pasta, banco = os.path.join(aqui, '..', sys.argv[1]), sys.argv[2]
 unicred = len(sys.argv) > 3 and sys.argv[3] == 'unicredsc'
 # Cresol: an agency of five digits, written as a number of four in the free field and the box.
-cresol = len(sys.argv) > 3 and sys.argv[3] == 'cresol'
+cresol = len(sys.argv) > 3 and sys.argv[3] in ('cresol', 'cresol133')
+# Cresol under its own number: the nosso-número box without the carteira.
+sem_carteira = len(sys.argv) > 3 and sys.argv[3] == 'cresol133'
 
 
 def digito(doc):
@@ -31,4 +33,4 @@ for n, v in ler_casos(os.path.join(pasta, 'boletos.tsv')):
     livre = ag4 + c2 + nn + so(conta)[-7:].zfill(7) + '0'
     cb = codigo_barras(banco, v['Vencimento'], v['ValorDocumento'], livre)
     ced = (ag4 if cresol else ag) + '-' + v.get('AgenciaDigito', '') + '/' + conta + '-' + v.get('ContaDigito', '')
-    print('\t'.join([str(n), nn, dv, c2 + '/' + nn + '-' + dv, ced, cart, livre, cb, linha_digitavel(cb), '']))
+    print('\t'.join([str(n), nn, dv, ('' if sem_carteira else c2 + '/') + nn + '-' + dv, ced, cart, livre, cb, linha_digitavel(cb), '']))
