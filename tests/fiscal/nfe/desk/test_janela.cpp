@@ -19,13 +19,7 @@ class MesaNFeJanela : public mesatest::Mesa {};
 TEST_F(MesaNFeJanela, ListaBotoesTransmissaoEPendencias)
 {
     gerada(4151, 1, 95959595);
-    gerada(4152, 1, 96969696);
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET emissao = emissao - 40 WHERE numero = 4152"), db);
-    auto d2 = outroDiario(2);
-    OperacaoNFe op;
-    op.loja = 1;
-    op.numero = 4152;
-    d2->Abrir(op);
+    auto d2 = pendenteAntiga(4152, 1, 96969696, 40);
 
     platform::ScriptedMessageBox caixas;
     auto m = mesa(*nfe);
