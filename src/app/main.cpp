@@ -1,5 +1,6 @@
 // The program's entry: the application object, then the start-up sequence.
 #include "app/formularios_programa.h"
+#include "app/mesa_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/conditional/devolucao_condicional.h"
 #include "shell/funcoes_sql.h"
@@ -284,6 +285,7 @@ int main(int argc, char** argv)
         shell::DefinirControleAcesso(acesso.get());
         programa::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
                                        [] { return UFuncoesCaixa::vTurno; });
+        programa::RegistrarMesaNFe([&banco] { return banco.Conexao(); }, configuradorFiscal.get());
         shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);
         janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
         // The older entry of conditional returns only points to the return by product.

@@ -70,20 +70,13 @@ ResultadoNFe TransmissaoNFe::EnviarCartaCorrecao(int numero, const QString& corr
     if (auto antes = ResolverAntes(numero))
         return *antes;
 
-    OperacaoNFe op;
-    op.loja = Loja();
-    op.numero = numero;
-    op.chave = nota.chave;
-    op.tipo = TipoOperacao::CartaCorrecao;
+    OperacaoNFe op = NovaOperacao(numero, TipoOperacao::CartaCorrecao, nota.chave);
     // drawn under the note's lock: two letters of one note never take one sequence
     op.seqEvento = ProximaSequenciaCCe(numero);
     op.idEvento = QStringLiteral("ID110110%1%2").arg(nota.chave).arg(op.seqEvento, 2, 10, QLatin1Char('0'));
     op.texto = correcao;
-    try {
-        m_diario.Abrir(op);
-    } catch (const EOperacaoOcupada& e) {
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, e.Mensagem());
-    }
+    if (auto recusa = AbrirOperacao(op, QString()))
+        return *recusa;
 
     m_nfe.NotasFiscais().Clear();
     TEventoNFe& cce = m_nfe.CartaCorrecao().CCe;

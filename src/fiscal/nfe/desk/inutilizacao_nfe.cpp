@@ -31,21 +31,12 @@ ResultadoNFe TransmissaoNFe::Inutilizar(int inicial, int final, const QString& j
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
                                 QStringLiteral("Um numero da faixa ja foi utilizado!\rVerfique se não existe nenhuma nota "
                                                "transmitida, inutilizada ou cancelada nesta faixa!"));
-    OperacaoNFe op;
-    op.loja = Loja();
-    op.numero = inicial;
+    OperacaoNFe op = NovaOperacao(inicial, TipoOperacao::Inutilizacao, cnpj);
     op.numeroFinal = final;
     op.serie = serie;
-    op.chave = cnpj;
-    op.tipo = TipoOperacao::Inutilizacao;
     op.texto = justificativa;
-    try {
-        m_diario.Abrir(op);
-    } catch (const EOperacaoOcupada& e) {
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, e.Mensagem());
-    } catch (const std::exception&) {
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kFalhaInutilizacaoNota);
-    }
+    if (auto recusa = AbrirOperacao(op, kFalhaInutilizacaoNota + QLatin1Char(' ')))
+        return *recusa;
     TravaOperacao trava{m_diario, op.loja, op.numero};
     return EnviarInutilizacao(op, cnpj);
 }

@@ -1,5 +1,6 @@
 #include "fiscal/nfe/desk/transmissao_nfe.h"
 
+#include "fiscal/nfe/component/conssitnfe.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/desk/situacao_nota.h"
 
@@ -167,20 +168,10 @@ ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kErroTransmissaoNota + funcoes::MensagemErroUsuario(e));
     }
 
-    OperacaoNFe op;
-    op.loja = Loja();
-    op.numero = numero;
-    op.chave = m_nfe.NotasFiscais()[0].NumID();
+    OperacaoNFe op = NovaOperacao(numero, TipoOperacao::Autorizacao, m_nfe.NotasFiscais()[0].NumID());
     op.serie = m_nfe.NotasFiscais()[0].NFe().Ide.serie;
-    op.tipo = TipoOperacao::Autorizacao;
-    try {
-        m_diario.Abrir(op);
-    } catch (const EOperacaoOcupada& e) {
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, e.Mensagem());
-    } catch (const std::exception& e) {
-        // nothing leaves without its journal row
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kErroTransmissaoNota + funcoes::MensagemErroUsuario(e));
-    }
+    if (auto recusa = AbrirOperacao(op, kErroTransmissaoNota))
+        return *recusa;
 
     QString erroEnvio;
     try {
@@ -227,7 +218,29 @@ ResultadoNFe TransmissaoNFe::Consultar(int numero)
         GuardarCartasDaConsulta(numero);
     if (gravada)
         return res;
+    if (nota.situacao == Situacao::Autorizada)
+        if (auto cancelada = GravarCancelamentoDaConsulta(numero))
+            return *cancelada;
     return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, m_nfe.WebServices().Consulta().Msg());
+}
+
+std::optional<ResultadoNFe> TransmissaoNFe::GravarCancelamentoDaConsulta(int numero)
+{
+    for (const auto& ev : m_nfe.WebServices().Consulta().Retorno().procEventoNFe) {
+        if (!ev || ev->retEvento.Count() == 0
+            || (ev->InfEvento.tpEvento != teCancelamento && ev->InfEvento.tpEvento != teCancSubst))
+            continue;
+        const TRetInfEvento& ret = ev->retEvento[0].RetInfEvento;
+        if (ret.cStat != 135 && ret.cStat != 155)
+            continue;
+        try {
+            m_gravacao.GravarCancelamento(numero, ret.nProt, ev->XML);
+        } catch (const std::exception& e) {
+            return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, funcoes::MensagemErroUsuario(e), ret.cStat);
+        }
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Atualizada, QStringLiteral("Dados Atualizados na NFe!"), ret.cStat);
+    }
+    return std::nullopt;
 }
 
 ResultadoNFe TransmissaoNFe::Cancelar(int numero, const QString& justificativa)
@@ -252,21 +265,12 @@ ResultadoNFe TransmissaoNFe::Cancelar(int numero, const QString& justificativa)
     const QString erroCarga = Carregar(nota);
     if (!erroCarga.isEmpty())
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, erroCarga);
-    OperacaoNFe op;
-    op.loja = Loja();
-    op.numero = numero;
-    op.chave = nota.chave;
+    OperacaoNFe op = NovaOperacao(numero, TipoOperacao::Cancelamento, nota.chave);
     op.serie = m_nfe.NotasFiscais()[0].NFe().Ide.serie;
-    op.tipo = TipoOperacao::Cancelamento;
     op.seqEvento = 1;
     op.texto = justificativa;
-    try {
-        m_diario.Abrir(op);
-    } catch (const EOperacaoOcupada& e) {
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, e.Mensagem());
-    } catch (const std::exception& e) {
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kErroCancelamentoNota + funcoes::MensagemErroUsuario(e));
-    }
+    if (auto recusa = AbrirOperacao(op, kErroCancelamentoNota))
+        return *recusa;
     return EnviarCancelamento(numero, justificativa, op);
 }
 
@@ -301,6 +305,29 @@ ResultadoNFe TransmissaoNFe::EnviarCancelamento(int numero, const QString& justi
     }
     m_nfe.FecharEvento(ev.InfEvento.Id);
     return ResultadoNFe::De(ResultadoNFe::Tipo::Cancelada, QStringLiteral("Nota Fiscal Cancelada Com Sucesso"), cStat);
+}
+
+OperacaoNFe TransmissaoNFe::NovaOperacao(int numero, TipoOperacao tipo, const QString& chave) const
+{
+    OperacaoNFe op;
+    op.loja = Loja();
+    op.numero = numero;
+    op.tipo = tipo;
+    op.chave = chave;
+    return op;
+}
+
+std::optional<ResultadoNFe> TransmissaoNFe::AbrirOperacao(OperacaoNFe& op, const QString& erro)
+{
+    try {
+        m_diario.Abrir(op);
+    } catch (const EOperacaoOcupada& e) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, e.Mensagem());
+    } catch (const std::exception& e) {
+        // nothing leaves without its journal row
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, erro + funcoes::MensagemErroUsuario(e));
+    }
+    return std::nullopt;
 }
 
 void TransmissaoNFe::GuardarResposta(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta)

@@ -135,11 +135,19 @@ private:
     // Settles the open row of the number before a new request (its lock held): empty when the number
     // is free, else the result to give.
     std::optional<ResultadoNFe> ResolverAntes(int numero);
+    // The registered cancellation the component's last consultation brought, recorded with the stock
+    // given back; empty when it brought none.
+    std::optional<ResultadoNFe> GravarCancelamentoDaConsulta(int numero);
     // Sends the cancellation of the loaded note under its open journal row and records it.
     ResultadoNFe EnviarCancelamento(int numero, const QString& justificativa, const OperacaoNFe& op);
     // Sends the voiding of the open row's range and records it.
     ResultadoNFe EnviarInutilizacao(const OperacaoNFe& op, const QString& cnpj);
     int Loja() const { return m_loja.LojaNova(); }
+    // A request of this store's number, of the kind, about to be opened.
+    OperacaoNFe NovaOperacao(int numero, TipoOperacao tipo, const QString& chave = QString()) const;
+    // Opens the request's journal row; the result to give back when it cannot be opened (the
+    // number held or pending, or the journal unreachable: `erro` and the reason).
+    std::optional<ResultadoNFe> AbrirOperacao(OperacaoNFe& op, const QString& erro);
     // Keeps the answer on the open row (a failure there does not stop the recording).
     void GuardarResposta(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta);
     // Closes an open row whose answer records nothing (refused, unknown to the authority).

@@ -85,6 +85,20 @@ protected:
         return std::make_unique<nfedesk::DiarioOperacoes>(
             qvrtest::openConnection(QStringLiteral("mesa_nfe_diario_%1").arg(estacao)), estacao, QStringLiteral("OUTRO"));
     }
+    // A note of the store issued `dias` ago whose authorisation another station's journal holds open.
+    std::unique_ptr<nfedesk::DiarioOperacoes> pendenteAntiga(int numero, int loja, int codigo, int dias)
+    {
+        gerada(numero, loja, codigo);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET emissao = emissao - CAST(:pD AS integer) WHERE numero = :pN AND loja = :pL"),
+                            {{QStringLiteral(":pD"), dias}, {QStringLiteral(":pN"), numero}, {QStringLiteral(":pL"), loja}},
+                            db);
+        auto d = outroDiario(2);
+        nfedesk::OperacaoNFe op;
+        op.loja = loja;
+        op.numero = numero;
+        d->Abrir(op);
+        return d;
+    }
     int abertas() { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes WHERE aberta = 'S'"), {}, db).toInt(); }
     int operacoes(const QString &tipo, const QString &estado)
     {

@@ -15,15 +15,10 @@ class MesaNFeLista : public mesatest::Mesa {};
 TEST_F(MesaNFeLista, PeriodoComAsPendenciasDeQualquerData)
 {
     gerada(4071, 1, 51515151);
-    gerada(4072, 1, 52525252);
     gerada(4073, 1, 53535353);
     gerada(4071, 2, 54545454);
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET emissao = emissao - 60 WHERE numero IN (4072, 4073)"), db);
-    auto d2 = outroDiario(2);
-    OperacaoNFe op;
-    op.loja = 1;
-    op.numero = 4072;
-    d2->Abrir(op);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET emissao = emissao - 60 WHERE numero = 4073"), db);
+    auto d2 = pendenteAntiga(4072, 1, 52525252, 60);
 
     ListaNFe lista(db, LojaNFe{1});
     const auto linhas = lista.Periodo(QDate::currentDate().addDays(-15), QDate::currentDate());

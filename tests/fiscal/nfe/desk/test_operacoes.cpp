@@ -285,3 +285,30 @@ TEST_F(MesaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MesaNFeOperacoes, CancelamentoTrazidoPelaConsultaDevolveOEstoque)
+{
+    gerada(4140, 1, 94949494);
+    auto m = mesa(*nfe);
+    ASSERT_EQ(m.Transmitir(4140).tipo, ResultadoNFe::Tipo::Autorizada);
+    EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
+    // another program cancels it at the authority
+    RIDOzNFe outra;
+    configurar(outra, moNFe);
+    outra.NotasFiscais().LoadFromString(coluna(4140, 1, QStringLiteral("arquivo_transmitido")).toString().toUtf8());
+    ASSERT_TRUE(outra.Cancelamento(QStringLiteral("Cancelada por outro programa"), 0));
+    ASSERT_EQ(outra.EventoNFe().Evento[0].RetInfEvento.cStat, 135);
+
+    const ResultadoNFe r = m.Consultar(4140);
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Atualizada) << qPrintable(r.mensagem);
+    EXPECT_EQ(coluna(4140, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(coluna(4140, 1, QStringLiteral("protocolo_cancelamento_nfe")).toString(),
+              outra.EventoNFe().Evento[0].RetInfEvento.nProt);
+    EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
+    EXPECT_EQ(m.Consultar(4140).tipo, ResultadoNFe::Tipo::SemAlteracao);
+    EXPECT_EQ(movimentos(), 2);
+}
+
+} // namespace
