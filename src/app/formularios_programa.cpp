@@ -4,9 +4,13 @@
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "fiscal/nfe/config/cadastros/ui/formularios_fiscais.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
+#include "fiscal/nfe/config/estacao/status_operacional_sat.h"
 #include "fiscal/nfe/config/tabelas/ui/frmatualizatabelas.h"
+#include "fiscal/sat/tools/ui/frmconsultastatussat.h"
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
+#include "platform/exception.h"
 #include "products/ui/registro.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
@@ -74,6 +78,15 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         };
         return shell::Aberta{new TFrmAtualizaTabelas(conexao(), [parametro] { return parametro("emitente_uf"); },
                                                      [parametro] { return parametro("nfce_esquemas"); }),
+                             true};
+    });
+    // The SAT status: the configured component on its worker.
+    shell::Formularios().Registrar(QStringLiteral("TFrmConsultaStatusSAT"), [] {
+        return shell::Aberta{new TFrmConsultaStatusSAT([] {
+                                 const auto c = fiscalconfig::ConfiguracaoAtual();
+                                 if (!c) throw Exception(QStringLiteral("A configuração fiscal da estação ainda não foi carregada."));
+                                 return fiscalconfig::StatusOperacionalSAT(*c);
+                             }),
                              true};
     });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
