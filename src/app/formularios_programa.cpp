@@ -3,10 +3,16 @@
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
+#include "fiscal/nfe/config/cadastros/ui/formularios_fiscais.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
+#include "fiscal/nfe/config/estacao/status_operacional_sat.h"
+#include "fiscal/nfe/config/tabelas/ui/frmatualizatabelas.h"
+#include "fiscal/sat/tools/ui/frmconsultastatussat.h"
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 #include "platform/acesso/controle_acesso.h"
 #include "orders/ui/frm_relatorio_condicional.h"
+#include "platform/exception.h"
 #include "products/ui/registro.h"
 #include "reports/formdeclarado.h"
 #include "reports/oficina/declaracoes_oficina.h"
@@ -147,6 +153,30 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         shell::Formularios().Registrar(classe, [classe, conexao] {
             return shell::Aberta{registries::CriarFormulario(classe, conexao()), true};
         });
+    // The fiscal registries (CFOP, profiles and their pairs, natures, carriers).
+    for (const QString& classe : fiscalconfig::ClassesCadastrosFiscais())
+        shell::Formularios().Registrar(classe, [classe, conexao] {
+            return shell::Aberta{fiscalconfig::CriarCadastroFiscal(classe, conexao()), true};
+        });
+    // The table updater: the emitter's state and the NFC-e schema folder of the station's row.
+    shell::Formularios().Registrar(QStringLiteral("TFrmAtualizaTabelas"), [conexao] {
+        auto parametro = [](const char* coluna) {
+            shell::TDMGerais* dm = shell::DMGerais();
+            return dm && !dm->ParametrosNFE().Vazio() ? dm->ParametrosNFE().Texto(QString::fromLatin1(coluna)).trimmed() : QString();
+        };
+        return shell::Aberta{new TFrmAtualizaTabelas(conexao(), [parametro] { return parametro("emitente_uf"); },
+                                                     [parametro] { return parametro("nfce_esquemas"); }),
+                             true};
+    });
+    // The SAT status: the configured component on its worker.
+    shell::Formularios().Registrar(QStringLiteral("TFrmConsultaStatusSAT"), [] {
+        return shell::Aberta{new TFrmConsultaStatusSAT([] {
+                                 const auto c = fiscalconfig::ConfiguracaoAtual();
+                                 if (!c) throw Exception(QStringLiteral("A configuração fiscal da estação ainda não foi carregada."));
+                                 return fiscalconfig::StatusOperacionalSAT(*c);
+                             }),
+                             true};
+    });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
     orders::condicionais::RegistrarFormulariosCondicional(conexao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);

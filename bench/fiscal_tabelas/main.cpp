@@ -1,0 +1,117 @@
+// The tax-estimate import of a generated table of 30,000 NCM codes (bound multi-row inserts of
+// 1,500 rows in one transaction) beside the floor: COPY of the same rows into a scratch table.
+// Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
+// and drops a database of its own.
+#include "fiscal/nfe/config/tabelas/importacao_ncm.h"
+#include "shell/funcoes_sql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QSqlDatabase conectaBench(const QString& nome, const QString& banco)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
+    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
+    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
+    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
+    db.setDatabaseName(banco);
+    if (!db.open()) {
+        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
+        std::exit(2);
+    }
+    return db;
+}
+
+fiscalconfig::TabelaIbpt geradaBench(int n)
+{
+    fiscalconfig::TabelaIbpt t;
+    t.versao = QStringLiteral("26.1.A");
+    for (int i = 0; i < n; ++i) {
+        fiscalconfig::RegistroIbpt r;
+        r.codigo = QString::number(10000000 + i);
+        r.descricao = QStringLiteral("PRODUTO GERADO NUMERO %1 DA TABELA DE TESTE").arg(i);
+        r.nacional = Decimal::fromString(u"13.45");
+        r.importado = Decimal::fromString(u"15.45");
+        r.estadual = Decimal::fromString(u"18.00");
+        r.municipal = Decimal::fromString(u"2.00");
+        t.registros.append(r);
+    }
+    return t;
+}
+
+// COPY of the same rows (the table replaced the same way: emptied in the same transaction).
+void copiaBench(QSqlDatabase db, const fiscalconfig::TabelaIbpt& t)
+{
+    PGconn* c = *static_cast<PGconn* const*>(db.driver()->handle().constData());
+    PQclear(PQexec(c, "BEGIN"));
+    PQclear(PQexec(c, "DELETE FROM ncm_copia"));
+    PQclear(PQexec(c, "COPY ncm_copia (versao, ncm, ex, descricao, aliq_nac, aliq_imp, paliq_est, paliq_mun) FROM STDIN"));
+    QByteArray dados;
+    for (const auto& r : t.registros)
+        dados += QStringLiteral("261A\t%1\t0\t%2\t%3\t%4\t%5\t%6\n")
+                     .arg(r.codigo, r.descricao, r.nacional.toString(2), r.importado.toString(2), r.estadual.toString(2), r.municipal.toString(2))
+                     .toUtf8();
+    PQputCopyData(c, dados.constData(), static_cast<int>(dados.size()));
+    PQputCopyEnd(c, nullptr);
+    PQclear(PQgetResult(c));
+    PQclear(PQexec(c, "COMMIT"));
+}
+
+double medianaBench(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString banco = QStringLiteral("bench_tabelas_%1").arg(QCoreApplication::applicationPid());
+    {
+        QSqlDatabase adm = conectaBench(QStringLiteral("adm"), QStringLiteral("postgres"));
+        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
+    }
+    {
+        QSqlDatabase db = conectaBench(QStringLiteral("bench"), banco);
+        const QString colunas = QStringLiteral("(pk SERIAL PRIMARY KEY, ncm VARCHAR(10) NOT NULL, ex INTEGER, tabela INTEGER, aliq_nac NUMERIC(6,2), "
+                                               "aliq_imp NUMERIC(6,2), versao VARCHAR(5), descricao VARCHAR(255), paliq_est NUMERIC(6,2), paliq_mun NUMERIC(6,2))");
+        funcoes::ExecuteSQL(QStringLiteral("CREATE TABLE ncm ") + colunas, db);
+        funcoes::ExecuteSQL(QStringLiteral("CREATE TABLE ncm_copia ") + colunas, db);
+        const auto tabela = geradaBench(30000);
+        std::vector<double> importacao, copia;
+        int lotes = 0;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            lotes = fiscalconfig::ImportarNcm(db, tabela).lotes;
+            importacao.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            copiaBench(db, tabela);
+            copia.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        }
+        const double mi = medianaBench(importacao), mc = medianaBench(copia);
+        std::printf("importação de 30000 linhas: %.1f ms (%d comandos INSERT)\n", mi, lotes);
+        std::printf("piso COPY das mesmas linhas: %.1f ms\n", mc);
+        std::printf("razão: %.2fx (meta: até 3x)\n", mi / mc);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    {
+        QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
+        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE %1").arg(banco), adm);
+    }
+    return 0;
+}

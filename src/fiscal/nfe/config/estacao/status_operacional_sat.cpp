@@ -1,0 +1,31 @@
+#include "fiscal/nfe/config/estacao/status_operacional_sat.h"
+
+#include "fiscal/nfe/config/aplicar.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
+#include "fiscal/sat/ridozsat.h"
+#include "platform/exception.h"
+
+#include <future>
+#include <mutex>
+
+namespace fiscalconfig {
+
+RIDOzSATStatus StatusOperacionalSAT(const ConfiguracaoFiscal& c)
+{
+    if (!c.usaSAT) throw Exception(QStringLiteral("Esta estação não utiliza SAT."));
+    return std::async(std::launch::async, [&c] {
+               std::lock_guard<std::mutex> l(ArrendamentoSAT());
+               RIDOzSAT sat;
+               AplicarSAT(c, sat);
+               sat.Inicializar();
+               sat.ConsultarStatusOperacional();
+               if (sat.Resposta().codigoDeRetorno() != 10000)
+                   throw ERIDOzSATErro(QStringLiteral("ConsultarStatusOperacional: %1 %2")
+                                           .arg(sat.Resposta().codigoDeRetorno())
+                                           .arg(sat.Resposta().mensagemRetorno()));
+               return sat.Status();
+           })
+        .get();
+}
+
+}  // namespace fiscalconfig

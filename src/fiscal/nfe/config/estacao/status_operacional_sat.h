@@ -1,0 +1,14 @@
+#pragma once
+// "Consultar Status Operacional": the station's SAT device asked for its status on a worker of its
+// own with a fresh component configured from the configuration in force, under the SAT's lease.
+
+#include "fiscal/nfe/config/configuracao.h"
+#include "fiscal/sat/satconfig.h"
+
+namespace fiscalconfig {
+
+// The device's status; throws (ERIDOzSATErro, Exception) when the station does not use SAT, the
+// device cannot be reached or it does not answer the status with success (10000).
+RIDOzSATStatus StatusOperacionalSAT(const ConfiguracaoFiscal& c);
+
+}  // namespace fiscalconfig
