@@ -224,7 +224,8 @@ const VarianteDecl* escolherVariante(const Declaracao& d, const ValoresFiltros& 
         for (const auto& [filtro, valor] : var.quando) {
             const FiltroDecl* f = filtroDeclarado(d, filtro);
             const QString atual = f && filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
-            if (atual != valor) vale = false;
+            // "*": any value given
+            if (valor == QLatin1String("*") ? atual.trimmed().isEmpty() : atual != valor) vale = false;
         }
         if (vale) return &var;
     }
@@ -293,7 +294,7 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
     if (e.declaracao && e.declaracao->grade) {
         // the grid variant prints its grid as shown
         ModeloGrade modelo;
-        modelo.definir(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front(), var.grade);
+        modelo.definir(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front(), var.grade, var.campoGrupo);
         return relatorioDaGrade(modelo, e.declaracao->tituloGrade.isEmpty() ? e.declaracao->caption : e.declaracao->tituloGrade);
     }
     auto r = std::make_unique<Relatorio>();

@@ -84,7 +84,7 @@ struct LinhaResumo {
 };
 
 struct VarianteDecl {
-    std::vector<std::pair<QString, QString>> quando;  // filter = value, all holding; empty: always
+    std::vector<std::pair<QString, QString>> quando;  // filter = value ("*": any given), all holding; empty: always
     QString titulo;                 // pCabecalho; empty: the caption
     // pObs: "{de}", "{ate}" and "{param:campo}" (a field of the emitter's parameters) are filled;
     // empty: the family's "Período De <de> Até <ate>".
@@ -93,7 +93,7 @@ struct VarianteDecl {
     report::Papel papel = report::Papel::personalizado(210, 280);
     std::vector<ColunaRelatorio> colunas;
     std::vector<LinhaResumo> linhas;      // the summary layout (one row) instead of columns
-    QString campoGrupo, legendaGrupo;
+    QString campoGrupo, legendaGrupo;     // also the grid's grouping column
     QString legendaTotais;                // "Total Geral:" in the footer's first column
     QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty
     QStringList rotulosPlanilha;          // sheet captions; empty: the field names

@@ -461,3 +461,44 @@ TEST(RelatoriosOficina, ServicosEfetuadosEOrdensPorGrupo)
     const Declaracao* lista = Declaracoes().achar(QStringLiteral("TFrmRelatorioServicos"));
     EXPECT_FALSE(verificar(*lista, ValoresFiltros{}));
 }
+
+TEST(RelatoriosVendasComissoes, ParcelasEMedico)
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        const QDate venda(2025, 10, 1);
+        // two sellers of one name, 5 % each
+        executar(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao) VALUES (911, 'HOMONIMO', 5), (912, 'HOMONIMO', 5)"));
+        inserirVenda(900041, venda, "P", "S", "200.00", false, 901, 911);
+        inserirVenda(900042, venda, "P", "S", "300.00", false, 901, 912);
+        executar(QStringLiteral("UPDATE vendas1 SET nome_vendedor = 'HOMONIMO', documento = numero - 890130 WHERE numero IN (900041, 900042)"));
+        // received 60 and 61 days after the sale, first instalments of orders of one physician
+        for (const auto& [numero, dias, valor] : std::vector<std::tuple<int, int, const char*>>{{900041, 60, "200.00"}, {900042, 61, "300.00"}})
+            executar(QStringLiteral("INSERT INTO receber (documento, documento_vendas, emissao, data_recebimento, abc, valor, valor_recebido, recebido, "
+                                    "historico, codigo_cliente, nome_cliente) VALUES (:n, :dv, :e, :r, 'A', :v, :v, 'S', 'VENDA Nº 1', 901, 'X')"),
+                     {{":n", numero}, {":dv", numero - 890130}, {":e", venda}, {":r", venda.addDays(dias)}, {":v", QString::fromLatin1(valor)}});
+        executar(QStringLiteral("INSERT INTO os (codigo, emissao, codigo_medico, nome_medico) VALUES (9911, '2025-09-30', 1, 'DR FIXTURE'), "
+                                "(9912, '2025-09-30', 1, 'DR FIXTURE')"));
+    }
+    // by code: the namesake's instalment stays out; 5 % of 200,00 is 10,00
+    const QString de = QStringLiteral("01/10/2025");
+    const Execucao um = rodar(QStringLiteral("TFrmRelatorioComissaoParcelasRecebidas"), de, de, {{QStringLiteral("vendedor"), QStringLiteral("911")}});
+    ASSERT_EQ(um.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(um.dados.front()->valor(0, QStringLiteral("porc"))), QStringLiteral("10,00"));
+    EXPECT_EQ(um.variante->mensagemSemRegistros, QStringLiteral("Não foi encontrado nenhum registro de venda vinculado ao vendedor nesse periodo!"));
+    const Execucao todos = rodar(QStringLiteral("TFrmRelatorioComissaoParcelasRecebidas"), de, de);
+    EXPECT_EQ(todos.dados.front()->quantidade(), 2);
+    EXPECT_TRUE(todos.variante->mensagemSemRegistros.isEmpty());
+    // "Meses comissão" 2: 60 days in, 61 out
+    const QString ini = QStringLiteral("01/11/2025"), fim = QStringLiteral("31/12/2025");
+    const Execucao meses = rodar(QStringLiteral("TFrmRelatorioVendasDescriminadoPorMedico"), ini, fim, {{QStringLiteral("mesesComissao"), QStringLiteral("S")}});
+    ASSERT_EQ(meses.dados.front()->quantidade(), 1);
+    EXPECT_EQ(meses.dados.front()->valor(0, QStringLiteral("documento")).toInt(), 9911);
+    const Execucao semMeses = rodar(QStringLiteral("TFrmRelatorioVendasDescriminadoPorMedico"), ini, fim);
+    EXPECT_EQ(semMeses.dados.front()->quantidade(), 2);
+    const SomasImpressas s = somasDaColuna(paginas(semMeses), colunaDe(*semMeses.variante, QStringLiteral("total")));
+    EXPECT_EQ(s.gruposConferidos, 1);
+    EXPECT_EQ(*s.total, Decimal::fromInt(500));
+}

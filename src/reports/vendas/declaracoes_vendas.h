@@ -1,7 +1,8 @@
 #pragma once
 // The sales reports as declarations: the daily sales and products, the SAT sales, the totals of
 // a period, the average ticket, the cash withdrawals, the best-selling products and the products
-// sold by one seller or one customer, the ABC curve. "Posted" is `lancado` 'S'; an item counts while neither
+// sold by one seller or one customer, the ABC curve, the commission on received instalments and
+// the sales a physician referred. "Posted" is `lancado` 'S'; an item counts while neither
 // returned nor reversed (`devolvido`, `estornado` 'N'); the fiscal sales are `np` C, S and N.
 
 #include "reports/declaracao.h"
@@ -17,6 +18,8 @@ relatorios::Declaracao ProdutosMaisVendidos();
 relatorios::Declaracao ProdutosVendidosVendedor();
 relatorios::Declaracao ProdutosVendidosCliente();
 relatorios::Declaracao CurvaAbc();
+relatorios::Declaracao ComissaoParcelasRecebidas();
+relatorios::Declaracao VendasPorMedico();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesVendas();

@@ -8,7 +8,8 @@ void RegistrarDeclaracoesVendas()
     if (feito) return;
     feito = true;
     for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
-                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc})
+                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc,
+                          &ComissaoParcelasRecebidas, &VendasPorMedico})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
