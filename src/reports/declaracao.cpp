@@ -28,6 +28,7 @@ QString fragmentoDoFiltro(const Declaracao& d, const FiltroDecl& f, const Valore
     switch (f.tipo) {
     case TipoFiltro::Codigo:
     case TipoFiltro::Inteiro:
+    case TipoFiltro::Numero:
         return valor.isEmpty() ? QString() : f.fragmento;
     case TipoFiltro::Marca:
         return valor == QLatin1String("S") ? f.fragmento : QString();
@@ -53,6 +54,7 @@ bool usaParametro(const QString& sql, const QString& nome)
 QVariant valorLigado(const FiltroDecl& f, const QString& valor)
 {
     if (f.tipo == TipoFiltro::Codigo || f.tipo == TipoFiltro::Inteiro) return QVariant(valor.trimmed().toLongLong());
+    if (f.tipo == TipoFiltro::Numero) return QVariant(numeroDoFiltro(valor).toShortString());
     return QVariant(valor);
 }
 
@@ -155,6 +157,20 @@ FiltroDecl filtroInteiro(const QString& nome, const QString& rotulo, const QStri
     return f;
 }
 
+FiltroDecl filtroNumero(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro)
+{
+    FiltroDecl f = filtroCodigo(nome, rotulo, {}, fragmento, parametro);
+    f.tipo = TipoFiltro::Numero;
+    return f;
+}
+
+Decimal numeroDoFiltro(const QString& texto)
+{
+    bool ok = false;
+    const Decimal d = Decimal::fromString(QString(texto).trimmed().replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    return ok ? d : Decimal();
+}
+
 std::optional<QDate> lerData(const QString& texto)
 {
     const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -177,6 +193,7 @@ QString valorPadrao(const FiltroDecl& f)
         return f.padrao ? QStringLiteral("S") : QStringLiteral("N");
     case TipoFiltro::Codigo:
     case TipoFiltro::Inteiro:
+    case TipoFiltro::Numero:
         return f.padraoTexto;
     }
     return {};
@@ -308,7 +325,22 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
     r->setParametro(QStringLiteral("pEmpresa"), empresa);
     r->setParametro(QStringLiteral("pCabecalho"), e.titulo);
     r->setParametro(QStringLiteral("pObs"), e.obs);
+    for (auto it = e.parametros.begin(); it != e.parametros.end(); ++it) r->setParametro(it.key(), it.value());
     const double h = mm(o.alturaLinhaMm);
+    if (!var.linhasRodape.empty()) {
+        Banda* tot = r->banda(QStringLiteral("totais"));
+        double y = tot->altura;
+        int i = 0;
+        for (const auto& [legenda, parametro] : var.linhasRodape) {
+            if (!r->temParametro(parametro)) r->declararParametro(parametro);
+            tot->texto(QStringLiteral("rodape_legenda%1").arg(i), QRectF(0, y, mm(60), h), legenda, Fonte::arial(o.fonteDetalhe, true));
+            tot->campo(QStringLiteral("rodape_valor%1").arg(i), QRectF(mm(60), y, mm(50), h), QStringLiteral("Param.") + parametro,
+                       Fonte::arial(o.fonteDetalhe, true), Alinhamento::Direita);
+            y += h;
+            ++i;
+        }
+        tot->altura = y + mm(1);
+    }
     if (!var.legendaTotais.isEmpty() && !var.colunas.empty()) {
         // the caption takes the columns before the first total
         double largura = 0;

@@ -10,6 +10,7 @@
 #include "paginapadrao.h"
 #include "servicos.h"
 
+#include "platform/decimal.h"
 #include "platform/report/relatorio.h"
 
 #include <QDate>
@@ -24,7 +25,7 @@
 
 namespace relatorios {
 
-enum class TipoFiltro { Codigo, Opcoes, Marca, Inteiro };
+enum class TipoFiltro { Codigo, Opcoes, Marca, Inteiro, Numero };
 
 struct OpcaoFiltro {
     QString texto;
@@ -55,6 +56,10 @@ FiltroDecl filtroMarca(const QString& nome, const QString& rotulo, const QString
 FiltroDecl filtroCodigo(const QString& nome, const QString& rotulo, const ConfigPesquisa& pesquisa, const QString& fragmento,
                         const QString& parametro);
 FiltroDecl filtroInteiro(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro);
+// A decimal number ("10,5"), bound as an exact NUMERIC.
+FiltroDecl filtroNumero(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro);
+// The exact value of a number filter's text ("10,5", "10.5"); 0 when empty or not a number.
+Decimal numeroDoFiltro(const QString& texto);
 
 struct PeriodoDecl {
     bool tem = true;
@@ -95,6 +100,8 @@ struct VarianteDecl {
     std::vector<LinhaResumo> linhas;      // the summary layout (one row) instead of columns
     QString campoGrupo, legendaGrupo;     // also the grid's grouping column
     QString legendaTotais;                // "Total Geral:" in the footer's first column
+    // Lines under the footer's sums: a caption and a parameter the run sets ("Total de Dizimo: ", "dizimo").
+    std::vector<std::pair<QString, QString>> linhasRodape;
     QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty
     QStringList rotulosPlanilha;          // sheet captions; empty: the field names
     std::vector<ColunaGrade> grade;       // the grid variant's columns
@@ -138,6 +145,7 @@ struct Execucao {
     ValoresFiltros valores;
     std::vector<std::shared_ptr<report::VisaoDados>> dados;  // one per statement
     QString titulo, obs;
+    QMap<QString, QString> parametros;  // further report parameters (set by depoisConsultar)
     bool vazio() const { return dados.empty() || !dados.front() || dados.front()->quantidade() == 0; }
 };
 

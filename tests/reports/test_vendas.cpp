@@ -479,6 +479,7 @@ TEST(RelatoriosVendasComissoes, ParcelasEMedico)
             executar(QStringLiteral("INSERT INTO receber (documento, documento_vendas, emissao, data_recebimento, abc, valor, valor_recebido, recebido, "
                                     "historico, codigo_cliente, nome_cliente) VALUES (:n, :dv, :e, :r, 'A', :v, :v, 'S', 'VENDA Nº 1', 901, 'X')"),
                      {{":n", numero}, {":dv", numero - 890130}, {":e", venda}, {":r", venda.addDays(dias)}, {":v", QString::fromLatin1(valor)}});
+        executar(QStringLiteral("INSERT INTO medicos (codigo, nome) VALUES (1, 'DR FIXTURE') ON CONFLICT DO NOTHING"));
         executar(QStringLiteral("INSERT INTO os (codigo, emissao, codigo_medico, nome_medico) VALUES (9911, '2025-09-30', 1, 'DR FIXTURE'), "
                                 "(9912, '2025-09-30', 1, 'DR FIXTURE')"));
     }
@@ -501,4 +502,48 @@ TEST(RelatoriosVendasComissoes, ParcelasEMedico)
     const SomasImpressas s = somasDaColuna(paginas(semMeses), colunaDe(*semMeses.variante, QStringLiteral("total")));
     EXPECT_EQ(s.gruposConferidos, 1);
     EXPECT_EQ(*s.total, Decimal::fromInt(500));
+}
+
+TEST(RelatoriosVendasDizimo, ContasFeitasAMao)
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        inserirVenda(900051, QDate(2025, 11, 15), "P", "S", "33.33");
+        inserirVenda(900052, QDate(2025, 11, 15), "P", "S", "33.33");
+        inserirVenda(900053, QDate(2025, 11, 20), "P", "S", "1.25");
+        // on credit: 50,00 received of a 100,00 sale costing 40,00; 10,00 received of a zero-total sale costing 15,00
+        inserirVenda(900054, QDate(2025, 11, 25), "P", "S", "100.00");
+        inserirItem(900054, 9001, "4", "25", "0", "100.00", "10");
+        inserirVenda(900055, QDate(2025, 11, 25), "P", "S", "0.00");
+        inserirItem(900055, 9002, "1", "0", "0", "0.00", "15");
+        executar(QStringLiteral("UPDATE vendas1 SET tipo = 'P' WHERE numero IN (900054, 900055)"));
+        executar(QStringLiteral("INSERT INTO caimov2 (documento, data, operacao, valor) VALUES (900054, '2025-11-26', 'R', 50), "
+                                "(900055, '2025-11-27', 'R', 10)"));
+    }
+    auto dizimo = [](const char* de, const char* ate, const char* pct) {
+        const Execucao e = rodar(QStringLiteral("TFrmRelatorioDizimoPeriodo"), QString::fromLatin1(de), QString::fromLatin1(ate),
+                                 {{QStringLiteral("dizimo"), QString::fromLatin1(pct)}});
+        return e;
+    };
+    EXPECT_EQ(dizimo("15/11/2025", "15/11/2025", "10").parametros.value(QStringLiteral("dizimo")), QStringLiteral("R$ 6,66"));
+    EXPECT_EQ(dizimo("20/11/2025", "20/11/2025", "10").parametros.value(QStringLiteral("dizimo")), QStringLiteral("R$ 0,12"));
+    EXPECT_EQ(dizimo("15/11/2025", "15/11/2025", "").parametros.value(QStringLiteral("dizimo")), QStringLiteral("R$ 0,00"));
+    const Execucao recebido = dizimo("26/11/2025", "26/11/2025", "10");
+    ASSERT_EQ(recebido.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(recebido.dados.front()->valor(0, QStringLiteral("custo"))), QStringLiteral("20,00"));
+    EXPECT_EQ(dinheiro(recebido.dados.front()->valor(0, QStringLiteral("lucro"))), QStringLiteral("30,00"));
+    const Execucao zero = dizimo("27/11/2025", "27/11/2025", "10");
+    ASSERT_EQ(zero.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(zero.dados.front()->valor(0, QStringLiteral("custo"))), QStringLiteral("15,00"));
+    // the page: its own title, the sums and the tithe under them
+    const Execucao e = dizimo("15/11/2025", "27/11/2025", "10");
+    const report::Documento doc = paginas(e);
+    const QStringList textos = doc.textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Relatório Dizimo Por Periodo")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total de Dizimo: ")));
+    EXPECT_TRUE(textos.contains(e.parametros.value(QStringLiteral("dizimo"))));
+    const SomasImpressas s = somasDaColuna(doc, colunaDe(*e.variante, QStringLiteral("lucro")));
+    EXPECT_EQ(*s.total, s.detalhes);
 }

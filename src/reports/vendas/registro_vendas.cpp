@@ -9,7 +9,7 @@ void RegistrarDeclaracoesVendas()
     feito = true;
     for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
                           &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc,
-                          &ComissaoParcelasRecebidas, &VendasPorMedico})
+                          &ComissaoParcelasRecebidas, &VendasPorMedico, &Dizimo})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
