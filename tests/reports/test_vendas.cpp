@@ -547,3 +547,33 @@ TEST(RelatoriosVendasDizimo, ContasFeitasAMao)
     const SomasImpressas s = somasDaColuna(doc, colunaDe(*e.variante, QStringLiteral("lucro")));
     EXPECT_EQ(*s.total, s.detalhes);
 }
+
+TEST(RelatoriosVendasVendedores, LucroEMedias)
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        executar(QStringLiteral("INSERT INTO vendedores (codigo, nome) VALUES (921, 'LUCRO'), (922, 'MEDIA')"));
+        inserirVenda(900061, QDate(2025, 12, 1), "P", "S", "100.00", false, 901, 921);
+        inserirItem(900061, 9001, "1", "30", "0", "30.00", "2");
+        inserirItem(900061, 9002, "1", "30", "0", "30.00", "3");
+        inserirItem(900061, 9003, "1", "40", "0", "40.00", "5");
+        inserirVenda(900062, QDate(2025, 12, 1), "P", "S", "30.00", false, 901, 922);
+        inserirItem(900062, 9001, "3", "10", "0", "30.00", "4");
+        inserirVenda(900063, QDate(2025, 12, 1), "P", "S", "50.00", false, 901, 922);
+        inserirItem(900063, 9001, "5", "10", "0", "50.00", "4");
+        inserirVenda(900064, QDate(2025, 12, 1), "P", "N", "999.00", false, 901, 921);  // never posted
+    }
+    const QString dia = QStringLiteral("01/12/2025");
+    // a sale of 100,00 whose three items cost 10,00 in all
+    const Execucao lucro = rodar(QStringLiteral("TFrmLucroVendedor"), dia, dia, {{QStringLiteral("vendedor"), QStringLiteral("921")}});
+    ASSERT_EQ(lucro.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(lucro.dados.front()->valor(0, QStringLiteral("lucro_bruto"))), QStringLiteral("100,00"));
+    EXPECT_EQ(dinheiro(lucro.dados.front()->valor(0, QStringLiteral("valor_liquido"))), QStringLiteral("90,00"));
+    EXPECT_FALSE(rodar(QStringLiteral("TFrmLucroVendedor"), dia, dia).variante);  // no seller: nothing runs
+    // two sales of 3 and 5 items: 4,00; the cost per sale weighs the quantities: (12 + 20) / 2
+    const Execucao medias = rodar(QStringLiteral("TFrmRelatorioMediaVendedores"), dia, dia);
+    EXPECT_EQ(dinheiro(valorNaLinha(medias, QStringLiteral("id"), 922, QStringLiteral("mpv"))), QStringLiteral("4,00"));
+    EXPECT_EQ(dinheiro(valorNaLinha(medias, QStringLiteral("id"), 922, QStringLiteral("custo_medio"))), QStringLiteral("16,00"));
+}

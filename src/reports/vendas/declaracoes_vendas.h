@@ -2,7 +2,8 @@
 // The sales reports as declarations: the daily sales and products, the SAT sales, the totals of
 // a period, the average ticket, the cash withdrawals, the best-selling products and the products
 // sold by one seller or one customer, the ABC curve, the commission on received instalments and
-// the sales a physician referred, the tithe. "Posted" is `lancado` 'S'; an item counts while neither
+// the sales a physician referred, the tithe, the
+// sellers' gross profit and averages. "Posted" is `lancado` 'S'; an item counts while neither
 // returned nor reversed (`devolvido`, `estornado` 'N'); the fiscal sales are `np` C, S and N.
 
 #include "reports/declaracao.h"
@@ -21,6 +22,8 @@ relatorios::Declaracao CurvaAbc();
 relatorios::Declaracao ComissaoParcelasRecebidas();
 relatorios::Declaracao VendasPorMedico();
 relatorios::Declaracao Dizimo();
+relatorios::Declaracao LucroVendedor();
+relatorios::Declaracao MediaVendedores();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesVendas();

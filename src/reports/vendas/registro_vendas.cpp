@@ -9,7 +9,8 @@ void RegistrarDeclaracoesVendas()
     feito = true;
     for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
                           &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc,
-                          &ComissaoParcelasRecebidas, &VendasPorMedico, &Dizimo})
+                          &ComissaoParcelasRecebidas, &VendasPorMedico, &Dizimo,
+                          &LucroVendedor, &MediaVendedores})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
