@@ -89,6 +89,8 @@ void ligarValores(const Declaracao& d, MontadorConsulta& m, const ValoresFiltros
         if (usaParametro(sql, d.periodo.parametroDe)) m.bind(d.periodo.parametroDe, de.value_or(QDate()));
         if (usaParametro(sql, d.periodo.parametroAte)) m.bind(d.periodo.parametroAte, ate.value_or(QDate()));
     }
+    for (const auto& [parametro, campo] : d.parametrosEmitente)
+        if (usaParametro(sql, parametro)) m.bind(parametro, todos ? QVariant(1) : parametrosNFE()->campo(campo));
     for (const FiltroDecl& f : d.filtros) {
         if (f.parametro.isEmpty() || !usaParametro(sql, f.parametro)) continue;
         QString valor = v.valores.value(f.nome);

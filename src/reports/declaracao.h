@@ -120,6 +120,8 @@ struct Declaracao {
     std::vector<FiltroDecl> filtros;
     std::vector<VarianteDecl> variantes;
     QString textoPlanilha;  // "Gerar no Excel": the rows go to a sheet instead of the report
+    // Values bound from the emitter's parameters: statement parameter and field (":pCodLoja", "loja").
+    std::vector<std::pair<QString, QString>> parametrosEmitente;
     bool aguardar = false;  // Confirmar disabled while the report runs (enabled again also after a failure)
     // Applied to the form's own copy when it opens (words that follow the installation).
     std::function<void(Declaracao&)> aoAbrir;

@@ -577,3 +577,29 @@ TEST(RelatoriosVendasVendedores, LucroEMedias)
     EXPECT_EQ(dinheiro(valorNaLinha(medias, QStringLiteral("id"), 922, QStringLiteral("mpv"))), QStringLiteral("4,00"));
     EXPECT_EQ(dinheiro(valorNaLinha(medias, QStringLiteral("id"), 922, QStringLiteral("custo_medio"))), QStringLiteral("16,00"));
 }
+
+TEST(RelatoriosVendasNfe, LojaEStatus)
+{
+    prepararDeclarados();
+    // the store of the station's parameters; a status in other letter case still counts
+    executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, tipo_se, cancela, status, codigo_cliente, nome_cliente) VALUES "
+                            "(7001, 1, '2025-12-10', 'S', 'N', 'AUTORIZADO O USO DA NF-E', 901, 'X'), "
+                            "(7002, 2, '2025-12-10', 'S', 'N', 'Autorizado o uso da NF-e', 901, 'X'), "
+                            "(7003, 1, '2025-12-10', 'S', 'S', 'Autorizado o uso da NF-e', 901, 'X')"));
+    executar(QStringLiteral("INSERT INTO nota2 (numero, loja, codigo_produto, nome_produto, un, qtd, valor_total, cfop, cst_icms) VALUES "
+                            "(7001, 1, 9001, 'FIXTURE 9001', 'UN', 2, 20, 5102, '102'), (7002, 2, 9001, 'FIXTURE 9001', 'UN', 1, 10, 5102, '102'), "
+                            "(7003, 1, 9001, 'FIXTURE 9001', 'UN', 1, 10, 5102, '102')"));
+    class Loja : public ParametrosNFE {
+    public:
+        QVariant campo(const QString& nome) const override { return nome == QLatin1String("loja") ? QVariant(1) : QVariant(); }
+    } loja;
+    setParametrosNFE(&loja);
+    const Execucao e = rodar(QStringLiteral("TFrmRelatorioVendaNFE"), QStringLiteral("10/12/2025"), QStringLiteral("10/12/2025"));
+    const Execucao p = rodar(QStringLiteral("TFrmRelatorioVendaNFE"), QStringLiteral("10/12/2025"), QStringLiteral("10/12/2025"),
+                             {{QStringLiteral("listar"), QStringLiteral("P")}});
+    setParametrosNFE(nullptr);
+    ASSERT_EQ(e.dados.front()->quantidade(), 1);
+    EXPECT_EQ(e.dados.front()->valor(0, QStringLiteral("numero")).toInt(), 7001);
+    ASSERT_EQ(p.dados.front()->quantidade(), 1);
+    EXPECT_EQ(p.dados.front()->valor(0, QStringLiteral("nome_produto")).toString(), QStringLiteral("FIXTURE 9001 - UN"));
+}

@@ -12,6 +12,7 @@ namespace relatorios_vendas {
 
 relatorios::Declaracao VendasDiariasProdutos();
 relatorios::Declaracao VendasSat();
+relatorios::Declaracao VendasNfe();
 relatorios::Declaracao TotalVendasPeriodo();
 relatorios::Declaracao TicketMedio();
 relatorios::Declaracao Sangrias();

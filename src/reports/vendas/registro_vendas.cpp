@@ -7,7 +7,7 @@ void RegistrarDeclaracoesVendas()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
+    for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &VendasNfe, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
                           &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc,
                           &ComissaoParcelasRecebidas, &VendasPorMedico, &Dizimo,
                           &LucroVendedor, &MediaVendedores})
