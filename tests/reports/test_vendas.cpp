@@ -603,3 +603,29 @@ TEST(RelatoriosVendasNfe, LojaEStatus)
     ASSERT_EQ(p.dados.front()->quantidade(), 1);
     EXPECT_EQ(p.dados.front()->valor(0, QStringLiteral("nome_produto")).toString(), QStringLiteral("FIXTURE 9001 - UN"));
 }
+
+TEST(RelatoriosVendasComissoes, TabelaDePreco)
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        // two equal sales of one seller: two rows; an item without a rate stays out
+        for (const int n : {900071, 900072}) {
+            inserirVenda(n, QDate(2025, 12, 20), "P", "S", "30.00", false, 901, 921);
+            inserirItem(n, 9001, "3", "10", "2.00", "28.00", "4");
+            inserirItem(n, 9002, "1", "2", "0", "2.00", "1");
+        }
+        executar(QStringLiteral("UPDATE vendas2 SET comissao_tabela_preco = 5 WHERE numero IN (900071, 900072) AND codigo_produto = 9001"));
+    }
+    const QString dia = QStringLiteral("20/12/2025");
+    const Execucao detalhe = rodar(QStringLiteral("TFrmRelatorioComissaoTabelaPreco"), dia, dia, {{QStringLiteral("tipo"), QStringLiteral("D")}});
+    ASSERT_EQ(detalhe.dados.front()->quantidade(), 2);
+    EXPECT_EQ(dinheiro(detalhe.dados.front()->valor(0, QStringLiteral("total"))), QStringLiteral("26,00"));  // 28,00 less its 2,00
+    const Execucao simples = rodar(QStringLiteral("TFrmRelatorioComissaoTabelaPreco"), dia, dia);
+    ASSERT_EQ(simples.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(simples.dados.front()->valor(0, QStringLiteral("valor_comissao_produto"))), QStringLiteral("2,60"));
+    const SomasImpressas s = somasDaColuna(paginas(detalhe), colunaDe(*detalhe.variante, QStringLiteral("comissao")));
+    EXPECT_EQ(s.gruposConferidos, 1);
+    EXPECT_EQ(*s.total, simples.dados.front()->valor(0, QStringLiteral("valor_comissao_produto")).value<Decimal>());
+}

@@ -3,7 +3,7 @@
 // a period, the average ticket, the cash withdrawals, the best-selling products and the products
 // sold by one seller or one customer, the ABC curve, the commission on received instalments and
 // the sales a physician referred, the tithe, the
-// sellers' gross profit and averages. "Posted" is `lancado` 'S'; an item counts while neither
+// sellers' gross profit and averages, the commission by price table. "Posted" is `lancado` 'S'; an item counts while neither
 // returned nor reversed (`devolvido`, `estornado` 'N'); the fiscal sales are `np` C, S and N.
 
 #include "reports/declaracao.h"
@@ -25,6 +25,7 @@ relatorios::Declaracao VendasPorMedico();
 relatorios::Declaracao Dizimo();
 relatorios::Declaracao LucroVendedor();
 relatorios::Declaracao MediaVendedores();
+relatorios::Declaracao ComissaoTabelaPreco();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesVendas();

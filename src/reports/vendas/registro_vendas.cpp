@@ -10,7 +10,7 @@ void RegistrarDeclaracoesVendas()
     for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &VendasNfe, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
                           &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc,
                           &ComissaoParcelasRecebidas, &VendasPorMedico, &Dizimo,
-                          &LucroVendedor, &MediaVendedores})
+                          &LucroVendedor, &MediaVendedores, &ComissaoTabelaPreco})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
