@@ -28,6 +28,7 @@ QString fragmentoDoFiltro(const Declaracao& d, const FiltroDecl& f, const Valore
     switch (f.tipo) {
     case TipoFiltro::Codigo:
     case TipoFiltro::Inteiro:
+    case TipoFiltro::Numero:
         return valor.isEmpty() ? QString() : f.fragmento;
     case TipoFiltro::Marca:
         return valor == QLatin1String("S") ? f.fragmento : QString();
@@ -53,6 +54,7 @@ bool usaParametro(const QString& sql, const QString& nome)
 QVariant valorLigado(const FiltroDecl& f, const QString& valor)
 {
     if (f.tipo == TipoFiltro::Codigo || f.tipo == TipoFiltro::Inteiro) return QVariant(valor.trimmed().toLongLong());
+    if (f.tipo == TipoFiltro::Numero) return QVariant(numeroDoFiltro(valor).toShortString());
     return QVariant(valor);
 }
 
@@ -87,6 +89,8 @@ void ligarValores(const Declaracao& d, MontadorConsulta& m, const ValoresFiltros
         if (usaParametro(sql, d.periodo.parametroDe)) m.bind(d.periodo.parametroDe, de.value_or(QDate()));
         if (usaParametro(sql, d.periodo.parametroAte)) m.bind(d.periodo.parametroAte, ate.value_or(QDate()));
     }
+    for (const auto& [parametro, campo] : d.parametrosEmitente)
+        if (usaParametro(sql, parametro)) m.bind(parametro, todos ? QVariant(1) : parametrosNFE()->campo(campo));
     for (const FiltroDecl& f : d.filtros) {
         if (f.parametro.isEmpty() || !usaParametro(sql, f.parametro)) continue;
         QString valor = v.valores.value(f.nome);
@@ -155,6 +159,20 @@ FiltroDecl filtroInteiro(const QString& nome, const QString& rotulo, const QStri
     return f;
 }
 
+FiltroDecl filtroNumero(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro)
+{
+    FiltroDecl f = filtroCodigo(nome, rotulo, {}, fragmento, parametro);
+    f.tipo = TipoFiltro::Numero;
+    return f;
+}
+
+Decimal numeroDoFiltro(const QString& texto)
+{
+    bool ok = false;
+    const Decimal d = Decimal::fromString(QString(texto).trimmed().replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    return ok ? d : Decimal();
+}
+
 std::optional<QDate> lerData(const QString& texto)
 {
     const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -177,6 +195,7 @@ QString valorPadrao(const FiltroDecl& f)
         return f.padrao ? QStringLiteral("S") : QStringLiteral("N");
     case TipoFiltro::Codigo:
     case TipoFiltro::Inteiro:
+    case TipoFiltro::Numero:
         return f.padraoTexto;
     }
     return {};
@@ -224,7 +243,8 @@ const VarianteDecl* escolherVariante(const Declaracao& d, const ValoresFiltros& 
         for (const auto& [filtro, valor] : var.quando) {
             const FiltroDecl* f = filtroDeclarado(d, filtro);
             const QString atual = f && filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
-            if (atual != valor) vale = false;
+            // "*": any value given
+            if (valor == QLatin1String("*") ? atual.trimmed().isEmpty() : atual != valor) vale = false;
         }
         if (vale) return &var;
     }
@@ -293,7 +313,7 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
     if (e.declaracao && e.declaracao->grade) {
         // the grid variant prints its grid as shown
         ModeloGrade modelo;
-        modelo.definir(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front(), var.grade);
+        modelo.definir(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front(), var.grade, var.campoGrupo);
         return relatorioDaGrade(modelo, e.declaracao->tituloGrade.isEmpty() ? e.declaracao->caption : e.declaracao->tituloGrade);
     }
     auto r = std::make_unique<Relatorio>();
@@ -307,7 +327,22 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
     r->setParametro(QStringLiteral("pEmpresa"), empresa);
     r->setParametro(QStringLiteral("pCabecalho"), e.titulo);
     r->setParametro(QStringLiteral("pObs"), e.obs);
+    for (auto it = e.parametros.begin(); it != e.parametros.end(); ++it) r->setParametro(it.key(), it.value());
     const double h = mm(o.alturaLinhaMm);
+    if (!var.linhasRodape.empty()) {
+        Banda* tot = r->banda(QStringLiteral("totais"));
+        double y = tot->altura;
+        int i = 0;
+        for (const auto& [legenda, parametro] : var.linhasRodape) {
+            if (!r->temParametro(parametro)) r->declararParametro(parametro);
+            tot->texto(QStringLiteral("rodape_legenda%1").arg(i), QRectF(0, y, mm(60), h), legenda, Fonte::arial(o.fonteDetalhe, true));
+            tot->campo(QStringLiteral("rodape_valor%1").arg(i), QRectF(mm(60), y, mm(50), h), QStringLiteral("Param.") + parametro,
+                       Fonte::arial(o.fonteDetalhe, true), Alinhamento::Direita);
+            y += h;
+            ++i;
+        }
+        tot->altura = y + mm(1);
+    }
     if (!var.legendaTotais.isEmpty() && !var.colunas.empty()) {
         // the caption takes the columns before the first total
         double largura = 0;

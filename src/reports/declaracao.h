@@ -10,6 +10,7 @@
 #include "paginapadrao.h"
 #include "servicos.h"
 
+#include "platform/decimal.h"
 #include "platform/report/relatorio.h"
 
 #include <QDate>
@@ -24,7 +25,7 @@
 
 namespace relatorios {
 
-enum class TipoFiltro { Codigo, Opcoes, Marca, Inteiro };
+enum class TipoFiltro { Codigo, Opcoes, Marca, Inteiro, Numero };
 
 struct OpcaoFiltro {
     QString texto;
@@ -55,6 +56,10 @@ FiltroDecl filtroMarca(const QString& nome, const QString& rotulo, const QString
 FiltroDecl filtroCodigo(const QString& nome, const QString& rotulo, const ConfigPesquisa& pesquisa, const QString& fragmento,
                         const QString& parametro);
 FiltroDecl filtroInteiro(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro);
+// A decimal number ("10,5"), bound as an exact NUMERIC.
+FiltroDecl filtroNumero(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro);
+// The exact value of a number filter's text ("10,5", "10.5"); 0 when empty or not a number.
+Decimal numeroDoFiltro(const QString& texto);
 
 struct PeriodoDecl {
     bool tem = true;
@@ -84,7 +89,7 @@ struct LinhaResumo {
 };
 
 struct VarianteDecl {
-    std::vector<std::pair<QString, QString>> quando;  // filter = value, all holding; empty: always
+    std::vector<std::pair<QString, QString>> quando;  // filter = value ("*": any given), all holding; empty: always
     QString titulo;                 // pCabecalho; empty: the caption
     // pObs: "{de}", "{ate}" and "{param:campo}" (a field of the emitter's parameters) are filled;
     // empty: the family's "Período De <de> Até <ate>".
@@ -93,8 +98,10 @@ struct VarianteDecl {
     report::Papel papel = report::Papel::personalizado(210, 280);
     std::vector<ColunaRelatorio> colunas;
     std::vector<LinhaResumo> linhas;      // the summary layout (one row) instead of columns
-    QString campoGrupo, legendaGrupo;
+    QString campoGrupo, legendaGrupo;     // also the grid's grouping column
     QString legendaTotais;                // "Total Geral:" in the footer's first column
+    // Lines under the footer's sums: a caption and a parameter the run sets ("Total de Dizimo: ", "dizimo").
+    std::vector<std::pair<QString, QString>> linhasRodape;
     QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty
     QStringList rotulosPlanilha;          // sheet captions; empty: the field names
     std::vector<ColunaGrade> grade;       // the grid variant's columns
@@ -113,6 +120,8 @@ struct Declaracao {
     std::vector<FiltroDecl> filtros;
     std::vector<VarianteDecl> variantes;
     QString textoPlanilha;  // "Gerar no Excel": the rows go to a sheet instead of the report
+    // Values bound from the emitter's parameters: statement parameter and field (":pCodLoja", "loja").
+    std::vector<std::pair<QString, QString>> parametrosEmitente;
     bool aguardar = false;  // Confirmar disabled while the report runs (enabled again also after a failure)
     // Applied to the form's own copy when it opens (words that follow the installation).
     std::function<void(Declaracao&)> aoAbrir;
@@ -138,6 +147,7 @@ struct Execucao {
     ValoresFiltros valores;
     std::vector<std::shared_ptr<report::VisaoDados>> dados;  // one per statement
     QString titulo, obs;
+    QMap<QString, QString> parametros;  // further report parameters (set by depoisConsultar)
     bool vazio() const { return dados.empty() || !dados.front() || dados.front()->quantidade() == 0; }
 };
 

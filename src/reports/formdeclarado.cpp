@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QIntValidator>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace relatorios {
 
@@ -41,10 +42,12 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
             marcas_[f.nome] = c;
             break;
         }
-        case TipoFiltro::Inteiro: {
+        case TipoFiltro::Inteiro:
+        case TipoFiltro::Numero: {
             auto* e = new QLineEdit(f.padraoTexto, &form);
             e->setObjectName(f.nome);
-            e->setValidator(new QIntValidator(0, 999999, e));
+            if (f.tipo == TipoFiltro::Inteiro) e->setValidator(new QIntValidator(0, 999999, e));
+            else e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}([,.][0-9]{0,4})?")), e));
             inteiros_[f.nome] = e;
             form.adicionarFiltro(f.rotulo, e);
             break;

@@ -72,6 +72,7 @@ protected:
     bool validarAntes() override { return filtros_->conferir(); }
     std::shared_ptr<report::VisaoDados> consultarGrade() override;
     std::vector<ColunaGrade> colunasGrade() const override;
+    QString campoGrupo() const override { return execucao_.variante ? execucao_.variante->campoGrupo : QString(); }
     QString mensagemSemRegistros() const override { return execucao_.variante ? execucao_.variante->mensagemSemRegistros : QString(); }
 
 private:

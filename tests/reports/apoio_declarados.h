@@ -106,7 +106,7 @@ inline void prepararDeclarados()
 inline Decimal numeroImpresso(QString t)
 {
     t.remove(QStringLiteral("R$")).remove(QStringLiteral("Média:")).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    t = t.trimmed();
+    t.remove(QLatin1Char(' '));
     bool negativo = false;
     if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
         negativo = true;

@@ -461,3 +461,171 @@ TEST(RelatoriosOficina, ServicosEfetuadosEOrdensPorGrupo)
     const Declaracao* lista = Declaracoes().achar(QStringLiteral("TFrmRelatorioServicos"));
     EXPECT_FALSE(verificar(*lista, ValoresFiltros{}));
 }
+
+TEST(RelatoriosVendasComissoes, ParcelasEMedico)
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        const QDate venda(2025, 10, 1);
+        // two sellers of one name, 5 % each
+        executar(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao) VALUES (911, 'HOMONIMO', 5), (912, 'HOMONIMO', 5)"));
+        inserirVenda(900041, venda, "P", "S", "200.00", false, 901, 911);
+        inserirVenda(900042, venda, "P", "S", "300.00", false, 901, 912);
+        executar(QStringLiteral("UPDATE vendas1 SET nome_vendedor = 'HOMONIMO', documento = numero - 890130 WHERE numero IN (900041, 900042)"));
+        // received 60 and 61 days after the sale, first instalments of orders of one physician
+        for (const auto& [numero, dias, valor] : std::vector<std::tuple<int, int, const char*>>{{900041, 60, "200.00"}, {900042, 61, "300.00"}})
+            executar(QStringLiteral("INSERT INTO receber (documento, documento_vendas, emissao, data_recebimento, abc, valor, valor_recebido, recebido, "
+                                    "historico, codigo_cliente, nome_cliente) VALUES (:n, :dv, :e, :r, 'A', :v, :v, 'S', 'VENDA Nº 1', 901, 'X')"),
+                     {{":n", numero}, {":dv", numero - 890130}, {":e", venda}, {":r", venda.addDays(dias)}, {":v", QString::fromLatin1(valor)}});
+        executar(QStringLiteral("INSERT INTO medicos (codigo, nome) VALUES (1, 'DR FIXTURE') ON CONFLICT DO NOTHING"));
+        executar(QStringLiteral("INSERT INTO os (codigo, emissao, codigo_medico, nome_medico) VALUES (9911, '2025-09-30', 1, 'DR FIXTURE'), "
+                                "(9912, '2025-09-30', 1, 'DR FIXTURE')"));
+    }
+    // by code: the namesake's instalment stays out; 5 % of 200,00 is 10,00
+    const QString de = QStringLiteral("01/10/2025");
+    const Execucao um = rodar(QStringLiteral("TFrmRelatorioComissaoParcelasRecebidas"), de, de, {{QStringLiteral("vendedor"), QStringLiteral("911")}});
+    ASSERT_EQ(um.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(um.dados.front()->valor(0, QStringLiteral("porc"))), QStringLiteral("10,00"));
+    EXPECT_EQ(um.variante->mensagemSemRegistros, QStringLiteral("Não foi encontrado nenhum registro de venda vinculado ao vendedor nesse periodo!"));
+    const Execucao todos = rodar(QStringLiteral("TFrmRelatorioComissaoParcelasRecebidas"), de, de);
+    EXPECT_EQ(todos.dados.front()->quantidade(), 2);
+    EXPECT_TRUE(todos.variante->mensagemSemRegistros.isEmpty());
+    // "Meses comissão" 2: 60 days in, 61 out
+    const QString ini = QStringLiteral("01/11/2025"), fim = QStringLiteral("31/12/2025");
+    const Execucao meses = rodar(QStringLiteral("TFrmRelatorioVendasDescriminadoPorMedico"), ini, fim, {{QStringLiteral("mesesComissao"), QStringLiteral("S")}});
+    ASSERT_EQ(meses.dados.front()->quantidade(), 1);
+    EXPECT_EQ(meses.dados.front()->valor(0, QStringLiteral("documento")).toInt(), 9911);
+    const Execucao semMeses = rodar(QStringLiteral("TFrmRelatorioVendasDescriminadoPorMedico"), ini, fim);
+    EXPECT_EQ(semMeses.dados.front()->quantidade(), 2);
+    const SomasImpressas s = somasDaColuna(paginas(semMeses), colunaDe(*semMeses.variante, QStringLiteral("total")));
+    EXPECT_EQ(s.gruposConferidos, 1);
+    EXPECT_EQ(*s.total, Decimal::fromInt(500));
+}
+
+TEST(RelatoriosVendasDizimo, ContasFeitasAMao)
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        inserirVenda(900051, QDate(2025, 11, 15), "P", "S", "33.33");
+        inserirVenda(900052, QDate(2025, 11, 15), "P", "S", "33.33");
+        inserirVenda(900053, QDate(2025, 11, 20), "P", "S", "1.25");
+        // on credit: 50,00 received of a 100,00 sale costing 40,00; 10,00 received of a zero-total sale costing 15,00
+        inserirVenda(900054, QDate(2025, 11, 25), "P", "S", "100.00");
+        inserirItem(900054, 9001, "4", "25", "0", "100.00", "10");
+        inserirVenda(900055, QDate(2025, 11, 25), "P", "S", "0.00");
+        inserirItem(900055, 9002, "1", "0", "0", "0.00", "15");
+        executar(QStringLiteral("UPDATE vendas1 SET tipo = 'P' WHERE numero IN (900054, 900055)"));
+        executar(QStringLiteral("INSERT INTO caimov2 (documento, data, operacao, valor) VALUES (900054, '2025-11-26', 'R', 50), "
+                                "(900055, '2025-11-27', 'R', 10)"));
+    }
+    auto dizimo = [](const char* de, const char* ate, const char* pct) {
+        const Execucao e = rodar(QStringLiteral("TFrmRelatorioDizimoPeriodo"), QString::fromLatin1(de), QString::fromLatin1(ate),
+                                 {{QStringLiteral("dizimo"), QString::fromLatin1(pct)}});
+        return e;
+    };
+    EXPECT_EQ(dizimo("15/11/2025", "15/11/2025", "10").parametros.value(QStringLiteral("dizimo")), QStringLiteral("R$ 6,66"));
+    EXPECT_EQ(dizimo("20/11/2025", "20/11/2025", "10").parametros.value(QStringLiteral("dizimo")), QStringLiteral("R$ 0,12"));
+    EXPECT_EQ(dizimo("15/11/2025", "15/11/2025", "").parametros.value(QStringLiteral("dizimo")), QStringLiteral("R$ 0,00"));
+    const Execucao recebido = dizimo("26/11/2025", "26/11/2025", "10");
+    ASSERT_EQ(recebido.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(recebido.dados.front()->valor(0, QStringLiteral("custo"))), QStringLiteral("20,00"));
+    EXPECT_EQ(dinheiro(recebido.dados.front()->valor(0, QStringLiteral("lucro"))), QStringLiteral("30,00"));
+    const Execucao zero = dizimo("27/11/2025", "27/11/2025", "10");
+    ASSERT_EQ(zero.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(zero.dados.front()->valor(0, QStringLiteral("custo"))), QStringLiteral("15,00"));
+    // the page: its own title, the sums and the tithe under them
+    const Execucao e = dizimo("15/11/2025", "27/11/2025", "10");
+    const report::Documento doc = paginas(e);
+    const QStringList textos = doc.textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Relatório Dizimo Por Periodo")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total de Dizimo: ")));
+    EXPECT_TRUE(textos.contains(e.parametros.value(QStringLiteral("dizimo"))));
+    const SomasImpressas s = somasDaColuna(doc, colunaDe(*e.variante, QStringLiteral("lucro")));
+    EXPECT_EQ(*s.total, s.detalhes);
+}
+
+TEST(RelatoriosVendasVendedores, LucroEMedias)
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        executar(QStringLiteral("INSERT INTO vendedores (codigo, nome) VALUES (921, 'LUCRO'), (922, 'MEDIA')"));
+        inserirVenda(900061, QDate(2025, 12, 1), "P", "S", "100.00", false, 901, 921);
+        inserirItem(900061, 9001, "1", "30", "0", "30.00", "2");
+        inserirItem(900061, 9002, "1", "30", "0", "30.00", "3");
+        inserirItem(900061, 9003, "1", "40", "0", "40.00", "5");
+        inserirVenda(900062, QDate(2025, 12, 1), "P", "S", "30.00", false, 901, 922);
+        inserirItem(900062, 9001, "3", "10", "0", "30.00", "4");
+        inserirVenda(900063, QDate(2025, 12, 1), "P", "S", "50.00", false, 901, 922);
+        inserirItem(900063, 9001, "5", "10", "0", "50.00", "4");
+        inserirVenda(900064, QDate(2025, 12, 1), "P", "N", "999.00", false, 901, 921);  // never posted
+    }
+    const QString dia = QStringLiteral("01/12/2025");
+    // a sale of 100,00 whose three items cost 10,00 in all
+    const Execucao lucro = rodar(QStringLiteral("TFrmLucroVendedor"), dia, dia, {{QStringLiteral("vendedor"), QStringLiteral("921")}});
+    ASSERT_EQ(lucro.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(lucro.dados.front()->valor(0, QStringLiteral("lucro_bruto"))), QStringLiteral("100,00"));
+    EXPECT_EQ(dinheiro(lucro.dados.front()->valor(0, QStringLiteral("valor_liquido"))), QStringLiteral("90,00"));
+    EXPECT_FALSE(rodar(QStringLiteral("TFrmLucroVendedor"), dia, dia).variante);  // no seller: nothing runs
+    // two sales of 3 and 5 items: 4,00; the cost per sale weighs the quantities: (12 + 20) / 2
+    const Execucao medias = rodar(QStringLiteral("TFrmRelatorioMediaVendedores"), dia, dia);
+    EXPECT_EQ(dinheiro(valorNaLinha(medias, QStringLiteral("id"), 922, QStringLiteral("mpv"))), QStringLiteral("4,00"));
+    EXPECT_EQ(dinheiro(valorNaLinha(medias, QStringLiteral("id"), 922, QStringLiteral("custo_medio"))), QStringLiteral("16,00"));
+}
+
+TEST(RelatoriosVendasNfe, LojaEStatus)
+{
+    prepararDeclarados();
+    // the store of the station's parameters; a status in other letter case still counts
+    executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, tipo_se, cancela, status, codigo_cliente, nome_cliente) VALUES "
+                            "(7001, 1, '2025-12-10', 'S', 'N', 'AUTORIZADO O USO DA NF-E', 901, 'X'), "
+                            "(7002, 2, '2025-12-10', 'S', 'N', 'Autorizado o uso da NF-e', 901, 'X'), "
+                            "(7003, 1, '2025-12-10', 'S', 'S', 'Autorizado o uso da NF-e', 901, 'X')"));
+    executar(QStringLiteral("INSERT INTO nota2 (numero, loja, codigo_produto, nome_produto, un, qtd, valor_total, cfop, cst_icms) VALUES "
+                            "(7001, 1, 9001, 'FIXTURE 9001', 'UN', 2, 20, 5102, '102'), (7002, 2, 9001, 'FIXTURE 9001', 'UN', 1, 10, 5102, '102'), "
+                            "(7003, 1, 9001, 'FIXTURE 9001', 'UN', 1, 10, 5102, '102')"));
+    class Loja : public ParametrosNFE {
+    public:
+        QVariant campo(const QString& nome) const override { return nome == QLatin1String("loja") ? QVariant(1) : QVariant(); }
+    } loja;
+    setParametrosNFE(&loja);
+    const Execucao e = rodar(QStringLiteral("TFrmRelatorioVendaNFE"), QStringLiteral("10/12/2025"), QStringLiteral("10/12/2025"));
+    const Execucao p = rodar(QStringLiteral("TFrmRelatorioVendaNFE"), QStringLiteral("10/12/2025"), QStringLiteral("10/12/2025"),
+                             {{QStringLiteral("listar"), QStringLiteral("P")}});
+    setParametrosNFE(nullptr);
+    ASSERT_EQ(e.dados.front()->quantidade(), 1);
+    EXPECT_EQ(e.dados.front()->valor(0, QStringLiteral("numero")).toInt(), 7001);
+    ASSERT_EQ(p.dados.front()->quantidade(), 1);
+    EXPECT_EQ(p.dados.front()->valor(0, QStringLiteral("nome_produto")).toString(), QStringLiteral("FIXTURE 9001 - UN"));
+}
+
+TEST(RelatoriosVendasComissoes, TabelaDePreco)
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        // two equal sales of one seller: two rows; an item without a rate stays out
+        for (const int n : {900071, 900072}) {
+            inserirVenda(n, QDate(2025, 12, 20), "P", "S", "30.00", false, 901, 921);
+            inserirItem(n, 9001, "3", "10", "2.00", "28.00", "4");
+            inserirItem(n, 9002, "1", "2", "0", "2.00", "1");
+        }
+        executar(QStringLiteral("UPDATE vendas2 SET comissao_tabela_preco = 5 WHERE numero IN (900071, 900072) AND codigo_produto = 9001"));
+    }
+    const QString dia = QStringLiteral("20/12/2025");
+    const Execucao detalhe = rodar(QStringLiteral("TFrmRelatorioComissaoTabelaPreco"), dia, dia, {{QStringLiteral("tipo"), QStringLiteral("D")}});
+    ASSERT_EQ(detalhe.dados.front()->quantidade(), 2);
+    EXPECT_EQ(dinheiro(detalhe.dados.front()->valor(0, QStringLiteral("total"))), QStringLiteral("26,00"));  // 28,00 less its 2,00
+    const Execucao simples = rodar(QStringLiteral("TFrmRelatorioComissaoTabelaPreco"), dia, dia);
+    ASSERT_EQ(simples.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(simples.dados.front()->valor(0, QStringLiteral("valor_comissao_produto"))), QStringLiteral("2,60"));
+    const SomasImpressas s = somasDaColuna(paginas(detalhe), colunaDe(*detalhe.variante, QStringLiteral("comissao")));
+    EXPECT_EQ(s.gruposConferidos, 1);
+    EXPECT_EQ(*s.total, simples.dados.front()->valor(0, QStringLiteral("valor_comissao_produto")).value<Decimal>());
+}

@@ -59,6 +59,10 @@ bool valorAceito(const relatorios::FiltroDecl& f, const QString& valor)
     switch (f.tipo) {
     case relatorios::TipoFiltro::Codigo:
     case relatorios::TipoFiltro::Inteiro: return digitos.match(valor).hasMatch();
+    case relatorios::TipoFiltro::Numero: {
+        static const QRegularExpression numero(QStringLiteral("^[0-9]{0,9}([,.][0-9]{0,4})?$"));
+        return numero.match(valor).hasMatch();
+    }
     case relatorios::TipoFiltro::Marca: return valor == QLatin1String("S") || valor == QLatin1String("N");
     case relatorios::TipoFiltro::Opcoes:
         for (const auto& o : f.opcoes)

@@ -142,4 +142,63 @@ Declaracao VendasSat()
     return r;
 }
 
+Declaracao VendasNfe()
+{
+    const QString d = QStringLiteral("R$ #,##0.00");
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioVendaNFE");
+    r.caption = QStringLiteral("Relatório de Vendas com NFE");
+    r.periodo.padraoDe = std::nullopt;
+    r.periodo.padraoAte = std::nullopt;
+    r.parametrosEmitente = {{QStringLiteral(":pCodLoja"), QStringLiteral("loja")}};
+    r.filtros = {relatorios::filtroOpcoes(QStringLiteral("listar"), QStringLiteral("Listar por"),
+                                          {{QStringLiteral("Clientes"), QStringLiteral("C"), {}}, {QStringLiteral("Produtos"), QStringLiteral("P"), {}}}),
+                 relatorios::filtroOpcoes(QStringLiteral("ordem"), QStringLiteral("Ordenar por"),
+                                          {{QStringLiteral("Emissão"), QStringLiteral("E"), QStringLiteral(" ORDER BY n1.emissao, n1.numero")},
+                                           {QStringLiteral("Numero"), QStringLiteral("N"), QStringLiteral(" ORDER BY n1.numero")}})};
+    // the store's authorised outgoing invoices, the status compared without regard to case
+    const QString notas = QStringLiteral(" FROM nota1 n1 JOIN nota2 n2 ON n2.numero = n1.numero AND n2.loja = n1.loja "
+                                         "LEFT JOIN clientes c ON c.codigo = n1.codigo_cliente "
+                                         "WHERE n1.tipo_se = 'S' AND COALESCE(n1.cancela, 'N') = 'N' "
+                                         "AND UPPER(n1.status) = UPPER('Autorizado o uso da NF-e') "
+                                         "AND n1.emissao BETWEEN :pDe AND :pAte AND n1.loja = :pCodLoja ");
+    VarianteDecl clientes;
+    clientes.quando = {{QStringLiteral("listar"), QStringLiteral("C")}};
+    clientes.titulo = QStringLiteral("Relatório De Vendas por NFE");
+    clientes.papel = report::Papel::a4();
+    clientes.consultas = {ConsultaDecl{
+        QStringLiteral("notas"),
+        QStringLiteral("SELECT n1.numero, n1.emissao, n1.codigo_cliente, n1.nome_cliente, n2.cfop, n2.cst_icms, c.cnpj, "
+                       "SUM(n2.valor_total) AS valor_nota")
+            + notas + QStringLiteral(" GROUP BY n1.numero, n1.emissao, n1.codigo_cliente, n1.nome_cliente, n2.cfop, n2.cst_icms, c.cnpj {ordem}")}};
+    clientes.colunas = {ColunaRelatorio(QStringLiteral("N° Nota"), QStringLiteral("numero"), 18, Alinhamento::Direita),
+                        ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("emissao"), 20),
+                        ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 15, Alinhamento::Direita),
+                        ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 55),
+                        ColunaRelatorio(QStringLiteral("CFOP"), QStringLiteral("cfop"), 12, Alinhamento::Direita),
+                        ColunaRelatorio(QStringLiteral("CST-ICMS"), QStringLiteral("cst_icms"), 15),
+                        ColunaRelatorio(QStringLiteral("CNPJ"), QStringLiteral("cnpj"), 32),
+                        ColunaRelatorio(QStringLiteral("Valor da Nota"), QStringLiteral("valor_nota"), 28, Alinhamento::Direita, d, true)};
+    clientes.colunas.back().mascaraTotal = d;
+    clientes.legendaTotais = QStringLiteral("Valor Total Período");
+    VarianteDecl produtos;
+    produtos.quando = {{QStringLiteral("listar"), QStringLiteral("P")}};
+    produtos.titulo = QStringLiteral("Relatório De Vendas por notas Fiscais");
+    produtos.papel = report::Papel::a4();
+    produtos.consultas = {ConsultaDecl{
+        QStringLiteral("produtos"),
+        QStringLiteral("SELECT n2.codigo_produto, CAST(COALESCE(n2.nome_produto, '') || ' - ' || COALESCE(n2.un, '') AS VARCHAR(500)) AS nome_produto, "
+                       "SUM(n2.qtd) AS qtd, SUM(n2.valor_total) AS valor_nota")
+            + notas + QStringLiteral(" GROUP BY n2.codigo_produto, 2 ORDER BY 2, n2.codigo_produto")}};
+    produtos.colunas = {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_produto"), 25, Alinhamento::Direita),
+                        ColunaRelatorio(QStringLiteral("Produto"), QStringLiteral("nome_produto"), 100),
+                        ColunaRelatorio(QStringLiteral("QTD"), QStringLiteral("qtd"), 30, Alinhamento::Direita, quantidadeMascara(), true),
+                        ColunaRelatorio(QStringLiteral("Valor da Nota"), QStringLiteral("valor_nota"), 40, Alinhamento::Direita, d, true)};
+    produtos.colunas[2].mascaraTotal = quantidadeMascara();
+    produtos.colunas[3].mascaraTotal = d;
+    produtos.legendaTotais = QStringLiteral(" Total:");
+    r.variantes = {clientes, produtos};
+    return r;
+}
+
 }  // namespace relatorios_vendas

@@ -7,8 +7,10 @@ void RegistrarDeclaracoesVendas()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
-                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc})
+    for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &VendasNfe, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
+                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc,
+                          &ComissaoParcelasRecebidas, &VendasPorMedico, &Dizimo,
+                          &LucroVendedor, &MediaVendedores, &ComissaoTabelaPreco})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
