@@ -5,7 +5,15 @@
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/nfe/config/aplicar.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
+#include "products/entrada/importacao.h"
+#include "products/entrada/ui/frmentradaprodutos.h"
+#include "products/estoque.h"
 #include "products/ui/registro.h"
+#include "cash/contexto_caixa.h"
+#include "platform/acesso/controle_acesso.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
@@ -24,6 +32,7 @@
 #include "shell/ui/frmsql.h"
 #include "shell/ui/janela_mdi.h"
 
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QTimer>
 
@@ -59,6 +68,35 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         shell::Formularios().Registrar(classe, [classe, conexao] {
             return shell::Aberta{registries::CriarFormulario(classe, conexao()), true};
         });
+    // The goods receipt desk; its XML import reads the notes through an NF-e component of its own,
+    // configured from the station's fiscal configuration.
+    shell::Formularios().Registrar(QStringLiteral("TFrmEntradaProdutos"), [conexao, estacao, turno] {
+        platform::ControleAcesso* uc = shell::vUserControl();
+        Entrada::ContextoEntrada ctx;
+        ctx.estacao = estacao;
+        ctx.hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+        ctx.hora = UFuncoesCaixa::RelogioNegocio::Agora().time();
+        ctx.login = uc ? uc->Atual().login : QString();
+        ctx.codigoUsuario = uc ? uc->IdUsuario() : 0;
+        ctx.usuarioEstoque = UFuncoesProdutos::Sessao::TextoUsuario(ctx.login, QString::number(estacao),
+                                                                    QString::number(turno ? turno() : 1));
+        Entrada::ServicosDesk s;
+        s.escolherXml = [](QWidget* pai) {
+            return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("XML (*.xml)"));
+        };
+        auto nfe = std::make_shared<RIDOzNFe>();
+        s.componenteNFe = [nfe]() -> RIDOzNFe* {
+            const auto c = fiscalconfig::ConfiguracaoAtual();
+            if (!c) return nullptr;
+            fiscalconfig::AplicarNFe(*c, c->nfe, *nfe);
+            return nfe.get();
+        };
+        s.opcoesImportacao = [conexao, estacao] { return Entrada::LerOpcoesImportacao(conexao(), estacao); };
+        return shell::Aberta{new Entrada::TFrmEntradaProdutos(conexao(), ctx,
+                                                             Entrada::LerConfiguracaoEntrada(conexao(), estacao),
+                                                             std::move(s)),
+                             true};
+    });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {

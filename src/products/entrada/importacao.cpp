@@ -315,6 +315,26 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
     return v;
 }
 
+OpcoesImportacao LerOpcoesImportacao(QSqlDatabase db, int estacao)
+{
+    OpcoesImportacao o;
+    const auto e = pgdireto::Executa(
+        db, QStringLiteral("SELECT emitente_cnpj FROM parametros_nota WHERE estacao = $1::integer ORDER BY 1 LIMIT 1"),
+        {QString::number(estacao)});
+    if (!e.vazio()) o.cnpjEmpresa = e.linhas[0][0].value_or(QString());
+    const auto p = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT COALESCE(importar_produtos_automaticamente, false), COALESCE(calcular_custo_ratear, 'N'), "
+                       "COALESCE(adiciona_codigo_produto, false) FROM parametros_produtos WHERE estacao = $1::integer"),
+        {QString::number(estacao)});
+    if (!p.vazio()) {
+        o.automatico = *p.linhas[0][0] == QLatin1String("t");
+        o.calcularCustoRatear = p.linhas[0][1]->trimmed() == QLatin1String("S");
+        o.adicionaCodigoProduto = *p.linhas[0][2] == QLatin1String("t");
+    }
+    return o;
+}
+
 void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens)
 {
     funcoes::EmTransacao(db, [&] {

@@ -40,6 +40,10 @@ struct OpcoesImportacao {
     QDate hoje;
 };
 
+// The station's options: the company's CNPJ (parametros_nota), the automatic registration and the
+// cost rule (parametros_produtos).
+OpcoesImportacao LerOpcoesImportacao(QSqlDatabase db, int estacao);
+
 // An item of the invoice waiting for its product (the review list).
 struct ItemRevisao {
     QString cProd, cEAN, xProd, un, ncm, cest, cfop;
