@@ -4,7 +4,9 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include <QColor>
 #include <QDateEdit>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -28,6 +30,33 @@ const char* const kSqlListaDesk =
     "\"Valor Transportadora\", codigo_despesa AS \"Código\", nome_despesa AS \"Despesa\", lancado AS \"Lançado\", "
     "nome_usuario AS \"Usúario\", observacoes AS \"Observações\", observacoes_interna AS \"Observações Interna\" "
     "FROM entrad1 WHERE emissao BETWEEN :De AND :Ate ORDER BY numero, emissao";
+
+// The list as the desk shows it: dates dd/MM/yyyy, money "#,##0.00" the Brazilian way, posted
+// entries in bold on money green.
+class ModeloListaEntradas : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        const bool lancada = QSqlQueryModel::data(index(i.row(), 17), Qt::EditRole).toString().trimmed() == QLatin1String("S");
+        if (role == Qt::FontRole && lancada) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        if (role == Qt::BackgroundRole && lancada) return QColor(0xC0, 0xDC, 0xC0);
+        if (role == Qt::ForegroundRole && lancada) return QColor(Qt::black);
+        const QVariant v = QSqlQueryModel::data(i, role == Qt::DisplayRole ? Qt::EditRole : role);
+        if (role != Qt::DisplayRole) return v;
+        if (i.column() == 1) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (i.column() >= 7 && i.column() <= 14) {
+            bool ok = false;
+            const Currency c = Currency::fromString(v.isNull() ? QStringLiteral("0") : v.toString(), &ok);
+            return ok ? c.toStringBR(2, true) : v;
+        }
+        return v;
+    }
+};
 
 QPushButton* botaoDesk(QWidget* pai, const QString& texto, const char* nome)
 {
@@ -57,7 +86,7 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
     }
-    modelo_ = new QSqlQueryModel(this);
+    modelo_ = new ModeloListaEntradas(this);
     grade_ = new QTableView(this);
     grade_->setObjectName(QStringLiteral("GridEntrad1"));
     grade_->setModel(modelo_);
