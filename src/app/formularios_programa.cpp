@@ -1,30 +1,36 @@
 #include "app/formularios_programa.h"
 
+#include "cash/contexto_caixa.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/nfe/config/aplicar.h"
 #include "fiscal/nfe/config/cadastros/ui/formularios_fiscais.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/nfe/config/estacao/status_operacional_sat.h"
 #include "fiscal/nfe/config/tabelas/ui/frmatualizatabelas.h"
-#include "fiscal/sat/tools/ui/frmconsultastatussat.h"
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
-#include "platform/acesso/controle_acesso.h"
+#include "fiscal/sat/tools/ui/frmconsultastatussat.h"
 #include "orders/ui/frm_relatorio_condicional.h"
+#include "platform/acesso/controle_acesso.h"
 #include "platform/exception.h"
+#include "products/entrada/importacao.h"
+#include "products/entrada/ui/frmentradaprodutos.h"
+#include "products/estoque.h"
 #include "products/ui/registro.h"
-#include "reports/formdeclarado.h"
-#include "reports/oficina/declaracoes_oficina.h"
-#include "reports/servicos.h"
-#include "reports/vendas/declaracoes_vendas.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
 #include "registries/ui/formregistro.h"
+#include "reports/formdeclarado.h"
+#include "reports/oficina/declaracoes_oficina.h"
+#include "reports/servicos.h"
+#include "reports/vendas/declaracoes_vendas.h"
 #include "sales/maintenance/ui/frm_manutencao_vendas.h"
-#include "sales/posting/lancamento.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
+#include "sales/posting/lancamento.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
@@ -38,6 +44,7 @@
 #include "shell/ui/janela_mdi.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QSqlRecord>
 #include <QTimer>
@@ -175,6 +182,35 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                                  if (!c) throw Exception(QStringLiteral("A configuração fiscal da estação ainda não foi carregada."));
                                  return fiscalconfig::StatusOperacionalSAT(*c);
                              }),
+                             true};
+    });
+    // The goods receipt desk; its XML import reads the notes through an NF-e component of its own,
+    // configured from the station's fiscal configuration.
+    shell::Formularios().Registrar(QStringLiteral("TFrmEntradaProdutos"), [conexao, estacao, turno] {
+        platform::ControleAcesso* uc = shell::vUserControl();
+        Entrada::ContextoEntrada ctx;
+        ctx.estacao = estacao;
+        ctx.hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+        ctx.hora = UFuncoesCaixa::RelogioNegocio::Agora().time();
+        ctx.login = uc ? uc->Atual().login : QString();
+        ctx.codigoUsuario = uc ? uc->IdUsuario() : 0;
+        ctx.usuarioEstoque = UFuncoesProdutos::Sessao::TextoUsuario(ctx.login, QString::number(estacao),
+                                                                    QString::number(turno ? turno() : 1));
+        Entrada::ServicosDesk s;
+        s.escolherXml = [](QWidget* pai) {
+            return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("XML (*.xml)"));
+        };
+        auto nfe = std::make_shared<RIDOzNFe>();
+        s.componenteNFe = [nfe]() -> RIDOzNFe* {
+            const auto c = fiscalconfig::ConfiguracaoAtual();
+            if (!c) return nullptr;
+            fiscalconfig::AplicarNFe(*c, c->nfe, *nfe);
+            return nfe.get();
+        };
+        s.opcoesImportacao = [conexao, estacao] { return Entrada::LerOpcoesImportacao(conexao(), estacao); };
+        return shell::Aberta{new Entrada::TFrmEntradaProdutos(conexao(), ctx,
+                                                             Entrada::LerConfiguracaoEntrada(conexao(), estacao),
+                                                             std::move(s)),
                              true};
     });
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));

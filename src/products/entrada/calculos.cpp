@@ -156,6 +156,42 @@ GradeLoteItem QuantidadeGradeLote(const QString& codigo, const QString& nome, De
     return r;
 }
 
+std::vector<ParcelaGerada> ParcelasDaCondicao(Currency total, int parc1, const std::vector<int>& demais)
+{
+    std::vector<ParcelaGerada> p{{parc1, Currency()}};
+    for (int d : demais)
+        if (d != 0 && p.size() < 12) p.push_back({d, Currency()});
+    const Currency v = Arredonda2(total / static_cast<int64_t>(p.size()));
+    Currency soma;
+    for (ParcelaGerada& x : p) {
+        x.valor = v;
+        soma += v;
+    }
+    const Currency resto = total - soma;
+    if (resto > Currency()) p.front().valor += resto;
+    if (resto < Currency()) p.back().valor += resto;
+    return p;
+}
+
+std::vector<Currency> RedistribuirParcelas(std::vector<Currency> valores, size_t editada, Currency novo)
+{
+    const size_t n = valores.size();
+    if (editada >= n) return valores;
+    const size_t depois = n - 1 - editada;
+    const size_t m = depois > 0 ? depois : n - 1;
+    if (m == 0) throw ECalculoEntrada(QStringLiteral("Impossível Atualizar Parcelas Restantes !"));
+    const Currency d = valores[editada] - novo;
+    const Currency q = Arredonda2(d / static_cast<int64_t>(m));
+    std::vector<size_t> alvos;
+    for (size_t k = 1; k <= m; ++k) alvos.push_back((editada + k) % n);
+    for (size_t i : alvos) valores[i] += q;
+    const Currency e = Arredonda2(d - q * static_cast<int64_t>(m));
+    if (e > Currency()) valores[alvos.front()] += e;
+    if (e < Currency()) valores[alvos.back()] += e;
+    valores[editada] = novo;
+    return valores;
+}
+
 bool CfopBonificacao(const QString& cfop)
 {
     const QString c = cfop.trimmed();

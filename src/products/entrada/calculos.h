@@ -88,6 +88,20 @@ struct GradeLoteItem {
 GradeLoteItem QuantidadeGradeLote(const QString& codigo, const QString& nome, Decimal qtdDigitada, Decimal somaLote,
                                   Decimal somaGrade);
 
+// The instalments of a payment condition: one for parc1 and one for each later offset that is not 0
+// (the offsets in days from the issue date, taken in their order), the total split in equal values
+// to two decimals, what is left over added to the first (or, when below, taken from the last).
+struct ParcelaGerada {
+    int dias = 0;
+    Currency valor;
+};
+std::vector<ParcelaGerada> ParcelasDaCondicao(Currency total, int parc1, const std::vector<int>& demais);
+
+// A typed instalment value: the difference goes to the instalments after it (wrapping to the first;
+// all the others when the last was edited), shared to two decimals with the rest on the first of
+// them (or taken from the last); the sum stays. One instalment alone refuses.
+std::vector<Currency> RedistribuirParcelas(std::vector<Currency> valores, size_t editada, Currency novo);
+
 // The bonus of an invoice item: CFOP 5910 or 6910.
 bool CfopBonificacao(const QString& cfop);
 

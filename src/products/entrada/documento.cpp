@@ -1,6 +1,7 @@
 #include "products/entrada/documento.h"
 
 #include "platform/pg/pgdireto.h"
+#include "products/entrada/calculos.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
@@ -415,6 +416,61 @@ int IncluirPesagem(QSqlDatabase db, int numero, const QString& descricao, Decima
                            {QString::number(numero), descricao.left(100), txtDoc(peso)})
         .linhas[0][0]
         ->toInt();
+}
+
+int GerarParcelas(QSqlDatabase db, int numero, const QString& condicao)
+{
+    int n = 0;
+    funcoes::EmTransacao(db, [&] {
+        n = 0;
+        TravarNaoLancada(db, numero);
+        QStringList cols;
+        for (int i = 1; i <= 12; ++i) cols << QStringLiteral("COALESCE(parc%1, 0)").arg(i);
+        const auto c = pgdireto::Executa(
+            db,
+            QStringLiteral("SELECT %1 FROM parcelas WHERE upper(descricao) = upper($1) LIMIT 1").arg(cols.join(u',')),
+            {condicao});
+        if (c.vazio()) return;
+        std::vector<int> demais;
+        for (size_t i = 1; i < c.linhas[0].size(); ++i) demais.push_back(c.linhas[0][i]->toInt());
+        const Cabecalho cab = LerCabecalho(db, numero);
+        const auto parcelas = ParcelasDaCondicao(cab.total, c.linhas[0][0]->toInt(), demais);
+        pgdireto::Executa(db, QStringLiteral("DELETE FROM entrad3 WHERE numero = $1::integer"), {QString::number(numero)});
+        for (const ParcelaGerada& p : parcelas)
+            pgdireto::Executa(db,
+                              QStringLiteral("INSERT INTO entrad3 (numero, vencimento, valor) VALUES ($1::integer, "
+                                             "$2::date, $3::numeric)"),
+                              {QString::number(numero), txtDoc(cab.emissao.addDays(p.dias)), txtDoc(p.valor)});
+        pgdireto::Executa(db, QStringLiteral("UPDATE entrad1 SET descricao = $2 WHERE numero = $1::integer"),
+                          {QString::number(numero), condicao.left(250)});
+        n = static_cast<int>(parcelas.size());
+    });
+    return n;
+}
+
+void AlterarValorParcela(QSqlDatabase db, int numero, int pk, Currency novo)
+{
+    funcoes::EmTransacao(db, [&] {
+        TravarNaoLancada(db, numero);
+        const auto parcelas = LerParcelas(db, numero);
+        std::vector<Currency> valores;
+        size_t editada = parcelas.size();
+        for (size_t i = 0; i < parcelas.size(); ++i) {
+            valores.push_back(parcelas[i].valor);
+            if (parcelas[i].pk == pk) editada = i;
+        }
+        if (editada == parcelas.size()) throw EEntrada(QStringLiteral("A parcela não existe mais."));
+        std::vector<Currency> novos;
+        try {
+            novos = RedistribuirParcelas(valores, editada, novo);
+        } catch (const ECalculoEntrada& e) {
+            throw EEntrada(e.Message());
+        }
+        for (size_t i = 0; i < parcelas.size(); ++i)
+            if (novos[i] != valores[i])
+                pgdireto::Executa(db, QStringLiteral("UPDATE entrad3 SET valor = $2::numeric WHERE pk = $1::integer"),
+                                  {QString::number(parcelas[i].pk), txtDoc(novos[i])});
+    });
 }
 
 void AtualizarTotais(QSqlDatabase db, int numero)

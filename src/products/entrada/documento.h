@@ -123,6 +123,14 @@ int IncluirGrade(QSqlDatabase db, int numero, const GradeEntrada& g);
 int IncluirLote(QSqlDatabase db, int numero, const LoteEntrada& l);
 int IncluirPesagem(QSqlDatabase db, int numero, const QString& descricao, Decimal peso);
 
+// The instalments of the payment condition named `condicao` (parcelas, by its description, case
+// ignored) in place of the entry's, in one transaction; the condition is kept in the header. The
+// number of instalments (0: no such condition, nothing changed).
+int GerarParcelas(QSqlDatabase db, int numero, const QString& condicao);
+
+// A typed instalment value, the others moved so that their sum stays (one transaction).
+void AlterarValorParcela(QSqlDatabase db, int numero, int pk, Currency novo);
+
 // After the items dialog: the sub-total from the items and, for a typed entry, the total by the one
 // typed-total formula (with IPI). An imported entry keeps its total.
 void AtualizarTotais(QSqlDatabase db, int numero);

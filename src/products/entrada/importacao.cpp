@@ -6,6 +6,7 @@
 #include "platform/pg/pgdireto.h"
 #include "products/cadastro.h"
 #include "products/entrada/calculos.h"
+#include "products/entrada/lancamento.h"
 #include "shell/funcoes_sql.h"
 
 #include <QFile>
@@ -179,6 +180,29 @@ ItemRevisao itemDaNota(const TDetCollectionItem& d, const OpcoesImportacao& o)
     return r;
 }
 
+// The item in the product's unit when a conversion of the supplier's unit is registered.
+void converterImp(QSqlDatabase db, Item& it, const QString& unSupplier)
+{
+    const auto c = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT qtd_entrada, un, qtd, operacao FROM produtos_conversao_un WHERE codigo_produto = "
+                       "$1::bigint AND un_entrada = $2 ORDER BY chave LIMIT 1"),
+        {QString::number(it.codigoProduto), unSupplier.left(4)});
+    if (c.vazio()) return;
+    const auto& l = c.linhas[0];
+    ConversaoUnidade conv{l[1].value_or(QString()), l[0] ? Decimal::fromString(*l[0]) : Decimal(),
+                          l[2] ? Decimal::fromString(*l[2]) : Decimal(), l[3].value_or(QString()) == QLatin1String("*")};
+    const ItemConvertido r = ConverterUnidade({it.un, it.qtd, it.custoUn, it.custoTotal, it.custoSemImposto,
+                                               it.custoComImposto},
+                                              conv);
+    it.un = r.un;
+    it.qtd = r.qtd;
+    it.custoUn = r.custoUn;
+    it.custoTotal = r.custoTotal;
+    it.custoSemImposto = r.custoSemImposto;
+    it.custoComImposto = r.custoComImposto;
+}
+
 bool aPrazoImp(const TNFe& f)
 {
     if (f.Cobr.Dup.Count() > 0) return true;
@@ -244,7 +268,7 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
                 res.revisao.push_back(std::move(r));
             }
             if (o.automatico) {
-                IncluirRevisados(db, res.numero, res.revisao);
+                IncluirRevisados(db, res.numero, res.revisao, o.converterUnidade);
                 res.revisao.clear();
             }
             AtualizarTotais(db, res.numero);
@@ -315,11 +339,34 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
     return v;
 }
 
-void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens)
+OpcoesImportacao LerOpcoesImportacao(QSqlDatabase db, int estacao)
+{
+    OpcoesImportacao o;
+    const auto e = pgdireto::Executa(
+        db, QStringLiteral("SELECT emitente_cnpj FROM parametros_nota WHERE estacao = $1::integer ORDER BY 1 LIMIT 1"),
+        {QString::number(estacao)});
+    if (!e.vazio()) o.cnpjEmpresa = e.linhas[0][0].value_or(QString());
+    const auto p = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT COALESCE(importar_produtos_automaticamente, false), COALESCE(calcular_custo_ratear, 'N'), "
+                       "COALESCE(adiciona_codigo_produto, false), COALESCE(converter_produto_automaticamente_entrada_xml, false) "
+                       "FROM parametros_produtos WHERE estacao = $1::integer"),
+        {QString::number(estacao)});
+    if (!p.vazio()) {
+        o.automatico = *p.linhas[0][0] == QLatin1String("t");
+        o.calcularCustoRatear = p.linhas[0][1]->trimmed() == QLatin1String("S");
+        o.adicionaCodigoProduto = *p.linhas[0][2] == QLatin1String("t");
+        o.converterUnidade = *p.linhas[0][3] == QLatin1String("t");
+    }
+    return o;
+}
+
+void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade)
 {
     funcoes::EmTransacao(db, [&] {
         TravarNaoLancada(db, numero);
         const Cabecalho c = LerCabecalho(db, numero);
+        if (c.codigoFornecedor <= 0) throw EEntrada(kSemFornecedor);
         for (const ItemRevisao& r : itens) {
             qint64 codigo = r.codigoProduto;
             if (codigo == 0 && !r.cadastrar)
@@ -333,6 +380,7 @@ void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao
                         r.xProd);
             Item it = r.item;
             it.codigoProduto = codigo;
+            if (converterUnidade) converterImp(db, it, r.un);
             IncluirItem(db, numero, it);
         }
     });

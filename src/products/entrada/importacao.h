@@ -35,10 +35,15 @@ struct OpcoesImportacao {
     bool automatico = false;         // importar_produtos_automaticamente: items enter at once
     bool calcularCustoRatear = false;
     bool adicionaCodigoProduto = false;
+    bool converterUnidade = false;   // CONVERTER_PRODUTO_AUTOMATICAMENTE_ENTRADA_XML
     bool liberadoGerente = false;    // the manager released what needs a release
     QString usuario;
     QDate hoje;
 };
+
+// The station's options: the company's CNPJ (parametros_nota), the automatic registration and the
+// cost rule (parametros_produtos).
+OpcoesImportacao LerOpcoesImportacao(QSqlDatabase db, int estacao);
 
 // An item of the invoice waiting for its product (the review list).
 struct ItemRevisao {
@@ -61,8 +66,9 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
 
 // The reviewed items into the entry in one transaction: products registered where asked (a code
 // from the registry's generator, name, unit, NCM, CEST, cost and prices), every bound product linked
-// to the supplier's code, the items written. A row neither bound nor registered refuses the whole.
-void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens);
+// to the supplier's code, the items written (with `converterUnidade`, in the product's unit when a
+// conversion of the supplier's unit is registered). A row neither bound nor registered refuses the whole.
+void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade = false);
 
 // The CST text of an item ("0" + the two digits) when the code is one of the listed ones; else empty.
 QString TextoCst(const QString& codigo, const QStringList& lista);

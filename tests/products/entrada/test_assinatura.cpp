@@ -29,7 +29,7 @@ bool rodarOpenssl(const QStringList& args)
     return p.waitForFinished(60000) && p.exitCode() == 0;
 }
 
-// A PKCS#12 file of a new self-signed certificate; `dias` < 0 makes one already expired.
+// A PKCS#12 file of a new self-signed certificate, valid from now for a year.
 QString certificadoAss(const QTemporaryDir& dir, const QString& nome, const QString& cnpj)
 {
     const QString base = dir.filePath(nome);

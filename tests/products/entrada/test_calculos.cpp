@@ -171,3 +171,43 @@ TEST(GradeLoteEntrada, QuantidadeEControle)
     EXPECT_TRUE(CfopBonificacao(QStringLiteral("5910")));
     EXPECT_FALSE(CfopBonificacao(QStringLiteral("5102")));
 }
+
+TEST(ParcelasEntrada, CondicaoERedistribuicao)
+{
+    // The offsets that are not 0, in order: 30 and 60 (an empty second field is skipped).
+    const auto p = ParcelasDaCondicao(C("100"), 30, {0, 60, 0, 0});
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].dias, 30);
+    EXPECT_EQ(p[1].dias, 60);
+    EXPECT_EQ(p[0].valor + p[1].valor, C("100"));
+    const auto t = ParcelasDaCondicao(C("100"), 30, {60, 90});
+    EXPECT_EQ(t[0].valor, C("33.34"));  // the cent left over goes to the first
+    EXPECT_EQ(t[2].valor, C("33.33"));
+
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> antes;
+        size_t editada;
+        const char* novo;
+        std::vector<const char*> depois;
+    };
+    const Caso casos[] = {
+        {"primeira: a diferenca vai para as seguintes", {"30", "30", "40"}, 0, "20", {"20", "35", "45"}},
+        {"ultima: vai para todas as outras", {"30", "30", "40"}, 2, "30", {"35", "35", "30"}},
+        {"resto de centavo na primeira das seguintes", {"10", "10", "10", "10"}, 0, "9.99", {"9.99", "10.01", "10", "10"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<Currency> v;
+        for (const char* x : c.antes) v.push_back(C(x));
+        const auto r = RedistribuirParcelas(v, c.editada, C(c.novo));
+        Currency antes, depois;
+        for (size_t i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(r[i], C(c.depois[i])) << i;
+            antes += v[i];
+            depois += r[i];
+        }
+        EXPECT_EQ(antes, depois);
+    }
+    EXPECT_THROW(RedistribuirParcelas({C("50")}, 0, C("40")), ECalculoEntrada);
+}

@@ -3,6 +3,7 @@
 // origin and licence); they were re-indented after signing, so their signatures do not verify and
 // their import needs the manager's release.
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "products/entrada/calculos.h"
 #include "products/entrada/importacao.h"
 #include "products/entrada/lancamento.h"
 #include "shell/funcoes_sql.h"
@@ -161,6 +162,23 @@ TEST_F(ImportacaoEntrada, RevisaoVinculaCadastraELanca)
                   .toLongLong(),
               500);
     EXPECT_EQ(valorImp(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 500")).toString(), QStringLiteral("PRODUTO DA LOJA"));
+
+    // The same item bound again with a conversion of its unit (LU by 4): 4 at a quarter of the line.
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos_conversao_un (codigo_produto, un_entrada, un, qtd_entrada, "
+                                       "qtd, operacao) VALUES (500, 'LU', 'UN', 1, 4, '*')"),
+                        bancoImp());
+    const int m = CriarEntrada(bancoImp(), QStringLiteral("MARIA"), QDate(2026, 3, 10));
+    EXPECT_THROW(IncluirRevisados(bancoImp(), m, revisao, true), EEntrada);  // no supplier yet
+    AlterarCabecalho(bancoImp(), m,
+                     {{QStringLiteral("codigo_fornecedor"), LerCabecalho(bancoImp(), r[0].numero).codigoFornecedor}});
+    IncluirRevisados(bancoImp(), m, revisao, true);
+    const auto convertidos = LerItens(bancoImp(), m);
+    ASSERT_EQ(convertidos.size(), 1u);
+    EXPECT_EQ(convertidos[0].un, QStringLiteral("UN"));
+    EXPECT_EQ(convertidos[0].qtd, itens[0].qtd * 4);
+    EXPECT_EQ(convertidos[0].custoTotal, itens[0].custoTotal);
+    EXPECT_EQ(convertidos[0].custoUn, Dividido(itens[0].custoTotal, itens[0].qtd * 4));
+    ExcluirEntrada(bancoImp(), m);
 
     // Paid in cash, posted: the product gets the invoice's cost and the stock.
     AlterarCabecalho(bancoImp(), r[0].numero, {{QStringLiteral("dinheiro"), QStringLiteral("84.90")}});

@@ -353,3 +353,27 @@ TEST_F(LancamentoEntrada, DuasEstacoesUmaLanca)
     EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("14"));
     EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM produtos_estoque")).toInt(), 1);
 }
+
+TEST_F(LancamentoEntrada, ParcelasDaCondicaoEPostagem)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parcelas WHERE descricao = '30/60'; INSERT INTO parcelas (descricao, "
+                                       "parc1, parc2, parc3) VALUES ('30/60', 30, 0, 60)"),
+                        bancoEnt());
+    const int n = entrada(QStringLiteral("P"), "100", {itemEnt(1, "10", "10")});
+    EXPECT_EQ(GerarParcelas(bancoEnt(), n, QStringLiteral("sem tal condição")), 0);
+    EXPECT_EQ(GerarParcelas(bancoEnt(), n, QStringLiteral("30/60")), 2);
+    auto p = LerParcelas(bancoEnt(), n);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].vencimento, kHojeEnt.addDays(30));
+    EXPECT_EQ(p[1].vencimento, kHojeEnt.addDays(60));
+    EXPECT_EQ(p[0].valor, C("50"));
+    AlterarValorParcela(bancoEnt(), n, p[0].pk, C("40"));
+    p = LerParcelas(bancoEnt(), n);
+    EXPECT_EQ(p[0].valor, C("40"));
+    EXPECT_EQ(p[1].valor, C("60"));
+    LancarEntrada(bancoEnt(), n, ConfiguracaoEntrada{}, contextoEnt());
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(abc || ':' || valor::text || ':' || vencimento::text, ',' ORDER BY abc) FROM pagar")).toString(),
+              QStringLiteral("A:40.00:%1,B:60.00:%2").arg(kHojeEnt.addDays(30).toString(Qt::ISODate), kHojeEnt.addDays(60).toString(Qt::ISODate)));
+    // Posted: the instalments are no longer changed.
+    EXPECT_THROW(AlterarValorParcela(bancoEnt(), n, p[0].pk, C("30")), EEntrada);
+}

@@ -1,0 +1,244 @@
+#include "products/entrada/ui/frmentradaprodutos.h"
+
+#include "products/entrada/importacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QColor>
+#include <QDateEdit>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace Entrada {
+
+namespace {
+
+const char* const kSqlListaDesk =
+    "SELECT numero AS \"Nº Lanc.\", emissao AS \"Emissão\", documento AS \"Documento\", possui_nota AS \"Nota?\", "
+    "tipo AS \"Tipo A\", codigo_fornecedor AS \"Código\", nome_fornecedor AS \"Fornecedor\", sub_total AS "
+    "\"Sub-Total\", desconto AS \"Desconto\", valor_bonificacao AS \"Bonificação\", frete AS \"Frete\", "
+    "outras_despesas AS \"Outras Despesas\", total AS \"Total\", valor_ipi AS \"Valor IPI\", valor_transportadora AS "
+    "\"Valor Transportadora\", codigo_despesa AS \"Código\", nome_despesa AS \"Despesa\", lancado AS \"Lançado\", "
+    "nome_usuario AS \"Usúario\", observacoes AS \"Observações\", observacoes_interna AS \"Observações Interna\" "
+    "FROM entrad1 WHERE emissao BETWEEN :De AND :Ate ORDER BY numero, emissao";
+
+// The list as the desk shows it: dates dd/MM/yyyy, money "#,##0.00" the Brazilian way, posted
+// entries in bold on money green.
+class ModeloListaEntradas : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        const bool lancada = QSqlQueryModel::data(index(i.row(), 17), Qt::EditRole).toString().trimmed() == QLatin1String("S");
+        if (role == Qt::FontRole && lancada) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        if (role == Qt::BackgroundRole && lancada) return QColor(0xC0, 0xDC, 0xC0);
+        if (role == Qt::ForegroundRole && lancada) return QColor(Qt::black);
+        const QVariant v = QSqlQueryModel::data(i, role == Qt::DisplayRole ? Qt::EditRole : role);
+        if (role != Qt::DisplayRole) return v;
+        if (i.column() == 1) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (i.column() >= 7 && i.column() <= 14) {
+            bool ok = false;
+            const Currency c = Currency::fromString(v.isNull() ? QStringLiteral("0") : v.toString(), &ok);
+            return ok ? c.toStringBR(2, true) : v;
+        }
+        return v;
+    }
+};
+
+QPushButton* botaoDesk(QWidget* pai, const QString& texto, const char* nome)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+}  // namespace
+
+TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, ConfiguracaoEntrada cfg,
+                                         ServicosDesk servicos, QWidget* parent)
+    : QWidget(parent), db_(db), ctx_(std::move(ctx)), cfg_(cfg), servicos_(std::move(servicos))
+{
+    setObjectName(QStringLiteral("FrmEntradaProdutos"));
+    setWindowTitle(QStringLiteral("Entrada de Produtos"));
+    incluir_ = botaoDesk(this, QStringLiteral(" &Incluir - [F5] "), "btnIncluir");
+    importar_ = botaoDesk(this, QStringLiteral("Importar &XML"), "btnImportarXml");
+    excluir_ = botaoDesk(this, QStringLiteral("Excluir"), "btnExcluir");
+    lancar_ = botaoDesk(this, QStringLiteral("[Ctrl + L] - Lançar"), "btnLancar");
+    estornar_ = botaoDesk(this, QStringLiteral("[Ctrl + E] - Estornar"), "btnEstornar");
+    ini_ = new QDateEdit(ctx_.hoje.addDays(-15), this);
+    fim_ = new QDateEdit(ctx_.hoje, this);
+    ini_->setObjectName(QStringLiteral("Ini"));
+    fim_->setObjectName(QStringLiteral("Fim"));
+    for (QDateEdit* d : {ini_, fim_}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+    }
+    modelo_ = new ModeloListaEntradas(this);
+    grade_ = new QTableView(this);
+    grade_->setObjectName(QStringLiteral("GridEntrad1"));
+    grade_->setModel(modelo_);
+    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    status_ = new QLabel(QStringLiteral("Tecle [F3] Para Excluir, [F6] Para Pesquisar."), this);
+
+    auto* topo = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{incluir_, importar_, excluir_})
+        topo->addWidget(w);
+    topo->addWidget(new QLabel(QStringLiteral("Período de trabalho"), this));
+    topo->addWidget(ini_);
+    topo->addWidget(fim_);
+    topo->addStretch();
+    topo->addWidget(lancar_);
+    topo->addWidget(estornar_);
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(topo);
+    corpo->addWidget(grade_, 1);
+    corpo->addWidget(status_);
+
+    connect(incluir_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Incluir);
+    connect(importar_, &QPushButton::clicked, this, &TFrmEntradaProdutos::ImportarXML);
+    connect(lancar_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Lancar);
+    connect(estornar_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Estornar);
+    connect(excluir_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Excluir);
+    connect(ini_, &QDateEdit::dateChanged, this, &TFrmEntradaProdutos::Reabrir);
+    connect(fim_, &QDateEdit::dateChanged, this, &TFrmEntradaProdutos::Reabrir);
+    const auto atalho = [this](const QKeySequence& k, void (TFrmEntradaProdutos::*f)()) {
+        connect(new QShortcut(k, this), &QShortcut::activated, this, f);
+    };
+    atalho(QKeySequence(Qt::Key_F5), &TFrmEntradaProdutos::Incluir);
+    atalho(QKeySequence(Qt::Key_F4), &TFrmEntradaProdutos::ImportarXML);
+    atalho(QKeySequence(Qt::Key_F3), &TFrmEntradaProdutos::Excluir);
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_L), &TFrmEntradaProdutos::Lancar);
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_E), &TFrmEntradaProdutos::Estornar);
+    Reabrir();
+}
+
+void TFrmEntradaProdutos::Reabrir()
+{
+    const int atual = NumeroAtual();
+    QSqlQuery q(db_);
+    q.prepare(QString::fromUtf8(kSqlListaDesk));
+    q.bindValue(QStringLiteral(":De"), ini_->date());
+    q.bindValue(QStringLiteral(":Ate"), fim_->date());
+    q.exec();
+    modelo_->setQuery(std::move(q));
+    if (atual > 0)
+        SelecionarNumero(atual);
+    else if (modelo_->rowCount() > 0)
+        grade_->selectRow(modelo_->rowCount() - 1);
+    connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TFrmEntradaProdutos::HabilitaBotoes, Qt::UniqueConnection);
+    HabilitaBotoes();
+}
+
+int TFrmEntradaProdutos::NumeroAtual() const
+{
+    const QModelIndex i = grade_->currentIndex();
+    return i.isValid() ? modelo_->index(i.row(), 0).data().toInt() : 0;
+}
+
+void TFrmEntradaProdutos::SelecionarNumero(int numero)
+{
+    for (int r = 0; r < modelo_->rowCount(); ++r)
+        if (modelo_->index(r, 0).data().toInt() == numero) {
+            grade_->selectRow(r);
+            grade_->setCurrentIndex(modelo_->index(r, 0));
+            break;
+        }
+    HabilitaBotoes();
+}
+
+void TFrmEntradaProdutos::HabilitaBotoes()
+{
+    const QModelIndex i = grade_->currentIndex();
+    const bool lancada = i.isValid() && modelo_->index(i.row(), 17).data().toString().trimmed() == QLatin1String("S");
+    lancar_->setEnabled(i.isValid() && !lancada);
+    estornar_->setEnabled(i.isValid() && lancada);
+}
+
+void TFrmEntradaProdutos::executar(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const EEntrada& e) {
+        funcoes::Alerta(e.Message());
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+    }
+    Reabrir();
+}
+
+void TFrmEntradaProdutos::Incluir()
+{
+    executar([this] {
+        const int n = CriarEntrada(db_, ctx_.login, ctx_.hoje);
+        Reabrir();
+        SelecionarNumero(n);
+    });
+}
+
+void TFrmEntradaProdutos::ImportarXML()
+{
+    executar([this] {
+        const QString arquivo = servicos_.escolherXml(this);
+        if (arquivo.trimmed().isEmpty()) return;
+        RIDOzNFe* nfe = servicos_.componenteNFe();
+        if (!nfe) throw EEntrada(QStringLiteral("O componente de NF-e desta estação não está configurado."));
+        OpcoesImportacao o = servicos_.opcoesImportacao ? servicos_.opcoesImportacao() : OpcoesImportacao{};
+        o.usuario = ctx_.login;
+        o.hoje = ctx_.hoje;
+        const auto feitos = ImportarArquivo(db_, *nfe, arquivo, o);
+        Reabrir();
+        if (!feitos.empty()) SelecionarNumero(feitos.back().numero);
+    });
+}
+
+void TFrmEntradaProdutos::Lancar()
+{
+    const int n = NumeroAtual();
+    if (n <= 0 || !lancar_->isEnabled()) return;
+    executar([this, n] {
+        const PreparoLancamento p = PrepararLancamento(db_, n, cfg_, ctx_);
+        for (PerguntaEntrada q : p.perguntas)
+            if (q == PerguntaEntrada::BancoMenor && !funcoes::Pergunta(kPerguntaBancoMenor)) return;
+        LancarEntrada(db_, n, cfg_, ctx_);
+        funcoes::Aviso(kLancadaSucesso);
+    });
+}
+
+void TFrmEntradaProdutos::Estornar()
+{
+    const int n = NumeroAtual();
+    if (n <= 0 || !estornar_->isEnabled()) return;
+    executar([this, n] {
+        const QStringList avisos = EstornarEntrada(db_, n, cfg_, ctx_);
+        funcoes::Aviso(avisos.isEmpty() ? kEstornadaSucesso : kEstornadaSucesso + QStringLiteral("\r\n") + avisos.join(u'\r'));
+    });
+}
+
+void TFrmEntradaProdutos::Excluir()
+{
+    const int n = NumeroAtual();
+    if (n <= 0) return;
+    executar([this, n] {
+        if (LerCabecalho(db_, n).lancado) throw EEntrada(kJaLancadaExcluir);
+        if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
+        ExcluirEntrada(db_, n);
+    });
+}
+
+}  // namespace Entrada

@@ -1,0 +1,71 @@
+#pragma once
+// The goods receipt desk "Entrada de Produtos": the entries of the working period in a grid, and the
+// actions on the current one (new, XML import, post, reverse, delete), each a call into the headless
+// goods-receipt rules; questions and refusals go through the message host.
+
+#include "products/entrada/lancamento.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <functional>
+
+class QDateEdit;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
+class QLabel;
+class RIDOzNFe;
+
+namespace Entrada {
+
+struct OpcoesImportacao;
+
+// What the desk asks of the program: the XML file chosen (empty: none), the station's NF-e
+// component (nullptr: not configured) and the import options of the station.
+struct ServicosDesk {
+    std::function<QString(QWidget* pai)> escolherXml = [](QWidget*) { return QString(); };
+    std::function<RIDOzNFe*()> componenteNFe = [] { return static_cast<RIDOzNFe*>(nullptr); };
+    std::function<OpcoesImportacao()> opcoesImportacao;
+};
+
+class TFrmEntradaProdutos : public QWidget {
+    Q_OBJECT
+public:
+    TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, ConfiguracaoEntrada cfg, ServicosDesk servicos = {},
+                        QWidget* parent = nullptr);
+
+    // The entry of the current row (0: none).
+    int NumeroAtual() const;
+    void SelecionarNumero(int numero);
+    void Reabrir();
+
+    void Incluir();
+    void ImportarXML();
+    void Lancar();
+    void Estornar();
+    void Excluir();
+    void HabilitaBotoes();
+
+private:
+    // Runs an action: a refusal is shown as a warning, anything else as an error; the list is read again.
+    void executar(const std::function<void()>& acao);
+
+    QSqlDatabase db_;
+    ContextoEntrada ctx_;
+    ConfiguracaoEntrada cfg_;
+    ServicosDesk servicos_;
+    QDateEdit* ini_;
+    QDateEdit* fim_;
+    QTableView* grade_;
+    QSqlQueryModel* modelo_;
+    QPushButton* incluir_;
+    QPushButton* importar_;
+    QPushButton* lancar_;
+    QPushButton* estornar_;
+    QPushButton* excluir_;
+    QLabel* status_;
+};
+
+}  // namespace Entrada
