@@ -7,6 +7,9 @@
 #include "cash/ui/campos.h"
 #include "cash/ui/menu_caixa.h"
 
+#include <functional>
+#include <optional>
+
 class QButtonGroup;
 class QLabel;
 class QRadioButton;
