@@ -2,6 +2,7 @@
 
 #include "cash/estorno/ui/frm_estorno_lancamento.h"
 #include "cash/ferramentas/ui/frm_gerenciamento_caixa.h"
+#include "cash/relatorios/relatorio_caixa.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
@@ -115,6 +116,9 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     // The manager's cash-day tool.
     shell::Formularios().Registrar(QStringLiteral("TFrmGerenciamentodeCaixa"), [conexao] {
         return shell::Aberta{new UFuncoesCaixa::TFrmGerenciamentodeCaixa(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioCaixa"), [conexao] {
+        return shell::Aberta{new relatorios::TFrmRelatorioCaixa(conexao()), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmArrumaSequencia"),
                                    [conexao] { return shell::Aberta{new TFrmArrumaSequencia(conexao()), false}; });
