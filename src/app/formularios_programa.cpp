@@ -3,6 +3,7 @@
 #include "cash/estorno/ui/frm_estorno_lancamento.h"
 #include "cash/ferramentas/ui/frm_gerenciamento_caixa.h"
 #include "cash/relatorios/relatorio_caixa.h"
+#include "cash/relatorios/relatorio_fechamento_caixa.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
@@ -119,6 +120,9 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioCaixa"), [conexao] {
         return shell::Aberta{new relatorios::TFrmRelatorioCaixa(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioFechamentoCaixa"), [conexao] {
+        return shell::Aberta{new relatorios::TFrmRelatorioFechamentoCaixa(conexao()), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmArrumaSequencia"),
                                    [conexao] { return shell::Aberta{new TFrmArrumaSequencia(conexao()), false}; });

@@ -3,6 +3,7 @@
 // report, the sums of its footer against hand-computed figures, and the empty period.
 #include "cash/apoio_caixa.h"
 #include "cash/relatorios/relatorio_caixa.h"
+#include "cash/relatorios/relatorio_fechamento_caixa.h"
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
 
@@ -142,4 +143,37 @@ TEST_F(RelatorioCaixaTeste, RecebimentosSemVendaAVistaAindaImprimem)
     f->confirmarClick();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum Registro encontrado"));
     EXPECT_EQ(saida.visualizados.size(), 1u);
+}
+
+TEST_F(RelatorioCaixaTeste, ResumoDosFechamentosComSaldoDeCadaEstacao)
+{
+    const auto fechar = [](int numero, const char* fechamento, const char* fp) {
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechamento = CAST(:f AS numeric), farmacia_popular = CAST(:p AS "
+                                           "numeric) WHERE numero = :n"),
+                            {{QStringLiteral(":f"), QString::fromLatin1(fechamento)},
+                             {QStringLiteral(":p"), QString::fromLatin1(fp)},
+                             {QStringLiteral(":n"), numero}},
+                            conexao());
+    };
+    fechar(registro(kHoje.addDays(-2), 1, "S"), "100.00", "0");
+    fechar(registro(kHoje.addDays(-1), 1, "S"), "150.00", "0");  // station 1's last closing
+    fechar(registro(kHoje.addDays(-1), 1, "S", 2), "20.00", "0");
+    fechar(registro(kHoje.addDays(-1), 2, "N", 2), "999.00", "0");  // never closed
+    fechar(valor(QStringLiteral("SELECT numero FROM caixa WHERE data = :d AND estacao = 1 AND turno = 1"),
+                 {{QStringLiteral(":d"), kHoje}})
+               .toInt(),
+           "88.80", "12.34");
+    relatorios::TFrmRelatorioFechamentoCaixa f(conexao());
+    f.de->setData(kHoje);
+    f.ate->setData(kHoje);
+    f.confirmarClick();
+    ASSERT_EQ(f.linhas->quantidade(), 1);
+    // balance, opening, withdrawal, supply, cash, cheques, popular pharmacy, card, PIX, others, change, closing
+    EXPECT_EQ(documentoCaixa(saida.visualizados.back(), QStringLiteral("detalhe")),
+              (QStringList{"170,00", "1.159,00", "0,00", "0,00", "0,00", "0,00", "0,00", "12,34", "0,00", "0,00", "0,00",
+                           "0,00", "88,80"}));
+    // A period before every register has no balance to start from.
+    f.de->setData(kHoje.addDays(-30));
+    f.confirmarClick();
+    EXPECT_FALSE(documentoCaixa(saida.visualizados.back(), QStringLiteral("detalhe")).contains(QStringLiteral("170,00")));
 }
