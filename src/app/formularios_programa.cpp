@@ -1,6 +1,10 @@
 #include "app/formularios_programa.h"
 
 #include "cash/contexto_caixa.h"
+#include "cash/estorno/ui/frm_estorno_lancamento.h"
+#include "cash/ferramentas/ui/frm_gerenciamento_caixa.h"
+#include "cash/relatorios/relatorio_caixa.h"
+#include "cash/relatorios/relatorio_fechamento_caixa.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
@@ -73,6 +77,7 @@ void RegistrarMenuCaixaPrograma(UFuncoesCaixa::MenuCaixa& menu, std::function<QS
 {
     UFuncoesCaixa::RegistrarMenuCaixa(menu, conexao);
     RecebimentoConta::RegistrarMenuRecebimento(menu, conexao);
+    EstornoCaixa::RegistrarMenuEstorno(menu, conexao);
 }
 
 namespace {
@@ -263,6 +268,16 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         auto impressao = std::make_shared<UFuncoesVendas::ImpressaoVenda>();
         return shell::Aberta{new TFrmLogNFCeOffline(conexao(), [impressao](int venda) { impressao->Imprimir(venda); }),
                              true};
+    });
+    // The manager's cash-day tool.
+    shell::Formularios().Registrar(QStringLiteral("TFrmGerenciamentodeCaixa"), [conexao] {
+        return shell::Aberta{new UFuncoesCaixa::TFrmGerenciamentodeCaixa(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioCaixa"), [conexao] {
+        return shell::Aberta{new relatorios::TFrmRelatorioCaixa(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioFechamentoCaixa"), [conexao] {
+        return shell::Aberta{new relatorios::TFrmRelatorioFechamentoCaixa(conexao()), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmArrumaSequencia"),
                                    [conexao] { return shell::Aberta{new TFrmArrumaSequencia(conexao()), false}; });

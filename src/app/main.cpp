@@ -134,9 +134,12 @@ public:
     QString UsuarioLogin() override { return uc_.Login(); }
     int RamoAtividade() override { return shell::RamoAtividade(); }
     void FecharTelaVendas() override { shell::FecharForm(QStringLiteral("TFrmInclusaoVendas")); }
+    bool Reabriu() override { return reabriu_; }
+    void DefinirReabriu(bool reabriu) override { reabriu_ = reabriu; }
 
 private:
     platform::ControleAcesso& uc_;
+    bool reabriu_ = false;
 };
 
 // The registries' view of the shell: the manager release, the user and the look-up dialog.

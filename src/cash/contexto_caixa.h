@@ -37,8 +37,9 @@ public:
     virtual QString UsuarioLogin() { return QString(); }
     // The user name that postings store (the status bar's user text, at most 30 characters).
     virtual QString UsuarioNome() { return UsuarioLogin().left(30); }
-    // A cash day was reopened (set by the reopening tool).
+    // A cash day was reopened (set by the reopening tool, cleared by the closings).
     virtual bool Reabriu() { return false; }
+    virtual void DefinirReabriu(bool reabriu) {}
     virtual int RamoAtividade() { return 1; }
     virtual void AtualizarBarraStatus(const QString& texto) {}
     // The sale screen, closed with the register (the cash forms close their own windows).

@@ -157,6 +157,10 @@ ResultadoFechamento LancarFechamentoSimples(QSqlDatabase db, int numero, int est
     return r;
 }
 
-void AposFechamento() { RelogioNegocio::LimparDataForcada(); }
+void AposFechamento()
+{
+    RelogioNegocio::LimparDataForcada();
+    Host().DefinirReabriu(false);
+}
 
 }  // namespace UFuncoesCaixa

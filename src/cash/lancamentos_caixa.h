@@ -62,7 +62,8 @@ Currency TotalizarCaixaSimples(QSqlDatabase db, int numero, int estacao);
 ResultadoFechamento LancarFechamentoSimples(QSqlDatabase db, int numero, int estacao, const TotaisCaixa& mostrados,
                                             TotaisCaixa* atuais, Currency* desconto);
 
-// What every closing does afterwards: the business clock's reopening override is cleared.
+// What every closing does afterwards: the business clock's reopening override and the reopened flag
+// are cleared.
 void AposFechamento();
 
 }  // namespace UFuncoesCaixa

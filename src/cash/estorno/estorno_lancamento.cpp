@@ -1,0 +1,467 @@
+#include "cash/estorno/estorno_lancamento.h"
+
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "finance/core/razao_banco.h"
+#include "products/estoque.h"
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace EstornoCaixa {
+
+const QString kNumeroNaoInformado = QStringLiteral("Número Do Lançamento não Foi informado !");
+const QString kNaoEncontrado = QStringLiteral("Número De Lançamento não encontrado!");
+const QString kJaEstornado = QStringLiteral("Este número De Lançamento Já Foi Estornado !");
+const QString kDataDiferente = QStringLiteral("Data Do Lançamento Diferente Da Data Atual Do Caixa!");
+const QString kEhEstorno = QStringLiteral("Este número De Lançamento É Um Estorno !");
+const QString kCreditoUtilizado =
+    QStringLiteral("Impossível estornar a devolução, credito de compra gerado foi utilizado!");
+const QString kCaixaFechado =
+    QStringLiteral("O caixa deste lançamento já foi fechado, o estorno não pode ser feito!");
+const QString kSucesso = QStringLiteral("Lançamento Estornado Com Sucesso !");
+
+namespace {
+
+const QString kCreditoRecebimentoEstorno =
+    QStringLiteral("Impossível estornar o recebimento, o crédito de compra gerado nele já foi utilizado!");
+const QString kDevolucaoCompostaEstorno =
+    QStringLiteral("Esta devolução tem lotes, grade ou kit: estorne-a pela devolução da venda!");
+const QString kDevolucaoPrazoEstorno =
+    QStringLiteral("Esta devolução é de uma venda a prazo e alterou as suas parcelas: estorne-a pela devolução da venda!");
+const QString kDevolucaoAusenteEstorno = QStringLiteral("O item devolvido deste lançamento não foi encontrado na venda!");
+const QString kAlteradoEstorno =
+    QStringLiteral("O lançamento foi alterado por outra estação enquanto o estorno era preparado; nada foi estornado.");
+
+QString entradaEstorno(const QVariant& numero)
+{
+    return QStringLiteral("Pagamento referente há uma entrada de produtos, estorne há mesma de  nº ") + numero.toString();
+}
+
+Currency moedaEstorno(const QVariant& v)
+{
+    return v.isNull() ? Currency() : Currency::fromString(v.toString());
+}
+
+// One row of a query by column name (empty when none).
+struct LinhaEstorno {
+    bool existe = false;
+    QSqlRecord r;
+    QVariant operator[](const char* c) const { return r.value(QString::fromLatin1(c)); }
+    QString texto(const char* c) const { return r.value(QString::fromLatin1(c)).toString().trimmed(); }
+    int inteiro(const char* c) const { return r.value(QString::fromLatin1(c)).toInt(); }
+};
+
+LinhaEstorno primeiraEstorno(QSqlDatabase db, const QString& sql, const funcoes::Parametros& p)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, sql, p);
+    LinhaEstorno l;
+    if (q.next()) {
+        l.existe = true;
+        l.r = q.record();
+    }
+    return l;
+}
+
+// The four checks of an opened posting, in their order; empty when it may be reversed.
+QString recusaEstorno(const LinhaEstorno& l, const QDate& hoje)
+{
+    if (!l.existe) return kNaoEncontrado;
+    const QString estornado = l.texto("estornado");
+    if (estornado == QLatin1String("S")) return kJaEstornado;
+    if (l["data"].toDate() != hoje) return kDataDiferente;
+    if (estornado == QLatin1String("E")) return kEhEstorno;
+    return {};
+}
+
+QString descricaoOperacaoEstorno(const QString& op)
+{
+    if (op == QLatin1String("R")) return QStringLiteral("RECEBIMENTO");
+    if (op == QLatin1String("U")) return QStringLiteral("SUPRIMENTO");
+    if (op == QLatin1String("G")) return QStringLiteral("SANGRIA");
+    if (op == QLatin1String("D")) return QStringLiteral("DEVOLUÇÃO");
+    return {};
+}
+
+LinhaEstorno lerPagamentoEstorno(QSqlDatabase db, int lancamento, bool soValido)
+{
+    return primeiraEstorno(db,
+                           QStringLiteral("SELECT lancamento, data, estornado, COALESCE(numero, 0) AS numero, "
+                                          "codigo_fornecedor, nome_fornecedor, total, COALESCE(numero_entrada, 0) AS "
+                                          "numero_entrada FROM pagamentos1 WHERE lancamento = :wLANC") +
+                               (soValido ? QStringLiteral(" AND estornado = 'N'") : QString()),
+                           {{QStringLiteral(":wLANC"), lancamento}});
+}
+
+LancamentoAberto abrirPagamentoEstorno(QSqlDatabase db, int lancamento, const QDate& hoje)
+{
+    const LinhaEstorno p = lerPagamentoEstorno(db, lancamento, false);
+    if (p.existe && p.inteiro("numero_entrada") >= 1) throw EEstorno(entradaEstorno(p["numero_entrada"]));
+    const QString recusa = recusaEstorno(p, hoje);
+    if (!recusa.isEmpty()) throw EEstorno(recusa);
+    LancamentoAberto a;
+    a.tipo = TipoEstorno::Pagamento;
+    a.lancamento = lancamento;
+    a.numeroCaixa = p.inteiro("numero");
+    a.operacao = u'P';
+    a.numeroData = QString::number(a.numeroCaixa) + QStringLiteral(" - ") + hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    a.clienteHistorico = p.texto("codigo_fornecedor") + QStringLiteral(" / ") + p.texto("nome_fornecedor");
+    a.descricaoOperacao = QStringLiteral("PAGAMENTO DE CONTAS");
+    a.valor = moedaEstorno(p["total"]);
+    return a;
+}
+
+// The register of the posting, still open, held against its closing until the commit.
+void registroAbertoEstorno(QSqlDatabase db, int numero)
+{
+    const QVariant fechado = funcoes::ValorSQL(
+        QStringLiteral("SELECT fechado FROM caixa WHERE numero = :pNumero FOR SHARE"), {{QStringLiteral(":pNumero"), numero}},
+        db);
+    if (!fechado.isValid() || fechado.toString().trimmed() != QLatin1String("N")) throw EEstorno(kCaixaFechado);
+}
+
+// The refusal of a mark that found no row: the open checks again, else a change by another station.
+[[noreturn]] void recusarMarcaEstorno(QSqlDatabase db, TipoEstorno tipo, int lancamento, const QDate& hoje)
+{
+    AbrirLancamento(db, tipo, QString::number(lancamento), hoje);
+    throw EEstorno(kAlteradoEstorno);
+}
+
+// --- receipts: the titles and the customer's credit ------------------------------------------
+
+void travarTitulosEstorno(QSqlDatabase db, int lancamento)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT r.lancamento FROM receber r WHERE r.lancamento IN (SELECT lanc_receber FROM "
+                                    "caimov2 WHERE lancamento = :pLanc) ORDER BY r.lancamento FOR UPDATE"),
+                     {{QStringLiteral(":pLanc"), lancamento}});
+    // A title received again after this receipt holds that receipt's figures: that one goes first.
+    const LinhaEstorno depois = primeiraEstorno(
+        db,
+        QStringLiteral("SELECT r.documento_vendas, r.abc, c1.lancamento FROM caimov2 m JOIN caimov2 c2 ON "
+                       "c2.lanc_receber = m.lanc_receber AND c2.pk > m.pk JOIN caimov1 c1 ON c1.lancamento = "
+                       "c2.lancamento AND c1.estornado = 'N' JOIN receber r ON r.lancamento = m.lanc_receber WHERE "
+                       "m.lancamento = :pLanc ORDER BY c2.pk LIMIT 1"),
+        {{QStringLiteral(":pLanc"), lancamento}});
+    if (depois.existe) {
+        QString titulo = QStringLiteral("Documento ") + depois.texto("documento_vendas");
+        if (!depois.texto("abc").isEmpty()) titulo += u'/' + depois.texto("abc");
+        throw EEstorno(QStringLiteral("O título %1 foi recebido de novo no lançamento nº %2: estorne aquele lançamento "
+                                      "primeiro!")
+                           .arg(titulo, depois.texto("lancamento")));
+    }
+}
+
+// Each title back to the figures its line kept; a line written without them (older releases, a
+// sale's entry) takes its amounts back as the line records them.
+void restaurarTitulosEstorno(QSqlDatabase db, int lancamento)
+{
+    funcoes::ExecuteSQL(
+        QStringLiteral(
+            "UPDATE receber r SET "
+            "recebido = 'N', "
+            "valor = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_valor WHEN COALESCE(r.recebido, 'N') <> 'S' THEN "
+            "COALESCE(r.valor, 0) + COALESCE(m.valor_rec_parc, 0) ELSE r.valor END, "
+            "tmp_valor = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_tmp_valor WHEN COALESCE(r.recebido, 'N') <> 'S' "
+            "THEN COALESCE(r.tmp_valor, 0) + COALESCE(m.valor_rec_parc, 0) ELSE r.tmp_valor END, "
+            "tmp_valor2 = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_tmp_valor2 WHEN COALESCE(r.recebido, 'N') <> 'S' "
+            "THEN COALESCE(r.tmp_valor2, 0) + COALESCE(m.valor_rec_parc, 0) ELSE r.tmp_valor2 END, "
+            "vencimento = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_vencimento ELSE r.vencimento END, "
+            "data_parc = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_data_parc WHEN COALESCE(r.recebido, 'N') <> 'S' "
+            "THEN NULL ELSE r.data_parc END, "
+            "valor_parc = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_valor_parc ELSE COALESCE(r.valor_parc, 0) - "
+            "COALESCE(m.valor, 0) END, "
+            "valor_t_parc = CASE WHEN m.ant_valor IS NOT NULL THEN m.ant_valor_t_parc ELSE COALESCE(r.valor_t_parc, 0) - "
+            "COALESCE(m.valor, 0) END, "
+            "data_recebimento = CASE WHEN m.ant_valor IS NOT NULL AND COALESCE(r.recebido, 'N') = 'S' THEN NULL ELSE "
+            "r.data_recebimento END, "
+            "valor_recebido = CASE WHEN m.ant_valor IS NOT NULL AND COALESCE(r.recebido, 'N') = 'S' THEN NULL ELSE "
+            "r.valor_recebido END "
+            "FROM caimov2 m WHERE m.lancamento = :pLanc AND m.lanc_receber = r.lancamento"),
+        {{QStringLiteral(":pLanc"), lancamento}}, db);
+}
+
+// The receipt took the credit it used and gave the credit it generated: both go back, never below zero.
+void restaurarCreditoEstorno(QSqlDatabase db, int cliente, Currency variacao, const QString& recusa)
+{
+    if (cliente <= 0 || variacao.isZero()) return;
+    const QVariant saldo = funcoes::ValorSQL(
+        QStringLiteral("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + CAST(:pVar AS numeric) WHERE "
+                       "codigo = :pCod RETURNING CAST(credito_compra AS text)"),
+        {{QStringLiteral(":pVar"), variacao.toString(2)}, {QStringLiteral(":pCod"), cliente}}, db);
+    if (saldo.isValid() && Currency::fromString(saldo.toString()).isNegative()) throw EEstorno(recusa);
+}
+
+// --- refunds: the returned item back on the sale ----------------------------------------------
+
+// The columns of vendas2 but its key, from the catalog.
+QStringList colunasItemEstorno(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                       "current_schema() AND table_name = 'vendas2' AND column_name <> 'pk' ORDER BY "
+                                       "ordinal_position"));
+    QStringList r;
+    while (q.next()) {
+        const QString c = q.value(0).toString();
+        if (funcoes::IdentificadorValido(c)) r << c;
+    }
+    return r;
+}
+
+// A new item row copied from the returned one by column name, as sold again.
+void recriarItemEstorno(QSqlDatabase db, qint64 pk)
+{
+    static const QStringList zerados{QStringLiteral("estornado"), QStringLiteral("devolvido"),
+                                     QStringLiteral("qtd_devolvida"), QStringLiteral("credito_compra_gerado"),
+                                     QStringLiteral("codigo_cliente_credito_gerado"), QStringLiteral("data_devolucao")};
+    QStringList colunas, valores;
+    for (const QString& c : colunasItemEstorno(db)) {
+        colunas << QLatin1Char('"') + c + QLatin1Char('"');
+        const QString l = c.toLower();
+        if (l == QLatin1String("estornado") || l == QLatin1String("devolvido"))
+            valores << QStringLiteral("'N'");
+        else if (l == QLatin1String("data_devolucao"))
+            valores << QStringLiteral("NULL");
+        else if (zerados.contains(l))
+            valores << QStringLiteral("0");
+        else
+            valores << QLatin1Char('"') + c + QLatin1Char('"');
+    }
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (%1) SELECT %2 FROM vendas2 WHERE pk = :pPk")
+                            .arg(colunas.join(u','), valores.join(u',')),
+                        {{QStringLiteral(":pPk"), pk}}, db);
+}
+
+void estornarDevolucao(QSqlDatabase db, const LinhaEstorno& mov, const PedidoEstorno& pedido)
+{
+    const qint64 pk = mov["numero_venda_produto"].toLongLong();
+    const LinhaEstorno item = primeiraEstorno(
+        db,
+        QStringLiteral("SELECT pk, numero, codigo_produto, COALESCE(qtd_devolvida, 0) AS qtd_devolvida, "
+                       "COALESCE(credito_compra_gerado, 0) AS credito_compra_gerado, "
+                       "COALESCE(codigo_cliente_credito_gerado, 0) AS codigo_cliente_credito_gerado, "
+                       "COALESCE(estornado, 'N') AS estornado, COALESCE(devolvido, 'N') AS devolvido, "
+                       "COALESCE(tipo, '') AS tipo, EXISTS (SELECT 1 FROM vendas_lote l WHERE l.vendas2_pk = v.pk) OR "
+                       "EXISTS (SELECT 1 FROM vendas_grade g WHERE g.vendas2_pk = v.pk) AS composta FROM vendas2 v "
+                       "WHERE pk = :wN FOR UPDATE"),
+        {{QStringLiteral(":wN"), pk}});
+    if (!item.existe || item.texto("devolvido") != QLatin1String("S") || item.texto("estornado") == QLatin1String("S"))
+        throw EEstorno(kDevolucaoAusenteEstorno);
+    if (item["composta"].toBool() || item.texto("tipo").toUpper() == QLatin1String("K"))
+        throw EEstorno(kDevolucaoCompostaEstorno);
+    const int venda = item.inteiro("numero");
+    // A return of a sale on term also moved its instalments, which only the sale's own reversal gives back.
+    const QVariant tipoVenda = funcoes::ValorSQL(QStringLiteral("SELECT tipo FROM vendas1 WHERE numero = :wN FOR UPDATE"),
+                                                 {{QStringLiteral(":wN"), venda}}, db);
+    if (tipoVenda.toString().trimmed().toUpper() == QLatin1String("P")) throw EEstorno(kDevolucaoPrazoEstorno);
+    const QString codigo = item.texto("codigo_produto");
+    const QString qtd = item["qtd_devolvida"].toString();
+    QSqlQuery irmaos(db);
+    funcoes::Executa(irmaos,
+                     QStringLiteral("SELECT pk FROM vendas2 WHERE codigo_produto = :wCOD AND numero = :wN AND pk <> :wNP "
+                                    "AND devolvido = 'N' ORDER BY pk FOR UPDATE"),
+                     {{QStringLiteral(":wCOD"), codigo}, {QStringLiteral(":wN"), venda}, {QStringLiteral(":wNP"), pk}});
+    const qint64 irmao = irmaos.next() ? irmaos.value(0).toLongLong() : 0;
+
+    const Currency gerado = moedaEstorno(item["credito_compra_gerado"]);
+    if (gerado > Currency()) {
+        // The customer must still hold at least the credit the return gave.
+        const QVariant ok = funcoes::ValorSQL(
+            QStringLiteral("UPDATE clientes SET credito_compra = credito_compra - CAST(:pG AS numeric) WHERE codigo = "
+                           ":wCOD AND COALESCE(credito_compra, 0) >= CAST(:pG AS numeric) RETURNING codigo"),
+            {{QStringLiteral(":pG"), gerado.toString(2)}, {QStringLiteral(":wCOD"), item.inteiro("codigo_cliente_credito_gerado")}},
+            db);
+        if (!ok.isValid()) throw EEstorno(kCreditoUtilizado);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET credito_compra_gerado = GREATEST(COALESCE(credito_compra_gerado, "
+                                           "0) - CAST(:wCCG AS numeric), 0) WHERE numero = :wN"),
+                            {{QStringLiteral(":wCCG"), gerado.toString(2)}, {QStringLiteral(":wN"), venda}}, db);
+    }
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas2 SET estornado = 'S' WHERE pk = :wN"), {{QStringLiteral(":wN"), pk}},
+                        db);
+    if (irmao > 0)
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas2 SET qtd = qtd + CAST(:pQtd AS numeric), valor_total = "
+                                           "ROUND(valor_un * (qtd + CAST(:pQtd AS numeric)), 2) WHERE pk = :pPk"),
+                            {{QStringLiteral(":pQtd"), qtd}, {QStringLiteral(":pPk"), irmao}}, db);
+    else
+        recriarItemEstorno(db, pk);
+    // The refund left the sale's totals; it comes back into them.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET total = COALESCE(total, 0) + CAST(:pT AS numeric), sub_total = "
+                                       "COALESCE(sub_total, 0) + CAST(:pT AS numeric) WHERE numero = :wN"),
+                        {{QStringLiteral(":pT"), moedaEstorno(mov["total"]).toString(2)}, {QStringLiteral(":wN"), venda}},
+                        db);
+    UFuncoesProdutos::ServicoEstoque servico(db, {pedido.nomeUsuario, pedido.idUsuario, pedido.formulario});
+    UFuncoesProdutos::Movimento m;
+    m.codigo = UFuncoesProdutos::CodigoProduto(codigo);
+    m.variacao = -Decimal::fromString(qtd);
+    m.motivo = QStringLiteral("ESTORNO DE DEVOLUÇÃO, POR.: ") + pedido.login;
+    m.cupom = venda;
+    m.tipo = QStringLiteral("D");
+    servico.Movimentar(m);
+}
+
+void estornarMovimento(QSqlDatabase db, const LancamentoAberto& a, const PedidoEstorno& pedido)
+{
+    const LinhaEstorno mov = primeiraEstorno(
+        db,
+        QStringLiteral("UPDATE caimov1 SET estornado = 'S' WHERE lancamento = :pLanc AND estornado = 'N' AND data = :pHoje "
+                       "AND COALESCE(numero, 0) = :pNumero AND COALESCE(lancamento_pagamento, 0) < 1 RETURNING operacao, "
+                       "COALESCE(codigo_cliente, 0) AS codigo_cliente, COALESCE(credito_compra, 0) AS credito_compra, "
+                       "COALESCE(credito_compra_gerado, 0) AS credito_compra_gerado, COALESCE(total, 0) AS total, "
+                       "numero_venda_produto"),
+        {{QStringLiteral(":pLanc"), a.lancamento}, {QStringLiteral(":pHoje"), pedido.hoje},
+         {QStringLiteral(":pNumero"), a.numeroCaixa}});
+    if (!mov.existe) recusarMarcaEstorno(db, TipoEstorno::Lancamento, a.lancamento, pedido.hoje);
+    if (mov.texto("operacao") == QLatin1String("D")) {
+        estornarDevolucao(db, mov, pedido);
+        return;
+    }
+    travarTitulosEstorno(db, a.lancamento);
+    restaurarTitulosEstorno(db, a.lancamento);
+    restaurarCreditoEstorno(db, mov.inteiro("codigo_cliente"),
+                            moedaEstorno(mov["credito_compra"]),
+                            kCreditoRecebimentoEstorno);
+}
+
+// --- payments: the payables and the bank ledger ---------------------------------------------
+
+void restaurarContasPagarEstorno(QSqlDatabase db, int lote)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT p.lancamento FROM pagar p WHERE p.lancamento IN (SELECT lanc_pagar FROM "
+                                    "pagamentos2 WHERE lancamento = :pLote) ORDER BY p.lancamento FOR UPDATE"),
+                     {{QStringLiteral(":pLote"), lote}});
+    const LinhaEstorno depois = primeiraEstorno(
+        db,
+        QStringLiteral("SELECT p.documento, p.abc, b.lancamento FROM pagamentos2 m JOIN pagamentos2 o ON o.lanc_pagar = "
+                       "m.lanc_pagar AND o.lancamento > m.lancamento JOIN pagamentos1 b ON b.lancamento = o.lancamento "
+                       "AND b.estornado = 'N' JOIN pagar p ON p.lancamento = m.lanc_pagar WHERE m.lancamento = :pLote "
+                       "ORDER BY o.lancamento LIMIT 1"),
+        {{QStringLiteral(":pLote"), lote}});
+    if (depois.existe) {
+        QString conta = QStringLiteral("Documento ") + depois.texto("documento");
+        if (!depois.texto("abc").isEmpty()) conta += u'/' + depois.texto("abc");
+        throw EEstorno(QStringLiteral("A conta %1 foi paga de novo no pagamento nº %2: estorne aquele pagamento primeiro!")
+                           .arg(conta, depois.texto("lancamento")));
+    }
+    funcoes::ExecuteSQL(
+        QStringLiteral("UPDATE pagar p SET "
+                       "valor = CASE WHEN COALESCE(p.pago, 'N') <> 'S' THEN COALESCE(p.valor, 0) + COALESCE(p.tmp_parcial, "
+                       "0) ELSE p.valor END, "
+                       "tmp_parcial = CASE WHEN COALESCE(p.pago, 'N') <> 'S' THEN NULL ELSE p.tmp_parcial END, "
+                       "tmp_venc_parcial = CASE WHEN COALESCE(p.pago, 'N') <> 'S' THEN NULL ELSE p.tmp_venc_parcial END, "
+                       "data_pagto = CASE WHEN p.pago = 'S' THEN NULL ELSE p.data_pagto END, "
+                       "valor_pago = CASE WHEN p.pago = 'S' THEN NULL ELSE p.valor_pago END, "
+                       "pago = 'N' "
+                       "FROM pagamentos2 m WHERE m.lancamento = :pLote AND m.lanc_pagar = p.lancamento"),
+        {{QStringLiteral(":pLote"), lote}}, db);
+}
+
+// The payment's bank entries go, and each account's ledger is walked again from their first date.
+void estornarBancoEstorno(QSqlDatabase db, int lote)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT codigo_conta, MIN(data) FROM lancamentos_banco WHERE lancamento_pagamento = "
+                                    ":pLote GROUP BY codigo_conta ORDER BY codigo_conta"),
+                     {{QStringLiteral(":pLote"), lote}});
+    std::vector<std::pair<int, QDate>> contas;
+    while (q.next()) contas.emplace_back(q.value(0).toInt(), q.value(1).toDate());
+    if (contas.empty()) return;
+    std::vector<int> chaves;
+    for (const auto& c : contas) chaves.push_back(c.first);
+    Financeiro::TravarContasBanco(db, chaves);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM lancamentos_banco WHERE lancamento_pagamento = :pLote"),
+                        {{QStringLiteral(":pLote"), lote}}, db);
+    for (const auto& c : contas) Financeiro::RecalcularRazao(db, c.first, c.second);
+}
+
+void estornarPagamento(QSqlDatabase db, const LancamentoAberto& a, const PedidoEstorno& pedido)
+{
+    const LinhaEstorno lote = primeiraEstorno(
+        db,
+        QStringLiteral("UPDATE pagamentos1 SET estornado = 'S' WHERE lancamento = :nLanc AND estornado = 'N' AND data = "
+                       ":pHoje AND COALESCE(numero, 0) = :pNumero AND COALESCE(numero_entrada, 0) < 1 RETURNING "
+                       "lancamento"),
+        {{QStringLiteral(":nLanc"), a.lancamento}, {QStringLiteral(":pHoje"), pedido.hoje},
+         {QStringLiteral(":pNumero"), a.numeroCaixa}});
+    if (!lote.existe) recusarMarcaEstorno(db, TipoEstorno::Pagamento, a.lancamento, pedido.hoje);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caimov1 SET estornado = 'S' WHERE lancamento_pagamento = :nLanc AND "
+                                       "estornado = 'N'"),
+                        {{QStringLiteral(":nLanc"), a.lancamento}}, db);
+    restaurarContasPagarEstorno(db, a.lancamento);
+    estornarBancoEstorno(db, a.lancamento);
+}
+
+}  // namespace
+
+LancamentoAberto AbrirLancamento(QSqlDatabase db, TipoEstorno tipo, const QString& digitado, const QDate& hoje)
+{
+    const QString texto = digitado.trimmed();
+    if (texto.isEmpty()) throw EEstorno(kNumeroNaoInformado);
+    bool ok = false;
+    const int lancamento = texto.toInt(&ok);
+    if (!ok || lancamento <= 0) throw EEstorno(kNaoEncontrado);
+    if (tipo == TipoEstorno::Pagamento) return abrirPagamentoEstorno(db, lancamento, hoje);
+
+    const LinhaEstorno c = primeiraEstorno(
+        db,
+        QStringLiteral("SELECT lancamento, data, estornado, COALESCE(numero, 0) AS numero, codigo_cliente, nome_cliente, "
+                       "operacao, total, COALESCE(lancamento_pagamento, 0) AS lancamento_pagamento FROM caimov1 WHERE "
+                       "lancamento = :nLanc"),
+        {{QStringLiteral(":nLanc"), lancamento}});
+    if (c.existe && c.inteiro("lancamento_pagamento") >= 1) {
+        const LinhaEstorno p = lerPagamentoEstorno(db, c.inteiro("lancamento_pagamento"), true);
+        if (p.existe && p.inteiro("numero_entrada") >= 1) throw EEstorno(entradaEstorno(p["numero_entrada"]));
+        if (!p.existe) throw EEstorno(kJaEstornado);
+        return abrirPagamentoEstorno(db, p.inteiro("lancamento"), hoje);
+    }
+    const QString recusa = recusaEstorno(c, hoje);
+    if (!recusa.isEmpty()) throw EEstorno(recusa);
+    LancamentoAberto a;
+    a.lancamento = lancamento;
+    a.numeroCaixa = c.inteiro("numero");
+    const QString op = c.texto("operacao");
+    a.operacao = op.isEmpty() ? QChar() : op.at(0);
+    a.numeroData = QString::number(a.numeroCaixa) + QStringLiteral(" - ") + hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    a.clienteHistorico = c.texto("codigo_cliente") + QStringLiteral(" / ") + c.texto("nome_cliente");
+    a.descricaoOperacao = descricaoOperacaoEstorno(op);
+    a.valor = moedaEstorno(c["total"]);
+    return a;
+}
+
+bool PedeSenhaEstorno(QSqlDatabase db, int estacao)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT pedir_senha_estorno FROM parametros_caixa WHERE estacao = :wE"),
+                             {{QStringLiteral(":wE"), estacao}}, db)
+               .toString()
+               .trimmed()
+               .toUpper() == QLatin1String("S");
+}
+
+void Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
+{
+    const LancamentoAberto a = AbrirLancamento(db, pedido.tipo, QString::number(pedido.lancamento), pedido.hoje);
+    if (a.operacao == u'D') UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    std::optional<UFuncoesCaixa::BloqueioCaixa> bloqueio;
+    if (a.numeroCaixa > 0) bloqueio.emplace(db, UFuncoesCaixa::BloqueioCaixa::Registro, a.numeroCaixa, true);
+    funcoes::EmTransacao(db, [&] {
+        if (a.numeroCaixa > 0) registroAbertoEstorno(db, a.numeroCaixa);
+        if (a.tipo == TipoEstorno::Pagamento)
+            estornarPagamento(db, a, pedido);
+        else
+            estornarMovimento(db, a, pedido);
+    });
+}
+
+}  // namespace EstornoCaixa

@@ -1,0 +1,113 @@
+#include "cash/ferramentas/gerenciamento_caixa.h"
+
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "shell/funcoes_sql.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace UFuncoesCaixa {
+
+const QString kPerguntaSemAbertura = QStringLiteral("Não Existe abertura de caixa nessa Data!\rDeseja Abrir o Caixa?");
+const QString kTurnoCorrigido = QStringLiteral("Turno Corrigido com Sucesso!");
+
+namespace {
+
+DiaCaixa lerDiaGerenciamento(QSqlDatabase db, const QDate& data, int estacao, bool travar)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT numero, fechado, turno FROM caixa WHERE data = :pData AND estacao = "
+                                    ":pEstacao ORDER BY turno DESC, numero DESC LIMIT 1") +
+                         (travar ? QStringLiteral(" FOR UPDATE") : QString()),
+                     {{QStringLiteral(":pData"), data}, {QStringLiteral(":pEstacao"), estacao}});
+    DiaCaixa d;
+    if (!q.next()) return d;
+    d.numero = q.value(0).toInt();
+    d.situacao = q.value(1).toString().trimmed() == QLatin1String("S") ? SituacaoDia::Fechado : SituacaoDia::Aberto;
+    d.turno = q.value(2).toInt();
+    return d;
+}
+
+// Another register of the station still open stops the reopening: the station works one register at a time.
+void recusarOutroAbertoGerenciamento(QSqlDatabase db, const QDate& data, int estacao)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT numero, data FROM caixa WHERE estacao = :pEstacao AND fechado = 'N' AND data "
+                                    "<> :pData ORDER BY numero LIMIT 1"),
+                     {{QStringLiteral(":pData"), data}, {QStringLiteral(":pEstacao"), estacao}});
+    if (q.next())
+        throw ECaixa(QStringLiteral("O caixa nº %1 de %2 desta estação está aberto: feche-o antes de reabrir outro dia!")
+                         .arg(q.value(0).toString(), q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+}  // namespace
+
+DiaCaixa LerDiaCaixa(QSqlDatabase db, const QDate& data, int estacao)
+{
+    return lerDiaGerenciamento(db, data, estacao, false);
+}
+
+ResultadoReabertura ReabrirDiaCaixa(QSqlDatabase db, const QDate& data, int estacao, bool abrirNovo, int idUsuario,
+                                    const QString& login)
+{
+    ResultadoReabertura r;
+    const BloqueioCaixa bloqueio(db, BloqueioCaixa::Abertura, estacao);
+    funcoes::EmTransacao(db, [&] {
+        r = ResultadoReabertura{};
+        recusarOutroAbertoGerenciamento(db, data, estacao);
+        const DiaCaixa dia = lerDiaGerenciamento(db, data, estacao, true);
+        switch (dia.situacao) {
+        case SituacaoDia::Fechado:
+            funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'N' WHERE numero = :pNumero"),
+                                {{QStringLiteral(":pNumero"), dia.numero}}, db);
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO log (data, estacao, operacao, codigo_usuario, nome_usuario) "
+                                               "VALUES (:pAgora, :pEstacao, 'ABERTURA DE CAIXA PELO GERENCIADOR DE "
+                                               "CAIXA', :pUsuario, :pNome)"),
+                                {{QStringLiteral(":pAgora"), RelogioNegocio::Agora()},
+                                 {QStringLiteral(":pEstacao"), estacao},
+                                 {QStringLiteral(":pUsuario"), idUsuario},
+                                 {QStringLiteral(":pNome"), login}},
+                                db);
+            r.turno = dia.turno;
+            r.mensagens << QStringLiteral("Caixa Aberto com Sucesso!");
+            break;
+        case SituacaoDia::Aberto:
+            r.turno = dia.turno;
+            r.mensagens << QStringLiteral("Caixa já está Aberto nessa Data!");
+            break;
+        case SituacaoDia::SemAbertura:
+            if (!abrirNovo) return;
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, fechado, estacao, turno) VALUES (:pData, 'N', "
+                                               ":pEstacao, 1)"),
+                                {{QStringLiteral(":pData"), data}, {QStringLiteral(":pEstacao"), estacao}}, db);
+            r.turno = 1;
+            r.mensagens << QStringLiteral("Caixa Aberto com Sucesso!");
+            break;
+        }
+        r.feito = true;
+    });
+    if (!r.feito) return r;
+    RelogioNegocio::DefinirDataForcada(data);
+    Host().DefinirReabriu(true);
+    vTurno = r.turno;
+    r.mensagens << QStringLiteral("A data do caixa foi alterada para %1 !").arg(data.toString(QStringLiteral("dd/MM/yyyy")));
+    return r;
+}
+
+void AjustarTurnos(QSqlDatabase db, const QDate& data, int estacao)
+{
+    const funcoes::Parametros p{{QStringLiteral(":pData"), data}, {QStringLiteral(":pEstacao"), estacao}};
+    funcoes::EmTransacao(db, [&] {
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET turno = 1 WHERE data = :pData AND estacao = :pEstacao"), p, db);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET turno = 1 WHERE emissao = :pData AND estacao = :pEstacao"), p,
+                            db);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE caimov1 SET turno = 1 WHERE data = :pData AND estacao = :pEstacao"), p,
+                            db);
+    });
+}
+
+}  // namespace UFuncoesCaixa

@@ -1,0 +1,43 @@
+#pragma once
+// The manager's cash-day tools: putting the station back on an earlier cash day and renumbering a
+// day's shifts. The reopening never touches the computer's clock: it sets the business clock's date
+// override and the main window's "reopened" flag, both cleared by the next closing. The register's
+// change (reopened, or opened afresh) and its log row are one transaction under the station's
+// opening lock, and a day is never reopened while another register of the station is open.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace UFuncoesCaixa {
+
+extern const QString kPerguntaSemAbertura;  // "Não Existe abertura de caixa nessa Data!\rDeseja Abrir o Caixa?"
+extern const QString kTurnoCorrigido;       // "Turno Corrigido com Sucesso!"
+
+enum class SituacaoDia { Fechado, Aberto, SemAbertura };
+
+// The day's last shift on the station (turno 0 when the day has no register).
+struct DiaCaixa {
+    SituacaoDia situacao = SituacaoDia::SemAbertura;
+    int numero = 0;
+    int turno = 0;
+};
+DiaCaixa LerDiaCaixa(QSqlDatabase db, const QDate& data, int estacao);
+
+struct ResultadoReabertura {
+    bool feito = false;     // false: a day without a register and the answer was No
+    int turno = 0;          // the station's shift from now on
+    QStringList mensagens;  // what the window shows, in order
+};
+
+// Reopens the day's last shift, finds it open, or (abrirNovo: the answer to kPerguntaSemAbertura)
+// opens the day with shift 1; then the business day is `data` and vTurno the shift. ECaixa when
+// another register of the station is open, naming it; nothing changes then.
+ResultadoReabertura ReabrirDiaCaixa(QSqlDatabase db, const QDate& data, int estacao, bool abrirNovo, int idUsuario,
+                                    const QString& login);
+
+// Every register, sale and cash movement of the station on the day goes to shift 1, in one transaction.
+void AjustarTurnos(QSqlDatabase db, const QDate& data, int estacao);
+
+}  // namespace UFuncoesCaixa

@@ -1,0 +1,217 @@
+#include "cash/ferramentas/ui/frm_gerenciamento_caixa.h"
+
+#include "cash/contexto_caixa.h"
+#include "cash/ferramentas/gerenciamento_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/usuarios.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace UFuncoesCaixa {
+
+TFrmGerenciamentodeCaixa* FrmGerenciamentodeCaixa = nullptr;
+TFrmAjustaTurno* FrmAjustaTurno = nullptr;
+
+namespace {
+
+QTableView* gradeGerenciamento(QWidget* pai, const char* nome, QSqlQueryModel* modelo)
+{
+    auto* g = new QTableView(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setModel(modelo);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+void consultaGerenciamento(QSqlQueryModel* m, QSqlDatabase db, const QString& sql, const QDate& data, int estacao,
+                           const QStringList& titulos)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, sql, {{QStringLiteral(":pData"), data}, {QStringLiteral(":pEstacao"), estacao}});
+    m->setQuery(std::move(q));
+    for (int i = 0; i < titulos.size(); ++i) m->setHeaderData(i, Qt::Horizontal, titulos[i]);
+}
+
+}  // namespace
+
+TFrmAjustaTurno::TFrmAjustaTurno(QSqlDatabase db, QWidget* parent) : QWidget(parent, Qt::Window), db_(db)
+{
+    FrmAjustaTurno = this;
+    setObjectName(QStringLiteral("FrmAjustaTurno"));
+    setWindowTitle(QStringLiteral("Ajusta Turno"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    mCaixas_ = new QSqlQueryModel(this);
+    mMovimentos_ = new QSqlQueryModel(this);
+    mVendas_ = new QSqlQueryModel(this);
+    auto* l = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    data_caixa = new QDateEdit(this);
+    data_caixa->setObjectName(QStringLiteral("data_caixa"));
+    data_caixa->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    data_caixa->setCalendarPopup(true);
+    data_caixa->setDate(RelogioNegocio::Hoje());
+    estacao = new QSpinBox(this);
+    estacao->setObjectName(QStringLiteral("estacao"));
+    estacao->setRange(1, 999);
+    estacao->setValue(1);
+    f->addRow(QStringLiteral("Data do Caixa"), data_caixa);
+    f->addRow(QStringLiteral("nº Caixa"), estacao);
+    l->addLayout(f);
+    caixas = gradeGerenciamento(this, "caixas", mCaixas_);
+    movimentos = gradeGerenciamento(this, "movimentos", mMovimentos_);
+    vendas = gradeGerenciamento(this, "vendas", mVendas_);
+    l->addWidget(caixas);
+    l->addWidget(movimentos);
+    l->addWidget(vendas);
+    ajustar = new QPushButton(QStringLiteral("Ajustar Turnos"), this);
+    ajustar->setObjectName(QStringLiteral("abandonar"));
+    l->addWidget(ajustar);
+    connect(data_caixa, &QDateEdit::dateChanged, this, &TFrmAjustaTurno::ListarCaixas);
+    connect(estacao, qOverload<int>(&QSpinBox::valueChanged), this, &TFrmAjustaTurno::ListarCaixas);
+    connect(ajustar, &QPushButton::clicked, this, &TFrmAjustaTurno::AjustarClick);
+    ListarCaixas();
+}
+
+TFrmAjustaTurno::~TFrmAjustaTurno()
+{
+    if (FrmAjustaTurno == this) FrmAjustaTurno = nullptr;
+}
+
+void TFrmAjustaTurno::ListarCaixas()
+{
+    const QDate d = data_caixa->date();
+    const int e = estacao->value();
+    consultaGerenciamento(mCaixas_, db_,
+                          QStringLiteral("SELECT data, estacao, turno, fechado FROM caixa WHERE data = :pData AND estacao = "
+                                         ":pEstacao ORDER BY turno, numero"),
+                          d, e, {QStringLiteral("Data"), QStringLiteral("Caixa"), QStringLiteral("Turno"), QStringLiteral("Fechado")});
+    consultaGerenciamento(mMovimentos_, db_,
+                          QStringLiteral("SELECT lancamento, data, estacao, turno, operacao, nome_cliente, total FROM caimov1 "
+                                         "WHERE data = :pData AND estacao = :pEstacao ORDER BY lancamento"),
+                          d, e,
+                          {QStringLiteral("Lançamento"), QStringLiteral("Data"), QStringLiteral("Caixa"), QStringLiteral("Turno"),
+                           QStringLiteral("Operação"), QStringLiteral("Cliente"), QStringLiteral("Total")});
+    consultaGerenciamento(mVendas_, db_,
+                          QStringLiteral("SELECT numero, estacao, turno, nome_cliente FROM vendas1 WHERE emissao = :pData AND "
+                                         "estacao = :pEstacao ORDER BY numero"),
+                          d, e, {QStringLiteral("Número"), QStringLiteral("Caixa"), QStringLiteral("Turno"), QStringLiteral("Cliente")});
+}
+
+void TFrmAjustaTurno::AjustarClick()
+{
+    ajustar->setEnabled(false);
+    try {
+        AjustarTurnos(db_, data_caixa->date(), estacao->value());
+        funcoes::Alerta(kTurnoCorrigido);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Erro ao corrigir o turno!\n") + funcoes::MensagemErroUsuario(e));
+    }
+    ajustar->setEnabled(true);
+}
+
+void TFrmAjustaTurno::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+TFrmGerenciamentodeCaixa::TFrmGerenciamentodeCaixa(QSqlDatabase db, QWidget* parent)
+    : QWidget(parent, Qt::Window), db_(db)
+{
+    FrmGerenciamentodeCaixa = this;
+    setObjectName(QStringLiteral("FrmGerenciamentodeCaixa"));
+    setWindowTitle(QStringLiteral("Gerenciamento de Caixa"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* l = new QVBoxLayout(this);
+    for (const char* t : {"Gerenciamento De Caixa: ", "Qualquer Procedimento efetuado nesse formulario é de ",
+                          "Responsabilidade do Gerente!", "Selecione a Data para abrir ou Fechar o Caixa:"})
+        l->addWidget(new QLabel(QString::fromUtf8(t), this));
+    data = new QDateEdit(this);
+    data->setObjectName(QStringLiteral("data"));
+    data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    data->setCalendarPopup(true);
+    data->setDate(RelogioNegocio::Hoje());
+    l->addWidget(data);
+    auto* h = new QHBoxLayout;
+    abrir = new QPushButton(QStringLiteral("&Abrir"), this);
+    abrir->setObjectName(QStringLiteral("Abrir"));
+    cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    cancelar->setObjectName(QStringLiteral("Cancelar"));
+    ajustarTurnos = new QPushButton(QStringLiteral("Ajustar Turnos"), this);
+    ajustarTurnos->setObjectName(QStringLiteral("abandonar"));
+    h->addWidget(abrir);
+    h->addWidget(cancelar);
+    h->addWidget(ajustarTurnos);
+    l->addLayout(h);
+    setFixedSize(sizeHint());
+    connect(abrir, &QPushButton::clicked, this, &TFrmGerenciamentodeCaixa::AbrirClick);
+    connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
+    connect(ajustarTurnos, &QPushButton::clicked, this, [this] {
+        QWidget* w = FrmAjustaTurno ? static_cast<QWidget*>(FrmAjustaTurno) : new TFrmAjustaTurno(db_);
+        w->show();
+        w->raise();
+    });
+}
+
+TFrmGerenciamentodeCaixa::~TFrmGerenciamentodeCaixa()
+{
+    if (FrmGerenciamentodeCaixa == this) FrmGerenciamentodeCaixa = nullptr;
+}
+
+void TFrmGerenciamentodeCaixa::AbrirClick()
+{
+    if (!UFuncoesUsuarios::VerficaUsuarioGerente()) {
+        funcoes::Alerta(QStringLiteral("Senha Inválida"));
+        data->setFocus();
+        return;
+    }
+    const QDate d = data->date();
+    const int est = funcoes::NumeroEstacao();
+    try {
+        // The question comes before the posting, from a read of the day.
+        bool abrirNovo = false;
+        if (LerDiaCaixa(db_, d, est).situacao == SituacaoDia::SemAbertura) {
+            if (!funcoes::Pergunta(kPerguntaSemAbertura)) return;
+            abrirNovo = true;
+        }
+        const ResultadoReabertura r = ReabrirDiaCaixa(db_, d, est, abrirNovo, Host().UsuarioId(), Host().UsuarioLogin());
+        for (const QString& m : r.mensagens) funcoes::Alerta(m);
+        if (r.feito) close();
+    } catch (const ECaixa& e) {
+        funcoes::Alerta(e.Message());
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Erro ao abrir o caixa!\n") + funcoes::MensagemErroUsuario(e));
+    }
+}
+
+void TFrmGerenciamentodeCaixa::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace UFuncoesCaixa

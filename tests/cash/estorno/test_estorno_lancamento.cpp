@@ -1,0 +1,473 @@
+// The reversal of today's cash postings on a real database: a posting and its reversal leave every
+// table as it was but the marks and the history rows (receipts in full and in part, with credit,
+// cards and cheques; withdrawals; payments by cash and bank; refunds of part and of a whole item),
+// the refusals leave everything unchanged, and two stations reversing one posting reverse it once.
+#include "cash/estorno/estorno_lancamento.h"
+#include "cash/funcoes_caixa.h"
+#include "cash/lancamentos_caixa.h"
+#include "cash/recebimento/apoio_recebimento.h"
+#include "finance/core/razao_banco.h"
+#include "finance/payables/escolha_pagar.h"
+#include "finance/payables/pagamento_contas.h"
+#include "products/estoque.h"
+#include "sales/maintenance/devolucao.h"
+#include "support/imprime_qstring.h"
+#include "support/retrato_banco.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+
+using namespace recebimentoteste;
+using namespace EstornoCaixa;
+
+namespace {
+
+const auto* const kAmbienteEstorno = ::testing::AddGlobalTestEnvironment(new AmbienteRec);
+
+// Columns the postings write whose earlier value no row keeps (the last station and days late of a
+// title, the customer's last payment date, a payable's work mark, a product's last goods-out date).
+const qvrtest::ColunasFora kForaEstorno{{QStringLiteral("receber"), {QStringLiteral("estacao"), QStringLiteral("dias_atraso")}},
+                                        {QStringLiteral("clientes"), {QStringLiteral("ultimo_pagto")}},
+                                        {QStringLiteral("pagar"), {QStringLiteral("tmp_tiporec")}},
+                                        {QStringLiteral("produtos"), {QStringLiteral("ultima_saida")}}};
+// History: the marked postings and their lines, cheques and instalments stay.
+const QSet<QString> kHistoricoEstorno{QStringLiteral("caimov1"),     QStringLiteral("caimov2"),
+                                      QStringLiteral("caimov3"),     QStringLiteral("caimov4"),
+                                      QStringLiteral("caimov5"),     QStringLiteral("cheques_pre"),
+                                      QStringLiteral("pagamentos1"), QStringLiteral("pagamentos2"),
+                                      QStringLiteral("pagamentos3")};
+
+qvrtest::RetratoBanco retratoEstorno() { return qvrtest::Retratar(conexaoRec(), kForaEstorno); }
+
+QStringList linhasEstorno(const QString& sql)
+{
+    QSqlQuery q(conexaoRec());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, sql);
+    QStringList r;
+    while (q.next()) {
+        QStringList l;
+        for (int i = 0; i < q.record().count(); ++i) l << (q.isNull(i) ? QString() : q.value(i).toString());
+        r << l.join(u'|');
+    }
+    return r;
+}
+
+PedidoEstorno pedidoEstorno(int lancamento, TipoEstorno tipo = TipoEstorno::Lancamento)
+{
+    PedidoEstorno p;
+    p.tipo = tipo;
+    p.lancamento = lancamento;
+    p.hoje = kHojeRec;
+    p.login = QStringLiteral("ana");
+    p.nomeUsuario = QStringLiteral("ana Caixa: 1 Turno: 1");
+    p.idUsuario = 3;
+    return p;
+}
+
+QString recusaEstorno(const PedidoEstorno& p, QSqlDatabase db = conexaoRec())
+{
+    try {
+        Estornar(db, p);
+    } catch (const EEstorno& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+}  // namespace
+
+class EstornoLancamentoTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        funcoes::ExecuteSQL(
+            QStringLiteral("DELETE FROM caimov3; DELETE FROM cheques_pre; DELETE FROM caimov4; DELETE FROM caimov5; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM lancamentos_banco; DELETE FROM pagamentos3; DELETE FROM pagamentos2; DELETE FROM "
+                           "pagamentos1; DELETE FROM pagar; DELETE FROM contas; DELETE FROM fornecedores WHERE codigo = 7; "
+                           "DELETE FROM vendas2 WHERE numero = 900; DELETE FROM vendas1 WHERE numero = 900; DELETE FROM "
+                           "produtos_estoque WHERE codigo_produto = 4242; DELETE FROM produtos WHERE codigo = 4242; "
+                           "UPDATE parametros_caixa SET pedir_senha_estorno = 'N'"),
+            conexaoRec());
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM log; DELETE FROM credito_pdv"), conexaoRec());
+        limparRec();
+        caixa = caixaAberto();
+        clienteRec(1, "30,00");
+        t1 = tituloRec(1, 501, "1/2", "100,00", 10);
+        t2 = tituloRec(1, 501, "2/2", "50,00", -20);
+    }
+
+    // Posts, reverses, and shows that only history changed; a second reversal is refused.
+    void postaEEstorna(const std::function<int()>& postar, TipoEstorno tipo = TipoEstorno::Lancamento)
+    {
+        const auto antes = retratoEstorno();
+        const int lanc = postar();
+        ASSERT_GT(lanc, 0);
+        Estornar(conexaoRec(), pedidoEstorno(lanc, tipo));
+        EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno(), kHistoricoEstorno), QStringList());
+        EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT DISTINCT estornado FROM caimov1")),
+                  caimovVazio() ? QStringList() : QStringList{QStringLiteral("S")});
+        const auto depois = retratoEstorno();
+        EXPECT_EQ(recusaEstorno(pedidoEstorno(lanc, tipo)), kJaEstornado);
+        EXPECT_EQ(qvrtest::Diferencas(depois, retratoEstorno()), QStringList());
+    }
+    bool caimovVazio() { return valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt() == 0; }
+
+    int caixa = 0, t1 = 0, t2 = 0;
+};
+
+TEST_F(EstornoLancamentoTeste, RecebimentosVoltamAoQueEram)
+{
+    using namespace RecebimentoConta;
+    struct Caso {
+        const char* nome;
+        std::function<void(std::vector<Titulo>&, PedidoRecebimento&)> montar;
+    };
+    const Caso casos[] = {
+        {"dois titulos em total",
+         [](auto& conta, auto& p) {
+             BaixarTotal(conta[0]);
+             BaixarTotal(conta[1]);
+             p = pedidoRec(p.numeroCaixa, 1, conta);
+         }},
+        {"parcial A com novo vencimento",
+         [](auto& conta, auto& p) {
+             ASSERT_TRUE(BaixarParcial(conta, 0, C("40,00"), QDate(2026, 4, 30)).ok());
+             p = pedidoRec(p.numeroCaixa, 1, conta);
+         }},
+        {"parcial N",
+         [](auto& conta, auto& p) {
+             ASSERT_TRUE(BaixarParcial(conta, 0, C("40,00"), std::nullopt).ok());
+             p = pedidoRec(p.numeroCaixa, 1, conta);
+             p.tipoRecParc = u'N';
+         }},
+        {"credito usado e gerado",
+         [](auto& conta, auto& p) {
+             BaixarTotal(conta[1]);
+             p = pedidoRec(p.numeroCaixa, 1, conta);
+             p.pagamento.dinheiro = C("30,00");
+             p.pagamento.creditoCompra = C("30,00");
+             p.pagamento.usarCreditoCompra = true;
+             p.pagamento.troco = C("10,00");
+             p.gerarCreditoComTroco = true;
+         }},
+        {"cartao parcelado e cheques",
+         [](auto& conta, auto& p) {
+             BaixarTotal(conta[0]);
+             p = pedidoRec(p.numeroCaixa, 1, conta);
+             Pagamento& g = p.pagamento;
+             g.dinheiro = C("3,00");
+             g.cartao = C("50,00");
+             g.chequePre = C("50,00");
+             g.tipoCartao = QStringLiteral("C");
+             g.tipoCartaoCredito = QStringLiteral("P");
+             g.parcelasCartao = {{kHojeRec.addDays(30), C("25,00")}, {kHojeRec.addDays(60), C("25,00")}};
+             ParcelaCheque pc;
+             pc.vencimento = kHojeRec.addDays(15);
+             pc.valor = C("50,00");
+             g.parcelasCheque = {pc};
+             ChequeDeclarado ch;
+             ch.titular = QStringLiteral("MARIA DAS DORES");
+             ch.valor = C("50,00");
+             ch.dataPre = kHojeRec.addDays(15);
+             g.cheques = {ch};
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        postaEEstorna([&] {
+            auto conta = contaRec(1);
+            PedidoRecebimento p;
+            p.numeroCaixa = caixa;
+            c.montar(conta, p);
+            return RecebeConta(conexaoRec(), p);
+        });
+    }
+}
+
+TEST_F(EstornoLancamentoTeste, SangriaSoGanhaAMarca)
+{
+    postaEEstorna([&] {
+        UFuncoesCaixa::DadosMovimento d;
+        d.operacao = u'G';
+        d.numeroCaixa = caixa;
+        d.data = kHojeRec;
+        d.valores[0] = C("20,00");
+        d.total = C("20,00");
+        d.historico = QStringLiteral("TROCO DO BANCO");
+        return UFuncoesCaixa::LancarMovimento(conexaoRec(), d);
+    });
+}
+
+TEST_F(EstornoLancamentoTeste, RecusasNaoMudamNada)
+{
+    using namespace RecebimentoConta;
+    auto conta = contaRec(1);
+    ASSERT_TRUE(BaixarParcial(conta, 0, C("40,00"), std::nullopt).ok());
+    const int lanc = RecebeConta(conexaoRec(), pedidoRec(caixa, 1, conta));
+    auto outra = contaRec(1);
+    BaixarTotal(outra[1]);
+    const int comCredito = RecebeConta(conexaoRec(), pedidoRec(caixa, 1, outra));
+
+    const auto antes = retratoEstorno();
+    EXPECT_EQ(recusaEstorno(pedidoEstorno(0)), kNaoEncontrado);
+    EXPECT_EQ(recusaEstorno(pedidoEstorno(999999)), kNaoEncontrado);
+    try {
+        AbrirLancamento(conexaoRec(), TipoEstorno::Lancamento, QStringLiteral("  "), kHojeRec);
+        ADD_FAILURE();
+    } catch (const EEstorno& e) {
+        EXPECT_EQ(e.Message(), kNumeroNaoInformado);
+    }
+    PedidoEstorno amanha = pedidoEstorno(lanc);
+    amanha.hoje = kHojeRec.addDays(1);
+    EXPECT_EQ(recusaEstorno(amanha), kDataDiferente);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caimov1 SET estornado = 'E' WHERE lancamento = %1").arg(comCredito),
+                        conexaoRec());
+    EXPECT_EQ(recusaEstorno(pedidoEstorno(comCredito)), kEhEstorno);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caimov1 SET estornado = 'N' WHERE lancamento = %1").arg(comCredito),
+                        conexaoRec());
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S'"), conexaoRec());
+    EXPECT_EQ(recusaEstorno(pedidoEstorno(lanc)), kCaixaFechado);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'N'"), conexaoRec());
+    EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno()), QStringList());
+
+    // A title received again after this receipt: the later receipt is reversed first.
+    auto de_novo = contaRec(1);
+    ASSERT_TRUE(BaixarParcial(de_novo, 0, C("10,00"), std::nullopt).ok());
+    const int depois = RecebeConta(conexaoRec(), pedidoRec(caixa, 1, de_novo));
+    (void)depois;
+    EXPECT_TRUE(recusaEstorno(pedidoEstorno(lanc)).startsWith(QStringLiteral("O título Documento 501/1/2 foi recebido de novo")))
+        << recusaEstorno(pedidoEstorno(lanc)).toStdString();
+}
+
+TEST_F(EstornoLancamentoTeste, DuasEstacoesEstornamUmaVez)
+{
+    using namespace RecebimentoConta;
+    auto conta = contaRec(1);
+    BaixarTotal(conta[0]);
+    const int lanc = RecebeConta(conexaoRec(), pedidoRec(caixa, 1, conta));
+    std::atomic<int> feitos{0}, recusados{0};
+    std::latch largada(2);
+    auto estacao = [&](int i) {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("estorno_estacao_%1").arg(i));
+        largada.arrive_and_wait();
+        const QString r = recusaEstorno(pedidoEstorno(lanc), db);
+        (r.isEmpty() ? feitos : recusados)++;
+        db.close();
+    };
+    std::thread a(estacao, 1), b(estacao, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(feitos.load(), 1);
+    EXPECT_EQ(recusados.load(), 1);
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT recebido, valor, valor_parc FROM receber WHERE lancamento = %1").arg(t1)),
+              QStringList{QStringLiteral("N|100.00|")});
+}
+
+TEST_F(EstornoLancamentoTeste, PagamentosPorCaixaEBanco)
+{
+    using namespace PagamentoContas;
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (7, 'DISTRIBUIDORA SOL'); INSERT "
+                                       "INTO contas (codigo, nome_conta, saldo_incial, saldo_atual) VALUES (1, 'CONTA "
+                                       "MOVIMENTO', 1000, 1000)"),
+                        conexaoRec());
+    for (int documento : {301, 302})
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, "
+                                           "documento, valor, pago, abc, tmp_valor) VALUES (7, 'DISTRIBUIDORA SOL', :e, "
+                                           ":v, :d, 100, 'N', '1/1', 100)"),
+                            {{QStringLiteral(":e"), kHojeRec.addDays(-30)},
+                             {QStringLiteral(":v"), kHojeRec},
+                             {QStringLiteral(":d"), documento}},
+                            conexaoRec());
+    struct Caso {
+        const char* nome;
+        bool parcial;
+        Formas formas;
+        std::vector<LinhaBancaria> linhas;
+    };
+    Formas dinheiro;
+    dinheiro.dinheiro = C("200,00");
+    Formas misto;
+    misto.dinheiro = C("40,00");
+    misto.outros = C("100,00");
+    const Caso casos[] = {
+        {"dinheiro", false, dinheiro, {}},
+        {"banco e dinheiro em parte", true, misto,
+         {{1, QStringLiteral("CONTA MOVIMENTO"), kHojeRec, QString(), true, QStringLiteral("FORNECEDOR"), C("100,00")}}},
+    };
+    // A later entry of the account: the payment walks its running balance, and so does the reversal.
+    Financeiro::DebitoBanco tarifa;
+    tarifa.codigoConta = 1;
+    tarifa.nomeConta = QStringLiteral("CONTA MOVIMENTO");
+    tarifa.data = kHojeRec.addDays(1);
+    tarifa.baixar = true;
+    tarifa.valor = C("1,00");
+    tarifa.historico = QStringLiteral("TARIFA");
+    Financeiro::LancarDebitoBanco(conexaoRec(), tarifa, QDateTime(kHojeRec, QTime(9, 0)));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        postaEEstorna(
+            [&] {
+                EscolhaPagar e;
+                e.AbrirFornecedor(conexaoRec(), 7);
+                if (c.parcial) {
+                    e.BaixarTotal(0);
+                    e.BaixarParcial(1, C("40,00"));
+                } else {
+                    e.BaixarTotal(0);
+                    e.BaixarTotal(1);
+                }
+                PedidoPagamento p;
+                p.estacao = 1;
+                p.numeroCaixa = caixa;
+                p.hoje = kHojeRec;
+                p.hora = QTime(10, 30);
+                p.codigoFornecedor = 7;
+                p.nomeFornecedor = QStringLiteral("DISTRIBUIDORA SOL");
+                p.formas = c.formas;
+                p.linhas = c.linhas;
+                p.contas = e.Contas();
+                const int lote = PagarContas(conexaoRec(), p);
+                // The reversal opens from the cash row, which leads to the payment.
+                const int mov = valorRec(QStringLiteral("SELECT lancamento FROM caimov1 WHERE lancamento_pagamento = "
+                                                        ":l"),
+                                         {{QStringLiteral(":l"), lote}})
+                                    .toInt();
+                const auto aberto = AbrirLancamento(conexaoRec(), TipoEstorno::Lancamento, QString::number(mov), kHojeRec);
+                EXPECT_EQ(aberto.tipo, TipoEstorno::Pagamento);
+                EXPECT_EQ(aberto.lancamento, lote);
+                EXPECT_EQ(aberto.descricaoOperacao, QStringLiteral("PAGAMENTO DE CONTAS"));
+                return lote;
+            },
+            TipoEstorno::Pagamento);
+    }
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT saldo_anterior, saldo_contabil FROM lancamentos_banco")),
+              QStringList{QStringLiteral("1000.00|999.00")});
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT pago, valor FROM pagar ORDER BY documento")),
+              (QStringList{QStringLiteral("N|100.00"), QStringLiteral("N|100.00")}));
+}
+
+// Refunds of returned goods, posted by the sale's return and reversed at the cash register.
+namespace {
+
+struct AtendenteEstorno : UFuncoesVendas::AtendenteDevolucao {
+    bool Pergunta(const QString& p) override { return !p.startsWith(QStringLiteral("Deseja gerar Cr")); }
+    void Informa(const QString&) override {}
+    std::optional<UFuncoesVendas::DivisaoReembolso> Reembolso(Currency x, const QString&) override
+    {
+        return UFuncoesVendas::DivisaoReembolso{x, {}, {}};
+    }
+};
+
+}  // namespace
+
+class EstornoDevolucaoCaixaTeste : public EstornoLancamentoTeste {
+protected:
+    void SetUp() override
+    {
+        EstornoLancamentoTeste::SetUp();
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(conexaoRec());
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, ativo, estoque, tipo) VALUES (4242, "
+                                           "'CANECA AZUL', 'UN', true, 10, 'P')"),
+                            conexaoRec());
+    }
+    // A posted cash sale of the product (qtd at 25,00), paid `cartao` by card; its number.
+    int venda(const char* qtd, const char* total, const char* cartao = "0")
+    {
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, emissao, hora, estacao, tipo, np, lancado, "
+                                           "codigo_cliente, nome_cliente, sub_total, total, cartao, documento) VALUES (900, "
+                                           ":e, '10:00', 1, 'V', 'P', 'S', 1, 'MARIA DAS DORES', CAST(:t AS numeric), "
+                                           "CAST(:t2 AS numeric), CAST(:c AS numeric), 1)"),
+                            {{QStringLiteral(":e"), kHojeRec},
+                             {QStringLiteral(":t"), QString::fromLatin1(total)},
+                             {QStringLiteral(":t2"), QString::fromLatin1(total)},
+                             {QStringLiteral(":c"), QString::fromLatin1(cartao)}},
+                            conexaoRec());
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
+                                           "valor_total, desconto, tipo, devolvido, estornado) VALUES (900, 4242, 'CANECA "
+                                           "AZUL', 'UN', 25, CAST(:q AS numeric), CAST(:t AS numeric), 0, 'P', 'N', 'N')"),
+                            {{QStringLiteral(":q"), QString::fromLatin1(qtd)}, {QStringLiteral(":t"), QString::fromLatin1(total)}},
+                            conexaoRec());
+        return 900;
+    }
+    // Returns `qtd` of the sale's item; the refund's cash movement.
+    int devolver(const char* qtd)
+    {
+        const qint64 pk = valorRec(QStringLiteral("SELECT pk FROM vendas2 WHERE numero = 900 ORDER BY pk LIMIT 1")).toLongLong();
+        UFuncoesVendas::MarcarDevolucao(conexaoRec(), pk, Decimal::fromString(QString::fromLatin1(qtd)));
+        AtendenteEstorno a;
+        const auto r = UFuncoesVendas::DevolverProdutos(conexaoRec(), {900, 1, QStringLiteral("MARIA"), 3,
+                                                                     QStringLiteral("Manutenção de vendas")},
+                                                       a);
+        EXPECT_TRUE(r.devolvida) << r.mensagem.toStdString();
+        return valorRec(QStringLiteral("SELECT lancamento FROM caimov1 WHERE operacao = 'D' AND estornado = 'N'")).toInt();
+    }
+    // What only history may differ in: the returned row stays (reversed), stock and log rows stay.
+    QStringList diferencasDevolucao(const qvrtest::RetratoBanco& antes)
+    {
+        QSet<QString> permitidas = kHistoricoEstorno;
+        permitidas << QStringLiteral("vendas2") << QStringLiteral("produtos_estoque") << QStringLiteral("tab_produtos_audit")
+                   << QStringLiteral("log");
+        return qvrtest::Diferencas(antes, retratoEstorno(), permitidas);
+    }
+    QStringList itensVivos()
+    {
+        return linhasEstorno(QStringLiteral("SELECT qtd::numeric(14,2), valor_total, devolvido, qtd_devolvida::numeric(14,2) "
+                                            "FROM vendas2 WHERE numero = 900 AND estornado = 'N' ORDER BY pk"));
+    }
+};
+
+TEST_F(EstornoDevolucaoCaixaTeste, ItemInteiroVoltaComoNovaLinha)
+{
+    venda("2", "50.00");
+    const auto antes = retratoEstorno();
+    const int mov = devolver("2");
+    ASSERT_GT(mov, 0);
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 4242")).toString(),
+              QStringLiteral("12.00"));
+    Estornar(conexaoRec(), pedidoEstorno(mov));
+    EXPECT_EQ(diferencasDevolucao(antes), QStringList());
+    EXPECT_EQ(itensVivos(), QStringList{QStringLiteral("2.00|50.00|N|0.00")});
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT estornado, devolvido FROM vendas2 WHERE qtd_devolvida > 0")),
+              QStringList{QStringLiteral("S|S")});
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT qtd_antiga::numeric(14,2), qtd_nova::numeric(14,2), motivo FROM "
+                                           "produtos_estoque WHERE codigo_produto = 4242 ORDER BY 1 DESC LIMIT 1")),
+              QStringList{QStringLiteral("12.00|10.00|ESTORNO DE DEVOLUÇÃO, POR.: ana")});
+    EXPECT_EQ(recusaEstorno(pedidoEstorno(mov)), kJaEstornado);
+}
+
+TEST_F(EstornoDevolucaoCaixaTeste, ParteDoItemVoltaParaALinhaQueFicou)
+{
+    venda("3", "75.00");
+    const auto antes = retratoEstorno();
+    const int mov = devolver("1");
+    ASSERT_GT(mov, 0);
+    Estornar(conexaoRec(), pedidoEstorno(mov));
+    EXPECT_EQ(diferencasDevolucao(antes), QStringList());
+    EXPECT_EQ(itensVivos(), QStringList{QStringLiteral("3.00|75.00|N|0.00")});
+}
+
+TEST_F(EstornoDevolucaoCaixaTeste, CreditoGeradoGastoRecusa)
+{
+    venda("2", "50.00", "20.00");  // the card part of the refund becomes store credit
+    const int mov = devolver("2");
+    ASSERT_GT(mov, 0);
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT credito_compra::text FROM clientes WHERE codigo = 1")).toString(),
+              QStringLiteral("50.00"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 19.99 WHERE codigo = 1"), conexaoRec());
+    const auto antes = retratoEstorno();
+    EXPECT_EQ(recusaEstorno(pedidoEstorno(mov)), kCreditoUtilizado);
+    EXPECT_EQ(qvrtest::Diferencas(antes, retratoEstorno()), QStringList());
+    // With the credit still there the whole refund is taken back, the credit too.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE clientes SET credito_compra = 50 WHERE codigo = 1"), conexaoRec());
+    Estornar(conexaoRec(), pedidoEstorno(mov));
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT credito_compra::text FROM clientes WHERE codigo = 1")).toString(),
+              QStringLiteral("30.00"));
+    EXPECT_EQ(linhasEstorno(QStringLiteral("SELECT total, sub_total, credito_compra_gerado FROM vendas1 WHERE numero = 900")),
+              QStringList{QStringLiteral("50.00|50.00|0.00")});
+}
+

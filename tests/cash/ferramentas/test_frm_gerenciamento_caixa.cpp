@@ -1,0 +1,80 @@
+// "Gerenciamento de Caixa" and "Ajusta Turno" offscreen: the manager's release, the question for a
+// day without a register, the messages, and the shift fix from its button, asserted on the rows.
+#include "cash/apoio_caixa.h"
+#include "cash/ferramentas/gerenciamento_caixa.h"
+#include "cash/ferramentas/ui/frm_gerenciamento_caixa.h"
+#include "cash/lancamentos_caixa.h"
+#include "platform/messagebox.h"
+#include "shell/principal/acesso/usuarios.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+using namespace cashtest;
+using namespace UFuncoesCaixa;
+
+class FrmGerenciamentoCaixaTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        funcoes::vParametrosEstacao = QStringLiteral("1");
+        relogio();
+        limpar();
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM log"), conexao());
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QApplication::processEvents();
+        UFuncoesUsuarios::DialogoGerente() = nullptr;
+        AposFechamento();
+    }
+    QStringList textos() const
+    {
+        QStringList r;
+        for (const auto& m : caixas.shown()) r << m.text;
+        return r;
+    }
+    platform::ScriptedMessageBox caixas;
+};
+
+TEST_F(FrmGerenciamentoCaixaTeste, SemGerenteNadaMudaComGerentePerguntaEAbre)
+{
+    auto* f = new TFrmGerenciamentodeCaixa(conexao());
+    f->show();
+    EXPECT_EQ(f->data->date(), kHoje);
+    f->data->setDate(kHoje.addDays(-2));
+    UFuncoesUsuarios::DialogoGerente() = [] { return false; };
+    QTest::mouseClick(f->abrir, Qt::LeftButton);
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Senha Inválida")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM caixa")).toInt(), 0);
+
+    caixas.clear();
+    UFuncoesUsuarios::DialogoGerente() = [] { return true; };
+    caixas.answer(true);
+    QTest::mouseClick(f->abrir, Qt::LeftButton);
+    EXPECT_EQ(textos(), (QStringList{kPerguntaSemAbertura, QStringLiteral("Caixa Aberto com Sucesso!"),
+                                     QStringLiteral("A data do caixa foi alterada para 08/03/2026 !")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT data::text || turno || fechado FROM caixa")).toString(),
+              QStringLiteral("2026-03-081N"));
+    EXPECT_EQ(RelogioNegocio::Hoje(), kHoje.addDays(-2));
+}
+
+TEST_F(FrmGerenciamentoCaixaTeste, AjustaTurnoPeloBotao)
+{
+    registro(kHoje, 2, "S");
+    registro(kHoje, 3, "N");
+    auto* f = new TFrmAjustaTurno(conexao());
+    f->show();
+    f->data_caixa->setDate(kHoje);
+    f->estacao->setValue(1);
+    EXPECT_EQ(f->caixas->model()->rowCount(), 2);
+    QTest::mouseClick(f->ajustar, Qt::LeftButton);
+    EXPECT_EQ(caixas.last().text, kTurnoCorrigido);
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(DISTINCT turno::text, ',') FROM caixa")).toString(),
+              QStringLiteral("1"));
+    EXPECT_TRUE(f->ajustar->isEnabled());
+}

@@ -1,0 +1,129 @@
+// The cash-day reopening and the shift fix on a real database: which register is reopened or
+// opened, the log row, the business day and the reopened flag (the computer's clock untouched), a
+// second open register refused by name, the closing clearing both, and the shift fix.
+#include "cash/apoio_caixa.h"
+#include "cash/ferramentas/gerenciamento_caixa.h"
+#include "cash/lancamentos_caixa.h"
+#include "support/imprime_qstring.h"
+
+using namespace cashtest;
+using namespace UFuncoesCaixa;
+
+// The main window's flag, as the shell keeps it.
+class HostReabertura : public HostCaixa {
+public:
+    bool Reabriu() override { return reabriu; }
+    void DefinirReabriu(bool r) override { reabriu = r; }
+    bool reabriu = false;
+};
+
+class GerenciamentoCaixaTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        funcoes::vParametrosEstacao = QStringLiteral("1");
+        relogio();
+        limpar();
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM log"), conexao());
+        DefinirHost(&host);
+        vTurno = 0;
+    }
+    void TearDown() override { DefinirHost(nullptr); }
+    HostReabertura host;
+};
+
+TEST_F(GerenciamentoCaixaTeste, ReabreOUltimoTurnoFechadoDoDia)
+{
+    const QDate ontem = kHoje.addDays(-1);
+    registro(ontem, 1, "S");
+    const int segundo = registro(ontem, 2, "S");
+    registro(ontem, 1, "S", 2);
+    const QDate relogioAntes = QDate::currentDate();
+    const auto r = ReabrirDiaCaixa(conexao(), ontem, 1, false, 7, QStringLiteral("gerente"));
+    EXPECT_TRUE(r.feito);
+    EXPECT_EQ(r.mensagens, (QStringList{QStringLiteral("Caixa Aberto com Sucesso!"),
+                                        QStringLiteral("A data do caixa foi alterada para 09/03/2026 !")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(numero::text || fechado, ',' ORDER BY numero) FROM caixa WHERE "
+                                   "fechado = 'N'"))
+                  .toString(),
+              QString::number(segundo) + QStringLiteral("N"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT operacao || '|' || estacao || '|' || codigo_usuario || '|' || nome_usuario FROM "
+                                   "log"))
+                  .toString(),
+              QStringLiteral("ABERTURA DE CAIXA PELO GERENCIADOR DE CAIXA|1|7|gerente"));
+    EXPECT_EQ(vTurno, 2);
+    EXPECT_EQ(RelogioNegocio::Hoje(), ontem);
+    EXPECT_TRUE(host.reabriu);
+    EXPECT_EQ(QDate::currentDate(), relogioAntes);
+    // The register of the reopened day is the station's register now.
+    EXPECT_TRUE(StatusCaixaOk(false, false, conexao()));
+    EXPECT_EQ(vNumeroCaixa, segundo);
+    AposFechamento();
+    EXPECT_FALSE(RelogioNegocio::DataForcada().has_value());
+    EXPECT_FALSE(host.reabriu);
+    EXPECT_EQ(RelogioNegocio::Hoje(), kHoje);
+}
+
+TEST_F(GerenciamentoCaixaTeste, DiaAbertoOuSemAbertura)
+{
+    const int hoje = registro(kHoje, 1, "N");
+    auto r = ReabrirDiaCaixa(conexao(), kHoje, 1, false, 7, QStringLiteral("gerente"));
+    EXPECT_EQ(r.mensagens.value(0), QStringLiteral("Caixa já está Aberto nessa Data!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM log")).toInt(), 0);
+    EXPECT_EQ(RelogioNegocio::Hoje(), kHoje);
+    AposFechamento();
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S' WHERE numero = %1").arg(hoje), conexao());
+
+    const QDate semana = kHoje.addDays(-7);
+    r = ReabrirDiaCaixa(conexao(), semana, 1, false, 7, QStringLiteral("gerente"));
+    EXPECT_FALSE(r.feito);
+    EXPECT_FALSE(host.reabriu);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM caixa WHERE data = :d"), {{QStringLiteral(":d"), semana}}).toInt(), 0);
+    r = ReabrirDiaCaixa(conexao(), semana, 1, true, 7, QStringLiteral("gerente"));
+    EXPECT_TRUE(r.feito);
+    EXPECT_EQ(valor(QStringLiteral("SELECT turno || fechado || estacao FROM caixa WHERE data = :d"),
+                    {{QStringLiteral(":d"), semana}})
+                  .toString(),
+              QStringLiteral("1N1"));
+    EXPECT_EQ(vTurno, 1);
+    EXPECT_EQ(RelogioNegocio::Hoje(), semana);
+    AposFechamento();
+}
+
+TEST_F(GerenciamentoCaixaTeste, OutroCaixaAbertoDaEstacaoRecusa)
+{
+    const int aberto = registro(kHoje, 1, "N");
+    registro(kHoje.addDays(-1), 1, "S");
+    try {
+        ReabrirDiaCaixa(conexao(), kHoje.addDays(-1), 1, false, 7, QStringLiteral("gerente"));
+        ADD_FAILURE();
+    } catch (const ECaixa& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O caixa nº %1 de 10/03/2026 desta estação está aberto: feche-o antes de "
+                                              "reabrir outro dia!")
+                                   .arg(aberto));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM caixa WHERE fechado = 'N'")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM log")).toInt(), 0);
+    EXPECT_FALSE(RelogioNegocio::DataForcada().has_value());
+    EXPECT_FALSE(host.reabriu);
+}
+
+TEST_F(GerenciamentoCaixaTeste, AjustaTurnosDoDiaDaEstacao)
+{
+    for (int t : {1, 2, 3}) registro(kHoje, t, t < 3 ? "S" : "N");
+    registro(kHoje, 2, "S", 2);
+    for (int t : {2, 3})
+        for (const char* sql : {"INSERT INTO vendas1 (emissao, estacao, turno) VALUES (:d, 1, :t)",
+                                "INSERT INTO caimov1 (data, estacao, turno, operacao, estornado) VALUES (:d, 1, :t, 'U', 'N')"})
+            funcoes::ExecuteSQL(QString::fromLatin1(sql), {{QStringLiteral(":d"), kHoje}, {QStringLiteral(":t"), t}},
+                                conexao());
+    AjustarTurnos(conexao(), kHoje, 1);
+    for (const char* t : {"caixa WHERE data", "vendas1 WHERE emissao", "caimov1 WHERE data"})
+        EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(DISTINCT turno::text, ',') FROM %1 = :d AND estacao = 1")
+                            .arg(QLatin1String(t)),
+                        {{QStringLiteral(":d"), kHoje}})
+                      .toString(),
+                  QStringLiteral("1"))
+            << t;
+    EXPECT_EQ(valor(QStringLiteral("SELECT turno FROM caixa WHERE estacao = 2")).toInt(), 2);
+}
