@@ -2,7 +2,9 @@
 // built opens it (never the placeholder), and each child window the menu opens, at 1366x768 and
 // 1024x768, lies inside the MDI area with its confirm button reachable. PNGs go to QVR_CAPTURAS.
 #include "app/formularios_programa.h"
+#include "app/mesa_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
 #include "shell/estacao.h"
@@ -67,6 +69,7 @@ QStringList classesConstruidas()
 struct Programa : ::testing::Test {
     platform::ControleAcesso uc{banco()};
     shell::TDMGerais dm;
+    std::unique_ptr<fiscalconfig::TConfiguradorFiscal> configurador;
     std::unique_ptr<shell::TFrmMenu> janela;
     std::unique_ptr<programa::MenuPrincipalCaixa> caixa;
     platform::ScriptedMessageBox caixas;
@@ -87,6 +90,8 @@ struct Programa : ::testing::Test {
         UFuncoesCaixa::DataModuleCreate(banco());
         dm.DataModuleCreate(banco(), 1);
         programa::RegistrarFormularios([] { return banco(); }, 1, [] { return 1; });
+        configurador = std::make_unique<fiscalconfig::TConfiguradorFiscal>(dm);
+        programa::RegistrarMesaNFe([] { return banco(); }, configurador.get());
         janela = std::make_unique<shell::TFrmMenu>(uc, &dm);
         caixa = std::make_unique<programa::MenuPrincipalCaixa>(janela.get());
         programa::RegistrarMenuCaixaPrograma(*caixa, [] { return banco(); });
@@ -100,6 +105,7 @@ struct Programa : ::testing::Test {
         processa();
         janela->PermiteFecharSemPerguntar = true;
         janela.reset();
+        configurador.reset();
         shell::DefinirControleAcesso(nullptr);
         uc.Logoff();
     }
