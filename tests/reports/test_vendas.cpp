@@ -621,10 +621,10 @@ TEST(RelatoriosVendasComissoes, TabelaDePreco)
     const QString dia = QStringLiteral("20/12/2025");
     const Execucao detalhe = rodar(QStringLiteral("TFrmRelatorioComissaoTabelaPreco"), dia, dia, {{QStringLiteral("tipo"), QStringLiteral("D")}});
     ASSERT_EQ(detalhe.dados.front()->quantidade(), 2);
-    EXPECT_EQ(dinheiro(detalhe.dados.front()->valor(0, QStringLiteral("total"))), QStringLiteral("26,00"));  // 28,00 less its 2,00
+    EXPECT_EQ(dinheiro(detalhe.dados.front()->valor(0, QStringLiteral("total"))), QStringLiteral("28,00"));  // the line's value, already net of its 2,00
     const Execucao simples = rodar(QStringLiteral("TFrmRelatorioComissaoTabelaPreco"), dia, dia);
     ASSERT_EQ(simples.dados.front()->quantidade(), 1);
-    EXPECT_EQ(dinheiro(simples.dados.front()->valor(0, QStringLiteral("valor_comissao_produto"))), QStringLiteral("2,60"));
+    EXPECT_EQ(dinheiro(simples.dados.front()->valor(0, QStringLiteral("valor_comissao_produto"))), QStringLiteral("2,80"));
     const SomasImpressas s = somasDaColuna(paginas(detalhe), colunaDe(*detalhe.variante, QStringLiteral("comissao")));
     EXPECT_EQ(s.gruposConferidos, 1);
     EXPECT_EQ(*s.total, simples.dados.front()->valor(0, QStringLiteral("valor_comissao_produto")).value<Decimal>());

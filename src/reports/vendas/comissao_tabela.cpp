@@ -35,8 +35,9 @@ Declaracao ComissaoTabelaPreco()
     const QString itens = QStringLiteral(" FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero WHERE v1.emissao BETWEEN :De AND :Ate ")
                           + lancadaVenda()
                           + QStringLiteral(" AND COALESCE(v2.devolvido, 'N') = 'N' AND COALESCE(v2.comissao_tabela_preco, 0) > 0 {codigo} ");
-    const QString valor = QStringLiteral("ROUND(v2.valor_total - COALESCE(v2.desconto, 0), 2)");
-    const QString comissao = QStringLiteral("ROUND((v2.valor_total - COALESCE(v2.desconto, 0)) / 100 * v2.comissao_tabela_preco, 2)");
+    // the line's value is already net of its discount: it is not taken off twice
+    const QString valor = QStringLiteral("ROUND(COALESCE(v2.valor_total, 0), 2)");
+    const QString comissao = QStringLiteral("ROUND(COALESCE(v2.valor_total, 0) / 100 * v2.comissao_tabela_preco, 2)");
     VarianteDecl simples;
     simples.quando = {{QStringLiteral("tipo"), QStringLiteral("S")}};
     simples.titulo = QStringLiteral("Relatório De Comissão de Tabela de Preço");
