@@ -243,7 +243,11 @@ TEST(Retorno, RecognitionAndBank)
 
 TEST(Retorno, TakingTheFilesBankAndBeneficiary)
 {
-    // A bank declared for Itaú's member (it replaces the built one), so that the switch goes to it.
+    // A bank declared for Itaú's member (it replaces the built one), so that the switch goes to it;
+    // the built banks are registered again when the test ends, for the tests that follow.
+    struct RestauraBancosRetorno {
+        ~RestauraBancosRetorno() { RegistrarBancosConstruidos(); }
+    } restaura;
     RegistrarBanco(cobItau, [](RIDOzBanco *f) {
         auto d = std::make_shared<DeclaracaoBanco>(*DeclaracaoTeste(341));
         d->perfil.Nome = QStringLiteral("ITAU TESTE");
