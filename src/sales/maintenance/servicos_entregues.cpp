@@ -15,7 +15,9 @@ QString NSe(qint64 n) { return QString::number(n); }
 const QString kCrlfSe = QStringLiteral("\r\n");
 const QString kOperacaoSe = QStringLiteral("OPERAÇÃO                  .: ");
 
-LinhaServico linhaServico(const Registro& r)
+}  // namespace
+
+LinhaServico LinhaDoServico(const Registro& r)
 {
     LinhaServico s;
     s.pk = r.Inteiro(Se("pk"));
@@ -31,9 +33,13 @@ LinhaServico linhaServico(const Registro& r)
     return s;
 }
 
+namespace {
+
 const char* const kColunasServicoSe =
     "SELECT pk, COALESCE(codigo_servico, 0) AS codigo_servico, servico, COALESCE(valor, 0) AS valor, COALESCE(valor_total, "
-    "0) AS valor_total, COALESCE(qtd, 0) AS qtd, qtd_entregue, situacao, COALESCE(entregue, 'N') AS entregue FROM vendas6 ";
+    "0) AS valor_total, COALESCE(qtd, 0) AS qtd, qtd_entregue, situacao, COALESCE(entregue, 'N') AS entregue, (SELECT "
+    "s.situacao FROM situacao_servico s WHERE s.codigo = vendas6.situacao ORDER BY s.id LIMIT 1) AS nome_situacao FROM "
+    "vendas6 ";
 
 QString nomeSituacao(QSqlDatabase db, int codigo)
 {
@@ -54,16 +60,20 @@ LinhaServico servicoTravado(QSqlDatabase db, qint64 pk)
 {
     const Registro r = Registro::Primeiro(db, Se(kColunasServicoSe) + Se("WHERE pk = $1::integer FOR UPDATE"), {NSe(pk)});
     if (!r.Existe()) throw EVenda(Se("O serviço não existe mais nesta venda, verifique!"));
-    return linhaServico(r);
+    return LinhaDoServico(r);
 }
 
 }  // namespace
 
+std::vector<Registro> LerRegistrosServicos(QSqlDatabase db, int numero)
+{
+    return Registro::Ler(db, Se(kColunasServicoSe) + Se("WHERE numero = $1::integer ORDER BY pk"), {NSe(numero)});
+}
+
 std::vector<LinhaServico> LerServicos(QSqlDatabase db, int numero)
 {
     std::vector<LinhaServico> r;
-    for (const Registro& l : Registro::Ler(db, Se(kColunasServicoSe) + Se("WHERE numero = $1::integer ORDER BY pk"), {NSe(numero)}))
-        r.push_back(linhaServico(l));
+    for (const Registro& l : LerRegistrosServicos(db, numero)) r.push_back(LinhaDoServico(l));
     return r;
 }
 
@@ -244,11 +254,11 @@ PlanoEntrega PlanejarEntrega(const EstadoEntrega& e, AtendenteDevolucao& at, con
                          FmtSe(p.valorParcelaAumentada);
             } else {
                 p.novaParcela = true;
-                p.instalmentoNova = true;
+                p.parcelaVendaNova = true;
                 p.vencimentoNova = e.parcelas.empty() ? hoje : e.parcelas.back().Data(Se("vencimento"));
                 p.abcNova = QString(QChar(QLatin1Char('A').unicode() + static_cast<int>(e.parcelas.size())));
                 p.valorNova = diferenca;
-                p.valorInstalmentoNova = novoTotal - p.total;
+                p.valorParcelaVendaNova = novoTotal - p.total;
                 p.historicoNova = Se("VENDA A PRAZO - VALOR ATUALIZADO");
                 p.log += kOperacaoSe + Se(" GEROU UMA NOVA PARCELA NO CONTAS A RECEBER COM O VALOR DE ") + FmtSe(diferenca) +
                          Se(" E TAMBEM INCLUIU NA VENDA");
@@ -366,10 +376,10 @@ void gravarEntrega(QSqlDatabase db, const ContextoServicos& c, const EstadoEntre
                                 p.abcNova, p.valorNova.toString(4), p.historicoNova})
                  .linhas.at(0)
                  .at(0);
-        if (p.instalmentoNova)
+        if (p.parcelaVendaNova)
             pgdireto::Executa(db, Se("INSERT INTO vendas3 (numero, vencimento, valor, receber) VALUES ($1::integer, $2::date, "
                                      "$3::numeric, $4::integer)"),
-                              {numero, p.vencimentoNova.toString(Qt::ISODate), p.valorInstalmentoNova.toString(4), lanc});
+                              {numero, p.vencimentoNova.toString(Qt::ISODate), p.valorParcelaVendaNova.toString(4), lanc});
     }
     if (p.credito > Currency())
         pgdireto::Executa(db, Se("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric WHERE codigo = "

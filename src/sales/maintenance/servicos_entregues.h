@@ -36,6 +36,9 @@ struct LinhaServico {
     bool entregue = false;
 };
 std::vector<LinhaServico> LerServicos(QSqlDatabase db, int numero);
+// The same rows as read (with the state's name in `nome_situacao`), for a grid over them.
+std::vector<Registro> LerRegistrosServicos(QSqlDatabase db, int numero);
+LinhaServico LinhaDoServico(const Registro& r);
 
 // Cell rules of the dialog: "QTD Nova" is closed in the laboratory and finished states; "Situação"
 // of a finished and delivered row is closed.
@@ -102,8 +105,8 @@ struct PlanoEntrega {
     bool novaParcela = false;
     QDate vencimentoNova;
     QString abcNova, historicoNova;
-    Currency valorNova, valorInstalmentoNova;
-    bool instalmentoNova = false;
+    Currency valorNova, valorParcelaVendaNova;
+    bool parcelaVendaNova = false;
     Currency credito;  // store credit to the customer
     std::optional<DivisaoReembolso> reembolso;
     Currency valorReembolso;

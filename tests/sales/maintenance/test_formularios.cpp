@@ -152,7 +152,7 @@ TEST(FormulariosManutencao, ServicesDialogFollowsTheSeller)
     funcoes::ExecuteSQL(f("INSERT INTO vendas6 (numero, codigo_servico, servico, valor, qtd, qtd_entregue, valor_total, situacao) "
                           "VALUES (:n, 960, 'LENTE', 80, 1, 1, 80, 3)"),
                         {{f(":n"), n}}, db);
-    TFrmManutencaoVendas4 d(db, {n, 1, 0, {}, 0, f("CONSUMIDOR")}, true, true);
+    TFrmManutencaoVendas4 d(db, {n, 1, 0, {}, 0, f("CONSUMIDOR")}, true);
     EXPECT_FALSE(d.situacao->isEnabled());
     EXPECT_FALSE(d.modelo->flags(d.modelo->index(0, 4)) & Qt::ItemIsEditable);
     d.codigoVendedor->setText(f("99"));

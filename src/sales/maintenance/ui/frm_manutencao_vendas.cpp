@@ -321,13 +321,12 @@ void TFrmManutencaoVendas3::ConfirmarClick()
 
 // ---- services and their delivery ---------------------------------------------------------------------
 
-TFrmManutencaoVendas4::TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServicos& contexto, bool lancada,
-                                             bool comSituacao, QWidget* parent)
+TFrmManutencaoVendas4::TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServicos& contexto, bool comSituacao,
+                                             QWidget* parent)
     : QDialog(parent), db_(db), contexto_(contexto)
 {
     setObjectName(Fm("FrmManutencaoVendas4"));
     setWindowTitle(Fm("Manutenção Vendas - Serviços"));
-    (void)lancada;
     using C = ModeloRegistros::Coluna;
     std::vector<C> colunas{{Fm("codigo_servico"), Fm("Código")},       {Fm("servico"), Fm("Serviço")},
                            {Fm("valor"), Fm("Valor"), C::Dinheiro},      {Fm("qtd"), Fm("QTD Solicitada"), C::Quantidade},
@@ -404,12 +403,10 @@ void TFrmManutencaoVendas4::atualizar()
 void TFrmManutencaoVendas4::Recarregar()
 {
     const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
-    servicos_ = LerServicos(db_, contexto_.numero);
-    modelo->Definir(Registro::Ler(db_, Fm("SELECT v.pk, v.codigo_servico, v.servico, v.valor, v.qtd, v.qtd_entregue, "
-                                          "v.valor_total, COALESCE(v.entregue, 'N') AS entregue, (SELECT s.situacao FROM "
-                                          "situacao_servico s WHERE s.codigo = v.situacao ORDER BY s.id LIMIT 1) AS "
-                                          "nome_situacao FROM vendas6 v WHERE v.numero = $1::integer ORDER BY v.pk"),
-                                  {QString::number(contexto_.numero)}));
+    std::vector<Registro> linhas = LerRegistrosServicos(db_, contexto_.numero);
+    servicos_.clear();
+    for (const Registro& r : linhas) servicos_.push_back(LinhaDoServico(r));
+    modelo->Definir(std::move(linhas));
     if (modelo->rowCount() > 0) grade->setCurrentIndex(modelo->index(std::min(linha, modelo->rowCount() - 1), 0));
     atualizar();
 }
@@ -874,7 +871,7 @@ void TFrmManutencaoVendas::ServicosClick()
     const bool comSituacao =
         UFuncoesCaixa::LinhaParametros::Ler(Fm("parametros_venda"), db_).Logico(Fm("utilizar_status_servico"));
     ContextoServicos c{n, estacao_, 0, {}, int(r->Inteiro(Fm("codigo_cliente"))), r->Texto(Fm("nome_cliente"))};
-    TFrmManutencaoVendas4 f(db_, c, r->Texto(Fm("lancado")).trimmed().toUpper() == QLatin1String("S"), comSituacao, this);
+    TFrmManutencaoVendas4 f(db_, c, comSituacao, this);
     f.setWindowTitle(f.windowTitle() + Fm(" - Cliente: ") + r->Texto(Fm("nome_cliente")));
     funcoes::ExecutarModal(f);
     if (comSituacao) {

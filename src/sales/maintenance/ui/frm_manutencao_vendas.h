@@ -109,8 +109,7 @@ private:
 class TFrmManutencaoVendas4 : public QDialog {
     Q_OBJECT
 public:
-    TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServicos& contexto, bool lancada, bool comSituacao,
-                          QWidget* parent = nullptr);
+    TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServicos& contexto, bool comSituacao, QWidget* parent = nullptr);
     void Recarregar();
     void VendedorDigitado();
     void SituacaoEscolhida(int codigo);
