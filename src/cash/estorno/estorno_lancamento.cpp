@@ -44,11 +44,6 @@ QString entradaEstorno(const QVariant& numero)
     return QStringLiteral("Pagamento referente há uma entrada de produtos, estorne há mesma de  nº ") + numero.toString();
 }
 
-Currency moedaEstorno(const QVariant& v)
-{
-    return v.isNull() ? Currency() : Currency::fromString(v.toString());
-}
-
 // One row of a query by column name (empty when none).
 struct LinhaEstorno {
     bool existe = false;
@@ -115,7 +110,7 @@ LancamentoAberto abrirPagamentoEstorno(QSqlDatabase db, int lancamento, const QD
     a.numeroData = QString::number(a.numeroCaixa) + QStringLiteral(" - ") + hoje.toString(QStringLiteral("dd/MM/yyyy"));
     a.clienteHistorico = p.texto("codigo_fornecedor") + QStringLiteral(" / ") + p.texto("nome_fornecedor");
     a.descricaoOperacao = QStringLiteral("PAGAMENTO DE CONTAS");
-    a.valor = moedaEstorno(p["total"]);
+    a.valor = UFuncoesCaixa::Moeda(p["total"]);
     return a;
 }
 
@@ -273,7 +268,7 @@ void estornarDevolucao(QSqlDatabase db, const LinhaEstorno& mov, const PedidoEst
                      {{QStringLiteral(":wCOD"), codigo}, {QStringLiteral(":wN"), venda}, {QStringLiteral(":wNP"), pk}});
     const qint64 irmao = irmaos.next() ? irmaos.value(0).toLongLong() : 0;
 
-    const Currency gerado = moedaEstorno(item["credito_compra_gerado"]);
+    const Currency gerado = UFuncoesCaixa::Moeda(item["credito_compra_gerado"]);
     if (gerado > Currency()) {
         // The customer must still hold at least the credit the return gave.
         const QVariant ok = funcoes::ValorSQL(
@@ -297,7 +292,7 @@ void estornarDevolucao(QSqlDatabase db, const LinhaEstorno& mov, const PedidoEst
     // The refund left the sale's totals; it comes back into them.
     funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET total = COALESCE(total, 0) + CAST(:pT AS numeric), sub_total = "
                                        "COALESCE(sub_total, 0) + CAST(:pT AS numeric) WHERE numero = :wN"),
-                        {{QStringLiteral(":pT"), moedaEstorno(mov["total"]).toString(2)}, {QStringLiteral(":wN"), venda}},
+                        {{QStringLiteral(":pT"), UFuncoesCaixa::Moeda(mov["total"]).toString(2)}, {QStringLiteral(":wN"), venda}},
                         db);
     UFuncoesProdutos::ServicoEstoque servico(db, {pedido.nomeUsuario, pedido.idUsuario, pedido.formulario});
     UFuncoesProdutos::Movimento m;
@@ -328,7 +323,7 @@ void estornarMovimento(QSqlDatabase db, const LancamentoAberto& a, const PedidoE
     travarTitulosEstorno(db, a.lancamento);
     restaurarTitulosEstorno(db, a.lancamento);
     restaurarCreditoEstorno(db, mov.inteiro("codigo_cliente"),
-                            moedaEstorno(mov["credito_compra"]),
+                            UFuncoesCaixa::Moeda(mov["credito_compra"]),
                             kCreditoRecebimentoEstorno);
 }
 
@@ -436,7 +431,7 @@ LancamentoAberto AbrirLancamento(QSqlDatabase db, TipoEstorno tipo, const QStrin
     a.numeroData = QString::number(a.numeroCaixa) + QStringLiteral(" - ") + hoje.toString(QStringLiteral("dd/MM/yyyy"));
     a.clienteHistorico = c.texto("codigo_cliente") + QStringLiteral(" / ") + c.texto("nome_cliente");
     a.descricaoOperacao = descricaoOperacaoEstorno(op);
-    a.valor = moedaEstorno(c["total"]);
+    a.valor = UFuncoesCaixa::Moeda(c["total"]);
     return a;
 }
 

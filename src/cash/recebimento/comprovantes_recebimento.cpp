@@ -1,5 +1,6 @@
 #include "cash/recebimento/comprovantes_recebimento.h"
 
+#include "cash/contexto_caixa.h"
 #include "shell/charprinter.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
@@ -75,7 +76,6 @@ std::optional<Currency> valorRestante(const ConfigRecibo& c, const Titulo& t, bo
     return Financeiro::CalculaValorAtual(regra, f, QDate(2000, 1, 1)).valor;
 }
 
-Currency moedaRecibo(const QVariant& v) { return v.isNull() ? Currency() : Currency::fromString(v.toString()); }
 
 }  // namespace
 
@@ -100,10 +100,10 @@ DadosRecibo DadosRecibo::Ler(QSqlDatabase db, int lancamento)
             d.nomeCliente = q.value(3).toString();
             Currency* campos[] = {&d.total, &d.dinheiro, &d.chequeBom, &d.chequePre, &d.cartao,
                                   &d.ticket, &d.outros, &d.troco, &d.desconto};
-            for (int i = 0; i < 9; ++i) *campos[i] = moedaRecibo(q.value(4 + i));
+            for (int i = 0; i < 9; ++i) *campos[i] = UFuncoesCaixa::Moeda(q.value(4 + i));
         }
-        d.linhas.push_back({q.value(13).toInt(), q.value(14).toString(), q.value(15).toDate(), moedaRecibo(q.value(17)),
-                            moedaRecibo(q.value(18))});
+        d.linhas.push_back({q.value(13).toInt(), q.value(14).toString(), q.value(15).toDate(), UFuncoesCaixa::Moeda(q.value(17)),
+                            UFuncoesCaixa::Moeda(q.value(18))});
     }
     return d;
 }

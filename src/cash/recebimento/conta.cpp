@@ -1,5 +1,6 @@
 #include "cash/recebimento/conta.h"
 
+#include "cash/contexto_caixa.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
@@ -9,11 +10,6 @@ namespace RecebimentoConta {
 
 namespace {
 
-Currency moedaConta(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return Currency();
-    return Currency::fromString(v.toString());
-}
 
 const QString kValorBaixarInvalido = QStringLiteral("Valor Baixar inválido !");
 
@@ -36,11 +32,11 @@ std::vector<Titulo> LerTitulos(QSqlDatabase db, int codigoCliente)
         t.lancamento = q.value(0).toInt();
         t.documento = q.value(1).toInt();
         t.abc = q.value(2).toString();
-        t.figuras.valor = moedaConta(q.value(3));
+        t.figuras.valor = UFuncoesCaixa::Moeda(q.value(3));
         t.figuras.vencimento = q.value(4).toDate();
         if (!q.value(5).isNull()) t.figuras.dataParc = q.value(5).toDate();
-        t.figuras.tmpValor2 = moedaConta(q.value(6));
-        t.valorTParc = moedaConta(q.value(7));
+        t.figuras.tmpValor2 = UFuncoesCaixa::Moeda(q.value(6));
+        t.valorTParc = UFuncoesCaixa::Moeda(q.value(7));
         t.emissao = q.value(8).toDate();
         t.numeroProtocolo = q.value(9).toString();
         t.documentoLanc = q.value(10).toInt();

@@ -187,6 +187,8 @@ QString EmissorFiscalEstacao::DocumentoSemVenda(QSqlDatabase db, const Documento
     return {};
 }
 
+bool CancelamentoRegistrado(int cStat) { return cStat == 135 || cStat == 155 || RIDOzNFe::CstatCancelada(cStat); }
+
 UFuncoesVendas::CancelamentoFiscal EmissorFiscalEstacao::CancelarNFCe(QSqlDatabase db, int numeroVenda) const
 {
     using namespace UFuncoesVendas::sql;
@@ -205,7 +207,7 @@ UFuncoesVendas::CancelamentoFiscal EmissorFiscalEstacao::CancelarNFCe(QSqlDataba
         nfe.NotasFiscais().LoadFromString(Txt(r.linhas[0][0]).toUtf8());
         nfe.Cancelamento(kJustificativaCancelamentoEstorno, numeroVenda);
         const auto& ret = nfe.EventoNFe().Evento[0].RetInfEvento;
-        if (ret.cStat != 135 && ret.cStat != 155 && !RIDOzNFe::CstatCancelada(ret.cStat)) {
+        if (!CancelamentoRegistrado(ret.cStat)) {
             c.mensagem = QStringLiteral("Á venda não foi estornada! ") + ret.xMotivo;
             return c;
         }

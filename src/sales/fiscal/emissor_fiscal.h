@@ -15,6 +15,10 @@ class RIDOzNFe;
 
 namespace VendaFiscal {
 
+// Whether the authority registered a cancellation event: registered (135, 155) or the document already
+// cancelled.
+bool CancelamentoRegistrado(int cStat);
+
 inline const QString kJustificativaCancelamentoEstorno = QStringLiteral("Erro no preenchimento do NFCe");
 constexpr int kReconstrucoes539 = 3;
 

@@ -3,6 +3,7 @@
 #include "fiscal/nfe/component/inutilizacao.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "platform/pg/pgdireto.h"
+#include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/envio_nfce.h"
 #include "sales/fiscal/nfce_venda.h"
 #include "sales/fiscal/numeracao_nfce.h"
@@ -72,13 +73,21 @@ ConsultaReenvio ConsultarReenvio(RIDOzNFe& nfe, const QString& chave)
     return r;
 }
 
-// Cancels an authorised document (its signed XML given) and gives the registered event's XML.
-QString CancelarReenvio(RIDOzNFe& nfe, const QString& xml)
+// Cancels an authorised document (its signed XML given) and gives the registered event's XML; a
+// cancellation the authority did not register gives its reason in `recusa` and no XML.
+QString CancelarReenvio(RIDOzNFe& nfe, const QString& xml, QString* recusa)
 {
     std::lock_guard<std::mutex> l(ArrendamentoConsultasNFCe());
     nfe.NotasFiscais().Clear();
     nfe.NotasFiscais().LoadFromString(xml.toUtf8());
     nfe.Cancelamento(kJustificativaContingenciaNFCe);
+    const auto& evento = nfe.EventoNFe().Evento;
+    const int cStat = evento.Count() == 0 ? 0 : evento[0].RetInfEvento.cStat;
+    if (!VendaFiscal::CancelamentoRegistrado(cStat)) {
+        *recusa = evento.Count() == 0 ? QStringLiteral("cancelamento sem resposta")
+                                 : QString::number(cStat) + QStringLiteral(" - ") + evento[0].RetInfEvento.xMotivo;
+        return {};
+    }
     QBuffer b;
     b.open(QIODevice::ReadWrite);
     nfe.GravarStream(b);
@@ -168,11 +177,15 @@ LinhaReenvio SemRetornoReenvio(QSqlDatabase db, RIDOzNFe& nfe, const PedidoReenv
         if (Txt(v.linhas[0][2]).isEmpty() && !c.protocolo.isEmpty())
             Q(db, QStringLiteral("UPDATE vendas1 SET protocolo_nfce = $2, chave_nfce = $3 WHERE numero = $1::integer"),
               {N(a), c.protocolo, chave});
-        const QString evento = CancelarReenvio(nfe, xml);
-        Q(db, QStringLiteral("UPDATE vendas1 SET xml_cancelado = $2 WHERE numero = $1::integer"), {N(a), evento});
+        // a document the authority already holds as cancelled is not cancelled again
+        QString recusa;
+        const QString evento = c.cancelada ? QString() : CancelarReenvio(nfe, xml, &recusa);
+        if (!recusa.isEmpty()) return ErroReenvio(kReenvioErro, recusa);
+        if (!evento.isEmpty())
+            Q(db, QStringLiteral("UPDATE vendas1 SET xml_cancelado = $2 WHERE numero = $1::integer"), {N(a), evento});
         Q(db,
-          QStringLiteral("UPDATE nfce_documentos SET situacao = 'CANCELADO', xml_retorno = $2, atualizado = "
-                         "CURRENT_TIMESTAMP WHERE chave = $1"),
+          QStringLiteral("UPDATE nfce_documentos SET situacao = 'CANCELADO', xml_retorno = COALESCE(NULLIF($2, ''), "
+                         "xml_retorno), atualizado = CURRENT_TIMESTAMP WHERE chave = $1"),
           {chave, evento});
         ++res.canceladas;
     } else {
@@ -302,7 +315,10 @@ void AbertosReenvio(QSqlDatabase db, RIDOzNFe& nfe, const PedidoReenvioNFCe& p, 
                                          ConsultarReenvio(nfe, chave).autorizada);
                 if (autorizada) {
                     DadosDocumentoNFCe dados;
-                    dados.xmlRetorno = CancelarReenvio(nfe, xml);
+                    QString recusa;
+                    dados.xmlRetorno = CancelarReenvio(nfe, xml, &recusa);
+                    // not registered: the row stays as it is for the next pass
+                    if (!recusa.isEmpty()) throw std::runtime_error(recusa.toStdString());
                     AtualizarDocumentoNFCe(db, id, kNFCeCancelado, dados);
                     ++res.canceladas;
                 } else {

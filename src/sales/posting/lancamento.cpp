@@ -888,8 +888,16 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
     // re-post's. Each one left without its sale is settled at once (cancelled or left to be voided).
     std::vector<DocumentoFiscal> emitidos;
     bool gravados = false;
-    const auto semVenda = [&](QString& mensagem) {
+    // The documents of a sale that was not posted are undone; when the commit's outcome could not be
+    // read back the sale may be posted, so they are left to the resend, which finds them in the sale.
+    const auto semVenda = [&](QString& mensagem, bool desfechoIncerto) {
         if (gravados || !pedido.fiscal) return;
+        if (desfechoIncerto) {
+            if (!emitidos.empty())
+                mensagem += QStringLiteral("\rA NFC-e emitida será conferida pelo reenvio automático.");
+            emitidos.clear();
+            return;
+        }
         for (const DocumentoFiscal& d : emitidos) {
             const QString m = pedido.fiscal->DocumentoSemVenda(db, d);
             if (!m.isEmpty()) mensagem += QStringLiteral("\r") + m;
@@ -1029,15 +1037,15 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             noCommit = true;
         }, kTentativasLancamento);
         gravados = true;
-        if (pedido.fiscal)
-            for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(d);
         res.numero = saida.numero;
         res.numeroSemRetorno = semRetorno.numero;
         res.lancado = true;
         res.protocolo = p.protocolo;
         // Past the commit: a pause here finds the sale posted whole; nothing thrown here can undo
-        // it, so it is not taken for a failure.
+        // it, so it is not taken for a failure (the send journal left open is settled by the resend).
         try {
+            if (pedido.fiscal)
+                for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(d);
             Passo(pedido, "lancada");
         } catch (const std::exception&) {
         }
@@ -1075,11 +1083,11 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
         else
             res.mensagem = e.Message();
-        semVenda(res.mensagem);
+        semVenda(res.mensagem, noCommit && !res.lidoAposQueda);
     } catch (const std::exception& e) {
         res.numero = 0;
         res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());
-        semVenda(res.mensagem);
+        semVenda(res.mensagem, noCommit);
     }
     return res;
 }

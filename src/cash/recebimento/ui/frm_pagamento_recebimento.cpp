@@ -1,5 +1,7 @@
 #include "cash/recebimento/ui/frm_pagamento_recebimento.h"
 
+#include "sales/payment/pagamento_aberto.h"
+
 #include "cash/funcoes_caixa.h"
 #include "sales/payment/totais_pagamento.h"
 #include "shell/funcoes_sql.h"
@@ -23,12 +25,6 @@ namespace RecebimentoConta {
 
 namespace {
 
-Decimal taxaPagamento(const QSqlQuery& q, const QString& coluna)
-{
-    const QVariant v = q.value(coluna);
-    return v.isNull() ? Decimal() : Decimal::fromString(v.toString());
-}
-
 std::optional<qint64> numeroPagamento(const QLineEdit* e)
 {
     bool ok = false;
@@ -39,32 +35,6 @@ std::optional<qint64> numeroPagamento(const QLineEdit* e)
 QString letraPagamento(const QComboBox* c) { return c->currentData().toString(); }
 
 }  // namespace
-
-PagamentoVenda::ParametrosCartao LerParametrosCartao(QSqlDatabase db, int estacao)
-{
-    PagamentoVenda::ParametrosCartao p;
-    QSqlQuery q(db);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, QStringLiteral("SELECT * FROM parametros_cartao WHERE estacao = :pEst"),
-                     {{QStringLiteral(":pEst"), estacao}});
-    if (!q.next()) return p;
-    const char* const prefixos[3] = {"visa_", "master_", "outro_"};
-    for (int b = 0; b < 3; ++b) {
-        const QString pre = QString::fromLatin1(prefixos[b]);
-        auto& t = p.bandeiras[static_cast<size_t>(b)];
-        t.debitoJuro = taxaPagamento(q, pre + QStringLiteral("debito_juro"));
-        t.creditoJuroAVista = taxaPagamento(q, pre + QStringLiteral("credito_juro_avista"));
-        for (int f = 0; f < 3; ++f) {
-            const QString n = QString::number(f + 1);
-            auto& faixa = t.faixas[static_cast<size_t>(f)];
-            faixa.de = q.value(pre + QStringLiteral("credito_parcela") + n + QStringLiteral("_de")).toInt();
-            faixa.ate = q.value(pre + QStringLiteral("credito_parcela") + n + QStringLiteral("_ate")).toInt();
-            faixa.juro = taxaPagamento(q, pre + QStringLiteral("credito_juro_parcela") + n);
-        }
-    }
-    p.antecipacaoJuro = taxaPagamento(q, QStringLiteral("antecipacao_juro"));
-    return p;
-}
 
 TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaixa::LinhaParametros& par,
                                              Currency subTotal, Currency jurosParcelas, Currency credito,
@@ -77,7 +47,7 @@ TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaix
     perguntaChequePre_ = par.Texto(QStringLiteral("pergunta_cheque_pre")).trimmed().toUpper() == QLatin1String("S");
     const QVariant permitido = par.Valor(QStringLiteral("total_desconto_permitido"));
     permitidoPorc_ = permitido.isNull() ? Currency::fromInt(10) : UFuncoesCaixa::Moeda(permitido);
-    cartao_ = LerParametrosCartao(db, par.Inteiro(QStringLiteral("estacao")));
+    cartao_ = PagamentoVenda::CarregarParametrosCartao(db, par.Inteiro(QStringLiteral("estacao")));
     jurosMensal_ = Decimal::fromString(par.Texto(QStringLiteral("juros_mensal")));
 
     auto* f = new QFormLayout;

@@ -21,9 +21,6 @@ class QSpinBox;
 
 namespace RecebimentoConta {
 
-// The station's card fees (its parametros_cartao row).
-PagamentoVenda::ParametrosCartao LerParametrosCartao(QSqlDatabase db, int estacao);
-
 class TFrmRecebimentoConta2 : public QDialog {
     Q_OBJECT
 public:
