@@ -12,6 +12,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/editor_valor.h"
+#include "shell/ui/modal.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -170,6 +171,8 @@ TEST(FormulariosManutencao, ServicesDialogFollowsTheSeller)
     d.SituacaoEscolhida(kServicoGaveta);
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT situacao FROM vendas6 WHERE numero = :n"), {{f(":n"), n}}, db).toInt(), 2);
     EXPECT_TRUE(d.modelo->flags(d.modelo->index(0, 4)) & Qt::ItemIsEditable);
+    d.show();
+    funcoes::CapturarJanela(d, f("servicos-venda.png"));
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) FROM log WHERE numero_venda = :n AND codigo_vendedor = 44"),
                                 {{f(":n"), n}}, db)
                   .toInt(),
@@ -241,6 +244,8 @@ TEST(FormulariosManutencao, PaymentDialogWritesOnlyWhenConfirmed)
     emit d.valores.at(f("CHEQUE_PRE"))->valorAlterado();
     d.listaParcelasCheque->setCurrentIndex(2);
     emit d.listaParcelasCheque->activated(2);
+    d.show();
+    funcoes::CapturarJanela(d, f("pagamento-venda.png"));
     d.ConfirmarClick();
     EXPECT_EQ(d.result(), QDialog::Accepted) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) || '|' || sum(valor) FROM vendas5 WHERE numero = :n"), {{f(":n"), n}}, db)

@@ -221,10 +221,11 @@ TFrmManutencaoVendas3::TFrmManutencaoVendas3(PagamentoLancado pagamento, QWidget
             mostrar();
         });
     }
+    rotuloTroco = new QLabel(Fm("Troco"), this);
     troco = new QLabel(this);
-    formas->addRow(Fm("Troco"), troco);
+    formas->addRow(rotuloTroco, troco);
     lay->addLayout(formas);
-    auto* cartao = new QFormLayout;
+    auto* cartao = cartao_ = new QFormLayout;
     tipoCartao = new QComboBox(this);
     tipoCartao->addItem(QString(), QString());
     tipoCartao->addItem(Fm("Débito"), Fm("D"));
@@ -287,7 +288,7 @@ TFrmManutencaoVendas3::TFrmManutencaoVendas3(PagamentoLancado pagamento, QWidget
     // a posted sale is only shown
     for (QWidget* w : std::initializer_list<QWidget*>{desconto, juros, valores[Fm("VALE_COMPRA")], confirmar, listaParcelas})
         w->setEnabled(pag_.Editavel());
-    listaParcelas->setVisible(pag_.Prazo());
+    cartao_->setRowVisible(listaParcelas, pag_.Prazo());
     desconto->DefinirValor(pag_.Desconto());
     juros->DefinirValor(pag_.Juros());
     mostrar();
@@ -304,9 +305,10 @@ void TFrmManutencaoVendas3::mostrar()
 {
     total->DefinirValor(pag_.Total());
     const PagamentoVenda::Troco t = pag_.TrocoAtual();
-    troco->setText(t.rotulo + Fm(": ") + t.trocoX.toStringBR(2, true));
+    rotuloTroco->setText(t.rotulo);
+    troco->setText(t.trocoX.toStringBR(2, true));
     totalRecebeCartao->setText(pag_.TotalRecebeCartao().toStringBR(2, true));
-    tipoCartaoCredito->setVisible(tipoCartao->currentData().toString() == QLatin1String("C"));
+    cartao_->setRowVisible(tipoCartaoCredito, tipoCartao->currentData().toString() == QLatin1String("C"));
 }
 
 void TFrmManutencaoVendas3::ConfirmarClick()

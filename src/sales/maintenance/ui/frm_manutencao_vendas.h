@@ -22,6 +22,7 @@ class QPushButton;
 class QTableView;
 class QAction;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -92,7 +93,7 @@ public:
     PagamentoLancado& Pagamento() { return pag_; }
     std::map<QString, funcoes::EditorValor*> valores;  // by column
     funcoes::EditorValor *desconto, *juros, *total;
-    QLabel *troco, *totalRecebeCartao;
+    QLabel *rotuloTroco, *troco, *totalRecebeCartao;
     QComboBox *tipoCartao, *bandeiraCartao, *tipoCartaoCredito, *listaParcelas, *listaParcelasCheque;
     QLineEdit* parcelasCartao;
     QPushButton* confirmar;
@@ -102,6 +103,7 @@ private:
     void mostrar();
     void cartaoMudou();
     PagamentoLancado pag_;
+    QFormLayout* cartao_ = nullptr;
 };
 
 // "Manutenção Vendas - Serviços": the services of a sale followed to delivery, with the seller who
