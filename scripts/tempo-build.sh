@@ -102,9 +102,12 @@ medir() { # <rótulo> <fontes> <pasta de build>
   t1=$(agora)
   local conf_cpu conf_wall
   conf_cpu=$(cat "$trabalho/ultimo-cpu"); conf_wall=$(decorrido "$t0" "$t1")
+  # the header check is outside "all" (the test command builds it beside the tests): counted here
+  local alvos=(all)
+  if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^qvr_cabecalhos:'; then alvos+=(qvr_cabecalhos); fi
   echo "== $rotulo: compilando com $jobs tarefas ${nucleos:+em $nucleos núcleos}"
   t0=$(agora)
-  segundos_cpu env CCACHE_DISABLE=1 "${prefixo[@]}" ninja -C "$build" -j "$jobs" >"$build.saida" 2>&1 || {
+  segundos_cpu env CCACHE_DISABLE=1 "${prefixo[@]}" ninja -C "$build" -j "$jobs" "${alvos[@]}" >"$build.saida" 2>&1 || {
     tail -30 "$build.saida"; echo "A compilação de $rotulo falhou (saída em $build.saida)" >&2; exit 1; }
   t1=$(agora)
   local build_cpu build_wall

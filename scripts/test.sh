@@ -5,18 +5,28 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-# every header of src/ compiled alone too (the build's header check)
+# the header check (every header of src/ compiled alone) is configured here and built beside the tests
 QVR_CMAKE_OPCOES="-DQVR_CHECAR_CABECALHOS=ON ${QVR_CMAKE_OPCOES:-}" "$root/scripts/build.sh"
 build=${QVR_BUILD_DIR:-$root/build}
+jobs=${QVR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 work=$(mktemp -d /tmp/qvr-test.XXXXXX)
 chmod 755 "$work"
 cluster="$work/pg"
+cabecalhos=""
 cleanup() {
+  [ -n "$cabecalhos" ] && kill -- "-$cabecalhos" 2>/dev/null || true
   "$root/scripts/pgcluster.sh" stop "$cluster" || true
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
+
+# At the lowest priority, the header check takes the processor time the tests leave idle (waiting on
+# the database, on the stand-in servers, on outside programs); its result counts like a test's.
+if grep -q '^QVR_CHECAR_CABECALHOS:BOOL=ON' "$build/CMakeCache.txt"; then
+  setsid nice -n 19 cmake --build "$build" -j "$jobs" --target qvr_cabecalhos > "$work/cabecalhos.log" 2>&1 &
+  cabecalhos=$!
+fi
 
 password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
 (umask 077; printf '%s\n' "$password" > "$work/pw")
@@ -36,6 +46,27 @@ if [ -x "$build/src/schema/migrate/qvr-migrate" ]; then
 fi
 unset PGPASSWORD
 
-jobs=${QVR_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# The test certificates, made once for the whole run: each test program copies them
+echo "Criando os certificados dos testes..."
+bash "$root/tests/fiscal/framework/certs/make_test_certs.sh" "$work/certs" >/dev/null
+export QVR_TEST_CERTS="$work/certs"
+
 cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+# a build with no timings of its own yet takes the recorded ones: the long tests start first
+if [ ! -s Testing/Temporary/CTestCostData.txt ]; then
+  mkdir -p Testing/Temporary
+  { grep -v '^#' "$root/tests/custos-ctest.txt"; echo "---"; } > Testing/Temporary/CTestCostData.txt
+fi
+rc=0
+ctest --output-on-failure -j "$jobs" "$@" || rc=$?
+if [ -n "$cabecalhos" ]; then
+  if wait "$cabecalhos"; then
+    echo "Verificação dos cabeçalhos: cada cabeçalho de src/ compila sozinho."
+  else
+    grep -v '^\[' "$work/cabecalhos.log" | tail -60
+    echo "A verificação dos cabeçalhos falhou: um cabeçalho de src/ não compila sozinho (acima)." >&2
+    rc=1
+  fi
+  cabecalhos=""
+fi
+exit $rc

@@ -42,7 +42,7 @@ struct Copia {
         params = qvrtest::clusterParams();
         params.database = (modelo + QLatin1Char('_') + sufixo).left(63);
         admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(params.database));
-        admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(params.database, modelo));
+        admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(params.database, modelo));
         conexao = std::make_unique<apoio::Conexao>(params);
         db = conexao->db;
     }

@@ -83,8 +83,10 @@ DbParams createDatabase(const QString& suffix, bool fromTemplate)
     p.database = QStringLiteral("t_%1_%2_%3").arg(programTag()).arg(QCoreApplication::applicationPid()).arg(clean.left(20));
     QString sql = QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8'").arg(p.database);
     const QString tmpl = env("QVR_TEST_TEMPLATE");
+    // FILE_COPY copies the template's files instead of writing every page to the WAL: half the time
+    // per database, and each test program makes at least one
     if (fromTemplate && !tmpl.isEmpty())
-        sql += QStringLiteral(" TEMPLATE %1").arg(tmpl);
+        sql += QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY").arg(tmpl);
     else
         sql += QStringLiteral(" TEMPLATE template0");
     runAdmin(sql);

@@ -1,5 +1,7 @@
 #include "nfe_apoio.h"
 
+#include "support/certificados.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -94,11 +96,9 @@ QString pastaCertificados()
     static std::unique_ptr<QTemporaryDir> pasta;
     if (!pasta) {
         pasta = std::make_unique<QTemporaryDir>();
-        const Saida s = executar(QStringLiteral("bash"),
-                                 {raizFontes() + QStringLiteral("/tests/fiscal/framework/certs/make_test_certs.sh"),
-                                  pasta->path()});
-        if (s.rc != 0)
-            throw std::runtime_error("make_test_certs.sh: " + s.texto.toStdString());
+        const QString erro = qvrtest::fazerCertificados(
+            pasta->path(), raizFontes() + QStringLiteral("/tests/fiscal/framework/certs/make_test_certs.sh"));
+        if (!erro.isEmpty()) throw std::runtime_error(erro.toStdString());
     }
     return pasta->path();
 }

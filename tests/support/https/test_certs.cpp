@@ -1,6 +1,7 @@
 #include "test_certs.h"
 
-#include <QProcess>
+#include "support/certificados.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,11 +25,8 @@ std::string scriptPath()
 
 TestCerts build(const std::string &dir)
 {
-    std::filesystem::create_directories(dir);
-    QProcess p;
-    p.start(QStringLiteral("bash"), {QString::fromStdString(scriptPath()), QString::fromStdString(dir)});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error("make_test_certs.sh failed: " + p.readAllStandardError().toStdString());
+    const QString erro = fazerCertificados(QString::fromStdString(dir), QString::fromStdString(scriptPath()));
+    if (!erro.isEmpty()) throw std::runtime_error(erro.toStdString());
 
     auto f = [&](const char *name) { return (std::filesystem::path(dir) / name).string(); };
     TestCerts t;

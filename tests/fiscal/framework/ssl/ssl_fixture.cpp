@@ -1,5 +1,7 @@
 #include "ssl_fixture.h"
 
+#include "support/certificados.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,9 +29,8 @@ const Certs &certs()
     if (c.dir.isEmpty()) {
         pasta = std::make_unique<QTemporaryDir>();
         const QString script = raizFontes() + QStringLiteral("/tests/fiscal/framework/certs/make_test_certs.sh");
-        const Resultado r = executar(QStringLiteral("bash"), {script, pasta->path()});
-        if (r.rc != 0)
-            throw std::runtime_error("make_test_certs.sh: " + r.err.toStdString());
+        const QString erro = qvrtest::fazerCertificados(pasta->path(), script);
+        if (!erro.isEmpty()) throw std::runtime_error(erro.toStdString());
         c.dir = pasta->path();
         c.senha = lerArquivo(c.path(QStringLiteral("pfx-senha.txt")));
     }

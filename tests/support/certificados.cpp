@@ -1,0 +1,34 @@
+#include "certificados.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
+#include <filesystem>
+#include <system_error>
+
+namespace qvrtest {
+
+QString fazerCertificados(const QString& pasta, const QString& script)
+{
+    namespace fs = std::filesystem;
+    std::error_code erro;
+    fs::create_directories(pasta.toStdString(), erro);
+    if (erro) return QStringLiteral("cannot create %1: %2").arg(pasta, QString::fromStdString(erro.message()));
+
+    const QString feitos = qEnvironmentVariable("QVR_TEST_CERTS");
+    if (!feitos.isEmpty() && QFileInfo::exists(feitos + QStringLiteral("/pfx-senha.txt"))) {
+        // copy_file keeps each file's mode, so keys and PFX files stay 0600
+        fs::copy(feitos.toStdString(), pasta.toStdString(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, erro);
+        if (!erro) return QString();
+        return QStringLiteral("cannot copy %1 to %2: %3").arg(feitos, pasta, QString::fromStdString(erro.message()));
+    }
+    QProcess p;
+    p.start(QStringLiteral("bash"), {script, pasta});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("make_test_certs.sh failed: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString();
+}
+
+}  // namespace qvrtest

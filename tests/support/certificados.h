@@ -1,0 +1,14 @@
+#pragma once
+// The test certificates of make_test_certs.sh into a folder. The test command makes them once per
+// run and names that folder in QVR_TEST_CERTS: each program then gets a copy of its own (a few
+// dozen small files) instead of twenty RSA keys made again. Run alone, a program makes its own.
+
+#include <QString>
+
+namespace qvrtest {
+
+// Fills <pasta> (created when missing) from QVR_TEST_CERTS or by running <script> on it. Returns an
+// empty text on success, else what went wrong.
+QString fazerCertificados(const QString& pasta, const QString& script);
+
+}  // namespace qvrtest
