@@ -158,6 +158,8 @@ public:
         c.colunas = d.colunas;
         c.filtro = d.filtro;
         c.titulo = d.titulo;
+        c.descricoes = d.descricoes;
+        if (d.avancada) c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
         const auto r = shell::ExecutarPesquisa(banco_.Conexao(), c);
         if (!r) return std::nullopt;
         QVariantMap m;

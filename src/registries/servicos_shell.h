@@ -4,21 +4,32 @@
 // nothing, features that say they are not available). The shell installs its own when it lands.
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
+#include <utility>
 
 namespace registries {
 
 // One look-up dialog's configuration: table, key, search column, selected columns, fixed filter
 // (from the program's own texts, never typed), title.
 struct DefinicaoPesquisa {
+    DefinicaoPesquisa() = default;
+    DefinicaoPesquisa(QString tabela_, QString chave_, QString colunaPesquisa_, QString colunas_, QString filtro_,
+                      QString titulo_ = {})
+        : tabela(std::move(tabela_)), chave(std::move(chave_)), colunaPesquisa(std::move(colunaPesquisa_)),
+          colunas(std::move(colunas_)), filtro(std::move(filtro_)), titulo(std::move(titulo_))
+    {
+    }
     QString tabela;
     QString chave;
     QString colunaPesquisa;
     QString colunas;
     QString filtro;
     QString titulo;
+    QStringList descricoes;  // column captions, in the order of colunas (empty: the column names)
+    bool avancada = false;   // the advanced search (any column, by part of the text)
 };
 
 class ServicosShell {

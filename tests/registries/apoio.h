@@ -24,12 +24,14 @@ public:
     QString legendaMecanico;
     std::deque<std::optional<QVariantMap>> escolhas;  // answers of the look-up dialog
     QStringList chamadas;
+    registries::DefinicaoPesquisa pesquisa;  // the last look-up asked for
     bool VerificaUsuarioGerente() override { ++perguntasGerente; return gerente; }
     QString UsuarioAtual() override { return usuario; }
     QString LegendaMenuMecanico() override { return legendaMecanico; }
     std::optional<QVariantMap> Pesquisar(const registries::DefinicaoPesquisa& d) override
     {
         chamadas << QStringLiteral("Pesquisar:") + d.tabela;
+        pesquisa = d;
         if (escolhas.empty()) return std::nullopt;
         auto r = escolhas.front();
         escolhas.pop_front();

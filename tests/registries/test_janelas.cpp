@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTableWidget>
 
 #include <memory>
@@ -135,6 +137,54 @@ TEST_F(Janelas, CampaignCreatedAndActivatedInTheList)
     EXPECT_TRUE(valor(QStringLiteral("SELECT ativo FROM cashback_config WHERE codigo = %1").arg(codigo)).toBool());
     EXPECT_EQ(f.Campanhas->item(linhas - 1, 9)->checkState(), Qt::Checked);
     capturar(&f, QStringLiteral("cashback"));
+}
+
+TEST_F(Janelas, CampaignSubgroupsAndProductLookUpNarrowedByTheGroup)
+{
+    const int g1 = valor(QStringLiteral("INSERT INTO grupo (nome) VALUES ('BEBIDAS') RETURNING codigo")).toInt();
+    const int g2 = valor(QStringLiteral("INSERT INTO grupo (nome) VALUES ('LIMPEZA') RETURNING codigo")).toInt();
+    const int s1 = valor(QStringLiteral("INSERT INTO subgrupo (nome, codigo_grupo) VALUES ('SUCOS', %1) RETURNING codigo").arg(g1)).toInt();
+    sql(QStringLiteral("INSERT INTO subgrupo (nome, codigo_grupo) VALUES ('SABAO', %1)").arg(g2));
+    const qint64 p = valor(QStringLiteral("INSERT INTO produtos (codigo, nome, codigo_grupo, codigo_subgrupo) SELECT COALESCE(MAX(codigo), 0) + 1, "
+                                          "'SUCO DE UVA', %1, %2 FROM produtos RETURNING codigo").arg(g1).arg(s1)).toLongLong();
+    TFrmCashBackConfiguracoes f(db());
+    auto itens = [&] {
+        QStringList l;
+        for (int i = 0; i < f.SubGrupo->count(); ++i) l << f.SubGrupo->itemText(i);
+        return l;
+    };
+    auto escolherGrupo = [&](int g) {
+        f.Grupo->setCurrentIndex(f.Grupo->findData(g));
+        emit f.Grupo->activated(f.Grupo->currentIndex());
+    };
+    // no group: only "TODOS", and the list is off
+    EXPECT_EQ(itens(), QStringList{QStringLiteral("TODOS")});
+    EXPECT_FALSE(f.SubGrupo->isEnabled());
+    escolherGrupo(g1);
+    EXPECT_EQ(itens(), (QStringList{QStringLiteral("TODOS"), QStringLiteral("SUCOS")}));
+    EXPECT_TRUE(f.SubGrupo->isEnabled());
+    // the look-up is narrowed to the group; the chosen product brings its group and subgroup
+    shell->escolhas.push_back(QVariantMap{{QStringLiteral("codigo"), p}});
+    f.BotaoProduto->click();
+    EXPECT_EQ(shell->pesquisa.titulo, QStringLiteral("Pesquisa De Produtos"));
+    EXPECT_EQ(shell->pesquisa.filtro, QStringLiteral("codigo_grupo = %1").arg(g1));
+    EXPECT_EQ(shell->pesquisa.descricoes.size(), 4);
+    EXPECT_EQ(f.CodigoProduto->text(), QString::number(p));
+    EXPECT_EQ(f.NomeProduto->text(), QStringLiteral("SUCO DE UVA"));
+    EXPECT_EQ(f.SubGrupo->currentData().toInt(), s1);
+    // with the subgroup chosen, the look-up narrows to both; a code of another group is not found
+    f.BotaoProduto->click();
+    EXPECT_EQ(shell->pesquisa.filtro, QStringLiteral("codigo_grupo = %1 AND codigo_subgrupo = %2").arg(g1).arg(s1));
+    escolherGrupo(g2);
+    EXPECT_EQ(itens(), (QStringList{QStringLiteral("TODOS"), QStringLiteral("SABAO")}));
+    EXPECT_EQ(f.CodigoProduto->text(), QStringLiteral("0"));
+    f.CodigoProduto->setText(QString::number(p));
+    EXPECT_FALSE(f.ConferirProduto());
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Código não Encontrado!")});
+    // "Limpar" brings every list back to "TODOS"
+    f.Limpar->click();
+    EXPECT_EQ(f.Grupo->currentData().toInt(), 0);
+    EXPECT_EQ(itens(), QStringList{QStringLiteral("TODOS")});
 }
 
 TEST_F(Janelas, FollowUpContactCancelLeavesTheRowAndSettingsConfirm)
@@ -286,7 +336,9 @@ TEST_F(Janelas, CnpjDialogHandsBackOnlyWhenConfirmed)
         if (confirmar) d.findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
         else d.close();  // the window's close box
         EXPECT_EQ(d.podeAtualizarDados, confirmar);
-        if (confirmar) EXPECT_EQ(d.Resultado().value(QStringLiteral("nome")).toString(), QStringLiteral("LOJA EXEMPLO"));
+        if (confirmar) {
+            EXPECT_EQ(d.Resultado().value(QStringLiteral("nome")).toString(), QStringLiteral("LOJA EXEMPLO"));
+        }
     }
     servidor.stop();
     mensagens();

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,10 +28,12 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QShortcut>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace registries {
@@ -302,9 +305,16 @@ TFrmCashBackConfiguracoes::TFrmCashBackConfiguracoes(QSqlDatabase db, QWidget* p
     CodigoProduto->setToolTip(QStringLiteral("[F6] - Pesquisar Código"));
     NomeProduto = new QLineEdit;
     NomeProduto->setReadOnly(true);
+    BotaoProduto = new QToolButton;
+    BotaoProduto->setObjectName(QStringLiteral("BotaoProduto"));
+    BotaoProduto->setText(QStringLiteral("..."));
+    BotaoProduto->setToolTip(QStringLiteral("[F6] - Pesquisar Código"));
+    auto* linhaProduto = new QHBoxLayout;
+    linhaProduto->addWidget(CodigoProduto, 1);
+    linhaProduto->addWidget(BotaoProduto);
     fi->addRow(QStringLiteral("Grupo"), Grupo);
     fi->addRow(QStringLiteral("SubGrupo"), SubGrupo);
-    fi->addRow(QStringLiteral("Produto"), CodigoProduto);
+    fi->addRow(QStringLiteral("Produto"), linhaProduto);
     fi->addRow(QString(), NomeProduto);
     auto* datas = new QGroupBox(QStringLiteral("Datas/Valor"));
     auto* fd = new QFormLayout(datas);
@@ -338,16 +348,23 @@ TFrmCashBackConfiguracoes::TFrmCashBackConfiguracoes(QSqlDatabase db, QWidget* p
                                           QStringLiteral("Produto"), QStringLiteral("Inicia em"), QStringLiteral("Finaliza em"),
                                           QStringLiteral("% CashBack"), QStringLiteral("Dias Liberar"), QString()});
     l->addWidget(Campanhas, 1);
-    auto lista = [this](QComboBox* c, const QString& sql) {
-        c->clear();
-        for (const QVariantMap& r : LerLinhas({sql, {}}, db_))
-            c->addItem(r.value(QStringLiteral("nome")).toString(), r.value(QStringLiteral("codigo")));
-    };
-    lista(Grupo, QStringLiteral("SELECT CODIGO,  nome FROM GRUPO UNION ALL SELECT 0, 'TODOS' ORDER BY  nome"));
-    lista(SubGrupo, QStringLiteral("SELECT CODIGO,  nome, CODIGO_GRUPO FROM SUBGRUPO UNION ALL SELECT 0, 'TODOS', 0 ORDER BY CODIGO_GRUPO,  nome"));
-    connect(Grupo, &QComboBox::activated, this, [this] { CodigoProduto->setText(QStringLiteral("0")); NomeProduto->setText(QStringLiteral("Todos")); });
+    for (const QVariantMap& r : LerLinhas({QStringLiteral("SELECT CODIGO,  nome FROM GRUPO UNION ALL SELECT 0, 'TODOS' ORDER BY  nome"), {}}, db_))
+        Grupo->addItem(r.value(QStringLiteral("nome")).toString(), r.value(QStringLiteral("codigo")));
+    for (const QVariantMap& r : LerLinhas({QStringLiteral("SELECT CODIGO,  nome, CODIGO_GRUPO FROM SUBGRUPO UNION ALL SELECT 0, 'TODOS', 0 "
+                                                          "ORDER BY CODIGO_GRUPO,  nome"), {}}, db_))
+        subgrupos_.append({r.value(QStringLiteral("codigo")).toInt(), r.value(QStringLiteral("nome")).toString(),
+                           r.value(QStringLiteral("codigo_grupo")).toInt()});
+    connect(Grupo, &QComboBox::activated, this, [this] {
+        MostrarSubGrupos(Grupo->currentData().toInt());
+        CodigoProduto->setText(QStringLiteral("0"));
+        NomeProduto->setText(QStringLiteral("Todos"));
+    });
     connect(SubGrupo, &QComboBox::activated, this, [this] { CodigoProduto->setText(QStringLiteral("0")); NomeProduto->setText(QStringLiteral("Todos")); });
     connect(CodigoProduto, &QLineEdit::editingFinished, this, [this] { ConferirProduto(); });
+    connect(BotaoProduto, &QToolButton::clicked, this, [this] { PesquisarProduto(); });
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), CodigoProduto);
+    f6->setContext(Qt::WidgetShortcut);
+    connect(f6, &QShortcut::activated, this, [this] { PesquisarProduto(); });
     connect(Limpar, &QPushButton::clicked, this, [this] { LimparCampos(); });
     connect(Lancar, &QPushButton::clicked, this, [this] {
         if (!ConferirProduto()) return;
@@ -397,16 +414,46 @@ bool TFrmCashBackConfiguracoes::ConferirProduto()
         CodigoProduto->setFocus();
         return false;
     }
-    Grupo->setCurrentIndex(std::max(0, Grupo->findData(r[0].value(QStringLiteral("codigo_grupo")).toInt())));
-    SubGrupo->setCurrentIndex(std::max(0, SubGrupo->findData(r[0].value(QStringLiteral("codigo_subgrupo")).toInt())));
+    const int grupo = r[0].value(QStringLiteral("codigo_grupo")).toInt();
+    Grupo->setCurrentIndex(std::max(0, Grupo->findData(grupo)));
+    MostrarSubGrupos(Grupo->currentData().toInt(), r[0].value(QStringLiteral("codigo_subgrupo")).toInt());
+    CodigoProduto->setText(r[0].value(QStringLiteral("codigo")).toString());
     NomeProduto->setText(r[0].value(QStringLiteral("nome")).toString());
     return true;
+}
+
+void TFrmCashBackConfiguracoes::MostrarSubGrupos(int grupo, int subgrupo)
+{
+    SubGrupo->clear();
+    for (const SubGrupoCashback& s : subgrupos_)
+        if (s.codigo == 0 || (grupo > 0 && s.grupo == grupo)) SubGrupo->addItem(s.nome, s.codigo);
+    SubGrupo->setCurrentIndex(std::max(0, SubGrupo->findData(subgrupo)));
+    SubGrupo->setEnabled(grupo > 0);
+}
+
+void TFrmCashBackConfiguracoes::PesquisarProduto()
+{
+    DefinicaoPesquisa d{QStringLiteral("produtos"), QStringLiteral("codigo"), QStringLiteral("nome"),
+                        QStringLiteral("codigo, nome, referencia1, data_cadastro"), QStringLiteral("1 = 1"),
+                        QStringLiteral("Pesquisa De Produtos")};
+    d.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Referência"), QStringLiteral("Data Cadastro")};
+    d.avancada = true;
+    // the codes come from the lists, never from typed text
+    if (const int grupo = Grupo->currentData().toInt(); grupo > 0) {
+        d.filtro = QStringLiteral("codigo_grupo = %1").arg(grupo);
+        if (const int subgrupo = SubGrupo->currentData().toInt(); subgrupo > 0)
+            d.filtro += QStringLiteral(" AND codigo_subgrupo = %1").arg(subgrupo);
+    }
+    const auto r = Shell().Pesquisar(d);
+    if (!r) return;
+    CodigoProduto->setText(r->value(QStringLiteral("codigo")).toString());
+    ConferirProduto();
 }
 
 void TFrmCashBackConfiguracoes::LimparCampos()
 {
     Grupo->setCurrentIndex(std::max(0, Grupo->findData(0)));
-    SubGrupo->setCurrentIndex(std::max(0, SubGrupo->findData(0)));
+    MostrarSubGrupos(0);
     CodigoProduto->setText(QStringLiteral("0"));
     NomeProduto->setText(QStringLiteral("Todos"));
     const QDateTime agora(QDate::currentDate(), QTime(0, 0));
@@ -420,15 +467,20 @@ void TFrmCashBackConfiguracoes::Recarregar()
 {
     carregando_ = true;
     const QList<CampanhaCashback> l = campanhas_.Listar();
+    // the names of the products that have a campaign, in one statement
+    QHash<qint64, QString> produtos;
+    for (const QVariantMap& r : LerLinhas({QStringLiteral("SELECT DISTINCT P.CODIGO, P.NOME FROM PRODUTOS AS P "
+                                                          "INNER JOIN CASHBACK_CONFIG AS CC ON CC.CODIGO_PRODUTO = P.CODIGO"), {}}, db_))
+        produtos.insert(r.value(QStringLiteral("codigo")).toLongLong(), r.value(QStringLiteral("nome")).toString());
+    QHash<int, QString> subgrupos;
+    for (const SubGrupoCashback& s : subgrupos_) subgrupos.insert(s.codigo, s.nome);
     Campanhas->setRowCount(int(l.size()));
     const QDateTime agora = QDateTime::currentDateTime();
     for (int i = 0; i < l.size(); ++i) {
         const CampanhaCashback& c = l[i];
-        const QString subgrupo = SubGrupo->itemText(SubGrupo->findData(c.subgrupo));
+        const QString subgrupo = subgrupos.value(c.subgrupo);
         const QString grupo = Grupo->itemText(Grupo->findData(c.grupo));
-        const QString produto = c.produto == 0 ? QStringLiteral("TODOS")
-                                               : funcoes::ValorSQL(QStringLiteral("SELECT nome FROM produtos WHERE codigo = :pC"),
-                                                                   {{QStringLiteral(":pC"), c.produto}}, db_).toString();
+        const QString produto = c.produto == 0 ? QStringLiteral("TODOS") : produtos.value(c.produto);
         const QStringList textos{QString::number(c.codigo), subgrupo, grupo, QString::number(c.produto), produto,
                                  c.inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm")), c.fim.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
                                  c.valor.toStringBR(2), QString::number(c.diasLiberar)};

@@ -22,6 +22,7 @@ class QSpinBox;
 class QStandardItemModel;
 class QTableView;
 class QTableWidget;
+class QToolButton;
 class TGrade;
 
 namespace registries {
@@ -97,16 +98,27 @@ public:
     QDateTimeEdit* FinalizaEM = nullptr;
     QSpinBox* DiasLiberar = nullptr;
     QLineEdit* ValorCashBack = nullptr;
+    QToolButton* BotaoProduto = nullptr;
     QPushButton* Lancar = nullptr;
     QPushButton* Limpar = nullptr;
     QTableWidget* Campanhas = nullptr;
     void Recarregar();
     void LimparCampos();
     bool ConferirProduto();
+    // The product look-up (the button or F6 in the code), narrowed to the chosen group and subgroup.
+    void PesquisarProduto();
+    // The subgroup list narrowed to the group (with "TODOS"); no group leaves only "TODOS", disabled.
+    void MostrarSubGrupos(int grupo, int subgrupo = 0);
 
 private:
+    struct SubGrupoCashback {
+        int codigo = 0;
+        QString nome;
+        int grupo = 0;
+    };
     QSqlDatabase db_;
     CampanhasCashback campanhas_;
+    QList<SubGrupoCashback> subgrupos_;  // every subgroup, read once
     bool carregando_ = false;
 };
 
