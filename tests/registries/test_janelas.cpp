@@ -18,6 +18,7 @@
 #include "registries/ui/formregistro.h"
 #include "registries/ui/formromaneio.h"
 #include "registries/ui/formvendas.h"
+#include "shell/ui/tgrade.h"
 #include "reports/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -29,6 +30,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -265,6 +268,14 @@ TEST_F(Janelas, PackingListLinesAndItsPrints)
     EXPECT_TRUE(topo.value(2).startsWith(QStringLiteral("Motorista: JOAO - Placa: XYZ9A88 - Data: ")));
     EXPECT_TRUE(saida->visualizados.back().textos().contains(QStringLiteral("10,00")));
     EXPECT_TRUE(saida->visualizados.back().textos().contains(QStringLiteral("RUA A, , , , ")));
+    // the footer sums the quantity; the product column is sorted
+    EXPECT_EQ(f.GradePedidos->textoSumario(f.GradePedidos->colunaPorNome(QStringLiteral("qtd"))), QStringLiteral("10,00"));
+    EXPECT_EQ(f.Pedidos->horizontalHeader()->sortIndicatorSection(), f.GradePedidos->colunaPorNome(QStringLiteral("nome_produto")));
+    // Esc in the registry's own area closes the window, as anywhere else in it
+    f.numero_venda->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f.numero_venda, &esc);
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(Janelas, SupplierAndCarrierListsAndThePrescriptionPrint)

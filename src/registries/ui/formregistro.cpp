@@ -627,7 +627,9 @@ bool FormRegistro::tecla(QKeyEvent* ev)
     QWidget* foco = QApplication::focusWidget();
     switch (ev->key()) {
     case Qt::Key_Escape:
-        if (!embutido_) close();
+        // embedded, the key goes on to the window that holds the registry (Esc closes it)
+        if (embutido_) return false;
+        close();
         return true;
     case Qt::Key_F2:
         if (b.incluir) { MostrarCadastro(); c_->Incluir(); }

@@ -8,9 +8,16 @@
 #include "registries/ui/modelo_grade.h"
 #include "reports/servicos.h"
 #include "shell/mensagens.h"
+#include "shell/ui/funcoes_grade.h"
+#include "shell/ui/tgrade.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <tuple>
+#include <utility>
 
 namespace registries {
 
@@ -108,16 +116,43 @@ TFrmRomaneio::TFrmRomaneio(QSqlDatabase db, QWidget* parent)
     PaginasLinhas = new QTabWidget;
     modeloPedidos_ = new ModeloGrade(this);
     modeloSeparacao_ = new ModeloGrade(this);
-    Pedidos = new QTableView;
-    Pedidos->setModel(modeloPedidos_);
-    SeparacaoGrade = new QTableView;
-    SeparacaoGrade->setModel(modeloSeparacao_);
-    for (QTableView* t : {Pedidos, SeparacaoGrade}) {
+    Recarregar();  // the models' columns, before the grids take them
+    GradePedidos = new TGrade;
+    GradePedidos->setObjectName(QStringLiteral("GradePedidos"));
+    GradeSeparacao = new TGrade;
+    GradeSeparacao->setObjectName(QStringLiteral("GradeSeparacao"));
+    for (auto [g, m] : {std::pair<TGrade*, ModeloGrade*>{GradePedidos, modeloPedidos_}, {GradeSeparacao, modeloSeparacao_}}) {
+        g->setModel(m);
+        const int q = g->colunaPorNome(QStringLiteral("qtd"));
+        g->setFormato(q, {TipoColuna::Numero, QStringLiteral("#,##0.00")});
+        g->setSumario(q, TipoSumario::Soma);
+        g->setRodapeVisivel(true);
+        QTableView* t = g->view();
         t->setSelectionBehavior(QAbstractItemView::SelectRows);
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->setSortingEnabled(true);
+        t->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+        t->setContextMenuPolicy(Qt::CustomContextMenu);
+        auto menu = [g](const QPoint&) {
+            QMenu m;
+            QHeaderView* h = g->view()->horizontalHeader();
+            for (int c = 0; c < g->colunas(); ++c) {
+                if (g->caption(c).isEmpty()) continue;
+                QAction* a = m.addAction(g->caption(c));
+                a->setCheckable(true);
+                a->setChecked(!h->isSectionHidden(c));
+                QObject::connect(a, &QAction::toggled, g, [h, c](bool v) { h->setSectionHidden(c, !v); });
+            }
+            m.exec(QCursor::pos());
+        };
+        connect(t, &QWidget::customContextMenuRequested, g, menu);
+        connect(t->horizontalHeader(), &QWidget::customContextMenuRequested, g, menu);
     }
-    PaginasLinhas->addTab(Pedidos, QStringLiteral("Pedidos"));
-    PaginasLinhas->addTab(SeparacaoGrade, QStringLiteral("Separação"));
+    Pedidos = GradePedidos->view();
+    SeparacaoGrade = GradeSeparacao->view();
+    Pedidos->installEventFilter(this);
+    PaginasLinhas->addTab(GradePedidos, QStringLiteral("Pedidos"));
+    PaginasLinhas->addTab(GradeSeparacao, QStringLiteral("Separação"));
     auto* remover = new QPushButton(QStringLiteral("Remover"));
     remover->setAutoDefault(false);
     l->addWidget(PaginasLinhas, 1);
@@ -133,16 +168,31 @@ TFrmRomaneio::TFrmRomaneio(QSqlDatabase db, QWidget* parent)
     connect(numero_venda, &QLineEdit::editingFinished, this, [this] { pedidoDigitado(); });
     connect(incluir_pedido, &QPushButton::clicked, this, [this] { AdicionarLinha(); });
     connect(imprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
-    connect(remover, &QPushButton::clicked, this, [this] {
-        const QModelIndex i = Pedidos->currentIndex();
-        if (!i.isValid()) {
-            funcoes::Alerta(QStringLiteral("Nenhum pedido para ser removido."));
-            return;
-        }
-        if (romaneio_.Remover(NumeroAtual(), modeloPedidos_->Linha(i.row()).value(QStringLiteral("seq")).toInt())) Recarregar();
-    });
+    connect(remover, &QPushButton::clicked, this, [this] { RemoverLinha(); });
     connect(Registro->PaginasCadastro(), &QTabWidget::currentChanged, this, [this] { Recarregar(); });
     connect(Registro->Paginas(), &QTabWidget::currentChanged, this, [this] { Recarregar(); });
+    Pedidos->sortByColumn(GradePedidos->colunaPorNome(QStringLiteral("nome_produto")), Qt::AscendingOrder);
+    funcoes::RestauraConfiguracoesGrid(*GradePedidos, objectName() + QStringLiteral("GradePedidos"), true);
+    funcoes::RestauraConfiguracoesGrid(*GradeSeparacao, objectName() + QStringLiteral("GradeSeparacao"), true);
+}
+
+void TFrmRomaneio::RemoverLinha()
+{
+    const QModelIndex i = GradePedidos->proxy()->mapToSource(Pedidos->currentIndex());
+    if (!i.isValid()) {
+        funcoes::Alerta(QStringLiteral("Nenhum pedido para ser removido."));
+        return;
+    }
+    if (romaneio_.Remover(NumeroAtual(), modeloPedidos_->Linha(i.row()).value(QStringLiteral("seq")).toInt())) Recarregar();
+}
+
+bool TFrmRomaneio::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj == Pedidos && ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Delete) {
+        RemoverLinha();
+        return true;
+    }
+    return TFrmPadraoLayout::eventFilter(obj, ev);
 }
 
 int TFrmRomaneio::NumeroAtual() const
@@ -230,6 +280,8 @@ void TFrmRomaneio::closeEvent(QCloseEvent* ev)
         ev->ignore();
         return;
     }
+    funcoes::GravaConfiguracoesGrid(*GradePedidos, objectName() + QStringLiteral("GradePedidos"), true);
+    funcoes::GravaConfiguracoesGrid(*GradeSeparacao, objectName() + QStringLiteral("GradeSeparacao"), true);
     TFrmPadraoLayout::closeEvent(ev);
 }
 

@@ -8,9 +8,11 @@
 #include <QSqlDatabase>
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TGrade;
 
 namespace registries {
 
@@ -29,6 +31,10 @@ public:
     QLineEdit* qtd = nullptr;
     QPushButton* incluir_pedido = nullptr;
     QCheckBox* CBImportaProdutos = nullptr;
+    // the pages' grids (sorted by product, QTD summed in the footer; a right click shows or hides a
+    // column; each keeps its layout under the form's name and its own) and their views
+    TGrade* GradePedidos = nullptr;
+    TGrade* GradeSeparacao = nullptr;
     QTableView* Pedidos = nullptr;
     QTableView* SeparacaoGrade = nullptr;
     QTabWidget* PaginasLinhas = nullptr;
@@ -38,9 +44,11 @@ public:
     void AdicionarLinha();
     void Imprimir();
     int NumeroAtual() const;
+    void RemoverLinha();
 
 protected:
     void closeEvent(QCloseEvent* ev) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
     void pedidoDigitado();
