@@ -61,11 +61,13 @@ void DialogoItemNFe::montarBotoes()
     m_confirmar = confirmar;
     m_cancelar = cancelar;
     connect(m_confirmar, &QPushButton::clicked, this, [this] {
-        const QString erro = lerEditores();
+        ItemNota copia = m_item;
+        const QString erro = lerEditores(copia);
         if (!erro.isEmpty()) {
             UFuncoesMensagens::Alerta(erro);
             return;
         }
+        m_item = copia;
         m_alterou = true;
         accept();
     });
@@ -95,11 +97,11 @@ TFrmInserirNPednaNFe::TFrmInserirNPednaNFe(const ItemNota& item, QWidget* parent
     montarBotoes();
 }
 
-QString TFrmInserirNPednaNFe::lerEditores()
+QString TFrmInserirNPednaNFe::lerEditores(ItemNota& item)
 {
-    m_item.numeroPedido = m_pedido->text().trimmed();
-    m_item.numeroItemPedido = m_itemPedido->text().trimmed().toLongLong();
-    const QString erro = ConfereDadosPedido(m_item);
+    item.numeroPedido = m_pedido->text().trimmed();
+    item.numeroItemPedido = m_itemPedido->text().trimmed().toLongLong();
+    const QString erro = ConfereDadosPedido(item);
     if (!erro.isEmpty()) m_itemPedido->setFocus();
     return erro;
 }
@@ -129,13 +131,13 @@ TFrmNfeArmas::TFrmNfeArmas(const ItemNota& item, QWidget* parent)
     montarBotoes();
 }
 
-QString TFrmNfeArmas::lerEditores()
+QString TFrmNfeArmas::lerEditores(ItemNota& item)
 {
-    m_item.armaNumeroSerial = m_serial->text().trimmed();
-    m_item.armasPermitidoRestrito = m_tipo->currentData().toInt();
-    m_item.armaCano = m_cano->text();
-    m_item.armaDescricao = m_descricao->toPlainText().left(500);
-    const QString erro = ConfereDadosArma(m_item);
+    item.armaNumeroSerial = m_serial->text().trimmed();
+    item.armasPermitidoRestrito = m_tipo->currentData().toInt();
+    item.armaCano = m_cano->text();
+    item.armaDescricao = m_descricao->toPlainText().left(500);
+    const QString erro = ConfereDadosArma(item);
     if (!erro.isEmpty()) m_serial->setFocus();
     return erro;
 }

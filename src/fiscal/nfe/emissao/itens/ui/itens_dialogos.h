@@ -32,8 +32,8 @@ public:
     QPushButton* BotaoCancelar() const { return m_cancelar; }
 
 protected:
-    // Copies the editors into the item; the check's message, or empty.
-    virtual QString lerEditores() = 0;
+    // Copies the editors into the given copy of the item; the check's message, or empty.
+    virtual QString lerEditores(ItemNota& item) = 0;
     void montarBotoes();
     void keyPressEvent(QKeyEvent* e) override;
     ItemNota m_item;
@@ -52,7 +52,7 @@ public:
     QLineEdit* NumeroItem() const { return m_itemPedido; }
 
 protected:
-    QString lerEditores() override;
+    QString lerEditores(ItemNota& item) override;
 
 private:
     QLineEdit* m_pedido;
@@ -66,7 +66,7 @@ public:
     QLineEdit* Serial() const { return m_serial; }
 
 protected:
-    QString lerEditores() override;
+    QString lerEditores(ItemNota& item) override;
 
 private:
     QLineEdit* m_serial;
