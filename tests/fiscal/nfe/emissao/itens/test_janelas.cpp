@@ -5,7 +5,9 @@
 
 #include "fiscal/nfe/emissao/itens/ui/impostos_nfe.h"
 #include "fiscal/nfe/emissao/itens/ui/itens_dialogos.h"
+#include "fiscal/framework/dfeutil.h"
 #include "fiscal/nfe/emissao/itens/ui/itens_grade.h"
+#include "fiscal/nfe/emissao/itens/ui/itens_referenciadas.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
@@ -267,6 +271,45 @@ TEST_F(JanelasItens, DeclaracaoDeImportacao)
     EXPECT_EQ(lido.cnpjAdquirente, QStringLiteral("12345678000195"));
     EXPECT_EQ(lido.ufAdquirente, QStringLiteral("PR"));
     EXPECT_EQ(lido.codigoFabricante, QStringLiteral("FAB-01"));
+}
+
+TEST_F(JanelasItens, PaginaDeChavesReferenciadas)
+{
+    const QString chave = GerarChaveAcesso(35, TDateTime::encodeDateTime(2024, 2, 1, 9, 0, 0), QStringLiteral("12.345.678/0001-95"), 1,
+                                           77, 1, 12345678, 55)
+                              .right(44);
+    PaginaReferenciadasNFe p(db, 1, 50);
+    p.DefinirGeraChave(geraChave());
+    p.PorCfe()->setChecked(true);
+    p.DefinirExecutorPesquisa([&](const shell::ConfigPesquisa& c) -> std::optional<QVariantMap> {
+        EXPECT_EQ(c.titulo, QStringLiteral("Pesquisa De  Cupoms Emitidos"));
+        return QVariantMap{{QStringLiteral("chave_cfe"), QStringLiteral("CFe") + chave}};
+    });
+    p.Pesquisar();
+    p.Adicionar();
+    p.Chave()->setText(chave);
+    p.Adicionar();  // the same key again adds nothing
+    EXPECT_EQ(p.Lista()->rowCount(), 1);
+    p.Chave()->setText(chave.left(43));
+    p.Adicionar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Chave de acesso inválida, verifique!"));
+    p.show();
+    capturaItens(&p, "itens_referenciadas");
+    p.Lista()->setCurrentCell(0, 0);
+    caixas.answer(true);
+    p.ExcluirAtual();
+    EXPECT_EQ(p.Lista()->rowCount(), 0);
+
+    QPushButton botao(QStringLiteral("Importar XML ou TXT"));
+    QString durante;
+    const bool ok = ImportarXmlTxtBotao(&botao, [] { return QStringLiteral("/tmp/nota.xml"); }, [&](const QString& arquivo) {
+        durante = botao.text() + QStringLiteral(" ") + arquivo + (botao.isEnabled() ? QStringLiteral(" ligado") : QStringLiteral(""));
+        return false;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(durante, QStringLiteral("Importando... /tmp/nota.xml"));
+    EXPECT_EQ(botao.text(), QStringLiteral("Importar XML ou TXT"));
+    EXPECT_TRUE(botao.isEnabled());
 }
 
 }  // namespace
