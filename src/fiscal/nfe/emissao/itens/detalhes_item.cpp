@@ -55,7 +55,7 @@ pgdireto::Valor textoDataDetalhe(const QDate& d)
     return d.toString(Qt::ISODate);
 }
 
-pgdireto::Valor inteiroOuNulo(qint64 v)
+pgdireto::Valor inteiroOuNuloDetalhe(qint64 v)
 {
     if (v <= 0) return std::nullopt;
     return QString::number(v);
@@ -133,8 +133,8 @@ void GravarDadosImportacao(QSqlDatabase db, const DadosImportacao& d)
                        "cnpj_adquirente = EXCLUDED.cnpj_adquirente, uf_adquirente = EXCLUDED.uf_adquirente, "
                        "codigo_fabricante = EXCLUDED.codigo_fabricante"),
         {QString::number(d.numero), QString::number(d.loja), QString::number(d.codigoProduto), d.numeroDi, textoDataDetalhe(d.data),
-         inteiroOuNulo(d.codigoExportador), d.uf, d.nomeEstado, d.nomeCidade, textoDataDetalhe(d.dataDesembaraco),
-         inteiroOuNulo(d.tpViaTransp), d.vAfrmm.toString(2), inteiroOuNulo(d.tpIntermedio), d.cnpjAdquirente.trimmed(),
+         inteiroOuNuloDetalhe(d.codigoExportador), d.uf, d.nomeEstado, d.nomeCidade, textoDataDetalhe(d.dataDesembaraco),
+         inteiroOuNuloDetalhe(d.tpViaTransp), d.vAfrmm.toString(2), inteiroOuNuloDetalhe(d.tpIntermedio), d.cnpjAdquirente.trimmed(),
          d.ufAdquirente.trimmed().toUpper(), d.codigoFabricante.trimmed()});
 }
 

@@ -6,7 +6,7 @@ namespace nfeitens {
 
 namespace {
 
-fiscalconfig::ImpostoCst impostoDaLista(ListaCstItem l)
+fiscalconfig::ImpostoCst impostoDaListaEdicao(ListaCstItem l)
 {
     switch (l) {
     case ListaCstItem::Icms: return fiscalconfig::ImpostoCst::Icms;
@@ -29,7 +29,7 @@ EdicaoImpostos::EdicaoImpostos(const ItemNota& item, RegimeEmitente regime, bool
 void EdicaoImpostos::EscolherCst(ListaCstItem lista, const QString& textoItem)
 {
     if (!m_permite) return;
-    const QString codigo = fiscalconfig::CodigoCst(impostoDaLista(lista), textoItem);
+    const QString codigo = fiscalconfig::CodigoCst(impostoDaListaEdicao(lista), textoItem);
     switch (lista) {
     case ListaCstItem::Icms:
         m_item.cstIcms = codigo;

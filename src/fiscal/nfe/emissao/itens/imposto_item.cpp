@@ -6,7 +6,7 @@ namespace {
 
 const Decimal kCemImpostoItem = Decimal::fromInt(100);
 
-Decimal decimalDe(Currency c)
+Decimal decimalDoImpostoItem(Currency c)
 {
     return Decimal::fromCurrency(c);
 }
@@ -17,13 +17,13 @@ Decimal porcentoImpostoItem(Decimal v, Decimal taxa)
     return v * taxa / kCemImpostoItem;
 }
 
-bool algumaPartilha(const ItemNota& i)
+bool algumaPartilhaImpostoItem(const ItemNota& i)
 {
     return !i.percBaseUfDest.isZero() || !i.percAliqIntUfDest.isZero() || !i.percAliqUfEnvolvidas.isZero()
            || !i.percPartilhaUfDest.isZero() || !i.percFundoPobreza.isZero();
 }
 
-void zeraPartilha(ItemNota& i)
+void zeraPartilhaImpostoItem(ItemNota& i)
 {
     i.percDifalPartilhado = i.percPartilhaUfRemetente = Decimal();
     i.valorBaseUfDest = i.valorAliqIntUfDest = i.valorAliqUfEnvolvidas = i.valorDifalPartilhado = Currency();
@@ -54,25 +54,25 @@ Currency TotalItem(Decimal qtd, Decimal valorUn)
 Currency BaseReduzida(Currency base, Decimal reducao)
 {
     if (reducao <= Decimal()) return base;
-    const Decimal b = decimalDe(base);
+    const Decimal b = decimalDoImpostoItem(base);
     return Arredonda(b - porcentoImpostoItem(b, reducao));
 }
 
 Currency ValorPorAliquota(Currency base, Decimal aliquota)
 {
-    return Arredonda(porcentoImpostoItem(decimalDe(base), aliquota));
+    return Arredonda(porcentoImpostoItem(decimalDoImpostoItem(base), aliquota));
 }
 
 Currency BaseSubstituicao(Currency total, Decimal mva, Decimal reducaoSt)
 {
-    const Decimal t = decimalDe(total);
+    const Decimal t = decimalDoImpostoItem(total);
     const Decimal comMargem = t + porcentoImpostoItem(t, mva);
     return Arredonda(comMargem - porcentoImpostoItem(comMargem, reducaoSt));
 }
 
 Currency ValorSubstituicao(Currency baseSt, Decimal aliquotaSt, Currency valorIcms)
 {
-    const Currency v = Arredonda(porcentoImpostoItem(decimalDe(baseSt), aliquotaSt) - decimalDe(valorIcms));
+    const Currency v = Arredonda(porcentoImpostoItem(decimalDoImpostoItem(baseSt), aliquotaSt) - decimalDoImpostoItem(valorIcms));
     return v.isNegative() ? Currency() : v;
 }
 
@@ -214,8 +214,8 @@ void CalculaImpostos(ItemNota& i, RegimeEmitente regime)
         i.baseCofins = i.valorTotal;
         i.valorCofins = ValorPorAliquota(i.baseCofins, i.cofins);
     }
-    if (!algumaPartilha(i)) {
-        zeraPartilha(i);
+    if (!algumaPartilhaImpostoItem(i)) {
+        zeraPartilhaImpostoItem(i);
         return;
     }
     PartilhaBase(i);

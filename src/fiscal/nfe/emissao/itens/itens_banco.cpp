@@ -39,7 +39,7 @@ const QString& sqlGravacaoItemNota()
     return s;
 }
 
-ItemNota itemDaLinha(const std::vector<pgdireto::Valor>& linha)
+ItemNota itemDaLinhaNota2(const std::vector<pgdireto::Valor>& linha)
 {
     ItemNota item;
     const auto& colunas = ColunasItem();
@@ -60,7 +60,7 @@ std::optional<ItemNota> LerItem(QSqlDatabase db, int loja, qint64 pk)
     const auto r = pgdireto::ExecutaPreparado(db, sqlSelecaoItemNota() + QStringLiteral("WHERE pk = $1 AND loja = $2"),
                                               {QString::number(pk), QString::number(loja)});
     if (r.vazio()) return std::nullopt;
-    return itemDaLinha(r.linhas.front());
+    return itemDaLinhaNota2(r.linhas.front());
 }
 
 void GravarItem(QSqlDatabase db, const ItemNota& item)
@@ -81,7 +81,7 @@ std::vector<ItemNota> ItensDaNota(QSqlDatabase db, const NotaItens& nota, const 
         {QString::number(nota.numero), QString::number(nota.loja), pS});
     std::vector<ItemNota> itens;
     itens.reserve(r.linhas.size());
-    for (const auto& l : r.linhas) itens.push_back(itemDaLinha(l));
+    for (const auto& l : r.linhas) itens.push_back(itemDaLinhaNota2(l));
     return itens;
 }
 

@@ -22,7 +22,7 @@ bool verdadeLancamento(const pgdireto::Valor& v)
     return t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("s") || t == QLatin1String("1");
 }
 
-std::optional<qint64> codigoDigitado(const QString& texto)
+std::optional<qint64> codigoDigitadoLancamento(const QString& texto)
 {
     bool ok = false;
     const qint64 c = texto.trimmed().toLongLong(&ok);
@@ -135,7 +135,7 @@ ResultadoItem LancamentoItens::ProdutoPorCodigo(qint64 pk, const QString& textoC
     std::optional<ItemNota> linha = Item(pk);
     if (!linha) return {false, QString(), CampoItem::Nenhum};
     ItemNota& item = *linha;
-    const std::optional<qint64> codigo = codigoDigitado(textoCodigo);
+    const std::optional<qint64> codigo = codigoDigitadoLancamento(textoCodigo);
     pgdireto::Resultado r;
     if (codigo)
         r = pgdireto::ExecutaPreparado(
@@ -179,7 +179,7 @@ ResultadoItem LancamentoItens::ServicoPorCodigo(qint64 pk, const QString& textoC
     std::optional<ItemNota> linha = Item(pk);
     if (!linha) return {false, QString(), CampoItem::Nenhum};
     ItemNota& item = *linha;
-    const std::optional<qint64> codigo = codigoDigitado(textoCodigo);
+    const std::optional<qint64> codigo = codigoDigitadoLancamento(textoCodigo);
     pgdireto::Resultado r;
     if (codigo)
         r = pgdireto::ExecutaPreparado(

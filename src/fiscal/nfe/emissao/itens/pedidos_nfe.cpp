@@ -38,7 +38,7 @@ QString condicoesPedidos(const FiltroPedidos& f, std::vector<pgdireto::Valor>& p
     return c.isEmpty() ? QString() : QStringLiteral(" AND ") + c.join(QStringLiteral(" AND "));
 }
 
-std::vector<PedidoNFe> pedidosDe(const pgdireto::Resultado& r)
+std::vector<PedidoNFe> pedidosDaConsultaNFe(const pgdireto::Resultado& r)
 {
     std::vector<PedidoNFe> l;
     for (const auto& x : r.linhas)
@@ -78,7 +78,7 @@ std::vector<PedidoNFe> ImportaPedidosNFe::Pedidos(const FiltroPedidos& f) const
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM vendas2 v2 ") + QString::fromLatin1(kFaturadoPedidos)
                + QStringLiteral("WHERE v2.numero = v1.numero AND COALESCE(v2.qtd, 0) > COALESCE(f.qtd_nfe, 0))");
     sql += QStringLiteral(" ORDER BY v1.numero");
-    return pedidosDe(pgdireto::Executa(m_db, sql, p));
+    return pedidosDaConsultaNFe(pgdireto::Executa(m_db, sql, p));
 }
 
 std::vector<ItemPedidoNFe> ImportaPedidosNFe::Itens(const FiltroPedidos& f) const
@@ -129,7 +129,7 @@ void ImportaPedidosNFe::Remover(qint64 numeroPedido)
 
 std::vector<PedidoNFe> ImportaPedidosNFe::Selecao() const
 {
-    return pedidosDe(pgdireto::Executa(
+    return pedidosDaConsultaNFe(pgdireto::Executa(
         m_db,
         QStringLiteral("SELECT numero_pedido, emissao, codigo_cliente, nome_cliente, total FROM importapedidos_nfe WHERE estacao = $1 "
                        "ORDER BY numero_pedido"),
@@ -152,7 +152,7 @@ QString ImportaPedidosNFe::Importar()
 
 std::vector<PedidoNFe> ImportaPedidosNFe::PedidosEscolhidos(QSqlDatabase db, int estacao)
 {
-    return pedidosDe(pgdireto::Executa(
+    return pedidosDaConsultaNFe(pgdireto::Executa(
         db,
         QStringLiteral("SELECT numero_pedido, emissao, codigo_cliente, nome_cliente, total FROM importapedidos_nfe "
                        "WHERE estacao = $1 AND importar = true ORDER BY numero_pedido"),

@@ -39,60 +39,60 @@ struct CampoImpostos {
     BloqueioIpiImpostos ipi = BloqueioIpiImpostos::Nenhum;
 };
 
-using E = EdicaoImpostos;
-using T = TipoCampoImpostos;
+using EdicaoRegraImpostos = EdicaoImpostos;
+using TipoImpostos = TipoCampoImpostos;
 
 const char* const kPaginasImpostos[] = {"ICMS", "PIS", "COFINS", "IPI", "Interestadual"};
 
 const CampoImpostos kCamposImpostos[] = {
-    {0, "Base De Calculo", "base_icms", T::Moeda, &E::EntrarBaseIcms},
-    {0, "Redução %", "reducao", T::Taxa, &E::EntrarReducao},
-    {0, "Aliquota", "icms", T::Taxa, &E::EntrarAliquotaIcms},
-    {0, "Valor ICMS", "valor_icms", T::Moeda, {}},
-    {0, "MVA Ajustado %", "mva_ajustado", T::Taxa, &E::EntrarMva},
-    {0, "Base De Calculo Substituição", "base_subs", T::Moeda, &E::EntrarBaseSubs},
-    {0, "Redução Substituição %", "porc_subst", T::Taxa, &E::EntrarReducaoSubs},
-    {0, "Aliquota Substituição %", "icms_subst", T::Taxa, &E::EntrarAliquotaSubs},
-    {0, "Valor Substituição", "valor_subs", T::Moeda, {}},
-    {0, "Aliquota CredSN", "p_credsn", T::Taxa3, {}},
-    {0, "Aliquota Diferimento", "pdif", T::Taxa, {}},
-    {0, "Valor Diferimento", "vdif", T::Moeda, {}},
-    {0, "Base de cálculo do ICMS ST retido anteriormente", "base_icms_retido_anterior", T::Moeda, {}},
-    {0, "Alíquota suportada pelo consumidor final", "aliquota_suportada_consumidor_final", T::Moeda, {}},
-    {0, "Valor ICMS ST retido anteriormente", "valor_icms_retido_anterior", T::Moeda, {}},
-    {1, "Base De Calculo", "base_pis", T::Moeda, {}},
-    {1, "Redução %", "reducao_pis", T::Taxa, {}},
-    {1, "Aliquota", "pis", T::Taxa, &E::EntrarPis},
-    {1, "Valor PIS", "valor_pis", T::Moeda, {}},
-    {2, "Base De Calculo", "base_cofins", T::Moeda, {}},
-    {2, "Redução %", "reducao_cofins", T::Taxa, {}},
-    {2, "Aliquota", "cofins", T::Taxa, &E::EntrarCofins},
-    {2, "Valor COFINS", "valor_cofins", T::Moeda, {}},
-    {3, "Base De Calculo", "base_ipi", T::Moeda, &E::EntrarBaseIpi, false, BloqueioIpiImpostos::Percentual},
-    {3, "Redução %", "reducao_ipi", T::Taxa, {}, false, BloqueioIpiImpostos::Percentual},
-    {3, "Aliquota", "ipi", T::Taxa, &E::EntrarAliquotaIpi, false, BloqueioIpiImpostos::Percentual},
-    {3, "QTD. Total un. Padrão", "ipi_qtd_un_padrao", T::Taxa, &E::EntrarQtdUnPadraoIpi, false, BloqueioIpiImpostos::Unidade},
-    {3, "Valor por unidade", "ipi_valor_un", T::Taxa, &E::EntrarValorUnIpi, false, BloqueioIpiImpostos::Unidade},
-    {3, "Valor IPI", "valor_ipi", T::Moeda, {}},
-    {3, "Cód. Enq. do IPI", "cenq_ipi", T::Texto, {}},
-    {3, "% Devolução", "porcentagem_devolucao_ipi", T::Taxa, {}},
-    {3, "Valor IPI Devolvido", "valor_devolucao_ipi", T::Moeda, {}},
-    {3, "Motivo", "motivo_devolucao_ipi", T::Memo, {}},
-    {4, "Base De Calculo na UF. Destino %", "perc_base_uf_dest", T::Taxa, &E::EntrarPercBaseUfDest},
-    {4, "Base De Calculo na UF. Destino", "valor_base_uf_dest", T::Moeda, {}, true},
-    {4, "Aliq. Interna da UF Destino %", "perc_aliq_int_uf_dest", T::Taxa, &E::EntrarPercAliqIntUfDest},
-    {4, "Aliq. Interna da UF Destino", "valor_aliq_int_uf_dest", T::Moeda, {}, true},
-    {4, "Aliq. Interestadual nas UF envolvidas %", "perc_aliq_uf_envolvidas", T::Taxa, &E::EntrarPercAliqUfEnvolvidas},
-    {4, "Aliq. Interestadual nas UF envolvidas", "valor_aliq_uf_envolvidas", T::Moeda, {}, true},
-    {4, "DIFAL (Diferença do ICMS a Ser Partilhado) %", "perc_difal_partilhado", T::Taxa, {}, true},
-    {4, "DIFAL (Diferença do ICMS a Ser Partilhado)", "valor_difal_partilhado", T::Moeda, {}, true},
-    {4, "Valor do ICMS de partilha na UF de Destino %", "perc_partilha_uf_dest", T::Taxa, &E::EntrarPercPartilhaUfDest},
-    {4, "Valor do ICMS de partilha na UF de Destino", "valor_partilha_uf_dest", T::Moeda, {}, true},
-    {4, "Perc. ICMS relativo ao FCP na UF de Destino %", "perc_fundo_pobreza", T::Taxa, &E::EntrarPercFundoPobreza},
-    {4, "Perc. ICMS relativo ao FCP na UF de Destino", "valor_fundo_pobreza", T::Moeda, {}, true},
-    {4, "Total de ICMS a ser recolhido ao estado de destino", "total_icms_recolhido_dest", T::Moeda, {}, true},
-    {4, "Valor de ICMS de Partilha para UF remetente %", "perc_partilha_uf_remetente", T::Taxa, {}, true},
-    {4, "Valor de ICMS de Partilha para UF remetente", "valor_partilha_uf_remetente", T::Moeda, {}, true},
+    {0, "Base De Calculo", "base_icms", TipoImpostos::Moeda, &EdicaoRegraImpostos::EntrarBaseIcms},
+    {0, "Redução %", "reducao", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarReducao},
+    {0, "Aliquota", "icms", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarAliquotaIcms},
+    {0, "Valor ICMS", "valor_icms", TipoImpostos::Moeda, {}},
+    {0, "MVA Ajustado %", "mva_ajustado", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarMva},
+    {0, "Base De Calculo Substituição", "base_subs", TipoImpostos::Moeda, &EdicaoRegraImpostos::EntrarBaseSubs},
+    {0, "Redução Substituição %", "porc_subst", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarReducaoSubs},
+    {0, "Aliquota Substituição %", "icms_subst", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarAliquotaSubs},
+    {0, "Valor Substituição", "valor_subs", TipoImpostos::Moeda, {}},
+    {0, "Aliquota CredSN", "p_credsn", TipoImpostos::Taxa3, {}},
+    {0, "Aliquota Diferimento", "pdif", TipoImpostos::Taxa, {}},
+    {0, "Valor Diferimento", "vdif", TipoImpostos::Moeda, {}},
+    {0, "Base de cálculo do ICMS ST retido anteriormente", "base_icms_retido_anterior", TipoImpostos::Moeda, {}},
+    {0, "Alíquota suportada pelo consumidor final", "aliquota_suportada_consumidor_final", TipoImpostos::Moeda, {}},
+    {0, "Valor ICMS ST retido anteriormente", "valor_icms_retido_anterior", TipoImpostos::Moeda, {}},
+    {1, "Base De Calculo", "base_pis", TipoImpostos::Moeda, {}},
+    {1, "Redução %", "reducao_pis", TipoImpostos::Taxa, {}},
+    {1, "Aliquota", "pis", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarPis},
+    {1, "Valor PIS", "valor_pis", TipoImpostos::Moeda, {}},
+    {2, "Base De Calculo", "base_cofins", TipoImpostos::Moeda, {}},
+    {2, "Redução %", "reducao_cofins", TipoImpostos::Taxa, {}},
+    {2, "Aliquota", "cofins", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarCofins},
+    {2, "Valor COFINS", "valor_cofins", TipoImpostos::Moeda, {}},
+    {3, "Base De Calculo", "base_ipi", TipoImpostos::Moeda, &EdicaoRegraImpostos::EntrarBaseIpi, false, BloqueioIpiImpostos::Percentual},
+    {3, "Redução %", "reducao_ipi", TipoImpostos::Taxa, {}, false, BloqueioIpiImpostos::Percentual},
+    {3, "Aliquota", "ipi", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarAliquotaIpi, false, BloqueioIpiImpostos::Percentual},
+    {3, "QTD. Total un. Padrão", "ipi_qtd_un_padrao", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarQtdUnPadraoIpi, false, BloqueioIpiImpostos::Unidade},
+    {3, "Valor por unidade", "ipi_valor_un", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarValorUnIpi, false, BloqueioIpiImpostos::Unidade},
+    {3, "Valor IPI", "valor_ipi", TipoImpostos::Moeda, {}},
+    {3, "Cód. Enq. do IPI", "cenq_ipi", TipoImpostos::Texto, {}},
+    {3, "% Devolução", "porcentagem_devolucao_ipi", TipoImpostos::Taxa, {}},
+    {3, "Valor IPI Devolvido", "valor_devolucao_ipi", TipoImpostos::Moeda, {}},
+    {3, "Motivo", "motivo_devolucao_ipi", TipoImpostos::Memo, {}},
+    {4, "Base De Calculo na UF. Destino %", "perc_base_uf_dest", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarPercBaseUfDest},
+    {4, "Base De Calculo na UF. Destino", "valor_base_uf_dest", TipoImpostos::Moeda, {}, true},
+    {4, "Aliq. Interna da UF Destino %", "perc_aliq_int_uf_dest", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarPercAliqIntUfDest},
+    {4, "Aliq. Interna da UF Destino", "valor_aliq_int_uf_dest", TipoImpostos::Moeda, {}, true},
+    {4, "Aliq. Interestadual nas UF envolvidas %", "perc_aliq_uf_envolvidas", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarPercAliqUfEnvolvidas},
+    {4, "Aliq. Interestadual nas UF envolvidas", "valor_aliq_uf_envolvidas", TipoImpostos::Moeda, {}, true},
+    {4, "DIFAL (Diferença do ICMS a Ser Partilhado) %", "perc_difal_partilhado", TipoImpostos::Taxa, {}, true},
+    {4, "DIFAL (Diferença do ICMS a Ser Partilhado)", "valor_difal_partilhado", TipoImpostos::Moeda, {}, true},
+    {4, "Valor do ICMS de partilha na UF de Destino %", "perc_partilha_uf_dest", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarPercPartilhaUfDest},
+    {4, "Valor do ICMS de partilha na UF de Destino", "valor_partilha_uf_dest", TipoImpostos::Moeda, {}, true},
+    {4, "Perc. ICMS relativo ao FCP na UF de Destino %", "perc_fundo_pobreza", TipoImpostos::Taxa, &EdicaoRegraImpostos::EntrarPercFundoPobreza},
+    {4, "Perc. ICMS relativo ao FCP na UF de Destino", "valor_fundo_pobreza", TipoImpostos::Moeda, {}, true},
+    {4, "Total de ICMS a ser recolhido ao estado de destino", "total_icms_recolhido_dest", TipoImpostos::Moeda, {}, true},
+    {4, "Valor de ICMS de Partilha para UF remetente %", "perc_partilha_uf_remetente", TipoImpostos::Taxa, {}, true},
+    {4, "Valor de ICMS de Partilha para UF remetente", "valor_partilha_uf_remetente", TipoImpostos::Moeda, {}, true},
 };
 
 const QString kAvisoSimplesImpostos = QStringLiteral(
@@ -174,14 +174,14 @@ void TFrmImpostosNFe::montar()
         e->coluna = ColunaPorNome(QString::fromLatin1(c.coluna));
         const QString nome = QString::fromLatin1(c.coluna);
         const QString rotulo = QString::fromUtf8(c.rotulo);
-        if (c.tipo == T::Texto) {
+        if (c.tipo == TipoImpostos::Texto) {
             e->texto = new QLineEdit(this);
             connect(e->texto, &QLineEdit::editingFinished, this, [this, p = e.get()] { entrou(*p); });
-        } else if (c.tipo == T::Memo) {
+        } else if (c.tipo == TipoImpostos::Memo) {
             e->memo = new QPlainTextEdit(this);
             e->memo->setMaximumHeight(60);
         } else {
-            e->valor = new funcoes::EditorValor(nome, this, false, c.tipo == T::Taxa3 ? 3 : 2);
+            e->valor = new funcoes::EditorValor(nome, this, false, c.tipo == TipoImpostos::Taxa3 ? 3 : 2);
             e->valor->DefinirRotulo(rotulo);
             connect(e->valor, &QLineEdit::editingFinished, this, [this, p = e.get()] { entrou(*p); });
         }
@@ -229,14 +229,14 @@ void TFrmImpostosNFe::entrou(const EditorCampo& e)
     }
     const Currency v = e.valor->Valor();
     const Decimal d = Decimal::fromCurrency(v);
-    const bool igual = e.campoDe().tipo == T::Moeda ? Currency::fromString(atual.value_or(QString())) == v
+    const bool igual = e.campoDe().tipo == TipoImpostos::Moeda ? Currency::fromString(atual.value_or(QString())) == v
                                                  : Decimal::fromString(atual.value_or(QString())) == d;
     if (igual && !vazio) return;
     std::visit(
         [&](auto regra) {
             using R = decltype(regra);
             if constexpr (std::is_same_v<R, std::monostate>) {
-                m_edicao.Definir(*e.coluna, e.campoDe().tipo == T::Moeda ? v.toString(4) : d.toShortString());
+                m_edicao.Definir(*e.coluna, e.campoDe().tipo == TipoImpostos::Moeda ? v.toString(4) : d.toShortString());
             } else if constexpr (std::is_same_v<R, RegraMoedaImpostos>) {
                 (m_edicao.*regra)(v);
             } else if constexpr (std::is_same_v<R, RegraTaxaImpostos>) {

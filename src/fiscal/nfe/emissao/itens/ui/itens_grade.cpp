@@ -16,47 +16,47 @@ namespace nfeitens {
 
 namespace {
 
-using EC = EdicaoColunaItens;
-using AC = AcaoColunaItens;
+using EdicaoGradeItens = EdicaoColunaItens;
+using AcaoGradeItens = AcaoColunaItens;
 
 const std::vector<ColunaGradeItens> kColunasProdutosGrade = {
-    {"Seq.", "", EC::Nunca, AC::Nenhuma},
-    {"Código", "codigo_produto", EC::Codigo, AC::PesquisaCodigo},
-    {"Produto", "nome_produto", EC::Nunca, AC::Nenhuma},
-    {"UN", "un", EC::Nunca, AC::Nenhuma},
-    {"Valor Un.", "valor_un", EC::ValorUnitario, AC::Nenhuma},
-    {"QTD", "qtd", EC::Quantidade, AC::Nenhuma},
-    {"Valor Total", "valor_total", EC::Nunca, AC::Nenhuma},
-    {"Perfil", "codigo_cfop", EC::Perfil, AC::PesquisaPerfil},
-    {"CFOP", "cfop", EC::Nunca, AC::Nenhuma},
-    {"NCM", "ncm", EC::Nunca, AC::Nenhuma},
-    {"CEST", "cest", EC::Nunca, AC::PesquisaCest},
-    {"Impostos", "", EC::Nunca, AC::Impostos},
-    {"Outros", "", EC::Nunca, AC::Pedido, "Clique aqui para informar o número do pedido do cliente!"},
-    {"Outros", "", EC::Nunca, AC::Arma, "Clique aqui para informar os dados da arma de fogo!"},
-    {"Outros", "", EC::Nunca, AC::Importacao, "Clique aqui para informar os dados de importação!"},
+    {"Seq.", "", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
+    {"Código", "codigo_produto", EdicaoGradeItens::Codigo, AcaoGradeItens::PesquisaCodigo},
+    {"Produto", "nome_produto", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
+    {"UN", "un", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
+    {"Valor Un.", "valor_un", EdicaoGradeItens::ValorUnitario, AcaoGradeItens::Nenhuma},
+    {"QTD", "qtd", EdicaoGradeItens::Quantidade, AcaoGradeItens::Nenhuma},
+    {"Valor Total", "valor_total", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
+    {"Perfil", "codigo_cfop", EdicaoGradeItens::Perfil, AcaoGradeItens::PesquisaPerfil},
+    {"CFOP", "cfop", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
+    {"NCM", "ncm", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
+    {"CEST", "cest", EdicaoGradeItens::Nunca, AcaoGradeItens::PesquisaCest},
+    {"Impostos", "", EdicaoGradeItens::Nunca, AcaoGradeItens::Impostos},
+    {"Outros", "", EdicaoGradeItens::Nunca, AcaoGradeItens::Pedido, "Clique aqui para informar o número do pedido do cliente!"},
+    {"Outros", "", EdicaoGradeItens::Nunca, AcaoGradeItens::Arma, "Clique aqui para informar os dados da arma de fogo!"},
+    {"Outros", "", EdicaoGradeItens::Nunca, AcaoGradeItens::Importacao, "Clique aqui para informar os dados de importação!"},
 };
 
 const std::vector<ColunaGradeItens> kColunasServicosGrade = {
-    {"Código", "codigo_produto", EC::Codigo, AC::PesquisaCodigo},
-    {"Produto", "nome_produto", EC::Nunca, AC::Nenhuma},
-    {"Valor Un.", "valor_un", EC::ValorUnitario, AC::Nenhuma},
-    {"QTD", "qtd", EC::Quantidade, AC::Nenhuma},
-    {"Valor Total", "valor_total", EC::Nunca, AC::Nenhuma},
-    {"Perfil", "codigo_cfop", EC::Perfil, AC::PesquisaPerfil},
-    {"CFOP", "cfop", EC::Nunca, AC::Nenhuma},
-    {"NCM", "ncm", EC::Nunca, AC::Nenhuma},
-    {"Impostos", "", EC::Nunca, AC::Impostos},
-    {"Cód. Serviço", "codigo_servico", EC::Nunca, AC::Nenhuma},
+    {"Código", "codigo_produto", EdicaoGradeItens::Codigo, AcaoGradeItens::PesquisaCodigo},
+    {"Produto", "nome_produto", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
+    {"Valor Un.", "valor_un", EdicaoGradeItens::ValorUnitario, AcaoGradeItens::Nenhuma},
+    {"QTD", "qtd", EdicaoGradeItens::Quantidade, AcaoGradeItens::Nenhuma},
+    {"Valor Total", "valor_total", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
+    {"Perfil", "codigo_cfop", EdicaoGradeItens::Perfil, AcaoGradeItens::PesquisaPerfil},
+    {"CFOP", "cfop", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
+    {"NCM", "ncm", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
+    {"Impostos", "", EdicaoGradeItens::Nunca, AcaoGradeItens::Impostos},
+    {"Cód. Serviço", "codigo_servico", EdicaoGradeItens::Nunca, AcaoGradeItens::Nenhuma},
 };
 
-const char* textoBotaoGrade(AC a)
+const char* textoBotaoGrade(AcaoGradeItens a)
 {
     switch (a) {
-    case AC::Impostos: return "Impostos";
-    case AC::Pedido: return "Pedido";
-    case AC::Arma: return "Arma";
-    case AC::Importacao: return "DI";
+    case AcaoGradeItens::Impostos: return "Impostos";
+    case AcaoGradeItens::Pedido: return "Pedido";
+    case AcaoGradeItens::Arma: return "Arma";
+    case AcaoGradeItens::Importacao: return "DI";
     default: return "";
     }
 }
@@ -127,10 +127,10 @@ QVariant ModeloItensNFe::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const ColunaGradeItens& c = Coluna(index.column());
     if (role == Qt::ToolTipRole && c.dica) return QString::fromUtf8(c.dica);
-    if (role == Qt::TextAlignmentRole && c.acao != AC::Nenhuma && !*c.coluna) return int(Qt::AlignCenter);
+    if (role == Qt::TextAlignmentRole && c.acao != AcaoGradeItens::Nenhuma && !*c.coluna) return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const ItemNota& item = m_itens[static_cast<size_t>(index.row())];
-    if (!*c.coluna) return c.acao == AC::Nenhuma ? QVariant(index.row() + 1) : QVariant(QString::fromLatin1(textoBotaoGrade(c.acao)));
+    if (!*c.coluna) return c.acao == AcaoGradeItens::Nenhuma ? QVariant(index.row() + 1) : QVariant(QString::fromLatin1(textoBotaoGrade(c.acao)));
     const ColunaItem* col = ColunaPorNome(QString::fromLatin1(c.coluna));
     const std::optional<QString> v = ValorColuna(item, *col);
     if (!v) return QString();
@@ -150,11 +150,11 @@ Qt::ItemFlags ModeloItensNFe::flags(const QModelIndex& index) const
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!index.isValid()) return f;
     switch (Coluna(index.column()).edicao) {
-    case EC::Codigo: if (m_celulasEditaveis) f |= Qt::ItemIsEditable; break;
-    case EC::Perfil: if (m_celulasEditaveis && m_emEdicao) f |= Qt::ItemIsEditable; break;
-    case EC::Quantidade:
-    case EC::ValorUnitario: if (m_emEdicao) f |= Qt::ItemIsEditable; break;
-    case EC::Nunca: break;
+    case EdicaoGradeItens::Codigo: if (m_celulasEditaveis) f |= Qt::ItemIsEditable; break;
+    case EdicaoGradeItens::Perfil: if (m_celulasEditaveis && m_emEdicao) f |= Qt::ItemIsEditable; break;
+    case EdicaoGradeItens::Quantidade:
+    case EdicaoGradeItens::ValorUnitario: if (m_emEdicao) f |= Qt::ItemIsEditable; break;
+    case EdicaoGradeItens::Nunca: break;
     }
     return f;
 }
@@ -167,11 +167,11 @@ bool ModeloItensNFe::setData(const QModelIndex& index, const QVariant& value, in
     const bool servico = m_tipo == TipoGradeItens::Servicos;
     ResultadoItem r;
     switch (Coluna(index.column()).edicao) {
-    case EC::Codigo: r = servico ? m_lancamento.ServicoPorCodigo(pk, texto) : m_lancamento.ProdutoPorCodigo(pk, texto); break;
-    case EC::Perfil: r = m_lancamento.AlterarPerfil(pk, texto); break;
-    case EC::Quantidade: r = m_lancamento.AlterarQuantidade(pk, texto); break;
-    case EC::ValorUnitario: r = m_lancamento.AlterarValorUnitario(pk, texto); break;
-    case EC::Nunca: return false;
+    case EdicaoGradeItens::Codigo: r = servico ? m_lancamento.ServicoPorCodigo(pk, texto) : m_lancamento.ProdutoPorCodigo(pk, texto); break;
+    case EdicaoGradeItens::Perfil: r = m_lancamento.AlterarPerfil(pk, texto); break;
+    case EdicaoGradeItens::Quantidade: r = m_lancamento.AlterarQuantidade(pk, texto); break;
+    case EdicaoGradeItens::ValorUnitario: r = m_lancamento.AlterarValorUnitario(pk, texto); break;
+    case EdicaoGradeItens::Nunca: return false;
     }
     AtualizarLinha(pk);
     emit totaisAlterados();
@@ -271,7 +271,7 @@ qint64 GradeItensNFe::Incluir()
 {
     const qint64 pk = m_tipo == TipoGradeItens::Produtos ? m_lancamento->IncluirProduto() : m_lancamento->IncluirServico();
     m_modelo->Recarregar();
-    IrPara(pk, m_modelo->ColunaDe(EC::Codigo), true);
+    IrPara(pk, m_modelo->ColunaDe(EdicaoGradeItens::Codigo), true);
     return pk;
 }
 
@@ -283,17 +283,17 @@ void GradeItensNFe::ExcluirAtual()
     m_lancamento->Excluir(pk);
     m_modelo->Recarregar();
     emit totaisAlterados();
-    if (!m_modelo->Itens().empty()) IrPara(m_modelo->Itens().front().pk, m_modelo->ColunaDe(EC::Codigo), false);
+    if (!m_modelo->Itens().empty()) IrPara(m_modelo->Itens().front().pk, m_modelo->ColunaDe(EdicaoGradeItens::Codigo), false);
 }
 
 void GradeItensNFe::mostrarResultado(const ResultadoItem& r, qint64 pk)
 {
     if (!r.mensagem.isEmpty()) UFuncoesMensagens::Alerta(r.mensagem);
     switch (r.foco) {
-    case CampoItem::Codigo: IrPara(pk, m_modelo->ColunaDe(EC::Codigo), true); break;
-    case CampoItem::Quantidade: IrPara(pk, m_modelo->ColunaDe(EC::Quantidade), true); break;
-    case CampoItem::ValorUnitario: IrPara(pk, m_modelo->ColunaDe(EC::ValorUnitario), true); break;
-    case CampoItem::Perfil: IrPara(pk, m_modelo->ColunaDe(EC::Perfil), true); break;
+    case CampoItem::Codigo: IrPara(pk, m_modelo->ColunaDe(EdicaoGradeItens::Codigo), true); break;
+    case CampoItem::Quantidade: IrPara(pk, m_modelo->ColunaDe(EdicaoGradeItens::Quantidade), true); break;
+    case CampoItem::ValorUnitario: IrPara(pk, m_modelo->ColunaDe(EdicaoGradeItens::ValorUnitario), true); break;
+    case CampoItem::Perfil: IrPara(pk, m_modelo->ColunaDe(EdicaoGradeItens::Perfil), true); break;
     case CampoItem::Nenhum: break;
     }
 }
@@ -301,14 +301,14 @@ void GradeItensNFe::mostrarResultado(const ResultadoItem& r, qint64 pk)
 void GradeItensNFe::acao(AcaoColunaItens a)
 {
     switch (a) {
-    case AC::PesquisaCodigo: PesquisarCodigo(); break;
-    case AC::PesquisaPerfil: PesquisarPerfil(); break;
-    case AC::PesquisaCest: PesquisarCest(); break;
-    case AC::Impostos: AbrirImpostos(); break;
-    case AC::Pedido:
-    case AC::Arma:
-    case AC::Importacao: AbrirOutros(a); break;
-    case AC::Nenhuma: break;
+    case AcaoGradeItens::PesquisaCodigo: PesquisarCodigo(); break;
+    case AcaoGradeItens::PesquisaPerfil: PesquisarPerfil(); break;
+    case AcaoGradeItens::PesquisaCest: PesquisarCest(); break;
+    case AcaoGradeItens::Impostos: AbrirImpostos(); break;
+    case AcaoGradeItens::Pedido:
+    case AcaoGradeItens::Arma:
+    case AcaoGradeItens::Importacao: AbrirOutros(a); break;
+    case AcaoGradeItens::Nenhuma: break;
     }
 }
 
@@ -360,7 +360,7 @@ void GradeItensNFe::AbrirImpostos()
     if (!item || item->codigoProduto <= 0) return;
     if (item->codigoCfop <= 0) {
         UFuncoesMensagens::Alerta(QStringLiteral("Perfil não informado"));
-        IrPara(pk, m_modelo->ColunaDe(EC::Perfil), true);
+        IrPara(pk, m_modelo->ColunaDe(EdicaoGradeItens::Perfil), true);
         return;
     }
     const bool permite = PermiteAlterarImpostos(m_lancamento->Conexao(), m_lancamento->Nota(), m_modelo->EmEdicao());
@@ -382,13 +382,13 @@ void GradeItensNFe::AbrirOutros(AcaoColunaItens a)
     }
     std::optional<ItemNota> item = m_lancamento->Item(pk);
     if (!item) return;
-    if (a == AC::Importacao) {
+    if (a == AcaoGradeItens::Importacao) {
         TFrmNfeDadosImportacao dlg(m_lancamento->Conexao(), m_lancamento->Nota(), item->codigoProduto, this);
         m_dialogo(dlg);
         return;
     }
     std::unique_ptr<DialogoItemNFe> dlg;
-    if (a == AC::Pedido)
+    if (a == AcaoGradeItens::Pedido)
         dlg = std::make_unique<TFrmInserirNPednaNFe>(*item, this);
     else
         dlg = std::make_unique<TFrmNfeArmas>(*item, this);
@@ -400,14 +400,14 @@ void GradeItensNFe::AbrirOutros(AcaoColunaItens a)
 void GradeItensNFe::celulaAtualMudou(const QModelIndex& atual, const QModelIndex& anterior)
 {
     if (m_movendo || !atual.isValid() || m_tipo != TipoGradeItens::Produtos) return;
-    const int perfil = m_modelo->ColunaDe(EC::Perfil);
+    const int perfil = m_modelo->ColunaDe(EdicaoGradeItens::Perfil);
     if (m_modelo->Coluna(atual.column()).coluna == std::string_view("valor_total") && anterior.column() < atual.column()) {
         // Arriving at "Valor Total" goes on to "Perfil".
         const qint64 pk = m_modelo->Itens()[static_cast<size_t>(atual.row())].pk;
         QMetaObject::invokeMethod(this, [this, pk, perfil] { IrPara(pk, perfil, true); }, Qt::QueuedConnection);
         return;
     }
-    const int impostos = m_modelo->ColunaDe(AC::Impostos);
+    const int impostos = m_modelo->ColunaDe(AcaoGradeItens::Impostos);
     if (anterior.isValid() && anterior.column() == impostos && atual.column() == impostos + 1 && anterior.row() == atual.row()
         && m_modelo->EmEdicao())
         // Leaving "Impostos" forward adds the next row.
@@ -427,7 +427,7 @@ bool GradeItensNFe::eventFilter(QObject* o, QEvent* e)
             if (m_modelo->EmEdicao()) ExcluirAtual();
             return true;
         case Qt::Key_F6:
-            if (coluna == m_modelo->ColunaDe(EC::Codigo)) PesquisarCodigo();
+            if (coluna == m_modelo->ColunaDe(EdicaoGradeItens::Codigo)) PesquisarCodigo();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
