@@ -128,6 +128,13 @@ TEST_F(JanelasItens, ImpostosSemPerfilESemCliente)
     g->IrPara(pk, 1, false);
     g->AbrirImpostos();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Perfil não informado"));
+    // Leaving the empty profile cell asks for it and goes back to it.
+    QCoreApplication::processEvents();
+    g->Grade()->setCurrentIndex(g->Modelo()->index(0, coluna(*g, "codigo_cfop")));
+    g->Grade()->setCurrentIndex(g->Modelo()->index(0, coluna(*g, "ncm")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar o Perfil"));
+    EXPECT_EQ(g->Grade()->currentIndex().column(), coluna(*g, "codigo_cfop"));
     g->DefinirCliente(0);
     g->PesquisarCodigo();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Favor Selecione um Cliente"));

@@ -164,6 +164,8 @@ bool ModeloItensNFe::setData(const QModelIndex& index, const QVariant& value, in
     if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
     const qint64 pk = m_itens[static_cast<size_t>(index.row())].pk;
     const QString texto = value.toString();
+    // An editor closed on the value it showed changes nothing (and asks nothing again).
+    if (texto.trimmed() == data(index, Qt::EditRole).toString().trimmed()) return true;
     const bool servico = m_tipo == TipoGradeItens::Servicos;
     ResultadoItem r;
     switch (Coluna(index.column()).edicao) {
@@ -261,7 +263,7 @@ void GradeItensNFe::IrPara(qint64 pk, int coluna, bool editar)
     if (linha < 0 || coluna < 0) return;
     m_movendo = true;
     const QModelIndex i = m_modelo->index(linha, coluna);
-    m_grade->setFocus();
+    if (!m_grade->hasFocus()) m_grade->setFocus();
     m_grade->setCurrentIndex(i);
     m_movendo = false;
     if (editar && (m_modelo->flags(i) & Qt::ItemIsEditable)) m_grade->edit(i);
@@ -399,8 +401,25 @@ void GradeItensNFe::AbrirOutros(AcaoColunaItens a)
 
 void GradeItensNFe::celulaAtualMudou(const QModelIndex& atual, const QModelIndex& anterior)
 {
-    if (m_movendo || !atual.isValid() || m_tipo != TipoGradeItens::Produtos) return;
+    if (m_movendo || !atual.isValid()) return;
     const int perfil = m_modelo->ColunaDe(EdicaoGradeItens::Perfil);
+    if (anterior.isValid() && anterior.column() == perfil && atual.column() != perfil && m_modelo->EmEdicao()
+        && anterior.row() < static_cast<int>(m_modelo->Itens().size())) {
+        const ItemNota& deixado = m_modelo->Itens()[static_cast<size_t>(anterior.row())];
+        if (deixado.codigoProduto > 0 && deixado.codigoCfop <= 0) {
+            // A row with a product is never left without its profile.
+            const qint64 pk = deixado.pk;
+            QMetaObject::invokeMethod(
+                this,
+                [this, pk, perfil] {
+                    UFuncoesMensagens::Alerta(QStringLiteral("Favor informar o Perfil"));
+                    IrPara(pk, perfil, true);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
+    if (m_tipo != TipoGradeItens::Produtos) return;
     if (m_modelo->Coluna(atual.column()).coluna == std::string_view("valor_total") && anterior.column() < atual.column()) {
         // Arriving at "Valor Total" goes on to "Perfil".
         const qint64 pk = m_modelo->Itens()[static_cast<size_t>(atual.row())].pk;
