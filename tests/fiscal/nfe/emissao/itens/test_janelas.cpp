@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -317,6 +318,39 @@ TEST_F(JanelasItens, PaginaDeChavesReferenciadas)
     EXPECT_EQ(durante, QStringLiteral("Importando... /tmp/nota.xml"));
     EXPECT_EQ(botao.text(), QStringLiteral("Importar XML ou TXT"));
     EXPECT_TRUE(botao.isEnabled());
+}
+
+// The keys a user presses: F2 opens a row with its code cell in edit, Enter confirms the code
+// typed, F6 on the code searches.
+TEST_F(JanelasItens, TeclasDaGrade)
+{
+    auto g = grade();
+    g->DefinirCelulasEditaveis(true);
+    g->activateWindow();
+    g->Grade()->setFocus();
+    QCoreApplication::processEvents();
+    auto tecla = [](QWidget* w, int k) {
+        QKeyEvent aperta(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &aperta);
+        QCoreApplication::processEvents();
+    };
+    tecla(g->Grade(), Qt::Key_F2);
+    ASSERT_EQ(g->Modelo()->rowCount(), 1);
+    EXPECT_EQ(g->Grade()->currentIndex().column(), coluna(*g, "codigo_produto"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("7001"));
+    tecla(editor, Qt::Key_Return);
+    EXPECT_EQ(g->Lancamento().Item(g->PkAtual())->nomeProduto, QStringLiteral("PARAFUSO"));
+    int pesquisas = 0;
+    g->DefinirExecutorPesquisa([&](const shell::ConfigPesquisa&) -> std::optional<QVariantMap> {
+        ++pesquisas;
+        return std::nullopt;
+    });
+    g->IrPara(g->PkAtual(), coluna(*g, "codigo_produto"), false);
+    tecla(g->Grade(), Qt::Key_F6);
+    EXPECT_EQ(pesquisas, 1);
+    capturaItens(g.get(), "itens_teclas");
 }
 
 }  // namespace
