@@ -243,6 +243,17 @@ void TConfiguradorFiscal::carregarCertificado(const ConfiguracaoFiscal& c)
     }
 }
 
+QDateTime TConfiguradorFiscal::VencimentoCertificado()
+{
+    if (!atual_ || atual_->nfe.certificado.Vazio() || !erroCertificado_.isEmpty()) return {};
+    try {
+        const QDateTime d = nfe_->SSL().CertDataVenc().toQDateTime();
+        return d.isValid() && d.date().year() > 1900 ? d : QDateTime();
+    } catch (...) {
+        return {};
+    }
+}
+
 bool TConfiguradorFiscal::gravarPadroes(const ConfiguracaoFiscal& c)
 {
     if (c.gravacoes.empty()) return false;
