@@ -26,6 +26,7 @@ void RegistrarBancoUnicredSC();
 void RegistrarBancoCresolSCRS();
 void RegistrarBancoCresol();
 void RegistrarBancoAlfa();
+void RegistrarBancoCitiBank();
 
 void RegistrarBancosConstruidos()
 {
@@ -54,4 +55,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoCresolSCRS();
     RegistrarBancoCresol();
     RegistrarBancoAlfa();
+    RegistrarBancoCitiBank();
 }

@@ -74,3 +74,4 @@ gravar(pasta('cresolscrs'), 'retorno240.ret', retorno240('237', 46, 39, '987654'
 gravar(pasta('cresol'), 'retorno400.ret', retorno400('133CRESOL', '987654'))
 gravar(pasta('cresol'), 'retorno240.ret', retorno240('133', 38, 39, '987654', '00'))
 gravar(pasta('alfa'), 'retorno400.ret', retorno400('025BANCO ALFA S.A.', '987654'))
+gravar(pasta('citibank'), 'retorno240.ret', retorno240('745', 46, 39, '987654', '009'))
