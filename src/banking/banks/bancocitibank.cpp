@@ -117,20 +117,9 @@ RegistroCnab segmentoPCitibank()
 RegistroCnab segmentoQCitibank()
 {
     RegistroCnab r{QStringLiteral("Citibank 240: segmento Q"), 240, false, InicioSegmento240(QStringLiteral("74500013"), QStringLiteral("Q")), {}};
-    r.campos += CamposPagadorQ240([](C c) { return pessoaCitibank(c.titulo->Sacado.Pessoa); });
-    r.campos += QList<CampoRegistro>{
-        Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
-            return OnlyNumber(a.CNPJCPF).toLongLong() == 0 ? QStringLiteral("0") : pessoaCitibank(a.Pessoa); }),
-        CampoRegistro{155, 15, FormatoCampo::ZerosDireita, QStringLiteral("CNPJ/CPF do avalista"),
-                      [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, {}, false},
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
-        Fixo(210, 9, QStringLiteral("000000000")), Brancos(219, 22),
-    };
-    // the address: the street and, when there is one, ", " and the number
-    return ComCampos(r, r.nome, {Texto(74, 40, QStringLiteral("endereço"), [](C c) {
-        const RIDOzSacado &s = c.titulo->Sacado;
-        return (s.Numero.trimmed().isEmpty() ? s.Logradouro : s.Logradouro + QStringLiteral(", ") + s.Numero).trimmed(); })});
+    r.campos += RIDOzBancoCitiBank::PagadorAvalistaQ240();
+    r.campos += QList<CampoRegistro>{Fixo(210, 9, QStringLiteral("000000000")), Brancos(219, 22)};
+    return r;
 }
 
 QList<RegistroCnab> rodapeCitibank()
@@ -186,6 +175,25 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoCitibank()
 }  // namespace
 
 RIDOzBancoCitiBank::RIDOzBancoCitiBank(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoCitibank()) {}
+
+QList<CampoRegistro> RIDOzBancoCitiBank::PagadorAvalistaQ240()
+{
+    QList<CampoRegistro> campos = CamposPagadorQ240([](C c) { return pessoaCitibank(c.titulo->Sacado.Pessoa); });
+    for (CampoRegistro &f : campos)
+        if (f.inicio == 74)
+            f = Texto(74, 40, QStringLiteral("endereço"), [](C c) {
+                const RIDOzSacado &s = c.titulo->Sacado;
+                return (s.Numero.trimmed().isEmpty() ? s.Logradouro : s.Logradouro + QStringLiteral(", ") + s.Numero).trimmed(); });
+    campos += QList<CampoRegistro>{
+        Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            return OnlyNumber(a.CNPJCPF).toLongLong() == 0 ? QStringLiteral("0") : pessoaCitibank(a.Pessoa); }),
+        CampoRegistro{155, 15, FormatoCampo::ZerosDireita, QStringLiteral("CNPJ/CPF do avalista"),
+                      [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, {}, false},
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+    };
+    return campos;
+}
 
 void RIDOzBancoCitiBank::LerRetorno400(LeituraRetorno &) const
 {

@@ -10,6 +10,11 @@ class RIDOzBancoCitiBank : public RIDOzBancoClass {
 public:
     explicit RIDOzBancoCitiBank(RIDOzBanco *owner);
 
+    // Positions 18 to 209 of a FEBRABAN segment Q as Citibank and BTG write them: the payer (kind
+    // "1", "2" or "9", the street with ", " and the number when there is one), the guarantor's kind
+    // ("0" without a CNPJ/CPF), its digits with zeros behind to 15 and its name.
+    static QList<CampoRegistro> PagadorAvalistaQ240();
+
     // A beneficiary without agency or account check digit is accepted.
     void EhObrigatorioAgenciaDV() const override {}
     void EhObrigatorioContaDV() const override {}

@@ -27,6 +27,7 @@ void RegistrarBancoCresolSCRS();
 void RegistrarBancoCresol();
 void RegistrarBancoAlfa();
 void RegistrarBancoCitiBank();
+void RegistrarBancoBTGPactual();
 
 void RegistrarBancosConstruidos()
 {
@@ -56,4 +57,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoCresol();
     RegistrarBancoAlfa();
     RegistrarBancoCitiBank();
+    RegistrarBancoBTGPactual();
 }
