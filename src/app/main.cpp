@@ -312,7 +312,9 @@ int main(int argc, char** argv)
             h.abrir = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
             // After the switch has finished: the questions never wait inside it.
             QTimer::singleShot(0, janela.get(), [&, h] {
-                if (configuradorFiscal) fiscalconfig::VerificaVencimentoCertificado(configuradorFiscal->Atual(), h);
+                if (configuradorFiscal)
+                    fiscalconfig::VerificaVencimentoCertificado(configuradorFiscal->Atual(),
+                                                                configuradorFiscal->VencimentoCertificado(), h);
             });
         };
         hostCaixa = std::make_unique<HostCaixaShell>(*acesso);

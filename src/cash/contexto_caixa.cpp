@@ -58,11 +58,22 @@ void DefinirHost(HostCaixa* host) { g_host = host ? host : &g_hostPadrao; }
 
 LinhaParametros LinhaParametros::Ler(const QString& tabela, QSqlDatabase db)
 {
+    return lerLinha(tabela, db, funcoes::NumeroEstacao());
+}
+
+LinhaParametros LinhaParametros::Ler(const QString& tabela, QSqlDatabase db, int estacao)
+{
+    if (!funcoes::IdentificadorValido(tabela) || !funcoes::TabelaExiste(tabela, db)) return {};
+    return lerLinha(tabela, db, estacao);
+}
+
+LinhaParametros LinhaParametros::lerLinha(const QString& tabela, QSqlDatabase db, int estacao)
+{
     LinhaParametros p;
     if (!funcoes::IdentificadorValido(tabela)) return p;
     QSqlQuery q(db);
     funcoes::Executa(q, QStringLiteral("SELECT * FROM %1 WHERE estacao = :pEst").arg(tabela),
-                     {{QStringLiteral(":pEst"), funcoes::NumeroEstacao()}});
+                     {{QStringLiteral(":pEst"), estacao}});
     if (!q.next()) return p;
     p.existe_ = true;
     const QSqlRecord r = q.record();
@@ -89,6 +100,13 @@ bool LinhaParametros::Logico(const QString& coluna) const
 }
 
 int LinhaParametros::Inteiro(const QString& coluna) const { return Valor(coluna).toInt(); }
+
+int LinhaParametros::Inteiro(const QString& coluna, int padrao) const
+{
+    bool ok = false;
+    const int v = Valor(coluna).toString().trimmed().toInt(&ok);
+    return ok ? v : padrao;
+}
 
 void LinhaParametros::Definir(const QString& coluna, const QVariant& valor)
 {

@@ -56,14 +56,22 @@ class LinhaParametros {
 public:
     LinhaParametros() = default;
     static LinhaParametros Ler(const QString& tabela, QSqlDatabase db);
+    // The row of the given station; a table that does not exist (a station set up by an older
+    // release) reads as no row, so the callers' defaults hold.
+    static LinhaParametros Ler(const QString& tabela, QSqlDatabase db, int estacao);
     bool Existe() const { return existe_; }
+    // The row has the column with a value (not null).
+    bool Tem(const QString& coluna) const { return !Valor(coluna).isNull(); }
     QVariant Valor(const QString& coluna) const;
     QString Texto(const QString& coluna) const;
     bool Logico(const QString& coluna) const;  // BOOLEAN, 'S'/'N' or 1/0
     int Inteiro(const QString& coluna) const;
+    // The default when the column is missing, null or not a whole number.
+    int Inteiro(const QString& coluna, int padrao) const;
     void Definir(const QString& coluna, const QVariant& valor);
 
 private:
+    static LinhaParametros lerLinha(const QString& tabela, QSqlDatabase db, int estacao);
     bool existe_ = false;
     std::vector<std::pair<QString, QVariant>> valores_;
 };

@@ -139,12 +139,23 @@ void AbrirGavetaCaixa(QSqlDatabase db)
     ImprimirComprovante(QStringLiteral("Abrir gaveta de caixa"), BytesGaveta(), i.setaImpressora, i.outraImpressora);
 }
 
+int NumeroCaixaAberto(QSqlDatabase db, int estacao)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT NUMERO FROM CAIXA WHERE ESTACAO = :pEstacao AND FECHADO = 'N' "
+                                            "ORDER BY NUMERO DESC LIMIT 1"),
+                             {{QStringLiteral(":pEstacao"), estacao}}, db)
+        .toInt();
+}
+
 std::optional<RegistroCaixa> LerRegistro(QSqlDatabase db, int numero, int estacao, const QString& bloqueio)
 {
-    QString sql = QStringLiteral("SELECT * FROM CAIXA WHERE NUMERO = :pNumero AND ESTACAO = :pEstacao");
+    QString sql = QStringLiteral("SELECT * FROM CAIXA WHERE NUMERO = :pNumero");
+    if (estacao != 0) sql += QStringLiteral(" AND ESTACAO = :pEstacao");
     if (bloqueio == QLatin1String("FOR SHARE") || bloqueio == QLatin1String("FOR UPDATE")) sql += u' ' + bloqueio;
     QSqlQuery q(db);
-    funcoes::Executa(q, sql, {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pEstacao"), estacao}});
+    funcoes::Parametros p{{QStringLiteral(":pNumero"), numero}};
+    if (estacao != 0) p.emplace_back(QStringLiteral(":pEstacao"), estacao);
+    funcoes::Executa(q, sql, p);
     if (!q.next()) return std::nullopt;
     RegistroCaixa r;
     r.numero = numero;

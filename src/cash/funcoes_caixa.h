@@ -77,7 +77,10 @@ struct RegistroCaixa {
     TotaisCaixa valores;  // every amount column of the row (the openings included)
 };
 
-// The station's register by number; with bloqueio, the row is locked ("FOR SHARE"/"FOR UPDATE").
+// The number of the station's open register (the latest when more are open); 0 when none is open.
+int NumeroCaixaAberto(QSqlDatabase db, int estacao);
+
+// The station's register by number (any station's when estacao is 0); with bloqueio, the row is locked ("FOR SHARE"/"FOR UPDATE").
 std::optional<RegistroCaixa> LerRegistro(QSqlDatabase db, int numero, int estacao, const QString& bloqueio = {});
 
 // The card look-back window: the largest reimbursement period of the station's settings.

@@ -49,11 +49,7 @@ int LancarAbertura(QSqlDatabase db, const DadosAbertura& d)
     const int estacao = funcoes::NumeroEstacao();
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Abertura, estacao);
     funcoes::EmTransacao(db, [&] {
-        if (funcoes::ValorSQL(QStringLiteral("SELECT NUMERO FROM CAIXA WHERE ESTACAO = :pEstacao AND FECHADO = 'N' "
-                                             "LIMIT 1"),
-                              {{QStringLiteral(":pEstacao"), estacao}}, db)
-                .isValid())
-            throw ECaixa(kCaixaAberto);
+        if (NumeroCaixaAberto(db, estacao) != 0) throw ECaixa(kCaixaAberto);
         funcoes::Parametros p{{QStringLiteral(":pData"), d.data},
                               {QStringLiteral(":pEstacao"), estacao},
                               {QStringLiteral(":pTurno"), d.turno},

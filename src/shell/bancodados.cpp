@@ -443,13 +443,24 @@ void TBancoDados::TimerTimer()
 
 int TBancoDados::GeraSequencia(const QString& tabela, const QString& coluna, int loja)
 {
+    return geraSequencia(Conexao(), tabela, coluna, loja, &sequenciasProntas_);
+}
+
+int TBancoDados::GeraSequencia(QSqlDatabase db, const QString& tabela, const QString& coluna, std::optional<int> loja)
+{
+    return geraSequencia(std::move(db), tabela, coluna, loja, nullptr);
+}
+
+int TBancoDados::geraSequencia(QSqlDatabase db, const QString& tabela, const QString& coluna, std::optional<int> loja,
+                               bool* tabelaPronta)
+{
     if (!funcoes::IdentificadorValido(tabela) || !funcoes::IdentificadorValido(coluna))
         throw EDatabaseError(QStringLiteral("Nome de tabela ou coluna inválido: %1.%2").arg(tabela, coluna));
-    QSqlDatabase db = Conexao();
     const QString serie = (tabela + u'.' + coluna).toLower();
-    if (!sequenciasProntas_ && !funcoes::TabelaExisteZeosPG(QStringLiteral("qvr_sequencias"), db)) {
+    if (!(tabelaPronta && *tabelaPronta) && !funcoes::TabelaExisteZeosPG(QStringLiteral("qvr_sequencias"), db)) {
         // Created once, outside the caller's posting, by one station at a time.
-        QSqlDatabase extra = QSqlDatabase::cloneDatabase(db, nomeConexao_ + QStringLiteral("_seq"));
+        const QString nomeExtra = db.connectionName() + QStringLiteral("_seq");
+        QSqlDatabase extra = QSqlDatabase::cloneDatabase(db, nomeExtra);
         if (extra.open()) {
             try {
                 funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_lock(hashtext('qvr_sequencias'))"), extra);
@@ -461,20 +472,22 @@ int TBancoDados::GeraSequencia(const QString& tabela, const QString& coluna, int
             extra.close();
         }
         extra = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nomeConexao_ + QStringLiteral("_seq"));
+        QSqlDatabase::removeDatabase(nomeExtra);
     }
     // Two stations asking together take turns: the lock lasts until the caller's transaction ends,
     // so the number is taken and used under it. The series row makes a serializable posting whose
     // snapshot is older than another station's number fail with a serialization error (retried by
-    // the posting) instead of reading a stale maximum.
-    const funcoes::Parametros chave{{":pSERIE", serie}, {":wL", loja}};
+    // the posting) instead of reading a stale maximum. A series over the whole table is kept as
+    // store -1, which no store has.
+    const funcoes::Parametros chave{{":pSERIE", serie}, {":wL", loja.value_or(-1)}};
     funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pSERIE), :wL)"), chave, db);
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pSERIE, :wL, 0) "
                                        "ON CONFLICT DO NOTHING"), chave, db);
-    sequenciasProntas_ = true;
+    if (tabelaPronta) *tabelaPronta = true;
+    const QString filtro = loja ? QStringLiteral(" WHERE LOJA = :wL") : QString();
     const QVariant v = funcoes::ValorSQL(
-        QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE LOJA = :wL), 0) + 1 "
-                       "WHERE serie = :pSERIE AND loja = :wL RETURNING ultimo").arg(coluna, tabela),
+        QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2%3), 0) + 1 "
+                       "WHERE serie = :pSERIE AND loja = :wL RETURNING ultimo").arg(coluna, tabela, filtro),
         chave, db);
     return v.toInt();
 }

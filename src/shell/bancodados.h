@@ -107,6 +107,9 @@ public:
     // The next number of the column among the store's rows, taken under a lock keyed by table,
     // column and store that lasts until the caller's transaction ends.
     int GeraSequencia(const QString& tabela, const QString& coluna, int loja);
+    // The same on a connection the caller holds; without a store the number runs over the whole
+    // table (the highest of every row + 1), under a lock of its own kept until the transaction ends.
+    static int GeraSequencia(QSqlDatabase db, const QString& tabela, const QString& coluna, std::optional<int> loja);
     void GeraSaldoCashBackLiberado();
 
     static const std::vector<GrupoFormaPagamento>& QueryGruposFormasPagamentos();
@@ -122,6 +125,8 @@ public:
     int EsperaReconexaoMs = 5000;
 
 private:
+    static int geraSequencia(QSqlDatabase db, const QString& tabela, const QString& coluna, std::optional<int> loja,
+                             bool* tabelaPronta);
     void aposConectar();
     void aplicarSessao();
 

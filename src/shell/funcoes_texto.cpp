@@ -222,10 +222,10 @@ QString TextoAEsquerda(const QString& texto, int largura)
     return texto.trimmed().leftJustified(l, u' ', true);
 }
 
-QString TextoADireita(const QString& texto, int largura)
+QString TextoADireita(const QString& texto, int largura, bool inteiro)
 {
     const int l = qMax(largura, 0);
-    return texto.trimmed().rightJustified(l, u' ', true);
+    return texto.trimmed().rightJustified(l, u' ', !inteiro);
 }
 
 QString TextoAoCentro(const QString& texto, int largura)

@@ -26,6 +26,8 @@ void RegistrarBancoUnicredSC();
 void RegistrarBancoCresolSCRS();
 void RegistrarBancoCresol();
 void RegistrarBancoAlfa();
+void RegistrarBancoCitiBank();
+void RegistrarBancoBTGPactual();
 
 void RegistrarBancosConstruidos()
 {
@@ -54,4 +56,6 @@ void RegistrarBancosConstruidos()
     RegistrarBancoCresolSCRS();
     RegistrarBancoCresol();
     RegistrarBancoAlfa();
+    RegistrarBancoCitiBank();
+    RegistrarBancoBTGPactual();
 }

@@ -117,10 +117,8 @@ LancamentoAberto abrirPagamentoEstorno(QSqlDatabase db, int lancamento, const QD
 // The register of the posting, still open, held against its closing until the commit.
 void registroAbertoEstorno(QSqlDatabase db, int numero)
 {
-    const QVariant fechado = funcoes::ValorSQL(
-        QStringLiteral("SELECT fechado FROM caixa WHERE numero = :pNumero FOR SHARE"), {{QStringLiteral(":pNumero"), numero}},
-        db);
-    if (!fechado.isValid() || fechado.toString().trimmed() != QLatin1String("N")) throw EEstorno(kCaixaFechado);
+    const auto reg = UFuncoesCaixa::LerRegistro(db, numero, 0, QStringLiteral("FOR SHARE"));
+    if (!reg || reg->fechado.trimmed() != QLatin1String("N")) throw EEstorno(kCaixaFechado);
 }
 
 // The refusal of a mark that found no row: the open checks again, else a change by another station.

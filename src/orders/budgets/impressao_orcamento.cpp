@@ -1,7 +1,7 @@
 #include "orders/budgets/impressao_orcamento.h"
 
 #include "orders/comum/comprovante.h"
-#include "orders/comum/parametros.h"
+#include "cash/contexto_caixa.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
@@ -15,8 +15,8 @@ namespace sqlv = UFuncoesVendas::sql;
 
 ConfigSlipOrcamento ConfigSlipOrcamento::Ler(QSqlDatabase db, int estacao)
 {
-    const auto o = ParametrosLinha::Ler(db, QStringLiteral("parametros_orcamento"), estacao);
-    const auto c = ParametrosLinha::Ler(db, QStringLiteral("parametros_caixa"), estacao);
+    const auto o = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_orcamento"), db, estacao);
+    const auto c = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db, estacao);
     ConfigSlipOrcamento cfg;
     cfg.impressora = o.Texto(QStringLiteral("impressora"));
     cfg.outraImpressora = o.Texto(QStringLiteral("outra_impressora"));
@@ -38,12 +38,14 @@ UFuncoesCaixa::Escritas SlipOrcamento(const DadosSlipOrcamento& d, const ConfigS
     cc.porta = cfg.porta;
     UFuncoesCaixa::Escritas e = UFuncoesCaixa::InicioComprovante(cc);
     const auto esq = [](const QString& t, int n) { return funcoes::TextoAEsquerda(t, n); };
+    // a figure wider than its column prints whole
+    const auto dir = [](const QString& t, int n) { return funcoes::TextoADireita(t, n, true); };
     e.push_back(Centro(empresa.nomeFantasia));
     e.push_back(Centro(empresa.logradouro + QLatin1Char(',') + empresa.numero));
     e.push_back(Centro(empresa.telefone));
     e.push_back(Vazia());
     e.push_back(Linha(esq(QStringLiteral("ORCAMENTO: %1-").arg(d.numero), 25) +
-                      Direita(QStringLiteral("Emissao: ") + d.emissao.toString(QStringLiteral("dd/MM/yyyy")), 23)));
+                      dir(QStringLiteral("Emissao: ") + d.emissao.toString(QStringLiteral("dd/MM/yyyy")), 23)));
     e.push_back(Vazia());
     e.push_back(Centro(QStringLiteral("Sem Valor Fiscal")));
     e.push_back(Vazia());
@@ -66,7 +68,7 @@ UFuncoesCaixa::Escritas SlipOrcamento(const DadosSlipOrcamento& d, const ConfigS
         e.push_back(Tracos());
         for (const auto& s : d.servicos) {
             e.push_back(Linha(s.codigo.trimmed()));
-            e.push_back(Linha(esq(s.nome, 33) + Direita(Valor(s.total), 10)));
+            e.push_back(Linha(esq(s.nome, 33) + dir(Valor(s.total), 10)));
         }
         e.push_back(Vazia());
         e.push_back(Tracos());
@@ -79,7 +81,7 @@ UFuncoesCaixa::Escritas SlipOrcamento(const DadosSlipOrcamento& d, const ConfigS
     e.push_back(Tracos());
     for (const auto& i : d.itens) {
         e.push_back(Linha(funcoes::StrZeroString(i.codigo.trimmed(), 13)));
-        e.push_back(Linha(esq(i.nome, 33) + Direita(Qtd(i.qtd), 5) + Direita(Valor(i.valorUnVista), 10)));
+        e.push_back(Linha(esq(i.nome, 33) + dir(Qtd(i.qtd), 5) + dir(Valor(i.valorUnVista), 10)));
     }
     bool obs = false;
     for (const QString& o : d.obs) obs = obs || !o.isEmpty();
@@ -90,8 +92,8 @@ UFuncoesCaixa::Escritas SlipOrcamento(const DadosSlipOrcamento& d, const ConfigS
         for (const QString& o : d.obs) e.push_back(Esquerda(o));
     }
     e.push_back(Tracos());
-    e.push_back(Linha(esq(QStringLiteral("Valor Total A Prazo..........:"), 34) + Direita(Valor(d.totalPrazo), 14)));
-    e.push_back(Linha(esq(QStringLiteral("Valor Total A Vista..........:"), 34) + Direita(Valor(d.totalVista), 14)));
+    e.push_back(Linha(esq(QStringLiteral("Valor Total A Prazo..........:"), 34) + dir(Valor(d.totalPrazo), 14)));
+    e.push_back(Linha(esq(QStringLiteral("Valor Total A Vista..........:"), 34) + dir(Valor(d.totalVista), 14)));
     e.push_back(Esquerda(QStringLiteral("Precos Validos Para %1 Dia(s)").arg(cfg.validade)));
     if (!cfg.mensagem1.trimmed().isEmpty()) e.push_back(Linha(cfg.mensagem1));
     if (!cfg.mensagem2.trimmed().isEmpty()) e.push_back(Linha(cfg.mensagem2));

@@ -35,8 +35,8 @@ QString arrayOrcamento(const QStringList& l)
 int inserirCabecalho(QSqlDatabase db, const Rascunho& t, const SessaoOrcamento& s, const ConfigOrcamento& cfg)
 {
     const QString tmp = t.Nome(kCabecalho);
-    const QStringList tem = ColunasTabela(db, tmp);
-    const QStringList cols = ColunasComuns(db, tmp, QStringLiteral("orcamentos1"),
+    const QStringList tem = sqlv::ColunasCache(db, tmp);
+    const QStringList cols = sqlv::Comuns(db, tmp, QStringLiteral("orcamentos1"),
                                            {QStringLiteral("numero"), QStringLiteral("emissao"), QStringLiteral("lancado"),
                                             QStringLiteral("qtd_dias_validade_precos")});
     const QString validade = tem.contains(QStringLiteral("qtd_dias_validade_precos"))
@@ -57,7 +57,7 @@ int inserirCabecalho(QSqlDatabase db, const Rascunho& t, const SessaoOrcamento& 
 std::vector<LinhaEstoque> inserirItens(QSqlDatabase db, const Rascunho& t, const ConfigOrcamento& cfg, int numero)
 {
     const QString tmp = t.Nome(kItens);
-    const QStringList tem = ColunasTabela(db, tmp);
+    const QStringList tem = sqlv::ColunasCache(db, tmp);
     QStringList pks, nomes;
     if (cfg.trabalharComprimento && tem.contains(QStringLiteral("comprimento")) &&
         tem.contains(QStringLiteral("qtd_comprimento"))) {
@@ -71,7 +71,7 @@ std::vector<LinhaEstoque> inserirItens(QSqlDatabase db, const Rascunho& t, const
             nomes << sqlv::Txt(l[1]) + SufixoComprimento(sqlv::Dec(l[2]), sqlv::Dec(l[3]));
         }
     }
-    const QStringList cols = ColunasComuns(db, tmp, QStringLiteral("orcamentos2"),
+    const QStringList cols = sqlv::Comuns(db, tmp, QStringLiteral("orcamentos2"),
                                            {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("codigo_produto"),
                                             QStringLiteral("nome_produto"), QStringLiteral("baixou_estoque")});
     const auto r = sqlv::Q(
@@ -93,7 +93,7 @@ std::vector<LinhaEstoque> inserirItens(QSqlDatabase db, const Rascunho& t, const
 void inserirServicos(QSqlDatabase db, const Rascunho& t, int numero)
 {
     const QString tmp = t.Nome(kServicos);
-    const QStringList cols = ColunasComuns(db, tmp, QStringLiteral("orcamentos3"),
+    const QStringList cols = sqlv::Comuns(db, tmp, QStringLiteral("orcamentos3"),
                                            {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("codigo_servico")});
     sqlv::Q(db,
             QStringLiteral("INSERT INTO orcamentos3 (numero, codigo_servico%1) SELECT $1::integer, codigo_servico%1 FROM %2 "
@@ -149,72 +149,57 @@ ResultadoOrcamento Lancar(QSqlDatabase db, const SessaoOrcamento& s, const Confi
 
 bool LimparTabelasTMP(QSqlDatabase db, int estacao)
 {
-    TabelasOrcamento(estacao).Limpar(db);
-    return true;
+    return orders::LimparTabelasTMP(db, TabelasOrcamento(estacao));
 }
 
 ResultadoOrcamento Duplicar(QSqlDatabase db, int numero, const SessaoOrcamento& s)
 {
-    ResultadoOrcamento res;
-    QString tabela = QStringLiteral("Orcamentos1");
     const QString n = QString::number(numero);
-    try {
-        const Rascunho t = TabelasOrcamento(s.estacao);
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                t.Limpar(db);
-                tabela = QStringLiteral("Orcamentos1");
-                const QSet<QString> fixas{QStringLiteral("numero"), QStringLiteral("emissao"), QStringLiteral("lancado"),
-                                          QStringLiteral("venda"), QStringLiteral("numero_venda"), QStringLiteral("hora")};
-                const QStringList cab = ColunasComuns(db, QStringLiteral("orcamentos1"), t.Nome(kCabecalho), fixas);
-                const bool hora = ColunasTabela(db, t.Nome(kCabecalho)).contains(QStringLiteral("hora"));
-                const auto h = sqlv::Q(
-                    db,
-                    QStringLiteral("INSERT INTO %1 (numero, emissao, lancado, venda, numero_venda%2%3) SELECT 0, "
-                                   "$2::date, 'N', 'N', NULL%4%5 FROM orcamentos1 WHERE numero = $1::integer RETURNING 1")
-                        .arg(t.Nome(kCabecalho), hora ? QStringLiteral(", hora") : QString(),
-                             cab.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cab),
-                             hora ? QStringLiteral(", localtime") : QString(),
-                             cab.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cab)),
-                    {n, s.hoje.toString(Qt::ISODate)});
-                if (h.vazio()) throw ERascunho(QStringLiteral("o orçamento não foi encontrado."));
-                tabela = QStringLiteral("orcamentos2");
-                // The work lines get keys of their own; the stored name loses its length suffix.
-                const QStringList itens = ColunasComuns(
-                    db, QStringLiteral("orcamentos2"), t.Nome(kItens),
-                    {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("ipi"), QStringLiteral("reducao"),
-                     QStringLiteral("icms_subst"), QStringLiteral("porc_subst"), QStringLiteral("nome_produto")});
+    const Duplicacao d = DuplicarNoRascunho(
+        db, [&s] { return TabelasOrcamento(s.estacao); }, numero, QStringLiteral("orcamento"),
+        QStringLiteral("Orcamentos1"), kTentativasOrcamento, [&](const Rascunho& t, QString& tabela) {
+            const QSet<QString> fixas{QStringLiteral("numero"), QStringLiteral("emissao"), QStringLiteral("lancado"),
+                                      QStringLiteral("venda"), QStringLiteral("numero_venda"), QStringLiteral("hora")};
+            const QStringList cab = sqlv::Comuns(db, QStringLiteral("orcamentos1"), t.Nome(kCabecalho), fixas);
+            const bool hora = sqlv::ColunasCache(db, t.Nome(kCabecalho)).contains(QStringLiteral("hora"));
+            const auto h = sqlv::Q(
+                db,
+                QStringLiteral("INSERT INTO %1 (numero, emissao, lancado, venda, numero_venda%2%3) SELECT 0, "
+                               "$2::date, 'N', 'N', NULL%4%5 FROM orcamentos1 WHERE numero = $1::integer RETURNING 1")
+                    .arg(t.Nome(kCabecalho), hora ? QStringLiteral(", hora") : QString(),
+                         cab.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cab),
+                         hora ? QStringLiteral(", localtime") : QString(),
+                         cab.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cab)),
+                {n, s.hoje.toString(Qt::ISODate)});
+            if (h.vazio()) throw ERascunho(QStringLiteral("o orçamento não foi encontrado."));
+            tabela = QStringLiteral("orcamentos2");
+            // The work lines get keys of their own; the stored name loses its length suffix.
+            const QStringList itens = sqlv::Comuns(
+                db, QStringLiteral("orcamentos2"), t.Nome(kItens),
+                {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("ipi"), QStringLiteral("reducao"),
+                 QStringLiteral("icms_subst"), QStringLiteral("porc_subst"), QStringLiteral("nome_produto")});
+            sqlv::Q(db,
+                    QStringLiteral("INSERT INTO %1 (nome_produto%2) SELECT CASE WHEN COALESCE(comprimento, 0) > 0 AND "
+                                   "COALESCE(qtd_comprimento, 0) > 0 AND strpos(nome_produto, ' - *(') > 1 THEN "
+                                   "left(nome_produto, strpos(nome_produto, ' - *(') - 1) ELSE nome_produto END%2 "
+                                   "FROM orcamentos2 WHERE numero = $1::integer ORDER BY pk")
+                        .arg(t.Nome(kItens), itens.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(itens)),
+                    {n});
+            tabela = QStringLiteral("orcamentos3");
+            const QStringList serv = sqlv::Comuns(db, QStringLiteral("orcamentos3"), t.Nome(kServicos),
+                                                  {QStringLiteral("pk"), QStringLiteral("numero")});
+            if (!serv.isEmpty())
                 sqlv::Q(db,
-                        QStringLiteral("INSERT INTO %1 (nome_produto%2) SELECT CASE WHEN COALESCE(comprimento, 0) > 0 AND "
-                                       "COALESCE(qtd_comprimento, 0) > 0 AND strpos(nome_produto, ' - *(') > 1 THEN "
-                                       "left(nome_produto, strpos(nome_produto, ' - *(') - 1) ELSE nome_produto END%2 "
-                                       "FROM orcamentos2 WHERE numero = $1::integer ORDER BY pk")
-                            .arg(t.Nome(kItens), itens.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(itens)),
+                        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM orcamentos3 WHERE numero = $1::integer "
+                                       "ORDER BY pk")
+                            .arg(t.Nome(kServicos), sqlv::Lista(serv)),
                         {n});
-                tabela = QStringLiteral("orcamentos3");
-                const QStringList serv = ColunasComuns(db, QStringLiteral("orcamentos3"), t.Nome(kServicos),
-                                                       {QStringLiteral("pk"), QStringLiteral("numero")});
-                if (!serv.isEmpty())
-                    sqlv::Q(db,
-                            QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM orcamentos3 WHERE numero = $1::integer "
-                                           "ORDER BY pk")
-                                .arg(t.Nome(kServicos), sqlv::Lista(serv)),
-                            {n});
-            },
-            kTentativasOrcamento);
-    } catch (const std::exception& e) {
-        res.mensagem = QStringLiteral("Ocorreu um erro no momento de duplicar o orcamento de Nº ") + n +
-                       QStringLiteral(".\rErro: ") + tabela + QStringLiteral(" - ") + funcoes::MensagemErroUsuario(e);
-        funcoes::Alerta(res.mensagem);
-        return res;
-    }
-    res.ok = true;
-    res.numero = numero;
-    res.mensagem = QStringLiteral("Orcamento de Nº ") + n +
-                   QStringLiteral(" foi duplicado com sucesso!\rAgora finalize o orcamento para concluir.");
-    funcoes::Aviso(res.mensagem);
+        });
+    ResultadoOrcamento res;
+    res.ok = d.ok;
+    res.numero = d.ok ? numero : 0;
+    res.tentativas = d.tentativas;
+    res.mensagem = d.mensagem;
     return res;
 }
 

@@ -1,6 +1,6 @@
 #include "orders/budgets/tabelas_orcamento.h"
 
-#include "orders/comum/parametros.h"
+#include "cash/contexto_caixa.h"
 #include "products/estoque.h"
 
 namespace orders::orcamentos {
@@ -38,11 +38,11 @@ Rascunho TabelasOrcamento(int estacao) { return Rascunho(DescritorOrcamento(), e
 ConfigOrcamento ConfigOrcamento::Ler(QSqlDatabase db, int estacao)
 {
     ConfigOrcamento c;
-    const auto o = ParametrosLinha::Ler(db, QStringLiteral("parametros_orcamento"), estacao);
+    const auto o = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_orcamento"), db, estacao);
     // The sale settings as the other postings read them (the older table name first).
-    auto v = ParametrosLinha::Ler(db, QStringLiteral("parametros_vendas"), estacao);
-    if (!v.Tem(QStringLiteral("controlar_kits"))) v = ParametrosLinha::Ler(db, QStringLiteral("parametros_venda"), estacao);
-    const auto g = ParametrosLinha::Ler(db, QStringLiteral("parametros_gerais_movimento"), estacao);
+    auto v = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_vendas"), db, estacao);
+    if (!v.Tem(QStringLiteral("controlar_kits"))) v = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_venda"), db, estacao);
+    const auto g = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_gerais_movimento"), db, estacao);
     c.validadePadrao = o.Inteiro(QStringLiteral("qtd_dias_validade_precos"));
     c.retirarEstoque = o.Logico(QStringLiteral("retirar_estoque"));
     c.senhaManutencao = o.Logico(QStringLiteral("senha_manutencao_orcamento"));

@@ -10,12 +10,6 @@ QByteArray Esquerda(const QString& texto) { return Linha(funcoes::TextoAEsquerda
 QByteArray Tracos() { return Linha(QString(kLargura, QLatin1Char('-'))); }
 QByteArray Vazia() { return Linha(QString()); }
 
-QString Direita(const QString& texto, int n)
-{
-    const QString t = texto.trimmed();
-    return t.size() >= n ? t : QString(n - t.size(), QLatin1Char(' ')) + t;
-}
-
 QString Valor(Currency v) { return UFuncoesCaixa::FormataValor(v); }
 QString Qtd(Decimal q) { return q.toShortString(QLatin1Char(',')); }
 

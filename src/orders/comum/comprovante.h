@@ -1,7 +1,7 @@
 #pragma once
 // Pieces of the desks' 48-column text slips over the cash register's voucher frame: a slip is a pure
 // function from its values to the writes of one document, sent by UFuncoesCaixa::ImprimirComprovante
-// with the printer named per job. A right-aligned figure wider than its column prints whole.
+// with the printer named per job.
 
 #include "cash/comprovantes.h"
 #include "platform/currency.h"
@@ -18,8 +18,6 @@ QByteArray Centro(const QString& texto);          // centred in 48
 QByteArray Esquerda(const QString& texto);        // left in 48
 QByteArray Tracos();                              // 48 "-"
 QByteArray Vazia();
-// The trimmed text padded on the left to n; a longer text is kept whole.
-QString Direita(const QString& texto, int n);
 QString Valor(Currency v);   // "#,##0.00"
 QString Qtd(Decimal q);      // shortest form, decimal comma
 // The end of a slip: n empty lines, the partial cut.

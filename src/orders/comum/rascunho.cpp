@@ -4,6 +4,7 @@
 #include "sales/posting/sql_venda.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
 
 namespace orders {
 
@@ -79,18 +80,42 @@ QString Rascunho::MensagemOcupado() const
     return QStringLiteral("A inclusão de %1 desta estação já está aberta em outra tela.").arg(descritor_->documento);
 }
 
-QStringList ColunasTabela(QSqlDatabase db, const QString& tabela)
+bool LimparTabelasTMP(QSqlDatabase db, const Rascunho& tabelas)
 {
-    return UFuncoesVendas::sql::Colunas(db, tabela);
+    tabelas.Limpar(db);
+    return true;
 }
 
-QStringList ColunasComuns(QSqlDatabase db, const QString& origem, const QString& destino, const QSet<QString>& fora)
+Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& tabelas, int numero,
+                              const QString& documento, const QString& primeira, int tentativas,
+                              const std::function<void(const Rascunho&, QString& tabela)>& copiar)
 {
-    const QStringList dest = ColunasTabela(db, destino);
-    QStringList r;
-    for (const QString& c : ColunasTabela(db, origem))
-        if (!fora.contains(c) && dest.contains(c)) r << c;
-    return r;
+    Duplicacao res;
+    QString tabela = primeira;
+    const QString n = QString::number(numero);
+    try {
+        const Rascunho t = tabelas();
+        funcoes::EmTransacao(
+            db,
+            [&] {
+                ++res.tentativas;
+                t.Limpar(db);
+                tabela = primeira;
+                copiar(t, tabela);
+            },
+            tentativas);
+    } catch (const std::exception& e) {
+        res.mensagem = QStringLiteral("Ocorreu um erro no momento de duplicar o %1 de Nº ").arg(documento) + n +
+                       QStringLiteral(".\rErro: ") + tabela + QStringLiteral(" - ") + funcoes::MensagemErroUsuario(e);
+        funcoes::Alerta(res.mensagem);
+        return res;
+    }
+    res.ok = true;
+    const QString titulo = documento.left(1).toUpper() + documento.mid(1);
+    res.mensagem = QStringLiteral("%1 de Nº ").arg(titulo) + n +
+                   QStringLiteral(" foi duplicado com sucesso!\rAgora finalize o %1 para concluir.").arg(documento);
+    funcoes::Aviso(res.mensagem);
+    return res;
 }
 
 }  // namespace orders

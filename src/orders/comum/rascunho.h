@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace orders {
@@ -62,9 +63,23 @@ private:
     QStringList nomes_;
 };
 
-// Columns of a table in their order, lower case, read now (a work table may change under a run).
-QStringList ColunasTabela(QSqlDatabase db, const QString& tabela);
-// The columns of origem that destino also has, minus `fora` (lower case), in origem's order.
-QStringList ColunasComuns(QSqlDatabase db, const QString& origem, const QString& destino, const QSet<QString>& fora);
+// "Limpar tabelas": every work table of the desk emptied; true.
+bool LimparTabelasTMP(QSqlDatabase db, const Rascunho& tabelas);
+
+// The outcome of a desk's "Duplicar".
+struct Duplicacao {
+    bool ok = false;
+    int tentativas = 0;
+    QString mensagem;  // the box shown
+};
+
+// "Duplicar": document `numero` copied into the station's emptied work tables in one transaction,
+// retried up to `tentativas` times. `copiar` runs the copies, naming in `tabela` the table it is
+// copying (an error names it; it starts as `primeira`). The box shown: "<Documento> de Nº n foi
+// duplicado com sucesso!\rAgora finalize o <documento> para concluir." or "Ocorreu um erro no
+// momento de duplicar o <documento> de Nº n.\rErro: <tabela> - <erro>".
+Duplicacao DuplicarNoRascunho(QSqlDatabase db, const std::function<Rascunho()>& tabelas, int numero,
+                              const QString& documento, const QString& primeira, int tentativas,
+                              const std::function<void(const Rascunho&, QString& tabela)>& copiar);
 
 }  // namespace orders

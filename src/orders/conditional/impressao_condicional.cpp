@@ -1,7 +1,7 @@
 #include "orders/conditional/impressao_condicional.h"
 
 #include "orders/comum/comprovante.h"
-#include "orders/comum/parametros.h"
+#include "cash/contexto_caixa.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
@@ -15,7 +15,7 @@ namespace sqlv = UFuncoesVendas::sql;
 
 ConfigSlipCondicional ConfigSlipCondicional::Ler(QSqlDatabase db, int estacao)
 {
-    const auto p = ParametrosLinha::Ler(db, QStringLiteral("parametros_condicional"), estacao);
+    const auto p = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_condicional"), db, estacao);
     ConfigSlipCondicional c;
     c.impressora = p.Texto(QStringLiteral("impressora"));
     c.outraImpressora = p.Texto(QStringLiteral("outra_impressora"));
@@ -33,6 +33,8 @@ UFuncoesCaixa::Escritas SlipCondicional(const DadosSlipCondicional& d, const Con
 {
     using namespace orders::slip;
     const auto esq = [](const QString& t, int n) { return funcoes::TextoAEsquerda(t, n); };
+    // a figure wider than its column prints whole
+    const auto dir = [](const QString& t, int n) { return funcoes::TextoADireita(t, n, true); };
     const QString emissao = d.emissao.toString(QStringLiteral("dd/MM/yyyy"));
     UFuncoesCaixa::ConfigComprovante cc;
     cc.porta = cfg.porta;
@@ -48,12 +50,12 @@ UFuncoesCaixa::Escritas SlipCondicional(const DadosSlipCondicional& d, const Con
     e.push_back(Centro(empresa.logradouro + QLatin1Char(',') + empresa.numero));
     e.push_back(Centro(empresa.telefone));
     e.push_back(Vazia());
-    e.push_back(Linha(esq(QStringLiteral("CONDICIONAL: %1-").arg(d.numero), 25) + Direita(QStringLiteral("Emissao: ") + emissao, 23)));
+    e.push_back(Linha(esq(QStringLiteral("CONDICIONAL: %1-").arg(d.numero), 25) + dir(QStringLiteral("Emissao: ") + emissao, 23)));
     semValor();
     e.push_back(cliente);
     semValor();
     e.push_back(Linha(esq(QStringLiteral("Data: ") + agora.date().toString(QStringLiteral("dd/MM/yyyy")), 20) +
-                      Direita(QStringLiteral("Hora: ") + agora.time().toString(QStringLiteral("HH:mm:ss")), 28)));
+                      dir(QStringLiteral("Hora: ") + agora.time().toString(QStringLiteral("HH:mm:ss")), 28)));
     e.push_back(Vazia());
     e.push_back(Linha(esq(QStringLiteral("Nº Lanc.: %1").arg(d.numero), 25) + esq(QStringLiteral("Emissao: ") + emissao, 23)));
     e.push_back(Esquerda(QStringLiteral("Vendedor: ") + d.codigoVendedor + QStringLiteral(" - ") + d.nomeVendedor.trimmed()));
@@ -63,7 +65,7 @@ UFuncoesCaixa::Escritas SlipCondicional(const DadosSlipCondicional& d, const Con
     e.push_back(Esquerda(QStringLiteral("Bairro: ") + d.bairro.trimmed()));
     e.push_back(Linha(esq(QStringLiteral("Fone Res: ") + d.telefone, 28) + esq(QStringLiteral("Com: ") + d.telefoneEmpresa, 20)));
     e.push_back(Vazia());
-    e.push_back(Linha(QStringLiteral("Total........: ") + Direita(Valor(d.total), 14)));
+    e.push_back(Linha(QStringLiteral("Total........: ") + dir(Valor(d.total), 14)));
     e.push_back(Vazia());
     e.push_back(Centro(QStringLiteral("Produtos")));
     e.push_back(Tracos());
@@ -71,12 +73,12 @@ UFuncoesCaixa::Escritas SlipCondicional(const DadosSlipCondicional& d, const Con
     Decimal pecas;
     for (const auto& i : d.itens) {
         e.push_back(Linha(esq(i.codigo, 13) + QStringLiteral(" - ") + esq(i.nome.trimmed(), 32)));
-        e.push_back(Linha(Direita(Valor(i.valorUn), 14) + QStringLiteral(" x ") + Direita(Qtd(i.qtd), 10) +
-                          QStringLiteral(" = ") + Direita(Valor(i.valorTotal), 14)));
+        e.push_back(Linha(dir(Valor(i.valorUn), 14) + QStringLiteral(" x ") + dir(Qtd(i.qtd), 10) +
+                          QStringLiteral(" = ") + dir(Valor(i.valorTotal), 14)));
         pecas += i.qtd;
     }
     e.push_back(Tracos());
-    e.push_back(Linha(esq(QStringLiteral("Qtd Total De Pecas:"), 30) + Direita(Qtd(pecas), 14)));
+    e.push_back(Linha(esq(QStringLiteral("Qtd Total De Pecas:"), 30) + dir(Qtd(pecas), 14)));
     e.push_back(Vazia());
     for (const QString& m : {cfg.mensagem1, cfg.mensagem2, cfg.mensagem3})
         if (!m.trimmed().isEmpty()) e.push_back(Linha(m));

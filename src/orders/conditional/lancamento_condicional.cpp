@@ -144,7 +144,7 @@ ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional&
                                            "2)"),
                         {QString::number(kTravaLancamentoCondicional)});
                 passoCondicional(s, "cabecalho");
-                const QStringList cab = ColunasComuns(db, t.Nome(kCabecalho), QStringLiteral("condicional1"),
+                const QStringList cab = sqlv::Comuns(db, t.Nome(kCabecalho), QStringLiteral("condicional1"),
                                                       {QStringLiteral("numero"), QStringLiteral("lancado"),
                                                        QStringLiteral("venda"), QStringLiteral("numero_venda")});
                 const auto h = sqlv::Q(
@@ -156,7 +156,7 @@ ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional&
                 res.numero = sqlv::Int(h.linhas[0][0]);
                 const QDate emissao = QDate::fromString(sqlv::Txt(h.linhas[0][1]), Qt::ISODate);
                 passoCondicional(s, "itens");
-                const QStringList itens = ColunasComuns(db, t.Nome(kItens), QStringLiteral("condicional2"),
+                const QStringList itens = sqlv::Comuns(db, t.Nome(kItens), QStringLiteral("condicional2"),
                                                         {QStringLiteral("pk"), QStringLiteral("numero"),
                                                          QStringLiteral("codigo_produto"), QStringLiteral("devolvido")});
                 const auto r = sqlv::Q(
@@ -193,55 +193,40 @@ ResultadoCondicional LancarCondicional(QSqlDatabase db, const SessaoCondicional&
 
 bool LimparTabelasTMP(QSqlDatabase db, int estacao)
 {
-    TabelasCondicional(estacao).Limpar(db);
-    return true;
+    return orders::LimparTabelasTMP(db, TabelasCondicional(estacao));
 }
 
 ResultadoCondicional Duplicar(QSqlDatabase db, int numero, const SessaoCondicional& s)
 {
-    ResultadoCondicional res;
     const QString n = QString::number(numero);
-    QString tabela = QStringLiteral("condicional1");
-    try {
-        const Rascunho t = TabelasCondicional(s.estacao);
-        funcoes::EmTransacao(
-            db,
-            [&] {
-                ++res.tentativas;
-                t.Limpar(db);
-                tabela = QStringLiteral("condicional1");
-                const QStringList cab =
-                    ColunasComuns(db, QStringLiteral("condicional1"), t.Nome(kCabecalho),
-                                  {QStringLiteral("numero"), QStringLiteral("emissao"), QStringLiteral("venda"),
-                                   QStringLiteral("numero_venda")});
-                const auto h = sqlv::Q(db,
-                                       QStringLiteral("INSERT INTO %1 (numero, emissao%2) SELECT 0, $2::date%2 FROM "
-                                                      "condicional1 WHERE numero = $1::integer RETURNING 1")
-                                           .arg(t.Nome(kCabecalho),
-                                                cab.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cab)),
-                                       {n, s.hoje.toString(Qt::ISODate)});
-                if (h.vazio()) throw ERascunho(QStringLiteral("o condicional não foi encontrado."));
-                tabela = QStringLiteral("condicional2");
-                const QStringList itens =
-                    ColunasComuns(db, QStringLiteral("condicional2"), t.Nome(kItens), {QStringLiteral("pk")});
-                sqlv::Q(db,
-                        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM condicional2 WHERE numero = $1::integer ORDER BY "
-                                       "pk")
-                            .arg(t.Nome(kItens), sqlv::Lista(itens)),
-                        {n});
-            },
-            kTentativasCondicional);
-    } catch (const std::exception& e) {
-        res.mensagem = QStringLiteral("Ocorreu um erro no momento de duplicar o condicional de Nº ") + n +
-                       QStringLiteral(".\rErro: ") + tabela + QStringLiteral(" - ") + funcoes::MensagemErroUsuario(e);
-        funcoes::Alerta(res.mensagem);
-        return res;
-    }
-    res.ok = true;
-    res.numero = numero;
-    res.mensagem = QStringLiteral("Condicional de Nº ") + n +
-                   QStringLiteral(" foi duplicado com sucesso!\rAgora finalize o condicional para concluir.");
-    funcoes::Aviso(res.mensagem);
+    const Duplicacao d = DuplicarNoRascunho(
+        db, [&s] { return TabelasCondicional(s.estacao); }, numero, QStringLiteral("condicional"),
+        QStringLiteral("condicional1"), kTentativasCondicional, [&](const Rascunho& t, QString& tabela) {
+            const QStringList cab =
+                sqlv::Comuns(db, QStringLiteral("condicional1"), t.Nome(kCabecalho),
+                             {QStringLiteral("numero"), QStringLiteral("emissao"), QStringLiteral("venda"),
+                              QStringLiteral("numero_venda")});
+            const auto h = sqlv::Q(db,
+                                   QStringLiteral("INSERT INTO %1 (numero, emissao%2) SELECT 0, $2::date%2 FROM "
+                                                  "condicional1 WHERE numero = $1::integer RETURNING 1")
+                                       .arg(t.Nome(kCabecalho),
+                                            cab.isEmpty() ? QString() : QStringLiteral(", ") + sqlv::Lista(cab)),
+                                   {n, s.hoje.toString(Qt::ISODate)});
+            if (h.vazio()) throw ERascunho(QStringLiteral("o condicional não foi encontrado."));
+            tabela = QStringLiteral("condicional2");
+            const QStringList itens =
+                sqlv::Comuns(db, QStringLiteral("condicional2"), t.Nome(kItens), {QStringLiteral("pk")});
+            sqlv::Q(db,
+                    QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM condicional2 WHERE numero = $1::integer ORDER BY "
+                                   "pk")
+                        .arg(t.Nome(kItens), sqlv::Lista(itens)),
+                    {n});
+        });
+    ResultadoCondicional res;
+    res.ok = d.ok;
+    res.numero = d.ok ? numero : 0;
+    res.tentativas = d.tentativas;
+    res.mensagem = d.mensagem;
     return res;
 }
 

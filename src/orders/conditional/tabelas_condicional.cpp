@@ -1,6 +1,6 @@
 #include "orders/conditional/tabelas_condicional.h"
 
-#include "orders/comum/parametros.h"
+#include "cash/contexto_caixa.h"
 
 namespace orders::condicionais {
 
@@ -26,7 +26,7 @@ Rascunho TabelasCondicional(int estacao) { return Rascunho(DescritorCondicional(
 
 ConfigCondicional ConfigCondicional::Ler(QSqlDatabase db, int estacao)
 {
-    const auto p = ParametrosLinha::Ler(db, QStringLiteral("parametros_condicional"), estacao);
+    const auto p = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_condicional"), db, estacao);
     ConfigCondicional c;
     c.senhaManutencao = p.Logico(QStringLiteral("senha_manutencao_condicional"));
     c.liberarAlteracao = p.Logico(QStringLiteral("liberar_alteracao"));

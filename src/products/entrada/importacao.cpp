@@ -10,7 +10,14 @@
 #include "shell/funcoes_sql.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace Entrada {
 
@@ -71,20 +78,28 @@ std::pair<int, QString> fornecedorDaNota(QSqlDatabase db, const TNFe& f)
     return {n.linhas[0][0]->toInt(), n.linhas[0][1].value_or(QString())};
 }
 
-// The product bound to the supplier's code, else the active product whose code is the item's GTIN.
-qint64 produtoVinculado(QSqlDatabase db, int fornecedor, const QString& cProd, const QString& cEAN)
+// The products bound to the items, in one statement: per item, the product bound to the supplier's
+// code, else the active product whose code is the item's GTIN, else 0.
+std::vector<qint64> produtosVinculados(QSqlDatabase db, int fornecedor, const std::vector<ItemRevisao>& itens)
 {
+    std::vector<qint64> r(itens.size(), 0);
+    if (itens.empty()) return r;
+    QJsonArray linhas;
+    for (size_t i = 0; i < itens.size(); ++i)
+        linhas.append(QJsonObject{{QStringLiteral("n"), static_cast<qint64>(i)},
+                                  {QStringLiteral("c"), itens[i].cProd.trimmed()},
+                                  {QStringLiteral("e"), gtinValido(itens[i].cEAN) ? QJsonValue(itens[i].cEAN)
+                                                                                  : QJsonValue(QJsonValue::Null)}});
     const auto v = pgdireto::Executa(
         db,
-        QStringLiteral("SELECT f.codigo_produto FROM produto_fornecedor f JOIN produtos p ON p.codigo = f.codigo_produto "
-                       "WHERE f.codigo_fornecedor = $1::integer AND btrim(f.codigo_produto_fornecedor) = $2 ORDER BY "
-                       "f.pk LIMIT 1"),
-        {QString::number(fornecedor), cProd.trimmed()});
-    if (!v.vazio()) return v.linhas[0][0]->toLongLong();
-    if (!gtinValido(cEAN)) return 0;
-    const auto p = pgdireto::Executa(
-        db, QStringLiteral("SELECT codigo FROM produtos WHERE codigo = $1::bigint AND ativo IS TRUE"), {cEAN});
-    return p.vazio() ? 0 : p.linhas[0][0]->toLongLong();
+        QStringLiteral("SELECT i.n, COALESCE((SELECT f.codigo_produto FROM produto_fornecedor f JOIN produtos p ON "
+                       "p.codigo = f.codigo_produto WHERE f.codigo_fornecedor = $1::integer AND "
+                       "btrim(f.codigo_produto_fornecedor) = i.c ORDER BY f.pk LIMIT 1), (SELECT p.codigo FROM produtos "
+                       "p WHERE p.codigo = i.e AND p.ativo IS TRUE), 0) FROM json_to_recordset($2::json) AS i(n integer, "
+                       "c text, e bigint)"),
+        {QString::number(fornecedor), QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact))});
+    for (const auto& l : v.linhas) r.at(static_cast<size_t>(l[0]->toInt())) = l[1] ? l[1]->toLongLong() : 0;
+    return r;
 }
 
 void vincularImp(QSqlDatabase db, int fornecedor, const QString& nomeFornecedor, qint64 produto, const QString& nome,
@@ -181,17 +196,32 @@ ItemRevisao itemDaNota(const TDetCollectionItem& d, const OpcoesImportacao& o)
 }
 
 // The item in the product's unit when a conversion of the supplier's unit is registered.
-void converterImp(QSqlDatabase db, Item& it, const QString& unSupplier)
+// The unit conversions registered for the items' products and supplier units, in one statement:
+// by product and unit, the first registered.
+std::map<std::pair<qint64, QString>, ConversaoUnidade> conversoesImp(QSqlDatabase db,
+                                                                    const std::vector<std::pair<qint64, QString>>& chaves)
 {
+    std::map<std::pair<qint64, QString>, ConversaoUnidade> r;
+    if (chaves.empty()) return r;
+    QJsonArray linhas;
+    for (const auto& [codigo, un] : chaves)
+        linhas.append(QJsonObject{{QStringLiteral("c"), QString::number(codigo)}, {QStringLiteral("u"), un}});
     const auto c = pgdireto::Executa(
         db,
-        QStringLiteral("SELECT qtd_entrada, un, qtd, operacao FROM produtos_conversao_un WHERE codigo_produto = "
-                       "$1::bigint AND un_entrada = $2 ORDER BY chave LIMIT 1"),
-        {QString::number(it.codigoProduto), unSupplier.left(4)});
-    if (c.vazio()) return;
-    const auto& l = c.linhas[0];
-    ConversaoUnidade conv{l[1].value_or(QString()), l[0] ? Decimal::fromString(*l[0]) : Decimal(),
-                          l[2] ? Decimal::fromString(*l[2]) : Decimal(), l[3].value_or(QString()) == QLatin1String("*")};
+        QStringLiteral("SELECT DISTINCT ON (v.codigo_produto, v.un_entrada) v.codigo_produto, v.un_entrada, v.qtd_entrada, "
+                       "v.un, v.qtd, v.operacao FROM produtos_conversao_un v JOIN json_to_recordset($1::json) AS k(c bigint, "
+                       "u text) ON v.codigo_produto = k.c AND v.un_entrada = k.u ORDER BY v.codigo_produto, v.un_entrada, "
+                       "v.chave"),
+        {QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact))});
+    for (const auto& l : c.linhas)
+        r[{l[0]->toLongLong(), l[1].value_or(QString())}] =
+            ConversaoUnidade{l[3].value_or(QString()), l[2] ? Decimal::fromString(*l[2]) : Decimal(),
+                             l[4] ? Decimal::fromString(*l[4]) : Decimal(), l[5].value_or(QString()) == QLatin1String("*")};
+    return r;
+}
+
+void converterImp(Item& it, const ConversaoUnidade& conv)
+{
     const ItemConvertido r = ConverterUnidade({it.un, it.qtd, it.custoUn, it.custoTotal, it.custoSemImposto,
                                                it.custoComImposto},
                                               conv);
@@ -236,9 +266,10 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
                     bonificacao += f.Det[i]->Prod.vProd;
                     total -= f.Det[i]->Prod.vProd;
                 }
-                r.codigoProduto = produtoVinculado(db, fornecedor, r.cProd, r.cEAN);
                 itens.push_back(std::move(r));
             }
+            const std::vector<qint64> vinculados = produtosVinculados(db, fornecedor, itens);
+            for (size_t i = 0; i < itens.size(); ++i) itens[i].codigoProduto = vinculados[i];
             const auto& t = f.Total.ICMSTot;
             const auto h = pgdireto::Executa(
                 db,
@@ -367,20 +398,43 @@ void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao
         TravarNaoLancada(db, numero);
         const Cabecalho c = LerCabecalho(db, numero);
         if (c.codigoFornecedor <= 0) throw EEntrada(kSemFornecedor);
+        // the products first (the new ones registered), then their names and conversions read at once
+        std::vector<qint64> codigos;
+        codigos.reserve(itens.size());
         for (const ItemRevisao& r : itens) {
             qint64 codigo = r.codigoProduto;
             if (codigo == 0 && !r.cadastrar)
                 throw EEntrada(QStringLiteral("O item %1 - %2 não tem produto vinculado nem marcado para cadastro.")
                                    .arg(r.cProd, r.xProd));
             if (codigo == 0) codigo = cadastrarImp(db, r);
-            const auto p = pgdireto::Executa(
-                db, QStringLiteral("SELECT nome FROM produtos WHERE codigo = $1::bigint"), {QString::number(codigo)});
-            if (p.vazio()) throw EEntrada(QStringLiteral("Produto %1 não encontrado no cadastro.").arg(codigo));
-            vincularImp(db, c.codigoFornecedor, c.nomeFornecedor, codigo, p.linhas[0][0].value_or(QString()), r.cProd,
-                        r.xProd);
+            codigos.push_back(codigo);
+        }
+        QStringList lista;
+        for (qint64 codigo : codigos) lista << QString::number(codigo);
+        std::map<qint64, QString> nomes;
+        if (!codigos.empty()) {
+            const auto p = pgdireto::Executa(db, QStringLiteral("SELECT codigo, nome FROM produtos WHERE codigo = ANY ($1::bigint[])"),
+                                             {QLatin1Char('{') + lista.join(QLatin1Char(',')) + QLatin1Char('}')});
+            for (const auto& l : p.linhas) nomes[l[0]->toLongLong()] = l[1].value_or(QString());
+        }
+        std::map<std::pair<qint64, QString>, ConversaoUnidade> conversoes;
+        if (converterUnidade) {
+            std::vector<std::pair<qint64, QString>> chaves;
+            for (size_t i = 0; i < itens.size(); ++i) chaves.emplace_back(codigos[i], itens[i].un.left(4));
+            conversoes = conversoesImp(db, chaves);
+        }
+        for (size_t i = 0; i < itens.size(); ++i) {
+            const ItemRevisao& r = itens[i];
+            const qint64 codigo = codigos[i];
+            const auto nome = nomes.find(codigo);
+            if (nome == nomes.end()) throw EEntrada(QStringLiteral("Produto %1 não encontrado no cadastro.").arg(codigo));
+            vincularImp(db, c.codigoFornecedor, c.nomeFornecedor, codigo, nome->second, r.cProd, r.xProd);
             Item it = r.item;
             it.codigoProduto = codigo;
-            if (converterUnidade) converterImp(db, it, r.un);
+            if (converterUnidade) {
+                const auto conv = conversoes.find({codigo, r.un.left(4)});
+                if (conv != conversoes.end()) converterImp(it, conv->second);
+            }
             IncluirItem(db, numero, it);
         }
     });

@@ -208,15 +208,6 @@ PagamentoContas::PedidoPagamento pedidoPagamento(const RevisaoEntrada& rev, cons
     return p;
 }
 
-int caixaAberto(QSqlDatabase db, int estacao)
-{
-    const auto r = pgdireto::Executa(db,
-                                     QStringLiteral("SELECT numero FROM caixa WHERE estacao = $1::integer AND fechado = 'N' "
-                                                    "ORDER BY numero DESC LIMIT 1"),
-                                     {numLanc(estacao)});
-    return r.vazio() ? 0 : r.linhas[0][0]->toInt();
-}
-
 // The first write: the flag goes from `de` to `para` or nothing is done.
 void virarFlag(QSqlDatabase db, int numero, const char* de, const char* para)
 {
@@ -483,7 +474,7 @@ PreparoLancamento PrepararLancamento(QSqlDatabase db, int numero, const Configur
     const RevisaoEntrada rev = reverEntrada(db, numero, cfg);
     if (rev.cab.lancado) throw EEntrada(kJaLancadaOutraEstacao);
     PreparoLancamento prep;
-    prep.numeroCaixa = caixaAberto(db, ctx.estacao);
+    prep.numeroCaixa = UFuncoesCaixa::NumeroCaixaAberto(db, ctx.estacao);
     if (!pagaAVista(rev)) return prep;
     PagamentoContas::Analise a;
     try {

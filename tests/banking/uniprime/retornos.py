@@ -74,3 +74,12 @@ gravar(pasta('cresolscrs'), 'retorno240.ret', retorno240('237', 46, 39, '987654'
 gravar(pasta('cresol'), 'retorno400.ret', retorno400('133CRESOL', '987654'))
 gravar(pasta('cresol'), 'retorno240.ret', retorno240('133', 38, 39, '987654', '00'))
 gravar(pasta('alfa'), 'retorno400.ret', retorno400('025BANCO ALFA S.A.', '987654'))
+gravar(pasta('citibank'), 'retorno240.ret', retorno240('745', 46, 39, '987654', '009'))
+
+
+def data_ocorrencia_em(linhas, pos):
+    """The occurrence date of each segment U written at `pos` as well (BTG reads it there)."""
+    return [l[:pos - 1] + '14052024' + l[pos + 7:] if l[13:14] == 'U' else l for l in linhas]
+
+
+gravar(pasta('btg'), 'retorno240.ret', data_ocorrencia_em(retorno240('208', 47, 39, '987654', '09'), 158))

@@ -208,6 +208,11 @@ TEST_F(BancoDadosDb, SequenceIsUniqueAcrossTwoStations)
     EXPECT_EQ(b->GeraSequencia("nota_seq", "numero", 1), 42);
     EXPECT_EQ(b->GeraSequencia("nota_seq", "numero", 3), 1);
     EXPECT_THROW(b->GeraSequencia("nota_seq; drop table x", "numero", 1), EDatabaseError);
+    // On the caller's connection, per store or over the whole table (every store's rows).
+    EmTransacao(db, [&] {
+        EXPECT_EQ(TBancoDados::GeraSequencia(db, "nota_seq", "numero", 2), 8);
+        EXPECT_EQ(TBancoDados::GeraSequencia(db, "nota_seq", "numero", std::nullopt), 42);
+    });
 
     // Two stations take numbers and insert them in their own transactions, many times over.
     std::atomic<int> falhas{0};

@@ -1,5 +1,5 @@
 // "Transmitir CC-e": the correction letter of an authorised note, its sequence drawn per store and
-// note while the note's journal lock is held; the letters a consultation brought stored when missing.
+// note under the store's letter lock as its journal row opens; the letters a consultation brought stored when missing.
 
 #include "fiscal/nfe/component/conssitnfe.h"
 #include "fiscal/nfe/component/vira_nfe.h"
@@ -24,11 +24,7 @@ bool cceRegistrada(int cStat)
 
 int TransmissaoNFe::ProximaSequenciaCCe(int numero)
 {
-    const int seq = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(COALESCE(seq_evento, 0)) + 1, 0) FROM correcao_nfe "
-                                                     "WHERE numero_nota = :pNota AND loja = :pLoja"),
-                                      {{QStringLiteral(":pNota"), numero}, {QStringLiteral(":pLoja"), Loja()}}, m_db)
-                        .toInt();
-    return seq <= 0 ? 1 : seq;
+    return m_diario.ProximaSequenciaCCe(Loja(), numero);
 }
 
 int TransmissaoNFe::GuardarCartasDaConsulta(int numero)
@@ -71,9 +67,7 @@ ResultadoNFe TransmissaoNFe::EnviarCartaCorrecao(int numero, const QString& corr
         return *antes;
 
     OperacaoNFe op = NovaOperacao(numero, TipoOperacao::CartaCorrecao, nota.chave);
-    // drawn under the note's lock: two letters of one note never take one sequence
-    op.seqEvento = ProximaSequenciaCCe(numero);
-    op.idEvento = QStringLiteral("ID110110%1%2").arg(nota.chave).arg(op.seqEvento, 2, 10, QLatin1Char('0'));
+    // the sequence is drawn by the journal, in the transaction that opens the letter's row
     op.texto = correcao;
     if (auto recusa = AbrirOperacao(op, QString()))
         return *recusa;

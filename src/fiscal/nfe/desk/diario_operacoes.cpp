@@ -12,6 +12,34 @@ namespace nfedesk {
 
 namespace {
 
+// The store's letter lock held by the session (the key the recording of a letter takes in its
+// transaction) while a letter's journal row is opened; given back when it goes.
+class TravaCartasDiario {
+public:
+    TravaCartasDiario(QSqlDatabase db, std::optional<int> loja) : m_db(std::move(db)), m_loja(loja)
+    {
+        if (m_loja)
+            funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_lock(hashtext('correcao_nfe.pk'), :pLoja)"),
+                              {{QStringLiteral(":pLoja"), *m_loja}}, m_db);
+    }
+    ~TravaCartasDiario()
+    {
+        if (!m_loja) return;
+        try {
+            funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_unlock(hashtext('correcao_nfe.pk'), :pLoja)"),
+                              {{QStringLiteral(":pLoja"), *m_loja}}, m_db);
+        } catch (...) {
+            // the session ends with the connection, and its locks with it
+        }
+    }
+    TravaCartasDiario(const TravaCartasDiario&) = delete;
+    TravaCartasDiario& operator=(const TravaCartasDiario&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    std::optional<int> m_loja;
+};
+
 struct TextosOperacaoDiario {
     TipoOperacao tipo;
     const char* texto;
@@ -155,52 +183,73 @@ void DiarioOperacoes::Abrir(OperacaoNFe& op)
     if (!Travar(op.loja, op.numero))
         throw EOperacaoOcupada(MensagemOcupada(op.loja, op.numero), EstacaoNoNumero(op.loja, op.numero));
     try {
-        QSqlQuery q(m_db);
-        funcoes::Executa(q,
-                         QStringLiteral("SELECT numero, tipo, COALESCE(estacao, 0) FROM nfe_operacoes WHERE loja = :pLoja "
-                                        "AND aberta = 'S' AND numero <= :pFim AND COALESCE(numero_final, numero) >= :pIni "
-                                        "ORDER BY numero LIMIT 1"),
-                         {{QStringLiteral(":pLoja"), op.loja},
-                          {QStringLiteral(":pIni"), op.numero},
-                          {QStringLiteral(":pFim"), op.numeroFinal}});
-        if (q.next()) {
-            const int est = q.value(2).toInt();
-            throw EOperacaoOcupada(
-                QStringLiteral("A nota %1 tem uma operação pendente (%2, estação %3). Resolva as pendências antes.")
-                    .arg(q.value(0).toInt())
-                    .arg(LegendaOperacao(LerOperacao(q.value(1).toString()).value_or(TipoOperacao::Autorizacao)))
-                    .arg(est),
-                est);
-        }
-        QSqlQuery i(m_db);
-        funcoes::Executa(
-            i,
-            QStringLiteral("INSERT INTO nfe_operacoes (loja, numero, numero_final, serie, chave, tipo, seq_evento, "
-                           "id_evento, texto, estacao, usuario, estado, aberta) VALUES (:pLoja, :pNumero, :pFim, :pSerie, "
-                           ":pChave, :pTipo, :pSeq, :pId, :pTexto, :pEstacao, :pUsuario, :pEstado, 'S') "
-                           "RETURNING pk, aberta_em"),
-            {{QStringLiteral(":pLoja"), op.loja},
-             {QStringLiteral(":pNumero"), op.numero},
-             {QStringLiteral(":pFim"), op.numeroFinal},
-             {QStringLiteral(":pSerie"), op.serie},
-             {QStringLiteral(":pChave"), op.chave},
-             {QStringLiteral(":pTipo"), TextoOperacao(op.tipo)},
-             {QStringLiteral(":pSeq"), op.seqEvento},
-             {QStringLiteral(":pId"), op.idEvento},
-             {QStringLiteral(":pTexto"), op.texto.left(1000)},
-             {QStringLiteral(":pEstacao"), m_estacao},
-             {QStringLiteral(":pUsuario"), m_usuario.left(60)},
-             {QStringLiteral(":pEstado"), kOperacaoEnviando}});
-        i.next();
-        op.pk = i.value(0).toLongLong();
-        op.abertaEm = i.value(1).toDateTime();
-        op.estacao = m_estacao;
-        op.usuario = m_usuario;
-        op.estado = kOperacaoEnviando;
+        // A letter takes the store's letter lock before its transaction opens, so that the
+        // transaction's snapshot sees the letter another station recorded while this one waited.
+        TravaCartasDiario cartas(m_db, op.tipo == TipoOperacao::CartaCorrecao ? std::optional<int>(op.loja) : std::nullopt);
+        funcoes::EmTransacao(m_db, [&] {
+            QSqlQuery q(m_db);
+            funcoes::Executa(q,
+                             QStringLiteral("SELECT numero, tipo, COALESCE(estacao, 0) FROM nfe_operacoes WHERE loja = :pLoja "
+                                            "AND aberta = 'S' AND numero <= :pFim AND COALESCE(numero_final, numero) >= :pIni "
+                                            "ORDER BY numero LIMIT 1"),
+                             {{QStringLiteral(":pLoja"), op.loja},
+                              {QStringLiteral(":pIni"), op.numero},
+                              {QStringLiteral(":pFim"), op.numeroFinal}});
+            if (q.next()) {
+                const int est = q.value(2).toInt();
+                throw EOperacaoOcupada(
+                    QStringLiteral("A nota %1 tem uma operação pendente (%2, estação %3). Resolva as pendências antes.")
+                        .arg(q.value(0).toInt())
+                        .arg(LegendaOperacao(LerOperacao(q.value(1).toString()).value_or(TipoOperacao::Autorizacao)))
+                        .arg(est),
+                    est);
+            }
+            if (op.tipo == TipoOperacao::CartaCorrecao) {
+                // read under the lock the letter's recording takes: no other station sends this sequence
+                op.seqEvento = ProximaSequenciaCCe(op.loja, op.numero);
+                op.idEvento = QStringLiteral("ID110110%1%2").arg(op.chave).arg(op.seqEvento, 2, 10, QLatin1Char('0'));
+            }
+            QSqlQuery i(m_db);
+            funcoes::Executa(
+                i,
+                QStringLiteral("INSERT INTO nfe_operacoes (loja, numero, numero_final, serie, chave, tipo, seq_evento, "
+                               "id_evento, texto, estacao, usuario, estado, aberta) VALUES (:pLoja, :pNumero, :pFim, :pSerie, "
+                               ":pChave, :pTipo, :pSeq, :pId, :pTexto, :pEstacao, :pUsuario, :pEstado, 'S') "
+                               "RETURNING pk, aberta_em"),
+                {{QStringLiteral(":pLoja"), op.loja},
+                 {QStringLiteral(":pNumero"), op.numero},
+                 {QStringLiteral(":pFim"), op.numeroFinal},
+                 {QStringLiteral(":pSerie"), op.serie},
+                 {QStringLiteral(":pChave"), op.chave},
+                 {QStringLiteral(":pTipo"), TextoOperacao(op.tipo)},
+                 {QStringLiteral(":pSeq"), op.seqEvento},
+                 {QStringLiteral(":pId"), op.idEvento},
+                 {QStringLiteral(":pTexto"), op.texto.left(1000)},
+                 {QStringLiteral(":pEstacao"), m_estacao},
+                 {QStringLiteral(":pUsuario"), m_usuario.left(60)},
+                 {QStringLiteral(":pEstado"), kOperacaoEnviando}});
+            i.next();
+            op.pk = i.value(0).toLongLong();
+            op.abertaEm = i.value(1).toDateTime();
+            op.estacao = m_estacao;
+            op.usuario = m_usuario;
+            op.estado = kOperacaoEnviando;
+        });
     } catch (...) {
         Liberar(op.loja, op.numero);
         throw;
     }
+}
+
+int DiarioOperacoes::ProximaSequenciaCCe(int loja, int numero)
+{
+    funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('correcao_nfe.pk'), :pLoja)"),
+                      {{QStringLiteral(":pLoja"), loja}}, m_db);
+    const int seq = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(COALESCE(seq_evento, 0)) + 1, 0) FROM correcao_nfe "
+                                                     "WHERE numero_nota = :pNota AND loja = :pLoja"),
+                                      {{QStringLiteral(":pNota"), numero}, {QStringLiteral(":pLoja"), loja}}, m_db)
+                        .toInt();
+    return seq <= 0 ? 1 : seq;
 }
 
 void DiarioOperacoes::Responder(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta)

@@ -92,8 +92,12 @@ public:
 
     // Takes the number's lock and opens the row of a request about to leave (pk and times filled).
     // Raises EOperacaoOcupada when another station holds the number, or when an open row of the
-    // number (of a range's numbers, for a voiding) already exists: it is settled first.
+    // number (of a range's numbers, for a voiding) already exists: it is settled first. A
+    // correction letter takes its sequence (and event id) here, in the transaction that opens the row.
     void Abrir(OperacaoNFe& op);
+    // The next correction letter's sequence of the store's note, read under the store's letter lock
+    // (the one the recording of a letter takes), which lasts until the open transaction ends.
+    int ProximaSequenciaCCe(int loja, int numero);
     // Keeps the answer on the open row, at once (the recording comes after).
     void Responder(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta);
 

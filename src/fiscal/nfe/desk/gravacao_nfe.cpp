@@ -2,6 +2,7 @@
 
 #include "fiscal/nfe/desk/diario_operacoes.h"
 #include "fiscal/nfe/desk/situacao_nota.h"
+#include "shell/bancodados.h"
 
 #include <QSqlQuery>
 
@@ -148,8 +149,7 @@ ResultadoGravacao GravacaoNFe::GravarCartaCorrecao(int numero, const CartaCCe& c
     funcoes::EmTransacao(m_db, [&] {
         res = ResultadoGravacao();
         // the store's keys are taken one station at a time
-        funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('correcao_nfe.pk'), :pLoja)"),
-                          {{QStringLiteral(":pLoja"), loja}}, m_db);
+        const int pk = TBancoDados::GeraSequencia(m_db, QStringLiteral("correcao_nfe"), QStringLiteral("pk"), loja);
         DiarioOperacoes::Fechar(m_db, loja, numero, TipoOperacao::CartaCorrecao, kOperacaoGravada);
         const funcoes::Parametros chave = {{QStringLiteral(":pNota"), numero},
                                            {QStringLiteral(":pLoja"), loja},
@@ -176,11 +176,12 @@ ResultadoGravacao GravacaoNFe::GravarCartaCorrecao(int numero, const CartaCCe& c
                                                        .arg(carta.chave.trimmed())
                                                        .arg(carta.seq, 2, 10, QLatin1Char('0')));
         p.emplace_back(QStringLiteral(":pXML"), QString::fromUtf8(carta.xml));
+        p.emplace_back(QStringLiteral(":pPk"), pk);
         funcoes::ExecuteSQL(
             QStringLiteral("INSERT INTO correcao_nfe (pk, loja, numero_nota, seq_evento, chave_nfe, cpf_cnpj, emissao, "
                            "protocolo_cce, status, descricao, nome_arquivo_cce, arquivo_transmitido) "
-                           "SELECT COALESCE(MAX(pk), 0) + 1, :pLoja, :pNota, :pSeq, :pChave, :pDoc, :pEmissao, :pProtocolo, "
-                           "'Autorizado o uso da CC-e', :pDescricao, :pArquivo, :pXML FROM correcao_nfe WHERE loja = :pLoja"),
+                           "VALUES (:pPk, :pLoja, :pNota, :pSeq, :pChave, :pDoc, :pEmissao, :pProtocolo, "
+                           "'Autorizado o uso da CC-e', :pDescricao, :pArquivo, :pXML)"),
             p, m_db);
         res.gravada = true;
         if (AntesDeConfirmar)

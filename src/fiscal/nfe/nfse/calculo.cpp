@@ -2,6 +2,7 @@
 
 #include "platform/decimal.h"
 #include "platform/exception.h"
+#include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
 
 namespace nfse {
@@ -74,8 +75,7 @@ int IncluirNotaServico(QSqlDatabase db, const QVariantMap& colunas)
 {
     int numero = 0;
     funcoes::EmTransacao(db, [&] {
-        funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qvr_numero_notaservico'))"), {}, db);
-        numero = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM notaservico"), {}, db).toInt();
+        numero = TBancoDados::GeraSequencia(db, QStringLiteral("notaservico"), QStringLiteral("numero"), std::nullopt);
         QStringList nomes{QStringLiteral("numero")}, marcas{QStringLiteral(":pNUMERO")};
         funcoes::Parametros ps{{QStringLiteral(":pNUMERO"), numero}};
         int i = 0;

@@ -271,8 +271,11 @@ TEST(VencimentoCertificado, AvisosPeloRelogio)
     Estacao e;
     e.iniciar();
     const ConfiguracaoFiscal& c = e.cfg->Atual();
-    const QDateTime venc = VencimentoCertificado(c);
+    const int carregamentos = e.cfg->CarregamentosCertificado();
+    const QDateTime venc = e.cfg->VencimentoCertificado();
     ASSERT_TRUE(venc.isValid());
+    // the watch reads the certificate the configuration loaded: it is not opened again
+    EXPECT_EQ(e.cfg->CarregamentosCertificado(), carregamentos);
     struct Caso {
         int diasAteVencer;
         AvisoCertificado aviso;
@@ -295,7 +298,7 @@ TEST(VencimentoCertificado, AvisosPeloRelogio)
             abertos << u;
             return true;
         };
-        EXPECT_EQ(VerificaVencimentoCertificado(c, h), k.aviso);
+        EXPECT_EQ(VerificaVencimentoCertificado(c, venc, h), k.aviso);
         EXPECT_EQ(alertas.size(), k.alertas);
         EXPECT_EQ(perguntas.size(), k.perguntas);
         EXPECT_EQ(abertos.size(), k.perguntas);
@@ -315,9 +318,9 @@ TEST(VencimentoCertificado, AvisosPeloRelogio)
     h.hoje = [&] { return venc.date(); };
     h.pergunta = [](const QString&) { return true; };
     h.abrir = [&](const QUrl&) { return ++abertos > 0; };
-    EXPECT_EQ(VerificaVencimentoCertificado(outro, h), AvisoCertificado::Expira);
+    EXPECT_EQ(VerificaVencimentoCertificado(outro, venc, h), AvisoCertificado::Expira);
     EXPECT_EQ(abertos, 0);
     linhaEstacao(QString());
     e.dm.ParametrosNFE().Abrir(apoioconfig::db(), 1);
-    EXPECT_EQ(VerificaVencimentoCertificado(e.cfg->Atual(), h), AvisoCertificado::Nenhum);
+    EXPECT_EQ(VerificaVencimentoCertificado(e.cfg->Atual(), e.cfg->VencimentoCertificado(), h), AvisoCertificado::Nenhum);
 }

@@ -4,6 +4,10 @@
 #include "mesa_fixture.h"
 
 #include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 #include <stdexcept>
 
@@ -114,6 +118,46 @@ TEST_F(MesaNFeCartaCorrecao, CartaNaoGravadaResolvidaPelaRespostaGuardada)
     EXPECT_EQ(r2.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r2.mensagem);
     EXPECT_EQ(sequencias(4061, 1), QStringLiteral("1,2"));
     EXPECT_EQ(abertas(), 0);
+}
+
+TEST_F(MesaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
+{
+    // Another station is recording the note's letter 1 (its transaction holds the store's letter
+    // lock): this station's letter waits for it and goes out as 2, never as a second 1.
+    gerada(4062, 1, 44444444);
+    auto m = mesa(*nfe);
+    ASSERT_EQ(m.Transmitir(4062).tipo, ResultadoNFe::Tipo::Autorizada);
+    aut->limparPedidos();
+    std::atomic<bool> pronta{false};
+    std::thread outra([&pronta] {
+        QSqlDatabase c = qvrtest::openConnection(QStringLiteral("mesa_cce_outra"));
+        QSqlDatabase olhar = qvrtest::openConnection(QStringLiteral("mesa_cce_olhar"));
+        funcoes::EmTransacao(c, [&] {
+            funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('correcao_nfe.pk'), 1)"), {}, c);
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO correcao_nfe (pk, loja, numero_nota, seq_evento, protocolo_cce, status) "
+                                               "VALUES (1, 1, 4062, 1, '1', 'Autorizado o uso da CC-e')"),
+                                c);
+            pronta = true;
+            // kept until the other station is seen waiting for the lock (a bounded wait)
+            for (int i = 0; i < 3000; ++i) {
+                if (funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"),
+                                      {}, olhar)
+                        .toInt() > 0)
+                    break;
+                QThread::msleep(10);
+            }
+        });
+        c.close();
+        olhar.close();
+    });
+    while (!pronta)
+        QThread::msleep(5);
+    const ResultadoNFe r = m.EnviarCartaCorrecao(4062, QStringLiteral("Correcao do endereco de entrega"), kCNPJMesaCCe, 35);
+    outra.join();
+    ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
+    EXPECT_EQ(sequencias(4062, 1), QStringLiteral("1,2"));
+    ASSERT_EQ(aut->pedidos().size(), 1u);
+    EXPECT_TRUE(aut->pedidos()[0].xml.contains("<nSeqEvento>2</nSeqEvento>"));
 }
 
 } // namespace

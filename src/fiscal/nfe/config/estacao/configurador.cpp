@@ -1,4 +1,5 @@
 #include "fiscal/nfe/config/estacao/configurador.h"
+#include "fiscal/nfe/config/estacao/status_operacional_sat.h"
 
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/nfe/component/vira_nfe.h"
@@ -242,6 +243,17 @@ void TConfiguradorFiscal::carregarCertificado(const ConfiguracaoFiscal& c)
     }
 }
 
+QDateTime TConfiguradorFiscal::VencimentoCertificado()
+{
+    if (!atual_ || atual_->nfe.certificado.Vazio() || !erroCertificado_.isEmpty()) return {};
+    try {
+        const QDateTime d = nfe_->SSL().CertDataVenc().toQDateTime();
+        return d.isValid() && d.date().year() > 1900 ? d : QDateTime();
+    } catch (...) {
+        return {};
+    }
+}
+
 bool TConfiguradorFiscal::gravarPadroes(const ConfiguracaoFiscal& c)
 {
     if (c.gravacoes.empty()) return false;
@@ -378,11 +390,7 @@ QString VerificaStatusSAT(const ConfiguracaoFiscal& c, bool* falhou)
     if (!c.usaSAT) return {};
     try {
         RIDOzSAT sat;
-        AplicarSAT(c, sat);
-        sat.Inicializar();
-        sat.ConsultarStatusOperacional();
-        if (sat.Resposta().codigoDeRetorno() != 10000)
-            throw ERIDOzSATErro(QStringLiteral("ConsultarStatusOperacional: %1").arg(sat.Resposta().codigoDeRetorno()));
+        ConsultarStatusOperacionalSAT(c, sat);
         const RIDOzSATStatus& st = sat.Status();
         const qint64 dias =
             st.DH_CFe.toQDateTime().date().daysTo(st.DH_ATUAL.toQDateTime().date());

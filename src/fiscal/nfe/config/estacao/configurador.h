@@ -116,6 +116,9 @@ public:
     int CarregamentosCertificado() const { return carregamentos_; }
     // Why the row's certificate could not be opened when it last changed (naming it); empty when it opened.
     const QString& ErroCertificado() const { return erroCertificado_; }
+    // The expiry of the certificate the run loaded (invalid when the row has none or it could not
+    // be opened): the expiry watch reads it here rather than opening the file again.
+    QDateTime VencimentoCertificado();
 
 private:
     ConfiguracaoFiscal montar();

@@ -5,6 +5,7 @@
 #include "platform/exception.h"
 #include "platform/segredos.h"
 #include "platform/settings.h"
+#include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
 
 #include <QBuffer>
@@ -148,8 +149,8 @@ QString TEditorParametrosNFE::Confirmar(const std::function<void()>& atualizar)
                 return;
             }
             if (loja_ == 0)
-                loja_ = funcoes::ValorSQL(QStringLiteral("SELECT coalesce(MAX(loja), 0) + 1 FROM parametros_nota"), {}, db_)
-                            .toInt();
+                loja_ = TBancoDados::GeraSequencia(db_, QStringLiteral("parametros_nota"), QStringLiteral("loja"),
+                                                   std::nullopt);
             atual_.insert(QStringLiteral("loja"), loja_);
             QStringList nomes, marcas;
             funcoes::Parametros p;

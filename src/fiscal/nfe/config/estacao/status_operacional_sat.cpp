@@ -10,19 +10,24 @@
 
 namespace fiscalconfig {
 
+void ConsultarStatusOperacionalSAT(const ConfiguracaoFiscal& c, RIDOzSAT& sat)
+{
+    AplicarSAT(c, sat);
+    sat.Inicializar();
+    sat.ConsultarStatusOperacional();
+    if (sat.Resposta().codigoDeRetorno() != 10000)
+        throw ERIDOzSATErro(QStringLiteral("ConsultarStatusOperacional: %1 %2")
+                                .arg(sat.Resposta().codigoDeRetorno())
+                                .arg(sat.Resposta().mensagemRetorno()));
+}
+
 RIDOzSATStatus StatusOperacionalSAT(const ConfiguracaoFiscal& c)
 {
     if (!c.usaSAT) throw Exception(QStringLiteral("Esta estação não utiliza SAT."));
     return std::async(std::launch::async, [&c] {
                std::lock_guard<std::mutex> l(ArrendamentoSAT());
                RIDOzSAT sat;
-               AplicarSAT(c, sat);
-               sat.Inicializar();
-               sat.ConsultarStatusOperacional();
-               if (sat.Resposta().codigoDeRetorno() != 10000)
-                   throw ERIDOzSATErro(QStringLiteral("ConsultarStatusOperacional: %1 %2")
-                                           .arg(sat.Resposta().codigoDeRetorno())
-                                           .arg(sat.Resposta().mensagemRetorno()));
+               ConsultarStatusOperacionalSAT(c, sat);
                return sat.Status();
            })
         .get();

@@ -1,7 +1,5 @@
 #include "fiscal/nfe/config/estacao/vencimento.h"
 
-#include "fiscal/nfe/component/vira_nfe.h"
-#include "fiscal/nfe/config/aplicar.h"
 #include "shell/principal/ui/frmmenu.h"
 
 namespace fiscalconfig {
@@ -17,29 +15,12 @@ AvisoCertificado AvaliarVencimento(const QDateTime& vencimento, const QDate& hoj
     return AvisoCertificado::Nenhum;
 }
 
-QDateTime VencimentoCertificado(const ConfiguracaoFiscal& c)
-{
-    if (c.nfe.certificado.Vazio()) return {};
-    try {
-        RIDOzNFe nfe;
-        nfe.Presets(RIDOzNFe::TInstancia::NFe);
-        AplicarNFe(c, c.nfe, nfe);
-        nfe.SSL().CarregarCertificado();
-        const TDateTime v = nfe.SSL().CertDataVenc();
-        const QDateTime d = v.toQDateTime();
-        return d.isValid() && d.date().year() > 1900 ? d : QDateTime();
-    } catch (...) {
-        // no certificate, a wrong password: the watch stays silent
-        return {};
-    }
-}
-
-AvisoCertificado VerificaVencimentoCertificado(const ConfiguracaoFiscal& c, const HostVencimento& host)
+AvisoCertificado VerificaVencimentoCertificado(const ConfiguracaoFiscal& c, const QDateTime& venc,
+                                               const HostVencimento& host)
 {
     if (!c.temLinha || (c.linha.Valor(QStringLiteral("certificado_numserie")).isNull() &&
                         c.linha.Aparado(QStringLiteral("certificado_caminho")).isEmpty()))
         return AvisoCertificado::Nenhum;
-    const QDateTime venc = VencimentoCertificado(c);
     const AvisoCertificado a = AvaliarVencimento(venc, host.hoje());
     if (a == AvisoCertificado::Nenhum) return a;
     const QString data = venc.date().toString(QStringLiteral("dd/MM/yyyy"));

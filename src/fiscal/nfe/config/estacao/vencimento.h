@@ -26,9 +26,9 @@ struct HostVencimento {
     std::function<bool(const QUrl&)> abrir;  // the system's handler
 };
 
-// The expiry of the row's certificate (invalid when there is none or it cannot be opened).
-QDateTime VencimentoCertificado(const ConfiguracaoFiscal& c);
-// The watch itself (verificaVencimentoCertificado); the notice it gave.
-AvisoCertificado VerificaVencimentoCertificado(const ConfiguracaoFiscal& c, const HostVencimento& host);
+// The watch itself (verificaVencimentoCertificado) over the expiry of the row's certificate as the
+// configuration loaded it (TConfiguradorFiscal::VencimentoCertificado); the notice it gave.
+AvisoCertificado VerificaVencimentoCertificado(const ConfiguracaoFiscal& c, const QDateTime& vencimento,
+                                               const HostVencimento& host);
 
 }  // namespace fiscalconfig

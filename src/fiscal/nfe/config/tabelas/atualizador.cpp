@@ -88,10 +88,10 @@ bool AtualizadorTabelas::baixar(const QString& url, const QString& destino, QStr
     return true;
 }
 
-ResultadoAtualizacao AtualizadorTabelas::importar(const QByteArray& bytes, const ProgressoNcm& progresso)
+ResultadoAtualizacao AtualizadorTabelas::importar(const TabelaIbpt& tabela, const ProgressoNcm& progresso)
 {
     try {
-        ImportarNcm(db_, LerTabelaIbpt(bytes), progresso);
+        ImportarNcm(db_, tabela, progresso);
     } catch (const Exception& e) {
         return caixaAtualizacao(ResultadoAtualizacao::Caixa::Erro, QStringLiteral("Erro ao Importar ") + e.Message());
     }
@@ -102,7 +102,7 @@ ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmArquivo(const QString& arqu
 {
     QFile f(arquivo);
     if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
-    return importar(f.readAll(), progresso);
+    return importar(LerTabelaIbpt(f.readAll()), progresso);
 }
 
 ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmOnline(const QString& uf, const ProgressoNcm& progresso)
@@ -135,12 +135,13 @@ ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmOnline(const QString& uf, c
     if (!baixado.open(QIODevice::ReadOnly)) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
     const QByteArray bytes = baixado.readAll();
     baixado.close();
-    // a download that is no tax-estimate table is not kept
-    if (RegistrosNcm(LerTabelaIbpt(bytes)).isEmpty()) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
+    // a download that is no tax-estimate table is not kept; the table read is the one imported
+    const TabelaIbpt tabela = LerTabelaIbpt(bytes);
+    if (RegistrosNcm(tabela).isEmpty()) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
     const QString final = pasta + QLatin1Char('/') + nome;
     QFile::remove(final);
     if (temp.rename(final)) temp.setAutoRemove(false);
-    return importar(bytes, progresso);
+    return importar(tabela, progresso);
 }
 
 ResultadoAtualizacao AtualizadorTabelas::AtualizarEsquemas(PacoteEsquemas pacote, const QString& pastaNfce,

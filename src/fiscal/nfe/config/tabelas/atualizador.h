@@ -53,7 +53,7 @@ public:
 
 private:
     bool baixar(const QString& url, const QString& destino, QString* erro) const;
-    ResultadoAtualizacao importar(const QByteArray& bytes, const ProgressoNcm& progresso);
+    ResultadoAtualizacao importar(const TabelaIbpt& tabela, const ProgressoNcm& progresso);
 
     QSqlDatabase db_;
     QString pasta_;
