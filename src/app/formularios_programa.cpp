@@ -28,7 +28,10 @@
 #include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
 #include "registries/ui/formregistro.h"
+#include "reports/estoque/declaracoes_estoque.h"
+#include "reports/financeiro/declaracoes_financeiro.h"
 #include "reports/formdeclarado.h"
+#include "reports/movimento/declaracoes_movimento.h"
 #include "reports/oficina/declaracoes_oficina.h"
 #include "reports/servicos.h"
 #include "reports/vendas/declaracoes_vendas.h"
@@ -150,6 +153,9 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
     relatorios::setAbridorForms(&abridor);
     relatorios_vendas::RegistrarDeclaracoesVendas();
     relatorios_oficina::RegistrarDeclaracoesOficina();
+    relatorios_financeiro::RegistrarDeclaracoesFinanceiro();
+    relatorios_estoque::RegistrarDeclaracoesEstoque();
+    relatorios_movimento::RegistrarDeclaracoesMovimento();
     for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};

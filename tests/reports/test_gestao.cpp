@@ -1,0 +1,302 @@
+// The finance, stock, pharmacy and fiscal declarations over a small fixture of September 2025:
+// every figure printed is checked to the cent against the fixture written here, each mended rule
+// shown by its row (customers of the rows listed, the punctuality against the form's clock, equal
+// expenses summed, the suggestion over posted sales, invoices of this store's exits by number and
+// store, a product's stock once per group).
+#include "apoio_declarados.h"
+
+#include "reports/formdeclarado.h"
+
+#include "support/imprime_qstring.h"
+
+#include "platform/messagebox.h"
+#include "platform/report/mascara.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+using namespace relatorios;
+using namespace apoio_declarados;
+
+// Amounts in a failure message as their decimal text.
+inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString(4).toStdString(); }
+
+namespace {
+
+const QDate kHojeGestao(2025, 9, 15);
+
+class LojaGestao : public ParametrosNFE {
+public:
+    QVariant campo(const QString& nome) const override
+    {
+        if (nome == QLatin1String("loja")) return 1;
+        if (nome == QLatin1String("responsavel")) return QStringLiteral("FARMACEUTICA TESTE");
+        return {};
+    }
+};
+
+void prepararGestao()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    executar(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (9101, 'FIXTURE RECEBER'), (9102, 'FIXTURE OUTRO')"));
+    // receivables: one emitted before the period and due in it; one received three days late; one
+    // without invoice; one due "today"; one of another customer
+    executar(QStringLiteral(
+        "INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, abc, valor, recebido, data_recebimento, "
+        "valor_recebido, historico, possui_nota) VALUES "
+        "(9101, 'FIXTURE RECEBER', '2025-05-20', '2025-09-05', 11, 'A', 100.00, 'N', NULL, NULL, 'ANTES', 'S'), "
+        "(9101, 'FIXTURE RECEBER', '2025-09-01', '2025-09-05', 12, 'A', 50.25, 'N', NULL, NULL, 'DIA 5', 'S'), "
+        "(9101, 'FIXTURE RECEBER', '2025-09-01', '2025-09-10', 13, 'A', 30.00, 'S', '2025-09-13', 30.00, 'ATRASO', 'S'), "
+        "(9101, 'FIXTURE RECEBER', '2025-09-01', '2025-09-06', 14, 'A', 20.00, 'N', NULL, NULL, 'SEM NOTA', 'N'), "
+        "(9101, 'FIXTURE RECEBER', '2025-09-01', '2025-09-15', 15, 'A', 10.00, 'N', NULL, NULL, 'HOJE', 'S'), "
+        "(9102, 'FIXTURE OUTRO', '2025-09-01', '2025-09-20', 16, 'A', 7.77, 'N', NULL, NULL, 'OUTRO', 'S')"));
+    executar(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, valor, pago) VALUES "
+                            "(1, 'F', '2025-09-01', '2025-09-05', 70.00, 'N'), (1, 'F', '2025-09-01', '2025-09-06', 40.00, 'S'), "
+                            "(1, 'F', '2025-12-01', '2026-01-01', 5.00, 'N')"));
+    executar(QStringLiteral("INSERT INTO contas (codigo, nome_conta) VALUES (9901, 'FIXTURE CONTA')"));
+    executar(QStringLiteral("INSERT INTO lancamentos_banco (codigo_conta, nome_conta, data, data_cheque, cheque, baixa, valor) VALUES "
+                            "(9901, 'C', '2025-09-01', '2025-09-05', 123, 'N', 15.50), (9901, 'C', '2025-09-01', '2025-09-05', 124, 'S', 99.00), "
+                            "(9901, 'C', '2025-09-01', '2025-09-06', 0, 'N', 88.00)"));
+    executar(QStringLiteral("INSERT INTO outras_despesas (data, data_vencimento, descricao_despesa, valor, pago) VALUES "
+                            "('2025-09-02', '2025-09-10', 'ALUGUEL', 25.00, 'S'), ('2025-09-02', '2025-09-10', 'ALUGUEL', 25.00, 'S'), "
+                            "('2025-09-03', '2025-09-10', 'LUZ', 12.34, 'S'), ('2025-09-03', '2025-09-10', 'AGUA', 5.00, 'N')"));
+    executar(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (9201, 'FIXTURE FORNECEDOR'), (9211, 'A FORNECEDOR'), "
+                            "(9212, 'B FORNECEDOR')"));
+    executar(QStringLiteral("INSERT INTO despesasfixas (nome_despesa, codigo_fornecedor, nome_fornecedor, dia_vencimento, valor, ativo, ocultar) "
+                            "VALUES ('ALUGUEL', 9212, 'B FORNECEDOR', 5, 1000.00, 'S', 'N'), ('INTERNET', 9211, 'A FORNECEDOR', 10, 99.90, 'N', 'N'), "
+                            "('OCULTA', 9211, 'A FORNECEDOR', 10, 5.00, 'S', 'S')"));
+    // products and sales of the suggestion: sold 10 with stock 4, sold 3 with stock 5, one not sold,
+    // one sold only in an unposted sale, one returned item
+    executar(QStringLiteral("INSERT INTO grupo (codigo, nome) VALUES (9301, 'FIXTURE GRUPO')"));
+    executar(QStringLiteral(
+        "INSERT INTO produtos (codigo, nome, un, custo, estoque, ativo, codigo_fornecedor, codigo_grupo, grupo) VALUES "
+        "(9501, 'FIX A', 'UN', 10, 4, true, 9201, 9301, 'FIXTURE GRUPO'), (9502, 'FIX B', 'UN', 15, 5, true, 9201, 9301, 'FIXTURE GRUPO'), "
+        "(9503, 'FIX C', 'UN', 1, 2, true, 9201, NULL, NULL), (9504, 'FIX D', 'UN', 1, 0, true, 9201, NULL, NULL), "
+        "(9505, 'FIX INATIVO', 'UN', 1, -3, false, 9201, NULL, NULL)"));
+    const QDate dia(2025, 9, 4);
+    inserirVenda(909001, dia, "P", "S", "100.00");
+    inserirItem(909001, 9501, "6", "10", "0", "60.00", "10");
+    inserirItem(909001, 9502, "3", "10", "0", "30.00", "15");
+    inserirItem(909001, 9502, "2", "10", "0", "20.00", "15", "S");  // returned
+    inserirVenda(909002, dia, "P", "S", "40.00");
+    inserirItem(909002, 9501, "4", "10", "0", "40.00", "10");
+    inserirVenda(909003, dia, "P", "N", "90.00");                   // never posted
+    inserirItem(909003, 9504, "9", "10", "0", "90.00", "1");
+    // issued invoices: number 1 in two stores, a cancelled one, an entry
+    executar(QStringLiteral(
+        "INSERT INTO nota1 (numero, loja, emissao, tipo_se, cancela, codigo_cliente, nome_cliente, valor_nota) VALUES "
+        "(99001, 1, '2025-09-04', 'S', 'N', 9101, 'FIXTURE RECEBER', 100.00), (99001, 2, '2025-09-04', 'S', 'N', 9101, 'FIXTURE RECEBER', 999.00), "
+        "(99002, 1, '2025-09-04', 'S', 'S', 9101, 'FIXTURE RECEBER', 30.00), (99003, 1, '2025-09-05', 'E', 'N', 9101, 'FIXTURE RECEBER', 45.00), "
+        "(99004, 1, '2025-09-05', 'S', 'N', 9101, 'FIXTURE RECEBER', 12.50)"));
+    executar(QStringLiteral(
+        "INSERT INTO nota2 (numero, loja, codigo_produto, nome_produto, un, qtd, custo_un, valor_total) VALUES "
+        "(99001, 1, 9501, 'FIX A', 'UN', 2, 10, 60.00), (99001, 1, 9502, 'FIX B', 'UN', 1, 15, 40.00), "
+        "(99001, 2, 9501, 'FIX A', 'UN', 7, 10, 999.00), (99002, 1, 9501, 'FIX A', 'UN', 1, 10, 30.00), "
+        "(99003, 1, 9501, 'FIX A', 'UN', 3, 10, 45.00), (99004, 1, 9501, 'FIX A', 'UN', 1, 10, 12.50)"));
+    // goods received: two equal lines of one entry print as two
+    executar(QStringLiteral("INSERT INTO entrad1 (numero, emissao, data_atual_entrada, codigo_fornecedor, nome_fornecedor) VALUES "
+                            "(99101, '2025-09-02', '2025-09-03', 9201, 'FIXTURE FORNECEDOR')"));
+    executar(QStringLiteral("INSERT INTO entrad2 (numero, codigo_produto, nome_produto, un, qtd, custo_un, custo_total) VALUES "
+                            "(99101, 9501, 'FIX A', 'UN', 2, 10.50, 21.00), (99101, 9501, 'FIX A', 'UN', 2, 10.50, 21.00), "
+                            "(99101, 9502, 'FIX B', 'UN', 3, 1.333, 4.00)"));
+}
+
+Execucao rodarGestao(const QString& classe, const QString& de, const QString& ate, const QMap<QString, QString>& filtros = {})
+{
+    prepararGestao();
+    static LojaGestao loja;
+    setParametrosNFE(&loja);
+    Execucao e = rodarDeclarado(classe, de, ate, filtros, kHojeGestao);
+    setParametrosNFE(nullptr);
+    return e;
+}
+
+Decimal dec(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
+
+// The printed total of a column: also the sum of its printed details.
+Decimal totalImpresso(const Execucao& e, const QString& campo)
+{
+    const SomasImpressas s = somasDaColuna(paginasDeclaradas(e), colunaDe(*e.variante, campo));
+    EXPECT_TRUE(s.total) << campo.toStdString();
+    if (!s.total) return {};
+    EXPECT_EQ(*s.total, s.detalhes) << campo.toStdString();
+    return *s.total;
+}
+
+QStringList coluna(const Execucao& e, const QString& campo)
+{
+    QStringList r;
+    for (int i = 0; i < e.dados.front()->quantidade(); ++i) r << e.dados.front()->valor(i, campo).toString();
+    return r;
+}
+
+}  // namespace
+
+TEST(RelatoriosFinanceiro, FluxoDeCaixaPorDia)
+{
+    const Execucao e = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixa"), QStringLiteral("01/09/2025"), QStringLiteral("06/09/2025"));
+    ASSERT_EQ(e.dados.front()->quantidade(), 6);  // a day with nothing due still has its row
+    EXPECT_EQ(coluna(e, QStringLiteral("dia")), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    const auto& d = *e.dados.front();
+    EXPECT_EQ(d.valor(4, QStringLiteral("receber")).value<Decimal>(), dec("150.25"));   // the open ones, invoice or not
+    EXPECT_EQ(d.valor(4, QStringLiteral("pagar")).value<Decimal>(), dec("70.00"));
+    EXPECT_EQ(d.valor(4, QStringLiteral("cheque_pre")).value<Decimal>(), dec("15.50"));  // open cheques only
+    EXPECT_EQ(d.valor(4, QStringLiteral("saldo")).value<Decimal>(), dec("64.75"));
+    EXPECT_EQ(d.valor(5, QStringLiteral("saldo")).value<Decimal>(), dec("20.00"));       // paid payable and a non-cheque out
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("receber")), dec("170.25"));
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("pagar")), -dec("70.00"));  // printed in parentheses
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("saldo")), dec("84.75"));
+    const QStringList textos = paginasDeclaradas(e).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("P E R Í O D O   D E   01/09/2025   A T É   06/09/2025")));
+    // across a year end: December to January, the payable of 01/01
+    const Execucao ano = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixa"), QStringLiteral("30/12/2025"), QStringLiteral("02/01/2026"));
+    EXPECT_EQ(coluna(ano, QStringLiteral("ano")), (QStringList{"2025", "2025", "2026", "2026"}));
+    EXPECT_EQ(ano.dados.front()->valor(2, QStringLiteral("saldo")).value<Decimal>(), -dec("5.00"));
+}
+
+TEST(RelatoriosFinanceiro, ContasAReceber)
+{
+    const QString de = QStringLiteral("01/09/2025"), ate = QStringLiteral("30/09/2025");
+    // the customers are those of the rows listed: the receivable emitted in May prints
+    const Execucao todas = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberNota"), de, ate, {{QStringLiteral("nota"), QStringLiteral("S")}});
+    EXPECT_EQ(todas.titulo, QStringLiteral("Relatório De Contas A Receber com ou sem nota"));
+    EXPECT_EQ(coluna(todas, QStringLiteral("documento")), (QStringList{"16", "11", "12", "13", "15"}));
+    EXPECT_EQ(totalImpresso(todas, QStringLiteral("valor")), dec("198.02"));
+    const Execucao aReceber = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberNota"), de, ate,
+                                          {{QStringLiteral("nota"), QStringLiteral("N")}, {QStringLiteral("opcao"), QStringLiteral("A")},
+                                           {QStringLiteral("codigo"), QStringLiteral("9101")}});
+    EXPECT_EQ(aReceber.titulo, QStringLiteral("Relatório De Contas A Receber Sem nota"));
+    EXPECT_EQ(totalImpresso(aReceber, QStringLiteral("valor")), dec("20.00"));
+    // one customer's punctuality against the form's day
+    const Execucao cliente = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCliente"), de, ate,
+                                         {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("contas"), QStringLiteral("T")}});
+    EXPECT_EQ(coluna(cliente, QStringLiteral("situacao")),
+              (QStringList{"VENCIDO A 10 DIAS", "VENCIDO A 10 DIAS", "VENCIDO A 9 DIAS", "PAGTO COM ATRASO 3 DIAS", "VENCENDO HOJE"}));
+    EXPECT_EQ(totalImpresso(cliente, QStringLiteral("valor")), dec("210.25"));
+    EXPECT_EQ(totalImpresso(cliente, QStringLiteral("valor_recebido")), dec("30.00"));
+    EXPECT_EQ(cliente.obs, QStringLiteral("Período De: 01/09/2025   Até: 30/09/2025   -   Contas Todas"));
+    const Execucao recebidas = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCliente"), de, ate,
+                                           {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("contas"), QStringLiteral("R")}});
+    EXPECT_EQ(coluna(recebidas, QStringLiteral("documento")), QStringList{QStringLiteral("13/A")});
+}
+
+TEST(RelatoriosFinanceiro, Despesas)
+{
+    // two equal expenses print once with their sum
+    const Execucao pagas = rodarGestao(QStringLiteral("Tfrmoutrasdespesas"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"));
+    EXPECT_EQ(coluna(pagas, QStringLiteral("descricao_despesa")), (QStringList{"ALUGUEL", "LUZ"}));
+    EXPECT_EQ(pagas.dados.front()->valor(0, QStringLiteral("valor_total_despesas")).value<Decimal>(), dec("50.00"));
+    EXPECT_EQ(totalImpresso(pagas, QStringLiteral("valor_total_despesas")), dec("62.34"));
+    const Execucao todas = rodarGestao(QStringLiteral("Tfrmoutrasdespesas"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"),
+                                       {{QStringLiteral("pagas"), QStringLiteral("T")}});
+    EXPECT_EQ(totalImpresso(todas, QStringLiteral("valor_total_despesas")), dec("67.34"));
+    // the fixed expenses by supplier, never the hidden ones; "Todas" ignores the supplier's code
+    const Execucao fixas = rodarGestao(QStringLiteral("TFrmRelatorioDespesasFixasLista"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9212")}});
+    EXPECT_EQ(coluna(fixas, QStringLiteral("nome_despesa")), (QStringList{"INTERNET", "ALUGUEL"}));
+    EXPECT_EQ(totalImpresso(fixas, QStringLiteral("valor")), dec("1099.90"));
+    EXPECT_TRUE(paginasDeclaradas(fixas).textos().contains(QStringLiteral("1.099,90")));
+    const Execucao ativas = rodarGestao(QStringLiteral("TFrmRelatorioDespesasFixasLista"), {}, {},
+                                        {{QStringLiteral("selecionar"), QStringLiteral("A")}, {QStringLiteral("codigo"), QStringLiteral("9211")}});
+    EXPECT_TRUE(ativas.vazio());
+    EXPECT_EQ(ativas.obs, QStringLiteral("Selecionar Ativas"));
+}
+
+TEST(RelatoriosEstoque, SugestaoECompras)
+{
+    const QString de = QStringLiteral("01/09/2025"), ate = QStringLiteral("30/09/2025");
+    const Execucao e = rodarGestao(QStringLiteral("TFrmRelatorioPedidoCompra"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("9201")}});
+    // sold 10 with stock 4 → 6; sold 3 (the returned 2 out) with stock 5 → 0; not sold: C and D (D's sale never posted)
+    EXPECT_EQ(coluna(e, QStringLiteral("codigo")), (QStringList{"9501", "9502", "9503", "9504"}));
+    EXPECT_EQ(e.dados.front()->valor(0, QStringLiteral("qtd_compra")).value<Decimal>(), dec("6"));
+    EXPECT_EQ(e.dados.front()->valor(1, QStringLiteral("qtd_compra")).value<Decimal>(), dec("0"));
+    EXPECT_EQ(e.dados.front()->valor(1, QStringLiteral("qtd_vendida")).value<Decimal>(), dec("3"));
+    EXPECT_EQ(coluna(e, QStringLiteral("dono")).mid(2), (QStringList{"Produtos não Vendidos", "Produtos não Vendidos"}));
+    EXPECT_EQ(e.obs, QStringLiteral("Período De 01/09/2025 Até 30/09/2025  Fornecedor : 9201 - FIXTURE FORNECEDOR"));
+    // the goods received: every line, the grand total
+    const Execucao compras = rodarGestao(QStringLiteral("TFrmRelatorioPedidoCompra"), de, ate, {{QStringLiteral("tiporelatorio"), QStringLiteral("1")}});
+    EXPECT_EQ(compras.dados.front()->quantidade(), 3);
+    EXPECT_EQ(totalImpresso(compras, QStringLiteral("custo_total")), dec("46.00"));
+    // the supplier's purchases: the subtotal is quantity × unit cost
+    const Execucao fornecedor = rodarGestao(QStringLiteral("TFrmRelatorioProdutosFornecedor"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("9201")}});
+    EXPECT_EQ(totalImpresso(fornecedor, QStringLiteral("custo_linha")), dec("46.00"));
+}
+
+TEST(RelatoriosEstoque, NotasDestaLoja)
+{
+    const QString de = QStringLiteral("01/09/2025"), ate = QStringLiteral("30/09/2025");
+    // this store's exits not cancelled: invoice 99001 of store 1 and 99004, never store 2's 99001
+    const Execucao saida = rodarGestao(QStringLiteral("TFrmRelatorioSaidaProdutosNota"), de, ate);
+    EXPECT_EQ(coluna(saida, QStringLiteral("codigo_produto")), (QStringList{"9501", "9502"}));
+    EXPECT_EQ(saida.dados.front()->valor(0, QStringLiteral("qtd")).value<Decimal>(), dec("3"));
+    const Execucao valor = rodarGestao(QStringLiteral("TFrmRelatorioValorTotalNota"), de, ate);
+    EXPECT_EQ(totalImpresso(valor, QStringLiteral("total")), dec("112.50"));
+    const Execucao canceladas = rodarGestao(QStringLiteral("TFrmRelatorioNFECancelada"), de, ate);
+    EXPECT_EQ(coluna(canceladas, QStringLiteral("numero")), QStringList{QStringLiteral("99002")});
+    const Execucao cliente = rodarGestao(QStringLiteral("TFrmRelatorioNFe"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("9101")}});
+    EXPECT_EQ(coluna(cliente, QStringLiteral("numero")), (QStringList{"99001", "99004"}));
+    EXPECT_EQ(totalImpresso(cliente, QStringLiteral("valor_nota")), dec("112.50"));
+    // by group: the product's stock once, its exits summed
+    const Execucao grupo = rodarGestao(QStringLiteral("TFrmRelatorioProdutosNota"), de, ate, {{QStringLiteral("grupo"), QStringLiteral("9301")}});
+    EXPECT_EQ(coluna(grupo, QStringLiteral("codigo_produto")), (QStringList{"9501", "9502"}));
+    EXPECT_EQ(totalImpresso(grupo, QStringLiteral("estoque")), dec("9.00"));
+    EXPECT_EQ(totalImpresso(grupo, QStringLiteral("custo_total")), dec("45.00"));
+    EXPECT_EQ(totalImpresso(grupo, QStringLiteral("valor_total")), dec("112.50"));
+}
+
+TEST(RelatoriosEstoque, ProdutosNegativosESemEstoque)
+{
+    const Execucao negativos = rodarGestao(QStringLiteral("TFrmRelatorioProdutosNegativos"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"),
+                                           {{QStringLiteral("digitar"), QStringLiteral("S")}, {QStringLiteral("qtd"), QStringLiteral("3")}});
+    QStringList fixture;
+    for (const QString& c : coluna(negativos, QStringLiteral("codigo")))
+        if (c.startsWith(QLatin1String("95"))) fixture << c;
+    EXPECT_EQ(fixture, (QStringList{"9503", "9504"}));  // active, stock below 3
+    EXPECT_EQ(negativos.parametros.value(QStringLiteral("Ptotal")), QString::number(negativos.dados.front()->quantidade()));
+    const Execucao sem = rodarGestao(QStringLiteral("TFrmRelatorioProdutosSemEstoque"), {}, {}, {{QStringLiteral("ordem"), QStringLiteral("N")}});
+    const QStringList nomes = coluna(sem, QStringLiteral("nome"));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("FIX D")));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("FIX INATIVO")));  // active or not
+    EXPECT_FALSE(nomes.contains(QStringLiteral("FIX C")));
+}
+
+TEST(RelatoriosEstoque, VerificacoesNaOrdem)
+{
+    prepararGestao();
+    struct Caso {
+        const char* classe;
+        QMap<QString, QString> valores;
+        const char* de;
+        const char* mensagem;
+        const char* foco;
+    };
+    const std::vector<Caso> casos{
+        {"TFrmRelatorioContasAReceberRecebidasPorCliente", {}, "01/09/2025", "Codigo não informado !", "codigo"},
+        {"TFrmRelatorioNFe", {}, "", "Codigo não informado !", "codigo"},
+        {"TFrmRelatorioNFe", {{"codigo", "9101"}}, "", "Período incorreto!", "de"},
+        {"TFrmRelatorioProdutosNota", {}, "", "Informe a Data", "de"},
+        {"Tfrmoutrasdespesas", {}, "", "Informe o período!", "de"},
+        {"TFrmRelatorioProdutosNegativos", {{"digitar", "S"}}, "01/09/2025", "Digite Algum Valor!", "qtd"},
+        {"TFrmRelatorioOrcamentoClientePeriodo", {}, "01/09/2025", "Codigo não informado !", "codigo"},
+    };
+    for (const Caso& c : casos) {
+        const Declaracao* d = Declaracoes().achar(QString::fromLatin1(c.classe));
+        ASSERT_TRUE(d) << c.classe;
+        ValoresFiltros v = valoresPadrao(*d, kHojeGestao);
+        v.de = QString::fromLatin1(c.de);
+        v.ate = QStringLiteral("30/09/2025");
+        for (auto it = c.valores.begin(); it != c.valores.end(); ++it) v.valores[it.key()] = it.value();
+        const auto r = verificar(*d, v);
+        ASSERT_TRUE(r) << c.classe;
+        EXPECT_EQ(r->mensagem, QString::fromUtf8(c.mensagem)) << c.classe;
+        EXPECT_EQ(r->foco, QString::fromLatin1(c.foco)) << c.classe;
+    }
+    // the inventory opens under both spellings of its class
+    EXPECT_TRUE(Declaracoes().achar(QStringLiteral("TFrmRelatorioPosicaoInventario")));
+    int inventarios = 0;
+    for (const Declaracao* d : Declaracoes().todas())
+        if (d->classe.startsWith(QLatin1String("TFrmRelatorioPosica"))) ++inventarios;
+    EXPECT_EQ(inventarios, 2);
+}
