@@ -300,3 +300,103 @@ TEST(RelatoriosEstoque, VerificacoesNaOrdem)
         if (d->classe.startsWith(QLatin1String("TFrmRelatorioPosica"))) ++inventarios;
     EXPECT_EQ(inventarios, 2);
 }
+
+namespace {
+
+void prepararMovimentoGestao()
+{
+    prepararGestao();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    // notifications: type A is 4 (1 is not), type B is 2, another month
+    executar(QStringLiteral("INSERT INTO vendas1_sngpc (lancamento, tipo_receita, data_venda, paciente, numero_receita) VALUES "
+                            "(99401, 4, '2025-09-03', 'PACIENTE A', 'R1'), (99402, 1, '2025-09-03', 'PACIENTE UM', 'R2'), "
+                            "(99403, 2, '2025-09-04', 'PACIENTE B', 'R3'), (99404, 4, '2025-10-01', 'PACIENTE OUTUBRO', 'R4')"));
+    executar(QStringLiteral("INSERT INTO vendas2_sngpc (lancamento, descricao, lote, qtd) VALUES (99401, 'MED A', 'L1', 2), "
+                            "(99402, 'MED A', 'L1', 1), (99403, 'MED B', 'L2', 3), (99404, 'MED A', 'L1', 4)"));
+    executar(QStringLiteral("INSERT INTO entrada1_sngpc (lancamento, dta_recebe, numeronotafiscal) VALUES (99401, '2025-09-05', 77)"));
+    executar(QStringLiteral("INSERT INTO entrada2_sngpc (lancamento, nome_produto, quantidade) VALUES (99401, 'MED A', 12), (99401, 'MED B', 0.5)"));
+    // a budget: one item priced only for cash, one for both
+    executar(QStringLiteral("INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+                            "qtd_dias_validade_precos) VALUES (99201, '2025-09-02', 9101, 'FIXTURE RECEBER', 901, 'FIXTURE VENDEDOR', 10)"));
+    executar(QStringLiteral("INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, valor_total_vista, "
+                            "valor_un_prazo, valor_total_prazo) VALUES (99201, 9501, 'FIX A', 'UN', 2, 5.00, 10.00, NULL, NULL), "
+                            "(99201, 9502, 'FIX B', 'UN', 1, 7.50, 7.50, 8.00, 8.00)"));
+    // conditionals: one item out and one returned; a loan all returned
+    executar(QStringLiteral("INSERT INTO condicional1 (numero, codigo_cliente, nome_cliente, lancado, tipo, total) VALUES "
+                            "(99301, 9101, 'FIXTURE RECEBER', 'S', 0, 30.00), (99302, 9101, 'FIXTURE RECEBER', 'S', 1, 15.00)"));
+    executar(QStringLiteral("INSERT INTO condicional2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, devolvido) VALUES "
+                            "(99301, 9501, 'FIX A', 'UN', 10.00, 2, 20.00, 'N'), (99301, 9502, 'FIX B', 'UN', 10.00, 1, 10.00, 'S'), "
+                            "(99302, 9501, 'FIX A', 'UN', 15.00, 1, 15.00, 'S')"));
+    // lots (one expiring today), the controlled inventory, a posted and an unposted loss
+    executar(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, fabricacao, validade, qtd) VALUES "
+                            "(9501, 'L1', '2025-01-01', '2025-09-15', 3), (9501, 'L2', '2025-02-01', '2026-01-01', 4)"));
+    executar(QStringLiteral("INSERT INTO inventario (codigo_barra, nrm, descricao, apresentacao, quantidade, lote) VALUES "
+                            "(7890000000001, 'N1', 'MED A', '10MG', 5, 'L1'), (7890000000002, 'N2', 'MED B', '5MG', 0, 'L2')"));
+    executar(QStringLiteral("INSERT INTO tipo_perda (codigo, perda) VALUES (99501, 'VENCIMENTO')"));
+    executar(QStringLiteral("INSERT INTO perdas (nrm, lote, qtd, data_perda, motivo_perda, lancado) VALUES "
+                            "('N1', 'L1', 2.5, '2025-09-05', 99501, 'S'), ('N1', 'L1', 1, '2025-09-05', 99501, 'N')"));
+}
+
+Execucao rodarMovimento(const QString& classe, const QString& de, const QString& ate, const QMap<QString, QString>& filtros = {})
+{
+    prepararMovimentoGestao();
+    return rodarGestao(classe, de, ate, filtros);
+}
+
+}  // namespace
+
+TEST(RelatoriosMovimento, OrcamentosECondicionais)
+{
+    const QString de = QStringLiteral("01/09/2025"), ate = QStringLiteral("30/09/2025");
+    const Execucao todos = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("9101")}});
+    EXPECT_EQ(totalImpresso(todos, QStringLiteral("valor_total_vista")), dec("17.50"));
+    EXPECT_EQ(totalImpresso(todos, QStringLiteral("valor_total_prazo")), dec("8.00"));
+    // the heading's "Vencimento:" is the end of the price validity
+    EXPECT_TRUE(todos.dados.front()->valor(0, QStringLiteral("orcamento")).toString().contains(QLatin1String("Vencimento: 12/09/2025")));
+    const Execucao vista = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate,
+                                          {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("mostrar"), QStringLiteral("V")}});
+    for (const ColunaRelatorio& c : vista.variante->colunas) EXPECT_FALSE(c.expressao.contains(QLatin1String("prazo")));
+    EXPECT_EQ(todos.titulo, QStringLiteral("Relatório Orçamentos Clientes/Período"));
+    // the conditional's open item; the loan all returned keeps its heading with no item
+    const Execucao condicional = rodarMovimento(QStringLiteral("TFrmRelatorioCondicionalComodato"), {}, {}, {{QStringLiteral("tipo"), QStringLiteral("0")}});
+    EXPECT_EQ(condicional.titulo, QStringLiteral("Relatório De Condicional"));
+    QStringList itens;
+    for (int i = 0; i < condicional.dados.front()->quantidade(); ++i)
+        if (condicional.dados.front()->valor(i, QStringLiteral("numero_condicional")).toInt() >= 99301) itens << coluna(condicional, QStringLiteral("produto"))[i];
+    EXPECT_EQ(itens, QStringList{QStringLiteral("9501 - FIX A")});
+    const Execucao ambos = rodarMovimento(QStringLiteral("TFrmRelatorioCondicionalComodato"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9101")}});
+    EXPECT_EQ(coluna(ambos, QStringLiteral("numero_condicional")), (QStringList{"99301", "99302"}));
+    EXPECT_EQ(totalImpresso(ambos, QStringLiteral("valor_total")), dec("20.00"));
+}
+
+TEST(RelatoriosEstoque, FarmaciaLotesECfop)
+{
+    // type A is prescription kind 4, of the month chosen
+    const Execucao a = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
+                                      {{QStringLiteral("tipo"), QStringLiteral("A")}, {QStringLiteral("mes"), QStringLiteral("9")},
+                                       {QStringLiteral("ano"), QStringLiteral("2025")}});
+    EXPECT_EQ(coluna(a, QStringLiteral("paciente")), QStringList{QStringLiteral("PACIENTE A")});
+    EXPECT_TRUE(a.obs.startsWith(QStringLiteral("MÊS: SETEMBRO   EXERCÍCIO: 2025")));
+    EXPECT_TRUE(a.obs.contains(QLatin1String("FARMACEUTICA TESTE")));
+    const Execucao b = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
+                                      {{QStringLiteral("tipo"), QStringLiteral("B")}, {QStringLiteral("mes"), QStringLiteral("9")},
+                                       {QStringLiteral("ano"), QStringLiteral("2025")}});
+    EXPECT_EQ(coluna(b, QStringLiteral("paciente")), QStringList{QStringLiteral("PACIENTE B")});
+    const Execucao aquisicoes = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
+                                               {{QStringLiteral("tipo"), QStringLiteral("Q")}, {QStringLiteral("mes"), QStringLiteral("9")},
+                                                {QStringLiteral("ano"), QStringLiteral("2025")}});
+    EXPECT_EQ(totalImpresso(aquisicoes, QStringLiteral("quantidade")), dec("12.5"));
+    // the lot expiring today is marked
+    const Execucao lotes = rodarMovimento(QStringLiteral("TFrmRelatorioProdutoLoteValidade"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9501")}});
+    EXPECT_EQ(coluna(lotes, QStringLiteral("vencido")), (QStringList{"VENCIDO", ""}));
+    // the inventory with stock, under both spellings; the posted losses
+    for (const char* classe : {"TFrmRelatorioPosicaoInventario", "TFrmRelatorioPosicaOinventario"}) {
+        const Execucao inv = rodarMovimento(QString::fromLatin1(classe), {}, {});
+        EXPECT_EQ(coluna(inv, QStringLiteral("medicamento")), QStringList{QStringLiteral("MED A - 10MG")}) << classe;
+    }
+    const Execucao perdas = rodarMovimento(QStringLiteral("TFrmRelatorioPeriodoPerdas"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"));
+    EXPECT_EQ(totalImpresso(perdas, QStringLiteral("qtd")), dec("2.50"));
+    EXPECT_EQ(coluna(perdas, QStringLiteral("descricao")), QStringList{QStringLiteral("MED A")});
+}
