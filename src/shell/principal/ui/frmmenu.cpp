@@ -480,14 +480,14 @@ void TFrmMenu::IniciaNovidadesTimer()
     if (dm_->Procurar(QStringLiteral("ParametrosAgenda")) &&
         dm_->ParametrosAgenda().Logico(QStringLiteral("INICIAR_AUTOMATICAMENTE")))
         AbrirForm(QStringLiteral("TFrmAgenda"), &uc_, QStringLiteral("Agenda"));
+    // each pop-up opens only for a user holding the right on its menu entry (no release asked)
     if (dm_->ParametrosNFE().Texto(QStringLiteral("EXIBIR_CONTASPAGAR")).toUpper() == QLatin1String("S") &&
+        uc_.VerificaPermissaoUsuario(QStringLiteral("ContasapagareReceberVencendo1")) &&
         funcoes::ValorSQL(QStringLiteral("select count(lancamento) from pagar where pago = 'N' and vencimento <= now()"),
                           {}, db)
                 .toLongLong() > 0)
         AbrirForm(QStringLiteral("TFrmAlertaContas"), &uc_, QStringLiteral("Contas a pagar"));
-    QAction* movimento = Item(QStringLiteral("RelatrioDeMovimentoDeCaixa1"));
-    if (dm_->ParametrosNFE().Logico(QStringLiteral("EXIBIR_DASHBOARD")) && movimento && movimento->isEnabled() &&
-        movimento->isVisible())
+    if (dm_->ParametrosNFE().Logico(QStringLiteral("EXIBIR_DASHBOARD")) && uc_.VerificaPermissaoUsuario(QStringLiteral("Dashboard1")))
         AbrirForm(QStringLiteral("TFrmDashboard"), &uc_, QStringLiteral("DashBoard"));
     const QDate hoje = QDate::currentDate();
     const funcoes::Parametros dia = {{QStringLiteral(":pDia"), hoje.day()}, {QStringLiteral(":pMes"), hoje.month()}};
