@@ -32,6 +32,7 @@
 #include "reports/financeiro/declaracoes_financeiro.h"
 #include "reports/formdeclarado.h"
 #include "reports/movimento/declaracoes_movimento.h"
+#include "reports/movimento/ui/frm_ordens_servico.h"
 #include "reports/oficina/declaracoes_oficina.h"
 #include "reports/servicos.h"
 #include "reports/vendas/declaracoes_vendas.h"
@@ -160,6 +161,9 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};
         });
+    shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioOrdemServicoPorPeridoCliente"), [conexao] {
+        return shell::Aberta{new relatorios_movimento::TFrmRelatorioOrdemServicoPorPeridoCliente(conexao()), true};
+    });
 }
 
 }  // namespace

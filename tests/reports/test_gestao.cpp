@@ -6,6 +6,7 @@
 #include "apoio_declarados.h"
 
 #include "reports/formdeclarado.h"
+#include "reports/movimento/ui/frm_ordens_servico.h"
 
 #include "support/imprime_qstring.h"
 
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace relatorios;
 using namespace apoio_declarados;
@@ -399,4 +401,42 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
     const Execucao perdas = rodarMovimento(QStringLiteral("TFrmRelatorioPeriodoPerdas"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"));
     EXPECT_EQ(totalImpresso(perdas, QStringLiteral("qtd")), dec("2.50"));
     EXPECT_EQ(coluna(perdas, QStringLiteral("descricao")), QStringList{QStringLiteral("MED A")});
+}
+
+TEST(RelatoriosMovimento, ConsultaDeOrdensDeServico)
+{
+    prepararMovimentoGestao();
+    executar(QStringLiteral("INSERT INTO situacao (codigo, situacao) VALUES (99601, 'EM ANDAMENTO')"));
+    executar(QStringLiteral("INSERT INTO os1 (numero, emissao, codigo_cliente, nome_cliente, codigo_situacao, total_vista) VALUES "
+                            "(99701, '2025-09-02', 9101, 'FIXTURE RECEBER', 99601, 30.00), (99702, '2025-09-03', 9101, 'FIXTURE RECEBER', NULL, 5.00), "
+                            "(99703, '2025-10-03', 9102, 'FIXTURE OUTRO', NULL, 1.00)"));
+    executar(QStringLiteral("INSERT INTO os2 (numero, codigo_produto, nome_produto, qtd, valor_total_vista, valor_total_prazo) VALUES "
+                            "(99701, 9501, 'FIX A', 2, 20.00, 22.00), (99701, 9502, 'FIX B', 1, 5.00, 5.50), (99702, 9501, 'FIX A', 1, 5.00, 5.00)"));
+    executar(QStringLiteral("INSERT INTO os3 (numero, codigo_servico, nome_servico, valor_servico) VALUES (99701, 1, 'INSTALACAO', 5.00)"));
+    platform::ScriptedMessageBox caixas;
+    relatorios_movimento::TFrmRelatorioOrdemServicoPorPeridoCliente f(bancoDeclarados());
+    f.show();
+    // the customer alone: every order of theirs, newest first
+    f.de->clear();
+    f.ate->clear();
+    f.cliente->codigo->setText(QStringLiteral("9101"));
+    f.consultarBotao->click();
+    ASSERT_EQ(f.modelo().rowCount(), 2);
+    EXPECT_EQ(f.modelo().index(0, 0).data().toString(), QStringLiteral("99702"));
+    EXPECT_EQ(f.rodapeProdutos(7), QStringLiteral("R$ 5,00"));
+    EXPECT_EQ(f.rodapeServicos(2), QStringLiteral("R$ 0,00"));  // no services: a zero sum
+    // moving to the older order refreshes both pages
+    f.grade->setCurrentIndex(f.modelo().index(1, 0));
+    EXPECT_EQ(f.rodapeProdutos(7), QStringLiteral("R$ 25,00"));
+    EXPECT_EQ(f.rodapeProdutos(8), QStringLiteral("R$ 27,50"));
+    EXPECT_EQ(f.rodapeServicos(2), QStringLiteral("R$ 5,00"));
+    EXPECT_EQ(f.modelo().index(1, 19).data().toString(), QStringLiteral("EM ANDAMENTO"));
+    // the period alone: every order issued in it
+    f.cliente->codigo->clear();
+    f.de->setText(QStringLiteral("01/10/2025"));
+    f.ate->setText(QStringLiteral("31/10/2025"));
+    f.consultarBotao->click();
+    ASSERT_EQ(f.modelo().rowCount(), 1);
+    EXPECT_EQ(f.modelo().index(0, 0).data().toString(), QStringLiteral("99703"));
+    EXPECT_EQ(caixas.count(), 0);
 }
