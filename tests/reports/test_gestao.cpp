@@ -12,9 +12,13 @@
 
 #include "platform/messagebox.h"
 #include "platform/report/mascara.h"
+#include "platform/report/pintor.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTableView>
 
 using namespace relatorios;
@@ -439,4 +443,37 @@ TEST(RelatoriosMovimento, ConsultaDeOrdensDeServico)
     ASSERT_EQ(f.modelo().rowCount(), 1);
     EXPECT_EQ(f.modelo().index(0, 0).data().toString(), QStringLiteral("99703"));
     EXPECT_EQ(caixas.count(), 0);
+}
+
+TEST(RelatoriosFinanceiro, PdfNoPapelDeCadaRelatorio)
+{
+    prepararGestao();
+    struct Caso {
+        const char* classe;
+        QMap<QString, QString> filtros;
+        const char* de;
+        const char* papel;   // pdfinfo's page size
+        QStringList textos;  // the title and the grand total
+    };
+    const std::vector<Caso> casos{
+        {"TFrmRelatorioFluxoCaixa", {}, "01/09/2025", "792 x 612", {"P E R Í O D O D E 01/09/2025 A T É 30/09/2025", "R$ 102,52"}},
+        {"TFrmRelatorioDespesasFixasLista", {}, "", "612 x 792", {"Relatorio Despesas Fixas", "1.099,90"}},
+        {"TFrmRelatorioContasAReceberNota", {{"nota", "S"}}, "01/09/2025", "595(\\.\\d+)? x 842", {"Total:............", "198,02"}},
+        {"TFrmRelatorioPedidoCompra", {{"tiporelatorio", "1"}}, "01/09/2025", "842 x 595", {"Relatório De Compra de Produtos", "46,00"}},
+    };
+    QTemporaryDir dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.classe);
+        const Execucao e = rodarGestao(QString::fromLatin1(c.classe), QString::fromLatin1(c.de), QStringLiteral("30/09/2025"), c.filtros);
+        const QString pdf = dir.filePath(QString::fromLatin1(c.classe) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(report::exportarPdf(paginasDeclaradas(e), pdf));
+        QProcess info, texto;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(info.waitForFinished(60000) && texto.waitForFinished(60000));
+        const QString tamanho = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(tamanho.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + QString::fromLatin1(c.papel)))) << tamanho.toStdString();
+        const QString lido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+        for (const QString& t : c.textos) EXPECT_TRUE(lido.contains(t)) << t.toStdString() << "\n" << lido.left(800).toStdString();
+    }
 }
