@@ -407,6 +407,26 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
     EXPECT_EQ(coluna(perdas, QStringLiteral("descricao")), QStringList{QStringLiteral("MED A")});
 }
 
+TEST(RelatoriosMovimento, ClientesComAgenda)
+{
+    prepararMovimentoGestao();
+    executar(QStringLiteral("INSERT INTO tab_tipos_servicos_agenda (codigo, nome) VALUES (99801, 'CORTE')"));
+    executar(QStringLiteral("INSERT INTO agenda (codigo, codigo_cliente, nome_cliente, data, codigo_tipo_servico, codigo_parceiro, nome_parceiro) "
+                            "VALUES (99801, 9101, 'FIXTURE RECEBER', '2025-09-10', 99801, 1, 'PARCEIRO'), "
+                            "(99802, 9102, 'FIXTURE OUTRO', '2025-09-11', 99801, 1, 'PARCEIRO')"));
+    inserirVenda(909011, QDate(2025, 9, 10), "P", "S", "45.50", false, 9101);
+    executar(QStringLiteral("UPDATE vendas1 SET codigo_agenda = 99801 WHERE numero = 909011"));
+    const Execucao e = rodarGestao(QStringLiteral("TfrmClienteAgenda"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"));
+    EXPECT_EQ(coluna(e, QStringLiteral("nome_cliente")), (QStringList{"FIXTURE OUTRO", "FIXTURE RECEBER"}));
+    EXPECT_EQ(e.dados.front()->valor(0, QStringLiteral("total")).value<Decimal>(), dec("0"));  // no sale: 0
+    EXPECT_EQ(e.dados.front()->valor(1, QStringLiteral("total")).value<Decimal>(), dec("45.50"));
+    ModeloGrade g;
+    g.definir(e.dados.front(), e.variante->grade);
+    EXPECT_EQ(g.rodape(0), QStringLiteral("2"));
+    EXPECT_EQ(g.rodape(6), QStringLiteral("45,50"));
+    EXPECT_TRUE(rodarGestao(QStringLiteral("TfrmClienteAgenda"), QStringLiteral("01/01/2024"), QStringLiteral("02/01/2024")).vazio());
+}
+
 TEST(RelatoriosMovimento, ConsultaDeOrdensDeServico)
 {
     prepararMovimentoGestao();

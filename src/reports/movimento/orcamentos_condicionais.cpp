@@ -1,4 +1,5 @@
-// A customer's budgets of a period and the open conditional sales and loans. A budget prints under a
+// A customer's budgets of a period, the open conditional sales and loans, the customers with
+// appointments. A budget prints under a
 // heading with its number, emission, validity end and seller; the price kind chosen decides which
 // unit prices, totals and grand totals print. A conditional prints under its customer and number,
 // with its items not yet returned (none once all came back).
@@ -118,12 +119,43 @@ Declaracao CondicionalComodato()
     return r;
 }
 
+Declaracao ClienteAgenda()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TfrmClienteAgenda");
+    r.caption = QStringLiteral("Relatório Clientes Agenda");
+    r.grade = true;
+    r.excelGrade = false;
+    r.tituloGrade = QStringLiteral("Relatório Agendas por Parceiro");
+    VarianteDecl v;
+    // the appointments of the period, each with the posted sale made from it in the same period
+    v.consultas = {ConsultaDecl{
+        QStringLiteral("agenda"),
+        QStringLiteral("SELECT DISTINCT a.codigo_cliente, a.nome_cliente, a.codigo_parceiro, a.nome_parceiro, a.telefone, "
+                       "t.nome AS tipo_servico, v1.numero, COALESCE(v1.total, 0) AS total FROM agenda a "
+                       "LEFT JOIN tab_tipos_servicos_agenda t ON t.codigo = a.codigo_tipo_servico "
+                       "LEFT JOIN vendas1 v1 ON v1.codigo_agenda = a.codigo AND v1.lancado = 'S' AND v1.emissao BETWEEN :pDe AND :pAte "
+                       "WHERE a.data BETWEEN :pDe AND :pAte ORDER BY a.nome_cliente, a.codigo_cliente, v1.numero")}};
+    v.mensagemSemRegistros = QStringLiteral("Nenhum Registro encontrado com esse período");
+    v.grade = {relatorios::ColunaGrade{QStringLiteral("Cód. Cliente"), QStringLiteral("codigo_cliente"), {}, report::Agregado::Contagem,
+                                       QStringLiteral("0"), 22},
+               relatorios::ColunaGrade{QStringLiteral("Nome Cliente"), QStringLiteral("nome_cliente"), {}, std::nullopt, {}, 60},
+               relatorios::ColunaGrade{QStringLiteral("Telefone"), QStringLiteral("telefone"), {}, std::nullopt, {}, 28},
+               relatorios::ColunaGrade{QStringLiteral("Cód. Parceiro"), QStringLiteral("codigo_parceiro"), {}, std::nullopt, {}, 22},
+               relatorios::ColunaGrade{QStringLiteral("Nome Parceiro"), QStringLiteral("nome_parceiro"), {}, std::nullopt, {}, 55},
+               relatorios::ColunaGrade{QStringLiteral("Tipo Serviço"), QStringLiteral("tipo_servico"), {}, std::nullopt, {}, 40},
+               relatorios::ColunaGrade{QStringLiteral("Total Venda"), QStringLiteral("total"), QStringLiteral("0.00;-0.00"),
+                                       report::Agregado::Soma, kDinheiroMovimento, 30}};
+    r.variantes = {v};
+    return r;
+}
+
 void RegistrarDeclaracoesMovimento()
 {
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (auto* fabrica : {&OrcamentoClientePeriodo, &CondicionalComodato}) relatorios::Declaracoes().registrar(fabrica());
+    for (auto* fabrica : {&OrcamentoClientePeriodo, &CondicionalComodato, &ClienteAgenda}) relatorios::Declaracoes().registrar(fabrica());
 }
 
 }  // namespace relatorios_movimento
