@@ -30,6 +30,7 @@
 #include "registries/ui/formregistro.h"
 #include "reports/estoque/declaracoes_estoque.h"
 #include "reports/financeiro/declaracoes_financeiro.h"
+#include "reports/financeiro/ui/frm_alerta_contas.h"
 #include "reports/formdeclarado.h"
 #include "reports/movimento/declaracoes_movimento.h"
 #include "reports/movimento/ui/frm_ordens_servico.h"
@@ -161,6 +162,17 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};
         });
+    // the alert can switch itself off: the station's setting, one column
+    shell::Formularios().Registrar(QStringLiteral("TFrmAlertaContas"), [conexao] {
+        auto* f = new relatorios_financeiro::TFrmAlertaContas(conexao(), [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); });
+        f->naoMostrarMais = [] {
+            if (shell::TDMGerais* dm = shell::DMGerais()) {
+                dm->ParametrosNFE().Definir(QStringLiteral("EXIBIR_CONTASPAGAR"), QStringLiteral("N"));
+                dm->ParametrosNFE().Post();
+            }
+        };
+        return shell::Aberta{f, true};
+    });
     shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioOrdemServicoPorPeridoCliente"), [conexao] {
         return shell::Aberta{new relatorios_movimento::TFrmRelatorioOrdemServicoPorPeridoCliente(conexao()), true};
     });

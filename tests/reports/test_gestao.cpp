@@ -5,6 +5,7 @@
 // store, a product's stock once per group).
 #include "apoio_declarados.h"
 
+#include "reports/financeiro/ui/frm_alerta_contas.h"
 #include "reports/formdeclarado.h"
 #include "reports/movimento/ui/frm_ordens_servico.h"
 
@@ -15,6 +16,8 @@
 #include "platform/report/pintor.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -496,4 +499,47 @@ TEST(RelatoriosFinanceiro, PdfNoPapelDeCadaRelatorio)
         const QString lido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
         for (const QString& t : c.textos) EXPECT_TRUE(lido.contains(t)) << t.toStdString() << "\n" << lido.left(800).toStdString();
     }
+}
+
+TEST(RelatoriosFinanceiro, AlertaDeContasVencendo)
+{
+    prepararGestao();
+    executar(QStringLiteral("INSERT INTO contas (codigo, nome_conta, saldo_atual, limite, ativo) VALUES (9902, 'CONTA LIMITE', 100.00, 50.00, 'S'), "
+                            "(9903, 'INATIVA', 1.00, 0, 'N')"));
+    executar(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, dinheiro, cheque_bom, cheque_pre, cartao) VALUES "
+                            "('2025-09-15', 1, 'N', 1, 10.00, 2.00, 3.00, 4.50), ('2025-09-15', 1, 'N', 2, 1.00, NULL, NULL, NULL)"));
+    int desligado = 0;
+    {
+        relatorios_financeiro::TFrmAlertaContas f(bancoDeclarados(), [] { return kHojeGestao; });
+        f.naoMostrarMais = [&] { ++desligado; };
+        EXPECT_EQ(f.linhasResumo(), (QStringList{QStringLiteral("Você possui 0 Contas Vencendo hoje"),
+                                                 QStringLiteral("Total de Contas a pagar hoje é de R$ 0,00"),
+                                                 QStringLiteral("Você possui 1 Contas vencidas"),
+                                                 QStringLiteral("Total de Contas vencidas é de R$ 70,00"),
+                                                 QStringLiteral("Você possui 1 Contas a receber hoje"),
+                                                 QStringLiteral("Total de Contas a receber hoje é de R$ 10,00"),
+                                                 QStringLiteral("Você possui 3 Contas a receber"),
+                                                 QStringLiteral("Total de Contas a receber é de R$ 170,25")}));
+        // days late of the due receivables; the next 30 days filled at open, from tomorrow
+        ASSERT_EQ(f.receberVencendo.rowCount(), 4);
+        EXPECT_EQ(f.receberVencendo.index(0, 3).data().toString(), QStringLiteral("10"));
+        EXPECT_EQ(f.receberVencendo.index(2, 3).data().toString(), QStringLiteral("9"));
+        EXPECT_EQ(f.receberFuturas.rowCount(), 1);  // due in 5 days
+        f.diasReceber->setValue(3);
+        EXPECT_EQ(f.receberFuturas.rowCount(), 0);
+        EXPECT_EQ(f.pagarFuturas.rowCount(), 0);
+        f.diasPagar->setValue(120);
+        EXPECT_EQ(f.pagarFuturas.rowCount(), 1);
+        // balance plus limit; the cash total is its four boxes
+        EXPECT_EQ(f.bancos.index(1, 5).data().toString(), QStringLiteral("150,00"));
+        EXPECT_EQ(f.bancos.rowCount(), 2);
+        EXPECT_EQ(f.total->text(), QStringLiteral("20,50"));
+        f.close();
+        EXPECT_EQ(desligado, 0);
+    }
+    relatorios_financeiro::TFrmAlertaContas f(bancoDeclarados(), [] { return kHojeGestao; });
+    f.naoMostrarMais = [&] { ++desligado; };
+    f.naoMostrar->setChecked(true);
+    f.close();
+    EXPECT_EQ(desligado, 1);
 }
