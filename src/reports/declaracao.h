@@ -47,6 +47,7 @@ struct FiltroDecl {
     bool antesDoPeriodo = false;    // its check runs before the period's
     QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");
     QString habilitadoPor;          // a mark: this filter is enabled (and counts) only while it is ticked
+    int digitos = 9;                // codes: the most digits typed (a barcode: 14)
 };
 
 // Filters as the declarations write them (the other fields set after, where a report has them).

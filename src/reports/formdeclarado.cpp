@@ -22,6 +22,7 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
         case TipoFiltro::Codigo: {
             FiltroCodigo& c = form.adicionarCodigo(f.rotulo, f.pesquisa);
             c.codigo->setObjectName(f.nome);
+            c.codigo->setDigitos(f.digitos);
             c.mensagemNaoEncontrado = f.mensagemNaoEncontrado;
             c.codigo->setText(f.padraoTexto);
             codigos_[f.nome] = &c;

@@ -405,6 +405,15 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
         const Execucao inv = rodarMovimento(QString::fromLatin1(classe), {}, {});
         EXPECT_EQ(coluna(inv, QStringLiteral("medicamento")), QStringList{QStringLiteral("MED A - 10MG")}) << classe;
     }
+    // a barcode typed in full finds its medicine's name
+    {
+        std::unique_ptr<QWidget> f(criarFormDeclarado(*Declaracoes().achar(QStringLiteral("TFrmRelatorioPosicaOinventario")), bancoDeclarados()));
+        auto* form = static_cast<FormDeclarado*>(f.get());
+        ASSERT_EQ(form->codigos().size(), 1u);
+        form->codigos().front()->codigo->setText(QStringLiteral("7890000000001"));
+        emit form->codigos().front()->codigo->editingFinished();
+        EXPECT_EQ(form->codigos().front()->nome->text(), QStringLiteral("MED A"));
+    }
     const Execucao perdas = rodarMovimento(QStringLiteral("TFrmRelatorioPeriodoPerdas"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"));
     EXPECT_EQ(totalImpresso(perdas, QStringLiteral("qtd")), dec("2.50"));
     EXPECT_EQ(coluna(perdas, QStringLiteral("descricao")), QStringList{QStringLiteral("MED A")});

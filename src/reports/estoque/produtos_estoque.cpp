@@ -257,6 +257,7 @@ Declaracao PosicaoInventario(const QString& classe)
                                                                  QStringLiteral("codigo_barra"), QStringLiteral("descricao"),
                                                                  {QStringLiteral("Código"), QStringLiteral("Descrição")}),
                                           QStringLiteral(" AND codigo_barra = :nCod "), QStringLiteral(":nCod"))};
+    r.filtros.front().digitos = 14;
     VarianteDecl v;
     v.titulo = QStringLiteral("Posição Atual Inventário");
     v.obs = kSemPeriodoEstoque;
