@@ -28,7 +28,12 @@
 #include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
 #include "registries/ui/formregistro.h"
+#include "reports/estoque/declaracoes_estoque.h"
+#include "reports/financeiro/declaracoes_financeiro.h"
+#include "reports/financeiro/ui/frm_alerta_contas.h"
 #include "reports/formdeclarado.h"
+#include "reports/movimento/declaracoes_movimento.h"
+#include "reports/movimento/ui/frm_ordens_servico.h"
 #include "reports/oficina/declaracoes_oficina.h"
 #include "reports/servicos.h"
 #include "reports/vendas/declaracoes_vendas.h"
@@ -150,10 +155,27 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
     relatorios::setAbridorForms(&abridor);
     relatorios_vendas::RegistrarDeclaracoesVendas();
     relatorios_oficina::RegistrarDeclaracoesOficina();
+    relatorios_financeiro::RegistrarDeclaracoesFinanceiro();
+    relatorios_estoque::RegistrarDeclaracoesEstoque();
+    relatorios_movimento::RegistrarDeclaracoesMovimento();
     for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};
         });
+    // the alert can switch itself off: the station's setting, one column
+    shell::Formularios().Registrar(QStringLiteral("TFrmAlertaContas"), [conexao] {
+        auto* f = new relatorios_financeiro::TFrmAlertaContas(conexao(), [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); });
+        f->naoMostrarMais = [] {
+            if (shell::TDMGerais* dm = shell::DMGerais()) {
+                dm->ParametrosNFE().Definir(QStringLiteral("EXIBIR_CONTASPAGAR"), QStringLiteral("N"));
+                dm->ParametrosNFE().Post();
+            }
+        };
+        return shell::Aberta{f, true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioOrdemServicoPorPeridoCliente"), [conexao] {
+        return shell::Aberta{new relatorios_movimento::TFrmRelatorioOrdemServicoPorPeridoCliente(conexao()), true};
+    });
 }
 
 }  // namespace

@@ -41,13 +41,19 @@ void CampoData::hoje()
 
 CampoCodigo::CampoCodigo(QWidget* parent) : QLineEdit(parent)
 {
-    setMaxLength(9);
+    setDigitos(9);
     setToolTip(QStringLiteral("[F6] - Pesquisar Código"));
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this));
     auto* busca = addAction(QIcon(), QLineEdit::TrailingPosition);
     busca->setText(QStringLiteral("..."));
     busca->setObjectName(QStringLiteral("pesquisar"));
     connect(busca, &QAction::triggered, this, &CampoCodigo::pesquisar);
+}
+
+void CampoCodigo::setDigitos(int digitos)
+{
+    setMaxLength(digitos);
+    delete validator();
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digitos)), this));
 }
 
 void CampoCodigo::keyPressEvent(QKeyEvent* e)

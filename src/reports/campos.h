@@ -25,6 +25,8 @@ class CampoCodigo : public QLineEdit {
     Q_OBJECT
 public:
     explicit CampoCodigo(QWidget* parent = nullptr);
+    // The most digits the code takes (9 unless set; a barcode takes 14).
+    void setDigitos(int digitos);
 signals:
     void pesquisar();   // F6 or the search button
 

@@ -89,6 +89,8 @@ void ligarValores(const Declaracao& d, MontadorConsulta& m, const ValoresFiltros
         if (usaParametro(sql, d.periodo.parametroDe)) m.bind(d.periodo.parametroDe, de.value_or(QDate()));
         if (usaParametro(sql, d.periodo.parametroAte)) m.bind(d.periodo.parametroAte, ate.value_or(QDate()));
     }
+    if (usaParametro(sql, QStringLiteral(":pHoje")))
+        m.bind(QStringLiteral(":pHoje"), v.hoje.isValid() ? v.hoje : QDate::currentDate());
     for (const auto& [parametro, campo] : d.parametrosEmitente)
         if (usaParametro(sql, parametro)) m.bind(parametro, todos ? QVariant(1) : parametrosNFE()->campo(campo));
     for (const FiltroDecl& f : d.filtros) {
@@ -115,6 +117,19 @@ QString textoObs(const Declaracao& d, const VarianteDecl& var, const ValoresFilt
 }
 
 }  // namespace
+
+ConfigPesquisa pesquisaDe(const QString& tabela, const QString& titulo, const QString& chave, const QString& campoBusca,
+                          const QStringList& legendas)
+{
+    ConfigPesquisa p;
+    p.tabela = tabela;
+    p.chave = chave;
+    p.campoBusca = campoBusca;
+    p.colunas = chave + QStringLiteral(", ") + campoBusca;
+    p.titulo = titulo;
+    p.legendas = legendas;
+    return p;
+}
 
 FiltroDecl filtroOpcoes(const QString& nome, const QString& rotulo, std::vector<OpcaoFiltro> opcoes, int padrao,
                         const QString& parametro)
@@ -204,6 +219,7 @@ QString valorPadrao(const FiltroDecl& f)
 ValoresFiltros valoresPadrao(const Declaracao& d, const QDate& hoje)
 {
     ValoresFiltros v;
+    v.hoje = hoje;
     if (d.periodo.padraoDe) v.de = hoje.addDays(*d.periodo.padraoDe).toString(QStringLiteral("dd/MM/yyyy"));
     if (d.periodo.padraoAte) v.ate = hoje.addDays(*d.periodo.padraoAte).toString(QStringLiteral("dd/MM/yyyy"));
     for (const FiltroDecl& f : d.filtros) v.valores[f.nome] = valorPadrao(f);

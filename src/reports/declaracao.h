@@ -47,6 +47,7 @@ struct FiltroDecl {
     bool antesDoPeriodo = false;    // its check runs before the period's
     QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");
     QString habilitadoPor;          // a mark: this filter is enabled (and counts) only while it is ticked
+    int digitos = 9;                // codes: the most digits typed (a barcode: 14)
 };
 
 // Filters as the declarations write them (the other fields set after, where a report has them).
@@ -58,6 +59,10 @@ FiltroDecl filtroCodigo(const QString& nome, const QString& rotulo, const Config
 FiltroDecl filtroInteiro(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro);
 // A decimal number ("10,5"), bound as an exact NUMERIC.
 FiltroDecl filtroNumero(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro);
+// The look-up of a code filter: key and name columns ("Código" and "Nome" unless given), searched by name.
+ConfigPesquisa pesquisaDe(const QString& tabela, const QString& titulo, const QString& chave = QStringLiteral("codigo"),
+                          const QString& campoBusca = QStringLiteral("nome"),
+                          const QStringList& legendas = {QStringLiteral("Código"), QStringLiteral("Nome")});
 // The exact value of a number filter's text ("10,5", "10.5"); 0 when empty or not a number.
 Decimal numeroDoFiltro(const QString& texto);
 
@@ -134,6 +139,7 @@ struct Declaracao {
 struct ValoresFiltros {
     QString de, ate;
     QMap<QString, QString> valores;
+    QDate hoje;     // bound as :pHoje where a statement names it (invalid: the system's date)
 };
 
 struct Recusa {

@@ -10,7 +10,7 @@
 
 namespace relatorios {
 
-FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, const QDate& hoje) : form_(form), d_(d)
+FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, const QDate& hoje) : form_(form), d_(d), hoje_(hoje)
 {
     const ValoresFiltros padrao = valoresPadrao(d, hoje);
     form.de->setText(padrao.de);
@@ -22,6 +22,7 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
         case TipoFiltro::Codigo: {
             FiltroCodigo& c = form.adicionarCodigo(f.rotulo, f.pesquisa);
             c.codigo->setObjectName(f.nome);
+            c.codigo->setDigitos(f.digitos);
             c.mensagemNaoEncontrado = f.mensagemNaoEncontrado;
             c.codigo->setText(f.padraoTexto);
             codigos_[f.nome] = &c;
@@ -84,6 +85,7 @@ QWidget* FiltrosDeclarados::widget(const QString& nome) const
 ValoresFiltros FiltrosDeclarados::valores() const
 {
     ValoresFiltros v;
+    v.hoje = hoje_;
     v.de = form_.de->text();
     v.ate = form_.ate->text();
     for (const auto& [nome, c] : codigos_) v.valores[nome] = c->codigo->text();

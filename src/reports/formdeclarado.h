@@ -28,6 +28,7 @@ public:
 private:
     ReportForm& form_;
     const Declaracao& d_;
+    QDate hoje_;    // the form's clock when it opened: "today" of the statements
     std::map<QString, FiltroCodigo*> codigos_;
     std::map<QString, GrupoOpcoes*> opcoes_;
     std::map<QString, QCheckBox*> marcas_;

@@ -192,8 +192,9 @@ void ReportForm::pesquisar(FiltroCodigo& f)
 
 void ReportForm::buscarNome(FiltroCodigo& f)
 {
-    const auto v = f.valor();
-    if (!v) {
+    // the code as a whole number (a barcode does not fit an int)
+    const QString texto = f.codigo->text().trimmed();
+    if (texto.isEmpty()) {
         f.nome->setText(QStringLiteral("TODOS"));
         return;
     }
@@ -204,7 +205,7 @@ void ReportForm::buscarNome(FiltroCodigo& f)
         return;
     const QVariant nome = funcoes::ValorSQL(QStringLiteral("select %1 from %2 where %3 = :nCod")
                                                 .arg(f.pesquisa.campoBusca, f.pesquisa.tabela, f.pesquisa.chave),
-                                            {{QStringLiteral(":nCod"), *v}}, db_);
+                                            {{QStringLiteral(":nCod"), texto.toLongLong()}}, db_);
     if (nome.isValid()) {
         f.nome->setText(nome.toString());
         return;

@@ -4,6 +4,9 @@
 // 2025), the money of the page model read back as exact decimals, and the sums proven against it.
 
 #include "reports/declaracao.h"
+#include "reports/estoque/declaracoes_estoque.h"
+#include "reports/financeiro/declaracoes_financeiro.h"
+#include "reports/movimento/declaracoes_movimento.h"
 #include "reports/oficina/declaracoes_oficina.h"
 #include "reports/vendas/declaracoes_vendas.h"
 
@@ -59,6 +62,9 @@ inline void prepararDeclarados()
     feito = true;
     relatorios_vendas::RegistrarDeclaracoesVendas();
     relatorios_oficina::RegistrarDeclaracoesOficina();
+    relatorios_financeiro::RegistrarDeclaracoesFinanceiro();
+    relatorios_estoque::RegistrarDeclaracoesEstoque();
+    relatorios_movimento::RegistrarDeclaracoesMovimento();
     QSqlDatabase db = bancoDeclarados();
     executar(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM caimov1; DELETE FROM clientes; DELETE FROM vendedores; "
                             "DELETE FROM produtos"));
@@ -154,6 +160,28 @@ inline SomasImpressas somasDaColuna(const report::Documento& doc, int coluna)
             }
         }
     return s;
+}
+
+// Runs a declaration with the defaults of `hoje` and the values given.
+inline relatorios::Execucao rodarDeclarado(const QString& classe, const QString& de, const QString& ate,
+                                           const QMap<QString, QString>& filtros = {}, const QDate& hoje = QDate(2026, 3, 1))
+{
+    prepararDeclarados();
+    const relatorios::Declaracao* d = relatorios::Declaracoes().achar(classe);
+    EXPECT_TRUE(d) << classe.toStdString();
+    relatorios::ValoresFiltros v = relatorios::valoresPadrao(*d, hoje);
+    v.de = de;
+    v.ate = ate;
+    for (auto it = filtros.begin(); it != filtros.end(); ++it) v.valores[it.key()] = it.value();
+    return relatorios::executarDeclaracao(*d, bancoDeclarados(), v);
+}
+
+// The page model of a run, printed at a fixed time.
+inline report::Documento paginasDeclaradas(const relatorios::Execucao& e)
+{
+    auto r = relatorios::montarRelatorio(e, QStringLiteral("Loja Teste"));
+    r->relogio = [] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); };
+    return report::gerar(*r);
 }
 
 inline int colunaDe(const relatorios::VarianteDecl& v, const QString& campo)

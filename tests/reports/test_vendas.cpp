@@ -25,22 +25,10 @@ const QString kPeriodoGeradoSql = QStringLiteral("v1.emissao BETWEEN '2026-01-01
 
 Execucao rodar(const QString& classe, const QString& de, const QString& ate, const QMap<QString, QString>& filtros = {})
 {
-    prepararDeclarados();
-    const Declaracao* d = Declaracoes().achar(classe);
-    EXPECT_TRUE(d) << classe.toStdString();
-    ValoresFiltros v = valoresPadrao(*d, QDate(2026, 3, 1));
-    v.de = de;
-    v.ate = ate;
-    for (auto it = filtros.begin(); it != filtros.end(); ++it) v.valores[it.key()] = it.value();
-    return executarDeclaracao(*d, bancoDeclarados(), v);
+    return rodarDeclarado(classe, de, ate, filtros);
 }
 
-report::Documento paginas(const Execucao& e)
-{
-    auto r = montarRelatorio(e, QStringLiteral("Loja Teste"));
-    r->relogio = [] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); };
-    return report::gerar(*r);
-}
+report::Documento paginas(const Execucao& e) { return paginasDeclaradas(e); }
 
 // Every summed column of the run: footer = printed details = the independent aggregate.
 void provar(const Execucao& e, const std::map<QString, QString>& independentes)

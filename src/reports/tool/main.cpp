@@ -5,6 +5,9 @@
 // the command line's -ip -pt -ub -bd, as for qvr); the station is ESTACAO, whose emitter names the
 // company of the header. Exit 0 done, 1 refused (a check, no row, the database), 2 bad arguments.
 #include "reports/declaracao.h"
+#include "reports/estoque/declaracoes_estoque.h"
+#include "reports/financeiro/declaracoes_financeiro.h"
+#include "reports/movimento/declaracoes_movimento.h"
 #include "reports/oficina/declaracoes_oficina.h"
 #include "reports/vendas/declaracoes_vendas.h"
 
@@ -83,6 +86,9 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("QVR"));
     relatorios_vendas::RegistrarDeclaracoesVendas();
     relatorios_oficina::RegistrarDeclaracoesOficina();
+    relatorios_financeiro::RegistrarDeclaracoesFinanceiro();
+    relatorios_estoque::RegistrarDeclaracoesEstoque();
+    relatorios_movimento::RegistrarDeclaracoesMovimento();
     const QStringList a = QCoreApplication::arguments();
 
     if (a.contains(QStringLiteral("--lista"))) {

@@ -153,6 +153,46 @@ TEST(Inicio, AvisosDeInicioAbremSoOQueOsParametrosPedem)
     apoio::sql(QStringLiteral("UPDATE parametros_venda SET modo_pdv = false"));
 }
 
+TEST(Inicio, AvisosDeInicioSoParaQuemTemODireito)
+{
+    base();
+    platform::ScriptedMessageBox caixas;
+    static platform::ControleAcesso uc(apoio::db());
+    platform::UsuarioAcesso u;
+    u.login = u.nome = QStringLiteral("inicio-sem-direito");
+    const int id = uc.SalvarUsuario(u);
+    uc.DefinirSenha(id, QStringLiteral("senha-sem-direito"), false);
+    ASSERT_EQ(uc.Entrar(u.login, QStringLiteral("senha-sem-direito")), platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, apoio::db());
+    Contador c;
+    for (const char* k : {"TFrmAlertaContas", "TFrmDashboard"}) c.registrar(QLatin1String(k));
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET exibir_contaspagar = 'S', exibir_dashboard = true WHERE estacao = 1"));
+    apoio::sql(QStringLiteral("DELETE FROM pagar"));
+    apoio::sql(QStringLiteral("INSERT INTO pagar (lancamento, pago, vencimento, valor) VALUES (1, 'N', current_date - 1, 10)"));
+    // no right: neither pop-up; the dashboard's right alone: the dashboard alone
+    const std::vector<std::pair<QStringList, std::map<QString, int>>> casos{
+        {{}, {}},
+        {{QStringLiteral("Dashboard1")}, {{QStringLiteral("TFrmDashboard"), 1}}},
+        {{QStringLiteral("ContasapagareReceberVencendo1"), QStringLiteral("Dashboard1")},
+         {{QStringLiteral("TFrmAlertaContas"), 1}, {QStringLiteral("TFrmDashboard"), 1}}}};
+    for (const auto& [direitos, esperado] : casos) {
+        SCOPED_TRACE(direitos.join(QLatin1Char(',')).toStdString());
+        uc.DefinirDireitos(id, direitos);
+        TDMGerais dm;
+        dm.DataModuleCreate(apoio::db(), 1);
+        c.abertas.clear();
+        TFrmMenu m(uc, &dm);
+        m.PermiteFecharSemPerguntar = true;
+        m.IniciaNovidadesTimer();
+        EXPECT_EQ(c.abertas, esperado);
+        for (const auto& [classe, n] : esperado) FecharForm(classe);
+    }
+    apoio::sql(QStringLiteral("DELETE FROM pagar"));
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET exibir_contaspagar = 'N', exibir_dashboard = false"));
+    uc.Logoff();
+    UFuncoesUsuarios::Iniciar(&ucInicio(), apoio::db());
+}
+
 TEST(Inicio, ConferenciaDeProdutosNaPartidaEAoMeioDia)
 {
     base();

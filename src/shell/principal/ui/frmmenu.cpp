@@ -1,4 +1,5 @@
 #include "shell/principal/ui/frmmenu.h"
+#include "shell/principal/ui/frmaniversariantes.h"
 
 #include "platform/acesso/controle_acesso.h"
 #include "shell/estacao.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QListWidget>
+#include <memory>
 #include <QPixmap>
 #include <QFontMetrics>
 #include <QInputDialog>
@@ -480,40 +482,30 @@ void TFrmMenu::IniciaNovidadesTimer()
     if (dm_->Procurar(QStringLiteral("ParametrosAgenda")) &&
         dm_->ParametrosAgenda().Logico(QStringLiteral("INICIAR_AUTOMATICAMENTE")))
         AbrirForm(QStringLiteral("TFrmAgenda"), &uc_, QStringLiteral("Agenda"));
+    // each pop-up opens only for a user holding the right on its menu entry (no release asked)
     if (dm_->ParametrosNFE().Texto(QStringLiteral("EXIBIR_CONTASPAGAR")).toUpper() == QLatin1String("S") &&
+        uc_.VerificaPermissaoUsuario(QStringLiteral("ContasapagareReceberVencendo1")) &&
         funcoes::ValorSQL(QStringLiteral("select count(lancamento) from pagar where pago = 'N' and vencimento <= now()"),
                           {}, db)
                 .toLongLong() > 0)
         AbrirForm(QStringLiteral("TFrmAlertaContas"), &uc_, QStringLiteral("Contas a pagar"));
-    QAction* movimento = Item(QStringLiteral("RelatrioDeMovimentoDeCaixa1"));
-    if (dm_->ParametrosNFE().Logico(QStringLiteral("EXIBIR_DASHBOARD")) && movimento && movimento->isEnabled() &&
-        movimento->isVisible())
+    if (dm_->ParametrosNFE().Logico(QStringLiteral("EXIBIR_DASHBOARD")) && uc_.VerificaPermissaoUsuario(QStringLiteral("Dashboard1")))
         AbrirForm(QStringLiteral("TFrmDashboard"), &uc_, QStringLiteral("DashBoard"));
-    const QDate hoje = QDate::currentDate();
-    const funcoes::Parametros dia = {{QStringLiteral(":pDia"), hoje.day()}, {QStringLiteral(":pMes"), hoje.month()}};
-    const QString aniversarios = QStringLiteral("select nome from vendedores where Extract('Day' from nascimento) = :pDia "
-                                                "and Extract('Month' from nascimento) = :pMes");
-    if (funcoes::ValorSQL(aniversarios + QStringLiteral(" limit 1"), dia, db).isValid()) {
-        QListWidget* lista = nullptr;
-        if (!aniversariantes_) {
-            auto* w = new QWidget;
-            w->setObjectName(QStringLiteral("FrmAniversariantesDoDia"));
-            w->setWindowTitle(QStringLiteral("Colaboradores fazendo Aniversário hoje!"));
-            auto* l = new QVBoxLayout(w);
-            lista = new QListWidget(w);
-            lista->setObjectName(QStringLiteral("funcionarios"));
-            l->addWidget(lista);
-            QMdiSubWindow* sub = area_->addSubWindow(w);
+    // the staff's birthdays: the list opens at the top-left corner when someone has one today
+    auto* lista = static_cast<TFrmAniversariantesDoDia*>(aniversariantes_.data());
+    std::unique_ptr<TFrmAniversariantesDoDia> novo;
+    if (!lista) {
+        novo = std::make_unique<TFrmAniversariantesDoDia>();
+        lista = novo.get();
+    }
+    if (lista->Abrir(db, QDate::currentDate())) {
+        if (novo) {
+            QMdiSubWindow* sub = area_->addSubWindow(novo.release());
             sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->resize(320, 220);
-            aniversariantes_ = w;
+            sub->resize(320, 240);
+            aniversariantes_ = lista;
         }
-        lista = aniversariantes_->findChild<QListWidget*>(QStringLiteral("funcionarios"));
-        lista->clear();
-        QSqlQuery q(db);
-        funcoes::Executa(q, aniversarios + QStringLiteral(" order by nome"), dia);
-        while (q.next()) lista->addItem(q.value(0).toString());
-        if (QWidget* sub = aniversariantes_->parentWidget()) {
+        if (QWidget* sub = lista->parentWidget()) {
             sub->move(0, 0);
             sub->show();
         }

@@ -1,0 +1,554 @@
+// The finance, stock, pharmacy and fiscal declarations over a small fixture of September 2025:
+// every figure printed is checked to the cent against the fixture written here, each mended rule
+// shown by its row (customers of the rows listed, the punctuality against the form's clock, equal
+// expenses summed, the suggestion over posted sales, invoices of this store's exits by number and
+// store, a product's stock once per group).
+#include "apoio_declarados.h"
+
+#include "reports/financeiro/ui/frm_alerta_contas.h"
+#include "reports/formdeclarado.h"
+#include "reports/movimento/ui/frm_ordens_servico.h"
+
+#include "support/imprime_qstring.h"
+
+#include "platform/messagebox.h"
+#include "platform/report/mascara.h"
+#include "platform/report/pintor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTableView>
+
+using namespace relatorios;
+using namespace apoio_declarados;
+
+// Amounts in a failure message as their decimal text.
+inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString(4).toStdString(); }
+
+namespace {
+
+const QDate kHojeGestao(2025, 9, 15);
+
+class LojaGestao : public ParametrosNFE {
+public:
+    QVariant campo(const QString& nome) const override
+    {
+        if (nome == QLatin1String("loja")) return 1;
+        if (nome == QLatin1String("responsavel")) return QStringLiteral("FARMACEUTICA TESTE");
+        return {};
+    }
+};
+
+void prepararGestao()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    executar(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (9101, 'FIXTURE RECEBER'), (9102, 'FIXTURE OUTRO')"));
+    // receivables: one emitted before the period and due in it; one received three days late; one
+    // without invoice; one due "today"; one of another customer
+    executar(QStringLiteral(
+        "INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, abc, valor, recebido, data_recebimento, "
+        "valor_recebido, historico, possui_nota) VALUES "
+        "(9101, 'FIXTURE RECEBER', '2025-05-20', '2025-09-05', 11, 'A', 100.00, 'N', NULL, NULL, 'ANTES', 'S'), "
+        "(9101, 'FIXTURE RECEBER', '2025-09-01', '2025-09-05', 12, 'A', 50.25, 'N', NULL, NULL, 'DIA 5', 'S'), "
+        "(9101, 'FIXTURE RECEBER', '2025-09-01', '2025-09-10', 13, 'A', 30.00, 'S', '2025-09-13', 30.00, 'ATRASO', 'S'), "
+        "(9101, 'FIXTURE RECEBER', '2025-09-01', '2025-09-06', 14, 'A', 20.00, 'N', NULL, NULL, 'SEM NOTA', 'N'), "
+        "(9101, 'FIXTURE RECEBER', '2025-09-01', '2025-09-15', 15, 'A', 10.00, 'N', NULL, NULL, 'HOJE', 'S'), "
+        "(9102, 'FIXTURE OUTRO', '2025-09-01', '2025-09-20', 16, 'A', 7.77, 'N', NULL, NULL, 'OUTRO', 'S')"));
+    executar(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, valor, pago) VALUES "
+                            "(1, 'F', '2025-09-01', '2025-09-05', 70.00, 'N'), (1, 'F', '2025-09-01', '2025-09-06', 40.00, 'S'), "
+                            "(1, 'F', '2025-12-01', '2026-01-01', 5.00, 'N')"));
+    executar(QStringLiteral("INSERT INTO contas (codigo, nome_conta) VALUES (9901, 'FIXTURE CONTA')"));
+    executar(QStringLiteral("INSERT INTO lancamentos_banco (codigo_conta, nome_conta, data, data_cheque, cheque, baixa, valor) VALUES "
+                            "(9901, 'C', '2025-09-01', '2025-09-05', 123, 'N', 15.50), (9901, 'C', '2025-09-01', '2025-09-05', 124, 'S', 99.00), "
+                            "(9901, 'C', '2025-09-01', '2025-09-06', 0, 'N', 88.00)"));
+    executar(QStringLiteral("INSERT INTO outras_despesas (data, data_vencimento, descricao_despesa, valor, pago) VALUES "
+                            "('2025-09-02', '2025-09-10', 'ALUGUEL', 25.00, 'S'), ('2025-09-02', '2025-09-10', 'ALUGUEL', 25.00, 'S'), "
+                            "('2025-09-03', '2025-09-10', 'LUZ', 12.34, 'S'), ('2025-09-03', '2025-09-10', 'AGUA', 5.00, 'N')"));
+    executar(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (9201, 'FIXTURE FORNECEDOR'), (9211, 'A FORNECEDOR'), "
+                            "(9212, 'B FORNECEDOR')"));
+    executar(QStringLiteral("INSERT INTO despesasfixas (nome_despesa, codigo_fornecedor, nome_fornecedor, dia_vencimento, valor, ativo, ocultar) "
+                            "VALUES ('ALUGUEL', 9212, 'B FORNECEDOR', 5, 1000.00, 'S', 'N'), ('INTERNET', 9211, 'A FORNECEDOR', 10, 99.90, 'N', 'N'), "
+                            "('OCULTA', 9211, 'A FORNECEDOR', 10, 5.00, 'S', 'S')"));
+    // products and sales of the suggestion: sold 10 with stock 4, sold 3 with stock 5, one not sold,
+    // one sold only in an unposted sale, one returned item
+    executar(QStringLiteral("INSERT INTO grupo (codigo, nome) VALUES (9301, 'FIXTURE GRUPO')"));
+    executar(QStringLiteral(
+        "INSERT INTO produtos (codigo, nome, un, custo, estoque, ativo, codigo_fornecedor, codigo_grupo, grupo) VALUES "
+        "(9501, 'FIX A', 'UN', 10, 4, true, 9201, 9301, 'FIXTURE GRUPO'), (9502, 'FIX B', 'UN', 15, 5, true, 9201, 9301, 'FIXTURE GRUPO'), "
+        "(9503, 'FIX C', 'UN', 1, 2, true, 9201, NULL, NULL), (9504, 'FIX D', 'UN', 1, 0, true, 9201, NULL, NULL), "
+        "(9505, 'FIX INATIVO', 'UN', 1, -3, false, 9201, NULL, NULL)"));
+    const QDate dia(2025, 9, 4);
+    inserirVenda(909001, dia, "P", "S", "100.00");
+    inserirItem(909001, 9501, "6", "10", "0", "60.00", "10");
+    inserirItem(909001, 9502, "3", "10", "0", "30.00", "15");
+    inserirItem(909001, 9502, "2", "10", "0", "20.00", "15", "S");  // returned
+    inserirVenda(909002, dia, "P", "S", "40.00");
+    inserirItem(909002, 9501, "4", "10", "0", "40.00", "10");
+    inserirVenda(909003, dia, "P", "N", "90.00");                   // never posted
+    inserirItem(909003, 9504, "9", "10", "0", "90.00", "1");
+    // issued invoices: number 1 in two stores, a cancelled one, an entry
+    executar(QStringLiteral(
+        "INSERT INTO nota1 (numero, loja, emissao, tipo_se, cancela, codigo_cliente, nome_cliente, valor_nota) VALUES "
+        "(99001, 1, '2025-09-04', 'S', 'N', 9101, 'FIXTURE RECEBER', 100.00), (99001, 2, '2025-09-04', 'S', 'N', 9101, 'FIXTURE RECEBER', 999.00), "
+        "(99002, 1, '2025-09-04', 'S', 'S', 9101, 'FIXTURE RECEBER', 30.00), (99003, 1, '2025-09-05', 'E', 'N', 9101, 'FIXTURE RECEBER', 45.00), "
+        "(99004, 1, '2025-09-05', 'S', 'N', 9101, 'FIXTURE RECEBER', 12.50)"));
+    executar(QStringLiteral(
+        "INSERT INTO nota2 (numero, loja, codigo_produto, nome_produto, un, qtd, custo_un, valor_total) VALUES "
+        "(99001, 1, 9501, 'FIX A', 'UN', 2, 10, 60.00), (99001, 1, 9502, 'FIX B', 'UN', 1, 15, 40.00), "
+        "(99001, 2, 9501, 'FIX A', 'UN', 7, 10, 999.00), (99002, 1, 9501, 'FIX A', 'UN', 1, 10, 30.00), "
+        "(99003, 1, 9501, 'FIX A', 'UN', 3, 10, 45.00), (99004, 1, 9501, 'FIX A', 'UN', 1, 10, 12.50)"));
+    // goods received: two equal lines of one entry print as two
+    executar(QStringLiteral("INSERT INTO entrad1 (numero, emissao, data_atual_entrada, codigo_fornecedor, nome_fornecedor) VALUES "
+                            "(99101, '2025-09-02', '2025-09-03', 9201, 'FIXTURE FORNECEDOR')"));
+    executar(QStringLiteral("INSERT INTO entrad2 (numero, codigo_produto, nome_produto, un, qtd, custo_un, custo_total) VALUES "
+                            "(99101, 9501, 'FIX A', 'UN', 2, 10.50, 21.00), (99101, 9501, 'FIX A', 'UN', 2, 10.50, 21.00), "
+                            "(99101, 9502, 'FIX B', 'UN', 3, 1.333, 4.00)"));
+}
+
+Execucao rodarGestao(const QString& classe, const QString& de, const QString& ate, const QMap<QString, QString>& filtros = {})
+{
+    prepararGestao();
+    static LojaGestao loja;
+    setParametrosNFE(&loja);
+    Execucao e = rodarDeclarado(classe, de, ate, filtros, kHojeGestao);
+    setParametrosNFE(nullptr);
+    return e;
+}
+
+Decimal dec(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
+
+// The printed total of a column: also the sum of its printed details.
+Decimal totalImpresso(const Execucao& e, const QString& campo)
+{
+    const SomasImpressas s = somasDaColuna(paginasDeclaradas(e), colunaDe(*e.variante, campo));
+    EXPECT_TRUE(s.total) << campo.toStdString();
+    if (!s.total) return {};
+    EXPECT_EQ(*s.total, s.detalhes) << campo.toStdString();
+    return *s.total;
+}
+
+QStringList coluna(const Execucao& e, const QString& campo)
+{
+    QStringList r;
+    for (int i = 0; i < e.dados.front()->quantidade(); ++i) r << e.dados.front()->valor(i, campo).toString();
+    return r;
+}
+
+}  // namespace
+
+TEST(RelatoriosFinanceiro, FluxoDeCaixaPorDia)
+{
+    const Execucao e = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixa"), QStringLiteral("01/09/2025"), QStringLiteral("06/09/2025"));
+    ASSERT_EQ(e.dados.front()->quantidade(), 6);  // a day with nothing due still has its row
+    EXPECT_EQ(coluna(e, QStringLiteral("dia")), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    const auto& d = *e.dados.front();
+    EXPECT_EQ(d.valor(4, QStringLiteral("receber")).value<Decimal>(), dec("150.25"));   // the open ones, invoice or not
+    EXPECT_EQ(d.valor(4, QStringLiteral("pagar")).value<Decimal>(), dec("70.00"));
+    EXPECT_EQ(d.valor(4, QStringLiteral("cheque_pre")).value<Decimal>(), dec("15.50"));  // open cheques only
+    EXPECT_EQ(d.valor(4, QStringLiteral("saldo")).value<Decimal>(), dec("64.75"));
+    EXPECT_EQ(d.valor(5, QStringLiteral("saldo")).value<Decimal>(), dec("20.00"));       // paid payable and a non-cheque out
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("receber")), dec("170.25"));
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("pagar")), -dec("70.00"));  // printed in parentheses
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("saldo")), dec("84.75"));
+    const QStringList textos = paginasDeclaradas(e).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("P E R Í O D O   D E   01/09/2025   A T É   06/09/2025")));
+    // across a year end: December to January, the payable of 01/01
+    const Execucao ano = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixa"), QStringLiteral("30/12/2025"), QStringLiteral("02/01/2026"));
+    EXPECT_EQ(coluna(ano, QStringLiteral("ano")), (QStringList{"2025", "2025", "2026", "2026"}));
+    EXPECT_EQ(ano.dados.front()->valor(2, QStringLiteral("saldo")).value<Decimal>(), -dec("5.00"));
+}
+
+TEST(RelatoriosFinanceiro, ContasAReceber)
+{
+    const QString de = QStringLiteral("01/09/2025"), ate = QStringLiteral("30/09/2025");
+    // the customers are those of the rows listed: the receivable emitted in May prints
+    const Execucao todas = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberNota"), de, ate, {{QStringLiteral("nota"), QStringLiteral("S")}});
+    EXPECT_EQ(todas.titulo, QStringLiteral("Relatório De Contas A Receber com ou sem nota"));
+    EXPECT_EQ(coluna(todas, QStringLiteral("documento")), (QStringList{"16", "11", "12", "13", "15"}));
+    EXPECT_EQ(totalImpresso(todas, QStringLiteral("valor")), dec("198.02"));
+    const Execucao aReceber = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberNota"), de, ate,
+                                          {{QStringLiteral("nota"), QStringLiteral("N")}, {QStringLiteral("opcao"), QStringLiteral("A")},
+                                           {QStringLiteral("codigo"), QStringLiteral("9101")}});
+    EXPECT_EQ(aReceber.titulo, QStringLiteral("Relatório De Contas A Receber Sem nota"));
+    EXPECT_EQ(totalImpresso(aReceber, QStringLiteral("valor")), dec("20.00"));
+    // one customer's punctuality against the form's day
+    const Execucao cliente = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCliente"), de, ate,
+                                         {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("contas"), QStringLiteral("T")}});
+    EXPECT_EQ(coluna(cliente, QStringLiteral("situacao")),
+              (QStringList{"VENCIDO A 10 DIAS", "VENCIDO A 10 DIAS", "VENCIDO A 9 DIAS", "PAGTO COM ATRASO 3 DIAS", "VENCENDO HOJE"}));
+    EXPECT_EQ(totalImpresso(cliente, QStringLiteral("valor")), dec("210.25"));
+    EXPECT_EQ(totalImpresso(cliente, QStringLiteral("valor_recebido")), dec("30.00"));
+    EXPECT_EQ(cliente.obs, QStringLiteral("Período De: 01/09/2025   Até: 30/09/2025   -   Contas Todas"));
+    const Execucao recebidas = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCliente"), de, ate,
+                                           {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("contas"), QStringLiteral("R")}});
+    EXPECT_EQ(coluna(recebidas, QStringLiteral("documento")), QStringList{QStringLiteral("13/A")});
+}
+
+TEST(RelatoriosFinanceiro, Despesas)
+{
+    // two equal expenses print once with their sum
+    const Execucao pagas = rodarGestao(QStringLiteral("Tfrmoutrasdespesas"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"));
+    EXPECT_EQ(coluna(pagas, QStringLiteral("descricao_despesa")), (QStringList{"ALUGUEL", "LUZ"}));
+    EXPECT_EQ(pagas.dados.front()->valor(0, QStringLiteral("valor_total_despesas")).value<Decimal>(), dec("50.00"));
+    EXPECT_EQ(totalImpresso(pagas, QStringLiteral("valor_total_despesas")), dec("62.34"));
+    const Execucao todas = rodarGestao(QStringLiteral("Tfrmoutrasdespesas"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"),
+                                       {{QStringLiteral("pagas"), QStringLiteral("T")}});
+    EXPECT_EQ(totalImpresso(todas, QStringLiteral("valor_total_despesas")), dec("67.34"));
+    // the fixed expenses by supplier, never the hidden ones; "Todas" ignores the supplier's code
+    const Execucao fixas = rodarGestao(QStringLiteral("TFrmRelatorioDespesasFixasLista"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9212")}});
+    EXPECT_EQ(coluna(fixas, QStringLiteral("nome_despesa")), (QStringList{"INTERNET", "ALUGUEL"}));
+    EXPECT_EQ(totalImpresso(fixas, QStringLiteral("valor")), dec("1099.90"));
+    EXPECT_TRUE(paginasDeclaradas(fixas).textos().contains(QStringLiteral("1.099,90")));
+    const Execucao ativas = rodarGestao(QStringLiteral("TFrmRelatorioDespesasFixasLista"), {}, {},
+                                        {{QStringLiteral("selecionar"), QStringLiteral("A")}, {QStringLiteral("codigo"), QStringLiteral("9211")}});
+    EXPECT_TRUE(ativas.vazio());
+    EXPECT_EQ(ativas.obs, QStringLiteral("Selecionar Ativas"));
+}
+
+TEST(RelatoriosEstoque, SugestaoECompras)
+{
+    const QString de = QStringLiteral("01/09/2025"), ate = QStringLiteral("30/09/2025");
+    const Execucao e = rodarGestao(QStringLiteral("TFrmRelatorioPedidoCompra"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("9201")}});
+    // sold 10 with stock 4 → 6; sold 3 (the returned 2 out) with stock 5 → 0; not sold: C and D (D's sale never posted)
+    EXPECT_EQ(coluna(e, QStringLiteral("codigo")), (QStringList{"9501", "9502", "9503", "9504"}));
+    EXPECT_EQ(e.dados.front()->valor(0, QStringLiteral("qtd_compra")).value<Decimal>(), dec("6"));
+    EXPECT_EQ(e.dados.front()->valor(1, QStringLiteral("qtd_compra")).value<Decimal>(), dec("0"));
+    EXPECT_EQ(e.dados.front()->valor(1, QStringLiteral("qtd_vendida")).value<Decimal>(), dec("3"));
+    EXPECT_EQ(coluna(e, QStringLiteral("dono")).mid(2), (QStringList{"Produtos não Vendidos", "Produtos não Vendidos"}));
+    EXPECT_EQ(e.obs, QStringLiteral("Período De 01/09/2025 Até 30/09/2025  Fornecedor : 9201 - FIXTURE FORNECEDOR"));
+    // the goods received: every line, the grand total
+    const Execucao compras = rodarGestao(QStringLiteral("TFrmRelatorioPedidoCompra"), de, ate, {{QStringLiteral("tiporelatorio"), QStringLiteral("1")}});
+    EXPECT_EQ(compras.dados.front()->quantidade(), 3);
+    EXPECT_EQ(totalImpresso(compras, QStringLiteral("custo_total")), dec("46.00"));
+    // the supplier's purchases: the subtotal is quantity × unit cost
+    const Execucao fornecedor = rodarGestao(QStringLiteral("TFrmRelatorioProdutosFornecedor"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("9201")}});
+    EXPECT_EQ(totalImpresso(fornecedor, QStringLiteral("custo_linha")), dec("46.00"));
+}
+
+TEST(RelatoriosEstoque, NotasDestaLoja)
+{
+    const QString de = QStringLiteral("01/09/2025"), ate = QStringLiteral("30/09/2025");
+    // this store's exits not cancelled: invoice 99001 of store 1 and 99004, never store 2's 99001
+    const Execucao saida = rodarGestao(QStringLiteral("TFrmRelatorioSaidaProdutosNota"), de, ate);
+    EXPECT_EQ(coluna(saida, QStringLiteral("codigo_produto")), (QStringList{"9501", "9502"}));
+    EXPECT_EQ(saida.dados.front()->valor(0, QStringLiteral("qtd")).value<Decimal>(), dec("3"));
+    const Execucao valor = rodarGestao(QStringLiteral("TFrmRelatorioValorTotalNota"), de, ate);
+    EXPECT_EQ(totalImpresso(valor, QStringLiteral("total")), dec("112.50"));
+    const Execucao canceladas = rodarGestao(QStringLiteral("TFrmRelatorioNFECancelada"), de, ate);
+    EXPECT_EQ(coluna(canceladas, QStringLiteral("numero")), QStringList{QStringLiteral("99002")});
+    const Execucao cliente = rodarGestao(QStringLiteral("TFrmRelatorioNFe"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("9101")}});
+    EXPECT_EQ(coluna(cliente, QStringLiteral("numero")), (QStringList{"99001", "99004"}));
+    EXPECT_EQ(totalImpresso(cliente, QStringLiteral("valor_nota")), dec("112.50"));
+    // by group: the product's stock once, its exits summed
+    const Execucao grupo = rodarGestao(QStringLiteral("TFrmRelatorioProdutosNota"), de, ate, {{QStringLiteral("grupo"), QStringLiteral("9301")}});
+    EXPECT_EQ(coluna(grupo, QStringLiteral("codigo_produto")), (QStringList{"9501", "9502"}));
+    EXPECT_EQ(totalImpresso(grupo, QStringLiteral("estoque")), dec("9.00"));
+    EXPECT_EQ(totalImpresso(grupo, QStringLiteral("custo_total")), dec("45.00"));
+    EXPECT_EQ(totalImpresso(grupo, QStringLiteral("valor_total")), dec("112.50"));
+}
+
+TEST(RelatoriosEstoque, ProdutosNegativosESemEstoque)
+{
+    const Execucao negativos = rodarGestao(QStringLiteral("TFrmRelatorioProdutosNegativos"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"),
+                                           {{QStringLiteral("digitar"), QStringLiteral("S")}, {QStringLiteral("qtd"), QStringLiteral("3")}});
+    QStringList fixture;
+    for (const QString& c : coluna(negativos, QStringLiteral("codigo")))
+        if (c.startsWith(QLatin1String("95"))) fixture << c;
+    EXPECT_EQ(fixture, (QStringList{"9503", "9504"}));  // active, stock below 3
+    EXPECT_EQ(negativos.parametros.value(QStringLiteral("Ptotal")), QString::number(negativos.dados.front()->quantidade()));
+    const Execucao sem = rodarGestao(QStringLiteral("TFrmRelatorioProdutosSemEstoque"), {}, {}, {{QStringLiteral("ordem"), QStringLiteral("N")}});
+    const QStringList nomes = coluna(sem, QStringLiteral("nome"));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("FIX D")));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("FIX INATIVO")));  // active or not
+    EXPECT_FALSE(nomes.contains(QStringLiteral("FIX C")));
+}
+
+TEST(RelatoriosEstoque, VerificacoesNaOrdem)
+{
+    prepararGestao();
+    struct Caso {
+        const char* classe;
+        QMap<QString, QString> valores;
+        const char* de;
+        const char* mensagem;
+        const char* foco;
+    };
+    const std::vector<Caso> casos{
+        {"TFrmRelatorioContasAReceberRecebidasPorCliente", {}, "01/09/2025", "Codigo não informado !", "codigo"},
+        {"TFrmRelatorioNFe", {}, "", "Codigo não informado !", "codigo"},
+        {"TFrmRelatorioNFe", {{"codigo", "9101"}}, "", "Período incorreto!", "de"},
+        {"TFrmRelatorioProdutosNota", {}, "", "Informe a Data", "de"},
+        {"Tfrmoutrasdespesas", {}, "", "Informe o período!", "de"},
+        {"TFrmRelatorioProdutosNegativos", {{"digitar", "S"}}, "01/09/2025", "Digite Algum Valor!", "qtd"},
+        {"TFrmRelatorioOrcamentoClientePeriodo", {}, "01/09/2025", "Codigo não informado !", "codigo"},
+    };
+    for (const Caso& c : casos) {
+        const Declaracao* d = Declaracoes().achar(QString::fromLatin1(c.classe));
+        ASSERT_TRUE(d) << c.classe;
+        ValoresFiltros v = valoresPadrao(*d, kHojeGestao);
+        v.de = QString::fromLatin1(c.de);
+        v.ate = QStringLiteral("30/09/2025");
+        for (auto it = c.valores.begin(); it != c.valores.end(); ++it) v.valores[it.key()] = it.value();
+        const auto r = verificar(*d, v);
+        ASSERT_TRUE(r) << c.classe;
+        EXPECT_EQ(r->mensagem, QString::fromUtf8(c.mensagem)) << c.classe;
+        EXPECT_EQ(r->foco, QString::fromLatin1(c.foco)) << c.classe;
+    }
+    // the inventory opens under both spellings of its class
+    EXPECT_TRUE(Declaracoes().achar(QStringLiteral("TFrmRelatorioPosicaoInventario")));
+    int inventarios = 0;
+    for (const Declaracao* d : Declaracoes().todas())
+        if (d->classe.startsWith(QLatin1String("TFrmRelatorioPosica"))) ++inventarios;
+    EXPECT_EQ(inventarios, 2);
+}
+
+namespace {
+
+void prepararMovimentoGestao()
+{
+    prepararGestao();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    // notifications: type A is 4 (1 is not), type B is 2, another month
+    executar(QStringLiteral("INSERT INTO vendas1_sngpc (lancamento, tipo_receita, data_venda, paciente, numero_receita) VALUES "
+                            "(99401, 4, '2025-09-03', 'PACIENTE A', 'R1'), (99402, 1, '2025-09-03', 'PACIENTE UM', 'R2'), "
+                            "(99403, 2, '2025-09-04', 'PACIENTE B', 'R3'), (99404, 4, '2025-10-01', 'PACIENTE OUTUBRO', 'R4')"));
+    executar(QStringLiteral("INSERT INTO vendas2_sngpc (lancamento, descricao, lote, qtd) VALUES (99401, 'MED A', 'L1', 2), "
+                            "(99402, 'MED A', 'L1', 1), (99403, 'MED B', 'L2', 3), (99404, 'MED A', 'L1', 4)"));
+    executar(QStringLiteral("INSERT INTO entrada1_sngpc (lancamento, dta_recebe, numeronotafiscal) VALUES (99401, '2025-09-05', 77)"));
+    executar(QStringLiteral("INSERT INTO entrada2_sngpc (lancamento, nome_produto, quantidade) VALUES (99401, 'MED A', 12), (99401, 'MED B', 0.5)"));
+    // a budget: one item priced only for cash, one for both
+    executar(QStringLiteral("INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+                            "qtd_dias_validade_precos) VALUES (99201, '2025-09-02', 9101, 'FIXTURE RECEBER', 901, 'FIXTURE VENDEDOR', 10)"));
+    executar(QStringLiteral("INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, valor_total_vista, "
+                            "valor_un_prazo, valor_total_prazo) VALUES (99201, 9501, 'FIX A', 'UN', 2, 5.00, 10.00, NULL, NULL), "
+                            "(99201, 9502, 'FIX B', 'UN', 1, 7.50, 7.50, 8.00, 8.00)"));
+    // conditionals: one item out and one returned; a loan all returned
+    executar(QStringLiteral("INSERT INTO condicional1 (numero, codigo_cliente, nome_cliente, lancado, tipo, total) VALUES "
+                            "(99301, 9101, 'FIXTURE RECEBER', 'S', 0, 30.00), (99302, 9101, 'FIXTURE RECEBER', 'S', 1, 15.00)"));
+    executar(QStringLiteral("INSERT INTO condicional2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, devolvido) VALUES "
+                            "(99301, 9501, 'FIX A', 'UN', 10.00, 2, 20.00, 'N'), (99301, 9502, 'FIX B', 'UN', 10.00, 1, 10.00, 'S'), "
+                            "(99302, 9501, 'FIX A', 'UN', 15.00, 1, 15.00, 'S')"));
+    // lots (one expiring today), the controlled inventory, a posted and an unposted loss
+    executar(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, fabricacao, validade, qtd) VALUES "
+                            "(9501, 'L1', '2025-01-01', '2025-09-15', 3), (9501, 'L2', '2025-02-01', '2026-01-01', 4)"));
+    executar(QStringLiteral("INSERT INTO inventario (codigo_barra, nrm, descricao, apresentacao, quantidade, lote) VALUES "
+                            "(7890000000001, 'N1', 'MED A', '10MG', 5, 'L1'), (7890000000002, 'N2', 'MED B', '5MG', 0, 'L2')"));
+    executar(QStringLiteral("INSERT INTO tipo_perda (codigo, perda) VALUES (99501, 'VENCIMENTO')"));
+    executar(QStringLiteral("INSERT INTO perdas (nrm, lote, qtd, data_perda, motivo_perda, lancado) VALUES "
+                            "('N1', 'L1', 2.5, '2025-09-05', 99501, 'S'), ('N1', 'L1', 1, '2025-09-05', 99501, 'N')"));
+}
+
+Execucao rodarMovimento(const QString& classe, const QString& de, const QString& ate, const QMap<QString, QString>& filtros = {})
+{
+    prepararMovimentoGestao();
+    return rodarGestao(classe, de, ate, filtros);
+}
+
+}  // namespace
+
+TEST(RelatoriosMovimento, OrcamentosECondicionais)
+{
+    const QString de = QStringLiteral("01/09/2025"), ate = QStringLiteral("30/09/2025");
+    const Execucao todos = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("9101")}});
+    EXPECT_EQ(totalImpresso(todos, QStringLiteral("valor_total_vista")), dec("17.50"));
+    EXPECT_EQ(totalImpresso(todos, QStringLiteral("valor_total_prazo")), dec("8.00"));
+    // the heading's "Vencimento:" is the end of the price validity
+    EXPECT_TRUE(todos.dados.front()->valor(0, QStringLiteral("orcamento")).toString().contains(QLatin1String("Vencimento: 12/09/2025")));
+    const Execucao vista = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate,
+                                          {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("mostrar"), QStringLiteral("V")}});
+    for (const ColunaRelatorio& c : vista.variante->colunas) EXPECT_FALSE(c.expressao.contains(QLatin1String("prazo")));
+    EXPECT_EQ(todos.titulo, QStringLiteral("Relatório Orçamentos Clientes/Período"));
+    // the conditional's open item; the loan all returned keeps its heading with no item
+    const Execucao condicional = rodarMovimento(QStringLiteral("TFrmRelatorioCondicionalComodato"), {}, {}, {{QStringLiteral("tipo"), QStringLiteral("0")}});
+    EXPECT_EQ(condicional.titulo, QStringLiteral("Relatório De Condicional"));
+    QStringList itens;
+    for (int i = 0; i < condicional.dados.front()->quantidade(); ++i)
+        if (condicional.dados.front()->valor(i, QStringLiteral("numero_condicional")).toInt() >= 99301) itens << coluna(condicional, QStringLiteral("produto"))[i];
+    EXPECT_EQ(itens, QStringList{QStringLiteral("9501 - FIX A")});
+    const Execucao ambos = rodarMovimento(QStringLiteral("TFrmRelatorioCondicionalComodato"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9101")}});
+    EXPECT_EQ(coluna(ambos, QStringLiteral("numero_condicional")), (QStringList{"99301", "99302"}));
+    EXPECT_EQ(totalImpresso(ambos, QStringLiteral("valor_total")), dec("20.00"));
+}
+
+TEST(RelatoriosEstoque, FarmaciaLotesECfop)
+{
+    // type A is prescription kind 4, of the month chosen
+    const Execucao a = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
+                                      {{QStringLiteral("tipo"), QStringLiteral("A")}, {QStringLiteral("mes"), QStringLiteral("9")},
+                                       {QStringLiteral("ano"), QStringLiteral("2025")}});
+    EXPECT_EQ(coluna(a, QStringLiteral("paciente")), QStringList{QStringLiteral("PACIENTE A")});
+    EXPECT_TRUE(a.obs.startsWith(QStringLiteral("MÊS: SETEMBRO   EXERCÍCIO: 2025")));
+    EXPECT_TRUE(a.obs.contains(QLatin1String("FARMACEUTICA TESTE")));
+    const Execucao b = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
+                                      {{QStringLiteral("tipo"), QStringLiteral("B")}, {QStringLiteral("mes"), QStringLiteral("9")},
+                                       {QStringLiteral("ano"), QStringLiteral("2025")}});
+    EXPECT_EQ(coluna(b, QStringLiteral("paciente")), QStringList{QStringLiteral("PACIENTE B")});
+    const Execucao aquisicoes = rodarMovimento(QStringLiteral("TFrmRelatorionotificacoes"), {}, {},
+                                               {{QStringLiteral("tipo"), QStringLiteral("Q")}, {QStringLiteral("mes"), QStringLiteral("9")},
+                                                {QStringLiteral("ano"), QStringLiteral("2025")}});
+    EXPECT_EQ(totalImpresso(aquisicoes, QStringLiteral("quantidade")), dec("12.5"));
+    // the lot expiring today is marked
+    const Execucao lotes = rodarMovimento(QStringLiteral("TFrmRelatorioProdutoLoteValidade"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9501")}});
+    EXPECT_EQ(coluna(lotes, QStringLiteral("vencido")), (QStringList{"VENCIDO", ""}));
+    // the inventory with stock, under both spellings; the posted losses
+    for (const char* classe : {"TFrmRelatorioPosicaoInventario", "TFrmRelatorioPosicaOinventario"}) {
+        const Execucao inv = rodarMovimento(QString::fromLatin1(classe), {}, {});
+        EXPECT_EQ(coluna(inv, QStringLiteral("medicamento")), QStringList{QStringLiteral("MED A - 10MG")}) << classe;
+    }
+    // a barcode typed in full finds its medicine's name
+    {
+        std::unique_ptr<QWidget> f(criarFormDeclarado(*Declaracoes().achar(QStringLiteral("TFrmRelatorioPosicaOinventario")), bancoDeclarados()));
+        auto* form = static_cast<FormDeclarado*>(f.get());
+        ASSERT_EQ(form->codigos().size(), 1u);
+        form->codigos().front()->codigo->setText(QStringLiteral("7890000000001"));
+        emit form->codigos().front()->codigo->editingFinished();
+        EXPECT_EQ(form->codigos().front()->nome->text(), QStringLiteral("MED A"));
+    }
+    const Execucao perdas = rodarMovimento(QStringLiteral("TFrmRelatorioPeriodoPerdas"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"));
+    EXPECT_EQ(totalImpresso(perdas, QStringLiteral("qtd")), dec("2.50"));
+    EXPECT_EQ(coluna(perdas, QStringLiteral("descricao")), QStringList{QStringLiteral("MED A")});
+}
+
+TEST(RelatoriosMovimento, ClientesComAgenda)
+{
+    prepararMovimentoGestao();
+    executar(QStringLiteral("INSERT INTO tab_tipos_servicos_agenda (codigo, nome) VALUES (99801, 'CORTE')"));
+    executar(QStringLiteral("INSERT INTO agenda (codigo, codigo_cliente, nome_cliente, data, codigo_tipo_servico, codigo_parceiro, nome_parceiro) "
+                            "VALUES (99801, 9101, 'FIXTURE RECEBER', '2025-09-10', 99801, 1, 'PARCEIRO'), "
+                            "(99802, 9102, 'FIXTURE OUTRO', '2025-09-11', 99801, 1, 'PARCEIRO')"));
+    inserirVenda(909011, QDate(2025, 9, 10), "P", "S", "45.50", false, 9101);
+    executar(QStringLiteral("UPDATE vendas1 SET codigo_agenda = 99801 WHERE numero = 909011"));
+    const Execucao e = rodarGestao(QStringLiteral("TfrmClienteAgenda"), QStringLiteral("01/09/2025"), QStringLiteral("30/09/2025"));
+    EXPECT_EQ(coluna(e, QStringLiteral("nome_cliente")), (QStringList{"FIXTURE OUTRO", "FIXTURE RECEBER"}));
+    EXPECT_EQ(e.dados.front()->valor(0, QStringLiteral("total")).value<Decimal>(), dec("0"));  // no sale: 0
+    EXPECT_EQ(e.dados.front()->valor(1, QStringLiteral("total")).value<Decimal>(), dec("45.50"));
+    ModeloGrade g;
+    g.definir(e.dados.front(), e.variante->grade);
+    EXPECT_EQ(g.rodape(0), QStringLiteral("2"));
+    EXPECT_EQ(g.rodape(6), QStringLiteral("45,50"));
+    EXPECT_TRUE(rodarGestao(QStringLiteral("TfrmClienteAgenda"), QStringLiteral("01/01/2024"), QStringLiteral("02/01/2024")).vazio());
+}
+
+TEST(RelatoriosMovimento, ConsultaDeOrdensDeServico)
+{
+    prepararMovimentoGestao();
+    executar(QStringLiteral("INSERT INTO situacao (codigo, situacao) VALUES (99601, 'EM ANDAMENTO')"));
+    executar(QStringLiteral("INSERT INTO os1 (numero, emissao, codigo_cliente, nome_cliente, codigo_situacao, total_vista) VALUES "
+                            "(99701, '2025-09-02', 9101, 'FIXTURE RECEBER', 99601, 30.00), (99702, '2025-09-03', 9101, 'FIXTURE RECEBER', NULL, 5.00), "
+                            "(99703, '2025-10-03', 9102, 'FIXTURE OUTRO', NULL, 1.00)"));
+    executar(QStringLiteral("INSERT INTO os2 (numero, codigo_produto, nome_produto, qtd, valor_total_vista, valor_total_prazo) VALUES "
+                            "(99701, 9501, 'FIX A', 2, 20.00, 22.00), (99701, 9502, 'FIX B', 1, 5.00, 5.50), (99702, 9501, 'FIX A', 1, 5.00, 5.00)"));
+    executar(QStringLiteral("INSERT INTO os3 (numero, codigo_servico, nome_servico, valor_servico) VALUES (99701, 1, 'INSTALACAO', 5.00)"));
+    platform::ScriptedMessageBox caixas;
+    relatorios_movimento::TFrmRelatorioOrdemServicoPorPeridoCliente f(bancoDeclarados());
+    f.show();
+    // the customer alone: every order of theirs, newest first
+    f.de->clear();
+    f.ate->clear();
+    f.cliente->codigo->setText(QStringLiteral("9101"));
+    f.consultarBotao->click();
+    ASSERT_EQ(f.modelo().rowCount(), 2);
+    EXPECT_EQ(f.modelo().index(0, 0).data().toString(), QStringLiteral("99702"));
+    EXPECT_EQ(f.rodapeProdutos(7), QStringLiteral("R$ 5,00"));
+    EXPECT_EQ(f.rodapeServicos(2), QStringLiteral("R$ 0,00"));  // no services: a zero sum
+    // moving to the older order refreshes both pages
+    f.grade->setCurrentIndex(f.modelo().index(1, 0));
+    EXPECT_EQ(f.rodapeProdutos(7), QStringLiteral("R$ 25,00"));
+    EXPECT_EQ(f.rodapeProdutos(8), QStringLiteral("R$ 27,50"));
+    EXPECT_EQ(f.rodapeServicos(2), QStringLiteral("R$ 5,00"));
+    EXPECT_EQ(f.modelo().index(1, 19).data().toString(), QStringLiteral("EM ANDAMENTO"));
+    // the period alone: every order issued in it
+    f.cliente->codigo->clear();
+    f.de->setText(QStringLiteral("01/10/2025"));
+    f.ate->setText(QStringLiteral("31/10/2025"));
+    f.consultarBotao->click();
+    ASSERT_EQ(f.modelo().rowCount(), 1);
+    EXPECT_EQ(f.modelo().index(0, 0).data().toString(), QStringLiteral("99703"));
+    EXPECT_EQ(caixas.count(), 0);
+}
+
+TEST(RelatoriosFinanceiro, PdfNoPapelDeCadaRelatorio)
+{
+    prepararGestao();
+    struct Caso {
+        const char* classe;
+        QMap<QString, QString> filtros;
+        const char* de;
+        const char* papel;   // pdfinfo's page size
+        QStringList textos;  // the title and the grand total
+    };
+    const std::vector<Caso> casos{
+        {"TFrmRelatorioFluxoCaixa", {}, "01/09/2025", "792 x 612", {"P E R Í O D O D E 01/09/2025 A T É 30/09/2025", "R$ 102,52"}},
+        {"TFrmRelatorioDespesasFixasLista", {}, "", "612 x 792", {"Relatorio Despesas Fixas", "1.099,90"}},
+        {"TFrmRelatorioContasAReceberNota", {{"nota", "S"}}, "01/09/2025", "595(\\.\\d+)? x 842", {"Total:............", "198,02"}},
+        {"TFrmRelatorioPedidoCompra", {{"tiporelatorio", "1"}}, "01/09/2025", "842 x 595", {"Relatório De Compra de Produtos", "46,00"}},
+    };
+    QTemporaryDir dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.classe);
+        const Execucao e = rodarGestao(QString::fromLatin1(c.classe), QString::fromLatin1(c.de), QStringLiteral("30/09/2025"), c.filtros);
+        const QString pdf = dir.filePath(QString::fromLatin1(c.classe) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(report::exportarPdf(paginasDeclaradas(e), pdf));
+        QProcess info, texto;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(info.waitForFinished(60000) && texto.waitForFinished(60000));
+        const QString tamanho = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(tamanho.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + QString::fromLatin1(c.papel)))) << tamanho.toStdString();
+        const QString lido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+        for (const QString& t : c.textos) EXPECT_TRUE(lido.contains(t)) << t.toStdString() << "\n" << lido.left(800).toStdString();
+    }
+}
+
+TEST(RelatoriosFinanceiro, AlertaDeContasVencendo)
+{
+    prepararGestao();
+    executar(QStringLiteral("INSERT INTO contas (codigo, nome_conta, saldo_atual, limite, ativo) VALUES (9902, 'CONTA LIMITE', 100.00, 50.00, 'S'), "
+                            "(9903, 'INATIVA', 1.00, 0, 'N')"));
+    executar(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, dinheiro, cheque_bom, cheque_pre, cartao) VALUES "
+                            "('2025-09-15', 1, 'N', 1, 10.00, 2.00, 3.00, 4.50), ('2025-09-15', 1, 'N', 2, 1.00, NULL, NULL, NULL)"));
+    int desligado = 0;
+    {
+        relatorios_financeiro::TFrmAlertaContas f(bancoDeclarados(), [] { return kHojeGestao; });
+        f.naoMostrarMais = [&] { ++desligado; };
+        EXPECT_EQ(f.linhasResumo(), (QStringList{QStringLiteral("Você possui 0 Contas Vencendo hoje"),
+                                                 QStringLiteral("Total de Contas a pagar hoje é de R$ 0,00"),
+                                                 QStringLiteral("Você possui 1 Contas vencidas"),
+                                                 QStringLiteral("Total de Contas vencidas é de R$ 70,00"),
+                                                 QStringLiteral("Você possui 1 Contas a receber hoje"),
+                                                 QStringLiteral("Total de Contas a receber hoje é de R$ 10,00"),
+                                                 QStringLiteral("Você possui 3 Contas a receber"),
+                                                 QStringLiteral("Total de Contas a receber é de R$ 170,25")}));
+        // days late of the due receivables; the next 30 days filled at open, from tomorrow
+        ASSERT_EQ(f.receberVencendo.rowCount(), 4);
+        EXPECT_EQ(f.receberVencendo.index(0, 3).data().toString(), QStringLiteral("10"));
+        EXPECT_EQ(f.receberVencendo.index(2, 3).data().toString(), QStringLiteral("9"));
+        EXPECT_EQ(f.receberFuturas.rowCount(), 1);  // due in 5 days
+        f.diasReceber->setValue(3);
+        EXPECT_EQ(f.receberFuturas.rowCount(), 0);
+        EXPECT_EQ(f.pagarFuturas.rowCount(), 0);
+        f.diasPagar->setValue(120);
+        EXPECT_EQ(f.pagarFuturas.rowCount(), 1);
+        // balance plus limit; the cash total is its four boxes
+        EXPECT_EQ(f.bancos.index(1, 5).data().toString(), QStringLiteral("150,00"));
+        EXPECT_EQ(f.bancos.rowCount(), 2);
+        EXPECT_EQ(f.total->text(), QStringLiteral("20,50"));
+        f.close();
+        EXPECT_EQ(desligado, 0);
+    }
+    relatorios_financeiro::TFrmAlertaContas f(bancoDeclarados(), [] { return kHojeGestao; });
+    f.naoMostrarMais = [&] { ++desligado; };
+    f.naoMostrar->setChecked(true);
+    f.close();
+    EXPECT_EQ(desligado, 1);
+}
