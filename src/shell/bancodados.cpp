@@ -465,10 +465,15 @@ int TBancoDados::GeraSequencia(const QString& tabela, const QString& coluna, int
     }
     // Two stations asking together take turns: the lock lasts until the caller's transaction ends,
     // so the number is taken and used under it. The series row makes a serializable posting whose
-    // snapshot is older than another station's number fail with a serialization error (retried by
-    // the posting) instead of reading a stale maximum.
+    // snapshot is older than another station's number fail with a serialization error instead of
+    // reading a stale maximum; its retry waits for the same lock before its transaction opens, so
+    // it is not failed again by the station ahead.
     const funcoes::Parametros chave{{":pSERIE", serie}, {":wL", loja}};
-    funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pSERIE), :wL)"), chave, db);
+    const int classe = funcoes::ValorSQL(QStringLiteral("SELECT x.h, pg_advisory_xact_lock(x.h, :wL) FROM (SELECT "
+                                                        "hashtext(:pSERIE) AS h) x"),
+                                         chave, db)
+                           .toInt();
+    funcoes::FilaNaNovaTentativa(db, classe, loja);
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pSERIE, :wL, 0) "
                                        "ON CONFLICT DO NOTHING"), chave, db);
     sequenciasProntas_ = true;

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 
 namespace UFuncoesVendas {
 
@@ -148,6 +149,7 @@ struct Item {
     bool grade = false, lote = false;
     Currency descontoItem;
     bool kit = false;  // tipo 'K'
+    std::vector<qint64> partesKit;  // the products of a kit line, for the posting's queue
     int condicional = 0, pkCondicional = 0;
 };
 
@@ -269,8 +271,10 @@ void LerItensRateados(QSqlDatabase db, const PedidoLancamento& pedido, Preparo& 
                                          "COALESCE(puxou_orcamento, false), COALESCE(puxou_condicional, false), "
                                          "grade, lote, desconto, upper(COALESCE(tipo, 'P')), "
                                          "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
-                                         "nextval(pg_get_serial_sequence('vendas2', 'pk')) FROM ") +
-                              p.t.vendas2 + QStringLiteral(" ORDER BY valor_total, pk"));
+                                         "nextval(pg_get_serial_sequence('vendas2', 'pk')), CASE WHEN "
+                                         "upper(COALESCE(t.tipo, 'P')) = 'K' THEN (SELECT string_agg(k.codigo_produto_kit::text, "
+                                         "',') FROM produtos_kit k WHERE k.codigo_produto = t.codigo_produto) END FROM ") +
+                              p.t.vendas2 + QStringLiteral(" t ORDER BY valor_total, pk"));
     for (const auto& l : ri.linhas) {
         Item it;
         it.pk = Int(l[0]);
@@ -286,6 +290,7 @@ void LerItensRateados(QSqlDatabase db, const PedidoLancamento& pedido, Preparo& 
         it.kit = Txt(l[10]).trimmed() == QLatin1String("K");
         it.condicional = Int(l[11]);
         it.pkCondicional = Int(l[12]);
+        for (const QString& c : Txt(l[14]).split(QLatin1Char(','), Qt::SkipEmptyParts)) it.partesKit.push_back(c.toLongLong());
         if (it.codigo <= 0) throw EVenda(QStringLiteral("Há um item da venda sem código de produto."));
         if (it.descontoItem > Currency()) p.descontoPorItem = true;
         p.somaDescontos = p.somaDescontos + it.descontoItem;
@@ -825,6 +830,17 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     return saida;
 }
 
+// The products whose stock the lines move, kit parts included.
+std::vector<int> ChavesFilaLancamento(const std::vector<Item>& itens)
+{
+    std::vector<int> r;
+    for (const Item& it : itens) {
+        r.push_back(UFuncoesProdutos::ChaveFilaProduto(it.codigo));
+        for (qint64 c : it.partesKit) r.push_back(UFuncoesProdutos::ChaveFilaProduto(c));
+    }
+    return r;
+}
+
 // The connection answers; when it fell, it is opened again. False when it cannot be.
 bool ConexaoDeVolta(QSqlDatabase db)
 {
@@ -1013,6 +1029,9 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             venda.documento = &emitidos.back();
         }
 
+        // Stations selling the same products queue here, before the transaction's snapshot.
+        std::optional<funcoes::FilaPostagem> fila;
+        fila.emplace(db, UFuncoesProdutos::kFilaProdutos, ChavesFilaLancamento(p.itens));
         Saida saida;
         funcoes::EmTransacao(db, [&] {
             ++res.tentativas;
@@ -1036,6 +1055,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
                   {N(semRetorno.numero), N(saida.numero)});
             noCommit = true;
         }, kTentativasLancamento);
+        fila.reset();
         gravados = true;
         res.numero = saida.numero;
         res.numeroSemRetorno = semRetorno.numero;
@@ -1079,7 +1099,10 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             } catch (const Exception&) {
             }
         }
-        if (dynamic_cast<const EDatabaseError*>(&e))
+        const auto* erroBanco = dynamic_cast<const EDatabaseError*>(&e);
+        if (erroBanco && erroBanco->IsRetryable())
+            res.mensagem = kMensagemConcorrenciaVenda;
+        else if (erroBanco)
             res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
         else
             res.mensagem = e.Message();

@@ -183,6 +183,16 @@ struct ResultadoLancamento {
 // to retry, the pauses growing and random.
 constexpr int kTentativasLancamento = 12;
 
+// What the cashier reads when those retries ran out: nothing was written, the sale is still on the
+// screen and can be confirmed again.
+inline const QString kMensagemConcorrenciaVenda = QStringLiteral(
+    "Outras estações estavam lançando vendas dos mesmos produtos e esta venda não pôde ser gravada agora. Nada foi "
+    "gravado: a venda continua na tela e pode ser confirmada novamente.");
+// The same for a reversal.
+inline const QString kMensagemConcorrenciaEstorno = QStringLiteral(
+    "Outras estações estavam gravando os mesmos dados e o estorno não pôde ser gravado agora. Nada foi estornado: o "
+    "estorno pode ser confirmado novamente.");
+
 // Posts the open sale of the request's station. A header whose totals are below zero, whose
 // discount is outside 0 to the sub-total or whose surcharges are below zero is refused, naming
 // the field, before any transaction starts.
