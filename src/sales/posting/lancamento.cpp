@@ -326,19 +326,6 @@ int NovoNumeroVenda(QSqlDatabase db)
     return Int(q.linhas.at(0).at(0));
 }
 
-// The emitted document's columns of the sale's header, and its number's journal row held by it.
-void GravarDocumentoFiscal(QSqlDatabase db, int numero, const DocumentoFiscal& d, const PedidoLancamento& pedido)
-{
-    const bool autorizado = d.situacao == DocumentoFiscal::Situacao::Autorizado;
-    const bool contingencia = d.situacao == DocumentoFiscal::Situacao::Contingencia;
-    Q(db,
-      QStringLiteral("UPDATE vendas1 SET xml_gerado = $2, numero_cfe = $3::integer, xml_transmitido = $4, "
-                     "protocolo_nfce = $5, chave_nfce = $6 WHERE numero = $1::integer"),
-      {N(numero), d.xmlGerado, N(d.numero), autorizado || contingencia ? Valor(d.xmlTransmitido) : std::nullopt,
-       autorizado ? Valor(d.protocolo) : std::nullopt, autorizado || contingencia ? Valor(d.chave) : std::nullopt});
-    if (pedido.fiscal) pedido.fiscal->DocumentoNaVenda(db, d, numero);
-}
-
 struct Saida {
     int numero = 0;
     bool devolveuCondicional = false;
@@ -406,7 +393,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
          v.numero > 0 ? Valor(N(v.numero)) : std::nullopt, v.semRetorno ? QStringLiteral("E") : QStringLiteral("S")});
     const int numero = Int(ins.linhas.at(0).at(0));
     saida.numero = numero;
-    if (v.documento) GravarDocumentoFiscal(db, numero, *v.documento, pedido);
+    if (v.documento) GravarDocumentoFiscal(db, numero, *v.documento, pedido.fiscal);
 
     // Vehicle of the sale (workshops): the one of the code, or of the plate; a new one only when
     // the user said so before the posting.
@@ -861,6 +848,19 @@ namespace {
 std::atomic<const FiscalEmitter*> g_emissorFiscalLancamento{nullptr};
 }  // namespace
 
+void GravarDocumentoFiscal(QSqlDatabase db, int numeroVenda, const DocumentoFiscal& d, const FiscalEmitter* fiscal)
+{
+    using namespace sql;
+    const bool autorizado = d.situacao == DocumentoFiscal::Situacao::Autorizado;
+    const bool contingencia = d.situacao == DocumentoFiscal::Situacao::Contingencia;
+    Q(db,
+      QStringLiteral("UPDATE vendas1 SET np = 'N', xml_gerado = $2, numero_cfe = $3::integer, xml_transmitido = $4, "
+                     "protocolo_nfce = $5, chave_nfce = $6 WHERE numero = $1::integer"),
+      {N(numeroVenda), d.xmlGerado, N(d.numero), autorizado || contingencia ? Valor(d.xmlTransmitido) : std::nullopt,
+       autorizado ? Valor(d.protocolo) : std::nullopt, autorizado || contingencia ? Valor(d.chave) : std::nullopt});
+    if (fiscal) fiscal->DocumentoNaVenda(db, d, numeroVenda);
+}
+
 void DefinirEmissorFiscal(const FiscalEmitter* emissor) { g_emissorFiscalLancamento = emissor; }
 
 const FiscalEmitter* EmissorFiscal() { return g_emissorFiscalLancamento.load(); }
@@ -1002,6 +1002,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             pd.emissao = RelogioNegocio::Agora();
             pd.ramoAtividade = pedido.ramoAtividade;
             pd.sequenciaDia = p.sequenciaDia;
+            pd.imprimirSenha = p.par.senhaRetirada;
             for (size_t i = 0; i < p.itens.size(); ++i)
                 pd.partes.push_back({p.itens[i].pk, p.partes[i].desconto, p.partes[i].acrescimo, p.partes[i].frete});
             emitidos.push_back(pedido.fiscal->EmitirNFCe(db, pd));

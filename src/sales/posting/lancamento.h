@@ -33,6 +33,7 @@ struct PedidoDocumentoFiscal {
     bool vendaLancada = false;  // the posted sale `numeroVenda` (its rows), not the open sale
     int ramoAtividade = 1;
     int sequenciaDia = 0;  // the pick-up number, when the sale has one
+    bool imprimirSenha = false;  // the station's IMPRIMIR_SENHA_PARA_RETIRADA, as the posting read it
     std::vector<ParteItemFiscal> partes;
 };
 
@@ -110,6 +111,10 @@ public:
 // screen and the maintenance window post and reverse with it. Null: none (fiscal sales refused).
 void DefinirEmissorFiscal(const FiscalEmitter* emissor);
 const FiscalEmitter* EmissorFiscal();
+
+// Inside a transaction: the emitted document's columns of a posted sale's header (which becomes an
+// NFC-e sale), and its number's journal row held by the sale.
+void GravarDocumentoFiscal(QSqlDatabase db, int numeroVenda, const DocumentoFiscal& d, const FiscalEmitter* fiscal);
 
 // What NUMERO_MESA carries.
 enum class TipoMesa { Nenhum, Mesa, Apartamento, PedidoWeb };
