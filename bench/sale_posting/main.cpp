@@ -9,7 +9,8 @@
 //
 // With --estacoes, N processes (2 to 8), one per station, post sales on one hot product for S
 // seconds (60 by default), with its grid cell and lot, and a second product in opposite orders on
-// even and odd stations. Prints postings/s, retries per commit and refusals, then checks the
+// even and odd stations, after the floor: station 1 alone posting the same sales (at most 15 s).
+// Prints postings/s, retries per commit, refusals and the ratio to the floor, then checks the
 // invariants: stock, grid and lot exact, history chained, numbers unique, each posting committed
 // once or refused with nothing written. Exits 1 when one breaks.
 #include "cash/contexto_caixa.h"
@@ -205,9 +206,15 @@ QStringList conferir(QSqlDatabase db, long lancadas)
     return quebras;
 }
 
-int estacoes(const QString& banco, QSqlDatabase db, int n, int segundos)
+struct Rodada {
+    long lancadas = 0, tentativas = 0, recusas = 0, quebras = 0;
+    bool falhou = false;
+};
+
+// Stations 1 to n post for the given seconds, each in its own process.
+Rodada rodada(const QString& banco, int n, int segundos)
 {
-    prepararEstacoes(db, n);
+    Rodada r;
     std::vector<std::unique_ptr<QProcess>> filhos;
     for (int e = 1; e <= n; ++e) {
         auto p = std::make_unique<QProcess>();
@@ -217,28 +224,40 @@ int estacoes(const QString& banco, QSqlDatabase db, int n, int segundos)
                   QStringLiteral("--segundos"), QString::number(segundos)});
         filhos.push_back(std::move(p));
     }
-    long lancadas = 0, tentativas = 0, recusas = 0, quebras = 0;
-    bool falhou = false;
     for (auto& p : filhos) {
         if (!p->waitForFinished(segundos * 1000 + 120000) || p->exitCode() != 0) {
-            falhou = true;
+            r.falhou = true;
             continue;
         }
         const QStringList c = QString::fromLatin1(p->readAllStandardOutput()).simplified().split(QLatin1Char(' '));
         if (c.size() != 4) {
-            falhou = true;
+            r.falhou = true;
             continue;
         }
-        lancadas += c[0].toLong();
-        tentativas += c[1].toLong();
-        recusas += c[2].toLong();
-        quebras += c[3].toLong();
+        r.lancadas += c[0].toLong();
+        r.tentativas += c[1].toLong();
+        r.recusas += c[2].toLong();
+        r.quebras += c[3].toLong();
     }
     std::printf("estações %d, %d s: %ld vendas (%.1f/s), %.3f novas tentativas por commit, %ld recusas\n", n, segundos,
-                lancadas, double(lancadas) / segundos,
-                lancadas > 0 ? double(tentativas - lancadas - recusas) / lancadas : 0.0, recusas);
+                r.lancadas, double(r.lancadas) / segundos,
+                r.lancadas > 0 ? double(r.tentativas - r.lancadas - r.recusas) / r.lancadas : 0.0, r.recusas);
+    return r;
+}
+
+// The floor first: one station alone posting the same sales; then the n stations together.
+int estacoes(const QString& banco, QSqlDatabase db, int n, int segundos)
+{
+    prepararEstacoes(db, n);
+    const int segundosPiso = std::min(segundos, 15);
+    const Rodada piso = rodada(banco, 1, segundosPiso);
+    const Rodada r = rodada(banco, n, segundos);
+    std::printf("piso (1 estação): %.1f vendas/s; %d estações: %.2fx o piso\n", double(piso.lancadas) / segundosPiso, n,
+                piso.lancadas > 0 ? (double(r.lancadas) / segundos) / (double(piso.lancadas) / segundosPiso) : 0.0);
+    const long lancadas = piso.lancadas + r.lancadas;
+    const long quebras = piso.quebras + r.quebras;
     QStringList erros = conferir(db, lancadas);
-    if (falhou) erros << QStringLiteral("um processo de estação falhou");
+    if (piso.falhou || r.falhou) erros << QStringLiteral("um processo de estação falhou");
     if (quebras > 0) erros << QStringLiteral("%1 recusas mudaram a venda aberta").arg(quebras);
     for (const QString& e : erros) std::printf("QUEBRA: %s\n", qPrintable(e));
     if (erros.isEmpty()) std::printf("invariantes: estoque, grade, lote, histórico, números e vendas exatos\n");

@@ -41,7 +41,7 @@
 
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "sales/fiscal/emissor_fiscal.h"
-#include "sales/fiscal/leitura_nfce.h"
+#include "platform/virautil.h"
 #include "sales/fiscal/reenvio_estacao.h"
 
 #include <QApplication>
@@ -255,7 +255,7 @@ int main(int argc, char** argv)
                 },
                 [&] {
                     if (!fiscalconfig::EstacaoFiscal().vNFCe.load() || !dmGerais) return QString();
-                    return VendaFiscal::DigitosCNPJ(dmGerais->ParametrosNFE().Texto(QStringLiteral("emitente_cnpj")));
+                    return VIRaUtil::OnlyNumber(dmGerais->ParametrosNFE().Texto(QStringLiteral("emitente_cnpj")));
                 });
             reenvioNFCe->Iniciar();
             acesso = std::make_unique<platform::ControleAcesso>(banco.Conexao());

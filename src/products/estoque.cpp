@@ -104,6 +104,12 @@ qint64 CodigoProduto(const QString& texto)
     return c;
 }
 
+int ChaveFilaProduto(qint64 codigo)
+{
+    // Two codes sharing a key only share a queue.
+    return static_cast<int>(codigo % 2147483647);
+}
+
 ServicoEstoque::ServicoEstoque(QSqlDatabase db, Sessao sessao) : m_db(db), m_sessao(std::move(sessao))
 {
     if (funcoes::ProfundidadeTransacao(db) == 0) PrepararAuditoria(db);

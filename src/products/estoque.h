@@ -153,6 +153,13 @@ void EntradaGrade(QSqlDatabase db, qint64 codigo, int cor, int tamanho, Decimal 
 void EntradaLote(QSqlDatabase db, qint64 codigo, const QString& lote, const QDate& validade, Decimal quantidade,
                  const QString& guiaTrafego, bool criar);
 
+// The queue of the products a posting moves: session-level advisory locks (funcoes::FilaPostagem)
+// taken in code order before the posting's transaction opens, so that stations selling one product
+// wait for each other instead of failing on a serialization conflict. Every posting that takes it
+// keys products by ChaveFilaProduto under the class kFilaProdutos.
+constexpr int kFilaProdutos = 0x51565001;
+int ChaveFilaProduto(qint64 codigo);
+
 // Applies a posting's movements in product-code order (cells and batches in key order within a
 // product), so that postings of every station lock rows in one order.
 void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,

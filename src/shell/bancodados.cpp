@@ -476,11 +476,17 @@ int TBancoDados::geraSequencia(QSqlDatabase db, const QString& tabela, const QSt
     }
     // Two stations asking together take turns: the lock lasts until the caller's transaction ends,
     // so the number is taken and used under it. The series row makes a serializable posting whose
-    // snapshot is older than another station's number fail with a serialization error (retried by
-    // the posting) instead of reading a stale maximum. A series over the whole table is kept as
-    // store -1, which no store has.
-    const funcoes::Parametros chave{{":pSERIE", serie}, {":wL", loja.value_or(-1)}};
-    funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pSERIE), :wL)"), chave, db);
+    // snapshot is older than another station's number fail with a serialization error instead of
+    // reading a stale maximum; its retry waits for the same lock before its transaction opens, so
+    // it is not failed again by the station ahead. A series over the whole table is kept as store -1,
+    // which no store has.
+    const int lojaSerie = loja.value_or(-1);
+    const funcoes::Parametros chave{{":pSERIE", serie}, {":wL", lojaSerie}};
+    const int classe = funcoes::ValorSQL(QStringLiteral("SELECT x.h, pg_advisory_xact_lock(x.h, :wL) FROM (SELECT "
+                                                        "hashtext(:pSERIE) AS h) x"),
+                                         chave, db)
+                           .toInt();
+    funcoes::FilaNaNovaTentativa(db, classe, lojaSerie);
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pSERIE, :wL, 0) "
                                        "ON CONFLICT DO NOTHING"), chave, db);
     if (tabelaPronta) *tabelaPronta = true;

@@ -10,9 +10,13 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include "platform/pg/pgdireto.h"
+
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <mutex>
+#include <set>
 
 namespace funcoes {
 
@@ -34,8 +38,10 @@ QString MensagemErroUsuario(const std::exception& e)
         {"22001", "Um texto é maior do que o campo comporta."},
         {"22003", "Um número está fora da faixa que o campo comporta."},
         {"22", "Um valor não é válido para o campo."},
-        {"40001", "Outra estação alterou os mesmos dados ao mesmo tempo. Tente novamente."},
-        {"40P01", "Outra estação alterou os mesmos dados ao mesmo tempo. Tente novamente."},
+        {"40001", "Outra estação alterou os mesmos dados ao mesmo tempo e nada foi gravado: a operação pode ser "
+                  "confirmada novamente."},
+        {"40P01", "Outra estação alterou os mesmos dados ao mesmo tempo e nada foi gravado: a operação pode ser "
+                  "confirmada novamente."},
         {"42", "O banco de dados recusou o comando (tabela ou coluna ausente ou diferente da esperada)."},
         {"53", "O servidor do banco de dados está sem recursos (disco, memória ou conexões)."},
         {"57", "O servidor do banco de dados interrompeu a operação."},
@@ -77,8 +83,26 @@ void exigeAberta(QSqlDatabase& db)
 
 // A transaction at the serializable level: the level is the transaction's own, so the later
 // transactions of the connection run at the server's default again.
+PGconn* conexaoLibpq(QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)) return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
 void iniciarSerializavel(QSqlDatabase& db)
 {
+    // One round trip where the connection is libpq's (the SQL layer keeps no transaction state of
+    // its own for it): a posting's transaction is the serial part of the stations selling one product.
+    if (PGconn* conn = conexaoLibpq(db); conn && PQtransactionStatus(conn) == PQTRANS_IDLE) {
+        PGresult* r = PQexec(conn, "BEGIN ISOLATION LEVEL SERIALIZABLE");
+        const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        const QString estado = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+        const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        if (r) PQclear(r);
+        if (ok) return;
+        throw EDatabaseError(QStringLiteral("Não foi possível iniciar a transação. ") + msg, estado);
+    }
     if (!db.transaction()) EDatabaseError::Lancar(db.lastError(), QStringLiteral("Não foi possível iniciar a transação."));
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"))) {
@@ -313,6 +337,121 @@ void PausaNovaTentativa(int tentativa)
 {
     const int teto = 20 * std::min(tentativa, 8);
     QThread::msleep(static_cast<unsigned long>(5 + QRandomGenerator::global()->bounded(teto)));
+}
+
+namespace {
+
+using ChaveFila = std::pair<int, int>;  // (class, key) of an advisory lock
+
+QString VetorFila(const std::vector<ChaveFila>& chaves, bool primeira)
+{
+    QStringList r;
+    for (const ChaveFila& c : chaves) r << QString::number(primeira ? c.first : c.second);
+    return u'{' + r.join(u',') + u'}';
+}
+
+// Session-level advisory locks, in the order given (ascending), one round trip.
+void TravarFila(QSqlDatabase db, const std::vector<ChaveFila>& chaves)
+{
+    if (chaves.empty()) return;
+    pgdireto::ExecutaPreparado(db,
+                               QStringLiteral("SELECT count(pg_advisory_lock(s.c, s.k)) FROM (SELECT u.c, u.k FROM "
+                                              "unnest($1::integer[], $2::integer[]) WITH ORDINALITY AS u(c, k, o) "
+                                              "ORDER BY u.o OFFSET 0) s"),
+                               {VetorFila(chaves, true), VetorFila(chaves, false)});
+}
+
+// Never throws: a connection that fell took its locks with it.
+void LiberarChavesFila(QSqlDatabase db, const std::vector<ChaveFila>& chaves)
+{
+    if (chaves.empty() || !db.isOpen()) return;
+    try {
+        pgdireto::ExecutaPreparado(db,
+                                   QStringLiteral("SELECT count(pg_advisory_unlock(u.c, u.k)) FROM "
+                                                  "unnest($1::integer[], $2::integer[]) AS u(c, k)"),
+                                   {VetorFila(chaves, true), VetorFila(chaves, false)});
+    } catch (const std::exception&) {
+    }
+}
+
+struct FilaConexao {
+    std::set<ChaveFila> pedidas;  // asked for by the attempt running now or the one that failed
+    std::vector<ChaveFila> tomadas;
+};
+std::mutex g_filaMutex;
+QHash<QString, FilaConexao> g_fila;
+
+}  // namespace
+
+FilaPostagem::FilaPostagem(QSqlDatabase db, int classe, const std::vector<int>& chaves)
+    : m_db(db), m_classe(classe), m_chaves(chaves)
+{
+    // Inside an open transaction the posting joins it: its queue, if any, is the outer posting's.
+    if (ProfundidadeTransacao(db) > 0) m_chaves.clear();
+    std::sort(m_chaves.begin(), m_chaves.end());
+    m_chaves.erase(std::unique(m_chaves.begin(), m_chaves.end()), m_chaves.end());
+    std::vector<ChaveFila> v;
+    for (int k : m_chaves) v.emplace_back(classe, k);
+    try {
+        TravarFila(db, v);
+    } catch (...) {
+        // A lock waited for and refused (a deadlock with another kind of wait) leaves those taken.
+        LiberarChavesFila(db, v);
+        throw;
+    }
+}
+
+FilaPostagem::~FilaPostagem() { Liberar(); }
+
+void FilaPostagem::Liberar()
+{
+    std::vector<ChaveFila> v;
+    for (int k : m_chaves) v.emplace_back(m_classe, k);
+    m_chaves.clear();
+    LiberarChavesFila(m_db, v);
+}
+
+void FilaNaNovaTentativa(QSqlDatabase db, int classe, int chave)
+{
+    std::lock_guard<std::mutex> lock(g_filaMutex);
+    g_fila[db.connectionName()].pedidas.emplace(classe, chave);
+}
+
+void TomarFilaDaTentativa(QSqlDatabase db)
+{
+    std::vector<ChaveFila> soltar, tomar;
+    {
+        std::lock_guard<std::mutex> lock(g_filaMutex);
+        auto it = g_fila.find(db.connectionName());
+        if (it == g_fila.end() || it->pedidas.empty()) return;
+        soltar.swap(it->tomadas);
+        tomar.assign(it->pedidas.begin(), it->pedidas.end());
+    }
+    // Every lock again in one order, the new ones among those already held: never two stations
+    // holding one lock and each waiting for the other's.
+    LiberarChavesFila(db, soltar);
+    try {
+        TravarFila(db, tomar);
+    } catch (const std::exception&) {
+        // The retry runs without its queue (and may conflict again, as before).
+        LiberarChavesFila(db, tomar);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(g_filaMutex);
+    g_fila[db.connectionName()].tomadas = std::move(tomar);
+}
+
+void LiberarFilaDaTentativa(QSqlDatabase db)
+{
+    std::vector<ChaveFila> soltar;
+    {
+        std::lock_guard<std::mutex> lock(g_filaMutex);
+        auto it = g_fila.find(db.connectionName());
+        if (it == g_fila.end()) return;
+        soltar.swap(it->tomadas);
+        g_fila.erase(it);
+    }
+    LiberarChavesFila(db, soltar);
 }
 
 bool IdentificadorValido(const QString& nome)

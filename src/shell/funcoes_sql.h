@@ -61,9 +61,40 @@ void ConexaoReaberta(QSqlDatabase db);
 // A short random pause before a posting is tried again, growing with the attempt.
 void PausaNovaTentativa(int tentativa);
 
+// Queue locks. Under SERIALIZABLE a lock waited for inside the transaction is waited for with a
+// snapshot already taken, and the station ahead's commit then fails the waiting one. A queue lock is
+// a session-level advisory lock (class, key) taken before BEGIN, in (class, key) order, and released
+// after the COMMIT or ROLLBACK (a lost connection drops it with its session): the waiting station's
+// snapshot is taken once the one ahead has committed, so the two never conflict.
+//
+// Takes the locks of the keys on the connection and holds them until the object goes (inside an
+// open transaction it takes none). The keys of one class may repeat and come in any order.
+class FilaPostagem {
+public:
+    FilaPostagem(QSqlDatabase db, int classe, const std::vector<int>& chaves);
+    ~FilaPostagem();
+    FilaPostagem(const FilaPostagem&) = delete;
+    FilaPostagem& operator=(const FilaPostagem&) = delete;
+    // Released now (after the commit), before the object goes.
+    void Liberar();
+
+private:
+    QSqlDatabase m_db;
+    int m_classe = 0;
+    std::vector<int> m_chaves;  // held, in order
+};
+
+// A lock a transaction of the connection takes inside it (an advisory transaction lock): should
+// the transaction fail on a conflict, its retry takes the same lock as a queue lock before BEGIN.
+void FilaNaNovaTentativa(QSqlDatabase db, int classe, int chave);
+// Before a retry: the queue locks the failed attempt asked for, taken (all of them again, in order).
+void TomarFilaDaTentativa(QSqlDatabase db);
+// After the outermost commit or rollback: those queue locks released and forgotten.
+void LiberarFilaDaTentativa(QSqlDatabase db);
+
 // Runs fn inside a posting transaction, retrying a bounded number of times on a serialization
 // failure or deadlock when the transaction is the outermost one (fn must touch nothing outside the
-// database before it commits).
+// database before it commits). A retry waits in the queue of the locks the failed attempt took.
 template <typename Fn>
 void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5)
 {
@@ -73,13 +104,19 @@ void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5)
         try {
             fn();
             SalvaTransaction(db);
+            if (externa) LiberarFilaDaTentativa(db);
             return;
         } catch (const EDatabaseError& e) {
             CancelaTransaction(db);
-            if (!externa || !e.IsRetryable() || i >= tentativas) throw;
+            if (!externa || !e.IsRetryable() || i >= tentativas) {
+                if (externa) LiberarFilaDaTentativa(db);
+                throw;
+            }
             PausaNovaTentativa(i);
+            TomarFilaDaTentativa(db);
         } catch (...) {
             CancelaTransaction(db);
+            if (externa) LiberarFilaDaTentativa(db);
             throw;
         }
     }

@@ -17,6 +17,7 @@
 #include "support/venda/venda_fixture.h"
 
 #include <QFile>
+#include <QThread>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 
@@ -953,6 +954,68 @@ TEST_F(Lancamento, ErroEmCadaPassoNaoDeixaNada)
         EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1") + contar("SELECT COUNT(*) FROM produtos_estoque"), 0) << alvo;
         EXPECT_EQ(linhasAbertas(1), 2) << alvo;
     }
+}
+
+// A station posting a product another station is posting waits for it in the products' queue,
+// before its transaction opens, and then posts at its first attempt: never refused for the conflict.
+TEST_F(Lancamento, SegundaEstacaoEsperaNaFilaDoProduto)
+{
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ResultadoLancamento r2;
+    std::thread segunda;
+    std::atomic<bool> aberta{false};
+    bool esperou = false;
+    PedidoLancamento p1 = pedido(1);
+    p1.aoPasso = [&](const char* passo) {
+        // Inside station 1's transaction, its product's row locked: station 2 starts its posting.
+        if (std::string(passo) != "itens" || segunda.joinable()) return;
+        segunda = std::thread([&] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("fila2"));
+            abrirVenda(db, 2, QStringLiteral("V"), {{102, "1", "4.00", "4.00"}, {101, "2", "4.50", "9.00"}});
+            aberta = true;
+            r2 = Lancar(db, pedido(2));
+        });
+        while (!aberta) QThread::msleep(5);
+        for (int i = 0; i < 1000 && !esperou; ++i) {
+            esperou = contar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted") > 0;
+            if (!esperou) QThread::msleep(5);
+        }
+    };
+    const ResultadoLancamento r1 = Lancar(banco(), p1);
+    segunda.join();
+    EXPECT_TRUE(esperou);
+    ASSERT_TRUE(r1.lancado) << r1.mensagem.toStdString();
+    ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
+    EXPECT_EQ(r1.tentativas, 1);
+    EXPECT_EQ(r2.tentativas, 1);
+    EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos"),
+              QStringLiteral("101:97.00 102:49.00"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'"), 0);
+}
+
+// Conflicts that outlast every retry: the cashier reads why in Portuguese, nothing is written and the
+// sale stays whole on the station, to be confirmed again.
+TEST_F(Lancamento, ConflitoSemFimMostraMensagemEDeixaAVenda)
+{
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+    const QString antes = retrato();
+    for (const char* estado : {"40001", "40P01"}) {
+        PedidoLancamento p = pedido(1);
+        p.aoPasso = [&](const char* passo) {
+            if (std::string(passo) == "commit")
+                throw EDatabaseError(QStringLiteral("could not serialize access due to concurrent update"),
+                                     QString::fromLatin1(estado));
+        };
+        const ResultadoLancamento r = Lancar(banco(), p);
+        EXPECT_FALSE(r.lancado) << estado;
+        EXPECT_EQ(r.tentativas, kTentativasLancamento) << estado;
+        EXPECT_EQ(r.mensagem, kMensagemConcorrenciaVenda) << estado;
+        EXPECT_EQ(retrato(), antes) << estado;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), 0) << estado;
+        EXPECT_EQ(linhasAbertas(1), 2) << estado;
+    }
+    // Confirmed again, it posts.
+    EXPECT_TRUE(Lancar(banco(), pedido(1)).lancado);
 }
 
 // Stations posting at once on one hot product, with its grid cell, and a lot product in opposite

@@ -36,6 +36,7 @@ ResultadoConversaoFiscal GerarVendaFiscal(QSqlDatabase db, const UFuncoesVendas:
         pd.vendaLancada = true;
         pd.emissao = UFuncoesCaixa::RelogioNegocio::Agora();
         pd.ramoAtividade = ramoAtividade;
+        pd.imprimirSenha = LerAjustes(db, estacao).senhaRetirada;
         const DocumentoFiscal d = fiscal->EmitirNFCe(db, pd);
         if (d.situacao == DocumentoFiscal::Situacao::Recusado) {
             res.mensagem = d.mensagem;
@@ -53,12 +54,7 @@ ResultadoConversaoFiscal GerarVendaFiscal(QSqlDatabase db, const UFuncoesVendas:
             funcoes::EmTransacao(db, [&] {
                 mudou = recusa(Q(db, leitura + QStringLiteral(" FOR UPDATE"), {N(numero)}).linhas);
                 if (!mudou.isEmpty()) return;
-                Q(db,
-                  QStringLiteral("UPDATE vendas1 SET np = 'N', xml_gerado = $2, numero_cfe = "
-                                 "$3::integer, xml_transmitido = $4, protocolo_nfce = $5, chave_nfce = $6 WHERE numero "
-                                 "= $1::integer"),
-                  {N(numero), d.xmlGerado, N(d.numero), d.xmlTransmitido, d.protocolo, d.chave});
-                fiscal->DocumentoNaVenda(db, d, numero);
+                UFuncoesVendas::GravarDocumentoFiscal(db, numero, d, fiscal);
             });
         } catch (const std::exception& e) {
             mudou = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());

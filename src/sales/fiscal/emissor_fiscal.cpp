@@ -4,6 +4,7 @@
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "platform/datetime.h"
+#include "platform/virautil.h"
 #include "sales/fiscal/envio_nfce.h"
 #include "sales/fiscal/leitura_nfce.h"
 #include "sales/fiscal/numeracao_nfce.h"
@@ -26,7 +27,15 @@ QString NomeDocumentoEmissor(const DocumentoFiscal& d)
 
 EmissorFiscalEstacao::EmissorFiscalEstacao(AjusteInstalacao ajuste) : ajuste_(std::move(ajuste)) {}
 
-EmissorFiscalEstacao::EmissorFiscalEstacao(RIDOzNFe& componente) : externo_(&componente) {}
+EmissorFiscalEstacao::EmissorFiscalEstacao(RIDOzNFe& componente, int loja) : externo_(&componente), loja_(loja) {}
+
+int EmissorFiscalEstacao::Loja() const
+{
+    if (externo_)
+        return loja_;
+    const auto c = fiscalconfig::ConfiguracaoAtual();
+    return c && c->loja > 0 ? c->loja : 1;
+}
 
 EmissorFiscalEstacao::~EmissorFiscalEstacao() = default;
 
@@ -51,21 +60,19 @@ RIDOzNFe& EmissorFiscalEstacao::NFCe() const
 DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const
 {
     DocumentoFiscal d;
-    const VendaLidaNFCe v = LerVendaNFCe(db, pedido);
+    const VendaLidaNFCe v = [&] {
+        std::lock_guard<std::mutex> l(emitentesMutex_);
+        return LerVendaNFCe(db, pedido, Loja(), emitentes_[db.connectionName()]);
+    }();
     IdentificacaoNFCe id;
     id.emissao = TDateTime::fromQDateTime(pedido.emissao);
     id.contingencia = pedido.contingencia;
     // The item and NCM checks come before a number is taken: a sale they refuse costs no number.
-    {
-        TNFe prova;
-        const ResultadoMontagem r = MontarNFCeVenda(v.emitente, v.cabecalho, v.itens, id, prova);
-        if (!r.ok()) {
-            d.mensagem = r.erro;
-            return d;
-        }
-    }
+    d.mensagem = VerificarNFCeVenda(v.emitente, v.itens, pedido.contingencia);
+    if (!d.mensagem.isEmpty())
+        return d;
     RIDOzNFe& nfe = NFCe();
-    const QString cnpj = DigitosCNPJ(v.emitente.cnpj);
+    const QString cnpj = VIRaUtil::OnlyNumber(v.emitente.cnpj);
     for (int reconstrucao = 0;; ++reconstrucao) {
         const NumeroNFCe num =
             ReservarNumeroNFCe(db, cnpj, v.emitente.serie, v.numeroInicial, pedido.estacao, pedido.numeroVenda);

@@ -2,14 +2,20 @@
 // The station's fiscal emitter of the sale posting: whether it emits NFC-e or SAT coupons comes
 // from the station's fiscal configuration run, and the sale's own NFC-e component is configured from
 // the configuration in force (plus what the installation adds: CA bundle, endpoint table) the first
-// time a sale needs it. The NFC-e of a sale is numbered, built from the station's work rows, signed
-// and sent before the posting's transaction; a 539 (the number is held under another key) takes
+// time a sale needs it. The NFC-e of a sale is checked, numbered, built from the station's work rows
+// and the parameters of the station in the current store (read again only when their row changed),
+// signed and sent before the posting's transaction; a 539 (the number is held under another key) takes
 // the next number, three rebuilds at most; every number taken keeps its journal row.
 
+#include "sales/fiscal/leitura_nfce.h"
 #include "sales/posting/lancamento.h"
 
+#include <QString>
+
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 
 class RIDOzNFe;
 
@@ -26,8 +32,9 @@ class EmissorFiscalEstacao : public UFuncoesVendas::FiscalEmitter {
 public:
     using AjusteInstalacao = std::function<void(RIDOzNFe&)>;
     explicit EmissorFiscalEstacao(AjusteInstalacao ajuste = {});
-    // A component its owner configured (a station's own, or a test's against its stand-in).
-    explicit EmissorFiscalEstacao(RIDOzNFe& componente);
+    // A component its owner configured (a station's own, or a test's against its stand-in), for the
+    // station's parameters in the store given.
+    explicit EmissorFiscalEstacao(RIDOzNFe& componente, int loja = 1);
     ~EmissorFiscalEstacao() override;
 
     bool NFCeAtiva() const override;
@@ -43,10 +50,18 @@ public:
     // configuration has not been loaded yet.
     RIDOzNFe& NFCe() const;
 
+    // The store whose parameters the documents carry: the configuration's in force (its own
+    // component), or the one given with the component.
+    int Loja() const;
+
 private:
     AjusteInstalacao ajuste_;
     mutable std::unique_ptr<RIDOzNFe> nfce_;
     RIDOzNFe* externo_ = nullptr;
+    int loja_ = 1;
+    // The emitter's row as each connection last read it.
+    mutable std::mutex emitentesMutex_;
+    mutable std::map<QString, EmitenteLidoNFCe> emitentes_;
 };
 
 }  // namespace VendaFiscal

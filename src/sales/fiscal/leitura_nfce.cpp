@@ -7,41 +7,26 @@
 
 namespace VendaFiscal {
 
-QString DigitosCNPJ(const QString& cnpj)
-{
-    QString r;
-    for (const QChar c : cnpj)
-        if (c.isDigit()) r += c;
-    return r;
-}
+namespace {
 
-VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido)
+void LerEmitenteNFCe(QSqlDatabase db, int estacao, int loja, EmitenteLidoNFCe& lido)
 {
     using namespace UFuncoesVendas::sql;
-    const UFuncoesVendas::TabelasVenda t(pedido.estacao);
-    // The open sale of the work tables, or a posted sale of vendas1 and vendas2 with the parts its
-    // rows stored.
-    const bool lancada = pedido.vendaLancada;
-    const QString cabecalho = lancada ? QStringLiteral("vendas1") : t.vendas1;
-    const QString linhas = lancada ? QStringLiteral("vendas2") : t.vendas2;
-    const QString filtro = lancada ? QStringLiteral(" WHERE t.numero = $1::integer") : QString();
-    const std::vector<Valor> numero = lancada ? std::vector<Valor>{N(pedido.numeroVenda)} : std::vector<Valor>{};
-    VendaLidaNFCe v;
-
     const auto pn = Q(db,
                       QStringLiteral("SELECT emitente_cnpj, emitente_ie, emitente_razaosocial, emitente_nomefantasia, "
                                      "emitente_telefone, emitente_cep, emitente_logradouro, emitente_numero, "
                                      "emitente_complemento, emitente_bairro, emitente_cidade, emitente_uf, "
                                      "COALESCE(emitente_cod_cidade, 0)::integer, COALESCE(serie_nfce, 1), "
                                      "COALESCE(nfce_ambiente, 1), COALESCE(NULLIF(trim(geral_regimecrt), ''), '0'), "
-                                     "COALESCE(numero_inicial_nfce, 0) FROM parametros_nota WHERE estacao = "
-                                     "$1::integer ORDER BY loja LIMIT 1"),
-                      {N(pedido.estacao)});
+                                     "COALESCE(numero_inicial_nfce, 0), xmin::text FROM parametros_nota WHERE estacao = "
+                                     "$1::integer AND loja = $2::integer"),
+                      {N(estacao), N(loja)});
+    lido = EmitenteLidoNFCe{};
     if (pn.vazio())
         throw UFuncoesVendas::EVenda(
             QStringLiteral("Os parâmetros da NFC-e desta estação não foram encontrados, verifique!"));
     const auto& e = pn.linhas[0];
-    EmitenteNFCe& em = v.emitente;
+    EmitenteNFCe& em = lido.emitente;
     em.cnpj = Txt(e[0]);
     em.ie = Txt(e[1]);
     em.razaoSocial = Txt(e[2]);
@@ -58,11 +43,27 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
     em.serie = Int(e[13]);
     em.homologacao = Int(e[14]) != 0;
     em.regimeCRT = Txt(e[15]).toInt();
-    v.numeroInicial = Int(e[16]);
-    const Ajustes aj = LerAjustes(db, pedido.estacao);
-    em.habilitaComissao = aj.habilitaComissao;
-    em.imprimirSenha = aj.senhaRetirada;
-    em.ramoAtividade = pedido.ramoAtividade;
+    lido.numeroInicial = Int(e[16]);
+    lido.versao = Txt(e[17]);
+    lido.estacao = estacao;
+    lido.loja = loja;
+}
+
+}  // namespace
+
+VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido, int loja,
+                           EmitenteLidoNFCe& lido)
+{
+    using namespace UFuncoesVendas::sql;
+    const UFuncoesVendas::TabelasVenda t(pedido.estacao);
+    // The open sale of the work tables, or a posted sale of vendas1 and vendas2 with the parts its
+    // rows stored.
+    const bool lancada = pedido.vendaLancada;
+    const QString cabecalho = lancada ? QStringLiteral("vendas1") : t.vendas1;
+    const QString linhas = lancada ? QStringLiteral("vendas2") : t.vendas2;
+    const QString filtro = lancada ? QStringLiteral(" WHERE t.numero = $1::integer") : QString();
+    const std::vector<Valor> numero = lancada ? std::vector<Valor>{N(pedido.numeroVenda)} : std::vector<Valor>{};
+    VendaLidaNFCe v;
 
     const auto h = Q(db,
                      QStringLiteral("SELECT t.nome_cliente, t.cpf_cnpj_cliente, c.nome_estado, t.obs1, t.obs2, t.obs3, "
@@ -70,12 +71,20 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                                     "t.frete, COALESCE(t.tipo, 'V'), t.dinheiro, t.cheque_bom, t.cheque_pre, t.cartao, "
                                     "t.outros, t.ticket, t.vale_compra, t.troco, t.tipo_cartao, t.descricao_outros, "
                                     "t.placa, t.km, t.complemento, t.codigo_vendedor, "
-                                    "COALESCE(NULLIF(trim(t.nome_vendedor), ''), vd.nome) FROM ") +
+                                    "COALESCE(NULLIF(trim(t.nome_vendedor), ''), vd.nome), (SELECT p.xmin::text FROM "
+                                    "parametros_nota p WHERE p.estacao = $%1::integer AND p.loja = $%2::integer) FROM ")
+                             .arg(numero.size() + 1)
+                             .arg(numero.size() + 2) +
                          cabecalho +
                          QStringLiteral(" t LEFT JOIN clientes c ON c.codigo = t.codigo_cliente LEFT JOIN vendedores "
                                         "vd ON vd.codigo = t.codigo_vendedor") +
                          filtro + QStringLiteral(" LIMIT 1"),
-                     numero);
+                     [&] {
+                         std::vector<Valor> p = numero;
+                         p.push_back(N(pedido.estacao));
+                         p.push_back(N(loja));
+                         return p;
+                     }());
     if (h.vazio())
         throw UFuncoesVendas::EVenda(lancada ? QStringLiteral("Venda de  nº %1 não foi localizada, verifique!")
                                                    .arg(pedido.numeroVenda)
@@ -113,6 +122,13 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
     c.sequenciaDia = pedido.sequenciaDia;
     c.codigoVendedor = Int(l[28]);
     c.nomeVendedor = Txt(l[29]);
+    // The emitter as last read while its row is the same one.
+    if (lido.versao.isEmpty() || lido.versao != Txt(l[30]) || lido.estacao != pedido.estacao || lido.loja != loja)
+        LerEmitenteNFCe(db, pedido.estacao, loja, lido);
+    v.emitente = lido.emitente;
+    v.numeroInicial = lido.numeroInicial;
+    v.emitente.imprimirSenha = pedido.imprimirSenha;
+    v.emitente.ramoAtividade = pedido.ramoAtividade;
 
     std::map<int, const UFuncoesVendas::ParteItemFiscal*> partes;
     for (const auto& x : pedido.partes) partes[x.pk] = &x;

@@ -1,7 +1,8 @@
 #pragma once
 // The reader of a station's open sale into the NFC-e's plain values: the work header and lines,
 // with what their products (EAN, CEST, fuel data) and the NCM table add, the apportioned parts the
-// posting computed for its rows, and the emitter from the station's fiscal parameters.
+// posting computed for its rows, and the emitter from the fiscal parameters of the station in the
+// current store. The emitter is read again only when its row changed since the last read.
 
 #include "sales/fiscal/nfce_venda.h"
 #include "sales/posting/lancamento.h"
@@ -12,6 +13,14 @@
 
 namespace VendaFiscal {
 
+// The parametros_nota row of a station in a store, as last read, with the row's version then.
+struct EmitenteLidoNFCe {
+    int estacao = 0, loja = 0;
+    QString versao;  // empty: not read yet
+    EmitenteNFCe emitente;
+    int numeroInicial = 0;  // NUMERO_INICIAL_NFCE
+};
+
 struct VendaLidaNFCe {
     EmitenteNFCe emitente;
     CabecalhoNFCe cabecalho;
@@ -19,10 +28,9 @@ struct VendaLidaNFCe {
     int numeroInicial = 0;  // NUMERO_INICIAL_NFCE
 };
 
-// Throws EVenda when the station has no fiscal parameters.
-VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido);
-
-// The CNPJ's digits, as the numbers and keys carry it.
-QString DigitosCNPJ(const QString& cnpj);
+// The sale of the request, the emitter taken from `lido` when its row is unchanged (else read again
+// into it). Throws EVenda when the station has no fiscal parameters in the store.
+VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido, int loja,
+                           EmitenteLidoNFCe& lido);
 
 }  // namespace VendaFiscal

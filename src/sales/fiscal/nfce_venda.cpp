@@ -4,6 +4,7 @@
 #include "fiscal/framework/pcnconversao.h"
 #include "fiscal/nfe/model/pcnconversaonfe.h"
 #include "platform/exception.h"
+#include "platform/virautil.h"
 
 #include <QRegularExpression>
 
@@ -13,58 +14,11 @@ namespace {
 
 const QChar kCRNFCeVenda(13);
 
-QString SoDigitosNFCeVenda(const QString& s)
-{
-    QString r;
-    for (QChar c : s)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
-
 QString SemPontuacaoNFCeVenda(QString s)
 {
     for (const QChar c : {QLatin1Char('.'), QLatin1Char('/'), QLatin1Char('-')})
         s.remove(c);
     return s.trimmed();
-}
-
-TpcnCSTIcms CSTdoTextoNFCeVenda(int codigo)
-{
-    switch (codigo) {
-    case 10: return cst10;
-    case 20: return cst20;
-    case 30: return cst30;
-    case 40: return cst40;
-    case 41: return cst41;
-    case 45: return cst45;
-    case 50: return cst50;
-    case 51: return cst51;
-    case 60: return cst60;
-    case 70: return cst70;
-    case 80: return cst80;
-    case 90: return cst90;
-    // 91 was once written as 81, a group the 4.00 layout no longer has: the document could never pass
-    // its schema. It goes as 90 (other situations).
-    case 91: return cst90;
-    default: return cst00;
-    }
-}
-
-TpcnCSOSNIcms CSOSNdoTextoNFCeVenda(int codigo)
-{
-    switch (codigo) {
-    case 102: return csosn102;
-    case 103: return csosn103;
-    case 201: return csosn201;
-    case 202: return csosn202;
-    case 203: return csosn203;
-    case 300: return csosn300;
-    case 400: return csosn400;
-    case 500: return csosn500;
-    case 900: return csosn900;
-    default: return csosn101;
-    }
 }
 
 int InteiroDoCSTNFCeVenda(const ItemNFCe& it)
@@ -74,6 +28,26 @@ int InteiroDoCSTNFCeVenda(const ItemNFCe& it)
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(it.cstIcms.trimmed()));
     return v;
+}
+
+// The item's code as a number, read by the code tables; a code they do not have is 00. 91 was once
+// written as 81, a group the 4.00 layout no longer has: the document could never pass its schema. It
+// goes as 90 (other situations).
+TpcnCSTIcms CSTdoItemNFCeVenda(const ItemNFCe& it)
+{
+    const int codigo = InteiroDoCSTNFCeVenda(it);
+    bool ok = false;
+    const TpcnCSTIcms c =
+        StrToCSTICMS(ok, codigo == 91 ? QStringLiteral("90") : QString::number(codigo).rightJustified(2, QLatin1Char('0')));
+    return ok ? c : cst00;
+}
+
+// A Simples Nacional code the table does not have is 101.
+TpcnCSOSNIcms CSOSNdoItemNFCeVenda(const ItemNFCe& it)
+{
+    bool ok = false;
+    const TpcnCSOSNIcms c = StrToCSOSNIcms(ok, QString::number(InteiroDoCSTNFCeVenda(it)));
+    return ok && c != csosnVazio ? c : csosn101;
 }
 
 // The PIS and COFINS codes a sale carries; any other becomes 99.
@@ -108,12 +82,28 @@ QString SemNCMNFCeVenda(const ItemNFCe& it)
                           "Caso o problema persistir altere o ncm ou entre em contato com o suporte.");
 }
 
-// The service commission of a restaurant is a surcharge of the document.
-Currency AcrescimoNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v)
+// The first check an item fails, as the build meets them: its fields, its ICMS code (a code that is
+// not a number raises EConvertError), its NCM row (not needed in contingency).
+QString ErroItemNFCeVenda(const EmitenteNFCe& e, const ItemNFCe& it, bool contingencia)
 {
-    if (v.comissao > Currency() && (e.habilitaComissao || e.ramoAtividade == 3))
-        return v.subTotal * v.comissao / Currency::fromInt(100) + v.juros;
-    return v.juros;
+    QString erro = VerificarItemNFCeVenda(it);
+    if (!erro.isEmpty())
+        return erro;
+    if (e.regimeCRT == 2 || e.regimeCRT == 0)
+        (void)InteiroDoCSTNFCeVenda(it);
+    if (!it.temNCM && !contingencia)
+        return SemNCMNFCeVenda(it);
+    return {};
+}
+
+// The document's surcharge (the interest, and a restaurant's service commission) is what the
+// posting apportioned to the lines: the items' parts add up to the total's.
+Currency AcrescimoNFCeVenda(const std::vector<ItemNFCe>& itens)
+{
+    Currency r;
+    for (const ItemNFCe& it : itens)
+        r += it.acrescimoRateado;
+    return r;
 }
 
 // Rate times base, exact before the one rounding to cents (half to even).
@@ -156,12 +146,12 @@ void IdentificarNFCeVenda(const EmitenteNFCe& e, const IdentificacaoNFCe& id, TN
 void EmitenteDoDocumentoNFCeVenda(const EmitenteNFCe& e, TNFe& nfe)
 {
     TEmit& em = nfe.Emit;
-    em.CNPJCPF = SoDigitosNFCeVenda(e.cnpj);
+    em.CNPJCPF = VIRaUtil::OnlyNumber(e.cnpj);
     em.IE = SemPontuacaoNFCeVenda(e.ie);
     em.xNome = e.razaoSocial;
     em.xFant = e.nomeFantasia;
     em.EnderEmit.fone = e.telefone;
-    em.EnderEmit.CEP = SoDigitosNFCeVenda(e.cep).toInt();
+    em.EnderEmit.CEP = VIRaUtil::OnlyNumber(e.cep).toInt();
     em.EnderEmit.xLgr = e.logradouro;
     em.EnderEmit.nro = e.numero;
     em.EnderEmit.xCpl = e.complemento;
@@ -178,7 +168,7 @@ void EmitenteDoDocumentoNFCeVenda(const EmitenteNFCe& e, TNFe& nfe)
 // Only a valid CPF or CNPJ names a recipient: any other text leaves the consumer unnamed.
 void DestinatarioNFCeVenda(const CabecalhoNFCe& v, TNFe& nfe)
 {
-    const QString doc = SoDigitosNFCeVenda(v.cpfCnpjCliente);
+    const QString doc = VIRaUtil::OnlyNumber(v.cpfCnpjCliente);
     if ((doc.size() != 11 && doc.size() != 14) || !ValidarCNPJouCPF(doc))
         return;
     nfe.Dest.indIEDest = inNaoContribuinte;
@@ -230,8 +220,7 @@ void PagamentosNFCeVenda(const CabecalhoNFCe& v, TNFe& nfe)
     nfe.pag.vTroco = v.troco;
 }
 
-void ItemDoDocumentoNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, const ItemNFCe& it, Currency acrescimo,
-                              TDetCollectionItem& d)
+void ItemDoDocumentoNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, const ItemNFCe& it, TDetCollectionItem& d)
 {
     TProd& p = d.Prod;
     p.cProd = it.codigo;
@@ -251,15 +240,14 @@ void ItemDoDocumentoNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, con
         p.vDesc = it.desconto;
         p.vProd = it.valorTotal + it.desconto;
     }
-    if (acrescimo > Currency())
-        p.vOutro = it.acrescimoRateado;
+    p.vOutro = it.acrescimoRateado;
     p.vFrete = it.freteRateado;
     p.vSeg = Currency();
 
     if (e.regimeCRT == 2)
-        d.Imposto.ICMS.CST = CSTdoTextoNFCeVenda(InteiroDoCSTNFCeVenda(it));
+        d.Imposto.ICMS.CST = CSTdoItemNFCeVenda(it);
     else if (e.regimeCRT == 0)
-        d.Imposto.ICMS.CSOSN = CSOSNdoTextoNFCeVenda(InteiroDoCSTNFCeVenda(it));
+        d.Imposto.ICMS.CSOSN = CSOSNdoItemNFCeVenda(it);
 
     if (it.combustivel) {
         TComb& c = p.comb;
@@ -320,6 +308,16 @@ void TotaisNFCeVenda(const CabecalhoNFCe& v, Currency acrescimo, const Resultado
 
 }  // namespace
 
+QString VerificarNFCeVenda(const EmitenteNFCe& emitente, const std::vector<ItemNFCe>& itens, bool contingencia)
+{
+    for (const ItemNFCe& it : itens) {
+        QString erro = ErroItemNFCeVenda(emitente, it, contingencia);
+        if (!erro.isEmpty())
+            return erro;
+    }
+    return {};
+}
+
 ResultadoMontagem MontarNFCeVenda(const EmitenteNFCe& emitente, const CabecalhoNFCe& venda,
                                   const std::vector<ItemNFCe>& itens, const IdentificacaoNFCe& id, TNFe& nfe)
 {
@@ -327,18 +325,14 @@ ResultadoMontagem MontarNFCeVenda(const EmitenteNFCe& emitente, const CabecalhoN
     IdentificarNFCeVenda(emitente, id, nfe);
     EmitenteDoDocumentoNFCeVenda(emitente, nfe);
     DestinatarioNFCeVenda(venda, nfe);
-    const Currency acrescimo = AcrescimoNFCeVenda(emitente, venda);
+    const Currency acrescimo = AcrescimoNFCeVenda(itens);
     for (const ItemNFCe& it : itens) {
-        r.erro = VerificarItemNFCeVenda(it);
+        r.erro = ErroItemNFCeVenda(emitente, it, id.contingencia);
         if (!r.ok())
             return r;
         TDetCollectionItem& d = *nfe.Det.New();
         d.Prod.nItem = nfe.Det.Count();
-        ItemDoDocumentoNFCeVenda(emitente, venda, it, acrescimo, d);
-        if (!it.temNCM && !id.contingencia) {
-            r.erro = SemNCMNFCeVenda(it);
-            return r;
-        }
+        ItemDoDocumentoNFCeVenda(emitente, venda, it, d);
         Currency base = it.desconto <= Currency() ? it.valorTotal - it.descontoRateado : it.valorTotal;
         base += it.freteRateado + it.acrescimoRateado;
         const bool comTaxas = it.temNCM;

@@ -2,7 +2,8 @@
 // The NFC-e (model 65) of a sale, built from the sale's header and item rows into the component's
 // document model. Pure: every value it needs (the emitter's parameters, the products' EAN, CEST and
 // fuel data, the NCM approximation rates) travels in, so the same rows always give the same
-// document; amounts pass unchanged and the approximations round to cents half to even.
+// document; amounts pass unchanged (the surcharge is the posting's apportioned parts) and the
+// approximations round to cents half to even.
 
 #include "fiscal/nfe/model/pcnnfe.h"
 #include "platform/currency.h"
@@ -22,7 +23,6 @@ struct EmitenteNFCe {
     int serie = 1;
     bool homologacao = true;  // NFCE_AMBIENTE non-zero
     int regimeCRT = 0;        // GERAL_REGIMECRT: 0 Simples Nacional, 1 above the limit, 2 normal
-    bool habilitaComissao = false;
     bool imprimirSenha = false;
     int ramoAtividade = 1;  // 3 restaurant, 5 fuel station
     TinfRespTec responsavelTecnico;
@@ -75,6 +75,10 @@ struct ResultadoMontagem {
 
 inline const QString kJustificativaContingenciaNFCe =
     QStringLiteral("Problemas técnicos no Envio do cupom eletrônico");
+
+// The checks the build makes, without building: the first failing item's message, empty when the
+// document can be built. A CST_ICMS that is not a number raises EConvertError, as the build does.
+QString VerificarNFCeVenda(const EmitenteNFCe& emitente, const std::vector<ItemNFCe>& itens, bool contingencia);
 
 // Fills `nfe` (which should be new) with the sale's document. Stops at the first item that fails a
 // check, with its message. A CST_ICMS that is not a number raises EConvertError.

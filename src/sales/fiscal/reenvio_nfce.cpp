@@ -15,12 +15,6 @@
 
 namespace VendaFiscal {
 
-std::mutex& ArrendamentoConsultasNFCe()
-{
-    static std::mutex m;
-    return m;
-}
-
 namespace {
 
 using UFuncoesVendas::sql::Int;
@@ -62,7 +56,6 @@ struct ConsultaReenvio {
 
 ConsultaReenvio ConsultarReenvio(RIDOzNFe& nfe, const QString& chave)
 {
-    std::lock_guard<std::mutex> l(ArrendamentoConsultasNFCe());
     nfe.NotasFiscais().Clear();
     nfe.Consultar(chave, false);
     const TNFeConsulta& c = nfe.WebServices().Consulta();
@@ -77,7 +70,6 @@ ConsultaReenvio ConsultarReenvio(RIDOzNFe& nfe, const QString& chave)
 // cancellation the authority did not register gives its reason in `recusa` and no XML.
 QString CancelarReenvio(RIDOzNFe& nfe, const QString& xml, QString* recusa)
 {
-    std::lock_guard<std::mutex> l(ArrendamentoConsultasNFCe());
     nfe.NotasFiscais().Clear();
     nfe.NotasFiscais().LoadFromString(xml.toUtf8());
     nfe.Cancelamento(kJustificativaContingenciaNFCe);
@@ -105,17 +97,14 @@ void InutilizarReenvio(QSqlDatabase db, RIDOzNFe& nfe, const QString& cnpj, int 
     if (!ja.vazio()) return;
     TNFeInutilizacao& i = nfe.WebServices().Inutilizacao();
     bool feito = false;
-    {
-        std::lock_guard<std::mutex> l(ArrendamentoConsultasNFCe());
-        try {
-            nfe.Inutilizar(cnpj, kJustificativaContingenciaNFCe, ano, serie, numero, numero);
-            feito = i.cStat == 102;
-        } catch (const DURIvOReDedodadur& e) {
-            if (i.cStat != 563 &&
-                !e.Message().toUpper().contains(QStringLiteral("Já existe pedido de Inutilização").toUpper()))
-                throw;
-            feito = true;
-        }
+    try {
+        nfe.Inutilizar(cnpj, kJustificativaContingenciaNFCe, ano, serie, numero, numero);
+        feito = i.cStat == 102;
+    } catch (const DURIvOReDedodadur& e) {
+        if (i.cStat != 563 &&
+            !e.Message().toUpper().contains(QStringLiteral("Já existe pedido de Inutilização").toUpper()))
+            throw;
+        feito = true;
     }
     if (!feito) throw ERIDOzNFeException(QStringLiteral("Número %1 não inutilizado: %2").arg(numero).arg(i.xMotivo));
     Q(db,
@@ -204,13 +193,9 @@ LinhaReenvio ContingenciaReenvio(QSqlDatabase db, RIDOzNFe& nfe, int b, Resultad
     const auto v = Q(db, QStringLiteral("SELECT COALESCE(xml_transmitido, '') FROM vendas1 WHERE numero = $1::integer"),
                      {N(b)});
     const QString xml = Txt(v.linhas.at(0).at(0));
-    ResultadoEnvioNFCe e;
-    {
-        std::lock_guard<std::mutex> l(ArrendamentoConsultasNFCe());
-        nfe.NotasFiscais().Clear();
-        nfe.NotasFiscais().LoadFromString(xml.toUtf8());
-        e = EnviarNFCeVenda(nfe, b);
-    }
+    nfe.NotasFiscais().Clear();
+    nfe.NotasFiscais().LoadFromString(xml.toUtf8());
+    const ResultadoEnvioNFCe e = EnviarNFCeVenda(nfe, b);
     if (!e.autorizada()) throw ERIDOzNFeException(e.mensagem);
     Q(db,
       QStringLiteral("UPDATE vendas1 SET xml_transmitido = $2, protocolo_nfce = $3, chave_nfce = $4 WHERE numero = "

@@ -12,15 +12,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include <mutex>
-
 class RIDOzNFe;
 
 namespace VendaFiscal {
-
-// The lease of the consultation component: taken for each request of the pass (never for the
-// whole pass), so the main thread's consultations wait at most one request.
-std::mutex& ArrendamentoConsultasNFCe();
 
 struct PedidoReenvioNFCe {
     QString cnpj;  // digits

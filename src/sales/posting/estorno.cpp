@@ -261,7 +261,11 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
     try {
         const auto h = Q(db,
                          QStringLiteral("SELECT lancado, COALESCE(np, 'P'), EXISTS (SELECT 1 FROM vendas_nfce_off WHERE "
-                                        "numero_venda_sem_retorno = $1::integer) FROM vendas1 WHERE numero = $1::integer"),
+                                        "numero_venda_sem_retorno = $1::integer), (SELECT string_agg(DISTINCT c::text, "
+                                        "',') FROM (SELECT codigo_produto FROM vendas2 WHERE numero = $1::integer UNION "
+                                        "ALL SELECT k.codigo_produto FROM vendas2_kit k JOIN vendas2 v ON v.pk = "
+                                        "k.vendas2_pk WHERE v.numero = $1::integer) x(c)) FROM vendas1 WHERE numero = "
+                                        "$1::integer"),
                          {n});
         if (h.vazio()) throw EVenda(Venda(pedido.numero) + QStringLiteral(" não foi localizada, verifique!"));
         if (Txt(h.linhas[0][0]).trimmed().toUpper() == QLatin1String("N"))
@@ -282,17 +286,25 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
         if (np == QLatin1String("N")) CancelarNFCeAntes(db, pedido);
 
         sql::PrepararAuditoria(db);
+        // In the products' queue with the sales of the same products.
+        std::vector<int> chaves;
+        for (const QString& c : Txt(h.linhas[0][3]).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            chaves.push_back(UFuncoesProdutos::ChaveFilaProduto(c.toLongLong()));
+        funcoes::FilaPostagem fila(db, UFuncoesProdutos::kFilaProdutos, chaves);
         funcoes::EmTransacao(db, [&] {
             ++res.tentativas;
             UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
             res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque, false);
         }, kTentativasLancamento);
+        fila.Liberar();
         res.estornado = true;
         res.mensagem = QStringLiteral("Venda de nº ") + n + QStringLiteral(" estornada com sucesso!");
     } catch (const EVenda& e) {
         res.mensagem = e.Message();
     } catch (const Exception& e) {
-        res.mensagem = QStringLiteral("Não foi possível estornar a venda de  nº ") + n + QStringLiteral("!\r") + e.Message();
+        const auto* b = dynamic_cast<const EDatabaseError*>(&e);
+        res.mensagem = QStringLiteral("Não foi possível estornar a venda de  nº ") + n + QStringLiteral("!\r") +
+                       (b && b->IsRetryable() ? kMensagemConcorrenciaEstorno : e.Message());
     } catch (const std::exception& e) {
         res.mensagem =
             QStringLiteral("Não foi possível estornar a venda de  nº ") + n + QStringLiteral("!\r") + QString::fromUtf8(e.what());

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 
 namespace UFuncoesVendas {
 
@@ -148,6 +149,7 @@ struct Item {
     bool grade = false, lote = false;
     Currency descontoItem;
     bool kit = false;  // tipo 'K'
+    std::vector<qint64> partesKit;  // the products of a kit line, for the posting's queue
     int condicional = 0, pkCondicional = 0;
 };
 
@@ -269,8 +271,10 @@ void LerItensRateados(QSqlDatabase db, const PedidoLancamento& pedido, Preparo& 
                                          "COALESCE(puxou_orcamento, false), COALESCE(puxou_condicional, false), "
                                          "grade, lote, desconto, upper(COALESCE(tipo, 'P')), "
                                          "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
-                                         "nextval(pg_get_serial_sequence('vendas2', 'pk')) FROM ") +
-                              p.t.vendas2 + QStringLiteral(" ORDER BY valor_total, pk"));
+                                         "nextval(pg_get_serial_sequence('vendas2', 'pk')), CASE WHEN "
+                                         "upper(COALESCE(t.tipo, 'P')) = 'K' THEN (SELECT string_agg(k.codigo_produto_kit::text, "
+                                         "',') FROM produtos_kit k WHERE k.codigo_produto = t.codigo_produto) END FROM ") +
+                              p.t.vendas2 + QStringLiteral(" t ORDER BY valor_total, pk"));
     for (const auto& l : ri.linhas) {
         Item it;
         it.pk = Int(l[0]);
@@ -286,6 +290,7 @@ void LerItensRateados(QSqlDatabase db, const PedidoLancamento& pedido, Preparo& 
         it.kit = Txt(l[10]).trimmed() == QLatin1String("K");
         it.condicional = Int(l[11]);
         it.pkCondicional = Int(l[12]);
+        for (const QString& c : Txt(l[14]).split(QLatin1Char(','), Qt::SkipEmptyParts)) it.partesKit.push_back(c.toLongLong());
         if (it.codigo <= 0) throw EVenda(QStringLiteral("Há um item da venda sem código de produto."));
         if (it.descontoItem > Currency()) p.descontoPorItem = true;
         p.somaDescontos = p.somaDescontos + it.descontoItem;
@@ -319,19 +324,6 @@ int NovoNumeroVenda(QSqlDatabase db)
 {
     const auto q = Q(db, QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer"));
     return Int(q.linhas.at(0).at(0));
-}
-
-// The emitted document's columns of the sale's header, and its number's journal row held by it.
-void GravarDocumentoFiscal(QSqlDatabase db, int numero, const DocumentoFiscal& d, const PedidoLancamento& pedido)
-{
-    const bool autorizado = d.situacao == DocumentoFiscal::Situacao::Autorizado;
-    const bool contingencia = d.situacao == DocumentoFiscal::Situacao::Contingencia;
-    Q(db,
-      QStringLiteral("UPDATE vendas1 SET xml_gerado = $2, numero_cfe = $3::integer, xml_transmitido = $4, "
-                     "protocolo_nfce = $5, chave_nfce = $6 WHERE numero = $1::integer"),
-      {N(numero), d.xmlGerado, N(d.numero), autorizado || contingencia ? Valor(d.xmlTransmitido) : std::nullopt,
-       autorizado ? Valor(d.protocolo) : std::nullopt, autorizado || contingencia ? Valor(d.chave) : std::nullopt});
-    if (pedido.fiscal) pedido.fiscal->DocumentoNaVenda(db, d, numero);
 }
 
 struct Saida {
@@ -401,7 +393,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
          v.numero > 0 ? Valor(N(v.numero)) : std::nullopt, v.semRetorno ? QStringLiteral("E") : QStringLiteral("S")});
     const int numero = Int(ins.linhas.at(0).at(0));
     saida.numero = numero;
-    if (v.documento) GravarDocumentoFiscal(db, numero, *v.documento, pedido);
+    if (v.documento) GravarDocumentoFiscal(db, numero, *v.documento, pedido.fiscal);
 
     // Vehicle of the sale (workshops): the one of the code, or of the plate; a new one only when
     // the user said so before the posting.
@@ -825,6 +817,17 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     return saida;
 }
 
+// The products whose stock the lines move, kit parts included.
+std::vector<int> ChavesFilaLancamento(const std::vector<Item>& itens)
+{
+    std::vector<int> r;
+    for (const Item& it : itens) {
+        r.push_back(UFuncoesProdutos::ChaveFilaProduto(it.codigo));
+        for (qint64 c : it.partesKit) r.push_back(UFuncoesProdutos::ChaveFilaProduto(c));
+    }
+    return r;
+}
+
 // The connection answers; when it fell, it is opened again. False when it cannot be.
 bool ConexaoDeVolta(QSqlDatabase db)
 {
@@ -844,6 +847,19 @@ bool ConexaoDeVolta(QSqlDatabase db)
 namespace {
 std::atomic<const FiscalEmitter*> g_emissorFiscalLancamento{nullptr};
 }  // namespace
+
+void GravarDocumentoFiscal(QSqlDatabase db, int numeroVenda, const DocumentoFiscal& d, const FiscalEmitter* fiscal)
+{
+    using namespace sql;
+    const bool autorizado = d.situacao == DocumentoFiscal::Situacao::Autorizado;
+    const bool contingencia = d.situacao == DocumentoFiscal::Situacao::Contingencia;
+    Q(db,
+      QStringLiteral("UPDATE vendas1 SET np = 'N', xml_gerado = $2, numero_cfe = $3::integer, xml_transmitido = $4, "
+                     "protocolo_nfce = $5, chave_nfce = $6 WHERE numero = $1::integer"),
+      {N(numeroVenda), d.xmlGerado, N(d.numero), autorizado || contingencia ? Valor(d.xmlTransmitido) : std::nullopt,
+       autorizado ? Valor(d.protocolo) : std::nullopt, autorizado || contingencia ? Valor(d.chave) : std::nullopt});
+    if (fiscal) fiscal->DocumentoNaVenda(db, d, numeroVenda);
+}
 
 void DefinirEmissorFiscal(const FiscalEmitter* emissor) { g_emissorFiscalLancamento = emissor; }
 
@@ -986,6 +1002,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             pd.emissao = RelogioNegocio::Agora();
             pd.ramoAtividade = pedido.ramoAtividade;
             pd.sequenciaDia = p.sequenciaDia;
+            pd.imprimirSenha = p.par.senhaRetirada;
             for (size_t i = 0; i < p.itens.size(); ++i)
                 pd.partes.push_back({p.itens[i].pk, p.partes[i].desconto, p.partes[i].acrescimo, p.partes[i].frete});
             emitidos.push_back(pedido.fiscal->EmitirNFCe(db, pd));
@@ -1013,6 +1030,9 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             venda.documento = &emitidos.back();
         }
 
+        // Stations selling the same products queue here, before the transaction's snapshot.
+        std::optional<funcoes::FilaPostagem> fila;
+        fila.emplace(db, UFuncoesProdutos::kFilaProdutos, ChavesFilaLancamento(p.itens));
         Saida saida;
         funcoes::EmTransacao(db, [&] {
             ++res.tentativas;
@@ -1036,6 +1056,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
                   {N(semRetorno.numero), N(saida.numero)});
             noCommit = true;
         }, kTentativasLancamento);
+        fila.reset();
         gravados = true;
         res.numero = saida.numero;
         res.numeroSemRetorno = semRetorno.numero;
@@ -1079,7 +1100,10 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             } catch (const Exception&) {
             }
         }
-        if (dynamic_cast<const EDatabaseError*>(&e))
+        const auto* erroBanco = dynamic_cast<const EDatabaseError*>(&e);
+        if (erroBanco && erroBanco->IsRetryable())
+            res.mensagem = kMensagemConcorrenciaVenda;
+        else if (erroBanco)
             res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
         else
             res.mensagem = e.Message();

@@ -33,6 +33,7 @@ struct PedidoDocumentoFiscal {
     bool vendaLancada = false;  // the posted sale `numeroVenda` (its rows), not the open sale
     int ramoAtividade = 1;
     int sequenciaDia = 0;  // the pick-up number, when the sale has one
+    bool imprimirSenha = false;  // the station's IMPRIMIR_SENHA_PARA_RETIRADA, as the posting read it
     std::vector<ParteItemFiscal> partes;
 };
 
@@ -111,6 +112,10 @@ public:
 void DefinirEmissorFiscal(const FiscalEmitter* emissor);
 const FiscalEmitter* EmissorFiscal();
 
+// Inside a transaction: the emitted document's columns of a posted sale's header (which becomes an
+// NFC-e sale), and its number's journal row held by the sale.
+void GravarDocumentoFiscal(QSqlDatabase db, int numeroVenda, const DocumentoFiscal& d, const FiscalEmitter* fiscal);
+
 // What NUMERO_MESA carries.
 enum class TipoMesa { Nenhum, Mesa, Apartamento, PedidoWeb };
 
@@ -182,6 +187,16 @@ struct ResultadoLancamento {
 // shown to the user: stations selling one hot product conflict often, and each conflict is cheap
 // to retry, the pauses growing and random.
 constexpr int kTentativasLancamento = 12;
+
+// What the cashier reads when those retries ran out: nothing was written, the sale is still on the
+// screen and can be confirmed again.
+inline const QString kMensagemConcorrenciaVenda = QStringLiteral(
+    "Outras estações estavam lançando vendas dos mesmos produtos e esta venda não pôde ser gravada agora. Nada foi "
+    "gravado: a venda continua na tela e pode ser confirmada novamente.");
+// The same for a reversal.
+inline const QString kMensagemConcorrenciaEstorno = QStringLiteral(
+    "Outras estações estavam gravando os mesmos dados e o estorno não pôde ser gravado agora. Nada foi estornado: o "
+    "estorno pode ser confirmado novamente.");
 
 // Posts the open sale of the request's station. A header whose totals are below zero, whose
 // discount is outside 0 to the sub-total or whose surcharges are below zero is refused, naming

@@ -210,6 +210,53 @@ TEST_F(LancamentoNFCe, AutorizadaGravadaComAVendaEEstornoCancela)
               QStringLiteral("97.00"));
 }
 
+// The document carries the parameters of the station in the emitter's store, not another store's
+// row of the station; a change of that row reaches the next document. The surcharge is the posting's
+// apportioned interest.
+TEST_F(LancamentoNFCe, EmitenteDaLojaAtualERelidoQuandoMuda)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, emitente_ie, "
+                              "emitente_razaosocial, emitente_nomefantasia, emitente_telefone, emitente_cep, "
+                              "emitente_logradouro, emitente_numero, emitente_bairro, emitente_cidade, emitente_uf, "
+                              "emitente_cod_cidade, serie_nfce, nfce_ambiente, geral_regimecrt, numero_inicial_nfce, "
+                              "utilizar_nfce) SELECT estacao, 2, emitente_cnpj, emitente_ie, 'LOJA DOIS LTDA', "
+                              "emitente_nomefantasia, emitente_telefone, emitente_cep, emitente_logradouro, "
+                              "emitente_numero, emitente_bairro, emitente_cidade, emitente_uf, emitente_cod_cidade, "
+                              "serie_nfce, nfce_ambiente, geral_regimecrt, numero_inicial_nfce, utilizar_nfce FROM "
+                              "parametros_nota WHERE estacao = 1 AND loja = 1"),
+               bancoNFCe());
+    emissor = std::make_unique<VendaFiscal::EmissorFiscalEstacao>(*nfe, 2);
+    const auto gerado = [&](int numero) {
+        return textoNFCe(QStringLiteral("SELECT xml_gerado FROM vendas1 WHERE numero = %1").arg(numero));
+    };
+    abrir();
+    ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_1 SET juros = 1.00, total = total + 1, dinheiro = dinheiro + 1"),
+               bancoNFCe());
+    const ResultadoLancamento r1 = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r1.lancado) << qPrintable(r1.mensagem);
+    EXPECT_TRUE(gerado(r1.numero).contains(QStringLiteral("<xNome>LOJA DOIS LTDA</xNome>"))) << qPrintable(gerado(r1.numero));
+    EXPECT_TRUE(gerado(r1.numero).contains(QStringLiteral("<vOutro>1.00</vOutro><vNF>"))) << qPrintable(gerado(r1.numero));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT sum(valor_acrescimo_rateado)::numeric(14,2)::text FROM vendas2 WHERE "
+                                       "numero = %1")
+                            .arg(r1.numero)),
+              QStringLiteral("1.00"));
+
+    ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET emitente_razaosocial = 'LOJA DOIS ALTERADA' WHERE loja = 2"),
+               bancoNFCe());
+    abrir();
+    const ResultadoLancamento r2 = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r2.lancado) << qPrintable(r2.mensagem);
+    EXPECT_TRUE(gerado(r2.numero).contains(QStringLiteral("<xNome>LOJA DOIS ALTERADA</xNome>"))) << qPrintable(gerado(r2.numero));
+
+    // A store without the station's row: refused before a number is taken.
+    emissor = std::make_unique<VendaFiscal::EmissorFiscalEstacao>(*nfe, 3);
+    abrir();
+    const ResultadoLancamento r3 = Lancar(bancoNFCe(), pedido());
+    EXPECT_FALSE(r3.lancado);
+    EXPECT_TRUE(r3.mensagem.contains(QStringLiteral("parâmetros da NFC-e"))) << qPrintable(r3.mensagem);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM nfce_documentos")), 2);
+}
+
 TEST_F(LancamentoNFCe, SemRespostaLancaEmContingenciaComOPar)
 {
     abrir();

@@ -170,6 +170,52 @@ TEST_F(FuncoesSql, InnerCancelRollsBackTheWholePosting)
     ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
 }
 
+// A queue lock is held from before BEGIN until after the commit or rollback: by the object's life,
+// or (for the locks a failed attempt asked for) by the retries of the posting.
+TEST_F(FuncoesSql, QueueLocksSpanTheRetriesAndGoAfterTheEnd)
+{
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("sql_fila"), &bancoVazio());
+    const auto mantidas = [&](int classe) {
+        return ValorSQL(QStringLiteral("SELECT string_agg(objid::text, ' ' ORDER BY objid) FROM pg_locks WHERE "
+                                       "locktype = 'advisory' AND classid = :c AND objsubid = 2 AND granted"),
+                        {{":c", classe}}, outra)
+            .toString();
+    };
+    {
+        FilaPostagem fila(db(), 71, {9, 3, 9});
+        EXPECT_EQ(mantidas(71), QStringLiteral("3 9"));
+        EmTransacao(db(), [&] { EXPECT_EQ(mantidas(71), QStringLiteral("3 9")); });
+        fila.Liberar();
+        EXPECT_EQ(mantidas(71), QString());
+    }
+    for (const bool confirma : {true, false}) {
+        SCOPED_TRACE(confirma);
+        int tentativa = 0;
+        std::vector<QString> vistas;
+        const auto posting = [&] {
+            EmTransacao(db(), [&] {
+                vistas.push_back(mantidas(72));
+                if (++tentativa == 1) {
+                    ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(72, 5)"), db());
+                    FilaNaNovaTentativa(db(), 72, 5);
+                    throw EDatabaseError(QStringLiteral("could not serialize access"), QStringLiteral("40001"));
+                }
+                if (!confirma) throw EDatabaseError(QStringLiteral("could not serialize access"), QStringLiteral("40001"));
+            }, 3);
+        };
+        if (confirma)
+            posting();
+        else
+            EXPECT_THROW(posting(), EDatabaseError);
+        // The first attempt held no queue; the retries held the lock the first one asked for.
+        ASSERT_GE(vistas.size(), 2u);
+        EXPECT_EQ(vistas[0], QString());
+        for (size_t i = 1; i < vistas.size(); ++i) EXPECT_EQ(vistas[i], QStringLiteral("5")) << i;
+        EXPECT_EQ(vistas.size(), confirma ? 2u : 3u);
+        EXPECT_EQ(mantidas(72), QString());
+    }
+}
+
 TEST_F(FuncoesSql, ScratchTablesTakeTheFirstFreeName)
 {
     ExecuteSQL(QStringLiteral("CREATE TABLE temp1 (a INTEGER); CREATE TABLE temp2 (a INTEGER)"), db());
