@@ -26,6 +26,7 @@ void RegistrarBancoUnicredSC();
 void RegistrarBancoCresolSCRS();
 void RegistrarBancoCresol();
 void RegistrarBancoAlfa();
+void RegistrarBancoMercantil();
 
 void RegistrarBancosConstruidos()
 {
@@ -54,4 +55,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoCresolSCRS();
     RegistrarBancoCresol();
     RegistrarBancoAlfa();
+    RegistrarBancoMercantil();
 }

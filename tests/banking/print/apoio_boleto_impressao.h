@@ -31,6 +31,7 @@ inline const ContaBanco kBradesco{cobBradesco, "1234", "5", "12345", "6", "", ""
 inline const ContaBanco kBancoBrasil{cobBancoDoBrasil, "3333", "4", "5555", "6", "", "1234", "", "18"};
 inline const ContaBanco kCaixa{cobCaixaEconomica, "01234", "5", "", "", "123456", "", "", "RG"};
 inline const ContaBanco kSicredi{cobSicred, "0710", "02", "", "", "12345", "", "1", "1"};
+inline const ContaBanco kMercantil{cobBancoMercantil, "1234", "5", "", "", "123456789", "", "", "1"};
 
 struct CenarioImpressao {
     QTemporaryDir dir;

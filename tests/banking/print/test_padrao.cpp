@@ -19,7 +19,7 @@ const report::PaginaModelo &Pagina(const report::Documento &d, int i)
 
 TEST(LayoutPadrao, PdfOfSeveralBanksReadBack)
 {
-    for (const ContaBanco *conta : {&kBradesco, &kBancoBrasil, &kCaixa, &kSicredi}) {
+    for (const ContaBanco *conta : {&kBradesco, &kBancoBrasil, &kCaixa, &kSicredi, &kMercantil}) {
         CenarioImpressao c(*conta);
         c.titulo(QStringLiteral("123"), "150.75");
         RIDOzTitulo &t2 = c.titulo(QStringLiteral("7"), "1234.50", QStringLiteral("João Pereira"));
