@@ -60,7 +60,11 @@ void declararCaixaFortes(report::Banda &banda, const Caixa &c, const std::shared
     it.fonte = fonteFortes(c.px, c.negrito, c.familia);
     it.alinhamento = c.alinhamento;
     const Campo campo = c.campo;
-    it.antesImprimir = [exec, campo](report::ContextoItem &ctx) { ctx.texto = camposDaLinhaFortes(*exec, ctx.campo).*campo; };
+    const int abaixo = c.comprimentoAbaixoDe, desde = c.comprimentoDesde;
+    it.antesImprimir = [exec, campo, abaixo, desde](report::ContextoItem &ctx) {
+        ctx.texto = camposDaLinhaFortes(*exec, ctx.campo).*campo;
+        if ((abaixo > 0 && ctx.texto.size() >= abaixo) || (desde > 0 && ctx.texto.size() < desde)) ctx.visivel = false;
+    };
     banda.adicionar(std::move(it));
 }
 

@@ -111,6 +111,78 @@ QString nomeDoTituloConteudo(const RIDOzTitulo &t, int indice)
     return QStringLiteral("O título %1 (documento \"%2\", nosso número \"%3\")").arg(indice + 1).arg(doc, t.NossoNumero());
 }
 
+QString juntarConteudo(std::initializer_list<QString> partes)
+{
+    QString r;
+    for (const QString &p : partes) r += p;
+    return r;
+}
+
+// The texts only some layouts print, each as its Part composes it.
+void preencherOutrosLayouts(CamposBoleto &k, const RIDOzBoleto &b, const RIDOzTitulo &t)
+{
+    using namespace ConteudoBoleto;
+    const RIDOzCedente &c = b.Cedente();
+    const RIDOzSacado &s = t.Sacado;
+    const RIDOzSacadoAvalista &a = s.SacadoAvalista;
+    const QString sp = QStringLiteral(" ");
+    k.enderecoCedenteEspacos = QStringList{c.Logradouro, c.NumeroRes, c.Complemento, c.Bairro, c.Cidade, c.UF, c.CEP}.join(sp);
+    k.enderecoCedenteEntrega = juntarConteudo({c.Logradouro, sp, c.NumeroRes, QStringLiteral(" - "), c.Complemento, sp, c.Bairro,
+                                               QStringLiteral(", "), c.Cidade, QStringLiteral(" / "), c.UF, QStringLiteral(" - "), c.CEP});
+    k.enderecoCedentePix = juntarConteudo({c.Logradouro, sp, c.NumeroRes, sp, c.Complemento, QStringLiteral("  CEP: "), c.CEP,
+                                           QStringLiteral(",  "), c.Bairro, QStringLiteral(", "), c.Cidade, sp, c.UF});
+    k.cedenteComEndereco = k.linhaCedente + sp + k.enderecoCedenteEspacos;
+    k.beneficiarioCarne = QStringLiteral("Beneficiário: ") + c.Nome + QStringLiteral(" - ") + k.enderecoCedenteEspacos + sp +
+                          RotuloDocumento(c.TipoInscricao()) + c.CNPJCPF();
+    k.pagadorRotulo = QStringLiteral("Pagador: ") + s.NomeSacado;
+    k.cpfPagadorRotulo = QStringLiteral("CPF/CNPJ: ") + k.cpfCnpjPagador;
+    k.enderecoPagadorCarne = juntarConteudo({s.Logradouro, QStringLiteral(","), s.Numero, QStringLiteral(", "), s.Complemento,
+                                             QStringLiteral(", "), s.Bairro, QStringLiteral(", "), s.Cidade, QStringLiteral("- "), s.UF,
+                                             QStringLiteral("- "), s.CEP});
+    k.enderecoPagadorRua = QStringList{s.Logradouro, s.Numero, s.Complemento, s.Bairro}.join(sp);
+    k.cidadePagadorCep = QStringList{s.CEP, s.Cidade, s.UF}.join(sp);
+    const QString docAvalista = a.NomeAvalista + QStringLiteral(" - ") + RotuloDocumento(a.Pessoa).trimmed() + sp + CpfCnpj(a.CNPJCPF);
+    k.avalistaCarne = a.NomeAvalista.isEmpty() ? QString() : docAvalista + sp + EnderecoAvalista(a);
+    k.avalistaTermica = a.NomeAvalista.isEmpty() ? QString() : docAvalista + EnderecoAvalista(a);
+    k.nomeAvalista = a.NomeAvalista;
+    k.carteiraRecTopo = t.Carteira();
+    if (b.Banco().Numero() == 1 && !c.Modalidade.trimmed().isEmpty())
+        k.carteiraRecTopo += u'/' + QString::number(c.Modalidade.trimmed().toInt());
+    k.dataProcessamentoArmazenada = Data(t.DataProcessamento);
+    k.aceiteTitulo = t.Aceite == atSim ? QStringLiteral("S") : QStringLiteral("N");
+    k.enderecoCedenteDet = c.Logradouro + sp + c.NumeroRes + c.Complemento;
+    k.cidadeCedenteDet = juntarConteudo({QStringLiteral("CEP: "), c.CEP, QStringLiteral(", "), c.Bairro, QStringLiteral(", "), c.Cidade,
+                                         QStringLiteral(" - "), c.UF});
+    k.enderecoCedenteDetSlip = juntarConteudo({c.Logradouro, sp, c.NumeroRes, sp, c.Complemento, QStringLiteral(" CEP: "), c.CEP,
+                                               QStringLiteral(", "), c.Bairro, QStringLiteral(", "), c.Cidade, sp, c.UF});
+    k.valorRS = QStringLiteral("R$ ") + k.valorSempre;
+    k.competencia = t.Competencia;
+    k.pagadorComDocumento = s.NomeSacado + QStringLiteral("  ") + (s.Pessoa == pJuridica ? QStringLiteral("CNPJ: ") : QStringLiteral("CPF: ")) +
+                            k.cpfCnpjPagador;
+    k.enderecoPagadorDet = s.Logradouro + sp + s.Numero + s.Complemento;
+    k.enderecoPagadorDetCep = juntarConteudo({k.enderecoPagadorDet, QStringLiteral("  CEP: "), s.CEP, QStringLiteral(", "), s.Bairro,
+                                              QStringLiteral(", "), s.Cidade, sp, s.UF});
+    k.cidadePagadorDet = juntarConteudo({QStringLiteral("CEP: "), s.CEP, QStringLiteral(", "), s.Bairro, QStringLiteral(", "), s.Cidade,
+                                         QStringLiteral(" - "), s.UF});
+    k.cidadePagadorDetSlip = juntarConteudo({QStringLiteral("CEP: "), s.CEP, QStringLiteral(", "), s.Bairro, QStringLiteral(", "), s.Cidade,
+                                             sp, s.UF});
+    k.fantasia = c.FantasiaCedente;
+    k.remetente = c.FantasiaCedente + QStringLiteral("  ") + c.Telefone;
+    k.remetenteEndereco = QStringList{c.Logradouro, c.NumeroRes, c.Complemento}.join(sp);
+    k.cedenteBairro = c.Bairro;
+    k.cedenteCidadeUF = c.Cidade + sp + c.UF;
+    k.cedenteCep = c.CEP;
+    k.destinatarioEndereco = QStringList{s.Logradouro, s.Numero, s.Complemento}.join(QStringLiteral("  "));
+    k.pagadorBairro = s.Bairro;
+    k.pagadorCidadeUF = s.Cidade + sp + s.UF;
+    k.pagadorCep = s.CEP;
+    k.descontoServicos = Dinheiro(t.ValorDesconto, true);
+    QStringList instrucoes = k.instrucoes.isEmpty() ? QStringList() : k.instrucoes.split(u'\n');
+    for (const QString &i : {t.Instrucao1, t.Instrucao2, t.Instrucao3})
+        if (!i.isEmpty()) instrucoes << i;
+    k.instrucoesServicos = instrucoes.join(u'\n');
+}
+
 }  // namespace
 
 CamposBoleto MontarCamposBoleto(RIDOzBoletoFCClass &fc, const RIDOzBoleto &b, int indice, const QDate &hoje)
@@ -136,8 +208,6 @@ CamposBoleto MontarCamposBoleto(RIDOzBoletoFCClass &fc, const RIDOzBoleto &b, in
     k.vencimento = Data(t.Vencimento());
     k.linhaCedente = LinhaBeneficiario(c);
     k.enderecoCedente = EnderecoCedente(c);
-    k.enderecoCedenteCurto = c.Logradouro + u' ' + c.NumeroRes + QStringLiteral(" - ") + c.Complemento + u' ' + c.Bairro +
-                             QStringLiteral(", ") + c.Cidade + QStringLiteral(" / ") + c.UF + QStringLiteral(" - ") + c.CEP;
     k.nomeCedente = c.Nome;
     k.nomeCedenteMaiusculas = c.Nome.toUpper();
     k.cnpjCedente = c.CNPJCPF();
@@ -169,6 +239,7 @@ CamposBoleto MontarCamposBoleto(RIDOzBoletoFCClass &fc, const RIDOzBoleto &b, in
     k.parcela = Parcela(t.Parcela()) + QStringLiteral(" /");
     k.totalParcelas = Parcela(t.TotalParcelas());
     k.verso = t.Verso;
+    preencherOutrosLayouts(k, b, t);
     if (!t.ArquivoLogoEmp.isEmpty() && QFileInfo(t.ArquivoLogoEmp).isFile()) {
         QFile f(t.ArquivoLogoEmp);
         if (f.open(QIODevice::ReadOnly)) k.logoEmpresa = f.readAll();

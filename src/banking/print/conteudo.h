@@ -43,13 +43,24 @@ QString Parcela(int parcela);
 struct CamposBoleto {
     QString numeroBanco, logoBanco;
     QString localPagamento, vencimento;
-    QString linhaCedente, enderecoCedente, enderecoCedenteCurto, nomeCedente, nomeCedenteMaiusculas, cnpjCedente;
+    QString linhaCedente, enderecoCedente, nomeCedente, nomeCedenteMaiusculas, cnpjCedente;
     QString codigoCedente, dataDocumento, numeroDocumento, especieDoc, aceite, dataProcessamento;
     QString nossoNumero, usoBanco, carteira, carteiraTitulo, especie, valor, valorSempre, valorPix;
     QString instrucoes, orientacoes, detalhamento;
     QString nomePagador, enderecoPagador, cpfCnpjPagador, linhaPagadorDocumento;
     QString linhaAvalista, enderecoAvalista;
     QString codigoBarras, linhaDigitavel, emv, cip, parcela, totalParcelas;
+    // the booklet, receipt-on-top, thermal and A5 layouts
+    QString enderecoCedenteEspacos, enderecoCedenteEntrega, enderecoCedentePix, cedenteComEndereco, beneficiarioCarne;
+    QString pagadorRotulo, cpfPagadorRotulo, enderecoPagadorCarne, enderecoPagadorRua, cidadePagadorCep;
+    QString avalistaCarne, avalistaTermica, nomeAvalista, carteiraRecTopo, dataProcessamentoArmazenada, aceiteTitulo;
+    // the invoice layouts
+    QString enderecoCedenteDet, cidadeCedenteDet, enderecoCedenteDetSlip, valorRS, competencia;
+    QString pagadorComDocumento, enderecoPagadorDet, enderecoPagadorDetCep, cidadePagadorDet, cidadePagadorDetSlip;
+    QString fantasia, remetente, remetenteEndereco, cedenteBairro, cedenteCidadeUF, cedenteCep;
+    QString destinatarioEndereco, pagadorBairro, pagadorCidadeUF, pagadorCep;
+    QString descontoServicos, instrucoesServicos;
+    QString reais = QStringLiteral("R$");
     QByteArray logoEmpresa;  // the file's bytes, empty when there is none
     bool temOrientacoes = false;
     bool verso = false;

@@ -29,6 +29,10 @@ struct Caixa {
     const char *familia = nullptr;  // nullptr: Arial
     bool moldura = true;
     bool soCip = false;         // shown only for the banks that print the CIP
+    // Shown only when its text is shorter than (longer than or as long as) so many characters: two
+    // boxes of one name in two sizes.
+    int comprimentoAbaixoDe = 0;
+    int comprimentoDesde = 0;
 };
 
 struct Rotulo {
@@ -78,6 +82,12 @@ struct Layout {
 
 // The declarations, by the report that prints them.
 const Layout &LayoutBoleto();
+const Layout &BoletoCarne();
+const Layout &BoletoReciboTopo();
+const Layout &LayoutTermica();
+const Layout &LayoutCarneA5();
+const Layout &LayoutFaturaDetal();
+const Layout &LayoutServicos();
 
 // The report of a layout member (members without a report of their own print `LayoutBoleto`).
 const Layout &LayoutDoMembro(RIDOzBolLayOut membro);

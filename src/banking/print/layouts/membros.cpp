@@ -6,8 +6,13 @@ namespace LayoutsBoleto {
 const Layout &LayoutDoMembro(RIDOzBolLayOut membro)
 {
     switch (membro) {
-    default:
-        return LayoutBoleto();
+    case lCarne: return BoletoCarne();
+    case lReciboTopo: return BoletoReciboTopo();
+    case lFaturaDetal: return LayoutFaturaDetal();
+    case lTermica80mm: return LayoutTermica();
+    case lPrestaServicos: return LayoutServicos();
+    case lCarneA5: return LayoutCarneA5();
+    default: return LayoutBoleto();
     }
 }
 
