@@ -4,6 +4,7 @@
 
 #include "banking/core/boleto.h"
 #include "banking/print/boletofcfortes.h"
+#include "banking/print/conteudo.h"
 #include "platform/report/modelo.h"
 #include "platform/virautil.h"
 

@@ -20,7 +20,7 @@ Banda carne()
                       {"( - ) Desconto / Abatimento", "( + ) Mora / Multa", "( = ) Valor Cobrado"},
                       &C::beneficiarioCarne, &C::pagadorRotulo, &C::cpfPagadorRotulo});
     CabecalhoBanco(b, "imgBancoCarne", "txtNumeroBanco", 152, 24, 101);
-    b.caixas.push_back({"txtLinhaDigitavelCarne", 340, 16, 416, 20, nullptr, &C::linhaDigitavel, 15, true, Alinhamento::Direita, false,
+    b.caixas.push_back({"txtLinhaDigitavelCarne", 340, 16, 416, 20, nullptr, &C::linhaDigitavel, 14, false, Alinhamento::Direita, false,
                         nullptr, false});
     OpcoesGrade g{"Carne2"};
     g.x = 152;
