@@ -69,12 +69,10 @@ Banda entrega()
         {"txtNumeroDocumento4", 380, 64, 194, 24, "Número do Documento", &C::numeroDocumento, 9},
         {"txtDataVencimento4", v, 64, vw, 24, "Vencimento", &C::vencimento, 9},
         {"lblLocalPagto4", 0, 88, 380, 24, "Local de Pagamento", &C::localPagamento, 9},
-        {"txtEspecie4", 380, 88, 60, 24, "Espécie", &C::especie, 9},
+        {"txtEspecie4", 380, 88, 60, 24, "Espécie", &C::reais, 9},
         {"txtDataProcessamento4", 440, 88, 134, 24, "Data do Processamento", &C::dataProcessamento, 9},
         {"txtValorDocumento4", v, 88, vw, 24, "Valor do Documento", &C::valorSempre, 9},
     };
-    b.caixas[8].campo = nullptr;
-    b.textos.push_back({"txtEspecie4R", 382, 100, 56, 10, "R$", 9});
     MotivosEntrega(b, 0, 118, kLarguraPadrao, "Motivo de nao entrega. (Para uso da empresa entregadora)", "Recebemos o Titulo ",
                    "com as características acima");
     return b;
@@ -99,11 +97,10 @@ Banda entrega2()
         {"txtCodigoCedente5", v, 74, vw, 34, "Agencia / Codigo Beneficiário", &C::codigoCedente, 9},
         {"txtDataDocumento5", 0, 108, 120, 24, "Data do Documento", &C::dataDocumento, 9},
         {"txtNumeroDocumento5", 120, 108, 160, 24, "Número do Documento", &C::numeroDocumento, 9},
-        {"txtEspecie5", 280, 108, 100, 24, "Espécie", nullptr, 9},
+        {"txtEspecie5", 280, 108, 100, 24, "Espécie", &C::reais, 9},
         {"txtDataProcessamento5", 380, 108, 194, 24, "Data do Processamento", &C::dataProcessamento, 9},
         {"txtDescontoAbatimento5", v, 108, vw, 24, "( - ) Desconto / Abatimento", nullptr},
     });
-    b.textos.push_back({"txtEspecie5R", 282, 120, 96, 10, "R$", 9});
     MotivosEntrega(b, 0, 136, kLarguraPadrao, "Motivo de nao entrega. (Para uso da empresa entregadora)", "Recebemos o Titulo ",
                    "com as características acima");
     return b;

@@ -38,8 +38,11 @@ Banda termica()
     g.folgaBarras = 4;
     g.barras = "lTertxtCodBarras";
     g.alturaBarras = 46;
-    g.autenticacao = "Autent.Mecânica - Ficha de Compensação";
-    GradeCompensacao(b, g);
+    g.autenticacao = nullptr;
+    // beside the bars of two modules (676 px from 5 mm), not over them
+    const double fim = GradeCompensacao(b, g);
+    b.textos.push_back({"lblAutenticacaoTer", 868, fim + 4, 136, 20, "Autent.Mecânica - Ficha de Compensação", 6.5, false,
+                        Alinhamento::Direita});
     b.reguas.push_back({170, 0, 170, 288, 0.5});
     return b;
 }
