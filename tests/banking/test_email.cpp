@@ -26,27 +26,29 @@ public:
 
 class MotorArquivoEmail : public RIDOzBoletoFCClass {
 public:
-    QString pasta;
     bool escrever = true;
     QByteArray conteudo = "%PDF-1.4 boletos";
     QList<int> pedidos;
-    void Imprimir(RIDOzBoleto &, int) override {}
-    QString gravar(const QString &nome, int indice)
+    void Imprimir() override
     {
-        pedidos << indice;
-        const QString c = pasta + u'/' + nome;
+        RIDOzBoletoFCClass::Imprimir();
+        gravar(NomeArquivo());
+    }
+    void Imprimir(QIODevice *s) override
+    {
+        RIDOzBoletoFCClass::Imprimir(s);
+        pedidos << IndiceImprimirIndividual;
+        s->write(conteudo);
+    }
+    void gravar(const QString &c)
+    {
+        pedidos << IndiceImprimirIndividual;
         if (escrever) {
             QFile f(c);
             f.open(QIODevice::WriteOnly);
             f.write(conteudo);
         }
-        return c;
     }
-    QString GerarPDF(RIDOzBoleto &, int indice) override
-    {
-        return gravar(indice >= 0 ? QStringLiteral("boleto_%1.pdf").arg(indice) : QStringLiteral("boletos.pdf"), indice);
-    }
-    QString GerarHTML(RIDOzBoleto &, int indice) override { return gravar(QStringLiteral("boletos.html"), indice); }
 };
 
 struct CenarioEmail {
@@ -56,9 +58,9 @@ struct CenarioEmail {
     MotorArquivoEmail motor;
     CenarioEmail()
     {
-        motor.pasta = dir.path();
+        motor.setNomeArquivo(dir.filePath(QStringLiteral("boletos.pdf")));
         bt.boleto.MAIL = &mail;
-        bt.boleto.VIRaBoletoFC = &motor;
+        bt.boleto.setVIRaBoletoFC(&motor);
         bt.titulo();
     }
     QString enviar(const QString &para, const QString &assunto = QStringLiteral("Boletos"), const QStringList &anexos = {},
@@ -97,7 +99,7 @@ TEST(Email, RecipientsCopiesAndAttachments)
     c.motor.IndiceImprimirIndividual = 0;
     ASSERT_EQ(c.enviar(QStringLiteral("a@x.com.br,b@x.com.br")), QString());
     EXPECT_EQ(c.mail.para.size(), 2);
-    EXPECT_TRUE(c.mail.anexos[0].contains(QStringLiteral("boleto_0.pdf")));
+    EXPECT_TRUE(c.mail.anexos[0].contains(QStringLiteral("boletos_123.pdf")));
     c.mail.html = false;
     ASSERT_EQ(c.enviar(QStringLiteral("a@x.com.br"), QStringLiteral("HTML"), {}, {}, false, &msg), QString());
     EXPECT_TRUE(c.mail.anexos[0].contains(QStringLiteral("boletos.html")));
@@ -125,7 +127,7 @@ TEST(Email, RefusedBeforeAnythingIsSent)
     c.motor.conteudo.clear();
     EXPECT_TRUE(c.enviar(QStringLiteral("a@x.com.br")).contains(QString::fromUtf8("vazio")));
     c.motor.conteudo = "%PDF";
-    c.motor.gravar(QStringLiteral("boletos.pdf"), -1);
+    c.motor.gravar(c.dir.filePath(QStringLiteral("boletos.pdf")));
     QFile velho(c.dir.path() + QStringLiteral("/boletos.pdf"));
     ASSERT_TRUE(velho.open(QIODevice::ReadWrite));
     ASSERT_TRUE(velho.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
@@ -148,7 +150,7 @@ TEST(Impressao, ThroughTheLinkedEngine)
     pdf.open(QIODevice::WriteOnly);
     c.bt.boleto.GerarPDF(0, pdf);
     EXPECT_EQ(pdf.data(), "%PDF-1.4 boletos");
-    EXPECT_EQ(QFileInfo(c.bt.boleto.ListadeBoletos()[0]->GerarPDF()).fileName(), "boleto_0.pdf");
+    EXPECT_EQ(QFileInfo(c.bt.boleto.ListadeBoletos()[0]->GerarPDF()).fileName(), "boletos_123.pdf");
 
     RIDOzTitulo &t = *c.bt.boleto.ListadeBoletos()[0];
     QImage logo(4, 3, QImage::Format_RGB32);
@@ -163,7 +165,7 @@ TEST(Impressao, ThroughTheLinkedEngine)
     c.bt.boleto.Imprimir(0);
     EXPECT_EQ(c.motor.IndiceImprimirIndividual, 3);
     RIDOzBoleto nu;
-    nu.VIRaBoletoFC = &c.motor;
+    nu.setVIRaBoletoFC(&c.motor);
     try {
         nu.Imprimir();
         FAIL();

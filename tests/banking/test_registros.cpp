@@ -181,19 +181,14 @@ TEST(Titulo, ProtestOverWorkingDays)
     EXPECT_EQ(u.DiasDeNegativacao(), 6);
 }
 
-class MotorImpressaoNuloRegistros : public RIDOzBoletoFCClass {
-public:
-    void Imprimir(RIDOzBoleto &, int) override {}
-    QString GerarPDF(RIDOzBoleto &, int) override { return {}; }
-    QString GerarHTML(RIDOzBoleto &, int) override { return {}; }
-};
+class MotorImpressaoNuloRegistros : public RIDOzBoletoFCClass {};
 
 TEST(Titulo, InstalmentsOfABooklet)
 {
     BoletoTeste bt;
     MotorImpressaoNuloRegistros motor;
     motor.LayOut = lCarne;
-    bt.boleto.VIRaBoletoFC = &motor;
+    bt.boleto.setVIRaBoletoFC(&motor);
     RIDOzTitulo &t = *bt.boleto.CriarTituloNaLista();
     t.setTotalParcelas(3);
     t.setParcela(3);

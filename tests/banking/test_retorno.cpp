@@ -273,8 +273,8 @@ TEST(Retorno, TakingTheFilesBankAndBeneficiary)
     outro.boleto.LeCedenteRetorno = true;
     outro.titulo();
     const QString antes = outro.boleto.Cedente().CNPJCPF();
-    EXPECT_TRUE(lerRetorno(outro.boleto, arquivoRetorno({header400Retorno(QStringLiteral("389")), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("1")),
-                                           trailer400Retorno()})).contains(QStringLiteral("RIDOzBancoMercantil")));
+    EXPECT_TRUE(lerRetorno(outro.boleto, arquivoRetorno({header400Retorno(QStringLiteral("643")), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("1")),
+                                           trailer400Retorno()})).contains(QStringLiteral("RIDOzBancoPine")));
     EXPECT_EQ(outro.boleto.Banco().Numero(), 999);
     EXPECT_EQ(outro.boleto.Banco().TipoCobranca(), 900);
     EXPECT_EQ(outro.boleto.Cedente().CNPJCPF(), antes);

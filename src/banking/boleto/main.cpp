@@ -2,12 +2,16 @@
 //   qvr-boleto calcular <títulos.tsv> <pasta>   nosso número, digit, boxes, free field, barcode and line per row
 //   qvr-boleto remessa <títulos.tsv> <pasta> [número] [c400|c240]   the remittance file of the rows
 //   qvr-boleto retorno <arquivo> <pasta> [TipoCobranca]   the titles read, with the notices of the read
+//   qvr-boleto imprimir <títulos.tsv> <pasta> [--layout lCarne] [--indice N] [--filtro pdf|html|jpg]
+//       the slips of the rows (one bank per table) as "boletos.pdf", "boletos.html" or one JPEG per page
 // The table's first line names its columns by the slip's properties; exit 0 when every row went
 // through, 2 when some row failed (its message in the output), 1 when the file or the call is wrong.
 
 #include "banking/core/boleto.h"
+#include "banking/print/boletofcfortes.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -15,6 +19,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -38,6 +43,9 @@ const QStringList kColunasTitulo = {
     QStringLiteral("Carteira"), QStringLiteral("Vencimento"), QStringLiteral("DataDocumento"), QStringLiteral("ValorDocumento"),
     QStringLiteral("NumeroDocumento"), QStringLiteral("EspecieDoc"), QStringLiteral("SeuNumero"), QStringLiteral("NomeSacado"),
     QStringLiteral("SacadoCNPJCPF"), QStringLiteral("NossoNumero"),
+    // what only the prints show; Mensagem and Detalhamento take their lines separated by "|"
+    QStringLiteral("LocalPagamento"), QStringLiteral("Mensagem"), QStringLiteral("Detalhamento"), QStringLiteral("TotalParcelas"),
+    QStringLiteral("Parcela"), QStringLiteral("Verso"), QStringLiteral("EMV"),
 };
 
 Tabela lerTabela(const QString &caminho)
@@ -125,6 +133,21 @@ RIDOzTitulo &aplicarLinha(RIDOzBoleto &b, const Tabela &t, const QStringList &li
     if (tem(QStringLiteral("SeuNumero"))) tit.SeuNumero = valor(QStringLiteral("SeuNumero"));
     if (tem(QStringLiteral("NomeSacado"))) tit.Sacado.NomeSacado = valor(QStringLiteral("NomeSacado"));
     if (tem(QStringLiteral("SacadoCNPJCPF"))) tit.Sacado.CNPJCPF = valor(QStringLiteral("SacadoCNPJCPF"));
+    if (tem(QStringLiteral("LocalPagamento"))) tit.LocalPagamento = valor(QStringLiteral("LocalPagamento"));
+    if (tem(QStringLiteral("Mensagem"))) tit.Mensagem = valor(QStringLiteral("Mensagem")).split(u'|', Qt::SkipEmptyParts);
+    if (tem(QStringLiteral("Detalhamento")))
+        tit.Detalhamento = valor(QStringLiteral("Detalhamento")).split(u'|', Qt::SkipEmptyParts);
+    const auto inteiro = [&](const QString &coluna) {
+        bool ok = false;
+        const int n = valor(coluna).trimmed().toInt(&ok);
+        if (!ok && !valor(coluna).trimmed().isEmpty())
+            throw Exception(QStringLiteral("%1 \"%2\" não é um número").arg(coluna, valor(coluna)));
+        return n;
+    };
+    if (tem(QStringLiteral("TotalParcelas"))) tit.setTotalParcelas(inteiro(QStringLiteral("TotalParcelas")));
+    if (tem(QStringLiteral("Parcela"))) tit.setParcela(inteiro(QStringLiteral("Parcela")));
+    if (tem(QStringLiteral("Verso"))) tit.Verso = valor(QStringLiteral("Verso")).trimmed().toUpper() == QLatin1String("S");
+    if (tem(QStringLiteral("EMV"))) tit.QrCode().emv = valor(QStringLiteral("EMV")).trimmed();
     if (tem(QStringLiteral("NossoNumero"))) tit.setNossoNumero(valor(QStringLiteral("NossoNumero")));
     return tit;
 }
@@ -228,11 +251,84 @@ int retorno(const QString &arquivo, const QString &pasta, const QString &tipo, Q
     return 0;
 }
 
+struct OpcoesImpressao {
+    RIDOzBolLayOut layout = lPadrao;
+    int indice = -1;
+    RIDOzBoletoFCFiltro filtro = fiPDF;
+};
+
+OpcoesImpressao opcoesImpressao(const QStringList &a)
+{
+    OpcoesImpressao o;
+    for (int i = 0; i < a.size(); i += 2) {
+        if (i + 1 >= a.size()) throw ErroArquivo(QStringLiteral("Falta o valor de %1").arg(a[i]));
+        const QString v = a[i + 1];
+        if (a[i] == QLatin1String("--layout")) {
+            const int m = MembroPorNome<RIDOzBolLayOut>(v);
+            if (m < 0) throw ErroArquivo(QStringLiteral("Layout \"%1\" desconhecido (lPadrao, lCarne, ...)").arg(v));
+            o.layout = RIDOzBolLayOut(m);
+        } else if (a[i] == QLatin1String("--indice")) {
+            bool ok = false;
+            o.indice = v.toInt(&ok);
+            if (!ok || o.indice < 0) throw ErroArquivo(QStringLiteral("Índice inválido: %1").arg(v));
+        } else if (a[i] == QLatin1String("--filtro")) {
+            if (v == QLatin1String("pdf")) o.filtro = fiPDF;
+            else if (v == QLatin1String("html")) o.filtro = fiHTML;
+            else if (v == QLatin1String("jpg")) o.filtro = fiJPG;
+            else throw ErroArquivo(QStringLiteral("Filtro inválido: %1 (pdf, html ou jpg)").arg(v));
+        } else {
+            throw ErroArquivo(QStringLiteral("Opção desconhecida: %1").arg(a[i]));
+        }
+    }
+    return o;
+}
+
+int imprimir(const QString &tsv, const QString &pasta, const OpcoesImpressao &o, QTextStream &out)
+{
+    const Tabela t = lerTabela(tsv);
+    if (t.linhas.isEmpty()) throw ErroArquivo(QStringLiteral("%1 não tem títulos").arg(tsv));
+    const int coluna = t.colunas.indexOf(QStringLiteral("TipoCobranca"));
+    for (const QStringList &l : t.linhas)
+        if (l.value(coluna).trimmed() != t.linhas[0].value(coluna).trimmed())
+            throw ErroArquivo(QStringLiteral("%1: imprimir aceita um só banco por tabela").arg(tsv));
+    RIDOzBoleto b;
+    RIDOzBoletoFCFortes motor;
+    b.setVIRaBoletoFC(&motor);
+    motor.LayOut = o.layout;
+    for (int i = 0; i < t.linhas.size(); ++i) {
+        try {
+            aplicarLinha(b, t, t.linhas[i]);
+        } catch (const std::exception &e) {
+            out << QStringLiteral("Linha %1: %2\n").arg(i + 2).arg(QString::fromUtf8(e.what()));
+            return 2;
+        }
+    }
+    motor.IndiceImprimirIndividual = o.indice;
+    motor.CalcularNomeArquivoPDFIndividual = false;
+    motor.setNomeArquivo(QDir(pasta).filePath(QStringLiteral("boletos")));
+    try {
+        if (o.filtro == fiPDF) motor.GerarPDF();
+        else if (o.filtro == fiHTML) motor.GerarHTML();
+        else motor.GerarJPG();
+    } catch (const std::exception &e) {
+        out << QString::fromUtf8(e.what()) << u'\n';
+        return 2;
+    }
+    for (const QString &f : motor.ArquivosGerados()) out << f << u'\n';
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The prints lay out text with the platform's fonts: a GUI application, offscreen without a display.
+    const bool impressao = argc > 1 && qstrcmp(argv[1], "imprimir") == 0;
+    if (impressao && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> aplicacao(impressao ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *aplicacao;
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList a = app.arguments().mid(1);
@@ -241,6 +337,7 @@ int main(int argc, char **argv)
         "  qvr-boleto calcular <títulos.tsv> <pasta>\n"
         "  qvr-boleto remessa <títulos.tsv> <pasta> [número] [c400|c240]\n"
         "  qvr-boleto retorno <arquivo de retorno> <pasta> [TipoCobranca]\n"
+        "  qvr-boleto imprimir <títulos.tsv> <pasta> [--layout lCarne] [--indice N] [--filtro pdf|html|jpg]\n"
         "A primeira linha da tabela nomeia as colunas (TipoCobranca, Agencia, Conta, Carteira, Vencimento\n"
         "aaaa-mm-dd, ValorDocumento com ponto, NossoNumero, ...), separadas por tabulação.\n");
     if (a.size() < 3) {
@@ -266,6 +363,7 @@ int main(int argc, char **argv)
             return remessa(a[1], pasta, numero, layout, out);
         }
         if (a[0] == QLatin1String("retorno") && a.size() <= 4) return retorno(a[1], pasta, a.value(3), out);
+        if (a[0] == QLatin1String("imprimir")) return imprimir(a[1], pasta, opcoesImpressao(a.mid(3)), out);
     } catch (const std::exception &e) {
         out.flush();
         err << QString::fromUtf8(e.what()) << u'\n';

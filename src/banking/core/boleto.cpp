@@ -88,7 +88,14 @@ RIDOzBoleto::RIDOzBoleto() : m_banco(std::make_unique<RIDOzBanco>(this)) {}
 
 RIDOzBoleto::~RIDOzBoleto()
 {
+    setVIRaBoletoFC(nullptr);
     m_titulos.Clear();
+}
+
+void RIDOzBoleto::setVIRaBoletoFC(RIDOzBoletoFCClass *motor)
+{
+    if (motor) motor->setVIRaBoleto(this);
+    else if (m_boletoFC) m_boletoFC->setVIRaBoleto(nullptr);
 }
 
 TDateTime RIDOzBoleto::Agora() const
@@ -112,37 +119,33 @@ RIDOzBoletoRetornoWS *RIDOzBoleto::CriarRetornoWebNaLista()
 
 QString RIDOzBoleto::GerarPDF(int indice)
 {
-    if (!VIRaBoletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
+    if (!m_boletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
     ChecarDadosObrigatorios();
-    return VIRaBoletoFC->GerarPDF(*this, indice);
+    return indice >= 0 ? m_boletoFC->GerarPDF(indice) : m_boletoFC->GerarPDF();
 }
 
 void RIDOzBoleto::GerarPDF(int indice, QIODevice &destino)
 {
-    const QDateTime inicio = QDateTime::currentDateTime();
-    const QString arquivo = GerarPDF(indice);
-    conferirArquivoGerado(arquivo, inicio, QStringLiteral("PDF"));
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Não foi possível ler o PDF %1: %2").arg(arquivo, f.errorString()));
-    const QByteArray bytes = f.readAll();
-    if (destino.write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Não foi possível gravar o PDF: %1").arg(destino.errorString()));
+    if (!m_boletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
+    ChecarDadosObrigatorios();
+    if (indice >= 0) m_boletoFC->GerarPDF(indice, &destino);
+    else m_boletoFC->GerarPDF(&destino);
 }
 
 void RIDOzBoleto::Imprimir(int indice)
 {
-    if (!VIRaBoletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
+    if (!m_boletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
     if (m_banco->Numero() == 0) throw Exception(QStringLiteral("Banco não definido, impossivel listar boleto"));
     ChecarDadosObrigatorios();
-    const int anterior = VIRaBoletoFC->IndiceImprimirIndividual;
-    if (indice >= 0) VIRaBoletoFC->IndiceImprimirIndividual = indice;
+    const int anterior = m_boletoFC->IndiceImprimirIndividual;
+    if (indice >= 0) m_boletoFC->IndiceImprimirIndividual = indice;
     try {
-        VIRaBoletoFC->Imprimir(*this, indice);
+        m_boletoFC->Imprimir();
     } catch (...) {
-        VIRaBoletoFC->IndiceImprimirIndividual = anterior;
+        m_boletoFC->IndiceImprimirIndividual = anterior;
         throw;
     }
-    VIRaBoletoFC->IndiceImprimirIndividual = anterior;
+    m_boletoFC->IndiceImprimirIndividual = anterior;
 }
 
 void RIDOzBoleto::EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &anexos,
@@ -158,9 +161,9 @@ void RIDOzBoleto::EnviarEmail(const QString &sPara, const QString &sAssunto, con
     if (temControle(sAssunto)) throw Exception(QStringLiteral("O assunto do e-mail tem quebra de linha ou caractere de controle."));
     for (const QString &a : anexos)
         if (!QFileInfo(a).isFile()) throw Exception(QStringLiteral("Anexo não encontrado: \"%1\"").arg(a));
-    if (!VIRaBoletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
+    if (!m_boletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
 
-    const int indice = VIRaBoletoFC->IndiceImprimirIndividual;
+    const int indice = m_boletoFC->IndiceImprimirIndividual;
     const QDateTime inicio = QDateTime::currentDateTime();
     QString arquivo;
     if (enviaPDF) {
@@ -168,7 +171,7 @@ void RIDOzBoleto::EnviarEmail(const QString &sPara, const QString &sAssunto, con
         conferirArquivoGerado(arquivo, inicio, QStringLiteral("PDF"));
     } else {
         ChecarDadosObrigatorios();
-        arquivo = VIRaBoletoFC->GerarHTML(*this, indice >= 0 ? indice : -1);
+        arquivo = m_boletoFC->GerarHTML();
         conferirArquivoGerado(arquivo, inicio, QStringLiteral("HTML"));
     }
 

@@ -6,6 +6,7 @@
 // to a linked print engine and mail service (small interfaces; the clock is injectable).
 
 #include "banking/core/banco.h"
+#include "banking/core/boletofc.h"
 #include "banking/core/modelo/titulo.h"
 
 #include <QIODevice>
@@ -31,18 +32,6 @@ public:
     virtual void ClearAttachments() = 0;
     virtual void AddAttachment(const QString &caminho, const QString &descricao, bool inLine) = 0;
     virtual void Send() = 0;
-};
-
-// What the slip component needs of a print engine. `indice` -1 stands for every title.
-class RIDOzBoletoFCClass {
-public:
-    virtual ~RIDOzBoletoFCClass() = default;
-    int IndiceImprimirIndividual = -1;
-    RIDOzBolLayOut LayOut = lPadrao;
-    virtual void Imprimir(RIDOzBoleto &boleto, int indice) = 0;
-    // The file written, for all titles or the one at `indice`.
-    virtual QString GerarPDF(RIDOzBoleto &boleto, int indice) = 0;
-    virtual QString GerarHTML(RIDOzBoleto &boleto, int indice) = 0;
 };
 
 struct RIDOzOcorrenciaRemessa {
@@ -85,8 +74,11 @@ public:
     bool RemoveAcentosArqRemessa = false;
     bool LerNossoNumeroCompleto = false;
 
-    // Links (not owned).
-    RIDOzBoletoFCClass *VIRaBoletoFC = nullptr;
+    // The print engine (not owned): linking it links the engine back to this component, and the
+    // component going away drops the engine's link.
+    RIDOzBoletoFCClass *VIRaBoletoFC() const { return m_boletoFC; }
+    void setVIRaBoletoFC(RIDOzBoletoFCClass *motor);
+    // The mail service (not owned).
     ServicoEmailBoleto *MAIL = nullptr;
 
     // The clock of records, names and two-digit years (tests set their own).
@@ -100,7 +92,7 @@ public:
 
     // Print and PDF through the linked engine.
     QString GerarPDF(int indice = -1);
-    // The PDF's bytes into the stream (the engine's file is read back).
+    // The PDF's bytes into the stream, written by the engine's stream output.
     void GerarPDF(int indice, QIODevice &destino);
     void Imprimir(int indice = -1);
     void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &anexos,
@@ -141,6 +133,7 @@ public:
     static RIDOzTipoCobranca GetTipoCobranca(int numeroBanco, const QString &carteira = {});
 
 private:
+    friend class RIDOzBoletoFCClass;
     QString nomeArquivoRemessa() const;
     // Keeps the file name in NomeArqRemessa when the bank names its files itself.
     void guardarNomeRemessa(const QString &caminho);
@@ -152,4 +145,5 @@ private:
     TListaVIRaBoletoRetornoWS m_retornosWeb;
     QStringList m_avisos;
     CedenteArquivo m_cedenteArquivo;
+    RIDOzBoletoFCClass *m_boletoFC = nullptr;
 };

@@ -23,10 +23,48 @@ bool soDigitos(const QString& s)
     return true;
 }
 
+// Interleaved 2 of 5 by its table: per digit five elements, 'W' wide; a pair of digits lays the
+// first one's elements on the bars and the second one's on the spaces between them.
+constexpr const char* kPadroesItfBoleto[10] = {"nnWWn", "WnnnW", "nWnnW", "WWnnn", "nnWnW",
+                                               "WnWnn", "nWWnn", "nnnWW", "WnnWn", "nWnWn"};
+constexpr int kEstreitoItfBoleto = 4;
+constexpr int kLargoItfBoleto = 9;
+
+Modulos itfBoleto(const QString& dados)
+{
+    Modulos r;
+    if (!soDigitos(dados) || dados.size() % 2) {
+        r.erro = QStringLiteral("ITF exige um número par de dígitos");
+        return r;
+    }
+    int x = 0;
+    auto elemento = [&](bool barra, bool largo) {
+        const int w = largo ? kLargoItfBoleto : kEstreitoItfBoleto;
+        if (barra) r.barras.push_back(QRect(x, 0, w, 1));
+        x += w;
+    };
+    for (int i = 0; i < 4; ++i) elemento(i % 2 == 0, false);  // start: narrow bar, space, bar, space
+    for (qsizetype i = 0; i < dados.size(); i += 2) {
+        const char* barras = kPadroesItfBoleto[dados[i].unicode() - u'0'];
+        const char* espacos = kPadroesItfBoleto[dados[i + 1].unicode() - u'0'];
+        for (int k = 0; k < 5; ++k) {
+            elemento(true, barras[k] == 'W');
+            elemento(false, espacos[k] == 'W');
+        }
+    }
+    elemento(true, true);  // stop: wide bar, narrow space, narrow bar
+    elemento(false, false);
+    elemento(true, false);
+    r.largura = x;
+    r.altura = 1;
+    return r;
+}
+
 }  // namespace
 
 Modulos codificarBarras(TipoCodigoBarras tipo, const QString& dados)
 {
+    if (tipo == TipoCodigoBarras::ItfBoleto) return itfBoleto(dados);
     Modulos r;
     std::unique_ptr<zint_symbol, ZintLiberador> s(ZBarcode_Create());
     switch (tipo) {
@@ -36,6 +74,7 @@ Modulos codificarBarras(TipoCodigoBarras tipo, const QString& dados)
         s->symbology = BARCODE_EANX;
         if (!soDigitos(dados)) { r.erro = QStringLiteral("EAN aceita somente dígitos"); return r; }
         break;
+    case TipoCodigoBarras::ItfBoleto:
     case TipoCodigoBarras::Itf:
         s->symbology = BARCODE_C25INTER;
         if (!soDigitos(dados) || dados.size() % 2) { r.erro = QStringLiteral("ITF exige um número par de dígitos"); return r; }

@@ -11,7 +11,10 @@
 
 namespace report {
 
-enum class TipoCodigoBarras { Code128, Ean13, Ean8, Itf };
+// ItfBoleto: interleaved 2 of 5 drawn from the symbology's own pattern table with wide elements of
+// 2.25 narrow ones (the bank-slip barcode's least ratio; the encoder draws only 3:1), no check digit
+// and no quiet zone: 4 modules make one narrow element, so a 44-digit code is 1353 modules across.
+enum class TipoCodigoBarras { Code128, Ean13, Ean8, Itf, ItfBoleto };
 
 struct Modulos {
     int largura = 0;        // modules across

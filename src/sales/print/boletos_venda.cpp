@@ -51,9 +51,9 @@ void PreencherBoletos(RIDOzBoleto& boleto, const Registro& b, const QString& nom
     c.Nome = b.Texto(Bo("cedente_nome"));
     c.Telefone = b.Texto(Bo("cedente_telefone"));
     c.Modalidade = b.Texto(Bo("modalidade"));
-    if (boleto.VIRaBoletoFC) {
+    if (boleto.VIRaBoletoFC()) {
         const int layout = MembroPorNome<RIDOzBolLayOut>(Bo("l") + b.Texto(Bo("layout")).trimmed());
-        boleto.VIRaBoletoFC->LayOut = layout < 0 ? lPadrao : RIDOzBolLayOut(layout);
+        boleto.VIRaBoletoFC()->LayOut = layout < 0 ? lPadrao : RIDOzBolLayOut(layout);
     }
     const bool taxaMensal = cobranca.compare(Bo("cobBancoob"), Qt::CaseInsensitive) == 0;
     const int diasMulta = int(b.Inteiro(Bo("dias_multa")));

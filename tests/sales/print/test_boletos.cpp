@@ -15,16 +15,15 @@ const auto* const kAmbienteBoletos = ::testing::AddGlobalTestEnvironment(new Amb
 // An engine that keeps what it was asked to print.
 struct MotorRegistro : RIDOzBoletoFCClass {
     QStringList impressos;
-    void Imprimir(RIDOzBoleto& b, int) override
+    void Imprimir() override
     {
+        const RIDOzBoleto& b = *VIRaBoleto();
         for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
             const RIDOzTitulo& t = *b.ListadeBoletos()[i];
             impressos << s("%1|%2|%3|%4").arg(t.NumeroDocumento, t.ValorDocumento().toString(2),
                                              t.Vencimento().toQDate().toString(Qt::ISODate), t.NossoNumero());
         }
     }
-    QString GerarPDF(RIDOzBoleto&, int) override { return {}; }
-    QString GerarHTML(RIDOzBoleto&, int) override { return {}; }
 };
 
 }  // namespace
@@ -71,7 +70,7 @@ TEST(BoletosVenda, TitlesOfEveryLiveBatchAndTheirRules)
     }
     RIDOzBoleto boleto;
     MotorRegistro motor;
-    boleto.VIRaBoletoFC = &motor;
+    boleto.setVIRaBoletoFC(&motor);
     ASSERT_TRUE(PreencherBoletosVenda(conexao(), n, boleto, TDateTime::fromQDate(kHoje)));
     EXPECT_EQ(boleto.Banco().TipoCobranca(), int(cobBancoDoBrasil));  // blanks and case of the name ignored
     EXPECT_EQ(motor.LayOut, lCarne);

@@ -156,7 +156,7 @@ namespace {
 int indiceParaImprimir(RIDOzTitulo *t)
 {
     RIDOzBoleto *b = t->VIRaBoleto();
-    if (!b->VIRaBoletoFC) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
+    if (!b->VIRaBoletoFC()) throw Exception(QStringLiteral("Nenhum componente \"VIRaBoletoFC\" associado"));
     if (b->ListadeBoletos().Count() == 0) throw Exception(QStringLiteral("Nenhum Título encontrado na Lista de Boletos"));
     return b->ListadeBoletos().IndexOf(t);
 }
@@ -187,7 +187,7 @@ void RIDOzTitulo::EnviarEmail(const QString &sPara, const QString &sAssunto, con
 {
     const int indice = indiceParaImprimir(this);
     if (!m_boleto->MAIL) throw Exception(QStringLiteral("Nenhum componente \"VIRaMail\" associado"));
-    RIDOzBoletoFCClass *motor = m_boleto->VIRaBoletoFC;
+    RIDOzBoletoFCClass *motor = m_boleto->VIRaBoletoFC();
     motor->IndiceImprimirIndividual = indice;
     try {
         m_boleto->EnviarEmail(sPara, sAssunto, anexos, sCC, enviaPDF, sMensagem);
@@ -307,7 +307,7 @@ void RIDOzTitulo::mudarTipo(Prazo &p, RIDOzTipoDiasIntrucao tipo)
 
 bool RIDOzTitulo::carne() const
 {
-    return m_boleto->VIRaBoletoFC && m_boleto->VIRaBoletoFC->LayOut == lCarne;
+    return m_boleto->VIRaBoletoFC() && m_boleto->VIRaBoletoFC()->LayOut == lCarne;
 }
 
 void RIDOzTitulo::setParcela(int parcela)
