@@ -23,6 +23,8 @@
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "products/estoque.h"
+#include "products/movimentos/ui/registro_movimentos.h"
+#include "products/relatorios/declaracoes_produtos.h"
 #include "products/ui/registro.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
@@ -150,6 +152,7 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
     relatorios::setAbridorForms(&abridor);
     relatorios_vendas::RegistrarDeclaracoesVendas();
     relatorios_oficina::RegistrarDeclaracoesOficina();
+    relatorios_produtos::RegistrarDeclaracoesProdutos();
     for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};
@@ -218,6 +221,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                                                              std::move(s)),
                              true};
     });
+    movimentos_ui::RegistrarFormularios(conexao, estacao, turno);
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
     orders::condicionais::RegistrarFormulariosCondicional(conexao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
