@@ -4,6 +4,7 @@
 #include "products/movimentos/ui/frmatualizaprecos.h"
 #include "products/movimentos/ui/frmlancamentoinventario.h"
 #include "products/movimentos/ui/frmmanutencaoextraestoque.h"
+#include "products/movimentos/ui/frmvasilhame.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QApplication>
@@ -131,6 +132,44 @@ TEST_F(FormsMovimentos, ReajustePerguntaAntesERecusaVazio)
     EXPECT_EQ(mensagens.last().text, QStringLiteral("Preços atualizados com sucesso"));
     EXPECT_EQ(decimal("SELECT preco_prazo FROM produtos").toShortString(), QStringLiteral("23.1"));
     capturaMovimentos(&f, "atualiza_precos");
+}
+
+TEST_F(FormsMovimentos, VasilhamesImpressosDepoisDeGravados)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produto_vasilhame; INSERT INTO produto_vasilhame (codigo, nome) VALUES "
+                                       "(1, 'GARRAFA'), (2, 'ENGRADADO')"),
+                        banco());
+    std::vector<QByteArray> impressos;
+    movimentos_ui::ImpressaoVasilhame impressao;
+    impressao.imprimir = [&](const QString&, const UFuncoesCaixa::Escritas& e) {
+        QByteArray b;
+        for (const QByteArray& x : e) b += x;
+        impressos.push_back(b);
+    };
+    int proximo = 40;
+    movimentos_ui::TFrmVasilhame f(banco(), [&](QSqlDatabase) { return ++proximo; }, impressao);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    ASSERT_EQ(f.Quantidades()->rowCount(), 2);
+    // Nothing returned: refused, nothing stored or printed.
+    mensagens.answer(true);
+    QTest::mouseClick(f.Imprimir, Qt::LeftButton);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Nenhum vasilhame informado!"));
+    EXPECT_TRUE(impressos.empty());
+    QTest::keyClicks(f.ChavePesquisa, QStringLiteral("eng"));
+    QTest::keyClick(f.ChavePesquisa, Qt::Key_Return);
+    ASSERT_EQ(f.Quantidades()->rowCount(), 1);
+    digitarCelula(f.Grade, 0, 0, QStringLiteral("6"));
+    EXPECT_EQ(f.CalculaQTD->text(), QStringLiteral("6"));
+    capturaMovimentos(&f, "vasilhames");
+    mensagens.answer(true);
+    QTest::mouseClick(f.Imprimir, Qt::LeftButton);
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_TRUE(impressos[0].contains("2 - ENGRADADO -"));
+    EXPECT_TRUE(impressos[0].endsWith("\x1B\x6D"));
+    EXPECT_EQ(texto("SELECT codigo || '/' || qtd_vasilhame FROM vasilhame"), QStringLiteral("41/6"));
+    EXPECT_EQ(f.CalculaQTD->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.Quantidades()->rowCount(), 2);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "products/movimentos/ui/frmatualizaprecos.h"
 #include "products/movimentos/ui/frmlancamentoinventario.h"
 #include "products/movimentos/ui/frmmanutencaoextraestoque.h"
+#include "products/movimentos/ui/frmvasilhame.h"
+#include "platform/exception.h"
+#include "shell/bancodados.h"
 #include "shell/principal/acesso/formularios.h"
 
 namespace movimentos_ui {
@@ -44,6 +47,29 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         return shell::Aberta{new TFrmLancamentoProdutosinventario(
                                  conexao(), sessaoMovimentos(estacao, turno, QStringLiteral("Lançamento de produtos inventário")),
                                  [] { return UFuncoesCaixa::RelogioNegocio::Agora(); }),
+                             true};
+    });
+    // The voucher number from the sequence service; the voucher on the station's text printer.
+    shell::Formularios().Registrar(QStringLiteral("TFrmVasilhame"), [conexao] {
+        ImpressaoVasilhame impressao;
+        impressao.configuracao = [conexao] {
+            return UFuncoesCaixa::ImpressoraCaixa::De(UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_caixa"), conexao()))
+                .cfg;
+        };
+        impressao.empresa = [conexao] { return UFuncoesCaixa::EmpresaComprovante::Ler(conexao()); };
+        impressao.imprimir = [conexao](const QString& titulo, const UFuncoesCaixa::Escritas& e) {
+            const UFuncoesCaixa::ImpressoraCaixa i =
+                UFuncoesCaixa::ImpressoraCaixa::De(UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_caixa"), conexao()));
+            UFuncoesCaixa::ImprimirComprovante(titulo, e, i.setaImpressora, i.outraImpressora);
+        };
+        return shell::Aberta{new TFrmVasilhame(conexao(),
+                                               [](QSqlDatabase) {
+                                                   if (!BancoDados)
+                                                       throw Exception(QStringLiteral("A conexão principal não está aberta."));
+                                                   return BancoDados->GeraSequencia(QStringLiteral("vasilhame"),
+                                                                                    QStringLiteral("codigo"), 1);
+                                               },
+                                               std::move(impressao)),
                              true};
     });
 }
