@@ -51,6 +51,14 @@ int AplicarReajuste(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, Tip
     return n;
 }
 
+QString CopiasPrecoProdutos()
+{
+    return QStringLiteral("(SELECT a.id_audit, a.codigo, a.nome, a.preco_vista, a.preco_prazo, a.detalhe_audit, a.id_usuario_audit, "
+                          "a.data_audit, LAG(a.preco_vista) OVER w AS vista_anterior, LAG(a.preco_prazo) OVER w AS prazo_anterior, "
+                          "ROW_NUMBER() OVER w AS copia FROM tab_produtos_audit a "
+                          "WINDOW w AS (PARTITION BY a.codigo ORDER BY a.data_audit, a.id_audit)) tmp");
+}
+
 std::vector<AlteracaoPreco> AlteracoesPreco(QSqlDatabase db, const QDate& de, const QDate& ate, qint64 produto,
                                             OrdemAlteracaoPreco ordem)
 {
@@ -65,16 +73,12 @@ std::vector<AlteracaoPreco> AlteracoesPreco(QSqlDatabase db, const QDate& de, co
     const QString sql =
         QStringLiteral("SELECT tmp.codigo, tmp.codigo || ' - ' || COALESCE(tmp.nome, '') AS produto, tmp.vista_anterior, "
                        "tmp.prazo_anterior, tmp.preco_vista, tmp.preco_prazo, tmp.detalhe_audit, tmp.id_usuario_audit, %1, "
-                       "tmp.data_audit FROM (SELECT a.id_audit, a.codigo, a.nome, a.preco_vista, a.preco_prazo, "
-                       "a.detalhe_audit, a.id_usuario_audit, a.data_audit, "
-                       "LAG(a.preco_vista) OVER w AS vista_anterior, LAG(a.preco_prazo) OVER w AS prazo_anterior, "
-                       "ROW_NUMBER() OVER w AS copia FROM tab_produtos_audit a "
-                       "WINDOW w AS (PARTITION BY a.codigo ORDER BY a.data_audit, a.id_audit)) tmp%2 "
+                       "tmp.data_audit FROM %3%2 "
                        "WHERE (NOT :pData OR CAST(tmp.data_audit AS DATE) BETWEEN :pDe AND :pAte) "
                        "AND (:pCodigo = 0 OR tmp.codigo = :pCodigo) "
                        "AND (tmp.copia = 1 OR tmp.preco_vista IS DISTINCT FROM tmp.vista_anterior "
                        "OR tmp.preco_prazo IS DISTINCT FROM tmp.prazo_anterior)")
-            .arg(nomeUsuario, juncao) +
+            .arg(nomeUsuario, juncao, CopiasPrecoProdutos()) +
         QLatin1String(ordens[int(ordem)]);
     const bool periodo = de.isValid() && ate.isValid();
     QSqlQuery q(db);

@@ -41,6 +41,11 @@ struct AlteracaoPreco {
     QDateTime data;
 };
 
+// Every audit copy with the previous copy's prices of the same product (in the order of the
+// copies) and its place among them (`copia`, 1 for the first): the source of the price-change list
+// and of its report; alias tmp.
+QString CopiasPrecoProdutos();
+
 // The audit copies whose prices differ from the product's previous copy (the first copy always),
 // in the period (both dates given, else every date) and for one product (0: all).
 std::vector<AlteracaoPreco> AlteracoesPreco(QSqlDatabase db, const QDate& de, const QDate& ate, qint64 produto,

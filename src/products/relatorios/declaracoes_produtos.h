@@ -19,6 +19,9 @@ relatorios::Declaracao ProdutosVendidos();
 // The inventory register: stock valued at the average cost of posted receipts.
 relatorios::Declaracao RegistroInventario();
 
+// The price changes recorded in the products' audit copies.
+relatorios::Declaracao AlteracaoPrecoProdutos();
+
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesProdutos();
 

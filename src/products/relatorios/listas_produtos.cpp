@@ -218,7 +218,7 @@ void RegistrarDeclaracoesProdutos()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (auto* fabrica : {&PosicaoEstoque, &ListaPrecoProdutos, &MapaArmas, &ProdutosVendidos, &RegistroInventario})
+    for (auto* fabrica : {&PosicaoEstoque, &ListaPrecoProdutos, &MapaArmas, &ProdutosVendidos, &RegistroInventario, &AlteracaoPrecoProdutos})
         relatorios::Declaracoes().registrar(fabrica());
 }
 

@@ -4,6 +4,7 @@
 #include "products/relatorios/declaracoes_produtos.h"
 
 #include "platform/decimal.h"
+#include "products/estoque.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -30,6 +31,10 @@ protected:
     static void SetUpTestSuite()
     {
         relatorios_produtos::RegistrarDeclaracoesProdutos();
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(bancoRelProdutos());
+        // The users' table of the access component, as a login makes it.
+        sqlRelProdutos(QStringLiteral("CREATE TABLE IF NOT EXISTS uctabusers (uciduser SERIAL PRIMARY KEY, ucusername VARCHAR(60), "
+                                      "uclogin VARCHAR(30))"));
         sqlRelProdutos(QStringLiteral(
             "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM produtos_extra; "
             "DELETE FROM entrad2; DELETE FROM entrad1; DELETE FROM produtos; DELETE FROM subgrupo; DELETE FROM grupo; "
@@ -91,7 +96,8 @@ std::set<QString> camposRelProdutos(const VarianteDecl& v)
 TEST_F(RelatoriosProdutos, CadaVarianteRodaComCadaFiltro)
 {
     const char* classes[] = {"TFrmRelatorioPosicaoEstoque", "TFrmRelatorioListaPrecoProdutos", "TFrmRelatorioMapsArmas",
-                             "TFrmRelatorioProdutosVendidos", "TFrmRelatorioRegistrOinventario"};
+                             "TFrmRelatorioProdutosVendidos", "TFrmRelatorioRegistrOinventario",
+                             "TFrmRelatorioAlteracaoPrecoProdutos"};
     int rodadas = 0;
     for (const char* classe : classes) {
         const Declaracao& d = declaracao(classe);
