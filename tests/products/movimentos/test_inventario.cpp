@@ -143,3 +143,26 @@ TEST_F(Contagem, EntradaConcorrenteComAFinalizacaoContaOuERecusada)
 }
 
 }  // namespace
+
+#include "products/movimentos/programacao_inventario.h"
+#include "registries/controlador.h"
+
+namespace {
+
+TEST_F(Contagem, ProgramacaoPeloCadastro)
+{
+    registries::ControladorRegistro c(movimentos::CadastroProgramacaoInventario(7), banco());
+    c.Abrir();
+    ASSERT_TRUE(c.Incluir());
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Informe uma descrição."));
+    c.SetValor(QStringLiteral("descricao"), QStringLiteral("GERAL"));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Informe a data da programação."));
+    c.SetValor(QStringLiteral("data_programado"), QDate(2026, 1, 2));
+    ASSERT_TRUE(c.Salvar());
+    EXPECT_EQ(texto("SELECT descricao || '/' || id_status || '/' || id_usuario FROM tab_programacao_inventario"),
+              QStringLiteral("GERAL/1/7"));
+}
+
+}  // namespace

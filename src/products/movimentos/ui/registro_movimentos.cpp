@@ -6,6 +6,9 @@
 #include "products/movimentos/ui/frmlancamentoinventario.h"
 #include "products/movimentos/ui/frmmanutencaoextraestoque.h"
 #include "products/movimentos/ui/frmvasilhame.h"
+#include "products/movimentos/programacao_inventario.h"
+#include "registries/controlador.h"
+#include "registries/ui/formregistro.h"
 #include "platform/exception.h"
 #include "shell/bancodados.h"
 #include "shell/principal/acesso/formularios.h"
@@ -48,6 +51,13 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                                  conexao(), sessaoMovimentos(estacao, turno, QStringLiteral("Lançamento de produtos inventário")),
                                  [] { return UFuncoesCaixa::RelogioNegocio::Agora(); }),
                              true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroProgramacaOinventario"), [conexao] {
+        platform::ControleAcesso* uc = shell::vUserControl();
+        auto* f = new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(
+            movimentos::CadastroProgramacaoInventario(uc ? uc->IdUsuario() : 0), conexao()));
+        f->setWindowTitle(QStringLiteral("Cadastro De Programação Inventário"));
+        return shell::Aberta{f, true};
     });
     // The voucher number from the sequence service; the voucher on the station's text printer.
     shell::Formularios().Registrar(QStringLiteral("TFrmVasilhame"), [conexao] {
