@@ -1,6 +1,7 @@
 // The stock-tool forms offscreen, driven by keys with scripted boxes; the rows are asserted and
 // the windows saved in QVR_CAPTURAS when it is set.
 #include "base_movimentos.h"
+#include "products/movimentos/ui/frmalterprodutosgrupo.h"
 #include "products/movimentos/ui/frmatualizaprecos.h"
 #include "products/movimentos/ui/frmlancamentoinventario.h"
 #include "products/movimentos/ui/frmmanutencaoextraestoque.h"
@@ -8,6 +9,7 @@
 #include "shell/ui/editor_valor.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +134,34 @@ TEST_F(FormsMovimentos, ReajustePerguntaAntesERecusaVazio)
     EXPECT_EQ(mensagens.last().text, QStringLiteral("Preços atualizados com sucesso"));
     EXPECT_EQ(decimal("SELECT preco_prazo FROM produtos").toShortString(), QStringLiteral("23.1"));
     capturaMovimentos(&f, "atualiza_precos");
+}
+
+TEST_F(FormsMovimentos, AlteracaoPorGrupoSoNasChavesCarregadas)
+{
+    for (qint64 c : {1, 2, 3}) produto(c, QStringLiteral("1"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET codigo_grupo = 1 WHERE codigo IN (1, 2)"), banco());
+    movimentos_ui::TFrmAlterProdutosGrupo f(banco(), sessao(), QDate(2026, 3, 2));
+    f.resize(1200, 700);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    QTest::keyClicks(f.cbgrupo, QStringLiteral("1"));
+    QTest::mouseClick(f.BtnCarregaProd, Qt::LeftButton);
+    EXPECT_EQ(f.Carregados(), 2);
+    // Nothing ticked: said so, nothing asked.
+    mensagens.clear();
+    QTest::mouseClick(f.Atualizar, Qt::LeftButton);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Nenhum campo selecionado para alteração!"));
+    f.opcoes.at(QStringLiteral("custo"))->setChecked(true);
+    auto* custo = f.campos.at(QStringLiteral("custo"));
+    custo->setFocus();
+    QTest::keyClicks(custo, QStringLiteral("4,25"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET codigo_grupo = 1 WHERE codigo = 3"), banco());  // after the load
+    mensagens.answer(true);
+    QTest::mouseClick(f.Atualizar, Qt::LeftButton);
+    EXPECT_EQ(mensagens.shown()[mensagens.count() - 2].text, QStringLiteral("Confirma a alteração de 2 produto(s)?"));
+    EXPECT_EQ(texto("SELECT string_agg(codigo || '=' || CAST(custo AS NUMERIC(14,2)), ',' ORDER BY codigo) FROM produtos"),
+              QStringLiteral("1=4.25,2=4.25,3=2.50"));
+    capturaMovimentos(&f, "alteracao_produtos_grupo");
 }
 
 TEST_F(FormsMovimentos, VasilhamesImpressosDepoisDeGravados)

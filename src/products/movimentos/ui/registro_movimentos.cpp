@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "platform/acesso/controle_acesso.h"
+#include "products/movimentos/ui/frmalterprodutosgrupo.h"
 #include "products/movimentos/ui/frmatualizaprecos.h"
 #include "products/movimentos/ui/frmlancamentoinventario.h"
 #include "products/movimentos/ui/frmmanutencaoextraestoque.h"
@@ -45,6 +46,12 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         return shell::Aberta{
             new TFrmAtualizaPrecos(conexao(), sessaoMovimentos(estacao, turno, QStringLiteral("Atualizar Valor dos Produtos"))),
             true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmAlterProdutosGrupo"), [conexao, estacao, turno] {
+        return shell::Aberta{new TFrmAlterProdutosGrupo(
+                                 conexao(), sessaoMovimentos(estacao, turno, QStringLiteral("Alteração de Produtos por Grupo")),
+                                 UFuncoesCaixa::RelogioNegocio::Hoje()),
+                             true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmLancamentoProdutosinventario"), [conexao, estacao, turno] {
         return shell::Aberta{new TFrmLancamentoProdutosinventario(
