@@ -1,4 +1,5 @@
 #include "products/movimentos/ui/frmalterprodutosgrupo.h"
+#include "products/movimentos/ui/teclas_movimentos.h"
 
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
@@ -289,13 +290,7 @@ void TFrmAlterProdutosGrupo::AtualizarClick()
 
 void TFrmAlterProdutosGrupo::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) close();
-    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) focusNextChild();
-    else {
-        QWidget::keyPressEvent(e);
-        return;
-    }
-    e->accept();
+    if (!TeclaFormMovimentos(this, e)) QWidget::keyPressEvent(e);
 }
 
 }  // namespace movimentos_ui

@@ -1,4 +1,5 @@
 #include "products/movimentos/ui/frmatualizaprecos.h"
+#include "products/movimentos/ui/teclas_movimentos.h"
 
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
@@ -91,13 +92,7 @@ void TFrmAtualizaPrecos::reajusteClick()
 
 void TFrmAtualizaPrecos::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) close();
-    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) focusNextChild();
-    else {
-        QWidget::keyPressEvent(e);
-        return;
-    }
-    e->accept();
+    if (!TeclaFormMovimentos(this, e)) QWidget::keyPressEvent(e);
 }
 
 }  // namespace movimentos_ui

@@ -1,4 +1,5 @@
 #include "products/movimentos/ui/frmlancamentoinventario.h"
+#include "products/movimentos/ui/teclas_movimentos.h"
 
 #include "shell/mensagens.h"
 
@@ -221,13 +222,7 @@ void TFrmLancamentoProdutosinventario::BTNFinalizarClick()
 
 void TFrmLancamentoProdutosinventario::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) close();
-    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) focusNextChild();
-    else {
-        QWidget::keyPressEvent(e);
-        return;
-    }
-    e->accept();
+    if (!TeclaFormMovimentos(this, e)) QWidget::keyPressEvent(e);
 }
 
 }  // namespace movimentos_ui

@@ -1,4 +1,5 @@
 #include "products/movimentos/ui/frmvasilhame.h"
+#include "products/movimentos/ui/teclas_movimentos.h"
 
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -192,12 +193,7 @@ void TFrmVasilhame::ImprimirClick()
 
 void TFrmVasilhame::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!TeclaFormMovimentos(this, e, false)) QWidget::keyPressEvent(e);
 }
 
 }  // namespace movimentos_ui
