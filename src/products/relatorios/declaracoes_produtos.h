@@ -19,6 +19,9 @@ relatorios::Declaracao ProdutosVendidos();
 // The inventory register: stock valued at the average cost of posted receipts.
 relatorios::Declaracao RegistroInventario();
 
+// One product's statement of a period, and the purchases and sales position.
+relatorios::Declaracao ExtratoProdutos();
+relatorios::Declaracao PosicaoVendas();
 // The price changes recorded in the products' audit copies.
 relatorios::Declaracao AlteracaoPrecoProdutos();
 

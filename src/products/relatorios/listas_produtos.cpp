@@ -218,7 +218,8 @@ void RegistrarDeclaracoesProdutos()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (auto* fabrica : {&PosicaoEstoque, &ListaPrecoProdutos, &MapaArmas, &ProdutosVendidos, &RegistroInventario, &AlteracaoPrecoProdutos})
+    for (auto* fabrica : {&PosicaoEstoque, &ListaPrecoProdutos, &MapaArmas, &ProdutosVendidos, &RegistroInventario, &AlteracaoPrecoProdutos, &ExtratoProdutos,
+                          &PosicaoVendas})
         relatorios::Declaracoes().registrar(fabrica());
 }
 

@@ -97,7 +97,7 @@ TEST_F(RelatoriosProdutos, CadaVarianteRodaComCadaFiltro)
 {
     const char* classes[] = {"TFrmRelatorioPosicaoEstoque", "TFrmRelatorioListaPrecoProdutos", "TFrmRelatorioMapsArmas",
                              "TFrmRelatorioProdutosVendidos", "TFrmRelatorioRegistrOinventario",
-                             "TFrmRelatorioAlteracaoPrecoProdutos"};
+                             "TFrmRelatorioAlteracaoPrecoProdutos", "TFrmExtratoProdutos", "TFrmRelatorioPosicaoVendas"};
     int rodadas = 0;
     for (const char* classe : classes) {
         const Declaracao& d = declaracao(classe);
@@ -161,6 +161,10 @@ TEST_F(RelatoriosProdutos, LinhasOrdemETotais)
         {"vendidos: todos lançados", "TFrmRelatorioProdutosVendidos", {}, "valor_total", {"15"}, "lucro", "7"},
         {"vendidos: fiscal inclui NFC-e, só lançada", "TFrmRelatorioProdutosVendidos", {{"GrupoCupom", "1"}}, "qtd_total", {"2"}, "", ""},
         {"vendidos: não fiscal", "TFrmRelatorioProdutosVendidos", {{"GrupoCupom", "2"}}, "lucro_porcentagem", {"100"}, "", ""},
+        {"extrato: lançados só", "TFrmExtratoProdutos", {{"codigo", "1"}}, "vendas_qtd", {"4"}, "entradas_valor_total", "8"},
+        {"posição: vendas, compras e histórico", "TFrmRelatorioPosicaoVendas", {{"codigo", "1"}}, "qtd", {"2", "2", "2", "2", "5", "-2"},
+         "valor_total", "24"},
+        {"posição: só compras lançadas do período", "TFrmRelatorioPosicaoVendas", {{"CheckCompras", "S"}}, "numero", {"1"}, "", ""},
         {"inventário: custo médio das entradas lançadas", "TFrmRelatorioRegistrOinventario", {}, "custo_medio", {"2", "1"},
          "custo_total", "24"},
     };
