@@ -1,6 +1,7 @@
 #include "products/movimentos/ui/frmlancamentoinventario.h"
 #include "products/movimentos/ui/teclas_movimentos.h"
 
+#include "products/ui/servicos.h"
 #include "shell/mensagens.h"
 
 #include <QHBoxLayout>
@@ -20,12 +21,7 @@ namespace {
 
 QTableView* gradeInventario(QWidget* pai, QSqlQueryModel* m, const char* nome)
 {
-    auto* g = new QTableView(pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->setModel(m);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView* g = produtos_ui::NovaGrade(pai, m, nome);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
