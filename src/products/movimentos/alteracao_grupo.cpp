@@ -27,6 +27,52 @@ std::vector<qint64> travarAlteracao(QSqlDatabase db, const std::vector<qint64>& 
 
 }  // namespace
 
+namespace {
+
+Decimal r2Alteracao(Decimal d) { return d.roundABNT(2); }
+Decimal cemAlteracao() { return Decimal::fromInt(100); }
+// a × 100 / b − 100, 0 when b is 0.
+Decimal percentualAlteracao(Decimal a, Decimal b) { return b.isZero() ? Decimal() : r2Alteracao(a * cemAlteracao() / b - cemAlteracao()); }
+
+}  // namespace
+
+void PrecosAlteracao::SaiuCustoOuMargem()
+{
+    if (custo <= Decimal()) return;
+    vista = r2Alteracao(custo + custo * ml / cemAlteracao());
+    prazo = r2Alteracao(vista + vista * juros / cemAlteracao());
+}
+
+void PrecosAlteracao::MudouVista()
+{
+    if (r2Alteracao(vista).isZero()) {
+        prazo = Decimal();
+        juros = Decimal();
+        return;
+    }
+    prazo = r2Alteracao(juros).isZero() ? r2Alteracao(vista) : r2Alteracao(vista + vista * juros.roundABNT(0) / cemAlteracao());
+}
+
+void PrecosAlteracao::SaiuVista()
+{
+    if (custo <= Decimal()) return;
+    MudouVista();
+    ml = percentualAlteracao(vista, custo);
+}
+
+void PrecosAlteracao::MudouJuros()
+{
+    ml = r2Alteracao(vista).isZero() ? Decimal() : percentualAlteracao(vista, custo);
+    prazo = r2Alteracao(vista + vista * juros / cemAlteracao());
+}
+
+void PrecosAlteracao::SaiuJuros()
+{
+    if (vista > Decimal()) MudouVista();
+}
+
+void PrecosAlteracao::MudouPrazo() { juros = r2Alteracao(prazo).isZero() ? Decimal() : percentualAlteracao(prazo, vista); }
+
 bool AlteracoesProdutos::vazio() const
 {
     return !un && !custo && !ml && !precoVista && !juros && !precoPrazo && !precoGelado && !marca && !grupo && !subgrupo &&

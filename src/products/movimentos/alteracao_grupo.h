@@ -51,6 +51,19 @@ struct RecusaAlteracao {
     QString campo;  // the field's name (un, custo, ml, preco_vista, ..., preco_promocao, Origem)
 };
 
+// The price fields of the change area, recomputed as the user edits them: R2 rounds to cents and
+// R0 to a whole number, halves to the even digit; an empty field is 0 and a division by 0 gives 0.
+struct PrecosAlteracao {
+    Decimal custo, ml, vista, juros, prazo;
+
+    void SaiuCustoOuMargem();  // cost > 0: cash from cost and margin, term from cash and interest
+    void MudouVista();         // term from cash and the whole-number interest (or the cash itself)
+    void SaiuVista();          // as MudouVista, then the margin from cash and cost (cost > 0)
+    void MudouJuros();         // margin from cash and cost, term from cash and the interest as typed
+    void SaiuJuros();          // cash > 0: as MudouVista
+    void MudouPrazo();         // interest from term and cash
+};
+
 // The selection as the grid lists it, in code order.
 std::vector<LinhaAlteracao> CarregarSelecao(QSqlDatabase db, const FiltroAlteracao& f);
 // The first refused option, in the change area's order; "Nenhum campo selecionado para alteração!"

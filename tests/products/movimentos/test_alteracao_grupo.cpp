@@ -131,3 +131,39 @@ TEST_F(AlteracaoGrupo, ProrrogacaoDaPromocao)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrecosAlteracaoGrupo, RecalculosComoTabela)
+{
+    using Evento = void (PrecosAlteracao::*)();
+    struct Caso {
+        const char* nome;
+        Evento evento;
+        const char *custo, *ml, *vista, *juros, *prazo;          // before
+        const char *mlDepois, *vistaDepois, *jurosDepois, *prazoDepois;
+    } casos[] = {
+        {"custo e margem dão a vista e o prazo", &PrecosAlteracao::SaiuCustoOuMargem, "10", "50", "0", "10", "0", "50", "15", "10", "16.5"},
+        {"custo zero não mexe", &PrecosAlteracao::SaiuCustoOuMargem, "0", "50", "7", "0", "7", "50", "7", "0", "7"},
+        {"vista com juros inteiros", &PrecosAlteracao::MudouVista, "10", "0", "20", "5.4", "0", "0", "20", "5.4", "21"},
+        {"vista sem juros: prazo igual", &PrecosAlteracao::MudouVista, "10", "0", "20", "0", "0", "0", "20", "0", "20"},
+        {"vista zero zera prazo e juros", &PrecosAlteracao::MudouVista, "10", "0", "0", "5", "9", "0", "0", "0", "0"},
+        {"sair da vista recalcula a margem", &PrecosAlteracao::SaiuVista, "8", "0", "10", "0", "0", "25", "10", "0", "10"},
+        {"juros como digitados", &PrecosAlteracao::MudouJuros, "0", "3", "10", "2.5", "0", "0", "10", "2.5", "10.25"},
+        {"prazo dá os juros", &PrecosAlteracao::MudouPrazo, "0", "0", "20", "0", "23.1", "0", "20", "15.5", "23.1"},
+        {"metade vai ao par", &PrecosAlteracao::SaiuCustoOuMargem, "0.25", "10", "0", "0", "0", "10", "0.28", "0", "0.28"},
+        {"metade vai ao par (abaixo)", &PrecosAlteracao::SaiuCustoOuMargem, "0.05", "150", "0", "0", "0", "150", "0.12", "0", "0.12"},
+    };
+    const auto d = [](const char* t) { return Decimal::fromString(QString::fromLatin1(t)); };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        PrecosAlteracao p{d(c.custo), d(c.ml), d(c.vista), d(c.juros), d(c.prazo)};
+        (p.*c.evento)();
+        EXPECT_EQ(p.ml.toShortString(), d(c.mlDepois).toShortString());
+        EXPECT_EQ(p.vista.toShortString(), d(c.vistaDepois).toShortString());
+        EXPECT_EQ(p.juros.toShortString(), d(c.jurosDepois).toShortString());
+        EXPECT_EQ(p.prazo.toShortString(), d(c.prazoDepois).toShortString());
+    }
+}
+
+}  // namespace

@@ -162,6 +162,18 @@ TEST_F(FormsMovimentos, AlteracaoPorGrupoSoNasChavesCarregadas)
     EXPECT_EQ(texto("SELECT string_agg(codigo || '=' || CAST(custo AS NUMERIC(14,2)), ',' ORDER BY codigo) FROM produtos"),
               QStringLiteral("1=4.25,2=4.25,3=2.50"));
     capturaMovimentos(&f, "alteracao_produtos_grupo");
+    // The prices follow the cost and margin as typed: 10,00 at 50 % is 15,00.
+    f.opcoes.at(QStringLiteral("custo"))->setChecked(true);
+    f.opcoes.at(QStringLiteral("ml"))->setChecked(true);
+    auto* c2 = static_cast<funcoes::EditorValor*>(f.campos.at(QStringLiteral("custo")));
+    auto* ml = static_cast<funcoes::EditorValor*>(f.campos.at(QStringLiteral("ml")));
+    c2->setFocus();
+    QTest::keyClicks(c2, QStringLiteral("10"));
+    ml->setFocus();
+    QTest::keyClicks(ml, QStringLiteral("50"));
+    f.campos.at(QStringLiteral("un"))->setEnabled(true);
+    f.campos.at(QStringLiteral("un"))->setFocus();
+    EXPECT_EQ(static_cast<funcoes::EditorValor*>(f.campos.at(QStringLiteral("preco_vista")))->Valor().toString(), QStringLiteral("15.00"));
 }
 
 TEST_F(FormsMovimentos, VasilhamesImpressosDepoisDeGravados)

@@ -150,6 +150,28 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
         opcoes[QStringLiteral("subgrupo")]->setEnabled(on);
         if (!on) opcoes[QStringLiteral("subgrupo")]->setChecked(false);
     });
+    // The prices follow each other as the user edits them (the rules of PrecosAlteracao).
+    const auto editor = [this](const char* n) { return static_cast<funcoes::EditorValor*>(campos[QString::fromLatin1(n)]); };
+    // The field being typed in is never written back while the user types.
+    const auto recalcular = [this, editor](void (movimentos::PrecosAlteracao::*evento)(), const char* digitando = "") {
+        movimentos::PrecosAlteracao p{Decimal::fromCurrency(editor("custo")->Valor()), Decimal::fromCurrency(editor("ml")->Valor()),
+                                      Decimal::fromCurrency(editor("preco_vista")->Valor()),
+                                      Decimal::fromCurrency(editor("juros")->Valor()),
+                                      Decimal::fromCurrency(editor("preco_prazo")->Valor())};
+        (p.*evento)();
+        for (const auto& [n, v] : {std::pair{"ml", p.ml}, std::pair{"preco_vista", p.vista}, std::pair{"juros", p.juros},
+                                   std::pair{"preco_prazo", p.prazo}})
+            if (qstrcmp(n, digitando) != 0) editor(n)->DefinirValor(v.toCurrency());
+    };
+    using P = movimentos::PrecosAlteracao;
+    for (const char* n : {"custo", "ml"})
+        connect(editor(n), &QLineEdit::editingFinished, this, [recalcular] { recalcular(&P::SaiuCustoOuMargem); });
+    connect(editor("preco_vista"), &QLineEdit::textEdited, this, [recalcular] { recalcular(&P::MudouVista, "preco_vista"); });
+    connect(editor("preco_vista"), &QLineEdit::editingFinished, this, [recalcular] { recalcular(&P::SaiuVista); });
+    connect(editor("juros"), &QLineEdit::textEdited, this, [recalcular] { recalcular(&P::MudouJuros, "juros"); });
+    connect(editor("juros"), &QLineEdit::editingFinished, this, [recalcular] { recalcular(&P::SaiuJuros); });
+    connect(editor("preco_prazo"), &QLineEdit::textEdited, this, [recalcular] { recalcular(&P::MudouPrazo, "preco_prazo"); });
+    connect(editor("preco_prazo"), &QLineEdit::editingFinished, this, [recalcular] { recalcular(&P::MudouPrazo); });
     Atualizar = new QPushButton(QStringLiteral("Atualizar"), AlterarCampos);
     Atualizar->setObjectName(QStringLiteral("Atualizar"));
     fa->addWidget(Atualizar, linha / 3 + 1, 0, 1, 12, Qt::AlignRight);
