@@ -23,6 +23,8 @@
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "products/estoque.h"
+#include "products/movimentos/ui/registro_movimentos.h"
+#include "products/relatorios/declaracoes_produtos.h"
 #include "products/ui/registro.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
@@ -158,6 +160,7 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
     relatorios_financeiro::RegistrarDeclaracoesFinanceiro();
     relatorios_estoque::RegistrarDeclaracoesEstoque();
     relatorios_movimento::RegistrarDeclaracoesMovimento();
+    relatorios_produtos::RegistrarDeclaracoesProdutos();
     for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};
@@ -240,6 +243,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                                                              std::move(s)),
                              true};
     });
+    movimentos_ui::RegistrarFormularios(conexao, estacao, turno);
     produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
     orders::condicionais::RegistrarFormulariosCondicional(conexao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);

@@ -5,6 +5,7 @@
 #include "shell/mensagens.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -92,6 +93,34 @@ void CopiaAuditoria(QSqlDatabase db, const Sessao& sessao, qint64 codigo, const 
                           .arg(cols),
                       {QString::number(codigo), acao, texto(detalhe), texto(sessao.formulario),
                        QString::number(sessao.idUsuario)});
+}
+
+void CopiasAuditoria(QSqlDatabase db, const Sessao& sessao, const std::vector<qint64>& codigos, const QString& acao,
+                     const QString& detalhe)
+{
+    if (codigos.empty()) return;
+    const QString cols = colunasAuditoria(db);
+    pgdireto::Executa(db,
+                      QStringLiteral("INSERT INTO tab_produtos_audit (%1, data_audit, acao_audit, detalhe_audit, form_audit, "
+                                     "id_usuario_audit) SELECT %1, now(), $2, left(COALESCE($3, ''), 250), "
+                                     "left(COALESCE($4, ''), 100), $5::integer FROM produtos WHERE codigo = ANY($1::bigint[]) "
+                                     "ORDER BY codigo")
+                          .arg(cols),
+                      {ListaCodigos(codigos), acao, texto(detalhe), texto(sessao.formulario),
+                       QString::number(sessao.idUsuario)});
+}
+
+QString ListaCodigos(const std::vector<qint64>& codigos)
+{
+    QString s;
+    s.reserve(int(codigos.size()) * 8 + 2);
+    s += u'{';
+    for (size_t i = 0; i < codigos.size(); ++i) {
+        if (i) s += u',';
+        s += QString::number(codigos[i]);
+    }
+    s += u'}';
+    return s;
 }
 
 Decimal QuantidadeEstoque(Decimal q) { return q.roundTo(5); }
@@ -232,6 +261,42 @@ Resultado ServicoEstoque::Definir(qint64 codigo, Decimal visto, Decimal novo, co
     }
     feito->anterior = feito->novo + deslocamento;
     return *feito;
+}
+
+int ServicoEstoque::DefinirContagem(const std::vector<std::pair<qint64, Decimal>>& contados, const QString& motivo,
+                                    const QString& detalhe)
+{
+    const QString cols = colunasAuditoria(m_db);
+    QStringList codigos, quantidades;
+    codigos.reserve(int(contados.size()));
+    quantidades.reserve(int(contados.size()));
+    for (const auto& [codigo, qtd] : contados) {
+        codigos << QString::number(codigo);
+        quantidades << QuantidadeEstoque(qtd).toShortString();
+    }
+    // Every row locked in code order first, as the postings lock them, so a sale meanwhile waits
+    // (or has finished) instead of deadlocking with the count.
+    pgdireto::Executa(m_db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM produtos ORDER BY codigo FOR UPDATE) t"));
+    const pgdireto::Resultado r = pgdireto::Executa(
+        m_db,
+        QStringLiteral(
+            "WITH c AS (SELECT codigo, sum(qtd) AS qtd FROM unnest($1::bigint[], $2::numeric[]) AS t(codigo, qtd) "
+            "GROUP BY codigo),"
+            " a AS (SELECT p.codigo, COALESCE(p.estoque, 0) AS qvr_antiga, c.qtd AS qvr_contada FROM produtos p "
+            "LEFT JOIN c ON c.codigo = p.codigo),"
+            " u AS (UPDATE produtos p SET estoque = COALESCE(a.qvr_contada, 0) FROM a WHERE p.codigo = a.codigo"
+            " RETURNING p.*, a.qvr_antiga, a.qvr_contada IS NOT NULL AS qvr_contado),"
+            " h AS (INSERT INTO produtos_estoque (codigo_produto, nome_produto, un, data, qtd_antiga, qtd_nova, motivo,"
+            " nome_usuario, tipo) SELECT codigo, nome, un, current_date, qvr_antiga, COALESCE(estoque, 0), left($3, 100),"
+            " left($4, 30), 'P' FROM u ORDER BY codigo),"
+            " x AS (INSERT INTO tab_produtos_audit (%1, data_audit, acao_audit, detalhe_audit, form_audit,"
+            " id_usuario_audit) SELECT %1, now(), 'U', left(COALESCE($5, $3, ''), 250), left(COALESCE($6, ''), 100),"
+            " $7::integer FROM u WHERE qvr_contado OR qvr_antiga <> COALESCE(estoque, 0))"
+            " SELECT count(*) FROM u")
+            .arg(cols),
+        {u'{' + codigos.join(u',') + u'}', u'{' + quantidades.join(u',') + u'}', texto(motivo), texto(m_sessao.usuario), detalhe.isEmpty() ? std::nullopt : texto(detalhe),
+         texto(m_sessao.formulario), QString::number(m_sessao.idUsuario)});
+    return r.vazio() || !r.linhas[0][0] ? 0 : r.linhas[0][0]->toInt();
 }
 
 void BaixaEstoqueProduto(ServicoEstoque& servico, const Configuracao& cfg, const QString& codigo,

@@ -89,6 +89,13 @@ public:
     // current stock. An unchanged value writes nothing.
     Resultado Definir(qint64 codigo, Decimal visto, Decimal novo, const QString& motivo,
                       const QString& justificativa = QString(), std::optional<QDate> ultimaEntrada = std::nullopt);
+    // A stock count applied to every product in two set statements: the rows are locked in code
+    // order, each product's stock becomes its counted quantity (quantities of one code summed), 0
+    // when it was not counted; one history row per product (before -> after) and an audit copy of
+    // each product counted or changed. Codes that no product has are ignored. Returns the number of
+    // products. In the caller's transaction.
+    int DefinirContagem(const std::vector<std::pair<qint64, Decimal>>& contados, const QString& motivo,
+                        const QString& detalhe);
 
     QSqlDatabase Banco() const { return m_db; }
     const Sessao& SessaoAtual() const { return m_sessao; }
@@ -103,6 +110,12 @@ private:
 
 // An audit copy of the product row as it is now ("I", "U" or "D"), in the caller's transaction.
 void CopiaAuditoria(QSqlDatabase db, const Sessao& sessao, qint64 codigo, const QString& acao, const QString& detalhe);
+
+// Audit copies of many product rows as they are now, in one statement (the set postings' copies).
+void CopiasAuditoria(QSqlDatabase db, const Sessao& sessao, const std::vector<qint64>& codigos, const QString& acao,
+                     const QString& detalhe);
+// The array literal of a list of codes, as the set statements bind it ("{1,2,3}").
+QString ListaCodigos(const std::vector<qint64>& codigos);
 
 // Stock is kept with five decimals: a quantity is brought to them before it is applied, so the
 // history's before and after differ by exactly what was applied.

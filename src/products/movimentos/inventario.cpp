@@ -1,0 +1,139 @@
+#include "products/movimentos/inventario.h"
+
+#include "platform/pg/pgdireto.h"
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+
+namespace movimentos {
+
+Inventario::Inventario(QSqlDatabase db, UFuncoesProdutos::Sessao sessao) : m_db(db), m_sessao(std::move(sessao))
+{
+    if (funcoes::ProfundidadeTransacao(db) == 0) UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+}
+
+QString Inventario::Motivo(int id, const QString& descricao)
+{
+    return QStringLiteral("Inventário de Produtos - (%1 - %2)").arg(id).arg(descricao);
+}
+
+QString Inventario::Detalhe(int id) { return QStringLiteral("LANÇAMENTO DE inventÁRIO - Nº %1").arg(id); }
+
+int Inventario::Programar(const QString& descricao, const QDateTime& programado)
+{
+    if (descricao.trimmed().isEmpty()) throw UFuncoesProdutos::EEstoque(QStringLiteral("Informe uma descrição."));
+    if (!programado.isValid()) throw UFuncoesProdutos::EEstoque(QStringLiteral("Informe a data da programação."));
+    return funcoes::ValorSQL(QStringLiteral("INSERT INTO tab_programacao_inventario (descricao, data_programado, id_status, "
+                                            "id_usuario) VALUES (:pD, :pP, 1, :pU) RETURNING id"),
+                             {{QStringLiteral(":pD"), descricao.toUpper().left(45)},
+                              {QStringLiteral(":pP"), programado},
+                              {QStringLiteral(":pU"), m_sessao.idUsuario}},
+                             m_db)
+        .toInt();
+}
+
+std::vector<ProgramacaoInventario> Inventario::Pendentes() const
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT id, descricao, data, data_programado, id_status, id_usuario FROM "
+                                       "tab_programacao_inventario WHERE data_programado < now() AND id_status <> 3 ORDER BY id"));
+    std::vector<ProgramacaoInventario> r;
+    while (q.next())
+        r.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toDateTime(), q.value(3).toDateTime(),
+                     q.value(4).toInt(), q.value(5).toInt()});
+    return r;
+}
+
+QString Inventario::travar(int contagem)
+{
+    const pgdireto::Resultado r = pgdireto::Executa(
+        m_db,
+        QStringLiteral("UPDATE tab_programacao_inventario SET id_status = id_status WHERE id = $1::integer RETURNING "
+                       "id_status, data_programado < now(), COALESCE(descricao, '')"),
+        {QString::number(contagem)});
+    if (r.vazio()) throw UFuncoesProdutos::EEstoque(QStringLiteral("Inventário nº %1 não encontrado.").arg(contagem));
+    if (r.linhas[0][0] == QStringLiteral("3"))
+        throw UFuncoesProdutos::EEstoque(QStringLiteral("O inventário nº %1 já foi finalizado.").arg(contagem));
+    if (r.linhas[0][1] != QStringLiteral("t"))
+        throw UFuncoesProdutos::EEstoque(QStringLiteral("O inventário nº %1 ainda não começou.").arg(contagem));
+    return r.linhas[0][2].value_or(QString());
+}
+
+EntradaInventario Inventario::Lancar(int contagem, const QString& texto, Decimal qtd, const QDateTime& momento)
+{
+    EntradaInventario e;
+    const QString t = texto.trimmed();
+    bool numero = false;
+    const qint64 c = t.toLongLong(&numero);
+    if (numero) {
+        e.codigo = c;
+    } else {
+        const QVariant v = funcoes::ValorSQL(
+            QStringLiteral("SELECT codigo FROM produtos WHERE referencia1 = :pRef ORDER BY codigo LIMIT 1"),
+            {{QStringLiteral(":pRef"), t}}, m_db);
+        if (!v.isValid() || v.isNull()) {
+            e.mensagem = QStringLiteral("Produto não encontrado pelo código ou referência \"%1\"!").arg(t);
+            return e;
+        }
+        e.codigo = v.toLongLong();
+    }
+    if (funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = :pCod AND ativo = false"),
+                          {{QStringLiteral(":pCod"), e.codigo}}, m_db)
+            .toInt() > 0) {
+        e.mensagem = QStringLiteral("Produto está desativado, verifique!");
+        return e;
+    }
+    try {
+        funcoes::EmTransacao(m_db, [&] {
+            travar(contagem);
+            const pgdireto::Resultado r = pgdireto::Executa(
+                m_db,
+                QStringLiteral("INSERT INTO tab_programacao_inventario_itens (id_programacao_inventario, id, codigo_produto, "
+                               "qtd, data, id_usuario) SELECT $1::integer, COALESCE(MAX(id), 0) + 1, $2::bigint, $3::numeric, "
+                               "$4::timestamp, $5::integer FROM tab_programacao_inventario_itens WHERE "
+                               "id_programacao_inventario = $1::integer RETURNING id"),
+                {QString::number(contagem), QString::number(e.codigo), qtd.toShortString(),
+                 momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), QString::number(m_sessao.idUsuario)});
+            e.id = r.linhas.at(0).at(0)->toInt();
+        });
+        e.gravada = true;
+    } catch (const std::exception& ex) {
+        e.mensagem = QStringLiteral("Ocorreu um erro ao processar o produto, tente  novamente!!!\r\n") +
+                     funcoes::MensagemErroUsuario(ex);
+    }
+    return e;
+}
+
+void Inventario::ExcluirItem(int contagem, int id)
+{
+    funcoes::EmTransacao(m_db, [&] {
+        travar(contagem);
+        pgdireto::Executa(m_db,
+                          QStringLiteral("DELETE FROM tab_programacao_inventario_itens WHERE id_programacao_inventario = "
+                                         "$1::integer AND id = $2::integer"),
+                          {QString::number(contagem), QString::number(id)});
+    });
+}
+
+int Inventario::Finalizar(int contagem)
+{
+    int n = 0;
+    funcoes::EmTransacao(m_db, [&] {
+        const QString descricao = travar(contagem);
+        const pgdireto::Resultado r = pgdireto::Executa(
+            m_db,
+            QStringLiteral("SELECT codigo_produto, SUM(qtd) FROM tab_programacao_inventario_itens WHERE "
+                           "id_programacao_inventario = $1::integer GROUP BY codigo_produto ORDER BY codigo_produto"),
+            {QString::number(contagem)});
+        std::vector<std::pair<qint64, Decimal>> contados;
+        contados.reserve(r.linhas.size());
+        for (const auto& l : r.linhas) contados.emplace_back(l[0]->toLongLong(), Decimal::fromString(*l[1]));
+        UFuncoesProdutos::ServicoEstoque servico(m_db, m_sessao);
+        n = servico.DefinirContagem(contados, Motivo(contagem, descricao), Detalhe(contagem));
+        pgdireto::Executa(m_db, QStringLiteral("UPDATE tab_programacao_inventario SET id_status = 3 WHERE id = $1::integer"),
+                          {QString::number(contagem)});
+    });
+    return n;
+}
+
+}  // namespace movimentos

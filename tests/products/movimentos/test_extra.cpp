@@ -1,0 +1,188 @@
+// Extra stock movements: drafts, posting and reversal through the stock service, against the
+// migrated database.
+#include "base_movimentos.h"
+#include "products/movimentos/extra.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <thread>
+
+using namespace movimentos;
+using namespace movimentos_teste;
+
+namespace {
+
+class Extra : public BaseMovimentos {
+protected:
+    MovimentosExtra servico() { return MovimentosExtra(banco(), sessao()); }
+    int rascunho(MovimentosExtra& s, qint64 codigo, const char* qtd, const char* tipo)
+    {
+        const int l = s.Incluir(QDate(2026, 3, 2), QStringLiteral("MARIA"));
+        EXPECT_TRUE(s.InformarCodigo(l, QString::number(codigo)));
+        s.InformarTipo(l, QString::fromLatin1(tipo));
+        EXPECT_TRUE(s.InformarQuantidade(l, Decimal::fromString(QString::fromLatin1(qtd))));
+        return l;
+    }
+};
+
+TEST_F(Extra, EntradaLancadaEEstornadaComDuasLinhasDeHistorico)
+{
+    produto(1, QStringLiteral("10"));
+    MovimentosExtra s = servico();
+    const int l = rascunho(s, 1, "5", "E");
+    const MovimentoExtra m = *s.Ler(l);
+    EXPECT_EQ(m.nome, QStringLiteral("PRODUTO 1"));
+    EXPECT_EQ(m.valorUn.toShortString(), QStringLiteral("2.5"));
+    EXPECT_EQ(m.valorTotal.toShortString(), QStringLiteral("12.5"));
+    EXPECT_FALSE(m.lancado);
+
+    ASSERT_TRUE(s.Lanca(l));
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("15"));
+    EXPECT_TRUE(s.Ler(l)->lancado);
+    ASSERT_TRUE(s.Estorna(l));
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("10"));
+    EXPECT_FALSE(s.Ler(l)->lancado);
+
+    QSqlQuery q(banco());
+    funcoes::Executa(q, QStringLiteral("SELECT qtd_antiga, qtd_nova, motivo, nome_usuario FROM produtos_estoque ORDER BY lancamento"));
+    const QString n = QString::number(l);
+    const std::vector<std::vector<QString>> esperado{
+        {"10", "15", "Movimentação Extra de Estoque  nº " + n, " maria Caixa: 1"},
+        {"15", "10", "ESTORNO de mov. Extra de Estoque  nº " + n, " maria Caixa: 1"}};
+    for (const auto& linha : esperado) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(Decimal::fromString(q.value(0).toString()).toShortString(), linha[0]);
+        EXPECT_EQ(Decimal::fromString(q.value(1).toString()).toShortString(), linha[1]);
+        EXPECT_EQ(q.value(2).toString(), linha[2]);
+        EXPECT_EQ(q.value(3).toString(), linha[3]);
+    }
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(Extra, CasosComoTabela)
+{
+    struct Caso {
+        const char* nome;
+        const char* estoque;  // "" is NULL
+        bool ativo;
+        const char* tipo;
+        const char* qtd;
+        const char* depois;
+        const char* antiga;
+    } casos[] = {
+        {"saída simples", "10", true, "S", "3", "7", "10"},
+        {"estoque nulo conta 0", "", true, "E", "2", "2", "0"},
+        {"saída maior que o estoque fica negativa", "1", true, "S", "4", "-3", "1"},
+        {"produto inativo leva nome e estoque ao histórico", "6", false, "S", "1", "5", "6"},
+    };
+    qint64 codigo = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++codigo;
+        produto(codigo, QString::fromUtf8(c.estoque), c.ativo);
+        MovimentosExtra s = servico();
+        const int l = s.Incluir(QDate(2026, 3, 2), QStringLiteral("MARIA"));
+        s.EscolherProduto(l, codigo);  // the look-up lists inactive products too
+        s.InformarTipo(l, QString::fromLatin1(c.tipo));
+        ASSERT_TRUE(s.InformarQuantidade(l, Decimal::fromString(QString::fromLatin1(c.qtd))));
+        ASSERT_TRUE(s.Lanca(l));
+        const QString w = QStringLiteral(" WHERE codigo_produto = %1").arg(codigo);
+        EXPECT_EQ(decimal(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = %1").arg(codigo)).toShortString(),
+                  QString::fromLatin1(c.depois));
+        EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque" + w), 1);
+        EXPECT_EQ(decimal("SELECT qtd_antiga FROM produtos_estoque" + w).toShortString(), QString::fromLatin1(c.antiga));
+        EXPECT_EQ(texto("SELECT nome_produto FROM produtos_estoque" + w), QStringLiteral("PRODUTO %1").arg(codigo));
+    }
+}
+
+TEST_F(Extra, NadaAFazerRecusasERascunhos)
+{
+    produto(1, QStringLiteral("10"), true, QStringLiteral("UN"));
+    produto(2, QStringLiteral("10"), false);
+    UFuncoesProdutos::Configuracao cfg;
+    cfg.validarQtdUnidadeMedida = true;
+    MovimentosExtra s(banco(), sessao(), cfg);
+
+    // Reversing a draft and posting a posted movement change nothing.
+    const int l = rascunho(s, 1, "2", "S");
+    EXPECT_TRUE(s.Estorna(l));
+    ASSERT_TRUE(s.Lanca(l));
+    EXPECT_TRUE(s.Lanca(l));
+    EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 1);
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("8"));
+    // A posted row is not edited.
+    EXPECT_THROW(s.InformarQuantidade(l, Decimal::fromInt(3)), UFuncoesProdutos::EEstoque);
+
+    // A fractional quantity of a unit counted whole keeps the previous quantity and total.
+    const int d = rascunho(s, 1, "3", "S");
+    mensagens.clear();
+    EXPECT_FALSE(s.InformarQuantidade(d, Decimal::fromString(QStringLiteral("1.5"))));
+    EXPECT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(s.Ler(d)->qtd.toShortString(), QStringLiteral("3"));
+    EXPECT_EQ(s.Ler(d)->valorTotal.toShortString(), QStringLiteral("7.5"));
+
+    // A typed code of an inactive product or no product clears it, with the warning.
+    mensagens.clear();
+    EXPECT_FALSE(s.InformarCodigo(d, QStringLiteral("2")));
+    EXPECT_FALSE(s.Ler(d)->codigo.has_value());
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Código não encontrado!"));
+    // Posting without a product: the notice, nothing posted.
+    mensagens.clear();
+    EXPECT_FALSE(s.Lanca(d));
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Código Do Produto não infomado !"));
+    EXPECT_FALSE(s.Ler(d)->lancado);
+    EXPECT_THROW(s.InformarTipo(d, QStringLiteral("X")), UFuncoesProdutos::EEstoque);
+
+    // Deleting a draft touches neither stock nor history; deleting a posted one reverses it first.
+    s.Excluir(d);
+    EXPECT_FALSE(s.Ler(d).has_value());
+    EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 1);
+    s.Excluir(l);
+    EXPECT_FALSE(s.Ler(l).has_value());
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("10"));
+    EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 2);
+}
+
+TEST_F(Extra, MovimentoSemProdutoNoCadastroNaoLancaNada)
+{
+    produto(1, QStringLiteral("10"));
+    MovimentosExtra s = servico();
+    const int l = rascunho(s, 1, "2", "S");
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos_extra SET codigo_produto = 999"), banco());
+    EXPECT_THROW(s.Lanca(l), UFuncoesProdutos::EEstoque);
+    EXPECT_FALSE(s.Ler(l)->lancado);
+    EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 0);
+}
+
+TEST_F(Extra, DuasEstacoesLancandoOMesmoMovimentoLancamUmaVez)
+{
+    produto(1, QStringLiteral("10"));
+    MovimentosExtra s = servico();
+    const int l = rascunho(s, 1, "1", "S");
+    std::atomic<int> falhas{0};
+    auto estacao = [&](int n) {
+        const QString nome = QStringLiteral("extra_estacao_%1").arg(n);
+        {
+            QSqlDatabase db = qvrtest::openConnection(nome);
+            try {
+                MovimentosExtra m(db, sessao());
+                for (int i = 0; i < 20; ++i) m.Lanca(l);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+                ++falhas;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    };
+    std::thread a(estacao, 1), b(estacao, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(falhas.load(), 0);
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("9"));
+    EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 1);
+}
+
+}  // namespace

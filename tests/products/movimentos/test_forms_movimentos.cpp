@@ -1,0 +1,217 @@
+// The stock-tool forms offscreen, driven by keys with scripted boxes; the rows are asserted and
+// the windows saved in QVR_CAPTURAS when it is set.
+#include "base_movimentos.h"
+#include "products/movimentos/ui/frmalterprodutosgrupo.h"
+#include "products/movimentos/ui/frmatualizaprecos.h"
+#include "products/movimentos/ui/frmlancamentoinventario.h"
+#include "products/movimentos/ui/frmmanutencaoextraestoque.h"
+#include "products/movimentos/ui/frmvasilhame.h"
+#include "shell/ui/editor_valor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace movimentos_teste;
+
+namespace {
+
+void capturaMovimentos(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+// Types into the cell's editor and confirms it.
+void digitarCelula(QTableView* g, int linha, int coluna, const QString& texto)
+{
+    g->setCurrentIndex(g->model()->index(linha, coluna));
+    g->edit(g->currentIndex());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+class FormsMovimentos : public BaseMovimentos {};
+
+TEST_F(FormsMovimentos, MovimentoExtraPorTeclas)
+{
+    produto(1, QStringLiteral("10"));
+    movimentos_ui::TFrmManutencaoExtraEstoque f(banco(), sessao(), {}, QStringLiteral("MARIA"), QDate(2026, 3, 2));
+    f.resize(1000, 400);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    f.activateWindow();
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_EQ(f.Modelo()->rowCount(), 1);
+    digitarCelula(f.Grade(), 0, movimentos_ui::ModeloMovimentosExtra::Codigo, QStringLiteral("1"));
+    digitarCelula(f.Grade(), 0, movimentos_ui::ModeloMovimentosExtra::Qtd, QStringLiteral("5"));
+    digitarCelula(f.Grade(), 0, movimentos_ui::ModeloMovimentosExtra::Tipo, QStringLiteral("E"));
+    digitarCelula(f.Grade(), 0, movimentos_ui::ModeloMovimentosExtra::Motivo, QStringLiteral("acerto"));
+    EXPECT_EQ(texto("SELECT motivo || '/' || CAST(qtd AS INTEGER) || '/' || saida_entrada FROM produtos_extra"), QStringLiteral("ACERTO/5/E"));
+    // A letter as the quantity: refused with a clear error, nothing lost.
+    mensagens.clear();
+    digitarCelula(f.Grade(), 0, movimentos_ui::ModeloMovimentosExtra::Qtd, QStringLiteral("x"));
+    EXPECT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(decimal("SELECT qtd FROM produtos_extra").toShortString(), QStringLiteral("5"));
+
+    f.Grade()->setFocus();
+    QTest::keyClick(f.Grade(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("15"));
+    EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("Lancar"))->isEnabled());
+    EXPECT_TRUE(f.findChild<QPushButton*>(QStringLiteral("Estornar"))->isEnabled());
+    capturaMovimentos(&f, "manutencao_extra_estoque");
+    // Deleting the posted movement: asked, reversed and deleted.
+    mensagens.answer(true);
+    QTest::keyClick(f.Grade(), Qt::Key_F3);
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("10"));
+    EXPECT_EQ(contar("SELECT count(*) FROM produtos_extra"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 2);
+}
+
+TEST_F(FormsMovimentos, ContagemPorTeclasEFinalizacao)
+{
+    produto(1, QStringLiteral("10"));
+    produto(2, QStringLiteral("3"));
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO tab_programacao_inventario (descricao, data_programado, id_status, id_usuario) "
+                                       "VALUES ('LOJA', now() - interval '1 hour', 1, 7)"),
+                        banco());
+    movimentos_ui::TFrmLancamentoProdutosinventario f(banco(), sessao());
+    f.resize(900, 500);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    ASSERT_EQ(f.Programacoes->model()->rowCount(), 1);
+    f.Programacoes->setCurrentIndex(f.Programacoes->model()->index(0, 0));
+    QTest::mouseClick(f.Abrir, Qt::LeftButton);
+    ASSERT_EQ(f.Paginas->currentIndex(), 1);
+    for (const auto& [qtd, codigo] : {std::pair{"4", "1"}, std::pair{"2,5", "1"}}) {
+        f.SEQtd->selectAll();
+        QTest::keyClicks(f.SEQtd, QString::fromLatin1(qtd));
+        QTest::keyClick(f.SEQtd, Qt::Key_Return);
+        QTest::keyClicks(f.EDTCodigoProduto, QString::fromLatin1(codigo));
+        QTest::keyClick(f.EDTCodigoProduto, Qt::Key_Return);
+    }
+    EXPECT_EQ(f.Itens->model()->rowCount(), 2);
+    EXPECT_EQ(f.TotalQtd->text(), QStringLiteral("6,50"));
+    capturaMovimentos(&f, "lancamento_inventario");
+    mensagens.answer(true);
+    mensagens.answer(true);
+    QTest::mouseClick(f.Finalizar, Qt::LeftButton);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Inventário efetuado com sucesso!"));
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("6.5"));
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 2").toShortString(), QStringLiteral("0"));
+}
+
+TEST_F(FormsMovimentos, ReajustePerguntaAntesERecusaVazio)
+{
+    produto(1, QStringLiteral("1"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_vista = 20, juros = 5"), banco());
+    movimentos_ui::TFrmAtualizaPrecos f(banco(), sessao());
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    QTest::mouseClick(f.reajuste, Qt::LeftButton);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Informe o Valor a acrescentarinos preços"));
+    f.Valor->setFocus();
+    QTest::keyClicks(f.Valor, QStringLiteral("10"));
+    mensagens.answer(true);
+    mensagens.answer(false);  // "Tem certeza desta Operação?" No: nothing changes
+    QTest::mouseClick(f.reajuste, Qt::LeftButton);
+    EXPECT_EQ(decimal("SELECT preco_vista FROM produtos").toShortString(), QStringLiteral("20"));
+    mensagens.answer(true);
+    mensagens.answer(true);
+    QTest::mouseClick(f.reajuste, Qt::LeftButton);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Preços atualizados com sucesso"));
+    EXPECT_EQ(decimal("SELECT preco_prazo FROM produtos").toShortString(), QStringLiteral("23.1"));
+    capturaMovimentos(&f, "atualiza_precos");
+}
+
+TEST_F(FormsMovimentos, AlteracaoPorGrupoSoNasChavesCarregadas)
+{
+    for (qint64 c : {1, 2, 3}) produto(c, QStringLiteral("1"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET codigo_grupo = 1 WHERE codigo IN (1, 2)"), banco());
+    movimentos_ui::TFrmAlterProdutosGrupo f(banco(), sessao(), QDate(2026, 3, 2));
+    f.resize(1200, 700);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    QTest::keyClicks(f.cbgrupo, QStringLiteral("1"));
+    QTest::mouseClick(f.BtnCarregaProd, Qt::LeftButton);
+    EXPECT_EQ(f.Carregados(), 2);
+    // Nothing ticked: said so, nothing asked.
+    mensagens.clear();
+    QTest::mouseClick(f.Atualizar, Qt::LeftButton);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Nenhum campo selecionado para alteração!"));
+    f.opcoes.at(QStringLiteral("custo"))->setChecked(true);
+    auto* custo = f.campos.at(QStringLiteral("custo"));
+    custo->setFocus();
+    QTest::keyClicks(custo, QStringLiteral("4,25"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET codigo_grupo = 1 WHERE codigo = 3"), banco());  // after the load
+    mensagens.answer(true);
+    QTest::mouseClick(f.Atualizar, Qt::LeftButton);
+    EXPECT_EQ(mensagens.shown()[mensagens.count() - 2].text, QStringLiteral("Confirma a alteração de 2 produto(s)?"));
+    EXPECT_EQ(texto("SELECT string_agg(codigo || '=' || CAST(custo AS NUMERIC(14,2)), ',' ORDER BY codigo) FROM produtos"),
+              QStringLiteral("1=4.25,2=4.25,3=2.50"));
+    capturaMovimentos(&f, "alteracao_produtos_grupo");
+    // The prices follow the cost and margin as typed: 10,00 at 50 % is 15,00.
+    f.opcoes.at(QStringLiteral("custo"))->setChecked(true);
+    f.opcoes.at(QStringLiteral("ml"))->setChecked(true);
+    auto* c2 = static_cast<funcoes::EditorValor*>(f.campos.at(QStringLiteral("custo")));
+    auto* ml = static_cast<funcoes::EditorValor*>(f.campos.at(QStringLiteral("ml")));
+    c2->setFocus();
+    QTest::keyClicks(c2, QStringLiteral("10"));
+    ml->setFocus();
+    QTest::keyClicks(ml, QStringLiteral("50"));
+    f.campos.at(QStringLiteral("un"))->setEnabled(true);
+    f.campos.at(QStringLiteral("un"))->setFocus();
+    EXPECT_EQ(static_cast<funcoes::EditorValor*>(f.campos.at(QStringLiteral("preco_vista")))->Valor().toString(), QStringLiteral("15.00"));
+}
+
+TEST_F(FormsMovimentos, VasilhamesImpressosDepoisDeGravados)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produto_vasilhame; INSERT INTO produto_vasilhame (codigo, nome) VALUES "
+                                       "(1, 'GARRAFA'), (2, 'ENGRADADO')"),
+                        banco());
+    std::vector<QByteArray> impressos;
+    movimentos_ui::ImpressaoVasilhame impressao;
+    impressao.imprimir = [&](const QString&, const UFuncoesCaixa::Escritas& e) {
+        QByteArray b;
+        for (const QByteArray& x : e) b += x;
+        impressos.push_back(b);
+    };
+    int proximo = 40;
+    movimentos_ui::TFrmVasilhame f(banco(), [&](QSqlDatabase) { return ++proximo; }, impressao);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    ASSERT_EQ(f.Quantidades()->rowCount(), 2);
+    // Nothing returned: refused, nothing stored or printed.
+    mensagens.answer(true);
+    QTest::mouseClick(f.Imprimir, Qt::LeftButton);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Nenhum vasilhame informado!"));
+    EXPECT_TRUE(impressos.empty());
+    QTest::keyClicks(f.ChavePesquisa, QStringLiteral("eng"));
+    QTest::keyClick(f.ChavePesquisa, Qt::Key_Return);
+    ASSERT_EQ(f.Quantidades()->rowCount(), 1);
+    digitarCelula(f.Grade, 0, 0, QStringLiteral("6"));
+    EXPECT_EQ(f.CalculaQTD->text(), QStringLiteral("6"));
+    capturaMovimentos(&f, "vasilhames");
+    mensagens.answer(true);
+    QTest::mouseClick(f.Imprimir, Qt::LeftButton);
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_TRUE(impressos[0].contains("2 - ENGRADADO -"));
+    EXPECT_TRUE(impressos[0].endsWith("\x1B\x6D"));
+    EXPECT_EQ(texto("SELECT codigo || '/' || qtd_vasilhame FROM vasilhame"), QStringLiteral("41/6"));
+    EXPECT_EQ(f.CalculaQTD->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.Quantidades()->rowCount(), 2);
+}
+
+}  // namespace

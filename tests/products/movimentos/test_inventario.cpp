@@ -1,0 +1,168 @@
+// Stock counts: entries, finalisation through the stock service's set member, races.
+#include "base_movimentos.h"
+#include "products/movimentos/inventario.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <thread>
+
+using namespace movimentos;
+using namespace movimentos_teste;
+
+namespace {
+
+class Contagem : public BaseMovimentos {
+protected:
+    int programar(Inventario& inv)
+    {
+        return inv.Programar(QStringLiteral("geral"), QDateTime::currentDateTime().addDays(-1));
+    }
+    static QString estoque(qint64 codigo)
+    {
+        return decimal(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = %1").arg(codigo)).toShortString();
+    }
+};
+
+TEST_F(Contagem, FinalizacaoComoTabela)
+{
+    // product, stock before, entries counted, stock after
+    struct Caso {
+        qint64 codigo;
+        const char* antes;  // "" is NULL
+        bool ativo;
+        std::vector<const char*> contagens;
+        const char* depois;
+    } casos[] = {
+        {1, "10", true, {}, "0"},                 // not counted: 0
+        {2, "4", true, {"3", "2.5"}, "5.5"},      // entries summed
+        {3, "", true, {"7"}, "7"},                // empty stock counts as 0 before
+        {4, "9", false, {}, "0"},                 // inactive, not counted: 0 as well
+        {5, "2", true, {"2"}, "2"},               // unchanged still gets its history row
+    };
+    Inventario inv(banco(), sessao());
+    const int id = programar(inv);
+    for (const Caso& c : casos) {
+        produto(c.codigo, QString::fromLatin1(c.antes), c.ativo);
+        for (const char* q : c.contagens) {
+            const EntradaInventario e = inv.Lancar(id, QString::number(c.codigo), Decimal::fromString(QString::fromLatin1(q)),
+                                                   QDateTime::currentDateTime());
+            ASSERT_TRUE(e.gravada) << e.mensagem.toStdString();
+        }
+    }
+    // A number no product has is stored and changes nothing.
+    EXPECT_TRUE(inv.Lancar(id, QStringLiteral("777"), Decimal::fromInt(1), QDateTime::currentDateTime()).gravada);
+    EXPECT_EQ(contar(QStringLiteral("SELECT max(id) FROM tab_programacao_inventario_itens WHERE id_programacao_inventario = %1").arg(id)), 5);
+
+    EXPECT_EQ(inv.Finalizar(id), 5);
+    const QString motivo = QStringLiteral("Inventário de Produtos - (%1 - GERAL)").arg(id);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        EXPECT_EQ(estoque(c.codigo), QString::fromLatin1(c.depois));
+        QSqlQuery q(banco());
+        funcoes::Executa(q, QStringLiteral("SELECT qtd_antiga, qtd_nova, motivo FROM produtos_estoque WHERE codigo_produto = :c"),
+                         {{":c", c.codigo}});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(Decimal::fromString(q.value(0).toString()).toShortString(),
+                  *c.antes ? QString::fromLatin1(c.antes) : QStringLiteral("0"));
+        EXPECT_EQ(Decimal::fromString(q.value(1).toString()).toShortString(), QString::fromLatin1(c.depois));
+        EXPECT_EQ(q.value(2).toString(), motivo);
+        EXPECT_FALSE(q.next());
+    }
+    // The counted products' audit copies hold the new stock.
+    EXPECT_EQ(texto("SELECT estoque FROM tab_produtos_audit WHERE codigo = 2 AND detalhe_audit LIKE 'LANÇAMENTO DE inventÁRIO - Nº %'")
+                  .toDouble(), 5.5);
+    EXPECT_EQ(contar(QStringLiteral("SELECT id_status FROM tab_programacao_inventario WHERE id = %1").arg(id)), 3);
+
+    // Finished: listed no more, refuses entries and a second finalisation, changes nothing.
+    EXPECT_TRUE(inv.Pendentes().empty());
+    const EntradaInventario tarde = inv.Lancar(id, QStringLiteral("2"), Decimal::fromInt(1), QDateTime::currentDateTime());
+    EXPECT_FALSE(tarde.gravada);
+    EXPECT_TRUE(tarde.mensagem.contains(QStringLiteral("já foi finalizado"))) << tarde.mensagem.toStdString();
+    EXPECT_THROW(inv.Finalizar(id), UFuncoesProdutos::EEstoque);
+    EXPECT_EQ(estoque(2), QStringLiteral("5.5"));
+}
+
+TEST_F(Contagem, EntradasRecusadasEReferencia)
+{
+    produto(1, QStringLiteral("1"), false);
+    produto(2, QStringLiteral("1"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET referencia1 = 'REF-2' WHERE codigo = 2"), banco());
+    Inventario inv(banco(), sessao());
+    const int id = programar(inv);
+    const int futuro = inv.Programar(QStringLiteral("depois"), QDateTime::currentDateTime().addDays(2));
+    const QDateTime agora = QDateTime::currentDateTime();
+
+    EXPECT_EQ(inv.Lancar(id, QStringLiteral("1"), Decimal::fromInt(1), agora).mensagem,
+              QStringLiteral("Produto está desativado, verifique!"));
+    EXPECT_FALSE(inv.Lancar(id, QStringLiteral("NADA"), Decimal::fromInt(1), agora).gravada);
+    const EntradaInventario r = inv.Lancar(id, QStringLiteral(" REF-2 "), Decimal::fromInt(3), agora);
+    ASSERT_TRUE(r.gravada);
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_FALSE(inv.Lancar(futuro, QStringLiteral("2"), Decimal::fromInt(1), agora).gravada);
+    EXPECT_EQ(contar("SELECT count(*) FROM tab_programacao_inventario_itens"), 1);
+    ASSERT_EQ(inv.Pendentes().size(), 1u);
+    EXPECT_EQ(inv.Pendentes()[0].id, id);
+
+    inv.ExcluirItem(id, r.id);
+    EXPECT_EQ(contar("SELECT count(*) FROM tab_programacao_inventario_itens"), 0);
+    EXPECT_THROW(inv.Programar(QString(), agora), UFuncoesProdutos::EEstoque);
+}
+
+TEST_F(Contagem, EntradaConcorrenteComAFinalizacaoContaOuERecusada)
+{
+    for (qint64 c = 1; c <= 50; ++c) produto(c, QStringLiteral("100"));
+    Inventario inv(banco(), sessao());
+    const int id = programar(inv);
+    std::atomic<bool> parar{false};
+    std::atomic<int> gravadas{0};
+    std::thread contador([&] {
+        const QString nome = QStringLiteral("inventario_contador");
+        {
+            QSqlDatabase db = qvrtest::openConnection(nome);
+            Inventario outro(db, sessao());
+            for (int i = 0; i < 400 && !parar; ++i) {
+                const EntradaInventario e = outro.Lancar(id, QString::number(1 + i % 50), Decimal::fromInt(1),
+                                                         QDateTime::currentDateTime());
+                if (e.gravada) ++gravadas;
+                else if (e.mensagem.contains(QStringLiteral("já foi finalizado"))) break;
+                else ADD_FAILURE() << e.mensagem.toStdString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    while (gravadas < 20) std::this_thread::yield();
+    inv.Finalizar(id);
+    parar = true;
+    contador.join();
+    // Every stored entry is in the stock: nothing counted was lost.
+    EXPECT_EQ(decimal("SELECT sum(estoque) FROM produtos").toShortString(), QString::number(gravadas.load()));
+    EXPECT_EQ(contar("SELECT count(*) FROM tab_programacao_inventario_itens"), gravadas.load());
+}
+
+}  // namespace
+
+#include "products/movimentos/programacao_inventario.h"
+#include "registries/controlador.h"
+
+namespace {
+
+TEST_F(Contagem, ProgramacaoPeloCadastro)
+{
+    registries::ControladorRegistro c(movimentos::CadastroProgramacaoInventario(7), banco());
+    c.Abrir();
+    ASSERT_TRUE(c.Incluir());
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Informe uma descrição."));
+    c.SetValor(QStringLiteral("descricao"), QStringLiteral("GERAL"));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Informe a data da programação."));
+    c.SetValor(QStringLiteral("data_programado"), QDate(2026, 1, 2));
+    ASSERT_TRUE(c.Salvar());
+    EXPECT_EQ(texto("SELECT descricao || '/' || id_status || '/' || id_usuario FROM tab_programacao_inventario"),
+              QStringLiteral("GERAL/1/7"));
+}
+
+}  // namespace
