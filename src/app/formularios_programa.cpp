@@ -24,6 +24,7 @@
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "products/estoque.h"
 #include "products/ui/registro.h"
+#include "products/ui/servicos.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
@@ -45,6 +46,7 @@
 #include "shell/ui/frmcalculadora.h"
 #include "shell/ui/frmcalendario.h"
 #include "shell/ui/frmsql.h"
+#include "shell/ui/frmwebcam.h"
 #include "shell/ui/janela_mdi.h"
 
 #include <QApplication>
@@ -218,7 +220,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                                                              std::move(s)),
                              true};
     });
-    produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
+    produtos_ui::RegistrarFormularios(conexao, estacao, turno);
+    produtos_ui::servicos().webcam = [](QWidget* pai) { return TFrmWebCam::Capturar(QStringLiteral("P"), pai); };
     orders::condicionais::RegistrarFormulariosCondicional(conexao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {
