@@ -23,6 +23,8 @@
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "products/estoque.h"
+#include "products/etiquetas/ui/registro.h"
+#include "products/ferramentas/ui/registro.h"
 #include "products/ui/registro.h"
 #include "products/ui/servicos.h"
 #include "registries/cadastros/cadastros.h"
@@ -215,6 +217,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             return nfe.get();
         };
         s.opcoesImportacao = [conexao, estacao] { return Entrada::LerOpcoesImportacao(conexao(), estacao); };
+        s.etiquetas = [](int numero) { etiquetas_ui::EtiquetasDaEntrada(numero); };
+        s.etiquetasFolha = [](int numero) { etiquetas_ui::EtiquetasFolhaDaEntrada(numero); };
         return shell::Aberta{new Entrada::TFrmEntradaProdutos(conexao(), ctx,
                                                              Entrada::LerConfiguracaoEntrada(conexao(), estacao),
                                                              std::move(s)),
@@ -222,6 +226,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     produtos_ui::RegistrarFormularios(conexao, estacao, turno);
     produtos_ui::servicos().webcam = [](QWidget* pai) { return TFrmWebCam::Capturar(QStringLiteral("P"), pai); };
+    etiquetas_ui::RegistrarFormularios(conexao, estacao, [] { return fiscalconfig::EstacaoFiscal().vCaminhoLogo; });
+    ferramentas_ui::RegistrarFormularios(conexao, estacao, turno);
     orders::condicionais::RegistrarFormulariosCondicional(conexao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {

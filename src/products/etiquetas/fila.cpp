@@ -42,6 +42,14 @@ const QString kColunasProdutoEtiqueta = QStringLiteral(
 
 }  // namespace
 
+void ExigirEntradaLancada(QSqlDatabase db, int numero)
+{
+    const QVariant lancado = funcoes::ValorSQL(QStringLiteral("SELECT lancado FROM entrad1 WHERE numero = :pNum"),
+                                               {{QStringLiteral(":pNum"), numero}}, db);
+    if (!lancado.isValid() || lancado.toString().trimmed().toUpper() != QLatin1String("S"))
+        throw EEtiqueta(QStringLiteral("A Entrada não está lançada!"));
+}
+
 LinhaFila LinhaDeInclusao(const Inclusao& i, const BalancaEtiqueta& balanca, const QDate& hoje)
 {
     if (i.codigo <= 0) throw EEtiqueta(QStringLiteral("Codigo Não Informado !"));
@@ -278,10 +286,7 @@ int FilaEtiquetas::ImportarFornecedor(int fornecedor, bool prazo, const QDate& h
 
 int FilaEtiquetas::ImportarEntrada(int numero)
 {
-    const QVariant lancado = funcoes::ValorSQL(QStringLiteral("SELECT lancado FROM entrad1 WHERE numero = :pNum"),
-                                               {{QStringLiteral(":pNum"), numero}}, db_);
-    if (!lancado.isValid() || lancado.toString().trimmed().toUpper() != QLatin1String("S"))
-        throw EEtiqueta(QStringLiteral("A Entrada não está lançada!"));
+    ExigirEntradaLancada(db_, numero);
     QSqlQuery q(db_);
     funcoes::Executa(q,
                      QStringLiteral("SELECT codigo_produto, nome_produto, preco_vista::text, COALESCE(qtd, 0)::text FROM "

@@ -59,6 +59,9 @@ std::optional<ProdutoEtiqueta> ProcurarProdutoEtiqueta(QSqlDatabase db, const QS
 // The supplier's trade name.
 std::optional<QString> NomeFornecedorEtiqueta(QSqlDatabase db, int codigo);
 
+// EEtiqueta "A Entrada não está lançada!" unless the goods receipt is posted.
+void ExigirEntradaLancada(QSqlDatabase db, int numero);
+
 class FilaEtiquetas {
 public:
     // Makes the queue anew (TEMP table named after the form and the station).

@@ -276,6 +276,26 @@ std::optional<LinhaFolha> ProdutoFolha(QSqlDatabase db, const QString& texto, bo
     return l;
 }
 
+std::vector<LinhaFolha> LinhasFolhaDaEntrada(QSqlDatabase db, int numero)
+{
+    ExigirEntradaLancada(db, numero);
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT codigo_produto, nome_produto, preco_vista::text, COALESCE(qtd, 0)::text FROM "
+                                    "entrad2 WHERE numero = :pNum ORDER BY pk"),
+                     {{QStringLiteral(":pNum"), numero}});
+    std::vector<LinhaFolha> r;
+    while (q.next()) {
+        LinhaFolha l;
+        l.codigo = q.value(0).toLongLong();
+        l.produto = q.value(1).toString().left(45);
+        l.valorVista = decimalEtiqueta(q.value(2)).roundTo(2);
+        l.qtdEtiqueta = int(decimalEtiqueta(q.value(3)).wholeUnits());
+        r.push_back(l);
+    }
+    return r;
+}
+
 std::vector<LinhaFolha> ProdutosComEstoque(QSqlDatabase db, bool prazo)
 {
     QSqlQuery q(db);

@@ -56,6 +56,9 @@ struct LinhaFolha {
 };
 // The active product by code, else by reference, with the chosen price as valorVista.
 std::optional<LinhaFolha> ProdutoFolha(QSqlDatabase db, const QString& texto, bool prazo);
+// The items of a posted goods receipt (valorVista the item's cash price, its quantity as the labels);
+// EEtiqueta "A Entrada não está lançada!" otherwise.
+std::vector<LinhaFolha> LinhasFolhaDaEntrada(QSqlDatabase db, int numero);
 // Every active product with stock, its stock as the number of labels.
 std::vector<LinhaFolha> ProdutosComEstoque(QSqlDatabase db, bool prazo);
 
