@@ -97,7 +97,11 @@ void EditorParametrosProdutos::Confirmar()
 
 void EditorParametrosProdutos::Cancelar()
 {
-    if (conjunto_.Editando()) conjunto_.Cancelar();
+    if (!conjunto_.Editando()) return;
+    // the set keeps the values typed in its row: read it again so no reader sees what was dropped
+    conjunto_.Cancelar();
+    conjunto_.Abrir(db_, estacao_);
+    conjunto_.Mover(0);
 }
 
 }  // namespace ferramentas

@@ -196,6 +196,7 @@ TEST_F(Manutencao, ParametrosLinhaNovaConfirmaOuDescarta)
     ed.Cancelar();
     EXPECT_EQ(textoManutencao(QStringLiteral("SELECT coalesce(controla_arma, false)::text FROM parametros_produtos WHERE estacao = 77")),
               QStringLiteral("false"));
+    EXPECT_FALSE(ed.Valor(QStringLiteral("controla_arma")).toBool());  // the set dropped it too
     ed.Definir(QStringLiteral("AVISAR_PONTO_PEDIDO"), false);
     ed.Definir(QStringLiteral("controla_arma"), true);
     ed.Definir(QStringLiteral("casas_decimais"), 4);
