@@ -3,6 +3,7 @@
 #include "products/etiquetas/ui/frmetiquetas.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/parametros/dmgerais.h"
+#include "shell/ui/frmlerpesobalanca.h"
 
 namespace etiquetas_ui {
 
@@ -26,6 +27,22 @@ etiquetas::BalancaEtiqueta balancaEtiquetas()
     return b;
 }
 
+// The weight of a weighed product from the station's scale (its settings in ParametrosBalanca).
+std::optional<Decimal> pesoEtiquetas(QString* un)
+{
+    shell::TDMGerais* dm = shell::DMGerais();
+    shell::ConjuntoParametros* p = dm ? dm->Procurar(QStringLiteral("ParametrosBalanca")) : nullptr;
+    if (!p || p->Vazio()) return std::nullopt;
+    bool converter = false;
+    const Decimal peso = funcoes::LerPesoBalanca(
+        p->Texto(QStringLiteral("MODELO")), p->Texto(QStringLiteral("PORTA")), p->Inteiro(QStringLiteral("BAUD")),
+        p->Inteiro(QStringLiteral("DATA")), std::max(1, p->Inteiro(QStringLiteral("NUMERO_LEITURA"))), converter,
+        QStringLiteral("#,##0.000"), 3, p->Logico(QStringLiteral("CONVERTER_KG_UN")));
+    if (peso.isZero()) return std::nullopt;
+    if (converter && un) *un = QStringLiteral("UN");
+    return peso;
+}
+
 std::function<QSqlDatabase()>& conexaoEtiquetas()
 {
     static std::function<QSqlDatabase()> c;
@@ -43,6 +60,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         ctx.empresa = empresaEtiquetas();
         ctx.logo = logo ? logo() : QString();
         ctx.balanca = balancaEtiquetas();
+        ctx.lerPeso = pesoEtiquetas;
         return shell::Aberta{new TFrmImpEtiquetasProdutosNomePreco(conexao(), ctx), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioEmissaoEtiquetaProduto"), [conexao] {
