@@ -65,7 +65,7 @@ public:
     QLineEdit* Codigo() const { return codigo_; }
     QLabel* Nome() const { return nome_; }
     relatorios::ModeloGrade* Modelo() const { return modelo_; }
-    bool usarDatas = false;  // the period applies (both dates given)
+    bool usarDatas = true;  // the period applies (both dates given)
 
 private:
     QSqlDatabase db_;
