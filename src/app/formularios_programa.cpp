@@ -23,9 +23,12 @@
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "products/estoque.h"
+#include "products/etiquetas/ui/registro.h"
+#include "products/ferramentas/ui/registro.h"
 #include "products/movimentos/ui/registro_movimentos.h"
 #include "products/relatorios/declaracoes_produtos.h"
 #include "products/ui/registro.h"
+#include "products/ui/servicos.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
 #include "registries/ui/fabrica.h"
@@ -52,6 +55,7 @@
 #include "shell/ui/frmcalculadora.h"
 #include "shell/ui/frmcalendario.h"
 #include "shell/ui/frmsql.h"
+#include "shell/ui/frmwebcam.h"
 #include "shell/ui/janela_mdi.h"
 
 #include <QApplication>
@@ -238,13 +242,18 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             return nfe.get();
         };
         s.opcoesImportacao = [conexao, estacao] { return Entrada::LerOpcoesImportacao(conexao(), estacao); };
+        s.etiquetas = [](int numero) { etiquetas_ui::EtiquetasDaEntrada(numero); };
+        s.etiquetasFolha = [](int numero) { etiquetas_ui::EtiquetasFolhaDaEntrada(numero); };
         return shell::Aberta{new Entrada::TFrmEntradaProdutos(conexao(), ctx,
                                                              Entrada::LerConfiguracaoEntrada(conexao(), estacao),
                                                              std::move(s)),
                              true};
     });
     movimentos_ui::RegistrarFormularios(conexao, estacao, turno);
-    produtos_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
+    produtos_ui::RegistrarFormularios(conexao, estacao, turno);
+    produtos_ui::servicos().webcam = [](QWidget* pai) { return TFrmWebCam::Capturar(QStringLiteral("P"), pai); };
+    etiquetas_ui::RegistrarFormularios(conexao, estacao, [] { return fiscalconfig::EstacaoFiscal().vCaminhoLogo; });
+    ferramentas_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
     orders::condicionais::RegistrarFormulariosCondicional(conexao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {

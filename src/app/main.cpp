@@ -27,6 +27,7 @@
 #include "shell/principal/acesso/protecao_tela.h"
 #include "shell/principal/ui/frmskin.h"
 #include "shell/ui/frmselecionarcertificado.h"
+#include "shell/ui/frmwebcam.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/ui/frmmenu.h"
@@ -149,6 +150,7 @@ public:
     bool VerificaUsuarioGerente() override { return UFuncoesUsuarios::VerficaUsuarioGerente(); }
     QString UsuarioAtual() override { return uc_.Login(); }
     void FichaCliente(int codigo) override { shell::ConsultaCadastroCliente(banco_.Conexao(), codigo); }
+    QString WebCam(const QString& aux) override { return TFrmWebCam::Capturar(aux, QApplication::activeWindow()); }
     std::optional<QVariantMap> Pesquisar(const registries::DefinicaoPesquisa& d) override
     {
         shell::ConfigPesquisa c;

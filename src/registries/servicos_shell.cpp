@@ -37,6 +37,10 @@ std::optional<QVariantMap> ServicosShell::ConsultaPublica(bool empresa, const QS
 
 void ServicosShell::ConsultaBureau(const QVariantMap& cliente) { TFrmConsultaSPC::Abrir(cliente); }
 void ServicosShell::Mapa(const QVariantMap& cliente) { AbrirMapa(cliente); }
-void ServicosShell::WebCam() { Indisponivel(QStringLiteral("Captura pela WebCam")); }
+QString ServicosShell::WebCam(const QString&)
+{
+    Indisponivel(QStringLiteral("Captura pela WebCam"));
+    return {};
+}
 
 }  // namespace registries

@@ -54,7 +54,9 @@ public:
     virtual std::optional<QVariantMap> ConsultaPublica(bool empresa, const QString& documento);
     virtual void ConsultaBureau(const QVariantMap& cliente);
     virtual void Mapa(const QVariantMap& cliente);
-    virtual void WebCam();
+    // The webcam dialog for a registry ("C" customers, "A" animals, "V" sellers): the JPEG file it
+    // captured, which the registry fits and loads; empty when none.
+    virtual QString WebCam(const QString& aux);
 };
 
 // The services in use (never null); nullptr restores the defaults.

@@ -38,6 +38,12 @@ public:
         return r;
     }
     void ReimprimirVenda(int numero) override { chamadas << QStringLiteral("Reimprimir:%1").arg(numero); }
+    QString webcam;  // the JPEG the webcam dialog would hand back
+    QString WebCam(const QString& aux) override
+    {
+        chamadas << QStringLiteral("WebCam:") + aux;
+        return webcam;
+    }
     std::optional<QVariantMap> publica;  // the fields the CNPJ dialog would hand back
     std::optional<QVariantMap> ConsultaPublica(bool empresa, const QString& documento) override
     {

@@ -7,6 +7,9 @@
 #include "registries/clientes/historico.h"
 #include "shell/funcoes_sql.h"
 
+#include <QImage>
+#include <QTemporaryDir>
+
 using namespace registries;
 
 namespace {
@@ -418,4 +421,26 @@ TEST_F(Clientes, CompanyFilledFromThePublicLookUp)
     ServicosShell padrao;
     EXPECT_FALSE(padrao.ConsultaPublica(false, QStringLiteral("529.982.247-25")));
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Consulta de CPF: não disponível nesta versão ainda.")});
+}
+
+TEST_F(Clientes, WebCamLoadsThePictureFittedByTheRegistry)
+{
+    const int codigo = novo(QStringLiteral("CLIENTE FOTO"));
+    QTemporaryDir pasta;
+    const QString arq = pasta.filePath(QStringLiteral("imagem_cadastrocliente.jpeg"));
+    QImage img(400, 300, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(arq, "JPEG"));
+    shell->webcam = arq;
+    // outside an alteration the registry asks first; a No leaves the record alone
+    caixas->answer(false);
+    cad->WebCam();
+    EXPECT_TRUE(c().Valor(QStringLiteral("imagem")).isNull());
+    ASSERT_TRUE(c().Alterar());
+    cad->WebCam();
+    EXPECT_EQ(shell->chamadas.last(), QStringLiteral("WebCam:C"));
+    const QImage lida = QImage::fromData(c().Valor(QStringLiteral("imagem")).toByteArray());
+    EXPECT_EQ(lida.size(), QSize(206, 154));
+    EXPECT_TRUE(c().Salvar());
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM clientes WHERE imagem IS NOT NULL AND codigo = %1").arg(codigo)), 1);
 }

@@ -625,7 +625,8 @@ void CadastroClientes::WebCam()
 {
     ControladorRegistro& c = *controlador_;
     if (!c.Editando() && !(funcoes::Pergunta(QStringLiteral("Deseja alterar o registro selecionado?")) && c.Alterar())) return;
-    Shell().WebCam();
+    const QString arquivo = Shell().WebCam(QStringLiteral("C"));
+    if (!arquivo.isEmpty()) CarregarFoto(arquivo);
 }
 
 std::optional<int> CadastroClientes::IniciarVeiculo()

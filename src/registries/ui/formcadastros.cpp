@@ -1,6 +1,7 @@
 #include "registries/ui/formcadastros.h"
 
 #include "registries/cadastros/animais.h"
+#include "registries/cadastros/cadastros.h"
 #include "registries/cadastros/receitas.h"
 #include "registries/cadastros/vendedores.h"
 #include "registries/relatorios/impressoes.h"
@@ -45,12 +46,19 @@ bool emEdicaoCadastro(ControladorRegistro& c)
     return false;
 }
 
+// The webcam's picture into the record's photo, fitted by the registries' routine.
+void webcamCadastro(ControladorRegistro& c, const QString& aux)
+{
+    const QString arquivo = Shell().WebCam(aux);
+    if (!arquivo.isEmpty()) CarregarFoto(c, QStringLiteral("imagem"), arquivo);
+}
+
 void complementarVendedores(FormRegistro* f)
 {
     ControladorRegistro& c = f->Controlador();
     f->Legenda()->setText(QStringLiteral("Senha de identificação: cada vendedor recebe a sua; não há senha padrão."));
     f->AdicionarAcao(QStringLiteral("WebCam"), [&c] {
-        if (emEdicaoCadastro(c)) Shell().WebCam();
+        if (emEdicaoCadastro(c)) webcamCadastro(c, QStringLiteral("V"));
     })->setToolTip(QStringLiteral("Capturar foto da WebCan !"));
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("GradeHorarios"));
@@ -148,7 +156,7 @@ void complementarAnimais(FormRegistro* f)
     f->AdicionarPaginaCadastro(QStringLiteral("Registro de Atividade"), pagina);
     QObject::connect(f->PaginasCadastro(), &QTabWidget::currentChanged, pagina, atualizar);
     f->AdicionarAcao(QStringLiteral("WebCam"), [&c] {
-        if (emEdicaoCadastro(c)) Shell().WebCam();
+        if (emEdicaoCadastro(c)) webcamCadastro(c, QStringLiteral("A"));
     })->setToolTip(QStringLiteral("Capturar foto da WebCan !"));
 }
 

@@ -104,6 +104,17 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     topo->addStretch();
     topo->addWidget(lancar_);
     topo->addWidget(estornar_);
+    // The label forms of a posted entry (the forms themselves say when it is not posted).
+    const auto botaoEtiquetas = [&](const std::function<void(int)>& acao, const QString& legenda, const char* nome) {
+        if (!acao) return;
+        QPushButton* b = botaoDesk(this, legenda, nome);
+        topo->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, acao] {
+            if (NumeroAtual() > 0) acao(NumeroAtual());
+        });
+    };
+    botaoEtiquetas(servicos_.etiquetas, QStringLiteral("Etiquetas [Argox] e [Zebra]"), "btnEtiquetaArgox");
+    botaoEtiquetas(servicos_.etiquetasFolha, QStringLiteral("Etiquetas Jato de Tinta"), "btnEtiquetaPimaco");
     auto* corpo = new QVBoxLayout(this);
     corpo->addLayout(topo);
     corpo->addWidget(grade_, 1);

@@ -28,6 +28,9 @@ struct ServicosDesk {
     std::function<QString(QWidget* pai)> escolherXml = [](QWidget*) { return QString(); };
     std::function<RIDOzNFe*()> componenteNFe = [] { return static_cast<RIDOzNFe*>(nullptr); };
     std::function<OpcoesImportacao()> opcoesImportacao;
+    // The label forms filled with a posted entry's items (empty: the desk offers no labels).
+    std::function<void(int numero)> etiquetas;
+    std::function<void(int numero)> etiquetasFolha;
 };
 
 class TFrmEntradaProdutos : public QWidget {

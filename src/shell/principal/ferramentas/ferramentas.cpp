@@ -22,17 +22,27 @@ bool GeraPosicaoEstoqueAtualMes(QSqlDatabase db, const QDate& hoje)
                            "nome = '4'"),
             {{QStringLiteral(":Mes"), hoje.month()}, {QStringLiteral(":ano"), hoje.year()}}, db);
         if (feito.isValid()) return;
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO inventario_periodico (codigo_produto, nome, un, Data, custo, "
-                                           "preco_vista, qtd, total) select codigo, nome, un, CAST(:pData AS DATE), custo, "
-                                           "preco_vista, coalesce(estoque, 0), (CUSTO * coalesce(estoque, 0)) from "
-                                           "produtos where ativo = true"),
-                            {{QStringLiteral(":pData"), hoje}}, db);
+        GravaPosicaoEstoque(db, hoje);
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO RELATORIO_AUTOMATICO (NOME, data_geracao, mes_REFERENCIA, GERADO) "
                                            "VALUES ('4', :pData, :mes, 'S')"),
                             {{QStringLiteral(":pData"), hoje}, {QStringLiteral(":mes"), hoje.addMonths(-1).month()}}, db);
         tomou = true;
     });
     return tomou;
+}
+
+void GravaPosicaoEstoque(QSqlDatabase db, const QDate& data)
+{
+    funcoes::EmTransacao(db, [&] {
+        funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_xact_lock(874104)"), db);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM inventario_periodico WHERE data = CAST(:pData AS DATE)"),
+                            {{QStringLiteral(":pData"), data}}, db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO inventario_periodico (codigo_produto, nome, un, Data, custo, "
+                                           "preco_vista, qtd, total) select codigo, nome, un, CAST(:pData AS DATE), custo, "
+                                           "preco_vista, coalesce(estoque, 0), (CUSTO * coalesce(estoque, 0)) from "
+                                           "produtos where ativo = true"),
+                            {{QStringLiteral(":pData"), data}}, db);
+    });
 }
 
 namespace {

@@ -14,6 +14,9 @@ namespace shell {
 // Takes the stock snapshot of the month once: true when this call took it. Two stations starting
 // together take one (an advisory lock holds the check and the insert together).
 bool GeraPosicaoEstoqueAtualMes(QSqlDatabase db, const QDate& hoje);
+// The stock snapshot of one date: that date's rows replaced by one row per active product, in the
+// caller's transaction (or one of its own), under the snapshot job's advisory lock.
+void GravaPosicaoEstoque(QSqlDatabase db, const QDate& data);
 
 // Zeroes every product's stock, keeping an audit copy of the products that had stock and a manager
 // log row, in one transaction. The manager release is the caller's. The work is the products'

@@ -1,0 +1,552 @@
+#include "products/etiquetas/ui/frmetiquetas.h"
+
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace etiquetas_ui {
+
+namespace {
+
+QLineEdit* campoEtiqueta(QWidget* pai, const char* nome, int maximo = 0)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    if (maximo > 0) e->setMaxLength(maximo);
+    return e;
+}
+
+Decimal decimalDoCampo(const QLineEdit* e)
+{
+    bool ok = false;
+    const Decimal d = Decimal::fromString(e->text(), &ok);
+    return ok ? d : Decimal();
+}
+
+void somenteDigitos(QLineEdit* e)
+{
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+}
+
+}  // namespace
+
+TFrmImpEtiquetasProdutosNomePreco::TFrmImpEtiquetasProdutosNomePreco(QSqlDatabase db, ContextoEtiquetas ctx, QWidget* parent)
+    : QWidget(parent), db_(db), ctx_(std::move(ctx)), fila_(std::make_unique<etiquetas::FilaEtiquetas>(db, ctx_.estacao))
+{
+    setObjectName(QStringLiteral("FrmImpEtiquetasProdutosNomePreco"));
+    setWindowTitle(QStringLiteral("Etiquetas Produtos Nome/Preço"));
+    auto* l = new QVBoxLayout(this);
+    auto* tipo = new QHBoxLayout;
+    individual = new QRadioButton(QStringLiteral("Produtos Individuais"), this);
+    fornecedor = new QRadioButton(QStringLiteral("Produtos por Forncecedores"), this);
+    individual->setChecked(true);
+    tipo->addWidget(individual);
+    tipo->addWidget(fornecedor);
+    vista = new QRadioButton(QStringLiteral("Vista"), this);
+    prazo = new QRadioButton(QStringLiteral("Prazo"), this);
+    vista->setChecked(true);
+    auto* grupoPreco = new QGroupBox(this);
+    auto* gp = new QHBoxLayout(grupoPreco);
+    gp->addWidget(vista);
+    gp->addWidget(prazo);
+    tipo->addWidget(grupoPreco);
+    tipo->addStretch();
+    l->addLayout(tipo);
+
+    auto* g = new QGridLayout;
+    codigo = campoEtiqueta(this, "codigo", 15);
+    somenteDigitos(codigo);
+    nome = campoEtiqueta(this, "nome");
+    valor_un = campoEtiqueta(this, "valor_un");
+    qtd = campoEtiqueta(this, "qtd");
+    valor_total = campoEtiqueta(this, "valor_total");
+    qtd_copias = campoEtiqueta(this, "qtd_copias");
+    qtd_copias->setText(QStringLiteral("1"));
+    somenteDigitos(qtd_copias);
+    qtd_dias_validade = campoEtiqueta(this, "qtd_dias_validade");
+    somenteDigitos(qtd_dias_validade);
+    UN = new QComboBox(this);
+    UN->setObjectName(QStringLiteral("UN"));
+    UN->setEditable(true);
+    {
+        QSqlQuery q(db_);
+        funcoes::Executa(q, QStringLiteral("SELECT un FROM unidade_medida ORDER BY un"));
+        while (q.next()) UN->addItem(q.value(0).toString());
+    }
+    receita = new QPlainTextEdit(this);
+    receita->setObjectName(QStringLiteral("receita"));
+    receita->setMaximumHeight(50);
+    CBEmissao = new QCheckBox(QStringLiteral("Data emissão?"), this);
+    CBEmissao->setChecked(true);
+    data_fabricacao = new QDateEdit(this);
+    data_fabricacao->setObjectName(QStringLiteral("data_fabricacao"));
+    data_fabricacao->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    data_fabricacao->setSpecialValueText(QStringLiteral(" "));
+    data_fabricacao->setMinimumDate(QDate(1900, 1, 1));
+    data_fabricacao->setDate(data_fabricacao->minimumDate());
+    linha1 = campoEtiqueta(this, "linha1", 23);
+    linha2 = campoEtiqueta(this, "linha2", 23);
+    linha3 = campoEtiqueta(this, "linha3", 23);
+    linha1->setText(QStringLiteral("Este produto só poderá ser "));
+    linha2->setText(QStringLiteral("trocado mediante "));
+    linha3->setText(QStringLiteral("apresentação deste tag"));
+    int r = 0;
+    auto par = [&](const QString& rotulo, QWidget* w, int col = 0) {
+        g->addWidget(new QLabel(rotulo, this), r, col);
+        g->addWidget(w, r, col + 1);
+    };
+    par(QStringLiteral("Código"), codigo);
+    par(QStringLiteral("Nome"), nome, 2);
+    ++r;
+    par(QStringLiteral("Valor Un."), valor_un);
+    par(QStringLiteral("QTD"), qtd, 2);
+    ++r;
+    par(QStringLiteral("Valor Total"), valor_total);
+    par(QStringLiteral("QTD Cópias"), qtd_copias, 2);
+    ++r;
+    par(QStringLiteral("UN"), UN);
+    par(QStringLiteral("Dias Validade"), qtd_dias_validade, 2);
+    ++r;
+    par(QStringLiteral("Fabricação"), data_fabricacao);
+    g->addWidget(CBEmissao, r, 2, 1, 2);
+    ++r;
+    par(QStringLiteral("Receita"), receita);
+    ++r;
+    g->addWidget(linha1, r, 0, 1, 2);
+    g->addWidget(linha2, r, 2);
+    g->addWidget(linha3, r, 3);
+    l->addLayout(g);
+
+    auto* opcoes = new QHBoxLayout;
+    modelo = new QComboBox(this);
+    modelo->setObjectName(QStringLiteral("modelo"));
+    for (const etiquetas::ModeloEtiqueta& m : etiquetas::ModelosEtiqueta()) modelo->addItem(QString::fromUtf8(m.legenda), m.numero);
+    SpnEsquerda = new QSpinBox(this);
+    SpnTopo = new QSpinBox(this);
+    mostra_preview = new QCheckBox(QStringLiteral("Mostrar Preview da Impressão"), this);
+    mostra_preview->setChecked(true);
+    opcoes->addWidget(new QLabel(QStringLiteral("Modelo da Etiqueta"), this));
+    opcoes->addWidget(modelo, 1);
+    opcoes->addWidget(new QLabel(QStringLiteral("Esquerda"), this));
+    opcoes->addWidget(SpnEsquerda);
+    opcoes->addWidget(new QLabel(QStringLiteral("Topo"), this));
+    opcoes->addWidget(SpnTopo);
+    opcoes->addWidget(mostra_preview);
+    l->addLayout(opcoes);
+
+    auto* botoes = new QHBoxLayout;
+    incluir_ = new QPushButton(QStringLiteral("Incluir"), this);
+    incluir_->setObjectName(QStringLiteral("incluir"));
+    excluir_ = new QPushButton(QStringLiteral("Excluir"), this);
+    excluir_->setObjectName(QStringLiteral("excluir"));
+    importarFornecedor_ = new QPushButton(QStringLiteral("Importar Produtos"), this);
+    importarFornecedor_->setEnabled(false);
+    DtaCadastro = new QDateEdit(ctx_.hoje(), this);
+    DtaCadastro->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto* importar = new QPushButton(QStringLiteral("Importar produtos por data de cadastro"), this);
+    auto* confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    confirmar->setObjectName(QStringLiteral("Confirmar"));
+    for (QWidget* w : std::initializer_list<QWidget*>{incluir_, excluir_, importarFornecedor_, DtaCadastro, importar, confirmar})
+        botoes->addWidget(w);
+    l->addLayout(botoes);
+
+    modelo_ = new QSqlQueryModel(this);
+    grade = new QTableView(this);
+    grade->setObjectName(QStringLiteral("Grid"));
+    grade->setModel(modelo_);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->addWidget(grade, 1);
+
+    connect(codigo, &QLineEdit::editingFinished, this, &TFrmImpEtiquetasProdutosNomePreco::CodigoDigitado);
+    connect(incluir_, &QPushButton::clicked, this, &TFrmImpEtiquetasProdutosNomePreco::Incluir);
+    connect(excluir_, &QPushButton::clicked, this, &TFrmImpEtiquetasProdutosNomePreco::Excluir);
+    connect(importar, &QPushButton::clicked, this, &TFrmImpEtiquetasProdutosNomePreco::ImportarPorCadastro);
+    connect(importarFornecedor_, &QPushButton::clicked, this, &TFrmImpEtiquetasProdutosNomePreco::ImportarFornecedor);
+    connect(confirmar, &QPushButton::clicked, this, &TFrmImpEtiquetasProdutosNomePreco::Confirmar);
+    connect(modelo, &QComboBox::currentIndexChanged, this, &TFrmImpEtiquetasProdutosNomePreco::MudouModelo);
+    connect(fornecedor, &QRadioButton::toggled, this, &TFrmImpEtiquetasProdutosNomePreco::MudouTipo);
+    auto recalcula = [this] {
+        if (!valor_un->text().isEmpty() && !qtd->text().isEmpty())
+            valor_total->setText(etiquetas::TextoValor((decimalDoCampo(valor_un) * decimalDoCampo(qtd)).roundTo(2)));
+    };
+    connect(valor_un, &QLineEdit::textEdited, this, recalcula);
+    connect(qtd, &QLineEdit::textEdited, this, recalcula);
+    connect(qtd_copias, &QLineEdit::editingFinished, this, [this] {
+        if (qtd_copias->text().trimmed().isEmpty()) qtd_copias->setText(QStringLiteral("1"));
+    });
+    MudouModelo();
+    Recarregar();
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::Recarregar()
+{
+    QSqlQuery q(db_);
+    funcoes::Executa(q, QStringLiteral("SELECT nome AS \"Produto\", un AS \"UN\", valor_un AS \"Valor\", quantidade AS \"QTD\", "
+                                       "preco AS \"Total\", tamanho AS \"Tamanho\", qtd_copias AS \"QTD Cópias\", pk FROM ") +
+                            fila_->Tabela() + QStringLiteral(" ORDER BY pk"));
+    modelo_->setQuery(std::move(q));
+    grade->setColumnHidden(7, true);
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::MudouModelo()
+{
+    const int n = modelo->currentData().toInt();
+    const bool peso = etiquetas::ModeloComPeso(n);
+    for (QLineEdit* e : {linha1, linha2, linha3}) e->setVisible(etiquetas::ModeloComMensagens(n));
+    UN->setEnabled(peso);
+    qtd->setEnabled(peso);
+    valor_un->setEnabled(peso);
+    qtd_dias_validade->setEnabled(peso || etiquetas::ModeloComFabricacao(n));
+    data_fabricacao->setEnabled(etiquetas::ModeloComFabricacao(n));
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::MudouTipo()
+{
+    const bool porFornecedor = fornecedor->isChecked();
+    importarFornecedor_->setEnabled(porFornecedor);
+    valor_total->setEnabled(!porFornecedor);
+    qtd_copias->setEnabled(!porFornecedor);
+    incluir_->setEnabled(!porFornecedor);
+    excluir_->setEnabled(!porFornecedor);
+    codigo->clear();
+    nome->clear();
+    valor_total->clear();
+    codigo->setFocus();
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::CodigoDigitado()
+{
+    const QString t = codigo->text().trimmed();
+    if (t.isEmpty()) {
+        nome->clear();
+        valor_total->clear();
+        return;
+    }
+    if (fornecedor->isChecked()) {
+        const auto n = etiquetas::NomeFornecedorEtiqueta(db_, t.toInt());
+        if (!n) {
+            funcoes::Alerta(QStringLiteral("Código não Encontrado!"));
+            codigo->clear();
+            codigo->setFocus();
+            return;
+        }
+        nome->setText(*n);
+        return;
+    }
+    const auto p = etiquetas::ProcurarProdutoEtiqueta(db_, t);
+    if (!p) {
+        funcoes::Alerta(QStringLiteral("Código não Encontrado!"));
+        codigo->setFocus();
+        return;
+    }
+    codigo->setText(QString::number(p->codigo));
+    nome->setText(p->nome);
+    const Decimal preco = etiquetas::PrecoEtiqueta(p->precos, prazo->isChecked(), ctx_.hoje());
+    valor_un->setText(etiquetas::TextoValor(preco));
+    valor_total->setText(etiquetas::TextoValor(preco));
+    UN->setCurrentText(p->un);
+    qtd->setText(QStringLiteral("1"));
+    receita->setPlainText(p->receita);
+    qtd_dias_validade->setText(QStringLiteral("0"));
+    qtd_copias->setText(QStringLiteral("1"));
+    balancaProduto_ = p->balanca;
+    if (p->balanca && qtd->isEnabled() && ctx_.lerPeso) {
+        QString un = UN->currentText();
+        if (const auto peso = ctx_.lerPeso(&un)) {
+            qtd->setText(peso->toStringBR(3));
+            UN->setCurrentText(un);
+            valor_total->setText(etiquetas::TextoValor((preco * *peso).roundTo(2)));
+        }
+    }
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::Incluir()
+{
+    etiquetas::Inclusao i;
+    i.codigo = codigo->text().trimmed().toLongLong();
+    i.nome = nome->text();
+    i.un = UN->currentText();
+    i.valorUn = decimalDoCampo(valor_un);
+    i.quantidade = qtd->text().isEmpty() ? Decimal::fromInt(1) : decimalDoCampo(qtd);
+    i.valorTotal = decimalDoCampo(valor_total);
+    i.qtdCopias = qtd_copias->text().trimmed().toInt();
+    i.diasValidade = qtd_dias_validade->text().trimmed().toInt();
+    if (data_fabricacao->isEnabled() && data_fabricacao->date() > data_fabricacao->minimumDate())
+        i.dataFabricacao = data_fabricacao->date();
+    i.receita = receita->toPlainText();
+    try {
+        fila_->Incluir(etiquetas::LinhaDeInclusao(i, ctx_.balanca, ctx_.hoje()));
+    } catch (const etiquetas::EEtiqueta& e) {
+        funcoes::Alerta(e.Message());
+        (i.codigo <= 0 ? codigo : qtd_copias)->setFocus();
+        return;
+    }
+    Recarregar();
+    if (etiquetas::ModeloComPeso(modelo->currentData().toInt())) Confirmar();
+    for (QLineEdit* e : {codigo, nome, valor_un, qtd, valor_total, qtd_dias_validade}) e->clear();
+    receita->clear();
+    qtd_copias->setText(QStringLiteral("1"));
+    codigo->setFocus();
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::Excluir()
+{
+    const QModelIndex i = grade->currentIndex();
+    if (!i.isValid()) return;
+    fila_->Excluir(modelo_->index(i.row(), 7).data().toInt());
+    Recarregar();
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::ImportarPorCadastro()
+{
+    try {
+        fila_->ImportarPorCadastro(DtaCadastro->date(), prazo->isChecked());
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+    }
+    Recarregar();
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::ImportarFornecedor()
+{
+    if (codigo->text().trimmed().isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Fornecedor não Informado!"));
+        return;
+    }
+    if (fila_->ImportarFornecedor(codigo->text().trimmed().toInt(), prazo->isChecked(), ctx_.hoje()) == 0)
+        funcoes::Alerta(QStringLiteral("Não Existem Produtos Relacionados a Esse Fornecedor!"));
+    Recarregar();
+}
+
+bool TFrmImpEtiquetasProdutosNomePreco::Confirmar()
+{
+    if (fila_->Vazia()) {
+        funcoes::Alerta(QStringLiteral("Nenhum Produto Informado Para Impressão !"));
+        codigo->setFocus();
+        return false;
+    }
+    etiquetas::OpcoesEtiqueta o;
+    o.prazo = prazo->isChecked();
+    o.esquerda = SpnEsquerda->value();
+    o.topo = SpnTopo->value();
+    o.mensagens[0] = linha1->text();
+    o.mensagens[1] = linha2->text();
+    o.mensagens[2] = linha3->text();
+    o.logo = ctx_.logo;
+    o.empresa = ctx_.empresa;
+    o.dataEmissao = CBEmissao->isChecked();
+    report::ConfiguracaoSaida cfg = saida;
+    cfg.mostraPreview = mostra_preview->isChecked();
+    try {
+        ultimo = etiquetas::ImprimirFila(*fila_, modelo->currentData().toInt(), o, cfg);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return false;
+    }
+    if (!ultimo.saida.erro.isEmpty()) funcoes::Erro(ultimo.saida.erro);
+    Recarregar();
+    return ultimo.impresso;
+}
+
+// ---- Label sheets ------------------------------------------------------------------------------
+
+namespace {
+enum ColunaFolha { kFolhaCodigo, kFolhaProduto, kFolhaQtd, kFolhaVista, kFolhaPrazo };
+}
+
+TFrmRelatorioEmissaoEtiquetaProduto::TFrmRelatorioEmissaoEtiquetaProduto(QSqlDatabase db, QString empresa, QWidget* parent)
+    : QWidget(parent), db_(db), empresa_(std::move(empresa))
+{
+    setObjectName(QStringLiteral("FrmRelatorioEmissaoEtiquetaProduto"));
+    setWindowTitle(QStringLiteral("Emissão De Etiquetas De Produtos"));
+    auto* l = new QVBoxLayout(this);
+    auto* opcoes = new QHBoxLayout;
+    aVista = new QRadioButton(QStringLiteral("a Vista"), this);
+    aPrazo = new QRadioButton(QStringLiteral("a Prazo"), this);
+    aVista->setChecked(true);
+    opcoes->addWidget(aVista);
+    opcoes->addWidget(aPrazo);
+    auto spin = [this](const char* nome, int maximo) {
+        auto* s = new QSpinBox(this);
+        s->setObjectName(QLatin1String(nome));
+        s->setRange(1, maximo);
+        s->setValue(1);
+        return s;
+    };
+    primeira_folha_linha = spin("primeira_folha_linha", 99);
+    primeira_folha_coluna = spin("primeira_folha_coluna", 99);
+    margem_esquerda = spin("margem_esquerda", 99);
+    margem_superior = spin("margem_superior", 99);
+    margem_esquerda->setMinimum(0);
+    margem_superior->setMinimum(0);
+    opcoes->addWidget(new QLabel(QStringLiteral("Linha"), this));
+    opcoes->addWidget(primeira_folha_linha);
+    opcoes->addWidget(new QLabel(QStringLiteral("Coluna"), this));
+    opcoes->addWidget(primeira_folha_coluna);
+    opcoes->addWidget(new QLabel(QStringLiteral("Margem (mm) Esquerda"), this));
+    opcoes->addWidget(margem_esquerda);
+    opcoes->addWidget(new QLabel(QStringLiteral("Superior"), this));
+    opcoes->addWidget(margem_superior);
+    l->addLayout(opcoes);
+    auto* m = new QHBoxLayout;
+    modelo = new QComboBox(this);
+    modelo->setObjectName(QStringLiteral("modelo"));
+    for (const etiquetas::ModeloFolha& f : etiquetas::ModelosFolha()) modelo->addItem(QString::fromUtf8(f.legenda), f.numero);
+    m->addWidget(new QLabel(QStringLiteral("Selecione o Modelo"), this));
+    m->addWidget(modelo, 1);
+    l->addLayout(m);
+    lista = new QStandardItemModel(0, 5, this);
+    lista->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Qtd. Etq."),
+                                      QStringLiteral("Valor Vista"), QStringLiteral("Valor Prazo")});
+    grade = new QTableView(this);
+    grade->setModel(lista);
+    l->addWidget(grade, 1);
+    auto* b = new QHBoxLayout;
+    auto* incluir = new QPushButton(QStringLiteral("&Incluir - [F2]"), this);
+    auto* excluir = new QPushButton(QStringLiteral("&Excluir - [F3]"), this);
+    auto* importar = new QPushButton(QStringLiteral("&Importar produtos com estoque"), this);
+    auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    for (QPushButton* x : {incluir, excluir, importar, confirmar}) b->addWidget(x);
+    l->addLayout(b);
+    connect(incluir, &QPushButton::clicked, this, &TFrmRelatorioEmissaoEtiquetaProduto::Incluir);
+    connect(excluir, &QPushButton::clicked, this, &TFrmRelatorioEmissaoEtiquetaProduto::Excluir);
+    connect(importar, &QPushButton::clicked, this, &TFrmRelatorioEmissaoEtiquetaProduto::ImportarComEstoque);
+    connect(confirmar, &QPushButton::clicked, this, &TFrmRelatorioEmissaoEtiquetaProduto::Confirmar);
+    connect(lista, &QStandardItemModel::itemChanged, this, [this](QStandardItem* it) {
+        if (!preenchendo_ && it->column() == kFolhaCodigo) CodigoDigitado(it->row(), it->text());
+    });
+}
+
+void TFrmRelatorioEmissaoEtiquetaProduto::Adicionar(const etiquetas::LinhaFolha& l)
+{
+    preenchendo_ = true;
+    QList<QStandardItem*> linha;
+    linha << new QStandardItem(l.codigo > 0 ? QString::number(l.codigo) : QString()) << new QStandardItem(l.produto)
+          << new QStandardItem(QString::number(l.qtdEtiqueta)) << new QStandardItem(etiquetas::TextoValor(l.valorVista))
+          << new QStandardItem(etiquetas::TextoValor(l.valorPrazo));
+    linha[kFolhaProduto]->setEditable(false);
+    linha[kFolhaVista]->setEditable(false);
+    linha[kFolhaPrazo]->setEditable(false);
+    lista->appendRow(linha);
+    preenchendo_ = false;
+}
+
+std::vector<etiquetas::LinhaFolha> TFrmRelatorioEmissaoEtiquetaProduto::Lista() const
+{
+    std::vector<etiquetas::LinhaFolha> r;
+    for (int i = 0; i < lista->rowCount(); ++i) {
+        etiquetas::LinhaFolha l;
+        l.codigo = lista->item(i, kFolhaCodigo)->text().toLongLong();
+        if (l.codigo <= 0) continue;
+        l.produto = lista->item(i, kFolhaProduto)->text();
+        l.qtdEtiqueta = lista->item(i, kFolhaQtd)->text().toInt();
+        l.valorVista = Decimal::fromString(lista->item(i, kFolhaVista)->text());
+        l.valorPrazo = Decimal::fromString(lista->item(i, kFolhaPrazo)->text());
+        r.push_back(l);
+    }
+    return r;
+}
+
+void TFrmRelatorioEmissaoEtiquetaProduto::Incluir()
+{
+    etiquetas::LinhaFolha l;
+    Adicionar(l);
+    grade->setCurrentIndex(lista->index(lista->rowCount() - 1, kFolhaCodigo));
+    grade->setFocus();
+}
+
+void TFrmRelatorioEmissaoEtiquetaProduto::Excluir()
+{
+    const QModelIndex i = grade->currentIndex();
+    if (i.isValid()) lista->removeRow(i.row());
+}
+
+void TFrmRelatorioEmissaoEtiquetaProduto::CodigoDigitado(int linha, const QString& texto)
+{
+    preenchendo_ = true;
+    auto definir = [&](int col, const QString& v) { lista->item(linha, col)->setText(v); };
+    const std::optional<etiquetas::LinhaFolha> p =
+        texto.trimmed().isEmpty() ? std::nullopt : etiquetas::ProdutoFolha(db_, texto, aPrazo->isChecked());
+    if (p) {
+        definir(kFolhaCodigo, QString::number(p->codigo));
+        definir(kFolhaProduto, p->produto);
+        definir(kFolhaVista, etiquetas::TextoValor(p->valorVista));
+        definir(kFolhaPrazo, etiquetas::TextoValor(p->valorPrazo));
+        grade->setCurrentIndex(lista->index(linha, kFolhaQtd));
+    } else {
+        for (int c : {kFolhaCodigo, kFolhaProduto, kFolhaVista, kFolhaPrazo}) definir(c, QString());
+        if (!texto.trimmed().isEmpty()) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        grade->setCurrentIndex(lista->index(linha, kFolhaCodigo));
+    }
+    preenchendo_ = false;
+}
+
+void TFrmRelatorioEmissaoEtiquetaProduto::ImportarComEstoque()
+{
+    for (const etiquetas::LinhaFolha& l : etiquetas::ProdutosComEstoque(db_, aPrazo->isChecked())) Adicionar(l);
+    funcoes::Alerta(QStringLiteral("Importação concluída com sucesso."));
+}
+
+bool TFrmRelatorioEmissaoEtiquetaProduto::Confirmar()
+{
+    const std::vector<etiquetas::LinhaFolha> l = Lista();
+    if (l.empty()) {
+        funcoes::Alerta(QStringLiteral("Nenhum Produto informado !"));
+        return false;
+    }
+    etiquetas::OpcoesFolha o;
+    o.linha = primeira_folha_linha->value();
+    o.coluna = primeira_folha_coluna->value();
+    o.margemEsquerda = margem_esquerda->value();
+    o.margemSuperior = margem_superior->value();
+    o.empresa = empresa_;
+    try {
+        ultimo = etiquetas::ImprimirFolha(db_, l, modelo->currentData().toInt(), o, saida);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return false;
+    }
+    if (!ultimo.erro.isEmpty()) funcoes::Erro(ultimo.erro);
+    return ultimo.executado && ultimo.erro.isEmpty();
+}
+
+void FilaEtiquetas(TFrmImpEtiquetasProdutosNomePreco& form, int numeroEntrada)
+{
+    try {
+        form.Fila().ImportarEntrada(numeroEntrada);
+    } catch (const etiquetas::EEtiqueta& e) {
+        funcoes::Alerta(e.Message());
+    }
+    form.Recarregar();
+}
+
+void ListaEtiquetasFolha(TFrmRelatorioEmissaoEtiquetaProduto& form, QSqlDatabase db, int numeroEntrada)
+{
+    try {
+        for (const etiquetas::LinhaFolha& l : etiquetas::LinhasFolhaDaEntrada(db, numeroEntrada)) form.Adicionar(l);
+    } catch (const etiquetas::EEtiqueta& e) {
+        funcoes::Alerta(e.Message());
+    }
+}
+
+}  // namespace etiquetas_ui

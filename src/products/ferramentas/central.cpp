@@ -1,0 +1,247 @@
+#include "products/ferramentas/central.h"
+
+#include "platform/segredos.h"
+#include "platform/settings.h"
+#include "shell/funcoes_sql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ferramentas {
+
+namespace {
+const QString kGrupoCentral = QStringLiteral("Central");
+const QString kSemConexaoCentral =
+    QStringLiteral("Impossivel Conectar ao Servidor remoto! tente  novamente mais tarde!");
+
+// A copied column of ConfereEntradas into its history, by name.
+const char* const kColunasConfere[] = {"emissao", "numero_entrada", "codigo_fornecedor", "nome_fornecedor",
+                                       "codigo_produto", "nome_produto", "qtd", "custo", "ml", "preco_vista",
+                                       "preco_prazo", "total_vista", "total_prazo", "historico", "conferido",
+                                       "arquivado"};
+}  // namespace
+
+ConfiguracaoCentral LerConfiguracaoCentral(QSqlDatabase db, int estacao)
+{
+    ConfiguracaoCentral c;
+    c.host = funcoes::ValorSQL(QStringLiteral("SELECT exportadados_servidor FROM parametros_nota WHERE estacao = :pEst "
+                                              "ORDER BY loja LIMIT 1"),
+                               {{QStringLiteral(":pEst"), estacao}}, db)
+                 .toString()
+                 .trimmed();
+    c.porta = platform::Settings::value(kGrupoCentral, QStringLiteral("Porta"), 5432).toInt();
+    c.banco = platform::Settings::value(kGrupoCentral, QStringLiteral("Banco")).toString();
+    c.usuario = platform::Settings::value(kGrupoCentral, QStringLiteral("Usuario")).toString();
+    const QString senha = platform::Settings::value(kGrupoCentral, QStringLiteral("Senha")).toString();
+    c.senha = platform::Segredos::revelar(senha);
+    const QDate d = QDate::fromString(
+        platform::Settings::value(kGrupoCentral, QStringLiteral("DataInicial"), QStringLiteral("03/08/2021")).toString(),
+        QStringLiteral("dd/MM/yyyy"));
+    if (d.isValid()) c.inicio = d;
+    return c;
+}
+
+void GravarSenhaCentral(const QString& senha)
+{
+    platform::Settings::setValue(kGrupoCentral, QStringLiteral("Senha"), platform::Segredos::proteger(senha));
+}
+
+QSqlDatabase AbrirConexaoCentral(const ConfiguracaoCentral& cfg, const QString& nomeConexao)
+{
+    if (QSqlDatabase::contains(nomeConexao)) QSqlDatabase::removeDatabase(nomeConexao);
+    QSqlDatabase r = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao);
+    r.setHostName(cfg.host.trimmed());
+    r.setPort(cfg.porta);
+    r.setDatabaseName(cfg.banco);
+    r.setUserName(cfg.usuario);
+    r.setPassword(cfg.senha);
+    r.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (cfg.host.trimmed().isEmpty() || !r.open()) throw ECentral(kSemConexaoCentral);
+    QSqlQuery q(r);
+    if (!q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"))) throw ECentral(kSemConexaoCentral);
+    return r;
+}
+
+bool HostDoServidor(const QString& hostPrincipal)
+{
+    const QString h = hostPrincipal.trimmed().toLower();
+    return h.isEmpty() || h == QLatin1String("localhost") || h == QLatin1String("127.0.0.1") ||
+           h == QLatin1String("::1") || h.startsWith(QLatin1Char('/'));
+}
+
+int LojaCentral(QSqlDatabase remoto, const QString& cnpj)
+{
+    const QVariant v = funcoes::ValorSQL(QStringLiteral("select codigo from loja where cnpj = :pcnpj"),
+                                         {{QStringLiteral(":pcnpj"), cnpj}}, remoto);
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!v.isValid() || !ok || n <= 0) throw ECentral(QStringLiteral("Loja não encontrada no Servidor!"));
+    return n;
+}
+
+ResultadoDownload BaixarEntradas(QSqlDatabase local, QSqlDatabase remoto, const QString& cnpj, const QDate& inicio,
+                                 const std::function<void(qint64)>& aposGravarLocal)
+{
+    const int n = LojaCentral(remoto, cnpj);
+    const QString sn = QString::number(n);  // a number read from the server, never typed text
+    QSqlQuery itens(remoto);
+    funcoes::Executa(itens,
+                     QStringLiteral("select entrad1.emissao, entrad2.pk, entrad1.numero, entrad1.codigo_fornecedor, "
+                                    "entrad1.nome_fornecedor, entrad2.codigo_produto, entrad2.nome_produto, "
+                                    "entrad2.custo_un::text, entrad2.ml::text, entrad2.preco_venda_vista::text, "
+                                    "entrad2.preco_venda_prazo::text, entrad2.loja%1::text as loja, "
+                                    "entrad2.valor_loja%1::text as valor_total from entrad2, entrad1 "
+                                    "where entrad1.numero = entrad2.numero and entrad2.atualizou%1 = false "
+                                    "and entrad1.online = true and entrad1.emissao >= :pData order by entrad2.pk")
+                         .arg(sn),
+                     {{QStringLiteral(":pData"), inicio}});
+    struct ItemCentral {
+        QVariantList valores;
+        qint64 pk = 0;
+    };
+    std::vector<ItemCentral> lista;
+    while (itens.next()) {
+        ItemCentral it;
+        for (int i = 0; i < itens.record().count(); ++i) it.valores << itens.value(i);
+        it.pk = itens.value(1).toLongLong();
+        lista.push_back(std::move(it));
+    }
+    ResultadoDownload r;
+    for (const ItemCentral& it : lista) {
+        const QVariantList& v = it.valores;
+        try {
+            bool novo = false;
+            funcoes::EmTransacao(local, [&] {
+                QSqlQuery ins(local);
+                funcoes::Executa(
+                    ins,
+                    QStringLiteral("INSERT INTO ConfereEntradas (emissao, numero_entrada, codigo_fornecedor, "
+                                   "nome_fornecedor, codigo_produto, nome_produto, qtd, custo, ml, preco_vista, "
+                                   "preco_prazo, total_vista, conferido, arquivado, loja_central, pk_central) VALUES "
+                                   "(:pEmissao, :pNumero, :pForn, :pNomeForn, :pCod, :pNome, "
+                                   "CAST(CAST(:pQtd AS NUMERIC) AS INTEGER), CAST(:pCusto AS NUMERIC), "
+                                   "CAST(:pMl AS NUMERIC), CAST(:pVista AS NUMERIC), CAST(:pPrazo AS NUMERIC), "
+                                   "CAST(:pTotal AS NUMERIC), false, false, :pLoja, :pPk) "
+                                   "ON CONFLICT (loja_central, pk_central) DO NOTHING RETURNING pk"),
+                    {{QStringLiteral(":pEmissao"), v[0]},
+                     {QStringLiteral(":pNumero"), v[2]},
+                     {QStringLiteral(":pForn"), v[3]},
+                     {QStringLiteral(":pNomeForn"), v[4]},
+                     {QStringLiteral(":pCod"), v[5]},
+                     {QStringLiteral(":pNome"), v[6]},
+                     {QStringLiteral(":pQtd"), v[11].isNull() ? QVariant(QStringLiteral("0")) : v[11]},
+                     {QStringLiteral(":pCusto"), v[7]},
+                     {QStringLiteral(":pMl"), v[8]},
+                     {QStringLiteral(":pVista"), v[9]},
+                     {QStringLiteral(":pPrazo"), v[10]},
+                     {QStringLiteral(":pTotal"), v[12]},
+                     {QStringLiteral(":pLoja"), n},
+                     {QStringLiteral(":pPk"), it.pk}});
+                novo = ins.next();
+                if (aposGravarLocal) aposGravarLocal(it.pk);
+            });
+            if (novo) ++r.baixados;
+            funcoes::ExecuteSQL(QStringLiteral("update entrad2 set atualizou%1=true where pk= :pPk").arg(sn),
+                                {{QStringLiteral(":pPk"), it.pk}}, remoto);
+            ++r.marcados;
+        } catch (const std::exception& e) {
+            ++r.falhas;
+            r.ultimoErro = funcoes::MensagemErroUsuario(e);
+        }
+    }
+    return r;
+}
+
+int ConfirmarEntradas(UFuncoesProdutos::ServicoEstoque& servico, const std::vector<int>& pks, const QDate& hoje)
+{
+    QSqlDatabase db = servico.Banco();
+    if (pks.empty()) return 0;
+    QStringList lista;
+    for (int pk : pks) lista << QString::number(pk);
+    int feitos = 0;
+    funcoes::EmTransacao(db, [&] {
+        feitos = 0;
+        QSqlQuery linhas(db);
+        funcoes::Executa(linhas,
+                         QStringLiteral("SELECT pk, codigo_produto, nome_produto, qtd, custo::text, ml::text, "
+                                        "preco_vista::text, numero_entrada FROM ConfereEntradas WHERE pk = "
+                                        "ANY(CAST(:pPks AS INTEGER[])) AND conferido = false AND arquivado = false "
+                                        "ORDER BY codigo_produto, pk FOR UPDATE"),
+                         {{QStringLiteral(":pPks"), QStringLiteral("{") + lista.join(QLatin1Char(',')) + QStringLiteral("}")}});
+        struct LinhaConfere {
+            int pk;
+            qint64 codigo;
+            QString nome;
+            int qtd;
+            QVariant custo, ml, vista, numero;
+        };
+        std::vector<LinhaConfere> ls;
+        while (linhas.next())
+            ls.push_back({linhas.value(0).toInt(), linhas.value(1).toLongLong(), linhas.value(2).toString(),
+                          linhas.value(3).toInt(), linhas.value(4), linhas.value(5), linhas.value(6), linhas.value(7)});
+        // Products in code order: the row locks of every posting are taken in one order.
+        for (const LinhaConfere& l : ls) {
+            const QVariant existe = funcoes::ValorSQL(QStringLiteral("SELECT codigo FROM produtos WHERE codigo = :pCod FOR UPDATE"),
+                                                      {{QStringLiteral(":pCod"), l.codigo}}, db);
+            if (!existe.isValid()) {
+                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ncm, "
+                                                   "codigo_perfil_fiscal, codigo_perfil_fiscal_sat, ativo) VALUES (:pCod, "
+                                                   ":pNome, 'UN', 0, 0, '61091000', 1, 1, true)"),
+                                    {{QStringLiteral(":pCod"), l.codigo}, {QStringLiteral(":pNome"), l.nome}}, db);
+            }
+            funcoes::ExecuteSQL(
+                QStringLiteral("UPDATE produtos SET nome = :pNome, custo = CAST(:pCusto AS NUMERIC), ml = CAST(:pMl AS "
+                               "NUMERIC), preco_vista = CAST(:pVista AS NUMERIC), ponto_pedido = COALESCE(ponto_pedido, 0) "
+                               "+ :pQtd, ultima_entrada = :pHoje WHERE codigo = :pCod"),
+                {{QStringLiteral(":pNome"), l.nome},
+                 {QStringLiteral(":pCusto"), l.custo},
+                 {QStringLiteral(":pMl"), l.ml},
+                 {QStringLiteral(":pVista"), l.vista},
+                 {QStringLiteral(":pQtd"), l.qtd},
+                 {QStringLiteral(":pHoje"), hoje},
+                 {QStringLiteral(":pCod"), l.codigo}},
+                db);
+            UFuncoesProdutos::Movimento m;
+            m.codigo = l.codigo;
+            m.variacao = Decimal::fromInt(l.qtd);
+            m.motivo = QStringLiteral("Conferencia Entrada Nº ") + l.numero.toString();
+            m.ultimaEntrada = hoje;
+            servico.Movimentar(m);
+            funcoes::ExecuteSQL(QStringLiteral("UPDATE ConfereEntradas SET conferido = true WHERE pk = :pPk"),
+                                {{QStringLiteral(":pPk"), l.pk}}, db);
+            QStringList cols;
+            for (const char* c : kColunasConfere) cols << QLatin1String(c);
+            const QString lc = cols.join(QStringLiteral(", "));
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO CONFEREENTRADASHISTORICO (") + lc + QStringLiteral(") SELECT ") +
+                                    lc + QStringLiteral(" FROM ConfereEntradas WHERE pk = :pPk"),
+                                {{QStringLiteral(":pPk"), l.pk}}, db);
+            ++feitos;
+        }
+    });
+    return feitos;
+}
+
+bool ArquivarItem(QSqlDatabase db, int pk)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("update confereentradas set arquivado = true where pk = :nPK and arquivado = false "
+                                    "and conferido = false RETURNING pk"),
+                     {{QStringLiteral(":nPK"), pk}});
+    return q.next();
+}
+
+QList<QDate> DatasTransferidas(QSqlDatabase remoto, const QString& cnpj, const QDate& de, const QDate& ate)
+{
+    QList<QDate> d;
+    QSqlQuery q(remoto);
+    funcoes::Executa(q,
+                     QStringLiteral("select distinct data, cast('SIM' as varchar(3)) as Transferido from "
+                                    "EstoqueConsolidado where CNPJ = :pCnpj and DATA between :pDe and :pAte order by data"),
+                     {{QStringLiteral(":pCnpj"), cnpj}, {QStringLiteral(":pDe"), de}, {QStringLiteral(":pAte"), ate}});
+    while (q.next()) d << q.value(0).toDate();
+    return d;
+}
+
+}  // namespace ferramentas

@@ -1,0 +1,274 @@
+#include "products/ferramentas/ui/frmmanutencao.h"
+
+#include "products/cadastro.h"
+#include "products/ferramentas/manutencao.h"
+#include "products/ui/frmconsultapreco.h"
+#include "platform/report/saida.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ferramentas_ui {
+
+namespace {
+struct ColunaGradeManutencao {
+    const char* campo;
+    const char* legenda;
+};
+const ColunaGradeManutencao kColunasGradeManutencao[] = {
+    {"codigo", "Código"},        {"nome", "Nome"},       {"un", "UN"},
+    {"custo", "Custo"},          {"ml", "% ML"},         {"preco_vista", "Preço Vista"},
+    {"juros", "Juros"},          {"preco_prazo", "Preço Prazo"}, {"aliquota", "Aliquota"},
+    {"estoque", "Estoque"},      {"ponto_pedido", "Ponto Pedido"}, {"ultima_entrada", "Última Entrada"},
+    {"ultima_saida", "Última Saída"}, {"codigo_fornecedor", "Código"}, {"nome_fornecedor", "Fornecedor"},
+};
+}  // namespace
+
+ModeloManutencao::ModeloManutencao(UFuncoesProdutos::ServicoEstoque& servico, QObject* pai)
+    : QSqlQueryModel(pai), servico_(servico)
+{
+    Reabrir();
+}
+
+void ModeloManutencao::Reabrir()
+{
+    QStringList campos;
+    for (const auto& c : kColunasGradeManutencao) campos << QLatin1String(c.campo);
+    QSqlQuery q(servico_.Banco());
+    funcoes::Executa(q, QStringLiteral("select ") + campos.join(QStringLiteral(", ")) +
+                            QStringLiteral(" from produtos order by codigo"));
+    setQuery(std::move(q));
+    int i = 0;
+    for (const auto& c : kColunasGradeManutencao) setHeaderData(i++, Qt::Horizontal, QString::fromUtf8(c.legenda));
+}
+
+Qt::ItemFlags ModeloManutencao::flags(const QModelIndex& i) const
+{
+    Qt::ItemFlags f = QSqlQueryModel::flags(i);
+    if (ferramentas::ColunaPorNome(QLatin1String(kColunasGradeManutencao[i.column()].campo))) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+qint64 ModeloManutencao::Codigo(int linha) const { return record(linha).value(0).toLongLong(); }
+
+int ModeloManutencao::LinhaDoCodigo(qint64 codigo) const
+{
+    for (int r = 0; r < rowCount(); ++r)
+        if (Codigo(r) == codigo) return r;
+    return -1;
+}
+
+bool ModeloManutencao::setData(const QModelIndex& i, const QVariant& v, int papel)
+{
+    if (papel != Qt::EditRole) return false;
+    const auto coluna = ferramentas::ColunaPorNome(QLatin1String(kColunasGradeManutencao[i.column()].campo));
+    if (!coluna) return false;
+    const qint64 codigo = Codigo(i.row());
+    const QVariant visto = record(i.row()).value(QStringLiteral("estoque"));
+    QString texto = v.toString();
+    if (v.typeId() == QMetaType::Double) texto = Decimal::fromDouble(v.toDouble()).toShortString();
+    try {
+        const auto r = ferramentas::AlterarCelula(servico_, codigo, *coluna, texto,
+                                                  visto.isNull() ? Decimal() : Decimal::fromString(visto.toString()));
+        if (!r.aviso.isEmpty()) funcoes::Alerta(r.aviso);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+    }
+    Reabrir();
+    return true;
+}
+
+TFrmManutencaoProdutos::TFrmManutencaoProdutos(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, QWidget* parent)
+    : QWidget(parent), servico_(db, std::move(sessao))
+{
+    setObjectName(QStringLiteral("FrmManutencaoProdutos"));
+    setWindowTitle(QStringLiteral("Manutenção de Produtos"));
+    auto* l = new QVBoxLayout(this);
+    modelo_ = new ModeloManutencao(servico_, this);
+    grade_ = new QTableView(this);
+    grade_->setObjectName(QStringLiteral("Grid"));
+    grade_->setModel(modelo_);
+    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    l->addWidget(grade_, 1);
+    auto* b = new QHBoxLayout;
+    auto* incluir = new QPushButton(QStringLiteral(" &Incluir - [F2] "), this);
+    incluir->setEnabled(false);
+    auto* excluir = new QPushButton(QStringLiteral("&Excluir - [F3] "), this);
+    excluir->setObjectName(QStringLiteral("excluir"));
+    auto* pesquisar = new QPushButton(QStringLiteral("[F6] - Pesquisar"), this);
+    b->addWidget(incluir);
+    b->addWidget(excluir);
+    b->addWidget(pesquisar);
+    b->addStretch();
+    l->addLayout(b);
+    connect(excluir, &QPushButton::clicked, this, &TFrmManutencaoProdutos::Excluir);
+    connect(pesquisar, &QPushButton::clicked, this, &TFrmManutencaoProdutos::Pesquisar);
+    connect(grade_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { atualizarLegenda(); });
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { atualizarLegenda(); });
+    if (modelo_->rowCount() > 0) grade_->setCurrentIndex(modelo_->index(modelo_->rowCount() - 1, 1));
+}
+
+void TFrmManutencaoProdutos::atualizarLegenda()
+{
+    const QModelIndex i = grade_->currentIndex();
+    if (!i.isValid()) return;
+    setWindowTitle(QStringLiteral("Manutenção De Produtos - ") + QString::number(modelo_->Codigo(i.row())) +
+                   QStringLiteral(" - ") + modelo_->record(i.row()).value(QStringLiteral("nome")).toString());
+}
+
+bool TFrmManutencaoProdutos::Editar(qint64 codigo, const QString& coluna, const QString& texto)
+{
+    const int r = modelo_->LinhaDoCodigo(codigo);
+    const int c = modelo_->record().indexOf(coluna);
+    if (r < 0 || c < 0) return false;
+    const bool ok = modelo_->setData(modelo_->index(r, c), texto);
+    const int depois = modelo_->LinhaDoCodigo(codigo);
+    if (depois >= 0) grade_->setCurrentIndex(modelo_->index(depois, c));
+    return ok;
+}
+
+void TFrmManutencaoProdutos::Excluir()
+{
+    const QModelIndex i = grade_->currentIndex();
+    if (!i.isValid()) return;
+    const qint64 codigo = modelo_->Codigo(i.row());
+    if (codigo <= 0 || !funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
+    const cadastro::ResultadoExclusao r = cadastro::ExcluirProduto(servico_, codigo);
+    if (!r.excluido)
+        funcoes::Alerta(r.mensagem.isEmpty() ? QStringLiteral("Não É Possível Excluir Este Produto !") : r.mensagem);
+    modelo_->Reabrir();
+}
+
+void TFrmManutencaoProdutos::Pesquisar()
+{
+    auto* p = new TFrmPesquisaProdutos(servico_.Banco(), this);
+    p->setAttribute(Qt::WA_DeleteOnClose, false);
+    p->exec();
+    if (p->Confirma) {
+        const int r = modelo_->LinhaDoCodigo(p->Produtos->Valor(p->LinhaAtual(), QStringLiteral("codigo")).toLongLong());
+        if (r >= 0) grade_->setCurrentIndex(modelo_->index(r, 1));
+        grade_->setFocus();
+    }
+    delete p;
+}
+
+void TFrmManutencaoProdutos::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F3) return Excluir();
+    if (e->key() == Qt::Key_F6) return Pesquisar();
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+TFrmHistoricoEstoque::TFrmHistoricoEstoque(QSqlDatabase db, QWidget* parent) : QWidget(parent), db_(db)
+{
+    setObjectName(QStringLiteral("FrmHistoricoEstoque"));
+    setWindowTitle(QStringLiteral("Histórico do Estoque"));
+    auto* l = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    ini_ = new QDateEdit(QDate::currentDate(), this);
+    fim_ = new QDateEdit(QDate::currentDate(), this);
+    ini_->setObjectName(QStringLiteral("Ini"));
+    fim_->setObjectName(QStringLiteral("Fim"));
+    ini_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    fim_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    f->addRow(QStringLiteral("De :"), ini_);
+    f->addRow(QStringLiteral("Ate:"), fim_);
+    codigo_ = new QLineEdit(this);
+    codigo_->setObjectName(QStringLiteral("codigo"));
+    codigo_->setMaxLength(13);
+    codigo_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), codigo_));
+    nome_ = new QLabel(QStringLiteral("TODOS"), this);
+    nome_->setObjectName(QStringLiteral("nome"));
+    f->addRow(QStringLiteral("Produto"), codigo_);
+    f->addRow(QString(), nome_);
+    l->addLayout(f);
+    auto* b = new QHBoxLayout;
+    auto* carregar = new QPushButton(QStringLiteral("Carregar"), this);
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    b->addWidget(carregar);
+    b->addWidget(imprimir);
+    b->addStretch();
+    l->addLayout(b);
+    modelo_ = new relatorios::ModeloGrade;
+    modelo_->setParent(this);
+    grade_ = new QTableView(this);
+    grade_->setModel(modelo_);
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->addWidget(grade_, 1);
+    connect(carregar, &QPushButton::clicked, this, &TFrmHistoricoEstoque::Carregar);
+    connect(imprimir, &QPushButton::clicked, this, &TFrmHistoricoEstoque::Imprimir);
+    connect(codigo_, &QLineEdit::editingFinished, this, &TFrmHistoricoEstoque::CodigoDigitado);
+}
+
+void TFrmHistoricoEstoque::CodigoDigitado()
+{
+    const QString t = codigo_->text().trimmed();
+    if (t.isEmpty()) {
+        nome_->setText(QStringLiteral("TODOS"));
+        return;
+    }
+    const QString nome = ferramentas::NomeProdutoAtivo(db_, t.toLongLong());
+    if (nome.isEmpty()) {
+        codigo_->clear();
+        nome_->setText(QStringLiteral("TODOS"));
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        codigo_->setFocus();
+        return;
+    }
+    nome_->setText(nome);
+}
+
+void TFrmHistoricoEstoque::Carregar()
+{
+    const QString t = codigo_->text().trimmed();
+    const auto c = ferramentas::SqlHistoricoEstoque(usarDatas ? std::optional<QDate>(ini_->date()) : std::nullopt,
+                                                    usarDatas ? std::optional<QDate>(fim_->date()) : std::nullopt,
+                                                    t.isEmpty() ? std::nullopt : std::optional<qint64>(t.toLongLong()));
+    QSqlQuery q(db_);
+    report::PrepararConsultaExata(q);
+    funcoes::Executa(q, c.sql, c.parametros);
+    std::vector<relatorios::ColunaGrade> cols{
+        {QStringLiteral("Lançamento"), QStringLiteral("lancamento"), {}, {}, {}, 18},
+        {QStringLiteral("Código Produto"), QStringLiteral("codigo_produto"), {}, {}, {}, 20},
+        {QStringLiteral("Nome Produto"), QStringLiteral("nome_produto"), {}, {}, {}, 60},
+        {QStringLiteral("UN"), QStringLiteral("un"), {}, {}, {}, 10},
+        {QStringLiteral("Data"), QStringLiteral("data"), QStringLiteral("dd/MM/yyyy"), {}, {}, 20},
+        {QStringLiteral("Estoque Antigo"), QStringLiteral("qtd_antiga"), QStringLiteral("#,##0.00"), {}, {}, 22},
+        {QStringLiteral("Estoque Novo"), QStringLiteral("qtd_nova"), QStringLiteral("#,##0.00"), {}, {}, 22},
+        {QStringLiteral("Motivo"), QStringLiteral("motivo"), {}, {}, {}, 60},
+        {QStringLiteral("Usuário"), QStringLiteral("nome_usuario"), {}, {}, {}, 30},
+        {QStringLiteral("Cupom"), QStringLiteral("cupom"), QStringLiteral("0"), {}, {}, 15},
+    };
+    modelo_->definir(report::VisaoDados::daConsulta(q), cols);
+    if (modelo_->rowCount() > 0) grade_->setCurrentIndex(modelo_->index(modelo_->rowCount() - 1, 0));
+}
+
+void TFrmHistoricoEstoque::Imprimir()
+{
+    auto r = relatorios::relatorioDaGrade(*modelo_, ferramentas::TituloHistoricoEstoque(ini_->date(), fim_->date()));
+    report::ConfiguracaoSaida cfg;
+    cfg.mostraSetup = false;
+    const report::ResultadoSaida s = report::executar(*r, cfg);
+    if (!s.erro.isEmpty()) funcoes::Erro(s.erro);
+}
+
+}  // namespace ferramentas_ui

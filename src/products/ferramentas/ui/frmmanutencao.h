@@ -1,0 +1,80 @@
+#pragma once
+// "Manutenção de Produtos" and "Histórico do Estoque": thin windows over the quick maintenance's
+// rules (manutencao.h). The grid's editable cells write through AlterarCelula, the stock as a
+// compare-and-set against the value the grid shows; deletion through the registry's own rule.
+
+#include "products/estoque.h"
+#include "reports/grade.h"
+
+#include <QSqlQueryModel>
+#include <QWidget>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace ferramentas_ui {
+
+// The products' grid: the editable columns write at once.
+class ModeloManutencao : public QSqlQueryModel {
+public:
+    ModeloManutencao(UFuncoesProdutos::ServicoEstoque& servico, QObject* pai);
+    void Reabrir();
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    bool setData(const QModelIndex& i, const QVariant& v, int papel = Qt::EditRole) override;
+    qint64 Codigo(int linha) const;
+    int LinhaDoCodigo(qint64 codigo) const;
+
+private:
+    UFuncoesProdutos::ServicoEstoque& servico_;
+};
+
+class TFrmManutencaoProdutos : public QWidget {
+    Q_OBJECT
+public:
+    TFrmManutencaoProdutos(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, QWidget* parent = nullptr);
+    ModeloManutencao* Modelo() const { return modelo_; }
+    QTableView* Grade() const { return grade_; }
+    // The cell of the product and column (by name) typed as text.
+    bool Editar(qint64 codigo, const QString& coluna, const QString& texto);
+    void Excluir();
+    void Pesquisar();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void atualizarLegenda();
+
+    UFuncoesProdutos::ServicoEstoque servico_;
+    ModeloManutencao* modelo_;
+    QTableView* grade_;
+};
+
+class TFrmHistoricoEstoque : public QWidget {
+    Q_OBJECT
+public:
+    TFrmHistoricoEstoque(QSqlDatabase db, QWidget* parent = nullptr);
+    void Carregar();
+    void Imprimir();
+    void CodigoDigitado();
+    QDateEdit* Ini() const { return ini_; }
+    QDateEdit* Fim() const { return fim_; }
+    QLineEdit* Codigo() const { return codigo_; }
+    QLabel* Nome() const { return nome_; }
+    relatorios::ModeloGrade* Modelo() const { return modelo_; }
+    bool usarDatas = true;  // the period applies (both dates given)
+
+private:
+    QSqlDatabase db_;
+    QDateEdit* ini_;
+    QDateEdit* fim_;
+    QLineEdit* codigo_;
+    QLabel* nome_;
+    relatorios::ModeloGrade* modelo_;
+    QTableView* grade_;
+};
+
+}  // namespace ferramentas_ui

@@ -1,0 +1,130 @@
+// The label forms offscreen: typed fields, scripted boxes, the queue's rows and the PDF written.
+#include "products/etiquetas/ui/frmetiquetas.h"
+
+#include "platform/messagebox.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+namespace {
+QSqlDatabase bancoFormEtiquetas() { return QSqlDatabase::database(QStringLiteral("forms_etiquetas")); }
+
+void capturaFormEtiquetas(QWidget* w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->resize(1100, 700);
+    w->grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
+QString textoPdfFormEtiquetas(const QString& arq)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arq, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+}  // namespace
+
+class FormsEtiquetas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qvrtest::openConnection(QStringLiteral("forms_etiquetas")); }
+    void SetUp() override
+    {
+        ExecuteSQL(QStringLiteral("DELETE FROM produtos_etiquetas_impressas; DELETE FROM produto_grade; DELETE FROM "
+                                  "entrad2 WHERE numero = 881; DELETE FROM entrad1 WHERE numero = 881; DELETE FROM "
+                                  "produtos_estoque; DELETE FROM produtos;"
+                                  "INSERT INTO produtos (codigo, nome, un, preco_vista, preco_prazo, preco_promocao, "
+                                  "data_inicio_promocao, data_fim_promocao, estoque, ativo) VALUES (12, 'CANETA', 'UN', 10, "
+                                  "12, 8, '2026-05-01', '2026-05-10', 3, true), (13, 'D''AGUA', 'UN', 5, 6, 0, NULL, NULL, "
+                                  "1, true)"),
+                   bancoFormEtiquetas());
+    }
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro host;
+    QTemporaryDir dir;
+};
+
+TEST_F(FormsEtiquetas, ImpressoraIncluiComPromocaoImprimeEEsvazia)
+{
+    etiquetas_ui::ContextoEtiquetas ctx;
+    ctx.empresa = QStringLiteral("LOJA");
+    ctx.hoje = [] { return QDate(2026, 5, 10); };
+    etiquetas_ui::TFrmImpEtiquetasProdutosNomePreco f(bancoFormEtiquetas(), ctx);
+    f.show();
+    // bad input: an empty code is refused and nothing is queued
+    f.Incluir();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Codigo Não Informado !"));
+    f.codigo->setText(QStringLiteral("999"));
+    f.CodigoDigitado();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não Encontrado!"));
+    f.codigo->setText(QStringLiteral("12"));
+    f.CodigoDigitado();
+    EXPECT_EQ(f.nome->text(), QStringLiteral("CANETA"));
+    EXPECT_EQ(f.valor_total->text(), QStringLiteral("8,00"));  // the promotion ends today
+    f.qtd_copias->setText(QStringLiteral("3"));
+    f.Incluir();
+    ASSERT_EQ(f.Fila().Linhas().size(), 1u);
+    EXPECT_EQ(f.Fila().Linhas()[0].qtdCopias, 3);
+    capturaFormEtiquetas(&f, QStringLiteral("etiquetas_impressora"));
+    host.destino = report::Destino::Arquivo;
+    host.arquivo = dir.filePath(QStringLiteral("e.pdf"));
+    f.modelo->setCurrentIndex(f.modelo->findData(0));
+    EXPECT_TRUE(f.Confirmar());
+    EXPECT_TRUE(f.Fila().Vazia());
+    EXPECT_EQ(textoPdfFormEtiquetas(host.arquivo).count(QStringLiteral("CANETA")), 3);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos_etiquetas_impressas"), {}, bancoFormEtiquetas()).toInt(), 1);
+    EXPECT_FALSE(f.Confirmar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum Produto Informado Para Impressão !"));
+    // the goods receipt's entry: refused before it is posted, its items queued after
+    ExecuteSQL(QStringLiteral("INSERT INTO entrad1 (numero, lancado) VALUES (881, 'N');"
+                              "INSERT INTO entrad2 (numero, codigo_produto, nome_produto, preco_vista, qtd) VALUES (881, 13, "
+                              "'D''AGUA', 5, 2)"),
+               bancoFormEtiquetas());
+    etiquetas_ui::FilaEtiquetas(f, 881);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("A Entrada não está lançada!"));
+    ExecuteSQL(QStringLiteral("UPDATE entrad1 SET lancado = 'S' WHERE numero = 881"), bancoFormEtiquetas());
+    etiquetas_ui::FilaEtiquetas(f, 881);
+    ASSERT_EQ(f.Fila().Linhas().size(), 1u);
+    EXPECT_EQ(f.Fila().Linhas()[0].qtdCopias, 2);
+}
+
+TEST_F(FormsEtiquetas, FolhaCodigoNaGradePulaUsadasEImprime)
+{
+    etiquetas_ui::TFrmRelatorioEmissaoEtiquetaProduto f(bancoFormEtiquetas(), QStringLiteral("LOJA"));
+    f.show();
+    EXPECT_FALSE(f.Confirmar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum Produto informado !"));
+    f.Incluir();
+    f.lista->item(0, 0)->setText(QStringLiteral("13"));
+    EXPECT_EQ(f.lista->item(0, 1)->text(), QStringLiteral("D'AGUA"));
+    f.lista->item(0, 2)->setText(QStringLiteral("2"));
+    f.Incluir();
+    f.lista->item(1, 0)->setText(QStringLiteral("77"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(f.lista->item(1, 1)->text().isEmpty());
+    ASSERT_EQ(f.Lista().size(), 1u);
+    f.primeira_folha_linha->setValue(2);
+    f.primeira_folha_coluna->setValue(3);
+    capturaFormEtiquetas(&f, QStringLiteral("etiquetas_folha"));
+    host.destino = report::Destino::Arquivo;
+    host.arquivo = dir.filePath(QStringLiteral("f.pdf"));
+    EXPECT_TRUE(f.Confirmar());
+    EXPECT_EQ(textoPdfFormEtiquetas(host.arquivo).count(QStringLiteral("D'AGUA")), 2);
+    f.ImportarComEstoque();
+    f.ImportarComEstoque();
+    EXPECT_EQ(f.lista->rowCount(), 6);  // two rows before, two products with stock twice
+}

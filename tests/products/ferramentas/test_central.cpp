@@ -1,0 +1,148 @@
+// The central server's download and confirmation, over a second database standing for the server.
+#include "products/ferramentas/central.h"
+
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+namespace {
+
+QSqlDatabase bancoLoja() { return QSqlDatabase::database(QStringLiteral("loja_central")); }
+QSqlDatabase bancoCentral() { return QSqlDatabase::database(QStringLiteral("servidor_central")); }
+QString textoCentral(const QString& sql, QSqlDatabase db = bancoLoja()) { return ValorSQL(sql, {}, db).toString(); }
+
+const QString kCnpjCentral = QStringLiteral("11.222.333/0001-81");
+
+}  // namespace
+
+class Central : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("loja_central"));
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+        const qvrtest::DbParams p = qvrtest::createDatabase(QStringLiteral("central"), false);
+        ferramentas::ConfiguracaoCentral cfg;
+        cfg.host = p.host;
+        cfg.porta = p.port;
+        cfg.banco = p.database;
+        cfg.usuario = p.user;
+        cfg.senha = p.password;
+        QSqlDatabase r = ferramentas::AbrirConexaoCentral(cfg, QStringLiteral("servidor_central"));
+        ExecuteSQL(QStringLiteral("CREATE TABLE loja (codigo integer, cnpj varchar(20));"
+                                  "CREATE TABLE entrad1 (numero integer, emissao date, codigo_fornecedor integer, "
+                                  "nome_fornecedor varchar(100), online boolean);"
+                                  "CREATE TABLE entrad2 (pk serial, numero integer, codigo_produto bigint, nome_produto "
+                                  "varchar(100), custo_un numeric(14,2), ml numeric(14,2), preco_venda_vista numeric(14,2), "
+                                  "preco_venda_prazo numeric(14,2), loja1 numeric(14,3), valor_loja1 numeric(14,2), "
+                                  "atualizou1 boolean default false, loja2 numeric(14,3), valor_loja2 numeric(14,2), "
+                                  "atualizou2 boolean default false);"
+                                  "CREATE TABLE EstoqueConsolidado (cnpj varchar(20), data date)"),
+                   r);
+    }
+    void SetUp() override
+    {
+        ExecuteSQL(QStringLiteral("DELETE FROM loja; DELETE FROM entrad1; DELETE FROM entrad2; DELETE FROM EstoqueConsolidado;"
+                                  "INSERT INTO loja VALUES (2, :c);"
+                                  "INSERT INTO entrad1 VALUES (10, '2026-01-05', 3, 'FORN', true), (11, '2021-08-02', 3, "
+                                  "'FORN', true), (12, '2026-01-06', 3, 'FORN', false);"
+                                  "INSERT INTO entrad2 (numero, codigo_produto, nome_produto, custo_un, ml, preco_venda_vista, "
+                                  "preco_venda_prazo, loja2, valor_loja2) VALUES (10, 500, 'CAMISA NOVA', 20, 50, 30, 33, 4, "
+                                  "120), (10, 501, 'CAMISA VELHA', 10, 100, 20, 22, 0, 0), (11, 502, 'ANTIGA', 1, 1, 1, 1, 1, "
+                                  "1), (12, 503, 'LOCAL', 1, 1, 1, 1, 1, 1)")
+                       .replace(QStringLiteral(":c"), QStringLiteral("'") + kCnpjCentral + QStringLiteral("'")),
+                   bancoCentral());
+        ExecuteSQL(QStringLiteral("DELETE FROM confereentradashistorico; DELETE FROM confereentradas; DELETE FROM "
+                                  "produtos_estoque; DELETE FROM tab_produtos_audit; DELETE FROM produtos;"
+                                  "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ncm, ativo) VALUES "
+                                  "(501, 'VELHA', 'PC', 3, 1, '12345678', true)"),
+                   bancoLoja());
+    }
+    UFuncoesProdutos::ServicoEstoque servico{bancoLoja(), UFuncoesProdutos::Sessao{QStringLiteral(" ana"), 1,
+                                                                                    QStringLiteral("Conferencia")}};
+};
+
+TEST_F(Central, FalhaLocalBaixaUmaVezSo)
+{
+    // the local side fails on the first item: nothing is flagged on the server for it
+    auto r = ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3), [](qint64 pk) {
+        if (pk == 1) throw Exception(QStringLiteral("falha simulada"));
+    });
+    EXPECT_EQ(r.baixados, 1);
+    EXPECT_EQ(r.falhas, 1);
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT string_agg(pk::text, ',' ORDER BY pk) FROM entrad2 WHERE atualizou2"),
+                           bancoCentral()),
+              QStringLiteral("2"));
+    // a server flag lost after the local commit: the next download does not double the row
+    ExecuteSQL(QStringLiteral("UPDATE entrad2 SET atualizou2 = false"), bancoCentral());
+    r = ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));
+    EXPECT_EQ(r.baixados, 1);
+    EXPECT_EQ(r.marcados, 2);
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd, ',' ORDER BY codigo_produto) "
+                                          "FROM confereentradas")),
+              QStringLiteral("500:4,501:0"));
+    r = ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));
+    EXPECT_EQ(r.baixados + r.marcados, 0);
+    EXPECT_THROW(ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), QStringLiteral("00"), QDate(2021, 8, 3)),
+                 ferramentas::ECentral);
+}
+
+TEST_F(Central, ConfirmacaoNovosComPadroesExistentesSomam)
+{
+    ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));
+    const int p500 = textoCentral(QStringLiteral("SELECT pk FROM confereentradas WHERE codigo_produto = 500")).toInt();
+    const int p501 = textoCentral(QStringLiteral("SELECT pk FROM confereentradas WHERE codigo_produto = 501")).toInt();
+    ExecuteSQL(QStringLiteral("UPDATE confereentradas SET qtd = 2 WHERE codigo_produto = 501"), bancoLoja());
+    EXPECT_EQ(ferramentas::ConfirmarEntradas(servico, {p501, p500}, QDate(2026, 2, 1)), 2);
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT nome || '|' || un || '|' || estoque::numeric(14,0) || '|' || "
+                                          "ponto_pedido::numeric(14,0) || '|' || ncm || '|' || codigo_perfil_fiscal || '|' "
+                                          "|| preco_vista::numeric(14,2) FROM produtos WHERE codigo = 500")),
+              QStringLiteral("CAMISA NOVA|UN|4|4|61091000|1|30.00"));
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT nome || '|' || un || '|' || estoque::numeric(14,0) || '|' || "
+                                          "ponto_pedido::numeric(14,0) || '|' || ncm FROM produtos WHERE codigo = 501")),
+              QStringLiteral("CAMISA VELHA|PC|5|3|12345678"));
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd_antiga::numeric(14,0) || '>' || "
+                                          "qtd_nova::numeric(14,0), ',' ORDER BY codigo_produto) FROM produtos_estoque")),
+              QStringLiteral("500:0>4,501:3>5"));
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM confereentradashistorico")), QStringLiteral("2"));
+    // confirmed rows are not confirmed twice, nor archived
+    EXPECT_EQ(ferramentas::ConfirmarEntradas(servico, {p500}, QDate(2026, 2, 1)), 0);
+    EXPECT_FALSE(ferramentas::ArquivarItem(bancoLoja(), p500));
+}
+
+TEST_F(Central, ConfirmacaoComFalhaNaoMudaNada)
+{
+    ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));
+    // a name too long for the registry fails the second product: the first stays as it was
+    ExecuteSQL(QStringLiteral("UPDATE confereentradas SET nome_produto = repeat('X', 100) WHERE codigo_produto = 501;"
+                              "ALTER TABLE produtos ADD CONSTRAINT teste_nome_curto CHECK (length(nome) < 60)"),
+               bancoLoja());
+    std::vector<int> pks;
+    for (const QString& s : textoCentral(QStringLiteral("SELECT string_agg(pk::text, ',') FROM confereentradas")).split(QLatin1Char(',')))
+        pks.push_back(s.toInt());
+    EXPECT_ANY_THROW(ferramentas::ConfirmarEntradas(servico, pks, QDate(2026, 2, 1)));
+    ExecuteSQL(QStringLiteral("ALTER TABLE produtos DROP CONSTRAINT teste_nome_curto"), bancoLoja());
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 500")), QStringLiteral("0"));
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM confereentradas WHERE conferido")), QStringLiteral("0"));
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM produtos_estoque")), QStringLiteral("0"));
+}
+
+TEST_F(Central, DatasTransferidasEHostDoServidor)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO EstoqueConsolidado VALUES (:c, '2026-01-02'), (:c, '2026-01-02'), (:c, "
+                              "'2026-01-09'), ('X', '2026-01-03')")
+                   .replace(QStringLiteral(":c"), QStringLiteral("'") + kCnpjCentral + QStringLiteral("'")),
+               bancoCentral());
+    const auto d = ferramentas::DatasTransferidas(bancoCentral(), kCnpjCentral, QDate(2026, 1, 1), QDate(2026, 1, 5));
+    ASSERT_EQ(d.size(), 1);
+    EXPECT_EQ(d[0], QDate(2026, 1, 2));
+    EXPECT_TRUE(ferramentas::DatasTransferidas(bancoCentral(), kCnpjCentral, QDate(2025, 1, 1), QDate(2025, 1, 5)).isEmpty());
+    for (const char* h : {"", "localhost", "127.0.0.1", "/var/run/postgresql"}) EXPECT_TRUE(ferramentas::HostDoServidor(QLatin1String(h))) << h;
+    EXPECT_FALSE(ferramentas::HostDoServidor(QStringLiteral("192.168.0.10")));
+    ferramentas::ConfiguracaoCentral vazia;
+    EXPECT_THROW(ferramentas::AbrirConexaoCentral(vazia, QStringLiteral("central_vazia")), ferramentas::ECentral);
+}

@@ -1,0 +1,172 @@
+// The stock tools' windows offscreen: cells typed in the grid, scripted boxes, rows asserted.
+#include "products/ferramentas/ui/frmferramentas.h"
+#include "products/ferramentas/ui/frmmanutencao.h"
+
+#include "platform/messagebox.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+namespace {
+QSqlDatabase bancoFormFerramentas() { return QSqlDatabase::database(QStringLiteral("forms_ferramentas")); }
+QString textoFormFerramentas(const QString& sql) { return ValorSQL(sql, {}, bancoFormFerramentas()).toString(); }
+
+void capturaFormFerramentas(QWidget* w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->resize(1100, 600);
+    w->grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+}  // namespace
+
+class FormsFerramentas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("forms_ferramentas"));
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    }
+    void SetUp() override
+    {
+        ExecuteSQL(QStringLiteral("DELETE FROM inventario_periodico; DELETE FROM produtos_estoque; DELETE FROM "
+                                  "tab_produtos_audit; DELETE FROM confereentradas; DELETE FROM produtos;"
+                                  "INSERT INTO produtos (codigo, nome, un, custo, ml, juros, preco_vista, preco_prazo, "
+                                  "estoque, ativo) VALUES (1, 'PARAFUSO', 'UN', 0, 0, 10, 0, 0, 5, true)"),
+                   bancoFormFerramentas());
+    }
+    UFuncoesProdutos::Sessao sessao{QStringLiteral(" ana"), 1, QStringLiteral("Manutenção de Produtos")};
+    platform::ScriptedMessageBox caixas;
+};
+
+TEST_F(FormsFerramentas, ManutencaoCelulasEHistorico)
+{
+    ferramentas_ui::TFrmManutencaoProdutos f(bancoFormFerramentas(), sessao);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Manutenção De Produtos - 1 - PARAFUSO"));
+    EXPECT_TRUE(f.Editar(1, QStringLiteral("custo"), QStringLiteral("10")));
+    EXPECT_TRUE(f.Editar(1, QStringLiteral("ml"), QStringLiteral("50")));
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT preco_vista::numeric(14,2) || '|' || preco_prazo::numeric(14,2) "
+                                                  "FROM produtos WHERE codigo = 1")),
+              QStringLiteral("15.00|16.50"));
+    EXPECT_TRUE(f.Editar(1, QStringLiteral("estoque"), QStringLiteral("8")));
+    // a sale meanwhile: the grid still shows 8; the edit is refused with a clear message and nothing is lost
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET estoque = 7 WHERE codigo = 1"), bancoFormFerramentas());
+    EXPECT_TRUE(f.Editar(1, QStringLiteral("estoque"), QStringLiteral("20")));
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("mudou desde que foi lido"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT estoque::numeric(14,0) FROM produtos WHERE codigo = 1")), QStringLiteral("7"));
+    EXPECT_TRUE(f.Editar(1, QStringLiteral("aliquota"), QStringLiteral("NAOEXISTE")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Aliquota não Encontrada !"));
+    capturaFormFerramentas(&f, QStringLiteral("manutencao_produtos"));
+
+    ferramentas_ui::TFrmHistoricoEstoque h(bancoFormFerramentas());
+    h.show();
+    h.Codigo()->setText(QStringLiteral("1"));
+    h.CodigoDigitado();
+    EXPECT_EQ(h.Nome()->text(), QStringLiteral("PARAFUSO"));
+    h.Carregar();
+    ASSERT_EQ(h.Modelo()->rowCount(), 1);
+    EXPECT_EQ(h.Modelo()->index(0, 7).data().toString(), QStringLiteral("Alterado - Tinha 5 alterou para 8"));
+    h.Codigo()->setText(QStringLiteral("55"));
+    h.CodigoDigitado();
+    EXPECT_EQ(h.Nome()->text(), QStringLiteral("TODOS"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    capturaFormFerramentas(&h, QStringLiteral("historico_estoque"));
+}
+
+TEST_F(FormsFerramentas, InventarioPerguntaAntesDeSubstituir)
+{
+    ferramentas_ui::TFrmEstoqueProdutos f(bancoFormFerramentas());
+    f.show();
+    f.Salvar();
+    EXPECT_EQ(f.Datas()->count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Processo Concluído Com Sucesso!"));
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET estoque = 9"), bancoFormFerramentas());
+    caixas.answer(false);
+    f.Salvar();
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT qtd::numeric(14,0) FROM inventario_periodico")), QStringLiteral("5"));
+    caixas.answer(true);
+    f.Salvar();
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT qtd::numeric(14,0) FROM inventario_periodico")), QStringLiteral("9"));
+    QTemporaryDir dir;
+    f.escolherArquivo = [&](QWidget*) { return dir.filePath(QStringLiteral("inventario.xlsx")); };
+    f.Gerar();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("inventario.xlsx"))));
+    capturaFormFerramentas(&f, QStringLiteral("estoque_produtos"));
+}
+
+TEST_F(FormsFerramentas, ParametrosConfirmaOuFechaDescartando)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_produtos WHERE estacao = 78"), bancoFormFerramentas());
+    shell::ConjuntoParametros c(QStringLiteral("ParametrosProdutos"), QStringLiteral("PARAMETROS_PRODUTOS"),
+                                QStringLiteral("SELECT * FROM PARAMETROS_PRODUTOS WHERE ESTACAO =:pEst"), true);
+    c.Abrir(bancoFormFerramentas(), 78);
+    {
+        ferramentas_ui::TFrmParametrosProdutos f(bancoFormFerramentas(), 78, c);
+        f.show();
+        EXPECT_EQ(qobject_cast<QComboBox*>(f.Campo(QStringLiteral("ajustar_margem_valor")))->currentData().toInt(), 2);
+        qobject_cast<QCheckBox*>(f.Campo(QStringLiteral("controla_arma")))->setChecked(true);
+        f.close();  // the close box drops it
+    }
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT coalesce(controla_arma, false)::text FROM parametros_produtos WHERE estacao = 78")),
+              QStringLiteral("false"));
+    {
+        ferramentas_ui::TFrmParametrosProdutos f(bancoFormFerramentas(), 78, c);
+        f.show();
+        qobject_cast<QCheckBox*>(f.Campo(QStringLiteral("controla_arma")))->setChecked(true);
+        capturaFormFerramentas(&f, QStringLiteral("parametros_produtos"));
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &esc);  // Esc confirms
+        EXPECT_EQ(caixas.count(), 0) << caixas.last().text.toStdString();
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT controla_arma::text FROM parametros_produtos WHERE estacao = 78")),
+              QStringLiteral("true"));
+}
+
+TEST_F(FormsFerramentas, ConferenciaSemServidorDizEConfirmaOsMarcados)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO confereentradas (emissao, numero_entrada, codigo_produto, nome_produto, qtd, custo, "
+                              "ml, preco_vista, conferido, arquivado, loja_central, pk_central) VALUES ('2026-01-05', 10, 1, "
+                              "'PARAFUSO NOVO', 3, 1, 100, 2, false, false, 2, 1), ('2026-01-05', 10, 2, 'OUTRO', 1, 1, 1, 1, "
+                              "false, false, 2, 2)"),
+               bancoFormFerramentas());
+    ferramentas_ui::TFrmConfereEntrada f(
+        UFuncoesProdutos::ServicoEstoque(bancoFormFerramentas(), sessao), QStringLiteral("11.222.333/0001-81"), QDate(2021, 8, 3),
+        []() -> QSqlDatabase { throw ferramentas::ECentral(QStringLiteral("Impossivel Conectar ao Servidor remoto! tente  novamente mais tarde!")); },
+        [] { return QDate(2026, 2, 1); });
+    f.show();
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Impossivel Conectar"))) << caixas.last().text.toStdString();
+    ASSERT_EQ(f.Novas()->rowCount(), 2);
+    f.Marcar(textoFormFerramentas(QStringLiteral("SELECT pk FROM confereentradas WHERE codigo_produto = 1")).toInt(), true);
+    f.Confirmar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Entrada Lançada com Sucesso!"));
+    EXPECT_EQ(f.Novas()->rowCount(), 1);
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT estoque::numeric(14,0) || '|' || nome FROM produtos WHERE codigo = 1")),
+              QStringLiteral("8|PARAFUSO NOVO"));
+    capturaFormFerramentas(&f, QStringLiteral("confere_entrada"));
+
+    ferramentas_ui::TFrmConfereTransferencias t(QStringLiteral(" servidor "), QStringLiteral("1"),
+                                                [](const QString&) -> QSqlDatabase { throw ferramentas::ECentral(QStringLiteral("x")); });
+    t.show();
+    EXPECT_EQ(t.Endereco()->text(), QStringLiteral("servidor"));
+    t.Conferir();
+    EXPECT_EQ(t.Situacao()->text(), QStringLiteral("Não foi possivel conectar ao Servidor remoto!"));
+}
