@@ -1087,14 +1087,17 @@ TFrmEmitirNFE* FormularioEmissaoNFe::Abrir()
     m_form = new TFrmEmitirNFE(m_criar());
     m_form->setAttribute(Qt::WA_DeleteOnClose);
     m_form->aoGravar = [this](int numero) {
-        if (aoGravar)
-            aoGravar(numero);
+        if (m_mesa)
+            m_mesa->NotaGravada(numero);
     };
     m_form->aoFechar = [this](int numero, std::optional<nfedesk::PedidoMesaNFe> pedido) {
         if (m_barraVisivel)
             m_barraVisivel(true);
-        if (aoFechar)
-            aoFechar(numero, pedido);
+        if (!m_mesa)
+            return;
+        if (pedido)
+            m_mesa->Pedidos().Pedir(*pedido);
+        m_mesa->FormularioFechado(numero);
     };
     QObject::connect(m_form, &QObject::destroyed, [this] { m_form = nullptr; });
     if (m_barraVisivel)

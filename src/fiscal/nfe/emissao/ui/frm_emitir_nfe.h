@@ -158,10 +158,8 @@ public:
     bool AbrirVazio() override;
     bool AbrirNota(int numero, int loja, bool podeAlterar) override;
     bool GerarNFE(bool perguntar) override;
+    void DefinirMesa(nfedesk::MesaDoFormularioNFe* mesa) override { m_mesa = mesa; }
 
-    // The desk that receives the refresh and the requests.
-    std::function<void(int numero)> aoGravar;
-    std::function<void(int numero, std::optional<nfedesk::PedidoMesaNFe> pedido)> aoFechar;
     TFrmEmitirNFE* Aberto() const { return m_form; }
 
 private:
@@ -170,6 +168,7 @@ private:
     std::function<void(QWidget*)> m_mostrar;
     std::function<void(bool)> m_barraVisivel;
     TFrmEmitirNFE* m_form = nullptr;
+    nfedesk::MesaDoFormularioNFe* m_mesa = nullptr;
 };
 
 }  // namespace nfeemissao
