@@ -7,6 +7,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <stdexcept>
 #include <utility>
 
 namespace nfeemissao {

@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <stdexcept>
+
 namespace nfeemissao {
 
 namespace {

@@ -245,8 +245,9 @@ TEST_F(EmissaoNota, GeracaoGravaStatusEXmlJuntosOuNada)
     n->Recarregar();
     for (auto g : {ServicosTeste::Geracao::Falha, ServicosTeste::Geracao::Excecao}) {
         servicos.geracao = g;
-        if (!n->Editando())
+        if (!n->Editando()) {
             ASSERT_TRUE(n->Alterar().Ok());
+        }
         const RespostaNFe r = n->Salvar();
         EXPECT_FALSE(r.Ok());
         EXPECT_EQ(cabecalho(*n, QStringLiteral("status")).toString(), kStatusEmDigitacao);

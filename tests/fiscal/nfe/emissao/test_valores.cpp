@@ -142,8 +142,9 @@ TEST_F(EmissaoValores, CuponsVinculados)
     for (const Caso& c : casos) {
         const RespostaNFe r = n->IncluirCupom(QString::fromLatin1(c.ecf), QString::fromLatin1(c.coo), QString::fromLatin1(c.modelo));
         EXPECT_EQ(r.texto, QString::fromUtf8(c.texto)) << c.ecf << "/" << c.coo;
-        if (!r.Ok())
+        if (!r.Ok()) {
             EXPECT_EQ(r.titulo, QStringLiteral("verificar"));
+        }
         EXPECT_EQ(r.foco, CampoNFe::NumeroEcf);
     }
     const auto cs = n->Cupons();

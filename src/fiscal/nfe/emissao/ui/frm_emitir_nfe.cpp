@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace nfeemissao {
@@ -782,8 +783,10 @@ void TFrmEmitirNFE::Atualizar()
             t->setModified(false);
         } else if (auto* d = qobject_cast<QDateEdit*>(l.controle))
             d->setDate(v.toDate());
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(l.controle))
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(l.controle)) {
             m->setPlainText(v.toString());
+            m->document()->setModified(false);
+        }
         else if (auto* c = qobject_cast<QComboBox*>(l.controle)) {
             if (l.coluna == QLatin1String("natureza") && c->count() == 0)
                 c->addItems(m_nota->Naturezas());
@@ -1017,6 +1020,13 @@ void TFrmEmitirNFE::closeEvent(QCloseEvent* e)
 
 bool TFrmEmitirNFE::eventFilter(QObject* o, QEvent* e)
 {
+    // a memo is written when left
+    if (e->type() == QEvent::FocusOut)
+        if (auto* m = qobject_cast<QPlainTextEdit*>(o))
+            if (!m_atualizando && m_nota->Editando() && m->document()->isModified()) {
+                m->document()->setModified(false);
+                Mostrar(m_nota->Definir(m->objectName(), m->toPlainText()));
+            }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Enter moves to the next control, except in the memos
