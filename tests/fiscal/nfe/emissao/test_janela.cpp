@@ -109,3 +109,62 @@ TEST_F(EmissaoJanela, ContingenciaMostraSuaPagina)
 }
 
 }  // namespace
+
+namespace {
+
+// The desk as the form reaches it: what it heard.
+class MesaEmissaoTeste : public nfedesk::MesaDoFormularioNFe {
+public:
+    std::vector<int> gravadas, fechadas;
+    std::vector<nfedesk::PedidoMesaNFe> tomados;
+    void NotaGravada(int numero) override { gravadas.push_back(numero); }
+    void FormularioFechado(int numero) override
+    {
+        fechadas.push_back(numero);
+        while (const auto p = Pedidos().Tomar())
+            tomados.push_back(*p);
+    }
+};
+
+TEST_F(EmissaoJanela, FormularioDaMesaDevolveOPedidoAoFechar)
+{
+    platform::ScriptedMessageBox caixas;
+    servicos.geracao = emissaotest::ServicosTeste::Geracao::Gerada;
+    MesaEmissaoTeste mesa;
+    std::vector<bool> barra;
+    FormularioEmissaoNFe formulario([this] { return nota(1); }, [](QWidget* w) { w->show(); },
+                                    [&barra](bool v) { barra.push_back(v); });
+    formulario.DefinirMesa(&mesa);
+    ASSERT_TRUE(formulario.AbrirVazio());
+    TFrmEmitirNFE* f = formulario.Aberto();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(barra, std::vector<bool>{false});
+    // one instance at a time
+    formulario.AbrirVazio();
+    EXPECT_EQ(formulario.Aberto(), f);
+    f->Novo();
+    const int numero = f->Nota().Numero();
+    f->Nota().DefinirCliente(QStringLiteral("9001"));
+    item(f->Nota(), QStringLiteral("codigo_produto, p_s, cfop, valor_total, qtd"), QStringLiteral("801, 'P', 5102, 10, 1"));
+    f->Nota().AtualizaValores();
+    f->Nota().DefinirPagamento(QStringLiteral("dinheiro"), Currency::fromInt(10));
+    f->Botao(QStringLiteral("Salvar e Gerar - [F4]"))->click();
+    EXPECT_EQ(mesa.gravadas, std::vector<int>{numero});
+    EXPECT_EQ(cabecalho(f->Nota(), QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
+    f->close();
+    QApplication::processEvents();
+    EXPECT_EQ(mesa.fechadas, std::vector<int>{numero});
+    ASSERT_EQ(mesa.tomados.size(), 1u);
+    EXPECT_EQ(mesa.tomados[0].acao, nfedesk::PedidoMesaNFe::Acao::Transmitir);
+    EXPECT_EQ(mesa.tomados[0].numero, numero);
+    EXPECT_EQ(barra, (std::vector<bool>{false, true}));
+    // the desk's "Editar Nota" on a generated note: browsing, then "Alterar"
+    ASSERT_TRUE(formulario.AbrirNota(numero, 1, true));
+    EXPECT_TRUE(formulario.Aberto()->Nota().Editando());
+    caixas.answer(true);
+    formulario.Aberto()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(formulario.Aberto(), nullptr);
+}
+
+}  // namespace
