@@ -87,6 +87,18 @@ TFrmEmitirNFE::TFrmEmitirNFE(std::unique_ptr<NotaNFe> nota, QWidget* parent) : Q
     pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(m_nota->Conexao(), c, this); };
     montar();
     HabilitaBotoes();
+    // the form's keys work wherever the focus is inside it (the key preview)
+    setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
+}
+
+void TFrmEmitirNFE::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!focusWidget())
+        setFocus();
 }
 
 TFrmEmitirNFE::~TFrmEmitirNFE() = default;
@@ -231,9 +243,6 @@ void TFrmEmitirNFE::montar()
     // masks of quantities and unit values
     setProperty("mascaraQtd", mascaraDecimaisForm(m_nota->Parametros().casasQtd));
     setProperty("mascaraValorUn", mascaraDecimaisForm(std::min(m_nota->Parametros().casasValor, 6)));
-    for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QDateEdit*>(w))
-            w->installEventFilter(this);
 }
 
 QWidget* TFrmEmitirNFE::montarCabecalho()
@@ -711,7 +720,6 @@ QWidget* TFrmEmitirNFE::montarInfAdicionais()
         m->setObjectName(QString::fromLatin1(c));
         m->setMaximumHeight(60);
         m_ligacoes.push_back({QString::fromLatin1(c), m});
-        m->installEventFilter(this);
         l->addRow(QString::fromUtf8(r), m);
     }
     l->addRow(QStringLiteral("UF de Embarque"), texto(QStringLiteral("uf_embarque"), 2));
@@ -784,7 +792,7 @@ void TFrmEmitirNFE::Atualizar()
         } else if (auto* d = qobject_cast<QDateEdit*>(l.controle))
             d->setDate(v.toDate());
         else if (auto* m = qobject_cast<QPlainTextEdit*>(l.controle)) {
-            m->setPlainText(v.toString());
+            m->setPlainText(v.isNull() ? QString() : v.toString());
             m->document()->setModified(false);
         }
         else if (auto* c = qobject_cast<QComboBox*>(l.controle)) {
