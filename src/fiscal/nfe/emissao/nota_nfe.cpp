@@ -123,7 +123,7 @@ void NotaNFe::Carregar(int numero)
     m_numero = numero;
     m_registro = q.record();
     for (int i = 0; i < m_registro.count(); ++i)
-        m_cabecalho[m_registro.fieldName(i).toLower()] = q.value(i);
+        m_cabecalho[m_registro.fieldName(i).toLower()] = q.isNull(i) ? QVariant() : q.value(i);
 }
 
 void NotaNFe::Recarregar()

@@ -52,6 +52,9 @@ TEST_F(EmissaoNota, NumeroPorLojaECabecalhoNovo)
     EXPECT_EQ(valor(QStringLiteral("SELECT max(numero) FROM nota1 WHERE loja = 2")).toInt(), 2);
 
     EXPECT_EQ(cabecalho(*a, QStringLiteral("status")).toString(), kStatusIniciada);
+    // an empty column reads empty, not as zero
+    EXPECT_TRUE(a->Valor(QStringLiteral("codigo_cliente")).isNull());
+    EXPECT_TRUE(a->Texto(QStringLiteral("codigo_cliente")).isEmpty());
     EXPECT_EQ(cabecalho(*a, QStringLiteral("emissao")).toString(), QStringLiteral("2024-01-10"));
     EXPECT_EQ(cabecalho(*a, QStringLiteral("tipo")).toString(), QStringLiteral("0"));
     EXPECT_EQ(cabecalho(*a, QStringLiteral("tipo_se")).toString(), QStringLiteral("S"));
