@@ -517,6 +517,11 @@ QWidget* TFrmEmitirNFE::montarEntrega()
 {
     auto* w = new QWidget(this);
     auto* l = new QFormLayout(w);
+    // made in the order the focus goes through them
+    QLineEdit* endereco = texto(QStringLiteral("endereco_entrega"), 60);
+    QLineEdit* numero = texto(QStringLiteral("numero_entrega"), 10);
+    QLineEdit* complemento = texto(QStringLiteral("complemento_entrega"), 30);
+    QLineEdit* bairro = texto(QStringLiteral("bairro_entrega"), 30);
     QLineEdit* cidade = texto(QStringLiteral("codigo_cidade_entrega"), 8);
     disconnect(cidade, &QLineEdit::editingFinished, this, nullptr);
     connect(cidade, &QLineEdit::editingFinished, this, [this, cidade] {
@@ -532,19 +537,19 @@ QWidget* TFrmEmitirNFE::montarEntrega()
         escolher(NotaNFe::PesquisaCidades(), QStringLiteral("codigo_cidade"),
                  [this](const QString& c) { return m_nota->DefinirCidadeEntrega(c); });
     });
-    m_entrega = {texto(QStringLiteral("endereco_entrega"), 60), texto(QStringLiteral("numero_entrega"), 10),
-                 texto(QStringLiteral("complemento_entrega"), 30), texto(QStringLiteral("bairro_entrega"), 30), cidade, busca,
-                 texto(QStringLiteral("cidade_entrega"), 120), texto(QStringLiteral("estado_entrega"), 2)};
-    l->addRow(QStringLiteral("Endereço"), m_entrega[0]);
-    l->addRow(QStringLiteral("Número"), m_entrega[1]);
-    l->addRow(QStringLiteral("Complemento"), m_entrega[2]);
-    l->addRow(QStringLiteral("Bairro"), m_entrega[3]);
+    QLineEdit* nomeCidade = texto(QStringLiteral("cidade_entrega"), 120);
+    QLineEdit* uf = texto(QStringLiteral("estado_entrega"), 2);
+    m_entrega = {endereco, numero, complemento, bairro, cidade, busca, nomeCidade, uf};
+    l->addRow(QStringLiteral("Endereço"), endereco);
+    l->addRow(QStringLiteral("Número"), numero);
+    l->addRow(QStringLiteral("Complemento"), complemento);
+    l->addRow(QStringLiteral("Bairro"), bairro);
     auto* linha = new QHBoxLayout;
     linha->addWidget(cidade);
     linha->addWidget(busca);
     l->addRow(QStringLiteral("Código Cidade"), linha);
-    l->addRow(QStringLiteral("Cidade"), m_entrega[6]);
-    l->addRow(QStringLiteral("UF"), m_entrega[7]);
+    l->addRow(QStringLiteral("Cidade"), nomeCidade);
+    l->addRow(QStringLiteral("UF"), uf);
     return w;
 }
 
