@@ -34,11 +34,11 @@ namespace nfeemissao {
 
 namespace {
 
-const QString kNovaNota = QStringLiteral("Nova Nota - [F2]");
-const QString kAlterar = QStringLiteral("Alterar - [F3]");
-const QString kSalvar = QStringLiteral("Salvar e Gerar - [F4]");
-const QString kImportarPedido = QStringLiteral("Importar Pedido");
-const QString kImportarXml = QStringLiteral("Importar XML ou TXT");
+const QString kBotaoNovaNotaForm = QStringLiteral("Nova Nota - [F2]");
+const QString kBotaoAlterarForm = QStringLiteral("Alterar - [F3]");
+const QString kBotaoSalvarForm = QStringLiteral("Salvar e Gerar - [F4]");
+const QString kBotaoImportarPedidoForm = QStringLiteral("Importar Pedido");
+const QString kBotaoImportarXmlForm = QStringLiteral("Importar XML ou TXT");
 
 // The pages of both page controls: caption and name.
 struct PaginaDoForm {
@@ -163,7 +163,7 @@ void TFrmEmitirNFE::montar()
 {
     auto* raiz = new QVBoxLayout(this);
     auto* botoes = new QHBoxLayout;
-    for (const QString& b : {kNovaNota, kAlterar, kSalvar, kImportarPedido, kImportarXml}) {
+    for (const QString& b : {kBotaoNovaNotaForm, kBotaoAlterarForm, kBotaoSalvarForm, kBotaoImportarPedidoForm, kBotaoImportarXmlForm}) {
         auto* p = new QPushButton(b, this);
         p->setObjectName(b);
         m_botoes[b] = p;
@@ -171,12 +171,12 @@ void TFrmEmitirNFE::montar()
     }
     botoes->addStretch();
     raiz->addLayout(botoes);
-    connect(m_botoes[kNovaNota], &QPushButton::clicked, this, [this] { Novo(); });
-    connect(m_botoes[kAlterar], &QPushButton::clicked, this, [this] { Alterar(); });
-    connect(m_botoes[kSalvar], &QPushButton::clicked, this, [this] { Salvar(); });
+    connect(m_botoes[kBotaoNovaNotaForm], &QPushButton::clicked, this, [this] { Novo(); });
+    connect(m_botoes[kBotaoAlterarForm], &QPushButton::clicked, this, [this] { Alterar(); });
+    connect(m_botoes[kBotaoSalvarForm], &QPushButton::clicked, this, [this] { Salvar(); });
     // the imports come with their own issue
-    m_botoes[kImportarPedido]->setToolTip(QStringLiteral("Importação de pedidos não disponível nesta versão."));
-    m_botoes[kImportarXml]->setToolTip(QStringLiteral("Importação de arquivos não disponível nesta versão."));
+    m_botoes[kBotaoImportarPedidoForm]->setToolTip(QStringLiteral("Importação de pedidos não disponível nesta versão."));
+    m_botoes[kBotaoImportarXmlForm]->setToolTip(QStringLiteral("Importação de arquivos não disponível nesta versão."));
 
     raiz->addWidget(montarCabecalho());
     m_aguarde = new QLabel(QStringLiteral("Aguarde Gerando..."), this);
@@ -228,7 +228,7 @@ void TFrmEmitirNFE::montar()
 
     // the browsing/editing table: each control and whether it is on while editing
     // (the two imports stay off until the import lands)
-    m_tabela.insert(m_tabela.begin(), {{m_botoes[kNovaNota], false}, {m_botoes[kAlterar], false}, {m_botoes[kSalvar], true},
+    m_tabela.insert(m_tabela.begin(), {{m_botoes[kBotaoNovaNotaForm], false}, {m_botoes[kBotaoAlterarForm], false}, {m_botoes[kBotaoSalvarForm], true},
                                        {Campo(QStringLiteral("codigo_cliente")), true}});
     for (QWidget* w : {Campo(QStringLiteral("nome_cliente")), Campo(QStringLiteral("natureza")), Campo(QStringLiteral("finalidade")),
                        Campo(QStringLiteral("consumidor")), Campo(QStringLiteral("presencial")), Campo(QStringLiteral("emissao")),
@@ -766,8 +766,8 @@ void TFrmEmitirNFE::HabilitaBotoes()
     for (const Chave& c : m_tabela)
         c.controle->setEnabled(c.ligadoEditando == editando);
     // the imports come with their own issue
-    m_botoes[kImportarPedido]->setEnabled(false);
-    m_botoes[kImportarXml]->setEnabled(false);
+    m_botoes[kBotaoImportarPedidoForm]->setEnabled(false);
+    m_botoes[kBotaoImportarXmlForm]->setEnabled(false);
     m_produtos->DefinirEdicao(editando);
     m_servicos->DefinirEdicao(editando);
     if (editando && m_nota->VendaBloqueada()) {
@@ -957,7 +957,7 @@ void TFrmEmitirNFE::trocarPagina(int indice)
 
 void TFrmEmitirNFE::Novo()
 {
-    if (!m_botoes[kNovaNota]->isEnabled())
+    if (!m_botoes[kBotaoNovaNotaForm]->isEnabled())
         return;
     const RespostaNFe r = m_nota->Nova();
     {
@@ -971,7 +971,7 @@ void TFrmEmitirNFE::Novo()
 
 void TFrmEmitirNFE::Alterar()
 {
-    if (!m_botoes[kAlterar]->isEnabled())
+    if (!m_botoes[kBotaoAlterarForm]->isEnabled())
         return;
     bool fechar = false;
     const RespostaNFe r = m_nota->Alterar(&fechar);
@@ -993,7 +993,7 @@ bool TFrmEmitirNFE::AbrirNota(int numero)
 
 void TFrmEmitirNFE::Salvar()
 {
-    if (!m_botoes[kSalvar]->isEnabled())
+    if (!m_botoes[kBotaoSalvarForm]->isEnabled())
         return;
     // the field being typed is written first
     if (QWidget* f = QApplication::focusWidget())
@@ -1071,13 +1071,13 @@ void TFrmEmitirNFE::keyPressEvent(QKeyEvent* e)
         close();
         return;
     case Qt::Key_F2:
-        if (m_botoes[kNovaNota]->isEnabled())
+        if (m_botoes[kBotaoNovaNotaForm]->isEnabled())
             Novo();
         else if (m_produtos->PodeIncluir())
             m_produtos->Incluir();
         return;
     case Qt::Key_F3:
-        if (m_botoes[kAlterar]->isEnabled())
+        if (m_botoes[kBotaoAlterarForm]->isEnabled())
             Alterar();
         else if (m_produtos->PodeExcluir())
             m_produtos->Excluir();
