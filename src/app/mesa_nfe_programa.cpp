@@ -2,13 +2,22 @@
 
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
+#include "fiscal/nfe/emissao/ui/frm_emitir_nfe.h"
+#include "shell/bancodados.h"
+#include "shell/estacao.h"
+#include "shell/principal/ui/frmmenu.h"
+#include "shell/ui/janela_mdi.h"
 #include "platform/acesso/controle_acesso.h"
 #include "shell/funcoes_texto.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/parametros/dmgerais.h"
 
+#include <QApplication>
 #include <QAtomicInt>
+#include <QComboBox>
+#include <QMdiSubWindow>
 #include <QObject>
+#include <QToolBar>
 
 #include <memory>
 
@@ -29,10 +38,65 @@ struct MesaAberta {
     }
 };
 
+shell::TFrmMenu* janelaPrincipalNFe()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<shell::TFrmMenu*>(w))
+            return m;
+    return nullptr;
+}
+
+// The entry form's note of one opening: the store selector's store when it shows (else store 1),
+// the station's fiscal parameters, the program's sequence.
+std::unique_ptr<nfeemissao::NotaNFe> criarNotaEmissao(std::function<QSqlDatabase()> conexao)
+{
+    nfeemissao::ContextoEmissaoNFe c;
+    shell::TFrmMenu* menu = janelaPrincipalNFe();
+    if (menu && menu->seleciona_empresa() && menu->seleciona_empresa()->isVisible())
+        c.loja = nfedesk::LojaNFe{menu->RetornaEmpresaSelecionada()};
+    shell::TDMGerais* dm = shell::DMGerais();
+    if (dm && !dm->ParametrosNFE().Vazio()) {
+        shell::ConjuntoParametros& p = dm->ParametrosNFE();
+        c.parametros.formaEmissao = p.Inteiro(QStringLiteral("geral_formaemissao"));
+        c.parametros.regimeCrt = p.Inteiro(QStringLiteral("geral_regimecrt"));
+        c.parametros.casasQtd = p.Inteiro(QStringLiteral("casas_decimais_qtd"));
+        c.parametros.casasValor = p.Inteiro(QStringLiteral("casas_decimais"));
+        c.parametros.dadosAdicionais = p.Texto(QStringLiteral("dados_adicionais"));
+        c.parametros.dadosAdicionaisContribuinte = p.Texto(QStringLiteral("dados_adicionais_contribuinte"));
+        c.parametros.controlarSaldoVenda = p.Logico(QStringLiteral("controlar_saldo_venda"));
+        c.parametros.pesoVolumesAuto = p.Logico(QStringLiteral("calcular_peso_volumes_auto_nfe"));
+    }
+    if (BancoDados)
+        c.geraSequencia = [](const QString& t, const QString& col, int loja) { return BancoDados->GeraSequencia(t, col, loja); };
+    c.estacao = funcoes::NumeroEstacao();
+    if (const platform::ControleAcesso* uc = shell::vUserControl())
+        c.usuario = uc->Atual().login;
+    return std::make_unique<nfeemissao::NotaNFe>(conexao(), std::move(c));
+}
+
 }  // namespace
 
 void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador)
 {
+    // the entry form the desk opens: one instance, a maximised child of the main window, the main
+    // toolbar hidden meanwhile
+    static nfeemissao::FormularioEmissaoNFe formulario(
+        [conexao] { return criarNotaEmissao(conexao); },
+        [](QWidget* form) {
+            shell::TFrmMenu* menu = janelaPrincipalNFe();
+            if (menu && menu->Area()) {
+                if (QMdiSubWindow* j = funcoes::MostrarNaAreaMdi(menu->Area(), form))
+                    j->showMaximized();
+            } else {
+                form->showMaximized();
+            }
+        },
+        [](bool visivel) {
+            if (shell::TFrmMenu* menu = janelaPrincipalNFe())
+                if (auto* barra = menu->findChild<QToolBar*>(QStringLiteral("TBPrincipal")))
+                    barra->setVisible(visivel);
+        });
+    nfedesk::RegistrarFormularioNFe(&formulario);
     if (!configurador)
         return;
     shell::Formularios().Registrar(QStringLiteral("TFrmGerenciarNFE"), [conexao, configurador] {
@@ -62,6 +126,8 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
             UFuncoesProdutos::Sessao{usuario, idUsuario, QStringLiteral("TFrmGerenciarNFE")},
             configurador->Atual().nfe.pathNFe);
         auto* janela = new nfedesk::TFrmGerenciarNFE(*aberta->mesa, nfedesk::ListaNFe(db, lojaNFe), p);
+        if (dm && !dm->ParametrosNFE().Vazio())
+            janela->formaEmissao = dm->ParametrosNFE().Inteiro(QStringLiteral("geral_formaemissao"));
         janela->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(janela, &QObject::destroyed, [aberta] {});
         return shell::Aberta{janela, true};

@@ -15,6 +15,8 @@
 
 namespace nfedesk {
 
+class MesaDoFormularioNFe;
+
 class FormularioNFe {
 public:
     virtual ~FormularioNFe() = default;
@@ -39,6 +41,8 @@ public:
         (void)arquivo;
         return false;
     }
+    // The desk that hears the form (nullptr: none); not owned.
+    virtual void DefinirMesa(MesaDoFormularioNFe* mesa) { (void)mesa; }
 };
 
 // The form in use: the registered one, else the do-nothing default.
@@ -74,6 +78,20 @@ public:
 
 private:
     std::deque<PedidoMesaNFe> m_fila;
+};
+
+// The desk as the form reaches it: after a save its list is refreshed and located on the note; when
+// the form closes the form's request (if any) is queued first, then the desk is told, and takes
+// each request once.
+class MesaDoFormularioNFe {
+public:
+    virtual ~MesaDoFormularioNFe() = default;
+    virtual void NotaGravada(int numero) = 0;
+    virtual void FormularioFechado(int numero) = 0;
+    PedidosMesaNFe& Pedidos() { return m_pedidos; }
+
+private:
+    PedidosMesaNFe m_pedidos;
 };
 
 }  // namespace nfedesk

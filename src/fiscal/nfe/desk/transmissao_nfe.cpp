@@ -2,6 +2,7 @@
 
 #include "fiscal/nfe/component/conssitnfe.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/nfe/desk/edicao_nfe.h"
 #include "fiscal/nfe/desk/situacao_nota.h"
 
 #include <QDate>
@@ -148,6 +149,9 @@ ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
         return ResultadoNFe::De(
             ResultadoNFe::Tipo::Recusada,
             QStringLiteral("Para Transmitir a NFe você tem que voltar o Sistema Para o modo de Envio normal"));
+    // a note another station is altering is not sent under it
+    if (const auto detentor = EdicaoNFe::Detentor(m_db, Loja(), numero))
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, detentor->Mensagem(numero));
     if (!m_diario.Travar(Loja(), numero))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, m_diario.MensagemOcupada(Loja(), numero));
     TravaOperacao trava{m_diario, Loja(), numero};

@@ -88,11 +88,69 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
         botoes->addWidget(p);
         m_botoes[b.botao] = p;
     }
+    m_emitir = new QPushButton(QStringLiteral("Emitir"), this);
+    m_editar = new QPushButton(QStringLiteral("Editar Nota"), this);
+    connect(m_emitir, &QPushButton::clicked, this, [this] { Emitir(); });
+    connect(m_editar, &QPushButton::clicked, this, [this] { EditarNota(); });
+    connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { EditarNota(); });
+    botoes->addWidget(m_emitir);
+    botoes->addWidget(m_editar);
     m_resolver = new QPushButton(QStringLiteral("Resolver pendências"), this);
     connect(m_resolver, &QPushButton::clicked, this, [this] { ResolverPendencias(); });
     botoes->addWidget(m_resolver);
     raiz->addLayout(botoes);
+    FormularioNFeAtual().DefinirMesa(this);
     Recarregar();
+}
+
+TFrmGerenciarNFE::~TFrmGerenciarNFE()
+{
+    FormularioNFeAtual().DefinirMesa(nullptr);
+}
+
+void TFrmGerenciarNFE::Localizar(int numero)
+{
+    for (int i = 0; i < int(m_linhas.size()); ++i)
+        if (m_linhas[size_t(i)].numero == numero) {
+            m_grade->setCurrentCell(i, 0);
+            return;
+        }
+}
+
+void TFrmGerenciarNFE::Emitir()
+{
+    if (!FormularioNFeAtual().AbrirVazio())
+        funcoes::Alerta(QStringLiteral("O formulário de emissão de NF-e não está disponível."));
+}
+
+void TFrmGerenciarNFE::EditarNota()
+{
+    const LinhaNFe* l = Atual();
+    if (!l)
+        return;
+    if (!FormularioNFeAtual().AbrirNota(l->numero, l->loja, PodeAlterarNota(*l)))
+        funcoes::Alerta(QStringLiteral("O formulário de emissão de NF-e não está disponível."));
+}
+
+void TFrmGerenciarNFE::NotaGravada(int numero)
+{
+    Recarregar();
+    Localizar(numero);
+}
+
+void TFrmGerenciarNFE::FormularioFechado(int numero)
+{
+    Recarregar();
+    Localizar(numero);
+    // each request of the form runs once, on the note it names
+    while (const auto p = Pedidos().Tomar()) {
+        Localizar(p->numero);
+        if (p->acao == PedidoMesaNFe::Acao::ImprimirContingencia)
+            Mostrar(m_mesa.ImprimirDanfe({p->numero}));
+        else
+            Mostrar(m_mesa.Transmitir(p->numero, formaEmissao));
+        Localizar(p->numero);
+    }
 }
 
 QPushButton* TFrmGerenciarNFE::Botao(BotaoNFe b) const
