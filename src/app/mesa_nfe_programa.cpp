@@ -2,7 +2,9 @@
 
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
+#include "fiscal/nfe/emissao/itens/ui/itens_grade.h"
 #include "fiscal/nfe/emissao/ui/frm_emitir_nfe.h"
+#include "fiscal/nfe/emissao/ui/painel_itens_nfe.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/principal/ui/frmmenu.h"
@@ -18,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QObject>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -74,6 +77,69 @@ std::unique_ptr<nfeemissao::NotaNFe> criarNotaEmissao(std::function<QSqlDatabase
     return std::make_unique<nfeemissao::NotaNFe>(conexao(), std::move(c));
 }
 
+// The item grids on the entry form's pages: a grid of the note's number (made again when the form
+// moves to another note), told the note's customer and payment kind before each entry.
+class PainelGradeItensNFe : public nfeemissao::PainelItensNFe {
+public:
+    PainelGradeItensNFe(nfeemissao::NotaNFe& nota, const QString& tipo, QWidget* parent)
+        : PainelItensNFe(parent), nota_(nota),
+          tipo_(tipo == QLatin1String("S") ? nfeitens::TipoGradeItens::Servicos : nfeitens::TipoGradeItens::Produtos)
+    {
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+    }
+    void Carregar() override
+    {
+        if (!grade_ || numero_ != nota_.Numero()) {
+            delete grade_;
+            numero_ = nota_.Numero();
+            grade_ = new nfeitens::GradeItensNFe(nota_.Conexao(), nota_.Loja(), numero_, tipo_, this);
+            if (BancoDados)
+                grade_->DefinirGeraChave([](const QString& t, const QString& c, int loja) { return BancoDados->GeraSequencia(t, c, loja); });
+            QObject::connect(grade_, &nfeitens::GradeItensNFe::totaisAlterados, this, [this] {
+                if (aoAlterar) aoAlterar();
+            });
+            layout()->addWidget(grade_);
+            DefinirEdicao(editando_);
+        }
+        sincronizar();
+        grade_->Recarregar();
+    }
+    void DefinirEdicao(bool editando) override
+    {
+        editando_ = editando;
+        if (!grade_) return;
+        grade_->DefinirEmEdicao(editando);
+        grade_->DefinirCelulasEditaveis(editando);
+    }
+    bool PodeIncluir() const override { return grade_ && editando_ && numero_ > 0; }
+    bool PodeExcluir() const override { return PodeIncluir() && grade_->PkAtual() > 0; }
+    void Incluir() override
+    {
+        if (!PodeIncluir()) return;
+        sincronizar();
+        grade_->Incluir();
+    }
+    void Excluir() override
+    {
+        if (!PodeExcluir()) return;
+        grade_->ExcluirAtual();
+        if (aoAlterar) aoAlterar();
+    }
+
+private:
+    void sincronizar()
+    {
+        grade_->DefinirCliente(nota_.Valor(QStringLiteral("codigo_cliente")).toLongLong());
+        grade_->DefinirTipoPagamento(nota_.Texto(QStringLiteral("tipo")));
+    }
+    nfeemissao::NotaNFe& nota_;
+    nfeitens::TipoGradeItens tipo_;
+    nfeitens::GradeItensNFe* grade_ = nullptr;
+    int numero_ = -1;
+    bool editando_ = false;
+};
+
 }  // namespace
 
 void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador)
@@ -97,6 +163,9 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
                     barra->setVisible(visivel);
         });
     nfedesk::RegistrarFormularioNFe(&formulario);
+    nfeemissao::RegistrarPainelItensNFe([](nfeemissao::NotaNFe& nota, const QString& tipo, QWidget* pai) {
+        return new PainelGradeItensNFe(nota, tipo, pai);
+    });
     if (!configurador)
         return;
     shell::Formularios().Registrar(QStringLiteral("TFrmGerenciarNFE"), [conexao, configurador] {

@@ -222,6 +222,8 @@ QString TextoAEsquerda(const QString& texto, int largura)
     return texto.trimmed().leftJustified(l, u' ', true);
 }
 
+QString TextoADireita(const QString& texto, int largura) { return TextoADireita(texto, largura, false); }
+
 QString TextoADireita(const QString& texto, int largura, bool inteiro)
 {
     const int l = qMax(largura, 0);

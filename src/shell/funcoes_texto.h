@@ -28,7 +28,8 @@ QString Replicate(const QString& texto, int n);
 QString TextoAEsquerda(const QString& texto, int largura);
 // Right-aligned column: the text without surrounding blanks, padded on the left to width; a longer
 // text keeps its first width characters, or is kept whole when inteiro (a figure never loses digits).
-QString TextoADireita(const QString& texto, int largura, bool inteiro = false);
+QString TextoADireita(const QString& texto, int largura);
+QString TextoADireita(const QString& texto, int largura, bool inteiro);
 // Centred line: trunc((width - length) / 2) blanks in front, blanks after up to width; a longer
 // text keeps its first width characters.
 QString TextoAoCentro(const QString& texto, int largura);

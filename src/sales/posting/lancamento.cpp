@@ -18,6 +18,7 @@
 #include <atomic>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace UFuncoesVendas {
 
@@ -155,6 +156,7 @@ struct Item {
 
 // Everything the transaction needs, gathered before it opens.
 struct Preparo {
+    explicit Preparo(TabelasVenda tabelas) : t(std::move(tabelas)) {}
     TabelasVenda t;
     Cabecalho cab;
     Ajustes par;
@@ -899,7 +901,8 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
 {
     ResultadoLancamento res;
     bool noCommit = false;
-    Preparo p{TabelasVenda(1), {}, {}, 0, {}, 0, RelogioNegocio::Hoje(), {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    Preparo p(TabelasVenda(1));
+    p.hoje = RelogioNegocio::Hoje();
     // The documents emitted before the transaction: the sale's, and in the contingency way the
     // re-post's. Each one left without its sale is settled at once (cancelled or left to be voided).
     std::vector<DocumentoFiscal> emitidos;
