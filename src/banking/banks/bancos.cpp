@@ -28,6 +28,7 @@ void RegistrarBancoCresol();
 void RegistrarBancoAlfa();
 void RegistrarBancoCitiBank();
 void RegistrarBancoBTGPactual();
+void RegistrarBancoBic();
 
 void RegistrarBancosConstruidos()
 {
@@ -58,4 +59,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoAlfa();
     RegistrarBancoCitiBank();
     RegistrarBancoBTGPactual();
+    RegistrarBancoBic();
 }
