@@ -232,6 +232,16 @@ TEST(Retorno, RecognitionAndBank)
     corr.boleto.NomeArqRetorno = QStringLiteral("ret.txt ");
     EXPECT_EQ(lerRetorno(corr.boleto, arquivoRetorno({header400Retorno(QStringLiteral("756")), trailer400Retorno()})),
               QString::fromUtf8("Linha 1: ret.txt não é um arquivo de retorno do Banco Teste"));
+    // The numbers a bank declares its returns may carry replace both: the component and the reader
+    // take each of them, and only them.
+    BoletoTeste declarados(237, 756);
+    auto d = std::make_shared<DeclaracaoBanco>(*DeclaracaoTeste(237, 756));
+    d->perfil.NumerosRetorno = {237, 320};
+    declarados.boleto.Banco().setBancoClass(std::make_unique<RIDOzBancoClass>(&declarados.boleto.Banco(), d), 905);
+    for (const char *numero : {"237", "320"})
+        EXPECT_EQ(lerRetorno(declarados.boleto, arquivoRetorno({header400Retorno(QString::fromLatin1(numero)), trailer400Retorno()})), QString()) << numero;
+    EXPECT_TRUE(lerRetorno(declarados.boleto, arquivoRetorno({header400Retorno(QStringLiteral("756")), trailer400Retorno()}))
+                    .startsWith(QStringLiteral("Arquivo de retorno de banco diferente do Cedente")));
 
     RIDOzBoleto nada;
     EXPECT_EQ([&] { try { nada.LerRetorno(); } catch (const Exception &e) { return e.Message(); } return QString(); }(),

@@ -29,6 +29,7 @@ void RegistrarBancoAlfa();
 void RegistrarBancoCitiBank();
 void RegistrarBancoBTGPactual();
 void RegistrarBancoMercantil();
+void RegistrarBancoBic();
 
 void RegistrarBancosConstruidos()
 {
@@ -60,4 +61,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoCitiBank();
     RegistrarBancoBTGPactual();
     RegistrarBancoMercantil();
+    RegistrarBancoBic();
 }

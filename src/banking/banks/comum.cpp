@@ -25,7 +25,7 @@ SeletorLinha SeletorSegmentos(const QString &titulo, const QString &complementos
 
 void ConferirBancoDoArquivo(const RIDOzBancoClass &banco, const LeituraRetorno &leitura, int inicio)
 {
-    if (LeituraRetorno::Inteiro(leitura.Linhas().value(0).mid(inicio - 1, 3), -1) != banco.Numero())
+    if (!leitura.BancosAceitos.contains(LeituraRetorno::Inteiro(leitura.Linhas().value(0).mid(inicio - 1, 3), -1)))
         throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + banco.Nome());
 }
 

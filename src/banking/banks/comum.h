@@ -17,8 +17,8 @@ SeletorLinha SeletorSegmentos(const QString &titulo, const QString &complementos
 class LeituraRetorno;
 class RIDOzTitulo;
 
-// The bank number of a return header (positions `inicio`, 3 digits) against the bank's, with the
-// message of the generic readers.
+// The bank number of a return header (positions `inicio`, 3 digits) against the numbers the bank's
+// returns may carry (the read's `BancosAceitos`), with the message of the generic readers.
 void ConferirBancoDoArquivo(const RIDOzBancoClass &banco, const LeituraRetorno &leitura, int inicio);
 // The occurrence of a return detail through the bank's table, noted when the table lacks the code.
 void DefinirOcorrenciaLida(const RIDOzBancoClass &banco, int codigo, RIDOzTitulo &t, LeituraRetorno &leitura);

@@ -75,6 +75,19 @@ void RIDOzBancoFamiliaBradesco::DeclararQuadro(DeclaracaoBanco &d)
     });
 }
 
+void RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(DeclaracaoBanco &d, ProvedorTexto onze)
+{
+    d.digitoNossoNumero = RIDOzBancoBradesco::RegraDigitoBradesco();
+    d.documentoModulo = [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return t->Carteira() + onze(b, t); };
+    d.campoLivre = [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
+        const QString agencia = OnlyNumber(b.Cedente().Agencia()).rightJustified(4, u'0');
+        return agencia + t->Carteira() + onze(b, t) + OnlyNumber(b.Cedente().Conta()).right(7).rightJustified(7, u'0') + u'0';
+    };
+    d.provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
+        return t->Carteira() + u'/' + onze(b, t) + u'-' + b.CalcularDigitoVerificador(*t);
+    });
+}
+
 void RIDOzBancoFamiliaBradesco::DeclararInstrucoes(DeclaracaoBanco &d)
 {
     d.provedores.insert(QStringLiteral("DefineEspecieDoc"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return EspecieDoBanco(b, *t); });

@@ -17,6 +17,10 @@ public:
 
     // Declares Bradesco's digit, free field and nosso-número box.
     static void DeclararQuadro(DeclaracaoBanco &d);
+    // Bradesco's frame over eleven positions the bank fills in place of the nosso número (Bic,
+    // Bradesco for Sicoob): the digit over carteira and the eleven, the free field agency 4, carteira,
+    // the eleven, account 7, "0", the box carteira "/" the eleven "-" digit.
+    static void DeclararQuadroOnze(DeclaracaoBanco &d, ProvedorTexto onze);
     // Declares the species by the bank's own table alone and the protest field of Uniprime's records
     // ("06" and the days, "9999" for command 31, else the two instructions).
     static void DeclararInstrucoes(DeclaracaoBanco &d);

@@ -186,6 +186,14 @@ QString RIDOzBancoClass::FormatarMoraJurosRemessa(int largura, const RIDOzTitulo
     return QString::number(static_cast<qlonglong>(v.wholeUnits())).rightJustified(largura, u'0');
 }
 
+QList<int> RIDOzBancoClass::NumerosRetorno() const
+{
+    if (!m_perfil.NumerosRetorno.isEmpty()) return m_perfil.NumerosRetorno;
+    QList<int> r{m_perfil.Numero};
+    if (m_perfil.NumeroCorrespondente > 0 && m_perfil.NumeroCorrespondente != m_perfil.Numero) r.append(m_perfil.NumeroCorrespondente);
+    return r;
+}
+
 QString RIDOzBancoClass::DefineNumeroDocumentoModulo(const RIDOzTitulo &t) const
 {
     if (m_declaracao->documentoModulo) return m_declaracao->documentoModulo(*this, &t);

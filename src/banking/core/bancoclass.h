@@ -32,6 +32,9 @@ struct PerfilBanco {
     int Digito = 0;
     QString Nome = QStringLiteral("Não definido");
     int NumeroCorrespondente = 0;
+    // The bank numbers a return file of the bank may carry, for the component and the readers; empty:
+    // the component takes its number and its correspondent, the readers its number alone.
+    QList<int> NumerosRetorno;
     int TamanhoAgencia = 4;
     int TamanhoCarteira = 0;
     int TamanhoConta = 10;
@@ -122,6 +125,9 @@ public:
     int Digito() const { return m_perfil.Digito; }
     QString Nome() const { return m_perfil.Nome; }
     int NumeroCorrespondente() const { return m_perfil.NumeroCorrespondente; }
+    // The bank numbers the component takes in a return header (the declared ones, else number and
+    // correspondent).
+    QList<int> NumerosRetorno() const;
     RIDOzCalcDigito &Modulo() const { return m_modulo; }
     // Refuses with a message naming the bank when its layouts are not built.
     void ExigirDisponivel() const;

@@ -558,7 +558,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     const auto tres = [](int n) { return QString::number(n).rightJustified(3, u'0'); };
     std::unique_ptr<RIDOzBancoClass> bancoAnterior;
     int tipoAnterior = facade.TipoCobranca();
-    if (codigoBanco != tres(facade.Numero()) && codigoBanco != tres(facade.NumeroCorrespondente())) {
+    if (!facade.BancoClass()->NumerosRetorno().contains(LeituraRetorno::Inteiro(codigoBanco, -1))) {
         if (!LeCedenteRetorno || !TrocaBancoPeloRetorno)
             throw Exception(QStringLiteral("Arquivo de retorno de banco diferente do Cedente: o cabeçalho é do banco %1%2, "
                                            "o configurado é o %3 (%4)")
@@ -589,7 +589,8 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     try {
         const RIDOzBancoClass &banco = *facade.BancoClass();
         banco.ExigirDisponivel();
-        leitura.BancosAceitos = {banco.Numero()};
+        // the readers take the declared numbers, else the bank's own (a correspondent's file is not its)
+        leitura.BancosAceitos = banco.Perfil().NumerosRetorno.isEmpty() ? QList<int>{banco.Numero()} : banco.Perfil().NumerosRetorno;
         leitura.TamanhoNossoNumero = banco.Perfil().TamanhoMaximoNossoNum;
         if (layout == c240)
             banco.LerRetorno240(leitura);

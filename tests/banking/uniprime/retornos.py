@@ -83,3 +83,11 @@ def data_ocorrencia_em(linhas, pos):
 
 
 gravar(pasta('btg'), 'retorno240.ret', data_ocorrencia_em(retorno240('208', 47, 39, '987654', '09'), 158))
+
+
+def nosso_numero6(linhas):
+    """Each detail's nosso número as six digits at 71 (Bic's width)."""
+    return [l[:70] + l[75:81] + ' ' * 5 + l[81:] if l[:1] == '1' else l for l in linhas]
+
+
+gravar(pasta('bic'), 'retorno400.ret', nosso_numero6(retorno400('320BICBANCO', '987654')))
