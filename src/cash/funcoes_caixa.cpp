@@ -203,6 +203,31 @@ Currency LiquidoTaxaABNT(Currency valor, Currency taxa)
     return Currency::fromRaw(static_cast<int64_t>(neg ? -c : c) * 100);
 }
 
+std::optional<ReembolsoCartao> ReembolsoDoCartao(const LinhaParametros& cfg, const QString& bandeira, const QString& tipo,
+                                                 const QString& credito, bool antecipado, const QDate& data, Currency cartao)
+{
+    const QString marca = bandeira == u'M'   ? QStringLiteral("master_")
+                          : bandeira == u'V' ? QStringLiteral("visa_")
+                          : bandeira == u'O' ? QStringLiteral("outro_")
+                                             : QString();
+    if (marca.isEmpty() || tipo.isEmpty()) return std::nullopt;
+    Currency juros;
+    int dias = 0;
+    if (tipo == u'D') {
+        juros = Moeda(cfg.Valor(marca + QStringLiteral("debito_juro")));
+        dias = cfg.Inteiro(marca + QStringLiteral("debito_dias_reembolso"));
+    } else if (tipo == u'C' && credito == u'V') {
+        juros = Moeda(cfg.Valor(marca + QStringLiteral("credito_juro_avista")));
+        dias = cfg.Inteiro(marca + QStringLiteral("credito_reembolso"));
+    } else {
+        return std::nullopt;
+    }
+    // The operator advances anticipated credit on the day after the operation, less its fee too.
+    if (antecipado && tipo == u'C')
+        return ReembolsoCartao{data.addDays(1), LiquidoTaxaABNT(LiquidoTaxa(cartao, juros), Moeda(cfg.Valor(QStringLiteral("antecipacao_juro"))))};
+    return ReembolsoCartao{data.addDays(dias), LiquidoTaxa(cartao, juros)};
+}
+
 Currency CalculaCartao(bool aMovimentos, int aJanela, QSqlDatabase db, int estacao, const QDate& hoje)
 {
     const LinhaParametros cfg = [&] {
@@ -240,29 +265,8 @@ Currency CalculaCartao(bool aMovimentos, int aJanela, QSqlDatabase db, int estac
         const bool antecipado = q.value(QStringLiteral("antecipacao")).toString().trimmed().toUpper() == u'S';
         const QDate data = q.value(QStringLiteral("data_operacao")).toDate();
         const Currency cartao = Moeda(q.value(QStringLiteral("cartao")));
-        const QString marca = bandeira == u'M'   ? QStringLiteral("master_")
-                              : bandeira == u'V' ? QStringLiteral("visa_")
-                              : bandeira == u'O' ? QStringLiteral("outro_")
-                                                 : QString();
-        if (marca.isEmpty() || tipo.isEmpty()) continue;
-        Currency juros;
-        int dias = 0;
-        if (tipo == u'D') {
-            juros = Moeda(cfg.Valor(marca + QStringLiteral("debito_juro")));
-            dias = cfg.Inteiro(marca + QStringLiteral("debito_dias_reembolso"));
-        } else if (tipo == u'C' && credito == u'V') {
-            juros = Moeda(cfg.Valor(marca + QStringLiteral("credito_juro_avista")));
-            dias = cfg.Inteiro(marca + QStringLiteral("credito_reembolso"));
-        } else {
-            continue;
-        }
-        if (antecipado && tipo == u'C') {
-            // The operator advances the money on the day after the operation, less its fee too.
-            if (data.addDays(1) != hoje) continue;
-            total += LiquidoTaxaABNT(LiquidoTaxa(cartao, juros), Moeda(cfg.Valor(QStringLiteral("antecipacao_juro"))));
-        } else if (data.addDays(dias) == hoje) {
-            total += LiquidoTaxa(cartao, juros);
-        }
+        const std::optional<ReembolsoCartao> r = ReembolsoDoCartao(cfg, bandeira, tipo, credito, antecipado, data, cartao);
+        if (r && r->dia == hoje) total += r->liquido;
     }
     return total;
 }

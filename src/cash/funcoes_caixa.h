@@ -85,6 +85,17 @@ std::optional<RegistroCaixa> LerRegistro(QSqlDatabase db, int numero, int estaca
 
 // The card look-back window: the largest reimbursement period of the station's settings.
 int JanelaCartao(QSqlDatabase db, int estacao);
+// When and how much of one card operation reaches the bank, by the station's card settings: the
+// operation's date plus its brand's reimbursement days, its card amount less the brand's fee; an
+// anticipated credit on the day after the operation, less the anticipation fee as well. Nothing
+// (nullopt) when the brand or kind has no fee in the settings (brand other than 'M', 'V', 'O',
+// kind other than debit or single-payment credit).
+struct ReembolsoCartao {
+    QDate dia;
+    Currency liquido;
+};
+std::optional<ReembolsoCartao> ReembolsoDoCartao(const LinhaParametros& cfg, const QString& bandeira, const QString& tipo,
+                                                 const QString& credito, bool antecipado, const QDate& data, Currency cartao);
 // Card money of single-payment operations of the station that reaches the bank today, net of fees.
 Currency CalculaCartao(bool aMovimentos, int aJanela, QSqlDatabase db, int estacao, const QDate& hoje);
 // The net of a fee in percent, rounded to two decimals half away from zero.

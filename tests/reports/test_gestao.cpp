@@ -10,6 +10,7 @@
 #include "reports/movimento/ui/frm_ordens_servico.h"
 
 #include "support/imprime_qstring.h"
+#include "shell/estacao.h"
 
 #include "platform/messagebox.h"
 #include "platform/report/mascara.h"
@@ -164,6 +165,140 @@ TEST(RelatoriosFinanceiro, FluxoDeCaixaPorDia)
     const Execucao ano = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixa"), QStringLiteral("30/12/2025"), QStringLiteral("02/01/2026"));
     EXPECT_EQ(coluna(ano, QStringLiteral("ano")), (QStringList{"2025", "2025", "2026", "2026"}));
     EXPECT_EQ(ano.dados.front()->valor(2, QStringLiteral("saldo")).value<Decimal>(), -dec("5.00"));
+}
+
+// The detailed cash flow over March 2024 (and a year end): every day figure to the cent, each
+// mended rule by its row: the opening amount of the first register day, card money on the day the
+// bank pays it (an anticipated credit on its next day less both fees, a kind without a fee on its
+// date whole, instalments on their due date), cleared cheques of both kinds, the profit of posted
+// sales; a reversed movement and an unposted sale count nowhere.
+TEST(RelatoriosFinanceiro, FluxoDeCaixaDetalhado)
+{
+    prepararGestao();
+    // the fixture's open titles and registers leave with the test (the alert reads every open title)
+    struct Limpeza {
+        ~Limpeza()
+        {
+            executar(QStringLiteral("DELETE FROM receber WHERE codigo_cliente = 9101 AND documento IN (91, 92); "
+                                    "DELETE FROM pagar WHERE codigo_fornecedor = 9201 AND documento = 93; "
+                                    "DELETE FROM caixa WHERE data IN ('2024-03-02', '2024-03-04', '2024-12-31')"));
+        }
+    } limpeza;
+    const int estacao = funcoes::NumeroEstacao();
+    executar(QStringLiteral("DELETE FROM parametros_cartao WHERE estacao = :e"), {{":e", estacao}});
+    executar(QStringLiteral("INSERT INTO parametros_cartao (estacao, visa_debito_juro, visa_debito_dias_reembolso, master_credito_juro_avista, "
+                            "master_credito_reembolso, antecipacao_juro) VALUES (:e, 2, 1, 3, 2, 3)"),
+             {{":e", estacao}});
+    executar(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) VALUES ('2024-03-02', 1, 'S', 1, 60.00), "
+                            "('2024-03-02', 1, 'S', 2, 40.00), ('2024-03-04', 1, 'S', 1, 999.00), ('2024-12-31', 1, 'S', 1, 10.00)"));
+    // sales: number, date, type, posted, total, money, change, card, card kind, credit kind, brand, anticipated
+    executar(QStringLiteral(
+        "INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, dinheiro, troco, cartao, tipo_cartao, tipo_cartao_credito, bandeira, "
+        "antecipacao) VALUES "
+        "(950001, '2024-03-03', 'V', 'S', 50.00, 60.00, 10.00, 0, NULL, NULL, NULL, 'N'), "
+        "(950002, '2024-03-03', 'V', 'S', 100.00, 0, 0, 100.00, 'D', NULL, 'V', 'N'), "       // 98 % on the 4th
+        "(950003, '2024-03-02', 'V', 'S', 100.00, 0, 0, 100.00, 'C', 'V', 'M', 'S'), "        // anticipated: 94,09 on the 3rd
+        "(950004, '2024-03-05', 'V', 'S', 10.00, 0, 0, 10.00, 'D', NULL, 'V', 'N'), "          // paid after the period
+        "(950005, '2024-03-01', 'V', 'S', 20.00, 0, 0, 20.00, 'C', '', 'O', 'N'), "            // no fee for it: on its date
+        "(950006, '2024-03-01', 'P', 'S', 300.00, 0, 0, 0, NULL, NULL, NULL, 'N'), "
+        "(950007, '2024-03-03', 'V', 'N', 500.00, 500.00, 0, 0, NULL, NULL, NULL, 'N'), "      // never posted
+        "(950008, '2024-12-31', 'V', 'S', 50.00, 0, 0, 50.00, 'D', NULL, 'V', 'N')"));
+    inserirItem(950001, 9001, "5", "10", "0", "50.00", "4");
+    inserirItem(950007, 9001, "1", "500", "0", "500.00", "1");
+    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (950006, '2024-03-05', 25.00)"));
+    executar(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor, baixa, data_baixa) VALUES (950001, '2024-03-10', 15.00, 'S', '2024-03-04')"));
+    // cash movements: receipts (one reversed), a supply, a supplier payment, a withdrawal
+    executar(QStringLiteral(
+        "INSERT INTO caimov1 (lancamento, numero, data, operacao, total, dinheiro, troco, cheque_pre, cheque_bom, ticket, outros, cartao, "
+        "tipo_cartao, bandeira, antecipacao, estornado, codigo_fornecedor, nome_fornecedor, codigo_despesa, nome_despesa, codigo_receita, "
+        "nome_receita, historico) VALUES "
+        "(950101, 1, '2024-03-02', 'R', 55.00, 40.00, 5.00, 10.00, 5.00, 2.00, 3.00, 0, NULL, NULL, 'N', 'N', NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(950102, 1, '2024-03-02', 'R', 50.00, 0, 0, 0, 0, 0, 0, 50.00, 'D', 'V', 'N', 'N', NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(950103, 1, '2024-03-02', 'R', 1000.00, 1000.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 'N', 'S', NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(950104, 1, '2024-03-04', 'U', 36.00, 20.00, 0, 7.00, 3.00, 0, 1.00, 5.00, NULL, NULL, 'N', 'N', NULL, NULL, NULL, NULL, 1, 'TROCO', 'SUPRIMENTO'), "
+        "(950105, 1, '2024-03-03', 'G', 30.00, 30.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 'N', 'N', 9201, 'FIXTURE FORNECEDOR', 7, 'COMPRAS', NULL, NULL, 'NF 1'), "
+        "(950106, 1, '2024-03-05', 'G', 12.00, 12.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 'N', 'N', NULL, NULL, 8, 'LANCHE', NULL, NULL, 'SANGRIA')"));
+    executar(QStringLiteral("INSERT INTO caimov5 (lancamento, vencimento, valor, baixa) VALUES (950101, '2024-03-05', 8.00, 'N')"));
+    executar(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, valor, recebido) VALUES "
+                            "(9101, 'FIXTURE RECEBER', '2024-03-01', '2024-03-05', 91, 70.00, 'N'), "
+                            "(9101, 'FIXTURE RECEBER', '2024-03-01', '2024-03-05', 92, 999.00, 'S')"));
+    executar(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, documento, valor, pago) VALUES "
+                            "(9201, 'FIXTURE FORNECEDOR', '2024-03-01', '2024-03-04', 93, 40.00, 'N')"));
+
+    const Execucao e = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixaDetalhado"), QStringLiteral("01/03/2024"), QStringLiteral("05/03/2024"));
+    ASSERT_EQ(e.dados.front()->quantidade(), 5);
+    EXPECT_EQ(coluna(e, QStringLiteral("dia")), (QStringList{"1", "2", "3", "4", "5"}));
+    struct Dia {
+        const char *inicial, *vista, *prazo, *cartaoPrazo, *pago, *movimento, *final, *vendas, *recebimento;
+    };
+    const std::vector<Dia> dias{
+        {"100.00", "0", "20.00", "20.00", "0", "20.00", "120.00", "320.00", "0"},
+        {"120.00", "0", "38.00", "0", "0", "38.00", "158.00", "100.00", "105.00"},
+        {"158.00", "50.00", "143.09", "143.09", "30.00", "163.09", "321.09", "150.00", "0"},
+        {"321.09", "36.00", "113.00", "98.00", "0", "149.00", "470.09", "0", "0"},
+        {"470.09", "0", "25.00", "25.00", "0", "25.00", "495.09", "10.00", "0"},
+    };
+    const auto& d = *e.dados.front();
+    const auto valor = [&](int i, const char* c) { return d.valor(i, QString::fromLatin1(c)).value<Decimal>(); };
+    for (int i = 0; i < int(dias.size()); ++i) {
+        SCOPED_TRACE(i + 1);
+        const Dia& x = dias[size_t(i)];
+        EXPECT_EQ(valor(i, "saldo_inicial"), dec(x.inicial));
+        EXPECT_EQ(valor(i, "total_entrada_vista"), dec(x.vista));
+        EXPECT_EQ(valor(i, "total_entrada_prazo"), dec(x.prazo));
+        EXPECT_EQ(valor(i, "total_cartao_entrada_prazo"), dec(x.cartaoPrazo));
+        EXPECT_EQ(valor(i, "pago"), dec(x.pago));
+        EXPECT_EQ(valor(i, "movimento_dia"), dec(x.movimento));
+        EXPECT_EQ(valor(i, "saldo_final"), dec(x.final));
+        EXPECT_EQ(valor(i, "total_vendas"), dec(x.vendas));
+        EXPECT_EQ(valor(i, "total_recebimento"), dec(x.recebimento));
+        if (i > 0) EXPECT_EQ(valor(i, "saldo_inicial"), valor(i - 1, "saldo_final"));
+    }
+    // the day's split: sales by form, receipts by form, supplies into the desk's entries
+    EXPECT_EQ(valor(2, "total_cartao_vendas_vista"), dec("100.00"));  // the debit sale counts in the sales of its day
+    EXPECT_EQ(valor(2, "total_dinheiro_vendas_vista"), dec("50.00"));
+    EXPECT_EQ(valor(0, "total_vendas_prazo"), dec("300.00"));
+    EXPECT_EQ(valor(1, "recebido"), dec("38.00"));
+    EXPECT_EQ(valor(1, "total_cheque_recebimento"), dec("15.00"));
+    EXPECT_EQ(valor(1, "total_cartao_recebimento"), dec("50.00"));
+    EXPECT_EQ(valor(3, "total_cheque_entrada_vista"), dec("10.00"));
+    EXPECT_EQ(valor(3, "total_cheque_entrada_prazo"), dec("15.00"));
+    EXPECT_EQ(valor(3, "pagar"), dec("40.00"));
+    EXPECT_EQ(valor(4, "receber"), dec("70.00"));
+    EXPECT_EQ(valor(4, "total_cheque_receber"), dec("8.00"));
+    // the detail lists: the cheque as both kinds, money less change
+    ASSERT_EQ(e.dados[1]->quantidade(), 1);
+    EXPECT_EQ(e.dados[1]->valor(0, QStringLiteral("cheque")).value<Decimal>(), dec("10.00"));
+    EXPECT_EQ(e.dados[1]->valor(0, QStringLiteral("nome_receita")).toString(), QStringLiteral("TROCO"));
+    ASSERT_EQ(e.dados[2]->quantidade(), 1);
+    EXPECT_EQ(e.dados[2]->valor(0, QStringLiteral("nome_fornecedor")).toString(), QStringLiteral("FIXTURE FORNECEDOR"));
+    ASSERT_EQ(e.dados[3]->quantidade(), 1);
+    EXPECT_EQ(e.dados[3]->valor(0, QStringLiteral("nome_despesa")).toString(), QStringLiteral("LANCHE"));
+    // the closing block
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("movimento_dia")), dec("395.09"));
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("total_entrada_vista")), dec("86.00"));
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("total_entrada_prazo")), dec("339.09"));
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("total_vendas")), dec("580.00"));
+    EXPECT_EQ(totalImpresso(e, QStringLiteral("pagar")), dec("40.00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("saldo_final")), QStringLiteral("R$ 495,09"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("lucro_liquido")), QStringLiteral("R$ 30,00"));  // posted sales only
+    EXPECT_EQ(e.parametros.value(QStringLiteral("suprimentos")), QStringLiteral("R$ 36,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("saidas")), QStringLiteral("R$ 30,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("sangrias")), QStringLiteral("R$ 12,00"));
+    const QStringList textos = paginasDeclaradas(e).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("P E R Í O D O   D E   01/03/2024   A T É   05/03/2024")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("R$ 495,09")));
+    // a year end: December into January, the debit sale of the 31st paid on the 1st
+    const Execucao ano = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixaDetalhado"), QStringLiteral("31/12/2024"), QStringLiteral("01/01/2025"));
+    EXPECT_EQ(coluna(ano, QStringLiteral("ano")), (QStringList{"2024", "2025"}));
+    EXPECT_EQ(ano.dados.front()->valor(0, QStringLiteral("saldo_final")).value<Decimal>(), dec("10.00"));
+    EXPECT_EQ(ano.dados.front()->valor(1, QStringLiteral("saldo_inicial")).value<Decimal>(), dec("10.00"));
+    EXPECT_EQ(ano.dados.front()->valor(1, QStringLiteral("total_cartao_entrada_prazo")).value<Decimal>(), dec("49.00"));
+    EXPECT_EQ(ano.dados.front()->valor(1, QStringLiteral("saldo_final")).value<Decimal>(), dec("59.00"));
+    // a first day after the last: no rows, zero totals
+    const Execucao vazio = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixaDetalhado"), QStringLiteral("05/03/2024"), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(vazio.dados.front()->quantidade(), 0);
+    EXPECT_EQ(vazio.parametros.value(QStringLiteral("saldo_final")), QStringLiteral("R$ 0,00"));
 }
 
 TEST(RelatoriosFinanceiro, ContasAReceber)

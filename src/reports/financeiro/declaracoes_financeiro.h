@@ -10,6 +10,9 @@
 namespace relatorios_financeiro {
 
 relatorios::Declaracao FluxoCaixa();
+// The detailed cash flow: the day rows with the balance carried from the period's first register
+// day, card money on the day it reaches the bank, the detail lists of the day's cash movements.
+relatorios::Declaracao FluxoCaixaDetalhado();
 relatorios::Declaracao ContasReceberNota();
 relatorios::Declaracao ContasReceberPorCliente();
 relatorios::Declaracao OutrasDespesas();

@@ -196,7 +196,7 @@ void RegistrarDeclaracoesFinanceiro()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (auto* fabrica : {&FluxoCaixa, &ContasReceberNota, &ContasReceberPorCliente, &OutrasDespesas, &DespesasFixas})
+    for (auto* fabrica : {&FluxoCaixa, &FluxoCaixaDetalhado, &ContasReceberNota, &ContasReceberPorCliente, &OutrasDespesas, &DespesasFixas})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
