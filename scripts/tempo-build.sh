@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times a cold build of the tree (no ccache) in a temporary folder and prints, for configure, compile,
+# Times a cold build of the last commit (checked out apart, no ccache) in a temporary folder and prints, for configure, compile,
 # link and the test run, the CPU-seconds and the wall time; the ten costliest objects; and the
 # CPU-seconds per thousand lines of our code. With --comparar <commit> the same is measured, in the same
 # run, for that commit (checked out into a temporary worktree), so a change is read as a ratio.
@@ -41,7 +41,9 @@ jobs=${jobs:-$(nproc)}
 trabalho=$(mktemp -d /tmp/qvr-tempo.XXXXXX)
 limpar() {
   if [ "$manter" -eq 0 ]; then
-    [ -d "$trabalho/fontes-base" ] && git -C "$root" worktree remove --force "$trabalho/fontes-base" 2>/dev/null || true
+    for f in fontes-base fontes-atual; do
+      [ -d "$trabalho/$f" ] && git -C "$root" worktree remove --force "$trabalho/$f" 2>/dev/null || true
+    done
     rm -rf "$trabalho"
   else
     echo "Pastas mantidas em $trabalho"
@@ -149,7 +151,9 @@ if [ -n "$comparar" ]; then
   git -C "$root" worktree add --detach "$trabalho/fontes-base" "$comparar" >/dev/null
   medir "Base ($comparar)" "$trabalho/fontes-base" "$trabalho/build-base"
 fi
-medir "Árvore atual" "$root" "$trabalho/build-atual"
+# the last commit, checked out apart: edits made while the build runs do not reach it
+git -C "$root" worktree add --detach "$trabalho/fontes-atual" HEAD >/dev/null
+medir "Árvore atual ($(git -C "$root" rev-parse --short HEAD))" "$trabalho/fontes-atual" "$trabalho/build-atual"
 
 echo
 echo "===== Resumo"
