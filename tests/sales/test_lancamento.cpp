@@ -977,7 +977,8 @@ TEST_F(Lancamento, SegundaEstacaoEsperaNaFilaDoProduto)
         });
         while (!aberta) QThread::msleep(5);
         for (int i = 0; i < 1000 && !esperou; ++i) {
-            esperou = contar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted") > 0;
+            esperou = contar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND database = "
+                             "(SELECT oid FROM pg_database WHERE datname = current_database())") > 0;
             if (!esperou) QThread::msleep(5);
         }
     };
@@ -990,7 +991,9 @@ TEST_F(Lancamento, SegundaEstacaoEsperaNaFilaDoProduto)
     EXPECT_EQ(r2.tentativas, 1);
     EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos"),
               QStringLiteral("101:97.00 102:49.00"));
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'"), 0);
+    // this database's locks only: other test programs share the cluster
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+                     "(SELECT oid FROM pg_database WHERE datname = current_database())"), 0);
 }
 
 // Conflicts that outlast every retry: the cashier reads why in Portuguese, nothing is written and the

@@ -90,7 +90,9 @@ protected:
         proc.waitForFinished(10000);
         *saida += QString::fromUtf8(proc.readAllStandardError());
         // The server ends the dead program's session: its transaction and the station's hold go.
-        for (int i = 0; i < 100 && contar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")) > 0; ++i)
+        const QString travas = QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+                                              "(SELECT oid FROM pg_database WHERE datname = current_database())");
+        for (int i = 0; i < 100 && contar(travas) > 0; ++i)
             QThread::msleep(100);
         return pausou;
     }
