@@ -7,6 +7,11 @@
 
 namespace movimentos {
 
+// The entries and the finalisation of one count queue for it before their transactions open (the
+// count's row, updated by each, would otherwise fail the one that waited for it on a serializable
+// conflict, again and again while counters keep typing).
+constexpr int kFilaContagemInventario = 0x51565002;
+
 Inventario::Inventario(QSqlDatabase db, UFuncoesProdutos::Sessao sessao) : m_db(db), m_sessao(std::move(sessao))
 {
     if (funcoes::ProfundidadeTransacao(db) == 0) UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
@@ -84,6 +89,7 @@ EntradaInventario Inventario::Lancar(int contagem, const QString& texto, Decimal
         return e;
     }
     try {
+        const funcoes::FilaPostagem fila(m_db, kFilaContagemInventario, {contagem});
         funcoes::EmTransacao(m_db, [&] {
             travar(contagem);
             const pgdireto::Resultado r = pgdireto::Executa(
@@ -106,6 +112,7 @@ EntradaInventario Inventario::Lancar(int contagem, const QString& texto, Decimal
 
 void Inventario::ExcluirItem(int contagem, int id)
 {
+    const funcoes::FilaPostagem fila(m_db, kFilaContagemInventario, {contagem});
     funcoes::EmTransacao(m_db, [&] {
         travar(contagem);
         pgdireto::Executa(m_db,
@@ -118,6 +125,7 @@ void Inventario::ExcluirItem(int contagem, int id)
 int Inventario::Finalizar(int contagem)
 {
     int n = 0;
+    const funcoes::FilaPostagem fila(m_db, kFilaContagemInventario, {contagem});
     funcoes::EmTransacao(m_db, [&] {
         const QString descricao = travar(contagem);
         const pgdireto::Resultado r = pgdireto::Executa(

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <exception>
 #include <thread>
 
 using namespace movimentos;
@@ -117,6 +118,7 @@ TEST_F(Contagem, EntradaConcorrenteComAFinalizacaoContaOuERecusada)
     const int id = programar(inv);
     std::atomic<bool> parar{false};
     std::atomic<int> gravadas{0};
+    std::atomic<bool> terminou{false};
     std::thread contador([&] {
         const QString nome = QStringLiteral("inventario_contador");
         {
@@ -132,9 +134,14 @@ TEST_F(Contagem, EntradaConcorrenteComAFinalizacaoContaOuERecusada)
             db.close();
         }
         QSqlDatabase::removeDatabase(nome);
+        terminou = true;
     });
-    while (gravadas < 20) std::this_thread::yield();
-    inv.Finalizar(id);
+    while (gravadas < 20 && !terminou) std::this_thread::yield();
+    try {
+        inv.Finalizar(id);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
     parar = true;
     contador.join();
     // Every stored entry is in the stock: nothing counted was lost.
