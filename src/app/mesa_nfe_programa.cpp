@@ -94,8 +94,6 @@ public:
             delete grade_;
             numero_ = nota_.Numero();
             grade_ = new nfeitens::GradeItensNFe(nota_.Conexao(), nota_.Loja(), numero_, tipo_, this);
-            if (BancoDados)
-                grade_->DefinirGeraChave([](const QString& t, const QString& c, int loja) { return BancoDados->GeraSequencia(t, c, loja); });
             QObject::connect(grade_, &nfeitens::GradeItensNFe::totaisAlterados, this, [this] {
                 if (aoAlterar) aoAlterar();
             });
