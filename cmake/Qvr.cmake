@@ -282,4 +282,8 @@ function(_qvr_checar_cabecalhos alvos)
   if(QVR_CABECALHOS_PCH)
     target_precompile_headers(qvr_cabecalhos PRIVATE ${QVR_CABECALHOS_PCH_LISTA})
   endif()
+  # diagnostics only: no code generated nor assembled for objects nothing uses (a sixth to a
+  # quarter of the check's CPU); the launcher writes the empty object the build tool waits for
+  set_target_properties(qvr_cabecalhos PROPERTIES CXX_COMPILER_LAUNCHER
+    "${CMAKE_SOURCE_DIR}/cmake/so_sintaxe.sh;${CMAKE_CXX_COMPILER_LAUNCHER}")
 endfunction()

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include "support/imprime_qstring.h"
+#include "support/leitura_pdf.h"
 
 #include <QDir>
 #include <QProcess>
@@ -124,13 +125,7 @@ inline QString InfoPdf(const QString &arquivo, const QString &campo)
 // The codes zbarimg reads on one page at 300 dpi, each as "TYPE:data".
 inline QStringList CodigosDaPagina(const QString &arquivo, int pagina)
 {
-    const QString base = arquivo + QStringLiteral("-pg") + QString::number(pagina);
-    Rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                       QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"), QString::number(pagina),
-                                       arquivo, base});
-    const QString saida = Rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), base + QStringLiteral(".png")});
-    QStringList r = saida.split(u'\n', Qt::SkipEmptyParts);
-    return r;
+    return qvrtest::CodigosNoPdf(arquivo, pagina, false).split(u'\n', Qt::SkipEmptyParts);
 }
 
 // The text of an item on a page of the model (empty when the item printed nothing).

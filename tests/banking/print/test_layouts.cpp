@@ -51,8 +51,9 @@ TEST(LayoutsBoleto, EveryLayoutReadBack)
             EXPECT_TRUE(texto.contains(banco.MontarCampoNossoNumero(t)));
             EXPECT_TRUE(texto.contains(banco.MontarCampoCodigoCedente(t)));
             EXPECT_TRUE(texto.contains(t.Sacado.NomeSacado));
-            if (k.layout != lTermica80mm)  // the roll's instructions are too small for the text extractor's lines
+            if (k.layout != lTermica80mm) {  // the roll's instructions are too small for the text extractor's lines
                 EXPECT_TRUE(texto.contains(QStringLiteral("Referente à nota ") + VIRaUtil::OnlyNumber(t.NumeroDocumento)));
+            }
         }
         EXPECT_TRUE(texto.contains(QStringLiteral("Loja Modelo Ltda")));
     }

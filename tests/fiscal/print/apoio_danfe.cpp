@@ -2,6 +2,7 @@
 
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "fiscal/nfe/xml/pcnnfew.h"
+#include "support/leitura_pdf.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -77,10 +78,7 @@ QString textoPdf(const QString& arquivo)
 
 QString barras(const QString& arquivo, int pagina)
 {
-    const QString base = arquivo + QStringLiteral("-pg");
-    rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                       QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"), QString::number(pagina), arquivo, base});
-    return rodar(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), base + QStringLiteral(".png")});
+    return qvrtest::CodigosNoPdf(arquivo, pagina);
 }
 
 QString infoPdf(const QString& arquivo, const QString& campo)

@@ -12,6 +12,7 @@
 #include "fiscal/print/sat/extratorelatorio.h"
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
+#include "support/leitura_pdf.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -283,11 +284,7 @@ LeituraPdf lerPdf(const QByteArray &pdf)
     const QString info = rodar(QStringLiteral("pdfinfo"), {arq});
     const qsizetype i = info.indexOf(QStringLiteral("Page size:"));
     r.largura = info.mid(i + 10).trimmed().section(QLatin1Char(' '), 0, 0);
-    rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), arq,
-                                       dir.filePath(QStringLiteral("p"))});
-    for (const QString &png : QDir(dir.path()).entryList({QStringLiteral("p*.png")}))
-        r.codigos << rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), dir.filePath(png)})
-                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.codigos = qvrtest::CodigosNoPdf(arq, 0, false).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return r;
 }
 

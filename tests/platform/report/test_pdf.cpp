@@ -5,6 +5,7 @@
 
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
+#include "support/leitura_pdf.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -148,10 +149,7 @@ QString decodificar(const Documento& d, const QString& pasta)
 {
     const QString arq = QDir(pasta).filePath(QStringLiteral("c.pdf"));
     EXPECT_TRUE(exportarPdf(d, arq));
-    apoio::rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                              QStringLiteral("-singlefile"), arq, QDir(pasta).filePath(QStringLiteral("c"))});
-    return apoio::rodar(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
-                                                    QDir(pasta).filePath(QStringLiteral("c.png"))}).trimmed();
+    return qvrtest::CodigosNoPdf(arq).trimmed();
 }
 
 Documento comCodigo(const std::function<void(Banda&)>& f)

@@ -4,6 +4,7 @@
 
 #include "platform/report/pintor.h"
 #include "shell/funcoes_sql.h"
+#include "support/leitura_pdf.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -36,10 +37,7 @@ QString textoPdfEtiquetas(const QString& arq)
 
 QString barrasPdfEtiquetas(const QString& arq)
 {
-    const QString png = arq + QStringLiteral("-img");
-    rodarEtiquetas(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                                QStringLiteral("-singlefile"), arq, png});
-    return rodarEtiquetas(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png + QStringLiteral(".png")}).trimmed();
+    return qvrtest::CodigosNoPdf(arq, 1, false).trimmed();
 }
 
 }  // namespace
