@@ -92,10 +92,7 @@ RegistroCnab detalheBic()
         Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(140, 3, QStringLiteral("320")), Fixo(143, 5, QStringLiteral("00900")),
         CampoRegistro{148, 2, FormatoCampo::Brancos, QStringLiteral("espécie"), [](C c) {
-            const QString e = c.titulo->EspecieDoc.trimmed();
-            bool achou = false;
-            const QString codigo = c.banco.Declaracao().tabela->Especie(c400, e, &achou);
-            return achou ? codigo : e; }, {}, true},
+            return RIDOzBancoFamiliaBradesco::EspecieDoBanco(c.banco, c.titulo->EspecieDoc.trimmed()); }, {}, true},
         Fixo(150, 1, QStringLiteral("N")),
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaBic(c.titulo->DataDocumento); }),
         CampoRegistro{157, 4, FormatoCampo::Zeros, QStringLiteral("instruções"), instrucoesBic, {}, true},
@@ -147,11 +144,6 @@ RegistroCnab complementoBic()
     return r;
 }
 
-RegistroCnab rodapeBic()
-{
-    RegistroCnab r{QStringLiteral("Bic 400: trailer"), 400, true, {Fixo(1, 1, QStringLiteral("9")), Brancos(2, 393), sequenciaBic()}, {}};
-    return r;
-}
 
 std::shared_ptr<const DeclaracaoBanco> declaracaoBic()
 {
@@ -170,12 +162,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBic()
         RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(*d, [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             return b.Cedente().Modalidade.mid(1, 2) + b.Cedente().CodigoCedente + t->NossoNumero();
         });
-        d->provedores.insert(QStringLiteral("MontarCampoCodigoCedente"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) {
-            const RIDOzCedente &c = b.Cedente();
-            return c.Agencia() + u'-' + c.AgenciaDigito + u'/' + c.Conta() + u'-' + c.ContaDigito;
-        });
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("bic"));
-        d->layouts.append(LayoutEscrito(c400, {detalheBic(), complementoBic()}, {cabecalhoBic()}, {rodapeBic()}));
+        d->layouts.append(LayoutEscrito(c400, {detalheBic(), complementoBic()}, {cabecalhoBic()}, {RIDOzBancoBic::Rodape400(QStringLiteral("Bic 400: trailer"))}));
         return d;
     }();
     return d;
@@ -194,10 +182,21 @@ QString RIDOzBancoBic::CalcularDigitoVerificadorArquivo(const RIDOzTitulo &t) co
     return r.digito(QString(Cedente().Modalidade + t.NossoNumero()));
 }
 
+RegistroCnab RIDOzBancoBic::Rodape400(const QString &nome)
+{
+    RegistroCnab r{nome, 400, true, {Fixo(1, 1, QStringLiteral("9")), Brancos(2, 393), sequenciaBic()}, {}};
+    return r;
+}
+
+QString RIDOzBancoBic::MotivoOuOutros(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo)
+{
+    const QString texto = tabela.Motivo(tipo, QString::number(codigo));
+    return texto.isEmpty() ? QString::number(codigo).rightJustified(2, u'0').left(2) + QStringLiteral(" - Outros Motivos") : texto;
+}
+
 QString RIDOzBancoBic::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
 {
-    const QString texto = Tabela().Motivo(tipo, QString::number(codigo));
-    return texto.isEmpty() ? QString::number(codigo).rightJustified(2, u'0').left(2) + QStringLiteral(" - Outros Motivos") : texto;
+    return MotivoOuOutros(Tabela(), tipo, codigo);
 }
 
 void RegistrarBancoBic()

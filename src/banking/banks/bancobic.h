@@ -16,5 +16,8 @@ public:
     QString CalcularDigitoVerificadorArquivo(const RIDOzTitulo &t) const;
     // The motive's text, or its first two digits and " - Outros Motivos" when its group lists none.
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
+    static QString MotivoOuOutros(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo);
+    // The CNAB 400 trailer: "9", 393 blanks, the sequence.
+    static RegistroCnab Rodape400(const QString &nome);
     using RIDOzBancoClass::CodMotivoRejeicaoToDescricao;
 };

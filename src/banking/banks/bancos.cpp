@@ -30,6 +30,7 @@ void RegistrarBancoCitiBank();
 void RegistrarBancoBTGPactual();
 void RegistrarBancoMercantil();
 void RegistrarBancoBic();
+void RegistrarBancoBradescoSICOOB();
 
 void RegistrarBancosConstruidos()
 {
@@ -62,4 +63,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoBTGPactual();
     RegistrarBancoMercantil();
     RegistrarBancoBic();
+    RegistrarBancoBradescoSICOOB();
 }

@@ -75,16 +75,21 @@ void RIDOzBancoFamiliaBradesco::DeclararQuadro(DeclaracaoBanco &d)
     });
 }
 
-void RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(DeclaracaoBanco &d, ProvedorTexto onze)
+void RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(DeclaracaoBanco &d, ProvedorTexto onze, ProvedorTexto carteira)
 {
+    if (!carteira) carteira = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->Carteira(); };
     d.digitoNossoNumero = RIDOzBancoBradesco::RegraDigitoBradesco();
     d.documentoModulo = [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return t->Carteira() + onze(b, t); };
-    d.campoLivre = [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
+    d.campoLivre = [onze, carteira](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         const QString agencia = OnlyNumber(b.Cedente().Agencia()).rightJustified(4, u'0');
-        return agencia + t->Carteira() + onze(b, t) + OnlyNumber(b.Cedente().Conta()).right(7).rightJustified(7, u'0') + u'0';
+        return agencia + carteira(b, t) + onze(b, t) + OnlyNumber(b.Cedente().Conta()).right(7).rightJustified(7, u'0') + u'0';
     };
     d.provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         return t->Carteira() + u'/' + onze(b, t) + u'-' + b.CalcularDigitoVerificador(*t);
+    });
+    d.provedores.insert(QStringLiteral("MontarCampoCodigoCedente"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) {
+        const RIDOzCedente &c = b.Cedente();
+        return c.Agencia() + u'-' + c.AgenciaDigito + u'/' + c.Conta() + u'-' + c.ContaDigito;
     });
 }
 
@@ -121,9 +126,14 @@ RegistroCnab RIDOzBancoFamiliaBradesco::Mensagem400(const QString &nome, bool ze
 
 QString RIDOzBancoFamiliaBradesco::EspecieDoBanco(const RIDOzBancoClass &b, const RIDOzTitulo &t)
 {
+    return EspecieDoBanco(b, t.EspecieDoc);
+}
+
+QString RIDOzBancoFamiliaBradesco::EspecieDoBanco(const RIDOzBancoClass &b, const QString &especie)
+{
     bool achou = false;
-    const QString codigo = b.Declaracao().tabela ? b.Declaracao().tabela->Especie(c400, t.EspecieDoc, &achou) : QString();
-    return achou ? codigo : t.EspecieDoc;
+    const QString codigo = b.Declaracao().tabela ? b.Declaracao().tabela->Especie(c400, especie, &achou) : QString();
+    return achou ? codigo : especie;
 }
 
 QList<CampoRegistro> RIDOzBancoFamiliaBradesco::PagadorSeparado400()
@@ -206,6 +216,11 @@ void RIDOzBancoFamiliaBradesco::LerRetorno400(LeituraRetorno &leitura) const
     if (!Boleto().LeCedenteRetorno && ca.CodigoCedente != CodigoEmpresaRetorno())
         throw Exception(QStringLiteral("Código da Empresa do arquivo inválido"));
 
+    LerTitulos400(leitura);
+}
+
+void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
+{
     LerDetalhes400(leitura, [](const QString &l) { return l.startsWith(u'1'); }, [&](RIDOzTitulo &t, const QString &linha) {
         try {
             const QString ocorrencia = linha.mid(108, 2);
@@ -221,7 +236,7 @@ void RIDOzBancoFamiliaBradesco::LerRetorno400(LeituraRetorno &leitura) const
             DefinirOcorrenciaLida(*this, codigo, t, leitura);
             LerCampos(CamposRetorno400(), linha, t, leitura);
             t.setNossoNumeroComLargura(DefineNossoNumeroRetorno(linha, leitura), leitura.TamanhoNossoNumero);
-            t.setCarteira(linha.mid(21, 3));
+            t.setCarteira(CarteiraRetorno400(linha));
             if (codigo == 19) {
                 const QString c = linha.mid(294, 1);
                 t.MotivoRejeicaoComando.append(c);

@@ -18,9 +18,10 @@ public:
     // Declares Bradesco's digit, free field and nosso-número box.
     static void DeclararQuadro(DeclaracaoBanco &d);
     // Bradesco's frame over eleven positions the bank fills in place of the nosso número (Bic,
-    // Bradesco for Sicoob): the digit over carteira and the eleven, the free field agency 4, carteira,
-    // the eleven, account 7, "0", the box carteira "/" the eleven "-" digit.
-    static void DeclararQuadroOnze(DeclaracaoBanco &d, ProvedorTexto onze);
+    // Bradesco for Sicoob): the digit over carteira and the eleven, the free field agency 4, the
+    // carteira (as held, or as `carteira` writes it), the eleven, account 7, "0", the box carteira "/"
+    // the eleven "-" digit, the beneficiary box agency "-" digit "/" account "-" digit.
+    static void DeclararQuadroOnze(DeclaracaoBanco &d, ProvedorTexto onze, ProvedorTexto carteira = {});
     // Declares the species by the bank's own table alone and the protest field of Uniprime's records
     // ("06" and the days, "9999" for command 31, else the two instructions).
     static void DeclararInstrucoes(DeclaracaoBanco &d);
@@ -34,6 +35,7 @@ public:
     static RegistroCnab Mensagem400(const QString &nome, bool zerados = false);
     // The species by the bank's own table alone, else as given.
     static QString EspecieDoBanco(const RIDOzBancoClass &b, const RIDOzTitulo &t);
+    static QString EspecieDoBanco(const RIDOzBancoClass &b, const QString &especie);
     // The payer's district (20), city (38) and state (2) at 335-394 of a CNAB 400 detail.
     static QList<CampoRegistro> PagadorSeparado400();
     // Bradesco's CNAB 240 segment R under the bank's own number, the fine written as the rate its code
@@ -62,4 +64,10 @@ protected:
     virtual bool MotivoValido(const QString &codigo) const;
     // Adds one motive (code and its text) of a CNAB 400 detail.
     virtual void AdicionarMotivo(RIDOzTitulo &t, const QString &codigo) const;
+    // The carteira of a CNAB 400 title line (22-24).
+    virtual QString CarteiraRetorno400(const QString &linha) const { return linha.mid(21, 3); }
+    // The title lines of a CNAB 400 return, once its header is read: each line "1" a title with its
+    // occurrence, fields, nosso número, carteira and motives; a line whose occurrence or motives are
+    // not codes of the bank is noted and skipped.
+    void LerTitulos400(LeituraRetorno &leitura) const;
 };

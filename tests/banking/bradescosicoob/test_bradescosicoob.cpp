@@ -1,0 +1,181 @@
+// Bradesco for Sicoob (237 on the slip, 756 as correspondent): slips of the fixture, the remittance by
+// position (message record only from two lines), returns carrying 756 with the family's motive rules,
+// and the codes where they differ from Bic's.
+#include "banking/quadro_bradesco.h"
+
+#include "banking/banks/bancobradescosicoob.h"
+
+namespace {
+
+struct Sicoob : QuadroBradesco<cobBradescoSICOOB> {
+    Sicoob() { b.Cedente().Convenio = QStringLiteral("12"); }
+};
+
+TEST(BradescoSicoobBoleto, FixtureAndNossoNumero)
+{
+    ConferirRegistrosDeclarados(*Sicoob().b.Banco().BancoClass());
+    ConferirCalculoDoFixture(QStringLiteral("bradescosicoob"));
+    Sicoob x;
+    RIDOzTitulo &t = x.titulo("42", "1.00");
+    t.DataDocumento = Data(2024, 3, 1);
+    EXPECT_EQ(RIDOzBancoBradescoSICOOB::FormataNossoNumero(t, x.b.Cedente()), "24012000042");
+    const QString barras = x.b.Banco().MontarCodigoBarras(t);
+    EXPECT_EQ(barras.mid(25, 11), "24012000042");
+    EXPECT_EQ(x.b.Banco().MontarCampoNossoNumero(t), QStringLiteral("24012000042") + x.b.Banco().BancoClass()->CalcularDigitoVerificador(t));
+}
+
+TEST(BradescoSicoobRemessa, Cnab400ByPosition)
+{
+    Sicoob x;
+    x.b.Cedente().CodigoCedente = QStringLiteral("4321");
+    RIDOzTitulo &a = x.titulo("2", "150.75");  // three message lines, a guarantor company, a discount per day
+    a.Mensagem = {QStringLiteral("primeira"), QStringLiteral("segunda"), QStringLiteral("terceira")};
+    a.ValorDescontoAntDia = Valor("0.50");
+    a.ValorMoraJuros = Valor("0.05");
+    a.Sacado.SacadoAvalista.Pessoa = pJuridica;
+    a.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("99.888.777/0001-61");
+    a.Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Avalista Ltda");
+    RIDOzTitulo &w = x.titulo("7", "80.00");  // write-off, one message line, a species coded by the bank
+    w.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+    w.Mensagem = {QStringLiteral("so uma")};
+    w.EspecieDoc = QStringLiteral(" OU ");
+    w.ValorDesconto = Valor("1.00");
+    w.DataDesconto = Data(1999, 12, 31);
+    RIDOzTitulo &p = x.titulo("10", "300.00");  // protest in 5 days
+    p.setDataProtesto(Data(2024, 5, 15));
+    p.Instrucao1 = QStringLiteral("1");
+    RIDOzTitulo &o = x.titulo("15", "20.00");  // command 31, a species kept as held (cut), no inscription
+    o.OcorrenciaOriginal.Tipo = toRemessaOutrasOcorrencias;
+    o.EspecieDoc = QStringLiteral("RCX");
+    o.Sacado.Pessoa = pOutras;
+    o.Instrucao1 = QStringLiteral("3");
+    const QStringList l = LinhasRemessa(x.b, 42);
+    ASSERT_EQ(l.size(), 1 + 2 + 1 + 1 + 1 + 1);
+    for (int i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i].size(), 400) << i;
+        EXPECT_EQ(Pos(l[i], 395, 6), QString::number(i + 1).rightJustified(6, u'0')) << i;
+    }
+    EXPECT_EQ(Pos(l[0], 1, 117), QStringLiteral("01REMESSA01COBRANCA       ") + QStringLiteral("0000000012345") + QStringLiteral("0004321") +
+                                     QStringLiteral("PADARIA SãO JOãO LTDA").leftJustified(30) + QStringLiteral("756BANCOOB        140524") +
+                                     QString(8, u' ') + QStringLiteral("SX0000042"));
+    const QString &a1 = l[1];
+    EXPECT_EQ(Pos(a1, 1, 94), u'1' + QString(19, u'0') + QStringLiteral("0000012345") + QStringLiteral("0004321") +
+                                  QStringLiteral("SEU-2").leftJustified(25) + QString(8, u'0') + QStringLiteral("24012000002") +
+                                  x.b.Banco().BancoClass()->CalcularDigitoVerificador(a) + QStringLiteral("0000000050") + QStringLiteral("2N"));
+    EXPECT_EQ(Pos(a1, 95, 66), QString(14, u' ') + QStringLiteral("01") + QStringLiteral("NF-2").leftJustified(10) + QStringLiteral("100524") +
+                                   QStringLiteral("0000000015075") + QString(8, u'0') + QStringLiteral("01N300424") + QStringLiteral("0000"));
+    EXPECT_EQ(Pos(a1, 161, 58), QStringLiteral("0000000000005") + QStringLiteral("000000") + QString(39, u'0'));
+    EXPECT_EQ(Pos(a1, 219, 176), QStringLiteral("0100012345678909") + QStringLiteral("JOSé DA SILVA").leftJustified(40) +
+                                     QStringLiteral("RUA DAS FLORES 10 CENTRO CAMPINAS SP").leftJustified(40) + QStringLiteral("PRIMEIRA    ") +
+                                     QStringLiteral("13010050") + u' ' + QStringLiteral("99888777000161") + QStringLiteral("02") +
+                                     QStringLiteral("AVALISTA LTDA").leftJustified(43));
+    EXPECT_EQ(l[2], u'2' + QStringLiteral("SEGUNDA").leftJustified(80) + QStringLiteral("TERCEIRA").leftJustified(80) + QString(160, u' ') +
+                        QString(45, u' ') + QStringLiteral("009") + QString(25, u'0') + QStringLiteral("000003"));
+    EXPECT_EQ(Pos(l[3], 109, 2), "02");
+    EXPECT_EQ(Pos(l[3], 148, 2), "99");
+    EXPECT_EQ(Pos(l[3], 174, 19), QStringLiteral("000000") + QStringLiteral("0000000000100")) << "a discount dated before 2000";
+    EXPECT_EQ(Pos(l[3], 315, 12), QStringLiteral("SO UMA").leftJustified(12));
+    EXPECT_EQ(Pos(l[4], 157, 4), "0605");
+    EXPECT_EQ(Pos(l[5], 109, 2), "31");
+    EXPECT_EQ(Pos(l[5], 148, 2), "RC");
+    EXPECT_EQ(Pos(l[5], 157, 4), "9999");
+    EXPECT_EQ(Pos(l[5], 219, 2), "00");
+    EXPECT_EQ(l[6], u'9' + QString(393, u' ') + QStringLiteral("000007"));
+    // the bank issues the slips: issue condition "1"
+    Sicoob y;
+    y.b.Cedente().ResponEmissao = tbBancoEmite;
+    y.titulo("3", "10.00");
+    EXPECT_EQ(Pos(LinhasRemessa(y.b, 1)[1], 93, 1), "1");
+}
+
+QStringList retornoSicoob()
+{
+    const auto detalhe = [](const char *nn, const char *ocorrencia, const char *motivos, int seq) {
+        return LinhaFixa(400, {{1, QStringLiteral("102")}, {4, QStringLiteral("11222333000181")}, {38, QStringLiteral("SEU-") + QLatin1String(nn)},
+                               {76, QString::fromLatin1(nn).rightJustified(6, u'0')}, {108, QStringLiteral("9")},
+                               {109, QLatin1String(ocorrencia)}, {111, QStringLiteral("140524")}, {117, QStringLiteral("NF") + QLatin1String(nn)},
+                               {147, QStringLiteral("100524")}, {153, QStringLiteral("0000000015075")}, {176, QStringLiteral("0000000000250")},
+                               {254, QStringLiteral("0000000010150")}, {295, QStringLiteral("A")}, {296, QStringLiteral("150524")},
+                               {319, QLatin1String(motivos)}, {395, QString::number(seq).rightJustified(6, u'0')}});
+    };
+    return {
+        LinhaFixa(400, {{1, QStringLiteral("02RETORNO01COBRANCA")}, {47, QStringLiteral("PADARIA SAO JOAO LTDA")}, {77, QStringLiteral("756BANCOOB")},
+                        {95, QStringLiteral("130524")}, {101, QStringLiteral("123450012345")}, {113, QStringLiteral("6")}, {395, QStringLiteral("000001")}}),
+        detalhe("2", "02", "0000000000", 2),
+        detalhe("7", "06", "0000000000", 3),
+        detalhe("1", "03", "0200000000", 4),
+        detalhe("10", "03", "0000000000", 5),
+        detalhe("15", "19", "          ", 6),
+        detalhe("16", "29", "0000000000", 7),
+        detalhe("24", "10", "0013000000", 8),
+        LinhaFixa(400, {{1, QStringLiteral("9")}, {395, QStringLiteral("000009")}}),
+    };
+}
+
+TEST(BradescoSicoobRetorno, Cnab400Carrying756)
+{
+    Sicoob x;
+    ASSERT_EQ(LerRetornoDe(x.b, Bytes(retornoSicoob())), QString());
+    const TListadeBoletos &l = x.b.ListadeBoletos();
+    ASSERT_EQ(l.Count(), 7);
+    EXPECT_EQ(l[0]->NossoNumero(), "000002");
+    EXPECT_EQ(l[0]->Carteira(), "09");
+    EXPECT_EQ(l[0]->SeuNumero.trimmed(), "SEU-2");
+    EXPECT_EQ(l[0]->MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
+    EXPECT_EQ(l[0]->DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("00-Ocorrencia aceita")});
+    EXPECT_EQ(l[1]->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
+    EXPECT_EQ(l[1]->ValorRecebido, Valor("101.50"));
+    EXPECT_EQ(l[1]->ValorDespesaCobranca, Valor("2.50"));
+    EXPECT_EQ(l[1]->DataCredito, Data(2024, 5, 15));
+    EXPECT_EQ(l[1]->DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("00 - Outros Motivos")});
+    EXPECT_EQ(l[2]->DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("02-Codigo do registro detalhe invalido")});
+    EXPECT_EQ(l[3]->MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
+    EXPECT_EQ(l[3]->DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("Sem Motivo")});
+    EXPECT_EQ(l[4]->OcorrenciaOriginal.Tipo, toRetornoRecebimentoInstrucaoProtestar);
+    EXPECT_EQ(l[4]->DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("A - Aceito")});
+    EXPECT_EQ(l[5]->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);
+    EXPECT_EQ(l[6]->MotivoRejeicaoComando, (QStringList{QStringLiteral("00"), QStringLiteral("13")}));
+    EXPECT_EQ(l[6]->DescricaoMotivoRejeicaoComando.value(0), "00-Baixa Comandada");
+    EXPECT_EQ(x.b.DataArquivo, Data(2024, 5, 13));
+    // the file must carry the correspondent, not Bradesco's number; the beneficiary must match
+    QStringList bradesco = retornoSicoob();
+    bradesco[0].replace(76, 3, QStringLiteral("237"));
+    Sicoob y;
+    EXPECT_TRUE(LerRetornoDe(y.b, Bytes(bradesco)).contains(QStringLiteral("banco diferente do Cedente"))) << LerRetornoDe(y.b, Bytes(bradesco)).toStdString();
+    QStringList outraConta = retornoSicoob();
+    outraConta[0].replace(100, 4, QStringLiteral("4321"));
+    Sicoob z;
+    EXPECT_TRUE(LerRetornoDe(z.b, Bytes(outraConta)).contains(QStringLiteral("não correspondem aos dados do Cedente")));
+    EXPECT_EQ(z.b.ListadeBoletos().Count(), 0);
+}
+
+TEST(BradescoSicoobCodigos, DifferencesFromBic)
+{
+    Sicoob x;
+    const RIDOzBancoClass &bc = *x.b.Banco().BancoClass();
+    EXPECT_EQ(bc.CodOcorrenciaToTipo(29), toRetornoOutrasOcorrencias);
+    EXPECT_EQ(bc.TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), "02-Entrada Confirmada");
+    EXPECT_EQ(bc.TipoOcorrenciaToCod(toRetornoOcorrenciasDoSacado), "02");
+    EXPECT_EQ(bc.TipoOcorrenciaToDescricao(toRetornoRegistroConfirmado), "02-Entrada Confirmada");
+    EXPECT_EQ(bc.TipoOcorrenciaToCod(toRetornoRegistroRecusado), "03");
+    EXPECT_EQ(bc.CodOcorrenciaToTipo(99), toRetornoRegistroRecusado);
+    EXPECT_EQ(bc.CodOcorrenciaToTipoRemessa(18), toRemessaCancelarInstrucaoProtestoBaixa);
+    const struct { RIDOzTipoOcorrencia tipo; int motivo; const char *texto; } casos[] = {
+        {toRetornoLiquidado, 0, "00 - Outros Motivos"},
+        {toRetornoBaixadoInstAgencia, 0, "00-Baixa Comandada"},
+        {toRetornoBaixadoInstAgencia, 16, "16 - Outros Motivos"},
+        {toRetornoBaixadoInstAgencia, 14, "14-Titulo protestado"},
+        {toRetornoDebitoTarifas, 4, "04-Tarifa de protesto"},
+        {toRetornoDebitoTarifas, 13, "13 - Outros Motivos"},
+        {toRetornoBaixadoViaArquivo, 0, "00 - Outros Motivos"},
+        {toRetornoBaixadoViaArquivo, 10, "10=Baixa comandada pelo cliente"},
+        {toRetornoRegistroConfirmado, 1, "01 - Outros Motivos"},
+        {toRetornoRegistroConfirmado, 48, "48-CEP invalido"},
+        {toRetornoBaixaRejeitada, 77, "70-Transferencia para desconto nao permitido para a carteira"},
+        {toRetornoOcorrenciasDoSacado, 78, "78 - Outros Motivos"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(bc.CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), QString::fromUtf8(c.texto)) << NomeMembro(c.tipo).toStdString() << " " << c.motivo;
+}
+
+}  // namespace
