@@ -1,0 +1,157 @@
+// The allocation rule, the stops before anything is stored, the storing's checks under the row
+// lock, the kept key of a regeneration and the consultation of a stored note.
+
+#include "geracao_fixture.h"
+
+#include "fiscal/nfe/desk/diario_operacoes.h"
+#include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
+
+namespace geracaotest {
+
+TEST(RateioGeracao, CadaValorSeRepartePelosProdutosSemSobraNemFalta)
+{
+    const auto m = [](const char* t) { return Currency::parse(QString::fromLatin1(t)); };
+    struct Caso {
+        const char* valor;
+        std::vector<std::optional<Currency>> totais;
+        std::vector<const char*> partes;
+    };
+    const std::vector<Caso> casos = {
+        {"10.00", {m("33.33"), m("33.33"), m("33.34")}, {"3.33", "3.33", "3.34"}},
+        {"10.00", {m("50"), m("50"), m("50")}, {"3.33", "3.33", "3.34"}},
+        {"10.00", {m("50"), std::nullopt, m("50")}, {"5.00", "0.00", "5.00"}},
+        {"0.02", {m("1"), m("1"), m("1"), m("1")}, {"0.00", "0.00", "0.00", "0.02"}},
+        {"0.10", {m("99"), m("1")}, {"0.10", "0.00"}},
+        {"0.00", {m("1"), m("2")}, {"0.00", "0.00"}},
+    };
+    for (const Caso& c : casos) {
+        const auto partes = nfegeracao::RatearNFe(m(c.valor), c.totais);
+        ASSERT_TRUE(partes);
+        ASSERT_EQ(partes->size(), c.partes.size());
+        for (size_t i = 0; i < c.partes.size(); ++i)
+            EXPECT_EQ((*partes)[i].toString(2), QLatin1String(c.partes[i])) << c.valor << " item " << i;
+    }
+    EXPECT_FALSE(nfegeracao::RatearNFe(m("5"), {std::nullopt}));
+}
+
+TEST_F(Geracao, UmaParadaNaoGravaNada)
+{
+    struct Parada {
+        const char* nome;
+        std::function<void(int)> montar;
+        const char* mensagem;
+    };
+    const std::vector<Parada> paradas = {
+        {"NCM fora da tabela", [this](int n) { item(n, {{QStringLiteral("ncm"), QStringLiteral("'84713012'")}}); }, "não está na lista"},
+        {"código 53", [this](int n) { item(n, {{QStringLiteral("cst_icms"), QStringLiteral("'53'")}}); }, "CST do ICMS 53"},
+        {"CSOSN vazio num item do Simples", [this](int n) {
+             parametro(QStringLiteral("geral_regimecrt"), QStringLiteral("0"));
+             item(n, {{QStringLiteral("cst_icms"), QStringLiteral("'00'")}});
+         }, "CSOSN 00"},
+        {"PIS 05 inválido", [this](int n) { item(n, {{QStringLiteral("cst_pis"), QStringLiteral("''")}}); }, "CST do PIS"},
+        {"produto sem origem", [this](int n) { item(n, {{QStringLiteral("codigo_produto"), QStringLiteral("806")}}); }, "Campo Origem"},
+        {"saldo do contrato atingido", [this](int n) {
+             parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("true"));
+             executar(QStringLiteral("DELETE FROM vendas2 WHERE numero = 77001"));
+             executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = 77001"));
+             executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (77001, 'S')"));
+             executar(QStringLiteral("INSERT INTO vendas2 (pk, numero, qtd) VALUES (77001, 77001, 10)"));
+             nota(n + 500, {{QStringLiteral("status"), QStringLiteral("'Autorizado o uso da NF-e'")}});
+             item(n + 500, {{QStringLiteral("qtd"), QStringLiteral("10")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77001")},
+                            {QStringLiteral("pk_vendas2"), QStringLiteral("77001")}});
+             item(n, {{QStringLiteral("qtd"), QStringLiteral("4")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77001")},
+                      {QStringLiteral("pk_vendas2"), QStringLiteral("77001")}});
+         }, "Quantidade final do contrato foi atingida"},
+        {"falha do esquema", [this](int n) { item(n, {{QStringLiteral("un"), QStringLiteral("''")}}); }, "uCom"},
+        {"operação aberta na mesa", [this](int n) {
+             item(n);
+             nfedesk::DiarioOperacoes d(qvrtest::openConnection(QStringLiteral("geracao_diario")), 2, QStringLiteral("OUTRO"));
+             nfedesk::OperacaoNFe op;
+             op.loja = 1;
+             op.numero = n;
+             d.Abrir(op);
+         }, "operação da nota"},
+    };
+    int numero = 300;
+    for (const Parada& p : paradas) {
+        SCOPED_TRACE(p.nome);
+        ++numero;
+        executar(QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = 2, controlar_saldo_venda = false"));
+        nota(numero);
+        p.montar(numero);
+        fechar(numero);
+        const nfegeracao::ResultadoGeracaoNFe r = gerador().Gerar(1, numero);
+        EXPECT_FALSE(r.gerada);
+        EXPECT_TRUE(r.Mensagem().contains(QString::fromUtf8(p.mensagem))) << r.Mensagem().toStdString();
+        EXPECT_TRUE(valor(QStringLiteral("SELECT arquivo_gerado FROM nota1 WHERE numero = :pN AND loja = 1"), numero).isNull());
+        EXPECT_EQ(valor(QStringLiteral("SELECT status FROM nota1 WHERE numero = :pN AND loja = 1"), numero).toString(), QStringLiteral("Em Digitação"));
+    }
+}
+
+TEST_F(Geracao, OSaldoAindaDisponivelDeixaGerar)
+{
+    parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("true"));
+    executar(QStringLiteral("DELETE FROM vendas2 WHERE numero = 77002"));
+    executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = 77002"));
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (77002, 'S')"));
+    executar(QStringLiteral("INSERT INTO vendas2 (pk, numero, qtd) VALUES (77002, 77002, 10)"));
+    nota(351);
+    item(351, {{QStringLiteral("qtd"), QStringLiteral("4")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77002")},
+               {QStringLiteral("pk_vendas2"), QStringLiteral("77002")}});
+    fechar(351);
+    EXPECT_TRUE(gerador().Gerar(1, 351).gerada);
+}
+
+TEST_F(Geracao, NotaJaAutorizadaNaoEGeradaDeNovo)
+{
+    nota(360, {{QStringLiteral("status"), QStringLiteral("'Autorizado o uso da NF-e'")}, {QStringLiteral("cstat"), QStringLiteral("100")}});
+    item(360);
+    fechar(360);
+    const nfegeracao::ResultadoGeracaoNFe r = gerador().Gerar(1, 360);
+    EXPECT_FALSE(r.gerada);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT arquivo_gerado FROM nota1 WHERE numero = :pN AND loja = 1"), 360).isNull());
+}
+
+TEST_F(Geracao, ARegeracaoGuardaAChave)
+{
+    nota(370);
+    item(370);
+    fechar(370);
+    const nfegeracao::ResultadoGeracaoNFe a = gerador().Gerar(1, 370);
+    ASSERT_TRUE(a.gerada) << a.Mensagem().toStdString();
+    const nfegeracao::ResultadoGeracaoNFe b = gerador().Gerar(1, 370);
+    ASSERT_TRUE(b.gerada) << b.Mensagem().toStdString();
+    EXPECT_EQ(b.chave, a.chave);
+
+    // stored in FS-DA: regenerated with the station back in normal mode, it keeps its form and key
+    parametro(QStringLiteral("geral_formaemissao"), QStringLiteral("4"));
+    nota(371, {{QStringLiteral("justificacontingencia"), QStringLiteral("'FALHA DE COMUNICACAO COM A SEFAZ'")}});
+    item(371);
+    fechar(371);
+    nfegeracao::GeradorNFe g = gerador();
+    const nfegeracao::ResultadoGeracaoNFe c = g.Gerar(1, 371);
+    ASSERT_TRUE(c.gerada) << c.Mensagem().toStdString();
+    parametro(QStringLiteral("geral_formaemissao"), QStringLiteral("0"));
+    g.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(18, 0)); };
+    const nfegeracao::ResultadoGeracaoNFe d = g.Gerar(1, 371);
+    ASSERT_TRUE(d.gerada) << d.Mensagem().toStdString();
+    EXPECT_EQ(d.chave, c.chave);
+    EXPECT_EQ(d.status, QStringLiteral("FS-DA"));
+    EXPECT_EQ(xpath(d.xml, QStringLiteral("string(//*[local-name()='dhCont'])")), QStringLiteral("2026-01-15T12:00:00-03:00"));
+}
+
+TEST_F(Geracao, OsComandosDaLeituraNaoCrescemComOsItens)
+{
+    nota(380);
+    item(380);
+    fechar(380);
+    nota(381);
+    for (int i = 0; i < 20; ++i)
+        item(381);
+    fechar(381);
+    const int um = gerador().Gerar(1, 380).comandos;
+    EXPECT_GT(um, 0);
+    EXPECT_EQ(gerador().Gerar(1, 381).comandos, um);
+}
+
+}  // namespace geracaotest
