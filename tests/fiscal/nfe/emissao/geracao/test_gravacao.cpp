@@ -155,3 +155,98 @@ TEST_F(Geracao, OsComandosDaLeituraNaoCrescemComOsItens)
 }
 
 }  // namespace geracaotest
+
+namespace geracaotest {
+
+// The consultation of a stored note through the desk's recordings, at the loopback authority.
+class ValidacaoTransmissao : public Geracao {
+public:
+    void SetUp() override
+    {
+        Geracao::SetUp();
+        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("geracao_mesa_diario")), 1,
+                                                            QStringLiteral("TESTE"));
+    }
+    nfegeracao::ServicosGeracaoNFe servicos()
+    {
+        nfegeracao::ContextoServicosGeracaoNFe c;
+        c.db = db;
+        c.nfe = nfe.get();
+        c.estacao = 1;
+        c.diario = diario.get();
+        c.sessao = {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmEmitirNFE")};
+        return nfegeracao::ServicosGeracaoNFe(std::move(c));
+    }
+    // A generated note of store 1: two units of 801 (its CFOP takes stock).
+    nfegeracao::ResultadoGeracaoNFe gerada(int numero)
+    {
+        nota(numero);
+        item(numero, {{QStringLiteral("qtd"), QStringLiteral("2")}, {QStringLiteral("valor_total"), QStringLiteral("200")},
+                      {QStringLiteral("base_icms"), QStringLiteral("200")}, {QStringLiteral("valor_icms"), QStringLiteral("36")},
+                      {QStringLiteral("base_pis"), QStringLiteral("200")}, {QStringLiteral("valor_pis"), QStringLiteral("3.3")},
+                      {QStringLiteral("base_cofins"), QStringLiteral("200")}, {QStringLiteral("valor_cofins"), QStringLiteral("15.2")}});
+        fechar(numero);
+        return gerador().Gerar(1, numero);
+    }
+    QString coluna(int numero, int loja, const char* c)
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(%1::text, '') FROM nota1 WHERE numero = :pN AND loja = :pL").arg(QLatin1String(c)),
+                                 {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pL"), loja}}, db)
+            .toString();
+    }
+    QString estoque801()
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 801"), {}, db).toString();
+    }
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+};
+
+TEST_F(ValidacaoTransmissao, AutorizadaNoMeioTempoEGravadaComOEstoqueUmaVez)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(390);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    // the other store's note of the same number
+    executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (390, 2, '2026-01-15', 'Gerada')"));
+    aut->registrarAutorizada(r.chave, r.chave.mid(6, 14), 55, 1, 390,
+                             xpath(r.xml, QStringLiteral("string(//*[local-name()='DigestValue'])")));
+    nfegeracao::ServicosGeracaoNFe s = servicos();
+    EXPECT_FALSE(s.ValidaTransmissao(390, 1));
+    EXPECT_EQ(coluna(390, 1, "status"), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(coluna(390, 1, "cstat"), QStringLiteral("100"));
+    EXPECT_EQ(coluna(390, 1, "chave_nfe"), r.chave);
+    EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
+    // asked again: nothing moves twice
+    s.ValidaTransmissao(390, 1);
+    EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
+    EXPECT_EQ(coluna(390, 2, "status"), QStringLiteral("Gerada"));
+    EXPECT_EQ(coluna(390, 2, "cstat"), QStringLiteral("0"));
+}
+
+TEST_F(ValidacaoTransmissao, DenegadaEGravadaSemEstoque)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(391);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    // sent by another way and denied there
+    nfe->NotasFiscais().Clear();
+    nfe->NotasFiscais().LoadFromString(r.xml);
+    aut->roteiro({qvrtest::Roteiro::Tipo::Rejeitar, "autorizacao", 301, QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente")});
+    try {
+        nfe->Enviar(391, false, true);
+    } catch (const std::exception&) {
+    }
+    nfe->NotasFiscais().Clear();
+    nfegeracao::ServicosGeracaoNFe s = servicos();
+    EXPECT_FALSE(s.ValidaTransmissao(391, 1));
+    EXPECT_EQ(coluna(391, 1, "cstat"), QStringLiteral("301"));
+    EXPECT_EQ(estoque801(), QStringLiteral("10.00"));
+}
+
+TEST_F(ValidacaoTransmissao, NotaQueASefazNaoConheceSegueEditavel)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(392);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    EXPECT_TRUE(servicos().ValidaTransmissao(392, 1));
+    EXPECT_EQ(coluna(392, 1, "status"), QStringLiteral("Gerada"));
+}
+
+}  // namespace geracaotest
