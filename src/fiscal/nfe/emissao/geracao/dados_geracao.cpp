@@ -8,31 +8,39 @@ namespace {
 
 std::vector<RegistroNFe> linhasGeracao(QSqlDatabase db, const QString& sql, const pgdireto::ParametrosNomeados& p, int& comandos)
 {
-    const pgdireto::Resultado r = pgdireto::ExecutaNomeado(db, sql, p);
+    pgdireto::Resultado r = pgdireto::ExecutaNomeado(db, sql, p);
     ++comandos;
+    auto colunas = std::make_shared<QHash<QString, int>>();
+    for (size_t i = 0; i < r.colunas.size(); ++i)
+        colunas->insert(r.colunas[i].toLower(), int(i));
+    const RegistroNFe::Colunas comum = colunas;
     std::vector<RegistroNFe> linhas;
     linhas.reserve(r.linhas.size());
-    for (const auto& l : r.linhas) {
-        RegistroNFe reg;
-        for (size_t i = 0; i < r.colunas.size() && i < l.size(); ++i)
-            reg.Definir(r.colunas[i].toLower(), l[i]);
-        linhas.push_back(std::move(reg));
-    }
+    for (auto& l : r.linhas)
+        linhas.emplace_back(comum, std::move(l));
     return linhas;
 }
 
 RegistroNFe primeiraGeracao(std::vector<RegistroNFe> linhas) { return linhas.empty() ? RegistroNFe() : std::move(linhas.front()); }
 
 // The part of a joined row whose columns carry the prefix, under their own names; no row when the
-// marker column is false.
-RegistroNFe parteGeracao(const RegistroNFe& linha, const std::vector<QString>& colunas, const QString& prefixo, const QString& marcador)
+// marker column is false. The index of each part is made once per result.
+RegistroNFe parteGeracao(const RegistroNFe& linha, const std::vector<QString>& colunas, const QString& prefixo, const QString& marcador,
+                         RegistroNFe::Colunas& indice)
 {
-    RegistroNFe r;
     if (!linha.Logico(prefixo + marcador))
-        return r;
+        return RegistroNFe();
+    if (!indice) {
+        auto i = std::make_shared<QHash<QString, int>>();
+        for (size_t k = 0; k < colunas.size(); ++k)
+            i->insert(colunas[k], int(k));
+        indice = i;
+    }
+    std::vector<std::optional<QString>> valores;
+    valores.reserve(colunas.size());
     for (const QString& c : colunas)
-        r.Definir(c, linha.Nulo(prefixo + c) ? std::nullopt : std::optional<QString>(linha.Texto(prefixo + c)));
-    return r;
+        valores.push_back(linha.Nulo(prefixo + c) ? std::nullopt : std::optional<QString>(linha.Texto(prefixo + c)));
+    return RegistroNFe(indice, std::move(valores));
 }
 
 const std::vector<QString>& colunasProdutoGeracao()
@@ -76,16 +84,29 @@ QString selecaoParteGeracao(const QString& alias, const std::vector<QString>& co
 
 }  // namespace
 
+RegistroNFe::RegistroNFe(Colunas colunas, std::vector<std::optional<QString>> valores)
+    : m_colunas(std::move(colunas)), m_valores(std::move(valores)), m_existe(true)
+{
+}
+
+const std::optional<QString>* RegistroNFe::Campo(const QString& coluna) const
+{
+    if (!m_colunas)
+        return nullptr;
+    const auto it = m_colunas->constFind(coluna);
+    return it == m_colunas->cend() || size_t(*it) >= m_valores.size() ? nullptr : &m_valores[size_t(*it)];
+}
+
 bool RegistroNFe::Nulo(const QString& coluna) const
 {
-    const auto it = m_valores.find(coluna);
-    return it == m_valores.end() || !it->second.has_value();
+    const std::optional<QString>* c = Campo(coluna);
+    return !c || !c->has_value();
 }
 
 QString RegistroNFe::Texto(const QString& coluna) const
 {
-    const auto it = m_valores.find(coluna);
-    return it == m_valores.end() || !it->second ? QString() : *it->second;
+    const std::optional<QString>* c = Campo(coluna);
+    return c && *c ? **c : QString();
 }
 
 Currency RegistroNFe::Moeda(const QString& coluna) const
@@ -118,12 +139,6 @@ bool RegistroNFe::Logico(const QString& coluna) const
 QDate RegistroNFe::Data(const QString& coluna) const { return QDate::fromString(Aparado(coluna).left(10), Qt::ISODate); }
 
 QTime RegistroNFe::Hora(const QString& coluna) const { return QTime::fromString(Aparado(coluna).left(8), Qt::ISODate); }
-
-void RegistroNFe::Definir(const QString& coluna, std::optional<QString> valor)
-{
-    m_valores[coluna] = std::move(valor);
-    m_existe = true;
-}
 
 RegistroNFe LerParametrosGeracao(QSqlDatabase db, int estacao, int loja)
 {
@@ -168,11 +183,14 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
               "LEFT JOIN LATERAL (SELECT * FROM ncm WHERE ncm.ncm = i.ncm ORDER BY ncm.pk LIMIT 1) m ON true "
               "LEFT JOIN nota_importacao d ON d.numero = i.numero AND d.loja = i.loja AND d.codigo_produto = i.codigo_produto "
               "WHERE i.numero = :pNumero AND i.loja = :pLoja AND i.codigo_produto IS NOT NULL ORDER BY i.pk");
-    for (RegistroNFe& linha : linhasGeracao(db, itensSql, chave, d.comandos)) {
+    RegistroNFe::Colunas indiceProduto, indiceNcm, indiceImportacao;
+    std::vector<RegistroNFe> linhasItens = linhasGeracao(db, itensSql, chave, d.comandos);
+    d.itens.reserve(linhasItens.size());
+    for (RegistroNFe& linha : linhasItens) {
         ItemGeracaoNFe it;
-        it.produto = parteGeracao(linha, colunasProdutoGeracao(), QStringLiteral("prod_"), QStringLiteral("existe"));
-        it.ncm = parteGeracao(linha, colunasNcmGeracao(), QStringLiteral("ncm_"), QStringLiteral("existe"));
-        it.importacao = parteGeracao(linha, colunasImportacaoGeracao(), QStringLiteral("di_"), QStringLiteral("existe"));
+        it.produto = parteGeracao(linha, colunasProdutoGeracao(), QStringLiteral("prod_"), QStringLiteral("existe"), indiceProduto);
+        it.ncm = parteGeracao(linha, colunasNcmGeracao(), QStringLiteral("ncm_"), QStringLiteral("existe"), indiceNcm);
+        it.importacao = parteGeracao(linha, colunasImportacaoGeracao(), QStringLiteral("di_"), QStringLiteral("existe"), indiceImportacao);
         if (!linha.Nulo(QStringLiteral("saldo_qtd_venda")))
             it.qtdVenda = linha.Numero(QStringLiteral("saldo_qtd_venda"));
         it.qtdFaturada = linha.Numero(QStringLiteral("saldo_qtd_nfe"));

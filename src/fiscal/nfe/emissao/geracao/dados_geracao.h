@@ -14,7 +14,9 @@
 #include <QStringList>
 #include <QTime>
 
-#include <map>
+#include <QHash>
+
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,10 +34,15 @@ public:
     bool Logico(const QString& coluna) const;      // true, 't', 'S', '1'
     QDate Data(const QString& coluna) const;
     QTime Hora(const QString& coluna) const;
-    void Definir(const QString& coluna, std::optional<QString> valor);
+    // The columns of a result, shared by its rows.
+    using Colunas = std::shared_ptr<const QHash<QString, int>>;
+    RegistroNFe() = default;
+    RegistroNFe(Colunas colunas, std::vector<std::optional<QString>> valores);
 
 private:
-    std::map<QString, std::optional<QString>> m_valores;
+    const std::optional<QString>* Campo(const QString& coluna) const;
+    Colunas m_colunas;
+    std::vector<std::optional<QString>> m_valores;
     bool m_existe = false;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QXmlStreamReader>
 
@@ -112,72 +113,87 @@ QString ValidaClientesNFe(const RegistroNFe& c)
 
 QStringList ConferirTotaisNFe(const QByteArray& xml)
 {
-    // sums of the items' groups by name, and the totals as written
+    // sums of the items' groups by name, and the totals as written; the groups open around the
+    // current element are counted by kind so that each text node is placed without a search
+    enum Grupo { gDet, gProd, gImposto, gIcms, gUfDest, gIpiTrib, gPis, gCofins, gIssqn, gDevol, gIcmsTot, gIssqnTot, gOutro };
+    static const QHash<QString, Grupo> grupos = {{u"det"_s, gDet},           {u"prod"_s, gProd},     {u"imposto"_s, gImposto},
+                                                 {u"ICMS"_s, gIcms},         {u"ICMSUFDest"_s, gUfDest}, {u"IPITrib"_s, gIpiTrib},
+                                                 {u"PIS"_s, gPis},           {u"COFINS"_s, gCofins}, {u"ISSQN"_s, gIssqn},
+                                                 {u"impostoDevol"_s, gDevol}, {u"ICMSTot"_s, gIcmsTot}, {u"ISSQNtot"_s, gIssqnTot}};
     std::map<QString, Currency> itens, totais;
+    int abertos[gOutro + 1] = {};
+    std::vector<Grupo> pilha;
+    std::vector<QString> nomes;
+    pilha.reserve(16);
+    nomes.reserve(16);
     QXmlStreamReader r(xml);
-    QStringList caminho;
     bool servico = false;
     Currency vProdItem;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
-            const QString nome = r.name().toString();
-            caminho << nome;
-            if (nome == u"det"_s) {
+            nomes.push_back(r.name().toString());
+            const Grupo g = grupos.value(nomes.back(), gOutro);
+            pilha.push_back(g);
+            ++abertos[g];
+            if (g == gDet) {
                 servico = false;
                 vProdItem = Currency();
-            }
-            if (nome == u"ISSQN"_s)
+            } else if (g == gIssqn) {
                 servico = true;
+            }
             continue;
         }
         if (r.isEndElement()) {
-            if (!caminho.isEmpty() && caminho.last() == u"det"_s)
+            if (pilha.empty())
+                continue;
+            if (pilha.back() == gDet)
                 itens[servico ? u"vServ"_s : u"vProd"_s] += vProdItem;
-            if (!caminho.isEmpty())
-                caminho.removeLast();
+            --abertos[pilha.back()];
+            pilha.pop_back();
+            nomes.pop_back();
             continue;
         }
-        if (!r.isCharacters() || r.isWhitespace() || caminho.size() < 2)
+        if (!r.isCharacters() || r.isWhitespace() || pilha.size() < 2)
             continue;
-        const QString campo = caminho.last();
-        const QString pai = caminho.at(caminho.size() - 2);
-        const Currency v = moedaXmlGerador(r.text().toString());
-        if (caminho.contains(u"ICMSTot"_s)) {
-            totais[campo] += v;
+        const QString& campo = nomes.back();
+        const Grupo pai = pilha[pilha.size() - 2];
+        if (abertos[gIcmsTot]) {
+            totais[campo] += moedaXmlGerador(r.text().toString());
             continue;
         }
-        if (caminho.contains(u"ISSQNtot"_s)) {
+        if (abertos[gIssqnTot]) {
             if (campo == u"vServ"_s || campo == u"vISS"_s)
-                totais[campo] += v;
+                totais[campo] += moedaXmlGerador(r.text().toString());
             continue;
         }
-        if (!caminho.contains(u"det"_s))
+        if (!abertos[gDet] || !campo.startsWith(u'v'))
             continue;
-        if (pai == u"prod"_s) {
+        const Currency v = moedaXmlGerador(r.text().toString());
+        if (pai == gProd) {
             if (campo == u"vProd"_s)
                 vProdItem = v;
             else if (campo == u"vDesc"_s || campo == u"vFrete"_s || campo == u"vSeg"_s || campo == u"vOutro"_s)
                 itens[campo] += v;
-        } else if (pai == u"imposto"_s && campo == u"vTotTrib"_s) {
+        } else if (pai == gImposto && campo == u"vTotTrib"_s) {
             itens[campo] += v;
-        } else if (caminho.contains(u"ICMS"_s)) {
+        } else if (abertos[gIcms]) {
             if (campo == u"vBC"_s || campo == u"vICMS"_s || campo == u"vBCST"_s)
                 itens[campo] += v;
             else if (campo == u"vICMSST"_s)
                 itens[u"vST"_s] += v;
-        } else if (caminho.contains(u"ICMSUFDest"_s)) {
+        } else if (abertos[gUfDest]) {
             if (campo == u"vFCPUFDest"_s || campo == u"vICMSUFDest"_s || campo == u"vICMSUFRemet"_s)
                 itens[campo] += v;
-        } else if (pai == u"IPITrib"_s && campo == u"vIPI"_s) {
+        } else if (pai == gIpiTrib && campo == u"vIPI"_s) {
             itens[u"vIPI"_s] += v;
-        } else if (caminho.contains(u"PIS"_s) && campo == u"vPIS"_s) {
+        } else if (abertos[gPis] && campo == u"vPIS"_s) {
             itens[u"vPIS"_s] += v;
-        } else if (caminho.contains(u"COFINS"_s) && campo == u"vCOFINS"_s) {
+        } else if (abertos[gCofins] && campo == u"vCOFINS"_s) {
             itens[u"vCOFINS"_s] += v;
-        } else if (caminho.contains(u"ISSQN"_s) && campo == u"vISSQN"_s) {
+        } else if (abertos[gIssqn] && campo == u"vISSQN"_s) {
             itens[u"vISS"_s] += v;
-        } else if (caminho.contains(u"impostoDevol"_s) && campo == u"vIPIDevol"_s) {
+        } else if (abertos[gDevol] && campo == u"vIPIDevol"_s) {
             itens[u"vIPIDevol"_s] += v;
         }
     }
