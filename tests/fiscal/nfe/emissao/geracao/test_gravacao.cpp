@@ -5,6 +5,7 @@
 
 #include "fiscal/nfe/desk/diario_operacoes.h"
 #include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
+#include "fiscal/nfe/emissao/nota_nfe.h"
 
 namespace geracaotest {
 
@@ -247,6 +248,62 @@ TEST_F(ValidacaoTransmissao, NotaQueASefazNaoConheceSegueEditavel)
     ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
     EXPECT_TRUE(servicos().ValidaTransmissao(392, 1));
     EXPECT_EQ(coluna(392, 1, "status"), QStringLiteral("Gerada"));
+}
+
+}  // namespace geracaotest
+
+namespace geracaotest {
+
+// The entry form's save over the real services: the document stored once, by the generation's
+// own transaction, and the question asked after it.
+TEST_F(ValidacaoTransmissao, OSalvarDoFormularioGeraGravaEPerguntaDepois)
+{
+    executar(QStringLiteral("CREATE TABLE IF NOT EXISTS qvr_sequencias (serie VARCHAR(130) NOT NULL, loja INTEGER NOT NULL, "
+                            "ultimo INTEGER, PRIMARY KEY (serie, loja))"));
+    QStringList perguntas;
+    nfegeracao::ContextoServicosGeracaoNFe cs;
+    cs.db = db;
+    cs.nfe = nfe.get();
+    cs.estacao = 1;
+    cs.perguntar = [&perguntas](const QString& titulo, const QString& texto) {
+        perguntas << titulo + QLatin1Char('\n') + texto;
+        return true;
+    };
+    nfegeracao::ServicosGeracaoNFe s(std::move(cs));
+    nfeemissao::ContextoEmissaoNFe c;
+    c.servicos = &s;
+    c.estacao = 1;
+    c.usuario = QStringLiteral("ANA");
+    QSqlDatabase conexao = db;
+    c.geraSequencia = [conexao](const QString& tabela, const QString& coluna, int loja) {
+        const funcoes::Parametros chave{{QStringLiteral(":pS"), tabela + QLatin1Char('.') + coluna}, {QStringLiteral(":pL"), loja}};
+        funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pS), :pL)"), chave, conexao);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pS, :pL, 0) ON CONFLICT DO NOTHING"), chave,
+                            conexao);
+        return funcoes::ValorSQL(QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE loja = :pL), 0) + 1 "
+                                                "WHERE serie = :pS AND loja = :pL RETURNING ultimo")
+                                     .arg(coluna, tabela),
+                                 chave, conexao)
+            .toInt();
+    };
+    c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(10, 30)); };
+    auto n = std::make_unique<nfeemissao::NotaNFe>(db, std::move(c));
+    ASSERT_TRUE(n->Nova().Ok());
+    ASSERT_TRUE(n->DefinirCliente(QStringLiteral("9101")).Ok());
+    n->Definir(QStringLiteral("natureza"), QStringLiteral("VENDA DE MERCADORIA"));
+    item(n->Numero());
+    n->AtualizaValores();
+    n->DefinirPagamento(QStringLiteral("dinheiro"), Currency::fromInt(100));
+    const nfeemissao::RespostaNFe r = n->Salvar();
+    ASSERT_TRUE(r.Ok()) << r.texto.toStdString();
+    EXPECT_EQ(coluna(n->Numero(), 1, "status"), QStringLiteral("Gerada"));
+    const QByteArray xml = coluna(n->Numero(), 1, "arquivo_gerado").toUtf8();
+    EXPECT_EQ(comptest::errosAssinatura(xml), QString());
+    EXPECT_EQ(comptest::errosEsquema(xml, QStringLiteral("nfe_v4.00.xsd")), QString());
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Nota Fiscal Gerada Com Sucesso\nDeseja Transmitir esta NFe Agora?")});
+    const auto pedido = n->Encerrar();
+    ASSERT_TRUE(pedido);
+    EXPECT_EQ(pedido->acao, nfedesk::PedidoMesaNFe::Acao::Transmitir);
 }
 
 }  // namespace geracaotest
