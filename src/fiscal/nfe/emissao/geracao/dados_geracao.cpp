@@ -151,6 +151,15 @@ RegistroNFe LerParametrosGeracao(QSqlDatabase db, int estacao, int loja)
         {{QStringLiteral(":pEstacao"), estacao}, {QStringLiteral(":pLoja"), loja}}, comandos));
 }
 
+RegistroNFe LerClienteGeracao(QSqlDatabase db, int loja, int numero)
+{
+    int comandos = 0;
+    return primeiraGeracao(linhasGeracao(db,
+                                         QStringLiteral("SELECT c.* FROM nota1 n JOIN clientes c ON c.codigo = n.codigo_cliente "
+                                                        "WHERE n.numero = :pNumero AND n.loja = :pLoja"),
+                                         {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}}, comandos));
+}
+
 DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero)
 {
     DadosGeracaoNFe d;

@@ -74,6 +74,8 @@ struct DadosGeracaoNFe {
 
 // The parameters alone (the validators need no more).
 RegistroNFe LerParametrosGeracao(QSqlDatabase db, int estacao, int loja);
+// The note's customer alone (no row when the note has none).
+RegistroNFe LerClienteGeracao(QSqlDatabase db, int loja, int numero);
 // Everything of the note (blank referenced-key rows skipped: the storing deletes them). A missing
 // note leaves `nota` without a row.
 DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero);

@@ -16,7 +16,7 @@ namespace nfegeracao {
 
 namespace {
 
-using namespace Qt::StringLiterals;
+using Qt::StringLiterals::operator""_s;
 
 QString linhaProdutoGerador(const RegistroNFe& item, const QString& texto)
 {

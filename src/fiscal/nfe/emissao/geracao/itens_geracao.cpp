@@ -9,7 +9,7 @@ namespace nfegeracao {
 
 namespace {
 
-using namespace Qt::StringLiterals;
+using Qt::StringLiterals::operator""_s;
 
 // codigo, simples, cst, csosn, proprio, st, diferido, retido, credito, somaCredito, desonerado
 constexpr std::array<CodigoIcmsNFe, 22> kCodigosIcmsNFe{{

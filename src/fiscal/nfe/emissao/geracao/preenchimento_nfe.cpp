@@ -13,7 +13,7 @@ namespace nfegeracao {
 
 namespace {
 
-using namespace Qt::StringLiterals;
+using Qt::StringLiterals::operator""_s;
 
 QString digitosPreencher(const QString& s)
 {

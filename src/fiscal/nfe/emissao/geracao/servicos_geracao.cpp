@@ -7,7 +7,7 @@
 namespace nfegeracao {
 
 namespace {
-using namespace Qt::StringLiterals;
+using Qt::StringLiterals::operator""_s;
 }  // namespace
 
 ServicosGeracaoNFe::ServicosGeracaoNFe(ContextoServicosGeracaoNFe ctx) : m_ctx(std::move(ctx)) {}
@@ -64,7 +64,7 @@ QString ServicosGeracaoNFe::ValidaProdutos(const nfeemissao::NotaNFe& nota)
 
 QString ServicosGeracaoNFe::ValidaClientes(const nfeemissao::NotaNFe& nota)
 {
-    return ValidaClientesNFe(LerDadosGeracao(nota.Conexao(), m_ctx.estacao, nota.Loja(), nota.Numero()).cliente);
+    return ValidaClientesNFe(LerClienteGeracao(nota.Conexao(), nota.Loja(), nota.Numero()));
 }
 
 nfeemissao::GeracaoNFe ServicosGeracaoNFe::GerarNFE(const nfeemissao::NotaNFe& nota, bool permitirTransmissao)

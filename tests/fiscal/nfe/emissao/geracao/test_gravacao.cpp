@@ -307,3 +307,33 @@ TEST_F(ValidacaoTransmissao, OSalvarDoFormularioGeraGravaEPerguntaDepois)
 }
 
 }  // namespace geracaotest
+
+namespace geracaotest {
+
+TEST_F(Geracao, AsConferenciasAntesDeGerar)
+{
+    EXPECT_EQ(nfegeracao::ValidaParametrosNFe(nfegeracao::LerParametrosGeracao(db, 1, 1)), QStringLiteral("ok"));
+    parametro(QStringLiteral("certificado_numserie"), QStringLiteral("' '"));
+    parametro(QStringLiteral("emitente_cep"), QStringLiteral("NULL"));
+    // the first failure only
+    EXPECT_EQ(nfegeracao::ValidaParametrosNFe(nfegeracao::LerParametrosGeracao(db, 1, 1)),
+              QStringLiteral("Nenhum Certificado Selecionado, Verifique os Parametros Gerais do Sistema"));
+
+    // every failing row at once
+    nota(400);
+    item(400, {{QStringLiteral("cfop"), QStringLiteral("NULL")}});
+    item(400, {{QStringLiteral("codigo_produto"), QStringLiteral("802")}, {QStringLiteral("ncm"), QStringLiteral("''")},
+               {QStringLiteral("cst_icms"), QStringLiteral("'02'")}});
+    item(400);
+    EXPECT_EQ(nfegeracao::ValidaProdutosNFe(nfegeracao::LerDadosGeracao(db, 1, 1, 400)),
+              QStringLiteral(" Produto:801 CFOP não informado\r\n Produto:802 Código NCM não informado\r\n"
+                             " Produto:802 CST do ICMS 02 não pode ser enviado nesta NF-e\r\n"));
+
+    EXPECT_EQ(nfegeracao::ValidaClientesNFe(nfegeracao::LerClienteGeracao(db, 1, 400)), QStringLiteral("ok"));
+    nota(401, {{QStringLiteral("codigo_cliente"), QStringLiteral("9103")}});
+    EXPECT_EQ(nfegeracao::ValidaClientesNFe(nfegeracao::LerClienteGeracao(db, 1, 401)), QStringLiteral("Cliente: CPF ou CNPJ não informado\r\n"));
+    executar(QStringLiteral("UPDATE clientes SET cpf = '', cep = NULL WHERE codigo = 9103"));
+    EXPECT_EQ(nfegeracao::ValidaClientesNFe(nfegeracao::LerClienteGeracao(db, 1, 401)), QStringLiteral("Cliente: CEP não informado\r\n"));
+}
+
+}  // namespace geracaotest
