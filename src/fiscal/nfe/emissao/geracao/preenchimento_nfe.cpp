@@ -74,15 +74,31 @@ QString elementoPreencher(const QString& xml, const QString& nome)
     return fim < 0 ? QString() : xml.mid(ini, fim - ini);
 }
 
+// The columns of an address: the customer's own, or the note's other delivery place.
+struct ColunasEnderecoPreencher {
+    const char16_t *logradouro, *numero, *complemento, *bairro, *municipio, *cidade, *uf;
+};
+constexpr ColunasEnderecoPreencher kEnderecoClientePreencher{u"endereco", u"numero", u"complemento", u"bairro",
+                                                            u"codigo_cidade", u"nome_cidade", u"nome_estado"};
+constexpr ColunasEnderecoPreencher kEnderecoEntregaPreencher{u"endereco_entrega", u"numero_entrega", u"complemento_entrega",
+                                                            u"bairro_entrega", u"codigo_cidade_entrega", u"cidade_entrega",
+                                                            u"estado_entrega"};
+
+void enderecoPreencher(TEnderecoNFe& e, const RegistroNFe& r, const ColunasEnderecoPreencher& k)
+{
+    const auto col = [](const char16_t* c) { return QString::fromUtf16(c); };
+    e.xLgr = r.Aparado(col(k.logradouro));
+    e.nro = r.Aparado(col(k.numero));
+    e.xCpl = r.Aparado(col(k.complemento));
+    e.xBairro = r.Aparado(col(k.bairro));
+    e.cMun = int(digitosPreencher(r.Texto(col(k.municipio))).toLongLong());
+    e.xMun = r.Aparado(col(k.cidade));
+    e.UF = r.Aparado(col(k.uf));
+}
+
 void enderecoClientePreencher(TEnderecoNFe& e, const RegistroNFe& c)
 {
-    e.xLgr = c.Aparado(u"endereco"_s);
-    e.nro = c.Aparado(u"numero"_s);
-    e.xCpl = c.Aparado(u"complemento"_s);
-    e.xBairro = c.Aparado(u"bairro"_s);
-    e.cMun = int(digitosPreencher(c.Texto(u"codigo_cidade"_s)).toLongLong());
-    e.xMun = c.Aparado(u"nome_cidade"_s);
-    e.UF = c.Aparado(u"nome_estado"_s);
+    enderecoPreencher(e, c, kEnderecoClientePreencher);
     e.CEP = cepPreencher(c.Texto(u"cep"_s));
     e.cPais = 1058;
     e.xPais = u"BRASIL"_s;
@@ -259,13 +275,7 @@ struct PassosPreenchimento {
                 if (n.Inteiro(u"local_entrega"_s) == 1 && !n.Aparado(u"endereco_entrega"_s).isEmpty()) {
                     ent.CNPJCPF = dest.CNPJCPF;
                     ent.xNome = dest.xNome;
-                    ent.xLgr = n.Aparado(u"endereco_entrega"_s);
-                    ent.nro = n.Aparado(u"numero_entrega"_s);
-                    ent.xCpl = n.Aparado(u"complemento_entrega"_s);
-                    ent.xBairro = n.Aparado(u"bairro_entrega"_s);
-                    ent.cMun = int(digitosPreencher(n.Texto(u"codigo_cidade_entrega"_s)).toLongLong());
-                    ent.xMun = n.Aparado(u"cidade_entrega"_s);
-                    ent.UF = n.Aparado(u"estado_entrega"_s);
+                    enderecoPreencher(ent, n, kEnderecoEntregaPreencher);
                 } else if (n.Inteiro(u"local_entrega"_s) == 0) {
                     ent.CNPJCPF = dest.CNPJCPF;
                     ent.xNome = dest.xNome;

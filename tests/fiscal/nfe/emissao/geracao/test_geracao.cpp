@@ -383,6 +383,21 @@ std::vector<CasoGeracao> casosGeracao()
                  {{QStringLiteral("#NFref"), QStringLiteral("2")},
                   {QStringLiteral("NFref/refNFe"), QStringLiteral("35260112345678000195550010000000011000000012")},
                   {QStringLiteral("refECF/nCOO"), QStringLiteral("000123")}}});
+    c.push_back({"entrega em outro endereço", [](G& g, int n) {
+                     auto& t = g;
+                     t.nota(n, {{QStringLiteral("local_entrega"), QStringLiteral("1")},
+                                {QStringLiteral("endereco_entrega"), QStringLiteral("'RUA DA ENTREGA'")},
+                                {QStringLiteral("numero_entrega"), QStringLiteral("'5'")},
+                                {QStringLiteral("bairro_entrega"), QStringLiteral("'VILA NOVA'")},
+                                {QStringLiteral("codigo_cidade_entrega"), QStringLiteral("'3509502'")},
+                                {QStringLiteral("cidade_entrega"), QStringLiteral("'CAMPINAS'")},
+                                {QStringLiteral("estado_entrega"), QStringLiteral("'SP'")}});
+                     t.item(n);
+                     t.fechar(n);
+                 },
+                 {{QStringLiteral("entrega/xLgr"), QStringLiteral("RUA DA ENTREGA")},
+                  {QStringLiteral("entrega/cMun"), QStringLiteral("3509502")},
+                  {QStringLiteral("entrega/CNPJ"), QStringLiteral("98765432000198")}}});
     const auto contingencia = [](G& g, int n, const char* forma) {
         auto& t = g;
         t.parametro(QStringLiteral("geral_formaemissao"), QLatin1String(forma));

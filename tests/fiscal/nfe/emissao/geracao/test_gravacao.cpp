@@ -230,7 +230,11 @@ TEST_F(ValidacaoTransmissao, DenegadaEGravadaSemEstoque)
     // sent by another way and denied there
     nfe->NotasFiscais().Clear();
     nfe->NotasFiscais().LoadFromString(r.xml);
-    aut->roteiro({qvrtest::Roteiro::Tipo::Rejeitar, "autorizacao", 301, QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente")});
+    qvrtest::Roteiro denegar;
+    denegar.servico = "autorizacao";
+    denegar.cStat = 301;
+    denegar.xMotivo = QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente");
+    aut->roteiro(denegar);
     try {
         nfe->Enviar(391, false, true);
     } catch (const std::exception&) {
