@@ -1,6 +1,9 @@
 #include "app/mesa_nfe_programa.h"
 
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/nfe/config/aplicar.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
+#include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
 #include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
 #include "fiscal/nfe/emissao/itens/ui/itens_grade.h"
 #include "fiscal/nfe/emissao/ui/frm_emitir_nfe.h"
@@ -12,6 +15,7 @@
 #include "platform/acesso/controle_acesso.h"
 #include "shell/funcoes_texto.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/mensagens.h"
 #include "shell/principal/parametros/dmgerais.h"
 
 #include <QApplication>
@@ -49,11 +53,76 @@ shell::TFrmMenu* janelaPrincipalNFe()
     return nullptr;
 }
 
+// The generation behind the entry form: a component of its own configured from the station's
+// configuration in force (not the desk's print instance), the desk's journal on a connection of its
+// own for the consultations, the question after a generation through the message boxes.
+struct GeracaoPrograma {
+    QString nomeConexao;
+    std::unique_ptr<RIDOzNFe> nfe;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<nfegeracao::ServicosGeracaoNFe> servicos;
+    ~GeracaoPrograma()
+    {
+        servicos.reset();
+        diario.reset();
+        nfe.reset();
+        if (!nomeConexao.isEmpty())
+            QSqlDatabase::removeDatabase(nomeConexao);
+    }
+};
+
+nfeemissao::ServicosEmissaoNFe* servicosGeracao(const std::function<QSqlDatabase()>& conexao, fiscalconfig::TConfiguradorFiscal* configurador)
+{
+    static GeracaoPrograma g;
+    if (!configurador)
+        return nullptr;
+    const fiscalconfig::ConfiguracaoFiscal& atual = configurador->Atual();
+    if (!atual.temLinha || !atual.erro.isEmpty())
+        return nullptr;
+    try {
+        if (!g.nfe) {
+            g.nfe = std::make_unique<RIDOzNFe>();
+            g.nfe->Presets(RIDOzNFe::TInstancia::NFe);
+        }
+        fiscalconfig::AplicarNFe(atual, atual.nfe, *g.nfe);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    // made once: a note of the form keeps pointing at it
+    if (g.servicos)
+        return g.servicos.get();
+    QSqlDatabase db = conexao();
+    if (!g.diario) {
+        g.nomeConexao = QStringLiteral("geracao_nfe_diario");
+        QSqlDatabase d = QSqlDatabase::cloneDatabase(db, g.nomeConexao);
+        d.open();
+        const platform::ControleAcesso* uc = shell::vUserControl();
+        g.diario = std::make_unique<nfedesk::DiarioOperacoes>(d, atual.estacao, uc ? uc->Atual().login : QString());
+    }
+    const fiscalconfig::InstalacaoFiscal inst = configurador->instalacao();
+    nfegeracao::ContextoServicosGeracaoNFe ctx;
+    ctx.db = db;
+    ctx.nfe = g.nfe.get();
+    ctx.estacao = atual.estacao;
+    ctx.instalacao = {inst.respTecCnpj, inst.respTecContato, inst.respTecEmail, inst.respTecFone, inst.fonteIbpt};
+    ctx.diario = g.diario.get();
+    const platform::ControleAcesso* uc = shell::vUserControl();
+    ctx.sessao = UFuncoesProdutos::Sessao{uc ? uc->Atual().login : QString(), uc ? uc->Atual().id : 0, QStringLiteral("TFrmEmitirNFE")};
+    ctx.pastaGerados = atual.nfe.pathNFe;
+    ctx.perguntar = [](const QString& titulo, const QString& texto) {
+        return UFuncoesMensagens::Pergunta(titulo + QLatin1Char('\n') + texto);
+    };
+    g.servicos = std::make_unique<nfegeracao::ServicosGeracaoNFe>(std::move(ctx));
+    return g.servicos.get();
+}
+
 // The entry form's note of one opening: the store selector's store when it shows (else store 1),
-// the station's fiscal parameters, the program's sequence.
-std::unique_ptr<nfeemissao::NotaNFe> criarNotaEmissao(std::function<QSqlDatabase()> conexao)
+// the station's fiscal parameters, the program's sequence, the generation's services.
+std::unique_ptr<nfeemissao::NotaNFe> criarNotaEmissao(std::function<QSqlDatabase()> conexao,
+                                                     fiscalconfig::TConfiguradorFiscal* configurador)
 {
     nfeemissao::ContextoEmissaoNFe c;
+    c.servicos = servicosGeracao(conexao, configurador);
     shell::TFrmMenu* menu = janelaPrincipalNFe();
     if (menu && menu->seleciona_empresa() && menu->seleciona_empresa()->isVisible())
         c.loja = nfedesk::LojaNFe{menu->RetornaEmpresaSelecionada()};
@@ -145,7 +214,7 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
     // the entry form the desk opens: one instance, a maximised child of the main window, the main
     // toolbar hidden meanwhile
     static nfeemissao::FormularioEmissaoNFe formulario(
-        [conexao] { return criarNotaEmissao(conexao); },
+        [conexao, configurador] { return criarNotaEmissao(conexao, configurador); },
         [](QWidget* form) {
             shell::TFrmMenu* menu = janelaPrincipalNFe();
             if (menu && menu->Area()) {

@@ -312,6 +312,11 @@ InstalacaoFiscal InstalacaoFiscal::Ler()
     i.satTesteCnpjEmitente = s("SATTesteCNPJEmitente");
     i.satTesteIeEmitente = s("SATTesteIEEmitente");
     i.linkCompraCertificado = s("LinkCompraCertificado");
+    i.respTecCnpj = s("RespTecCNPJ");
+    i.respTecContato = s("RespTecContato");
+    i.respTecEmail = s("RespTecEmail");
+    i.respTecFone = s("RespTecFone");
+    i.fonteIbpt = s("FonteIBPT");
     return i;
 }
 

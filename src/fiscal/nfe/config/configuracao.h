@@ -33,6 +33,9 @@ struct InstalacaoFiscal {
     QString cnpjSoftwareHouse, siteSoftwareHouse, textoBoletos;
     QString satTesteCnpjSoftwareHouse, satTesteCnpjEmitente, satTesteIeEmitente;
     QString linkCompraCertificado;
+    // The technical responsible written in every NF-e, and the tax-table source named after " Fonte: IBPT/".
+    QString respTecCnpj, respTecContato, respTecEmail, respTecFone;
+    QString fonteIbpt;
     bool operator==(const InstalacaoFiscal&) const = default;
 
     // From the settings, with the defaults above.

@@ -146,7 +146,10 @@ RespostaNFe NotaNFe::Salvar()
         VoltarEmDigitacao(true);
         return RespostaNFe::Nao(g.mensagem.isEmpty() ? QStringLiteral("A NF-e não foi gerada.") : g.mensagem);
     }
-    RegistrarGeracao(g);
+    if (g.gravada)
+        Recarregar();
+    else
+        RegistrarGeracao(g);
     m_transmitir = g.transmitir;
     m_editando = m_flagAlterar = m_flagInserir = false;
     return RespostaNFe::Sim();

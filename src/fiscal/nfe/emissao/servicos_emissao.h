@@ -32,6 +32,7 @@ struct GeracaoNFe {
     QString nomeArquivo;
     int modoTransmissao = 1;
     bool transmitir = false; // the user asked to transmit (or print a contingency note) now
+    bool gravada = false;    // the generator stored it already (status, document, file name, mode)
     QString mensagem;        // why nothing was generated
 };
 
@@ -58,8 +59,8 @@ public:
     virtual QString ValidaParametros(const NotaNFe& nota) { (void)nota; return QStringLiteral("ok"); }
     virtual QString ValidaProdutos(const NotaNFe& nota) { (void)nota; return QStringLiteral("ok"); }
     virtual QString ValidaClientes(const NotaNFe& nota) { (void)nota; return QStringLiteral("ok"); }
-    // GerarNFE: builds, signs and validates the note's document; writes nothing (the note records
-    // it). A failure may also be thrown.
+    // GerarNFE: builds, signs and validates the note's document; the note records it unless the
+    // generator stored it itself (`gravada`). A failure may also be thrown.
     virtual GeracaoNFe GerarNFE(const NotaNFe& nota, bool permitirTransmissao)
     {
         (void)nota;

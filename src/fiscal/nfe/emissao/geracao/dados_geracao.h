@@ -1,0 +1,83 @@
+#pragma once
+// The rows one NF-e generation reads, in a fixed number of statements whatever the number of items:
+// the station's parameters, the header, its customer and carrier, the items joined to their product,
+// NCM row, import declaration and sale balance, and the children (volumes, instalments, coupons,
+// referenced keys). Every value is kept as the exact text the server gave (numbers never pass
+// through a binary float), by its lower-case column name.
+
+#include "platform/currency.h"
+#include "platform/decimal.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <QHash>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nfegeracao {
+
+class RegistroNFe {
+public:
+    bool Existe() const { return m_existe; }
+    bool Nulo(const QString& coluna) const;
+    QString Texto(const QString& coluna) const;  // null as empty
+    QString Aparado(const QString& coluna) const { return Texto(coluna).trimmed(); }
+    Currency Moeda(const QString& coluna) const;   // null or not a number as 0
+    Decimal Numero(const QString& coluna) const;
+    qint64 Inteiro(const QString& coluna) const;   // a number's whole part; null as 0
+    bool Logico(const QString& coluna) const;      // true, 't', 'S', '1'
+    QDate Data(const QString& coluna) const;
+    QTime Hora(const QString& coluna) const;
+    // The columns of a result, shared by its rows.
+    using Colunas = std::shared_ptr<const QHash<QString, int>>;
+    RegistroNFe() = default;
+    RegistroNFe(Colunas colunas, std::vector<std::optional<QString>> valores);
+
+private:
+    const std::optional<QString>* Campo(const QString& coluna) const;
+    Colunas m_colunas;
+    std::vector<std::optional<QString>> m_valores;
+    bool m_existe = false;
+};
+
+struct ItemGeracaoNFe {
+    RegistroNFe item;        // the nota2 row
+    RegistroNFe produto;     // the active product (Existe false when missing or inactive)
+    RegistroNFe ncm;         // the tax-approximation row of the item's NCM
+    RegistroNFe importacao;  // the import declaration of the note's product
+    // The sale balance (CONTROLAR_SALDO_VENDA): the sale item's quantity and what authorised notes
+    // already invoiced of it.
+    std::optional<Decimal> qtdVenda;
+    Decimal qtdFaturada;
+};
+
+struct DadosGeracaoNFe {
+    int loja = 1;
+    int numero = 0;
+    RegistroNFe parametros;      // parametros_nota of the station (the store's row first), with controla_arma
+    RegistroNFe nota;
+    RegistroNFe cliente;
+    RegistroNFe transportadora;
+    std::vector<ItemGeracaoNFe> itens;  // by pk
+    std::vector<RegistroNFe> volumes;   // by code
+    std::vector<RegistroNFe> parcelas;  // by due date
+    std::vector<RegistroNFe> cupons;    // by pk
+    QStringList referenciadas;          // the non-empty keys, by code
+    int comandos = 0;                   // the statements sent
+};
+
+// The parameters alone (the validators need no more).
+RegistroNFe LerParametrosGeracao(QSqlDatabase db, int estacao, int loja);
+// The note's customer alone (no row when the note has none).
+RegistroNFe LerClienteGeracao(QSqlDatabase db, int loja, int numero);
+// Everything of the note (blank referenced-key rows skipped: the storing deletes them). A missing
+// note leaves `nota` without a row.
+DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero);
+
+}  // namespace nfegeracao
