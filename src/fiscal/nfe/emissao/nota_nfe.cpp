@@ -249,7 +249,9 @@ RespostaNFe NotaNFe::CriarNova(std::optional<int> numeroDado)
     const QString contribuinte = m_ctx.parametros.dadosAdicionaisContribuinte.trimmed();
     int numero = 0;
     funcoes::EmTransacao(m_db, [&] {
-        numero = numeroDado ? *numeroDado : Sequencia(QStringLiteral("nota1"), QStringLiteral("numero"));
+        // a number given is taken under the series' lock too, so no other station's new note takes it meanwhile
+        const int proximo = Sequencia(QStringLiteral("nota1"), QStringLiteral("numero"));
+        numero = numeroDado ? *numeroDado : proximo;
         QStringList colunas = {QStringLiteral("numero"),      QStringLiteral("loja"),       QStringLiteral("status"),
                                QStringLiteral("emissao"),     QStringLiteral("data_saida"), QStringLiteral("hora_emissao"),
                                QStringLiteral("hora_saida"),  QStringLiteral("tipo"),       QStringLiteral("tipo_se"),
