@@ -234,6 +234,51 @@ TEST_F(ImportacaoArquivo, TxtEFormasDePagamento)
     EXPECT_EQ(valor(QStringLiteral("SELECT tipo FROM nota1 WHERE numero = 3004")).toString(), QStringLiteral("2"));
 }
 
+TEST_F(ImportacaoArquivo, CadaGrupoDoItemNasColunasQueAGeracaoLe)
+{
+    // every ICMS code of the normal regime and of the Simples Nacional, with their ST, reduction,
+    // credit and deferral values, into the columns the generation writes each group from
+    for (const char* fixture : {"nfe-cst", "nfe-simples"}) {
+        SCOPED_TRACE(fixture);
+        TNFe nfe;
+        nfefix::montar(nfe, QString::fromLatin1(fixture));
+        nfe.Ide.tpAmb = taProducao;
+        m_nota = nota();
+        const auto r = importar(ArquivoImp(QString::fromLatin1(fixture) + QStringLiteral(".xml"), XmlImp(nfe)));
+        ASSERT_TRUE(r.importado) << (r.mensagem).toStdString();
+        QSqlQuery q(db);
+        funcoes::Executa(q, QStringLiteral("SELECT cst_icms, base_icms, icms, reducao, valor_icms, base_subs, icms_subst, valor_subs, "
+                                           "porc_subst, mva_ajustado, p_credsn, vcredicmssn, pdif, vdif, cst_pis, cst_cofins "
+                                           "FROM nota2 WHERE numero = :pN ORDER BY pk"),
+                         {{QStringLiteral(":pN"), nfe.Ide.nNF}});
+        auto d2 = [](Currency c) { return Decimal::fromCurrency(c).roundTo(2); };
+        auto lido = [&](int k) { return nfeemissao::DecimalTexto(q.value(k).toString()).roundTo(2); };
+        for (int k = 0; k < nfe.Det.Count(); ++k) {
+            SCOPED_TRACE(k + 1);
+            ASSERT_TRUE(q.next());
+            const TICMS& i = nfe.Det[k]->Imposto.ICMS;
+            const bool simples = i.CSOSN != csosnVazio;
+            EXPECT_EQ(q.value(0).toString(), simples ? CSOSNIcmsToStr(i.CSOSN) : QStringLiteral("0") + CSTICMSToStr(i.CST));
+            EXPECT_EQ(lido(1), d2(i.vBC));
+            EXPECT_EQ(lido(2), d2(i.pICMS));
+            EXPECT_EQ(lido(3), d2(i.pRedBC));
+            EXPECT_EQ(lido(4), d2(!simples && i.CST == cst51 ? i.vICMSOp : i.vICMS));
+            EXPECT_EQ(lido(5), d2(i.vBCST));
+            EXPECT_EQ(lido(6), d2(i.pICMSST));
+            EXPECT_EQ(lido(7), d2(i.vICMSST));
+            EXPECT_EQ(lido(8), d2(i.pRedBCST));
+            EXPECT_EQ(lido(9), d2(i.pMVAST));
+            EXPECT_EQ(lido(10), d2(i.pCredSN));
+            EXPECT_EQ(lido(11), d2(i.vCredICMSSN));
+            EXPECT_EQ(lido(12), d2(i.pDif));
+            EXPECT_EQ(lido(13), d2(i.vICMSDif));
+            EXPECT_EQ(q.value(14).toString(), QStringLiteral("0") + CSTPISToStr(nfe.Det[k]->Imposto.PIS.CST));
+            EXPECT_EQ(q.value(15).toString(), QStringLiteral("0") + CSTCOFINSToStr(nfe.Det[k]->Imposto.COFINS.CST));
+        }
+        EXPECT_FALSE(q.next());
+    }
+}
+
 TEST_F(ImportacaoArquivo, UmaFalhaNoMeioDeixaOBancoComoEstava)
 {
     const QString arq = arquivoDocumento(3002);
