@@ -69,4 +69,23 @@ TEST_F(ImportacaoJanela, BotoesDasImportacoes)
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Termine a nota em digitação")));
 }
 
+TEST_F(ImportacaoJanela, ArquivoDoMonitorPeloFormularioDaMesa)
+{
+    TNFe nfe;
+    DocumentoImp(nfe, 3006);
+    const QString arquivo = ArquivoImp(QStringLiteral("monitor.xml"), XmlImp(nfe));
+    nfeimportacao::ContextoImportacoesNFe c;
+    c.cnpjEmitente = [] { return kEmitenteImp; };
+    nfeemissao::RegistrarImportacoesFormNFe(nfeimportacao::ImportacoesNFe(c));
+    platform::ScriptedMessageBox caixas;
+    nfeemissao::FormularioEmissaoNFe formulario([this] { return nota(); }, [](QWidget* w) { w->show(); }, nullptr);
+    nfedesk::FormularioNFe& mesa = formulario;
+    EXPECT_TRUE(mesa.ImportarXmlTxt(arquivo));
+    ASSERT_NE(formulario.Aberto(), nullptr);
+    EXPECT_EQ(formulario.Aberto()->Nota().Numero(), 3006);
+    EXPECT_EQ(formulario.Aberto()->Nota().Texto(QStringLiteral("status")), QStringLiteral("Gerada"));
+    EXPECT_EQ(caixas.count(), 0);
+    formulario.Aberto()->close();
+}
+
 }  // namespace
