@@ -5,6 +5,7 @@
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
 #include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
+#include "fiscal/nfe/emissao/importacao/ui/importacoes_nfe.h"
 #include "fiscal/nfe/emissao/itens/ui/itens_grade.h"
 #include "fiscal/nfe/emissao/ui/frm_emitir_nfe.h"
 #include "fiscal/nfe/emissao/ui/painel_itens_nfe.h"
@@ -233,6 +234,12 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
     nfeemissao::RegistrarPainelItensNFe([](nfeemissao::NotaNFe& nota, const QString& tipo, QWidget* pai) {
         return new PainelGradeItensNFe(nota, tipo, pai);
     });
+    nfeimportacao::ContextoImportacoesNFe importacoes;
+    importacoes.cnpjEmitente = [] {
+        shell::TDMGerais* dm = shell::DMGerais();
+        return dm && !dm->ParametrosNFE().Vazio() ? dm->ParametrosNFE().Texto(QStringLiteral("emitente_cnpj")) : QString();
+    };
+    nfeemissao::RegistrarImportacoesFormNFe(nfeimportacao::ImportacoesNFe(std::move(importacoes)));
     if (!configurador)
         return;
     shell::Formularios().Registrar(QStringLiteral("TFrmGerenciarNFE"), [conexao, configurador] {

@@ -231,6 +231,16 @@ QStringList NotaNFe::Estados() const
 
 RespostaNFe NotaNFe::Nova()
 {
+    return CriarNova(std::nullopt);
+}
+
+RespostaNFe NotaNFe::NovaComNumero(int numero)
+{
+    return CriarNova(numero);
+}
+
+RespostaNFe NotaNFe::CriarNova(std::optional<int> numeroDado)
+{
     m_edicao.Liberar();
     m_detentor.clear();
     const QDateTime agora = Agora();
@@ -239,7 +249,9 @@ RespostaNFe NotaNFe::Nova()
     const QString contribuinte = m_ctx.parametros.dadosAdicionaisContribuinte.trimmed();
     int numero = 0;
     funcoes::EmTransacao(m_db, [&] {
-        numero = Sequencia(QStringLiteral("nota1"), QStringLiteral("numero"));
+        // a number given is taken under the series' lock too, so no other station's new note takes it meanwhile
+        const int proximo = Sequencia(QStringLiteral("nota1"), QStringLiteral("numero"));
+        numero = numeroDado ? *numeroDado : proximo;
         QStringList colunas = {QStringLiteral("numero"),      QStringLiteral("loja"),       QStringLiteral("status"),
                                QStringLiteral("emissao"),     QStringLiteral("data_saida"), QStringLiteral("hora_emissao"),
                                QStringLiteral("hora_saida"),  QStringLiteral("tipo"),       QStringLiteral("tipo_se"),
@@ -283,6 +295,41 @@ RespostaNFe NotaNFe::Nova()
     m_vendaBloqueada = false;
     AtualizaSQL();
     return RespostaNFe::Sim(CampoNFe::CodigoCliente, PaginaNFe::Principal);
+}
+
+bool NotaNFe::TomarParaImportar(int numero)
+{
+    m_edicao.Liberar();
+    m_editando = m_flagAlterar = m_flagInserir = m_transmitir = m_vendaBloqueada = false;
+    m_detentor.clear();
+    Carregar(numero);
+    if (!m_numero || !m_edicao.Tomar(m_loja, m_numero))
+        return false;
+    m_flagInserir = true;
+    m_editando = true;
+    return true;
+}
+
+void NotaNFe::Descartar()
+{
+    try {
+        m_edicao.Liberar();
+    } catch (const std::exception&) {
+        // the lease goes with the connection anyway
+    }
+    m_numero = 0;
+    m_cabecalho.clear();
+    m_editando = m_flagAlterar = m_flagInserir = m_transmitir = m_vendaBloqueada = false;
+    m_detentor.clear();
+}
+
+RespostaNFe NotaNFe::DefinirColunas(const std::vector<std::pair<QString, QVariant>>& colunas)
+{
+    const RespostaNFe r = SomenteEdicao();
+    if (!r.Ok())
+        return r;
+    Gravar(colunas);
+    return RespostaNFe::Sim();
 }
 
 RespostaNFe NotaNFe::Abrir(int numero)

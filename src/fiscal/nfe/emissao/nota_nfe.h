@@ -189,7 +189,24 @@ public:
     void ExcluirReferenciada(qint64 codigo);
     std::vector<ReferenciadaNFe> Referenciadas() const;
 
+    // --- imports (orders, NF-e files): a whole note written inside the importer's transaction ---
+    // "Nova Nota" under a number given (the file's own) instead of the store's next one.
+    RespostaNFe NovaComNumero(int numero);
+    // A stored note an import rewrites: loaded, leased and in editing as a new note; false when
+    // another station holds the lease.
+    bool TomarParaImportar(int numero);
+    // An import rolled back: no note in the form and the lease given back.
+    void Descartar();
+    // Several header columns at once (the changed ones, in one statement).
+    RespostaNFe DefinirColunas(const std::vector<std::pair<QString, QVariant>>& colunas);
+    // The instalments replaced by these.
+    void DefinirParcelas(const std::vector<ParcelaNFe>& parcelas) { RegravarParcelas(parcelas); }
+    // A key of the store's sequence (items, children), inside the caller's transaction.
+    int NovaChave(const QString& tabela, const QString& coluna) { return Sequencia(tabela, coluna); }
+    const ContextoEmissaoNFe& Contexto() const { return m_ctx; }
+
 private:
+    RespostaNFe CriarNova(std::optional<int> numeroDado);
     ServicosEmissaoNFe& Servicos() const;
     QDateTime Agora() const;
     int Sequencia(const QString& tabela, const QString& coluna);

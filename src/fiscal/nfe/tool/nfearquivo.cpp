@@ -83,6 +83,10 @@ void verificarAutenticidade(const TNFe &nfe, Carregado &c)
     }
     if (!ok)
         c.falhaAssinatura = erro.trimmed().isEmpty() ? QStringLiteral("a assinatura não confere") : erro.trimmed();
+    else {
+        c.cnpjAssinante = ssl.DadosSignatario().CNPJ;
+        c.nomeAssinante = ssl.DadosSignatario().RazaoSocial;
+    }
     c.digValConfere = !c.comProtocolo || nfe.procNFe.digVal.trimmed() == nfe.signature.DigestValue.trimmed();
 }
 

@@ -29,6 +29,8 @@ struct Carregado {
     QString falhaAssinatura; // empty when the signature verified
     bool comProtocolo = false;
     bool digValConfere = true;
+    QString cnpjAssinante;   // the signer's CNPJ (or CPF) digits and name, of a verified signature
+    QString nomeAssinante;
 };
 
 // The largest file read (the setting "NFe/TamanhoMaximoArquivo", in bytes; 16 MiB by default).

@@ -78,7 +78,15 @@ QValidator* filtroCodigoForm(QObject* parent)
 
 QString moedaBrForm(Currency c) { return c.toStringBR(2, true); }
 
+ImportacoesFormNFe& importacoesForm()
+{
+    static ImportacoesFormNFe i;
+    return i;
+}
+
 }  // namespace
+
+void RegistrarImportacoesFormNFe(ImportacoesFormNFe importacoes) { importacoesForm() = std::move(importacoes); }
 
 TFrmEmitirNFE::TFrmEmitirNFE(std::unique_ptr<NotaNFe> nota, QWidget* parent) : QWidget(parent), m_nota(std::move(nota))
 {
@@ -174,9 +182,8 @@ void TFrmEmitirNFE::montar()
     connect(m_botoes[kBotaoNovaNotaForm], &QPushButton::clicked, this, [this] { Novo(); });
     connect(m_botoes[kBotaoAlterarForm], &QPushButton::clicked, this, [this] { Alterar(); });
     connect(m_botoes[kBotaoSalvarForm], &QPushButton::clicked, this, [this] { Salvar(); });
-    // the imports come with their own issue
-    m_botoes[kBotaoImportarPedidoForm]->setToolTip(QStringLiteral("Importação de pedidos não disponível nesta versão."));
-    m_botoes[kBotaoImportarXmlForm]->setToolTip(QStringLiteral("Importação de arquivos não disponível nesta versão."));
+    connect(m_botoes[kBotaoImportarPedidoForm], &QPushButton::clicked, this, [this] { ImportarPedido(); });
+    connect(m_botoes[kBotaoImportarXmlForm], &QPushButton::clicked, this, [this] { ImportarArquivo(); });
 
     raiz->addWidget(montarCabecalho());
     m_aguarde = new QLabel(QStringLiteral("Aguarde Gerando..."), this);
@@ -227,9 +234,13 @@ void TFrmEmitirNFE::montar()
     raiz->addWidget(m_adicionais, 2);
 
     // the browsing/editing table: each control and whether it is on while editing
-    // (the two imports stay off until the import lands)
     m_tabela.insert(m_tabela.begin(), {{m_botoes[kBotaoNovaNotaForm], false}, {m_botoes[kBotaoAlterarForm], false}, {m_botoes[kBotaoSalvarForm], true},
                                        {Campo(QStringLiteral("codigo_cliente")), true}});
+    // the imports, when the program registered them, are entries like "Nova Nota"
+    if (importacoesForm().pedido)
+        m_tabela.push_back({m_botoes[kBotaoImportarPedidoForm], false});
+    if (importacoesForm().escolherArquivo)
+        m_tabela.push_back({m_botoes[kBotaoImportarXmlForm], false});
     for (QWidget* w : {Campo(QStringLiteral("nome_cliente")), Campo(QStringLiteral("natureza")), Campo(QStringLiteral("finalidade")),
                        Campo(QStringLiteral("consumidor")), Campo(QStringLiteral("presencial")), Campo(QStringLiteral("emissao")),
                        Campo(QStringLiteral("data_saida"))})
@@ -765,9 +776,11 @@ void TFrmEmitirNFE::HabilitaBotoes()
     const bool editando = m_nota->Editando();
     for (const Chave& c : m_tabela)
         c.controle->setEnabled(c.ligadoEditando == editando);
-    // the imports come with their own issue
-    m_botoes[kBotaoImportarPedidoForm]->setEnabled(false);
-    m_botoes[kBotaoImportarXmlForm]->setEnabled(false);
+    // an import that is not registered stays off
+    if (!importacoesForm().pedido)
+        m_botoes[kBotaoImportarPedidoForm]->setEnabled(false);
+    if (!importacoesForm().escolherArquivo)
+        m_botoes[kBotaoImportarXmlForm]->setEnabled(false);
     m_produtos->DefinirEdicao(editando);
     m_servicos->DefinirEdicao(editando);
     if (editando && m_nota->VendaBloqueada()) {
@@ -991,6 +1004,48 @@ bool TFrmEmitirNFE::AbrirNota(int numero)
     return m_nota->Numero() != 0;
 }
 
+bool TFrmEmitirNFE::ImportarPedido()
+{
+    if (!m_botoes[kBotaoImportarPedidoForm]->isEnabled() || !importacoesForm().pedido)
+        return false;
+    const bool ok = importacoesForm().pedido(*m_nota, this);
+    {
+        const QSignalBlocker b1(m_paginas), b2(m_adicionais);
+        m_paginas->setCurrentIndex(0);
+        m_adicionais->setCurrentIndex(0);
+    }
+    Atualizar();
+    if (ok)
+        m_botoes[kBotaoSalvarForm]->setFocus();
+    return ok;
+}
+
+bool TFrmEmitirNFE::ImportarArquivo()
+{
+    if (!m_botoes[kBotaoImportarXmlForm]->isEnabled() || !importacoesForm().escolherArquivo)
+        return false;
+    const bool ok = importacoesForm().escolherArquivo(*m_nota, m_botoes[kBotaoImportarXmlForm], this);
+    Atualizar();
+    if (aoGravar && m_nota->Numero())
+        aoGravar(m_nota->Numero());
+    return ok;
+}
+
+bool TFrmEmitirNFE::ImportarXmlTxt(const QString& arquivo)
+{
+    if (!importacoesForm().arquivo)
+        return false;
+    if (m_nota->Editando()) {
+        funcoes::Alerta(QStringLiteral("Termine a nota em digitação antes de importar o arquivo ") + arquivo);
+        return false;
+    }
+    const bool ok = importacoesForm().arquivo(*m_nota, arquivo);
+    Atualizar();
+    if (aoGravar && m_nota->Numero())
+        aoGravar(m_nota->Numero());
+    return ok;
+}
+
 void TFrmEmitirNFE::Salvar()
 {
     if (!m_botoes[kBotaoSalvarForm]->isEnabled())
@@ -1147,6 +1202,11 @@ bool FormularioEmissaoNFe::AbrirNota(int numero, int loja, bool podeAlterar)
     if (podeAlterar)
         f->Alterar();
     return true;
+}
+
+bool FormularioEmissaoNFe::ImportarXmlTxt(const QString& arquivo)
+{
+    return Abrir()->ImportarXmlTxt(arquivo);
 }
 
 bool FormularioEmissaoNFe::GerarNFE(bool perguntar)

@@ -37,6 +37,17 @@ namespace nfeemissao {
 
 class PainelItensNFe;
 
+// The form's two imports, registered by the program (until then both buttons stay off): "Importar
+// Pedido" (the order pick and its import), "Importar XML ou TXT" (the button's file dialog) and a
+// file named by the command-file monitor. Each answers whether the note was filled, and tells the
+// user itself.
+struct ImportacoesFormNFe {
+    std::function<bool(NotaNFe& nota, QWidget* janela)> pedido;
+    std::function<bool(NotaNFe& nota, QPushButton* botao, QWidget* janela)> escolherArquivo;
+    std::function<bool(NotaNFe& nota, const QString& arquivo)> arquivo;
+};
+void RegistrarImportacoesFormNFe(ImportacoesFormNFe importacoes);
+
 class TFrmEmitirNFE : public QWidget {
 public:
     explicit TFrmEmitirNFE(std::unique_ptr<NotaNFe> nota, QWidget* parent = nullptr);
@@ -50,6 +61,10 @@ public:
     void Salvar();
     // A stored note loaded in browsing (the desk's "Editar Nota").
     bool AbrirNota(int numero);
+    // "Importar Pedido" and "Importar XML ou TXT" (the button's dialog, or a file given).
+    bool ImportarPedido();
+    bool ImportarArquivo();
+    bool ImportarXmlTxt(const QString& arquivo);
 
     // The look-up dialog (the shell's, unless a test answers it).
     std::function<std::optional<QSqlRecord>(const shell::ConfigPesquisa&)> pesquisar;
@@ -159,6 +174,8 @@ public:
     bool AbrirVazio() override;
     bool AbrirNota(int numero, int loja, bool podeAlterar) override;
     bool GerarNFE(bool perguntar) override;
+    // The command-file monitor's file: the form shown and the file imported and generated.
+    bool ImportarXmlTxt(const QString& arquivo) override;
     void DefinirMesa(nfedesk::MesaDoFormularioNFe* mesa) override { m_mesa = mesa; }
 
     TFrmEmitirNFE* Aberto() const { return m_form; }
