@@ -40,6 +40,12 @@ void prepararReceber()
         "(9701, 'EXTRATO CLIENTE', 'RUA A', '10', 'CENTRO', 'CIDADE', '11144477735', '1111', '2222', '9999', 'N', 9701, 'VEND RECEBER', 9701), "
         "(9702, 'SPC CLIENTE', 'RUA B', '20', 'ALTO', 'CIDADE', NULL, '3333', NULL, NULL, 'S', 9702, 'VEND SEM VENDA', 9702), "
         "(9703, 'CLIENTE ENTRADA', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'N', NULL, NULL, NULL)"));
+    // the customer reports: birthdays, a dependent, a group, the last purchases
+    executar(QStringLiteral("INSERT INTO grupos_clientes (codigo, nome) VALUES (9701, 'GRUPO RECEBER')"));
+    executar(QStringLiteral("UPDATE clientes SET nascimento = '1980-01-25', ultima_compra = '2024-04-03', codigo_grupo = 9701, "
+                            "nome_dependente1 = 'FILHO A', nascimento_dependente1 = '2010-04-05' WHERE codigo = 9701"));
+    executar(QStringLiteral("UPDATE clientes SET nascimento = '1990-02-05', ultima_compra = '2023-12-01', codigo_grupo = 9701 WHERE codigo = 9702"));
+    executar(QStringLiteral("UPDATE clientes SET nascimento = '1985-02-15', fantasia = 'LOJINHA' WHERE codigo = 9703"));
     executar(QStringLiteral("INSERT INTO departamentos (codigo, nome) VALUES (9701, 'DEPTO RF')"));
     executar(QStringLiteral("INSERT INTO receitasfixas (id, codigo_cliente, nome_cliente, valor, codigo_departamento, ativo) "
                             "VALUES (9701, 9701, 'EXTRATO CLIENTE', 100, 9701, 'S')"));
@@ -85,6 +91,7 @@ void prepararReceber()
         "(97021, 9703, 'CLIENTE ENTRADA', '2024-04-02', '2024-04-10', 970001, '1/3', 33.00, 'S', 'VENDA - CREDIARIO', 970001, NULL, NULL, NULL, '2024-04-10', 33.00, NULL), "
         "(97022, 9703, 'CLIENTE ENTRADA', '2024-04-02', '2024-04-10', 970001, '10/12', 33.00, 'S', 'VENDA - CREDIARIO', 970001, NULL, NULL, NULL, '2024-04-10', 33.00, NULL), "
         "(97023, 9703, 'CLIENTE ENTRADA', '2024-04-02', '2024-04-12', 970002, 'A', 50.00, 'S', 'VENDA - CREDIARIO', 970002, NULL, NULL, NULL, '2024-04-12', 50.00, NULL)"));
+    executar(QStringLiteral("UPDATE receber SET tmp_valor = 101.50 WHERE lancamento = 97001"));
     executar(QStringLiteral("INSERT INTO caimov1 (lancamento, estacao, numero, data, operacao, total, estornado, codigo_vendedor) VALUES "
                             "(97001, 1, 97001, '2024-04-10', 'R', 97.00, 'N', 9701), (97002, 1, 97002, '2024-04-12', 'R', 25.00, 'S', 9701)"));
     executar(QStringLiteral("INSERT INTO caimov2 (lancamento, data, operacao, documento, abc, valor, lanc_receber, tmp_valor) VALUES "
@@ -346,4 +353,46 @@ TEST(RelatoriosReceber, PdfLidoDeVolta)
         const QString lido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
         for (const QString& t : c.textos) EXPECT_TRUE(lido.contains(t)) << t.toStdString() << "\n" << lido.left(800).toStdString();
     }
+}
+
+TEST(RelatoriosReceber, RelatoriosDeClientes)
+{
+    const auto codigos = [](const Execucao& e) {
+        QStringList r;
+        for (const QString& c : colunaReceber(e, "codigo"))
+            if (c.startsWith(QLatin1String("97"))) r << c;
+        return r;
+    };
+    // birthdays from 20/01 to 10/02: one range of days and months
+    const Execucao periodo = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "4"}, {"porPeriodo", "S"}}, QStringLiteral("20/01/2024"),
+                                          QStringLiteral("10/02/2024"));
+    EXPECT_EQ(codigos(periodo), (QStringList{"9701", "9702"}));
+    EXPECT_EQ(periodo.parametros.value(QStringLiteral("pTotal")), QString::number(periodo.dados.front()->quantidade()));
+    const Execucao virada = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "4"}, {"porPeriodo", "S"}, {"ordem", "D"}},
+                                         QStringLiteral("01/12/2024"), QStringLiteral("26/01/2024"));
+    EXPECT_EQ(codigos(virada), QStringList{"9701"});
+    const Execucao fevereiro = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "4"}, {"mes", "2"}, {"ordem", "N"}}, {}, {});
+    EXPECT_EQ(codigos(fevereiro), (QStringList{"9703", "9702"}));
+    EXPECT_EQ(fevereiro.obs, QStringLiteral("Mes De: Fevereiro"));
+    const Execucao filhos = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "5"}, {"mes", "4"}}, {}, {});
+    EXPECT_TRUE(colunaReceber(filhos, "dependente").contains(QStringLiteral("FILHO A")));
+    EXPECT_EQ(filhos.obs, QStringLiteral("Mês: Abril"));
+    // the open receivables of a group at the stored current value
+    const Execucao grupo = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "7"}, {"grupo", "9701"}}, {}, {});
+    EXPECT_EQ(codigos(grupo), (QStringList{"9701", "9702"}));
+    EXPECT_EQ(totalReceber(grupo, "valor_receber"), decReceber("560.00"));
+    EXPECT_EQ(totalReceber(grupo, "valor_receber_juros"), decReceber("561.50"));
+    // without purchases since a date; the visit card; the seller's best customers (every sale row)
+    EXPECT_EQ(codigos(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "8"}}, QStringLiteral("01/01/2024"), QStringLiteral("01/01/2024"))),
+              QStringList{"9702"});
+    const Execucao visita = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "9"}, {"cliente", "9703"}}, {}, {});
+    EXPECT_EQ(codigos(visita), QStringList{"9703"});
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "9"}}, {}, {}).vazio());
+    const Execucao lista = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "0"}, {"ordem", "C"}}, {}, {});
+    EXPECT_TRUE(colunaReceber(lista, "nome").contains(QStringLiteral("CLIENTE ENTRADA (LOJINHA)")));
+    const Execucao mais = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "A"}, {"vendedor", "9701"}, {"ordem", "V"}});
+    EXPECT_EQ(colunaReceber(mais, "total"), QStringList{"460.00"});
+    EXPECT_EQ(colunaReceber(mais, "qtd_compras"), QStringList{"5"});
+    EXPECT_EQ(mais.titulo, QStringLiteral("Relatório de clientes que mais consumiram"));
+    EXPECT_EQ(mais.obs, QStringLiteral("Período De 01/04/2024 Até 30/04/2024"));
 }

@@ -34,6 +34,8 @@ relatorios::Declaracao ComissoesDescriminadoEntrada();
 relatorios::Declaracao ComissoesNaoDescriminado();
 relatorios::Declaracao ComissoesCobranca();
 relatorios::Declaracao VendedoresTercerizados();
+// The customer reports by type: lists, birthdays, receivables by group, visit card, best customers.
+relatorios::Declaracao RelatorioClientes();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesFinanceiro();

@@ -199,7 +199,7 @@ void RegistrarDeclaracoesFinanceiro()
     for (auto* fabrica : {&FluxoCaixa, &FluxoCaixaDetalhado, &ContasReceberNota, &ContasReceberPorCliente, &OutrasDespesas, &DespesasFixas,
                           &ContasAReceber, &ContasRecebidas, &ContasPorCobrador, &ExtratoContasAReceberPorCliente, &ExtratoSimplificado,
                           &ComissoesPorItem, &ComissoesDescriminado, &ComissoesDescriminadoEntrada, &ComissoesNaoDescriminado,
-                          &ComissoesCobranca, &VendedoresTercerizados})
+                          &ComissoesCobranca, &VendedoresTercerizados, &RelatorioClientes})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
