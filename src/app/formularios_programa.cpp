@@ -8,6 +8,8 @@
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "finance/receivables/ui/frm_cobranca.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
+#include "finance/receivables/ui/frm_negativacao_spc.h"
+#include "finance/receivables/ui/frm_recibo_avulso.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/config/aplicar.h"
@@ -269,6 +271,12 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmImpressaoRecibo"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmImpressaoRecibo(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmNegativacaoSPC"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmNegativacaoSPC(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmReciboAvulso"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmReciboAvulso(conexao()), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioContasAReceberCobranca"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmRelatorioContasAReceberCobranca(conexao()), true};

@@ -3,10 +3,13 @@
 // value (10 and 11 days late: 103,00 and 103,10) and nominal for what falls due later, the texts
 // under the totals (the fine's line removed by its setting), and the window driven offscreen.
 #include "finance/receivables/cobranca.h"
+#include "finance/receivables/negativacao.h"
 #include "finance/receivables/ui/frm_cobranca.h"
+#include "finance/receivables/ui/frm_negativacao_spc.h"
 
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
+#include "reports/campos.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
@@ -169,4 +172,36 @@ TEST(Cobranca, JanelaMarcaPesquisaEImprime)
     f.confirmar->click();
     ASSERT_EQ(saida.visualizados.size(), 2u);
     EXPECT_TRUE(saida.visualizados[1].textos().contains(QStringLiteral("210,00")));
+}
+
+TEST(NegativacaoSPC, DebitosVencidosDoCliente)
+{
+    fixtureCobranca();
+    execCobranca("UPDATE clientes SET sexo = 'F', filiacao2 = 'MAE DA ANA' WHERE codigo = 8801");
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro saida;
+    TFrmNegativacaoSPC f(conexaoCobranca(), [] { return kHojeCobranca; });
+    f.show();
+    f.confirmar->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Codigo não informado !"));
+    // everything still to fall due: no debt, nothing printed
+    QTest::keyClicks(f.codigo, QStringLiteral("8803"));
+    QTest::keyClick(f.codigo, Qt::Key_Return);
+    EXPECT_EQ(f.cliente->text(), QStringLiteral("CARLA EM DIA"));
+    f.confirmar->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Cliente não Possui Débito !"));
+    EXPECT_TRUE(saida.visualizados.empty());
+    // what is overdue, whatever the days, by due date; the total
+    const auto linhas = LinhasNegativacao(conexaoCobranca(), 8801, kHojeCobranca);
+    EXPECT_EQ(colunaCobranca(*linhas, "documento").size(), 3);
+    EXPECT_EQ(colunaCobranca(*linhas, "vencimento").front(), QStringLiteral("2026-03-20"));
+    EXPECT_EQ(TotalNegativacao(*linhas), Currency::fromString(QStringLiteral("300.00")));
+    f.codigo->clear();
+    QTest::keyClicks(f.codigo, QStringLiteral("8801"));
+    QTest::keyClick(f.codigo, Qt::Key_Return);
+    f.confirmar->click();
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    const QStringList t = saida.visualizados[0].textos();
+    for (const char* x : {"ANA COBRANCA", "FEM", "MAE DA ANA", "300,00", "Apontamento ___/___/____", "DOCUMENTO N.:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x << "\n" << t.join(QLatin1Char('|')).toStdString();
 }
