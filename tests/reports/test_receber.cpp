@@ -382,6 +382,10 @@ TEST(RelatoriosReceber, RelatoriosDeClientes)
     EXPECT_EQ(codigos(grupo), (QStringList{"9701", "9702"}));
     EXPECT_EQ(totalReceber(grupo, "valor_receber"), decReceber("560.00"));
     EXPECT_EQ(totalReceber(grupo, "valor_receber_juros"), decReceber("561.50"));
+    // brought up to date first: the counter's rule for the group's customers (497,30 + 70,00 still to fall due)
+    const Execucao atualizado = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "7"}, {"grupo", "9701"}, {"atualizar", "S"}}, {}, {});
+    EXPECT_EQ(totalReceber(atualizado, "valor_receber"), decReceber("560.00"));
+    EXPECT_EQ(totalReceber(atualizado, "valor_receber_juros"), decReceber("567.30"));
     // without purchases since a date; the visit card; the seller's best customers (every sale row)
     EXPECT_EQ(codigos(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "8"}}, QStringLiteral("01/01/2024"), QStringLiteral("01/01/2024"))),
               QStringList{"9702"});

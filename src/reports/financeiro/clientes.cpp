@@ -6,6 +6,8 @@
 // same sort columns, so one order filter serves them all.
 #include "declaracoes_financeiro.h"
 
+#include "finance/receivables/atualiza_contas.h"
+#include "shell/estacao.h"
 #include "shell/funcoes_texto.h"
 
 using relatorios::ColunaRelatorio;
@@ -30,9 +32,24 @@ const QString kDiaClientes = QStringLiteral("CAST(EXTRACT(MONTH FROM %1) * 100 +
 
 QString ordenadoClientes(const QString& selecao) { return QStringLiteral("SELECT s.* FROM (") + selecao + QStringLiteral(") s {ordem}"); }
 
-// pObs and pTotal of the birthdays: the month's name, the number of rows.
-void mesEContagemClientes(relatorios::Execucao& e, QSqlDatabase)
+// "Atualizar Contas ?": the stored computation of the group's customers (every grouped customer
+// without a group), then the rows read again.
+void atualizarGrupoClientes(relatorios::Execucao& e, QSqlDatabase db)
 {
+    if (e.valores.valores.value(QStringLiteral("atualizar")) != QLatin1String("S") || !e.variante || e.variante->consultas.empty()) return;
+    const QString grupo = e.valores.valores.value(QStringLiteral("grupo")).trimmed();
+    const std::vector<int> clientes =
+        ContasReceber::ClientesParaAtualizar(db, grupo.isEmpty() ? std::nullopt : std::optional<int>(grupo.toInt()));
+    if (clientes.empty()) return;
+    const QDate hoje = e.valores.hoje.isValid() ? e.valores.hoje : QDate::currentDate();
+    ContasReceber::AtualizaContas(db, clientes, Financeiro::RegraJuros::Ler(db, funcoes::NumeroEstacao()), hoje);
+    e.dados.front() = relatorios::montar(*e.declaracao, e.variante->consultas.front(), e.valores).ler(db);
+}
+
+// pObs and pTotal of the birthdays: the month's name, the number of rows.
+void mesEContagemClientes(relatorios::Execucao& e, QSqlDatabase db)
+{
+    atualizarGrupoClientes(e, db);
     const QString tipo = e.valores.valores.value(QStringLiteral("tipo"));
     if (tipo != QLatin1String("4") && tipo != QLatin1String("5")) return;
     const QString mes = funcoes::MesExtenso(e.valores.valores.value(QStringLiteral("mes")).toInt());
@@ -99,7 +116,8 @@ Declaracao RelatorioClientes()
                                  relatorios::pesquisaDe(QStringLiteral("grupos_clientes"), QStringLiteral("Pesquisa de Grupos")),
                                  QStringLiteral(" AND g.codigo = :wGRU "), QStringLiteral(":wGRU")),
         relatorios::filtroOpcoes(QStringLiteral("mes"), QStringLiteral("Mês do Aniversário"), meses, 0, QStringLiteral(":wMES")),
-        relatorios::filtroMarca(QStringLiteral("porPeriodo"), QStringLiteral("Pesquisar por Periodo?"))};
+        relatorios::filtroMarca(QStringLiteral("porPeriodo"), QStringLiteral("Pesquisar por Periodo?")),
+        relatorios::filtroMarca(QStringLiteral("atualizar"), QStringLiteral("Atualizar Contas ?"))};
 
     const QString lista = QStringLiteral("SELECT c.codigo, ") + kNomeClientes +
                           QStringLiteral(" AS nome, c.endereco, c.telefone, c.celular, c.numero, c.bairro, c.nome_cidade, c.nome_estado, c.cep, "
@@ -169,7 +187,8 @@ Declaracao RelatorioClientes()
     filhos.linhasRodape = {{QStringLiteral("Total: "), QStringLiteral("pTotal")}};
     r.variantes.push_back(filhos);
 
-    // the open receivables of each grouped customer at the stored current value
+    // the open receivables of each grouped customer at the stored current value (brought up to date
+    // first when "Atualizar Contas ?" is ticked)
     VarianteDecl porGrupo = varianteClientes(
         "7",
         QStringLiteral("SELECT c.codigo, c.nome, g.codigo AS codigo_grupo, CAST(g.codigo AS TEXT) || ' - ' || COALESCE(g.nome, '') AS grupo, "
