@@ -10,6 +10,7 @@
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_negativacao_spc.h"
 #include "finance/receivables/ui/frm_recibo_avulso.h"
+#include "finance/receivables/ui/frm_situacao_crediario.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/config/aplicar.h"
@@ -271,6 +272,9 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmImpressaoRecibo"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmImpressaoRecibo(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioSituacaoCrediario"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmRelatorioSituacaoCrediario(conexao()), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmNegativacaoSPC"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmNegativacaoSPC(conexao()), true};

@@ -285,6 +285,9 @@ TEST(RelatoriosReceber, ComissoesDeVendedores)
                                            {{{"Produtos", "S"}, {"tipo", "C"}, {"cliente", "9701"}}, "350.00", "17.50"}}) {
         const Execucao e = rodarReceber(QStringLiteral("TFrmRelatorioComissoes"), c.filtros);
         ASSERT_TRUE(e.variante);
+        if (c.filtros.value(QStringLiteral("tipo")) == QLatin1String("C"))
+            EXPECT_EQ(colunaReceber(e, "pessoa").front(),
+                      QStringLiteral("9701 - EXTRATO CLIENTE   CPF: 11144477735   CNPJ:    Endereço: RUA A, 10"));
         EXPECT_EQ(totalReceber(e, "valor_total"), decReceber(c.total));
         EXPECT_EQ(totalReceber(e, "comissao"), decReceber(c.comissao));
     }

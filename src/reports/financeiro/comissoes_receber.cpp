@@ -97,8 +97,8 @@ Declaracao ComissoesPorItem()
             v.titulo = QString::fromUtf8(p.titulo);
             v.papel = report::Papel::a4(true);
             QStringList partes;
-            if (produtos) partes << kProdutosComissoes.arg(QString::fromLatin1(p.colunas), QString::fromLatin1(p.filtro));
-            if (servicos) partes << kServicosComissoes.arg(QString::fromLatin1(p.colunas), QString::fromLatin1(p.filtro));
+            if (produtos) partes << kProdutosComissoes.arg(QString::fromUtf8(p.colunas), QString::fromLatin1(p.filtro));
+            if (servicos) partes << kServicosComissoes.arg(QString::fromUtf8(p.colunas), QString::fromLatin1(p.filtro));
             v.consultas = {ConsultaDecl{QStringLiteral("comissoes"), QStringLiteral("SELECT u.* FROM (") + partes.join(QStringLiteral(" UNION ALL "))
                                                                          + QStringLiteral(") u ORDER BY u.codigo_pessoa, u.tipo_linha, u.numero, u.item")}};
             v.campoGrupo = QStringLiteral("pessoa");

@@ -6,6 +6,8 @@
 #include "finance/receivables/negativacao.h"
 #include "finance/receivables/ui/frm_cobranca.h"
 #include "finance/receivables/ui/frm_negativacao_spc.h"
+#include "finance/receivables/ui/frm_situacao_crediario.h"
+#include "finance/receivables/situacao_crediario.h"
 
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
@@ -203,5 +205,41 @@ TEST(NegativacaoSPC, DebitosVencidosDoCliente)
     ASSERT_EQ(saida.visualizados.size(), 1u);
     const QStringList t = saida.visualizados[0].textos();
     for (const char* x : {"ANA COBRANCA", "FEM", "MAE DA ANA", "300,00", "Apontamento ___/___/____", "DOCUMENTO N.:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x << "\n" << t.join(QLatin1Char('|')).toStdString();
+}
+
+TEST(SituacaoCrediario, AntesNoPeriodoEDepois)
+{
+    fixtureCobranca();
+    // due 01/03 (200,00), 20/03, 21/03, 27/03 (100,00 each), 05/04 (30,00), 10/04 (50,00) open
+    struct Caso {
+        QDate tras, de, ate, frente;
+        const char *antes, *periodo, *depois;
+    };
+    const std::vector<Caso> casos{
+        // a receivable due on the first date is not before it, one due on the fourth not after it
+        {QDate(2026, 3, 20), QDate(2026, 3, 20), QDate(2026, 3, 27), QDate(2026, 4, 5), "200.00", "300.00", "50.00"},
+        {QDate(2026, 3, 21), QDate(2026, 4, 1), QDate(2026, 4, 30), QDate(2026, 4, 10), "300.00", "80.00", "0.00"}};
+    for (const Caso& c : casos) {
+        const SituacaoCrediario s = LerSituacaoCrediario(conexaoCobranca(), c.tras, c.de, c.ate, c.frente);
+        EXPECT_EQ(s.tras, Currency::fromString(QString::fromLatin1(c.antes)));
+        EXPECT_EQ(s.periodo, Currency::fromString(QString::fromLatin1(c.periodo)));
+        EXPECT_EQ(s.frente, Currency::fromString(QString::fromLatin1(c.depois)));
+    }
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro saida;
+    TFrmRelatorioSituacaoCrediario f(conexaoCobranca());
+    f.show();
+    f.tras->setText(QStringLiteral("20/03/2026"));
+    f.de->setText(QStringLiteral("20/03/2026"));
+    f.frente->setText(QStringLiteral("05/04/2026"));
+    f.confirmar->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Período incorreto!"));
+    EXPECT_TRUE(saida.visualizados.empty());
+    f.ate->setText(QStringLiteral("27/03/2026"));
+    f.confirmar->click();
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    const QStringList t = saida.visualizados[0].textos();
+    for (const char* x : {"A Receber Para Trás De 20/03/2026:", "200,00", "300,00", "50,00"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x << "\n" << t.join(QLatin1Char('|')).toStdString();
 }
