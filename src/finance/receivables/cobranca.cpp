@@ -2,6 +2,7 @@
 
 #include "platform/report/modelo.h"
 #include "shell/funcoes_sql.h"
+#include "shell/funcoes_texto.h"
 
 #include <QSqlQuery>
 
@@ -186,6 +187,63 @@ std::unique_ptr<report::Relatorio> RelatorioAvisoCobranca(std::shared_ptr<report
     total.total(QStringLiteral("total_geral"), QRectF(mm(130), 0, mm(40), mm(5)), Agregado::Soma, QStringLiteral("valor"), kMoedaCobranca, negrito);
     for (int i = 0; i < textos.size(); ++i)
         total.campo(QStringLiteral("texto%1").arg(i + 1), QRectF(0, mm(8 + 5 * i), mm(200), mm(5)), QStringLiteral("Param.p%1").arg(i + 1), normal);
+    return r;
+}
+
+std::shared_ptr<report::VisaoDados> ClientesCartaCobranca(QSqlDatabase db, const QDate& de, const QDate& ate, std::optional<int> cliente)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT c.codigo, c.nome, c.endereco, c.bairro, c.nome_cidade, c.nome_estado, c.cep, c.numero FROM clientes c "
+                                    "WHERE EXISTS (SELECT 1 FROM receber r WHERE r.codigo_cliente = c.codigo AND r.vencimento BETWEEN :pDe AND :pAte) "
+                                    "AND (CAST(:pCod AS INTEGER) IS NULL OR c.codigo = :pCod) ORDER BY c.nome, c.codigo"),
+                     {{QStringLiteral(":pDe"), de},
+                      {QStringLiteral(":pAte"), ate},
+                      {QStringLiteral(":pCod"), cliente ? QVariant(*cliente) : QVariant(QMetaType(QMetaType::Int))}});
+    return report::VisaoDados::daConsulta(q);
+}
+
+std::unique_ptr<report::Relatorio> RelatorioCartaCobranca(std::shared_ptr<report::VisaoDados> clientes, const EmitenteAviso& e,
+                                                          const QDate& hoje, const QDate& de, const QDate& ate)
+{
+    using namespace report;
+    using report::mm;
+    auto r = std::make_unique<Relatorio>();
+    r->titulo = QStringLiteral("Carta de Cobrança");
+    r->papel = Papel::a4();
+    r->setDados(std::move(clientes));
+    r->declararParametro(QStringLiteral("Pcabecalho"), QStringLiteral("Relatório De "));
+    r->declararParametro(QStringLiteral("Pempresa"), QStringLiteral("Empresa ......"));
+    r->declararParametro(QStringLiteral("Pobs"), QStringLiteral("Período De ") + de.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Até ") +
+                                                     ate.toString(QStringLiteral("dd/MM/yyyy")));
+    r->declararParametro(QStringLiteral("pNomeFantasia"), e.nomeFantasia);
+    r->declararParametro(QStringLiteral("pDataCarta"), e.cidade + QStringLiteral(", ") + QString::number(hoje.day()) + QStringLiteral(" de ") +
+                                                          funcoes::MesExtenso(hoje.month()) + QStringLiteral(" de ") + QString::number(hoje.year()));
+    const Fonte normal = Fonte::arial(11), negrito = Fonte::arial(11, true);
+    Banda& carta = r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("carta"), mm(250));
+    carta.novaPaginaDepois = true;
+    carta.campo(QStringLiteral("destinatario"), QRectF(0, mm(10), mm(200), mm(6)), QStringLiteral("'Ao Sr(a) ' + nome"), negrito);
+    carta.campo(QStringLiteral("endereco"), QRectF(0, mm(16), mm(200), mm(6)),
+                QStringLiteral("endereco + ' Nº ' + numero + ' - ' + nome_cidade + '/' + nome_estado"), normal);
+    carta.campo(QStringLiteral("data"), QRectF(0, mm(30), mm(200), mm(6)), QStringLiteral("Param.pDataCarta"), normal, Alinhamento::Direita);
+    carta.texto(QStringLiteral("vocativo"), QRectF(0, mm(44), mm(200), mm(6)), QStringLiteral("Prezado (a) Senhor (a)"), normal);
+    const QStringList corpo{
+        QStringLiteral("Consta em nossos registros um débito em aberto em seu nome, referente a compras realizadas em nossa loja."),
+        QStringLiteral("Solicitamos que o pagamento seja efetuado, ou que compareça à nossa loja, no prazo de 2 (dois) dias a contar do "
+                       "recebimento desta."),
+        QStringLiteral("Não havendo a regularização nesse prazo, seu nome será incluído nos serviços de proteção ao crédito e o título "
+                       "será encaminhado a cartório para protesto."),
+        QStringLiteral("Reiteramos, portanto, a cobrança, com o mesmo prazo de 2 (dois) dias para a quitação."),
+        QStringLiteral("Caso o débito já tenha sido quitado, pedimos que desconsidere esta carta e nos apresente o comprovante de pagamento.")};
+    double y = 56;
+    for (int i = 0; i < corpo.size(); ++i) {
+        Item& m = carta.memo(QStringLiteral("paragrafo%1").arg(i + 1), QRectF(0, mm(y), mm(200), mm(14)), corpo[i], normal, false);
+        m.quebraLinha = true;
+        y += 16;
+    }
+    carta.texto(QStringLiteral("despedida"), QRectF(0, mm(y + 6), mm(200), mm(6)), QStringLiteral("Respeitosamente,"), normal);
+    carta.texto(QStringLiteral("depto"), QRectF(0, mm(y + 24), mm(200), mm(6)), QStringLiteral("Depto Financeiro"), negrito);
+    carta.campo(QStringLiteral("assinante"), QRectF(0, mm(y + 30), mm(200), mm(6)), QStringLiteral("Param.pNomeFantasia"), normal);
     return r;
 }
 

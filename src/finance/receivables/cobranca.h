@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ContasReceber {
@@ -63,5 +64,13 @@ std::shared_ptr<report::VisaoDados> LinhasAvisoCobranca(QSqlDatabase db, const s
 // "Total Geral:" and the texts.
 std::unique_ptr<report::Relatorio> RelatorioAvisoCobranca(std::shared_ptr<report::VisaoDados> linhas, const QStringList& textos,
                                                           const QString& empresa);
+
+// The collection letter's customers: those with a receivable due in [de, ate] (received or not),
+// only `cliente` when given, by name; one row each with the address.
+std::shared_ptr<report::VisaoDados> ClientesCartaCobranca(QSqlDatabase db, const QDate& de, const QDate& ate, std::optional<int> cliente);
+
+// The letters, one page per customer, dated `hoje` at the company's city.
+std::unique_ptr<report::Relatorio> RelatorioCartaCobranca(std::shared_ptr<report::VisaoDados> clientes, const EmitenteAviso& e,
+                                                          const QDate& hoje, const QDate& de, const QDate& ate);
 
 }  // namespace ContasReceber

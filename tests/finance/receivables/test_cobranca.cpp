@@ -174,6 +174,24 @@ TEST(Cobranca, JanelaMarcaPesquisaEImprime)
     f.confirmar->click();
     ASSERT_EQ(saida.visualizados.size(), 2u);
     EXPECT_TRUE(saida.visualizados[1].textos().contains(QStringLiteral("210,00")));
+    // the letters: the period is required; the customers with a receivable due in it, by name, a page each
+    f.carta->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Período incorreto!"));
+    f.cartaDe->setText(QStringLiteral("01/04/2026"));
+    f.cartaAte->setText(QStringLiteral("30/04/2026"));
+    f.carta->click();
+    ASSERT_EQ(saida.visualizados.size(), 3u);
+    const report::Documento& cartas = saida.visualizados[2];
+    EXPECT_EQ(cartas.paginas.size(), 2u);
+    const QStringList t = cartas.textos();
+    for (const char* x : {"Ao Sr(a) ANA COBRANCA", "Ao Sr(a) CARLA EM DIA", "RUA A Nº 1 - CAMPINAS/SP", "Prezado (a) Senhor (a)", "Respeitosamente,",
+                          "Depto Financeiro"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x << "\n" << t.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Ao Sr(a) BRUNO COBRANCA")));
+    f.cartaDe->setText(QStringLiteral("01/01/2020"));
+    f.cartaAte->setText(QStringLiteral("02/01/2020"));
+    f.carta->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum registro encontrado!"));
 }
 
 TEST(NegativacaoSPC, DebitosVencidosDoCliente)

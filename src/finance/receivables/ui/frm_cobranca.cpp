@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "platform/report/saida.h"
+#include "reports/campos.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -115,6 +116,9 @@ TFrmRelatorioContasAReceberCobranca::TFrmRelatorioContasAReceberCobranca(QSqlDat
     grade->horizontalHeader()->setStretchLastSection(true);
     confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
     cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    cartaDe = new relatorios::CampoData(this);
+    cartaAte = new relatorios::CampoData(this);
+    carta = new QPushButton(QStringLiteral("Carta de Cobrança"), this);
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Clientes com contas vencidas a mais de"), this));
@@ -136,6 +140,11 @@ TFrmRelatorioContasAReceberCobranca::TFrmRelatorioContasAReceberCobranca(QSqlDat
     lugar->addWidget(exibirTelefone, 1, 0, 1, 2);
     lugar->addWidget(exibirJuros, 1, 2, 1, 4);
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(new QLabel(QStringLiteral("Periodo De"), this));
+    botoes->addWidget(cartaDe);
+    botoes->addWidget(new QLabel(QStringLiteral("Até"), this));
+    botoes->addWidget(cartaAte);
+    botoes->addWidget(carta);
     botoes->addStretch();
     botoes->addWidget(confirmar);
     botoes->addWidget(cancelar);
@@ -154,6 +163,7 @@ TFrmRelatorioContasAReceberCobranca::TFrmRelatorioContasAReceberCobranca(QSqlDat
     connect(estado, &QComboBox::currentIndexChanged, this, &TFrmRelatorioContasAReceberCobranca::EstadoAlterado);
     connect(confirmar, &QPushButton::clicked, this, &TFrmRelatorioContasAReceberCobranca::ConfirmarClick);
     connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
+    connect(carta, &QPushButton::clicked, this, &TFrmRelatorioContasAReceberCobranca::CartaClick);
     CarregarLista();
 }
 
@@ -199,6 +209,28 @@ void TFrmRelatorioContasAReceberCobranca::ConfirmarClick()
     report::ConfiguracaoSaida cfg;
     report::executar(*relatorio, cfg);
     modelo.mostrar(PesquisaCobranca(modelo.lista(), {}));
+}
+
+void TFrmRelatorioContasAReceberCobranca::CartaClick()
+{
+    for (relatorios::CampoData* c : {cartaDe, cartaAte})
+        if (!c->data()) {
+            funcoes::Alerta(QStringLiteral("Período incorreto!"));
+            c->setFocus();
+            return;
+        }
+    auto clientes = ClientesCartaCobranca(db_, *cartaDe->data(), *cartaAte->data(), std::nullopt);
+    if (clientes->quantidade() == 0) {
+        funcoes::Aviso(QStringLiteral("Nenhum registro encontrado!"));
+        return;
+    }
+    const auto nota = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_nota"), db_);
+    EmitenteAviso e;
+    e.nomeFantasia = nota.Texto(QStringLiteral("emitente_nomefantasia")).trimmed();
+    e.cidade = nota.Texto(QStringLiteral("emitente_cidade")).trimmed();
+    auto r = RelatorioCartaCobranca(clientes, e, hoje_(), *cartaDe->data(), *cartaAte->data());
+    report::ConfiguracaoSaida cfg;
+    report::executar(*r, cfg);
 }
 
 void TFrmRelatorioContasAReceberCobranca::keyPressEvent(QKeyEvent* e)

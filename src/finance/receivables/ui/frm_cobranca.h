@@ -1,7 +1,8 @@
 #pragma once
 // "Relatório Cobrança Contas a Receber": the customers overdue for more than a number of days in a
 // grid of marks kept in memory, searched by code or name, restricted by state, city and district,
-// and the collection notices of the marked ones printed (see finance/receivables/cobranca.h).
+// and the collection notices of the marked ones printed; the collection letters of a period
+// (see finance/receivables/cobranca.h).
 
 #include "finance/receivables/cobranca.h"
 
@@ -18,6 +19,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableView;
+
+namespace relatorios {
+class CampoData;
+}
 
 namespace ContasReceber {
 
@@ -52,12 +57,16 @@ public:
     QCheckBox *exibirTelefone, *exibirJuros;
     QTableView* grade;
     QPushButton *confirmar, *cancelar;
+    // the collection letter: the customers with a receivable due in the period
+    relatorios::CampoData *cartaDe, *cartaAte;
+    QPushButton* carta;
     ModeloCobranca modelo;
 
     void CarregarLista();
     void PesquisarClick();
     void EstadoAlterado();
     void ConfirmarClick();
+    void CartaClick();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
