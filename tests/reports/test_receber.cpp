@@ -10,6 +10,7 @@
 
 #include "platform/report/pintor.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -138,6 +139,26 @@ TEST(RelatoriosReceber, ValorAtualPelaRegraDoBalcao)
     EXPECT_EQ(colunaReceber(v, "lancamento"), (QStringList{"97006", "97004", "97003", "97002", "97001", "97005"}));
     EXPECT_EQ(colunaReceber(v, "valor_atual"), (QStringList{"40.40", "103.10", "103.00", "100.80", "100.00", "50.00"}));
     EXPECT_EQ(colunaReceber(v, "dias_atraso"), (QStringList{"45", "11", "10", "8", "7", "-5"}));
+    // the same values from the rule written apart with Python's decimal module
+    QString entrada;
+    for (int i = 0; i < v.dados.front()->quantidade(); ++i) {
+        const auto campo = [&](const char* c) { return v.dados.front()->valor(i, QString::fromLatin1(c)); };
+        entrada += campo("valor").value<Decimal>().toShortString() + QLatin1Char(' ') + campo("vencimento").toDate().toString(Qt::ISODate) +
+                   QLatin1Char(' ') + (campo("data_parc").toDate().isValid() ? campo("data_parc").toDate().toString(Qt::ISODate) : QStringLiteral("-")) +
+                   QLatin1Char(' ') + (campo("tmp_valor2").isNull() ? QStringLiteral("0") : campo("tmp_valor2").value<Decimal>().toShortString()) +
+                   QLatin1Char('\n');
+    }
+    QProcess py;
+    py.start(QStringLiteral("python3"), {QDir(qEnvironmentVariable("QVR_SOURCE_DIR")).filePath(QStringLiteral("tests/finance/receivables/juros_decimal.py")),
+                                         kHojeReceber.toString(Qt::ISODate), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("2"),
+                                         QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("N")});
+    ASSERT_TRUE(py.waitForStarted());
+    py.write(entrada.toUtf8());
+    py.closeWriteChannel();
+    ASSERT_TRUE(py.waitForFinished());
+    QStringList esperados;
+    for (const QString& l : QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) esperados << l.section(u' ', 1, 1);
+    EXPECT_EQ(colunaReceber(v, "valor_atual"), esperados) << py.readAllStandardError().data();
     EXPECT_EQ(totalReceber(v, "valor"), decReceber("490.00"));
     EXPECT_EQ(totalReceber(v, "valor_atual"), decReceber("497.30"));
     struct Caso {
