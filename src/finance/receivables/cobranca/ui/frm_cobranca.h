@@ -2,9 +2,9 @@
 // "Relatório Cobrança Contas a Receber": the customers overdue for more than a number of days in a
 // grid of marks kept in memory, searched by code or name, restricted by state, city and district,
 // and the collection notices of the marked ones printed; the collection letters of a period
-// (see finance/receivables/cobranca.h).
+// (see finance/receivables/cobranca/cobranca.h).
 
-#include "finance/receivables/cobranca.h"
+#include "finance/receivables/cobranca/cobranca.h"
 
 #include <QAbstractTableModel>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "finance/receivables/ui/frm_cobranca.h"
+#include "finance/receivables/cobranca/ui/frm_cobranca.h"
 
 #include "cash/contexto_caixa.h"
 #include "platform/report/saida.h"

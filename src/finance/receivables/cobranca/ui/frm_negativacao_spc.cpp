@@ -1,6 +1,6 @@
-#include "finance/receivables/ui/frm_negativacao_spc.h"
+#include "finance/receivables/cobranca/ui/frm_negativacao_spc.h"
 
-#include "finance/receivables/negativacao.h"
+#include "finance/receivables/cobranca/negativacao.h"
 #include "platform/report/saida.h"
 #include "reports/campos.h"
 #include "reports/declaracao.h"

@@ -2,12 +2,12 @@
 // marks, the search by code or name, the place filters, the notice's lists at the counter's current
 // value (10 and 11 days late: 103,00 and 103,10) and nominal for what falls due later, the texts
 // under the totals (the fine's line removed by its setting), and the window driven offscreen.
-#include "finance/receivables/cobranca.h"
-#include "finance/receivables/negativacao.h"
-#include "finance/receivables/ui/frm_cobranca.h"
-#include "finance/receivables/ui/frm_negativacao_spc.h"
-#include "finance/receivables/ui/frm_situacao_crediario.h"
-#include "finance/receivables/situacao_crediario.h"
+#include "finance/receivables/cobranca/cobranca.h"
+#include "finance/receivables/cobranca/negativacao.h"
+#include "finance/receivables/cobranca/ui/frm_cobranca.h"
+#include "finance/receivables/cobranca/ui/frm_negativacao_spc.h"
+#include "finance/receivables/cobranca/ui/frm_situacao_crediario.h"
+#include "finance/receivables/cobranca/situacao_crediario.h"
 
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"

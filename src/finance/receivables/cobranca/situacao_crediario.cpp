@@ -1,4 +1,4 @@
-#include "finance/receivables/situacao_crediario.h"
+#include "finance/receivables/cobranca/situacao_crediario.h"
 
 #include "platform/report/mascara.h"
 #include "platform/report/modelo.h"

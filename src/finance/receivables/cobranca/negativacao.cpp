@@ -1,4 +1,4 @@
-#include "finance/receivables/negativacao.h"
+#include "finance/receivables/cobranca/negativacao.h"
 
 #include "platform/report/mascara.h"
 #include "platform/report/modelo.h"

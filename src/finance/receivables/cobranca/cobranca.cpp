@@ -1,4 +1,4 @@
-#include "finance/receivables/cobranca.h"
+#include "finance/receivables/cobranca/cobranca.h"
 
 #include "platform/report/modelo.h"
 #include "shell/funcoes_sql.h"

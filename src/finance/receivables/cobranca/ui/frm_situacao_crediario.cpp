@@ -1,6 +1,6 @@
-#include "finance/receivables/ui/frm_situacao_crediario.h"
+#include "finance/receivables/cobranca/ui/frm_situacao_crediario.h"
 
-#include "finance/receivables/situacao_crediario.h"
+#include "finance/receivables/cobranca/situacao_crediario.h"
 #include "platform/report/saida.h"
 #include "reports/campos.h"
 #include "reports/servicos.h"
