@@ -6,7 +6,11 @@
 #include "cash/relatorios/relatorio_caixa.h"
 #include "cash/relatorios/relatorio_fechamento_caixa.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
+#include "finance/receivables/cobranca/ui/frm_cobranca.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
+#include "finance/receivables/cobranca/ui/frm_negativacao_spc.h"
+#include "finance/receivables/ui/frm_recibo_avulso.h"
+#include "finance/receivables/cobranca/ui/frm_situacao_crediario.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/config/aplicar.h"
@@ -268,6 +272,18 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmImpressaoRecibo"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmImpressaoRecibo(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioSituacaoCrediario"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmRelatorioSituacaoCrediario(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmNegativacaoSPC"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmNegativacaoSPC(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmReciboAvulso"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmReciboAvulso(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioContasAReceberCobranca"), [conexao] {
+        return shell::Aberta{new ContasReceber::TFrmRelatorioContasAReceberCobranca(conexao()), true};
     });
     // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. A
     // station already held by another screen closes it at once, after saying so.

@@ -19,6 +19,9 @@
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
 
+// Amounts in a failure message as their decimal text.
+inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString(4).toStdString(); }
+
 namespace apoio_declarados {
 
 inline const QString kMaliciosoDeclarados = QStringLiteral("O'Brien; DROP TABLE vendas1 --");

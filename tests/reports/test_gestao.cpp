@@ -28,9 +28,6 @@
 using namespace relatorios;
 using namespace apoio_declarados;
 
-// Amounts in a failure message as their decimal text.
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString(4).toStdString(); }
-
 namespace {
 
 const QDate kHojeGestao(2025, 9, 15);

@@ -3,8 +3,11 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/lancamentos_caixa.h"
 #include "shell/funcoes_sql.h"
+#include "shell/funcoes_texto.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 #include <QVariant>
 
 namespace RecebimentoConta {
@@ -256,6 +259,21 @@ int RecebeConta(QSqlDatabase db, const PedidoRecebimento& r)
         atualizarCliente(db, r, credito);
     });
     return lancamento;
+}
+
+QString ConferirDocumentoTitular(const QString& cpfCnpj)
+{
+    QString digitos;
+    for (const QChar c : cpfCnpj)
+        if (c.isDigit()) digitos += c;
+    const QString texto = cpfCnpj.trimmed();
+    // only digits and the usual marks: any other character makes the number invalid
+    const bool soMarcas = std::all_of(texto.begin(), texto.end(), [](QChar c) {
+        return c.isDigit() || c == u'.' || c == u'-' || c == u'/' || c == u' ';
+    });
+    if (digitos.size() > 11)
+        return soMarcas && funcoes::ValidaCNPJ(digitos) ? QString() : QStringLiteral("CNPJ do Titular inválido, Verifique!");
+    return soMarcas && funcoes::ValidaCPF(digitos) ? QString() : QStringLiteral("CPF do Titular inválido, Verifique!");
 }
 
 }  // namespace RecebimentoConta

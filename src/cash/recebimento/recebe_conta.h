@@ -88,4 +88,9 @@ int RecebeConta(QSqlDatabase db, const PedidoRecebimento& pedido);
 
 extern const QString kCreditoInsuficiente;
 
+// The cheque holder's CPF or CNPJ as typed: empty when it is valid, else the message naming it. It is
+// a CNPJ when it has more than eleven digits (so a CNPJ typed without its dots is one), a CPF
+// otherwise.
+QString ConferirDocumentoTitular(const QString& cpfCnpj);
+
 }  // namespace RecebimentoConta

@@ -1,12 +1,18 @@
 #pragma once
 // The receipt of a posting of the receipt of accounts, printed again from the menu: the posting read
-// by its number and, on a station whose receipt printer is the text printer, the receipt's writes.
-// A station whose printer kind prints no text receipt is told so, never that it was printed.
+// by its number and, by the station's receipt printer kind, the text receipt's writes or the graphic
+// receipt (the documents paid, the payment's parts, the customer's remaining open receivables at
+// their last computed values). A station whose printer kind prints neither is told so, never that
+// it was printed.
 
 #include "cash/recebimento/comprovantes_recebimento.h"
 
+#include "platform/report/relatorio.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
+
+#include <memory>
 
 namespace ContasReceber {
 
@@ -17,6 +23,9 @@ struct ResultadoRecibo {
 
 // Prints the receipt of the posting `lancamento` with the station's settings.
 ResultadoRecibo ImprimirReciboLancamento(QSqlDatabase db, int lancamento, const QString& titulo, const QDateTime& agora);
+
+// The graphic receipt of a posting (none when the posting has no document).
+std::unique_ptr<report::Relatorio> ReciboGraficoLancamento(QSqlDatabase db, int lancamento);
 
 extern const QString kImpressaoEnviada;     // "Impressão Enviada Com Sucesso!"
 extern const QString kLancamentoNaoAchado;  // "Número Do Lançamento não encontrado!"

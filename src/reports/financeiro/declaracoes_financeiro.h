@@ -17,6 +17,25 @@ relatorios::Declaracao ContasReceberNota();
 relatorios::Declaracao ContasReceberPorCliente();
 relatorios::Declaracao OutrasDespesas();
 relatorios::Declaracao DespesasFixas();
+// The open receivables with their current value by the counter's rule, by four orders or summed
+// per customer.
+relatorios::Declaracao ContasAReceber();
+// Receipts of a period (full and partial in one list) and the instalments of each debt collector.
+relatorios::Declaracao ContasRecebidas();
+relatorios::Declaracao ContasPorCobrador();
+// One customer's statement with daily interest and registration data, and its simplified form.
+relatorios::Declaracao ExtratoContasAReceberPorCliente();
+relatorios::Declaracao ExtratoSimplificado();
+// Commissions: per sold item, stored per sale, on received first instalments, summed per seller; of
+// the collectors on late receipts; the sales a partner brought (a grid).
+relatorios::Declaracao ComissoesPorItem();
+relatorios::Declaracao ComissoesDescriminado();
+relatorios::Declaracao ComissoesDescriminadoEntrada();
+relatorios::Declaracao ComissoesNaoDescriminado();
+relatorios::Declaracao ComissoesCobranca();
+relatorios::Declaracao VendedoresTercerizados();
+// The customer reports by type: lists, birthdays, receivables by group, visit card, best customers.
+relatorios::Declaracao RelatorioClientes();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesFinanceiro();

@@ -196,7 +196,10 @@ void RegistrarDeclaracoesFinanceiro()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (auto* fabrica : {&FluxoCaixa, &FluxoCaixaDetalhado, &ContasReceberNota, &ContasReceberPorCliente, &OutrasDespesas, &DespesasFixas})
+    for (auto* fabrica : {&FluxoCaixa, &FluxoCaixaDetalhado, &ContasReceberNota, &ContasReceberPorCliente, &OutrasDespesas, &DespesasFixas,
+                          &ContasAReceber, &ContasRecebidas, &ContasPorCobrador, &ExtratoContasAReceberPorCliente, &ExtratoSimplificado,
+                          &ComissoesPorItem, &ComissoesDescriminado, &ComissoesDescriminadoEntrada, &ComissoesNaoDescriminado,
+                          &ComissoesCobranca, &VendedoresTercerizados, &RelatorioClientes})
         relatorios::Declaracoes().registrar(fabrica());
 }
 

@@ -1,6 +1,7 @@
 // The account at the counter as a model: totals with the interest paid first, the running debt, the
 // marks and the spread of an amount down the list.
 #include "cash/recebimento/conta.h"
+#include "cash/recebimento/recebe_conta.h"
 #include "support/imprime_qstring.h"
 #include "support/valores.h"
 
@@ -96,4 +97,14 @@ TEST(ContaRecebimento, ParcialNoValorAtualEspalhaOValorDigitado)
     EXPECT_TRUE(r.espalhou);
     EXPECT_EQ(marcas(ts), (std::vector<QChar>{u'T', u'P'}));
     EXPECT_EQ(ts[1].parcial, C("7,00"));
+}
+
+TEST(ContaRecebimento, DocumentoDoTitularDoCheque)
+{
+    const QString cpf = QStringLiteral("CPF do Titular inválido, Verifique!"), cnpj = QStringLiteral("CNPJ do Titular inválido, Verifique!");
+    const std::vector<std::pair<const char*, QString>> casos{
+        {"111.444.777-35", {}}, {" 11144477735 ", {}}, {"111.444.777-36", cpf}, {"ABC", cpf}, {"111.444.777-3X", cpf},
+        {"11.222.333/0001-81", {}}, {"11222333000181", {}}, {"11.222.333/0001-82", cnpj}};
+    for (const auto& [texto, mensagem] : casos)
+        EXPECT_EQ(RecebimentoConta::ConferirDocumentoTitular(QString::fromLatin1(texto)), mensagem) << texto;
 }

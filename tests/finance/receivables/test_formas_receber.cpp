@@ -7,6 +7,7 @@
 #include "cash/contexto_caixa.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
+#include "platform/report/saida.h"
 #include "platform/rawprinter.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
@@ -152,6 +153,22 @@ TEST(FormasReceber, ReciboDeUmLancamentoOuAvisoDeQueNadaFoiImpresso)
         f.confirmar->click();
         EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Nenhum recibo foi impresso"))) << tipo;
     }
+    EXPECT_EQ(impressos.jobs().size(), 1u);
+    // the graphic receipt: the documents paid, the payment, the customer's open receivables
+    report::HostSaidaRoteiro saida;
+    exec("UPDATE receber SET tmp_dias = 6, tmp_juros = 0.30, tmp_valor = 50.30 WHERE lancamento = 1");
+    for (const char* tipo : {"01 - Padrão Windows", "03 - Outra Impressora"}) {
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET impressora = :i"),
+                            {{QStringLiteral(":i"), QString::fromUtf8(tipo)}}, conexaoFormasReceber());
+        f.lancamento->setText(QStringLiteral("70"));
+        f.confirmar->click();
+        EXPECT_EQ(caixas.last().text, kImpressaoEnviada) << tipo;
+    }
+    ASSERT_EQ(saida.visualizados.size(), 2u);
+    const QStringList grafico = saida.visualizados[0].textos();
+    for (const char* t : {"Recibo", "Cliente: 1 - MARIA", "Documentos Pagos", "10/2/2", "Total Pago", "Dinheiro: 50,00", "Contas em Aberto",
+                          "Total de Juros / Total Devido", "0,30", "50,30"})
+        EXPECT_TRUE(grafico.contains(QString::fromUtf8(t))) << t << "\n" << grafico.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(impressos.jobs().size(), 1u);
     platform::Printers::setProvider(nullptr);
 }

@@ -262,6 +262,14 @@ void TFrmRecebimentoConta2::ConfirmarClick()
         funcoes::Alerta(QStringLiteral("Cheque não cadastrado, Verifique!"));
         return;
     }
+    if (controlarCartoes_ && cheque_pre->Valor().roundTo(2) > Currency() && !cpf_cnpj->text().trimmed().isEmpty()) {
+        const QString recusa = ConferirDocumentoTitular(cpf_cnpj->text());
+        if (!recusa.isEmpty()) {
+            cpf_cnpj->setFocus();
+            funcoes::Alerta(recusa);
+            return;
+        }
+    }
     Confirma = true;
     accept();
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The stand-alone receipt: a free receipt for any amount, customer, date, city and description,
+// laid out as a report; nothing is stored.
+
+#include "platform/currency.h"
+#include "platform/report/relatorio.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+namespace ContasReceber {
+
+struct EmitenteRecibo {
+    QString nomeFantasia, telefone, logradouro, numero, cidade, uf, cep;
+};
+
+struct DadosReciboAvulso {
+    QString nomeCliente, enderecoCliente;   // empty without a customer
+    Currency valor;
+    QString referente;                      // "Referente a", kept in upper case
+    QString cidade;
+    QDate data;
+    EmitenteRecibo emitente;
+};
+
+// The receipt's parameters (Pcabecalho, PEmpresa, pValor, pValorExte, ...) and its lines.
+std::unique_ptr<report::Relatorio> RelatorioReciboAvulso(const DadosReciboAvulso& d);
+
+}  // namespace ContasReceber

@@ -1,0 +1,143 @@
+// The open receivables of the store with their current value by the counter's interest rule (worked
+// out after the statement on the rows fetched, the station's settings read when the report runs):
+// by due date, customer, district or the customer's linked seller, or a per-customer summary by
+// issue date. "Vencidas até hoje" lists what is due up to the form's day instead of the period.
+#include "declaracoes_financeiro.h"
+#include "juros_receber.h"
+
+using relatorios::ColunaRelatorio;
+using relatorios::ConsultaDecl;
+using relatorios::Declaracao;
+using relatorios::VarianteDecl;
+using report::Alinhamento;
+
+namespace relatorios_financeiro {
+
+namespace {
+
+const QString kDinheiroContasReceber = QStringLiteral("#,##0.00");
+
+// The rows of every detailed layout: the group captions of each layout are columns of the row.
+const QString kSelecaoContasReceber = QStringLiteral(
+    "SELECT CAST(:pHoje AS DATE) - r.vencimento AS dias_atraso, r.lancamento, r.codigo_cliente, r.emissao, r.vencimento, r.abc, "
+    "COALESCE(r.valor, 0) AS valor, COALESCE(r.valor, 0) AS valor_atual, r.data_parc, r.tmp_valor2, c.telefone, c.endereco, c.celular, "
+    "c.numero, c.bairro, c.telefone_empresa, c.receber, c.vincula_vendedor, c.nome_vendedor, r.nome_cliente, r.documento, "
+    "CAST(r.documento AS TEXT) || '/' || COALESCE(r.abc, '') AS documento_abc, r.historico AS tipo, "
+    "CAST(r.codigo_cliente AS TEXT) || ' - ' || COALESCE(r.nome_cliente, '') || '   Fone Res.: ' || COALESCE(c.telefone, '') "
+    "|| '   Fone Com.: ' || COALESCE(c.telefone_empresa, '') AS cliente_fones, "
+    "CAST(r.codigo_cliente AS TEXT) || ' - ' || COALESCE(r.nome_cliente, '') || '   Celular: ' || COALESCE(c.celular, '') "
+    "|| '   Bairro: ' || COALESCE(c.bairro, '') || '   End: ' || COALESCE(c.endereco, '') || '   Nº: ' || COALESCE(c.numero, '') "
+    "AS cliente_bairro, CAST(c.vincula_vendedor AS TEXT) || ' - ' || COALESCE(ve.nome, '') AS vendedor "
+    "FROM receber r JOIN clientes c ON c.codigo = r.codigo_cliente LEFT JOIN vendedores ve ON ve.codigo = c.vincula_vendedor "
+    "LEFT JOIN receitasfixas rf ON rf.id = r.id_receitafixa "
+    "WHERE r.recebido = 'N' {spc} %1 {codigo} {check_rf} {codigo_departamento} {selecionar} ");
+
+// The sellers of the seller layout: those whose linked customers have an open instalment of a sale.
+const QString kVendedoresContasReceber = QStringLiteral(
+    " AND c.vincula_vendedor IN (SELECT c2.vincula_vendedor FROM receber r2 JOIN clientes c2 ON c2.codigo = r2.codigo_cliente "
+    "JOIN vendas1 v ON v.documento = r2.documento_vendas JOIN vendedores ve2 ON ve2.codigo = c2.vincula_vendedor WHERE r2.recebido = 'N') ");
+
+ColunaRelatorio dinheiroContasReceber(const char* legenda, const char* campo, double largura, bool soma)
+{
+    return ColunaRelatorio(QString::fromUtf8(legenda), QString::fromLatin1(campo), largura, Alinhamento::Direita, kDinheiroContasReceber, soma);
+}
+
+}  // namespace
+
+Declaracao ContasAReceber()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioContasAReceber");
+    r.caption = QStringLiteral("Relatório De Contas A Receber");
+    r.obsComDoisPontos = true;
+    r.depoisConsultar = &atualizarValoresReceber;
+    r.filtros = {
+        relatorios::filtroOpcoes(QStringLiteral("ordenar_por"), QStringLiteral("Ordenar Por ?"),
+                                 {{QStringLiteral("Vencimento"), QStringLiteral("V"), {}},
+                                  {QStringLiteral("Cliente"), QStringLiteral("C"), {}},
+                                  {QStringLiteral("Bairro"), QStringLiteral("B"), {}},
+                                  {QStringLiteral("Vendedor"), QStringLiteral("E"), {}}}),
+        relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Cliente"),
+                                 relatorios::pesquisaDe(QStringLiteral("clientes"), QStringLiteral("Pesquisa De Clientes")),
+                                 QStringLiteral(" AND r.codigo_cliente = :wCOD "), QStringLiteral(":wCOD")),
+        relatorios::filtroMarca(QStringLiteral("vencidas"), QStringLiteral("Vencidas até hoje")),
+        relatorios::filtroMarca(QStringLiteral("check_rf"), QStringLiteral("Receitas Fixas"), QStringLiteral(" AND rf.id IS NOT NULL ")),
+        relatorios::filtroOpcoes(QStringLiteral("selecionar"), QStringLiteral("Selecionar.."),
+                                 {{QStringLiteral("Todas"), QStringLiteral("T"), {}},
+                                  {QStringLiteral("Ativas"), QStringLiteral("A"), QStringLiteral(" AND rf.ativo = 'S' ")},
+                                  {QStringLiteral("Desativas"), QStringLiteral("D"), QStringLiteral(" AND rf.ativo = 'N' ")}}),
+        relatorios::filtroCodigo(QStringLiteral("codigo_departamento"), QStringLiteral("Departamento"),
+                                 relatorios::pesquisaDe(QStringLiteral("departamentos"), QStringLiteral("Pesquisa De Departamentos")),
+                                 QStringLiteral(" AND rf.codigo_departamento = :wRF "), QStringLiteral(":wRF")),
+        relatorios::filtroMarca(QStringLiteral("CheckResumo"), QStringLiteral("Resumo")),
+        relatorios::filtroMarca(QStringLiteral("spc"), QStringLiteral("Retirar clientes no SPC do Relatório ?"),
+                                QStringLiteral(" AND c.spc = 'N' "))};
+    // the fixed revenues' choices count only while "Receitas Fixas" is ticked; without a department,
+    // every fixed revenue
+    r.filtros[4].habilitadoPor = QStringLiteral("check_rf");
+    r.filtros[5].habilitadoPor = QStringLiteral("check_rf");
+
+    // the summary: by issue date, no interest, neither the customer nor the marks
+    VarianteDecl resumo;
+    resumo.papel = report::Papel::a4();
+    resumo.colunas = {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 25, Alinhamento::Direita),
+                      ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 120),
+                      dinheiroContasReceber("Valor", "valor", 40, true)};
+    resumo.legendaTotais = QStringLiteral("Total");
+    const QString selecaoResumo = QStringLiteral(
+        "SELECT codigo_cliente, nome_cliente, SUM(valor) AS valor FROM receber WHERE recebido = 'N' AND emissao BETWEEN :pDe AND :pAte "
+        "GROUP BY codigo_cliente, nome_cliente ORDER BY ");
+    VarianteDecl resumoNome = resumo;
+    resumoNome.quando = {{QStringLiteral("CheckResumo"), QStringLiteral("S")}, {QStringLiteral("ordenar_por"), QStringLiteral("C")}};
+    resumoNome.consultas = {ConsultaDecl{QStringLiteral("resumo"), selecaoResumo + QStringLiteral("nome_cliente, codigo_cliente")}};
+    resumo.quando = {{QStringLiteral("CheckResumo"), QStringLiteral("S")}};
+    resumo.consultas = {ConsultaDecl{QStringLiteral("resumo"), selecaoResumo + QStringLiteral("codigo_cliente")}};
+    r.variantes = {resumoNome, resumo};
+
+    struct Ordem {
+        const char* valor;
+        const char* ordem;
+        const char* grupo;
+        const char* legendaGrupo;
+        bool vendedores;
+    };
+    const std::vector<Ordem> ordens{
+        {"V", "r.vencimento, r.nome_cliente, r.codigo_cliente, r.emissao", "vencimento", "Vencimento: ", false},
+        {"C", "r.nome_cliente, r.codigo_cliente, r.vencimento, r.emissao", "cliente_fones", "Cliente: ", false},
+        {"B", "c.bairro, r.nome_cliente, r.codigo_cliente, r.vencimento, r.emissao", "cliente_bairro", "Cliente: ", false},
+        {"E", "ve.nome, c.vincula_vendedor, r.vencimento, r.nome_cliente, r.codigo_cliente", "vendedor", "Vendedor: ", true}};
+    const std::vector<std::pair<const char*, const char*>> periodos{
+        {"S", " AND r.vencimento <= CAST(:pHoje AS DATE) "}, {"N", " AND r.vencimento BETWEEN :pDe AND :pAte "}};
+    for (const Ordem& o : ordens)
+        for (const auto& [vencidas, periodo] : periodos) {
+            VarianteDecl v;
+            v.quando = {{QStringLiteral("ordenar_por"), QString::fromLatin1(o.valor)}, {QStringLiteral("vencidas"), QString::fromLatin1(vencidas)}};
+            v.papel = report::Papel::a4(true);
+            v.consultas = {ConsultaDecl{QStringLiteral("receber"),
+                                        kSelecaoContasReceber.arg(QString::fromLatin1(periodo)) +
+                                            (o.vendedores ? kVendedoresContasReceber : QString()) + QStringLiteral(" ORDER BY ") +
+                                            QString::fromLatin1(o.ordem) + QStringLiteral(", r.lancamento")}};
+            v.campoGrupo = QString::fromLatin1(o.grupo);
+            v.legendaGrupo = QString::fromUtf8(o.legendaGrupo);
+            v.legendaTotais = QStringLiteral("Valor Total Geral:");
+            v.colunas = {ColunaRelatorio(QStringLiteral("Lançamento"), QStringLiteral("lancamento"), 20, Alinhamento::Direita),
+                         ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("emissao"), 20),
+                         ColunaRelatorio(QStringLiteral("Documento"), QStringLiteral("documento_abc"), 22)};
+            if (QLatin1String(o.valor) == QLatin1String("V") || o.vendedores)
+                v.colunas.insert(v.colunas.end(), {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 15, Alinhamento::Direita),
+                                                   ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 50)});
+            if (QLatin1String(o.valor) != QLatin1String("V"))
+                v.colunas.push_back(ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("vencimento"), 20));
+            v.colunas.insert(v.colunas.end(), {dinheiroContasReceber("Valor", "valor", 24, true),
+                                               ColunaRelatorio(QStringLiteral("Fone Res."), QStringLiteral("telefone"), 24),
+                                               ColunaRelatorio(QStringLiteral("Tipo"), QStringLiteral("tipo"), 30),
+                                               dinheiroContasReceber("Valor Atual", "valor_atual", 24, true),
+                                               ColunaRelatorio(QStringLiteral("Dias At."), QStringLiteral("dias_atraso"), 14, Alinhamento::Direita)});
+            if (QLatin1String(o.valor) == QLatin1String("V"))
+                v.colunas.push_back(ColunaRelatorio(QStringLiteral("Vendedor"), QStringLiteral("nome_vendedor"), 30));
+            r.variantes.push_back(v);
+        }
+    return r;
+}
+
+}  // namespace relatorios_financeiro

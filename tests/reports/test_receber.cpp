@@ -1,0 +1,426 @@
+// The receivables, receipts and commission declarations over a small fixture of April 2024 (the
+// form's day 15/04/2024, the station's rule 3 % a month after 7 days, fine 2 % from 10 days): every
+// figure checked to the cent against the fixture written here, each mended rule shown by its row
+// (the counter's rule for the current value, each late receipt counted, a first instalment by the
+// part before "/", a cancelled fiscal document left out, the reversed cash movement never listed).
+#include "apoio_declarados.h"
+
+#include "reports/grade.h"
+#include "shell/estacao.h"
+
+#include "platform/report/pintor.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace relatorios;
+using namespace apoio_declarados;
+
+namespace {
+
+const QDate kHojeReceber(2024, 4, 15);
+const QString kDeReceber = QStringLiteral("01/04/2024"), kAteReceber = QStringLiteral("30/04/2024");
+
+void prepararReceber()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    funcoes::vParametrosEstacao = QStringLiteral("1");
+    executar(QStringLiteral("DELETE FROM parametros_caixa WHERE estacao = 1"));
+    executar(QStringLiteral("INSERT INTO parametros_caixa (estacao, juros_mensal, dias_carencia, juros_multa, dias_carencia_multa, tipo_rec_parc, "
+                            "arredondar_ultima_casa) VALUES (1, 3, 7, 2, 10, 'A', 'N')"));
+    executar(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao, comissao_prazo) VALUES (9701, 'VEND RECEBER', 5, 3), "
+                            "(9702, 'VEND SEM VENDA', 4, 2)"));
+    executar(QStringLiteral("INSERT INTO cobradores (codigo, nome, comissao) VALUES (9701, 'COBRADOR UM', 10), (9702, 'COBRADOR DOIS', NULL)"));
+    executar(QStringLiteral(
+        "INSERT INTO clientes (codigo, nome, endereco, numero, bairro, nome_cidade, cpf, telefone, telefone_empresa, celular, spc, "
+        "vincula_vendedor, nome_vendedor, codigo_cobrador) VALUES "
+        "(9701, 'EXTRATO CLIENTE', 'RUA A', '10', 'CENTRO', 'CIDADE', '11144477735', '1111', '2222', '9999', 'N', 9701, 'VEND RECEBER', 9701), "
+        "(9702, 'SPC CLIENTE', 'RUA B', '20', 'ALTO', 'CIDADE', NULL, '3333', NULL, NULL, 'S', 9702, 'VEND SEM VENDA', 9702), "
+        "(9703, 'CLIENTE ENTRADA', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'N', NULL, NULL, NULL)"));
+    // the customer reports: birthdays, a dependent, a group, the last purchases
+    executar(QStringLiteral("INSERT INTO grupos_clientes (codigo, nome) VALUES (9701, 'GRUPO RECEBER')"));
+    executar(QStringLiteral("UPDATE clientes SET nascimento = '1980-01-25', ultima_compra = '2024-04-03', codigo_grupo = 9701, "
+                            "nome_dependente1 = 'FILHO A', nascimento_dependente1 = '2010-04-05' WHERE codigo = 9701"));
+    executar(QStringLiteral("UPDATE clientes SET nascimento = '1990-02-05', ultima_compra = '2023-12-01', codigo_grupo = 9701 WHERE codigo = 9702"));
+    executar(QStringLiteral("UPDATE clientes SET nascimento = '1985-02-15', fantasia = 'LOJINHA' WHERE codigo = 9703"));
+    executar(QStringLiteral("INSERT INTO departamentos (codigo, nome) VALUES (9701, 'DEPTO RF')"));
+    executar(QStringLiteral("INSERT INTO receitasfixas (id, codigo_cliente, nome_cliente, valor, codigo_departamento, ativo) "
+                            "VALUES (9701, 9701, 'EXTRATO CLIENTE', 100, 9701, 'S')"));
+    executar(QStringLiteral("INSERT INTO servicos (codigo, nome, comissao) VALUES (9701, 'SERVICO RECEBER', 12.5)"));
+    // sales of seller 9701 to customer 9701: a cash sale with 0 stored, a credit sale with its
+    // commission stored, store credit and a returned item, a negative stored commission, a posted
+    // sale whose fiscal document was cancelled, one never posted
+    const QDate dia(2024, 4, 2);
+    inserirVenda(970001, dia, "P", "S", "100.00", false, 9701, 9701);
+    inserirVenda(970002, dia, "P", "S", "200.00", false, 9701, 9701);
+    inserirVenda(970003, dia.addDays(1), "P", "S", "50.00", false, 9701, 9701);
+    inserirVenda(970004, dia.addDays(1), "N", "S", "40.00", true, 9701, 9701);
+    inserirVenda(970005, dia.addDays(2), "P", "N", "70.00", false, 9701, 9701);
+    executar(QStringLiteral("UPDATE vendas1 SET documento = numero, valor_comissao = 0, valor_comissao_prazo = 0 WHERE numero BETWEEN 970001 AND 970005"));
+    executar(QStringLiteral("UPDATE vendas1 SET tipo = 'P', valor_comissao_prazo = 8, comissao_prazo = 4, vale_compra = 10 WHERE numero = 970002"));
+    executar(QStringLiteral("UPDATE vendas1 SET valor_comissao = -1 WHERE numero = 970003"));
+    executar(QStringLiteral("UPDATE vendas1 SET valor_comissao = 2 WHERE numero = 970004"));
+    inserirItem(970001, 9001, "2", "50", "0", "100.00", "4");
+    inserirItem(970002, 9001, "3", "40", "0", "120.00", "4");
+    inserirItem(970002, 9002, "1", "50", "0", "50.00", "2");
+    inserirItem(970002, 9003, "1", "30", "5.00", "30.00", "3", "S");  // returned: 25,00 net of its discount
+    inserirItem(970003, 9001, "1", "50", "0", "50.00", "4");
+    executar(QStringLiteral("INSERT INTO vendas6 (numero, codigo_servico, servico, qtd, valor_total) VALUES (970001, 9701, 'SERVICO RECEBER', 1, 40.00)"));
+    // the open receivables: 7, 8, 10 and 11 days late (100,00, 100,80, 103,00, 103,10), one of
+    // another customer still to fall due, one after a partial receipt (40,00 + 10 days of interest)
+    executar(QStringLiteral(
+        "INSERT INTO receber (lancamento, codigo_cliente, nome_cliente, emissao, vencimento, documento, abc, valor, recebido, historico, "
+        "documento_vendas, id_receitafixa, data_parc, tmp_valor2, data_recebimento, valor_recebido, dias_atraso) VALUES "
+        "(97001, 9701, 'EXTRATO CLIENTE', '2024-03-01', '2024-04-08', 9701, '1/4', 100.00, 'N', 'CREDIARIO', 970001, NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(97002, 9701, 'EXTRATO CLIENTE', '2024-03-01', '2024-04-07', 9702, '2/4', 100.00, 'N', 'CREDIARIO', NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(97003, 9701, 'EXTRATO CLIENTE', '2024-03-01', '2024-04-05', 9703, '3/4', 100.00, 'N', 'CREDIARIO', NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(97004, 9701, 'EXTRATO CLIENTE', '2024-03-01', '2024-04-04', 9704, '4/4', 100.00, 'N', 'FIXA', NULL, 9701, NULL, NULL, NULL, NULL, NULL), "
+        "(97005, 9702, 'SPC CLIENTE', '2024-04-10', '2024-04-20', 9705, 'A', 50.00, 'N', 'CREDIARIO', NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(97006, 9701, 'EXTRATO CLIENTE', '2024-03-01', '2024-03-01', 9706, 'B', 40.00, 'N', 'PARCIAL', NULL, NULL, '2024-04-05', 40.00, NULL, NULL, NULL), "
+        // received: in full (3 days late), partly (still open, due later), in full through a
+        // reversed movement, by a reversing line, two equal receipts of one day
+        "(97011, 9701, 'EXTRATO CLIENTE', '2024-03-01', '2024-04-07', 9711, 'A', 80.00, 'S', 'CREDIARIO', NULL, NULL, NULL, NULL, '2024-04-10', 82.00, 3), "
+        "(97012, 9702, 'SPC CLIENTE', '2024-01-01', '2024-06-01', 9712, 'A', 70.00, 'N', 'CREDIARIO', NULL, NULL, '2024-04-11', 70.00, NULL, NULL, NULL), "
+        "(97013, 9701, 'EXTRATO CLIENTE', '2024-03-01', '2024-04-07', 9713, 'B', 25.00, 'S', 'CREDIARIO', NULL, NULL, NULL, NULL, '2024-04-12', 25.00, 5), "
+        "(97014, 9702, 'SPC CLIENTE', '2024-03-01', '2024-04-12', 9714, 'A', 15.00, 'S', 'CREDIARIO', NULL, NULL, NULL, NULL, '2024-04-12', 15.00, 0), "
+        "(97015, 9701, 'EXTRATO CLIENTE', '2024-03-01', '2024-04-07', 9715, 'C', 25.00, 'S', 'CREDIARIO', NULL, NULL, NULL, NULL, '2024-04-12', 25.00, 5), "
+        // first instalments of sales: "1/3" and "A" count, "10/12" does not
+        "(97021, 9703, 'CLIENTE ENTRADA', '2024-04-02', '2024-04-10', 970001, '1/3', 33.00, 'S', 'VENDA - CREDIARIO', 970001, NULL, NULL, NULL, '2024-04-10', 33.00, NULL), "
+        "(97022, 9703, 'CLIENTE ENTRADA', '2024-04-02', '2024-04-10', 970001, '10/12', 33.00, 'S', 'VENDA - CREDIARIO', 970001, NULL, NULL, NULL, '2024-04-10', 33.00, NULL), "
+        "(97023, 9703, 'CLIENTE ENTRADA', '2024-04-02', '2024-04-12', 970002, 'A', 50.00, 'S', 'VENDA - CREDIARIO', 970002, NULL, NULL, NULL, '2024-04-12', 50.00, NULL)"));
+    executar(QStringLiteral("UPDATE receber SET tmp_valor = 101.50 WHERE lancamento = 97001"));
+    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, estacao, numero, data, operacao, total, estornado, codigo_vendedor) VALUES "
+                            "(97001, 1, 97001, '2024-04-10', 'R', 97.00, 'N', 9701), (97002, 1, 97002, '2024-04-12', 'R', 25.00, 'S', 9701)"));
+    executar(QStringLiteral("INSERT INTO caimov2 (lancamento, data, operacao, documento, abc, valor, lanc_receber, tmp_valor) VALUES "
+                            "(97001, '2024-04-10', 'R', 9711, 'A', 82.00, 97011, NULL), (97001, '2024-04-11', 'R', 9712, '*', 30.00, 97012, 70.00), "
+                            "(97002, '2024-04-12', 'R', 9713, 'B', 25.00, 97013, NULL), (97001, '2024-04-12', 'R', 9714, 'A', -15.00, 97014, NULL)"));
+}
+
+Execucao rodarReceber(const QString& classe, const QMap<QString, QString>& filtros = {}, const QString& de = kDeReceber,
+                      const QString& ate = kAteReceber)
+{
+    prepararReceber();
+    return rodarDeclarado(classe, de, ate, filtros, kHojeReceber);
+}
+
+Decimal decReceber(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
+
+// The printed total of a column, also the sum of its printed details (each group footer checked).
+Decimal totalReceber(const Execucao& e, const char* campo)
+{
+    const SomasImpressas s = somasDaColuna(paginasDeclaradas(e), colunaDe(*e.variante, QString::fromLatin1(campo)));
+    EXPECT_TRUE(s.total) << campo;
+    if (!s.total) return {};
+    EXPECT_EQ(*s.total, s.detalhes) << campo;
+    return *s.total;
+}
+
+QStringList colunaReceber(const Execucao& e, const char* campo, int consulta = 0)
+{
+    QStringList r;
+    for (int i = 0; i < e.dados[size_t(consulta)]->quantidade(); ++i) {
+        const QVariant v = e.dados[size_t(consulta)]->valor(i, QString::fromLatin1(campo));
+        r << (v.isNull() ? QString() : v.typeId() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString(2) : v.toString());
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(RelatoriosReceber, ValorAtualPelaRegraDoBalcao)
+{
+    const Execucao v = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {}, QStringLiteral("01/03/2024"));
+    ASSERT_TRUE(v.variante);
+    EXPECT_EQ(v.obs, QStringLiteral("Período De: 01/03/2024   Até: 30/04/2024"));
+    EXPECT_EQ(colunaReceber(v, "lancamento"), (QStringList{"97006", "97004", "97003", "97002", "97001", "97005"}));
+    EXPECT_EQ(colunaReceber(v, "valor_atual"), (QStringList{"40.40", "103.10", "103.00", "100.80", "100.00", "50.00"}));
+    EXPECT_EQ(colunaReceber(v, "dias_atraso"), (QStringList{"45", "11", "10", "8", "7", "-5"}));
+    // the same values from the rule written apart with Python's decimal module
+    QString entrada;
+    for (int i = 0; i < v.dados.front()->quantidade(); ++i) {
+        const auto campo = [&](const char* c) { return v.dados.front()->valor(i, QString::fromLatin1(c)); };
+        entrada += campo("valor").value<Decimal>().toShortString() + QLatin1Char(' ') + campo("vencimento").toDate().toString(Qt::ISODate) +
+                   QLatin1Char(' ') + (campo("data_parc").toDate().isValid() ? campo("data_parc").toDate().toString(Qt::ISODate) : QStringLiteral("-")) +
+                   QLatin1Char(' ') + (campo("tmp_valor2").isNull() ? QStringLiteral("0") : campo("tmp_valor2").value<Decimal>().toShortString()) +
+                   QLatin1Char('\n');
+    }
+    QProcess py;
+    py.start(QStringLiteral("python3"), {QDir(qEnvironmentVariable("QVR_SOURCE_DIR")).filePath(QStringLiteral("tests/finance/receivables/juros_decimal.py")),
+                                         kHojeReceber.toString(Qt::ISODate), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("2"),
+                                         QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("N")});
+    ASSERT_TRUE(py.waitForStarted());
+    py.write(entrada.toUtf8());
+    py.closeWriteChannel();
+    ASSERT_TRUE(py.waitForFinished());
+    QStringList esperados;
+    for (const QString& l : QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) esperados << l.section(u' ', 1, 1);
+    EXPECT_EQ(colunaReceber(v, "valor_atual"), esperados) << py.readAllStandardError().data();
+    EXPECT_EQ(totalReceber(v, "valor"), decReceber("490.00"));
+    EXPECT_EQ(totalReceber(v, "valor_atual"), decReceber("497.30"));
+    struct Caso {
+        QMap<QString, QString> filtros;
+        QStringList lancamentos;
+        const char* valor;
+        const char* atual;
+    };
+    const std::vector<Caso> casos{
+        // by customer, district and seller: the groups' footers checked by totalReceber
+        {{{"ordenar_por", "C"}}, {"97006", "97004", "97003", "97002", "97001", "97005"}, "490.00", "497.30"},
+        {{{"ordenar_por", "B"}}, {"97005", "97006", "97004", "97003", "97002", "97001"}, "490.00", "497.30"},
+        // a seller is listed only when a customer of theirs owes an instalment of a sale
+        {{{"ordenar_por", "E"}}, {"97006", "97004", "97003", "97002", "97001"}, "440.00", "447.30"},
+        {{{"spc", "S"}}, {"97006", "97004", "97003", "97002", "97001"}, "440.00", "447.30"},
+        {{{"codigo", "9702"}}, {"97005"}, "50.00", "50.00"},
+        {{{"check_rf", "S"}, {"codigo_departamento", "9701"}}, {"97004"}, "100.00", "103.10"},
+        {{{"check_rf", "S"}, {"selecionar", "A"}}, {"97004"}, "100.00", "103.10"},
+        // what is due up to the form's day, whatever the dates
+        {{{"vencidas", "S"}, {"codigo", "9701"}}, {"97006", "97004", "97003", "97002", "97001"}, "440.00", "447.30"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lancamentos.join(QLatin1Char(',')).toStdString());
+        const Execucao e = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), c.filtros, QStringLiteral("01/03/2024"));
+        ASSERT_TRUE(e.variante);
+        EXPECT_EQ(colunaReceber(e, "lancamento"), c.lancamentos);
+        EXPECT_EQ(totalReceber(e, "valor"), decReceber(c.valor));
+        EXPECT_EQ(totalReceber(e, "valor_atual"), decReceber(c.atual));
+    }
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"check_rf", "S"}, {"selecionar", "D"}}, QStringLiteral("01/03/2024")).vazio());
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"vencidas", "S"}, {"codigo", "9702"}}).vazio());
+    // the summary by issue date, neither the customer nor the interest
+    const Execucao resumo = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"CheckResumo", "S"}, {"codigo", "9701"}});
+    EXPECT_EQ(colunaReceber(resumo, "codigo_cliente"), QStringList{"9702"});
+    EXPECT_EQ(totalReceber(resumo, "valor"), decReceber("50.00"));
+    const Execucao marco = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"CheckResumo", "S"}, {"ordenar_por", "C"}},
+                                        QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(colunaReceber(marco, "nome_cliente"), (QStringList{"EXTRATO CLIENTE", "SPC CLIENTE"}));
+    EXPECT_EQ(colunaReceber(marco, "valor"), (QStringList{"440.00", "70.00"}));
+}
+
+TEST(RelatoriosReceber, ContasRecebidasECobradores)
+{
+    // full receipts by settlement date, the partial by its cash line, the reversing line negated,
+    // the reversed movement never
+    const Execucao porData = rodarReceber(QStringLiteral("TFrmRelatorioContasRecebidas"));
+    EXPECT_EQ(colunaReceber(porData, "documento"), (QStringList{"9711", "9712", "9714"}));
+    EXPECT_EQ(colunaReceber(porData, "parcial"), (QStringList{"", "*", ""}));
+    EXPECT_EQ(totalReceber(porData, "valor"), decReceber("135.00"));
+    EXPECT_EQ(totalReceber(porData, "valor_recebimento"), decReceber("97.00"));
+    EXPECT_EQ(totalReceber(porData, "valor_parcial"), decReceber("30.00"));
+    const Execucao doCliente = rodarReceber(QStringLiteral("TFrmRelatorioContasRecebidas"), {{"ordenar_por", "N"}, {"codigo", "9702"}});
+    EXPECT_EQ(colunaReceber(doCliente, "documento"), (QStringList{"9712", "9714"}));
+    EXPECT_EQ(totalReceber(doCliente, "valor_recebimento"), decReceber("15.00"));
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasRecebidas"), {{"codigo_vendedor", "9702"}}).vazio());
+    // the collectors: the commission on each instalment's nominal value, none without a percentage
+    struct Caso {
+        const char* contas;
+        const char* valor;
+        const char* comissao;
+        const char* obs;
+    };
+    for (const Caso& c : std::vector<Caso>{{"A", "450.00", "40.00", "A Receber"}, {"R", "145.00", "13.00", "Recebidas"},
+                                           {"T", "595.00", "53.00", "Todas"}}) {
+        SCOPED_TRACE(c.contas);
+        const Execucao e = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCobrador"), {{"contas", c.contas}});
+        EXPECT_EQ(totalReceber(e, "valor"), decReceber(c.valor));
+        EXPECT_EQ(totalReceber(e, "comissao"), decReceber(c.comissao));
+        EXPECT_EQ(e.obs, QStringLiteral("Período De: 01/04/2024   Até: 30/04/2024   -   Contas ") + QString::fromLatin1(c.obs));
+    }
+    const Execucao um = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCobrador"), {{"codigo", "9701"}});
+    EXPECT_EQ(totalReceber(um, "valor"), decReceber("400.00"));
+}
+
+TEST(RelatoriosReceber, ExtratosComJurosDiarios)
+{
+    // 3 % a month is 0,1 % a day from the day after the due date
+    const Execucao e = rodarReceber(QStringLiteral("TFrmRelatorioExtratoContasAReceberPorCliente"), {{"codigo", "9701"}, {"juros", "3"}});
+    EXPECT_EQ(colunaReceber(e, "valor_juros"), (QStringList{"0.70", "0.80", "1.00", "1.10", "1.80"}));
+    EXPECT_EQ(totalReceber(e, "valor"), decReceber("440.00"));
+    EXPECT_EQ(totalReceber(e, "valor_juros"), decReceber("5.40"));
+    EXPECT_EQ(totalReceber(e, "valor_com_juros"), decReceber("445.40"));
+    EXPECT_EQ(e.obs, QStringLiteral("Cliente: EXTRATO CLIENTE Código: 9701 - % Juros Ao imês: 3,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("endereco_numero")), QStringLiteral("RUA A, 10 - CENTRO"));
+    EXPECT_TRUE(paginasDeclaradas(e).textos().contains(QStringLiteral("RUA A, 10 - CENTRO")));
+    const Execucao semJuros = rodarReceber(QStringLiteral("TFrmRelatorioExtratoContasAReceberPorCliente"), {{"codigo", "9701"}});
+    EXPECT_EQ(totalReceber(semJuros, "valor_com_juros"), decReceber("440.00"));
+    // the simplified statement: still to fall due at its nominal value, overdue with interest
+    const Execucao s = rodarReceber(QStringLiteral("TFrmRelatorioExtratoSimplificado"), {{"codigo", "9702"}, {"juros", "3"}});
+    EXPECT_EQ(colunaReceber(s, "situacao"), (QStringList{"A Vencer", "A Vencer"}));
+    EXPECT_EQ(totalReceber(s, "valor_com_juros"), decReceber("120.00"));
+    EXPECT_EQ(s.obs, QStringLiteral("Cliente: 9702 - SPC CLIENTE"));
+    EXPECT_EQ(s.titulo, QStringLiteral("Extrato  Simplificado"));
+    const Execucao vencidas = rodarReceber(QStringLiteral("TFrmRelatorioExtratoSimplificado"), {{"codigo", "9701"}, {"juros", "3,0"}});
+    EXPECT_EQ(totalReceber(vencidas, "valor_com_juros"), decReceber("445.40"));
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmRelatorioExtratoSimplificado"));
+    ASSERT_TRUE(d);
+    const auto recusa = verificar(*d, valoresPadrao(*d, kHojeReceber));
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->mensagem, QStringLiteral("Codigo não informado !"));
+}
+
+TEST(RelatoriosReceber, ComissoesDeVendedores)
+{
+    // stored per sale: 0 stored takes the seller's rate, a negative one is none
+    const Execucao d = rodarReceber(QStringLiteral("TFrmRelatorioComissoesDescriminado"), {{"codigo", "9701"}});
+    EXPECT_EQ(colunaReceber(d, "numero"), (QStringList{"970002", "970001", "970003", "970004"}));
+    EXPECT_EQ(colunaReceber(d, "valor_comissao"), (QStringList{"", "5.00", "", "2.00"}));
+    EXPECT_EQ(totalReceber(d, "total"), decReceber("390.00"));
+    EXPECT_EQ(totalReceber(d, "valor_comissao"), decReceber("7.00"));
+    EXPECT_EQ(totalReceber(d, "valor_comissao_prazo"), decReceber("8.00"));
+    EXPECT_EQ(totalReceber(d, "total_comissoes"), decReceber("15.00"));
+    // fiscal reversals: the cancelled document out, store credit and returned items off the total
+    const Execucao v = rodarReceber(QStringLiteral("TFrmRelatorioComissoesDescriminado"), {{"codigo", "9701"}, {"validaestornos", "S"}});
+    EXPECT_EQ(colunaReceber(v, "total"), (QStringList{"100.00", "165.00", "50.00"}));
+    EXPECT_EQ(totalReceber(v, "total_comissoes"), decReceber("7.00"));
+    // the first instalments received: "1/3" and "A", never "10/12"
+    const Execucao entrada = rodarReceber(QStringLiteral("TFrmRelatorioComissoesDescriminadoEntrada"), {{"codigo", "9701"}});
+    EXPECT_EQ(colunaReceber(entrada, "documento"), (QStringList{"970001", "970002"}));
+    EXPECT_EQ(totalReceber(entrada, "total"), decReceber("300.00"));
+    EXPECT_EQ(totalReceber(entrada, "valor_comissao"), decReceber("8.00"));
+    const Execucao meses = rodarReceber(QStringLiteral("TFrmRelatorioComissoesDescriminadoEntrada"),
+                                        {{"codigo", "9701"}, {"MesesComissao", "S"}, {"QtdMeses", "0"}});
+    EXPECT_TRUE(meses.vazio());
+    // summed per seller: a seller without sales with zeros
+    const Execucao n = rodarReceber(QStringLiteral("TFrmRelatorioComissoesNaoDescriminado"));
+    const QStringList codigos = colunaReceber(n, "codigo");
+    const int i1 = int(codigos.indexOf(QStringLiteral("9701"))), i2 = int(codigos.indexOf(QStringLiteral("9702")));
+    ASSERT_GE(i1, 0);
+    ASSERT_GE(i2, 0);
+    EXPECT_EQ(colunaReceber(n, "total")[i1], QStringLiteral("390.00"));
+    EXPECT_EQ(colunaReceber(n, "valor_comissao")[i1], QStringLiteral("1.00"));
+    EXPECT_EQ(colunaReceber(n, "valor_comissao_prazo")[i1], QStringLiteral("8.00"));
+    EXPECT_EQ(colunaReceber(n, "atendimentos")[i1], QStringLiteral("4"));
+    EXPECT_EQ(colunaReceber(n, "total")[i2], QStringLiteral("0.00"));
+    EXPECT_EQ(colunaReceber(n, "atendimentos")[i2], QStringLiteral("0"));
+    // per item: products at the seller's cash rate, services at the service's
+    struct Caso {
+        QMap<QString, QString> filtros;
+        const char* total;
+        const char* comissao;
+    };
+    for (const Caso& c : std::vector<Caso>{{{{"Produtos", "S"}, {"Servicos", "S"}, {"vendedor", "9701"}}, "390.00", "22.50"},
+                                           {{{"Servicos", "S"}}, "40.00", "5.00"},
+                                           {{{"Produtos", "S"}, {"tipo", "C"}, {"cliente", "9701"}}, "350.00", "17.50"}}) {
+        const Execucao e = rodarReceber(QStringLiteral("TFrmRelatorioComissoes"), c.filtros);
+        ASSERT_TRUE(e.variante);
+        if (c.filtros.value(QStringLiteral("tipo")) == QLatin1String("C"))
+            EXPECT_EQ(colunaReceber(e, "pessoa").front(),
+                      QStringLiteral("9701 - EXTRATO CLIENTE   CPF: 11144477735   CNPJ:    Endereço: RUA A, 10"));
+        EXPECT_EQ(totalReceber(e, "valor_total"), decReceber(c.total));
+        EXPECT_EQ(totalReceber(e, "comissao"), decReceber(c.comissao));
+    }
+    const Execucao nenhum = rodarReceber(QStringLiteral("TFrmRelatorioComissoes"));
+    ASSERT_TRUE(nenhum.variante);
+    EXPECT_TRUE(nenhum.vazio());
+    EXPECT_EQ(nenhum.variante->mensagemSemRegistros, QStringLiteral("Você deve selecionar se deseja exibir produtos ou serviços ou ambos!"));
+    const Declaracao* item = Declaracoes().achar(QStringLiteral("TFrmRelatorioComissoes"));
+    ASSERT_TRUE(item);
+    ValoresFiltros invertido = valoresPadrao(*item, kHojeReceber);
+    EXPECT_EQ(invertido.de, QStringLiteral("08/04/2024"));
+    invertido.de = QStringLiteral("20/04/2024");
+    ASSERT_TRUE(verificar(*item, invertido));
+    EXPECT_EQ(verificar(*item, invertido)->mensagem, QStringLiteral("O período selecionado é inválido."));
+}
+
+TEST(RelatoriosReceber, CobrancaEParceiros)
+{
+    // every late receipt counts, two equal ones of a customer on one day too; 2,5 % to the cent
+    const Execucao c = rodarReceber(QStringLiteral("TFrmRelatorioComissoesCobranca"), {{"porcentagem", "2,5"}, {"dia_atraso", "2"}});
+    EXPECT_EQ(colunaReceber(c, "valor"), (QStringList{"2.05", "0.63", "0.63"}));
+    EXPECT_EQ(colunaReceber(c, "parcela"), (QStringList{"Parc. A / Venc. 07/04/2024", "Parc. B / Venc. 07/04/2024", "Parc. C / Venc. 07/04/2024"}));
+    EXPECT_EQ(totalReceber(c, "valor_recebido"), decReceber("132.00"));
+    EXPECT_EQ(totalReceber(c, "valor"), decReceber("3.31"));
+    EXPECT_EQ(c.titulo, QStringLiteral("Relatório De Comissão Cobrança"));
+    // exactly the days given earns nothing
+    const Execucao cinco = rodarReceber(QStringLiteral("TFrmRelatorioComissoesCobranca"), {{"porcentagem", "10"}, {"dia_atraso", "5"}});
+    EXPECT_TRUE(cinco.vazio());
+    // the partner's sales: the earnings at the typed percentage, the quantities summed per sale
+    EXPECT_FALSE(rodarReceber(QStringLiteral("TFrmRelatorioVendedoresTercerizados")).variante);
+    const Execucao p = rodarReceber(QStringLiteral("TFrmRelatorioVendedoresTercerizados"), {{"btnEdtCodVendedor", "9701"}, {"comissao", "10"}});
+    ASSERT_TRUE(p.variante);
+    EXPECT_EQ(colunaReceber(p, "numero"), (QStringList{"970001", "970002", "970003"}));
+    EXPECT_EQ(colunaReceber(p, "qtd"), (QStringList{"2.00", "5.00", "1.00"}));
+    ModeloGrade m;
+    m.definir(p.dados.front(), p.variante->grade);
+    EXPECT_EQ(m.rodape(0), QStringLiteral("Total: 3"));
+    EXPECT_EQ(m.rodape(2), QStringLiteral("Média V: 116,67"));
+    EXPECT_EQ(m.rodape(3), QStringLiteral("Total: 8,00"));
+    EXPECT_EQ(m.rodape(4), QStringLiteral("R$: 35,00"));
+}
+
+TEST(RelatoriosReceber, PdfLidoDeVolta)
+{
+    prepararReceber();
+    struct Caso {
+        const char* classe;
+        QMap<QString, QString> filtros;
+        QStringList textos;
+    };
+    const std::vector<Caso> casos{
+        {"TFrmRelatorioContasAReceber", {}, {"Relatório De Contas A Receber", "Valor Total Geral:", "103,10", "497,30"}},
+        {"TFrmRelatorioContasRecebidas", {}, {"Relatório De Contas Recebidas", "* = Valor Recebido Parcial", "-15,00", "97,00"}},
+        {"TFrmRelatorioExtratoContasAReceberPorCliente", {{"codigo", "9701"}, {"juros", "3"}}, {"Extrato De Contas A Receber Por Cliente", "445,40"}},
+        {"TFrmRelatorioComissoesDescriminado", {{"codigo", "9701"}}, {"Vendas Total:", "390,00", "15,00"}},
+    };
+    QTemporaryDir dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.classe);
+        const Execucao e = rodarReceber(QString::fromLatin1(c.classe), c.filtros, QStringLiteral("01/03/2024"));
+        const QString pdf = dir.filePath(QString::fromLatin1(c.classe) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(report::exportarPdf(paginasDeclaradas(e), pdf));
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(texto.waitForFinished(60000));
+        const QString lido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+        for (const QString& t : c.textos) EXPECT_TRUE(lido.contains(t)) << t.toStdString() << "\n" << lido.left(800).toStdString();
+    }
+}
+
+TEST(RelatoriosReceber, RelatoriosDeClientes)
+{
+    const auto codigos = [](const Execucao& e) {
+        QStringList r;
+        for (const QString& c : colunaReceber(e, "codigo"))
+            if (c.startsWith(QLatin1String("97"))) r << c;
+        return r;
+    };
+    // birthdays from 20/01 to 10/02: one range of days and months
+    const Execucao periodo = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "4"}, {"porPeriodo", "S"}}, QStringLiteral("20/01/2024"),
+                                          QStringLiteral("10/02/2024"));
+    EXPECT_EQ(codigos(periodo), (QStringList{"9701", "9702"}));
+    EXPECT_EQ(periodo.parametros.value(QStringLiteral("pTotal")), QString::number(periodo.dados.front()->quantidade()));
+    const Execucao virada = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "4"}, {"porPeriodo", "S"}, {"ordem", "D"}},
+                                         QStringLiteral("01/12/2024"), QStringLiteral("26/01/2024"));
+    EXPECT_EQ(codigos(virada), QStringList{"9701"});
+    const Execucao fevereiro = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "4"}, {"mes", "2"}, {"ordem", "N"}}, {}, {});
+    EXPECT_EQ(codigos(fevereiro), (QStringList{"9703", "9702"}));
+    EXPECT_EQ(fevereiro.obs, QStringLiteral("Mes De: Fevereiro"));
+    const Execucao filhos = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "5"}, {"mes", "4"}}, {}, {});
+    EXPECT_TRUE(colunaReceber(filhos, "dependente").contains(QStringLiteral("FILHO A")));
+    EXPECT_EQ(filhos.obs, QStringLiteral("Mês: Abril"));
+    // the open receivables of a group at the stored current value
+    const Execucao grupo = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "7"}, {"grupo", "9701"}}, {}, {});
+    EXPECT_EQ(codigos(grupo), (QStringList{"9701", "9702"}));
+    EXPECT_EQ(totalReceber(grupo, "valor_receber"), decReceber("560.00"));
+    EXPECT_EQ(totalReceber(grupo, "valor_receber_juros"), decReceber("561.50"));
+    // brought up to date first: the counter's rule for the group's customers (497,30 + 70,00 still to fall due)
+    const Execucao atualizado = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "7"}, {"grupo", "9701"}, {"atualizar", "S"}}, {}, {});
+    EXPECT_EQ(totalReceber(atualizado, "valor_receber"), decReceber("560.00"));
+    EXPECT_EQ(totalReceber(atualizado, "valor_receber_juros"), decReceber("567.30"));
+    // without purchases since a date; the visit card; the seller's best customers (every sale row)
+    EXPECT_EQ(codigos(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "8"}}, QStringLiteral("01/01/2024"), QStringLiteral("01/01/2024"))),
+              QStringList{"9702"});
+    const Execucao visita = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "9"}, {"cliente", "9703"}}, {}, {});
+    EXPECT_EQ(codigos(visita), QStringList{"9703"});
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "9"}}, {}, {}).vazio());
+    const Execucao lista = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "0"}, {"ordem", "C"}}, {}, {});
+    EXPECT_TRUE(colunaReceber(lista, "nome").contains(QStringLiteral("CLIENTE ENTRADA (LOJINHA)")));
+    const Execucao mais = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "A"}, {"vendedor", "9701"}, {"ordem", "V"}});
+    EXPECT_EQ(colunaReceber(mais, "total"), QStringList{"460.00"});
+    EXPECT_EQ(colunaReceber(mais, "qtd_compras"), QStringList{"5"});
+    EXPECT_EQ(mais.titulo, QStringLiteral("Relatório de clientes que mais consumiram"));
+    EXPECT_EQ(mais.obs, QStringLiteral("Período De 01/04/2024 Até 30/04/2024"));
+}
