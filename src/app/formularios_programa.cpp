@@ -62,7 +62,6 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QSqlRecord>
-#include <QTimer>
 
 namespace programa {
 
@@ -269,12 +268,12 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     shell::Formularios().Registrar(QStringLiteral("TFrmImpressaoRecibo"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmImpressaoRecibo(conexao()), true};
     });
-    // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. A
-    // station already held by another screen closes it at once, after saying so.
+    // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. It
+    // starts its sale when it first shows, after the opener has set what it is opened for; a station
+    // already held by another screen closes it at once, after saying so.
     shell::Formularios().Registrar(QStringLiteral("TFrmInclusaoVendas"), [conexao] {
         auto* tela = new TelaVenda::TFrmInclusaoVendas(conexao());
         PagamentoVenda::LigarPagamento(*tela);
-        if (!tela->Iniciar()) QTimer::singleShot(0, tela, &QWidget::close);
         shell::TDMGerais* dm = shell::DMGerais();
         const bool pdv = dm && dm->ParametrosVendas().Logico(QStringLiteral("MODO_PDV"));
         return shell::Aberta{tela, !pdv};

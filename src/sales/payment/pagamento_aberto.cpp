@@ -6,6 +6,10 @@
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
+#include <QDateTime>
+
+#include <map>
+
 namespace PagamentoVenda {
 
 namespace {
@@ -121,7 +125,71 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
         ajustarParcelas_ = sim(l[7]);
     }
     parametrosCartao_ = CarregarParametrosCartao(db, venda_.Estacao());
+    carregarCashBack();
     recalcular();
+}
+
+// The active campaigns, and only when there is one the group and subgroup of the sale's products.
+void PagamentoAberto::carregarCashBack()
+{
+    QSqlDatabase db = venda_.Banco();
+    const auto c = QP(db, QStringLiteral("SELECT codigo, COALESCE(codigo_produto, 0), COALESCE(codigo_grupo, 0), "
+                                         "COALESCE(codigo_sub_grupo, 0), valor, dias_liberar, data_inicio, data_validade "
+                                         "FROM cashback_config WHERE ativo ORDER BY codigo"));
+    for (const auto& l : c.linhas) {
+        TelaVenda::CampanhaCashBack k;
+        k.codigo = TxtPagamento(l[0]).toInt();
+        k.codigoProduto = TxtPagamento(l[1]).toLongLong();
+        k.codigoGrupo = TxtPagamento(l[2]).toInt();
+        k.codigoSubGrupo = TxtPagamento(l[3]).toInt();
+        k.valor = DecimalPagamento(l[4]);
+        k.diasLiberar = TxtPagamento(l[5]).toInt();
+        k.inicio = QDateTime::fromString(TxtPagamento(l[6]).left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+        k.validade = QDateTime::fromString(TxtPagamento(l[7]).left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+        campanhas_.push_back(k);
+    }
+    if (campanhas_.empty()) return;
+    QStringList codigos;
+    for (const auto& it : venda_.Itens())
+        if (it.codigoProduto != 0) codigos << QString::number(it.codigoProduto);
+    const auto g = QP(db,
+                      QStringLiteral("SELECT codigo, COALESCE(codigo_grupo, 0), COALESCE(codigo_subgrupo, 0) FROM "
+                                     "produtos WHERE codigo = ANY ($1::bigint[])"),
+                      {QLatin1Char('{') + codigos.join(QLatin1Char(',')) + QLatin1Char('}')});
+    std::map<qint64, std::pair<int, int>> grupos;
+    for (const auto& l : g.linhas)
+        grupos[TxtPagamento(l[0]).toLongLong()] = {TxtPagamento(l[1]).toInt(), TxtPagamento(l[2]).toInt()};
+    for (const auto& it : venda_.Itens()) {
+        const auto x = grupos.find(it.codigoProduto);
+        itensCashBack_.push_back({it.pk, it.codigoProduto, x == grupos.end() ? 0 : x->second.first,
+                                  x == grupos.end() ? 0 : x->second.second, it.linha.valorTotal});
+    }
+}
+
+// The cashback rows of the items as the confirmed total makes them, replacing any earlier ones.
+void PagamentoAberto::gravarCashBack()
+{
+    QSqlDatabase db = venda_.Banco();
+    const QString tabela = venda_.Tabelas().cashback;
+    QP(db, QStringLiteral("DELETE FROM ") + tabela);
+    if (cashBack_.linhas.empty()) return;
+    QStringList pk, campanha, porc, total, rateio, gerar, dias;
+    for (const TelaVenda::LinhaCashBack& l : cashBack_.linhas) {
+        pk << QString::number(l.pkVendas2);
+        campanha << QString::number(l.codigoCashBack);
+        porc << l.valorPorc.toShortString();
+        total << l.valorTotal.toString(4);
+        rateio << l.valorRateio.toString(4);
+        gerar << l.valorGerarTotal.toString(4);
+        dias << QString::number(l.diasLiberar);
+    }
+    const auto vetor = [](const QStringList& v) { return QLatin1Char('{') + v.join(QLatin1Char(',')) + QLatin1Char('}'); };
+    QP(db,
+       QStringLiteral("INSERT INTO ") + tabela +
+           QStringLiteral(" (numero, pk_vendas2, codigo_cashback, valor_porc, valor_total, valor_rateio, "
+                          "valor_gerar_total, dias_liberar) SELECT 0, * FROM unnest($1::integer[], $2::integer[], "
+                          "$3::numeric[], $4::numeric[], $5::numeric[], $6::numeric[], $7::integer[])"),
+       {vetor(pk), vetor(campanha), vetor(porc), vetor(total), vetor(rateio), vetor(gerar), vetor(dias)});
 }
 
 void PagamentoAberto::recalcular()
@@ -131,6 +199,9 @@ void PagamentoAberto::recalcular()
     c.desconto = descontoUN ? Currency() : desconto_;
     c.descontoUN = descontoUN;
     total_ = TotalDoPagamento(c, RegraTotal::DescontoPorValor);
+    if (!campanhas_.empty())
+        cashBack_ = TelaVenda::CalcularCashBack(total_ - subTotal_, itensCashBack_, campanhas_,
+                                                UFuncoesCaixa::RelogioNegocio::Agora());
 }
 
 void PagamentoAberto::MudarPagina(Pagina p)
@@ -497,6 +568,7 @@ void PagamentoAberto::Gravar()
                 n(c.numeroConta), n(c.numeroCheque), x(c.titular), x(c.cpfCnpjTitular), x(c.telefoneTitular),
                 c.dados ? QStringLiteral("S") : QStringLiteral("N")});
         }
+    gravarCashBack();
     QP(db, QStringLiteral("DELETE FROM ") + t.formasPagamento);
     if (!prazo || temEntrada_)
         for (const LinhaForma& f : formas_)

@@ -106,11 +106,19 @@ public:
     void Retornar() { continuarVenda = true; }
     bool continuarVenda = false;
 
-    // Writes the confirmed payment into the header, the instalments and the payment-form rows.
+    // The cashback the sale generates, recomputed with every total (the discount or surcharge spread
+    // over the items), and its label's text (nullopt: hidden).
+    const TelaVenda::CashBack& CashBackGerado() const { return cashBack_; }
+    std::optional<QString> TextoCashBackGerado() const { return TelaVenda::TextoCashBack(cashBack_.total); }
+
+    // Writes the confirmed payment into the header, the instalments, the payment-form rows and the
+    // cashback rows of the items.
     void Gravar();
 
 private:
     void recalcular();
+    void carregarCashBack();
+    void gravarCashBack();
     void calcularParcelas();
     void recalcularCartao();
     void recalcularCheques();
@@ -135,6 +143,9 @@ private:
     std::vector<ChequePagamento> cheques_;
     bool controlarCartoes_ = false;
     bool obrigaCadastroCheque_ = false;
+    std::vector<TelaVenda::ItemCashBack> itensCashBack_;
+    std::vector<TelaVenda::CampanhaCashBack> campanhas_;
+    TelaVenda::CashBack cashBack_;
 };
 
 // What the payment command needs besides the sale.

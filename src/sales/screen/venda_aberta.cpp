@@ -5,9 +5,12 @@
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "platform/pg/pgdireto.h"
+#include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/frmlerpesobalanca.h"
+
+#include <QRegularExpression>
 
 namespace TelaVenda {
 
@@ -199,6 +202,10 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
     p.avisarProdutoSemEstoque = sim(pr, "avisar_produto_sem_estoque");
     p.validarQtdUnidadeMedida = sim(pr, "validar_qtd_unidade_medida");
     p.retirarEstoqueOrcamento = sim(o, "retirar_estoque");
+    p.exibirStatusDebito = sim(v, "exibir_status_debito");
+    p.pesquisaSimplesCliente = v.Logico(QStringLiteral("pesquisa_simples_cliente"));
+    for (int i = 0; i < 4; ++i)
+        p.debitoAte[i] = Currency::fromString(g.Texto(QStringLiteral("valor_debito_ate%1").arg(i + 1)));
     if (b.Existe()) {
         const auto inteiro = [&b](const char* c, int padrao) {
             const QVariant x = b.Valor(QString::fromLatin1(c));
@@ -326,8 +333,8 @@ bool VendaAberta::IniciarVenda(bool avisar)
         recuperada_ = true;
     if (recuperada_) {
         const auto h = Q(db_, QStringLiteral("SELECT emissao, tipo, np, COALESCE(codigo_cliente, 0), nome_cliente, "
-                                             "COALESCE(codigo_vendedor, 0), nome_vendedor, obs1, COALESCE(desconto, 0) "
-                                             "FROM ") +
+                                             "COALESCE(codigo_vendedor, 0), nome_vendedor, obs1, COALESCE(desconto, 0), "
+                                             "cpf_cnpj_cliente FROM ") +
                                   t_.vendas1 + QStringLiteral(" WHERE numero = 0"));
         if (h.vazio()) {
             novoCabecalho();
@@ -342,6 +349,11 @@ bool VendaAberta::IniciarVenda(bool avisar)
             cab_.nomeVendedor = TxtAberto(l[6]);
             cab_.obs1 = TxtAberto(l[7]);
             cab_.totais.desconto = MoedaLida(l[8]);
+            cab_.cpfCnpj = TxtAberto(l[9]);
+            // The person type of a sale taken up follows its document's digits.
+            const qsizetype digitos = QString(cab_.cpfCnpj).remove(QRegularExpression(QStringLiteral("[^0-9]"))).size();
+            if (digitos >= 12) cab_.pessoa = QStringLiteral("J");
+            else if (digitos >= 9) cab_.pessoa = QStringLiteral("F");
             cabGravado_ = QStringLiteral("?");  // rewritten with the recomputed totals below
             Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET numero_caixa = $1 WHERE numero = 0"),
               {QString::number(UFuncoesCaixa::vNumeroCaixa)});
@@ -418,7 +430,8 @@ void VendaAberta::GravarCabecalho()
                                   DecAberto(t.descontoPorc),
                                   MoedaAberta(t.subtotalDatasus),
                                   MoedaAberta(t.totalDatasus),
-                                  TextoOuNulo(cab_.obs1)};
+                                  TextoOuNulo(cab_.obs1),
+                                  TextoOuNulo(cab_.cpfCnpj.left(20))};
     QStringList assinatura;
     for (const Valor& x : v) assinatura << (x ? *x : QStringLiteral("\x01"));
     const QString s = assinatura.join(QChar(0x1f));
@@ -427,7 +440,8 @@ void VendaAberta::GravarCabecalho()
       QStringLiteral("UPDATE ") + t_.vendas1 +
           QStringLiteral(" SET tipo = $1, np = $2, codigo_cliente = $3, nome_cliente = $4, codigo_vendedor = $5, "
                          "nome_vendedor = $6, sub_total = $7, total = $8, desconto = $9, desconto_porc = $10, "
-                         "subtotal_datasus = $11, total_datasus = $12, obs1 = $13 WHERE numero = 0"),
+                         "subtotal_datasus = $11, total_datasus = $12, obs1 = $13, cpf_cnpj_cliente = $14 WHERE "
+                         "numero = 0"),
       v);
     cabGravado_ = s;
 }
@@ -1200,6 +1214,37 @@ bool VendaAberta::SelecionarVendedor(int codigo)
     return true;
 }
 
+void VendaAberta::DefinirPessoa(const QString& pessoa)
+{
+    if (pessoa != QLatin1String("F") && pessoa != QLatin1String("J")) return;
+    cab_.pessoa = pessoa;
+    mudou();
+}
+
+bool VendaAberta::DefinirCpfCnpj(const QString& texto)
+{
+    const QString digitos = QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const bool juridica = cab_.pessoa == QLatin1String("J");
+    const bool valido = digitos.isEmpty() || (juridica ? funcoes::ValidaCNPJ(digitos) : funcoes::ValidaCPF(digitos));
+    cab_.cpfCnpj = valido ? texto.trimmed() : QString();
+    GravarCabecalho();
+    mudou();
+    if (!valido) funcoes::Alerta(juridica ? QStringLiteral("CNPJ inválido!") : QStringLiteral("CPF inválido!"));
+    return valido;
+}
+
+int VendaAberta::StatusDebitoCliente()
+{
+    if (!par_.exibirStatusDebito || cab_.codigoCliente <= 0) return 0;
+    const auto r = Q(db_, QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM receber WHERE codigo_cliente = $1::integer "
+                                         "AND recebido = 'N' AND vencimento < $2::date"),
+                     {QString::number(cab_.codigoCliente), UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate)});
+    const Currency soma = r.vazio() ? Currency() : MoedaLida(r.linhas[0][0]);
+    for (int i = 0; i < 4; ++i)
+        if (soma <= par_.debitoAte[i]) return i + 1;
+    return 0;
+}
+
 // ---- rows brought from other documents ----
 
 int VendaAberta::AcrescentarItem(ItemAberto it, bool verificarEstoque)
@@ -1235,6 +1280,18 @@ void VendaAberta::DefinirObservacoes(const QStringList& obs)
     Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET obs2 = $1, obs3 = $2, obs4 = $3 WHERE numero = 0"),
       {TextoOuNulo(obs.value(1)), TextoOuNulo(obs.value(2)), TextoOuNulo(obs.value(3))});
     GravarCabecalho();
+}
+
+void VendaAberta::DefinirAgenda(int codigo, const QString& obs)
+{
+    cab_.codigoAgenda = codigo;
+    cab_.obs1 = obs;
+    cab_.tipo = par_.iniciarVendaTipo;
+    cab_.pessoa = QStringLiteral("F");
+    Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET codigo_agenda = $1 WHERE numero = 0"),
+      {InteiroOuNulo(codigo)});
+    GravarCabecalho();
+    mudou();
 }
 
 void VendaAberta::DefinirMesa(int numero, Decimal comissao, Currency adiantamento)

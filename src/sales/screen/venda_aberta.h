@@ -48,6 +48,9 @@ struct ParametrosVendaTela {
     QString modeloBalanca, portaBalanca;
     int baudBalanca = 1, dadosBalanca = 1, leiturasBalanca = 3;
     bool converterKgUn = false;
+    bool exibirStatusDebito = false;    // the customer's debt picture is shown
+    Currency debitoAte[4];              // its thresholds: up to the first, the first picture, ...
+    bool pesquisaSimplesCliente = false;
 };
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db);
 
@@ -98,6 +101,7 @@ struct CabecalhoAberto {
     QString pessoa = QStringLiteral("F"), cpfCnpj;
     Currency creditoCompra;  // the customer's store credit (used by the payment when above 0)
     int numeroMesa = 0;      // the table, room or web order the sale closes
+    int codigoAgenda = 0;    // the appointment the sale came from
     Currency adiantamento;
     CabecalhoTotais totais;
 };
@@ -160,6 +164,14 @@ public:
     bool SelecionarCliente(int codigo);
     // A seller typed: false ("Código Não Encontrado !") when there is none.
     bool SelecionarVendedor(int codigo);
+    // The person type 'F' or 'J' (anything else changes nothing).
+    void DefinirPessoa(const QString& pessoa);
+    // The customer's CPF (person) or CNPJ (company) typed: an invalid one is erased after
+    // "CPF inválido!" or "CNPJ inválido!" and false returned; an empty one is accepted.
+    bool DefinirCpfCnpj(const QString& texto);
+    // The debt picture of the customer (1 to 4 by the overdue sum against the station's
+    // thresholds), 0 for none: no customer, the picture off, or a sum above the last threshold.
+    int StatusDebitoCliente();
 
     // ---- rows brought from other documents ----
     // Appends a configured row through the post rule (and the stock check when asked); the row's
@@ -169,6 +181,8 @@ public:
     // The header's observations and discount brought from the origin.
     void DefinirObservacoes(const QStringList& obs);
     void DefinirDescontoCabecalho(Currency desconto, Decimal porc);
+    // The appointment the sale is made for, its observation and the sale type the sale starts with.
+    void DefinirAgenda(int codigo, const QString& obs);
     // The table or room the sale closes, its service percentage and the advance already paid.
     void DefinirMesa(int numero, Decimal comissao, Currency adiantamento);
 

@@ -3,6 +3,7 @@
 // confirmation rules, and the posting it hands to, compared table by table.
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
+#include "orders/comum/origem_venda.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "sales/payment/pagamento_aberto.h"
@@ -22,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -31,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using PagamentoVenda::PagamentoAberto;
 using TelaVenda::VendaAberta;
@@ -90,7 +94,8 @@ protected:
                        "DELETE FROM vendas3web; DELETE FROM vendas2web; DELETE FROM vendas1web; "
                        "DELETE FROM parametros_venda WHERE estacao = 4; DELETE FROM parametros_produtos WHERE estacao = "
                        "4; DELETE FROM parametros_gerais_movimento WHERE estacao = 4; DELETE FROM caimov4; DELETE FROM caimov2; DELETE FROM parametros_caixa "
-                       "WHERE estacao = 4; DELETE FROM saldo_cashback; DELETE FROM caimov_formas_pagamentos; DELETE "
+                       "WHERE estacao = 4; DELETE FROM saldo_cashback; DELETE FROM vendas_cashback; DELETE FROM "
+                       "cashback_config; DELETE FROM caimov_formas_pagamentos; DELETE "
                        "FROM caimov1; DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas3; DELETE FROM receber; "
                        "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM "
                        "tab_produtos_audit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM vendedores; "
@@ -298,6 +303,36 @@ TEST_F(PagamentoTeste, CashBackERetornoELancamentoRecusado)
     EXPECT_EQ(venda->Itens().size(), 2u);
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4")), QStringLiteral("2"));
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM vendas1")), QStringLiteral("0"));
+}
+
+// The cashback a sale generates follows the confirmed total (the discount spread over the items, a
+// product's campaign before the general one; one out of date counts for nothing) and is posted
+// with the items.
+TEST_F(PagamentoTeste, CashBackGeradoPeloTotalConfirmado)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO cashback_config (codigo, codigo_produto, codigo_grupo, codigo_sub_grupo, "
+                              "data_inicio, data_validade, valor, dias_liberar, ativo) VALUES (1, 301, 0, 0, "
+                              "'2026-01-01', '2026-12-31', 10, 30, true), (2, 0, 0, 0, '2026-01-01', '2026-12-31', 2, "
+                              "30, true), (3, 0, 0, 0, '2026-01-01', '2026-03-09', 50, 30, true)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(4);  // 4 x 25.00
+    venda->IncluirProduto(QStringLiteral("302"));
+    std::optional<QString> rotulo;
+    const auto r = pagar([&rotulo](PagamentoAberto& p) {
+        p.DefinirDesconto(MP("20"));
+        rotulo = p.TextoCashBackGerado();
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("280"));
+    });
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    // 20.00 over five items is -4.00 each: 4 x (21.00 x 10%) + 196.00 x 2%.
+    EXPECT_EQ(rotulo, QStringLiteral("Valor CashBack a ser gerado R$ 12,32"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(c.codigo_cashback || ':' || v.codigo_produto || ':' || "
+                                     "c.valor_gerar_total, ' ' ORDER BY v.pk) FROM vendas_cashback c JOIN vendas2 v ON "
+                                     "v.pk = c.pk_vendas2 WHERE c.numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("1:301:2.10 1:301:2.10 1:301:2.10 1:301:2.10 2:302:3.92"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendascashback_4")), QStringLiteral("0"));
 }
 
 // The tables a sale paid by card instalments, cheques or an entry changes besides.
@@ -582,6 +617,104 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     EXPECT_EQ(pagamentos, 1);
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(pagamentos, 2);
+}
+
+// The header's look-ups by F6 (customer, seller) and the credit analysis by Shift+F1, each behind
+// its right where the menu has one.
+TEST_F(PagamentoTeste, PesquisasDoCabecalhoELimite)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    QStringList titulos;
+    tela->pesquisar = [&titulos](const shell::ConfigPesquisa& c) -> std::optional<QSqlRecord> {
+        titulos << c.titulo + QLatin1Char('|') + c.colunaPesquisa;
+        QSqlRecord r;
+        r.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::Int)));
+        r.setValue(0, c.tabela == QLatin1String("clientes") ? 2 : 1);
+        return r;
+    };
+    QList<int> analisados;
+    tela->analisarCredito = [&analisados](int codigo) { analisados << codigo; };
+    ASSERT_TRUE(tela->Iniciar());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    tela->CodigoCliente()->setFocus();
+    QTest::keyClick(tela->CodigoCliente(), Qt::Key_F6);
+    tela->CodigoVendedor()->setFocus();
+    QTest::keyClick(tela->CodigoVendedor(), Qt::Key_F6);
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Pesquisa De Clientes|fantasia"),
+                                    QStringLiteral("Pesquisa De Vendedores|nome")}));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente || '|' || codigo_vendedor FROM "
+                                     "tmpvendas1_4")),
+              QStringLiteral("2|ANA|1"));
+    EXPECT_EQ(TelaVenda::PesquisaClientesVenda(true).colunaPesquisa, QStringLiteral("nome"));
+
+    // Shift+F1: refused, nothing; allowed, the analysis of the sale's customer; without one, said.
+    recusados = {QStringLiteral("PMConsultarlimite")};
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(analisados.isEmpty());
+    recusados.clear();
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(analisados, QList<int>{2});
+    tela->Venda().SelecionarCliente(0);
+    caixas.clear();
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Cliente não informado !")});
+    EXPECT_EQ(analisados, QList<int>{2});
+}
+
+// The screen starts when it first shows, with what its opener set on it: an appointment's sale
+// (an unfinished sale discarded without a question); a service order sent to it once it is
+// selling joins the open sale.
+TEST_F(PagamentoTeste, TelaAbertaPelaOrigem)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM tab_produtos_agenda; DELETE FROM tab_servicos_agenda; DELETE FROM agenda; "
+                              "DELETE FROM os3; DELETE FROM os2; DELETE FROM os1;"
+                              "INSERT INTO servicos (codigo, nome, valor) VALUES (903, 'CORTE', 30) ON CONFLICT DO NOTHING;"
+                              "INSERT INTO agenda (codigo, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+                              "obs) VALUES (5, 2, 'ANA', 1, 'JOAO', 'CORTE E BARBA');"
+                              "INSERT INTO tab_produtos_agenda (codigo_agenda, codigo_produto, nome_produto, un, tipo, "
+                              "valor_un, qtd, valor_total, custo_un) VALUES (5, 301, 'ARROZ', 'UN', 'P', 25, 2, 50, 10);"
+                              "INSERT INTO tab_servicos_agenda (codigo_agenda, codigo_servico, servico, valor, custo, qtd, "
+                              "valor_total) VALUES (5, 903, 'CORTE', 30, 0, 1, 30);"
+                              "INSERT INTO os1 (numero, codigo_cliente, codigo_vendedor, lancado) VALUES (41, 2, 1, 'S');"
+                              "INSERT INTO os2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo) VALUES (410, 41, 302, 'FEIJAO', "
+                              "'UN', 1, 200, 200, 200, 200)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(1);  // left unfinished
+    venda.reset();
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    orders::OrigemVenda origem;
+    origem.codigoAgenda = 5;
+    orders::PrepararTelaVenda(tela.get(), origem);
+    EXPECT_FALSE(tela->Iniciada());
+    tela->show();
+    ASSERT_TRUE(tela->Iniciada());
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente || '|' || codigo_vendedor || '|' || "
+                                     "obs1 || '|' || codigo_agenda FROM tmpvendas1_4")),
+              QStringLiteral("2|ANA|1|CORTE E BARBA|5"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,3) || ':' || valor_total, "
+                                     "' ' ORDER BY num_item) FROM tmpvendas2_4")),
+              QStringLiteral("301:2.000:50.00"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_servico || ':' || valor_total FROM tmpvendas6_4")),
+              QStringLiteral("903:30.00"));
+    EXPECT_EQ(tela->Venda().Cabecalho().totais.total, MP("80.00"));
+
+    // Sent to the screen already selling: pulled into the open sale once, after the opener is done.
+    origem = orders::OrigemVenda();
+    origem.numeroOrdemServico = 41;
+    orders::PrepararTelaVenda(tela.get(), origem);
+    QTRY_COMPARE(tela->Venda().Itens().size(), size_t(2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tela->Venda().Itens().size(), 2u);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT numero_os1 || ':' || pk_os2 || ':' || valor_total FROM tmpvendas2_4 WHERE "
+                                     "codigo_produto = 302")),
+              QStringLiteral("41:410:200.00"));
+    EXPECT_EQ(tela->numeroOrdemServico, 0);
 }
 
 // A cash sale by keys through the payment dialog: the Esc that opened it confirms nothing, a fresh

@@ -472,6 +472,68 @@ TEST_F(VendaAbertaTeste, ClienteIrregular)
     }
 }
 
+// The customer's document by the person type: a valid one kept in the header, an invalid one
+// erased after its message; the company customer's CNPJ comes with it.
+TEST_F(VendaAbertaTeste, CpfCnpjDoCliente)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pontos, credito_compra, pessoa, cnpj) VALUES (5, "
+                              "'BETA LTDA', 0, 0, 'J', '11.222.333/0001-81')"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir(false);
+    ASSERT_TRUE(v.SelecionarCliente(5));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT cpf_cnpj_cliente FROM tmpvendas1_3")), QStringLiteral("11.222.333/0001-81"));
+    struct Caso {
+        const char* pessoa;
+        const char* texto;
+        bool valido;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"F", "111.444.777-35", true, nullptr},
+        {"F", "123.456.789-00", false, "CPF inválido!"},
+        {"J", "11222333000181", true, nullptr},
+        {"J", "11.222.333/0001-80", false, "CNPJ inválido!"},
+        {"F", "", true, nullptr},
+    };
+    for (const Caso& c : casos) {
+        caixas.clear();
+        v.DefinirPessoa(QString::fromLatin1(c.pessoa));
+        EXPECT_EQ(v.DefinirCpfCnpj(QString::fromLatin1(c.texto)), c.valido) << c.texto;
+        EXPECT_EQ(textos(caixas), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList()) << c.texto;
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT COALESCE(cpf_cnpj_cliente, '') FROM tmpvendas1_3")),
+                  c.valido ? QString::fromLatin1(c.texto) : QString())
+            << c.texto;
+    }
+}
+
+// The debt picture by the overdue sum against the thresholds; none when the station hides it.
+TEST_F(VendaAbertaTeste, StatusDeDebitoDoCliente)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_gerais_movimento SET valor_debito_ate1 = 0, valor_debito_ate2 = 50, "
+                              "valor_debito_ate3 = 100, valor_debito_ate4 = 500 WHERE estacao = 3;"
+                              "UPDATE parametros_venda SET exibir_status_debito = 'S' WHERE estacao = 3"),
+               bancoVA());
+    struct Caso {
+        int vencido, aVencer;  // overdue and not yet due amounts
+        int status;
+    };
+    const Caso casos[] = {{0, 0, 1}, {0, 900, 1}, {30, 0, 2}, {100, 0, 3}, {500, 0, 4}, {501, 0, 0}};
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("DELETE FROM receber"), bancoVA());
+        for (const auto& [valor, dias] : {std::pair{c.vencido, -1}, std::pair{c.aVencer, 0}})
+            if (valor > 0)
+                ExecuteSQL(QStringLiteral("INSERT INTO receber (codigo_cliente, valor, recebido, vencimento, documento, "
+                                          "abc, historico) VALUES (1, :valor, 'N', :v, 0, '1/1', 'X')"),
+                           {{":valor", valor}, {":v", kHojeVA.addDays(dias)}}, bancoVA());
+        VendaAberta& v = abrir(false);
+        EXPECT_EQ(v.StatusDebitoCliente(), c.status) << c.vencido << " " << c.aVencer;
+        venda.reset();
+    }
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET exibir_status_debito = 'N' WHERE estacao = 3"), bancoVA());
+    EXPECT_EQ(abrir(false).StatusDebitoCliente(), 0);
+}
+
 TEST_F(VendaAbertaTeste, ServicosDaVenda)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor, custo, aliquota) VALUES (901, 'Instalacao', "

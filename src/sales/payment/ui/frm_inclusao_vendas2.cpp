@@ -84,6 +84,10 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     topo->addRow(QStringLiteral("R$ Desconto"), desconto_);
     topo->addRow(QStringLiteral("Total"), total_);
     raiz->addLayout(topo);
+    cashBack_ = new QLabel(this);
+    cashBack_->setObjectName(QStringLiteral("LBValorCashBack"));
+    cashBack_->setVisible(false);
+    raiz->addWidget(cashBack_);
 
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("Paginas"));
@@ -264,6 +268,9 @@ void TFrmInclusaoVendas2::atualizar()
     subTotal_->setText(pag_.SubTotal().toStringBR(2, true));
     desconto_->DefinirValor(pag_.Desconto());
     total_->setText(pag_.Total().toStringBR(2, true));
+    const std::optional<QString> cashBack = pag_.TextoCashBackGerado();
+    cashBack_->setText(cashBack.value_or(QString()));
+    cashBack_->setVisible(cashBack.has_value());
     const Troco t = pag_.TrocoAtual();
     const QString troco = t.rotulo + QStringLiteral(": ") + t.trocoX.toStringBR(2, true);
     troco_->setText(troco);

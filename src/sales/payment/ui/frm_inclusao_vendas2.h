@@ -78,6 +78,7 @@ private:
     QLabel* subTotal_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* troco_ = nullptr;
+    QLabel* cashBack_ = nullptr;  // the cashback the sale generates
     QComboBox* listaParcelas_ = nullptr;
     QTableWidget* parcelas_ = nullptr;
     QPushButton* confirmar_ = nullptr;

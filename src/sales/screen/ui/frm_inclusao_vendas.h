@@ -7,18 +7,23 @@
 #include "sales/screen/layout_tela.h"
 #include "sales/screen/venda_aberta.h"
 
+#include "shell/principal/pesquisa/pesquisa.h"
+
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 
 namespace TelaVenda {
@@ -49,18 +54,30 @@ struct ComandoTela {
 // The menu's rows, in menu order.
 const std::vector<ComandoTela>& ComandosTelaVenda();
 
+// The header's look-ups: the customers (advanced by "fantasia", or simple by name when the station
+// asks for it) and the sellers.
+shell::ConfigPesquisa PesquisaClientesVenda(bool simples);
+shell::ConfigPesquisa PesquisaVendedoresVenda();
+
 class TFrmInclusaoVendas : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent = nullptr);
     ~TFrmInclusaoVendas() override;
 
-    // Holds the station and starts (or takes up) the sale; false when the screen cannot open.
+    // Holds the station and starts (or takes up) the sale, then brings in what the screen was opened
+    // for; false when the screen cannot open. The first showing runs it when nobody did before.
     bool Iniciar();
+    bool Iniciada() const { return iniciada_; }
+    // Takes the origin an opener set on the window as properties ("vNumeroCondicional",
+    // "vNumeroMesa" with "tipoMesa", "codigo_agenda", "numeroOrdemServico") into the fields.
+    void LerOrigem();
     VendaAberta& Venda() { return *venda_; }
     QLineEdit* EditCodigoProduto() const { return codigo_; }
     QLineEdit* CodigoCliente() const { return codigoCliente_; }
     QLineEdit* CodigoVendedor() const { return codigoVendedor_; }
+    QLineEdit* CpfCnpj() const { return cpfCnpj_; }
+    QLabel* ImagemStatus() const { return status_; }
     QTableView* Grade() const { return grade_; }
     QMenu* PMOpcoes() const { return opcoes_; }
     // Runs a command of the menu by component name (its right first); false when refused or unknown.
@@ -75,11 +92,16 @@ public:
     bool vApartamento = false;  // vNumeroMesa is a hotel room (else a restaurant table)
     int vNumeroCondicional = 0;
     int codigo_agenda = 0;
+    int numeroOrdemServico = 0;  // a service order to bring in once the sale has started
     // SAT or NFC-e active on the station (the fiscal mode Ctrl+F offers).
     bool vSAT = false, vNFCe = false;
     // The payment command (the payment dialog and the posting); the screen's default shows the
     // payment dialog.
     std::function<void(TFrmInclusaoVendas&)> pagar;
+    // The look-up window (default: the shell's); the chosen row, or nothing.
+    std::function<std::optional<QSqlRecord>(const shell::ConfigPesquisa&)> pesquisar;
+    // The credit analysis of a customer (default: the registry's dialog).
+    std::function<void(int codigoCliente)> analisarCredito;
 
     // Commands of the menu, also called by the keys.
     void PagtosClick();
@@ -90,20 +112,38 @@ public:
     void PuxarOrdensServico();
     void AlterarTipoVenda();
     void Atualizar();
+    // F6 in the customer or seller code (the menu's "Selecionar cliente" too).
+    void PesquisarCliente();
+    void PesquisarVendedor();
+    // Shift+F1: the customer's credit analysis.
+    void ConsultarLimite();
 
 protected:
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The documents pulled into the open sale by the origin's fields (each cleared once done).
+    void puxarOrigem();
+
     QSqlDatabase db_;
+    bool iniciada_ = false;
+    bool origemAgendada_ = false;
     Layout layout_;
     std::unique_ptr<VendaAberta> venda_;
     std::unique_ptr<ModeloItensVenda> modelo_;
     QLineEdit* codigo_ = nullptr;
     QLineEdit* codigoCliente_ = nullptr;
     QLineEdit* codigoVendedor_ = nullptr;
+    QLineEdit* cpfCnpj_ = nullptr;
+    QLabel* rotuloCpfCnpj_ = nullptr;
+    QRadioButton* fisica_ = nullptr;
+    QRadioButton* juridica_ = nullptr;
+    QLabel* status_ = nullptr;
+    int clienteDoStatus_ = -1;
     QTableView* grade_ = nullptr;
     QLabel* cliente_ = nullptr;
     QLabel* vendedor_ = nullptr;
