@@ -25,8 +25,9 @@ const QString kColunasItemAberto = QStringLiteral(
     "desconto, desconto_porc, ncm, cst_icms, cst_pis, cst_cofins, cst_ipi, codigo_cfop, cfop, pis, cofins, icms, "
     "valor_icms, tipo, ml, num_item, rateio_desconto, fp, qtd_comprimidos, valor_fp, valor_datasus, "
     "comissao_tabela_preco, nome_tabela_preco, descricao_completa_linha, numero_condicional1, pk_condicional2, "
-    "pk_orcamentos2, numero_orcamentos1, puxou_orcamento, historico, numero_os1, pk_os2");
-constexpr int kNumColunasItemAberto = 43;
+    "pk_orcamentos2, numero_orcamentos1, puxou_orcamento, historico, numero_os1, pk_os2, comprimento, "
+    "qtd_comprimento, qtd_prescrita");
+constexpr int kNumColunasItemAberto = 46;
 
 Valor TextoOuNulo(const QString& s) { return s.isEmpty() ? Valor() : Valor(s); }
 Valor InteiroOuNulo(qint64 n) { return n == 0 ? Valor() : Valor(QString::number(n)); }
@@ -87,7 +88,10 @@ std::vector<Valor> ValoresItemAberto(const ItemAberto& it)
             it.puxouOrcamento ? QStringLiteral("true") : QStringLiteral("false"),
             TextoOuNulo(it.historico.left(250)),
             InteiroOuNulo(it.numeroOs1),
-            InteiroOuNulo(it.pkOs2)};
+            InteiroOuNulo(it.pkOs2),
+            DecAberto(it.comprimento),
+            DecAberto(it.qtdComprimento),
+            DecAberto(it.qtdPrescrita)};
 }
 
 ItemAberto LerItemAberto(const std::vector<Valor>& l)
@@ -139,6 +143,9 @@ ItemAberto LerItemAberto(const std::vector<Valor>& l)
     it.historico = TxtAberto(l[i++]);
     it.numeroOs1 = TxtAberto(l[i++]).toInt();
     it.pkOs2 = TxtAberto(l[i++]).toInt();
+    it.comprimento = DecLido(l[i++]);
+    it.qtdComprimento = DecLido(l[i++]);
+    it.qtdPrescrita = DecLido(l[i++]);
     return it;
 }
 
@@ -922,6 +929,66 @@ void VendaAberta::ExcluirItemSemPerguntar(int linha)
 }
 
 // ---- grid and lot ----
+
+// ---- length and programme cells ----
+
+void VendaAberta::precoPorComprimento(int linha)
+{
+    ItemAberto& it = itens_[size_t(linha)];
+    // The quantity rules of the quantity command (sign, unit, stock) do not apply here.
+    if (it.comprimento > Decimal() && it.qtdComprimento > Decimal()) {
+        it.linha.qtd = (Fracao(it.qtdComprimento) * Fracao(it.comprimento)).decimal(10, Arredondamento::ABNT);
+        it.linha.valorTotal = ABNT(Fracao(it.linha.qtd) * Fracao(it.linha.valorUn));
+        postar(it);
+    } else {
+        gravarItem(it);
+    }
+    mudou();
+}
+
+void VendaAberta::AlterarComprimento(int linha, Decimal comprimento)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    itens_[size_t(linha)].comprimento = comprimento;
+    precoPorComprimento(linha);
+}
+
+void VendaAberta::AlterarQtdComprimento(int linha, Decimal pecas)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    itens_[size_t(linha)].qtdComprimento = pecas;
+    if (par_.trabalharComprimento) {
+        precoPorComprimento(linha);
+        return;
+    }
+    gravarItem(itens_[size_t(linha)]);
+    mudou();
+}
+
+void VendaAberta::AlterarQtdComprimidos(int linha, Decimal comprimidos)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    ItemAberto& it = itens_[size_t(linha)];
+    it.qtdComprimidos = comprimidos;
+    if (par_.linha.modo == ModoArredondamento::Nenhum) {
+        gravarItem(it);
+        mudou();
+        return;
+    }
+    if (it.fp) {
+        const Fracao valor = Fracao(it.linha.valorUn) * Fracao(comprimidos);
+        it.valorFp = par_.linha.modo == ModoArredondamento::Arredondamento ? ABNT(valor) : Trunca(2, valor);
+    }
+    postar(it);
+    mudou();
+}
+
+void VendaAberta::AlterarPosologia(int linha, Decimal posologia)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    itens_[size_t(linha)].qtdPrescrita = posologia;
+    gravarItem(itens_[size_t(linha)]);
+}
 
 bool VendaAberta::IncluirGrade(int linha, int tamanho, int cor, int qtd)
 {

@@ -61,6 +61,8 @@ struct ItemAberto {
     QString codigoString, nome, un, aliquota, ncm, tipo = QStringLiteral("P");
     bool grade = false, lote = false, fp = false, rateioDesconto = true, puxouOrcamento = false;
     Decimal custoUn, ml, icms, pis, cofins, qtdComprimidos;
+    Decimal comprimento, qtdComprimento;  // a piece's length and the pieces of a length-measured row
+    Decimal qtdPrescrita;                 // the programme row's prescribed dosage
     Currency valorIcms, valorFp, valorDatasus, comissaoTabelaPreco;
     int codigoCfop = 0;
     QString cfop, cstIcms, cstPis, cstCofins, cstIpi, nomeTabelaPreco, historico, descricaoCompleta;
@@ -144,6 +146,17 @@ public:
     // The same without question, message or deletion log (a pull replacing the rows).
     void ExcluirItemSemPerguntar(int linha);
 
+    // ---- the length and programme cells of the item at `linha` ----
+    // A piece's length, and the pieces (which count only when the station works by length): with
+    // both above 0 the quantity is their product and the row is priced again.
+    void AlterarComprimento(int linha, Decimal comprimento);
+    void AlterarQtdComprimento(int linha, Decimal pecas);
+    // The tablets of a row: a programme row's value is the unit price times the tablets, by the
+    // rounding mode; the line's total follows its post rule (unit price times quantity).
+    void AlterarQtdComprimidos(int linha, Decimal comprimidos);
+    // The prescribed dosage, only stored.
+    void AlterarPosologia(int linha, Decimal posologia);
+
     // ---- grid and lot distributions of the item at `linha` ----
     bool IncluirGrade(int linha, int tamanho, int cor, int qtd);
     bool IncluirLote(int linha, int lotePk, const QString& lote, Decimal qtd);
@@ -222,6 +235,7 @@ public:
 
 private:
     void gravarItem(ItemAberto& it);
+    void precoPorComprimento(int linha);
     void excluirItemBanco(const ItemAberto& it);
     // The post rule of the row (a manager asked when the discount passes the limit), then its write
     // and the totals. False when a refused release left the row without the discount.

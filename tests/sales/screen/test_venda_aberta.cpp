@@ -7,6 +7,7 @@
 #include "products/estoque.h"
 #include "sales/posting/lancamento.h"
 #include "sales/screen/puxar_venda.h"
+#include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/venda_aberta.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -532,6 +533,63 @@ TEST_F(VendaAbertaTeste, StatusDeDebitoDoCliente)
     }
     ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET exibir_status_debito = 'N' WHERE estacao = 3"), bancoVA());
     EXPECT_EQ(abrir(false).StatusDebitoCliente(), 0);
+}
+
+// The length and programme cells typed in the grid: pieces x length is the quantity when the
+// station works by length; the programme value is the unit price x the tablets.
+TEST_F(VendaAbertaTeste, ComprimentoEComprimidos)
+{
+    platform::ScriptedMessageBox caixas;
+    const auto linhaGravada = [] {
+        return textoVA(QStringLiteral("SELECT comprimento::numeric(14,2) || ':' || qtd_comprimento::numeric(14,2) || ':' || "
+                                      "qtd::numeric(14,2) || ':' || valor_total FROM tmpvendas2_3 ORDER BY num_item LIMIT 1"));
+    };
+    for (const bool porComprimento : {true, false}) {
+        ExecuteSQL(QStringLiteral("UPDATE parametros_gerais_movimento SET trabalhar_comprimento_vendas_orcamentos = :c "
+                                  "WHERE estacao = 3"),
+                   {{":c", porComprimento}}, bancoVA());
+        VendaAberta& v = abrir(false);
+        v.IncluirProduto(QStringLiteral("101"));  // 4.50
+        TelaVenda::ModeloItensVenda modelo(v);
+        const auto coluna = [&modelo](const char* legenda) {
+            for (int c = 0; c < modelo.columnCount(); ++c)
+                if (modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QString::fromUtf8(legenda))
+                    return modelo.index(0, c);
+            return QModelIndex();
+        };
+        EXPECT_TRUE(modelo.flags(coluna("QTD Comp.")) & Qt::ItemIsEditable);
+        EXPECT_FALSE(modelo.flags(coluna("QTD")) & Qt::ItemIsEditable);
+        ASSERT_TRUE(modelo.setData(coluna("QTD Comp."), QStringLiteral("4"), Qt::EditRole));
+        EXPECT_EQ(linhaGravada(), QStringLiteral("0.00:4.00:1.00:4.50"));
+        ASSERT_TRUE(modelo.setData(coluna("Comprimento"), QStringLiteral("2,5"), Qt::EditRole));
+        EXPECT_EQ(linhaGravada(), QStringLiteral("2.50:4.00:10.00:45.00"));
+        EXPECT_EQ(v.Cabecalho().totais.total, M("45.00"));
+        // Cleared: written as 0, the quantity and total stay.
+        ASSERT_TRUE(modelo.setData(coluna("Comprimento"), QString(), Qt::EditRole));
+        EXPECT_EQ(linhaGravada(), QStringLiteral("0.00:4.00:10.00:45.00"));
+        // Pieces count only when the station works by length.
+        ASSERT_TRUE(modelo.setData(coluna("Comprimento"), QStringLiteral("2"), Qt::EditRole));
+        ASSERT_TRUE(modelo.setData(coluna("QTD Comp."), QStringLiteral("3"), Qt::EditRole));
+        EXPECT_EQ(linhaGravada(), porComprimento ? QStringLiteral("2.00:3.00:6.00:27.00")
+                                                 : QStringLiteral("2.00:3.00:8.00:36.00"))
+            << porComprimento;
+        venda.reset();
+    }
+    VendaAberta& v = abrir(false);
+    TelaVenda::ItemAberto fp;
+    fp.codigoProduto = 101;
+    fp.codigoString = QStringLiteral("101");
+    fp.nome = QStringLiteral("REMEDIO");
+    fp.fp = true;
+    fp.linha.valorUn = D("0.35");
+    fp.linha.qtd = D("1");
+    const int linha = v.AcrescentarItem(fp, false);
+    v.AlterarQtdComprimidos(linha, D("30"));
+    v.AlterarPosologia(linha, D("2"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT qtd_comprimidos::numeric(14,2) || ':' || valor_fp || ':' || "
+                                     "qtd_prescrita FROM tmpvendas2_3")),
+              QStringLiteral("30.00:10.50:2.00"));
+    EXPECT_TRUE(caixas.shown().empty());
 }
 
 TEST_F(VendaAbertaTeste, ServicosDaVenda)

@@ -15,6 +15,7 @@
 #include "shell/ui/frminputquery.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -199,7 +200,7 @@ shell::ConfigPesquisa PesquisaVendedoresVenda()
 
 // ---- the rows ----
 
-ModeloItensVenda::ModeloItensVenda(const VendaAberta& venda, QObject* parent) : QAbstractTableModel(parent), venda_(venda)
+ModeloItensVenda::ModeloItensVenda(VendaAberta& venda, QObject* parent) : QAbstractTableModel(parent), venda_(venda)
 {
 }
 
@@ -216,7 +217,13 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
                         c != QLatin1String("descricao_completa_linha") && c != QLatin1String("autorizacao");
     if (role == Qt::TextAlignmentRole)
         return numero ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
+    // The programme's columns stand out in every row.
+    if (role == Qt::BackgroundRole)
+        return c == QLatin1String("autorizacao") || c == QLatin1String("valor_datasus") ||
+                       c == QLatin1String("valor_paciente")
+                   ? QVariant(QColor(Qt::yellow))
+                   : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const ParametrosVendaTela& p = venda_.Parametros();
     const auto moeda = [](Currency v) { return v.toStringBR(2, true); };
     if (c == QLatin1String("num_item")) return it.linha.numItem;
@@ -227,6 +234,9 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
     if (c == QLatin1String("valor_un")) return it.linha.valorUn.toStringBR(p.linha.casasValorUn, true);
     if (c == QLatin1String("qtd")) return it.linha.qtd.toStringBR(p.casasQtd, true);
     if (c == QLatin1String("qtd_comprimidos")) return it.qtdComprimidos.toStringBR(2, true);
+    if (c == QLatin1String("comprimento")) return it.comprimento.toStringBR(4, true);
+    if (c == QLatin1String("qtd_comprimento")) return it.qtdComprimento.toStringBR(p.casasQtd, true);
+    if (c == QLatin1String("qtd_prescrita")) return it.qtdPrescrita.toStringBR(2, true);
     if (c == QLatin1String("valor_fp")) return moeda(it.valorFp);
     if (c == QLatin1String("valor_datasus")) return moeda(it.valorDatasus);
     if (c == QLatin1String("ml")) return it.ml.toStringBR(2, true);
@@ -239,6 +249,45 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
     if (c == QLatin1String("historico")) return it.historico;
     if (c == QLatin1String("descricao_completa_linha")) return it.descricaoCompleta;
     return {};
+}
+
+namespace {
+
+bool CelulaEditavelItens(const QModelIndex& i)
+{
+    if (!i.isValid() || i.column() >= int(ColunasItens().size())) return false;
+    const QLatin1String c(ColunasItens()[size_t(i.column())].coluna);
+    return c == QLatin1String("comprimento") || c == QLatin1String("qtd_comprimento") ||
+           c == QLatin1String("qtd_comprimidos") || c == QLatin1String("qtd_prescrita");
+}
+
+}  // namespace
+
+Qt::ItemFlags ModeloItensVenda::flags(const QModelIndex& i) const
+{
+    const Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    return CelulaEditavelItens(i) ? f | Qt::ItemIsEditable : f;
+}
+
+bool ModeloItensVenda::setData(const QModelIndex& i, const QVariant& valor, int role)
+{
+    if (role != Qt::EditRole || !CelulaEditavelItens(i) || i.row() >= int(venda_.Itens().size())) return false;
+    // "2,5" as shown, or "2.5"; "1.250,5" with the thousands mark.
+    QString texto = valor.toString().trimmed();
+    if (texto.contains(QLatin1Char(','))) texto.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = true;
+    const Decimal d = texto.isEmpty() ? Decimal() : Decimal::fromString(texto, &ok);
+    if (!ok) {
+        funcoes::Alerta(QStringLiteral("Valor é inválido, verifique!"));
+        return false;
+    }
+    const QLatin1String c(ColunasItens()[size_t(i.column())].coluna);
+    if (c == QLatin1String("comprimento")) venda_.AlterarComprimento(i.row(), d);
+    else if (c == QLatin1String("qtd_comprimento")) venda_.AlterarQtdComprimento(i.row(), d);
+    else if (c == QLatin1String("qtd_comprimidos")) venda_.AlterarQtdComprimidos(i.row(), d);
+    else venda_.AlterarPosologia(i.row(), d);
+    emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
+    return true;
 }
 
 QVariant ModeloItensVenda::headerData(int s, Qt::Orientation o, int role) const
@@ -331,7 +380,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     grade_->setModel(modelo_.get());
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the length, pieces, tablets and dosage cells edit (typed into, or double-clicked).
+    grade_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     grade_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grade_->horizontalHeader()->setSectionResizeMode(int(ColunasItens().size()) - 1, QHeaderView::Stretch);
     grade_->verticalHeader()->hide();

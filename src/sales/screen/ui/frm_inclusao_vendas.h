@@ -31,16 +31,19 @@ namespace TelaVenda {
 // The item rows as the table shows them.
 class ModeloItensVenda : public QAbstractTableModel {
 public:
-    explicit ModeloItensVenda(const VendaAberta& venda, QObject* parent = nullptr);
+    explicit ModeloItensVenda(VendaAberta& venda, QObject* parent = nullptr);
     int rowCount(const QModelIndex& = {}) const override;
     int columnCount(const QModelIndex& = {}) const override;
     QVariant data(const QModelIndex& i, int role) const override;
+    // The length, pieces, tablets and dosage cells are typed in the grid; an empty text is 0.
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    bool setData(const QModelIndex& i, const QVariant& valor, int role) override;
     QVariant headerData(int s, Qt::Orientation o, int role) const override;
     void Recarregar();
     QString legendaDesconto = QStringLiteral("Desc.UN");
 
 private:
-    const VendaAberta& venda_;
+    VendaAberta& venda_;
 };
 
 // One entry of the options menu.
