@@ -328,16 +328,73 @@ bool PagamentoAberto::EditarCheque(int indice, Currency valor)
     return true;
 }
 
-void PagamentoAberto::CadastrarCheque(int indice, const ChequePagamento& dados)
+void PagamentoAberto::CadastrarCheque(int indice, const ChequePagamento& dados, bool completo)
 {
     if (indice < 0 || indice >= int(cheques_.size())) return;
     ChequePagamento& c = cheques_[size_t(indice)];
-    const QDate vencimento = c.vencimento;
+    const QDate vencimento = dados.vencimento.isValid() ? dados.vencimento : c.vencimento;
     const Currency valor = c.valor;
+    const bool marcado = c.dados;
     c = dados;
     c.vencimento = vencimento;
     c.valor = valor;
-    c.dados = true;
+    c.dados = completo || marcado;
+}
+
+ChequePagamento PagamentoAberto::PrepararCheque(int indice)
+{
+    if (indice < 0 || indice >= int(cheques_.size())) return {};
+    ChequePagamento c = cheques_[size_t(indice)];
+    if (indice > 0 && c.titular.trimmed().isEmpty()) {
+        const QDate vencimento = c.vencimento;
+        const Currency valor = c.valor;
+        const bool dados = c.dados;
+        c = cheques_[0];
+        c.vencimento = vencimento;
+        c.valor = valor;
+        c.dados = dados;
+    }
+    const bool semTitular = c.titular.trimmed().isEmpty(), semCliente = c.nomeCliente.trimmed().isEmpty();
+    if (!semTitular && !semCliente) return c;
+    const auto r = QP(venda_.Banco(),
+                      QStringLiteral("SELECT nome, cpf, cnpj, celular, telefone, pessoa FROM clientes WHERE codigo = "
+                                     "$1::integer"),
+                      {QString::number(venda_.Cabecalho().codigoCliente)});
+    if (r.vazio()) return c;
+    const auto& l = r.linhas[0];
+    const QString documento = TxtPagamento(l[5]).trimmed().toUpper() == QLatin1String("F") ? TxtPagamento(l[1])
+                                                                                              : TxtPagamento(l[2]);
+    if (semTitular &&
+        funcoes::Pergunta(QStringLiteral("Deseja copiar os dados do Cliente selecionado, para o Titular do Cheque?"))) {
+        c.titular = TxtPagamento(l[0]).left(60);
+        c.telefoneTitular = TxtPagamento(l[4]).left(15);
+        c.celularTitular = TxtPagamento(l[3]).left(15);
+        c.cpfCnpjTitular = documento.left(25);
+    }
+    if (semCliente && funcoes::Pergunta(QStringLiteral(
+                          "Deseja copiar os dados do Cliente selecionado, para o Cliente que entregou o Cheque?"))) {
+        c.nomeCliente = TxtPagamento(l[0]).left(60);
+        c.telefoneCliente = TxtPagamento(l[4]).left(15);
+        c.celularCliente = TxtPagamento(l[3]).left(15);
+        c.cpfCnpjCliente = documento.left(25);
+    }
+    return c;
+}
+
+bool PagamentoAberto::ConfirmarCheque(int indice, const ChequePagamento& dados, CampoCheque* campo)
+{
+    const auto recusa = [campo](const char* texto, CampoCheque c) {
+        funcoes::Alerta(QString::fromUtf8(texto));
+        if (campo) *campo = c;
+        return false;
+    };
+    if (dados.titular.trimmed().isEmpty()) return recusa("Nome do Titular não foi preenchido!", CampoCheque::Titular);
+    if (dados.cpfCnpjTitular.trimmed().isEmpty())
+        return recusa("CPF/CNPJ não foi preenchido!", CampoCheque::CpfCnpjTitular);
+    if (!dados.vencimento.isValid()) return recusa("Vencimento não foi preenchido!", CampoCheque::Vencimento);
+    if (campo) *campo = CampoCheque::Nenhum;
+    CadastrarCheque(indice, dados);
+    return true;
 }
 
 Currency PagamentoAberto::ParcelaEntrada() const
@@ -562,11 +619,16 @@ void PagamentoAberto::Gravar()
             QP(db,
                QStringLiteral("INSERT INTO ") + t.vendas5 +
                    QStringLiteral(" (vencimento, valor, numero_banco, agencia, numero_conta, numero_cheque, titular, "
-                                  "cpf_cnpj_titular, telefone_titular, dados) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, "
-                                  "$9, $10)"),
+                                  "cpf_cnpj_titular, telefone_titular, dados, comp, c1, c2, c3, serie, nome_banco, "
+                                  "celular_titular, nome_cliente, cpf_cnpj_cliente, telefone_cliente, celular_cliente, "
+                                  "obs) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
+                                  "$17, $18, $19, $20, $21, $22)"),
                {c.vencimento.toString(Qt::ISODate), MoedaTexto(c.valor), n(c.numeroBanco), n(c.agencia),
-                n(c.numeroConta), n(c.numeroCheque), x(c.titular), x(c.cpfCnpjTitular), x(c.telefoneTitular),
-                c.dados ? QStringLiteral("S") : QStringLiteral("N")});
+                n(c.numeroConta), n(c.numeroCheque), x(c.titular.left(60)), x(c.cpfCnpjTitular.left(25)),
+                x(c.telefoneTitular.left(15)), c.dados ? QStringLiteral("S") : QStringLiteral("N"), n(c.comp), n(c.c1),
+                n(c.c2), n(c.c3), x(c.serie.left(5)), x(c.nomeBanco.left(20)), x(c.celularTitular.left(15)),
+                x(c.nomeCliente.left(60)), x(c.cpfCnpjCliente.left(25)), x(c.telefoneCliente.left(15)),
+                x(c.celularCliente.left(15)), x(c.obs.left(200))});
         }
     gravarCashBack();
     QP(db, QStringLiteral("DELETE FROM ") + t.formasPagamento);

@@ -8,6 +8,7 @@
 #include "products/estoque.h"
 #include "sales/payment/pagamento_aberto.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/estacao.h"
@@ -19,6 +20,7 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -333,6 +335,55 @@ TEST_F(PagamentoTeste, CashBackGeradoPeloTotalConfirmado)
                           .arg(r.numero)),
               QStringLiteral("1:301:2.10 1:301:2.10 1:301:2.10 1:301:2.10 2:302:3.92"));
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendascashback_4")), QStringLiteral("0"));
+}
+
+// The cheque holder dialog: the first cheque offered the sale's customer (a company's CNPJ as the
+// holder's document), the next taking the first one's bank and holder with its own date and value;
+// the checks of the confirmation; Esc keeps what was typed, unconfirmed.
+TEST_F(PagamentoTeste, TitularDoCheque)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET controlar_cartoes = 'S' WHERE estacao = 4;"
+                              "UPDATE clientes SET pessoa = 'J', cnpj = '11.222.333/0001-81', telefone = '1133334444' "
+                              "WHERE codigo = 2"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(0);
+    venda->IncluirProduto(QStringLiteral("302"));
+    ASSERT_TRUE(venda->SelecionarCliente(2));
+    PagamentoAberto p(*venda);
+    p.DefinirValor(QStringLiteral("CHEQUE_PRE"), MP("200"));
+    p.DefinirQuantidadeCheques(2);
+    ASSERT_EQ(p.Cheques().size(), 2u);
+    caixas.clear();
+    {
+        PagamentoVenda::TFrmInclusaoVendas3 d(p, 0);
+        EXPECT_EQ(textosPG(caixas),
+                  (QStringList{QStringLiteral("Deseja copiar os dados do Cliente selecionado, para o Titular do Cheque?"),
+                               QStringLiteral("Deseja copiar os dados do Cliente selecionado, para o Cliente que "
+                                              "entregou o Cheque?")}));
+        EXPECT_EQ(d.Campo(QStringLiteral("TITULAR"))->text(), QStringLiteral("ANA"));
+        EXPECT_EQ(d.Campo(QStringLiteral("CPF_CNPJ_TITULAR"))->text(), QStringLiteral("11.222.333/0001-81"));
+        QTest::keyClicks(d.Campo(QStringLiteral("NUMERO_BANCO")), QStringLiteral("341"));
+        d.ConfirmarClick();
+    }
+    EXPECT_TRUE(p.Cheques()[0].dados);
+    EXPECT_EQ(p.Cheques()[0].numeroBanco, 341);
+    caixas.clear();
+    {
+        PagamentoVenda::TFrmInclusaoVendas3 d(p, 1);
+        EXPECT_TRUE(textosPG(caixas).isEmpty());
+        EXPECT_EQ(d.Campo(QStringLiteral("NUMERO_BANCO"))->text(), QStringLiteral("341"));
+        EXPECT_EQ(d.Vencimento()->date(), p.Cheques()[1].vencimento);
+        d.Campo(QStringLiteral("TITULAR"))->clear();
+        d.ConfirmarClick();
+        EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Nome do Titular não foi preenchido!")});
+        QTest::keyClicks(d.Campo(QStringLiteral("TITULAR")), QStringLiteral("bia"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    }
+    EXPECT_FALSE(p.Cheques()[1].dados);
+    EXPECT_EQ(p.Cheques()[1].titular, QStringLiteral("BIA"));
+    EXPECT_EQ(p.Cheques()[1].numeroBanco, 341);
+    EXPECT_EQ(p.Cheques()[1].valor, MP("100.00"));
 }
 
 // The tables a sale paid by card instalments, cheques or an entry changes besides.

@@ -1,5 +1,7 @@
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
+
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/ui/editor_valor.h"
 
@@ -127,7 +129,9 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
         atualizar();
     });
     gradeCheques_ = NovaGradePagamento(vista, QStringLiteral("GradeTmpVendas5"), QStringLiteral("Valor da Parcela a Receber"));
+    gradeCheques_->setToolTip(QStringLiteral("Enter ou duplo clique: dados do cheque"));
     fv->addRow(gradeCheques_);
+    connect(gradeCheques_, &QTableWidget::cellActivated, this, [this](int linha, int) { AbrirCadastroCheque(linha); });
     troco_ = new QLabel(vista);
     troco_->setObjectName(QStringLiteral("troco_x"));
     fv->addRow(QString(), troco_);
@@ -301,6 +305,14 @@ void TFrmInclusaoVendas2::atualizar()
     totalRecebe_->setText(pag_.TotalRecebeCartao().toStringBR(2, true));
     EscolherItemPagamento(listaCheques_, pag_.QuantidadeCheques());
     preenchendo_ = false;
+}
+
+void TFrmInclusaoVendas2::AbrirCadastroCheque(int indice)
+{
+    if (indice < 0 || indice >= int(pag_.Cheques().size())) return;
+    TFrmInclusaoVendas3 d(pag_, indice, this);
+    d.exec();
+    atualizar();
 }
 
 void TFrmInclusaoVendas2::ConfirmarClick()

@@ -46,6 +46,9 @@ public:
 
     void ConfirmarClick();
     void RetornarClick();
+    // The cheque holder dialog on cheque `indice` (Enter or a double click on the cheque grid).
+    void AbrirCadastroCheque(int indice);
+    QTableWidget* GradeCheques() const { return gradeCheques_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
