@@ -20,15 +20,18 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -384,6 +387,31 @@ TEST_F(PagamentoTeste, TitularDoCheque)
     EXPECT_EQ(p.Cheques()[1].titular, QStringLiteral("BIA"));
     EXPECT_EQ(p.Cheques()[1].numeroBanco, 341);
     EXPECT_EQ(p.Cheques()[1].valor, MP("100.00"));
+}
+
+// The hand edit of an instalment in the dialog: a click on it fills the date and value, ">>"
+// applies them and the difference goes to the other instalment.
+TEST_F(PagamentoTeste, AlterarParcelaNoDialogo)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET ajustar_parcelas = 'S' WHERE estacao = 4"), bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(4);  // 100.00
+    venda->AlterarTipoVenda();
+    PagamentoAberto p(*venda);
+    ASSERT_EQ(p.pagina(), PagamentoVenda::Pagina::Prazo);
+    PagamentoVenda::TFrmInclusaoVendas2 d(p);
+    d.show();
+    d.ListaParcelas()->setCurrentText(QStringLiteral("30/60"));
+    ASSERT_EQ(p.Parcelas().size(), 2u);
+    d.GradeParcelas()->setCurrentCell(0, 0);
+    EXPECT_EQ(d.ValorParcela()->Valor(), MP("50.00"));
+    EXPECT_EQ(d.VencimentoParcela()->date(), p.Parcelas()[0].vencimento);
+    d.ValorParcela()->DefinirValor(MP("40"));
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cxButton2")), Qt::LeftButton);
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join('|').toStdString();
+    EXPECT_EQ(p.Parcelas()[0].valor, MP("40.00"));
+    EXPECT_EQ(p.Parcelas()[1].valor, MP("60.00"));
+    EXPECT_EQ(d.GradeParcelas()->item(1, 1)->text(), QStringLiteral("60,00"));
 }
 
 // The tables a sale paid by card instalments, cheques or an entry changes besides.

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -151,6 +152,24 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     parcelas_->horizontalHeader()->setStretchLastSection(true);
     fp->addWidget(listaParcelas_);
     fp->addWidget(parcelas_, 1);
+    // The hand edit of one instalment: a click on it fills the two edits, ">>" applies them.
+    auto* alterar = new QHBoxLayout;
+    vencimentoParcela_ = new QDateEdit(prazo);
+    vencimentoParcela_->setObjectName(QStringLiteral("vencimento_parcela"));
+    vencimentoParcela_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    valorParcela_ = new funcoes::EditorValor(QStringLiteral("valor_parcela"), prazo);
+    valorParcela_->DefinirRotulo(QStringLiteral("Valor"));
+    aplicarParcela_ = new QPushButton(QStringLiteral(">>"), prazo);
+    aplicarParcela_->setObjectName(QStringLiteral("cxButton2"));
+    aplicarParcela_->setAutoDefault(false);
+    alterar->addWidget(new QLabel(QStringLiteral("Vencimento"), prazo));
+    alterar->addWidget(vencimentoParcela_);
+    alterar->addWidget(new QLabel(QStringLiteral("Valor"), prazo));
+    alterar->addWidget(valorParcela_);
+    alterar->addWidget(aplicarParcela_);
+    fp->addLayout(alterar);
+    connect(parcelas_, &QTableWidget::currentCellChanged, this, [this](int linha) { MostrarParcela(linha); });
+    connect(aplicarParcela_, &QPushButton::clicked, this, &TFrmInclusaoVendas2::RecalcularParcelasClick);
     entrada_ = new QGroupBox(QStringLiteral("Pagto Entrada"), prazo);
     entrada_->setObjectName(QStringLiteral("entrada"));
     auto* fe = new QFormLayout(entrada_);
@@ -305,6 +324,21 @@ void TFrmInclusaoVendas2::atualizar()
     totalRecebe_->setText(pag_.TotalRecebeCartao().toStringBR(2, true));
     EscolherItemPagamento(listaCheques_, pag_.QuantidadeCheques());
     preenchendo_ = false;
+}
+
+void TFrmInclusaoVendas2::MostrarParcela(int indice)
+{
+    if (indice < 0 || indice >= int(pag_.Parcelas().size())) return;
+    vencimentoParcela_->setDate(pag_.Parcelas()[size_t(indice)].vencimento);
+    valorParcela_->DefinirValor(pag_.Parcelas()[size_t(indice)].valor);
+}
+
+void TFrmInclusaoVendas2::RecalcularParcelasClick()
+{
+    const int indice = parcelas_->currentRow();
+    if (indice < 0) return;
+    if (pag_.EditarParcela(indice, vencimentoParcela_->date(), valorParcela_->Valor())) atualizar();
+    parcelas_->setCurrentCell(indice, 0);
 }
 
 void TFrmInclusaoVendas2::AbrirCadastroCheque(int indice)
