@@ -341,7 +341,7 @@ bool VendaAberta::IniciarVenda(bool avisar)
     if (recuperada_) {
         const auto h = Q(db_, QStringLiteral("SELECT emissao, tipo, np, COALESCE(codigo_cliente, 0), nome_cliente, "
                                              "COALESCE(codigo_vendedor, 0), nome_vendedor, obs1, COALESCE(desconto, 0), "
-                                             "cpf_cnpj_cliente FROM ") +
+                                             "cpf_cnpj_cliente, obs2, obs3, obs4 FROM ") +
                                   t_.vendas1 + QStringLiteral(" WHERE numero = 0"));
         if (h.vazio()) {
             novoCabecalho();
@@ -357,6 +357,9 @@ bool VendaAberta::IniciarVenda(bool avisar)
             cab_.obs1 = TxtAberto(l[7]);
             cab_.totais.desconto = MoedaLida(l[8]);
             cab_.cpfCnpj = TxtAberto(l[9]);
+            cab_.obs2 = TxtAberto(l[10]);
+            cab_.obs3 = TxtAberto(l[11]);
+            cab_.obs4 = TxtAberto(l[12]);
             // The person type of a sale taken up follows its document's digits.
             const qsizetype digitos = QString(cab_.cpfCnpj).remove(QRegularExpression(QStringLiteral("[^0-9]"))).size();
             if (digitos >= 12) cab_.pessoa = QStringLiteral("J");
@@ -1343,9 +1346,12 @@ void VendaAberta::AcrescentarServico(ServicoAberto sv)
 
 void VendaAberta::DefinirObservacoes(const QStringList& obs)
 {
-    cab_.obs1 = obs.value(0);
+    cab_.obs1 = obs.value(0).left(96);
+    cab_.obs2 = obs.value(1).left(96);
+    cab_.obs3 = obs.value(2).left(96);
+    cab_.obs4 = obs.value(3).left(96);
     Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET obs2 = $1, obs3 = $2, obs4 = $3 WHERE numero = 0"),
-      {TextoOuNulo(obs.value(1)), TextoOuNulo(obs.value(2)), TextoOuNulo(obs.value(3))});
+      {TextoOuNulo(cab_.obs2), TextoOuNulo(cab_.obs3), TextoOuNulo(cab_.obs4)});
     GravarCabecalho();
 }
 

@@ -100,6 +100,7 @@ struct CabecalhoAberto {
     QString tipo = QStringLiteral("V"), np = QStringLiteral("P");
     int codigoCliente = 0, codigoVendedor = 0;
     QString nomeCliente, nomeVendedor, obs1;
+    QString obs2, obs3, obs4;
     QString pessoa = QStringLiteral("F"), cpfCnpj;
     Currency creditoCompra;  // the customer's store credit (used by the payment when above 0)
     int numeroMesa = 0;      // the table, room or web order the sale closes

@@ -11,6 +11,7 @@
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "sales/screen/ui/frm_inclusao_vendas_obs.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -741,6 +742,29 @@ TEST_F(PagamentoTeste, PesquisasDoCabecalhoELimite)
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Cliente não informado !")});
     EXPECT_EQ(analisados, QList<int>{2});
+}
+
+// Shift+F3: the four observation lines of the sale, kept as typed whichever button closes.
+TEST_F(PagamentoTeste, ObservacoesDaVenda)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    bool confirmou = false;
+    tela->abrirDialogo = [&confirmou](QDialog& d) {
+        auto& obs = dynamic_cast<TelaVenda::TFrmInclusaoVendasObs&>(d);
+        QTest::keyClicks(obs.Linha(0), QStringLiteral("ENTREGAR"));
+        QTest::keyClicks(obs.Linha(3), QStringLiteral("APOS 18H"));
+        QTest::mouseClick(obs.Confirmar(), Qt::LeftButton);
+        confirmou = obs.Confirma;
+    };
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_TRUE(confirmou);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT obs1 || '|' || COALESCE(obs2, '') || '|' || obs4 FROM tmpvendas1_4")),
+              QStringLiteral("ENTREGAR||APOS 18H"));
 }
 
 // The screen starts when it first shows, with what its opener set on it: an appointment's sale

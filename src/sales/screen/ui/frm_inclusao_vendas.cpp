@@ -4,6 +4,7 @@
 #include "sales/screen/layout_tela.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
+#include "sales/screen/ui/frm_inclusao_vendas_obs.h"
 #include "cash/ui/menu_caixa.h"
 #include "cash/contexto_caixa.h"
 #include "registries/ui/dialogo_analise.h"
@@ -115,7 +116,12 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
          [](TFrmInclusaoVendas& f) { f.ConsultarLimite(); }},
         {"PMConsultaSPC", "Consultar S&PC", "Shift+F2", true,
          [](TFrmInclusaoVendas&) { AbrirFormTelaVenda("TFrmConsultaSPC", "Consultar SPC"); }},
-        {"PMObservacoes", "O&bservações", "Shift+F3", true, &Indisponivel},
+        {"PMObservacoes", "O&bservações", "Shift+F3", true,
+         [](TFrmInclusaoVendas& f) {
+             TFrmInclusaoVendasObs d(f.Venda(), &f);
+             if (f.abrirDialogo) f.abrirDialogo(d);
+             else d.exec();
+         }},
         {"Excluirpelonumerodoitem1", "Excluir", "Ctrl+F1", true,
          [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Excluirpelonumerodoitem1")); }},
         {"Excluirultimoitem1", "Excluir último item", "Ctrl+F2", true,

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -105,6 +106,8 @@ public:
     std::function<std::optional<QSqlRecord>(const shell::ConfigPesquisa&)> pesquisar;
     // The credit analysis of a customer (default: the registry's dialog).
     std::function<void(int codigoCliente)> analisarCredito;
+    // Shows a modal dialog of the screen (default: exec); tests drive it instead.
+    std::function<void(QDialog&)> abrirDialogo;
 
     // Commands of the menu, also called by the keys.
     void PagtosClick();
