@@ -45,6 +45,7 @@
 #include "sales/maintenance/ui/frm_manutencao_vendas.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/posting/lancamento.h"
+#include "sales/screen/ui/frm_importacao_pedidos.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
@@ -277,6 +278,10 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         shell::TDMGerais* dm = shell::DMGerais();
         const bool pdv = dm && dm->ParametrosVendas().Logico(QStringLiteral("MODO_PDV"));
         return shell::Aberta{tela, !pdv};
+    });
+    // The on-line orders, a child window; finalising an order opens the sale screen for it.
+    shell::Formularios().Registrar(QStringLiteral("TFrmImportacaoPedidos"), [conexao] {
+        return shell::Aberta{new TelaVenda::TFrmImportacaoPedidos(conexao()), true};
     });
     // The tools of the "Utilitários" menu, windows of their own.
     shell::Formularios().Registrar(QStringLiteral("TFrmCalculadora"),

@@ -10,6 +10,7 @@
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "sales/screen/pedido_web.h"
+#include "sales/screen/ui/frm_importacao_pedidos.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
 #include "shell/estacao.h"
@@ -765,6 +766,52 @@ TEST_F(PagamentoTeste, ObservacoesDaVenda)
     EXPECT_TRUE(confirmou);
     EXPECT_EQ(textoPG(QStringLiteral("SELECT obs1 || '|' || COALESCE(obs2, '') || '|' || obs4 FROM tmpvendas1_4")),
               QStringLiteral("ENTREGAR||APOS 18H"));
+}
+
+// The on-line orders window: the open ones listed, the details of one with its items and payments,
+// a concluded order's actions off, the cancellation, and the finalisation handing the order over.
+TEST_F(PagamentoTeste, JanelaDePedidosOnLine)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO tab_grupos_formas_pagamentos (id, descricao, coluna) VALUES (1, 'DINHEIRO', "
+                              "'DINHEIRO') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO tab_formas_pagamentos (id, id_grupo_forma_pagamento, descricao) VALUES (1, 1, "
+                              "'DINHEIRO') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO vendas1web (numero, id_status, emissao, codigo_vendedor, cpf_cnpj, tipo, total, "
+                              "desconto) VALUES (81, 1, '2026-03-10 10:00', 1, '', 1, 50, 0), (82, 2, '2026-03-10 11:00', "
+                              "1, '', 1, 25, 0), (83, 1, '2026-03-10 12:00', 1, '', 1, 75, 0);"
+                              "INSERT INTO vendas2web (numero, codigo_produto, valor_un, qtd) VALUES (81, 301, 25, 2);"
+                              "INSERT INTO vendas3web (numero, id_forma_pagamento, valor) VALUES (81, 1, 50)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    TelaVenda::TFrmImportacaoPedidos w(bancoPG());
+    QList<int> abertos;
+    w.abrirVenda = [&abertos](int numero) { abertos << numero; };
+    const auto numeros = [&w] {
+        QStringList n;
+        for (int r = 0; r < w.Lista()->rowCount(); ++r) n << w.Lista()->item(r, 0)->text();
+        return n.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(numeros(), QStringLiteral("81 83"));
+    w.Filtro()->setCurrentIndex(w.Filtro()->findData(0));
+    EXPECT_EQ(numeros(), QStringLiteral("81 82 83"));
+    w.MostrarDetalhes(1);  // 82, concluded
+    EXPECT_FALSE(w.Finalizar()->isEnabled());
+    EXPECT_FALSE(w.Cancelar()->isEnabled());
+    w.MostrarDetalhes(0);  // 81
+    ASSERT_EQ(w.Itens()->rowCount(), 1);
+    EXPECT_EQ(w.Itens()->item(0, 4)->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(w.Pagamentos()->item(0, 0)->text() + QLatin1Char('|') + w.Pagamentos()->item(0, 1)->text(),
+              textoPG(QStringLiteral("SELECT descricao FROM tab_formas_pagamentos WHERE id = 1")) +
+                  QStringLiteral("|50,00"));
+    w.FinalizarClick();
+    EXPECT_EQ(abertos, QList<int>{81});
+    w.MostrarDetalhes(2);  // 83
+    caixas.answer(true);
+    w.CancelarClick();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(numero || ':' || id_status, ' ' ORDER BY numero) FROM "
+                                     "vendas1web")),
+              QStringLiteral("81:1 82:2 83:3"));
+    EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Pedido cancelado com sucesso!")));
 }
 
 // The screen starts when it first shows, with what its opener set on it: an appointment's sale
