@@ -341,7 +341,9 @@ bool VendaAberta::IniciarVenda(bool avisar)
     if (recuperada_) {
         const auto h = Q(db_, QStringLiteral("SELECT emissao, tipo, np, COALESCE(codigo_cliente, 0), nome_cliente, "
                                              "COALESCE(codigo_vendedor, 0), nome_vendedor, obs1, COALESCE(desconto, 0), "
-                                             "cpf_cnpj_cliente, obs2, obs3, obs4 FROM ") +
+                                             "cpf_cnpj_cliente, obs2, obs3, obs4, placa, km, modelo, frota, "
+                                             "COALESCE(codigo_veiculo, 0), COALESCE(codigo_mecanico, 0), nome_mecanico "
+                                             "FROM ") +
                                   t_.vendas1 + QStringLiteral(" WHERE numero = 0"));
         if (h.vazio()) {
             novoCabecalho();
@@ -360,6 +362,13 @@ bool VendaAberta::IniciarVenda(bool avisar)
             cab_.obs2 = TxtAberto(l[10]);
             cab_.obs3 = TxtAberto(l[11]);
             cab_.obs4 = TxtAberto(l[12]);
+            cab_.placa = TxtAberto(l[13]);
+            cab_.km = TxtAberto(l[14]);
+            cab_.modelo = TxtAberto(l[15]);
+            cab_.frota = TxtAberto(l[16]);
+            cab_.codigoVeiculo = TxtAberto(l[17]).toInt();
+            cab_.codigoMecanico = TxtAberto(l[18]).toInt();
+            cab_.nomeMecanico = TxtAberto(l[19]);
             // The person type of a sale taken up follows its document's digits.
             const qsizetype digitos = QString(cab_.cpfCnpj).remove(QRegularExpression(QStringLiteral("[^0-9]"))).size();
             if (digitos >= 12) cab_.pessoa = QStringLiteral("J");
@@ -1282,6 +1291,70 @@ bool VendaAberta::SelecionarVendedor(int codigo)
     }
     DefinirVendedor(codigo, TxtAberto(r.linhas[0][0]));
     return true;
+}
+
+namespace {
+
+void GravarVeiculoAberto(QSqlDatabase db, const QString& tabela, const CabecalhoAberto& c)
+{
+    Q(db,
+      QStringLiteral("UPDATE ") + tabela +
+          QStringLiteral(" SET placa = $1, km = $2, modelo = $3, frota = $4, codigo_veiculo = $5, codigo_mecanico = $6, "
+                         "nome_mecanico = $7 WHERE numero = 0"),
+      {TextoOuNulo(c.placa.left(10)), TextoOuNulo(c.km.left(10)), TextoOuNulo(c.modelo.left(100)),
+       TextoOuNulo(c.frota.left(100)), QString::number(c.codigoVeiculo), InteiroOuNulo(c.codigoMecanico),
+       TextoOuNulo(c.nomeMecanico.left(60))});
+}
+
+}  // namespace
+
+bool VendaAberta::SelecionarPlaca(const QString& placa)
+{
+    const QString p = placa.trimmed().toUpper();
+    cab_.placa = p;
+    cab_.km.clear();
+    cab_.modelo.clear();
+    cab_.frota.clear();
+    cab_.codigoVeiculo = 0;
+    bool aceita = true;
+    if (!p.isEmpty()) {
+        const auto r = Q(db_, QStringLiteral("SELECT codigo, km, modelo, frota, COALESCE(codigo_cliente, 0), nome_cliente "
+                                             "FROM veiculos WHERE UPPER(placa) = $1 ORDER BY codigo LIMIT 1"),
+                         {p});
+        if (!r.vazio()) {
+            const auto& l = r.linhas[0];
+            cab_.codigoVeiculo = TxtAberto(l[0]).toInt();
+            cab_.km = l[1] ? Decimal::fromString(*l[1]).toShortString() : QString();
+            cab_.modelo = TxtAberto(l[2]);
+            cab_.frota = TxtAberto(l[3]);
+            if (const int cliente = TxtAberto(l[4]).toInt(); cliente > 0) DefinirCliente(cliente, TxtAberto(l[5]).left(45));
+        } else if (!funcoes::Pergunta(QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"))) {
+            cab_.placa.clear();
+            aceita = false;
+        }
+    }
+    GravarVeiculoAberto(db_, t_.vendas1, cab_);
+    mudou();
+    return aceita;
+}
+
+bool VendaAberta::SelecionarMecanico(int codigo)
+{
+    cab_.codigoMecanico = 0;
+    cab_.nomeMecanico.clear();
+    bool achou = codigo <= 0;
+    if (codigo > 0) {
+        const auto r = Q(db_, QStringLiteral("SELECT nome FROM mecanico WHERE codigo = $1::integer"), {QString::number(codigo)});
+        achou = !r.vazio();
+        if (achou) {
+            cab_.codigoMecanico = codigo;
+            cab_.nomeMecanico = TxtAberto(r.linhas[0][0]);
+        }
+    }
+    GravarVeiculoAberto(db_, t_.vendas1, cab_);
+    mudou();
+    if (!achou) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+    return achou;
 }
 
 void VendaAberta::DefinirPessoa(const QString& pessoa)

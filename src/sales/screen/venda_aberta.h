@@ -105,6 +105,11 @@ struct CabecalhoAberto {
     Currency creditoCompra;  // the customer's store credit (used by the payment when above 0)
     int numeroMesa = 0;      // the table, room or web order the sale closes
     int codigoAgenda = 0;    // the appointment the sale came from
+    // The vehicle served (a workshop) and its mechanic or electrician.
+    QString placa, km, modelo, frota;
+    int codigoVeiculo = 0;
+    int codigoMecanico = 0;
+    QString nomeMecanico;
     Currency adiantamento;
     CabecalhoTotais totais;
 };
@@ -178,6 +183,11 @@ public:
     bool SelecionarCliente(int codigo);
     // A seller typed: false ("Código Não Encontrado !") when there is none.
     bool SelecionarVendedor(int codigo);
+    // A plate typed: the registered vehicle's data and its customer come with it; an unknown plate
+    // asks "Veiculo não encontrado!\rDeseja Continuar?" (No clears it, false); empty clears the vehicle.
+    bool SelecionarPlaca(const QString& placa);
+    // A mechanic typed: its name, or "Código não encontrado!" and the code cleared (false); 0 clears.
+    bool SelecionarMecanico(int codigo);
     // The person type 'F' or 'J' (anything else changes nothing).
     void DefinirPessoa(const QString& pessoa);
     // The customer's CPF (person) or CNPJ (company) typed: an invalid one is erased after

@@ -592,6 +592,33 @@ TEST_F(VendaAbertaTeste, ComprimentoEComprimidos)
     EXPECT_TRUE(caixas.shown().empty());
 }
 
+// The vehicle by its plate (its customer with it; an unknown plate asked) and the mechanic by code.
+TEST_F(VendaAbertaTeste, VeiculoEMecanico)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM veiculos; DELETE FROM mecanico;"
+                              "INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (6, 'CARLOS', 0, 0);"
+                              "INSERT INTO veiculos (codigo, placa, modelo, km, frota, codigo_cliente, nome_cliente) VALUES "
+                              "(3, 'ABC1D23', 'UNO', 120500, 'F1', 6, 'CARLOS');"
+                              "INSERT INTO mecanico (codigo, nome) VALUES (4, 'PEDRO')"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir(false);
+    const auto gravado = [] {
+        return textoVA(QStringLiteral("SELECT COALESCE(placa, '') || '|' || COALESCE(km, '') || '|' || COALESCE(modelo, '') "
+                                      "|| '|' || codigo_veiculo || '|' || COALESCE(codigo_mecanico::text, '') || '|' || "
+                                      "COALESCE(nome_mecanico, '') || '|' || codigo_cliente FROM tmpvendas1_3"));
+    };
+    EXPECT_TRUE(v.SelecionarPlaca(QStringLiteral("abc1d23")));
+    EXPECT_TRUE(v.SelecionarMecanico(4));
+    EXPECT_EQ(gravado(), QStringLiteral("ABC1D23|120500|UNO|3|4|PEDRO|6"));
+    caixas.answer(false);
+    EXPECT_FALSE(v.SelecionarPlaca(QStringLiteral("ZZZ9999")));
+    EXPECT_FALSE(v.SelecionarMecanico(99));
+    EXPECT_EQ(textos(caixas), (QStringList{QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"),
+                                           QStringLiteral("Código não encontrado!")}));
+    EXPECT_EQ(gravado(), QStringLiteral("|||0|||6"));
+}
+
 TEST_F(VendaAbertaTeste, ServicosDaVenda)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor, custo, aliquota) VALUES (901, 'Instalacao', "
