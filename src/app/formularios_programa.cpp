@@ -49,6 +49,7 @@
 #include "sales/maintenance/ui/frm_manutencao_vendas.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/posting/lancamento.h"
+#include "sales/screen/ui/frm_importacao_pedidos.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
@@ -66,7 +67,6 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QSqlRecord>
-#include <QTimer>
 
 namespace programa {
 
@@ -285,15 +285,19 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioContasAReceberCobranca"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmRelatorioContasAReceberCobranca(conexao()), true};
     });
-    // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. A
-    // station already held by another screen closes it at once, after saying so.
+    // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. It
+    // starts its sale when it first shows, after the opener has set what it is opened for; a station
+    // already held by another screen closes it at once, after saying so.
     shell::Formularios().Registrar(QStringLiteral("TFrmInclusaoVendas"), [conexao] {
         auto* tela = new TelaVenda::TFrmInclusaoVendas(conexao());
         PagamentoVenda::LigarPagamento(*tela);
-        if (!tela->Iniciar()) QTimer::singleShot(0, tela, &QWidget::close);
         shell::TDMGerais* dm = shell::DMGerais();
         const bool pdv = dm && dm->ParametrosVendas().Logico(QStringLiteral("MODO_PDV"));
         return shell::Aberta{tela, !pdv};
+    });
+    // The on-line orders, a child window; finalising an order opens the sale screen for it.
+    shell::Formularios().Registrar(QStringLiteral("TFrmImportacaoPedidos"), [conexao] {
+        return shell::Aberta{new TelaVenda::TFrmImportacaoPedidos(conexao()), true};
     });
     // The tools of the "Utilitários" menu, windows of their own.
     shell::Formularios().Registrar(QStringLiteral("TFrmCalculadora"),

@@ -117,7 +117,7 @@ protected:
         for (int e = 1; e <= 2; ++e) LimparTabelasTMP(TabelasVenda(e), banco());
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM saldo_cashback; DELETE FROM orcamentos1; DELETE FROM caimov4; DELETE FROM "
-                       "caimov_formas_pagamentos; DELETE FROM caimov2; DELETE FROM mesa3; DELETE FROM mesa2; DELETE "
+                       "caimov5; DELETE FROM caimov_formas_pagamentos; DELETE FROM caimov2; DELETE FROM mesa3; DELETE FROM mesa2; DELETE "
                        "FROM mesa1; DELETE FROM apartamentos2; DELETE FROM reservas; DELETE FROM apartamentos1; "
                        "DELETE FROM caimov1; DELETE FROM vendas3; DELETE FROM receber; DELETE FROM boletos; DELETE "
                        "FROM nosso_numero; DELETE FROM contas; DELETE FROM vendas2_kit; DELETE FROM produtos_kit; "
@@ -723,6 +723,29 @@ TEST_F(Lancamento, EntradaComCartoesEFormasDePagamento)
               mov + QStringLiteral(":10.00:1"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas4"), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas_formas_pagamentos"), 0);
+}
+
+// A pre-dated cheque given as the entry of a sale on credit is kept with the entry's receipt (with
+// its holder), where the cash closing counts it, and leaves the work tables.
+TEST_F(Lancamento, EntradaEmChequePreDatado)
+{
+    abrirVenda(banco(), 1, QStringLiteral("P"), {{101, "3", "10.00", "30.00"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET dinheiro = 0, cheque_pre = 10; INSERT INTO %2 (vencimento, valor, "
+                              "numero_parcela) VALUES ('2026-03-10', 10, 1), ('2026-04-10', 20, 2); INSERT INTO %3 "
+                              "(vencimento, valor, numero_banco, numero_cheque, titular, dados) VALUES ('2026-03-10', "
+                              "10, 341, 123, 'ANA', 'S')")
+                   .arg(t.vendas1, t.vendas3, t.vendas5),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const QString mov = texto("SELECT lancamento::text FROM caimov1");
+    EXPECT_EQ(texto("SELECT cheque_pre::text FROM caimov1"), QStringLiteral("10.00"));
+    EXPECT_EQ(texto("SELECT string_agg(lancamento || ':' || vencimento || ':' || valor || ':' || numero_banco || ':' || "
+                    "numero_cheque || ':' || titular || ':' || dados, ' ') FROM caimov5"),
+              mov + QStringLiteral(":2026-03-10:10.00:341:123:ANA:S"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas5"), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.vendas5)), 0);
 }
 
 TEST_F(Lancamento, BoletoComNossoNumeroDoContador)

@@ -6,6 +6,10 @@
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
+#include <QDateTime>
+
+#include <map>
+
 namespace PagamentoVenda {
 
 namespace {
@@ -121,7 +125,71 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
         ajustarParcelas_ = sim(l[7]);
     }
     parametrosCartao_ = CarregarParametrosCartao(db, venda_.Estacao());
+    carregarCashBack();
     recalcular();
+}
+
+// The active campaigns, and only when there is one the group and subgroup of the sale's products.
+void PagamentoAberto::carregarCashBack()
+{
+    QSqlDatabase db = venda_.Banco();
+    const auto c = QP(db, QStringLiteral("SELECT codigo, COALESCE(codigo_produto, 0), COALESCE(codigo_grupo, 0), "
+                                         "COALESCE(codigo_sub_grupo, 0), valor, dias_liberar, data_inicio, data_validade "
+                                         "FROM cashback_config WHERE ativo ORDER BY codigo"));
+    for (const auto& l : c.linhas) {
+        TelaVenda::CampanhaCashBack k;
+        k.codigo = TxtPagamento(l[0]).toInt();
+        k.codigoProduto = TxtPagamento(l[1]).toLongLong();
+        k.codigoGrupo = TxtPagamento(l[2]).toInt();
+        k.codigoSubGrupo = TxtPagamento(l[3]).toInt();
+        k.valor = DecimalPagamento(l[4]);
+        k.diasLiberar = TxtPagamento(l[5]).toInt();
+        k.inicio = QDateTime::fromString(TxtPagamento(l[6]).left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+        k.validade = QDateTime::fromString(TxtPagamento(l[7]).left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+        campanhas_.push_back(k);
+    }
+    if (campanhas_.empty()) return;
+    QStringList codigos;
+    for (const auto& it : venda_.Itens())
+        if (it.codigoProduto != 0) codigos << QString::number(it.codigoProduto);
+    const auto g = QP(db,
+                      QStringLiteral("SELECT codigo, COALESCE(codigo_grupo, 0), COALESCE(codigo_subgrupo, 0) FROM "
+                                     "produtos WHERE codigo = ANY ($1::bigint[])"),
+                      {QLatin1Char('{') + codigos.join(QLatin1Char(',')) + QLatin1Char('}')});
+    std::map<qint64, std::pair<int, int>> grupos;
+    for (const auto& l : g.linhas)
+        grupos[TxtPagamento(l[0]).toLongLong()] = {TxtPagamento(l[1]).toInt(), TxtPagamento(l[2]).toInt()};
+    for (const auto& it : venda_.Itens()) {
+        const auto x = grupos.find(it.codigoProduto);
+        itensCashBack_.push_back({it.pk, it.codigoProduto, x == grupos.end() ? 0 : x->second.first,
+                                  x == grupos.end() ? 0 : x->second.second, it.linha.valorTotal});
+    }
+}
+
+// The cashback rows of the items as the confirmed total makes them, replacing any earlier ones.
+void PagamentoAberto::gravarCashBack()
+{
+    QSqlDatabase db = venda_.Banco();
+    const QString tabela = venda_.Tabelas().cashback;
+    QP(db, QStringLiteral("DELETE FROM ") + tabela);
+    if (cashBack_.linhas.empty()) return;
+    QStringList pk, campanha, porc, total, rateio, gerar, dias;
+    for (const TelaVenda::LinhaCashBack& l : cashBack_.linhas) {
+        pk << QString::number(l.pkVendas2);
+        campanha << QString::number(l.codigoCashBack);
+        porc << l.valorPorc.toShortString();
+        total << l.valorTotal.toString(4);
+        rateio << l.valorRateio.toString(4);
+        gerar << l.valorGerarTotal.toString(4);
+        dias << QString::number(l.diasLiberar);
+    }
+    const auto vetor = [](const QStringList& v) { return QLatin1Char('{') + v.join(QLatin1Char(',')) + QLatin1Char('}'); };
+    QP(db,
+       QStringLiteral("INSERT INTO ") + tabela +
+           QStringLiteral(" (numero, pk_vendas2, codigo_cashback, valor_porc, valor_total, valor_rateio, "
+                          "valor_gerar_total, dias_liberar) SELECT 0, * FROM unnest($1::integer[], $2::integer[], "
+                          "$3::numeric[], $4::numeric[], $5::numeric[], $6::numeric[], $7::integer[])"),
+       {vetor(pk), vetor(campanha), vetor(porc), vetor(total), vetor(rateio), vetor(gerar), vetor(dias)});
 }
 
 void PagamentoAberto::recalcular()
@@ -131,6 +199,9 @@ void PagamentoAberto::recalcular()
     c.desconto = descontoUN ? Currency() : desconto_;
     c.descontoUN = descontoUN;
     total_ = TotalDoPagamento(c, RegraTotal::DescontoPorValor);
+    if (!campanhas_.empty())
+        cashBack_ = TelaVenda::CalcularCashBack(total_ - subTotal_, itensCashBack_, campanhas_,
+                                                UFuncoesCaixa::RelogioNegocio::Agora());
 }
 
 void PagamentoAberto::MudarPagina(Pagina p)
@@ -257,16 +328,73 @@ bool PagamentoAberto::EditarCheque(int indice, Currency valor)
     return true;
 }
 
-void PagamentoAberto::CadastrarCheque(int indice, const ChequePagamento& dados)
+void PagamentoAberto::CadastrarCheque(int indice, const ChequePagamento& dados, bool completo)
 {
     if (indice < 0 || indice >= int(cheques_.size())) return;
     ChequePagamento& c = cheques_[size_t(indice)];
-    const QDate vencimento = c.vencimento;
+    const QDate vencimento = dados.vencimento.isValid() ? dados.vencimento : c.vencimento;
     const Currency valor = c.valor;
+    const bool marcado = c.dados;
     c = dados;
     c.vencimento = vencimento;
     c.valor = valor;
-    c.dados = true;
+    c.dados = completo || marcado;
+}
+
+ChequePagamento PagamentoAberto::PrepararCheque(int indice)
+{
+    if (indice < 0 || indice >= int(cheques_.size())) return {};
+    ChequePagamento c = cheques_[size_t(indice)];
+    if (indice > 0 && c.titular.trimmed().isEmpty()) {
+        const QDate vencimento = c.vencimento;
+        const Currency valor = c.valor;
+        const bool dados = c.dados;
+        c = cheques_[0];
+        c.vencimento = vencimento;
+        c.valor = valor;
+        c.dados = dados;
+    }
+    const bool semTitular = c.titular.trimmed().isEmpty(), semCliente = c.nomeCliente.trimmed().isEmpty();
+    if (!semTitular && !semCliente) return c;
+    const auto r = QP(venda_.Banco(),
+                      QStringLiteral("SELECT nome, cpf, cnpj, celular, telefone, pessoa FROM clientes WHERE codigo = "
+                                     "$1::integer"),
+                      {QString::number(venda_.Cabecalho().codigoCliente)});
+    if (r.vazio()) return c;
+    const auto& l = r.linhas[0];
+    const QString documento = TxtPagamento(l[5]).trimmed().toUpper() == QLatin1String("F") ? TxtPagamento(l[1])
+                                                                                              : TxtPagamento(l[2]);
+    if (semTitular &&
+        funcoes::Pergunta(QStringLiteral("Deseja copiar os dados do Cliente selecionado, para o Titular do Cheque?"))) {
+        c.titular = TxtPagamento(l[0]).left(60);
+        c.telefoneTitular = TxtPagamento(l[4]).left(15);
+        c.celularTitular = TxtPagamento(l[3]).left(15);
+        c.cpfCnpjTitular = documento.left(25);
+    }
+    if (semCliente && funcoes::Pergunta(QStringLiteral(
+                          "Deseja copiar os dados do Cliente selecionado, para o Cliente que entregou o Cheque?"))) {
+        c.nomeCliente = TxtPagamento(l[0]).left(60);
+        c.telefoneCliente = TxtPagamento(l[4]).left(15);
+        c.celularCliente = TxtPagamento(l[3]).left(15);
+        c.cpfCnpjCliente = documento.left(25);
+    }
+    return c;
+}
+
+bool PagamentoAberto::ConfirmarCheque(int indice, const ChequePagamento& dados, CampoCheque* campo)
+{
+    const auto recusa = [campo](const char* texto, CampoCheque c) {
+        funcoes::Alerta(QString::fromUtf8(texto));
+        if (campo) *campo = c;
+        return false;
+    };
+    if (dados.titular.trimmed().isEmpty()) return recusa("Nome do Titular não foi preenchido!", CampoCheque::Titular);
+    if (dados.cpfCnpjTitular.trimmed().isEmpty())
+        return recusa("CPF/CNPJ não foi preenchido!", CampoCheque::CpfCnpjTitular);
+    if (!dados.vencimento.isValid()) return recusa("Vencimento não foi preenchido!", CampoCheque::Vencimento);
+    if (campo) *campo = CampoCheque::Nenhum;
+    CadastrarCheque(indice, dados);
+    return true;
 }
 
 Currency PagamentoAberto::ParcelaEntrada() const
@@ -491,12 +619,18 @@ void PagamentoAberto::Gravar()
             QP(db,
                QStringLiteral("INSERT INTO ") + t.vendas5 +
                    QStringLiteral(" (vencimento, valor, numero_banco, agencia, numero_conta, numero_cheque, titular, "
-                                  "cpf_cnpj_titular, telefone_titular, dados) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, "
-                                  "$9, $10)"),
+                                  "cpf_cnpj_titular, telefone_titular, dados, comp, c1, c2, c3, serie, nome_banco, "
+                                  "celular_titular, nome_cliente, cpf_cnpj_cliente, telefone_cliente, celular_cliente, "
+                                  "obs) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
+                                  "$17, $18, $19, $20, $21, $22)"),
                {c.vencimento.toString(Qt::ISODate), MoedaTexto(c.valor), n(c.numeroBanco), n(c.agencia),
-                n(c.numeroConta), n(c.numeroCheque), x(c.titular), x(c.cpfCnpjTitular), x(c.telefoneTitular),
-                c.dados ? QStringLiteral("S") : QStringLiteral("N")});
+                n(c.numeroConta), n(c.numeroCheque), x(c.titular.left(60)), x(c.cpfCnpjTitular.left(25)),
+                x(c.telefoneTitular.left(15)), c.dados ? QStringLiteral("S") : QStringLiteral("N"), n(c.comp), n(c.c1),
+                n(c.c2), n(c.c3), x(c.serie.left(5)), x(c.nomeBanco.left(20)), x(c.celularTitular.left(15)),
+                x(c.nomeCliente.left(60)), x(c.cpfCnpjCliente.left(25)), x(c.telefoneCliente.left(15)),
+                x(c.celularCliente.left(15)), x(c.obs.left(200))});
         }
+    gravarCashBack();
     QP(db, QStringLiteral("DELETE FROM ") + t.formasPagamento);
     if (!prazo || temEntrada_)
         for (const LinhaForma& f : formas_)

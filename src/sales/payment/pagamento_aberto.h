@@ -37,7 +37,15 @@ struct ChequePagamento {
     bool dados = false;
     int numeroBanco = 0, agencia = 0, numeroConta = 0, numeroCheque = 0;
     QString titular, cpfCnpjTitular, telefoneTitular;
+    // The clearing-house code and the check digits printed on the cheque, its series and bank.
+    int comp = 0, c1 = 0, c2 = 0, c3 = 0;
+    QString serie, nomeBanco, celularTitular;
+    // Who handed the cheque over, and a note.
+    QString nomeCliente, cpfCnpjCliente, telefoneCliente, celularCliente, obs;
 };
+
+// Where a refused cheque holder puts the cursor.
+enum class CampoCheque { Nenhum, Titular, CpfCnpjTitular, Vencimento };
 
 // The station's card fees (parametros_cartao) and the stored instalment plans (parcelas).
 ParametrosCartao CarregarParametrosCartao(QSqlDatabase db, int estacao);
@@ -90,8 +98,16 @@ public:
     const std::vector<ChequePagamento>& Cheques() const { return cheques_; }
     // A cheque's value edited in the grid, the difference spread over the others.
     bool EditarCheque(int indice, Currency valor);
-    // The holder's data of a cheque (the cheque-holder dialog).
-    void CadastrarCheque(int indice, const ChequePagamento& dados);
+    // The holder's data of a cheque (the cheque-holder dialog); its value stays. `completo`: the
+    // data were confirmed (else the cheque keeps what it was marked).
+    void CadastrarCheque(int indice, const ChequePagamento& dados, bool completo = true);
+    // The cheque as the holder dialog opens it: a cheque without a holder takes the bank, holder
+    // and customer data of the sale's first cheque (its own date and value kept); an empty holder
+    // or customer is offered the sale's customer (each asked).
+    ChequePagamento PrepararCheque(int indice);
+    // The holder dialog's confirmation: the holder, the holder's document and the date must be
+    // filled (said); true when the cheque was recorded.
+    bool ConfirmarCheque(int indice, const ChequePagamento& dados, CampoCheque* campo = nullptr);
 
     QString tipoCartao, bandeira, tipoCartaoCredito, descricaoCartao;  // 'D'/'C', 'V'/'M'/'O', 'V'/'P'
     bool antecipacao = false;
@@ -106,11 +122,19 @@ public:
     void Retornar() { continuarVenda = true; }
     bool continuarVenda = false;
 
-    // Writes the confirmed payment into the header, the instalments and the payment-form rows.
+    // The cashback the sale generates, recomputed with every total (the discount or surcharge spread
+    // over the items), and its label's text (nullopt: hidden).
+    const TelaVenda::CashBack& CashBackGerado() const { return cashBack_; }
+    std::optional<QString> TextoCashBackGerado() const { return TelaVenda::TextoCashBack(cashBack_.total); }
+
+    // Writes the confirmed payment into the header, the instalments, the payment-form rows and the
+    // cashback rows of the items.
     void Gravar();
 
 private:
     void recalcular();
+    void carregarCashBack();
+    void gravarCashBack();
     void calcularParcelas();
     void recalcularCartao();
     void recalcularCheques();
@@ -135,6 +159,9 @@ private:
     std::vector<ChequePagamento> cheques_;
     bool controlarCartoes_ = false;
     bool obrigaCadastroCheque_ = false;
+    std::vector<TelaVenda::ItemCashBack> itensCashBack_;
+    std::vector<TelaVenda::CampanhaCashBack> campanhas_;
+    TelaVenda::CashBack cashBack_;
 };
 
 // What the payment command needs besides the sale.

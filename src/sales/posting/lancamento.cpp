@@ -165,7 +165,7 @@ struct Preparo {
     int sequenciaDia = 0;
     QDate hoje;
     QStringList colsCabecalho, colsItens, colsServicos, colsCartoes, colsCheques, colsParcelas, colsFormas,
-        colsFormasCaixa, colsCartoesCaixa;
+        colsFormasCaixa, colsCartoesCaixa, colsChequesCaixa;
     // The lines, from the smallest line total to the largest, and their apportionment: computed
     // once, for the rows and the fiscal document alike.
     std::vector<Item> itens;
@@ -721,6 +721,12 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
                 extra += QStringLiteral(", c4 AS (INSERT INTO caimov4 (lancamento, ") + Lista(p.colsCartoesCaixa) +
                          QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoesCaixa) + QStringLiteral(" FROM ") +
                          t.vendas4 + QStringLiteral(" ORDER BY pk)");
+            // The entry's pre-dated cheques belong to the receipt, as its card instalments do: the
+            // cash closing and the cash flow read them from there.
+            if (cab.cheques > 0 && !p.colsChequesCaixa.isEmpty())
+                extra += QStringLiteral(", c5 AS (INSERT INTO caimov5 (lancamento, ") + Lista(p.colsChequesCaixa) +
+                         QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsChequesCaixa) + QStringLiteral(" FROM ") +
+                         t.vendas5 + QStringLiteral(" ORDER BY pk)");
             if (cab.formas > 0 && !p.colsFormasCaixa.isEmpty())
                 extra += QStringLiteral(", fp AS (INSERT INTO caimov_formas_pagamentos (lancamento, ") +
                          Lista(p.colsFormasCaixa) + QStringLiteral(") SELECT $1::integer, ") +
@@ -956,6 +962,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         p.colsCheques = Comuns(db, p.t.vendas5, QStringLiteral("vendas5"), chaves);
         p.colsFormas = Comuns(db, p.t.formasPagamento, QStringLiteral("vendas_formas_pagamentos"), chaves);
         p.colsCartoesCaixa = Comuns(db, p.t.vendas4, QStringLiteral("caimov4"), chaves);
+        p.colsChequesCaixa = Comuns(db, p.t.vendas5, QStringLiteral("caimov5"), chaves);
         p.colsFormasCaixa = Comuns(db, p.t.formasPagamento, QStringLiteral("caimov_formas_pagamentos"), chaves);
         if (p.cab.boleto && p.cab.boletos == 0)
             throw EVenda(QStringLiteral("A venda no boleto não tem os dados do boleto, verifique!"));

@@ -102,6 +102,32 @@ int ClienteDoPedidoWeb(QSqlDatabase db, PedidoWeb& p, QString* nome)
     return codigo;
 }
 
+std::vector<ItemPedidoWeb> ItensPedidoWeb(QSqlDatabase db, int numero)
+{
+    const auto r = QWeb(db, QStringLiteral("SELECT v2.codigo_produto, p.nome, COALESCE(v2.valor_un, 0), COALESCE(v2.qtd, 0) "
+                                           "FROM vendas2web v2 LEFT JOIN produtos p ON p.codigo = v2.codigo_produto WHERE "
+                                           "v2.numero = $1::integer ORDER BY v2.pk"),
+                        {QString::number(numero)});
+    std::vector<ItemPedidoWeb> itens;
+    for (const auto& l : r.linhas) {
+        ItemPedidoWeb i{TxtWeb(l[0]).toLongLong(), TxtWeb(l[1]), DecWeb(l[2]), DecWeb(l[3]), Currency()};
+        i.total = (Fracao(i.valorUn) * Fracao(i.qtd)).moeda(2, Arredondamento::ABNT);
+        itens.push_back(i);
+    }
+    return itens;
+}
+
+std::vector<PagamentoPedidoWeb> PagamentosPedidoWeb(QSqlDatabase db, int numero)
+{
+    const auto r = QWeb(db, QStringLiteral("SELECT tfp.descricao, COALESCE(v3.valor, 0) FROM vendas3web v3 JOIN "
+                                           "tab_formas_pagamentos tfp ON tfp.id = v3.id_forma_pagamento WHERE v3.numero "
+                                           "= $1::integer ORDER BY v3.pk"),
+                        {QString::number(numero)});
+    std::vector<PagamentoPedidoWeb> p;
+    for (const auto& l : r.linhas) p.push_back({TxtWeb(l[0]), MoedaWeb(l[1])});
+    return p;
+}
+
 bool CancelarPedidoWeb(QSqlDatabase db, int numero)
 {
     if (!funcoes::Pergunta(QStringLiteral("Deseja cancelar o pedido de nº %1?").arg(numero))) return false;

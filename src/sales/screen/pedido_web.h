@@ -5,6 +5,7 @@
 // and the loading of an order into the open sale, whose posting then concludes it.
 
 #include "platform/currency.h"
+#include "platform/decimal.h"
 #include "sales/screen/venda_aberta.h"
 
 #include <QDateTime>
@@ -36,6 +37,20 @@ QString TipoPedidoWeb(const PedidoWeb& p);
 // The buyer: by the order's customer code, else by its document (a valid CPF, else a valid CNPJ);
 // a customer found by document is written into the order. 0 when none.
 int ClienteDoPedidoWeb(QSqlDatabase db, PedidoWeb& p, QString* nome = nullptr);
+
+// The items and the payments of an order, as its details show them.
+struct ItemPedidoWeb {
+    qint64 codigoProduto = 0;
+    QString nome;
+    Decimal valorUn, qtd;
+    Currency total;  // unit price x quantity
+};
+std::vector<ItemPedidoWeb> ItensPedidoWeb(QSqlDatabase db, int numero);
+struct PagamentoPedidoWeb {
+    QString descricao;
+    Currency valor;
+};
+std::vector<PagamentoPedidoWeb> PagamentosPedidoWeb(QSqlDatabase db, int numero);
 
 // "Deseja cancelar o pedido de nº n?"; true when cancelled.
 bool CancelarPedidoWeb(QSqlDatabase db, int numero);

@@ -369,6 +369,64 @@ void ItensDeConsumo(VendaAberta& venda, const pgdireto::Resultado& r)
 
 }  // namespace
 
+bool PuxarAgenda(VendaAberta& venda, int codigo)
+{
+    const QString n = QString::number(codigo);
+    const auto h = QPuxar(venda, QStringLiteral("SELECT COALESCE(codigo_cliente, 0), nome_cliente, "
+                                                "COALESCE(codigo_vendedor, 0), nome_vendedor, obs FROM agenda WHERE "
+                                                "codigo = $1::integer"),
+                          {n});
+    if (h.vazio()) return false;
+    const auto& a = h.linhas[0];
+    venda.DefinirCliente(TxtPuxar(a[0]).toInt(), TxtPuxar(a[1]));
+    venda.DefinirVendedor(TxtPuxar(a[2]).toInt(), TxtPuxar(a[3]));
+    venda.DefinirAgenda(codigo, TxtPuxar(a[4]).left(96));
+    const auto itens = QPuxar(venda, QStringLiteral("SELECT codigo_produto, nome_produto, un, tipo, COALESCE(valor_un, 0), "
+                                                    "COALESCE(qtd, 0), COALESCE(valor_total, 0), COALESCE(custo_un, 0), "
+                                                    "ncm, COALESCE(codigo_cfop, 0), cfop, cst_icms, cst_ipi, cst_pis, "
+                                                    "cst_cofins, aliquota FROM tab_produtos_agenda WHERE codigo_agenda = "
+                                                    "$1::integer AND codigo_produto IS NOT NULL ORDER BY pk"),
+                              {n});
+    for (const auto& l : itens.linhas) {
+        ItemAberto it;
+        it.codigoProduto = TxtPuxar(l[0]).toLongLong();
+        it.codigoString = TxtPuxar(l[0]);
+        it.nome = TxtPuxar(l[1]);
+        it.un = TxtPuxar(l[2]);
+        if (!TxtPuxar(l[3]).trimmed().isEmpty()) it.tipo = TxtPuxar(l[3]).trimmed();
+        it.linha.valorUn = DecPuxar(l[4]);
+        it.linha.qtd = DecPuxar(l[5]);
+        it.linha.valorTotal = MoedaPuxar(l[6]);
+        it.custoUn = DecPuxar(l[7]);
+        it.ncm = TxtPuxar(l[8]);
+        it.codigoCfop = TxtPuxar(l[9]).toInt();
+        it.cfop = TxtPuxar(l[10]);
+        it.cstIcms = TxtPuxar(l[11]);
+        it.cstIpi = TxtPuxar(l[12]);
+        it.cstPis = TxtPuxar(l[13]);
+        it.cstCofins = TxtPuxar(l[14]);
+        it.aliquota = TxtPuxar(l[15]);
+        venda.AcrescentarItem(it, false);
+    }
+    const auto servicos = QPuxar(venda, QStringLiteral("SELECT codigo_servico, servico, COALESCE(valor, 0), "
+                                                       "COALESCE(custo, 0), COALESCE(qtd, 1), COALESCE(valor_total, 0), "
+                                                       "aliquota FROM tab_servicos_agenda WHERE codigo_agenda = "
+                                                       "$1::integer AND codigo_servico IS NOT NULL ORDER BY pk"),
+                                 {n});
+    for (const auto& l : servicos.linhas) {
+        ServicoAberto sv;
+        sv.codigoServico = TxtPuxar(l[0]).toInt();
+        sv.servico = TxtPuxar(l[1]);
+        sv.valor = MoedaPuxar(l[2]);
+        sv.custo = MoedaPuxar(l[3]);
+        sv.qtd = DecPuxar(l[4]);
+        sv.valorTotal = MoedaPuxar(l[5]);
+        sv.aliquota = TxtPuxar(l[6]);
+        venda.AcrescentarServico(sv);
+    }
+    return true;
+}
+
 bool EfetuarVendaMesa(VendaAberta& venda, int mesa)
 {
     const QString n = QString::number(mesa);

@@ -49,6 +49,10 @@ std::vector<OrdemServicoAberta> OrdensServicoAbertas(VendaAberta& venda);
 // fiscal mode) and services, each asked.
 bool PuxarOrdemServico(VendaAberta& venda, int numero);
 
+// An appointment's customer, seller, observation, products and services into the open sale (the
+// sale type the station starts with). False when the appointment is not found.
+bool PuxarAgenda(VendaAberta& venda, int codigo);
+
 // A restaurant table's orders into the open sale (the table marked in use, its advances summed, its
 // service percentage on the total). Warnings are off while it loads.
 bool EfetuarVendaMesa(VendaAberta& venda, int mesa);

@@ -5,9 +5,12 @@
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "platform/pg/pgdireto.h"
+#include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/frmlerpesobalanca.h"
+
+#include <QRegularExpression>
 
 namespace TelaVenda {
 
@@ -22,8 +25,9 @@ const QString kColunasItemAberto = QStringLiteral(
     "desconto, desconto_porc, ncm, cst_icms, cst_pis, cst_cofins, cst_ipi, codigo_cfop, cfop, pis, cofins, icms, "
     "valor_icms, tipo, ml, num_item, rateio_desconto, fp, qtd_comprimidos, valor_fp, valor_datasus, "
     "comissao_tabela_preco, nome_tabela_preco, descricao_completa_linha, numero_condicional1, pk_condicional2, "
-    "pk_orcamentos2, numero_orcamentos1, puxou_orcamento, historico, numero_os1, pk_os2");
-constexpr int kNumColunasItemAberto = 43;
+    "pk_orcamentos2, numero_orcamentos1, puxou_orcamento, historico, numero_os1, pk_os2, comprimento, "
+    "qtd_comprimento, qtd_prescrita");
+constexpr int kNumColunasItemAberto = 46;
 
 Valor TextoOuNulo(const QString& s) { return s.isEmpty() ? Valor() : Valor(s); }
 Valor InteiroOuNulo(qint64 n) { return n == 0 ? Valor() : Valor(QString::number(n)); }
@@ -84,7 +88,10 @@ std::vector<Valor> ValoresItemAberto(const ItemAberto& it)
             it.puxouOrcamento ? QStringLiteral("true") : QStringLiteral("false"),
             TextoOuNulo(it.historico.left(250)),
             InteiroOuNulo(it.numeroOs1),
-            InteiroOuNulo(it.pkOs2)};
+            InteiroOuNulo(it.pkOs2),
+            DecAberto(it.comprimento),
+            DecAberto(it.qtdComprimento),
+            DecAberto(it.qtdPrescrita)};
 }
 
 ItemAberto LerItemAberto(const std::vector<Valor>& l)
@@ -136,6 +143,9 @@ ItemAberto LerItemAberto(const std::vector<Valor>& l)
     it.historico = TxtAberto(l[i++]);
     it.numeroOs1 = TxtAberto(l[i++]).toInt();
     it.pkOs2 = TxtAberto(l[i++]).toInt();
+    it.comprimento = DecLido(l[i++]);
+    it.qtdComprimento = DecLido(l[i++]);
+    it.qtdPrescrita = DecLido(l[i++]);
     return it;
 }
 
@@ -199,6 +209,10 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
     p.avisarProdutoSemEstoque = sim(pr, "avisar_produto_sem_estoque");
     p.validarQtdUnidadeMedida = sim(pr, "validar_qtd_unidade_medida");
     p.retirarEstoqueOrcamento = sim(o, "retirar_estoque");
+    p.exibirStatusDebito = sim(v, "exibir_status_debito");
+    p.pesquisaSimplesCliente = v.Logico(QStringLiteral("pesquisa_simples_cliente"));
+    for (int i = 0; i < 4; ++i)
+        p.debitoAte[i] = Currency::fromString(g.Texto(QStringLiteral("valor_debito_ate%1").arg(i + 1)));
     if (b.Existe()) {
         const auto inteiro = [&b](const char* c, int padrao) {
             const QVariant x = b.Valor(QString::fromLatin1(c));
@@ -326,7 +340,9 @@ bool VendaAberta::IniciarVenda(bool avisar)
         recuperada_ = true;
     if (recuperada_) {
         const auto h = Q(db_, QStringLiteral("SELECT emissao, tipo, np, COALESCE(codigo_cliente, 0), nome_cliente, "
-                                             "COALESCE(codigo_vendedor, 0), nome_vendedor, obs1, COALESCE(desconto, 0) "
+                                             "COALESCE(codigo_vendedor, 0), nome_vendedor, obs1, COALESCE(desconto, 0), "
+                                             "cpf_cnpj_cliente, obs2, obs3, obs4, placa, km, modelo, frota, "
+                                             "COALESCE(codigo_veiculo, 0), COALESCE(codigo_mecanico, 0), nome_mecanico "
                                              "FROM ") +
                                   t_.vendas1 + QStringLiteral(" WHERE numero = 0"));
         if (h.vazio()) {
@@ -342,6 +358,21 @@ bool VendaAberta::IniciarVenda(bool avisar)
             cab_.nomeVendedor = TxtAberto(l[6]);
             cab_.obs1 = TxtAberto(l[7]);
             cab_.totais.desconto = MoedaLida(l[8]);
+            cab_.cpfCnpj = TxtAberto(l[9]);
+            cab_.obs2 = TxtAberto(l[10]);
+            cab_.obs3 = TxtAberto(l[11]);
+            cab_.obs4 = TxtAberto(l[12]);
+            cab_.placa = TxtAberto(l[13]);
+            cab_.km = TxtAberto(l[14]);
+            cab_.modelo = TxtAberto(l[15]);
+            cab_.frota = TxtAberto(l[16]);
+            cab_.codigoVeiculo = TxtAberto(l[17]).toInt();
+            cab_.codigoMecanico = TxtAberto(l[18]).toInt();
+            cab_.nomeMecanico = TxtAberto(l[19]);
+            // The person type of a sale taken up follows its document's digits.
+            const qsizetype digitos = QString(cab_.cpfCnpj).remove(QRegularExpression(QStringLiteral("[^0-9]"))).size();
+            if (digitos >= 12) cab_.pessoa = QStringLiteral("J");
+            else if (digitos >= 9) cab_.pessoa = QStringLiteral("F");
             cabGravado_ = QStringLiteral("?");  // rewritten with the recomputed totals below
             Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET numero_caixa = $1 WHERE numero = 0"),
               {QString::number(UFuncoesCaixa::vNumeroCaixa)});
@@ -418,7 +449,8 @@ void VendaAberta::GravarCabecalho()
                                   DecAberto(t.descontoPorc),
                                   MoedaAberta(t.subtotalDatasus),
                                   MoedaAberta(t.totalDatasus),
-                                  TextoOuNulo(cab_.obs1)};
+                                  TextoOuNulo(cab_.obs1),
+                                  TextoOuNulo(cab_.cpfCnpj.left(20))};
     QStringList assinatura;
     for (const Valor& x : v) assinatura << (x ? *x : QStringLiteral("\x01"));
     const QString s = assinatura.join(QChar(0x1f));
@@ -427,7 +459,8 @@ void VendaAberta::GravarCabecalho()
       QStringLiteral("UPDATE ") + t_.vendas1 +
           QStringLiteral(" SET tipo = $1, np = $2, codigo_cliente = $3, nome_cliente = $4, codigo_vendedor = $5, "
                          "nome_vendedor = $6, sub_total = $7, total = $8, desconto = $9, desconto_porc = $10, "
-                         "subtotal_datasus = $11, total_datasus = $12, obs1 = $13 WHERE numero = 0"),
+                         "subtotal_datasus = $11, total_datasus = $12, obs1 = $13, cpf_cnpj_cliente = $14 WHERE "
+                         "numero = 0"),
       v);
     cabGravado_ = s;
 }
@@ -909,6 +942,66 @@ void VendaAberta::ExcluirItemSemPerguntar(int linha)
 
 // ---- grid and lot ----
 
+// ---- length and programme cells ----
+
+void VendaAberta::precoPorComprimento(int linha)
+{
+    ItemAberto& it = itens_[size_t(linha)];
+    // The quantity rules of the quantity command (sign, unit, stock) do not apply here.
+    if (it.comprimento > Decimal() && it.qtdComprimento > Decimal()) {
+        it.linha.qtd = (Fracao(it.qtdComprimento) * Fracao(it.comprimento)).decimal(10, Arredondamento::ABNT);
+        it.linha.valorTotal = ABNT(Fracao(it.linha.qtd) * Fracao(it.linha.valorUn));
+        postar(it);
+    } else {
+        gravarItem(it);
+    }
+    mudou();
+}
+
+void VendaAberta::AlterarComprimento(int linha, Decimal comprimento)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    itens_[size_t(linha)].comprimento = comprimento;
+    precoPorComprimento(linha);
+}
+
+void VendaAberta::AlterarQtdComprimento(int linha, Decimal pecas)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    itens_[size_t(linha)].qtdComprimento = pecas;
+    if (par_.trabalharComprimento) {
+        precoPorComprimento(linha);
+        return;
+    }
+    gravarItem(itens_[size_t(linha)]);
+    mudou();
+}
+
+void VendaAberta::AlterarQtdComprimidos(int linha, Decimal comprimidos)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    ItemAberto& it = itens_[size_t(linha)];
+    it.qtdComprimidos = comprimidos;
+    if (par_.linha.modo == ModoArredondamento::Nenhum) {
+        gravarItem(it);
+        mudou();
+        return;
+    }
+    if (it.fp) {
+        const Fracao valor = Fracao(it.linha.valorUn) * Fracao(comprimidos);
+        it.valorFp = par_.linha.modo == ModoArredondamento::Arredondamento ? ABNT(valor) : Trunca(2, valor);
+    }
+    postar(it);
+    mudou();
+}
+
+void VendaAberta::AlterarPosologia(int linha, Decimal posologia)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    itens_[size_t(linha)].qtdPrescrita = posologia;
+    gravarItem(itens_[size_t(linha)]);
+}
+
 bool VendaAberta::IncluirGrade(int linha, int tamanho, int cor, int qtd)
 {
     if (linha < 0 || linha >= int(itens_.size())) return false;
@@ -1200,6 +1293,101 @@ bool VendaAberta::SelecionarVendedor(int codigo)
     return true;
 }
 
+namespace {
+
+void GravarVeiculoAberto(QSqlDatabase db, const QString& tabela, const CabecalhoAberto& c)
+{
+    Q(db,
+      QStringLiteral("UPDATE ") + tabela +
+          QStringLiteral(" SET placa = $1, km = $2, modelo = $3, frota = $4, codigo_veiculo = $5, codigo_mecanico = $6, "
+                         "nome_mecanico = $7 WHERE numero = 0"),
+      {TextoOuNulo(c.placa.left(10)), TextoOuNulo(c.km.left(10)), TextoOuNulo(c.modelo.left(100)),
+       TextoOuNulo(c.frota.left(100)), QString::number(c.codigoVeiculo), InteiroOuNulo(c.codigoMecanico),
+       TextoOuNulo(c.nomeMecanico.left(60))});
+}
+
+}  // namespace
+
+bool VendaAberta::SelecionarPlaca(const QString& placa)
+{
+    const QString p = placa.trimmed().toUpper();
+    cab_.placa = p;
+    cab_.km.clear();
+    cab_.modelo.clear();
+    cab_.frota.clear();
+    cab_.codigoVeiculo = 0;
+    bool aceita = true;
+    if (!p.isEmpty()) {
+        const auto r = Q(db_, QStringLiteral("SELECT codigo, km, modelo, frota, COALESCE(codigo_cliente, 0), nome_cliente "
+                                             "FROM veiculos WHERE UPPER(placa) = $1 ORDER BY codigo LIMIT 1"),
+                         {p});
+        if (!r.vazio()) {
+            const auto& l = r.linhas[0];
+            cab_.codigoVeiculo = TxtAberto(l[0]).toInt();
+            cab_.km = l[1] ? Decimal::fromString(*l[1]).toShortString() : QString();
+            cab_.modelo = TxtAberto(l[2]);
+            cab_.frota = TxtAberto(l[3]);
+            if (const int cliente = TxtAberto(l[4]).toInt(); cliente > 0) DefinirCliente(cliente, TxtAberto(l[5]).left(45));
+        } else if (!funcoes::Pergunta(QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"))) {
+            cab_.placa.clear();
+            aceita = false;
+        }
+    }
+    GravarVeiculoAberto(db_, t_.vendas1, cab_);
+    mudou();
+    return aceita;
+}
+
+bool VendaAberta::SelecionarMecanico(int codigo)
+{
+    cab_.codigoMecanico = 0;
+    cab_.nomeMecanico.clear();
+    bool achou = codigo <= 0;
+    if (codigo > 0) {
+        const auto r = Q(db_, QStringLiteral("SELECT nome FROM mecanico WHERE codigo = $1::integer"), {QString::number(codigo)});
+        achou = !r.vazio();
+        if (achou) {
+            cab_.codigoMecanico = codigo;
+            cab_.nomeMecanico = TxtAberto(r.linhas[0][0]);
+        }
+    }
+    GravarVeiculoAberto(db_, t_.vendas1, cab_);
+    mudou();
+    if (!achou) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+    return achou;
+}
+
+void VendaAberta::DefinirPessoa(const QString& pessoa)
+{
+    if (pessoa != QLatin1String("F") && pessoa != QLatin1String("J")) return;
+    cab_.pessoa = pessoa;
+    mudou();
+}
+
+bool VendaAberta::DefinirCpfCnpj(const QString& texto)
+{
+    const QString digitos = QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const bool juridica = cab_.pessoa == QLatin1String("J");
+    const bool valido = digitos.isEmpty() || (juridica ? funcoes::ValidaCNPJ(digitos) : funcoes::ValidaCPF(digitos));
+    cab_.cpfCnpj = valido ? texto.trimmed() : QString();
+    GravarCabecalho();
+    mudou();
+    if (!valido) funcoes::Alerta(juridica ? QStringLiteral("CNPJ inválido!") : QStringLiteral("CPF inválido!"));
+    return valido;
+}
+
+int VendaAberta::StatusDebitoCliente()
+{
+    if (!par_.exibirStatusDebito || cab_.codigoCliente <= 0) return 0;
+    const auto r = Q(db_, QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM receber WHERE codigo_cliente = $1::integer "
+                                         "AND recebido = 'N' AND vencimento < $2::date"),
+                     {QString::number(cab_.codigoCliente), UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate)});
+    const Currency soma = r.vazio() ? Currency() : MoedaLida(r.linhas[0][0]);
+    for (int i = 0; i < 4; ++i)
+        if (soma <= par_.debitoAte[i]) return i + 1;
+    return 0;
+}
+
 // ---- rows brought from other documents ----
 
 int VendaAberta::AcrescentarItem(ItemAberto it, bool verificarEstoque)
@@ -1231,10 +1419,25 @@ void VendaAberta::AcrescentarServico(ServicoAberto sv)
 
 void VendaAberta::DefinirObservacoes(const QStringList& obs)
 {
-    cab_.obs1 = obs.value(0);
+    cab_.obs1 = obs.value(0).left(96);
+    cab_.obs2 = obs.value(1).left(96);
+    cab_.obs3 = obs.value(2).left(96);
+    cab_.obs4 = obs.value(3).left(96);
     Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET obs2 = $1, obs3 = $2, obs4 = $3 WHERE numero = 0"),
-      {TextoOuNulo(obs.value(1)), TextoOuNulo(obs.value(2)), TextoOuNulo(obs.value(3))});
+      {TextoOuNulo(cab_.obs2), TextoOuNulo(cab_.obs3), TextoOuNulo(cab_.obs4)});
     GravarCabecalho();
+}
+
+void VendaAberta::DefinirAgenda(int codigo, const QString& obs)
+{
+    cab_.codigoAgenda = codigo;
+    cab_.obs1 = obs;
+    cab_.tipo = par_.iniciarVendaTipo;
+    cab_.pessoa = QStringLiteral("F");
+    Q(db_, QStringLiteral("UPDATE ") + t_.vendas1 + QStringLiteral(" SET codigo_agenda = $1 WHERE numero = 0"),
+      {InteiroOuNulo(codigo)});
+    GravarCabecalho();
+    mudou();
 }
 
 void VendaAberta::DefinirMesa(int numero, Decimal comissao, Currency adiantamento)

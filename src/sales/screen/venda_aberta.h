@@ -48,6 +48,9 @@ struct ParametrosVendaTela {
     QString modeloBalanca, portaBalanca;
     int baudBalanca = 1, dadosBalanca = 1, leiturasBalanca = 3;
     bool converterKgUn = false;
+    bool exibirStatusDebito = false;    // the customer's debt picture is shown
+    Currency debitoAte[4];              // its thresholds: up to the first, the first picture, ...
+    bool pesquisaSimplesCliente = false;
 };
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db);
 
@@ -58,6 +61,8 @@ struct ItemAberto {
     QString codigoString, nome, un, aliquota, ncm, tipo = QStringLiteral("P");
     bool grade = false, lote = false, fp = false, rateioDesconto = true, puxouOrcamento = false;
     Decimal custoUn, ml, icms, pis, cofins, qtdComprimidos;
+    Decimal comprimento, qtdComprimento;  // a piece's length and the pieces of a length-measured row
+    Decimal qtdPrescrita;                 // the programme row's prescribed dosage
     Currency valorIcms, valorFp, valorDatasus, comissaoTabelaPreco;
     int codigoCfop = 0;
     QString cfop, cstIcms, cstPis, cstCofins, cstIpi, nomeTabelaPreco, historico, descricaoCompleta;
@@ -95,9 +100,16 @@ struct CabecalhoAberto {
     QString tipo = QStringLiteral("V"), np = QStringLiteral("P");
     int codigoCliente = 0, codigoVendedor = 0;
     QString nomeCliente, nomeVendedor, obs1;
+    QString obs2, obs3, obs4;
     QString pessoa = QStringLiteral("F"), cpfCnpj;
     Currency creditoCompra;  // the customer's store credit (used by the payment when above 0)
     int numeroMesa = 0;      // the table, room or web order the sale closes
+    int codigoAgenda = 0;    // the appointment the sale came from
+    // The vehicle served (a workshop) and its mechanic or electrician.
+    QString placa, km, modelo, frota;
+    int codigoVeiculo = 0;
+    int codigoMecanico = 0;
+    QString nomeMecanico;
     Currency adiantamento;
     CabecalhoTotais totais;
 };
@@ -140,6 +152,17 @@ public:
     // The same without question, message or deletion log (a pull replacing the rows).
     void ExcluirItemSemPerguntar(int linha);
 
+    // ---- the length and programme cells of the item at `linha` ----
+    // A piece's length, and the pieces (which count only when the station works by length): with
+    // both above 0 the quantity is their product and the row is priced again.
+    void AlterarComprimento(int linha, Decimal comprimento);
+    void AlterarQtdComprimento(int linha, Decimal pecas);
+    // The tablets of a row: a programme row's value is the unit price times the tablets, by the
+    // rounding mode; the line's total follows its post rule (unit price times quantity).
+    void AlterarQtdComprimidos(int linha, Decimal comprimidos);
+    // The prescribed dosage, only stored.
+    void AlterarPosologia(int linha, Decimal posologia);
+
     // ---- grid and lot distributions of the item at `linha` ----
     bool IncluirGrade(int linha, int tamanho, int cor, int qtd);
     bool IncluirLote(int linha, int lotePk, const QString& lote, Decimal qtd);
@@ -160,6 +183,19 @@ public:
     bool SelecionarCliente(int codigo);
     // A seller typed: false ("Código Não Encontrado !") when there is none.
     bool SelecionarVendedor(int codigo);
+    // A plate typed: the registered vehicle's data and its customer come with it; an unknown plate
+    // asks "Veiculo não encontrado!\rDeseja Continuar?" (No clears it, false); empty clears the vehicle.
+    bool SelecionarPlaca(const QString& placa);
+    // A mechanic typed: its name, or "Código não encontrado!" and the code cleared (false); 0 clears.
+    bool SelecionarMecanico(int codigo);
+    // The person type 'F' or 'J' (anything else changes nothing).
+    void DefinirPessoa(const QString& pessoa);
+    // The customer's CPF (person) or CNPJ (company) typed: an invalid one is erased after
+    // "CPF inválido!" or "CNPJ inválido!" and false returned; an empty one is accepted.
+    bool DefinirCpfCnpj(const QString& texto);
+    // The debt picture of the customer (1 to 4 by the overdue sum against the station's
+    // thresholds), 0 for none: no customer, the picture off, or a sum above the last threshold.
+    int StatusDebitoCliente();
 
     // ---- rows brought from other documents ----
     // Appends a configured row through the post rule (and the stock check when asked); the row's
@@ -169,6 +205,8 @@ public:
     // The header's observations and discount brought from the origin.
     void DefinirObservacoes(const QStringList& obs);
     void DefinirDescontoCabecalho(Currency desconto, Decimal porc);
+    // The appointment the sale is made for, its observation and the sale type the sale starts with.
+    void DefinirAgenda(int codigo, const QString& obs);
     // The table or room the sale closes, its service percentage and the advance already paid.
     void DefinirMesa(int numero, Decimal comissao, Currency adiantamento);
 
@@ -208,6 +246,7 @@ public:
 
 private:
     void gravarItem(ItemAberto& it);
+    void precoPorComprimento(int linha);
     void excluirItemBanco(const ItemAberto& it);
     // The post rule of the row (a manager asked when the discount passes the limit), then its write
     // and the totals. False when a refused release left the row without the discount.

@@ -3,12 +3,16 @@
 // confirmation rules, and the posting it hands to, compared table by table.
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
+#include "orders/comum/origem_venda.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "sales/payment/pagamento_aberto.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "sales/screen/pedido_web.h"
+#include "sales/screen/ui/frm_importacao_pedidos.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "sales/screen/ui/frm_inclusao_vendas_obs.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -18,12 +22,18 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -31,6 +41,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using PagamentoVenda::PagamentoAberto;
 using TelaVenda::VendaAberta;
@@ -90,7 +101,8 @@ protected:
                        "DELETE FROM vendas3web; DELETE FROM vendas2web; DELETE FROM vendas1web; "
                        "DELETE FROM parametros_venda WHERE estacao = 4; DELETE FROM parametros_produtos WHERE estacao = "
                        "4; DELETE FROM parametros_gerais_movimento WHERE estacao = 4; DELETE FROM caimov4; DELETE FROM caimov2; DELETE FROM parametros_caixa "
-                       "WHERE estacao = 4; DELETE FROM saldo_cashback; DELETE FROM caimov_formas_pagamentos; DELETE "
+                       "WHERE estacao = 4; DELETE FROM saldo_cashback; DELETE FROM vendas_cashback; DELETE FROM "
+                       "cashback_config; DELETE FROM caimov_formas_pagamentos; DELETE "
                        "FROM caimov1; DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas3; DELETE FROM receber; "
                        "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM "
                        "tab_produtos_audit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM vendedores; "
@@ -298,6 +310,110 @@ TEST_F(PagamentoTeste, CashBackERetornoELancamentoRecusado)
     EXPECT_EQ(venda->Itens().size(), 2u);
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4")), QStringLiteral("2"));
     EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM vendas1")), QStringLiteral("0"));
+}
+
+// The cashback a sale generates follows the confirmed total (the discount spread over the items, a
+// product's campaign before the general one; one out of date counts for nothing) and is posted
+// with the items.
+TEST_F(PagamentoTeste, CashBackGeradoPeloTotalConfirmado)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO cashback_config (codigo, codigo_produto, codigo_grupo, codigo_sub_grupo, "
+                              "data_inicio, data_validade, valor, dias_liberar, ativo) VALUES (1, 301, 0, 0, "
+                              "'2026-01-01', '2026-12-31', 10, 30, true), (2, 0, 0, 0, '2026-01-01', '2026-12-31', 2, "
+                              "30, true), (3, 0, 0, 0, '2026-01-01', '2026-03-09', 50, 30, true)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(4);  // 4 x 25.00
+    venda->IncluirProduto(QStringLiteral("302"));
+    std::optional<QString> rotulo;
+    const auto r = pagar([&rotulo](PagamentoAberto& p) {
+        p.DefinirDesconto(MP("20"));
+        rotulo = p.TextoCashBackGerado();
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("280"));
+    });
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    // 20.00 over five items is -4.00 each: 4 x (21.00 x 10%) + 196.00 x 2%.
+    EXPECT_EQ(rotulo, QStringLiteral("Valor CashBack a ser gerado R$ 12,32"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(c.codigo_cashback || ':' || v.codigo_produto || ':' || "
+                                     "c.valor_gerar_total, ' ' ORDER BY v.pk) FROM vendas_cashback c JOIN vendas2 v ON "
+                                     "v.pk = c.pk_vendas2 WHERE c.numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("1:301:2.10 1:301:2.10 1:301:2.10 1:301:2.10 2:302:3.92"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM tmpvendascashback_4")), QStringLiteral("0"));
+}
+
+// The cheque holder dialog: the first cheque offered the sale's customer (a company's CNPJ as the
+// holder's document), the next taking the first one's bank and holder with its own date and value;
+// the checks of the confirmation; Esc keeps what was typed, unconfirmed.
+TEST_F(PagamentoTeste, TitularDoCheque)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET controlar_cartoes = 'S' WHERE estacao = 4;"
+                              "UPDATE clientes SET pessoa = 'J', cnpj = '11.222.333/0001-81', telefone = '1133334444' "
+                              "WHERE codigo = 2"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(0);
+    venda->IncluirProduto(QStringLiteral("302"));
+    ASSERT_TRUE(venda->SelecionarCliente(2));
+    PagamentoAberto p(*venda);
+    p.DefinirValor(QStringLiteral("CHEQUE_PRE"), MP("200"));
+    p.DefinirQuantidadeCheques(2);
+    ASSERT_EQ(p.Cheques().size(), 2u);
+    caixas.clear();
+    {
+        PagamentoVenda::TFrmInclusaoVendas3 d(p, 0);
+        EXPECT_EQ(textosPG(caixas),
+                  (QStringList{QStringLiteral("Deseja copiar os dados do Cliente selecionado, para o Titular do Cheque?"),
+                               QStringLiteral("Deseja copiar os dados do Cliente selecionado, para o Cliente que "
+                                              "entregou o Cheque?")}));
+        EXPECT_EQ(d.Campo(QStringLiteral("TITULAR"))->text(), QStringLiteral("ANA"));
+        EXPECT_EQ(d.Campo(QStringLiteral("CPF_CNPJ_TITULAR"))->text(), QStringLiteral("11.222.333/0001-81"));
+        QTest::keyClicks(d.Campo(QStringLiteral("NUMERO_BANCO")), QStringLiteral("341"));
+        d.ConfirmarClick();
+    }
+    EXPECT_TRUE(p.Cheques()[0].dados);
+    EXPECT_EQ(p.Cheques()[0].numeroBanco, 341);
+    caixas.clear();
+    {
+        PagamentoVenda::TFrmInclusaoVendas3 d(p, 1);
+        EXPECT_TRUE(textosPG(caixas).isEmpty());
+        EXPECT_EQ(d.Campo(QStringLiteral("NUMERO_BANCO"))->text(), QStringLiteral("341"));
+        EXPECT_EQ(d.Vencimento()->date(), p.Cheques()[1].vencimento);
+        d.Campo(QStringLiteral("TITULAR"))->clear();
+        d.ConfirmarClick();
+        EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Nome do Titular não foi preenchido!")});
+        QTest::keyClicks(d.Campo(QStringLiteral("TITULAR")), QStringLiteral("bia"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    }
+    EXPECT_FALSE(p.Cheques()[1].dados);
+    EXPECT_EQ(p.Cheques()[1].titular, QStringLiteral("BIA"));
+    EXPECT_EQ(p.Cheques()[1].numeroBanco, 341);
+    EXPECT_EQ(p.Cheques()[1].valor, MP("100.00"));
+}
+
+// The hand edit of an instalment in the dialog: a click on it fills the date and value, ">>"
+// applies them and the difference goes to the other instalment.
+TEST_F(PagamentoTeste, AlterarParcelaNoDialogo)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET ajustar_parcelas = 'S' WHERE estacao = 4"), bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(4);  // 100.00
+    venda->AlterarTipoVenda();
+    PagamentoAberto p(*venda);
+    ASSERT_EQ(p.pagina(), PagamentoVenda::Pagina::Prazo);
+    PagamentoVenda::TFrmInclusaoVendas2 d(p);
+    d.show();
+    d.ListaParcelas()->setCurrentText(QStringLiteral("30/60"));
+    ASSERT_EQ(p.Parcelas().size(), 2u);
+    d.GradeParcelas()->setCurrentCell(0, 0);
+    EXPECT_EQ(d.ValorParcela()->Valor(), MP("50.00"));
+    EXPECT_EQ(d.VencimentoParcela()->date(), p.Parcelas()[0].vencimento);
+    d.ValorParcela()->DefinirValor(MP("40"));
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cxButton2")), Qt::LeftButton);
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join('|').toStdString();
+    EXPECT_EQ(p.Parcelas()[0].valor, MP("40.00"));
+    EXPECT_EQ(p.Parcelas()[1].valor, MP("60.00"));
+    EXPECT_EQ(d.GradeParcelas()->item(1, 1)->text(), QStringLiteral("60,00"));
 }
 
 // The tables a sale paid by card instalments, cheques or an entry changes besides.
@@ -582,6 +698,173 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     EXPECT_EQ(pagamentos, 1);
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(pagamentos, 2);
+}
+
+// The header's look-ups by F6 (customer, seller) and the credit analysis by Shift+F1, each behind
+// its right where the menu has one.
+TEST_F(PagamentoTeste, PesquisasDoCabecalhoELimite)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    QStringList titulos;
+    tela->pesquisar = [&titulos](const shell::ConfigPesquisa& c) -> std::optional<QSqlRecord> {
+        titulos << c.titulo + QLatin1Char('|') + c.colunaPesquisa;
+        QSqlRecord r;
+        r.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::Int)));
+        r.setValue(0, c.tabela == QLatin1String("clientes") ? 2 : 1);
+        return r;
+    };
+    QList<int> analisados;
+    tela->analisarCredito = [&analisados](int codigo) { analisados << codigo; };
+    ASSERT_TRUE(tela->Iniciar());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    tela->CodigoCliente()->setFocus();
+    QTest::keyClick(tela->CodigoCliente(), Qt::Key_F6);
+    tela->CodigoVendedor()->setFocus();
+    QTest::keyClick(tela->CodigoVendedor(), Qt::Key_F6);
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Pesquisa De Clientes|fantasia"),
+                                    QStringLiteral("Pesquisa De Vendedores|nome")}));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente || '|' || codigo_vendedor FROM "
+                                     "tmpvendas1_4")),
+              QStringLiteral("2|ANA|1"));
+    EXPECT_EQ(TelaVenda::PesquisaClientesVenda(true).colunaPesquisa, QStringLiteral("nome"));
+
+    // Shift+F1: refused, nothing; allowed, the analysis of the sale's customer; without one, said.
+    recusados = {QStringLiteral("PMConsultarlimite")};
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(analisados.isEmpty());
+    recusados.clear();
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(analisados, QList<int>{2});
+    tela->Venda().SelecionarCliente(0);
+    caixas.clear();
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Cliente não informado !")});
+    EXPECT_EQ(analisados, QList<int>{2});
+}
+
+// Shift+F3: the four observation lines of the sale, kept as typed whichever button closes.
+TEST_F(PagamentoTeste, ObservacoesDaVenda)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    bool confirmou = false;
+    tela->abrirDialogo = [&confirmou](QDialog& d) {
+        auto& obs = dynamic_cast<TelaVenda::TFrmInclusaoVendasObs&>(d);
+        QTest::keyClicks(obs.Linha(0), QStringLiteral("ENTREGAR"));
+        QTest::keyClicks(obs.Linha(3), QStringLiteral("APOS 18H"));
+        QTest::mouseClick(obs.Confirmar(), Qt::LeftButton);
+        confirmou = obs.Confirma;
+    };
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_TRUE(confirmou);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT obs1 || '|' || COALESCE(obs2, '') || '|' || obs4 FROM tmpvendas1_4")),
+              QStringLiteral("ENTREGAR||APOS 18H"));
+}
+
+// The on-line orders window: the open ones listed, the details of one with its items and payments,
+// a concluded order's actions off, the cancellation, and the finalisation handing the order over.
+TEST_F(PagamentoTeste, JanelaDePedidosOnLine)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO tab_grupos_formas_pagamentos (id, descricao, coluna) VALUES (1, 'DINHEIRO', "
+                              "'DINHEIRO') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO tab_formas_pagamentos (id, id_grupo_forma_pagamento, descricao) VALUES (1, 1, "
+                              "'DINHEIRO') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO vendas1web (numero, id_status, emissao, codigo_vendedor, cpf_cnpj, tipo, total, "
+                              "desconto) VALUES (81, 1, '2026-03-10 10:00', 1, '', 1, 50, 0), (82, 2, '2026-03-10 11:00', "
+                              "1, '', 1, 25, 0), (83, 1, '2026-03-10 12:00', 1, '', 1, 75, 0);"
+                              "INSERT INTO vendas2web (numero, codigo_produto, valor_un, qtd) VALUES (81, 301, 25, 2);"
+                              "INSERT INTO vendas3web (numero, id_forma_pagamento, valor) VALUES (81, 1, 50)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    TelaVenda::TFrmImportacaoPedidos w(bancoPG());
+    QList<int> abertos;
+    w.abrirVenda = [&abertos](int numero) { abertos << numero; };
+    const auto numeros = [&w] {
+        QStringList n;
+        for (int r = 0; r < w.Lista()->rowCount(); ++r) n << w.Lista()->item(r, 0)->text();
+        return n.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(numeros(), QStringLiteral("81 83"));
+    w.Filtro()->setCurrentIndex(w.Filtro()->findData(0));
+    EXPECT_EQ(numeros(), QStringLiteral("81 82 83"));
+    w.MostrarDetalhes(1);  // 82, concluded
+    EXPECT_FALSE(w.Finalizar()->isEnabled());
+    EXPECT_FALSE(w.Cancelar()->isEnabled());
+    w.MostrarDetalhes(0);  // 81
+    ASSERT_EQ(w.Itens()->rowCount(), 1);
+    EXPECT_EQ(w.Itens()->item(0, 4)->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(w.Pagamentos()->item(0, 0)->text() + QLatin1Char('|') + w.Pagamentos()->item(0, 1)->text(),
+              textoPG(QStringLiteral("SELECT descricao FROM tab_formas_pagamentos WHERE id = 1")) +
+                  QStringLiteral("|50,00"));
+    w.FinalizarClick();
+    EXPECT_EQ(abertos, QList<int>{81});
+    w.MostrarDetalhes(2);  // 83
+    caixas.answer(true);
+    w.CancelarClick();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(numero || ':' || id_status, ' ' ORDER BY numero) FROM "
+                                     "vendas1web")),
+              QStringLiteral("81:1 82:2 83:3"));
+    EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Pedido cancelado com sucesso!")));
+}
+
+// The screen starts when it first shows, with what its opener set on it: an appointment's sale
+// (an unfinished sale discarded without a question); a service order sent to it once it is
+// selling joins the open sale.
+TEST_F(PagamentoTeste, TelaAbertaPelaOrigem)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM tab_produtos_agenda; DELETE FROM tab_servicos_agenda; DELETE FROM agenda; "
+                              "DELETE FROM os3; DELETE FROM os2; DELETE FROM os1;"
+                              "INSERT INTO servicos (codigo, nome, valor) VALUES (903, 'CORTE', 30) ON CONFLICT DO NOTHING;"
+                              "INSERT INTO agenda (codigo, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+                              "obs) VALUES (5, 2, 'ANA', 1, 'JOAO', 'CORTE E BARBA');"
+                              "INSERT INTO tab_produtos_agenda (codigo_agenda, codigo_produto, nome_produto, un, tipo, "
+                              "valor_un, qtd, valor_total, custo_un) VALUES (5, 301, 'ARROZ', 'UN', 'P', 25, 2, 50, 10);"
+                              "INSERT INTO tab_servicos_agenda (codigo_agenda, codigo_servico, servico, valor, custo, qtd, "
+                              "valor_total) VALUES (5, 903, 'CORTE', 30, 0, 1, 30);"
+                              "INSERT INTO os1 (numero, codigo_cliente, codigo_vendedor, lancado) VALUES (41, 2, 1, 'S');"
+                              "INSERT INTO os2 (pk, numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo) VALUES (410, 41, 302, 'FEIJAO', "
+                              "'UN', 1, 200, 200, 200, 200)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir(1);  // left unfinished
+    venda.reset();
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    orders::OrigemVenda origem;
+    origem.codigoAgenda = 5;
+    orders::PrepararTelaVenda(tela.get(), origem);
+    EXPECT_FALSE(tela->Iniciada());
+    tela->show();
+    ASSERT_TRUE(tela->Iniciada());
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente || '|' || codigo_vendedor || '|' || "
+                                     "obs1 || '|' || codigo_agenda FROM tmpvendas1_4")),
+              QStringLiteral("2|ANA|1|CORTE E BARBA|5"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,3) || ':' || valor_total, "
+                                     "' ' ORDER BY num_item) FROM tmpvendas2_4")),
+              QStringLiteral("301:2.000:50.00"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_servico || ':' || valor_total FROM tmpvendas6_4")),
+              QStringLiteral("903:30.00"));
+    EXPECT_EQ(tela->Venda().Cabecalho().totais.total, MP("80.00"));
+
+    // Sent to the screen already selling: pulled into the open sale once, after the opener is done.
+    origem = orders::OrigemVenda();
+    origem.numeroOrdemServico = 41;
+    orders::PrepararTelaVenda(tela.get(), origem);
+    QTRY_COMPARE(tela->Venda().Itens().size(), size_t(2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tela->Venda().Itens().size(), 2u);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT numero_os1 || ':' || pk_os2 || ':' || valor_total FROM tmpvendas2_4 WHERE "
+                                     "codigo_produto = 302")),
+              QStringLiteral("41:410:200.00"));
+    EXPECT_EQ(tela->numeroOrdemServico, 0);
 }
 
 // A cash sale by keys through the payment dialog: the Esc that opened it confirms nothing, a fresh

@@ -7,6 +7,7 @@
 #include "products/estoque.h"
 #include "sales/posting/lancamento.h"
 #include "sales/screen/puxar_venda.h"
+#include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/venda_aberta.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -470,6 +471,152 @@ TEST_F(VendaAbertaTeste, ClienteIrregular)
         }
         venda.reset();
     }
+}
+
+// The customer's document by the person type: a valid one kept in the header, an invalid one
+// erased after its message; the company customer's CNPJ comes with it.
+TEST_F(VendaAbertaTeste, CpfCnpjDoCliente)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pontos, credito_compra, pessoa, cnpj) VALUES (5, "
+                              "'BETA LTDA', 0, 0, 'J', '11.222.333/0001-81')"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir(false);
+    ASSERT_TRUE(v.SelecionarCliente(5));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT cpf_cnpj_cliente FROM tmpvendas1_3")), QStringLiteral("11.222.333/0001-81"));
+    struct Caso {
+        const char* pessoa;
+        const char* texto;
+        bool valido;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"F", "111.444.777-35", true, nullptr},
+        {"F", "123.456.789-00", false, "CPF inválido!"},
+        {"J", "11222333000181", true, nullptr},
+        {"J", "11.222.333/0001-80", false, "CNPJ inválido!"},
+        {"F", "", true, nullptr},
+    };
+    for (const Caso& c : casos) {
+        caixas.clear();
+        v.DefinirPessoa(QString::fromLatin1(c.pessoa));
+        EXPECT_EQ(v.DefinirCpfCnpj(QString::fromLatin1(c.texto)), c.valido) << c.texto;
+        EXPECT_EQ(textos(caixas), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList()) << c.texto;
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT COALESCE(cpf_cnpj_cliente, '') FROM tmpvendas1_3")),
+                  c.valido ? QString::fromLatin1(c.texto) : QString())
+            << c.texto;
+    }
+}
+
+// The debt picture by the overdue sum against the thresholds; none when the station hides it.
+TEST_F(VendaAbertaTeste, StatusDeDebitoDoCliente)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_gerais_movimento SET valor_debito_ate1 = 0, valor_debito_ate2 = 50, "
+                              "valor_debito_ate3 = 100, valor_debito_ate4 = 500 WHERE estacao = 3;"
+                              "UPDATE parametros_venda SET exibir_status_debito = 'S' WHERE estacao = 3"),
+               bancoVA());
+    struct Caso {
+        int vencido, aVencer;  // overdue and not yet due amounts
+        int status;
+    };
+    const Caso casos[] = {{0, 0, 1}, {0, 900, 1}, {30, 0, 2}, {100, 0, 3}, {500, 0, 4}, {501, 0, 0}};
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("DELETE FROM receber"), bancoVA());
+        for (const auto& [valor, dias] : {std::pair{c.vencido, -1}, std::pair{c.aVencer, 0}})
+            if (valor > 0)
+                ExecuteSQL(QStringLiteral("INSERT INTO receber (codigo_cliente, valor, recebido, vencimento, documento, "
+                                          "abc, historico) VALUES (1, :valor, 'N', :v, 0, '1/1', 'X')"),
+                           {{":valor", valor}, {":v", kHojeVA.addDays(dias)}}, bancoVA());
+        VendaAberta& v = abrir(false);
+        EXPECT_EQ(v.StatusDebitoCliente(), c.status) << c.vencido << " " << c.aVencer;
+        venda.reset();
+    }
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET exibir_status_debito = 'N' WHERE estacao = 3"), bancoVA());
+    EXPECT_EQ(abrir(false).StatusDebitoCliente(), 0);
+}
+
+// The length and programme cells typed in the grid: pieces x length is the quantity when the
+// station works by length; the programme value is the unit price x the tablets.
+TEST_F(VendaAbertaTeste, ComprimentoEComprimidos)
+{
+    platform::ScriptedMessageBox caixas;
+    const auto linhaGravada = [] {
+        return textoVA(QStringLiteral("SELECT comprimento::numeric(14,2) || ':' || qtd_comprimento::numeric(14,2) || ':' || "
+                                      "qtd::numeric(14,2) || ':' || valor_total FROM tmpvendas2_3 ORDER BY num_item LIMIT 1"));
+    };
+    for (const bool porComprimento : {true, false}) {
+        ExecuteSQL(QStringLiteral("UPDATE parametros_gerais_movimento SET trabalhar_comprimento_vendas_orcamentos = :c "
+                                  "WHERE estacao = 3"),
+                   {{":c", porComprimento}}, bancoVA());
+        VendaAberta& v = abrir(false);
+        v.IncluirProduto(QStringLiteral("101"));  // 4.50
+        TelaVenda::ModeloItensVenda modelo(v);
+        const auto coluna = [&modelo](const char* legenda) {
+            for (int c = 0; c < modelo.columnCount(); ++c)
+                if (modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QString::fromUtf8(legenda))
+                    return modelo.index(0, c);
+            return QModelIndex();
+        };
+        EXPECT_TRUE(modelo.flags(coluna("QTD Comp.")) & Qt::ItemIsEditable);
+        EXPECT_FALSE(modelo.flags(coluna("QTD")) & Qt::ItemIsEditable);
+        ASSERT_TRUE(modelo.setData(coluna("QTD Comp."), QStringLiteral("4"), Qt::EditRole));
+        EXPECT_EQ(linhaGravada(), QStringLiteral("0.00:4.00:1.00:4.50"));
+        ASSERT_TRUE(modelo.setData(coluna("Comprimento"), QStringLiteral("2,5"), Qt::EditRole));
+        EXPECT_EQ(linhaGravada(), QStringLiteral("2.50:4.00:10.00:45.00"));
+        EXPECT_EQ(v.Cabecalho().totais.total, M("45.00"));
+        // Cleared: written as 0, the quantity and total stay.
+        ASSERT_TRUE(modelo.setData(coluna("Comprimento"), QString(), Qt::EditRole));
+        EXPECT_EQ(linhaGravada(), QStringLiteral("0.00:4.00:10.00:45.00"));
+        // Pieces count only when the station works by length.
+        ASSERT_TRUE(modelo.setData(coluna("Comprimento"), QStringLiteral("2"), Qt::EditRole));
+        ASSERT_TRUE(modelo.setData(coluna("QTD Comp."), QStringLiteral("3"), Qt::EditRole));
+        EXPECT_EQ(linhaGravada(), porComprimento ? QStringLiteral("2.00:3.00:6.00:27.00")
+                                                 : QStringLiteral("2.00:3.00:8.00:36.00"))
+            << porComprimento;
+        venda.reset();
+    }
+    VendaAberta& v = abrir(false);
+    TelaVenda::ItemAberto fp;
+    fp.codigoProduto = 101;
+    fp.codigoString = QStringLiteral("101");
+    fp.nome = QStringLiteral("REMEDIO");
+    fp.fp = true;
+    fp.linha.valorUn = D("0.35");
+    fp.linha.qtd = D("1");
+    const int linha = v.AcrescentarItem(fp, false);
+    v.AlterarQtdComprimidos(linha, D("30"));
+    v.AlterarPosologia(linha, D("2"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT qtd_comprimidos::numeric(14,2) || ':' || valor_fp || ':' || "
+                                     "qtd_prescrita FROM tmpvendas2_3")),
+              QStringLiteral("30.00:10.50:2.00"));
+    EXPECT_TRUE(caixas.shown().empty());
+}
+
+// The vehicle by its plate (its customer with it; an unknown plate asked) and the mechanic by code.
+TEST_F(VendaAbertaTeste, VeiculoEMecanico)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM veiculos; DELETE FROM mecanico;"
+                              "INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (6, 'CARLOS', 0, 0);"
+                              "INSERT INTO veiculos (codigo, placa, modelo, km, frota, codigo_cliente, nome_cliente) VALUES "
+                              "(3, 'ABC1D23', 'UNO', 120500, 'F1', 6, 'CARLOS');"
+                              "INSERT INTO mecanico (codigo, nome) VALUES (4, 'PEDRO')"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir(false);
+    const auto gravado = [] {
+        return textoVA(QStringLiteral("SELECT COALESCE(placa, '') || '|' || COALESCE(km, '') || '|' || COALESCE(modelo, '') "
+                                      "|| '|' || codigo_veiculo || '|' || COALESCE(codigo_mecanico::text, '') || '|' || "
+                                      "COALESCE(nome_mecanico, '') || '|' || codigo_cliente FROM tmpvendas1_3"));
+    };
+    EXPECT_TRUE(v.SelecionarPlaca(QStringLiteral("abc1d23")));
+    EXPECT_TRUE(v.SelecionarMecanico(4));
+    EXPECT_EQ(gravado(), QStringLiteral("ABC1D23|120500|UNO|3|4|PEDRO|6"));
+    caixas.answer(false);
+    EXPECT_FALSE(v.SelecionarPlaca(QStringLiteral("ZZZ9999")));
+    EXPECT_FALSE(v.SelecionarMecanico(99));
+    EXPECT_EQ(textos(caixas), (QStringList{QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"),
+                                           QStringLiteral("Código não encontrado!")}));
+    EXPECT_EQ(gravado(), QStringLiteral("|||0|||6"));
 }
 
 TEST_F(VendaAbertaTeste, ServicosDaVenda)

@@ -1,10 +1,13 @@
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
+
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -84,6 +87,10 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     topo->addRow(QStringLiteral("R$ Desconto"), desconto_);
     topo->addRow(QStringLiteral("Total"), total_);
     raiz->addLayout(topo);
+    cashBack_ = new QLabel(this);
+    cashBack_->setObjectName(QStringLiteral("LBValorCashBack"));
+    cashBack_->setVisible(false);
+    raiz->addWidget(cashBack_);
 
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("Paginas"));
@@ -123,7 +130,9 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
         atualizar();
     });
     gradeCheques_ = NovaGradePagamento(vista, QStringLiteral("GradeTmpVendas5"), QStringLiteral("Valor da Parcela a Receber"));
+    gradeCheques_->setToolTip(QStringLiteral("Enter ou duplo clique: dados do cheque"));
     fv->addRow(gradeCheques_);
+    connect(gradeCheques_, &QTableWidget::cellActivated, this, [this](int linha, int) { AbrirCadastroCheque(linha); });
     troco_ = new QLabel(vista);
     troco_->setObjectName(QStringLiteral("troco_x"));
     fv->addRow(QString(), troco_);
@@ -143,6 +152,24 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     parcelas_->horizontalHeader()->setStretchLastSection(true);
     fp->addWidget(listaParcelas_);
     fp->addWidget(parcelas_, 1);
+    // The hand edit of one instalment: a click on it fills the two edits, ">>" applies them.
+    auto* alterar = new QHBoxLayout;
+    vencimentoParcela_ = new QDateEdit(prazo);
+    vencimentoParcela_->setObjectName(QStringLiteral("vencimento_parcela"));
+    vencimentoParcela_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    valorParcela_ = new funcoes::EditorValor(QStringLiteral("valor_parcela"), prazo);
+    valorParcela_->DefinirRotulo(QStringLiteral("Valor"));
+    aplicarParcela_ = new QPushButton(QStringLiteral(">>"), prazo);
+    aplicarParcela_->setObjectName(QStringLiteral("cxButton2"));
+    aplicarParcela_->setAutoDefault(false);
+    alterar->addWidget(new QLabel(QStringLiteral("Vencimento"), prazo));
+    alterar->addWidget(vencimentoParcela_);
+    alterar->addWidget(new QLabel(QStringLiteral("Valor"), prazo));
+    alterar->addWidget(valorParcela_);
+    alterar->addWidget(aplicarParcela_);
+    fp->addLayout(alterar);
+    connect(parcelas_, &QTableWidget::currentCellChanged, this, [this](int linha) { MostrarParcela(linha); });
+    connect(aplicarParcela_, &QPushButton::clicked, this, &TFrmInclusaoVendas2::RecalcularParcelasClick);
     entrada_ = new QGroupBox(QStringLiteral("Pagto Entrada"), prazo);
     entrada_->setObjectName(QStringLiteral("entrada"));
     auto* fe = new QFormLayout(entrada_);
@@ -264,6 +291,9 @@ void TFrmInclusaoVendas2::atualizar()
     subTotal_->setText(pag_.SubTotal().toStringBR(2, true));
     desconto_->DefinirValor(pag_.Desconto());
     total_->setText(pag_.Total().toStringBR(2, true));
+    const std::optional<QString> cashBack = pag_.TextoCashBackGerado();
+    cashBack_->setText(cashBack.value_or(QString()));
+    cashBack_->setVisible(cashBack.has_value());
     const Troco t = pag_.TrocoAtual();
     const QString troco = t.rotulo + QStringLiteral(": ") + t.trocoX.toStringBR(2, true);
     troco_->setText(troco);
@@ -294,6 +324,29 @@ void TFrmInclusaoVendas2::atualizar()
     totalRecebe_->setText(pag_.TotalRecebeCartao().toStringBR(2, true));
     EscolherItemPagamento(listaCheques_, pag_.QuantidadeCheques());
     preenchendo_ = false;
+}
+
+void TFrmInclusaoVendas2::MostrarParcela(int indice)
+{
+    if (indice < 0 || indice >= int(pag_.Parcelas().size())) return;
+    vencimentoParcela_->setDate(pag_.Parcelas()[size_t(indice)].vencimento);
+    valorParcela_->DefinirValor(pag_.Parcelas()[size_t(indice)].valor);
+}
+
+void TFrmInclusaoVendas2::RecalcularParcelasClick()
+{
+    const int indice = parcelas_->currentRow();
+    if (indice < 0) return;
+    if (pag_.EditarParcela(indice, vencimentoParcela_->date(), valorParcela_->Valor())) atualizar();
+    parcelas_->setCurrentCell(indice, 0);
+}
+
+void TFrmInclusaoVendas2::AbrirCadastroCheque(int indice)
+{
+    if (indice < 0 || indice >= int(pag_.Cheques().size())) return;
+    TFrmInclusaoVendas3 d(pag_, indice, this);
+    d.exec();
+    atualizar();
 }
 
 void TFrmInclusaoVendas2::ConfirmarClick()

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QFormLayout;
 class QLabel;
 class QPushButton;
@@ -46,6 +47,14 @@ public:
 
     void ConfirmarClick();
     void RetornarClick();
+    // ">>": the chosen instalment takes the date and value of the two edits below the grid.
+    void RecalcularParcelasClick();
+    QTableWidget* GradeParcelas() const { return parcelas_; }
+    QDateEdit* VencimentoParcela() const { return vencimentoParcela_; }
+    funcoes::EditorValor* ValorParcela() const { return valorParcela_; }
+    // The cheque holder dialog on cheque `indice` (Enter or a double click on the cheque grid).
+    void AbrirCadastroCheque(int indice);
+    QTableWidget* GradeCheques() const { return gradeCheques_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -78,6 +87,11 @@ private:
     QLabel* subTotal_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* troco_ = nullptr;
+    QLabel* cashBack_ = nullptr;  // the cashback the sale generates
+    QDateEdit* vencimentoParcela_ = nullptr;
+    funcoes::EditorValor* valorParcela_ = nullptr;
+    QPushButton* aplicarParcela_ = nullptr;
+    void MostrarParcela(int indice);
     QComboBox* listaParcelas_ = nullptr;
     QTableWidget* parcelas_ = nullptr;
     QPushButton* confirmar_ = nullptr;

@@ -4,14 +4,19 @@
 #include "sales/screen/layout_tela.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
+#include "sales/screen/ui/frm_inclusao_vendas_obs.h"
 #include "cash/ui/menu_caixa.h"
+#include "cash/contexto_caixa.h"
+#include "registries/ui/dialogo_analise.h"
 #include "shell/estacao.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/frminputquery.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -19,11 +24,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace TelaVenda {
@@ -55,6 +65,29 @@ void AbrirFormTelaVenda(const char* classe, const char* legenda)
     shell::AbrirForm(QString::fromLatin1(classe), shell::vUserControl(), QString::fromUtf8(legenda), {}, true);
 }
 
+// The debt picture: a face from green (1) to red (4); none for 0.
+void MostrarStatusDebito(QLabel* l, int nivel)
+{
+    static const QColor cores[4] = {QColor(0x2e, 0x9d, 0x3a), QColor(0xd8, 0xc1, 0x1e), QColor(0xe8, 0x7b, 0x1c),
+                                    QColor(0xc6, 0x28, 0x28)};
+    l->setProperty("nivel", nivel);
+    if (nivel < 1 || nivel > 4) {
+        l->clear();
+        l->setToolTip(QString());
+        return;
+    }
+    QPixmap p(l->size());
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(cores[nivel - 1]);
+    g.setPen(Qt::NoPen);
+    g.drawEllipse(p.rect().adjusted(1, 1, -1, -1));
+    g.end();
+    l->setPixmap(p);
+    l->setToolTip(QStringLiteral("Situação de débito %1").arg(nivel));
+}
+
 std::optional<Decimal> LerValor(const QString& texto)
 {
     bool ok = false;
@@ -79,10 +112,16 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
         {"PuxarOrcamentos", "Puxar &orçamentos", "F5", true, [](TFrmInclusaoVendas& f) { f.PuxarOrcamentos(); }},
         {"PuxarOrdensdeServicos", "Puxar ordens de &serviços", "F7", true,
          [](TFrmInclusaoVendas& f) { f.PuxarOrdensServico(); }},
-        {"PMConsultarlimite", "Consultar &limite", "Shift+F1", true, &Indisponivel},
+        {"PMConsultarlimite", "Consultar &limite", "Shift+F1", true,
+         [](TFrmInclusaoVendas& f) { f.ConsultarLimite(); }},
         {"PMConsultaSPC", "Consultar S&PC", "Shift+F2", true,
          [](TFrmInclusaoVendas&) { AbrirFormTelaVenda("TFrmConsultaSPC", "Consultar SPC"); }},
-        {"PMObservacoes", "O&bservações", "Shift+F3", true, &Indisponivel},
+        {"PMObservacoes", "O&bservações", "Shift+F3", true,
+         [](TFrmInclusaoVendas& f) {
+             TFrmInclusaoVendasObs d(f.Venda(), &f);
+             if (f.abrirDialogo) f.abrirDialogo(d);
+             else d.exec();
+         }},
         {"Excluirpelonumerodoitem1", "Excluir", "Ctrl+F1", true,
          [](TFrmInclusaoVendas& f) { f.ComandoItem(QStringLiteral("Excluirpelonumerodoitem1")); }},
         {"Excluirultimoitem1", "Excluir último item", "Ctrl+F2", true,
@@ -108,10 +147,7 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
         {"Ativarpreogelado1", "Ativar preço gelado", "Ctrl+F12", true,
          [](TFrmInclusaoVendas& f) { f.Venda().precoGelado = true; }},
         {"Selecionarcliente1", "Selecionar cliente", "Alt+F1", true,
-         [](TFrmInclusaoVendas& f) {
-             f.CodigoCliente()->setFocus();
-             f.CodigoCliente()->selectAll();
-         }},
+         [](TFrmInclusaoVendas& f) { f.PesquisarCliente(); }},
         {"Alterartipodavenda1", "Alterar tipo da venda", "Alt+F2", true,
          [](TFrmInclusaoVendas& f) { f.AlterarTipoVenda(); }},
         {"Cancel1", "Cancelar venda atual", "Alt+F3", true, [](TFrmInclusaoVendas& f) { f.CancelarVenda(); }},
@@ -137,9 +173,40 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
     return c;
 }
 
+shell::ConfigPesquisa PesquisaClientesVenda(bool simples)
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("clientes");
+    c.chave = QStringLiteral("codigo");
+    c.titulo = QStringLiteral("Pesquisa De Clientes");
+    c.filtro = QStringLiteral("ATIVO = TRUE AND 1 = 1");
+    c.colunas = QStringLiteral("nome, fantasia, codigo, credito, spc, apelido, credito_compra, obs");
+    c.descricoes = {QStringLiteral("Nome"),    QStringLiteral("Fantasia"), QStringLiteral("Código"),
+                    QStringLiteral("Credito"), QStringLiteral("SPC"),      QStringLiteral("Apelido"),
+                    QStringLiteral("Credito Compra"), QStringLiteral("OBS")};
+    c.tipo = simples ? shell::TPesquisaDadosTipoPesquisa::pdSimples : shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.colunaPesquisa = simples ? QStringLiteral("nome") : QStringLiteral("fantasia");
+    c.nome = QStringLiteral("FrmInclusaoVendasPesquisaDados1");
+    return c;
+}
+
+shell::ConfigPesquisa PesquisaVendedoresVenda()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("vendedores");
+    c.chave = QStringLiteral("codigo");
+    c.titulo = QStringLiteral("Pesquisa De Vendedores");
+    c.filtro = QStringLiteral("1 = 1");
+    c.colunas = QStringLiteral("nome, codigo");
+    c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.nome = QStringLiteral("FrmInclusaoVendasPesquisaDados2");
+    return c;
+}
+
 // ---- the rows ----
 
-ModeloItensVenda::ModeloItensVenda(const VendaAberta& venda, QObject* parent) : QAbstractTableModel(parent), venda_(venda)
+ModeloItensVenda::ModeloItensVenda(VendaAberta& venda, QObject* parent) : QAbstractTableModel(parent), venda_(venda)
 {
 }
 
@@ -156,7 +223,13 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
                         c != QLatin1String("descricao_completa_linha") && c != QLatin1String("autorizacao");
     if (role == Qt::TextAlignmentRole)
         return numero ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
+    // The programme's columns stand out in every row.
+    if (role == Qt::BackgroundRole)
+        return c == QLatin1String("autorizacao") || c == QLatin1String("valor_datasus") ||
+                       c == QLatin1String("valor_paciente")
+                   ? QVariant(QColor(Qt::yellow))
+                   : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const ParametrosVendaTela& p = venda_.Parametros();
     const auto moeda = [](Currency v) { return v.toStringBR(2, true); };
     if (c == QLatin1String("num_item")) return it.linha.numItem;
@@ -167,6 +240,9 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
     if (c == QLatin1String("valor_un")) return it.linha.valorUn.toStringBR(p.linha.casasValorUn, true);
     if (c == QLatin1String("qtd")) return it.linha.qtd.toStringBR(p.casasQtd, true);
     if (c == QLatin1String("qtd_comprimidos")) return it.qtdComprimidos.toStringBR(2, true);
+    if (c == QLatin1String("comprimento")) return it.comprimento.toStringBR(4, true);
+    if (c == QLatin1String("qtd_comprimento")) return it.qtdComprimento.toStringBR(p.casasQtd, true);
+    if (c == QLatin1String("qtd_prescrita")) return it.qtdPrescrita.toStringBR(2, true);
     if (c == QLatin1String("valor_fp")) return moeda(it.valorFp);
     if (c == QLatin1String("valor_datasus")) return moeda(it.valorDatasus);
     if (c == QLatin1String("ml")) return it.ml.toStringBR(2, true);
@@ -179,6 +255,45 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
     if (c == QLatin1String("historico")) return it.historico;
     if (c == QLatin1String("descricao_completa_linha")) return it.descricaoCompleta;
     return {};
+}
+
+namespace {
+
+bool CelulaEditavelItens(const QModelIndex& i)
+{
+    if (!i.isValid() || i.column() >= int(ColunasItens().size())) return false;
+    const QLatin1String c(ColunasItens()[size_t(i.column())].coluna);
+    return c == QLatin1String("comprimento") || c == QLatin1String("qtd_comprimento") ||
+           c == QLatin1String("qtd_comprimidos") || c == QLatin1String("qtd_prescrita");
+}
+
+}  // namespace
+
+Qt::ItemFlags ModeloItensVenda::flags(const QModelIndex& i) const
+{
+    const Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    return CelulaEditavelItens(i) ? f | Qt::ItemIsEditable : f;
+}
+
+bool ModeloItensVenda::setData(const QModelIndex& i, const QVariant& valor, int role)
+{
+    if (role != Qt::EditRole || !CelulaEditavelItens(i) || i.row() >= int(venda_.Itens().size())) return false;
+    // "2,5" as shown, or "2.5"; "1.250,5" with the thousands mark.
+    QString texto = valor.toString().trimmed();
+    if (texto.contains(QLatin1Char(','))) texto.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = true;
+    const Decimal d = texto.isEmpty() ? Decimal() : Decimal::fromString(texto, &ok);
+    if (!ok) {
+        funcoes::Alerta(QStringLiteral("Valor é inválido, verifique!"));
+        return false;
+    }
+    const QLatin1String c(ColunasItens()[size_t(i.column())].coluna);
+    if (c == QLatin1String("comprimento")) venda_.AlterarComprimento(i.row(), d);
+    else if (c == QLatin1String("qtd_comprimento")) venda_.AlterarQtdComprimento(i.row(), d);
+    else if (c == QLatin1String("qtd_comprimidos")) venda_.AlterarQtdComprimidos(i.row(), d);
+    else venda_.AlterarPosologia(i.row(), d);
+    emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
+    return true;
 }
 
 QVariant ModeloItensVenda::headerData(int s, Qt::Orientation o, int role) const
@@ -226,6 +341,27 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     cab->addWidget(new QLabel(QStringLiteral("Cliente:"), this));
     cab->addWidget(codigoCliente_);
     cab->addWidget(cliente_, 2);
+    fisica_ = new QRadioButton(QStringLiteral("Física"), this);
+    fisica_->setObjectName(QStringLiteral("RBFisica"));
+    juridica_ = new QRadioButton(QStringLiteral("Jurídica"), this);
+    juridica_->setObjectName(QStringLiteral("RBJuridica"));
+    fisica_->setChecked(true);
+    for (QRadioButton* r : {fisica_, juridica_}) r->setFocusPolicy(Qt::NoFocus);
+    rotuloCpfCnpj_ = new QLabel(QStringLiteral("CPF"), this);
+    rotuloCpfCnpj_->setObjectName(QStringLiteral("LBCPFCNPJ"));
+    cpfCnpj_ = new QLineEdit(this);
+    cpfCnpj_->setObjectName(QStringLiteral("vr_cpf_cnpj"));
+    cpfCnpj_->setMaxLength(18);
+    cpfCnpj_->setMaximumWidth(150);
+    cpfCnpj_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]*")), this));
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("ImagemStatus"));
+    status_->setFixedSize(22, 22);
+    cab->addWidget(status_);
+    cab->addWidget(fisica_);
+    cab->addWidget(juridica_);
+    cab->addWidget(rotuloCpfCnpj_);
+    cab->addWidget(cpfCnpj_);
     cab->addWidget(new QLabel(QStringLiteral("Vendedor:"), this));
     cab->addWidget(codigoVendedor_);
     cab->addWidget(vendedor_, 1);
@@ -250,7 +386,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     grade_->setModel(modelo_.get());
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the length, pieces, tablets and dosage cells edit (typed into, or double-clicked).
+    grade_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     grade_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grade_->horizontalHeader()->setSectionResizeMode(int(ColunasItens().size()) - 1, QHeaderView::Stretch);
     grade_->verticalHeader()->hide();
@@ -303,6 +440,26 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
         else codigoVendedor_->clear();
         Atualizar();
     });
+    // The document of the customer: an empty one moves on to the items, a valid CPF too.
+    connect(cpfCnpj_, &QLineEdit::returnPressed, this, [this] {
+        if (venda_->Cabecalho().codigoCliente <= 0) {
+            codigoCliente_->setFocus();
+            return;
+        }
+        const bool vazio = cpfCnpj_->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty();
+        const bool valido = venda_->DefinirCpfCnpj(cpfCnpj_->text());
+        if (!valido) cpfCnpj_->clear();
+        else if (vazio || venda_->Cabecalho().pessoa != QLatin1String("J")) codigo_->setFocus();
+        Atualizar();
+    });
+    connect(fisica_, &QRadioButton::clicked, this, [this] {
+        venda_->DefinirPessoa(QStringLiteral("F"));
+        Atualizar();
+    });
+    connect(juridica_, &QRadioButton::clicked, this, [this] {
+        venda_->DefinirPessoa(QStringLiteral("J"));
+        Atualizar();
+    });
     connect(codigo_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) codigo_->setText(t.toUpper());
     });
@@ -318,7 +475,12 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     codigo_->installEventFilter(this);
     codigoCliente_->installEventFilter(this);
     codigoVendedor_->installEventFilter(this);
+    cpfCnpj_->installEventFilter(this);
     grade_->installEventFilter(this);
+    pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db_, c, this); };
+    analisarCredito = [this](int codigo) {
+        registries::RodarAnaliseCredito(codigo, UFuncoesCaixa::RelogioNegocio::Hoje(), db_, this);
+    };
 }
 
 TFrmInclusaoVendas::~TFrmInclusaoVendas()
@@ -339,22 +501,91 @@ void TFrmInclusaoVendas::AplicarLayout(const Layout& l)
     modelo_->Recarregar();
 }
 
+void TFrmInclusaoVendas::LerOrigem()
+{
+    const auto inteiro = [this](const char* nome, int atual) {
+        const QVariant v = property(nome);
+        return v.isValid() ? v.toInt() : atual;
+    };
+    vNumeroCondicional = inteiro("vNumeroCondicional", vNumeroCondicional);
+    vNumeroMesa = inteiro("vNumeroMesa", vNumeroMesa);
+    codigo_agenda = inteiro("codigo_agenda", codigo_agenda);
+    numeroOrdemServico = inteiro("numeroOrdemServico", numeroOrdemServico);
+    const QVariant tipo = property("tipoMesa");
+    if (!tipo.isValid() || vNumeroMesa <= 0) return;
+    // A room or a web order is named by its opener; a table otherwise, or a web order when the
+    // screen is opened while the web-order import is on screen.
+    const QString t = tipo.toString().trimmed();
+    vApartamento = t.compare(QLatin1String("Apartamento"), Qt::CaseInsensitive) == 0;
+    vPedidoWeb = t.compare(QLatin1String("Web"), Qt::CaseInsensitive) == 0 ||
+                 (t.isEmpty() && shell::FormAberto(QStringLiteral("TFrmImportacaoPedidos")) != nullptr);
+}
+
 bool TFrmInclusaoVendas::Iniciar()
 {
+    if (iniciada_) return true;
+    LerOrigem();
     if (!venda_->Abrir()) return false;
+    iniciada_ = true;
     QWidget* janela = window();
     AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
-    // A table, room or web-order screen takes no unfinished sale and asks nothing.
-    venda_->IniciarVenda(vNumeroMesa <= 0);
+    // A table, room or web-order screen takes no unfinished sale and asks nothing; nor does one
+    // opened for a conditional sale or an appointment (whose opener emptied the sale).
+    venda_->IniciarVenda(vNumeroMesa <= 0 && vNumeroCondicional <= 0 && codigo_agenda <= 0);
     if (vNumeroMesa > 0) {
         if (vPedidoWeb) EfetuarVendaWeb(*venda_, vNumeroMesa);
         else if (vApartamento) EfetuarVendaApto(*venda_, vNumeroMesa);
         else EfetuarVendaMesa(*venda_, vNumeroMesa);
     }
-    if (vNumeroCondicional > 0) Executar(QStringLiteral("PuxarCondicionais"));
+    if (codigo_agenda > 0) PuxarAgenda(*venda_, codigo_agenda);
+    puxarOrigem();
     Atualizar();
     codigo_->setFocus();
     return true;
+}
+
+void TFrmInclusaoVendas::puxarOrigem()
+{
+    origemAgendada_ = false;
+    if (vNumeroCondicional > 0) Executar(QStringLiteral("PuxarCondicionais"));
+    vNumeroCondicional = 0;
+    setProperty("vNumeroCondicional", QVariant());
+    if (numeroOrdemServico > 0) {
+        const int n = numeroOrdemServico;
+        numeroOrdemServico = 0;
+        setProperty("numeroOrdemServico", QVariant());
+        try {
+            PuxarOrdemServico(*venda_, n);
+        } catch (const std::exception& e) {
+            funcoes::Erro(QString::fromUtf8(e.what()));
+        }
+    }
+    Atualizar();
+}
+
+void TFrmInclusaoVendas::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The opener's properties are set by now; a station held elsewhere closes the screen again.
+    if (!iniciada_ && !Iniciar()) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool TFrmInclusaoVendas::event(QEvent* e)
+{
+    // A conditional or a service order sent to a screen already selling joins its open sale, as the
+    // menu's pulls do; the table, room, web order and appointment are read only at the start.
+    if (e->type() == QEvent::DynamicPropertyChange && iniciada_ && !origemAgendada_) {
+        const QByteArray nome = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
+        if ((nome == "vNumeroCondicional" || nome == "numeroOrdemServico") && property(nome.constData()).toInt() > 0) {
+            origemAgendada_ = true;
+            QTimer::singleShot(0, this, [this] {
+                vNumeroCondicional = std::max(vNumeroCondicional, property("vNumeroCondicional").toInt());
+                numeroOrdemServico = std::max(numeroOrdemServico, property("numeroOrdemServico").toInt());
+                puxarOrigem();
+            });
+        }
+    }
+    return QWidget::event(e);
 }
 
 void TFrmInclusaoVendas::Atualizar()
@@ -366,6 +597,16 @@ void TFrmInclusaoVendas::Atualizar()
     if (!codigoCliente_->hasFocus()) codigoCliente_->setText(c.codigoCliente > 0 ? QString::number(c.codigoCliente) : QString());
     if (!codigoVendedor_->hasFocus())
         codigoVendedor_->setText(c.codigoVendedor > 0 ? QString::number(c.codigoVendedor) : QString());
+    const bool juridica = c.pessoa == QLatin1String("J");
+    juridica_->setChecked(juridica);
+    fisica_->setChecked(!juridica);
+    rotuloCpfCnpj_->setText(juridica ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
+    if (!cpfCnpj_->hasFocus()) cpfCnpj_->setText(c.cpfCnpj);
+    // The debt picture is read again only when the customer changes.
+    if (c.codigoCliente != clienteDoStatus_) {
+        clienteDoStatus_ = c.codigoCliente;
+        MostrarStatusDebito(status_, venda_->StatusDebitoCliente());
+    }
     tipo_->setText(QStringLiteral("Venda A: %1   Tipo venda: %2")
                        .arg(c.tipo == QLatin1String("P") ? QStringLiteral("Prazo") : QStringLiteral("Vista"), c.np));
     total_->setText(QStringLiteral("Total R$ ") + c.totais.total.toStringBR(2, true));
@@ -528,6 +769,34 @@ void TFrmInclusaoVendas::PuxarOrdensServico()
         PuxarOrdemServico(*venda_, n);
 }
 
+void TFrmInclusaoVendas::PesquisarCliente()
+{
+    const auto r = pesquisar ? pesquisar(PesquisaClientesVenda(venda_->Parametros().pesquisaSimplesCliente))
+                             : std::optional<QSqlRecord>();
+    if (!r) return;
+    if (venda_->SelecionarCliente(r->value(QStringLiteral("codigo")).toInt())) codigo_->setFocus();
+    else codigoCliente_->setFocus();
+    Atualizar();
+}
+
+void TFrmInclusaoVendas::PesquisarVendedor()
+{
+    const auto r = pesquisar ? pesquisar(PesquisaVendedoresVenda()) : std::optional<QSqlRecord>();
+    if (!r) return;
+    if (venda_->SelecionarVendedor(r->value(QStringLiteral("codigo")).toInt())) codigoCliente_->setFocus();
+    Atualizar();
+}
+
+void TFrmInclusaoVendas::ConsultarLimite()
+{
+    const int codigo = venda_->Cabecalho().codigoCliente;
+    if (codigo <= 0) {
+        funcoes::Alerta(QStringLiteral("Cliente não informado !"));
+        return;
+    }
+    if (analisarCredito) analisarCredito(codigo);
+}
+
 void TFrmInclusaoVendas::CancelarVenda()
 {
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente cancelar a venda?"))) return;
@@ -589,6 +858,9 @@ void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
 
 bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
 {
+    // Entering the document without a customer goes back to the customer.
+    if (o == cpfCnpj_ && e->type() == QEvent::FocusIn && venda_->Cabecalho().codigoCliente <= 0)
+        QTimer::singleShot(0, codigoCliente_, [this] { codigoCliente_->setFocus(); });
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Enter moves on, except in the code box, which takes the code.
@@ -596,6 +868,12 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
             codigo_->setFocus();
             return true;
         }
+        if (k->key() == Qt::Key_F6 && k->modifiers() == Qt::NoModifier && (o == codigoCliente_ || o == codigoVendedor_)) {
+            if (o == codigoCliente_) PesquisarCliente();
+            else PesquisarVendedor();
+            return true;
+        }
+
         if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_P && (k->modifiers() & Qt::AltModifier)) ||
             (k->key() == Qt::Key_F && k->modifiers() == Qt::ControlModifier) ||
             (k->modifiers() == Qt::NoModifier &&

@@ -7,18 +7,24 @@
 #include "sales/screen/layout_tela.h"
 #include "sales/screen/venda_aberta.h"
 
+#include "shell/principal/pesquisa/pesquisa.h"
+
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 
 namespace TelaVenda {
@@ -26,16 +32,19 @@ namespace TelaVenda {
 // The item rows as the table shows them.
 class ModeloItensVenda : public QAbstractTableModel {
 public:
-    explicit ModeloItensVenda(const VendaAberta& venda, QObject* parent = nullptr);
+    explicit ModeloItensVenda(VendaAberta& venda, QObject* parent = nullptr);
     int rowCount(const QModelIndex& = {}) const override;
     int columnCount(const QModelIndex& = {}) const override;
     QVariant data(const QModelIndex& i, int role) const override;
+    // The length, pieces, tablets and dosage cells are typed in the grid; an empty text is 0.
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    bool setData(const QModelIndex& i, const QVariant& valor, int role) override;
     QVariant headerData(int s, Qt::Orientation o, int role) const override;
     void Recarregar();
     QString legendaDesconto = QStringLiteral("Desc.UN");
 
 private:
-    const VendaAberta& venda_;
+    VendaAberta& venda_;
 };
 
 // One entry of the options menu.
@@ -49,18 +58,30 @@ struct ComandoTela {
 // The menu's rows, in menu order.
 const std::vector<ComandoTela>& ComandosTelaVenda();
 
+// The header's look-ups: the customers (advanced by "fantasia", or simple by name when the station
+// asks for it) and the sellers.
+shell::ConfigPesquisa PesquisaClientesVenda(bool simples);
+shell::ConfigPesquisa PesquisaVendedoresVenda();
+
 class TFrmInclusaoVendas : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent = nullptr);
     ~TFrmInclusaoVendas() override;
 
-    // Holds the station and starts (or takes up) the sale; false when the screen cannot open.
+    // Holds the station and starts (or takes up) the sale, then brings in what the screen was opened
+    // for; false when the screen cannot open. The first showing runs it when nobody did before.
     bool Iniciar();
+    bool Iniciada() const { return iniciada_; }
+    // Takes the origin an opener set on the window as properties ("vNumeroCondicional",
+    // "vNumeroMesa" with "tipoMesa", "codigo_agenda", "numeroOrdemServico") into the fields.
+    void LerOrigem();
     VendaAberta& Venda() { return *venda_; }
     QLineEdit* EditCodigoProduto() const { return codigo_; }
     QLineEdit* CodigoCliente() const { return codigoCliente_; }
     QLineEdit* CodigoVendedor() const { return codigoVendedor_; }
+    QLineEdit* CpfCnpj() const { return cpfCnpj_; }
+    QLabel* ImagemStatus() const { return status_; }
     QTableView* Grade() const { return grade_; }
     QMenu* PMOpcoes() const { return opcoes_; }
     // Runs a command of the menu by component name (its right first); false when refused or unknown.
@@ -75,11 +96,18 @@ public:
     bool vApartamento = false;  // vNumeroMesa is a hotel room (else a restaurant table)
     int vNumeroCondicional = 0;
     int codigo_agenda = 0;
+    int numeroOrdemServico = 0;  // a service order to bring in once the sale has started
     // SAT or NFC-e active on the station (the fiscal mode Ctrl+F offers).
     bool vSAT = false, vNFCe = false;
     // The payment command (the payment dialog and the posting); the screen's default shows the
     // payment dialog.
     std::function<void(TFrmInclusaoVendas&)> pagar;
+    // The look-up window (default: the shell's); the chosen row, or nothing.
+    std::function<std::optional<QSqlRecord>(const shell::ConfigPesquisa&)> pesquisar;
+    // The credit analysis of a customer (default: the registry's dialog).
+    std::function<void(int codigoCliente)> analisarCredito;
+    // Shows a modal dialog of the screen (default: exec); tests drive it instead.
+    std::function<void(QDialog&)> abrirDialogo;
 
     // Commands of the menu, also called by the keys.
     void PagtosClick();
@@ -90,20 +118,38 @@ public:
     void PuxarOrdensServico();
     void AlterarTipoVenda();
     void Atualizar();
+    // F6 in the customer or seller code (the menu's "Selecionar cliente" too).
+    void PesquisarCliente();
+    void PesquisarVendedor();
+    // Shift+F1: the customer's credit analysis.
+    void ConsultarLimite();
 
 protected:
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The documents pulled into the open sale by the origin's fields (each cleared once done).
+    void puxarOrigem();
+
     QSqlDatabase db_;
+    bool iniciada_ = false;
+    bool origemAgendada_ = false;
     Layout layout_;
     std::unique_ptr<VendaAberta> venda_;
     std::unique_ptr<ModeloItensVenda> modelo_;
     QLineEdit* codigo_ = nullptr;
     QLineEdit* codigoCliente_ = nullptr;
     QLineEdit* codigoVendedor_ = nullptr;
+    QLineEdit* cpfCnpj_ = nullptr;
+    QLabel* rotuloCpfCnpj_ = nullptr;
+    QRadioButton* fisica_ = nullptr;
+    QRadioButton* juridica_ = nullptr;
+    QLabel* status_ = nullptr;
+    int clienteDoStatus_ = -1;
     QTableView* grade_ = nullptr;
     QLabel* cliente_ = nullptr;
     QLabel* vendedor_ = nullptr;
