@@ -75,6 +75,7 @@ public:
     {
         if (janela) janela->vMsgSAT = texto;
     }
+    void LigarMonitorNFe() override { programa::LigarMonitorNFe(); }
     QString EscolherCertificado() override
     {
         if (!janela) return {};
