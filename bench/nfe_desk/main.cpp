@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         funcoes::ExecuteSQL(
             QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, natureza, codigo_cliente, nome_cliente, valor_nota, tipo, "
                            "status, cstat, chave_nfe, protocolo_nfe, arquivo_gerado, arquivo_transmitido) "
-                           "SELECT g, 1, current_date - (g % 10), 'VENDA', g % 500, 'CLIENTE ' || g, 100 + g % 900, 0, "
+                           "SELECT g, 1, current_date - (g % 10), 'VENDA', NULL, 'CLIENTE ' || g, 100 + g % 900, 0, "
                            "'Autorizado o uso da NF-e', 100, lpad(g::text, 44, '3'), lpad(g::text, 15, '1'), x.t, x.t "
                            "FROM generate_series(1, %1) g, LATERAL (SELECT string_agg(md5(g::text || '-' || k), '') AS t "
                            "FROM generate_series(1, 960) k) x; ANALYZE nota1")
@@ -123,22 +123,36 @@ int main(int argc, char** argv)
             linhasPiso = PQntuples(r);
             PQclear(r);
         });
+        // the list's own statement (with its join to the open journal rows) through libpq, apart
+        const QByteArray daLista =
+            QStringLiteral("SELECT n.numero, n.loja, n.emissao, n.natureza, n.codigo_cliente, n.nome_cliente, "
+                           "n.valor_nota::text, n.tipo, COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.chave_nfe, ''), "
+                           "COALESCE(n.protocolo_nfe, ''), COALESCE(n.cancela, ''), COALESCE(n.inutilizado, ''), o.tipo, "
+                           "o.estacao, o.aberta_em, COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON "
+                           "o.aberta = 'S' AND o.loja = n.loja AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, "
+                           "o.numero) WHERE (n.emissao BETWEEN '%1' AND '%2' OR o.pk IS NOT NULL) AND n.loja = 1 "
+                           "ORDER BY n.numero, n.loja")
+                .arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))
+                .toUtf8();
+        const double msSql = melhorDeCincoDesk([&] { PQclear(PQexec(pgBenchDesk(db), daLista.constData())); });
         std::printf("lista do período: %zu notas em %.1f ms; piso (select das colunas pela libpq): %d em %.1f ms; "
-                    "razão %.2f (alvo: < 300 ms e < 2)\n",
-                    linhas, msLista, linhasPiso, msPiso, msLista / msPiso);
+                    "razão %.2f (alvo: < 300 ms e < 2); o comando da lista sozinho pela libpq: %.1f ms\n",
+                    linhas, msLista, linhasPiso, msPiso, msLista / msPiso, msSql);
+        std::fflush(stdout);
 
         // an authorisation's recording by the number of items that take stock
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO cfop (cfop, descricao, baixar_estoque_nfe) VALUES (5102, 'VENDA', true) "
-                                           "ON CONFLICT DO NOTHING; INSERT INTO produtos (codigo, nome, un, estoque) "
+                                           "ON CONFLICT (cfop) DO UPDATE SET baixar_estoque_nfe = true; INSERT INTO produtos (codigo, nome, un, estoque) "
                                            "SELECT 900000 + k, 'ITEM ' || k, 'UN', 1000 FROM generate_series(1, 10) k"),
                             db);
         nfedesk::GravacaoNFe gravacao(db, nfedesk::LojaNFe{1}, {QStringLiteral("BENCH"), 1, QStringLiteral("NFe")});
         int numero = n + 1;
         for (int itens : {1, 3, 10}) {
             funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status, cstat) VALUES "
-                                               "(:pN, 1, current_date, 'Gerada', 0); INSERT INTO nota2 (numero, loja, "
-                                               "codigo_produto, qtd, cfop) SELECT :pN, 1, 900000 + k, 1, 5102 "
-                                               "FROM generate_series(1, :pI) k"),
+                                               "(:pN, 1, current_date, 'Gerada', 0)"),
+                                {{QStringLiteral(":pN"), numero}}, db);
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota2 (numero, loja, codigo_produto, qtd, cfop) SELECT :pN, 1, "
+                                               "900000 + k, 1, 5102 FROM generate_series(1, CAST(:pI AS integer)) k"),
                                 {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pI"), itens}}, db);
             nfedesk::RespostaNFe r;
             r.cStat = 100;

@@ -7,6 +7,7 @@
 #include "fiscal/nfe/desk/ui/frm_consulta_nfe.h"
 #include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
 #include "platform/messagebox.h"
+#include "platform/report/saida.h"
 #include "shell/bancodados.h"
 
 #include <QDir>
@@ -134,6 +135,21 @@ TEST_F(MesaNFeJanela, AcoesDaNotaPelosBotoes)
     janela.Acao(QStringLiteral("Duplicar Nota"))->click();
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nota1 WHERE numero = 4163 AND loja = 1"), {}, db).toInt(), 1);
     EXPECT_EQ(janela.Linhas()[size_t(janela.Grade()->currentRow())].numero, 4163);
+
+    // a note not on credit has no trade bill; one on credit goes to the report's output
+    janela.Localizar(4161);
+    janela.Acao(QStringLiteral("Gerar Duplicata"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Está nota não é a prazo, impossivel gerar duplicata!"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET tipo = 1 WHERE numero = 4162; UPDATE nota1 SET tipo = 1 WHERE numero = 4161"),
+                        db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota3 (numero, loja, vencimento, valor) VALUES (4161, 1, current_date, 25)"), db);
+    {
+        report::HostSaidaRoteiro saida;
+        const int antes = caixas.count();
+        janela.Acao(QStringLiteral("Gerar Duplicata"))->click();
+        EXPECT_EQ(caixas.count(), antes);
+        EXPECT_EQ(saida.visualizados.size(), 1u);
+    }
 
     // only a note in typing is deleted, with its rows
     janela.Localizar(4161);
