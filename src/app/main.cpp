@@ -1,7 +1,6 @@
 // The program's entry: the application object, then the start-up sequence.
 #include "app/formularios_programa.h"
 #include "fiscal/nfe/desk/formulario_nfe.h"
-#include "fiscal/nfe/desk/monitor_comandos.h"
 #include "platform/settings.h"
 #include "app/mesa_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
@@ -78,6 +77,7 @@ public:
     {
         if (janela) janela->vMsgSAT = texto;
     }
+    void LigarMonitorNFe() override { programa::LigarMonitorNFe(); }
     QString EscolherCertificado() override
     {
         if (!janela) return {};
@@ -87,24 +87,6 @@ public:
         funcoes::BuscarCertificadoDigital(FonteDoStore(nfe.SSL()), serie);
         return serie;
     }
-    // The desk's command-file monitor: a look at the command file every few seconds (the timer off
-    // while it works); the file it names goes to the entry form with the desk shown.
-    void LigarMonitorNFe() override
-    {
-        if (monitor) return;
-        monitor = std::make_unique<QTimer>();
-        QObject::connect(monitor.get(), &QTimer::timeout, [this] {
-            monitor->stop();
-            const nfedesk::ComandoNFe c = nfedesk::MonitorComandos(platform::dataDir()).Verificar();
-            if (!c.arquivo.isEmpty() && janela) {
-                shell::AbrirForm(QStringLiteral("TFrmGerenciarNFE"), shell::vUserControl(), QStringLiteral("Emitir Nota Fiscal"));
-                nfedesk::FormularioNFeAtual().ImportarXmlTxt(c.arquivo);
-            }
-            monitor->start();
-        });
-        monitor->start(3000);
-    }
-    std::unique_ptr<QTimer> monitor;
     void AplicarAparencia(const fiscalconfig::Aparencia& a) override
     {
         if (!janela) return;

@@ -3,9 +3,17 @@
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/config/aplicar.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
-#include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
+#include "fiscal/nfe/desk/ferramentas/ajuste_duplicidade_nfe.h"
+#include "fiscal/nfe/desk/ferramentas/status_servico_nfe.h"
+#include "fiscal/nfe/desk/ferramentas/ui/janelas_ferramentas_nfe.h"
+#include "fiscal/nfe/desk/monitor_comandos.h"
+#include "fiscal/nfe/desk/trabalhador_nfe.h"
 #include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
+#include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
 #include "fiscal/nfe/emissao/importacao/ui/importacoes_nfe.h"
+#include "fiscal/print/danfe/danferl.h"
+#include "platform/settings.h"
+#include "shell/mensagens.h"
 #include "fiscal/nfe/emissao/itens/ui/itens_grade.h"
 #include "fiscal/nfe/emissao/ui/frm_emitir_nfe.h"
 #include "fiscal/nfe/emissao/ui/painel_itens_nfe.h"
@@ -16,13 +24,14 @@
 #include "platform/acesso/controle_acesso.h"
 #include "shell/funcoes_texto.h"
 #include "shell/principal/acesso/formularios.h"
-#include "shell/mensagens.h"
 #include "shell/principal/parametros/dmgerais.h"
+#include "shell/principal/tarefas/tarefas.h"
 
 #include <QApplication>
 #include <QAtomicInt>
 #include <QComboBox>
 #include <QMdiSubWindow>
+#include <QSqlError>
 #include <QObject>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -38,13 +47,60 @@ struct MesaAberta {
     QString nomeConexao;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
     std::unique_ptr<nfedesk::TransmissaoNFe> mesa;
+    std::unique_ptr<nfedesk::TrabalhadorNFe> trabalhador;
     ~MesaAberta()
     {
+        trabalhador.reset();
         mesa.reset();
         diario.reset();
         QSqlDatabase::removeDatabase(nomeConexao);
     }
 };
+
+// The worker's desk: its connections (cloned from the main one's settings on the worker thread),
+// its journal and its component, freed on that thread.
+struct MesaDoTrabalhadorPrograma {
+    QString nomeConexao, nomeDiario;
+    std::unique_ptr<RIDOzNFe> nfe;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<nfedesk::TransmissaoNFe> mesa;
+    ~MesaDoTrabalhadorPrograma()
+    {
+        mesa.reset();
+        diario.reset();
+        nfe.reset();
+        for (const QString& n : {nomeConexao, nomeDiario}) {
+            QSqlDatabase::database(n, false).close();
+            QSqlDatabase::removeDatabase(n);
+        }
+    }
+};
+
+nfedesk::TrabalhadorNFe::Fabrica fabricaTrabalhadorNFe(const QString& conexaoPrincipal, const QString& sufixo, int estacao,
+                                                       const QString& usuario, int idUsuario, nfedesk::LojaNFe loja)
+{
+    return [=]() -> std::shared_ptr<nfedesk::TransmissaoNFe> {
+        const auto c = fiscalconfig::ConfiguracaoAtual();
+        if (!c)
+            throw std::runtime_error("a configuração fiscal desta estação ainda não foi carregada.");
+        auto h = std::make_shared<MesaDoTrabalhadorPrograma>();
+        h->nomeConexao = QStringLiteral("mesa_nfe_trabalhador_") + sufixo;
+        h->nomeDiario = QStringLiteral("mesa_nfe_trabalhador_diario_") + sufixo;
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(conexaoPrincipal, h->nomeConexao);
+        QSqlDatabase diario = QSqlDatabase::cloneDatabase(conexaoPrincipal, h->nomeDiario);
+        if (!db.open() || !diario.open())
+            throw std::runtime_error(QStringLiteral("Não foi possível conectar ao banco de dados: %1")
+                                         .arg(db.isOpen() ? diario.lastError().text() : db.lastError().text())
+                                         .toStdString());
+        h->nfe = std::make_unique<RIDOzNFe>();
+        fiscalconfig::AplicarNFe(*c, c->nfe, *h->nfe);
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(diario, estacao, usuario);
+        h->mesa = std::make_unique<nfedesk::TransmissaoNFe>(
+            db, *h->diario, *h->nfe, loja, UFuncoesProdutos::Sessao{usuario, idUsuario, QStringLiteral("TFrmGerenciarNFE")},
+            c->nfe.pathNFe);
+        return std::shared_ptr<nfedesk::TransmissaoNFe>(h, h->mesa.get());
+    };
+}
 
 shell::TFrmMenu* janelaPrincipalNFe()
 {
@@ -210,6 +266,83 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The store of the tools: the main window's selector when it shows a store, else 1.
+int lojaDasFerramentasNFe()
+{
+    shell::TFrmMenu* menu = janelaPrincipalNFe();
+    if (menu && menu->seleciona_empresa() && menu->seleciona_empresa()->isVisible()) {
+        const int loja = menu->RetornaEmpresaSelecionada();
+        if (loja > 0)
+            return loja;
+    }
+    return 1;
+}
+
+// A component of the calling thread configured from the station's NF-e configuration (left as
+// made before the configuration's first run: its calls then fail with its own message).
+std::unique_ptr<RIDOzNFe> componenteDasFerramentasNFe()
+{
+    auto nfe = std::make_unique<RIDOzNFe>();
+    if (const auto c = fiscalconfig::ConfiguracaoAtual())
+        fiscalconfig::AplicarNFe(*c, c->nfe, *nfe);
+    return nfe;
+}
+
+// The window of a tool, freed on closing, with what it holds.
+shell::Aberta ferramentaNFe(QWidget* janela)
+{
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    return shell::Aberta{janela, true};
+}
+
+void RegistrarFerramentasNFe(const std::function<QSqlDatabase()>& conexao)
+{
+    shell::Formularios().Registrar(QStringLiteral("TFrmStatusNFE"), [] {
+        return ferramentaNFe(new nfeferramentas::TFrmStatusServico(QStringLiteral("Status do Serviço NFe"), [] {
+            return nfeferramentas::StatusServicoNFe(*componenteDasFerramentasNFe());
+        }));
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmStatusNFCE"), [] {
+        return ferramentaNFe(new nfeferramentas::TFrmStatusServico(QStringLiteral("Status do Serviço NFCe"), [] {
+            shell::ConfiguradorNFCe configurar;
+            {
+                auto lease = shell::ArrendamentoNFCe().Tomar();
+                configurar = shell::ConfiguracaoNFCeConsultas();
+            }
+            return shell::VerificaStatusNFCe(configurar);
+        }));
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmAjustaDuplicidadeNFe"), [conexao] {
+        struct Ajuste {
+            std::unique_ptr<RIDOzNFe> nfe;
+            std::unique_ptr<nfeferramentas::AjusteDuplicidadeNFe> ajuste;
+        };
+        auto a = std::make_shared<Ajuste>();
+        a->nfe = componenteDasFerramentasNFe();
+        shell::TDMGerais* dm = shell::DMGerais();
+        const bool temParametros = dm && !dm->ParametrosNFE().Vazio();
+        const QString cnpj = temParametros ? dm->ParametrosNFE().Texto(QStringLiteral("emitente_cnpj")) : QString();
+        const int serie = temParametros ? dm->ParametrosNFE().Inteiro(QStringLiteral("geral_serie")) : 1;
+        const platform::ControleAcesso* uc = shell::vUserControl();
+        a->ajuste = std::make_unique<nfeferramentas::AjusteDuplicidadeNFe>(
+            conexao(), *a->nfe, cnpj, serie > 0 ? serie : 1,
+            UFuncoesProdutos::Sessao{uc ? uc->Atual().login : QString(), uc ? uc->Atual().id : 0,
+                                     QStringLiteral("TFrmAjustaDuplicidadeNFe")});
+        auto* janela = new nfeferramentas::TFrmAjustaDuplicidadeNFe(*a->ajuste);
+        QObject::connect(janela, &QObject::destroyed, [a] {});
+        return ferramentaNFe(janela);
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmAlteraNumNFe"), [conexao] {
+        return ferramentaNFe(new nfeferramentas::TFrmAlteraNumNFe(conexao(), lojaDasFerramentasNFe()));
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmRegrasNFe"),
+                                   [conexao] { return ferramentaNFe(new nfeferramentas::TFrmRegrasNFe(conexao())); });
+}
+
+}  // namespace
+
 void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador)
 {
     // the entry form the desk opens: one instance, a maximised child of the main window, the main
@@ -240,6 +373,7 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
         return dm && !dm->ParametrosNFE().Vazio() ? dm->ParametrosNFE().Texto(QStringLiteral("emitente_cnpj")) : QString();
     };
     nfeemissao::RegistrarImportacoesFormNFe(nfeimportacao::ImportacoesNFe(std::move(importacoes)));
+    RegistrarFerramentasNFe(conexao);
     if (!configurador)
         return;
     shell::Formularios().Registrar(QStringLiteral("TFrmGerenciarNFE"), [conexao, configurador] {
@@ -252,9 +386,13 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
             p.serie = dm->ParametrosNFE().Inteiro(QStringLiteral("geral_serie"));
             p.cnpj = dm->ParametrosNFE().Texto(QStringLiteral("emitente_cnpj"));
             p.cUF = funcoes::UFToInt(dm->ParametrosNFE().Texto(QStringLiteral("emitente_uf")));
+            p.alterarAssunto = dm->ParametrosNFE().Texto(QStringLiteral("email_permitealterar_assunto")) == QLatin1String("S");
+            p.assunto = dm->ParametrosNFE().Texto(QStringLiteral("email_assunto"));
+            p.mensagem = dm->ParametrosNFE().Texto(QStringLiteral("email_mensagem"));
         }
         if (p.serie <= 0)
             p.serie = 1;
+        p.logo = fiscalconfig::EstacaoFiscal().vCaminhoLogo;
         auto aberta = std::make_shared<MesaAberta>();
         aberta->nomeConexao = QStringLiteral("mesa_nfe_diario_%1").arg(aberturas.fetchAndAddRelaxed(1));
         QSqlDatabase diario = QSqlDatabase::cloneDatabase(db, aberta->nomeConexao);
@@ -268,13 +406,39 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
             db, *aberta->diario, configurador->NFe(), lojaNFe,
             UFuncoesProdutos::Sessao{usuario, idUsuario, QStringLiteral("TFrmGerenciarNFE")},
             configurador->Atual().nfe.pathNFe);
+        aberta->trabalhador = std::make_unique<nfedesk::TrabalhadorNFe>(fabricaTrabalhadorNFe(
+            db.connectionName(), QString::number(aberturas.loadRelaxed()), configurador->Atual().estacao, usuario, idUsuario,
+            lojaNFe));
         auto* janela = new nfedesk::TFrmGerenciarNFE(*aberta->mesa, nfedesk::ListaNFe(db, lojaNFe), p);
+        janela->SetTrabalhador(aberta->trabalhador.get());
+        janela->SetDefinirPastaPDF([configurador](const QString& pasta) { configurador->DANFe().SetPathPDF(pasta); });
+        if (BancoDados)
+            janela->SetGeraSequencia(
+                [](const QString& t, const QString& col, int l) { return BancoDados->GeraSequencia(t, col, l); });
         if (dm && !dm->ParametrosNFE().Vazio())
             janela->formaEmissao = dm->ParametrosNFE().Inteiro(QStringLiteral("geral_formaemissao"));
         janela->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(janela, &QObject::destroyed, [aberta] {});
         return shell::Aberta{janela, true};
     });
+}
+
+void LigarMonitorNFe()
+{
+    static nfedesk::TimerMonitorNFe monitor(nfedesk::MonitorComandos(platform::dataDir()), [](const nfedesk::ComandoNFe& c) {
+        if (c.arquivo.isEmpty()) {
+            if (!c.recusa.isEmpty())
+                funcoes::Erro(c.recusa);
+            return;
+        }
+        // the import asks its own questions; the transmission stays the user's choice
+        shell::AbrirForm(QStringLiteral("TFrmGerenciarNFE"), shell::vUserControl(), QStringLiteral("Emitir Nota Fiscal"));
+        nfedesk::FormularioNFe& form = nfedesk::FormularioNFeAtual();
+        form.AbrirVazio();
+        if (!form.ImportarXmlTxt(c.arquivo))
+            funcoes::Erro(QStringLiteral("Não foi possível importar o arquivo ") + c.arquivo);
+    });
+    monitor.Ligar();
 }
 
 }  // namespace programa

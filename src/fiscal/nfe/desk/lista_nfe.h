@@ -81,6 +81,8 @@ public:
     ListaNFe(QSqlDatabase db, LojaNFe loja);
     // The notes issued between the dates, and every note with an open journal row, by number.
     std::vector<LinhaNFe> Periodo(const QDate& de, const QDate& ate);
+    QSqlDatabase Conexao() const { return m_db; }
+    LojaNFe Loja() const { return m_loja; }
 
 private:
     QSqlDatabase m_db;

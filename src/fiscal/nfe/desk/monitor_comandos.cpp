@@ -1,5 +1,8 @@
 #include "fiscal/nfe/desk/monitor_comandos.h"
 
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -91,6 +94,35 @@ ComandoNFe MonitorComandos::Verificar()
     else
         m_registrar(QStringLiteral("Arquivo de comandos %1 recusado: %2").arg(arquivo, c.recusa));
     return c;
+}
+
+TimerMonitorNFe::TimerMonitorNFe(MonitorComandos monitor, std::function<void(const ComandoNFe&)> aoReceber)
+    : m_monitor(std::move(monitor)), m_aoReceber(std::move(aoReceber))
+{
+    m_timer.setInterval(1000);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Olhar(); });
+}
+
+void TimerMonitorNFe::Ligar()
+{
+    m_ligado = true;
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void TimerMonitorNFe::Olhar()
+{
+    m_timer.stop();
+    try {
+        const ComandoNFe c = m_monitor.Verificar();
+        if (c.havia && m_aoReceber)
+            m_aoReceber(c);
+    } catch (const std::exception& e) {
+        // the application's error box, and the monitor goes on
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+    }
+    if (m_ligado)
+        m_timer.start();
 }
 
 }  // namespace nfedesk

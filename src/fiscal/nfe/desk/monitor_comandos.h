@@ -8,6 +8,7 @@
 // MONITORAR_IMPORTACAO_NFE is set.
 
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -35,6 +36,28 @@ public:
 private:
     QString m_pastaDados;
     std::function<void(const QString&)> m_registrar;
+};
+
+// The monitor's timer (TimerMonitorNFe): one look a second once switched on, held off while a
+// command is handled, so the questions of the import and of the transmission (modal boxes) let no
+// second look in and a command is never handled twice.
+class TimerMonitorNFe {
+public:
+    // `aoReceber`: what to do with a command file found (import, or show its refusal).
+    TimerMonitorNFe(MonitorComandos monitor, std::function<void(const ComandoNFe&)> aoReceber);
+
+    // Switches the timer on (the configuration only ever switches it on).
+    void Ligar();
+    bool Ligado() const { return m_ligado; }
+    // One look: the timer off, the command handled, the timer on again whatever happened.
+    void Olhar();
+    const QTimer& Timer() const { return m_timer; }
+
+private:
+    MonitorComandos m_monitor;
+    std::function<void(const ComandoNFe&)> m_aoReceber;
+    QTimer m_timer;
+    bool m_ligado = false;
 };
 
 }  // namespace nfedesk

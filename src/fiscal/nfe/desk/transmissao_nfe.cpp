@@ -217,7 +217,13 @@ ResultadoNFe TransmissaoNFe::Consultar(int numero)
     if (!Carregar(nota).isEmpty())
         return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QString());
     ResultadoNFe res;
-    const bool gravada = ConsultarCarregada(numero, res);
+    bool gravada = ConsultarCarregada(numero, res);
+    if (!gravada && nota.situacao == Situacao::Gerada && m_nfe.WebServices().Consulta().cStat == 217
+        && !nota.arquivoTransmitido.trimmed().isEmpty() && nota.arquivoTransmitido != nota.arquivoGerado) {
+        nota.arquivoGerado = nota.arquivoTransmitido;
+        if (Carregar(nota).isEmpty())
+            gravada = ConsultarCarregada(numero, res);
+    }
     if (nota.situacao == Situacao::Autorizada || (gravada && CstatAutorizada(res.cStat)))
         GuardarCartasDaConsulta(numero);
     if (gravada)

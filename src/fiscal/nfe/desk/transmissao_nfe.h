@@ -66,7 +66,8 @@ public:
     // "Transmitir" on the note; `formaEmissao`: geral_formaemissao (3 and 4 do not transmit).
     ResultadoNFe Transmitir(int numero, int formaEmissao = 1);
     // The consultation of the note (generated, authorised or cancelled): an answer the row does not
-    // hold yet is recorded.
+    // hold yet is recorded. A generated note whose key the authority does not know (217) is consulted
+    // once more by its authorised XML, when the row holds one.
     ResultadoNFe Consultar(int numero);
 
     // "Cancelar NFE" on an authorised note, with the justification typed (the warning on the
@@ -103,6 +104,14 @@ public:
     ResultadoNFe SalvarPDF(const std::vector<int>& numeros);
     // "Imprimir Danfe" of the selected notes in one print run; a print error is given back.
     ResultadoNFe ImprimirDanfe(const std::vector<int>& numeros);
+    // "&Pré Visualizar Danfe" of a generated or authorised note, from its generated XML (the row's
+    // text, else its file); a print error is given back.
+    ResultadoNFe PreVisualizarDanfe(int numero);
+    // "Imprimir Cancelamento": the note's cancellation event with the note; a print error is given back.
+    ResultadoNFe ImprimirCancelamento(int numero);
+    // "Imprimir" and "Gerar PDF" of a stored correction letter of the note (this store's, by
+    // sequence); the PDF goes to the print's PDF folder (the caller sets it).
+    ResultadoNFe ImprimirCartaCorrecao(int numero, int seq, bool pdf);
     // "Exportar XML": each note's authorised XML written unchanged to the folder under its file name
     // (cut to a bare name).
     ResultadoNFe ExportarXML(const std::vector<int>& numeros, const QString& pasta);
@@ -121,6 +130,8 @@ public:
 
     GravacaoNFe& Gravacao() { return m_gravacao; }
     DiarioOperacoes& Diario() { return m_diario; }
+    // The component the calls go through (its last answers are read by the consultation window).
+    RIDOzNFe& Componente() { return m_nfe; }
 
 private:
     // The outcome of settling one open row (its lock held).

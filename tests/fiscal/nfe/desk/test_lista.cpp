@@ -3,6 +3,8 @@
 
 #include "mesa_fixture.h"
 
+#include <cstdlib>
+
 #include "fiscal/nfe/desk/formulario_nfe.h"
 #include "fiscal/nfe/desk/lista_nfe.h"
 
@@ -31,6 +33,7 @@ TEST_F(MesaNFeLista, PeriodoComAsPendenciasDeQualquerData)
     EXPECT_EQ(*linhas[1].pendencia, TipoOperacao::Autorizacao);
     EXPECT_TRUE(linhas[1].TextoPendencia().startsWith(QStringLiteral("Autorização, estação 2, desde ")))
         << qPrintable(linhas[1].TextoPendencia());
+    EXPECT_LT(std::abs(linhas[1].pendenciaDesde.secsTo(QDateTime::currentDateTime())), 86400);
     EXPECT_EQ(CoresDaNota(linhas[1]).fundo, QColor(255, 191, 0));
 
     // one store: every store's notes

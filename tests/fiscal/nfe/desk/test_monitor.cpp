@@ -79,4 +79,36 @@ TEST(MesaNFeMonitor, UltimaLinhaERecusas)
     EXPECT_TRUE(QFileInfo::exists(alvo));
 }
 
+TEST(MesaNFeMonitor, TimerParadoDuranteOComando)
+{
+    QTemporaryDir dir;
+    bool ativoNoComando = true;
+    QStringList recebidos;
+    nfedesk::TimerMonitorNFe *ptr = nullptr;
+    nfedesk::TimerMonitorNFe t(nfedesk::MonitorComandos(dir.path(), [](const QString &) {}),
+                               [&](const nfedesk::ComandoNFe &c) {
+                                   ativoNoComando = ptr->Timer().isActive();
+                                   recebidos << c.arquivo;
+                               });
+    ptr = &t;
+    // switched off, a look never starts the timer
+    t.Olhar();
+    EXPECT_FALSE(t.Timer().isActive());
+    t.Ligar();
+    EXPECT_TRUE(t.Timer().isActive());
+    EXPECT_EQ(t.Timer().interval(), 1000);
+    const QString nfe = QDir(dir.path()).filePath(QStringLiteral("nota.xml"));
+    escreverMonitor(nfe, "<NFe/>");
+    QFile(nfe).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    t.Olhar();  // the folder is made by the first look
+    escreverMonitor(QDir(dir.path()).filePath(QStringLiteral("comandos/transmitir.txt")), nfe.toUtf8() + "\n");
+    t.Olhar();
+    ASSERT_EQ(recebidos.size(), 1);
+    EXPECT_EQ(recebidos[0], nfe);
+    EXPECT_FALSE(ativoNoComando);
+    EXPECT_TRUE(t.Timer().isActive());
+    t.Olhar();
+    EXPECT_EQ(recebidos.size(), 1);
+}
+
 } // namespace

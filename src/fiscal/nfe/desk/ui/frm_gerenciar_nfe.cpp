@@ -1,7 +1,16 @@
 #include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
 
+#include "fiscal/nfe/desk/duplicata_nfe.h"
+#include "fiscal/nfe/desk/exclusao_nfe.h"
+#include "fiscal/nfe/desk/ui/frm_consulta_nfe.h"
+#include "fiscal/nfe/desk/ui/painel_espera_nfe.h"
+#include "platform/report/saida.h"
+#include "shell/bancodados.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include <QCloseEvent>
+#include <QFileDialog>
 #include <QDateEdit>
 #include <QFont>
 #include <QHBoxLayout>
@@ -12,6 +21,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -31,6 +41,15 @@ constexpr BotaoDaMesa kBotoesDaMesa[] = {
     {bInutilizar, "Inutilizar Faixa de Numeração"},
     {bCartaCorrecao, "Carta de Correção da NFe"},
     {bImprimirDanfe, "Imprimir Danfe"},
+    {bPreVisualizar, "&Pré Visualizar Danfe"},
+    {bSalvarPDF, "Salvar PDF"},
+    {bExportarXML, "Exportar XML"},
+    {bImprimirCancelamento, "Imprimir Cancelamento"},
+};
+
+struct AcaoDaMesa {
+    const char* legenda;
+    void (TFrmGerenciarNFE::*acao)();
 };
 
 const QStringList kColunasDaMesa = {QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Cliente"),
@@ -42,12 +61,22 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
     : QWidget(parent), m_mesa(mesa), m_lista(std::move(lista)), m_parametros(std::move(parametros))
 {
     setWindowTitle(QStringLiteral("Gerenciar NF-e"));
-    m_pedirTexto = [this](const QString& legenda, const QString& rotulo) -> std::optional<QString> {
+    m_pedirTextoInicial = [this](const QString& legenda, const QString& rotulo,
+                                 const QString& inicial) -> std::optional<QString> {
         bool ok = false;
-        const QString valor = QInputDialog::getText(this, legenda, rotulo, QLineEdit::Normal, QString(), &ok);
+        const QString valor = QInputDialog::getText(this, legenda, rotulo, QLineEdit::Normal, inicial, &ok);
         if (!ok)
             return std::nullopt;
         return valor;
+    };
+    m_pedirTexto = [this](const QString& legenda, const QString& rotulo) {
+        return m_pedirTextoInicial(legenda, rotulo, QString());
+    };
+    m_geraSequencia = [db = m_lista.Conexao()](const QString& t, const QString& c, int l) {
+        return TBancoDados::GeraSequencia(db, t, c, l);
+    };
+    m_pedirPasta = [this](const QString& legenda) {
+        return QFileDialog::getExistingDirectory(this, legenda, QString(), QFileDialog::ShowDirsOnly);
     };
     auto* raiz = new QVBoxLayout(this);
     auto* periodo = new QHBoxLayout;
@@ -80,6 +109,8 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
         {bTransmitir, &TFrmGerenciarNFE::Transmitir},     {bConsultaSefaz, &TFrmGerenciarNFE::ConsultarSefaz},
         {bCancelar, &TFrmGerenciarNFE::Cancelar},         {bInutilizar, &TFrmGerenciarNFE::Inutilizar},
         {bCartaCorrecao, &TFrmGerenciarNFE::CartaCorrecao}, {bImprimirDanfe, &TFrmGerenciarNFE::ImprimirDanfe},
+        {bPreVisualizar, &TFrmGerenciarNFE::PreVisualizar}, {bSalvarPDF, &TFrmGerenciarNFE::SalvarPDF},
+        {bExportarXML, &TFrmGerenciarNFE::ExportarXML},   {bImprimirCancelamento, &TFrmGerenciarNFE::ImprimirCancelamento},
     };
     for (const BotaoDaMesa& b : kBotoesDaMesa) {
         auto* p = new QPushButton(QString::fromUtf8(b.legenda), this);
@@ -99,6 +130,30 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
     connect(m_resolver, &QPushButton::clicked, this, [this] { ResolverPendencias(); });
     botoes->addWidget(m_resolver);
     raiz->addLayout(botoes);
+
+    auto* acoesNota = new QHBoxLayout;
+    const AcaoDaMesa acoesDaNota[] = {
+        {"Duplicar Nota", &TFrmGerenciarNFE::DuplicarNota},
+        {"Enviar Por Email", &TFrmGerenciarNFE::EnviarPorEmail},
+        {"Gerar Duplicata", &TFrmGerenciarNFE::GerarDuplicata},
+        {"Excluir Nota", &TFrmGerenciarNFE::ExcluirNota},
+    };
+    for (const AcaoDaMesa& a : acoesDaNota) {
+        auto* p = new QPushButton(QString::fromUtf8(a.legenda), this);
+        const auto acao = a.acao;
+        connect(p, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
+        acoesNota->addWidget(p);
+        m_acoes[p->text()] = p;
+    }
+    for (const bool pdf : {false, true}) {
+        auto* p = new QPushButton(pdf ? QStringLiteral("PDF da CC-e") : QStringLiteral("Imprimir CC-e"), this);
+        connect(p, &QPushButton::clicked, this, [this, pdf] { ImprimirCartaCorrecao(pdf); });
+        acoesNota->addWidget(p);
+        m_acoes[p->text()] = p;
+    }
+    acoesNota->addStretch();
+    raiz->addLayout(acoesNota);
+    m_espera = new PainelEsperaNFe(this);
     FormularioNFeAtual().DefinirMesa(this);
     Recarregar();
 }
@@ -140,15 +195,23 @@ void TFrmGerenciarNFE::NotaGravada(int numero)
 
 void TFrmGerenciarNFE::FormularioFechado(int numero)
 {
+    if (m_trabalhador && m_trabalhador->Ocupado()) {
+        // the form's requests wait in their queue for the call out now
+        m_formularioAdiado = numero;
+        return;
+    }
     Recarregar();
     Localizar(numero);
     // each request of the form runs once, on the note it names
     while (const auto p = Pedidos().Tomar()) {
         Localizar(p->numero);
-        if (p->acao == PedidoMesaNFe::Acao::ImprimirContingencia)
+        if (p->acao == PedidoMesaNFe::Acao::ImprimirContingencia) {
             Mostrar(m_mesa.ImprimirDanfe({p->numero}));
-        else
-            Mostrar(m_mesa.Transmitir(p->numero, formaEmissao));
+        } else {
+            const int numero = p->numero;
+            const int forma = formaEmissao;
+            ChamarEMostrar([numero, forma](TransmissaoNFe& m) { return m.Transmitir(numero, forma); });
+        }
         Localizar(p->numero);
     }
 }
@@ -233,16 +296,85 @@ void TFrmGerenciarNFE::Mostrar(const ResultadoNFe& r)
     Recarregar();
 }
 
+void TFrmGerenciarNFE::SetTrabalhador(TrabalhadorNFe* t)
+{
+    m_trabalhador = t;
+}
+
+template <class T>
+std::optional<T> TFrmGerenciarNFE::Chamar(const std::function<T(TransmissaoNFe&)>& f)
+{
+    if (!m_trabalhador)
+        return f(m_mesa);
+    if (m_trabalhador->Ocupado())
+        return std::nullopt;
+    m_espera->Mostrar(true);
+    std::optional<T> valor;
+    try {
+        valor = m_trabalhador->Executar<T>(f);
+    } catch (...) {
+        m_espera->Mostrar(false);
+        AtualizarBotoes();
+        throw;
+    }
+    m_espera->Mostrar(false);
+    AtualizarBotoes();
+    if (const auto adiado = std::exchange(m_formularioAdiado, std::nullopt))
+        QTimer::singleShot(0, this, [this, numero = *adiado] { FormularioFechado(numero); });
+    return valor;
+}
+
+void TFrmGerenciarNFE::ChamarEMostrar(const std::function<ResultadoNFe(TransmissaoNFe&)>& f)
+{
+    if (const auto r = Chamar<ResultadoNFe>(f))
+        Mostrar(*r);
+}
+
+void TFrmGerenciarNFE::closeEvent(QCloseEvent* e)
+{
+    // a request out on the worker is waited for: its answer is recorded before the window goes
+    if (m_trabalhador && m_trabalhador->Ocupado()) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+int TFrmGerenciarNFE::NumeroAtual() const
+{
+    const LinhaNFe* l = Atual();
+    return l ? l->numero : 0;
+}
+
+QPushButton* TFrmGerenciarNFE::Acao(const QString& legenda) const
+{
+    const auto it = m_acoes.find(legenda);
+    return it == m_acoes.end() ? nullptr : it->second;
+}
+
 void TFrmGerenciarNFE::Transmitir()
 {
-    if (const LinhaNFe* l = Atual())
-        Mostrar(m_mesa.Transmitir(l->numero));
+    if (const int numero = NumeroAtual()) {
+        const int forma = formaEmissao;
+        ChamarEMostrar([numero, forma](TransmissaoNFe& m) { return m.Transmitir(numero, forma); });
+    }
 }
 
 void TFrmGerenciarNFE::ConsultarSefaz()
 {
-    if (const LinhaNFe* l = Atual())
-        Mostrar(m_mesa.Consultar(l->numero));
+    const LinhaNFe* l = Atual();
+    if (!l)
+        return;
+    const int numero = l->numero;
+    const int tempo = m_trabalhador ? kTempoConsultaLongaMs : 0;
+    TFrmConsultaNFe janela(numero, l->chave, [this, numero, tempo] {
+        return Chamar<ConsultaFeita>([numero, tempo](TransmissaoNFe& m) { return ConsultaNFE(m, numero, tempo); });
+    }, this);
+    if (aoAbrirConsulta)
+        aoAbrirConsulta(janela);
+    else
+        janela.exec();
+    Recarregar();
 }
 
 void TFrmGerenciarNFE::Cancelar()
@@ -259,7 +391,8 @@ void TFrmGerenciarNFE::Cancelar()
     const auto justificativa = m_pedirTexto(QStringLiteral("WebServices Eventos: Cancelamento"), QStringLiteral("Justificativa"));
     if (!justificativa)
         return;
-    Mostrar(m_mesa.Cancelar(numero, *justificativa));
+    const QString texto = *justificativa;
+    ChamarEMostrar([numero, texto](TransmissaoNFe& m) { return m.Cancelar(numero, texto); });
 }
 
 void TFrmGerenciarNFE::Inutilizar()
@@ -281,31 +414,176 @@ void TFrmGerenciarNFE::Inutilizar()
         funcoes::Erro(QStringLiteral("Número inválido."));
         return;
     }
-    Mostrar(m_mesa.Inutilizar(de, ate, *justificativa, m_parametros.serie, m_parametros.cnpj));
+    const QString texto = *justificativa;
+    const ParametrosMesaNFe p = m_parametros;
+    ChamarEMostrar([de, ate, texto, p](TransmissaoNFe& m) { return m.Inutilizar(de, ate, texto, p.serie, p.cnpj); });
 }
 
 void TFrmGerenciarNFE::CartaCorrecao()
 {
-    const LinhaNFe* l = Atual();
-    if (!l)
+    const int numero = NumeroAtual();
+    if (!numero)
         return;
-    const int numero = l->numero;
     const auto correcao = m_pedirTexto(QStringLiteral("Carta de Correção da NFe"), QStringLiteral("Correção:"));
     if (!correcao)
         return;
-    Mostrar(m_mesa.EnviarCartaCorrecao(numero, *correcao, m_parametros.cnpj, m_parametros.cUF));
+    const QString texto = *correcao;
+    const ParametrosMesaNFe p = m_parametros;
+    ChamarEMostrar([numero, texto, p](TransmissaoNFe& m) { return m.EnviarCartaCorrecao(numero, texto, p.cnpj, p.cUF); });
 }
 
 void TFrmGerenciarNFE::ImprimirDanfe()
 {
-    if (const LinhaNFe* l = Atual())
-        Mostrar(m_mesa.ImprimirDanfe({l->numero}));
+    if (const int numero = NumeroAtual())
+        Mostrar(m_mesa.ImprimirDanfe({numero}));
+}
+
+void TFrmGerenciarNFE::PreVisualizar()
+{
+    if (const int numero = NumeroAtual())
+        Mostrar(m_mesa.PreVisualizarDanfe(numero));
+}
+
+bool TFrmGerenciarNFE::EscolherPastaPDF()
+{
+    const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o PDF"));
+    if (pasta.isEmpty())
+        return false;
+    if (m_definirPastaPDF)
+        m_definirPastaPDF(pasta);
+    return true;
+}
+
+void TFrmGerenciarNFE::SalvarPDF()
+{
+    if (const int numero = NumeroAtual(); numero && EscolherPastaPDF())
+        Mostrar(m_mesa.SalvarPDF({numero}));
+}
+
+void TFrmGerenciarNFE::ExportarXML()
+{
+    const int numero = NumeroAtual();
+    if (!numero)
+        return;
+    const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o XML"));
+    if (pasta.isEmpty())
+        return;
+    Mostrar(m_mesa.ExportarXML({numero}, pasta));
+}
+
+void TFrmGerenciarNFE::ImprimirCancelamento()
+{
+    if (const int numero = NumeroAtual())
+        Mostrar(m_mesa.ImprimirCancelamento(numero));
+}
+
+void TFrmGerenciarNFE::ImprimirCartaCorrecao(bool pdf)
+{
+    const int numero = NumeroAtual();
+    if (!numero)
+        return;
+    const int ultima = m_mesa.ProximaSequenciaCCe(numero) - 1;
+    if (ultima < 1) {
+        funcoes::Alerta(QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador"));
+        return;
+    }
+    const auto seq = m_pedirTextoInicial(QStringLiteral("Carta de Correção da NFe"), QStringLiteral("Sequência:"),
+                                         QString::number(ultima));
+    if (!seq)
+        return;
+    if (pdf && !EscolherPastaPDF())
+        return;
+    Mostrar(m_mesa.ImprimirCartaCorrecao(numero, seq->trimmed().toInt(), pdf));
+}
+
+void TFrmGerenciarNFE::DuplicarNota()
+{
+    const int numero = NumeroAtual();
+    if (!numero || !funcoes::Pergunta(QStringLiteral("Deseja Duplicar está nota?")))
+        return;
+    int novo = 0;
+    try {
+        novo = DuplicacaoNFe(m_lista.Conexao(), m_lista.Loja(), m_geraSequencia).Duplicar(numero);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (!novo) {
+        funcoes::Alerta(QStringLiteral("Nenhuma nota Selecionada"));
+        return;
+    }
+    Recarregar();
+    if (!m_linhas.empty())
+        m_grade->setCurrentCell(int(m_linhas.size()) - 1, 0);
+}
+
+void TFrmGerenciarNFE::EnviarPorEmail()
+{
+    const int numero = NumeroAtual();
+    if (!numero)
+        return;
+    const auto para = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"),
+                                          m_mesa.EmailDoCliente(numero));
+    if (!para)
+        return;
+    QString assunto = m_parametros.assunto;
+    QString mensagem = m_parametros.mensagem;
+    if (m_parametros.alterarAssunto) {
+        // Cancel keeps the parameter's text
+        if (const auto a = m_pedirTexto(QStringLiteral("Enviar Email"), QStringLiteral("Assunto do Email")))
+            assunto = *a;
+        if (const auto t = m_pedirTexto(QStringLiteral("Enviar Email"), QStringLiteral("Mensagem do Email")))
+            mensagem = *t;
+    }
+    Mostrar(m_mesa.EnviarPorEmail(numero, *para, assunto, mensagem));
+}
+
+void TFrmGerenciarNFE::GerarDuplicata()
+{
+    const int numero = NumeroAtual();
+    if (!numero)
+        return;
+    Duplicatas d;
+    try {
+        d = MontarDuplicatas(m_lista.Conexao(), m_lista.Loja(), numero, m_parametros.logo);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (!d.relatorio) {
+        funcoes::Aviso(d.recusa);
+        return;
+    }
+    const report::ResultadoSaida r = report::executar(*d.relatorio, report::ConfiguracaoSaida{});
+    if (!r.erro.isEmpty())
+        funcoes::Erro(r.erro);
+}
+
+void TFrmGerenciarNFE::ExcluirNota()
+{
+    const LinhaNFe* l = Atual();
+    if (!l || l->situacao != Situacao::EmDigitacao)
+        return;
+    const int numero = l->numero;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir essa nota que está em digitação?")))
+        return;
+    try {
+        ExcluirNotaEmDigitacao(m_lista.Conexao(), m_lista.Loja(), numero);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Erro no momento de excluir a numeração selecionada!\rErro: ")
+                      + funcoes::MensagemErroUsuario(e));
+    }
+    Recarregar();
 }
 
 void TFrmGerenciarNFE::ResolverPendencias()
 {
+    const auto resolvidas = Chamar<std::vector<TransmissaoNFe::PendenciaResolvida>>(
+        [](TransmissaoNFe& m) { return m.ResolverPendencias(); });
+    if (!resolvidas)
+        return;
     QStringList linhas;
-    for (const TransmissaoNFe::PendenciaResolvida& p : m_mesa.ResolverPendencias())
+    for (const TransmissaoNFe::PendenciaResolvida& p : *resolvidas)
         linhas << QStringLiteral("%1 %2: %3")
                       .arg(LegendaOperacao(p.operacao.tipo))
                       .arg(p.operacao.numero)
