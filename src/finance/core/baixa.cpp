@@ -157,6 +157,19 @@ SomaBaixa BaixarTitulo(QSqlDatabase db, const TituloMarcado& t, QChar tipoRecPar
     return s;
 }
 
+bool LiquidarPeloBanco(QSqlDatabase db, int lancamento, Currency recebido, const QDate& data)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("UPDATE receber SET recebido = 'S', valor_recebido = CAST(:pRec AS numeric), "
+                                    "data_recebimento = :pData, tmp_juros = CAST(:pRec AS numeric) - COALESCE(valor, 0) "
+                                    "WHERE lancamento = :pLanc AND recebido = 'N'"),
+                     {{QStringLiteral(":pRec"), textoMoedaBaixa(recebido)},
+                      {QStringLiteral(":pData"), dataDaBaixa(data)},
+                      {QStringLiteral(":pLanc"), lancamento}});
+    return q.numRowsAffected() == 1;
+}
+
 std::vector<Currency> RateiaDesconto(const std::vector<Currency>& valores, Currency desconto, Currency total)
 {
     std::vector<Currency> r(valores.size());

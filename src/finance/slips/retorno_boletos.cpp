@@ -1,0 +1,267 @@
+#include "finance/slips/retorno_boletos.h"
+
+#include "finance/core/baixa.h"
+#include "finance/slips/montador_boleto.h"
+#include "shell/funcoes_sql.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <map>
+#include <set>
+
+namespace Boletos {
+
+namespace {
+
+// A receivable a title points at.
+struct ReceberDoRetorno {
+    int lancamento = 0;
+    QString cliente, documento, abc;
+    Currency valor;
+};
+
+// What one title of the file settles.
+struct GrupoDoRetorno {
+    const RIDOzTitulo* titulo = nullptr;
+    std::vector<ReceberDoRetorno> receber;  // key order; a list slip has several
+};
+
+std::vector<ReceberDoRetorno> lerReceberDoRetorno(QSqlDatabase db, const QString& condicao, const funcoes::Parametros& p)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT r.lancamento, r.nome_cliente, COALESCE(r.documento::text, ''), r.abc, r.valor "
+                                    "FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia WHERE "
+                                    "b.codigo_conta = :pConta AND b.excluido = false AND ") +
+                         condicao + QStringLiteral(" ORDER BY r.lancamento"),
+                     p);
+    std::vector<ReceberDoRetorno> r;
+    while (q.next()) {
+        ReceberDoRetorno x;
+        x.lancamento = q.value(0).toInt();
+        x.cliente = q.value(1).toString();
+        x.documento = q.value(2).toString();
+        x.abc = q.value(3).toString();
+        x.valor = Currency::fromString(q.value(4).toString());
+        r.push_back(x);
+    }
+    return r;
+}
+
+// The receivables of the account's live slip with the title's number; else, for a document
+// "1234-2", the receivable of that document and instalment on one of the account's slips.
+std::vector<ReceberDoRetorno> receberDoTitulo(QSqlDatabase db, int conta, const RIDOzTitulo& t)
+{
+    const QString nn = SoDigitos(t.NossoNumero());
+    bool ok = false;
+    const qint64 numero = nn.toLongLong(&ok);
+    if (ok && numero > 0) {
+        auto r = lerReceberDoRetorno(db, QStringLiteral("r.nosso_numero = :pNN"),
+                                     {{QStringLiteral(":pConta"), conta}, {QStringLiteral(":pNN"), numero}});
+        if (!r.empty()) return r;
+    }
+    const QString doc = t.NumeroDocumento.trimmed();
+    const int traco = doc.indexOf(u'-');
+    if (traco <= 0) return {};
+    const QString documento = doc.left(traco).trimmed();
+    const QString parcela = doc.mid(traco + 1).trimmed();
+    bool docOk = false, parcOk = false;
+    const int nDoc = documento.toInt(&docOk);
+    const int nParc = parcela.toInt(&parcOk);
+    if (!docOk || !parcOk) return {};
+    auto r = lerReceberDoRetorno(db,
+                                 QStringLiteral("r.documento = :pDoc AND split_part(r.abc, '/', 1) = :pParc"),
+                                 {{QStringLiteral(":pConta"), conta},
+                                  {QStringLiteral(":pDoc"), nDoc},
+                                  {QStringLiteral(":pParc"), QString::number(nParc)}});
+    if (r.size() > 1) r.resize(1);
+    return r;
+}
+
+QDate dataDoCredito(const RIDOzTitulo& t, const QDate& hoje)
+{
+    if (t.DataCredito > TDateTime()) return t.DataCredito.toQDate();
+    if (t.DataOcorrencia > TDateTime()) return t.DataOcorrencia.toQDate();
+    return hoje;
+}
+
+LinhaRetorno linhaDoRetorno(const RIDOzTitulo& t, const ReceberDoRetorno& r, const QDate& data)
+{
+    LinhaRetorno l;
+    l.cliente = r.cliente;
+    l.documento = r.documento;
+    l.abc = r.abc;
+    l.valor = r.valor;
+    l.nossoNumero = t.NossoNumero();
+    l.dataRecebimento = data;
+    return l;
+}
+
+}  // namespace
+
+bool EhLiquidacao(RIDOzTipoOcorrencia tipo)
+{
+    switch (tipo) {
+    case toRetornoLiquidado:
+    case toRetornoLiquidadoEmCartorio:
+    case toRetornoLiquidadoPorConta:
+    case toRetornoLiquidadoAposBaixaOuNaoRegistro:
+    case toRetornoLiquidadoSemRegistro:
+    case toRetornoLiquidadoOnLine:
+    case toRetornoLiquidadoEmCartorioEmCondicionalComChequeDoDevedor:
+    case toRetornoLiquidadoTituloDescontado:
+        return true;
+    default:
+        return false;
+    }
+}
+
+RetornoBoletos::RetornoBoletos(QSqlDatabase db, int estacao)
+    : m_db(db), m_estacao(estacao), m_boleto(std::make_unique<RIDOzBoleto>())
+{
+}
+
+RetornoBoletos::~RetornoBoletos() = default;
+
+void RetornoBoletos::ConfigurarConta(int conta)
+{
+    try {
+        QSqlQuery q(m_db);
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT c.*, pn.emitente_bairro, pn.emitente_cep, pn.emitente_complemento, "
+                                        "pn.emitente_logradouro, pn.emitente_razaosocial, pn.emitente_telefone FROM contas "
+                                        "c LEFT JOIN LATERAL (SELECT * FROM parametros_nota WHERE estacao = :pEst ORDER BY "
+                                        "loja LIMIT 1) pn ON true WHERE c.codigo = :wCOD"),
+                         {{QStringLiteral(":pEst"), m_estacao}, {QStringLiteral(":wCOD"), conta}});
+        if (!q.next()) throw ERetornoBoleto(QStringLiteral("Conta bancária %1 não encontrada!").arg(conta));
+        const QSqlRecord r = q.record();
+        const auto t = [&](const char* c) { return r.value(QLatin1String(c)).toString(); };
+        Beneficiario b;
+        b.pessoaFisica = t("pessoa").trimmed().toUpper() == QLatin1String("F");
+        b.agencia = t("numero_agencia");
+        b.digitoAgencia = t("digito_agencia");
+        b.conta = t("n_conta");
+        b.digitoConta = t("digito_conta");
+        b.convenio = t("codigo_convenio");
+        b.codigoCedente = t("codigo_cedente");
+        b.cidade = t("nome_cidade");
+        b.uf = t("nome_estado");
+        b.cpfCnpj = t("cpf_cnpj");
+        b.bairro = t("emitente_bairro");
+        b.cep = t("emitente_cep");
+        b.complemento = t("emitente_complemento");
+        b.logradouro = t("emitente_logradouro");
+        b.nome = t("emitente_razaosocial");
+        b.telefone = t("emitente_telefone");
+        auto novo = std::make_unique<RIDOzBoleto>();
+        // The file must be this account's: neither another bank nor another beneficiary is taken over.
+        novo->LeCedenteRetorno = false;
+        novo->TrocaBancoPeloRetorno = false;
+        MontadorBoleto m(*novo);
+        m.Preparar(t("nome_banco"), QString(), b);
+        m_boleto = std::move(novo);
+        m_conta = conta;
+        m_lido = false;
+    } catch (const std::exception&) {
+        throw ERetornoBoleto(QStringLiteral("Ocorreu erro no momento de configurar o banco, tente  novamente!"));
+    }
+}
+
+void RetornoBoletos::LerArquivo(const QString& caminho)
+{
+    if (m_conta <= 0) throw ERetornoBoleto(QStringLiteral("Selecione um Banco para importar o arquivo de remessa"));
+    m_lido = false;
+    try {
+        const QFileInfo fi(caminho);
+        m_boleto->NomeArqRetorno = fi.fileName();
+        m_boleto->DirArqRetorno = fi.absolutePath();
+        m_boleto->LerRetorno();
+    } catch (const Exception& e) {
+        m_boleto->ListadeBoletos().Clear();
+        throw ERetornoBoleto(QStringLiteral("Arquivo retorno inválido.\r") + e.Message());
+    }
+    m_lido = true;
+}
+
+int RetornoBoletos::Titulos() const { return m_lido ? m_boleto->ListadeBoletos().Count() : 0; }
+
+ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
+{
+    if (!m_lido) throw ERetornoBoleto(QStringLiteral("Selecione o arquivo de retorno."));
+    ResultadoRetorno res;
+    const TListadeBoletos& titulos = m_boleto->ListadeBoletos();
+    funcoes::EmTransacao(m_db, [&] {
+        res = ResultadoRetorno();
+        // The titles that settle and the receivables they name, all locked at once in key order.
+        std::vector<GrupoDoRetorno> grupos;
+        std::set<int> chaves;
+        for (int i = 0; i < titulos.Count(); ++i) {
+            const RIDOzTitulo& t = *titulos[i];
+            if (!EhLiquidacao(t.OcorrenciaOriginal.Tipo) || t.ValorRecebido <= Currency()) {
+                ++res.ignorados;
+                continue;
+            }
+            GrupoDoRetorno g;
+            g.titulo = &t;
+            g.receber = receberDoTitulo(m_db, m_conta, t);
+            for (const auto& r : g.receber) chaves.insert(r.lancamento);
+            grupos.push_back(std::move(g));
+        }
+        std::map<int, bool> aberto;
+        if (!chaves.empty()) {
+            QStringList l;
+            for (int k : chaves) l << QString::number(k);
+            QSqlQuery q(m_db);
+            funcoes::Executa(q,
+                             QStringLiteral("SELECT lancamento, recebido FROM receber WHERE lancamento = "
+                                            "ANY(CAST(:pChaves AS integer[])) ORDER BY lancamento FOR UPDATE"),
+                             {{QStringLiteral(":pChaves"), u'{' + l.join(u',') + u'}'}});
+            while (q.next()) aberto[q.value(0).toInt()] = q.value(1).toString().trimmed() == QLatin1String("N");
+        }
+        std::set<int> usados;
+        for (const GrupoDoRetorno& g : grupos) {
+            const RIDOzTitulo& t = *g.titulo;
+            const QDate data = dataDoCredito(t, hoje);
+            if (g.receber.empty()) {
+                LinhaRetorno l;
+                l.nossoNumero = t.NossoNumero();
+                l.documento = t.NumeroDocumento;
+                l.valorRecebido = t.ValorRecebido;
+                l.dataRecebimento = data;
+                l.situacao = QStringLiteral("Nenhum boleto desta conta tem este título.");
+                res.linhas.push_back(l);
+                continue;
+            }
+            QString situacao;
+            for (const auto& r : g.receber) {
+                if (usados.count(r.lancamento)) situacao = QStringLiteral("Título repetido no arquivo: não baixado.");
+                else if (!aberto[r.lancamento] && situacao.isEmpty())
+                    situacao = QStringLiteral("Conta já recebida: não baixada.");
+            }
+            for (const auto& r : g.receber) usados.insert(r.lancamento);
+            // A list slip's receivables at their values, the last taking what the bank paid beyond them.
+            Currency resto = t.ValorRecebido;
+            for (size_t i = 0; i < g.receber.size(); ++i) {
+                const ReceberDoRetorno& r = g.receber[i];
+                LinhaRetorno l = linhaDoRetorno(t, r, data);
+                const bool ultimo = i + 1 == g.receber.size();
+                l.valorRecebido = ultimo ? resto : r.valor;
+                resto -= r.valor;
+                if (situacao.isEmpty()) {
+                    l.baixada = Financeiro::LiquidarPeloBanco(m_db, r.lancamento, l.valorRecebido, data);
+                    if (!l.baixada) l.situacao = QStringLiteral("Conta já recebida: não baixada.");
+                    else ++res.baixadas;
+                } else {
+                    l.situacao = situacao;
+                }
+                res.linhas.push_back(l);
+            }
+        }
+    });
+    return res;
+}
+
+}  // namespace Boletos
