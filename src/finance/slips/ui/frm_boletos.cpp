@@ -5,6 +5,7 @@
 #include "finance/slips/email_boleto.h"
 #include "finance/slips/remessa_boletos.h"
 #include "finance/slips/retorno_boletos.h"
+#include "finance/slips/ui/frm_criacao_boletos.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -78,9 +79,10 @@ TFrmGerarBoletos::TFrmGerarBoletos(QSqlDatabase db, int estacao, QWidget* parent
     imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     email = new QPushButton(QStringLiteral("E-&mail"), this);
     excluir = new QPushButton(QStringLiteral("E&xcluir"), this);
+    incluirBoletos = new QPushButton(QStringLiteral("&Incluir Boletos"), this);
     cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
     auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {imprimir, email, excluir}) botoes->addWidget(b);
+    for (QPushButton* b : {incluirBoletos, imprimir, email, excluir}) botoes->addWidget(b);
     botoes->addStretch();
     botoes->addWidget(naoGerados);
     for (QPushButton* b : {gerarNovamente, confirmar, cancelar}) botoes->addWidget(b);
@@ -92,8 +94,19 @@ TFrmGerarBoletos::TFrmGerarBoletos(QSqlDatabase db, int estacao, QWidget* parent
     connect(imprimir, &QPushButton::clicked, this, &TFrmGerarBoletos::ImprimirClick);
     connect(email, &QPushButton::clicked, this, &TFrmGerarBoletos::EmailClick);
     connect(excluir, &QPushButton::clicked, this, &TFrmGerarBoletos::ExcluirClick);
+    connect(incluirBoletos, &QPushButton::clicked, this, &TFrmGerarBoletos::IncluirBoletosClick);
     connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
     Recarregar();
+}
+
+void TFrmGerarBoletos::IncluirBoletosClick()
+{
+    auto* f = new TFrmCriaListaBoletos(db_, estacao_, [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }, this);
+    f->setWindowFlag(Qt::Window);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    connect(f, &QObject::destroyed, this, &TFrmGerarBoletos::Recarregar);
+    f->resize(1000, 640);
+    f->show();
 }
 
 void TFrmGerarBoletos::Recarregar()

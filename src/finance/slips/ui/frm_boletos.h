@@ -27,7 +27,7 @@ public:
 
     QTableWidget* grade;
     QLabel* naoGerados;
-    QPushButton *confirmar, *gerarNovamente, *imprimir, *email, *excluir, *cancelar;
+    QPushButton *confirmar, *gerarNovamente, *imprimir, *email, *excluir, *incluirBoletos, *cancelar;
 
     void Recarregar();
     void ConfirmarClick();
@@ -35,6 +35,8 @@ public:
     void ImprimirClick();
     void EmailClick();
     void ExcluirClick();
+    // Opens the slip creation window; the list is read again when it closes.
+    void IncluirBoletosClick();
     // The slip of the current row (0: none).
     int BoletoAtual() const;
 
