@@ -327,6 +327,41 @@ TEST(RelatoriosFinanceiro, ContasAReceber)
     EXPECT_EQ(coluna(recebidas, QStringLiteral("documento")), QStringList{QStringLiteral("13/A")});
 }
 
+TEST(RelatoriosFinanceiro, ExtratoBancarioECheques)
+{
+    executar(QStringLiteral("INSERT INTO contas (codigo, nome_conta, nome_banco, n_conta) VALUES (9982, 'EXTRATO', 'BRADESCO', '777'), "
+                            "(9983, 'SEM CHEQUES', 'ITAU', '888')"));
+    executar(QStringLiteral("INSERT INTO lancamentos_banco (codigo_conta, nome_conta, data, data_cheque, cheque, baixa, valor, "
+                            "debito_credito, saldo_anterior, saldo_contabil, saldo_bancario) VALUES "
+                            "(9982, 'EXTRATO', '2025-10-01', '2025-10-05', 501, 'S', 100.00, 'C', 0, 100.00, 100.00), "
+                            "(9982, 'EXTRATO', '2025-10-02', '2025-10-20', 502, 'N', 30.00, 'D', 100.00, 70.00, 100.00), "
+                            "(9982, 'EXTRATO', '2025-10-03', '2025-10-03', 0, 'S', 150.00, 'D', 100.00, -50.00, -50.00)"));
+    const QString de = QStringLiteral("01/10/2025"), ate = QStringLiteral("31/10/2025");
+    const Execucao todos = rodarGestao(QStringLiteral("TFrmRelatorioLancamentoBanco"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("9982")}});
+    EXPECT_EQ(coluna(todos, QStringLiteral("cheque")), (QStringList{"501", "502", "0"}));
+    EXPECT_EQ(todos.parametros.value(QStringLiteral("D")), "180,00");
+    EXPECT_EQ(todos.parametros.value(QStringLiteral("C")), "100,00");
+    EXPECT_EQ(todos.parametros.value(QStringLiteral("S")), "-80,00");
+    // only the settled entries count with "Lanc. Baixados"
+    const Execucao baixados = rodarGestao(QStringLiteral("TFrmRelatorioLancamentoBanco"), de, ate,
+                                          {{QStringLiteral("codigo"), QStringLiteral("9982")}, {QStringLiteral("opcoes"), QStringLiteral("S")}});
+    EXPECT_EQ(baixados.parametros.value(QStringLiteral("D")), "150,00");
+    EXPECT_EQ(baixados.parametros.value(QStringLiteral("S")), "-50,00");
+    // a period without entries: zeros
+    const Execucao vazio = rodarGestao(QStringLiteral("TFrmRelatorioLancamentoBanco"), QStringLiteral("01/01/2030"),
+                                       QStringLiteral("31/01/2030"), {{QStringLiteral("codigo"), QStringLiteral("9982")}});
+    EXPECT_EQ(vazio.parametros.value(QStringLiteral("S")), "0,00");
+    // the cheques by good-for date, every account with its heading
+    const Execucao cheques = rodarGestao(QStringLiteral("TFrmRelatorioCheque"), de, ate, {{QStringLiteral("baixa"), QStringLiteral("N")}});
+    QStringList daConta;
+    for (int i = 0; i < cheques.dados.front()->quantidade(); ++i)
+        if (cheques.dados.front()->valor(i, QStringLiteral("codigo_conta")).toInt() >= 9982)
+            daConta << cheques.dados.front()->valor(i, QStringLiteral("codigo_conta")).toString() + u':' +
+                           cheques.dados.front()->valor(i, QStringLiteral("cheque")).toString();
+    EXPECT_EQ(daConta, (QStringList{"9982:502", "9983:0"}));  // the second account: its heading, no entry
+    executar(QStringLiteral("DELETE FROM lancamentos_banco WHERE codigo_conta IN (9982, 9983); DELETE FROM contas WHERE codigo IN (9982, 9983)"));
+}
+
 TEST(RelatoriosFinanceiro, Despesas)
 {
     // two equal expenses print once with their sum

@@ -17,6 +17,10 @@ relatorios::Declaracao ContasReceberNota();
 relatorios::Declaracao ContasReceberPorCliente();
 relatorios::Declaracao OutrasDespesas();
 relatorios::Declaracao DespesasFixas();
+// The bank statement of one account with the period's debit and credit totals, and the cheques of
+// the accounts by the cheque's good-for date.
+relatorios::Declaracao ExtratoBanco();
+relatorios::Declaracao RelatorioCheques();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesFinanceiro();

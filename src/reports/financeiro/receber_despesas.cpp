@@ -196,7 +196,8 @@ void RegistrarDeclaracoesFinanceiro()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (auto* fabrica : {&FluxoCaixa, &FluxoCaixaDetalhado, &ContasReceberNota, &ContasReceberPorCliente, &OutrasDespesas, &DespesasFixas})
+    for (auto* fabrica : {&FluxoCaixa, &FluxoCaixaDetalhado, &ContasReceberNota, &ContasReceberPorCliente, &OutrasDespesas, &DespesasFixas,
+                          &ExtratoBanco, &RelatorioCheques})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
