@@ -362,6 +362,32 @@ TEST(RelatoriosFinanceiro, ExtratoBancarioECheques)
     executar(QStringLiteral("DELETE FROM lancamentos_banco WHERE codigo_conta IN (9982, 9983); DELETE FROM contas WHERE codigo IN (9982, 9983)"));
 }
 
+TEST(RelatoriosFinanceiro, ContasPagarPagasNaGrade)
+{
+    executar(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (9291, 'FORNECEDOR GRADE')"));
+    executar(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, valor, pago, valor_pago, "
+                            "data_pagto) VALUES (9291, 'G', '2031-01-01', '2031-02-05', 70.00, 'N', NULL, NULL), (9291, 'G', "
+                            "'2031-01-01', '2031-02-01', 40.00, 'S', 40.00, '2031-03-01')"));
+    const auto valores = [](const Execucao& e) {
+        QStringList r;
+        for (int i = 0; i < e.dados.front()->quantidade(); ++i) r << e.dados.front()->valor(i, QStringLiteral("valor")).value<Decimal>().toString(2);
+        return r;
+    };
+    const QString de = QStringLiteral("01/02/2031"), ate = QStringLiteral("28/02/2031");
+    const Execucao todas = rodarGestao(QStringLiteral("TFrmRelatorioContasPagarPagas"), de, ate, {{QStringLiteral("fornecedor"), QStringLiteral("9291")}});
+    EXPECT_EQ(valores(todas), (QStringList{"70.00", "40.00"}));
+    EXPECT_EQ(todas.variante->grade.size(), 10u);
+    const Execucao aPagar = rodarGestao(QStringLiteral("TFrmRelatorioContasPagarPagas"), de, ate,
+                                        {{QStringLiteral("fornecedor"), QStringLiteral("9291")}, {QStringLiteral("tipo"), QStringLiteral("A")}});
+    EXPECT_EQ(valores(aPagar), QStringList{QStringLiteral("70.00")});
+    EXPECT_EQ(aPagar.variante->grade.size(), 9u);  // no "Valor Pago"
+    // paid ones by due date in the period, whatever their payment date; ordered by due date
+    const Execucao venc = rodarGestao(QStringLiteral("TFrmRelatorioContasPagarPagas"), de, ate,
+                                      {{QStringLiteral("fornecedor"), QStringLiteral("9291")}, {QStringLiteral("ordem"), QStringLiteral("V")}});
+    EXPECT_EQ(valores(venc), (QStringList{"40.00", "70.00"}));
+    executar(QStringLiteral("DELETE FROM pagar WHERE codigo_fornecedor = 9291; DELETE FROM fornecedores WHERE codigo = 9291"));
+}
+
 TEST(RelatoriosFinanceiro, Despesas)
 {
     // two equal expenses print once with their sum

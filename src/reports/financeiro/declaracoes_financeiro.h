@@ -21,6 +21,8 @@ relatorios::Declaracao DespesasFixas();
 // the accounts by the cheque's good-for date.
 relatorios::Declaracao ExtratoBanco();
 relatorios::Declaracao RelatorioCheques();
+// The payables due in a period, all, paid or open, in the grid variant.
+relatorios::Declaracao ContasPagarPagas();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesFinanceiro();

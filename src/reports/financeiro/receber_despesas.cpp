@@ -197,7 +197,7 @@ void RegistrarDeclaracoesFinanceiro()
     if (feito) return;
     feito = true;
     for (auto* fabrica : {&FluxoCaixa, &FluxoCaixaDetalhado, &ContasReceberNota, &ContasReceberPorCliente, &OutrasDespesas, &DespesasFixas,
-                          &ExtratoBanco, &RelatorioCheques})
+                          &ExtratoBanco, &RelatorioCheques, &ContasPagarPagas})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
