@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace Boletos;
 
 namespace {
@@ -451,6 +454,41 @@ TEST(BoletosRetorno, SettlesTheAccountsLiveSlipsOnce)
     EXPECT_EQ(rv.Confirmar(QDate(2024, 5, 20)).baixadas, 1);
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(venda)),
               "S|151.75");
+}
+
+TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
+    const int conta = contaBol("BRADESCO", "1234", 9, "12345");
+    const int cli = clienteBol(506);
+    const int rec = receberBol(cli, "150.00", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {rec}, false));
+    const QString fixture = qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/bradesco/retorno400.ret");
+    std::atomic<int> baixadas{0}, erros{0};
+    const auto estacao = [&](int n) {
+        {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("retorno_estacao_%1").arg(n));
+            try {
+                RetornoBoletos r(db, 1);
+                r.ConfigurarConta(conta);
+                r.LerArquivo(fixture);
+                baixadas += r.Confirmar(QDate(2024, 5, 20)).baixadas;
+            } catch (const std::exception&) {
+                ++erros;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("retorno_estacao_%1").arg(n));
+    };
+    std::thread a(estacao, 1), b(estacao, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(erros.load(), 0);
+    EXPECT_EQ(baixadas.load(), 1);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)), "S|151.75");
 }
 
 TEST(BoletosConferencia, OneTransactionStoredLinesSkippedBadLineNamed)
