@@ -385,6 +385,19 @@ TEST(RelatoriosFinanceiro, ContasPagarPagasNaGrade)
     const Execucao venc = rodarGestao(QStringLiteral("TFrmRelatorioContasPagarPagas"), de, ate,
                                       {{QStringLiteral("fornecedor"), QStringLiteral("9291")}, {QStringLiteral("ordem"), QStringLiteral("V")}});
     EXPECT_EQ(valores(venc), (QStringList{"40.00", "70.00"}));
+    // what was paid per category, with its share
+    executar(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, valor, pago, valor_pago, "
+                            "data_pagto, codigo_despesa, nome_despesa) VALUES (9291, 'G', '2031-01-01', '2031-01-05', 60.00, 'S', "
+                            "60.00, '2031-03-02', 7, 'LUZ'), (9291, 'G', '2031-01-01', '2031-01-06', 20.00, 'S', 20.00, "
+                            "'2031-03-03', 8, 'AGUA')"));
+    const Execucao categorias = rodarGestao(QStringLiteral("TFrmRelatorioDespesasPagas"), QStringLiteral("01/03/2031"),
+                                            QStringLiteral("31/03/2031"));
+    QStringList parte;
+    for (int i = 0; i < categorias.dados.front()->quantidade(); ++i)
+        parte << categorias.dados.front()->valor(i, QStringLiteral("nome_despesa")).toString() + u':' +
+                     categorias.dados.front()->valor(i, QStringLiteral("porc")).value<Decimal>().toString(2);
+    // the paid one of February (paid in March) counts too: 40 + 60 + 20
+    EXPECT_EQ(parte, (QStringList{"LUZ:50.00", "AGUA:16.67", ":33.33"}));
     executar(QStringLiteral("DELETE FROM pagar WHERE codigo_fornecedor = 9291; DELETE FROM fornecedores WHERE codigo = 9291"));
 }
 

@@ -62,3 +62,33 @@ Declaracao ContasPagarPagas()
 }
 
 }  // namespace relatorios_financeiro
+
+namespace relatorios_financeiro {
+
+Declaracao DespesasPagasPorCategoria()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioDespesasPagas");
+    r.caption = QStringLiteral("Relatório De Despesas Pagas");
+    r.grade = true;
+    r.tituloGrade = QStringLiteral("Relatório de despesas pagas");
+    VarianteDecl v;
+    // Each category's share of what was paid in the period (by payment date); a period that paid
+    // nothing has no rows, and a total of zero gives no share instead of a division by zero.
+    v.consultas = {ConsultaDecl{
+        QStringLiteral("despesas"),
+        QStringLiteral("SELECT codigo_despesa, nome_despesa, COALESCE(SUM(valor_pago), 0) AS valor_pago, "
+                       "ROUND(COALESCE(SUM(valor_pago), 0) * 100 / NULLIF((SELECT COALESCE(SUM(valor_pago), 0) FROM pagar "
+                       "WHERE pago = 'S' AND data_pagto BETWEEN :pDe AND :pAte), 0), 2) AS porc FROM pagar WHERE pago = 'S' "
+                       "AND data_pagto BETWEEN :pDe AND :pAte GROUP BY codigo_despesa, nome_despesa ORDER BY "
+                       "codigo_despesa, nome_despesa")}};
+    v.grade = {ColunaGrade{QStringLiteral("Código"), QStringLiteral("codigo_despesa"), {}, std::nullopt, {}, 20},
+               ColunaGrade{QStringLiteral("Despesa"), QStringLiteral("nome_despesa"), {}, std::nullopt, {}, 80},
+               ColunaGrade{QStringLiteral("Valor"), QStringLiteral("valor_pago"), QStringLiteral("#,##0.00"),
+                           report::Agregado::Soma, QStringLiteral("#,##0.00"), 30},
+               ColunaGrade{QStringLiteral("% Porc"), QStringLiteral("porc"), QStringLiteral("#,##0.00"), std::nullopt, {}, 24}};
+    r.variantes = {v};
+    return r;
+}
+
+}  // namespace relatorios_financeiro

@@ -23,6 +23,8 @@ relatorios::Declaracao ExtratoBanco();
 relatorios::Declaracao RelatorioCheques();
 // The payables due in a period, all, paid or open, in the grid variant.
 relatorios::Declaracao ContasPagarPagas();
+// What was paid in a period per expense category, with each one's share of the total.
+relatorios::Declaracao DespesasPagasPorCategoria();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesFinanceiro();

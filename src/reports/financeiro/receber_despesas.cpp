@@ -197,7 +197,8 @@ void RegistrarDeclaracoesFinanceiro()
     if (feito) return;
     feito = true;
     for (auto* fabrica : {&FluxoCaixa, &FluxoCaixaDetalhado, &ContasReceberNota, &ContasReceberPorCliente, &OutrasDespesas, &DespesasFixas,
-                          &ExtratoBanco, &RelatorioCheques, &ContasPagarPagas})
+                          &ExtratoBanco, &RelatorioCheques, &ContasPagarPagas,
+                          &DespesasPagasPorCategoria})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
