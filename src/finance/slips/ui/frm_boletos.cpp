@@ -228,7 +228,9 @@ void TFrmGerarBoletos::EmailClick()
     if (!ok) mensagem = proposta;
     try {
         EmailBoletoSmtp servico;
-        ConfigurarEmailBoleto(servico, db_, estacao_);
+        // The server's chain against the installation's CA bundle of mail, else the system's.
+        ConfigurarEmailBoleto(servico, db_, estacao_,
+                              platform::Settings::value(QStringLiteral("Email"), QStringLiteral("ArquivoCA")).toString());
         EnviarBoletoPorEmail(db_, boleto, para, assunto, mensagem, servico, agoraDosBoletos());
         funcoes::Aviso(QStringLiteral("E-mail enviado com sucesso!"));
     } catch (const std::exception& e) {
