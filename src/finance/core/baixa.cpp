@@ -157,17 +157,27 @@ SomaBaixa BaixarTitulo(QSqlDatabase db, const TituloMarcado& t, QChar tipoRecPar
     return s;
 }
 
-bool LiquidarPeloBanco(QSqlDatabase db, int lancamento, Currency recebido, const QDate& data)
+std::vector<int> LiquidarPeloBanco(QSqlDatabase db, const std::vector<LiquidacaoBanco>& titulos)
 {
+    std::vector<int> r;
+    if (titulos.empty()) return r;
+    QStringList chaves, valores, datas;
+    for (const auto& t : titulos) {
+        chaves << QString::number(t.lancamento);
+        valores << textoMoedaBaixa(t.recebido);
+        datas << (t.data.isValid() ? t.data.toString(Qt::ISODate) : QStringLiteral("NULL"));
+    }
     QSqlQuery q(db);
     funcoes::Executa(q,
-                     QStringLiteral("UPDATE receber SET recebido = 'S', valor_recebido = CAST(:pRec AS numeric), "
-                                    "data_recebimento = :pData, tmp_juros = CAST(:pRec AS numeric) - COALESCE(valor, 0) "
-                                    "WHERE lancamento = :pLanc AND recebido = 'N'"),
-                     {{QStringLiteral(":pRec"), textoMoedaBaixa(recebido)},
-                      {QStringLiteral(":pData"), dataDaBaixa(data)},
-                      {QStringLiteral(":pLanc"), lancamento}});
-    return q.numRowsAffected() == 1;
+                     QStringLiteral("UPDATE receber r SET recebido = 'S', valor_recebido = u.v, data_recebimento = u.d, "
+                                    "tmp_juros = u.v - COALESCE(r.valor, 0) FROM unnest(CAST(:pChaves AS integer[]), "
+                                    "CAST(:pValores AS numeric[]), CAST(:pDatas AS date[])) AS u(l, v, d) WHERE r.lancamento "
+                                    "= u.l AND r.recebido = 'N' RETURNING r.lancamento"),
+                     {{QStringLiteral(":pChaves"), u'{' + chaves.join(u',') + u'}'},
+                      {QStringLiteral(":pValores"), u'{' + valores.join(u',') + u'}'},
+                      {QStringLiteral(":pDatas"), u'{' + datas.join(u',') + u'}'}});
+    while (q.next()) r.push_back(q.value(0).toInt());
+    return r;
 }
 
 std::vector<Currency> RateiaDesconto(const std::vector<Currency>& valores, Currency desconto, Currency total)

@@ -51,29 +51,53 @@ std::vector<ReceberDoRetorno> lerReceberDoRetorno(QSqlDatabase db, const QString
     return r;
 }
 
-// The receivables of the account's live slip with the title's number; else, for a document
-// "1234-2", the receivable of that document and instalment on one of the account's slips.
-std::vector<ReceberDoRetorno> receberDoTitulo(QSqlDatabase db, int conta, const RIDOzTitulo& t)
+qint64 numeroDoTitulo(const RIDOzTitulo& t)
 {
-    const QString nn = SoDigitos(t.NossoNumero());
     bool ok = false;
-    const qint64 numero = nn.toLongLong(&ok);
-    if (ok && numero > 0) {
-        auto r = lerReceberDoRetorno(db, QStringLiteral("r.nosso_numero = :pNN"),
-                                     {{QStringLiteral(":pConta"), conta}, {QStringLiteral(":pNN"), numero}});
-        if (!r.empty()) return r;
+    const qint64 n = SoDigitos(t.NossoNumero()).toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+// The receivables of the account's live slips by title number, for every number of the file at once.
+std::map<qint64, std::vector<ReceberDoRetorno>> receberPorNumero(QSqlDatabase db, int conta,
+                                                                 const std::vector<qint64>& numeros)
+{
+    std::map<qint64, std::vector<ReceberDoRetorno>> r;
+    if (numeros.empty()) return r;
+    QStringList l;
+    for (qint64 n : numeros) l << QString::number(n);
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT r.nosso_numero, r.lancamento, r.nome_cliente, COALESCE(r.documento::text, ''), "
+                                    "r.abc, r.valor FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia "
+                                    "WHERE b.codigo_conta = :pConta AND b.excluido = false AND r.nosso_numero = "
+                                    "ANY(CAST(:pNN AS bigint[])) ORDER BY r.lancamento"),
+                     {{QStringLiteral(":pConta"), conta}, {QStringLiteral(":pNN"), u'{' + l.join(u',') + u'}'}});
+    while (q.next()) {
+        ReceberDoRetorno x;
+        x.lancamento = q.value(1).toInt();
+        x.cliente = q.value(2).toString();
+        x.documento = q.value(3).toString();
+        x.abc = q.value(4).toString();
+        x.valor = Currency::fromString(q.value(5).toString());
+        r[q.value(0).toLongLong()].push_back(x);
     }
+    return r;
+}
+
+// A sale's slip by its document "1234-2": the receivable of that document and instalment on one of
+// the account's slips (for a title whose number no slip of the account carries).
+std::vector<ReceberDoRetorno> receberDoDocumento(QSqlDatabase db, int conta, const RIDOzTitulo& t)
+{
     const QString doc = t.NumeroDocumento.trimmed();
     const int traco = doc.indexOf(u'-');
     if (traco <= 0) return {};
-    const QString documento = doc.left(traco).trimmed();
-    const QString parcela = doc.mid(traco + 1).trimmed();
     bool docOk = false, parcOk = false;
-    const int nDoc = documento.toInt(&docOk);
-    const int nParc = parcela.toInt(&parcOk);
+    const int nDoc = doc.left(traco).trimmed().toInt(&docOk);
+    const int nParc = doc.mid(traco + 1).trimmed().toInt(&parcOk);
     if (!docOk || !parcOk) return {};
-    auto r = lerReceberDoRetorno(db,
-                                 QStringLiteral("r.documento = :pDoc AND split_part(r.abc, '/', 1) = :pParc"),
+    auto r = lerReceberDoRetorno(db, QStringLiteral("r.documento = :pDoc AND split_part(r.abc, '/', 1) = :pParc"),
                                  {{QStringLiteral(":pConta"), conta},
                                   {QStringLiteral(":pDoc"), nDoc},
                                   {QStringLiteral(":pParc"), QString::number(nParc)}});
@@ -196,17 +220,25 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
     funcoes::EmTransacao(m_db, [&] {
         res = ResultadoRetorno();
         // The titles that settle and the receivables they name, all locked at once in key order.
-        std::vector<GrupoDoRetorno> grupos;
-        std::set<int> chaves;
+        std::vector<const RIDOzTitulo*> pagos;
+        std::vector<qint64> numeros;
         for (int i = 0; i < titulos.Count(); ++i) {
             const RIDOzTitulo& t = *titulos[i];
             if (!EhLiquidacao(t.OcorrenciaOriginal.Tipo) || t.ValorRecebido <= Currency()) {
                 ++res.ignorados;
                 continue;
             }
+            pagos.push_back(&t);
+            if (const qint64 n = numeroDoTitulo(t); n > 0) numeros.push_back(n);
+        }
+        const auto porNumero = receberPorNumero(m_db, m_conta, numeros);
+        std::vector<GrupoDoRetorno> grupos;
+        std::set<int> chaves;
+        for (const RIDOzTitulo* t : pagos) {
             GrupoDoRetorno g;
-            g.titulo = &t;
-            g.receber = receberDoTitulo(m_db, m_conta, t);
+            g.titulo = t;
+            const auto it = porNumero.find(numeroDoTitulo(*t));
+            g.receber = it != porNumero.end() ? it->second : receberDoDocumento(m_db, m_conta, *t);
             for (const auto& r : g.receber) chaves.insert(r.lancamento);
             grupos.push_back(std::move(g));
         }
@@ -222,6 +254,8 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
             while (q.next()) aberto[q.value(0).toInt()] = q.value(1).toString().trimmed() == QLatin1String("N");
         }
         std::set<int> usados;
+        std::vector<Financeiro::LiquidacaoBanco> liquidar;
+        std::vector<int> chaveDaLinha;  // per line of the list: the receivable to settle, or 0
         for (const GrupoDoRetorno& g : grupos) {
             const RIDOzTitulo& t = *g.titulo;
             const QDate data = dataDoCredito(t, hoje);
@@ -232,6 +266,7 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 l.valorRecebido = t.ValorRecebido;
                 l.dataRecebimento = data;
                 l.situacao = QStringLiteral("Nenhum boleto desta conta tem este título.");
+                chaveDaLinha.push_back(0);
                 res.linhas.push_back(l);
                 continue;
             }
@@ -250,14 +285,22 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 const bool ultimo = i + 1 == g.receber.size();
                 l.valorRecebido = ultimo ? resto : r.valor;
                 resto -= r.valor;
-                if (situacao.isEmpty()) {
-                    l.baixada = Financeiro::LiquidarPeloBanco(m_db, r.lancamento, l.valorRecebido, data);
-                    if (!l.baixada) l.situacao = QStringLiteral("Conta já recebida: não baixada.");
-                    else ++res.baixadas;
-                } else {
-                    l.situacao = situacao;
-                }
+                if (situacao.isEmpty()) liquidar.push_back({r.lancamento, l.valorRecebido, data});
+                else l.situacao = situacao;
+                l.baixada = situacao.isEmpty();  // until the statement says otherwise
+                chaveDaLinha.push_back(situacao.isEmpty() ? r.lancamento : 0);
                 res.linhas.push_back(l);
+            }
+        }
+        const std::vector<int> feitas = Financeiro::LiquidarPeloBanco(m_db, liquidar);
+        const std::set<int> baixadas(feitas.begin(), feitas.end());
+        for (size_t i = 0; i < res.linhas.size(); ++i) {
+            if (chaveDaLinha[i] == 0) continue;
+            if (baixadas.count(chaveDaLinha[i])) {
+                ++res.baixadas;
+            } else {
+                res.linhas[i].baixada = false;
+                res.linhas[i].situacao = QStringLiteral("Conta já recebida: não baixada.");
             }
         }
     });
