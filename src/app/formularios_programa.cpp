@@ -38,6 +38,8 @@
 #include "registries/ui/fabrica.h"
 #include "registries/ui/formregistro.h"
 #include "reports/estoque/declaracoes_estoque.h"
+#include "finance/cheques/ui/frm_baixa_cheque.h"
+#include "finance/slips/ui/frm_boletos.h"
 #include "reports/financeiro/declaracoes_financeiro.h"
 #include "reports/financeiro/ui/frm_alerta_contas.h"
 #include "reports/formdeclarado.h"
@@ -284,6 +286,20 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioContasAReceberCobranca"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmRelatorioContasAReceberCobranca(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmBaixaCheque"), [conexao] {
+        return shell::Aberta{new Cheques::TFrmBaixaCheque(conexao(), [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }),
+                             true};
+    });
+    // Bank slips: the desk, the return file and the paid-slip listing.
+    shell::Formularios().Registrar(QStringLiteral("TFrmGerarBoletos"), [conexao, estacao] {
+        return shell::Aberta{new Boletos::TFrmGerarBoletos(conexao(), estacao), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmLerArquivoRetornoBoletos"), [conexao, estacao] {
+        return shell::Aberta{new Boletos::TFrmLerArquivoRetornoBoletos(conexao(), estacao), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmImportaArqBoletos"), [conexao] {
+        return shell::Aberta{new Boletos::TFrmImportaArqBoletos(conexao()), true};
     });
     // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. It
     // starts its sale when it first shows, after the opener has set what it is opened for; a station

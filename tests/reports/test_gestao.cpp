@@ -324,6 +324,80 @@ TEST(RelatoriosFinanceiro, ContasAReceber)
     EXPECT_EQ(coluna(recebidas, QStringLiteral("documento")), QStringList{QStringLiteral("13/A")});
 }
 
+TEST(RelatoriosFinanceiro, ExtratoBancarioECheques)
+{
+    executar(QStringLiteral("INSERT INTO contas (codigo, nome_conta, nome_banco, n_conta) VALUES (9982, 'EXTRATO', 'BRADESCO', '777'), "
+                            "(9983, 'SEM CHEQUES', 'ITAU', '888')"));
+    executar(QStringLiteral("INSERT INTO lancamentos_banco (codigo_conta, nome_conta, data, data_cheque, cheque, baixa, valor, "
+                            "debito_credito, saldo_anterior, saldo_contabil, saldo_bancario) VALUES "
+                            "(9982, 'EXTRATO', '2025-10-01', '2025-10-05', 501, 'S', 100.00, 'C', 0, 100.00, 100.00), "
+                            "(9982, 'EXTRATO', '2025-10-02', '2025-10-20', 502, 'N', 30.00, 'D', 100.00, 70.00, 100.00), "
+                            "(9982, 'EXTRATO', '2025-10-03', '2025-10-03', 0, 'S', 150.00, 'D', 100.00, -50.00, -50.00)"));
+    const QString de = QStringLiteral("01/10/2025"), ate = QStringLiteral("31/10/2025");
+    const Execucao todos = rodarGestao(QStringLiteral("TFrmRelatorioLancamentoBanco"), de, ate, {{QStringLiteral("codigo"), QStringLiteral("9982")}});
+    EXPECT_EQ(coluna(todos, QStringLiteral("cheque")), (QStringList{"501", "502", "0"}));
+    EXPECT_EQ(todos.parametros.value(QStringLiteral("D")), "180,00");
+    EXPECT_EQ(todos.parametros.value(QStringLiteral("C")), "100,00");
+    EXPECT_EQ(todos.parametros.value(QStringLiteral("S")), "-80,00");
+    // only the settled entries count with "Lanc. Baixados"
+    const Execucao baixados = rodarGestao(QStringLiteral("TFrmRelatorioLancamentoBanco"), de, ate,
+                                          {{QStringLiteral("codigo"), QStringLiteral("9982")}, {QStringLiteral("opcoes"), QStringLiteral("S")}});
+    EXPECT_EQ(baixados.parametros.value(QStringLiteral("D")), "150,00");
+    EXPECT_EQ(baixados.parametros.value(QStringLiteral("S")), "-50,00");
+    // a period without entries: zeros
+    const Execucao vazio = rodarGestao(QStringLiteral("TFrmRelatorioLancamentoBanco"), QStringLiteral("01/01/2030"),
+                                       QStringLiteral("31/01/2030"), {{QStringLiteral("codigo"), QStringLiteral("9982")}});
+    EXPECT_EQ(vazio.parametros.value(QStringLiteral("S")), "0,00");
+    // the cheques by good-for date, every account with its heading
+    const Execucao cheques = rodarGestao(QStringLiteral("TFrmRelatorioCheque"), de, ate, {{QStringLiteral("baixa"), QStringLiteral("N")}});
+    QStringList daConta;
+    for (int i = 0; i < cheques.dados.front()->quantidade(); ++i)
+        if (cheques.dados.front()->valor(i, QStringLiteral("codigo_conta")).toInt() >= 9982)
+            daConta << cheques.dados.front()->valor(i, QStringLiteral("codigo_conta")).toString() + u':' +
+                           cheques.dados.front()->valor(i, QStringLiteral("cheque")).toString();
+    EXPECT_EQ(daConta, (QStringList{"9982:502", "9983:0"}));  // the second account: its heading, no entry
+    executar(QStringLiteral("DELETE FROM lancamentos_banco WHERE codigo_conta IN (9982, 9983); DELETE FROM contas WHERE codigo IN (9982, 9983)"));
+}
+
+TEST(RelatoriosFinanceiro, ContasPagarPagasNaGrade)
+{
+    executar(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (9291, 'FORNECEDOR GRADE')"));
+    executar(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, valor, pago, valor_pago, "
+                            "data_pagto) VALUES (9291, 'G', '2031-01-01', '2031-02-05', 70.00, 'N', NULL, NULL), (9291, 'G', "
+                            "'2031-01-01', '2031-02-01', 40.00, 'S', 40.00, '2031-03-01')"));
+    const auto valores = [](const Execucao& e) {
+        QStringList r;
+        for (int i = 0; i < e.dados.front()->quantidade(); ++i) r << e.dados.front()->valor(i, QStringLiteral("valor")).value<Decimal>().toString(2);
+        return r;
+    };
+    const QString de = QStringLiteral("01/02/2031"), ate = QStringLiteral("28/02/2031");
+    const Execucao todas = rodarGestao(QStringLiteral("TFrmRelatorioContasPagarPagas"), de, ate, {{QStringLiteral("fornecedor"), QStringLiteral("9291")}});
+    EXPECT_EQ(valores(todas), (QStringList{"70.00", "40.00"}));
+    EXPECT_EQ(todas.variante->grade.size(), 10u);
+    const Execucao aPagar = rodarGestao(QStringLiteral("TFrmRelatorioContasPagarPagas"), de, ate,
+                                        {{QStringLiteral("fornecedor"), QStringLiteral("9291")}, {QStringLiteral("tipo"), QStringLiteral("A")}});
+    EXPECT_EQ(valores(aPagar), QStringList{QStringLiteral("70.00")});
+    EXPECT_EQ(aPagar.variante->grade.size(), 9u);  // no "Valor Pago"
+    // paid ones by due date in the period, whatever their payment date; ordered by due date
+    const Execucao venc = rodarGestao(QStringLiteral("TFrmRelatorioContasPagarPagas"), de, ate,
+                                      {{QStringLiteral("fornecedor"), QStringLiteral("9291")}, {QStringLiteral("ordem"), QStringLiteral("V")}});
+    EXPECT_EQ(valores(venc), (QStringList{"40.00", "70.00"}));
+    // what was paid per category, with its share
+    executar(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, valor, pago, valor_pago, "
+                            "data_pagto, codigo_despesa, nome_despesa) VALUES (9291, 'G', '2031-01-01', '2031-01-05', 60.00, 'S', "
+                            "60.00, '2031-03-02', 7, 'LUZ'), (9291, 'G', '2031-01-01', '2031-01-06', 20.00, 'S', 20.00, "
+                            "'2031-03-03', 8, 'AGUA')"));
+    const Execucao categorias = rodarGestao(QStringLiteral("TFrmRelatorioDespesasPagas"), QStringLiteral("01/03/2031"),
+                                            QStringLiteral("31/03/2031"));
+    QStringList parte;
+    for (int i = 0; i < categorias.dados.front()->quantidade(); ++i)
+        parte << categorias.dados.front()->valor(i, QStringLiteral("nome_despesa")).toString() + u':' +
+                     categorias.dados.front()->valor(i, QStringLiteral("porc")).value<Decimal>().toString(2);
+    // the paid one of February (paid in March) counts too: 40 + 60 + 20
+    EXPECT_EQ(parte, (QStringList{"LUZ:50.00", "AGUA:16.67", ":33.33"}));
+    executar(QStringLiteral("DELETE FROM pagar WHERE codigo_fornecedor = 9291; DELETE FROM fornecedores WHERE codigo = 9291"));
+}
+
 TEST(RelatoriosFinanceiro, Despesas)
 {
     // two equal expenses print once with their sum

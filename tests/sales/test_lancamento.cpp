@@ -775,9 +775,9 @@ TEST_F(Lancamento, BoletoComNossoNumeroDoContador)
         EXPECT_EQ(texto("SELECT string_agg(abc || ':' || COALESCE(nosso_numero::text, '-') || ':' || "
                         "COALESCE(gerar_boleto, '-') || ':' || historico, ' ' ORDER BY abc) FROM receber WHERE "
                         "documento = " + n),
-                  venda == 0 ? QStringLiteral("1/3:-:-:VENDA A PRAZO \"BOLETO\" 2/3:1001:S:VENDA A PRAZO \"BOLETO\" "
+                  venda == 0 ? QStringLiteral("1/3:-:N:VENDA A PRAZO \"BOLETO\" 2/3:1001:S:VENDA A PRAZO \"BOLETO\" "
                                               "3/3:1002:S:VENDA A PRAZO \"BOLETO\"")
-                             : QStringLiteral("1/3:-:-:VENDA A PRAZO \"BOLETO\" 2/3:1003:S:VENDA A PRAZO \"BOLETO\" "
+                             : QStringLiteral("1/3:-:N:VENDA A PRAZO \"BOLETO\" 2/3:1003:S:VENDA A PRAZO \"BOLETO\" "
                                               "3/3:1004:S:VENDA A PRAZO \"BOLETO\""));
         EXPECT_EQ(texto("SELECT parcela_ini || ':' || parcela_fim || ':' || sacado_nome || ':' || sacado_cep || ':' || "
                         "sacado_cnpjcpf || ':' || cedente_numero_conta || ':' || cedente_cpf_cnpj || ':' || carteira "

@@ -157,6 +157,29 @@ SomaBaixa BaixarTitulo(QSqlDatabase db, const TituloMarcado& t, QChar tipoRecPar
     return s;
 }
 
+std::vector<int> LiquidarPeloBanco(QSqlDatabase db, const std::vector<LiquidacaoBanco>& titulos)
+{
+    std::vector<int> r;
+    if (titulos.empty()) return r;
+    QStringList chaves, valores, datas;
+    for (const auto& t : titulos) {
+        chaves << QString::number(t.lancamento);
+        valores << textoMoedaBaixa(t.recebido);
+        datas << (t.data.isValid() ? t.data.toString(Qt::ISODate) : QStringLiteral("NULL"));
+    }
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("UPDATE receber r SET recebido = 'S', valor_recebido = u.v, data_recebimento = u.d, "
+                                    "tmp_juros = u.v - COALESCE(r.valor, 0) FROM unnest(CAST(:pChaves AS integer[]), "
+                                    "CAST(:pValores AS numeric[]), CAST(:pDatas AS date[])) AS u(l, v, d) WHERE r.lancamento "
+                                    "= u.l AND r.recebido = 'N' RETURNING r.lancamento"),
+                     {{QStringLiteral(":pChaves"), u'{' + chaves.join(u',') + u'}'},
+                      {QStringLiteral(":pValores"), u'{' + valores.join(u',') + u'}'},
+                      {QStringLiteral(":pDatas"), u'{' + datas.join(u',') + u'}'}});
+    while (q.next()) r.push_back(q.value(0).toInt());
+    return r;
+}
+
 std::vector<Currency> RateiaDesconto(const std::vector<Currency>& valores, Currency desconto, Currency total)
 {
     std::vector<Currency> r(valores.size());

@@ -65,6 +65,18 @@ Currency ValorDaLinha(const TituloMarcado& t);
 // longer open. tipoRecParc: 'A' or 'N'.
 SomaBaixa BaixarTitulo(QSqlDatabase db, const TituloMarcado& t, QChar tipoRecParc, const LinhaRecebimento& linha);
 
+// A title the bank received (a slip's return): the amount and the credit date.
+struct LiquidacaoBanco {
+    int lancamento = 0;
+    Currency recebido;
+    QDate data;
+};
+
+// Settles, in one statement, the open titles the bank received: valor_recebido, data_recebimento,
+// tmp_juros = received - value (positive when more was paid), recebido 'S'; no cash line. The keys
+// settled; a title no longer open is left as it is and not among them.
+std::vector<int> LiquidarPeloBanco(QSqlDatabase db, const std::vector<LiquidacaoBanco>& titulos);
+
 // The receipt's discount shared over its lines in proportion to their amounts (desconto over
 // total + desconto), each rounded to cents; the last line takes the rest, so they add up to it.
 std::vector<Currency> RateiaDesconto(const std::vector<Currency>& valores, Currency desconto, Currency total);

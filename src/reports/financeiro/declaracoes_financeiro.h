@@ -36,6 +36,14 @@ relatorios::Declaracao ComissoesCobranca();
 relatorios::Declaracao VendedoresTercerizados();
 // The customer reports by type: lists, birthdays, receivables by group, visit card, best customers.
 relatorios::Declaracao RelatorioClientes();
+// The bank statement of one account with the period's debit and credit totals, and the cheques of
+// the accounts by the cheque's good-for date.
+relatorios::Declaracao ExtratoBanco();
+relatorios::Declaracao RelatorioCheques();
+// The payables due in a period, all, paid or open, in the grid variant.
+relatorios::Declaracao ContasPagarPagas();
+// What was paid in a period per expense category, with each one's share of the total.
+relatorios::Declaracao DespesasPagasPorCategoria();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesFinanceiro();

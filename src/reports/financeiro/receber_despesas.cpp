@@ -199,7 +199,9 @@ void RegistrarDeclaracoesFinanceiro()
     for (auto* fabrica : {&FluxoCaixa, &FluxoCaixaDetalhado, &ContasReceberNota, &ContasReceberPorCliente, &OutrasDespesas, &DespesasFixas,
                           &ContasAReceber, &ContasRecebidas, &ContasPorCobrador, &ExtratoContasAReceberPorCliente, &ExtratoSimplificado,
                           &ComissoesPorItem, &ComissoesDescriminado, &ComissoesDescriminadoEntrada, &ComissoesNaoDescriminado,
-                          &ComissoesCobranca, &VendedoresTercerizados, &RelatorioClientes})
+                          &ComissoesCobranca, &VendedoresTercerizados, &RelatorioClientes,
+                          &ExtratoBanco, &RelatorioCheques, &ContasPagarPagas,
+                          &DespesasPagasPorCategoria})
         relatorios::Declaracoes().registrar(fabrica());
 }
 

@@ -687,7 +687,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
                                "$2::date, numero, documento, $3, $4::numeric, CASE WHEN $5 THEN 'S' ELSE 'N' END, CASE "
                                "WHEN $5 THEN emissao END, CASE WHEN $5 THEN $4::numeric END, $6, numero_protocolo, "
                                "possui_nota, CASE WHEN $8::bigint IS NOT NULL THEN $9::integer END, $8::bigint, CASE "
-                               "WHEN $8::bigint IS NOT NULL THEN 'S' END FROM vendas1 WHERE numero = $1::integer "
+                               "WHEN $8::bigint IS NOT NULL THEN 'S' ELSE 'N' END FROM vendas1 WHERE numero = $1::integer "
                                "RETURNING lancamento) INSERT INTO vendas3 (numero, vencimento, valor, numero_parcela, "
                                "receber) SELECT $1::integer, w.vencimento, w.valor, w.numero_parcela, r.lancamento "
                                "FROM ") +

@@ -1,0 +1,204 @@
+#include "finance/cheques/baixa_cheques.h"
+
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <iterator>
+
+namespace Cheques {
+
+namespace {
+
+const QString kColunasCheque = QStringLiteral(
+    "vencimento, valor, COALESCE(comp, 0), COALESCE(numero_banco, 0), COALESCE(agencia, 0), COALESCE(c1, 0), "
+    "COALESCE(numero_conta, 0), COALESCE(c2, 0), COALESCE(numero_cheque, 0), COALESCE(c3, 0), nome_banco, serie, "
+    "titular, cpf_cnpj_titular, telefone_titular, celular_titular, nome_cliente, cpf_cnpj_cliente, telefone_cliente, "
+    "celular_cliente, obs, COALESCE(baixa, 'N') = 'S', data_baixa");
+
+// The origin table, its key condition (":pPk", ":pNum") of one cheque.
+QString tabelaDoCheque(Origem o)
+{
+    switch (o) {
+    case Origem::Venda: return QStringLiteral("vendas5");
+    case Origem::Recebimento: return QStringLiteral("caimov5");
+    case Origem::Cadastro: break;
+    }
+    return QStringLiteral("cheque");
+}
+
+QString chaveDoCheque(Origem o)
+{
+    switch (o) {
+    case Origem::Venda: return QStringLiteral("pk = :pPk AND numero = :pNum");
+    case Origem::Recebimento: return QStringLiteral("pk = :pPk AND lancamento = :pNum");
+    case Origem::Cadastro: break;
+    }
+    return QStringLiteral("pk = :pPk");
+}
+
+funcoes::Parametros parametrosDaChave(const Cheque& c)
+{
+    funcoes::Parametros p{{QStringLiteral(":pPk"), c.pk}};
+    if (c.origem != Origem::Cadastro) p.emplace_back(QStringLiteral(":pNum"), c.numero);
+    return p;
+}
+
+QString nomeDoCheque(const Cheque& c) { return QStringLiteral("O cheque Nº %1").arg(c.numeroCheque); }
+
+// Moves the origin row from the state shown to the other one; refused by name when it is not there.
+void mudarBaixa(QSqlDatabase db, const Cheque& c, bool baixar, const QDate& data)
+{
+    funcoes::Parametros p = parametrosDaChave(c);
+    p.emplace_back(QStringLiteral(":pBaixa"), baixar ? QStringLiteral("S") : QStringLiteral("N"));
+    p.emplace_back(QStringLiteral(":pData"), baixar ? QVariant(data) : QVariant(QMetaType(QMetaType::QDate)));
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("UPDATE ") + tabelaDoCheque(c.origem) +
+                         QStringLiteral(" SET baixa = :pBaixa, data_baixa = :pData WHERE ") + chaveDoCheque(c.origem) +
+                         (baixar ? QStringLiteral(" AND COALESCE(baixa, 'N') <> 'S'") : QStringLiteral(" AND baixa = 'S'")),
+                     p);
+    if (q.numRowsAffected() == 1) return;
+    const QVariant existe = funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM ") + tabelaDoCheque(c.origem) +
+                                                  QStringLiteral(" WHERE ") + chaveDoCheque(c.origem),
+                                              parametrosDaChave(c), db);
+    if (!existe.isValid()) throw ECheque(nomeDoCheque(c) + QStringLiteral(" não existe mais; carregue o período novamente."));
+    throw ECheque(nomeDoCheque(c) + (baixar ? QStringLiteral(" já foi baixado em outra estação.")
+                                            : QStringLiteral(" já foi estornado em outra estação.")));
+}
+
+}  // namespace
+
+std::vector<Cheque> CarregarPeriodo(QSqlDatabase db, const QDate& de, const QDate& ate)
+{
+    if (!de.isValid() || !ate.isValid() || ate < de) throw ECheque(QStringLiteral("Período incorreto!"));
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT * FROM (SELECT 'V' AS tipo, pk, numero, ") + kColunasCheque +
+                         QStringLiteral(" FROM vendas5 WHERE vencimento BETWEEN :pDe AND :pAte UNION ALL SELECT 'C', "
+                                        "pk, lancamento, ") +
+                         kColunasCheque +
+                         QStringLiteral(" FROM caimov5 WHERE vencimento BETWEEN :pDe AND :pAte UNION ALL SELECT 'O', pk, "
+                                        "NULL, ") +
+                         kColunasCheque +
+                         QStringLiteral(" FROM cheque WHERE vencimento BETWEEN :pDe AND :pAte) c ORDER BY numero NULLS "
+                                        "LAST, vencimento, tipo, pk"),
+                     {{QStringLiteral(":pDe"), de}, {QStringLiteral(":pAte"), ate}});
+    std::vector<Cheque> r;
+    while (q.next()) {
+        Cheque c;
+        c.origem = static_cast<Origem>(q.value(0).toString().at(0).toLatin1());
+        c.pk = q.value(1).toInt();
+        c.numero = q.value(2).toInt();
+        c.vencimento = q.value(3).toDate();
+        c.valor = Currency::fromString(q.value(4).toString());
+        int* inteiros[] = {&c.comp, &c.numeroBanco, &c.agencia, &c.c1, &c.numeroConta, &c.c2, &c.numeroCheque, &c.c3};
+        for (int i = 0; i < 8; ++i) *inteiros[i] = q.value(5 + i).toInt();
+        QString* textos[] = {&c.nomeBanco,       &c.serie,       &c.titular,        &c.cpfCnpjTitular,
+                             &c.telefoneTitular, &c.celularTitular, &c.nomeCliente, &c.cpfCnpjCliente,
+                             &c.telefoneCliente, &c.celularCliente, &c.obs};
+        for (int i = 0; i < 11; ++i) *textos[i] = q.value(13 + i).toString();
+        c.baixado = q.value(24).toBool();
+        c.dataBaixa = q.value(25).toDate();
+        r.push_back(c);
+    }
+    return r;
+}
+
+QString DescricaoOrigem(const Cheque& c)
+{
+    switch (c.origem) {
+    case Origem::Recebimento: return QStringLiteral("\"CONTAS RECEBIDAS\" %1").arg(c.numero);
+    case Origem::Venda: return QStringLiteral("\"VENDAS\" %1").arg(c.numero);
+    case Origem::Cadastro: break;
+    }
+    return QStringLiteral("\"Cheque Cadastrado\" %1").arg(c.pk);
+}
+
+void Baixar(QSqlDatabase db, Cheque& c, const QDate& hoje)
+{
+    if (c.baixado) throw ECheque(nomeDoCheque(c) + QStringLiteral(" já está baixado."));
+    mudarBaixa(db, c, true, hoje);
+    c.baixado = true;
+    c.dataBaixa = hoje;
+}
+
+void Estornar(QSqlDatabase db, Cheque& c)
+{
+    if (!c.baixado) throw ECheque(nomeDoCheque(c) + QStringLiteral(" não está baixado."));
+    mudarBaixa(db, c, false, QDate());
+    c.baixado = false;
+    c.dataBaixa = QDate();
+}
+
+int GravarCheque(QSqlDatabase db, Cheque& c)
+{
+    if (c.origem != Origem::Cadastro) throw ECheque(QStringLiteral("Só os cheques cadastrados podem ser alterados."));
+    if (c.baixado) throw ECheque(QStringLiteral("Impossivel Alterar - Cheque já Baixado"));
+    if (!c.vencimento.isValid()) throw ECheque(QStringLiteral("Preencha o Vencimento!"));
+    const auto up = [](const QString& s) { return s.toUpper(); };
+    funcoes::Parametros p{{QStringLiteral(":v"), c.vencimento},
+                          {QStringLiteral(":x"), c.valor.toString(2)},
+                          {QStringLiteral(":comp"), c.comp},
+                          {QStringLiteral(":nb"), c.numeroBanco},
+                          {QStringLiteral(":ag"), c.agencia},
+                          {QStringLiteral(":c1"), c.c1},
+                          {QStringLiteral(":nc"), c.numeroConta},
+                          {QStringLiteral(":c2"), c.c2},
+                          {QStringLiteral(":nch"), c.numeroCheque},
+                          {QStringLiteral(":c3"), c.c3},
+                          {QStringLiteral(":banco"), up(c.nomeBanco)},
+                          {QStringLiteral(":serie"), up(c.serie)},
+                          {QStringLiteral(":tit"), up(c.titular)},
+                          {QStringLiteral(":ctit"), c.cpfCnpjTitular},
+                          {QStringLiteral(":ttit"), c.telefoneTitular},
+                          {QStringLiteral(":cetit"), c.celularTitular},
+                          {QStringLiteral(":cli"), up(c.nomeCliente)},
+                          {QStringLiteral(":ccli"), c.cpfCnpjCliente},
+                          {QStringLiteral(":tcli"), c.telefoneCliente},
+                          {QStringLiteral(":cecli"), c.celularCliente},
+                          {QStringLiteral(":obs"), up(c.obs)}};
+    const char* colunas[] = {"vencimento", "valor", "comp", "numero_banco", "agencia", "c1", "numero_conta", "c2",
+                             "numero_cheque", "c3", "nome_banco", "serie", "titular", "cpf_cnpj_titular",
+                             "telefone_titular", "celular_titular", "nome_cliente", "cpf_cnpj_cliente",
+                             "telefone_cliente", "celular_cliente", "obs"};
+    QStringList sets, cols, marcas;
+    for (size_t i = 0; i < std::size(colunas); ++i) {
+        // The value goes through numeric so an amount is never a float; the other markers as they are.
+        const QString marca = i == 1 ? QStringLiteral("CAST(%1 AS numeric)").arg(p[i].first) : p[i].first;
+        cols << QLatin1String(colunas[i]);
+        marcas << marca;
+        sets << QLatin1String(colunas[i]) + QStringLiteral(" = ") + marca;
+    }
+    const QString valores = sets.join(QStringLiteral(", "));
+    if (c.pk <= 0) {
+        c.pk = funcoes::ValorSQL(QStringLiteral("INSERT INTO cheque (") + cols.join(QStringLiteral(", ")) +
+                                     QStringLiteral(", baixa) VALUES (") + marcas.join(QStringLiteral(", ")) +
+                                     QStringLiteral(", 'N') RETURNING pk"),
+                                 p, db)
+                   .toInt();
+        return c.pk;
+    }
+    p.emplace_back(QStringLiteral(":pPk"), c.pk);
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("UPDATE cheque SET ") + valores +
+                            QStringLiteral(" WHERE pk = :pPk AND COALESCE(baixa, 'N') <> 'S'"),
+                     p);
+    if (q.numRowsAffected() != 1) throw ECheque(QStringLiteral("Impossivel Alterar - Cheque já Baixado"));
+    return c.pk;
+}
+
+void ExcluirCheque(QSqlDatabase db, const Cheque& c)
+{
+    if (c.origem != Origem::Cadastro) throw ECheque(QStringLiteral("Só os cheques cadastrados podem ser excluídos."));
+    if (c.baixado) throw ECheque(QStringLiteral("Impossivel Excluir - Cheque já Baixado!"));
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("DELETE FROM cheque WHERE pk = :pPk AND COALESCE(baixa, 'N') <> 'S'"),
+                     {{QStringLiteral(":pPk"), c.pk}});
+    if (q.numRowsAffected() != 1) throw ECheque(QStringLiteral("Impossivel Excluir - Cheque já Baixado!"));
+}
+
+}  // namespace Cheques

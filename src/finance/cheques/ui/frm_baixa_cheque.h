@@ -1,0 +1,50 @@
+#pragma once
+// "Baixa de Cheques": the period's cheques of every origin in a grid over the desk's list; F2
+// settles, F3 reverses, and the hand-registered ones are registered, corrected and deleted in a
+// small entry dialog. Every question is asked before the rule runs.
+
+#include "finance/cheques/baixa_cheques.h"
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace Cheques {
+
+class TFrmBaixaCheque : public QWidget {
+    Q_OBJECT
+public:
+    TFrmBaixaCheque(QSqlDatabase db, std::function<QDate()> hoje, QWidget* parent = nullptr);
+
+    QDateEdit *de, *ate;
+    QTableWidget* grade;
+    QLabel* origem;
+    QPushButton *baixa, *estornar, *incluir, *alterar, *excluir;
+
+    void Carregar();
+    void BaixaClick();
+    void EstornoClick();
+    void IncluirClick();
+    void AlterarClick();
+    void ExcluirClick();
+    // The cheque of the focused row (nullptr: none).
+    Cheque* Atual();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void linhaMudou();
+    bool editar(Cheque& c);
+    QSqlDatabase db_;
+    std::function<QDate()> hoje_;
+    std::vector<Cheque> cheques_;
+};
+
+}  // namespace Cheques

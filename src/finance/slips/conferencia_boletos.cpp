@@ -1,0 +1,115 @@
+#include "finance/slips/conferencia_boletos.h"
+
+#include "platform/cp1252.h"
+#include "shell/funcoes_sql.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace Boletos {
+
+namespace {
+
+// The characters of a field at 1-based positions, trimmed (a short line gives what it has).
+QString campoConferencia(const QString& linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1).trimmed(); }
+
+QDate dataConferencia(const QString& texto, const char* campo)
+{
+    const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        throw EConferenciaBoleto(QStringLiteral("%1 \"%2\" não é uma data (dd/mm/aaaa).").arg(QLatin1String(campo), texto));
+    return d;
+}
+
+Currency valorConferencia(const QString& texto, const char* campo)
+{
+    static const QRegularExpression formato(QStringLiteral("^-?\\d+(,\\d{1,4})?$"));
+    if (!formato.match(texto).hasMatch())
+        throw EConferenciaBoleto(
+            QStringLiteral("%1 \"%2\" não é um valor (dígitos e vírgula decimal).").arg(QLatin1String(campo), texto));
+    return Currency::fromString(QString(texto).replace(u',', u'.'));
+}
+
+QString textoDoArquivoConferencia(const QByteArray& bytes)
+{
+    QString s = QString::fromUtf8(bytes);
+    if (s.contains(QChar::ReplacementCharacter)) s = Cp1252::decode(bytes);
+    return s;
+}
+
+}  // namespace
+
+LinhaConferencia LerLinhaConferencia(const QString& linha, QString* aviso)
+{
+    LinhaConferencia l;
+    const QString banco = campoConferencia(linha, 1, 4);
+    bool ok = false;
+    l.codigoBanco = banco.toInt(&ok);
+    if (!ok) throw EConferenciaBoleto(QStringLiteral("código do banco \"%1\" não é um número.").arg(banco));
+    l.nomeCliente = campoConferencia(linha, 64, 94);
+    QString digitos;
+    for (const QChar c : l.nomeCliente)
+        if (c.isDigit()) digitos += c;
+    if (!digitos.isEmpty()) {
+        const int codigo = digitos.toInt(&ok);
+        if (ok) l.codigoCliente = codigo;
+        else if (aviso) *aviso = QStringLiteral("Existe um Cliente sem Código no Arquivo");
+    }
+    l.emissao = dataConferencia(campoConferencia(linha, 37, 46), "data de emissão");
+    l.pagamento = dataConferencia(campoConferencia(linha, 111, 120), "data de pagamento");
+    l.valor = valorConferencia(campoConferencia(linha, 145, 156), "valor");
+    l.valorPago = valorConferencia(campoConferencia(linha, 165, 176), "valor pago");
+    return l;
+}
+
+ResultadoConferencia ImportarConferencia(QSqlDatabase db, const QString& caminho)
+{
+    if (caminho.trimmed().isEmpty()) throw EConferenciaBoleto(QStringLiteral("Selecione o arquivo que deseja importar!"));
+    QFile f(caminho);
+    if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
+        throw EConferenciaBoleto(QStringLiteral("Arquivo não encontrado no caminho especificado!"));
+    QStringList linhas = textoDoArquivoConferencia(f.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (!linhas.isEmpty() && linhas.back().isEmpty()) linhas.removeLast();
+
+    // Every line is read before anything is stored.
+    std::vector<std::pair<int, LinhaConferencia>> dados;
+    ResultadoConferencia r;
+    for (int i = 11; i < linhas.size(); ++i) {
+        if (linhas[i].trimmed().isEmpty()) continue;
+        QString aviso;
+        try {
+            dados.emplace_back(i + 1, LerLinhaConferencia(linhas[i], &aviso));
+        } catch (const EConferenciaBoleto& e) {
+            throw EConferenciaBoleto(QStringLiteral("Linha %1: %2 Nada foi importado.").arg(i + 1).arg(e.Message()));
+        }
+        if (!aviso.isEmpty()) r.avisos << QStringLiteral("Linha %1: %2").arg(i + 1).arg(aviso);
+    }
+    funcoes::EmTransacao(db, [&] {
+        r.importadas = r.repetidas = 0;
+        for (const auto& [numero, l] : dados) {
+            QSqlQuery q(db);
+            funcoes::Executa(
+                q,
+                QStringLiteral(
+                    "INSERT INTO importacao_boletos (codigo_banco, codigo_cliente, nome_cliente, data_emissao, "
+                    "data_pagamento, valor, valor_pago) SELECT :pBanco, :pCli, :pNome, :pEmis, :pPag, CAST(:pValor AS "
+                    "numeric), CAST(:pPago AS numeric) WHERE NOT EXISTS (SELECT 1 FROM importacao_boletos WHERE "
+                    "codigo_banco = :pBanco AND nome_cliente = :pNome AND data_emissao = :pEmis AND data_pagamento = "
+                    ":pPag AND valor = CAST(:pValor AS numeric) AND valor_pago = CAST(:pPago AS numeric))"),
+                {{QStringLiteral(":pBanco"), l.codigoBanco},
+                 {QStringLiteral(":pCli"), l.codigoCliente ? QVariant(*l.codigoCliente) : QVariant(QMetaType(QMetaType::Int))},
+                 {QStringLiteral(":pNome"), l.nomeCliente},
+                 {QStringLiteral(":pEmis"), l.emissao},
+                 {QStringLiteral(":pPag"), l.pagamento},
+                 {QStringLiteral(":pValor"), l.valor.toString(2)},
+                 {QStringLiteral(":pPago"), l.valorPago.toString(2)}});
+            if (q.numRowsAffected() == 1) ++r.importadas;
+            else ++r.repetidas;
+        }
+    });
+    return r;
+}
+
+}  // namespace Boletos

@@ -1,0 +1,68 @@
+#pragma once
+// Bank slips made from open receivables: one slip for the whole list, or one per receivable. The
+// settings are confirmed first and the title numbers taken from the account's counter before the
+// transaction; in it the receivables are locked in key order and must still be open and off any
+// slip with the amounts shown (else refused by name, nothing written); then the slip rows and the
+// links. A run stores all of its slips or none, and no slip row without receivables.
+
+#include "finance/slips/montador_boleto.h"
+#include "platform/exception.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <vector>
+
+namespace Boletos {
+
+// An open receivable off any slip, as the list shows it.
+struct ReceberCandidato {
+    int lancamento = 0;
+    int codigoCliente = 0;
+    QString nomeCliente;
+    QDate emissao, vencimento;
+    QString abc;
+    int documento = 0;  // 0 when null
+    Currency valor;
+    QString historico;
+};
+
+struct FiltroCandidatos {
+    QDate de, ate;          // due dates
+    int cliente = 0;        // 0: every customer
+    bool somenteReceitasFixas = false;
+};
+
+// The candidates (received 'N', not on a slip: gerar_boleto 'N' or, from older releases, null), by
+// customer, due date and issue date. ECriacaoBoleto for a period whose end lies before its start.
+std::vector<ReceberCandidato> Candidatos(QSqlDatabase db, const FiltroCandidatos& f);
+
+class ECriacaoBoleto : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct PedidoCriacao {
+    std::vector<ReceberCandidato> lista;
+    bool umBoleto = true;    // "Gerar apenas um boleto."
+    QDate vencimento;        // the one slip's due date
+    AjustesBoleto ajustes;   // confirmed in the settings dialog
+    int estacao = 0;
+    QDate hoje;
+};
+
+struct ResultadoCriacao {
+    std::vector<int> boletos;          // boletos.lancamento, in list order
+    std::vector<qint64> nossosNumeros;
+};
+
+// The question the window asks before a one-slip run whose list holds more than one customer
+// (empty when there is nothing to ask).
+QString PerguntaOutroCliente(const PedidoCriacao& p);
+
+// The run. ECriacaoBoleto with the message to show for an empty list, a missing due date or
+// account, or a receivable received, put on a slip or changed since it was listed.
+ResultadoCriacao CriarBoletos(QSqlDatabase db, const PedidoCriacao& p);
+
+}  // namespace Boletos

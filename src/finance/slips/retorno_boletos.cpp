@@ -1,0 +1,310 @@
+#include "finance/slips/retorno_boletos.h"
+
+#include "finance/core/baixa.h"
+#include "finance/slips/montador_boleto.h"
+#include "shell/funcoes_sql.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <map>
+#include <set>
+
+namespace Boletos {
+
+namespace {
+
+// A receivable a title points at.
+struct ReceberDoRetorno {
+    int lancamento = 0;
+    QString cliente, documento, abc;
+    Currency valor;
+};
+
+// What one title of the file settles.
+struct GrupoDoRetorno {
+    const RIDOzTitulo* titulo = nullptr;
+    std::vector<ReceberDoRetorno> receber;  // key order; a list slip has several
+};
+
+std::vector<ReceberDoRetorno> lerReceberDoRetorno(QSqlDatabase db, const QString& condicao, const funcoes::Parametros& p)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT r.lancamento, r.nome_cliente, COALESCE(r.documento::text, ''), r.abc, r.valor "
+                                    "FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia WHERE "
+                                    "b.codigo_conta = :pConta AND b.excluido = false AND ") +
+                         condicao + QStringLiteral(" ORDER BY r.lancamento"),
+                     p);
+    std::vector<ReceberDoRetorno> r;
+    while (q.next()) {
+        ReceberDoRetorno x;
+        x.lancamento = q.value(0).toInt();
+        x.cliente = q.value(1).toString();
+        x.documento = q.value(2).toString();
+        x.abc = q.value(3).toString();
+        x.valor = Currency::fromString(q.value(4).toString());
+        r.push_back(x);
+    }
+    return r;
+}
+
+qint64 numeroDoTitulo(const RIDOzTitulo& t)
+{
+    bool ok = false;
+    const qint64 n = SoDigitos(t.NossoNumero()).toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+// The receivables of the account's live slips by title number, for every number of the file at once.
+std::map<qint64, std::vector<ReceberDoRetorno>> receberPorNumero(QSqlDatabase db, int conta,
+                                                                 const std::vector<qint64>& numeros)
+{
+    std::map<qint64, std::vector<ReceberDoRetorno>> r;
+    if (numeros.empty()) return r;
+    QStringList l;
+    for (qint64 n : numeros) l << QString::number(n);
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT r.nosso_numero, r.lancamento, r.nome_cliente, COALESCE(r.documento::text, ''), "
+                                    "r.abc, r.valor FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia "
+                                    "WHERE b.codigo_conta = :pConta AND b.excluido = false AND r.nosso_numero = "
+                                    "ANY(CAST(:pNN AS bigint[])) ORDER BY r.lancamento"),
+                     {{QStringLiteral(":pConta"), conta}, {QStringLiteral(":pNN"), u'{' + l.join(u',') + u'}'}});
+    while (q.next()) {
+        ReceberDoRetorno x;
+        x.lancamento = q.value(1).toInt();
+        x.cliente = q.value(2).toString();
+        x.documento = q.value(3).toString();
+        x.abc = q.value(4).toString();
+        x.valor = Currency::fromString(q.value(5).toString());
+        r[q.value(0).toLongLong()].push_back(x);
+    }
+    return r;
+}
+
+// A sale's slip by its document "1234-2": the receivable of that document and instalment on one of
+// the account's slips (for a title whose number no slip of the account carries).
+std::vector<ReceberDoRetorno> receberDoDocumento(QSqlDatabase db, int conta, const RIDOzTitulo& t)
+{
+    const QString doc = t.NumeroDocumento.trimmed();
+    const int traco = doc.indexOf(u'-');
+    if (traco <= 0) return {};
+    bool docOk = false, parcOk = false;
+    const int nDoc = doc.left(traco).trimmed().toInt(&docOk);
+    const int nParc = doc.mid(traco + 1).trimmed().toInt(&parcOk);
+    if (!docOk || !parcOk) return {};
+    auto r = lerReceberDoRetorno(db, QStringLiteral("r.documento = :pDoc AND split_part(r.abc, '/', 1) = :pParc"),
+                                 {{QStringLiteral(":pConta"), conta},
+                                  {QStringLiteral(":pDoc"), nDoc},
+                                  {QStringLiteral(":pParc"), QString::number(nParc)}});
+    if (r.size() > 1) r.resize(1);
+    return r;
+}
+
+QDate dataDoCredito(const RIDOzTitulo& t, const QDate& hoje)
+{
+    if (t.DataCredito > TDateTime()) return t.DataCredito.toQDate();
+    if (t.DataOcorrencia > TDateTime()) return t.DataOcorrencia.toQDate();
+    return hoje;
+}
+
+LinhaRetorno linhaDoRetorno(const RIDOzTitulo& t, const ReceberDoRetorno& r, const QDate& data)
+{
+    LinhaRetorno l;
+    l.cliente = r.cliente;
+    l.documento = r.documento;
+    l.abc = r.abc;
+    l.valor = r.valor;
+    l.nossoNumero = t.NossoNumero();
+    l.dataRecebimento = data;
+    return l;
+}
+
+}  // namespace
+
+bool EhLiquidacao(RIDOzTipoOcorrencia tipo)
+{
+    switch (tipo) {
+    case toRetornoLiquidado:
+    case toRetornoLiquidadoEmCartorio:
+    case toRetornoLiquidadoPorConta:
+    case toRetornoLiquidadoAposBaixaOuNaoRegistro:
+    case toRetornoLiquidadoSemRegistro:
+    case toRetornoLiquidadoOnLine:
+    case toRetornoLiquidadoEmCartorioEmCondicionalComChequeDoDevedor:
+    case toRetornoLiquidadoTituloDescontado:
+        return true;
+    default:
+        return false;
+    }
+}
+
+RetornoBoletos::RetornoBoletos(QSqlDatabase db, int estacao)
+    : m_db(db), m_estacao(estacao), m_boleto(std::make_unique<RIDOzBoleto>())
+{
+}
+
+RetornoBoletos::~RetornoBoletos() = default;
+
+void RetornoBoletos::ConfigurarConta(int conta)
+{
+    try {
+        QSqlQuery q(m_db);
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT c.*, pn.emitente_bairro, pn.emitente_cep, pn.emitente_complemento, "
+                                        "pn.emitente_logradouro, pn.emitente_razaosocial, pn.emitente_telefone FROM contas "
+                                        "c LEFT JOIN LATERAL (SELECT * FROM parametros_nota WHERE estacao = :pEst ORDER BY "
+                                        "loja LIMIT 1) pn ON true WHERE c.codigo = :wCOD"),
+                         {{QStringLiteral(":pEst"), m_estacao}, {QStringLiteral(":wCOD"), conta}});
+        if (!q.next()) throw ERetornoBoleto(QStringLiteral("Conta bancária %1 não encontrada!").arg(conta));
+        const QSqlRecord r = q.record();
+        const auto t = [&](const char* c) { return r.value(QLatin1String(c)).toString(); };
+        Beneficiario b;
+        b.pessoaFisica = t("pessoa").trimmed().toUpper() == QLatin1String("F");
+        b.agencia = t("numero_agencia");
+        b.digitoAgencia = t("digito_agencia");
+        b.conta = t("n_conta");
+        b.digitoConta = t("digito_conta");
+        b.convenio = t("codigo_convenio");
+        b.codigoCedente = t("codigo_cedente");
+        b.cidade = t("nome_cidade");
+        b.uf = t("nome_estado");
+        b.cpfCnpj = t("cpf_cnpj");
+        b.bairro = t("emitente_bairro");
+        b.cep = t("emitente_cep");
+        b.complemento = t("emitente_complemento");
+        b.logradouro = t("emitente_logradouro");
+        b.nome = t("emitente_razaosocial");
+        b.telefone = t("emitente_telefone");
+        auto novo = std::make_unique<RIDOzBoleto>();
+        // The file must be this account's: neither another bank nor another beneficiary is taken over.
+        novo->LeCedenteRetorno = false;
+        novo->TrocaBancoPeloRetorno = false;
+        MontadorBoleto m(*novo);
+        m.Preparar(t("nome_banco"), QString(), b);
+        m_boleto = std::move(novo);
+        m_conta = conta;
+        m_lido = false;
+    } catch (const std::exception&) {
+        throw ERetornoBoleto(QStringLiteral("Ocorreu erro no momento de configurar o banco, tente  novamente!"));
+    }
+}
+
+void RetornoBoletos::LerArquivo(const QString& caminho)
+{
+    if (m_conta <= 0) throw ERetornoBoleto(QStringLiteral("Selecione um Banco para importar o arquivo de remessa"));
+    m_lido = false;
+    try {
+        const QFileInfo fi(caminho);
+        m_boleto->NomeArqRetorno = fi.fileName();
+        m_boleto->DirArqRetorno = fi.absolutePath();
+        m_boleto->LerRetorno();
+    } catch (const Exception& e) {
+        m_boleto->ListadeBoletos().Clear();
+        throw ERetornoBoleto(QStringLiteral("Arquivo retorno inválido.\r") + e.Message());
+    }
+    m_lido = true;
+}
+
+int RetornoBoletos::Titulos() const { return m_lido ? m_boleto->ListadeBoletos().Count() : 0; }
+
+ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
+{
+    if (!m_lido) throw ERetornoBoleto(QStringLiteral("Selecione o arquivo de retorno."));
+    ResultadoRetorno res;
+    const TListadeBoletos& titulos = m_boleto->ListadeBoletos();
+    funcoes::EmTransacao(m_db, [&] {
+        res = ResultadoRetorno();
+        // The titles that settle and the receivables they name, all locked at once in key order.
+        std::vector<const RIDOzTitulo*> pagos;
+        std::vector<qint64> numeros;
+        for (int i = 0; i < titulos.Count(); ++i) {
+            const RIDOzTitulo& t = *titulos[i];
+            if (!EhLiquidacao(t.OcorrenciaOriginal.Tipo) || t.ValorRecebido <= Currency()) {
+                ++res.ignorados;
+                continue;
+            }
+            pagos.push_back(&t);
+            if (const qint64 n = numeroDoTitulo(t); n > 0) numeros.push_back(n);
+        }
+        const auto porNumero = receberPorNumero(m_db, m_conta, numeros);
+        std::vector<GrupoDoRetorno> grupos;
+        std::set<int> chaves;
+        for (const RIDOzTitulo* t : pagos) {
+            GrupoDoRetorno g;
+            g.titulo = t;
+            const auto it = porNumero.find(numeroDoTitulo(*t));
+            g.receber = it != porNumero.end() ? it->second : receberDoDocumento(m_db, m_conta, *t);
+            for (const auto& r : g.receber) chaves.insert(r.lancamento);
+            grupos.push_back(std::move(g));
+        }
+        std::map<int, bool> aberto;
+        if (!chaves.empty()) {
+            QStringList l;
+            for (int k : chaves) l << QString::number(k);
+            QSqlQuery q(m_db);
+            funcoes::Executa(q,
+                             QStringLiteral("SELECT lancamento, recebido FROM receber WHERE lancamento = "
+                                            "ANY(CAST(:pChaves AS integer[])) ORDER BY lancamento FOR UPDATE"),
+                             {{QStringLiteral(":pChaves"), u'{' + l.join(u',') + u'}'}});
+            while (q.next()) aberto[q.value(0).toInt()] = q.value(1).toString().trimmed() == QLatin1String("N");
+        }
+        std::set<int> usados;
+        std::vector<Financeiro::LiquidacaoBanco> liquidar;
+        std::vector<int> chaveDaLinha;  // per line of the list: the receivable to settle, or 0
+        for (const GrupoDoRetorno& g : grupos) {
+            const RIDOzTitulo& t = *g.titulo;
+            const QDate data = dataDoCredito(t, hoje);
+            if (g.receber.empty()) {
+                LinhaRetorno l;
+                l.nossoNumero = t.NossoNumero();
+                l.documento = t.NumeroDocumento;
+                l.valorRecebido = t.ValorRecebido;
+                l.dataRecebimento = data;
+                l.situacao = QStringLiteral("Nenhum boleto desta conta tem este título.");
+                chaveDaLinha.push_back(0);
+                res.linhas.push_back(l);
+                continue;
+            }
+            QString situacao;
+            for (const auto& r : g.receber) {
+                if (usados.count(r.lancamento)) situacao = QStringLiteral("Título repetido no arquivo: não baixado.");
+                else if (!aberto[r.lancamento] && situacao.isEmpty())
+                    situacao = QStringLiteral("Conta já recebida: não baixada.");
+            }
+            for (const auto& r : g.receber) usados.insert(r.lancamento);
+            // A list slip's receivables at their values, the last taking what the bank paid beyond them.
+            Currency resto = t.ValorRecebido;
+            for (size_t i = 0; i < g.receber.size(); ++i) {
+                const ReceberDoRetorno& r = g.receber[i];
+                LinhaRetorno l = linhaDoRetorno(t, r, data);
+                const bool ultimo = i + 1 == g.receber.size();
+                l.valorRecebido = ultimo ? resto : r.valor;
+                resto -= r.valor;
+                if (situacao.isEmpty()) liquidar.push_back({r.lancamento, l.valorRecebido, data});
+                else l.situacao = situacao;
+                l.baixada = situacao.isEmpty();  // until the statement says otherwise
+                chaveDaLinha.push_back(situacao.isEmpty() ? r.lancamento : 0);
+                res.linhas.push_back(l);
+            }
+        }
+        const std::vector<int> feitas = Financeiro::LiquidarPeloBanco(m_db, liquidar);
+        const std::set<int> baixadas(feitas.begin(), feitas.end());
+        for (size_t i = 0; i < res.linhas.size(); ++i) {
+            if (chaveDaLinha[i] == 0) continue;
+            if (baixadas.count(chaveDaLinha[i])) {
+                ++res.baixadas;
+            } else {
+                res.linhas[i].baixada = false;
+                res.linhas[i].situacao = QStringLiteral("Conta já recebida: não baixada.");
+            }
+        }
+    });
+    return res;
+}
+
+}  // namespace Boletos

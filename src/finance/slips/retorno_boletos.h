@@ -1,0 +1,71 @@
+#pragma once
+// The bank's return file of one account: read by the slip engine configured for that account (a
+// file of another bank or another beneficiary is refused before anything), then, in one
+// transaction, each liquidated title settles the receivables of the account's live slip that
+// carries its title number (or, for a sale's slip, the document-instalment "1234-2"): the
+// receivable at the amount paid, a list slip's receivables at their values with the last taking
+// the difference. A title already received, or named twice in the file, is listed and not settled;
+// other occurrences and titles paid with zero change nothing.
+
+#include "banking/core/boleto.h"
+#include "platform/currency.h"
+#include "platform/exception.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace Boletos {
+
+class ERetornoBoleto : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A line of the settled list.
+struct LinhaRetorno {
+    QString cliente, documento, abc, nossoNumero;
+    Currency valor, valorRecebido;
+    QDate dataRecebimento;
+    bool baixada = false;
+    QString situacao;  // why it was not settled
+};
+
+struct ResultadoRetorno {
+    std::vector<LinhaRetorno> linhas;
+    int baixadas = 0;   // receivables settled
+    int ignorados = 0;  // titles of other occurrences or paid with zero
+};
+
+// Whether an occurrence of the return is a liquidation (the only kind that settles).
+bool EhLiquidacao(RIDOzTipoOcorrencia tipo);
+
+class RetornoBoletos {
+public:
+    RetornoBoletos(QSqlDatabase db, int estacao);
+    ~RetornoBoletos();
+
+    // The component set for the account: bank, beneficiary. ERetornoBoleto when it cannot be.
+    void ConfigurarConta(int conta);
+    int Conta() const { return m_conta; }
+    // Reads the file into the component's titles. ERetornoBoleto without an account, or with
+    // "Arquivo retorno inválido." and the engine's reason.
+    void LerArquivo(const QString& caminho);
+    int Titulos() const;
+    // Settles what the file reports paid.
+    ResultadoRetorno Confirmar(const QDate& hoje);
+
+    RIDOzBoleto& Componente() { return *m_boleto; }
+
+private:
+    QSqlDatabase m_db;
+    int m_estacao;
+    int m_conta = 0;
+    bool m_lido = false;
+    std::unique_ptr<RIDOzBoleto> m_boleto;
+};
+
+}  // namespace Boletos

@@ -1,0 +1,452 @@
+#include "finance/slips/ui/frm_boletos.h"
+
+#include "cash/contexto_caixa.h"
+#include "finance/slips/conferencia_boletos.h"
+#include "finance/slips/email_boleto.h"
+#include "finance/slips/remessa_boletos.h"
+#include "finance/slips/retorno_boletos.h"
+#include "finance/slips/ui/frm_criacao_boletos.h"
+#include "platform/settings.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace Boletos {
+
+namespace {
+
+TDateTime agoraDosBoletos() { return TDateTime::fromQDateTime(UFuncoesCaixa::RelogioNegocio::Agora()); }
+
+// A query's rows into a read-only grid, the first column's value kept as the row's key.
+void preencherGradeBoletos(QTableWidget* grade, QSqlQuery& q, const QStringList& titulos)
+{
+    grade->clear();
+    grade->setColumnCount(static_cast<int>(titulos.size()));
+    grade->setHorizontalHeaderLabels(titulos);
+    grade->setRowCount(0);
+    while (q.next()) {
+        const int linha = grade->rowCount();
+        grade->insertRow(linha);
+        for (int c = 0; c < titulos.size(); ++c) {
+            const QVariant v = q.value(c);
+            QString texto = v.toString();
+            if (v.typeId() == QMetaType::QDate) texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            auto* item = new QTableWidgetItem(texto);
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            grade->setItem(linha, c, item);
+        }
+    }
+    grade->resizeColumnsToContents();
+}
+
+QTableWidget* novaGradeBoletos(QWidget* pai)
+{
+    auto* g = new QTableWidget(pai);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+QString moedaDosBoletos(Currency c) { return c.toStringBR(2, true); }
+
+}  // namespace
+
+// ---- desk ----
+
+TFrmGerarBoletos::TFrmGerarBoletos(QSqlDatabase db, int estacao, QWidget* parent)
+    : QWidget(parent), db_(db), estacao_(estacao)
+{
+    setObjectName(QStringLiteral("FrmGerarBoletos"));
+    setWindowTitle(QStringLiteral("Gerar Boletos"));
+    grade = novaGradeBoletos(this);
+    naoGerados = new QLabel(this);
+    confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    gerarNovamente = new QPushButton(QStringLiteral("&Gerar Remessa Novamente"), this);
+    imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    email = new QPushButton(QStringLiteral("E-&mail"), this);
+    excluir = new QPushButton(QStringLiteral("E&xcluir"), this);
+    incluirBoletos = new QPushButton(QStringLiteral("&Incluir Boletos"), this);
+    cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {incluirBoletos, imprimir, email, excluir}) botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(naoGerados);
+    for (QPushButton* b : {gerarNovamente, confirmar, cancelar}) botoes->addWidget(b);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(grade);
+    v->addLayout(botoes);
+    connect(confirmar, &QPushButton::clicked, this, &TFrmGerarBoletos::ConfirmarClick);
+    connect(gerarNovamente, &QPushButton::clicked, this, &TFrmGerarBoletos::GerarRemessaNovamenteClick);
+    connect(imprimir, &QPushButton::clicked, this, &TFrmGerarBoletos::ImprimirClick);
+    connect(email, &QPushButton::clicked, this, &TFrmGerarBoletos::EmailClick);
+    connect(excluir, &QPushButton::clicked, this, &TFrmGerarBoletos::ExcluirClick);
+    connect(incluirBoletos, &QPushButton::clicked, this, &TFrmGerarBoletos::IncluirBoletosClick);
+    connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
+    Recarregar();
+}
+
+void TFrmGerarBoletos::IncluirBoletosClick()
+{
+    auto* f = new TFrmCriaListaBoletos(db_, estacao_, [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }, this);
+    f->setWindowFlag(Qt::Window);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    connect(f, &QObject::destroyed, this, &TFrmGerarBoletos::Recarregar);
+    f->resize(1000, 640);
+    f->show();
+}
+
+void TFrmGerarBoletos::Recarregar()
+{
+    QSqlQuery q(db_);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, QStringLiteral(
+                            "SELECT b.lancamento, b.codigo_conta, c.nome_banco, b.sacado_nome, COALESCE(b.numero_venda, 0), "
+                            "min(r.vencimento), sum(r.valor), string_agg(DISTINCT r.nosso_numero::text, ', '), "
+                            "COALESCE(b.remessa_gerada, 'N'), COALESCE(b.numero_remessa, 0) FROM boletos b JOIN contas c "
+                            "ON c.codigo = b.codigo_conta JOIN receber r ON r.boleto_referencia = b.lancamento WHERE "
+                            "b.excluido = false GROUP BY b.lancamento, c.nome_banco ORDER BY b.lancamento"));
+    preencherGradeBoletos(grade, q,
+                          {QStringLiteral("Nº Boleto"), QStringLiteral("Conta"), QStringLiteral("Banco"),
+                           QStringLiteral("Cliente"), QStringLiteral("Venda"), QStringLiteral("Vencimento"),
+                           QStringLiteral("Valor"), QStringLiteral("Nosso Número"), QStringLiteral("Remessa Gerada"),
+                           QStringLiteral("Nº Remessa")});
+    int pendentes = 0;
+    for (int i = 0; i < grade->rowCount(); ++i)
+        if (grade->item(i, 8)->text() == QLatin1String("N")) ++pendentes;
+    naoGerados->setText(QStringLiteral("Boletos que não foram gerados: %1").arg(pendentes));
+    confirmar->setEnabled(pendentes > 0);
+}
+
+int TFrmGerarBoletos::BoletoAtual() const
+{
+    const int l = grade->currentRow();
+    return l < 0 || !grade->item(l, 0) ? 0 : grade->item(l, 0)->text().toInt();
+}
+
+namespace {
+
+void mostrarRemessaBoletos(const ResultadoRemessa& r)
+{
+    QStringList arquivos;
+    for (const auto& a : r.arquivos) arquivos << QDir::toNativeSeparators(a.remessa);
+    funcoes::Aviso(QStringLiteral("Remessa gera com sucesso !\r\nRemessa Nº %1: %2 boleto(s).\r\n%3")
+                       .arg(r.numero)
+                       .arg(r.titulos)
+                       .arg(arquivos.join(QStringLiteral("\r\n"))));
+}
+
+PedidoRemessa pedidoDoFormulario(int estacao)
+{
+    PedidoRemessa p;
+    p.estacao = estacao;
+    p.agora = agoraDosBoletos();
+    p.pastaPadrao = platform::dataDir() + QStringLiteral("/Bancos");
+    return p;
+}
+
+}  // namespace
+
+void TFrmGerarBoletos::ConfirmarClick()
+{
+    if (!funcoes::Pergunta(QStringLiteral("Deseja gerar a remessa ?"))) return;
+    try {
+        mostrarRemessaBoletos(GerarRemessa(db_, pedidoDoFormulario(estacao_)));
+        Recarregar();
+    } catch (const std::exception& e) {
+        funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+        Recarregar();
+    }
+}
+
+void TFrmGerarBoletos::GerarRemessaNovamenteClick()
+{
+    bool ok = false;
+    const QString texto = QInputDialog::getText(this, QStringLiteral("Gerar Remessa  novamente"),
+                                                QStringLiteral("Digite o  numero:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok) return;
+    bool numero = false;
+    const int n = texto.trimmed().toInt(&numero);
+    if (!numero || n <= 0) {
+        funcoes::Alerta(QStringLiteral("Número de remessa inválido: \"%1\".").arg(texto.trimmed()));
+        return;
+    }
+    if (!funcoes::Pergunta(QStringLiteral("Deseja gerar a remessa  novamente ?"))) return;
+    try {
+        PedidoRemessa p = pedidoDoFormulario(estacao_);
+        p.repetir = n;
+        mostrarRemessaBoletos(GerarRemessa(db_, p));
+    } catch (const std::exception& e) {
+        funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+    }
+}
+
+void TFrmGerarBoletos::ImprimirClick()
+{
+    const int boleto = BoletoAtual();
+    if (boleto <= 0) {
+        funcoes::Alerta(QStringLiteral("Selecione um boleto."));
+        return;
+    }
+    try {
+        ImprimirBoletos(db_, {boleto}, agoraDosBoletos());
+    } catch (const std::exception& e) {
+        funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+    }
+}
+
+void TFrmGerarBoletos::EmailClick()
+{
+    const int boleto = BoletoAtual();
+    if (boleto <= 0) {
+        funcoes::Alerta(QStringLiteral("Selecione um boleto."));
+        return;
+    }
+    bool ok = false;
+    const QString para = QInputDialog::getText(this, QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"),
+                                               QLineEdit::Normal, EmailDoBoleto(db_, boleto), &ok);
+    if (!ok) return;
+    const QString proposta = AssuntoPadraoEmail(db_, estacao_);
+    QString assunto = QInputDialog::getText(this, QStringLiteral("Enviar Email"), QStringLiteral("Assunto do Email"),
+                                            QLineEdit::Normal, proposta, &ok);
+    if (!ok) assunto = proposta;
+    QString mensagem = QInputDialog::getText(this, QStringLiteral("Enviar Email"), QStringLiteral("Mensagem do Email"),
+                                             QLineEdit::Normal, proposta, &ok);
+    if (!ok) mensagem = proposta;
+    try {
+        EmailBoletoSmtp servico;
+        // The server's chain against the installation's CA bundle of mail, else the system's.
+        ConfigurarEmailBoleto(servico, db_, estacao_,
+                              platform::Settings::value(QStringLiteral("Email"), QStringLiteral("ArquivoCA")).toString());
+        EnviarBoletoPorEmail(db_, boleto, para, assunto, mensagem, servico, agoraDosBoletos());
+        funcoes::Aviso(QStringLiteral("E-mail enviado com sucesso!"));
+    } catch (const std::exception& e) {
+        funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+    }
+}
+
+void TFrmGerarBoletos::ExcluirClick()
+{
+    const int boleto = BoletoAtual();
+    if (boleto <= 0) {
+        funcoes::Alerta(QStringLiteral("Selecione um boleto."));
+        return;
+    }
+    try {
+        if (!funcoes::Pergunta(QStringLiteral("Deseja excluir o boleto selecionado ?"))) return;
+        const QString venda = PerguntaExclusaoVenda(db_, boleto);
+        if (!venda.isEmpty() && !funcoes::Pergunta(venda)) return;
+        ExcluirBoleto(db_, boleto, UFuncoesCaixa::Host().UsuarioNome(), UFuncoesCaixa::RelogioNegocio::Agora());
+    } catch (const std::exception& e) {
+        funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+    }
+    Recarregar();
+}
+
+// ---- return file ----
+
+TFrmLerArquivoRetornoBoletos::TFrmLerArquivoRetornoBoletos(QSqlDatabase db, int estacao, QWidget* parent)
+    : QWidget(parent), db_(db), estacao_(estacao)
+{
+    setObjectName(QStringLiteral("FrmLerArquivoRetornoBoletos"));
+    setWindowTitle(QStringLiteral("Ler arquivo retorno boletos"));
+    banco = new QComboBox(this);
+    banco->addItem(QString(), 0);
+    QSqlQuery q(db_);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo, nome_conta, numero_agencia, n_conta FROM contas ORDER BY codigo"));
+    while (q.next())
+        banco->addItem(QStringLiteral("%1 - %2 - Ag. %3 - C/C %4")
+                           .arg(q.value(0).toInt())
+                           .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString()),
+                       q.value(0).toInt());
+    caminho = new QLineEdit(this);
+    caminho->setReadOnly(true);
+    procurar = new QPushButton(QStringLiteral("..."), this);
+    confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    baixas = novaGradeBoletos(this);
+    total = new QLabel(this);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Selecione o banco"), this));
+    topo->addWidget(banco, 1);
+    auto* arq = new QHBoxLayout;
+    arq->addWidget(new QLabel(QStringLiteral("Selecione o caminho do arquivo de retorno"), this));
+    arq->addWidget(caminho, 1);
+    arq->addWidget(procurar);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(total);
+    botoes->addStretch();
+    botoes->addWidget(confirmar);
+    botoes->addWidget(cancelar);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(topo);
+    v->addLayout(arq);
+    v->addWidget(baixas);
+    v->addLayout(botoes);
+    connect(banco, &QComboBox::currentIndexChanged, this, &TFrmLerArquivoRetornoBoletos::BancoEscolhido);
+    connect(procurar, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Pesquisa arquivo de retorno"));
+        if (!f.isEmpty()) LerArquivo(f);
+    });
+    connect(confirmar, &QPushButton::clicked, this, &TFrmLerArquivoRetornoBoletos::ConfirmarClick);
+    connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TFrmLerArquivoRetornoBoletos::~TFrmLerArquivoRetornoBoletos() = default;
+
+void TFrmLerArquivoRetornoBoletos::BancoEscolhido()
+{
+    retorno_.reset();
+    caminho->clear();
+    const int conta = banco->currentData().toInt();
+    if (conta <= 0) return;
+    try {
+        auto r = std::make_unique<RetornoBoletos>(db_, estacao_);
+        r->ConfigurarConta(conta);
+        retorno_ = std::move(r);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+    }
+}
+
+void TFrmLerArquivoRetornoBoletos::LerArquivo(const QString& arquivo)
+{
+    if (!retorno_) {
+        funcoes::Alerta(QStringLiteral("Selecione um Banco para importar o arquivo de remessa"));
+        return;
+    }
+    try {
+        retorno_->LerArquivo(arquivo);
+        caminho->setText(QDir::toNativeSeparators(arquivo));
+    } catch (const std::exception& e) {
+        caminho->clear();
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+    }
+}
+
+void TFrmLerArquivoRetornoBoletos::ConfirmarClick()
+{
+    if (!retorno_ || retorno_->Titulos() == 0) {
+        funcoes::Alerta(QStringLiteral("Selecione o banco e o arquivo de retorno."));
+        return;
+    }
+    ResultadoRetorno r;
+    try {
+        r = retorno_->Confirmar(UFuncoesCaixa::RelogioNegocio::Hoje());
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de atualizar as contas á receber, tente  novamente!\r\n") +
+                      funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    baixas->clear();
+    const QStringList titulos{QStringLiteral("Cliente"),        QStringLiteral("Documento"),
+                              QStringLiteral("Valor"),          QStringLiteral("Valor Recebido"),
+                              QStringLiteral("ABC"),            QStringLiteral("Data Recebimento"),
+                              QStringLiteral("Nosso Número"),   QStringLiteral("Situação")};
+    baixas->setColumnCount(static_cast<int>(titulos.size()));
+    baixas->setHorizontalHeaderLabels(titulos);
+    baixas->setRowCount(static_cast<int>(r.linhas.size()));
+    Currency soma;
+    for (int i = 0; i < static_cast<int>(r.linhas.size()); ++i) {
+        const LinhaRetorno& l = r.linhas[static_cast<size_t>(i)];
+        if (l.baixada) soma += l.valorRecebido;
+        const QStringList c{l.cliente, l.documento, moedaDosBoletos(l.valor), moedaDosBoletos(l.valorRecebido), l.abc,
+                            l.dataRecebimento.toString(QStringLiteral("dd/MM/yyyy")), l.nossoNumero,
+                            l.baixada ? QStringLiteral("Baixada") : l.situacao};
+        for (int k = 0; k < c.size(); ++k) baixas->setItem(i, k, new QTableWidgetItem(c[k]));
+    }
+    baixas->resizeColumnsToContents();
+    total->setText(QStringLiteral("Total recebido: ") + moedaDosBoletos(soma));
+    if (r.baixadas > 0) funcoes::Aviso(QStringLiteral("Contas á receber atualizadas com sucesso!"));
+    else funcoes::Alerta(QStringLiteral("Nenhuma conta á receber foi baixada por este arquivo."));
+}
+
+// ---- paid-slip listing ----
+
+TFrmImportaArqBoletos::TFrmImportaArqBoletos(QSqlDatabase db, QWidget* parent) : QWidget(parent), db_(db)
+{
+    setObjectName(QStringLiteral("FrmImportaArqBoletos"));
+    setWindowTitle(QStringLiteral("Importação de Arquivo de Boletos"));
+    arquivo = new QLineEdit(this);
+    escolher = new QPushButton(QStringLiteral("..."), this);
+    importar = new QPushButton(QStringLiteral("Importar"), this);
+    conferido = new QPushButton(QStringLiteral("Conferido"), this);
+    grade = novaGradeBoletos(this);
+    auto* cab = new QLabel(QStringLiteral("Importação de Boletos Pagos para Conferência"), this);
+    auto* arq = new QHBoxLayout;
+    arq->addWidget(new QLabel(QStringLiteral("Escolha o Arquivo"), this));
+    arq->addWidget(arquivo, 1);
+    arq->addWidget(escolher);
+    arq->addWidget(importar);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(cab);
+    v->addLayout(arq);
+    v->addWidget(grade);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    b->addWidget(conferido);
+    v->addLayout(b);
+    connect(escolher, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Escolha o Arquivo"));
+        if (!f.isEmpty()) arquivo->setText(f);
+    });
+    connect(importar, &QPushButton::clicked, this, &TFrmImportaArqBoletos::ImportarClick);
+    connect(conferido, &QPushButton::clicked, this, &TFrmImportaArqBoletos::ConferidoClick);
+    Recarregar();
+}
+
+void TFrmImportaArqBoletos::Recarregar()
+{
+    QSqlQuery q(db_);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo, codigo_cliente, nome_cliente, data_emissao, valor, data_pagamento, "
+                                       "valor_pago FROM importacao_boletos WHERE conferido = false ORDER BY codigo"));
+    preencherGradeBoletos(grade, q,
+                          {QStringLiteral("Nº"), QStringLiteral("Código"), QStringLiteral("Cliente"),
+                           QStringLiteral("Emissão"), QStringLiteral("Valor"), QStringLiteral("Data de Pagamento"),
+                           QStringLiteral("Valor Pago")});
+}
+
+void TFrmImportaArqBoletos::ImportarClick()
+{
+    if (arquivo->text().trimmed().isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Selecione o arquivo que deseja importar!"));
+        arquivo->setFocus();
+        return;
+    }
+    try {
+        const ResultadoConferencia r = ImportarConferencia(db_, arquivo->text().trimmed());
+        QString texto = QStringLiteral("Arquivo importado êxito: %1 linha(s)").arg(r.importadas);
+        if (r.repetidas > 0) texto += QStringLiteral(", %1 já importada(s) antes").arg(r.repetidas);
+        texto += u'.';
+        if (!r.avisos.isEmpty()) texto += QStringLiteral("\r\n") + r.avisos.join(QStringLiteral("\r\n"));
+        funcoes::Aviso(texto);
+    } catch (const std::exception& e) {
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
+    }
+    Recarregar();
+}
+
+void TFrmImportaArqBoletos::ConferidoClick()
+{
+    const int l = grade->currentRow();
+    if (l < 0 || !grade->item(l, 0)) return;
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE importacao_boletos SET conferido = true WHERE codigo = :pCod"),
+                        {{QStringLiteral(":pCod"), grade->item(l, 0)->text().toInt()}}, db_);
+    Recarregar();
+}
+
+}  // namespace Boletos

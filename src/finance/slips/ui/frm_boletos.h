@@ -1,0 +1,88 @@
+#pragma once
+// The slip windows over the headless rules: the desk "Gerar Boletos" (remittance, repeated
+// remittance, print, mail and deletion of a slip), the return file "Ler arquivo retorno boletos"
+// and the paid-slip listing "Importação de Arquivo de Boletos". Every question is asked before the
+// rule runs; the rules' refusals are shown as they come.
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace Boletos {
+
+class RetornoBoletos;
+
+class TFrmGerarBoletos : public QWidget {
+    Q_OBJECT
+public:
+    TFrmGerarBoletos(QSqlDatabase db, int estacao, QWidget* parent = nullptr);
+
+    QTableWidget* grade;
+    QLabel* naoGerados;
+    QPushButton *confirmar, *gerarNovamente, *imprimir, *email, *excluir, *incluirBoletos, *cancelar;
+
+    void Recarregar();
+    void ConfirmarClick();
+    void GerarRemessaNovamenteClick();
+    void ImprimirClick();
+    void EmailClick();
+    void ExcluirClick();
+    // Opens the slip creation window; the list is read again when it closes.
+    void IncluirBoletosClick();
+    // The slip of the current row (0: none).
+    int BoletoAtual() const;
+
+private:
+    QSqlDatabase db_;
+    int estacao_;
+};
+
+class TFrmLerArquivoRetornoBoletos : public QWidget {
+    Q_OBJECT
+public:
+    TFrmLerArquivoRetornoBoletos(QSqlDatabase db, int estacao, QWidget* parent = nullptr);
+    ~TFrmLerArquivoRetornoBoletos() override;
+
+    QComboBox* banco;
+    QLineEdit* caminho;
+    QPushButton *procurar, *confirmar, *cancelar;
+    QTableWidget* baixas;
+    QLabel* total;
+
+    void BancoEscolhido();
+    void LerArquivo(const QString& arquivo);
+    void ConfirmarClick();
+
+private:
+    QSqlDatabase db_;
+    int estacao_;
+    std::unique_ptr<RetornoBoletos> retorno_;
+};
+
+class TFrmImportaArqBoletos : public QWidget {
+    Q_OBJECT
+public:
+    TFrmImportaArqBoletos(QSqlDatabase db, QWidget* parent = nullptr);
+
+    QLineEdit* arquivo;
+    QPushButton *escolher, *importar, *conferido;
+    QTableWidget* grade;
+
+    void Recarregar();
+    void ImportarClick();
+    // Marks the current row reconciled.
+    void ConferidoClick();
+
+private:
+    QSqlDatabase db_;
+};
+
+}  // namespace Boletos

@@ -1,0 +1,386 @@
+#include "finance/slips/ui/frm_criacao_boletos.h"
+
+#include "finance/slips/remessa_boletos.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+#include "shell/ui/editor_valor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace Boletos {
+
+namespace {
+
+Decimal decimalDoEditor(const funcoes::EditorValor* e) { return Decimal::fromCurrency(e->Valor()); }
+
+QSpinBox* diasDoDialogo(QWidget* pai)
+{
+    auto* s = new QSpinBox(pai);
+    s->setRange(0, 999);
+    return s;
+}
+
+void linhaDaGradeCriacao(QTableWidget* g, int i, const ReceberCandidato& r, bool historico)
+{
+    QStringList t{QString::number(r.lancamento), QString::number(r.codigoCliente), r.nomeCliente,
+                  r.emissao.toString(QStringLiteral("dd/MM/yyyy")), r.abc, r.vencimento.toString(QStringLiteral("dd/MM/yyyy")),
+                  QString::number(r.documento), r.valor.toStringBR(2, true)};
+    if (historico) t << r.historico;
+    for (int k = 0; k < t.size(); ++k) {
+        auto* item = new QTableWidgetItem(t[k]);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        g->setItem(i, k, item);
+    }
+}
+
+}  // namespace
+
+TFrmConfiguracaoBoleto::TFrmConfiguracaoBoleto(QSqlDatabase db, int estacao, FonteAjustesBoleto& fonte, QWidget* parent)
+    : QDialog(parent), cfg_(db, estacao, fonte)
+{
+    setObjectName(QStringLiteral("FrmConfiguracaoBoleto"));
+    setWindowTitle(QStringLiteral("Gerar Boletos"));
+    conta = new QComboBox(this);
+    conta->addItem(QString(), 0);
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo, n_conta, digito_agencia, nome_conta, nome_banco FROM contas ORDER BY codigo"));
+    while (q.next())
+        conta->addItem(QStringLiteral("%1 - %2 - %3 - %4")
+                           .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()),
+                       q.value(0).toInt());
+    localPagamento = new QLineEdit(this);
+    especie = new QLineEdit(this);
+    moeda = new QLineEdit(this);
+    carteira = new QLineEdit(this);
+    for (QLineEdit* e : {especie, moeda, carteira}) e->setMaxLength(3);
+    aceite = new QComboBox(this);
+    aceite->addItems({QStringLiteral("SIM"), QStringLiteral("NÃO")});
+    modalidade = new QComboBox(this);
+    modalidade->addItems({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("027")});
+    jurosMora = new funcoes::EditorValor(QStringLiteral("valor_juros_mora"), this);
+    multa = new funcoes::EditorValor(QStringLiteral("valor_porc_juros_multa"), this);
+    desconto = new funcoes::EditorValor(QStringLiteral("valor_porc_desconto"), this);
+    abatimento = new funcoes::EditorValor(QStringLiteral("valor_porc_abatimento"), this);
+    diasProtesto = diasDoDialogo(this);
+    diasDesconto = diasDoDialogo(this);
+    diasAbatimento = diasDoDialogo(this);
+    diasMulta = diasDoDialogo(this);
+    tipoDiasProtesto = new QComboBox(this);
+    tipoDiasProtesto->addItem(QStringLiteral("Corridos"), QStringLiteral("C"));
+    tipoDiasProtesto->addItem(QStringLiteral("Úteis"), QStringLiteral("U"));
+    mensagem = new QPlainTextEdit(this);
+    instrucao1 = new QLineEdit(this);
+    instrucao2 = new QLineEdit(this);
+    instrucao3 = new QLineEdit(this);
+    for (QLineEdit* e : {instrucao1, instrucao2, instrucao3})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    layout = new QComboBox(this);
+    layout->addItems({QStringLiteral("Padrao"), QStringLiteral("Carne"), QStringLiteral("Fatura"), QStringLiteral("PadraoEntrega")});
+    descontoEmReais = new QCheckBox(QStringLiteral("Utilizar desconto em reais ?"), this);
+    confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Informações Bancárias"), conta);
+    f->addRow(QStringLiteral("Mensagem para Local de Pagamento"), localPagamento);
+    f->addRow(QStringLiteral("Espécie Doc."), especie);
+    f->addRow(QStringLiteral("Moeda"), moeda);
+    f->addRow(QStringLiteral("Aceite"), aceite);
+    f->addRow(QStringLiteral("Carteira"), carteira);
+    f->addRow(QStringLiteral("Modalidade"), modalidade);
+    f->addRow(QStringLiteral("Mora"), jurosMora);
+    f->addRow(QStringLiteral("Multa"), multa);
+    f->addRow(QStringLiteral("Desconto"), desconto);
+    f->addRow(QString(), descontoEmReais);
+    f->addRow(QStringLiteral("Abatimento"), abatimento);
+    f->addRow(QStringLiteral("Dias Protestar"), diasProtesto);
+    f->addRow(QStringLiteral("Protestar Dias"), tipoDiasProtesto);
+    f->addRow(QStringLiteral("(-) Dias Desconto"), diasDesconto);
+    f->addRow(QStringLiteral("(-) Dias Abatimento"), diasAbatimento);
+    f->addRow(QStringLiteral("(+) Dias Multa"), diasMulta);
+    auto* instr = new QHBoxLayout;
+    for (QLineEdit* e : {instrucao1, instrucao2, instrucao3}) instr->addWidget(e);
+    f->addRow(QStringLiteral("Códigos Instruções"), instr);
+    f->addRow(QStringLiteral("Mensagem"), mensagem);
+    f->addRow(QStringLiteral("LayOut"), layout);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    b->addWidget(confirmar);
+    b->addWidget(cancelar);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    v->addLayout(b);
+    connect(conta, &QComboBox::currentIndexChanged, this, [this] {
+        cfg_.ajustes.localPagamento = localPagamento->text();
+        cfg_.ContaEscolhida(conta->currentData().toInt());
+        localPagamento->setText(cfg_.ajustes.localPagamento);
+    });
+    connect(confirmar, &QPushButton::clicked, this, &TFrmConfiguracaoBoleto::ConfirmarClick);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    mostrar();
+    const bool leitura = cfg_.SomenteLeitura();
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != cancelar && leitura && w->parentWidget() == this) w->setEnabled(false);
+    confirmar->setEnabled(!leitura);
+}
+
+void TFrmConfiguracaoBoleto::mostrar()
+{
+    cfg_.Mostrar();
+    const AjustesBoleto& a = cfg_.ajustes;
+    const QSignalBlocker bloqueio(conta);
+    conta->setCurrentIndex(std::max(0, conta->findData(a.codigoConta)));
+    localPagamento->setText(a.localPagamento);
+    especie->setText(a.especie);
+    moeda->setText(a.moeda);
+    aceite->setCurrentIndex(a.aceite.trimmed().toUpper() == QLatin1String("SIM") ? 0 : 1);
+    carteira->setText(a.carteira);
+    modalidade->setCurrentText(a.modalidade);
+    jurosMora->DefinirValor(a.jurosMora.toCurrency());
+    multa->DefinirValor(a.multa.toCurrency());
+    desconto->DefinirValor(a.desconto.toCurrency());
+    abatimento->DefinirValor(a.abatimento.toCurrency());
+    diasProtesto->setValue(a.diasProtesto);
+    diasDesconto->setValue(a.diasDesconto);
+    diasAbatimento->setValue(a.diasAbatimento);
+    diasMulta->setValue(a.diasMulta);
+    tipoDiasProtesto->setCurrentIndex(a.tipoDiasProtesto == u'C' ? 0 : 1);
+    mensagem->setPlainText(a.mensagem);
+    instrucao1->setText(a.instrucao1);
+    instrucao2->setText(a.instrucao2);
+    instrucao3->setText(a.instrucao3);
+    layout->setCurrentText(a.layout);
+    descontoEmReais->setChecked(a.descontoEmReais);
+}
+
+void TFrmConfiguracaoBoleto::ConfirmarClick()
+{
+    if (!funcoes::ConferirValores({jurosMora, multa, desconto, abatimento})) return;
+    AjustesBoleto& a = cfg_.ajustes;
+    a.codigoConta = conta->currentData().toInt();
+    a.localPagamento = localPagamento->text();
+    a.especie = especie->text();
+    a.moeda = moeda->text();
+    a.aceite = aceite->currentText();
+    a.carteira = carteira->text().trimmed();
+    a.modalidade = modalidade->currentText();
+    a.jurosMora = decimalDoEditor(jurosMora);
+    a.multa = decimalDoEditor(multa);
+    a.desconto = decimalDoEditor(desconto);
+    a.abatimento = decimalDoEditor(abatimento);
+    a.diasProtesto = diasProtesto->value();
+    a.diasDesconto = diasDesconto->value();
+    a.diasAbatimento = diasAbatimento->value();
+    a.diasMulta = diasMulta->value();
+    a.tipoDiasProtesto = tipoDiasProtesto->currentData().toString().at(0);
+    a.mensagem = mensagem->toPlainText().left(250);
+    a.instrucao1 = instrucao1->text();
+    a.instrucao2 = instrucao2->text();
+    a.instrucao3 = instrucao3->text();
+    a.layout = layout->currentText();
+    a.descontoEmReais = descontoEmReais->isChecked();
+    try {
+        const QString erro = cfg_.Confirmar();
+        if (!erro.isEmpty()) {
+            funcoes::Alerta(erro);
+            conta->setFocus();
+            return;
+        }
+    } catch (const std::exception& e) {
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    accept();
+}
+
+// ---- creation ----
+
+TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::function<QDate()> hoje, QWidget* parent)
+    : QWidget(parent), db_(db), estacao_(estacao), hoje_(std::move(hoje))
+{
+    setObjectName(QStringLiteral("FrmCriaListaBoletos"));
+    setWindowTitle(QStringLiteral("Criar Boletos"));
+    const QDate d = hoje_();
+    de = new QDateEdit(d.addDays(-d.day() + 1), this);
+    ate = new QDateEdit(d.addMonths(1), this);
+    vencimento = new QDateEdit(d.addMonths(1), this);
+    for (QDateEdit* e : {de, ate, vencimento}) {
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        e->setCalendarPopup(true);
+    }
+    cliente = new QLineEdit(this);
+    cliente->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), cliente));
+    receitasFixas = new QCheckBox(QStringLiteral("Receitas Fixas"), this);
+    filtrar = new QPushButton(QStringLiteral("&Filtrar"), this);
+    umBoleto = new QRadioButton(QStringLiteral("Gerar apenas um boleto."), this);
+    cadaVencimento = new QRadioButton(QStringLiteral("Gerar boletos com os seus respectivos vencimentos."), this);
+    umBoleto->setChecked(true);
+    contas = new QTableWidget(this);
+    lista = new QTableWidget(this);
+    for (QTableWidget* g : {contas, lista}) {
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->horizontalHeader()->setStretchLastSection(true);
+    }
+    total = new QLabel(this);
+    criar = new QPushButton(QStringLiteral("&Criar Boleto"), this);
+    cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    auto* filtro = new QHBoxLayout;
+    filtro->addWidget(new QLabel(QStringLiteral("De"), this));
+    filtro->addWidget(de);
+    filtro->addWidget(new QLabel(QStringLiteral("Até"), this));
+    filtro->addWidget(ate);
+    filtro->addWidget(new QLabel(QStringLiteral("Cliente"), this));
+    filtro->addWidget(cliente);
+    filtro->addWidget(receitasFixas);
+    filtro->addWidget(filtrar);
+    auto* modo = new QHBoxLayout;
+    modo->addWidget(umBoleto);
+    modo->addWidget(cadaVencimento);
+    modo->addWidget(new QLabel(QStringLiteral("Vencimento"), this));
+    modo->addWidget(vencimento);
+    modo->addStretch();
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(total);
+    botoes->addStretch();
+    botoes->addWidget(criar);
+    botoes->addWidget(cancelar);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(filtro);
+    v->addWidget(new QLabel(QStringLiteral("Contas à Receber"), this));
+    v->addWidget(contas, 2);
+    v->addWidget(new QLabel(QStringLiteral("Lista de boletos que seram gerados"), this));
+    v->addWidget(lista, 1);
+    v->addLayout(modo);
+    v->addLayout(botoes);
+    connect(filtrar, &QPushButton::clicked, this, &TFrmCriaListaBoletos::Filtrar);
+    connect(contas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) { AdicionarLinha(l); });
+    connect(lista, &QTableWidget::cellDoubleClicked, this, [this](int l, int) { RemoverLinha(l); });
+    connect(umBoleto, &QRadioButton::toggled, this, [this] { mostrar(); });
+    connect(criar, &QPushButton::clicked, this, &TFrmCriaListaBoletos::CriarClick);
+    connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
+    pedirAjustes = [this]() -> std::optional<AjustesBoleto> {
+        FonteAjustesMemoria fonte;
+        TFrmConfiguracaoBoleto dlg(db_, estacao_, fonte, this);
+        if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+        return fonte.Atual();
+    };
+    mostrar();
+}
+
+void TFrmCriaListaBoletos::Filtrar()
+{
+    try {
+        FiltroCandidatos f;
+        f.de = de->date();
+        f.ate = ate->date();
+        f.cliente = cliente->text().toInt();
+        f.somenteReceitasFixas = receitasFixas->isChecked();
+        candidatos_ = Candidatos(db_, f);
+    } catch (const std::exception& e) {
+        candidatos_.clear();
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
+    }
+    mostrar();
+}
+
+void TFrmCriaListaBoletos::mostrar()
+{
+    // The receivables already in the list are hidden above.
+    std::vector<const ReceberCandidato*> visiveis;
+    for (const auto& c : candidatos_)
+        if (std::none_of(escolhidos_.begin(), escolhidos_.end(), [&](const auto& e) { return e.lancamento == c.lancamento; }))
+            visiveis.push_back(&c);
+    const QStringList titulos{QStringLiteral("Nº Lançamento"), QStringLiteral("Cod. Cliente"), QStringLiteral("Cliente"),
+                              QStringLiteral("Emissão"),       QStringLiteral("Nº Parc."),     QStringLiteral("Vencimento"),
+                              QStringLiteral("Documento"),     QStringLiteral("Valor"),        QStringLiteral("Histórico")};
+    contas->clear();
+    contas->setColumnCount(static_cast<int>(titulos.size()));
+    contas->setHorizontalHeaderLabels(titulos);
+    contas->setRowCount(static_cast<int>(visiveis.size()));
+    for (int i = 0; i < static_cast<int>(visiveis.size()); ++i) linhaDaGradeCriacao(contas, i, *visiveis[static_cast<size_t>(i)], true);
+    lista->clear();
+    lista->setColumnCount(static_cast<int>(titulos.size()) - 1);
+    lista->setHorizontalHeaderLabels(titulos.mid(0, titulos.size() - 1));
+    lista->setRowCount(static_cast<int>(escolhidos_.size()));
+    Currency soma;
+    for (int i = 0; i < static_cast<int>(escolhidos_.size()); ++i) {
+        linhaDaGradeCriacao(lista, i, escolhidos_[static_cast<size_t>(i)], false);
+        soma += escolhidos_[static_cast<size_t>(i)].valor;
+    }
+    vencimento->setEnabled(umBoleto->isChecked());
+    total->setText(QStringLiteral("Total de boletos que serão gerados : %1    Total: %2")
+                       .arg(umBoleto->isChecked() ? (escolhidos_.empty() ? 0 : 1) : static_cast<int>(escolhidos_.size()))
+                       .arg(soma.toStringBR(2, true)));
+}
+
+void TFrmCriaListaBoletos::AdicionarLinha(int linha)
+{
+    if (linha < 0 || !contas->item(linha, 0)) return;
+    const int chave = contas->item(linha, 0)->text().toInt();
+    for (const auto& c : candidatos_)
+        if (c.lancamento == chave) escolhidos_.push_back(c);
+    mostrar();
+}
+
+void TFrmCriaListaBoletos::RemoverLinha(int linha)
+{
+    if (linha < 0 || linha >= static_cast<int>(escolhidos_.size())) return;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja remover o registro da lista de boletos ?"))) return;
+    escolhidos_.erase(escolhidos_.begin() + linha);
+    mostrar();
+}
+
+void TFrmCriaListaBoletos::CriarClick()
+{
+    PedidoCriacao p;
+    p.lista = escolhidos_;
+    p.umBoleto = umBoleto->isChecked();
+    p.vencimento = vencimento->date();
+    p.estacao = estacao_;
+    p.hoje = hoje_();
+    if (p.lista.empty()) {
+        funcoes::Alerta(QStringLiteral("Lista de boletos á serem gerados está vazia, impossível continuar!"));
+        return;
+    }
+    const QString outro = PerguntaOutroCliente(p);
+    if (!outro.isEmpty() && !funcoes::Pergunta(outro)) return;
+    // The settings first: nothing is written unless they are confirmed.
+    const auto ajustes = pedirAjustes();
+    if (!ajustes) return;
+    p.ajustes = *ajustes;
+    ResultadoCriacao r;
+    try {
+        r = CriarBoletos(db_, p);
+    } catch (const std::exception& e) {
+        funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (funcoes::Pergunta(QStringLiteral("Deseja imprimir o(s) Boleto(s) ?"))) {
+        try {
+            ImprimirBoletos(db_, r.boletos, TDateTime::fromQDateTime(QDateTime(hoje_(), QTime::currentTime())));
+        } catch (const std::exception& e) {
+            funcoes::Alerta(funcoes::MensagemErroUsuario(e));
+        }
+    }
+    escolhidos_.clear();
+    Filtrar();
+    if (!funcoes::Pergunta(QStringLiteral("Boleto(s) gerado(s) com sucesso!\rDeseja incluir outro(s) boleto(s) ?"))) close();
+}
+
+}  // namespace Boletos

@@ -1,0 +1,81 @@
+#pragma once
+// The slip settings dialog "Gerar Boletos" over its row source (read only for a posted sale's
+// slips; a confirmation without an account is refused and writes nothing), and the slip creation
+// window "Criar Boletos": the open receivables off any slip, the list moved by double clicks, the
+// settings asked first and the run made only once they are confirmed.
+
+#include "finance/slips/ajustes_boleto.h"
+#include "finance/slips/criacao_boletos.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace funcoes {
+class EditorValor;
+}
+
+namespace Boletos {
+
+class TFrmConfiguracaoBoleto : public QDialog {
+    Q_OBJECT
+public:
+    TFrmConfiguracaoBoleto(QSqlDatabase db, int estacao, FonteAjustesBoleto& fonte, QWidget* parent = nullptr);
+
+    QComboBox *conta, *aceite, *modalidade, *tipoDiasProtesto, *layout;
+    QLineEdit *localPagamento, *especie, *moeda, *carteira, *instrucao1, *instrucao2, *instrucao3;
+    funcoes::EditorValor *jurosMora, *multa, *desconto, *abatimento;
+    QSpinBox *diasProtesto, *diasDesconto, *diasAbatimento, *diasMulta;
+    QPlainTextEdit* mensagem;
+    QCheckBox* descontoEmReais;
+    QPushButton *confirmar, *cancelar;
+
+    void ConfirmarClick();
+
+private:
+    void mostrar();
+    ConfiguracaoBoleto cfg_;
+};
+
+class TFrmCriaListaBoletos : public QWidget {
+    Q_OBJECT
+public:
+    TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::function<QDate()> hoje, QWidget* parent = nullptr);
+
+    QDateEdit *de, *ate, *vencimento;
+    QLineEdit* cliente;
+    QCheckBox* receitasFixas;
+    QPushButton *filtrar, *criar, *cancelar;
+    QRadioButton *umBoleto, *cadaVencimento;
+    QTableWidget *contas, *lista;
+    QLabel* total;
+
+    void Filtrar();
+    void AdicionarLinha(int linha);
+    void RemoverLinha(int linha);
+    void CriarClick();
+    // The settings the run will use: the dialog's answer (nullopt: not confirmed). Tests replace it.
+    std::function<std::optional<AjustesBoleto>()> pedirAjustes;
+
+private:
+    void mostrar();
+    QSqlDatabase db_;
+    int estacao_;
+    std::function<QDate()> hoje_;
+    std::vector<ReceberCandidato> candidatos_, escolhidos_;
+};
+
+}  // namespace Boletos

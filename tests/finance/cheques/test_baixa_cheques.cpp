@@ -1,0 +1,98 @@
+// The cheque settlement desk on a real database: the period over the three origins, settlement and
+// reversal written to the origin by key only (a hand-registered cheque never touches a sale's row
+// of the same key), a cheque settled at another station meanwhile refused by name, and the
+// refusals of registering, correcting and deleting.
+#include "finance/cheques/baixa_cheques.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+using namespace Cheques;
+
+namespace {
+
+QSqlDatabase bancoCheque()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("cheques_teste"));
+    return db;
+}
+
+QString textoCheque(const QString& sql) { return funcoes::ValorSQL(sql, {}, bancoCheque()).toString(); }
+
+const Cheque* acharCheque(const std::vector<Cheque>& l, Origem o, int numeroCheque)
+{
+    for (const auto& c : l)
+        if (c.origem == o && c.numeroCheque == numeroCheque) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(BaixaCheques, PeriodSettleAndReverseByOriginKey)
+{
+    funcoes::ExecuteSQL(QStringLiteral(
+                            "INSERT INTO vendas1 (numero) VALUES (900); INSERT INTO caimov1 (lancamento) VALUES (300); INSERT INTO vendas5 (pk, numero, vencimento, valor, numero_cheque, baixa) VALUES (7001, 900, "
+                            "'2026-04-30', 120.00, 11, 'N'), (7002, 900, '2026-05-01', 50.00, 12, 'N'); INSERT INTO caimov5 "
+                            "(pk, lancamento, vencimento, valor, numero_cheque, baixa) VALUES (7003, 300, '2026-04-10', "
+                            "80.00, 13, 'N'); INSERT INTO cheque (pk, vencimento, valor, numero_cheque, baixa) VALUES "
+                            "(7001, '2026-04-15', 33.00, 14, 'N')"),
+                        bancoCheque());
+    auto lista = CarregarPeriodo(bancoCheque(), QDate(2026, 4, 1), QDate(2026, 4, 30));
+    ASSERT_EQ(lista.size(), 3u);  // the sale's cheque of the last day in, the next day's out
+    EXPECT_EQ(lista.back().origem, Origem::Cadastro);  // hand-registered last
+    Cheque proprio = *acharCheque(lista, Origem::Cadastro, 14);
+    EXPECT_EQ(DescricaoOrigem(proprio), "\"Cheque Cadastrado\" 7001");
+    EXPECT_EQ(DescricaoOrigem(*acharCheque(lista, Origem::Venda, 11)), "\"VENDAS\" 900");
+
+    // A hand-registered cheque settles on its own row, never the sale's row of the same key.
+    Baixar(bancoCheque(), proprio, QDate(2026, 4, 20));
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT baixa || data_baixa FROM cheque WHERE pk = 7001")), "S2026-04-20");
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT baixa || COALESCE(data_baixa::text, '-') FROM vendas5 WHERE pk = 7001")), "N-");
+    EXPECT_THROW(GravarCheque(bancoCheque(), proprio), ECheque);
+    try {
+        ExcluirCheque(bancoCheque(), proprio);
+        ADD_FAILURE() << "aceito";
+    } catch (const ECheque& e) {
+        EXPECT_EQ(e.Message(), "Impossivel Excluir - Cheque já Baixado!");
+    }
+    Estornar(bancoCheque(), proprio);
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT baixa || COALESCE(data_baixa::text, '-') FROM cheque WHERE pk = 7001")), "N-");
+
+    // Another station settled the receipt's cheque since the list was read: refused by name.
+    Cheque recebido = *acharCheque(lista, Origem::Recebimento, 13);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE caimov5 SET baixa = 'S', data_baixa = '2026-04-11' WHERE pk = 7003"), bancoCheque());
+    try {
+        Baixar(bancoCheque(), recebido, QDate(2026, 4, 20));
+        ADD_FAILURE() << "aceito";
+    } catch (const ECheque& e) {
+        EXPECT_EQ(e.Message(), "O cheque Nº 13 já foi baixado em outra estação.");
+    }
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT data_baixa FROM caimov5 WHERE pk = 7003")), "2026-04-11");
+    Cheque venda = *acharCheque(lista, Origem::Venda, 11);
+    Baixar(bancoCheque(), venda, QDate(2026, 4, 21));
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT baixa || data_baixa FROM vendas5 WHERE pk = 7001 AND numero = 900")), "S2026-04-21");
+}
+
+TEST(BaixaCheques, RegisterCorrectDelete)
+{
+    Cheque c;
+    c.valor = Currency::fromString(u"45.50");
+    c.numeroCheque = 99;
+    c.titular = QStringLiteral("maria");
+    try {
+        GravarCheque(bancoCheque(), c);
+        ADD_FAILURE() << "aceito";
+    } catch (const ECheque& e) {
+        EXPECT_EQ(e.Message(), "Preencha o Vencimento!");
+    }
+    c.vencimento = QDate(2026, 6, 1);
+    const int pk = GravarCheque(bancoCheque(), c);
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT titular || ':' || valor || ':' || baixa FROM cheque WHERE pk = %1").arg(pk)),
+              "MARIA:45.50:N");
+    c.valor = Currency::fromString(u"46.00");
+    EXPECT_EQ(GravarCheque(bancoCheque(), c), pk);
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT valor::text FROM cheque WHERE pk = %1").arg(pk)), "46.00");
+    ExcluirCheque(bancoCheque(), c);
+    EXPECT_EQ(textoCheque(QStringLiteral("SELECT COUNT(*) FROM cheque WHERE pk = %1").arg(pk)), "0");
+}

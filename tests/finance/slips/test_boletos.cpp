@@ -1,0 +1,545 @@
+// Bank slips on a real database: the charges of the one builder, the creation from receivables
+// (title numbers per account and portfolio, one slip for a list, refusals that leave nothing), the
+// remittance file of a CNAB 400 and a 240 layout checked by position with its folder and name, the
+// return file settling the account's live slips once, and the paid-slip conference import.
+#include "finance/slips/ajustes_boleto.h"
+#include "finance/slips/conferencia_boletos.h"
+#include "finance/slips/criacao_boletos.h"
+#include "finance/slips/remessa_boletos.h"
+#include "finance/slips/retorno_boletos.h"
+#include "platform/cp1252.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace Boletos;
+
+namespace {
+
+QSqlDatabase bancoBol()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("boletos_teste"));
+    return db;
+}
+
+QVariant valorBol(const QString& sql, const funcoes::Parametros& p = {}) { return funcoes::ValorSQL(sql, p, bancoBol()); }
+void sqlBol(const QString& sql, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(sql, p, bancoBol()); }
+
+QString linhaBol(const QString& sql)
+{
+    QSqlQuery q(bancoBol());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, sql, {});
+    QStringList r;
+    while (q.next()) {
+        QStringList c;
+        for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
+        r << c.join(u'|');
+    }
+    return r.join(u' ');
+}
+
+// A Bradesco account of the beneficiary the bank's return fixture names.
+// The title-number counter is keyed by the account's numbers: each test gives its own.
+int contaBol(const char* nomeBanco, const char* agencia, qint64 inicial, const char* numero)
+{
+    return valorBol(QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, n_conta, "
+                                   "digito_conta, codigo_cedente, codigo_convenio, pessoa, cpf_cnpj, nome_cidade, "
+                                   "nome_estado, nosso_numero_inicial) VALUES ('PADARIA SAO JOAO LTDA', :b, :a, '5', "
+                                   ":n, '6', '4455667', '4455667', 'J', '11.222.333/0001-81', 'SAO PAULO', 'SP', "
+                                   ":i) RETURNING codigo"),
+                    {{QStringLiteral(":b"), QString::fromLatin1(nomeBanco)},
+                     {QStringLiteral(":a"), QString::fromLatin1(agencia)},
+                     {QStringLiteral(":i"), inicial},
+                     {QStringLiteral(":n"), QString::fromLatin1(numero)}})
+        .toInt();
+}
+
+void estacaoBol(int cnab, const QString& pasta)
+{
+    sqlBol(QStringLiteral("DELETE FROM parametros_boleto WHERE estacao = 1"));
+    sqlBol(QStringLiteral("INSERT INTO parametros_boleto (estacao, cnab, path_bancos, carteira) VALUES (1, :c, :p, '09')"),
+           {{QStringLiteral(":c"), cnab}, {QStringLiteral(":p"), pasta}});
+    sqlBol(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 1"));
+    sqlBol(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_razaosocial, emitente_nomefantasia, "
+                          "emitente_logradouro, emitente_bairro, emitente_cep, emitente_telefone) VALUES (1, 1, "
+                          "'PADARIA SAO JOAO LTDA', 'PADARIA SAO JOAO', 'RUA A', 'CENTRO', '01310-100', '1133334444')"));
+}
+
+int clienteBol(int codigo)
+{
+    sqlBol(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cpf, endereco, numero, bairro, nome_cidade, "
+                          "nome_estado, cep, email) VALUES (:c, 'JOSE DA SILVA', 'F', '123.456.789-09', 'RUA DAS FLORES', "
+                          "'10', 'CENTRO', 'CAMPINAS', 'SP', '13010-050', 'jose@exemplo.com.br') ON CONFLICT DO NOTHING"),
+           {{QStringLiteral(":c"), codigo}});
+    return codigo;
+}
+
+int receberBol(int cliente, const char* valor, const QDate& venc, int documento = 0, const char* abc = "1/1")
+{
+    return valorBol(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, "
+                                   "abc, valor, recebido, gerar_boleto, historico) VALUES (:c, 'JOSE DA SILVA', :e, :v, "
+                                   ":d, :a, CAST(:x AS numeric), 'N', 'N', 'VENDA A PRAZO') RETURNING lancamento"),
+                    {{QStringLiteral(":c"), cliente},
+                     {QStringLiteral(":e"), venc.addDays(-30)},
+                     {QStringLiteral(":v"), venc},
+                     {QStringLiteral(":d"), documento > 0 ? QVariant(documento) : QVariant(QMetaType(QMetaType::Int))},
+                     {QStringLiteral(":a"), QString::fromLatin1(abc)},
+                     {QStringLiteral(":x"), QString::fromLatin1(valor)}})
+        .toInt();
+}
+
+ReceberCandidato candidatoBol(int lancamento)
+{
+    const auto lista = Candidatos(bancoBol(), {QDate(2000, 1, 1), QDate(2100, 1, 1), 0, false});
+    for (const auto& c : lista)
+        if (c.lancamento == lancamento) return c;
+    ADD_FAILURE() << "candidato " << lancamento << " não listado";
+    return {};
+}
+
+PedidoCriacao pedidoBol(int conta, std::initializer_list<int> receber, bool umBoleto, const char* carteira = "09")
+{
+    PedidoCriacao p;
+    for (int r : receber) p.lista.push_back(candidatoBol(r));
+    p.umBoleto = umBoleto;
+    p.vencimento = QDate(2024, 5, 10);
+    p.ajustes = PadroesDaEstacao(bancoBol(), 1);
+    p.ajustes.codigoConta = conta;
+    p.ajustes.carteira = QString::fromLatin1(carteira);
+    p.estacao = 1;
+    p.hoje = QDate(2024, 4, 30);
+    return p;
+}
+
+Currency C(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
+Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
+
+QStringList linhasArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    QStringList l = Cp1252::decode(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!l.isEmpty() && l.back().isEmpty()) l.removeLast();
+    return l;
+}
+
+}  // namespace
+
+TEST(BoletosEncargos, ChargesOfTheSettings)
+{
+    const QDate venc(2024, 5, 10);
+    struct Caso {
+        const char* nome;
+        void (*ajustar)(AjustesBoleto&);
+        const char* valor;
+        bool bancoob;
+        const char* desconto;
+        QDate dataDesconto;
+        const char* juros;
+        RIDOzCodigoJuros codigo;
+        QDate dataJuros, dataProtesto;
+        const char* multa;
+    } casos[] = {
+        {"5 em reais", [](AjustesBoleto& a) { a.desconto = D("5"); a.descontoEmReais = true; a.diasDesconto = 3; }, "200",
+         false, "5", QDate(2024, 5, 7), "0", cjValorMensal, {}, {}, "0"},
+        {"5 %", [](AjustesBoleto& a) { a.desconto = D("5"); }, "200", false, "10", venc, "0", cjValorMensal, {}, {}, "0"},
+        {"mora 2 % ao mês", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.multa = D("2"); a.diasMulta = 1; }, "200",
+         false, "0", {}, "4", cjValorMensal, QDate(2024, 5, 11), {}, "2"},
+        {"Bancoob: a taxa", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.diasMulta = 1; }, "200", true, "0", {}, "2",
+         cjTaxaMensal, QDate(2024, 5, 11), {}, "0"},
+        {"dias_multa 0: nada", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.multa = D("2"); }, "200", false, "0", {}, "0",
+         cjValorMensal, {}, {}, "0"},
+        {"protesto 5", [](AjustesBoleto& a) { a.diasProtesto = 5; }, "200", false, "0", {}, "0", cjValorMensal, {},
+         QDate(2024, 5, 15), "0"},
+        {"protesto 0", [](AjustesBoleto& a) { a.diasProtesto = 0; }, "200", false, "0", {}, "0", cjValorMensal, {}, {}, "0"},
+    };
+    for (const Caso& c : casos) {
+        AjustesBoleto a;
+        c.ajustar(a);
+        const Encargos e = CalcularEncargos(a, C(c.valor), venc, c.bancoob);
+        EXPECT_EQ(e.desconto, C(c.desconto)) << c.nome;
+        EXPECT_EQ(e.dataDesconto, c.dataDesconto) << c.nome;
+        EXPECT_EQ(e.juros, C(c.juros)) << c.nome;
+        EXPECT_EQ(e.codigoJuros, c.codigo) << c.nome;
+        EXPECT_EQ(e.dataJuros, c.dataJuros) << c.nome;
+        EXPECT_EQ(e.dataProtesto, c.dataProtesto) << c.nome;
+        EXPECT_EQ(e.multa, D(c.multa)) << c.nome;
+    }
+    EXPECT_EQ(CodigoInstrucao(QString()), "00");
+    EXPECT_EQ(CodigoInstrucao(QStringLiteral(" 7 ")), "07");
+    EXPECT_EQ(CodigoInstrucao(QStringLiteral("123")), "12");
+    EXPECT_EQ(TipoCobrancaDoBanco(QStringLiteral("BANCO DO BRASIL")), cobBancoDoBrasil);
+    EXPECT_EQ(TipoCobrancaDoBanco(QStringLiteral("bradesco sicoob")), cobBradescoSICOOB);
+    EXPECT_EQ(TipoCobrancaDoBanco(QStringLiteral("BANCO QUALQUER")), -1);
+    EXPECT_EQ(PastaDoBanco(QStringLiteral("../BRA/DESCO\\")), "BRADESCO");
+    EXPECT_EQ(PastaDoBanco(QStringLiteral("..")), "BANCO");
+}
+
+TEST(BoletosCriacao, NumbersPerAccountAndPortfolioAndOneSlipForAList)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    const int conta = contaBol("BRADESCO", "1234", 100, "22222");
+    const int cli = clienteBol(501);
+    const QDate v(2024, 5, 10);
+    const int a = receberBol(cli, "10.00", v), b = receberBol(cli, "20.00", v), c = receberBol(cli, "30.50", v);
+
+    // One slip for the list: one row, one number, every receivable linked to it.
+    const ResultadoCriacao um = CriarBoletos(bancoBol(), pedidoBol(conta, {a, b, c}, true));
+    ASSERT_EQ(um.boletos.size(), 1u);
+    EXPECT_EQ(um.nossosNumeros, std::vector<qint64>{101});
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT boleto_referencia = %1, nosso_numero, gerar_boleto FROM receber WHERE "
+                                      "lancamento IN (%2, %3, %4) ORDER BY lancamento")
+                           .arg(um.boletos[0]).arg(a).arg(b).arg(c)),
+              "true|101|S true|101|S true|101|S");
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT gerar_um_boleto, vencimento, sacado_cnpjcpf, cedente_cpf_cnpj, "
+                                      "cedente_cep, sacado_cep FROM boletos WHERE lancamento = %1").arg(um.boletos[0])),
+              "true|2024-05-10|12345678909|11222333000181|01310100|13010050");
+    const auto lotes = LerLotes(bancoBol(), ModoLeitura::Avulsa, 0, um.boletos);
+    ASSERT_EQ(lotes.size(), 1u);
+    ASSERT_EQ(lotes[0].titulos.size(), 1u);
+    EXPECT_EQ(lotes[0].titulos[0].dados.valor, C("60.50"));
+    EXPECT_EQ(lotes[0].titulos[0].dados.numeroDocumento, QString::number(um.boletos[0]));
+
+    // One slip each: consecutive numbers; another portfolio starts again from the account's first.
+    const int d = receberBol(cli, "40.00", v), e = receberBol(cli, "50.00", v.addMonths(1)), f = receberBol(cli, "60.00", v);
+    const ResultadoCriacao cada = CriarBoletos(bancoBol(), pedidoBol(conta, {d, e}, false));
+    EXPECT_EQ(cada.nossosNumeros, (std::vector<qint64>{102, 103}));
+    EXPECT_EQ(cada.boletos.size(), 2u);
+    const ResultadoCriacao outra = CriarBoletos(bancoBol(), pedidoBol(conta, {f}, false, "06"));
+    EXPECT_EQ(outra.nossosNumeros, std::vector<qint64>{101});
+
+    // A receivable put on a slip meanwhile: refused by name, nothing written, no orphan slip row.
+    const int g = receberBol(cli, "70.00", v), h = receberBol(cli, "80.00", v);
+    PedidoCriacao p = pedidoBol(conta, {g, h}, true);
+    sqlBol(QStringLiteral("UPDATE receber SET gerar_boleto = 'S' WHERE lancamento = %1").arg(h));
+    const int antes = valorBol(QStringLiteral("SELECT COUNT(*) FROM boletos")).toInt();
+    try {
+        CriarBoletos(bancoBol(), p);
+        ADD_FAILURE() << "aceito";
+    } catch (const ECriacaoBoleto& ex) {
+        EXPECT_EQ(ex.Message(), QStringLiteral("A conta Nº %1 já está em outro boleto; atualize a lista.").arg(h));
+    }
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT COUNT(*) FROM boletos")).toInt(), antes);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT gerar_boleto, COALESCE(boleto_referencia, 0) FROM receber WHERE lancamento "
+                                      "= %1").arg(g)),
+              "N|0");
+    // Refused before anything: no account, an empty list, no due date.
+    PedidoCriacao semConta = pedidoBol(conta, {g}, true);
+    semConta.ajustes.codigoConta = 0;
+    PedidoCriacao vazio = pedidoBol(conta, {}, true);
+    PedidoCriacao semData = pedidoBol(conta, {g}, true);
+    semData.vencimento = QDate();
+    for (const auto& [pedido, msg] : {std::pair{semConta, "Selecione a conta bancária do boleto!"},
+                                      std::pair{vazio, "Lista de boletos á serem gerados está vazia, impossível continuar!"},
+                                      std::pair{semData, "Vencimento não foi informado!"}}) {
+        try {
+            CriarBoletos(bancoBol(), pedido);
+            ADD_FAILURE() << msg;
+        } catch (const ECriacaoBoleto& ex) {
+            EXPECT_EQ(ex.Message(), QString::fromUtf8(msg));
+        }
+    }
+    // Old releases left gerar_boleto empty off a slip: still offered.
+    sqlBol(QStringLiteral("UPDATE receber SET gerar_boleto = NULL WHERE lancamento = %1").arg(g));
+    EXPECT_EQ(candidatoBol(g).lancamento, g);
+}
+
+TEST(BoletosConfiguracao, DefaultsRowSourceAndRefusalWithoutAccount)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    const int conta = contaBol("BRADESCO", "1234", 0, "22223");
+    sqlBol(QStringLiteral("UPDATE contas SET mensagem_local_pagamento = 'PAGAVEL EM QUALQUER BANCO' WHERE codigo = %1").arg(conta));
+    sqlBol(QStringLiteral("UPDATE parametros_boleto SET especie = 'DS', dias_protesto = 7 WHERE estacao = 1"));
+    sqlBol(QStringLiteral("DROP TABLE IF EXISTS tmpboleto_1; CREATE TABLE tmpboleto_1 (LIKE boletos INCLUDING DEFAULTS)"));
+    FonteAjustesTabela fonte = FonteAjustesTabela::TrabalhoDaVenda(bancoBol(), 1);
+    ConfiguracaoBoleto dlg(bancoBol(), 1, fonte);
+    dlg.Mostrar();
+    EXPECT_EQ(dlg.ajustes.codigoConta, 0);
+    EXPECT_EQ(dlg.ajustes.especie, "DS");
+    EXPECT_EQ(dlg.ajustes.diasProtesto, 7);
+    EXPECT_EQ(dlg.ajustes.modalidade, "01");
+    EXPECT_EQ(dlg.Confirmar(), "Selecione a conta bancária do boleto!");
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT COUNT(*) FROM tmpboleto_1")).toInt(), 0);
+    dlg.ajustes.localPagamento = QStringLiteral("DIGITADO");
+    dlg.ContaEscolhida(conta);
+    EXPECT_EQ(dlg.ajustes.localPagamento, "PAGAVEL EM QUALQUER BANCO");
+    EXPECT_EQ(dlg.Confirmar(), QString());
+    dlg.ajustes.diasMulta = 2;
+    EXPECT_EQ(dlg.Confirmar(), QString());
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT codigo_conta = %1, especie, dias_protesto, dias_multa FROM tmpboleto_1").arg(conta)),
+              "true|DS|7|2");
+    sqlBol(QStringLiteral("DROP TABLE tmpboleto_1"));
+}
+
+TEST(BoletosRemessa, Cnab400FileByPositionFolderAndNameThenRepeated)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BRADESCO", "1234", 0, "33333");
+    const int outra = contaBol("BRADESCO", "1234", 500, "44444");
+    const int cli = clienteBol(502);
+    const int a = receberBol(cli, "150.75", QDate(2024, 5, 10)), b = receberBol(cli, "80.00", QDate(2024, 6, 10));
+    auto p = pedidoBol(conta, {a}, false);
+    p.ajustes.jurosMora = D("2");
+    p.ajustes.diasMulta = 1;
+    CriarBoletos(bancoBol(), p);
+    CriarBoletos(bancoBol(), pedidoBol(outra, {b}, false));
+    sqlBol(QStringLiteral("SELECT setval(pg_get_serial_sequence('remessas', 'lancamento'), 56)"));
+
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 3, 15, 10, 30);
+    r.pastaPadrao = pasta.filePath(QStringLiteral("padrao"));
+    const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+    EXPECT_EQ(res.numero, 57);
+    EXPECT_EQ(res.titulos, 2);
+    ASSERT_EQ(res.arquivos.size(), 2u);
+    const QString rem = pasta.path() + QStringLiteral("/Remessa/BRADESCO/32024/57.rem");
+    EXPECT_EQ(res.arquivos[0].remessa, rem);
+    EXPECT_EQ(res.arquivos[0].pdf, pasta.path() + QStringLiteral("/Pdf/BRADESCO/32024/57_32024.pdf"));
+    EXPECT_EQ(res.arquivos[1].remessa, pasta.path() + QStringLiteral("/Remessa/BRADESCO_%1/32024/57.rem").arg(outra));
+    EXPECT_TRUE(QFileInfo(res.arquivos[0].pdf).size() > 1000);
+    const QStringList l = linhasArquivo(rem);
+    ASSERT_EQ(l.size(), 3);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 400);
+    EXPECT_EQ(l[0].mid(76, 18), "237BRADESCO       ");
+    EXPECT_EQ(l[0].mid(110, 7), "0000057");
+    EXPECT_EQ(l[1].mid(70, 11), "00000000001");
+    EXPECT_EQ(l[1].mid(120, 19), "1005240000000015075");
+    EXPECT_EQ(l[1].mid(160, 13), "0000000000302");  // interest a month: 2 % of 150,75
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT total_boletos_gerados FROM remessas WHERE lancamento = 57")).toInt(), 2);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT b.remessa_gerada, b.numero_remessa, r.boleto_gerado FROM boletos b JOIN "
+                                      "receber r ON r.boleto_referencia = b.lancamento WHERE r.lancamento = %1").arg(a)),
+              "S|57|S");
+
+    // Nothing left to send: refused, no remittance row.
+    EXPECT_THROW(GerarRemessa(bancoBol(), r), ERemessaBoleto);
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT max(lancamento) FROM remessas")).toInt(), 57);
+    // Repeated after one receivable was received: that title is left out; an unknown number is refused.
+    QFile::remove(rem);
+    sqlBol(QStringLiteral("UPDATE receber SET recebido = 'S' WHERE lancamento = %1").arg(b));
+    PedidoRemessa rep = r;
+    rep.repetir = 57;
+    const ResultadoRemessa res2 = GerarRemessa(bancoBol(), rep);
+    EXPECT_EQ(res2.titulos, 1);
+    EXPECT_EQ(linhasArquivo(rem).size(), 3);
+    rep.repetir = 99;
+    try {
+        GerarRemessa(bancoBol(), rep);
+        ADD_FAILURE() << "aceito";
+    } catch (const ERemessaBoleto& e) {
+        EXPECT_EQ(e.Message(), "Nenhum boleto em aberto tem a remessa Nº 99.");
+    }
+}
+
+TEST(BoletosRemessa, Cnab240AndAFailedRunLeavesNoFile)
+{
+    QTemporaryDir pasta;
+    estacaoBol(240, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BRADESCO", "1234", 0, "55555");
+    const int cli = clienteBol(503);
+    const int a = receberBol(cli, "99.90", QDate(2024, 5, 10));
+    const ResultadoCriacao c = CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false));
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 11, 5, 9, 0);
+    r.pdf = false;
+    const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+    const QStringList l = linhasArquivo(res.arquivos.at(0).remessa);
+    EXPECT_TRUE(res.arquivos[0].remessa.endsWith(QStringLiteral("/Remessa/BRADESCO/112024/%1.rem").arg(res.numero)));
+    ASSERT_GE(l.size(), 5);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 240);
+    EXPECT_EQ(l[0].left(3), "237");
+    EXPECT_EQ(l[2].mid(13, 1), "P");
+    EXPECT_EQ(l[2].mid(85, 15), "000000000009990");
+
+    // A title the bank refuses (a number too long): the run is undone and writes no file.
+    const int b = receberBol(cli, "10.00", QDate(2024, 5, 10));
+    const ResultadoCriacao c2 = CriarBoletos(bancoBol(), pedidoBol(conta, {b}, false));
+    sqlBol(QStringLiteral("UPDATE receber SET nosso_numero = 999999999999999 WHERE lancamento = %1").arg(b));
+    const int ultima = valorBol(QStringLiteral("SELECT max(lancamento) FROM remessas")).toInt();
+    EXPECT_THROW(GerarRemessa(bancoBol(), r), ERemessaBoleto);
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT max(lancamento) FROM remessas")).toInt(), ultima);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT remessa_gerada FROM boletos WHERE lancamento = %1").arg(c2.boletos[0])), "N");
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(res.arquivos[0].remessa).absolutePath() + QStringLiteral("/%1.rem").arg(ultima + 1)));
+    (void)c;
+}
+
+TEST(BoletosRetorno, SettlesTheAccountsLiveSlipsOnce)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    const QString fixture = qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/bradesco/retorno400.ret");
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> valores;  // the slip's receivables: one per-receivable slip, or a list slip
+        std::vector<const char*> recebidos;
+        std::vector<const char*> juros;
+    } casos[] = {{"um título", {"150.00"}, {"151.75"}, {"1.75"}},
+                 {"boleto de lista", {"100.00", "50.00"}, {"100.00", "51.75"}, {"0.00", "1.75"}}};
+    for (const Caso& k : casos) {
+        sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+        sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
+        // The first number is 10, the fixture's liquidated title; the next, 11, a title it rejects.
+        const int conta = contaBol("BRADESCO", "1234", 9, "12345");
+        const int cli = clienteBol(504);
+        std::vector<int> rec;
+        for (const char* v : k.valores) rec.push_back(receberBol(cli, v, QDate(2024, 5, 10)));
+        const int confirmado = receberBol(cli, "150.75", QDate(2024, 5, 10));
+        PedidoCriacao p = pedidoBol(conta, {}, k.valores.size() > 1);
+        for (int r : rec) p.lista.push_back(candidatoBol(r));
+        CriarBoletos(bancoBol(), p);
+        CriarBoletos(bancoBol(), pedidoBol(conta, {confirmado}, false));
+
+        RetornoBoletos ret(bancoBol(), 1);
+        ret.ConfigurarConta(conta);
+        ret.LerArquivo(fixture);
+        const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(res.baixadas, static_cast<int>(rec.size())) << k.nome;
+        for (size_t i = 0; i < rec.size(); ++i)
+            EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido, data_recebimento, tmp_juros FROM receber "
+                                              "WHERE lancamento = %1").arg(rec[i])),
+                      QStringLiteral("S|%1|2024-05-14|%2").arg(QLatin1String(k.recebidos[i]), QLatin1String(k.juros[i])))
+                << k.nome;
+        EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido FROM receber WHERE lancamento = %1").arg(confirmado)), "N");
+        // The same file again: listed as received, nothing settled twice.
+        const ResultadoRetorno again = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(again.baixadas, 0) << k.nome;
+        ASSERT_FALSE(again.linhas.empty());
+        EXPECT_EQ(again.linhas[0].situacao, "Conta já recebida: não baixada.");
+    }
+    // Another beneficiary's file is refused before anything.
+    const int alheia = contaBol("BRADESCO", "9999", 0, "12345");
+    RetornoBoletos ret(bancoBol(), 1);
+    ret.ConfigurarConta(alheia);
+    try {
+        ret.LerArquivo(fixture);
+        ADD_FAILURE() << "aceito";
+    } catch (const ERetornoBoleto& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Arquivo retorno inválido.\r"))) << e.what();
+    }
+    EXPECT_EQ(ret.Titulos(), 0);
+    // A sale's slip by document and instalment ("1234-2") when no slip carries the number.
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
+    const int conta = contaBol("BRADESCO", "1234", 500, "12345");
+    const int cli = clienteBol(505);
+    const int venda = receberBol(cli, "150.00", QDate(2024, 5, 10), 1234, "2/3");
+    CriarBoletos(bancoBol(), pedidoBol(conta, {venda}, false));
+    QStringList linhas = Cp1252::decode([&] { QFile f(fixture); f.open(QIODevice::ReadOnly); return f.readAll(); }())
+                             .split(QStringLiteral("\r\n"));
+    linhas[3].replace(116, 10, QStringLiteral("1234-2    "));
+    const QString arquivo = pasta.filePath(QStringLiteral("venda.ret"));
+    QFile out(arquivo);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(Cp1252::encode(linhas.join(QStringLiteral("\r\n"))));
+    out.close();
+    RetornoBoletos rv(bancoBol(), 1);
+    rv.ConfigurarConta(conta);
+    rv.LerArquivo(arquivo);
+    EXPECT_EQ(rv.Confirmar(QDate(2024, 5, 20)).baixadas, 1);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(venda)),
+              "S|151.75");
+}
+
+TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
+    const int conta = contaBol("BRADESCO", "1234", 9, "12345");
+    const int cli = clienteBol(506);
+    const int rec = receberBol(cli, "150.00", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {rec}, false));
+    const QString fixture = qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/bradesco/retorno400.ret");
+    std::atomic<int> baixadas{0}, erros{0};
+    const auto estacao = [&](int n) {
+        {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("retorno_estacao_%1").arg(n));
+            try {
+                RetornoBoletos r(db, 1);
+                r.ConfigurarConta(conta);
+                r.LerArquivo(fixture);
+                baixadas += r.Confirmar(QDate(2024, 5, 20)).baixadas;
+            } catch (const std::exception&) {
+                ++erros;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("retorno_estacao_%1").arg(n));
+    };
+    std::thread a(estacao, 1), b(estacao, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(erros.load(), 0);
+    EXPECT_EQ(baixadas.load(), 1);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)), "S|151.75");
+}
+
+TEST(BoletosConferencia, OneTransactionStoredLinesSkippedBadLineNamed)
+{
+    QTemporaryDir pasta;
+    const auto linha = [](const char* banco, const char* emissao, const char* cliente, const char* pagamento,
+                          const char* valor, const char* pago) {
+        QString l(180, u' ');
+        l.replace(0, 4, QString::fromLatin1(banco));
+        l.replace(36, 10, QString::fromLatin1(emissao));
+        l.replace(63, 31, QString::fromLatin1(cliente).leftJustified(31));
+        l.replace(110, 10, QString::fromLatin1(pagamento));
+        l.replace(144, 12, QString::fromLatin1(valor).rightJustified(12));
+        l.replace(164, 12, QString::fromLatin1(pago).rightJustified(12));
+        return l;
+    };
+    QStringList cab;
+    for (int i = 0; i < 11; ++i) cab << QStringLiteral("CABECALHO %1").arg(i + 1);
+    const auto gravar = [&](const QString& nome, const QStringList& linhas) {
+        const QString c = pasta.filePath(nome);
+        QFile f(c);
+        f.open(QIODevice::WriteOnly);
+        f.write((cab + linhas).join(QStringLiteral("\r\n")).toUtf8());
+        return c;
+    };
+    sqlBol(QStringLiteral("DELETE FROM importacao_boletos"));
+    const QStringList dados = {linha("237", "01/04/2024", "  000123 MARIA SOUZA  ", "10/04/2024", "1234,50", "1234,50"),
+                               linha("237", "02/04/2024", "SEM CODIGO", "11/04/2024", "10,00", "10,50")};
+    const ResultadoConferencia r = ImportarConferencia(bancoBol(), gravar(QStringLiteral("a.txt"), dados));
+    EXPECT_EQ(r.importadas, 2);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT codigo_banco, COALESCE(codigo_cliente, 0), nome_cliente, data_emissao, "
+                                      "data_pagamento, valor, valor_pago FROM importacao_boletos ORDER BY codigo")),
+              "237|123|000123 MARIA SOUZA|2024-04-01|2024-04-10|1234.50|1234.50 "
+              "237|0|SEM CODIGO|2024-04-02|2024-04-11|10.00|10.50");
+    // Imported again with one new line: the stored ones skipped.
+    const ResultadoConferencia r2 = ImportarConferencia(
+        bancoBol(), gravar(QStringLiteral("b.txt"),
+                           dados + QStringList{linha("748", "03/04/2024", "7 JOAO", "12/04/2024", "5,00", "5,00")}));
+    EXPECT_EQ(r2.importadas, 1);
+    EXPECT_EQ(r2.repetidas, 2);
+    // A thousands point stops the import, naming the line; nothing of the file is stored.
+    try {
+        ImportarConferencia(bancoBol(), gravar(QStringLiteral("c.txt"),
+                                               {linha("1", "04/04/2024", "8 ANA", "13/04/2024", "7,00", "7,00"),
+                                                linha("1", "04/04/2024", "9 LU", "13/04/2024", "1.234,50", "1,00")}));
+        ADD_FAILURE() << "aceito";
+    } catch (const EConferenciaBoleto& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Linha 13: valor \"1.234,50\""))) << e.what();
+    }
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT COUNT(*) FROM importacao_boletos")).toInt(), 3);
+    // Only the header: nothing, and said so by the counts.
+    EXPECT_EQ(ImportarConferencia(bancoBol(), gravar(QStringLiteral("d.txt"), {})).importadas, 0);
+    EXPECT_THROW(ImportarConferencia(bancoBol(), pasta.filePath(QStringLiteral("nada.txt"))), EConferenciaBoleto);
+}

@@ -1,0 +1,119 @@
+// The slip windows offscreen: the creation window writes nothing while its settings are not
+// confirmed and makes the slip once they are; the settings dialog refuses a confirmation without an
+// account; the desk lists the new slip and writes its remittance. PNGs go to QVR_CAPTURAS.
+#include "finance/slips/ui/frm_boletos.h"
+#include "finance/slips/ui/frm_criacao_boletos.h"
+#include "platform/messagebox.h"
+#include "shell/funcoes_sql.h"
+#include "shell/ui/editor_valor.h"
+#include "support/testdb.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Boletos;
+
+namespace {
+
+QSqlDatabase bancoForma()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("boletos_formas"));
+    return db;
+}
+
+int contarForma(const QString& sql) { return funcoes::ValorSQL(sql, {}, bancoForma()).toInt(); }
+
+void capturarForma(QWidget& w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (!pasta.isEmpty()) w.grab().save(QDir(pasta).filePath(nome));
+}
+
+}  // namespace
+
+TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
+{
+    QTemporaryDir pasta;
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE boletos SET excluido = true; DELETE FROM parametros_boleto WHERE estacao = 1"),
+                        bancoForma());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_boleto (estacao, cnab, path_bancos) VALUES (1, 400, :p)"),
+                        {{QStringLiteral(":p"), pasta.path()}}, bancoForma());
+    const int conta = funcoes::ValorSQL(
+                          QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, "
+                                         "n_conta, digito_conta, codigo_cedente, codigo_convenio, pessoa, cpf_cnpj, "
+                                         "nosso_numero_inicial) VALUES ('LOJA', 'BRADESCO', '1234', '5', '77777', '6', "
+                                         "'4455667', '4455667', 'J', '11222333000181', 0) RETURNING codigo"),
+                          {}, bancoForma())
+                          .toInt();
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cpf, cep) VALUES (601, 'ANA', 'F', "
+                                       "'12345678909', '80000-000') ON CONFLICT DO NOTHING; INSERT INTO receber "
+                                       "(codigo_cliente, nome_cliente, emissao, vencimento, abc, valor, recebido, "
+                                       "gerar_boleto) VALUES (601, 'ANA', '2026-04-01', '2026-05-10', '1/1', 42.00, 'N', 'N')"),
+                        bancoForma());
+    platform::ScriptedMessageBox caixas;
+    TFrmCriaListaBoletos f(bancoForma(), 1, [] { return QDate(2026, 4, 15); });
+    f.resize(1000, 640);
+    f.show();
+    f.ate->setDate(QDate(2026, 5, 31));
+    QTest::mouseClick(f.filtrar, Qt::LeftButton);
+    ASSERT_GE(f.contas->rowCount(), 1);
+    int linha = -1;
+    for (int i = 0; i < f.contas->rowCount(); ++i)
+        if (f.contas->item(i, 1)->text() == QLatin1String("601")) linha = i;
+    ASSERT_GE(linha, 0);
+    const int antes = f.contas->rowCount();
+    f.AdicionarLinha(linha);
+    EXPECT_EQ(f.lista->rowCount(), 1);
+    EXPECT_EQ(f.contas->rowCount(), antes - 1);  // moved into the list, hidden above
+
+    // The settings dialog cancelled: nothing is written.
+    f.pedirAjustes = [] { return std::optional<AjustesBoleto>(); };
+    const int boletos = contarForma(QStringLiteral("SELECT COUNT(*) FROM boletos"));
+    QTest::mouseClick(f.criar, Qt::LeftButton);
+    EXPECT_EQ(contarForma(QStringLiteral("SELECT COUNT(*) FROM boletos")), boletos);
+
+    // The dialog itself refuses a confirmation without an account, then confirms with one.
+    FonteAjustesMemoria fonte;
+    TFrmConfiguracaoBoleto dlg(bancoForma(), 1, fonte);
+    dlg.show();
+    QTest::mouseClick(dlg.confirmar, Qt::LeftButton);
+    EXPECT_FALSE(fonte.Atual().has_value());
+    EXPECT_EQ(caixas.last().text, "Selecione a conta bancária do boleto!");
+    dlg.conta->setCurrentIndex(dlg.conta->findData(conta));
+    dlg.diasMulta->setValue(1);
+    dlg.jurosMora->setText(QStringLiteral("2"));
+    capturarForma(dlg, QStringLiteral("configuracao-boleto.png"));
+    QTest::mouseClick(dlg.confirmar, Qt::LeftButton);
+    ASSERT_TRUE(fonte.Atual().has_value());
+    EXPECT_EQ(fonte.Atual()->codigoConta, conta);
+    EXPECT_EQ(fonte.Atual()->jurosMora, Decimal::fromString(u"2"));
+
+    f.pedirAjustes = [&] { return fonte.Atual(); };
+    caixas.answer(false);  // no print
+    caixas.answer(false);  // no other slip
+    QTest::mouseClick(f.criar, Qt::LeftButton);
+    EXPECT_EQ(contarForma(QStringLiteral("SELECT COUNT(*) FROM boletos")), boletos + 1);
+    EXPECT_EQ(contarForma(QStringLiteral("SELECT COUNT(*) FROM receber WHERE codigo_cliente = 601 AND gerar_boleto = 'S' "
+                                         "AND nosso_numero = 1")),
+              1);
+
+    TFrmGerarBoletos mesa(bancoForma(), 1);
+    mesa.resize(1000, 600);
+    mesa.show();
+    ASSERT_EQ(mesa.grade->rowCount(), 1);
+    EXPECT_EQ(mesa.naoGerados->text(), "Boletos que não foram gerados: 1");
+    capturarForma(mesa, QStringLiteral("gerar-boletos.png"));
+    caixas.answer(true);
+    QTest::mouseClick(mesa.confirmar, Qt::LeftButton);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Remessa gera com sucesso !"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(mesa.naoGerados->text(), "Boletos que não foram gerados: 0");
+    EXPECT_EQ(contarForma(QStringLiteral("SELECT COUNT(*) FROM boletos WHERE remessa_gerada = 'S' AND excluido = false")), 1);
+}
