@@ -108,7 +108,8 @@ InclusaoOrcamento::InclusaoOrcamento(QSqlDatabase db, SessaoOrcamento sessao, Se
       cfg_(ConfigOrcamento::Ler(db, sessao_.estacao)),
       p_(ParametrosInclusaoOrcamento::Ler(db, sessao_.estacao)),
       t_(TabelasOrcamento(sessao_.estacao)),
-      modo_(ModoArredondamento(cfg_.modoArredondamento))
+      modo_(ModoArredondamento(cfg_.modoArredondamento)),
+      produtos_(UFuncoesProdutos::LerConfiguracao(db, sessao_.estacao))
 {
     if (!servicos_.liberarGerente) servicos_.liberarGerente = [] { return UFuncoesUsuarios::VerficaUsuarioGerente(); };
 }
@@ -132,6 +133,7 @@ bool InclusaoOrcamento::Iniciar(bool perguntar)
     cfg_ = ConfigOrcamento::Ler(db_, sessao_.estacao);
     p_ = ParametrosInclusaoOrcamento::Ler(db_, sessao_.estacao);
     modo_ = ModoArredondamento(cfg_.modoArredondamento);
+    produtos_ = UFuncoesProdutos::LerConfiguracao(db_, sessao_.estacao);
     bool manter = duplicado_;
     if (t_.Linhas(db_, kItens) > 0 || t_.Linhas(db_, kServicos) > 0)
         manter = perguntar ? funcoes::Pergunta(QStringLiteral("Existe um orçamento que não foi finalizado, deseja recuperar?"))
@@ -452,7 +454,7 @@ bool InclusaoOrcamento::Quantidade(int pk, std::optional<Decimal> q)
         Totalizar(2);
         return false;
     }
-    if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(UFuncoesProdutos::LerConfiguracao(db_, sessao_.estacao), l.un, l.qtd))
+    if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(produtos_, l.un, l.qtd))
         return false;
     LinhaPreco pr = precoDoItem(l);
     RecalcularLinha(pr, modo_);
@@ -565,28 +567,24 @@ bool InclusaoOrcamento::Servico(int pk, const QString& texto)
     return true;
 }
 
-void InclusaoOrcamento::QuantidadeServico(int pk, std::optional<Decimal> q)
-{
-    const QString tab = t_.Nome(kServicos);
-    const auto r = sqlv::Q(db_, QStringLiteral("SELECT COALESCE(valor_un, 0) FROM %1 WHERE pk = $1::integer").arg(tab), {QString::number(pk)});
-    if (r.vazio()) return;
-    const Decimal qtd = q.value_or(Decimal::fromInt(1));
-    std::vector<CampoRascunho> c{{"qtd", decInclusao(qtd)}};
-    if (const auto tot = R(qtd * sqlv::Dec(r.linhas[0][0]), modo_)) c.push_back({"valor_total", moedaInclusao(*tot)});
-    GravarCampos(db_, tab, pk, c);
-    Totalizar(2);
-}
+void InclusaoOrcamento::QuantidadeServico(int pk, std::optional<Decimal> q) { gravarServico(pk, q.value_or(Decimal::fromInt(1)), std::nullopt); }
 
 void InclusaoOrcamento::ValorServico(int pk, std::optional<Decimal> v)
 {
-    if (!v) return;
+    if (v) gravarServico(pk, std::nullopt, v->toCurrency());
+}
+
+// A service line's quantity or unit value, and its total by the rounding mode.
+void InclusaoOrcamento::gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor)
+{
     const QString tab = t_.Nome(kServicos);
-    const auto r = sqlv::Q(db_, QStringLiteral("SELECT COALESCE(qtd, 1) FROM %1 WHERE pk = $1::integer").arg(tab), {QString::number(pk)});
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT COALESCE(qtd, 1), COALESCE(valor_un, 0) FROM %1 WHERE pk = $1::integer").arg(tab),
+                           {QString::number(pk)});
     if (r.vazio()) return;
-    const Currency valor = v->toCurrency();
-    std::vector<CampoRascunho> c{{"valor_un", moedaInclusao(valor)}};
-    if (const auto tot = R(sqlv::Dec(r.linhas[0][0]) * Decimal::fromCurrency(valor), modo_))
-        c.push_back({"valor_total", moedaInclusao(*tot)});
+    const Decimal q = qtd.value_or(sqlv::Dec(r.linhas[0][0]));
+    const Currency v = valor.value_or(sqlv::Moeda(r.linhas[0][1]));
+    std::vector<CampoRascunho> c{{"qtd", decInclusao(q)}, {"valor_un", moedaInclusao(v)}};
+    if (const auto tot = R(q * Decimal::fromCurrency(v), modo_)) c.push_back({"valor_total", moedaInclusao(*tot)});
     GravarCampos(db_, tab, pk, c);
     Totalizar(2);
 }
@@ -615,7 +613,8 @@ void InclusaoOrcamento::DescontoPercentual(Currency percentual)
 void InclusaoOrcamento::Totalizar(int modo)
 {
     try {
-        TotalizarRascunho(db_, t_, modo, Cabecalho().desconto);
+        // Only a typed money discount (mode 0) is spread; the other modes read what the lines hold.
+        TotalizarRascunho(db_, t_, modo, modo == 0 ? Cabecalho().desconto : Currency());
     } catch (const std::exception& e) {
         funcoes::Erro(QStringLiteral("Erro no momento de totalizar o orçamento, verifique!Erro: ") + funcoes::MensagemErroUsuario(e));
     }

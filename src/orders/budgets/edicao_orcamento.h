@@ -13,6 +13,7 @@
 #include "orders/comum/situacao_cliente.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "products/estoque.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -135,6 +136,7 @@ public:
 private:
     ItemOrcamento item(int pk) const;
     int anexarItem();
+    void gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor);
     void gravarItem(const ItemOrcamento& l, bool comPrecos);
     void limparItem(int pk, bool comQtd);
     bool conferirEstoque(const ItemOrcamento& l);
@@ -148,6 +150,7 @@ private:
     ParametrosInclusaoOrcamento p_;
     Rascunho t_;
     Arredondamento modo_;
+    UFuncoesProdutos::Configuracao produtos_;  // the unit-of-measure rule's settings
     bool duplicado_ = false;
     bool reservado_ = false;
     int face_ = 0;

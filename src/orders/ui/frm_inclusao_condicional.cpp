@@ -301,10 +301,8 @@ void FrmInclusaoCondicional::clienteDigitado()
 void FrmInclusaoCondicional::itemDigitado(int pk, int coluna, const QString& texto)
 {
     if (pk <= 0) return;
-    bool numero = true;
-    const std::optional<Decimal> n = coluna == CCodigo || coluna == CProduto ? std::nullopt : NumeroDigitado(texto, &numero);
-    if (!numero) {
-        funcoes::Alerta(QStringLiteral("Valor inválido!"));
+    std::optional<Decimal> n;
+    if (!(coluna == CCodigo || coluna == CProduto) && !LerNumeroDaCelula(texto, n)) {
         QTimer::singleShot(0, this, &FrmInclusaoCondicional::Carregar);
         return;
     }
@@ -372,43 +370,23 @@ void FrmInclusaoCondicional::pesquisar()
 
 bool FrmInclusaoCondicional::tecla(QKeyEvent* e)
 {
-    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool altF = mods == Qt::AltModifier && e->key() == Qt::Key_F;
-    const bool comando = altF || (mods == Qt::NoModifier && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F3 || e->key() == Qt::Key_F6));
-    if (comando) itens->ConfirmarEdicao();
-    if (altF) {
-        Finalizar();
-        return true;
-    }
-    if (mods != Qt::NoModifier) return false;
-    switch (e->key()) {
-    case Qt::Key_Escape: {
-        if (itens->Editando()) return false;
+    TeclasInclusao t;
+    t.grades = {itens};
+    t.finalizar = [this] { Finalizar(); };
+    if (incluir->isEnabled()) t.incluir = [this] { Incluir(); };
+    if (excluir->isEnabled()) t.excluir = [this] { Excluir(); };
+    t.pesquisar = [this] { pesquisar(); };
+    t.vazia = [this] {
         const condicionais::CabecalhoInclusaoCondicional c = edicao_->Cabecalho();
-        if (c.codigoCliente.isEmpty() && c.codigoVendedor.isEmpty() && edicao_->Tabelas().Linhas(db_, condicionais::kItens) == 0)
-            close();
-        else
-            Finalizar();
+        return c.codigoCliente.isEmpty() && c.codigoVendedor.isEmpty() &&
+               edicao_->Tabelas().Linhas(db_, condicionais::kItens) == 0;
+    };
+    t.enter = [this] {
+        if (focusWidget() != codigo_vendedor && focusWidget() != codigo_cliente) return false;
+        focusNextChild();
         return true;
-    }
-    case Qt::Key_F2:
-        if (incluir->isEnabled()) Incluir();
-        return true;
-    case Qt::Key_F3:
-        if (excluir->isEnabled()) Excluir();
-        return true;
-    case Qt::Key_F6:
-        pesquisar();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focusWidget() == codigo_vendedor || focusWidget() == codigo_cliente) {
-            focusNextChild();
-            return true;
-        }
-        return false;
-    default: return false;
-    }
+    };
+    return TratarTeclaInclusao(this, e, t);
 }
 
 void FrmInclusaoCondicional::closeEvent(QCloseEvent* e)

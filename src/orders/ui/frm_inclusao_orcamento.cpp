@@ -384,10 +384,8 @@ void FrmInclusaoOrcamentos::vendedorDigitado()
 void FrmInclusaoOrcamentos::itemDigitado(int pk, int coluna, const QString& texto)
 {
     if (pk <= 0) return;
-    bool numero = true;
-    const std::optional<Decimal> n = coluna == ICodigo || coluna == IProduto ? std::nullopt : NumeroDigitado(texto, &numero);
-    if (!numero) {
-        funcoes::Alerta(QStringLiteral("Valor inválido!"));
+    std::optional<Decimal> n;
+    if (!(coluna == ICodigo || coluna == IProduto) && !LerNumeroDaCelula(texto, n)) {
         QTimer::singleShot(0, this, &FrmInclusaoOrcamentos::Carregar);
         return;
     }
@@ -434,10 +432,8 @@ void FrmInclusaoOrcamentos::depoisDoProduto(int pk)
 void FrmInclusaoOrcamentos::servicoDigitado(int pk, int coluna, const QString& texto)
 {
     if (pk <= 0) return;
-    bool numero = true;
-    const std::optional<Decimal> n = coluna == SCodigo || coluna == SNome ? std::nullopt : NumeroDigitado(texto, &numero);
-    if (!numero) {
-        funcoes::Alerta(QStringLiteral("Valor inválido!"));
+    std::optional<Decimal> n;
+    if (!(coluna == SCodigo || coluna == SNome) && !LerNumeroDaCelula(texto, n)) {
         QTimer::singleShot(0, this, &FrmInclusaoOrcamentos::Carregar);
         return;
     }
@@ -497,55 +493,26 @@ void FrmInclusaoOrcamentos::alternarDesconto()
 
 bool FrmInclusaoOrcamentos::tecla(QKeyEvent* e)
 {
-    const bool editando = itens->Editando() || servicos->Editando();
-    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool comando = (mods == Qt::AltModifier && e->key() == Qt::Key_F) ||
-                         (mods == Qt::NoModifier && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F3 || e->key() == Qt::Key_F6 ||
-                                                     e->key() == Qt::Key_F9));
-    // A command takes what the cell being edited holds first.
-    if (comando) {
-        itens->ConfirmarEdicao();
-        servicos->ConfirmarEdicao();
-    }
-    if (mods == Qt::AltModifier && e->key() == Qt::Key_F) {
-        Finalizar();
-        return true;
-    }
-    if (mods != Qt::NoModifier) return false;
-    switch (e->key()) {
-    case Qt::Key_Escape: {
-        if (editando) return false;
+    TeclasInclusao t;
+    t.grades = {itens, servicos};
+    t.finalizar = [this] { Finalizar(); };
+    if (incluir->isEnabled()) t.incluir = [this] { Incluir(); };
+    if (excluir->isEnabled()) t.excluir = [this] { Excluir(); };
+    t.pesquisar = [this] { pesquisar(); };
+    t.desconto = [this] { alternarDesconto(); };
+    t.vazia = [this] {
         const orcamentos::CabecalhoOrcamento c = edicao_->Cabecalho();
-        if (c.codigoCliente.isEmpty() && c.codigoVendedor.isEmpty() && edicao_->Tabelas().Linhas(db_, orcamentos::kItens) == 0)
-            close();
-        else
-            Finalizar();
-        return true;
-    }
-    case Qt::Key_F2:
-        if (incluir->isEnabled()) Incluir();
-        return true;
-    case Qt::Key_F3:
-        if (excluir->isEnabled()) Excluir();
-        return true;
-    case Qt::Key_F6:
-        pesquisar();
-        return true;
-    case Qt::Key_F9:
-        alternarDesconto();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
+        return c.codigoCliente.isEmpty() && c.codigoVendedor.isEmpty() &&
+               edicao_->Tabelas().Linhas(db_, orcamentos::kItens) == 0;
+    };
+    t.enter = [this] {
         QWidget* f = focusWidget();
-        if (f == codigo_cliente || f == codigo_vendedor || f == vendedores || f == desconto || f == descontoPorc) {
-            focusNextChild();
-            if (focusWidget() == vendedores && vendedores->currentIndex() > 0) focusNextChild();
-            return true;
-        }
-        return false;
-    }
-    default: return false;
-    }
+        if (f != codigo_cliente && f != codigo_vendedor && f != vendedores && f != desconto && f != descontoPorc) return false;
+        focusNextChild();
+        if (focusWidget() == vendedores && vendedores->currentIndex() > 0) focusNextChild();
+        return true;
+    };
+    return TratarTeclaInclusao(this, e, t);
 }
 
 void FrmInclusaoOrcamentos::closeEvent(QCloseEvent* e)

@@ -1,5 +1,7 @@
 #include "orders/ui/grade_rascunho.h"
 
+#include "orders/comum/edicao_rascunho.h"
+#include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
 #include <QApplication>
@@ -104,6 +106,41 @@ bool PreviaTeclas::eventFilter(QObject* o, QEvent* e)
     return tratar_(static_cast<QKeyEvent*>(e));
 }
 
+bool TratarTeclaInclusao(QWidget* janela, QKeyEvent* e, const TeclasInclusao& t)
+{
+    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int k = e->key();
+    const bool altF = mods == Qt::AltModifier && k == Qt::Key_F;
+    std::function<void()> acao;
+    if (altF)
+        acao = t.finalizar;
+    else if (mods == Qt::NoModifier && k == Qt::Key_F2)
+        acao = t.incluir;
+    else if (mods == Qt::NoModifier && k == Qt::Key_F3)
+        acao = t.excluir;
+    else if (mods == Qt::NoModifier && k == Qt::Key_F6)
+        acao = t.pesquisar;
+    else if (mods == Qt::NoModifier && k == Qt::Key_F9)
+        acao = t.desconto;
+    if (acao) {
+        for (GradeRascunho* g : t.grades) g->ConfirmarEdicao();
+        acao();
+        return true;
+    }
+    if (mods != Qt::NoModifier) return false;
+    if (k == Qt::Key_Escape) {
+        for (GradeRascunho* g : t.grades)
+            if (g->Editando()) return false;
+        if (t.vazia && t.vazia())
+            janela->close();
+        else if (t.finalizar)
+            t.finalizar();
+        return true;
+    }
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && t.enter) return t.enter();
+    return false;
+}
+
 namespace {
 
 std::optional<QString> escolhidoRascunho(QSqlDatabase db, const shell::ConfigPesquisa& c, QWidget* pai)
@@ -179,6 +216,14 @@ std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai)
     c.filtro = QStringLiteral("1 = 1");
     c.titulo = QStringLiteral("Pesquisa De Serviços");
     return escolhidoRascunho(db, c, pai);
+}
+
+bool LerNumeroDaCelula(const QString& texto, std::optional<Decimal>& valor)
+{
+    bool numero = true;
+    valor = NumeroDigitado(texto, &numero);
+    if (!numero) funcoes::Alerta(QStringLiteral("Valor inválido!"));
+    return numero;
 }
 
 void DialogoObservacoes(QWidget* pai, QString (&obs)[4])

@@ -4,6 +4,8 @@
 // key preview of a window (the window sees F-keys, Alt and Esc before its controls; Esc inside a
 // cell being edited stays with the cell), and the seller and customer look-ups.
 
+#include "platform/decimal.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 class QKeyEvent;
 class QWidget;
@@ -61,11 +64,26 @@ private:
     std::function<bool(QKeyEvent*)> tratar_;
 };
 
+// The keys every entry window serves: Alt+F finish, F2 new line, F3 delete, F6 search, F9 the
+// discount field, Esc (nothing inside a cell being edited; close when the entry is empty, else
+// finish), Enter on the header's fields. A command first takes what the cell being edited holds;
+// an action left empty is not served.
+struct TeclasInclusao {
+    std::vector<GradeRascunho*> grades;
+    std::function<void()> finalizar, incluir, excluir, pesquisar, desconto;
+    std::function<bool()> vazia;
+    std::function<bool()> enter;  // true when Enter moved on from a header field
+};
+bool TratarTeclaInclusao(QWidget* janela, QKeyEvent* e, const TeclasInclusao& t);
+
 // The look-ups of the entry screens; the chosen code, nullopt when cancelled.
 std::optional<QString> PesquisarVendedor(QSqlDatabase db, QWidget* pai);
 std::optional<QString> PesquisarCliente(QSqlDatabase db, QWidget* pai, bool avancada);
 std::optional<QString> PesquisarProduto(QSqlDatabase db, QWidget* pai);
 std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai);
+
+// A numeric cell's typed text (empty: no value); false, said, when it is no number.
+bool LerNumeroDaCelula(const QString& texto, std::optional<Decimal>& valor);
 
 // The notes dialog ("Observação"): four lines, Enter to the next, "&Confirmar" and "C&ancelar";
 // what was typed is kept either way.
