@@ -31,7 +31,8 @@ const QString kColunasItemInclusao = QStringLiteral(
     "pk, codigo_string, nome_produto, un, COALESCE(tipo, 'P'), codigo_produto IS NOT NULL, COALESCE(qtd, 0), "
     "COALESCE(comprimento, 0), COALESCE(qtd_comprimento, 0), COALESCE(custo_un, 0), COALESCE(custo_total, 0), "
     "COALESCE(ml, 0), COALESCE(valor_un_vista, 0), COALESCE(valor_un_prazo, 0), COALESCE(desconto, 0), "
-    "COALESCE(valor_total_vista, 0), COALESCE(valor_total_prazo, 0)");
+    "COALESCE(valor_total_vista, 0), COALESCE(valor_total_prazo, 0), COALESCE((SELECT p.juros FROM produtos p WHERE "
+    "p.codigo = w.codigo_produto AND p.ativo = true), 0)");
 
 ItemOrcamento itemDaLinha(const std::vector<pgdireto::Valor>& l)
 {
@@ -53,6 +54,7 @@ ItemOrcamento itemDaLinha(const std::vector<pgdireto::Valor>& l)
     i.desconto = sqlv::Moeda(l[14]);
     i.totalVista = sqlv::Moeda(l[15]);
     i.totalPrazo = sqlv::Moeda(l[16]);
+    i.juros = sqlv::Dec(l[17]);
     return i;
 }
 
@@ -187,7 +189,7 @@ CabecalhoOrcamento InclusaoOrcamento::Cabecalho() const
 std::vector<ItemOrcamento> InclusaoOrcamento::Itens() const
 {
     std::vector<ItemOrcamento> v;
-    for (const auto& l : sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 ORDER BY pk").arg(kColunasItemInclusao, t_.Nome(kItens))).linhas)
+    for (const auto& l : sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 w ORDER BY pk").arg(kColunasItemInclusao, t_.Nome(kItens))).linhas)
         v.push_back(itemDaLinha(l));
     return v;
 }
@@ -213,7 +215,7 @@ std::vector<ServicoOrcamento> InclusaoOrcamento::Servicos() const
 
 ItemOrcamento InclusaoOrcamento::item(int pk) const
 {
-    const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 WHERE pk = $1::integer").arg(kColunasItemInclusao, t_.Nome(kItens)),
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 w WHERE pk = $1::integer").arg(kColunasItemInclusao, t_.Nome(kItens)),
                            {QString::number(pk)});
     if (r.vazio()) throw ERascunho(QStringLiteral("A linha do orçamento não existe mais."));
     return itemDaLinha(r.linhas[0]);
@@ -360,14 +362,6 @@ bool InclusaoOrcamento::conferirEstoque(const ItemOrcamento& l)
     return true;
 }
 
-Decimal InclusaoOrcamento::juros(const QString& codigo) const
-{
-    if (codigo.isEmpty()) return Decimal();
-    const auto r = sqlv::Q(db_, QStringLiteral("select COALESCE(juros, 0) from produtos where codigo = $1::bigint and ativo = true"),
-                           {codigo});
-    return r.vazio() ? Decimal() : sqlv::Dec(r.linhas[0][0]);
-}
-
 bool InclusaoOrcamento::liberar(const QString& acao, const QString& tela)
 {
     if (!servicos_.liberarGerente()) return false;
@@ -484,7 +478,7 @@ void InclusaoOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
     }
     RecalcularLinha(pr, modo_);
     if (pr.c > Currency() && p_.exibirMl) pr.ml = orcamentos::Margem(pr.v, pr.c);
-    pr.p = orcamentos::PrecoPrazo(pr.v, juros(l.codigo));
+    pr.p = orcamentos::PrecoPrazo(pr.v, l.juros);
     RecalcularLinha(pr, modo_);
     precoNoItem(pr, l);
     gravarItem(l, true);
@@ -511,7 +505,7 @@ void InclusaoOrcamento::Margem(int pk, std::optional<Decimal> m)
         return;
     LinhaPreco pr = precoDoItem(l);
     // Both totals follow the new prices, so the cash total never stays behind the margin.
-    AplicarMargem(pr, nova, juros(l.codigo), modo_);
+    AplicarMargem(pr, nova, l.juros, modo_);
     precoNoItem(pr, l);
     gravarItem(l, true);
     Totalizar(2);

@@ -61,6 +61,7 @@ struct ItemOrcamento {
     QString codigo, nome, un, tipo;
     bool comProduto = false;
     Decimal qtd, comprimento, qtdComprimento;
+    Decimal juros;  // the product's interest for instalments
     Currency custo, custoTotal, ml, vista, prazo, desconto, totalVista, totalPrazo;
 };
 
@@ -140,7 +141,6 @@ private:
     void gravarItem(const ItemOrcamento& l, bool comPrecos);
     void limparItem(int pk, bool comQtd);
     bool conferirEstoque(const ItemOrcamento& l);
-    Decimal juros(const QString& codigo) const;
     bool liberar(const QString& acao, const QString& tela);
 
     QSqlDatabase db_;
