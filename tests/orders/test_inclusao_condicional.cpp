@@ -3,12 +3,18 @@
 #include "orders/apoio_orders.h"
 #include "orders/conditional/edicao_condicional.h"
 #include "orders/ui/frm_inclusao_condicional.h"
+#include "orders/ui/frm_manutencao_condicional.h"
 #include "orders/ui/grade_rascunho.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QAction>
+#include <QButtonGroup>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -174,6 +180,55 @@ TEST_F(InclusaoCondicionalTeste, TelaPorTeclas)
               QStringLiteral("20.00|2.00"));
     EXPECT_EQ(f.total->text(), QStringLiteral("0,00"));
     QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+// The maintenance list by keys: the posted conditional in green, Ctrl+E gives its goods back,
+// Ctrl+L takes them out again, F2 duplicates it into the entry screen's work tables.
+TEST_F(InclusaoCondicionalTeste, ManutencaoPorTeclas)
+{
+    {
+        InclusaoCondicional e(Banco(), sessaoInclusaoCond());
+        ASSERT_TRUE(e.Abrir());
+        e.Iniciar();
+        e.Vendedor(QStringLiteral("1"));
+        e.Cliente(QStringLiteral("1"));
+        const int pk = e.NovoItem();
+        ASSERT_TRUE(e.Produto(pk, QStringLiteral("101")));
+        ASSERT_TRUE(e.Quantidade(pk, Decimal::fromInt(2)));
+        caixas.answer(true);
+        ASSERT_EQ(e.Finalizar(), FechamentoCondicional::Lancado);
+        e.Fechar();
+    }
+    ASSERT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00"));
+    orders::ui::FrmManutencaoCondicional f(Banco(), sessaoInclusaoCond());
+    f.impressao = std::make_unique<ImpressaoCondicional>();
+    int aberturas = 0;
+    f.abrirInclusao = [&] { ++aberturas; };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.lista->rowCount(), 1);
+    EXPECT_EQ(f.lista->item(0, 2)->text(), QStringLiteral("CONDICIONAL"));
+    EXPECT_EQ(f.lista->item(0, 0)->background().color(), QColor(192, 220, 192));
+    EXPECT_TRUE(f.estornar->isEnabled());
+    EXPECT_FALSE(f.lancar->isEnabled());
+    for (int i = 0; i < 4; ++i) caixas.answer(true);
+    QTest::keyClick(f.lista, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00")) << caixas.last().text.toStdString();
+    EXPECT_EQ(f.lista->item(0, 9)->text(), QStringLiteral("Não"));
+    EXPECT_TRUE(f.lancar->isEnabled());
+    for (int i = 0; i < 4; ++i) caixas.answer(true);
+    QTest::keyClick(f.lista, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00")) << caixas.last().text.toStdString();
+    // The open filter still lists it (nothing came back); the finished one does not.
+    f.filtro->button(1)->click();
+    EXPECT_EQ(f.lista->rowCount(), 0);
+    f.filtro->button(2)->click();
+    ASSERT_EQ(f.lista->rowCount(), 1);
+    caixas.answer(true);
+    QTest::keyClick(f.lista, Qt::Key_F2);
+    EXPECT_EQ(aberturas, 1) << caixas.last().text.toStdString();
+    EXPECT_EQ(TabelasCondicional(1).Linhas(Banco(), kItens), 1);
     EXPECT_FALSE(f.isVisible());
 }
 

@@ -4,6 +4,7 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/ui/frm_inclusao_condicional.h"
 #include "orders/ui/frm_inclusao_orcamento.h"
+#include "orders/ui/frm_manutencao_condicional.h"
 #include "orders/ui/frm_manutencao_orcamento.h"
 #include "platform/acesso/controle_acesso.h"
 #include "products/estoque.h"
@@ -50,6 +51,12 @@ void RegistrarFormulariosInclusao(std::function<QSqlDatabase()> conexao, int est
         shell::FecharForm(QStringLiteral("TFrmInclusaoOrcamentos"));
         return shell::Aberta{new FrmManutencaoOrcamentos(conexao(), sessaoInclusao<orcamentos::SessaoOrcamento>(
                                                                         estacao, QStringLiteral("Manutenção de Orçamentos"))),
+                             true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmManutencaoCondicional"), [conexao, estacao] {
+        shell::FecharForm(QStringLiteral("TFrmInclusaoCondicional"));
+        return shell::Aberta{new FrmManutencaoCondicional(conexao(), sessaoInclusao<condicionais::SessaoCondicional>(
+                                                                         estacao, QStringLiteral("Manutenção de condicionais"))),
                              true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmInclusaoCondicional"), [conexao, estacao] {

@@ -1,7 +1,7 @@
 #pragma once
-// The form openers of the desks' entry windows ("TFrmInclusaoOrcamentos", "TFrmInclusaoCondicional"):
-// each opens over the station's work tables with the logged user, or closes at once, after saying
-// so, when another screen of the station holds the draft.
+// The form openers of the desks' entry and maintenance windows (budgets and conditionals), each
+// with the station and the logged user. An entry window closes at once, after saying so, when
+// another screen of the station holds the draft; a maintenance list closes its desk's entry window.
 
 #include <QSqlDatabase>
 
