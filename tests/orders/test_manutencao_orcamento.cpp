@@ -1,6 +1,7 @@
 // The budget maintenance list: the period and sale filters, the profit over cost with each
 // discount counted once, the row states, and the window's commands by keys.
 #include "orders/apoio_orders.h"
+#include "orders/budgets/itens_orcamento.h"
 #include "orders/budgets/manutencao_orcamento.h"
 #include "orders/ui/frm_manutencao_orcamento.h"
 #include "platform/messagebox.h"
@@ -87,3 +88,64 @@ TEST_F(ManutencaoOrcamentoTeste, TelaPorTeclas)
 }
 
 }  // namespace teste_manutencao_orcamento
+
+namespace teste_itens_orcamento {
+
+using namespace orders::orcamentos;
+using namespace qvrtest::orders;
+
+class ItensOrcamentoTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override
+    {
+        PrepararBase();
+        Executar(QStringLiteral(
+            "UPDATE produtos SET preco_vista = 10, preco_prazo = 11, custo = 6, juros = 5, usa_tabela_preco = 'N', "
+            "referencia3 = 'R3' WHERE codigo = 101; UPDATE parametros_orcamento SET liberar_alteracao = true, "
+            "pedir_senha_alterar_valorun = 'S' WHERE estacao = 1; UPDATE parametros_gerais_movimento SET "
+            "modo_arredondamento = 'T' WHERE estacao = 1; INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, "
+            "lancado, venda) VALUES (1, '2026-03-10', 1, 'N', 'N'), (2, '2026-03-10', 1, 'S', 'N')"));
+    }
+    platform::ScriptedMessageBox caixas;
+};
+
+QString linhasGuardadas()
+{
+    return Texto(QStringLiteral("SELECT string_agg(COALESCE(codigo_produto::text, '-') || ':' || qtd::numeric(14,3) || ':' || "
+                                "valor_un_vista || ':' || valor_un_prazo || ':' || valor_total_vista || ':' || valor_total_prazo, "
+                                "' ' ORDER BY pk) FROM orcamentos2 WHERE numero = 1"));
+}
+
+TEST_F(ItensOrcamentoTeste, AlteraOOrcamentoAbertoLinhaALinha)
+{
+    // A finalised budget is only shown.
+    ItensOrcamento fechado(Banco(), 2, 1);
+    EXPECT_FALSE(fechado.Alteravel());
+    EXPECT_EQ(fechado.NovoItem(), 0);
+
+    bool liberar = false;
+    ItensOrcamento o(Banco(), 1, 1, {}, [&] { return liberar; });
+    ASSERT_TRUE(o.Alteravel());
+    const int pk = o.NovoItem();
+    // A reference of any of the four columns turns into the product's code.
+    ASSERT_TRUE(o.Produto(pk, QStringLiteral("R3")));
+    o.Quantidade(pk, Decimal::fromString(u"3"));
+    EXPECT_EQ(linhasGuardadas(), QStringLiteral("101:3.000:10.00:11.00:30.00:33.00"));
+    // 50 % over the cost: 9,00 cash, 9,45 instalment, both totals.
+    o.Margem(pk, Decimal::fromString(u"50"));
+    EXPECT_EQ(linhasGuardadas(), QStringLiteral("101:3.000:9.00:9.45:27.00:28.35"));
+    // Lowered without the manager's release: nothing changes.
+    o.Margem(pk, Decimal::fromString(u"10"));
+    EXPECT_EQ(linhasGuardadas(), QStringLiteral("101:3.000:9.00:9.45:27.00:28.35"));
+    o.NovoItem();  // left without a code
+    const int s = o.NovoServico();
+    ASSERT_TRUE(o.Servico(s, QStringLiteral("1")));
+    o.QuantidadeServico(s, std::nullopt);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::numeric(14,3) || ':' || valor_total FROM orcamentos3 WHERE numero = 1")),
+              QStringLiteral("1.000:30.00"));
+    o.Fechar();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1")), 1);
+}
+
+}  // namespace teste_itens_orcamento

@@ -27,37 +27,6 @@ bool simInclusao(const UFuncoesCaixa::LinhaParametros& p, const char* coluna)
     return p.Texto(QString::fromLatin1(coluna)).trimmed().toUpper() == QLatin1String("S");
 }
 
-const QString kColunasItemInclusao = QStringLiteral(
-    "pk, codigo_string, nome_produto, un, COALESCE(tipo, 'P'), codigo_produto IS NOT NULL, COALESCE(qtd, 0), "
-    "COALESCE(comprimento, 0), COALESCE(qtd_comprimento, 0), COALESCE(custo_un, 0), COALESCE(custo_total, 0), "
-    "COALESCE(ml, 0), COALESCE(valor_un_vista, 0), COALESCE(valor_un_prazo, 0), COALESCE(desconto, 0), "
-    "COALESCE(valor_total_vista, 0), COALESCE(valor_total_prazo, 0), COALESCE((SELECT p.juros FROM produtos p WHERE "
-    "p.codigo = w.codigo_produto AND p.ativo = true), 0)");
-
-ItemOrcamento itemDaLinha(const std::vector<pgdireto::Valor>& l)
-{
-    ItemOrcamento i;
-    i.pk = sqlv::Int(l[0]);
-    i.codigo = sqlv::Txt(l[1]);
-    i.nome = sqlv::Txt(l[2]);
-    i.un = sqlv::Txt(l[3]);
-    i.tipo = sqlv::Txt(l[4]);
-    i.comProduto = sqlv::Txt(l[5]) == QLatin1String("t");
-    i.qtd = sqlv::Dec(l[6]);
-    i.comprimento = sqlv::Dec(l[7]);
-    i.qtdComprimento = sqlv::Dec(l[8]);
-    i.custo = sqlv::Moeda(l[9]);
-    i.custoTotal = sqlv::Moeda(l[10]);
-    i.ml = sqlv::Moeda(l[11]);
-    i.vista = sqlv::Moeda(l[12]);
-    i.prazo = sqlv::Moeda(l[13]);
-    i.desconto = sqlv::Moeda(l[14]);
-    i.totalVista = sqlv::Moeda(l[15]);
-    i.totalPrazo = sqlv::Moeda(l[16]);
-    i.juros = sqlv::Dec(l[17]);
-    return i;
-}
-
 LinhaPreco precoDoItem(const ItemOrcamento& i)
 {
     LinhaPreco l;
@@ -83,6 +52,41 @@ void precoNoItem(const LinhaPreco& l, ItemOrcamento& i)
 }
 
 }  // namespace
+
+QString ColunasItemOrcamento(const QString& codigo)
+{
+    return QStringLiteral("pk, ") + codigo +
+           QStringLiteral(", nome_produto, un, COALESCE(tipo, 'P'), codigo_produto IS NOT NULL, COALESCE(qtd, 0), "
+                          "COALESCE(comprimento, 0), COALESCE(qtd_comprimento, 0), COALESCE(custo_un, 0), "
+                          "COALESCE(custo_total, 0), COALESCE(ml, 0), COALESCE(valor_un_vista, 0), COALESCE(valor_un_prazo, "
+                          "0), COALESCE(desconto, 0), COALESCE(valor_total_vista, 0), COALESCE(valor_total_prazo, 0), "
+                          "COALESCE((SELECT p.juros FROM produtos p WHERE p.codigo = w.codigo_produto AND p.ativo = true), "
+                          "0)");
+}
+
+ItemOrcamento ItemOrcamentoDaLinha(const std::vector<pgdireto::Valor>& l)
+{
+    ItemOrcamento i;
+    i.pk = sqlv::Int(l[0]);
+    i.codigo = sqlv::Txt(l[1]);
+    i.nome = sqlv::Txt(l[2]);
+    i.un = sqlv::Txt(l[3]);
+    i.tipo = sqlv::Txt(l[4]);
+    i.comProduto = sqlv::Txt(l[5]) == QLatin1String("t");
+    i.qtd = sqlv::Dec(l[6]);
+    i.comprimento = sqlv::Dec(l[7]);
+    i.qtdComprimento = sqlv::Dec(l[8]);
+    i.custo = sqlv::Moeda(l[9]);
+    i.custoTotal = sqlv::Moeda(l[10]);
+    i.ml = sqlv::Moeda(l[11]);
+    i.vista = sqlv::Moeda(l[12]);
+    i.prazo = sqlv::Moeda(l[13]);
+    i.desconto = sqlv::Moeda(l[14]);
+    i.totalVista = sqlv::Moeda(l[15]);
+    i.totalPrazo = sqlv::Moeda(l[16]);
+    i.juros = sqlv::Dec(l[17]);
+    return i;
+}
 
 ParametrosInclusaoOrcamento ParametrosInclusaoOrcamento::Ler(QSqlDatabase db, int estacao)
 {
@@ -189,8 +193,8 @@ CabecalhoOrcamento InclusaoOrcamento::Cabecalho() const
 std::vector<ItemOrcamento> InclusaoOrcamento::Itens() const
 {
     std::vector<ItemOrcamento> v;
-    for (const auto& l : sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 w ORDER BY pk").arg(kColunasItemInclusao, t_.Nome(kItens))).linhas)
-        v.push_back(itemDaLinha(l));
+    for (const auto& l : sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 w ORDER BY pk").arg(ColunasItemOrcamento(QStringLiteral("codigo_string")), t_.Nome(kItens))).linhas)
+        v.push_back(ItemOrcamentoDaLinha(l));
     return v;
 }
 
@@ -215,10 +219,10 @@ std::vector<ServicoOrcamento> InclusaoOrcamento::Servicos() const
 
 ItemOrcamento InclusaoOrcamento::item(int pk) const
 {
-    const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 w WHERE pk = $1::integer").arg(kColunasItemInclusao, t_.Nome(kItens)),
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 w WHERE pk = $1::integer").arg(ColunasItemOrcamento(QStringLiteral("codigo_string")), t_.Nome(kItens)),
                            {QString::number(pk)});
     if (r.vazio()) throw ERascunho(QStringLiteral("A linha do orçamento não existe mais."));
-    return itemDaLinha(r.linhas[0]);
+    return ItemOrcamentoDaLinha(r.linhas[0]);
 }
 
 bool InclusaoOrcamento::Cliente(const QString& texto)
@@ -568,18 +572,22 @@ void InclusaoOrcamento::ValorServico(int pk, std::optional<Decimal> v)
     if (v) gravarServico(pk, std::nullopt, v->toCurrency());
 }
 
-// A service line's quantity or unit value, and its total by the rounding mode.
-void InclusaoOrcamento::gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor)
+void PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::optional<Decimal> qtd, std::optional<Currency> valor,
+                       Arredondamento modo)
 {
-    const QString tab = t_.Nome(kServicos);
-    const auto r = sqlv::Q(db_, QStringLiteral("SELECT COALESCE(qtd, 1), COALESCE(valor_un, 0) FROM %1 WHERE pk = $1::integer").arg(tab),
+    const auto r = sqlv::Q(db, QStringLiteral("SELECT COALESCE(qtd, 1), COALESCE(valor_un, 0) FROM %1 WHERE pk = $1::integer").arg(tabela),
                            {QString::number(pk)});
     if (r.vazio()) return;
     const Decimal q = qtd.value_or(sqlv::Dec(r.linhas[0][0]));
     const Currency v = valor.value_or(sqlv::Moeda(r.linhas[0][1]));
     std::vector<CampoRascunho> c{{"qtd", decInclusao(q)}, {"valor_un", moedaInclusao(v)}};
-    if (const auto tot = R(q * Decimal::fromCurrency(v), modo_)) c.push_back({"valor_total", moedaInclusao(*tot)});
-    GravarCampos(db_, tab, pk, c);
+    if (const auto tot = R(q * Decimal::fromCurrency(v), modo)) c.push_back({"valor_total", moedaInclusao(*tot)});
+    GravarCampos(db, tabela, pk, c);
+}
+
+void InclusaoOrcamento::gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor)
+{
+    PrecificarServico(db_, t_.Nome(kServicos), pk, qtd, valor, modo_);
     Totalizar(2);
 }
 

@@ -13,6 +13,7 @@
 #include "orders/comum/situacao_cliente.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/pg/pgdireto.h"
 #include "products/estoque.h"
 
 #include <QDate>
@@ -71,6 +72,15 @@ struct ServicoOrcamento {
     Decimal qtd;
     Currency valor, total;
 };
+
+// The columns a budget line is read by (the line's table as `w`), with the expression of the code it
+// shows, and the line they read.
+QString ColunasItemOrcamento(const QString& codigo);
+ItemOrcamento ItemOrcamentoDaLinha(const std::vector<pgdireto::Valor>& linha);
+
+// A service line's quantity or unit value (nullopt: as stored) and its total by the rounding mode.
+void PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::optional<Decimal> qtd, std::optional<Currency> valor,
+                       Arredondamento modo);
 
 enum class Fechamento { FaltaCliente, FaltaVendedor, SemLinhas, SemValor, Descartado, Lancado, Falhou };
 

@@ -1,6 +1,8 @@
 #include "orders/ui/frm_manutencao_orcamento.h"
 
 #include "orders/budgets/impressao_orcamento.h"
+#include "orders/budgets/itens_orcamento.h"
+#include "orders/ui/frm_itens_orcamento.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
@@ -41,6 +43,7 @@ FrmManutencaoOrcamentos::FrmManutencaoOrcamentos(QSqlDatabase db, orcamentos::Se
     opcoes = Botao(QStringLiteral("[F10] - Opções"));
     menu = new QMenu(opcoes);
     menu->addAction(QStringLiteral("[Alt + F] - Finalizar"), this, &FrmManutencaoOrcamentos::Finalizar);
+    menu->addAction(QStringLiteral("[F8] - &Produtos/Serviços"), this, &FrmManutencaoOrcamentos::Produtos);
     menu->addAction(QStringLiteral("[F2] - Duplicar Orçamento"), this, &FrmManutencaoOrcamentos::Duplicar);
     opcoes->setMenu(menu);
     connect(pesquisar, &QPushButton::clicked, this, &FrmManutencaoOrcamentos::Pesquisar);
@@ -116,6 +119,26 @@ void FrmManutencaoOrcamentos::Duplicar()
     close();
 }
 
+void FrmManutencaoOrcamentos::Produtos()
+{
+    const auto* l = Atual();
+    if (!l) {
+        lista->setFocus();
+        return;
+    }
+    const int n = l->numero;
+    const orcamentos::ConfigOrcamento cfg = orcamentos::ConfigOrcamento::Ler(db_, sessao_.estacao);
+    {
+        orcamentos::ItensOrcamento itens(db_, n, sessao_.estacao);
+        FrmItensOrcamento d(itens, itens.Parametros().exibirMl, itens.Parametros().campoCusto, this);
+        d.setWindowTitle(d.windowTitle() + QStringLiteral(" - Cliente: ") + l->nomeCliente);
+        d.exec();
+    }
+    orcamentos::RecalcularTotais(db_, n, sessao_, cfg, impressao.get());
+    Carregar();
+    IrPara(n);
+}
+
 void FrmManutencaoOrcamentos::Pesquisar()
 {
     shell::ConfigPesquisa c;
@@ -155,6 +178,7 @@ bool FrmManutencaoOrcamentos::Tecla(QKeyEvent* e)
     case Qt::Key_Escape: close(); return true;
     case Qt::Key_F6: Pesquisar(); return true;
     case Qt::Key_F2: Duplicar(); return true;
+    case Qt::Key_F8: Produtos(); return true;
     case Qt::Key_F10: opcoes->showMenu(); return true;
     default: return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // "Manutenção de Orçamentos": the list of the budgets of a period over the headless list, with its
-// commands: F6 search, Alt+F finalise, Ctrl+E reverse (a finalised row), Ctrl+I print, F2
-// duplicate into the entry screen, F10 the options menu, Esc close.
+// commands: F6 search, Alt+F finalise, Ctrl+E reverse (a finalised row), Ctrl+I print, F8 the
+// lines, F2 duplicate into the entry screen, F10 the options menu, Esc close.
 
 #include "orders/budgets/finalizacao_orcamento.h"
 #include "orders/budgets/manutencao_orcamento.h"
@@ -34,6 +34,8 @@ public:
     void Imprimir();
     void Duplicar();
     void Pesquisar();
+    // The item dialog of the row's budget, then the totals recomputed (when alterations are allowed).
+    void Produtos();
 
 protected:
     bool Tecla(QKeyEvent* e) override;
