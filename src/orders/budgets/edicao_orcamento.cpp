@@ -535,34 +535,33 @@ void InclusaoOrcamento::Comprimento(int pk, std::optional<Decimal> comprimento, 
     Totalizar(2);
 }
 
-bool InclusaoOrcamento::Servico(int pk, const QString& texto)
+bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QString& texto, Arredondamento modo)
 {
     const QString t = texto.trimmed();
-    const QString tab = t_.Nome(kServicos);
     bool ok = false;
     const qlonglong codigo = t.toLongLong(&ok);
-    const auto r = ok ? sqlv::Q(db_, QStringLiteral("select nome, COALESCE(valor, 0), aliquota from servicos where codigo = $1::bigint"),
+    const auto r = ok ? sqlv::Q(db, QStringLiteral("select nome, COALESCE(valor, 0), aliquota from servicos where codigo = $1::bigint"),
                                 {QString::number(codigo)})
                       : pgdireto::Resultado{};
     if (r.vazio()) {
-        GravarCampos(db_, tab, pk,
+        GravarCampos(db, tabela, pk,
                      {{"codigo_servico", std::nullopt}, {"nome_servico", std::nullopt}, {"qtd", QStringLiteral("1")},
                       {"valor_un", QStringLiteral("0")}, {"valor_total", QStringLiteral("0")}});
         if (!t.isEmpty()) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
-        Totalizar(2);
         return false;
     }
-    const auto q = sqlv::Q(db_, QStringLiteral("SELECT COALESCE(qtd, 1) FROM %1 WHERE pk = $1::integer").arg(tab), {QString::number(pk)});
-    const Decimal qtd = q.vazio() ? Decimal::fromInt(1) : sqlv::Dec(q.linhas[0][0]);
-    const Currency valor = sqlv::Moeda(r.linhas[0][1]);
-    std::vector<CampoRascunho> c{{"codigo_servico", QString::number(codigo)},
-                                 {"nome_servico", sqlv::Txt(r.linhas[0][0])},
-                                 {"valor_un", moedaInclusao(valor)},
-                                 {"aliquota", textoInclusao(sqlv::Txt(r.linhas[0][2]).trimmed())}};
-    if (const auto tot = R(qtd * Decimal::fromCurrency(valor), modo_)) c.push_back({"valor_total", moedaInclusao(*tot)});
-    GravarCampos(db_, tab, pk, c);
-    Totalizar(2);
+    GravarCampos(db, tabela, pk,
+                 {{"codigo_servico", QString::number(codigo)}, {"nome_servico", sqlv::Txt(r.linhas[0][0])},
+                  {"aliquota", textoInclusao(sqlv::Txt(r.linhas[0][2]).trimmed())}});
+    PrecificarServico(db, tabela, pk, std::nullopt, sqlv::Moeda(r.linhas[0][1]), modo);
     return true;
+}
+
+bool InclusaoOrcamento::Servico(int pk, const QString& texto)
+{
+    const bool achado = ServicoDigitado(db_, t_.Nome(kServicos), pk, texto, modo_);
+    Totalizar(2);
+    return achado;
 }
 
 void InclusaoOrcamento::QuantidadeServico(int pk, std::optional<Decimal> q) { gravarServico(pk, q.value_or(Decimal::fromInt(1)), std::nullopt); }

@@ -82,6 +82,10 @@ ItemOrcamento ItemOrcamentoDaLinha(const std::vector<pgdireto::Valor>& linha);
 void PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::optional<Decimal> qtd, std::optional<Currency> valor,
                        Arredondamento modo);
 
+// A service code typed on a line: the catalogue's name, value and rate, and the total; a code not
+// found ("Código não encontrado!") or empty clears the line. True when found.
+bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QString& texto, Arredondamento modo);
+
 enum class Fechamento { FaltaCliente, FaltaVendedor, SemLinhas, SemValor, Descartado, Lancado, Falhou };
 
 class InclusaoOrcamento {

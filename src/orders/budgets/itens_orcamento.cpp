@@ -214,25 +214,7 @@ void ItensOrcamento::Margem(int pk, std::optional<Decimal> m)
 
 bool ItensOrcamento::Servico(int pk, const QString& texto)
 {
-    if (!alteravel_) return false;
-    const QString t = texto.trimmed();
-    bool ok = false;
-    const qlonglong codigo = t.toLongLong(&ok);
-    const auto r = ok ? sqlv::Q(db_, QStringLiteral("select nome, COALESCE(valor, 0), aliquota from servicos where codigo = $1::bigint"),
-                                {QString::number(codigo)})
-                      : pgdireto::Resultado{};
-    if (r.vazio()) {
-        GravarCampos(db_, QStringLiteral("orcamentos3"), pk,
-                     {{"codigo_servico", std::nullopt}, {"nome_servico", std::nullopt}, {"qtd", QStringLiteral("1")},
-                      {"valor_un", QStringLiteral("0")}, {"valor_total", QStringLiteral("0")}});
-        if (!t.isEmpty()) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
-        return false;
-    }
-    GravarCampos(db_, QStringLiteral("orcamentos3"), pk,
-                 {{"codigo_servico", QString::number(codigo)}, {"nome_servico", sqlv::Txt(r.linhas[0][0])},
-                  {"aliquota", sqlv::Txt(r.linhas[0][2]).trimmed()}});
-    gravarServico(pk, std::nullopt, sqlv::Moeda(r.linhas[0][1]));
-    return true;
+    return alteravel_ && ServicoDigitado(db_, QStringLiteral("orcamentos3"), pk, texto, modo_);
 }
 
 void ItensOrcamento::QuantidadeServico(int pk, std::optional<Decimal> q)
