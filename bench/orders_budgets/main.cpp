@@ -3,9 +3,11 @@
 // Budget posting of 10, 50 and 200 lines (every fifth a kit, 5 services, RETIRAR_ESTOQUE and
 // CONTROLAR_KITS on): postings/s, p50/p95 and round trips per posting from libpq's trace, beside
 // the floor: the same header, lines, services and stock updates as single-row statements in one
-// libpq transaction. A typed quantity (the line written, the totals recomputed) at 10 and 200 lines
-// and a conditional return scan: p95 and round trips. Uses the server of QVR_TEST_PGHOST,
+// libpq transaction. A typed quantity and a typed cash price through the entry rules (the line
+// read and written, the totals recomputed) at 10 and 200 lines and a conditional return scan: p95
+// and round trips, beside their aims. Uses the server of QVR_TEST_PGHOST,
 // QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own.
+#include "orders/budgets/edicao_orcamento.h"
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/budgets/precos_orcamento.h"
 #include "orders/conditional/devolucao_condicional.h"
@@ -210,18 +212,36 @@ int main(int argc, char** argv)
                         qPrintable(QStringLiteral("orçamento de %1 linhas").arg(linhas)), m.porSegundo, m.p50, m.p95,
                         m.viagens, pisos[3], m.p50 / pisos[3]);
         }
-        for (const int linhas : {10, 200}) {
-            digitarOrcamento(db, t, linhas);
-            int q = 1;
-            const Medida m = medir(db, vezes, [] {}, [&] {
-                funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET qtd = %2 WHERE pk = (SELECT min(pk) FROM %1)")
-                                        .arg(t.Nome(kItens))
-                                        .arg(++q % 9 + 1),
-                                    db);
-                TotalizarRascunho(db, t, 2, Currency());
-            });
-            std::printf("%-28s %10.1f %9.2f %9.2f %9d\n", qPrintable(QStringLiteral("quantidade digitada, %1 linhas").arg(linhas)),
-                        m.porSegundo, m.p50, m.p95, m.viagens);
+        // A typed quantity and a typed cash price through the entry screen's rules (the line read,
+        // written, the budget totalised). Aims: at most 4 round trips, p95 under 20 ms, 200 lines
+        // within 1.5 times 10 lines.
+        {
+            platform::ScriptedMessageBox caixasDigitacao;
+            InclusaoOrcamento e(db, s);
+            double p95Dez[2] = {0, 0};
+            for (const int linhas : {10, 200}) {
+                digitarOrcamento(db, t, linhas);
+                const int pk = funcoes::ValorSQL(QStringLiteral("SELECT min(pk) FROM %1").arg(t.Nome(kItens)), {}, db).toInt();
+                for (int tipo = 0; tipo < 2; ++tipo) {
+                    int q = 1;
+                    const Medida m = medir(db, vezes, [] {}, [&] {
+                        const Decimal x = Decimal::fromInt(++q % 9 + 1);
+                        if (tipo == 0)
+                            e.Quantidade(pk, x);
+                        else
+                            e.PrecoVista(pk, x);
+                    });
+                    if (linhas == 10) p95Dez[tipo] = m.p95;
+                    const QString nome = (tipo == 0 ? QStringLiteral("quantidade digitada, %1 linhas")
+                                                    : QStringLiteral("preço digitado, %1 linhas"))
+                                             .arg(linhas);
+                    std::printf("%-28s %10.1f %9.2f %9.2f %9d  (alvo: <= 4 viagens, p95 < 20 ms%s)\n", qPrintable(nome),
+                                m.porSegundo, m.p50, m.p95, m.viagens,
+                                linhas == 200 ? qPrintable(QStringLiteral(", razão 200/10 %1 <= 1,5")
+                                                               .arg(p95Dez[tipo] > 0 ? m.p95 / p95Dez[tipo] : 0.0, 0, 'f', 2))
+                                              : "");
+                }
+            }
         }
         {
             using namespace orders::condicionais;

@@ -21,6 +21,7 @@
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 #include "fiscal/sat/tools/ui/frmconsultastatussat.h"
+#include "orders/ui/formularios_inclusao.h"
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/exception.h"
@@ -261,6 +262,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     etiquetas_ui::RegistrarFormularios(conexao, estacao, [] { return fiscalconfig::EstacaoFiscal().vCaminhoLogo; });
     ferramentas_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
     orders::condicionais::RegistrarFormulariosCondicional(conexao);
+    orders::ui::RegistrarFormulariosInclusao(conexao, estacao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {
         auto* f = new registries::FormRegistro(

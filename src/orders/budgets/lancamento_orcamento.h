@@ -20,6 +20,7 @@ struct SessaoOrcamento {
     int estacao = 0;
     QString usuario;     // stock-history user text
     int idUsuario = 0;
+    QString login;       // the logged user: the budget's NOME_USUARIO and the manager log
     QString formulario = QStringLiteral("Inclusão de Orçamento");
     QDate hoje = QDate::currentDate();
     // Called at the posting's named steps inside the transaction ("cabecalho", "itens", "estoque",

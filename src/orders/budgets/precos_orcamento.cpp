@@ -189,18 +189,17 @@ TotaisOrcamento TotalizarRascunho(QSqlDatabase db, const Rascunho& t, int modo, 
     }
     const auto arr = [](const QStringList& l) { return QLatin1Char('{') + l.join(QLatin1Char(',')) + QLatin1Char('}'); };
     const TotaisOrcamento tot = Totalizar(linhas, servicos, porc);
+    // The lines that change and the header in one statement: one round trip after the read.
     sqlv::Q(db,
-            QStringLiteral("UPDATE %1 w SET desconto = u.d, valor_total_vista = u.tv, valor_total_prazo = u.tp FROM "
-                           "unnest($1::integer[], $2::numeric[], $3::numeric[], $4::numeric[]) AS u(pk, d, tv, tp) WHERE "
-                           "w.pk = u.pk")
-                .arg(itens),
-            {arr(chaves), arr(descontos), arr(vistas), arr(prazos)});
-    sqlv::Q(db,
-            QStringLiteral("UPDATE %1 SET total_vista = $1::numeric, total_prazo = $2::numeric, desconto = $3::numeric, "
-                           "desconto_porc = $4::numeric, total_ml_vista = $5::numeric, total_ml_prazo = $6::numeric")
-                .arg(t.Nome(kCabecalho)),
-            {tot.totalVista.toString(2), tot.totalPrazo.toString(2), tot.desconto.toString(2), tot.descontoPorc.toString(4),
-             tot.mlVista.toString(2), tot.mlPrazo.toString(2)});
+            QStringLiteral("WITH linhas AS (UPDATE %1 w SET desconto = u.d, valor_total_vista = u.tv, valor_total_prazo = "
+                           "u.tp FROM unnest($1::integer[], $2::numeric[], $3::numeric[], $4::numeric[]) AS u(pk, d, tv, "
+                           "tp) WHERE w.pk = u.pk AND (w.desconto, w.valor_total_vista, w.valor_total_prazo) IS DISTINCT FROM (u.d, "
+                           "u.tv, u.tp) RETURNING 1) UPDATE %2 SET total_vista = $5::numeric, total_prazo = "
+                           "$6::numeric, desconto = $7::numeric, desconto_porc = $8::numeric, total_ml_vista = "
+                           "$9::numeric, total_ml_prazo = $10::numeric")
+                .arg(itens, t.Nome(kCabecalho)),
+            {arr(chaves), arr(descontos), arr(vistas), arr(prazos), tot.totalVista.toString(2), tot.totalPrazo.toString(2),
+             tot.desconto.toString(2), tot.descontoPorc.toString(4), tot.mlVista.toString(2), tot.mlPrazo.toString(2)});
     return tot;
 }
 

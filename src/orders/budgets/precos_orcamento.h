@@ -70,7 +70,7 @@ TotaisOrcamento Totalizar(const std::vector<LinhaPreco>& linhas, Currency servic
 
 // The work tables' totalisation. modo 0: a money discount was typed and is spread over the lines;
 // 1: the lines' discounts are the source; 2: neither. The store rule is written to every line and
-// the totals to the header, in three round trips.
+// the totals to the header, in two round trips.
 TotaisOrcamento TotalizarRascunho(QSqlDatabase db, const Rascunho& t, int modo, Currency desconto);
 
 }  // namespace orders::orcamentos

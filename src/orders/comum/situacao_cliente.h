@@ -19,6 +19,7 @@ struct PoliticaCliente {
     bool verificarAtraso = true;             // the desk checks overdue receivables
     int diasCarencia = 0;
     bool somenteAtivos = true;
+    bool exibirStatusDebito = false;         // the desk shows the debt face
     Currency limites[4];                     // valor_debito_ate1 to 4
 };
 

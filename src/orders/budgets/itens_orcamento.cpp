@@ -1,0 +1,243 @@
+#include "orders/budgets/itens_orcamento.h"
+
+#include "sales/posting/sql_venda.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/usuarios.h"
+
+namespace orders::orcamentos {
+
+namespace {
+
+namespace sqlv = UFuncoesVendas::sql;
+
+std::optional<QString> valorGuardado(Currency c) { return c.toString(2); }
+
+}  // namespace
+
+ItensOrcamento::ItensOrcamento(QSqlDatabase db, int numero, int estacao, EscolhaTabelaPreco escolherTabela,
+                               std::function<bool()> liberarGerente)
+    : db_(db),
+      numero_(numero),
+      escolher_(std::move(escolherTabela)),
+      liberar_(std::move(liberarGerente)),
+      p_(ParametrosInclusaoOrcamento::Ler(db, estacao))
+{
+    if (!liberar_) liberar_ = [] { return UFuncoesUsuarios::VerficaUsuarioGerente(); };
+    const ConfigOrcamento cfg = ConfigOrcamento::Ler(db, estacao);
+    modo_ = ModoArredondamento(cfg.modoArredondamento);
+    const auto r = sqlv::Q(db, QStringLiteral("SELECT COALESCE(lancado, ''), COALESCE(venda, '') FROM orcamentos1 WHERE numero = "
+                                              "$1::integer"),
+                           {QString::number(numero)});
+    alteravel_ = cfg.liberarAlteracao && !r.vazio() && sqlv::Txt(r.linhas[0][0]).trimmed().toUpper() == QLatin1String("N") &&
+                 sqlv::Txt(r.linhas[0][1]).trimmed().toUpper() == QLatin1String("N");
+}
+
+std::vector<ItemOrcamento> ItensOrcamento::Itens() const
+{
+    std::vector<ItemOrcamento> v;
+    for (const auto& l : sqlv::Q(db_, QStringLiteral("SELECT %1 FROM orcamentos2 w WHERE numero = $1::integer ORDER BY pk")
+                                          .arg(ColunasItemOrcamento(QStringLiteral("codigo_produto::text"))),
+                                 {QString::number(numero_)})
+                             .linhas)
+        v.push_back(ItemOrcamentoDaLinha(l));
+    return v;
+}
+
+std::vector<ServicoOrcamento> ItensOrcamento::Servicos() const
+{
+    std::vector<ServicoOrcamento> v;
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT pk, codigo_servico::text, nome_servico, COALESCE(qtd, 0), COALESCE(valor_un, 0), "
+                                               "COALESCE(valor_total, 0) FROM orcamentos3 WHERE numero = $1::integer ORDER BY pk"),
+                           {QString::number(numero_)});
+    for (const auto& l : r.linhas)
+        v.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]), sqlv::Txt(l[2]), sqlv::Dec(l[3]), sqlv::Moeda(l[4]), sqlv::Moeda(l[5])});
+    return v;
+}
+
+ItemOrcamento ItensOrcamento::item(int pk) const
+{
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM orcamentos2 w WHERE numero = $1::integer AND pk = $2::integer")
+                                    .arg(ColunasItemOrcamento(QStringLiteral("codigo_produto::text"))),
+                           {QString::number(numero_), QString::number(pk)});
+    if (r.vazio()) throw ERascunho(QStringLiteral("A linha do orçamento não existe mais."));
+    return ItemOrcamentoDaLinha(r.linhas[0]);
+}
+
+void ItensOrcamento::gravar(const ItemOrcamento& l)
+{
+    GravarCampos(db_, QStringLiteral("orcamentos2"), l.pk,
+                 {{"qtd", l.qtd.toShortString()}, {"ml", valorGuardado(l.ml)}, {"valor_un_vista", valorGuardado(l.vista)},
+                  {"valor_un_prazo", valorGuardado(l.prazo)}, {"valor_total_vista", valorGuardado(l.totalVista)},
+                  {"valor_total_prazo", valorGuardado(l.totalPrazo)}});
+}
+
+int ItensOrcamento::NovoItem()
+{
+    if (!alteravel_) return 0;
+    return sqlv::Int(sqlv::Q(db_, QStringLiteral("INSERT INTO orcamentos2 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
+                             {QString::number(numero_)})
+                         .linhas[0][0]);
+}
+
+int ItensOrcamento::NovoServico()
+{
+    if (!alteravel_) return 0;
+    return sqlv::Int(sqlv::Q(db_, QStringLiteral("INSERT INTO orcamentos3 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
+                             {QString::number(numero_)})
+                         .linhas[0][0]);
+}
+
+bool ItensOrcamento::ExcluirItem(int pk)
+{
+    if (!alteravel_ || pk <= 0 || !funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    sqlv::Q(db_, QStringLiteral("DELETE FROM orcamentos2 WHERE numero = $1::integer AND pk = $2::integer"),
+            {QString::number(numero_), QString::number(pk)});
+    return true;
+}
+
+bool ItensOrcamento::ExcluirServico(int pk)
+{
+    if (!alteravel_ || pk <= 0 || !funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    sqlv::Q(db_, QStringLiteral("DELETE FROM orcamentos3 WHERE numero = $1::integer AND pk = $2::integer"),
+            {QString::number(numero_), QString::number(pk)});
+    return true;
+}
+
+bool ItensOrcamento::Produto(int pk, const QString& texto)
+{
+    if (!alteravel_) return false;
+    const QString t = texto.trimmed();
+    const auto limpar = [&](bool totais) {
+        std::vector<CampoRascunho> c{{"codigo_produto", std::nullopt}, {"nome_produto", std::nullopt}, {"un", std::nullopt},
+                                     {"custo_un", std::nullopt},       {"aliquota", std::nullopt},     {"valor_un_vista", QStringLiteral("0")},
+                                     {"valor_un_prazo", QStringLiteral("0")}};
+        if (totais) {
+            c.push_back({"valor_total_vista", QStringLiteral("0")});
+            c.push_back({"valor_total_prazo", QStringLiteral("0")});
+        }
+        GravarCampos(db_, QStringLiteral("orcamentos2"), pk, c);
+    };
+    if (t.isEmpty()) {
+        limpar(true);
+        return false;
+    }
+    // A code first, then any of the four references.
+    bool digitos = false;
+    t.toLongLong(&digitos);
+    auto r = digitos ? sqlv::Q(db_, QStringLiteral("select codigo::text from produtos where codigo = $1::bigint and ativo = true"), {t})
+                     : pgdireto::Resultado{};
+    if (r.vazio())
+        r = sqlv::Q(db_, QStringLiteral("select codigo::text from produtos where (referencia1 = $1 or referencia2 = $1 or referencia3 "
+                                        "= $1 or referencia4 = $1) and ativo = true ORDER BY codigo LIMIT 1"),
+                    {t});
+    const QString codigo = r.vazio() ? QString() : sqlv::Txt(r.linhas[0][0]);
+    const auto p = codigo.isEmpty()
+                       ? pgdireto::Resultado{}
+                       : sqlv::Q(db_, QStringLiteral("select nome, un, COALESCE(custo, 0), COALESCE(preco_vista, 0), "
+                                                     "COALESCE(preco_prazo, 0), aliquota, COALESCE(usa_tabela_preco, '') from "
+                                                     "produtos where codigo = $1::bigint and ativo = true"),
+                                 {codigo});
+    if (p.vazio()) {
+        limpar(true);
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        return false;
+    }
+    const auto& l = p.linhas[0];
+    ItemOrcamento it = item(pk);
+    if (sqlv::Txt(l[6]).trimmed().toUpper() == QLatin1String("S")) {
+        const std::vector<LinhaTabelaPreco> tabelas = TabelasDePreco(db_, codigo);
+        if (tabelas.empty()) {
+            funcoes::Alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+            limpar(false);
+            return false;
+        }
+        const auto escolha = escolher_ ? escolher_(tabelas) : std::nullopt;
+        if (!escolha) return false;
+        it.vista = it.prazo = escolha->preco;
+        it.qtd = escolha->qtd;  // the table's quantity as it is, even 0
+    } else {
+        it.vista = sqlv::Moeda(l[3]);
+        it.prazo = sqlv::Moeda(l[4]);
+    }
+    std::vector<CampoRascunho> c{{"codigo_produto", codigo}, {"nome_produto", sqlv::Txt(l[0])}, {"un", sqlv::Txt(l[1])},
+                                 {"custo_un", sqlv::Txt(l[2])}};
+    if (!sqlv::Txt(l[5]).trimmed().isEmpty()) c.push_back({"aliquota", sqlv::Txt(l[5]).trimmed()});
+    GravarCampos(db_, QStringLiteral("orcamentos2"), pk, c);
+    if (const auto v = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *v;
+    if (const auto v = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *v;
+    gravar(it);
+    return true;
+}
+
+void ItensOrcamento::Quantidade(int pk, std::optional<Decimal> q)
+{
+    if (!alteravel_) return;
+    ItemOrcamento it = item(pk);
+    it.qtd = q.value_or(Decimal());
+    if (const auto v = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *v;
+    if (const auto v = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *v;
+    gravar(it);
+}
+
+void ItensOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
+{
+    if (!alteravel_ || !p_.alterarPrecoUn) return;
+    ItemOrcamento it = item(pk);
+    it.vista = v.value_or(Decimal()).toCurrency();
+    if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
+    gravar(it);
+}
+
+void ItensOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
+{
+    if (!alteravel_ || !p_.alterarPrecoUn) return;
+    ItemOrcamento it = item(pk);
+    it.prazo = p.value_or(Decimal()).toCurrency();
+    if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *t;
+    gravar(it);
+}
+
+void ItensOrcamento::Margem(int pk, std::optional<Decimal> m)
+{
+    if (!alteravel_) return;
+    ItemOrcamento it = item(pk);
+    const Currency nova = m.value_or(Decimal()).toCurrency();
+    if (nova < it.ml && p_.senhaValorUn && !liberar_()) return;
+    // Both totals follow the new prices (the instalment one less the line's discount).
+    it.ml = nova;
+    it.vista = PrecoPorMargem(it.custo, nova);
+    it.prazo = orcamentos::PrecoPrazo(it.vista, it.juros);
+    if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
+    if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo) - Decimal::fromCurrency(it.desconto), modo_)) it.totalPrazo = *t;
+    gravar(it);
+}
+
+bool ItensOrcamento::Servico(int pk, const QString& texto)
+{
+    return alteravel_ && ServicoDigitado(db_, QStringLiteral("orcamentos3"), pk, texto, modo_);
+}
+
+void ItensOrcamento::QuantidadeServico(int pk, std::optional<Decimal> q)
+{
+    if (alteravel_) gravarServico(pk, q.value_or(Decimal::fromInt(1)), std::nullopt);
+}
+
+void ItensOrcamento::ValorServico(int pk, std::optional<Decimal> v)
+{
+    if (alteravel_ && v) gravarServico(pk, std::nullopt, v->toCurrency());
+}
+
+void ItensOrcamento::gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor)
+{
+    PrecificarServico(db_, QStringLiteral("orcamentos3"), pk, qtd, valor, modo_);
+}
+
+void ItensOrcamento::Fechar()
+{
+    sqlv::Q(db_, QStringLiteral("DELETE FROM orcamentos2 WHERE numero = $1::integer AND codigo_produto IS NULL"),
+            {QString::number(numero_)});
+    sqlv::Q(db_, QStringLiteral("DELETE FROM orcamentos3 WHERE numero = $1::integer AND codigo_servico IS NULL"),
+            {QString::number(numero_)});
+}
+
+}  // namespace orders::orcamentos

@@ -1,0 +1,63 @@
+#pragma once
+// The item dialog of a stored budget: its product and service lines shown, and changed in place
+// (every change written at once) only while the budget may still be altered (LIBERAR_ALTERACAO
+// and the budget open and unsold). Its pricing is the reduced one of this dialog: fixed product
+// prices or a price table, the margin over cost, the line totals by the station's rounding and
+// no discount in them except the instalment total of a margin change.
+
+#include "orders/budgets/edicao_orcamento.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace orders::orcamentos {
+
+class ItensOrcamento {
+public:
+    ItensOrcamento(QSqlDatabase db, int numero, int estacao, EscolhaTabelaPreco escolherTabela = {},
+                   std::function<bool()> liberarGerente = {});
+
+    int Numero() const { return numero_; }
+    QSqlDatabase Conexao() const { return db_; }
+    bool Alteravel() const { return alteravel_; }
+    const ParametrosInclusaoOrcamento& Parametros() const { return p_; }
+
+    std::vector<ItemOrcamento> Itens() const;
+    std::vector<ServicoOrcamento> Servicos() const;
+
+    int NovoItem();  // 0 when the budget may not be altered
+    int NovoServico();
+    bool ExcluirItem(int pk);  // "Deseja realmente excluir este registro?"
+    bool ExcluirServico(int pk);
+
+    bool Produto(int pk, const QString& texto);
+    void Quantidade(int pk, std::optional<Decimal> q);
+    void PrecoVista(int pk, std::optional<Decimal> v);
+    void PrecoPrazo(int pk, std::optional<Decimal> p);
+    void Margem(int pk, std::optional<Decimal> m);
+    bool Servico(int pk, const QString& texto);
+    void QuantidadeServico(int pk, std::optional<Decimal> q);
+    void ValorServico(int pk, std::optional<Decimal> v);
+
+    // Before the dialog goes: the lines added and left without a code are deleted.
+    void Fechar();
+
+private:
+    ItemOrcamento item(int pk) const;
+    void gravar(const ItemOrcamento& l);
+    void gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor);
+
+    QSqlDatabase db_;
+    int numero_;
+    EscolhaTabelaPreco escolher_;
+    std::function<bool()> liberar_;
+    ParametrosInclusaoOrcamento p_;
+    Arredondamento modo_;
+    bool alteravel_ = false;
+};
+
+}  // namespace orders::orcamentos

@@ -1,0 +1,56 @@
+#include "orders/conditional/manutencao_condicional.h"
+
+#include "sales/posting/sql_venda.h"
+#include "shell/mensagens.h"
+
+namespace orders::condicionais {
+
+std::vector<LinhaManutencaoCondicional> ListarCondicionais(QSqlDatabase db, const std::optional<QDate>& de,
+                                                           const std::optional<QDate>& ate, const QString& filtro)
+{
+    namespace sqlv = UFuncoesVendas::sql;
+    const bool periodo = de && ate && de->isValid() && ate->isValid();
+    const QString estado = CondicaoEstado(filtro);
+    const auto r = sqlv::Q(
+        db,
+        QStringLiteral("SELECT c1.numero, c1.emissao, CASE COALESCE(c1.tipo, 0) WHEN 0 THEN 'CONDICIONAL' WHEN 1 THEN "
+                       "'COMODATO' END, c1.codigo_cliente, c1.nome_cliente, c1.codigo_vendedor, c1.nome_vendedor, "
+                       "COALESCE(c1.total, 0), COALESCE(c1.total_prazo, 0), c1.lancado, c1.nome_usuario, c1.venda, "
+                       "c1.numero_venda FROM condicional1 c1 JOIN condicional2 c2 ON c2.numero = c1.numero WHERE (NOT "
+                       "$1::boolean OR c1.emissao BETWEEN $2::date AND $3::date) GROUP BY c1.numero%1 ORDER BY c1.numero")
+            .arg(estado.isEmpty() ? QString() : QStringLiteral(" HAVING ") + estado),
+        {periodo ? QStringLiteral("t") : QStringLiteral("f"), periodo ? de->toString(Qt::ISODate) : QStringLiteral("2000-01-01"),
+         periodo ? ate->toString(Qt::ISODate) : QStringLiteral("2000-01-01")});
+    std::vector<LinhaManutencaoCondicional> v;
+    for (const auto& l : r.linhas) {
+        LinhaManutencaoCondicional x;
+        x.numero = sqlv::Int(l[0]);
+        x.emissao = QDate::fromString(sqlv::Txt(l[1]), Qt::ISODate);
+        x.tipo = sqlv::Txt(l[2]);
+        x.codigoCliente = sqlv::Txt(l[3]);
+        x.nomeCliente = sqlv::Txt(l[4]);
+        x.codigoVendedor = sqlv::Txt(l[5]);
+        x.nomeVendedor = sqlv::Txt(l[6]);
+        x.total = sqlv::Moeda(l[7]);
+        x.totalPrazo = sqlv::Moeda(l[8]);
+        x.lancado = sqlv::Txt(l[9]).trimmed().toUpper();
+        x.usuario = sqlv::Txt(l[10]);
+        x.venda = sqlv::Txt(l[11]).trimmed().toUpper();
+        x.numeroVenda = sqlv::Txt(l[12]);
+        v.push_back(x);
+    }
+    return v;
+}
+
+bool DuplicarCondicionalDaLista(QSqlDatabase db, const LinhaManutencaoCondicional* linha, const SessaoCondicional& sessao)
+{
+    if (!linha) {
+        funcoes::Alerta(QStringLiteral("Nenhuma condicional selecionada, verifique!"));
+        return false;
+    }
+    if (!funcoes::Pergunta(QStringLiteral("Deseja duplicar o condicional de nº %1 selecionado?").arg(linha->numero))) return false;
+    TabelasCondicional(sessao.estacao).CriarTabelas(db);
+    return Duplicar(db, linha->numero, sessao).ok;
+}
+
+}  // namespace orders::condicionais

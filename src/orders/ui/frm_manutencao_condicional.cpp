@@ -1,0 +1,137 @@
+#include "orders/ui/frm_manutencao_condicional.h"
+
+#include "cash/contexto_caixa.h"
+#include "shell/principal/acesso/formularios.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace orders::ui {
+
+FrmManutencaoCondicional::FrmManutencaoCondicional(QSqlDatabase db, condicionais::SessaoCondicional sessao, QWidget* parent)
+    : ListaManutencao({QStringLiteral("Todos"), QStringLiteral("Finalizados"), QStringLiteral("Em Aberto")},
+                      {QStringLiteral("Lançamento"), QStringLiteral("Emissão"), QStringLiteral("Tipo"), QStringLiteral("Código"),
+                       QStringLiteral("Cliente"), QStringLiteral("Código"), QStringLiteral("Vendedor"), QStringLiteral("Total"),
+                       QStringLiteral("Total a Prazo"), QStringLiteral("Lançado"), QStringLiteral("Usuário"),
+                       QStringLiteral("Venda"), QStringLiteral("Número Venda")},
+                      sessao.hoje, parent),
+      db_(db),
+      sessao_(std::move(sessao))
+{
+    setWindowTitle(QStringLiteral("Manutenção de condicionais"));
+    setObjectName(QStringLiteral("FrmManutencaoCondicional"));
+    lista->setObjectName(QStringLiteral("GridCondicional1"));
+    lista->setColumnWidth(4, 240);
+    sessao_.formulario = QStringLiteral("Manutenção de Condicional - Estornar Condicional");
+    impressao = std::make_unique<condicionais::ImpressoraCondicional>(db, sessao_.estacao, windowTitle());
+    abrirInclusao = [] {
+        shell::AbrirForm(QStringLiteral("TFrmInclusaoCondicional"), shell::vUserControl(),
+                         QStringLiteral("Manutenção de Condicional - Botão duplicar"),
+                         [](QWidget* w) { w->setProperty("vDuplicarCond", true); });
+    };
+    estornar = Botao(QStringLiteral("[Ctrl + E] - Estornar"));
+    imprimir = Botao(QStringLiteral("[Ctrl + I] - Imprimir"));
+    opcoes = Botao(QStringLiteral("[F10] - Opções"));
+    menu = new QMenu(opcoes);
+    lancar = menu->addAction(QStringLiteral("[Ctrl + L] - Lançar"), this, &FrmManutencaoCondicional::Lancar);
+    menu->addAction(QStringLiteral("[F2] - Duplicar Condicional"), this, &FrmManutencaoCondicional::Duplicar);
+    opcoes->setMenu(menu);
+    connect(estornar, &QPushButton::clicked, this, &FrmManutencaoCondicional::Estornar);
+    connect(imprimir, &QPushButton::clicked, this, &FrmManutencaoCondicional::Imprimir);
+    const bool prazo = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_condicional"), db, sessao_.estacao)
+                           .Logico(QStringLiteral("mostrar_preco_prazo"));
+    lista->setColumnHidden(8, !prazo);
+    Iniciar();
+}
+
+void FrmManutencaoCondicional::Carregar()
+{
+    static const char* const letras[] = {"T", "F", "E"};
+    const int id = filtro->checkedId();
+    linhas_ = condicionais::ListarCondicionais(db_, De(), Ate(), QLatin1String(letras[id < 0 || id > 2 ? 0 : id]));
+    std::vector<QStringList> textos;
+    std::vector<QString> estados;
+    for (const auto& l : linhas_) {
+        textos.push_back({QString::number(l.numero), l.emissao.toString(QStringLiteral("dd/MM/yyyy")), l.tipo, l.codigoCliente,
+                          l.nomeCliente, l.codigoVendedor, l.nomeVendedor, l.total.toStringBR(2, true),
+                          l.totalPrazo.toStringBR(2, true), SimNao(l.lancado), l.usuario, SimNao(l.venda), l.numeroVenda});
+        estados.push_back(l.lancado);
+    }
+    Preencher(textos, estados);
+}
+
+const condicionais::LinhaManutencaoCondicional* FrmManutencaoCondicional::Atual() const
+{
+    const int r = lista->currentRow();
+    return r >= 0 && r < int(linhas_.size()) ? &linhas_[size_t(r)] : nullptr;
+}
+
+void FrmManutencaoCondicional::irPara(int numero)
+{
+    for (int r = 0; r < int(linhas_.size()); ++r)
+        if (linhas_[size_t(r)].numero == numero) lista->setCurrentCell(r, 0);
+    lista->setFocus();
+}
+
+void FrmManutencaoCondicional::AtualizarBotoes()
+{
+    const auto* l = Atual();
+    estornar->setEnabled(l && l->lancado == QLatin1String("S"));
+    lancar->setEnabled(l && l->lancado != QLatin1String("S"));
+}
+
+void FrmManutencaoCondicional::Estornar()
+{
+    const auto* l = Atual();
+    if (!l || !estornar->isEnabled()) return;
+    const int n = l->numero;
+    condicionais::Estornar(db_, n, sessao_, condicionais::ConfigCondicional::Ler(db_, sessao_.estacao));
+    Carregar();
+    irPara(n);
+}
+
+void FrmManutencaoCondicional::Lancar()
+{
+    const auto* l = Atual();
+    if (!l || !lancar->isEnabled()) return;
+    const int n = l->numero;
+    condicionais::LancarNovamente(db_, n, sessao_, condicionais::ConfigCondicional::Ler(db_, sessao_.estacao));
+    Carregar();
+    irPara(n);
+}
+
+void FrmManutencaoCondicional::Imprimir()
+{
+    if (const auto* l = Atual()) impressao->Imprimir(l->numero);
+}
+
+void FrmManutencaoCondicional::Duplicar()
+{
+    if (!condicionais::DuplicarCondicionalDaLista(db_, Atual(), sessao_)) return;
+    if (abrirInclusao) abrirInclusao();
+    close();
+}
+
+bool FrmManutencaoCondicional::Tecla(QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int k = e->key();
+    if (mods == Qt::ControlModifier && (k == Qt::Key_E || k == Qt::Key_L || k == Qt::Key_I)) {
+        if (k == Qt::Key_E) Estornar();
+        if (k == Qt::Key_L) Lancar();
+        if (k == Qt::Key_I) Imprimir();
+        return true;
+    }
+    if (mods != Qt::NoModifier) return false;
+    switch (k) {
+    case Qt::Key_Escape: close(); return true;
+    case Qt::Key_F2: Duplicar(); return true;
+    case Qt::Key_F10: opcoes->showMenu(); return true;
+    default: return false;
+    }
+}
+
+}  // namespace orders::ui

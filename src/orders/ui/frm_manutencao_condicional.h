@@ -1,0 +1,48 @@
+#pragma once
+// "Manutenção de condicionais": the posted conditionals of a period under the open/finished filter,
+// with the commands: Ctrl+E reverse (a posted row), Ctrl+L post again (a reversed row), Ctrl+I
+// print, F2 duplicate into the entry screen, F10 the options menu, Esc close.
+
+#include "orders/conditional/impressao_condicional.h"
+#include "orders/conditional/manutencao_condicional.h"
+#include "orders/ui/lista_manutencao.h"
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QPushButton;
+
+namespace orders::ui {
+
+class FrmManutencaoCondicional : public ListaManutencao {
+    Q_OBJECT
+public:
+    FrmManutencaoCondicional(QSqlDatabase db, condicionais::SessaoCondicional sessao, QWidget* parent = nullptr);
+
+    QPushButton *estornar = nullptr, *imprimir = nullptr, *opcoes = nullptr;
+    QMenu* menu = nullptr;
+    QAction* lancar = nullptr;
+    std::unique_ptr<condicionais::ImpressaoCondicional> impressao;
+    std::function<void()> abrirInclusao;  // the entry screen on the duplicated work tables
+
+    void Carregar() override;
+    const condicionais::LinhaManutencaoCondicional* Atual() const;
+    void Estornar();
+    void Lancar();
+    void Imprimir();
+    void Duplicar();
+
+protected:
+    bool Tecla(QKeyEvent* e) override;
+    void AtualizarBotoes() override;
+
+private:
+    void irPara(int numero);
+    QSqlDatabase db_;
+    condicionais::SessaoCondicional sessao_;
+    std::vector<condicionais::LinhaManutencaoCondicional> linhas_;
+};
+
+}  // namespace orders::ui

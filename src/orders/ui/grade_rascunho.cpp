@@ -1,0 +1,253 @@
+#include "orders/ui/grade_rascunho.h"
+
+#include "orders/comum/edicao_rascunho.h"
+#include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSqlRecord>
+
+namespace orders::ui {
+
+GradeRascunho::GradeRascunho(const QStringList& titulos, QWidget* parent) : QTableWidget(0, int(titulos.size()), parent)
+{
+    setHorizontalHeaderLabels(titulos);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(false);
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
+        if (preenchendo_ || !i) return;
+        emit celulaDigitada(Chave(i->row()), i->column(), i->text());
+    });
+}
+
+void GradeRascunho::Preencher(int linhas, const std::function<int(int)>& chave,
+                              const std::function<QString(int, int)>& celula)
+{
+    preenchendo_ = true;
+    const int r0 = currentRow(), c0 = currentColumn();
+    setRowCount(linhas);
+    for (int r = 0; r < linhas; ++r)
+        for (int c = 0; c < columnCount(); ++c) {
+            auto* it = item(r, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                setItem(r, c, it);
+            }
+            it->setText(celula(r, c));
+            it->setFlags(Editavel(c) ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable
+                                     : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            if (c == 0) it->setData(Qt::UserRole, chave(r));
+        }
+    if (linhas > 0 && (r0 < 0 || r0 >= linhas)) setCurrentCell(linhas - 1, c0 < 0 ? 0 : c0);
+    preenchendo_ = false;
+}
+
+int GradeRascunho::Chave(int linha) const
+{
+    const QTableWidgetItem* i = linha >= 0 ? item(linha, 0) : nullptr;
+    return i ? i->data(Qt::UserRole).toInt() : 0;
+}
+
+int GradeRascunho::LinhaDaChave(int chave) const
+{
+    for (int r = 0; r < rowCount(); ++r)
+        if (Chave(r) == chave) return r;
+    return -1;
+}
+
+void GradeRascunho::Editar(int linha, int coluna)
+{
+    if (linha < 0 || linha >= rowCount()) return;
+    setFocus();
+    setCurrentCell(linha, coluna);
+    if (Editavel(coluna)) editItem(item(linha, coluna));
+}
+
+void GradeRascunho::ConfirmarEdicao()
+{
+    if (!Editando()) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+int GradeRascunho::ProximaEditavel(int coluna) const
+{
+    for (int c = coluna + 1; c < columnCount(); ++c)
+        if (Editavel(c) && !isColumnHidden(c)) return c;
+    return -1;
+}
+
+PreviaTeclas::PreviaTeclas(QWidget* janela, std::function<bool(QKeyEvent*)> tratar)
+    : QObject(janela), janela_(janela), tratar_(std::move(tratar))
+{
+    qApp->installEventFilter(this);
+}
+
+PreviaTeclas::~PreviaTeclas() { qApp->removeEventFilter(this); }
+
+bool PreviaTeclas::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (w != janela_ && !janela_->isAncestorOf(w)) return false;
+    // A modal box opened over the window sees its own keys.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != janela_ && !janela_->isAncestorOf(modal))
+        return false;
+    return tratar_(static_cast<QKeyEvent*>(e));
+}
+
+bool TratarTeclaInclusao(QWidget* janela, QKeyEvent* e, const TeclasInclusao& t)
+{
+    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int k = e->key();
+    const bool altF = mods == Qt::AltModifier && k == Qt::Key_F;
+    std::function<void()> acao;
+    if (altF)
+        acao = t.finalizar;
+    else if (mods == Qt::NoModifier && k == Qt::Key_F2)
+        acao = t.incluir;
+    else if (mods == Qt::NoModifier && k == Qt::Key_F3)
+        acao = t.excluir;
+    else if (mods == Qt::NoModifier && k == Qt::Key_F6)
+        acao = t.pesquisar;
+    else if (mods == Qt::NoModifier && k == Qt::Key_F9)
+        acao = t.desconto;
+    if (acao) {
+        for (GradeRascunho* g : t.grades) g->ConfirmarEdicao();
+        acao();
+        return true;
+    }
+    if (mods != Qt::NoModifier) return false;
+    if (k == Qt::Key_Escape) {
+        for (GradeRascunho* g : t.grades)
+            if (g->Editando()) return false;
+        if (t.vazia && t.vazia())
+            janela->close();
+        else if (t.finalizar)
+            t.finalizar();
+        return true;
+    }
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && t.enter) return t.enter();
+    return false;
+}
+
+namespace {
+
+std::optional<QString> escolhidoRascunho(QSqlDatabase db, const shell::ConfigPesquisa& c, QWidget* pai)
+{
+    const auto r = shell::ExecutarPesquisa(db, c, pai);
+    if (!r) return std::nullopt;
+    return r->value(QStringLiteral("codigo")).toString();
+}
+
+}  // namespace
+
+std::optional<QString> PesquisarVendedor(QSqlDatabase db, QWidget* pai)
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("vendedores");
+    c.chave = QStringLiteral("codigo");
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.colunas = QStringLiteral("codigo, nome");
+    c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome")};
+    c.filtro = QStringLiteral("1 = 1");
+    c.titulo = QStringLiteral("Pesquisa De Vendedores");
+    return escolhidoRascunho(db, c, pai);
+}
+
+std::optional<QString> PesquisarCliente(QSqlDatabase db, QWidget* pai, bool avancada)
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("clientes");
+    c.chave = QStringLiteral("codigo");
+    c.titulo = QStringLiteral("Pesquisa De Clientes");
+    if (avancada) {
+        c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+        c.colunaPesquisa = QStringLiteral("fantasia");
+        c.colunas = QStringLiteral("nome, fantasia, codigo, credito, spc");
+        c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Fantasia"), QStringLiteral("Código"), QStringLiteral("Credito"),
+                        QStringLiteral("SPC")};
+        c.filtro = QStringLiteral("ATIVO = TRUE AND 1 = 1");
+    } else {
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.colunas = QStringLiteral("nome, codigo, nome_cidade, nome_estado, credito, spc");
+        c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código"), QStringLiteral("Cidade"), QStringLiteral("Estado")};
+        c.filtro = QStringLiteral("ATIVO = TRUE");
+    }
+    return escolhidoRascunho(db, c, pai);
+}
+
+std::optional<QString> PesquisarProduto(QSqlDatabase db, QWidget* pai)
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("produtos");
+    c.chave = QStringLiteral("codigo");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.colunas = QStringLiteral("codigo, nome, preco_promocao, preco_vista, preco_prazo, estoque");
+    c.descricoes = {QStringLiteral("Código"),      QStringLiteral("Produto"),       QStringLiteral("Preço de Promoção"),
+                    QStringLiteral("Preço a Vista"), QStringLiteral("Preço a Prazo"), QStringLiteral("Estoque")};
+    c.tamanhos = {100, 365};
+    c.largura = 910;
+    c.comprimento = 500;
+    c.filtro = QStringLiteral("ativo = true");
+    c.titulo = QStringLiteral("Pesquisa De Produtos");
+    return escolhidoRascunho(db, c, pai);
+}
+
+std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai)
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("servicos");
+    c.chave = QStringLiteral("codigo");
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.colunas = QStringLiteral("codigo, nome, valor, aliquota");
+    c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("Aliquota")};
+    c.filtro = QStringLiteral("1 = 1");
+    c.titulo = QStringLiteral("Pesquisa De Serviços");
+    return escolhidoRascunho(db, c, pai);
+}
+
+bool LerNumeroDaCelula(const QString& texto, std::optional<Decimal>& valor)
+{
+    bool numero = true;
+    valor = NumeroDigitado(texto, &numero);
+    if (!numero) funcoes::Alerta(QStringLiteral("Valor inválido!"));
+    return numero;
+}
+
+void DialogoObservacoes(QWidget* pai, QString (&obs)[4])
+{
+    QDialog d(pai);
+    d.setWindowTitle(QStringLiteral("Observação"));
+    auto* v = new QVBoxLayout(&d);
+    QLineEdit* campos[4];
+    for (int i = 0; i < 4; ++i) {
+        campos[i] = new QLineEdit(obs[i], &d);
+        campos[i]->setObjectName(QStringLiteral("obs%1").arg(i + 1));
+        v->addWidget(campos[i]);
+        if (i > 0) QObject::connect(campos[i - 1], &QLineEdit::returnPressed, campos[i], qOverload<>(&QWidget::setFocus));
+    }
+    auto* botoes = new QDialogButtonBox(&d);
+    botoes->addButton(QStringLiteral("&Confirmar"), QDialogButtonBox::AcceptRole);
+    botoes->addButton(QStringLiteral("C&ancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    v->addWidget(botoes);
+    d.exec();
+    for (int i = 0; i < 4; ++i) obs[i] = campos[i]->text();
+}
+
+QString DicaPesquisa() { return QStringLiteral("Tecle [F6] Para Pesquisar"); }
+
+}  // namespace orders::ui

@@ -1,0 +1,95 @@
+#pragma once
+// What the desks' entry windows share: a grid over work-table rows (one row per line, the line's
+// key kept on its first cell, cells editable by column, refilled without signalling edits), the
+// key preview of a window (the window sees F-keys, Alt and Esc before its controls; Esc inside a
+// cell being edited stays with the cell), and the seller and customer look-ups.
+
+#include "platform/decimal.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QKeyEvent;
+class QWidget;
+
+namespace orders::ui {
+
+class GradeRascunho : public QTableWidget {
+    Q_OBJECT
+public:
+    GradeRascunho(const QStringList& titulos, QWidget* parent = nullptr);
+
+    // Refills the grid; `celula(linha, coluna)` gives each cell's text, `chave(linha)` its key.
+    void Preencher(int linhas, const std::function<int(int)>& chave,
+                   const std::function<QString(int, int)>& celula);
+    void DefinirEditaveis(std::set<int> colunas) { editaveis_ = std::move(colunas); }
+    bool Editavel(int coluna) const { return editaveis_.count(coluna) > 0; }
+    int Chave(int linha) const;
+    int ChaveAtual() const { return Chave(currentRow()); }
+    int LinhaDaChave(int chave) const;
+    // Puts the cell in the current position and opens its editor.
+    void Editar(int linha, int coluna);
+    // The next editable column after `coluna`, -1 past the last.
+    int ProximaEditavel(int coluna) const;
+    bool Editando() const { return state() == QAbstractItemView::EditingState; }
+    // Writes the open editor's text into its cell (signalled as typed) and closes it.
+    void ConfirmarEdicao();
+
+signals:
+    // A cell's text was typed (the row's key, the column, the text).
+    void celulaDigitada(int chave, int coluna, const QString& texto);
+
+private:
+    std::set<int> editaveis_;
+    bool preenchendo_ = false;
+};
+
+// The window's key preview, installed on the application while the window lives.
+class PreviaTeclas : public QObject {
+public:
+    PreviaTeclas(QWidget* janela, std::function<bool(QKeyEvent*)> tratar);
+    ~PreviaTeclas() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QWidget* janela_;
+    std::function<bool(QKeyEvent*)> tratar_;
+};
+
+// The keys every entry window serves: Alt+F finish, F2 new line, F3 delete, F6 search, F9 the
+// discount field, Esc (nothing inside a cell being edited; close when the entry is empty, else
+// finish), Enter on the header's fields. A command first takes what the cell being edited holds;
+// an action left empty is not served.
+struct TeclasInclusao {
+    std::vector<GradeRascunho*> grades;
+    std::function<void()> finalizar, incluir, excluir, pesquisar, desconto;
+    std::function<bool()> vazia;
+    std::function<bool()> enter;  // true when Enter moved on from a header field
+};
+bool TratarTeclaInclusao(QWidget* janela, QKeyEvent* e, const TeclasInclusao& t);
+
+// The look-ups of the entry screens; the chosen code, nullopt when cancelled.
+std::optional<QString> PesquisarVendedor(QSqlDatabase db, QWidget* pai);
+std::optional<QString> PesquisarCliente(QSqlDatabase db, QWidget* pai, bool avancada);
+std::optional<QString> PesquisarProduto(QSqlDatabase db, QWidget* pai);
+std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai);
+
+// A numeric cell's typed text (empty: no value); false, said, when it is no number.
+bool LerNumeroDaCelula(const QString& texto, std::optional<Decimal>& valor);
+
+// The notes dialog ("Observação"): four lines, Enter to the next, "&Confirmar" and "C&ancelar";
+// what was typed is kept either way.
+void DialogoObservacoes(QWidget* pai, QString (&obs)[4]);
+
+// "Tecle [F6] Para Pesquisar"
+QString DicaPesquisa();
+
+}  // namespace orders::ui

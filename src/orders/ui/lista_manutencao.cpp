@@ -1,0 +1,118 @@
+#include "orders/ui/lista_manutencao.h"
+
+#include "orders/ui/grade_rascunho.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace orders::ui {
+
+ListaManutencao::ListaManutencao(const QStringList& filtros, const QStringList& colunas, const QDate& hoje, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* v = new QVBoxLayout(this);
+    barra_ = new QHBoxLayout;
+    auto* periodo = new QGroupBox(QStringLiteral("Periodo de trabalho"), this);
+    auto* hp = new QHBoxLayout(periodo);
+    ini = new QDateEdit(periodo);
+    fim = new QDateEdit(periodo);
+    for (QDateEdit* d : {ini, fim}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setSpecialValueText(QStringLiteral(" "));
+        d->setMinimumDate(QDate(1900, 1, 1));
+        hp->addWidget(d);
+    }
+    ini->setDate(hoje.addDays(-15));
+    fim->setDate(hoje);
+    auto* caixaFiltro = new QGroupBox(QStringLiteral("Filtrar"), this);
+    auto* hf = new QHBoxLayout(caixaFiltro);
+    filtro = new QButtonGroup(caixaFiltro);
+    for (int i = 0; i < filtros.size(); ++i) {
+        auto* b = new QRadioButton(filtros[i], caixaFiltro);
+        b->setFocusPolicy(Qt::NoFocus);
+        filtro->addButton(b, i);
+        hf->addWidget(b);
+    }
+    filtro->button(0)->setChecked(true);
+    auto* topo = new QHBoxLayout;
+    topo->addLayout(barra_);
+    topo->addStretch();
+    topo->addWidget(periodo);
+    topo->addWidget(caixaFiltro);
+    v->addLayout(topo);
+    lista = new QTableWidget(0, int(colunas.size()), this);
+    lista->setHorizontalHeaderLabels(colunas);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista->verticalHeader()->hide();
+    v->addWidget(lista, 1);
+    previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) { return Tecla(e); });
+    resize(1366, 700);
+}
+
+QPushButton* ListaManutencao::Botao(const QString& texto)
+{
+    auto* b = new QPushButton(texto, this);
+    b->setFocusPolicy(Qt::NoFocus);
+    barra_->addWidget(b);
+    return b;
+}
+
+void ListaManutencao::Iniciar()
+{
+    connect(ini, &QDateEdit::dateChanged, this, [this] { Carregar(); });
+    connect(fim, &QDateEdit::dateChanged, this, [this] { Carregar(); });
+    connect(filtro, &QButtonGroup::idClicked, this, [this] { Carregar(); });
+    connect(lista, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
+    Carregar();
+}
+
+std::optional<QDate> ListaManutencao::De() const
+{
+    return ini->date() == ini->minimumDate() ? std::nullopt : std::optional<QDate>(ini->date());
+}
+
+std::optional<QDate> ListaManutencao::Ate() const
+{
+    return fim->date() == fim->minimumDate() ? std::nullopt : std::optional<QDate>(fim->date());
+}
+
+void ListaManutencao::Preencher(const std::vector<QStringList>& linhas, const std::vector<QString>& estados)
+{
+    lista->setRowCount(int(linhas.size()));
+    for (int r = 0; r < int(linhas.size()); ++r) {
+        const bool fin = estados[size_t(r)] == QLatin1String("S"), aberto = estados[size_t(r)] == QLatin1String("N");
+        for (int col = 0; col < linhas[size_t(r)].size() && col < lista->columnCount(); ++col) {
+            auto* it = new QTableWidgetItem(linhas[size_t(r)][col]);
+            if (fin || aberto) {
+                it->setBackground(fin ? QColor(192, 220, 192) : QColor(255, 128, 128));
+                it->setForeground(fin ? QColor(Qt::black) : QColor(Qt::white));
+                QFont f = it->font();
+                f.setBold(true);
+                it->setFont(f);
+            }
+            lista->setItem(r, col, it);
+        }
+    }
+    if (!linhas.empty()) lista->setCurrentCell(int(linhas.size()) - 1, 0);
+    AtualizarBotoes();
+}
+
+QString SimNao(const QString& valor)
+{
+    if (valor == QLatin1String("S")) return QStringLiteral("Sim");
+    if (valor == QLatin1String("N")) return QStringLiteral("Não");
+    return valor;
+}
+
+}  // namespace orders::ui

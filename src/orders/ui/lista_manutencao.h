@@ -1,0 +1,54 @@
+#pragma once
+// What the desks' maintenance lists share: the button bar, the period ("Periodo de trabalho", the
+// last 15 days up to today; a date left empty drops the period), the filter, and the read-only list
+// coloured by each row's state (finalised bold black on pale green, open bold white on light red),
+// its cursor on the last row after each load. The window sees its keys first.
+
+#include <QDate>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QButtonGroup;
+class QDateEdit;
+class QHBoxLayout;
+class QKeyEvent;
+class QPushButton;
+class QTableWidget;
+
+namespace orders::ui {
+
+class PreviaTeclas;
+
+class ListaManutencao : public QWidget {
+    Q_OBJECT
+public:
+    ListaManutencao(const QStringList& filtros, const QStringList& colunas, const QDate& hoje, QWidget* parent = nullptr);
+
+    QDateEdit *ini = nullptr, *fim = nullptr;
+    QButtonGroup* filtro = nullptr;
+    QTableWidget* lista = nullptr;
+
+    std::optional<QDate> De() const;
+    std::optional<QDate> Ate() const;
+    virtual void Carregar() = 0;
+    // Rows of texts, each with its state ("S" finalised, "N" open).
+    void Preencher(const std::vector<QStringList>& linhas, const std::vector<QString>& estados);
+
+protected:
+    QPushButton* Botao(const QString& texto);
+    void Iniciar();  // connects the period and the filter, loads once
+    virtual bool Tecla(QKeyEvent* e) = 0;
+    virtual void AtualizarBotoes() = 0;
+
+private:
+    QHBoxLayout* barra_ = nullptr;
+    PreviaTeclas* previa_ = nullptr;
+};
+
+// "Sim" for 'S', "Não" for 'N', the value otherwise.
+QString SimNao(const QString& valor);
+
+}  // namespace orders::ui

@@ -1,0 +1,235 @@
+// The conditional entry rules over the station's work tables and the entry window driven by keys:
+// references, stock and repeat questions, the group totals, the finish's checks and the posting.
+#include "orders/apoio_orders.h"
+#include "orders/conditional/edicao_condicional.h"
+#include "orders/ui/frm_inclusao_condicional.h"
+#include "orders/ui/frm_manutencao_condicional.h"
+#include "orders/ui/grade_rascunho.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QAction>
+#include <QButtonGroup>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace teste_inclusao_condicional {
+
+using namespace orders::condicionais;
+using namespace qvrtest::orders;
+
+SessaoCondicional sessaoInclusaoCond()
+{
+    SessaoCondicional s;
+    s.estacao = 1;
+    s.usuario = QStringLiteral("MARIA");
+    s.login = QStringLiteral("maria");
+    s.hoje = kHojeOrders;
+    return s;
+}
+
+class InclusaoCondicionalTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override
+    {
+        PrepararBase();
+        Executar(QStringLiteral(
+            "UPDATE produtos SET preco_vista = 10, preco_prazo = 11, usa_tabela_preco = 'N', grupo = 'BEBIDAS', "
+            "codigo_grupo = 7 WHERE codigo = 101; UPDATE produtos SET preco_vista = 4, preco_prazo = 4.4, usa_tabela_preco "
+            "= 'N' WHERE codigo = 102; DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO "
+            "parametros_condicional (estacao, avisar_produto_sem_estoque) VALUES (1, true)"));
+        TabelasCondicional(1).CriarTabelas(Banco());
+        TabelasCondicional(1).Limpar(Banco());
+    }
+    platform::ScriptedMessageBox caixas;
+};
+
+QString linhasCond()
+{
+    return Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd || ':' || valor_un::numeric(14,2) || ':' || "
+                                "valor_total || ':' || nome_grupo, ' ' ORDER BY pk) FROM %1")
+                     .arg(TabelasCondicional(1).Nome(kItens)));
+}
+
+TEST_F(InclusaoCondicionalTeste, LinhasPerguntasEGrupos)
+{
+    InclusaoCondicional e(Banco(), sessaoInclusaoCond());
+    ASSERT_TRUE(e.Abrir());
+    e.Iniciar();
+    EXPECT_EQ(e.Cabecalho().tipo, 0);
+    int pk = e.NovoItem();
+    // A reference becomes its product's code.
+    ASSERT_TRUE(e.Produto(pk, QStringLiteral("ref-cafe")));
+    EXPECT_TRUE(e.Quantidade(pk, Decimal::fromString(u"3")));
+    pk = e.NovoItem();
+    EXPECT_FALSE(e.Produto(pk, QStringLiteral("XYZ")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    // Already in the conditional: told, asked, and the row goes on No.
+    caixas.answer(false);
+    EXPECT_FALSE(e.Produto(pk, QStringLiteral("101")));
+    EXPECT_EQ(caixas.shown()[caixas.count() - 2].text, QStringLiteral("Produto já foi adicionado!"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja adicionar novamente?"));
+    pk = e.NovoItem();
+    ASSERT_TRUE(e.Produto(pk, QStringLiteral("102")));
+    // Above the stock: asked; No keeps the quantity.
+    caixas.answer(false);
+    EXPECT_FALSE(e.Quantidade(pk, Decimal::fromString(u"60")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Quantidade maior que a de estoque do Produto, deseja continuar ?"));
+    EXPECT_EQ(linhasCond(), QStringLiteral("101:3.00:10.00:30.00:BEBIDAS 102:1.00:4.00:4.00:SEM GRUPO"));
+    EXPECT_EQ(e.Cabecalho().total, Currency::fromInt(34));
+    const auto g = e.Grupos();
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_EQ(g[0].nome, QStringLiteral("TODOS"));
+    EXPECT_EQ(g[0].qtd, Decimal::fromInt(4));
+    EXPECT_EQ(e.Itens(7).size(), 1u);
+    // No stock: asked first.
+    Executar(QStringLiteral("UPDATE produtos SET estoque = 0 WHERE codigo = 102"));
+    pk = e.NovoItem();
+    caixas.answer(false);
+    EXPECT_FALSE(e.Produto(pk, QStringLiteral("102")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Produto sem estoque, deseja continuar?"));
+}
+
+TEST_F(InclusaoCondicionalTeste, FinalizarConfereRedataELanca)
+{
+    InclusaoCondicional e(Banco(), sessaoInclusaoCond());
+    ASSERT_TRUE(e.Abrir());
+    e.Iniciar();
+    const std::vector<std::pair<std::function<void()>, const char*>> casos{
+        {[] {}, "Código Do Cliente  não informado !"},
+        {[&] { e.Cliente(QStringLiteral("1")); }, "Código Do Vendedorinão informado !"},
+        {[&] { e.Vendedor(QStringLiteral("1")); }, "Condicional Sem Produtos !"},
+        {[&] { e.NovoItem(); }, "Condicional Sem Valor !"},
+    };
+    for (const auto& [passo, mensagem] : casos) {
+        passo();
+        e.Finalizar();
+        EXPECT_EQ(caixas.last().text, QString::fromUtf8(mensagem));
+    }
+    const int pk = e.Itens().front().pk;
+    ASSERT_TRUE(e.Produto(pk, QStringLiteral("101")));
+    // Typed yesterday, finished today: dated today first, posted by the next finish.
+    Executar(QStringLiteral("UPDATE %1 SET emissao = '2026-03-09'").arg(TabelasCondicional(1).Nome(kCabecalho)));
+    EXPECT_EQ(e.Finalizar(), FechamentoCondicional::Redatado);
+    EXPECT_EQ(e.Cabecalho().emissao, kHojeOrders);
+    caixas.answer(true);
+    EXPECT_EQ(e.Finalizar(), FechamentoCondicional::Lancado);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || '|' || nome_vendedor || '|' || total || '|' || emissao FROM "
+                                   "condicional1")),
+              QStringLiteral("1|JOAO|10.00|2026-03-10"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:99.00 102:50.00 201:10.00 202:10.00"));
+    EXPECT_EQ(TabelasCondicional(1).Linhas(Banco(), kItens), 0);
+}
+
+void capturaInclusaoCond(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+// Keys: Esc with a seller only reports the missing customer; the customer opens a line, the code
+// and quantity typed in the grid, F3 on a second line, Alt+F posts.
+TEST_F(InclusaoCondicionalTeste, TelaPorTeclas)
+{
+    orders::ui::FrmInclusaoCondicional f(Banco(), sessaoInclusaoCond());
+    f.impressao = std::make_unique<ImpressaoCondicional>();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.Iniciar());
+    QTest::keyClicks(f.codigo_vendedor, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+    EXPECT_EQ(f.nome_vendedor->text(), QStringLiteral("JOAO"));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código Do Cliente  não informado !"));
+    EXPECT_TRUE(f.isVisible());
+    f.codigo_cliente->setFocus();
+    QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
+    EXPECT_EQ(f.nome_cliente->text(), QStringLiteral("ANA"));
+    QTRY_VERIFY(f.itens->Editando());
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("101"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(f.itens->Editando() && f.itens->currentColumn() == orders::ui::FrmInclusaoCondicional::CQtd);
+    editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(f.total->text(), QStringLiteral("20,00"));
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_EQ(f.itens->rowCount(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // leaves the cell, the window stays
+    QTRY_VERIFY(!f.itens->Editando());
+    EXPECT_TRUE(f.isVisible());
+    caixas.answer(true);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja realmente excluir este registro?"));
+    EXPECT_EQ(f.itens->rowCount(), 1);
+    capturaInclusaoCond(&f, "condicional_inclusao");
+    caixas.answer(true);
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total || '|' || (SELECT sum(qtd) FROM condicional2) FROM condicional1")),
+              QStringLiteral("20.00|2.00"));
+    EXPECT_EQ(f.total->text(), QStringLiteral("0,00"));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+// The maintenance list by keys: the posted conditional in green, Ctrl+E gives its goods back,
+// Ctrl+L takes them out again, F2 duplicates it into the entry screen's work tables.
+TEST_F(InclusaoCondicionalTeste, ManutencaoPorTeclas)
+{
+    {
+        InclusaoCondicional e(Banco(), sessaoInclusaoCond());
+        ASSERT_TRUE(e.Abrir());
+        e.Iniciar();
+        e.Vendedor(QStringLiteral("1"));
+        e.Cliente(QStringLiteral("1"));
+        const int pk = e.NovoItem();
+        ASSERT_TRUE(e.Produto(pk, QStringLiteral("101")));
+        ASSERT_TRUE(e.Quantidade(pk, Decimal::fromInt(2)));
+        caixas.answer(true);
+        ASSERT_EQ(e.Finalizar(), FechamentoCondicional::Lancado);
+        e.Fechar();
+    }
+    ASSERT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00"));
+    orders::ui::FrmManutencaoCondicional f(Banco(), sessaoInclusaoCond());
+    f.impressao = std::make_unique<ImpressaoCondicional>();
+    int aberturas = 0;
+    f.abrirInclusao = [&] { ++aberturas; };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.lista->rowCount(), 1);
+    EXPECT_EQ(f.lista->item(0, 2)->text(), QStringLiteral("CONDICIONAL"));
+    EXPECT_EQ(f.lista->item(0, 0)->background().color(), QColor(192, 220, 192));
+    EXPECT_TRUE(f.estornar->isEnabled());
+    EXPECT_FALSE(f.lancar->isEnabled());
+    for (int i = 0; i < 4; ++i) caixas.answer(true);
+    QTest::keyClick(f.lista, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00")) << caixas.last().text.toStdString();
+    EXPECT_EQ(f.lista->item(0, 9)->text(), QStringLiteral("Não"));
+    EXPECT_TRUE(f.lancar->isEnabled());
+    for (int i = 0; i < 4; ++i) caixas.answer(true);
+    QTest::keyClick(f.lista, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00")) << caixas.last().text.toStdString();
+    // The open filter still lists it (nothing came back); the finished one does not.
+    f.filtro->button(1)->click();
+    EXPECT_EQ(f.lista->rowCount(), 0);
+    f.filtro->button(2)->click();
+    ASSERT_EQ(f.lista->rowCount(), 1);
+    caixas.answer(true);
+    QTest::keyClick(f.lista, Qt::Key_F2);
+    EXPECT_EQ(aberturas, 1) << caixas.last().text.toStdString();
+    EXPECT_EQ(TabelasCondicional(1).Linhas(Banco(), kItens), 1);
+    EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace teste_inclusao_condicional

@@ -1,0 +1,151 @@
+// The budget maintenance list: the period and sale filters, the profit over cost with each
+// discount counted once, the row states, and the window's commands by keys.
+#include "orders/apoio_orders.h"
+#include "orders/budgets/itens_orcamento.h"
+#include "orders/budgets/manutencao_orcamento.h"
+#include "orders/ui/frm_manutencao_orcamento.h"
+#include "platform/messagebox.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace teste_manutencao_orcamento {
+
+using namespace orders::orcamentos;
+using namespace qvrtest::orders;
+
+class ManutencaoOrcamentoTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override
+    {
+        PrepararBase();
+        // 1: finalised, unsold, cost 20 for a net cash total of 27 (a discount of 3 already taken);
+        // 2: open and sold, no cost; 3: finalised, old.
+        Executar(QStringLiteral(
+            "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, "
+            "total_vista, total_prazo, lancado, venda) VALUES (1, '2026-03-09', 1, 'ANA', 1, 'JOAO', 27, 30, 'S', 'N'), "
+            "(2, '2026-03-10', 1, 'ANA', 1, 'JOAO', 10, 11, 'N', 'S'), (3, '2025-01-01', 1, 'ANA', 1, 'JOAO', 5, 5, 'S', 'N');"
+            "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, qtd, custo_un, valor_un_vista, desconto, "
+            "valor_total_vista) VALUES (1, 101, 'CAFE', 2, 10, 15, 3, 27), (2, 101, 'CAFE', 1, 0, 10, 0, 10)"));
+    }
+    platform::ScriptedMessageBox caixas;
+};
+
+QString numeros(const std::vector<LinhaManutencaoOrcamento>& v)
+{
+    QStringList s;
+    for (const auto& l : v) s << QString::number(l.numero) + QLatin1Char(':') + l.lucro.toString(2);
+    return s.join(QLatin1Char(' '));
+}
+
+TEST_F(ManutencaoOrcamentoTeste, PeriodoFiltroELucro)
+{
+    const QDate de = kHojeOrders.addDays(-15);
+    struct Caso {
+        std::optional<QDate> de;
+        FiltroOrcamentos filtro;
+        const char* esperado;
+    };
+    for (const Caso& c : {Caso{de, FiltroOrcamentos::Todos, "1:35.00 2:0.00"}, Caso{de, FiltroOrcamentos::Finalizados, "2:0.00"},
+                          Caso{de, FiltroOrcamentos::EmAberto, "1:35.00"},
+                          Caso{std::nullopt, FiltroOrcamentos::EmAberto, "1:35.00 3:0.00"}})
+        EXPECT_EQ(numeros(ListarOrcamentos(Banco(), c.de, kHojeOrders, c.filtro)), QString::fromLatin1(c.esperado));
+}
+
+TEST_F(ManutencaoOrcamentoTeste, TelaPorTeclas)
+{
+    SessaoOrcamento s;
+    s.estacao = 1;
+    s.hoje = kHojeOrders;
+    orders::ui::FrmManutencaoOrcamentos f(Banco(), s);
+    f.impressao = std::make_unique<ImpressaoOrcamento>();
+    int aberturas = 0;
+    f.abrirInclusao = [&] { ++aberturas; };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.lista->rowCount(), 2);
+    // The cursor on the newest budget, open: no reversal, print refused.
+    EXPECT_EQ(f.Atual()->numero, 2);
+    EXPECT_EQ(f.lista->item(1, 0)->background().color(), QColor(255, 128, 128));
+    EXPECT_FALSE(f.estornar->isEnabled());
+    QTest::keyClick(f.lista, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Impossível imprimir Orçamento! não Foi Finalizado!"));
+    f.lista->setCurrentCell(0, 0);
+    EXPECT_TRUE(f.estornar->isEnabled());
+    EXPECT_EQ(f.lista->item(0, 17)->text(), QStringLiteral(" 35,00%"));
+    // Duplicate: asked, copied into the work tables, the entry screen opened, the list closed.
+    caixas.answer(true);
+    QTest::keyClick(f.lista, Qt::Key_F2);
+    EXPECT_EQ(caixas.shown()[caixas.count() - 2].text, QStringLiteral("Deseja duplicar o orcamento de nº 1 selecionada?"));
+    EXPECT_EQ(aberturas, 1) << caixas.last().text.toStdString();
+    EXPECT_EQ(TabelasOrcamento(1).Linhas(Banco(), kItens), 1);
+    EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace teste_manutencao_orcamento
+
+namespace teste_itens_orcamento {
+
+using namespace orders::orcamentos;
+using namespace qvrtest::orders;
+
+class ItensOrcamentoTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override
+    {
+        PrepararBase();
+        Executar(QStringLiteral(
+            "UPDATE produtos SET preco_vista = 10, preco_prazo = 11, custo = 6, juros = 5, usa_tabela_preco = 'N', "
+            "referencia3 = 'R3' WHERE codigo = 101; UPDATE parametros_orcamento SET liberar_alteracao = true, "
+            "pedir_senha_alterar_valorun = 'S' WHERE estacao = 1; UPDATE parametros_gerais_movimento SET "
+            "modo_arredondamento = 'T' WHERE estacao = 1; INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, "
+            "lancado, venda) VALUES (1, '2026-03-10', 1, 'N', 'N'), (2, '2026-03-10', 1, 'S', 'N')"));
+    }
+    platform::ScriptedMessageBox caixas;
+};
+
+QString linhasGuardadas()
+{
+    return Texto(QStringLiteral("SELECT string_agg(COALESCE(codigo_produto::text, '-') || ':' || qtd::numeric(14,3) || ':' || "
+                                "valor_un_vista || ':' || valor_un_prazo || ':' || valor_total_vista || ':' || valor_total_prazo, "
+                                "' ' ORDER BY pk) FROM orcamentos2 WHERE numero = 1"));
+}
+
+TEST_F(ItensOrcamentoTeste, AlteraOOrcamentoAbertoLinhaALinha)
+{
+    // A finalised budget is only shown.
+    ItensOrcamento fechado(Banco(), 2, 1);
+    EXPECT_FALSE(fechado.Alteravel());
+    EXPECT_EQ(fechado.NovoItem(), 0);
+
+    bool liberar = false;
+    ItensOrcamento o(Banco(), 1, 1, {}, [&] { return liberar; });
+    ASSERT_TRUE(o.Alteravel());
+    const int pk = o.NovoItem();
+    // A reference of any of the four columns turns into the product's code.
+    ASSERT_TRUE(o.Produto(pk, QStringLiteral("R3")));
+    o.Quantidade(pk, Decimal::fromString(u"3"));
+    EXPECT_EQ(linhasGuardadas(), QStringLiteral("101:3.000:10.00:11.00:30.00:33.00"));
+    // 50 % over the cost: 9,00 cash, 9,45 instalment, both totals.
+    o.Margem(pk, Decimal::fromString(u"50"));
+    EXPECT_EQ(linhasGuardadas(), QStringLiteral("101:3.000:9.00:9.45:27.00:28.35"));
+    // Lowered without the manager's release: nothing changes.
+    o.Margem(pk, Decimal::fromString(u"10"));
+    EXPECT_EQ(linhasGuardadas(), QStringLiteral("101:3.000:9.00:9.45:27.00:28.35"));
+    o.NovoItem();  // left without a code
+    const int s = o.NovoServico();
+    ASSERT_TRUE(o.Servico(s, QStringLiteral("1")));
+    o.QuantidadeServico(s, std::nullopt);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::numeric(14,3) || ':' || valor_total FROM orcamentos3 WHERE numero = 1")),
+              QStringLiteral("1.000:30.00"));
+    o.Fechar();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1")), 1);
+}
+
+}  // namespace teste_itens_orcamento
