@@ -2,10 +2,12 @@
 #include "products/etiquetas/ui/frmetiquetas.h"
 
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -203,4 +205,37 @@ TEST_F(FormsEtiquetas, GradeEditaCopiasETamanhoEPesquisaF6)
     EXPECT_EQ(folha.Lista()[0].produto, QStringLiteral("CANETA"));
     EXPECT_EQ(folha.Lista()[0].valorVista.toStringBR(2), QStringLiteral("12,00"));
     EXPECT_EQ(folha.grade->currentIndex().column(), 2);
+}
+
+TEST_F(FormsEtiquetas, ModeloMargensEDataEmissaoLembradosEntreSessoes)
+{
+    {
+        etiquetas_ui::TFrmImpEtiquetasProdutosNomePreco f(bancoFormEtiquetas(), etiquetas_ui::ContextoEtiquetas{});
+        f.modelo->setCurrentIndex(f.modelo->findData(17));
+        f.SpnEsquerda->setValue(3);
+        f.SpnTopo->setValue(5);
+        f.CBEmissao->setChecked(false);
+        etiquetas_ui::TFrmRelatorioEmissaoEtiquetaProduto folha(bancoFormEtiquetas(), QStringLiteral("LOJA"));
+        folha.modelo->setCurrentIndex(folha.modelo->count() - 1);
+        folha.margem_esquerda->setValue(7);
+        folha.margem_superior->setValue(8);
+        folha.primeira_folha_coluna->setValue(2);
+        folha.primeira_folha_linha->setValue(4);
+    }
+    etiquetas_ui::TFrmImpEtiquetasProdutosNomePreco f(bancoFormEtiquetas(), etiquetas_ui::ContextoEtiquetas{});
+    EXPECT_EQ(f.modelo->currentData().toInt(), 17);
+    EXPECT_EQ(f.SpnEsquerda->value(), 3);
+    EXPECT_EQ(f.SpnTopo->value(), 5);
+    EXPECT_FALSE(f.CBEmissao->isChecked());
+    etiquetas_ui::TFrmRelatorioEmissaoEtiquetaProduto folha(bancoFormEtiquetas(), QStringLiteral("LOJA"));
+    EXPECT_EQ(folha.modelo->currentIndex(), folha.modelo->count() - 1);
+    EXPECT_EQ(folha.margem_esquerda->value(), 7);
+    EXPECT_EQ(folha.margem_superior->value(), 8);
+    EXPECT_EQ(folha.primeira_folha_coluna->value(), 2);
+    EXPECT_EQ(folha.primeira_folha_linha->value(), 1);  // the first row is not kept
+    // the next tests start from the defaults
+    for (const char* g : {"FrmImpEtiquetasProdutosNomePreco", "FrmRelatorioEmissaoEtiquetaProduto"})
+        for (const char* k : {"modelo", "SpnEsquerda", "SpnTopo", "CBEmissao", "margem_esquerda", "margem_superior",
+                              "primeira_folha_coluna"})
+            platform::Settings::remove(QLatin1String(g), QLatin1String(k));
 }

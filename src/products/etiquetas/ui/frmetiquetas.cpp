@@ -1,5 +1,6 @@
 #include "products/etiquetas/ui/frmetiquetas.h"
 
+#include "platform/settings.h"
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -76,6 +77,25 @@ private:
 };
 
 enum ColunaFilaEtiquetas { kFilaProduto, kFilaUn, kFilaValor, kFilaQtd, kFilaTotal, kFilaTamanho, kFilaCopias, kFilaPk };
+
+// The user's choices a label form keeps between sessions: restored when it opens, stored as they change.
+void lembraComboEtiquetas(QComboBox* c, const QString& grupo, const QString& chave)
+{
+    const int i = c->findData(platform::Settings::value(grupo, chave, c->currentData()));
+    if (i >= 0) c->setCurrentIndex(i);
+    QObject::connect(c, &QComboBox::currentIndexChanged, c,
+                     [c, grupo, chave] { platform::Settings::setValue(grupo, chave, c->currentData()); });
+}
+void lembraSpinEtiquetas(QSpinBox* s, const QString& grupo, const QString& chave)
+{
+    s->setValue(platform::Settings::value(grupo, chave, s->value()).toInt());
+    QObject::connect(s, &QSpinBox::valueChanged, s, [grupo, chave](int v) { platform::Settings::setValue(grupo, chave, v); });
+}
+void lembraCheckEtiquetas(QCheckBox* c, const QString& grupo, const QString& chave)
+{
+    c->setChecked(platform::Settings::value(grupo, chave, c->isChecked()).toBool());
+    QObject::connect(c, &QCheckBox::toggled, c, [grupo, chave](bool v) { platform::Settings::setValue(grupo, chave, v); });
+}
 
 std::optional<QSqlRecord> pesquisaEtiquetas(QWidget* pai, QSqlDatabase db, const shell::ConfigPesquisa& c)
 {
@@ -235,6 +255,11 @@ TFrmImpEtiquetasProdutosNomePreco::TFrmImpEtiquetasProdutosNomePreco(QSqlDatabas
     connect(qtd_copias, &QLineEdit::editingFinished, this, [this] {
         if (qtd_copias->text().trimmed().isEmpty()) qtd_copias->setText(QStringLiteral("1"));
     });
+    const QString grupo = objectName();
+    lembraComboEtiquetas(modelo, grupo, QStringLiteral("modelo"));
+    lembraSpinEtiquetas(SpnEsquerda, grupo, QStringLiteral("SpnEsquerda"));
+    lembraSpinEtiquetas(SpnTopo, grupo, QStringLiteral("SpnTopo"));
+    lembraCheckEtiquetas(CBEmissao, grupo, QStringLiteral("CBEmissao"));
     MudouModelo();
     Recarregar();
 }
@@ -544,6 +569,11 @@ TFrmRelatorioEmissaoEtiquetaProduto::TFrmRelatorioEmissaoEtiquetaProduto(QSqlDat
     connect(excluir, &QPushButton::clicked, this, &TFrmRelatorioEmissaoEtiquetaProduto::Excluir);
     connect(importar, &QPushButton::clicked, this, &TFrmRelatorioEmissaoEtiquetaProduto::ImportarComEstoque);
     connect(confirmar, &QPushButton::clicked, this, &TFrmRelatorioEmissaoEtiquetaProduto::Confirmar);
+    const QString grupo = objectName();
+    lembraComboEtiquetas(modelo, grupo, QStringLiteral("modelo"));
+    lembraSpinEtiquetas(margem_esquerda, grupo, QStringLiteral("margem_esquerda"));
+    lembraSpinEtiquetas(margem_superior, grupo, QStringLiteral("margem_superior"));
+    lembraSpinEtiquetas(primeira_folha_coluna, grupo, QStringLiteral("primeira_folha_coluna"));
     connect(lista, &QStandardItemModel::itemChanged, this, [this](QStandardItem* it) {
         if (!preenchendo_ && it->column() == kFolhaCodigo) CodigoDigitado(it->row(), it->text());
     });
