@@ -22,14 +22,17 @@ const char* const kColunasConfere[] = {"emissao", "numero_entrada", "codigo_forn
                                        "arquivado"};
 }  // namespace
 
-ConfiguracaoCentral LerConfiguracaoCentral(QSqlDatabase db, int estacao)
+ConfiguracaoCentral LerConfiguracaoCentral(QSqlDatabase db, int estacao, int loja)
 {
     ConfiguracaoCentral c;
-    c.host = funcoes::ValorSQL(QStringLiteral("SELECT exportadados_servidor FROM parametros_nota WHERE estacao = :pEst "
-                                              "ORDER BY loja LIMIT 1"),
-                               {{QStringLiteral(":pEst"), estacao}}, db)
-                 .toString()
-                 .trimmed();
+    const QVariant host = funcoes::ValorSQL(
+        QStringLiteral("SELECT COALESCE(exportadados_servidor, '') FROM parametros_nota WHERE estacao = :pEst AND loja = :pLoja"),
+        {{QStringLiteral(":pEst"), estacao}, {QStringLiteral(":pLoja"), loja}}, db);
+    if (!host.isValid())
+        throw ECentral(QStringLiteral("Os parâmetros da loja %1 não foram encontrados nesta estação (%2), verifique!")
+                           .arg(loja)
+                           .arg(estacao));
+    c.host = host.toString().trimmed();
     c.porta = platform::Settings::value(kGrupoCentral, QStringLiteral("Porta"), 5432).toInt();
     c.banco = platform::Settings::value(kGrupoCentral, QStringLiteral("Banco")).toString();
     c.usuario = platform::Settings::value(kGrupoCentral, QStringLiteral("Usuario")).toString();

@@ -25,7 +25,8 @@ public:
     using Exception::Exception;
 };
 
-// Where the central server is: its host from parametros_nota.exportadados_servidor, the rest from
+// Where the central server is: its host from exportadados_servidor of the station's row of the
+// current store in parametros_nota (ECentral when the store has no row there), the rest from
 // the settings "Central/Porta", "Central/Banco", "Central/Usuario", "Central/Senha" (kept protected)
 // and "Central/DataInicial" (dd/MM/yyyy, default 03/08/2021: entries issued before it are not
 // downloaded).
@@ -37,7 +38,7 @@ struct ConfiguracaoCentral {
     QString senha;
     QDate inicio = QDate(2021, 8, 3);
 };
-ConfiguracaoCentral LerConfiguracaoCentral(QSqlDatabase db, int estacao);
+ConfiguracaoCentral LerConfiguracaoCentral(QSqlDatabase db, int estacao, int loja);
 // Stores the password protected.
 void GravarSenhaCentral(const QString& senha);
 

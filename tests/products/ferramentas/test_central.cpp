@@ -146,3 +146,26 @@ TEST_F(Central, DatasTransferidasEHostDoServidor)
     ferramentas::ConfiguracaoCentral vazia;
     EXPECT_THROW(ferramentas::AbrirConexaoCentral(vazia, QStringLiteral("central_vazia")), ferramentas::ECentral);
 }
+
+TEST_F(Central, HostDaLojaAtualDaEstacao)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 41;"
+                              "INSERT INTO parametros_nota (estacao, loja, exportadados_servidor) VALUES "
+                              "(41, 1, 'central-um'), (41, 2, ' central-dois '), (42, 3, 'outra-estacao')"),
+               bancoLoja());
+    const struct {
+        int loja;
+        const char* host;
+    } casos[] = {{1, "central-um"}, {2, "central-dois"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(ferramentas::LerConfiguracaoCentral(bancoLoja(), 41, c.loja).host, QLatin1String(c.host)) << c.loja;
+    // a store with no row for this station is refused, not read from another store's row
+    try {
+        ferramentas::LerConfiguracaoCentral(bancoLoja(), 41, 3);
+        ADD_FAILURE() << "loja sem parâmetros aceita";
+    } catch (const ferramentas::ECentral& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Os parâmetros da loja 3 não foram encontrados nesta estação (41), verifique!"));
+    }
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota WHERE estacao IN (41, 42)"), bancoLoja());
+}

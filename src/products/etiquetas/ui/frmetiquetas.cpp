@@ -1,5 +1,7 @@
 #include "products/etiquetas/ui/frmetiquetas.h"
 
+#include "platform/settings.h"
+#include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
@@ -10,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,8 +21,9 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -45,6 +49,58 @@ Decimal decimalDoCampo(const QLineEdit* e)
 void somenteDigitos(QLineEdit* e)
 {
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+}
+
+// The grid's "Tamanho" cell: a fixed list of the queued products' size names.
+class DelegadoTamanhoEtiquetas : public QStyledItemDelegate {
+public:
+    DelegadoTamanhoEtiquetas(const QStringList* tamanhos, QObject* pai) : QStyledItemDelegate(pai), tamanhos_(tamanhos) {}
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* c = new QComboBox(pai);
+        c->addItem(QString());
+        c->addItems(*tamanhos_);
+        return c;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override
+    {
+        auto* c = static_cast<QComboBox*>(editor);
+        c->setCurrentIndex(std::max(0, c->findText(i.data().toString())));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override
+    {
+        m->setData(i, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    const QStringList* tamanhos_;
+};
+
+enum ColunaFilaEtiquetas { kFilaProduto, kFilaUn, kFilaValor, kFilaQtd, kFilaTotal, kFilaTamanho, kFilaCopias, kFilaPk };
+
+// The user's choices a label form keeps between sessions: restored when it opens, stored as they change.
+void lembraComboEtiquetas(QComboBox* c, const QString& grupo, const QString& chave)
+{
+    const int i = c->findData(platform::Settings::value(grupo, chave, c->currentData()));
+    if (i >= 0) c->setCurrentIndex(i);
+    QObject::connect(c, &QComboBox::currentIndexChanged, c,
+                     [c, grupo, chave] { platform::Settings::setValue(grupo, chave, c->currentData()); });
+}
+void lembraSpinEtiquetas(QSpinBox* s, const QString& grupo, const QString& chave)
+{
+    s->setValue(platform::Settings::value(grupo, chave, s->value()).toInt());
+    QObject::connect(s, &QSpinBox::valueChanged, s, [grupo, chave](int v) { platform::Settings::setValue(grupo, chave, v); });
+}
+void lembraCheckEtiquetas(QCheckBox* c, const QString& grupo, const QString& chave)
+{
+    c->setChecked(platform::Settings::value(grupo, chave, c->isChecked()).toBool());
+    QObject::connect(c, &QCheckBox::toggled, c, [grupo, chave](bool v) { platform::Settings::setValue(grupo, chave, v); });
+}
+
+std::optional<QSqlRecord> pesquisaEtiquetas(QWidget* pai, QSqlDatabase db, const shell::ConfigPesquisa& c)
+{
+    const auto& f = produtos_ui::servicos().pesquisar;
+    return f ? f(pai, db, c) : std::nullopt;
 }
 
 }  // namespace
@@ -165,17 +221,22 @@ TFrmImpEtiquetasProdutosNomePreco::TFrmImpEtiquetasProdutosNomePreco(QSqlDatabas
     auto* importar = new QPushButton(QStringLiteral("Importar produtos por data de cadastro"), this);
     auto* confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
     confirmar->setObjectName(QStringLiteral("Confirmar"));
+    confirmar_ = confirmar;
     for (QWidget* w : std::initializer_list<QWidget*>{incluir_, excluir_, importarFornecedor_, DtaCadastro, importar, confirmar})
         botoes->addWidget(w);
     l->addLayout(botoes);
 
-    modelo_ = new QSqlQueryModel(this);
+    modelo_ = new QStandardItemModel(0, 8, this);
+    modelo_->setHorizontalHeaderLabels({QStringLiteral("Produto"), QStringLiteral("UN"), QStringLiteral("Valor"),
+                                        QStringLiteral("QTD"), QStringLiteral("Total"), QStringLiteral("Tamanho"),
+                                        QStringLiteral("QTD Cópias"), QStringLiteral("pk")});
     grade = new QTableView(this);
     grade->setObjectName(QStringLiteral("Grid"));
     grade->setModel(modelo_);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setItemDelegateForColumn(kFilaTamanho, new DelegadoTamanhoEtiquetas(&tamanhos_, grade));
+    grade->setColumnHidden(kFilaPk, true);
     l->addWidget(grade, 1);
+    connect(modelo_, &QStandardItemModel::itemChanged, this, &TFrmImpEtiquetasProdutosNomePreco::EditouGrade);
 
     connect(codigo, &QLineEdit::editingFinished, this, &TFrmImpEtiquetasProdutosNomePreco::CodigoDigitado);
     connect(incluir_, &QPushButton::clicked, this, &TFrmImpEtiquetasProdutosNomePreco::Incluir);
@@ -194,18 +255,94 @@ TFrmImpEtiquetasProdutosNomePreco::TFrmImpEtiquetasProdutosNomePreco(QSqlDatabas
     connect(qtd_copias, &QLineEdit::editingFinished, this, [this] {
         if (qtd_copias->text().trimmed().isEmpty()) qtd_copias->setText(QStringLiteral("1"));
     });
+    const QString grupo = objectName();
+    lembraComboEtiquetas(modelo, grupo, QStringLiteral("modelo"));
+    lembraSpinEtiquetas(SpnEsquerda, grupo, QStringLiteral("SpnEsquerda"));
+    lembraSpinEtiquetas(SpnTopo, grupo, QStringLiteral("SpnTopo"));
+    lembraCheckEtiquetas(CBEmissao, grupo, QStringLiteral("CBEmissao"));
     MudouModelo();
     Recarregar();
 }
 
 void TFrmImpEtiquetasProdutosNomePreco::Recarregar()
 {
-    QSqlQuery q(db_);
-    funcoes::Executa(q, QStringLiteral("SELECT nome AS \"Produto\", un AS \"UN\", valor_un AS \"Valor\", quantidade AS \"QTD\", "
-                                       "preco AS \"Total\", tamanho AS \"Tamanho\", qtd_copias AS \"QTD Cópias\", pk FROM ") +
-                            fila_->Tabela() + QStringLiteral(" ORDER BY pk"));
-    modelo_->setQuery(std::move(q));
-    grade->setColumnHidden(7, true);
+    recarregando_ = true;
+    modelo_->setRowCount(0);
+    for (const etiquetas::LinhaFila& f : fila_->Linhas()) {
+        QList<QStandardItem*> linha;
+        linha << new QStandardItem(f.nome) << new QStandardItem(f.un) << new QStandardItem(f.valorUn)
+              << new QStandardItem(f.quantidade) << new QStandardItem(etiquetas::TextoValor(f.preco))
+              << new QStandardItem(f.tamanho) << new QStandardItem(QString::number(f.qtdCopias))
+              << new QStandardItem(QString::number(f.pk));
+        for (QStandardItem* it : linha) it->setEditable(false);
+        linha[kFilaTamanho]->setEditable(true);
+        linha[kFilaCopias]->setEditable(true);
+        linha[kFilaCopias]->setData(f.qtdCopias, Qt::UserRole);
+        modelo_->appendRow(linha);
+    }
+    tamanhos_ = fila_->Tamanhos();
+    recarregando_ = false;
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::EditouGrade(QStandardItem* it)
+{
+    if (recarregando_) return;
+    const int pk = modelo_->item(it->row(), kFilaPk)->text().toInt();
+    if (it->column() == kFilaTamanho) {
+        fila_->DefinirTamanho(pk, it->text().trimmed());
+    } else if (it->column() == kFilaCopias) {
+        bool ok = false;
+        const int copias = it->text().trimmed().toInt(&ok);
+        if (!ok || copias < 1) {
+            recarregando_ = true;
+            it->setText(it->data(Qt::UserRole).toString());
+            recarregando_ = false;
+            funcoes::Alerta(QStringLiteral("QTD Cópias Inválida !"));
+            return;
+        }
+        fila_->DefinirCopias(pk, copias);
+        recarregando_ = true;
+        it->setData(copias, Qt::UserRole);
+        it->setText(QString::number(copias));
+        recarregando_ = false;
+    }
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::Pesquisar()
+{
+    shell::ConfigPesquisa c;
+    if (fornecedor->isChecked()) {
+        c.tabela = QStringLiteral("fornecedores");
+        c.chave = QStringLiteral("codigo");
+        c.colunaPesquisa = QStringLiteral("nome_fantasia");
+        c.colunas = QStringLiteral("codigo, nome_fantasia");
+    } else {
+        c.tabela = QStringLiteral("produtos");
+        c.chave = QStringLiteral("codigo");
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.colunas = QStringLiteral("codigo, nome, referencia1, data_cadastro, preco_vista, preco_promocao, "
+                                   "data_inicio_promocao, data_fim_promocao, preco_prazo");
+        c.titulo = QStringLiteral("Pesquisa De Produtos");
+        c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+        c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Referência"),
+                        QStringLiteral("Data Cadastro")};
+    }
+    const auto r = pesquisaEtiquetas(this, db_, c);
+    if (!r) return;
+    codigo->setText(r->value(QStringLiteral("codigo")).toString());
+    if (fornecedor->isChecked()) {
+        nome->setText(r->value(QStringLiteral("nome_fantasia")).toString());
+        importarFornecedor_->setFocus();
+        return;
+    }
+    CodigoDigitado();
+    confirmar_->setFocus();
+}
+
+void TFrmImpEtiquetasProdutosNomePreco::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F6 && focusWidget() == codigo) return Pesquisar();
+    QWidget::keyPressEvent(e);
 }
 
 void TFrmImpEtiquetasProdutosNomePreco::MudouModelo()
@@ -313,7 +450,7 @@ void TFrmImpEtiquetasProdutosNomePreco::Excluir()
 {
     const QModelIndex i = grade->currentIndex();
     if (!i.isValid()) return;
-    fila_->Excluir(modelo_->index(i.row(), 7).data().toInt());
+    fila_->Excluir(modelo_->index(i.row(), kFilaPk).data().toInt());
     Recarregar();
 }
 
@@ -432,6 +569,11 @@ TFrmRelatorioEmissaoEtiquetaProduto::TFrmRelatorioEmissaoEtiquetaProduto(QSqlDat
     connect(excluir, &QPushButton::clicked, this, &TFrmRelatorioEmissaoEtiquetaProduto::Excluir);
     connect(importar, &QPushButton::clicked, this, &TFrmRelatorioEmissaoEtiquetaProduto::ImportarComEstoque);
     connect(confirmar, &QPushButton::clicked, this, &TFrmRelatorioEmissaoEtiquetaProduto::Confirmar);
+    const QString grupo = objectName();
+    lembraComboEtiquetas(modelo, grupo, QStringLiteral("modelo"));
+    lembraSpinEtiquetas(margem_esquerda, grupo, QStringLiteral("margem_esquerda"));
+    lembraSpinEtiquetas(margem_superior, grupo, QStringLiteral("margem_superior"));
+    lembraSpinEtiquetas(primeira_folha_coluna, grupo, QStringLiteral("primeira_folha_coluna"));
     connect(lista, &QStandardItemModel::itemChanged, this, [this](QStandardItem* it) {
         if (!preenchendo_ && it->column() == kFolhaCodigo) CodigoDigitado(it->row(), it->text());
     });
@@ -499,6 +641,43 @@ void TFrmRelatorioEmissaoEtiquetaProduto::CodigoDigitado(int linha, const QStrin
         grade->setCurrentIndex(lista->index(linha, kFolhaCodigo));
     }
     preenchendo_ = false;
+}
+
+void TFrmRelatorioEmissaoEtiquetaProduto::Pesquisar()
+{
+    const QModelIndex i = grade->currentIndex();
+    if (!i.isValid()) return;
+    const bool prazo = aPrazo->isChecked();
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("produtos");
+    c.chave = QStringLiteral("codigo");
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.titulo = QStringLiteral("Pesquisa De Produtos");
+    c.colunas = prazo ? QStringLiteral("codigo,  nome, preco_prazo as preco_vista, preco_prazo")
+                      : QStringLiteral("codigo,  nome, preco_vista, preco_prazo");
+    c.descricoes = prazo ? QStringList{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor Prazo")}
+                         : QStringList{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor Vista"),
+                                       QStringLiteral("Valor Prazo")};
+    c.numeroColunas = 3;
+    const auto r = pesquisaEtiquetas(this, db_, c);
+    if (!r) return;
+    const int linha = i.row();
+    preenchendo_ = true;
+    lista->item(linha, kFolhaCodigo)->setText(r->value(QStringLiteral("codigo")).toString());
+    lista->item(linha, kFolhaProduto)->setText(r->value(QStringLiteral("nome")).toString());
+    lista->item(linha, kFolhaVista)->setText(etiquetas::TextoValor(Decimal::fromString(r->value(QStringLiteral("preco_vista")).toString())));
+    lista->item(linha, kFolhaPrazo)->setText(etiquetas::TextoValor(Decimal::fromString(r->value(QStringLiteral("preco_prazo")).toString())));
+    preenchendo_ = false;
+    grade->setCurrentIndex(lista->index(linha, kFolhaQtd));
+}
+
+void TFrmRelatorioEmissaoEtiquetaProduto::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F6 && grade->currentIndex().isValid() && grade->currentIndex().column() == kFolhaCodigo)
+        return Pesquisar();
+    if (e->key() == Qt::Key_F2) return Incluir();
+    if (e->key() == Qt::Key_F3) return Excluir();
+    QWidget::keyPressEvent(e);
 }
 
 void TFrmRelatorioEmissaoEtiquetaProduto::ImportarComEstoque()

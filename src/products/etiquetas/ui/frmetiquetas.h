@@ -13,12 +13,13 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QSqlQueryModel;
+class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 
@@ -50,6 +51,8 @@ public:
     void MudouModelo();
     void MudouTipo();
     void Recarregar();
+    // F6 on the code: the product look-up (the supplier's in supplier mode).
+    void Pesquisar();
 
     QLineEdit *codigo, *nome, *valor_un, *qtd, *valor_total, *qtd_copias, *qtd_dias_validade, *linha1, *linha2, *linha3;
     QComboBox *modelo, *UN;
@@ -66,9 +69,16 @@ private:
     QSqlDatabase db_;
     ContextoEtiquetas ctx_;
     std::unique_ptr<etiquetas::FilaEtiquetas> fila_;
-    QSqlQueryModel* modelo_;
-    QPushButton *incluir_, *excluir_, *importarFornecedor_;
+    QStandardItemModel* modelo_;
+    QStringList tamanhos_;  // the size names the grid's "Tamanho" offers
+    QPushButton *incluir_, *excluir_, *importarFornecedor_, *confirmar_;
     bool balancaProduto_ = false;
+    bool recarregando_ = false;
+    // A grid edit of copies or size written to the queue.
+    void EditouGrade(QStandardItem* it);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 class TFrmRelatorioEmissaoEtiquetaProduto : public QWidget {
@@ -85,6 +95,8 @@ public:
     void CodigoDigitado(int linha, const QString& texto);
     void ImportarComEstoque();
     bool Confirmar();
+    // F6 in the code cell: the product look-up into the current row.
+    void Pesquisar();
 
     QRadioButton *aVista, *aPrazo;
     QSpinBox *primeira_folha_linha, *primeira_folha_coluna, *margem_esquerda, *margem_superior;
@@ -98,6 +110,9 @@ private:
     QSqlDatabase db_;
     QString empresa_;
     bool preenchendo_ = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The goods receipt's labels: the posted entry's items appended to the open form's queue (or list).

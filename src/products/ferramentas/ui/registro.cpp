@@ -27,6 +27,14 @@ QString cnpjFerramentas()
     shell::TDMGerais* dm = shell::DMGerais();
     return dm ? dm->ParametrosNFE().Texto(QStringLiteral("emitente_cnpj")) : QString();
 }
+
+// The store the station works for: the one of its open parameter row (store 1 before any is open).
+int lojaFerramentas()
+{
+    shell::TDMGerais* dm = shell::DMGerais();
+    const int loja = dm ? dm->ParametrosNFE().Inteiro(QStringLiteral("loja")) : 0;
+    return loja > 0 ? loja : 1;
+}
 }  // namespace
 
 void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
@@ -49,7 +57,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                              false};
     });
     r.Registrar(QStringLiteral("TFrmConfereEntrada"), [conexao, estacao, turno] {
-        const ferramentas::ConfiguracaoCentral cfg = ferramentas::LerConfiguracaoCentral(conexao(), estacao);
+        const ferramentas::ConfiguracaoCentral cfg = ferramentas::LerConfiguracaoCentral(conexao(), estacao, lojaFerramentas());
         return shell::Aberta{
             new TFrmConfereEntrada(UFuncoesProdutos::ServicoEstoque(conexao(), sessaoFerramentas(estacao, turno,
                                                                                                  QStringLiteral("Conferencia de Mercadorias"))),
@@ -59,7 +67,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             true};
     });
     r.Registrar(QStringLiteral("TFrmConfereTransferencias"), [conexao, estacao] {
-        const ferramentas::ConfiguracaoCentral cfg = ferramentas::LerConfiguracaoCentral(conexao(), estacao);
+        const ferramentas::ConfiguracaoCentral cfg = ferramentas::LerConfiguracaoCentral(conexao(), estacao, lojaFerramentas());
         return shell::Aberta{new TFrmConfereTransferencias(cfg.host, cnpjFerramentas(),
                                                            [cfg](const QString& host) {
                                                                ferramentas::ConfiguracaoCentral c = cfg;
