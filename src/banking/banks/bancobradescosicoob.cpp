@@ -149,14 +149,6 @@ QString RIDOzBancoBradescoSICOOB::FormataNossoNumero(const RIDOzTitulo &t, const
            t.NossoNumero().rightJustified(6, u'0');
 }
 
-QString RIDOzBancoBradescoSICOOB::TipoOcorrenciaToDescricao(RIDOzTipoOcorrencia tipo) const
-{
-    const QString proprio = RIDOzBancoFamiliaBradesco::TipoOcorrenciaToDescricao(tipo);
-    if (!proprio.isEmpty()) return proprio;
-    const RIDOzTipoOcorrencia doCodigo = CodOcorrenciaToTipo(TipoOcorrenciaToCod(tipo).toInt());
-    return doCodigo == tipo ? QString() : RIDOzBancoFamiliaBradesco::TipoOcorrenciaToDescricao(doCodigo);
-}
-
 QString RIDOzBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
 {
     return RIDOzBancoBic::MotivoOuOutros(Tabela(), tipo, codigo);

@@ -14,9 +14,6 @@ public:
     // The eleven characters: the document date's two-digit year, the covenant zero-filled to 3 (its
     // first 3 when longer) and the nosso número.
     static QString FormataNossoNumero(const RIDOzTitulo &t, const RIDOzCedente &c);
-    // The text of the occurrence's code: one without a code of its own answers "02" and so
-    // "02-Entrada Confirmada", never an empty text.
-    QString TipoOcorrenciaToDescricao(RIDOzTipoOcorrencia tipo) const override;
     // The motive's text, or its first two digits and " - Outros Motivos" when its group lists none.
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
     using RIDOzBancoFamiliaBradesco::CodMotivoRejeicaoToDescricao;

@@ -88,34 +88,15 @@ TEST(BradescoSicoobRemessa, Cnab400ByPosition)
     EXPECT_EQ(Pos(LinhasRemessa(y.b, 1)[1], 93, 1), "1");
 }
 
-QStringList retornoSicoob()
-{
-    const auto detalhe = [](const char *nn, const char *ocorrencia, const char *motivos, int seq) {
-        return LinhaFixa(400, {{1, QStringLiteral("102")}, {4, QStringLiteral("11222333000181")}, {38, QStringLiteral("SEU-") + QLatin1String(nn)},
-                               {76, QString::fromLatin1(nn).rightJustified(6, u'0')}, {108, QStringLiteral("9")},
-                               {109, QLatin1String(ocorrencia)}, {111, QStringLiteral("140524")}, {117, QStringLiteral("NF") + QLatin1String(nn)},
-                               {147, QStringLiteral("100524")}, {153, QStringLiteral("0000000015075")}, {176, QStringLiteral("0000000000250")},
-                               {254, QStringLiteral("0000000010150")}, {295, QStringLiteral("A")}, {296, QStringLiteral("150524")},
-                               {319, QLatin1String(motivos)}, {395, QString::number(seq).rightJustified(6, u'0')}});
-    };
-    return {
-        LinhaFixa(400, {{1, QStringLiteral("02RETORNO01COBRANCA")}, {47, QStringLiteral("PADARIA SAO JOAO LTDA")}, {77, QStringLiteral("756BANCOOB")},
-                        {95, QStringLiteral("130524")}, {101, QStringLiteral("123450012345")}, {113, QStringLiteral("6")}, {395, QStringLiteral("000001")}}),
-        detalhe("2", "02", "0000000000", 2),
-        detalhe("7", "06", "0000000000", 3),
-        detalhe("1", "03", "0200000000", 4),
-        detalhe("10", "03", "0000000000", 5),
-        detalhe("15", "19", "          ", 6),
-        detalhe("16", "29", "0000000000", 7),
-        detalhe("24", "10", "0013000000", 8),
-        LinhaFixa(400, {{1, QStringLiteral("9")}, {395, QStringLiteral("000009")}}),
-    };
-}
+// Hand-written: registration, settlement with value and credit date, rejections with and without a
+// motive, 19 with "A", a code 29 it has no longer, a write-off with two motives.
+QByteArray retornoSicoob() { return LerBytes(CaminhoFixture(QStringLiteral("bradescosicoob"), "retorno400.ret")); }
 
 TEST(BradescoSicoobRetorno, Cnab400Carrying756)
 {
+    ConferirVariantes<Sicoob>(retornoSicoob(), {QString::fromUtf8("Linha 7: ocorrência 29 desconhecida do banco")});
     Sicoob x;
-    ASSERT_EQ(LerRetornoDe(x.b, Bytes(retornoSicoob())), QString());
+    ASSERT_EQ(LerRetornoDe(x.b, retornoSicoob()), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 7);
     EXPECT_EQ(l[0]->NossoNumero(), "000002");
@@ -138,15 +119,12 @@ TEST(BradescoSicoobRetorno, Cnab400Carrying756)
     EXPECT_EQ(l[6]->DescricaoMotivoRejeicaoComando.value(0), "00-Baixa Comandada");
     EXPECT_EQ(x.b.DataArquivo, Data(2024, 5, 13));
     // the file must carry the correspondent, not Bradesco's number; the beneficiary must match
-    QStringList bradesco = retornoSicoob();
-    bradesco[0].replace(76, 3, QStringLiteral("237"));
-    Sicoob y;
-    EXPECT_TRUE(LerRetornoDe(y.b, Bytes(bradesco)).contains(QStringLiteral("banco diferente do Cedente"))) << LerRetornoDe(y.b, Bytes(bradesco)).toStdString();
-    QStringList outraConta = retornoSicoob();
-    outraConta[0].replace(100, 4, QStringLiteral("4321"));
-    Sicoob z;
-    EXPECT_TRUE(LerRetornoDe(z.b, Bytes(outraConta)).contains(QStringLiteral("não correspondem aos dados do Cedente")));
-    EXPECT_EQ(z.b.ListadeBoletos().Count(), 0);
+    ConferirRecusas<Sicoob>({
+        {"número do Bradesco", Trocar(retornoSicoob(), 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
+        {"outra agência", Trocar(retornoSicoob(), 0, 101, "4321"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outra conta", Trocar(retornoSicoob(), 0, 106, "0054321"), "do arquivo não correspondem aos dados do Cedente"},
+        {"outro CNPJ", Trocar(retornoSicoob(), 1, 4, "99888777000161"), "do arquivo não corresponde aos dados do Cedente"},
+    });
 }
 
 TEST(BradescoSicoobCodigos, DifferencesFromBic)
@@ -154,7 +132,8 @@ TEST(BradescoSicoobCodigos, DifferencesFromBic)
     Sicoob x;
     const RIDOzBancoClass &bc = *x.b.Banco().BancoClass();
     EXPECT_EQ(bc.CodOcorrenciaToTipo(29), toRetornoOutrasOcorrencias);
-    EXPECT_EQ(bc.TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), "02-Entrada Confirmada");
+    // a member without a code of its own answers "02" but has no text of it
+    EXPECT_EQ(bc.TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), QString());
     EXPECT_EQ(bc.TipoOcorrenciaToCod(toRetornoOcorrenciasDoSacado), "02");
     EXPECT_EQ(bc.TipoOcorrenciaToDescricao(toRetornoRegistroConfirmado), "02-Entrada Confirmada");
     EXPECT_EQ(bc.TipoOcorrenciaToCod(toRetornoRegistroRecusado), "03");
