@@ -6,11 +6,18 @@
 #include "cash/relatorios/relatorio_caixa.h"
 #include "cash/relatorios/relatorio_fechamento_caixa.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
+#include "finance/fixed/cadastro_despesas_fixas.h"
+#include "finance/payables/cadastros_financeiro.h"
+#include "finance/payables/ui/frm_manutencao_categorias.h"
+#include "finance/payables/ui/frm_manutencao_pagar.h"
+#include "finance/payables/ui/frm_pagamento_contas.h"
 #include "finance/receivables/cobranca/ui/frm_cobranca.h"
-#include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/cobranca/ui/frm_negativacao_spc.h"
-#include "finance/receivables/ui/frm_recibo_avulso.h"
 #include "finance/receivables/cobranca/ui/frm_situacao_crediario.h"
+#include "finance/receivables/fornecedores.h"
+#include "finance/receivables/ui/frm_impressao_recibo.h"
+#include "finance/receivables/ui/frm_parametros_clientes.h"
+#include "finance/receivables/ui/frm_recibo_avulso.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/config/aplicar.h"
@@ -68,6 +75,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QSqlRecord>
 
@@ -303,6 +311,50 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     shell::Formularios().Registrar(QStringLiteral("TFrmImportaArqBoletos"), [conexao] {
         return shell::Aberta{new Boletos::TFrmImportaArqBoletos(conexao()), true};
     });
+    // Payables: the choice of payables (its menu row checks the register first) and the maintenance.
+    shell::Formularios().Registrar(QStringLiteral("TFrmPagamentoContas"), [conexao] {
+        return shell::Aberta{new PagamentoContas::TFrmPagamentoContas(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmManutencaoContasPagar"), [conexao] {
+        return shell::Aberta{new ManutencaoPagar::TFrmManutencaoContasPagar(conexao()), true};
+    });
+    // Suppliers, with the public CNPJ look-up beside the registry's buttons; the customer settings.
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroFornecedores"), [conexao] {
+        auto controlador =
+            std::make_shared<registries::ControladorRegistro>(ContasReceber::CadastroFornecedores(), conexao());
+        auto* f = new registries::FormRegistro(controlador);
+        QPushButton* b = f->AdicionarAcao(QStringLiteral("Consultar CNPJ"), [controlador, f] {
+            if (ContasReceber::ConsultarFornecedor(*controlador)) f->Atualizar();
+        });
+        b->setToolTip(QStringLiteral("Clique aqui para consultar."));
+        return shell::Aberta{f, true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmParametrosClientes"), [conexao, estacao] {
+        return shell::Aberta{new ContasReceber::TFrmParametrosClientes(conexao(), estacao), false};
+    });
+    // Fixed expenses, with their transfer into the month's payables (F9).
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroDespesasFixas"), [conexao] {
+        auto* f = new registries::FormRegistro(
+            std::make_shared<registries::ControladorRegistro>(Fixas::CadastroDespesasFixas(), conexao()));
+        QPushButton* b = f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasPagar"), [conexao] {
+            Fixas::TransferirDespesasFixas(conexao(), UFuncoesCaixa::RelogioNegocio::Hoje());
+        });
+        b->setShortcut(QKeySequence(Qt::Key_F9));
+        b->setToolTip(QStringLiteral("Tranferir Todas a Despesas do Mês para Contas à Pagar"));
+        return shell::Aberta{f, true};
+    });
+    // The expense and revenue categories.
+    for (const Categorias::TipoCategoria* t : {&Categorias::Despesas(), &Categorias::Receitas()})
+        shell::Formularios().Registrar(t->classe, [t, conexao] {
+            return shell::Aberta{new Categorias::TFrmManutencaoCategorias(conexao(), *t), true};
+        });
+    // Bank accounts, bank entries and payment forms: registries declared by the payables.
+    for (const QString& classe : CadastrosFinanceiro::Classes())
+        shell::Formularios().Registrar(classe, [classe, conexao] {
+            auto* f = new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(
+                *CadastrosFinanceiro::DeclaracaoDaClasse(classe), conexao()));
+            return shell::Aberta{f, true};
+        });
     // The sale screen: a window of its own in the point-of-sale layout, a child window otherwise. It
     // starts its sale when it first shows, after the opener has set what it is opened for; a station
     // already held by another screen closes it at once, after saying so.

@@ -50,11 +50,11 @@ void RecalcularRazao(QSqlDatabase db, int conta, const QDate& desde)
     // written, and only where a balance differs.
     funcoes::ExecuteSQL(
         QStringLiteral(
-            "WITH mov AS (SELECT l.codigo, l.data, CASE WHEN l.baixa = 'S' AND l.debito_credito = 'D' THEN -l.valor "
+            "WITH mov AS (SELECT l.codigo, l.data, l.data_baixa, CASE WHEN l.baixa = 'S' AND l.debito_credito = 'D' THEN -l.valor "
             "WHEN l.baixa = 'S' AND l.debito_credito = 'C' THEN l.valor ELSE 0 END AS efeito FROM lancamentos_banco l "
             "WHERE l.codigo_conta = :pConta AND NOT COALESCE(l.excluido, FALSE)), "
             "corrido AS (SELECT codigo, data, efeito, (SELECT COALESCE(saldo_incial, 0) FROM contas WHERE codigo = "
-            ":pConta) + SUM(efeito) OVER (ORDER BY data, codigo ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS "
+            ":pConta) + SUM(efeito) OVER (ORDER BY data, data_baixa, codigo ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS "
             "depois FROM mov) "
             "UPDATE lancamentos_banco l SET saldo_anterior = c.depois - c.efeito, saldo_contabil = c.depois, "
             "saldo_bancario = c.depois FROM corrido c WHERE l.codigo = c.codigo AND c.data >= :pDesde AND "

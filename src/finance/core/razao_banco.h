@@ -1,7 +1,7 @@
 #pragma once
 // The bank ledger: an account's balance is its opening balance less its settled debits plus its
 // settled credits, deleted entries left out. Each entry keeps the running balance before and after
-// it in (date, key) order, and the account keeps its current balance; both are rewritten by one
+// it in (date, settlement time, key) order, and the account keeps its current balance; both are rewritten by one
 // set-based walk from the first date a change touched, under the account's row lock.
 
 #include "platform/currency.h"

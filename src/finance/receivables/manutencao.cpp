@@ -71,16 +71,7 @@ std::optional<QString> GravarCelula(QSqlDatabase db, const LinhaManutencao& linh
     QString sets = QString::fromLatin1(c->nome) + QStringLiteral(" = :pValor");
     if (QLatin1String(c->nome) == QLatin1String("recebido") && valor.toString() == QLatin1String("N"))
         sets += QStringLiteral(", data_recebimento = NULL, valor_recebido = NULL");
-    QSqlQuery q(db);
-    funcoes::Executa(q,
-                     QStringLiteral("UPDATE receber SET %1 WHERE lancamento = :pLanc AND md5(receber::text) = :pVersao "
-                                    "RETURNING md5(receber::text)")
-                         .arg(sets),
-                     {{QStringLiteral(":pValor"), valor},
-                      {QStringLiteral(":pLanc"), linha.lancamento},
-                      {QStringLiteral(":pVersao"), linha.versao}});
-    if (!q.next()) return std::nullopt;
-    return q.value(0).toString();
+    return Financeiro::GravarCelulaVersao(db, QStringLiteral("receber"), linha, sets, valor);
 }
 
 void ExcluirReceber(QSqlDatabase db, int lancamento)

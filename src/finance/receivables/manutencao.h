@@ -4,7 +4,7 @@
 // the row is still as the user saw it (its whole text as read), so a title received at the counter
 // meanwhile is never overwritten; a delete is refused while a receipt or a live bank slip names it.
 
-#include "platform/exception.h"
+#include "finance/core/grade_versao.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -17,10 +17,7 @@
 namespace ContasReceber {
 
 // An edit or delete that the row's state refuses; the message names the receivable.
-class EManutencaoRecusada : public Exception {
-public:
-    using Exception::Exception;
-};
+using EManutencaoRecusada = Financeiro::EManutencaoRecusada;
 
 enum class FiltroReceber { Todas = 0, Receber = 1, Recebidas = 2 };
 
@@ -32,10 +29,7 @@ struct ConsultaManutencao {
 ConsultaManutencao SqlListagem(const std::optional<QDate>& ini, const std::optional<QDate>& fim, FiltroReceber filtro);
 
 // One row of the grid with the text that identifies its version.
-struct LinhaManutencao {
-    int lancamento = 0;
-    QString versao;  // md5 of the row's text as read
-};
+using LinhaManutencao = Financeiro::LinhaVersao;
 
 // The columns a user may edit, and whether "Recebido" and "Data Recebto" are among them.
 bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linhaRecebida);

@@ -25,23 +25,22 @@ namespace ContasReceber {
 
 namespace {
 
-enum class TipoColunaManut { Texto, Data, Valor };
-struct ColunaGradeManut {
-    const char* titulo;
-    const char* coluna;
-    TipoColunaManut tipo;
-};
-const ColunaGradeManut kGradeManut[] = {
-    {"Lançamento", "lancamento", TipoColunaManut::Texto},   {"Código", "codigo_cliente", TipoColunaManut::Texto},
-    {"Cliente", "nome_cliente", TipoColunaManut::Texto},     {"Documento", "documento_vendas", TipoColunaManut::Texto},
-    {"ABC", "abc", TipoColunaManut::Texto},                  {"Nota?", "possui_nota", TipoColunaManut::Texto},
-    {"Emissão", "emissao", TipoColunaManut::Data},           {"Vencimento", "vencimento", TipoColunaManut::Data},
-    {"Valor", "valor", TipoColunaManut::Valor},              {"Recebido", "recebido", TipoColunaManut::Texto},
-    {"Data Recebto", "data_recebimento", TipoColunaManut::Data},
-    {"Valor Recebido", "valor_recebido", TipoColunaManut::Valor},
-    {"Últ. Recebto Parcial", "data_parc", TipoColunaManut::Data},
-    {"Últ. Recebto Parcial", "valor_parc", TipoColunaManut::Valor},
-    {"Histórico", "historico", TipoColunaManut::Texto},      {"Buscou Senha", "buscou_senha", TipoColunaManut::Texto}};
+using Financeiro::TipoColunaGrade;
+const std::vector<Financeiro::ColunaGrade>& gradeManutReceber()
+{
+    static const std::vector<Financeiro::ColunaGrade> g = {
+        {"Lançamento", "lancamento", TipoColunaGrade::Texto},   {"Código", "codigo_cliente", TipoColunaGrade::Inteiro},
+        {"Cliente", "nome_cliente", TipoColunaGrade::Texto},    {"Documento", "documento_vendas", TipoColunaGrade::Inteiro},
+        {"ABC", "abc", TipoColunaGrade::Texto},                 {"Nota?", "possui_nota", TipoColunaGrade::Texto},
+        {"Emissão", "emissao", TipoColunaGrade::Data},          {"Vencimento", "vencimento", TipoColunaGrade::Data},
+        {"Valor", "valor", TipoColunaGrade::Valor},             {"Recebido", "recebido", TipoColunaGrade::Texto},
+        {"Data Recebto", "data_recebimento", TipoColunaGrade::Data},
+        {"Valor Recebido", "valor_recebido", TipoColunaGrade::Valor},
+        {"Últ. Recebto Parcial", "data_parc", TipoColunaGrade::Data},
+        {"Últ. Recebto Parcial", "valor_parc", TipoColunaGrade::Valor},
+        {"Histórico", "historico", TipoColunaGrade::Texto},     {"Buscou Senha", "buscou_senha", TipoColunaGrade::Texto}};
+    return g;
+}
 
 std::optional<QDate> dataManut(const QLineEdit* e)
 {
@@ -51,115 +50,15 @@ std::optional<QDate> dataManut(const QLineEdit* e)
 
 }  // namespace
 
-void ModeloManutencao::Carregar(const ConsultaManutencao& c)
+ModeloManutencao::ModeloManutencao(QSqlDatabase db, QObject* parent)
+    : Financeiro::ModeloGradeVersao(db, QStringLiteral("receber"), gradeManutReceber(), parent)
 {
-    beginResetModel();
-    linhas_.clear();
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, c.sql, c.parametros);
-    while (q.next()) {
-        Linha l;
-        l.chave = {q.value(QStringLiteral("lancamento")).toInt(), q.value(0).toString()};
-        for (const auto& col : kGradeManut) l.valores.push_back(q.value(QString::fromLatin1(col.coluna)));
-        linhas_.push_back(std::move(l));
-    }
-    endResetModel();
-}
-
-int ModeloManutencao::columnCount(const QModelIndex&) const { return static_cast<int>(std::size(kGradeManut)); }
-
-int ModeloManutencao::Lancamento(int linha) const
-{
-    return linha >= 0 && linha < rowCount() ? linhas_[static_cast<size_t>(linha)].chave.lancamento : 0;
-}
-
-QVariant ModeloManutencao::headerData(int s, Qt::Orientation o, int role) const
-{
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && s >= 0 && s < columnCount())
-        return QString::fromUtf8(kGradeManut[s].titulo);
-    return QAbstractTableModel::headerData(s, o, role);
-}
-
-QVariant ModeloManutencao::data(const QModelIndex& i, int role) const
-{
-    if (!i.isValid()) return {};
-    const auto& l = linhas_[static_cast<size_t>(i.row())];
-    const QVariant v = l.valores[static_cast<size_t>(i.column())];
-    const auto tipo = kGradeManut[i.column()].tipo;
-    if (role == Qt::BackgroundRole)
-        return l.valores[9].toString() == QLatin1String("S") ? QColor(0xC0, 0xDC, 0xC0) : QColor(0xFF, 0xC6, 0x8C);
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    if (v.isNull()) return QString();
-    if (tipo == TipoColunaManut::Data) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (tipo == TipoColunaManut::Valor) return Currency::fromString(v.toString()).toStringBR(2, role == Qt::DisplayRole);
-    return v.toString();
-}
-
-Qt::ItemFlags ModeloManutencao::flags(const QModelIndex& i) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(i);
-    if (!i.isValid()) return f;
-    const bool recebida = linhas_[static_cast<size_t>(i.row())].valores[9].toString() == QLatin1String("S");
-    if (ColunaEditavel(QString::fromLatin1(kGradeManut[i.column()].coluna), receberPeloManutencao, recebida))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool ModeloManutencao::setData(const QModelIndex& i, const QVariant& v, int role)
-{
-    if (role != Qt::EditRole || !i.isValid()) return false;
-    const auto& col = kGradeManut[i.column()];
-    const QString texto = v.toString().trimmed();
-    QVariant valor = texto.isEmpty() ? QVariant() : QVariant(texto.toUpper());
-    if (!texto.isEmpty() && col.tipo == TipoColunaManut::Data) {
-        const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid()) {
-            funcoes::Alerta(QStringLiteral("Data inválida em \"%1\" !").arg(QString::fromUtf8(col.titulo)));
-            return false;
-        }
-        valor = d;
-    } else if (!texto.isEmpty() && col.tipo == TipoColunaManut::Valor) {
-        bool ok = false;
-        const Currency c = Currency::fromString(texto, &ok);
-        if (!ok) {
-            funcoes::Alerta(QStringLiteral("Valor inválido em \"%1\" !").arg(QString::fromUtf8(col.titulo)));
-            return false;
-        }
-        valor = c.toString(2);
-    } else if (QLatin1String(col.coluna) == QLatin1String("codigo_cliente") ||
-               QLatin1String(col.coluna) == QLatin1String("documento_vendas")) {
-        bool ok = texto.isEmpty();
-        if (!ok) texto.toInt(&ok);
-        if (!ok) {
-            funcoes::Alerta(QStringLiteral("Digite apenas números em \"%1\" !").arg(QString::fromUtf8(col.titulo)));
-            return false;
-        }
-    }
-    if (valor.isNull()) valor = QVariant(QMetaType(QMetaType::QString));
-    auto& l = linhas_[static_cast<size_t>(i.row())];
-    try {
-        const auto nova = GravarCelula(db_, l.chave, QString::fromLatin1(col.coluna), valor);
-        if (!nova) {
-            if (recusada) recusada(kLinhaAlterada);
-            return false;
-        }
-        l.chave.versao = *nova;
-        // The row as written (the code's name and a "Recebido" back to 'N' change other columns).
-        QSqlQuery q(db_);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        funcoes::Executa(q, QStringLiteral("SELECT * FROM receber WHERE lancamento = :pLanc"),
-                         {{QStringLiteral(":pLanc"), l.chave.lancamento}});
-        if (q.next())
-            for (size_t c = 0; c < std::size(kGradeManut); ++c)
-                l.valores[c] = q.value(QString::fromLatin1(kGradeManut[c].coluna));
-    } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
-        return false;
-    }
-    emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
-    return true;
+    mensagemLinhaAlterada = kLinhaAlterada;
+    destacada = [this](int linha) { return Valor(linha, "recebido").toString() == QLatin1String("S"); };
+    editavel = [this](int linha, const QString& coluna) { return ColunaEditavel(coluna, receberPeloManutencao, destacada(linha)); };
+    gravar = [db](const LinhaManutencao& l, const QString& coluna, const QVariant& valor) {
+        return GravarCelula(db, l, coluna, valor);
+    };
 }
 
 TFrmManutencaoContasReceber::TFrmManutencaoContasReceber(QSqlDatabase db, QWidget* parent) : QWidget(parent), db_(db)

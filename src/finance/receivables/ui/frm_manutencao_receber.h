@@ -6,7 +6,6 @@
 
 #include "finance/receivables/manutencao.h"
 
-#include <QAbstractTableModel>
 #include <QWidget>
 
 class QButtonGroup;
@@ -16,29 +15,14 @@ class QTableView;
 
 namespace ContasReceber {
 
-class ModeloManutencao : public QAbstractTableModel {
+// The receivables grid: a received row on green; "Recebido" and "Data Recebto" only by the station's
+// setting.
+class ModeloManutencao : public Financeiro::ModeloGradeVersao {
     Q_OBJECT
 public:
-    ModeloManutencao(QSqlDatabase db, QObject* parent = nullptr) : QAbstractTableModel(parent), db_(db) {}
-    void Carregar(const ConsultaManutencao& c);
-    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(linhas_.size()); }
-    int columnCount(const QModelIndex& = {}) const override;
-    QVariant data(const QModelIndex& i, int role) const override;
-    QVariant headerData(int s, Qt::Orientation o, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& i) const override;
-    bool setData(const QModelIndex& i, const QVariant& v, int role) override;
-    int Lancamento(int linha) const;
+    explicit ModeloManutencao(QSqlDatabase db, QObject* parent = nullptr);
+    void Carregar(const ConsultaManutencao& c) { ModeloGradeVersao::Carregar(c.sql, c.parametros); }
     bool receberPeloManutencao = false;
-    // Called after a refused write, with the message; the form reloads.
-    std::function<void(const QString&)> recusada;
-
-private:
-    struct Linha {
-        LinhaManutencao chave;
-        std::vector<QVariant> valores;
-    };
-    QSqlDatabase db_;
-    std::vector<Linha> linhas_;
 };
 
 class TFrmManutencaoContasReceber : public QWidget {

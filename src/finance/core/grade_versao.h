@@ -1,0 +1,94 @@
+#pragma once
+// The finance maintenance grids: a table's rows in an editable grid where a cell is written at once,
+// and only over the row as the user saw it (the md5 of its text as read). A row changed or gone
+// since is never overwritten: the write finds nothing, the grid says so and is read again. Paid or
+// received rows show on green, the others on orange (bold black text on both).
+
+#include "platform/exception.h"
+#include "shell/funcoes_sql.h"
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Financeiro {
+
+// An edit or delete that the row's state refuses; the message names the row.
+class EManutencaoRecusada : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// One row of the grid with the text that identifies its version.
+struct LinhaVersao {
+    int lancamento = 0;
+    QString versao;  // md5 of the row's text as read
+};
+
+// Writes `sets` (program text, ":pValor" the typed value) into the row of `tabela` whose key column
+// `chave` holds `linha.lancamento`, while its version is still the one read; the new version, or
+// nullopt when the row changed or went.
+std::optional<QString> GravarCelulaVersao(QSqlDatabase db, const QString& tabela, const LinhaVersao& linha,
+                                          const QString& sets, const QVariant& valor,
+                                          const QString& chave = QStringLiteral("lancamento"));
+
+enum class TipoColunaGrade { Texto, Data, Valor, Inteiro };
+struct ColunaGrade {
+    const char* titulo;
+    const char* coluna;
+    TipoColunaGrade tipo;
+};
+
+class ModeloGradeVersao : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // tabela: the table the rows come from and chave its key column (program text); colunas: the
+    // grid's columns in order.
+    ModeloGradeVersao(QSqlDatabase db, QString tabela, std::vector<ColunaGrade> colunas, QObject* parent = nullptr,
+                      QString chave = QStringLiteral("lancamento"));
+
+    // The statement lists "md5(<tabela>::text) AS versao_linha" first, and the key column.
+    void Carregar(const QString& sql, const funcoes::Parametros& parametros);
+    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(linhas_.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(colunas_.size()); }
+    QVariant data(const QModelIndex& i, int role) const override;
+    QVariant headerData(int s, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override;
+    int Lancamento(int linha) const;
+    int LinhaDe(int lancamento) const;  // -1 when not listed
+    // The value of a column of the grid as read.
+    QVariant Valor(int linha, const char* coluna) const;
+    int Coluna(const char* coluna) const;
+
+    // Whether a cell may be edited (the row, the column's name).
+    std::function<bool(int, const QString&)> editavel;
+    // Rows on green (paid, received, settled); the others on orange. Unset: no colours.
+    std::function<bool(int)> destacada;
+    // Writes a typed cell: the row's new version, nullopt when the row changed meanwhile; a refusal
+    // as EManutencaoRecusada (its message shown).
+    std::function<std::optional<QString>(const LinhaVersao&, const QString&, const QVariant&)> gravar;
+    // Called after a write refused over a changed row, with the message; the form reloads.
+    std::function<void(const QString&)> recusada;
+    // The message of that refusal.
+    QString mensagemLinhaAlterada;
+
+private:
+    struct Linha {
+        LinhaVersao chave;
+        std::vector<QVariant> valores;
+    };
+    void relerLinha(Linha& l);
+    QSqlDatabase db_;
+    QString tabela_;
+    QString chave_;
+    std::vector<ColunaGrade> colunas_;
+    std::vector<Linha> linhas_;
+};
+
+}  // namespace Financeiro

@@ -1,0 +1,149 @@
+#include "finance/fixed/cadastro_despesas_fixas.h"
+
+#include "finance/fixed/geracao_fixas.h"
+#include "registries/cadastros/cadastros.h"
+#include "registries/consulta.h"
+#include "registries/controlador.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+namespace Fixas {
+
+using registries::CampoDeclarado;
+using registries::ControladorRegistro;
+using registries::Editor;
+using registries::Recusa;
+
+namespace {
+
+CampoDeclarado campoDespesaFixa(const char* coluna, const char* rotulo, Editor editor = Editor::Texto)
+{
+    CampoDeclarado c = registries::CampoTexto(QString::fromLatin1(coluna), QString::fromUtf8(rotulo));
+    c.editor = editor;
+    if (editor != Editor::Texto && editor != Editor::Memo) c.maiusculas = false;
+    return c;
+}
+
+CampoDeclarado codigoDespesaFixa(const char* coluna, const char* rotulo, const char* nome, const char* tabela,
+                                 const char* titulo)
+{
+    CampoDeclarado c = campoDespesaFixa(coluna, rotulo, Editor::CodigoNome);
+    c.pesquisa = {QString::fromLatin1(tabela), QStringLiteral("codigo"), QStringLiteral("nome"),
+                  QStringLiteral("nome, codigo"), QStringLiteral("1 = 1"), QString::fromUtf8(titulo)};
+    c.pesquisa.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
+    c.colunaNome = QString::fromLatin1(nome);
+    return c;
+}
+
+CampoDeclarado simNaoDespesaFixa(const char* coluna, const char* rotulo)
+{
+    CampoDeclarado c = campoDespesaFixa(coluna, rotulo, Editor::Escolhas);
+    c.escolhas = {{QStringLiteral("S"), QStringLiteral("Sim")}, {QStringLiteral("N"), QStringLiteral("Não")}};
+    return c;
+}
+
+}  // namespace
+
+registries::RegistroDeclaracao CadastroDespesasFixas()
+{
+    registries::RegistroDeclaracao d = registries::Declaracao(QStringLiteral("TFrmCadastroDespesasFixas"),
+                                                              QStringLiteral("Cadastro De Despesas Fixas"),
+                                                              QStringLiteral("despesasfixas"), QStringLiteral("id"));
+    d.colunasPesquisa = {QStringLiteral("codigo_despesa"), QStringLiteral("nome_despesa"), QStringLiteral("codigo_fornecedor"),
+                         QStringLiteral("nome_fornecedor"), QStringLiteral("valor"), QStringLiteral("dia_vencimento"),
+                         QStringLiteral("mes_ano"), QStringLiteral("codigo_formapagto"), QStringLiteral("ativo"),
+                         QStringLiteral("anual"), QStringLiteral("mes"), QStringLiteral("historico")};
+    d.colunasGrade = {{QStringLiteral("codigo_fornecedor"), QStringLiteral("Codigo")},
+                      {QStringLiteral("nome_fornecedor"), QStringLiteral("Fornecedor")},
+                      {QStringLiteral("codigo_despesa"), QStringLiteral("Codigo")},
+                      {QStringLiteral("nome_despesa"), QStringLiteral("Despesa")},
+                      {QStringLiteral("valor"), QStringLiteral("Valor")},
+                      {QStringLiteral("dia_vencimento"), QStringLiteral("Dia do VENC.")},
+                      {QStringLiteral("mes_ano"), QStringLiteral("MES/ANO")},
+                      {QStringLiteral("codigo_formapagto"), QStringLiteral("Forma Pagmento")},
+                      {QStringLiteral("anual"), QStringLiteral("Anual")},
+                      {QStringLiteral("mes"), QStringLiteral("Mês")},
+                      {QStringLiteral("ativo"), QStringLiteral("ATIVO?")}};
+    CampoDeclarado forma = campoDespesaFixa("codigo_formapagto", "Forma Pagamento", Editor::ListaConsulta);
+    forma.consulta = QStringLiteral("SELECT codigo, descricao FROM tipoformapagmento ORDER BY descricao");
+    forma.consultaChave = QStringLiteral("codigo");
+    forma.consultaExibe = QStringLiteral("descricao");
+    CampoDeclarado fim = campoDespesaFixa("mes_ano", "Mês e Ano Término:");
+    fim.mascara = QStringLiteral("99/9999;1; ");
+    CampoDeclarado nomeDespesa = campoDespesaFixa("nome_despesa", "Despesa", Editor::Rotulo);
+    nomeDespesa.somenteLeitura = true;
+    CampoDeclarado nomeFornecedor = campoDespesaFixa("nome_fornecedor", "Fornecedor", Editor::Rotulo);
+    nomeFornecedor.somenteLeitura = true;
+    d.campos = {codigoDespesaFixa("codigo_despesa", "Código Despesa", "nome_despesa", "despesas", "Pesquisa De Despesas"),
+                nomeDespesa,
+                codigoDespesaFixa("codigo_fornecedor", "Código Fornecedor", "nome_fornecedor", "fornecedores",
+                                  "Pesquisa De Fornecedores"),
+                nomeFornecedor,
+                campoDespesaFixa("valor", "Valor", Editor::Valor),
+                campoDespesaFixa("dia_vencimento", "Dia do Vencimento", Editor::Inteiro),
+                fim,
+                forma,
+                simNaoDespesaFixa("ativo", "Ativo?"),
+                simNaoDespesaFixa("ocultar", "Ocultar?"),
+                campoDespesaFixa("anual", "Cobrar Anualmente", Editor::Caixa),
+                campoDespesaFixa("mes", "Mês", Editor::Inteiro),
+                campoDespesaFixa("historico", "Histórico", Editor::Memo)};
+    d.focoInclusao = d.focoAlteracao = QStringLiteral("codigo_despesa");
+    d.aoIncluir = [](ControladorRegistro& c) {
+        c.SetValor(QStringLiteral("ativo"), QStringLiteral("S"));
+        c.SetValor(QStringLiteral("ocultar"), QStringLiteral("N"));
+        c.SetValor(QStringLiteral("anual"), false);
+        c.SetValor(QStringLiteral("dia_vencimento"), 10);
+    };
+    d.habilitado = [](const ControladorRegistro& c, const QString& coluna) {
+        return coluna != QLatin1String("mes") || c.Valor(QStringLiteral("anual")).toBool();
+    };
+    d.aoMudarValor = [](ControladorRegistro& c, const QString& coluna) {
+        if (coluna == QLatin1String("codigo_despesa"))
+            registries::VerificaCodigo(c, registries::Verificacao(QStringLiteral("codigo_despesa"), QStringLiteral("nome_despesa"),
+                                                                  QStringLiteral("select nome from despesas where codigo = :nCod")));
+        else if (coluna == QLatin1String("codigo_fornecedor"))
+            registries::VerificaCodigo(c, registries::Verificacao(QStringLiteral("codigo_fornecedor"),
+                                                                  QStringLiteral("nome_fornecedor"),
+                                                                  QStringLiteral("select nome from fornecedores where codigo = :nCod")));
+        else if (coluna == QLatin1String("anual") && !c.Valor(QStringLiteral("anual")).toBool() && c.Editando())
+            c.SetValor(QStringLiteral("mes"), QVariant());
+    };
+    d.validar = [](ControladorRegistro& c) -> std::optional<Recusa> {
+        if (c.Valor(QStringLiteral("codigo_despesa")).isNull() || c.Texto(QStringLiteral("codigo_despesa")).trimmed().isEmpty())
+            return Recusa{QStringLiteral("Despesa não selecionada!"), QStringLiteral("codigo_despesa")};
+        if (c.Texto(QStringLiteral("dia_vencimento")).trimmed().isEmpty())
+            return Recusa{QStringLiteral("Dia não informado!"), QStringLiteral("dia_vencimento")};
+        if (c.Valor(QStringLiteral("anual")).toBool()) {
+            const QString mes = c.Texto(QStringLiteral("mes")).trimmed();
+            if (mes.isEmpty())
+                return Recusa{QStringLiteral("Para Cobrança Anual, é obrigatório informar o imês!"), QStringLiteral("mes")};
+            if (mes.toInt() < 1 || mes.toInt() > 12)
+                return Recusa{QStringLiteral("Mês inválido, informe de 01 à 12"), QStringLiteral("mes")};
+        }
+        return std::nullopt;
+    };
+    // A hidden fixed expense is never found.
+    d.pesquisaEspecial = [](const registries::ColunaInfo& coluna, const QString& chave) -> std::optional<registries::ConsultaPesquisa> {
+        registries::ConsultaPesquisa p = registries::MontaPesquisa(QStringLiteral("despesasfixas"), QStringLiteral("id"), coluna, chave);
+        p.sql += QStringLiteral(" AND ocultar = 'N'");
+        return p;
+    };
+    return d;
+}
+
+int TransferirDespesasFixas(QSqlDatabase db, const QDate& hoje)
+{
+    if (!funcoes::Pergunta(kPerguntaTransferir)) return 0;
+    int n = 0;
+    try {
+        n = Gerar(db, DespesasFixas(), hoje);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Ocorreru um erro inesperado!!\rErro: ") + funcoes::MensagemErroUsuario(e));
+        return 0;
+    }
+    funcoes::Aviso(kLancado);
+    return n;
+}
+
+}  // namespace Fixas

@@ -1,0 +1,18 @@
+#pragma once
+// The fixed-expenses registry declared over the registry form (hidden expenses never found), and
+// its transfer into the month's payables: asked first, then one generation run.
+
+#include "registries/declaracao.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+
+namespace Fixas {
+
+registries::RegistroDeclaracao CadastroDespesasFixas();
+
+// "[F9] - &Transferir/ContasPagar": the question, the generation for the month of `hoje` and its
+// message; how many payables were inserted (0 also when declined or failed).
+int TransferirDespesasFixas(QSqlDatabase db, const QDate& hoje);
+
+}  // namespace Fixas

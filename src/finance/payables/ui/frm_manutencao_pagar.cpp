@@ -1,0 +1,256 @@
+#include "finance/payables/ui/frm_manutencao_pagar.h"
+
+#include "cash/contexto_caixa.h"
+#include "finance/payables/manutencao_pagar.h"
+#include "finance/payables/ui/pesquisa_codigo.h"
+#include "finance/payables/ui/produtos_conta.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ManutencaoPagar {
+
+namespace {
+
+using Financeiro::TipoColunaGrade;
+const std::vector<Financeiro::ColunaGrade>& gradeManutPagar()
+{
+    static const std::vector<Financeiro::ColunaGrade> g = {
+        {"Lançamento", "lancamento", TipoColunaGrade::Texto},   {"Código", "codigo_fornecedor", TipoColunaGrade::Inteiro},
+        {"Fornecedor", "nome_fornecedor", TipoColunaGrade::Texto}, {"Documento", "documento", TipoColunaGrade::Inteiro},
+        {"ABC", "abc", TipoColunaGrade::Texto},                 {"Nota?", "possui_nota", TipoColunaGrade::Texto},
+        {"Emissão", "emissao", TipoColunaGrade::Data},          {"Vencimento", "vencimento", TipoColunaGrade::Data},
+        {"Valor", "valor", TipoColunaGrade::Valor},             {"Pago", "pago", TipoColunaGrade::Texto},
+        {"Data Pagto", "data_pagto", TipoColunaGrade::Data},    {"Valor Pago", "valor_pago", TipoColunaGrade::Valor},
+        {"Histórico", "historico", TipoColunaGrade::Texto},     {"Código", "codigo_despesa", TipoColunaGrade::Inteiro},
+        {"Despesa", "nome_despesa", TipoColunaGrade::Texto}};
+    return g;
+}
+
+std::optional<QDate> dataManutPagar(const QLineEdit* e)
+{
+    const QDate d = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+bool textoSimPagar(const QVariant& v)
+{
+    const QString t = v.toString().trimmed().toUpper();
+    return t == QLatin1String("S") || t == QLatin1String("SIM");
+}
+
+}  // namespace
+
+ModeloPagar::ModeloPagar(QSqlDatabase db, QObject* parent)
+    : Financeiro::ModeloGradeVersao(db, QStringLiteral("pagar"), gradeManutPagar(), parent)
+{
+    mensagemLinhaAlterada = kLinhaAlterada;
+    destacada = [this](int linha) { return Valor(linha, "pago").toString().trimmed() == QLatin1String("S"); };
+    editavel = [this](int linha, const QString& coluna) { return ColunaEditavel(coluna, pagamentoManual, destacada(linha)); };
+    gravar = [db](const Financeiro::LinhaVersao& l, const QString& coluna, const QVariant& valor) {
+        // The flags take "Sim"/"Não" as typed, stored as 'S'/'N'.
+        const bool flag = coluna == QLatin1String("pago") || coluna == QLatin1String("possui_nota");
+        const QVariant v = flag && !valor.isNull() ? QVariant(textoSimPagar(valor) ? QStringLiteral("S") : QStringLiteral("N"))
+                                                   : valor;
+        return GravarCelula(db, l, coluna, v);
+    };
+}
+
+TFrmManutencaoContasPagar::TFrmManutencaoContasPagar(QSqlDatabase db, QWidget* parent) : QWidget(parent), db_(db)
+{
+    setObjectName(QStringLiteral("FrmManutencaoContasPagar"));
+    setWindowTitle(QStringLiteral("Manutenção De Contas A Pagar"));
+    const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+    auto* principal = new QWidget(this);
+    auto* periodo = new QGroupBox(QStringLiteral("Periodo de trabalho"), principal);
+    auto* hp = new QHBoxLayout(periodo);
+    Ini = new QLineEdit(hoje.addDays(-7).toString(QStringLiteral("dd/MM/yyyy")), periodo);
+    Ate = new QLineEdit(hoje.toString(QStringLiteral("dd/MM/yyyy")), periodo);
+    for (QLineEdit* e : {Ini, Ate}) e->setInputMask(QStringLiteral("99/99/9999;_"));
+    hp->addWidget(new QLabel(QStringLiteral("De"), periodo));
+    hp->addWidget(Ini);
+    hp->addWidget(new QLabel(QStringLiteral("Até"), periodo));
+    hp->addWidget(Ate);
+    auto* acoes = new QGroupBox(QStringLiteral("Ações"), principal);
+    auto* ha = new QHBoxLayout(acoes);
+    incluir = new QPushButton(QStringLiteral("[F2] - &Incluir"), acoes);
+    excluir = new QPushButton(QStringLiteral("[F3] - &Excluir"), acoes);
+    pesquisar = new QPushButton(QStringLiteral("[F6] - Pesquisar"), acoes);
+    produtosBotao = new QPushButton(QStringLiteral("[F9] - Produtos"), acoes);
+    for (QPushButton* b : {incluir, excluir, pesquisar, produtosBotao}) ha->addWidget(b);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(periodo);
+    topo->addWidget(acoes);
+    topo->addStretch();
+    GridPagar = new QTableView(principal);
+    modelo = new ModeloPagar(db, this);
+    const int estacao = funcoes::NumeroEstacao();
+    modelo->pagamentoManual =
+        UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db, estacao)
+            .Texto(QStringLiteral("habilitar_pagamento_mcp"))
+            .trimmed()
+            .toUpper() == QLatin1String("S");
+    modelo->recusada = [this](const QString& m) {
+        funcoes::Alerta(m);
+        AbrirPeriodo();
+    };
+    GridPagar->setModel(modelo);
+    GridPagar->setSelectionBehavior(QAbstractItemView::SelectItems);
+    GridPagar->setSelectionMode(QAbstractItemView::SingleSelection);
+    const bool semNota = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_vendas"), db, estacao)
+                             .Texto(QStringLiteral("botao_com_sem_nota"))
+                             .trimmed()
+                             .toUpper() == QLatin1String("N");
+    GridPagar->setColumnHidden(modelo->Coluna("possui_nota"), semNota);
+    auto* v = new QVBoxLayout(principal);
+    v->addLayout(topo);
+    v->addWidget(GridPagar, 1);
+
+    const auto pp = PagamentoContas::MontarPaginasProdutos(this, principal);
+    paginas = pp.paginas;
+    GridProdutos = pp.grid;
+    produtos = pp.modelo;
+    voltar = pp.voltar;
+
+    connect(Ini, &QLineEdit::editingFinished, this, [this] { AbrirPeriodo(); });
+    connect(Ate, &QLineEdit::editingFinished, this, [this] { AbrirPeriodo(); });
+    connect(incluir, &QPushButton::clicked, this, &TFrmManutencaoContasPagar::IncluirClick);
+    connect(excluir, &QPushButton::clicked, this, &TFrmManutencaoContasPagar::ExcluirClick);
+    connect(pesquisar, &QPushButton::clicked, this, &TFrmManutencaoContasPagar::PesquisarClick);
+    connect(produtosBotao, &QPushButton::clicked, this, &TFrmManutencaoContasPagar::ProdutosClick);
+    connect(GridPagar->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        const QString coluna = i.isValid() ? QString::fromLatin1(gradeManutPagar()[static_cast<size_t>(i.column())].coluna)
+                                           : QString();
+        const bool codigo = coluna == QLatin1String("codigo_fornecedor") || coluna == QLatin1String("codigo_despesa");
+        UFuncoesCaixa::Host().AtualizarBarraStatus(codigo ? QStringLiteral("Tecle [F6] Para Pesquisar") : QString());
+    });
+    AbrirPeriodo();
+}
+
+void TFrmManutencaoContasPagar::Focar(int lancamento, int coluna)
+{
+    const int r = lancamento > 0 ? modelo->LinhaDe(lancamento) : modelo->rowCount() - 1;
+    if (r >= 0) GridPagar->setCurrentIndex(modelo->index(r, coluna));
+}
+
+void TFrmManutencaoContasPagar::AbrirPeriodo(int novo)
+{
+    const auto ini = dataManutPagar(Ini), ate = dataManutPagar(Ate);
+    if (!ini || !ate) return;
+    // The payable inserted last stays listed, while its cells are filled, whatever reloads the list.
+    if (novo > 0) novo_ = novo;
+    modelo->Carregar(SqlPeriodo(),
+                     {{QStringLiteral(":Ini"), *ini}, {QStringLiteral(":Ate"), *ate}, {QStringLiteral(":pNovo"), novo_}});
+    Focar(novo);
+}
+
+void TFrmManutencaoContasPagar::AbrirFornecedor(int codigoFornecedor, int lancamento)
+{
+    modelo->Carregar(SqlFornecedor(), {{QStringLiteral(":nCOD"), codigoFornecedor}});
+    Focar(lancamento);
+}
+
+void TFrmManutencaoContasPagar::IncluirClick()
+{
+    const int lanc = IncluirPagar(db_);
+    AbrirPeriodo(lanc);
+    Focar(lanc, 1);
+    GridPagar->edit(GridPagar->currentIndex());
+}
+
+void TFrmManutencaoContasPagar::ExcluirClick()
+{
+    const int lanc = modelo->Lancamento(GridPagar->currentIndex().row());
+    if (lanc == 0) return;
+    try {
+        if (const auto motivo = MotivoNaoExcluir(db_, lanc)) {
+            funcoes::Alerta(*motivo);
+            return;
+        }
+        if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
+        ExcluirPagar(db_, lanc);
+    } catch (const Financeiro::EManutencaoRecusada& e) {
+        funcoes::Alerta(e.Message());
+        return;
+    }
+    AbrirPeriodo();
+}
+
+void TFrmManutencaoContasPagar::PesquisarClick()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("pagar");
+    c.chave = QStringLiteral("lancamento");
+    c.titulo = QStringLiteral("Pesquisa De Contas A Pagar");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.colunas = QStringLiteral("lancamento, codigo_fornecedor, nome_fornecedor, documento, abc, emissao, vencimento, valor, "
+                               "pago, data_pagto, valor_pago, historico, codigo_despesa, nome_despesa");
+    c.descricoes = {QStringLiteral("Lançamento"), QStringLiteral("Código Fornecedor"), QStringLiteral("Fornecedor"),
+                    QStringLiteral("Documento"),  QStringLiteral("ABC"),               QStringLiteral("Emissão"),
+                    QStringLiteral("Vencimento"), QStringLiteral("Valor"),             QStringLiteral("Pago"),
+                    QStringLiteral("Data Pagto"), QStringLiteral("Valor Pago"),        QStringLiteral("Histórico"),
+                    QStringLiteral("Código Despesa"), QStringLiteral("Despesa")};
+    c.colunaPesquisa = QStringLiteral("nome_fornecedor");
+    c.nome = QStringLiteral("FrmManutencaoContasPagar");
+    const auto r = shell::ExecutarPesquisa(db_, c, this);
+    if (!r) return;
+    AbrirFornecedor(r->value(QStringLiteral("codigo_fornecedor")).toInt(), r->value(QStringLiteral("lancamento")).toInt());
+}
+
+void TFrmManutencaoContasPagar::ProdutosClick()
+{
+    const int lanc = modelo->Lancamento(GridPagar->currentIndex().row());
+    if (PagamentoContas::CarregarProdutosConta(db_, lanc, produtos)) paginas->setCurrentIndex(1);
+}
+
+bool TFrmManutencaoContasPagar::editando() const
+{
+    // A cell's editor is a child of the grid that has the focus.
+    QWidget* foco = QApplication::focusWidget();
+    return foco && foco != GridPagar && GridPagar->isAncestorOf(foco);
+}
+
+void TFrmManutencaoContasPagar::pesquisarCodigo()
+{
+    const QModelIndex i = GridPagar->currentIndex();
+    if (!i.isValid() || !(modelo->flags(i) & Qt::ItemIsEditable)) return;
+    const QString coluna = QString::fromLatin1(gradeManutPagar()[static_cast<size_t>(i.column())].coluna);
+    const bool fornecedor = coluna == QLatin1String("codigo_fornecedor");
+    const auto r = PagamentoContas::PesquisarCodigo(
+        db_, fornecedor ? QStringLiteral("fornecedores") : QStringLiteral("despesas"), QStringLiteral("nome"),
+        fornecedor ? QStringLiteral("Pesquisa De Fornecedores") : QStringLiteral("Pesquisa De Despesas"),
+        QStringLiteral("FrmManutencaoContasPagar") + coluna, this);
+    if (!r || !modelo->setData(i, r->value(QStringLiteral("codigo")), Qt::EditRole)) return;
+    if (fornecedor) GridPagar->setCurrentIndex(modelo->index(i.row(), modelo->Coluna("documento")));
+}
+
+void TFrmManutencaoContasPagar::keyPressEvent(QKeyEvent* e)
+{
+    const bool celula = editando();
+    if (e->key() == Qt::Key_Escape && !celula) close();
+    else if (e->key() == Qt::Key_F2) IncluirClick();
+    else if (e->key() == Qt::Key_F3) ExcluirClick();
+    else if (e->key() == Qt::Key_F9) ProdutosClick();
+    else if (e->key() == Qt::Key_F6 && !celula) {
+        const QModelIndex i = GridPagar->currentIndex();
+        const QString coluna =
+            i.isValid() ? QString::fromLatin1(gradeManutPagar()[static_cast<size_t>(i.column())].coluna) : QString();
+        if (coluna == QLatin1String("codigo_fornecedor") || coluna == QLatin1String("codigo_despesa")) pesquisarCodigo();
+        else PesquisarClick();
+    } else QWidget::keyPressEvent(e);
+}
+
+}  // namespace ManutencaoPagar

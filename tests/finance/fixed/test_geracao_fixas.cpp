@@ -1,0 +1,136 @@
+// The monthly transfer of fixed expenses on a real database: the due day kept within the month, the
+// annual and ended expenses, a second run and two stations at once inserting each payable once, and
+// an expense without dates stopping the run with nothing written.
+#include "finance/fixed/cadastro_despesas_fixas.h"
+#include "finance/fixed/geracao_fixas.h"
+#include "platform/messagebox.h"
+#include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+#include <latch>
+#include <thread>
+
+using namespace Fixas;
+
+namespace {
+
+QSqlDatabase conexaoFixas()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("geracao_fixas"));
+    return db;
+}
+
+void execFixas(const QString& sql) { funcoes::ExecuteSQL(sql, conexaoFixas()); }
+QString textoFixas(const QString& sql) { return funcoes::ValorSQL(sql, {}, conexaoFixas()).toString(); }
+
+// The payables generated, "id:vencimento" in order.
+QString geradas()
+{
+    return textoFixas(QStringLiteral("SELECT COALESCE(string_agg(id_despesafixa || ':' || to_char(vencimento, 'DD/MM/YYYY'), "
+                                     "' ' ORDER BY id_despesafixa, vencimento), '') FROM pagar"));
+}
+
+int despesa(const char* dia, bool anual = false, int mes = 0, const char* fim = "", const char* ativo = "S",
+            const char* ocultar = "N")
+{
+    return funcoes::ValorSQL(QStringLiteral("INSERT INTO despesasfixas (codigo_despesa, nome_despesa, valor, dia_vencimento, "
+                                            "anual, mes, mes_ano, ativo, ocultar, historico) VALUES (40, 'ALUGUEL', 1500, :d, "
+                                            ":a, :m, :f, :at, :oc, :h) RETURNING id"),
+                             {{QStringLiteral(":d"), QString::fromLatin1(dia).toInt()},
+                              {QStringLiteral(":a"), anual},
+                              {QStringLiteral(":m"), mes ? QVariant(mes) : QVariant(QMetaType(QMetaType::Int))},
+                              {QStringLiteral(":f"), QString::fromLatin1(fim)},
+                              {QStringLiteral(":at"), QString::fromLatin1(ativo)},
+                              {QStringLiteral(":oc"), QString::fromLatin1(ocultar)},
+                              {QStringLiteral(":h"), QString(70, u'H')}},
+                             conexaoFixas())
+        .toInt();
+}
+
+}  // namespace
+
+class GeracaoFixasTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        execFixas(QStringLiteral("DELETE FROM pagar; DELETE FROM despesasfixas; INSERT INTO despesas (codigo, nome) VALUES "
+                                 "(40, 'ALUGUEL') ON CONFLICT DO NOTHING"));
+    }
+};
+
+TEST(DiaNoMesFixas, UltimoDiaQuandoOMesEMaisCurto)
+{
+    struct Caso {
+        int dia, ano, mes;
+        QDate esperado;
+    };
+    for (const Caso& c : {Caso{31, 2024, 2, QDate(2024, 2, 29)}, Caso{31, 2025, 2, QDate(2025, 2, 28)},
+                          Caso{31, 2025, 4, QDate(2025, 4, 30)}, Caso{10, 2025, 4, QDate(2025, 4, 10)}})
+        EXPECT_EQ(DiaNoMes(c.dia, c.ano, c.mes), c.esperado) << c.dia << '/' << c.mes << '/' << c.ano;
+    EXPECT_FALSE(DiaNoMes(0, 2025, 4));
+}
+
+TEST_F(GeracaoFixasTeste, RegrasDoMesEUmaVezSo)
+{
+    const int mensal = despesa("31");
+    const int anual = despesa("5", true, 3);
+    const int termina = despesa("31", false, 0, "05/2025");
+    despesa("10", false, 0, "", "N");
+    despesa("10", false, 0, "", "S", "S");
+    EXPECT_EQ(Gerar(conexaoFixas(), DespesasFixas(), QDate(2025, 2, 14)), 2);
+    EXPECT_EQ(Gerar(conexaoFixas(), DespesasFixas(), QDate(2025, 2, 20)), 0);
+    EXPECT_EQ(Gerar(conexaoFixas(), DespesasFixas(), QDate(2025, 3, 1)), 3);
+    EXPECT_EQ(Gerar(conexaoFixas(), DespesasFixas(), QDate(2025, 5, 2)), 2);
+    EXPECT_EQ(Gerar(conexaoFixas(), DespesasFixas(), QDate(2025, 6, 2)), 1);
+    const auto g = [](int id, const char* d) { return QString::number(id) + u':' + QString::fromLatin1(d); };
+    EXPECT_EQ(geradas(), QStringList({g(mensal, "28/02/2025"), g(mensal, "31/03/2025"), g(mensal, "31/05/2025"),
+                                      g(mensal, "30/06/2025"), g(anual, "05/03/2025"), g(termina, "28/02/2025"),
+                                      g(termina, "31/03/2025"), g(termina, "31/05/2025")})
+                             .join(u' '));
+    EXPECT_EQ(textoFixas(QStringLiteral("SELECT DISTINCT length(historico) || '|' || pago || '|' || "
+                                        "COALESCE(codigo_fornecedor::text, '-') || '|' || emissao FROM pagar WHERE "
+                                        "vencimento = '2025-06-30'")),
+              QStringLiteral("60|N|-|2025-06-02"));
+}
+
+TEST_F(GeracaoFixasTeste, DuasEstacoesAoMesmoTempoInseremUmaVez)
+{
+    for (int i = 0; i < 20; ++i) despesa("15");
+    std::latch largada(2);
+    int inseridos[2] = {0, 0};
+    std::vector<std::thread> estacoes;
+    for (int e = 0; e < 2; ++e)
+        estacoes.emplace_back([e, &largada, &inseridos] {
+            const QString nome = QStringLiteral("geracao_fixas_%1").arg(e);
+            {
+                QSqlDatabase db = qvrtest::openConnection(nome);
+                largada.arrive_and_wait();
+                inseridos[e] = Gerar(db, DespesasFixas(), QDate(2025, 7, 1));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    for (auto& t : estacoes) t.join();
+    EXPECT_EQ(inseridos[0] + inseridos[1], 20);
+    EXPECT_EQ(textoFixas(QStringLiteral("SELECT count(*) FROM pagar")), QStringLiteral("20"));
+}
+
+TEST_F(GeracaoFixasTeste, DiaInvalidoNaoGravaNada)
+{
+    despesa("10");
+    despesa("0");
+    platform::ScriptedMessageBox caixas;
+    caixas.answer(true);
+    EXPECT_EQ(TransferirDespesasFixas(conexaoFixas(), QDate(2025, 7, 1)), 0);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Ocorreru um erro inesperado!!\rErro: ")))
+        << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("dia de vencimento"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(textoFixas(QStringLiteral("SELECT count(*) FROM pagar")), QStringLiteral("0"));
+    execFixas(QStringLiteral("UPDATE despesasfixas SET dia_vencimento = 20 WHERE dia_vencimento = 0"));
+    caixas.answer(true);
+    EXPECT_EQ(TransferirDespesasFixas(conexaoFixas(), QDate(2025, 7, 1)), 2);
+    EXPECT_EQ(caixas.last().text, kLancado);
+}

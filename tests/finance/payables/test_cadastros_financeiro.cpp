@@ -1,0 +1,166 @@
+// The bank registries on a real database: entries saved through the registry walk the account's
+// ledger from the earliest date they touch (a back-dated one moves every later balance, two on one
+// day follow their settlement times), a delete only marks the entry and walks the ledger without it,
+// an entry of a payment is read-only, and an account or a payment form is kept while something uses it.
+#include "finance/payables/cadastros_financeiro.h"
+#include "platform/messagebox.h"
+#include "registries/controlador.h"
+#include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace CadastrosFinanceiro;
+using registries::ControladorRegistro;
+
+namespace {
+
+QSqlDatabase conexaoCadFin()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("cadastros_financeiro"));
+    return db;
+}
+
+QString textoCadFin(const QString& sql) { return funcoes::ValorSQL(sql, {}, conexaoCadFin()).toString(); }
+
+// Every entry of the account in key order: "valor:anterior>contabil".
+QString razaoCadFin()
+{
+    return textoCadFin(QStringLiteral("SELECT string_agg(valor::text || ':' || saldo_anterior::text || '>' || "
+                                      "saldo_contabil::text, ' ' ORDER BY codigo) FROM lancamentos_banco WHERE "
+                                      "codigo_conta = 1"));
+}
+QString saldoCadFin() { return textoCadFin(QStringLiteral("SELECT saldo_atual::text FROM contas WHERE codigo = 1")); }
+
+}  // namespace
+
+class CadastrosFinanceiroTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM lancamentos_banco; DELETE FROM pagamentos3; DELETE FROM "
+                                           "pagamentos2; DELETE FROM pagamentos1; DELETE FROM despesasfixas; DELETE FROM "
+                                           "contas; DELETE FROM tipoformapagmento; "
+                                           "INSERT INTO contas (codigo, nome_conta, saldo_incial, saldo_atual) VALUES (1, "
+                                           "'CONTA MOVIMENTO', 1000, 1000)"),
+                            conexaoCadFin());
+        hora = QTime(9, 0);
+        DefinirRelogio([this] { return QDateTime(QDate(2026, 4, 15), hora); });
+    }
+    void TearDown() override { DefinirRelogio(nullptr); }
+
+    // An entry typed and saved as the window does: its key.
+    int lancar(const char* tipo, const char* valor, bool baixa, const QDate& data)
+    {
+        ControladorRegistro c(LancamentoBanco(), conexaoCadFin());
+        c.Abrir();
+        EXPECT_TRUE(c.Incluir());
+        c.SetValor(QStringLiteral("codigo_conta"), 1);
+        EXPECT_EQ(c.Texto(QStringLiteral("nome_conta")), QStringLiteral("CONTA MOVIMENTO"));
+        c.SetValor(QStringLiteral("data"), data);
+        c.SetValor(QStringLiteral("data_cheque"), data);
+        c.SetValor(QStringLiteral("debito_credito"), QString::fromLatin1(tipo));
+        c.SetValor(QStringLiteral("valor"), QString::fromLatin1(valor));
+        c.SetValor(QStringLiteral("baixa"), baixa ? QStringLiteral("S") : QStringLiteral("N"));
+        c.SetValor(QStringLiteral("historico"), QStringLiteral("MOVIMENTO"));
+        EXPECT_TRUE(c.Salvar()) << caixas.last().text.toStdString();
+        return c.Valor(QStringLiteral("codigo")).toInt();
+    }
+
+    bool excluir(int codigo)
+    {
+        ControladorRegistro c(LancamentoBanco(), conexaoCadFin());
+        c.Abrir();
+        EXPECT_TRUE(c.Pesquisar(0, QString::number(codigo)));
+        caixas.answer(true);
+        return c.Excluir();
+    }
+
+    platform::ScriptedMessageBox caixas;
+    QTime hora;
+};
+
+TEST_F(CadastrosFinanceiroTeste, RazaoCaminhaDaPrimeiraDataTocada)
+{
+    const QDate d(2026, 4, 1);
+    const int credito = lancar("C", "200", true, d);
+    lancar("D", "50", true, d.addDays(1));
+    lancar("D", "30", false, d.addDays(2));
+    EXPECT_EQ(razaoCadFin(), QStringLiteral("200.00:1000.00>1200.00 50.00:1200.00>1150.00 30.00:1150.00>1150.00"));
+    EXPECT_EQ(saldoCadFin(), QStringLiteral("1150.00"));
+    // Back-dated: every later balance rises.
+    const int antigo = lancar("C", "100", true, d.addDays(-5));
+    EXPECT_EQ(razaoCadFin(), QStringLiteral("200.00:1100.00>1300.00 50.00:1300.00>1250.00 30.00:1250.00>1250.00 "
+                                            "100.00:1000.00>1100.00"));
+    EXPECT_EQ(saldoCadFin(), QStringLiteral("1250.00"));
+    // Deleted: marked, still listed, the ledger walked without it.
+    EXPECT_FALSE(excluir(credito));
+    EXPECT_EQ(caixas.last().text, kLancamentoExcluido);
+    EXPECT_EQ(textoCadFin(QStringLiteral("SELECT count(*) FROM lancamentos_banco WHERE excluido")), QStringLiteral("1"));
+    EXPECT_EQ(saldoCadFin(), QStringLiteral("1050.00"));
+    EXPECT_FALSE(excluir(credito));
+    EXPECT_EQ(caixas.last().text, kExcluirExcluido);
+    excluir(antigo);
+    EXPECT_EQ(textoCadFin(QStringLiteral("SELECT saldo_anterior::text || '>' || saldo_contabil::text FROM "
+                                         "lancamentos_banco WHERE valor = 50")),
+              QStringLiteral("1000.00>950.00"));
+    EXPECT_EQ(saldoCadFin(), QStringLiteral("950.00"));
+}
+
+TEST_F(CadastrosFinanceiroTeste, MesmoDiaNaOrdemDaBaixa)
+{
+    const QDate d(2026, 4, 10);
+    hora = QTime(15, 0);
+    const int tarde = lancar("D", "40", true, d);
+    hora = QTime(10, 0);
+    const int manha = lancar("C", "300", true, d);
+    ASSERT_LT(tarde, manha);
+    EXPECT_EQ(razaoCadFin(), QStringLiteral("40.00:1300.00>1260.00 300.00:1000.00>1300.00"));
+    EXPECT_EQ(saldoCadFin(), QStringLiteral("1260.00"));
+}
+
+TEST_F(CadastrosFinanceiroTeste, LancamentoDePagamentoSoLeituraEUsosRecusamExclusao)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO pagamentos1 (lancamento, data, total) VALUES (9, '2026-04-15', 10); "
+                                       "INSERT INTO lancamentos_banco (codigo, codigo_conta, nome_conta, data, data_cheque, "
+                                       "baixa, valor, debito_credito, lancamento_pagamento) VALUES (500, 1, 'CONTA "
+                                       "MOVIMENTO', '2026-04-15', '2026-04-15', 'S', 10, 'D', 9); "
+                                       "INSERT INTO tipoformapagmento (codigo, descricao) VALUES (3, 'BOLETO')"),
+                        conexaoCadFin());
+    ControladorRegistro e(LancamentoBanco(), conexaoCadFin());
+    e.Abrir();
+    ASSERT_TRUE(e.Pesquisar(0, QStringLiteral("500")));
+    EXPECT_FALSE(e.Alterar());
+    EXPECT_EQ(caixas.last().text, kAlterarVinculado);
+    EXPECT_FALSE(excluir(500));
+    EXPECT_EQ(caixas.last().text, kExcluirVinculado);
+
+    ControladorRegistro c(CadastroContas(), conexaoCadFin());
+    c.Abrir();
+    ASSERT_TRUE(c.Pesquisar(0, QStringLiteral("1")));
+    caixas.answer(true);
+    EXPECT_FALSE(c.Excluir());
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("lançamentos bancários"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(textoCadFin(QStringLiteral("SELECT count(*) FROM lancamentos_banco")), QStringLiteral("1"));
+    // A new opening balance walks the ledger.
+    ASSERT_TRUE(c.Alterar());
+    c.SetValor(QStringLiteral("saldo_incial"), QStringLiteral("2000"));
+    ASSERT_TRUE(c.Salvar()) << caixas.last().text.toStdString();
+    EXPECT_EQ(saldoCadFin(), QStringLiteral("1990.00"));
+    EXPECT_EQ(razaoCadFin(), QStringLiteral("10.00:2000.00>1990.00"));
+
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (7, 'SOL') ON CONFLICT DO NOTHING; "
+                                       "INSERT INTO despesas (codigo, nome) VALUES (40, 'ALUGUEL') ON CONFLICT DO NOTHING; "
+                                       "INSERT INTO despesasfixas (codigo_fornecedor, codigo_despesa, codigo_formapagto) "
+                                       "VALUES (7, 40, 3)"),
+                        conexaoCadFin());
+    ControladorRegistro f(CadastroTipoFormaPagamento(), conexaoCadFin());
+    f.Abrir();
+    ASSERT_TRUE(f.Pesquisar(0, QStringLiteral("3")));
+    caixas.answer(true);
+    EXPECT_FALSE(f.Excluir());
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("despesas fixas"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(textoCadFin(QStringLiteral("SELECT count(*) FROM despesasfixas")), QStringLiteral("1"));
+}

@@ -1,0 +1,322 @@
+// The payables windows offscreen: an account opened by the supplier's code, marked by an amount
+// spread down the list and by a double click, then paid partly by a settled bank line through the
+// payment dialog; the batch, the ledger and the settles read back. A refusal keeps the dialog open
+// and writes nothing. The maintenance grid writes a cell only over the row as shown and refuses
+// deletes while a payment or a goods receipt names the payable.
+#include "cash/contexto_caixa.h"
+#include "finance/payables/ui/frm_pagamento_contas.h"
+#include "finance/payables/manutencao_pagar.h"
+#include "finance/payables/ui/frm_manutencao_categorias.h"
+#include "finance/payables/ui/frm_manutencao_pagar.h"
+#include "finance/payables/ui/frm_pagamento_contas2.h"
+#include "platform/messagebox.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColor>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace PagamentoContas;
+
+namespace {
+
+QSqlDatabase conexaoFormasPagar()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("formas_pagar"));
+    return db;
+}
+
+void execPagar(const char* sql) { funcoes::ExecuteSQL(QString::fromUtf8(sql), conexaoFormasPagar()); }
+QString textoPagar(const char* sql)
+{
+    return funcoes::ValorSQL(QString::fromUtf8(sql), {}, conexaoFormasPagar()).toString();
+}
+
+void capturaPagar(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+void digitar(QLineEdit* e, const char* texto)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QString::fromUtf8(texto));
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+struct AmbienteFormasPagar : ::testing::Environment {
+    void SetUp() override
+    {
+        funcoes::vParametrosEstacao = QStringLiteral("1");
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(QDate(2026, 4, 15), QTime(10, 0)); });
+    }
+};
+const auto* const kAmbienteFormasPagar = ::testing::AddGlobalTestEnvironment(new AmbienteFormasPagar);
+
+void fixtureFormasPagar()
+{
+    execPagar("DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM lancamentos_banco; DELETE FROM pagamentos3; "
+              "DELETE FROM pagamentos2; DELETE FROM pagamentos1; DELETE FROM pagar; DELETE FROM contas; DELETE FROM "
+              "caixa; DELETE FROM fornecedores WHERE codigo = 7; DELETE FROM parametros_caixa WHERE estacao = 1; "
+              "INSERT INTO parametros_caixa (estacao, habilitar_pagamento_bancario) VALUES (1, 'S'); "
+              "INSERT INTO fornecedores (codigo, nome) VALUES (7, 'DISTRIBUIDORA SOL'); "
+              "INSERT INTO contas (codigo, nome_conta, saldo_incial, saldo_atual) VALUES (1, 'CONTA MOVIMENTO', 1000, "
+              "1000); "
+              "INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) VALUES ('2026-04-15', 1, 'N', 1, 0); "
+              "INSERT INTO pagar (lancamento, codigo_fornecedor, nome_fornecedor, emissao, vencimento, documento, valor, "
+              "pago, abc, tmp_valor) VALUES (1, 7, 'DISTRIBUIDORA SOL', '2026-03-01', '2026-04-01', 301, 100, 'N', 'A', "
+              "100), (2, 7, 'DISTRIBUIDORA SOL', '2026-03-01', '2026-04-10', 301, 50, 'N', 'B', 50), (3, 7, "
+              "'DISTRIBUIDORA SOL', '2026-03-01', '2026-04-20', 301, 80, 'N', 'C', 80); "
+              "SELECT setval(pg_get_serial_sequence('pagar', 'lancamento'), 100)");
+}
+
+}  // namespace
+
+TEST(FormasPagar, ContaMarcadaEPagaEmParteNoBanco)
+{
+    fixtureFormasPagar();
+    platform::ScriptedMessageBox caixas;
+    TFrmPagamentoContas f(conexaoFormasPagar());
+    f.resize(1000, 700);
+    f.show();
+    f.abrir_conta->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código Do Fornecedor não Foi informado !"));
+    digitar(f.codigo_fornecedor, "7");
+    EXPECT_EQ(f.nome_fornecedor->text(), QStringLiteral("DISTRIBUIDORA SOL"));
+    f.abrir_conta->click();
+    ASSERT_EQ(f.GridPagar->model()->rowCount(), 3);
+    EXPECT_FALSE(f.codigo_fornecedor->isEnabled());
+
+    // 120 spread: the first in full, 20 of the second; the third marked by a double click, then unmarked.
+    digitar(f.valor_baixar, "500");
+    f.baixar_valor->click();
+    EXPECT_EQ(caixas.last().text, kBaixarInvalido);
+    digitar(f.valor_baixar, "120");
+    f.baixar_valor->click();
+    EXPECT_EQ(f.total_pago->Valor(), Currency::fromInt(120));
+    EXPECT_EQ(f.total_pagar->Valor(), Currency::fromInt(110));
+    f.Focar(2);
+    f.CelulaDuploClique();
+    EXPECT_EQ(f.total_pago->Valor(), Currency::fromInt(200));
+    f.CelulaDuploClique();
+    EXPECT_EQ(f.GridPagar->model()->index(1, 5).data().toString(), QStringLiteral("P  20,00"));
+    // Marks stay in the window: the shared rows are untouched.
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar WHERE COALESCE(tmp_tiporec, '') <> ''"), QStringLiteral("0"));
+    capturaPagar(&f, "pagamento_contas");
+
+    // The dialog: 60 by a settled bank line, 60 in "Outros", 60 in cash; a first try refused for the
+    // line still being typed.
+    int dialogos = 0;
+    f.mostrarPagamento = [&](TFrmPagamentoContas2& d) {
+        ++dialogos;
+        EXPECT_EQ(d.sub_total->Valor(), Currency::fromInt(120));
+        EXPECT_TRUE(d.pagamentoBancario->isVisibleTo(&d));
+        d.show();
+        d.incluir->click();
+        digitar(d.codigo_conta, "1");
+        EXPECT_EQ(d.nome_conta->text(), QStringLiteral("CONTA MOVIMENTO"));
+        digitar(d.valor_linha, "60");
+        d.baixar->setChecked(true);
+        d.confirmar->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Salve o lançamento para continuar!"));
+        d.salvar->click();
+        EXPECT_EQ(d.GridPagamentos->model()->rowCount(), 1);
+        digitar(d.outros, "60");
+        EXPECT_EQ(d.DebitoTroco->text(), QStringLiteral("Débito"));
+        digitar(d.dinheiro, "60");
+        EXPECT_EQ(d.DebitoTroco->text(), QStringLiteral("Troco"));
+        capturaPagar(&d, "pagamento_contas2");
+        caixas.answer(true);  // the bank lines below the total: go on
+        d.confirmar->click();
+        return d.result() == QDialog::Accepted;
+    };
+    caixas.answer(true);  // "Efetuar o pagamento?"
+    f.fechar_conta->click();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_EQ(caixas.last().text, kSucesso);
+    EXPECT_TRUE(f.codigo_fornecedor->isEnabled());
+    EXPECT_TRUE(f.TmpPagamentos.empty());
+
+    EXPECT_EQ(textoPagar("SELECT string_agg(lancamento || ':' || pago || ':' || valor::text, ',' ORDER BY lancamento) "
+                         "FROM pagar"),
+              QStringLiteral("1:S:100.00,2:N:30.00,3:N:80.00"));
+    EXPECT_EQ(textoPagar("SELECT string_agg(lanc_pagar || ':' || tipo_rec_parc || ':' || valor::text, ',' ORDER BY "
+                         "lanc_pagar) FROM pagamentos2"),
+              QStringLiteral("1:T:100.00,2:P:20.00"));
+    EXPECT_EQ(textoPagar("SELECT debito_credito || ':' || baixa || ':' || valor::text || ':' || saldo_contabil::text "
+                         "FROM lancamentos_banco"),
+              QStringLiteral("D:S:60.00:940.00"));
+    EXPECT_EQ(textoPagar("SELECT saldo_atual::text FROM contas WHERE codigo = 1"), QStringLiteral("940.00"));
+    EXPECT_EQ(textoPagar("SELECT outros::text || '|' || total::text FROM caimov1"), QStringLiteral("60.00|60.00"));
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM caimov2"), QStringLiteral("2"));
+}
+
+TEST(FormasPagar, RecusaNoDialogoNaoEscreveNada)
+{
+    fixtureFormasPagar();
+    platform::ScriptedMessageBox caixas;
+    TFrmPagamentoContas f(conexaoFormasPagar());
+    f.show();
+    digitar(f.codigo_fornecedor, "7");
+    f.abrir_conta->click();
+    f.Focar(0);
+    f.BaixarTotalClick();
+    // Paid at another station after it was shown: the dialog names it and stays open.
+    execPagar("UPDATE pagar SET pago = 'S' WHERE lancamento = 1");
+    bool aberto = false;
+    f.mostrarPagamento = [&](TFrmPagamentoContas2& d) {
+        d.show();
+        d.incluir->click();
+        digitar(d.codigo_conta, "1");
+        digitar(d.valor_linha, "150");
+        d.salvar->click();
+        digitar(d.dinheiro, "100");
+        d.confirmar->click();
+        EXPECT_EQ(caixas.last().text, kBancoMaior);
+        d.GridPagamentos->setCurrentIndex(d.GridPagamentos->model()->index(0, 0));
+        caixas.answer(true);
+        d.excluir_linha->click();
+        d.confirmar->click();
+        EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Documento 301/A já foi paga")))
+            << caixas.last().text.toStdString();
+        aberto = d.isVisible();
+        return d.result() == QDialog::Accepted;
+    };
+    caixas.answer(true);
+    f.fechar_conta->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_FALSE(f.codigo_fornecedor->isEnabled());  // the account stays open with its marks
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagamentos1"), QStringLiteral("0"));
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM lancamentos_banco"), QStringLiteral("0"));
+    // Answered No: every mark cleared, the account closed.
+    caixas.answer(false);
+    f.fechar_conta->click();
+    EXPECT_TRUE(f.codigo_fornecedor->isEnabled());
+}
+
+TEST(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes)
+{
+    fixtureFormasPagar();
+    execPagar("UPDATE parametros_caixa SET habilitar_pagamento_mcp = 'S' WHERE estacao = 1; "
+              "INSERT INTO despesas (codigo, nome) VALUES (40, 'ALUGUEL') ON CONFLICT DO NOTHING");
+    platform::ScriptedMessageBox caixas;
+    ManutencaoPagar::TFrmManutencaoContasPagar f(conexaoFormasPagar());
+    f.resize(1100, 600);
+    f.show();
+    EXPECT_EQ(f.Ini->text(), QStringLiteral("08/04/2026"));
+    f.Ini->setText(QStringLiteral("01/04/2026"));
+    f.Ate->setText(QStringLiteral("30/04/2026"));
+    f.AbrirPeriodo();
+    auto* m = f.modelo;
+    ASSERT_EQ(m->rowCount(), 3);
+    const auto celula = [&](int linha, const char* coluna) { return m->index(linha, m->Coluna(coluna)); };
+    // Typed in the grid's editor: the history in upper case.
+    f.GridPagar->setCurrentIndex(celula(0, "historico"));
+    f.GridPagar->edit(celula(0, "historico"));
+    auto* editor = f.GridPagar->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("nota 301"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(textoPagar("SELECT historico FROM pagar WHERE lancamento = 1"), QStringLiteral("NOTA 301"));
+    // A code writes its name; one no row has is named and nothing is written.
+    EXPECT_FALSE(m->setData(celula(0, "codigo_despesa"), QStringLiteral("99"), Qt::EditRole));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(m->setData(celula(0, "codigo_despesa"), QStringLiteral("40"), Qt::EditRole));
+    EXPECT_EQ(celula(0, "nome_despesa").data().toString(), QStringLiteral("ALUGUEL"));
+    // The payment's date and amount only on a paid row; "Não" clears them.
+    EXPECT_FALSE(m->flags(celula(1, "data_pagto")) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m->setData(celula(1, "pago"), QStringLiteral("Sim"), Qt::EditRole));
+    EXPECT_TRUE(m->flags(celula(1, "data_pagto")) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m->setData(celula(1, "valor_pago"), QStringLiteral("50,00"), Qt::EditRole));
+    EXPECT_EQ(celula(1, "pago").data(Qt::BackgroundRole).value<QColor>(), QColor(192, 220, 192));
+    EXPECT_TRUE(m->setData(celula(1, "pago"), QStringLiteral("Não"), Qt::EditRole));
+    EXPECT_EQ(textoPagar("SELECT pago || ':' || COALESCE(valor_pago::text, '-') FROM pagar WHERE lancamento = 2"),
+              QStringLiteral("N:-"));
+    // Paid at another station since listed: refused, and the list shows the row as it is now.
+    execPagar("UPDATE pagar SET pago = 'S', valor_pago = 80, data_pagto = '2026-04-15' WHERE lancamento = 3");
+    EXPECT_FALSE(m->setData(celula(2, "valor"), QStringLiteral("10,00"), Qt::EditRole));
+    EXPECT_EQ(caixas.shown()[caixas.count() - 1].text, ManutencaoPagar::kLinhaAlterada);
+    EXPECT_EQ(textoPagar("SELECT valor::text FROM pagar WHERE lancamento = 3"), QStringLiteral("80.00"));
+    EXPECT_EQ(celula(2, "pago").data().toString(), QStringLiteral("S"));
+    capturaPagar(&f, "manutencao_pagar");
+
+    // Deletes refused while a valid cash movement, a valid batch (paid by bank alone) or a goods
+    // receipt names the payable; a reversed batch frees it.
+    execPagar("INSERT INTO pagamentos1 (lancamento, data, total, estornado) VALUES (50, '2026-04-15', 100, 'N'); "
+              "INSERT INTO pagamentos2 (lancamento, lanc_pagar, valor, tipo_rec_parc) VALUES (50, 1, 100, 'T'); "
+              "INSERT INTO caimov1 (lancamento, operacao, estornado, data, total) VALUES (70, 'G', 'N', '2026-04-15', "
+              "80); INSERT INTO caimov2 (lancamento, lanc_pagar, valor) VALUES (70, 3, 80); "
+              "INSERT INTO entrad1 (numero, pagar) VALUES (90, 2)");
+    struct Caso {
+        int linha;
+        const char* motivo;
+    };
+    for (const Caso& c : {Caso{0, "nº Lote : 50"}, Caso{2, "nº Lançamento : 70"}, Caso{1, "nº Entrada: 90"}}) {
+        f.GridPagar->setCurrentIndex(m->index(c.linha, 0));
+        QTest::keyClick(&f, Qt::Key_F3);
+        EXPECT_TRUE(caixas.last().text.contains(QString::fromUtf8(c.motivo))) << caixas.last().text.toStdString();
+    }
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar"), QStringLiteral("3"));
+    execPagar("UPDATE pagamentos1 SET estornado = 'S' WHERE lancamento = 50");
+    f.GridPagar->setCurrentIndex(m->index(0, 0));
+    caixas.answer(true);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja realmente excluir este registro?"));
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar WHERE lancamento = 1"), QStringLiteral("0"));
+    // F2: an open payable with only its defaults, listed for its cells to be filled.
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar WHERE pago = 'N' AND codigo_fornecedor IS NULL"), QStringLiteral("1"));
+    const int novo = textoPagar("SELECT max(lancamento) FROM pagar").toInt();
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->Lancamento(f.GridPagar->currentIndex().row()), novo);
+}
+
+TEST(FormasPagar, CategoriasIncluiNomeiaEExcluiSoSemUso)
+{
+    fixtureFormasPagar();
+    execPagar("DELETE FROM despesasfixas; UPDATE pagar SET codigo_despesa = NULL; DELETE FROM despesas WHERE codigo IN "
+              "(9040, 9041); INSERT INTO despesas (codigo, nome) VALUES (9040, 'ALUGUEL'), (9041, 'LUZ'); UPDATE pagar "
+              "SET codigo_despesa = 9040 WHERE lancamento = 1");
+    platform::ScriptedMessageBox caixas;
+    Categorias::TFrmManutencaoCategorias f(conexaoFormasPagar(), Categorias::Despesas());
+    f.show();
+    const int antes = f.modelo->rowCount();
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_EQ(f.modelo->rowCount(), antes + 1);
+    auto* editor = f.Grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("agua"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    const int nova = f.modelo->Lancamento(f.Grid->currentIndex().row());
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT nome FROM despesas WHERE codigo = :c"), {{QStringLiteral(":c"), nova}},
+                                conexaoFormasPagar())
+                  .toString(),
+              QStringLiteral("AGUA"));
+    // Named by a payable: kept, the use named; unused: deleted.
+    f.Focar(9040);
+    caixas.answer(true);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("contas a pagar"))) << caixas.last().text.toStdString();
+    f.Focar(9041);
+    caixas.answer(true);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(textoPagar("SELECT string_agg(codigo::text, ',' ORDER BY codigo) FROM despesas WHERE codigo IN (9040, 9041)"),
+              QStringLiteral("9040"));
+}
