@@ -36,6 +36,7 @@
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "products/estoque.h"
 #include "products/etiquetas/ui/registro.h"
+#include "reports/estoque/etiquetas/ui/registro_etiquetas_clientes.h"
 #include "products/ferramentas/ui/registro.h"
 #include "products/movimentos/ui/registro_movimentos.h"
 #include "products/relatorios/declaracoes_produtos.h"
@@ -268,6 +269,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     produtos_ui::RegistrarFormularios(conexao, estacao, turno);
     produtos_ui::servicos().webcam = [](QWidget* pai) { return TFrmWebCam::Capturar(QStringLiteral("P"), pai); };
     etiquetas_ui::RegistrarFormularios(conexao, estacao, [] { return fiscalconfig::EstacaoFiscal().vCaminhoLogo; });
+    etiquetas_clientes_ui::RegistrarFormulariosEtiquetasClientes(conexao);
     ferramentas_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
     orders::condicionais::RegistrarFormulariosCondicional(conexao);
     orders::ui::RegistrarFormulariosInclusao(conexao, estacao);
