@@ -492,6 +492,7 @@ bool ControladorRegistro::Salvar()
     QVariant chave;
     try {
         funcoes::EmTransacao(db_, [&] {
+            if (decl_.antesDeGravar) decl_.antesDeGravar(*this, db_);
             chave = gravar();
             if (decl_.naTransacao) decl_.naTransacao(*this, db_, chave);
         });

@@ -124,6 +124,9 @@ struct RegistroDeclaracao {
     std::function<bool(ControladorRegistro&)> antesAlterar;
     std::function<void(ControladorRegistro&)> aoAlterar;
     std::function<std::optional<Recusa>(ControladorRegistro&)> validar;
+    // Inside the save's transaction before the record is written (locks the save must take before
+    // the record's own, in the order other writers take them).
+    std::function<void(ControladorRegistro&, QSqlDatabase)> antesDeGravar;
     std::function<void(ControladorRegistro&, QSqlDatabase, const QVariant& chave)> naTransacao;
     std::function<void(ControladorRegistro&)> aposSalvar;
     // Inside the delete's transaction, with the record held: a refusal keeps the record and is shown

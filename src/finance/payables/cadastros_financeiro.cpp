@@ -256,6 +256,13 @@ RegistroDeclaracao LancamentoBanco()
         }
         previaSaldos(c, db);
     };
+    // The accounts the entry is and was on are locked before the entry's row, in the order a payment
+    // takes them (accounts first), so a save beside a payment of the same account waits instead of
+    // deadlocking.
+    d.antesDeGravar = [](ControladorRegistro& c, QSqlDatabase db) {
+        Financeiro::TravarContasBanco(db, {c.Valor(QStringLiteral("codigo_conta")).toInt(),
+                                           c.ValorOriginal(QStringLiteral("codigo_conta")).toInt()});
+    };
     // The walk starts at the earlier of the dates the entry had and has, on each account it was on.
     d.naTransacao = [](ControladorRegistro& c, QSqlDatabase db, const QVariant&) {
         const int conta = c.Valor(QStringLiteral("codigo_conta")).toInt();

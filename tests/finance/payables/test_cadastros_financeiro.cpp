@@ -164,3 +164,30 @@ TEST_F(CadastrosFinanceiroTeste, LancamentoDePagamentoSoLeituraEUsosRecusamExclu
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("despesas fixas"))) << caixas.last().text.toStdString();
     EXPECT_EQ(textoCadFin(QStringLiteral("SELECT count(*) FROM despesasfixas")), QStringLiteral("1"));
 }
+
+// A save takes the accounts' lock before it writes the entry's row, as a payment does (accounts
+// first): the hook runs in the save's transaction and another station cannot take the account meanwhile.
+TEST_F(CadastrosFinanceiroTeste, ContaTravadaAntesDoLancamento)
+{
+    const int codigo = lancar("C", "200", true, QDate(2026, 4, 1));
+    ControladorRegistro c(LancamentoBanco(), conexaoCadFin());
+    c.Abrir();
+    ASSERT_TRUE(c.Pesquisar(0, QString::number(codigo)));
+    ASSERT_TRUE(LancamentoBanco().antesDeGravar);
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("cadastros_financeiro_outra"));
+    const auto contaLivre = [&outra] {
+        QSqlQuery q(outra);
+        const bool ok = q.exec(QStringLiteral("SELECT codigo FROM contas WHERE codigo = 1 FOR UPDATE NOWAIT"));
+        outra.rollback();
+        return ok;
+    };
+    ASSERT_TRUE(outra.transaction());
+    EXPECT_TRUE(contaLivre());
+    funcoes::EmTransacao(conexaoCadFin(), [&] {
+        LancamentoBanco().antesDeGravar(c, conexaoCadFin());
+        ASSERT_TRUE(outra.transaction());
+        EXPECT_FALSE(contaLivre());
+    });
+    ASSERT_TRUE(outra.transaction());
+    EXPECT_TRUE(contaLivre());
+}
