@@ -81,6 +81,15 @@ TEST(BradescoSicoobRemessa, Cnab400ByPosition)
     EXPECT_EQ(Pos(l[5], 157, 4), "9999");
     EXPECT_EQ(Pos(l[5], 219, 2), "00");
     EXPECT_EQ(l[6], u'9' + QString(393, u' ') + QStringLiteral("000007"));
+    // six message lines: the second record holds lines two to five
+    Sicoob m;
+    RIDOzTitulo &seis = m.titulo("5", "10.00");
+    for (int i = 1; i <= 6; ++i) seis.Mensagem << QStringLiteral("linha %1").arg(i);
+    const QStringList lm = LinhasRemessa(m.b, 1);
+    ASSERT_EQ(lm.size(), 4);
+    EXPECT_EQ(Pos(lm[1], 315, 12), QStringLiteral("LINHA 1").leftJustified(12));
+    EXPECT_EQ(Pos(lm[2], 2, 320), QStringLiteral("LINHA 2").leftJustified(80) + QStringLiteral("LINHA 3").leftJustified(80) +
+                                      QStringLiteral("LINHA 4").leftJustified(80) + QStringLiteral("LINHA 5").leftJustified(80));
     // the bank issues the slips: issue condition "1"
     Sicoob y;
     y.b.Cedente().ResponEmissao = tbBancoEmite;
