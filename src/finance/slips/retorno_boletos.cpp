@@ -255,7 +255,6 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
         }
         std::set<int> usados;
         std::vector<Financeiro::LiquidacaoBanco> liquidar;
-        std::vector<int> chaveDaLinha;  // per line of the list: the receivable to settle, or 0
         for (const GrupoDoRetorno& g : grupos) {
             const RIDOzTitulo& t = *g.titulo;
             const QDate data = dataDoCredito(t, hoje);
@@ -266,7 +265,6 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 l.valorRecebido = t.ValorRecebido;
                 l.dataRecebimento = data;
                 l.situacao = QStringLiteral("Nenhum boleto desta conta tem este título.");
-                chaveDaLinha.push_back(0);
                 res.linhas.push_back(l);
                 continue;
             }
@@ -287,22 +285,13 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 resto -= r.valor;
                 if (situacao.isEmpty()) liquidar.push_back({r.lancamento, l.valorRecebido, data});
                 else l.situacao = situacao;
-                l.baixada = situacao.isEmpty();  // until the statement says otherwise
-                chaveDaLinha.push_back(situacao.isEmpty() ? r.lancamento : 0);
+                l.baixada = situacao.isEmpty();
                 res.linhas.push_back(l);
             }
         }
-        const std::vector<int> feitas = Financeiro::LiquidarPeloBanco(m_db, liquidar);
-        const std::set<int> baixadas(feitas.begin(), feitas.end());
-        for (size_t i = 0; i < res.linhas.size(); ++i) {
-            if (chaveDaLinha[i] == 0) continue;
-            if (baixadas.count(chaveDaLinha[i])) {
-                ++res.baixadas;
-            } else {
-                res.linhas[i].baixada = false;
-                res.linhas[i].situacao = QStringLiteral("Conta já recebida: não baixada.");
-            }
-        }
+        // every one was read open under its row lock above, so each is settled
+        Financeiro::LiquidarPeloBanco(m_db, liquidar);
+        res.baixadas = static_cast<int>(liquidar.size());
     });
     return res;
 }

@@ -83,7 +83,9 @@ QString FormatarTelefone(const QString& fone)
     const QString d = DigitosDocumento(fone);
     if (d.size() != 10 && d.size() != 11)
         return d;
-    return QStringLiteral("(%1)%2-%3").arg(d.left(2), d.mid(2, 4), d.mid(6));
+    // a mobile number's nine digits split 5-4, a landline's eight 4-4
+    const int prefixo = d.size() - 6;
+    return QStringLiteral("(%1)%2-%3").arg(d.left(2), d.mid(2, prefixo), d.mid(2 + prefixo));
 }
 
 int GravarDestinatario(QSqlDatabase db, const TDest& dest)

@@ -5,6 +5,7 @@
 
 #include "importacao_fixture.h"
 
+#include "fiscal/nfe/emissao/importacao/cadastros_importacao.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "support/retrato_banco.h"
 
@@ -301,3 +302,10 @@ TEST_F(ImportacaoArquivo, UmaFalhaNoMeioDeixaOBancoComoEstava)
 }
 
 }  // namespace
+
+// A recipient's telephone as the registry stores it: a landline 4-4, a mobile 5-4.
+TEST(CadastrosImportacaoNFe, TelefoneDoDestinatario)
+{
+    EXPECT_EQ(nfeimportacao::FormatarTelefone(QStringLiteral("1132654321")), QStringLiteral("(11)3265-4321"));
+    EXPECT_EQ(nfeimportacao::FormatarTelefone(QStringLiteral("(11) 98765-4321")), QStringLiteral("(11)98765-4321"));
+}
