@@ -263,9 +263,7 @@ int RecebeConta(QSqlDatabase db, const PedidoRecebimento& r)
 
 QString ConferirDocumentoTitular(const QString& cpfCnpj)
 {
-    QString digitos;
-    for (const QChar c : cpfCnpj)
-        if (c.isDigit()) digitos += c;
+    const QString digitos = funcoes::RetornaSomenteNumeros(cpfCnpj);
     const QString texto = cpfCnpj.trimmed();
     // only digits and the usual marks: any other character makes the number invalid
     const bool soMarcas = std::all_of(texto.begin(), texto.end(), [](QChar c) {

@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "platform/pg/pgdireto.h"
+#include "shell/mensagens.h"
 
 #include <QStringList>
 
@@ -30,6 +31,17 @@ std::optional<QString> NomeVendedor(QSqlDatabase db, int codigo)
                                               {QString::number(codigo)});
     if (r.vazio()) return std::nullopt;
     return r.linhas[0][0].value_or(QString());
+}
+
+bool GravarVendedorRascunho(QSqlDatabase db, const QString& tabelaCabecalho, const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const std::optional<QString> nome = t.isEmpty() ? std::nullopt : NomeVendedor(db, t.toInt());
+    if (!t.isEmpty() && !nome) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+    GravarCampos(db, tabelaCabecalho, 0,
+                 {{"codigo_vendedor", nome ? std::optional<QString>(QString::number(t.toInt())) : std::nullopt},
+                  {"nome_vendedor", nome}});
+    return nome.has_value();
 }
 
 std::vector<std::pair<QString, QString>> VendedoresAtivos(QSqlDatabase db)

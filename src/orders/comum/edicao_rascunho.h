@@ -25,6 +25,9 @@ void GravarCampos(QSqlDatabase db, const QString& tabela, int pk, const std::vec
 
 // The seller's name; nullopt when no seller has the code.
 std::optional<QString> NomeVendedor(QSqlDatabase db, int codigo);
+// The seller typed in a draft's header: code and name written (both NULL for an empty or unknown
+// code, which says "Código não encontrado!"); true when a seller was found.
+bool GravarVendedorRascunho(QSqlDatabase db, const QString& tabelaCabecalho, const QString& texto);
 
 // The active sellers by name (code, name): the seller lists of the screens.
 std::vector<std::pair<QString, QString>> VendedoresAtivos(QSqlDatabase db);

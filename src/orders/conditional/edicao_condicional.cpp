@@ -155,13 +155,7 @@ void InclusaoCondicional::Tipo(int tipo)
 
 bool InclusaoCondicional::Vendedor(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    const std::optional<QString> nome = t.isEmpty() ? std::nullopt : NomeVendedor(db_, t.toInt());
-    if (!t.isEmpty() && !nome) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
-    GravarCampos(db_, t_.Nome(kCabecalho), 0,
-                 {{"codigo_vendedor", nome ? std::optional<QString>(QString::number(t.toInt())) : std::nullopt},
-                  {"nome_vendedor", nome}});
-    return nome.has_value();
+    return GravarVendedorRascunho(db_, t_.Nome(kCabecalho), texto);
 }
 
 bool InclusaoCondicional::Cliente(const QString& texto)
