@@ -32,6 +32,7 @@ enum class Editor {
     Decimal,        // exact decimal, ',' typed
     Valor,          // money: the program's amount editor
     Data,           // dd/MM/yyyy
+    DataHora,       // dd/MM/yyyy HH:mm, with the buttons clear, now and today
     Memo,           // several lines
     Caixa,          // check box of a boolean column
     CaixaSN,        // check box of an 'S'/'N' column

@@ -248,6 +248,27 @@ TEST_F(Janelas, PackingListLinesAndItsPrints)
     f.Registro->Botao(QStringLiteral("incluir"))->click();
     c.SetValor(QStringLiteral("placa"), QStringLiteral("XYZ9A88"));
     c.SetValor(QStringLiteral("motorista"), QStringLiteral("JOAO"));
+    // the loading moment is typed as date and time: a wrong one is said and kept out, a right one stored
+    auto* carga = f.Registro->findChild<QLineEdit*>(QStringLiteral("data_carregamento"));
+    ASSERT_TRUE(carga);
+    const auto digitar = [&](const QString& texto) {
+        carga->setFocus();
+        carga->setCursorPosition(0);
+        for (QChar ch : texto) {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_0 + ch.digitValue(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(carga, &k);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(carga, &enter);
+    };
+    digitar(QStringLiteral("310220261400"));
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Data e hora inválidas (dd/mm/aaaa hh:mm), verifique!")});
+    EXPECT_FALSE(c.Valor(QStringLiteral("data_carregamento")).toDateTime().isValid());
+    digitar(QStringLiteral("161220261430"));
+    EXPECT_EQ(c.Valor(QStringLiteral("data_carregamento")).toDateTime(), QDateTime(QDate(2026, 12, 16), QTime(14, 30)));
+    f.Registro->findChild<QToolButton*>(QStringLiteral("data_carregamentoHoje"))->click();
+    EXPECT_EQ(c.Valor(QStringLiteral("data_carregamento")).toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    digitar(QStringLiteral("161220261430"));
     f.numero_venda->setText(QString::number(pedido));
     f.codigo_produto->setText(QString::number(prod));
     f.nome_produto->setText(QStringLiteral("CIMENTO"));
@@ -256,6 +277,10 @@ TEST_F(Janelas, PackingListLinesAndItsPrints)
     EXPECT_FALSE(c.Editando());
     ASSERT_GT(f.NumeroAtual(), 0);
     EXPECT_EQ(mensagens().size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT to_char(data_carregamento, 'DD/MM/YYYY HH24:MI') FROM romaneio1 WHERE numero = %1")
+                        .arg(f.NumeroAtual()))
+                  .toString(),
+              QStringLiteral("16/12/2026 14:30"));
     f.numero_venda->setText(QString::number(pedido));
     f.qtd->setText(QStringLiteral("10"));
     f.AdicionarLinha();

@@ -3,6 +3,7 @@
 #include "registries/cadastros/cadastros.h"
 #include "registries/ui/modelo_grade.h"
 #include "shell/funcoes_ambiente.h"
+#include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/largura_campo.h"
 
@@ -11,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,10 +45,14 @@ public:
     }
 };
 
+const QString kFormatoDataHora = QStringLiteral("dd/MM/yyyy HH:mm");
+const QString kMascaraDataHora = QStringLiteral("99/99/9999 99:99;1; ");
+
 QString paraTexto(const QVariant& v, Editor editor)
 {
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(kFormatoDataHora);
     if (editor == Editor::Decimal) return v.toString().replace(QLatin1Char('.'), QLatin1Char(','));
     if (editor == Editor::Valor) return Currency::fromString(v.toString()).toStringBR(2, true);
     return v.toString();
@@ -63,6 +69,10 @@ QVariant deTexto(const QString& t, Editor editor, bool mascarado)
     if (s.isEmpty()) return {};
     if (editor == Editor::Data) {
         const QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    if (editor == Editor::DataHora) {
+        const QDateTime d = QDateTime::fromString(s, kFormatoDataHora);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     if (editor == Editor::Decimal) return QString(s).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
@@ -329,6 +339,37 @@ QWidget* FormRegistro::criarEditor(const CampoDeclarado& campo, QWidget* pai)
         editor = w;
         break;
     }
+    case Editor::DataHora: {
+        auto* w = new QWidget(pai);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        v->linha = new QLineEdit(w);
+        v->linha->setObjectName(col);
+        v->mascarado = true;
+        h->addWidget(v->linha);
+        QLineEdit* linha = v->linha;
+        // the date-time editor's three buttons: empty, this moment, today at midnight
+        const auto botao = [&](const QString& nome, const QString& texto, std::function<QString()> valor) {
+            auto* b = new QToolButton(w);
+            b->setObjectName(col + nome);
+            b->setText(texto);
+            b->setFocusPolicy(Qt::NoFocus);
+            h->addWidget(b);
+            connect(b, &QToolButton::clicked, this, [this, col, linha, valor] {
+                linha->setText(valor());
+                confirmar(col);
+            });
+        };
+        botao(QStringLiteral("Limpar"), QStringLiteral("Limpar"), [] { return QString(); });
+        botao(QStringLiteral("Agora"), QStringLiteral("Agora"),
+              [] { return QDateTime::currentDateTime().toString(kFormatoDataHora); });
+        botao(QStringLiteral("Hoje"), QStringLiteral("Hoje"),
+              [] { return QDateTime(QDate::currentDate(), QTime(0, 0)).toString(kFormatoDataHora); });
+        h->addStretch(1);
+        connect(v->linha, &QLineEdit::editingFinished, this, [this, col] { confirmar(col); });
+        editor = w;
+        break;
+    }
     case Editor::CodigoNome: {
         auto* w = new QWidget(pai);
         auto* h = new QHBoxLayout(w);
@@ -379,7 +420,7 @@ QWidget* FormRegistro::criarEditor(const CampoDeclarado& campo, QWidget* pai)
         break;
     }
     }
-    if (campo.editor != Editor::CodigoNome) editor->setObjectName(col);
+    if (campo.editor != Editor::CodigoNome && campo.editor != Editor::DataHora) editor->setObjectName(col);
     v->editor = editor;
     editores_.insert(col, editor);
     vinculos_.push_back(std::move(v));
@@ -408,6 +449,7 @@ void FormRegistro::Preparar()
         const int max = c_->TamanhoMaximo(v->campo.coluna);
         QString mascara = MascaraQt(c_->Mascara(v->campo.coluna));
         if (mascara.isEmpty() && v->campo.editor == Editor::Data) mascara = MascaraQt(kMascaraData);
+        if (mascara.isEmpty() && v->campo.editor == Editor::DataHora) mascara = MascaraQt(kMascaraDataHora);
         if (v->linha && !mascara.isEmpty()) v->linha->setInputMask(mascara);
         else if (v->linha && max > 0) v->linha->setMaxLength(max);
         ajustarLargura(*v, mascara.isEmpty() ? max : int(mascara.section(QLatin1Char(';'), 0, 0).size()));
@@ -432,6 +474,7 @@ void FormRegistro::ajustarLargura(const Vinculo& v, int tamanho)
     case Editor::CodigoNome: funcoes::AjustarLargura(v.linha, ConteudoCampo::Codigo); break;
     case Editor::Decimal: funcoes::AjustarLargura(v.linha, ConteudoCampo::Numero); break;
     case Editor::Data: funcoes::AjustarLargura(v.linha, ConteudoCampo::Data); break;
+    case Editor::DataHora: funcoes::AjustarLargura(v.linha, ConteudoCampo::Texto, 16); break;
     case Editor::Texto:
     case Editor::Rotulo: funcoes::AjustarLargura(v.linha, ConteudoCampo::Texto, tamanho); break;
     case Editor::Escolhas:
@@ -506,8 +549,14 @@ void FormRegistro::confirmar(const QString& coluna)
         QVariant valor;
         if (v->memo) valor = v->memo->toPlainText();
         else if (auto* e = qobject_cast<funcoes::EditorValor*>(v->linha); e && !e->Valido()) return;  // named at the save
-        else if (v->linha) valor = deTexto(v->linha->text(), v->campo.editor, v->mascarado);
-        else if (v->combo) valor = v->combo->currentData();
+        else if (v->linha) {
+            valor = deTexto(v->linha->text(), v->campo.editor, v->mascarado);
+            // a date and time typed wrong is said, and the stored value stays as it was
+            if (v->campo.editor == Editor::DataHora && valor.isNull() && !deTexto(v->linha->text(), Editor::Texto, true).isNull()) {
+                funcoes::Aviso(QStringLiteral("Data e hora inválidas (dd/mm/aaaa hh:mm), verifique!"));
+                return;
+            }
+        } else if (v->combo) valor = v->combo->currentData();
         else return;
         const QVariant antes = c_->Valor(col);
         if (TextoExibido(antes) != TextoExibido(valor) || antes.isNull() != valor.isNull()) c_->SetValor(col, valor);

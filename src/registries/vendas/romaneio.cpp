@@ -59,7 +59,7 @@ RegistroDeclaracao CadastroRomaneio()
     CampoDeclarado numero = CampoCodigo(QStringLiteral("Nº"));
     numero.coluna = QStringLiteral("numero");
     CampoDeclarado carregamento = CampoTexto(QStringLiteral("data_carregamento"), QStringLiteral("Data do carregamento"));
-    carregamento.maiusculas = false;
+    carregamento.editor = Editor::DataHora;
     d.campos = {numero, CampoTexto(QStringLiteral("placa"), QStringLiteral("Placa")), carregamento,
                 CampoTexto(QStringLiteral("motorista"), QStringLiteral("Motorista"))};
     d.paginasExtras = {QStringLiteral("Pedidos"), QStringLiteral("Separação")};
