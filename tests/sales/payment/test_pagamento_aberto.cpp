@@ -27,6 +27,10 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlField>
@@ -698,6 +702,38 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     EXPECT_EQ(pagamentos, 1);
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(pagamentos, 2);
+}
+
+// Inside the main window, whose menu "Contas A &Pagar" answers Alt+P, the screen's own keys still
+// reach the screen: Alt+P pays and no menu opens.
+TEST_F(PagamentoTeste, AtalhosDaTelaAntesDosDoMenuPrincipal)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow principal;
+    QMenu* pagar = principal.menuBar()->addMenu(QStringLiteral("Contas A &Pagar"));
+    pagar->addAction(QStringLiteral("Manutenção De Contas A Pagar"));
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    int pagamentos = 0;
+    t->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas&) { ++pagamentos; };
+    ASSERT_TRUE(t->Iniciar());
+    mdi->addSubWindow(t)->showMaximized();
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    t->EditCodigoProduto()->setFocus();
+    QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(pagamentos, 1);
+    EXPECT_FALSE(pagar->isVisible());
+    // from the grid too
+    t->Grade()->setFocus();
+    QTest::keyClick(t->Grade(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(pagamentos, 2);
+    EXPECT_FALSE(pagar->isVisible());
 }
 
 // The header's look-ups by F6 (customer, seller) and the credit analysis by Shift+F1, each behind

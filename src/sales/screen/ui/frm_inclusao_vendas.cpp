@@ -40,6 +40,18 @@ namespace TelaVenda {
 
 namespace {
 
+// The screen's own keys. The main window's menu takes Alt plus its letters ("Contas A &Pagar" is
+// Alt+P) and its shortcuts before a key press is delivered, so while the screen has the focus
+// these are claimed for it.
+bool TeclaDaTela(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_P && (m & Qt::AltModifier))) return true;
+    if (k->key() == Qt::Key_F && m == Qt::ControlModifier) return true;
+    return m == Qt::NoModifier &&
+           (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_F8 || k->key() == Qt::Key_F12);
+}
+
 void Indisponivel(TFrmInclusaoVendas&) { funcoes::Aviso(shell::kFormIndisponivel); }
 
 // The cash forms opened from the screen show as windows of their own, in front of it.
@@ -572,6 +584,10 @@ void TFrmInclusaoVendas::showEvent(QShowEvent* e)
 
 bool TFrmInclusaoVendas::event(QEvent* e)
 {
+    if (e->type() == QEvent::ShortcutOverride && TeclaDaTela(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
     // A conditional or a service order sent to a screen already selling joins its open sale, as the
     // menu's pulls do; the table, room, web order and appointment are read only at the start.
     if (e->type() == QEvent::DynamicPropertyChange && iniciada_ && !origemAgendada_) {
@@ -874,10 +890,7 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
             return true;
         }
 
-        if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_P && (k->modifiers() & Qt::AltModifier)) ||
-            (k->key() == Qt::Key_F && k->modifiers() == Qt::ControlModifier) ||
-            (k->modifiers() == Qt::NoModifier &&
-             (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_F8 || k->key() == Qt::Key_F12))) {
+        if (TeclaDaTela(k)) {
             keyPressEvent(k);
             return true;
         }
