@@ -336,8 +336,9 @@ int main(int argc, char** argv)
         // With one store no store change reconfigures from the parameters: it is done now.
         if (!janela->ListaEmpresas()) dmGerais->Atualizar();
         janela->AtulizainformacoesParceiro();
+        // the design size is the restored size; the main window opens maximised
         janela->resize(1041, 700);
-        janela->show();
+        janela->showMaximized();
         // QVR_FECHAR_AO_ABRIR: the scripted checks of an installation see the main window open and close it.
         if (!qEnvironmentVariableIsEmpty("QVR_FECHAR_AO_ABRIR")) {
             QTimer::singleShot(0, janela.get(), [&] {

@@ -704,8 +704,8 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     EXPECT_EQ(pagamentos, 2);
 }
 
-// Inside the main window, whose menu "Contas A &Pagar" answers Alt+P, the screen's own keys still
-// reach the screen: Alt+P pays and no menu opens.
+// Inside the main window, whose menu "Contas A &Pagar" answers Alt+P, the screen fills the area and
+// its own keys still reach it: Alt+P pays and no menu opens.
 TEST_F(PagamentoTeste, AtalhosDaTelaAntesDosDoMenuPrincipal)
 {
     platform::ScriptedMessageBox caixas;
@@ -718,10 +718,14 @@ TEST_F(PagamentoTeste, AtalhosDaTelaAntesDosDoMenuPrincipal)
     int pagamentos = 0;
     t->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas&) { ++pagamentos; };
     ASSERT_TRUE(t->Iniciar());
-    mdi->addSubWindow(t)->showMaximized();
+    QMdiSubWindow* janela = mdi->addSubWindow(t);
+    janela->show();
     principal.show();
     QApplication::setActiveWindow(&principal);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    // the screen fills the main window's area
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(janela->isMaximized());
     t->EditCodigoProduto()->setFocus();
     QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
     QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);

@@ -14,6 +14,7 @@
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/frminputquery.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -578,6 +580,9 @@ void TFrmInclusaoVendas::puxarOrigem()
 void TFrmInclusaoVendas::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // As a child of the main window the screen takes the whole area (maximised, its border gone).
+    if (QMdiSubWindow* janela = funcoes::JanelaMdiDe(this); janela && !janela->isMaximized())
+        QTimer::singleShot(0, janela, [janela] { janela->showMaximized(); });
     // The opener's properties are set by now; a station held elsewhere closes the screen again.
     if (!iniciada_ && !Iniciar()) QTimer::singleShot(0, this, &QWidget::close);
 }
