@@ -44,6 +44,20 @@ QDateEdit* dataFerramentas(QWidget* pai, const QDate& d, const char* nome)
     e->setCalendarPopup(true);
     return e;
 }
+
+// A row "De" … "Até" with its two dates.
+QHBoxLayout* periodoFerramentas(QWidget* pai, QDateEdit*& de, QDateEdit*& ate, const QDate& inicio, const QDate& fim)
+{
+    auto* h = new QHBoxLayout;
+    de = dataFerramentas(pai, inicio, "De");
+    ate = dataFerramentas(pai, fim, "Ate");
+    h->addWidget(new QLabel(QStringLiteral("De"), pai));
+    h->addWidget(de);
+    h->addWidget(new QLabel(QStringLiteral("Até"), pai));
+    h->addWidget(ate);
+    h->addStretch();
+    return h;
+}
 }  // namespace
 
 // ---- Stock snapshots ---------------------------------------------------------------------------
@@ -142,15 +156,7 @@ TFrmRetiradaProduto::TFrmRetiradaProduto(QSqlDatabase db, const QDate& hoje, QWi
     setWindowTitle(QStringLiteral("Retirada do Produto"));
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(QStringLiteral("Selecione o Período No Qual Deseja Visualizar "), this));
-    auto* h = new QHBoxLayout;
-    de_ = dataFerramentas(this, hoje.addDays(-15), "De");
-    ate_ = dataFerramentas(this, hoje, "Ate");
-    h->addWidget(new QLabel(QStringLiteral("De"), this));
-    h->addWidget(de_);
-    h->addWidget(new QLabel(QStringLiteral("Até"), this));
-    h->addWidget(ate_);
-    h->addStretch();
-    l->addLayout(h);
+    l->addLayout(periodoFerramentas(this, de_, ate_, hoje.addDays(-15), hoje));
     paginas_ = new QTabWidget(this);
     paginas_->setTabPosition(QTabWidget::South);
     naoEntregues_ = new relatorios::ModeloGrade;
@@ -322,15 +328,7 @@ TFrmConfereEntrada::TFrmConfereEntrada(UFuncoesProdutos::ServicoEstoque servico,
     paginas->addTab(gradeArq, QStringLiteral("Itens Arquivados"));
     auto* paginaRegistro = new QWidget(this);
     auto* lr = new QVBoxLayout(paginaRegistro);
-    auto* datas = new QHBoxLayout;
-    registroDe_ = dataFerramentas(paginaRegistro, hoje_(), "De");
-    registroAte_ = dataFerramentas(paginaRegistro, hoje_(), "Ate");
-    datas->addWidget(new QLabel(QStringLiteral("De"), paginaRegistro));
-    datas->addWidget(registroDe_);
-    datas->addWidget(new QLabel(QStringLiteral("Até"), paginaRegistro));
-    datas->addWidget(registroAte_);
-    datas->addStretch();
-    lr->addLayout(datas);
+    lr->addLayout(periodoFerramentas(paginaRegistro, registroDe_, registroAte_, hoje_(), hoje_()));
     registro_ = new relatorios::ModeloGrade;
     registro_->setParent(this);
     auto* gradeRegistro = new QTableView(paginaRegistro);
