@@ -1,7 +1,8 @@
 // The banks on Bradesco's frame and Citibank, each layout they write and each return fixture they
 // read: a run after a failed run writes what a fresh component writes (the failed run left no
-// sequence, count or total behind), and a return read with LeCedenteRetorno reports the file's
-// beneficiary and takes it over, with the same titles as the read that keeps the configured one.
+// sequence, count or total behind); a return read with LeCedenteRetorno reports the file's
+// beneficiary and takes it over, with the same titles as the read that keeps the configured one;
+// another bank's or beneficiary's file is refused before any title.
 #include "banking/quadro_bradesco.h"
 
 #include "platform/virautil.h"
@@ -137,6 +138,58 @@ TEST(FamiliaBradesco, RetornoComLeCedenteRetornoInformaOCedenteDoArquivo)
         }
     }
     EXPECT_GE(lidos, 16);
+}
+
+}  // namespace
+
+namespace {
+
+// Another bank's, agency's, account's, CNPJ's or code's file, each as its Part checks it: CNAB 400
+// readers compare agency, account and the company code (Bradesco for Sicoob the CNPJ in place of
+// the code), CNAB 240 readers the CNPJ (Unicred SC's, Unicred RS's reader, agency and code too); every
+// file names its bank. A refused file hands over no title and leaves the beneficiary as it was.
+TEST(FamiliaBradesco, RecusasDoCedenteEDoBancoDeCadaRetorno)
+{
+    const struct {
+        const char *pasta, *arquivo;
+        RIDOzTipoCobranca tipo;
+        const char *recusados;  // B bank, A agency, C account, N CNPJ, K code
+    } casos[] = {
+        {"uniprime", "retorno240.ret", cobUniprime, "BN"},       {"uniprime", "retorno400.ret", cobUniprime, "BACK"},
+        {"sisprime", "retorno240.ret", cobUniprimeNortePR, "BN"}, {"cresolscrs", "retorno240.ret", cobBancoCresolSCRS, "BN"},
+        {"cresolscrs", "retorno400.ret", cobBancoCresolSCRS, "BACK"}, {"cresol", "retorno240.ret", cobBancoCresol, "BN"},
+        {"cresol", "retorno400.ret", cobBancoCresol, "BACK"},     {"moneyplus", "retorno240.ret", cobMoneyPlus, "BN"},
+        {"moneyplus", "retorno400.ret", cobMoneyPlus, "BACK"},    {"unicredsc", "retorno240.ret", cobUnicredSC, "BANK"},
+        {"unicredsc", "retorno400.ret", cobUnicredSC, "BACK"},    {"alfa", "retorno400.ret", cobBancoAlfa, "BACK"},
+        {"citibank", "retorno240.ret", cobCitiBank, "BN"},        {"btg", "retorno240.ret", cobBTGPactual, "BN"},
+        {"bic", "retorno400.ret", cobBicBanco, "BACK"},           {"bradescosicoob", "retorno400.ret", cobBradescoSICOOB, "BACN"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.pasta) + " " + c.arquivo);
+        const QByteArray bytes = LerBytes(CaminhoFixture(QString::fromLatin1(c.pasta), c.arquivo));
+        const bool c240 = QByteArray(c.arquivo).contains("240");
+        const std::pair<char, std::function<void(RIDOzBoleto &, QByteArray &)>> mudancas[] = {
+            {'B', [c240](RIDOzBoleto &, QByteArray &b) { b = Trocar(b, 0, c240 ? 1 : 77, "341"); }},
+            {'A', [](RIDOzBoleto &x, QByteArray &) { x.Cedente().setAgencia(QStringLiteral("4321")); }},
+            {'C', [](RIDOzBoleto &x, QByteArray &) { x.Cedente().setConta(QStringLiteral("54321")); }},
+            {'N', [](RIDOzBoleto &x, QByteArray &) { x.Cedente().setCNPJCPF(QStringLiteral("11444777000161")); }},
+            {'K', [](RIDOzBoleto &x, QByteArray &) { x.Cedente().CodigoCedente = x.Cedente().Convenio = QStringLiteral("111111"); }},
+        };
+        for (const auto &[letra, mudar] : mudancas) {
+            QuadroBradesco<cobNenhum> x;
+            x.b.Banco().setTipoCobranca(c.tipo);
+            configurarFamilia(x.b, c.tipo);
+            QByteArray arquivo = bytes;
+            mudar(x.b, arquivo);
+            const QString antes = x.b.Cedente().Agencia() + x.b.Cedente().Conta() + x.b.Cedente().CNPJCPF() + x.b.Cedente().CodigoCedente;
+            const QString erro = LerRetornoDe(x.b, arquivo);
+            const bool recusa = QByteArray(c.recusados).contains(letra);
+            EXPECT_EQ(!erro.isEmpty(), recusa) << letra << ": " << erro.toStdString();
+            if (!recusa) continue;
+            EXPECT_EQ(x.b.ListadeBoletos().Count(), 0) << letra;
+            EXPECT_EQ(x.b.Cedente().Agencia() + x.b.Cedente().Conta() + x.b.Cedente().CNPJCPF() + x.b.Cedente().CodigoCedente, antes) << letra;
+        }
+    }
 }
 
 }  // namespace
