@@ -7,9 +7,11 @@
 #include "platform/report/relatorio.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
+#include "support/leitura_zip.h"
 #include "support/testdb.h"
 
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -243,6 +245,26 @@ TEST_F(RelatoriosProdutos, PosicaoComGrade)
         EXPECT_TRUE(doc.paginas[0].textos().contains(QStringLiteral("   M / AZUL: 1,5")))
             << doc.paginas[0].textos().join(u'|').toStdString();
     }
+}
+
+TEST_F(RelatoriosProdutos, PlanilhaDoMovimentoExtraLidaDeVolta)
+{
+    const Declaracao& d = declaracao("TFrmRelatorioPosicaoEstoque");
+    const Execucao e = executarDeclaracao(d, bancoRelProdutos(), valores(d, {{"relatorio", "3"}}));
+    ASSERT_TRUE(e.variante);
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("extra.xlsx"));
+    QString erro;
+    ASSERT_TRUE(gravarPlanilha(e, arq, &erro)) << erro.toStdString();
+    const QString textos = qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml"));
+    const QString folha = qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+    for (const char* t : {"Lançamento", "Produto", "Motivo", "QUEBRA", "USO", "SAIDA", "ENTRADA"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(textos.contains(QStringLiteral("RASCUNHO")));  // not posted
+    // the quantities as numbers, the captions in row 1 and one row per posted movement
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>2</v>"))) << folha.toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<c r=\"A3\"")));
+    EXPECT_FALSE(folha.contains(QStringLiteral("<c r=\"A4\"")));
 }
 
 TEST_F(RelatoriosProdutos, RecusasComMensagem)
