@@ -1,5 +1,6 @@
-// Each bank class: slips per second (barcode, digitable line and printed fields), and every return
-// fixture of the bank grown to about 20 MB and read in MB/s beside the plain split of its lines.
+// Each bank class: slips per second (barcode, digitable line and printed fields) on the beneficiary of
+// its fixture, and every return fixture of the bank grown to about 20 MB and read in MB/s beside the
+// plain split of its lines.
 #include "banking/core/boleto.h"
 
 #include <QBuffer>
@@ -7,7 +8,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -16,54 +19,82 @@ struct Banco {
     QString pasta;
     RIDOzTipoCobranca membro;
     QString carteira;
+    int larguraNossoNumero = 0;          // as the fixture's row writes it (some banks take it whole)
+    QHash<QString, QString> cedente;     // the row's beneficiary columns
 };
 
-// The banks of the fixtures: each folder's boletos.tsv names the member and a carteira in its first row.
+QStringList linhasTsv(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n');
+}
+
+// The banks of the fixtures: each folder's boletos.tsv names the member, its beneficiary and a
+// carteira; the first row its boletos-esperado.tsv does not refuse is the one measured.
 QList<Banco> bancosDosFixtures()
 {
     QList<Banco> r;
     const QDir raiz(QStringLiteral(QVR_FIXTURES));
     for (const QString &pasta : raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        QFile f(raiz.filePath(pasta + QStringLiteral("/boletos.tsv")));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
-        const QStringList colunas = linhas.value(0).trimmed().split(u'\t'), valores = linhas.value(1).trimmed().split(u'\t');
-        const QString tipo = valores.value(colunas.indexOf(QStringLiteral("TipoCobranca")));
+        const QStringList linhas = linhasTsv(raiz.filePath(pasta + QStringLiteral("/boletos.tsv")));
+        if (linhas.size() < 2) continue;
+        const QStringList esperado = linhasTsv(raiz.filePath(pasta + QStringLiteral("/boletos-esperado.tsv")));
+        const int erro = esperado.value(0).trimmed().split(u'\t').indexOf(QStringLiteral("Erro"));
+        int escolhida = 1;
+        for (int i = 1; i < linhas.size() && erro >= 0; ++i)
+            if (!linhas[i].trimmed().isEmpty() && esperado.value(i).split(u'\t').value(erro).trimmed().isEmpty()) {
+                escolhida = i;
+                break;
+            }
+        const QStringList colunas = linhas[0].trimmed().split(u'\t'), valores = linhas[escolhida].trimmed().split(u'\t');
+        const auto valor = [&](const char *coluna) { return valores.value(colunas.indexOf(QLatin1String(coluna))); };
+        const QString tipo = valor("TipoCobranca");
         bool numero = false;
         const int banco = tipo.toInt(&numero);
         const int membro = numero ? RIDOzBoleto::GetTipoCobranca(banco) : MembroPorNome<RIDOzTipoCobranca>(tipo);
         if (membro <= 0) continue;
-        r.append({pasta, static_cast<RIDOzTipoCobranca>(membro), valores.value(colunas.indexOf(QStringLiteral("Carteira")))});
+        Banco b{pasta, static_cast<RIDOzTipoCobranca>(membro), valor("Carteira"), static_cast<int>(valor("NossoNumero").size()), {}};
+        for (const char *c : {"Nome", "CodigoCedente", "CodigoTransmissao", "Agencia", "AgenciaDigito", "Conta", "ContaDigito",
+                              "Modalidade", "Convenio", "Operacao", "DigitoVerificadorAgenciaConta", "CNPJCPF", "ResponEmissao"})
+            if (colunas.contains(QLatin1String(c))) b.cedente.insert(QLatin1String(c), valor(c));
+        r.append(b);
     }
     return r;
 }
 
-void configurar(RIDOzBoleto &b, RIDOzTipoCobranca membro)
+void configurar(RIDOzBoleto &b, const Banco &banco)
 {
     b.Relogio = [] { return TDateTime::encodeDateTime(2024, 5, 14, 10, 0); };
-    b.Banco().setTipoCobranca(membro);
+    b.Banco().setTipoCobranca(banco.membro);
     RIDOzCedente &c = b.Cedente();
-    c.Nome = QStringLiteral("Medida");
-    c.setCNPJCPF(QStringLiteral("11222333000181"));
-    c.setAgencia(QStringLiteral("1234"));
-    c.AgenciaDigito = QStringLiteral("5");
-    c.setConta(QStringLiteral("12345"));
-    c.ContaDigito = QStringLiteral("6");
-    c.CodigoCedente = QStringLiteral("123456");
-    c.Convenio = QStringLiteral("123456");
-    c.Modalidade = QStringLiteral("101");
+    const auto campo = [&](const char *nome, const char *padrao) { return banco.cedente.value(QLatin1String(nome), QLatin1String(padrao)); };
+    c.Nome = campo("Nome", "Medida");
+    c.setCNPJCPF(campo("CNPJCPF", "11222333000181"));
+    c.setAgencia(campo("Agencia", "1234"));
+    c.AgenciaDigito = campo("AgenciaDigito", "5");
+    c.setConta(campo("Conta", "12345"));
+    c.ContaDigito = campo("ContaDigito", "6");
+    c.CodigoCedente = campo("CodigoCedente", "123456");
+    c.CodigoTransmissao = campo("CodigoTransmissao", "");
+    c.Convenio = campo("Convenio", "123456");
+    c.Modalidade = campo("Modalidade", "101");
+    c.Operacao = campo("Operacao", "");
+    c.DigitoVerificadorAgenciaConta = campo("DigitoVerificadorAgenciaConta", "");
+    const int r = MembroPorNome<RIDOzResponEmissao>(campo("ResponEmissao", "").trimmed());
+    if (r >= 0) c.ResponEmissao = static_cast<RIDOzResponEmissao>(r);
 }
 
 double boletosPorSegundo(const Banco &banco)
 {
     RIDOzBoleto b;
-    configurar(b, banco.membro);
+    configurar(b, banco);
     const int n = 20000;
     for (int i = 0; i < n; ++i) {
         RIDOzTitulo &t = *b.CriarTituloNaLista();
         t.setCarteira(banco.carteira);
         t.DataDocumento = TDateTime::encodeDate(2024, 5, 1);
-        t.setNossoNumero(QString::number(1 + i % 99999));
+        t.setNossoNumero(QString::number(1 + i % 99999).rightJustified(banco.larguraNossoNumero, u'0'));
         t.setVencimento(TDateTime::encodeDate(2024, 5, 10).addDays(i % 300));
         t.setValorDocumento(Currency::fromRaw(10000LL * (1 + i % 5000)));
     }
@@ -101,7 +132,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 alvo = 20LL * 1024 * 1024;
+    // bench_banking_bancos [pasta...]: only the fixture folders named
+    const QStringList escolhidos = app.arguments().mid(1);
     for (const Banco &banco : bancosDosFixtures()) {
+        if (!escolhidos.isEmpty() && !escolhidos.contains(banco.pasta)) continue;
         double porSegundo = 0;
         try {
             porSegundo = boletosPorSegundo(banco);
@@ -114,27 +148,36 @@ int main(int argc, char **argv)
             QFile f(dir.filePath(nome));
             if (!f.open(QIODevice::ReadOnly)) continue;
             const QByteArray bytes = ampliar(f.readAll(), alvo);
-            RIDOzBoleto b;
-            configurar(b, banco.membro);
-            b.LeCedenteRetorno = true;  // the fixture's beneficiary, whatever is configured here
-            QBuffer buf;
-            buf.setData(bytes);
-            buf.open(QIODevice::ReadOnly);
-            QElapsedTimer t;
-            t.start();
+            // Three reads: the first of the process also pays for the fresh heap's pages; the median is shown.
+            QList<double> tempos;
+            int titulos = 0;
             try {
-                b.LerRetorno(&buf);
+                for (int k = 0; k < 3; ++k) {
+                    RIDOzBoleto b;
+                    configurar(b, banco);
+                    b.LeCedenteRetorno = true;  // the fixture's beneficiary, whatever is configured here
+                    QBuffer buf;
+                    buf.setData(bytes);
+                    buf.open(QIODevice::ReadOnly);
+                    QElapsedTimer t;
+                    t.start();
+                    b.LerRetorno(&buf);
+                    tempos.append(t.nsecsElapsed() / 1e9);
+                    titulos = b.ListadeBoletos().Count();
+                }
             } catch (const std::exception &e) {
                 std::printf("  %s: %s\n", qPrintable(nome), e.what());
                 continue;
             }
-            const double tl = t.nsecsElapsed() / 1e9;
-            t.restart();
+            std::sort(tempos.begin(), tempos.end());
+            QElapsedTimer t;
+            t.start();
             const qsizetype linhas = bytes.split('\n').size();
             const double ts = t.nsecsElapsed() / 1e9;
             const double mb = bytes.size() / 1048576.0;
-            std::printf("  %s: %.1f MB, %d títulos, %.0f MB/s (meta 100 MB/s); divisão simples em %lld linhas: %.0f MB/s\n",
-                        qPrintable(nome), mb, b.ListadeBoletos().Count(), mb / tl, static_cast<long long>(linhas), mb / ts);
+            std::printf("  %s: %.1f MB, %d títulos, %.0f MB/s (mediana de 3 leituras, a mais lenta %.0f; meta 100 MB/s); "
+                        "divisão simples em %lld linhas: %.0f MB/s\n",
+                        qPrintable(nome), mb, titulos, mb / tempos[1], mb / tempos[2], static_cast<long long>(linhas), mb / ts);
         }
     }
     return 0;

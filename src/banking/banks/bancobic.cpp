@@ -159,9 +159,9 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBic()
         p.TamanhoAgencia = 4;
         p.TamanhoConta = 7;
         p.TamanhoCarteira = 2;
-        RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(*d, [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
+        RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(*d, {[](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             return b.Cedente().Modalidade.mid(1, 2) + b.Cedente().CodigoCedente + t->NossoNumero();
-        });
+        }, {}, {}, true});
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("bic"));
         d->layouts.append(LayoutEscrito(c400, {detalheBic(), complementoBic()}, {cabecalhoBic()}, {RIDOzBancoBic::Rodape400(QStringLiteral("Bic 400: trailer"))}));
         return d;

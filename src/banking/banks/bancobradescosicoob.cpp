@@ -121,14 +121,10 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoSicoob()
         const ProvedorTexto onze = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             return RIDOzBancoBradescoSICOOB::FormataNossoNumero(*t, b.Cedente());
         };
-        RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(*d, onze, [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
-            return OnlyNumber(t->Carteira()).rightJustified(2, u'0');
-        });
         // the digit over "9" and the eleven; the box is the eleven and the digit
-        d->documentoModulo = [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return u'9' + onze(b, t); };
-        d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-            return onze(b, t) + b.CalcularDigitoVerificador(*t);
-        });
+        RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(*d, {onze, [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
+            return OnlyNumber(t->Carteira()).rightJustified(2, u'0');
+        }, QStringLiteral("9"), false});
         RIDOzBancoFamiliaBradesco::DeclararInstrucoes(*d);
         d->inteiros.insert(QStringLiteral("DefinePosicaoNossoNumeroRetorno:c400"), 76);
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("bradescosicoob"));

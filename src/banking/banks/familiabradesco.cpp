@@ -75,18 +75,27 @@ void RIDOzBancoFamiliaBradesco::DeclararQuadro(DeclaracaoBanco &d)
     });
 }
 
-void RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(DeclaracaoBanco &d, ProvedorTexto onze, ProvedorTexto carteira)
+void RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(DeclaracaoBanco &d, QuadroOnze quadro)
 {
-    if (!carteira) carteira = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->Carteira(); };
+    const ProvedorTexto onze = quadro.onze;
+    const ProvedorTexto carteira = quadro.carteira ? quadro.carteira : [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->Carteira(); };
+    const QString prefixo = quadro.prefixoDigito;
     d.digitoNossoNumero = RIDOzBancoBradesco::RegraDigitoBradesco();
-    d.documentoModulo = [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return t->Carteira() + onze(b, t); };
+    d.documentoModulo = [onze, prefixo](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
+        return (prefixo.isEmpty() ? t->Carteira() : prefixo) + onze(b, t);
+    };
     d.campoLivre = [onze, carteira](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         const QString agencia = OnlyNumber(b.Cedente().Agencia()).rightJustified(4, u'0');
         return agencia + carteira(b, t) + onze(b, t) + OnlyNumber(b.Cedente().Conta()).right(7).rightJustified(7, u'0') + u'0';
     };
-    d.provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-        return t->Carteira() + u'/' + onze(b, t) + u'-' + b.CalcularDigitoVerificador(*t);
-    });
+    if (quadro.caixaComCarteira)
+        d.provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
+            return t->Carteira() + u'/' + onze(b, t) + u'-' + b.CalcularDigitoVerificador(*t);
+        });
+    else
+        d.provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [onze](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
+            return onze(b, t) + b.CalcularDigitoVerificador(*t);
+        });
     d.provedores.insert(QStringLiteral("MontarCampoCodigoCedente"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) {
         const RIDOzCedente &c = b.Cedente();
         return c.Agencia() + u'-' + c.AgenciaDigito + u'/' + c.Conta() + u'-' + c.ContaDigito;

@@ -18,10 +18,17 @@ public:
     // Declares Bradesco's digit, free field and nosso-número box.
     static void DeclararQuadro(DeclaracaoBanco &d);
     // Bradesco's frame over eleven positions the bank fills in place of the nosso número (Bic,
-    // Bradesco for Sicoob): the digit over carteira and the eleven, the free field agency 4, the
-    // carteira (as held, or as `carteira` writes it), the eleven, account 7, "0", the box carteira "/"
-    // the eleven "-" digit, the beneficiary box agency "-" digit "/" account "-" digit.
-    static void DeclararQuadroOnze(DeclaracaoBanco &d, ProvedorTexto onze, ProvedorTexto carteira = {});
+    // Bradesco for Sicoob): the digit over a prefix (the carteira, or the bank's fixed text) and the
+    // eleven, the free field agency 4, the carteira (as held, or as `carteira` writes it), the eleven,
+    // account 7, "0", the box carteira "/" the eleven "-" digit (or the eleven and the digit alone),
+    // the beneficiary box agency "-" digit "/" account "-" digit.
+    struct QuadroOnze {
+        ProvedorTexto onze;
+        ProvedorTexto carteira;        // the free field's carteira; empty: as held
+        QString prefixoDigito;         // before the eleven in the digit's text; empty: the carteira as held
+        bool caixaComCarteira = true;  // false: the box is the eleven followed by the digit
+    };
+    static void DeclararQuadroOnze(DeclaracaoBanco &d, QuadroOnze quadro);
     // Declares the species by the bank's own table alone and the protest field of Uniprime's records
     // ("06" and the days, "9999" for command 31, else the two instructions).
     static void DeclararInstrucoes(DeclaracaoBanco &d);

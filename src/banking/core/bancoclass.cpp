@@ -194,6 +194,11 @@ QList<int> RIDOzBancoClass::NumerosRetorno() const
     return r;
 }
 
+QList<int> RIDOzBancoClass::NumerosRetornoLeitura() const
+{
+    return m_perfil.NumerosRetorno.isEmpty() ? QList<int>{m_perfil.Numero} : m_perfil.NumerosRetorno;
+}
+
 QString RIDOzBancoClass::DefineNumeroDocumentoModulo(const RIDOzTitulo &t) const
 {
     if (m_declaracao->documentoModulo) return m_declaracao->documentoModulo(*this, &t);

@@ -128,6 +128,9 @@ public:
     // The bank numbers the component takes in a return header (the declared ones, else number and
     // correspondent).
     QList<int> NumerosRetorno() const;
+    // The bank numbers the bank's readers take (`LeituraRetorno::BancosAceitos`): the declared ones,
+    // else its number alone (a correspondent's file passes the component, not the reader).
+    QList<int> NumerosRetornoLeitura() const;
     RIDOzCalcDigito &Modulo() const { return m_modulo; }
     // Refuses with a message naming the bank when its layouts are not built.
     void ExigirDisponivel() const;

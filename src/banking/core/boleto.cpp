@@ -589,8 +589,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     try {
         const RIDOzBancoClass &banco = *facade.BancoClass();
         banco.ExigirDisponivel();
-        // the readers take the declared numbers, else the bank's own (a correspondent's file is not its)
-        leitura.BancosAceitos = banco.Perfil().NumerosRetorno.isEmpty() ? QList<int>{banco.Numero()} : banco.Perfil().NumerosRetorno;
+        leitura.BancosAceitos = banco.NumerosRetornoLeitura();
         leitura.TamanhoNossoNumero = banco.Perfil().TamanhoMaximoNossoNum;
         if (layout == c240)
             banco.LerRetorno240(leitura);

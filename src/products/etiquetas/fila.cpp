@@ -2,8 +2,13 @@
 
 #include "shell/funcoes_sql.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace etiquetas {
 
@@ -14,10 +19,6 @@ const QString kColunasFila = QStringLiteral(
     "un, data_fabricacao, data_validade");
 
 QVariant textoOuNuloFila(const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
-QVariant dataOuNulaFila(const std::optional<QDate>& d)
-{
-    return d && d->isValid() ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
-}
 Decimal decimalFila(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromString(v.toString()); }
 std::optional<QDate> dataFila(const QVariant& v)
 {
@@ -135,29 +136,48 @@ FilaEtiquetas::FilaEtiquetas(QSqlDatabase db, int estacao)
 
 int FilaEtiquetas::Incluir(const LinhaFila& l)
 {
+    return IncluirLista({l}).front();
+}
+
+std::vector<int> FilaEtiquetas::IncluirLista(const std::vector<LinhaFila>& linhas)
+{
+    if (linhas.empty()) return {};
+    // The rows travel as one JSON array read into the queue's own row type (texts cut to its widths
+    // here), so a name with quotes or commas is a value, never SQL, and the keys follow the list.
+    QJsonArray lista;
+    const auto texto = [](const QString& s) { return s.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s); };
+    const auto data = [](const std::optional<QDate>& d) {
+        return d && d->isValid() ? QJsonValue(d->toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+    };
+    for (const LinhaFila& l : linhas)
+        lista.append(QJsonObject{{QStringLiteral("codigo"), QString::number(l.codigo)},
+                                 {QStringLiteral("nome"), l.nome.left(45)},
+                                 {QStringLiteral("nome2"), l.nome2.left(30)},
+                                 {QStringLiteral("nome3"), l.nome3.left(15)},
+                                 {QStringLiteral("qtd_copias"), l.qtdCopias},
+                                 {QStringLiteral("preco"), l.preco.toString(2)},
+                                 {QStringLiteral("tamanho"), texto(l.tamanho.left(4))},
+                                 {QStringLiteral("data"), texto(l.data)},
+                                 {QStringLiteral("validade"), texto(l.validade)},
+                                 {QStringLiteral("valor_un"), texto(l.valorUn)},
+                                 {QStringLiteral("quantidade"), texto(l.quantidade)},
+                                 {QStringLiteral("receita"), texto(l.receita.left(250))},
+                                 {QStringLiteral("codigo_barra"), texto(l.codigoBarra)},
+                                 {QStringLiteral("un"), texto(l.un.left(5))},
+                                 {QStringLiteral("data_fabricacao"), data(l.dataFabricacao)},
+                                 {QStringLiteral("data_validade"), data(l.dataValidade)}});
     QSqlQuery q(db_);
     funcoes::Executa(q,
-                     QStringLiteral("INSERT INTO ") + tabela_ + QStringLiteral(" (") + kColunasFila +
-                         QStringLiteral(") VALUES (:p1, :p2, :p3, :p4, :p5, CAST(:p6 AS NUMERIC), :p7, :p8, :p9, :p10, "
-                                        ":p11, :p12, :p13, :p14, :p15, :p16) RETURNING pk"),
-                     {{QStringLiteral(":p1"), l.codigo},
-                      {QStringLiteral(":p2"), l.nome.left(45)},
-                      {QStringLiteral(":p3"), l.nome2.left(30)},
-                      {QStringLiteral(":p4"), l.nome3.left(15)},
-                      {QStringLiteral(":p5"), l.qtdCopias},
-                      {QStringLiteral(":p6"), l.preco.toString(2)},
-                      {QStringLiteral(":p7"), textoOuNuloFila(l.tamanho.left(4))},
-                      {QStringLiteral(":p8"), textoOuNuloFila(l.data)},
-                      {QStringLiteral(":p9"), textoOuNuloFila(l.validade)},
-                      {QStringLiteral(":p10"), textoOuNuloFila(l.valorUn)},
-                      {QStringLiteral(":p11"), textoOuNuloFila(l.quantidade)},
-                      {QStringLiteral(":p12"), textoOuNuloFila(l.receita.left(250))},
-                      {QStringLiteral(":p13"), textoOuNuloFila(l.codigoBarra)},
-                      {QStringLiteral(":p14"), textoOuNuloFila(l.un.left(5))},
-                      {QStringLiteral(":p15"), dataOuNulaFila(l.dataFabricacao)},
-                      {QStringLiteral(":p16"), dataOuNulaFila(l.dataValidade)}});
-    q.next();
-    return q.value(0).toInt();
+                     QStringLiteral("INSERT INTO ") + tabela_ + QStringLiteral(" (") + kColunasFila + QStringLiteral(") SELECT ") +
+                         kColunasFila + QStringLiteral(" FROM (SELECT r.*, e.o FROM json_array_elements(CAST(:pLinhas AS json)) "
+                                                       "WITH ORDINALITY AS e(v, o) CROSS JOIN LATERAL json_populate_record(NULL::pg_temp.") +
+                         tabela_ + QStringLiteral(", e.v) AS r ORDER BY e.o) AS x ORDER BY x.o RETURNING pk"),
+                     {{QStringLiteral(":pLinhas"), QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact))}});
+    std::vector<int> pks;
+    pks.reserve(linhas.size());
+    while (q.next()) pks.push_back(q.value(0).toInt());
+    std::sort(pks.begin(), pks.end());
+    return pks;
 }
 
 std::vector<LinhaFila> FilaEtiquetas::Linhas() const
@@ -251,7 +271,7 @@ int FilaEtiquetas::ImportarPorCadastro(const QDate& dia, bool prazo)
     }
     funcoes::EmTransacao(db_, [&] {
         Limpar();
-        for (const LinhaFila& l : novas) Incluir(l);
+        IncluirLista(novas);
     });
     return int(novas.size());
 }
@@ -278,9 +298,7 @@ int FilaEtiquetas::ImportarFornecedor(int fornecedor, bool prazo, const QDate& h
         l.qtdCopias = 1;
         novas.push_back(l);
     }
-    funcoes::EmTransacao(db_, [&] {
-        for (const LinhaFila& l : novas) Incluir(l);
-    });
+    IncluirLista(novas);
     return int(novas.size());
 }
 
@@ -304,9 +322,7 @@ int FilaEtiquetas::ImportarEntrada(int numero)
         l.qtdCopias = int(decimalFila(q.value(3)).wholeUnits());
         novas.push_back(l);
     }
-    funcoes::EmTransacao(db_, [&] {
-        for (const LinhaFila& l : novas) Incluir(l);
-    });
+    IncluirLista(novas);
     return int(novas.size());
 }
 

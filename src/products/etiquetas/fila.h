@@ -71,6 +71,8 @@ public:
     const QString& Tabela() const { return tabela_; }
 
     int Incluir(const LinhaFila& l);
+    // The rows appended in their order by one statement, whatever their number; their keys.
+    std::vector<int> IncluirLista(const std::vector<LinhaFila>& linhas);
     std::vector<LinhaFila> Linhas() const;
     bool Vazia() const;
     void Excluir(int pk);

@@ -317,16 +317,23 @@ std::vector<LinhaFolha> ProdutosComEstoque(QSqlDatabase db, bool prazo)
 std::shared_ptr<report::VisaoDados> LinhasFolha(QSqlDatabase db, const std::vector<LinhaFolha>& lista)
 {
     auto v = std::make_shared<report::VisaoDados>(CamposEtiqueta());
+    // Each product's first grade size, all of them in one query.
+    QStringList codigos;
+    for (const LinhaFolha& l : lista)
+        if (l.codigo > 0 && l.qtdEtiqueta > 0) codigos << QString::number(l.codigo);
     std::map<qint64, QString> tamanhos;
+    if (!codigos.isEmpty()) {
+        QSqlQuery q(db);
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT DISTINCT ON (produto_grade.codigo_produto) produto_grade.codigo_produto, "
+                                        "tamanhos.nome FROM produto_grade, tamanhos WHERE produto_grade.codigo_tamanho = "
+                                        "tamanhos.codigo AND produto_grade.codigo_produto = ANY(CAST(:pCods AS bigint[])) "
+                                        "ORDER BY produto_grade.codigo_produto, produto_grade.pk"),
+                         {{QStringLiteral(":pCods"), u'{' + codigos.join(u',') + u'}'}});
+        while (q.next()) tamanhos[q.value(0).toLongLong()] = q.value(1).toString();
+    }
     for (const LinhaFolha& l : lista) {
         if (l.codigo <= 0 || l.qtdEtiqueta <= 0) continue;
-        if (!tamanhos.count(l.codigo))
-            tamanhos[l.codigo] =
-                funcoes::ValorSQL(QStringLiteral("select tamanhos.nome as tamanho from  produto_grade, tamanhos where "
-                                                 "produto_grade.codigo_tamanho = tamanhos.codigo and "
-                                                 "produto_grade.codigo_produto = :pCod order by produto_grade.pk limit 1"),
-                                  {{QStringLiteral(":pCod"), l.codigo}}, db)
-                    .toString();
         QVector<QVariant> r = linhaVaziaEtiqueta();
         definirCodigoEtiqueta(r, l.codigo);
         definirEtiqueta(r, QStringLiteral("nome"), l.produto);

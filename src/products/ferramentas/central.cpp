@@ -167,60 +167,64 @@ int ConfirmarEntradas(UFuncoesProdutos::ServicoEstoque& servico, const std::vect
         feitos = 0;
         QSqlQuery linhas(db);
         funcoes::Executa(linhas,
-                         QStringLiteral("SELECT pk, codigo_produto, nome_produto, qtd, custo::text, ml::text, "
-                                        "preco_vista::text, numero_entrada FROM ConfereEntradas WHERE pk = "
+                         QStringLiteral("SELECT pk, codigo_produto, qtd, numero_entrada FROM ConfereEntradas WHERE pk = "
                                         "ANY(CAST(:pPks AS INTEGER[])) AND conferido = false AND arquivado = false "
                                         "ORDER BY codigo_produto, pk FOR UPDATE"),
                          {{QStringLiteral(":pPks"), QStringLiteral("{") + lista.join(QLatin1Char(',')) + QStringLiteral("}")}});
         struct LinhaConfere {
             int pk;
             qint64 codigo;
-            QString nome;
             int qtd;
-            QVariant custo, ml, vista, numero;
+            QVariant numero;
         };
         std::vector<LinhaConfere> ls;
         while (linhas.next())
-            ls.push_back({linhas.value(0).toInt(), linhas.value(1).toLongLong(), linhas.value(2).toString(),
-                          linhas.value(3).toInt(), linhas.value(4), linhas.value(5), linhas.value(6), linhas.value(7)});
-        // Products in code order: the row locks of every posting are taken in one order.
+            ls.push_back({linhas.value(0).toInt(), linhas.value(1).toLongLong(), linhas.value(2).toInt(), linhas.value(3)});
+        if (ls.empty()) return;
+        QStringList confirmadas, codigos;
         for (const LinhaConfere& l : ls) {
-            const QVariant existe = funcoes::ValorSQL(QStringLiteral("SELECT codigo FROM produtos WHERE codigo = :pCod FOR UPDATE"),
-                                                      {{QStringLiteral(":pCod"), l.codigo}}, db);
-            if (!existe.isValid()) {
-                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ncm, "
-                                                   "codigo_perfil_fiscal, codigo_perfil_fiscal_sat, ativo) VALUES (:pCod, "
-                                                   ":pNome, 'UN', 0, 0, '61091000', 1, 1, true)"),
-                                    {{QStringLiteral(":pCod"), l.codigo}, {QStringLiteral(":pNome"), l.nome}}, db);
-            }
-            funcoes::ExecuteSQL(
-                QStringLiteral("UPDATE produtos SET nome = :pNome, custo = CAST(:pCusto AS NUMERIC), ml = CAST(:pMl AS "
-                               "NUMERIC), preco_vista = CAST(:pVista AS NUMERIC), ponto_pedido = COALESCE(ponto_pedido, 0) "
-                               "+ :pQtd, ultima_entrada = :pHoje WHERE codigo = :pCod"),
-                {{QStringLiteral(":pNome"), l.nome},
-                 {QStringLiteral(":pCusto"), l.custo},
-                 {QStringLiteral(":pMl"), l.ml},
-                 {QStringLiteral(":pVista"), l.vista},
-                 {QStringLiteral(":pQtd"), l.qtd},
-                 {QStringLiteral(":pHoje"), hoje},
-                 {QStringLiteral(":pCod"), l.codigo}},
-                db);
+            confirmadas << QString::number(l.pk);
+            codigos << QString::number(l.codigo);
+        }
+        const QVariant pksConfirmadas = QStringLiteral("{") + confirmadas.join(QLatin1Char(',')) + QStringLiteral("}");
+        // Products in code order: the row locks of every posting are taken in one order.
+        funcoes::ExecuteSQL(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM produtos WHERE codigo = ANY(CAST(:pCods AS "
+                                           "BIGINT[])) ORDER BY codigo FOR UPDATE) t"),
+                            {{QStringLiteral(":pCods"), QStringLiteral("{") + codigos.join(QLatin1Char(',')) + QStringLiteral("}")}}, db);
+        // The registry's defaults for new products only.
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ncm, "
+                                           "codigo_perfil_fiscal, codigo_perfil_fiscal_sat, ativo) SELECT DISTINCT ON "
+                                           "(c.codigo_produto) c.codigo_produto, c.nome_produto, 'UN', 0, 0, '61091000', 1, 1, "
+                                           "true FROM ConfereEntradas c WHERE c.pk = ANY(CAST(:pPks AS INTEGER[])) AND NOT "
+                                           "EXISTS (SELECT 1 FROM produtos p WHERE p.codigo = c.codigo_produto) ORDER BY "
+                                           "c.codigo_produto, c.pk"),
+                            {{QStringLiteral(":pPks"), pksConfirmadas}}, db);
+        // Name, cost, margin and price of a product's last row; its quantities summed into the order point.
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos p SET nome = u.nome_produto, custo = u.custo, ml = u.ml, "
+                                           "preco_vista = u.preco_vista, ponto_pedido = COALESCE(p.ponto_pedido, 0) + u.qtd, "
+                                           "ultima_entrada = :pHoje FROM (SELECT DISTINCT ON (codigo_produto) codigo_produto, "
+                                           "nome_produto, custo, ml, preco_vista, sum(COALESCE(qtd, 0)) OVER (PARTITION BY "
+                                           "codigo_produto) AS qtd FROM ConfereEntradas WHERE pk = ANY(CAST(:pPks AS "
+                                           "INTEGER[])) ORDER BY codigo_produto, pk DESC) u WHERE p.codigo = u.codigo_produto"),
+                            {{QStringLiteral(":pHoje"), hoje}, {QStringLiteral(":pPks"), pksConfirmadas}}, db);
+        // Stock row by row through the stock service, each with its history.
+        for (const LinhaConfere& l : ls) {
             UFuncoesProdutos::Movimento m;
             m.codigo = l.codigo;
             m.variacao = Decimal::fromInt(l.qtd);
             m.motivo = QStringLiteral("Conferencia Entrada Nº ") + l.numero.toString();
             m.ultimaEntrada = hoje;
             servico.Movimentar(m);
-            funcoes::ExecuteSQL(QStringLiteral("UPDATE ConfereEntradas SET conferido = true WHERE pk = :pPk"),
-                                {{QStringLiteral(":pPk"), l.pk}}, db);
-            QStringList cols;
-            for (const char* c : kColunasConfere) cols << QLatin1String(c);
-            const QString lc = cols.join(QStringLiteral(", "));
-            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO CONFEREENTRADASHISTORICO (") + lc + QStringLiteral(") SELECT ") +
-                                    lc + QStringLiteral(" FROM ConfereEntradas WHERE pk = :pPk"),
-                                {{QStringLiteral(":pPk"), l.pk}}, db);
-            ++feitos;
         }
+        QStringList cols;
+        for (const char* c : kColunasConfere) cols << QLatin1String(c);
+        const QString lc = cols.join(QStringLiteral(", "));
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE ConfereEntradas SET conferido = true WHERE pk = ANY(CAST(:pPks AS INTEGER[]))"),
+                            {{QStringLiteral(":pPks"), pksConfirmadas}}, db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO CONFEREENTRADASHISTORICO (") + lc + QStringLiteral(") SELECT ") + lc +
+                                QStringLiteral(" FROM ConfereEntradas WHERE pk = ANY(CAST(:pPks AS INTEGER[])) ORDER BY pk"),
+                            {{QStringLiteral(":pPks"), pksConfirmadas}}, db);
+        feitos = int(ls.size());
     });
     return feitos;
 }

@@ -1,6 +1,7 @@
 #include "products/movimentos/alteracao_grupo.h"
 
 #include "platform/pg/pgdireto.h"
+#include "reports/paginapadrao.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
@@ -233,6 +234,32 @@ int ProrrogarPromocao(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, c
         UFuncoesProdutos::CopiasAuditoria(db, sessao, travados, QStringLiteral("U"), kDetalheAlteracaoGrupo);
     });
     return n;
+}
+
+std::unique_ptr<report::Relatorio> RelatorioPromocao(QSqlDatabase db, const QDate& dia, const QString& empresa)
+{
+    QSqlQuery q(db);
+    report::PrepararConsultaExata(q);
+    funcoes::Executa(q,
+                     QStringLiteral("select codigo,  nome, un, preco_promocao, preco_vista from produtos where "
+                                    "data_fim_promocao = :Dia  and ativo = true order by codigo"),
+                     {{QStringLiteral(":Dia"), dia}});
+    std::shared_ptr<report::VisaoDados> linhas = report::VisaoDados::daConsulta(q);
+    if (linhas->quantidade() == 0) return nullptr;
+    auto r = std::make_unique<report::Relatorio>();
+    r->titulo = QStringLiteral("RelatorioPromocao");
+    r->setDados(linhas);
+    r->setParametro(QStringLiteral("pCabecalho"), QStringLiteral("Relatório Produtos Promocionais"));
+    r->setParametro(QStringLiteral("pEmpresa"), empresa);
+    r->setParametro(QStringLiteral("pObs"), QStringLiteral("Promoção Dia ") + dia.toString(QStringLiteral("dd/MM/yyyy")));
+    using report::Alinhamento;
+    relatorios::montarPaginaPadrao(
+        *r, {{QStringLiteral("Código"), QStringLiteral("codigo"), 22, Alinhamento::Direita},
+             {QStringLiteral("Nome"), QStringLiteral("nome"), 95},
+             {QStringLiteral("UN"), QStringLiteral("un"), 12},
+             {QStringLiteral("Preço Prom."), QStringLiteral("preco_promocao"), 28, Alinhamento::Direita, QStringLiteral("#,##0.00")},
+             {QStringLiteral("Preço a Vista"), QStringLiteral("preco_vista"), 28, Alinhamento::Direita, QStringLiteral("#,##0.00")}});
+    return r;
 }
 
 }  // namespace movimentos

@@ -5,12 +5,14 @@
 // checked first (the first failing one is refused with its message and field). The rows are
 // locked in code order and each changed product gets an audit copy in the same transaction.
 
+#include "platform/report/relatorio.h"
 #include "products/estoque.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -76,5 +78,10 @@ int AplicarAlteracoes(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, c
 // Promotion mode: the loaded products' promotion end moves to `novoFim`.
 int ProrrogarPromocao(QSqlDatabase db, const UFuncoesProdutos::Sessao& sessao, const std::vector<qint64>& codigos,
                       const QDate& novoFim);
+
+// "Relatório Produtos Promocionais": the active products whose promotion ends on `dia` (code, name,
+// unit, promotion and cash prices) on the standard page, "Promoção Dia dd/MM/yyyy" under the
+// title; nullptr when there is none.
+std::unique_ptr<report::Relatorio> RelatorioPromocao(QSqlDatabase db, const QDate& dia, const QString& empresa);
 
 }  // namespace movimentos

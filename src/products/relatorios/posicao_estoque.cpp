@@ -3,6 +3,10 @@
 #include "declaracoes_produtos.h"
 #include "fragmentos_produtos.h"
 
+#include "platform/decimal.h"
+
+#include <map>
+
 using relatorios::ColunaRelatorio;
 using relatorios::ConsultaDecl;
 using relatorios::Declaracao;
@@ -38,6 +42,51 @@ VarianteDecl recusaPosicao(std::vector<std::pair<QString, QString>> quando, cons
 }
 
 std::pair<QString, QString> relatorioPosicao(const char* n) { return {QStringLiteral("relatorio"), QString::fromLatin1(n)}; }
+
+const QString kLinhasGrade = QStringLiteral("grade_linhas");
+
+// The grade text of product p, built in the statement (never stored): " |" + the size's or the
+// colour's name + "-" + the quantity in its shortest form, for each grade row.
+QString textoGradePosicao(const QString& nome)
+{
+    return QStringLiteral("(SELECT string_agg(' |' || %1 || '-' || replace(trim_scale(COALESCE(pg.qtd, 0))::text, '.', ','), '' "
+                          "ORDER BY pg.pk) FROM produto_grade pg JOIN tamanhos t ON t.codigo = pg.codigo_tamanho JOIN cores c "
+                          "ON c.codigo = pg.codigo_cor WHERE pg.codigo_produto = p.codigo) AS tmp_grade")
+        .arg(nome);
+}
+
+// With both or neither of "Tamanho" and "Cor": each product's grade rows listed under it, their
+// size, colour and quantity ("   P / AZUL: 2") in the name's column, the other columns empty (the
+// sums are the products' own).
+void linhasGradePosicao(relatorios::Execucao& e, QSqlDatabase)
+{
+    if (!e.variante || e.dados.size() < 2) return;
+    if (e.variante->consultas.size() < 2 || e.variante->consultas[1].nome != kLinhasGrade) return;
+    const std::shared_ptr<report::VisaoDados> produtos = e.dados[0], grade = e.dados[1];
+    if (!produtos || !grade || grade->quantidade() == 0) return;
+    std::map<qint64, std::vector<QString>> porProduto;
+    for (int i = 0; i < grade->quantidade(); ++i) {
+        const QVariant q = grade->valor(i, QStringLiteral("qtd"));
+        const Decimal qtd = q.metaType() == QMetaType::fromType<Decimal>() ? q.value<Decimal>() : Decimal::fromString(q.toString());
+        porProduto[grade->valor(i, QStringLiteral("codigo")).toLongLong()].push_back(
+            QStringLiteral("   %1 / %2: %3")
+                .arg(grade->valor(i, QStringLiteral("tamanho")).toString(), grade->valor(i, QStringLiteral("cor")).toString(),
+                     qtd.toShortString(u',')));
+    }
+    auto linhas = std::make_shared<report::VisaoDados>(produtos->campos());
+    const int nome = produtos->indice(QStringLiteral("nome"));
+    for (int i = 0; i < produtos->quantidade(); ++i) {
+        linhas->adicionar(produtos->linha(i));
+        const auto g = porProduto.find(produtos->valor(i, QStringLiteral("codigo")).toLongLong());
+        if (g == porProduto.end() || nome < 0) continue;
+        for (const QString& texto : g->second) {
+            QVector<QVariant> l(produtos->campos().size());
+            l[nome] = texto;
+            linhas->adicionar(l);
+        }
+    }
+    e.dados[0] = linhas;
+}
 
 }  // namespace
 
@@ -79,7 +128,10 @@ Declaracao PosicaoEstoque()
                                   {QStringLiteral("Fornecedor"), QStringLiteral("F"), QStringLiteral(" ORDER BY p.nome_fornecedor, p.codigo")}}),
         relatorios::filtroMarca(QStringLiteral("ChekTodosGrupos"), QStringLiteral("TODOS?")),
         relatorios::filtroMarca(QStringLiteral("CheckCusto"), QStringLiteral("Retirar o Custo?")),
+        relatorios::filtroMarca(QStringLiteral("grade_tamanho"), QStringLiteral("Grade: Tamanho")),
+        relatorios::filtroMarca(QStringLiteral("grade_cor"), QStringLiteral("Grade: Cor")),
         ativosProdutos()};
+    r.depoisConsultar = &linhasGradePosicao;
     r.textoPlanilha = QStringLiteral("Exportar para Excel?");
 
     const QString log = QStringLiteral(" FROM produtos_estoque e LEFT JOIN produtos p ON p.codigo = e.codigo_produto "
@@ -107,12 +159,21 @@ Declaracao PosicaoEstoque()
     historico.campoGrupo = QStringLiteral("nome_produto");
     historico.legendaGrupo = QStringLiteral("Produto: ");
 
-    // 1: the position, with or without the cost columns.
-    const QString posicao =
-        QStringLiteral("SELECT p.codigo, p.nome, p.nome_fornecedor, p.un, p.codigo_fabricante, p.localizacao, ") + valores +
-        QStringLiteral(", COALESCE(p.preco_vista, 0) * COALESCE(p.estoque, 0) AS preco_total FROM produtos p WHERE 1 = 1 "
-                       "{produtos_ativos} {codigo|p.codigo} {lista_grupo|p.codigo_grupo} {lista_subgrupo|p.codigo_subgrupo} "
-                       "{codigo_fornecedor|p.codigo_fornecedor} {ORDENAR}");
+    // 1: the position, with or without the cost columns; with one of "Tamanho" and "Cor" the grade
+    // text of each product beside it, else its grade rows listed under it.
+    const auto posicaoSql = [&valores](const QString& grade) {
+        return QStringLiteral("SELECT p.codigo, p.nome, p.nome_fornecedor, p.un, p.codigo_fabricante, p.localizacao, ") + valores +
+               QStringLiteral(", COALESCE(p.preco_vista, 0) * COALESCE(p.estoque, 0) AS preco_total") + grade +
+               QStringLiteral(" FROM produtos p WHERE 1 = 1 {produtos_ativos} {codigo|p.codigo} {lista_grupo|p.codigo_grupo} "
+                              "{lista_subgrupo|p.codigo_subgrupo} {codigo_fornecedor|p.codigo_fornecedor} {ORDENAR}");
+    };
+    const QString posicao = posicaoSql(QString());
+    const ConsultaDecl linhasGrade{
+        kLinhasGrade,
+        QStringLiteral("SELECT pg.codigo_produto AS codigo, t.nome AS tamanho, c.nome AS cor, COALESCE(pg.qtd, 0) AS qtd FROM "
+                       "produto_grade pg JOIN produtos p ON p.codigo = pg.codigo_produto JOIN tamanhos t ON t.codigo = "
+                       "pg.codigo_tamanho JOIN cores c ON c.codigo = pg.codigo_cor WHERE 1 = 1 {produtos_ativos} ORDER BY "
+                       "pg.codigo_produto, pg.pk")};
     VarianteDecl comCusto = variantePosicao(
         {relatorioPosicao("1"), {QStringLiteral("CheckCusto"), QStringLiteral("N")}}, QStringLiteral("Relatório Posição Estoque"),
         posicao,
@@ -128,6 +189,20 @@ Declaracao PosicaoEstoque()
         {col("Código", "codigo", 18, true), col("Produto", "nome", 70), col("UN", "un", 10), col("Estoque", "estoque", 20, true, d, true),
          col("Localização", "localizacao", 35), col("Cód.Fabricante", "codigo_fabricante", 35)});
     semCusto.legendaTotais = QStringLiteral("Total Estoque");
+    std::vector<VarianteDecl> textosGrade;
+    for (const VarianteDecl* base : {&comCusto, &semCusto})
+        for (const auto& [marca, nome] : {std::pair{"grade_tamanho", "t.nome"}, std::pair{"grade_cor", "c.nome"}}) {
+            VarianteDecl v = *base;
+            const bool tamanho = QLatin1String(marca) == QLatin1String("grade_tamanho");
+            v.quando.push_back({QStringLiteral("grade_tamanho"), tamanho ? QStringLiteral("S") : QStringLiteral("N")});
+            v.quando.push_back({QStringLiteral("grade_cor"), tamanho ? QStringLiteral("N") : QStringLiteral("S")});
+            v.consultas = {ConsultaDecl{QStringLiteral("tabela"), posicaoSql(QStringLiteral(", ") + textoGradePosicao(QLatin1String(nome)))}};
+            v.colunas.push_back(col("Grade", "tmp_grade", 60));
+            v.papel = report::Papel::a4(true);
+            textosGrade.push_back(v);
+        }
+    comCusto.consultas.push_back(linhasGrade);
+    semCusto.consultas.push_back(linhasGrade);
 
     // 2: with or without stock.
     VarianteDecl comEstoque = variantePosicao(
@@ -238,6 +313,7 @@ Declaracao PosicaoEstoque()
 
     r.variantes = {historico,
                    recusaPosicao({relatorioPosicao("0")}, QStringLiteral("Codigo não informado !")),
+                   textosGrade[0], textosGrade[1], textosGrade[2], textosGrade[3],
                    comCusto, semCusto, comEstoque, semEstoque, extra, pontoFornecedor, pontoMarca, pontoPedido, todosGrupos,
                    todosSemCusto, umGrupo,
                    recusaPosicao({relatorioPosicao("5")}, QStringLiteral("Favor informar Filtro")),

@@ -139,6 +139,38 @@ TEST_F(Etiquetas, ModeloDezesseisPrecoDoCadastroInteiro)
     EXPECT_EQ(LinhasEtiquetas(bancoEtiquetas(), fila.Linhas(), *ModeloEtiquetaNumero(8), false)->quantidade(), 2);
 }
 
+TEST_F(Etiquetas, FilaIncluiAListaInteiraNaOrdem)
+{
+    FilaEtiquetas fila(bancoEtiquetas(), 3);
+    std::vector<LinhaFila> novas(3);
+    novas[0].codigo = 7;
+    novas[0].nome = QStringLiteral("D'AGUA, \"GELADA\" {1} \\ 50%");
+    novas[0].preco = Decimal::fromString(u"1.5");
+    novas[0].qtdCopias = 2;
+    novas[0].dataValidade = QDate(2026, 5, 1);
+    novas[1].codigo = 8;
+    novas[1].nome = QStringLiteral("ÁGUA AÇÚCAR");
+    novas[1].receita = QString(300, u'R');  // cut to the queue's width
+    novas[2].codigo = 9;
+    const std::vector<int> pks = fila.IncluirLista(novas);
+    ASSERT_EQ(pks.size(), 3u);
+    EXPECT_LT(pks[0], pks[1]);
+    EXPECT_EQ(fila.Incluir(novas[2]), pks[2] + 1);
+    const std::vector<LinhaFila> l = fila.Linhas();
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[0].codigo, 7);
+    EXPECT_EQ(l[0].nome, novas[0].nome);
+    EXPECT_EQ(l[0].preco, Decimal::fromString(u"1.5"));
+    EXPECT_EQ(l[0].qtdCopias, 2);
+    EXPECT_EQ(l[0].dataValidade, QDate(2026, 5, 1));
+    EXPECT_FALSE(l[0].dataFabricacao.has_value());
+    EXPECT_EQ(l[1].nome, QStringLiteral("ÁGUA AÇÚCAR"));
+    EXPECT_EQ(l[1].receita.size(), 250);
+    EXPECT_EQ(l[2].codigo, 9);
+    EXPECT_TRUE(l[2].un.isEmpty());
+    EXPECT_TRUE(fila.IncluirLista({}).empty());
+}
+
 TEST_F(Etiquetas, FilaSoSeEsvaziaDepoisDeImpressa)
 {
     FilaEtiquetas fila(bancoEtiquetas(), 1);

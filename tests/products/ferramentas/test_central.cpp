@@ -114,6 +114,30 @@ TEST_F(Central, ConfirmacaoNovosComPadroesExistentesSomam)
     EXPECT_FALSE(ferramentas::ArquivarItem(bancoLoja(), p500));
 }
 
+TEST_F(Central, ConfirmacaoDeDuasLinhasDoMesmoProduto)
+{
+    ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));
+    // a second entry of the same product: both quantities counted, the later row's name and price kept
+    ExecuteSQL(QStringLiteral("UPDATE confereentradas SET qtd = 2 WHERE codigo_produto = 501;"
+                              "INSERT INTO confereentradas (emissao, numero_entrada, codigo_produto, nome_produto, qtd, custo, "
+                              "ml, preco_vista, conferido, arquivado, loja_central, pk_central) VALUES ('2026-01-07', 13, 501, "
+                              "'CAMISA VELHA D''AGUA', 1, 11, 100, 22, false, false, 2, 999)"),
+               bancoLoja());
+    std::vector<int> pks;
+    for (const QString& s : textoCentral(QStringLiteral("SELECT string_agg(pk::text, ',') FROM confereentradas")).split(QLatin1Char(',')))
+        pks.push_back(s.toInt());
+    EXPECT_EQ(ferramentas::ConfirmarEntradas(servico, pks, QDate(2026, 2, 1)), 3);
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT nome || '|' || estoque::numeric(14,0) || '|' || ponto_pedido::numeric(14,0) "
+                                          "|| '|' || preco_vista::numeric(14,2) || '|' || ultima_entrada FROM produtos WHERE "
+                                          "codigo = 501")),
+              QStringLiteral("CAMISA VELHA D'AGUA|6|4|22.00|2026-02-01"));
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT string_agg(qtd_antiga::numeric(14,0) || '>' || qtd_nova::numeric(14,0) || ' ' "
+                                          "|| motivo, ',' ORDER BY lancamento) FROM produtos_estoque WHERE codigo_produto = 501")),
+              QString::fromUtf8("3>5 Conferencia Entrada Nº 10,5>6 Conferencia Entrada Nº 13"));
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM confereentradashistorico")), QStringLiteral("3"));
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM confereentradas WHERE NOT conferido")), QStringLiteral("0"));
+}
+
 TEST_F(Central, ConfirmacaoComFalhaNaoMudaNada)
 {
     ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));

@@ -7,6 +7,7 @@
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -161,6 +162,16 @@ TEST_F(FormsFerramentas, ConferenciaSemServidorDizEConfirmaOsMarcados)
     EXPECT_EQ(f.Novas()->rowCount(), 1);
     EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT estoque::numeric(14,0) || '|' || nome FROM produtos WHERE codigo = 1")),
               QStringLiteral("8|PARAFUSO NOVO"));
+    // "Registro Entradas": the confirmed rows issued between the dates (today's at first)
+    EXPECT_EQ(f.RegistroDe()->date(), QDate(2026, 2, 1));
+    EXPECT_EQ(f.Registro()->rowCount(), 0);
+    f.RegistroDe()->setDate(QDate(2026, 1, 1));
+    ASSERT_EQ(f.Registro()->rowCount(), 1);
+    EXPECT_EQ(f.Registro()->data(f.Registro()->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("05/01/2026"));
+    EXPECT_EQ(f.Registro()->data(f.Registro()->index(0, 3), Qt::DisplayRole).toString(), QStringLiteral("PARAFUSO NOVO"));
+    f.RegistroAte()->setDate(QDate(2026, 1, 4));
+    EXPECT_EQ(f.Registro()->rowCount(), 0);
+    f.RegistroAte()->setDate(QDate(2026, 1, 5));
     capturaFormFerramentas(&f, QStringLiteral("confere_entrada"));
 
     ferramentas_ui::TFrmConfereTransferencias t(QStringLiteral(" servidor "), QStringLiteral("1"),

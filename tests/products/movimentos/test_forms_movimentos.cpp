@@ -6,11 +6,14 @@
 #include "products/movimentos/ui/frmlancamentoinventario.h"
 #include "products/movimentos/ui/frmmanutencaoextraestoque.h"
 #include "products/movimentos/ui/frmvasilhame.h"
+#include "platform/report/saida.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,6 +177,44 @@ TEST_F(FormsMovimentos, AlteracaoPorGrupoSoNasChavesCarregadas)
     f.campos.at(QStringLiteral("un"))->setEnabled(true);
     f.campos.at(QStringLiteral("un"))->setFocus();
     EXPECT_EQ(static_cast<funcoes::EditorValor*>(f.campos.at(QStringLiteral("preco_vista")))->Valor().toString(), QStringLiteral("15.00"));
+}
+
+TEST_F(FormsMovimentos, RelatorioPromocaoDosQueTerminamNoDia)
+{
+    for (qint64 c : {1, 2, 3}) produto(c, QStringLiteral("1"), c != 3);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET data_fim_promocao = '2026-03-02', preco_promocao = 3.5, preco_vista = 4, "
+                                       "nome = 'SUCO D''UVA' WHERE codigo IN (1, 3); UPDATE produtos SET data_fim_promocao = "
+                                       "'2026-03-03', preco_promocao = 1 WHERE codigo = 2"),
+                        banco());
+    movimentos_ui::TFrmAlterProdutosGrupo f(banco(), sessao(), QDate(2026, 3, 2));
+    f.empresa = QStringLiteral("LOJA MODELO");
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    // the button and the day go with the promotion filter, which ticks the change option
+    EXPECT_FALSE(f.relatorio_promocao->isEnabled());
+    f.filtro_data_promocao->setChecked(true);
+    EXPECT_TRUE(f.relatorio_promocao->isEnabled());
+    EXPECT_TRUE(f.opcoes.at(QStringLiteral("promocao"))->isChecked());
+    EXPECT_FALSE(f.campos.at(QStringLiteral("data_inicio"))->isEnabledTo(f.AlterarCampos));
+    EXPECT_TRUE(f.campos.at(QStringLiteral("data_fim"))->isEnabledTo(f.AlterarCampos));
+    report::HostSaidaRoteiro host;
+    QTest::mouseClick(f.relatorio_promocao, Qt::LeftButton);
+    ASSERT_EQ(host.visualizados.size(), 1u);
+    ASSERT_EQ(host.visualizados[0].paginas.size(), 1u);
+    const QStringList t = host.visualizados[0].paginas[0].textos();
+    for (const char* esperado : {"LOJA MODELO", "Relatório Produtos Promocionais", "Promoção Dia 02/03/2026", "Código", "Nome", "UN",
+                                 "Preço Prom.", "Preço a Vista", "1", "SUCO D'UVA", "3,50", "4,00"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.join(u'|').toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("PRODUTO 2")));  // another day
+    EXPECT_EQ(t.count(QStringLiteral("SUCO D'UVA")), 1);     // the inactive one left out
+    // a day without promotions ending: said so, nothing printed
+    f.filtro_data_fim->setDate(QDate(2026, 3, 4));
+    QTest::mouseClick(f.relatorio_promocao, Qt::LeftButton);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Nenhum registro encontrado!!"));
+    EXPECT_EQ(host.visualizados.size(), 1u);
+    f.filtro_data_promocao->setChecked(false);
+    EXPECT_FALSE(f.relatorio_promocao->isEnabled());
+    EXPECT_FALSE(f.opcoes.at(QStringLiteral("promocao"))->isChecked());
 }
 
 TEST_F(FormsMovimentos, VasilhamesImpressosDepoisDeGravados)

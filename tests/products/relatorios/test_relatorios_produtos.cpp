@@ -4,11 +4,14 @@
 #include "products/relatorios/declaracoes_produtos.h"
 
 #include "platform/decimal.h"
+#include "platform/report/relatorio.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
+#include "support/leitura_zip.h"
 #include "support/testdb.h"
 
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -191,6 +194,77 @@ TEST_F(RelatoriosProdutos, LinhasOrdemETotais)
         EXPECT_EQ(obtidas, esperadas);
         if (*c.soma) EXPECT_EQ(soma.toShortString(), QString::fromLatin1(c.total));
     }
+}
+
+TEST_F(RelatoriosProdutos, PosicaoComGrade)
+{
+    sqlRelProdutos(QStringLiteral("DELETE FROM produto_grade; DELETE FROM tamanhos WHERE codigo IN (961, 962); DELETE FROM cores "
+                                  "WHERE codigo = 963; INSERT INTO tamanhos (codigo, nome) VALUES (961, 'P'), (962, 'M');"
+                                  "INSERT INTO cores (codigo, nome) VALUES (963, 'AZUL');"
+                                  "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES "
+                                  "(1, 961, 963, 2), (1, 962, 963, 1.5), (3, 961, 963, 4)"));
+    struct Limpa {
+        ~Limpa() { sqlRelProdutos(QStringLiteral("DELETE FROM produto_grade")); }
+    } limpa;
+    const Declaracao& d = declaracao("TFrmRelatorioPosicaoEstoque");
+    // One of "Tamanho" and "Cor": each product's grade text, made in the statement (nothing stored).
+    const struct {
+        std::initializer_list<std::pair<const char*, const char*>> filtros;
+        const char* texto;
+    } textos[] = {
+        {{{"relatorio", "1"}, {"grade_tamanho", "S"}}, " |P-2 |M-1,5"},
+        {{{"relatorio", "1"}, {"grade_cor", "S"}}, " |AZUL-2 |AZUL-1,5"},
+        {{{"relatorio", "1"}, {"grade_cor", "S"}, {"CheckCusto", "S"}}, " |AZUL-2 |AZUL-1,5"},
+    };
+    for (const auto& c : textos) {
+        const Execucao e = executarDeclaracao(d, bancoRelProdutos(), valores(d, c.filtros));
+        ASSERT_TRUE(e.variante);
+        ASSERT_EQ(e.dados.front()->quantidade(), 3);
+        EXPECT_EQ(e.dados.front()->valor(0, QStringLiteral("tmp_grade")).toString(), QString::fromLatin1(c.texto));
+        EXPECT_TRUE(e.dados.front()->valor(1, QStringLiteral("tmp_grade")).isNull());
+    }
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM produtos WHERE tmp_grade IS NOT NULL"), {}, bancoRelProdutos()).toInt(), 0);
+    // Both or neither: the grade rows under their product (active ones only with the option), the
+    // sums the products' own.
+    for (const auto& marcas : {std::pair{"N", "N"}, std::pair{"S", "S"}}) {
+        const Execucao e = executarDeclaracao(
+            d, bancoRelProdutos(),
+            valores(d, {{"relatorio", "1"}, {"produtos_ativos", "S"}, {"grade_tamanho", marcas.first}, {"grade_cor", marcas.second}}));
+        ASSERT_TRUE(e.variante);
+        QStringList nomes;
+        Decimal estoque;
+        for (int i = 0; i < e.dados.front()->quantidade(); ++i) {
+            nomes << e.dados.front()->valor(i, QStringLiteral("nome")).toString();
+            estoque += decimalRelProdutos(e.dados.front()->valor(i, QStringLiteral("estoque")));
+        }
+        EXPECT_EQ(nomes, QStringList({QStringLiteral("AGUA"), QStringLiteral("   P / AZUL: 2"),
+                                      QStringLiteral("   M / AZUL: 1,5"), QStringLiteral("SUCO")}));
+        EXPECT_EQ(estoque.toShortString(), QStringLiteral("10"));
+        const report::Documento doc = report::gerar(*montarRelatorio(e, QStringLiteral("LOJA")));
+        ASSERT_FALSE(doc.paginas.empty());
+        EXPECT_TRUE(doc.paginas[0].textos().contains(QStringLiteral("   M / AZUL: 1,5")))
+            << doc.paginas[0].textos().join(u'|').toStdString();
+    }
+}
+
+TEST_F(RelatoriosProdutos, PlanilhaDoMovimentoExtraLidaDeVolta)
+{
+    const Declaracao& d = declaracao("TFrmRelatorioPosicaoEstoque");
+    const Execucao e = executarDeclaracao(d, bancoRelProdutos(), valores(d, {{"relatorio", "3"}}));
+    ASSERT_TRUE(e.variante);
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("extra.xlsx"));
+    QString erro;
+    ASSERT_TRUE(gravarPlanilha(e, arq, &erro)) << erro.toStdString();
+    const QString textos = qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml"));
+    const QString folha = qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+    for (const char* t : {"Lançamento", "Produto", "Motivo", "QUEBRA", "USO", "SAIDA", "ENTRADA"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(textos.contains(QStringLiteral("RASCUNHO")));  // not posted
+    // the quantities as numbers, the captions in row 1 and one row per posted movement
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>2</v>"))) << folha.toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<c r=\"A3\"")));
+    EXPECT_FALSE(folha.contains(QStringLiteral("<c r=\"A4\"")));
 }
 
 TEST_F(RelatoriosProdutos, RecusasComMensagem)

@@ -44,6 +44,20 @@ QDateEdit* dataFerramentas(QWidget* pai, const QDate& d, const char* nome)
     e->setCalendarPopup(true);
     return e;
 }
+
+// A row "De" … "Até" with its two dates.
+QHBoxLayout* periodoFerramentas(QWidget* pai, QDateEdit*& de, QDateEdit*& ate, const QDate& inicio, const QDate& fim)
+{
+    auto* h = new QHBoxLayout;
+    de = dataFerramentas(pai, inicio, "De");
+    ate = dataFerramentas(pai, fim, "Ate");
+    h->addWidget(new QLabel(QStringLiteral("De"), pai));
+    h->addWidget(de);
+    h->addWidget(new QLabel(QStringLiteral("Até"), pai));
+    h->addWidget(ate);
+    h->addStretch();
+    return h;
+}
 }  // namespace
 
 // ---- Stock snapshots ---------------------------------------------------------------------------
@@ -142,15 +156,7 @@ TFrmRetiradaProduto::TFrmRetiradaProduto(QSqlDatabase db, const QDate& hoje, QWi
     setWindowTitle(QStringLiteral("Retirada do Produto"));
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(QStringLiteral("Selecione o Período No Qual Deseja Visualizar "), this));
-    auto* h = new QHBoxLayout;
-    de_ = dataFerramentas(this, hoje.addDays(-15), "De");
-    ate_ = dataFerramentas(this, hoje, "Ate");
-    h->addWidget(new QLabel(QStringLiteral("De"), this));
-    h->addWidget(de_);
-    h->addWidget(new QLabel(QStringLiteral("Até"), this));
-    h->addWidget(ate_);
-    h->addStretch();
-    l->addLayout(h);
+    l->addLayout(periodoFerramentas(this, de_, ate_, hoje.addDays(-15), hoje));
     paginas_ = new QTabWidget(this);
     paginas_->setTabPosition(QTabWidget::South);
     naoEntregues_ = new relatorios::ModeloGrade;
@@ -320,7 +326,18 @@ TFrmConfereEntrada::TFrmConfereEntrada(UFuncoesProdutos::ServicoEstoque servico,
     auto* gradeArq = new QTableView(this);
     gradeArq->setModel(arquivados_);
     paginas->addTab(gradeArq, QStringLiteral("Itens Arquivados"));
+    auto* paginaRegistro = new QWidget(this);
+    auto* lr = new QVBoxLayout(paginaRegistro);
+    lr->addLayout(periodoFerramentas(paginaRegistro, registroDe_, registroAte_, hoje_(), hoje_()));
+    registro_ = new relatorios::ModeloGrade;
+    registro_->setParent(this);
+    auto* gradeRegistro = new QTableView(paginaRegistro);
+    gradeRegistro->setModel(registro_);
+    lr->addWidget(gradeRegistro, 1);
+    paginas->addTab(paginaRegistro, QStringLiteral("Registro Entradas"));
     l->addWidget(paginas, 1);
+    connect(registroDe_, &QDateEdit::dateChanged, this, [this] { ListarRegistro(); });
+    connect(registroAte_, &QDateEdit::dateChanged, this, [this] { ListarRegistro(); });
     auto* h = new QHBoxLayout;
     confirmar_ = new QPushButton(QStringLiteral("&Confirmar"), this);
     auto* cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
@@ -334,7 +351,28 @@ TFrmConfereEntrada::TFrmConfereEntrada(UFuncoesProdutos::ServicoEstoque servico,
     connect(atualizar, &QPushButton::clicked, this, &TFrmConfereEntrada::Atualizar);
     connect(arquivar, &QPushButton::clicked, this, &TFrmConfereEntrada::Arquivar);
     ListarNovas();
+    ListarRegistro();
     Baixar();
+}
+
+void TFrmConfereEntrada::ListarRegistro()
+{
+    QSqlQuery q(servico_.Banco());
+    report::PrepararConsultaExata(q);
+    funcoes::Executa(q,
+                     QStringLiteral("select to_char(emissao, 'DD/MM/YYYY') AS emissao_texto, numero_entrada, codigo_produto, nome_produto, qtd, "
+                                    "preco_vista, historico "
+                                    "from CONFEREENTRADASHISTORICO where emissao between :De and :Ate order by emissao, "
+                                    "codigo_produto"),
+                     {{QStringLiteral(":De"), registroDe_->date()}, {QStringLiteral(":Ate"), registroAte_->date()}});
+    registro_->definir(report::VisaoDados::daConsulta(q),
+                       {colFerramentas(QStringLiteral("Emissão"), QStringLiteral("emissao_texto")),
+                        colFerramentas(QStringLiteral("Nº Entrada"), QStringLiteral("numero_entrada")),
+                        colFerramentas(QStringLiteral("Código"), QStringLiteral("codigo_produto")),
+                        colFerramentas(QStringLiteral("Produto"), QStringLiteral("nome_produto")),
+                        colFerramentas(QStringLiteral("QTD"), QStringLiteral("qtd")),
+                        colFerramentas(QStringLiteral("Valor Un. à Vista"), QStringLiteral("preco_vista"), QStringLiteral("#,##0.00")),
+                        colFerramentas(QStringLiteral("Histórico"), QStringLiteral("historico"))});
 }
 
 void TFrmConfereEntrada::ListarNovas()
@@ -363,10 +401,11 @@ void TFrmConfereEntrada::ListarNovas()
     }
     QSqlQuery a(db);
     report::PrepararConsultaExata(a);
-    funcoes::Executa(a, QStringLiteral("select emissao, numero_entrada, codigo_produto, nome_produto, qtd from ConfereEntradas "
+    funcoes::Executa(a, QStringLiteral("select to_char(emissao, 'DD/MM/YYYY') AS emissao_texto, numero_entrada, codigo_produto, nome_produto, qtd "
+                                       "from ConfereEntradas "
                                        "where ARQUIVADO = true order by emissao, codigo_produto"));
     arquivados_->definir(report::VisaoDados::daConsulta(a),
-                         {colFerramentas(QStringLiteral("Emissão"), QStringLiteral("emissao"), QStringLiteral("dd/MM/yyyy")),
+                         {colFerramentas(QStringLiteral("Emissão"), QStringLiteral("emissao_texto")),
                           colFerramentas(QStringLiteral("Nº Entrada"), QStringLiteral("numero_entrada")),
                           colFerramentas(QStringLiteral("Código"), QStringLiteral("codigo_produto")),
                           colFerramentas(QStringLiteral("Produto"), QStringLiteral("nome_produto")),
@@ -423,6 +462,7 @@ void TFrmConfereEntrada::Confirmar()
     confirmar_->setText(QStringLiteral("&Confirmar"));
     confirmar_->setEnabled(true);
     ListarNovas();
+    ListarRegistro();
 }
 
 void TFrmConfereEntrada::Arquivar()

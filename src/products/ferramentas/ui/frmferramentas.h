@@ -107,6 +107,12 @@ public:
     void ListarNovas();
     QStandardItemModel* Novas() const { return novas_; }
     relatorios::ModeloGrade* Arquivados() const { return arquivados_; }
+    // "Registro Entradas": the confirmed rows issued between "De" and "Até" (today when the form
+    // opens), listed again when either date changes and after a confirmation.
+    void ListarRegistro();
+    QDateEdit* RegistroDe() const { return registroDe_; }
+    QDateEdit* RegistroAte() const { return registroAte_; }
+    relatorios::ModeloGrade* Registro() const { return registro_; }
     // Ticks the row of the new list (by its pk).
     void Marcar(int pk, bool conferido);
 
@@ -118,6 +124,9 @@ private:
     std::function<QDate()> hoje_;
     QStandardItemModel* novas_;
     relatorios::ModeloGrade* arquivados_;
+    relatorios::ModeloGrade* registro_;
+    QDateEdit* registroDe_;
+    QDateEdit* registroAte_;
     QTableView* gradeNovas_;
     QPushButton* confirmar_;
 };

@@ -1,6 +1,7 @@
 #include "products/movimentos/ui/frmalterprodutosgrupo.h"
 #include "products/movimentos/ui/teclas_movimentos.h"
 
+#include "platform/report/saida.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
@@ -57,8 +58,11 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
     filtro_data_promocao->setChecked(false);
     filtro_data_fim = new QDateEdit(hoje, filtro_data_promocao);
     filtro_data_fim->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    relatorio_promocao = new QPushButton(QStringLiteral("Relatório Promoção"), filtro_data_promocao);
+    relatorio_promocao->setObjectName(QStringLiteral("relatorio_promocao"));
     auto* fp = new QFormLayout(filtro_data_promocao);
     fp->addRow(QStringLiteral("Data da Promoção"), filtro_data_fim);
+    fp->addRow(relatorio_promocao);
     BtnCarregaProd = new QPushButton(QStringLiteral("Carregar "), filtro);
     auto* ff = new QGridLayout(filtro);
     ff->addWidget(new QLabel(QStringLiteral("Grupo"), filtro), 0, 0);
@@ -182,6 +186,31 @@ TFrmAlterProdutosGrupo::TFrmAlterProdutosGrupo(QSqlDatabase db, UFuncoesProdutos
     v->addWidget(AlterarCampos);
     connect(BtnCarregaProd, &QPushButton::clicked, this, &TFrmAlterProdutosGrupo::BtnCarregaProdClick);
     connect(Atualizar, &QPushButton::clicked, this, &TFrmAlterProdutosGrupo::AtualizarClick);
+    connect(relatorio_promocao, &QPushButton::clicked, this, &TFrmAlterProdutosGrupo::RelatorioPromocaoClick);
+    // The promotion filter goes with the change option "Promoção", only its end date open.
+    connect(filtro_data_promocao, &QGroupBox::toggled, this, [this](bool on) {
+        opcoes[QStringLiteral("promocao")]->setChecked(on);
+        if (!on) return;
+        campos[QStringLiteral("data_inicio")]->setEnabled(false);
+        campos[QStringLiteral("preco_promocao")]->setEnabled(false);
+    });
+}
+
+void TFrmAlterProdutosGrupo::RelatorioPromocaoClick()
+{
+    std::unique_ptr<report::Relatorio> r;
+    try {
+        r = movimentos::RelatorioPromocao(m_db, filtro_data_fim->date(), empresa);
+    } catch (const std::exception& e) {
+        funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (!r) {
+        funcoes::Alerta(QStringLiteral("Nenhum registro encontrado!!"));
+        return;
+    }
+    const report::ResultadoSaida s = report::executar(*r, report::ConfiguracaoSaida{});
+    if (!s.erro.isEmpty()) funcoes::Alerta(s.erro);
 }
 
 void TFrmAlterProdutosGrupo::BtnCarregaProdClick()

@@ -30,6 +30,7 @@ public:
     QCheckBox* CBNcmInvalido;
     QGroupBox* filtro_data_promocao;
     QDateEdit* filtro_data_fim;
+    QPushButton* relatorio_promocao;  // in the promotion group: enabled while it is ticked
     QPushButton* BtnCarregaProd;
     QTableView* Grade;
     // Change area: each option's box and its field by the field's name.
@@ -41,6 +42,9 @@ public:
     int Carregados() const { return int(m_codigos.size()); }
     void BtnCarregaProdClick();
     void AtualizarClick();
+    // "Relatório Promoção": the products whose promotion ends on the filter's day, printed.
+    void RelatorioPromocaoClick();
+    QString empresa;  // the report's company line (emitente_nomefantasia)
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

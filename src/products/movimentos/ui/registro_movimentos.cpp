@@ -13,6 +13,7 @@
 #include "platform/exception.h"
 #include "shell/bancodados.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/principal/parametros/dmgerais.h"
 
 namespace movimentos_ui {
 namespace {
@@ -48,10 +49,11 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmAlterProdutosGrupo"), [conexao, estacao, turno] {
-        return shell::Aberta{new TFrmAlterProdutosGrupo(
-                                 conexao(), sessaoMovimentos(estacao, turno, QStringLiteral("Alteração de Produtos por Grupo")),
-                                 UFuncoesCaixa::RelogioNegocio::Hoje()),
-                             true};
+        auto* f = new TFrmAlterProdutosGrupo(conexao(), sessaoMovimentos(estacao, turno, QStringLiteral("Alteração de Produtos por Grupo")),
+                                             UFuncoesCaixa::RelogioNegocio::Hoje());
+        shell::TDMGerais* dm = shell::DMGerais();
+        if (dm) f->empresa = dm->ParametrosNFE().Texto(QStringLiteral("emitente_nomefantasia"));
+        return shell::Aberta{f, true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmLancamentoProdutosinventario"), [conexao, estacao, turno] {
         return shell::Aberta{new TFrmLancamentoProdutosinventario(

@@ -1,38 +1,12 @@
 #include "reports/estoque/etiquetas/etiqueta_codigo_barra.h"
 
-#include "shell/funcoes_sql.h"
-
-#include <QSqlQuery>
-
 namespace etiquetas_clientes {
 
 std::optional<ProdutoCodigoBarra> ProcurarProdutoCodigoBarra(QSqlDatabase db, const QString& codigo)
 {
-    const QString texto = codigo.trimmed();
-    if (texto.isEmpty()) return std::nullopt;
-    QSqlQuery q(db);
-    bool numero = false;
-    const qint64 n = texto.toLongLong(&numero);
-    bool achou = false;
-    if (numero) {
-        funcoes::Executa(q, QStringLiteral("select codigo, nome, preco_prazo from produtos where codigo = :nCod"),
-                         {{QStringLiteral(":nCod"), n}});
-        achou = q.next();
-    }
-    if (!achou) {
-        funcoes::Executa(q,
-                         QStringLiteral("select codigo, nome, preco_prazo from produtos where (referencia1 = :nCod1 or "
-                                        "referencia2 = :nCod1 or referencia3 = :nCod1 or referencia4 = :nCod1) and ativo "
-                                        "= true"),
-                         {{QStringLiteral(":nCod1"), texto}});
-        achou = q.next();
-    }
-    if (!achou) return std::nullopt;
-    ProdutoCodigoBarra p;
-    p.codigo = q.value(0).toLongLong();
-    p.nome = q.value(1).toString();
-    p.precoPrazo = q.value(2).isNull() ? Decimal() : Decimal::fromString(q.value(2).toString());
-    return p;
+    const std::optional<etiquetas::ProdutoEtiqueta> p = etiquetas::ProcurarProdutoEtiqueta(db, codigo);
+    if (!p) return std::nullopt;
+    return ProdutoCodigoBarra{p->codigo, p->nome, p->precos.prazo};
 }
 
 etiquetas::LinhaFila LinhaCodigoBarra(const ProdutoCodigoBarra& p, int copias)

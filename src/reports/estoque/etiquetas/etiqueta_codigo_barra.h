@@ -18,6 +18,7 @@ struct ProdutoCodigoBarra {
     QString nome;
     Decimal precoPrazo;
 };
+// The active product by code, else by one of its references: the label printers' own look-up.
 std::optional<ProdutoCodigoBarra> ProcurarProdutoCodigoBarra(QSqlDatabase db, const QString& codigo);
 
 // The queue row of the product's copies. EEtiqueta "Codigo Não Informado !" without a product,

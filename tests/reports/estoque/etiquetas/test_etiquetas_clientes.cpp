@@ -218,10 +218,16 @@ TEST_F(EtiquetasClientes, CodigoDeBarrasEntregaProdutoPrecoECopiasAFila)
     f.show();
     EXPECT_FALSE(f.Confirmar());
     EXPECT_EQ(caixas.last().text, QStringLiteral("Codigo Não Informado !"));
-    f.codigo->setText(QStringLiteral("X2"));  // an inactive product's reference
-    f.CodigoDigitado();
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
-    EXPECT_TRUE(f.codigo->text().isEmpty());
+    // an inactive product is not found, by reference or by code
+    for (const char* inativo : {"X2", "502"}) {
+        caixas.clear();
+        f.codigo->setText(QString::fromLatin1(inativo));
+        f.CodigoDigitado();
+        ASSERT_EQ(caixas.count(), 1) << inativo;
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!")) << inativo;
+        EXPECT_TRUE(f.codigo->text().isEmpty()) << inativo;
+        EXPECT_TRUE(f.produto->text().isEmpty()) << inativo;
+    }
     f.codigo->setText(QStringLiteral("X1"));
     f.CodigoDigitado();
     EXPECT_EQ(f.produto->text(), QStringLiteral("CANETA AZUL"));
