@@ -121,14 +121,16 @@ GrupoOpcoes& ReportForm::adicionarOpcoes(const QString& titulo, const QList<QPai
     auto g = std::make_unique<GrupoOpcoes>();
     g->titulo = titulo;
     auto* caixa = new QGroupBox(titulo, this);
-    auto* h = new QHBoxLayout(caixa);
+    // at most four choices a row, so a long list wraps instead of widening the window past the screen
+    constexpr int kPorLinha = 4;
+    auto* h = new QGridLayout(caixa);
     g->grupo = new QButtonGroup(caixa);
     int i = 0;
     for (const auto& [texto, letra] : itens) {
         auto* b = new QRadioButton(texto, caixa);
+        h->addWidget(b, i / kPorLinha, i % kPorLinha);
         g->grupo->addButton(b, i++);
         g->valores << letra;
-        h->addWidget(b);
     }
     g->selecionar(padrao);
     painel_->addWidget(caixa, linhaPainel_++, 0, 1, 2);
