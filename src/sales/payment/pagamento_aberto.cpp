@@ -711,6 +711,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
         pedido.gerarCreditoComTroco = funcoes::Pergunta(QStringLiteral("Gerar Crédito de Compra utilizando o troco?"));
     const bool vista = pag.pagina() == Pagina::Vista;
     pag.Gravar();
+    if (c.completarPedido) c.completarPedido(pedido);
     const UFuncoesVendas::ResultadoLancamento r = UFuncoesVendas::Lancar(db, pedido);
     res.lancado = r.lancado;
     res.numero = r.numero;

@@ -173,6 +173,8 @@ struct ContextoPagamento {
     std::function<void(PagamentoAberto&)> dialogo;
     // The drawer of a cash sale (default: the station's receipt printer).
     std::function<void()> abrirGaveta;
+    // What the program adds to the posting's request: its slip component and the print after the sale.
+    std::function<void(UFuncoesVendas::PedidoLancamento&)> completarPedido;
 };
 
 struct ResultadoPagamento {
