@@ -206,7 +206,8 @@ std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, con
     r->setParametro(Rv("pInformacoesCliente"), cliente);
     r->setParametro(Rv("pInformacoesEmpresa"),
                     UFuncoesGerais::MontaInformacoesEmpresa(empresa, a.venda.Logico(Rv("omitir_docs"))));
-    const bool mecanico = !textoRv(*venda, "codigo_mecanico").isEmpty() || !textoRv(*venda, "nome_mecanico").isEmpty();
+    // A code of 0 is the column's default: no mechanic either.
+    const bool mecanico = venda->valor(0, Rv("codigo_mecanico")).toLongLong() != 0 || !textoRv(*venda, "nome_mecanico").isEmpty();
     r->setParametro(Rv("pMecanico"), mecanico ? Rv("Mecânico: ") : QString());
     r->setParametro(Rv("pCodigoMecanico"), textoRv(*venda, "codigo_mecanico") + Rv(" - ") + textoRv(*venda, "nome_mecanico"));
     const QString placa = textoRv(*venda, "placa"), km = textoRv(*venda, "km"), frota = textoRv(*venda, "frota"),

@@ -10,6 +10,7 @@
 #include "sales/print/impressao_venda.h"
 #include "sales/print/relatorio_venda.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -131,6 +132,7 @@ TEST(RelatorioVenda, BandsBySettingAndTheTextsOfTheSale)
         EXPECT_TRUE(texto.contains(s("8801 - MARIA SOUZA - CPF.: 123.456.789-09")));
         EXPECT_TRUE(texto.contains(s("Veículo: ABC1D23 - KM 1200")));
         EXPECT_TRUE(texto.contains(s("2 - PEDRO")));
+        EXPECT_FALSE(texto.contains(s("Mecânico")));  // code 0 and no name: no mechanic
         EXPECT_TRUE(texto.contains(s("300,00")));
         EXPECT_TRUE(texto.contains(s("MERCADO BOA VISTA LTDA")));
         EXPECT_EQ(texto.contains(s("ENTRADA PAGA")), !c.meiaFolha);
@@ -233,4 +235,29 @@ TEST(EtiquetaVenda, ItemsThenServicesAndTheProtocolAsEan13)
     ImprimirEtiquetaVenda(conexao(), 1, n, s("Etiquetas"));
     ASSERT_EQ(captura.jobs.size(), 1u);
     EXPECT_EQ(captura.jobs[0].trabalho.impressora, s("Etiquetas"));
+}
+
+TEST(RelatorioVenda, ToolWritesTheReportAsAPdf)
+{
+    ajustesEstacao({{"impressora", "01"}, {"numero_vias", "1"}, {"imprimir_automaticamente", "true"}});
+    const int n = vendaPrazo(s("FEIJAO"));
+    QTemporaryDir dados, pasta;
+    const qvrtest::DbParams& p = qvrtest::testDb();
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("ESTACAO"), s("1"));
+    env.insert(s("QVR_DATA_DIR"), dados.path());
+    env.insert(s("QVR_SETTINGS_DIR"), dados.path());
+    env.insert(s("PGPASSWORD"), p.password);
+    proc.setProcessEnvironment(env);
+    proc.start(qEnvironmentVariable("QVR_VENDA"), {s("-ip"), p.host, s("-pt"), QString::number(p.port), s("-ub"), p.user,
+                                                   s("-bd"), p.database, s("--imprimir"), QString::number(n), pasta.path()});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    const QDir dir(pasta.filePath(s("Padrao")));
+    const QStringList pdfs = dir.entryList({s("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString texto = rodar(s("pdftotext"), {dir.filePath(pdfs[0]), s("-")});
+    EXPECT_TRUE(texto.contains(s("VENDA Nº %1").arg(n))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(s("FEIJAO")));
 }
