@@ -154,6 +154,10 @@ TEST(FormulariosManutencao, ServicesDialogFollowsTheSeller)
                           "VALUES (:n, 960, 'LENTE', 80, 1, 1, 80, 3)"),
                         {{f(":n"), n}}, db);
     TFrmManutencaoVendas4 d(db, {n, 1, 0, {}, 0, f("CONSUMIDOR")}, true);
+    // a posted sale: no new or deleted services, its code and totals closed
+    EXPECT_FALSE(d.incluir->isEnabled());
+    EXPECT_FALSE(d.excluir->isEnabled());
+    EXPECT_FALSE(d.modelo->flags(d.modelo->index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(d.situacao->isEnabled());
     EXPECT_FALSE(d.modelo->flags(d.modelo->index(0, 4)) & Qt::ItemIsEditable);
     d.codigoVendedor->setText(f("99"));
@@ -177,6 +181,37 @@ TEST(FormulariosManutencao, ServicesDialogFollowsTheSeller)
                                 {{f(":n"), n}}, db)
                   .toInt(),
               1);
+}
+
+// A sale not posted: a service added, its code typed in the grid, then deleted after the question.
+TEST(FormulariosManutencao, ServicesDialogAddsAndDeletesOnAnOpenSale)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    funcoes::ExecuteSQL(f("INSERT INTO servicos (codigo, nome, valor) VALUES (961, 'AJUSTE', 25) ON CONFLICT DO NOTHING"), {},
+                        db);
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
+                                      "total) VALUES (:e, '09:00', 1, 'V', 'N', 0, 'CONSUMIDOR', 0) RETURNING numero"),
+                                    {{f(":e"), kDiaForm}}, db)
+                        .toInt();
+    TFrmManutencaoVendas4 d(db, {n, 1, 0, {}, 0, f("CONSUMIDOR")}, true);
+    ASSERT_TRUE(d.incluir->isEnabled());
+    d.IncluirClick();
+    ASSERT_EQ(d.modelo->rowCount(), 1);
+    EXPECT_TRUE(d.modelo->flags(d.modelo->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(d.modelo->flags(d.modelo->index(0, 4)) & Qt::ItemIsEditable);  // "QTD Nova" waits for the seller
+    EXPECT_TRUE(d.modelo->setData(d.modelo->index(0, 0), f("961"), Qt::EditRole));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT servico || ':' || valor_total FROM vendas6 WHERE numero = :n"), {{f(":n"), n}}, db)
+                  .toString(),
+              f("AJUSTE:25.00"));
+    caixas.answer(false);
+    d.ExcluirClick();
+    EXPECT_EQ(d.modelo->rowCount(), 1);
+    caixas.answer(true);
+    d.ExcluirClick();
+    EXPECT_EQ(caixas.last().text, f("Deseja realmente excluir este registro?"));
+    EXPECT_EQ(d.modelo->rowCount(), 0);
 }
 
 // The list's reversal asks the manager when the station says so, and logs the release.
