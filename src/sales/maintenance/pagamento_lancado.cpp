@@ -27,6 +27,7 @@ std::optional<PagamentoLancado> PagamentoLancado::Abrir(QSqlDatabase db, int num
                "AS codigo_cliente, nome_cliente, COALESCE(sub_total, 0) AS sub_total, COALESCE(desconto, 0) AS desconto, "
                "COALESCE(juros, 0) AS juros, COALESCE(total, 0) AS total, dinheiro, cheque_bom, cheque_pre, cartao, ticket, "
                "outros, vale_compra, tipo_cartao, bandeira, tipo_cartao_credito, descricao_cartao, antecipacao, descricao, "
+               "COALESCE(boleto, 'N') AS boleto, "
                "(SELECT COALESCE(SUM(COALESCE(desconto, 0)), 0) FROM vendas2 WHERE codigo_produto > 0 AND numero = "
                "$1::integer) AS descontos_itens FROM vendas1 WHERE numero = $1::integer"),
         {n});
@@ -37,6 +38,7 @@ std::optional<PagamentoLancado> PagamentoLancado::Abrir(QSqlDatabase db, int num
     p.estacao_ = estacao;
     p.editavel_ = v.Texto(Pl("lancado")).trimmed().toUpper() != QLatin1String("S");
     p.prazo_ = v.Texto(Pl("tipo")).trimmed().toUpper() != QLatin1String("V");
+    p.boleto_ = v.Texto(Pl("boleto")).trimmed().toUpper() == QLatin1String("S");
     p.emissao_ = v.Data(Pl("emissao"));
     p.codigoCliente_ = int(v.Inteiro(Pl("codigo_cliente")));
     p.nomeCliente_ = v.Texto(Pl("nome_cliente"));

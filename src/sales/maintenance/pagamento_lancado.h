@@ -27,6 +27,10 @@ public:
     bool Editavel() const { return editavel_; }
     bool Prazo() const { return prazo_; }
     int Numero() const { return numero_; }
+    int Estacao() const { return estacao_; }
+    QSqlDatabase Banco() const { return db_; }
+    // The sale is paid by bank slip (BOLETO 'S'): its slip settings may be looked at.
+    bool Boleto() const { return boleto_; }
 
     // An amount of a column ("DINHEIRO", "CARTAO", "TICKET", "OUTROS", "CHEQUE_PRE", "CHEQUE_BOM");
     // on the credit page, the entry's. A card or cheque amount brought to zero drops its rows.
@@ -71,7 +75,7 @@ private:
 
     QSqlDatabase db_;
     int numero_ = 0, estacao_ = 0;
-    bool editavel_ = false, prazo_ = false;
+    bool editavel_ = false, prazo_ = false, boleto_ = false;
     QDate emissao_;
     int codigoCliente_ = 0;
     QString nomeCliente_;

@@ -2,6 +2,7 @@
 // the reprint job of Ctrl+I, the notes refused on a posted sale, and the items window returning
 // every item and reversing the return, checked on the rows.
 #include "cash/contexto_caixa.h"
+#include "finance/slips/ui/frm_criacao_boletos.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
@@ -23,6 +24,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QTimer>
+#include <QApplication>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -286,4 +290,47 @@ TEST(FormulariosManutencao, PaymentDialogWritesOnlyWhenConfirmed)
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) || '|' || sum(valor) FROM vendas5 WHERE numero = :n"), {{f(":n"), n}}, db)
                   .toString(),
               f("2|90.00"));
+}
+
+// A sale on credit: the entry's card takes kind and brand only, and the slip settings of a sale paid
+// by slip are shown read-only.
+TEST(FormulariosManutencao, PaymentDialogOfACreditSaleEntryCardAndSlipSettings)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
+                                      "sub_total, desconto, total, boleto) VALUES (:e, '09:00', 1, 'P', 'N', 0, 'CONSUMIDOR', "
+                                      "90, 0, 90, 'S') RETURNING numero"),
+                                    {{f(":e"), kDiaForm}}, db)
+                        .toInt();
+    funcoes::ExecuteSQL(f("INSERT INTO boletos (numero_venda, carteira, especie, dias_protesto) VALUES (:n, '17', 'DM', 5)"),
+                        {{f(":n"), n}}, db);
+    TFrmManutencaoVendas3 d(*PagamentoLancado::Abrir(db, n, 1));
+    d.show();
+    EXPECT_TRUE(d.configuraBoleto->isVisible());
+    EXPECT_FALSE(d.tipoCartao->isVisible());
+    d.valores.at(f("CARTAO"))->DefinirValor(Currency::fromInt(30));
+    emit d.valores.at(f("CARTAO"))->valorAlterado();
+    EXPECT_TRUE(d.tipoCartao->isVisible());
+    EXPECT_TRUE(d.bandeiraCartao->isVisible());
+    d.tipoCartao->setCurrentIndex(d.tipoCartao->findData(f("C")));
+    emit d.tipoCartao->activated(d.tipoCartao->currentIndex());
+    EXPECT_FALSE(d.tipoCartaoCredito->isVisible());  // the entry's card has no credit kind
+    EXPECT_FALSE(d.parcelasCartao->isVisible());
+    EXPECT_FALSE(d.listaParcelasCheque->isVisible());
+
+    bool lido = false, semConfirmar = false;
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<Boletos::TFrmConfiguracaoBoleto*>(QApplication::activeModalWidget());
+        if (c) {
+            lido = c->carteira->text() == f("17") && c->diasProtesto->value() == 5;
+            semConfirmar = !c->confirmar->isEnabled();
+            c->reject();
+        }
+    });
+    d.ConfiguraBoletoClick();
+    EXPECT_TRUE(lido);
+    EXPECT_TRUE(semConfirmar);
+    d.reject();
 }

@@ -3,6 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/settings.h"
+#include "finance/slips/ui/frm_criacao_boletos.h"
 #include "sales/fiscal/conversao_fiscal.h"
 #include "sales/maintenance/estorno_devolucao.h"
 #include "sales/posting/estorno.h"
@@ -255,6 +256,10 @@ TFrmManutencaoVendas3::TFrmManutencaoVendas3(PagamentoLancado pagamento, QWidget
     listaParcelas->addItem(QString());
     listaParcelas->addItems(pag_.Planos());
     cartao->addRow(Fm("Parcelamento"), listaParcelas);
+    configuraBoleto = new QPushButton(Fm("Configurar Boleto"), this);
+    configuraBoleto->setVisible(pag_.Prazo() && pag_.Boleto());
+    cartao->addRow(QString(), configuraBoleto);
+    connect(configuraBoleto, &QPushButton::clicked, this, [this] { ConfiguraBoletoClick(); });
     lay->addLayout(cartao);
     for (QComboBox* c : {tipoCartao, bandeiraCartao, tipoCartaoCredito})
         connect(c, QOverload<int>::of(&QComboBox::activated), this, [this] { cartaoMudou(); });
@@ -309,7 +314,25 @@ void TFrmManutencaoVendas3::mostrar()
     rotuloTroco->setText(t.rotulo);
     troco->setText(t.trocoX.toStringBR(2, true));
     totalRecebeCartao->setText(pag_.TotalRecebeCartao().toStringBR(2, true));
-    cartao_->setRowVisible(tipoCartaoCredito, tipoCartao->currentData().toString() == QLatin1String("C"));
+    // The entry of a sale on credit takes a card's kind and brand only, and its cheque is one due
+    // on the sale day; the cash page has the whole card and the cheque count.
+    const bool comCartao = pag_.Valor(Fm("CARTAO")) > Currency();
+    const bool credito = tipoCartao->currentData().toString() == QLatin1String("C");
+    const bool vista = !pag_.Prazo();
+    cartao_->setRowVisible(tipoCartao, comCartao);
+    cartao_->setRowVisible(bandeiraCartao, comCartao);
+    cartao_->setRowVisible(tipoCartaoCredito, vista && comCartao && credito);
+    cartao_->setRowVisible(parcelasCartao,
+                           vista && comCartao && credito && tipoCartaoCredito->currentData().toString() == QLatin1String("P"));
+    cartao_->setRowVisible(totalRecebeCartao, vista && comCartao);
+    cartao_->setRowVisible(listaParcelasCheque, vista && pag_.Valor(Fm("CHEQUE_PRE")) > Currency());
+}
+
+void TFrmManutencaoVendas3::ConfiguraBoletoClick()
+{
+    Boletos::FonteAjustesTabela fonte = Boletos::FonteAjustesTabela::BoletosDaVenda(pag_.Banco(), pag_.Numero());
+    Boletos::TFrmConfiguracaoBoleto d(pag_.Banco(), pag_.Estacao(), fonte, this);
+    d.exec();
 }
 
 void TFrmManutencaoVendas3::ConfirmarClick()

@@ -90,6 +90,9 @@ class TFrmManutencaoVendas3 : public QDialog {
 public:
     TFrmManutencaoVendas3(PagamentoLancado pagamento, QWidget* parent = nullptr);
     void ConfirmarClick();
+    // The sale's slip settings, only shown.
+    void ConfiguraBoletoClick();
+    QPushButton* configuraBoleto;
     PagamentoLancado& Pagamento() { return pag_; }
     std::map<QString, funcoes::EditorValor*> valores;  // by column
     funcoes::EditorValor *desconto, *juros, *total;
