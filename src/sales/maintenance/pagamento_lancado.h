@@ -19,7 +19,7 @@
 
 namespace UFuncoesVendas {
 
-class PagamentoLancado {
+class PagamentoLancado : public PagamentoVenda::CadastroCheques {
 public:
     // nullopt when the sale does not exist.
     static std::optional<PagamentoLancado> Abrir(QSqlDatabase db, int numero, int estacao);
@@ -63,6 +63,12 @@ public:
     // Pre-dated cheques a month apart from the sale day (1..12).
     void DefinirQuantidadeCheques(int quantidade);
     const std::vector<PagamentoVenda::ChequePagamento>& Cheques() const { return cheques_; }
+    // The holder of a cheque (the cheque-holder dialog), by the sale screen's rules; written with the
+    // rest at confirmation.
+    void CadastrarCheque(int indice, const PagamentoVenda::ChequePagamento& dados, bool completo = true) override;
+    PagamentoVenda::ChequePagamento PrepararCheque(int indice) override;
+    bool ConfirmarCheque(int indice, const PagamentoVenda::ChequePagamento& dados,
+                         PagamentoVenda::CampoCheque* campo = nullptr) override;
 
     // ConfirmarClick and the closing rules; on success everything is written. A refusal returns
     // its message (and writes nothing); a credit limit passed is asked through `pergunta`.

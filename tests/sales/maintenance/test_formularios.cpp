@@ -8,6 +8,7 @@
 #include "platform/rawprinter.h"
 #include "products/estoque.h"
 #include "sales/maintenance/ui/frm_manutencao_vendas.h"
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
@@ -333,4 +334,50 @@ TEST(FormulariosManutencao, PaymentDialogOfACreditSaleEntryCardAndSlipSettings)
     EXPECT_TRUE(lido);
     EXPECT_TRUE(semConfirmar);
     d.reject();
+}
+
+// The cheques of the payment change get their holder through the sale screen's holder dialog, and
+// the holder columns are written with the cheques at confirmation.
+TEST(FormulariosManutencao, PaymentDialogChequeHolder)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
+                                      "sub_total, desconto, total, dinheiro) VALUES (:e, '09:00', 1, 'V', 'N', 0, 'CONSUMIDOR', "
+                                      "90, 0, 90, 90) RETURNING numero"),
+                                    {{f(":e"), kDiaForm}}, db)
+                        .toInt();
+    TFrmManutencaoVendas3 d(*PagamentoLancado::Abrir(db, n, 1));
+    d.show();
+    EXPECT_FALSE(d.gradeCheques->isVisible());
+    d.valores.at(f("DINHEIRO"))->DefinirValor(Currency());
+    emit d.valores.at(f("DINHEIRO"))->valorAlterado();
+    d.valores.at(f("CHEQUE_PRE"))->DefinirValor(Currency::fromInt(90));
+    emit d.valores.at(f("CHEQUE_PRE"))->valorAlterado();
+    d.listaParcelasCheque->setCurrentIndex(2);
+    emit d.listaParcelasCheque->activated(2);
+    ASSERT_TRUE(d.gradeCheques->isVisible());
+    ASSERT_EQ(d.modeloCheques->rowCount(), 2);
+    d.gradeCheques->setCurrentIndex(d.modeloCheques->index(1, 0));
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* h = qobject_cast<PagamentoVenda::TFrmInclusaoVendas3*>(QApplication::activeModalWidget());
+        if (!h) return;
+        visto = true;
+        h->Campo(f("TITULAR"))->setText(f("JOSE DA SILVA"));
+        h->Campo(f("CPF_CNPJ_TITULAR"))->setText(f("123.456.789-09"));
+        h->ConfirmarClick();
+    });
+    d.CadastrarChequeClick();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(d.modeloCheques->Linha(1)->Texto(f("titular")), f("JOSE DA SILVA"));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) FROM vendas5 WHERE numero = :n"), {{f(":n"), n}}, db).toInt(), 0);
+    d.ConfirmarClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT string_agg(COALESCE(titular, '-') || ':' || dados || ':' || valor, ' ' ORDER BY pk) "
+                                  "FROM vendas5 WHERE numero = :n"),
+                                {{f(":n"), n}}, db)
+                  .toString(),
+              f("-:N:45.00 JOSE DA SILVA:S:45.00"));
 }

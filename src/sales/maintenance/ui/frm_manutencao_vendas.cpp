@@ -6,6 +6,7 @@
 #include "finance/slips/ui/frm_criacao_boletos.h"
 #include "sales/fiscal/conversao_fiscal.h"
 #include "sales/maintenance/estorno_devolucao.h"
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "sales/posting/estorno.h"
 #include "sales/print/impressao_venda.h"
 #include "sales/print/impressos_extras.h"
@@ -256,6 +257,22 @@ TFrmManutencaoVendas3::TFrmManutencaoVendas3(PagamentoLancado pagamento, QWidget
     listaParcelas->addItem(QString());
     listaParcelas->addItems(pag_.Planos());
     cartao->addRow(Fm("Parcelamento"), listaParcelas);
+    using C = ModeloRegistros::Coluna;
+    modeloCheques = new ModeloRegistros({{Fm("vencimento"), Fm("Vencimento"), C::Data},
+                                         {Fm("valor"), Fm("Valor"), C::Dinheiro},
+                                         {Fm("titular"), Fm("Titular")},
+                                         {Fm("cadastrado"), Fm("Cadastrado")}},
+                                        this);
+    gradeCheques = new QTableView(this);
+    gradeCheques->setModel(modeloCheques);
+    gradeCheques->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gradeCheques->setSelectionMode(QAbstractItemView::SingleSelection);
+    gradeCheques->setMaximumHeight(120);
+    cadastrarCheque = new QPushButton(Fm("Cadastrar Cheque"), this);
+    cartao->addRow(Fm("Cheques pré-datados"), gradeCheques);
+    cartao->addRow(QString(), cadastrarCheque);
+    connect(cadastrarCheque, &QPushButton::clicked, this, [this] { CadastrarChequeClick(); });
+    connect(gradeCheques, &QTableView::doubleClicked, this, [this] { CadastrarChequeClick(); });
     configuraBoleto = new QPushButton(Fm("Configurar Boleto"), this);
     configuraBoleto->setVisible(pag_.Prazo() && pag_.Boleto());
     cartao->addRow(QString(), configuraBoleto);
@@ -326,6 +343,31 @@ void TFrmManutencaoVendas3::mostrar()
                            vista && comCartao && credito && tipoCartaoCredito->currentData().toString() == QLatin1String("P"));
     cartao_->setRowVisible(totalRecebeCartao, vista && comCartao);
     cartao_->setRowVisible(listaParcelasCheque, vista && pag_.Valor(Fm("CHEQUE_PRE")) > Currency());
+    std::vector<Registro> cheques;
+    for (const PagamentoVenda::ChequePagamento& c : pag_.Cheques()) {
+        Registro r;
+        r.Definir(Fm("vencimento"), c.vencimento);
+        r.Definir(Fm("valor"), c.valor);
+        r.Definir(Fm("titular"), c.titular);
+        r.Definir(Fm("cadastrado"), c.dados ? Fm("Sim") : Fm("Não"));
+        cheques.push_back(std::move(r));
+    }
+    const int atual = gradeCheques->currentIndex().isValid() ? gradeCheques->currentIndex().row() : 0;
+    const bool comCheques = !cheques.empty();
+    modeloCheques->Definir(std::move(cheques));
+    if (comCheques) gradeCheques->setCurrentIndex(modeloCheques->index(std::min(atual, modeloCheques->rowCount() - 1), 0));
+    cartao_->setRowVisible(gradeCheques, comCheques);
+    cartao_->setRowVisible(cadastrarCheque, comCheques);
+    cadastrarCheque->setEnabled(pag_.Editavel());
+}
+
+void TFrmManutencaoVendas3::CadastrarChequeClick()
+{
+    const int i = gradeCheques->currentIndex().isValid() ? gradeCheques->currentIndex().row() : -1;
+    if (!pag_.Editavel() || i < 0 || i >= int(pag_.Cheques().size())) return;
+    PagamentoVenda::TFrmInclusaoVendas3 d(pag_, i, this);
+    d.exec();
+    mostrar();
 }
 
 void TFrmManutencaoVendas3::ConfiguraBoletoClick()

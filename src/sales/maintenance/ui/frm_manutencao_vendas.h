@@ -93,6 +93,11 @@ public:
     // The sale's slip settings, only shown.
     void ConfiguraBoletoClick();
     QPushButton* configuraBoleto;
+    // The pre-dated cheques and the holder dialog of the chosen one.
+    void CadastrarChequeClick();
+    QTableView* gradeCheques;
+    ModeloRegistros* modeloCheques;
+    QPushButton* cadastrarCheque;
     PagamentoLancado& Pagamento() { return pag_; }
     std::map<QString, funcoes::EditorValor*> valores;  // by column
     funcoes::EditorValor *desconto, *juros, *total;
