@@ -59,6 +59,21 @@ struct Roteirizado : AtendenteDevolucao {
 
 }  // namespace
 
+namespace {
+
+// A sale of 90.00 of kind `tipo`, posted or not, with one more column of the header set.
+int vendaNoventa(QSqlDatabase db, const char* tipo, const char* lancado, const char* coluna, const char* valor)
+{
+    return funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
+                               "sub_total, desconto, total, %1) VALUES (:e, '09:00', 1, :t, :l, 0, 'CONSUMIDOR', 90, 0, 90, "
+                               ":v) RETURNING numero")
+                                 .arg(f(coluna)),
+                             {{f(":e"), kDiaForm}, {f(":t"), f(tipo)}, {f(":l"), f(lancado)}, {f(":v"), f(valor)}}, db)
+        .toInt();
+}
+
+}  // namespace
+
 TEST(FormulariosManutencao, ListCommandsAndReturnsWindow)
 {
     QSqlDatabase db = bancoForm();
@@ -254,13 +269,7 @@ TEST(FormulariosManutencao, PaymentDialogWritesOnlyWhenConfirmed)
     QSqlDatabase db = bancoForm();
     funcoes::vParametrosEstacao = f("1");
     platform::ScriptedMessageBox caixas;
-    const auto vendaSimples = [&](const char* lancado) {
-        return funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
-                                   "sub_total, desconto, total, dinheiro) VALUES (:e, '09:00', 1, 'V', :l, 0, 'CONSUMIDOR', "
-                                   "90, 0, 90, 90) RETURNING numero"),
-                                 {{f(":e"), kDiaForm}, {f(":l"), f(lancado)}}, db)
-            .toInt();
-    };
+    const auto vendaSimples = [&](const char* lancado) { return vendaNoventa(db, "V", lancado, "dinheiro", "90"); };
     const int lancada = vendaSimples("S");
     TFrmManutencaoVendas3 so(*PagamentoLancado::Abrir(db, lancada, 1));
     EXPECT_FALSE(so.confirmar->isEnabled());
@@ -300,11 +309,7 @@ TEST(FormulariosManutencao, PaymentDialogOfACreditSaleEntryCardAndSlipSettings)
     QSqlDatabase db = bancoForm();
     funcoes::vParametrosEstacao = f("1");
     platform::ScriptedMessageBox caixas;
-    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
-                                      "sub_total, desconto, total, boleto) VALUES (:e, '09:00', 1, 'P', 'N', 0, 'CONSUMIDOR', "
-                                      "90, 0, 90, 'S') RETURNING numero"),
-                                    {{f(":e"), kDiaForm}}, db)
-                        .toInt();
+    const int n = vendaNoventa(db, "P", "N", "boleto", "S");
     funcoes::ExecuteSQL(f("INSERT INTO boletos (numero_venda, carteira, especie, dias_protesto) VALUES (:n, '17', 'DM', 5)"),
                         {{f(":n"), n}}, db);
     TFrmManutencaoVendas3 d(*PagamentoLancado::Abrir(db, n, 1));
@@ -343,11 +348,7 @@ TEST(FormulariosManutencao, PaymentDialogChequeHolder)
     QSqlDatabase db = bancoForm();
     funcoes::vParametrosEstacao = f("1");
     platform::ScriptedMessageBox caixas;
-    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
-                                      "sub_total, desconto, total, dinheiro) VALUES (:e, '09:00', 1, 'V', 'N', 0, 'CONSUMIDOR', "
-                                      "90, 0, 90, 90) RETURNING numero"),
-                                    {{f(":e"), kDiaForm}}, db)
-                        .toInt();
+    const int n = vendaNoventa(db, "V", "N", "dinheiro", "90");
     TFrmManutencaoVendas3 d(*PagamentoLancado::Abrir(db, n, 1));
     d.show();
     EXPECT_FALSE(d.gradeCheques->isVisible());

@@ -13,7 +13,9 @@
 #include "shell/funcoes_texto.h"
 #include "support/testdb.h"
 
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,25 @@ inline void ajustesEstacao(std::initializer_list<std::pair<const char*, const ch
         ASSERT_TRUE(funcoes::IdentificadorValido(s(c)));
         sql(s("UPDATE parametros_venda SET %1 = :v WHERE estacao = 1").arg(s(c)), {{s(":v"), s(x)}});
     }
+}
+
+// qvr-venda --imprimir of a sale into `pasta` (a program of its own on the test database); its exit code.
+inline int imprimirPelaFerramenta(int numero, const QString& pasta, QString* erro = nullptr)
+{
+    QTemporaryDir dados;
+    const qvrtest::DbParams& p = qvrtest::testDb();
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("ESTACAO"), s("1"));
+    env.insert(s("QVR_DATA_DIR"), dados.path());
+    env.insert(s("QVR_SETTINGS_DIR"), dados.path());
+    env.insert(s("PGPASSWORD"), p.password);
+    proc.setProcessEnvironment(env);
+    proc.start(qEnvironmentVariable("QVR_VENDA"), {s("-ip"), p.host, s("-pt"), QString::number(p.port), s("-ub"), p.user,
+                                                   s("-bd"), p.database, s("--imprimir"), QString::number(numero), pasta});
+    if (!proc.waitForFinished(60000)) return -1;
+    if (erro) *erro = QString::fromUtf8(proc.readAllStandardError());
+    return proc.exitCode();
 }
 
 }  // namespace printtest

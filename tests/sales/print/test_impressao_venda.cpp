@@ -231,19 +231,9 @@ TEST(ImpressoraVenda, ToolWritesTheJobsIntoAFolder)
     produto(9301, "FEIJAO 1KG", false);
     const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}, {"total", "8"}, {"dinheiro", "8"}});
     item(n, 9301, "1");
-    QTemporaryDir dados, pasta;
-    const qvrtest::DbParams& p = qvrtest::testDb();
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(s("ESTACAO"), s("1"));
-    env.insert(s("QVR_DATA_DIR"), dados.path());
-    env.insert(s("QVR_SETTINGS_DIR"), dados.path());
-    env.insert(s("PGPASSWORD"), p.password);
-    proc.setProcessEnvironment(env);
-    proc.start(qEnvironmentVariable("QVR_VENDA"), {s("-ip"), p.host, s("-pt"), QString::number(p.port), s("-ub"), p.user,
-                                                   s("-bd"), p.database, s("--imprimir"), QString::number(n), pasta.path()});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    QTemporaryDir pasta;
+    QString erro;
+    EXPECT_EQ(imprimirPelaFerramenta(n, pasta.path(), &erro), 0) << erro.toStdString();
     const QStringList jobs = QDir(pasta.filePath(s("Balcao"))).entryList(QDir::Files);
     ASSERT_EQ(jobs.size(), 1);
     QFile f(QDir(pasta.filePath(s("Balcao"))).filePath(jobs[0]));

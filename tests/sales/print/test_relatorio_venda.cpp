@@ -241,19 +241,9 @@ TEST(RelatorioVenda, ToolWritesTheReportAsAPdf)
 {
     ajustesEstacao({{"impressora", "01"}, {"numero_vias", "1"}, {"imprimir_automaticamente", "true"}});
     const int n = vendaPrazo(s("FEIJAO"));
-    QTemporaryDir dados, pasta;
-    const qvrtest::DbParams& p = qvrtest::testDb();
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(s("ESTACAO"), s("1"));
-    env.insert(s("QVR_DATA_DIR"), dados.path());
-    env.insert(s("QVR_SETTINGS_DIR"), dados.path());
-    env.insert(s("PGPASSWORD"), p.password);
-    proc.setProcessEnvironment(env);
-    proc.start(qEnvironmentVariable("QVR_VENDA"), {s("-ip"), p.host, s("-pt"), QString::number(p.port), s("-ub"), p.user,
-                                                   s("-bd"), p.database, s("--imprimir"), QString::number(n), pasta.path()});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    QTemporaryDir pasta;
+    QString erro;
+    EXPECT_EQ(imprimirPelaFerramenta(n, pasta.path(), &erro), 0) << erro.toStdString();
     const QDir dir(pasta.filePath(s("Padrao")));
     const QStringList pdfs = dir.entryList({s("*.pdf")}, QDir::Files);
     ASSERT_EQ(pdfs.size(), 1);
