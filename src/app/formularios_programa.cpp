@@ -370,6 +370,9 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         PagamentoVenda::LigarPagamento(*tela, nullptr, [pos, conexao](UFuncoesVendas::PedidoLancamento& p) {
             pos->Completar(conexao(), p);
         });
+        tela->reimprimirUltimaVenda = [pos, conexao](TelaVenda::TFrmInclusaoVendas& t) {
+            pos->ImprimirUltimaVenda(conexao(), t.Venda().Estacao());
+        };
         shell::TDMGerais* dm = shell::DMGerais();
         const bool pdv = dm && dm->ParametrosVendas().Logico(QStringLiteral("MODO_PDV"));
         return shell::Aberta{tela, !pdv};

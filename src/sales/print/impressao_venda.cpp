@@ -183,6 +183,11 @@ void PosVenda::Completar(QSqlDatabase db, PedidoLancamento& pedido)
     pedido.impressao = d_->impressora.get();
 }
 
+void PosVenda::ImprimirUltimaVenda(QSqlDatabase db, int estacao)
+{
+    ImpressoraVenda(db, estacao, &d_->extras).ImprimirUltimaVenda(estacao);
+}
+
 ExtrasImpressao& PosVenda::Extras() { return d_->extras; }
 
 }  // namespace UFuncoesVendas

@@ -96,6 +96,8 @@ public:
     PosVenda& operator=(const PosVenda&) = delete;
     // Gives the request its slip component and its print, on this connection and the request's station.
     void Completar(QSqlDatabase db, PedidoLancamento& pedido);
+    // The station's last sale printed again with the same extras.
+    void ImprimirUltimaVenda(QSqlDatabase db, int estacao);
     ExtrasImpressao& Extras();
 
 private:

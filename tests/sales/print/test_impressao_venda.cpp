@@ -240,3 +240,27 @@ TEST(ImpressoraVenda, ToolWritesTheJobsIntoAFolder)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("FEIJAO 1KG"));
 }
+
+// What the program hands a sale screen: the posting's slip component and print, and the reprint of
+// the station's last sale, both printing through the same extras.
+TEST(PosVenda, PostingGetsItsSlipComponentAndPrintAndTheLastSaleReprints)
+{
+    Impressoras imp;
+    ajustesEstacao({{"impressora", "04"}, {"numero_vias", "1"}, {"imprimir_automaticamente", "true"}});
+    produto(9501, "MACARRAO", false);
+    const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}, {"total", "10"}, {"dinheiro", "10"}});
+    item(n, 9501, "1");
+    PosVenda pos;
+    PedidoLancamento p;
+    p.estacao = 1;
+    pos.Completar(conexao(), p);
+    ASSERT_NE(p.boletos, nullptr);
+    ASSERT_NE(p.impressao, nullptr);
+    EXPECT_EQ(pos.Extras().componenteBoletos, static_cast<const void*>(p.boletos));
+    p.impressao->Imprimir(n);
+    ASSERT_EQ(imp.captura.jobs().size(), 1u);
+    EXPECT_TRUE(imp.captura.jobs()[0].data.contains("MACARRAO"));
+    pos.ImprimirUltimaVenda(conexao(), 1);
+    ASSERT_EQ(imp.captura.jobs().size(), 2u);
+    EXPECT_EQ(imp.captura.jobs()[1].data, imp.captura.jobs()[0].data);
+}
