@@ -268,6 +268,9 @@ TFrmManutencaoVendas3::TFrmManutencaoVendas3(PagamentoLancado pagamento, QWidget
     gradeCheques->setSelectionBehavior(QAbstractItemView::SelectRows);
     gradeCheques->setSelectionMode(QAbstractItemView::SingleSelection);
     gradeCheques->setMaximumHeight(120);
+    gradeCheques->setMinimumWidth(420);
+    gradeCheques->horizontalHeader()->setStretchLastSection(true);
+    gradeCheques->verticalHeader()->hide();
     cadastrarCheque = new QPushButton(Fm("Cadastrar Cheque"), this);
     cartao->addRow(Fm("Cheques pré-datados"), gradeCheques);
     cartao->addRow(QString(), cadastrarCheque);
