@@ -140,6 +140,24 @@ TEST(RelatorioVenda, BandsBySettingAndTheTextsOfTheSale)
         // no cash receipt of the entry: the sale's own row, with the credit it generated
         EXPECT_TRUE(texto.contains(s("7,00")));
     }
+    // with the live cash receipt of its entry the sale is read through it: the receipt's amounts
+    const int comRecibo = vendaPrazo(nome52);
+    const int recibo = valor(s("INSERT INTO caimov1 (operacao, estornado, dinheiro, credito_compra, codigo_vendedor, "
+                               "nome_vendedor, codigo_cliente, nome_cliente) VALUES ('R', 'N', 123.45, 0, 9, 'CAIXA', "
+                               "8801, 'MARIA SOUZA') RETURNING lancamento"))
+                           .toInt();
+    sql(s("INSERT INTO caimov2 (lancamento, lanc_receber) SELECT :c, lancamento FROM receber WHERE documento = :n AND "
+          "recebido = 'S'"),
+        {{s(":c"), recibo}, {s(":n"), comRecibo}});
+    const QString viaRecibo = textoPdf(report::gerar(*MontarRelatorioVenda(conexao(), comRecibo, AjustesImpressao::Ler(conexao()), {})));
+    EXPECT_TRUE(viaRecibo.contains(s("123,45")));
+    EXPECT_TRUE(viaRecibo.contains(s("9 - CAIXA")));
+    EXPECT_FALSE(viaRecibo.contains(s("7,00")));  // not the credit the sale generated
+    // a reversed receipt is not the entry's: the sale's own row again
+    sql(s("UPDATE caimov1 SET estornado = 'S' WHERE lancamento = :c"), {{s(":c"), recibo}});
+    EXPECT_TRUE(textoPdf(report::gerar(*MontarRelatorioVenda(conexao(), comRecibo, AjustesImpressao::Ler(conexao()), {})))
+                    .contains(s("7,00")));
+
     // without plate nor fleet the vehicle band stays out; a sale not found has no report
     const int semPlaca = vendaPrazo(nome52);
     auto r = MontarRelatorioVenda(conexao(), semPlaca, AjustesImpressao::Ler(conexao()), {});
