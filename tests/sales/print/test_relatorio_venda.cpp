@@ -140,6 +140,21 @@ TEST(RelatorioVenda, BandsBySettingAndTheTextsOfTheSale)
         // no cash receipt of the entry: the sale's own row, with the credit it generated
         EXPECT_TRUE(texto.contains(s("7,00")));
     }
+    // the products' locations, when the station lists them: one line per product of the sale
+    sql(s("UPDATE produtos SET localizacao = 'PRATELEIRA 3', referencia1 = 'REF-A' WHERE codigo = 9401"));
+    {
+        const int n = vendaPrazo(nome52);
+        AjustesImpressao a = AjustesImpressao::Ler(conexao());
+        a.venda.Definir(s("imprimir_localizacao_produtos"), s("S"));
+        const report::Documento d = report::gerar(*MontarRelatorioVenda(conexao(), n, a, {}));
+        QStringList bandas;
+        for (const auto& p : d.paginas) bandas += p.bandas;
+        EXPECT_EQ(bandas.count(s("DBLocalizacao")), 2);
+        const QString texto = textoPdf(d);
+        EXPECT_TRUE(texto.contains(s("PRATELEIRA 3")));
+        EXPECT_TRUE(texto.contains(s("REF-A")));
+    }
+
     // with the live cash receipt of its entry the sale is read through it: the receipt's amounts
     const int comRecibo = vendaPrazo(nome52);
     const int recibo = valor(s("INSERT INTO caimov1 (operacao, estornado, dinheiro, credito_compra, codigo_vendedor, "
