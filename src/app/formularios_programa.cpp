@@ -60,6 +60,7 @@
 #include "sales/maintenance/ui/frm_manutencao_vendas.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/posting/lancamento.h"
+#include "sales/print/impressao_venda.h"
 #include "sales/screen/ui/frm_importacao_pedidos.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/principal/acesso/formularios.h"
@@ -362,7 +363,16 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     // already held by another screen closes it at once, after saying so.
     shell::Formularios().Registrar(QStringLiteral("TFrmInclusaoVendas"), [conexao] {
         auto* tela = new TelaVenda::TFrmInclusaoVendas(conexao());
-        PagamentoVenda::LigarPagamento(*tela);
+        // The posting prepares the screen's slip component and, after its commit, prints the sale
+        // and its slips through it.
+        auto pos = std::make_shared<UFuncoesVendas::PosVenda>();
+        pos->Extras().caminhoLogo = [] { return fiscalconfig::EstacaoFiscal().vCaminhoLogo; };
+        PagamentoVenda::LigarPagamento(*tela, nullptr, [pos, conexao](UFuncoesVendas::PedidoLancamento& p) {
+            pos->Completar(conexao(), p);
+        });
+        tela->reimprimirUltimaVenda = [pos, conexao](TelaVenda::TFrmInclusaoVendas& t) {
+            pos->ImprimirUltimaVenda(conexao(), t.Venda().Estacao());
+        };
         shell::TDMGerais* dm = shell::DMGerais();
         const bool pdv = dm && dm->ParametrosVendas().Logico(QStringLiteral("MODO_PDV"));
         return shell::Aberta{tela, !pdv};
@@ -390,9 +400,9 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         };
         return shell::Aberta{new TFrmParametrosNFE(conexao(), estacao, loja > 0 ? loja : 1, reler), false};
     });
-    shell::Formularios().Registrar(QStringLiteral("TFrmLogNFCeOffline"), [conexao] {
+    shell::Formularios().Registrar(QStringLiteral("TFrmLogNFCeOffline"), [conexao, estacao] {
         // The sale's print as the sale posting prints it.
-        auto impressao = std::make_shared<UFuncoesVendas::ImpressaoVenda>();
+        auto impressao = std::make_shared<UFuncoesVendas::ImpressoraVenda>(conexao(), estacao);
         return shell::Aberta{new TFrmLogNFCeOffline(conexao(), [impressao](int venda) { impressao->Imprimir(venda); }),
                              true};
     });

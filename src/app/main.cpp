@@ -1,5 +1,6 @@
 // The program's entry: the application object, then the start-up sequence.
 #include "app/formularios_programa.h"
+#include "banking/print/fabrica.h"
 #include "fiscal/nfe/desk/formulario_nfe.h"
 #include "platform/settings.h"
 #include "app/mesa_nfe_programa.h"
@@ -78,6 +79,10 @@ public:
         if (janela) janela->vMsgSAT = texto;
     }
     void LigarMonitorNFe() override { programa::LigarMonitorNFe(); }
+    void ConfigurarBoletos(const QString& pastaLogos, const QString& softwareHouse) override
+    {
+        ConfigurarImpressaoBoleto(pastaLogos, softwareHouse);
+    }
     QString EscolherCertificado() override
     {
         if (!janela) return {};

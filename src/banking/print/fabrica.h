@@ -12,5 +12,10 @@ class RIDOzBoleto;
 
 std::unique_ptr<RIDOzBoletoFCFortes> CriarImpressaoBoleto(RIDOzBoleto &boleto, const QString &layoutConta);
 
+// What the station's fiscal configuration gives every engine made from then on: the logo folder (the
+// banks' folder + "Logos") and the installation's software-house line. A station setting that names
+// either keeps its own value.
+void ConfigurarImpressaoBoleto(const QString &pastaLogos, const QString &softwareHouse);
+
 // The member of a layout column ("Carne" -> lCarne); lPadrao for an empty or unknown one.
 RIDOzBolLayOut LayoutDaConta(const QString &layoutConta);

@@ -236,11 +236,8 @@ std::unique_ptr<ImpressaoDosBoletos> montarImpressao(QSqlDatabase db, const std:
     if (lotes.size() > 1)
         throw ERemessaBoleto(QStringLiteral("Os boletos escolhidos são de contas diferentes: escolha os de uma conta."));
     auto r = std::make_unique<ImpressaoDosBoletos>();
-    r->boleto.Relogio = [agora] { return agora; };
     MontadorBoleto m(r->boleto);
-    MontarLote(m, lotes.front(), agora);
-    r->motor = CriarImpressaoBoleto(r->boleto, lotes.front().layout);
-    r->motor->MostrarPreview = false;
+    r->motor = MontarImpressaoLote(m, lotes.front(), agora);
     return r;
 }
 
@@ -340,6 +337,33 @@ void MontarLote(MontadorBoleto& m, const LoteConta& lote, TDateTime agora)
     for (const auto& t : lote.titulos) m.Adicionar(t.ajustes, t.dados, agora);
 }
 
+std::unique_ptr<RIDOzBoletoFCFortes> MontarImpressaoLote(MontadorBoleto& m, const LoteConta& lote, TDateTime agora)
+{
+    m.Componente().Relogio = [agora] { return agora; };
+    MontarLote(m, lote, agora);
+    auto motor = CriarImpressaoBoleto(m.Componente(), lote.layout);
+    motor->MostrarPreview = false;
+    return motor;
+}
+
+void EnviarTitulosPorEmail(RIDOzBoleto& boleto, RIDOzBoletoFCFortes& motor, const QString& nomePdf, const QString& para,
+                           const QString& assunto, const QString& mensagem, ServicoEmailBoleto& servico)
+{
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) throw ERemessaBoleto(QStringLiteral("Não foi possível criar a pasta temporária do boleto."));
+    motor.setNomeArquivo(pasta.filePath(nomePdf));
+    ServicoEmailBoleto* antes = boleto.MAIL;
+    boleto.MAIL = &servico;
+    const QStringList linhas{mensagem};
+    try {
+        boleto.EnviarEmail(para, assunto, {}, QString(), true, &linhas);
+    } catch (...) {
+        boleto.MAIL = antes;
+        throw;
+    }
+    boleto.MAIL = antes;
+}
+
 QString PastaDoBanco(const QString& nomeBanco)
 {
     QString r;
@@ -418,12 +442,8 @@ void EnviarBoletoPorEmail(QSqlDatabase db, int boleto, const QString& para, cons
                           const QString& mensagem, ServicoEmailBoleto& servico, TDateTime agora)
 {
     auto imp = montarImpressao(db, {boleto}, agora);
-    QTemporaryDir pasta;
-    if (!pasta.isValid()) throw ERemessaBoleto(QStringLiteral("Não foi possível criar a pasta temporária do boleto."));
-    imp->motor->setNomeArquivo(pasta.filePath(QStringLiteral("boleto_%1.pdf").arg(boleto)));
-    imp->boleto.MAIL = &servico;
-    const QStringList linhas{mensagem};
-    imp->boleto.EnviarEmail(para, assunto, {}, QString(), true, &linhas);
+    EnviarTitulosPorEmail(imp->boleto, *imp->motor, QStringLiteral("boleto_%1.pdf").arg(boleto), para, assunto, mensagem,
+                          servico);
 }
 
 QString PerguntaExclusaoVenda(QSqlDatabase db, int boleto)

@@ -16,7 +16,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
+
+class RIDOzBoletoFCFortes;
 
 namespace Boletos {
 
@@ -52,6 +55,15 @@ std::vector<LoteConta> LerLotes(QSqlDatabase db, ModoLeitura modo, int numeroRem
 
 // Fills the component with one account's titles (the builder: bank, layout, beneficiary, charges).
 void MontarLote(MontadorBoleto& m, const LoteConta& lote, TDateTime agora);
+
+// The builder's component filled with one account's titles, its clock at `agora`, and linked to
+// the station's print engine of the account's layout, which prints without a preview.
+std::unique_ptr<RIDOzBoletoFCFortes> MontarImpressaoLote(MontadorBoleto& m, const LoteConta& lote, TDateTime agora);
+
+// Mails the titles of the component linked to `motor` as one PDF named `nomePdf` (in a temporary
+// folder); the addresses split at ";" (else ",").
+void EnviarTitulosPorEmail(RIDOzBoleto& boleto, RIDOzBoletoFCFortes& motor, const QString& nomePdf, const QString& para,
+                           const QString& assunto, const QString& mensagem, ServicoEmailBoleto& servico);
 
 // A bank name as one folder name: separators, dots at the ends and control characters removed
 // ("BANCO" when nothing is left).

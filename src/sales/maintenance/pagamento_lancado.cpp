@@ -27,6 +27,7 @@ std::optional<PagamentoLancado> PagamentoLancado::Abrir(QSqlDatabase db, int num
                "AS codigo_cliente, nome_cliente, COALESCE(sub_total, 0) AS sub_total, COALESCE(desconto, 0) AS desconto, "
                "COALESCE(juros, 0) AS juros, COALESCE(total, 0) AS total, dinheiro, cheque_bom, cheque_pre, cartao, ticket, "
                "outros, vale_compra, tipo_cartao, bandeira, tipo_cartao_credito, descricao_cartao, antecipacao, descricao, "
+               "COALESCE(boleto, 'N') AS boleto, "
                "(SELECT COALESCE(SUM(COALESCE(desconto, 0)), 0) FROM vendas2 WHERE codigo_produto > 0 AND numero = "
                "$1::integer) AS descontos_itens FROM vendas1 WHERE numero = $1::integer"),
         {n});
@@ -37,6 +38,7 @@ std::optional<PagamentoLancado> PagamentoLancado::Abrir(QSqlDatabase db, int num
     p.estacao_ = estacao;
     p.editavel_ = v.Texto(Pl("lancado")).trimmed().toUpper() != QLatin1String("S");
     p.prazo_ = v.Texto(Pl("tipo")).trimmed().toUpper() != QLatin1String("V");
+    p.boleto_ = v.Texto(Pl("boleto")).trimmed().toUpper() == QLatin1String("S");
     p.emissao_ = v.Data(Pl("emissao"));
     p.codigoCliente_ = int(v.Inteiro(Pl("codigo_cliente")));
     p.nomeCliente_ = v.Texto(Pl("nome_cliente"));
@@ -66,7 +68,9 @@ std::optional<PagamentoLancado> PagamentoLancado::Abrir(QSqlDatabase db, int num
         p.cartoes_.push_back({r.Data(Pl("vencimento")), r.Moeda(Pl("valor")), 0});
     for (const Registro& r : Registro::Ler(db, Pl("SELECT vencimento, valor, COALESCE(dados, 'N') AS dados, numero_banco, "
                                                    "agencia, numero_conta, numero_cheque, titular, cpf_cnpj_titular, "
-                                                   "telefone_titular FROM vendas5 WHERE numero = $1::integer ORDER BY pk"),
+                                                   "telefone_titular, comp, c1, c2, c3, serie, nome_banco, celular_titular, "
+                                                   "nome_cliente, cpf_cnpj_cliente, telefone_cliente, celular_cliente, obs "
+                                                   "FROM vendas5 WHERE numero = $1::integer ORDER BY pk"),
                                            {n})) {
         ChequePagamento c;
         c.vencimento = r.Data(Pl("vencimento"));
@@ -79,6 +83,18 @@ std::optional<PagamentoLancado> PagamentoLancado::Abrir(QSqlDatabase db, int num
         c.titular = r.Texto(Pl("titular"));
         c.cpfCnpjTitular = r.Texto(Pl("cpf_cnpj_titular"));
         c.telefoneTitular = r.Texto(Pl("telefone_titular"));
+        c.comp = int(r.Inteiro(Pl("comp")));
+        c.c1 = int(r.Inteiro(Pl("c1")));
+        c.c2 = int(r.Inteiro(Pl("c2")));
+        c.c3 = int(r.Inteiro(Pl("c3")));
+        c.serie = r.Texto(Pl("serie"));
+        c.nomeBanco = r.Texto(Pl("nome_banco"));
+        c.celularTitular = r.Texto(Pl("celular_titular"));
+        c.nomeCliente = r.Texto(Pl("nome_cliente"));
+        c.cpfCnpjCliente = r.Texto(Pl("cpf_cnpj_cliente"));
+        c.telefoneCliente = r.Texto(Pl("telefone_cliente"));
+        c.celularCliente = r.Texto(Pl("celular_cliente"));
+        c.obs = r.Texto(Pl("obs"));
         p.cheques_.push_back(c);
     }
     p.quantidadeCheques_ = int(p.cheques_.size());
@@ -237,6 +253,26 @@ void PagamentoLancado::DefinirQuantidadeCheques(int quantidade)
     }
 }
 
+void PagamentoLancado::CadastrarCheque(int indice, const ChequePagamento& dados, bool completo)
+{
+    if (!editavel_) return;
+    CadastrarChequeNaLista(cheques_, indice, dados, completo);
+    chequesMudaram_ = true;
+}
+
+ChequePagamento PagamentoLancado::PrepararCheque(int indice)
+{
+    return PrepararChequeDaLista(cheques_, indice, db_, codigoCliente_);
+}
+
+bool PagamentoLancado::ConfirmarCheque(int indice, const ChequePagamento& dados, CampoCheque* campo)
+{
+    if (!editavel_) return false;
+    if (!ConfirmarChequeDaLista(cheques_, indice, dados, campo)) return false;
+    chequesMudaram_ = true;
+    return true;
+}
+
 QString PagamentoLancado::Confirmar(const std::function<bool(const QString&)>& pergunta)
 {
     if (!editavel_) return Pl("Venda lançada: o pagamento só pode ser consultado.");
@@ -312,10 +348,14 @@ QString PagamentoLancado::Confirmar(const std::function<bool(const QString&)>& p
             if (cartoesMudaram_) pgdireto::Executa(db_, Pl("DELETE FROM vendas4 WHERE numero = $1::integer"), {n});
             if (chequesMudaram_) {
                 pgdireto::Executa(db_, Pl("DELETE FROM vendas5 WHERE numero = $1::integer"), {n});
-                for (const ChequePagamento& c : cheques_)
-                    pgdireto::Executa(db_, Pl("INSERT INTO vendas5 (numero, vencimento, valor, dados) VALUES ($1::integer, "
-                                              "$2::date, $3::numeric, 'N')"),
-                                      {n, c.vencimento.toString(Qt::ISODate), MoedaPl(c.valor)});
+                for (const ChequePagamento& c : cheques_) {
+                    std::vector<pgdireto::Valor> v{n};
+                    for (pgdireto::Valor& x : ValoresCheque(c)) v.push_back(std::move(x));
+                    pgdireto::Executa(db_, Pl("INSERT INTO vendas5 (numero, ") + ColunasCheque() +
+                                               Pl(") VALUES ($1::integer, $2::date, $3::numeric, $4, $5, $6, $7, $8, $9, $10, "
+                                                  "$11, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21, $22, $23)"),
+                                      v);
+                }
             }
         });
     } catch (const EVenda& e) {

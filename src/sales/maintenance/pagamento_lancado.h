@@ -19,7 +19,7 @@
 
 namespace UFuncoesVendas {
 
-class PagamentoLancado {
+class PagamentoLancado : public PagamentoVenda::CadastroCheques {
 public:
     // nullopt when the sale does not exist.
     static std::optional<PagamentoLancado> Abrir(QSqlDatabase db, int numero, int estacao);
@@ -27,6 +27,10 @@ public:
     bool Editavel() const { return editavel_; }
     bool Prazo() const { return prazo_; }
     int Numero() const { return numero_; }
+    int Estacao() const { return estacao_; }
+    QSqlDatabase Banco() const { return db_; }
+    // The sale is paid by bank slip (BOLETO 'S'): its slip settings may be looked at.
+    bool Boleto() const { return boleto_; }
 
     // An amount of a column ("DINHEIRO", "CARTAO", "TICKET", "OUTROS", "CHEQUE_PRE", "CHEQUE_BOM");
     // on the credit page, the entry's. A card or cheque amount brought to zero drops its rows.
@@ -59,6 +63,12 @@ public:
     // Pre-dated cheques a month apart from the sale day (1..12).
     void DefinirQuantidadeCheques(int quantidade);
     const std::vector<PagamentoVenda::ChequePagamento>& Cheques() const { return cheques_; }
+    // The holder of a cheque (the cheque-holder dialog), by the sale screen's rules; written with the
+    // rest at confirmation.
+    void CadastrarCheque(int indice, const PagamentoVenda::ChequePagamento& dados, bool completo = true) override;
+    PagamentoVenda::ChequePagamento PrepararCheque(int indice) override;
+    bool ConfirmarCheque(int indice, const PagamentoVenda::ChequePagamento& dados,
+                         PagamentoVenda::CampoCheque* campo = nullptr) override;
 
     // ConfirmarClick and the closing rules; on success everything is written. A refusal returns
     // its message (and writes nothing); a credit limit passed is asked through `pergunta`.
@@ -71,7 +81,7 @@ private:
 
     QSqlDatabase db_;
     int numero_ = 0, estacao_ = 0;
-    bool editavel_ = false, prazo_ = false;
+    bool editavel_ = false, prazo_ = false, boleto_ = false;
     QDate emissao_;
     int codigoCliente_ = 0;
     QString nomeCliente_;

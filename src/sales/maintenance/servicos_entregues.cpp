@@ -5,6 +5,8 @@
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
 
+#include <functional>
+
 namespace UFuncoesVendas {
 
 namespace {
@@ -142,6 +144,131 @@ ResultadoServico MudarQtdEntregue(QSqlDatabase db, const ContextoServicos& c, qi
         r.aceito = true;
     });
     return r;
+}
+
+namespace {
+
+const QString kVendaLancadaSe = QStringLiteral("A venda já foi lançada: os serviços não podem ser incluídos, alterados "
+                                               "ou excluídos, verifique!");
+
+// Inside the write's transaction: the sale still not posted, its row held until the commit.
+bool vendaAbertaTravada(QSqlDatabase db, int numero)
+{
+    const Registro v = Registro::Primeiro(db, Se("SELECT COALESCE(lancado, 'N') AS lancado FROM vendas1 WHERE numero = "
+                                                 "$1::integer FOR UPDATE"),
+                                          {NSe(numero)});
+    return v.Existe() && v.Texto(Se("lancado")).trimmed().toUpper() == QLatin1String("N");
+}
+
+// The row of this sale, locked (none when it is another sale's or gone).
+bool servicoDaVenda(QSqlDatabase db, int numero, qint64 pk)
+{
+    return Registro::Primeiro(db, Se("SELECT pk FROM vendas6 WHERE pk = $1::integer AND numero = $2::integer FOR UPDATE"),
+                              {NSe(pk), NSe(numero)})
+        .Existe();
+}
+
+// Runs a change of a row of a not posted sale in one transaction.
+ResultadoServico alterarServicoAberto(QSqlDatabase db, int numero, qint64 pk, const std::function<ResultadoServico()>& f)
+{
+    ResultadoServico r;
+    funcoes::EmTransacao(db, [&] {
+        r = {};
+        if (!vendaAbertaTravada(db, numero)) {
+            r.mensagem = kVendaLancadaSe;
+            return;
+        }
+        if (!servicoDaVenda(db, numero, pk)) {
+            r.mensagem = Se("O serviço não existe mais nesta venda, verifique!");
+            return;
+        }
+        r = f();
+    });
+    return r;
+}
+
+}  // namespace
+
+bool ServicosEditaveis(QSqlDatabase db, int numero)
+{
+    const Registro v = Registro::Primeiro(db, Se("SELECT COALESCE(lancado, 'N') AS lancado FROM vendas1 WHERE numero = "
+                                                 "$1::integer"),
+                                          {NSe(numero)});
+    return v.Existe() && v.Texto(Se("lancado")).trimmed().toUpper() == QLatin1String("N");
+}
+
+InclusaoServico IncluirServico(QSqlDatabase db, int numero)
+{
+    InclusaoServico r;
+    funcoes::EmTransacao(db, [&] {
+        r = {};
+        if (!vendaAbertaTravada(db, numero)) {
+            r.mensagem = kVendaLancadaSe;
+            return;
+        }
+        r.pk = Registro::Primeiro(db, Se("INSERT INTO vendas6 (numero) VALUES ($1::integer) RETURNING pk"), {NSe(numero)})
+                   .Inteiro(Se("pk"));
+    });
+    return r;
+}
+
+ResultadoServico ExcluirServico(QSqlDatabase db, int numero, qint64 pk)
+{
+    return alterarServicoAberto(db, numero, pk, [&] {
+        pgdireto::Executa(db, Se("DELETE FROM vendas6 WHERE pk = $1::integer"), {NSe(pk)});
+        return ResultadoServico{true, {}};
+    });
+}
+
+std::optional<ServicoCadastrado> BuscarServico(QSqlDatabase db, int codigo)
+{
+    const Registro r = Registro::Primeiro(db, Se("SELECT nome, valor, aliquota FROM servicos WHERE codigo = $1::integer"),
+                                          {NSe(codigo)});
+    if (!r.Existe()) return std::nullopt;
+    return ServicoCadastrado{codigo, r.Texto(Se("nome")), r.Moeda(Se("valor")), r.Texto(Se("aliquota"))};
+}
+
+ResultadoServico DefinirServico(QSqlDatabase db, int numero, qint64 pk, const QString& codigoDigitado)
+{
+    const QString texto = codigoDigitado.trimmed();
+    bool numerico = false;
+    const int codigo = texto.toInt(&numerico);
+    const std::optional<ServicoCadastrado> s = numerico && codigo > 0 ? BuscarServico(db, codigo) : std::nullopt;
+    return alterarServicoAberto(db, numero, pk, [&] {
+        if (!s) {
+            pgdireto::Executa(db, Se("UPDATE vendas6 SET codigo_servico = NULL, servico = NULL, valor_total = 0, aliquota = "
+                                     "NULL WHERE pk = $1::integer"),
+                              {NSe(pk)});
+            return ResultadoServico{false, texto.isEmpty() ? QString() : Se("Código  não encontrado!")};
+        }
+        // The unit price too: the delivered quantity later sets the total from it.
+        pgdireto::Executa(db, Se("UPDATE vendas6 SET codigo_servico = $2::integer, servico = $3, valor = $4::numeric, "
+                                 "valor_total = $4::numeric, aliquota = CASE WHEN $5 = '' THEN aliquota ELSE $5 END WHERE "
+                                 "pk = $1::integer"),
+                          {NSe(pk), NSe(s->codigo), s->nome, s->valor.toString(4), s->aliquota.trimmed()});
+        return ResultadoServico{true, {}};
+    });
+}
+
+ResultadoServico EditarNomeServico(QSqlDatabase db, int numero, qint64 pk, const QString& nome)
+{
+    return alterarServicoAberto(db, numero, pk, [&] {
+        pgdireto::Executa(db, Se("UPDATE vendas6 SET servico = $2 WHERE pk = $1::integer"), {NSe(pk), nome.trimmed().toUpper()});
+        return ResultadoServico{true, {}};
+    });
+}
+
+ResultadoServico EditarValorServico(QSqlDatabase db, int numero, qint64 pk, CampoServico campo, Currency valor)
+{
+    if (valor < Currency()) return {false, Se("Valor informado não é valido!")};
+    return alterarServicoAberto(db, numero, pk, [&] {
+        pgdireto::Executa(db,
+                          campo == CampoServico::Quantidade
+                              ? Se("UPDATE vendas6 SET qtd = $2::numeric WHERE pk = $1::integer")
+                              : Se("UPDATE vendas6 SET valor_total = $2::numeric WHERE pk = $1::integer"),
+                          {NSe(pk), valor.toString(4)});
+        return ResultadoServico{true, {}};
+    });
 }
 
 QString FecharServicos(QSqlDatabase db, const ContextoServicos& c)

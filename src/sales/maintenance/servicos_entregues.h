@@ -70,6 +70,37 @@ ResultadoServico MudarSituacaoServico(QSqlDatabase db, const ContextoServicos& c
 // A delivered quantity typed: the row's total becomes quantity × unit price, and a log row.
 ResultadoServico MudarQtdEntregue(QSqlDatabase db, const ContextoServicos& c, qint64 pk, const Decimal& qtd);
 
+// A sale not posted yet (LANCADO 'N') also takes new services, deletions and changes of its rows'
+// code, name, requested quantity and total; each is refused (with the message) once the sale is
+// posted, the sale's row read under lock in the write's transaction.
+bool ServicosEditaveis(QSqlDatabase db, int numero);
+struct InclusaoServico {
+    qint64 pk = 0;     // the new row (0: refused)
+    QString mensagem;
+};
+// An empty row of the sale, to be given its code.
+InclusaoServico IncluirServico(QSqlDatabase db, int numero);
+// Deletes the row (the caller asked "Deseja realmente excluir este registro?").
+ResultadoServico ExcluirServico(QSqlDatabase db, int numero, qint64 pk);
+
+// A service of the registry ("Pesquisa De Serviços" shows these).
+struct ServicoCadastrado {
+    int codigo = 0;
+    QString nome;
+    Currency valor;
+    QString aliquota;
+};
+std::optional<ServicoCadastrado> BuscarServico(QSqlDatabase db, int codigo);
+// A code typed (or chosen in the look-up) in the row: found, the row takes its code, name, unit
+// price and total (the service's price) and its rate when not blank; not found ("Código  não
+// encontrado!", not accepted) or empty, code and name are cleared, the total is 0 and the rate blank.
+ResultadoServico DefinirServico(QSqlDatabase db, int numero, qint64 pk, const QString& codigoDigitado);
+// A typed name of the row, kept in upper case.
+ResultadoServico EditarNomeServico(QSqlDatabase db, int numero, qint64 pk, const QString& nome);
+// A typed requested quantity or total of the row; below zero refused.
+enum class CampoServico { Quantidade, Total };
+ResultadoServico EditarValorServico(QSqlDatabase db, int numero, qint64 pk, CampoServico campo, Currency valor);
+
 // Closing the dialog: rows without a service code are deleted; a finished row without a delivered
 // quantity keeps it open; every service finished and none delivered asks for the seller. Returns
 // the message that keeps the dialog open (empty: it may close).

@@ -328,10 +328,31 @@ bool PagamentoAberto::EditarCheque(int indice, Currency valor)
     return true;
 }
 
-void PagamentoAberto::CadastrarCheque(int indice, const ChequePagamento& dados, bool completo)
+const QString& ColunasCheque()
 {
-    if (indice < 0 || indice >= int(cheques_.size())) return;
-    ChequePagamento& c = cheques_[size_t(indice)];
+    static const QString c = QStringLiteral("vencimento, valor, numero_banco, agencia, numero_conta, numero_cheque, titular, "
+                                            "cpf_cnpj_titular, telefone_titular, dados, comp, c1, c2, c3, serie, nome_banco, "
+                                            "celular_titular, nome_cliente, cpf_cnpj_cliente, telefone_cliente, "
+                                            "celular_cliente, obs");
+    return c;
+}
+
+std::vector<pgdireto::Valor> ValoresCheque(const ChequePagamento& c)
+{
+    const auto n = [](int v) { return v > 0 ? ValorPagamento(QString::number(v)) : ValorPagamento(); };
+    const auto x = [](const QString& v) { return v.isEmpty() ? ValorPagamento() : ValorPagamento(v); };
+    return {c.vencimento.toString(Qt::ISODate), MoedaTexto(c.valor), n(c.numeroBanco), n(c.agencia),
+            n(c.numeroConta), n(c.numeroCheque), x(c.titular.left(60)), x(c.cpfCnpjTitular.left(25)),
+            x(c.telefoneTitular.left(15)), c.dados ? QStringLiteral("S") : QStringLiteral("N"), n(c.comp), n(c.c1),
+            n(c.c2), n(c.c3), x(c.serie.left(5)), x(c.nomeBanco.left(20)), x(c.celularTitular.left(15)),
+            x(c.nomeCliente.left(60)), x(c.cpfCnpjCliente.left(25)), x(c.telefoneCliente.left(15)),
+            x(c.celularCliente.left(15)), x(c.obs.left(200))};
+}
+
+void CadastrarChequeNaLista(std::vector<ChequePagamento>& cheques, int indice, const ChequePagamento& dados, bool completo)
+{
+    if (indice < 0 || indice >= int(cheques.size())) return;
+    ChequePagamento& c = cheques[size_t(indice)];
     const QDate vencimento = dados.vencimento.isValid() ? dados.vencimento : c.vencimento;
     const Currency valor = c.valor;
     const bool marcado = c.dados;
@@ -341,25 +362,26 @@ void PagamentoAberto::CadastrarCheque(int indice, const ChequePagamento& dados, 
     c.dados = completo || marcado;
 }
 
-ChequePagamento PagamentoAberto::PrepararCheque(int indice)
+ChequePagamento PrepararChequeDaLista(const std::vector<ChequePagamento>& cheques, int indice, QSqlDatabase db,
+                                      int codigoCliente)
 {
-    if (indice < 0 || indice >= int(cheques_.size())) return {};
-    ChequePagamento c = cheques_[size_t(indice)];
+    if (indice < 0 || indice >= int(cheques.size())) return {};
+    ChequePagamento c = cheques[size_t(indice)];
     if (indice > 0 && c.titular.trimmed().isEmpty()) {
         const QDate vencimento = c.vencimento;
         const Currency valor = c.valor;
         const bool dados = c.dados;
-        c = cheques_[0];
+        c = cheques[0];
         c.vencimento = vencimento;
         c.valor = valor;
         c.dados = dados;
     }
     const bool semTitular = c.titular.trimmed().isEmpty(), semCliente = c.nomeCliente.trimmed().isEmpty();
     if (!semTitular && !semCliente) return c;
-    const auto r = QP(venda_.Banco(),
+    const auto r = QP(db,
                       QStringLiteral("SELECT nome, cpf, cnpj, celular, telefone, pessoa FROM clientes WHERE codigo = "
                                      "$1::integer"),
-                      {QString::number(venda_.Cabecalho().codigoCliente)});
+                      {QString::number(codigoCliente)});
     if (r.vazio()) return c;
     const auto& l = r.linhas[0];
     const QString documento = TxtPagamento(l[5]).trimmed().toUpper() == QLatin1String("F") ? TxtPagamento(l[1])
@@ -381,7 +403,8 @@ ChequePagamento PagamentoAberto::PrepararCheque(int indice)
     return c;
 }
 
-bool PagamentoAberto::ConfirmarCheque(int indice, const ChequePagamento& dados, CampoCheque* campo)
+bool ConfirmarChequeDaLista(std::vector<ChequePagamento>& cheques, int indice, const ChequePagamento& dados,
+                            CampoCheque* campo)
 {
     const auto recusa = [campo](const char* texto, CampoCheque c) {
         funcoes::Alerta(QString::fromUtf8(texto));
@@ -393,8 +416,23 @@ bool PagamentoAberto::ConfirmarCheque(int indice, const ChequePagamento& dados, 
         return recusa("CPF/CNPJ não foi preenchido!", CampoCheque::CpfCnpjTitular);
     if (!dados.vencimento.isValid()) return recusa("Vencimento não foi preenchido!", CampoCheque::Vencimento);
     if (campo) *campo = CampoCheque::Nenhum;
-    CadastrarCheque(indice, dados);
+    CadastrarChequeNaLista(cheques, indice, dados, true);
     return true;
+}
+
+void PagamentoAberto::CadastrarCheque(int indice, const ChequePagamento& dados, bool completo)
+{
+    CadastrarChequeNaLista(cheques_, indice, dados, completo);
+}
+
+ChequePagamento PagamentoAberto::PrepararCheque(int indice)
+{
+    return PrepararChequeDaLista(cheques_, indice, venda_.Banco(), venda_.Cabecalho().codigoCliente);
+}
+
+bool PagamentoAberto::ConfirmarCheque(int indice, const ChequePagamento& dados, CampoCheque* campo)
+{
+    return ConfirmarChequeDaLista(cheques_, indice, dados, campo);
 }
 
 Currency PagamentoAberto::ParcelaEntrada() const
@@ -613,23 +651,11 @@ void PagamentoAberto::Gravar()
                {p.vencimento.toString(Qt::ISODate), MoedaTexto(p.valor)});
     QP(db, QStringLiteral("DELETE FROM ") + t.vendas5);
     if (pagos.chequePre > Currency())
-        for (const ChequePagamento& c : cheques_) {
-            const auto n = [](int v) { return v > 0 ? ValorPagamento(QString::number(v)) : ValorPagamento(); };
-            const auto x = [](const QString& v) { return v.isEmpty() ? ValorPagamento() : ValorPagamento(v); };
-            QP(db,
-               QStringLiteral("INSERT INTO ") + t.vendas5 +
-                   QStringLiteral(" (vencimento, valor, numero_banco, agencia, numero_conta, numero_cheque, titular, "
-                                  "cpf_cnpj_titular, telefone_titular, dados, comp, c1, c2, c3, serie, nome_banco, "
-                                  "celular_titular, nome_cliente, cpf_cnpj_cliente, telefone_cliente, celular_cliente, "
-                                  "obs) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
-                                  "$17, $18, $19, $20, $21, $22)"),
-               {c.vencimento.toString(Qt::ISODate), MoedaTexto(c.valor), n(c.numeroBanco), n(c.agencia),
-                n(c.numeroConta), n(c.numeroCheque), x(c.titular.left(60)), x(c.cpfCnpjTitular.left(25)),
-                x(c.telefoneTitular.left(15)), c.dados ? QStringLiteral("S") : QStringLiteral("N"), n(c.comp), n(c.c1),
-                n(c.c2), n(c.c3), x(c.serie.left(5)), x(c.nomeBanco.left(20)), x(c.celularTitular.left(15)),
-                x(c.nomeCliente.left(60)), x(c.cpfCnpjCliente.left(25)), x(c.telefoneCliente.left(15)),
-                x(c.celularCliente.left(15)), x(c.obs.left(200))});
-        }
+        for (const ChequePagamento& c : cheques_)
+            QP(db, QStringLiteral("INSERT INTO ") + t.vendas5 + QStringLiteral(" (") + ColunasCheque() +
+                       QStringLiteral(") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
+                                      "$17, $18, $19, $20, $21, $22)"),
+               ValoresCheque(c));
     gravarCashBack();
     QP(db, QStringLiteral("DELETE FROM ") + t.formasPagamento);
     if (!prazo || temEntrada_)
@@ -711,6 +737,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
         pedido.gerarCreditoComTroco = funcoes::Pergunta(QStringLiteral("Gerar Crédito de Compra utilizando o troco?"));
     const bool vista = pag.pagina() == Pagina::Vista;
     pag.Gravar();
+    if (c.completarPedido) c.completarPedido(pedido);
     const UFuncoesVendas::ResultadoLancamento r = UFuncoesVendas::Lancar(db, pedido);
     res.lancado = r.lancado;
     res.numero = r.numero;

@@ -7,6 +7,7 @@
 // On the credit page the amounts are those of the entry (the instalment due on the sale day).
 
 #include "platform/currency.h"
+#include "platform/pg/pgdireto.h"
 #include "sales/payment/parcelas.h"
 #include "sales/payment/totais_pagamento.h"
 #include "sales/posting/lancamento.h"
@@ -51,7 +52,28 @@ enum class CampoCheque { Nenhum, Titular, CpfCnpjTitular, Vencimento };
 ParametrosCartao CarregarParametrosCartao(QSqlDatabase db, int estacao);
 std::vector<Plano> CarregarPlanos(QSqlDatabase db);
 
-class PagamentoAberto {
+// The holder data of a list of pre-dated cheques, for the cheque-holder dialog: the sale screen's
+// payment and a listed sale's payment change keep their cheques through these rules.
+class CadastroCheques {
+public:
+    virtual ~CadastroCheques() = default;
+    virtual void CadastrarCheque(int indice, const ChequePagamento& dados, bool completo = true) = 0;
+    virtual ChequePagamento PrepararCheque(int indice) = 0;
+    virtual bool ConfirmarCheque(int indice, const ChequePagamento& dados, CampoCheque* campo = nullptr) = 0;
+};
+
+// The columns of a cheque row (the work table's and vendas5's) and a cheque's values in their order.
+const QString& ColunasCheque();
+std::vector<pgdireto::Valor> ValoresCheque(const ChequePagamento& c);
+
+// The rules themselves, over the list of cheques and the sale's customer.
+void CadastrarChequeNaLista(std::vector<ChequePagamento>& cheques, int indice, const ChequePagamento& dados, bool completo);
+ChequePagamento PrepararChequeDaLista(const std::vector<ChequePagamento>& cheques, int indice, QSqlDatabase db,
+                                      int codigoCliente);
+bool ConfirmarChequeDaLista(std::vector<ChequePagamento>& cheques, int indice, const ChequePagamento& dados,
+                            CampoCheque* campo);
+
+class PagamentoAberto : public CadastroCheques {
 public:
     explicit PagamentoAberto(TelaVenda::VendaAberta& venda);
 
@@ -100,14 +122,14 @@ public:
     bool EditarCheque(int indice, Currency valor);
     // The holder's data of a cheque (the cheque-holder dialog); its value stays. `completo`: the
     // data were confirmed (else the cheque keeps what it was marked).
-    void CadastrarCheque(int indice, const ChequePagamento& dados, bool completo = true);
+    void CadastrarCheque(int indice, const ChequePagamento& dados, bool completo = true) override;
     // The cheque as the holder dialog opens it: a cheque without a holder takes the bank, holder
     // and customer data of the sale's first cheque (its own date and value kept); an empty holder
     // or customer is offered the sale's customer (each asked).
-    ChequePagamento PrepararCheque(int indice);
+    ChequePagamento PrepararCheque(int indice) override;
     // The holder dialog's confirmation: the holder, the holder's document and the date must be
     // filled (said); true when the cheque was recorded.
-    bool ConfirmarCheque(int indice, const ChequePagamento& dados, CampoCheque* campo = nullptr);
+    bool ConfirmarCheque(int indice, const ChequePagamento& dados, CampoCheque* campo = nullptr) override;
 
     QString tipoCartao, bandeira, tipoCartaoCredito, descricaoCartao;  // 'D'/'C', 'V'/'M'/'O', 'V'/'P'
     bool antecipacao = false;
@@ -173,6 +195,8 @@ struct ContextoPagamento {
     std::function<void(PagamentoAberto&)> dialogo;
     // The drawer of a cash sale (default: the station's receipt printer).
     std::function<void()> abrirGaveta;
+    // What the program adds to the posting's request: its slip component and the print after the sale.
+    std::function<void(UFuncoesVendas::PedidoLancamento&)> completarPedido;
 };
 
 struct ResultadoPagamento {

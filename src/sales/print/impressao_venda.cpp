@@ -1,8 +1,10 @@
 #include "sales/print/impressao_venda.h"
 
-#include "sales/print/boletos_venda.h"
+#include "cash/contexto_caixa.h"
+#include "finance/slips/boletos_venda.h"
 #include "sales/print/impressos_extras.h"
 #include "sales/print/recibo_texto.h"
+#include "sales/print/relatorio_venda.h"
 #include "sales/print/tickets.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -68,8 +70,27 @@ DecisaoImpressao DecidirImpressao(const Registro& venda, const AjustesImpressao&
 
 void ExtrasImpressao::Boletos(QSqlDatabase db, int numero)
 {
+    ::Boletos::PedidoBoletosVenda pedido;
+    pedido.agora = TDateTime::fromQDateTime(UFuncoesCaixa::RelogioNegocio::Agora());
+    if (componenteBoletos) {
+        ::Boletos::ImprimirBoletosVenda(db, numero, *componenteBoletos, pedido);
+        return;
+    }
     RIDOzBoleto boleto;
-    ImprimirBoletos(db, numero, boleto);
+    ::Boletos::ComponenteBoletoVenda proprio(boleto);
+    ::Boletos::ImprimirBoletosVenda(db, numero, proprio, pedido);
+}
+
+void ExtrasImpressao::Relatorio(int numero, bool previa)
+{
+    if (!contexto.ajustes) return;
+    ImprimirRelatorioVenda(contexto.db, numero, *contexto.ajustes, previa, contexto.pergunta,
+                           caminhoLogo ? caminhoLogo() : QString());
+}
+
+void ExtrasImpressao::Etiqueta(int numero, const QString& impressora)
+{
+    if (contexto.db.isValid()) ImprimirEtiquetaVenda(contexto.db, contexto.estacao, numero, impressora);
 }
 
 ImpressoraVenda::ImpressoraVenda(QSqlDatabase db, int estacao, ExtrasImpressao* extras, Pergunta pergunta)
@@ -95,7 +116,15 @@ bool ImpressoraVenda::Imprimir(int numero, bool previa, bool reentrada)
         const AjustesImpressao a = AjustesImpressao::Ler(db_);
         const bool romaneio = !LinhasRomaneio(db_, numero).empty();
         const DecisaoImpressao decisao = DecidirImpressao(d.venda, a, previa, reentrada, romaneio, pergunta_);
-        executar(numero, d, a, decisao, previa);
+        const ExtrasImpressao::Contexto antes = extras_->contexto;
+        extras_->contexto = {db_, estacao_, &a, pergunta_};
+        try {
+            executar(numero, d, a, decisao, previa);
+        } catch (...) {
+            extras_->contexto = antes;
+            throw;
+        }
+        extras_->contexto = antes;
     } catch (const std::exception& e) {
         funcoes::Erro(Im("Ocorreu um erro no momento de efetuar a impressão! \r\n") + funcoes::MensagemErroUsuario(e));
     }
@@ -105,24 +134,20 @@ bool ImpressoraVenda::Imprimir(int numero, bool previa, bool reentrada)
 void ImpressoraVenda::executar(int numero, const DadosVenda& d, const AjustesImpressao& a, const DecisaoImpressao& decisao,
                                bool previa)
 {
-    const bool seta = a.venda.Logico(Im("seta_impressora_padrao"));
-    const QString outra = a.venda.Texto(Im("outra_impressora"));
     for (PassoImpressao passo : decisao.passos) {
         switch (passo) {
         case PassoImpressao::Fiscal: extras_->Fiscal(numero); break;
         case PassoImpressao::Relatorio: extras_->Relatorio(numero, previa); break;
         case PassoImpressao::ReciboTexto:
-            UFuncoesCaixa::ImprimirComprovante(Im("Venda ") + QString::number(numero),
-                                               ReciboTexto(d, a, UFuncoesCaixa::RelogioNegocio::Agora(), pergunta_), seta,
-                                               outra);
+            ImprimirTextoVenda(Im("Venda ") + QString::number(numero),
+                               ReciboTexto(d, a, UFuncoesCaixa::RelogioNegocio::Agora(), pergunta_), a);
             break;
         case PassoImpressao::FarmaciaPopular: extras_->FarmaciaPopular(numero); break;
         case PassoImpressao::Romaneio:
             if (a.Impressora() == QLatin1String("04"))
-                UFuncoesCaixa::ImprimirComprovante(Im("Romaneio ") + QString::number(numero),
-                                                   Romaneio(d.venda, LinhasRomaneio(db_, numero), a,
-                                                            UFuncoesCaixa::RelogioNegocio::Agora()),
-                                                   true, outra);
+                ImprimirTextoVenda(Im("Romaneio ") + QString::number(numero),
+                                   Romaneio(d.venda, LinhasRomaneio(db_, numero), a, UFuncoesCaixa::RelogioNegocio::Agora()),
+                                   a, true);
             break;
         case PassoImpressao::Etiqueta: extras_->Etiqueta(numero, a.venda.Texto(Im("impressora_etiqueta"))); break;
         case PassoImpressao::Departamentos: ImprimirDepartamentos(db_, d.venda, a, estacao_); break;
@@ -140,5 +165,29 @@ bool ImpressoraVenda::ImprimirUltimaVenda(int estacao)
     Imprimir(static_cast<int>(r.Inteiro(Im("numero"))));
     return false;
 }
+
+struct PosVenda::Dados {
+    RIDOzBoleto boleto;
+    ::Boletos::ComponenteBoletoVenda componente{boleto};
+    ExtrasImpressao extras;
+    std::unique_ptr<ImpressoraVenda> impressora;
+};
+
+PosVenda::PosVenda() : d_(std::make_unique<Dados>()) { d_->extras.componenteBoletos = &d_->componente; }
+PosVenda::~PosVenda() = default;
+
+void PosVenda::Completar(QSqlDatabase db, PedidoLancamento& pedido)
+{
+    d_->impressora = std::make_unique<ImpressoraVenda>(db, pedido.estacao, &d_->extras);
+    pedido.boletos = &d_->componente;
+    pedido.impressao = d_->impressora.get();
+}
+
+void PosVenda::ImprimirUltimaVenda(QSqlDatabase db, int estacao)
+{
+    ImpressoraVenda(db, estacao, &d_->extras).ImprimirUltimaVenda(estacao);
+}
+
+ExtrasImpressao& PosVenda::Extras() { return d_->extras; }
 
 }  // namespace UFuncoesVendas

@@ -7,6 +7,12 @@
 #include "sales/posting/lancamento.h"
 #include "sales/print/dados_venda.h"
 
+#include <memory>
+
+namespace Boletos {
+class ComponenteBoletoVenda;
+}
+
 namespace UFuncoesVendas {
 
 enum class PassoImpressao {
@@ -31,16 +37,30 @@ struct DecisaoImpressao {
 DecisaoImpressao DecidirImpressao(const Registro& venda, const AjustesImpressao& a, bool previa, bool reentrada,
                                   bool temRomaneio, const Pergunta& pergunta);
 
-// What other parts of the program print for a sale: the fiscal receipts, the report, the label and
-// the pharmacy print (the defaults print nothing), and the slips (the default prints them through
-// the slip component and its linked engine).
+// What other parts of the program print for a sale: the fiscal receipts and the pharmacy print
+// (the defaults print nothing), the report copy and the label (the defaults run them on the report
+// engine), and the slips (the default builds them on the slip component and prints them through the
+// station's slip engine).
 class ExtrasImpressao {
 public:
     virtual ~ExtrasImpressao() = default;
+    // The sale screen's slip component, which its posting prepared; nullptr: one of the print's own.
+    ::Boletos::ComponenteBoletoVenda* componenteBoletos = nullptr;
+    // The store's logo file of the report (the fiscal configuration's); empty: none.
+    std::function<QString()> caminhoLogo;
+    // What the runner hands the defaults before it calls them.
+    struct Contexto {
+        QSqlDatabase db;
+        int estacao = 0;
+        const AjustesImpressao* ajustes = nullptr;
+        Pergunta pergunta;
+    };
+    Contexto contexto;
+
     virtual void Fiscal(int numero) { (void)numero; }
-    virtual void Relatorio(int numero, bool previa) { (void)numero; (void)previa; }
+    virtual void Relatorio(int numero, bool previa);
     virtual void FarmaciaPopular(int numero) { (void)numero; }
-    virtual void Etiqueta(int numero, const QString& impressora) { (void)numero; (void)impressora; }
+    virtual void Etiqueta(int numero, const QString& impressora);
     virtual void Boletos(QSqlDatabase db, int numero);
 };
 
@@ -64,6 +84,25 @@ private:
     ExtrasImpressao* extras_;
     ExtrasImpressao padrao_;
     Pergunta pergunta_;
+};
+
+// The print after the sales of one screen: its slip component, handed to each posting (which
+// prepares it), and the print that runs after the commit and prints the slips on that component.
+class PosVenda {
+public:
+    PosVenda();
+    ~PosVenda();
+    PosVenda(const PosVenda&) = delete;
+    PosVenda& operator=(const PosVenda&) = delete;
+    // Gives the request its slip component and its print, on this connection and the request's station.
+    void Completar(QSqlDatabase db, PedidoLancamento& pedido);
+    // The station's last sale printed again with the same extras.
+    void ImprimirUltimaVenda(QSqlDatabase db, int estacao);
+    ExtrasImpressao& Extras();
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> d_;
 };
 
 }  // namespace UFuncoesVendas

@@ -1,5 +1,8 @@
 #include "sales/print/impressos_extras.h"
 
+#include "platform/printers.h"
+#include "platform/report/saida.h"
+
 #include "shell/mensagens.h"
 
 namespace UFuncoesVendas {
@@ -99,8 +102,20 @@ void ImpressaoOtica(QSqlDatabase db, int numero, int modo, const AjustesImpressa
     if (!DadosVenda::Ler(db, numero, &d)) return;
     if (modo == 2 && !pergunta(Ex("Deseja imprimir  novamente?"))) return;
     if (a.Impressora() != QLatin1String("04")) return;
-    UFuncoesCaixa::ImprimirComprovante(Ex("Pedido ótica"), PedidoOtica(d, a, UFuncoesCaixa::RelogioNegocio::Agora()),
-                                       a.venda.Logico(Ex("seta_impressora_padrao")), a.venda.Texto(Ex("outra_impressora")));
+    ImprimirTextoVenda(Ex("Pedido ótica"), PedidoOtica(d, a, UFuncoesCaixa::RelogioNegocio::Agora()), a);
+}
+
+bool ImprimirTextoVenda(const QString& titulo, const texto::Escritas& e, const AjustesImpressao& a, bool naOutra)
+{
+    const bool seta = naOutra || a.venda.Logico(Ex("seta_impressora_padrao"));
+    const QString outra = a.venda.Texto(Ex("outra_impressora"));
+    if (!a.venda.Logico(Ex("seleciona_impressora_venda"))) return UFuncoesCaixa::ImprimirComprovante(titulo, e, seta, outra);
+    report::TrabalhoImpressao t;
+    t.impressora = seta && !outra.trimmed().isEmpty() ? outra.trimmed() : platform::Printers::current();
+    t.titulo = titulo;
+    const auto escolha = report::hostSaida()->dialogoImpressora(t);
+    if (!escolha) return false;
+    return UFuncoesCaixa::ImprimirComprovante(titulo, e, true, escolha->impressora);
 }
 
 std::vector<Registro> LinhasRomaneio(QSqlDatabase db, int numero)

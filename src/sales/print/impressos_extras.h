@@ -14,6 +14,12 @@ texto::Escritas PedidoOtica(const DadosVenda& d, const AjustesImpressao& a, cons
 void ImpressaoOtica(QSqlDatabase db, int numero, int modo, const AjustesImpressao& a, const Pergunta& pergunta);
 
 // The delivery-list rows of a sale: active products marked for withdrawal (nome, un, qtd).
+// A text print of the sale (the receipt, the optical order, the delivery list) on OUTRA_IMPRESSORA
+// when SETA_IMPRESSORA_PADRAO is set or `naOutra` (the delivery list's), else the current printer;
+// with SELECIONA_IMPRESSORA_VENDA the printer dialog comes first, over that printer, and cancelling
+// it prints nothing (false).
+bool ImprimirTextoVenda(const QString& titulo, const texto::Escritas& e, const AjustesImpressao& a, bool naOutra = false);
+
 std::vector<Registro> LinhasRomaneio(QSqlDatabase db, int numero);
 texto::Escritas Romaneio(const Registro& venda, const std::vector<Registro>& linhas, const AjustesImpressao& a,
                          const QDateTime& agora);

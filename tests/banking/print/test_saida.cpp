@@ -53,6 +53,31 @@ TEST(SaidaBoleto, EngineOfTheStationSettings)
     else qputenv("QVR_SETTINGS_DIR", antes);
 }
 
+TEST(SaidaBoleto, FiscalConfigurationGivesLogoFolderAndSoftwareHouse)
+{
+    QTemporaryDir config;
+    const QByteArray antes = qgetenv("QVR_SETTINGS_DIR");
+    qputenv("QVR_SETTINGS_DIR", config.path().toUtf8());
+    ConfigurarImpressaoBoleto(config.filePath(QStringLiteral("Bancos/Logos")), QStringLiteral("Linha da software house"));
+    RIDOzBoleto boleto;
+    {
+        auto motor = CriarImpressaoBoleto(boleto, QStringLiteral("Padrao"));
+        EXPECT_EQ(motor->DirLogo(), config.filePath(QStringLiteral("Bancos/Logos")));
+        EXPECT_EQ(motor->SoftwareHouse, QStringLiteral("Linha da software house"));
+    }
+    // the station's own settings keep their values
+    platform::Settings::setValue(QStringLiteral("Boletos"), QStringLiteral("DirLogo"), config.filePath(QStringLiteral("meus")));
+    platform::Settings::setValue(QStringLiteral("Boletos"), QStringLiteral("SoftwareHouse"), QStringLiteral("Minha linha"));
+    {
+        auto motor = CriarImpressaoBoleto(boleto, QStringLiteral("Padrao"));
+        EXPECT_EQ(motor->DirLogo(), config.filePath(QStringLiteral("meus")));
+        EXPECT_EQ(motor->SoftwareHouse, QStringLiteral("Minha linha"));
+    }
+    ConfigurarImpressaoBoleto(QString(), QString());
+    if (antes.isEmpty()) qunsetenv("QVR_SETTINGS_DIR");
+    else qputenv("QVR_SETTINGS_DIR", antes);
+}
+
 TEST(SaidaBoleto, MailCarriesTheEnginesPdfAndNothingWhenPreparationFails)
 {
     CenarioImpressao c(kBradesco);

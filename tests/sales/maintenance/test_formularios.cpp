@@ -2,11 +2,13 @@
 // the reprint job of Ctrl+I, the notes refused on a posted sale, and the items window returning
 // every item and reversing the return, checked on the rows.
 #include "cash/contexto_caixa.h"
+#include "finance/slips/ui/frm_criacao_boletos.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
 #include "products/estoque.h"
 #include "sales/maintenance/ui/frm_manutencao_vendas.h"
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
@@ -23,6 +25,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QTimer>
+#include <QApplication>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -51,6 +56,21 @@ struct Roteirizado : AtendenteDevolucao {
     }
     void Informa(const QString&) override {}
 };
+
+}  // namespace
+
+namespace {
+
+// A sale of 90.00 of kind `tipo`, posted or not, with one more column of the header set.
+int vendaNoventa(QSqlDatabase db, const char* tipo, const char* lancado, const char* coluna, const char* valor)
+{
+    return funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
+                               "sub_total, desconto, total, %1) VALUES (:e, '09:00', 1, :t, :l, 0, 'CONSUMIDOR', 90, 0, 90, "
+                               ":v) RETURNING numero")
+                                 .arg(f(coluna)),
+                             {{f(":e"), kDiaForm}, {f(":t"), f(tipo)}, {f(":l"), f(lancado)}, {f(":v"), f(valor)}}, db)
+        .toInt();
+}
 
 }  // namespace
 
@@ -154,6 +174,10 @@ TEST(FormulariosManutencao, ServicesDialogFollowsTheSeller)
                           "VALUES (:n, 960, 'LENTE', 80, 1, 1, 80, 3)"),
                         {{f(":n"), n}}, db);
     TFrmManutencaoVendas4 d(db, {n, 1, 0, {}, 0, f("CONSUMIDOR")}, true);
+    // a posted sale: no new or deleted services, its code and totals closed
+    EXPECT_FALSE(d.incluir->isEnabled());
+    EXPECT_FALSE(d.excluir->isEnabled());
+    EXPECT_FALSE(d.modelo->flags(d.modelo->index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(d.situacao->isEnabled());
     EXPECT_FALSE(d.modelo->flags(d.modelo->index(0, 4)) & Qt::ItemIsEditable);
     d.codigoVendedor->setText(f("99"));
@@ -177,6 +201,37 @@ TEST(FormulariosManutencao, ServicesDialogFollowsTheSeller)
                                 {{f(":n"), n}}, db)
                   .toInt(),
               1);
+}
+
+// A sale not posted: a service added, its code typed in the grid, then deleted after the question.
+TEST(FormulariosManutencao, ServicesDialogAddsAndDeletesOnAnOpenSale)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    funcoes::ExecuteSQL(f("INSERT INTO servicos (codigo, nome, valor) VALUES (961, 'AJUSTE', 25) ON CONFLICT DO NOTHING"), {},
+                        db);
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
+                                      "total) VALUES (:e, '09:00', 1, 'V', 'N', 0, 'CONSUMIDOR', 0) RETURNING numero"),
+                                    {{f(":e"), kDiaForm}}, db)
+                        .toInt();
+    TFrmManutencaoVendas4 d(db, {n, 1, 0, {}, 0, f("CONSUMIDOR")}, true);
+    ASSERT_TRUE(d.incluir->isEnabled());
+    d.IncluirClick();
+    ASSERT_EQ(d.modelo->rowCount(), 1);
+    EXPECT_TRUE(d.modelo->flags(d.modelo->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(d.modelo->flags(d.modelo->index(0, 4)) & Qt::ItemIsEditable);  // "QTD Nova" waits for the seller
+    EXPECT_TRUE(d.modelo->setData(d.modelo->index(0, 0), f("961"), Qt::EditRole));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT servico || ':' || valor_total FROM vendas6 WHERE numero = :n"), {{f(":n"), n}}, db)
+                  .toString(),
+              f("AJUSTE:25.00"));
+    caixas.answer(false);
+    d.ExcluirClick();
+    EXPECT_EQ(d.modelo->rowCount(), 1);
+    caixas.answer(true);
+    d.ExcluirClick();
+    EXPECT_EQ(caixas.last().text, f("Deseja realmente excluir este registro?"));
+    EXPECT_EQ(d.modelo->rowCount(), 0);
 }
 
 // The list's reversal asks the manager when the station says so, and logs the release.
@@ -214,13 +269,7 @@ TEST(FormulariosManutencao, PaymentDialogWritesOnlyWhenConfirmed)
     QSqlDatabase db = bancoForm();
     funcoes::vParametrosEstacao = f("1");
     platform::ScriptedMessageBox caixas;
-    const auto vendaSimples = [&](const char* lancado) {
-        return funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, lancado, codigo_cliente, nome_cliente, "
-                                   "sub_total, desconto, total, dinheiro) VALUES (:e, '09:00', 1, 'V', :l, 0, 'CONSUMIDOR', "
-                                   "90, 0, 90, 90) RETURNING numero"),
-                                 {{f(":e"), kDiaForm}, {f(":l"), f(lancado)}}, db)
-            .toInt();
-    };
+    const auto vendaSimples = [&](const char* lancado) { return vendaNoventa(db, "V", lancado, "dinheiro", "90"); };
     const int lancada = vendaSimples("S");
     TFrmManutencaoVendas3 so(*PagamentoLancado::Abrir(db, lancada, 1));
     EXPECT_FALSE(so.confirmar->isEnabled());
@@ -251,4 +300,85 @@ TEST(FormulariosManutencao, PaymentDialogWritesOnlyWhenConfirmed)
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) || '|' || sum(valor) FROM vendas5 WHERE numero = :n"), {{f(":n"), n}}, db)
                   .toString(),
               f("2|90.00"));
+}
+
+// A sale on credit: the entry's card takes kind and brand only, and the slip settings of a sale paid
+// by slip are shown read-only.
+TEST(FormulariosManutencao, PaymentDialogOfACreditSaleEntryCardAndSlipSettings)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    const int n = vendaNoventa(db, "P", "N", "boleto", "S");
+    funcoes::ExecuteSQL(f("INSERT INTO boletos (numero_venda, carteira, especie, dias_protesto) VALUES (:n, '17', 'DM', 5)"),
+                        {{f(":n"), n}}, db);
+    TFrmManutencaoVendas3 d(*PagamentoLancado::Abrir(db, n, 1));
+    d.show();
+    EXPECT_TRUE(d.configuraBoleto->isVisible());
+    EXPECT_FALSE(d.tipoCartao->isVisible());
+    d.valores.at(f("CARTAO"))->DefinirValor(Currency::fromInt(30));
+    emit d.valores.at(f("CARTAO"))->valorAlterado();
+    EXPECT_TRUE(d.tipoCartao->isVisible());
+    EXPECT_TRUE(d.bandeiraCartao->isVisible());
+    d.tipoCartao->setCurrentIndex(d.tipoCartao->findData(f("C")));
+    emit d.tipoCartao->activated(d.tipoCartao->currentIndex());
+    EXPECT_FALSE(d.tipoCartaoCredito->isVisible());  // the entry's card has no credit kind
+    EXPECT_FALSE(d.parcelasCartao->isVisible());
+    EXPECT_FALSE(d.listaParcelasCheque->isVisible());
+
+    bool lido = false, semConfirmar = false;
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<Boletos::TFrmConfiguracaoBoleto*>(QApplication::activeModalWidget());
+        if (c) {
+            lido = c->carteira->text() == f("17") && c->diasProtesto->value() == 5;
+            semConfirmar = !c->confirmar->isEnabled();
+            c->reject();
+        }
+    });
+    d.ConfiguraBoletoClick();
+    EXPECT_TRUE(lido);
+    EXPECT_TRUE(semConfirmar);
+    d.reject();
+}
+
+// The cheques of the payment change get their holder through the sale screen's holder dialog, and
+// the holder columns are written with the cheques at confirmation.
+TEST(FormulariosManutencao, PaymentDialogChequeHolder)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    const int n = vendaNoventa(db, "V", "N", "dinheiro", "90");
+    TFrmManutencaoVendas3 d(*PagamentoLancado::Abrir(db, n, 1));
+    d.show();
+    EXPECT_FALSE(d.gradeCheques->isVisible());
+    d.valores.at(f("DINHEIRO"))->DefinirValor(Currency());
+    emit d.valores.at(f("DINHEIRO"))->valorAlterado();
+    d.valores.at(f("CHEQUE_PRE"))->DefinirValor(Currency::fromInt(90));
+    emit d.valores.at(f("CHEQUE_PRE"))->valorAlterado();
+    d.listaParcelasCheque->setCurrentIndex(2);
+    emit d.listaParcelasCheque->activated(2);
+    ASSERT_TRUE(d.gradeCheques->isVisible());
+    ASSERT_EQ(d.modeloCheques->rowCount(), 2);
+    d.gradeCheques->setCurrentIndex(d.modeloCheques->index(1, 0));
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* h = qobject_cast<PagamentoVenda::TFrmInclusaoVendas3*>(QApplication::activeModalWidget());
+        if (!h) return;
+        visto = true;
+        h->Campo(f("TITULAR"))->setText(f("JOSE DA SILVA"));
+        h->Campo(f("CPF_CNPJ_TITULAR"))->setText(f("123.456.789-09"));
+        h->ConfirmarClick();
+    });
+    d.CadastrarChequeClick();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(d.modeloCheques->Linha(1)->Texto(f("titular")), f("JOSE DA SILVA"));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) FROM vendas5 WHERE numero = :n"), {{f(":n"), n}}, db).toInt(), 0);
+    d.ConfirmarClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT string_agg(COALESCE(titular, '-') || ':' || dados || ':' || valor, ' ' ORDER BY pk) "
+                                  "FROM vendas5 WHERE numero = :n"),
+                                {{f(":n"), n}}, db)
+                  .toString(),
+              f("-:N:45.00 JOSE DA SILVA:S:45.00"));
 }

@@ -351,3 +351,64 @@ TEST_F(ServicosVenda, PagamentoDeVendaNaoLancada)
     EXPECT_EQ(s->Valor(ts("DINHEIRO")), Currency::fromInt(100));
     EXPECT_FALSE(s->Confirmar([](const QString&) { return true; }).isEmpty());
 }
+
+// A sale not posted takes new services, their code typed or chosen, name, quantity and total, and
+// deletions; a posted sale refuses each, and a row of another sale is not touched.
+TEST_F(ServicosVenda, VendaNaoLancadaIncluiAlteraEExclui)
+{
+    const int n = venda("P", "N", {}, kHojeSrv, "50");
+    ASSERT_TRUE(ServicosEditaveis(bancoSrv(), n));
+    const InclusaoServico inc = IncluirServico(bancoSrv(), n);
+    ASSERT_GT(inc.pk, 0) << inc.mensagem.toStdString();
+    const auto linha = [&](qint64 pk) {
+        return linhasSrv(ts("SELECT COALESCE(codigo_servico::text, '-') || '|' || COALESCE(servico, '-') || '|' || "
+                            "COALESCE(valor::text, '-') || '|' || COALESCE(valor_total::text, '-') || '|' || "
+                            "COALESCE(qtd::text, '-') FROM vendas6 WHERE pk = :p"),
+                         {{ts(":p"), pk}})
+            .value(0);
+    };
+    EXPECT_EQ(linha(inc.pk), ts("-|-|-|-|-"));
+    struct Caso {
+        const char* codigo;
+        bool aceito;
+        const char* mensagem;
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {"951", true, "", "951|MONTAGEM|30.00|30.00|-"},
+        {"999", false, "Código  não encontrado!", "-|-|30.00|0.00|-"},
+        {"950", true, "", "950|LENTE|100.00|100.00|-"},
+        {" ", false, "", "-|-|100.00|0.00|-"},
+        {"abc", false, "Código  não encontrado!", "-|-|100.00|0.00|-"},
+        {"950", true, "", "950|LENTE|100.00|100.00|-"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const ResultadoServico r = DefinirServico(bancoSrv(), n, inc.pk, ts(c.codigo));
+        EXPECT_EQ(r.aceito, c.aceito);
+        EXPECT_EQ(r.mensagem, ts(c.mensagem));
+        EXPECT_EQ(linha(inc.pk), ts(c.linha));
+    }
+    EXPECT_TRUE(EditarNomeServico(bancoSrv(), n, inc.pk, ts(" lente grossa ")).aceito);
+    EXPECT_TRUE(EditarValorServico(bancoSrv(), n, inc.pk, CampoServico::Quantidade, Currency::fromInt(2)).aceito);
+    EXPECT_TRUE(EditarValorServico(bancoSrv(), n, inc.pk, CampoServico::Total, Currency::fromInt(180)).aceito);
+    EXPECT_FALSE(EditarValorServico(bancoSrv(), n, inc.pk, CampoServico::Total, Currency::fromInt(-1)).aceito);
+    EXPECT_EQ(linha(inc.pk), ts("950|LENTE GROSSA|100.00|180.00|2.00"));
+
+    // a posted sale: nothing added, changed or deleted
+    const int lancada = venda("P", "S", {"100"}, kHojeSrv, "150");
+    const qint64 dela = LerServicos(bancoSrv(), lancada)[0].pk;
+    EXPECT_FALSE(ServicosEditaveis(bancoSrv(), lancada));
+    const InclusaoServico recusada = IncluirServico(bancoSrv(), lancada);
+    EXPECT_EQ(recusada.pk, 0);
+    EXPECT_FALSE(recusada.mensagem.isEmpty());
+    EXPECT_FALSE(ExcluirServico(bancoSrv(), lancada, dela).aceito);
+    EXPECT_FALSE(DefinirServico(bancoSrv(), lancada, dela, ts("951")).aceito);
+    EXPECT_EQ(LerServicos(bancoSrv(), lancada).size(), 1u);
+    EXPECT_EQ(LerServicos(bancoSrv(), lancada)[0].codigoServico, 950);
+    // another sale's row through this sale: refused
+    EXPECT_EQ(ExcluirServico(bancoSrv(), n, dela).mensagem, ts("O serviço não existe mais nesta venda, verifique!"));
+
+    EXPECT_TRUE(ExcluirServico(bancoSrv(), n, inc.pk).aceito);
+    EXPECT_TRUE(LerServicos(bancoSrv(), n).empty());
+}

@@ -947,3 +947,29 @@ TEST_F(PagamentoTeste, DialogoDePagamentoPorTeclas)
 }
 
 }  // namespace
+
+// What the program adds to the posting's request reaches it: the print after the sale runs once,
+// on the posted number, after the commit.
+TEST_F(PagamentoTeste, PedidoCompletadoPeloPrograma)
+{
+    struct Registro : UFuncoesVendas::ImpressaoVenda {
+        std::vector<int> impressas;
+        void Imprimir(int numero) override { impressas.push_back(numero); }
+    } impressao;
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    PagamentoVenda::ContextoPagamento c;
+    c.abrirGaveta = [] {};
+    c.completarPedido = [&](UFuncoesVendas::PedidoLancamento& p) { p.impressao = &impressao; };
+    c.dialogo = [](PagamentoAberto& p) {
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("100"));
+        if (!p.Confirmar()) p.Retornar();
+    };
+    const auto r = PagamentoVenda::PagtosClick(*venda, c);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(impressao.impressas, std::vector<int>{r.numero});
+    venda.reset();
+    ExecuteSQL(QStringLiteral("DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas2; DELETE FROM vendas1; "
+                              "DELETE FROM receber"),
+               bancoPG());
+}

@@ -13,7 +13,9 @@
 #include "shell/funcoes_texto.h"
 #include "support/testdb.h"
 
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -86,5 +88,63 @@ struct Ambiente : ::testing::Environment {
         UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return kAgora; });
     }
 };
+
+inline int novaVenda(std::initializer_list<std::pair<const char*, const char*>> colunas)
+{
+    QStringList nomes{s("emissao"), s("hora"), s("estacao")}, valores{s("'2026-03-10'"), s("'14:00:00'"), s("1")};
+    funcoes::Parametros p;
+    int i = 0;
+    for (auto [c, v] : colunas) {
+        nomes << s(c);
+        valores << s(":v%1").arg(i);
+        p.emplace_back(s(":v%1").arg(i++), s(v));
+    }
+    return valor(s("INSERT INTO vendas1 (%1) VALUES (%2) RETURNING numero").arg(nomes.join(u','), valores.join(u',')), p).toInt();
+}
+
+inline void item(int venda, qint64 produto, const char* qtd)
+{
+    sql(s("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, num_item) "
+          "SELECT :n, codigo, nome, un, 10, CAST(:q AS NUMERIC), 10 * CAST(:q2 AS NUMERIC), 1 FROM produtos WHERE codigo = :c"),
+        {{s(":n"), venda}, {s(":q"), s(qtd)}, {s(":q2"), s(qtd)}, {s(":c"), produto}});
+}
+
+inline void produto(qint64 codigo, const char* nome, bool novaChamada, int departamento = 0, bool ativo = true)
+{
+    sql(s("INSERT INTO produtos (codigo, nome, un, ativo, nova_chamada, codigo_departamento) VALUES (:c, :n, 'UN', :a, :nc, "
+          ":d) ON CONFLICT (codigo) DO UPDATE SET nome = EXCLUDED.nome, ativo = EXCLUDED.ativo, nova_chamada = "
+          "EXCLUDED.nova_chamada, codigo_departamento = EXCLUDED.codigo_departamento"),
+        {{s(":c"), codigo}, {s(":n"), s(nome)}, {s(":a"), ativo}, {s(":nc"), novaChamada},
+         {s(":d"), departamento ? QVariant(departamento) : QVariant(QMetaType(QMetaType::Int))}});
+}
+
+// The station's sale settings row with these values.
+inline void ajustesEstacao(std::initializer_list<std::pair<const char*, const char*>> v)
+{
+    sql(s("DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO parametros_venda (estacao) VALUES (1)"));
+    for (auto [c, x] : v) {
+        ASSERT_TRUE(funcoes::IdentificadorValido(s(c)));
+        sql(s("UPDATE parametros_venda SET %1 = :v WHERE estacao = 1").arg(s(c)), {{s(":v"), s(x)}});
+    }
+}
+
+// qvr-venda --imprimir of a sale into `pasta` (a program of its own on the test database); its exit code.
+inline int imprimirPelaFerramenta(int numero, const QString& pasta, QString* erro = nullptr)
+{
+    QTemporaryDir dados;
+    const qvrtest::DbParams& p = qvrtest::testDb();
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("ESTACAO"), s("1"));
+    env.insert(s("QVR_DATA_DIR"), dados.path());
+    env.insert(s("QVR_SETTINGS_DIR"), dados.path());
+    env.insert(s("PGPASSWORD"), p.password);
+    proc.setProcessEnvironment(env);
+    proc.start(qEnvironmentVariable("QVR_VENDA"), {s("-ip"), p.host, s("-pt"), QString::number(p.port), s("-ub"), p.user,
+                                                   s("-bd"), p.database, s("--imprimir"), QString::number(numero), pasta});
+    if (!proc.waitForFinished(60000)) return -1;
+    if (erro) *erro = QString::fromUtf8(proc.readAllStandardError());
+    return proc.exitCode();
+}
 
 }  // namespace printtest

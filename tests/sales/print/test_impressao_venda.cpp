@@ -47,45 +47,6 @@ struct Extras : ExtrasImpressao {
     void Boletos(QSqlDatabase, int n) override { chamadas << s("boletos %1").arg(n); }
 };
 
-int novaVenda(std::initializer_list<std::pair<const char*, const char*>> colunas)
-{
-    QStringList nomes{s("emissao"), s("hora"), s("estacao")}, valores{s("'2026-03-10'"), s("'14:00:00'"), s("1")};
-    funcoes::Parametros p;
-    int i = 0;
-    for (auto [c, v] : colunas) {
-        nomes << s(c);
-        valores << s(":v%1").arg(i);
-        p.emplace_back(s(":v%1").arg(i++), s(v));
-    }
-    return valor(s("INSERT INTO vendas1 (%1) VALUES (%2) RETURNING numero").arg(nomes.join(u','), valores.join(u',')), p).toInt();
-}
-
-void item(int venda, qint64 produto, const char* qtd)
-{
-    sql(s("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, num_item) "
-          "SELECT :n, codigo, nome, un, 10, CAST(:q AS NUMERIC), 10 * CAST(:q2 AS NUMERIC), 1 FROM produtos WHERE codigo = :c"),
-        {{s(":n"), venda}, {s(":q"), s(qtd)}, {s(":q2"), s(qtd)}, {s(":c"), produto}});
-}
-
-void produto(qint64 codigo, const char* nome, bool novaChamada, int departamento = 0, bool ativo = true)
-{
-    sql(s("INSERT INTO produtos (codigo, nome, un, ativo, nova_chamada, codigo_departamento) VALUES (:c, :n, 'UN', :a, :nc, "
-          ":d) ON CONFLICT (codigo) DO UPDATE SET nome = EXCLUDED.nome, ativo = EXCLUDED.ativo, nova_chamada = "
-          "EXCLUDED.nova_chamada, codigo_departamento = EXCLUDED.codigo_departamento"),
-        {{s(":c"), codigo}, {s(":n"), s(nome)}, {s(":a"), ativo}, {s(":nc"), novaChamada},
-         {s(":d"), departamento ? QVariant(departamento) : QVariant(QMetaType(QMetaType::Int))}});
-}
-
-// The station's sale settings row with these values.
-void ajustesEstacao(std::initializer_list<std::pair<const char*, const char*>> v)
-{
-    sql(s("DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO parametros_venda (estacao) VALUES (1)"));
-    for (auto [c, x] : v) {
-        ASSERT_TRUE(funcoes::IdentificadorValido(s(c)));
-        sql(s("UPDATE parametros_venda SET %1 = :v WHERE estacao = 1").arg(s(c)), {{s(":v"), s(x)}});
-    }
-}
-
 }  // namespace
 
 TEST(DecidirImpressao, SettingsAnswersAndReentry)
@@ -270,22 +231,36 @@ TEST(ImpressoraVenda, ToolWritesTheJobsIntoAFolder)
     produto(9301, "FEIJAO 1KG", false);
     const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}, {"total", "8"}, {"dinheiro", "8"}});
     item(n, 9301, "1");
-    QTemporaryDir dados, pasta;
-    const qvrtest::DbParams& p = qvrtest::testDb();
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(s("ESTACAO"), s("1"));
-    env.insert(s("QVR_DATA_DIR"), dados.path());
-    env.insert(s("QVR_SETTINGS_DIR"), dados.path());
-    env.insert(s("PGPASSWORD"), p.password);
-    proc.setProcessEnvironment(env);
-    proc.start(qEnvironmentVariable("QVR_VENDA"), {s("-ip"), p.host, s("-pt"), QString::number(p.port), s("-ub"), p.user,
-                                                   s("-bd"), p.database, s("--imprimir"), QString::number(n), pasta.path()});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    QTemporaryDir pasta;
+    QString erro;
+    EXPECT_EQ(imprimirPelaFerramenta(n, pasta.path(), &erro), 0) << erro.toStdString();
     const QStringList jobs = QDir(pasta.filePath(s("Balcao"))).entryList(QDir::Files);
     ASSERT_EQ(jobs.size(), 1);
     QFile f(QDir(pasta.filePath(s("Balcao"))).filePath(jobs[0]));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("FEIJAO 1KG"));
+}
+
+// What the program hands a sale screen: the posting's slip component and print, and the reprint of
+// the station's last sale, both printing through the same extras.
+TEST(PosVenda, PostingGetsItsSlipComponentAndPrintAndTheLastSaleReprints)
+{
+    Impressoras imp;
+    ajustesEstacao({{"impressora", "04"}, {"numero_vias", "1"}, {"imprimir_automaticamente", "true"}});
+    produto(9501, "MACARRAO", false);
+    const int n = novaVenda({{"np", "P"}, {"tipo", "V"}, {"lancado", "S"}, {"total", "10"}, {"dinheiro", "10"}});
+    item(n, 9501, "1");
+    PosVenda pos;
+    PedidoLancamento p;
+    p.estacao = 1;
+    pos.Completar(conexao(), p);
+    ASSERT_NE(p.boletos, nullptr);
+    ASSERT_NE(p.impressao, nullptr);
+    EXPECT_EQ(pos.Extras().componenteBoletos, static_cast<const void*>(p.boletos));
+    p.impressao->Imprimir(n);
+    ASSERT_EQ(imp.captura.jobs().size(), 1u);
+    EXPECT_TRUE(imp.captura.jobs()[0].data.contains("MACARRAO"));
+    pos.ImprimirUltimaVenda(conexao(), 1);
+    ASSERT_EQ(imp.captura.jobs().size(), 2u);
+    EXPECT_EQ(imp.captura.jobs()[1].data, imp.captura.jobs()[0].data);
 }

@@ -3,14 +3,17 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/settings.h"
+#include "finance/slips/ui/frm_criacao_boletos.h"
 #include "sales/fiscal/conversao_fiscal.h"
 #include "sales/maintenance/estorno_devolucao.h"
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "sales/posting/estorno.h"
 #include "sales/print/impressao_venda.h"
 #include "sales/print/impressos_extras.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/funcoes_grade.h"
 #include "shell/ui/modal.h"
@@ -254,6 +257,29 @@ TFrmManutencaoVendas3::TFrmManutencaoVendas3(PagamentoLancado pagamento, QWidget
     listaParcelas->addItem(QString());
     listaParcelas->addItems(pag_.Planos());
     cartao->addRow(Fm("Parcelamento"), listaParcelas);
+    using C = ModeloRegistros::Coluna;
+    modeloCheques = new ModeloRegistros({{Fm("vencimento"), Fm("Vencimento"), C::Data},
+                                         {Fm("valor"), Fm("Valor"), C::Dinheiro},
+                                         {Fm("titular"), Fm("Titular")},
+                                         {Fm("cadastrado"), Fm("Cadastrado")}},
+                                        this);
+    gradeCheques = new QTableView(this);
+    gradeCheques->setModel(modeloCheques);
+    gradeCheques->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gradeCheques->setSelectionMode(QAbstractItemView::SingleSelection);
+    gradeCheques->setMaximumHeight(120);
+    gradeCheques->setMinimumWidth(420);
+    gradeCheques->horizontalHeader()->setStretchLastSection(true);
+    gradeCheques->verticalHeader()->hide();
+    cadastrarCheque = new QPushButton(Fm("Cadastrar Cheque"), this);
+    cartao->addRow(Fm("Cheques pré-datados"), gradeCheques);
+    cartao->addRow(QString(), cadastrarCheque);
+    connect(cadastrarCheque, &QPushButton::clicked, this, [this] { CadastrarChequeClick(); });
+    connect(gradeCheques, &QTableView::doubleClicked, this, [this] { CadastrarChequeClick(); });
+    configuraBoleto = new QPushButton(Fm("Configurar Boleto"), this);
+    configuraBoleto->setVisible(pag_.Prazo() && pag_.Boleto());
+    cartao->addRow(QString(), configuraBoleto);
+    connect(configuraBoleto, &QPushButton::clicked, this, [this] { ConfiguraBoletoClick(); });
     lay->addLayout(cartao);
     for (QComboBox* c : {tipoCartao, bandeiraCartao, tipoCartaoCredito})
         connect(c, QOverload<int>::of(&QComboBox::activated), this, [this] { cartaoMudou(); });
@@ -308,7 +334,50 @@ void TFrmManutencaoVendas3::mostrar()
     rotuloTroco->setText(t.rotulo);
     troco->setText(t.trocoX.toStringBR(2, true));
     totalRecebeCartao->setText(pag_.TotalRecebeCartao().toStringBR(2, true));
-    cartao_->setRowVisible(tipoCartaoCredito, tipoCartao->currentData().toString() == QLatin1String("C"));
+    // The entry of a sale on credit takes a card's kind and brand only, and its cheque is one due
+    // on the sale day; the cash page has the whole card and the cheque count.
+    const bool comCartao = pag_.Valor(Fm("CARTAO")) > Currency();
+    const bool credito = tipoCartao->currentData().toString() == QLatin1String("C");
+    const bool vista = !pag_.Prazo();
+    cartao_->setRowVisible(tipoCartao, comCartao);
+    cartao_->setRowVisible(bandeiraCartao, comCartao);
+    cartao_->setRowVisible(tipoCartaoCredito, vista && comCartao && credito);
+    cartao_->setRowVisible(parcelasCartao,
+                           vista && comCartao && credito && tipoCartaoCredito->currentData().toString() == QLatin1String("P"));
+    cartao_->setRowVisible(totalRecebeCartao, vista && comCartao);
+    cartao_->setRowVisible(listaParcelasCheque, vista && pag_.Valor(Fm("CHEQUE_PRE")) > Currency());
+    std::vector<Registro> cheques;
+    for (const PagamentoVenda::ChequePagamento& c : pag_.Cheques()) {
+        Registro r;
+        r.Definir(Fm("vencimento"), c.vencimento);
+        r.Definir(Fm("valor"), c.valor);
+        r.Definir(Fm("titular"), c.titular);
+        r.Definir(Fm("cadastrado"), c.dados ? Fm("Sim") : Fm("Não"));
+        cheques.push_back(std::move(r));
+    }
+    const int atual = gradeCheques->currentIndex().isValid() ? gradeCheques->currentIndex().row() : 0;
+    const bool comCheques = !cheques.empty();
+    modeloCheques->Definir(std::move(cheques));
+    if (comCheques) gradeCheques->setCurrentIndex(modeloCheques->index(std::min(atual, modeloCheques->rowCount() - 1), 0));
+    cartao_->setRowVisible(gradeCheques, comCheques);
+    cartao_->setRowVisible(cadastrarCheque, comCheques);
+    cadastrarCheque->setEnabled(pag_.Editavel());
+}
+
+void TFrmManutencaoVendas3::CadastrarChequeClick()
+{
+    const int i = gradeCheques->currentIndex().isValid() ? gradeCheques->currentIndex().row() : -1;
+    if (!pag_.Editavel() || i < 0 || i >= int(pag_.Cheques().size())) return;
+    PagamentoVenda::TFrmInclusaoVendas3 d(pag_, i, this);
+    d.exec();
+    mostrar();
+}
+
+void TFrmManutencaoVendas3::ConfiguraBoletoClick()
+{
+    Boletos::FonteAjustesTabela fonte = Boletos::FonteAjustesTabela::BoletosDaVenda(pag_.Banco(), pag_.Numero());
+    Boletos::TFrmConfiguracaoBoleto d(pag_.Banco(), pag_.Estacao(), fonte, this);
+    d.exec();
 }
 
 void TFrmManutencaoVendas3::ConfirmarClick()
@@ -323,17 +392,24 @@ void TFrmManutencaoVendas3::ConfirmarClick()
 
 // ---- services and their delivery ---------------------------------------------------------------------
 
+namespace {
+const int kColunaQtdNova = 4;
+}  // namespace
+
 TFrmManutencaoVendas4::TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServicos& contexto, bool comSituacao,
                                              QWidget* parent)
     : QDialog(parent), db_(db), contexto_(contexto)
 {
     setObjectName(Fm("FrmManutencaoVendas4"));
     setWindowTitle(Fm("Manutenção Vendas - Serviços"));
+    aberta_ = ServicosEditaveis(db_, contexto_.numero);
     using C = ModeloRegistros::Coluna;
-    std::vector<C> colunas{{Fm("codigo_servico"), Fm("Código")},       {Fm("servico"), Fm("Serviço")},
-                           {Fm("valor"), Fm("Valor"), C::Dinheiro},      {Fm("qtd"), Fm("QTD Solicitada"), C::Quantidade},
+    std::vector<C> colunas{{Fm("codigo_servico"), Fm("Código"), C::Texto, aberta_},
+                           {Fm("servico"), Fm("Serviço"), C::Texto, aberta_},
+                           {Fm("valor"), Fm("Valor"), C::Dinheiro},
+                           {Fm("qtd"), Fm("QTD Solicitada"), C::Quantidade, aberta_},
                            {Fm("qtd_entregue"), Fm("QTD Nova"), C::Quantidade, comSituacao},
-                           {Fm("valor_total"), Fm("Valor Total"), C::Dinheiro}};
+                           {Fm("valor_total"), Fm("Valor Total"), C::Dinheiro, aberta_}};
     if (comSituacao) colunas.push_back({Fm("nome_situacao"), Fm("Situação")});
     modelo = new ModeloRegistros(colunas, this);
     modelo->cor = [](const Registro& r) {
@@ -341,18 +417,32 @@ TFrmManutencaoVendas4::TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServ
             return CorVenda{true, QColor(0xC0, 0xDC, 0xC0), QColor(Qt::black), true};
         return CorVenda{};
     };
-    modelo->podeEditar = [this](const Registro& r, int) {
+    modelo->podeEditar = [this](const Registro& r, int coluna) {
+        if (coluna != kColunaQtdNova) return aberta_;
         for (const LinhaServico& s : servicos_)
             if (s.pk == r.Inteiro(Fm("pk"))) return comVendedor_ && PodeEditarQtdEntregue(s);
         return false;
     };
-    modelo->editado = [this](const Registro& r, int, const QString& texto) {
-        const auto q = funcoes::LerValorDigitado(texto.trimmed().isEmpty() ? Fm("0") : texto);
-        if (!q) {
-            funcoes::Alerta(Fm("Valor informado não é valido!"));
+    modelo->editado = [this](const Registro& r, int coluna, const QString& texto) {
+        const qint64 pk = r.Inteiro(Fm("pk"));
+        if (coluna == 0) {
+            servicoDigitado(pk, texto);
             return;
         }
-        const ResultadoServico res = MudarQtdEntregue(db_, contexto_, r.Inteiro(Fm("pk")), Decimal::fromCurrency(*q));
+        ResultadoServico res;
+        if (coluna == 1) {
+            res = EditarNomeServico(db_, contexto_.numero, pk, texto);
+        } else {
+            const auto q = funcoes::LerValorDigitado(texto.trimmed().isEmpty() ? Fm("0") : texto);
+            if (!q) {
+                funcoes::Alerta(Fm("Valor informado não é valido!"));
+                return;
+            }
+            if (coluna == kColunaQtdNova) res = MudarQtdEntregue(db_, contexto_, pk, Decimal::fromCurrency(*q));
+            else
+                res = EditarValorServico(db_, contexto_.numero, pk,
+                                         coluna == 3 ? CampoServico::Quantidade : CampoServico::Total, *q);
+        }
         if (!res.mensagem.isEmpty()) funcoes::Alerta(res.mensagem);
         Recarregar();
     };
@@ -367,7 +457,24 @@ TFrmManutencaoVendas4::TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServ
     situacao->setVisible(comSituacao);
     for (const Registro& r : Registro::Ler(db_, Fm("SELECT codigo, situacao FROM situacao_servico ORDER BY codigo")))
         situacao->addItem(r.Texto(Fm("situacao")), int(r.Inteiro(Fm("codigo"))));
+    incluir = new QPushButton(Fm(" &Incluir - [F2] "), this);
+    excluir = new QPushButton(Fm("&Excluir - [F3] "), this);
+    incluir->setEnabled(aberta_);
+    excluir->setEnabled(aberta_);
+    connect(incluir, &QPushButton::clicked, this, [this] { IncluirClick(); });
+    connect(excluir, &QPushButton::clicked, this, [this] { ExcluirClick(); });
+    // The keys the captions name.
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this, [this] {
+        if (incluir->isEnabled()) IncluirClick();
+    });
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] {
+        if (excluir->isEnabled()) ExcluirClick();
+    });
+    grade->installEventFilter(this);
+    codigoVendedor->installEventFilter(this);
     auto* topo = new QHBoxLayout;
+    topo->addWidget(incluir);
+    topo->addWidget(excluir);
     topo->addWidget(new QLabel(Fm("Código"), this));
     topo->addWidget(codigoVendedor);
     topo->addWidget(new QLabel(Fm("Vendedor"), this));
@@ -447,10 +554,93 @@ void TFrmManutencaoVendas4::SituacaoEscolhida(int codigo)
     if (!r.mensagem.isEmpty()) funcoes::Alerta(r.mensagem);
     Recarregar();
     if (r.aceito && codigo == kServicoGaveta) {
-        const int coluna = 4;  // "QTD Nova"
-        grade->setCurrentIndex(modelo->index(grade->currentIndex().row(), coluna));
+        grade->setCurrentIndex(modelo->index(grade->currentIndex().row(), kColunaQtdNova));
         grade->edit(grade->currentIndex());
     }
+}
+
+void TFrmManutencaoVendas4::IncluirClick()
+{
+    const InclusaoServico r = IncluirServico(db_, contexto_.numero);
+    if (!r.mensagem.isEmpty()) {
+        funcoes::Alerta(r.mensagem);
+        return;
+    }
+    Recarregar();
+    editarCelula(r.pk, 0);
+}
+
+void TFrmManutencaoVendas4::ExcluirClick()
+{
+    const LinhaServico* s = atual();
+    if (!s || s->pk <= 0 || !funcoes::Pergunta(Fm("Deseja realmente excluir este registro?"))) return;
+    const ResultadoServico r = ExcluirServico(db_, contexto_.numero, s->pk);
+    if (!r.mensagem.isEmpty()) funcoes::Alerta(r.mensagem);
+    Recarregar();
+}
+
+void TFrmManutencaoVendas4::PesquisarServico()
+{
+    const LinhaServico* s = atual();
+    if (!aberta_ || !s) return;
+    const qint64 pk = s->pk;
+    shell::ConfigPesquisa c;
+    c.tabela = Fm("servicos");
+    c.chave = Fm("codigo");
+    c.colunaPesquisa = Fm("nome");
+    c.colunas = Fm("nome, codigo, valor, aliquota");
+    c.descricoes = {Fm("Nome "), Fm("Código"), Fm("Valor"), Fm("Aliquota")};
+    c.titulo = Fm("Pesquisa De Serviços");
+    const auto r = shell::ExecutarPesquisa(db_, c, this);
+    if (!r) return;
+    const ResultadoServico res = DefinirServico(db_, contexto_.numero, pk, r->value(Fm("codigo")).toString());
+    if (!res.mensagem.isEmpty()) funcoes::Alerta(res.mensagem);
+    Recarregar();
+    if (res.aceito) editarCelula(pk, 5);  // "Valor Total"
+}
+
+void TFrmManutencaoVendas4::PesquisarVendedor()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = Fm("vendedores");
+    c.chave = Fm("codigo");
+    c.colunaPesquisa = Fm("nome");
+    c.colunas = Fm("nome, codigo");
+    c.titulo = Fm("Pesquisa De Vendedores");
+    const auto r = shell::ExecutarPesquisa(db_, c, this);
+    if (!r) return;
+    codigoVendedor->setText(r->value(Fm("codigo")).toString());
+    VendedorDigitado();
+}
+
+void TFrmManutencaoVendas4::servicoDigitado(qint64 pk, const QString& codigo)
+{
+    const ResultadoServico r = DefinirServico(db_, contexto_.numero, pk, codigo);
+    if (!r.mensagem.isEmpty()) funcoes::Alerta(r.mensagem);
+    Recarregar();
+    // Found: two cells on; not found: back to the code.
+    editarCelula(pk, r.aceito ? 2 : 0);
+}
+
+void TFrmManutencaoVendas4::editarCelula(qint64 pk, int coluna)
+{
+    for (int i = 0; i < modelo->rowCount(); ++i)
+        if (modelo->Linha(i)->Inteiro(Fm("pk")) == pk) {
+            grade->setCurrentIndex(modelo->index(i, coluna));
+            if (modelo->flags(grade->currentIndex()) & Qt::ItemIsEditable) grade->edit(grade->currentIndex());
+            return;
+        }
+}
+
+bool TFrmManutencaoVendas4::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
+        if (o == codigoVendedor) PesquisarVendedor();
+        else if (o == grade && grade->currentIndex().column() == 0) PesquisarServico();
+        else return QDialog::eventFilter(o, e);
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void TFrmManutencaoVendas4::reject()

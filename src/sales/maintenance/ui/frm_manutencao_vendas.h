@@ -90,6 +90,14 @@ class TFrmManutencaoVendas3 : public QDialog {
 public:
     TFrmManutencaoVendas3(PagamentoLancado pagamento, QWidget* parent = nullptr);
     void ConfirmarClick();
+    // The sale's slip settings, only shown.
+    void ConfiguraBoletoClick();
+    QPushButton* configuraBoleto;
+    // The pre-dated cheques and the holder dialog of the chosen one.
+    void CadastrarChequeClick();
+    QTableView* gradeCheques;
+    ModeloRegistros* modeloCheques;
+    QPushButton* cadastrarCheque;
     PagamentoLancado& Pagamento() { return pag_; }
     std::map<QString, funcoes::EditorValor*> valores;  // by column
     funcoes::EditorValor *desconto, *juros, *total;
@@ -115,22 +123,36 @@ public:
     void Recarregar();
     void VendedorDigitado();
     void SituacaoEscolhida(int codigo);
+    // A sale not posted yet: a new row, its "Código" cell opened; the current row deleted after the question.
+    void IncluirClick();
+    void ExcluirClick();
+    // F6: the services look-up in the "Código" cell, the sellers' in the seller field.
+    void PesquisarServico();
+    void PesquisarVendedor();
     QLineEdit* codigoVendedor;
     QLabel* vendedor;
     QComboBox* situacao;
     QTableView* grade;
     ModeloRegistros* modelo;
+    QPushButton* incluir;
+    QPushButton* excluir;
     const ContextoServicos& Contexto() const { return contexto_; }
     // Esc and the close button: the closing checks first.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     const LinhaServico* atual() const;
     void atualizar();
+    void servicoDigitado(qint64 pk, const QString& codigo);
+    void editarCelula(qint64 pk, int coluna);
     QSqlDatabase db_;
     ContextoServicos contexto_;
     std::vector<LinhaServico> servicos_;
     bool comVendedor_ = false;
+    bool aberta_ = false;  // the sale is not posted: its rows may be added, deleted and changed
 };
 
 class TFrmManutencaoVendas2 : public QDialog {

@@ -439,11 +439,13 @@ bool TFrmInclusaoVendas2::eventFilter(QObject* o, QEvent* e)
 
 namespace PagamentoVenda {
 
-void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::FiscalEmitter* fiscal)
+void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::FiscalEmitter* fiscal,
+                    std::function<void(UFuncoesVendas::PedidoLancamento&)> completarPedido)
 {
-    tela.pagar = [fiscal](TelaVenda::TFrmInclusaoVendas& t) {
+    tela.pagar = [fiscal, completarPedido](TelaVenda::TFrmInclusaoVendas& t) {
         ContextoPagamento c;
         c.fiscal = fiscal ? fiscal : UFuncoesVendas::EmissorFiscal();
+        c.completarPedido = completarPedido;
         if (t.vNumeroMesa > 0)
             c.tipoMesa = t.vPedidoWeb     ? UFuncoesVendas::TipoMesa::PedidoWeb
                          : t.vApartamento ? UFuncoesVendas::TipoMesa::Apartamento

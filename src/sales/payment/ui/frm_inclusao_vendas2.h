@@ -107,6 +107,8 @@ class TFrmInclusaoVendas;
 }
 
 namespace PagamentoVenda {
-// The sale screen's payment command: this dialog over the screen's open sale, then the posting.
-void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::FiscalEmitter* fiscal = nullptr);
+// The sale screen's payment command: this dialog over the screen's open sale, then the posting;
+// completarPedido adds what the program wires to the posting's request (ContextoPagamento).
+void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::FiscalEmitter* fiscal = nullptr,
+                    std::function<void(UFuncoesVendas::PedidoLancamento&)> completarPedido = {});
 }  // namespace PagamentoVenda

@@ -56,7 +56,7 @@ QString TextoCampoCheque(const QLineEdit* e)
 
 }  // namespace
 
-TFrmInclusaoVendas3::TFrmInclusaoVendas3(PagamentoAberto& pagamento, int indice, QWidget* parent)
+TFrmInclusaoVendas3::TFrmInclusaoVendas3(CadastroCheques& pagamento, int indice, QWidget* parent)
     : QDialog(parent), pag_(pagamento), indice_(indice)
 {
     setObjectName(QStringLiteral("FrmInclusaoVendas3"));

@@ -20,7 +20,7 @@ namespace PagamentoVenda {
 class TFrmInclusaoVendas3 : public QDialog {
     Q_OBJECT
 public:
-    TFrmInclusaoVendas3(PagamentoAberto& pagamento, int indice, QWidget* parent = nullptr);
+    TFrmInclusaoVendas3(CadastroCheques& pagamento, int indice, QWidget* parent = nullptr);
 
     // An edit by its column name ("TITULAR", "CPF_CNPJ_TITULAR", "NUMERO_BANCO", ...).
     QLineEdit* Campo(const QString& coluna) const;
@@ -37,7 +37,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    PagamentoAberto& pag_;
+    CadastroCheques& pag_;
     int indice_;
     ChequePagamento cheque_;
     std::map<QString, QLineEdit*> campos_;

@@ -24,16 +24,22 @@
 #include "sales/print/impressao_venda.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
+#include "platform/report/pintor.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/saida.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDriver>
 #include <QThread>
+
+#include <memory>
 
 #include <libpq-fe.h>
 
@@ -191,6 +197,32 @@ void preencher(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, const QSt
 
 }  // namespace
 
+// The report and slip jobs as PDF files of the folder, one sub-folder per printer as the raw jobs.
+class DestinoPastaPdf : public report::DestinoImpressao {
+public:
+    explicit DestinoPastaPdf(QString pasta) : pasta_(std::move(pasta)) { report::setDestinoImpressao(this); }
+    ~DestinoPastaPdf() override { report::setDestinoImpressao(nullptr); }
+    bool imprimir(const report::Documento& doc, const report::TrabalhoImpressao& job, QString* erro) override
+    {
+        QString nome = job.impressora;
+        for (QChar& c : nome)
+            if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control) c = u'_';
+        const QString dir = pasta_ + u'/' + (nome.trimmed().isEmpty() ? QStringLiteral("Padrao") : nome.trimmed());
+        if (!QDir().mkpath(dir)) {
+            if (erro) *erro = QStringLiteral("Não foi possível criar a pasta %1").arg(dir);
+            return false;
+        }
+        return report::exportarPdf(doc, QStringLiteral("%1/%2-%3.pdf")
+                                            .arg(dir, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")))
+                                            .arg(++seq_),
+                                   erro);
+    }
+
+private:
+    QString pasta_;
+    int seq_ = 0;
+};
+
 // The sale's prints as files of the folder, named by job; the station's printers are those its
 // settings name, the first of them current.
 int imprimirVenda(QSqlDatabase db, int estacao, int numero, const QString& pasta)
@@ -206,6 +238,7 @@ int imprimirVenda(QSqlDatabase db, int estacao, int numero, const QString& pasta
     platform::Printers::setProvider(&impressoras);
     platform::SpoolFolderSink destino(pasta);
     platform::RawPrinter::setSink(&destino);
+    DestinoPastaPdf pdfs(pasta);
     UFuncoesVendas::ImpressoraVenda impressao(db, estacao, nullptr, [](const QString& pergunta) {
         escreve(stdout, pergunta + QStringLiteral(" Sim"));
         return true;
@@ -219,7 +252,12 @@ int imprimirVenda(QSqlDatabase db, int estacao, int numero, const QString& pasta
 int main(int argc, char** argv)
 {
     TBancoDados::RecolherSenha(argc, argv);
-    QCoreApplication app(argc, argv);
+    // The prints draw reports and slips, which need the fonts of a GUI application (without a screen).
+    bool imprimindo = false;
+    for (int i = 1; i < argc; ++i) imprimindo = imprimindo || qstrcmp(argv[i], "--imprimir") == 0;
+    if (imprimindo && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> aplicacao =
+        imprimindo ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QVR"));
     QCoreApplication::setOrganizationName(QStringLiteral("QVR"));
     const QStringList a = QCoreApplication::arguments();

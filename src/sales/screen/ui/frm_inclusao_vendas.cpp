@@ -166,7 +166,11 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
          [](TFrmInclusaoVendas& f) { f.AlterarTipoVenda(); }},
         {"Cancel1", "Cancelar venda atual", "Alt+F3", true, [](TFrmInclusaoVendas& f) { f.CancelarVenda(); }},
         {"PMSair", "Sai&r", "Alt+F4", true, [](TFrmInclusaoVendas& f) { f.close(); }},
-        {"Reimprimirltimavenda1", "Reimprimir última venda", "Alt+F5", true, &Indisponivel},
+        {"Reimprimirltimavenda1", "Reimprimir última venda", "Alt+F5", true,
+         [](TFrmInclusaoVendas& f) {
+             if (f.reimprimirUltimaVenda) f.reimprimirUltimaVenda(f);
+             else Indisponivel(f);
+         }},
         {"Abrirgaveta1", "Abrir gaveta", "Alt+F6", true,
          [](TFrmInclusaoVendas& f) { UFuncoesCaixa::AbrirGavetaCaixa(f.Venda().Banco()); }},
         {"Suspendercaixa1", "Suspender", "Alt+F7", true, &Indisponivel},

@@ -108,6 +108,8 @@ public:
     std::function<void(int codigoCliente)> analisarCredito;
     // Shows a modal dialog of the screen (default: exec); tests drive it instead.
     std::function<void(QDialog&)> abrirDialogo;
+    // "Reimprimir última venda" (Alt+F5): the station's last sale printed again (the program sets it).
+    std::function<void(TFrmInclusaoVendas&)> reimprimirUltimaVenda;
 
     // Commands of the menu, also called by the keys.
     void PagtosClick();
