@@ -18,6 +18,7 @@
 #include <mutex>
 
 class RIDOzNFe;
+class RIDOzSAT;
 
 namespace VendaFiscal {
 
@@ -26,6 +27,10 @@ namespace VendaFiscal {
 bool CancelamentoRegistrado(int cStat);
 
 inline const QString kJustificativaCancelamentoEstorno = QStringLiteral("Erro no preenchimento do NFCe");
+inline const QString kMensagemSATAusente = QStringLiteral(
+    "Não foi possível localizar o equipamento SAT.\rTente reiniciar o QVR, caso o problema persista tente reiniciar o "
+    "seu equipamento SAT ou entre em contato com o suporte do QVR.");
+inline const QString kMensagemSATNaoLancada = QStringLiteral("Venda SAT não foi lançada, tente novamente.");
 constexpr int kReconstrucoes539 = 3;
 
 class EmissorFiscalEstacao : public UFuncoesVendas::FiscalEmitter {
@@ -35,6 +40,8 @@ public:
     // A component its owner configured (a station's own, or a test's against its stand-in), for the
     // station's parameters in the store given.
     explicit EmissorFiscalEstacao(RIDOzNFe& componente, int loja = 1);
+    // A SAT component its owner started (a test's on the simulator).
+    explicit EmissorFiscalEstacao(RIDOzSAT& sat, int loja = 1);
     ~EmissorFiscalEstacao() override;
 
     bool NFCeAtiva() const override;
@@ -45,6 +52,14 @@ public:
     void DocumentoGravado(const UFuncoesVendas::DocumentoFiscal& d) const override;
     QString DocumentoSemVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d) const override;
     UFuncoesVendas::CancelamentoFiscal CancelarNFCe(QSqlDatabase db, int numeroVenda) const override;
+    UFuncoesVendas::DocumentoFiscal EmitirSAT(QSqlDatabase db,
+                                              const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const override;
+    UFuncoesVendas::CancelamentoFiscal CancelarSAT(QSqlDatabase db, int numeroVenda) const override;
+
+    // The station's SAT component, configured and started on first use; throws when the station's
+    // configuration has not been loaded yet or the device library cannot be loaded. The caller
+    // holds the SAT lease (fiscalconfig::ArrendamentoSAT) while it talks to the device.
+    RIDOzSAT& SAT() const;
 
     // The sale's NFC-e component, configured on first use; throws when the station's
     // configuration has not been loaded yet.
@@ -58,6 +73,15 @@ private:
     AjusteInstalacao ajuste_;
     mutable std::unique_ptr<RIDOzNFe> nfce_;
     RIDOzNFe* externo_ = nullptr;
+    mutable std::unique_ptr<RIDOzSAT> sat_;
+    RIDOzSAT* satExterno_ = nullptr;
+    // The SAT coupon of a sale that was not posted, cancelled on the device now; the text names it
+    // and its fate. Holds the lease.
+    QString CancelarCupomSemVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d) const;
+    // Coupons of this station left without their sale earlier (a failed cancellation, a program
+    // stopped between the device's answer and the sale's commit): cancelled now; the text of the
+    // first that cannot be, empty when none is left. Under the lease.
+    QString CancelarCuponsPendentes(QSqlDatabase db, int estacao) const;
     int loja_ = 1;
     // The emitter's row as each connection last read it.
     mutable std::mutex emitentesMutex_;
