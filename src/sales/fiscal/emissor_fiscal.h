@@ -19,6 +19,8 @@
 
 class RIDOzNFe;
 class RIDOzSAT;
+class RIDOzSATExtrato;
+class RIDOzNFeDANFCeFortes;
 
 namespace VendaFiscal {
 
@@ -56,6 +58,12 @@ public:
                                               const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const override;
     UFuncoesVendas::CancelamentoFiscal CancelarSAT(QSqlDatabase db, int numeroVenda) const override;
 
+    void ImprimirDocumento(QSqlDatabase db, int numero,
+                           const std::function<bool(const QString&)>& pergunta) const override;
+    // The receipts, configured from the station's configuration on first use (a test places them).
+    RIDOzSATExtrato& ExtratoSAT() const;
+    RIDOzNFeDANFCeFortes& ReciboNFCe() const;
+
     // The station's SAT component, configured and started on first use; throws when the station's
     // configuration has not been loaded yet or the device library cannot be loaded. The caller
     // holds the SAT lease (fiscalconfig::ArrendamentoSAT) while it talks to the device.
@@ -74,6 +82,9 @@ private:
     mutable std::unique_ptr<RIDOzNFe> nfce_;
     RIDOzNFe* externo_ = nullptr;
     mutable std::unique_ptr<RIDOzSAT> sat_;
+    // Shared, for their deleters: the two receipts' headers cannot meet in one unit.
+    mutable std::shared_ptr<RIDOzSATExtrato> extrato_;
+    mutable std::shared_ptr<RIDOzNFeDANFCeFortes> danfce_;
     RIDOzSAT* satExterno_ = nullptr;
     // The SAT coupon of a sale that was not posted, cancelled on the device now; the text names it
     // and its fate. Holds the lease.

@@ -117,6 +117,15 @@ public:
         c.mensagem = QStringLiteral("O cancelamento fiscal não está disponível nesta versão.");
         return c;
     }
+    // After the commit, the posted sale's fiscal receipt (the SAT extract, the NFC-e receipt) where
+    // the station's fiscal configuration places it; its questions through `pergunta`. The default
+    // prints nothing.
+    virtual void ImprimirDocumento(QSqlDatabase db, int numero, const std::function<bool(const QString&)>& pergunta) const
+    {
+        (void)db;
+        (void)numero;
+        (void)pergunta;
+    }
     // The cancellation of a posted sale's SAT coupon on the station's device, before its reversal.
     virtual CancelamentoFiscal CancelarSAT(QSqlDatabase db, int numeroVenda) const
     {

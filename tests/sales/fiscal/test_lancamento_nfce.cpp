@@ -10,6 +10,7 @@
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "products/estoque.h"
 #include "sales/fiscal/conversao_fiscal.h"
+#include "fiscal/print/nfce/danfcefortes.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/numeracao_nfce.h"
 #include "sales/fiscal/reenvio_estacao.h"
@@ -18,8 +19,14 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
+#include "platform/report/pintor.h"
+#include "support/leitura_pdf.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
@@ -182,6 +189,28 @@ TEST_F(LancamentoNFCe, AutorizadaGravadaComAVendaEEstornoCancela)
               QStringLiteral("97.00"));
     // the document's items carry the posting's apportioned rows
     EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas2 WHERE numero = %1").arg(r.numero)), 2);
+
+    // its receipt after the commit: the key and the QR code of the authorised document
+    {
+        report::CapturaImpressao captura;
+        emissor->ReciboNFCe().MostraPreview = false;
+        emissor->ReciboNFCe().MostraSetup = false;
+        emissor->ImprimirDocumento(bancoNFCe(), r.numero, {});
+        ASSERT_EQ(captura.jobs.size(), 1u);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("danfce.pdf"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(captura.jobs[0].pdf);
+        f.close();
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+        ASSERT_TRUE(texto.waitForFinished(30000));
+        const QString t = QString::fromUtf8(texto.readAllStandardOutput()).remove(QLatin1Char(' '));
+        EXPECT_TRUE(t.contains(chave)) << qPrintable(t);
+        const QString codigos = qvrtest::CodigosNoPdf(arquivo, 0, false);
+        EXPECT_TRUE(codigos.contains(QStringLiteral("QR-Code:")) && codigos.contains(chave)) << qPrintable(codigos);
+    }
 
     // not the latest of its series: refused before anything reaches the authority
     abrir();

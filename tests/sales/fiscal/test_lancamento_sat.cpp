@@ -15,11 +15,16 @@
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
+#include "sales/print/impressao_venda.h"
+#include "platform/report/pintor.h"
+#include "support/leitura_pdf.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -336,6 +341,43 @@ TEST_F(LancamentoSAT, ConversaoDeVendaNaoFiscal)
     EXPECT_TRUE(VendaFiscal::GerarVendaFiscal(bancoSAT(), emissor.get(), 1, r2.numero)
                     .mensagem.contains(QStringLiteral("estornada")));
     EXPECT_EQ(sim->estado().value(QStringLiteral("registros")).toInt(), 1);
+}
+
+// After the commit the sale prints its extract (the posting's print asks, the fiscal step prints
+// through the station's emitter): the coupon's number, key and QR code on the page.
+TEST_F(LancamentoSAT, ExtratoImpressoDepoisDoCommit)
+{
+    UFuncoesVendas::DefinirEmissorFiscal(emissor.get());
+    QStringList perguntas;
+    ImpressoraVenda impressora(bancoSAT(), 1, nullptr, [&](const QString& t) {
+        perguntas << t;
+        return true;
+    });
+    abrir();
+    PedidoLancamento p = pedido();
+    p.impressao = &impressora;
+    report::CapturaImpressao captura;
+    const ResultadoLancamento r = Lancar(bancoSAT(), p);
+    UFuncoesVendas::DefinirEmissorFiscal(nullptr);
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Deseja imprimir a venda?")});
+    ASSERT_EQ(captura.jobs.size(), 1u);
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("extrato.pdf"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(captura.jobs[0].pdf);
+    }
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(t.contains(QStringLiteral("CUPOM FISCAL ELETRÔNICO - SAT"))) << qPrintable(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("40,00"))) << qPrintable(t);
+    const QString chave = coluna("chave_cfe", r.numero).mid(3);
+    const QString codigos = qvrtest::CodigosNoPdf(arquivo, 0, false);
+    EXPECT_TRUE(codigos.contains(QStringLiteral("QR-Code:") + chave + QLatin1Char('|'))) << qPrintable(codigos);
 }
 
 }  // namespace

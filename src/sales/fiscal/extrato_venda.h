@@ -1,0 +1,19 @@
+#pragma once
+// The SAT extract of a posted sale, apart from the NFC-e receipt (their headers cannot meet in one
+// unit): the short or the full extract of the issued coupon, the call tickets after a full one,
+// printed again with the preview on the default printer when the printer fails, then the optical
+// order or another copy when the settings ask.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class RIDOzSATExtrato;
+
+namespace VendaFiscal {
+
+void ImprimirExtratoVenda(QSqlDatabase db, int numero, const QString& cupom, bool resumo, RIDOzSATExtrato& extrato,
+                          const std::function<bool(const QString&)>& pergunta);
+
+}  // namespace VendaFiscal
