@@ -90,15 +90,15 @@ RIDOzSAT& EmissorFiscalEstacao::SAT() const
 QString EmissorFiscalEstacao::CancelarCuponsPendentes(QSqlDatabase db, int estacao) const
 {
     using namespace UFuncoesVendas::sql;
-    // A coupon still "authorised" long after its sale should have been committed was left by a
-    // program stopped on the way; one its posted sale holds is only closed.
+    // One program at a time posts on a station (its reservation) and the lease keeps this one's
+    // postings apart: a coupon of the station still "authorised" without its sale now was left by a
+    // posting stopped on the way. One its posted sale holds is only closed.
     const auto r = Q(db,
                      QStringLiteral("SELECT d.id, d.numero, COALESCE(d.chave, ''), COALESCE(d.xml_retorno, ''), EXISTS "
                                     "(SELECT 1 FROM vendas1 v WHERE v.chave_cfe = 'CFe' || d.chave AND v.lancado <> 'N'), "
                                     "(SELECT v.numero FROM vendas1 v WHERE v.chave_cfe = 'CFe' || d.chave ORDER BY "
                                     "v.numero DESC LIMIT 1) FROM nfce_documentos d WHERE d.modelo = 59 AND d.estacao = "
-                                    "$1::integer AND (d.situacao = $2 OR (d.situacao = $3 AND d.atualizado < "
-                                    "CURRENT_TIMESTAMP - interval '10 minutes')) ORDER BY d.id"),
+                                    "$1::integer AND d.situacao IN ($2, $3) ORDER BY d.id"),
                      {N(estacao), kSATACancelar, kNFCeAutorizado});
     for (const auto& l : r.linhas) {
         const int id = Int(l[0]);

@@ -288,6 +288,25 @@ TEST_F(LancamentoSAT, FalhaDepoisDoCupomCancelaOuBloqueiaAProxima)
     EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 1);
 }
 
+// A posting stopped between the device's answer and the commit (the program killed) leaves its
+// coupon journalled without a sale: the station's next SAT sale cancels it first.
+TEST_F(LancamentoSAT, CupomDeLancamentoInterrompidoCanceladoNaProxima)
+{
+    abrir();
+    PedidoLancamento morto = pedido();
+    morto.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "commit") throw 1;  // nothing of the posting's own handling runs
+    };
+    EXPECT_ANY_THROW(Lancar(bancoSAT(), morto));
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+    EXPECT_TRUE(situacoes().startsWith(QStringLiteral("AUTORIZADO:"))) << qPrintable(situacoes());
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    EXPECT_TRUE(situacoes().startsWith(QStringLiteral("CANCELADO:"))) << qPrintable(situacoes());
+    EXPECT_TRUE(situacoes().endsWith(QStringLiteral(" FECHADO:%1").arg(r.numero))) << qPrintable(situacoes());
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
+}
+
 // The device registers the coupon and its answer is lost: nothing is posted and nothing is issued
 // again; the same sale confirmed again is handed the coupon the device holds.
 TEST_F(LancamentoSAT, RespostaPerdidaNaoEmiteDuasVezes)
