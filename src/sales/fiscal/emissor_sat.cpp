@@ -8,6 +8,7 @@
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/sat/ridozsat.h"
 #include "platform/virautil.h"
+#include "sales/fiscal/extrato_venda.h"
 #include "sales/fiscal/leitura_nfce.h"
 #include "sales/fiscal/numeracao_nfce.h"
 #include "sales/fiscal/sat_venda.h"
@@ -213,7 +214,15 @@ CancelamentoFiscal EmissorFiscalEstacao::CancelarSAT(QSqlDatabase db, int numero
     QString erro;
     try {
         std::lock_guard<std::mutex> arrendamento(fiscalconfig::ArrendamentoSAT());
-        c.cancelado = CancelarNoSAT(SAT(), Txt(r.linhas[0][0]), c.xml, erro);
+        RIDOzSAT& sat = SAT();
+        c.cancelado = CancelarNoSAT(sat, Txt(r.linhas[0][0]), c.xml, erro);
+        // The cancellation receipt; a printer that fails changes nothing of the cancellation.
+        if (c.cancelado) {
+            try {
+                ImprimirCancelamentoSAT(ExtratoSAT(), sat.CFe(), sat.CFeCanc());
+            } catch (const std::exception&) {
+            }
+        }
     } catch (const std::exception& e) {
         erro = QString::fromUtf8(e.what());
     }

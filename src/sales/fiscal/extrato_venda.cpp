@@ -67,4 +67,9 @@ void ImprimirExtratoVenda(QSqlDatabase db, int numero, const QString& cupom, boo
         resumo ? e.ImprimirExtratoResumido(&cfe) : e.ImprimirExtrato(&cfe);
 }
 
+void ImprimirCancelamentoSAT(RIDOzSATExtrato& extrato, pcnCFe::TCFe& cupom, TCFeCanc& cancelamento)
+{
+    extrato.ImprimirExtratoCancelamento(&cupom, &cancelamento);
+}
+
 }  // namespace VendaFiscal

@@ -10,10 +10,17 @@
 #include <functional>
 
 class RIDOzSATExtrato;
+class TCFeCanc;
+namespace pcnCFe {
+class TCFe;
+}
 
 namespace VendaFiscal {
 
 void ImprimirExtratoVenda(QSqlDatabase db, int numero, const QString& cupom, bool resumo, RIDOzSATExtrato& extrato,
                           const std::function<bool(const QString&)>& pergunta);
+
+// The cancellation receipt of a coupon the device cancelled, on the extract's printer.
+void ImprimirCancelamentoSAT(RIDOzSATExtrato& extrato, pcnCFe::TCFe& cupom, TCFeCanc& cancelamento);
 
 }  // namespace VendaFiscal

@@ -204,8 +204,11 @@ TEST_F(LancamentoSAT, CupomGravadoComAVendaEEstornoCancela)
     EXPECT_TRUE(recusado.mensagem.contains(QStringLiteral("7004"))) << qPrintable(recusado.mensagem);
     EXPECT_EQ(coluna("lancado", r2.numero), QStringLiteral("S"));
     knobs({});
+    report::CapturaImpressao captura;
     const ResultadoEstorno e = Estornar(bancoSAT(), estorno(r2.numero));
     ASSERT_TRUE(e.estornado) << qPrintable(e.mensagem);
+    // the cancellation receipt went to the extract's printer
+    EXPECT_EQ(captura.jobs.size(), 1u);
     EXPECT_EQ(coluna("lancado", r2.numero), QStringLiteral("N"));
     EXPECT_TRUE(coluna("xml_cancelado", r2.numero).contains(QStringLiteral("CFeCanc")));
     EXPECT_TRUE(sim->estado().value(QStringLiteral("ultimaCancelada")).toBool());
