@@ -253,13 +253,7 @@ void ItemDoDocumentoNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, con
 
 QString InformacoesNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, const ResultadoMontagem& r)
 {
-    QString s;
-    QStringList obs;
-    for (const QString& o : v.obs)
-        if (!o.trimmed().isEmpty())
-            obs << o;
-    if (!obs.isEmpty())
-        s += obs.join(kCRNFCeVenda) + kCRNFCeVenda + kCRNFCeVenda;
+    QString s = ObservacoesVenda(v);
     if (e.ramoAtividade == 5) {
         s += QStringLiteral("Placa:") + v.placa + QStringLiteral(" KM:") + v.km + kCRNFCeVenda;
         s += QStringLiteral("Complemento:") + v.complemento + kCRNFCeVenda;
@@ -311,6 +305,15 @@ QString MensagemSemNCMVenda(const ItemNFCe& it)
 Currency AproximacaoTributoVenda(Currency percentual, Currency base)
 {
     return (Decimal::fromCurrency(percentual) * Decimal::fromCurrency(base) / 100).roundABNT(2).toCurrency();
+}
+
+QString ObservacoesVenda(const CabecalhoNFCe& v)
+{
+    QStringList obs;
+    for (const QString& o : v.obs)
+        if (!o.trimmed().isEmpty())
+            obs << o;
+    return obs.isEmpty() ? QString() : obs.join(kCRNFCeVenda) + kCRNFCeVenda + kCRNFCeVenda;
 }
 
 QString DocumentoDestinatarioVenda(const QString& cpfCnpj)

@@ -89,6 +89,8 @@ inline const QString kJustificativaContingenciaNFCe =
 int InteiroCSTIcmsVenda(const ItemNFCe& it);
 QString MensagemSemNCMVenda(const ItemNFCe& it);
 Currency AproximacaoTributoVenda(Currency percentual, Currency base);
+// The start of the additional text: the non-empty notes joined by CR, then two CRs (empty without notes).
+QString ObservacoesVenda(const CabecalhoNFCe& v);
 // A recipient's document: its digits when they are a valid CPF or CNPJ, else empty.
 QString DocumentoDestinatarioVenda(const QString& cpfCnpj);
 

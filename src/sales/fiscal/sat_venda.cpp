@@ -97,13 +97,7 @@ void PagamentosCFeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, pcnCFe::T
 QString InformacoesCFeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, const ResultadoMontagem& r,
                             const QString& site)
 {
-    QString s;
-    QStringList obs;
-    for (const QString& o : v.obs)
-        if (!o.trimmed().isEmpty())
-            obs << o;
-    if (!obs.isEmpty())
-        s += obs.join(kCRCFeVenda) + kCRCFeVenda + kCRCFeVenda;
+    QString s = ObservacoesVenda(v);
     if (e.imprimirSenha)
         s += QStringLiteral("Nº Senha: ") + QString::number(v.sequenciaDia) + kCRCFeVenda;
     if (e.ramoAtividade == 5) {

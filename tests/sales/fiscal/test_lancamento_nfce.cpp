@@ -24,10 +24,6 @@
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -102,31 +98,9 @@ protected:
     }
 
     // A cash sale of two products, its lines with their fiscal codes.
-    void abrir()
-    {
-        qvrtest::abrirVenda(bancoNFCe(), 1, QDate::currentDate(), QStringLiteral("V"),
-                            {{101, "3", "10.00", "30.00"}, {102, "2", "5.00", "10.00"}}, "0", QStringLiteral("N"));
-        ExecuteSQL(QStringLiteral("UPDATE tmpvendas2_1 SET ncm = '22030000', codigo_cfop = 1"), bancoNFCe());
-    }
-    PedidoLancamento pedido()
-    {
-        PedidoLancamento p;
-        p.estacao = 1;
-        p.numeroCaixa = 1;
-        p.usuario = QStringLiteral("MARIA");
-        p.fiscal = emissor.get();
-        return p;
-    }
-    PedidoEstorno estorno(int numero)
-    {
-        PedidoEstorno p;
-        p.numero = numero;
-        p.estacao = 1;
-        p.numeroCaixa = 1;
-        p.usuario = QStringLiteral("MARIA");
-        p.fiscal = emissor.get();
-        return p;
-    }
+    void abrir() { qvrtest::abrirVendaFiscal(bancoNFCe(), QStringLiteral("N")); }
+    PedidoLancamento pedido() { return qvrtest::pedidoEstacao1(emissor.get()); }
+    PedidoEstorno estorno(int numero) { return qvrtest::estornoEstacao1(numero, emissor.get()); }
     // The rows of the numbers' journal: "number:state:sale" in number order.
     QString documentos()
     {
@@ -197,19 +171,11 @@ TEST_F(LancamentoNFCe, AutorizadaGravadaComAVendaEEstornoCancela)
         emissor->ReciboNFCe().MostraSetup = false;
         emissor->ImprimirDocumento(bancoNFCe(), r.numero, {});
         ASSERT_EQ(captura.jobs.size(), 1u);
-        QTemporaryDir dir;
-        const QString arquivo = dir.filePath(QStringLiteral("danfce.pdf"));
-        QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(captura.jobs[0].pdf);
-        f.close();
-        QProcess texto;
-        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-        ASSERT_TRUE(texto.waitForFinished(30000));
-        const QString t = QString::fromUtf8(texto.readAllStandardOutput()).remove(QLatin1Char(' '));
+        const qvrtest::PdfLido lido = qvrtest::LerPdf(captura.jobs[0].pdf);
+        const QString t = QString(lido.texto).remove(QLatin1Char(' '));
         EXPECT_TRUE(t.contains(chave)) << qPrintable(t);
-        const QString codigos = qvrtest::CodigosNoPdf(arquivo, 0, false);
-        EXPECT_TRUE(codigos.contains(QStringLiteral("QR-Code:")) && codigos.contains(chave)) << qPrintable(codigos);
+        EXPECT_TRUE(lido.codigos.contains(QStringLiteral("QR-Code:")) && lido.codigos.contains(chave))
+            << qPrintable(lido.codigos);
     }
 
     // not the latest of its series: refused before anything reaches the authority

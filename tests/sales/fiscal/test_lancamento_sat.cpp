@@ -23,8 +23,6 @@
 #include "support/venda/venda_fixture.h"
 
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -96,31 +94,9 @@ protected:
     }
 
     // A cash sale of two products (40.00), its lines with their fiscal codes.
-    void abrir(const char* np = "S")
-    {
-        qvrtest::abrirVenda(bancoSAT(), 1, QDate::currentDate(), QStringLiteral("V"),
-                            {{101, "3", "10.00", "30.00"}, {102, "2", "5.00", "10.00"}}, "0", QString::fromLatin1(np));
-        ExecuteSQL(QStringLiteral("UPDATE tmpvendas2_1 SET ncm = '22030000', codigo_cfop = 1"), bancoSAT());
-    }
-    PedidoLancamento pedido()
-    {
-        PedidoLancamento p;
-        p.estacao = 1;
-        p.numeroCaixa = 1;
-        p.usuario = QStringLiteral("MARIA");
-        p.fiscal = emissor.get();
-        return p;
-    }
-    PedidoEstorno estorno(int numero)
-    {
-        PedidoEstorno p;
-        p.numero = numero;
-        p.estacao = 1;
-        p.numeroCaixa = 1;
-        p.usuario = QStringLiteral("MARIA");
-        p.fiscal = emissor.get();
-        return p;
-    }
+    void abrir(const char* np = "S") { qvrtest::abrirVendaFiscal(bancoSAT(), QString::fromLatin1(np)); }
+    PedidoLancamento pedido() { return qvrtest::pedidoEstacao1(emissor.get()); }
+    PedidoEstorno estorno(int numero) { return qvrtest::estornoEstacao1(numero, emissor.get()); }
     // The coupons' journal: "state:sale" in the order the coupons were issued.
     QString situacoes()
     {
@@ -384,21 +360,12 @@ TEST_F(LancamentoSAT, ExtratoImpressoDepoisDoCommit)
     ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("Deseja imprimir a venda?")});
     ASSERT_EQ(captura.jobs.size(), 1u);
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("extrato.pdf"));
-    {
-        QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(captura.jobs[0].pdf);
-    }
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    ASSERT_TRUE(texto.waitForFinished(30000));
-    const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+    const qvrtest::PdfLido lido = qvrtest::LerPdf(captura.jobs[0].pdf);
+    const QString& t = lido.texto;
     EXPECT_TRUE(t.contains(QStringLiteral("CUPOM FISCAL ELETRÔNICO - SAT"))) << qPrintable(t);
     EXPECT_TRUE(t.contains(QStringLiteral("40,00"))) << qPrintable(t);
     const QString chave = coluna("chave_cfe", r.numero).mid(3);
-    const QString codigos = qvrtest::CodigosNoPdf(arquivo, 0, false);
+    const QString& codigos = lido.codigos;
     EXPECT_TRUE(codigos.contains(QStringLiteral("QR-Code:") + chave + QLatin1Char('|'))) << qPrintable(codigos);
 }
 

@@ -1,13 +1,14 @@
 // qvr-venda --np S on the station's fiscal configuration and the SAT simulator, killed (SIGKILL)
 // around the device's answer and around the commit: the next run settles what the dead one left,
 // and every sale ends with one coupon of its own (the simulator's journal counts them).
+#include "../../fiscal/sat/sat_simulador.h"
+
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
+#include "support/venda/processo_venda.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -27,14 +29,12 @@ QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("fiscal_mort
 QString texto(const QString& sql) { return ValorSQL(sql, {}, banco()).toString(); }
 int contar(const QString& sql) { return ValorSQL(sql, {}, banco()).toInt(); }
 
-const QByteArray kCodigoAtivacao = QByteArrayLiteral("codigo-da-loja-77");
-
 class VendaFiscalMorta : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { qvrtest::openConnection(QStringLiteral("fiscal_morta")); }
     void SetUp() override
     {
-        const QString biblioteca = qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/satsim/libsatsim_completo.so");
+        const QString biblioteca = satteste::Simulador();
         ASSERT_TRUE(QFile::exists(biblioteca)) << biblioteca.toStdString();
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM nfce_documentos; DELETE FROM receber; DELETE FROM vendas2; DELETE FROM vendas1; "
@@ -54,62 +54,25 @@ protected:
                                   "sat_versao) VALUES (1, 1, '61.585.865/0001-51', '111111111111', 'EMPRESA TESTE "
                                   "LTDA', 'LOJA TESTE', 'SP', '0', 'S', 'satDinamico_cdecl', :dll, :codigo, "
                                   "'SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT', '0,07')"),
-                   {{":dll", biblioteca}, {":codigo", QString::fromLatin1(kCodigoAtivacao)}}, banco());
+                   {{":dll", biblioteca}, {":codigo", QString::fromLatin1(satteste::kCodigoAtivacao)}}, banco());
         if (funcoes::TabelaExisteZeosPG(QStringLiteral("TmpVendas1_1"), banco()))
             ExecuteSQL(QStringLiteral("DELETE FROM tmpvendas1_1; DELETE FROM tmpvendas2_1"), banco());
-        // the device, activated with the station's code
-        QJsonObject e;
-        e[QStringLiteral("codigoHash")] =
-            QString::fromLatin1(QCryptographicHash::hash(kCodigoAtivacao, QCryptographicHash::Sha256).toHex());
-        e[QStringLiteral("serie")] = 900004019;
-        e[QStringLiteral("ultimoNCFe")] = 0;
-        e[QStringLiteral("errosCodigo")] = 0;
-        QFile f(sim_.filePath(QStringLiteral("estado.json")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(e).toJson());
+        // the device, activated with the station's code (stored in clear, as an earlier release did)
+        sim_ = std::make_unique<satteste::AmbienteSimulador>();
     }
-    void TearDown() override { QFile(sim_.filePath(QStringLiteral("liberar"))).open(QIODevice::WriteOnly); }
+    void TearDown() override { sim_.reset(); }
 
-    void Knobs(const QJsonObject& k)
-    {
-        QFile f(sim_.filePath(QStringLiteral("knobs.json")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(k).toJson());
-        QFile::remove(sim_.filePath(QStringLiteral("liberar")));
-    }
-    int Chamadas(const QString& funcao)
-    {
-        QFile f(sim_.filePath(QStringLiteral("chamadas.log")));
-        if (!f.open(QIODevice::ReadOnly)) return 0;
-        int n = 0;
-        for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (l.section(QLatin1Char(';'), 0, 0) == funcao) ++n;
-        return n;
-    }
-    int Registros()
-    {
-        QFile f(sim_.filePath(QStringLiteral("estado.json")));
-        f.open(QIODevice::ReadOnly);
-        return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("registros")).toInt();
-    }
+    int Registros() { return sim_->estado().value(QStringLiteral("registros")).toInt(); }
 
     void Iniciar(QProcess& proc, const QStringList& extra)
     {
-        const qvrtest::DbParams& p = qvrtest::testDb();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ESTACAO"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QVR_DATA_DIR"), pasta_.path());
-        env.insert(QStringLiteral("QVR_SETTINGS_DIR"), pasta_.path());
-        env.insert(QStringLiteral("QVR_SATSIM_DIR"), sim_.path());
-        env.insert(QStringLiteral("TMPDIR"), temporaria_.path());
-        env.insert(QStringLiteral("PGPASSWORD"), p.password);
-        proc.setProcessEnvironment(env);
-        proc.start(qEnvironmentVariable("QVR_VENDA"),
-                   QStringList{QStringLiteral("-ip"), p.host, QStringLiteral("-pt"), QString::number(p.port),
-                               QStringLiteral("-ub"), p.user, QStringLiteral("-bd"), p.database,
-                               QStringLiteral("--itens"), QStringLiteral("101x2,102x1.5"), QStringLiteral("--np"),
-                               QStringLiteral("S")} +
-                       extra);
+        QProcessEnvironment sat;
+        sat.insert(QStringLiteral("QVR_SATSIM_DIR"), sim_->estadoDir());
+        qvrtest::IniciarQvrVenda(proc, pasta_.path(), temporaria_.path(),
+                                 QStringList{QStringLiteral("--itens"), QStringLiteral("101x2,102x1.5"),
+                                             QStringLiteral("--np"), QStringLiteral("S")} +
+                                     extra,
+                                 sat);
     }
     QString Rodar(const QStringList& extra = {})
     {
@@ -135,11 +98,7 @@ protected:
         if (proc.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(proc.processId()), SIGKILL);
         proc.waitForFinished(10000);
         saida += QString::fromUtf8(proc.readAllStandardError());
-        // The server ends the dead program's session: its transaction and the station's hold go.
-        const QString travas = QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
-                                              "(SELECT oid FROM pg_database WHERE datname = current_database())");
-        for (int i = 0; i < 100 && contar(travas) > 0; ++i)
-            QThread::msleep(100);
+        qvrtest::EsperarSessaoEncerrada(banco());
         return saida;
     }
     QString Situacoes()
@@ -147,7 +106,8 @@ protected:
         return texto(QStringLiteral("SELECT string_agg(situacao, ' ' ORDER BY id) FROM nfce_documentos WHERE modelo = 59"));
     }
 
-    QTemporaryDir pasta_, temporaria_, sim_;
+    QTemporaryDir pasta_, temporaria_;
+    std::unique_ptr<satteste::AmbienteSimulador> sim_;
 };
 
 TEST_F(VendaFiscalMorta, LancadaMortaNoCommitOuNaRespostaDoSAT)
@@ -168,19 +128,19 @@ TEST_F(VendaFiscalMorta, LancadaMortaNoCommitOuNaRespostaDoSAT)
     const QString c = Rodar();
     ASSERT_TRUE(c.contains(QStringLiteral("lançada"))) << c.toStdString();
     EXPECT_EQ(Situacoes(), QStringLiteral("FECHADO CANCELADO FECHADO"));
-    EXPECT_EQ(Chamadas(QStringLiteral("CancelarUltimaVenda")), 1);
+    EXPECT_EQ(sim_->contar(QStringLiteral("CancelarUltimaVenda")), 1);
 
     // killed while the device holds its answer: the next run is handed the coupon the device
     // registered for the same sale, never a second one
     QJsonObject k;
     k[QStringLiteral("depois_de_registrar")] = QStringLiteral("travar");
-    Knobs(k);
+    sim_->knobs(k);
     const int antes = Registros();
     MatarQuando(QString(), 60000, {}, [&] { return Registros() > antes; });
     EXPECT_EQ(Registros(), antes + 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 2);
-    Knobs({});
-    QFile(sim_.filePath(QStringLiteral("liberar"))).open(QIODevice::WriteOnly);
+    sim_->knobs({});
+    sim_->liberar();
     const QString d = Rodar();
     ASSERT_TRUE(d.contains(QStringLiteral("lançada"))) << d.toStdString();
     EXPECT_EQ(Registros(), antes + 1);
