@@ -405,6 +405,74 @@ TEST_F(LancamentoNFCe, ReenvioAssentaOParUmaVez)
     EXPECT_EQ(aut->pedidos().size(), 0u);
 }
 
+// The pass's table: the unanswered side's stored status and what the authority holds of its
+// document give its new status and the requests made (the contingency side is sent each time).
+TEST_F(LancamentoNFCe, ReenvioTabelaDeSituacoes)
+{
+    struct Caso {
+        const char* nome;
+        bool chegou;           // the unanswered document reached the authority
+        int situacao;          // ID_STATUS_VENDA_SEM_RETORNO before the pass
+        bool canceladoGravado; // XML_CANCELADO already stored
+        bool inutilizado;      // the number's journal row already voided (its CNPJ and series)
+        int esperada;          // after the pass
+        int eventos, inutilizacoes;
+    };
+    const Caso casos[] = {
+        {"authorised after all: cancelled", true, 1, false, false, 5, 1, 0},
+        {"authorised, marked corrected: cancelled", true, 2, false, false, 5, 1, 0},
+        {"authorised, cancellation stored: closed", true, 2, true, false, 5, 0, 0},
+        {"never arrived: voided", false, 1, false, false, 5, 0, 1},
+        {"never arrived, void on record: closed", false, 4, false, true, 5, 0, 0},
+        {"concluded: never taken again", true, 5, false, false, 5, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        abrir();
+        if (c.chegou) {
+            semResposta();
+        } else {
+            Roteiro perdido;
+            perdido.tipo = Roteiro::Tipo::ResetAntes;
+            perdido.servico = "autorizacao";
+            aut->roteiro(perdido);
+            Roteiro semConsulta;
+            semConsulta.tipo = Roteiro::Tipo::ResetAntes;
+            semConsulta.servico = "consulta";
+            aut->roteiro(semConsulta);
+        }
+        const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+        ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+        ASSERT_GT(r.numeroSemRetorno, 0);
+        const QString a = QString::number(r.numeroSemRetorno);
+        ExecuteSQL(QStringLiteral("UPDATE vendas_nfce_off SET id_status_venda_sem_retorno = %1 WHERE "
+                                  "numero_venda_sem_retorno = %2")
+                       .arg(c.situacao)
+                       .arg(a),
+                   bancoNFCe());
+        if (c.canceladoGravado)
+            ExecuteSQL(QStringLiteral("UPDATE vendas1 SET xml_cancelado = '<cancelado/>' WHERE numero = %1").arg(a), bancoNFCe());
+        if (c.inutilizado)
+            ExecuteSQL(QStringLiteral("UPDATE nfce_documentos SET situacao = 'INUTILIZADO' WHERE modelo = 65 AND numero = "
+                                      "(SELECT numero_cfe FROM vendas1 WHERE numero = %1)")
+                           .arg(a),
+                       bancoNFCe());
+        aut->limparPedidos();
+        const VendaFiscal::ResultadoReenvioNFCe q = reenviar();
+        EXPECT_EQ(q.erros, 0);
+        EXPECT_EQ(contarNFCe(QStringLiteral("SELECT id_status_venda_sem_retorno FROM vendas_nfce_off WHERE "
+                                            "numero_venda_sem_retorno = %1")
+                                 .arg(a)),
+                  c.esperada);
+        EXPECT_EQ(aut->pedidosDe("evento"), c.eventos);
+        EXPECT_EQ(aut->pedidosDe("inutilizacao"), c.inutilizacoes);
+        EXPECT_EQ(contarNFCe(QStringLiteral("SELECT id_status_venda_off FROM vendas_nfce_off WHERE "
+                                            "numero_venda_sem_retorno = %1")
+                                 .arg(a)),
+                  5);
+    }
+}
+
 TEST_F(LancamentoNFCe, ReenvioInutilizaONumeroSemDocumentoECancelaOSemVenda)
 {
     // a refused sale leaves its number to be voided, once
