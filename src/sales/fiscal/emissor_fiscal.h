@@ -22,6 +22,10 @@ class RIDOzSAT;
 class RIDOzSATExtrato;
 class RIDOzNFeDANFCeFortes;
 
+namespace fiscalconfig {
+struct ConfiguracaoFiscal;
+}
+
 namespace VendaFiscal {
 
 // Whether the authority registered a cancellation event: registered (135, 155) or the document already
@@ -60,11 +64,13 @@ public:
 
     void ImprimirDocumento(QSqlDatabase db, int numero,
                            const std::function<bool(const QString&)>& pergunta) const override;
-    // The receipts, configured from the station's configuration on first use (a test places them).
+    // The receipts, configured from the station's configuration in force (again after it changed;
+    // a test places them).
     RIDOzSATExtrato& ExtratoSAT() const;
     RIDOzNFeDANFCeFortes& ReciboNFCe() const;
 
-    // The station's SAT component, configured and started on first use; throws when the station's
+    // The station's SAT component, configured and started on first use and again after the
+    // station's configuration changed (not while a command is out); throws when the station's
     // configuration has not been loaded yet or the device library cannot be loaded. The caller
     // holds the SAT lease (fiscalconfig::ArrendamentoSAT) while it talks to the device.
     RIDOzSAT& SAT() const;
@@ -85,6 +91,8 @@ private:
     // Shared, for their deleters: the two receipts' headers cannot meet in one unit.
     mutable std::shared_ptr<RIDOzSATExtrato> extrato_;
     mutable std::shared_ptr<RIDOzNFeDANFCeFortes> danfce_;
+    // The configuration each of them was configured from.
+    mutable std::shared_ptr<const fiscalconfig::ConfiguracaoFiscal> configSAT_, configExtrato_, configRecibo_;
     RIDOzSAT* satExterno_ = nullptr;
     // The SAT coupon of a sale that was not posted, cancelled on the device now; the text names it
     // and its fate. Holds the lease.

@@ -16,9 +16,11 @@ namespace VendaFiscal {
 
 RIDOzNFeDANFCeFortes& EmissorFiscalEstacao::ReciboNFCe() const
 {
-    if (!danfce_) {
-        danfce_ = std::shared_ptr<RIDOzNFeDANFCeFortes>(CriarDANFCe());
+    const auto c = fiscalconfig::ConfiguracaoAtual();
+    if (!danfce_) danfce_ = std::shared_ptr<RIDOzNFeDANFCeFortes>(CriarDANFCe());
+    if (c && c != configRecibo_) {
         fiscalconfig::ConfigurarReciboNFCe(*danfce_);
+        configRecibo_ = c;
     }
     return *danfce_;
 }

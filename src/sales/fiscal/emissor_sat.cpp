@@ -79,11 +79,13 @@ RIDOzSAT& EmissorFiscalEstacao::SAT() const
 {
     if (satExterno_)
         return *satExterno_;
-    if (!sat_) {
+    const auto c = fiscalconfig::ConfiguracaoAtual();
+    if (!sat_ || (c != configSAT_ && !sat_->AguardandoResposta())) {
         auto s = std::make_unique<RIDOzSAT>();
         fiscalconfig::ConfigurarSATVenda(*s);
         s->Inicializar();
         sat_ = std::move(s);
+        configSAT_ = c;
     }
     return *sat_;
 }

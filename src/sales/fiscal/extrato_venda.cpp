@@ -12,9 +12,11 @@ namespace VendaFiscal {
 
 RIDOzSATExtrato& EmissorFiscalEstacao::ExtratoSAT() const
 {
-    if (!extrato_) {
-        extrato_ = std::shared_ptr<RIDOzSATExtrato>(CriarExtratoSAT());
+    const auto c = fiscalconfig::ConfiguracaoAtual();
+    if (!extrato_) extrato_ = std::shared_ptr<RIDOzSATExtrato>(CriarExtratoSAT());
+    if (c && c != configExtrato_) {
         fiscalconfig::ConfigurarReciboSAT(*extrato_);
+        configExtrato_ = c;
     }
     return *extrato_;
 }
