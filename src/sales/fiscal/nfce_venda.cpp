@@ -177,9 +177,7 @@ void PagamentosNFCeVenda(const CabecalhoNFCe& v, TNFe& nfe)
 {
     const Currency zero;
     if (v.tipo != QLatin1Char('V'))
-        PagamentoNFCeVenda(nfe, fpCreditoLoja,
-                           v.total - v.dinheiro - v.chequeBom - v.chequePre - v.cartao - v.outros - v.ticket -
-                               v.adiantamento);
+        PagamentoNFCeVenda(nfe, fpCreditoLoja, CreditoLojaVenda(v));
     if (v.dinheiro > zero)
         PagamentoNFCeVenda(nfe, fpDinheiro, v.dinheiro);
     if (v.chequeBom > zero || v.chequePre > zero)
@@ -305,6 +303,11 @@ QString MensagemSemNCMVenda(const ItemNFCe& it)
 Currency AproximacaoTributoVenda(Currency percentual, Currency base)
 {
     return (Decimal::fromCurrency(percentual) * Decimal::fromCurrency(base) / 100).roundABNT(2).toCurrency();
+}
+
+Currency CreditoLojaVenda(const CabecalhoNFCe& v)
+{
+    return v.total - v.dinheiro - v.cartao - v.chequeBom - v.chequePre - v.ticket - v.outros;
 }
 
 QString ObservacoesVenda(const CabecalhoNFCe& v)

@@ -89,6 +89,10 @@ inline const QString kJustificativaContingenciaNFCe =
 int InteiroCSTIcmsVenda(const ItemNFCe& it);
 QString MensagemSemNCMVenda(const ItemNFCe& it);
 Currency AproximacaoTributoVenda(Currency percentual, Currency base);
+// What a sale on credit leaves on the store's credit: its total (which the advance paid before is
+// already out of) less what is paid now. With the advance, declared on its own, the means add up to
+// the document's total.
+Currency CreditoLojaVenda(const CabecalhoNFCe& v);
 // The start of the additional text: the non-empty notes joined by CR, then two CRs (empty without notes).
 QString ObservacoesVenda(const CabecalhoNFCe& v);
 // A recipient's document: its digits when they are a valid CPF or CNPJ, else empty.

@@ -65,14 +65,13 @@ void MeioCFeVenda(pcnCFe::TCFe& cfe, TpcnCodigoMP meio, Currency valor)
     m.vMP = valor;
 }
 
-// The payment means: the store credit of a sale on credit net of everything paid now and of the
-// advance, which is declared once (as the NFC-e does).
+// The payment means: the store credit of a sale on credit, what is paid now, and the advance paid
+// before, declared once (as the NFC-e does): they add up to the coupon's total.
 void PagamentosCFeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, pcnCFe::TCFe& cfe)
 {
     const Currency zero;
     if (v.tipo != QLatin1Char('V'))
-        MeioCFeVenda(cfe, mpCreditoLoja,
-                     v.total - v.dinheiro - v.cartao - v.chequeBom - v.chequePre - v.ticket - v.outros - v.adiantamento);
+        MeioCFeVenda(cfe, mpCreditoLoja, CreditoLojaVenda(v));
     if (v.dinheiro > zero)
         MeioCFeVenda(cfe, mpDinheiro, v.dinheiro);
     if (v.cartao > zero)

@@ -12,6 +12,7 @@
 #include "products/estoque.h"
 #include "sales/fiscal/conversao_fiscal.h"
 #include "sales/fiscal/emissor_fiscal.h"
+#include "sales/fiscal/sat_venda.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
@@ -23,6 +24,7 @@
 #include "support/venda/venda_fixture.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -370,3 +372,105 @@ TEST_F(LancamentoSAT, ExtratoImpressoDepoisDoCommit)
 }
 
 }  // namespace
+
+namespace {
+
+// The coupon's payment means as "code:value" in order, and one tag's values, from its data.
+QStringList MeiosCFe(const QString& xml)
+{
+    QStringList r;
+    static const QRegularExpression mp(QStringLiteral("<cMP>(\\d+)</cMP>\\s*<vMP>([0-9.]+)</vMP>"));
+    for (auto m = mp.globalMatch(xml); m.hasNext();) {
+        const auto x = m.next();
+        r << x.captured(1) + QLatin1Char(':') + x.captured(2);
+    }
+    return r;
+}
+QStringList TagCFe(const QString& xml, const QString& tag)
+{
+    QStringList r;
+    const QRegularExpression e(QStringLiteral("<%1>([^<]*)</%1>").arg(tag));
+    for (auto m = e.globalMatch(xml); m.hasNext();) r << m.next().captured(1);
+    return r;
+}
+
+}  // namespace
+
+// The coupon's build from the sale's values: the popular-pharmacy quantity, the origin, the
+// subtotal discount, the instant payment by layout and the means of a sale on credit with an advance.
+TEST(CFeVenda, MontagemDosValores)
+{
+    using namespace VendaFiscal;
+    const auto item = [](const char* codigo, const char* origem, const char* total, const char* desconto) {
+        ItemNFCe it;
+        it.codigo = QString::fromLatin1(codigo);
+        it.nome = QStringLiteral("ITEM");
+        it.ncm = QStringLiteral("22030000");
+        it.cfop = QStringLiteral("5102");
+        it.un = QStringLiteral("UN");
+        it.cstIcms = QStringLiteral("102");
+        it.qtd = Currency::fromInt(1);
+        it.valorTotal = Currency::fromString(QString::fromLatin1(total));
+        it.desconto = Currency::fromString(QString::fromLatin1(desconto));
+        it.valorUn = Decimal::fromCurrency(it.valorTotal + it.desconto);
+        it.origem = QString::fromLatin1(origem);
+        it.temNCM = true;
+        return it;
+    };
+    struct Caso {
+        const char* nome;
+        int ramo;
+        const char* versao;
+        QChar tipo;
+        const char* desconto;     // the header's
+        const char* descontoItem;  // the first item's own
+        const char* dinheiro;
+        const char* outros;
+        const char* adiantamento;
+        QStringList meios;
+        QStringList descSubtot;
+    };
+    const Caso casos[] = {
+        {"cash, header discount on the subtotal", 1, "0,07", QLatin1Char('V'), "2.00", "0", "58.00", "0", "0",
+         {QStringLiteral("01:58.00")}, {QStringLiteral("2.00")}},
+        {"item discount: none on the subtotal", 1, "0,07", QLatin1Char('V'), "2.00", "2.00", "58.00", "0", "0",
+         {QStringLiteral("01:58.00")}, {}},
+        {"PIX before layout 0.09: others", 1, "0,08", QLatin1Char('V'), "0", "0", "0", "60.00", "0",
+         {QStringLiteral("99:60.00")}, {}},
+        {"PIX from layout 0.09: instant payment", 1, "0,09", QLatin1Char('V'), "0", "0", "0", "60.00", "0",
+         {QStringLiteral("17:60.00")}, {}},
+        {"credit with an entry and an advance: store credit net of both, the advance once", 4, "0,07",
+         QLatin1Char('P'), "0", "0", "10.00", "0", "5.00",
+         {QStringLiteral("05:45.00"), QStringLiteral("01:10.00"), QStringLiteral("99:5.00")}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EmitenteNFCe e;
+        e.regimeCRT = 0;
+        e.ramoAtividade = c.ramo;
+        e.versaoSAT = QString::fromLatin1(c.versao);
+        std::vector<ItemNFCe> itens{item("101", "1 - Estrangeira", "40.00", c.descontoItem),
+                                    item("102", "2 - Estrangeira", "20.00", "0")};
+        itens[1].farmaciaPopular = true;
+        itens[1].qtdComprimidos = Currency::fromInt(30);
+        CabecalhoNFCe v;
+        v.tipo = c.tipo;
+        v.desconto = Currency::fromString(QString::fromLatin1(c.desconto));
+        v.subTotal = Currency::fromInt(60);
+        v.total = v.subTotal - v.desconto - Currency::fromString(QString::fromLatin1(c.adiantamento));
+        v.dinheiro = Currency::fromString(QString::fromLatin1(c.dinheiro));
+        v.outros = Currency::fromString(QString::fromLatin1(c.outros));
+        v.descricaoOutros = QStringLiteral("pix");
+        v.adiantamento = Currency::fromString(QString::fromLatin1(c.adiantamento));
+        RIDOzSAT sat;
+        sat.InicializaCFe();
+        const ResultadoMontagem m = MontarCFeVenda(e, v, itens, IdentificacaoCFe{}, sat.CFe());
+        ASSERT_TRUE(m.ok()) << qPrintable(m.erro);
+        const QString xml = QString::fromUtf8(sat.CFe().GerarXML(true));
+        EXPECT_EQ(MeiosCFe(xml), c.meios) << qPrintable(xml);
+        EXPECT_EQ(TagCFe(xml, QStringLiteral("vDescSubtot")), c.descSubtot) << qPrintable(xml);
+        EXPECT_EQ(TagCFe(xml, QStringLiteral("Orig")), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+        // the popular-pharmacy line declares the units dispensed in a pharmacy only
+        EXPECT_EQ(TagCFe(xml, QStringLiteral("qCom")).value(1), c.ramo == 4 ? QStringLiteral("30.0000") : QStringLiteral("1.0000"));
+    }
+}
