@@ -195,6 +195,30 @@ TEST_F(LancamentoSAT, CupomGravadoComAVendaEEstornoCancela)
               QStringLiteral("97.00"));
 }
 
+// A reversal whose transaction fails after the device cancelled the coupon keeps the cancellation
+// saved; the next reversal goes straight to the database without asking the device again.
+TEST_F(LancamentoSAT, EstornoQueFalhaDepoisDoCancelamentoNaoCancelaDuasVezes)
+{
+    abrir();
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    ExecuteSQL(QStringLiteral("CREATE FUNCTION falha_estorno() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                              "EXCEPTION 'falha no estorno'; END $$; CREATE TRIGGER falha_estorno BEFORE UPDATE OF "
+                              "lancado ON vendas1 FOR EACH ROW WHEN (NEW.lancado = 'N') EXECUTE FUNCTION falha_estorno()"),
+               bancoSAT());
+    const ResultadoEstorno falhou = Estornar(bancoSAT(), estorno(r.numero));
+    ExecuteSQL(QStringLiteral("DROP TRIGGER falha_estorno ON vendas1; DROP FUNCTION falha_estorno()"), bancoSAT());
+    EXPECT_FALSE(falhou.estornado);
+    EXPECT_TRUE(falhou.mensagem.contains(QStringLiteral("falha no estorno"))) << qPrintable(falhou.mensagem);
+    EXPECT_EQ(coluna("lancado", r.numero), QStringLiteral("S"));
+    EXPECT_FALSE(coluna("xml_cancelado", r.numero).isEmpty());
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
+    const ResultadoEstorno e = Estornar(bancoSAT(), estorno(r.numero));
+    ASSERT_TRUE(e.estornado) << qPrintable(e.mensagem);
+    EXPECT_EQ(coluna("lancado", r.numero), QStringLiteral("N"));
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
+}
+
 // A device that refuses the coupon, is not in operation or lacks the item's NCM row posts nothing:
 // the sale stays on the screen.
 TEST_F(LancamentoSAT, RecusaNaoLancaNada)
