@@ -169,6 +169,12 @@ TEST_F(LancamentoSAT, CupomGravadoComAVendaEEstornoCancela)
     EXPECT_TRUE(antigo.mensagem.contains(QStringLiteral("apenas o último cupom"))) << qPrintable(antigo.mensagem);
     EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 0);
 
+    // the same time of day yesterday is past the limit too
+    ExecuteSQL(QStringLiteral("UPDATE vendas1 SET emissao = emissao - 1 WHERE numero = %1").arg(r2.numero), bancoSAT());
+    const ResultadoEstorno ontem = Estornar(bancoSAT(), estorno(r2.numero));
+    EXPECT_FALSE(ontem.estornado);
+    EXPECT_TRUE(ontem.mensagem.contains(QStringLiteral("prazo de estorno ultrapassado"))) << qPrintable(ontem.mensagem);
+    ExecuteSQL(QStringLiteral("UPDATE vendas1 SET emissao = emissao + 1 WHERE numero = %1").arg(r2.numero), bancoSAT());
     // past 30 minutes on the business clock: refused; at 29 minutes the device cancels it
     g_minutosSAT = 31;
     const ResultadoEstorno tarde = Estornar(bancoSAT(), estorno(r2.numero));
