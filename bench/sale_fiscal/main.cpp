@@ -2,12 +2,15 @@
 // loopback authority, the same number posted without a document, and as many bare sends of the
 // component: postings/s, p50/p95 and how long the product rows stay locked (from the stock moves to
 // the commit). Aims: locked within 1.2x the non-fiscal posting's; fiscal p95 at most non-fiscal p95 +
-// send p95 + 15 ms. Then a resend pass over N pairs and N open journal rows: its total. Uses the
+// send p95 + 15 ms. The same for N SAT sales on the device simulator beside as many bare calls of the
+// component (aim: p95 at most non-fiscal p95 + call p95 + 15 ms, locked within 1.2x). Then a resend
+// pass over N pairs and N open journal rows: its total. Uses the
 // server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops
 // a database of its own.
 #include "cash/contexto_caixa.h"
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/sat/ridozsat.h"
 #include "products/estoque.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/reenvio_nfce.h"
@@ -20,6 +23,9 @@
 #include "support/autoridade/autoridade.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -106,6 +112,31 @@ Medidas lancar(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, con
         m.travado.push_back(static_cast<double>(trava.nsecsElapsed()) / 1e6);
     }
     return m;
+}
+
+// The SAT component on the device simulator, its state and the station's journal in `pasta`.
+std::unique_ptr<RIDOzSAT> satSimulador(const QString& pasta)
+{
+    const QByteArray codigo = QByteArrayLiteral("codigo-bench");
+    QDir().mkpath(pasta + QStringLiteral("/sim"));
+    qputenv("QVR_SATSIM_DIR", QFile::encodeName(pasta + QStringLiteral("/sim")));
+    qputenv("QVR_DATA_DIR", QFile::encodeName(pasta + QStringLiteral("/estacao")));
+    QFile f(pasta + QStringLiteral("/sim/estado.json"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("{\"codigoHash\": \"" + QCryptographicHash::hash(codigo, QCryptographicHash::Sha256).toHex() +
+                "\", \"serie\": 900004019, \"ultimoNCFe\": 0, \"errosCodigo\": 0}");
+    f.close();
+    auto s = std::make_unique<RIDOzSAT>();
+    s->SetModelo(satDinamico_cdecl);
+    s->SetNomeDLL(QStringLiteral(QVR_BINARIOS) + QStringLiteral("/satsim/libsatsim_completo.so"));
+    s->OnGetcodigoDeAtivacao = [codigo] { return codigo; };
+    s->OnGetsignAC = [] { return QByteArrayLiteral("SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"); };
+    s->Config().ide_CNPJ = QStringLiteral("11222333000181");
+    s->Config().emit_CNPJ = QStringLiteral("12345678000195");
+    s->Config().emit_IE = QStringLiteral("111222333444");
+    s->Config().ide_numeroCaixa = 1;
+    s->Inicializar();
+    return s;
 }
 
 }  // namespace
@@ -221,6 +252,37 @@ int main(int argc, char** argv)
         std::printf("travado NFC-e / sem documento: %.2fx (meta <= 1.2x); p95 além de sem documento + envio: %.2f ms "
                     "(meta <= 15 ms)\n",
                     travado, folga);
+
+        // SAT sales on the device simulator beside the component's bare call with a sale's data.
+        {
+            fiscalconfig::EstacaoFiscal().vSAT = true;
+            auto sat = satSimulador(dir.filePath(QStringLiteral("sat")));
+            VendaFiscal::EmissorFiscalEstacao emissorSAT(*sat);
+            lancar(db, &emissorSAT, QStringLiteral("S"), 5);
+            t.restart();
+            const Medidas comCupom = lancar(db, &emissorSAT, QStringLiteral("S"), n);
+            const double sCupom = static_cast<double>(t.nsecsElapsed()) / 1e9;
+            const QByteArray dados = funcoes::ValorSQL(QStringLiteral("SELECT xml_gerado FROM vendas1 WHERE np = 'S' "
+                                                                      "ORDER BY numero DESC LIMIT 1"),
+                                                       {}, db)
+                                         .toString()
+                                         .toUtf8();
+            Medidas chamada;
+            for (int i = 0; i < n; ++i) {
+                QElapsedTimer r;
+                r.start();
+                sat->EnviarDadosVenda(dados);
+                chamada.total.push_back(static_cast<double>(r.nsecsElapsed()) / 1e6);
+            }
+            imprimir("SAT", comCupom, sCupom);
+            std::printf("%-22s p95 %7.2f ms\n", "chamada do SAT", percentil(chamada.total, 0.95));
+            std::printf("travado SAT / sem documento: %.2fx (meta <= 1.2x); p95 além de sem documento + chamada: %.2f "
+                        "ms (meta <= 15 ms)\n",
+                        percentil(comCupom.travado, 0.95) / std::max(0.001, percentil(semNota.travado, 0.95)),
+                        percentil(comCupom.total, 0.95) -
+                            (percentil(semNota.total, 0.95) + percentil(chamada.total, 0.95)));
+            fiscalconfig::EstacaoFiscal().vSAT = false;
+        }
 
         // The resend: N pairs (the authority silent at their send) and N numbers left without a document.
         qvrtest::Roteiro silencio;

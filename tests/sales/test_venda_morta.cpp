@@ -3,6 +3,7 @@
 // the commit the sale is posted whole and the work tables are empty.
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
+#include "support/venda/processo_venda.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,18 +49,7 @@ protected:
     // Starts qvr-venda on the test database with the extra arguments.
     void Iniciar(QProcess& proc, const QStringList& extra)
     {
-        const qvrtest::DbParams& p = qvrtest::testDb();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ESTACAO"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QVR_DATA_DIR"), pasta_.path());
-        env.insert(QStringLiteral("QVR_SETTINGS_DIR"), pasta_.path());
-        env.insert(QStringLiteral("TMPDIR"), temporaria_.path());
-        env.insert(QStringLiteral("PGPASSWORD"), p.password);
-        proc.setProcessEnvironment(env);
-        proc.start(qEnvironmentVariable("QVR_VENDA"),
-                   QStringList{QStringLiteral("-ip"), p.host, QStringLiteral("-pt"), QString::number(p.port),
-                               QStringLiteral("-ub"), p.user, QStringLiteral("-bd"), p.database} +
-                       extra);
+        qvrtest::IniciarQvrVenda(proc, pasta_.path(), temporaria_.path(), extra);
     }
 
     // Runs qvr-venda to its end: its output, both streams.
@@ -90,10 +80,7 @@ protected:
         proc.waitForFinished(10000);
         *saida += QString::fromUtf8(proc.readAllStandardError());
         // The server ends the dead program's session: its transaction and the station's hold go.
-        const QString travas = QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
-                                              "(SELECT oid FROM pg_database WHERE datname = current_database())");
-        for (int i = 0; i < 100 && contar(travas) > 0; ++i)
-            QThread::msleep(100);
+        qvrtest::EsperarSessaoEncerrada(banco());
         return pausou;
     }
 

@@ -1,9 +1,11 @@
 #include "leitura_pdf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace qvrtest {
 
@@ -40,6 +42,20 @@ QString CodigosNoPdf(const QString& pdf, int pagina, bool bruto)
     const QString codigos = rodarLeituraPdf(QStringLiteral("zbarimg"), leitura + imagens);
     for (const QString& f : imagens) QFile::remove(f);
     return codigos;
+}
+
+PdfLido LerPdf(const QByteArray& pdf)
+{
+    PdfLido r;
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("lido.pdf"));
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly)) return r;
+    f.write(pdf);
+    f.close();
+    r.texto = rodarLeituraPdf(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    r.codigos = CodigosNoPdf(arquivo, 0, false);
+    return r;
 }
 
 }  // namespace qvrtest

@@ -2,6 +2,7 @@
 // The barcodes of a PDF as a reader sees them on paper: the page rendered at 300 dpi in grey levels
 // (pdftoppm) and read by zbarimg.
 
+#include <QByteArray>
 #include <QString>
 
 namespace qvrtest {
@@ -9,5 +10,12 @@ namespace qvrtest {
 // Every code read on page `pagina` (0: on every page), one per line: the data alone when `bruto`,
 // else "TIPO:dados" as zbarimg prints it. Empty when nothing is read or a tool is missing.
 QString CodigosNoPdf(const QString& pdf, int pagina = 1, bool bruto = true);
+
+// A PDF's bytes as read back: its text (pdftotext -layout) and its codes on every page ("TIPO:dados"
+// per line), each empty when its tool is missing.
+struct PdfLido {
+    QString texto, codigos;
+};
+PdfLido LerPdf(const QByteArray& pdf);
 
 }  // namespace qvrtest

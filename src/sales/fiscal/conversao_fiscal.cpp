@@ -26,7 +26,9 @@ ResultadoConversaoFiscal GerarVendaFiscal(QSqlDatabase db, const UFuncoesVendas:
     try {
         res.mensagem = recusa(Q(db, leitura, {N(numero)}).linhas);
         if (!res.mensagem.isEmpty()) return res;
-        if (!fiscal || !fiscal->NFCeAtiva()) {
+        // SAT when the station has it, as the posting's conversion chooses.
+        const bool sat = fiscal && fiscal->SATAtivo();
+        if (!sat && (!fiscal || !fiscal->NFCeAtiva())) {
             res.mensagem = QStringLiteral("Modo fiscal não está ativo, verifique!");
             return res;
         }
@@ -37,7 +39,7 @@ ResultadoConversaoFiscal GerarVendaFiscal(QSqlDatabase db, const UFuncoesVendas:
         pd.emissao = UFuncoesCaixa::RelogioNegocio::Agora();
         pd.ramoAtividade = ramoAtividade;
         pd.imprimirSenha = LerAjustes(db, estacao).senhaRetirada;
-        const DocumentoFiscal d = fiscal->EmitirNFCe(db, pd);
+        const DocumentoFiscal d = sat ? fiscal->EmitirSAT(db, pd) : fiscal->EmitirNFCe(db, pd);
         if (d.situacao == DocumentoFiscal::Situacao::Recusado) {
             res.mensagem = d.mensagem;
             return res;
@@ -65,7 +67,10 @@ ResultadoConversaoFiscal GerarVendaFiscal(QSqlDatabase db, const UFuncoesVendas:
         }
         fiscal->DocumentoGravado(d);
         res.convertida = true;
-        res.mensagem = QStringLiteral("Venda de nº %1 transformada em venda fiscal, NFC-e nº %2.").arg(numero).arg(d.numero);
+        res.mensagem = (sat ? QStringLiteral("Venda de nº %1 transformada em venda fiscal, cupom SAT nº %2.")
+                            : QStringLiteral("Venda de nº %1 transformada em venda fiscal, NFC-e nº %2."))
+                           .arg(numero)
+                           .arg(d.numero);
     } catch (const std::exception& e) {
         res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());
     }

@@ -1,5 +1,6 @@
 #pragma once
-// A posted non-fiscal sale turned into an NFC-e sale ("Gerar venda fiscal"): the document built
+// A posted non-fiscal sale turned into a SAT sale (on a station with SAT) or an NFC-e sale ("Gerar
+// venda fiscal"): the document built
 // from the sale's stored rows and sent before a short transaction that reads the sale again under
 // its lock; a sale no longer posted and non-fiscal by then keeps its mode and the new document is
 // cancelled at once. A document without answer writes nothing: the resend settles its number.

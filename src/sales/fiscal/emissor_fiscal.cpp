@@ -3,6 +3,7 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
+#include "fiscal/sat/ridozsat.h"
 #include "platform/datetime.h"
 #include "platform/virautil.h"
 #include "sales/fiscal/envio_nfce.h"
@@ -29,9 +30,11 @@ EmissorFiscalEstacao::EmissorFiscalEstacao(AjusteInstalacao ajuste) : ajuste_(st
 
 EmissorFiscalEstacao::EmissorFiscalEstacao(RIDOzNFe& componente, int loja) : externo_(&componente), loja_(loja) {}
 
+EmissorFiscalEstacao::EmissorFiscalEstacao(RIDOzSAT& sat, int loja) : satExterno_(&sat), loja_(loja) {}
+
 int EmissorFiscalEstacao::Loja() const
 {
-    if (externo_)
+    if (externo_ || satExterno_)
         return loja_;
     const auto c = fiscalconfig::ConfiguracaoAtual();
     return c && c->loja > 0 ? c->loja : 1;
@@ -153,12 +156,14 @@ void EmissorFiscalEstacao::DocumentoNaVenda(QSqlDatabase db, const DocumentoFisc
 
 void EmissorFiscalEstacao::DocumentoGravado(const DocumentoFiscal& d) const
 {
-    if (d.situacao == DocumentoFiscal::Situacao::Autorizado && !d.chave.isEmpty())
+    if (!d.sat && d.situacao == DocumentoFiscal::Situacao::Autorizado && !d.chave.isEmpty())
         FecharEnvioNFCe(NFCe(), d.chave);
 }
 
 QString EmissorFiscalEstacao::DocumentoSemVenda(QSqlDatabase db, const DocumentoFiscal& d) const
 {
+    if (d.sat)
+        return d.situacao == DocumentoFiscal::Situacao::Autorizado ? CancelarCupomSemVenda(db, d) : QString();
     switch (d.situacao) {
     case DocumentoFiscal::Situacao::Autorizado:
         try {

@@ -18,6 +18,13 @@
 #include <mutex>
 
 class RIDOzNFe;
+class RIDOzSAT;
+class RIDOzSATExtrato;
+class RIDOzNFeDANFCeFortes;
+
+namespace fiscalconfig {
+struct ConfiguracaoFiscal;
+}
 
 namespace VendaFiscal {
 
@@ -26,6 +33,10 @@ namespace VendaFiscal {
 bool CancelamentoRegistrado(int cStat);
 
 inline const QString kJustificativaCancelamentoEstorno = QStringLiteral("Erro no preenchimento do NFCe");
+inline const QString kMensagemSATAusente = QStringLiteral(
+    "Não foi possível localizar o equipamento SAT.\rTente reiniciar o QVR, caso o problema persista tente reiniciar o "
+    "seu equipamento SAT ou entre em contato com o suporte do QVR.");
+inline const QString kMensagemSATNaoLancada = QStringLiteral("Venda SAT não foi lançada, tente novamente.");
 constexpr int kReconstrucoes539 = 3;
 
 class EmissorFiscalEstacao : public UFuncoesVendas::FiscalEmitter {
@@ -35,6 +46,8 @@ public:
     // A component its owner configured (a station's own, or a test's against its stand-in), for the
     // station's parameters in the store given.
     explicit EmissorFiscalEstacao(RIDOzNFe& componente, int loja = 1);
+    // A SAT component its owner started (a test's on the simulator).
+    explicit EmissorFiscalEstacao(RIDOzSAT& sat, int loja = 1);
     ~EmissorFiscalEstacao() override;
 
     bool NFCeAtiva() const override;
@@ -45,6 +58,22 @@ public:
     void DocumentoGravado(const UFuncoesVendas::DocumentoFiscal& d) const override;
     QString DocumentoSemVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d) const override;
     UFuncoesVendas::CancelamentoFiscal CancelarNFCe(QSqlDatabase db, int numeroVenda) const override;
+    UFuncoesVendas::DocumentoFiscal EmitirSAT(QSqlDatabase db,
+                                              const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const override;
+    UFuncoesVendas::CancelamentoFiscal CancelarSAT(QSqlDatabase db, int numeroVenda) const override;
+
+    void ImprimirDocumento(QSqlDatabase db, int numero,
+                           const std::function<bool(const QString&)>& pergunta) const override;
+    // The receipts, configured from the station's configuration in force (again after it changed;
+    // a test places them).
+    RIDOzSATExtrato& ExtratoSAT() const;
+    RIDOzNFeDANFCeFortes& ReciboNFCe() const;
+
+    // The station's SAT component, configured and started on first use and again after the
+    // station's configuration changed (not while a command is out); throws when the station's
+    // configuration has not been loaded yet or the device library cannot be loaded. The caller
+    // holds the SAT lease (fiscalconfig::ArrendamentoSAT) while it talks to the device.
+    RIDOzSAT& SAT() const;
 
     // The sale's NFC-e component, configured on first use; throws when the station's
     // configuration has not been loaded yet.
@@ -58,6 +87,20 @@ private:
     AjusteInstalacao ajuste_;
     mutable std::unique_ptr<RIDOzNFe> nfce_;
     RIDOzNFe* externo_ = nullptr;
+    mutable std::unique_ptr<RIDOzSAT> sat_;
+    // Shared, for their deleters: the two receipts' headers cannot meet in one unit.
+    mutable std::shared_ptr<RIDOzSATExtrato> extrato_;
+    mutable std::shared_ptr<RIDOzNFeDANFCeFortes> danfce_;
+    // The configuration each of them was configured from.
+    mutable std::shared_ptr<const fiscalconfig::ConfiguracaoFiscal> configSAT_, configExtrato_, configRecibo_;
+    RIDOzSAT* satExterno_ = nullptr;
+    // The SAT coupon of a sale that was not posted, cancelled on the device now; the text names it
+    // and its fate. Holds the lease.
+    QString CancelarCupomSemVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d) const;
+    // Coupons of this station left without their sale earlier (a failed cancellation, a program
+    // stopped between the device's answer and the sale's commit): cancelled now; the text of the
+    // first that cannot be, empty when none is left. Under the lease.
+    QString CancelarCuponsPendentes(QSqlDatabase db, int estacao) const;
     int loja_ = 1;
     // The emitter's row as each connection last read it.
     mutable std::mutex emitentesMutex_;

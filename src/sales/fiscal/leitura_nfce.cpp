@@ -18,7 +18,7 @@ void LerEmitenteNFCe(QSqlDatabase db, int estacao, int loja, EmitenteLidoNFCe& l
                                      "emitente_complemento, emitente_bairro, emitente_cidade, emitente_uf, "
                                      "COALESCE(emitente_cod_cidade, 0)::integer, COALESCE(serie_nfce, 1), "
                                      "COALESCE(nfce_ambiente, 1), COALESCE(NULLIF(trim(geral_regimecrt), ''), '0'), "
-                                     "COALESCE(numero_inicial_nfce, 0), xmin::text FROM parametros_nota WHERE estacao = "
+                                     "COALESCE(numero_inicial_nfce, 0), xmin::text, COALESCE(sat_versao, '') FROM parametros_nota WHERE estacao = "
                                      "$1::integer AND loja = $2::integer"),
                       {N(estacao), N(loja)});
     lido = EmitenteLidoNFCe{};
@@ -45,6 +45,7 @@ void LerEmitenteNFCe(QSqlDatabase db, int estacao, int loja, EmitenteLidoNFCe& l
     em.regimeCRT = Txt(e[15]).toInt();
     lido.numeroInicial = Int(e[16]);
     lido.versao = Txt(e[17]);
+    em.versaoSAT = Txt(e[18]).trimmed();
     lido.estacao = estacao;
     lido.loja = loja;
 }
@@ -72,7 +73,8 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                                     "t.outros, t.ticket, t.vale_compra, t.troco, t.tipo_cartao, t.descricao_outros, "
                                     "t.placa, t.km, t.complemento, t.codigo_vendedor, "
                                     "COALESCE(NULLIF(trim(t.nome_vendedor), ''), vd.nome), (SELECT p.xmin::text FROM "
-                                    "parametros_nota p WHERE p.estacao = $%1::integer AND p.loja = $%2::integer) FROM ")
+                                    "parametros_nota p WHERE p.estacao = $%1::integer AND p.loja = $%2::integer), "
+                                    "COALESCE(t.codigo_cliente, 0), t.valor_farmaciapopular FROM ")
                              .arg(numero.size() + 1)
                              .arg(numero.size() + 2) +
                          cabecalho +
@@ -122,6 +124,8 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
     c.sequenciaDia = pedido.sequenciaDia;
     c.codigoVendedor = Int(l[28]);
     c.nomeVendedor = Txt(l[29]);
+    c.codigoCliente = Int(l[31]);
+    c.farmaciaPopular = Moeda(l[32]);
     // The emitter as last read while its row is the same one.
     if (lido.versao.isEmpty() || lido.versao != Txt(l[30]) || lido.estacao != pedido.estacao || lido.loja != loja)
         LerEmitenteNFCe(db, pedido.estacao, loja, lido);
@@ -141,7 +145,9 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                        "t.valor_total, t.desconto, p.codigo_ean, p.cest, upper(trim(COALESCE(p.produto_especifico, "
                        "'N'))), COALESCE(p.codigo_anp, 0), p.desc_anp, n.aliq_nac, n.paliq_est, n.paliq_mun, n.pk IS "
                        "NOT NULL, COALESCE(t.valor_desconto_rateado, 0), COALESCE(t.valor_acrescimo_rateado, 0), "
-                       "COALESCE(t.valor_frete_rateado, 0) FROM ") +
+                       "COALESCE(t.valor_frete_rateado, 0), trim(COALESCE(p.classifica_origem, '')), "
+                       "upper(trim(COALESCE(t.fp, 'N'))), COALESCE(t.qtd_comprimidos, 0), COALESCE(t.icms, 0), "
+                       "COALESCE(t.valor_icms, 0) FROM ") +
             linhas +
             QStringLiteral(" t LEFT JOIN produtos p ON p.codigo = t.codigo_produto LEFT JOIN configuracao_cfop cf ON "
                            "cf.codigo = t.codigo_cfop LEFT JOIN LATERAL (SELECT pk, aliq_nac, paliq_est, paliq_mun FROM "
@@ -173,6 +179,11 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
         it.aliqEstadual = Moeda(x[19]);
         it.aliqMunicipal = Moeda(x[20]);
         it.temNCM = Txt(x[21]) == QLatin1String("t");
+        it.origem = Txt(x[25]);
+        it.farmaciaPopular = Txt(x[26]) == QLatin1String("S");
+        it.qtdComprimidos = Moeda(x[27]);
+        it.aliqIcms = Moeda(x[28]);
+        it.valorIcms = Moeda(x[29]);
         if (lancada) {
             it.descontoRateado = Moeda(x[22]);
             it.acrescimoRateado = Moeda(x[23]);

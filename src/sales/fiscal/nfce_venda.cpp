@@ -21,14 +21,7 @@ QString SemPontuacaoNFCeVenda(QString s)
     return s.trimmed();
 }
 
-int InteiroDoCSTNFCeVenda(const ItemNFCe& it)
-{
-    bool ok = false;
-    const int v = it.cstIcms.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(it.cstIcms.trimmed()));
-    return v;
-}
+int InteiroDoCSTNFCeVenda(const ItemNFCe& it) { return InteiroCSTIcmsVenda(it); }
 
 // The item's code as a number, read by the code tables; a code they do not have is 00. 91 was once
 // written as 81, a group the 4.00 layout no longer has: the document could never pass its schema. It
@@ -74,13 +67,7 @@ QString VerificarItemNFCeVenda(const ItemNFCe& it)
     return {};
 }
 
-QString SemNCMNFCeVenda(const ItemNFCe& it)
-{
-    return QStringLiteral("Produto: ") + it.codigo + QStringLiteral(" - ") + it.nome + QStringLiteral(" com o NCM ") +
-           it.ncm + QStringLiteral(" não está na lista, atualize a tabela ncm ou verifique o mesmo.") + kCRNFCeVenda +
-           QStringLiteral("Acesse o menu \"Utilitários\\Atualizar Tabelas\" clique no botão do ncm para atualizar. "
-                          "Caso o problema persistir altere o ncm ou entre em contato com o suporte.");
-}
+QString SemNCMNFCeVenda(const ItemNFCe& it) { return MensagemSemNCMVenda(it); }
 
 // The first check an item fails, as the build meets them: its fields, its ICMS code (a code that is
 // not a number raises EConvertError), its NCM row (not needed in contingency).
@@ -106,11 +93,7 @@ Currency AcrescimoNFCeVenda(const std::vector<ItemNFCe>& itens)
     return r;
 }
 
-// Rate times base, exact before the one rounding to cents (half to even).
-Currency AproximacaoNFCeVenda(Currency percentual, Currency base)
-{
-    return (Decimal::fromCurrency(percentual) * Decimal::fromCurrency(base) / 100).roundABNT(2).toCurrency();
-}
+Currency AproximacaoNFCeVenda(Currency percentual, Currency base) { return AproximacaoTributoVenda(percentual, base); }
 
 void IdentificarNFCeVenda(const EmitenteNFCe& e, const IdentificacaoNFCe& id, TNFe& nfe)
 {
@@ -168,8 +151,8 @@ void EmitenteDoDocumentoNFCeVenda(const EmitenteNFCe& e, TNFe& nfe)
 // Only a valid CPF or CNPJ names a recipient: any other text leaves the consumer unnamed.
 void DestinatarioNFCeVenda(const CabecalhoNFCe& v, TNFe& nfe)
 {
-    const QString doc = VIRaUtil::OnlyNumber(v.cpfCnpjCliente);
-    if ((doc.size() != 11 && doc.size() != 14) || !ValidarCNPJouCPF(doc))
+    const QString doc = DocumentoDestinatarioVenda(v.cpfCnpjCliente);
+    if (doc.isEmpty())
         return;
     nfe.Dest.indIEDest = inNaoContribuinte;
     nfe.Dest.CNPJCPF = doc;
@@ -194,9 +177,7 @@ void PagamentosNFCeVenda(const CabecalhoNFCe& v, TNFe& nfe)
 {
     const Currency zero;
     if (v.tipo != QLatin1Char('V'))
-        PagamentoNFCeVenda(nfe, fpCreditoLoja,
-                           v.total - v.dinheiro - v.chequeBom - v.chequePre - v.cartao - v.outros - v.ticket -
-                               v.adiantamento);
+        PagamentoNFCeVenda(nfe, fpCreditoLoja, CreditoLojaVenda(v));
     if (v.dinheiro > zero)
         PagamentoNFCeVenda(nfe, fpDinheiro, v.dinheiro);
     if (v.chequeBom > zero || v.chequePre > zero)
@@ -270,13 +251,7 @@ void ItemDoDocumentoNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, con
 
 QString InformacoesNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, const ResultadoMontagem& r)
 {
-    QString s;
-    QStringList obs;
-    for (const QString& o : v.obs)
-        if (!o.trimmed().isEmpty())
-            obs << o;
-    if (!obs.isEmpty())
-        s += obs.join(kCRNFCeVenda) + kCRNFCeVenda + kCRNFCeVenda;
+    QString s = ObservacoesVenda(v);
     if (e.ramoAtividade == 5) {
         s += QStringLiteral("Placa:") + v.placa + QStringLiteral(" KM:") + v.km + kCRNFCeVenda;
         s += QStringLiteral("Complemento:") + v.complemento + kCRNFCeVenda;
@@ -307,6 +282,50 @@ void TotaisNFCeVenda(const CabecalhoNFCe& v, Currency acrescimo, const Resultado
 }
 
 }  // namespace
+
+int InteiroCSTIcmsVenda(const ItemNFCe& it)
+{
+    bool ok = false;
+    const int v = it.cstIcms.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(it.cstIcms.trimmed()));
+    return v;
+}
+
+QString MensagemSemNCMVenda(const ItemNFCe& it)
+{
+    return QStringLiteral("Produto: ") + it.codigo + QStringLiteral(" - ") + it.nome + QStringLiteral(" com o NCM ") +
+           it.ncm + QStringLiteral(" não está na lista, atualize a tabela ncm ou verifique o mesmo.") + kCRNFCeVenda +
+           QStringLiteral("Acesse o menu \"Utilitários\\Atualizar Tabelas\" clique no botão do ncm para atualizar. "
+                          "Caso o problema persistir altere o ncm ou entre em contato com o suporte.");
+}
+
+Currency AproximacaoTributoVenda(Currency percentual, Currency base)
+{
+    return (Decimal::fromCurrency(percentual) * Decimal::fromCurrency(base) / 100).roundABNT(2).toCurrency();
+}
+
+Currency CreditoLojaVenda(const CabecalhoNFCe& v)
+{
+    return v.total - v.dinheiro - v.cartao - v.chequeBom - v.chequePre - v.ticket - v.outros;
+}
+
+QString ObservacoesVenda(const CabecalhoNFCe& v)
+{
+    QStringList obs;
+    for (const QString& o : v.obs)
+        if (!o.trimmed().isEmpty())
+            obs << o;
+    return obs.isEmpty() ? QString() : obs.join(kCRNFCeVenda) + kCRNFCeVenda + kCRNFCeVenda;
+}
+
+QString DocumentoDestinatarioVenda(const QString& cpfCnpj)
+{
+    const QString doc = VIRaUtil::OnlyNumber(cpfCnpj);
+    if ((doc.size() != 11 && doc.size() != 14) || !ValidarCNPJouCPF(doc))
+        return {};
+    return doc;
+}
 
 QString VerificarNFCeVenda(const EmitenteNFCe& emitente, const std::vector<ItemNFCe>& itens, bool contingencia)
 {

@@ -24,18 +24,21 @@ struct EmitenteNFCe {
     bool homologacao = true;  // NFCE_AMBIENTE non-zero
     int regimeCRT = 0;        // GERAL_REGIMECRT: 0 Simples Nacional, 1 above the limit, 2 normal
     bool imprimirSenha = false;
-    int ramoAtividade = 1;  // 3 restaurant, 5 fuel station
+    int ramoAtividade = 1;  // 3 restaurant, 4 pharmacy, 5 fuel station
     TinfRespTec responsavelTecnico;
+    QString versaoSAT;  // SAT_VERSAO, as stored ("0,09")
 };
 
 // The sale's vendas1 row.
 struct CabecalhoNFCe {
     int numero = 0;
+    int codigoCliente = 0;
     QString nomeCliente, cpfCnpjCliente, ufCliente;
     QString obs[4];
     Currency comissao, subTotal, juros, adiantamento, total, desconto, frete;
     QChar tipo = QLatin1Char('V');  // 'V' cash sale; anything else is on the store's credit
     Currency dinheiro, chequeBom, chequePre, cartao, outros, ticket, valeCompra, troco;
+    Currency farmaciaPopular;  // VALOR_FARMACIAPOPULAR: the part the popular-pharmacy programme pays
     QChar tipoCartao;
     QString descricaoOutros;
     QString placa, km, complemento;
@@ -57,6 +60,10 @@ struct ItemNFCe {
     int codigoANP = 0;
     QString descricaoANP;
     bool temNCM = false;  // the NCM table has the item's code
+    QString origem;  // the product's CLASSIFICA_ORIGEM
+    bool farmaciaPopular = false;  // FP 'S'
+    Currency qtdComprimidos;  // the units a popular-pharmacy line dispenses
+    Currency aliqIcms, valorIcms;
     Currency aliqNacional, aliqEstadual, aliqMunicipal;  // percentages
 };
 
@@ -75,6 +82,21 @@ struct ResultadoMontagem {
 
 inline const QString kJustificativaContingenciaNFCe =
     QStringLiteral("Problemas técnicos no Envio do cupom eletrônico");
+
+// Pieces the NFC-e and the SAT coupon of a sale share: the ICMS code as a number (a code that is not
+// one raises EConvertError), the message of an item whose NCM the table lacks, and a tax
+// approximation (rate times base, exact before the one rounding to cents, half to even).
+int InteiroCSTIcmsVenda(const ItemNFCe& it);
+QString MensagemSemNCMVenda(const ItemNFCe& it);
+Currency AproximacaoTributoVenda(Currency percentual, Currency base);
+// What a sale on credit leaves on the store's credit: its total (which the advance paid before is
+// already out of) less what is paid now. With the advance, declared on its own, the means add up to
+// the document's total.
+Currency CreditoLojaVenda(const CabecalhoNFCe& v);
+// The start of the additional text: the non-empty notes joined by CR, then two CRs (empty without notes).
+QString ObservacoesVenda(const CabecalhoNFCe& v);
+// A recipient's document: its digits when they are a valid CPF or CNPJ, else empty.
+QString DocumentoDestinatarioVenda(const QString& cpfCnpj);
 
 // The checks the build makes, without building: the first failing item's message, empty when the
 // document can be built. A CST_ICMS that is not a number raises EConvertError, as the build does.

@@ -21,6 +21,9 @@ inline const QString kNFCeDuplicado = QStringLiteral("DUPLICADO");      // the a
 inline const QString kNFCeFechado = QStringLiteral("FECHADO");          // held by its posted sale
 inline const QString kNFCeCancelado = QStringLiteral("CANCELADO");
 inline const QString kNFCeInutilizado = QStringLiteral("INUTILIZADO");
+// A SAT coupon (model 59) left without its sale whose cancellation failed: the station's next SAT
+// sale cancels it first.
+inline const QString kSATACancelar = QStringLiteral("A_CANCELAR");
 
 struct NumeroNFCe {
     int id = 0;  // NFCE_DOCUMENTOS.ID

@@ -31,26 +31,41 @@ void ConferirAntesDoCancelamento(QSqlDatabase db, const PedidoEstorno& p)
                      N(p.numero) + QStringLiteral("!"));
 }
 
-// The NFC-e of a manual reversal: only the latest document of its CNPJ and series, within 30
-// minutes of the sale's date and time on the business clock, cancelled at the authority before
-// the reversal's transaction and its XML_CANCELADO saved at once. A sale whose cancellation was
-// already saved (a reversal that failed after it) goes straight to the reversal.
-void CancelarNFCeAntes(QSqlDatabase db, const PedidoEstorno& p)
+// The fiscal document of a manual reversal: only the latest of its CNPJ and series (an NFC-e at the
+// authority; a SAT coupon on its device, whose series is the device's), within 30 minutes of the
+// sale's date and time on the business clock, cancelled before the reversal's transaction and its
+// XML_CANCELADO saved at once. A sale whose cancellation was already saved (a reversal that failed
+// after it) goes straight to the reversal.
+void CancelarFiscalAntes(QSqlDatabase db, const PedidoEstorno& p, bool sat)
 {
     const QString n = N(p.numero);
+    // Where the CNPJ, the series and the number sit in the stored key (the coupon's has its "CFe"
+    // prefix).
+    const QString chave = sat ? QStringLiteral("chave_cfe") : QStringLiteral("chave_nfce");
+    const int tamanho = sat ? 47 : 44, cnpj = sat ? 10 : 7, serie = sat ? 26 : 23, series = sat ? 9 : 3,
+              numero = sat ? 35 : 26, digitos = sat ? 6 : 9;
     const auto h = Q(db,
-                     QStringLiteral("SELECT COALESCE(xml_cancelado, ''), COALESCE(chave_nfce, ''), emissao, hora, "
-                                    "EXISTS (SELECT 1 FROM vendas1 o WHERE o.np = 'N' AND o.numero <> v.numero AND "
-                                    "length(o.chave_nfce) = 44 AND length(v.chave_nfce) = 44 AND substr(o.chave_nfce, "
-                                    "7, 14) = substr(v.chave_nfce, 7, 14) AND substr(o.chave_nfce, 23, 3) = "
-                                    "substr(v.chave_nfce, 23, 3) AND substr(o.chave_nfce, 26, 9) > substr(v.chave_nfce, "
-                                    "26, 9)) FROM vendas1 v WHERE numero = $1::integer"),
-                     {n});
+                     QStringLiteral("SELECT COALESCE(xml_cancelado, ''), COALESCE(v.%1, ''), emissao, hora, "
+                                    "EXISTS (SELECT 1 FROM vendas1 o WHERE o.np = $2 AND o.numero <> v.numero AND "
+                                    "length(o.%1) = %2 AND length(v.%1) = %2 AND substr(o.%1, %3, 14) = "
+                                    "substr(v.%1, %3, 14) AND substr(o.%1, %4, %5) = substr(v.%1, %4, %5) AND "
+                                    "substr(o.%1, %6, %7) > substr(v.%1, %6, %7)) FROM vendas1 v WHERE numero = "
+                                    "$1::integer")
+                         .arg(chave)
+                         .arg(tamanho)
+                         .arg(cnpj)
+                         .arg(serie)
+                         .arg(series)
+                         .arg(numero)
+                         .arg(digitos),
+                     {n, sat ? QStringLiteral("S") : QStringLiteral("N")});
     const auto& l = h.linhas.at(0);
     if (!Txt(l[0]).isEmpty()) return;
     if (Txt(l[4]) == QLatin1String("t"))
-        throw EVenda(QStringLiteral("Impossível estornar  NFCE. \rÉ permitido estornar apenas o último cupom, faça uma "
-                                    "NFe de devolução vinculando os cupons !"));
+        throw EVenda(sat ? QStringLiteral("Impossível estornar cupom SAT. \rÉ permitido estornar apenas o último cupom, "
+                                          "faça uma NFe de devolução vinculando os cupons!")
+                         : QStringLiteral("Impossível estornar  NFCE. \rÉ permitido estornar apenas o último cupom, faça "
+                                          "uma NFe de devolução vinculando os cupons !"));
     const QDate dia = QDate::fromString(Txt(l[2]), Qt::ISODate);
     const QTime hora = QTime::fromString(Txt(l[3]).left(8), QStringLiteral("HH:mm:ss"));
     if (!dia.isValid() || !hora.isValid() ||
@@ -59,7 +74,7 @@ void CancelarNFCeAntes(QSqlDatabase db, const PedidoEstorno& p)
                      QStringLiteral(", prazo de estorno ultrapassado. \rÉ permitido estornar apenas 30 minutos após a "
                                     "venda!"));
     ConferirAntesDoCancelamento(db, p);
-    const CancelamentoFiscal c = p.fiscal->CancelarNFCe(db, p.numero);
+    const CancelamentoFiscal c = sat ? p.fiscal->CancelarSAT(db, p.numero) : p.fiscal->CancelarNFCe(db, p.numero);
     if (!c.cancelado) throw EVenda(c.mensagem);
     Q(db, QStringLiteral("UPDATE vendas1 SET xml_cancelado = $2 WHERE numero = $1::integer"), {n, c.xml});
 }
@@ -280,10 +295,8 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
         if (np == QLatin1String("N") && !(pedido.fiscal && pedido.fiscal->NFCeAtiva()))
             throw EVenda(QStringLiteral("Impossível estornar venda de  nº ") + n +
                          QStringLiteral(", a NFCE não está habilitada  neste computador."));
-        if (np == QLatin1String("S"))
-            throw EVenda(QStringLiteral("O cancelamento fiscal não está disponível nesta versão."));
         if (!pedido.continuarPedidoWeb || !pedido.continuarCashBack) return res;
-        if (np == QLatin1String("N")) CancelarNFCeAntes(db, pedido);
+        if (np == QLatin1String("N") || np == QLatin1String("S")) CancelarFiscalAntes(db, pedido, np == QLatin1String("S"));
 
         sql::PrepararAuditoria(db);
         // In the products' queue with the sales of the same products.

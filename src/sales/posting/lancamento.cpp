@@ -861,6 +861,14 @@ void GravarDocumentoFiscal(QSqlDatabase db, int numeroVenda, const DocumentoFisc
     using namespace sql;
     const bool autorizado = d.situacao == DocumentoFiscal::Situacao::Autorizado;
     const bool contingencia = d.situacao == DocumentoFiscal::Situacao::Contingencia;
+    if (d.sat) {
+        Q(db,
+          QStringLiteral("UPDATE vendas1 SET np = 'S', xml_gerado = $2, xml_transmitido = $3, numero_cfe = $4::integer, "
+                         "chave_cfe = $5 WHERE numero = $1::integer"),
+          {N(numeroVenda), d.xmlGerado, d.xmlTransmitido, N(d.numero), d.chave});
+        if (fiscal) fiscal->DocumentoNaVenda(db, d, numeroVenda);
+        return;
+    }
     Q(db,
       QStringLiteral("UPDATE vendas1 SET np = 'N', xml_gerado = $2, numero_cfe = $3::integer, xml_transmitido = $4, "
                      "protocolo_nfce = $5, chave_nfce = $6 WHERE numero = $1::integer"),
@@ -919,7 +927,9 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         if (gravados || !pedido.fiscal) return;
         if (desfechoIncerto) {
             if (!emitidos.empty())
-                mensagem += QStringLiteral("\rA NFC-e emitida será conferida pelo reenvio automático.");
+                mensagem += emitidos.front().sat
+                                ? QStringLiteral("\rO cupom SAT emitido será conferido na próxima venda SAT desta estação.")
+                                : QStringLiteral("\rA NFC-e emitida será conferida pelo reenvio automático.");
             emitidos.clear();
             return;
         }
@@ -941,8 +951,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             throw EVenda(QStringLiteral("A NFCE não está ativa neste computador, verifique e tente novamente!"));
         if (p.cab.np == QLatin1String("S") && !sat)
             throw EVenda(QStringLiteral("O SAT não está ativo  neste computador, verifique e tente  novamente!"));
-        if (p.cab.np == QLatin1String("S"))
-            throw EVenda(QStringLiteral("A emissão fiscal não está disponível nesta versão."));
+        const bool comSAT = p.cab.np == QLatin1String("S");
         const bool comNFCe = p.cab.np == QLatin1String("N");
         if (comNFCe && !Q(db, QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + p.t.vendas1 +
                                   QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = t.numero LIMIT 1"))
@@ -1000,13 +1009,14 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         sql::PrepararAuditoria(db);
         LerItensRateados(db, pedido, p);
 
-        // The NFC-e leaves before the transaction opens, under the sale's number taken now: no row
-        // stays locked over the network, and an authorised document is never rolled back.
+        // The NFC-e, or the SAT coupon, leaves before the transaction opens, under the sale's number
+        // taken now: no row stays locked over the network or the device, and a document the
+        // authority or the device holds is never rolled back.
         VendaNoBanco venda{0, p.protocolo, &p.novos, false, nullptr};
         VendaNoBanco semRetorno;
         std::vector<int> novosRepostagem;
-        if (comNFCe) {
-            PedidoDocumentoFiscal pd;
+        PedidoDocumentoFiscal pd;
+        if (comNFCe || comSAT) {
             pd.estacao = pedido.estacao;
             pd.numeroVenda = NovoNumeroVenda(db);
             pd.emissao = RelogioNegocio::Agora();
@@ -1015,27 +1025,28 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             pd.imprimirSenha = p.par.senhaRetirada;
             for (size_t i = 0; i < p.itens.size(); ++i)
                 pd.partes.push_back({p.itens[i].pk, p.partes[i].desconto, p.partes[i].acrescimo, p.partes[i].frete});
-            emitidos.push_back(pedido.fiscal->EmitirNFCe(db, pd));
+            emitidos.push_back(comSAT ? pedido.fiscal->EmitirSAT(db, pd) : pedido.fiscal->EmitirNFCe(db, pd));
             if (emitidos.back().situacao == DocumentoFiscal::Situacao::Recusado) {
                 const QString m = emitidos.back().mensagem;
                 emitidos.clear();
                 throw EVenda(m);
             }
             venda.numero = pd.numeroVenda;
-            if (emitidos.back().situacao == DocumentoFiscal::Situacao::SemResposta) {
-                // No answer: the sale is posted under its document as unanswered and reversed at
-                // once, and posted again under a contingency document of the next number.
-                semRetorno = VendaNoBanco{pd.numeroVenda,
-                                          CodigoProtocolo(p.hoje, ProximoContadorDia(QStringLiteral("PROTOCOLO"), p.hoje, db)),
-                                          &p.novos, true, nullptr};
-                pd.numeroVenda = NovoNumeroVenda(db);
-                pd.contingencia = true;
-                emitidos.push_back(pedido.fiscal->EmitirNFCe(db, pd));
-                if (!emitidos.back().aceito()) throw EVenda(emitidos.back().mensagem);
-                novosRepostagem = NovasChavesItens(db, p.itens.size());
-                venda.numero = pd.numeroVenda;
-                venda.novos = &novosRepostagem;
-            }
+            venda.documento = &emitidos.back();
+        }
+        if (comNFCe && emitidos.back().situacao == DocumentoFiscal::Situacao::SemResposta) {
+            // No answer: the sale is posted under its document as unanswered and reversed at
+            // once, and posted again under a contingency document of the next number.
+            semRetorno = VendaNoBanco{pd.numeroVenda,
+                                      CodigoProtocolo(p.hoje, ProximoContadorDia(QStringLiteral("PROTOCOLO"), p.hoje, db)),
+                                      &p.novos, true, nullptr};
+            pd.numeroVenda = NovoNumeroVenda(db);
+            pd.contingencia = true;
+            emitidos.push_back(pedido.fiscal->EmitirNFCe(db, pd));
+            if (!emitidos.back().aceito()) throw EVenda(emitidos.back().mensagem);
+            novosRepostagem = NovasChavesItens(db, p.itens.size());
+            venda.numero = pd.numeroVenda;
+            venda.novos = &novosRepostagem;
             semRetorno.documento = &emitidos.front();
             venda.documento = &emitidos.back();
         }

@@ -46,11 +46,12 @@ struct DocumentoFiscal {
         Recusado,      // refused, or not built: nothing may be posted
     };
     Situacao situacao = Situacao::Recusado;
+    bool sat = false;  // a SAT coupon (CF-e): `chave` is CHAVE_CFE, the device's answer is its authorisation
     int id = 0;      // the journal row of its number
     int numero = 0;  // NUMERO_CFE
     QString chave, protocolo;
     QString xmlGerado;       // the signed document
-    QString xmlTransmitido;  // the nfeProc when authorised; the signed document in contingency
+    QString xmlTransmitido;  // the nfeProc when authorised; the signed document in contingency; the issued coupon
     QString mensagem;        // the refusal, as shown
     bool aceito() const { return situacao == Situacao::Autorizado || situacao == Situacao::Contingencia; }
 };
@@ -86,6 +87,17 @@ public:
         (void)d;
         (void)numeroVenda;
     }
+    // Before the posting's transaction, on the station's SAT device: the device found in operation,
+    // the coupon built from the station's work rows (or the posted sale's) and issued. A coupon left
+    // earlier without its sale is cancelled first; while it cannot be, nothing is issued.
+    virtual DocumentoFiscal EmitirSAT(QSqlDatabase db, const PedidoDocumentoFiscal& pedido) const
+    {
+        (void)db;
+        (void)pedido;
+        DocumentoFiscal d;
+        d.mensagem = QStringLiteral("A emissão fiscal não está disponível nesta versão.");
+        return d;
+    }
     // After the commit: the send's own journal closed.
     virtual void DocumentoGravado(const DocumentoFiscal& d) const { (void)d; }
     // The posting failed after the document was emitted: an authorised one is cancelled at once,
@@ -105,6 +117,24 @@ public:
         c.mensagem = QStringLiteral("O cancelamento fiscal não está disponível nesta versão.");
         return c;
     }
+    // After the commit, the posted sale's fiscal receipt (the SAT extract, the NFC-e receipt) where
+    // the station's fiscal configuration places it; its questions through `pergunta`. The default
+    // prints nothing.
+    virtual void ImprimirDocumento(QSqlDatabase db, int numero, const std::function<bool(const QString&)>& pergunta) const
+    {
+        (void)db;
+        (void)numero;
+        (void)pergunta;
+    }
+    // The cancellation of a posted sale's SAT coupon on the station's device, before its reversal.
+    virtual CancelamentoFiscal CancelarSAT(QSqlDatabase db, int numeroVenda) const
+    {
+        (void)db;
+        (void)numeroVenda;
+        CancelamentoFiscal c;
+        c.mensagem = QStringLiteral("O cancelamento fiscal não está disponível nesta versão.");
+        return c;
+    }
 };
 
 // The station's emitter, set once by the program when its fiscal configuration exists; the sale
@@ -113,7 +143,7 @@ void DefinirEmissorFiscal(const FiscalEmitter* emissor);
 const FiscalEmitter* EmissorFiscal();
 
 // Inside a transaction: the emitted document's columns of a posted sale's header (which becomes an
-// NFC-e sale), and its number's journal row held by the sale.
+// NFC-e or a SAT sale), and its journal row held by the sale.
 void GravarDocumentoFiscal(QSqlDatabase db, int numeroVenda, const DocumentoFiscal& d, const FiscalEmitter* fiscal);
 
 // What NUMERO_MESA carries.

@@ -136,7 +136,11 @@ void ImpressoraVenda::executar(int numero, const DadosVenda& d, const AjustesImp
 {
     for (PassoImpressao passo : decisao.passos) {
         switch (passo) {
-        case PassoImpressao::Fiscal: extras_->Fiscal(numero); break;
+        case PassoImpressao::Fiscal:
+            // The receipt itself is the station's fiscal emitter's, set by the program.
+            extras_->Fiscal(numero);
+            if (const FiscalEmitter* f = EmissorFiscal()) f->ImprimirDocumento(db_, numero, pergunta_);
+            break;
         case PassoImpressao::Relatorio: extras_->Relatorio(numero, previa); break;
         case PassoImpressao::ReciboTexto:
             ImprimirTextoVenda(Im("Venda ") + QString::number(numero),

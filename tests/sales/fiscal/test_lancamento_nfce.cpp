@@ -10,6 +10,7 @@
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "products/estoque.h"
 #include "sales/fiscal/conversao_fiscal.h"
+#include "fiscal/print/nfce/danfcefortes.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/numeracao_nfce.h"
 #include "sales/fiscal/reenvio_estacao.h"
@@ -18,6 +19,8 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
+#include "platform/report/pintor.h"
+#include "support/leitura_pdf.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
@@ -95,31 +98,9 @@ protected:
     }
 
     // A cash sale of two products, its lines with their fiscal codes.
-    void abrir()
-    {
-        qvrtest::abrirVenda(bancoNFCe(), 1, QDate::currentDate(), QStringLiteral("V"),
-                            {{101, "3", "10.00", "30.00"}, {102, "2", "5.00", "10.00"}}, "0", QStringLiteral("N"));
-        ExecuteSQL(QStringLiteral("UPDATE tmpvendas2_1 SET ncm = '22030000', codigo_cfop = 1"), bancoNFCe());
-    }
-    PedidoLancamento pedido()
-    {
-        PedidoLancamento p;
-        p.estacao = 1;
-        p.numeroCaixa = 1;
-        p.usuario = QStringLiteral("MARIA");
-        p.fiscal = emissor.get();
-        return p;
-    }
-    PedidoEstorno estorno(int numero)
-    {
-        PedidoEstorno p;
-        p.numero = numero;
-        p.estacao = 1;
-        p.numeroCaixa = 1;
-        p.usuario = QStringLiteral("MARIA");
-        p.fiscal = emissor.get();
-        return p;
-    }
+    void abrir() { qvrtest::abrirVendaFiscal(bancoNFCe(), QStringLiteral("N")); }
+    PedidoLancamento pedido() { return qvrtest::pedidoEstacao1(emissor.get()); }
+    PedidoEstorno estorno(int numero) { return qvrtest::estornoEstacao1(numero, emissor.get()); }
     // The rows of the numbers' journal: "number:state:sale" in number order.
     QString documentos()
     {
@@ -182,6 +163,20 @@ TEST_F(LancamentoNFCe, AutorizadaGravadaComAVendaEEstornoCancela)
               QStringLiteral("97.00"));
     // the document's items carry the posting's apportioned rows
     EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas2 WHERE numero = %1").arg(r.numero)), 2);
+
+    // its receipt after the commit: the key and the QR code of the authorised document
+    {
+        report::CapturaImpressao captura;
+        emissor->ReciboNFCe().MostraPreview = false;
+        emissor->ReciboNFCe().MostraSetup = false;
+        emissor->ImprimirDocumento(bancoNFCe(), r.numero, {});
+        ASSERT_EQ(captura.jobs.size(), 1u);
+        const qvrtest::PdfLido lido = qvrtest::LerPdf(captura.jobs[0].pdf);
+        const QString t = QString(lido.texto).remove(QLatin1Char(' '));
+        EXPECT_TRUE(t.contains(chave)) << qPrintable(t);
+        EXPECT_TRUE(lido.codigos.contains(QStringLiteral("QR-Code:")) && lido.codigos.contains(chave))
+            << qPrintable(lido.codigos);
+    }
 
     // not the latest of its series: refused before anything reaches the authority
     abrir();
@@ -408,6 +403,74 @@ TEST_F(LancamentoNFCe, ReenvioAssentaOParUmaVez)
     const VendaFiscal::ResultadoReenvioNFCe q = reenviar();
     EXPECT_EQ(q.pares, 0);
     EXPECT_EQ(aut->pedidos().size(), 0u);
+}
+
+// The pass's table: the unanswered side's stored status and what the authority holds of its
+// document give its new status and the requests made (the contingency side is sent each time).
+TEST_F(LancamentoNFCe, ReenvioTabelaDeSituacoes)
+{
+    struct Caso {
+        const char* nome;
+        bool chegou;           // the unanswered document reached the authority
+        int situacao;          // ID_STATUS_VENDA_SEM_RETORNO before the pass
+        bool canceladoGravado; // XML_CANCELADO already stored
+        bool inutilizado;      // the number's journal row already voided (its CNPJ and series)
+        int esperada;          // after the pass
+        int eventos, inutilizacoes;
+    };
+    const Caso casos[] = {
+        {"authorised after all: cancelled", true, 1, false, false, 5, 1, 0},
+        {"authorised, marked corrected: cancelled", true, 2, false, false, 5, 1, 0},
+        {"authorised, cancellation stored: closed", true, 2, true, false, 5, 0, 0},
+        {"never arrived: voided", false, 1, false, false, 5, 0, 1},
+        {"never arrived, void on record: closed", false, 4, false, true, 5, 0, 0},
+        {"concluded: never taken again", true, 5, false, false, 5, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        abrir();
+        if (c.chegou) {
+            semResposta();
+        } else {
+            Roteiro perdido;
+            perdido.tipo = Roteiro::Tipo::ResetAntes;
+            perdido.servico = "autorizacao";
+            aut->roteiro(perdido);
+            Roteiro semConsulta;
+            semConsulta.tipo = Roteiro::Tipo::ResetAntes;
+            semConsulta.servico = "consulta";
+            aut->roteiro(semConsulta);
+        }
+        const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+        ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+        ASSERT_GT(r.numeroSemRetorno, 0);
+        const QString a = QString::number(r.numeroSemRetorno);
+        ExecuteSQL(QStringLiteral("UPDATE vendas_nfce_off SET id_status_venda_sem_retorno = %1 WHERE "
+                                  "numero_venda_sem_retorno = %2")
+                       .arg(c.situacao)
+                       .arg(a),
+                   bancoNFCe());
+        if (c.canceladoGravado)
+            ExecuteSQL(QStringLiteral("UPDATE vendas1 SET xml_cancelado = '<cancelado/>' WHERE numero = %1").arg(a), bancoNFCe());
+        if (c.inutilizado)
+            ExecuteSQL(QStringLiteral("UPDATE nfce_documentos SET situacao = 'INUTILIZADO' WHERE modelo = 65 AND numero = "
+                                      "(SELECT numero_cfe FROM vendas1 WHERE numero = %1)")
+                           .arg(a),
+                       bancoNFCe());
+        aut->limparPedidos();
+        const VendaFiscal::ResultadoReenvioNFCe q = reenviar();
+        EXPECT_EQ(q.erros, 0);
+        EXPECT_EQ(contarNFCe(QStringLiteral("SELECT id_status_venda_sem_retorno FROM vendas_nfce_off WHERE "
+                                            "numero_venda_sem_retorno = %1")
+                                 .arg(a)),
+                  c.esperada);
+        EXPECT_EQ(aut->pedidosDe("evento"), c.eventos);
+        EXPECT_EQ(aut->pedidosDe("inutilizacao"), c.inutilizacoes);
+        EXPECT_EQ(contarNFCe(QStringLiteral("SELECT id_status_venda_off FROM vendas_nfce_off WHERE "
+                                            "numero_venda_sem_retorno = %1")
+                                 .arg(a)),
+                  5);
+    }
 }
 
 TEST_F(LancamentoNFCe, ReenvioInutilizaONumeroSemDocumentoECancelaOSemVenda)

@@ -251,7 +251,8 @@ TEST_F(NFCeVenda, PagamentosEDestinatarioPelosCamposDaVenda)
              c.adiantamento = M("5.00");
              c.total = M("40.00");
          },
-         {{fpCreditoLoja, "35.00"}, {fpOutro, "5.00"}}, QStringLiteral("ADIANTAMENTO")},
+         // the total is already net of the advance: the store credit is all of it
+         {{fpCreditoLoja, "40.00"}, {fpOutro, "5.00"}}, QStringLiteral("ADIANTAMENTO")},
         {"outros pix",
          [&](CabecalhoNFCe& c) {
              semPagamento(c);

@@ -34,4 +34,32 @@ void abrirVenda(QSqlDatabase db, int estacao, const QDate& emissao, const QStrin
                    db);
 }
 
+void abrirVendaFiscal(QSqlDatabase db, const QString& np)
+{
+    abrirVenda(db, 1, QDate::currentDate(), QStringLiteral("V"), {{101, "3", "10.00", "30.00"}, {102, "2", "5.00", "10.00"}},
+               "0", np);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE tmpvendas2_1 SET ncm = '22030000', codigo_cfop = 1"), db);
+}
+
+UFuncoesVendas::PedidoLancamento pedidoEstacao1(const UFuncoesVendas::FiscalEmitter* fiscal)
+{
+    UFuncoesVendas::PedidoLancamento p;
+    p.estacao = 1;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("MARIA");
+    p.fiscal = fiscal;
+    return p;
+}
+
+UFuncoesVendas::PedidoEstorno estornoEstacao1(int numero, const UFuncoesVendas::FiscalEmitter* fiscal)
+{
+    UFuncoesVendas::PedidoEstorno p;
+    p.numero = numero;
+    p.estacao = 1;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("MARIA");
+    p.fiscal = fiscal;
+    return p;
+}
+
 }  // namespace qvrtest

@@ -9,6 +9,8 @@
 //   --pausar-em PASSO stops there for N seconds (--segundos, 30 by default), so that the program
 //   can be killed inside the transaction, or just after its commit (lancada).
 //   --rastrear keeps libpq's trace of the work in the data folder while the program runs.
+//   --np N|S posts the sale as an NFC-e (N) or a SAT coupon (S) through the station's fiscal
+//   configuration; a reversal of a fiscal sale cancels its document the same way.
 // A posting whose outcome was never printed (the program was killed) is reported by the next run.
 // The database is BD.ini's (or the command line's, as for qvr); the station is ESTACAO.
 #include "cash/funcoes_caixa.h"
@@ -16,6 +18,8 @@
 #include "platform/decimal.h"
 #include "platform/settings.h"
 #include "platform/pg/pgdireto.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
+#include "sales/fiscal/emissor_fiscal.h"
 #include "sales/posting/duplicacao.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
@@ -28,6 +32,7 @@
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/parametros/dmgerais.h"
 #include "shell/saida.h"
 
 #include <QCoreApplication>
@@ -57,7 +62,8 @@ void escreve(FILE* f, const QString& texto) { std::fprintf(f, "%s\n", texto.toLo
 QString uso()
 {
     return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
-                          "[--cliente CÓDIGO] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]] [--rastrear]\n"
+                          "[--cliente CÓDIGO] [--np N|S] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]] "
+                          "[--rastrear]\n"
                           "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
                           "       qvr-venda --imprimir NÚMERO PASTA\n"
                           "PASSO: itens, recebimentos, origens ou commit; para --pausar-em também lancada (depois do commit).");
@@ -195,6 +201,50 @@ void preencher(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, const QSt
     }
 }
 
+// The station's fiscal configuration run without a window, its notices on the error stream, and
+// the station's emitter of NFC-e and SAT coupons over it.
+class FiscalSemJanela : public fiscalconfig::HostConfiguracaoFiscal {
+public:
+    FiscalSemJanela(QSqlDatabase db, int estacao)
+    {
+        dm_.DataModuleCreate(db, estacao);
+        shell::DefinirDMGerais(&dm_);
+        configurador_ = std::make_unique<fiscalconfig::TConfiguradorFiscal>(dm_, this);
+        configurador_->Atualizar();
+        UFuncoesVendas::DefinirEmissorFiscal(&emissor_);
+    }
+    ~FiscalSemJanela() override
+    {
+        UFuncoesVendas::DefinirEmissorFiscal(nullptr);
+        configurador_.reset();
+        shell::DefinirDMGerais(nullptr);
+    }
+    FiscalSemJanela(const FiscalSemJanela&) = delete;
+    FiscalSemJanela& operator=(const FiscalSemJanela&) = delete;
+    const UFuncoesVendas::FiscalEmitter* Emissor() const { return &emissor_; }
+    void Alerta(const QString& texto) override { escreve(stderr, texto); }
+    void Aviso(const QString& texto) override { escreve(stderr, texto); }
+    void ErroSAT(const QString& texto) override { escreve(stderr, texto); }
+
+private:
+    shell::TDMGerais dm_;
+    std::unique_ptr<fiscalconfig::TConfiguradorFiscal> configurador_;
+    VendaFiscal::EmissorFiscalEstacao emissor_;
+};
+
+// The open sale made fiscal: its mode, and each line's NCM and fiscal profile from its product (the
+// SAT profile for a SAT sale), as the sale screen fills them.
+void TornarFiscal(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, const QString& np)
+{
+    pgdireto::Executa(db, QStringLiteral("UPDATE ") + t.vendas1 + QStringLiteral(" SET np = $1"), {np});
+    pgdireto::Executa(db,
+                      QStringLiteral("UPDATE ") + t.vendas2 +
+                          QStringLiteral(" t SET ncm = p.ncm, codigo_cfop = COALESCE(CASE WHEN $1 = 'S' THEN "
+                                         "p.codigo_perfil_fiscal_sat END, p.codigo_perfil_fiscal) FROM produtos p WHERE "
+                                         "p.codigo = t.codigo_produto"),
+                      {np});
+}
+
 }  // namespace
 
 // The report and slip jobs as PDF files of the folder, one sub-folder per printer as the raw jobs.
@@ -273,6 +323,11 @@ int main(int argc, char** argv)
         return a.size() > 1 && !a.contains(QStringLiteral("-h")) && !a.contains(QStringLiteral("--help")) ? saida::kUso
                                                                                                          : saida::kOk;
     }
+    const QString np = valor(a, QStringLiteral("--np")).trimmed().toUpper();
+    if (a.contains(QStringLiteral("--np")) && np != QLatin1String("N") && np != QLatin1String("S")) {
+        escreve(stdout, uso());
+        return saida::kUso;
+    }
     const funcoes::Estacao estacao = funcoes::AvaliaEstacao(funcoes::LerEstacao());
     if (estacao.situacao != funcoes::SituacaoEstacao::Valida) {
         escreve(stderr, estacao.situacao == funcoes::SituacaoEstacao::NaoDefinida
@@ -300,12 +355,22 @@ int main(int argc, char** argv)
         for (const QString& e : UFuncoesVendas::CriarTabelas(t, db)) escreve(stderr, e);
         if (!UFuncoesCaixa::StatusCaixaOk(false, false, db) || UFuncoesCaixa::vNumeroCaixa <= 0)
             throw UFuncoesVendas::EVenda(QStringLiteral("O caixa não está aberto, verifique!"));
+        // A fiscal sale, or the reversal of one: the station's fiscal configuration and emitter.
+        std::unique_ptr<FiscalSemJanela> fiscal;
+        const bool reversoFiscal =
+            estornar > 0 && !pgdireto::Executa(db,
+                                               QStringLiteral("SELECT 1 FROM vendas1 WHERE numero = $1::integer AND "
+                                                              "upper(trim(COALESCE(np, 'P'))) IN ('N', 'S')"),
+                                               {QString::number(estornar)})
+                                  .vazio();
+        if (!np.isEmpty() || reversoFiscal) fiscal = std::make_unique<FiscalSemJanela>(db, est);
         QElapsedTimer relogio;
         if (estornar > 0) {
             UFuncoesVendas::PedidoEstorno p;
             p.numero = estornar;
             p.estacao = est;
             p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
+            if (fiscal) p.fiscal = fiscal->Emissor();
             Viagens v(db, rastrear);
             relogio.start();
             const auto r = UFuncoesVendas::Estornar(db, p);
@@ -325,11 +390,13 @@ int main(int argc, char** argv)
                       Currency::fromString(valor(a, QStringLiteral("--desconto"))),
                       valor(a, QStringLiteral("--cliente")).toInt());
         }
+        if (!np.isEmpty()) TornarFiscal(db, t, np);
         UFuncoesVendas::PedidoLancamento p;
         p.estacao = est;
         p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
         p.turno = UFuncoesCaixa::vTurno;
         p.usuario = QStringLiteral("qvr-venda");
+        if (fiscal) p.fiscal = fiscal->Emissor();
         const QString falhar = valor(a, QStringLiteral("--falhar-em"));
         const QString pausar = valor(a, QStringLiteral("--pausar-em"));
         const int segundos = std::max(1, valor(a, QStringLiteral("--segundos")).isEmpty()

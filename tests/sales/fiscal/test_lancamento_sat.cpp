@@ -1,0 +1,506 @@
+// The posting of a SAT sale against the migrated database and the SAT simulator: the coupon is
+// issued before the transaction and stored with the sale; a device that refuses or is not found
+// posts nothing; a posting that fails after the coupon cancels it at once, and a failed
+// cancellation stops the station's next SAT sale until it goes through; a lost answer is recovered
+// without a second coupon; the reversal cancels the latest coupon within its time limit; a posted
+// non-fiscal sale becomes a SAT sale.
+
+#include "../../fiscal/sat/sat_simulador.h"
+
+#include "cash/contexto_caixa.h"
+#include "fiscal/nfe/config/estacao/configurador.h"
+#include "products/estoque.h"
+#include "sales/fiscal/conversao_fiscal.h"
+#include "sales/fiscal/emissor_fiscal.h"
+#include "sales/fiscal/sat_venda.h"
+#include "sales/posting/estorno.h"
+#include "sales/posting/lancamento.h"
+#include "sales/posting/tabelas_venda.h"
+#include "sales/print/impressao_venda.h"
+#include "platform/report/pintor.h"
+#include "support/leitura_pdf.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+#include "support/venda/venda_fixture.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace UFuncoesVendas;
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+namespace {
+
+std::atomic<int> g_minutosSAT{0};
+
+QSqlDatabase bancoSAT() { return QSqlDatabase::database(QStringLiteral("vendas_sat")); }
+QString textoSAT(const QString& sql) { return ValorSQL(sql, {}, bancoSAT()).toString(); }
+int contarSAT(const QString& sql) { return ValorSQL(sql, {}, bancoSAT()).toInt(); }
+
+class LancamentoSAT : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db = qvrtest::openConnection(QStringLiteral("vendas_sat"));
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte(
+            [] { return QDateTime::currentDateTime().addSecs(60 * g_minutosSAT.load()); });
+        ASSERT_TRUE(CriarTabelas(TabelasVenda(1), db).isEmpty());
+        ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS parametros_vendas (estacao INTEGER PRIMARY KEY, "
+                                  "incluir_mecanico CHAR(1) DEFAULT 'N');"
+                                  "INSERT INTO configuracao_cfop (codigo, cfop, cst_icms, cst_ipi, cst_pis, cst_cofins) "
+                                  "VALUES (1, 5102, '102', '99', '49', '49') ON CONFLICT DO NOTHING"),
+                   db);
+    }
+    void SetUp() override
+    {
+        g_minutosSAT = 0;
+        fiscalconfig::EstacaoFiscal().vSAT = true;
+        fiscalconfig::EstacaoFiscal().vNFCe = false;
+        sim = std::make_unique<satteste::AmbienteSimulador>();
+        sat = sim->componente();
+        sat->TempoLimiteVenda = 3000;
+        emissor = std::make_unique<VendaFiscal::EmissorFiscalEstacao>(*sat);
+        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        ExecuteSQL(QStringLiteral(
+                       "DELETE FROM nfce_documentos; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM receber; "
+                       "DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM produtos_estoque; DELETE FROM "
+                       "tab_produtos_audit; DELETE FROM produtos; DELETE FROM ncm; DELETE FROM clientes; DELETE FROM "
+                       "vendedores; DELETE FROM caixa; DELETE FROM contadores_dia; DELETE FROM parametros_nota;"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, ativo, ncm, codigo_ean, classifica_origem) "
+                       "VALUES (101, 'CAFE', 'UN', 100, true, '22030000', '7891000100103', '0 - Nacional'), (102, "
+                       "'ACUCAR', 'KG', 50, true, '22030000', NULL, '1 - Estrangeira');"
+                       "INSERT INTO ncm (ncm, aliq_nac, paliq_est, paliq_mun) VALUES ('22030000', 13.45, 18, 0);"
+                       "INSERT INTO clientes (codigo, nome, pontos, credito_compra) VALUES (1, 'ANA', 0, 0);"
+                       "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0);"
+                       "INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, emitente_ie, emitente_razaosocial, "
+                       "emitente_nomefantasia, emitente_uf, geral_regimecrt, sat_versao, utilizar_sat) VALUES (1, 1, "
+                       "'61.585.865/0001-51', '111.111.111.111', 'EMPRESA TESTE LTDA', 'LOJA TESTE', 'SP', '0', "
+                       "'0,07', 'S')"),
+                   bancoSAT());
+        ExecuteSQL(QStringLiteral("INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, :d, 'N', 1, 1)"),
+                   {{":d", hoje}}, bancoSAT());
+    }
+    void TearDown() override
+    {
+        emissor.reset();
+        sat.reset();
+        sim.reset();
+        fiscalconfig::EstacaoFiscal().vSAT = false;
+    }
+
+    // A cash sale of two products (40.00), its lines with their fiscal codes.
+    void abrir(const char* np = "S") { qvrtest::abrirVendaFiscal(bancoSAT(), QString::fromLatin1(np)); }
+    PedidoLancamento pedido() { return qvrtest::pedidoEstacao1(emissor.get()); }
+    PedidoEstorno estorno(int numero) { return qvrtest::estornoEstacao1(numero, emissor.get()); }
+    // The coupons' journal: "state:sale" in the order the coupons were issued.
+    QString situacoes()
+    {
+        return textoSAT(QStringLiteral("SELECT string_agg(situacao || ':' || COALESCE(numero_venda, 0), ' ' ORDER BY id) "
+                                       "FROM nfce_documentos WHERE modelo = 59"));
+    }
+    // The coupons' journal: "number:state:sale" in number order.
+    QString cupons()
+    {
+        return textoSAT(QStringLiteral("SELECT string_agg(numero || ':' || situacao || ':' || COALESCE(numero_venda, 0), "
+                                       "' ' ORDER BY numero) FROM nfce_documentos WHERE modelo = 59"));
+    }
+    QString coluna(const char* c, int numero)
+    {
+        return textoSAT(QStringLiteral("SELECT %1 FROM vendas1 WHERE numero = %2").arg(QString::fromLatin1(c)).arg(numero));
+    }
+    void knobs(const QJsonObject& k) { sim->knobs(k); }
+    static QJsonObject codigo(const char* funcao, const char* valor)
+    {
+        QJsonObject c;
+        c[QString::fromLatin1(funcao)] = QString::fromLatin1(valor);
+        QJsonObject k;
+        k[QStringLiteral("codigos")] = c;
+        return k;
+    }
+
+    std::unique_ptr<satteste::AmbienteSimulador> sim;
+    std::unique_ptr<RIDOzSAT> sat;
+    std::unique_ptr<VendaFiscal::EmissorFiscalEstacao> emissor;
+};
+
+TEST_F(LancamentoSAT, CupomGravadoComAVendaEEstornoCancela)
+{
+    abrir();
+    // interest on the sale: declared once, on the subtotal
+    ExecuteSQL(QStringLiteral("UPDATE tmpvendas1_1 SET juros = 1.00, total = total + 1, dinheiro = 50.00, troco = 9.00, "
+                              "cpf_cnpj_cliente = '529.982.247-25'"),
+               bancoSAT());
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    EXPECT_EQ(coluna("lancado || np || numero_cfe", r.numero), QStringLiteral("SS1"));
+    const QString chave = coluna("chave_cfe", r.numero);
+    ASSERT_EQ(chave.size(), 47);
+    EXPECT_TRUE(chave.startsWith(QStringLiteral("CFe35"))) << qPrintable(chave);
+    const QString cupom = coluna("xml_transmitido", r.numero);
+    EXPECT_TRUE(cupom.contains(chave)) << qPrintable(cupom);
+    // the device's total is what the customer pays, the change the cash beyond it
+    EXPECT_TRUE(cupom.contains(QStringLiteral("<vCFe>41.00</vCFe>"))) << qPrintable(cupom);
+    EXPECT_TRUE(cupom.contains(QStringLiteral("<vTroco>9.00</vTroco>"))) << qPrintable(cupom);
+    const QString dados = coluna("xml_gerado", r.numero);
+    EXPECT_TRUE(dados.contains(QStringLiteral("<vAcresSubtot>1.00</vAcresSubtot>"))) << qPrintable(dados);
+    EXPECT_TRUE(dados.contains(QStringLiteral("<CPF>52998224725</CPF>"))) << qPrintable(dados);
+    EXPECT_TRUE(dados.contains(QStringLiteral("<cMP>01</cMP>"))) << qPrintable(dados);
+    EXPECT_TRUE(dados.contains(QStringLiteral("<CSOSN>400</CSOSN>"))) << qPrintable(dados);
+    // origin "1" is 2 (foreign, bought here)
+    EXPECT_TRUE(dados.contains(QStringLiteral("<Orig>2</Orig>"))) << qPrintable(dados);
+    EXPECT_EQ(cupons(), QStringLiteral("1:FECHADO:%1").arg(r.numero));
+    EXPECT_EQ(sim->contar(QStringLiteral("EnviarDadosVenda")), 1);
+    EXPECT_EQ(textoSAT(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
+              QStringLiteral("97.00"));
+
+    // not the latest coupon of the device: refused before the device is asked
+    abrir();
+    const ResultadoLancamento r2 = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r2.lancado) << qPrintable(r2.mensagem);
+    const ResultadoEstorno antigo = Estornar(bancoSAT(), estorno(r.numero));
+    EXPECT_FALSE(antigo.estornado);
+    EXPECT_TRUE(antigo.mensagem.contains(QStringLiteral("apenas o último cupom"))) << qPrintable(antigo.mensagem);
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 0);
+
+    // the same time of day yesterday is past the limit too
+    ExecuteSQL(QStringLiteral("UPDATE vendas1 SET emissao = emissao - 1 WHERE numero = %1").arg(r2.numero), bancoSAT());
+    const ResultadoEstorno ontem = Estornar(bancoSAT(), estorno(r2.numero));
+    EXPECT_FALSE(ontem.estornado);
+    EXPECT_TRUE(ontem.mensagem.contains(QStringLiteral("prazo de estorno ultrapassado"))) << qPrintable(ontem.mensagem);
+    ExecuteSQL(QStringLiteral("UPDATE vendas1 SET emissao = emissao + 1 WHERE numero = %1").arg(r2.numero), bancoSAT());
+    // past 30 minutes on the business clock: refused; at 29 minutes the device cancels it
+    g_minutosSAT = 31;
+    const ResultadoEstorno tarde = Estornar(bancoSAT(), estorno(r2.numero));
+    EXPECT_FALSE(tarde.estornado);
+    EXPECT_TRUE(tarde.mensagem.contains(QStringLiteral("prazo de estorno ultrapassado"))) << qPrintable(tarde.mensagem);
+    g_minutosSAT = 29;
+    // the device keeps the coupon: the sale stays posted
+    knobs(codigo("CancelarUltimaVenda", "07004"));
+    const ResultadoEstorno recusado = Estornar(bancoSAT(), estorno(r2.numero));
+    EXPECT_FALSE(recusado.estornado);
+    EXPECT_TRUE(recusado.mensagem.contains(QStringLiteral("7004"))) << qPrintable(recusado.mensagem);
+    EXPECT_EQ(coluna("lancado", r2.numero), QStringLiteral("S"));
+    knobs({});
+    report::CapturaImpressao captura;
+    const ResultadoEstorno e = Estornar(bancoSAT(), estorno(r2.numero));
+    ASSERT_TRUE(e.estornado) << qPrintable(e.mensagem);
+    // the cancellation receipt went to the extract's printer
+    EXPECT_EQ(captura.jobs.size(), 1u);
+    EXPECT_EQ(coluna("lancado", r2.numero), QStringLiteral("N"));
+    EXPECT_TRUE(coluna("xml_cancelado", r2.numero).contains(QStringLiteral("CFeCanc")));
+    EXPECT_TRUE(sim->estado().value(QStringLiteral("ultimaCancelada")).toBool());
+    EXPECT_EQ(situacoes(), QStringLiteral("FECHADO:%1 CANCELADO:%2").arg(r.numero).arg(r2.numero));
+    EXPECT_EQ(textoSAT(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
+              QStringLiteral("97.00"));
+}
+
+// A reversal whose transaction fails after the device cancelled the coupon keeps the cancellation
+// saved; the next reversal goes straight to the database without asking the device again.
+TEST_F(LancamentoSAT, EstornoQueFalhaDepoisDoCancelamentoNaoCancelaDuasVezes)
+{
+    abrir();
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    ExecuteSQL(QStringLiteral("CREATE FUNCTION falha_estorno() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                              "EXCEPTION 'falha no estorno'; END $$; CREATE TRIGGER falha_estorno BEFORE UPDATE OF "
+                              "lancado ON vendas1 FOR EACH ROW WHEN (NEW.lancado = 'N') EXECUTE FUNCTION falha_estorno()"),
+               bancoSAT());
+    const ResultadoEstorno falhou = Estornar(bancoSAT(), estorno(r.numero));
+    ExecuteSQL(QStringLiteral("DROP TRIGGER falha_estorno ON vendas1; DROP FUNCTION falha_estorno()"), bancoSAT());
+    EXPECT_FALSE(falhou.estornado);
+    EXPECT_TRUE(falhou.mensagem.contains(QStringLiteral("falha no estorno"))) << qPrintable(falhou.mensagem);
+    EXPECT_EQ(coluna("lancado", r.numero), QStringLiteral("S"));
+    EXPECT_FALSE(coluna("xml_cancelado", r.numero).isEmpty());
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
+    const ResultadoEstorno e = Estornar(bancoSAT(), estorno(r.numero));
+    ASSERT_TRUE(e.estornado) << qPrintable(e.mensagem);
+    EXPECT_EQ(coluna("lancado", r.numero), QStringLiteral("N"));
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
+}
+
+// A device that refuses the coupon, is not in operation or lacks the item's NCM row posts nothing:
+// the sale stays on the screen.
+TEST_F(LancamentoSAT, RecusaNaoLancaNada)
+{
+    struct Caso {
+        const char* nome;
+        QJsonObject knobs;
+        bool semNCM;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"recusado", codigo("EnviarDadosVenda", "06010"), false,
+         QStringLiteral("Erro Ao Enviar dados da Venda: Código:6010\rMensagem:")},
+        {"ausente", codigo("ConsultarSAT", "08099"), false, VendaFiscal::kMensagemSATAusente},
+        {"sem ncm", {}, true, VendaFiscal::kMensagemSATNaoLancada},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        abrir();
+        knobs(c.knobs);
+        if (c.semNCM) ExecuteSQL(QStringLiteral("DELETE FROM ncm"), bancoSAT());
+        const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+        EXPECT_FALSE(r.lancado);
+        EXPECT_TRUE(r.mensagem.contains(c.mensagem)) << qPrintable(r.mensagem);
+        EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+        EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM nfce_documentos")), 0);
+        EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM tmpvendas2_1")), 2);
+        EXPECT_EQ(textoSAT(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
+                  QStringLiteral("100.00"));
+    }
+    EXPECT_EQ(sim->estado().value(QStringLiteral("registros")).toInt(), 0);
+}
+
+// A posting that fails after the device issued the coupon cancels it at once; when that fails too,
+// the station's next SAT sale cancels it first, and issues nothing while it cannot.
+TEST_F(LancamentoSAT, FalhaDepoisDoCupomCancelaOuBloqueiaAProxima)
+{
+    PedidoLancamento falha = pedido();
+    falha.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "commit") throw EVenda(QStringLiteral("falha no fim"));
+    };
+    abrir();
+    const ResultadoLancamento r = Lancar(bancoSAT(), falha);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("foi cancelado"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+    EXPECT_TRUE(situacoes().startsWith(QStringLiteral("CANCELADO:"))) << qPrintable(situacoes());
+    EXPECT_TRUE(sim->estado().value(QStringLiteral("ultimaCancelada")).toBool());
+
+    // the cancellation fails: journalled, and the next sale stops while it still fails
+    knobs(codigo("CancelarUltimaVenda", "07004"));
+    const ResultadoLancamento r2 = Lancar(bancoSAT(), falha);
+    EXPECT_FALSE(r2.lancado);
+    EXPECT_TRUE(r2.mensagem.contains(QStringLiteral("não pôde ser cancelado"))) << qPrintable(r2.mensagem);
+    EXPECT_TRUE(situacoes().contains(QStringLiteral(" A_CANCELAR:"))) << qPrintable(situacoes());
+    const ResultadoLancamento parada = Lancar(bancoSAT(), pedido());
+    EXPECT_FALSE(parada.lancado);
+    EXPECT_TRUE(parada.mensagem.contains(QStringLiteral("Nenhuma venda SAT será emitida"))) << qPrintable(parada.mensagem);
+    EXPECT_EQ(sim->contar(QStringLiteral("EnviarDadosVenda")), 2);
+
+    // the device cancels it now: the sale goes on with the next coupon
+    knobs({});
+    const ResultadoLancamento r3 = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r3.lancado) << qPrintable(r3.mensagem);
+    EXPECT_EQ(situacoes(), QStringLiteral("CANCELADO:%1 CANCELADO:%2 FECHADO:%3")
+                               .arg(contarSAT(QStringLiteral("SELECT min(numero_venda) FROM nfce_documentos")))
+                               .arg(contarSAT(QStringLiteral("SELECT max(numero_venda) FROM nfce_documentos WHERE "
+                                                             "situacao = 'CANCELADO'")))
+                               .arg(r3.numero));
+    // each cancellation took the device's next number too
+    EXPECT_EQ(coluna("numero_cfe", r3.numero), QStringLiteral("5"));
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 1);
+}
+
+// A posting stopped between the device's answer and the commit (the program killed) leaves its
+// coupon journalled without a sale: the station's next SAT sale cancels it first.
+TEST_F(LancamentoSAT, CupomDeLancamentoInterrompidoCanceladoNaProxima)
+{
+    abrir();
+    PedidoLancamento morto = pedido();
+    morto.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "commit") throw 1;  // nothing of the posting's own handling runs
+    };
+    EXPECT_ANY_THROW(Lancar(bancoSAT(), morto));
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+    EXPECT_TRUE(situacoes().startsWith(QStringLiteral("AUTORIZADO:"))) << qPrintable(situacoes());
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    EXPECT_TRUE(situacoes().startsWith(QStringLiteral("CANCELADO:"))) << qPrintable(situacoes());
+    EXPECT_TRUE(situacoes().endsWith(QStringLiteral(" FECHADO:%1").arg(r.numero))) << qPrintable(situacoes());
+    EXPECT_EQ(sim->contar(QStringLiteral("CancelarUltimaVenda")), 1);
+}
+
+// The device registers the coupon and its answer is lost: nothing is posted and nothing is issued
+// again; the same sale confirmed again is handed the coupon the device holds.
+TEST_F(LancamentoSAT, RespostaPerdidaNaoEmiteDuasVezes)
+{
+    abrir();
+    QJsonObject k;
+    k[QStringLiteral("depois_de_registrar")] = QStringLiteral("travar");
+    knobs(k);
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(contarSAT(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+    knobs({});
+    sim->liberar();
+    // the component's late answer or the session query settles it
+    ResultadoLancamento r2;
+    for (int i = 0; i < 20 && !r2.lancado; ++i) {
+        r2 = Lancar(bancoSAT(), pedido());
+        if (!r2.lancado) QThread::msleep(250);
+    }
+    ASSERT_TRUE(r2.lancado) << qPrintable(r2.mensagem);
+    EXPECT_EQ(sim->estado().value(QStringLiteral("registros")).toInt(), 1);
+    EXPECT_EQ(coluna("numero_cfe", r2.numero), QStringLiteral("1"));
+    EXPECT_EQ(cupons(), QStringLiteral("1:FECHADO:%1").arg(r2.numero));
+}
+
+// A posted non-fiscal sale becomes a SAT sale on a station with SAT; a refused coupon leaves it as
+// it was, and a reversed sale is not converted.
+TEST_F(LancamentoSAT, ConversaoDeVendaNaoFiscal)
+{
+    abrir("P");
+    const ResultadoLancamento r = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    knobs(codigo("EnviarDadosVenda", "06010"));
+    const auto recusa = VendaFiscal::GerarVendaFiscal(bancoSAT(), emissor.get(), 1, r.numero);
+    EXPECT_FALSE(recusa.convertida);
+    EXPECT_TRUE(recusa.mensagem.contains(QStringLiteral("Código:6010"))) << qPrintable(recusa.mensagem);
+    EXPECT_EQ(coluna("np || COALESCE(numero_cfe, 0)", r.numero), QStringLiteral("P0"));
+    knobs({});
+    const auto c = VendaFiscal::GerarVendaFiscal(bancoSAT(), emissor.get(), 1, r.numero);
+    ASSERT_TRUE(c.convertida) << qPrintable(c.mensagem);
+    EXPECT_EQ(coluna("np || lancado || numero_cfe", r.numero), QStringLiteral("SS1"));
+    EXPECT_TRUE(coluna("xml_transmitido", r.numero).contains(QStringLiteral("<vCFe>40.00</vCFe>")));
+    EXPECT_EQ(cupons(), QStringLiteral("1:FECHADO:%1").arg(r.numero));
+    EXPECT_EQ(VendaFiscal::GerarVendaFiscal(bancoSAT(), emissor.get(), 1, r.numero).mensagem,
+              QStringLiteral("Está Venda já é fiscal!"));
+
+    abrir("P");
+    const ResultadoLancamento r2 = Lancar(bancoSAT(), pedido());
+    ASSERT_TRUE(r2.lancado) << qPrintable(r2.mensagem);
+    ASSERT_TRUE(Estornar(bancoSAT(), estorno(r2.numero)).estornado);
+    EXPECT_TRUE(VendaFiscal::GerarVendaFiscal(bancoSAT(), emissor.get(), 1, r2.numero)
+                    .mensagem.contains(QStringLiteral("estornada")));
+    EXPECT_EQ(sim->estado().value(QStringLiteral("registros")).toInt(), 1);
+}
+
+// After the commit the sale prints its extract (the posting's print asks, the fiscal step prints
+// through the station's emitter): the coupon's number, key and QR code on the page.
+TEST_F(LancamentoSAT, ExtratoImpressoDepoisDoCommit)
+{
+    UFuncoesVendas::DefinirEmissorFiscal(emissor.get());
+    QStringList perguntas;
+    ImpressoraVenda impressora(bancoSAT(), 1, nullptr, [&](const QString& t) {
+        perguntas << t;
+        return true;
+    });
+    abrir();
+    PedidoLancamento p = pedido();
+    p.impressao = &impressora;
+    report::CapturaImpressao captura;
+    const ResultadoLancamento r = Lancar(bancoSAT(), p);
+    UFuncoesVendas::DefinirEmissorFiscal(nullptr);
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Deseja imprimir a venda?")});
+    ASSERT_EQ(captura.jobs.size(), 1u);
+    const qvrtest::PdfLido lido = qvrtest::LerPdf(captura.jobs[0].pdf);
+    const QString& t = lido.texto;
+    EXPECT_TRUE(t.contains(QStringLiteral("CUPOM FISCAL ELETRÔNICO - SAT"))) << qPrintable(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("40,00"))) << qPrintable(t);
+    const QString chave = coluna("chave_cfe", r.numero).mid(3);
+    const QString& codigos = lido.codigos;
+    EXPECT_TRUE(codigos.contains(QStringLiteral("QR-Code:") + chave + QLatin1Char('|'))) << qPrintable(codigos);
+}
+
+}  // namespace
+
+namespace {
+
+// The coupon's payment means as "code:value" in order, and one tag's values, from its data.
+QStringList MeiosCFe(const QString& xml)
+{
+    QStringList r;
+    static const QRegularExpression mp(QStringLiteral("<cMP>(\\d+)</cMP>\\s*<vMP>([0-9.]+)</vMP>"));
+    for (auto m = mp.globalMatch(xml); m.hasNext();) {
+        const auto x = m.next();
+        r << x.captured(1) + QLatin1Char(':') + x.captured(2);
+    }
+    return r;
+}
+QStringList TagCFe(const QString& xml, const QString& tag)
+{
+    QStringList r;
+    const QRegularExpression e(QStringLiteral("<%1>([^<]*)</%1>").arg(tag));
+    for (auto m = e.globalMatch(xml); m.hasNext();) r << m.next().captured(1);
+    return r;
+}
+
+}  // namespace
+
+// The coupon's build from the sale's values: the popular-pharmacy quantity, the origin, the
+// subtotal discount, the instant payment by layout and the means of a sale on credit with an advance.
+TEST(CFeVenda, MontagemDosValores)
+{
+    using namespace VendaFiscal;
+    const auto item = [](const char* codigo, const char* origem, const char* total, const char* desconto) {
+        ItemNFCe it;
+        it.codigo = QString::fromLatin1(codigo);
+        it.nome = QStringLiteral("ITEM");
+        it.ncm = QStringLiteral("22030000");
+        it.cfop = QStringLiteral("5102");
+        it.un = QStringLiteral("UN");
+        it.cstIcms = QStringLiteral("102");
+        it.qtd = Currency::fromInt(1);
+        it.valorTotal = Currency::fromString(QString::fromLatin1(total));
+        it.desconto = Currency::fromString(QString::fromLatin1(desconto));
+        it.valorUn = Decimal::fromCurrency(it.valorTotal + it.desconto);
+        it.origem = QString::fromLatin1(origem);
+        it.temNCM = true;
+        return it;
+    };
+    struct Caso {
+        const char* nome;
+        int ramo;
+        const char* versao;
+        QChar tipo;
+        const char* desconto;     // the header's
+        const char* descontoItem;  // the first item's own
+        const char* dinheiro;
+        const char* outros;
+        const char* adiantamento;
+        QStringList meios;
+        QStringList descSubtot;
+    };
+    const Caso casos[] = {
+        {"cash, header discount on the subtotal", 1, "0,07", QLatin1Char('V'), "2.00", "0", "58.00", "0", "0",
+         {QStringLiteral("01:58.00")}, {QStringLiteral("2.00")}},
+        {"item discount: none on the subtotal", 1, "0,07", QLatin1Char('V'), "2.00", "2.00", "58.00", "0", "0",
+         {QStringLiteral("01:58.00")}, {}},
+        {"PIX before layout 0.09: others", 1, "0,08", QLatin1Char('V'), "0", "0", "0", "60.00", "0",
+         {QStringLiteral("99:60.00")}, {}},
+        {"PIX from layout 0.09: instant payment", 1, "0,09", QLatin1Char('V'), "0", "0", "0", "60.00", "0",
+         {QStringLiteral("17:60.00")}, {}},
+        {"credit with an entry and an advance: store credit net of both, the advance once", 4, "0,07",
+         QLatin1Char('P'), "0", "0", "10.00", "0", "5.00",
+         {QStringLiteral("05:45.00"), QStringLiteral("01:10.00"), QStringLiteral("99:5.00")}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EmitenteNFCe e;
+        e.regimeCRT = 0;
+        e.ramoAtividade = c.ramo;
+        e.versaoSAT = QString::fromLatin1(c.versao);
+        std::vector<ItemNFCe> itens{item("101", "1 - Estrangeira", "40.00", c.descontoItem),
+                                    item("102", "2 - Estrangeira", "20.00", "0")};
+        itens[1].farmaciaPopular = true;
+        itens[1].qtdComprimidos = Currency::fromInt(30);
+        CabecalhoNFCe v;
+        v.tipo = c.tipo;
+        v.desconto = Currency::fromString(QString::fromLatin1(c.desconto));
+        v.subTotal = Currency::fromInt(60);
+        v.total = v.subTotal - v.desconto - Currency::fromString(QString::fromLatin1(c.adiantamento));
+        v.dinheiro = Currency::fromString(QString::fromLatin1(c.dinheiro));
+        v.outros = Currency::fromString(QString::fromLatin1(c.outros));
+        v.descricaoOutros = QStringLiteral("pix");
+        v.adiantamento = Currency::fromString(QString::fromLatin1(c.adiantamento));
+        RIDOzSAT sat;
+        sat.InicializaCFe();
+        const ResultadoMontagem m = MontarCFeVenda(e, v, itens, IdentificacaoCFe{}, sat.CFe());
+        ASSERT_TRUE(m.ok()) << qPrintable(m.erro);
+        const QString xml = QString::fromUtf8(sat.CFe().GerarXML(true));
+        EXPECT_EQ(MeiosCFe(xml), c.meios) << qPrintable(xml);
+        EXPECT_EQ(TagCFe(xml, QStringLiteral("vDescSubtot")), c.descSubtot) << qPrintable(xml);
+        EXPECT_EQ(TagCFe(xml, QStringLiteral("Orig")), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+        // the popular-pharmacy line declares the units dispensed in a pharmacy only
+        EXPECT_EQ(TagCFe(xml, QStringLiteral("qCom")).value(1), c.ramo == 4 ? QStringLiteral("30.0000") : QStringLiteral("1.0000"));
+    }
+}

@@ -1,0 +1,36 @@
+#include "support/venda/processo_venda.h"
+
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QThread>
+
+namespace qvrtest {
+
+void IniciarQvrVenda(QProcess& proc, const QString& dados, const QString& temporaria, const QStringList& args,
+                     const QProcessEnvironment& extra)
+{
+    const DbParams& p = testDb();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ESTACAO"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QVR_DATA_DIR"), dados);
+    env.insert(QStringLiteral("QVR_SETTINGS_DIR"), dados);
+    env.insert(QStringLiteral("TMPDIR"), temporaria);
+    env.insert(QStringLiteral("PGPASSWORD"), p.password);
+    env.insert(extra);
+    proc.setProcessEnvironment(env);
+    proc.start(qEnvironmentVariable("QVR_VENDA"),
+               QStringList{QStringLiteral("-ip"), p.host, QStringLiteral("-pt"), QString::number(p.port),
+                           QStringLiteral("-ub"), p.user, QStringLiteral("-bd"), p.database} +
+                   args);
+}
+
+void EsperarSessaoEncerrada(QSqlDatabase db)
+{
+    const QString travas = QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+                                          "(SELECT oid FROM pg_database WHERE datname = current_database())");
+    for (int i = 0; i < 100 && funcoes::ValorSQL(travas, {}, db).toInt() > 0; ++i)
+        QThread::msleep(100);
+}
+
+}  // namespace qvrtest
