@@ -7,6 +7,7 @@
 #include "cash/relatorios/relatorio_fechamento_caixa.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "finance/fixed/cadastro_despesas_fixas.h"
+#include "finance/fixed/cadastro_receitas_fixas.h"
 #include "finance/payables/cadastros_financeiro.h"
 #include "finance/payables/ui/frm_manutencao_categorias.h"
 #include "finance/payables/ui/frm_manutencao_pagar.h"
@@ -344,6 +345,22 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         b->setShortcut(QKeySequence(Qt::Key_F9));
         b->setToolTip(QStringLiteral("Tranferir Todas a Despesas do Mês para Contas à Pagar"));
         return shell::Aberta{f, true};
+    });
+    // Fixed revenues: the wage adjustment on opening, their transfer into receivables (F9) with the charges.
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroReceitasFixas"), [conexao, estacao] {
+        Fixas::AjustarAoAbrir(conexao(), estacao);
+        auto* f = new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(
+            Fixas::CadastroReceitasFixas([] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }, estacao), conexao()));
+        QPushButton* b = f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasReceber"), [conexao] {
+            Fixas::TransferirReceitasFixas(conexao(), UFuncoesCaixa::RelogioNegocio::Hoje());
+        });
+        b->setShortcut(QKeySequence(Qt::Key_F9));
+        return shell::Aberta{f, true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroTipoReceitaFixa"), [conexao] {
+        return shell::Aberta{new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(
+                                 Fixas::CadastroTipoReceitaFixa(), conexao())),
+                             true};
     });
     // The expense and revenue categories.
     for (const Categorias::TipoCategoria* t : {&Categorias::Despesas(), &Categorias::Receitas()})

@@ -419,6 +419,35 @@ TEST(RelatoriosFinanceiro, Despesas)
     EXPECT_EQ(ativas.obs, QStringLiteral("Selecionar Ativas"));
 }
 
+TEST(RelatoriosFinanceiro, ReceitasFixasPorTipo)
+{
+    prepararGestao();
+    executar(QStringLiteral(
+        "INSERT INTO tiporeceitafixa (codigo, nome, descricao) VALUES (9601, 'SUPORTE', ''), (9602, 'ALUGUEL', ''), (9603, 'SEM USO', ''); "
+        "INSERT INTO departamentos (codigo, nome) VALUES (9611, 'DEP A'), (9612, 'DEP B') ON CONFLICT DO NOTHING; "
+        "INSERT INTO receitasfixas (codigo_cliente, nome_cliente, valor, dia_vencimento, tipo_receitafixa, ativo, codigo_departamento) VALUES "
+        "(9101, 'FIXTURE RECEBER', 100.00, 10, 9601, 'S', 9611), (9102, 'FIXTURE OUTRO', 50.50, 5, 9601, 'N', 9612), "
+        "(9101, 'FIXTURE RECEBER', 700.00, 20, 9602, 'S', 9612), (9102, 'FIXTURE OUTRO', 9.99, 20, 9602, NULL, 9611), "
+        "(9101, 'FIXTURE RECEBER', 1.00, 1, NULL, 'S', 9611)"));
+    // by type then customer, each type summed; the row without type and the type without rows left out
+    const Execucao todas = rodarGestao(QStringLiteral("TFrmRelatorioReceitasFixas"), {}, {});
+    EXPECT_EQ(coluna(todas, QStringLiteral("tipo")), (QStringList{"9601 - SUPORTE", "9601 - SUPORTE", "9602 - ALUGUEL", "9602 - ALUGUEL"}));
+    EXPECT_EQ(totalImpresso(todas, QStringLiteral("valor")), dec("860.49"));
+    EXPECT_EQ(todas.obs, QStringLiteral("Selecionar Todas"));
+    const QStringList impresso = paginasDeclaradas(todas).textos();
+    for (const QString& t : {QStringLiteral("150,50"), QStringLiteral("709,99"), QStringLiteral("860,49"), QStringLiteral("Total Geral .:")})
+        EXPECT_TRUE(impresso.contains(t)) << t.toStdString() << "\n" << impresso.join(u'|').toStdString();
+    // "Desativas": 'N' only, an empty one is listed under "Todas" alone
+    const Execucao desativas = rodarGestao(QStringLiteral("TFrmRelatorioReceitasFixas"), {}, {}, {{QStringLiteral("selecionar"), QStringLiteral("D")}});
+    EXPECT_EQ(totalImpresso(desativas, QStringLiteral("valor")), dec("50.50"));
+    // customer and department together
+    const Execucao ambos = rodarGestao(QStringLiteral("TFrmRelatorioReceitasFixas"), {}, {},
+                                       {{QStringLiteral("selecionar"), QStringLiteral("A")}, {QStringLiteral("codigo"), QStringLiteral("9101")},
+                                        {QStringLiteral("departamento"), QStringLiteral("9612")}});
+    EXPECT_EQ(totalImpresso(ambos, QStringLiteral("valor")), dec("700.00"));
+    executar(QStringLiteral("DELETE FROM receitasfixas WHERE codigo_cliente IN (9101, 9102)"));
+}
+
 TEST(RelatoriosEstoque, SugestaoECompras)
 {
     const QString de = QStringLiteral("01/09/2025"), ate = QStringLiteral("30/09/2025");

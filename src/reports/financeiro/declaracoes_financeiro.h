@@ -17,6 +17,8 @@ relatorios::Declaracao ContasReceberNota();
 relatorios::Declaracao ContasReceberPorCliente();
 relatorios::Declaracao OutrasDespesas();
 relatorios::Declaracao DespesasFixas();
+// The fixed revenues per type, with each type's total and the grand total.
+relatorios::Declaracao ReceitasFixas();
 // The open receivables with their current value by the counter's rule, by four orders or summed
 // per customer.
 relatorios::Declaracao ContasAReceber();

@@ -154,40 +154,96 @@ Declaracao OutrasDespesas()
     return r;
 }
 
+namespace {
+
+// "Selecionar..": all, active or inactive rows of a fixed-items table (its alias `d`/`r` in `ativo`).
+relatorios::FiltroDecl filtroSelecionarFixas(const QString& alias)
+{
+    return relatorios::filtroOpcoes(QStringLiteral("selecionar"), QStringLiteral("Selecionar.."),
+                                    {{QStringLiteral("Todas"), QStringLiteral("T"), {}},
+                                     {QStringLiteral("Ativas"), QStringLiteral("A"), QStringLiteral(" AND %1.ativo = 'S' ").arg(alias)},
+                                     {QStringLiteral("Desativas"), QStringLiteral("D"), QStringLiteral(" AND %1.ativo = 'N' ").arg(alias)}});
+}
+
+// One variant per choice of "Selecionar..", its pObs "Selecionar <choice>"; "Todas" lists every
+// row whatever the code of the filter "codigo" (the form disables it), the others only its rows.
+std::vector<VarianteDecl> variantesSelecionarFixas(const VarianteDecl& base, const QString& selecao, const QString& ordem)
+{
+    std::vector<VarianteDecl> vs;
+    for (const auto& [valor, legenda] : std::vector<std::pair<const char*, const char*>>{{"A", "Ativas"}, {"D", "Desativas"}, {"T", "Todas"}}) {
+        VarianteDecl v = base;
+        v.quando = {{QStringLiteral("selecionar"), QString::fromLatin1(valor)}};
+        v.obs = QStringLiteral("Selecionar ") + QString::fromLatin1(legenda);
+        v.consultas = {ConsultaDecl{base.consultas.front().nome,
+                                    selecao + (QLatin1String(valor) == QLatin1String("T") ? QString() : QStringLiteral(" {codigo} ")) + ordem}};
+        vs.push_back(v);
+    }
+    return vs;
+}
+
+}  // namespace
+
 Declaracao DespesasFixas()
 {
     Declaracao r;
     r.classe = QStringLiteral("TFrmRelatorioDespesasFixasLista");
     r.caption = QStringLiteral("Relatório Despesas Fixas");
     r.periodo.tem = false;
-    r.filtros = {relatorios::filtroOpcoes(QStringLiteral("selecionar"), QStringLiteral("Selecionar.."),
-                                          {{QStringLiteral("Todas"), QStringLiteral("T"), {}},
-                                           {QStringLiteral("Ativas"), QStringLiteral("A"), QStringLiteral(" AND d.ativo = 'S' ")},
-                                           {QStringLiteral("Desativas"), QStringLiteral("D"), QStringLiteral(" AND d.ativo = 'N' ")}}),
+    r.filtros = {filtroSelecionarFixas(QStringLiteral("d")),
                  relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Fornecedor"),
                                           relatorios::pesquisaDe(QStringLiteral("fornecedores"), QStringLiteral("Pesquisa De Fornecedores")),
                                           QStringLiteral(" AND d.codigo_fornecedor = :wCOD "), QStringLiteral(":wCOD"))};
-    const QString selecao = QStringLiteral("SELECT d.nome_despesa, d.codigo_fornecedor, d.nome_fornecedor, d.dia_vencimento, d.valor "
-                                           "FROM despesasfixas d WHERE COALESCE(d.ocultar, 'N') = 'N' {selecionar} ");
     VarianteDecl base;
     base.titulo = QStringLiteral("Relatorio Despesas Fixas");
     base.papel = report::Papel::carta();
+    base.consultas = {ConsultaDecl{QStringLiteral("despesas"), {}}};
     base.colunas = {ColunaRelatorio(QStringLiteral("Tipo Receita Fixa"), QStringLiteral("nome_despesa"), 60),
                     ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_fornecedor"), 18, Alinhamento::Direita),
                     ColunaRelatorio(QStringLiteral("Fornecedor"), QStringLiteral("nome_fornecedor"), 60),
                     ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("dia_vencimento"), 20, Alinhamento::Direita),
                     ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 32, Alinhamento::Direita, kDinheiroFinanceiro, true)};
     base.legendaTotais = QStringLiteral("Total Geral .:");
-    const QString ordem = QStringLiteral(" ORDER BY d.nome_fornecedor, d.codigo_fornecedor, d.nome_despesa");
-    // "Todas" lists every supplier: the code counts only for the active or inactive ones
-    for (const auto& [valor, legenda] : std::vector<std::pair<const char*, const char*>>{{"A", "Ativas"}, {"D", "Desativas"}, {"T", "Todas"}}) {
-        VarianteDecl v = base;
-        v.quando = {{QStringLiteral("selecionar"), QString::fromLatin1(valor)}};
-        v.obs = QStringLiteral("Selecionar ") + QString::fromLatin1(legenda);
-        v.consultas = {ConsultaDecl{QStringLiteral("despesas"),
-                                    selecao + (QLatin1String(valor) == QLatin1String("T") ? QString() : QStringLiteral(" {codigo} ")) + ordem}};
-        r.variantes.push_back(v);
-    }
+    r.variantes = variantesSelecionarFixas(
+        base,
+        QStringLiteral("SELECT d.nome_despesa, d.codigo_fornecedor, d.nome_fornecedor, d.dia_vencimento, d.valor "
+                       "FROM despesasfixas d WHERE COALESCE(d.ocultar, 'N') = 'N' {selecionar} "),
+        QStringLiteral(" ORDER BY d.nome_fornecedor, d.codigo_fornecedor, d.nome_despesa"));
+    return r;
+}
+
+Declaracao ReceitasFixas()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioReceitasFixas");
+    r.caption = QStringLiteral("Relatório Receitas Fixas");
+    r.periodo.tem = false;
+    r.filtros = {filtroSelecionarFixas(QStringLiteral("r")),
+                 relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Cliente"),
+                                          relatorios::pesquisaDe(QStringLiteral("clientes"), QStringLiteral("Pesquisa De Cliente")),
+                                          QStringLiteral(" AND r.codigo_cliente = :wCOD "), QStringLiteral(":wCOD")),
+                 relatorios::filtroCodigo(QStringLiteral("departamento"), QStringLiteral("Departamento"),
+                                          relatorios::pesquisaDe(QStringLiteral("departamentos"), QStringLiteral("Pesquisa De Departamentos")),
+                                          QStringLiteral(" AND r.codigo_departamento = :wDEP "), QStringLiteral(":wDEP"))};
+    VarianteDecl base;
+    base.titulo = QStringLiteral("Relatorio Receitas Fixas");
+    base.papel = report::Papel::carta();
+    base.consultas = {ConsultaDecl{QStringLiteral("receitas"), {}}};
+    base.colunas = {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 18, Alinhamento::Direita),
+                    ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 62),
+                    ColunaRelatorio(QStringLiteral("Fantasia"), QStringLiteral("fantasia"), 50),
+                    ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("dia_vencimento"), 20, Alinhamento::Direita),
+                    ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 32, Alinhamento::Direita, kDinheiroFinanceiro, true)};
+    base.campoGrupo = QStringLiteral("tipo");
+    base.legendaGrupo = QStringLiteral("Tipo Receita Fixa: ");
+    base.legendaTotais = QStringLiteral("Total Geral .:");
+    // A revenue without type or whose customer is gone is not listed (the joins).
+    r.variantes = variantesSelecionarFixas(
+        base,
+        QStringLiteral("SELECT r.codigo_cliente, r.nome_cliente, c.fantasia, r.dia_vencimento, r.valor, r.tipo_receitafixa, "
+                       "t.nome, t.codigo || ' - ' || COALESCE(t.nome, '') AS tipo FROM receitasfixas r JOIN tiporeceitafixa t ON "
+                       "t.codigo = r.tipo_receitafixa JOIN clientes c ON c.codigo = r.codigo_cliente WHERE true {selecionar} "
+                       "{departamento} "),
+        QStringLiteral(" ORDER BY r.tipo_receitafixa, r.nome_cliente"));
     return r;
 }
 
@@ -200,7 +256,7 @@ void RegistrarDeclaracoesFinanceiro()
                           &ContasAReceber, &ContasRecebidas, &ContasPorCobrador, &ExtratoContasAReceberPorCliente, &ExtratoSimplificado,
                           &ComissoesPorItem, &ComissoesDescriminado, &ComissoesDescriminadoEntrada, &ComissoesNaoDescriminado,
                           &ComissoesCobranca, &VendedoresTercerizados, &RelatorioClientes,
-                          &ExtratoBanco, &RelatorioCheques, &ContasPagarPagas,
+                          &ExtratoBanco, &RelatorioCheques, &ContasPagarPagas, &ReceitasFixas,
                           &DespesasPagasPorCategoria})
         relatorios::Declaracoes().registrar(fabrica());
 }
