@@ -316,6 +316,7 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
     if (!e.variante) return e;
     e.titulo = e.variante->titulo.isEmpty() ? d.caption : e.variante->titulo;
     e.obs = textoObs(d, *e.variante, v);
+    if (d.antesConsultar) d.antesConsultar(e, db);
     for (const ConsultaDecl& c : e.variante->consultas) e.dados.push_back(montar(d, c, v).ler(db));
     if (d.depoisConsultar) d.depoisConsultar(e, db);
     return e;

@@ -130,6 +130,8 @@ struct Declaracao {
     bool aguardar = false;  // Confirmar disabled while the report runs (enabled again also after a failure)
     // Applied to the form's own copy when it opens (words that follow the installation).
     std::function<void(Declaracao&)> aoAbrir;
+    // Runs before the statements, with the variant chosen (work the rows listed must reflect).
+    std::function<void(const Execucao&, QSqlDatabase)> antesConsultar;
     // Where a declaration cannot say it: runs after the statements, may change the rows.
     std::function<void(Execucao&, QSqlDatabase)> depoisConsultar;
 };

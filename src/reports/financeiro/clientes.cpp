@@ -21,7 +21,6 @@ namespace relatorios_financeiro {
 
 namespace {
 
-const QString kDinheiroClientes = QStringLiteral("#,##0.00");
 
 // The customer's name with the trade name in parentheses when there is one.
 const QString kNomeClientes = QStringLiteral(
@@ -33,8 +32,8 @@ const QString kDiaClientes = QStringLiteral("CAST(EXTRACT(MONTH FROM %1) * 100 +
 QString ordenadoClientes(const QString& selecao) { return QStringLiteral("SELECT s.* FROM (") + selecao + QStringLiteral(") s {ordem}"); }
 
 // "Atualizar Contas ?": the stored computation of the group's customers (every grouped customer
-// without a group), then the rows read again.
-void atualizarGrupoClientes(relatorios::Execucao& e, QSqlDatabase db)
+// without a group), before the rows are read.
+void atualizarGrupoClientes(const relatorios::Execucao& e, QSqlDatabase db)
 {
     if (e.valores.valores.value(QStringLiteral("atualizar")) != QLatin1String("S") || !e.variante || e.variante->consultas.empty()) return;
     const QString grupo = e.valores.valores.value(QStringLiteral("grupo")).trimmed();
@@ -43,13 +42,11 @@ void atualizarGrupoClientes(relatorios::Execucao& e, QSqlDatabase db)
     if (clientes.empty()) return;
     const QDate hoje = e.valores.hoje.isValid() ? e.valores.hoje : QDate::currentDate();
     ContasReceber::AtualizaContas(db, clientes, Financeiro::RegraJuros::Ler(db, funcoes::NumeroEstacao()), hoje);
-    e.dados.front() = relatorios::montar(*e.declaracao, e.variante->consultas.front(), e.valores).ler(db);
 }
 
 // pObs and pTotal of the birthdays: the month's name, the number of rows.
-void mesEContagemClientes(relatorios::Execucao& e, QSqlDatabase db)
+void mesEContagemClientes(relatorios::Execucao& e, QSqlDatabase)
 {
-    atualizarGrupoClientes(e, db);
     const QString tipo = e.valores.valores.value(QStringLiteral("tipo"));
     if (tipo != QLatin1String("4") && tipo != QLatin1String("5")) return;
     const QString mes = funcoes::MesExtenso(e.valores.valores.value(QStringLiteral("mes")).toInt());
@@ -85,6 +82,7 @@ Declaracao RelatorioClientes()
     r.periodo.vazioTudo = true;
     r.periodo.padraoDe = std::nullopt;
     r.periodo.padraoAte = std::nullopt;
+    r.antesConsultar = &atualizarGrupoClientes;
     r.depoisConsultar = &mesEContagemClientes;
     std::vector<OpcaoFiltro> meses;
     for (int m = 1; m <= 12; ++m) meses.push_back({funcoes::MesExtenso(m), QString::number(m), {}});
@@ -197,8 +195,8 @@ Declaracao RelatorioClientes()
                        "FROM clientes c JOIN grupos_clientes g ON g.codigo = c.codigo_grupo JOIN receber rc ON rc.codigo_cliente = c.codigo "
                        "AND rc.recebido = 'N' WHERE 1 = 1 {grupo} GROUP BY c.codigo, c.nome, g.codigo, g.nome"),
         {colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Nome", "nome", 90),
-         ColunaRelatorio(QStringLiteral("A Receber"), QStringLiteral("valor_receber"), 35, Alinhamento::Direita, kDinheiroClientes, true),
-         ColunaRelatorio(QStringLiteral("A Receber Atualizado"), QStringLiteral("valor_receber_juros"), 40, Alinhamento::Direita, kDinheiroClientes,
+         ColunaRelatorio(QStringLiteral("A Receber"), QStringLiteral("valor_receber"), 35, Alinhamento::Direita, kDinheiroFinanceiro, true),
+         ColunaRelatorio(QStringLiteral("A Receber Atualizado"), QStringLiteral("valor_receber_juros"), 40, Alinhamento::Direita, kDinheiroFinanceiro,
                          true)},
         "Nenhum registro encontrado!!");
     porGrupo.consultas.front().sql.replace(QStringLiteral(") s {ordem}"), QStringLiteral(") s ORDER BY s.codigo_grupo, s.nome, s.codigo"));
@@ -234,7 +232,7 @@ Declaracao RelatorioClientes()
                        "GROUP BY v1.codigo_cliente, v1.nome_cliente, v1.nome_vendedor"),
         {colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Cliente", "nome", 90),
          colunaClientes("Vendedor", "nome_vendedor", 40),
-         ColunaRelatorio(QStringLiteral("Total"), QStringLiteral("total"), 30, Alinhamento::Direita, kDinheiroClientes, true),
+         ColunaRelatorio(QStringLiteral("Total"), QStringLiteral("total"), 30, Alinhamento::Direita, kDinheiroFinanceiro, true),
          colunaClientes("Compras", "qtd_compras", 20, Alinhamento::Direita)},
         "Nenhum registro encontrado");
     maisCompras.titulo = QStringLiteral("Relatório de clientes que mais consumiram");

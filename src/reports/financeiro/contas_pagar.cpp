@@ -14,7 +14,7 @@ namespace relatorios_financeiro {
 
 Declaracao ContasPagarPagas()
 {
-    const QString d = QStringLiteral("#,##0.00");
+    const QString& d = kDinheiroFinanceiro;
     Declaracao r;
     r.classe = QStringLiteral("TFrmRelatorioContasPagarPagas");
     r.caption = QStringLiteral("Relatórios Contas Pagar/Pagas");
@@ -45,7 +45,7 @@ Declaracao ContasPagarPagas()
                        "f.codigo = p.codigo_fornecedor WHERE p.vencimento BETWEEN :pDe AND :pAte {tipo} {nota} {fornecedor} {ordem}")}};
     const auto coluna = [](const char* legenda, const char* campo, double largura, const QString& mascara = {},
                            bool soma = false) {
-        ColunaGrade c{QString::fromUtf8(legenda), QString::fromLatin1(campo), mascara, std::nullopt, QStringLiteral("#,##0.00"), largura};
+        ColunaGrade c{QString::fromUtf8(legenda), QString::fromLatin1(campo), mascara, std::nullopt, kDinheiroFinanceiro, largura};
         if (soma) c.resumo = report::Agregado::Soma;
         return c;
     };
@@ -84,9 +84,9 @@ Declaracao DespesasPagasPorCategoria()
                        "codigo_despesa, nome_despesa")}};
     v.grade = {ColunaGrade{QStringLiteral("Código"), QStringLiteral("codigo_despesa"), {}, std::nullopt, {}, 20},
                ColunaGrade{QStringLiteral("Despesa"), QStringLiteral("nome_despesa"), {}, std::nullopt, {}, 80},
-               ColunaGrade{QStringLiteral("Valor"), QStringLiteral("valor_pago"), QStringLiteral("#,##0.00"),
-                           report::Agregado::Soma, QStringLiteral("#,##0.00"), 30},
-               ColunaGrade{QStringLiteral("% Porc"), QStringLiteral("porc"), QStringLiteral("#,##0.00"), std::nullopt, {}, 24}};
+               ColunaGrade{QStringLiteral("Valor"), QStringLiteral("valor_pago"), kDinheiroFinanceiro,
+                           report::Agregado::Soma, kDinheiroFinanceiro, 30},
+               ColunaGrade{QStringLiteral("% Porc"), QStringLiteral("porc"), kDinheiroFinanceiro, std::nullopt, {}, 24}};
     r.variantes = {v};
     return r;
 }

@@ -7,7 +7,17 @@
 
 #include "reports/declaracao.h"
 
+#include "platform/currency.h"
+
+#include <QString>
+#include <QVariant>
+
 namespace relatorios_financeiro {
+
+// The amounts' mask of the finance reports ("#,##0.00").
+extern const QString kDinheiroFinanceiro;
+// A stored amount of a report row (the exact decimal it holds) as money; empty: zero.
+Currency MoedaFinanceiro(const QVariant& valor);
 
 relatorios::Declaracao FluxoCaixa();
 // The detailed cash flow: the day rows with the balance carried from the period's first register

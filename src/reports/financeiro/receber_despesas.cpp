@@ -15,7 +15,6 @@ namespace relatorios_financeiro {
 
 namespace {
 
-const QString kDinheiroFinanceiro = QStringLiteral("#,##0.00");
 
 }  // namespace
 
