@@ -1,5 +1,6 @@
 #include "finance/fixed/cadastro_receitas_fixas.h"
 
+#include "finance/fixed/campos_fixas.h"
 #include "finance/fixed/geracao_fixas.h"
 #include "platform/report/saida.h"
 #include "registries/cadastros/cadastros.h"
@@ -20,44 +21,19 @@ const QString kErroAjusteSalario = QStringLiteral("Ocorreu um erro inesperado, c
 
 namespace {
 
-CampoDeclarado campoReceita(const char* coluna, const char* rotulo, Editor editor = Editor::Texto)
-{
-    CampoDeclarado c = registries::CampoTexto(QString::fromLatin1(coluna), QString::fromUtf8(rotulo));
-    c.editor = editor;
-    if (editor != Editor::Texto && editor != Editor::Memo) c.maiusculas = false;
-    return c;
-}
-
 CampoDeclarado somenteLeituraReceita(const char* coluna, const char* rotulo, Editor editor = Editor::Rotulo)
 {
-    CampoDeclarado c = campoReceita(coluna, rotulo, editor);
+    CampoDeclarado c = CampoFixa(coluna, rotulo, editor);
     c.somenteLeitura = true;
-    return c;
-}
-
-CampoDeclarado codigoReceita(const char* coluna, const char* rotulo, const char* nome, const char* tabela, const char* titulo)
-{
-    CampoDeclarado c = campoReceita(coluna, rotulo, Editor::CodigoNome);
-    c.pesquisa = {QString::fromLatin1(tabela), QStringLiteral("codigo"), QStringLiteral("nome"), QStringLiteral("nome, codigo"),
-                  QStringLiteral("1 = 1"), QString::fromUtf8(titulo)};
-    c.pesquisa.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
-    c.colunaNome = QString::fromLatin1(nome);
     return c;
 }
 
 CampoDeclarado listaReceita(const char* coluna, const char* rotulo, const char* consulta, const char* exibe)
 {
-    CampoDeclarado c = campoReceita(coluna, rotulo, Editor::ListaConsulta);
+    CampoDeclarado c = CampoFixa(coluna, rotulo, Editor::ListaConsulta);
     c.consulta = QString::fromLatin1(consulta);
     c.consultaChave = QStringLiteral("codigo");
     c.consultaExibe = QString::fromLatin1(exibe);
-    return c;
-}
-
-CampoDeclarado simNaoReceita(const char* coluna, const char* rotulo)
-{
-    CampoDeclarado c = campoReceita(coluna, rotulo, Editor::Escolhas);
-    c.escolhas = {{QStringLiteral("S"), QStringLiteral("Sim")}, {QStringLiteral("N"), QStringLiteral("Não")}};
     return c;
 }
 
@@ -102,30 +78,30 @@ registries::RegistroDeclaracao CadastroReceitasFixas(std::function<QDate()> hoje
                       {QStringLiteral("nome_vendedor"), QStringLiteral("Vendedor")},
                       {QStringLiteral("ativo"), QStringLiteral("ATIVO?")},
                       {QStringLiteral("obs"), QStringLiteral("OBS.:")}};
-    CampoDeclarado dia = campoReceita("dia_vencimento", "Dia do Vencimento", Editor::Inteiro);
+    CampoDeclarado dia = CampoFixa("dia_vencimento", "Dia do Vencimento", Editor::Inteiro);
     dia.limite = 2;
     d.campos = {somenteLeituraReceita("n_contrato", "Nº Contrato"),
                 somenteLeituraReceita("data_contrato", "Data Contrato"),
-                codigoReceita("codigo_cliente", "Código Cliente", "nome_cliente", "clientes", "Pesquisa De Clientes"),
+                CodigoFixa("codigo_cliente", "Código Cliente", "nome_cliente", "clientes", "Pesquisa De Clientes"),
                 somenteLeituraReceita("nome_cliente", "Cliente"),
-                codigoReceita("codigo_vendedor", "Código Vendedor", "nome_vendedor", "vendedores", "Pesquisa De Vendedores"),
+                CodigoFixa("codigo_vendedor", "Código Vendedor", "nome_vendedor", "vendedores", "Pesquisa De Vendedores"),
                 somenteLeituraReceita("nome_vendedor", "Vendedor"),
-                codigoReceita("codigo_departamento", "Código Departamento", "nome_departamento", "departamentos",
+                CodigoFixa("codigo_departamento", "Código Departamento", "nome_departamento", "departamentos",
                               "Pesquisa De Departamentos"),
                 somenteLeituraReceita("nome_departamento", "Departamento"),
                 listaReceita("tipo_receitafixa", "Tipo Receita Fixa", "SELECT codigo, nome FROM tiporeceitafixa ORDER BY nome", "nome"),
-                campoReceita("descricao", "Descrição"),
+                CampoFixa("descricao", "Descrição"),
                 listaReceita("codigo_tipo_cobranca", "Tipo Cobrança",
                              "SELECT codigo, descricao FROM tab_tipos_cobrancas_periodo ORDER BY codigo", "descricao"),
-                simNaoReceita("uti_indice", "Utilizar Indice?"),
-                campoReceita("indice", "Indice", Editor::Decimal),
-                campoReceita("valor", "Valor", Editor::Valor),
+                SimNaoFixa("uti_indice", "Utilizar Indice?"),
+                CampoFixa("indice", "Indice", Editor::Decimal),
+                CampoFixa("valor", "Valor", Editor::Valor),
                 somenteLeituraReceita("salario_minimo", "Salário Mínimo", Editor::Valor),
                 dia,
-                campoReceita("data_inicio_pagamento", "Data Início Pagamento", Editor::Data),
-                simNaoReceita("ativo", "Ativo?"),
-                campoReceita("codigo_sistema", "Cód Sistema", Editor::Inteiro),
-                campoReceita("obs", "OBS.:", Editor::Memo)};
+                CampoFixa("data_inicio_pagamento", "Data Início Pagamento", Editor::Data),
+                SimNaoFixa("ativo", "Ativo?"),
+                CampoFixa("codigo_sistema", "Cód Sistema", Editor::Inteiro),
+                CampoFixa("obs", "OBS.:", Editor::Memo)};
     d.focoInclusao = d.focoAlteracao = QStringLiteral("codigo_cliente");
     d.pesquisaAoSair = true;
     d.dependentes = {{QStringLiteral("receber"), QStringLiteral("id_receitafixa"), QStringLiteral("contas a receber")}};
@@ -183,8 +159,8 @@ registries::RegistroDeclaracao CadastroTipoReceitaFixa()
     registries::RegistroDeclaracao d = registries::Declaracao(QStringLiteral("TFrmCadastroTipoReceitaFixa"),
                                                               QStringLiteral("Cadastro Tipos De Receitas Fixas"),
                                                               QStringLiteral("tiporeceitafixa"), QStringLiteral("codigo"));
-    d.campos = {registries::CampoCodigo(), campoReceita("nome", "Nome"),
-                campoReceita("descricao", "Descrição", Editor::Memo)};
+    d.campos = {registries::CampoCodigo(), CampoFixa("nome", "Nome"),
+                CampoFixa("descricao", "Descrição", Editor::Memo)};
     d.pesquisaAoSair = true;
     // The schema would delete a type's contracts along with it.
     d.dependentes = {{QStringLiteral("receitasfixas"), QStringLiteral("tipo_receitafixa"), QStringLiteral("receitas fixas")}};

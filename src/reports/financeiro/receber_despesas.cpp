@@ -180,28 +180,46 @@ std::vector<VarianteDecl> variantesSelecionarFixas(const VarianteDecl& base, con
     return vs;
 }
 
+// A list of fixed items: no period, "Selecionar.." then the code filters.
+Declaracao declaracaoFixas(const char* classe, const char* caption, const QString& alias, std::vector<relatorios::FiltroDecl> codigos)
+{
+    Declaracao r;
+    r.classe = QString::fromLatin1(classe);
+    r.caption = QString::fromUtf8(caption);
+    r.periodo.tem = false;
+    r.filtros = {filtroSelecionarFixas(alias)};
+    for (auto& f : codigos) r.filtros.push_back(std::move(f));
+    return r;
+}
+
+// The letter-size layout of the lists of fixed items, summed to "Total Geral .:".
+VarianteDecl varianteFixas(const char* titulo, const char* consulta, std::vector<ColunaRelatorio> colunas)
+{
+    VarianteDecl v;
+    v.titulo = QString::fromLatin1(titulo);
+    v.papel = report::Papel::carta();
+    v.consultas = {ConsultaDecl{QString::fromLatin1(consulta), {}}};
+    v.colunas = std::move(colunas);
+    v.legendaTotais = QStringLiteral("Total Geral .:");
+    return v;
+}
+
 }  // namespace
 
 Declaracao DespesasFixas()
 {
-    Declaracao r;
-    r.classe = QStringLiteral("TFrmRelatorioDespesasFixasLista");
-    r.caption = QStringLiteral("Relatório Despesas Fixas");
-    r.periodo.tem = false;
-    r.filtros = {filtroSelecionarFixas(QStringLiteral("d")),
-                 relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Fornecedor"),
-                                          relatorios::pesquisaDe(QStringLiteral("fornecedores"), QStringLiteral("Pesquisa De Fornecedores")),
-                                          QStringLiteral(" AND d.codigo_fornecedor = :wCOD "), QStringLiteral(":wCOD"))};
-    VarianteDecl base;
-    base.titulo = QStringLiteral("Relatorio Despesas Fixas");
-    base.papel = report::Papel::carta();
-    base.consultas = {ConsultaDecl{QStringLiteral("despesas"), {}}};
-    base.colunas = {ColunaRelatorio(QStringLiteral("Tipo Receita Fixa"), QStringLiteral("nome_despesa"), 60),
-                    ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_fornecedor"), 18, Alinhamento::Direita),
-                    ColunaRelatorio(QStringLiteral("Fornecedor"), QStringLiteral("nome_fornecedor"), 60),
-                    ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("dia_vencimento"), 20, Alinhamento::Direita),
-                    ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 32, Alinhamento::Direita, kDinheiroFinanceiro, true)};
-    base.legendaTotais = QStringLiteral("Total Geral .:");
+    Declaracao r = declaracaoFixas("TFrmRelatorioDespesasFixasLista", "Relatório Despesas Fixas", QStringLiteral("d"),
+                                   {relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Fornecedor"),
+                                                             relatorios::pesquisaDe(QStringLiteral("fornecedores"),
+                                                                                    QStringLiteral("Pesquisa De Fornecedores")),
+                                                             QStringLiteral(" AND d.codigo_fornecedor = :wCOD "), QStringLiteral(":wCOD"))});
+    const VarianteDecl base = varianteFixas(
+        "Relatorio Despesas Fixas", "despesas",
+        {ColunaRelatorio(QStringLiteral("Tipo Receita Fixa"), QStringLiteral("nome_despesa"), 60),
+         ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_fornecedor"), 18, Alinhamento::Direita),
+         ColunaRelatorio(QStringLiteral("Fornecedor"), QStringLiteral("nome_fornecedor"), 60),
+         ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("dia_vencimento"), 20, Alinhamento::Direita),
+         ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 32, Alinhamento::Direita, kDinheiroFinanceiro, true)});
     r.variantes = variantesSelecionarFixas(
         base,
         QStringLiteral("SELECT d.nome_despesa, d.codigo_fornecedor, d.nome_fornecedor, d.dia_vencimento, d.valor "
@@ -212,29 +230,23 @@ Declaracao DespesasFixas()
 
 Declaracao ReceitasFixas()
 {
-    Declaracao r;
-    r.classe = QStringLiteral("TFrmRelatorioReceitasFixas");
-    r.caption = QStringLiteral("Relatório Receitas Fixas");
-    r.periodo.tem = false;
-    r.filtros = {filtroSelecionarFixas(QStringLiteral("r")),
-                 relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Cliente"),
-                                          relatorios::pesquisaDe(QStringLiteral("clientes"), QStringLiteral("Pesquisa De Cliente")),
-                                          QStringLiteral(" AND r.codigo_cliente = :wCOD "), QStringLiteral(":wCOD")),
-                 relatorios::filtroCodigo(QStringLiteral("departamento"), QStringLiteral("Departamento"),
-                                          relatorios::pesquisaDe(QStringLiteral("departamentos"), QStringLiteral("Pesquisa De Departamentos")),
-                                          QStringLiteral(" AND r.codigo_departamento = :wDEP "), QStringLiteral(":wDEP"))};
-    VarianteDecl base;
-    base.titulo = QStringLiteral("Relatorio Receitas Fixas");
-    base.papel = report::Papel::carta();
-    base.consultas = {ConsultaDecl{QStringLiteral("receitas"), {}}};
-    base.colunas = {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 18, Alinhamento::Direita),
-                    ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 62),
-                    ColunaRelatorio(QStringLiteral("Fantasia"), QStringLiteral("fantasia"), 50),
-                    ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("dia_vencimento"), 20, Alinhamento::Direita),
-                    ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 32, Alinhamento::Direita, kDinheiroFinanceiro, true)};
+    Declaracao r = declaracaoFixas(
+        "TFrmRelatorioReceitasFixas", "Relatório Receitas Fixas", QStringLiteral("r"),
+        {relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Cliente"),
+                                  relatorios::pesquisaDe(QStringLiteral("clientes"), QStringLiteral("Pesquisa De Cliente")),
+                                  QStringLiteral(" AND r.codigo_cliente = :wCOD "), QStringLiteral(":wCOD")),
+         relatorios::filtroCodigo(QStringLiteral("departamento"), QStringLiteral("Departamento"),
+                                  relatorios::pesquisaDe(QStringLiteral("departamentos"), QStringLiteral("Pesquisa De Departamentos")),
+                                  QStringLiteral(" AND r.codigo_departamento = :wDEP "), QStringLiteral(":wDEP"))});
+    VarianteDecl base = varianteFixas(
+        "Relatorio Receitas Fixas", "receitas",
+        {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 18, Alinhamento::Direita),
+         ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 62),
+         ColunaRelatorio(QStringLiteral("Fantasia"), QStringLiteral("fantasia"), 50),
+         ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("dia_vencimento"), 20, Alinhamento::Direita),
+         ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 32, Alinhamento::Direita, kDinheiroFinanceiro, true)});
     base.campoGrupo = QStringLiteral("tipo");
     base.legendaGrupo = QStringLiteral("Tipo Receita Fixa: ");
-    base.legendaTotais = QStringLiteral("Total Geral .:");
     // A revenue without type or whose customer is gone is not listed (the joins).
     r.variantes = variantesSelecionarFixas(
         base,

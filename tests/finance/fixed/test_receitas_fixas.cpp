@@ -4,6 +4,7 @@
 // inserting once, the minimum-wage adjustment that never lowers a contract, the contract number, and
 // a type kept while a contract names it.
 #include "finance/fixed/cadastro_receitas_fixas.h"
+#include "duas_estacoes.h"
 #include "finance/fixed/geracao_fixas.h"
 #include "platform/messagebox.h"
 #include "platform/report/pintor.h"
@@ -18,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
-#include <thread>
 
 using namespace Fixas;
 
@@ -186,21 +185,7 @@ TEST_F(ReceitasFixasTeste, DiaInexistenteNoMesNaoGravaNada)
 TEST_F(ReceitasFixasTeste, DuasEstacoesAoMesmoTempoInseremUmaVez)
 {
     for (int i = 0; i < 20; ++i) receita(1, 15);
-    std::latch largada(2);
-    int inseridos[2] = {0, 0};
-    std::vector<std::thread> estacoes;
-    for (int e = 0; e < 2; ++e)
-        estacoes.emplace_back([e, &largada, &inseridos] {
-            const QString nome = QStringLiteral("receitas_fixas_%1").arg(e);
-            {
-                QSqlDatabase db = qvrtest::openConnection(nome);
-                largada.arrive_and_wait();
-                inseridos[e] = Gerar(db, ReceitasFixas(), d(1, 7, 2025));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
-        });
-    for (auto& t : estacoes) t.join();
+    const auto inseridos = GerarEmDuasEstacoes(QStringLiteral("receitas_fixas"), [](QSqlDatabase db) { return Gerar(db, ReceitasFixas(), d(1, 7, 2025)); });
     EXPECT_EQ(inseridos[0] + inseridos[1], 20);
     EXPECT_EQ(textoReceitas(QStringLiteral("SELECT count(*) FROM receber WHERE id_receitafixa IS NOT NULL")), QStringLiteral("20"));
 }
