@@ -327,6 +327,7 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
     using namespace report;
     if (!e.variante) return nullptr;
     const VarianteDecl& var = *e.variante;
+    if (var.layoutProprio) return var.layoutProprio(e);
     if (e.declaracao && e.declaracao->grade) {
         // the grid variant prints its grid as shown
         ModeloGrade modelo;

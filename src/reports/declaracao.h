@@ -93,6 +93,8 @@ struct LinhaResumo {
     QString mascara = QStringLiteral("#,##0.00");
 };
 
+struct Execucao;
+
 struct VarianteDecl {
     std::vector<std::pair<QString, QString>> quando;  // filter = value ("*": any given), all holding; empty: always
     QString titulo;                 // pCabecalho; empty: the caption
@@ -110,9 +112,9 @@ struct VarianteDecl {
     QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty
     QStringList rotulosPlanilha;          // sheet captions; empty: the field names
     std::vector<ColunaGrade> grade;       // the grid variant's columns
+    // A layout of its own over the run's rows (a letter per row) instead of the page model.
+    std::function<std::unique_ptr<report::Relatorio>(const Execucao&)> layoutProprio;
 };
-
-struct Execucao;
 
 struct Declaracao {
     QString classe;         // the menu row's class text

@@ -7,6 +7,7 @@
 #include "declaracoes_financeiro.h"
 
 #include "finance/receivables/atualiza_contas.h"
+#include "finance/receivables/cobranca/cobranca.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_texto.h"
 
@@ -91,8 +92,10 @@ Declaracao RelatorioClientes()
                                  {{QStringLiteral("Simples"), QStringLiteral("0"), {}},
                                   {QStringLiteral("Simples com endereço"), QStringLiteral("1"), {}},
                                   {QStringLiteral("Discriminar por vendedor"), QStringLiteral("2"), {}},
+                                  {QStringLiteral("Discriminar por grupo e vendedor"), QStringLiteral("3"), {}},
                                   {QStringLiteral("Aniversariantes"), QStringLiteral("4"), {}},
                                   {QStringLiteral("Filhos Aniversariantes"), QStringLiteral("5"), {}},
+                                  {QStringLiteral("Carta de Cobrança"), QStringLiteral("6"), {}},
                                   {QStringLiteral("Discriminar Somente por Grupo"), QStringLiteral("7"), {}},
                                   {QStringLiteral("Clientes sem Compras por Período"), QStringLiteral("8"), {}},
                                   {QStringLiteral("Ficha de Visita"), QStringLiteral("9"), {}},
@@ -147,6 +150,22 @@ Declaracao RelatorioClientes()
     porVendedor.legendaGrupo = QStringLiteral("Vendedor: ");
     r.variantes.push_back(porVendedor);
 
+    // the linked seller's customers by their group, one heading per seller and group
+    VarianteDecl porGrupoVendedor = varianteClientes(
+        "3",
+        QStringLiteral("SELECT c.codigo, ") + kNomeClientes +
+            QStringLiteral(" AS nome, c.telefone, c.celular, c.ultima_compra, v.codigo AS codigo_vendedor, g.codigo AS codigo_grupo, "
+                           "CAST(v.codigo AS TEXT) || ' - ' || COALESCE(v.nome, '') || '   Grupo: ' || CAST(g.codigo AS TEXT) || ' - ' || "
+                           "COALESCE(g.nome, '') AS vendedor_grupo, CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, 0 AS dia "
+                           "FROM clientes c JOIN vendedores v ON v.codigo = c.vincula_vendedor JOIN grupos_clientes g ON g.codigo = "
+                           "c.codigo_grupo WHERE c.vincula_vendedor >= 0 {vendedor} {grupo}"),
+        simples, "Nenhum registro encontrado!");
+    porGrupoVendedor.consultas.front().sql.replace(QStringLiteral(") s {ordem}"),
+                                                   QStringLiteral(") s ORDER BY s.codigo_vendedor, s.codigo_grupo, s.nome, s.codigo"));
+    porGrupoVendedor.campoGrupo = QStringLiteral("vendedor_grupo");
+    porGrupoVendedor.legendaGrupo = QStringLiteral("Vendedor: ");
+    r.variantes.push_back(porGrupoVendedor);
+
     // birthdays: of the month chosen, or of the day-and-month range of the two dates
     const QString aniversario = QStringLiteral("SELECT c.codigo, c.nome, c.nascimento, c.ultima_compra, c.codigo_vendedor, c.endereco, c.telefone, "
                                                "CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, ") +
@@ -184,6 +203,26 @@ Declaracao RelatorioClientes()
         "Nenhum registro encontrado");
     filhos.linhasRodape = {{QStringLiteral("Total: "), QStringLiteral("pTotal")}};
     r.variantes.push_back(filhos);
+
+    // the collection letters: a page per customer with a receivable due in the period (received or
+    // not), only the customer given; with no period nobody is found
+    VarianteDecl carta = varianteClientes(
+        "6",
+        QStringLiteral("SELECT c.codigo, c.nome, c.endereco, c.bairro, c.nome_cidade, c.nome_estado, c.cep, c.numero, "
+                       "CAST(NULL AS DATE) AS ultima_compra, CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, 0 AS dia FROM clientes c "
+                       "WHERE CAST(:pDe AS DATE) > DATE '1900-01-01' AND EXISTS (SELECT 1 FROM receber r WHERE r.codigo_cliente = c.codigo "
+                       "AND r.vencimento BETWEEN :pDe AND :pAte) AND (CAST(:wCLI AS INTEGER) = 0 OR c.codigo = :wCLI)"),
+        {colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Nome", "nome", 90)}, "Nenhum registro encontrado!");
+    carta.consultas.front().sql.replace(QStringLiteral(") s {ordem}"), QStringLiteral(") s ORDER BY s.nome, s.codigo"));
+    carta.layoutProprio = [](const relatorios::Execucao& e) {
+        ContasReceber::EmitenteAviso emitente;
+        emitente.nomeFantasia = relatorios::parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString().trimmed();
+        emitente.cidade = relatorios::parametrosNFE()->campo(QStringLiteral("emitente_cidade")).toString().trimmed();
+        const auto data = [](const QString& t) { return relatorios::lerData(t).value_or(QDate()); };
+        return ContasReceber::RelatorioCartaCobranca(e.dados.front(), emitente, e.valores.hoje.isValid() ? e.valores.hoje : QDate::currentDate(),
+                                                     data(e.valores.de), data(e.valores.ate));
+    };
+    r.variantes.push_back(carta);
 
     // the open receivables of each grouped customer at the stored current value (brought up to date
     // first when "Atualizar Contas ?" is ticked)
