@@ -93,6 +93,14 @@ struct LinhaResumo {
     QString mascara = QStringLiteral("#,##0.00");
 };
 
+// What the user chose: dates as typed ("dd/MM/yyyy") and each filter's value (codes and integers
+// as typed, options their letter, marks "S" or "N").
+struct ValoresFiltros {
+    QString de, ate;
+    QMap<QString, QString> valores;
+    QDate hoje;     // bound as :pHoje where a statement names it (invalid: the system's date)
+};
+
 struct Execucao;
 
 struct VarianteDecl {
@@ -130,6 +138,11 @@ struct Declaracao {
     // Values bound from the emitter's parameters: statement parameter and field (":pCodLoja", "loja").
     std::vector<std::pair<QString, QString>> parametrosEmitente;
     bool aguardar = false;  // Confirmar disabled while the report runs (enabled again also after a failure)
+    // A sheet of the declaration's own beside the grid ("GERAR NO EXCEL"): written from the filters
+    // chosen to the file `arquivo()` gives (asked only once there are rows; empty: cancelled); the
+    // message to show, empty when written or cancelled.
+    QString textoPlanilhaPropria;
+    std::function<QString(QSqlDatabase, const ValoresFiltros&, const std::function<QString()>& arquivo)> planilhaPropria;
     // Applied to the form's own copy when it opens (words that follow the installation).
     std::function<void(Declaracao&)> aoAbrir;
     // Runs before the statements, with the variant chosen (work the rows listed must reflect).
@@ -138,13 +151,6 @@ struct Declaracao {
     std::function<void(Execucao&, QSqlDatabase)> depoisConsultar;
 };
 
-// What the user chose: dates as typed ("dd/MM/yyyy") and each filter's value (codes and integers
-// as typed, options their letter, marks "S" or "N").
-struct ValoresFiltros {
-    QString de, ate;
-    QMap<QString, QString> valores;
-    QDate hoje;     // bound as :pHoje where a statement names it (invalid: the system's date)
-};
 
 struct Recusa {
     QString mensagem;

@@ -10,6 +10,7 @@
 #include "reports/movimento/ui/frm_ordens_servico.h"
 
 #include "support/imprime_qstring.h"
+#include "support/leitura_zip.h"
 #include "shell/estacao.h"
 
 #include "platform/messagebox.h"
@@ -396,6 +397,88 @@ TEST(RelatoriosFinanceiro, ContasPagarPagasNaGrade)
     // the paid one of February (paid in March) counts too: 40 + 60 + 20
     EXPECT_EQ(parte, (QStringList{"LUZ:50.00", "AGUA:16.67", ":33.33"}));
     executar(QStringLiteral("DELETE FROM pagar WHERE codigo_fornecedor = 9291; DELETE FROM fornecedores WHERE codigo = 9291"));
+}
+
+namespace {
+
+class LojaPlanilha : public ParametrosNFE {
+public:
+    QVariant campo(const QString& nome) const override
+    {
+        if (nome == QLatin1String("emitente_nomefantasia")) return QStringLiteral("LOJA PLANILHA");
+        if (nome == QLatin1String("emitente_telefone")) return QStringLiteral("(19) 3333-4444");
+        if (nome == QLatin1String("emitente_cidade")) return QStringLiteral("CAMPINAS");
+        if (nome == QLatin1String("emitente_uf")) return QStringLiteral("SP");
+        return {};
+    }
+};
+
+class AreaPlanilha : public Area {
+public:
+    QString arquivo;
+    QStringList abertos;
+    QString salvarComo(const QString&, const QString&, const QString&) override { return arquivo; }
+    void abrir(const QString& a) override { abertos << a; }
+};
+
+}  // namespace
+
+TEST(RelatoriosFinanceiro, PlanilhaContasPagarPintada)
+{
+    prepararGestao();
+    executar(QStringLiteral(
+        "INSERT INTO fornecedores (codigo, nome) VALUES (9292, 'FORN PLANILHA'), (9293, 'OUTRO PLANILHA'); "
+        "INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, documento, valor, pago, valor_pago, data_pagto, "
+        "historico, possui_nota, codigo_despesa, nome_despesa) VALUES "
+        "(9292, 'F', '2032-02-01', '2032-02-10', 11, 1234.50, 'S', 1234.50, '2032-02-10', 'PAGA', 'S', 7, 'LUZ'), "
+        "(9292, 'F', NULL, '2032-02-11', 12, 10.00, 'N', NULL, NULL, 'ABERTA', 'N', 8, 'AGUA'), "
+        "(9293, 'O', '2032-02-01', '2032-02-12', 13, 5.00, 'X', NULL, NULL, 'OUTRA', 'N', NULL, NULL)"));
+    LojaPlanilha loja;
+    setParametrosNFE(&loja);
+    AreaPlanilha area;
+    setAreaTrabalho(&area);
+    QTemporaryDir dir;
+    area.arquivo = dir.filePath(QStringLiteral("RELATORIO_CONTAS_A_PAGAR"));
+    platform::ScriptedMessageBox caixas;
+    {
+        FormGradeDeclarado f(*Declaracoes().achar(QStringLiteral("TFrmRelatorioContasPagarPagas")), bancoDeclarados(),
+                             [] { return kHojeGestao; });
+        ASSERT_TRUE(f.planilhaBotao);
+        EXPECT_EQ(f.planilhaBotao->text(), QStringLiteral("GERAR NO EXCEL"));
+        f.de->setData(QDate(2032, 2, 1));
+        f.ate->setData(QDate(2032, 2, 29));
+        // the supplier chosen counts only for the grid
+        qobject_cast<QLineEdit*>(f.filtros().widget(QStringLiteral("fornecedor")))->setText(QStringLiteral("9292"));
+        f.planilhaClick();
+        EXPECT_TRUE(f.planilhaBotao->isEnabled());
+    }
+    const QString arq = area.arquivo + QStringLiteral(".xlsx");
+    ASSERT_EQ(area.abertos, QStringList{arq});
+    const QString textos = qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml"));
+    for (const QString& t : {QStringLiteral("Relatório de Contas a Pagar"), QStringLiteral("LOJA PLANILHA"), QStringLiteral("Telefone: (19) 3333-4444"),
+                             QStringLiteral("Cidade/Estado: CAMPINAS/SP"), QStringLiteral("POSSUI  notA?"), QStringLiteral("9292-FORN PLANILHA"),
+                             QStringLiteral("9293-OUTRO PLANILHA"), QStringLiteral("7 - LUZ")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    const QString folha = qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>1234.50</v>")) || folha.contains(QStringLiteral("<v>1234.5</v>"))) << folha.toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>48245</v>")));  // 01/02/2032 as a day number
+    EXPECT_TRUE(folha.contains(QStringLiteral("r=\"A9\"")));     // three rows from row 7
+    EXPECT_FALSE(folha.contains(QStringLiteral("r=\"A10\"")));
+    const QString estilos = qvrtest::lerDoZip(arq, QStringLiteral("xl/styles.xml"));
+    for (const QString& t : {QStringLiteral("FFFFFF00"), QStringLiteral("FF008000"), QStringLiteral("FFFF0000"),
+                             QStringLiteral("formatCode=\"dd/mm/yyyy\""), QStringLiteral("R$ #,##0.00_);(R$ #,##0.00)")})
+        EXPECT_TRUE(estilos.contains(t)) << t.toStdString();
+    EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("Relatório de Contas a Pagar")));
+    // nothing in the period: said so, no file asked
+    ValoresFiltros vazio = valoresPadrao(*Declaracoes().achar(QStringLiteral("TFrmRelatorioContasPagarPagas")), kHojeGestao);
+    vazio.de = vazio.ate = QStringLiteral("01/01/2040");
+    int perguntas = 0;
+    EXPECT_EQ(relatorios_financeiro::PlanilhaContasPagar(bancoDeclarados(), vazio, [&] { ++perguntas; return QString(); }),
+              QStringLiteral("Nenhum Registro encontrado no periodo Selecionado"));
+    EXPECT_EQ(perguntas, 0);
+    setAreaTrabalho(nullptr);
+    setParametrosNFE(nullptr);
+    executar(QStringLiteral("DELETE FROM pagar WHERE codigo_fornecedor IN (9292, 9293); DELETE FROM fornecedores WHERE codigo IN (9292, 9293)"));
 }
 
 TEST(RelatoriosFinanceiro, Despesas)

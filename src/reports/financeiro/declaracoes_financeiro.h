@@ -54,6 +54,10 @@ relatorios::Declaracao ExtratoBanco();
 relatorios::Declaracao RelatorioCheques();
 // The payables due in a period, all, paid or open, in the grid variant.
 relatorios::Declaracao ContasPagarPagas();
+// Its "GERAR NO EXCEL" sheet: every supplier's payables of the choices, title cells, a yellow
+// header row, each row green when paid and red when open; the message to show (empty: written or
+// the file not chosen).
+QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
 // What was paid in a period per expense category, with each one's share of the total.
 relatorios::Declaracao DespesasPagasPorCategoria();
 
