@@ -481,6 +481,62 @@ TEST(RelatoriosFinanceiro, PlanilhaContasPagarPintada)
     executar(QStringLiteral("DELETE FROM pagar WHERE codigo_fornecedor IN (9292, 9293); DELETE FROM fornecedores WHERE codigo IN (9292, 9293)"));
 }
 
+TEST(RelatoriosFinanceiro, DespesasPagasEAPagar)
+{
+    prepararGestao();
+    executar(QStringLiteral(
+        "INSERT INTO fornecedores (codigo, nome) VALUES (9294, 'FORN DESP'); "
+        "INSERT INTO despesas (codigo, nome) VALUES (9371, 'LUZ'), (9372, 'AGUA') ON CONFLICT DO NOTHING; "
+        "INSERT INTO pagar (lancamento, codigo_fornecedor, nome_fornecedor, codigo_despesa, nome_despesa, emissao, vencimento, valor, pago, "
+        "historico) VALUES (993301, 9294, 'FORN DESP', 9371, 'LUZ', '2033-02-01', '2033-03-01', 30.00, 'S', 'P1'), "
+        "(993302, 9294, 'FORN DESP', 9372, 'AGUA', '2033-02-01', '2033-03-02', 20.00, 'S', 'P2'), "
+        "(993303, 9294, 'FORN DESP', 9371, 'LUZ', '2033-02-01', '2033-03-10', 50.00, 'N', 'P3'), "
+        "(993304, 9294, 'FORN DESP', 9372, 'AGUA', '2033-02-01', '2033-03-20', 5.00, 'N', 'P4'); "
+        "INSERT INTO caimov1 (lancamento, data, operacao, estornado, total, codigo_fornecedor, nome_fornecedor, codigo_despesa, "
+        "nome_despesa, historico, juros, desconto) VALUES "
+        "(993311, '2033-03-05', 'G', 'N', 0, 9294, 'FORN DESP', 9371, 'LUZ', 'PAGAMENTO', 0, 0), "
+        "(993312, '2033-03-06', 'G', 'N', 15.00, NULL, NULL, 9372, 'AGUA', 'SANGRIA', 0, 0), "
+        "(993313, '2033-03-07', 'G', 'S', 99.00, 9294, 'FORN DESP', 9371, 'LUZ', 'ESTORNADO', 0, 0); "
+        "INSERT INTO caimov2 (lancamento, valor, lanc_pagar) VALUES (993311, 30.00, 993301), (993311, 20.00, 993302)"));
+    const QString classe = QStringLiteral("TFrmRelatorioContasPagarPagasDespesas"), de = QStringLiteral("01/03/2033"),
+                  ate = QStringLiteral("31/03/2033");
+    const auto simples = [&](const QMap<QString, QString>& f) {
+        QMap<QString, QString> v = f;
+        v[QStringLiteral("relatorio")] = QStringLiteral("S");
+        return rodarGestao(classe, de, ate, v);
+    };
+    // the payments: a header total of 0 at its documents' sum, never a reversed one
+    const Execucao pagas = simples({});
+    EXPECT_EQ(coluna(pagas, QStringLiteral("lancamento")), (QStringList{"993311", "993312"}));
+    EXPECT_EQ(totalImpresso(pagas, QStringLiteral("total")), dec("65.00"));
+    EXPECT_EQ(coluna(simples({{QStringLiteral("sangrias"), QStringLiteral("S")}}), QStringLiteral("lancamento")), QStringList{"993311"});
+    EXPECT_EQ(coluna(simples({{QStringLiteral("despesa"), QStringLiteral("9372")}}), QStringLiteral("lancamento")), QStringList{"993312"});
+    EXPECT_EQ(coluna(simples({{QStringLiteral("ordem"), QStringLiteral("DT")}, {QStringLiteral("fornecedor"), QStringLiteral("9294")}}),
+                     QStringLiteral("lancamento")),
+              QStringList{"993311"});
+    // the open ones; "Todos" lists the same
+    const Execucao abertas = simples({{QStringLiteral("tipo"), QStringLiteral("A")}, {QStringLiteral("ordem"), QStringLiteral("VE")}});
+    EXPECT_EQ(coluna(abertas, QStringLiteral("lancamento")), (QStringList{"993303", "993304"}));
+    EXPECT_EQ(totalImpresso(abertas, QStringLiteral("valor")), dec("55.00"));
+    EXPECT_EQ(coluna(simples({{QStringLiteral("tipo"), QStringLiteral("T")}}), QStringLiteral("lancamento")), (QStringList{"993303", "993304"}));
+    // detailed: both sections, the open ones by supplier, or by expense when ordered by expense
+    const Execucao tudo = rodarGestao(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("T")}});
+    EXPECT_EQ(coluna(tudo, QStringLiteral("lanc")), (QStringList{"993301", "993302", "0", "993303", "993304"}));  // the withdrawal without documents: one row
+    EXPECT_EQ(tudo.parametros.value(QStringLiteral("pPago")), QStringLiteral("65,00"));
+    EXPECT_EQ(tudo.parametros.value(QStringLiteral("pAPagar")), QStringLiteral("55,00"));
+    EXPECT_TRUE(coluna(tudo, QStringLiteral("grupo")).contains(QStringLiteral("Contas a pagar por fornecedor: 9294 - FORN DESP")));
+    EXPECT_TRUE(coluna(tudo, QStringLiteral("grupo")).first().startsWith(QStringLiteral("Contas Pagas - Nº Lanc. 993311 - Data: 05/03/2033")));
+    const QStringList impresso = paginasDeclaradas(tudo).textos();
+    for (const QString& t : {QStringLiteral("Total Pago : "), QStringLiteral("65,00"), QStringLiteral("Total a pagar : "), QStringLiteral("55,00")})
+        EXPECT_TRUE(impresso.contains(t)) << t.toStdString();
+    const Execucao porDespesa = rodarGestao(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("A")}, {QStringLiteral("ordem"), QStringLiteral("CD")}});
+    EXPECT_EQ(coluna(porDespesa, QStringLiteral("grupo")),
+              (QStringList{"Contas a pagar por despesas: 9371 - LUZ", "Contas a pagar por despesas: 9372 - AGUA"}));
+    EXPECT_EQ(porDespesa.parametros.value(QStringLiteral("pPago")), QStringLiteral("0,00"));
+    executar(QStringLiteral("DELETE FROM caimov2 WHERE lancamento BETWEEN 993311 AND 993313; DELETE FROM caimov1 WHERE lancamento BETWEEN 993311 AND "
+                            "993313; DELETE FROM pagar WHERE lancamento BETWEEN 993301 AND 993304; DELETE FROM fornecedores WHERE codigo = 9294"));
+}
+
 TEST(RelatoriosFinanceiro, Despesas)
 {
     // two equal expenses print once with their sum

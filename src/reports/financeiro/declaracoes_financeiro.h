@@ -60,6 +60,9 @@ relatorios::Declaracao ContasPagarPagas();
 QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
 // What was paid in a period per expense category, with each one's share of the total.
 relatorios::Declaracao DespesasPagasPorCategoria();
+// The expenses paid from the register and the open payables of a period: simple lists, or the
+// detailed report with each payment's settled payables and the open ones by supplier or expense.
+relatorios::Declaracao DespesasPagasPagar();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesFinanceiro();

@@ -268,7 +268,7 @@ void RegistrarDeclaracoesFinanceiro()
                           &ComissoesPorItem, &ComissoesDescriminado, &ComissoesDescriminadoEntrada, &ComissoesNaoDescriminado,
                           &ComissoesCobranca, &VendedoresTercerizados, &RelatorioClientes,
                           &ExtratoBanco, &RelatorioCheques, &ContasPagarPagas, &ReceitasFixas,
-                          &DespesasPagasPorCategoria})
+                          &DespesasPagasPorCategoria, &DespesasPagasPagar})
         relatorios::Declaracoes().registrar(fabrica());
 }
 
