@@ -16,6 +16,7 @@
 #include "finance/receivables/cobranca/ui/frm_negativacao_spc.h"
 #include "finance/receivables/cobranca/ui/frm_situacao_crediario.h"
 #include "finance/receivables/fornecedores.h"
+#include "finance/receivables/ui/financeiro_fornecedor.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_parametros_clientes.h"
 #include "finance/receivables/ui/frm_recibo_avulso.h"
@@ -330,6 +331,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             if (ContasReceber::ConsultarFornecedor(*controlador)) f->Atualizar();
         });
         b->setToolTip(QStringLiteral("Clique aqui para consultar."));
+        new ContasReceber::PaginaFinanceiroFornecedor(*f, [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); });
         return shell::Aberta{f, true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmParametrosClientes"), [conexao, estacao] {
