@@ -66,6 +66,12 @@ registries::RegistroDeclaracao CadastroReceitasFixas(std::function<QDate()> hoje
     registries::RegistroDeclaracao d = registries::Declaracao(QStringLiteral("TFrmCadastroReceitasFixas"),
                                                               QStringLiteral("Cadastro De Receitas Fixas"),
                                                               QStringLiteral("receitasfixas"), QStringLiteral("id"));
+    // every column but the key
+    for (const char* c : {"n_contrato", "data_contrato", "codigo_cliente", "nome_cliente", "codigo_vendedor", "nome_vendedor",
+                          "codigo_departamento", "nome_departamento", "tipo_receitafixa", "descricao", "valor", "dia_vencimento",
+                          "codigo_tipo_cobranca", "data_inicio_pagamento", "uti_indice", "indice", "salario_minimo", "ativo",
+                          "codigo_sistema", "obs"})
+        d.colunasPesquisa << QString::fromLatin1(c);
     d.colunasGrade = {{QStringLiteral("n_contrato"), QStringLiteral("Nº Contrato")},
                       {QStringLiteral("data_contrato"), QStringLiteral("DTA Contrato")},
                       {QStringLiteral("codigo_cliente"), QStringLiteral("Codigo")},
