@@ -248,6 +248,10 @@ std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v)
         if (!de) return Recusa{d.periodo.mensagem, QStringLiteral("de")};
         if (!ate) return Recusa{d.periodo.mensagemAte.isEmpty() ? d.periodo.mensagem : d.periodo.mensagemAte, QStringLiteral("ate")};
         if (!d.periodo.mensagemInvertido.isEmpty() && *ate < *de) return Recusa{d.periodo.mensagemInvertido, QStringLiteral("de")};
+    } else if (const VarianteDecl* var = d.periodo.tem ? escolherVariante(d, v) : nullptr; var && var->periodoObrigatorio) {
+        // a variant that needs both dates where the others take an empty period as everything
+        if (!lerData(v.de)) return Recusa{d.periodo.mensagem, QStringLiteral("de")};
+        if (!lerData(v.ate)) return Recusa{d.periodo.mensagemAte.isEmpty() ? d.periodo.mensagem : d.periodo.mensagemAte, QStringLiteral("ate")};
     }
     return obrigatorios(false);
 }

@@ -120,6 +120,8 @@ struct VarianteDecl {
     QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty
     QStringList rotulosPlanilha;          // sheet captions; empty: the field names
     std::vector<ColunaGrade> grade;       // the grid variant's columns
+    // Both dates required for this variant although the declaration takes an empty period as everything.
+    bool periodoObrigatorio = false;
     // A layout of its own over the run's rows (a letter per row) instead of the page model.
     std::function<std::unique_ptr<report::Relatorio>(const Execucao&)> layoutProprio;
 };

@@ -444,5 +444,15 @@ TEST(RelatoriosReceber, RelatoriosDeClientes)
               QStringList{});
     EXPECT_EQ(codigos(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "6"}}, QStringLiteral("01/04/2024"), QStringLiteral("10/04/2024"))),
               (QStringList{"9703", "9701"}));
-    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "6"}}, {}, {}).vazio());
+    // the letters need both dates (the other types take an empty period as everything)
+    const relatorios::Declaracao* clientes = relatorios::Declaracoes().achar(QStringLiteral("TFrmRelatorioClientes"));
+    relatorios::ValoresFiltros semPeriodo = relatorios::valoresPadrao(*clientes, kHojeReceber);
+    semPeriodo.valores[QStringLiteral("tipo")] = QStringLiteral("6");
+    semPeriodo.de = QStringLiteral("01/04/2024");
+    const auto recusa = relatorios::verificar(*clientes, semPeriodo);
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->mensagem, QStringLiteral("Período incorreto!"));
+    EXPECT_EQ(recusa->foco, QStringLiteral("ate"));
+    semPeriodo.valores[QStringLiteral("tipo")] = QStringLiteral("0");
+    EXPECT_FALSE(relatorios::verificar(*clientes, semPeriodo));
 }

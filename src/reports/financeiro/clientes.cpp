@@ -205,15 +205,16 @@ Declaracao RelatorioClientes()
     r.variantes.push_back(filhos);
 
     // the collection letters: a page per customer with a receivable due in the period (received or
-    // not), only the customer given; with no period nobody is found
+    // not), only the customer given; both dates required
     VarianteDecl carta = varianteClientes(
         "6",
         QStringLiteral("SELECT c.codigo, c.nome, c.endereco, c.bairro, c.nome_cidade, c.nome_estado, c.cep, c.numero, "
                        "CAST(NULL AS DATE) AS ultima_compra, CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, 0 AS dia FROM clientes c "
-                       "WHERE CAST(:pDe AS DATE) > DATE '1900-01-01' AND EXISTS (SELECT 1 FROM receber r WHERE r.codigo_cliente = c.codigo "
+                       "WHERE EXISTS (SELECT 1 FROM receber r WHERE r.codigo_cliente = c.codigo "
                        "AND r.vencimento BETWEEN :pDe AND :pAte) AND (CAST(:wCLI AS INTEGER) = 0 OR c.codigo = :wCLI)"),
         {colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Nome", "nome", 90)}, "Nenhum registro encontrado!");
     carta.consultas.front().sql.replace(QStringLiteral(") s {ordem}"), QStringLiteral(") s ORDER BY s.nome, s.codigo"));
+    carta.periodoObrigatorio = true;
     carta.layoutProprio = [](const relatorios::Execucao& e) {
         ContasReceber::EmitenteAviso emitente;
         emitente.nomeFantasia = relatorios::parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString().trimmed();
