@@ -5,6 +5,7 @@
 #include "platform/report/saida.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
+#include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
@@ -226,9 +227,12 @@ std::unique_ptr<report::Relatorio> RelatorioCobrancasReceitas(QSqlDatabase db, c
     r->titulo = QStringLiteral("Cobrança de Receitas Fixas");
     r->papel = Papel::a4();
     r->setDados(VisaoDados::daConsulta(q));
+    // The station's emitter (another station's when it has none).
     QSqlQuery e(db);
     funcoes::Executa(e, QStringLiteral("SELECT emitente_nomefantasia, emitente_logradouro, emitente_numero, emitente_cidade, emitente_uf, "
-                                       "emitente_cep, emitente_telefone, emitente_cnpj, emitente_ie FROM parametros_nota ORDER BY 1 LIMIT 1"));
+                                       "emitente_cep, emitente_telefone, emitente_cnpj, emitente_ie FROM parametros_nota ORDER BY "
+                                       "(estacao = :pEst) DESC, estacao LIMIT 1"),
+                     {{QStringLiteral(":pEst"), funcoes::NumeroEstacao()}});
     const bool temEmitente = e.next();
     const auto emitente = [&](int i) { return temEmitente ? e.value(i).toString().trimmed() : QString(); };
     r->declararParametro(QStringLiteral("pEmpresa"), emitente(0));

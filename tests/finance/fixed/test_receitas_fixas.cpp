@@ -14,6 +14,8 @@
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -151,6 +153,10 @@ TEST_F(ReceitasFixasTeste, TransferenciaMensagensECobrancas)
     const QString pdf = dir.filePath(QStringLiteral("cobrancas.pdf"));
     auto r = RelatorioCobrancasReceitas(conexaoReceitas(), chaves);
     ASSERT_TRUE(report::exportarPdf(report::gerar(*r), pdf));
+    if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        QFile::copy(pdf, QDir(pasta).filePath(QStringLiteral("cobrancas_receitas.pdf")));
+    }
     QProcess texto;
     texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(texto.waitForFinished(60000));
