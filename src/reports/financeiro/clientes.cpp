@@ -11,12 +11,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_texto.h"
 
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
 using relatorios::OpcaoFiltro;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
 
 namespace relatorios_financeiro {
 

@@ -7,11 +7,6 @@
 #include "declaracoes_financeiro.h"
 
 using relatorios::ColunaGrade;
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
 
 namespace relatorios_financeiro {
 

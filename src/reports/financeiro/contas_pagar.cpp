@@ -10,9 +10,6 @@
 #include <QColor>
 
 using relatorios::ColunaGrade;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
-using relatorios::VarianteDecl;
 
 namespace relatorios_financeiro {
 

@@ -14,6 +14,13 @@
 
 namespace relatorios_financeiro {
 
+// The names the declarations of this family write.
+using relatorios::ColunaRelatorio;
+using relatorios::ConsultaDecl;
+using relatorios::Declaracao;
+using relatorios::VarianteDecl;
+using report::Alinhamento;
+
 // The amounts' mask of the finance reports ("#,##0.00").
 extern const QString kDinheiroFinanceiro;
 // A stored amount of a report row (the exact decimal it holds) as money; empty: zero.

@@ -4,12 +4,7 @@
 // group of equal rows with the group's sum; the fixed expenses are ordered by supplier.
 #include "declaracoes_financeiro.h"
 
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
 using relatorios::OpcaoFiltro;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
 
 namespace relatorios_financeiro {
 
