@@ -7,6 +7,7 @@
 #include "cash/relatorios/relatorio_fechamento_caixa.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "finance/fixed/cadastro_despesas_fixas.h"
+#include "finance/fixed/cadastro_receitas_fixas.h"
 #include "finance/payables/cadastros_financeiro.h"
 #include "finance/payables/ui/frm_manutencao_categorias.h"
 #include "finance/payables/ui/frm_manutencao_pagar.h"
@@ -15,6 +16,7 @@
 #include "finance/receivables/cobranca/ui/frm_negativacao_spc.h"
 #include "finance/receivables/cobranca/ui/frm_situacao_crediario.h"
 #include "finance/receivables/fornecedores.h"
+#include "finance/receivables/ui/financeiro_fornecedor.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_parametros_clientes.h"
 #include "finance/receivables/ui/frm_recibo_avulso.h"
@@ -330,6 +332,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
             if (ContasReceber::ConsultarFornecedor(*controlador)) f->Atualizar();
         });
         b->setToolTip(QStringLiteral("Clique aqui para consultar."));
+        new ContasReceber::PaginaFinanceiroFornecedor(*f, [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); });
         return shell::Aberta{f, true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmParametrosClientes"), [conexao, estacao] {
@@ -345,6 +348,22 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         b->setShortcut(QKeySequence(Qt::Key_F9));
         b->setToolTip(QStringLiteral("Tranferir Todas a Despesas do Mês para Contas à Pagar"));
         return shell::Aberta{f, true};
+    });
+    // Fixed revenues: the wage adjustment on opening, their transfer into receivables (F9) with the charges.
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroReceitasFixas"), [conexao, estacao] {
+        Fixas::AjustarAoAbrir(conexao(), estacao);
+        auto* f = new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(
+            Fixas::CadastroReceitasFixas([] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }, estacao), conexao()));
+        QPushButton* b = f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasReceber"), [conexao] {
+            Fixas::TransferirReceitasFixas(conexao(), UFuncoesCaixa::RelogioNegocio::Hoje());
+        });
+        b->setShortcut(QKeySequence(Qt::Key_F9));
+        return shell::Aberta{f, true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroTipoReceitaFixa"), [conexao] {
+        return shell::Aberta{new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(
+                                 Fixas::CadastroTipoReceitaFixa(), conexao())),
+                             true};
     });
     // The expense and revenue categories.
     for (const Categorias::TipoCategoria* t : {&Categorias::Despesas(), &Categorias::Receitas()})

@@ -110,18 +110,7 @@ void CopiasAuditoria(QSqlDatabase db, const Sessao& sessao, const std::vector<qi
                        QString::number(sessao.idUsuario)});
 }
 
-QString ListaCodigos(const std::vector<qint64>& codigos)
-{
-    QString s;
-    s.reserve(int(codigos.size()) * 8 + 2);
-    s += u'{';
-    for (size_t i = 0; i < codigos.size(); ++i) {
-        if (i) s += u',';
-        s += QString::number(codigos[i]);
-    }
-    s += u'}';
-    return s;
-}
+QString ListaCodigos(const std::vector<qint64>& codigos) { return funcoes::ListaInteiros(codigos); }
 
 Decimal QuantidadeEstoque(Decimal q) { return q.roundTo(5); }
 

@@ -248,6 +248,10 @@ std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v)
         if (!de) return Recusa{d.periodo.mensagem, QStringLiteral("de")};
         if (!ate) return Recusa{d.periodo.mensagemAte.isEmpty() ? d.periodo.mensagem : d.periodo.mensagemAte, QStringLiteral("ate")};
         if (!d.periodo.mensagemInvertido.isEmpty() && *ate < *de) return Recusa{d.periodo.mensagemInvertido, QStringLiteral("de")};
+    } else if (const VarianteDecl* var = d.periodo.tem ? escolherVariante(d, v) : nullptr; var && var->periodoObrigatorio) {
+        // a variant that needs both dates where the others take an empty period as everything
+        if (!lerData(v.de)) return Recusa{d.periodo.mensagem, QStringLiteral("de")};
+        if (!lerData(v.ate)) return Recusa{d.periodo.mensagemAte.isEmpty() ? d.periodo.mensagem : d.periodo.mensagemAte, QStringLiteral("ate")};
     }
     return obrigatorios(false);
 }
@@ -316,6 +320,7 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
     if (!e.variante) return e;
     e.titulo = e.variante->titulo.isEmpty() ? d.caption : e.variante->titulo;
     e.obs = textoObs(d, *e.variante, v);
+    if (d.antesConsultar) d.antesConsultar(e, db);
     for (const ConsultaDecl& c : e.variante->consultas) e.dados.push_back(montar(d, c, v).ler(db));
     if (d.depoisConsultar) d.depoisConsultar(e, db);
     return e;
@@ -326,6 +331,7 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
     using namespace report;
     if (!e.variante) return nullptr;
     const VarianteDecl& var = *e.variante;
+    if (var.layoutProprio) return var.layoutProprio(e);
     if (e.declaracao && e.declaracao->grade) {
         // the grid variant prints its grid as shown
         ModeloGrade modelo;

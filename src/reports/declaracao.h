@@ -93,6 +93,16 @@ struct LinhaResumo {
     QString mascara = QStringLiteral("#,##0.00");
 };
 
+// What the user chose: dates as typed ("dd/MM/yyyy") and each filter's value (codes and integers
+// as typed, options their letter, marks "S" or "N").
+struct ValoresFiltros {
+    QString de, ate;
+    QMap<QString, QString> valores;
+    QDate hoje;     // bound as :pHoje where a statement names it (invalid: the system's date)
+};
+
+struct Execucao;
+
 struct VarianteDecl {
     std::vector<std::pair<QString, QString>> quando;  // filter = value ("*": any given), all holding; empty: always
     QString titulo;                 // pCabecalho; empty: the caption
@@ -110,9 +120,11 @@ struct VarianteDecl {
     QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty
     QStringList rotulosPlanilha;          // sheet captions; empty: the field names
     std::vector<ColunaGrade> grade;       // the grid variant's columns
+    // Both dates required for this variant although the declaration takes an empty period as everything.
+    bool periodoObrigatorio = false;
+    // A layout of its own over the run's rows (a letter per row) instead of the page model.
+    std::function<std::unique_ptr<report::Relatorio>(const Execucao&)> layoutProprio;
 };
-
-struct Execucao;
 
 struct Declaracao {
     QString classe;         // the menu row's class text
@@ -128,19 +140,19 @@ struct Declaracao {
     // Values bound from the emitter's parameters: statement parameter and field (":pCodLoja", "loja").
     std::vector<std::pair<QString, QString>> parametrosEmitente;
     bool aguardar = false;  // Confirmar disabled while the report runs (enabled again also after a failure)
+    // A sheet of the declaration's own beside the grid ("GERAR NO EXCEL"): written from the filters
+    // chosen to the file `arquivo()` gives (asked only once there are rows; empty: cancelled); the
+    // message to show, empty when written or cancelled.
+    QString textoPlanilhaPropria;
+    std::function<QString(QSqlDatabase, const ValoresFiltros&, const std::function<QString()>& arquivo)> planilhaPropria;
     // Applied to the form's own copy when it opens (words that follow the installation).
     std::function<void(Declaracao&)> aoAbrir;
+    // Runs before the statements, with the variant chosen (work the rows listed must reflect).
+    std::function<void(const Execucao&, QSqlDatabase)> antesConsultar;
     // Where a declaration cannot say it: runs after the statements, may change the rows.
     std::function<void(Execucao&, QSqlDatabase)> depoisConsultar;
 };
 
-// What the user chose: dates as typed ("dd/MM/yyyy") and each filter's value (codes and integers
-// as typed, options their letter, marks "S" or "N").
-struct ValoresFiltros {
-    QString de, ate;
-    QMap<QString, QString> valores;
-    QDate hoje;     // bound as :pHoje where a statement names it (invalid: the system's date)
-};
 
 struct Recusa {
     QString mensagem;

@@ -1,8 +1,10 @@
 #include "formdeclarado.h"
 
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
 #include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QCheckBox>
 #include <QIntValidator>
 #include <QPushButton>
@@ -143,6 +145,34 @@ FormGradeDeclarado::FormGradeDeclarado(const Declaracao& d, QSqlDatabase db, std
     filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
     tituloImpressao = d_.tituloGrade;
     excelBotao->setVisible(d_.excelGrade);
+    if (d_.planilhaPropria) {
+        planilhaBotao = new QPushButton(d_.textoPlanilhaPropria, this);
+        botoes()->insertWidget(4, planilhaBotao);
+        connect(planilhaBotao, &QPushButton::clicked, this, &FormGradeDeclarado::planilhaClick);
+    }
+}
+
+void FormGradeDeclarado::planilhaClick()
+{
+    if (!filtros_->conferir()) return;
+    planilhaBotao->setText(QStringLiteral("Gerando..."));
+    planilhaBotao->setEnabled(false);
+    QString arquivo;
+    QString mensagem;
+    try {
+        mensagem = d_.planilhaPropria(db(), filtros_->valores(), [&] {
+            arquivo = areaTrabalho()->salvarComo(QStringLiteral("Relatório"), windowTitle() + QStringLiteral(".xlsx"),
+                                                 QStringLiteral("Planilha (*.xlsx)"));
+            if (!arquivo.isEmpty() && !arquivo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arquivo += QStringLiteral(".xlsx");
+            return arquivo;
+        });
+    } catch (const std::exception& e) {
+        mensagem = funcoes::MensagemErroUsuario(e);
+    }
+    planilhaBotao->setText(d_.textoPlanilhaPropria);
+    planilhaBotao->setEnabled(true);
+    if (!mensagem.isEmpty()) funcoes::Alerta(mensagem);
+    else if (!arquivo.isEmpty()) areaTrabalho()->abrir(arquivo);
 }
 
 std::shared_ptr<report::VisaoDados> FormGradeDeclarado::consultarGrade()

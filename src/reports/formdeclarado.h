@@ -67,6 +67,10 @@ public:
     FormGradeDeclarado(const Declaracao& d, QSqlDatabase db, std::function<QDate()> hoje = {}, QWidget* parent = nullptr);
     const Execucao& execucao() const { return execucao_; }
     FiltrosDeclarados& filtros() { return *filtros_; }
+    QPushButton* planilhaBotao = nullptr;  // the declaration's own sheet, where it has one
+
+public slots:
+    void planilhaClick();
 
 protected:
     bool temPeriodo() const override { return d_.periodo.tem && !d_.periodo.vazioTudo; }

@@ -165,6 +165,21 @@ void ExecuteSQL(const QString& sql, const Parametros& parametros, QSqlDatabase d
     Executa(q, sql, parametros);
 }
 
+QString ListaInteiros(const std::vector<qint64>& valores)
+{
+    QString s;
+    s.reserve(int(valores.size()) * 8 + 2);
+    s += u'{';
+    for (size_t i = 0; i < valores.size(); ++i) {
+        if (i) s += u',';
+        s += QString::number(valores[i]);
+    }
+    s += u'}';
+    return s;
+}
+
+QString ListaArray(const QStringList& itens) { return u'{' + itens.join(u',') + u'}'; }
+
 QVariant ValorSQL(const QString& sql, const Parametros& parametros, QSqlDatabase db)
 {
     exigeAberta(db);

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
@@ -32,6 +33,11 @@ void ExecuteSQL(const QString& sql, QSqlDatabase db);
 void ExecuteSQL(const QString& sql, const Parametros& parametros, QSqlDatabase db);
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant ValorSQL(const QString& sql, const Parametros& parametros, QSqlDatabase db);
+
+// The array literal a set statement binds for a list of keys ("{1,2,3}", "{}" for none).
+QString ListaInteiros(const std::vector<qint64>& valores);
+// The array literal of items that need no quoting (numbers, ISO dates): "{1.50,2.00}".
+QString ListaArray(const QStringList& itens);
 
 bool TabelaExiste(const QString& tabela, QSqlDatabase db);
 bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db);

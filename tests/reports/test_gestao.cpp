@@ -10,6 +10,7 @@
 #include "reports/movimento/ui/frm_ordens_servico.h"
 
 #include "support/imprime_qstring.h"
+#include "support/leitura_zip.h"
 #include "shell/estacao.h"
 
 #include "platform/messagebox.h"
@@ -398,6 +399,144 @@ TEST(RelatoriosFinanceiro, ContasPagarPagasNaGrade)
     executar(QStringLiteral("DELETE FROM pagar WHERE codigo_fornecedor = 9291; DELETE FROM fornecedores WHERE codigo = 9291"));
 }
 
+namespace {
+
+class LojaPlanilha : public ParametrosNFE {
+public:
+    QVariant campo(const QString& nome) const override
+    {
+        if (nome == QLatin1String("emitente_nomefantasia")) return QStringLiteral("LOJA PLANILHA");
+        if (nome == QLatin1String("emitente_telefone")) return QStringLiteral("(19) 3333-4444");
+        if (nome == QLatin1String("emitente_cidade")) return QStringLiteral("CAMPINAS");
+        if (nome == QLatin1String("emitente_uf")) return QStringLiteral("SP");
+        return {};
+    }
+};
+
+class AreaPlanilha : public Area {
+public:
+    QString arquivo;
+    QStringList abertos;
+    QString salvarComo(const QString&, const QString&, const QString&) override { return arquivo; }
+    void abrir(const QString& a) override { abertos << a; }
+};
+
+}  // namespace
+
+TEST(RelatoriosFinanceiro, PlanilhaContasPagarPintada)
+{
+    prepararGestao();
+    executar(QStringLiteral(
+        "INSERT INTO fornecedores (codigo, nome) VALUES (9292, 'FORN PLANILHA'), (9293, 'OUTRO PLANILHA'); "
+        "INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, documento, valor, pago, valor_pago, data_pagto, "
+        "historico, possui_nota, codigo_despesa, nome_despesa) VALUES "
+        "(9292, 'F', '2032-02-01', '2032-02-10', 11, 1234.50, 'S', 1234.50, '2032-02-10', 'PAGA', 'S', 7, 'LUZ'), "
+        "(9292, 'F', NULL, '2032-02-11', 12, 10.00, 'N', NULL, NULL, 'ABERTA', 'N', 8, 'AGUA'), "
+        "(9293, 'O', '2032-02-01', '2032-02-12', 13, 5.00, 'X', NULL, NULL, 'OUTRA', 'N', NULL, NULL)"));
+    LojaPlanilha loja;
+    setParametrosNFE(&loja);
+    AreaPlanilha area;
+    setAreaTrabalho(&area);
+    QTemporaryDir dir;
+    area.arquivo = dir.filePath(QStringLiteral("RELATORIO_CONTAS_A_PAGAR"));
+    platform::ScriptedMessageBox caixas;
+    {
+        FormGradeDeclarado f(*Declaracoes().achar(QStringLiteral("TFrmRelatorioContasPagarPagas")), bancoDeclarados(),
+                             [] { return kHojeGestao; });
+        ASSERT_TRUE(f.planilhaBotao);
+        EXPECT_EQ(f.planilhaBotao->text(), QStringLiteral("GERAR NO EXCEL"));
+        f.de->setData(QDate(2032, 2, 1));
+        f.ate->setData(QDate(2032, 2, 29));
+        // the supplier chosen counts only for the grid
+        qobject_cast<QLineEdit*>(f.filtros().widget(QStringLiteral("fornecedor")))->setText(QStringLiteral("9292"));
+        f.planilhaClick();
+        EXPECT_TRUE(f.planilhaBotao->isEnabled());
+    }
+    const QString arq = area.arquivo + QStringLiteral(".xlsx");
+    ASSERT_EQ(area.abertos, QStringList{arq});
+    const QString textos = qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml"));
+    for (const QString& t : {QStringLiteral("Relatório de Contas a Pagar"), QStringLiteral("LOJA PLANILHA"), QStringLiteral("Telefone: (19) 3333-4444"),
+                             QStringLiteral("Cidade/Estado: CAMPINAS/SP"), QStringLiteral("POSSUI  notA?"), QStringLiteral("9292-FORN PLANILHA"),
+                             QStringLiteral("9293-OUTRO PLANILHA"), QStringLiteral("7 - LUZ")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    const QString folha = qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>1234.50</v>")) || folha.contains(QStringLiteral("<v>1234.5</v>"))) << folha.toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>48245</v>")));  // 01/02/2032 as a day number
+    EXPECT_TRUE(folha.contains(QStringLiteral("r=\"A9\"")));     // three rows from row 7
+    EXPECT_FALSE(folha.contains(QStringLiteral("r=\"A10\"")));
+    const QString estilos = qvrtest::lerDoZip(arq, QStringLiteral("xl/styles.xml"));
+    for (const QString& t : {QStringLiteral("FFFFFF00"), QStringLiteral("FF008000"), QStringLiteral("FFFF0000"),
+                             QStringLiteral("formatCode=\"dd/mm/yyyy\""), QStringLiteral("R$ #,##0.00_);(R$ #,##0.00)")})
+        EXPECT_TRUE(estilos.contains(t)) << t.toStdString();
+    EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("Relatório de Contas a Pagar")));
+    // nothing in the period: said so, no file asked
+    ValoresFiltros vazio = valoresPadrao(*Declaracoes().achar(QStringLiteral("TFrmRelatorioContasPagarPagas")), kHojeGestao);
+    vazio.de = vazio.ate = QStringLiteral("01/01/2040");
+    int perguntas = 0;
+    EXPECT_EQ(relatorios_financeiro::PlanilhaContasPagar(bancoDeclarados(), vazio, [&] { ++perguntas; return QString(); }),
+              QStringLiteral("Nenhum Registro encontrado no periodo Selecionado"));
+    EXPECT_EQ(perguntas, 0);
+    setAreaTrabalho(nullptr);
+    setParametrosNFE(nullptr);
+    executar(QStringLiteral("DELETE FROM pagar WHERE codigo_fornecedor IN (9292, 9293); DELETE FROM fornecedores WHERE codigo IN (9292, 9293)"));
+}
+
+TEST(RelatoriosFinanceiro, DespesasPagasEAPagar)
+{
+    prepararGestao();
+    executar(QStringLiteral(
+        "INSERT INTO fornecedores (codigo, nome) VALUES (9294, 'FORN DESP'); "
+        "INSERT INTO despesas (codigo, nome) VALUES (9371, 'LUZ'), (9372, 'AGUA') ON CONFLICT DO NOTHING; "
+        "INSERT INTO pagar (lancamento, codigo_fornecedor, nome_fornecedor, codigo_despesa, nome_despesa, emissao, vencimento, valor, pago, "
+        "historico) VALUES (993301, 9294, 'FORN DESP', 9371, 'LUZ', '2033-02-01', '2033-03-01', 30.00, 'S', 'P1'), "
+        "(993302, 9294, 'FORN DESP', 9372, 'AGUA', '2033-02-01', '2033-03-02', 20.00, 'S', 'P2'), "
+        "(993303, 9294, 'FORN DESP', 9371, 'LUZ', '2033-02-01', '2033-03-10', 50.00, 'N', 'P3'), "
+        "(993304, 9294, 'FORN DESP', 9372, 'AGUA', '2033-02-01', '2033-03-20', 5.00, 'N', 'P4'); "
+        "INSERT INTO caimov1 (lancamento, data, operacao, estornado, total, codigo_fornecedor, nome_fornecedor, codigo_despesa, "
+        "nome_despesa, historico, juros, desconto) VALUES "
+        "(993311, '2033-03-05', 'G', 'N', 0, 9294, 'FORN DESP', 9371, 'LUZ', 'PAGAMENTO', 0, 0), "
+        "(993312, '2033-03-06', 'G', 'N', 15.00, NULL, NULL, 9372, 'AGUA', 'SANGRIA', 0, 0), "
+        "(993313, '2033-03-07', 'G', 'S', 99.00, 9294, 'FORN DESP', 9371, 'LUZ', 'ESTORNADO', 0, 0); "
+        "INSERT INTO caimov2 (lancamento, valor, lanc_pagar) VALUES (993311, 30.00, 993301), (993311, 20.00, 993302)"));
+    const QString classe = QStringLiteral("TFrmRelatorioContasPagarPagasDespesas"), de = QStringLiteral("01/03/2033"),
+                  ate = QStringLiteral("31/03/2033");
+    const auto simples = [&](const QMap<QString, QString>& f) {
+        QMap<QString, QString> v = f;
+        v[QStringLiteral("relatorio")] = QStringLiteral("S");
+        return rodarGestao(classe, de, ate, v);
+    };
+    // the payments: a header total of 0 at its documents' sum, never a reversed one
+    const Execucao pagas = simples({});
+    EXPECT_EQ(coluna(pagas, QStringLiteral("lancamento")), (QStringList{"993311", "993312"}));
+    EXPECT_EQ(totalImpresso(pagas, QStringLiteral("total")), dec("65.00"));
+    EXPECT_EQ(coluna(simples({{QStringLiteral("sangrias"), QStringLiteral("S")}}), QStringLiteral("lancamento")), QStringList{"993311"});
+    EXPECT_EQ(coluna(simples({{QStringLiteral("despesa"), QStringLiteral("9372")}}), QStringLiteral("lancamento")), QStringList{"993312"});
+    EXPECT_EQ(coluna(simples({{QStringLiteral("ordem"), QStringLiteral("DT")}, {QStringLiteral("fornecedor"), QStringLiteral("9294")}}),
+                     QStringLiteral("lancamento")),
+              QStringList{"993311"});
+    // the open ones; "Todos" lists the same
+    const Execucao abertas = simples({{QStringLiteral("tipo"), QStringLiteral("A")}, {QStringLiteral("ordem"), QStringLiteral("VE")}});
+    EXPECT_EQ(coluna(abertas, QStringLiteral("lancamento")), (QStringList{"993303", "993304"}));
+    EXPECT_EQ(totalImpresso(abertas, QStringLiteral("valor")), dec("55.00"));
+    EXPECT_EQ(coluna(simples({{QStringLiteral("tipo"), QStringLiteral("T")}}), QStringLiteral("lancamento")), (QStringList{"993303", "993304"}));
+    // detailed: both sections, the open ones by supplier, or by expense when ordered by expense
+    const Execucao tudo = rodarGestao(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("T")}});
+    EXPECT_EQ(coluna(tudo, QStringLiteral("lanc")), (QStringList{"993301", "993302", "0", "993303", "993304"}));  // the withdrawal without documents: one row
+    EXPECT_EQ(tudo.parametros.value(QStringLiteral("pPago")), QStringLiteral("65,00"));
+    EXPECT_EQ(tudo.parametros.value(QStringLiteral("pAPagar")), QStringLiteral("55,00"));
+    EXPECT_TRUE(coluna(tudo, QStringLiteral("grupo")).contains(QStringLiteral("Contas a pagar por fornecedor: 9294 - FORN DESP")));
+    EXPECT_TRUE(coluna(tudo, QStringLiteral("grupo")).first().startsWith(QStringLiteral("Contas Pagas - Nº Lanc. 993311 - Data: 05/03/2033")));
+    const QStringList impresso = paginasDeclaradas(tudo).textos();
+    for (const QString& t : {QStringLiteral("Total Pago : "), QStringLiteral("65,00"), QStringLiteral("Total a pagar : "), QStringLiteral("55,00")})
+        EXPECT_TRUE(impresso.contains(t)) << t.toStdString();
+    const Execucao porDespesa = rodarGestao(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("A")}, {QStringLiteral("ordem"), QStringLiteral("CD")}});
+    EXPECT_EQ(coluna(porDespesa, QStringLiteral("grupo")),
+              (QStringList{"Contas a pagar por despesas: 9371 - LUZ", "Contas a pagar por despesas: 9372 - AGUA"}));
+    EXPECT_EQ(porDespesa.parametros.value(QStringLiteral("pPago")), QStringLiteral("0,00"));
+    executar(QStringLiteral("DELETE FROM caimov2 WHERE lancamento BETWEEN 993311 AND 993313; DELETE FROM caimov1 WHERE lancamento BETWEEN 993311 AND "
+                            "993313; DELETE FROM pagar WHERE lancamento BETWEEN 993301 AND 993304; DELETE FROM fornecedores WHERE codigo = 9294"));
+}
+
 TEST(RelatoriosFinanceiro, Despesas)
 {
     // two equal expenses print once with their sum
@@ -417,6 +556,35 @@ TEST(RelatoriosFinanceiro, Despesas)
                                         {{QStringLiteral("selecionar"), QStringLiteral("A")}, {QStringLiteral("codigo"), QStringLiteral("9211")}});
     EXPECT_TRUE(ativas.vazio());
     EXPECT_EQ(ativas.obs, QStringLiteral("Selecionar Ativas"));
+}
+
+TEST(RelatoriosFinanceiro, ReceitasFixasPorTipo)
+{
+    prepararGestao();
+    executar(QStringLiteral(
+        "INSERT INTO tiporeceitafixa (codigo, nome, descricao) VALUES (9601, 'SUPORTE', ''), (9602, 'ALUGUEL', ''), (9603, 'SEM USO', ''); "
+        "INSERT INTO departamentos (codigo, nome) VALUES (9611, 'DEP A'), (9612, 'DEP B') ON CONFLICT DO NOTHING; "
+        "INSERT INTO receitasfixas (codigo_cliente, nome_cliente, valor, dia_vencimento, tipo_receitafixa, ativo, codigo_departamento) VALUES "
+        "(9101, 'FIXTURE RECEBER', 100.00, 10, 9601, 'S', 9611), (9102, 'FIXTURE OUTRO', 50.50, 5, 9601, 'N', 9612), "
+        "(9101, 'FIXTURE RECEBER', 700.00, 20, 9602, 'S', 9612), (9102, 'FIXTURE OUTRO', 9.99, 20, 9602, NULL, 9611), "
+        "(9101, 'FIXTURE RECEBER', 1.00, 1, NULL, 'S', 9611)"));
+    // by type then customer, each type summed; the row without type and the type without rows left out
+    const Execucao todas = rodarGestao(QStringLiteral("TFrmRelatorioReceitasFixas"), {}, {});
+    EXPECT_EQ(coluna(todas, QStringLiteral("tipo")), (QStringList{"9601 - SUPORTE", "9601 - SUPORTE", "9602 - ALUGUEL", "9602 - ALUGUEL"}));
+    EXPECT_EQ(totalImpresso(todas, QStringLiteral("valor")), dec("860.49"));
+    EXPECT_EQ(todas.obs, QStringLiteral("Selecionar Todas"));
+    const QStringList impresso = paginasDeclaradas(todas).textos();
+    for (const QString& t : {QStringLiteral("150,50"), QStringLiteral("709,99"), QStringLiteral("860,49"), QStringLiteral("Total Geral .:")})
+        EXPECT_TRUE(impresso.contains(t)) << t.toStdString() << "\n" << impresso.join(u'|').toStdString();
+    // "Desativas": 'N' only, an empty one is listed under "Todas" alone
+    const Execucao desativas = rodarGestao(QStringLiteral("TFrmRelatorioReceitasFixas"), {}, {}, {{QStringLiteral("selecionar"), QStringLiteral("D")}});
+    EXPECT_EQ(totalImpresso(desativas, QStringLiteral("valor")), dec("50.50"));
+    // customer and department together
+    const Execucao ambos = rodarGestao(QStringLiteral("TFrmRelatorioReceitasFixas"), {}, {},
+                                       {{QStringLiteral("selecionar"), QStringLiteral("A")}, {QStringLiteral("codigo"), QStringLiteral("9101")},
+                                        {QStringLiteral("departamento"), QStringLiteral("9612")}});
+    EXPECT_EQ(totalImpresso(ambos, QStringLiteral("valor")), dec("700.00"));
+    executar(QStringLiteral("DELETE FROM receitasfixas WHERE codigo_cliente IN (9101, 9102)"));
 }
 
 TEST(RelatoriosEstoque, SugestaoECompras)

@@ -423,4 +423,36 @@ TEST(RelatoriosReceber, RelatoriosDeClientes)
     EXPECT_EQ(colunaReceber(mais, "qtd_compras"), QStringList{"5"});
     EXPECT_EQ(mais.titulo, QStringLiteral("Relatório de clientes que mais consumiram"));
     EXPECT_EQ(mais.obs, QStringLiteral("Período De 01/04/2024 Até 30/04/2024"));
+    // the linked seller's customers under a heading per seller and group
+    const Execucao porGrupo = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "3"}}, {}, {});
+    EXPECT_EQ(codigos(porGrupo), (QStringList{"9701", "9702"}));
+    EXPECT_TRUE(colunaReceber(porGrupo, "vendedor_grupo").contains(QStringLiteral("9701 - VEND RECEBER   Grupo: 9701 - GRUPO RECEBER")));
+    EXPECT_EQ(codigos(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "3"}, {"vendedor", "9702"}, {"grupo", "9701"}}, {}, {})),
+              QStringList{"9702"});
+    // the collection letters: customers with a receivable due in the period, a letter each
+    const Execucao cartas = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "6"}}, QStringLiteral("01/04/2024"),
+                                         QStringLiteral("30/04/2024"));
+    EXPECT_EQ(codigos(cartas), (QStringList{"9703", "9701", "9702"}));  // by name
+    const report::Documento impresso = paginasDeclaradas(cartas);
+    EXPECT_EQ(impresso.paginas.size(), 3u);
+    const QStringList textos = impresso.textos();
+    for (const QString& t : {QStringLiteral("Ao Sr(a) EXTRATO CLIENTE"), QStringLiteral("Ao Sr(a) SPC CLIENTE"), QStringLiteral("Prezado (a) Senhor (a)"),
+                             QStringLiteral("Depto Financeiro")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    EXPECT_EQ(codigos(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "6"}, {"cliente", "9702"}}, QStringLiteral("01/04/2024"),
+                                   QStringLiteral("10/04/2024"))),
+              QStringList{});
+    EXPECT_EQ(codigos(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "6"}}, QStringLiteral("01/04/2024"), QStringLiteral("10/04/2024"))),
+              (QStringList{"9703", "9701"}));
+    // the letters need both dates (the other types take an empty period as everything)
+    const relatorios::Declaracao* clientes = relatorios::Declaracoes().achar(QStringLiteral("TFrmRelatorioClientes"));
+    relatorios::ValoresFiltros semPeriodo = relatorios::valoresPadrao(*clientes, kHojeReceber);
+    semPeriodo.valores[QStringLiteral("tipo")] = QStringLiteral("6");
+    semPeriodo.de = QStringLiteral("01/04/2024");
+    const auto recusa = relatorios::verificar(*clientes, semPeriodo);
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->mensagem, QStringLiteral("Período incorreto!"));
+    EXPECT_EQ(recusa->foco, QStringLiteral("ate"));
+    semPeriodo.valores[QStringLiteral("tipo")] = QStringLiteral("0");
+    EXPECT_FALSE(relatorios::verificar(*clientes, semPeriodo));
 }

@@ -56,7 +56,7 @@ void TravarTitulos(QSqlDatabase db, const std::vector<TituloMarcado>& titulos)
                      QStringLiteral("SELECT lancamento, recebido, valor, vencimento, data_parc, "
                                     "COALESCE(valor_t_parc, 0), COALESCE(tmp_valor2, 0) FROM receber WHERE lancamento "
                                     "= ANY(CAST(:pChaves AS integer[])) ORDER BY lancamento FOR UPDATE"),
-                     {{QStringLiteral(":pChaves"), u'{' + chaves.join(u',') + u'}'}});
+                     {{QStringLiteral(":pChaves"), funcoes::ListaArray(chaves)}});
     size_t i = 0;
     while (q.next()) {
         const int chave = q.value(0).toInt();
@@ -173,9 +173,9 @@ std::vector<int> LiquidarPeloBanco(QSqlDatabase db, const std::vector<Liquidacao
                                     "tmp_juros = u.v - COALESCE(r.valor, 0) FROM unnest(CAST(:pChaves AS integer[]), "
                                     "CAST(:pValores AS numeric[]), CAST(:pDatas AS date[])) AS u(l, v, d) WHERE r.lancamento "
                                     "= u.l AND r.recebido = 'N' RETURNING r.lancamento"),
-                     {{QStringLiteral(":pChaves"), u'{' + chaves.join(u',') + u'}'},
-                      {QStringLiteral(":pValores"), u'{' + valores.join(u',') + u'}'},
-                      {QStringLiteral(":pDatas"), u'{' + datas.join(u',') + u'}'}});
+                     {{QStringLiteral(":pChaves"), funcoes::ListaArray(chaves)},
+                      {QStringLiteral(":pValores"), funcoes::ListaArray(valores)},
+                      {QStringLiteral(":pDatas"), funcoes::ListaArray(datas)}});
     while (q.next()) r.push_back(q.value(0).toInt());
     return r;
 }

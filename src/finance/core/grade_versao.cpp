@@ -10,19 +10,22 @@
 
 namespace Financeiro {
 
-std::optional<QString> GravarCelulaVersao(QSqlDatabase db, const QString& tabela, const LinhaVersao& linha,
-                                          const QString& sets, const QVariant& valor, const QString& chave)
+std::optional<LinhaGravada> GravarCelulaVersao(QSqlDatabase db, const QString& tabela, const LinhaVersao& linha,
+                                               const QString& sets, const QVariant& valor, const QString& chave,
+                                               const QString& de)
 {
     QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // The row comes back as written (a name looked up or a flag set back changes other columns too).
     funcoes::Executa(q,
-                     QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :pLanc AND md5(%1::text) = :pVersao "
-                                    "RETURNING md5(%1::text)")
-                         .arg(tabela, sets, chave),
+                     QStringLiteral("UPDATE %1 SET %2%4 WHERE %1.%3 = :pLanc AND md5(%1::text) = :pVersao "
+                                    "RETURNING md5(%1::text) AS versao_linha, %1.*")
+                         .arg(tabela, sets, chave, de.isEmpty() ? QString() : QStringLiteral(" FROM ") + de),
                      {{QStringLiteral(":pValor"), valor},
                       {QStringLiteral(":pLanc"), linha.lancamento},
                       {QStringLiteral(":pVersao"), linha.versao}});
     if (!q.next()) return std::nullopt;
-    return q.value(0).toString();
+    return LinhaGravada{q.value(0).toString(), q.record()};
 }
 
 ModeloGradeVersao::ModeloGradeVersao(QSqlDatabase db, QString tabela, std::vector<ColunaGrade> colunas, QObject* parent,
@@ -113,16 +116,6 @@ Qt::ItemFlags ModeloGradeVersao::flags(const QModelIndex& i) const
     return f;
 }
 
-void ModeloGradeVersao::relerLinha(Linha& l)
-{
-    QSqlQuery q(db_);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, QStringLiteral("SELECT * FROM %1 WHERE %2 = :pLanc").arg(tabela_, chave_),
-                     {{QStringLiteral(":pLanc"), l.chave.lancamento}});
-    if (q.next())
-        for (size_t c = 0; c < colunas_.size(); ++c) l.valores[c] = q.value(QString::fromLatin1(colunas_[c].coluna));
-}
-
 bool ModeloGradeVersao::setData(const QModelIndex& i, const QVariant& v, int role)
 {
     if (role != Qt::EditRole || !i.isValid() || !gravar) return false;
@@ -161,9 +154,8 @@ bool ModeloGradeVersao::setData(const QModelIndex& i, const QVariant& v, int rol
             if (recusada) recusada(mensagemLinhaAlterada);
             return false;
         }
-        l.chave.versao = *nova;
-        // The row as written: a name looked up or a flag set back changes other columns too.
-        relerLinha(l);
+        l.chave.versao = nova->versao;
+        for (size_t c = 0; c < colunas_.size(); ++c) l.valores[c] = nova->registro.value(QString::fromLatin1(colunas_[c].coluna));
     } catch (const EManutencaoRecusada& e) {
         funcoes::Alerta(e.Message());
         return false;

@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -30,12 +31,20 @@ struct LinhaVersao {
     QString versao;  // md5 of the row's text as read
 };
 
+// A row as a write left it: its new version and its columns (names in lower case).
+struct LinhaGravada {
+    QString versao;
+    QSqlRecord registro;
+};
+
 // Writes `sets` (program text, ":pValor" the typed value) into the row of `tabela` whose key column
-// `chave` holds `linha.lancamento`, while its version is still the one read; the new version, or
-// nullopt when the row changed or went.
-std::optional<QString> GravarCelulaVersao(QSqlDatabase db, const QString& tabela, const LinhaVersao& linha,
-                                          const QString& sets, const QVariant& valor,
-                                          const QString& chave = QStringLiteral("lancamento"));
+// `chave` holds `linha.lancamento`, while its version is still the one read; the row as written, or
+// nullopt when the row changed or went. `de` (program text, may be empty) joins rows the sets read
+// ("(SELECT nome FROM despesas WHERE codigo = ...) n"): when it yields none nothing is written.
+std::optional<LinhaGravada> GravarCelulaVersao(QSqlDatabase db, const QString& tabela, const LinhaVersao& linha,
+                                               const QString& sets, const QVariant& valor,
+                                               const QString& chave = QStringLiteral("lancamento"),
+                                               const QString& de = {});
 
 enum class TipoColunaGrade { Texto, Data, Valor, Inteiro };
 struct ColunaGrade {
@@ -72,7 +81,7 @@ public:
     std::function<bool(int)> destacada;
     // Writes a typed cell: the row's new version, nullopt when the row changed meanwhile; a refusal
     // as EManutencaoRecusada (its message shown).
-    std::function<std::optional<QString>(const LinhaVersao&, const QString&, const QVariant&)> gravar;
+    std::function<std::optional<LinhaGravada>(const LinhaVersao&, const QString&, const QVariant&)> gravar;
     // Called after a write refused over a changed row, with the message; the form reloads.
     std::function<void(const QString&)> recusada;
     // The message of that refusal.
@@ -83,7 +92,6 @@ private:
         LinhaVersao chave;
         std::vector<QVariant> valores;
     };
-    void relerLinha(Linha& l);
     QSqlDatabase db_;
     QString tabela_;
     QString chave_;

@@ -52,7 +52,7 @@ void TravarContasPagar(QSqlDatabase db, const std::vector<ContaMarcada>& contas)
     funcoes::Executa(q,
                      QStringLiteral("SELECT lancamento, COALESCE(pago, 'N'), valor, vencimento FROM pagar WHERE "
                                     "lancamento = ANY(CAST(:pChaves AS integer[])) ORDER BY lancamento FOR UPDATE"),
-                     {{QStringLiteral(":pChaves"), u'{' + chaves.join(u',') + u'}'}});
+                     {{QStringLiteral(":pChaves"), funcoes::ListaArray(chaves)}});
     size_t i = 0;
     while (q.next() && i < ordem.size()) {
         const int chave = q.value(0).toInt();

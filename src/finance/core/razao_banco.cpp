@@ -41,7 +41,7 @@ void TravarContasBanco(QSqlDatabase db, std::vector<int> contas)
     funcoes::Executa(q,
                      QStringLiteral("SELECT codigo FROM contas WHERE codigo = ANY(CAST(:pChaves AS integer[])) ORDER BY "
                                     "codigo FOR UPDATE"),
-                     {{QStringLiteral(":pChaves"), u'{' + chaves.join(u',') + u'}'}});
+                     {{QStringLiteral(":pChaves"), funcoes::ListaArray(chaves)}});
 }
 
 void RecalcularRazao(QSqlDatabase db, int conta, const QDate& desde)

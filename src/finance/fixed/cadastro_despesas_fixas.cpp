@@ -1,5 +1,6 @@
 #include "finance/fixed/cadastro_despesas_fixas.h"
 
+#include "finance/fixed/campos_fixas.h"
 #include "finance/fixed/geracao_fixas.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/consulta.h"
@@ -13,36 +14,6 @@ using registries::CampoDeclarado;
 using registries::ControladorRegistro;
 using registries::Editor;
 using registries::Recusa;
-
-namespace {
-
-CampoDeclarado campoDespesaFixa(const char* coluna, const char* rotulo, Editor editor = Editor::Texto)
-{
-    CampoDeclarado c = registries::CampoTexto(QString::fromLatin1(coluna), QString::fromUtf8(rotulo));
-    c.editor = editor;
-    if (editor != Editor::Texto && editor != Editor::Memo) c.maiusculas = false;
-    return c;
-}
-
-CampoDeclarado codigoDespesaFixa(const char* coluna, const char* rotulo, const char* nome, const char* tabela,
-                                 const char* titulo)
-{
-    CampoDeclarado c = campoDespesaFixa(coluna, rotulo, Editor::CodigoNome);
-    c.pesquisa = {QString::fromLatin1(tabela), QStringLiteral("codigo"), QStringLiteral("nome"),
-                  QStringLiteral("nome, codigo"), QStringLiteral("1 = 1"), QString::fromUtf8(titulo)};
-    c.pesquisa.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
-    c.colunaNome = QString::fromLatin1(nome);
-    return c;
-}
-
-CampoDeclarado simNaoDespesaFixa(const char* coluna, const char* rotulo)
-{
-    CampoDeclarado c = campoDespesaFixa(coluna, rotulo, Editor::Escolhas);
-    c.escolhas = {{QStringLiteral("S"), QStringLiteral("Sim")}, {QStringLiteral("N"), QStringLiteral("Não")}};
-    return c;
-}
-
-}  // namespace
 
 registries::RegistroDeclaracao CadastroDespesasFixas()
 {
@@ -64,30 +35,30 @@ registries::RegistroDeclaracao CadastroDespesasFixas()
                       {QStringLiteral("anual"), QStringLiteral("Anual")},
                       {QStringLiteral("mes"), QStringLiteral("Mês")},
                       {QStringLiteral("ativo"), QStringLiteral("ATIVO?")}};
-    CampoDeclarado forma = campoDespesaFixa("codigo_formapagto", "Forma Pagamento", Editor::ListaConsulta);
+    CampoDeclarado forma = CampoFixa("codigo_formapagto", "Forma Pagamento", Editor::ListaConsulta);
     forma.consulta = QStringLiteral("SELECT codigo, descricao FROM tipoformapagmento ORDER BY descricao");
     forma.consultaChave = QStringLiteral("codigo");
     forma.consultaExibe = QStringLiteral("descricao");
-    CampoDeclarado fim = campoDespesaFixa("mes_ano", "Mês e Ano Término:");
+    CampoDeclarado fim = CampoFixa("mes_ano", "Mês e Ano Término:");
     fim.mascara = QStringLiteral("99/9999;1; ");
-    CampoDeclarado nomeDespesa = campoDespesaFixa("nome_despesa", "Despesa", Editor::Rotulo);
+    CampoDeclarado nomeDespesa = CampoFixa("nome_despesa", "Despesa", Editor::Rotulo);
     nomeDespesa.somenteLeitura = true;
-    CampoDeclarado nomeFornecedor = campoDespesaFixa("nome_fornecedor", "Fornecedor", Editor::Rotulo);
+    CampoDeclarado nomeFornecedor = CampoFixa("nome_fornecedor", "Fornecedor", Editor::Rotulo);
     nomeFornecedor.somenteLeitura = true;
-    d.campos = {codigoDespesaFixa("codigo_despesa", "Código Despesa", "nome_despesa", "despesas", "Pesquisa De Despesas"),
+    d.campos = {CodigoFixa("codigo_despesa", "Código Despesa", "nome_despesa", "despesas", "Pesquisa De Despesas"),
                 nomeDespesa,
-                codigoDespesaFixa("codigo_fornecedor", "Código Fornecedor", "nome_fornecedor", "fornecedores",
+                CodigoFixa("codigo_fornecedor", "Código Fornecedor", "nome_fornecedor", "fornecedores",
                                   "Pesquisa De Fornecedores"),
                 nomeFornecedor,
-                campoDespesaFixa("valor", "Valor", Editor::Valor),
-                campoDespesaFixa("dia_vencimento", "Dia do Vencimento", Editor::Inteiro),
+                CampoFixa("valor", "Valor", Editor::Valor),
+                CampoFixa("dia_vencimento", "Dia do Vencimento", Editor::Inteiro),
                 fim,
                 forma,
-                simNaoDespesaFixa("ativo", "Ativo?"),
-                simNaoDespesaFixa("ocultar", "Ocultar?"),
-                campoDespesaFixa("anual", "Cobrar Anualmente", Editor::Caixa),
-                campoDespesaFixa("mes", "Mês", Editor::Inteiro),
-                campoDespesaFixa("historico", "Histórico", Editor::Memo)};
+                SimNaoFixa("ativo", "Ativo?"),
+                SimNaoFixa("ocultar", "Ocultar?"),
+                CampoFixa("anual", "Cobrar Anualmente", Editor::Caixa),
+                CampoFixa("mes", "Mês", Editor::Inteiro),
+                CampoFixa("historico", "Histórico", Editor::Memo)};
     d.focoInclusao = d.focoAlteracao = QStringLiteral("codigo_despesa");
     d.aoIncluir = [](ControladorRegistro& c) {
         c.SetValor(QStringLiteral("ativo"), QStringLiteral("S"));

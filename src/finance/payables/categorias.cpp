@@ -44,7 +44,7 @@ int IncluirCategoria(QSqlDatabase db, const TipoCategoria& t)
         .toInt();
 }
 
-std::optional<QString> GravarNome(QSqlDatabase db, const TipoCategoria& t, const Financeiro::LinhaVersao& linha,
+std::optional<Financeiro::LinhaGravada> GravarNome(QSqlDatabase db, const TipoCategoria& t, const Financeiro::LinhaVersao& linha,
                                   const QVariant& nome)
 {
     return Financeiro::GravarCelulaVersao(db, t.tabela, linha, QStringLiteral("nome = :pValor"), nome,

@@ -29,7 +29,7 @@ const TipoCategoria& Receitas();
 // Inserts a category with an empty name; its code.
 int IncluirCategoria(QSqlDatabase db, const TipoCategoria& t);
 // Writes the category's name over the row as listed; the new version, nullopt when it changed.
-std::optional<QString> GravarNome(QSqlDatabase db, const TipoCategoria& t, const Financeiro::LinhaVersao& linha,
+std::optional<Financeiro::LinhaGravada> GravarNome(QSqlDatabase db, const TipoCategoria& t, const Financeiro::LinhaVersao& linha,
                                   const QVariant& nome);
 // Deletes the category; EManutencaoRecusada naming its uses while something names it.
 void ExcluirCategoria(QSqlDatabase db, const TipoCategoria& t, int codigo);

@@ -69,27 +69,39 @@ int IncluirPagar(QSqlDatabase db)
         .toInt();
 }
 
-std::optional<QString> GravarCelula(QSqlDatabase db, const Financeiro::LinhaVersao& linha, const QString& coluna,
+std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Financeiro::LinhaVersao& linha, const QString& coluna,
                                     const QVariant& valor)
 {
     const ColunaPagar* c = colunaPagar(coluna);
     if (!c) throw Financeiro::EManutencaoRecusada(QStringLiteral("A coluna %1 não pode ser alterada.").arg(coluna));
     QString sets = QString::fromLatin1(c->nome) + QStringLiteral(" = :pValor");
+    const NomeDoCodigoPagar* codigo = nullptr;
     for (const auto& n : kNomesPagar) {
         if (QLatin1String(n.coluna) != QLatin1String(c->nome)) continue;
         if (valor.isNull() || valor.toString().isEmpty()) {
             sets += QStringLiteral(", %1 = NULL").arg(QLatin1String(n.nome));
             break;
         }
-        const QVariant nome = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM %1 WHERE codigo = :nCod").arg(QLatin1String(n.tabela)),
-                                                {{QStringLiteral(":nCod"), valor}}, db);
-        if (!nome.isValid()) throw Financeiro::EManutencaoRecusada(kCodigoNaoEncontrado);
-        sets += QStringLiteral(", %1 = (SELECT nome FROM %2 WHERE codigo = CAST(:pValor AS integer))")
-                    .arg(QLatin1String(n.nome), QLatin1String(n.tabela));
+        bool numero = false;
+        valor.toString().toInt(&numero);
+        if (!numero) throw Financeiro::EManutencaoRecusada(kCodigoNaoEncontrado);
+        // The name is read by the write itself: an unknown code writes nothing.
+        codigo = &n;
+        sets += QStringLiteral(", %1 = nome_codigo.nome").arg(QLatin1String(n.nome));
     }
     if (QLatin1String(c->nome) == QLatin1String("pago") && valor.toString() != QLatin1String("S"))
         sets += QStringLiteral(", data_pagto = NULL, valor_pago = NULL");
-    return Financeiro::GravarCelulaVersao(db, QStringLiteral("pagar"), linha, sets, valor);
+    if (!codigo) return Financeiro::GravarCelulaVersao(db, QStringLiteral("pagar"), linha, sets, valor);
+    auto gravada = Financeiro::GravarCelulaVersao(
+        db, QStringLiteral("pagar"), linha, sets, valor, QStringLiteral("lancamento"),
+        QStringLiteral("(SELECT nome FROM %1 WHERE codigo = CAST(:pValor AS integer)) nome_codigo").arg(QLatin1String(codigo->tabela)));
+    // Nothing written: the code is unknown, or the row changed since shown.
+    if (!gravada && !funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM %1 WHERE codigo = CAST(:pValor AS integer)")
+                                           .arg(QLatin1String(codigo->tabela)),
+                                       {{QStringLiteral(":pValor"), valor}}, db)
+                         .isValid())
+        throw Financeiro::EManutencaoRecusada(kCodigoNaoEncontrado);
+    return gravada;
 }
 
 namespace {

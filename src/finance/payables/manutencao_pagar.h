@@ -33,7 +33,7 @@ int IncluirPagar(QSqlDatabase db);
 
 // Writes one cell; the row's new version, nullopt when the row changed or went since it was read.
 // A supplier or expense code no row has: EManutencaoRecusada(kCodigoNaoEncontrado), nothing written.
-std::optional<QString> GravarCelula(QSqlDatabase db, const Financeiro::LinhaVersao& linha, const QString& coluna,
+std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Financeiro::LinhaVersao& linha, const QString& coluna,
                                     const QVariant& valor);
 
 // The reason the payable may not be deleted (the payment or goods receipt that names it), if any.

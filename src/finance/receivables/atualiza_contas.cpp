@@ -16,7 +16,7 @@ QString listaInteirosAtualiza(const std::vector<int>& v, size_t de, size_t ate)
 {
     QStringList l;
     for (size_t i = de; i < ate; ++i) l << QString::number(v[i]);
-    return u'{' + l.join(u',') + u'}';
+    return funcoes::ListaArray(l);
 }
 
 struct LinhaAtualiza {
@@ -34,15 +34,14 @@ void gravarLoteAtualiza(QSqlDatabase db, const std::vector<LinhaAtualiza>& linha
         v << x.atual.valor.toString(2);
         j << x.atual.juros.toString(2);
     }
-    const auto arr = [](const QStringList& s) { return u'{' + s.join(u',') + u'}'; };
     funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET tmp_tiporec = ' ', tmp_parcial = 0, tmp_venc_parcial = NULL, "
                                        "tmp_dias = u.d, tmp_valor = u.v, tmp_juros = u.j FROM unnest(CAST(:pL AS "
                                        "integer[]), CAST(:pD AS integer[]), CAST(:pV AS numeric[]), CAST(:pJ AS "
                                        "numeric[])) AS u(l, d, v, j) WHERE receber.lancamento = u.l"),
-                        {{QStringLiteral(":pL"), arr(l)},
-                         {QStringLiteral(":pD"), arr(d)},
-                         {QStringLiteral(":pV"), arr(v)},
-                         {QStringLiteral(":pJ"), arr(j)}},
+                        {{QStringLiteral(":pL"), funcoes::ListaArray(l)},
+                         {QStringLiteral(":pD"), funcoes::ListaArray(d)},
+                         {QStringLiteral(":pV"), funcoes::ListaArray(v)},
+                         {QStringLiteral(":pJ"), funcoes::ListaArray(j)}},
                         db);
 }
 

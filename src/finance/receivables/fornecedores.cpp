@@ -140,4 +140,45 @@ void ParametrosClientes::Gravar(QSqlDatabase db, int estacao) const
         db);
 }
 
+registries::AbaHistorico AbaFinanceiroFornecedor(int aba)
+{
+    using registries::ColunaGrade;
+    const QList<ColunaGrade> aPagar{{QStringLiteral("emissao"), QStringLiteral("Emissão")},
+                                    {QStringLiteral("vencimento"), QStringLiteral("Vencimento")},
+                                    {QStringLiteral("documento"), QStringLiteral("Documento")},
+                                    {QStringLiteral("valor"), QStringLiteral("Valor R$")}};
+    switch (aba) {
+    case 0:
+        return {QStringLiteral("Contas Pagas"),
+                QStringLiteral("SELECT lancamento, numero, data AS data_recebimento, total, historico FROM pagamentos1 WHERE "
+                               "codigo_fornecedor = :pCLI AND estornado = 'N' ORDER BY data, lancamento"),
+                {{QStringLiteral("lancamento"), QStringLiteral("Lançamento")},
+                 {QStringLiteral("numero"), QStringLiteral("Numero")},
+                 {QStringLiteral("data_recebimento"), QStringLiteral("Data Pagamento")},
+                 {QStringLiteral("total"), QStringLiteral("Total Pago")},
+                 {QStringLiteral("historico"), QStringLiteral("Histórico")}}};
+    case 1:
+        return {QStringLiteral("Contas a Pagar"),
+                QStringLiteral("SELECT lancamento, emissao, vencimento, documento, valor FROM pagar WHERE pago = 'N' AND "
+                               "codigo_fornecedor = :pCLI ORDER BY vencimento, lancamento"),
+                aPagar};
+    case 2:
+        // Overdue: due before today (one due today is not late yet).
+        return {QStringLiteral("Contas em Atraso"),
+                QStringLiteral("SELECT lancamento, emissao, vencimento, documento, valor FROM pagar WHERE pago = 'N' AND "
+                               "vencimento < :pHOJE AND codigo_fornecedor = :pCLI ORDER BY vencimento, lancamento"),
+                aPagar};
+    default: return {};
+    }
+}
+
+QList<QVariantMap> ConsultaFinanceiroFornecedor(int aba, int codigoFornecedor, const QDate& hoje, QSqlDatabase db)
+{
+    const registries::AbaHistorico a = AbaFinanceiroFornecedor(aba);
+    if (a.sql.isEmpty()) return {};
+    funcoes::Parametros ps{{QStringLiteral(":pCLI"), codigoFornecedor}};
+    if (a.sql.contains(QLatin1String(":pHOJE"))) ps.emplace_back(QStringLiteral(":pHOJE"), hoje);
+    return registries::LerLinhas({a.sql, ps}, db);
+}
+
 }  // namespace ContasReceber

@@ -5,8 +5,11 @@
 // receipts, fixed expenses or products name it. The station's customer-registry settings are one
 // row edited in memory: "&Confirmar" (or Esc) writes it, "C&ancelar" discards the changes.
 
+#include "registries/clientes/historico.h"
 #include "registries/declaracao.h"
 
+#include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QVariantMap>
 
@@ -27,6 +30,12 @@ QVariantMap DadosFornecedor(const QVariantMap& empresa);
 // The look-up button: while editing, asks the public register for the typed CNPJ and fills the
 // editors; false when nothing changed.
 bool ConsultarFornecedor(registries::ControladorRegistro& c);
+
+// The supplier's "Financeiro" page: "Contas Pagas" (its payment batches not reversed), "Contas a
+// Pagar" (its open payables) and "Contas em Atraso" (those due before `hoje`), read only.
+inline constexpr int kAbasFinanceiroFornecedor = 3;
+registries::AbaHistorico AbaFinanceiroFornecedor(int aba);
+QList<QVariantMap> ConsultaFinanceiroFornecedor(int aba, int codigoFornecedor, const QDate& hoje, QSqlDatabase db);
 
 // The station's customer-registry settings.
 struct ParametrosClientes {

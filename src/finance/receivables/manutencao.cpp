@@ -64,7 +64,7 @@ int IncluirReceber(QSqlDatabase db, int estacao)
         .toInt();
 }
 
-std::optional<QString> GravarCelula(QSqlDatabase db, const LinhaManutencao& linha, const QString& coluna, const QVariant& valor)
+std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const LinhaManutencao& linha, const QString& coluna, const QVariant& valor)
 {
     const ColunaManutencao* c = colunaManutencao(coluna);
     if (!c) throw EManutencaoRecusada(QStringLiteral("A coluna %1 não pode ser alterada.").arg(coluna));

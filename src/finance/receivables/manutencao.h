@@ -40,7 +40,7 @@ int IncluirReceber(QSqlDatabase db, int estacao);
 // Writes one cell; the row's new version. "recebido" 'N' also clears the receipt date and amount.
 // Nothing is written (nullopt) when the row changed or went since it was read: the grid reloads and
 // says kLinhaAlterada.
-std::optional<QString> GravarCelula(QSqlDatabase db, const LinhaManutencao& linha, const QString& coluna, const QVariant& valor);
+std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const LinhaManutencao& linha, const QString& coluna, const QVariant& valor);
 extern const QString kLinhaAlterada;
 
 // Deletes the receivable; EManutencaoRecusada while a receipt line not reversed or a bank slip not

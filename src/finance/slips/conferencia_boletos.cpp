@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -86,28 +89,32 @@ ResultadoConferencia ImportarConferencia(QSqlDatabase db, const QString& caminho
         }
         if (!aviso.isEmpty()) r.avisos << QStringLiteral("Linha %1: %2").arg(i + 1).arg(aviso);
     }
+    // One statement for the file: a line already stored, or equal to an earlier line, is skipped.
+    QJsonArray json;
+    for (const auto& [numero, l] : dados)
+        json.append(QJsonObject{{QStringLiteral("banco"), l.codigoBanco},
+                                {QStringLiteral("cliente"), l.codigoCliente ? QJsonValue(*l.codigoCliente) : QJsonValue()},
+                                {QStringLiteral("nome"), l.nomeCliente},
+                                {QStringLiteral("emissao"), l.emissao.toString(Qt::ISODate)},
+                                {QStringLiteral("pagamento"), l.pagamento.toString(Qt::ISODate)},
+                                {QStringLiteral("valor"), l.valor.toString(2)},
+                                {QStringLiteral("pago"), l.valorPago.toString(2)}});
     funcoes::EmTransacao(db, [&] {
-        r.importadas = r.repetidas = 0;
-        for (const auto& [numero, l] : dados) {
-            QSqlQuery q(db);
-            funcoes::Executa(
-                q,
-                QStringLiteral(
-                    "INSERT INTO importacao_boletos (codigo_banco, codigo_cliente, nome_cliente, data_emissao, "
-                    "data_pagamento, valor, valor_pago) SELECT :pBanco, :pCli, :pNome, :pEmis, :pPag, CAST(:pValor AS "
-                    "numeric), CAST(:pPago AS numeric) WHERE NOT EXISTS (SELECT 1 FROM importacao_boletos WHERE "
-                    "codigo_banco = :pBanco AND nome_cliente = :pNome AND data_emissao = :pEmis AND data_pagamento = "
-                    ":pPag AND valor = CAST(:pValor AS numeric) AND valor_pago = CAST(:pPago AS numeric))"),
-                {{QStringLiteral(":pBanco"), l.codigoBanco},
-                 {QStringLiteral(":pCli"), l.codigoCliente ? QVariant(*l.codigoCliente) : QVariant(QMetaType(QMetaType::Int))},
-                 {QStringLiteral(":pNome"), l.nomeCliente},
-                 {QStringLiteral(":pEmis"), l.emissao},
-                 {QStringLiteral(":pPag"), l.pagamento},
-                 {QStringLiteral(":pValor"), l.valor.toString(2)},
-                 {QStringLiteral(":pPago"), l.valorPago.toString(2)}});
-            if (q.numRowsAffected() == 1) ++r.importadas;
-            else ++r.repetidas;
-        }
+        QSqlQuery q(db);
+        funcoes::Executa(
+            q,
+            QStringLiteral(
+                "INSERT INTO importacao_boletos (codigo_banco, codigo_cliente, nome_cliente, data_emissao, data_pagamento, "
+                "valor, valor_pago) SELECT banco, cliente, nome, emissao, pagamento, valor, pago FROM (SELECT DISTINCT ON "
+                "(x.banco, x.nome, x.emissao, x.pagamento, x.valor, x.pago) x.* FROM ROWS FROM (json_to_recordset(CAST(:pLinhas AS "
+                "json)) AS (banco integer, cliente integer, nome text, emissao date, pagamento date, valor numeric, pago "
+                "numeric)) WITH ORDINALITY AS x(banco, cliente, nome, emissao, pagamento, valor, pago, ordem) WHERE NOT EXISTS (SELECT 1 FROM importacao_boletos i WHERE "
+                "i.codigo_banco = x.banco AND i.nome_cliente = x.nome AND i.data_emissao = x.emissao AND "
+                "i.data_pagamento = x.pagamento AND i.valor = x.valor AND i.valor_pago = x.pago) ORDER BY x.banco, x.nome, "
+                "x.emissao, x.pagamento, x.valor, x.pago, x.ordem) s ORDER BY s.ordem"),
+            {{QStringLiteral(":pLinhas"), QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))}});
+        r.importadas = q.numRowsAffected();
+        r.repetidas = int(dados.size()) - r.importadas;
     });
     return r;
 }

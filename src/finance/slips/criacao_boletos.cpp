@@ -19,9 +19,9 @@ QVariant dataDaCriacao(const QDate& d) { return d.isValid() ? QVariant(d) : QVar
 
 QString chavesDaCriacao(const std::vector<ReceberCandidato>& lista)
 {
-    QStringList l;
-    for (const auto& r : lista) l << QString::number(r.lancamento);
-    return u'{' + l.join(u',') + u'}';
+    std::vector<qint64> l;
+    for (const auto& r : lista) l.push_back(r.lancamento);
+    return funcoes::ListaInteiros(l);
 }
 
 // The receivables of the list locked in key order, each still open, off any slip and as listed.
@@ -53,56 +53,66 @@ void travarReceberDaCriacao(QSqlDatabase db, const std::vector<ReceberCandidato>
             throw ECriacaoBoleto(QStringLiteral("A conta Nº %1 não existe mais; atualize a lista.").arg(chave));
 }
 
-// One slip row with the settings, the beneficiary from the account and the emitter, the payer from
-// the customer; its key.
-int gravarBoletoDaCriacao(QSqlDatabase db, const PedidoCriacao& p, int cliente)
+// The slip rows, one per payer of `clientes` in order, in one statement: the settings, the
+// beneficiary from the account and the emitter, the payer from the customer; their keys in order.
+std::vector<int> gravarBoletosDaCriacao(QSqlDatabase db, const PedidoCriacao& p, const std::vector<qint64>& clientes)
 {
     QSqlQuery q(db);
     funcoes::Parametros par = ParametrosAjustes(p.ajustes);
     par.emplace_back(QStringLiteral(":pUm"), p.umBoleto);
     par.emplace_back(QStringLiteral(":pVenc"), dataDaCriacao(p.umBoleto ? p.vencimento : QDate()));
     par.emplace_back(QStringLiteral(":pEmis"), dataDaCriacao(p.umBoleto ? p.hoje : QDate()));
-    funcoes::Executa(q,
-                     QStringLiteral("INSERT INTO boletos (") + ColunasAjustes() +
-                         QStringLiteral(", parcela_ini, parcela_fim, gerar_um_boleto, vencimento, emissao) VALUES (") +
-                         MarcadoresAjustes() + QStringLiteral(", 1, 1, :pUm, :pVenc, :pEmis) RETURNING lancamento"),
-                     par);
-    q.next();
-    const int lancamento = q.value(0).toInt();
-    QSqlQuery u(db);
+    par.emplace_back(QStringLiteral(":pClientes"), funcoes::ListaInteiros(clientes));
+    par.emplace_back(QStringLiteral(":pConta"), p.ajustes.codigoConta);
+    par.emplace_back(QStringLiteral(":pEst"), p.estacao);
     funcoes::Executa(
-        u,
-        QStringLiteral(
-            "UPDATE boletos b SET cedente_numero_agencia = c.numero_agencia, cedente_digito_agencia = c.digito_agencia, "
-            "cedente_numero_conta = c.n_conta, cedente_digito_conta = c.digito_conta, cedente_codigo = "
-            "c.codigo_cedente, cedente_codigo_convenio = c.codigo_convenio, cedente_pessoa = c.pessoa, "
-            "cedente_nome_cidade = c.nome_cidade, cedente_nome_estado = c.nome_estado, cedente_cpf_cnpj = "
-            "translate(c.cpf_cnpj, '.-/', ''), cedente_nome = c.nome_conta, cedente_bairro = pn.emitente_bairro, "
-            "cedente_complemento = pn.emitente_complemento, cedente_logradouro = pn.emitente_logradouro, "
-            "cedente_telefone = pn.emitente_telefone, cedente_cep = translate(pn.emitente_cep, '-.', ''), sacado_nome "
-            "= cl.nome, sacado_endereco = cl.endereco, sacado_numero = cl.numero, sacado_bairro = cl.bairro, "
-            "sacado_nome_cidade = cl.nome_cidade, sacado_nome_estado = cl.nome_estado, sacado_complemento = "
-            "cl.complemento, sacado_email = cl.email, sacado_telefone = cl.telefone, sacado_pessoa = cl.pessoa, "
-            "sacado_cep = translate(cl.cep, '-.', ''), sacado_cnpjcpf = CASE cl.pessoa WHEN 'F' THEN "
-            "translate(cl.cpf, '.-', '') WHEN 'J' THEN translate(cl.cnpj, '.-/', '') END FROM contas c LEFT JOIN "
-            "clientes cl ON cl.codigo = :pCli LEFT JOIN LATERAL (SELECT emitente_bairro, emitente_cep, "
-            "emitente_complemento, emitente_logradouro, emitente_telefone FROM parametros_nota WHERE estacao = :pEst "
-            "LIMIT 1) pn ON true WHERE c.codigo = b.codigo_conta AND b.lancamento = :pLanc"),
-        {{QStringLiteral(":pCli"), cliente}, {QStringLiteral(":pEst"), p.estacao}, {QStringLiteral(":pLanc"), lancamento}});
-    return lancamento;
+        q,
+        QStringLiteral("INSERT INTO boletos (") + ColunasAjustes() +
+            QStringLiteral(
+                ", parcela_ini, parcela_fim, gerar_um_boleto, vencimento, emissao, cedente_numero_agencia, "
+                "cedente_digito_agencia, cedente_numero_conta, cedente_digito_conta, cedente_codigo, cedente_codigo_convenio, "
+                "cedente_pessoa, cedente_nome_cidade, cedente_nome_estado, cedente_cpf_cnpj, cedente_nome, cedente_bairro, "
+                "cedente_complemento, cedente_logradouro, cedente_telefone, cedente_cep, sacado_nome, sacado_endereco, "
+                "sacado_numero, sacado_bairro, sacado_nome_cidade, sacado_nome_estado, sacado_complemento, sacado_email, "
+                "sacado_telefone, sacado_pessoa, sacado_cep, sacado_cnpjcpf) SELECT ") +
+            MarcadoresAjustes() +
+            QStringLiteral(", 1, 1, CAST(:pUm AS BOOLEAN), "
+                "CAST(:pVenc AS DATE), CAST(:pEmis AS DATE), c.numero_agencia, c.digito_agencia, c.n_conta, c.digito_conta, "
+                "c.codigo_cedente, c.codigo_convenio, c.pessoa, c.nome_cidade, c.nome_estado, translate(c.cpf_cnpj, '.-/', ''), "
+                "c.nome_conta, pn.emitente_bairro, pn.emitente_complemento, pn.emitente_logradouro, pn.emitente_telefone, "
+                "translate(pn.emitente_cep, '-.', ''), cl.nome, cl.endereco, cl.numero, cl.bairro, cl.nome_cidade, "
+                "cl.nome_estado, cl.complemento, cl.email, cl.telefone, cl.pessoa, translate(cl.cep, '-.', ''), CASE "
+                "cl.pessoa WHEN 'F' THEN translate(cl.cpf, '.-', '') WHEN 'J' THEN translate(cl.cnpj, '.-/', '') END FROM "
+                "unnest(CAST(:pClientes AS integer[])) WITH ORDINALITY AS x(cliente, ordem) LEFT JOIN contas c ON c.codigo = :pConta LEFT JOIN clientes cl ON cl.codigo = x.cliente LEFT JOIN "
+                           "LATERAL (SELECT emitente_bairro, emitente_cep, emitente_complemento, emitente_logradouro, "
+                           "emitente_telefone FROM parametros_nota WHERE estacao = :pEst LIMIT 1) pn ON true ORDER BY x.ordem "
+                           "RETURNING lancamento"),
+        par);
+    // Keys are drawn in the order the rows are inserted, the order of the payers.
+    std::vector<int> boletos;
+    while (q.next()) boletos.push_back(q.value(0).toInt());
+    std::sort(boletos.begin(), boletos.end());
+    return boletos;
 }
 
-void ligarReceberDaCriacao(QSqlDatabase db, int receber, int boleto, qint64 nossoNumero)
+// Each receivable of the list onto its slip and title number, still open and off any slip.
+void ligarReceberDaCriacao(QSqlDatabase db, const std::vector<qint64>& receber, const std::vector<qint64>& boletos,
+                           const std::vector<qint64>& nossosNumeros)
 {
     QSqlQuery q(db);
     funcoes::Executa(q,
-                     QStringLiteral("UPDATE receber SET boleto_referencia = :wBR, nosso_numero = :wNN, gerar_boleto = "
-                                    "'S' WHERE lancamento = :wL AND recebido = 'N' AND COALESCE(gerar_boleto, 'N') = 'N'"),
-                     {{QStringLiteral(":wBR"), boleto},
-                      {QStringLiteral(":wNN"), nossoNumero},
-                      {QStringLiteral(":wL"), receber}});
-    if (q.numRowsAffected() != 1)
-        throw ECriacaoBoleto(QStringLiteral("A conta Nº %1 já está em outro boleto; atualize a lista.").arg(receber));
+                     QStringLiteral("UPDATE receber r SET boleto_referencia = x.boleto, nosso_numero = x.nn, gerar_boleto = 'S' "
+                                    "FROM unnest(CAST(:wL AS integer[]), CAST(:wBR AS integer[]), CAST(:wNN AS bigint[])) AS "
+                                    "x(lanc, boleto, nn) WHERE r.lancamento = x.lanc AND r.recebido = 'N' AND "
+                                    "COALESCE(r.gerar_boleto, 'N') = 'N' RETURNING r.lancamento"),
+                     {{QStringLiteral(":wL"), funcoes::ListaInteiros(receber)},
+                      {QStringLiteral(":wBR"), funcoes::ListaInteiros(boletos)},
+                      {QStringLiteral(":wNN"), funcoes::ListaInteiros(nossosNumeros)}});
+    std::set<qint64> ligados;
+    while (q.next()) ligados.insert(q.value(0).toLongLong());
+    for (const qint64 l : receber)
+        if (!ligados.count(l))
+            throw ECriacaoBoleto(QStringLiteral("A conta Nº %1 já está em outro boleto; atualize a lista.").arg(l));
 }
 
 }  // namespace
@@ -181,17 +191,19 @@ ResultadoCriacao CriarBoletos(QSqlDatabase db, const PedidoCriacao& p)
     funcoes::EmTransacao(db, [&] {
         r.boletos.clear();
         travarReceberDaCriacao(db, p.lista);
-        if (p.umBoleto) {
-            const int boleto = gravarBoletoDaCriacao(db, p, p.lista.front().codigoCliente);
-            r.boletos.push_back(boleto);
-            for (const auto& rec : p.lista) ligarReceberDaCriacao(db, rec.lancamento, boleto, r.nossosNumeros[0]);
-        } else {
-            for (size_t i = 0; i < p.lista.size(); ++i) {
-                const int boleto = gravarBoletoDaCriacao(db, p, p.lista[i].codigoCliente);
-                r.boletos.push_back(boleto);
-                ligarReceberDaCriacao(db, p.lista[i].lancamento, boleto, r.nossosNumeros[i]);
-            }
+        std::vector<qint64> clientes, receber, boletos, numeros;
+        if (p.umBoleto) clientes.push_back(p.lista.front().codigoCliente);
+        else
+            for (const auto& rec : p.lista) clientes.push_back(rec.codigoCliente);
+        r.boletos = gravarBoletosDaCriacao(db, p, clientes);
+        if (r.boletos.size() != clientes.size()) throw ECriacaoBoleto(QStringLiteral("Os boletos não foram gravados."));
+        for (size_t i = 0; i < p.lista.size(); ++i) {
+            const size_t b = p.umBoleto ? 0 : i;
+            receber.push_back(p.lista[i].lancamento);
+            boletos.push_back(r.boletos[b]);
+            numeros.push_back(r.nossosNumeros[b]);
         }
+        ligarReceberDaCriacao(db, receber, boletos, numeros);
     });
     return r;
 }

@@ -68,7 +68,7 @@ QString chavesRemessa(const std::vector<int>& l)
 {
     QStringList s;
     for (int k : l) s << QString::number(k);
-    return u'{' + s.join(u',') + u'}';
+    return funcoes::ListaArray(s);
 }
 
 // One account's files, built in memory and written once the run's marks are committed.

@@ -73,7 +73,7 @@ std::map<qint64, std::vector<ReceberDoRetorno>> receberPorNumero(QSqlDatabase db
                                     "r.abc, r.valor FROM receber r JOIN boletos b ON b.lancamento = r.boleto_referencia "
                                     "WHERE b.codigo_conta = :pConta AND b.excluido = false AND r.nosso_numero = "
                                     "ANY(CAST(:pNN AS bigint[])) ORDER BY r.lancamento"),
-                     {{QStringLiteral(":pConta"), conta}, {QStringLiteral(":pNN"), u'{' + l.join(u',') + u'}'}});
+                     {{QStringLiteral(":pConta"), conta}, {QStringLiteral(":pNN"), funcoes::ListaArray(l)}});
     while (q.next()) {
         ReceberDoRetorno x;
         x.lancamento = q.value(1).toInt();
@@ -250,7 +250,7 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
             funcoes::Executa(q,
                              QStringLiteral("SELECT lancamento, recebido FROM receber WHERE lancamento = "
                                             "ANY(CAST(:pChaves AS integer[])) ORDER BY lancamento FOR UPDATE"),
-                             {{QStringLiteral(":pChaves"), u'{' + l.join(u',') + u'}'}});
+                             {{QStringLiteral(":pChaves"), funcoes::ListaArray(l)}});
             while (q.next()) aberto[q.value(0).toInt()] = q.value(1).toString().trimmed() == QLatin1String("N");
         }
         std::set<int> usados;

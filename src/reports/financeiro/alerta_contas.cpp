@@ -1,4 +1,5 @@
 #include "alerta_contas.h"
+#include "declaracoes_financeiro.h"
 
 #include "reports/consulta.h"
 
@@ -8,7 +9,6 @@ namespace relatorios_financeiro {
 
 namespace {
 
-const QString kDinheiroAlerta = QStringLiteral("#,##0.00");
 
 std::shared_ptr<report::VisaoDados> lerAlerta(QSqlDatabase db, const QString& sql, const QDate& hoje, int dias = 0)
 {
@@ -88,7 +88,7 @@ std::shared_ptr<report::VisaoDados> lerReceberFuturasAlerta(QSqlDatabase db, con
 
 QStringList linhasResumoAlerta(const AlertaContas& a)
 {
-    const auto total = [](const ResumoContasAlerta& r) { return report::formatarNumero(r.total, kDinheiroAlerta); };
+    const auto total = [](const ResumoContasAlerta& r) { return report::formatarNumero(r.total, kDinheiroFinanceiro); };
     return {QStringLiteral("Você possui %1 Contas Vencendo hoje").arg(a.pagarHoje.quantidade),
             QStringLiteral("Total de Contas a pagar hoje é de R$ ") + total(a.pagarHoje),
             QStringLiteral("Você possui %1 Contas vencidas").arg(a.pagarVencidas.quantidade),
@@ -101,7 +101,7 @@ QStringList linhasResumoAlerta(const AlertaContas& a)
 
 std::vector<relatorios::ColunaGrade> colunasPagarAlerta()
 {
-    return {colunaAlerta("Fornecedor", "nome_fornecedor"), colunaAlerta("Vencimento", "vencimento"), colunaAlerta("Valor", "valor", kDinheiroAlerta)};
+    return {colunaAlerta("Fornecedor", "nome_fornecedor"), colunaAlerta("Vencimento", "vencimento"), colunaAlerta("Valor", "valor", kDinheiroFinanceiro)};
 }
 
 std::vector<relatorios::ColunaGrade> colunasReceberAlerta()
@@ -119,8 +119,8 @@ std::vector<relatorios::ColunaGrade> colunasReceberFuturasAlerta()
 std::vector<relatorios::ColunaGrade> colunasBancosAlerta()
 {
     return {colunaAlerta("Nº da Conta", "n_conta"), colunaAlerta("Descrição", "nome_conta"), colunaAlerta("Banco", "nome_banco"),
-            colunaAlerta("Saldo", "saldo_atual", kDinheiroAlerta), colunaAlerta("Limite", "limite", kDinheiroAlerta),
-            colunaAlerta("Saldo com Limite", "saldo_limite", kDinheiroAlerta)};
+            colunaAlerta("Saldo", "saldo_atual", kDinheiroFinanceiro), colunaAlerta("Limite", "limite", kDinheiroFinanceiro),
+            colunaAlerta("Saldo com Limite", "saldo_limite", kDinheiroFinanceiro)};
 }
 
 }  // namespace relatorios_financeiro

@@ -6,17 +6,10 @@
 
 #include "platform/report/mascara.h"
 
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
-
 namespace relatorios_financeiro {
 
 namespace {
 
-const QString kDinheiroBancos = QStringLiteral("#,##0.00");
 
 relatorios::FiltroDecl contaDosBancos(const QString& fragmento)
 {
@@ -39,9 +32,9 @@ void somarExtratoBanco(relatorios::Execucao& e, QSqlDatabase)
             else if (dc == QLatin1String("C")) credito = credito + valor;
         }
     }
-    e.parametros[QStringLiteral("D")] = report::formatarNumero(debito, kDinheiroBancos);
-    e.parametros[QStringLiteral("C")] = report::formatarNumero(credito, kDinheiroBancos);
-    e.parametros[QStringLiteral("S")] = report::formatarNumero(credito - debito, kDinheiroBancos);
+    e.parametros[QStringLiteral("D")] = report::formatarNumero(debito, kDinheiroFinanceiro);
+    e.parametros[QStringLiteral("C")] = report::formatarNumero(credito, kDinheiroFinanceiro);
+    e.parametros[QStringLiteral("S")] = report::formatarNumero(credito - debito, kDinheiroFinanceiro);
 }
 
 }  // namespace
@@ -75,11 +68,11 @@ Declaracao ExtratoBanco()
                  ColunaRelatorio(QStringLiteral("Cheque"), QStringLiteral("cheque"), 16, Alinhamento::Direita),
                  ColunaRelatorio(QStringLiteral("Baixa?"), QStringLiteral("baixa"), 10),
                  ColunaRelatorio(QStringLiteral("Historico"), QStringLiteral("historico"), 50),
-                 ColunaRelatorio(QStringLiteral("Saldo Ant."), QStringLiteral("saldo_anterior"), 22, Alinhamento::Direita, kDinheiroBancos),
-                 ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 22, Alinhamento::Direita, kDinheiroBancos),
+                 ColunaRelatorio(QStringLiteral("Saldo Ant."), QStringLiteral("saldo_anterior"), 22, Alinhamento::Direita, kDinheiroFinanceiro),
+                 ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 22, Alinhamento::Direita, kDinheiroFinanceiro),
                  ColunaRelatorio(QStringLiteral("D/C"), QStringLiteral("debito_credito"), 8),
-                 ColunaRelatorio(QStringLiteral("Saldo Contabil"), QStringLiteral("saldo_contabil"), 22, Alinhamento::Direita, kDinheiroBancos),
-                 ColunaRelatorio(QStringLiteral("Saldo Bancario"), QStringLiteral("saldo_bancario"), 22, Alinhamento::Direita, kDinheiroBancos)};
+                 ColunaRelatorio(QStringLiteral("Saldo Contabil"), QStringLiteral("saldo_contabil"), 22, Alinhamento::Direita, kDinheiroFinanceiro),
+                 ColunaRelatorio(QStringLiteral("Saldo Bancario"), QStringLiteral("saldo_bancario"), 22, Alinhamento::Direita, kDinheiroFinanceiro)};
     v.campoGrupo = QStringLiteral("conta");
     v.legendaGrupo = QStringLiteral("Nome Conta/ Banco: ");
     v.linhasRodape = {{QStringLiteral("Total Débito: "), QStringLiteral("D")},
@@ -119,12 +112,12 @@ Declaracao RelatorioCheques()
                  ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("data_cheque"), 18),
                  ColunaRelatorio(QStringLiteral("Nº Cheque"), QStringLiteral("cheque"), 14, Alinhamento::Direita),
                  ColunaRelatorio(QStringLiteral("Tipo Lançamento"), QStringLiteral("debito_credito"), 12),
-                 ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 20, Alinhamento::Direita, kDinheiroBancos),
+                 ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 20, Alinhamento::Direita, kDinheiroFinanceiro),
                  ColunaRelatorio(QStringLiteral("Baixado?"), QStringLiteral("baixa"), 10),
                  ColunaRelatorio(QStringLiteral("Histórico"), QStringLiteral("historico"), 36),
-                 ColunaRelatorio(QStringLiteral("Saldo Bancário"), QStringLiteral("saldo_bancario"), 20, Alinhamento::Direita, kDinheiroBancos),
-                 ColunaRelatorio(QStringLiteral("Saldo Anterior"), QStringLiteral("saldo_anterior"), 20, Alinhamento::Direita, kDinheiroBancos),
-                 ColunaRelatorio(QStringLiteral("Saldo Contábil"), QStringLiteral("saldo_contabil"), 20, Alinhamento::Direita, kDinheiroBancos)};
+                 ColunaRelatorio(QStringLiteral("Saldo Bancário"), QStringLiteral("saldo_bancario"), 20, Alinhamento::Direita, kDinheiroFinanceiro),
+                 ColunaRelatorio(QStringLiteral("Saldo Anterior"), QStringLiteral("saldo_anterior"), 20, Alinhamento::Direita, kDinheiroFinanceiro),
+                 ColunaRelatorio(QStringLiteral("Saldo Contábil"), QStringLiteral("saldo_contabil"), 20, Alinhamento::Direita, kDinheiroFinanceiro)};
     v.campoGrupo = QStringLiteral("conta");
     v.legendaGrupo = QStringLiteral("Conta: ");
     r.variantes = {v};

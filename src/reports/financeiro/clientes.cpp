@@ -7,21 +7,16 @@
 #include "declaracoes_financeiro.h"
 
 #include "finance/receivables/atualiza_contas.h"
+#include "finance/receivables/cobranca/cobranca.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_texto.h"
 
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
 using relatorios::OpcaoFiltro;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
 
 namespace relatorios_financeiro {
 
 namespace {
 
-const QString kDinheiroClientes = QStringLiteral("#,##0.00");
 
 // The customer's name with the trade name in parentheses when there is one.
 const QString kNomeClientes = QStringLiteral(
@@ -33,8 +28,8 @@ const QString kDiaClientes = QStringLiteral("CAST(EXTRACT(MONTH FROM %1) * 100 +
 QString ordenadoClientes(const QString& selecao) { return QStringLiteral("SELECT s.* FROM (") + selecao + QStringLiteral(") s {ordem}"); }
 
 // "Atualizar Contas ?": the stored computation of the group's customers (every grouped customer
-// without a group), then the rows read again.
-void atualizarGrupoClientes(relatorios::Execucao& e, QSqlDatabase db)
+// without a group), before the rows are read.
+void atualizarGrupoClientes(const relatorios::Execucao& e, QSqlDatabase db)
 {
     if (e.valores.valores.value(QStringLiteral("atualizar")) != QLatin1String("S") || !e.variante || e.variante->consultas.empty()) return;
     const QString grupo = e.valores.valores.value(QStringLiteral("grupo")).trimmed();
@@ -43,13 +38,11 @@ void atualizarGrupoClientes(relatorios::Execucao& e, QSqlDatabase db)
     if (clientes.empty()) return;
     const QDate hoje = e.valores.hoje.isValid() ? e.valores.hoje : QDate::currentDate();
     ContasReceber::AtualizaContas(db, clientes, Financeiro::RegraJuros::Ler(db, funcoes::NumeroEstacao()), hoje);
-    e.dados.front() = relatorios::montar(*e.declaracao, e.variante->consultas.front(), e.valores).ler(db);
 }
 
 // pObs and pTotal of the birthdays: the month's name, the number of rows.
-void mesEContagemClientes(relatorios::Execucao& e, QSqlDatabase db)
+void mesEContagemClientes(relatorios::Execucao& e, QSqlDatabase)
 {
-    atualizarGrupoClientes(e, db);
     const QString tipo = e.valores.valores.value(QStringLiteral("tipo"));
     if (tipo != QLatin1String("4") && tipo != QLatin1String("5")) return;
     const QString mes = funcoes::MesExtenso(e.valores.valores.value(QStringLiteral("mes")).toInt());
@@ -85,6 +78,7 @@ Declaracao RelatorioClientes()
     r.periodo.vazioTudo = true;
     r.periodo.padraoDe = std::nullopt;
     r.periodo.padraoAte = std::nullopt;
+    r.antesConsultar = &atualizarGrupoClientes;
     r.depoisConsultar = &mesEContagemClientes;
     std::vector<OpcaoFiltro> meses;
     for (int m = 1; m <= 12; ++m) meses.push_back({funcoes::MesExtenso(m), QString::number(m), {}});
@@ -93,8 +87,10 @@ Declaracao RelatorioClientes()
                                  {{QStringLiteral("Simples"), QStringLiteral("0"), {}},
                                   {QStringLiteral("Simples com endereço"), QStringLiteral("1"), {}},
                                   {QStringLiteral("Discriminar por vendedor"), QStringLiteral("2"), {}},
+                                  {QStringLiteral("Discriminar por grupo e vendedor"), QStringLiteral("3"), {}},
                                   {QStringLiteral("Aniversariantes"), QStringLiteral("4"), {}},
                                   {QStringLiteral("Filhos Aniversariantes"), QStringLiteral("5"), {}},
+                                  {QStringLiteral("Carta de Cobrança"), QStringLiteral("6"), {}},
                                   {QStringLiteral("Discriminar Somente por Grupo"), QStringLiteral("7"), {}},
                                   {QStringLiteral("Clientes sem Compras por Período"), QStringLiteral("8"), {}},
                                   {QStringLiteral("Ficha de Visita"), QStringLiteral("9"), {}},
@@ -149,6 +145,22 @@ Declaracao RelatorioClientes()
     porVendedor.legendaGrupo = QStringLiteral("Vendedor: ");
     r.variantes.push_back(porVendedor);
 
+    // the linked seller's customers by their group, one heading per seller and group
+    VarianteDecl porGrupoVendedor = varianteClientes(
+        "3",
+        QStringLiteral("SELECT c.codigo, ") + kNomeClientes +
+            QStringLiteral(" AS nome, c.telefone, c.celular, c.ultima_compra, v.codigo AS codigo_vendedor, g.codigo AS codigo_grupo, "
+                           "CAST(v.codigo AS TEXT) || ' - ' || COALESCE(v.nome, '') || '   Grupo: ' || CAST(g.codigo AS TEXT) || ' - ' || "
+                           "COALESCE(g.nome, '') AS vendedor_grupo, CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, 0 AS dia "
+                           "FROM clientes c JOIN vendedores v ON v.codigo = c.vincula_vendedor JOIN grupos_clientes g ON g.codigo = "
+                           "c.codigo_grupo WHERE c.vincula_vendedor >= 0 {vendedor} {grupo}"),
+        simples, "Nenhum registro encontrado!");
+    porGrupoVendedor.consultas.front().sql.replace(QStringLiteral(") s {ordem}"),
+                                                   QStringLiteral(") s ORDER BY s.codigo_vendedor, s.codigo_grupo, s.nome, s.codigo"));
+    porGrupoVendedor.campoGrupo = QStringLiteral("vendedor_grupo");
+    porGrupoVendedor.legendaGrupo = QStringLiteral("Vendedor: ");
+    r.variantes.push_back(porGrupoVendedor);
+
     // birthdays: of the month chosen, or of the day-and-month range of the two dates
     const QString aniversario = QStringLiteral("SELECT c.codigo, c.nome, c.nascimento, c.ultima_compra, c.codigo_vendedor, c.endereco, c.telefone, "
                                                "CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, ") +
@@ -187,6 +199,27 @@ Declaracao RelatorioClientes()
     filhos.linhasRodape = {{QStringLiteral("Total: "), QStringLiteral("pTotal")}};
     r.variantes.push_back(filhos);
 
+    // the collection letters: a page per customer with a receivable due in the period (received or
+    // not), only the customer given; both dates required
+    VarianteDecl carta = varianteClientes(
+        "6",
+        QStringLiteral("SELECT c.codigo, c.nome, c.endereco, c.bairro, c.nome_cidade, c.nome_estado, c.cep, c.numero, "
+                       "CAST(NULL AS DATE) AS ultima_compra, CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, 0 AS dia FROM clientes c "
+                       "WHERE EXISTS (SELECT 1 FROM receber r WHERE r.codigo_cliente = c.codigo "
+                       "AND r.vencimento BETWEEN :pDe AND :pAte) AND (CAST(:wCLI AS INTEGER) = 0 OR c.codigo = :wCLI)"),
+        {colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Nome", "nome", 90)}, "Nenhum registro encontrado!");
+    carta.consultas.front().sql.replace(QStringLiteral(") s {ordem}"), QStringLiteral(") s ORDER BY s.nome, s.codigo"));
+    carta.periodoObrigatorio = true;
+    carta.layoutProprio = [](const relatorios::Execucao& e) {
+        ContasReceber::EmitenteAviso emitente;
+        emitente.nomeFantasia = relatorios::parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString().trimmed();
+        emitente.cidade = relatorios::parametrosNFE()->campo(QStringLiteral("emitente_cidade")).toString().trimmed();
+        const auto data = [](const QString& t) { return relatorios::lerData(t).value_or(QDate()); };
+        return ContasReceber::RelatorioCartaCobranca(e.dados.front(), emitente, e.valores.hoje.isValid() ? e.valores.hoje : QDate::currentDate(),
+                                                     data(e.valores.de), data(e.valores.ate));
+    };
+    r.variantes.push_back(carta);
+
     // the open receivables of each grouped customer at the stored current value (brought up to date
     // first when "Atualizar Contas ?" is ticked)
     VarianteDecl porGrupo = varianteClientes(
@@ -197,8 +230,8 @@ Declaracao RelatorioClientes()
                        "FROM clientes c JOIN grupos_clientes g ON g.codigo = c.codigo_grupo JOIN receber rc ON rc.codigo_cliente = c.codigo "
                        "AND rc.recebido = 'N' WHERE 1 = 1 {grupo} GROUP BY c.codigo, c.nome, g.codigo, g.nome"),
         {colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Nome", "nome", 90),
-         ColunaRelatorio(QStringLiteral("A Receber"), QStringLiteral("valor_receber"), 35, Alinhamento::Direita, kDinheiroClientes, true),
-         ColunaRelatorio(QStringLiteral("A Receber Atualizado"), QStringLiteral("valor_receber_juros"), 40, Alinhamento::Direita, kDinheiroClientes,
+         ColunaRelatorio(QStringLiteral("A Receber"), QStringLiteral("valor_receber"), 35, Alinhamento::Direita, kDinheiroFinanceiro, true),
+         ColunaRelatorio(QStringLiteral("A Receber Atualizado"), QStringLiteral("valor_receber_juros"), 40, Alinhamento::Direita, kDinheiroFinanceiro,
                          true)},
         "Nenhum registro encontrado!!");
     porGrupo.consultas.front().sql.replace(QStringLiteral(") s {ordem}"), QStringLiteral(") s ORDER BY s.codigo_grupo, s.nome, s.codigo"));
@@ -234,7 +267,7 @@ Declaracao RelatorioClientes()
                        "GROUP BY v1.codigo_cliente, v1.nome_cliente, v1.nome_vendedor"),
         {colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Cliente", "nome", 90),
          colunaClientes("Vendedor", "nome_vendedor", 40),
-         ColunaRelatorio(QStringLiteral("Total"), QStringLiteral("total"), 30, Alinhamento::Direita, kDinheiroClientes, true),
+         ColunaRelatorio(QStringLiteral("Total"), QStringLiteral("total"), 30, Alinhamento::Direita, kDinheiroFinanceiro, true),
          colunaClientes("Compras", "qtd_compras", 20, Alinhamento::Direita)},
         "Nenhum registro encontrado");
     maisCompras.titulo = QStringLiteral("Relatório de clientes que mais consumiram");

@@ -7,21 +7,15 @@
 #include "declaracoes_financeiro.h"
 
 using relatorios::ColunaGrade;
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
 
 namespace relatorios_financeiro {
 
 namespace {
 
-const QString kDinheiroComissoes = QStringLiteral("#,##0.00");
 
 ColunaRelatorio dinheiroComissoes(const char* legenda, const char* campo, double largura, bool soma = true)
 {
-    return ColunaRelatorio(QString::fromUtf8(legenda), QString::fromLatin1(campo), largura, Alinhamento::Direita, kDinheiroComissoes, soma);
+    return ColunaRelatorio(QString::fromUtf8(legenda), QString::fromLatin1(campo), largura, Alinhamento::Direita, kDinheiroFinanceiro, soma);
 }
 
 relatorios::ConfigPesquisa vendedoresComissoes()
@@ -107,7 +101,7 @@ Declaracao ComissoesPorItem()
                          ColunaRelatorio(QStringLiteral("Venda"), QStringLiteral("numero"), 18, Alinhamento::Direita),
                          ColunaRelatorio(QStringLiteral("Vendedor"), QStringLiteral("nome_vendedor"), 45),
                          ColunaRelatorio(QStringLiteral("Produto / Serviço"), QStringLiteral("item"), 70),
-                         ColunaRelatorio(QStringLiteral("%"), QStringLiteral("taxa"), 15, Alinhamento::Direita, kDinheiroComissoes),
+                         ColunaRelatorio(QStringLiteral("%"), QStringLiteral("taxa"), 15, Alinhamento::Direita, kDinheiroFinanceiro),
                          ColunaRelatorio(QStringLiteral("Qtd"), QStringLiteral("qtd"), 18, Alinhamento::Direita, QStringLiteral("#,##0.000")),
                          dinheiroComissoes("Total", "valor_total", 30),
                          dinheiroComissoes("Comissão", "comissao", 30)};
@@ -216,7 +210,7 @@ Declaracao ComissoesDescriminadoEntrada()
                  ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 16, Alinhamento::Direita),
                  ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 70),
                  dinheiroComissoes("Total Venda", "total", 30),
-                 ColunaRelatorio(QStringLiteral("%Comissão"), QStringLiteral("comissao"), 20, Alinhamento::Direita, kDinheiroComissoes),
+                 ColunaRelatorio(QStringLiteral("%Comissão"), QStringLiteral("comissao"), 20, Alinhamento::Direita, kDinheiroFinanceiro),
                  dinheiroComissoes("Valor da Comissão", "valor_comissao", 32)};
     r.variantes = {v};
     return r;
@@ -292,7 +286,7 @@ Declaracao VendedoresTercerizados()
     r.filtros = {relatorios::filtroCodigo(QStringLiteral("btnEdtCodVendedor"), QStringLiteral("Vendedor:"), parceiros, {}, QStringLiteral(":wCOD")),
                  relatorios::filtroNumero(QStringLiteral("comissao"), QStringLiteral("Comissão:"), {}, QStringLiteral(":wPORC"))};
     r.filtros.front().mensagemNaoEncontrado = QStringLiteral("Vendedor não encontrado!");
-    const QString d = kDinheiroComissoes;
+    const QString d = kDinheiroFinanceiro;
     VarianteDecl v;
     // nothing runs without a partner; the earnings at the percentage typed, the sale's own rate shown
     v.quando = {{QStringLiteral("btnEdtCodVendedor"), QStringLiteral("*")}};

@@ -3,18 +3,19 @@
 // paid value is not a column of the open ones. The period always selects by due date.
 #include "declaracoes_financeiro.h"
 
+#include "platform/report/mascara.h"
 #include "reports/grade.h"
+#include "reports/planilha.h"
+
+#include <QColor>
 
 using relatorios::ColunaGrade;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
-using relatorios::VarianteDecl;
 
 namespace relatorios_financeiro {
 
 Declaracao ContasPagarPagas()
 {
-    const QString d = QStringLiteral("#,##0.00");
+    const QString& d = kDinheiroFinanceiro;
     Declaracao r;
     r.classe = QStringLiteral("TFrmRelatorioContasPagarPagas");
     r.caption = QStringLiteral("Relatórios Contas Pagar/Pagas");
@@ -45,7 +46,7 @@ Declaracao ContasPagarPagas()
                        "f.codigo = p.codigo_fornecedor WHERE p.vencimento BETWEEN :pDe AND :pAte {tipo} {nota} {fornecedor} {ordem}")}};
     const auto coluna = [](const char* legenda, const char* campo, double largura, const QString& mascara = {},
                            bool soma = false) {
-        ColunaGrade c{QString::fromUtf8(legenda), QString::fromLatin1(campo), mascara, std::nullopt, QStringLiteral("#,##0.00"), largura};
+        ColunaGrade c{QString::fromUtf8(legenda), QString::fromLatin1(campo), mascara, std::nullopt, kDinheiroFinanceiro, largura};
         if (soma) c.resumo = report::Agregado::Soma;
         return c;
     };
@@ -58,7 +59,81 @@ Declaracao ContasPagarPagas()
     aPagar.quando = {{QStringLiteral("tipo"), QStringLiteral("A")}};
     aPagar.grade.erase(aPagar.grade.begin() + 7);  // no paid value for the open ones
     r.variantes = {aPagar, todas};
+    r.textoPlanilhaPropria = QStringLiteral("GERAR NO EXCEL");
+    r.planilhaPropria = &PlanilhaContasPagar;
     return r;
+}
+
+namespace {
+
+// A date as the workbook's day number (its epoch 30/12/1899), shown by the cell's date format.
+QString diaPlanilhaPagar(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
+
+}  // namespace
+
+QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo)
+{
+    // Every supplier: the code chosen counts only for the grid.
+    const auto linhas = relatorios::montar(
+                            ContasPagarPagas(),
+                            ConsultaDecl{QStringLiteral("planilha"),
+                                         QStringLiteral("SELECT f.codigo, f.nome, p.lancamento, p.pago, p.emissao, p.vencimento, p.documento, "
+                                                        "p.valor, p.data_pagto, p.historico, p.valor_pago, p.possui_nota, p.codigo_despesa, "
+                                                        "p.nome_despesa FROM pagar p JOIN fornecedores f ON f.codigo = p.codigo_fornecedor "
+                                                        "WHERE p.vencimento BETWEEN :pDe AND :pAte {tipo} {nota} {ordem}")},
+                            v)
+                            .ler(db);
+    if (!linhas || linhas->quantidade() == 0) return QStringLiteral("Nenhum Registro encontrado no periodo Selecionado");
+    const QString caminho = arquivo();
+    if (caminho.isEmpty()) return {};
+    relatorios::Planilha p(caminho, QStringLiteral("Relatório de Contas a Pagar"));
+    relatorios::FormatoCelula titulo;
+    titulo.negrito = titulo.borda = titulo.centralizado = true;
+    const auto emitente = [](const char* c) { return relatorios::parametrosNFE()->campo(QString::fromLatin1(c)).toString().trimmed(); };
+    p.texto(0, 2, QStringLiteral("Relatório de Contas a Pagar"), titulo);
+    p.texto(1, 2, emitente("emitente_nomefantasia"), titulo);
+    p.texto(2, 2, QStringLiteral("Telefone: ") + emitente("emitente_telefone"), titulo);
+    p.texto(3, 2, QStringLiteral("Cidade/Estado: ") + emitente("emitente_cidade") + u'/' + emitente("emitente_uf"), titulo);
+    relatorios::FormatoCelula cabecalho = titulo;
+    cabecalho.fundo = QColor(255, 255, 0);
+    const std::vector<std::pair<const char*, double>> colunas{
+        {"LANÇAMENTO", 22}, {"FORNECEDOR", 45}, {"DOCUMENTO", 5},  {"POSSUI  notA?", 10}, {"EMISSÃO", 16},
+        {"VENCIMENTO", 16}, {"VALOR", 16},      {"DATA PAGTO", 16}, {"HISTÓRICO", 16},    {"COD/NOME DESPESA", 16}};
+    for (size_t c = 0; c < colunas.size(); ++c) {
+        p.texto(5, int(c), QString::fromUtf8(colunas[c].first), cabecalho);
+        p.largura(int(c), colunas[c].second);
+    }
+    for (int i = 0; i < linhas->quantidade(); ++i) {
+        const auto campo = [&](const char* c) { return linhas->valor(i, QString::fromLatin1(c)); };
+        const auto texto = [&](const char* c) { return campo(c).toString().trimmed(); };
+        // paid rows on green, open ones on red, any other state unfilled
+        relatorios::FormatoCelula f;
+        if (texto("pago") == QLatin1String("S")) f.fundo = QColor(0, 128, 0);
+        else if (texto("pago") == QLatin1String("N")) f.fundo = QColor(255, 0, 0);
+        relatorios::FormatoCelula data = f, dinheiro = f;
+        data.formatoNumero = QStringLiteral("dd/mm/yyyy");
+        dinheiro.formatoNumero = QStringLiteral("R$ #,##0.00_);(R$ #,##0.00)");
+        const int l = 6 + i;
+        const auto dia = [&](int coluna, const char* c) {
+            const QDate d = campo(c).toDate();
+            if (d.isValid()) p.numero(l, coluna, diaPlanilhaPagar(d), data);
+            else p.texto(l, coluna, QString(), data);
+        };
+        p.texto(l, 0, texto("lancamento"), f);
+        p.texto(l, 1, texto("codigo") + u'-' + texto("nome"), f);
+        p.texto(l, 2, texto("documento"), f);
+        p.texto(l, 3, texto("possui_nota"), f);
+        dia(4, "emissao");
+        dia(5, "vencimento");
+        if (const auto valor = report::decimalDe(campo("valor"))) p.numero(l, 6, valor->toString(2), dinheiro);
+        else p.texto(l, 6, QString(), dinheiro);
+        dia(7, "data_pagto");
+        p.texto(l, 8, texto("historico"), f);
+        p.texto(l, 9, texto("codigo_despesa") + QStringLiteral(" - ") + texto("nome_despesa"), f);
+    }
+    QString erro;
+    if (!p.salvar(&erro)) return QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ") + erro;
+    return {};
 }
 
 }  // namespace relatorios_financeiro
@@ -84,9 +159,9 @@ Declaracao DespesasPagasPorCategoria()
                        "codigo_despesa, nome_despesa")}};
     v.grade = {ColunaGrade{QStringLiteral("Código"), QStringLiteral("codigo_despesa"), {}, std::nullopt, {}, 20},
                ColunaGrade{QStringLiteral("Despesa"), QStringLiteral("nome_despesa"), {}, std::nullopt, {}, 80},
-               ColunaGrade{QStringLiteral("Valor"), QStringLiteral("valor_pago"), QStringLiteral("#,##0.00"),
-                           report::Agregado::Soma, QStringLiteral("#,##0.00"), 30},
-               ColunaGrade{QStringLiteral("% Porc"), QStringLiteral("porc"), QStringLiteral("#,##0.00"), std::nullopt, {}, 24}};
+               ColunaGrade{QStringLiteral("Valor"), QStringLiteral("valor_pago"), kDinheiroFinanceiro,
+                           report::Agregado::Soma, kDinheiroFinanceiro, 30},
+               ColunaGrade{QStringLiteral("% Porc"), QStringLiteral("porc"), kDinheiroFinanceiro, std::nullopt, {}, 24}};
     r.variantes = {v};
     return r;
 }

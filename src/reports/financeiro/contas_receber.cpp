@@ -5,17 +5,10 @@
 #include "declaracoes_financeiro.h"
 #include "juros_receber.h"
 
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
-
 namespace relatorios_financeiro {
 
 namespace {
 
-const QString kDinheiroContasReceber = QStringLiteral("#,##0.00");
 
 // The rows of every detailed layout: the group captions of each layout are columns of the row.
 const QString kSelecaoContasReceber = QStringLiteral(
@@ -39,7 +32,7 @@ const QString kVendedoresContasReceber = QStringLiteral(
 
 ColunaRelatorio dinheiroContasReceber(const char* legenda, const char* campo, double largura, bool soma)
 {
-    return ColunaRelatorio(QString::fromUtf8(legenda), QString::fromLatin1(campo), largura, Alinhamento::Direita, kDinheiroContasReceber, soma);
+    return ColunaRelatorio(QString::fromUtf8(legenda), QString::fromLatin1(campo), largura, Alinhamento::Direita, kDinheiroFinanceiro, soma);
 }
 
 }  // namespace

@@ -4,17 +4,10 @@
 // the nominal value.
 #include "declaracoes_financeiro.h"
 
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
-
 namespace relatorios_financeiro {
 
 namespace {
 
-const QString kDinheiroRecebidas = QStringLiteral("#,##0.00");
 
 // One selection of the merged list; %1 its own columns, %2 its own condition. A line that reverses
 // a receipt (negative amount) shows the instalment's value negated.
@@ -70,13 +63,13 @@ Declaracao ContasRecebidas()
         else
             c.insert(c.end(), {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 15, Alinhamento::Direita),
                                ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 60)});
-        c.insert(c.end(), {ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 24, Alinhamento::Direita, kDinheiroRecebidas, true),
+        c.insert(c.end(), {ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 24, Alinhamento::Direita, kDinheiroFinanceiro, true),
                            ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("vencimento"), 20),
                            ColunaRelatorio(QStringLiteral("Valor Recebido"), QStringLiteral("valor_recebimento"), 28, Alinhamento::Direita,
-                                           kDinheiroRecebidas, true),
+                                           kDinheiroFinanceiro, true),
                            ColunaRelatorio(QStringLiteral(" "), QStringLiteral("parcial"), 5),
                            ColunaRelatorio(QStringLiteral("Parcial"), QStringLiteral("valor_parcial"), 24, Alinhamento::Direita,
-                                           kDinheiroRecebidas, true),
+                                           kDinheiroFinanceiro, true),
                            ColunaRelatorio(QStringLiteral("Dias Atraso"), QStringLiteral("dias_atraso"), 18, Alinhamento::Direita, QStringLiteral("0"))});
         return c;
     };
@@ -130,11 +123,11 @@ Declaracao ContasPorCobrador()
         v.legendaGrupo = QStringLiteral("Cobrador: ");
         v.legendaTotais = QStringLiteral("Valor Total:");
         v.colunas = {ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 60),
-                     ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 25, Alinhamento::Direita, kDinheiroRecebidas, true),
+                     ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 25, Alinhamento::Direita, kDinheiroFinanceiro, true),
                      ColunaRelatorio(QStringLiteral("Parcela"), QStringLiteral("abc"), 15),
                      ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("emissao"), 22),
                      ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("vencimento"), 22),
-                     ColunaRelatorio(QStringLiteral("Comissão"), QStringLiteral("comissao"), 25, Alinhamento::Direita, kDinheiroRecebidas, true)};
+                     ColunaRelatorio(QStringLiteral("Comissão"), QStringLiteral("comissao"), 25, Alinhamento::Direita, kDinheiroFinanceiro, true)};
         r.variantes.push_back(v);
     }
     return r;

@@ -7,7 +7,24 @@
 
 #include "reports/declaracao.h"
 
+#include "platform/currency.h"
+
+#include <QString>
+#include <QVariant>
+
 namespace relatorios_financeiro {
+
+// The names the declarations of this family write.
+using relatorios::ColunaRelatorio;
+using relatorios::ConsultaDecl;
+using relatorios::Declaracao;
+using relatorios::VarianteDecl;
+using report::Alinhamento;
+
+// The amounts' mask of the finance reports ("#,##0.00").
+extern const QString kDinheiroFinanceiro;
+// A stored amount of a report row (the exact decimal it holds) as money; empty: zero.
+Currency MoedaFinanceiro(const QVariant& valor);
 
 relatorios::Declaracao FluxoCaixa();
 // The detailed cash flow: the day rows with the balance carried from the period's first register
@@ -17,6 +34,8 @@ relatorios::Declaracao ContasReceberNota();
 relatorios::Declaracao ContasReceberPorCliente();
 relatorios::Declaracao OutrasDespesas();
 relatorios::Declaracao DespesasFixas();
+// The fixed revenues per type, with each type's total and the grand total.
+relatorios::Declaracao ReceitasFixas();
 // The open receivables with their current value by the counter's rule, by four orders or summed
 // per customer.
 relatorios::Declaracao ContasAReceber();
@@ -42,8 +61,15 @@ relatorios::Declaracao ExtratoBanco();
 relatorios::Declaracao RelatorioCheques();
 // The payables due in a period, all, paid or open, in the grid variant.
 relatorios::Declaracao ContasPagarPagas();
+// Its "GERAR NO EXCEL" sheet: every supplier's payables of the choices, title cells, a yellow
+// header row, each row green when paid and red when open; the message to show (empty: written or
+// the file not chosen).
+QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
 // What was paid in a period per expense category, with each one's share of the total.
 relatorios::Declaracao DespesasPagasPorCategoria();
+// The expenses paid from the register and the open payables of a period: simple lists, or the
+// detailed report with each payment's settled payables and the open ones by supplier or expense.
+relatorios::Declaracao DespesasPagasPagar();
 
 // Adds every one of them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesFinanceiro();

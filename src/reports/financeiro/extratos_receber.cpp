@@ -7,17 +7,10 @@
 
 #include "platform/report/mascara.h"
 
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
-
 namespace relatorios_financeiro {
 
 namespace {
 
-const QString kDinheiroExtrato = QStringLiteral("#,##0.00");
 
 // The customer's data printed under the statement: caption, column of the customer's statement.
 const std::vector<std::pair<const char*, const char*>> kDadosClienteExtrato{
@@ -47,7 +40,7 @@ void calcularExtratoCliente(relatorios::Execucao& e, QSqlDatabase db)
     const Decimal juros = relatorios::numeroDoFiltro(e.valores.valores.value(QStringLiteral("juros")));
     e.obs = QStringLiteral("Cliente: ") + textoClienteExtrato(cliente, "nome") + QStringLiteral(" Código: ") +
             e.valores.valores.value(QStringLiteral("codigo")).trimmed() + QStringLiteral(" - % Juros Ao imês: ") +
-            report::formatarNumero(juros, kDinheiroExtrato);
+            report::formatarNumero(juros, kDinheiroFinanceiro);
 }
 
 void calcularExtratoSimplificado(relatorios::Execucao& e, QSqlDatabase db)
@@ -92,9 +85,9 @@ Declaracao ExtratoContasAReceberPorCliente()
                  ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("emissao"), 22),
                  ColunaRelatorio(QStringLiteral("Documento"), QStringLiteral("documento_abc"), 25),
                  ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("vencimento"), 22),
-                 ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 28, Alinhamento::Direita, kDinheiroExtrato, true),
-                 ColunaRelatorio(QStringLiteral("Juros"), QStringLiteral("valor_juros"), 28, Alinhamento::Direita, kDinheiroExtrato, true),
-                 ColunaRelatorio(QStringLiteral("Total"), QStringLiteral("valor_com_juros"), 28, Alinhamento::Direita, kDinheiroExtrato, true)};
+                 ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 28, Alinhamento::Direita, kDinheiroFinanceiro, true),
+                 ColunaRelatorio(QStringLiteral("Juros"), QStringLiteral("valor_juros"), 28, Alinhamento::Direita, kDinheiroFinanceiro, true),
+                 ColunaRelatorio(QStringLiteral("Total"), QStringLiteral("valor_com_juros"), 28, Alinhamento::Direita, kDinheiroFinanceiro, true)};
     v.legendaTotais = QStringLiteral("Total:");
     for (const auto& [legenda, campo] : kDadosClienteExtrato) v.linhasRodape.emplace_back(QString::fromUtf8(legenda), QString::fromLatin1(campo));
     r.variantes = {v};
@@ -120,8 +113,8 @@ Declaracao ExtratoSimplificado()
                    ConsultaDecl{QStringLiteral("cliente"), QStringLiteral("SELECT nome FROM clientes WHERE codigo = :pCod")}};
     v.campoGrupo = QStringLiteral("situacao");
     v.colunas = {ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("vencimento"), 30),
-                 ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 35, Alinhamento::Direita, kDinheiroExtrato, true),
-                 ColunaRelatorio(QStringLiteral("Valor Com Juros"), QStringLiteral("valor_com_juros"), 35, Alinhamento::Direita, kDinheiroExtrato, true)};
+                 ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 35, Alinhamento::Direita, kDinheiroFinanceiro, true),
+                 ColunaRelatorio(QStringLiteral("Valor Com Juros"), QStringLiteral("valor_com_juros"), 35, Alinhamento::Direita, kDinheiroFinanceiro, true)};
     v.legendaTotais = QStringLiteral("Total:");
     r.variantes = {v};
     return r;

@@ -4,12 +4,6 @@
 // The days come from the statement itself, so stations never share a work table.
 #include "declaracoes_financeiro.h"
 
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
-
 namespace relatorios_financeiro {
 
 namespace {

@@ -22,12 +22,6 @@
 
 #include <algorithm>
 
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
-
 namespace relatorios_financeiro {
 
 namespace {
@@ -69,12 +63,11 @@ QHash<QDate, Currency> cartoesPorDiaFluxoDetalhado(QSqlDatabase db, const QDate&
     return r;
 }
 
-Currency moedaFluxoDetalhado(const QVariant& v) { return v.value<Decimal>().toCurrency(); }
 
 Currency somaListaFluxoDetalhado(const report::VisaoDados& lista)
 {
     Currency s;
-    for (int i = 0; i < lista.quantidade(); ++i) s += moedaFluxoDetalhado(lista.valor(i, QStringLiteral("total")));
+    for (int i = 0; i < lista.quantidade(); ++i) s += MoedaFinanceiro(lista.valor(i, QStringLiteral("total")));
     return s;
 }
 
@@ -90,14 +83,14 @@ void calcularDiasFluxoDetalhado(relatorios::Execucao& e, QSqlDatabase db)
     const int iData = coluna("data"), iCartao = coluna("total_cartao_entrada_prazo"), iPrazo = coluna("total_entrada_prazo"),
               iVista = coluna("total_entrada_vista"), iPago = coluna("pago"), iInicial = coluna("saldo_inicial"),
               iMovimento = coluna("movimento_dia"), iFinal = coluna("saldo_final");
-    Currency saldo = moedaFluxoDetalhado(e.dados[4]->quantidade() ? e.dados[4]->valor(0, QStringLiteral("abertura")) : QVariant());
+    Currency saldo = MoedaFinanceiro(e.dados[4]->quantidade() ? e.dados[4]->valor(0, QStringLiteral("abertura")) : QVariant());
     auto dias = std::make_shared<report::VisaoDados>(lidos.campos());
     for (int i = 0; i < lidos.quantidade(); ++i) {
         QVector<QVariant> linha = lidos.linha(i);
         const Currency cartao = cartoes.value(linha[iData].toDate());
-        const Currency prazo = moedaFluxoDetalhado(linha[iPrazo]) + cartao;
-        const Currency movimento = moedaFluxoDetalhado(linha[iVista]) + prazo - moedaFluxoDetalhado(linha[iPago]);
-        linha[iCartao] = QVariant::fromValue(Decimal::fromCurrency(moedaFluxoDetalhado(linha[iCartao]) + cartao));
+        const Currency prazo = MoedaFinanceiro(linha[iPrazo]) + cartao;
+        const Currency movimento = MoedaFinanceiro(linha[iVista]) + prazo - MoedaFinanceiro(linha[iPago]);
+        linha[iCartao] = QVariant::fromValue(Decimal::fromCurrency(MoedaFinanceiro(linha[iCartao]) + cartao));
         linha[iPrazo] = QVariant::fromValue(Decimal::fromCurrency(prazo));
         linha[iInicial] = QVariant::fromValue(Decimal::fromCurrency(saldo));
         linha[iMovimento] = QVariant::fromValue(Decimal::fromCurrency(movimento));
@@ -109,7 +102,7 @@ void calcularDiasFluxoDetalhado(relatorios::Execucao& e, QSqlDatabase db)
     const auto dinheiro = [](Currency c) { return report::formatarNumero(Decimal::fromCurrency(c), kMoedaFluxoDetalhado); };
     e.parametros[QStringLiteral("saldo_final")] = dinheiro(dias->quantidade() ? saldo : Currency());
     e.parametros[QStringLiteral("lucro_liquido")] =
-        dinheiro(e.dados[5]->quantidade() ? moedaFluxoDetalhado(e.dados[5]->valor(0, QStringLiteral("lucro"))) : Currency());
+        dinheiro(e.dados[5]->quantidade() ? MoedaFinanceiro(e.dados[5]->valor(0, QStringLiteral("lucro"))) : Currency());
     e.parametros[QStringLiteral("suprimentos")] = dinheiro(somaListaFluxoDetalhado(*e.dados[1]));
     e.parametros[QStringLiteral("saidas")] = dinheiro(somaListaFluxoDetalhado(*e.dados[2]));
     e.parametros[QStringLiteral("sangrias")] = dinheiro(somaListaFluxoDetalhado(*e.dados[3]));

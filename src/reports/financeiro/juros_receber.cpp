@@ -1,4 +1,5 @@
 #include "juros_receber.h"
+#include "declaracoes_financeiro.h"
 
 #include "finance/core/juros.h"
 #include "shell/estacao.h"
@@ -6,8 +7,6 @@
 namespace relatorios_financeiro {
 
 namespace {
-
-Currency moedaJurosReceber(const QVariant& v) { return v.isNull() ? Currency() : v.value<Decimal>().toCurrency(); }
 
 QVariant decimalJurosReceber(Currency c) { return QVariant::fromValue(Decimal::fromCurrency(c)); }
 
@@ -33,10 +32,10 @@ void atualizarValoresReceber(relatorios::Execucao& e, QSqlDatabase db)
     for (int i = 0; i < lidos.quantidade(); ++i) {
         QVector<QVariant> linha = lidos.linha(i);
         Financeiro::FigurasTitulo t;
-        t.valor = moedaJurosReceber(linha[iValor]);
+        t.valor = MoedaFinanceiro(linha[iValor]);
         t.vencimento = linha[iVenc].toDate();
         if (iParc >= 0 && linha[iParc].toDate().isValid()) t.dataParc = linha[iParc].toDate();
-        if (iResto >= 0) t.tmpValor2 = moedaJurosReceber(linha[iResto]);
+        if (iResto >= 0) t.tmpValor2 = MoedaFinanceiro(linha[iResto]);
         linha[iAtual] = decimalJurosReceber(Financeiro::CalculaValorAtual(regra, t, hoje).valor);
         if (iDias >= 0 && t.vencimento.isValid()) linha[iDias] = static_cast<int>(t.vencimento.daysTo(hoje));
         atualizados->adicionar(std::move(linha));
@@ -56,7 +55,7 @@ void jurosDiariosReceber(relatorios::Execucao& e, QSqlDatabase)
         auto calculados = std::make_shared<report::VisaoDados>(dados->campos());
         for (int i = 0; i < dados->quantidade(); ++i) {
             QVector<QVariant> linha = dados->linha(i);
-            const Currency valor = moedaJurosReceber(linha[iValor]);
+            const Currency valor = MoedaFinanceiro(linha[iValor]);
             const int dias = Financeiro::DiasAtraso(linha[iVenc].toDate(), hoje);
             const Currency total = Financeiro::ValorComJurosDiarios(valor, juros, dias);
             if (iJuros >= 0) linha[iJuros] = decimalJurosReceber(total - valor);

@@ -4,18 +4,12 @@
 // group of equal rows with the group's sum; the fixed expenses are ordered by supplier.
 #include "declaracoes_financeiro.h"
 
-using relatorios::ColunaRelatorio;
-using relatorios::ConsultaDecl;
-using relatorios::Declaracao;
 using relatorios::OpcaoFiltro;
-using relatorios::VarianteDecl;
-using report::Alinhamento;
 
 namespace relatorios_financeiro {
 
 namespace {
 
-const QString kDinheiroFinanceiro = QStringLiteral("#,##0.00");
 
 }  // namespace
 
@@ -154,40 +148,108 @@ Declaracao OutrasDespesas()
     return r;
 }
 
-Declaracao DespesasFixas()
+namespace {
+
+// "Selecionar..": all, active or inactive rows of a fixed-items table (its alias `d`/`r` in `ativo`).
+relatorios::FiltroDecl filtroSelecionarFixas(const QString& alias)
 {
-    Declaracao r;
-    r.classe = QStringLiteral("TFrmRelatorioDespesasFixasLista");
-    r.caption = QStringLiteral("Relatório Despesas Fixas");
-    r.periodo.tem = false;
-    r.filtros = {relatorios::filtroOpcoes(QStringLiteral("selecionar"), QStringLiteral("Selecionar.."),
-                                          {{QStringLiteral("Todas"), QStringLiteral("T"), {}},
-                                           {QStringLiteral("Ativas"), QStringLiteral("A"), QStringLiteral(" AND d.ativo = 'S' ")},
-                                           {QStringLiteral("Desativas"), QStringLiteral("D"), QStringLiteral(" AND d.ativo = 'N' ")}}),
-                 relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Fornecedor"),
-                                          relatorios::pesquisaDe(QStringLiteral("fornecedores"), QStringLiteral("Pesquisa De Fornecedores")),
-                                          QStringLiteral(" AND d.codigo_fornecedor = :wCOD "), QStringLiteral(":wCOD"))};
-    const QString selecao = QStringLiteral("SELECT d.nome_despesa, d.codigo_fornecedor, d.nome_fornecedor, d.dia_vencimento, d.valor "
-                                           "FROM despesasfixas d WHERE COALESCE(d.ocultar, 'N') = 'N' {selecionar} ");
-    VarianteDecl base;
-    base.titulo = QStringLiteral("Relatorio Despesas Fixas");
-    base.papel = report::Papel::carta();
-    base.colunas = {ColunaRelatorio(QStringLiteral("Tipo Receita Fixa"), QStringLiteral("nome_despesa"), 60),
-                    ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_fornecedor"), 18, Alinhamento::Direita),
-                    ColunaRelatorio(QStringLiteral("Fornecedor"), QStringLiteral("nome_fornecedor"), 60),
-                    ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("dia_vencimento"), 20, Alinhamento::Direita),
-                    ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 32, Alinhamento::Direita, kDinheiroFinanceiro, true)};
-    base.legendaTotais = QStringLiteral("Total Geral .:");
-    const QString ordem = QStringLiteral(" ORDER BY d.nome_fornecedor, d.codigo_fornecedor, d.nome_despesa");
-    // "Todas" lists every supplier: the code counts only for the active or inactive ones
+    return relatorios::filtroOpcoes(QStringLiteral("selecionar"), QStringLiteral("Selecionar.."),
+                                    {{QStringLiteral("Todas"), QStringLiteral("T"), {}},
+                                     {QStringLiteral("Ativas"), QStringLiteral("A"), QStringLiteral(" AND %1.ativo = 'S' ").arg(alias)},
+                                     {QStringLiteral("Desativas"), QStringLiteral("D"), QStringLiteral(" AND %1.ativo = 'N' ").arg(alias)}});
+}
+
+// One variant per choice of "Selecionar..", its pObs "Selecionar <choice>"; "Todas" lists every
+// row whatever the code of the filter "codigo" (the form disables it), the others only its rows.
+std::vector<VarianteDecl> variantesSelecionarFixas(const VarianteDecl& base, const QString& selecao, const QString& ordem)
+{
+    std::vector<VarianteDecl> vs;
     for (const auto& [valor, legenda] : std::vector<std::pair<const char*, const char*>>{{"A", "Ativas"}, {"D", "Desativas"}, {"T", "Todas"}}) {
         VarianteDecl v = base;
         v.quando = {{QStringLiteral("selecionar"), QString::fromLatin1(valor)}};
         v.obs = QStringLiteral("Selecionar ") + QString::fromLatin1(legenda);
-        v.consultas = {ConsultaDecl{QStringLiteral("despesas"),
+        v.consultas = {ConsultaDecl{base.consultas.front().nome,
                                     selecao + (QLatin1String(valor) == QLatin1String("T") ? QString() : QStringLiteral(" {codigo} ")) + ordem}};
-        r.variantes.push_back(v);
+        vs.push_back(v);
     }
+    return vs;
+}
+
+// A list of fixed items: no period, "Selecionar.." then the code filters.
+Declaracao declaracaoFixas(const char* classe, const char* caption, const QString& alias, std::vector<relatorios::FiltroDecl> codigos)
+{
+    Declaracao r;
+    r.classe = QString::fromLatin1(classe);
+    r.caption = QString::fromUtf8(caption);
+    r.periodo.tem = false;
+    r.filtros = {filtroSelecionarFixas(alias)};
+    for (auto& f : codigos) r.filtros.push_back(std::move(f));
+    return r;
+}
+
+// The letter-size layout of the lists of fixed items, summed to "Total Geral .:".
+VarianteDecl varianteFixas(const char* titulo, const char* consulta, std::vector<ColunaRelatorio> colunas)
+{
+    VarianteDecl v;
+    v.titulo = QString::fromLatin1(titulo);
+    v.papel = report::Papel::carta();
+    v.consultas = {ConsultaDecl{QString::fromLatin1(consulta), {}}};
+    v.colunas = std::move(colunas);
+    v.legendaTotais = QStringLiteral("Total Geral .:");
+    return v;
+}
+
+}  // namespace
+
+Declaracao DespesasFixas()
+{
+    Declaracao r = declaracaoFixas("TFrmRelatorioDespesasFixasLista", "Relatório Despesas Fixas", QStringLiteral("d"),
+                                   {relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Fornecedor"),
+                                                             relatorios::pesquisaDe(QStringLiteral("fornecedores"),
+                                                                                    QStringLiteral("Pesquisa De Fornecedores")),
+                                                             QStringLiteral(" AND d.codigo_fornecedor = :wCOD "), QStringLiteral(":wCOD"))});
+    const VarianteDecl base = varianteFixas(
+        "Relatorio Despesas Fixas", "despesas",
+        {ColunaRelatorio(QStringLiteral("Tipo Receita Fixa"), QStringLiteral("nome_despesa"), 60),
+         ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_fornecedor"), 18, Alinhamento::Direita),
+         ColunaRelatorio(QStringLiteral("Fornecedor"), QStringLiteral("nome_fornecedor"), 60),
+         ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("dia_vencimento"), 20, Alinhamento::Direita),
+         ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 32, Alinhamento::Direita, kDinheiroFinanceiro, true)});
+    r.variantes = variantesSelecionarFixas(
+        base,
+        QStringLiteral("SELECT d.nome_despesa, d.codigo_fornecedor, d.nome_fornecedor, d.dia_vencimento, d.valor "
+                       "FROM despesasfixas d WHERE COALESCE(d.ocultar, 'N') = 'N' {selecionar} "),
+        QStringLiteral(" ORDER BY d.nome_fornecedor, d.codigo_fornecedor, d.nome_despesa"));
+    return r;
+}
+
+Declaracao ReceitasFixas()
+{
+    Declaracao r = declaracaoFixas(
+        "TFrmRelatorioReceitasFixas", "Relatório Receitas Fixas", QStringLiteral("r"),
+        {relatorios::filtroCodigo(QStringLiteral("codigo"), QStringLiteral("Cliente"),
+                                  relatorios::pesquisaDe(QStringLiteral("clientes"), QStringLiteral("Pesquisa De Cliente")),
+                                  QStringLiteral(" AND r.codigo_cliente = :wCOD "), QStringLiteral(":wCOD")),
+         relatorios::filtroCodigo(QStringLiteral("departamento"), QStringLiteral("Departamento"),
+                                  relatorios::pesquisaDe(QStringLiteral("departamentos"), QStringLiteral("Pesquisa De Departamentos")),
+                                  QStringLiteral(" AND r.codigo_departamento = :wDEP "), QStringLiteral(":wDEP"))});
+    VarianteDecl base = varianteFixas(
+        "Relatorio Receitas Fixas", "receitas",
+        {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 18, Alinhamento::Direita),
+         ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 62),
+         ColunaRelatorio(QStringLiteral("Fantasia"), QStringLiteral("fantasia"), 50),
+         ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("dia_vencimento"), 20, Alinhamento::Direita),
+         ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 32, Alinhamento::Direita, kDinheiroFinanceiro, true)});
+    base.campoGrupo = QStringLiteral("tipo");
+    base.legendaGrupo = QStringLiteral("Tipo Receita Fixa: ");
+    // A revenue without type or whose customer is gone is not listed (the joins).
+    r.variantes = variantesSelecionarFixas(
+        base,
+        QStringLiteral("SELECT r.codigo_cliente, r.nome_cliente, c.fantasia, r.dia_vencimento, r.valor, r.tipo_receitafixa, "
+                       "t.nome, t.codigo || ' - ' || COALESCE(t.nome, '') AS tipo FROM receitasfixas r JOIN tiporeceitafixa t ON "
+                       "t.codigo = r.tipo_receitafixa JOIN clientes c ON c.codigo = r.codigo_cliente WHERE true {selecionar} "
+                       "{departamento} "),
+        QStringLiteral(" ORDER BY r.tipo_receitafixa, r.nome_cliente"));
     return r;
 }
 
@@ -200,8 +262,8 @@ void RegistrarDeclaracoesFinanceiro()
                           &ContasAReceber, &ContasRecebidas, &ContasPorCobrador, &ExtratoContasAReceberPorCliente, &ExtratoSimplificado,
                           &ComissoesPorItem, &ComissoesDescriminado, &ComissoesDescriminadoEntrada, &ComissoesNaoDescriminado,
                           &ComissoesCobranca, &VendedoresTercerizados, &RelatorioClientes,
-                          &ExtratoBanco, &RelatorioCheques, &ContasPagarPagas,
-                          &DespesasPagasPorCategoria})
+                          &ExtratoBanco, &RelatorioCheques, &ContasPagarPagas, &ReceitasFixas,
+                          &DespesasPagasPorCategoria, &DespesasPagasPagar})
         relatorios::Declaracoes().registrar(fabrica());
 }
 

@@ -2,6 +2,7 @@
 // annual and ended expenses, a second run and two stations at once inserting each payable once, and
 // an expense without dates stopping the run with nothing written.
 #include "finance/fixed/cadastro_despesas_fixas.h"
+#include "duas_estacoes.h"
 #include "finance/fixed/geracao_fixas.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
@@ -10,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
-#include <thread>
 
 using namespace Fixas;
 
@@ -99,21 +98,7 @@ TEST_F(GeracaoFixasTeste, RegrasDoMesEUmaVezSo)
 TEST_F(GeracaoFixasTeste, DuasEstacoesAoMesmoTempoInseremUmaVez)
 {
     for (int i = 0; i < 20; ++i) despesa("15");
-    std::latch largada(2);
-    int inseridos[2] = {0, 0};
-    std::vector<std::thread> estacoes;
-    for (int e = 0; e < 2; ++e)
-        estacoes.emplace_back([e, &largada, &inseridos] {
-            const QString nome = QStringLiteral("geracao_fixas_%1").arg(e);
-            {
-                QSqlDatabase db = qvrtest::openConnection(nome);
-                largada.arrive_and_wait();
-                inseridos[e] = Gerar(db, DespesasFixas(), QDate(2025, 7, 1));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
-        });
-    for (auto& t : estacoes) t.join();
+    const auto inseridos = GerarEmDuasEstacoes(QStringLiteral("geracao_fixas"), [](QSqlDatabase db) { return Gerar(db, DespesasFixas(), QDate(2025, 7, 1)); });
     EXPECT_EQ(inseridos[0] + inseridos[1], 20);
     EXPECT_EQ(textoFixas(QStringLiteral("SELECT count(*) FROM pagar")), QStringLiteral("20"));
 }

@@ -2,15 +2,20 @@
 // CNPJ in one form for the editor and the search, the public look-up filling the editors, a supplier
 // kept while its payables name it; the settings written by "&Confirmar" and discarded by "C&ancelar".
 #include "finance/receivables/fornecedores.h"
+#include "finance/receivables/ui/financeiro_fornecedor.h"
 #include "finance/receivables/ui/frm_parametros_clientes.h"
 #include "platform/messagebox.h"
 #include "registries/controlador.h"
 #include "registries/servicos_shell.h"
+#include "registries/ui/formregistro.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QTabWidget>
+#include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -117,4 +122,55 @@ TEST(Fornecedores, ParametrosClientesConfirmaGravaCancelaDescarta)
     const ParametrosClientes p = ParametrosClientes::Ler(conexaoFornecedores(), 5);
     EXPECT_TRUE(p.obrigaEndereco);
     EXPECT_FALSE(p.obrigaTelefone);
+}
+
+TEST(Fornecedores, PaginaFinanceiroPagasAPagarEmAtraso)
+{
+    funcoes::ExecuteSQL(QStringLiteral(
+                            "DELETE FROM pagar WHERE codigo_fornecedor = 9851; DELETE FROM pagamentos1 WHERE codigo_fornecedor = 9851; "
+                            "DELETE FROM fornecedores WHERE codigo IN (9851, 9852); "
+                            "INSERT INTO fornecedores (codigo, nome, nome_fantasia) VALUES (9851, 'FORNECEDOR FINANCEIRO', 'FINANCEIRO'), "
+                            "(9852, 'FORNECEDOR SEM CONTAS', 'SEM CONTAS'); "
+                            "INSERT INTO pagamentos1 (numero, data, total, historico, codigo_fornecedor, estornado) VALUES "
+                            "(NULL, '2025-03-01', 150.00, 'PAGO', 9851, 'N'), (NULL, '2025-03-02', 99.00, 'ESTORNADO', 9851, 'S'); "
+                            "INSERT INTO pagar (codigo_fornecedor, emissao, vencimento, documento, valor, pago) VALUES "
+                            "(9851, '2025-02-01', '2025-03-09', 1, 10.00, 'N'), (9851, '2025-02-01', '2025-03-10', 2, 20.00, 'N'), "
+                            "(9851, '2025-02-01', '2025-03-20', 3, 30.00, 'N'), (9851, '2025-02-01', '2025-03-01', 4, 40.00, 'S')"),
+                        conexaoFornecedores());
+    platform::ScriptedMessageBox caixas;
+    registries::FormRegistro f(std::make_shared<registries::ControladorRegistro>(CadastroFornecedores(), conexaoFornecedores()));
+    auto* pagina = new PaginaFinanceiroFornecedor(f, [] { return QDate(2025, 3, 10); });
+    f.resize(1200, 700);
+    f.show();
+    const int indice = f.Paginas()->indexOf(pagina);
+    ASSERT_EQ(indice, 2);
+    EXPECT_FALSE(f.Paginas()->isTabEnabled(indice));  // nothing searched yet
+    registries::ControladorRegistro& c = f.Controlador();
+    ASSERT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("codigo")), QStringLiteral("9851")));
+    f.Atualizar();
+    ASSERT_TRUE(f.Paginas()->isTabEnabled(indice));
+    f.Paginas()->setCurrentIndex(indice);
+    EXPECT_EQ(pagina->abas->currentIndex(), 0);
+    const auto linhas = [&](int aba) { return pagina->Grade(aba)->model()->rowCount(); };
+    EXPECT_EQ(linhas(0), 1);  // the reversed batch is not listed
+    EXPECT_EQ(pagina->Grade(0)->model()->index(0, 3).data().toString(), QStringLiteral("150,00"));
+    pagina->abas->setCurrentIndex(1);
+    EXPECT_EQ(linhas(1), 3);
+    pagina->abas->setCurrentIndex(2);
+    EXPECT_EQ(linhas(2), 1);  // due before today; the one due today is not late yet
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (!pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        f.grab().save(QDir(pasta).filePath(QStringLiteral("fornecedor_financeiro.png")));
+    }
+    // a double click shows the record
+    const QRect r = pagina->Grade(2)->visualRect(pagina->Grade(2)->model()->index(0, 0));
+    QTest::mouseClick(pagina->Grade(2)->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(pagina->Grade(2)->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(f.Paginas()->currentIndex(), 1);
+    // a search that finds nothing disables it
+    c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("nome")), QStringLiteral("NENHUM FORNECEDOR ASSIM"));
+    EXPECT_EQ(c.Linhas(), 0);
+    f.Atualizar();
+    EXPECT_FALSE(f.Paginas()->isTabEnabled(indice));
 }

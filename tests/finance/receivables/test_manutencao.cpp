@@ -62,7 +62,7 @@ TEST(ManutencaoReceber, CelulaSoGravaSobreALinhaComoFoiLida)
     ASSERT_EQ(linhas.size(), 3u);
     const auto nova = GravarCelula(conexaoManut(), linhas[0], QStringLiteral("historico"), QStringLiteral("AJUSTE"));
     ASSERT_TRUE(nova);
-    linhas[0].versao = *nova;
+    linhas[0].versao = nova->versao;
     // Received at the counter meanwhile: the edit made on the old picture is refused, nothing written.
     funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET recebido = 'S' WHERE lancamento = 1"), conexaoManut());
     EXPECT_FALSE(GravarCelula(conexaoManut(), linhas[0], QStringLiteral("valor"), QStringLiteral("10")));

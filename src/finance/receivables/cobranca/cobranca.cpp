@@ -93,7 +93,7 @@ std::shared_ptr<report::VisaoDados> LinhasAvisoCobranca(QSqlDatabase db, const s
     funcoes::Executa(q, kLinhasCobranca,
                      {{QStringLiteral(":pLimite"), hoje.addDays(-dias)},
                       {QStringLiteral(":pHoje"), hoje},
-                      {QStringLiteral(":pClientes"), QStringLiteral("{") + codigos.join(QLatin1Char(',')) + QStringLiteral("}")},
+                      {QStringLiteral(":pClientes"), funcoes::ListaArray(codigos)},
                       {QStringLiteral(":pUf"), lugar.uf.trimmed()},
                       {QStringLiteral(":pCidade"), lugar.cidade.trimmed()},
                       {QStringLiteral(":pBairro"), lugar.bairro.trimmed()}});

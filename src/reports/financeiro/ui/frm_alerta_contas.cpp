@@ -1,4 +1,5 @@
 #include "frm_alerta_contas.h"
+#include "reports/financeiro/declaracoes_financeiro.h"
 
 #include "platform/report/mascara.h"
 
@@ -80,7 +81,7 @@ TFrmAlertaContas::TFrmAlertaContas(QSqlDatabase db, std::function<QDate()> hoje,
     auto* caixa = new QGroupBox(QStringLiteral("Caixa"), this);
     auto* cf = new QFormLayout(caixa);
     const auto caixaAlerta = [&](const QString& rotulo, const Decimal& valor) {
-        auto* e = new QLineEdit(report::formatarNumero(valor, QStringLiteral("#,##0.00")), caixa);
+        auto* e = new QLineEdit(report::formatarNumero(valor, kDinheiroFinanceiro), caixa);
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight);
         cf->addRow(rotulo, e);
