@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -553,9 +554,14 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     QFormLayout** formas = m_formas;
     const char* nomes[] = {"Geral", "Complementos", "Fiscal"};
     for (int i = 0; i < 3; ++i) {
-        auto* pg = new QWidget(cxPageControl2);
+        // the long pages scroll inside their tab, so the window's buttons stay in sight on a small screen
+        auto* rolagem = new QScrollArea(cxPageControl2);
+        rolagem->setWidgetResizable(true);
+        rolagem->setFrameShape(QFrame::NoFrame);
+        auto* pg = new QWidget(rolagem);
         formas[i] = new QFormLayout(pg);
-        cxPageControl2->addTab(pg, QString::fromLatin1(nomes[i]));
+        rolagem->setWidget(pg);
+        cxPageControl2->addTab(rolagem, QString::fromLatin1(nomes[i]));
     }
     cod_automatico = new QCheckBox(QStringLiteral("Gerar Código Automáticamente"), p);
     cod_automatico->setObjectName(QStringLiteral("cod_automatico"));
