@@ -4,6 +4,7 @@
 #include "cash/estorno/ui/frm_estorno_lancamento.h"
 #include "cash/ferramentas/ui/frm_gerenciamento_caixa.h"
 #include "cash/parametros/ui/frm_parametros.h"
+#include "cash/relatorios/declaracoes_caixa.h"
 #include "cash/relatorios/relatorio_caixa.h"
 #include "cash/relatorios/relatorio_fechamento_caixa.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
@@ -182,6 +183,7 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
     relatorios_estoque::RegistrarDeclaracoesEstoque();
     relatorios_movimento::RegistrarDeclaracoesMovimento();
     relatorios_produtos::RegistrarDeclaracoesProdutos();
+    relatorios_caixa::RegistrarDeclaracoesCaixa();
     for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};

@@ -1,0 +1,224 @@
+#include "cash/relatorios/declaracoes_caixa.h"
+
+using relatorios::ColunaRelatorio;
+using relatorios::ConsultaDecl;
+using relatorios::Declaracao;
+using relatorios::VarianteDecl;
+using report::Alinhamento;
+
+namespace relatorios_caixa {
+
+namespace {
+
+const QString kDinheiroCaixa = QStringLiteral("#,##0.00");
+
+ColunaRelatorio dinheiroCaixa(const char* legenda, const char* campo, double largura, bool soma = true)
+{
+    ColunaRelatorio c(QString::fromUtf8(legenda), QLatin1String(campo), largura, Alinhamento::Direita, kDinheiroCaixa, soma);
+    return c;
+}
+
+// The printed texts of a card row's kind and brand (alias a: the sale or the movement).
+QString textosCartao(const char* a)
+{
+    return QStringLiteral("CAST(CASE %1.tipo_cartao WHEN 'C' THEN 'CRÉDITO' WHEN 'D' THEN 'DÉBITO' END AS VARCHAR(20)) AS "
+                          "tipo_cartao, CAST(CASE %1.bandeira WHEN 'O' THEN 'OUTROS' WHEN 'V' THEN 'VISA' WHEN 'M' THEN "
+                          "'MASTER' END AS VARCHAR(20)) AS bandeira")
+        .arg(QLatin1String(a));
+}
+
+// The station's fee (percent) and days to payment of a card row by its kind and brand; an advanced
+// payment takes the anticipation fee and one day; a missing setting counts 0; a kind and brand of
+// no line has no days, so the row has no payment day.
+QString taxaCartao(const char* a)
+{
+    QString fee, dias;
+    for (const auto& [tipo, marca, prefixo] :
+         {std::tuple{"C", "V", "visa_credito"}, std::tuple{"C", "M", "master_credito"}, std::tuple{"C", "O", "outro_credito"},
+          std::tuple{"D", "V", "visa_debito"}, std::tuple{"D", "M", "master_debito"}, std::tuple{"D", "O", "outro_debito"}}) {
+        const QString quando = QStringLiteral(" WHEN %1.tipo_cartao = '%2' AND %1.bandeira = '%3' THEN ")
+                                   .arg(QLatin1String(a), QLatin1String(tipo), QLatin1String(marca));
+        const bool credito = QLatin1String(tipo) == QLatin1String("C");
+        fee += quando + QStringLiteral("COALESCE(p.%1%2, 0)").arg(QLatin1String(prefixo), credito ? QStringLiteral("_juro_avista")
+                                                                                              : QStringLiteral("_juro"));
+        dias += quando + QStringLiteral("COALESCE(p.%1%2, 0)").arg(QLatin1String(prefixo), credito ? QStringLiteral("_reembolso")
+                                                                                               : QStringLiteral("_dias_reembolso"));
+    }
+    return QStringLiteral("CROSS JOIN LATERAL (SELECT CASE WHEN %1.antecipacao = 'S' THEN COALESCE(p.antecipacao_juro, 0)%2 END "
+                          "AS taxa, CASE WHEN %1.antecipacao = 'S' THEN 1%3 END AS dias) t")
+        .arg(QLatin1String(a), fee, dias);
+}
+
+// One single-payment section: the card amount net of the fee, paid `dias` after the row's date.
+QString secaoAvista(int ordem, const char* secao, const char* tabela, const char* a, const char* chave, const char* data,
+                    const char* valida)
+{
+    return QStringLiteral("SELECT %1 AS ordem, '%2' AS secao, %3.%4 AS lanc, %3.codigo_cliente, %3.nome_cliente, %3.%5 AS data, "
+                          "%3.cartao, ROUND(%3.cartao - %3.cartao * t.taxa / 100, 2) AS cartao2, %3.%5 + t.dias AS "
+                          "data_reembolso, %6 FROM %7 %3 LEFT JOIN parametros_cartao p ON p.estacao = :wE %8 WHERE "
+                          "%3.cartao > 0 AND %9 AND (%3.tipo_cartao = 'D' OR COALESCE(%3.tipo_cartao_credito, 'V') <> 'P' OR "
+                          "%3.antecipacao = 'S') {tipo|%3.} {bandeira|%3.}")
+        .arg(ordem)
+        .arg(QLatin1String(secao), QLatin1String(a), QLatin1String(chave), QLatin1String(data), textosCartao(a),
+             QLatin1String(tabela), taxaCartao(a), QLatin1String(valida));
+}
+
+// One instalment section: each instalment as due (the day after the row's date when advanced); the
+// row's card amount on its first instalment of the period only, so each sale or movement counts once.
+QString secaoParcelada(int ordem, const char* secao, const char* tabela, const char* a, const char* parcelas, const char* chave,
+                       const char* data, const char* valida)
+{
+    return QStringLiteral("SELECT %1 AS ordem, '%2' AS secao, %3.%4 AS lanc, %3.codigo_cliente, %3.nome_cliente, %3.%5 AS data, "
+                          "CASE WHEN row_number() OVER (PARTITION BY %3.%4 ORDER BY pa.vencimento, pa.pk) = 1 THEN %3.cartao "
+                          "ELSE 0 END AS cartao, pa.valor AS cartao2, CASE WHEN %3.antecipacao = 'S' THEN %3.%5 + 1 ELSE "
+                          "pa.vencimento END AS data_reembolso, %6 FROM %7 %3 JOIN %8 pa ON pa.%4 = %3.%4 WHERE %3.cartao > 0 "
+                          "AND %9 AND (CASE WHEN %3.antecipacao = 'S' THEN %3.%5 + 1 ELSE pa.vencimento END) BETWEEN :pDe AND "
+                          ":pAte {tipo|%3.} {bandeira|%3.}")
+        .arg(ordem)
+        .arg(QLatin1String(secao), QLatin1String(a), QLatin1String(chave), QLatin1String(data), textosCartao(a),
+             QLatin1String(tabela), QLatin1String(parcelas), QLatin1String(valida));
+}
+
+QString colunasCheque(const char* a)
+{
+    return QStringLiteral("%1.vencimento, %1.valor, %1.numero_cheque, %1.data_baixa, COALESCE(%1.baixa, 'N') AS baixa, "
+                          "COALESCE(%1.nome_cliente, '') AS nome_cliente, %1.titular, %1.nome_banco, %1.numero_banco, "
+                          "%1.agencia, %1.numero_conta")
+        .arg(QLatin1String(a));
+}
+
+}  // namespace
+
+Declaracao ChequesPre()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioPeriodoChequePre");
+    r.caption = QStringLiteral("Relatório de Cheques Pré");
+    r.periodo.padraoDe = std::nullopt;
+    r.periodo.padraoAte = std::nullopt;
+    r.filtros = {relatorios::filtroOpcoes(QStringLiteral("baixa"), QStringLiteral("Baixa?"),
+                                          {{QStringLiteral("Todas"), QStringLiteral("T"), {}},
+                                           {QStringLiteral("Sim"), QStringLiteral("S"), QStringLiteral(" AND x.baixa = 'S' ")},
+                                           {QStringLiteral("Não"), QStringLiteral("N"), QStringLiteral(" AND x.baixa = 'N' ")}})};
+    VarianteDecl v;
+    v.titulo = QStringLiteral("Relatório Cheques Pré");
+    v.papel = report::Papel::a4(false);
+    // A cheque of a reversed cash movement is no longer the store's.
+    v.consultas = {ConsultaDecl{
+        QStringLiteral("cheques"),
+        QStringLiteral("SELECT x.* FROM (SELECT 'V' AS tipo, v5.numero, ") + colunasCheque("v5") +
+            QStringLiteral(" FROM vendas5 v5 UNION ALL SELECT 'C', c5.lancamento, ") + colunasCheque("c5") +
+            QStringLiteral(" FROM caimov5 c5 WHERE NOT EXISTS (SELECT 1 FROM caimov1 c1 WHERE c1.lancamento = c5.lancamento AND "
+                           "c1.estornado = 'S') UNION ALL SELECT 'O', NULL, ") +
+            colunasCheque("ch") +
+            QStringLiteral(" FROM cheque ch) x WHERE x.vencimento BETWEEN :pDe AND :pAte {baixa} ORDER BY x.nome_cliente, "
+                           "x.vencimento, x.tipo, x.numero_cheque")}};
+    v.colunas = {ColunaRelatorio(QStringLiteral("N° Cheque"), QStringLiteral("numero_cheque"), 30, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("vencimento"), 30),
+                 ColunaRelatorio(QStringLiteral("Titular"), QStringLiteral("titular"), 60),
+                 dinheiroCaixa("Valor", "valor", 30),
+                 ColunaRelatorio(QStringLiteral("Data Baixa"), QStringLiteral("data_baixa"), 30)};
+    v.campoGrupo = QStringLiteral("nome_cliente");
+    v.legendaGrupo = QStringLiteral("Nome Cliente: ");
+    v.legendaTotais = QStringLiteral("TOTAL GERAL");
+    r.variantes = {v};
+    return r;
+}
+
+Declaracao ReembolsoCartoes()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioReembolsoCartoesAvista");
+    r.caption = QStringLiteral("Relatório de Reembolso de Cartões de Crédito e Débito ");
+    r.parametrosEmitente = {{QStringLiteral(":wE"), QStringLiteral("estacao")}};
+    r.filtros = {relatorios::filtroOpcoes(QStringLiteral("tipo"), QStringLiteral("Tipo de Cartão"),
+                                          {{QStringLiteral("Todos"), QStringLiteral("T"), {}},
+                                           {QStringLiteral("Débito"), QStringLiteral("D"), QStringLiteral(" AND %1tipo_cartao = 'D' ")},
+                                           {QStringLiteral("Crédito"), QStringLiteral("C"), QStringLiteral(" AND %1tipo_cartao = 'C' ")}}),
+                 relatorios::filtroOpcoes(QStringLiteral("tipo_cartao_credito"), QStringLiteral("Tipo Crédito"),
+                                          {{QStringLiteral("Todos"), QStringLiteral("T"), {}},
+                                           {QStringLiteral("à Vista"), QStringLiteral("V"), QStringLiteral(" AND x.ordem IN (1, 3) ")},
+                                           {QStringLiteral("Parcelado"), QStringLiteral("P"), QStringLiteral(" AND x.ordem IN (2, 4) ")}}),
+                 relatorios::filtroOpcoes(QStringLiteral("bandeira"), QStringLiteral("Bandeira"),
+                                          {{QStringLiteral("Todas"), QStringLiteral("T"), {}},
+                                           {QStringLiteral("Visa"), QStringLiteral("V"), QStringLiteral(" AND %1bandeira = 'V' ")},
+                                           {QStringLiteral("Master"), QStringLiteral("M"), QStringLiteral(" AND %1bandeira = 'M' ")},
+                                           {QStringLiteral("Outras"), QStringLiteral("O"), QStringLiteral(" AND %1bandeira = 'O' ")}})};
+    VarianteDecl v;
+    v.titulo = QStringLiteral("Relatório de Reembolso de Cartões de Débito e Crédito");
+    v.papel = report::Papel::a4(false);
+    v.consultas = {ConsultaDecl{
+        QStringLiteral("reembolsos"),
+        QStringLiteral("SELECT x.* FROM (") + secaoAvista(1, "VENDAS", "vendas1", "v", "numero", "emissao", "v.lancado = 'S'") +
+            QStringLiteral(" UNION ALL ") +
+            secaoParcelada(2, "VENDAS PARCELADAS", "vendas1", "v", "vendas4", "numero", "emissao", "v.lancado = 'S'") +
+            QStringLiteral(" UNION ALL ") + secaoAvista(3, "RECEBIMENTOS", "caimov1", "c", "lancamento", "data", "c.estornado = 'N'") +
+            QStringLiteral(" UNION ALL ") +
+            secaoParcelada(4, "RECEBIMENTOS PARCELADOS", "caimov1", "c", "caimov4", "lancamento", "data", "c.estornado = 'N'") +
+            QStringLiteral(") x WHERE x.data_reembolso BETWEEN :pDe AND :pAte {tipo_cartao_credito} ORDER BY x.ordem, "
+                           "x.data_reembolso, x.lanc")}};
+    v.colunas = {ColunaRelatorio(QStringLiteral("Lanc."), QStringLiteral("lanc"), 14, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("data"), 18),
+                 ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 14, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 40),
+                 ColunaRelatorio(QStringLiteral("Tipo Cartão"), QStringLiteral("tipo_cartao"), 18),
+                 ColunaRelatorio(QStringLiteral("Bandeira"), QStringLiteral("bandeira"), 16),
+                 dinheiroCaixa("Valor", "cartao", 22),
+                 ColunaRelatorio(QStringLiteral("Data Receita"), QStringLiteral("data_reembolso"), 20),
+                 dinheiroCaixa("Valor à Receber", "cartao2", 26)};
+    for (ColunaRelatorio& c : v.colunas)
+        if (c.soma) c.mascaraTotal = QStringLiteral("R$ #,##0.00");
+    v.campoGrupo = QStringLiteral("secao");
+    v.legendaTotais = QStringLiteral("Total Geral");
+    r.variantes = {v};
+    return r;
+}
+
+Declaracao CartoesParcelados()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioPeriodoCArtoesParcelado");
+    r.caption = QStringLiteral("Relatório Cartões Parcelados");
+    r.periodo.padraoDe = std::nullopt;
+    r.periodo.padraoAte = std::nullopt;
+    r.filtros = {relatorios::filtroOpcoes(
+        QStringLiteral("filtrar"), QStringLiteral("Filtrar Por"),
+        {{QStringLiteral("Vencimento"), QStringLiteral("V"), QStringLiteral(" AND x.vencimento BETWEEN :pDe AND :pAte ")},
+         {QStringLiteral("Emissão"), QStringLiteral("E"), QStringLiteral(" AND x.emissao BETWEEN :pDe AND :pAte ")}})};
+    const QString marca = QStringLiteral("CAST(CASE %1.bandeira WHEN 'M' THEN 'MASTER' WHEN 'V' THEN 'VISA' WHEN 'O' THEN "
+                                         "'OUTROS' END AS VARCHAR(20)) AS cartao");
+    VarianteDecl v;
+    v.titulo = QStringLiteral("Relatório Cartões Parcelados");
+    v.papel = report::Papel::a4(false);
+    v.consultas = {ConsultaDecl{
+        QStringLiteral("parcelados"),
+        QStringLiteral("SELECT x.* FROM (SELECT 1 AS ordem, 'Vendas' AS secao, v.numero AS lanc, v.codigo_cliente, v.nome_cliente, ") +
+            marca.arg(QLatin1String("v")) +
+            QStringLiteral(", v4.vencimento, v.emissao, v4.valor FROM vendas1 v JOIN vendas4 v4 ON v4.numero = v.numero WHERE "
+                           "v.cartao > 0 AND v.tipo_cartao = 'C' AND v.tipo_cartao_credito = 'P' AND v.lancado = 'S' UNION ALL "
+                           "SELECT 2, 'Recebimentos', c.lancamento, c.codigo_cliente, c.nome_cliente, ") +
+            marca.arg(QLatin1String("c")) +
+            QStringLiteral(", c4.vencimento, c.data, c4.valor FROM caimov1 c JOIN caimov4 c4 ON c4.lancamento = c.lancamento WHERE "
+                           "c.cartao > 0 AND c.tipo_cartao = 'C' AND c.tipo_cartao_credito = 'P' AND c.estornado = 'N') x WHERE "
+                           "true {filtrar} ORDER BY x.ordem, x.nome_cliente, x.vencimento, x.lanc")}};
+    v.colunas = {ColunaRelatorio(QStringLiteral("Nº"), QStringLiteral("lanc"), 18, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 16, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 60),
+                 ColunaRelatorio(QStringLiteral("Bandeira"), QStringLiteral("cartao"), 24),
+                 ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("vencimento"), 24),
+                 dinheiroCaixa("Valor", "valor", 28)};
+    v.campoGrupo = QStringLiteral("secao");
+    v.legendaTotais = QStringLiteral("Total Geral Cartões Parcelados .:");
+    r.variantes = {v};
+    return r;
+}
+
+void RegistrarDeclaracoesCaixa()
+{
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados}) relatorios::Declaracoes().registrar(f());
+}
+
+}  // namespace relatorios_caixa

@@ -1,0 +1,21 @@
+#pragma once
+// The cash register's declared reports: the pre-dated cheques of a period from the three places
+// that keep cheques (sales, cash movements not reversed, the cheque registry), and when the card
+// operators pay the store (single payments net of the station's card fees, instalments as due),
+// one statement each, every value bound, no work table.
+
+#include "reports/declaracao.h"
+
+namespace relatorios_caixa {
+
+// "Relatório de Cheques Pré" (TFrmRelatorioPeriodoChequePre).
+relatorios::Declaracao ChequesPre();
+// "Relatório de Reembolso de Cartões de Crédito e Débito" (TFrmRelatorioReembolsoCartoesAvista).
+relatorios::Declaracao ReembolsoCartoes();
+// "Relatório Cartões Parcelados" (TFrmRelatorioPeriodoCArtoesParcelado).
+relatorios::Declaracao CartoesParcelados();
+
+// Adds them to relatorios::Declaracoes() (once).
+void RegistrarDeclaracoesCaixa();
+
+}  // namespace relatorios_caixa

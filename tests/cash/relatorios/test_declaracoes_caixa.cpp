@@ -1,0 +1,201 @@
+// The cash register's declared reports on one small fixture with hand-computed figures: every
+// statement run with each fragment alone and all together, the card reimbursements (a debit sale of
+// the day before the period, single and instalment credit, an advanced sale, receipts, a reversed
+// movement, an unposted sale) by section and filter, the instalment cards by due date and by sale
+// date, and the pre-dated cheques from their three sources with "Baixa?".
+#include "cash/apoio_caixa.h"
+#include "cash/relatorios/declaracoes_caixa.h"
+#include "platform/decimal.h"
+#include "platform/report/relatorio.h"
+#include "support/imprime_qstring.h"
+
+#include <map>
+
+using namespace cashtest;
+using namespace relatorios;
+
+namespace {
+
+// The station whose card settings apply.
+class EmitenteEstacao1 : public ParametrosNFE {
+public:
+    QVariant campo(const QString& nome) const override
+    {
+        return nome == QLatin1String("estacao") ? QVariant(1) : QVariant();
+    }
+};
+
+void executar(const QString& sql) { funcoes::ExecuteSQL(sql, conexao()); }
+
+void fixture()
+{
+    limpar();
+    executar(QStringLiteral("DELETE FROM cheque; DELETE FROM parametros_cartao WHERE estacao = 1"));
+    executar(QStringLiteral(
+        "INSERT INTO parametros_cartao (estacao, visa_debito_juro, visa_debito_dias_reembolso, visa_credito_juro_avista, "
+        "visa_credito_reembolso, master_credito_juro_avista, master_credito_reembolso, master_debito_juro, "
+        "master_debito_dias_reembolso, antecipacao_juro) VALUES (1, 1.5, 1, 3, 30, 2.5, 30, NULL, NULL, 4)"));
+    const char* vendas[] = {
+        // numero, emissao, lancado, cartao, tipo, credito, bandeira, antecipacao
+        "(1001, '2026-02-28', 'S', 200, 'D', NULL, 'V', 'N')", "(1002, '2026-02-05', 'S', 100, 'C', 'V', 'V', 'N')",
+        "(1003, '2026-03-02', 'S', 300, 'C', 'P', 'M', 'N')",  "(1004, '2026-03-03', 'S', 120, 'C', 'P', 'V', 'S')",
+        "(1005, '2026-03-03', 'N', 80, 'D', NULL, 'V', 'N')"};
+    for (const char* v : vendas)
+        executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, lancado, cartao, tipo_cartao, tipo_cartao_credito, bandeira, "
+                                "antecipacao, tipo, total, codigo_cliente, nome_cliente) SELECT a, b::date, c, d, e, f, g, h, 'V', d, 1, "
+                                "'CLIENTE ' || a FROM (VALUES %1) x(a, b, c, d, e, f, g, h)")
+                     .arg(QLatin1String(v)));
+    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (1003, '2026-03-05', 100), (1003, '2026-04-05', "
+                            "100), (1003, '2026-05-05', 100), (1004, '2026-04-03', 60), (1004, '2026-05-03', 60)"));
+    executar(QStringLiteral(
+        "INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, total, cartao, tipo_cartao, "
+        "tipo_cartao_credito, bandeira, antecipacao, estornado, estacao) VALUES (5001, 1, '2026-03-02', 'R', 2, 'RECEBE A', 50, 50, "
+        "'D', NULL, 'M', 'N', 'N', 1), (5002, 1, '2026-03-02', 'R', 2, 'RECEBE B', 80, 80, 'D', NULL, 'V', 'N', 'S', 1), (5003, 1, "
+        "'2026-03-04', 'R', 3, 'RECEBE C', 90, 90, 'C', 'P', 'V', 'N', 'N', 1)"));
+    executar(QStringLiteral("INSERT INTO caimov4 (lancamento, vencimento, valor) VALUES (5003, '2026-03-09', 45), (5003, "
+                            "'2026-04-09', 45)"));
+    // The cheques: a sale's, a movement's, a reversed movement's, the registry's (one after the period).
+    executar(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES (1001, "
+                            "'2026-03-05', 100, 11, 'ANA', 'N')"));
+    executar(QStringLiteral("INSERT INTO caimov5 (lancamento, vencimento, valor, numero_cheque, nome_cliente, baixa, data_baixa) "
+                            "VALUES (5001, '2026-03-06', 50, 12, 'ANA', 'S', '2026-03-06'), (5002, '2026-03-06', 70, 13, 'BRUNO', "
+                            "'N', NULL)"));
+    executar(QStringLiteral("INSERT INTO cheque (vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES ('2026-03-07', 30, 14, "
+                            "'BRUNO', 'N'), ('2026-04-01', 999, 15, 'BRUNO', 'N')"));
+}
+
+ValoresFiltros valores(const Declaracao& d, std::map<QString, QString> filtros = {}, const char* de = "01/03/2026",
+                       const char* ate = "10/03/2026")
+{
+    ValoresFiltros v = valoresPadrao(d, kHoje);
+    v.de = QString::fromLatin1(de);
+    v.ate = QString::fromLatin1(ate);
+    for (const auto& [k, x] : filtros) v.valores[k] = x;
+    return v;
+}
+
+// A column summed per value of another, as exact amounts ("" for the whole).
+std::map<QString, Currency> somas(const Execucao& e, const char* campo, const char* grupo = nullptr)
+{
+    std::map<QString, Currency> r;
+    const auto& d = *e.dados.front();
+    for (int i = 0; i < d.quantidade(); ++i) {
+        const QVariant x = d.valor(i, QLatin1String(campo));
+        const Currency c = Currency::fromString(x.canConvert<Decimal>() ? x.value<Decimal>().toString(4) : x.toString());
+        r[QString()] = r[QString()] + c;
+        if (grupo) r[d.valor(i, QLatin1String(grupo)).toString()] = r[d.valor(i, QLatin1String(grupo)).toString()] + c;
+    }
+    return r;
+}
+
+}  // namespace
+
+class DeclaracoesCaixaTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        relatorios_caixa::RegistrarDeclaracoesCaixa();
+        setParametrosNFE(&emitente);
+        fixture();
+    }
+    static inline EmitenteEstacao1 emitente;
+};
+
+TEST_F(DeclaracoesCaixaTeste, CadaFragmentoSozinhoEJuntos)
+{
+    for (const char* classe : {"TFrmRelatorioPeriodoChequePre", "TFrmRelatorioReembolsoCartoesAvista",
+                               "TFrmRelatorioPeriodoCArtoesParcelado"}) {
+        const Declaracao* d = Declaracoes().achar(QLatin1String(classe));
+        ASSERT_TRUE(d) << classe;
+        for (const VarianteDecl& v : d->variantes)
+            for (const ConsultaDecl& c : v.consultas)
+                for (const MontadorConsulta& m : combinacoes(*d, c)) {
+                    const auto linhas = m.ler(conexao());
+                    for (const ColunaRelatorio& col : v.colunas)
+                        EXPECT_GE(linhas->indice(col.expressao), 0) << classe << " " << col.expressao.toStdString();
+                }
+    }
+}
+
+TEST_F(DeclaracoesCaixaTeste, ReembolsoPorSecaoEFiltro)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioReembolsoCartoesAvista"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d));
+    auto bruto = somas(e, "cartao", "secao"), liquido = somas(e, "cartao2", "secao");
+    EXPECT_EQ(bruto[QStringLiteral("VENDAS")], R("420.00"));  // 200 debit, 100 single credit, 120 advanced
+    EXPECT_EQ(liquido[QStringLiteral("VENDAS")], R("409.20"));  // 197,00 + 97,00 + 115,20
+    EXPECT_EQ(bruto[QStringLiteral("VENDAS PARCELADAS")], R("420.00"));  // each sale's amount once
+    EXPECT_EQ(liquido[QStringLiteral("VENDAS PARCELADAS")], R("220.00"));
+    EXPECT_EQ(bruto[QStringLiteral("RECEBIMENTOS")], R("50.00"));
+    EXPECT_EQ(liquido[QStringLiteral("RECEBIMENTOS")], R("50.00"));  // no setting: no fee, the same day
+    EXPECT_EQ(bruto[QStringLiteral("RECEBIMENTOS PARCELADOS")], R("90.00"));
+    EXPECT_EQ(liquido[QStringLiteral("RECEBIMENTOS PARCELADOS")], R("45.00"));
+    EXPECT_EQ(liquido[QString()], R("724.20"));
+    // The debit sale of the day before the period is paid on its first day.
+    const auto& linhas = *e.dados.front();
+    for (int i = 0; i < linhas.quantidade(); ++i)
+        if (linhas.valor(i, QStringLiteral("lanc")).toInt() == 1001) {
+            EXPECT_EQ(linhas.valor(i, QStringLiteral("data_reembolso")).toDate(), QDate(2026, 3, 1));
+            EXPECT_EQ(linhas.valor(i, QStringLiteral("tipo_cartao")).toString(), QStringLiteral("DÉBITO"));
+        }
+
+    struct Caso {
+        std::map<QString, QString> filtros;
+        const char *bruto, *liquido;
+    } casos[] = {
+        {{{QStringLiteral("tipo"), QStringLiteral("D")}}, "250.00", "247.00"},
+        {{{QStringLiteral("tipo_cartao_credito"), QStringLiteral("V")}}, "470.00", "459.20"},
+        {{{QStringLiteral("tipo_cartao_credito"), QStringLiteral("P")}}, "510.00", "265.00"},
+        {{{QStringLiteral("bandeira"), QStringLiteral("M")}}, "350.00", "150.00"},
+    };
+    for (const Caso& c : casos) {
+        Execucao x = executarDeclaracao(d, conexao(), valores(d, c.filtros));
+        EXPECT_EQ(somas(x, "cartao")[QString()], R(c.bruto)) << c.filtros.begin()->first.toStdString();
+        EXPECT_EQ(somas(x, "cartao2")[QString()], R(c.liquido)) << c.filtros.begin()->first.toStdString();
+    }
+    // The page model carries the sections and the totals.
+    auto r = montarRelatorio(e, QStringLiteral("Loja Teste"));
+    const QStringList textos = report::gerar(*r).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("VENDAS PARCELADAS")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("R$ 724,20"))) << textos.join(u'|').toStdString();
+}
+
+TEST_F(DeclaracoesCaixaTeste, CartoesParceladosPorVencimentoOuEmissao)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioPeriodoCArtoesParcelado"));
+    EXPECT_TRUE(valoresPadrao(d, kHoje).de.isEmpty());
+    EXPECT_EQ(verificar(d, valoresPadrao(d, kHoje))->mensagem, QStringLiteral("Período incorreto!"));
+    // Due in the period: 1003's first, 5003's first (1004's fall later).
+    Execucao v = executarDeclaracao(d, conexao(), valores(d));
+    EXPECT_EQ(somas(v, "valor", "secao")[QStringLiteral("Vendas")], R("100.00"));
+    EXPECT_EQ(somas(v, "valor", "secao")[QStringLiteral("Recebimentos")], R("45.00"));
+    // Sold in the period: every instalment of 1003 and 1004 and of 5003.
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("filtrar"), QStringLiteral("E")}}));
+    EXPECT_EQ(somas(e, "valor", "secao")[QStringLiteral("Vendas")], R("420.00"));
+    EXPECT_EQ(somas(e, "valor", "secao")[QStringLiteral("Recebimentos")], R("90.00"));
+}
+
+TEST_F(DeclaracoesCaixaTeste, ChequesPreDasTresOrigens)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioPeriodoChequePre"));
+    // The dates start empty and an empty one is refused before any statement runs.
+    EXPECT_EQ(verificar(d, valores(d, {}, "", "10/03/2026"))->mensagem, QStringLiteral("Período incorreto!"));
+    struct Caso {
+        const char* baixa;
+        const char *ana, *bruno, *total;
+    } casos[] = {{"T", "150.00", "30.00", "180.00"}, {"S", "50.00", "0", "50.00"}, {"N", "100.00", "30.00", "130.00"}};
+    for (const Caso& c : casos) {
+        Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("baixa"), QLatin1String(c.baixa)}}));
+        auto s = somas(e, "valor", "nome_cliente");
+        EXPECT_EQ(s[QStringLiteral("ANA")], R(c.ana)) << c.baixa;
+        EXPECT_EQ(s[QStringLiteral("BRUNO")], R(c.bruno)) << c.baixa;
+        EXPECT_EQ(s[QString()], R(c.total)) << c.baixa;
+    }
+    // In customer order, then by due date; the reversed movement's cheque left out.
+    Execucao e = executarDeclaracao(d, conexao(), valores(d));
+    QStringList ordem;
+    for (int i = 0; i < e.dados.front()->quantidade(); ++i)
+        ordem << e.dados.front()->valor(i, QStringLiteral("tipo")).toString() +
+                     e.dados.front()->valor(i, QStringLiteral("numero_cheque")).toString();
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("V11"), QStringLiteral("C12"), QStringLiteral("O14")}));
+}
