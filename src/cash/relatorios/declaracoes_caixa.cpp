@@ -213,12 +213,60 @@ Declaracao CartoesParcelados()
     return r;
 }
 
+Declaracao AuditoriaPDV()
+{
+    static const char* const kOperacoes[] = {"Abertura de Caixa",    "Sangria de Caixa",     "Suprimento de Caixa",
+                                             "Fechamento de Caixa",  "Desconto",             "Cancelamento de Item",
+                                             "Alterar Quantidade",   "Cancelar Cupom",       "Abre Gaveta",
+                                             "Prazo de Cheque",      "Vasilhames",           "Limite Ultrapassado",
+                                             "Suspender Caixa"};
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioPDVAuditoria");
+    r.caption = QStringLiteral("Relatório PDV Auditoria");
+    r.periodo.mensagem = QStringLiteral("Período Incorreto !");
+    r.filtros.push_back(relatorios::filtroCodigo(
+        QStringLiteral("codigo"), QStringLiteral("Código"),
+        relatorios::pesquisaDe(QStringLiteral("vendedores"), QStringLiteral("Pesquisa De ")),
+        QStringLiteral(" AND a.codigo_vendedor_autorizou = :nCod "), QStringLiteral(":nCod")));
+    r.filtros.back().mensagemNaoEncontrado = QStringLiteral("Código Não Encontrado !");
+    // One mark per operation, all ticked: the report takes the ticked ones.
+    QString casos, marcas;
+    for (int i = 0; i < 13; ++i) {
+        const QString nome = QStringLiteral("operacao%1").arg(i + 1);
+        relatorios::FiltroDecl f = relatorios::filtroMarca(nome, QString::fromUtf8(kOperacoes[i]),
+                                                           QStringLiteral(" OR a.operacao = %1 ").arg(i + 1));
+        f.padrao = 1;
+        r.filtros.push_back(f);
+        casos += QStringLiteral(" WHEN %1 THEN '%2'").arg(i + 1).arg(QString::fromUtf8(kOperacoes[i]));
+        marcas += QStringLiteral(" {%1}").arg(nome);
+    }
+    VarianteDecl v;
+    v.papel = report::Papel::a4(false);
+    v.mensagemSemRegistros = QStringLiteral("Nenhuma informação no período selecionado!");
+    v.consultas = {ConsultaDecl{
+        QStringLiteral("auditoria"),
+        QStringLiteral("SELECT a.codigo, a.data, a.hora, a.operacao, CAST(CASE a.operacao%1 END AS VARCHAR(30)) AS operacao_texto, "
+                       "a.acao_executada, a.codigo_vendedor, a.nome_vendedor, COALESCE(a.codigo_vendedor_autorizou::text, '') || "
+                       "' - ' || COALESCE(a.nome_vendedor_autorizou, '') AS autorizou FROM auditoria a WHERE a.data BETWEEN :pDe "
+                       "AND :pAte {codigo} AND (false%2) ORDER BY a.codigo_vendedor_autorizou, a.data, a.hora")
+            .arg(casos, marcas)}};
+    v.colunas = {ColunaRelatorio(QStringLiteral("Data"), QStringLiteral("data"), 20),
+                 ColunaRelatorio(QStringLiteral("Hora"), QStringLiteral("hora"), 30),
+                 ColunaRelatorio(QStringLiteral("Operação"), QStringLiteral("operacao_texto"), 36),
+                 ColunaRelatorio(QStringLiteral("Ação Executada"), QStringLiteral("acao_executada"), 50),
+                 ColunaRelatorio(QStringLiteral("Operador"), QStringLiteral("nome_vendedor"), 44)};
+    v.campoGrupo = QStringLiteral("autorizou");
+    v.legendaGrupo = QStringLiteral("Autorizado por: ");
+    r.variantes = {v};
+    return r;
+}
+
 void RegistrarDeclaracoesCaixa()
 {
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados}) relatorios::Declaracoes().registrar(f());
+    for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados, &AuditoriaPDV}) relatorios::Declaracoes().registrar(f());
 }
 
 }  // namespace relatorios_caixa

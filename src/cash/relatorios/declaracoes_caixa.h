@@ -2,7 +2,8 @@
 // The cash register's declared reports: the pre-dated cheques of a period from the three places
 // that keep cheques (sales, cash movements not reversed, the cheque registry), and when the card
 // operators pay the store (single payments net of the station's card fees, instalments as due),
-// one statement each, every value bound, no work table.
+// the checkout stations' supervisor-released operations; one statement each, every value bound, no
+// work table.
 
 #include "reports/declaracao.h"
 
@@ -14,6 +15,10 @@ relatorios::Declaracao ChequesPre();
 relatorios::Declaracao ReembolsoCartoes();
 // "Relatório Cartões Parcelados" (TFrmRelatorioPeriodoCArtoesParcelado).
 relatorios::Declaracao CartoesParcelados();
+
+// "Relatório PDV Auditoria" (TFrmRelatorioPDVAuditoria): the supervisor-released operations of the
+// checkout stations, one mark per operation.
+relatorios::Declaracao AuditoriaPDV();
 
 // Adds them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesCaixa();

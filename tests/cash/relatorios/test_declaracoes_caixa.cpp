@@ -62,6 +62,14 @@ void fixture()
                             "'N', NULL)"));
     executar(QStringLiteral("INSERT INTO cheque (vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES ('2026-03-07', 30, 14, "
                             "'BRUNO', 'N'), ('2026-04-01', 999, 15, 'BRUNO', 'N')"));
+    // Supervisor-released operations: two discounts and an opening.
+    executar(QStringLiteral("DELETE FROM auditoria; INSERT INTO vendedores (codigo, nome) VALUES (4301, 'OPERADOR'), (4302, "
+                            "'SUPERVISOR') ON CONFLICT DO NOTHING"));
+    executar(QStringLiteral("INSERT INTO auditoria (data, hora, acao_executada, codigo_vendedor, nome_vendedor, "
+                            "codigo_vendedor_autorizou, nome_vendedor_autorizou, operacao) VALUES ('2026-03-02', '2026-03-02 10:00', "
+                            "'DESCONTO 10%', 4301, 'OPERADOR', 4302, 'SUPERVISOR', 5), ('2026-03-03', '2026-03-03 11:00', "
+                            "'DESCONTO 5%', 4301, 'OPERADOR', 4302, 'SUPERVISOR', 5), ('2026-03-03', '2026-03-03 08:00', 'ABERTURA', "
+                            "4301, 'OPERADOR', 4301, 'OPERADOR', 1)"));
 }
 
 ValoresFiltros valores(const Declaracao& d, std::map<QString, QString> filtros = {}, const char* de = "01/03/2026",
@@ -104,7 +112,7 @@ protected:
 TEST_F(DeclaracoesCaixaTeste, CadaFragmentoSozinhoEJuntos)
 {
     for (const char* classe : {"TFrmRelatorioPeriodoChequePre", "TFrmRelatorioReembolsoCartoesAvista",
-                               "TFrmRelatorioPeriodoCArtoesParcelado"}) {
+                               "TFrmRelatorioPeriodoCArtoesParcelado", "TFrmRelatorioPDVAuditoria"}) {
         const Declaracao* d = Declaracoes().achar(QLatin1String(classe));
         ASSERT_TRUE(d) << classe;
         for (const VarianteDecl& v : d->variantes)
@@ -198,4 +206,31 @@ TEST_F(DeclaracoesCaixaTeste, ChequesPreDasTresOrigens)
         ordem << e.dados.front()->valor(i, QStringLiteral("tipo")).toString() +
                      e.dados.front()->valor(i, QStringLiteral("numero_cheque")).toString();
     EXPECT_EQ(ordem, (QStringList{QStringLiteral("V11"), QStringLiteral("C12"), QStringLiteral("O14")}));
+}
+
+TEST_F(DeclaracoesCaixaTeste, AuditoriaPorOperacaoESupervisor)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioPDVAuditoria"));
+    auto textos = [&](const ValoresFiltros& v) {
+        Execucao e = executarDeclaracao(d, conexao(), v);
+        QStringList r;
+        for (int i = 0; i < e.dados.front()->quantidade(); ++i)
+            r << e.dados.front()->valor(i, QStringLiteral("operacao_texto")).toString() + u'/' +
+                     e.dados.front()->valor(i, QStringLiteral("autorizou")).toString();
+        return r;
+    };
+    EXPECT_EQ(textos(valores(d)).size(), 3);
+    // Only the discounts ticked.
+    std::map<QString, QString> soDesconto;
+    for (int i = 1; i <= 13; ++i) soDesconto[QStringLiteral("operacao%1").arg(i)] = i == 5 ? QStringLiteral("S") : QStringLiteral("N");
+    EXPECT_EQ(textos(valores(d, soDesconto)),
+              QStringList(2, QStringLiteral("Desconto/4302 - SUPERVISOR")));
+    // One supervisor.
+    EXPECT_EQ(textos(valores(d, {{QStringLiteral("codigo"), QStringLiteral("4301")}})),
+              QStringList{QStringLiteral("Abertura de Caixa/4301 - OPERADOR")});
+    // Nothing ticked: nothing to print.
+    std::map<QString, QString> nada;
+    for (int i = 1; i <= 13; ++i) nada[QStringLiteral("operacao%1").arg(i)] = QStringLiteral("N");
+    EXPECT_TRUE(executarDeclaracao(d, conexao(), valores(d, nada)).vazio());
+    EXPECT_EQ(d.variantes.front().mensagemSemRegistros, QStringLiteral("Nenhuma informação no período selecionado!"));
 }
