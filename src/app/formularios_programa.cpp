@@ -3,6 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/estorno/ui/frm_estorno_lancamento.h"
 #include "cash/ferramentas/ui/frm_gerenciamento_caixa.h"
+#include "cash/ferramentas/ui/frm_registros.h"
 #include "cash/parametros/ui/frm_parametros.h"
 #include "cash/relatorios/declaracoes_caixa.h"
 #include "cash/relatorios/relatorio_caixa.h"
@@ -418,6 +419,16 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmParametrosPDV"), [conexao] {
         return shell::Aberta{new parametroscaixa::TFrmParametrosPDV(conexao(), shell::DMGerais()), true};
+    });
+    // What the sale screen and the manager's releases recorded, and the cashback: read only.
+    shell::Formularios().Registrar(QStringLiteral("TFrmLogExclusaoVendas"), [conexao] {
+        return shell::Aberta{new UFuncoesCaixa::TFrmLogExclusaoVendas(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TfrmLogGerente"), [conexao] {
+        return shell::Aberta{new UFuncoesCaixa::TfrmLogGerente(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmExtratoMovimentacaoCashBack"), [conexao] {
+        return shell::Aberta{new UFuncoesCaixa::TFrmExtratoMovimentacaoCashBack(conexao()), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioCaixa"), [conexao] {
         return shell::Aberta{new relatorios::TFrmRelatorioCaixa(conexao()), true};
