@@ -261,12 +261,118 @@ Declaracao AuditoriaPDV()
     return r;
 }
 
+Declaracao Vendas()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioVendas");
+    r.caption = QStringLiteral("Relatório De Vendas");
+    r.textoPlanilha = QStringLiteral("GERAR NO EXCEL");
+    r.filtros = {
+        relatorios::filtroOpcoes(
+            QStringLiteral("GrupoCupom"), QStringLiteral("Listar Vendas por: "),
+            {{QStringLiteral("Todos"), QStringLiteral("T"), QStringLiteral(" AND v.xml_cancelado IS NULL ")},
+             {QStringLiteral("Cupom Fiscal"), QStringLiteral("F"),
+              QStringLiteral(" AND v.xml_cancelado IS NULL AND v.np IN ('C', 'S', 'N') ")},
+             {QStringLiteral("Cupom não Fiscal"), QStringLiteral("N"), QStringLiteral(" AND v.np = 'P' ")}}),
+        relatorios::filtroMarca(QStringLiteral("listar_vendas"), QStringLiteral("Listar todas vendas ?"), QStringLiteral(" OR true ")),
+        relatorios::filtroInteiro(QStringLiteral("caixa"), QStringLiteral("Caixa"), QStringLiteral(" AND v.estacao = :wEst "),
+                                  QStringLiteral(":wEst")),
+        relatorios::filtroInteiro(QStringLiteral("turno"), QStringLiteral("Turno"), QStringLiteral(" AND v.turno = :wTurno "),
+                                  QStringLiteral(":wTurno"))};
+    VarianteDecl v;
+    v.papel = report::Papel::a4(true);
+    // Posted sales only, whatever their fiscal mode. The returned items' value is their line value,
+    // which the posting stores net of the line's discount. The first eight columns are the sheet's.
+    v.consultas = {ConsultaDecl{
+        QStringLiteral("vendas"),
+        QStringLiteral(
+            "SELECT v.numero, v.nome_vendedor, v.codigo_cliente, v.nome_cliente, (SELECT c.cpf FROM clientes c WHERE c.codigo = "
+            "v.codigo_cliente) AS cpf, v.emissao, COALESCE(v.descricao, 'À VISTA') AS descricao, COALESCE(v.total, 0) - "
+            "COALESCE(v.vale_compra, 0) - d.devolucao AS valor, v.np, CAST(CASE WHEN v.tipo = 'V' THEN 'A Vista' WHEN v.tipo = "
+            "'P' AND v.boleto = 'S' THEN 'Prazo-Boleto' WHEN v.tipo = 'P' AND v.boleto = 'N' THEN 'Prazo-Carnê' END AS "
+            "VARCHAR(20)) AS tipo, v.hora, v.documento, to_char(v.emissao, 'DD/MM/YYYY') || ' ' || COALESCE(to_char(v.hora, "
+            "'HH24:MI:SS'), '') AS emissao_hora, COALESCE(v.sub_total, 0) AS sub_total, COALESCE(v.desconto, 0) AS desconto, "
+            "COALESCE(v.total, 0) - d.devolucao AS total, COALESCE(p.prazo_medio, 0) AS prazo_medio, CASE WHEN v.tipo = 'V' THEN "
+            "0 WHEN v.tipo = 'P' THEN COALESCE(v.total, 0) - COALESCE(p.parcelas, 0) END AS diferenca, v.codigo_vendedor, "
+            "d.devolucao FROM vendas1 v CROSS JOIN LATERAL (SELECT COALESCE(SUM(v2.valor_total), 0) AS devolucao FROM vendas2 v2 "
+            "WHERE v2.numero = v.numero AND v2.devolvido = 'S') d LEFT JOIN LATERAL (SELECT ROUND(SUM(v3.vencimento - "
+            "v.emissao)::numeric / NULLIF(COUNT(*), 0)) AS prazo_medio, SUM(COALESCE(v3.valor, 0)) AS parcelas FROM vendas3 v3 "
+            "WHERE v3.numero = v.numero) p ON true WHERE v.lancado = 'S' {GrupoCupom} AND (v.emissao BETWEEN :pDe AND :pAte "
+            "{listar_vendas}) {caixa} {turno} ORDER BY v.emissao, v.numero")}};
+    v.colunas = {ColunaRelatorio(QStringLiteral("Lançamento"), QStringLiteral("numero"), 18, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Tipo"), QStringLiteral("tipo"), 20),
+                 ColunaRelatorio(QStringLiteral("Documento"), QStringLiteral("documento"), 16, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("emissao_hora"), 30),
+                 ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 14, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 44),
+                 dinheiroCaixa("Sub-Total", "sub_total", 20),
+                 dinheiroCaixa("Desc.", "desconto", 16),
+                 dinheiroCaixa("Total", "total", 20),
+                 ColunaRelatorio(QStringLiteral("Vendedor"), QStringLiteral("nome_vendedor"), 30),
+                 ColunaRelatorio(QStringLiteral("P.  M."), QStringLiteral("prazo_medio"), 10, Alinhamento::Direita),
+                 dinheiroCaixa("Diferença", "diferenca", 18),
+                 dinheiroCaixa("Devolução", "devolucao", 18)};
+    v.legendaTotais = QStringLiteral("Total");
+    v.rotulosPlanilha = {QStringLiteral("NÚMERO VENDA"),   QStringLiteral("VENDEDOR"),           QStringLiteral("CÓDIGO"),
+                         QStringLiteral("CLIENTE"),        QStringLiteral("CPF DO CLIENTE"),     QStringLiteral("EMISSÃO"),
+                         QStringLiteral("FORMA DE PAGAMENTO"), QStringLiteral("VALOR"),          QStringLiteral("NP"),
+                         QStringLiteral("TIPO"),           QStringLiteral("HORA"),               QStringLiteral("DOCUMENTO"),
+                         QStringLiteral("EMISSÃO E HORA"), QStringLiteral("SUB-TOTAL"),          QStringLiteral("DESCONTO"),
+                         QStringLiteral("TOTAL"),          QStringLiteral("PRAZO MÉDIO"),        QStringLiteral("DIFERENÇA"),
+                         QStringLiteral("CÓDIGO VENDEDOR"), QStringLiteral("DEVOLUÇÃO")};
+    r.variantes = {v};
+    return r;
+}
+
+Declaracao TotalCaixa()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioTotalCaixa");
+    r.caption = QStringLiteral("Relatório Total De Caixa");
+    QString somas;
+    for (const char* c : {"abertura_total", "sangria_total", "venda_total", "receb_total", "dinheiro", "cheque_bom", "cheque_pre",
+                          "cartao", "ticket", "outros", "troco", "juros", "desconto", "fechamento"})
+        somas += QStringLiteral(", COALESCE(SUM(COALESCE(%1, 0)), 0) AS %1").arg(QLatin1String(c));
+    somas += QStringLiteral(", COALESCE(SUM(COALESCE(suprim_total, 0)), 0) AS suprimento_total");
+    // The period's totals, its sessions one by one, and today's sessions whatever the period: one
+    // list in three parts.
+    VarianteDecl v;
+    v.papel = report::Papel::a4(true);
+    v.consultas = {ConsultaDecl{
+        QStringLiteral("total_caixa"),
+        QStringLiteral("SELECT x.* FROM (SELECT 1 AS ordem, 'TOTAL DO PERÍODO' AS parte, NULL::date AS data, NULL::integer AS numero, "
+                       "NULL::integer AS estacao, '' AS fechado%1 FROM caixa WHERE data BETWEEN :pDe AND :pAte UNION ALL SELECT 2, "
+                       "'CAIXAS DO PERÍODO', data, numero, estacao, CASE fechado WHEN 'S' THEN 'SIM' WHEN 'N' THEN 'NÃO' END%1 FROM "
+                       "caixa WHERE data BETWEEN :pDe AND :pAte GROUP BY data, numero, estacao, fechado UNION ALL SELECT 3, "
+                       "'CAIXAS DE HOJE', data, numero, estacao, fechado%1 FROM caixa WHERE data = :pHoje GROUP BY data, numero, "
+                       "estacao, fechado) x ORDER BY x.ordem, x.data, x.estacao, x.numero")
+            .arg(somas)}};
+    v.colunas = {ColunaRelatorio(QStringLiteral("Data"), QStringLiteral("data"), 18),
+                 ColunaRelatorio(QStringLiteral("Caixa"), QStringLiteral("numero"), 12, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Est."), QStringLiteral("estacao"), 8, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Fechado"), QStringLiteral("fechado"), 12),
+                 dinheiroCaixa("Abertura", "abertura_total", 20, false),
+                 dinheiroCaixa("Sangria", "sangria_total", 18, false),
+                 dinheiroCaixa("Suprimento", "suprimento_total", 18, false),
+                 dinheiroCaixa("Vendas", "venda_total", 20, false),
+                 dinheiroCaixa("Recebimentos", "receb_total", 20, false),
+                 dinheiroCaixa("Dinheiro", "dinheiro", 20, false),
+                 dinheiroCaixa("Cheque", "cheque_bom", 18, false),
+                 dinheiroCaixa("Cheque Pré", "cheque_pre", 18, false),
+                 dinheiroCaixa("Cartão", "cartao", 18, false),
+                 dinheiroCaixa("PIX", "ticket", 16, false),
+                 dinheiroCaixa("Fechamento", "fechamento", 22, false)};
+    v.campoGrupo = QStringLiteral("parte");
+    r.variantes = {v};
+    return r;
+}
+
 void RegistrarDeclaracoesCaixa()
 {
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados, &AuditoriaPDV}) relatorios::Declaracoes().registrar(f());
+    for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados, &AuditoriaPDV, &Vendas, &TotalCaixa}) relatorios::Declaracoes().registrar(f());
 }
 
 }  // namespace relatorios_caixa

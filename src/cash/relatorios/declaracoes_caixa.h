@@ -20,6 +20,13 @@ relatorios::Declaracao CartoesParcelados();
 // checkout stations, one mark per operation.
 relatorios::Declaracao AuditoriaPDV();
 
+// "Relatório De Vendas" (TFrmRelatorioVendas): the posted sales of a period with their average term,
+// the part not in instalments and the returned items' value; its rows also go to a sheet.
+relatorios::Declaracao Vendas();
+// "Relatório Total De Caixa" (TFrmRelatorioTotalCaixa): the period's session totals, its sessions
+// and today's sessions.
+relatorios::Declaracao TotalCaixa();
+
 // Adds them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesCaixa();
 

@@ -9,6 +9,10 @@
 #include "platform/report/relatorio.h"
 #include "support/imprime_qstring.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <map>
 
 using namespace cashtest;
@@ -62,6 +66,21 @@ void fixture()
                             "'N', NULL)"));
     executar(QStringLiteral("INSERT INTO cheque (vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES ('2026-03-07', 30, 14, "
                             "'BRUNO', 'N'), ('2026-04-01', 999, 15, 'BRUNO', 'N')"));
+    // Sales: on credit with a voucher, two instalments and a returned item; a fiscal one never posted;
+    // a fiscal one cancelled.
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, hora, tipo, boleto, np, lancado, total, sub_total, desconto, "
+                            "vale_compra, estacao, codigo_cliente, nome_cliente, xml_cancelado) VALUES (3001, '2026-03-02', '10:30', "
+                            "'P', 'N', 'P', 'S', 300, 310, 10, 10, 2, 1, 'PRAZO', NULL), (3002, '2026-03-02', '11:00', 'V', NULL, "
+                            "'N', 'N', 50, 50, 0, 0, 1, 1, 'NUNCA LANCADA', NULL), (3003, '2026-03-02', '12:00', 'V', NULL, 'C', "
+                            "'S', 70, 70, 0, 0, 1, 1, 'CANCELADA', '<cancelado/>')"));
+    executar(QStringLiteral("INSERT INTO vendas3 (numero, vencimento, valor) VALUES (3001, '2026-04-01', 100), (3001, '2026-05-01', "
+                            "100)"));
+    executar(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, devolvido) VALUES "
+                            "(3001, 'DEVOLVIDO', 1, 30, 5, 25, 'S'), (3001, 'FICOU', 1, 285, 0, 285, 'N')"));
+    // Cash sessions: two in the period, one today.
+    executar(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total, dinheiro, fechamento) VALUES "
+                            "('2026-03-02', 1, 'S', 1, 50, 100, 150), ('2026-03-03', 1, 'S', 2, 0, 40, 40), ('2026-03-10', 1, 'N', "
+                            "1, 0, 10, 0)"));
     // Supervisor-released operations: two discounts and an opening.
     executar(QStringLiteral("DELETE FROM auditoria; INSERT INTO vendedores (codigo, nome) VALUES (4301, 'OPERADOR'), (4302, "
                             "'SUPERVISOR') ON CONFLICT DO NOTHING"));
@@ -112,7 +131,8 @@ protected:
 TEST_F(DeclaracoesCaixaTeste, CadaFragmentoSozinhoEJuntos)
 {
     for (const char* classe : {"TFrmRelatorioPeriodoChequePre", "TFrmRelatorioReembolsoCartoesAvista",
-                               "TFrmRelatorioPeriodoCArtoesParcelado", "TFrmRelatorioPDVAuditoria"}) {
+                               "TFrmRelatorioPeriodoCArtoesParcelado", "TFrmRelatorioPDVAuditoria", "TFrmRelatorioVendas",
+                               "TFrmRelatorioTotalCaixa"}) {
         const Declaracao* d = Declaracoes().achar(QLatin1String(classe));
         ASSERT_TRUE(d) << classe;
         for (const VarianteDecl& v : d->variantes)
@@ -233,4 +253,50 @@ TEST_F(DeclaracoesCaixaTeste, AuditoriaPorOperacaoESupervisor)
     for (int i = 1; i <= 13; ++i) nada[QStringLiteral("operacao%1").arg(i)] = QStringLiteral("N");
     EXPECT_TRUE(executarDeclaracao(d, conexao(), valores(d, nada)).vazio());
     EXPECT_EQ(d.variantes.front().mensagemSemRegistros, QStringLiteral("Nenhuma informação no período selecionado!"));
+}
+
+TEST_F(DeclaracoesCaixaTeste, VendasPorCupomPeriodoEEstacao)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioVendas"));
+    auto numeros = [&](std::map<QString, QString> f) {
+        Execucao e = executarDeclaracao(d, conexao(), valores(d, std::move(f)));
+        QStringList r;
+        for (int i = 0; i < e.dados.front()->quantidade(); ++i) r << e.dados.front()->valor(i, QStringLiteral("numero")).toString();
+        return r;
+    };
+    EXPECT_EQ(numeros({}), (QStringList{QStringLiteral("1003"), QStringLiteral("3001"), QStringLiteral("1004")}));
+    EXPECT_EQ(numeros({{QStringLiteral("GrupoCupom"), QStringLiteral("F")}}), QStringList());  // posted only
+    EXPECT_EQ(numeros({{QStringLiteral("GrupoCupom"), QStringLiteral("N")}}), QStringList{QStringLiteral("3001")});
+    EXPECT_EQ(numeros({{QStringLiteral("caixa"), QStringLiteral("2")}}), QStringList{QStringLiteral("3001")});
+    EXPECT_EQ(numeros({{QStringLiteral("listar_vendas"), QStringLiteral("S")}}).size(), 5);
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("GrupoCupom"), QStringLiteral("N")}}));
+    const auto& l = *e.dados.front();
+    auto dinheiro = [&](const char* c) { return Currency::fromString(l.valor(0, QLatin1String(c)).value<Decimal>().toString(4)); };
+    EXPECT_EQ(dinheiro("devolucao"), R("25.00"));
+    EXPECT_EQ(dinheiro("total"), R("275.00"));
+    EXPECT_EQ(dinheiro("valor"), R("265.00"));  // the sheet's: the voucher off too
+    EXPECT_EQ(dinheiro("diferenca"), R("100.00"));
+    EXPECT_EQ(l.valor(0, QStringLiteral("prazo_medio")).value<Decimal>(), Decimal::fromString(QStringLiteral("45")));
+    EXPECT_EQ(l.valor(0, QStringLiteral("tipo")).toString(), QStringLiteral("Prazo-Carnê"));
+    EXPECT_EQ(l.valor(0, QStringLiteral("emissao_hora")).toString(), QStringLiteral("02/03/2026 10:30:00"));
+    // The rows as a sheet, read back.
+    const QString arquivo = QDir::temp().filePath(QStringLiteral("qvr_vendas_caixa.xlsx"));
+    QString erro;
+    ASSERT_TRUE(gravarPlanilha(e, arquivo, &erro)) << erro.toStdString();
+    EXPECT_GT(QFileInfo(arquivo).size(), 0);
+    QFile::remove(arquivo);
+}
+
+TEST_F(DeclaracoesCaixaTeste, TotalDeCaixaEmTresPartes)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioTotalCaixa"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {}, "01/03/2026", "05/03/2026"));
+    const auto& l = *e.dados.front();
+    QStringList partes;
+    for (int i = 0; i < l.quantidade(); ++i)
+        partes << l.valor(i, QStringLiteral("parte")).toString() + u'=' +
+                      Currency::fromString(l.valor(i, QStringLiteral("dinheiro")).value<Decimal>().toString(4)).toString(2);
+    EXPECT_EQ(partes, (QStringList{QStringLiteral("TOTAL DO PERÍODO=140.00"), QStringLiteral("CAIXAS DO PERÍODO=100.00"),
+                                   QStringLiteral("CAIXAS DO PERÍODO=40.00"), QStringLiteral("CAIXAS DE HOJE=10.00")}));
+    EXPECT_EQ(l.valor(1, QStringLiteral("fechado")).toString(), QStringLiteral("SIM"));
 }
