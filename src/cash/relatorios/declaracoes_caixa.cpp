@@ -372,7 +372,8 @@ void RegistrarDeclaracoesCaixa()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados, &AuditoriaPDV, &Vendas, &TotalCaixa}) relatorios::Declaracoes().registrar(f());
+    for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados, &AuditoriaPDV, &Vendas, &TotalCaixa,
+                                &MovimentoCaixaSimplificado}) relatorios::Declaracoes().registrar(f());
 }
 
 }  // namespace relatorios_caixa

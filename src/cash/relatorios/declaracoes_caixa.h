@@ -27,6 +27,10 @@ relatorios::Declaracao Vendas();
 // and today's sessions.
 relatorios::Declaracao TotalCaixa();
 
+// "Relatório De Movimento De Caixa" (TFrmRelatorioMovimentoCaixa, simplified): the running station's
+// totals of the period with the card and cheque money reaching the bank in it.
+relatorios::Declaracao MovimentoCaixaSimplificado();
+
 // Adds them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesCaixa();
 

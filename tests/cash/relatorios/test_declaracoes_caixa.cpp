@@ -132,7 +132,7 @@ TEST_F(DeclaracoesCaixaTeste, CadaFragmentoSozinhoEJuntos)
 {
     for (const char* classe : {"TFrmRelatorioPeriodoChequePre", "TFrmRelatorioReembolsoCartoesAvista",
                                "TFrmRelatorioPeriodoCArtoesParcelado", "TFrmRelatorioPDVAuditoria", "TFrmRelatorioVendas",
-                               "TFrmRelatorioTotalCaixa"}) {
+                               "TFrmRelatorioTotalCaixa", "TFrmRelatorioMovimentoCaixa"}) {
         const Declaracao* d = Declaracoes().achar(QLatin1String(classe));
         ASSERT_TRUE(d) << classe;
         for (const VarianteDecl& v : d->variantes)
@@ -299,4 +299,31 @@ TEST_F(DeclaracoesCaixaTeste, TotalDeCaixaEmTresPartes)
     EXPECT_EQ(partes, (QStringList{QStringLiteral("TOTAL DO PERÍODO=140.00"), QStringLiteral("CAIXAS DO PERÍODO=100.00"),
                                    QStringLiteral("CAIXAS DO PERÍODO=40.00"), QStringLiteral("CAIXAS DE HOJE=10.00")}));
     EXPECT_EQ(l.valor(1, QStringLiteral("fechado")).toString(), QStringLiteral("SIM"));
+}
+
+TEST_F(DeclaracoesCaixaTeste, MovimentoSimplificadoCartoesEChequesDoPeriodo)
+{
+    // The running station's own rows: a debit sale of the day before the period, a sale in card
+    // instalments (one due in the period) with a cheque due in it, a withdrawal paid by card.
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cartao, tipo_cartao, tipo_cartao_credito, "
+                            "bandeira, antecipacao, estacao, cheque_pre) VALUES (4001, '2026-02-28', 'V', 'S', 100, 100, 'D', NULL, "
+                            "'V', 'N', 1, 0), (4002, '2026-03-02', 'V', 'S', 230, 200, 'C', 'P', 'M', 'N', 1, 30)"));
+    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (4002, '2026-03-05', 100), (4002, '2026-04-05', "
+                            "100)"));
+    executar(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor) VALUES (4002, '2026-03-06', 30)"));
+    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, total, cartao, estornado, estacao) VALUES "
+                            "(5101, 1, '2026-03-03', 'G', 20, 20, 'N', 1)"));
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d));
+    // 98,50 (debit, 1,5%) + 50,00 (the receipt's debit without a fee) + 100,00 (the instalment due),
+    // with the fixture's sales of the station: 197,00 (debit of 200,00) + 97,00 (single credit) +
+    // 100,00 (1003's instalment due); instalment and advanced credit count nothing here.
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO_CAI")), QStringLiteral("642,50"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO")), QStringLiteral("622,50"));  // less the withdrawal's card
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCHEQUE_CAI")), QStringLiteral("130,00"));
+    EXPECT_EQ(Currency::fromString(e.dados.front()->valor(0, QStringLiteral("sangria")).value<Decimal>().toString(4)), R("20.00"));
+    auto r = montarRelatorio(e, QStringLiteral("Loja Teste"));
+    const QStringList textos = report::gerar(*r).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("622,50"))) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("752,50")));  // TOTAL: 622,50 + 130,00
 }
