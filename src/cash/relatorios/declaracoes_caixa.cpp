@@ -367,13 +367,65 @@ Declaracao TotalCaixa()
     return r;
 }
 
+Declaracao ResumoVendas()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioResumoVendas");
+    r.caption = QStringLiteral("Relatório De Resumo De Vendas");
+    r.textoPlanilha = QStringLiteral("Excel");
+    r.filtros = {relatorios::filtroInteiro(QStringLiteral("caixa"), QStringLiteral("Caixa"), QStringLiteral(" AND %1estacao = :wEst "),
+                                           QStringLiteral(":wEst"))};
+    VarianteDecl v;
+    v.papel = report::Papel::a4(true);
+    v.mensagemSemRegistros = QStringLiteral("Nenhum Registro encontrado");
+    // The items' figures join the day's sales by their day. A day whose items cost nothing has no
+    // markup (left empty); each day's markup is divided by the days listed, so the column's sum is
+    // their average. An item's value is stored net of its discount.
+    v.consultas = {ConsultaDecl{
+        QStringLiteral("resumo"),
+        QStringLiteral(
+            "WITH d AS (SELECT emissao, SUM(CASE WHEN tipo = 'V' THEN COALESCE(total, 0) ELSE 0 END) AS valor_vista, SUM(CASE WHEN "
+            "tipo = 'P' THEN COALESCE(total, 0) ELSE 0 END) AS valor_prazo, SUM(COALESCE(total, 0)) AS valor_total, "
+            "SUM(COALESCE(dinheiro, 0)) - SUM(COALESCE(troco, 0)) AS dinheiro, SUM(COALESCE(cheque_bom, 0)) AS cheque_bom, "
+            "SUM(COALESCE(cheque_pre, 0)) AS cheque_pre, SUM(COALESCE(cartao, 0)) AS cartao, SUM(COALESCE(vale_compra, 0)) AS "
+            "vale_compra, SUM(COALESCE(ticket, 0)) AS pix FROM vendas1 WHERE lancado = 'S' AND emissao BETWEEN :pDe AND :pAte "
+            "{caixa} GROUP BY emissao), i AS (SELECT v1.emissao, ROUND(SUM(v2.custo_un * v2.qtd), 2) AS custo, "
+            "ROUND(SUM(COALESCE(v2.valor_total, 0)), 2) AS receita FROM vendas1 v1 JOIN vendas2 v2 ON v2.numero = v1.numero WHERE "
+            "v1.lancado = 'S' AND v1.emissao BETWEEN :pDe AND :pAte {caixa|v1.} GROUP BY v1.emissao) SELECT d.*, "
+            "COALESCE(i.custo, 0) AS custo, COALESCE(i.receita, 0) AS receita, ROUND(COALESCE(i.receita, 0) - COALESCE(i.custo, "
+            "0), 2) AS lucro, CASE WHEN COALESCE(i.custo, 0) = 0 THEN NULL ELSE ROUND(ROUND((i.receita - i.custo) * 100 / "
+            "i.custo, 2) / COUNT(*) OVER (), 4) END AS lucro_porcentagem FROM d LEFT JOIN i ON i.emissao = d.emissao ORDER BY "
+            "d.emissao")}};
+    v.colunas = {ColunaRelatorio(QStringLiteral("Data"), QStringLiteral("emissao"), 18),
+                 dinheiroCaixa("Venda A Vista", "valor_vista", 21.5),
+                 dinheiroCaixa("Venda A Prazo", "valor_prazo", 21.5),
+                 dinheiroCaixa("Venda Total", "valor_total", 21.5),
+                 dinheiroCaixa("Dinheiro", "dinheiro", 21.5),
+                 dinheiroCaixa("Cheque Bom", "cheque_bom", 21.5),
+                 dinheiroCaixa("Cheque Pre", "cheque_pre", 21.5),
+                 dinheiroCaixa("Cartão", "cartao", 21.5),
+                 dinheiroCaixa("Vale Compra", "vale_compra", 21.5),
+                 dinheiroCaixa("Pix", "pix", 21.5),
+                 dinheiroCaixa("Custo Total", "custo", 21.5),
+                 dinheiroCaixa("% Lucro", "lucro_porcentagem", 21.5),
+                 dinheiroCaixa("Lucro R$", "lucro", 21.5)};
+    v.legendaTotais = QStringLiteral("Total");
+    v.rotulosPlanilha = {QStringLiteral("Emissão"),     QStringLiteral("Venda A Vista"), QStringLiteral("Venda A Prazo"),
+                         QStringLiteral("Venda Total"), QStringLiteral("Dinheiro"),      QStringLiteral("Cheque Bom"),
+                         QStringLiteral("Cheque Pré"),  QStringLiteral("Cartao"),        QStringLiteral("Vale Compra"),
+                         QStringLiteral("PIX"),         QStringLiteral("Custo Total"),   QStringLiteral("Receita Itens"),
+                         QStringLiteral("Lucro R$"),    QStringLiteral("Lucro %")};
+    r.variantes = {v};
+    return r;
+}
+
 void RegistrarDeclaracoesCaixa()
 {
     static bool feito = false;
     if (feito) return;
     feito = true;
     for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados, &AuditoriaPDV, &Vendas, &TotalCaixa,
-                                &MovimentoCaixaSimplificado}) relatorios::Declaracoes().registrar(f());
+                                &MovimentoCaixaSimplificado, &ResumoVendas}) relatorios::Declaracoes().registrar(f());
 }
 
 }  // namespace relatorios_caixa

@@ -31,6 +31,10 @@ relatorios::Declaracao TotalCaixa();
 // totals of the period with the card and cheque money reaching the bank in it.
 relatorios::Declaracao MovimentoCaixaSimplificado();
 
+// "Relatório De Resumo De Vendas" (TFrmRelatorioResumoVendas): the posted sales day by day, by kind
+// and payment, with the items' cost, profit and markup; its rows also go to a sheet.
+relatorios::Declaracao ResumoVendas();
+
 // Adds them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesCaixa();
 

@@ -132,7 +132,7 @@ TEST_F(DeclaracoesCaixaTeste, CadaFragmentoSozinhoEJuntos)
 {
     for (const char* classe : {"TFrmRelatorioPeriodoChequePre", "TFrmRelatorioReembolsoCartoesAvista",
                                "TFrmRelatorioPeriodoCArtoesParcelado", "TFrmRelatorioPDVAuditoria", "TFrmRelatorioVendas",
-                               "TFrmRelatorioTotalCaixa", "TFrmRelatorioMovimentoCaixa"}) {
+                               "TFrmRelatorioTotalCaixa", "TFrmRelatorioMovimentoCaixa", "TFrmRelatorioResumoVendas"}) {
         const Declaracao* d = Declaracoes().achar(QLatin1String(classe));
         ASSERT_TRUE(d) << classe;
         for (const VarianteDecl& v : d->variantes)
@@ -326,4 +326,38 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoSimplificadoCartoesEChequesDoPeriodo)
     const QStringList textos = report::gerar(*r).textos();
     EXPECT_TRUE(textos.contains(QStringLiteral("622,50"))) << textos.join(u'|').toStdString();
     EXPECT_TRUE(textos.contains(QStringLiteral("752,50")));  // TOTAL: 622,50 + 130,00
+}
+
+TEST_F(DeclaracoesCaixaTeste, ResumoDeVendasDezDiasComUmDiaSemCusto)
+{
+    // Ten days of May, one sale a day of 130,00 on items costing 100,00 (30 % over cost); the fifth
+    // day's items cost nothing. The first day's sale took 150,00 in cash with 20,00 change.
+    for (int dia = 1; dia <= 10; ++dia) {
+        const int numero = 6000 + dia;
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, dinheiro, troco, estacao) "
+                                           "VALUES (:n, :e, 'V', 'S', 130, :d, :t, 1)"),
+                            {{QStringLiteral(":n"), numero}, {QStringLiteral(":e"), QDate(2026, 5, dia)},
+                             {QStringLiteral(":d"), dia == 1 ? 150 : 130}, {QStringLiteral(":t"), dia == 1 ? 20 : 0}},
+                            conexao());
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, valor_total, custo_un) VALUES "
+                                           "(:n, 'ITEM', 2, 65, 130, :c)"),
+                            {{QStringLiteral(":n"), numero}, {QStringLiteral(":c"), dia == 5 ? 0 : 50}}, conexao());
+    }
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioResumoVendas"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {}, "01/05/2026", "10/05/2026"));
+    const auto& l = *e.dados.front();
+    ASSERT_EQ(l.quantidade(), 10);
+    auto dinheiro = [&](int i, const char* c) {
+        const QVariant v = l.valor(i, QLatin1String(c));
+        return v.isNull() ? std::optional<Currency>() : std::optional<Currency>(Currency::fromString(v.value<Decimal>().toString(4)));
+    };
+    EXPECT_EQ(dinheiro(0, "dinheiro"), R("130.00"));         // net of the change
+    EXPECT_EQ(dinheiro(0, "lucro_porcentagem"), R("3.00"));  // 30 % over ten days
+    EXPECT_EQ(dinheiro(4, "lucro_porcentagem"), std::nullopt);  // no cost: no markup
+    EXPECT_EQ(dinheiro(4, "lucro"), R("130.00"));
+    EXPECT_EQ(dinheiro(1, "custo"), R("100.00"));
+    Currency soma;
+    for (int i = 0; i < l.quantidade(); ++i) soma = soma + dinheiro(i, "lucro_porcentagem").value_or(Currency());
+    EXPECT_EQ(soma, R("27.00"));
+    EXPECT_TRUE(executarDeclaracao(d, conexao(), valores(d, {}, "01/06/2026", "02/06/2026")).vazio());
 }
