@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "cash/ferramentas/consultas_registros.h"
+#include "cash/ui/campos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -72,11 +73,7 @@ void FrmRegistro::keyPressEvent(QKeyEvent* e)
         close();
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) return b->click();
-        focusNextChild();
-        return;
-    }
+    if (UFuncoesCaixa::EnterNoFormulario(this, e)) return;
     QWidget::keyPressEvent(e);
 }
 

@@ -1,6 +1,7 @@
 #include "cash/parametros/ui/frm_parametros.h"
 
 #include "platform/currency.h"
+#include "cash/ui/campos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
@@ -302,11 +303,7 @@ void FrmParametrosEstacao::keyPressEvent(QKeyEvent* e)
 {
     // Leaving with Esc saves, as these windows always did.
     if (e->key() == Qt::Key_Escape) return Confirmar();
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) return b->click();
-        focusNextChild();
-        return;
-    }
+    if (UFuncoesCaixa::EnterNoFormulario(this, e)) return;
     QWidget::keyPressEvent(e);
 }
 
@@ -501,11 +498,7 @@ void TFrmParametrosPDV::keyPressEvent(QKeyEvent* e)
         close();
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) return b->click();
-        focusNextChild();
-        return;
-    }
+    if (UFuncoesCaixa::EnterNoFormulario(this, e)) return;
     QWidget::keyPressEvent(e);
 }
 
