@@ -425,7 +425,8 @@ void RegistrarDeclaracoesCaixa()
     if (feito) return;
     feito = true;
     for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados, &AuditoriaPDV, &Vendas, &TotalCaixa,
-                                &MovimentoCaixaSimplificado, &ResumoVendas}) relatorios::Declaracoes().registrar(f());
+                                &MovimentoCaixaSimplificado, &ResumoVendas,
+                                &MovimentoCaixaRecebidos}) relatorios::Declaracoes().registrar(f());
 }
 
 }  // namespace relatorios_caixa

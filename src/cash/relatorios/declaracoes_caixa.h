@@ -35,6 +35,10 @@ relatorios::Declaracao MovimentoCaixaSimplificado();
 // and payment, with the items' cost, profit and markup; its rows also go to a sheet.
 relatorios::Declaracao ResumoVendas();
 
+// "Relatório De Movimento De Caixa(Recebidos)" (TFrmRelatorioMovimentoCaixaRecebidos): the running
+// station's receipts with the receivables each settled, and the totals block.
+relatorios::Declaracao MovimentoCaixaRecebidos();
+
 // Adds them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesCaixa();
 

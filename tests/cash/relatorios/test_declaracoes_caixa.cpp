@@ -132,13 +132,15 @@ TEST_F(DeclaracoesCaixaTeste, CadaFragmentoSozinhoEJuntos)
 {
     for (const char* classe : {"TFrmRelatorioPeriodoChequePre", "TFrmRelatorioReembolsoCartoesAvista",
                                "TFrmRelatorioPeriodoCArtoesParcelado", "TFrmRelatorioPDVAuditoria", "TFrmRelatorioVendas",
-                               "TFrmRelatorioTotalCaixa", "TFrmRelatorioMovimentoCaixa", "TFrmRelatorioResumoVendas"}) {
+                               "TFrmRelatorioTotalCaixa", "TFrmRelatorioMovimentoCaixa", "TFrmRelatorioResumoVendas",
+                               "TFrmRelatorioMovimentoCaixaRecebidos"}) {
         const Declaracao* d = Declaracoes().achar(QLatin1String(classe));
         ASSERT_TRUE(d) << classe;
         for (const VarianteDecl& v : d->variantes)
             for (const ConsultaDecl& c : v.consultas)
                 for (const MontadorConsulta& m : combinacoes(*d, c)) {
                     const auto linhas = m.ler(conexao());
+                    if (&c != &v.consultas.front()) continue;  // the printed rows come from the first
                     for (const ColunaRelatorio& col : v.colunas)
                         EXPECT_GE(linhas->indice(col.expressao), 0) << classe << " " << col.expressao.toStdString();
                 }
@@ -360,4 +362,42 @@ TEST_F(DeclaracoesCaixaTeste, ResumoDeVendasDezDiasComUmDiaSemCusto)
     for (int i = 0; i < l.quantidade(); ++i) soma = soma + dinheiro(i, "lucro_porcentagem").value_or(Currency());
     EXPECT_EQ(soma, R("27.00"));
     EXPECT_TRUE(executarDeclaracao(d, conexao(), valores(d, {}, "01/06/2026", "02/06/2026")).vazio());
+}
+
+TEST_F(DeclaracoesCaixaTeste, MovimentoRecebidosComOsTitulosECartoes)
+{
+    // July, the running station: a debit sale of the day before the period, a sale in two equal card
+    // instalments due in it, a debit receipt that settled two receivables (one in part), an advanced
+    // credit receipt, a cheque of the first receipt and a withdrawal paid by card.
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cartao, tipo_cartao, tipo_cartao_credito, "
+                            "bandeira, antecipacao, estacao) VALUES (7001, '2026-06-30', 'V', 'S', 200, 200, 'D', NULL, 'V', 'N', 1), "
+                            "(7002, '2026-07-02', 'V', 'S', 100, 100, 'C', 'P', 'M', 'N', 1)"));
+    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (7002, '2026-07-05', 50), (7002, '2026-07-05', 50)"));
+    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, total, cartao, "
+                            "tipo_cartao, tipo_cartao_credito, bandeira, antecipacao, estornado, estacao, nome_usuario) VALUES "
+                            "(7101, 1, '2026-07-03', 'R', 9, 'JOANA', 40, 40, 'D', NULL, 'M', 'N', 'N', 1, 'caixa'), (7102, 1, "
+                            "'2026-07-04', 'R', 9, 'JOANA', 100, 100, 'C', 'V', 'V', 'S', 'N', 1, 'caixa'), (7103, 1, '2026-07-07', "
+                            "'G', NULL, NULL, 10, 10, NULL, NULL, NULL, 'N', 'N', 1, 'caixa')"));
+    executar(QStringLiteral("INSERT INTO caimov2 (lancamento, documento, valor, abc) VALUES (7101, 11, 25, '*'), (7101, 12, 15, 'A')"));
+    executar(QStringLiteral("INSERT INTO caimov5 (lancamento, vencimento, valor) VALUES (7101, '2026-07-06', 60)"));
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixaRecebidos"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {}, "01/07/2026", "10/07/2026"));
+    const auto& l = *e.dados.front();
+    QStringList linhas;
+    for (int i = 0; i < l.quantidade(); ++i)
+    {
+        const QVariant documento = l.valor(i, QStringLiteral("documento"));
+        linhas << l.valor(i, QStringLiteral("lancamento")).toString() + u'/' + (documento.isNull() ? QString() : documento.toString()) +
+                      u'/' + l.valor(i, QStringLiteral("abc")).toString();
+    }
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("7101/11/PARCIAL"), QStringLiteral("7101/12/A"), QStringLiteral("7102//")}));
+    EXPECT_TRUE(l.valor(0, QStringLiteral("recebimento")).toString().contains(QStringLiteral("CARTÃO - Usuario: caixa")));
+    // 197,00 (debit, 1,5 %) + 100,00 (both instalments, each by its row) + 40,00 (the debit receipt)
+    // + 93,12 (the advanced receipt: 100,00 less 3 %, then less 4 %).
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO_CAI")), QStringLiteral("430,12"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO")), QStringLiteral("420,12"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCHEQUE_CAI")), QStringLiteral("60,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_sangria")), QStringLiteral("10,00"));
+    const QStringList textos = report::gerar(*montarRelatorio(e, QStringLiteral("Loja Teste"))).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("420,12"))) << textos.join(u'|').toStdString();
 }
