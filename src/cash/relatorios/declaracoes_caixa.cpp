@@ -426,7 +426,7 @@ void RegistrarDeclaracoesCaixa()
     feito = true;
     for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados, &AuditoriaPDV, &Vendas, &TotalCaixa,
                                 &MovimentoCaixaSimplificado, &ResumoVendas,
-                                &MovimentoCaixaRecebidos}) relatorios::Declaracoes().registrar(f());
+                                &MovimentoCaixaRecebidos, &MovimentoCaixaSimples}) relatorios::Declaracoes().registrar(f());
 }
 
 }  // namespace relatorios_caixa

@@ -39,6 +39,10 @@ relatorios::Declaracao ResumoVendas();
 // station's receipts with the receivables each settled, and the totals block.
 relatorios::Declaracao MovimentoCaixaRecebidos();
 
+// "Relatório De Movimento De Caixa Simples" (TFrmRelatorioMovimentoCaixa3): the lists of a station's
+// (or every station's) and shift's movement, with the closing block.
+relatorios::Declaracao MovimentoCaixaSimples();
+
 // Adds them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesCaixa();
 

@@ -133,7 +133,7 @@ TEST_F(DeclaracoesCaixaTeste, CadaFragmentoSozinhoEJuntos)
     for (const char* classe : {"TFrmRelatorioPeriodoChequePre", "TFrmRelatorioReembolsoCartoesAvista",
                                "TFrmRelatorioPeriodoCArtoesParcelado", "TFrmRelatorioPDVAuditoria", "TFrmRelatorioVendas",
                                "TFrmRelatorioTotalCaixa", "TFrmRelatorioMovimentoCaixa", "TFrmRelatorioResumoVendas",
-                               "TFrmRelatorioMovimentoCaixaRecebidos"}) {
+                               "TFrmRelatorioMovimentoCaixaRecebidos", "TFrmRelatorioMovimentoCaixa3"}) {
         const Declaracao* d = Declaracoes().achar(QLatin1String(classe));
         ASSERT_TRUE(d) << classe;
         for (const VarianteDecl& v : d->variantes)
@@ -400,4 +400,45 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoRecebidosComOsTitulosECartoes)
     EXPECT_EQ(e.parametros.value(QStringLiteral("t_sangria")), QStringLiteral("10,00"));
     const QStringList textos = report::gerar(*montarRelatorio(e, QStringLiteral("Loja Teste"))).textos();
     EXPECT_TRUE(textos.contains(QStringLiteral("420,12"))) << textos.join(u'|').toStdString();
+}
+
+TEST_F(DeclaracoesCaixaTeste, MovimentoSimplesPorEstacaoETurno)
+{
+    // August, station 2, shift 1 (one withdrawal of shift 2 beside them): a cash sale with an item
+    // returned, a sale on credit, a receipt, a withdrawal paying a payable, a reversed supply, and
+    // the openings of the first day and of the next.
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, dinheiro, estacao, turno) VALUES (8001, "
+                            "'2026-08-03', 'V', 'S', 100, 100, 2, 1), (8002, '2026-08-03', 'P', 'S', 300, 0, 2, 1)"));
+    executar(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, devolvido) VALUES (8001, "
+                            "'DEVOLVIDO', 1, 30, 5, 25, 'S')"));
+    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, codigo_fornecedor, "
+                            "nome_fornecedor, codigo_receita, nome_receita, total, dinheiro, lanc_pagar, estornado, estacao, turno) "
+                            "VALUES (8101, 1, '2026-08-03', 'R', 9, 'REC', NULL, NULL, NULL, NULL, 50, 50, NULL, 'N', 2, 1), (8102, 1, "
+                            "'2026-08-03', 'G', NULL, NULL, 5, 'FORN', NULL, NULL, 30, 30, 99, 'N', 2, 1), (8103, 1, '2026-08-03', "
+                            "'U', NULL, NULL, NULL, NULL, 3, 'RECEITA', 20, 20, NULL, 'S', 2, 1), (8104, 1, '2026-08-03', 'G', NULL, "
+                            "NULL, NULL, NULL, NULL, NULL, 10, 10, NULL, 'N', 2, 2)"));
+    executar(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total, abertura_dinheiro) VALUES ('2026-08-03', "
+                            "1, 'S', 2, 40, 40), ('2026-08-04', 1, 'S', 2, 70, 70)"));
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa3"));
+    Execucao e = executarDeclaracao(
+        d, conexao(), valores(d, {{QStringLiteral("caixa"), QStringLiteral("2")}, {QStringLiteral("turno"), QStringLiteral("1")}},
+                              "03/08/2026", "05/08/2026"));
+    const auto& l = *e.dados.front();
+    QStringList linhas;
+    for (int i = 0; i < l.quantidade(); ++i)
+        linhas << l.valor(i, QStringLiteral("secao")).toString() + u'/' + l.valor(i, QStringLiteral("lanc")).toString() + u'/' +
+                      Currency::fromString(l.valor(i, QStringLiteral("total")).value<Decimal>().toString(4)).toString(2) + u'/' +
+                      l.valor(i, QStringLiteral("operacao")).toString();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("VENDAS/8001/75.00/"), QStringLiteral("RECEBIMENTOS/8101/50.00/"),
+                                   QStringLiteral("PAGAMENTOS/8102/30.00/"), QStringLiteral("ESTORNADOS/8103/20.00/SUPRIMENTO")}));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_abertura")), QStringLiteral("40,00"));  // the first day's opening only
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_sangria")), QStringLiteral("30,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_dinheiro")), QStringLiteral("60,00"));  // 50 + 40 - 30
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pTOTAL")), QStringLiteral("60,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_vista")), QStringLiteral("75,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_valorprazo")), QStringLiteral("300,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_movimentacao")), QStringLiteral("125,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pEstacao")), QStringLiteral("2"));
+    const QStringList textos = report::gerar(*montarRelatorio(e, QStringLiteral("Loja Teste"))).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("125,00"))) << textos.join(u'|').toStdString();
 }
