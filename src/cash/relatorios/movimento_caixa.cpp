@@ -33,67 +33,67 @@ QString soma(const char* conjunto, const char* coluna, const char* condicao = "t
         .arg(QLatin1String(conjunto), QLatin1String(coluna), QLatin1String(condicao));
 }
 
-QString totaisMovimento()
+// The totals row of the station's register movement: m the valid movements, a the openings, b the
+// received cash sales. The simple report by station and shift also takes refunds apart, the
+// openings' card and cheques, the store credit and the credit sales.
+QString colunasTotais(bool simples)
 {
     const char* naoSangria = "operacao IS DISTINCT FROM 'G'";
+    auto tresPartes = [&](const char* x) {
+        return soma("b", x) + QLatin1Char('+') + soma("m", x, naoSangria) + QLatin1Char('+') +
+               soma("a", QByteArray("abertura_").append(x).constData()) + QLatin1Char('-') + soma("m", x, "operacao = 'G'") +
+               QStringLiteral(" AS ") + QLatin1String(x);
+    };
     QStringList c;
     c << soma("m", "total") + QLatin1Char('+') + soma("m", "total", "operacao = 'U'") + QLatin1Char('+') + soma("a", "abertura_total") +
              QLatin1Char('-') + soma("m", "total", "operacao = 'G'") + QStringLiteral(" AS total");
     c << soma("m", "juro_recebimento", naoSangria) + QStringLiteral(" AS juros");
     c << soma("m", "total", "operacao = 'U'") + QStringLiteral(" AS suprimento");
     c << soma("m", "total", "operacao = 'G'") + QStringLiteral(" AS sangria");
-    c << soma("b", "dinheiro") + QLatin1Char('+') + soma("m", "dinheiro", naoSangria) + QLatin1Char('+') + soma("a", "abertura_dinheiro") +
+    // Refunds pay out cash: the simple report takes them off with the withdrawals.
+    const char* entra = simples ? "operacao NOT IN ('G', 'D')" : naoSangria;
+    const char* sai = simples ? "operacao IN ('G', 'D')" : "operacao = 'G'";
+    c << soma("b", "dinheiro") + QLatin1Char('+') + soma("m", "dinheiro", entra) + QLatin1Char('+') + soma("a", "abertura_dinheiro") +
              QStringLiteral(" - (") + soma("b", "troco") + QLatin1Char('+') + soma("m", "troco", naoSangria) + QLatin1Char('+') +
-             soma("m", "dinheiro", "operacao = 'G'") + QStringLiteral(") AS dinheiro");
-    for (const char* x : {"cheque_bom", "ticket", "outros"})
-        c << soma("b", x) + QLatin1Char('+') + soma("m", x, naoSangria) + QLatin1Char('+') +
-                 soma("a", QByteArray("abertura_").append(x).constData()) + QLatin1Char('-') + soma("m", x, "operacao = 'G'") +
-                 QStringLiteral(" AS ") + QLatin1String(x);
-    for (const char* x : {"cartao", "cheque_pre"}) c << soma("m", x, "operacao = 'U'") + QStringLiteral(" AS ") + QLatin1String(x);
+             soma("m", "dinheiro", sai) + QStringLiteral(") AS dinheiro");
+    for (const char* x : {"cheque_bom", "ticket", "outros"}) c << tresPartes(x);
+    if (simples) {
+        for (const char* x : {"cartao", "cheque_pre"}) c << tresPartes(x);
+        c << soma("m", "total", "operacao = 'D'") + QStringLiteral(" AS devolucao");
+        c << soma("b", "vale_compra") + QStringLiteral(" AS venda_credito_utilizado");
+        c << soma("m", "credito_compra", naoSangria) + QStringLiteral(" AS recb_credito_utilizado");
+        c << soma("b", "credito_compra_gerado") + QStringLiteral(" AS venda_credito_compra_gerado");
+        c << soma("m", "credito_compra_gerado", naoSangria) + QStringLiteral(" AS recb_credito_gerado");
+        c << soma("a", "abertura_total") + QStringLiteral(" AS abertura");
+        c << QStringLiteral("(SELECT COALESCE(SUM(COALESCE(v.total, 0) - (SELECT COALESCE(SUM(v2.valor_total), 0) FROM vendas2 v2 WHERE "
+                            "v2.numero = v.numero AND v2.devolvido = 'S')), 0) FROM vendas1 v WHERE v.emissao BETWEEN :pDe AND :pAte "
+                            "AND v.tipo = 'P' AND v.lancado = 'S' {caixa|v.} {turno|v.}) AS valorprazo");
+    } else {
+        for (const char* x : {"cartao", "cheque_pre"}) c << soma("m", x, "operacao = 'U'") + QStringLiteral(" AS ") + QLatin1String(x);
+    }
     for (const char* x : {"troco", "desconto"})
         c << soma("b", x) + QLatin1Char('+') + soma("m", x, naoSangria) + QStringLiteral(" AS ") + QLatin1String(x);
+    return c.join(QStringLiteral(", "));
+}
+
+// The running station's totals of the period.
+QString totaisMovimento()
+{
     return QStringLiteral("WITH m AS (SELECT * FROM caimov1 WHERE data BETWEEN :pDe AND :pAte AND estacao = :wE AND estornado = 'N'), "
                           "a AS (SELECT * FROM caixa WHERE data BETWEEN :pDe AND :pAte AND estacao = :wE), b AS (SELECT v.* FROM "
                           "vendas1 v JOIN receber r ON v.numero = r.documento AND r.recebido = 'S' WHERE v.emissao BETWEEN :pDe AND "
                           ":pAte AND v.lancado = 'S' AND v.estacao = :wE AND v.tipo = 'V') SELECT ") +
-           c.join(QStringLiteral(", "));
+           colunasTotais(false);
 }
 
-// The simple report's totals row: the registers of the station and shift chosen (every one when
-// not), the openings of the start date.
+// The station and shift chosen (every one when not); the openings of the start date.
 QString totaisSimples()
 {
-    const char* naoSangria = "operacao IS DISTINCT FROM 'G'";
-    QStringList c;
-    c << soma("m", "total") + QLatin1Char('+') + soma("m", "total", "operacao = 'U'") + QLatin1Char('+') + soma("a", "abertura_total") +
-             QLatin1Char('-') + soma("m", "total", "operacao = 'G'") + QStringLiteral(" AS total");
-    c << soma("m", "juro_recebimento", naoSangria) + QStringLiteral(" AS juros");
-    c << soma("m", "total", "operacao = 'U'") + QStringLiteral(" AS suprimento");
-    c << soma("m", "total", "operacao = 'G'") + QStringLiteral(" AS sangria");
-    c << soma("m", "total", "operacao = 'D'") + QStringLiteral(" AS devolucao");
-    c << soma("b", "dinheiro") + QLatin1Char('+') + soma("m", "dinheiro", "operacao NOT IN ('G', 'D')") + QLatin1Char('+') +
-             soma("a", "abertura_dinheiro") + QStringLiteral(" - (") + soma("b", "troco") + QLatin1Char('+') +
-             soma("m", "troco", naoSangria) + QLatin1Char('+') + soma("m", "dinheiro", "operacao IN ('G', 'D')") +
-             QStringLiteral(") AS dinheiro");
-    for (const char* x : {"cheque_bom", "ticket", "outros", "cartao", "cheque_pre"})
-        c << soma("b", x) + QLatin1Char('+') + soma("m", x, naoSangria) + QLatin1Char('+') +
-                 soma("a", QByteArray("abertura_").append(x).constData()) + QLatin1Char('-') + soma("m", x, "operacao = 'G'") +
-                 QStringLiteral(" AS ") + QLatin1String(x);
-    c << soma("b", "vale_compra") + QStringLiteral(" AS venda_credito_utilizado");
-    c << soma("m", "credito_compra", naoSangria) + QStringLiteral(" AS recb_credito_utilizado");
-    c << soma("b", "credito_compra_gerado") + QStringLiteral(" AS venda_credito_compra_gerado");
-    c << soma("m", "credito_compra_gerado", naoSangria) + QStringLiteral(" AS recb_credito_gerado");
-    c << soma("a", "abertura_total") + QStringLiteral(" AS abertura");
-    for (const char* x : {"troco", "desconto"})
-        c << soma("b", x) + QLatin1Char('+') + soma("m", x, naoSangria) + QStringLiteral(" AS ") + QLatin1String(x);
-    c << QStringLiteral("(SELECT COALESCE(SUM(COALESCE(v.total, 0) - (SELECT COALESCE(SUM(v2.valor_total), 0) FROM vendas2 v2 WHERE "
-                        "v2.numero = v.numero AND v2.devolvido = 'S')), 0) FROM vendas1 v WHERE v.emissao BETWEEN :pDe AND :pAte AND "
-                        "v.tipo = 'P' AND v.lancado = 'S' {caixa|v.} {turno|v.}) AS valorprazo");
     return QStringLiteral("WITH m AS (SELECT * FROM caimov1 c WHERE c.data BETWEEN :pDe AND :pAte AND c.estornado = 'N' {caixa|c.} "
                           "{turno|c.}), a AS (SELECT * FROM caixa c WHERE c.data = :pDe {caixa|c.} {turno|c.}), b AS (SELECT v.* FROM "
                           "vendas1 v JOIN receber r ON v.numero = r.documento AND r.recebido = 'S' WHERE v.emissao BETWEEN :pDe AND "
                           ":pAte AND v.lancado = 'S' AND v.tipo = 'V' {caixa|v.} {turno|v.}) SELECT ") +
-           c.join(QStringLiteral(", "));
+           colunasTotais(true);
 }
 
 Currency somaSQL(QSqlDatabase db, const QString& sql, const funcoes::Parametros& p)
