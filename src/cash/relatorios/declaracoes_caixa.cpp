@@ -426,7 +426,8 @@ void RegistrarDeclaracoesCaixa()
     feito = true;
     for (Declaracao (*f)() : {&ChequesPre, &ReembolsoCartoes, &CartoesParcelados, &AuditoriaPDV, &Vendas, &TotalCaixa,
                                 &MovimentoCaixaSimplificado, &ResumoVendas,
-                                &MovimentoCaixaRecebidos, &MovimentoCaixaSimples}) relatorios::Declaracoes().registrar(f());
+                                &MovimentoCaixaRecebidos, &MovimentoCaixaSimples,
+                                &MovimentoCaixaDetalhado}) relatorios::Declaracoes().registrar(f());
 }
 
 }  // namespace relatorios_caixa

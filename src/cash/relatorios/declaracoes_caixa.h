@@ -43,6 +43,10 @@ relatorios::Declaracao MovimentoCaixaRecebidos();
 // (or every station's) and shift's movement, with the closing block.
 relatorios::Declaracao MovimentoCaixaSimples();
 
+// "Relatório De Movimento De Caixa" (TFrmRelatorioMovimentoCaixa2): what each sale and receipt
+// brought into the period, the withdrawals and supplies, and the totals block.
+relatorios::Declaracao MovimentoCaixaDetalhado();
+
 // Adds them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesCaixa();
 

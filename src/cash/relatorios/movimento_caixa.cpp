@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 
 #include <limits>
+#include <map>
+#include <set>
 #include <optional>
 
 using relatorios::ConsultaDecl;
@@ -83,6 +85,16 @@ QString totaisMovimento()
                           "a AS (SELECT * FROM caixa WHERE data BETWEEN :pDe AND :pAte AND estacao = :wE), b AS (SELECT v.* FROM "
                           "vendas1 v JOIN receber r ON v.numero = r.documento AND r.recebido = 'S' WHERE v.emissao BETWEEN :pDe AND "
                           ":pAte AND v.lancado = 'S' AND v.estacao = :wE AND v.tipo = 'V') SELECT ") +
+           colunasTotais(false);
+}
+
+// The station chosen (every one when not), the openings of the period.
+QString totaisEstacoes()
+{
+    return QStringLiteral("WITH m AS (SELECT * FROM caimov1 c WHERE c.data BETWEEN :pDe AND :pAte AND c.estornado = 'N' {caixa|c.}), "
+                          "a AS (SELECT * FROM caixa c WHERE c.data BETWEEN :pDe AND :pAte {caixa|c.}), b AS (SELECT v.* FROM vendas1 "
+                          "v JOIN receber r ON v.numero = r.documento AND r.recebido = 'S' WHERE v.emissao BETWEEN :pDe AND :pAte AND "
+                          "v.lancado = 'S' AND v.tipo = 'V' {caixa|v.}) SELECT ") +
            colunasTotais(false);
 }
 
@@ -413,6 +425,205 @@ Declaracao MovimentoCaixaSimples()
                       {QStringLiteral("Rec. Crédito Utilizado"), QStringLiteral("t_recb_credito_utilizado")},
                       {QStringLiteral("Total Crédito Gerado"), QStringLiteral("t_credito_gerado")},
                       {QStringLiteral("Total Crédito Utilizado"), QStringLiteral("t_credito_utilizado")}};
+    r.variantes = {v};
+    return r;
+}
+
+namespace {
+
+// A posting's card instalments or pre-dated cheques due in the period, by origin ('V' sale number,
+// 'R' movement number): values, and the postings that have instalments at all.
+struct Vencimentos {
+    std::map<std::pair<QChar, int>, std::vector<Currency>> parcelas, cheques;
+    std::set<std::pair<QChar, int>> parceladas;
+};
+
+Vencimentos vencimentos(QSqlDatabase db, const QDate& de, const QDate& ate)
+{
+    Vencimentos r;
+    const funcoes::Parametros p{{QStringLiteral(":pDe"), de}, {QStringLiteral(":pAte"), ate}};
+    auto ler = [&](const QString& sql, auto&& guardar) {
+        QSqlQuery q(db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        funcoes::Executa(q, sql, p);
+        while (q.next()) guardar(std::pair{q.value(0).toString().at(0), q.value(1).toInt()}, UFuncoesCaixa::Moeda(q.value(2)));
+    };
+    ler(QStringLiteral("SELECT 'V', numero, valor FROM vendas4 WHERE vencimento BETWEEN :pDe AND :pAte UNION ALL SELECT 'R', "
+                       "lancamento, valor FROM caimov4 WHERE vencimento BETWEEN :pDe AND :pAte"),
+        [&](auto k, Currency v) { r.parcelas[k].push_back(v); });
+    ler(QStringLiteral("SELECT 'V', numero, valor FROM vendas5 WHERE vencimento BETWEEN :pDe AND :pAte UNION ALL SELECT 'R', "
+                       "lancamento, valor FROM caimov5 WHERE vencimento BETWEEN :pDe AND :pAte"),
+        [&](auto k, Currency v) { r.cheques[k].push_back(v); });
+    // Instalments of the postings of the period's look-back (the due ones are known already).
+    ler(QStringLiteral("SELECT DISTINCT 'V', p.numero, 0 FROM vendas4 p JOIN vendas1 v ON v.numero = p.numero WHERE v.emissao BETWEEN "
+                       "CAST(:pDe AS date) - 400 AND :pAte UNION SELECT DISTINCT 'R', p.lancamento, 0 FROM caimov4 p JOIN caimov1 c ON c.lancamento "
+                       "= p.lancamento WHERE c.data BETWEEN CAST(:pDe AS date) - 400 AND :pAte"),
+        [&](auto k, Currency) { r.parceladas.insert(k); });
+    for (const auto& [k, v] : r.parcelas) r.parceladas.insert(k);
+    return r;
+}
+
+// The detail lines: what each sale or receipt brought into the period (its money of the day when
+// dated in it, its cheques and instalments due in it, its single or advanced card when paid in it);
+// a line that brought nothing is left out.
+void detalheMovimento(relatorios::Execucao& e, QSqlDatabase db)
+{
+    const PeriodoEstacao p = periodoEstacao(e);
+    bool ok = false;
+    const int caixa = e.valores.valores.value(QStringLiteral("caixa")).trimmed().toInt(&ok);
+    const FiltroCaixas f{ok ? std::optional<int>(caixa) : std::nullopt, std::nullopt};
+    const auto cfg = ParametrosCartaoDasEstacoes(db, f.estacao.value_or(std::numeric_limits<int>::min()),
+                                                 f.estacao.value_or(std::numeric_limits<int>::max()));
+    const Vencimentos venc = vencimentos(db, p.de, p.ate);
+    const auto& origem = *e.dados.front();
+    auto novo = std::make_shared<report::VisaoDados>(origem.campos());
+    const int iDescricao = origem.indice(QStringLiteral("descricao")), iTotal = origem.indice(QStringLiteral("total"));
+    for (int i = 0; i < origem.quantidade(); ++i) {
+        QVector<QVariant> linha = origem.linha(i);
+        if (origem.valor(i, QStringLiteral("ordem")).toInt() != 1) {
+            novo->adicionar(std::move(linha));
+            continue;
+        }
+        auto dinheiro = [&](const char* c) { return dinheiroDaLinha(origem, i, QLatin1String(c)); };
+        const QChar tipo = origem.valor(i, QStringLiteral("origem")).toString().at(0);
+        const auto chave = std::pair{tipo, origem.valor(i, QStringLiteral("chave")).toInt()};
+        const QDate data = origem.valor(i, QStringLiteral("data")).toDate();
+        QStringList descricao;
+        Currency total;
+        if (data >= p.de && data <= p.ate) {
+            for (const auto& [campo, nome] : {std::pair{"dinheiro", "DINHEIRO"}, std::pair{"cheque_bom", "CHEQUE BOM"},
+                                              std::pair{"ticket", "PIX"}}) {
+                if (dinheiro(campo) <= Currency()) continue;
+                descricao << QString::fromUtf8(nome);
+                total = total + dinheiro(campo);
+            }
+            if (dinheiro("outros") > Currency()) {
+                const QString outros = origem.valor(i, QStringLiteral("descricao_outros")).toString().trimmed().toUpper();
+                descricao << (outros.isEmpty() ? QStringLiteral("OUTROS") : outros);
+                total = total + dinheiro("outros");
+            }
+            total = total - dinheiro("troco");
+        }
+        if (dinheiro("cheque_pre") > Currency())
+            if (const auto it = venc.cheques.find(chave); it != venc.cheques.end())
+                for (Currency c : it->second) {
+                    total = total + c;
+                    descricao << QStringLiteral("CHEQUE PRE");
+                }
+        if (dinheiro("cartao") > Currency()) {
+            const bool antecipado = origem.valor(i, QStringLiteral("antecipacao")).toString().trimmed() == QLatin1String("S");
+            if (antecipado || !venc.parceladas.count(chave)) {
+                const LinhaCartao l{tipo == u'V',
+                                    origem.valor(i, QStringLiteral("tipo_cartao")).toString(),
+                                    origem.valor(i, QStringLiteral("tipo_cartao_credito")).toString(),
+                                    origem.valor(i, QStringLiteral("bandeira")).toString(),
+                                    origem.valor(i, QStringLiteral("descricao_cartao")).toString(),
+                                    antecipado,
+                                    data,
+                                    dinheiro("cartao")};
+                const Currency v = LiquidacaoCartao(cfg, l, p.de, p.ate, VarianteLiquidacao::Completa).valor;
+                total = total + v;
+                if (v > Currency()) descricao << QStringLiteral("CARTÃO");
+            } else if (const auto it = venc.parcelas.find(chave); it != venc.parcelas.end()) {
+                for (Currency c : it->second) {
+                    total = total + c;
+                    descricao << QStringLiteral("CARTÃO");
+                }
+            }
+        }
+        if (total <= Currency()) continue;
+        linha[iDescricao] = descricao.join(QStringLiteral(", "));
+        linha[iTotal] = QVariant::fromValue(Decimal::fromCurrency(total));
+        novo->adicionar(std::move(linha));
+    }
+    e.dados.front() = novo;
+    parametrosCai(e, 1, dinheiroCai(db, f, p.de, p.ate, OpcoesCai{VarianteLiquidacao::Completa, true, true}));
+}
+
+}  // namespace
+
+Declaracao MovimentoCaixaDetalhado()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioMovimentoCaixa2");
+    r.caption = QStringLiteral("Relatório De Movimento De Caixa");
+    r.filtros = {relatorios::filtroInteiro(QStringLiteral("caixa"), QStringLiteral("Caixa"), QStringLiteral(" AND %1estacao = :wEst "),
+                                           QStringLiteral(":wEst"))};
+    r.depoisConsultar = &detalheMovimento;
+    const QString cartao = QStringLiteral("%1.dinheiro, %1.cheque_bom, %1.ticket, %1.outros, %1.troco, %1.cartao, %1.cheque_pre, "
+                                          "%1.tipo_cartao, %1.tipo_cartao_credito, %1.bandeira, %1.descricao_cartao, %1.antecipacao, "
+                                          "%1.descricao_outros");
+    const QString vazios = QStringLiteral("NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric, "
+                                          "NULL::numeric, NULL::varchar, NULL::varchar, NULL::varchar, NULL::varchar, NULL::varchar, "
+                                          "NULL::varchar");
+    // How far back a card operation may lie and still be paid in the period.
+    const QString volta = QStringLiteral("(SELECT COALESCE(MAX(GREATEST(master_credito_reembolso, visa_credito_reembolso, "
+                                         "outro_credito_reembolso, visa_debito_dias_reembolso, master_debito_dias_reembolso, "
+                                         "outro_debito_dias_reembolso)), 0) + 1 FROM parametros_cartao)");
+    auto caixaLista = [&](int ordem, const char* secao, const char* operacao, const char* codigo, const char* nome) {
+        return QStringLiteral(" UNION ALL SELECT %1, '%2', 'C', c.lancamento, NULL::integer, c.lancamento, c.data, c.%3, "
+                              "CAST(c.%4 AS VARCHAR(100)), ")
+                   .arg(ordem)
+                   .arg(QLatin1String(secao), QLatin1String(codigo), QLatin1String(nome)) +
+               vazios +
+               QStringLiteral(", CAST(TRIM(COALESCE(c.nome_cliente, '') || ' ' || COALESCE(c.historico, '')) AS VARCHAR(200)), "
+                              "COALESCE(c.dinheiro, 0) + COALESCE(c.cheque_bom, 0) + COALESCE(c.cheque_pre, 0) + COALESCE(c.cartao, 0) "
+                              "+ COALESCE(c.outros, 0) + COALESCE(c.ticket, 0) FROM caimov1 c WHERE c.operacao = '%1' AND c.data "
+                              "BETWEEN :pDe AND :pAte AND c.estornado = 'N' {caixa|c.}")
+                   .arg(QLatin1String(operacao));
+    };
+    VarianteDecl v;
+    v.papel = report::Papel::a4(false);
+    v.consultas = {
+        ConsultaDecl{
+            QStringLiteral("movimento"),
+            QStringLiteral("SELECT x.* FROM (SELECT 1 AS ordem, 'VENDAS / RECEBIMENTOS' AS secao, 'V' AS origem, r.lancamento, "
+                           "v.documento, v.numero AS chave, v.emissao AS data, v.codigo_cliente AS codigo, CAST(v.nome_cliente AS "
+                           "VARCHAR(100)) AS nome, ") +
+                cartao.arg(QLatin1String("v")) +
+                QStringLiteral(", CAST('' AS VARCHAR(200)) AS descricao, 0::numeric AS total FROM vendas1 v JOIN receber r ON "
+                               "r.documento = v.numero AND r.recebido = 'S' WHERE v.tipo = 'V' AND v.lancado = 'S' {caixa|v.} AND "
+                               "v.emissao <= :pAte AND (v.emissao >= CAST(:pDe AS date) - %1 OR EXISTS (SELECT 1 FROM vendas4 p WHERE p.numero = "
+                               "v.numero AND p.vencimento BETWEEN :pDe AND :pAte) OR EXISTS (SELECT 1 FROM vendas5 p WHERE p.numero = "
+                               "v.numero AND p.vencimento BETWEEN :pDe AND :pAte)) UNION ALL SELECT * FROM (SELECT DISTINCT ON "
+                               "(c.lancamento) 1, 'VENDAS / RECEBIMENTOS', 'R', c.lancamento, COALESCE(v1.documento, rr.documento), "
+                               "c.lancamento, c.data, c.codigo_cliente, CAST(c.nome_cliente AS VARCHAR(100)), ")
+                    .arg(volta) +
+                cartao.arg(QLatin1String("c")) +
+                QStringLiteral(", CAST('' AS VARCHAR(200)), 0::numeric FROM caimov1 c JOIN caimov2 c2 ON c2.lancamento = c.lancamento "
+                               "JOIN receber rr ON rr.lancamento = c2.lanc_receber LEFT JOIN vendas1 v1 ON v1.numero = rr.documento "
+                               "AND v1.lancado = 'S' WHERE c.operacao = 'R' AND c.estornado = 'N' {caixa|c.} AND c.data <= :pAte AND "
+                               "(v1.numero IS NOT NULL OR rr.id_receitafixa > 0) AND (c.data >= CAST(:pDe AS date) - %1 OR EXISTS (SELECT 1 FROM "
+                               "caimov4 p WHERE p.lancamento = c.lancamento AND p.vencimento BETWEEN :pDe AND :pAte) OR EXISTS (SELECT "
+                               "1 FROM caimov5 p WHERE p.lancamento = c.lancamento AND p.vencimento BETWEEN :pDe AND :pAte)) ORDER BY "
+                               "c.lancamento, COALESCE(v1.documento, rr.documento)) rc")
+                    .arg(volta) +
+                caixaLista(2, "SANGRIAS", "G", "codigo_despesa", "nome_despesa") +
+                caixaLista(3, "SUPRIMENTOS", "U", "codigo_receita", "nome_receita") +
+                QStringLiteral(") x ORDER BY x.ordem, x.lancamento, x.documento")},
+        ConsultaDecl{QStringLiteral("totais"), totaisEstacoes()}};
+    v.colunas = {relatorios::ColunaRelatorio(QStringLiteral("Lançamento"), QStringLiteral("lancamento"), 20, report::Alinhamento::Direita),
+                 relatorios::ColunaRelatorio(QStringLiteral("Documento/Os"), QStringLiteral("documento"), 22, report::Alinhamento::Direita),
+                 relatorios::ColunaRelatorio(QStringLiteral("Data"), QStringLiteral("data"), 20),
+                 relatorios::ColunaRelatorio(QStringLiteral("Codigo/Cliente"), QStringLiteral("nome"), 50),
+                 relatorios::ColunaRelatorio(QStringLiteral("Descrição"), QStringLiteral("descricao"), 48),
+                 relatorios::ColunaRelatorio(QStringLiteral("Total"), QStringLiteral("total"), 26, report::Alinhamento::Direita,
+                                             kMascaraMovimento, true)};
+    v.campoGrupo = QStringLiteral("secao");
+    v.linhasRodape = {{QStringLiteral("Total Juros..................."), QStringLiteral("t_juros")},
+                      {QStringLiteral("Total Desconto............."), QStringLiteral("t_desconto")},
+                      {QStringLiteral("Sangria........................."), QStringLiteral("t_sangria")},
+                      {QStringLiteral("Suprimento..................."), QStringLiteral("t_suprimento")},
+                      {QStringLiteral("Total Cartão Cai............"), QStringLiteral("pCARTAO_CAI")},
+                      {QStringLiteral("Total Cheque Pre Cai...."), QStringLiteral("pCHEQUE_CAI")},
+                      {QStringLiteral("Total Dinheiro............."), QStringLiteral("t_dinheiro")},
+                      {QStringLiteral("Total Cheque Bom......"), QStringLiteral("t_cheque_bom")},
+                      {QStringLiteral("Total Cheque Pre........"), QStringLiteral("pCHEQUE")},
+                      {QStringLiteral("Total Cartão................."), QStringLiteral("pCARTAO")},
+                      {QStringLiteral("Total PIX......................"), QStringLiteral("t_ticket")},
+                      {QStringLiteral("Total Outros.................."), QStringLiteral("t_outros")},
+                      {QStringLiteral("Total Troco..................."), QStringLiteral("t_troco")},
+                      {QStringLiteral("TOTAL.............."), QStringLiteral("pTOTAL")}};
     r.variantes = {v};
     return r;
 }

@@ -133,7 +133,8 @@ TEST_F(DeclaracoesCaixaTeste, CadaFragmentoSozinhoEJuntos)
     for (const char* classe : {"TFrmRelatorioPeriodoChequePre", "TFrmRelatorioReembolsoCartoesAvista",
                                "TFrmRelatorioPeriodoCArtoesParcelado", "TFrmRelatorioPDVAuditoria", "TFrmRelatorioVendas",
                                "TFrmRelatorioTotalCaixa", "TFrmRelatorioMovimentoCaixa", "TFrmRelatorioResumoVendas",
-                               "TFrmRelatorioMovimentoCaixaRecebidos", "TFrmRelatorioMovimentoCaixa3"}) {
+                               "TFrmRelatorioMovimentoCaixaRecebidos", "TFrmRelatorioMovimentoCaixa3",
+                               "TFrmRelatorioMovimentoCaixa2"}) {
         const Declaracao* d = Declaracoes().achar(QLatin1String(classe));
         ASSERT_TRUE(d) << classe;
         for (const VarianteDecl& v : d->variantes)
@@ -441,4 +442,51 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoSimplesPorEstacaoETurno)
     EXPECT_EQ(e.parametros.value(QStringLiteral("pEstacao")), QStringLiteral("2"));
     const QStringList textos = report::gerar(*montarRelatorio(e, QStringLiteral("Loja Teste"))).textos();
     EXPECT_TRUE(textos.contains(QStringLiteral("125,00"))) << textos.join(u'|').toStdString();
+}
+
+TEST_F(DeclaracoesCaixaTeste, MovimentoDetalhadoLinhasPorLancamento)
+{
+    // September, station 3 with its own card settings: a sale of cash and debit paid in the period, the same on the last day (its
+    // card paid after), an older sale in three card instalments (two due in the period), a sale with
+    // two pre-dated cheques (one due in it), a receipt of the older sale, a withdrawal and a supply.
+    executar(QStringLiteral("DELETE FROM parametros_cartao WHERE estacao = 3; INSERT INTO parametros_cartao (estacao, visa_debito_juro, "
+                            "visa_debito_dias_reembolso) VALUES (3, 1.5, 1)"));
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, documento, emissao, tipo, lancado, total, dinheiro, cartao, cheque_pre, "
+                            "tipo_cartao, tipo_cartao_credito, bandeira, antecipacao, estacao, codigo_cliente, nome_cliente) VALUES "
+                            "(9001, 1, '2026-09-02', 'V', 'S', 100, 60, 40, 0, 'D', NULL, 'V', 'N', 3, 1, 'A'), (9002, 2, "
+                            "'2026-09-10', 'V', 'S', 100, 60, 40, 0, 'D', NULL, 'V', 'N', 3, 1, 'A'), (9003, 3, '2026-08-20', 'V', "
+                            "'S', 150, 0, 150, 0, 'C', 'P', 'M', 'N', 3, 1, 'A'), (9004, 4, '2026-09-03', 'V', 'S', 70, 0, 0, 70, "
+                            "NULL, NULL, NULL, 'N', 3, 1, 'A')"));
+    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (9003, '2026-09-05', 50), (9003, '2026-09-06', 50), "
+                            "(9003, '2026-10-05', 50)"));
+    executar(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor) VALUES (9004, '2026-09-08', 35), (9004, '2026-10-08', 35)"));
+    executar(QStringLiteral("INSERT INTO receber (documento, codigo_cliente, valor, recebido) VALUES (9001, 1, 100, 'S'), (9002, 1, "
+                            "100, 'S'), (9003, 1, 150, 'S'), (9004, 1, 70, 'S')"));
+    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, codigo_despesa, "
+                            "nome_despesa, codigo_receita, nome_receita, total, dinheiro, estornado, estacao) VALUES (9201, 1, "
+                            "'2026-09-05', 'R', 1, 'A', NULL, NULL, NULL, NULL, 20, 20, 'N', 3), (9101, 1, '2026-09-04', 'G', NULL, "
+                            "NULL, 7, 'LUZ', NULL, NULL, 10, 10, 'N', 3), (9102, 1, '2026-09-04', 'U', NULL, NULL, NULL, NULL, 8, "
+                            "'TROCO', 5, 5, 'N', 3)"));
+    executar(QStringLiteral("INSERT INTO caimov2 (lancamento, documento, valor, lanc_receber) SELECT 9201, 3, 20, lancamento FROM "
+                            "receber WHERE documento = 9003"));
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa2"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("caixa"), QStringLiteral("3")}}, "01/09/2026", "10/09/2026"));
+    const auto& l = *e.dados.front();
+    QStringList linhas;
+    for (int i = 0; i < l.quantidade(); ++i)
+        linhas << l.valor(i, QStringLiteral("secao")).toString().left(6) + u'/' + l.valor(i, QStringLiteral("descricao")).toString() +
+                      u'/' + Currency::fromString(l.valor(i, QStringLiteral("total")).value<Decimal>().toString(4)).toString(2);
+    linhas.sort();
+    // 9001: 60,00 cash + 39,40 debit; 9002: its cash only; 9003: two instalments; 9004: one cheque;
+    // the receipt of 9003: its cash.
+    QStringList esperado{QStringLiteral("SANGRI//10.00"),           QStringLiteral("SUPRIM//5.00"),
+                         QStringLiteral("VENDAS/CARTÃO, CARTÃO/100.00"), QStringLiteral("VENDAS/CHEQUE PRE/35.00"),
+                         QStringLiteral("VENDAS/DINHEIRO, CARTÃO/99.40"), QStringLiteral("VENDAS/DINHEIRO/20.00"),
+                         QStringLiteral("VENDAS/DINHEIRO/60.00")};
+    esperado.sort();
+    EXPECT_EQ(linhas, esperado);
+    // Cards landing: 9001's debit 39,40 and 9003's two instalments; cheques: 9004's first.
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO_CAI")), QStringLiteral("139,40"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCHEQUE_CAI")), QStringLiteral("35,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_sangria")), QStringLiteral("10,00"));
 }
