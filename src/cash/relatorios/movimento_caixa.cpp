@@ -477,50 +477,55 @@ void detalheMovimento(relatorios::Execucao& e, QSqlDatabase db)
     const Vencimentos venc = vencimentos(db, p.de, p.ate);
     const auto& origem = *e.dados.front();
     auto novo = std::make_shared<report::VisaoDados>(origem.campos());
-    const int iDescricao = origem.indice(QStringLiteral("descricao")), iTotal = origem.indice(QStringLiteral("total"));
+    // The columns by position, read once: the month's rows are many.
+    auto coluna = [&](const char* c) { return origem.indice(QLatin1String(c)); };
+    const int iDescricao = coluna("descricao"), iTotal = coluna("total"), iOrdem = coluna("ordem"), iOrigem = coluna("origem"),
+              iChave = coluna("chave"), iData = coluna("data"), iOutros = coluna("descricao_outros"),
+              iAntecipacao = coluna("antecipacao"), iTipo = coluna("tipo_cartao"), iCredito = coluna("tipo_cartao_credito"),
+              iBandeira = coluna("bandeira"), iParcelas = coluna("descricao_cartao");
+    const int iDinheiro = coluna("dinheiro"), iChequeBom = coluna("cheque_bom"), iTicket = coluna("ticket"),
+              iValorOutros = coluna("outros"), iTroco = coluna("troco"), iChequePre = coluna("cheque_pre"), iCartao = coluna("cartao");
+    auto moeda = [](const QVariant& v) {
+        return v.canConvert<Decimal>() && v.typeId() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toCurrency() : UFuncoesCaixa::Moeda(v);
+    };
     for (int i = 0; i < origem.quantidade(); ++i) {
         QVector<QVariant> linha = origem.linha(i);
-        if (origem.valor(i, QStringLiteral("ordem")).toInt() != 1) {
+        if (linha[iOrdem].toInt() != 1) {
             novo->adicionar(std::move(linha));
             continue;
         }
-        auto dinheiro = [&](const char* c) { return dinheiroDaLinha(origem, i, QLatin1String(c)); };
-        const QChar tipo = origem.valor(i, QStringLiteral("origem")).toString().at(0);
-        const auto chave = std::pair{tipo, origem.valor(i, QStringLiteral("chave")).toInt()};
-        const QDate data = origem.valor(i, QStringLiteral("data")).toDate();
+        const QChar tipo = linha[iOrigem].toString().at(0);
+        const auto chave = std::pair{tipo, linha[iChave].toInt()};
+        const QDate data = linha[iData].toDate();
         QStringList descricao;
         Currency total;
         if (data >= p.de && data <= p.ate) {
-            for (const auto& [campo, nome] : {std::pair{"dinheiro", "DINHEIRO"}, std::pair{"cheque_bom", "CHEQUE BOM"},
-                                              std::pair{"ticket", "PIX"}}) {
-                if (dinheiro(campo) <= Currency()) continue;
+            for (const auto& [indice, nome] : {std::pair{iDinheiro, "DINHEIRO"}, std::pair{iChequeBom, "CHEQUE BOM"},
+                                               std::pair{iTicket, "PIX"}}) {
+                const Currency v = moeda(linha[indice]);
+                if (v <= Currency()) continue;
                 descricao << QString::fromUtf8(nome);
-                total = total + dinheiro(campo);
+                total = total + v;
             }
-            if (dinheiro("outros") > Currency()) {
-                const QString outros = origem.valor(i, QStringLiteral("descricao_outros")).toString().trimmed().toUpper();
-                descricao << (outros.isEmpty() ? QStringLiteral("OUTROS") : outros);
-                total = total + dinheiro("outros");
+            if (const Currency outros = moeda(linha[iValorOutros]); outros > Currency()) {
+                const QString texto = linha[iOutros].toString().trimmed().toUpper();
+                descricao << (texto.isEmpty() ? QStringLiteral("OUTROS") : texto);
+                total = total + outros;
             }
-            total = total - dinheiro("troco");
+            total = total - moeda(linha[iTroco]);
         }
-        if (dinheiro("cheque_pre") > Currency())
+        if (moeda(linha[iChequePre]) > Currency())
             if (const auto it = venc.cheques.find(chave); it != venc.cheques.end())
                 for (Currency c : it->second) {
                     total = total + c;
                     descricao << QStringLiteral("CHEQUE PRE");
                 }
-        if (dinheiro("cartao") > Currency()) {
-            const bool antecipado = origem.valor(i, QStringLiteral("antecipacao")).toString().trimmed() == QLatin1String("S");
+        if (const Currency cartao = moeda(linha[iCartao]); cartao > Currency()) {
+            const bool antecipado = linha[iAntecipacao].toString().trimmed() == QLatin1String("S");
             if (antecipado || !venc.parceladas.count(chave)) {
-                const LinhaCartao l{tipo == u'V',
-                                    origem.valor(i, QStringLiteral("tipo_cartao")).toString(),
-                                    origem.valor(i, QStringLiteral("tipo_cartao_credito")).toString(),
-                                    origem.valor(i, QStringLiteral("bandeira")).toString(),
-                                    origem.valor(i, QStringLiteral("descricao_cartao")).toString(),
-                                    antecipado,
-                                    data,
-                                    dinheiro("cartao")};
+                const LinhaCartao l{tipo == u'V',          linha[iTipo].toString(),     linha[iCredito].toString(),
+                                    linha[iBandeira].toString(), linha[iParcelas].toString(), antecipado,
+                                    data,                  cartao};
                 const Currency v = LiquidacaoCartao(cfg, l, p.de, p.ate, VarianteLiquidacao::Completa).valor;
                 total = total + v;
                 if (v > Currency()) descricao << QStringLiteral("CARTÃO");
@@ -583,9 +588,9 @@ Declaracao MovimentoCaixaDetalhado()
                 cartao.arg(QLatin1String("v")) +
                 QStringLiteral(", CAST('' AS VARCHAR(200)) AS descricao, 0::numeric AS total FROM vendas1 v JOIN receber r ON "
                                "r.documento = v.numero AND r.recebido = 'S' WHERE v.tipo = 'V' AND v.lancado = 'S' {caixa|v.} AND "
-                               "v.emissao <= :pAte AND (v.emissao >= CAST(:pDe AS date) - %1 OR EXISTS (SELECT 1 FROM vendas4 p WHERE p.numero = "
-                               "v.numero AND p.vencimento BETWEEN :pDe AND :pAte) OR EXISTS (SELECT 1 FROM vendas5 p WHERE p.numero = "
-                               "v.numero AND p.vencimento BETWEEN :pDe AND :pAte)) UNION ALL SELECT * FROM (SELECT DISTINCT ON "
+                               "v.emissao <= :pAte AND (v.emissao >= CAST(:pDe AS date) - %1 OR v.numero IN (SELECT p.numero FROM vendas4 p WHERE "
+                               "p.vencimento BETWEEN :pDe AND :pAte) OR v.numero IN (SELECT p.numero FROM vendas5 p WHERE "
+                               "p.vencimento BETWEEN :pDe AND :pAte)) UNION ALL SELECT * FROM (SELECT DISTINCT ON "
                                "(c.lancamento) 1, 'VENDAS / RECEBIMENTOS', 'R', c.lancamento, COALESCE(v1.documento, rr.documento), "
                                "c.lancamento, c.data, c.codigo_cliente, CAST(c.nome_cliente AS VARCHAR(100)), ")
                     .arg(volta) +
@@ -593,9 +598,9 @@ Declaracao MovimentoCaixaDetalhado()
                 QStringLiteral(", CAST('' AS VARCHAR(200)), 0::numeric FROM caimov1 c JOIN caimov2 c2 ON c2.lancamento = c.lancamento "
                                "JOIN receber rr ON rr.lancamento = c2.lanc_receber LEFT JOIN vendas1 v1 ON v1.numero = rr.documento "
                                "AND v1.lancado = 'S' WHERE c.operacao = 'R' AND c.estornado = 'N' {caixa|c.} AND c.data <= :pAte AND "
-                               "(v1.numero IS NOT NULL OR rr.id_receitafixa > 0) AND (c.data >= CAST(:pDe AS date) - %1 OR EXISTS (SELECT 1 FROM "
-                               "caimov4 p WHERE p.lancamento = c.lancamento AND p.vencimento BETWEEN :pDe AND :pAte) OR EXISTS (SELECT "
-                               "1 FROM caimov5 p WHERE p.lancamento = c.lancamento AND p.vencimento BETWEEN :pDe AND :pAte)) ORDER BY "
+                               "(v1.numero IS NOT NULL OR rr.id_receitafixa > 0) AND (c.data >= CAST(:pDe AS date) - %1 OR c.lancamento IN (SELECT "
+                               "p.lancamento FROM caimov4 p WHERE p.vencimento BETWEEN :pDe AND :pAte) OR c.lancamento IN (SELECT "
+                               "p.lancamento FROM caimov5 p WHERE p.vencimento BETWEEN :pDe AND :pAte)) ORDER BY "
                                "c.lancamento, COALESCE(v1.documento, rr.documento)) rc")
                     .arg(volta) +
                 caixaLista(2, "SANGRIAS", "G", "codigo_despesa", "nome_despesa") +
