@@ -3,6 +3,9 @@
 #include "cash/contexto_caixa.h"
 #include "cash/estorno/ui/frm_estorno_lancamento.h"
 #include "cash/ferramentas/ui/frm_gerenciamento_caixa.h"
+#include "cash/ferramentas/ui/frm_registros.h"
+#include "cash/parametros/ui/frm_parametros.h"
+#include "cash/relatorios/declaracoes_caixa.h"
 #include "cash/relatorios/relatorio_caixa.h"
 #include "cash/relatorios/relatorio_fechamento_caixa.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
@@ -184,6 +187,7 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
     relatorios_estoque::RegistrarDeclaracoesEstoque();
     relatorios_movimento::RegistrarDeclaracoesMovimento();
     relatorios_produtos::RegistrarDeclaracoesProdutos();
+    relatorios_caixa::RegistrarDeclaracoesCaixa();
     for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};
@@ -428,6 +432,32 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     // The manager's cash-day tool.
     shell::Formularios().Registrar(QStringLiteral("TFrmGerenciamentodeCaixa"), [conexao] {
         return shell::Aberta{new UFuncoesCaixa::TFrmGerenciamentodeCaixa(conexao()), true};
+    });
+    // The station's settings windows; a save opens the station's parameter sets again.
+    shell::Formularios().Registrar(QStringLiteral("TFrmParametrosCaixa"), [conexao, estacao] {
+        return shell::Aberta{new parametroscaixa::TFrmParametrosCaixa(conexao(), estacao, shell::DMGerais()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmParametrosMovimentacao"), [conexao, estacao] {
+        // The mechanic's or electrician's entries of the main menu follow the saved sale settings.
+        auto ajustarMenu = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<shell::TFrmMenu*>(w)) m->AjustarMecanico();
+        };
+        return shell::Aberta{
+            new parametroscaixa::TFrmParametrosMovimentacao(conexao(), estacao, shell::DMGerais(), ajustarMenu), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmParametrosPDV"), [conexao] {
+        return shell::Aberta{new parametroscaixa::TFrmParametrosPDV(conexao(), shell::DMGerais()), true};
+    });
+    // What the sale screen and the manager's releases recorded, and the cashback: read only.
+    shell::Formularios().Registrar(QStringLiteral("TFrmLogExclusaoVendas"), [conexao] {
+        return shell::Aberta{new UFuncoesCaixa::TFrmLogExclusaoVendas(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TfrmLogGerente"), [conexao] {
+        return shell::Aberta{new UFuncoesCaixa::TfrmLogGerente(conexao()), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmExtratoMovimentacaoCashBack"), [conexao] {
+        return shell::Aberta{new UFuncoesCaixa::TFrmExtratoMovimentacaoCashBack(conexao()), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmRelatorioCaixa"), [conexao] {
         return shell::Aberta{new relatorios::TFrmRelatorioCaixa(conexao()), true};

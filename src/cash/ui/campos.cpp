@@ -57,6 +57,23 @@ void FormCaixa::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+bool EnterNoFormulario(QWidget* form, QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    if (auto* b = qobject_cast<QPushButton*>(form->focusWidget())) {
+        b->click();
+        return true;
+    }
+    // As Tab would: the next field of the chain that takes the focus.
+    QWidget* atual = form->focusWidget() ? form->focusWidget() : form;
+    for (QWidget* w = atual->nextInFocusChain(); w && w != atual; w = w->nextInFocusChain())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && form->isAncestorOf(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    return true;
+}
+
 std::optional<ContaEscolhida> PesquisarConta(QSqlDatabase db, const QString& tabela, const QString& titulo,
                                              QWidget* parent)
 {

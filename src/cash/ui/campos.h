@@ -43,6 +43,10 @@ private:
     QFormLayout* form_;
 };
 
+// Enter in a cash window: a focused button is pressed, any other field hands the focus on. True
+// when the key was Enter (handled).
+bool EnterNoFormulario(QWidget* form, QKeyEvent* e);
+
 // The simple incremental look-up of an account table (code and name); the chosen row.
 struct ContaEscolhida {
     QString codigo, nome;

@@ -1,0 +1,53 @@
+#pragma once
+// The cash register's declared reports: the pre-dated cheques of a period from the three places
+// that keep cheques (sales, cash movements not reversed, the cheque registry), and when the card
+// operators pay the store (single payments net of the station's card fees, instalments as due),
+// the checkout stations' supervisor-released operations; one statement each, every value bound, no
+// work table.
+
+#include "reports/declaracao.h"
+
+namespace relatorios_caixa {
+
+// "Relatório de Cheques Pré" (TFrmRelatorioPeriodoChequePre).
+relatorios::Declaracao ChequesPre();
+// "Relatório de Reembolso de Cartões de Crédito e Débito" (TFrmRelatorioReembolsoCartoesAvista).
+relatorios::Declaracao ReembolsoCartoes();
+// "Relatório Cartões Parcelados" (TFrmRelatorioPeriodoCArtoesParcelado).
+relatorios::Declaracao CartoesParcelados();
+
+// "Relatório PDV Auditoria" (TFrmRelatorioPDVAuditoria): the supervisor-released operations of the
+// checkout stations, one mark per operation.
+relatorios::Declaracao AuditoriaPDV();
+
+// "Relatório De Vendas" (TFrmRelatorioVendas): the posted sales of a period with their average term,
+// the part not in instalments and the returned items' value; its rows also go to a sheet.
+relatorios::Declaracao Vendas();
+// "Relatório Total De Caixa" (TFrmRelatorioTotalCaixa): the period's session totals, its sessions
+// and today's sessions.
+relatorios::Declaracao TotalCaixa();
+
+// "Relatório De Movimento De Caixa" (TFrmRelatorioMovimentoCaixa, simplified): the running station's
+// totals of the period with the card and cheque money reaching the bank in it.
+relatorios::Declaracao MovimentoCaixaSimplificado();
+
+// "Relatório De Resumo De Vendas" (TFrmRelatorioResumoVendas): the posted sales day by day, by kind
+// and payment, with the items' cost, profit and markup; its rows also go to a sheet.
+relatorios::Declaracao ResumoVendas();
+
+// "Relatório De Movimento De Caixa(Recebidos)" (TFrmRelatorioMovimentoCaixaRecebidos): the running
+// station's receipts with the receivables each settled, and the totals block.
+relatorios::Declaracao MovimentoCaixaRecebidos();
+
+// "Relatório De Movimento De Caixa Simples" (TFrmRelatorioMovimentoCaixa3): the lists of a station's
+// (or every station's) and shift's movement, with the closing block.
+relatorios::Declaracao MovimentoCaixaSimples();
+
+// "Relatório De Movimento De Caixa" (TFrmRelatorioMovimentoCaixa2): what each sale and receipt
+// brought into the period, the withdrawals and supplies, and the totals block.
+relatorios::Declaracao MovimentoCaixaDetalhado();
+
+// Adds them to relatorios::Declaracoes() (once).
+void RegistrarDeclaracoesCaixa();
+
+}  // namespace relatorios_caixa

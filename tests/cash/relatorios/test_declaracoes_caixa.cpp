@@ -1,0 +1,492 @@
+// The cash register's declared reports on one small fixture with hand-computed figures: every
+// statement run with each fragment alone and all together, the card reimbursements (a debit sale of
+// the day before the period, single and instalment credit, an advanced sale, receipts, a reversed
+// movement, an unposted sale) by section and filter, the instalment cards by due date and by sale
+// date, and the pre-dated cheques from their three sources with "Baixa?".
+#include "cash/apoio_caixa.h"
+#include "cash/relatorios/declaracoes_caixa.h"
+#include "platform/decimal.h"
+#include "platform/report/relatorio.h"
+#include "support/imprime_qstring.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+
+using namespace cashtest;
+using namespace relatorios;
+
+namespace {
+
+// The station whose card settings apply.
+class EmitenteEstacao1 : public ParametrosNFE {
+public:
+    QVariant campo(const QString& nome) const override
+    {
+        return nome == QLatin1String("estacao") ? QVariant(1) : QVariant();
+    }
+};
+
+void executar(const QString& sql) { funcoes::ExecuteSQL(sql, conexao()); }
+
+void fixture()
+{
+    limpar();
+    executar(QStringLiteral("DELETE FROM cheque; DELETE FROM parametros_cartao WHERE estacao = 1"));
+    executar(QStringLiteral(
+        "INSERT INTO parametros_cartao (estacao, visa_debito_juro, visa_debito_dias_reembolso, visa_credito_juro_avista, "
+        "visa_credito_reembolso, master_credito_juro_avista, master_credito_reembolso, master_debito_juro, "
+        "master_debito_dias_reembolso, antecipacao_juro) VALUES (1, 1.5, 1, 3, 30, 2.5, 30, NULL, NULL, 4)"));
+    const char* vendas[] = {
+        // numero, emissao, lancado, cartao, tipo, credito, bandeira, antecipacao
+        "(1001, '2026-02-28', 'S', 200, 'D', NULL, 'V', 'N')", "(1002, '2026-02-05', 'S', 100, 'C', 'V', 'V', 'N')",
+        "(1003, '2026-03-02', 'S', 300, 'C', 'P', 'M', 'N')",  "(1004, '2026-03-03', 'S', 120, 'C', 'P', 'V', 'S')",
+        "(1005, '2026-03-03', 'N', 80, 'D', NULL, 'V', 'N')"};
+    for (const char* v : vendas)
+        executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, lancado, cartao, tipo_cartao, tipo_cartao_credito, bandeira, "
+                                "antecipacao, tipo, total, codigo_cliente, nome_cliente) SELECT a, b::date, c, d, e, f, g, h, 'V', d, 1, "
+                                "'CLIENTE ' || a FROM (VALUES %1) x(a, b, c, d, e, f, g, h)")
+                     .arg(QLatin1String(v)));
+    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (1003, '2026-03-05', 100), (1003, '2026-04-05', "
+                            "100), (1003, '2026-05-05', 100), (1004, '2026-04-03', 60), (1004, '2026-05-03', 60)"));
+    executar(QStringLiteral(
+        "INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, total, cartao, tipo_cartao, "
+        "tipo_cartao_credito, bandeira, antecipacao, estornado, estacao) VALUES (5001, 1, '2026-03-02', 'R', 2, 'RECEBE A', 50, 50, "
+        "'D', NULL, 'M', 'N', 'N', 1), (5002, 1, '2026-03-02', 'R', 2, 'RECEBE B', 80, 80, 'D', NULL, 'V', 'N', 'S', 1), (5003, 1, "
+        "'2026-03-04', 'R', 3, 'RECEBE C', 90, 90, 'C', 'P', 'V', 'N', 'N', 1)"));
+    executar(QStringLiteral("INSERT INTO caimov4 (lancamento, vencimento, valor) VALUES (5003, '2026-03-09', 45), (5003, "
+                            "'2026-04-09', 45)"));
+    // The cheques: a sale's, a movement's, a reversed movement's, the registry's (one after the period).
+    executar(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES (1001, "
+                            "'2026-03-05', 100, 11, 'ANA', 'N')"));
+    executar(QStringLiteral("INSERT INTO caimov5 (lancamento, vencimento, valor, numero_cheque, nome_cliente, baixa, data_baixa) "
+                            "VALUES (5001, '2026-03-06', 50, 12, 'ANA', 'S', '2026-03-06'), (5002, '2026-03-06', 70, 13, 'BRUNO', "
+                            "'N', NULL)"));
+    executar(QStringLiteral("INSERT INTO cheque (vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES ('2026-03-07', 30, 14, "
+                            "'BRUNO', 'N'), ('2026-04-01', 999, 15, 'BRUNO', 'N')"));
+    // Sales: on credit with a voucher, two instalments and a returned item; a fiscal one never posted;
+    // a fiscal one cancelled.
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, hora, tipo, boleto, np, lancado, total, sub_total, desconto, "
+                            "vale_compra, estacao, codigo_cliente, nome_cliente, xml_cancelado) VALUES (3001, '2026-03-02', '10:30', "
+                            "'P', 'N', 'P', 'S', 300, 310, 10, 10, 2, 1, 'PRAZO', NULL), (3002, '2026-03-02', '11:00', 'V', NULL, "
+                            "'N', 'N', 50, 50, 0, 0, 1, 1, 'NUNCA LANCADA', NULL), (3003, '2026-03-02', '12:00', 'V', NULL, 'C', "
+                            "'S', 70, 70, 0, 0, 1, 1, 'CANCELADA', '<cancelado/>')"));
+    executar(QStringLiteral("INSERT INTO vendas3 (numero, vencimento, valor) VALUES (3001, '2026-04-01', 100), (3001, '2026-05-01', "
+                            "100)"));
+    executar(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, devolvido) VALUES "
+                            "(3001, 'DEVOLVIDO', 1, 30, 5, 25, 'S'), (3001, 'FICOU', 1, 285, 0, 285, 'N')"));
+    // Cash sessions: two in the period, one today.
+    executar(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total, dinheiro, fechamento) VALUES "
+                            "('2026-03-02', 1, 'S', 1, 50, 100, 150), ('2026-03-03', 1, 'S', 2, 0, 40, 40), ('2026-03-10', 1, 'N', "
+                            "1, 0, 10, 0)"));
+    // Supervisor-released operations: two discounts and an opening.
+    executar(QStringLiteral("DELETE FROM auditoria; INSERT INTO vendedores (codigo, nome) VALUES (4301, 'OPERADOR'), (4302, "
+                            "'SUPERVISOR') ON CONFLICT DO NOTHING"));
+    executar(QStringLiteral("INSERT INTO auditoria (data, hora, acao_executada, codigo_vendedor, nome_vendedor, "
+                            "codigo_vendedor_autorizou, nome_vendedor_autorizou, operacao) VALUES ('2026-03-02', '2026-03-02 10:00', "
+                            "'DESCONTO 10%', 4301, 'OPERADOR', 4302, 'SUPERVISOR', 5), ('2026-03-03', '2026-03-03 11:00', "
+                            "'DESCONTO 5%', 4301, 'OPERADOR', 4302, 'SUPERVISOR', 5), ('2026-03-03', '2026-03-03 08:00', 'ABERTURA', "
+                            "4301, 'OPERADOR', 4301, 'OPERADOR', 1)"));
+}
+
+ValoresFiltros valores(const Declaracao& d, std::map<QString, QString> filtros = {}, const char* de = "01/03/2026",
+                       const char* ate = "10/03/2026")
+{
+    ValoresFiltros v = valoresPadrao(d, kHoje);
+    v.de = QString::fromLatin1(de);
+    v.ate = QString::fromLatin1(ate);
+    for (const auto& [k, x] : filtros) v.valores[k] = x;
+    return v;
+}
+
+// A column summed per value of another, as exact amounts ("" for the whole).
+std::map<QString, Currency> somas(const Execucao& e, const char* campo, const char* grupo = nullptr)
+{
+    std::map<QString, Currency> r;
+    const auto& d = *e.dados.front();
+    for (int i = 0; i < d.quantidade(); ++i) {
+        const QVariant x = d.valor(i, QLatin1String(campo));
+        const Currency c = Currency::fromString(x.canConvert<Decimal>() ? x.value<Decimal>().toString(4) : x.toString());
+        r[QString()] = r[QString()] + c;
+        if (grupo) r[d.valor(i, QLatin1String(grupo)).toString()] = r[d.valor(i, QLatin1String(grupo)).toString()] + c;
+    }
+    return r;
+}
+
+}  // namespace
+
+class DeclaracoesCaixaTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        relatorios_caixa::RegistrarDeclaracoesCaixa();
+        setParametrosNFE(&emitente);
+        fixture();
+    }
+    static inline EmitenteEstacao1 emitente;
+};
+
+TEST_F(DeclaracoesCaixaTeste, CadaFragmentoSozinhoEJuntos)
+{
+    for (const char* classe : {"TFrmRelatorioPeriodoChequePre", "TFrmRelatorioReembolsoCartoesAvista",
+                               "TFrmRelatorioPeriodoCArtoesParcelado", "TFrmRelatorioPDVAuditoria", "TFrmRelatorioVendas",
+                               "TFrmRelatorioTotalCaixa", "TFrmRelatorioMovimentoCaixa", "TFrmRelatorioResumoVendas",
+                               "TFrmRelatorioMovimentoCaixaRecebidos", "TFrmRelatorioMovimentoCaixa3",
+                               "TFrmRelatorioMovimentoCaixa2"}) {
+        const Declaracao* d = Declaracoes().achar(QLatin1String(classe));
+        ASSERT_TRUE(d) << classe;
+        for (const VarianteDecl& v : d->variantes)
+            for (const ConsultaDecl& c : v.consultas)
+                for (const MontadorConsulta& m : combinacoes(*d, c)) {
+                    const auto linhas = m.ler(conexao());
+                    if (&c != &v.consultas.front()) continue;  // the printed rows come from the first
+                    for (const ColunaRelatorio& col : v.colunas)
+                        EXPECT_GE(linhas->indice(col.expressao), 0) << classe << " " << col.expressao.toStdString();
+                }
+    }
+}
+
+TEST_F(DeclaracoesCaixaTeste, ReembolsoPorSecaoEFiltro)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioReembolsoCartoesAvista"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d));
+    auto bruto = somas(e, "cartao", "secao"), liquido = somas(e, "cartao2", "secao");
+    EXPECT_EQ(bruto[QStringLiteral("VENDAS")], R("420.00"));  // 200 debit, 100 single credit, 120 advanced
+    EXPECT_EQ(liquido[QStringLiteral("VENDAS")], R("409.20"));  // 197,00 + 97,00 + 115,20
+    EXPECT_EQ(bruto[QStringLiteral("VENDAS PARCELADAS")], R("420.00"));  // each sale's amount once
+    EXPECT_EQ(liquido[QStringLiteral("VENDAS PARCELADAS")], R("220.00"));
+    EXPECT_EQ(bruto[QStringLiteral("RECEBIMENTOS")], R("50.00"));
+    EXPECT_EQ(liquido[QStringLiteral("RECEBIMENTOS")], R("50.00"));  // no setting: no fee, the same day
+    EXPECT_EQ(bruto[QStringLiteral("RECEBIMENTOS PARCELADOS")], R("90.00"));
+    EXPECT_EQ(liquido[QStringLiteral("RECEBIMENTOS PARCELADOS")], R("45.00"));
+    EXPECT_EQ(liquido[QString()], R("724.20"));
+    // The debit sale of the day before the period is paid on its first day.
+    const auto& linhas = *e.dados.front();
+    for (int i = 0; i < linhas.quantidade(); ++i)
+        if (linhas.valor(i, QStringLiteral("lanc")).toInt() == 1001) {
+            EXPECT_EQ(linhas.valor(i, QStringLiteral("data_reembolso")).toDate(), QDate(2026, 3, 1));
+            EXPECT_EQ(linhas.valor(i, QStringLiteral("tipo_cartao")).toString(), QStringLiteral("DÉBITO"));
+        }
+
+    struct Caso {
+        std::map<QString, QString> filtros;
+        const char *bruto, *liquido;
+    } casos[] = {
+        {{{QStringLiteral("tipo"), QStringLiteral("D")}}, "250.00", "247.00"},
+        {{{QStringLiteral("tipo_cartao_credito"), QStringLiteral("V")}}, "470.00", "459.20"},
+        {{{QStringLiteral("tipo_cartao_credito"), QStringLiteral("P")}}, "510.00", "265.00"},
+        {{{QStringLiteral("bandeira"), QStringLiteral("M")}}, "350.00", "150.00"},
+    };
+    for (const Caso& c : casos) {
+        Execucao x = executarDeclaracao(d, conexao(), valores(d, c.filtros));
+        EXPECT_EQ(somas(x, "cartao")[QString()], R(c.bruto)) << c.filtros.begin()->first.toStdString();
+        EXPECT_EQ(somas(x, "cartao2")[QString()], R(c.liquido)) << c.filtros.begin()->first.toStdString();
+    }
+    // The page model carries the sections and the totals.
+    auto r = montarRelatorio(e, QStringLiteral("Loja Teste"));
+    const QStringList textos = report::gerar(*r).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("VENDAS PARCELADAS")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("R$ 724,20"))) << textos.join(u'|').toStdString();
+}
+
+TEST_F(DeclaracoesCaixaTeste, CartoesParceladosPorVencimentoOuEmissao)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioPeriodoCArtoesParcelado"));
+    EXPECT_TRUE(valoresPadrao(d, kHoje).de.isEmpty());
+    EXPECT_EQ(verificar(d, valoresPadrao(d, kHoje))->mensagem, QStringLiteral("Período incorreto!"));
+    // Due in the period: 1003's first, 5003's first (1004's fall later).
+    Execucao v = executarDeclaracao(d, conexao(), valores(d));
+    EXPECT_EQ(somas(v, "valor", "secao")[QStringLiteral("Vendas")], R("100.00"));
+    EXPECT_EQ(somas(v, "valor", "secao")[QStringLiteral("Recebimentos")], R("45.00"));
+    // Sold in the period: every instalment of 1003 and 1004 and of 5003.
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("filtrar"), QStringLiteral("E")}}));
+    EXPECT_EQ(somas(e, "valor", "secao")[QStringLiteral("Vendas")], R("420.00"));
+    EXPECT_EQ(somas(e, "valor", "secao")[QStringLiteral("Recebimentos")], R("90.00"));
+}
+
+TEST_F(DeclaracoesCaixaTeste, ChequesPreDasTresOrigens)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioPeriodoChequePre"));
+    // The dates start empty and an empty one is refused before any statement runs.
+    EXPECT_EQ(verificar(d, valores(d, {}, "", "10/03/2026"))->mensagem, QStringLiteral("Período incorreto!"));
+    struct Caso {
+        const char* baixa;
+        const char *ana, *bruno, *total;
+    } casos[] = {{"T", "150.00", "30.00", "180.00"}, {"S", "50.00", "0", "50.00"}, {"N", "100.00", "30.00", "130.00"}};
+    for (const Caso& c : casos) {
+        Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("baixa"), QLatin1String(c.baixa)}}));
+        auto s = somas(e, "valor", "nome_cliente");
+        EXPECT_EQ(s[QStringLiteral("ANA")], R(c.ana)) << c.baixa;
+        EXPECT_EQ(s[QStringLiteral("BRUNO")], R(c.bruno)) << c.baixa;
+        EXPECT_EQ(s[QString()], R(c.total)) << c.baixa;
+    }
+    // In customer order, then by due date; the reversed movement's cheque left out.
+    Execucao e = executarDeclaracao(d, conexao(), valores(d));
+    QStringList ordem;
+    for (int i = 0; i < e.dados.front()->quantidade(); ++i)
+        ordem << e.dados.front()->valor(i, QStringLiteral("tipo")).toString() +
+                     e.dados.front()->valor(i, QStringLiteral("numero_cheque")).toString();
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("V11"), QStringLiteral("C12"), QStringLiteral("O14")}));
+}
+
+TEST_F(DeclaracoesCaixaTeste, AuditoriaPorOperacaoESupervisor)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioPDVAuditoria"));
+    auto textos = [&](const ValoresFiltros& v) {
+        Execucao e = executarDeclaracao(d, conexao(), v);
+        QStringList r;
+        for (int i = 0; i < e.dados.front()->quantidade(); ++i)
+            r << e.dados.front()->valor(i, QStringLiteral("operacao_texto")).toString() + u'/' +
+                     e.dados.front()->valor(i, QStringLiteral("autorizou")).toString();
+        return r;
+    };
+    EXPECT_EQ(textos(valores(d)).size(), 3);
+    // Only the discounts ticked.
+    std::map<QString, QString> soDesconto;
+    for (int i = 1; i <= 13; ++i) soDesconto[QStringLiteral("operacao%1").arg(i)] = i == 5 ? QStringLiteral("S") : QStringLiteral("N");
+    EXPECT_EQ(textos(valores(d, soDesconto)),
+              QStringList(2, QStringLiteral("Desconto/4302 - SUPERVISOR")));
+    // One supervisor.
+    EXPECT_EQ(textos(valores(d, {{QStringLiteral("codigo"), QStringLiteral("4301")}})),
+              QStringList{QStringLiteral("Abertura de Caixa/4301 - OPERADOR")});
+    // Nothing ticked: nothing to print.
+    std::map<QString, QString> nada;
+    for (int i = 1; i <= 13; ++i) nada[QStringLiteral("operacao%1").arg(i)] = QStringLiteral("N");
+    EXPECT_TRUE(executarDeclaracao(d, conexao(), valores(d, nada)).vazio());
+    EXPECT_EQ(d.variantes.front().mensagemSemRegistros, QStringLiteral("Nenhuma informação no período selecionado!"));
+}
+
+TEST_F(DeclaracoesCaixaTeste, VendasPorCupomPeriodoEEstacao)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioVendas"));
+    auto numeros = [&](std::map<QString, QString> f) {
+        Execucao e = executarDeclaracao(d, conexao(), valores(d, std::move(f)));
+        QStringList r;
+        for (int i = 0; i < e.dados.front()->quantidade(); ++i) r << e.dados.front()->valor(i, QStringLiteral("numero")).toString();
+        return r;
+    };
+    EXPECT_EQ(numeros({}), (QStringList{QStringLiteral("1003"), QStringLiteral("3001"), QStringLiteral("1004")}));
+    EXPECT_EQ(numeros({{QStringLiteral("GrupoCupom"), QStringLiteral("F")}}), QStringList());  // posted only
+    EXPECT_EQ(numeros({{QStringLiteral("GrupoCupom"), QStringLiteral("N")}}), QStringList{QStringLiteral("3001")});
+    EXPECT_EQ(numeros({{QStringLiteral("caixa"), QStringLiteral("2")}}), QStringList{QStringLiteral("3001")});
+    EXPECT_EQ(numeros({{QStringLiteral("listar_vendas"), QStringLiteral("S")}}).size(), 5);
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("GrupoCupom"), QStringLiteral("N")}}));
+    const auto& l = *e.dados.front();
+    auto dinheiro = [&](const char* c) { return Currency::fromString(l.valor(0, QLatin1String(c)).value<Decimal>().toString(4)); };
+    EXPECT_EQ(dinheiro("devolucao"), R("25.00"));
+    EXPECT_EQ(dinheiro("total"), R("275.00"));
+    EXPECT_EQ(dinheiro("valor"), R("265.00"));  // the sheet's: the voucher off too
+    EXPECT_EQ(dinheiro("diferenca"), R("100.00"));
+    EXPECT_EQ(l.valor(0, QStringLiteral("prazo_medio")).value<Decimal>(), Decimal::fromString(QStringLiteral("45")));
+    EXPECT_EQ(l.valor(0, QStringLiteral("tipo")).toString(), QStringLiteral("Prazo-Carnê"));
+    EXPECT_EQ(l.valor(0, QStringLiteral("emissao_hora")).toString(), QStringLiteral("02/03/2026 10:30:00"));
+    // The rows as a sheet, read back.
+    const QString arquivo = QDir::temp().filePath(QStringLiteral("qvr_vendas_caixa.xlsx"));
+    QString erro;
+    ASSERT_TRUE(gravarPlanilha(e, arquivo, &erro)) << erro.toStdString();
+    EXPECT_GT(QFileInfo(arquivo).size(), 0);
+    QFile::remove(arquivo);
+}
+
+TEST_F(DeclaracoesCaixaTeste, TotalDeCaixaEmTresPartes)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioTotalCaixa"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {}, "01/03/2026", "05/03/2026"));
+    const auto& l = *e.dados.front();
+    QStringList partes;
+    for (int i = 0; i < l.quantidade(); ++i)
+        partes << l.valor(i, QStringLiteral("parte")).toString() + u'=' +
+                      Currency::fromString(l.valor(i, QStringLiteral("dinheiro")).value<Decimal>().toString(4)).toString(2);
+    EXPECT_EQ(partes, (QStringList{QStringLiteral("TOTAL DO PERÍODO=140.00"), QStringLiteral("CAIXAS DO PERÍODO=100.00"),
+                                   QStringLiteral("CAIXAS DO PERÍODO=40.00"), QStringLiteral("CAIXAS DE HOJE=10.00")}));
+    EXPECT_EQ(l.valor(1, QStringLiteral("fechado")).toString(), QStringLiteral("SIM"));
+}
+
+TEST_F(DeclaracoesCaixaTeste, MovimentoSimplificadoCartoesEChequesDoPeriodo)
+{
+    // The running station's own rows: a debit sale of the day before the period, a sale in card
+    // instalments (one due in the period) with a cheque due in it, a withdrawal paid by card.
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cartao, tipo_cartao, tipo_cartao_credito, "
+                            "bandeira, antecipacao, estacao, cheque_pre) VALUES (4001, '2026-02-28', 'V', 'S', 100, 100, 'D', NULL, "
+                            "'V', 'N', 1, 0), (4002, '2026-03-02', 'V', 'S', 230, 200, 'C', 'P', 'M', 'N', 1, 30)"));
+    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (4002, '2026-03-05', 100), (4002, '2026-04-05', "
+                            "100)"));
+    executar(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor) VALUES (4002, '2026-03-06', 30)"));
+    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, total, cartao, estornado, estacao) VALUES "
+                            "(5101, 1, '2026-03-03', 'G', 20, 20, 'N', 1)"));
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d));
+    // 98,50 (debit, 1,5%) + 50,00 (the receipt's debit without a fee) + 100,00 (the instalment due),
+    // with the fixture's sales of the station: 197,00 (debit of 200,00) + 97,00 (single credit) +
+    // 100,00 (1003's instalment due); instalment and advanced credit count nothing here.
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO_CAI")), QStringLiteral("642,50"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO")), QStringLiteral("622,50"));  // less the withdrawal's card
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCHEQUE_CAI")), QStringLiteral("130,00"));
+    EXPECT_EQ(Currency::fromString(e.dados.front()->valor(0, QStringLiteral("sangria")).value<Decimal>().toString(4)), R("20.00"));
+    auto r = montarRelatorio(e, QStringLiteral("Loja Teste"));
+    const QStringList textos = report::gerar(*r).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("622,50"))) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("752,50")));  // TOTAL: 622,50 + 130,00
+}
+
+TEST_F(DeclaracoesCaixaTeste, ResumoDeVendasDezDiasComUmDiaSemCusto)
+{
+    // Ten days of May, one sale a day of 130,00 on items costing 100,00 (30 % over cost); the fifth
+    // day's items cost nothing. The first day's sale took 150,00 in cash with 20,00 change.
+    for (int dia = 1; dia <= 10; ++dia) {
+        const int numero = 6000 + dia;
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, dinheiro, troco, estacao) "
+                                           "VALUES (:n, :e, 'V', 'S', 130, :d, :t, 1)"),
+                            {{QStringLiteral(":n"), numero}, {QStringLiteral(":e"), QDate(2026, 5, dia)},
+                             {QStringLiteral(":d"), dia == 1 ? 150 : 130}, {QStringLiteral(":t"), dia == 1 ? 20 : 0}},
+                            conexao());
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, valor_total, custo_un) VALUES "
+                                           "(:n, 'ITEM', 2, 65, 130, :c)"),
+                            {{QStringLiteral(":n"), numero}, {QStringLiteral(":c"), dia == 5 ? 0 : 50}}, conexao());
+    }
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioResumoVendas"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {}, "01/05/2026", "10/05/2026"));
+    const auto& l = *e.dados.front();
+    ASSERT_EQ(l.quantidade(), 10);
+    auto dinheiro = [&](int i, const char* c) {
+        const QVariant v = l.valor(i, QLatin1String(c));
+        return v.isNull() ? std::optional<Currency>() : std::optional<Currency>(Currency::fromString(v.value<Decimal>().toString(4)));
+    };
+    EXPECT_EQ(dinheiro(0, "dinheiro"), R("130.00"));         // net of the change
+    EXPECT_EQ(dinheiro(0, "lucro_porcentagem"), R("3.00"));  // 30 % over ten days
+    EXPECT_EQ(dinheiro(4, "lucro_porcentagem"), std::nullopt);  // no cost: no markup
+    EXPECT_EQ(dinheiro(4, "lucro"), R("130.00"));
+    EXPECT_EQ(dinheiro(1, "custo"), R("100.00"));
+    Currency soma;
+    for (int i = 0; i < l.quantidade(); ++i) soma = soma + dinheiro(i, "lucro_porcentagem").value_or(Currency());
+    EXPECT_EQ(soma, R("27.00"));
+    EXPECT_TRUE(executarDeclaracao(d, conexao(), valores(d, {}, "01/06/2026", "02/06/2026")).vazio());
+}
+
+TEST_F(DeclaracoesCaixaTeste, MovimentoRecebidosComOsTitulosECartoes)
+{
+    // July, the running station: a debit sale of the day before the period, a sale in two equal card
+    // instalments due in it, a debit receipt that settled two receivables (one in part), an advanced
+    // credit receipt, a cheque of the first receipt and a withdrawal paid by card.
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cartao, tipo_cartao, tipo_cartao_credito, "
+                            "bandeira, antecipacao, estacao) VALUES (7001, '2026-06-30', 'V', 'S', 200, 200, 'D', NULL, 'V', 'N', 1), "
+                            "(7002, '2026-07-02', 'V', 'S', 100, 100, 'C', 'P', 'M', 'N', 1)"));
+    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (7002, '2026-07-05', 50), (7002, '2026-07-05', 50)"));
+    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, total, cartao, "
+                            "tipo_cartao, tipo_cartao_credito, bandeira, antecipacao, estornado, estacao, nome_usuario) VALUES "
+                            "(7101, 1, '2026-07-03', 'R', 9, 'JOANA', 40, 40, 'D', NULL, 'M', 'N', 'N', 1, 'caixa'), (7102, 1, "
+                            "'2026-07-04', 'R', 9, 'JOANA', 100, 100, 'C', 'V', 'V', 'S', 'N', 1, 'caixa'), (7103, 1, '2026-07-07', "
+                            "'G', NULL, NULL, 10, 10, NULL, NULL, NULL, 'N', 'N', 1, 'caixa')"));
+    executar(QStringLiteral("INSERT INTO caimov2 (lancamento, documento, valor, abc) VALUES (7101, 11, 25, '*'), (7101, 12, 15, 'A')"));
+    executar(QStringLiteral("INSERT INTO caimov5 (lancamento, vencimento, valor) VALUES (7101, '2026-07-06', 60)"));
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixaRecebidos"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {}, "01/07/2026", "10/07/2026"));
+    const auto& l = *e.dados.front();
+    QStringList linhas;
+    for (int i = 0; i < l.quantidade(); ++i)
+    {
+        const QVariant documento = l.valor(i, QStringLiteral("documento"));
+        linhas << l.valor(i, QStringLiteral("lancamento")).toString() + u'/' + (documento.isNull() ? QString() : documento.toString()) +
+                      u'/' + l.valor(i, QStringLiteral("abc")).toString();
+    }
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("7101/11/PARCIAL"), QStringLiteral("7101/12/A"), QStringLiteral("7102//")}));
+    EXPECT_TRUE(l.valor(0, QStringLiteral("recebimento")).toString().contains(QStringLiteral("CARTÃO - Usuario: caixa")));
+    // 197,00 (debit, 1,5 %) + 100,00 (both instalments, each by its row) + 40,00 (the debit receipt)
+    // + 93,12 (the advanced receipt: 100,00 less 3 %, then less 4 %).
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO_CAI")), QStringLiteral("430,12"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO")), QStringLiteral("420,12"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCHEQUE_CAI")), QStringLiteral("60,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_sangria")), QStringLiteral("10,00"));
+    const QStringList textos = report::gerar(*montarRelatorio(e, QStringLiteral("Loja Teste"))).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("420,12"))) << textos.join(u'|').toStdString();
+}
+
+TEST_F(DeclaracoesCaixaTeste, MovimentoSimplesPorEstacaoETurno)
+{
+    // August, station 2, shift 1 (one withdrawal of shift 2 beside them): a cash sale with an item
+    // returned, a sale on credit, a receipt, a withdrawal paying a payable, a reversed supply, and
+    // the openings of the first day and of the next.
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, dinheiro, estacao, turno) VALUES (8001, "
+                            "'2026-08-03', 'V', 'S', 100, 100, 2, 1), (8002, '2026-08-03', 'P', 'S', 300, 0, 2, 1)"));
+    executar(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, devolvido) VALUES (8001, "
+                            "'DEVOLVIDO', 1, 30, 5, 25, 'S')"));
+    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, codigo_fornecedor, "
+                            "nome_fornecedor, codigo_receita, nome_receita, total, dinheiro, lanc_pagar, estornado, estacao, turno) "
+                            "VALUES (8101, 1, '2026-08-03', 'R', 9, 'REC', NULL, NULL, NULL, NULL, 50, 50, NULL, 'N', 2, 1), (8102, 1, "
+                            "'2026-08-03', 'G', NULL, NULL, 5, 'FORN', NULL, NULL, 30, 30, 99, 'N', 2, 1), (8103, 1, '2026-08-03', "
+                            "'U', NULL, NULL, NULL, NULL, 3, 'RECEITA', 20, 20, NULL, 'S', 2, 1), (8104, 1, '2026-08-03', 'G', NULL, "
+                            "NULL, NULL, NULL, NULL, NULL, 10, 10, NULL, 'N', 2, 2)"));
+    executar(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total, abertura_dinheiro) VALUES ('2026-08-03', "
+                            "1, 'S', 2, 40, 40), ('2026-08-04', 1, 'S', 2, 70, 70)"));
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa3"));
+    Execucao e = executarDeclaracao(
+        d, conexao(), valores(d, {{QStringLiteral("caixa"), QStringLiteral("2")}, {QStringLiteral("turno"), QStringLiteral("1")}},
+                              "03/08/2026", "05/08/2026"));
+    const auto& l = *e.dados.front();
+    QStringList linhas;
+    for (int i = 0; i < l.quantidade(); ++i)
+        linhas << l.valor(i, QStringLiteral("secao")).toString() + u'/' + l.valor(i, QStringLiteral("lanc")).toString() + u'/' +
+                      Currency::fromString(l.valor(i, QStringLiteral("total")).value<Decimal>().toString(4)).toString(2) + u'/' +
+                      l.valor(i, QStringLiteral("operacao")).toString();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("VENDAS/8001/75.00/"), QStringLiteral("RECEBIMENTOS/8101/50.00/"),
+                                   QStringLiteral("PAGAMENTOS/8102/30.00/"), QStringLiteral("ESTORNADOS/8103/20.00/SUPRIMENTO")}));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_abertura")), QStringLiteral("40,00"));  // the first day's opening only
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_sangria")), QStringLiteral("30,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_dinheiro")), QStringLiteral("60,00"));  // 50 + 40 - 30
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pTOTAL")), QStringLiteral("60,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_vista")), QStringLiteral("75,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_valorprazo")), QStringLiteral("300,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_movimentacao")), QStringLiteral("125,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pEstacao")), QStringLiteral("2"));
+    const QStringList textos = report::gerar(*montarRelatorio(e, QStringLiteral("Loja Teste"))).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("125,00"))) << textos.join(u'|').toStdString();
+}
+
+TEST_F(DeclaracoesCaixaTeste, MovimentoDetalhadoLinhasPorLancamento)
+{
+    // September, station 3 with its own card settings: a sale of cash and debit paid in the period, the same on the last day (its
+    // card paid after), an older sale in three card instalments (two due in the period), a sale with
+    // two pre-dated cheques (one due in it), a receipt of the older sale, a withdrawal and a supply.
+    executar(QStringLiteral("DELETE FROM parametros_cartao WHERE estacao = 3; INSERT INTO parametros_cartao (estacao, visa_debito_juro, "
+                            "visa_debito_dias_reembolso) VALUES (3, 1.5, 1)"));
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, documento, emissao, tipo, lancado, total, dinheiro, cartao, cheque_pre, "
+                            "tipo_cartao, tipo_cartao_credito, bandeira, antecipacao, estacao, codigo_cliente, nome_cliente) VALUES "
+                            "(9001, 1, '2026-09-02', 'V', 'S', 100, 60, 40, 0, 'D', NULL, 'V', 'N', 3, 1, 'A'), (9002, 2, "
+                            "'2026-09-10', 'V', 'S', 100, 60, 40, 0, 'D', NULL, 'V', 'N', 3, 1, 'A'), (9003, 3, '2026-08-20', 'V', "
+                            "'S', 150, 0, 150, 0, 'C', 'P', 'M', 'N', 3, 1, 'A'), (9004, 4, '2026-09-03', 'V', 'S', 70, 0, 0, 70, "
+                            "NULL, NULL, NULL, 'N', 3, 1, 'A')"));
+    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (9003, '2026-09-05', 50), (9003, '2026-09-06', 50), "
+                            "(9003, '2026-10-05', 50)"));
+    executar(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor) VALUES (9004, '2026-09-08', 35), (9004, '2026-10-08', 35)"));
+    executar(QStringLiteral("INSERT INTO receber (documento, codigo_cliente, valor, recebido) VALUES (9001, 1, 100, 'S'), (9002, 1, "
+                            "100, 'S'), (9003, 1, 150, 'S'), (9004, 1, 70, 'S')"));
+    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, codigo_despesa, "
+                            "nome_despesa, codigo_receita, nome_receita, total, dinheiro, estornado, estacao) VALUES (9201, 1, "
+                            "'2026-09-05', 'R', 1, 'A', NULL, NULL, NULL, NULL, 20, 20, 'N', 3), (9101, 1, '2026-09-04', 'G', NULL, "
+                            "NULL, 7, 'LUZ', NULL, NULL, 10, 10, 'N', 3), (9102, 1, '2026-09-04', 'U', NULL, NULL, NULL, NULL, 8, "
+                            "'TROCO', 5, 5, 'N', 3)"));
+    executar(QStringLiteral("INSERT INTO caimov2 (lancamento, documento, valor, lanc_receber) SELECT 9201, 3, 20, lancamento FROM "
+                            "receber WHERE documento = 9003"));
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa2"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("caixa"), QStringLiteral("3")}}, "01/09/2026", "10/09/2026"));
+    const auto& l = *e.dados.front();
+    QStringList linhas;
+    for (int i = 0; i < l.quantidade(); ++i)
+        linhas << l.valor(i, QStringLiteral("secao")).toString().left(6) + u'/' + l.valor(i, QStringLiteral("descricao")).toString() +
+                      u'/' + Currency::fromString(l.valor(i, QStringLiteral("total")).value<Decimal>().toString(4)).toString(2);
+    linhas.sort();
+    // 9001: 60,00 cash + 39,40 debit; 9002: its cash only; 9003: two instalments; 9004: one cheque;
+    // the receipt of 9003: its cash.
+    QStringList esperado{QStringLiteral("SANGRI//10.00"),           QStringLiteral("SUPRIM//5.00"),
+                         QStringLiteral("VENDAS/CARTÃO, CARTÃO/100.00"), QStringLiteral("VENDAS/CHEQUE PRE/35.00"),
+                         QStringLiteral("VENDAS/DINHEIRO, CARTÃO/99.40"), QStringLiteral("VENDAS/DINHEIRO/20.00"),
+                         QStringLiteral("VENDAS/DINHEIRO/60.00")};
+    esperado.sort();
+    EXPECT_EQ(linhas, esperado);
+    // Cards landing: 9001's debit 39,40 and 9003's two instalments; cheques: 9004's first.
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO_CAI")), QStringLiteral("139,40"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("pCHEQUE_CAI")), QStringLiteral("35,00"));
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_sangria")), QStringLiteral("10,00"));
+}
