@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include <map>
 
 namespace PagamentoVenda {
@@ -100,10 +102,12 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
     for (const auto& it : venda_.Itens())
         itens.push_back({it.linha.valorTotal, it.valorDatasus, it.linha.desconto, it.linha.descontoPorc});
     descontoUN = TelaVenda::DescontoDosItens(itens).descontoUN;
-    const auto f = QP(db, QStringLiteral("SELECT tfp.id, tfp.id_grupo_forma_pagamento FROM tab_formas_pagamentos tfp "
+    const auto f = QP(db, QStringLiteral("SELECT tfp.id, tfp.id_grupo_forma_pagamento, tfp.descricao FROM "
+                                         "tab_formas_pagamentos tfp "
                                          "JOIN tab_grupos_formas_pagamentos tg ON tg.id = tfp.id_grupo_forma_pagamento "
                                          "WHERE tfp.ativo = true AND tg.ativo = true ORDER BY tfp.id"));
-    for (const auto& l : f.linhas) formasAtivas_.push_back({TxtPagamento(l[0]).toInt(), TxtPagamento(l[1]).toInt()});
+    for (const auto& l : f.linhas)
+        formasAtivas_.push_back({TxtPagamento(l[0]).toInt(), TxtPagamento(l[1]).toInt(), TxtPagamento(l[2])});
     planos_ = CarregarPlanos(db);
     const auto par = QP(db,
                         QStringLiteral("SELECT v.controlar_cartoes::text, (SELECT obriga_cadastro_cheque::text FROM "
@@ -239,15 +243,56 @@ void PagamentoAberto::DefinirValor(const QString& coluna, Currency valor)
     const Currency anterior = *c;
     *c = valor;
     formas_ = AdicionarAlterarValoresFormasPagamentos(formasAtivas_, coluna, formas_, valor, anterior);
-    if (coluna == QLatin1String("CARTAO")) {
-        if (!(valor > Currency())) DefinirCartao(QString(), QString(), QString(), 0, false);
-        // A first card amount starts as debit, Visa; a choice already made stays.
-        else if (tipoCartao.isEmpty() && (controlarCartoes_ || pagina_ == Pagina::Prazo))
-            DefinirCartao(QStringLiteral("D"), QStringLiteral("V"), QString(), 0, antecipacao);
-        else recalcularCartao();
-    } else if (coluna == QLatin1String("CHEQUE_PRE")) {
-        recalcularCheques();
+    if (coluna == QLatin1String("CARTAO")) cartaoMudou();
+    else if (coluna == QLatin1String("CHEQUE_PRE")) recalcularCheques();
+}
+
+void PagamentoAberto::cartaoMudou()
+{
+    if (!(pagos_.cartao > Currency())) DefinirCartao(QString(), QString(), QString(), 0, false);
+    // A first card amount starts as debit, Visa; a choice already made stays.
+    else if (tipoCartao.isEmpty() && (controlarCartoes_ || pagina_ == Pagina::Prazo))
+        DefinirCartao(QStringLiteral("D"), QStringLiteral("V"), QString(), 0, antecipacao);
+    else recalcularCartao();
+}
+
+bool PagamentoAberto::IncluirFormaPagamento(int idForma, Currency valor)
+{
+    if (!(valor > Currency())) {
+        funcoes::Alerta(QStringLiteral("Valor menor ou igual a zero, informe um valor válido."));
+        return false;
     }
+    if (formasAtivas_.empty() || !paginaComValores()) return false;
+    const auto f = std::find_if(formasAtivas_.begin(), formasAtivas_.end(),
+                                [idForma](const FormaPagamento& x) { return x.id == idForma; });
+    const FormaPagamento& forma = f == formasAtivas_.end() ? formasAtivas_.front() : *f;
+    if (forma.idGrupo == 6 && pagina_ == Pagina::Vista && !(venda_.Cabecalho().creditoCompra > Currency())) {
+        funcoes::Alerta(QStringLiteral("O Cliente selecionado não possui saldo de vale compras, verifique!"));
+        return false;
+    }
+    const Pagos antes = pagos_;
+    formas_.push_back({0, forma.idGrupo, forma.id, valor, 0});
+    colunasDasLinhas(antes);
+    return true;
+}
+
+bool PagamentoAberto::RemoverFormaPagamento(int indice)
+{
+    if (indice < 0 || indice >= int(formas_.size())) return false;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja remover o pagamento selecionado?"))) return false;
+    const Pagos antes = pagos_;
+    formas_.erase(formas_.begin() + indice);
+    colunasDasLinhas(antes);
+    return true;
+}
+
+// The amounts rebuilt from the rows; the card and the cheques follow their columns as a typed
+// amount would make them.
+void PagamentoAberto::colunasDasLinhas(const Pagos& antes)
+{
+    pagos_ = ColunasDasLinhas(formas_, formasAtivas_, pagos_, Currency(), pagina_ == Pagina::Prazo);
+    if (pagos_.cartao != antes.cartao) cartaoMudou();
+    if (pagos_.chequePre != antes.chequePre) recalcularCheques();
 }
 
 void PagamentoAberto::DefinirCartao(const QString& tipo, const QString& bandeiraCartao, const QString& tipoCredito,

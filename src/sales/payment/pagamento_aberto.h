@@ -69,6 +69,17 @@ public:
     void DefinirDesconto(Currency desconto);
     Troco TrocoAtual() const;
     const std::vector<LinhaForma>& Formas() const { return formas_; }
+    // The active payment methods, in the list's order.
+    const std::vector<FormaPagamento>& FormasAtivas() const { return formasAtivas_; }
+
+    // The several-payment-forms dialog, which writes the rows itself and rebuilds the amounts from
+    // them. A row of method `idForma` (0 or unknown: the list's first) for `valor`; refused (said)
+    // when the amount is not above zero, or for store credit on the cash page of a customer without
+    // a balance.
+    bool IncluirFormaPagamento(int idForma, Currency valor);
+    // The row at `indice`, after "Deseja remover o pagamento selecionado?"; true when removed.
+    bool RemoverFormaPagamento(int indice);
+    StatusFormas StatusFormasPagamento() const { return StatusDasFormas(TrocoAtual()); }
 
     // Credit page: the plans and the chosen one's instalments.
     QStringList Planos() const;
@@ -138,6 +149,8 @@ private:
     void calcularParcelas();
     void recalcularCartao();
     void recalcularCheques();
+    void colunasDasLinhas(const Pagos& antes);
+    void cartaoMudou();
     bool paginaComValores() const { return pagina_ == Pagina::Vista || temEntrada_; }
 
     TelaVenda::VendaAberta& venda_;

@@ -1,8 +1,10 @@
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 
+#include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 
 #include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace PagamentoVenda {
@@ -133,6 +136,19 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     gradeCheques_->setToolTip(QStringLiteral("Enter ou duplo clique: dados do cheque"));
     fv->addRow(gradeCheques_);
     connect(gradeCheques_, &QTableWidget::cellActivated, this, [this](int linha, int) { AbrirCadastroCheque(linha); });
+    // A cheque's value is typed over its cell; the difference goes to the others.
+    gradeCheques_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    connect(gradeCheques_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (preenchendo_ || item->column() != 1) return;
+        const auto valor = funcoes::LerValorDigitado(item->text());
+        if (!valor) funcoes::Alerta(QStringLiteral("Valor é inválido, verifique!"));
+        else pag_.EditarCheque(item->row(), *valor);
+        const int linha = item->row();
+        QTimer::singleShot(0, this, [this, linha] {
+            atualizar();
+            gradeCheques_->setCurrentCell(linha, 1);
+        });
+    });
     troco_ = new QLabel(vista);
     troco_->setObjectName(QStringLiteral("troco_x"));
     fv->addRow(QString(), troco_);
@@ -200,6 +216,11 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     retornar_->setToolTip(QStringLiteral("Abandonar a Inclusão"));
     confirmar_->setAutoDefault(false);
     retornar_->setAutoDefault(false);
+    multiplas_ = new QPushButton(QStringLiteral("&Multiplas formas de pagamento"), this);
+    multiplas_->setObjectName(QStringLiteral("BTNMultiplasFormasPagamento"));
+    multiplas_->setAutoDefault(false);
+    connect(multiplas_, &QPushButton::clicked, this, &TFrmInclusaoVendas2::MultiplasFormasClick);
+    botoes->addWidget(multiplas_);
     botoes->addStretch(1);
     botoes->addWidget(confirmar_);
     botoes->addWidget(retornar_);
@@ -312,6 +333,9 @@ void TFrmInclusaoVendas2::atualizar()
     linhas.clear();
     for (const ChequePagamento& c : pag_.Cheques()) linhas.emplace_back(c.vencimento, c.valor);
     PreencherGradePagamento(gradeCheques_, linhas);
+    for (int i = 0; i < gradeCheques_->rowCount(); ++i)
+        gradeCheques_->item(i, 0)->setFlags(gradeCheques_->item(i, 0)->flags() & ~Qt::ItemIsEditable);
+    multiplas_->setEnabled(pag_.pagina() == Pagina::Vista || pag_.TemEntrada());
     // The card controls show the state: a first amount starts as debit, Visa.
     const ControlesCartao& c = Cartao(pag_.pagina());
     EscolherItemPagamento(c.tipo, pag_.tipoCartao);
@@ -346,6 +370,16 @@ void TFrmInclusaoVendas2::AbrirCadastroCheque(int indice)
     if (indice < 0 || indice >= int(pag_.Cheques().size())) return;
     TFrmInclusaoVendas3 d(pag_, indice, this);
     d.exec();
+    atualizar();
+}
+
+void TFrmInclusaoVendas2::MultiplasFormasClick()
+{
+    if (!multiplas_->isEnabled()) return;
+    lerCampos();
+    TFrmInclusaoFormasPagamentos d(pag_, this);
+    if (abrirDialogo) abrirDialogo(d);
+    else d.exec();
     atualizar();
 }
 

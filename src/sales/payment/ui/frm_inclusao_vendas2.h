@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -44,6 +46,12 @@ public:
     QComboBox* ListaParcelas() const { return listaParcelas_; }
     QPushButton* Confirmar() const { return confirmar_; }
     QPushButton* Retornar() const { return retornar_; }
+    QPushButton* MultiplasFormas() const { return multiplas_; }
+    // "&Multiplas formas de pagamento": the several-payment-forms dialog over the state, the amounts
+    // rebuilt from its rows when it closes.
+    void MultiplasFormasClick();
+    // Shows a satellite dialog modally (default: exec); tests drive it instead.
+    std::function<void(QDialog&)> abrirDialogo;
 
     void ConfirmarClick();
     void RetornarClick();
@@ -96,6 +104,7 @@ private:
     QTableWidget* parcelas_ = nullptr;
     QPushButton* confirmar_ = nullptr;
     QPushButton* retornar_ = nullptr;
+    QPushButton* multiplas_ = nullptr;
     bool armado_ = false;   // a key was released since the dialog showed
     bool mudandoPagina_ = false;
 };

@@ -7,16 +7,23 @@
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
 #include "cash/ui/menu_caixa.h"
 #include "cash/contexto_caixa.h"
+#include "products/ui/frmconsultapreco.h"
 #include "registries/ui/dialogo_analise.h"
+#include "registries/ui/formregistro.h"
+#include "sales/posting/lancamento.h"
 #include "shell/estacao.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/frminputquery.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -29,8 +36,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -204,6 +213,34 @@ shell::ConfigPesquisa PesquisaVendedoresVenda()
     return c;
 }
 
+shell::ConfigPesquisa PesquisaMedicosVenda()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("medicos");
+    c.chave = QStringLiteral("codigo");
+    c.titulo = QStringLiteral("Pesquisa De Médicos");
+    c.filtro = QStringLiteral("1 = 1");
+    c.colunas = QStringLiteral("nome, codigo, crm, uf");
+    c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código"), QStringLiteral("CRM"), QStringLiteral("UF")};
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.nome = QStringLiteral("FrmInclusaoVendasPesquisaMedico");
+    return c;
+}
+
+shell::ConfigPesquisa PesquisaDadosOtica()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("os");
+    c.chave = QStringLiteral("codigo");
+    c.titulo = QStringLiteral("Pesquisa De Ordens de Serviço");
+    c.filtro = QStringLiteral("1 = 1");
+    c.colunas = QStringLiteral("nome_cliente, codigo");
+    c.descricoes = {QStringLiteral("Cliente"), QStringLiteral("Código")};
+    c.colunaPesquisa = QStringLiteral("nome_cliente");
+    c.nome = QStringLiteral("PesquisaDadosOtica");
+    return c;
+}
+
 // ---- the rows ----
 
 ModeloItensVenda::ModeloItensVenda(VendaAberta& venda, QObject* parent) : QAbstractTableModel(parent), venda_(venda)
@@ -340,6 +377,19 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     codigoVendedor_->setMaximumWidth(90);
     cab->addWidget(new QLabel(QStringLiteral("Cliente:"), this));
     cab->addWidget(codigoCliente_);
+    // The code's three buttons: the search (F6), the card and the registry.
+    const char* const botoesCliente[3][3] = {{"BTPesquisaCliente", "...", "Pesquisar cliente [F6]"},
+                                             {"BTCartaoCliente", "?", "Imprimir a ficha do cliente"},
+                                             {"BTCadastroCliente", "+", "Abrir o cadastro do cliente"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(botoesCliente[i][0]));
+        b->setText(QString::fromLatin1(botoesCliente[i][1]));
+        b->setToolTip(QString::fromUtf8(botoesCliente[i][2]));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, i] { BotaoCliente(i); });
+        cab->addWidget(b);
+    }
     cab->addWidget(cliente_, 2);
     fisica_ = new QRadioButton(QStringLiteral("Física"), this);
     fisica_->setObjectName(QStringLiteral("RBFisica"));
@@ -367,6 +417,63 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     cab->addWidget(vendedor_, 1);
     cab->addWidget(tipo_);
     raiz->addLayout(cab);
+
+    // The document and emission date, the programme's doctor and the fiscal mode.
+    auto* cab2 = new QHBoxLayout;
+    painelDocumento_ = new QWidget(this);
+    painelDocumento_->setObjectName(QStringLiteral("PanelDocumentoEmissao"));
+    auto* ld = new QHBoxLayout(painelDocumento_);
+    ld->setContentsMargins(0, 0, 0, 0);
+    documento_ = new QLineEdit(painelDocumento_);
+    documento_->setObjectName(QStringLiteral("documento"));
+    documento_->setMaxLength(9);
+    documento_->setMaximumWidth(90);
+    emissao_ = new QDateEdit(painelDocumento_);
+    emissao_->setObjectName(QStringLiteral("emissao"));
+    emissao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    emissao_->setEnabled(false);
+    ld->addWidget(new QLabel(QStringLiteral("Documento:"), painelDocumento_));
+    ld->addWidget(documento_);
+    ld->addWidget(new QLabel(QStringLiteral("Emissão:"), painelDocumento_));
+    ld->addWidget(emissao_);
+    cab2->addWidget(painelDocumento_);
+    painelFarmacia_ = new QWidget(this);
+    painelFarmacia_->setObjectName(QStringLiteral("PanelFarmacia"));
+    painelFarmacia_->setToolTip(QStringLiteral("Informações farmácia popular"));
+    auto* lf = new QHBoxLayout(painelFarmacia_);
+    lf->setContentsMargins(0, 0, 0, 0);
+    codigoMedico_ = new QLineEdit(painelFarmacia_);
+    codigoMedico_->setObjectName(QStringLiteral("codigo_medico"));
+    codigoMedico_->setMaxLength(9);
+    codigoMedico_->setMaximumWidth(70);
+    codigoMedico_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    nomeMedico_ = new QLabel(painelFarmacia_);
+    nomeMedico_->setObjectName(QStringLiteral("nome_medico"));
+    dataPrescricao_ = new QDateEdit(painelFarmacia_);
+    dataPrescricao_->setObjectName(QStringLiteral("data_prescricao"));
+    dataPrescricao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    lf->addWidget(new QLabel(QStringLiteral("Médico:"), painelFarmacia_));
+    lf->addWidget(codigoMedico_);
+    lf->addWidget(nomeMedico_, 1);
+    lf->addWidget(new QLabel(QStringLiteral("Prescrição:"), painelFarmacia_));
+    lf->addWidget(dataPrescricao_);
+    painelFarmacia_->hide();
+    cab2->addWidget(painelFarmacia_, 1);
+    cab2->addStretch(1);
+    cab2->addWidget(new QLabel(QStringLiteral("Lançamento:"), this));
+    np_ = new QButtonGroup(this);
+    np_->setObjectName(QStringLiteral("np"));
+    for (const char* m : {"C", "P", "S", "N"}) {
+        auto* r = new QRadioButton(QString::fromLatin1(m), this);
+        r->setObjectName(QStringLiteral("np") + QString::fromLatin1(m));
+        r->setFocusPolicy(Qt::NoFocus);
+        np_->addButton(r);
+        cab2->addWidget(r);
+    }
+    lancamento_ = new QLabel(this);
+    lancamento_->setObjectName(QStringLiteral("LBLancamento"));
+    cab2->addWidget(lancamento_);
+    raiz->addLayout(cab2);
 
     auto* linhaCodigo = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Código:"), this);
@@ -452,6 +559,27 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
         else if (vazio || venda_->Cabecalho().pessoa != QLatin1String("J")) codigo_->setFocus();
         Atualizar();
     });
+    // A refused or rewritten document keeps the cursor in its box ("007" shows as 7).
+    connect(documento_, &QLineEdit::returnPressed, this, [this] {
+        const bool aceito = venda_->DefinirDocumento(documento_->text());
+        const int d = venda_->Cabecalho().documento;
+        documento_->setText(d > 0 ? QString::number(d) : QString());
+        if (aceito) codigo_->setFocus();
+        Atualizar();
+    });
+    connect(emissao_, &QDateEdit::editingFinished, this, [this] { venda_->DefinirEmissao(emissao_->date()); });
+    connect(codigoMedico_, &QLineEdit::returnPressed, this, [this] {
+        if (venda_->SelecionarMedico(codigoMedico_->text().toInt()) && venda_->Cabecalho().codigoMedico > 0)
+            dataPrescricao_->setFocus();
+        else codigoMedico_->clear();
+        Atualizar();
+    });
+    connect(dataPrescricao_, &QDateEdit::editingFinished, this,
+            [this] { venda_->DefinirDataPrescricao(dataPrescricao_->date()); });
+    connect(np_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* b) {
+        venda_->DefinirModoFiscal(b->text());
+        Atualizar();
+    });
     connect(fisica_, &QRadioButton::clicked, this, [this] {
         venda_->DefinirPessoa(QStringLiteral("F"));
         Atualizar();
@@ -476,11 +604,64 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     codigoCliente_->installEventFilter(this);
     codigoVendedor_->installEventFilter(this);
     cpfCnpj_->installEventFilter(this);
+    documento_->installEventFilter(this);
+    codigoMedico_->installEventFilter(this);
     grade_->installEventFilter(this);
     pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db_, c, this); };
     analisarCredito = [this](int codigo) {
         registries::RodarAnaliseCredito(codigo, UFuncoesCaixa::RelogioNegocio::Hoje(), db_, this);
     };
+    pesquisarProduto = [this]() -> std::optional<QString> {
+        TFrmPesquisaProdutos d(db_, this);
+        d.exec();
+        if (!d.Confirma || d.LinhaAtual() < 0) return std::nullopt;
+        return d.Produtos->Valor(d.LinhaAtual(), QStringLiteral("codigo")).toString();
+    };
+    venda_->escolherTabelaPreco = [this](qint64 codigo,
+                                         const std::vector<LinhaTabelaPrecoVenda>&) -> std::optional<LinhaTabelaPrecoVenda> {
+        pesquisa::Consulta c;
+        c.sql = QStringLiteral("select t.preco, t.qtd, t.tabela, n.comissao from tabela_preco_produtos t, "
+                               "nome_tabela_preco n where t.codigo_produto = :pCod AND n.nome = t.tabela");
+        c.valores = {{QStringLiteral(":pCod"), codigo}};
+        c.desempate = QStringLiteral("tabela");
+        TFrmTabelaPrecos t(db_, c, this);
+        t.exec();
+        const int linha = t.LinhaAtual();
+        if (!t.Confirma || linha < 0) return std::nullopt;
+        const ModeloPesquisa* m = t.TabelaPrecos();
+        LinhaTabelaPrecoVenda l;
+        l.preco = Currency::fromString(m->Valor(linha, QStringLiteral("preco")).toString());
+        l.qtd = Decimal::fromString(m->Valor(linha, QStringLiteral("qtd")).toString());
+        l.tabela = m->Valor(linha, QStringLiteral("tabela")).toString();
+        l.comissao = Currency::fromString(m->Valor(linha, QStringLiteral("comissao")).toString());
+        return l;
+    };
+    imprimirCartaoCliente = [this](int codigo) { shell::ConsultaCadastroCliente(db_, codigo); };
+    abrirCadastroCliente = [](int codigo) {
+        shell::AbrirForm(QStringLiteral("TFrmCadastroClientes"), shell::vUserControl(),
+                         QStringLiteral("Cadastro de Clientes"), [codigo](QWidget* w) {
+                             auto* f = qobject_cast<registries::FormRegistro*>(w);
+                             if (!f) return;
+                             f->CampoPesquisa()->setCurrentIndex(0);
+                             f->ChavePesquisa()->setText(QString::number(codigo));
+                             f->Pesquisar();
+                             f->MostrarCadastro();
+                             if (QPushButton* b = f->Botao(QStringLiteral("alterar"))) b->click();
+                         });
+    };
+}
+
+QWidget* TFrmInclusaoVendas::Painel(const QString& nome) const
+{
+    if (nome == QLatin1String("PanelFarmacia")) return painelFarmacia_;
+    if (nome == QLatin1String("PanelDocumentoEmissao")) return painelDocumento_;
+    return nullptr;
+}
+
+void TFrmInclusaoVendas::montarModoFiscal()
+{
+    const QStringList opcoes = OpcoesDoModoFiscal(vSAT, vNFCe, venda_->Parametros().ramoAtividade).opcoes;
+    for (QAbstractButton* b : np_->buttons()) b->setVisible(opcoes.contains(b->text()));
 }
 
 TFrmInclusaoVendas::~TFrmInclusaoVendas()
@@ -497,6 +678,9 @@ void TFrmInclusaoVendas::AplicarLayout(const Layout& l)
     for (QAction* a : opcoes_->actions())
         if (!l.visivel(AlvoLayout::Menu, a->objectName())) a->setVisible(false);
     grade_->verticalHeader()->setVisible(false);
+    painelFarmacia_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("PanelFarmacia")));
+    painelDocumento_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("PanelDocumentoEmissao")));
+    emissao_->setEnabled(l.emissaoEditavel);
     if (l.compacto) grade_->setWordWrap(true);
     modelo_->Recarregar();
 }
@@ -527,11 +711,19 @@ bool TFrmInclusaoVendas::Iniciar()
     LerOrigem();
     if (!venda_->Abrir()) return false;
     iniciada_ = true;
+    // The fiscal modes follow the station's emitter (none until the fiscal sale is configured).
+    if (const UFuncoesVendas::FiscalEmitter* f = UFuncoesVendas::EmissorFiscal()) {
+        vSAT = vSAT || f->SATAtivo();
+        vNFCe = vNFCe || f->NFCeAtiva();
+    }
+    venda_->vSAT = vSAT;
+    venda_->vNFCe = vNFCe;
     QWidget* janela = window();
     AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
     // A table, room or web-order screen takes no unfinished sale and asks nothing; nor does one
     // opened for a conditional sale or an appointment (whose opener emptied the sale).
     venda_->IniciarVenda(vNumeroMesa <= 0 && vNumeroCondicional <= 0 && codigo_agenda <= 0);
+    montarModoFiscal();
     if (vNumeroMesa > 0) {
         if (vPedidoWeb) EfetuarVendaWeb(*venda_, vNumeroMesa);
         else if (vApartamento) EfetuarVendaApto(*venda_, vNumeroMesa);
@@ -607,6 +799,19 @@ void TFrmInclusaoVendas::Atualizar()
         clienteDoStatus_ = c.codigoCliente;
         MostrarStatusDebito(status_, venda_->StatusDebitoCliente());
     }
+    if (!documento_->hasFocus()) documento_->setText(c.documento > 0 ? QString::number(c.documento) : QString());
+    {
+        const QSignalBlocker b1(emissao_), b2(dataPrescricao_);
+        if (c.emissao.isValid()) emissao_->setDate(c.emissao);
+        if (c.dataPrescricao.isValid()) dataPrescricao_->setDate(c.dataPrescricao);
+    }
+    if (!codigoMedico_->hasFocus()) codigoMedico_->setText(c.codigoMedico > 0 ? QString::number(c.codigoMedico) : QString());
+    nomeMedico_->setText(c.codigoMedico > 0 ? QStringLiteral("%1  CRM %2-%3").arg(c.nomeMedico).arg(c.crmMedico).arg(c.ufCrm)
+                                            : QString());
+    for (QAbstractButton* b : np_->buttons())
+        if (b->text() == c.np) b->setChecked(true);
+    // "C" leaves the label as it was.
+    if (const auto r = RotuloModoFiscal(c.np)) lancamento_->setText(*r);
     tipo_->setText(QStringLiteral("Venda A: %1   Tipo venda: %2")
                        .arg(c.tipo == QLatin1String("P") ? QStringLiteral("Prazo") : QStringLiteral("Vista"), c.np));
     total_->setText(QStringLiteral("Total R$ ") + c.totais.total.toStringBR(2, true));
@@ -787,6 +992,54 @@ void TFrmInclusaoVendas::PesquisarVendedor()
     Atualizar();
 }
 
+void TFrmInclusaoVendas::BotaoCliente(int botao)
+{
+    if (botao == 0) {
+        PesquisarCliente();
+        return;
+    }
+    const int codigo = venda_->Cabecalho().codigoCliente;
+    if (botao == 1) {
+        if (codigo <= 0) {
+            funcoes::Aviso(QStringLiteral("Código não informado !"));
+            codigoCliente_->setFocus();
+        } else if (imprimirCartaoCliente) {
+            imprimirCartaoCliente(codigo);
+        }
+        return;
+    }
+    if (codigo <= 0 || venda_->Cabecalho().nomeCliente.trimmed().isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Nenhum cliente foi encontrado, selecione um cliente para prosseguir!"));
+        return;
+    }
+    if (abrirCadastroCliente) abrirCadastroCliente(codigo);
+}
+
+void TFrmInclusaoVendas::PesquisarProduto()
+{
+    const auto codigo = pesquisarProduto ? pesquisarProduto() : std::optional<QString>();
+    if (!codigo || codigo->trimmed().isEmpty()) return;
+    // Appended to what is typed, so "3*" before the search keeps its quantity.
+    codigo_->setText(codigo_->text() + codigo->trimmed());
+    IncluirCodigo();
+}
+
+void TFrmInclusaoVendas::PesquisarMedico()
+{
+    const auto r = pesquisar ? pesquisar(PesquisaMedicosVenda()) : std::optional<QSqlRecord>();
+    if (!r) return;
+    if (venda_->SelecionarMedico(r->value(QStringLiteral("codigo")).toInt())) dataPrescricao_->setFocus();
+    Atualizar();
+}
+
+void TFrmInclusaoVendas::PesquisarDocumento()
+{
+    const auto r = pesquisar ? pesquisar(PesquisaDadosOtica()) : std::optional<QSqlRecord>();
+    if (r) venda_->EscolherDocumento(r->value(QStringLiteral("codigo")).toInt());
+    Atualizar();
+    grade_->setFocus();
+}
+
 void TFrmInclusaoVendas::ConsultarLimite()
 {
     const int codigo = venda_->Cabecalho().codigoCliente;
@@ -868,9 +1121,14 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
             codigo_->setFocus();
             return true;
         }
-        if (k->key() == Qt::Key_F6 && k->modifiers() == Qt::NoModifier && (o == codigoCliente_ || o == codigoVendedor_)) {
+        if (k->key() == Qt::Key_F6 && k->modifiers() == Qt::NoModifier) {
             if (o == codigoCliente_) PesquisarCliente();
-            else PesquisarVendedor();
+            else if (o == codigoVendedor_) PesquisarVendedor();
+            else if (o == codigo_) PesquisarProduto();
+            else if (o == codigoMedico_) PesquisarMedico();
+            else if (o == documento_ && layout_.visivel(AlvoLayout::Painel, QStringLiteral("PesquisaDocumento")))
+                PesquisarDocumento();
+            else return QWidget::eventFilter(o, e);
             return true;
         }
 

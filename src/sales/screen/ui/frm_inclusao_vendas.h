@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+class QButtonGroup;
+class QDateEdit;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -62,6 +64,9 @@ const std::vector<ComandoTela>& ComandosTelaVenda();
 // asks for it) and the sellers.
 shell::ConfigPesquisa PesquisaClientesVenda(bool simples);
 shell::ConfigPesquisa PesquisaVendedoresVenda();
+// The doctors of the programme and the optician's orders (the document's F6).
+shell::ConfigPesquisa PesquisaMedicosVenda();
+shell::ConfigPesquisa PesquisaDadosOtica();
 
 class TFrmInclusaoVendas : public QWidget {
     Q_OBJECT
@@ -82,6 +87,14 @@ public:
     QLineEdit* CodigoVendedor() const { return codigoVendedor_; }
     QLineEdit* CpfCnpj() const { return cpfCnpj_; }
     QLabel* ImagemStatus() const { return status_; }
+    QLineEdit* Documento() const { return documento_; }
+    QDateEdit* Emissao() const { return emissao_; }
+    QLineEdit* CodigoMedico() const { return codigoMedico_; }
+    QDateEdit* DataPrescricao() const { return dataPrescricao_; }
+    // The fiscal mode's choices ("Lançamento"), one button per mode offered, and its label.
+    QButtonGroup* ModoFiscal() const { return np_; }
+    QLabel* LBLancamento() const { return lancamento_; }
+    QWidget* Painel(const QString& nome) const;
     QTableView* Grade() const { return grade_; }
     QMenu* PMOpcoes() const { return opcoes_; }
     // Runs a command of the menu by component name (its right first); false when refused or unknown.
@@ -108,6 +121,12 @@ public:
     std::function<void(int codigoCliente)> analisarCredito;
     // Shows a modal dialog of the screen (default: exec); tests drive it instead.
     std::function<void(QDialog&)> abrirDialogo;
+    // The product search (F6 in the code box): the chosen product's code, or nothing. Default: the
+    // products' search dialog.
+    std::function<std::optional<QString>()> pesquisarProduto;
+    // The customer's buttons: 1 prints its card, 2 opens the customer registry on it for editing.
+    std::function<void(int codigoCliente)> imprimirCartaoCliente;
+    std::function<void(int codigoCliente)> abrirCadastroCliente;
 
     // Commands of the menu, also called by the keys.
     void PagtosClick();
@@ -123,6 +142,12 @@ public:
     void PesquisarVendedor();
     // Shift+F1: the customer's credit analysis.
     void ConsultarLimite();
+    // The customer code's buttons: 0 searches, 1 the card ("?"), 2 the registry.
+    void BotaoCliente(int botao);
+    // F6 in the code box: the chosen product entered as if typed.
+    void PesquisarProduto();
+    void PesquisarMedico();
+    void PesquisarDocumento();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -150,6 +175,16 @@ private:
     QRadioButton* juridica_ = nullptr;
     QLabel* status_ = nullptr;
     int clienteDoStatus_ = -1;
+    QLineEdit* documento_ = nullptr;
+    QDateEdit* emissao_ = nullptr;
+    QLineEdit* codigoMedico_ = nullptr;
+    QLabel* nomeMedico_ = nullptr;
+    QDateEdit* dataPrescricao_ = nullptr;
+    QButtonGroup* np_ = nullptr;
+    QLabel* lancamento_ = nullptr;
+    QWidget* painelFarmacia_ = nullptr;
+    QWidget* painelDocumento_ = nullptr;
+    void montarModoFiscal();
     QTableView* grade_ = nullptr;
     QLabel* cliente_ = nullptr;
     QLabel* vendedor_ = nullptr;
