@@ -131,7 +131,7 @@ StatusFormas StatusDasFormas(const Troco& t)
 {
     const QString rotulo = t.rotulo.trimmed();
     const Currency valor = t.trocoX.roundABNT(2);
-    const bool debito = rotulo == QLatin1String("Débito"), troco = rotulo == QLatin1String("Troco");
+    const bool debito = rotulo == QStringLiteral("Débito"), troco = rotulo == QLatin1String("Troco");
     if (!(valor > Currency()) || (!debito && !troco)) return {QStringLiteral("SEM DÉBITOS"), CorStatus::Verde};
     return {rotulo + QStringLiteral(" R$ ") + valor.toStringBR(2, true), debito ? CorStatus::Vermelho : CorStatus::Azul};
 }

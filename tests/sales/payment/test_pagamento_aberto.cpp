@@ -7,6 +7,7 @@
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "sales/payment/pagamento_aberto.h"
+#include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "sales/screen/pedido_web.h"
@@ -21,11 +22,14 @@
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -36,6 +40,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -904,6 +909,171 @@ TEST_F(PagamentoTeste, DialogoDePagamentoPorTeclas)
               QStringLiteral("100.00|150.00|50.00"));
     EXPECT_TRUE(tela->Venda().Itens().empty());
     EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Venda lançada com sucesso!")));
+}
+
+// The several-payment-forms dialog on a 100.00 sale: rows added by amount and method (the first
+// method when none is chosen), removed by Delete after the question, the status after each change;
+// the rows a confirmed payment posts.
+TEST_F(PagamentoTeste, MultiplasFormasDePagamento)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO tab_grupos_formas_pagamentos (id, descricao, coluna) VALUES (1, 'DINHEIRO', "
+                              "'DINHEIRO'), (3, 'CARTAO CREDITO', 'CARTAO'), (6, 'VALE COMPRA', 'VALE_COMPRA') ON "
+                              "CONFLICT DO NOTHING;"
+                              "INSERT INTO tab_formas_pagamentos (id, id_grupo_forma_pagamento, descricao) VALUES (1, 1, "
+                              "'Dinheiro'), (3, 3, 'Master'), (6, 6, 'Vale') ON CONFLICT DO NOTHING"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    {
+        PagamentoAberto p(*venda);
+        PagamentoVenda::TFrmInclusaoFormasPagamentos d(p);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_EQ(d.LBStatus()->text(), QStringLiteral("Débito R$ 100,00"));
+        const auto incluir = [&](const char* valor, const QString& forma) {
+            d.ValorBaixar()->setFocus();
+            QTest::keyClicks(d.ValorBaixar(), QString::fromLatin1(valor));
+            QTest::keyClick(d.ValorBaixar(), Qt::Key_Return);  // on to the method
+            if (!forma.isEmpty()) d.FormaPagamento()->setCurrentIndex(d.FormaPagamento()->findText(forma));
+            QTest::keyClick(d.FormaPagamento(), Qt::Key_Return);  // on to the add button
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        struct Passo {
+            const char* valor;
+            const char* forma;
+            const char* status;
+            PagamentoVenda::CorStatus cor;
+        };
+        using PagamentoVenda::CorStatus;
+        const Passo passos[] = {{"50", "", "Débito R$ 50,00", CorStatus::Vermelho},
+                                {"50", "Master", "SEM DÉBITOS", CorStatus::Verde},
+                                {"20", "Master", "Troco R$ 20,00", CorStatus::Azul}};
+        for (const Passo& x : passos) {
+            incluir(x.valor, QString::fromLatin1(x.forma));
+            EXPECT_EQ(d.LBStatus()->text(), QString::fromUtf8(x.status)) << x.valor << x.forma;
+            EXPECT_EQ(d.LBStatus()->property("cor").toInt(), int(x.cor)) << x.valor << x.forma;
+        }
+        EXPECT_EQ(d.GridFormasPagamentos()->item(0, 0)->text(), QStringLiteral("Dinheiro"));
+        EXPECT_EQ(d.Soma()->text(), QStringLiteral("120,00"));
+        // Removed: the last Master row, asked; then 80.00 owes 20.00.
+        d.GridFormasPagamentos()->setFocus();
+        d.GridFormasPagamentos()->setCurrentCell(2, 0);
+        caixas.answer(false);
+        QTest::keyClick(d.GridFormasPagamentos(), Qt::Key_Delete);
+        EXPECT_EQ(p.Formas().size(), 3u);
+        caixas.answer(true);
+        QTest::keyClick(d.GridFormasPagamentos(), Qt::Key_Delete);
+        ASSERT_EQ(p.Formas().size(), 2u);
+        p.RemoverFormaPagamento(1);  // answered by the default: yes
+        incluir("30", "Master");
+        EXPECT_EQ(d.LBStatus()->text(), QStringLiteral("Débito R$ 20,00"));
+        EXPECT_EQ(p.Valor(QStringLiteral("DINHEIRO")), MP("50"));
+        EXPECT_EQ(p.Valor(QStringLiteral("CARTAO")), MP("30"));
+        caixas.clear();
+        incluir("0", "Master");
+        incluir("10", "Vale");  // the customer has no store credit
+        EXPECT_EQ(textosPG(caixas), (QStringList{QStringLiteral("Valor menor ou igual a zero, informe um valor válido."),
+                                                  QStringLiteral("O Cliente selecionado não possui saldo de vale "
+                                                                 "compras, verifique!")}));
+        EXPECT_EQ(p.Formas().size(), 2u);
+        capturar(&d, QStringLiteral("multiplas_formas"));
+        QTest::keyClick(d.ValorBaixar(), Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    }
+    const auto r = pagar([](PagamentoAberto& p) {
+        p.IncluirFormaPagamento(0, MP("60"));
+        p.IncluirFormaPagamento(3, MP("40"));
+    });
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT dinheiro || '|' || cartao || '|' || troco FROM vendas1")),
+              QStringLiteral("60.00|40.00|0.00"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(id_grupo_forma_pagamento || ':' || id_forma_pagamento || ':' || "
+                                     "valor, ' ' ORDER BY id_forma_pagamento) FROM vendas_formas_pagamentos")),
+              QStringLiteral("1:1:60.00 3:3:40.00"));
+}
+
+// A pre-dated cheque's value typed over its cell: the others share the rest.
+TEST_F(PagamentoTeste, ValorDoChequeNaGrade)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET controlar_cartoes = 'S' WHERE estacao = 4"), bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    PagamentoAberto p(*venda);
+    PagamentoVenda::TFrmInclusaoVendas2 d(p);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Campo(QStringLiteral("CHEQUE_PRE"))->setFocus();
+    QTest::keyClicks(d.Campo(QStringLiteral("CHEQUE_PRE")), QStringLiteral("100"));
+    QTest::keyClick(d.Campo(QStringLiteral("CHEQUE_PRE")), Qt::Key_Return);
+    d.ListaParcelasCheque()->setCurrentIndex(d.ListaParcelasCheque()->findData(3));
+    ASSERT_EQ(d.GradeCheques()->rowCount(), 3);
+    d.GradeCheques()->setFocus();
+    d.GradeCheques()->setCurrentCell(0, 1);
+    QTest::keyClick(d.GradeCheques(), Qt::Key_4);  // the first key opens the cell's editor
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    QStringList valores;
+    for (const auto& c : p.Cheques()) valores << c.valor.toStringBR(2, true);
+    EXPECT_EQ(valores.first(), QStringLiteral("40,00"));
+    Currency soma;
+    for (const auto& c : p.Cheques()) soma += c.valor;
+    EXPECT_EQ(soma, MP("100")) << valores.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(d.GradeCheques()->item(0, 1)->text(), QStringLiteral("40,00"));
+    EXPECT_TRUE(caixas.shown().empty());
+    d.RetornarClick();
+}
+
+// The customer's card and registry buttons, F6 in the code box and the fiscal mode's choices.
+TEST_F(PagamentoTeste, BotoesDoClientePesquisaDeProdutoEModoFiscal)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    QList<int> cartoes, cadastros;
+    tela->imprimirCartaoCliente = [&cartoes](int c) { cartoes << c; };
+    tela->abrirCadastroCliente = [&cadastros](int c) { cadastros << c; };
+    tela->pesquisarProduto = [] { return std::optional<QString>(QStringLiteral("302")); };
+    ASSERT_TRUE(tela->Iniciar());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    auto* cartao = tela->findChild<QToolButton*>(QStringLiteral("BTCartaoCliente"));
+    auto* cadastro = tela->findChild<QToolButton*>(QStringLiteral("BTCadastroCliente"));
+    ASSERT_TRUE(cartao && cadastro);
+    cartao->click();
+    cadastro->click();
+    EXPECT_EQ(cartoes, QList<int>{1});
+    EXPECT_EQ(cadastros, QList<int>{1});
+    tela->Venda().SelecionarCliente(0);
+    cartao->click();
+    cadastro->click();
+    EXPECT_EQ(textosPG(caixas), (QStringList{QStringLiteral("Código não informado !"),
+                                              QStringLiteral("Nenhum cliente foi encontrado, selecione um cliente para "
+                                                             "prosseguir!")}));
+    EXPECT_EQ(cartoes.size(), 1);
+    EXPECT_EQ(cadastros.size(), 1);
+
+    // "2*" typed, then F6: the chosen product comes in twice.
+    tela->EditCodigoProduto()->setFocus();
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("2*"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F6);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_produto || ':' || qtd::numeric(14,3) || ':' || valor_total FROM "
+                                     "tmpvendas2_4")),
+              QStringLiteral("302:2.000:400.00"));
+
+    // No fiscal document on the station: all four modes, the sale non-fiscal; a choice is written.
+    QStringList visiveis;
+    for (QAbstractButton* b : tela->ModoFiscal()->buttons())
+        if (b->isVisible()) visiveis << b->text();
+    EXPECT_EQ(visiveis, (QStringList{QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("N")}));
+    EXPECT_EQ(tela->LBLancamento()->text(), QStringLiteral("Modo não fiscal"));
+    for (QAbstractButton* b : tela->ModoFiscal()->buttons())
+        if (b->text() == QLatin1String("N")) b->click();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT np FROM tmpvendas1_4")), QStringLiteral("N"));
+    EXPECT_EQ(tela->LBLancamento()->text(), QStringLiteral("Modo NFCe"));
+    capturar(tela.get(), QStringLiteral("tela_venda_cabecalho"));
 }
 
 }  // namespace
