@@ -11,9 +11,11 @@
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "sales/screen/pedido_web.h"
+#include "sales/screen/puxar_venda.h"
 #include "sales/screen/ui/frm_importacao_pedidos.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
+#include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -1074,6 +1076,69 @@ TEST_F(PagamentoTeste, BotoesDoClientePesquisaDeProdutoEModoFiscal)
     EXPECT_EQ(textoPG(QStringLiteral("SELECT np FROM tmpvendas1_4")), QStringLiteral("N"));
     EXPECT_EQ(tela->LBLancamento()->text(), QStringLiteral("Modo NFCe"));
     capturar(tela.get(), QStringLiteral("tela_venda_cabecalho"));
+}
+
+// The pulls' picker by keys: every customer's budgets, the lines of the one under the cursor, Enter
+// chooses (the budget then pulled); Esc on the service orders chooses nothing.
+TEST_F(PagamentoTeste, PesquisaDeOrcamentosEOrdensDeServico)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM os3; "
+                              "DELETE FROM os2; DELETE FROM os1;"
+                              "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "nome_vendedor, lancado, qtd_dias_validade_precos, total_vista, total_prazo) VALUES "
+                              "(1, '2026-03-09', 2, 'ANA', 1, 'JOAO', 'S', 30, 50, 55), (3, '2026-03-09', 1, 'CONSUMIDOR', "
+                              "1, 'JOAO', 'S', 30, 200, 200);"
+                              "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un) VALUES (1, 301, 'ARROZ', "
+                              "'UN', 2, 25, 50, 27.5, 55, 10), (3, 302, 'FEIJAO', 'UN', 1, 200, 200, 200, 200, 50);"
+                              "INSERT INTO os1 (numero, emissao, hora_emissao, codigo_cliente, nome_cliente, "
+                              "codigo_vendedor, nome_vendedor, lancado, total_vista, total_prazo) VALUES (5, '2026-03-09', "
+                              "'10:30', 2, 'ANA', 1, 'JOAO', 'S', 65, 65);"
+                              "INSERT INTO os2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_total_prazo) VALUES (5, 301, 'ARROZ', 'UN', 1, 25, 25, 25);"
+                              "INSERT INTO os3 (numero, codigo_servico, nome_servico, valor_servico) VALUES (5, 77, "
+                              "'REVISAO', 40)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    QStringList vistos;
+    tela->abrirDialogo = [&vistos](QDialog& d) {
+        auto* p = qobject_cast<TelaVenda::TFrmPesquisaOrOsCo*>(&d);
+        ASSERT_NE(p, nullptr);
+        d.show();
+        QStringList linhas;
+        for (int i = 0; i < p->GridTmp()->rowCount(); ++i) linhas << p->GridTmp()->item(i, 0)->text();
+        vistos << d.windowTitle() + QLatin1Char('|') + p->LBCabecalho()->text() + linhas.join(QLatin1Char(',')) +
+                      QLatin1Char('|') + p->GridTmpItens()->item(0, 1)->text();
+        if (p->GridTmp()->rowCount() > 1) {
+            QTest::keyClick(p->GridTmp(), Qt::Key_Down);
+            vistos << p->GridTmpItens()->item(0, 1)->text();
+            capturar(&d, QStringLiteral("pesquisa_orcamentos"));
+            QTest::keyClick(p->GridTmp(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(p->GridTmp(), Qt::Key_Escape);
+        }
+    };
+    ASSERT_TRUE(tela->Iniciar());
+    tela->Venda().SelecionarCliente(0);
+    tela->PuxarOrcamentos();  // budget 3 brings its customer
+    tela->Venda().SelecionarCliente(0);
+    tela->PuxarOrdensServico();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Pesquisa de Orçamentos|Orçamentos emitidos para o cliente: 1,3|ARROZ"),
+                                   QStringLiteral("FEIJAO"),
+                                   QStringLiteral("Pesquisa de Ordens de serviços|Ordens de serviços emitidas para o "
+                                                  "cliente: 5|ARROZ")}));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || numero_orcamentos1, ' ') FROM "
+                                     "tmpvendas2_4")),
+              QStringLiteral("302:3"));
+    QStringList os;
+    for (const auto& l : TelaVenda::ItensDaOrdemServico(tela->Venda(), 5))
+        os << l.nome + QLatin1Char(':') + l.qtd.toShortString() + QLatin1Char(':') + l.totalVista.toString(2);
+    EXPECT_EQ(os, (QStringList{QStringLiteral("ARROZ:1:25.00"), QStringLiteral("REVISAO:0:40.00")}));
+    tela.reset();
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM os3; DELETE FROM os2; "
+                              "DELETE FROM os1"),
+               bancoPG());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
+#include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "cash/ui/menu_caixa.h"
 #include "cash/contexto_caixa.h"
 #include "products/ui/frmconsultapreco.h"
@@ -26,7 +27,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -923,55 +923,85 @@ void TFrmInclusaoVendas::ComandoItem(const QString& componente)
 
 namespace {
 
-// The picker of the pulls: one line per document; 0 when closed without a choice.
-int EscolherDocumentoTelaVenda(QWidget* pai, const QString& titulo, const QString& cabecalho,
-                               const std::vector<std::pair<int, QString>>& linhas)
+QStringList CelulasDoItem(const LinhaDocumentoAberto& l, bool unitarios)
 {
-    QStringList textos;
-    for (const auto& [numero, texto] : linhas) textos << texto;
-    bool ok = false;
-    const QString escolha = QInputDialog::getItem(pai, titulo, cabecalho, textos, 0, false, &ok);
-    if (!ok) return 0;
-    return linhas[size_t(textos.indexOf(escolha))].first;
+    const auto m = [](Currency c) { return c.toStringBR(2, true); };
+    QStringList r = {l.codigo, l.nome};
+    if (unitarios) r << l.un << m(l.valorUnVista) << m(l.valorUnPrazo);
+    r << l.qtd.toStringBR(2, true) << m(l.totalVista) << m(l.totalPrazo);
+    return r;
 }
 
 }  // namespace
 
+int TFrmInclusaoVendas::escolherDocumento(TFrmPesquisaOrOsCo& d)
+{
+    if (abrirDialogo) abrirDialogo(d);
+    else d.exec();
+    return d.fechou ? d.Escolhido() : 0;
+}
+
 void TFrmInclusaoVendas::PuxarOrcamentos()
 {
-    std::vector<std::pair<int, QString>> linhas;
+    std::vector<TFrmPesquisaOrOsCo::Documento> docs;
     for (const OrcamentoAberto& o : OrcamentosAbertos(*venda_))
-        linhas.emplace_back(o.numero, QStringLiteral("%1 - %2 - %3 - %4 / %5")
-                                          .arg(o.numero)
-                                          .arg(o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.nomeCliente,
-                                               o.totalVista.toStringBR(2, true), o.totalPrazo.toStringBR(2, true)));
-    if (linhas.empty()) {
+        docs.push_back({o.numero,
+                        {QString::number(o.numero), o.nomeCliente, o.nomeVendedor,
+                         o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.totalVista.toStringBR(2, true),
+                         o.totalPrazo.toStringBR(2, true)}});
+    if (docs.empty()) {
         if (venda_->Cabecalho().codigoCliente > 0) funcoes::Aviso(QStringLiteral("Este cliente não possui orçamento!"));
         return;
     }
-    if (const int n = EscolherDocumentoTelaVenda(this, QStringLiteral("Pesquisar orçamentos"), TituloOrcamentos(*venda_),
-                                                 linhas))
-        PuxarOrcamento(*venda_, n);
+    const QString titulo = TituloOrcamentos(*venda_);
+    const qsizetype dois = titulo.indexOf(QLatin1String(": "));
+    TFrmPesquisaOrOsCo d(QStringLiteral("Orçamentos"), titulo.left(dois + 2), titulo.mid(dois + 2),
+                         {QStringLiteral("Número"), QStringLiteral("Cliente"), QStringLiteral("Vendedor"),
+                          QStringLiteral("Emissão"), QStringLiteral("Total a Vista"), QStringLiteral("Total a Prazo")},
+                         std::move(docs),
+                         {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("UN"),
+                          QStringLiteral("Valor Un Vista"), QStringLiteral("Valor Un Prazo"), QStringLiteral("QTD"),
+                          QStringLiteral("Total Vista"), QStringLiteral("Total Prazo")},
+                         [this](int numero) {
+                             std::vector<QStringList> r;
+                             for (const LinhaDocumentoAberto& l : ItensDoOrcamento(*venda_, numero))
+                                 r.push_back(CelulasDoItem(l, true));
+                             return r;
+                         },
+                         this);
+    if (const int n = escolherDocumento(d)) PuxarOrcamento(*venda_, n);
 }
 
 void TFrmInclusaoVendas::PuxarOrdensServico()
 {
-    std::vector<std::pair<int, QString>> linhas;
+    std::vector<TFrmPesquisaOrOsCo::Documento> docs;
     for (const OrdemServicoAberta& o : OrdensServicoAbertas(*venda_))
-        linhas.emplace_back(o.numero, QStringLiteral("%1 - %2 - %3 / %4")
-                                          .arg(o.numero)
-                                          .arg(o.nomeCliente, o.totalVista.toStringBR(2, true),
-                                               o.totalPrazo.toStringBR(2, true)));
-    if (linhas.empty()) {
+        docs.push_back({o.numero,
+                        {QString::number(o.numero), o.nomeCliente, o.nomeVendedor,
+                         o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.horaEmissao,
+                         o.totalVista.toStringBR(2, true), o.totalPrazo.toStringBR(2, true)}});
+    if (docs.empty()) {
         if (venda_->Cabecalho().codigoCliente > 0)
             funcoes::Aviso(QStringLiteral("Este cliente não possui ordem de serviços!"));
         return;
     }
     const QString cliente = venda_->Cabecalho().codigoCliente > 0 ? venda_->Cabecalho().nomeCliente : QStringLiteral("TODOS");
-    if (const int n = EscolherDocumentoTelaVenda(this, QStringLiteral("Pesquisar ordens de serviços"),
-                                                 QStringLiteral("Ordens de serviços emitidas para o cliente: ") + cliente,
-                                                 linhas))
-        PuxarOrdemServico(*venda_, n);
+    TFrmPesquisaOrOsCo d(QStringLiteral("Ordens de serviços"), QStringLiteral("Ordens de serviços emitidas para o cliente: "),
+                         cliente,
+                         {QStringLiteral("Nº"), QStringLiteral("Cliente"), QStringLiteral("Vendedor"),
+                          QStringLiteral("Emissão"), QStringLiteral("Hora"), QStringLiteral("Total à vista"),
+                          QStringLiteral("Total à prazo")},
+                         std::move(docs),
+                         {QStringLiteral("Código"), QStringLiteral("Produto/Serviço"), QStringLiteral("QTD"),
+                          QStringLiteral("Total à vista"), QStringLiteral("Total à prazo")},
+                         [this](int numero) {
+                             std::vector<QStringList> r;
+                             for (const LinhaDocumentoAberto& l : ItensDaOrdemServico(*venda_, numero))
+                                 r.push_back(CelulasDoItem(l, false));
+                             return r;
+                         },
+                         this);
+    if (const int n = escolherDocumento(d)) PuxarOrdemServico(*venda_, n);
 }
 
 void TFrmInclusaoVendas::PesquisarCliente()

@@ -68,6 +68,8 @@ shell::ConfigPesquisa PesquisaVendedoresVenda();
 shell::ConfigPesquisa PesquisaMedicosVenda();
 shell::ConfigPesquisa PesquisaDadosOtica();
 
+class TFrmPesquisaOrOsCo;
+
 class TFrmInclusaoVendas : public QWidget {
     Q_OBJECT
 public:
@@ -185,6 +187,8 @@ private:
     QWidget* painelFarmacia_ = nullptr;
     QWidget* painelDocumento_ = nullptr;
     void montarModoFiscal();
+    // The pulls' picker shown (abrirDialogo); the chosen document, 0 for none.
+    int escolherDocumento(TFrmPesquisaOrOsCo& d);
     QTableView* grade_ = nullptr;
     QLabel* cliente_ = nullptr;
     QLabel* vendedor_ = nullptr;
