@@ -907,6 +907,62 @@ ResultadoItem VendaAberta::AlterarValorUnitario(ModoItem modo, int linhaOuNumero
     return res;
 }
 
+bool VendaAberta::AlterarMargem(int linha, Decimal ml)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return false;
+    ItemAberto& it = itens_[size_t(linha)];
+    if (ml < it.ml && par_.pedirSenhaAlterarValorUn && !UFuncoesUsuarios::VerficaUsuarioGerente()) {
+        mudou();
+        return false;
+    }
+    it.ml = ml;
+    it.linha.valorUn = (Fracao(it.custoUn) * (Fracao::inteiro(1) + Fracao(ml) / Fracao::inteiro(100)))
+                           .decimal(2, Arredondamento::ABNT);
+    postar(it);
+    mudou();
+    return true;
+}
+
+bool VendaAberta::AlterarPerfil(int linha, const QString& texto)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return false;
+    ItemAberto& it = itens_[size_t(linha)];
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) {
+        it.codigoCfop = 1;
+        gravarItem(it);
+        mudou();
+        return true;
+    }
+    bool numero = false;
+    const int codigo = t.toInt(&numero);
+    const auto r = numero ? Q(db_, QStringLiteral("SELECT codigo, cfop, cst_icms, cst_pis, cst_cofins, cst_ipi, "
+                                                  "COALESCE(pis, 0), COALESCE(cofins, 0) FROM configuracao_cfop WHERE "
+                                                  "codigo = $1::integer"),
+                              {QString::number(codigo)})
+                          : pgdireto::Resultado();
+    if (r.vazio()) {
+        it.codigoCfop = 0;
+        gravarItem(it);
+        mudou();
+        funcoes::Alerta(QStringLiteral("Perfil não encontrado!"));
+        return false;
+    }
+    const auto& l = r.linhas[0];
+    it.codigoCfop = TxtAberto(l[0]).toInt();
+    it.cfop = TxtAberto(l[1]);
+    it.cstIcms = TxtAberto(l[2]);
+    it.cstPis = TxtAberto(l[3]);
+    it.cstCofins = TxtAberto(l[4]);
+    it.cstIpi = TxtAberto(l[5]);
+    it.pis = DecLido(l[6]);
+    it.cofins = DecLido(l[7]);
+    it.valorIcms = Currency();
+    postar(it);
+    mudou();
+    return true;
+}
+
 ResultadoItem VendaAberta::AlterarValorTotal(ModoItem modo, int linhaOuNumero, Currency total)
 {
     ResultadoItem res;

@@ -174,6 +174,12 @@ public:
     ResultadoItem AlterarValorUnitario(ModoItem modo, int linhaOuNumero, Decimal valorUn);
     ResultadoItem AlterarValorTotal(ModoItem modo, int linhaOuNumero, Currency total);
     ResultadoItem AplicaDescontoUnitario(ModoItem modo, int linhaOuNumero, Decimal valor);
+    // The margin cell ("% ML") of the row: a lower margin needs a manager where the station asks one
+    // for price changes (refused: the old margin stays, false); the unit price follows the cost.
+    bool AlterarMargem(int linha, Decimal ml);
+    // The profile cell ("Perfil"): empty is profile 1; a known profile brings its CFOP and tax
+    // codes, an unknown one clears the cell after "Perfil não encontrado!" (false).
+    bool AlterarPerfil(int linha, const QString& texto);
     // Deletes an item (asked first); true when deleted.
     bool ExcluirProduto(ModoItem modo, int linhaOuNumero);
     // The same without question, message or deletion log (a pull replacing the rows).

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -1139,6 +1140,102 @@ TEST_F(PagamentoTeste, PesquisaDeOrcamentosEOrdensDeServico)
     ExecuteSQL(QStringLiteral("DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM os3; DELETE FROM os2; "
                               "DELETE FROM os1"),
                bancoPG());
+}
+
+// The grid, lot and services pages by keys: F11 on a grid item, 2 of M/blue twice is one row of 4;
+// Delete removes it (asked) and leaving the page brings the item to 0; F10 on a lot item; F9 and a
+// service code, its quantity typed 0 becoming 1; F8 back to the products.
+TEST_F(PagamentoTeste, PaginasDeGradeLoteEServicosPorTeclas)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_grade; DELETE FROM produto_lote;"
+                              "UPDATE parametros_venda SET trabalhar_com_servicos = 'S' WHERE estacao = 4;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, balanca, controlar_grade, controlar_lote) VALUES (303, 'CAMISA', 'UN', "
+                              "100, 0, true, 50, 50, 20, 'N', 'S', 'N'), (304, 'VACINA', 'UN', 100, 0, true, 30, 30, 10, "
+                              "'N', 'N', 'S');"
+                              "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'M') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES (303, 1, "
+                              "1, 10);"
+                              "INSERT INTO produto_lote (codigo_produto, lote, validade, qtd, fabricacao) VALUES (304, "
+                              "'L-77', '2027-01-31', 5, '2026-01-02');"
+                              "INSERT INTO servicos (codigo, nome, valor) VALUES (905, 'AJUSTE', 12.5) ON CONFLICT DO "
+                              "NOTHING"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    const auto digitar = [this](const char* codigo) {
+        QTest::keyClicks(tela->EditCodigoProduto(), QString::fromLatin1(codigo));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    };
+    const auto qtdItem = [this](int i) { return tela->Venda().Itens()[size_t(i)].linha.qtd.toShortString(); };
+    digitar("303");
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F11);
+    ASSERT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaGrade));
+    EXPECT_EQ(QApplication::focusWidget(), tela->Tamanho());
+    ASSERT_EQ(tela->Tamanho()->count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        tela->Tamanho()->setCurrentIndex(1);
+        tela->Cor()->setCurrentIndex(1);
+        tela->QtdGrade()->setValue(2);
+        tela->IncluirGradeClick();
+    }
+    ASSERT_EQ(tela->ListaGrade()->rowCount(), 1);
+    EXPECT_EQ(tela->ListaGrade()->item(0, 0)->text() + QLatin1Char('|') + tela->ListaGrade()->item(0, 1)->text() +
+                  QLatin1Char('|') + tela->ListaGrade()->item(0, 2)->text(),
+              QStringLiteral("AZUL|M|4"));
+    EXPECT_EQ(qtdItem(0), QStringLiteral("4"));
+    capturar(tela.get(), QStringLiteral("tela_venda_grade"));
+    tela->ListaGrade()->setFocus();
+    tela->ListaGrade()->setCurrentCell(0, 0);
+    caixas.answer(true);
+    QTest::keyClick(tela->ListaGrade(), Qt::Key_Delete);
+    EXPECT_EQ(tela->ListaGrade()->rowCount(), 0);
+    EXPECT_EQ(qtdItem(0), QStringLiteral("4"));  // until the page is left
+    QTest::keyClick(tela->ListaGrade(), Qt::Key_F8);
+    EXPECT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaProdutos));
+    EXPECT_EQ(qtdItem(0), QStringLiteral("0"));
+
+    digitar("304");
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F10);
+    ASSERT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaLote));
+    ASSERT_EQ(tela->LoteEscolhido()->count(), 2);
+    EXPECT_EQ(tela->LoteEscolhido()->itemText(1), QStringLiteral("L-77 \\ 5,000 \\ 02/01/2026 \\ 31/01/2027"));
+    tela->LoteEscolhido()->setCurrentIndex(1);
+    tela->QtdLote()->setText(QStringLiteral("3"));
+    tela->IncluirLoteClick();
+    EXPECT_EQ(tela->ListaLote()->rowCount(), 1);
+    EXPECT_EQ(qtdItem(1), QStringLiteral("3"));
+    tela->QtdLote()->setText(QStringLiteral("3"));
+    tela->LoteEscolhido()->setCurrentIndex(1);
+    caixas.clear();
+    tela->IncluirLoteClick();  // 3 more of a lot of 5, 3 already in the sale
+    EXPECT_EQ(textosPG(caixas),
+              QStringList{QStringLiteral("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!")});
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || lote || ':' || qtd::numeric(14,3), ' ') "
+                                     "FROM tmplote_4")),
+              QStringLiteral("304:L-77:3.000"));
+
+    QTest::keyClick(tela->QtdLote(), Qt::Key_F9);
+    ASSERT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaServicos));
+    EXPECT_EQ(QApplication::focusWidget(), tela->CodigoServico());
+    QTest::keyClicks(tela->CodigoServico(), QStringLiteral("905"));
+    QTest::keyClick(tela->CodigoServico(), Qt::Key_Return);
+    ASSERT_EQ(tela->GridServicos()->rowCount(), 1);
+    tela->GridServicos()->setFocus();
+    tela->GridServicos()->setCurrentCell(0, 2);
+    QTest::keyClick(tela->GridServicos(), Qt::Key_0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT servico || ':' || qtd || ':' || valor_total FROM tmpvendas6_4")),
+              QStringLiteral("AJUSTE:1.00:12.50"));
+    QTest::keyClick(tela->GridServicos(), Qt::Key_F8);
+    EXPECT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaProdutos));
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_grade; DELETE FROM produto_lote"), bancoPG());
 }
 
 }  // namespace

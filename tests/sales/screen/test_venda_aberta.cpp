@@ -978,4 +978,49 @@ TEST_F(VendaAbertaTeste, MedicoEDocumentoDoCabecalho)
     EXPECT_EQ(v.Itens().size(), 1u);
 }
 
+// The margin and profile cells: margin 50 on cost 10 is 15.00; a lower margin needs the manager
+// where price changes do; a known profile brings its codes, empty is 1, an unknown one is said.
+TEST_F(VendaAbertaTeste, MargemEPerfilNaGrade)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET custo = 10 WHERE codigo = 101;"
+                              "UPDATE parametros_venda SET pedir_senha_alterar_valorun = 'S' WHERE estacao = 3"),
+               bancoVA());
+    int pedidos = 0;
+    UFuncoesUsuarios::DialogoGerente() = [&pedidos] {
+        ++pedidos;
+        return false;
+    };
+    VendaAberta& v = abrir(false);
+    v.IncluirProduto(QStringLiteral("101"));
+    TelaVenda::ModeloItensVenda modelo(v);
+    const auto celula = [&modelo](const char* legenda) {
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            if (modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QString::fromUtf8(legenda))
+                return modelo.index(0, c);
+        return QModelIndex();
+    };
+    const auto linha = [] {
+        return textoVA(QStringLiteral("SELECT ml::numeric(14,2) || ':' || valor_un::numeric(14,2) || ':' || valor_total "
+                                      "|| ':' || COALESCE(codigo_cfop, 0) || ':' || COALESCE(cfop::text, '') || ':' || "
+                                      "COALESCE(cst_icms, '') FROM tmpvendas2_3"));
+    };
+    ASSERT_TRUE(modelo.flags(celula("% ML")) & Qt::ItemIsEditable);
+    ASSERT_TRUE(modelo.setData(celula("% ML"), QStringLiteral("50"), Qt::EditRole));
+    EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:901:5102:102"));
+    EXPECT_EQ(pedidos, 0);  // a higher margin asks nothing
+    ASSERT_TRUE(modelo.setData(celula("% ML"), QStringLiteral("20"), Qt::EditRole));
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:901:5102:102"));
+    ASSERT_TRUE(modelo.setData(celula("Perfil"), QStringLiteral("902"), Qt::EditRole));
+    EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:902:5405:500"));
+    ASSERT_TRUE(modelo.setData(celula("Perfil"), QString(), Qt::EditRole));
+    EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:1:5405:500"));
+    EXPECT_TRUE(caixas.shown().empty());
+    EXPECT_FALSE(v.AlterarPerfil(0, QStringLiteral("999")));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Perfil não encontrado!")});
+    EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:0:5405:500"));
+    UFuncoesUsuarios::DialogoGerente() = {};
+}
+
 }  // namespace

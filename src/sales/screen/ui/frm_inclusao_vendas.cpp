@@ -2,6 +2,7 @@
 
 #include "cash/funcoes_caixa.h"
 #include "sales/screen/layout_tela.h"
+#include "sales/screen/paginas_item.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
@@ -36,6 +37,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
@@ -95,6 +100,14 @@ void MostrarStatusDebito(QLabel* l, int nivel)
     g.end();
     l->setPixmap(p);
     l->setToolTip(QStringLiteral("Situação de débito %1").arg(nivel));
+}
+
+// A number typed in a cell: "2,5" as shown or "2.5"; "1.250,5" with the thousands mark.
+QString NumeroDaCelula(QString texto)
+{
+    texto = texto.trimmed();
+    if (texto.contains(QLatin1Char(','))) texto.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return texto;
 }
 
 std::optional<Decimal> LerValor(const QString& texto)
@@ -241,6 +254,20 @@ shell::ConfigPesquisa PesquisaDadosOtica()
     return c;
 }
 
+shell::ConfigPesquisa PesquisaServicosVenda()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("servicos");
+    c.chave = QStringLiteral("codigo");
+    c.titulo = QStringLiteral("Pesquisa De Serviços");
+    c.filtro = QStringLiteral("1 = 1");
+    c.colunas = QStringLiteral("nome, codigo, valor");
+    c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código"), QStringLiteral("Valor")};
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.nome = QStringLiteral("FrmInclusaoVendasPesquisaServico");
+    return c;
+}
+
 // ---- the rows ----
 
 ModeloItensVenda::ModeloItensVenda(VendaAberta& venda, QObject* parent) : QAbstractTableModel(parent), venda_(venda)
@@ -296,12 +323,14 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
 
 namespace {
 
-bool CelulaEditavelItens(const QModelIndex& i)
+bool CelulaEditavelItens(const QModelIndex& i, bool totalEditavel, const QSet<QString>& liberadas)
 {
     if (!i.isValid() || i.column() >= int(ColunasItens().size())) return false;
     const QLatin1String c(ColunasItens()[size_t(i.column())].coluna);
     return c == QLatin1String("comprimento") || c == QLatin1String("qtd_comprimento") ||
-           c == QLatin1String("qtd_comprimidos") || c == QLatin1String("qtd_prescrita");
+           c == QLatin1String("qtd_comprimidos") || c == QLatin1String("qtd_prescrita") || c == QLatin1String("ml") ||
+           c == QLatin1String("codigo_cfop") || c == QLatin1String("desconto") ||
+           (c == QLatin1String("valor_total") && totalEditavel) || liberadas.contains(QString(c));
 }
 
 }  // namespace
@@ -309,23 +338,34 @@ bool CelulaEditavelItens(const QModelIndex& i)
 Qt::ItemFlags ModeloItensVenda::flags(const QModelIndex& i) const
 {
     const Qt::ItemFlags f = QAbstractTableModel::flags(i);
-    return CelulaEditavelItens(i) ? f | Qt::ItemIsEditable : f;
+    return CelulaEditavelItens(i, totalEditavel, colunasLiberadas) ? f | Qt::ItemIsEditable : f;
 }
 
 bool ModeloItensVenda::setData(const QModelIndex& i, const QVariant& valor, int role)
 {
-    if (role != Qt::EditRole || !CelulaEditavelItens(i) || i.row() >= int(venda_.Itens().size())) return false;
-    // "2,5" as shown, or "2.5"; "1.250,5" with the thousands mark.
-    QString texto = valor.toString().trimmed();
-    if (texto.contains(QLatin1Char(','))) texto.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (role != Qt::EditRole || !CelulaEditavelItens(i, totalEditavel, colunasLiberadas) ||
+        i.row() >= int(venda_.Itens().size()))
+        return false;
+    const QLatin1String coluna(ColunasItens()[size_t(i.column())].coluna);
+    // The profile cell takes its text as typed (empty is profile 1).
+    if (coluna == QLatin1String("codigo_cfop")) {
+        venda_.AlterarPerfil(i.row(), valor.toString());
+        return true;
+    }
+    const QString texto = NumeroDaCelula(valor.toString());
     bool ok = true;
     const Decimal d = texto.isEmpty() ? Decimal() : Decimal::fromString(texto, &ok);
     if (!ok) {
         funcoes::Alerta(QStringLiteral("Valor é inválido, verifique!"));
         return false;
     }
-    const QLatin1String c(ColunasItens()[size_t(i.column())].coluna);
-    if (c == QLatin1String("comprimento")) venda_.AlterarComprimento(i.row(), d);
+    const QLatin1String c = coluna;
+    if (c == QLatin1String("ml")) venda_.AlterarMargem(i.row(), d);
+    else if (c == QLatin1String("qtd")) venda_.AlterarQuantidade(ModoItem::Atual, i.row(), d);
+    else if (c == QLatin1String("valor_un")) venda_.AlterarValorUnitario(ModoItem::Atual, i.row(), d);
+    else if (c == QLatin1String("valor_total")) venda_.AlterarValorTotal(ModoItem::Atual, i.row(), d.toCurrency());
+    else if (c == QLatin1String("desconto")) venda_.AplicaDescontoUnitario(ModoItem::Atual, i.row(), d);
+    else if (c == QLatin1String("comprimento")) venda_.AlterarComprimento(i.row(), d);
     else if (c == QLatin1String("qtd_comprimento")) venda_.AlterarQtdComprimento(i.row(), d);
     else if (c == QLatin1String("qtd_comprimidos")) venda_.AlterarQtdComprimidos(i.row(), d);
     else venda_.AlterarPosologia(i.row(), d);
@@ -498,7 +538,120 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     grade_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grade_->horizontalHeader()->setSectionResizeMode(int(ColunasItens().size()) - 1, QHeaderView::Stretch);
     grade_->verticalHeader()->hide();
-    raiz->addWidget(grade_, 1);
+    // The products, services, lot and grid pages ("[F8]" to "[F11]").
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("PGProdutoseServicos"));
+    paginas_->setFocusPolicy(Qt::NoFocus);
+    paginas_->addTab(grade_, QStringLiteral("[F8] - Produtos"));
+    auto* paginaServicos = new QWidget(paginas_);
+    auto* ls = new QVBoxLayout(paginaServicos);
+    auto* linhaServico = new QHBoxLayout;
+    codigoServico_ = new QLineEdit(paginaServicos);
+    codigoServico_->setObjectName(QStringLiteral("codigo_servico"));
+    codigoServico_->setMaximumWidth(120);
+    codigoServico_->setPlaceholderText(QStringLiteral("Tecle [F6] Para Pesquisar"));
+    linhaServico->addWidget(new QLabel(QStringLiteral("Serviço:"), paginaServicos));
+    linhaServico->addWidget(codigoServico_);
+    linhaServico->addStretch(1);
+    ls->addLayout(linhaServico);
+    servicos_ = new QTableWidget(0, 5, paginaServicos);
+    servicos_->setObjectName(QStringLiteral("GridServicos"));
+    servicos_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Serviço"), QStringLiteral("QTD"),
+                                          QStringLiteral("Valor"), QStringLiteral("Valor Total")});
+    servicos_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+    servicos_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    servicos_->verticalHeader()->hide();
+    ls->addWidget(servicos_, 1);
+    paginas_->addTab(paginaServicos, QStringLiteral("[F9] - Serviços"));
+
+    auto* paginaLote = new QWidget(paginas_);
+    auto* ll = new QVBoxLayout(paginaLote);
+    legendaLote_ = new QLabel(QStringLiteral("Lote\\Estoque\\Fabricação\\Validade"), paginaLote);
+    legendaLote_->setObjectName(QStringLiteral("LBLote"));
+    auto* linhaLote = new QHBoxLayout;
+    lote_ = new QComboBox(paginaLote);
+    lote_->setObjectName(QStringLiteral("lote"));
+    lote_->setMinimumWidth(320);
+    qtdLote_ = new QLineEdit(paginaLote);
+    qtdLote_->setObjectName(QStringLiteral("qtd_lote"));
+    qtdLote_->setMaximumWidth(90);
+    qtdLote_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[,.]?[0-9]{0,3}")), this));
+    auto* incluirLote = new QPushButton(QStringLiteral("Incluir"), paginaLote);
+    incluirLote->setObjectName(QStringLiteral("incluir_lote"));
+    incluirLote->setToolTip(QStringLiteral("Incluir Lote!"));
+    incluirLote->setAutoDefault(false);
+    linhaLote->addWidget(legendaLote_);
+    linhaLote->addWidget(lote_, 1);
+    linhaLote->addWidget(new QLabel(QStringLiteral("QTD"), paginaLote));
+    linhaLote->addWidget(qtdLote_);
+    linhaLote->addWidget(incluirLote);
+    ll->addLayout(linhaLote);
+    listaLote_ = new QTableWidget(0, 2, paginaLote);
+    listaLote_->setObjectName(QStringLiteral("GridLote"));
+    listaLote_->setHorizontalHeaderLabels({QStringLiteral("Lote"), QStringLiteral("QTD")});
+    listaLote_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaLote_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listaLote_->horizontalHeader()->setStretchLastSection(true);
+    listaLote_->setToolTip(QStringLiteral("[Del] exclui o lote selecionado"));
+    ll->addWidget(listaLote_, 1);
+    paginas_->addTab(paginaLote, QStringLiteral("[F10] - Lote"));
+
+    auto* paginaGrade = new QWidget(paginas_);
+    auto* lg = new QVBoxLayout(paginaGrade);
+    auto* linhaGrade = new QHBoxLayout;
+    tamanho_ = new QComboBox(paginaGrade);
+    tamanho_->setObjectName(QStringLiteral("codigo_tamanho"));
+    cor_ = new QComboBox(paginaGrade);
+    cor_->setObjectName(QStringLiteral("codigo_cor"));
+    qtdGrade_ = new QSpinBox(paginaGrade);
+    qtdGrade_->setObjectName(QStringLiteral("qtd"));
+    qtdGrade_->setRange(0, 999999);
+    auto* incluirGrade = new QPushButton(QStringLiteral("Incluir"), paginaGrade);
+    incluirGrade->setObjectName(QStringLiteral("incluir_grade"));
+    incluirGrade->setToolTip(QStringLiteral("Incluir Grade!"));
+    incluirGrade->setAutoDefault(false);
+    linhaGrade->addWidget(new QLabel(QStringLiteral("Tamanho"), paginaGrade));
+    linhaGrade->addWidget(tamanho_, 1);
+    linhaGrade->addWidget(new QLabel(QStringLiteral("Cor"), paginaGrade));
+    linhaGrade->addWidget(cor_, 1);
+    linhaGrade->addWidget(new QLabel(QStringLiteral("QTD"), paginaGrade));
+    linhaGrade->addWidget(qtdGrade_);
+    linhaGrade->addWidget(incluirGrade);
+    lg->addLayout(linhaGrade);
+    listaGrade_ = new QTableWidget(0, 3, paginaGrade);
+    listaGrade_->setObjectName(QStringLiteral("VW_GRID_PRODUTOGRADE"));
+    listaGrade_->setHorizontalHeaderLabels({QStringLiteral("Descrição Cor"), QStringLiteral("Tamanho"), QStringLiteral("QTD")});
+    listaGrade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaGrade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listaGrade_->horizontalHeader()->setStretchLastSection(true);
+    listaGrade_->setToolTip(QStringLiteral("[Del] exclui a grade selecionada"));
+    lg->addWidget(listaGrade_, 1);
+    paginas_->addTab(paginaGrade, QStringLiteral("[F11] - Grade"));
+    raiz->addWidget(paginas_, 1);
+    connect(paginas_, &QTabWidget::currentChanged, this, &TFrmInclusaoVendas::paginaMudou);
+    connect(incluirGrade, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirGradeClick);
+    connect(incluirLote, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirLoteClick);
+    connect(codigoServico_, &QLineEdit::returnPressed, this, [this] {
+        const QString t = codigoServico_->text().trimmed();
+        codigoServico_->clear();
+        if (!t.isEmpty()) venda_->IncluirServico(t.toInt());
+        carregarServicos();
+        Atualizar();
+    });
+    connect(servicos_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (preenchendoServicos_ || (item->column() != 2 && item->column() != 3)) return;
+        const auto d = LerValor(NumeroDaCelula(item->text()));
+        const int linha = item->row(), coluna = item->column();
+        if (!d) funcoes::Alerta(QStringLiteral("Valor é inválido, verifique!"));
+        else if (coluna == 2) venda_->AlterarQtdServico(linha, *d);
+        else venda_->AlterarValorServico(linha, d->toCurrency());
+        QTimer::singleShot(0, this, [this, linha, coluna] {
+            carregarServicos();
+            Atualizar();
+            servicos_->setCurrentCell(linha, coluna);
+        });
+    });
 
     auto* rodape = new QHBoxLayout;
     auto* incluir = new QPushButton(QStringLiteral("[F2] - Incluir"), this);
@@ -606,6 +759,10 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     cpfCnpj_->installEventFilter(this);
     documento_->installEventFilter(this);
     codigoMedico_->installEventFilter(this);
+    codigoServico_->installEventFilter(this);
+    listaGrade_->installEventFilter(this);
+    listaLote_->installEventFilter(this);
+    servicos_->installEventFilter(this);
     grade_->installEventFilter(this);
     pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db_, c, this); };
     analisarCredito = [this](int codigo) {
@@ -681,6 +838,9 @@ void TFrmInclusaoVendas::AplicarLayout(const Layout& l)
     painelFarmacia_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("PanelFarmacia")));
     painelDocumento_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("PanelDocumentoEmissao")));
     emissao_->setEnabled(l.emissaoEditavel);
+    paginas_->tabBar()->setVisible(l.abasVisiveis);
+    paginas_->setTabVisible(PaginaServicos, l.visivel(AlvoLayout::Pagina, QStringLiteral("Servicos")));
+    modelo_->totalEditavel = l.totalEditavel;
     if (l.compacto) grade_->setWordWrap(true);
     modelo_->Recarregar();
 }
@@ -900,6 +1060,10 @@ void TFrmInclusaoVendas::ComandoItem(const QString& componente)
     }
     const bool quantidade = componente.startsWith(QLatin1String("Alterarquantidade"));
     const bool unitario = componente.startsWith(QLatin1String("Alterarvalorunit"));
+    if (quantidade) modelo_->colunasLiberadas.insert(QStringLiteral("qtd"));
+    else if (unitario) modelo_->colunasLiberadas.insert(QStringLiteral("valor_un"));
+    else if (componente.startsWith(QLatin1String("Alterarvalortotal")))
+        modelo_->colunasLiberadas.insert(QStringLiteral("valor_total"));
     const int casas = quantidade ? venda_->Parametros().casasQtd
                                  : (unitario ? venda_->Parametros().linha.casasValorUn : 2);
     QStringList valores;
@@ -1022,6 +1186,153 @@ void TFrmInclusaoVendas::PesquisarVendedor()
     Atualizar();
 }
 
+// ---- the pages ----
+
+void TFrmInclusaoVendas::MostrarPagina(int pagina)
+{
+    if (pagina == PaginaServicos && !paginas_->isTabVisible(PaginaServicos)) return;
+    if (paginas_->currentIndex() != pagina) paginas_->setCurrentIndex(pagina);
+    else paginaMudou(pagina);
+}
+
+int TFrmInclusaoVendas::itemDasPaginas() const
+{
+    return itemPaginas_ >= 0 && itemPaginas_ < int(venda_->Itens().size()) ? itemPaginas_ : -1;
+}
+
+void TFrmInclusaoVendas::paginaMudou(int pagina)
+{
+    // Leaving the grid or lot page brings the items to their distributions, without validation.
+    if ((paginaAnterior_ == PaginaGrade || paginaAnterior_ == PaginaLote) && pagina != paginaAnterior_) {
+        venda_->VerificaLoteGrade(false);
+        Atualizar();
+    }
+    if (paginaAnterior_ == PaginaProdutos || itemPaginas_ < 0) {
+        const QModelIndex i = grade_->currentIndex();
+        itemPaginas_ = i.isValid() ? i.row() : int(venda_->Itens().size()) - 1;
+    }
+    paginaAnterior_ = pagina;
+    switch (pagina) {
+    case PaginaServicos:
+        carregarServicos();
+        codigoServico_->setFocus();
+        break;
+    case PaginaLote: carregarLote(); break;
+    case PaginaGrade: carregarGrade(); break;
+    default:
+        grade_->setFocus();
+        if (itemPaginas_ >= 0 && itemPaginas_ < modelo_->rowCount()) grade_->selectRow(itemPaginas_);
+        break;
+    }
+}
+
+void TFrmInclusaoVendas::carregarGrade()
+{
+    const int linha = itemDasPaginas();
+    const qint64 produto = linha >= 0 ? venda_->Itens()[size_t(linha)].codigoProduto : 0;
+    tamanho_->clear();
+    cor_->clear();
+    tamanho_->addItem(QString(), 0);
+    cor_->addItem(QString(), 0);
+    if (produto > 0) {
+        for (const OpcaoGrade& o : TamanhosDoProduto(db_, produto)) tamanho_->addItem(o.nome, o.codigo);
+        for (const OpcaoGrade& o : CoresDoProduto(db_, produto)) cor_->addItem(o.nome, o.codigo);
+    }
+    std::vector<const LinhaGradeAberta*> linhas;
+    for (const LinhaGradeAberta& g : venda_->Grade())
+        if (produto > 0 && g.codigoProduto == produto) linhas.push_back(&g);
+    listaGrade_->setRowCount(int(linhas.size()));
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        auto* cor = new QTableWidgetItem(NomeCor(db_, linhas[size_t(i)]->cor));
+        cor->setData(Qt::UserRole, linhas[size_t(i)]->pk);
+        listaGrade_->setItem(i, 0, cor);
+        listaGrade_->setItem(i, 1, new QTableWidgetItem(NomeTamanho(db_, linhas[size_t(i)]->tamanho)));
+        listaGrade_->setItem(i, 2, new QTableWidgetItem(QString::number(linhas[size_t(i)]->qtd)));
+    }
+    qtdGrade_->setValue(1);
+    tamanho_->setFocus();
+}
+
+void TFrmInclusaoVendas::carregarLote()
+{
+    const int linha = itemDasPaginas();
+    const qint64 produto = linha >= 0 ? venda_->Itens()[size_t(linha)].codigoProduto : 0;
+    const bool serie = ControlaArma(db_, venda_->Estacao());
+    paginas_->setTabText(PaginaLote, serie ? QStringLiteral("[F10] - Numero de Serie") : QStringLiteral("[F10] - Lote"));
+    legendaLote_->setText(serie ? QStringLiteral("Numero de Serie\\Estoque\\Fabricação")
+                                : QStringLiteral("Lote\\Estoque\\Fabricação\\Validade"));
+    lote_->clear();
+    lote_->addItem(QString(), 0);
+    if (produto > 0)
+        for (const LoteDisponivel& l : LotesDoProduto(db_, produto)) {
+            lote_->addItem(TextoLote(l, serie), l.pk);
+            lote_->setItemData(lote_->count() - 1, l.lote, Qt::UserRole + 1);
+        }
+    std::vector<const LinhaLoteAberta*> linhas;
+    for (const LinhaLoteAberta& l : venda_->Lote())
+        if (produto > 0 && l.codigoProduto == produto) linhas.push_back(&l);
+    listaLote_->setRowCount(int(linhas.size()));
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        auto* lt = new QTableWidgetItem(linhas[size_t(i)]->lote);
+        lt->setData(Qt::UserRole, linhas[size_t(i)]->pk);
+        listaLote_->setItem(i, 0, lt);
+        listaLote_->setItem(i, 1, new QTableWidgetItem(linhas[size_t(i)]->qtd.toStringBR(3, true)));
+    }
+    qtdLote_->setText(QStringLiteral("1"));
+    lote_->setFocus();
+}
+
+void TFrmInclusaoVendas::carregarServicos()
+{
+    preenchendoServicos_ = true;
+    const auto& sv = venda_->Servicos();
+    servicos_->setRowCount(int(sv.size()));
+    for (int i = 0; i < int(sv.size()); ++i) {
+        const ServicoAberto& s = sv[size_t(i)];
+        const QString celulas[5] = {QString::number(s.codigoServico), s.servico, s.qtd.toStringBR(2, true),
+                                    s.valor.toStringBR(2, true), s.valorTotal.toStringBR(2, true)};
+        for (int j = 0; j < 5; ++j) {
+            auto* c = new QTableWidgetItem(celulas[j]);
+            if (j != 2 && j != 3) c->setFlags(c->flags() & ~Qt::ItemIsEditable);
+            if (j >= 2) c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            servicos_->setItem(i, j, c);
+        }
+    }
+    preenchendoServicos_ = false;
+}
+
+void TFrmInclusaoVendas::IncluirGradeClick()
+{
+    const int linha = itemDasPaginas();
+    if (linha < 0) return;
+    if (venda_->IncluirGrade(linha, tamanho_->currentData().toInt(), cor_->currentData().toInt(), qtdGrade_->value())) {
+        carregarGrade();
+        Atualizar();
+    }
+}
+
+void TFrmInclusaoVendas::IncluirLoteClick()
+{
+    const int linha = itemDasPaginas();
+    if (linha < 0) return;
+    const auto qtd = LerValor(NumeroDaCelula(qtdLote_->text()));
+    if (!qtd) {
+        funcoes::Alerta(QStringLiteral("Quantidade não foi selecionada!"));
+        qtdLote_->setFocus();
+        return;
+    }
+    const int pk = lote_->currentData().toInt();
+    const QString texto = lote_->currentData(Qt::UserRole + 1).toString();
+    if (venda_->IncluirLote(linha, pk, texto, *qtd)) {
+        carregarLote();
+        Atualizar();
+    } else if (pk <= 0) {
+        lote_->setFocus();
+    } else {
+        qtdLote_->setFocus();
+    }
+}
+
 void TFrmInclusaoVendas::BotaoCliente(int botao)
 {
     if (botao == 0) {
@@ -1068,6 +1379,15 @@ void TFrmInclusaoVendas::PesquisarDocumento()
     if (r) venda_->EscolherDocumento(r->value(QStringLiteral("codigo")).toInt());
     Atualizar();
     grade_->setFocus();
+}
+
+void TFrmInclusaoVendas::PesquisarServico()
+{
+    const auto r = pesquisar ? pesquisar(PesquisaServicosVenda()) : std::optional<QSqlRecord>();
+    if (r) venda_->IncluirServico(r->value(QStringLiteral("codigo")).toInt());
+    carregarServicos();
+    Atualizar();
+    codigoServico_->setFocus();
 }
 
 void TFrmInclusaoVendas::ConsultarLimite()
@@ -1126,12 +1446,22 @@ void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
     }
     if (m == Qt::NoModifier) {
         switch (e->key()) {
-        case Qt::Key_F2: codigo_->setFocus(); return;
+        case Qt::Key_F2:
+            if (paginas_->currentIndex() == PaginaServicos) codigoServico_->setFocus();
+            else codigo_->setFocus();
+            return;
         case Qt::Key_F3:
+            if (paginas_->currentIndex() == PaginaServicos) {
+                if (venda_->ExcluirServico(servicos_->currentRow())) carregarServicos();
+                return;
+            }
             venda_->ExcluirProduto(ModoItem::Atual, grade_->currentIndex().isValid() ? grade_->currentIndex().row()
                                                                                      : int(venda_->Itens().size()) - 1);
             return;
-        case Qt::Key_F8: grade_->setFocus(); return;
+        case Qt::Key_F8: MostrarPagina(PaginaProdutos); return;
+        case Qt::Key_F9: MostrarPagina(PaginaServicos); return;
+        case Qt::Key_F10: MostrarPagina(PaginaLote); return;
+        case Qt::Key_F11: MostrarPagina(PaginaGrade); return;
         case Qt::Key_F12: opcoes_->popup(mapToGlobal(QPoint(width() / 2, height() / 2))); return;
         default: break;
         }
@@ -1146,6 +1476,19 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
         QTimer::singleShot(0, codigoCliente_, [this] { codigoCliente_->setFocus(); });
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Delete on a distribution row removes it (asked).
+        if (k->key() == Qt::Key_Delete && (o == listaGrade_ || o == listaLote_)) {
+            auto* lista = static_cast<QTableWidget*>(o);
+            const int linha = lista->currentRow();
+            if (linha >= 0) {
+                const int pk = lista->item(linha, 0)->data(Qt::UserRole).toInt();
+                if (o == listaGrade_ ? venda_->ExcluirGrade(pk) : venda_->ExcluirLote(pk)) {
+                    if (o == listaGrade_) carregarGrade();
+                    else carregarLote();
+                }
+            }
+            return true;
+        }
         // Enter moves on, except in the code box, which takes the code.
         if (o == grade_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             codigo_->setFocus();
@@ -1156,6 +1499,7 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
             else if (o == codigoVendedor_) PesquisarVendedor();
             else if (o == codigo_) PesquisarProduto();
             else if (o == codigoMedico_) PesquisarMedico();
+            else if (o == codigoServico_) PesquisarServico();
             else if (o == documento_ && layout_.visivel(AlvoLayout::Painel, QStringLiteral("PesquisaDocumento")))
                 PesquisarDocumento();
             else return QWidget::eventFilter(o, e);
@@ -1165,7 +1509,8 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
         if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_P && (k->modifiers() & Qt::AltModifier)) ||
             (k->key() == Qt::Key_F && k->modifiers() == Qt::ControlModifier) ||
             (k->modifiers() == Qt::NoModifier &&
-             (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_F8 || k->key() == Qt::Key_F12))) {
+             (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_F8 || k->key() == Qt::Key_F9 ||
+              k->key() == Qt::Key_F10 || k->key() == Qt::Key_F11 || k->key() == Qt::Key_F12))) {
             keyPressEvent(k);
             return true;
         }

@@ -10,6 +10,7 @@
 #include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QWidget>
@@ -20,7 +21,11 @@
 #include <vector>
 
 class QButtonGroup;
+class QComboBox;
 class QDateEdit;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -44,6 +49,9 @@ public:
     QVariant headerData(int s, Qt::Orientation o, int role) const override;
     void Recarregar();
     QString legendaDesconto = QStringLiteral("Desc.UN");
+    bool totalEditavel = false;  // the layout lets a typed line total set the quantity
+    // The quantity, unit-price and total cells edit once their menu command was used.
+    QSet<QString> colunasLiberadas;
 
 private:
     VendaAberta& venda_;
@@ -67,6 +75,7 @@ shell::ConfigPesquisa PesquisaVendedoresVenda();
 // The doctors of the programme and the optician's orders (the document's F6).
 shell::ConfigPesquisa PesquisaMedicosVenda();
 shell::ConfigPesquisa PesquisaDadosOtica();
+shell::ConfigPesquisa PesquisaServicosVenda();
 
 class TFrmPesquisaOrOsCo;
 
@@ -97,6 +106,24 @@ public:
     QButtonGroup* ModoFiscal() const { return np_; }
     QLabel* LBLancamento() const { return lancamento_; }
     QWidget* Painel(const QString& nome) const;
+    // The pages of the products and services: 0 products, 1 services, 2 lot, 3 grid.
+    enum PaginaTela { PaginaProdutos = 0, PaginaServicos = 1, PaginaLote = 2, PaginaGrade = 3 };
+    QTabWidget* Paginas() const { return paginas_; }
+    void MostrarPagina(int pagina);
+    // The grid page (sizes and colours of the item under the cursor) and the lot page.
+    QComboBox* Tamanho() const { return tamanho_; }
+    QComboBox* Cor() const { return cor_; }
+    QSpinBox* QtdGrade() const { return qtdGrade_; }
+    QTableWidget* ListaGrade() const { return listaGrade_; }
+    QComboBox* LoteEscolhido() const { return lote_; }
+    QLineEdit* QtdLote() const { return qtdLote_; }
+    QTableWidget* ListaLote() const { return listaLote_; }
+    QLabel* LegendaLote() const { return legendaLote_; }
+    void IncluirGradeClick();
+    void IncluirLoteClick();
+    // The services page: the code typed, and the rows (quantity and value typed in their cells).
+    QLineEdit* CodigoServico() const { return codigoServico_; }
+    QTableWidget* GridServicos() const { return servicos_; }
     QTableView* Grade() const { return grade_; }
     QMenu* PMOpcoes() const { return opcoes_; }
     // Runs a command of the menu by component name (its right first); false when refused or unknown.
@@ -150,6 +177,7 @@ public:
     void PesquisarProduto();
     void PesquisarMedico();
     void PesquisarDocumento();
+    void PesquisarServico();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -187,6 +215,25 @@ private:
     QWidget* painelFarmacia_ = nullptr;
     QWidget* painelDocumento_ = nullptr;
     void montarModoFiscal();
+    void paginaMudou(int pagina);
+    void carregarGrade();
+    void carregarLote();
+    void carregarServicos();
+    int itemDasPaginas() const;
+    QTabWidget* paginas_ = nullptr;
+    int paginaAnterior_ = 0;
+    int itemPaginas_ = -1;  // the item row the grid and lot pages work on
+    QComboBox* tamanho_ = nullptr;
+    QComboBox* cor_ = nullptr;
+    QSpinBox* qtdGrade_ = nullptr;
+    QTableWidget* listaGrade_ = nullptr;
+    QComboBox* lote_ = nullptr;
+    QLineEdit* qtdLote_ = nullptr;
+    QTableWidget* listaLote_ = nullptr;
+    QLabel* legendaLote_ = nullptr;
+    QLineEdit* codigoServico_ = nullptr;
+    QTableWidget* servicos_ = nullptr;
+    bool preenchendoServicos_ = false;
     // The pulls' picker shown (abrirDialogo); the chosen document, 0 for none.
     int escolherDocumento(TFrmPesquisaOrOsCo& d);
     QTableView* grade_ = nullptr;
