@@ -56,6 +56,7 @@ public:
     explicit PagamentoAberto(TelaVenda::VendaAberta& venda);
 
     Pagina pagina() const { return pagina_; }
+    TelaVenda::VendaAberta& Venda() { return venda_; }
     // The page follows the sale type; the credit page is refused for a customer who may not buy on
     // credit (said, and back to the cash page).
     void MudarPagina(Pagina p);
@@ -67,6 +68,30 @@ public:
     Currency SubTotal() const { return subTotal_; }
     Currency Desconto() const { return desconto_; }
     void DefinirDesconto(Currency desconto);
+    // The discount by percentage (a manager beyond the allowed percentage, logged; refused: none).
+    void DefinirDescontoPorc(Decimal porc);
+    Decimal DescontoPorc() const { return descontoPorc_; }
+    // F9: the discount shown by percentage instead of by value, or back; both start again at zero.
+    void AlternarDesconto();
+    bool DescontoEmPorcentagem() const { return descontoPorPorc_; }
+    // The surcharge by value or percentage (the one typed leads), F8 swapping them like F9.
+    void DefinirAcrescimo(Currency juros);
+    void DefinirAcrescimoPorc(Decimal porc);
+    void AlternarAcrescimo();
+    bool AcrescimoEmPorcentagem() const { return jurosPorPorc_; }
+    Currency Juros() const { return juros_; }
+    Decimal JurosPorc() const { return jurosPorc_; }
+    // The commission percentage (a restaurant, or where the station enables it) in place of the
+    // freight, and the freight; each typed recomputes the total like the surcharge.
+    bool ComissaoVisivel() const { return comissaoVisivel_; }
+    void DefinirComissao(Decimal comissao);
+    Decimal Comissao() const { return comissao_; }
+    void DefinirFrete(Currency frete);
+    Currency Frete() const { return frete_; }
+    Currency Adiantamento() const { return adiantamento_; }
+    // "Gerar Boleto?": the sale's slips are made at posting from the settings of the station's
+    // slip work table (the settings dialog writes them).
+    bool gerarBoleto = false;
     Troco TrocoAtual() const;
     const std::vector<LinhaForma>& Formas() const { return formas_; }
     // The active payment methods, in the list's order.
@@ -143,7 +168,8 @@ public:
     void Gravar();
 
 private:
-    void recalcular();
+    void recalcular(RegraTotal regra = RegraTotal::DescontoPorValor);
+    void acrescimoMudou();
     void carregarCashBack();
     void gravarCashBack();
     void calcularParcelas();
@@ -157,6 +183,11 @@ private:
     Pagina pagina_ = Pagina::Vista;
     Pagos pagos_;
     Currency subTotal_, desconto_, total_;
+    Decimal descontoPorc_;
+    bool descontoPorPorc_ = false, jurosPorPorc_ = false;
+    Currency juros_, frete_, adiantamento_;
+    Decimal jurosPorc_, comissao_;
+    bool comissaoVisivel_ = false;
     std::vector<FormaPagamento> formasAtivas_;
     std::vector<LinhaForma> formas_;
     std::vector<Plano> planos_;

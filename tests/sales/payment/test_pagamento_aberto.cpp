@@ -7,6 +7,7 @@
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "sales/payment/pagamento_aberto.h"
+#include "finance/slips/ui/frm_criacao_boletos.h"
 #include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
@@ -27,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -1236,6 +1238,98 @@ TEST_F(PagamentoTeste, PaginasDeGradeLoteEServicosPorTeclas)
     QTest::keyClick(tela->GridServicos(), Qt::Key_F8);
     EXPECT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaProdutos));
     ExecuteSQL(QStringLiteral("DELETE FROM produto_grade; DELETE FROM produto_lote"), bancoPG());
+}
+
+// The surcharge by percentage or value (F8 swaps them, clearing both), the freight, the discount by
+// percentage within the allowed one or by a manager (F9 swaps), the commission where the station
+// enables it; what the posting stores.
+TEST_F(PagamentoTeste, AcrescimoFreteDescontoPorcentagemEComissao)
+{
+    platform::ScriptedMessageBox caixas;
+    int pedidosGerente = 0;
+    UFuncoesUsuarios::DialogoGerente() = [&pedidosGerente] {
+        ++pedidosGerente;
+        return false;
+    };
+    abrir();  // 100.00
+    {
+        PagamentoAberto p(*venda);
+        EXPECT_FALSE(p.ComissaoVisivel());
+        p.DefinirAcrescimoPorc(Decimal::fromInt(10));
+        EXPECT_EQ(p.Juros(), MP("10"));
+        EXPECT_EQ(p.Total(), MP("110"));
+        p.DefinirAcrescimo(MP("5"));
+        EXPECT_EQ(p.JurosPorc().toShortString(), QStringLiteral("5"));
+        EXPECT_EQ(p.Total(), MP("105"));
+        p.AlternarAcrescimo();
+        EXPECT_TRUE(p.AcrescimoEmPorcentagem());
+        EXPECT_EQ(p.Total(), MP("100"));
+        p.DefinirFrete(MP("7"));
+        EXPECT_EQ(p.Total(), MP("107"));
+        p.DefinirDescontoPorc(Decimal::fromInt(20));  // above the 10 % allowed: the manager refuses
+        EXPECT_EQ(pedidosGerente, 1);
+        EXPECT_EQ(p.Desconto(), Currency());
+        p.DefinirDescontoPorc(Decimal::fromInt(5));
+        EXPECT_EQ(p.Desconto(), MP("5"));
+        EXPECT_EQ(p.Total(), MP("102"));
+    }
+    const auto r = pagar([](PagamentoAberto& p) {
+        p.DefinirFrete(MP("7"));
+        p.DefinirDescontoPorc(Decimal::fromInt(5));
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("102"));
+    });
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT total || '|' || frete || '|' || desconto || '|' || desconto_porc || '|' || "
+                                     "troco FROM vendas1")),
+              QStringLiteral("102.00|7.00|5.00|5.00|0.00"));
+
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET habilita_comissao = true WHERE estacao = 4"), bancoPG());
+    abrir();
+    PagamentoAberto c(*venda);
+    EXPECT_TRUE(c.ComissaoVisivel());
+    c.DefinirComissao(Decimal::fromInt(10));
+    EXPECT_EQ(c.Total(), MP("110"));
+
+    // By keys: F9 shows the discount by percentage, F8 the surcharge by percentage.
+    PagamentoVenda::TFrmInclusaoVendas2 d(c);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::keyClick(d.Campo(QStringLiteral("DINHEIRO")), Qt::Key_F9);
+    EXPECT_EQ(QApplication::focusWidget(), d.DescontoPorc());
+    QTest::keyClicks(d.DescontoPorc(), QStringLiteral("10"));
+    QTest::keyClick(d.DescontoPorc(), Qt::Key_Return);
+    EXPECT_EQ(c.Desconto(), MP("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    EXPECT_EQ(QApplication::focusWidget(), d.JurosPorc());
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lbljuros"))->text(), QStringLiteral("% Acréscimo"));
+    capturar(&d, QStringLiteral("pagamento_acrescimo_desconto"));
+    d.RetornarClick();
+    UFuncoesUsuarios::DialogoGerente() = {};
+}
+
+// "Gerar Boleto?" on the credit page opens the slip settings over the station's slip work table.
+TEST_F(PagamentoTeste, BoletoDaVendaAPrazo)
+{
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    venda->SelecionarCliente(2);
+    venda->AlterarTipoVenda();
+    PagamentoAberto p(*venda);
+    PagamentoVenda::TFrmInclusaoVendas2 d(p);
+    QStringList abertos;
+    d.abrirDialogo = [&abertos](QDialog& x) {
+        abertos << x.metaObject()->className();
+        x.reject();
+    };
+    d.show();
+    ASSERT_EQ(d.Paginas()->currentIndex(), 1);
+    EXPECT_FALSE(d.ConfiguraBoleto()->isVisible());
+    d.Boleto()->click();
+    EXPECT_TRUE(p.gerarBoleto);
+    EXPECT_TRUE(d.ConfiguraBoleto()->isVisible());
+    EXPECT_EQ(abertos, QStringList{QStringLiteral("Boletos::TFrmConfiguracaoBoleto")});
+    d.RetornarClick();
 }
 
 }  // namespace

@@ -43,6 +43,17 @@ public:
     QComboBox* ListaParcelasCheque() const { return listaCheques_; }
     QCheckBox* Antecipacao() const { return antecipacao_; }
     funcoes::EditorValor* Desconto() const { return desconto_; }
+    // The other fields of the total: discount by percentage (F9 swaps it with the value), surcharge
+    // by value or percentage (F8), commission or freight, and the slip flag of a sale on credit.
+    funcoes::EditorValor* DescontoPorc() const { return descontoPorc_; }
+    funcoes::EditorValor* Juros() const { return juros_; }
+    funcoes::EditorValor* JurosPorc() const { return jurosPorc_; }
+    funcoes::EditorValor* Comissao() const { return comissao_; }
+    funcoes::EditorValor* Frete() const { return frete_; }
+    QCheckBox* Boleto() const { return boleto_; }
+    QPushButton* ConfiguraBoleto() const { return configuraBoleto_; }
+    // configura_boletoClick: the slip settings of the sale (its work table), modal.
+    void ConfiguraBoletoClick();
     QComboBox* ListaParcelas() const { return listaParcelas_; }
     QPushButton* Confirmar() const { return confirmar_; }
     QPushButton* Retornar() const { return retornar_; }
@@ -92,6 +103,16 @@ private:
     QLabel* trocoEntrada_ = nullptr;
     bool preenchendo_ = false;
     funcoes::EditorValor* desconto_ = nullptr;
+    funcoes::EditorValor* descontoPorc_ = nullptr;
+    funcoes::EditorValor* juros_ = nullptr;
+    funcoes::EditorValor* jurosPorc_ = nullptr;
+    funcoes::EditorValor* comissao_ = nullptr;
+    funcoes::EditorValor* frete_ = nullptr;
+    QLabel* rotuloDesconto_ = nullptr;
+    QLabel* rotuloJuros_ = nullptr;
+    QLabel* adiantamento_ = nullptr;
+    QCheckBox* boleto_ = nullptr;
+    QPushButton* configuraBoleto_ = nullptr;
     QLabel* subTotal_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* troco_ = nullptr;
