@@ -25,25 +25,16 @@ pgdireto::Resultado QPuxar(VendaAberta& v, const QString& sql, const std::vector
 void PerfilDoModo(VendaAberta& venda, ItemAberto& it)
 {
     const auto r = QPuxar(venda,
-                          QStringLiteral("SELECT p.ncm, p.tipo, p.ml, f.codigo, f.cfop, f.cst_icms, f.cst_pis, f.cst_cofins, "
-                                         "f.cst_ipi, f.icms, f.pis, f.cofins, p.rateio_desconto FROM produtos p LEFT JOIN "
-                                         "configuracao_cfop f ON f.codigo = CASE WHEN $2 = 'S' THEN "
-                                         "p.codigo_perfil_fiscal_sat ELSE p.codigo_perfil_fiscal END WHERE p.codigo = "
-                                         "$1::bigint"),
+                          QStringLiteral("SELECT p.ncm, p.tipo, p.ml, ") + QLatin1String(kColunasPerfilFiscal) +
+                              QStringLiteral(", p.rateio_desconto FROM produtos p LEFT JOIN configuracao_cfop f ON "
+                                             "f.codigo = CASE WHEN $2 = 'S' THEN p.codigo_perfil_fiscal_sat ELSE "
+                                             "p.codigo_perfil_fiscal END WHERE p.codigo = $1::bigint"),
                           {QString::number(it.codigoProduto), venda.Cabecalho().np});
     if (r.vazio()) return;
     const auto& l = r.linhas[0];
     it.ncm = TxtPuxar(l[0]);
     if (it.tipo.isEmpty()) it.tipo = TxtPuxar(l[1]);
-    it.codigoCfop = TxtPuxar(l[3]).toInt();
-    it.cfop = TxtPuxar(l[4]);
-    it.cstIcms = TxtPuxar(l[5]);
-    it.cstPis = TxtPuxar(l[6]);
-    it.cstCofins = TxtPuxar(l[7]);
-    it.cstIpi = TxtPuxar(l[8]);
-    it.icms = DecPuxar(l[9]);
-    it.pis = DecPuxar(l[10]);
-    it.cofins = DecPuxar(l[11]);
+    CopiarPerfilFiscal(it, l, 3);
     it.rateioDesconto = !l[12] || TxtPuxar(l[12]) != QLatin1String("f");
 }
 

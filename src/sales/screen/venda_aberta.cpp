@@ -175,6 +175,22 @@ bool DentroDaPromocao(const ProdutoVenda& p, const QDate& hoje)
 
 }  // namespace
 
+const char* const kColunasPerfilFiscal = "f.codigo, f.cfop, f.cst_icms, f.cst_pis, f.cst_cofins, f.cst_ipi, f.icms, "
+                                          "f.pis, f.cofins";
+
+void CopiarPerfilFiscal(ItemAberto& it, const std::vector<pgdireto::Valor>& l, size_t i)
+{
+    it.codigoCfop = TxtAberto(l[i]).toInt();
+    it.cfop = TxtAberto(l[i + 1]);
+    it.cstIcms = TxtAberto(l[i + 2]);
+    it.cstPis = TxtAberto(l[i + 3]);
+    it.cstCofins = TxtAberto(l[i + 4]);
+    it.cstIpi = TxtAberto(l[i + 5]);
+    it.icms = DecLido(l[i + 6]);
+    it.pis = DecLido(l[i + 7]);
+    it.cofins = DecLido(l[i + 8]);
+}
+
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
 {
     using UFuncoesCaixa::LinhaParametros;
@@ -936,9 +952,8 @@ bool VendaAberta::AlterarPerfil(int linha, const QString& texto)
     }
     bool numero = false;
     const int codigo = t.toInt(&numero);
-    const auto r = numero ? Q(db_, QStringLiteral("SELECT codigo, cfop, cst_icms, cst_pis, cst_cofins, cst_ipi, "
-                                                  "COALESCE(pis, 0), COALESCE(cofins, 0) FROM configuracao_cfop WHERE "
-                                                  "codigo = $1::integer"),
+    const auto r = numero ? Q(db_, QStringLiteral("SELECT ") + QLatin1String(kColunasPerfilFiscal) +
+                                       QStringLiteral(" FROM configuracao_cfop f WHERE f.codigo = $1::integer"),
                               {QString::number(codigo)})
                           : pgdireto::Resultado();
     if (r.vazio()) {
@@ -948,15 +963,10 @@ bool VendaAberta::AlterarPerfil(int linha, const QString& texto)
         funcoes::Alerta(QStringLiteral("Perfil não encontrado!"));
         return false;
     }
-    const auto& l = r.linhas[0];
-    it.codigoCfop = TxtAberto(l[0]).toInt();
-    it.cfop = TxtAberto(l[1]);
-    it.cstIcms = TxtAberto(l[2]);
-    it.cstPis = TxtAberto(l[3]);
-    it.cstCofins = TxtAberto(l[4]);
-    it.cstIpi = TxtAberto(l[5]);
-    it.pis = DecLido(l[6]);
-    it.cofins = DecLido(l[7]);
+    // The row's ICMS rate stays; its amounts start again.
+    const Decimal icms = it.icms;
+    CopiarPerfilFiscal(it, r.linhas[0], 0);
+    it.icms = icms;
     it.valorIcms = Currency();
     postar(it);
     mudou();

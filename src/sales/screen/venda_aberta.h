@@ -7,6 +7,7 @@
 
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/pg/pgdireto.h"
 #include "orders/comum/edicao_rascunho.h"
 #include "products/pesquisa_venda.h"
 #include "sales/posting/tabelas_venda.h"
@@ -136,6 +137,11 @@ struct ResultadoItem {
 };
 
 enum class ModoItem { Atual, PorNumero, Ultimo };
+
+// The fiscal profile's columns as a row takes them, read in this order from configuracao_cfop (f).
+extern const char* const kColunasPerfilFiscal;
+// Copies them into the row from `linha[inicio]` on.
+void CopiarPerfilFiscal(ItemAberto& it, const std::vector<pgdireto::Valor>& linha, size_t inicio);
 
 // One row of a product's price tables (its price, quantity, table and commission).
 using LinhaTabelaPrecoVenda = orders::LinhaTabelaPreco;

@@ -74,6 +74,14 @@ QStringList textosPG(const platform::ScriptedMessageBox& caixas)
     return r;
 }
 
+// Shows a window and waits until it takes the keys.
+bool ativar(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
 // A picture of a window for the manual, when the run asks for them.
 void capturar(QWidget* w, const QString& nome)
 {
@@ -643,9 +651,7 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     int pagamentos = 0;
     tela->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas&) { ++pagamentos; };
     ASSERT_TRUE(tela->Iniciar());
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_TRUE(ativar(tela.get()));
     // The customer by its code; an unknown one is cleared and named.
     tela->CodigoCliente()->setFocus();
     tela->CodigoCliente()->clear();
@@ -727,9 +733,7 @@ TEST_F(PagamentoTeste, PesquisasDoCabecalhoELimite)
     QList<int> analisados;
     tela->analisarCredito = [&analisados](int codigo) { analisados << codigo; };
     ASSERT_TRUE(tela->Iniciar());
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_TRUE(ativar(tela.get()));
     tela->CodigoCliente()->setFocus();
     QTest::keyClick(tela->CodigoCliente(), Qt::Key_F6);
     tela->CodigoVendedor()->setFocus();
@@ -761,9 +765,7 @@ TEST_F(PagamentoTeste, ObservacoesDaVenda)
     platform::ScriptedMessageBox caixas;
     tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
     ASSERT_TRUE(tela->Iniciar());
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_TRUE(ativar(tela.get()));
     bool confirmou = false;
     tela->abrirDialogo = [&confirmou](QDialog& d) {
         auto& obs = dynamic_cast<TelaVenda::TFrmInclusaoVendasObs&>(d);
@@ -885,9 +887,7 @@ TEST_F(PagamentoTeste, DialogoDePagamentoPorTeclas)
     tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
     PagamentoVenda::LigarPagamento(*tela);
     ASSERT_TRUE(tela->Iniciar());
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_TRUE(ativar(tela.get()));
     for (int i = 0; i < 4; ++i) {
         QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
         QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
@@ -932,9 +932,7 @@ TEST_F(PagamentoTeste, MultiplasFormasDePagamento)
     {
         PagamentoAberto p(*venda);
         PagamentoVenda::TFrmInclusaoFormasPagamentos d(p);
-        d.show();
-        QApplication::setActiveWindow(&d);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(ativar(&d));
         EXPECT_EQ(d.LBStatus()->text(), QStringLiteral("Débito R$ 100,00"));
         const auto incluir = [&](const char* valor, const QString& forma) {
             d.ValorBaixar()->setFocus();
@@ -1006,9 +1004,7 @@ TEST_F(PagamentoTeste, ValorDoChequeNaGrade)
     abrir();
     PagamentoAberto p(*venda);
     PagamentoVenda::TFrmInclusaoVendas2 d(p);
-    d.show();
-    QApplication::setActiveWindow(&d);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(ativar(&d));
     d.Campo(QStringLiteral("CHEQUE_PRE"))->setFocus();
     QTest::keyClicks(d.Campo(QStringLiteral("CHEQUE_PRE")), QStringLiteral("100"));
     QTest::keyClick(d.Campo(QStringLiteral("CHEQUE_PRE")), Qt::Key_Return);
@@ -1041,9 +1037,7 @@ TEST_F(PagamentoTeste, BotoesDoClientePesquisaDeProdutoEModoFiscal)
     tela->abrirCadastroCliente = [&cadastros](int c) { cadastros << c; };
     tela->pesquisarProduto = [] { return std::optional<QString>(QStringLiteral("302")); };
     ASSERT_TRUE(tela->Iniciar());
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_TRUE(ativar(tela.get()));
     auto* cartao = tela->findChild<QToolButton*>(QStringLiteral("BTCartaoCliente"));
     auto* cadastro = tela->findChild<QToolButton*>(QStringLiteral("BTCadastroCliente"));
     ASSERT_TRUE(cartao && cadastro);
@@ -1167,9 +1161,7 @@ TEST_F(PagamentoTeste, PaginasDeGradeLoteEServicosPorTeclas)
     platform::ScriptedMessageBox caixas;
     tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
     ASSERT_TRUE(tela->Iniciar());
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_TRUE(ativar(tela.get()));
     const auto digitar = [this](const char* codigo) {
         QTest::keyClicks(tela->EditCodigoProduto(), QString::fromLatin1(codigo));
         QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
@@ -1292,9 +1284,7 @@ TEST_F(PagamentoTeste, AcrescimoFreteDescontoPorcentagemEComissao)
 
     // By keys: F9 shows the discount by percentage, F8 the surcharge by percentage.
     PagamentoVenda::TFrmInclusaoVendas2 d(c);
-    d.show();
-    QApplication::setActiveWindow(&d);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(ativar(&d));
     QTest::keyClick(d.Campo(QStringLiteral("DINHEIRO")), Qt::Key_F9);
     EXPECT_EQ(QApplication::focusWidget(), d.DescontoPorc());
     QTest::keyClicks(d.DescontoPorc(), QStringLiteral("10"));

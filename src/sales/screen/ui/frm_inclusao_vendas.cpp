@@ -48,6 +48,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace TelaVenda {
@@ -195,77 +196,59 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
     return c;
 }
 
-shell::ConfigPesquisa PesquisaClientesVenda(bool simples)
+namespace {
+
+// A look-up of the screen: table keyed by "codigo", searched by a column.
+shell::ConfigPesquisa PesquisaDaTela(const char* tabela, const char* titulo, const char* colunas,
+                                     std::initializer_list<const char*> descricoes, const char* coluna, const char* nome,
+                                     const char* filtro = "1 = 1")
 {
     shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("clientes");
+    c.tabela = QString::fromLatin1(tabela);
     c.chave = QStringLiteral("codigo");
-    c.titulo = QStringLiteral("Pesquisa De Clientes");
-    c.filtro = QStringLiteral("ATIVO = TRUE AND 1 = 1");
-    c.colunas = QStringLiteral("nome, fantasia, codigo, credito, spc, apelido, credito_compra, obs");
-    c.descricoes = {QStringLiteral("Nome"),    QStringLiteral("Fantasia"), QStringLiteral("Código"),
-                    QStringLiteral("Credito"), QStringLiteral("SPC"),      QStringLiteral("Apelido"),
-                    QStringLiteral("Credito Compra"), QStringLiteral("OBS")};
+    c.titulo = QString::fromUtf8(titulo);
+    c.filtro = QString::fromLatin1(filtro);
+    c.colunas = QString::fromLatin1(colunas);
+    for (const char* d : descricoes) c.descricoes << QString::fromUtf8(d);
+    c.colunaPesquisa = QString::fromLatin1(coluna);
+    c.nome = QString::fromLatin1(nome);
+    return c;
+}
+
+}  // namespace
+
+shell::ConfigPesquisa PesquisaClientesVenda(bool simples)
+{
+    shell::ConfigPesquisa c = PesquisaDaTela(
+        "clientes", "Pesquisa De Clientes", "nome, fantasia, codigo, credito, spc, apelido, credito_compra, obs",
+        {"Nome", "Fantasia", "Código", "Credito", "SPC", "Apelido", "Credito Compra", "OBS"},
+        simples ? "nome" : "fantasia", "FrmInclusaoVendasPesquisaDados1", "ATIVO = TRUE AND 1 = 1");
     c.tipo = simples ? shell::TPesquisaDadosTipoPesquisa::pdSimples : shell::TPesquisaDadosTipoPesquisa::pdAvancada;
-    c.colunaPesquisa = simples ? QStringLiteral("nome") : QStringLiteral("fantasia");
-    c.nome = QStringLiteral("FrmInclusaoVendasPesquisaDados1");
     return c;
 }
 
 shell::ConfigPesquisa PesquisaVendedoresVenda()
 {
-    shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("vendedores");
-    c.chave = QStringLiteral("codigo");
-    c.titulo = QStringLiteral("Pesquisa De Vendedores");
-    c.filtro = QStringLiteral("1 = 1");
-    c.colunas = QStringLiteral("nome, codigo");
-    c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
-    c.colunaPesquisa = QStringLiteral("nome");
-    c.nome = QStringLiteral("FrmInclusaoVendasPesquisaDados2");
-    return c;
+    return PesquisaDaTela("vendedores", "Pesquisa De Vendedores", "nome, codigo", {"Nome", "Código"}, "nome",
+                          "FrmInclusaoVendasPesquisaDados2");
 }
 
 shell::ConfigPesquisa PesquisaMedicosVenda()
 {
-    shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("medicos");
-    c.chave = QStringLiteral("codigo");
-    c.titulo = QStringLiteral("Pesquisa De Médicos");
-    c.filtro = QStringLiteral("1 = 1");
-    c.colunas = QStringLiteral("nome, codigo, crm, uf");
-    c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código"), QStringLiteral("CRM"), QStringLiteral("UF")};
-    c.colunaPesquisa = QStringLiteral("nome");
-    c.nome = QStringLiteral("FrmInclusaoVendasPesquisaMedico");
-    return c;
+    return PesquisaDaTela("medicos", "Pesquisa De Médicos", "nome, codigo, crm, uf", {"Nome", "Código", "CRM", "UF"},
+                          "nome", "FrmInclusaoVendasPesquisaMedico");
 }
 
 shell::ConfigPesquisa PesquisaDadosOtica()
 {
-    shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("os");
-    c.chave = QStringLiteral("codigo");
-    c.titulo = QStringLiteral("Pesquisa De Ordens de Serviço");
-    c.filtro = QStringLiteral("1 = 1");
-    c.colunas = QStringLiteral("nome_cliente, codigo");
-    c.descricoes = {QStringLiteral("Cliente"), QStringLiteral("Código")};
-    c.colunaPesquisa = QStringLiteral("nome_cliente");
-    c.nome = QStringLiteral("PesquisaDadosOtica");
-    return c;
+    return PesquisaDaTela("os", "Pesquisa De Ordens de Serviço", "nome_cliente, codigo", {"Cliente", "Código"},
+                          "nome_cliente", "PesquisaDadosOtica");
 }
 
 shell::ConfigPesquisa PesquisaServicosVenda()
 {
-    shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("servicos");
-    c.chave = QStringLiteral("codigo");
-    c.titulo = QStringLiteral("Pesquisa De Serviços");
-    c.filtro = QStringLiteral("1 = 1");
-    c.colunas = QStringLiteral("nome, codigo, valor");
-    c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código"), QStringLiteral("Valor")};
-    c.colunaPesquisa = QStringLiteral("nome");
-    c.nome = QStringLiteral("FrmInclusaoVendasPesquisaServico");
-    return c;
+    return PesquisaDaTela("servicos", "Pesquisa De Serviços", "nome, codigo, valor", {"Nome", "Código", "Valor"}, "nome",
+                          "FrmInclusaoVendasPesquisaServico");
 }
 
 // ---- the rows ----
