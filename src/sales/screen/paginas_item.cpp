@@ -66,6 +66,25 @@ QString TextoLote(const LoteDisponivel& l, bool numeroSerie)
     return partes.join(QStringLiteral(" \\ "));
 }
 
+QString TextoKit(QSqlDatabase db, qint64 kit, Decimal qtdKit)
+{
+    const auto r = pgdireto::ExecutaPreparado(db,
+                                              QStringLiteral("SELECT k.codigo_produto_kit, k.nome_produto_kit, "
+                                                             "COALESCE(k.qtd, 0) FROM produtos_kit k JOIN produtos p ON "
+                                                             "p.codigo = k.codigo_produto_kit WHERE k.codigo_produto = "
+                                                             "$1::bigint AND p.ativo = true ORDER BY k.codigo_produto, "
+                                                             "k.pk"),
+                                              {QString::number(kit)});
+    if (r.vazio()) return QStringLiteral("Nenhum produto vinculado ao kit.");
+    QStringList linhas;
+    for (const auto& l : r.linhas) {
+        const Decimal qtd = (Decimal::fromString(TxtPagina(l[2])) * qtdKit);
+        linhas << TxtPagina(l[0]) + QStringLiteral(" - ") + TxtPagina(l[1]) + QStringLiteral(" - ") +
+                      qtd.toStringBR(2, true);
+    }
+    return linhas.join(QLatin1Char('\r'));
+}
+
 bool ControlaArma(QSqlDatabase db, int estacao)
 {
     const auto r = pgdireto::ExecutaPreparado(db,

@@ -30,6 +30,11 @@ std::vector<LoteDisponivel> LotesDoProduto(QSqlDatabase db, qint64 produto);
 // The lot box's text: lot, stock, manufacture and (unless serial numbers) expiry.
 QString TextoLote(const LoteDisponivel& l, bool numeroSerie);
 
+// The hint of a kit row: one line per active component, "code - name - quantity" with the
+// component's quantity times the row's ("#,##0.00"), lines joined by a carriage return;
+// "Nenhum produto vinculado ao kit." without components.
+QString TextoKit(QSqlDatabase db, qint64 kit, Decimal qtdKit);
+
 // controla_arma of the station's product settings.
 bool ControlaArma(QSqlDatabase db, int estacao);
 

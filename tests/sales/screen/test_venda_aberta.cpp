@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "sales/posting/lancamento.h"
+#include "sales/screen/paginas_item.h"
 #include "sales/screen/puxar_venda.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/venda_aberta.h"
@@ -1021,6 +1022,19 @@ TEST_F(VendaAbertaTeste, MargemEPerfilNaGrade)
     EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Perfil não encontrado!")});
     EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:0:5405:500"));
     UFuncoesUsuarios::DialogoGerente() = {};
+}
+
+// The hint of a kit row: its active components with the kit row's quantity; none said.
+TEST_F(VendaAbertaTeste, DicaDoKit)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, tipo) VALUES (200, "
+                              "'CESTA', 'UN', 10, true, 30, 'K'), (201, 'VAZIO', 'UN', 10, true, 30, 'K'), (202, 'OLD', "
+                              "'UN', 0, false, 1, 'P');"
+                              "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, nome_produto_kit, qtd) VALUES "
+                              "(200, 101, 'CAFE', 1.5), (200, 105, 'QUEIJO', 1), (200, 202, 'OLD', 1)"),
+               bancoVA());
+    EXPECT_EQ(TelaVenda::TextoKit(bancoVA(), 200, D("2")), QStringLiteral("101 - CAFE - 3,00\r105 - QUEIJO - 2,00"));
+    EXPECT_EQ(TelaVenda::TextoKit(bancoVA(), 201, D("1")), QStringLiteral("Nenhum produto vinculado ao kit."));
 }
 
 }  // namespace

@@ -276,6 +276,11 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
                        c == QLatin1String("valor_paciente")
                    ? QVariant(QColor(Qt::yellow))
                    : QVariant();
+    // A kit's row names its components in its hint.
+    if (role == Qt::ToolTipRole)
+        return c == QLatin1String("nome_produto") && it.tipo == QLatin1String("K") && it.codigoProduto > 0
+                   ? QVariant(TextoKit(venda_.Banco(), it.codigoProduto, it.linha.qtd))
+                   : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const ParametrosVendaTela& p = venda_.Parametros();
     const auto moeda = [](Currency v) { return v.toStringBR(2, true); };
