@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace PagamentoVenda {
@@ -71,6 +71,10 @@ TFrmInclusaoFormasPagamentos::TFrmInclusaoFormasPagamentos(PagamentoAberto& paga
     raiz->addLayout(botoes);
 
     connect(incluir_, &QPushButton::clicked, this, &TFrmInclusaoFormasPagamentos::IncluirClick);
+    // Removed after the click has been handled: the grid is rebuilt by the removal.
+    connect(grade_, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
+        if (coluna == 2) QTimer::singleShot(0, this, [this, linha] { RemoverClick(linha); });
+    });
     connect(voltar_, &QPushButton::clicked, this, &QDialog::accept);
     valor_->installEventFilter(this);
     forma_->installEventFilter(this);
@@ -118,12 +122,11 @@ void TFrmInclusaoFormasPagamentos::atualizarStatus()
         auto* v = new QTableWidgetItem(l.valor.toStringBR(2, true));
         v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grade_->setItem(i, 1, v);
-        auto* remover = new QToolButton(grade_);
-        remover->setText(QStringLiteral("X"));
+        // The remove "button" is a cell: a click on it (or Delete on the row) removes the row.
+        auto* remover = new QTableWidgetItem(QStringLiteral("X"));
+        remover->setTextAlignment(Qt::AlignCenter);
         remover->setToolTip(QStringLiteral("Clique aqui para remover a forma de pagamento adicionada."));
-        remover->setFocusPolicy(Qt::NoFocus);
-        connect(remover, &QToolButton::clicked, this, [this, i] { RemoverClick(i); });
-        grade_->setCellWidget(i, 2, remover);
+        grade_->setItem(i, 2, remover);
         soma += l.valor;
     }
     soma_->setText(soma.toStringBR(2, true));

@@ -330,6 +330,7 @@ TFrmInclusaoVendas2::ControlesCartao TFrmInclusaoVendas2::criarCartao(QWidget* p
                                                                        const QString& sufixo)
 {
     ControlesCartao c;
+    c.form = f;
     const auto combo = [&](const char* nome, const char* rotulo,
                            std::initializer_list<std::pair<const char*, const char*>> itens) {
         auto* cb = new QComboBox(pai);
@@ -432,8 +433,8 @@ void TFrmInclusaoVendas2::atualizar()
     EscolherItemPagamento(c.bandeira, pag_.bandeira);
     EscolherItemPagamento(c.tipoCredito, pag_.tipoCartaoCredito);
     EscolherItemPagamento(c.parcelas, pag_.descricaoCartao.toInt());
-    c.tipoCredito->setVisible(pag_.tipoCartao == QLatin1String("C"));
-    c.parcelas->setVisible(pag_.tipoCartaoCredito == QLatin1String("P"));
+    c.form->setRowVisible(c.tipoCredito, pag_.tipoCartao == QLatin1String("C"));
+    c.form->setRowVisible(c.parcelas, pag_.tipoCartaoCredito == QLatin1String("P"));
     antecipacao_->setChecked(pag_.antecipacao);
     totalRecebe_->setText(pag_.TotalRecebeCartao().toStringBR(2, true));
     EscolherItemPagamento(listaCheques_, pag_.QuantidadeCheques());

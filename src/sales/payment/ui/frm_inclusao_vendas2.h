@@ -38,6 +38,7 @@ public:
         QComboBox* bandeira = nullptr;
         QComboBox* tipoCredito = nullptr;
         QComboBox* parcelas = nullptr;
+        QFormLayout* form = nullptr;  // the page's form, whose rows follow the card kind
     };
     const ControlesCartao& Cartao(Pagina p) const { return p == Pagina::Prazo ? cartaoEntrada_ : cartaoVista_; }
     QComboBox* ListaParcelasCheque() const { return listaCheques_; }

@@ -26,6 +26,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -440,14 +441,13 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     cab->addWidget(juridica_);
     cab->addWidget(rotuloCpfCnpj_);
     cab->addWidget(cpfCnpj_);
-    cab->addWidget(new QLabel(QStringLiteral("Vendedor:"), this));
-    cab->addWidget(codigoVendedor_);
-    cab->addWidget(vendedor_, 1);
-    cab->addWidget(tipo_);
     raiz->addLayout(cab);
 
     // The document and emission date, the programme's doctor and the fiscal mode.
     auto* cab2 = new QHBoxLayout;
+    cab2->addWidget(new QLabel(QStringLiteral("Vendedor:"), this));
+    cab2->addWidget(codigoVendedor_);
+    cab2->addWidget(vendedor_, 1);
     painelDocumento_ = new QWidget(this);
     painelDocumento_->setObjectName(QStringLiteral("PanelDocumentoEmissao"));
     auto* ld = new QHBoxLayout(painelDocumento_);
@@ -486,8 +486,6 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     lf->addWidget(new QLabel(QStringLiteral("Prescrição:"), painelFarmacia_));
     lf->addWidget(dataPrescricao_);
     painelFarmacia_->hide();
-    cab2->addWidget(painelFarmacia_, 1);
-    cab2->addStretch(1);
     cab2->addWidget(new QLabel(QStringLiteral("Lançamento:"), this));
     np_ = new QButtonGroup(this);
     np_->setObjectName(QStringLiteral("np"));
@@ -501,7 +499,10 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     lancamento_ = new QLabel(this);
     lancamento_->setObjectName(QStringLiteral("LBLancamento"));
     cab2->addWidget(lancamento_);
+    cab2->addWidget(tipo_);
     raiz->addLayout(cab2);
+    // The programme's doctor on a row of its own (a pharmacy shows it).
+    raiz->addWidget(painelFarmacia_);
 
     auto* linhaCodigo = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Código:"), this);
@@ -581,6 +582,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     listaLote_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listaLote_->setSelectionBehavior(QAbstractItemView::SelectRows);
     listaLote_->horizontalHeader()->setStretchLastSection(true);
+    listaLote_->verticalHeader()->hide();
     listaLote_->setToolTip(QStringLiteral("[Del] exclui o lote selecionado"));
     ll->addWidget(listaLote_, 1);
     paginas_->addTab(paginaLote, QStringLiteral("[F10] - Lote"));
@@ -613,6 +615,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     listaGrade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listaGrade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     listaGrade_->horizontalHeader()->setStretchLastSection(true);
+    listaGrade_->verticalHeader()->hide();
     listaGrade_->setToolTip(QStringLiteral("[Del] exclui a grade selecionada"));
     lg->addWidget(listaGrade_, 1);
     paginas_->addTab(paginaGrade, QStringLiteral("[F11] - Grade"));
@@ -654,6 +657,9 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     f.setPointSize(f.pointSize() * 2);
     f.setBold(true);
     total_->setFont(f);
+    // Room for a large sale's total, whatever text it shows first.
+    total_->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("Total R$ 000.000,00  ")));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rodape->addWidget(incluir);
     rodape->addWidget(excluir);
     rodape->addWidget(botaoOpcoes);

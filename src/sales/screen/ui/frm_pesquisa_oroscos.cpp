@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -28,9 +29,15 @@ QTableWidget* NovaGradePesquisa(QWidget* pai, const QString& nome, const QString
 
 void PreencherGradePesquisa(QTableWidget* g, const std::vector<QStringList>& linhas)
 {
+    // Amounts and quantities stand to the right.
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9.]*,[0-9]+$"));
     g->setRowCount(int(linhas.size()));
     for (int i = 0; i < int(linhas.size()); ++i)
-        for (int j = 0; j < g->columnCount(); ++j) g->setItem(i, j, new QTableWidgetItem(linhas[size_t(i)].value(j)));
+        for (int j = 0; j < g->columnCount(); ++j) {
+            auto* c = new QTableWidgetItem(linhas[size_t(i)].value(j));
+            if (numero.match(c->text()).hasMatch()) c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            g->setItem(i, j, c);
+        }
 }
 
 }  // namespace
