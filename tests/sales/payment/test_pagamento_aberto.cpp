@@ -36,7 +36,11 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -1320,6 +1324,34 @@ TEST_F(PagamentoTeste, BoletoDaVendaAPrazo)
     EXPECT_TRUE(d.ConfiguraBoleto()->isVisible());
     EXPECT_EQ(abertos, QStringList{QStringLiteral("Boletos::TFrmConfiguracaoBoleto")});
     d.RetornarClick();
+}
+
+// Inside the main window (its menu with a mnemonic on P), Alt+P still pays and the screen takes
+// the whole work area.
+TEST_F(PagamentoTeste, AltPDentroDaJanelaPrincipal)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow janela;
+    janela.resize(1366, 768);
+    QMenu* menu = janela.menuBar()->addMenu(QStringLiteral("Contas A &Pagar"));
+    menu->addAction(QStringLiteral("Manutenção"));
+    auto* area = new QMdiArea(&janela);
+    janela.setCentralWidget(area);
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    int pagamentos = 0;
+    t->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas&) { ++pagamentos; };
+    QMdiSubWindow* sub = area->addSubWindow(t);
+    ASSERT_TRUE(ativar(&janela));
+    sub->show();
+    QTest::qWait(30);
+    EXPECT_TRUE(sub->isMaximized());
+    t->EditCodigoProduto()->setFocus();
+    QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(pagamentos, 1);
+    EXPECT_FALSE(menu->isVisible());
+    janela.close();
 }
 
 }  // namespace

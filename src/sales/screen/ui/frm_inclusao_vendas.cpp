@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -912,12 +913,23 @@ void TFrmInclusaoVendas::puxarOrigem()
 void TFrmInclusaoVendas::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Inside the main window the screen takes its whole work area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
+        QTimer::singleShot(0, sub, &QMdiSubWindow::showMaximized);
     // The opener's properties are set by now; a station held elsewhere closes the screen again.
     if (!iniciada_ && !Iniciar()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 bool TFrmInclusaoVendas::event(QEvent* e)
 {
+    // Alt+P pays here: the main window's menu has a mnemonic on P that would take it first.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_P && (k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            e->accept();
+            return true;
+        }
+    }
     // A conditional or a service order sent to a screen already selling joins its open sale, as the
     // menu's pulls do; the table, room, web order and appointment are read only at the start.
     if (e->type() == QEvent::DynamicPropertyChange && iniciada_ && !origemAgendada_) {
