@@ -1037,4 +1037,20 @@ TEST_F(VendaAbertaTeste, DicaDoKit)
     EXPECT_EQ(TelaVenda::TextoKit(bancoVA(), 201, D("1")), QStringLiteral("Nenhum produto vinculado ao kit."));
 }
 
+// A station whose rounding mode was never set rounds by the ABNT rule: the line follows a new
+// quantity and the credit price of a type change (it kept its old total before).
+TEST_F(VendaAbertaTeste, SemModoDeArredondamentoALinhaAcompanha)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE parametros_gerais_movimento SET modo_arredondamento = NULL WHERE estacao = 3"),
+               bancoVA());
+    VendaAberta& v = abrir(false);
+    v.IncluirProduto(QStringLiteral("101"));  // 4.50 cash, 5.00 credit
+    v.AlterarQuantidade(ModoItem::Ultimo, 0, D("3"));
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:3.000:4.50:13.50"));
+    v.AlterarTipoVenda();
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:3.000:5.00:15.00"));
+    EXPECT_EQ(v.Cabecalho().totais.total, M("15.00"));
+}
+
 }  // namespace
