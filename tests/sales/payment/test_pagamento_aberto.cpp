@@ -21,6 +21,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/editor_valor.h"
+#include "shell/ui/janela_mdi.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
@@ -1340,9 +1341,8 @@ TEST_F(PagamentoTeste, AltPDentroDaJanelaPrincipal)
     auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
     int pagamentos = 0;
     t->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas&) { ++pagamentos; };
-    QMdiSubWindow* sub = area->addSubWindow(t);
     ASSERT_TRUE(ativar(&janela));
-    sub->show();
+    QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(area, t);  // as the main window shows its forms
     QTest::qWait(30);
     EXPECT_TRUE(sub->isMaximized());
     t->EditCodigoProduto()->setFocus();

@@ -20,6 +20,7 @@
 #include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/frminputquery.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -913,9 +914,14 @@ void TFrmInclusaoVendas::puxarOrigem()
 void TFrmInclusaoVendas::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // Inside the main window the screen takes its whole work area.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
-        QTimer::singleShot(0, sub, &QMdiSubWindow::showMaximized);
+    // Inside the main window the screen takes its whole work area: at once when its child window
+    // exists, else once the window that holds it is put into one.
+    if (funcoes::JanelaMdiDe(this)) {
+        maximizarNaArea();
+    } else if (QWidget* topo = window(); topo != this && !aguardandoJanela_) {
+        aguardandoJanela_ = topo;
+        topo->installEventFilter(this);
+    }
     // The opener's properties are set by now; a station held elsewhere closes the screen again.
     if (!iniciada_ && !Iniciar()) QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -1475,8 +1481,21 @@ void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+void TFrmInclusaoVendas::maximizarNaArea()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (QMdiSubWindow* s = funcoes::JanelaMdiDe(this); s && !s->isMaximized()) s->showMaximized();
+    });
+}
+
 bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == aguardandoJanela_ && e->type() == QEvent::ParentChange) {
+        o->removeEventFilter(this);
+        aguardandoJanela_ = nullptr;
+        maximizarNaArea();
+        return false;
+    }
     // Entering the document without a customer goes back to the customer.
     if (o == cpfCnpj_ && e->type() == QEvent::FocusIn && venda_->Cabecalho().codigoCliente <= 0)
         QTimer::singleShot(0, codigoCliente_, [this] { codigoCliente_->setFocus(); });

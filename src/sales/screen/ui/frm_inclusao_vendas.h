@@ -10,6 +10,7 @@
 #include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -215,6 +216,8 @@ private:
     QWidget* painelFarmacia_ = nullptr;
     QWidget* painelDocumento_ = nullptr;
     void montarModoFiscal();
+    void maximizarNaArea();
+    QPointer<QWidget> aguardandoJanela_;  // the holder awaiting its child window
     void paginaMudou(int pagina);
     void carregarGrade();
     void carregarLote();
