@@ -117,7 +117,8 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
                         QStringLiteral("SELECT v.controlar_cartoes::text, (SELECT obriga_cadastro_cheque::text FROM "
                                        "parametros_caixa WHERE estacao = $1::integer), v.arredondar_valor, "
                                        "v.aplicar_juros, v.acima_prazo, v.tipo_juros, v.valor_juros, v.ajustar_parcelas, "
-                                       "COALESCE(v.habilita_comissao, false)::text FROM (SELECT 1) um LEFT JOIN parametros_venda v ON v.estacao = $1::integer"),
+                                       "COALESCE(v.habilita_comissao, false)::text, v.botao_com_sem_nota, "
+                                       "v.parcelamento_padrao, COALESCE(v.foco_pagamento_desconto, false)::text FROM (SELECT 1) um LEFT JOIN parametros_venda v ON v.estacao = $1::integer"),
                         {QString::number(venda_.Estacao())});
     if (!par.vazio()) {
         const auto& l = par.linhas[0];
@@ -132,11 +133,21 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
         parametrosParcelas_.valorJuros = DecimalPagamento(l[6]);
         ajustarParcelas_ = sim(l[7]);
         comissaoVisivel_ = TxtPagamento(l[8]).startsWith(QLatin1Char('t'));
+        mostrarPossuiNota_ = TxtPagamento(l[9]).trimmed().toUpper() != QLatin1String("N");
+        planoPadrao_ = TxtPagamento(l[10]).trimmed();
+        focoDesconto_ = TxtPagamento(l[11]).startsWith(QLatin1Char('t'));
     }
     comissaoVisivel_ = comissaoVisivel_ || venda_.Parametros().ramoAtividade == 3;
     parametrosCartao_ = CarregarParametrosCartao(db, venda_.Estacao());
     carregarCashBack();
     recalcular();
+    planoPadrao();
+}
+
+// A credit page without a plan chosen starts on the station's default plan.
+void PagamentoAberto::planoPadrao()
+{
+    if (pagina_ == Pagina::Prazo && plano_.isEmpty() && !planoPadrao_.isEmpty()) EscolherPlano(planoPadrao_);
 }
 
 // The active campaigns, and only when there is one the group and subgroup of the sale's products.
@@ -243,6 +254,7 @@ void PagamentoAberto::MudarPagina(Pagina p)
     quantidadeCheques_ = 0;
     cheques_.clear();
     recalcular();
+    planoPadrao();
 }
 
 void PagamentoAberto::DefinirValor(const QString& coluna, Currency valor)
@@ -721,7 +733,7 @@ void PagamentoAberto::Gravar()
                           "$12, bandeira = $13, tipo_cartao_credito = $14, descricao_cartao = $15, descricao = $16, "
                           "usar_cashback = $17, descricao_outros = $18, antecipacao = $19, descricao_chequepre = $20, "
                           "juros = $21, juros_porc = $22, frete = $23, comissao = $24, desconto_porc = $25, boleto = "
-                          "$26 WHERE numero = 0"),
+                          "$26, possui_nota = $27 WHERE numero = 0"),
        {prazo ? QStringLiteral("P") : QStringLiteral("V"), MoedaTexto(pagos.dinheiro), MoedaTexto(pagos.cartao),
         MoedaTexto(pagos.ticket), MoedaTexto(pagos.outros), MoedaTexto(pagos.chequeBom), MoedaTexto(pagos.chequePre),
         MoedaTexto(pagos.valeCompra), MoedaTexto(troco),
@@ -735,7 +747,7 @@ void PagamentoAberto::Gravar()
                                                                          : ValorPagamento(),
         MoedaTexto(juros_), jurosPorc_.toShortString(), MoedaTexto(frete_), comissao_.toShortString(),
         (descontoUN ? venda_.Cabecalho().totais.descontoPorc : descontoPorc_).toShortString(),
-        gerarBoleto ? QStringLiteral("S") : QStringLiteral("N")});
+        gerarBoleto ? QStringLiteral("S") : QStringLiteral("N"), possuiNota ? QStringLiteral("S") : QStringLiteral("N")});
     QP(db, QStringLiteral("DELETE FROM ") + t.vendas3);
     for (const Parcela& p : parcelas_)
         QP(db, QStringLiteral("INSERT INTO ") + t.vendas3 + QStringLiteral(" (vencimento, valor, numero_parcela) VALUES "

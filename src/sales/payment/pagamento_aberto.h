@@ -92,6 +92,11 @@ public:
     // "Gerar Boleto?": the sale's slips are made at posting from the settings of the station's
     // slip work table (the settings dialog writes them).
     bool gerarBoleto = false;
+    // "Possui Nota?" ('S'/'N' of the sale), offered where the station shows it (BOTAO_COM_SEM_NOTA).
+    bool possuiNota = false;
+    bool MostrarPossuiNota() const { return mostrarPossuiNota_; }
+    // The cursor starts on the discount where the station asks (foco_pagamento_desconto).
+    bool FocoNoDesconto() const { return focoDesconto_; }
     Troco TrocoAtual() const;
     const std::vector<LinhaForma>& Formas() const { return formas_; }
     // The active payment methods, in the list's order.
@@ -108,6 +113,7 @@ public:
 
     // Credit page: the plans and the chosen one's instalments.
     QStringList Planos() const;
+    const QString& PlanoEscolhido() const { return plano_; }
     bool EscolherPlano(const QString& descricao);
     const std::vector<Parcela>& Parcelas() const { return parcelas_; }
     void DefinirParcelas(std::vector<Parcela> p) { parcelas_ = std::move(p); }
@@ -188,6 +194,9 @@ private:
     Currency juros_, frete_, adiantamento_;
     Decimal jurosPorc_, comissao_;
     bool comissaoVisivel_ = false;
+    bool mostrarPossuiNota_ = false, focoDesconto_ = false;
+    QString planoPadrao_;  // parcelamento_padrao: the plan a credit page starts with
+    void planoPadrao();
     std::vector<FormaPagamento> formasAtivas_;
     std::vector<LinhaForma> formas_;
     std::vector<Plano> planos_;

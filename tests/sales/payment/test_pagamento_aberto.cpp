@@ -1354,4 +1354,32 @@ TEST_F(PagamentoTeste, AltPDentroDaJanelaPrincipal)
     janela.close();
 }
 
+// The station's default plan starts the credit page, and "Possui Nota?" (shown where the station
+// offers it) is posted with the sale.
+TEST_F(PagamentoTeste, PlanoPadraoEPossuiNota)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET parcelamento_padrao = '30/60', botao_com_sem_nota = 'S' "
+                              "WHERE estacao = 4"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    venda->SelecionarCliente(2);
+    venda->AlterarTipoVenda();
+    {
+        PagamentoAberto p(*venda);
+        EXPECT_EQ(p.PlanoEscolhido(), QStringLiteral("30/60"));
+        EXPECT_EQ(p.Parcelas().size(), 2u);
+        PagamentoVenda::TFrmInclusaoVendas2 d(p);
+        d.show();
+        EXPECT_EQ(d.ListaParcelas()->currentText(), QStringLiteral("30/60"));
+        EXPECT_TRUE(d.PossuiNota()->isVisible());
+        d.RetornarClick();
+    }
+    const auto r = pagar([](PagamentoAberto& p) { p.possuiNota = true; });
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT tipo || '|' || possui_nota || '|' || descricao FROM vendas1")),
+              QStringLiteral("P|S|30/60"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM receber")), QStringLiteral("2"));
+}
+
 }  // namespace

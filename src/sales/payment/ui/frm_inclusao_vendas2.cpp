@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -122,6 +123,12 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     frete_->setVisible(!pag_.ComissaoVisivel());
     if (pag_.Adiantamento() > Currency()) topo->addRow(QStringLiteral("Adiantamento"), adiantamento_);
     else adiantamento_->hide();
+    possuiNota_ = new QCheckBox(QStringLiteral("Possui Nota?"), this);
+    possuiNota_->setObjectName(QStringLiteral("possui_nota"));
+    possuiNota_->setChecked(pag_.possuiNota);
+    connect(possuiNota_, &QCheckBox::toggled, this, [this](bool marcado) { pag_.possuiNota = marcado; });
+    if (pag_.MostrarPossuiNota()) topo->addRow(QString(), possuiNota_);
+    else possuiNota_->hide();
     topo->addRow(QStringLiteral("Total"), total_);
     raiz->addLayout(topo);
     cashBack_ = new QLabel(this);
@@ -195,6 +202,7 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     listaParcelas_->setObjectName(QStringLiteral("ListaParcelas"));
     listaParcelas_->addItem(QString());
     listaParcelas_->addItems(pag_.Planos());
+    listaParcelas_->setCurrentText(pag_.PlanoEscolhido());
     parcelas_ = new QTableWidget(0, 2, prazo);
     parcelas_->setObjectName(QStringLiteral("GridTmpVendas3"));
     parcelas_->setHorizontalHeaderLabels({QStringLiteral("Vencimento"), QStringLiteral("Valor")});
@@ -401,6 +409,10 @@ void TFrmInclusaoVendas2::atualizar()
     jurosPorc_->setVisible(pag_.AcrescimoEmPorcentagem());
     rotuloJuros_->setText(pag_.AcrescimoEmPorcentagem() ? QStringLiteral("% Acréscimo") : QStringLiteral("R$ Acréscimo"));
     boleto_->setChecked(pag_.gerarBoleto);
+    if (listaParcelas_->currentText() != pag_.PlanoEscolhido()) {
+        const QSignalBlocker b(listaParcelas_);
+        listaParcelas_->setCurrentText(pag_.PlanoEscolhido());
+    }
     configuraBoleto_->setVisible(pag_.gerarBoleto);
     total_->setText(pag_.Total().toStringBR(2, true));
     const std::optional<QString> cashBack = pag_.TextoCashBackGerado();
@@ -518,7 +530,9 @@ void TFrmInclusaoVendas2::showEvent(QShowEvent* e)
 {
     armado_ = false;
     QDialog::showEvent(e);
-    if (pag_.pagina() == Pagina::Prazo) listaParcelas_->setFocus();
+    funcoes::EditorValor* desconto = pag_.DescontoEmPorcentagem() ? descontoPorc_ : desconto_;
+    if (pag_.FocoNoDesconto() && desconto->isEnabled()) desconto->setFocus();
+    else if (pag_.pagina() == Pagina::Prazo) listaParcelas_->setFocus();
     else if (QWidget* d = Campo(QStringLiteral("DINHEIRO"))) d->setFocus();
 }
 

@@ -52,6 +52,7 @@ public:
     funcoes::EditorValor* Comissao() const { return comissao_; }
     funcoes::EditorValor* Frete() const { return frete_; }
     QCheckBox* Boleto() const { return boleto_; }
+    QCheckBox* PossuiNota() const { return possuiNota_; }
     QPushButton* ConfiguraBoleto() const { return configuraBoleto_; }
     // configura_boletoClick: the slip settings of the sale (its work table), modal.
     void ConfiguraBoletoClick();
@@ -113,6 +114,7 @@ private:
     QLabel* rotuloJuros_ = nullptr;
     QLabel* adiantamento_ = nullptr;
     QCheckBox* boleto_ = nullptr;
+    QCheckBox* possuiNota_ = nullptr;
     QPushButton* configuraBoleto_ = nullptr;
     QLabel* subTotal_ = nullptr;
     QLabel* total_ = nullptr;
