@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include <map>
 
 namespace PagamentoVenda {
@@ -94,22 +96,29 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
     pagina_ = cab.tipo == QLatin1String("P") ? Pagina::Prazo : Pagina::Vista;
     subTotal_ = cab.totais.subTotal;
     desconto_ = cab.totais.desconto;
+    descontoPorc_ = cab.totais.descontoPorc;
+    juros_ = cab.totais.juros;
+    comissao_ = cab.totais.comissao;
+    adiantamento_ = cab.adiantamento;
     // When the items carry their discounts the lines are already net: the header's discount (their
     // sum) is shown, not taken again.
     std::vector<TelaVenda::ItemTotal> itens;
     for (const auto& it : venda_.Itens())
         itens.push_back({it.linha.valorTotal, it.valorDatasus, it.linha.desconto, it.linha.descontoPorc});
     descontoUN = TelaVenda::DescontoDosItens(itens).descontoUN;
-    const auto f = QP(db, QStringLiteral("SELECT tfp.id, tfp.id_grupo_forma_pagamento FROM tab_formas_pagamentos tfp "
+    const auto f = QP(db, QStringLiteral("SELECT tfp.id, tfp.id_grupo_forma_pagamento, tfp.descricao FROM "
+                                         "tab_formas_pagamentos tfp "
                                          "JOIN tab_grupos_formas_pagamentos tg ON tg.id = tfp.id_grupo_forma_pagamento "
                                          "WHERE tfp.ativo = true AND tg.ativo = true ORDER BY tfp.id"));
-    for (const auto& l : f.linhas) formasAtivas_.push_back({TxtPagamento(l[0]).toInt(), TxtPagamento(l[1]).toInt()});
+    for (const auto& l : f.linhas)
+        formasAtivas_.push_back({TxtPagamento(l[0]).toInt(), TxtPagamento(l[1]).toInt(), TxtPagamento(l[2])});
     planos_ = CarregarPlanos(db);
     const auto par = QP(db,
                         QStringLiteral("SELECT v.controlar_cartoes::text, (SELECT obriga_cadastro_cheque::text FROM "
                                        "parametros_caixa WHERE estacao = $1::integer), v.arredondar_valor, "
-                                       "v.aplicar_juros, v.acima_prazo, v.tipo_juros, v.valor_juros, v.ajustar_parcelas "
-                                       "FROM (SELECT 1) um LEFT JOIN parametros_venda v ON v.estacao = $1::integer"),
+                                       "v.aplicar_juros, v.acima_prazo, v.tipo_juros, v.valor_juros, v.ajustar_parcelas, "
+                                       "COALESCE(v.habilita_comissao, false)::text, v.botao_com_sem_nota, "
+                                       "v.parcelamento_padrao, COALESCE(v.foco_pagamento_desconto, false)::text FROM (SELECT 1) um LEFT JOIN parametros_venda v ON v.estacao = $1::integer"),
                         {QString::number(venda_.Estacao())});
     if (!par.vazio()) {
         const auto& l = par.linhas[0];
@@ -123,10 +132,22 @@ PagamentoAberto::PagamentoAberto(TelaVenda::VendaAberta& venda) : venda_(venda)
         parametrosParcelas_.tipoJuros = tipoJuros.isEmpty() ? QChar() : tipoJuros.at(0);
         parametrosParcelas_.valorJuros = DecimalPagamento(l[6]);
         ajustarParcelas_ = sim(l[7]);
+        comissaoVisivel_ = TxtPagamento(l[8]).startsWith(QLatin1Char('t'));
+        mostrarPossuiNota_ = TxtPagamento(l[9]).trimmed().toUpper() != QLatin1String("N");
+        planoPadrao_ = TxtPagamento(l[10]).trimmed();
+        focoDesconto_ = TxtPagamento(l[11]).startsWith(QLatin1Char('t'));
     }
+    comissaoVisivel_ = comissaoVisivel_ || venda_.Parametros().ramoAtividade == 3;
     parametrosCartao_ = CarregarParametrosCartao(db, venda_.Estacao());
     carregarCashBack();
     recalcular();
+    planoPadrao();
+}
+
+// A credit page without a plan chosen starts on the station's default plan.
+void PagamentoAberto::planoPadrao()
+{
+    if (pagina_ == Pagina::Prazo && plano_.isEmpty() && !planoPadrao_.isEmpty()) EscolherPlano(planoPadrao_);
 }
 
 // The active campaigns, and only when there is one the group and subgroup of the sale's products.
@@ -192,13 +213,18 @@ void PagamentoAberto::gravarCashBack()
        {vetor(pk), vetor(campanha), vetor(porc), vetor(total), vetor(rateio), vetor(gerar), vetor(dias)});
 }
 
-void PagamentoAberto::recalcular()
+void PagamentoAberto::recalcular(RegraTotal regra)
 {
     CamposTotal c;
     c.subTotal = subTotal_;
     c.desconto = descontoUN ? Currency() : desconto_;
     c.descontoUN = descontoUN;
-    total_ = TotalDoPagamento(c, RegraTotal::DescontoPorValor);
+    c.juros = juros_;
+    c.frete = frete_;
+    c.adiantamento = adiantamento_;
+    c.comissao = comissao_;
+    c.comissaoVisivel = comissaoVisivel_;
+    total_ = TotalDoPagamento(c, regra);
     if (!campanhas_.empty())
         cashBack_ = TelaVenda::CalcularCashBack(total_ - subTotal_, itensCashBack_, campanhas_,
                                                 UFuncoesCaixa::RelogioNegocio::Agora());
@@ -228,6 +254,7 @@ void PagamentoAberto::MudarPagina(Pagina p)
     quantidadeCheques_ = 0;
     cheques_.clear();
     recalcular();
+    planoPadrao();
 }
 
 void PagamentoAberto::DefinirValor(const QString& coluna, Currency valor)
@@ -239,15 +266,56 @@ void PagamentoAberto::DefinirValor(const QString& coluna, Currency valor)
     const Currency anterior = *c;
     *c = valor;
     formas_ = AdicionarAlterarValoresFormasPagamentos(formasAtivas_, coluna, formas_, valor, anterior);
-    if (coluna == QLatin1String("CARTAO")) {
-        if (!(valor > Currency())) DefinirCartao(QString(), QString(), QString(), 0, false);
-        // A first card amount starts as debit, Visa; a choice already made stays.
-        else if (tipoCartao.isEmpty() && (controlarCartoes_ || pagina_ == Pagina::Prazo))
-            DefinirCartao(QStringLiteral("D"), QStringLiteral("V"), QString(), 0, antecipacao);
-        else recalcularCartao();
-    } else if (coluna == QLatin1String("CHEQUE_PRE")) {
-        recalcularCheques();
+    if (coluna == QLatin1String("CARTAO")) cartaoMudou();
+    else if (coluna == QLatin1String("CHEQUE_PRE")) recalcularCheques();
+}
+
+void PagamentoAberto::cartaoMudou()
+{
+    if (!(pagos_.cartao > Currency())) DefinirCartao(QString(), QString(), QString(), 0, false);
+    // A first card amount starts as debit, Visa; a choice already made stays.
+    else if (tipoCartao.isEmpty() && (controlarCartoes_ || pagina_ == Pagina::Prazo))
+        DefinirCartao(QStringLiteral("D"), QStringLiteral("V"), QString(), 0, antecipacao);
+    else recalcularCartao();
+}
+
+bool PagamentoAberto::IncluirFormaPagamento(int idForma, Currency valor)
+{
+    if (!(valor > Currency())) {
+        funcoes::Alerta(QStringLiteral("Valor menor ou igual a zero, informe um valor válido."));
+        return false;
     }
+    if (formasAtivas_.empty() || !paginaComValores()) return false;
+    const auto f = std::find_if(formasAtivas_.begin(), formasAtivas_.end(),
+                                [idForma](const FormaPagamento& x) { return x.id == idForma; });
+    const FormaPagamento& forma = f == formasAtivas_.end() ? formasAtivas_.front() : *f;
+    if (forma.idGrupo == 6 && pagina_ == Pagina::Vista && !(venda_.Cabecalho().creditoCompra > Currency())) {
+        funcoes::Alerta(QStringLiteral("O Cliente selecionado não possui saldo de vale compras, verifique!"));
+        return false;
+    }
+    const Pagos antes = pagos_;
+    formas_.push_back({0, forma.idGrupo, forma.id, valor, 0});
+    colunasDasLinhas(antes);
+    return true;
+}
+
+bool PagamentoAberto::RemoverFormaPagamento(int indice)
+{
+    if (indice < 0 || indice >= int(formas_.size())) return false;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja remover o pagamento selecionado?"))) return false;
+    const Pagos antes = pagos_;
+    formas_.erase(formas_.begin() + indice);
+    colunasDasLinhas(antes);
+    return true;
+}
+
+// The amounts rebuilt from the rows; the card and the cheques follow their columns as a typed
+// amount would make them.
+void PagamentoAberto::colunasDasLinhas(const Pagos& antes)
+{
+    pagos_ = ColunasDasLinhas(formas_, formasAtivas_, pagos_, Currency(), pagina_ == Pagina::Prazo);
+    if (pagos_.cartao != antes.cartao) cartaoMudou();
+    if (pagos_.chequePre != antes.chequePre) recalcularCheques();
 }
 
 void PagamentoAberto::DefinirCartao(const QString& tipo, const QString& bandeiraCartao, const QString& tipoCredito,
@@ -468,7 +536,82 @@ void PagamentoAberto::DefinirDesconto(Currency desconto)
         !UFuncoesUsuarios::VerficaUsuarioGerente())
         desconto = Currency();
     desconto_ = desconto;
+    descontoPorc_ = PorcentagemDoValor(desconto_, subTotal_);
     recalcular();
+    if (pagina_ == Pagina::Prazo) calcularParcelas();
+}
+
+void PagamentoAberto::DefinirDescontoPorc(Decimal porc)
+{
+    if (descontoUN) return;
+    const Decimal permitido = venda_.Parametros().linha.totalDescontoPermitido;
+    if (porc > permitido && porc > Decimal()) {
+        if (!UFuncoesUsuarios::VerficaUsuarioGerente()) {
+            porc = Decimal();
+        } else {
+            const QDateTime agora = UFuncoesCaixa::RelogioNegocio::Agora();
+            UFuncoesUsuarios::LogGerente(QString::number(UFuncoesCaixa::Host().UsuarioId()) + QLatin1Char('-') +
+                                             UFuncoesCaixa::Host().UsuarioLogin(),
+                                         UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
+                                         QStringLiteral("Inclusão de Vendas - Desconto em porcentagem"),
+                                         QStringLiteral("Desconto na Venda"), venda_.Banco());
+        }
+    }
+    descontoPorc_ = porc > Decimal() ? porc : Decimal();
+    desconto_ = ValorDaPorcentagem(subTotal_, descontoPorc_);
+    recalcular(RegraTotal::DescontoPorPorcentagem);
+    if (pagina_ == Pagina::Prazo) calcularParcelas();
+}
+
+void PagamentoAberto::AlternarDesconto()
+{
+    if (descontoUN) return;
+    descontoPorPorc_ = !descontoPorPorc_;
+    desconto_ = Currency();
+    descontoPorc_ = Decimal();
+    recalcular();
+    if (pagina_ == Pagina::Prazo) calcularParcelas();
+}
+
+void PagamentoAberto::DefinirAcrescimo(Currency juros)
+{
+    const Acrescimo a = CalculaAcrescimo(subTotal_, juros, Decimal(), FocoAcrescimo::Valor);
+    juros_ = a.juros;
+    jurosPorc_ = a.jurosPorc;
+    acrescimoMudou();
+}
+
+void PagamentoAberto::DefinirAcrescimoPorc(Decimal porc)
+{
+    const Acrescimo a = CalculaAcrescimo(subTotal_, Currency(), porc, FocoAcrescimo::Porcentagem);
+    juros_ = a.juros;
+    jurosPorc_ = a.jurosPorc;
+    acrescimoMudou();
+}
+
+void PagamentoAberto::AlternarAcrescimo()
+{
+    jurosPorPorc_ = !jurosPorPorc_;
+    juros_ = Currency();
+    jurosPorc_ = Decimal();
+    acrescimoMudou();
+}
+
+void PagamentoAberto::DefinirComissao(Decimal comissao)
+{
+    comissao_ = comissao > Decimal() ? comissao : Decimal();
+    acrescimoMudou();
+}
+
+void PagamentoAberto::DefinirFrete(Currency frete)
+{
+    frete_ = frete > Currency() ? frete : Currency();
+    acrescimoMudou();
+}
+
+void PagamentoAberto::acrescimoMudou()
+{
+    recalcular(RegraTotal::Acrescimo);
     if (pagina_ == Pagina::Prazo) calcularParcelas();
 }
 
@@ -626,8 +769,9 @@ void PagamentoAberto::Gravar()
            QStringLiteral(" SET tipo = $1, dinheiro = $2, cartao = $3, ticket = $4, outros = $5, cheque_bom = $6, "
                           "cheque_pre = $7, vale_compra = $8, troco = $9, desconto = $10, total = $11, tipo_cartao = "
                           "$12, bandeira = $13, tipo_cartao_credito = $14, descricao_cartao = $15, descricao = $16, "
-                          "usar_cashback = $17, descricao_outros = $18, antecipacao = $19, descricao_chequepre = $20 "
-                          "WHERE numero = 0"),
+                          "usar_cashback = $17, descricao_outros = $18, antecipacao = $19, descricao_chequepre = $20, "
+                          "juros = $21, juros_porc = $22, frete = $23, comissao = $24, desconto_porc = $25, boleto = "
+                          "$26, possui_nota = $27 WHERE numero = 0"),
        {prazo ? QStringLiteral("P") : QStringLiteral("V"), MoedaTexto(pagos.dinheiro), MoedaTexto(pagos.cartao),
         MoedaTexto(pagos.ticket), MoedaTexto(pagos.outros), MoedaTexto(pagos.chequeBom), MoedaTexto(pagos.chequePre),
         MoedaTexto(pagos.valeCompra), MoedaTexto(troco),
@@ -638,7 +782,10 @@ void PagamentoAberto::Gravar()
         saldoCashBack > Currency() ? QStringLiteral("CashBack") : QStringLiteral("Outros"),
         cartao && antecipacao ? QStringLiteral("S") : QStringLiteral("N"),
         !prazo && quantidadeCheques_ > 0 && pagos.chequePre > Currency() ? ValorPagamento(QString::number(quantidadeCheques_))
-                                                                         : ValorPagamento()});
+                                                                         : ValorPagamento(),
+        MoedaTexto(juros_), jurosPorc_.toShortString(), MoedaTexto(frete_), comissao_.toShortString(),
+        (descontoUN ? venda_.Cabecalho().totais.descontoPorc : descontoPorc_).toShortString(),
+        gerarBoleto ? QStringLiteral("S") : QStringLiteral("N"), possuiNota ? QStringLiteral("S") : QStringLiteral("N")});
     QP(db, QStringLiteral("DELETE FROM ") + t.vendas3);
     for (const Parcela& p : parcelas_)
         QP(db, QStringLiteral("INSERT INTO ") + t.vendas3 + QStringLiteral(" (vencimento, valor, numero_parcela) VALUES "

@@ -78,6 +78,7 @@ public:
     explicit PagamentoAberto(TelaVenda::VendaAberta& venda);
 
     Pagina pagina() const { return pagina_; }
+    TelaVenda::VendaAberta& Venda() { return venda_; }
     // The page follows the sale type; the credit page is refused for a customer who may not buy on
     // credit (said, and back to the cash page).
     void MudarPagina(Pagina p);
@@ -89,11 +90,52 @@ public:
     Currency SubTotal() const { return subTotal_; }
     Currency Desconto() const { return desconto_; }
     void DefinirDesconto(Currency desconto);
+    // The discount by percentage (a manager beyond the allowed percentage, logged; refused: none).
+    void DefinirDescontoPorc(Decimal porc);
+    Decimal DescontoPorc() const { return descontoPorc_; }
+    // F9: the discount shown by percentage instead of by value, or back; both start again at zero.
+    void AlternarDesconto();
+    bool DescontoEmPorcentagem() const { return descontoPorPorc_; }
+    // The surcharge by value or percentage (the one typed leads), F8 swapping them like F9.
+    void DefinirAcrescimo(Currency juros);
+    void DefinirAcrescimoPorc(Decimal porc);
+    void AlternarAcrescimo();
+    bool AcrescimoEmPorcentagem() const { return jurosPorPorc_; }
+    Currency Juros() const { return juros_; }
+    Decimal JurosPorc() const { return jurosPorc_; }
+    // The commission percentage (a restaurant, or where the station enables it) in place of the
+    // freight, and the freight; each typed recomputes the total like the surcharge.
+    bool ComissaoVisivel() const { return comissaoVisivel_; }
+    void DefinirComissao(Decimal comissao);
+    Decimal Comissao() const { return comissao_; }
+    void DefinirFrete(Currency frete);
+    Currency Frete() const { return frete_; }
+    Currency Adiantamento() const { return adiantamento_; }
+    // "Gerar Boleto?": the sale's slips are made at posting from the settings of the station's
+    // slip work table (the settings dialog writes them).
+    bool gerarBoleto = false;
+    // "Possui Nota?" ('S'/'N' of the sale), offered where the station shows it (BOTAO_COM_SEM_NOTA).
+    bool possuiNota = false;
+    bool MostrarPossuiNota() const { return mostrarPossuiNota_; }
+    // The cursor starts on the discount where the station asks (foco_pagamento_desconto).
+    bool FocoNoDesconto() const { return focoDesconto_; }
     Troco TrocoAtual() const;
     const std::vector<LinhaForma>& Formas() const { return formas_; }
+    // The active payment methods, in the list's order.
+    const std::vector<FormaPagamento>& FormasAtivas() const { return formasAtivas_; }
+
+    // The several-payment-forms dialog, which writes the rows itself and rebuilds the amounts from
+    // them. A row of method `idForma` (0 or unknown: the list's first) for `valor`; refused (said)
+    // when the amount is not above zero, or for store credit on the cash page of a customer without
+    // a balance.
+    bool IncluirFormaPagamento(int idForma, Currency valor);
+    // The row at `indice`, after "Deseja remover o pagamento selecionado?"; true when removed.
+    bool RemoverFormaPagamento(int indice);
+    StatusFormas StatusFormasPagamento() const { return StatusDasFormas(TrocoAtual()); }
 
     // Credit page: the plans and the chosen one's instalments.
     QStringList Planos() const;
+    const QString& PlanoEscolhido() const { return plano_; }
     bool EscolherPlano(const QString& descricao);
     const std::vector<Parcela>& Parcelas() const { return parcelas_; }
     void DefinirParcelas(std::vector<Parcela> p) { parcelas_ = std::move(p); }
@@ -154,18 +196,29 @@ public:
     void Gravar();
 
 private:
-    void recalcular();
+    void recalcular(RegraTotal regra = RegraTotal::DescontoPorValor);
+    void acrescimoMudou();
     void carregarCashBack();
     void gravarCashBack();
     void calcularParcelas();
     void recalcularCartao();
     void recalcularCheques();
+    void colunasDasLinhas(const Pagos& antes);
+    void cartaoMudou();
     bool paginaComValores() const { return pagina_ == Pagina::Vista || temEntrada_; }
 
     TelaVenda::VendaAberta& venda_;
     Pagina pagina_ = Pagina::Vista;
     Pagos pagos_;
     Currency subTotal_, desconto_, total_;
+    Decimal descontoPorc_;
+    bool descontoPorPorc_ = false, jurosPorPorc_ = false;
+    Currency juros_, frete_, adiantamento_;
+    Decimal jurosPorc_, comissao_;
+    bool comissaoVisivel_ = false;
+    bool mostrarPossuiNota_ = false, focoDesconto_ = false;
+    QString planoPadrao_;  // parcelamento_padrao: the plan a credit page starts with
+    void planoPadrao();
     std::vector<FormaPagamento> formasAtivas_;
     std::vector<LinhaForma> formas_;
     std::vector<Plano> planos_;

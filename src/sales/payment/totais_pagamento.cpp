@@ -127,6 +127,15 @@ Pagos ColunasDasLinhas(const std::vector<LinhaForma>& linhas, const std::vector<
     return p;
 }
 
+StatusFormas StatusDasFormas(const Troco& t)
+{
+    const QString rotulo = t.rotulo.trimmed();
+    const Currency valor = t.trocoX.roundABNT(2);
+    const bool debito = rotulo == QStringLiteral("Débito"), troco = rotulo == QLatin1String("Troco");
+    if (!(valor > Currency()) || (!debito && !troco)) return {QStringLiteral("SEM DÉBITOS"), CorStatus::Verde};
+    return {rotulo + QStringLiteral(" R$ ") + valor.toStringBR(2, true), debito ? CorStatus::Vermelho : CorStatus::Azul};
+}
+
 Troco CalculaTroco(const Pagos& pagos, bool usarValeCompra, Currency devido)
 {
     Troco t;

@@ -29,6 +29,7 @@ QString ColunaDoCampo(const QString& nomeCampo);
 struct FormaPagamento {  // an active method of QueryListaFormasPagamentos
     int id = 0;
     int idGrupo = 0;
+    QString descricao;
 };
 
 struct LinhaForma {  // a row of TmpVendasFormasPagamento_
@@ -75,6 +76,15 @@ struct Entrada {
     QString rotuloOutros;            // "CashBack" or "Outros"
     Troco troco;
 };
+// The status line of the several-payment-forms dialog: "Débito R$ 20,00" in red, "Troco R$ 20,00" in
+// blue, or "SEM DÉBITOS" in green when nothing is owed or given back.
+enum class CorStatus { Verde, Vermelho, Azul };
+struct StatusFormas {
+    QString texto;
+    CorStatus cor = CorStatus::Verde;
+};
+StatusFormas StatusDasFormas(const Troco& t);
+
 // CalculaEntrada: the entry instalment against the entry amounts.
 Entrada CalculaEntrada(Pagos pagos, bool usarValeCompra, Currency parcelaEntrada, Currency saldoCashBack);
 

@@ -25,25 +25,16 @@ pgdireto::Resultado QPuxar(VendaAberta& v, const QString& sql, const std::vector
 void PerfilDoModo(VendaAberta& venda, ItemAberto& it)
 {
     const auto r = QPuxar(venda,
-                          QStringLiteral("SELECT p.ncm, p.tipo, p.ml, f.codigo, f.cfop, f.cst_icms, f.cst_pis, f.cst_cofins, "
-                                         "f.cst_ipi, f.icms, f.pis, f.cofins, p.rateio_desconto FROM produtos p LEFT JOIN "
-                                         "configuracao_cfop f ON f.codigo = CASE WHEN $2 = 'S' THEN "
-                                         "p.codigo_perfil_fiscal_sat ELSE p.codigo_perfil_fiscal END WHERE p.codigo = "
-                                         "$1::bigint"),
+                          QStringLiteral("SELECT p.ncm, p.tipo, p.ml, ") + QLatin1String(kColunasPerfilFiscal) +
+                              QStringLiteral(", p.rateio_desconto FROM produtos p LEFT JOIN configuracao_cfop f ON "
+                                             "f.codigo = CASE WHEN $2 = 'S' THEN p.codigo_perfil_fiscal_sat ELSE "
+                                             "p.codigo_perfil_fiscal END WHERE p.codigo = $1::bigint"),
                           {QString::number(it.codigoProduto), venda.Cabecalho().np});
     if (r.vazio()) return;
     const auto& l = r.linhas[0];
     it.ncm = TxtPuxar(l[0]);
     if (it.tipo.isEmpty()) it.tipo = TxtPuxar(l[1]);
-    it.codigoCfop = TxtPuxar(l[3]).toInt();
-    it.cfop = TxtPuxar(l[4]);
-    it.cstIcms = TxtPuxar(l[5]);
-    it.cstPis = TxtPuxar(l[6]);
-    it.cstCofins = TxtPuxar(l[7]);
-    it.cstIpi = TxtPuxar(l[8]);
-    it.icms = DecPuxar(l[9]);
-    it.pis = DecPuxar(l[10]);
-    it.cofins = DecPuxar(l[11]);
+    CopiarPerfilFiscal(it, l, 3);
     it.rateioDesconto = !l[12] || TxtPuxar(l[12]) != QLatin1String("f");
 }
 
@@ -258,15 +249,53 @@ std::vector<OrdemServicoAberta> OrdensServicoAbertas(VendaAberta& venda)
     const auto r = QPuxar(
         venda,
         QStringLiteral("SELECT o.numero, COALESCE(o.codigo_cliente, 0), COALESCE(o.codigo_vendedor, 0), o.nome_cliente, "
-                       "COALESCE(o.total_vista, 0), COALESCE(o.total_prazo, 0) FROM os1 o WHERE o.lancado = 'S' AND "
+                       "COALESCE(o.total_vista, 0), COALESCE(o.total_prazo, 0), o.nome_vendedor, o.emissao, "
+                       "o.hora_emissao FROM os1 o WHERE o.lancado = 'S' AND "
                        "($1::integer = 0 OR o.codigo_cliente = $1::integer) AND ") +
             OrigemLivre(venda, QStringLiteral("numero_os1"), QStringLiteral("o.numero")) + QStringLiteral(" ORDER BY o.numero"),
         {QString::number(venda.Cabecalho().codigoCliente)});
     std::vector<OrdemServicoAberta> o;
     for (const auto& l : r.linhas)
         o.push_back({TxtPuxar(l[0]).toInt(), TxtPuxar(l[1]).toInt(), TxtPuxar(l[2]).toInt(), TxtPuxar(l[3]),
-                     MoedaPuxar(l[4]), MoedaPuxar(l[5])});
+                     MoedaPuxar(l[4]), MoedaPuxar(l[5]), TxtPuxar(l[6]),
+                     QDate::fromString(TxtPuxar(l[7]).left(10), Qt::ISODate), TxtPuxar(l[8]).left(8)});
     return o;
+}
+
+namespace {
+
+std::vector<LinhaDocumentoAberto> LinhasDoDocumento(VendaAberta& venda, const QString& sql, int numero)
+{
+    std::vector<LinhaDocumentoAberto> v;
+    for (const auto& l : QPuxar(venda, sql, {QString::number(numero)}).linhas)
+        v.push_back({TxtPuxar(l[0]), TxtPuxar(l[1]), TxtPuxar(l[2]), MoedaPuxar(l[3]), MoedaPuxar(l[4]), DecPuxar(l[5]),
+                     MoedaPuxar(l[6]), MoedaPuxar(l[7])});
+    return v;
+}
+
+}  // namespace
+
+std::vector<LinhaDocumentoAberto> ItensDoOrcamento(VendaAberta& venda, int numero)
+{
+    return LinhasDoDocumento(venda,
+                             QStringLiteral("SELECT codigo_produto, nome_produto, un, COALESCE(valor_un_vista, 0), "
+                                            "COALESCE(valor_un_prazo, 0), COALESCE(qtd, 0), COALESCE(valor_total_vista, 0), "
+                                            "COALESCE(valor_total_prazo, 0) FROM orcamentos2 WHERE numero = $1::integer "
+                                            "ORDER BY pk"),
+                             numero);
+}
+
+std::vector<LinhaDocumentoAberto> ItensDaOrdemServico(VendaAberta& venda, int numero)
+{
+    return LinhasDoDocumento(
+        venda,
+        QStringLiteral("SELECT codigo, nome, un, vu, vu, qtd, tv, tp FROM (SELECT 0 AS ordem, pk, codigo_produto::text AS "
+                       "codigo, nome_produto AS nome, un, COALESCE(valor_un_vista, 0) AS vu, COALESCE(qtd, 0) AS qtd, "
+                       "COALESCE(valor_total_vista, 0) AS tv, COALESCE(valor_total_prazo, 0) AS tp FROM os2 WHERE numero "
+                       "= $1::integer UNION ALL SELECT 1, pk, codigo_servico::text, nome_servico, NULL, "
+                       "COALESCE(valor_servico, 0), 0, COALESCE(valor_servico, 0), COALESCE(valor_servico, 0) FROM os3 "
+                       "WHERE numero = $1::integer) x ORDER BY ordem, pk"),
+        numero);
 }
 
 bool PuxarOrdemServico(VendaAberta& venda, int numero)

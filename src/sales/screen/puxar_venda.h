@@ -42,12 +42,26 @@ struct OrdemServicoAberta {
     int codigoCliente = 0, codigoVendedor = 0;
     QString nomeCliente;
     Currency totalVista, totalPrazo;
+    QString nomeVendedor;
+    QDate emissao;
+    QString horaEmissao;  // "hh:mm:ss"
 };
 std::vector<OrdemServicoAberta> OrdensServicoAbertas(VendaAberta& venda);
 // The common copy of a service order: customer and seller (asked when they differ; the walk-in
 // customer takes it silently), the advance paid on it, its observations, products (by the sale's
 // fiscal mode) and services, each asked.
 bool PuxarOrdemServico(VendaAberta& venda, int numero);
+
+// The lines the picker shows under a budget (its products) or a service order (its products, then
+// its services with quantity 0 and the service's value in both totals), in their order.
+struct LinhaDocumentoAberto {
+    QString codigo, nome, un;
+    Currency valorUnVista, valorUnPrazo;
+    Decimal qtd;
+    Currency totalVista, totalPrazo;
+};
+std::vector<LinhaDocumentoAberto> ItensDoOrcamento(VendaAberta& venda, int numero);
+std::vector<LinhaDocumentoAberto> ItensDaOrdemServico(VendaAberta& venda, int numero);
 
 // An appointment's customer, seller, observation, products and services into the open sale (the
 // sale type the station starts with). False when the appointment is not found.

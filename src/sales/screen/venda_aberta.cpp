@@ -1,16 +1,20 @@
 #include "sales/screen/venda_aberta.h"
 
 #include "cash/contexto_caixa.h"
+#include "orders/comum/situacao_cliente.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "platform/pg/pgdireto.h"
+#include "sales/screen/puxar_venda.h"
 #include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/frmlerpesobalanca.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace TelaVenda {
 
@@ -171,6 +175,22 @@ bool DentroDaPromocao(const ProdutoVenda& p, const QDate& hoje)
 
 }  // namespace
 
+const char* const kColunasPerfilFiscal = "f.codigo, f.cfop, f.cst_icms, f.cst_pis, f.cst_cofins, f.cst_ipi, f.icms, "
+                                          "f.pis, f.cofins";
+
+void CopiarPerfilFiscal(ItemAberto& it, const std::vector<pgdireto::Valor>& l, size_t i)
+{
+    it.codigoCfop = TxtAberto(l[i]).toInt();
+    it.cfop = TxtAberto(l[i + 1]);
+    it.cstIcms = TxtAberto(l[i + 2]);
+    it.cstPis = TxtAberto(l[i + 3]);
+    it.cstCofins = TxtAberto(l[i + 4]);
+    it.cstIpi = TxtAberto(l[i + 5]);
+    it.icms = DecLido(l[i + 6]);
+    it.pis = DecLido(l[i + 7]);
+    it.cofins = DecLido(l[i + 8]);
+}
+
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
 {
     using UFuncoesCaixa::LinhaParametros;
@@ -184,7 +204,10 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
         return l.Texto(QString::fromLatin1(c)).trimmed().toUpper() == QLatin1String("S") ||
                l.Logico(QString::fromLatin1(c));
     };
-    p.linha.modo = ModoArredondamentoDe(g.Texto(QStringLiteral("modo_arredondamento")));
+    // A station that never chose a rounding mode rounds its lines by the ABNT rule (the rule of every
+    // amount): without one, a line whose price or quantity changed would keep its old total.
+    const QString modo = g.Texto(QStringLiteral("modo_arredondamento")).trimmed();
+    p.linha.modo = modo.isEmpty() ? ModoArredondamento::Arredondamento : ModoArredondamentoDe(modo);
     p.linha.iniciarDescontoPorc = sim(v, "iniciar_desconto_porc");
     p.linha.mostraDescontoProduto = sim(v, "mostra_desconto_produto");
     p.linha.totalDescontoPermitido = Decimal::fromString(v.Texto(QStringLiteral("total_desconto_permitido")));
@@ -211,6 +234,11 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
     p.retirarEstoqueOrcamento = sim(o, "retirar_estoque");
     p.exibirStatusDebito = sim(v, "exibir_status_debito");
     p.pesquisaSimplesCliente = v.Logico(QStringLiteral("pesquisa_simples_cliente"));
+    p.mesclarTabelaPreco = sim(v, "mesclar_tabelapreco_no_produto");
+    p.iniciarPedido = v.Logico(QStringLiteral("iniciar_pedido"));
+    p.permiteAlterarData = v.Logico(QStringLiteral("permite_alterar_data"));
+    p.pesquisaOsDocumento = v.Logico(QStringLiteral("pesquisa_os_documento"));
+    p.diasCarencia = v.Inteiro(QStringLiteral("dias_carencia"));
     for (int i = 0; i < 4; ++i)
         p.debitoAte[i] = Currency::fromString(g.Texto(QStringLiteral("valor_debito_ate%1").arg(i + 1)));
     if (b.Existe()) {
@@ -328,6 +356,7 @@ bool VendaAberta::IniciarVenda(bool avisar)
 {
     par_ = LerParametrosVendaTela(db_);
     recuperada_ = false;
+    faceLida_ = {-1, 0};
     carregar();
     // Rows without a product are left-overs of an entry never finished.
     const auto vazio = std::remove_if(itens_.begin(), itens_.end(), [](const ItemAberto& i) { return i.codigoProduto == 0; });
@@ -342,8 +371,9 @@ bool VendaAberta::IniciarVenda(bool avisar)
         const auto h = Q(db_, QStringLiteral("SELECT emissao, tipo, np, COALESCE(codigo_cliente, 0), nome_cliente, "
                                              "COALESCE(codigo_vendedor, 0), nome_vendedor, obs1, COALESCE(desconto, 0), "
                                              "cpf_cnpj_cliente, obs2, obs3, obs4, placa, km, modelo, frota, "
-                                             "COALESCE(codigo_veiculo, 0), COALESCE(codigo_mecanico, 0), nome_mecanico "
-                                             "FROM ") +
+                                             "COALESCE(codigo_veiculo, 0), COALESCE(codigo_mecanico, 0), nome_mecanico, "
+                                             "COALESCE(documento, 0), COALESCE(codigo_medico, 0), nome_medico, "
+                                             "COALESCE(crm_medico, 0), uf_medico, data_prescricao FROM ") +
                                   t_.vendas1 + QStringLiteral(" WHERE numero = 0"));
         if (h.vazio()) {
             novoCabecalho();
@@ -369,6 +399,12 @@ bool VendaAberta::IniciarVenda(bool avisar)
             cab_.codigoVeiculo = TxtAberto(l[17]).toInt();
             cab_.codigoMecanico = TxtAberto(l[18]).toInt();
             cab_.nomeMecanico = TxtAberto(l[19]);
+            cab_.documento = TxtAberto(l[20]).toInt();
+            cab_.codigoMedico = TxtAberto(l[21]).toInt();
+            cab_.nomeMedico = TxtAberto(l[22]);
+            cab_.crmMedico = TxtAberto(l[23]).toInt();
+            cab_.ufCrm = TxtAberto(l[24]);
+            cab_.dataPrescricao = QDate::fromString(TxtAberto(l[25]).left(10), Qt::ISODate);
             // The person type of a sale taken up follows its document's digits.
             const qsizetype digitos = QString(cab_.cpfCnpj).remove(QRegularExpression(QStringLiteral("[^0-9]"))).size();
             if (digitos >= 12) cab_.pessoa = QStringLiteral("J");
@@ -404,7 +440,7 @@ void VendaAberta::novoCabecalho()
     cab_ = CabecalhoAberto();
     cab_.emissao = UFuncoesCaixa::RelogioNegocio::Hoje();
     cab_.tipo = par_.iniciarVendaTipo;
-    cab_.np = QStringLiteral("P");
+    cab_.np = ModoFiscalDaNovaVenda(vSAT, vNFCe, par_.iniciarPedido);
     int vendedor = 0;
     if (UFuncoesCaixa::vCodigoVendedorCaixa >= 1) vendedor = UFuncoesCaixa::vCodigoVendedorCaixa;
     else if (par_.iniciarCodigoVendedor) vendedor = par_.codigoVendedor;
@@ -450,7 +486,15 @@ void VendaAberta::GravarCabecalho()
                                   MoedaAberta(t.subtotalDatasus),
                                   MoedaAberta(t.totalDatasus),
                                   TextoOuNulo(cab_.obs1),
-                                  TextoOuNulo(cab_.cpfCnpj.left(20))};
+                                  TextoOuNulo(cab_.cpfCnpj.left(20)),
+                                  cab_.emissao.isValid() ? Valor(cab_.emissao.toString(Qt::ISODate)) : Valor(),
+                                  QString::number(cab_.documento),
+                                  InteiroOuNulo(cab_.codigoMedico),
+                                  TextoOuNulo(cab_.nomeMedico.left(45)),
+                                  InteiroOuNulo(cab_.crmMedico),
+                                  TextoOuNulo(cab_.ufCrm.left(2)),
+                                  cab_.dataPrescricao.isValid() ? Valor(cab_.dataPrescricao.toString(Qt::ISODate))
+                                                                : Valor()};
     QStringList assinatura;
     for (const Valor& x : v) assinatura << (x ? *x : QStringLiteral("\x01"));
     const QString s = assinatura.join(QChar(0x1f));
@@ -459,8 +503,9 @@ void VendaAberta::GravarCabecalho()
       QStringLiteral("UPDATE ") + t_.vendas1 +
           QStringLiteral(" SET tipo = $1, np = $2, codigo_cliente = $3, nome_cliente = $4, codigo_vendedor = $5, "
                          "nome_vendedor = $6, sub_total = $7, total = $8, desconto = $9, desconto_porc = $10, "
-                         "subtotal_datasus = $11, total_datasus = $12, obs1 = $13, cpf_cnpj_cliente = $14 WHERE "
-                         "numero = 0"),
+                         "subtotal_datasus = $11, total_datasus = $12, obs1 = $13, cpf_cnpj_cliente = $14, "
+                         "emissao = COALESCE($15::date, emissao), documento = $16, codigo_medico = $17, nome_medico = "
+                         "$18, crm_medico = $19, uf_medico = $20, data_prescricao = $21 WHERE numero = 0"),
       v);
     cabGravado_ = s;
 }
@@ -607,13 +652,32 @@ std::optional<ItemAberto> VendaAberta::configurar(const ProdutoVenda& p, bool et
             funcoes::Alerta(QStringLiteral("Favor Verifique os Campos") + faltam +
                             QStringLiteral(" Para prosseguir com a emissão do SAT."));
     }
+    // A product priced by table takes the chosen table's price and quantity instead of its own.
+    bool porTabela = false;
+    if (p.usaTabelaPreco && ativarAviso) {
+        const std::vector<LinhaTabelaPrecoVenda> tabelas = orders::TabelasDePreco(db_, QString::number(p.codigo));
+        if (tabelas.empty()) {
+            funcoes::Alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+            return std::nullopt;
+        }
+        const auto escolha = escolherTabelaPreco ? escolherTabelaPreco(p.codigo, tabelas) : std::nullopt;
+        if (!escolha) return std::nullopt;
+        porTabela = true;
+        it.linha.valorUn = Decimal::fromCurrency(escolha->preco);
+        it.linha.qtd = escolha->qtd;
+        it.comissaoTabelaPreco = escolha->comissao;
+        it.nomeTabelaPreco = escolha->tabela.left(60);
+        if (par_.mesclarTabelaPreco) it.nome = (it.nome + QLatin1Char(' ') + escolha->tabela).left(100);
+    }
     if (par_.ramoAtividade == 4) it.qtdComprimidos = p.qtdFracionada;
-    it.linha.valorUn = precoDoProduto(p);
-    const bool farmaciaPopular = par_.ramoAtividade == 4 && p.fp;
+    const bool farmaciaPopular = !porTabela && par_.ramoAtividade == 4 && p.fp;
     it.fp = farmaciaPopular;
-    if (par_.ramoAtividade != 4 && precoGelado) {
-        if (p.precoGelado > Decimal()) it.linha.valorUn = p.precoGelado;
-        precoGelado = false;
+    if (!porTabela) {
+        it.linha.valorUn = precoDoProduto(p);
+        if (par_.ramoAtividade != 4 && precoGelado) {
+            if (p.precoGelado > Decimal()) it.linha.valorUn = p.precoGelado;
+            precoGelado = false;
+        }
     }
     if (farmaciaPopular) {
         it.valorFp = ABNT(Fracao(it.linha.valorUn) * Fracao(it.qtdComprimidos));
@@ -860,6 +924,56 @@ ResultadoItem VendaAberta::AlterarValorUnitario(ModoItem modo, int linhaOuNumero
     res.incluido = true;
     mudou();
     return res;
+}
+
+bool VendaAberta::AlterarMargem(int linha, Decimal ml)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return false;
+    ItemAberto& it = itens_[size_t(linha)];
+    if (ml < it.ml && par_.pedirSenhaAlterarValorUn && !UFuncoesUsuarios::VerficaUsuarioGerente()) {
+        mudou();
+        return false;
+    }
+    it.ml = ml;
+    it.linha.valorUn = (Fracao(it.custoUn) * (Fracao::inteiro(1) + Fracao(ml) / Fracao::inteiro(100)))
+                           .decimal(2, Arredondamento::ABNT);
+    postar(it);
+    mudou();
+    return true;
+}
+
+bool VendaAberta::AlterarPerfil(int linha, const QString& texto)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return false;
+    ItemAberto& it = itens_[size_t(linha)];
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) {
+        it.codigoCfop = 1;
+        gravarItem(it);
+        mudou();
+        return true;
+    }
+    bool numero = false;
+    const int codigo = t.toInt(&numero);
+    const auto r = numero ? Q(db_, QStringLiteral("SELECT ") + QLatin1String(kColunasPerfilFiscal) +
+                                       QStringLiteral(" FROM configuracao_cfop f WHERE f.codigo = $1::integer"),
+                              {QString::number(codigo)})
+                          : pgdireto::Resultado();
+    if (r.vazio()) {
+        it.codigoCfop = 0;
+        gravarItem(it);
+        mudou();
+        funcoes::Alerta(QStringLiteral("Perfil não encontrado!"));
+        return false;
+    }
+    // The row's ICMS rate stays; its amounts start again.
+    const Decimal icms = it.icms;
+    CopiarPerfilFiscal(it, r.linhas[0], 0);
+    it.icms = icms;
+    it.valorIcms = Currency();
+    postar(it);
+    mudou();
+    return true;
 }
 
 ResultadoItem VendaAberta::AlterarValorTotal(ModoItem modo, int linhaOuNumero, Currency total)
@@ -1227,27 +1341,17 @@ bool VendaAberta::SelecionarCliente(int codigo)
         cab_.creditoCompra = Currency();
         return false;
     }
-    const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
-    const auto dias = Q(db_, QStringLiteral("SELECT COALESCE((SELECT dias_carencia FROM parametros_venda WHERE estacao = "
-                                            "$1::integer), 0)"),
-                        {QString::number(t_.estacao)});
-    const QString carencia = dias.vazio() ? QStringLiteral("0") : TxtAberto(dias.linhas[0][0]);
-    // The customer and whether it has a receivable overdue past the grace days, in one round trip.
-    const auto r = Q(db_, QStringLiteral("SELECT c.nome, c.credito, c.spc, COALESCE(c.credito_compra, 0), c.pessoa, "
-                                         "c.fantasia, c.vincula_vendedor, c.cpf, c.cnpj, EXISTS (SELECT 1 FROM receber r "
-                                         "WHERE r.codigo_cliente = c.codigo AND r.recebido = 'N' AND r.vencimento + "
-                                         "$2::integer < $3::date) FROM clientes c WHERE c.ativo = true AND c.codigo = "
-                                         "$1::integer"),
-                     {QString::number(codigo), carencia, hoje.toString(Qt::ISODate)});
+    const auto r = Q(db_, QStringLiteral("SELECT nome, COALESCE(credito_compra, 0), pessoa, fantasia, vincula_vendedor, "
+                                         "cpf, cnpj FROM clientes WHERE ativo = true AND codigo = $1::integer"),
+                     {QString::number(codigo)});
     if (r.vazio()) {
         funcoes::Alerta(QStringLiteral("Código não encontrado!"));
         SelecionarCliente(0);
         return false;
     }
     const auto& l = r.linhas[0];
-    const bool irregular = TxtAberto(l[1]).trimmed().toUpper() == QLatin1String("N") ||
-                           TxtAberto(l[2]).trimmed().toUpper() == QLatin1String("S") || SimLido(l[9]);
-    if (irregular) {
+    const orders::SituacaoCliente situacao = situacaoCliente(codigo);
+    if (situacao.irregular || situacao.atrasado) {
         const QString b = par_.bloquearCliente.toUpper();
         if (b == QLatin1String("S")) {
             funcoes::Alerta(QStringLiteral("Cliente com Situação Irregular, Conta bloqueada!"));
@@ -1260,18 +1364,18 @@ bool VendaAberta::SelecionarCliente(int codigo)
             return false;
         }
     }
-    const QString pessoa = TxtAberto(l[4]).trimmed().toUpper();
+    const QString pessoa = TxtAberto(l[2]).trimmed().toUpper();
     QString nome = TxtAberto(l[0]);
     if (pessoa == QLatin1String("J")) {
         cab_.pessoa = pessoa;
-        if (!TxtAberto(l[5]).trimmed().isEmpty()) nome = TxtAberto(l[5]);
-        cab_.cpfCnpj = TxtAberto(l[8]);
+        if (!TxtAberto(l[3]).trimmed().isEmpty()) nome = TxtAberto(l[3]);
+        cab_.cpfCnpj = TxtAberto(l[6]);
     } else if (pessoa.isEmpty() || pessoa == QLatin1String("F")) {
         cab_.pessoa = QStringLiteral("F");
-        cab_.cpfCnpj = TxtAberto(l[7]);
+        cab_.cpfCnpj = TxtAberto(l[5]);
     }
-    cab_.creditoCompra = MoedaLida(l[3]);
-    const int vinculado = TxtAberto(l[6]).toInt();
+    cab_.creditoCompra = MoedaLida(l[1]);
+    const int vinculado = TxtAberto(l[4]).toInt();
     if (vinculado > 0) SelecionarVendedor(vinculado);
     DefinirCliente(codigo, nome.left(45));
     return true;
@@ -1379,13 +1483,140 @@ bool VendaAberta::DefinirCpfCnpj(const QString& texto)
 int VendaAberta::StatusDebitoCliente()
 {
     if (!par_.exibirStatusDebito || cab_.codigoCliente <= 0) return 0;
-    const auto r = Q(db_, QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM receber WHERE codigo_cliente = $1::integer "
-                                         "AND recebido = 'N' AND vencimento < $2::date"),
-                     {QString::number(cab_.codigoCliente), UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate)});
-    const Currency soma = r.vazio() ? Currency() : MoedaLida(r.linhas[0][0]);
-    for (int i = 0; i < 4; ++i)
-        if (soma <= par_.debitoAte[i]) return i + 1;
-    return 0;
+    if (faceLida_.first != cab_.codigoCliente) faceLida_ = {cab_.codigoCliente, situacaoCliente(cab_.codigoCliente).face};
+    return faceLida_.second;
+}
+
+orders::SituacaoCliente VendaAberta::situacaoCliente(int codigo)
+{
+    // The desks' one rule of the customer's standing, with the sale's grace days and debt thresholds.
+    orders::PoliticaCliente p;
+    p.diasCarencia = par_.diasCarencia;
+    p.somenteAtivos = false;
+    for (int i = 0; i < 4; ++i) p.limites[i] = par_.debitoAte[i];
+    const orders::SituacaoCliente s = orders::LerSituacaoCliente(db_, codigo, p, UFuncoesCaixa::RelogioNegocio::Hoje());
+    faceLida_ = {codigo, s.face};
+    return s;
+}
+
+OpcoesModoFiscal OpcoesDoModoFiscal(bool sat, bool nfce, int ramoAtividade)
+{
+    if (sat) return {{QStringLiteral("P"), QStringLiteral("S")}, ramoAtividade == 5 ? QStringLiteral("S") : QStringLiteral("P")};
+    if (nfce) return {{QStringLiteral("P"), QStringLiteral("N")}, QStringLiteral("N")};
+    return {{QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("N")}, QStringLiteral("P")};
+}
+
+QString ModoFiscalDaNovaVenda(bool sat, bool nfce, bool iniciarPedido)
+{
+    if (sat && !iniciarPedido) return QStringLiteral("S");
+    if (nfce && !iniciarPedido) return QStringLiteral("N");
+    return QStringLiteral("P");
+}
+
+std::optional<QString> RotuloModoFiscal(const QString& np)
+{
+    if (np == QLatin1String("P")) return QStringLiteral("Modo não fiscal");
+    if (np == QLatin1String("S")) return QStringLiteral("Modo SAT");
+    if (np == QLatin1String("N")) return QStringLiteral("Modo NFCe");
+    return std::nullopt;
+}
+
+void VendaAberta::DefinirModoFiscal(const QString& np)
+{
+    if (!OpcoesDoModoFiscal(vSAT, vNFCe, par_.ramoAtividade).opcoes.contains(np) || np == cab_.np) return;
+    cab_.np = np;
+    GravarCabecalho();
+    mudou();
+}
+
+bool VendaAberta::SelecionarMedico(int codigo)
+{
+    cab_.codigoMedico = 0;
+    cab_.nomeMedico.clear();
+    cab_.crmMedico = 0;
+    cab_.ufCrm.clear();
+    bool achou = codigo <= 0;
+    if (codigo > 0) {
+        const auto r = Q(db_, QStringLiteral("SELECT nome, COALESCE(crm, 0), uf FROM medicos WHERE codigo = $1::integer"),
+                         {QString::number(codigo)});
+        achou = !r.vazio();
+        if (achou) {
+            cab_.codigoMedico = codigo;
+            cab_.nomeMedico = TxtAberto(r.linhas[0][0]);
+            cab_.crmMedico = TxtAberto(r.linhas[0][1]).toInt();
+            cab_.ufCrm = TxtAberto(r.linhas[0][2]);
+            cab_.dataPrescricao = UFuncoesCaixa::RelogioNegocio::Hoje();
+        }
+    }
+    GravarCabecalho();
+    mudou();
+    if (!achou) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+    return achou;
+}
+
+void VendaAberta::DefinirDataPrescricao(const QDate& data)
+{
+    cab_.dataPrescricao = data;
+    GravarCabecalho();
+    mudou();
+}
+
+void VendaAberta::DefinirEmissao(const QDate& data)
+{
+    if (!par_.permiteAlterarData) return;
+    cab_.emissao = data.isValid() ? data : UFuncoesCaixa::RelogioNegocio::Hoje();
+    GravarCabecalho();
+    mudou();
+}
+
+void VendaAberta::EscolherDocumento(int codigo)
+{
+    cab_.documento = std::max(codigo, 0);
+    GravarCabecalho();
+    mudou();
+}
+
+bool VendaAberta::DefinirDocumento(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    const int numero = t.toInt(&ok);
+    if (!ok && !t.isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Documento inválido, informe somente números!"));
+        EscolherDocumento(0);
+        return false;
+    }
+    if (par_.ramoAtividade != 2 || t.isEmpty() || numero == 0) {
+        EscolherDocumento(numero);
+        return true;
+    }
+    const QString repetida = QStringLiteral("Já existe uma venda para esta OS");
+    // A posted sale carrying the order, by its document or by an item brought from it.
+    const auto vendida = Q(db_, QStringLiteral("SELECT 1 FROM vendas1 v1 WHERE v1.lancado = 'S' AND (v1.documento = "
+                                               "$1::integer OR EXISTS (SELECT 1 FROM vendas2 v2 WHERE v2.numero = "
+                                               "v1.numero AND v2.numero_os1 = $1::integer)) LIMIT 1"),
+                           {QString::number(numero)});
+    if (!vendida.vazio()) {
+        funcoes::Alerta(repetida);
+        EscolherDocumento(0);
+        return false;
+    }
+    // "007" or "+7" is rewritten as 7 and taken up on the next pass.
+    if (t != QString::number(numero)) {
+        EscolherDocumento(numero);
+        return false;
+    }
+    // An order the posting already wrote off (baixar_os 1) was sold.
+    const auto baixada = Q(db_, QStringLiteral("SELECT 1 FROM os WHERE codigo = $1::integer AND baixar_os = 1"),
+                           {QString::number(numero)});
+    if (!baixada.vazio()) {
+        funcoes::Alerta(repetida);
+        EscolherDocumento(0);
+        return false;
+    }
+    EscolherDocumento(numero);
+    if (!par_.pesquisaOsDocumento) CarregaProdutosOSOtica(*this, numero);
+    return true;
 }
 
 // ---- rows brought from other documents ----

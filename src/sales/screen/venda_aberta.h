@@ -7,6 +7,8 @@
 
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/pg/pgdireto.h"
+#include "orders/comum/edicao_rascunho.h"
 #include "products/pesquisa_venda.h"
 #include "sales/posting/tabelas_venda.h"
 #include "sales/screen/linha_item.h"
@@ -19,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace TelaVenda {
@@ -51,6 +54,11 @@ struct ParametrosVendaTela {
     bool exibirStatusDebito = false;    // the customer's debt picture is shown
     Currency debitoAte[4];              // its thresholds: up to the first, the first picture, ...
     bool pesquisaSimplesCliente = false;
+    bool mesclarTabelaPreco = false;    // a price table's name follows the product's name
+    bool iniciarPedido = false;         // a new sale starts non-fiscal whatever the station emits
+    bool permiteAlterarData = false;    // the emission date may be typed
+    bool pesquisaOsDocumento = false;   // a typed optical order is only recorded, not loaded
+    int diasCarencia = 0;
 };
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db);
 
@@ -110,6 +118,11 @@ struct CabecalhoAberto {
     int codigoVeiculo = 0;
     int codigoMecanico = 0;
     QString nomeMecanico;
+    // The prescribing doctor of a programme sale, and the document (an optician's order).
+    int codigoMedico = 0, crmMedico = 0;
+    QString nomeMedico, ufCrm;
+    QDate dataPrescricao;
+    int documento = 0;
     Currency adiantamento;
     CabecalhoTotais totais;
 };
@@ -124,6 +137,26 @@ struct ResultadoItem {
 };
 
 enum class ModoItem { Atual, PorNumero, Ultimo };
+
+// The fiscal profile's columns as a row takes them, read in this order from configuracao_cfop (f).
+extern const char* const kColunasPerfilFiscal;
+// Copies them into the row from `linha[inicio]` on.
+void CopiarPerfilFiscal(ItemAberto& it, const std::vector<pgdireto::Valor>& linha, size_t inicio);
+
+// One row of a product's price tables (its price, quantity, table and commission).
+using LinhaTabelaPrecoVenda = orders::LinhaTabelaPreco;
+
+// The fiscal modes of the header ("C" posts like "P" without a document): P and S with SAT on the
+// station, P and N with NFC-e, all four otherwise; and the mode the screen shows at its creation.
+struct OpcoesModoFiscal {
+    QStringList opcoes;
+    QString inicial;
+};
+OpcoesModoFiscal OpcoesDoModoFiscal(bool sat, bool nfce, int ramoAtividade);
+// The mode a new sale starts in.
+QString ModoFiscalDaNovaVenda(bool sat, bool nfce, bool iniciarPedido);
+// The label of a mode: "Modo não fiscal", "Modo SAT", "Modo NFCe"; nothing for "C" (the label stays).
+std::optional<QString> RotuloModoFiscal(const QString& np);
 
 class VendaAberta {
 public:
@@ -147,6 +180,12 @@ public:
     ResultadoItem AlterarValorUnitario(ModoItem modo, int linhaOuNumero, Decimal valorUn);
     ResultadoItem AlterarValorTotal(ModoItem modo, int linhaOuNumero, Currency total);
     ResultadoItem AplicaDescontoUnitario(ModoItem modo, int linhaOuNumero, Decimal valor);
+    // The margin cell ("% ML") of the row: a lower margin needs a manager where the station asks one
+    // for price changes (refused: the old margin stays, false); the unit price follows the cost.
+    bool AlterarMargem(int linha, Decimal ml);
+    // The profile cell ("Perfil"): empty is profile 1; a known profile brings its CFOP and tax
+    // codes, an unknown one clears the cell after "Perfil não encontrado!" (false).
+    bool AlterarPerfil(int linha, const QString& texto);
     // Deletes an item (asked first); true when deleted.
     bool ExcluirProduto(ModoItem modo, int linhaOuNumero);
     // The same without question, message or deletion log (a pull replacing the rows).
@@ -196,6 +235,19 @@ public:
     // The debt picture of the customer (1 to 4 by the overdue sum against the station's
     // thresholds), 0 for none: no customer, the picture off, or a sum above the last threshold.
     int StatusDebitoCliente();
+    // The fiscal mode typed or chosen: only one of the station's choices (OpcoesModoFiscal) is taken.
+    void DefinirModoFiscal(const QString& np);
+    // The doctor of a programme sale typed or chosen: its name, CRM and state, the prescription
+    // dated today; an unknown code says "Código não encontrado!" and clears the doctor (false).
+    bool SelecionarMedico(int codigo);
+    void DefinirDataPrescricao(const QDate& data);
+    // The document typed (an optician loads the order's products; see the rule in the source);
+    // false when it was refused or rewritten, the cursor staying in the box.
+    bool DefinirDocumento(const QString& texto);
+    // The optical order chosen in its search: recorded as the document, nothing loaded.
+    void EscolherDocumento(int codigo);
+    // The emission date typed (only where the station lets it change); an invalid one is today.
+    void DefinirEmissao(const QDate& data);
 
     // ---- rows brought from other documents ----
     // Appends a configured row through the post rule (and the stock check when asked); the row's
@@ -238,6 +290,13 @@ public:
     bool ativarAviso = true;       // warnings and interactive checks on (off while a table is pulled in)
     bool precoGelado = false;      // the frozen price applies to the next product
     bool importando = false;       // a restaurant table is being imported: no scale reading
+    // SAT or NFC-e active on the station: the fiscal modes offered and the one a sale starts in.
+    bool vSAT = false, vNFCe = false;
+    // The price-table picker of a product priced by table (the chosen row, nothing when not
+    // confirmed). Default: none is confirmed.
+    std::function<std::optional<LinhaTabelaPrecoVenda>(qint64 codigoProduto,
+                                                        const std::vector<LinhaTabelaPrecoVenda>& linhas)>
+        escolherTabelaPreco;
     // The scale reading (the weight; `convertido` when kilograms became units). Default: the
     // shell's weighing dialog with the station's scale settings.
     std::function<Decimal(bool& convertido)> lerPeso;
@@ -277,6 +336,8 @@ private:
     std::vector<LinhaLoteAberta> lote_;
     std::vector<ServicoAberto> servicos_;
     void gravarServico(ServicoAberto& s);
+    orders::SituacaoCliente situacaoCliente(int codigo);
+    std::pair<int, int> faceLida_{-1, 0};  // the customer whose debt picture was read, and the picture
 };
 
 }  // namespace TelaVenda

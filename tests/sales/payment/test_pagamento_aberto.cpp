@@ -7,31 +7,41 @@
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "sales/payment/pagamento_aberto.h"
+#include "finance/slips/ui/frm_criacao_boletos.h"
+#include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "sales/screen/pedido_web.h"
+#include "sales/screen/puxar_venda.h"
 #include "sales/screen/ui/frm_importacao_pedidos.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
+#include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/editor_valor.h"
+#include "shell/ui/janela_mdi.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -40,6 +50,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +77,14 @@ QStringList textosPG(const platform::ScriptedMessageBox& caixas)
     QStringList r;
     for (const auto& m : caixas.shown()) r << m.text;
     return r;
+}
+
+// Shows a window and waits until it takes the keys.
+bool ativar(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
 }
 
 // A picture of a window for the manual, when the run asks for them.
@@ -637,9 +656,7 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     int pagamentos = 0;
     tela->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas&) { ++pagamentos; };
     ASSERT_TRUE(tela->Iniciar());
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_TRUE(ativar(tela.get()));
     // The customer by its code; an unknown one is cleared and named.
     tela->CodigoCliente()->setFocus();
     tela->CodigoCliente()->clear();
@@ -757,9 +774,7 @@ TEST_F(PagamentoTeste, PesquisasDoCabecalhoELimite)
     QList<int> analisados;
     tela->analisarCredito = [&analisados](int codigo) { analisados << codigo; };
     ASSERT_TRUE(tela->Iniciar());
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_TRUE(ativar(tela.get()));
     tela->CodigoCliente()->setFocus();
     QTest::keyClick(tela->CodigoCliente(), Qt::Key_F6);
     tela->CodigoVendedor()->setFocus();
@@ -791,9 +806,7 @@ TEST_F(PagamentoTeste, ObservacoesDaVenda)
     platform::ScriptedMessageBox caixas;
     tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
     ASSERT_TRUE(tela->Iniciar());
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_TRUE(ativar(tela.get()));
     bool confirmou = false;
     tela->abrirDialogo = [&confirmou](QDialog& d) {
         auto& obs = dynamic_cast<TelaVenda::TFrmInclusaoVendasObs&>(d);
@@ -915,9 +928,7 @@ TEST_F(PagamentoTeste, DialogoDePagamentoPorTeclas)
     tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
     PagamentoVenda::LigarPagamento(*tela);
     ASSERT_TRUE(tela->Iniciar());
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_TRUE(ativar(tela.get()));
     for (int i = 0; i < 4; ++i) {
         QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
         QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
@@ -944,6 +955,467 @@ TEST_F(PagamentoTeste, DialogoDePagamentoPorTeclas)
               QStringLiteral("100.00|150.00|50.00"));
     EXPECT_TRUE(tela->Venda().Itens().empty());
     EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Venda lançada com sucesso!")));
+}
+
+// The several-payment-forms dialog on a 100.00 sale: rows added by amount and method (the first
+// method when none is chosen), removed by Delete after the question, the status after each change;
+// the rows a confirmed payment posts.
+TEST_F(PagamentoTeste, MultiplasFormasDePagamento)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO tab_grupos_formas_pagamentos (id, descricao, coluna) VALUES (1, 'DINHEIRO', "
+                              "'DINHEIRO'), (3, 'CARTAO CREDITO', 'CARTAO'), (6, 'VALE COMPRA', 'VALE_COMPRA') ON "
+                              "CONFLICT DO NOTHING;"
+                              "INSERT INTO tab_formas_pagamentos (id, id_grupo_forma_pagamento, descricao) VALUES (1, 1, "
+                              "'Dinheiro'), (3, 3, 'Master'), (6, 6, 'Vale') ON CONFLICT DO NOTHING"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    {
+        PagamentoAberto p(*venda);
+        PagamentoVenda::TFrmInclusaoFormasPagamentos d(p);
+        ASSERT_TRUE(ativar(&d));
+        EXPECT_EQ(d.LBStatus()->text(), QStringLiteral("Débito R$ 100,00"));
+        const auto incluir = [&](const char* valor, const QString& forma) {
+            d.ValorBaixar()->setFocus();
+            QTest::keyClicks(d.ValorBaixar(), QString::fromLatin1(valor));
+            QTest::keyClick(d.ValorBaixar(), Qt::Key_Return);  // on to the method
+            if (!forma.isEmpty()) d.FormaPagamento()->setCurrentIndex(d.FormaPagamento()->findText(forma));
+            QTest::keyClick(d.FormaPagamento(), Qt::Key_Return);  // on to the add button
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        struct Passo {
+            const char* valor;
+            const char* forma;
+            const char* status;
+            PagamentoVenda::CorStatus cor;
+        };
+        using PagamentoVenda::CorStatus;
+        const Passo passos[] = {{"50", "", "Débito R$ 50,00", CorStatus::Vermelho},
+                                {"50", "Master", "SEM DÉBITOS", CorStatus::Verde},
+                                {"20", "Master", "Troco R$ 20,00", CorStatus::Azul}};
+        for (const Passo& x : passos) {
+            incluir(x.valor, QString::fromLatin1(x.forma));
+            EXPECT_EQ(d.LBStatus()->text(), QString::fromUtf8(x.status)) << x.valor << x.forma;
+            EXPECT_EQ(d.LBStatus()->property("cor").toInt(), int(x.cor)) << x.valor << x.forma;
+        }
+        EXPECT_EQ(d.GridFormasPagamentos()->item(0, 0)->text(), QStringLiteral("Dinheiro"));
+        EXPECT_EQ(d.Soma()->text(), QStringLiteral("120,00"));
+        // Removed: the last Master row, asked; then 80.00 owes 20.00.
+        d.GridFormasPagamentos()->setFocus();
+        d.GridFormasPagamentos()->setCurrentCell(2, 0);
+        caixas.answer(false);
+        QTest::keyClick(d.GridFormasPagamentos(), Qt::Key_Delete);
+        EXPECT_EQ(p.Formas().size(), 3u);
+        caixas.answer(true);
+        QTest::keyClick(d.GridFormasPagamentos(), Qt::Key_Delete);
+        ASSERT_EQ(p.Formas().size(), 2u);
+        p.RemoverFormaPagamento(1);  // answered by the default: yes
+        incluir("30", "Master");
+        EXPECT_EQ(d.LBStatus()->text(), QStringLiteral("Débito R$ 20,00"));
+        EXPECT_EQ(p.Valor(QStringLiteral("DINHEIRO")), MP("50"));
+        EXPECT_EQ(p.Valor(QStringLiteral("CARTAO")), MP("30"));
+        caixas.clear();
+        incluir("0", "Master");
+        incluir("10", "Vale");  // the customer has no store credit
+        EXPECT_EQ(textosPG(caixas), (QStringList{QStringLiteral("Valor menor ou igual a zero, informe um valor válido."),
+                                                  QStringLiteral("O Cliente selecionado não possui saldo de vale "
+                                                                 "compras, verifique!")}));
+        EXPECT_EQ(p.Formas().size(), 2u);
+        capturar(&d, QStringLiteral("multiplas_formas"));
+        QTest::keyClick(d.ValorBaixar(), Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    }
+    const auto r = pagar([](PagamentoAberto& p) {
+        p.IncluirFormaPagamento(0, MP("60"));
+        p.IncluirFormaPagamento(3, MP("40"));
+    });
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT dinheiro || '|' || cartao || '|' || troco FROM vendas1")),
+              QStringLiteral("60.00|40.00|0.00"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(id_grupo_forma_pagamento || ':' || id_forma_pagamento || ':' || "
+                                     "valor, ' ' ORDER BY id_forma_pagamento) FROM vendas_formas_pagamentos")),
+              QStringLiteral("1:1:60.00 3:3:40.00"));
+}
+
+// A pre-dated cheque's value typed over its cell: the others share the rest.
+TEST_F(PagamentoTeste, ValorDoChequeNaGrade)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET controlar_cartoes = 'S' WHERE estacao = 4"), bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    PagamentoAberto p(*venda);
+    PagamentoVenda::TFrmInclusaoVendas2 d(p);
+    ASSERT_TRUE(ativar(&d));
+    d.Campo(QStringLiteral("CHEQUE_PRE"))->setFocus();
+    QTest::keyClicks(d.Campo(QStringLiteral("CHEQUE_PRE")), QStringLiteral("100"));
+    QTest::keyClick(d.Campo(QStringLiteral("CHEQUE_PRE")), Qt::Key_Return);
+    d.ListaParcelasCheque()->setCurrentIndex(d.ListaParcelasCheque()->findData(3));
+    ASSERT_EQ(d.GradeCheques()->rowCount(), 3);
+    d.GradeCheques()->setFocus();
+    d.GradeCheques()->setCurrentCell(0, 1);
+    QTest::keyClick(d.GradeCheques(), Qt::Key_4);  // the first key opens the cell's editor
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    QStringList valores;
+    for (const auto& c : p.Cheques()) valores << c.valor.toStringBR(2, true);
+    EXPECT_EQ(valores.first(), QStringLiteral("40,00"));
+    Currency soma;
+    for (const auto& c : p.Cheques()) soma += c.valor;
+    EXPECT_EQ(soma, MP("100")) << valores.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(d.GradeCheques()->item(0, 1)->text(), QStringLiteral("40,00"));
+    EXPECT_TRUE(caixas.shown().empty());
+    d.RetornarClick();
+}
+
+// The customer's card and registry buttons, F6 in the code box and the fiscal mode's choices.
+TEST_F(PagamentoTeste, BotoesDoClientePesquisaDeProdutoEModoFiscal)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    QList<int> cartoes, cadastros;
+    tela->imprimirCartaoCliente = [&cartoes](int c) { cartoes << c; };
+    tela->abrirCadastroCliente = [&cadastros](int c) { cadastros << c; };
+    tela->pesquisarProduto = [] { return std::optional<QString>(QStringLiteral("302")); };
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    auto* cartao = tela->findChild<QToolButton*>(QStringLiteral("BTCartaoCliente"));
+    auto* cadastro = tela->findChild<QToolButton*>(QStringLiteral("BTCadastroCliente"));
+    ASSERT_TRUE(cartao && cadastro);
+    cartao->click();
+    cadastro->click();
+    EXPECT_EQ(cartoes, QList<int>{1});
+    EXPECT_EQ(cadastros, QList<int>{1});
+    tela->Venda().SelecionarCliente(0);
+    cartao->click();
+    cadastro->click();
+    EXPECT_EQ(textosPG(caixas), (QStringList{QStringLiteral("Código não informado !"),
+                                              QStringLiteral("Nenhum cliente foi encontrado, selecione um cliente para "
+                                                             "prosseguir!")}));
+    EXPECT_EQ(cartoes.size(), 1);
+    EXPECT_EQ(cadastros.size(), 1);
+
+    // "2*" typed, then F6: the chosen product comes in twice.
+    tela->EditCodigoProduto()->setFocus();
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("2*"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F6);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_produto || ':' || qtd::numeric(14,3) || ':' || valor_total FROM "
+                                     "tmpvendas2_4")),
+              QStringLiteral("302:2.000:400.00"));
+
+    // No fiscal document on the station: all four modes, the sale non-fiscal; a choice is written.
+    QStringList visiveis;
+    for (QAbstractButton* b : tela->ModoFiscal()->buttons())
+        if (b->isVisible()) visiveis << b->text();
+    EXPECT_EQ(visiveis, (QStringList{QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("N")}));
+    EXPECT_EQ(tela->LBLancamento()->text(), QStringLiteral("Modo não fiscal"));
+    for (QAbstractButton* b : tela->ModoFiscal()->buttons())
+        if (b->text() == QLatin1String("N")) b->click();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT np FROM tmpvendas1_4")), QStringLiteral("N"));
+    EXPECT_EQ(tela->LBLancamento()->text(), QStringLiteral("Modo NFCe"));
+    capturar(tela.get(), QStringLiteral("tela_venda_cabecalho"));
+}
+
+// The pulls' picker by keys: every customer's budgets, the lines of the one under the cursor, Enter
+// chooses (the budget then pulled); Esc on the service orders chooses nothing.
+TEST_F(PagamentoTeste, PesquisaDeOrcamentosEOrdensDeServico)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM os3; "
+                              "DELETE FROM os2; DELETE FROM os1;"
+                              "INSERT INTO orcamentos1 (numero, emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                              "nome_vendedor, lancado, qtd_dias_validade_precos, total_vista, total_prazo) VALUES "
+                              "(1, '2026-03-09', 2, 'ANA', 1, 'JOAO', 'S', 30, 50, 55), (3, '2026-03-09', 1, 'CONSUMIDOR', "
+                              "1, 'JOAO', 'S', 30, 200, 200);"
+                              "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_un_prazo, valor_total_prazo, custo_un) VALUES (1, 301, 'ARROZ', "
+                              "'UN', 2, 25, 50, 27.5, 55, 10), (3, 302, 'FEIJAO', 'UN', 1, 200, 200, 200, 200, 50);"
+                              "INSERT INTO os1 (numero, emissao, hora_emissao, codigo_cliente, nome_cliente, "
+                              "codigo_vendedor, nome_vendedor, lancado, total_vista, total_prazo) VALUES (5, '2026-03-09', "
+                              "'10:30', 2, 'ANA', 1, 'JOAO', 'S', 65, 65);"
+                              "INSERT INTO os2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, "
+                              "valor_total_vista, valor_total_prazo) VALUES (5, 301, 'ARROZ', 'UN', 1, 25, 25, 25);"
+                              "INSERT INTO os3 (numero, codigo_servico, nome_servico, valor_servico) VALUES (5, 77, "
+                              "'REVISAO', 40)"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    QStringList vistos;
+    tela->abrirDialogo = [&vistos](QDialog& d) {
+        auto* p = qobject_cast<TelaVenda::TFrmPesquisaOrOsCo*>(&d);
+        ASSERT_NE(p, nullptr);
+        d.show();
+        QStringList linhas;
+        for (int i = 0; i < p->GridTmp()->rowCount(); ++i) linhas << p->GridTmp()->item(i, 0)->text();
+        vistos << d.windowTitle() + QLatin1Char('|') + p->LBCabecalho()->text() + linhas.join(QLatin1Char(',')) +
+                      QLatin1Char('|') + p->GridTmpItens()->item(0, 1)->text();
+        if (p->GridTmp()->rowCount() > 1) {
+            QTest::keyClick(p->GridTmp(), Qt::Key_Down);
+            vistos << p->GridTmpItens()->item(0, 1)->text();
+            capturar(&d, QStringLiteral("pesquisa_orcamentos"));
+            QTest::keyClick(p->GridTmp(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(p->GridTmp(), Qt::Key_Escape);
+        }
+    };
+    ASSERT_TRUE(tela->Iniciar());
+    tela->Venda().SelecionarCliente(0);
+    tela->PuxarOrcamentos();  // budget 3 brings its customer
+    tela->Venda().SelecionarCliente(0);
+    tela->PuxarOrdensServico();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Pesquisa de Orçamentos|Orçamentos emitidos para o cliente: 1,3|ARROZ"),
+                                   QStringLiteral("FEIJAO"),
+                                   QStringLiteral("Pesquisa de Ordens de serviços|Ordens de serviços emitidas para o "
+                                                  "cliente: 5|ARROZ")}));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || numero_orcamentos1, ' ') FROM "
+                                     "tmpvendas2_4")),
+              QStringLiteral("302:3"));
+    QStringList os;
+    for (const auto& l : TelaVenda::ItensDaOrdemServico(tela->Venda(), 5))
+        os << l.nome + QLatin1Char(':') + l.qtd.toShortString() + QLatin1Char(':') + l.totalVista.toString(2);
+    EXPECT_EQ(os, (QStringList{QStringLiteral("ARROZ:1:25.00"), QStringLiteral("REVISAO:0:40.00")}));
+    tela.reset();
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM os3; DELETE FROM os2; "
+                              "DELETE FROM os1"),
+               bancoPG());
+}
+
+// The grid, lot and services pages by keys: F11 on a grid item, 2 of M/blue twice is one row of 4;
+// Delete removes it (asked) and leaving the page brings the item to 0; F10 on a lot item; F9 and a
+// service code, its quantity typed 0 becoming 1; F8 back to the products.
+TEST_F(PagamentoTeste, PaginasDeGradeLoteEServicosPorTeclas)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_grade; DELETE FROM produto_lote;"
+                              "UPDATE parametros_venda SET trabalhar_com_servicos = 'S' WHERE estacao = 4;"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, balanca, controlar_grade, controlar_lote) VALUES (303, 'CAMISA', 'UN', "
+                              "100, 0, true, 50, 50, 20, 'N', 'S', 'N'), (304, 'VACINA', 'UN', 100, 0, true, 30, 30, 10, "
+                              "'N', 'N', 'S');"
+                              "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'M') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES (303, 1, "
+                              "1, 10);"
+                              "INSERT INTO produto_lote (codigo_produto, lote, validade, qtd, fabricacao) VALUES (304, "
+                              "'L-77', '2027-01-31', 5, '2026-01-02');"
+                              "INSERT INTO servicos (codigo, nome, valor) VALUES (905, 'AJUSTE', 12.5) ON CONFLICT DO "
+                              "NOTHING"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    const auto digitar = [this](const char* codigo) {
+        QTest::keyClicks(tela->EditCodigoProduto(), QString::fromLatin1(codigo));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    };
+    const auto qtdItem = [this](int i) { return tela->Venda().Itens()[size_t(i)].linha.qtd.toShortString(); };
+    digitar("303");
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F11);
+    ASSERT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaGrade));
+    EXPECT_EQ(QApplication::focusWidget(), tela->Tamanho());
+    ASSERT_EQ(tela->Tamanho()->count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        tela->Tamanho()->setCurrentIndex(1);
+        tela->Cor()->setCurrentIndex(1);
+        tela->QtdGrade()->setValue(2);
+        tela->IncluirGradeClick();
+    }
+    ASSERT_EQ(tela->ListaGrade()->rowCount(), 1);
+    EXPECT_EQ(tela->ListaGrade()->item(0, 0)->text() + QLatin1Char('|') + tela->ListaGrade()->item(0, 1)->text() +
+                  QLatin1Char('|') + tela->ListaGrade()->item(0, 2)->text(),
+              QStringLiteral("AZUL|M|4"));
+    EXPECT_EQ(qtdItem(0), QStringLiteral("4"));
+    capturar(tela.get(), QStringLiteral("tela_venda_grade"));
+    tela->ListaGrade()->setFocus();
+    tela->ListaGrade()->setCurrentCell(0, 0);
+    caixas.answer(true);
+    QTest::keyClick(tela->ListaGrade(), Qt::Key_Delete);
+    EXPECT_EQ(tela->ListaGrade()->rowCount(), 0);
+    EXPECT_EQ(qtdItem(0), QStringLiteral("4"));  // until the page is left
+    QTest::keyClick(tela->ListaGrade(), Qt::Key_F8);
+    EXPECT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaProdutos));
+    EXPECT_EQ(qtdItem(0), QStringLiteral("0"));
+
+    digitar("304");
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F10);
+    ASSERT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaLote));
+    ASSERT_EQ(tela->LoteEscolhido()->count(), 2);
+    EXPECT_EQ(tela->LoteEscolhido()->itemText(1), QStringLiteral("L-77 \\ 5,000 \\ 02/01/2026 \\ 31/01/2027"));
+    tela->LoteEscolhido()->setCurrentIndex(1);
+    tela->QtdLote()->setText(QStringLiteral("3"));
+    tela->IncluirLoteClick();
+    EXPECT_EQ(tela->ListaLote()->rowCount(), 1);
+    EXPECT_EQ(qtdItem(1), QStringLiteral("3"));
+    tela->QtdLote()->setText(QStringLiteral("3"));
+    tela->LoteEscolhido()->setCurrentIndex(1);
+    caixas.clear();
+    tela->IncluirLoteClick();  // 3 more of a lot of 5, 3 already in the sale
+    EXPECT_EQ(textosPG(caixas),
+              QStringList{QStringLiteral("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!")});
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || lote || ':' || qtd::numeric(14,3), ' ') "
+                                     "FROM tmplote_4")),
+              QStringLiteral("304:L-77:3.000"));
+
+    QTest::keyClick(tela->QtdLote(), Qt::Key_F9);
+    ASSERT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaServicos));
+    EXPECT_EQ(QApplication::focusWidget(), tela->CodigoServico());
+    QTest::keyClicks(tela->CodigoServico(), QStringLiteral("905"));
+    QTest::keyClick(tela->CodigoServico(), Qt::Key_Return);
+    ASSERT_EQ(tela->GridServicos()->rowCount(), 1);
+    tela->GridServicos()->setFocus();
+    tela->GridServicos()->setCurrentCell(0, 2);
+    QTest::keyClick(tela->GridServicos(), Qt::Key_0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT servico || ':' || qtd || ':' || valor_total FROM tmpvendas6_4")),
+              QStringLiteral("AJUSTE:1.00:12.50"));
+    QTest::keyClick(tela->GridServicos(), Qt::Key_F8);
+    EXPECT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaProdutos));
+    ExecuteSQL(QStringLiteral("DELETE FROM produto_grade; DELETE FROM produto_lote"), bancoPG());
+}
+
+// The surcharge by percentage or value (F8 swaps them, clearing both), the freight, the discount by
+// percentage within the allowed one or by a manager (F9 swaps), the commission where the station
+// enables it; what the posting stores.
+TEST_F(PagamentoTeste, AcrescimoFreteDescontoPorcentagemEComissao)
+{
+    platform::ScriptedMessageBox caixas;
+    int pedidosGerente = 0;
+    UFuncoesUsuarios::DialogoGerente() = [&pedidosGerente] {
+        ++pedidosGerente;
+        return false;
+    };
+    abrir();  // 100.00
+    {
+        PagamentoAberto p(*venda);
+        EXPECT_FALSE(p.ComissaoVisivel());
+        p.DefinirAcrescimoPorc(Decimal::fromInt(10));
+        EXPECT_EQ(p.Juros(), MP("10"));
+        EXPECT_EQ(p.Total(), MP("110"));
+        p.DefinirAcrescimo(MP("5"));
+        EXPECT_EQ(p.JurosPorc().toShortString(), QStringLiteral("5"));
+        EXPECT_EQ(p.Total(), MP("105"));
+        p.AlternarAcrescimo();
+        EXPECT_TRUE(p.AcrescimoEmPorcentagem());
+        EXPECT_EQ(p.Total(), MP("100"));
+        p.DefinirFrete(MP("7"));
+        EXPECT_EQ(p.Total(), MP("107"));
+        p.DefinirDescontoPorc(Decimal::fromInt(20));  // above the 10 % allowed: the manager refuses
+        EXPECT_EQ(pedidosGerente, 1);
+        EXPECT_EQ(p.Desconto(), Currency());
+        p.DefinirDescontoPorc(Decimal::fromInt(5));
+        EXPECT_EQ(p.Desconto(), MP("5"));
+        EXPECT_EQ(p.Total(), MP("102"));
+    }
+    const auto r = pagar([](PagamentoAberto& p) {
+        p.DefinirFrete(MP("7"));
+        p.DefinirDescontoPorc(Decimal::fromInt(5));
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("102"));
+    });
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT total || '|' || frete || '|' || desconto || '|' || desconto_porc || '|' || "
+                                     "troco FROM vendas1")),
+              QStringLiteral("102.00|7.00|5.00|5.00|0.00"));
+
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET habilita_comissao = true WHERE estacao = 4"), bancoPG());
+    abrir();
+    PagamentoAberto c(*venda);
+    EXPECT_TRUE(c.ComissaoVisivel());
+    c.DefinirComissao(Decimal::fromInt(10));
+    EXPECT_EQ(c.Total(), MP("110"));
+
+    // By keys: F9 shows the discount by percentage, F8 the surcharge by percentage.
+    PagamentoVenda::TFrmInclusaoVendas2 d(c);
+    ASSERT_TRUE(ativar(&d));
+    QTest::keyClick(d.Campo(QStringLiteral("DINHEIRO")), Qt::Key_F9);
+    EXPECT_EQ(QApplication::focusWidget(), d.DescontoPorc());
+    QTest::keyClicks(d.DescontoPorc(), QStringLiteral("10"));
+    QTest::keyClick(d.DescontoPorc(), Qt::Key_Return);
+    EXPECT_EQ(c.Desconto(), MP("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    EXPECT_EQ(QApplication::focusWidget(), d.JurosPorc());
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lbljuros"))->text(), QStringLiteral("% Acréscimo"));
+    capturar(&d, QStringLiteral("pagamento_acrescimo_desconto"));
+    d.RetornarClick();
+    UFuncoesUsuarios::DialogoGerente() = {};
+}
+
+// "Gerar Boleto?" on the credit page opens the slip settings over the station's slip work table.
+TEST_F(PagamentoTeste, BoletoDaVendaAPrazo)
+{
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    venda->SelecionarCliente(2);
+    venda->AlterarTipoVenda();
+    PagamentoAberto p(*venda);
+    PagamentoVenda::TFrmInclusaoVendas2 d(p);
+    QStringList abertos;
+    d.abrirDialogo = [&abertos](QDialog& x) {
+        abertos << x.metaObject()->className();
+        x.reject();
+    };
+    d.show();
+    ASSERT_EQ(d.Paginas()->currentIndex(), 1);
+    EXPECT_FALSE(d.ConfiguraBoleto()->isVisible());
+    d.Boleto()->click();
+    EXPECT_TRUE(p.gerarBoleto);
+    EXPECT_TRUE(d.ConfiguraBoleto()->isVisible());
+    EXPECT_EQ(abertos, QStringList{QStringLiteral("Boletos::TFrmConfiguracaoBoleto")});
+    d.RetornarClick();
+}
+
+// Inside the main window (its menu with a mnemonic on P), Alt+P still pays and the screen takes
+// the whole work area.
+TEST_F(PagamentoTeste, AltPDentroDaJanelaPrincipal)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow janela;
+    janela.resize(1366, 768);
+    QMenu* menu = janela.menuBar()->addMenu(QStringLiteral("Contas A &Pagar"));
+    menu->addAction(QStringLiteral("Manutenção"));
+    auto* area = new QMdiArea(&janela);
+    janela.setCentralWidget(area);
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    int pagamentos = 0;
+    t->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas&) { ++pagamentos; };
+    ASSERT_TRUE(ativar(&janela));
+    QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(area, t);  // as the main window shows its forms
+    QTest::qWait(30);
+    EXPECT_TRUE(sub->isMaximized());
+    t->EditCodigoProduto()->setFocus();
+    QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(pagamentos, 1);
+    EXPECT_FALSE(menu->isVisible());
+    janela.close();
+}
+
+// The station's default plan starts the credit page, and "Possui Nota?" (shown where the station
+// offers it) is posted with the sale.
+TEST_F(PagamentoTeste, PlanoPadraoEPossuiNota)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET parcelamento_padrao = '30/60', botao_com_sem_nota = 'S' "
+                              "WHERE estacao = 4"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    venda->SelecionarCliente(2);
+    venda->AlterarTipoVenda();
+    {
+        PagamentoAberto p(*venda);
+        EXPECT_EQ(p.PlanoEscolhido(), QStringLiteral("30/60"));
+        EXPECT_EQ(p.Parcelas().size(), 2u);
+        PagamentoVenda::TFrmInclusaoVendas2 d(p);
+        d.show();
+        EXPECT_EQ(d.ListaParcelas()->currentText(), QStringLiteral("30/60"));
+        EXPECT_TRUE(d.PossuiNota()->isVisible());
+        d.RetornarClick();
+    }
+    const auto r = pagar([](PagamentoAberto& p) { p.possuiNota = true; });
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT tipo || '|' || possui_nota || '|' || descricao FROM vendas1")),
+              QStringLiteral("P|S|30/60"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM receber")), QStringLiteral("2"));
 }
 
 }  // namespace

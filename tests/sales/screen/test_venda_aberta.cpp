@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "products/estoque.h"
 #include "sales/posting/lancamento.h"
+#include "sales/screen/paginas_item.h"
 #include "sales/screen/puxar_venda.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/venda_aberta.h"
@@ -854,6 +855,202 @@ TEST_F(VendaAbertaTeste, VendaDigitadaELancada)
                                      "FROM vendas2 WHERE numero = %1")
                           .arg(r.numero)),
               QStringLiteral("101:2.000 101:1.000"));
+}
+
+// A product priced by table: no table refuses it (said), an unconfirmed picker enters nothing, the
+// chosen row gives its price, quantity, table and commission (the name merged when the station
+// asks); with warnings off (a pull) the product's own price stands.
+TEST_F(VendaAbertaTeste, TabelaDePrecoDoProduto)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM nome_tabela_preco;"
+                              "INSERT INTO nome_tabela_preco (nome, comissao) VALUES ('ATACADO', 2), ('VAREJO', 0);"
+                              "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, "
+                              "preco_prazo, custo, codigo_perfil_fiscal, ncm, balanca, usa_tabela_preco) VALUES (120, "
+                              "'OLEO', 'UN', 100, 0, true, 9.00, 9.50, 5, 901, '15079011', 'N', 'S'), (121, 'SAL', 'UN', "
+                              "100, 0, true, 2, 2, 1, 901, '25010020', 'N', 'S');"
+                              "INSERT INTO tabela_preco_produtos (codigo_produto, tabela, preco, qtd) VALUES (120, "
+                              "'ATACADO', 3.50, 10), (120, 'VAREJO', 4.00, 1)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir(false);
+    QString escolha;  // the table the picker confirms; empty: not confirmed
+    int chamadas = 0;
+    v.escolherTabelaPreco = [&](qint64 codigo, const std::vector<TelaVenda::LinhaTabelaPrecoVenda>& linhas)
+        -> std::optional<TelaVenda::LinhaTabelaPrecoVenda> {
+        ++chamadas;
+        EXPECT_EQ(codigo, 120);
+        EXPECT_EQ(linhas.size(), 2u);
+        for (const auto& l : linhas)
+            if (l.tabela == escolha) return l;
+        return std::nullopt;
+    };
+    EXPECT_FALSE(v.IncluirProduto(QStringLiteral("120")).incluido);
+    EXPECT_TRUE(caixas.shown().empty());
+    escolha = QStringLiteral("ATACADO");
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("120")).incluido);
+    v.Parametros().mesclarTabelaPreco = true;
+    escolha = QStringLiteral("VAREJO");
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("120")).incluido);
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:120:10.000:3.50:35.00 2:120:1.000:4.00:4.00"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT string_agg(nome_produto || '|' || nome_tabela_preco || '|' || "
+                                     "comissao_tabela_preco::numeric(14,2), ' ' ORDER BY num_item) FROM tmpvendas2_3")),
+              QStringLiteral("OLEO|ATACADO|2.00 OLEO VAREJO|VAREJO|0.00"));
+    EXPECT_FALSE(v.IncluirProduto(QStringLiteral("121")).incluido);
+    EXPECT_EQ(textos(caixas),
+              QStringList{QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar")});
+    v.ativarAviso = false;
+    EXPECT_TRUE(v.IncluirProduto(QStringLiteral("120")).incluido);
+    EXPECT_EQ(v.Itens().back().linha.valorUn, D("9.00"));
+    EXPECT_EQ(chamadas, 3);
+    venda.reset();
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
+    ExecuteSQL(QStringLiteral("DELETE FROM tabela_preco_produtos; DELETE FROM nome_tabela_preco"), bancoVA());
+}
+
+// The fiscal modes the header offers and the one a new sale starts in, by the station's emitter.
+TEST_F(VendaAbertaTeste, ModoFiscalDoCabecalho)
+{
+    using TelaVenda::OpcoesDoModoFiscal;
+    EXPECT_EQ(OpcoesDoModoFiscal(true, false, 1).opcoes, (QStringList{QStringLiteral("P"), QStringLiteral("S")}));
+    EXPECT_EQ(OpcoesDoModoFiscal(true, false, 5).inicial, QStringLiteral("S"));
+    EXPECT_EQ(OpcoesDoModoFiscal(true, false, 1).inicial, QStringLiteral("P"));
+    EXPECT_EQ(OpcoesDoModoFiscal(false, true, 1).opcoes, (QStringList{QStringLiteral("P"), QStringLiteral("N")}));
+    EXPECT_EQ(OpcoesDoModoFiscal(false, true, 1).inicial, QStringLiteral("N"));
+    EXPECT_EQ(OpcoesDoModoFiscal(false, false, 1).opcoes.size(), 4);
+    EXPECT_EQ(TelaVenda::RotuloModoFiscal(QStringLiteral("N")), std::optional<QString>(QStringLiteral("Modo NFCe")));
+    EXPECT_EQ(TelaVenda::RotuloModoFiscal(QStringLiteral("C")), std::nullopt);
+    struct Caso {
+        bool sat, nfce, iniciarPedido;
+        const char* np;
+    };
+    const Caso casos[] = {{true, false, false, "S"}, {true, false, true, "P"}, {false, true, false, "N"},
+                          {false, true, true, "P"},  {false, false, false, "P"}};
+    for (const Caso& c : casos) {
+        ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET iniciar_pedido = :p WHERE estacao = 3"),
+                   {{":p", c.iniciarPedido}}, bancoVA());
+        venda = std::make_unique<VendaAberta>(bancoVA(), kEstacaoVA);
+        venda->vSAT = c.sat;
+        venda->vNFCe = c.nfce;
+        ASSERT_TRUE(venda->Abrir());
+        venda->IniciarVenda(false);
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT np FROM tmpvendas1_3")), QString::fromLatin1(c.np)) << c.sat << c.nfce;
+        // Only a mode offered is taken.
+        venda->DefinirModoFiscal(QStringLiteral("C"));
+        EXPECT_EQ(venda->Cabecalho().np, QString::fromLatin1(c.sat || c.nfce ? c.np : "C"));
+        venda.reset();
+    }
+}
+
+// The programme's doctor and the optician's document: a known doctor fills the header and dates
+// the prescription; a typed order "007" is rewritten as 7 first, then loads the order's products; an
+// order a posted sale carries, or one the posting wrote off, is refused.
+TEST_F(VendaAbertaTeste, MedicoEDocumentoDoCabecalho)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM medicos; INSERT INTO medicos (codigo, nome, uf, crm) VALUES (7, 'DRA LIMA', 'SP', 1234);"
+                              "INSERT INTO os (codigo, codigo_vendedor, codigo_cliente, custo, produtos, codigo_produtos, "
+                              "valor1, qtd1) VALUES (7, 1, 1, 3, 'LENTE', '101', 30, 2), (8, 1, 1, 3, 'LENTE', '101', 30, "
+                              "2), (9, 1, 1, 3, 'LENTE', '101', 30, 2);"
+                              "UPDATE os SET baixar_os = 1 WHERE codigo = 8;"
+                              "INSERT INTO vendas1 (documento, lancado, emissao, total) VALUES (9, 'S', '2026-03-01', 30)"),
+               bancoVA());
+    platform::ScriptedMessageBox caixas;
+    VendaAberta& v = abrir(false);
+    EXPECT_TRUE(v.SelecionarMedico(7));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_medico || '|' || nome_medico || '|' || crm_medico || '|' || "
+                                     "uf_medico || '|' || data_prescricao FROM tmpvendas1_3")),
+              QStringLiteral("7|DRA LIMA|1234|SP|2026-03-10"));
+    EXPECT_FALSE(v.SelecionarMedico(99));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT COALESCE(codigo_medico, 0) FROM tmpvendas1_3")), QStringLiteral("0"));
+
+    caixas.clear();
+    v.Parametros().ramoAtividade = 2;
+    EXPECT_FALSE(v.DefinirDocumento(QStringLiteral("007")));
+    EXPECT_EQ(v.Cabecalho().documento, 7);
+    EXPECT_TRUE(v.Itens().empty());
+    EXPECT_TRUE(v.DefinirDocumento(QStringLiteral("7")));
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:2.000:15.00:30.00"));
+    for (const char* recusado : {"8", "9"}) {
+        EXPECT_FALSE(v.DefinirDocumento(QString::fromLatin1(recusado))) << recusado;
+        EXPECT_EQ(v.Cabecalho().documento, 0);
+    }
+    EXPECT_EQ(textos(caixas), QStringList(2, QStringLiteral("Já existe uma venda para esta OS")));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT documento FROM tmpvendas1_3")), QStringLiteral("0"));
+    EXPECT_EQ(v.Itens().size(), 1u);
+}
+
+// The margin and profile cells: margin 50 on cost 10 is 15.00; a lower margin needs the manager
+// where price changes do; a known profile brings its codes, empty is 1, an unknown one is said.
+TEST_F(VendaAbertaTeste, MargemEPerfilNaGrade)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET custo = 10 WHERE codigo = 101;"
+                              "UPDATE parametros_venda SET pedir_senha_alterar_valorun = 'S' WHERE estacao = 3"),
+               bancoVA());
+    int pedidos = 0;
+    UFuncoesUsuarios::DialogoGerente() = [&pedidos] {
+        ++pedidos;
+        return false;
+    };
+    VendaAberta& v = abrir(false);
+    v.IncluirProduto(QStringLiteral("101"));
+    TelaVenda::ModeloItensVenda modelo(v);
+    const auto celula = [&modelo](const char* legenda) {
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            if (modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QString::fromUtf8(legenda))
+                return modelo.index(0, c);
+        return QModelIndex();
+    };
+    const auto linha = [] {
+        return textoVA(QStringLiteral("SELECT ml::numeric(14,2) || ':' || valor_un::numeric(14,2) || ':' || valor_total "
+                                      "|| ':' || COALESCE(codigo_cfop, 0) || ':' || COALESCE(cfop::text, '') || ':' || "
+                                      "COALESCE(cst_icms, '') FROM tmpvendas2_3"));
+    };
+    ASSERT_TRUE(modelo.flags(celula("% ML")) & Qt::ItemIsEditable);
+    ASSERT_TRUE(modelo.setData(celula("% ML"), QStringLiteral("50"), Qt::EditRole));
+    EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:901:5102:102"));
+    EXPECT_EQ(pedidos, 0);  // a higher margin asks nothing
+    ASSERT_TRUE(modelo.setData(celula("% ML"), QStringLiteral("20"), Qt::EditRole));
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:901:5102:102"));
+    ASSERT_TRUE(modelo.setData(celula("Perfil"), QStringLiteral("902"), Qt::EditRole));
+    EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:902:5405:500"));
+    ASSERT_TRUE(modelo.setData(celula("Perfil"), QString(), Qt::EditRole));
+    EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:1:5405:500"));
+    EXPECT_TRUE(caixas.shown().empty());
+    EXPECT_FALSE(v.AlterarPerfil(0, QStringLiteral("999")));
+    EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Perfil não encontrado!")});
+    EXPECT_EQ(linha(), QStringLiteral("50.00:15.00:15.00:0:5405:500"));
+    UFuncoesUsuarios::DialogoGerente() = {};
+}
+
+// The hint of a kit row: its active components with the kit row's quantity; none said.
+TEST_F(VendaAbertaTeste, DicaDoKit)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, tipo) VALUES (200, "
+                              "'CESTA', 'UN', 10, true, 30, 'K'), (201, 'VAZIO', 'UN', 10, true, 30, 'K'), (202, 'OLD', "
+                              "'UN', 0, false, 1, 'P');"
+                              "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, nome_produto_kit, qtd) VALUES "
+                              "(200, 101, 'CAFE', 1.5), (200, 105, 'QUEIJO', 1), (200, 202, 'OLD', 1)"),
+               bancoVA());
+    EXPECT_EQ(TelaVenda::TextoKit(bancoVA(), 200, D("2")), QStringLiteral("101 - CAFE - 3,00\r105 - QUEIJO - 2,00"));
+    EXPECT_EQ(TelaVenda::TextoKit(bancoVA(), 201, D("1")), QStringLiteral("Nenhum produto vinculado ao kit."));
+}
+
+// A station whose rounding mode was never set rounds by the ABNT rule: the line follows a new
+// quantity and the credit price of a type change (it kept its old total before).
+TEST_F(VendaAbertaTeste, SemModoDeArredondamentoALinhaAcompanha)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE parametros_gerais_movimento SET modo_arredondamento = NULL WHERE estacao = 3"),
+               bancoVA());
+    VendaAberta& v = abrir(false);
+    v.IncluirProduto(QStringLiteral("101"));  // 4.50 cash, 5.00 credit
+    v.AlterarQuantidade(ModoItem::Ultimo, 0, D("3"));
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:3.000:4.50:13.50"));
+    v.AlterarTipoVenda();
+    EXPECT_EQ(itensGravados(), QStringLiteral("1:101:3.000:5.00:15.00"));
+    EXPECT_EQ(v.Cabecalho().totais.total, M("15.00"));
 }
 
 }  // namespace

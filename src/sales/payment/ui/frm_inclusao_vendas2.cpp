@@ -1,8 +1,11 @@
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 
+#include "finance/slips/ui/frm_criacao_boletos.h"
+#include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 
 #include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QCheckBox>
@@ -15,8 +18,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace PagamentoVenda {
@@ -81,10 +86,49 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     desconto_ = new funcoes::EditorValor(QStringLiteral("desconto"), this);
     desconto_->DefinirRotulo(QStringLiteral("R$ Desconto"));
     desconto_->setEnabled(!pag_.descontoUN);
+    descontoPorc_ = new funcoes::EditorValor(QStringLiteral("desconto_porc"), this);
+    descontoPorc_->DefinirRotulo(QStringLiteral("% Desconto"));
+    descontoPorc_->setEnabled(!pag_.descontoUN);
+    juros_ = new funcoes::EditorValor(QStringLiteral("juros"), this);
+    juros_->DefinirRotulo(QStringLiteral("R$ Acréscimo"));
+    jurosPorc_ = new funcoes::EditorValor(QStringLiteral("juros_porc"), this);
+    jurosPorc_->DefinirRotulo(QStringLiteral("% Acréscimo"));
+    comissao_ = new funcoes::EditorValor(QStringLiteral("comissao"), this);
+    comissao_->DefinirRotulo(QStringLiteral("% Comissão"));
+    frete_ = new funcoes::EditorValor(QStringLiteral("frete"), this);
+    frete_->DefinirRotulo(QStringLiteral("Frete"));
+    adiantamento_ = new QLabel(this);
+    adiantamento_->setObjectName(QStringLiteral("adiantamento"));
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("total"));
     topo->addRow(QStringLiteral("Sub-Total"), subTotal_);
-    topo->addRow(QStringLiteral("R$ Desconto"), desconto_);
+    const auto comAtalho = [this](funcoes::EditorValor* a, funcoes::EditorValor* b, const char* atalho) {
+        auto* w = new QWidget(this);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a);
+        h->addWidget(b);
+        h->addWidget(new QLabel(QString::fromLatin1(atalho), w));
+        return w;
+    };
+    rotuloDesconto_ = new QLabel(QStringLiteral("R$ Desconto"), this);
+    rotuloDesconto_->setObjectName(QStringLiteral("lblDeconto"));
+    rotuloJuros_ = new QLabel(QStringLiteral("R$ Acréscimo"), this);
+    rotuloJuros_->setObjectName(QStringLiteral("lbljuros"));
+    topo->addRow(rotuloDesconto_, comAtalho(desconto_, descontoPorc_, "[F9] - Alterar"));
+    topo->addRow(rotuloJuros_, comAtalho(juros_, jurosPorc_, "[F8] - Alterar"));
+    if (pag_.ComissaoVisivel()) topo->addRow(QStringLiteral("% Comissão"), comissao_);
+    else topo->addRow(QStringLiteral("Frete"), frete_);
+    comissao_->setVisible(pag_.ComissaoVisivel());
+    frete_->setVisible(!pag_.ComissaoVisivel());
+    if (pag_.Adiantamento() > Currency()) topo->addRow(QStringLiteral("Adiantamento"), adiantamento_);
+    else adiantamento_->hide();
+    possuiNota_ = new QCheckBox(QStringLiteral("Possui Nota?"), this);
+    possuiNota_->setObjectName(QStringLiteral("possui_nota"));
+    possuiNota_->setChecked(pag_.possuiNota);
+    connect(possuiNota_, &QCheckBox::toggled, this, [this](bool marcado) { pag_.possuiNota = marcado; });
+    if (pag_.MostrarPossuiNota()) topo->addRow(QString(), possuiNota_);
+    else possuiNota_->hide();
     topo->addRow(QStringLiteral("Total"), total_);
     raiz->addLayout(topo);
     cashBack_ = new QLabel(this);
@@ -133,6 +177,19 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     gradeCheques_->setToolTip(QStringLiteral("Enter ou duplo clique: dados do cheque"));
     fv->addRow(gradeCheques_);
     connect(gradeCheques_, &QTableWidget::cellActivated, this, [this](int linha, int) { AbrirCadastroCheque(linha); });
+    // A cheque's value is typed over its cell; the difference goes to the others.
+    gradeCheques_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    connect(gradeCheques_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (preenchendo_ || item->column() != 1) return;
+        const auto valor = funcoes::LerValorDigitado(item->text());
+        if (!valor) funcoes::Alerta(QStringLiteral("Valor é inválido, verifique!"));
+        else pag_.EditarCheque(item->row(), *valor);
+        const int linha = item->row();
+        QTimer::singleShot(0, this, [this, linha] {
+            atualizar();
+            gradeCheques_->setCurrentCell(linha, 1);
+        });
+    });
     troco_ = new QLabel(vista);
     troco_->setObjectName(QStringLiteral("troco_x"));
     fv->addRow(QString(), troco_);
@@ -145,12 +202,32 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     listaParcelas_->setObjectName(QStringLiteral("ListaParcelas"));
     listaParcelas_->addItem(QString());
     listaParcelas_->addItems(pag_.Planos());
+    listaParcelas_->setCurrentText(pag_.PlanoEscolhido());
     parcelas_ = new QTableWidget(0, 2, prazo);
     parcelas_->setObjectName(QStringLiteral("GridTmpVendas3"));
     parcelas_->setHorizontalHeaderLabels({QStringLiteral("Vencimento"), QStringLiteral("Valor")});
     parcelas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     parcelas_->horizontalHeader()->setStretchLastSection(true);
     fp->addWidget(listaParcelas_);
+    auto* linhaBoleto = new QHBoxLayout;
+    boleto_ = new QCheckBox(QStringLiteral("Gerar Boleto?"), prazo);
+    boleto_->setObjectName(QStringLiteral("boleto"));
+    configuraBoleto_ = new QPushButton(QStringLiteral("Configurar boleto"), prazo);
+    configuraBoleto_->setObjectName(QStringLiteral("configura_boleto"));
+    configuraBoleto_->setToolTip(QStringLiteral("Clique aqui para configurar o Boleto."));
+    configuraBoleto_->setAutoDefault(false);
+    configuraBoleto_->hide();
+    linhaBoleto->addWidget(boleto_);
+    linhaBoleto->addWidget(configuraBoleto_);
+    linhaBoleto->addStretch(1);
+    fp->addLayout(linhaBoleto);
+    connect(boleto_, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (preenchendo_) return;
+        pag_.gerarBoleto = marcado;
+        configuraBoleto_->setVisible(marcado);
+        if (marcado) ConfiguraBoletoClick();
+    });
+    connect(configuraBoleto_, &QPushButton::clicked, this, &TFrmInclusaoVendas2::ConfiguraBoletoClick);
     fp->addWidget(parcelas_, 1);
     // The hand edit of one instalment: a click on it fills the two edits, ">>" applies them.
     auto* alterar = new QHBoxLayout;
@@ -200,6 +277,11 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     retornar_->setToolTip(QStringLiteral("Abandonar a Inclusão"));
     confirmar_->setAutoDefault(false);
     retornar_->setAutoDefault(false);
+    multiplas_ = new QPushButton(QStringLiteral("&Multiplas formas de pagamento"), this);
+    multiplas_->setObjectName(QStringLiteral("BTNMultiplasFormasPagamento"));
+    multiplas_->setAutoDefault(false);
+    connect(multiplas_, &QPushButton::clicked, this, &TFrmInclusaoVendas2::MultiplasFormasClick);
+    botoes->addWidget(multiplas_);
     botoes->addStretch(1);
     botoes->addWidget(confirmar_);
     botoes->addWidget(retornar_);
@@ -208,7 +290,30 @@ TFrmInclusaoVendas2::TFrmInclusaoVendas2(PagamentoAberto& pagamento, QWidget* pa
     connect(confirmar_, &QPushButton::clicked, this, &TFrmInclusaoVendas2::ConfirmarClick);
     connect(retornar_, &QPushButton::clicked, this, &TFrmInclusaoVendas2::RetornarClick);
     connect(desconto_, &funcoes::EditorValor::editingFinished, this, [this] {
-        pag_.DefinirDesconto(desconto_->Valor());
+        if (pag_.Desconto() != desconto_->Valor()) pag_.DefinirDesconto(desconto_->Valor());
+        atualizar();
+    });
+    connect(descontoPorc_, &funcoes::EditorValor::editingFinished, this, [this] {
+        const Decimal p = Decimal::fromCurrency(descontoPorc_->Valor());
+        if (p != pag_.DescontoPorc()) pag_.DefinirDescontoPorc(p);
+        atualizar();
+    });
+    connect(juros_, &funcoes::EditorValor::editingFinished, this, [this] {
+        if (juros_->Valor() != pag_.Juros()) pag_.DefinirAcrescimo(juros_->Valor());
+        atualizar();
+    });
+    connect(jurosPorc_, &funcoes::EditorValor::editingFinished, this, [this] {
+        const Decimal p = Decimal::fromCurrency(jurosPorc_->Valor());
+        if (p != pag_.JurosPorc()) pag_.DefinirAcrescimoPorc(p);
+        atualizar();
+    });
+    connect(comissao_, &funcoes::EditorValor::editingFinished, this, [this] {
+        const Decimal p = Decimal::fromCurrency(comissao_->Valor());
+        if (p != pag_.Comissao()) pag_.DefinirComissao(p);
+        atualizar();
+    });
+    connect(frete_, &funcoes::EditorValor::editingFinished, this, [this] {
+        if (frete_->Valor() != pag_.Frete()) pag_.DefinirFrete(frete_->Valor());
         atualizar();
     });
     connect(paginas_, &QTabWidget::currentChanged, this, [this](int i) {
@@ -233,6 +338,7 @@ TFrmInclusaoVendas2::ControlesCartao TFrmInclusaoVendas2::criarCartao(QWidget* p
                                                                        const QString& sufixo)
 {
     ControlesCartao c;
+    c.form = f;
     const auto combo = [&](const char* nome, const char* rotulo,
                            std::initializer_list<std::pair<const char*, const char*>> itens) {
         auto* cb = new QComboBox(pai);
@@ -290,6 +396,24 @@ void TFrmInclusaoVendas2::atualizar()
     preenchendo_ = true;
     subTotal_->setText(pag_.SubTotal().toStringBR(2, true));
     desconto_->DefinirValor(pag_.Desconto());
+    descontoPorc_->DefinirValor(pag_.DescontoPorc().toCurrency());
+    juros_->DefinirValor(pag_.Juros());
+    jurosPorc_->DefinirValor(pag_.JurosPorc().toCurrency());
+    comissao_->DefinirValor(pag_.Comissao().toCurrency());
+    frete_->DefinirValor(pag_.Frete());
+    adiantamento_->setText(pag_.Adiantamento().toStringBR(2, true));
+    desconto_->setVisible(!pag_.DescontoEmPorcentagem());
+    descontoPorc_->setVisible(pag_.DescontoEmPorcentagem());
+    rotuloDesconto_->setText(pag_.DescontoEmPorcentagem() ? QStringLiteral("% Desconto") : QStringLiteral("R$ Desconto"));
+    juros_->setVisible(!pag_.AcrescimoEmPorcentagem());
+    jurosPorc_->setVisible(pag_.AcrescimoEmPorcentagem());
+    rotuloJuros_->setText(pag_.AcrescimoEmPorcentagem() ? QStringLiteral("% Acréscimo") : QStringLiteral("R$ Acréscimo"));
+    boleto_->setChecked(pag_.gerarBoleto);
+    if (listaParcelas_->currentText() != pag_.PlanoEscolhido()) {
+        const QSignalBlocker b(listaParcelas_);
+        listaParcelas_->setCurrentText(pag_.PlanoEscolhido());
+    }
+    configuraBoleto_->setVisible(pag_.gerarBoleto);
     total_->setText(pag_.Total().toStringBR(2, true));
     const std::optional<QString> cashBack = pag_.TextoCashBackGerado();
     cashBack_->setText(cashBack.value_or(QString()));
@@ -312,14 +436,17 @@ void TFrmInclusaoVendas2::atualizar()
     linhas.clear();
     for (const ChequePagamento& c : pag_.Cheques()) linhas.emplace_back(c.vencimento, c.valor);
     PreencherGradePagamento(gradeCheques_, linhas);
+    for (int i = 0; i < gradeCheques_->rowCount(); ++i)
+        gradeCheques_->item(i, 0)->setFlags(gradeCheques_->item(i, 0)->flags() & ~Qt::ItemIsEditable);
+    multiplas_->setEnabled(pag_.pagina() == Pagina::Vista || pag_.TemEntrada());
     // The card controls show the state: a first amount starts as debit, Visa.
     const ControlesCartao& c = Cartao(pag_.pagina());
     EscolherItemPagamento(c.tipo, pag_.tipoCartao);
     EscolherItemPagamento(c.bandeira, pag_.bandeira);
     EscolherItemPagamento(c.tipoCredito, pag_.tipoCartaoCredito);
     EscolherItemPagamento(c.parcelas, pag_.descricaoCartao.toInt());
-    c.tipoCredito->setVisible(pag_.tipoCartao == QLatin1String("C"));
-    c.parcelas->setVisible(pag_.tipoCartaoCredito == QLatin1String("P"));
+    c.form->setRowVisible(c.tipoCredito, pag_.tipoCartao == QLatin1String("C"));
+    c.form->setRowVisible(c.parcelas, pag_.tipoCartaoCredito == QLatin1String("P"));
     antecipacao_->setChecked(pag_.antecipacao);
     totalRecebe_->setText(pag_.TotalRecebeCartao().toStringBR(2, true));
     EscolherItemPagamento(listaCheques_, pag_.QuantidadeCheques());
@@ -346,6 +473,16 @@ void TFrmInclusaoVendas2::AbrirCadastroCheque(int indice)
     if (indice < 0 || indice >= int(pag_.Cheques().size())) return;
     TFrmInclusaoVendas3 d(pag_, indice, this);
     d.exec();
+    atualizar();
+}
+
+void TFrmInclusaoVendas2::MultiplasFormasClick()
+{
+    if (!multiplas_->isEnabled()) return;
+    lerCampos();
+    TFrmInclusaoFormasPagamentos d(pag_, this);
+    if (abrirDialogo) abrirDialogo(d);
+    else d.exec();
     atualizar();
 }
 
@@ -393,7 +530,9 @@ void TFrmInclusaoVendas2::showEvent(QShowEvent* e)
 {
     armado_ = false;
     QDialog::showEvent(e);
-    if (pag_.pagina() == Pagina::Prazo) listaParcelas_->setFocus();
+    funcoes::EditorValor* desconto = pag_.DescontoEmPorcentagem() ? descontoPorc_ : desconto_;
+    if (pag_.FocoNoDesconto() && desconto->isEnabled()) desconto->setFocus();
+    else if (pag_.pagina() == Pagina::Prazo) listaParcelas_->setFocus();
     else if (QWidget* d = Campo(QStringLiteral("DINHEIRO"))) d->setFocus();
 }
 
@@ -414,7 +553,28 @@ void TFrmInclusaoVendas2::keyPressEvent(QKeyEvent* e)
         focusNextChild();
         return;
     }
+    // F9 and F8 swap the discount and the surcharge between value and percentage.
+    if ((e->key() == Qt::Key_F9 || e->key() == Qt::Key_F8) && e->modifiers() == Qt::NoModifier) {
+        lerCampos();
+        const bool desconto = e->key() == Qt::Key_F9;
+        if (desconto) pag_.AlternarDesconto();
+        else pag_.AlternarAcrescimo();
+        atualizar();
+        funcoes::EditorValor* mostrado = desconto ? (pag_.DescontoEmPorcentagem() ? descontoPorc_ : desconto_)
+                                                  : (pag_.AcrescimoEmPorcentagem() ? jurosPorc_ : juros_);
+        if (mostrado->isEnabled()) mostrado->setFocus();
+        return;
+    }
     QDialog::keyPressEvent(e);
+}
+
+void TFrmInclusaoVendas2::ConfiguraBoletoClick()
+{
+    Boletos::FonteAjustesTabela fonte =
+        Boletos::FonteAjustesTabela::TrabalhoDaVenda(pag_.Venda().Banco(), pag_.Venda().Estacao());
+    Boletos::TFrmConfiguracaoBoleto d(pag_.Venda().Banco(), pag_.Venda().Estacao(), fonte, this);
+    if (abrirDialogo) abrirDialogo(d);
+    else d.exec();
 }
 
 bool TFrmInclusaoVendas2::eventFilter(QObject* o, QEvent* e)

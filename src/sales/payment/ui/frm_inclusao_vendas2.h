@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -36,14 +38,33 @@ public:
         QComboBox* bandeira = nullptr;
         QComboBox* tipoCredito = nullptr;
         QComboBox* parcelas = nullptr;
+        QFormLayout* form = nullptr;  // the page's form, whose rows follow the card kind
     };
     const ControlesCartao& Cartao(Pagina p) const { return p == Pagina::Prazo ? cartaoEntrada_ : cartaoVista_; }
     QComboBox* ListaParcelasCheque() const { return listaCheques_; }
     QCheckBox* Antecipacao() const { return antecipacao_; }
     funcoes::EditorValor* Desconto() const { return desconto_; }
+    // The other fields of the total: discount by percentage (F9 swaps it with the value), surcharge
+    // by value or percentage (F8), commission or freight, and the slip flag of a sale on credit.
+    funcoes::EditorValor* DescontoPorc() const { return descontoPorc_; }
+    funcoes::EditorValor* Juros() const { return juros_; }
+    funcoes::EditorValor* JurosPorc() const { return jurosPorc_; }
+    funcoes::EditorValor* Comissao() const { return comissao_; }
+    funcoes::EditorValor* Frete() const { return frete_; }
+    QCheckBox* Boleto() const { return boleto_; }
+    QCheckBox* PossuiNota() const { return possuiNota_; }
+    QPushButton* ConfiguraBoleto() const { return configuraBoleto_; }
+    // configura_boletoClick: the slip settings of the sale (its work table), modal.
+    void ConfiguraBoletoClick();
     QComboBox* ListaParcelas() const { return listaParcelas_; }
     QPushButton* Confirmar() const { return confirmar_; }
     QPushButton* Retornar() const { return retornar_; }
+    QPushButton* MultiplasFormas() const { return multiplas_; }
+    // "&Multiplas formas de pagamento": the several-payment-forms dialog over the state, the amounts
+    // rebuilt from its rows when it closes.
+    void MultiplasFormasClick();
+    // Shows a satellite dialog modally (default: exec); tests drive it instead.
+    std::function<void(QDialog&)> abrirDialogo;
 
     void ConfirmarClick();
     void RetornarClick();
@@ -84,6 +105,17 @@ private:
     QLabel* trocoEntrada_ = nullptr;
     bool preenchendo_ = false;
     funcoes::EditorValor* desconto_ = nullptr;
+    funcoes::EditorValor* descontoPorc_ = nullptr;
+    funcoes::EditorValor* juros_ = nullptr;
+    funcoes::EditorValor* jurosPorc_ = nullptr;
+    funcoes::EditorValor* comissao_ = nullptr;
+    funcoes::EditorValor* frete_ = nullptr;
+    QLabel* rotuloDesconto_ = nullptr;
+    QLabel* rotuloJuros_ = nullptr;
+    QLabel* adiantamento_ = nullptr;
+    QCheckBox* boleto_ = nullptr;
+    QCheckBox* possuiNota_ = nullptr;
+    QPushButton* configuraBoleto_ = nullptr;
     QLabel* subTotal_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* troco_ = nullptr;
@@ -96,6 +128,7 @@ private:
     QTableWidget* parcelas_ = nullptr;
     QPushButton* confirmar_ = nullptr;
     QPushButton* retornar_ = nullptr;
+    QPushButton* multiplas_ = nullptr;
     bool armado_ = false;   // a key was released since the dialog showed
     bool mudandoPagina_ = false;
 };

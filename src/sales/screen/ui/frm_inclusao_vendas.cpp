@@ -2,25 +2,34 @@
 
 #include "cash/funcoes_caixa.h"
 #include "sales/screen/layout_tela.h"
+#include "sales/screen/paginas_item.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
+#include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "cash/ui/menu_caixa.h"
 #include "cash/contexto_caixa.h"
+#include "products/ui/frmconsultapreco.h"
 #include "registries/ui/dialogo_analise.h"
+#include "registries/ui/formregistro.h"
+#include "sales/posting/lancamento.h"
 #include "shell/estacao.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/frminputquery.h"
 #include "shell/ui/janela_mdi.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,11 +40,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace TelaVenda {
@@ -50,8 +66,9 @@ bool TeclaDaTela(const QKeyEvent* k)
     const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
     if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_P && (m & Qt::AltModifier))) return true;
     if (k->key() == Qt::Key_F && m == Qt::ControlModifier) return true;
-    return m == Qt::NoModifier &&
-           (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_F8 || k->key() == Qt::Key_F12);
+    return m == Qt::NoModifier && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_F8 ||
+                                   k->key() == Qt::Key_F9 || k->key() == Qt::Key_F10 || k->key() == Qt::Key_F11 ||
+                                   k->key() == Qt::Key_F12);
 }
 
 void Indisponivel(TFrmInclusaoVendas&) { funcoes::Aviso(shell::kFormIndisponivel); }
@@ -100,6 +117,14 @@ void MostrarStatusDebito(QLabel* l, int nivel)
     g.end();
     l->setPixmap(p);
     l->setToolTip(QStringLiteral("Situação de débito %1").arg(nivel));
+}
+
+// A number typed in a cell: "2,5" as shown or "2.5"; "1.250,5" with the thousands mark.
+QString NumeroDaCelula(QString texto)
+{
+    texto = texto.trimmed();
+    if (texto.contains(QLatin1Char(','))) texto.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return texto;
 }
 
 std::optional<Decimal> LerValor(const QString& texto)
@@ -191,35 +216,59 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
     return c;
 }
 
-shell::ConfigPesquisa PesquisaClientesVenda(bool simples)
+namespace {
+
+// A look-up of the screen: table keyed by "codigo", searched by a column.
+shell::ConfigPesquisa PesquisaDaTela(const char* tabela, const char* titulo, const char* colunas,
+                                     std::initializer_list<const char*> descricoes, const char* coluna, const char* nome,
+                                     const char* filtro = "1 = 1")
 {
     shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("clientes");
+    c.tabela = QString::fromLatin1(tabela);
     c.chave = QStringLiteral("codigo");
-    c.titulo = QStringLiteral("Pesquisa De Clientes");
-    c.filtro = QStringLiteral("ATIVO = TRUE AND 1 = 1");
-    c.colunas = QStringLiteral("nome, fantasia, codigo, credito, spc, apelido, credito_compra, obs");
-    c.descricoes = {QStringLiteral("Nome"),    QStringLiteral("Fantasia"), QStringLiteral("Código"),
-                    QStringLiteral("Credito"), QStringLiteral("SPC"),      QStringLiteral("Apelido"),
-                    QStringLiteral("Credito Compra"), QStringLiteral("OBS")};
+    c.titulo = QString::fromUtf8(titulo);
+    c.filtro = QString::fromLatin1(filtro);
+    c.colunas = QString::fromLatin1(colunas);
+    for (const char* d : descricoes) c.descricoes << QString::fromUtf8(d);
+    c.colunaPesquisa = QString::fromLatin1(coluna);
+    c.nome = QString::fromLatin1(nome);
+    return c;
+}
+
+}  // namespace
+
+shell::ConfigPesquisa PesquisaClientesVenda(bool simples)
+{
+    shell::ConfigPesquisa c = PesquisaDaTela(
+        "clientes", "Pesquisa De Clientes", "nome, fantasia, codigo, credito, spc, apelido, credito_compra, obs",
+        {"Nome", "Fantasia", "Código", "Credito", "SPC", "Apelido", "Credito Compra", "OBS"},
+        simples ? "nome" : "fantasia", "FrmInclusaoVendasPesquisaDados1", "ATIVO = TRUE AND 1 = 1");
     c.tipo = simples ? shell::TPesquisaDadosTipoPesquisa::pdSimples : shell::TPesquisaDadosTipoPesquisa::pdAvancada;
-    c.colunaPesquisa = simples ? QStringLiteral("nome") : QStringLiteral("fantasia");
-    c.nome = QStringLiteral("FrmInclusaoVendasPesquisaDados1");
     return c;
 }
 
 shell::ConfigPesquisa PesquisaVendedoresVenda()
 {
-    shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("vendedores");
-    c.chave = QStringLiteral("codigo");
-    c.titulo = QStringLiteral("Pesquisa De Vendedores");
-    c.filtro = QStringLiteral("1 = 1");
-    c.colunas = QStringLiteral("nome, codigo");
-    c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
-    c.colunaPesquisa = QStringLiteral("nome");
-    c.nome = QStringLiteral("FrmInclusaoVendasPesquisaDados2");
-    return c;
+    return PesquisaDaTela("vendedores", "Pesquisa De Vendedores", "nome, codigo", {"Nome", "Código"}, "nome",
+                          "FrmInclusaoVendasPesquisaDados2");
+}
+
+shell::ConfigPesquisa PesquisaMedicosVenda()
+{
+    return PesquisaDaTela("medicos", "Pesquisa De Médicos", "nome, codigo, crm, uf", {"Nome", "Código", "CRM", "UF"},
+                          "nome", "FrmInclusaoVendasPesquisaMedico");
+}
+
+shell::ConfigPesquisa PesquisaDadosOtica()
+{
+    return PesquisaDaTela("os", "Pesquisa De Ordens de Serviço", "nome_cliente, codigo", {"Cliente", "Código"},
+                          "nome_cliente", "PesquisaDadosOtica");
+}
+
+shell::ConfigPesquisa PesquisaServicosVenda()
+{
+    return PesquisaDaTela("servicos", "Pesquisa De Serviços", "nome, codigo, valor", {"Nome", "Código", "Valor"}, "nome",
+                          "FrmInclusaoVendasPesquisaServico");
 }
 
 // ---- the rows ----
@@ -246,6 +295,11 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
         return c == QLatin1String("autorizacao") || c == QLatin1String("valor_datasus") ||
                        c == QLatin1String("valor_paciente")
                    ? QVariant(QColor(Qt::yellow))
+                   : QVariant();
+    // A kit's row names its components in its hint.
+    if (role == Qt::ToolTipRole)
+        return c == QLatin1String("nome_produto") && it.tipo == QLatin1String("K") && it.codigoProduto > 0
+                   ? QVariant(TextoKit(venda_.Banco(), it.codigoProduto, it.linha.qtd))
                    : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const ParametrosVendaTela& p = venda_.Parametros();
@@ -277,12 +331,14 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
 
 namespace {
 
-bool CelulaEditavelItens(const QModelIndex& i)
+bool CelulaEditavelItens(const QModelIndex& i, bool totalEditavel, const QSet<QString>& liberadas)
 {
     if (!i.isValid() || i.column() >= int(ColunasItens().size())) return false;
     const QLatin1String c(ColunasItens()[size_t(i.column())].coluna);
     return c == QLatin1String("comprimento") || c == QLatin1String("qtd_comprimento") ||
-           c == QLatin1String("qtd_comprimidos") || c == QLatin1String("qtd_prescrita");
+           c == QLatin1String("qtd_comprimidos") || c == QLatin1String("qtd_prescrita") || c == QLatin1String("ml") ||
+           c == QLatin1String("codigo_cfop") || c == QLatin1String("desconto") ||
+           (c == QLatin1String("valor_total") && totalEditavel) || liberadas.contains(QString(c));
 }
 
 }  // namespace
@@ -290,23 +346,34 @@ bool CelulaEditavelItens(const QModelIndex& i)
 Qt::ItemFlags ModeloItensVenda::flags(const QModelIndex& i) const
 {
     const Qt::ItemFlags f = QAbstractTableModel::flags(i);
-    return CelulaEditavelItens(i) ? f | Qt::ItemIsEditable : f;
+    return CelulaEditavelItens(i, totalEditavel, colunasLiberadas) ? f | Qt::ItemIsEditable : f;
 }
 
 bool ModeloItensVenda::setData(const QModelIndex& i, const QVariant& valor, int role)
 {
-    if (role != Qt::EditRole || !CelulaEditavelItens(i) || i.row() >= int(venda_.Itens().size())) return false;
-    // "2,5" as shown, or "2.5"; "1.250,5" with the thousands mark.
-    QString texto = valor.toString().trimmed();
-    if (texto.contains(QLatin1Char(','))) texto.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (role != Qt::EditRole || !CelulaEditavelItens(i, totalEditavel, colunasLiberadas) ||
+        i.row() >= int(venda_.Itens().size()))
+        return false;
+    const QLatin1String coluna(ColunasItens()[size_t(i.column())].coluna);
+    // The profile cell takes its text as typed (empty is profile 1).
+    if (coluna == QLatin1String("codigo_cfop")) {
+        venda_.AlterarPerfil(i.row(), valor.toString());
+        return true;
+    }
+    const QString texto = NumeroDaCelula(valor.toString());
     bool ok = true;
     const Decimal d = texto.isEmpty() ? Decimal() : Decimal::fromString(texto, &ok);
     if (!ok) {
         funcoes::Alerta(QStringLiteral("Valor é inválido, verifique!"));
         return false;
     }
-    const QLatin1String c(ColunasItens()[size_t(i.column())].coluna);
-    if (c == QLatin1String("comprimento")) venda_.AlterarComprimento(i.row(), d);
+    const QLatin1String c = coluna;
+    if (c == QLatin1String("ml")) venda_.AlterarMargem(i.row(), d);
+    else if (c == QLatin1String("qtd")) venda_.AlterarQuantidade(ModoItem::Atual, i.row(), d);
+    else if (c == QLatin1String("valor_un")) venda_.AlterarValorUnitario(ModoItem::Atual, i.row(), d);
+    else if (c == QLatin1String("valor_total")) venda_.AlterarValorTotal(ModoItem::Atual, i.row(), d.toCurrency());
+    else if (c == QLatin1String("desconto")) venda_.AplicaDescontoUnitario(ModoItem::Atual, i.row(), d);
+    else if (c == QLatin1String("comprimento")) venda_.AlterarComprimento(i.row(), d);
     else if (c == QLatin1String("qtd_comprimento")) venda_.AlterarQtdComprimento(i.row(), d);
     else if (c == QLatin1String("qtd_comprimidos")) venda_.AlterarQtdComprimidos(i.row(), d);
     else venda_.AlterarPosologia(i.row(), d);
@@ -358,6 +425,19 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     codigoVendedor_->setMaximumWidth(90);
     cab->addWidget(new QLabel(QStringLiteral("Cliente:"), this));
     cab->addWidget(codigoCliente_);
+    // The code's three buttons: the search (F6), the card and the registry.
+    const char* const botoesCliente[3][3] = {{"BTPesquisaCliente", "...", "Pesquisar cliente [F6]"},
+                                             {"BTCartaoCliente", "?", "Imprimir a ficha do cliente"},
+                                             {"BTCadastroCliente", "+", "Abrir o cadastro do cliente"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(botoesCliente[i][0]));
+        b->setText(QString::fromLatin1(botoesCliente[i][1]));
+        b->setToolTip(QString::fromUtf8(botoesCliente[i][2]));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, i] { BotaoCliente(i); });
+        cab->addWidget(b);
+    }
     cab->addWidget(cliente_, 2);
     fisica_ = new QRadioButton(QStringLiteral("Física"), this);
     fisica_->setObjectName(QStringLiteral("RBFisica"));
@@ -380,11 +460,68 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     cab->addWidget(juridica_);
     cab->addWidget(rotuloCpfCnpj_);
     cab->addWidget(cpfCnpj_);
-    cab->addWidget(new QLabel(QStringLiteral("Vendedor:"), this));
-    cab->addWidget(codigoVendedor_);
-    cab->addWidget(vendedor_, 1);
-    cab->addWidget(tipo_);
     raiz->addLayout(cab);
+
+    // The document and emission date, the programme's doctor and the fiscal mode.
+    auto* cab2 = new QHBoxLayout;
+    cab2->addWidget(new QLabel(QStringLiteral("Vendedor:"), this));
+    cab2->addWidget(codigoVendedor_);
+    cab2->addWidget(vendedor_, 1);
+    painelDocumento_ = new QWidget(this);
+    painelDocumento_->setObjectName(QStringLiteral("PanelDocumentoEmissao"));
+    auto* ld = new QHBoxLayout(painelDocumento_);
+    ld->setContentsMargins(0, 0, 0, 0);
+    documento_ = new QLineEdit(painelDocumento_);
+    documento_->setObjectName(QStringLiteral("documento"));
+    documento_->setMaxLength(9);
+    documento_->setMaximumWidth(90);
+    emissao_ = new QDateEdit(painelDocumento_);
+    emissao_->setObjectName(QStringLiteral("emissao"));
+    emissao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    emissao_->setEnabled(false);
+    ld->addWidget(new QLabel(QStringLiteral("Documento:"), painelDocumento_));
+    ld->addWidget(documento_);
+    ld->addWidget(new QLabel(QStringLiteral("Emissão:"), painelDocumento_));
+    ld->addWidget(emissao_);
+    cab2->addWidget(painelDocumento_);
+    painelFarmacia_ = new QWidget(this);
+    painelFarmacia_->setObjectName(QStringLiteral("PanelFarmacia"));
+    painelFarmacia_->setToolTip(QStringLiteral("Informações farmácia popular"));
+    auto* lf = new QHBoxLayout(painelFarmacia_);
+    lf->setContentsMargins(0, 0, 0, 0);
+    codigoMedico_ = new QLineEdit(painelFarmacia_);
+    codigoMedico_->setObjectName(QStringLiteral("codigo_medico"));
+    codigoMedico_->setMaxLength(9);
+    codigoMedico_->setMaximumWidth(70);
+    codigoMedico_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    nomeMedico_ = new QLabel(painelFarmacia_);
+    nomeMedico_->setObjectName(QStringLiteral("nome_medico"));
+    dataPrescricao_ = new QDateEdit(painelFarmacia_);
+    dataPrescricao_->setObjectName(QStringLiteral("data_prescricao"));
+    dataPrescricao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    lf->addWidget(new QLabel(QStringLiteral("Médico:"), painelFarmacia_));
+    lf->addWidget(codigoMedico_);
+    lf->addWidget(nomeMedico_, 1);
+    lf->addWidget(new QLabel(QStringLiteral("Prescrição:"), painelFarmacia_));
+    lf->addWidget(dataPrescricao_);
+    painelFarmacia_->hide();
+    cab2->addWidget(new QLabel(QStringLiteral("Lançamento:"), this));
+    np_ = new QButtonGroup(this);
+    np_->setObjectName(QStringLiteral("np"));
+    for (const char* m : {"C", "P", "S", "N"}) {
+        auto* r = new QRadioButton(QString::fromLatin1(m), this);
+        r->setObjectName(QStringLiteral("np") + QString::fromLatin1(m));
+        r->setFocusPolicy(Qt::NoFocus);
+        np_->addButton(r);
+        cab2->addWidget(r);
+    }
+    lancamento_ = new QLabel(this);
+    lancamento_->setObjectName(QStringLiteral("LBLancamento"));
+    cab2->addWidget(lancamento_);
+    cab2->addWidget(tipo_);
+    raiz->addLayout(cab2);
+    // The programme's doctor on a row of its own (a pharmacy shows it).
+    raiz->addWidget(painelFarmacia_);
 
     auto* linhaCodigo = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Código:"), this);
@@ -409,7 +546,122 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     grade_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grade_->horizontalHeader()->setSectionResizeMode(int(ColunasItens().size()) - 1, QHeaderView::Stretch);
     grade_->verticalHeader()->hide();
-    raiz->addWidget(grade_, 1);
+    // The products, services, lot and grid pages ("[F8]" to "[F11]").
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("PGProdutoseServicos"));
+    paginas_->setFocusPolicy(Qt::NoFocus);
+    paginas_->addTab(grade_, QStringLiteral("[F8] - Produtos"));
+    auto* paginaServicos = new QWidget(paginas_);
+    auto* ls = new QVBoxLayout(paginaServicos);
+    auto* linhaServico = new QHBoxLayout;
+    codigoServico_ = new QLineEdit(paginaServicos);
+    codigoServico_->setObjectName(QStringLiteral("codigo_servico"));
+    codigoServico_->setMaximumWidth(120);
+    codigoServico_->setPlaceholderText(QStringLiteral("Tecle [F6] Para Pesquisar"));
+    linhaServico->addWidget(new QLabel(QStringLiteral("Serviço:"), paginaServicos));
+    linhaServico->addWidget(codigoServico_);
+    linhaServico->addStretch(1);
+    ls->addLayout(linhaServico);
+    servicos_ = new QTableWidget(0, 5, paginaServicos);
+    servicos_->setObjectName(QStringLiteral("GridServicos"));
+    servicos_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Serviço"), QStringLiteral("QTD"),
+                                          QStringLiteral("Valor"), QStringLiteral("Valor Total")});
+    servicos_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+    servicos_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    servicos_->verticalHeader()->hide();
+    ls->addWidget(servicos_, 1);
+    paginas_->addTab(paginaServicos, QStringLiteral("[F9] - Serviços"));
+
+    auto* paginaLote = new QWidget(paginas_);
+    auto* ll = new QVBoxLayout(paginaLote);
+    legendaLote_ = new QLabel(QStringLiteral("Lote\\Estoque\\Fabricação\\Validade"), paginaLote);
+    legendaLote_->setObjectName(QStringLiteral("LBLote"));
+    auto* linhaLote = new QHBoxLayout;
+    lote_ = new QComboBox(paginaLote);
+    lote_->setObjectName(QStringLiteral("lote"));
+    lote_->setMinimumWidth(320);
+    qtdLote_ = new QLineEdit(paginaLote);
+    qtdLote_->setObjectName(QStringLiteral("qtd_lote"));
+    qtdLote_->setMaximumWidth(90);
+    qtdLote_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[,.]?[0-9]{0,3}")), this));
+    auto* incluirLote = new QPushButton(QStringLiteral("Incluir"), paginaLote);
+    incluirLote->setObjectName(QStringLiteral("incluir_lote"));
+    incluirLote->setToolTip(QStringLiteral("Incluir Lote!"));
+    incluirLote->setAutoDefault(false);
+    linhaLote->addWidget(legendaLote_);
+    linhaLote->addWidget(lote_, 1);
+    linhaLote->addWidget(new QLabel(QStringLiteral("QTD"), paginaLote));
+    linhaLote->addWidget(qtdLote_);
+    linhaLote->addWidget(incluirLote);
+    ll->addLayout(linhaLote);
+    listaLote_ = new QTableWidget(0, 2, paginaLote);
+    listaLote_->setObjectName(QStringLiteral("GridLote"));
+    listaLote_->setHorizontalHeaderLabels({QStringLiteral("Lote"), QStringLiteral("QTD")});
+    listaLote_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaLote_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listaLote_->horizontalHeader()->setStretchLastSection(true);
+    listaLote_->verticalHeader()->hide();
+    listaLote_->setToolTip(QStringLiteral("[Del] exclui o lote selecionado"));
+    ll->addWidget(listaLote_, 1);
+    paginas_->addTab(paginaLote, QStringLiteral("[F10] - Lote"));
+
+    auto* paginaGrade = new QWidget(paginas_);
+    auto* lg = new QVBoxLayout(paginaGrade);
+    auto* linhaGrade = new QHBoxLayout;
+    tamanho_ = new QComboBox(paginaGrade);
+    tamanho_->setObjectName(QStringLiteral("codigo_tamanho"));
+    cor_ = new QComboBox(paginaGrade);
+    cor_->setObjectName(QStringLiteral("codigo_cor"));
+    qtdGrade_ = new QSpinBox(paginaGrade);
+    qtdGrade_->setObjectName(QStringLiteral("qtd"));
+    qtdGrade_->setRange(0, 999999);
+    auto* incluirGrade = new QPushButton(QStringLiteral("Incluir"), paginaGrade);
+    incluirGrade->setObjectName(QStringLiteral("incluir_grade"));
+    incluirGrade->setToolTip(QStringLiteral("Incluir Grade!"));
+    incluirGrade->setAutoDefault(false);
+    linhaGrade->addWidget(new QLabel(QStringLiteral("Tamanho"), paginaGrade));
+    linhaGrade->addWidget(tamanho_, 1);
+    linhaGrade->addWidget(new QLabel(QStringLiteral("Cor"), paginaGrade));
+    linhaGrade->addWidget(cor_, 1);
+    linhaGrade->addWidget(new QLabel(QStringLiteral("QTD"), paginaGrade));
+    linhaGrade->addWidget(qtdGrade_);
+    linhaGrade->addWidget(incluirGrade);
+    lg->addLayout(linhaGrade);
+    listaGrade_ = new QTableWidget(0, 3, paginaGrade);
+    listaGrade_->setObjectName(QStringLiteral("VW_GRID_PRODUTOGRADE"));
+    listaGrade_->setHorizontalHeaderLabels({QStringLiteral("Descrição Cor"), QStringLiteral("Tamanho"), QStringLiteral("QTD")});
+    listaGrade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaGrade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listaGrade_->horizontalHeader()->setStretchLastSection(true);
+    listaGrade_->verticalHeader()->hide();
+    listaGrade_->setToolTip(QStringLiteral("[Del] exclui a grade selecionada"));
+    lg->addWidget(listaGrade_, 1);
+    paginas_->addTab(paginaGrade, QStringLiteral("[F11] - Grade"));
+    raiz->addWidget(paginas_, 1);
+    connect(paginas_, &QTabWidget::currentChanged, this, &TFrmInclusaoVendas::paginaMudou);
+    connect(incluirGrade, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirGradeClick);
+    connect(incluirLote, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirLoteClick);
+    connect(codigoServico_, &QLineEdit::returnPressed, this, [this] {
+        const QString t = codigoServico_->text().trimmed();
+        codigoServico_->clear();
+        if (!t.isEmpty()) venda_->IncluirServico(t.toInt());
+        carregarServicos();
+        Atualizar();
+    });
+    connect(servicos_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (preenchendoServicos_ || (item->column() != 2 && item->column() != 3)) return;
+        const auto d = LerValor(NumeroDaCelula(item->text()));
+        const int linha = item->row(), coluna = item->column();
+        if (!d) funcoes::Alerta(QStringLiteral("Valor é inválido, verifique!"));
+        else if (coluna == 2) venda_->AlterarQtdServico(linha, *d);
+        else venda_->AlterarValorServico(linha, d->toCurrency());
+        QTimer::singleShot(0, this, [this, linha, coluna] {
+            carregarServicos();
+            Atualizar();
+            servicos_->setCurrentCell(linha, coluna);
+        });
+    });
 
     auto* rodape = new QHBoxLayout;
     auto* incluir = new QPushButton(QStringLiteral("[F2] - Incluir"), this);
@@ -424,6 +676,9 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     f.setPointSize(f.pointSize() * 2);
     f.setBold(true);
     total_->setFont(f);
+    // Room for a large sale's total, whatever text it shows first.
+    total_->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("Total R$ 000.000,00  ")));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rodape->addWidget(incluir);
     rodape->addWidget(excluir);
     rodape->addWidget(botaoOpcoes);
@@ -470,6 +725,27 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
         else if (vazio || venda_->Cabecalho().pessoa != QLatin1String("J")) codigo_->setFocus();
         Atualizar();
     });
+    // A refused or rewritten document keeps the cursor in its box ("007" shows as 7).
+    connect(documento_, &QLineEdit::returnPressed, this, [this] {
+        const bool aceito = venda_->DefinirDocumento(documento_->text());
+        const int d = venda_->Cabecalho().documento;
+        documento_->setText(d > 0 ? QString::number(d) : QString());
+        if (aceito) codigo_->setFocus();
+        Atualizar();
+    });
+    connect(emissao_, &QDateEdit::editingFinished, this, [this] { venda_->DefinirEmissao(emissao_->date()); });
+    connect(codigoMedico_, &QLineEdit::returnPressed, this, [this] {
+        if (venda_->SelecionarMedico(codigoMedico_->text().toInt()) && venda_->Cabecalho().codigoMedico > 0)
+            dataPrescricao_->setFocus();
+        else codigoMedico_->clear();
+        Atualizar();
+    });
+    connect(dataPrescricao_, &QDateEdit::editingFinished, this,
+            [this] { venda_->DefinirDataPrescricao(dataPrescricao_->date()); });
+    connect(np_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* b) {
+        venda_->DefinirModoFiscal(b->text());
+        Atualizar();
+    });
     connect(fisica_, &QRadioButton::clicked, this, [this] {
         venda_->DefinirPessoa(QStringLiteral("F"));
         Atualizar();
@@ -494,11 +770,68 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     codigoCliente_->installEventFilter(this);
     codigoVendedor_->installEventFilter(this);
     cpfCnpj_->installEventFilter(this);
+    documento_->installEventFilter(this);
+    codigoMedico_->installEventFilter(this);
+    codigoServico_->installEventFilter(this);
+    listaGrade_->installEventFilter(this);
+    listaLote_->installEventFilter(this);
+    servicos_->installEventFilter(this);
     grade_->installEventFilter(this);
     pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db_, c, this); };
     analisarCredito = [this](int codigo) {
         registries::RodarAnaliseCredito(codigo, UFuncoesCaixa::RelogioNegocio::Hoje(), db_, this);
     };
+    pesquisarProduto = [this]() -> std::optional<QString> {
+        TFrmPesquisaProdutos d(db_, this);
+        d.exec();
+        if (!d.Confirma || d.LinhaAtual() < 0) return std::nullopt;
+        return d.Produtos->Valor(d.LinhaAtual(), QStringLiteral("codigo")).toString();
+    };
+    venda_->escolherTabelaPreco = [this](qint64 codigo,
+                                         const std::vector<LinhaTabelaPrecoVenda>&) -> std::optional<LinhaTabelaPrecoVenda> {
+        pesquisa::Consulta c;
+        c.sql = QStringLiteral("select t.preco, t.qtd, t.tabela, n.comissao from tabela_preco_produtos t, "
+                               "nome_tabela_preco n where t.codigo_produto = :pCod AND n.nome = t.tabela");
+        c.valores = {{QStringLiteral(":pCod"), codigo}};
+        c.desempate = QStringLiteral("tabela");
+        TFrmTabelaPrecos t(db_, c, this);
+        t.exec();
+        const int linha = t.LinhaAtual();
+        if (!t.Confirma || linha < 0) return std::nullopt;
+        const ModeloPesquisa* m = t.TabelaPrecos();
+        LinhaTabelaPrecoVenda l;
+        l.preco = Currency::fromString(m->Valor(linha, QStringLiteral("preco")).toString());
+        l.qtd = Decimal::fromString(m->Valor(linha, QStringLiteral("qtd")).toString());
+        l.tabela = m->Valor(linha, QStringLiteral("tabela")).toString();
+        l.comissao = Currency::fromString(m->Valor(linha, QStringLiteral("comissao")).toString());
+        return l;
+    };
+    imprimirCartaoCliente = [this](int codigo) { shell::ConsultaCadastroCliente(db_, codigo); };
+    abrirCadastroCliente = [](int codigo) {
+        shell::AbrirForm(QStringLiteral("TFrmCadastroClientes"), shell::vUserControl(),
+                         QStringLiteral("Cadastro de Clientes"), [codigo](QWidget* w) {
+                             auto* f = qobject_cast<registries::FormRegistro*>(w);
+                             if (!f) return;
+                             f->CampoPesquisa()->setCurrentIndex(0);
+                             f->ChavePesquisa()->setText(QString::number(codigo));
+                             f->Pesquisar();
+                             f->MostrarCadastro();
+                             if (QPushButton* b = f->Botao(QStringLiteral("alterar"))) b->click();
+                         });
+    };
+}
+
+QWidget* TFrmInclusaoVendas::Painel(const QString& nome) const
+{
+    if (nome == QLatin1String("PanelFarmacia")) return painelFarmacia_;
+    if (nome == QLatin1String("PanelDocumentoEmissao")) return painelDocumento_;
+    return nullptr;
+}
+
+void TFrmInclusaoVendas::montarModoFiscal()
+{
+    const QStringList opcoes = OpcoesDoModoFiscal(vSAT, vNFCe, venda_->Parametros().ramoAtividade).opcoes;
+    for (QAbstractButton* b : np_->buttons()) b->setVisible(opcoes.contains(b->text()));
 }
 
 TFrmInclusaoVendas::~TFrmInclusaoVendas()
@@ -515,6 +848,12 @@ void TFrmInclusaoVendas::AplicarLayout(const Layout& l)
     for (QAction* a : opcoes_->actions())
         if (!l.visivel(AlvoLayout::Menu, a->objectName())) a->setVisible(false);
     grade_->verticalHeader()->setVisible(false);
+    painelFarmacia_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("PanelFarmacia")));
+    painelDocumento_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("PanelDocumentoEmissao")));
+    emissao_->setEnabled(l.emissaoEditavel);
+    paginas_->tabBar()->setVisible(l.abasVisiveis);
+    paginas_->setTabVisible(PaginaServicos, l.visivel(AlvoLayout::Pagina, QStringLiteral("Servicos")));
+    modelo_->totalEditavel = l.totalEditavel;
     if (l.compacto) grade_->setWordWrap(true);
     modelo_->Recarregar();
 }
@@ -545,11 +884,19 @@ bool TFrmInclusaoVendas::Iniciar()
     LerOrigem();
     if (!venda_->Abrir()) return false;
     iniciada_ = true;
+    // The fiscal modes follow the station's emitter (none until the fiscal sale is configured).
+    if (const UFuncoesVendas::FiscalEmitter* f = UFuncoesVendas::EmissorFiscal()) {
+        vSAT = vSAT || f->SATAtivo();
+        vNFCe = vNFCe || f->NFCeAtiva();
+    }
+    venda_->vSAT = vSAT;
+    venda_->vNFCe = vNFCe;
     QWidget* janela = window();
     AplicarLayout(DesenharTela(LerEntradaLayout(db_, janela && janela != this ? janela->width() : 1366)));
     // A table, room or web-order screen takes no unfinished sale and asks nothing; nor does one
     // opened for a conditional sale or an appointment (whose opener emptied the sale).
     venda_->IniciarVenda(vNumeroMesa <= 0 && vNumeroCondicional <= 0 && codigo_agenda <= 0);
+    montarModoFiscal();
     if (vNumeroMesa > 0) {
         if (vPedidoWeb) EfetuarVendaWeb(*venda_, vNumeroMesa);
         else if (vApartamento) EfetuarVendaApto(*venda_, vNumeroMesa);
@@ -584,9 +931,14 @@ void TFrmInclusaoVendas::puxarOrigem()
 void TFrmInclusaoVendas::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // As a child of the main window the screen takes the whole area (maximised, its border gone).
-    if (QMdiSubWindow* janela = funcoes::JanelaMdiDe(this); janela && !janela->isMaximized())
-        QTimer::singleShot(0, janela, [janela] { janela->showMaximized(); });
+    // Inside the main window the screen takes its whole work area: at once when its child window
+    // exists, else once the window that holds it is put into one.
+    if (funcoes::JanelaMdiDe(this)) {
+        maximizarNaArea();
+    } else if (QWidget* topo = window(); topo != this && !aguardandoJanela_) {
+        aguardandoJanela_ = topo;
+        topo->installEventFilter(this);
+    }
     // The opener's properties are set by now; a station held elsewhere closes the screen again.
     if (!iniciada_ && !Iniciar()) QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -632,6 +984,19 @@ void TFrmInclusaoVendas::Atualizar()
         clienteDoStatus_ = c.codigoCliente;
         MostrarStatusDebito(status_, venda_->StatusDebitoCliente());
     }
+    if (!documento_->hasFocus()) documento_->setText(c.documento > 0 ? QString::number(c.documento) : QString());
+    {
+        const QSignalBlocker b1(emissao_), b2(dataPrescricao_);
+        if (c.emissao.isValid()) emissao_->setDate(c.emissao);
+        if (c.dataPrescricao.isValid()) dataPrescricao_->setDate(c.dataPrescricao);
+    }
+    if (!codigoMedico_->hasFocus()) codigoMedico_->setText(c.codigoMedico > 0 ? QString::number(c.codigoMedico) : QString());
+    nomeMedico_->setText(c.codigoMedico > 0 ? QStringLiteral("%1  CRM %2-%3").arg(c.nomeMedico).arg(c.crmMedico).arg(c.ufCrm)
+                                            : QString());
+    for (QAbstractButton* b : np_->buttons())
+        if (b->text() == c.np) b->setChecked(true);
+    // "C" leaves the label as it was.
+    if (const auto r = RotuloModoFiscal(c.np)) lancamento_->setText(*r);
     tipo_->setText(QStringLiteral("Venda A: %1   Tipo venda: %2")
                        .arg(c.tipo == QLatin1String("P") ? QStringLiteral("Prazo") : QStringLiteral("Vista"), c.np));
     total_->setText(QStringLiteral("Total R$ ") + c.totais.total.toStringBR(2, true));
@@ -720,6 +1085,10 @@ void TFrmInclusaoVendas::ComandoItem(const QString& componente)
     }
     const bool quantidade = componente.startsWith(QLatin1String("Alterarquantidade"));
     const bool unitario = componente.startsWith(QLatin1String("Alterarvalorunit"));
+    if (quantidade) modelo_->colunasLiberadas.insert(QStringLiteral("qtd"));
+    else if (unitario) modelo_->colunasLiberadas.insert(QStringLiteral("valor_un"));
+    else if (componente.startsWith(QLatin1String("Alterarvalortotal")))
+        modelo_->colunasLiberadas.insert(QStringLiteral("valor_total"));
     const int casas = quantidade ? venda_->Parametros().casasQtd
                                  : (unitario ? venda_->Parametros().linha.casasValorUn : 2);
     QStringList valores;
@@ -743,55 +1112,85 @@ void TFrmInclusaoVendas::ComandoItem(const QString& componente)
 
 namespace {
 
-// The picker of the pulls: one line per document; 0 when closed without a choice.
-int EscolherDocumentoTelaVenda(QWidget* pai, const QString& titulo, const QString& cabecalho,
-                               const std::vector<std::pair<int, QString>>& linhas)
+QStringList CelulasDoItem(const LinhaDocumentoAberto& l, bool unitarios)
 {
-    QStringList textos;
-    for (const auto& [numero, texto] : linhas) textos << texto;
-    bool ok = false;
-    const QString escolha = QInputDialog::getItem(pai, titulo, cabecalho, textos, 0, false, &ok);
-    if (!ok) return 0;
-    return linhas[size_t(textos.indexOf(escolha))].first;
+    const auto m = [](Currency c) { return c.toStringBR(2, true); };
+    QStringList r = {l.codigo, l.nome};
+    if (unitarios) r << l.un << m(l.valorUnVista) << m(l.valorUnPrazo);
+    r << l.qtd.toStringBR(2, true) << m(l.totalVista) << m(l.totalPrazo);
+    return r;
 }
 
 }  // namespace
 
+int TFrmInclusaoVendas::escolherDocumento(TFrmPesquisaOrOsCo& d)
+{
+    if (abrirDialogo) abrirDialogo(d);
+    else d.exec();
+    return d.fechou ? d.Escolhido() : 0;
+}
+
 void TFrmInclusaoVendas::PuxarOrcamentos()
 {
-    std::vector<std::pair<int, QString>> linhas;
+    std::vector<TFrmPesquisaOrOsCo::Documento> docs;
     for (const OrcamentoAberto& o : OrcamentosAbertos(*venda_))
-        linhas.emplace_back(o.numero, QStringLiteral("%1 - %2 - %3 - %4 / %5")
-                                          .arg(o.numero)
-                                          .arg(o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.nomeCliente,
-                                               o.totalVista.toStringBR(2, true), o.totalPrazo.toStringBR(2, true)));
-    if (linhas.empty()) {
+        docs.push_back({o.numero,
+                        {QString::number(o.numero), o.nomeCliente, o.nomeVendedor,
+                         o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.totalVista.toStringBR(2, true),
+                         o.totalPrazo.toStringBR(2, true)}});
+    if (docs.empty()) {
         if (venda_->Cabecalho().codigoCliente > 0) funcoes::Aviso(QStringLiteral("Este cliente não possui orçamento!"));
         return;
     }
-    if (const int n = EscolherDocumentoTelaVenda(this, QStringLiteral("Pesquisar orçamentos"), TituloOrcamentos(*venda_),
-                                                 linhas))
-        PuxarOrcamento(*venda_, n);
+    const QString titulo = TituloOrcamentos(*venda_);
+    const qsizetype dois = titulo.indexOf(QLatin1String(": "));
+    TFrmPesquisaOrOsCo d(QStringLiteral("Orçamentos"), titulo.left(dois + 2), titulo.mid(dois + 2),
+                         {QStringLiteral("Número"), QStringLiteral("Cliente"), QStringLiteral("Vendedor"),
+                          QStringLiteral("Emissão"), QStringLiteral("Total a Vista"), QStringLiteral("Total a Prazo")},
+                         std::move(docs),
+                         {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("UN"),
+                          QStringLiteral("Valor Un Vista"), QStringLiteral("Valor Un Prazo"), QStringLiteral("QTD"),
+                          QStringLiteral("Total Vista"), QStringLiteral("Total Prazo")},
+                         [this](int numero) {
+                             std::vector<QStringList> r;
+                             for (const LinhaDocumentoAberto& l : ItensDoOrcamento(*venda_, numero))
+                                 r.push_back(CelulasDoItem(l, true));
+                             return r;
+                         },
+                         this);
+    if (const int n = escolherDocumento(d)) PuxarOrcamento(*venda_, n);
 }
 
 void TFrmInclusaoVendas::PuxarOrdensServico()
 {
-    std::vector<std::pair<int, QString>> linhas;
+    std::vector<TFrmPesquisaOrOsCo::Documento> docs;
     for (const OrdemServicoAberta& o : OrdensServicoAbertas(*venda_))
-        linhas.emplace_back(o.numero, QStringLiteral("%1 - %2 - %3 / %4")
-                                          .arg(o.numero)
-                                          .arg(o.nomeCliente, o.totalVista.toStringBR(2, true),
-                                               o.totalPrazo.toStringBR(2, true)));
-    if (linhas.empty()) {
+        docs.push_back({o.numero,
+                        {QString::number(o.numero), o.nomeCliente, o.nomeVendedor,
+                         o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.horaEmissao,
+                         o.totalVista.toStringBR(2, true), o.totalPrazo.toStringBR(2, true)}});
+    if (docs.empty()) {
         if (venda_->Cabecalho().codigoCliente > 0)
             funcoes::Aviso(QStringLiteral("Este cliente não possui ordem de serviços!"));
         return;
     }
     const QString cliente = venda_->Cabecalho().codigoCliente > 0 ? venda_->Cabecalho().nomeCliente : QStringLiteral("TODOS");
-    if (const int n = EscolherDocumentoTelaVenda(this, QStringLiteral("Pesquisar ordens de serviços"),
-                                                 QStringLiteral("Ordens de serviços emitidas para o cliente: ") + cliente,
-                                                 linhas))
-        PuxarOrdemServico(*venda_, n);
+    TFrmPesquisaOrOsCo d(QStringLiteral("Ordens de serviços"), QStringLiteral("Ordens de serviços emitidas para o cliente: "),
+                         cliente,
+                         {QStringLiteral("Nº"), QStringLiteral("Cliente"), QStringLiteral("Vendedor"),
+                          QStringLiteral("Emissão"), QStringLiteral("Hora"), QStringLiteral("Total à vista"),
+                          QStringLiteral("Total à prazo")},
+                         std::move(docs),
+                         {QStringLiteral("Código"), QStringLiteral("Produto/Serviço"), QStringLiteral("QTD"),
+                          QStringLiteral("Total à vista"), QStringLiteral("Total à prazo")},
+                         [this](int numero) {
+                             std::vector<QStringList> r;
+                             for (const LinhaDocumentoAberto& l : ItensDaOrdemServico(*venda_, numero))
+                                 r.push_back(CelulasDoItem(l, false));
+                             return r;
+                         },
+                         this);
+    if (const int n = escolherDocumento(d)) PuxarOrdemServico(*venda_, n);
 }
 
 void TFrmInclusaoVendas::PesquisarCliente()
@@ -810,6 +1209,210 @@ void TFrmInclusaoVendas::PesquisarVendedor()
     if (!r) return;
     if (venda_->SelecionarVendedor(r->value(QStringLiteral("codigo")).toInt())) codigoCliente_->setFocus();
     Atualizar();
+}
+
+// ---- the pages ----
+
+void TFrmInclusaoVendas::MostrarPagina(int pagina)
+{
+    if (pagina == PaginaServicos && !paginas_->isTabVisible(PaginaServicos)) return;
+    if (paginas_->currentIndex() != pagina) paginas_->setCurrentIndex(pagina);
+    else paginaMudou(pagina);
+}
+
+int TFrmInclusaoVendas::itemDasPaginas() const
+{
+    return itemPaginas_ >= 0 && itemPaginas_ < int(venda_->Itens().size()) ? itemPaginas_ : -1;
+}
+
+void TFrmInclusaoVendas::paginaMudou(int pagina)
+{
+    // Leaving the grid or lot page brings the items to their distributions, without validation.
+    if ((paginaAnterior_ == PaginaGrade || paginaAnterior_ == PaginaLote) && pagina != paginaAnterior_) {
+        venda_->VerificaLoteGrade(false);
+        Atualizar();
+    }
+    if (paginaAnterior_ == PaginaProdutos || itemPaginas_ < 0) {
+        const QModelIndex i = grade_->currentIndex();
+        itemPaginas_ = i.isValid() ? i.row() : int(venda_->Itens().size()) - 1;
+    }
+    paginaAnterior_ = pagina;
+    switch (pagina) {
+    case PaginaServicos:
+        carregarServicos();
+        codigoServico_->setFocus();
+        break;
+    case PaginaLote: carregarLote(); break;
+    case PaginaGrade: carregarGrade(); break;
+    default:
+        grade_->setFocus();
+        if (itemPaginas_ >= 0 && itemPaginas_ < modelo_->rowCount()) grade_->selectRow(itemPaginas_);
+        break;
+    }
+}
+
+void TFrmInclusaoVendas::carregarGrade()
+{
+    const int linha = itemDasPaginas();
+    const qint64 produto = linha >= 0 ? venda_->Itens()[size_t(linha)].codigoProduto : 0;
+    tamanho_->clear();
+    cor_->clear();
+    tamanho_->addItem(QString(), 0);
+    cor_->addItem(QString(), 0);
+    if (produto > 0) {
+        for (const OpcaoGrade& o : TamanhosDoProduto(db_, produto)) tamanho_->addItem(o.nome, o.codigo);
+        for (const OpcaoGrade& o : CoresDoProduto(db_, produto)) cor_->addItem(o.nome, o.codigo);
+    }
+    std::vector<const LinhaGradeAberta*> linhas;
+    for (const LinhaGradeAberta& g : venda_->Grade())
+        if (produto > 0 && g.codigoProduto == produto) linhas.push_back(&g);
+    listaGrade_->setRowCount(int(linhas.size()));
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        auto* cor = new QTableWidgetItem(NomeCor(db_, linhas[size_t(i)]->cor));
+        cor->setData(Qt::UserRole, linhas[size_t(i)]->pk);
+        listaGrade_->setItem(i, 0, cor);
+        listaGrade_->setItem(i, 1, new QTableWidgetItem(NomeTamanho(db_, linhas[size_t(i)]->tamanho)));
+        listaGrade_->setItem(i, 2, new QTableWidgetItem(QString::number(linhas[size_t(i)]->qtd)));
+    }
+    qtdGrade_->setValue(1);
+    tamanho_->setFocus();
+}
+
+void TFrmInclusaoVendas::carregarLote()
+{
+    const int linha = itemDasPaginas();
+    const qint64 produto = linha >= 0 ? venda_->Itens()[size_t(linha)].codigoProduto : 0;
+    const bool serie = ControlaArma(db_, venda_->Estacao());
+    paginas_->setTabText(PaginaLote, serie ? QStringLiteral("[F10] - Numero de Serie") : QStringLiteral("[F10] - Lote"));
+    legendaLote_->setText(serie ? QStringLiteral("Numero de Serie\\Estoque\\Fabricação")
+                                : QStringLiteral("Lote\\Estoque\\Fabricação\\Validade"));
+    lote_->clear();
+    lote_->addItem(QString(), 0);
+    if (produto > 0)
+        for (const LoteDisponivel& l : LotesDoProduto(db_, produto)) {
+            lote_->addItem(TextoLote(l, serie), l.pk);
+            lote_->setItemData(lote_->count() - 1, l.lote, Qt::UserRole + 1);
+        }
+    std::vector<const LinhaLoteAberta*> linhas;
+    for (const LinhaLoteAberta& l : venda_->Lote())
+        if (produto > 0 && l.codigoProduto == produto) linhas.push_back(&l);
+    listaLote_->setRowCount(int(linhas.size()));
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        auto* lt = new QTableWidgetItem(linhas[size_t(i)]->lote);
+        lt->setData(Qt::UserRole, linhas[size_t(i)]->pk);
+        listaLote_->setItem(i, 0, lt);
+        listaLote_->setItem(i, 1, new QTableWidgetItem(linhas[size_t(i)]->qtd.toStringBR(3, true)));
+    }
+    qtdLote_->setText(QStringLiteral("1"));
+    lote_->setFocus();
+}
+
+void TFrmInclusaoVendas::carregarServicos()
+{
+    preenchendoServicos_ = true;
+    const auto& sv = venda_->Servicos();
+    servicos_->setRowCount(int(sv.size()));
+    for (int i = 0; i < int(sv.size()); ++i) {
+        const ServicoAberto& s = sv[size_t(i)];
+        const QString celulas[5] = {QString::number(s.codigoServico), s.servico, s.qtd.toStringBR(2, true),
+                                    s.valor.toStringBR(2, true), s.valorTotal.toStringBR(2, true)};
+        for (int j = 0; j < 5; ++j) {
+            auto* c = new QTableWidgetItem(celulas[j]);
+            if (j != 2 && j != 3) c->setFlags(c->flags() & ~Qt::ItemIsEditable);
+            if (j >= 2) c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            servicos_->setItem(i, j, c);
+        }
+    }
+    preenchendoServicos_ = false;
+}
+
+void TFrmInclusaoVendas::IncluirGradeClick()
+{
+    const int linha = itemDasPaginas();
+    if (linha < 0) return;
+    if (venda_->IncluirGrade(linha, tamanho_->currentData().toInt(), cor_->currentData().toInt(), qtdGrade_->value())) {
+        carregarGrade();
+        Atualizar();
+    }
+}
+
+void TFrmInclusaoVendas::IncluirLoteClick()
+{
+    const int linha = itemDasPaginas();
+    if (linha < 0) return;
+    const auto qtd = LerValor(NumeroDaCelula(qtdLote_->text()));
+    if (!qtd) {
+        funcoes::Alerta(QStringLiteral("Quantidade não foi selecionada!"));
+        qtdLote_->setFocus();
+        return;
+    }
+    const int pk = lote_->currentData().toInt();
+    const QString texto = lote_->currentData(Qt::UserRole + 1).toString();
+    if (venda_->IncluirLote(linha, pk, texto, *qtd)) {
+        carregarLote();
+        Atualizar();
+    } else if (pk <= 0) {
+        lote_->setFocus();
+    } else {
+        qtdLote_->setFocus();
+    }
+}
+
+void TFrmInclusaoVendas::BotaoCliente(int botao)
+{
+    if (botao == 0) {
+        PesquisarCliente();
+        return;
+    }
+    const int codigo = venda_->Cabecalho().codigoCliente;
+    if (botao == 1) {
+        if (codigo <= 0) {
+            funcoes::Aviso(QStringLiteral("Código não informado !"));
+            codigoCliente_->setFocus();
+        } else if (imprimirCartaoCliente) {
+            imprimirCartaoCliente(codigo);
+        }
+        return;
+    }
+    if (codigo <= 0 || venda_->Cabecalho().nomeCliente.trimmed().isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Nenhum cliente foi encontrado, selecione um cliente para prosseguir!"));
+        return;
+    }
+    if (abrirCadastroCliente) abrirCadastroCliente(codigo);
+}
+
+void TFrmInclusaoVendas::PesquisarProduto()
+{
+    const auto codigo = pesquisarProduto ? pesquisarProduto() : std::optional<QString>();
+    if (!codigo || codigo->trimmed().isEmpty()) return;
+    // Appended to what is typed, so "3*" before the search keeps its quantity.
+    codigo_->setText(codigo_->text() + codigo->trimmed());
+    IncluirCodigo();
+}
+
+void TFrmInclusaoVendas::PesquisarMedico()
+{
+    const auto r = pesquisar ? pesquisar(PesquisaMedicosVenda()) : std::optional<QSqlRecord>();
+    if (!r) return;
+    if (venda_->SelecionarMedico(r->value(QStringLiteral("codigo")).toInt())) dataPrescricao_->setFocus();
+    Atualizar();
+}
+
+void TFrmInclusaoVendas::PesquisarDocumento()
+{
+    const auto r = pesquisar ? pesquisar(PesquisaDadosOtica()) : std::optional<QSqlRecord>();
+    if (r) venda_->EscolherDocumento(r->value(QStringLiteral("codigo")).toInt());
+    Atualizar();
+    grade_->setFocus();
+}
+
+void TFrmInclusaoVendas::PesquisarServico()
+{
+    const auto r = pesquisar ? pesquisar(PesquisaServicosVenda()) : std::optional<QSqlRecord>();
+    if (r) venda_->IncluirServico(r->value(QStringLiteral("codigo")).toInt());
+    carregarServicos();
+    Atualizar();
+    codigoServico_->setFocus();
 }
 
 void TFrmInclusaoVendas::ConsultarLimite()
@@ -868,12 +1471,22 @@ void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
     }
     if (m == Qt::NoModifier) {
         switch (e->key()) {
-        case Qt::Key_F2: codigo_->setFocus(); return;
+        case Qt::Key_F2:
+            if (paginas_->currentIndex() == PaginaServicos) codigoServico_->setFocus();
+            else codigo_->setFocus();
+            return;
         case Qt::Key_F3:
+            if (paginas_->currentIndex() == PaginaServicos) {
+                if (venda_->ExcluirServico(servicos_->currentRow())) carregarServicos();
+                return;
+            }
             venda_->ExcluirProduto(ModoItem::Atual, grade_->currentIndex().isValid() ? grade_->currentIndex().row()
                                                                                      : int(venda_->Itens().size()) - 1);
             return;
-        case Qt::Key_F8: grade_->setFocus(); return;
+        case Qt::Key_F8: MostrarPagina(PaginaProdutos); return;
+        case Qt::Key_F9: MostrarPagina(PaginaServicos); return;
+        case Qt::Key_F10: MostrarPagina(PaginaLote); return;
+        case Qt::Key_F11: MostrarPagina(PaginaGrade); return;
         case Qt::Key_F12: opcoes_->popup(mapToGlobal(QPoint(width() / 2, height() / 2))); return;
         default: break;
         }
@@ -881,21 +1494,53 @@ void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+void TFrmInclusaoVendas::maximizarNaArea()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (QMdiSubWindow* s = funcoes::JanelaMdiDe(this); s && !s->isMaximized()) s->showMaximized();
+    });
+}
+
 bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == aguardandoJanela_ && e->type() == QEvent::ParentChange) {
+        o->removeEventFilter(this);
+        aguardandoJanela_ = nullptr;
+        maximizarNaArea();
+        return false;
+    }
     // Entering the document without a customer goes back to the customer.
     if (o == cpfCnpj_ && e->type() == QEvent::FocusIn && venda_->Cabecalho().codigoCliente <= 0)
         QTimer::singleShot(0, codigoCliente_, [this] { codigoCliente_->setFocus(); });
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Delete on a distribution row removes it (asked).
+        if (k->key() == Qt::Key_Delete && (o == listaGrade_ || o == listaLote_)) {
+            auto* lista = static_cast<QTableWidget*>(o);
+            const int linha = lista->currentRow();
+            if (linha >= 0) {
+                const int pk = lista->item(linha, 0)->data(Qt::UserRole).toInt();
+                if (o == listaGrade_ ? venda_->ExcluirGrade(pk) : venda_->ExcluirLote(pk)) {
+                    if (o == listaGrade_) carregarGrade();
+                    else carregarLote();
+                }
+            }
+            return true;
+        }
         // Enter moves on, except in the code box, which takes the code.
         if (o == grade_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             codigo_->setFocus();
             return true;
         }
-        if (k->key() == Qt::Key_F6 && k->modifiers() == Qt::NoModifier && (o == codigoCliente_ || o == codigoVendedor_)) {
+        if (k->key() == Qt::Key_F6 && k->modifiers() == Qt::NoModifier) {
             if (o == codigoCliente_) PesquisarCliente();
-            else PesquisarVendedor();
+            else if (o == codigoVendedor_) PesquisarVendedor();
+            else if (o == codigo_) PesquisarProduto();
+            else if (o == codigoMedico_) PesquisarMedico();
+            else if (o == codigoServico_) PesquisarServico();
+            else if (o == documento_ && layout_.visivel(AlvoLayout::Painel, QStringLiteral("PesquisaDocumento")))
+                PesquisarDocumento();
+            else return QWidget::eventFilter(o, e);
             return true;
         }
 

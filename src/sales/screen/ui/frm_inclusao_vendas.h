@@ -10,6 +10,8 @@
 #include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QWidget>
@@ -19,6 +21,12 @@
 #include <optional>
 #include <vector>
 
+class QButtonGroup;
+class QComboBox;
+class QDateEdit;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -42,6 +50,9 @@ public:
     QVariant headerData(int s, Qt::Orientation o, int role) const override;
     void Recarregar();
     QString legendaDesconto = QStringLiteral("Desc.UN");
+    bool totalEditavel = false;  // the layout lets a typed line total set the quantity
+    // The quantity, unit-price and total cells edit once their menu command was used.
+    QSet<QString> colunasLiberadas;
 
 private:
     VendaAberta& venda_;
@@ -62,6 +73,12 @@ const std::vector<ComandoTela>& ComandosTelaVenda();
 // asks for it) and the sellers.
 shell::ConfigPesquisa PesquisaClientesVenda(bool simples);
 shell::ConfigPesquisa PesquisaVendedoresVenda();
+// The doctors of the programme and the optician's orders (the document's F6).
+shell::ConfigPesquisa PesquisaMedicosVenda();
+shell::ConfigPesquisa PesquisaDadosOtica();
+shell::ConfigPesquisa PesquisaServicosVenda();
+
+class TFrmPesquisaOrOsCo;
 
 class TFrmInclusaoVendas : public QWidget {
     Q_OBJECT
@@ -82,6 +99,32 @@ public:
     QLineEdit* CodigoVendedor() const { return codigoVendedor_; }
     QLineEdit* CpfCnpj() const { return cpfCnpj_; }
     QLabel* ImagemStatus() const { return status_; }
+    QLineEdit* Documento() const { return documento_; }
+    QDateEdit* Emissao() const { return emissao_; }
+    QLineEdit* CodigoMedico() const { return codigoMedico_; }
+    QDateEdit* DataPrescricao() const { return dataPrescricao_; }
+    // The fiscal mode's choices ("Lançamento"), one button per mode offered, and its label.
+    QButtonGroup* ModoFiscal() const { return np_; }
+    QLabel* LBLancamento() const { return lancamento_; }
+    QWidget* Painel(const QString& nome) const;
+    // The pages of the products and services: 0 products, 1 services, 2 lot, 3 grid.
+    enum PaginaTela { PaginaProdutos = 0, PaginaServicos = 1, PaginaLote = 2, PaginaGrade = 3 };
+    QTabWidget* Paginas() const { return paginas_; }
+    void MostrarPagina(int pagina);
+    // The grid page (sizes and colours of the item under the cursor) and the lot page.
+    QComboBox* Tamanho() const { return tamanho_; }
+    QComboBox* Cor() const { return cor_; }
+    QSpinBox* QtdGrade() const { return qtdGrade_; }
+    QTableWidget* ListaGrade() const { return listaGrade_; }
+    QComboBox* LoteEscolhido() const { return lote_; }
+    QLineEdit* QtdLote() const { return qtdLote_; }
+    QTableWidget* ListaLote() const { return listaLote_; }
+    QLabel* LegendaLote() const { return legendaLote_; }
+    void IncluirGradeClick();
+    void IncluirLoteClick();
+    // The services page: the code typed, and the rows (quantity and value typed in their cells).
+    QLineEdit* CodigoServico() const { return codigoServico_; }
+    QTableWidget* GridServicos() const { return servicos_; }
     QTableView* Grade() const { return grade_; }
     QMenu* PMOpcoes() const { return opcoes_; }
     // Runs a command of the menu by component name (its right first); false when refused or unknown.
@@ -110,6 +153,12 @@ public:
     std::function<void(QDialog&)> abrirDialogo;
     // "Reimprimir última venda" (Alt+F5): the station's last sale printed again (the program sets it).
     std::function<void(TFrmInclusaoVendas&)> reimprimirUltimaVenda;
+    // The product search (F6 in the code box): the chosen product's code, or nothing. Default: the
+    // products' search dialog.
+    std::function<std::optional<QString>()> pesquisarProduto;
+    // The customer's buttons: 1 prints its card, 2 opens the customer registry on it for editing.
+    std::function<void(int codigoCliente)> imprimirCartaoCliente;
+    std::function<void(int codigoCliente)> abrirCadastroCliente;
 
     // Commands of the menu, also called by the keys.
     void PagtosClick();
@@ -125,6 +174,13 @@ public:
     void PesquisarVendedor();
     // Shift+F1: the customer's credit analysis.
     void ConsultarLimite();
+    // The customer code's buttons: 0 searches, 1 the card ("?"), 2 the registry.
+    void BotaoCliente(int botao);
+    // F6 in the code box: the chosen product entered as if typed.
+    void PesquisarProduto();
+    void PesquisarMedico();
+    void PesquisarDocumento();
+    void PesquisarServico();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -152,6 +208,39 @@ private:
     QRadioButton* juridica_ = nullptr;
     QLabel* status_ = nullptr;
     int clienteDoStatus_ = -1;
+    QLineEdit* documento_ = nullptr;
+    QDateEdit* emissao_ = nullptr;
+    QLineEdit* codigoMedico_ = nullptr;
+    QLabel* nomeMedico_ = nullptr;
+    QDateEdit* dataPrescricao_ = nullptr;
+    QButtonGroup* np_ = nullptr;
+    QLabel* lancamento_ = nullptr;
+    QWidget* painelFarmacia_ = nullptr;
+    QWidget* painelDocumento_ = nullptr;
+    void montarModoFiscal();
+    void maximizarNaArea();
+    QPointer<QWidget> aguardandoJanela_;  // the holder awaiting its child window
+    void paginaMudou(int pagina);
+    void carregarGrade();
+    void carregarLote();
+    void carregarServicos();
+    int itemDasPaginas() const;
+    QTabWidget* paginas_ = nullptr;
+    int paginaAnterior_ = 0;
+    int itemPaginas_ = -1;  // the item row the grid and lot pages work on
+    QComboBox* tamanho_ = nullptr;
+    QComboBox* cor_ = nullptr;
+    QSpinBox* qtdGrade_ = nullptr;
+    QTableWidget* listaGrade_ = nullptr;
+    QComboBox* lote_ = nullptr;
+    QLineEdit* qtdLote_ = nullptr;
+    QTableWidget* listaLote_ = nullptr;
+    QLabel* legendaLote_ = nullptr;
+    QLineEdit* codigoServico_ = nullptr;
+    QTableWidget* servicos_ = nullptr;
+    bool preenchendoServicos_ = false;
+    // The pulls' picker shown (abrirDialogo); the chosen document, 0 for none.
+    int escolherDocumento(TFrmPesquisaOrOsCo& d);
     QTableView* grade_ = nullptr;
     QLabel* cliente_ = nullptr;
     QLabel* vendedor_ = nullptr;
