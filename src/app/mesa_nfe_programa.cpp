@@ -128,7 +128,7 @@ struct GeracaoPrograma {
     }
 };
 
-nfeemissao::ServicosEmissaoNFe* servicosGeracao(const std::function<QSqlDatabase()>& conexao, fiscalconfig::TConfiguradorFiscal* configurador)
+nfegeracao::ServicosGeracaoNFe* servicosGeracao(const std::function<QSqlDatabase()>& conexao, fiscalconfig::TConfiguradorFiscal* configurador)
 {
     static GeracaoPrograma g;
     if (!configurador)
@@ -172,6 +172,28 @@ nfeemissao::ServicosEmissaoNFe* servicosGeracao(const std::function<QSqlDatabase
     g.servicos = std::make_unique<nfegeracao::ServicosGeracaoNFe>(std::move(ctx));
     return g.servicos.get();
 }
+
+// The desk's generation of a stored note before its transmission, over the entry form's services.
+class RegeracaoPrograma : public nfedesk::RegeracaoNFe {
+public:
+    RegeracaoPrograma(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador)
+        : conexao_(std::move(conexao)), configurador_(configurador)
+    {
+    }
+    bool Disponivel() const override { return servicosGeracao(conexao_, configurador_) != nullptr; }
+    QString Regerar(int loja, int numero) override
+    {
+        nfegeracao::ServicosGeracaoNFe* s = servicosGeracao(conexao_, configurador_);
+        if (!s)
+            return QStringLiteral("Componente da NF-e não configurado.");
+        const nfegeracao::ResultadoGeracaoNFe r = s->Regerar(loja, numero);
+        return r.gerada ? QString() : (r.mensagens.isEmpty() ? QStringLiteral("A NF-e não foi gerada.") : r.Mensagem());
+    }
+
+private:
+    std::function<QSqlDatabase()> conexao_;
+    fiscalconfig::TConfiguradorFiscal* configurador_;
+};
 
 // The entry form's note of one opening: the store selector's store when it shows (else store 1),
 // the station's fiscal parameters, the program's sequence, the generation's services.
@@ -411,6 +433,8 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
             lojaNFe));
         auto* janela = new nfedesk::TFrmGerenciarNFE(*aberta->mesa, nfedesk::ListaNFe(db, lojaNFe), p);
         janela->SetTrabalhador(aberta->trabalhador.get());
+        static RegeracaoPrograma regeracao(conexao, configurador);
+        janela->SetRegeracao(&regeracao);
         janela->SetDefinirPastaPDF([configurador](const QString& pasta) { configurador->DANFe().SetPathPDF(pasta); });
         if (BancoDados)
             janela->SetGeraSequencia(

@@ -20,7 +20,7 @@ Situacao LerSituacao(const QString& status, int cstat, const QString& cancela, c
 
 // A status code the authority gives an authorised note (100, or 150 out of time).
 bool CstatAutorizada(int cstat);
-// A status code of a denial of use (301, 302).
+// A status code of a denial of use (110 of the older layouts, 301, 302).
 bool CstatDenegada(int cstat);
 
 }  // namespace nfedesk

@@ -4,6 +4,11 @@
 #include "geracao_fixture.h"
 
 #include "fiscal/nfe/desk/diario_operacoes.h"
+#include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
+#include "platform/messagebox.h"
+
+#include <QPushButton>
+#include <QTableWidget>
 #include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
 #include "fiscal/nfe/emissao/nota_nfe.h"
 
@@ -244,6 +249,122 @@ TEST_F(ValidacaoTransmissao, DenegadaEGravadaSemEstoque)
     EXPECT_FALSE(s.ValidaTransmissao(391, 1));
     EXPECT_EQ(coluna(391, 1, "cstat"), QStringLiteral("301"));
     EXPECT_EQ(estoque801(), QStringLiteral("10.00"));
+}
+
+// Each answer by its status code: 110, 301 and 302 deny (no stock), 150 authorises out of time (stock once).
+TEST_F(ValidacaoTransmissao, CadaRespostaPeloSeuCStat)
+{
+    struct Caso {
+        int cStat;
+        const char* motivo;
+        bool autorizada;
+    };
+    const Caso casos[] = {
+        {110, "Uso Denegado", false},
+        {302, "Uso Denegado: Irregularidade fiscal do destinatario", false},
+        {150, "Autorizado o uso da NF-e, autorizacao fora de prazo", true},
+    };
+    int numero = 393;
+    for (const Caso& c : casos) {
+        const QString antes = estoque801();
+        const nfegeracao::ResultadoGeracaoNFe r = gerada(numero);
+        ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+        nfe->NotasFiscais().Clear();
+        nfe->NotasFiscais().LoadFromString(r.xml);
+        qvrtest::Roteiro resposta;
+        resposta.servico = "autorizacao";
+        resposta.cStat = c.cStat;
+        resposta.xMotivo = QString::fromLatin1(c.motivo);
+        aut->roteiro(resposta);
+        try {
+            nfe->Enviar(numero, false, true);
+        } catch (const std::exception&) {
+        }
+        nfe->NotasFiscais().Clear();
+        nfegeracao::ServicosGeracaoNFe s = servicos();
+        EXPECT_FALSE(s.ValidaTransmissao(numero, 1)) << c.cStat;
+        EXPECT_EQ(coluna(numero, 1, "cstat"), QString::number(c.cStat));
+        EXPECT_EQ(coluna(numero, 1, "chave_nfe"), r.chave) << c.cStat;
+        const QString situacao = coluna(numero, 1, "status");
+        EXPECT_EQ(nfedesk::LerSituacao(situacao, c.cStat, QString(), QString()),
+                  c.autorizada ? nfedesk::Situacao::Autorizada : nfedesk::Situacao::Denegada)
+            << c.cStat;
+        // the stock once, and only for the authorisation; asked again nothing moves
+        s.ValidaTransmissao(numero, 1);
+        const double tirado = antes.toDouble() - estoque801().toDouble();
+        EXPECT_EQ(tirado, c.autorizada ? 2.0 : 0.0) << c.cStat;
+        // neither is generated over again
+        EXPECT_FALSE(gerador().Gerar(1, numero).gerada) << c.cStat;
+        ++numero;
+    }
+}
+
+// The desk's regeneration through the generation's hook.
+class RegeracaoPelosServicos : public nfedesk::RegeracaoNFe {
+public:
+    explicit RegeracaoPelosServicos(nfegeracao::ServicosGeracaoNFe& s) : m_s(s) {}
+    bool Disponivel() const override { return true; }
+    QString Regerar(int loja, int numero) override
+    {
+        ++vezes;
+        const nfegeracao::ResultadoGeracaoNFe r = m_s.Regerar(loja, numero);
+        return r.gerada ? QString() : r.Mensagem();
+    }
+    int vezes = 0;
+
+private:
+    nfegeracao::ServicosGeracaoNFe& m_s;
+};
+
+// "Transmitir" on the desk offers the generation again: a failed one sends nothing and keeps the
+// stored file; one that succeeds sends the new document, once.
+TEST_F(ValidacaoTransmissao, ODeskGeraDeNovoAntesDeTransmitirEUmaFalhaNaoEnviaNada)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(396);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    nfegeracao::ContextoServicosGeracaoNFe c;
+    c.db = db;
+    c.nfe = nfe.get();
+    c.estacao = 1;
+    c.diario = diario.get();
+    c.sessao = {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")};
+    c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
+    nfegeracao::ServicosGeracaoNFe s(std::move(c));
+    RegeracaoPelosServicos regeracao(s);
+    nfedesk::TransmissaoNFe mesa(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
+    platform::ScriptedMessageBox caixas;
+    nfedesk::TFrmGerenciarNFE janela(mesa, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}),
+                                     nfedesk::ParametrosMesaNFe{1, r.chave.mid(6, 14), 35});
+    janela.SetRegeracao(&regeracao);
+    janela.SetPeriodo(QDate(2026, 1, 1), QDate(2026, 1, 31));
+    janela.Localizar(396);
+    ASSERT_TRUE(janela.Botao(nfedesk::bTransmitir)->isEnabled());
+
+    // the note changed into one the generation stops (an NCM outside the table): nothing sent
+    executar(QStringLiteral("UPDATE nota2 SET ncm = '84713012' WHERE numero = 396 AND loja = 1"));
+    aut->limparPedidos();
+    caixas.answer(true);
+    janela.Botao(nfedesk::bTransmitir)->click();
+    EXPECT_EQ(regeracao.vezes, 1);
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A nota não foi gerada novamente e não foi transmitida")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+    EXPECT_EQ(coluna(396, 1, "status"), QStringLiteral("Gerada"));
+    EXPECT_EQ(coluna(396, 1, "arquivo_gerado"), QString::fromUtf8(r.xml));
+
+    // mended and told apart by its additional text: the new document is the one sent, once
+    executar(QStringLiteral("UPDATE nota2 SET ncm = '73181500' WHERE numero = 396 AND loja = 1"));
+    executar(QStringLiteral("UPDATE nota1 SET inf_adicionais = 'GERADA DE NOVO' WHERE numero = 396 AND loja = 1"));
+    caixas.answer(true);
+    janela.Localizar(396);
+    janela.Botao(nfedesk::bTransmitir)->click();
+    EXPECT_EQ(regeracao.vezes, 2);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 1);
+    EXPECT_EQ(coluna(396, 1, "status"), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(coluna(396, 1, "chave_nfe"), r.chave);
+    EXPECT_TRUE(coluna(396, 1, "arquivo_transmitido").contains(QStringLiteral("GERADA DE NOVO")));
 }
 
 TEST_F(ValidacaoTransmissao, NotaQueASefazNaoConheceSegueEditavel)
