@@ -57,6 +57,14 @@ struct MesaAberta {
     }
 };
 
+// The desk open now (the last opened while several are), whose worker the entry form's
+// consultations use.
+std::weak_ptr<MesaAberta>& mesaAbertaAgora()
+{
+    static std::weak_ptr<MesaAberta> m;
+    return m;
+}
+
 // The worker's desk: its connections (cloned from the main one's settings on the worker thread),
 // its journal and its component, freed on that thread.
 struct MesaDoTrabalhadorPrograma {
@@ -166,6 +174,10 @@ nfegeracao::ServicosGeracaoNFe* servicosGeracao(const std::function<QSqlDatabase
     const platform::ControleAcesso* uc = shell::vUserControl();
     ctx.sessao = UFuncoesProdutos::Sessao{uc ? uc->Atual().login : QString(), uc ? uc->Atual().id : 0, QStringLiteral("TFrmEmitirNFE")};
     ctx.pastaGerados = atual.nfe.pathNFe;
+    ctx.trabalhador = []() -> nfedesk::TrabalhadorNFe* {
+        const std::shared_ptr<MesaAberta> m = mesaAbertaAgora().lock();
+        return m ? m->trabalhador.get() : nullptr;
+    };
     ctx.perguntar = [](const QString& titulo, const QString& texto) {
         return UFuncoesMensagens::Pergunta(titulo + QLatin1Char('\n') + texto);
     };
@@ -433,6 +445,7 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
             lojaNFe));
         auto* janela = new nfedesk::TFrmGerenciarNFE(*aberta->mesa, nfedesk::ListaNFe(db, lojaNFe), p);
         janela->SetTrabalhador(aberta->trabalhador.get());
+        mesaAbertaAgora() = aberta;
         static RegeracaoPrograma regeracao(conexao, configurador);
         janela->SetRegeracao(&regeracao);
         janela->SetDefinirPastaPDF([configurador](const QString& pasta) { configurador->DANFe().SetPathPDF(pasta); });

@@ -8,6 +8,7 @@
 #include "platform/messagebox.h"
 
 #include <QPushButton>
+#include <QThread>
 #include <QTableWidget>
 #include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
 #include "fiscal/nfe/emissao/nota_nfe.h"
@@ -365,6 +366,61 @@ TEST_F(ValidacaoTransmissao, ODeskGeraDeNovoAntesDeTransmitirEUmaFalhaNaoEnviaNa
     EXPECT_EQ(coluna(396, 1, "status"), nfedesk::kStatusAutorizada);
     EXPECT_EQ(coluna(396, 1, "chave_nfe"), r.chave);
     EXPECT_TRUE(coluna(396, 1, "arquivo_transmitido").contains(QStringLiteral("GERADA DE NOVO")));
+}
+
+// The desk's worker of the test: its own connections, journal and component.
+struct MesaDoTrabalhadorGeracao {
+    std::unique_ptr<RIDOzNFe> nfe;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<nfedesk::TransmissaoNFe> mesa;
+    ~MesaDoTrabalhadorGeracao()
+    {
+        mesa.reset();
+        diario.reset();
+        for (const char* nome : {"geracao_trabalhador", "geracao_trabalhador_diario"}) {
+            QSqlDatabase::database(QLatin1String(nome), false).close();
+            QSqlDatabase::removeDatabase(QLatin1String(nome));
+        }
+    }
+};
+
+// With a desk open, the form's consultation runs on the desk's worker (another thread, the
+// worker's component) and its answer is recorded there once, for the form's store.
+TEST_F(ValidacaoTransmissao, AConsultaDoFormularioCorreNoTrabalhadorDaMesa)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(397);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (397, 2, '2026-01-15', 'Gerada')"));
+    aut->registrarAutorizada(r.chave, r.chave.mid(6, 14), 55, 1, 397,
+                             xpath(r.xml, QStringLiteral("string(//*[local-name()='DigestValue'])")));
+    QThread* threadDaMesa = nullptr;
+    nfedesk::TrabalhadorNFe t([this, &threadDaMesa] {
+        threadDaMesa = QThread::currentThread();
+        auto h = std::make_shared<MesaDoTrabalhadorGeracao>();
+        h->nfe = std::make_unique<RIDOzNFe>();
+        configurar(*h->nfe, moNFe);
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("geracao_trabalhador_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        // the desk of store 2: the form's store is the one consulted
+        h->mesa = std::make_unique<nfedesk::TransmissaoNFe>(qvrtest::openConnection(QStringLiteral("geracao_trabalhador")), *h->diario,
+                                                            *h->nfe, nfedesk::LojaNFe{2},
+                                                            UFuncoesProdutos::Sessao{QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+        return std::shared_ptr<nfedesk::TransmissaoNFe>(h, h->mesa.get());
+    });
+    nfegeracao::ContextoServicosGeracaoNFe c;
+    c.db = db;
+    c.estacao = 1;
+    c.trabalhador = [&t] { return &t; };
+    nfegeracao::ServicosGeracaoNFe s(std::move(c));
+    EXPECT_FALSE(s.ValidaTransmissao(397, 1));
+    EXPECT_NE(threadDaMesa, nullptr);
+    EXPECT_NE(threadDaMesa, QThread::currentThread());
+    EXPECT_EQ(coluna(397, 1, "status"), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
+    EXPECT_EQ(coluna(397, 2, "status"), QStringLiteral("Gerada"));
+    // asked again on the worker: nothing moves twice
+    EXPECT_FALSE(s.ConsultaNFE(397, 1).has_value());
+    EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
 }
 
 TEST_F(ValidacaoTransmissao, NotaQueASefazNaoConheceSegueEditavel)
