@@ -234,6 +234,11 @@ std::unique_ptr<nfeemissao::NotaNFe> criarNotaEmissao(std::function<QSqlDatabase
     c.estacao = funcoes::NumeroEstacao();
     if (const platform::ControleAcesso* uc = shell::vUserControl())
         c.usuario = uc->Atual().login;
+    // the form's opening gives the DANFE print the decimals its grids show
+    if (configurador) {
+        configurador->DANFe().CasasDecimais().SetqCom(nfeemissao::CasasQtdNFe(c.parametros));
+        configurador->DANFe().CasasDecimais().SetvUnCom(nfeemissao::CasasValorUnNFe(c.parametros));
+    }
     return std::make_unique<nfeemissao::NotaNFe>(conexao(), std::move(c));
 }
 

@@ -252,8 +252,8 @@ void TFrmEmitirNFE::montar()
         m_tabela.push_back({w, true});
 
     // masks of quantities and unit values
-    setProperty("mascaraQtd", mascaraDecimaisForm(m_nota->Parametros().casasQtd));
-    setProperty("mascaraValorUn", mascaraDecimaisForm(std::min(m_nota->Parametros().casasValor, 6)));
+    setProperty("mascaraQtd", mascaraDecimaisForm(CasasQtdNFe(m_nota->Parametros())));
+    setProperty("mascaraValorUn", mascaraDecimaisForm(CasasValorUnNFe(m_nota->Parametros())));
 }
 
 QWidget* TFrmEmitirNFE::montarCabecalho()
