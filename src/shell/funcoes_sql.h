@@ -33,6 +33,11 @@ void ExecuteSQL(const QString& sql, const Parametros& parametros, QSqlDatabase d
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant ValorSQL(const QString& sql, const Parametros& parametros, QSqlDatabase db);
 
+// The next code of a key column without a sequence (the highest + 1), taken under a lock named
+// after the table that lasts until the caller's transaction ends, so two stations never take one
+// code. `tabela` and `chave` are the program's own names; run inside the saving transaction.
+qint64 ProximoCodigoTabela(const QString& tabela, const QString& chave, QSqlDatabase db);
+
 bool TabelaExiste(const QString& tabela, QSqlDatabase db);
 bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db);
 QString TabelaTempZeosPG(const QString& definicaoColunas, QSqlDatabase db);

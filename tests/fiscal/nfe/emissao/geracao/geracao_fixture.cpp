@@ -28,6 +28,11 @@ void Geracao::SetUp()
     Componente::SetUp();
     configurar(*nfe, moNFe);
     db = qvrtest::openConnection(QStringLiteral("geracao_nfe"));
+    prepararBanco();
+}
+
+void Geracao::prepararBanco()
+{
     for (const char* sql : {"DELETE FROM nfe_operacoes", "DELETE FROM nfe_edicao", "DELETE FROM nota_referenciadas", "DELETE FROM nota_volumes",
                             "DELETE FROM nota4", "DELETE FROM nota3", "DELETE FROM nota_importacao", "DELETE FROM nota2",
                             "DELETE FROM correcao_nfe", "DELETE FROM produtos_estoque", "DELETE FROM nota1", "DELETE FROM parametros_nota",
@@ -177,15 +182,20 @@ void Geracao::fechar(int numero, int regimeCrt)
 
 nfegeracao::GeradorNFe Geracao::gerador()
 {
+    nfegeracao::GeradorNFe g(db, *nfe, 1, instalacao());
+    g.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
+    return g;
+}
+
+nfegeracao::InstalacaoGeracaoNFe Geracao::instalacao()
+{
     nfegeracao::InstalacaoGeracaoNFe i;
     i.respTecCnpj = QStringLiteral("11.444.777/0001-61");
     i.respTecContato = QStringLiteral("SUPORTE QVR");
     i.respTecEmail = QStringLiteral("suporte@example.com");
     i.respTecFone = QStringLiteral("1140042000");
     i.fonteIbpt = QStringLiteral("TABELA 26.1.A");
-    nfegeracao::GeradorNFe g(db, *nfe, 1, i);
-    g.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
-    return g;
+    return i;
 }
 
 QString Geracao::xpath(const QByteArray& xml, const QString& expressao)

@@ -21,6 +21,9 @@ using Colunas = std::map<QString, QString>;  // column -> SQL literal
 class Geracao : public comptest::Componente {
 public:
     void SetUp() override;
+    // The rows of the fixture written again (the note tables emptied).
+    void prepararBanco();
+    static nfegeracao::InstalacaoGeracaoNFe instalacao();
 
     // A note of store 1 with the header's defaults changed by `cabecalho`.
     void nota(int numero, const Colunas& cabecalho = {});

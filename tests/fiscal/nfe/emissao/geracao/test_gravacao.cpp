@@ -334,8 +334,9 @@ TEST_F(ValidacaoTransmissao, ODeskGeraDeNovoAntesDeTransmitirEUmaFalhaNaoEnviaNa
     RegeracaoPelosServicos regeracao(s);
     nfedesk::TransmissaoNFe mesa(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
     platform::ScriptedMessageBox caixas;
-    nfedesk::TFrmGerenciarNFE janela(mesa, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}),
-                                     nfedesk::ParametrosMesaNFe{1, r.chave.mid(6, 14), 35});
+    nfedesk::ParametrosMesaNFe parametros;
+    parametros.cnpj = r.chave.mid(6, 14);
+    nfedesk::TFrmGerenciarNFE janela(mesa, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}), parametros);
     janela.SetRegeracao(&regeracao);
     janela.SetPeriodo(QDate(2026, 1, 1), QDate(2026, 1, 31));
     janela.Localizar(396);
