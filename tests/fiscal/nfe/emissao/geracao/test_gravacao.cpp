@@ -4,10 +4,17 @@
 #include "geracao_fixture.h"
 
 #include "fiscal/nfe/desk/diario_operacoes.h"
+#include "fiscal/nfe/desk/monitor_comandos.h"
 #include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
+#include "fiscal/nfe/emissao/importacao/ui/importacoes_nfe.h"
+#include "fiscal/nfe/emissao/ui/frm_emitir_nfe.h"
 #include "platform/messagebox.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTableWidget>
 #include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
@@ -422,6 +429,94 @@ TEST_F(ValidacaoTransmissao, AConsultaDoFormularioCorreNoTrabalhadorDaMesa)
     // asked again on the worker: nothing moves twice
     EXPECT_FALSE(s.ConsultaNFE(397, 1).has_value());
     EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
+}
+
+// The command file names a generated NF-e: the desk opens the entry form, which imports and
+// generates it; "Sim" to the transmission closes the form and the desk sends it, once.
+TEST_F(ValidacaoTransmissao, OArquivoDoMonitorVaiNumEnvioDepoisDoSim)
+{
+    executar(QStringLiteral("CREATE TABLE IF NOT EXISTS qvr_sequencias (serie VARCHAR(130) NOT NULL, loja INTEGER NOT NULL, "
+                            "ultimo INTEGER, PRIMARY KEY (serie, loja))"));
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(398);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    for (const char* t : {"nota_volumes", "nota3", "nota2", "nota1"})
+        executar(QStringLiteral("DELETE FROM %1 WHERE numero = 398").arg(QLatin1String(t)));
+    QTemporaryDir dados;
+    ASSERT_TRUE(QDir(dados.path()).mkpath(QStringLiteral("comandos")));
+    QFile::setPermissions(dados.filePath(QStringLiteral("comandos")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString xml = dados.filePath(QStringLiteral("nota398.xml"));
+    {
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.xml);
+        QFile c(dados.filePath(QStringLiteral("comandos/transmitir.txt")));
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+        c.write(xml.toUtf8() + "\n");
+    }
+
+    QStringList perguntas;
+    nfegeracao::ContextoServicosGeracaoNFe cs;
+    cs.db = db;
+    cs.nfe = nfe.get();
+    cs.estacao = 1;
+    cs.instalacao = instalacao();
+    cs.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
+    cs.perguntar = [&perguntas](const QString& titulo, const QString& texto) {
+        perguntas << titulo + QLatin1Char('\n') + texto;
+        return true;
+    };
+    nfegeracao::ServicosGeracaoNFe servicos(std::move(cs));
+    QSqlDatabase conexao = db;
+    nfeemissao::FormularioEmissaoNFe formulario(
+        [&servicos, conexao] {
+            nfeemissao::ContextoEmissaoNFe c;
+            c.servicos = &servicos;
+            c.estacao = 1;
+            c.usuario = QStringLiteral("ANA");
+            c.geraSequencia = [conexao](const QString& tabela, const QString& coluna, int loja) {
+                const funcoes::Parametros chave{{QStringLiteral(":pS"), tabela + QLatin1Char('.') + coluna}, {QStringLiteral(":pL"), loja}};
+                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pS, :pL, 0) ON CONFLICT DO NOTHING"),
+                                    chave, conexao);
+                return funcoes::ValorSQL(QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE loja = :pL), 0) + 1 "
+                                                        "WHERE serie = :pS AND loja = :pL RETURNING ultimo")
+                                             .arg(coluna, tabela),
+                                         chave, conexao)
+                    .toInt();
+            };
+            c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(10, 30)); };
+            return std::make_unique<nfeemissao::NotaNFe>(conexao, std::move(c));
+        },
+        [](QWidget* w) { w->show(); }, nullptr);
+    nfedesk::RegistrarFormularioNFe(&formulario);
+    nfeimportacao::ContextoImportacoesNFe ci;
+    ci.cnpjEmitente = [cnpj = r.chave.mid(6, 14)] { return cnpj; };
+    nfeemissao::RegistrarImportacoesFormNFe(nfeimportacao::ImportacoesNFe(ci));
+
+    nfedesk::TransmissaoNFe mesa(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
+    platform::ScriptedMessageBox caixas;
+    nfedesk::ParametrosMesaNFe parametros;
+    parametros.cnpj = r.chave.mid(6, 14);
+    {
+        nfedesk::TFrmGerenciarNFE janela(mesa, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}), parametros);
+        janela.SetPeriodo(QDate(2026, 1, 1), QDate(2026, 1, 31));
+        aut->limparPedidos();
+        // what the program does with a command found
+        const nfedesk::ComandoNFe c = nfedesk::MonitorComandos(dados.path(), [](const QString&) {}).Verificar();
+        ASSERT_EQ(c.arquivo, xml) << c.recusa.toStdString();
+        nfedesk::FormularioNFeAtual().AbrirVazio();
+        EXPECT_TRUE(nfedesk::FormularioNFeAtual().ImportarXmlTxt(c.arquivo));
+        QApplication::processEvents();
+        EXPECT_EQ(perguntas, QStringList{QStringLiteral("Nota Fiscal Gerada Com Sucesso\nDeseja Transmitir esta NFe Agora?")});
+        EXPECT_EQ(formulario.Aberto(), nullptr);
+        EXPECT_EQ(aut->pedidosDe("autorizacao"), 1);
+        EXPECT_EQ(coluna(398, 1, "status"), nfedesk::kStatusAutorizada);
+        EXPECT_EQ(coluna(398, 1, "chave_nfe"), r.chave);
+        ASSERT_GE(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+        EXPECT_FALSE(QFile::exists(dados.filePath(QStringLiteral("comandos/transmitir.txt"))));
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    nfedesk::RegistrarFormularioNFe(nullptr);
 }
 
 TEST_F(ValidacaoTransmissao, NotaQueASefazNaoConheceSegueEditavel)
