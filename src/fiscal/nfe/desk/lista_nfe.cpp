@@ -1,9 +1,9 @@
 #include "fiscal/nfe/desk/lista_nfe.h"
 
+#include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
 #include <QLocale>
-#include <QSqlQuery>
 
 #include <utility>
 
@@ -89,42 +89,45 @@ ListaNFe::ListaNFe(QSqlDatabase db, LojaNFe loja) : m_db(std::move(db)), m_loja(
 
 std::vector<LinhaNFe> ListaNFe::Periodo(const QDate& de, const QDate& ate)
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
+    // straight through libpq: the list is read as text, without a value object per cell
     const QString loja = m_loja.loja ? QStringLiteral(" AND n.loja = :wL") : QString();
-    funcoes::Executa(
-        q,
-        QStringLiteral("SELECT n.numero, n.loja, n.emissao, n.natureza, n.codigo_cliente, n.nome_cliente, n.valor_nota::text, "
-                       "n.tipo, COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.chave_nfe, ''), "
+    const pgdireto::Resultado r = pgdireto::ExecutaNomeado(
+        m_db,
+        QStringLiteral("SELECT n.numero, n.loja, n.emissao, n.natureza, COALESCE(n.codigo_cliente, 0), n.nome_cliente, "
+                       "n.valor_nota::text, COALESCE(n.tipo, '0'), COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.chave_nfe, ''), "
                        "COALESCE(n.protocolo_nfe, ''), COALESCE(n.cancela, ''), COALESCE(n.inutilizado, ''), o.tipo, "
                        "o.estacao, o.aberta_em, COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' AND o.loja = n.loja "
                        "AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, o.numero) "
                        "WHERE (n.emissao BETWEEN :dataIni AND :dataFim OR o.pk IS NOT NULL)")
             + loja + QStringLiteral(" ORDER BY n.numero, n.loja"),
         m_loja.Com({{QStringLiteral(":dataIni"), de}, {QStringLiteral(":dataFim"), ate}}));
+    const auto texto = [](const pgdireto::Valor& v) { return v ? *v : QString(); };
+    const auto inteiro = [](const pgdireto::Valor& v) { return v ? v->toInt() : 0; };
     std::vector<LinhaNFe> out;
-    while (q.next()) {
+    out.reserve(r.linhas.size());
+    for (const std::vector<pgdireto::Valor>& x : r.linhas) {
         LinhaNFe l;
-        l.numero = q.value(0).toInt();
-        l.loja = q.value(1).toInt();
-        l.emissao = q.value(2).toDate();
-        l.natureza = q.value(3).toString();
-        l.codigoCliente = q.value(4).toInt();
-        l.nomeCliente = q.value(5).toString();
-        l.valorNota = q.value(6).toString();
-        l.tipo = q.value(7).toInt();
-        l.status = q.value(8).toString();
-        l.cstat = q.value(9).toInt();
-        l.chave = q.value(10).toString();
-        l.protocolo = q.value(11).toString();
-        l.cancela = q.value(12).toString();
-        l.inutilizado = q.value(13).toString();
+        l.numero = inteiro(x[0]);
+        l.loja = inteiro(x[1]);
+        if (x[2])
+            l.emissao = QDate::fromString(*x[2], Qt::ISODate);
+        l.natureza = texto(x[3]);
+        l.codigoCliente = inteiro(x[4]);
+        l.nomeCliente = texto(x[5]);
+        l.valorNota = texto(x[6]);
+        l.tipo = inteiro(x[7]);
+        l.status = texto(x[8]);
+        l.cstat = inteiro(x[9]);
+        l.chave = texto(x[10]);
+        l.protocolo = texto(x[11]);
+        l.cancela = texto(x[12]);
+        l.inutilizado = texto(x[13]);
         l.situacao = LerSituacao(l.status, l.cstat, l.cancela, l.inutilizado);
-        l.recibo = q.value(17).toString();
-        if (!q.value(14).isNull()) {
-            l.pendencia = LerOperacao(q.value(14).toString());
-            l.pendenciaEstacao = q.value(15).toInt();
-            l.pendenciaDesde = q.value(16).toDateTime();
+        l.recibo = texto(x[17]);
+        if (x[14]) {
+            l.pendencia = LerOperacao(*x[14]);
+            l.pendenciaEstacao = inteiro(x[15]);
+            l.pendenciaDesde = pgdireto::Converter(x[16], r.tipos[16]).toDateTime();
         }
         out.push_back(std::move(l));
     }
