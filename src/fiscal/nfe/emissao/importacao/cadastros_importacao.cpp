@@ -42,6 +42,22 @@ std::optional<std::pair<qint64, qint64>> produtoCadastros(QSqlDatabase db, const
     return std::make_pair(r.linhas[0][0].value_or(QString()).toLongLong(), r.linhas[0][1].value_or(QString()).toLongLong());
 }
 
+// The lowest code of the registry's row whose CPF or CNPJ has these digits, whatever their
+// punctuation (0: none); `travar`: the row locked.
+int codigoPorDocumentoCadastros(QSqlDatabase db, const QString& tabela, const QString& digitos, bool travar)
+{
+    if (digitos.isEmpty())
+        return 0;
+    const pgdireto::Resultado r = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT codigo FROM %1 WHERE regexp_replace(COALESCE(cpf, ''), '[^0-9]', '', 'g') = $1 "
+                       "OR regexp_replace(COALESCE(cnpj, ''), '[^0-9]', '', 'g') = $1 ORDER BY codigo LIMIT 1")
+                .arg(tabela)
+            + (travar ? QStringLiteral(" FOR UPDATE") : QString()),
+        {digitos});
+    return r.vazio() ? 0 : r.linhas[0][0].value_or(QString()).toInt();
+}
+
 // A new product from the item: the item's unit value as prices and cost, no stock, profile 1, its
 // GTIN when the file has one (the generation writes it back as cEAN).
 void registrarProdutoCadastros(QSqlDatabase db, qint64 codigo, const QString& codigoImportado, const TProd& p)
@@ -88,16 +104,7 @@ int GravarDestinatario(QSqlDatabase db, const TDest& dest)
 {
     const QString digitos = DigitosDocumento(dest.CNPJCPF);
     const bool pessoaFisica = !digitos.isEmpty() && digitos.size() < 12;
-    int codigo = 0;
-    if (!digitos.isEmpty()) {
-        const pgdireto::Resultado r = pgdireto::Executa(
-            db,
-            QStringLiteral("SELECT codigo FROM clientes WHERE regexp_replace(COALESCE(cpf, ''), '[^0-9]', '', 'g') = $1 "
-                           "OR regexp_replace(COALESCE(cnpj, ''), '[^0-9]', '', 'g') = $1 ORDER BY codigo LIMIT 1 FOR UPDATE"),
-            {digitos});
-        if (!r.vazio())
-            codigo = r.linhas[0][0].value_or(QString()).toInt();
-    }
+    int codigo = codigoPorDocumentoCadastros(db, QStringLiteral("clientes"), digitos, true);
     const TenderDest& e = dest.EnderDest;
     const std::vector<pgdireto::Valor> dados = {
         dest.xNome.trimmed().left(100),
@@ -149,15 +156,8 @@ int GravarTransportadora(QSqlDatabase db, const TTransporta& t)
     const QString digitos = DigitosDocumento(t.CNPJCPF);
     if (digitos.isEmpty() && t.xNome.trimmed().isEmpty())
         return 0;
-    if (!digitos.isEmpty()) {
-        const pgdireto::Resultado r = pgdireto::Executa(
-            db,
-            QStringLiteral("SELECT codigo FROM transportadoras WHERE regexp_replace(COALESCE(cpf, ''), '[^0-9]', '', 'g') = $1 "
-                           "OR regexp_replace(COALESCE(cnpj, ''), '[^0-9]', '', 'g') = $1 ORDER BY codigo LIMIT 1"),
-            {digitos});
-        if (!r.vazio())
-            return r.linhas[0][0].value_or(QString()).toInt();
-    }
+    if (const int codigo = codigoPorDocumentoCadastros(db, QStringLiteral("transportadoras"), digitos, false))
+        return codigo;
     const bool pessoaFisica = !digitos.isEmpty() && digitos.size() < 12;
     const pgdireto::Resultado r = pgdireto::Executa(
         db,

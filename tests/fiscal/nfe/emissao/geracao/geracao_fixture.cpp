@@ -180,6 +180,30 @@ void Geracao::fechar(int numero, int regimeCrt)
                         db);
 }
 
+nfeemissao::ContextoEmissaoNFe Geracao::contextoEmissao(nfeemissao::ServicosEmissaoNFe* servicos)
+{
+    executar(QStringLiteral("CREATE TABLE IF NOT EXISTS qvr_sequencias (serie VARCHAR(130) NOT NULL, loja INTEGER NOT NULL, "
+                            "ultimo INTEGER, PRIMARY KEY (serie, loja))"));
+    nfeemissao::ContextoEmissaoNFe c;
+    c.servicos = servicos;
+    c.estacao = 1;
+    c.usuario = QStringLiteral("ANA");
+    QSqlDatabase conexao = db;
+    c.geraSequencia = [conexao](const QString& tabela, const QString& coluna, int loja) {
+        const funcoes::Parametros chave{{QStringLiteral(":pS"), tabela + QLatin1Char('.') + coluna}, {QStringLiteral(":pL"), loja}};
+        funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pS), :pL)"), chave, conexao);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pS, :pL, 0) ON CONFLICT DO NOTHING"), chave,
+                            conexao);
+        return funcoes::ValorSQL(QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE loja = :pL), 0) + 1 "
+                                                "WHERE serie = :pS AND loja = :pL RETURNING ultimo")
+                                     .arg(coluna, tabela),
+                                 chave, conexao)
+            .toInt();
+    };
+    c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(10, 30)); };
+    return c;
+}
+
 nfegeracao::GeradorNFe Geracao::gerador()
 {
     nfegeracao::GeradorNFe g(db, *nfe, 1, instalacao());

@@ -7,6 +7,7 @@
 #include "../../component/componente_fixture.h"
 
 #include "fiscal/nfe/emissao/geracao/gerador_nfe.h"
+#include "fiscal/nfe/emissao/nota_nfe.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -36,6 +37,9 @@ public:
     QVariant valor(const QString& sql, int numero);
 
     nfegeracao::GeradorNFe gerador();
+    // The entry form's context over these services: station 1, the store's sequences of the test,
+    // the fixture's clock.
+    nfeemissao::ContextoEmissaoNFe contextoEmissao(nfeemissao::ServicosEmissaoNFe* servicos);
     // xmllint --xpath over the document: the text of the expression.
     static QString xpath(const QByteArray& xml, const QString& expressao);
     // The totals group summed again from the items by xmllint alone: the differences, empty when none.

@@ -483,8 +483,6 @@ QStringList gruposComparados(const QByteArray& xml)
 // products or carrier regenerates the same groups.
 TEST_F(Geracao, UmArquivoGeradoImportadoNumBancoVazioGeraOsMesmosGrupos)
 {
-    executar(QStringLiteral("CREATE TABLE IF NOT EXISTS qvr_sequencias (serie VARCHAR(130) NOT NULL, loja INTEGER NOT NULL, "
-                            "ultimo INTEGER, PRIMARY KEY (serie, loja))"));
     const std::vector<QString> nomes = {QStringLiteral("CST 10"), QStringLiteral("CST 20"), QStringLiteral("CST 51"),
                                         QStringLiteral("CST 70"), QStringLiteral("CSOSN 201"), QStringLiteral("CSOSN 900"),
                                         QStringLiteral("placa na mesma UF"), QStringLiteral("duplicatas na BA"),
@@ -523,23 +521,8 @@ TEST_F(Geracao, UmArquivoGeradoImportadoNumBancoVazioGeraOsMesmosGrupos)
         cs.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
         cs.instalacao = instalacao();
         nfegeracao::ServicosGeracaoNFe servicos(std::move(cs));
-        nfeemissao::ContextoEmissaoNFe c;
-        c.servicos = &servicos;
-        c.estacao = 1;
-        c.usuario = QStringLiteral("ANA");
+        nfeemissao::ContextoEmissaoNFe c = contextoEmissao(&servicos);
         c.parametros.regimeCrt = regime;
-        QSqlDatabase conexao = db;
-        c.geraSequencia = [conexao](const QString& tabela, const QString& coluna, int loja) {
-            const funcoes::Parametros chave{{QStringLiteral(":pS"), tabela + QLatin1Char('.') + coluna}, {QStringLiteral(":pL"), loja}};
-            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pS, :pL, 0) ON CONFLICT DO NOTHING"),
-                                chave, conexao);
-            return funcoes::ValorSQL(QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE loja = :pL), 0) + 1 "
-                                                    "WHERE serie = :pS AND loja = :pL RETURNING ultimo")
-                                         .arg(coluna, tabela),
-                                     chave, conexao)
-                .toInt();
-        };
-        c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(10, 30)); };
         nfeemissao::NotaNFe nota(db, std::move(c));
         nfeimportacao::OpcoesImportacaoArquivo o;
         o.cnpjEmitente = r.chave.mid(6, 14);

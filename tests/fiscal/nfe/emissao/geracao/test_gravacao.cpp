@@ -202,6 +202,18 @@ public:
         fechar(numero);
         return gerador().Gerar(1, numero);
     }
+    // A generated note of store 1 that the authority authorised meanwhile (sent by another way),
+    // beside the other store's note of the same number.
+    nfegeracao::ResultadoGeracaoNFe autorizadaNoMeioTempo(int numero)
+    {
+        const nfegeracao::ResultadoGeracaoNFe r = gerada(numero);
+        if (!r.gerada)
+            return r;
+        executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (%1, 2, '2026-01-15', 'Gerada')").arg(numero));
+        aut->registrarAutorizada(r.chave, r.chave.mid(6, 14), 55, 1, numero,
+                                 xpath(r.xml, QStringLiteral("string(//*[local-name()='DigestValue'])")));
+        return r;
+    }
     QString coluna(int numero, int loja, const char* c)
     {
         return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(%1::text, '') FROM nota1 WHERE numero = :pN AND loja = :pL").arg(QLatin1String(c)),
@@ -217,12 +229,8 @@ public:
 
 TEST_F(ValidacaoTransmissao, AutorizadaNoMeioTempoEGravadaComOEstoqueUmaVez)
 {
-    const nfegeracao::ResultadoGeracaoNFe r = gerada(390);
+    const nfegeracao::ResultadoGeracaoNFe r = autorizadaNoMeioTempo(390);
     ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
-    // the other store's note of the same number
-    executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (390, 2, '2026-01-15', 'Gerada')"));
-    aut->registrarAutorizada(r.chave, r.chave.mid(6, 14), 55, 1, 390,
-                             xpath(r.xml, QStringLiteral("string(//*[local-name()='DigestValue'])")));
     nfegeracao::ServicosGeracaoNFe s = servicos();
     EXPECT_FALSE(s.ValidaTransmissao(390, 1));
     EXPECT_EQ(coluna(390, 1, "status"), nfedesk::kStatusAutorizada);
@@ -396,11 +404,8 @@ struct MesaDoTrabalhadorGeracao {
 // worker's component) and its answer is recorded there once, for the form's store.
 TEST_F(ValidacaoTransmissao, AConsultaDoFormularioCorreNoTrabalhadorDaMesa)
 {
-    const nfegeracao::ResultadoGeracaoNFe r = gerada(397);
+    const nfegeracao::ResultadoGeracaoNFe r = autorizadaNoMeioTempo(397);
     ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
-    executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (397, 2, '2026-01-15', 'Gerada')"));
-    aut->registrarAutorizada(r.chave, r.chave.mid(6, 14), 55, 1, 397,
-                             xpath(r.xml, QStringLiteral("string(//*[local-name()='DigestValue'])")));
     QThread* threadDaMesa = nullptr;
     nfedesk::TrabalhadorNFe t([this, &threadDaMesa] {
         threadDaMesa = QThread::currentThread();
@@ -435,8 +440,6 @@ TEST_F(ValidacaoTransmissao, AConsultaDoFormularioCorreNoTrabalhadorDaMesa)
 // generates it; "Sim" to the transmission closes the form and the desk sends it, once.
 TEST_F(ValidacaoTransmissao, OArquivoDoMonitorVaiNumEnvioDepoisDoSim)
 {
-    executar(QStringLiteral("CREATE TABLE IF NOT EXISTS qvr_sequencias (serie VARCHAR(130) NOT NULL, loja INTEGER NOT NULL, "
-                            "ultimo INTEGER, PRIMARY KEY (serie, loja))"));
     const nfegeracao::ResultadoGeracaoNFe r = gerada(398);
     ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
     for (const char* t : {"nota_volumes", "nota3", "nota2", "nota1"})
@@ -466,26 +469,8 @@ TEST_F(ValidacaoTransmissao, OArquivoDoMonitorVaiNumEnvioDepoisDoSim)
         return true;
     };
     nfegeracao::ServicosGeracaoNFe servicos(std::move(cs));
-    QSqlDatabase conexao = db;
     nfeemissao::FormularioEmissaoNFe formulario(
-        [&servicos, conexao] {
-            nfeemissao::ContextoEmissaoNFe c;
-            c.servicos = &servicos;
-            c.estacao = 1;
-            c.usuario = QStringLiteral("ANA");
-            c.geraSequencia = [conexao](const QString& tabela, const QString& coluna, int loja) {
-                const funcoes::Parametros chave{{QStringLiteral(":pS"), tabela + QLatin1Char('.') + coluna}, {QStringLiteral(":pL"), loja}};
-                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pS, :pL, 0) ON CONFLICT DO NOTHING"),
-                                    chave, conexao);
-                return funcoes::ValorSQL(QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE loja = :pL), 0) + 1 "
-                                                        "WHERE serie = :pS AND loja = :pL RETURNING ultimo")
-                                             .arg(coluna, tabela),
-                                         chave, conexao)
-                    .toInt();
-            };
-            c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(10, 30)); };
-            return std::make_unique<nfeemissao::NotaNFe>(conexao, std::move(c));
-        },
+        [this, &servicos] { return std::make_unique<nfeemissao::NotaNFe>(db, contextoEmissao(&servicos)); },
         [](QWidget* w) { w->show(); }, nullptr);
     nfedesk::RegistrarFormularioNFe(&formulario);
     nfeimportacao::ContextoImportacoesNFe ci;
@@ -535,8 +520,6 @@ namespace geracaotest {
 // own transaction, and the question asked after it.
 TEST_F(ValidacaoTransmissao, OSalvarDoFormularioGeraGravaEPerguntaDepois)
 {
-    executar(QStringLiteral("CREATE TABLE IF NOT EXISTS qvr_sequencias (serie VARCHAR(130) NOT NULL, loja INTEGER NOT NULL, "
-                            "ultimo INTEGER, PRIMARY KEY (serie, loja))"));
     QStringList perguntas;
     nfegeracao::ContextoServicosGeracaoNFe cs;
     cs.db = db;
@@ -547,23 +530,7 @@ TEST_F(ValidacaoTransmissao, OSalvarDoFormularioGeraGravaEPerguntaDepois)
         return true;
     };
     nfegeracao::ServicosGeracaoNFe s(std::move(cs));
-    nfeemissao::ContextoEmissaoNFe c;
-    c.servicos = &s;
-    c.estacao = 1;
-    c.usuario = QStringLiteral("ANA");
-    QSqlDatabase conexao = db;
-    c.geraSequencia = [conexao](const QString& tabela, const QString& coluna, int loja) {
-        const funcoes::Parametros chave{{QStringLiteral(":pS"), tabela + QLatin1Char('.') + coluna}, {QStringLiteral(":pL"), loja}};
-        funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pS), :pL)"), chave, conexao);
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pS, :pL, 0) ON CONFLICT DO NOTHING"), chave,
-                            conexao);
-        return funcoes::ValorSQL(QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE loja = :pL), 0) + 1 "
-                                                "WHERE serie = :pS AND loja = :pL RETURNING ultimo")
-                                     .arg(coluna, tabela),
-                                 chave, conexao)
-            .toInt();
-    };
-    c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(10, 30)); };
+    nfeemissao::ContextoEmissaoNFe c = contextoEmissao(&s);
     auto n = std::make_unique<nfeemissao::NotaNFe>(db, std::move(c));
     ASSERT_TRUE(n->Nova().Ok());
     ASSERT_TRUE(n->DefinirCliente(QStringLiteral("9101")).Ok());
