@@ -25,40 +25,40 @@ qint64 codigoEscolhido(TTipoPesquisa tipo, const shell::ConfigPesquisa& c, const
 
 shell::ConfigPesquisa ConfigPesquisaClientes()
 {
-    shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("CLIENTES");
-    c.chave = QStringLiteral("codigo");
-    c.colunaPesquisa = QStringLiteral("nome");
-    c.colunas = QStringLiteral("CODIGO, NOME, (NOME_CIDADE || ' - ' || NOME_ESTADO) AS CIDADE_ESTADO, CNPJ, CPF");
-    c.filtro = QStringLiteral("ATIVO = TRUE");
-    c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cidade-UF"), QStringLiteral("CNPJ"),
-                    QStringLiteral("CPF")};
-    c.tamanhos = {20, 50, 30, 20, 20};
-    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
-    c.titulo = QStringLiteral("Pesquisa de Clientes");
-    c.largura = 720;
-    c.comprimento = 1040;
-    c.nome = QStringLiteral("PDClientes");
-    return c;
+    return shell::ConfigPesquisa{
+        .tabela = QStringLiteral("CLIENTES"),
+        .chave = QStringLiteral("codigo"),
+        .colunaPesquisa = QStringLiteral("nome"),
+        .colunas = QStringLiteral("CODIGO, NOME, (NOME_CIDADE || ' - ' || NOME_ESTADO) AS CIDADE_ESTADO, CNPJ, CPF"),
+        .filtro = QStringLiteral("ATIVO = TRUE"),
+        .titulo = QStringLiteral("Pesquisa de Clientes"),
+        .tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada,
+        .descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cidade-UF"), QStringLiteral("CNPJ"),
+                       QStringLiteral("CPF")},
+        .tamanhos = {20, 50, 30, 20, 20},
+        .largura = 720,
+        .comprimento = 1040,
+        .nome = QStringLiteral("PDClientes"),
+    };
 }
 
 shell::ConfigPesquisa ConfigPesquisaPlacas()
 {
-    shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("Veiculos");
-    c.chave = QStringLiteral("codigo");
-    c.colunaPesquisa = QStringLiteral("nome_cliente");
-    c.colunas = QStringLiteral("codigo, placa, codigo_cliente, nome_cliente");
-    c.filtro = QStringLiteral("1 = 1");
     // the captions as the dialog has them, the first three ending in a comma
-    c.descricoes = {QStringLiteral("Código,"), QStringLiteral("Placa,"), QStringLiteral("Codigo do Cliente,"), QStringLiteral("Nome")};
-    c.tamanhos = {20, 50, 30, 20, 20};
-    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
-    c.titulo = QStringLiteral("Pesquisa de Placa");
-    c.largura = 720;
-    c.comprimento = 1040;
-    c.nome = QStringLiteral("PDPlacas");
-    return c;
+    return shell::ConfigPesquisa{
+        .tabela = QStringLiteral("Veiculos"),
+        .chave = QStringLiteral("codigo"),
+        .colunaPesquisa = QStringLiteral("nome_cliente"),
+        .colunas = QStringLiteral("codigo, placa, codigo_cliente, nome_cliente"),
+        .filtro = QStringLiteral("1 = 1"),
+        .titulo = QStringLiteral("Pesquisa de Placa"),
+        .tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada,
+        .descricoes = {QStringLiteral("Código,"), QStringLiteral("Placa,"), QStringLiteral("Codigo do Cliente,"), QStringLiteral("Nome")},
+        .tamanhos = {20, 50, 30, 20, 20},
+        .largura = 720,
+        .comprimento = 1040,
+        .nome = QStringLiteral("PDPlacas"),
+    };
 }
 
 ExecutorPesquisaGeral DialogoPesquisa(QSqlDatabase db, QWidget* pai)

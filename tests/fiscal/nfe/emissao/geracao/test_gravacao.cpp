@@ -189,6 +189,7 @@ public:
         c.estacao = 1;
         c.diario = diario.get();
         c.sessao = {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmEmitirNFE")};
+        c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
         return nfegeracao::ServicosGeracaoNFe(std::move(c));
     }
     // A generated note of store 1: two units of 801 (its CFOP takes stock).
@@ -338,14 +339,7 @@ TEST_F(ValidacaoTransmissao, ODeskGeraDeNovoAntesDeTransmitirEUmaFalhaNaoEnviaNa
 {
     const nfegeracao::ResultadoGeracaoNFe r = gerada(396);
     ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
-    nfegeracao::ContextoServicosGeracaoNFe c;
-    c.db = db;
-    c.nfe = nfe.get();
-    c.estacao = 1;
-    c.diario = diario.get();
-    c.sessao = {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")};
-    c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
-    nfegeracao::ServicosGeracaoNFe s(std::move(c));
+    nfegeracao::ServicosGeracaoNFe s = servicos();
     RegeracaoPelosServicos regeracao(s);
     nfedesk::TransmissaoNFe mesa(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
     platform::ScriptedMessageBox caixas;
