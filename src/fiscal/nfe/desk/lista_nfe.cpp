@@ -89,48 +89,66 @@ ListaNFe::ListaNFe(QSqlDatabase db, LojaNFe loja) : m_db(std::move(db)), m_loja(
 
 std::vector<LinhaNFe> ListaNFe::Periodo(const QDate& de, const QDate& ate)
 {
-    // straight through libpq: the list is read as text, without a value object per cell
+    // the period's notes and every one with an open journal row, read in place through libpq, the
+    // repeated texts of the columns shared
     const QString loja = m_loja.loja ? QStringLiteral(" AND n.loja = :wL") : QString();
-    const pgdireto::Resultado r = pgdireto::ExecutaNomeado(
-        m_db,
+    const auto [sql, valores] = pgdireto::ParaPosicionais(
         QStringLiteral("SELECT n.numero, n.loja, n.emissao, n.natureza, COALESCE(n.codigo_cliente, 0), n.nome_cliente, "
                        "n.valor_nota::text, COALESCE(n.tipo, '0'), COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.chave_nfe, ''), "
                        "COALESCE(n.protocolo_nfe, ''), COALESCE(n.cancela, ''), COALESCE(n.inutilizado, ''), o.tipo, "
-                       "o.estacao, o.aberta_em, COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' AND o.loja = n.loja "
-                       "AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, o.numero) "
+                       "o.estacao, o.aberta_em, COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' "
+                       "AND o.loja = n.loja AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, o.numero) "
                        "WHERE (n.emissao BETWEEN :dataIni AND :dataFim OR o.pk IS NOT NULL)")
             + loja + QStringLiteral(" ORDER BY n.numero, n.loja"),
         m_loja.Com({{QStringLiteral(":dataIni"), de}, {QStringLiteral(":dataFim"), ate}}));
-    const auto texto = [](const pgdireto::Valor& v) { return v ? *v : QString(); };
-    const auto inteiro = [](const pgdireto::Valor& v) { return v ? v->toInt() : 0; };
     std::vector<LinhaNFe> out;
-    out.reserve(r.linhas.size());
-    for (const std::vector<pgdireto::Valor>& x : r.linhas) {
+    QString anteriores[18];
+    QDate emissao;
+    QString emissaoTexto, statusAnterior, cancelaAnterior, inutilizadoAnterior;
+    int cstatAnterior = -1;
+    Situacao situacaoAnterior = Situacao::Outra;
+    pgdireto::Percorrer(m_db, sql, valores, [&](const pgdireto::LinhaDireta& x) {
+        if (out.empty())
+            out.reserve(size_t(x.Total()));
         LinhaNFe l;
-        l.numero = inteiro(x[0]);
-        l.loja = inteiro(x[1]);
-        if (x[2])
-            l.emissao = QDate::fromString(*x[2], Qt::ISODate);
-        l.natureza = texto(x[3]);
-        l.codigoCliente = inteiro(x[4]);
-        l.nomeCliente = texto(x[5]);
-        l.valorNota = texto(x[6]);
-        l.tipo = inteiro(x[7]);
-        l.status = texto(x[8]);
-        l.cstat = inteiro(x[9]);
-        l.chave = texto(x[10]);
-        l.protocolo = texto(x[11]);
-        l.cancela = texto(x[12]);
-        l.inutilizado = texto(x[13]);
-        l.situacao = LerSituacao(l.status, l.cstat, l.cancela, l.inutilizado);
-        l.recibo = texto(x[17]);
-        if (x[14]) {
-            l.pendencia = LerOperacao(*x[14]);
-            l.pendenciaEstacao = inteiro(x[15]);
-            l.pendenciaDesde = pgdireto::Converter(x[16], r.tipos[16]).toDateTime();
+        l.numero = x.Inteiro(0);
+        l.loja = x.Inteiro(1);
+        const QString dia = x.Texto(2, &anteriores[2]);
+        if (dia != emissaoTexto) {
+            emissaoTexto = dia;
+            emissao = QDate::fromString(dia, Qt::ISODate);
+        }
+        l.emissao = emissao;
+        l.natureza = x.Texto(3, &anteriores[3]);
+        l.codigoCliente = x.Inteiro(4);
+        l.nomeCliente = x.Texto(5);
+        l.valorNota = x.Texto(6);
+        l.tipo = x.Inteiro(7);
+        l.status = x.Texto(8, &anteriores[8]);
+        l.cstat = x.Inteiro(9);
+        l.chave = x.Texto(10);
+        l.protocolo = x.Texto(11);
+        l.cancela = x.Texto(12, &anteriores[12]);
+        l.inutilizado = x.Texto(13, &anteriores[13]);
+        // the situation read again only when its texts change from the last row's
+        if (l.cstat != cstatAnterior || !l.status.isSharedWith(statusAnterior) || !l.cancela.isSharedWith(cancelaAnterior)
+            || !l.inutilizado.isSharedWith(inutilizadoAnterior)) {
+            situacaoAnterior = LerSituacao(l.status, l.cstat, l.cancela, l.inutilizado);
+            cstatAnterior = l.cstat;
+            statusAnterior = l.status;
+            cancelaAnterior = l.cancela;
+            inutilizadoAnterior = l.inutilizado;
+        }
+        l.situacao = situacaoAnterior;
+        l.recibo = x.Texto(17, &anteriores[17]);
+        if (!x.Nulo(14)) {
+            l.pendencia = LerOperacao(x.Texto(14));
+            l.pendenciaEstacao = x.Inteiro(15);
+            // "2026-01-15 10:30:00.123456": to the second
+            l.pendenciaDesde = QDateTime::fromString(x.Texto(16).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         }
         out.push_back(std::move(l));
-    }
+    });
     return out;
 }
 
