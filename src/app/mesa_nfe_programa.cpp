@@ -57,6 +57,14 @@ struct MesaAberta {
     }
 };
 
+// The desk open now (the last opened while several are), whose worker the entry form's
+// consultations use.
+std::weak_ptr<MesaAberta>& mesaAbertaAgora()
+{
+    static std::weak_ptr<MesaAberta> m;
+    return m;
+}
+
 // The worker's desk: its connections (cloned from the main one's settings on the worker thread),
 // its journal and its component, freed on that thread.
 struct MesaDoTrabalhadorPrograma {
@@ -128,7 +136,7 @@ struct GeracaoPrograma {
     }
 };
 
-nfeemissao::ServicosEmissaoNFe* servicosGeracao(const std::function<QSqlDatabase()>& conexao, fiscalconfig::TConfiguradorFiscal* configurador)
+nfegeracao::ServicosGeracaoNFe* servicosGeracao(const std::function<QSqlDatabase()>& conexao, fiscalconfig::TConfiguradorFiscal* configurador)
 {
     static GeracaoPrograma g;
     if (!configurador)
@@ -166,12 +174,38 @@ nfeemissao::ServicosEmissaoNFe* servicosGeracao(const std::function<QSqlDatabase
     const platform::ControleAcesso* uc = shell::vUserControl();
     ctx.sessao = UFuncoesProdutos::Sessao{uc ? uc->Atual().login : QString(), uc ? uc->Atual().id : 0, QStringLiteral("TFrmEmitirNFE")};
     ctx.pastaGerados = atual.nfe.pathNFe;
+    ctx.trabalhador = []() -> nfedesk::TrabalhadorNFe* {
+        const std::shared_ptr<MesaAberta> m = mesaAbertaAgora().lock();
+        return m ? m->trabalhador.get() : nullptr;
+    };
     ctx.perguntar = [](const QString& titulo, const QString& texto) {
         return UFuncoesMensagens::Pergunta(titulo + QLatin1Char('\n') + texto);
     };
     g.servicos = std::make_unique<nfegeracao::ServicosGeracaoNFe>(std::move(ctx));
     return g.servicos.get();
 }
+
+// The desk's generation of a stored note before its transmission, over the entry form's services.
+class RegeracaoPrograma : public nfedesk::RegeracaoNFe {
+public:
+    RegeracaoPrograma(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador)
+        : conexao_(std::move(conexao)), configurador_(configurador)
+    {
+    }
+    bool Disponivel() const override { return servicosGeracao(conexao_, configurador_) != nullptr; }
+    QString Regerar(int loja, int numero) override
+    {
+        nfegeracao::ServicosGeracaoNFe* s = servicosGeracao(conexao_, configurador_);
+        if (!s)
+            return QStringLiteral("Componente da NF-e não configurado.");
+        const nfegeracao::ResultadoGeracaoNFe r = s->Regerar(loja, numero);
+        return r.gerada ? QString() : (r.mensagens.isEmpty() ? QStringLiteral("A NF-e não foi gerada.") : r.Mensagem());
+    }
+
+private:
+    std::function<QSqlDatabase()> conexao_;
+    fiscalconfig::TConfiguradorFiscal* configurador_;
+};
 
 // The entry form's note of one opening: the store selector's store when it shows (else store 1),
 // the station's fiscal parameters, the program's sequence, the generation's services.
@@ -200,6 +234,11 @@ std::unique_ptr<nfeemissao::NotaNFe> criarNotaEmissao(std::function<QSqlDatabase
     c.estacao = funcoes::NumeroEstacao();
     if (const platform::ControleAcesso* uc = shell::vUserControl())
         c.usuario = uc->Atual().login;
+    // the form's opening gives the DANFE print the decimals its grids show
+    if (configurador) {
+        configurador->DANFe().CasasDecimais().SetqCom(nfeemissao::CasasQtdNFe(c.parametros));
+        configurador->DANFe().CasasDecimais().SetvUnCom(nfeemissao::CasasValorUnNFe(c.parametros));
+    }
     return std::make_unique<nfeemissao::NotaNFe>(conexao(), std::move(c));
 }
 
@@ -411,6 +450,9 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
             lojaNFe));
         auto* janela = new nfedesk::TFrmGerenciarNFE(*aberta->mesa, nfedesk::ListaNFe(db, lojaNFe), p);
         janela->SetTrabalhador(aberta->trabalhador.get());
+        mesaAbertaAgora() = aberta;
+        static RegeracaoPrograma regeracao(conexao, configurador);
+        janela->SetRegeracao(&regeracao);
         janela->SetDefinirPastaPDF([configurador](const QString& pasta) { configurador->DANFe().SetPathPDF(pasta); });
         if (BancoDados)
             janela->SetGeraSequencia(

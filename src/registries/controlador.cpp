@@ -427,12 +427,9 @@ std::optional<Recusa> ControladorRegistro::conferirValores() const
 
 QVariant ControladorRegistro::proximoCodigo()
 {
-    // A key column without a sequence: the next code is taken under a lock that lasts until the
-    // save's transaction ends, so two stations never take one code.
-    funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pT))"),
-                      {{QStringLiteral(":pT"), QStringLiteral("qvr_codigo_") + decl_.tabela.toLower()}}, db_);
-    return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(decl_.chave, decl_.tabela),
-                             {}, db_);
+    // A key column without a sequence: the next code under the table's lock until the save's
+    // transaction ends.
+    return funcoes::ProximoCodigoTabela(decl_.tabela, decl_.chave, db_);
 }
 
 QVariant ControladorRegistro::gravar()

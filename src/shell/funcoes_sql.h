@@ -38,6 +38,10 @@ QVariant ValorSQL(const QString& sql, const Parametros& parametros, QSqlDatabase
 QString ListaInteiros(const std::vector<qint64>& valores);
 // The array literal of items that need no quoting (numbers, ISO dates): "{1.50,2.00}".
 QString ListaArray(const QStringList& itens);
+// The next code of a key column without a sequence (the highest + 1), taken under a lock named
+// after the table that lasts until the caller's transaction ends, so two stations never take one
+// code. `tabela` and `chave` are the program's own names; run inside the saving transaction.
+qint64 ProximoCodigoTabela(const QString& tabela, const QString& chave, QSqlDatabase db);
 
 bool TabelaExiste(const QString& tabela, QSqlDatabase db);
 bool TabelaExisteZeosPG(const QString& tabela, QSqlDatabase db);

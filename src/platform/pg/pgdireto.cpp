@@ -11,6 +11,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -165,7 +166,7 @@ Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vecto
                                              t.ponteiros.data(), nullptr, nullptr, 0));
 }
 
-Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros)
+std::pair<QString, std::vector<Valor>> ParaPosicionais(const QString& sql, const ParametrosNomeados& parametros)
 {
     // longest names first, so ":pNome2" is never taken for ":pNome"
     std::vector<const std::pair<QString, QVariant>*> ordem;
@@ -182,7 +183,79 @@ Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const ParametrosNo
         else if (v.metaType().id() == QMetaType::Bool) valores[i] = v.toBool() ? QStringLiteral("t") : QStringLiteral("f");
         else valores[i] = v.toString();
     }
+    return {texto, valores};
+}
+
+Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros)
+{
+    const auto [texto, valores] = ParaPosicionais(sql, parametros);
     return Executa(db, texto, valores);
+}
+
+bool LinhaDireta::Nulo(int coluna) const
+{
+    if (m_valores) return !(*m_valores)[static_cast<size_t>(coluna)];
+    return PQgetisnull(m_r, m_i, coluna) != 0;
+}
+
+QString LinhaDireta::Texto(int coluna, QString* anterior) const
+{
+    if (m_valores) {
+        const Valor& v = (*m_valores)[static_cast<size_t>(coluna)];
+        return v ? *v : QString();
+    }
+    if (PQgetisnull(m_r, m_i, coluna)) return QString();
+    const QUtf8StringView bytes(PQgetvalue(m_r, m_i, coluna), PQgetlength(m_r, m_i, coluna));
+    if (!anterior) return bytes.toString();
+    if (!QAnyStringView::equal(QStringView(*anterior), bytes)) *anterior = bytes.toString();
+    return *anterior;
+}
+
+int LinhaDireta::Inteiro(int coluna) const
+{
+    if (m_valores) {
+        const Valor& v = (*m_valores)[static_cast<size_t>(coluna)];
+        return v ? v->toInt() : 0;
+    }
+    return PQgetisnull(m_r, m_i, coluna) ? 0 : std::atoi(PQgetvalue(m_r, m_i, coluna));
+}
+
+int LinhaDireta::Total() const { return m_r ? PQntuples(m_r) : m_total; }
+
+void Percorrer(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros,
+               const std::function<void(const LinhaDireta&)>& linha)
+{
+    if (!db.isValid() || !db.isOpen())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    PGconn* conn = conexaoLivre(db);
+    LinhaDireta l;
+    if (!conn) {
+        const Resultado res = pelaCamadaSql(db, sql, parametros);
+        l.m_total = static_cast<int>(res.linhas.size());
+        for (const std::vector<Valor>& v : res.linhas) {
+            l.m_valores = &v;
+            linha(l);
+        }
+        return;
+    }
+    const Textos t(parametros);
+    PGresult* r = PQexecParams(conn, sql.toUtf8().constData(), static_cast<int>(t.ponteiros.size()), nullptr,
+                               t.ponteiros.data(), nullptr, nullptr, 0);
+    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (st != PGRES_TUPLES_OK) {
+        lerResultado(conn, r);  // raises the server's error (or gives back a result without rows)
+        return;
+    }
+    struct Limpa {
+        PGresult* r;
+        ~Limpa() { PQclear(r); }
+    } limpa{r};
+    l.m_r = r;
+    const int n = PQntuples(r);
+    for (int i = 0; i < n; ++i) {
+        l.m_i = i;
+        linha(l);
+    }
 }
 
 QVariant Converter(const Valor& v, unsigned tipo)

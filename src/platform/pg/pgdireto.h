@@ -10,9 +10,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
+
+struct pg_result;  // libpq's result
 
 namespace pgdireto {
 
@@ -37,6 +40,32 @@ Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vecto
 
 // The same with named parameters (":pNOME"): each name becomes one $n, values as text.
 Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros);
+// One row of a result read in place, valid during the call that hands it over: each value taken
+// as it is needed, without a copy of the whole result first.
+class LinhaDireta {
+public:
+    bool Nulo(int coluna) const;
+    // The text (empty for null). With `anterior`, the same text as the last one kept there is
+    // given as that string, shared, and a new one is kept there: for the repeated values of long lists.
+    QString Texto(int coluna, QString* anterior = nullptr) const;
+    int Inteiro(int coluna) const;  // 0 for null
+    int Total() const;              // the rows of the whole result
+
+private:
+    friend void Percorrer(QSqlDatabase, const QString&, const std::vector<Valor>&, const std::function<void(const LinhaDireta&)>&);
+    ::pg_result* m_r = nullptr;
+    int m_i = 0;
+    const std::vector<Valor>* m_valores = nullptr;  // through the SQL layer
+    int m_total = 0;
+};
+
+// The statement's rows handed one by one to `linha`, read in place from libpq's result (the same
+// round trip as Executa): for long lists read once.
+void Percorrer(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros,
+               const std::function<void(const LinhaDireta&)>& linha);
+// The named parameters (":pNOME") as $n, as ExecutaNomeado takes them.
+std::pair<QString, std::vector<Valor>> ParaPosicionais(const QString& sql, const ParametrosNomeados& parametros);
+
 // A value of a column of the result as the SQL layer would give it (bool, whole number, date,
 // timestamp; numeric stays exact text).
 QVariant Converter(const Valor& v, unsigned tipo);

@@ -549,7 +549,8 @@ QByteArray AutoridadeFiscal::Impl::autorizar(const QByteArray &nfe, const QByteA
             && doc.numero == numero)
             return rejeitar(539, "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" + k.toLatin1()
                                      + "]");
-    if (rot && rot->tipo == Roteiro::Tipo::Rejeitar && rot->cStat != 301 && rot->cStat != 302)
+    if (rot && rot->tipo == Roteiro::Tipo::Rejeitar && rot->cStat != 110 && rot->cStat != 150 && rot->cStat != 301
+        && rot->cStat != 302)
         return rejeitar(rot->cStat, rot->xMotivo.toUtf8());
     Documento doc;
     doc.chave = chave;

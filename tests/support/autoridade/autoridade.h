@@ -30,7 +30,7 @@ namespace qvrtest {
 // One scripted change, taken by the first request of its service.
 struct Roteiro {
     enum class Tipo {
-        Rejeitar,        // the document's protocol gets cStat / xMotivo (a 301 or 302 is a denial, kept)
+        Rejeitar,        // the document's protocol gets cStat / xMotivo (110, 301, 302 a denial and 150 a late authorisation, kept)
         Status,          // the status answer's cStat / xMotivo / xObs, tMed and clock offset in minutes
         Recibo103,       // a synchronous request answered 103 with a receipt
         Processando,     // the receipt answers 105 `vezes` times first

@@ -45,6 +45,23 @@ public:
     virtual void DefinirMesa(MesaDoFormularioNFe* mesa) { (void)mesa; }
 };
 
+// The generation of a stored note again before the desk transmits it ("Deseja gerar a nota
+// novamente antes de transmitir?"). The generation lives outside the desk, which reaches it only
+// through this; the default generates nothing, and the desk then asks nothing.
+class RegeracaoNFe {
+public:
+    virtual ~RegeracaoNFe() = default;
+    virtual bool Disponivel() const { return false; }
+    // Empty when the note's document was generated and stored again; otherwise why not (nothing
+    // stored: the note keeps its last good file).
+    virtual QString Regerar(int loja, int numero)
+    {
+        (void)loja;
+        (void)numero;
+        return QString();
+    }
+};
+
 // The form in use: the registered one, else the do-nothing default.
 FormularioNFe& FormularioNFeAtual();
 // Registers the entry form (nullptr gives the default back). Not owned.

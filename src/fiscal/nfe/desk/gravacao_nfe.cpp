@@ -2,6 +2,7 @@
 
 #include "fiscal/nfe/desk/diario_operacoes.h"
 #include "fiscal/nfe/desk/situacao_nota.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/bancodados.h"
 
 #include <QSqlQuery>
@@ -28,44 +29,60 @@ ResultadoGravacao GravacaoNFe::Gravar(int numero, const RespostaNFe& r)
     ResultadoGravacao res;
     funcoes::EmTransacao(m_db, [&] {
         res = ResultadoGravacao();
-        QSqlQuery q(m_db);
-        funcoes::Executa(q,
-                         QStringLiteral("SELECT COALESCE(protocolo_nfe, ''), COALESCE(cstat, 0), "
-                                        "COALESCE(estoque_baixado, 'N'), COALESCE(cancela, '') "
-                                        "FROM nota1 WHERE numero = :pNumero")
-                             + m_loja.Condicao() + QStringLiteral(" FOR UPDATE"),
-                         m_loja.Com({{QStringLiteral(":pNumero"), numero}}));
-        if (!q.next())
+        // one statement: the request's journal row closed (whatever path brought the answer), the
+        // row read under its lock, and the items that take stock, in code order as every posting
+        // locks products
+        const pgdireto::Resultado q = pgdireto::ExecutaNomeado(
+            m_db,
+            QStringLiteral("WITH fechada AS (UPDATE nfe_operacoes SET aberta = NULL, estado = :pEstado, fechada_em = CURRENT_TIMESTAMP "
+                           "WHERE loja = :pLojaNova AND numero = :pNumero AND tipo = :pTipo AND aberta = 'S' RETURNING 1) "
+                           "SELECT COALESCE(n.protocolo_nfe, ''), COALESCE(n.cstat, 0), COALESCE(n.estoque_baixado, 'N'), "
+                           "COALESCE(n.cancela, ''), (SELECT string_agg(i.codigo_produto || ' ' || i.qtd::text, ',' "
+                           "ORDER BY i.codigo_produto, i.pk) FROM nota2 i WHERE i.numero = n.numero")
+                + (m_loja.loja ? QStringLiteral(" AND i.loja = n.loja") : QString())
+                + QStringLiteral(" AND i.codigo_produto IS NOT NULL AND i.cfop IN (SELECT cfop FROM cfop WHERE baixar_estoque_nfe = true)), "
+                                 "(SELECT count(*) FROM fechada) FROM nota1 n WHERE n.numero = :pNumero")
+                + m_loja.Condicao().replace(QStringLiteral(" loja "), QStringLiteral(" n.loja ")) + QStringLiteral(" FOR UPDATE OF n"),
+            m_loja.Com({{QStringLiteral(":pNumero"), numero},
+                        {QStringLiteral(":pEstado"), kOperacaoGravada},
+                        {QStringLiteral(":pLojaNova"), m_loja.LojaNova()},
+                        {QStringLiteral(":pTipo"), TextoOperacao(TipoOperacao::Autorizacao)}}));
+        if (q.vazio())
             throw UFuncoesProdutos::EEstoque(QStringLiteral("Nota %1 não encontrada.").arg(numero));
-        const bool mesma = q.value(0).toString() == r.protocolo && q.value(1).toInt() == r.cStat;
-        const bool baixado = q.value(2).toString() == QLatin1String("S");
-        // the request's journal row closes with the recording, whatever path brought the answer
-        DiarioOperacoes::Fechar(m_db, m_loja.LojaNova(), numero, TipoOperacao::Autorizacao, kOperacaoGravada);
-        if (q.value(3).toString() == QLatin1String("S"))
+        const std::vector<pgdireto::Valor>& l = q.linhas.front();
+        const bool mesma = l[0].value_or(QString()) == r.protocolo && l[1].value_or(QString()).toInt() == r.cStat;
+        const bool baixado = l[2].value_or(QString()) == QLatin1String("S");
+        if (l[3].value_or(QString()) == QLatin1String("S"))
             return;
-        if (!mesma) {
-            QSqlQuery u(m_db);
-            funcoes::Executa(
-                u,
-                QStringLiteral("UPDATE nota1 SET chave_nfe = :pChave, protocolo_nfe = :pProtocolo, "
-                               "recibo_nfe = COALESCE(NULLIF(:pRecibo, ''), recibo_nfe), status = :pStatus, "
-                               "cstat = :pcStat, arquivo_transmitido = :pXML, "
-                               "nome_arquivo = COALESCE(NULLIF(:pNome, ''), nome_arquivo) WHERE numero = :pNumero")
-                    + m_loja.Condicao(),
-                m_loja.Com({{QStringLiteral(":pChave"), r.chave},
-                            {QStringLiteral(":pProtocolo"), r.protocolo},
-                            {QStringLiteral(":pRecibo"), r.recibo},
-                            {QStringLiteral(":pStatus"), r.xMotivo},
-                            {QStringLiteral(":pcStat"), r.cStat},
-                            {QStringLiteral(":pXML"), QString::fromUtf8(r.xml)},
-                            {QStringLiteral(":pNome"), r.nomeArquivo},
-                            {QStringLiteral(":pNumero"), numero}}));
+        const bool baixar = autorizada && !baixado;
+        if (!mesma || baixar) {
+            QStringList sets;
+            funcoes::Parametros p{{QStringLiteral(":pNumero"), numero}};
+            if (!mesma) {
+                sets << QStringLiteral("chave_nfe = :pChave, protocolo_nfe = :pProtocolo, recibo_nfe = COALESCE(NULLIF(:pRecibo, ''), recibo_nfe), "
+                                       "status = :pStatus, cstat = :pcStat, arquivo_transmitido = :pXML, "
+                                       "nome_arquivo = COALESCE(NULLIF(:pNome, ''), nome_arquivo)");
+                p.insert(p.end(), {{QStringLiteral(":pChave"), r.chave},
+                                   {QStringLiteral(":pProtocolo"), r.protocolo},
+                                   {QStringLiteral(":pRecibo"), r.recibo},
+                                   {QStringLiteral(":pStatus"), r.xMotivo},
+                                   {QStringLiteral(":pcStat"), r.cStat},
+                                   {QStringLiteral(":pXML"), QString::fromUtf8(r.xml)},
+                                   {QStringLiteral(":pNome"), r.nomeArquivo}});
+            }
+            // marked with the stock it takes below, in the same transaction
+            if (baixar)
+                sets << QStringLiteral("estoque_baixado = 'S'");
+            pgdireto::ExecutaNomeado(m_db, QStringLiteral("UPDATE nota1 SET ") + sets.join(QStringLiteral(", "))
+                                               + QStringLiteral(" WHERE numero = :pNumero") + m_loja.Condicao(),
+                                     m_loja.Com(p));
             res.gravada = true;
         }
-        if (autorizada && !baixado) {
-            res.itensBaixados = MoverEstoque(numero, -1, QStringLiteral("Saída por NF-e %1").arg(numero));
-            MarcarEstoque(numero, true);
-            res.gravada = true;
+        if (baixar) {
+            std::vector<std::pair<qint64, Decimal>> itens;
+            for (const QString& x : l[4].value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                itens.emplace_back(x.section(QLatin1Char(' '), 0, 0).toLongLong(), Decimal::fromString(x.section(QLatin1Char(' '), 1, 1)));
+            res.itensBaixados = Movimentar(itens, numero, -1, QStringLiteral("Saída por NF-e %1").arg(numero));
         }
         if (AntesDeConfirmar)
             AntesDeConfirmar();
@@ -200,7 +217,6 @@ void GravacaoNFe::MarcarEstoque(int numero, bool baixado)
 
 int GravacaoNFe::MoverEstoque(int numero, int sinal, const QString& motivo)
 {
-    UFuncoesProdutos::ServicoEstoque servico(m_db, m_sessao);
     QSqlQuery q(m_db);
     // product rows are locked in code order, as every posting does
     funcoes::Executa(q,
@@ -212,6 +228,12 @@ int GravacaoNFe::MoverEstoque(int numero, int sinal, const QString& motivo)
     std::vector<std::pair<qint64, Decimal>> itens;
     while (q.next())
         itens.emplace_back(q.value(0).toLongLong(), Decimal::fromString(q.value(1).toString()));
+    return Movimentar(itens, numero, sinal, motivo);
+}
+
+int GravacaoNFe::Movimentar(const std::vector<std::pair<qint64, Decimal>>& itens, int numero, int sinal, const QString& motivo)
+{
+    UFuncoesProdutos::ServicoEstoque servico(m_db, m_sessao);
     for (const auto& [codigo, qtd] : itens) {
         UFuncoesProdutos::Movimento m;
         m.codigo = codigo;

@@ -15,6 +15,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace nfedesk {
 
@@ -70,6 +72,8 @@ public:
 private:
     // Moves the stock of the items whose CFOP takes stock: out (-1) or back (+1); the item count.
     int MoverEstoque(int numero, int sinal, const QString& motivo);
+    // The stock of the items (product code, quantity) moved by the sign, in their order.
+    int Movimentar(const std::vector<std::pair<qint64, Decimal>>& itens, int numero, int sinal, const QString& motivo);
     void MarcarEstoque(int numero, bool baixado);
 
     QSqlDatabase m_db;

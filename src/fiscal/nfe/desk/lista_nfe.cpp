@@ -1,9 +1,9 @@
 #include "fiscal/nfe/desk/lista_nfe.h"
 
+#include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
 #include <QLocale>
-#include <QSqlQuery>
 
 #include <utility>
 
@@ -89,45 +89,66 @@ ListaNFe::ListaNFe(QSqlDatabase db, LojaNFe loja) : m_db(std::move(db)), m_loja(
 
 std::vector<LinhaNFe> ListaNFe::Periodo(const QDate& de, const QDate& ate)
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
+    // the period's notes and every one with an open journal row, read in place through libpq, the
+    // repeated texts of the columns shared
     const QString loja = m_loja.loja ? QStringLiteral(" AND n.loja = :wL") : QString();
-    funcoes::Executa(
-        q,
-        QStringLiteral("SELECT n.numero, n.loja, n.emissao, n.natureza, n.codigo_cliente, n.nome_cliente, n.valor_nota::text, "
-                       "n.tipo, COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.chave_nfe, ''), "
+    const auto [sql, valores] = pgdireto::ParaPosicionais(
+        QStringLiteral("SELECT n.numero, n.loja, n.emissao, n.natureza, COALESCE(n.codigo_cliente, 0), n.nome_cliente, "
+                       "n.valor_nota::text, COALESCE(n.tipo, '0'), COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.chave_nfe, ''), "
                        "COALESCE(n.protocolo_nfe, ''), COALESCE(n.cancela, ''), COALESCE(n.inutilizado, ''), o.tipo, "
-                       "o.estacao, o.aberta_em, COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' AND o.loja = n.loja "
-                       "AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, o.numero) "
+                       "o.estacao, o.aberta_em, COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' "
+                       "AND o.loja = n.loja AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, o.numero) "
                        "WHERE (n.emissao BETWEEN :dataIni AND :dataFim OR o.pk IS NOT NULL)")
             + loja + QStringLiteral(" ORDER BY n.numero, n.loja"),
         m_loja.Com({{QStringLiteral(":dataIni"), de}, {QStringLiteral(":dataFim"), ate}}));
     std::vector<LinhaNFe> out;
-    while (q.next()) {
+    QString anteriores[18];
+    QDate emissao;
+    QString emissaoTexto, statusAnterior, cancelaAnterior, inutilizadoAnterior;
+    int cstatAnterior = -1;
+    Situacao situacaoAnterior = Situacao::Outra;
+    pgdireto::Percorrer(m_db, sql, valores, [&](const pgdireto::LinhaDireta& x) {
+        if (out.empty())
+            out.reserve(size_t(x.Total()));
         LinhaNFe l;
-        l.numero = q.value(0).toInt();
-        l.loja = q.value(1).toInt();
-        l.emissao = q.value(2).toDate();
-        l.natureza = q.value(3).toString();
-        l.codigoCliente = q.value(4).toInt();
-        l.nomeCliente = q.value(5).toString();
-        l.valorNota = q.value(6).toString();
-        l.tipo = q.value(7).toInt();
-        l.status = q.value(8).toString();
-        l.cstat = q.value(9).toInt();
-        l.chave = q.value(10).toString();
-        l.protocolo = q.value(11).toString();
-        l.cancela = q.value(12).toString();
-        l.inutilizado = q.value(13).toString();
-        l.situacao = LerSituacao(l.status, l.cstat, l.cancela, l.inutilizado);
-        l.recibo = q.value(17).toString();
-        if (!q.value(14).isNull()) {
-            l.pendencia = LerOperacao(q.value(14).toString());
-            l.pendenciaEstacao = q.value(15).toInt();
-            l.pendenciaDesde = q.value(16).toDateTime();
+        l.numero = x.Inteiro(0);
+        l.loja = x.Inteiro(1);
+        const QString dia = x.Texto(2, &anteriores[2]);
+        if (dia != emissaoTexto) {
+            emissaoTexto = dia;
+            emissao = QDate::fromString(dia, Qt::ISODate);
+        }
+        l.emissao = emissao;
+        l.natureza = x.Texto(3, &anteriores[3]);
+        l.codigoCliente = x.Inteiro(4);
+        l.nomeCliente = x.Texto(5);
+        l.valorNota = x.Texto(6);
+        l.tipo = x.Inteiro(7);
+        l.status = x.Texto(8, &anteriores[8]);
+        l.cstat = x.Inteiro(9);
+        l.chave = x.Texto(10);
+        l.protocolo = x.Texto(11);
+        l.cancela = x.Texto(12, &anteriores[12]);
+        l.inutilizado = x.Texto(13, &anteriores[13]);
+        // the situation read again only when its texts change from the last row's
+        if (l.cstat != cstatAnterior || !l.status.isSharedWith(statusAnterior) || !l.cancela.isSharedWith(cancelaAnterior)
+            || !l.inutilizado.isSharedWith(inutilizadoAnterior)) {
+            situacaoAnterior = LerSituacao(l.status, l.cstat, l.cancela, l.inutilizado);
+            cstatAnterior = l.cstat;
+            statusAnterior = l.status;
+            cancelaAnterior = l.cancela;
+            inutilizadoAnterior = l.inutilizado;
+        }
+        l.situacao = situacaoAnterior;
+        l.recibo = x.Texto(17, &anteriores[17]);
+        if (!x.Nulo(14)) {
+            l.pendencia = LerOperacao(x.Texto(14));
+            l.pendenciaEstacao = x.Inteiro(15);
+            // "2026-01-15 10:30:00.123456": to the second
+            l.pendenciaDesde = QDateTime::fromString(x.Texto(16).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         }
         out.push_back(std::move(l));
-    }
+    });
     return out;
 }
 

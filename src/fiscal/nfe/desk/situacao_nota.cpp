@@ -17,6 +17,9 @@ Situacao LerSituacao(const QString& status, int cstat, const QString& cancela, c
         return Situacao::Gerada;
     if (status == QLatin1String("DPEC") || status == QLatin1String("FS-DA"))
         return Situacao::Contingencia;
+    // an answer recorded with its own reason text (150 "fora de prazo", the denials)
+    if (CstatAutorizada(cstat))
+        return Situacao::Autorizada;
     if (CstatDenegada(cstat))
         return Situacao::Denegada;
     return Situacao::Outra;
@@ -29,7 +32,7 @@ bool CstatAutorizada(int cstat)
 
 bool CstatDenegada(int cstat)
 {
-    return cstat == 301 || cstat == 302;
+    return cstat == 110 || cstat == 301 || cstat == 302;
 }
 
 }  // namespace nfedesk

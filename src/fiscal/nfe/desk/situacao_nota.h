@@ -18,9 +18,18 @@ inline const QString kStatusInutilizada = QStringLiteral("inutilizacao de numero
 
 Situacao LerSituacao(const QString& status, int cstat, const QString& cancela, const QString& inutilizado);
 
+// The quantity of a sale item that authorised NF-e already invoiced, as a scalar subquery over
+// the SQL expressions of the sale's number and the item's key (the caller's own column names).
+inline QString SqlQtdFaturadaNFe(const QString& numeroVenda, const QString& pkItem)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(fn2.qtd), 0) FROM nota2 fn2 JOIN nota1 fn1 ON fn1.numero = fn2.numero "
+                          "AND fn1.loja = fn2.loja WHERE fn2.numero_vendas1 = %1 AND fn2.pk_vendas2 = %2 AND fn1.status = '%3')")
+        .arg(numeroVenda, pkItem, kStatusAutorizada);
+}
+
 // A status code the authority gives an authorised note (100, or 150 out of time).
 bool CstatAutorizada(int cstat);
-// A status code of a denial of use (301, 302).
+// A status code of a denial of use (110 of the older layouts, 301, 302).
 bool CstatDenegada(int cstat);
 
 }  // namespace nfedesk

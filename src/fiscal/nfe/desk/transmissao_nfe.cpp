@@ -24,7 +24,7 @@ const QString kErroCancelamentoNota = QStringLiteral("Erro no momento de efetuar
 
 TransmissaoNFe::TransmissaoNFe(QSqlDatabase db, DiarioOperacoes& diario, RIDOzNFe& nfe, LojaNFe loja,
                                UFuncoesProdutos::Sessao sessao, QString pastaGerados)
-    : m_db(db), m_diario(diario), m_nfe(nfe), m_loja(loja), m_pastaGerados(std::move(pastaGerados)),
+    : m_db(db), m_diario(diario), m_nfe(nfe), m_loja(loja), m_sessao(sessao), m_pastaGerados(std::move(pastaGerados)),
       m_gravacao(db, loja, std::move(sessao))
 {
 }

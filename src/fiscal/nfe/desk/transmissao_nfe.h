@@ -128,6 +128,12 @@ public:
     // station holds is given back with its station named.
     std::vector<PendenciaResolvida> ResolverPendencias();
 
+    // The same desk (connections, journal, component, session) on the notes of another store.
+    TransmissaoNFe NaLoja(LojaNFe loja) const
+    {
+        return TransmissaoNFe(m_db, m_diario, m_nfe, loja, m_sessao, m_pastaGerados);
+    }
+
     GravacaoNFe& Gravacao() { return m_gravacao; }
     DiarioOperacoes& Diario() { return m_diario; }
     // The component the calls go through (its last answers are read by the consultation window).
@@ -198,6 +204,7 @@ private:
     DiarioOperacoes& m_diario;
     RIDOzNFe& m_nfe;
     LojaNFe m_loja;
+    UFuncoesProdutos::Sessao m_sessao;
     QString m_pastaGerados;
     GravacaoNFe m_gravacao;
 };

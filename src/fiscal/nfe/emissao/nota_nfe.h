@@ -112,6 +112,8 @@ public:
 
     // Closing: the question is due ("Está nota Ainda não Foi Gerada...").
     bool PerguntaAoFechar() const { return m_editando && !m_transmitir; }
+    // The last generation's question was answered yes: the form closes and hands the note back.
+    bool TransmissaoPedida() const { return m_transmitir; }
     // The answer to it: yes stores "Em Digitação" (a failure is told and the form stays), no tells
     // the user to finish. Ok: the form may close.
     RespostaNFe ResponderFechamento(bool salvarParaDepois);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,11 @@ struct ParametrosEmissaoNFe {
     bool controlarSaldoVenda = false;      // CONTROLAR_SALDO_VENDA
     bool pesoVolumesAuto = false;          // calcular_peso_volumes_auto_nfe
 };
+
+// The decimals of quantities and unit prices the form shows, which its opening gives the DANFE
+// print too: quantities 2 to 7, unit prices 2 to 6.
+inline int CasasQtdNFe(const ParametrosEmissaoNFe& p) { return std::clamp(p.casasQtd, 2, 7); }
+inline int CasasValorUnNFe(const ParametrosEmissaoNFe& p) { return std::clamp(p.casasValor, 2, 6); }
 
 // What a generation leaves: a signed, schema-valid document, or the reason it is not there.
 struct GeracaoNFe {

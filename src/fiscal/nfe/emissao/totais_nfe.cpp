@@ -8,13 +8,21 @@ namespace {
 
 bool ipiTributadoTotais(const QString& cst)
 {
-    const QString c = cst.trimmed();
+    const QString c = CodigoSituacaoNFe(cst);
     return c == QLatin1String("00") || c == QLatin1String("49") || c == QLatin1String("50") || c == QLatin1String("99");
 }
 
 Currency centavosTotais(Currency c) { return c.roundABNT(2); }
 
 }  // namespace
+
+QString CodigoSituacaoNFe(const QString& armazenado)
+{
+    const QString c = armazenado.trimmed().toUpper();
+    if (c.size() == 3 && c.front() == QLatin1Char('0') && c.at(1).isDigit() && c.at(2).isDigit())
+        return c.mid(1);
+    return c;
+}
 
 Currency MoedaTexto(const QString& texto)
 {

@@ -85,6 +85,10 @@ void TotalizarNota(const TotaisItensNFe& itens, ValoresNotaNFe& v);
 // The item rows of a note in pk order, in one round trip.
 std::vector<ItemTotalNFe> LerItensTotais(QSqlDatabase db, int numero, int loja);
 
+// The two-digit code of a stored IPI, PIS or COFINS situation: the tax dialog stores "01 ", the
+// file import "0" and the code ("001"); both read "01".
+QString CodigoSituacaoNFe(const QString& armazenado);
+
 // Money of a NUMERIC text as the database writes it ("12.3400"); zero for null or empty.
 Currency MoedaTexto(const QString& texto);
 Decimal DecimalTexto(const QString& texto);

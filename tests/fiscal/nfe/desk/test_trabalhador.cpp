@@ -108,6 +108,8 @@ TEST_F(MesaNFeTrabalhador, JanelaTransmiteAtrasDoPainel)
     nfedesk::TFrmGerenciarNFE janela(m, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}),
                                      nfedesk::ParametrosMesaNFe{1, cnpj, 35});
     janela.SetTrabalhador(&t);
+    // the panel follows the worker itself
+    EXPECT_TRUE(static_cast<bool>(t.aoMudar));
     janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
     janela.Grade()->setCurrentCell(0, 0);
     bool painelVisto = false;

@@ -151,6 +151,8 @@ TEST_F(EmissaoJanela, FormularioDaMesaDevolveOPedidoAoFechar)
     f->Botao(QStringLiteral("Salvar e Gerar - [F4]"))->click();
     EXPECT_EQ(mesa.gravadas, std::vector<int>{numero});
     EXPECT_EQ(cabecalho(f->Nota(), QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
+    // the transmission wanted: the form closed itself, and closing it again hands nothing back twice
+    EXPECT_FALSE(f->isVisible());
     f->close();
     QApplication::processEvents();
     EXPECT_EQ(mesa.fechadas, std::vector<int>{numero});

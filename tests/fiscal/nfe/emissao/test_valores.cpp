@@ -29,6 +29,22 @@ protected:
     }
 };
 
+// The decimals the form's grids show and its opening gives the DANFE print: quantities 2 to 7,
+// unit prices 2 to 6, a count outside taken to the nearest end.
+TEST(EmissaoCasasDecimais, QuantidadeEValorUnitario)
+{
+    const struct {
+        int qtd, valor, qtdForm, valorForm;
+    } casos[] = {{2, 2, 2, 2}, {3, 4, 3, 4}, {7, 6, 7, 6}, {7, 7, 7, 6}, {0, 1, 2, 2}, {9, 9, 7, 6}};
+    for (const auto& c : casos) {
+        ParametrosEmissaoNFe p;
+        p.casasQtd = c.qtd;
+        p.casasValor = c.valor;
+        EXPECT_EQ(CasasQtdNFe(p), c.qtdForm) << c.qtd;
+        EXPECT_EQ(CasasValorUnNFe(p), c.valorForm) << c.valor;
+    }
+}
+
 TEST_F(EmissaoValores, PlanoRecalculoETipoDePagamento)
 {
     auto n = comValor("100.00");

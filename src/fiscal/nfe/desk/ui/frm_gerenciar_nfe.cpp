@@ -160,6 +160,7 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
 
 TFrmGerenciarNFE::~TFrmGerenciarNFE()
 {
+    SetTrabalhador(nullptr);
     FormularioNFeAtual().DefinirMesa(nullptr);
 }
 
@@ -208,9 +209,7 @@ void TFrmGerenciarNFE::FormularioFechado(int numero)
         if (p->acao == PedidoMesaNFe::Acao::ImprimirContingencia) {
             Mostrar(m_mesa.ImprimirDanfe({p->numero}));
         } else {
-            const int numero = p->numero;
-            const int forma = formaEmissao;
-            ChamarEMostrar([numero, forma](TransmissaoNFe& m) { return m.Transmitir(numero, forma); });
+            TransmitirNota(p->numero, p->loja, false);
         }
         Localizar(p->numero);
     }
@@ -298,7 +297,16 @@ void TFrmGerenciarNFE::Mostrar(const ResultadoNFe& r)
 
 void TFrmGerenciarNFE::SetTrabalhador(TrabalhadorNFe* t)
 {
+    if (m_trabalhador)
+        m_trabalhador->aoMudar = nullptr;
     m_trabalhador = t;
+    // the waiting panel follows the worker, whoever gave it the task
+    if (t)
+        t->aoMudar = [this](bool ocupado) {
+            m_espera->Mostrar(ocupado);
+            if (!ocupado)
+                AtualizarBotoes();
+        };
 }
 
 template <class T>
@@ -308,17 +316,8 @@ std::optional<T> TFrmGerenciarNFE::Chamar(const std::function<T(TransmissaoNFe&)
         return f(m_mesa);
     if (m_trabalhador->Ocupado())
         return std::nullopt;
-    m_espera->Mostrar(true);
-    std::optional<T> valor;
-    try {
-        valor = m_trabalhador->Executar<T>(f);
-    } catch (...) {
-        m_espera->Mostrar(false);
-        AtualizarBotoes();
-        throw;
-    }
-    m_espera->Mostrar(false);
-    AtualizarBotoes();
+    // the panel shows while the worker runs it (aoMudar), also when it raises
+    std::optional<T> valor = m_trabalhador->Executar<T>(f);
     if (const auto adiado = std::exchange(m_formularioAdiado, std::nullopt))
         QTimer::singleShot(0, this, [this, numero = *adiado] { FormularioFechado(numero); });
     return valor;
@@ -354,10 +353,36 @@ QPushButton* TFrmGerenciarNFE::Acao(const QString& legenda) const
 
 void TFrmGerenciarNFE::Transmitir()
 {
-    if (const int numero = NumeroAtual()) {
-        const int forma = formaEmissao;
-        ChamarEMostrar([numero, forma](TransmissaoNFe& m) { return m.Transmitir(numero, forma); });
+    if (const LinhaNFe* l = Atual())
+        TransmitirNota(l->numero, l->loja, true);
+}
+
+void TFrmGerenciarNFE::TransmitirNota(int numero, int loja, bool perguntar)
+{
+    const int forma = formaEmissao;
+    const LinhaNFe* l = Atual();
+    const bool geravel = l && l->numero == numero && (l->situacao == Situacao::Gerada || l->situacao == Situacao::Contingencia);
+    if (perguntar && geravel && forma != 3 && forma != 4 && m_regeracao->Disponivel()) {
+        // an answer the authority already holds is recorded first: a document generated again would
+        // no longer be the one it authorised
+        const auto consulta = Chamar<ResultadoNFe>([numero](TransmissaoNFe& m) { return m.Consultar(numero); });
+        if (!consulta)
+            return;
+        if (consulta->tipo == ResultadoNFe::Tipo::Atualizada || consulta->tipo == ResultadoNFe::Tipo::NaoGravada) {
+            Mostrar(*consulta);
+            return;
+        }
+        if (funcoes::Pergunta(QStringLiteral("Deseja gerar a nota novamente antes de transmitir?"))) {
+            const QString erro = m_regeracao->Regerar(loja, numero);
+            if (!erro.isEmpty()) {
+                // nothing is sent: the note keeps its last good file
+                funcoes::Erro(QStringLiteral("A nota não foi gerada novamente e não foi transmitida:\r") + erro);
+                Recarregar();
+                return;
+            }
+        }
     }
+    ChamarEMostrar([numero, forma](TransmissaoNFe& m) { return m.Transmitir(numero, forma); });
 }
 
 void TFrmGerenciarNFE::ConsultarSefaz()

@@ -62,6 +62,8 @@ public:
     void SetTrabalhador(TrabalhadorNFe* t);
     // The DANFE's PDF folder ("Salvar PDF" and the letter's PDF leave it set).
     void SetDefinirPastaPDF(std::function<void(const QString&)> f) { m_definirPastaPDF = std::move(f); }
+    // The generation again before a transmission the user starts (not owned; nullptr: none).
+    void SetRegeracao(RegeracaoNFe* r) { m_regeracao = r ? r : &m_semRegeracao; }
     // The store's sequence of the duplication (TBancoDados::GeraSequencia).
     void SetGeraSequencia(GeraSequenciaNFe f) { m_geraSequencia = std::move(f); }
     // The consultation window, once built (tests answer it before it is shown).
@@ -102,6 +104,9 @@ private:
     // Shows an operation's answer in the box its kind asks for, then reloads the list.
     void Mostrar(const ResultadoNFe& r);
     void Transmitir();
+    // The transmission of a listed note; `perguntar`: the user started it, so the generation again
+    // is offered first (a note the form hands back was just generated).
+    void TransmitirNota(int numero, int loja, bool perguntar);
     void ConsultarSefaz();
     void Cancelar();
     void Inutilizar();
@@ -135,6 +140,8 @@ private:
     PedirTextoInicial m_pedirTextoInicial;
     PedirPasta m_pedirPasta;
     TrabalhadorNFe* m_trabalhador = nullptr;
+    RegeracaoNFe m_semRegeracao;
+    RegeracaoNFe* m_regeracao = &m_semRegeracao;
     PainelEsperaNFe* m_espera = nullptr;
     std::function<void(const QString&)> m_definirPastaPDF;
     GeraSequenciaNFe m_geraSequencia;

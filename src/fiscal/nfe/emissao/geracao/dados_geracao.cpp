@@ -1,5 +1,7 @@
 #include "fiscal/nfe/emissao/geracao/dados_geracao.h"
 
+#include "fiscal/nfe/desk/situacao_nota.h"
+
 #include "platform/pg/pgdireto.h"
 
 namespace nfegeracao {
@@ -184,9 +186,10 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         + QStringLiteral(
               ", (SELECT v2.qtd FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' "
               "   WHERE v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1) AS saldo_qtd_venda"
-              ", (SELECT COALESCE(SUM(x.qtd), 0) FROM nota2 x JOIN nota1 y ON y.numero = x.numero AND y.loja = x.loja "
-              "   WHERE x.numero_vendas1 = i.numero_vendas1 AND x.pk_vendas2 = i.pk_vendas2 AND y.status = 'Autorizado o uso da NF-e') "
-              "  AS saldo_qtd_nfe "
+              ", ")
+        + nfedesk::SqlQtdFaturadaNFe(QStringLiteral("i.numero_vendas1"), QStringLiteral("i.pk_vendas2"))
+        + QStringLiteral(
+              " AS saldo_qtd_nfe "
               "FROM nota2 i "
               "LEFT JOIN produtos p ON p.codigo = i.codigo_produto AND p.ativo = true "
               "LEFT JOIN LATERAL (SELECT * FROM ncm WHERE ncm.ncm = i.ncm ORDER BY ncm.pk LIMIT 1) m ON true "

@@ -1,8 +1,7 @@
 #include "fiscal/nfe/emissao/geracao/gerador_nfe.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
-#include "fiscal/nfe/desk/edicao_nfe.h"
-#include "fiscal/nfe/desk/situacao_nota.h"
+#include "fiscal/nfe/desk/sobrescrita_nfe.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
@@ -286,29 +285,20 @@ bool GeradorNFe::Gravar(int loja, int numero, ResultadoGeracaoNFe& r)
     try {
         funcoes::EmTransacao(m_db, [&] {
             recusa.clear();
-            QSqlQuery q(m_db);
-            funcoes::Executa(q,
-                             u"SELECT COALESCE(status, ''), COALESCE(cstat, 0), COALESCE(cancela, ''), COALESCE(inutilizado, '') "
-                             "FROM nota1 WHERE numero = :pNumero AND loja = :pLoja FOR UPDATE"_s,
-                             chave);
-            if (!q.next()) {
+            const nfedesk::EstadoGravadoNFe e = nfedesk::LerEstadoGravado(m_db, loja, numero, true);
+            if (!e.existe) {
                 recusa = u"Nota %1 não encontrada."_s.arg(numero);
                 return;
             }
-            const nfedesk::Situacao s =
-                nfedesk::LerSituacao(q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString());
-            if (s == nfedesk::Situacao::Autorizada || s == nfedesk::Situacao::Denegada || s == nfedesk::Situacao::Cancelada
-                || s == nfedesk::Situacao::Inutilizada) {
-                recusa = u"A nota %1 já foi respondida pela SEFAZ (%2) e não pode ser gerada de novo."_s.arg(numero).arg(q.value(0).toString());
+            if (e.Respondida()) {
+                recusa = u"A nota %1 já foi respondida pela SEFAZ (%2) e não pode ser gerada de novo."_s.arg(numero).arg(e.status);
                 return;
             }
-            if (const auto detentor = nfedesk::EdicaoNFe::Detentor(m_db, loja, numero)) {
-                recusa = detentor->Mensagem(numero);
+            if (e.detentor) {
+                recusa = e.detentor->Mensagem(numero);
                 return;
             }
-            if (funcoes::ValorSQL(u"SELECT count(*) FROM nfe_operacoes WHERE aberta = 'S' AND loja = :pLoja AND numero = :pNumero"_s, chave, m_db)
-                    .toInt()
-                > 0) {
+            if (e.pendente) {
                 recusa = u"Há uma operação da nota %1 em aberto na SEFAZ; resolva as pendências antes de gerá-la."_s.arg(numero);
                 return;
             }

@@ -45,7 +45,7 @@ Currency porcentoGeracao(Currency total, Decimal taxa) { return r2Geracao(Decima
 
 Currency moedaTaxaGeracao(Decimal taxa) { return taxa.roundABNT(4).toCurrency(); }
 
-QString codigoContribuicaoGeracao(const QString& c) { return c.trimmed().toUpper(); }
+QString codigoContribuicaoGeracao(const QString& c) { return nfeemissao::CodigoSituacaoNFe(c); }
 
 bool tributadoIpiGeracao(TpcnCstIpi c) { return c == ipi00 || c == ipi49 || c == ipi50 || c == ipi99; }
 
@@ -285,7 +285,7 @@ struct PassosItemNFe {
     void Ipi()
     {
         bool ok = false;
-        const QString cstIpi = r.Aparado(u"cst_ipi"_s).toUpper();
+        const QString cstIpi = nfeemissao::CodigoSituacaoNFe(r.Texto(u"cst_ipi"_s));
         const TpcnCstIpi ipiCst = cstIpi.isEmpty() ? ipi00 : StrToCSTIPI(ok, cstIpi);
         if (ok) {
             TIPI& ipi = imp.IPI;

@@ -1,6 +1,7 @@
 #include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/nfe/desk/consulta_nfe.h"
 #include "fiscal/nfe/desk/situacao_nota.h"
 #include "fiscal/nfe/emissao/nota_nfe.h"
 
@@ -21,6 +22,17 @@ GeradorNFe ServicosGeracaoNFe::Gerador(QSqlDatabase db) const
 
 std::optional<nfedesk::ResultadoNFe> ServicosGeracaoNFe::Consultar(int numero, int loja)
 {
+    if (nfedesk::TrabalhadorNFe* t = m_ctx.trabalhador ? m_ctx.trabalhador() : nullptr) {
+        try {
+            // busy with a call of the desk: not consulted now
+            return t->Executar<nfedesk::ResultadoNFe>([numero, loja](nfedesk::TransmissaoNFe& m) {
+                nfedesk::TransmissaoNFe daLoja = m.NaLoja(nfedesk::LojaNFe{loja});
+                return nfedesk::ConsultaNFE(daLoja, numero, nfedesk::kTempoConsultaLongaMs).resultado;
+            });
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
     if (!m_ctx.diario || !m_ctx.nfe)
         return std::nullopt;
     try {

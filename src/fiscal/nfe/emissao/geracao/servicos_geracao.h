@@ -4,6 +4,7 @@
 // about transmitting only after the commit), and the consultation of a stored note through the
 // desk's recordings (an authorised answer recorded with its stock, a denial recorded without).
 
+#include "fiscal/nfe/desk/trabalhador_nfe.h"
 #include "fiscal/nfe/desk/transmissao_nfe.h"
 #include "fiscal/nfe/emissao/geracao/gerador_nfe.h"
 #include "fiscal/nfe/emissao/servicos_emissao.h"
@@ -23,6 +24,9 @@ struct ContextoServicosGeracaoNFe {
     int estacao = 0;
     InstalacaoGeracaoNFe instalacao;
     nfedesk::DiarioOperacoes* diario = nullptr;  // the desk's journal; none: no consultation
+    // The desk's worker when a desk is open (nullptr: none): the consultations then run on it, with
+    // its long time-out, while the form's waiting panel paints; without one, here through `diario`.
+    std::function<nfedesk::TrabalhadorNFe*()> trabalhador;
     UFuncoesProdutos::Sessao sessao;
     QString pastaGerados;
     // The question after a generation (title, text): yes hands the note to the desk. None: no.

@@ -1,9 +1,12 @@
 #include "fiscal/nfe/emissao/importacao/cadastros_importacao.h"
 
 #include "fiscal/nfe/emissao/importacao/leitura_arquivo.h"
+#include "fiscal/print/danfe/formatos.h"
 #include "platform/pg/pgdireto.h"
 #include "products/cadastro.h"
 #include "shell/funcoes_sql.h"
+
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -39,21 +42,41 @@ std::optional<std::pair<qint64, qint64>> produtoCadastros(QSqlDatabase db, const
     return std::make_pair(r.linhas[0][0].value_or(QString()).toLongLong(), r.linhas[0][1].value_or(QString()).toLongLong());
 }
 
-// A new product from the item: the item's unit value as prices and cost, no stock, profile 1.
+// The lowest code of the registry's row whose CPF or CNPJ has these digits, whatever their
+// punctuation (0: none); `travar`: the row locked.
+int codigoPorDocumentoCadastros(QSqlDatabase db, const QString& tabela, const QString& digitos, bool travar)
+{
+    if (digitos.isEmpty())
+        return 0;
+    const pgdireto::Resultado r = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT codigo FROM %1 WHERE regexp_replace(COALESCE(cpf, ''), '[^0-9]', '', 'g') = $1 "
+                       "OR regexp_replace(COALESCE(cnpj, ''), '[^0-9]', '', 'g') = $1 ORDER BY codigo LIMIT 1")
+                .arg(tabela)
+            + (travar ? QStringLiteral(" FOR UPDATE") : QString()),
+        {digitos});
+    return r.vazio() ? 0 : r.linhas[0][0].value_or(QString()).toInt();
+}
+
+// A new product from the item: the item's unit value as prices and cost, no stock, profile 1, its
+// GTIN when the file has one (the generation writes it back as cEAN).
 void registrarProdutoCadastros(QSqlDatabase db, qint64 codigo, const QString& codigoImportado, const TProd& p)
 {
     const QString valor = p.vUnCom.toString(5);
     const QString cest = p.CEST.trimmed() == QLatin1String("0000000") ? QString() : p.CEST.trimmed();
     const bool combustivel = p.comb.cProdANP > 0;
+    const QString ean = p.cEAN.trimmed();
+    static const QRegularExpression gtin(QStringLiteral("^([0-9]{8}|[0-9]{12,13})$"));
     pgdireto::Executa(
         db,
         QStringLiteral("INSERT INTO produtos (codigo, codigo_importado, nome, un, ncm, cest, custo, preco_vista, preco_prazo, "
-                       "ml, juros, estoque, codigo_anp, produto_especifico, codigo_perfil_fiscal, ativo) "
-                       "VALUES ($1, $2, $3, $4, $5, $6, $7, $7, $7, 0, 0, 0, $8, $9, 1, true)"),
+                       "ml, juros, estoque, codigo_anp, produto_especifico, codigo_perfil_fiscal, ativo, codigo_ean) "
+                       "VALUES ($1, $2, $3, $4, $5, $6, $7, $7, $7, 0, 0, 0, $8, $9, 1, true, $10)"),
         {QString::number(codigo), textoCadastros(codigoImportado), p.xProd.trimmed().left(100), p.uCom.trimmed().left(4),
          textoCadastros(p.NCM), textoCadastros(cest), valor,
          combustivel ? std::optional<QString>(QString::number(p.comb.cProdANP)) : std::nullopt,
-         combustivel ? QStringLiteral("S") : QStringLiteral("N")});
+         combustivel ? QStringLiteral("S") : QStringLiteral("N"),
+         gtin.match(ean).hasMatch() ? std::optional<QString>(ean) : std::nullopt});
 }
 
 }  // namespace
@@ -62,46 +85,26 @@ QString FormatarCpfCnpj(const QString& digitos)
 {
     if (digitos.isEmpty())
         return QString();
-    if (digitos.size() < 12) {
-        const QString d = digitos.rightJustified(11, u'0');
-        return QStringLiteral("%1.%2.%3-%4").arg(d.mid(0, 3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));
-    }
-    const QString d = digitos.rightJustified(14, u'0');
-    return QStringLiteral("%1.%2.%3/%4-%5").arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
+    return danfe::formatarCNPJCPF(digitos.rightJustified(digitos.size() < 12 ? 11 : 14, u'0'));
 }
 
 QString FormatarCep(int cep)
 {
-    if (cep <= 0)
-        return QString();
-    const QString d = QString::number(cep).rightJustified(8, u'0');
-    return d.left(5) + u'-' + d.mid(5);
+    return cep <= 0 ? QString() : danfe::formatarCEP(cep);
 }
 
 QString FormatarTelefone(const QString& fone)
 {
+    // the printed form of a landline's or a mobile's number; other lengths kept as their digits
     const QString d = DigitosDocumento(fone);
-    if (d.size() != 10 && d.size() != 11)
-        return d;
-    // a mobile number's nine digits split 5-4, a landline's eight 4-4
-    const int prefixo = d.size() - 6;
-    return QStringLiteral("(%1)%2-%3").arg(d.left(2), d.mid(2, prefixo), d.mid(2 + prefixo));
+    return d.size() == 10 || d.size() == 11 ? danfe::formatarFone(d) : d;
 }
 
 int GravarDestinatario(QSqlDatabase db, const TDest& dest)
 {
     const QString digitos = DigitosDocumento(dest.CNPJCPF);
     const bool pessoaFisica = !digitos.isEmpty() && digitos.size() < 12;
-    int codigo = 0;
-    if (!digitos.isEmpty()) {
-        const pgdireto::Resultado r = pgdireto::Executa(
-            db,
-            QStringLiteral("SELECT codigo FROM clientes WHERE regexp_replace(COALESCE(cpf, ''), '[^0-9]', '', 'g') = $1 "
-                           "OR regexp_replace(COALESCE(cnpj, ''), '[^0-9]', '', 'g') = $1 ORDER BY codigo LIMIT 1 FOR UPDATE"),
-            {digitos});
-        if (!r.vazio())
-            codigo = r.linhas[0][0].value_or(QString()).toInt();
-    }
+    int codigo = codigoPorDocumentoCadastros(db, QStringLiteral("clientes"), digitos, true);
     const TenderDest& e = dest.EnderDest;
     const std::vector<pgdireto::Valor> dados = {
         dest.xNome.trimmed().left(100),
@@ -137,9 +140,8 @@ int GravarDestinatario(QSqlDatabase db, const TDest& dest)
                           p);
         return codigo;
     }
-    // the customer registry's key: the highest code + 1 under the lock its own form takes
-    pgdireto::Executa(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qvr_codigo_clientes'))"));
-    codigo = pgdireto::Executa(db, QStringLiteral("SELECT COALESCE(MAX(codigo), 0) + 1 FROM clientes")).linhas[0][0].value_or(QString()).toInt();
+    // the customer registry's key, as its own form takes it
+    codigo = int(funcoes::ProximoCodigoTabela(QStringLiteral("clientes"), QStringLiteral("codigo"), db));
     p.push_back(QString::number(codigo));
     pgdireto::Executa(db,
                       QStringLiteral("INSERT INTO clientes (%1, codigo, sexo) VALUES ($1, $2, $3, $4, $5, $6, $7, $8::integer, $9, $10, "
@@ -147,6 +149,25 @@ int GravarDestinatario(QSqlDatabase db, const TDest& dest)
                           .arg(colunas),
                       p);
     return codigo;
+}
+
+int GravarTransportadora(QSqlDatabase db, const TTransporta& t)
+{
+    const QString digitos = DigitosDocumento(t.CNPJCPF);
+    if (digitos.isEmpty() && t.xNome.trimmed().isEmpty())
+        return 0;
+    if (const int codigo = codigoPorDocumentoCadastros(db, QStringLiteral("transportadoras"), digitos, false))
+        return codigo;
+    const bool pessoaFisica = !digitos.isEmpty() && digitos.size() < 12;
+    const pgdireto::Resultado r = pgdireto::Executa(
+        db,
+        QStringLiteral("INSERT INTO transportadoras (nome, pessoa, cpf, cnpj, inscricao, endereco, cidade, estado) "
+                       "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING codigo"),
+        {t.xNome.trimmed().left(45), pessoaFisica ? QStringLiteral("F") : QStringLiteral("J"),
+         pessoaFisica ? textoCadastros(FormatarCpfCnpj(digitos)) : std::nullopt,
+         pessoaFisica ? std::nullopt : textoCadastros(FormatarCpfCnpj(digitos)), textoCadastros(t.IE.trimmed().left(20)),
+         textoCadastros(t.xEnder.trimmed().left(45)), textoCadastros(t.xMun.trimmed().left(25)), textoCadastros(t.UF.trimmed().left(2))});
+    return r.linhas[0][0].value_or(QString()).toInt();
 }
 
 ProdutoImportado ProdutoDoItem(QSqlDatabase db, const TProd& prod)

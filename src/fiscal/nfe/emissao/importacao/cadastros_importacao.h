@@ -3,7 +3,8 @@
 // by the digits of its CPF or CNPJ whatever their punctuation, updated from the file but for its
 // sex; else registered under the customer registry's code lock) and each item's product (found by
 // its numeric code or by the imported code and then left as it is; else registered with that code
-// or the lowest free one), each product in a savepoint of its own.
+// or the lowest free one), each product in a savepoint of its own; the carrier (found by its
+// documents' digits, else registered).
 
 #include "fiscal/nfe/model/pcnnfe.h"
 
@@ -21,6 +22,9 @@ QString FormatarTelefone(const QString& fone);
 
 // The recipient's customer code.
 int GravarDestinatario(QSqlDatabase db, const TDest& dest);
+// The carrier's code: found by the digits of its CPF or CNPJ and left as it is, else registered
+// from the file; 0 when the file names none.
+int GravarTransportadora(QSqlDatabase db, const TTransporta& transportadora);
 
 struct ProdutoImportado {
     qint64 codigo = 0;        // the product's code (0: none could be given)

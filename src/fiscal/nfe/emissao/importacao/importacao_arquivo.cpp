@@ -1,11 +1,12 @@
 #include "fiscal/nfe/emissao/importacao/importacao_arquivo.h"
 
-#include "fiscal/nfe/desk/edicao_nfe.h"
-#include "fiscal/nfe/desk/situacao_nota.h"
+#include "fiscal/nfe/desk/sobrescrita_nfe.h"
 #include "fiscal/nfe/emissao/importacao/cadastros_importacao.h"
 #include "fiscal/nfe/emissao/itens/itens_banco.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
+
+#include <QRegularExpression>
 
 #include <stdexcept>
 #include <utility>
@@ -24,32 +25,27 @@ private:
     QString m_texto;
 };
 
-// The situation of the stored note of that number: empty when it may be overwritten.
-QString recusaSituacaoArquivo(const std::vector<pgdireto::Valor>& l)
+// The stored note of that number: empty when the file may be written over it.
+QString recusaSituacaoArquivo(const nfedesk::EstadoGravadoNFe& e)
 {
-    const QString status = l[0].value_or(QString());
-    const nfedesk::Situacao s =
-        nfedesk::LerSituacao(status, l[1].value_or(QStringLiteral("0")).toInt(), l[2].value_or(QString()), l[3].value_or(QString()));
-    switch (s) {
-    case nfedesk::Situacao::Autorizada:
-    case nfedesk::Situacao::Denegada:
-    case nfedesk::Situacao::Cancelada:
-        return kNFeJaTransmitida;
-    case nfedesk::Situacao::Inutilizada:
+    if (e.situacao == nfedesk::Situacao::Inutilizada)
         return QStringLiteral("A numeração desta NFe foi inutilizada, impossivel importar");
-    default:
-        break;
-    }
-    if (!l[4].value_or(QString()).trimmed().isEmpty() || l[5].value_or(QStringLiteral("0")).toInt() > 0)
+    if (e.Respondida())
+        return kNFeJaTransmitida;
+    if (e.comRecibo || e.pendente)
         return QStringLiteral("Esta NFe tem uma operação pendente com a SEFAZ: resolva-a no Gerenciador de NF-e antes de importar o arquivo.");
     return QString();
 }
 
-// The stored header of the number and its pending operations (nothing when there is none).
-const char* const kSituacaoArquivo =
-    "SELECT status, cstat, cancela, inutilizado, recibo_nfe, "
-    "(SELECT count(*) FROM nfe_operacoes o WHERE o.loja = n.loja AND o.numero = n.numero AND o.aberta = 'S') "
-    "FROM nota1 n WHERE n.numero = $1 AND n.loja = $2";
+// The file's additional text without what the generation writes after the user's own text (the
+// tax estimate "Trib Aprox: ", then the coupons and the Simples credit), which a generation of the
+// imported note writes again.
+QString textoAdicionalArquivo(const QString& infCpl)
+{
+    static const QRegularExpression gerado(QStringLiteral("(^|[;\\n])Trib Aprox: "));
+    const QRegularExpressionMatch m = gerado.match(infCpl);
+    return (m.hasMatch() ? infCpl.left(m.capturedStart()) : infCpl).trimmed();
+}
 
 QString cstIcmsArquivo(const TICMS& i)
 {
@@ -88,18 +84,14 @@ QDate ImportacaoArquivoNFe::Hoje() const { return m_opcoes.hoje ? m_opcoes.hoje(
 
 QString ImportacaoArquivoNFe::VerificarDestino(int numero, bool* existe) const
 {
-    QSqlDatabase db = m_nota.Conexao();
-    const pgdireto::Resultado r =
-        pgdireto::Executa(db, QString::fromLatin1(kSituacaoArquivo), {QString::number(numero), QString::number(m_nota.Loja())});
-    *existe = !r.vazio();
-    if (!*existe)
+    const nfedesk::EstadoGravadoNFe e = nfedesk::LerEstadoGravado(m_nota.Conexao(), m_nota.Loja(), numero, false);
+    *existe = e.existe;
+    if (!e.existe)
         return QString();
-    const QString recusa = recusaSituacaoArquivo(r.linhas.front());
+    const QString recusa = recusaSituacaoArquivo(e);
     if (!recusa.isEmpty())
         return recusa;
-    if (const auto d = nfedesk::EdicaoNFe::Detentor(db, m_nota.Loja(), numero))
-        return d->Mensagem(numero);
-    return QString();
+    return e.detentor ? e.detentor->Mensagem(numero) : QString();
 }
 
 ResultadoImportacaoArquivo ImportacaoArquivoNFe::ImportarXmlTxt(const QString& aArquivoXML)
@@ -168,10 +160,10 @@ void ImportacaoArquivoNFe::Gravar(const TNFe& nfe, bool existe, QStringList& avi
     const QString n = QString::number(numero), loja = QString::number(m_nota.Loja());
     if (existe) {
         // the state checked before the question, read again under the row's lock
-        const pgdireto::Resultado r = pgdireto::Executa(db, QString::fromLatin1(kSituacaoArquivo) + QStringLiteral(" FOR UPDATE OF n"), {n, loja});
-        if (r.vazio())
+        const nfedesk::EstadoGravadoNFe e = nfedesk::LerEstadoGravado(db, m_nota.Loja(), numero, true);
+        if (!e.existe)
             throw RecusaImportacao(QStringLiteral("A nota %1 foi excluída enquanto o arquivo era importado.").arg(numero));
-        const QString recusa = recusaSituacaoArquivo(r.linhas.front());
+        const QString recusa = recusaSituacaoArquivo(e);
         if (!recusa.isEmpty())
             throw RecusaImportacao(recusa);
         if (!m_nota.TomarParaImportar(numero))
@@ -184,12 +176,12 @@ void ImportacaoArquivoNFe::Gravar(const TNFe& nfe, bool existe, QStringList& avi
     for (const char* tabela : {"nota2", "nota3", "nota_referenciadas", "nota4", "nota_volumes"})
         pgdireto::Executa(db, QStringLiteral("DELETE FROM %1 WHERE numero = $1 AND loja = $2").arg(QString::fromLatin1(tabela)), {n, loja});
 
-    GravarCabecalho(nfe, GravarDestinatario(db, nfe.Dest));
+    GravarCabecalho(nfe, GravarDestinatario(db, nfe.Dest), GravarTransportadora(db, nfe.Transp.Transporta));
     GravarItens(nfe, avisos);
     GravarReferencias(nfe);
 }
 
-void ImportacaoArquivoNFe::GravarCabecalho(const TNFe& nfe, int codigoCliente)
+void ImportacaoArquivoNFe::GravarCabecalho(const TNFe& nfe, int codigoCliente, int codigoTransportadora)
 {
     const TIde& ide = nfe.Ide;
     const TICMSTot& t = nfe.Total.ICMSTot;
@@ -215,6 +207,9 @@ void ImportacaoArquivoNFe::GravarCabecalho(const TNFe& nfe, int codigoCliente)
         {QStringLiteral("nome_cliente"), nfe.Dest.xNome.trimmed().left(100)},
         {QStringLiteral("finalidade"), int(ide.finNFe)},
         {QStringLiteral("frete"), QString::number(frete)},
+        {QStringLiteral("codigo_transportadora"), codigoTransportadora > 0 ? QVariant(codigoTransportadora) : QVariant()},
+        {QStringLiteral("placa_transportadora"),
+         nfe.Transp.veicTransp.placa.trimmed().isEmpty() ? QVariant() : QVariant(nfe.Transp.veicTransp.placa.trimmed().left(8))},
         {QStringLiteral("consumidor"), nfeemissao::OpcoesConsumidor().at(ide.indFinal == cfConsumidorFinal ? 1 : 0)},
         {QStringLiteral("presencial"), presencas.at(presenca)},
         {QStringLiteral("valor_frete"), m(t.vFrete)},
@@ -228,7 +223,7 @@ void ImportacaoArquivoNFe::GravarCabecalho(const TNFe& nfe, int codigoCliente)
         {QStringLiteral("valor_despesas"), m(t.vOutro)},
         {QStringLiteral("valor_produtos"), m(t.vProd)},
         {QStringLiteral("valor_nota"), m(t.vNF)},
-        {QStringLiteral("inf_adicionais"), nfe.InfAdic.infCpl.left(1500)},
+        {QStringLiteral("inf_adicionais"), textoAdicionalArquivo(nfe.InfAdic.infCpl).left(1500)},
         {QStringLiteral("inf_adicionaisfisco"), nfe.InfAdic.infAdFisco.left(1500)},
         {QStringLiteral("tipo"), tipo},
         {QStringLiteral("dinheiro"), tipo == QLatin1String("0") ? m(t.vNF) : zero},

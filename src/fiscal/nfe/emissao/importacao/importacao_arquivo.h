@@ -50,7 +50,7 @@ private:
     QString VerificarDestino(int numero, bool* existe) const;
     // The note written inside the transaction.
     void Gravar(const TNFe& nfe, bool existe, QStringList& avisos);
-    void GravarCabecalho(const TNFe& nfe, int codigoCliente);
+    void GravarCabecalho(const TNFe& nfe, int codigoCliente, int codigoTransportadora);
     void GravarItens(const TNFe& nfe, QStringList& avisos);
     void GravarReferencias(const TNFe& nfe);
     QDate Hoje() const;

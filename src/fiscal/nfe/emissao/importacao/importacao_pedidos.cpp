@@ -13,16 +13,17 @@ namespace {
 
 // A sale's items that may be invoiced, with the product's data, its fiscal profile (1 when the
 // product has none) and the quantity authorised notes already invoiced of each.
-const char* const kItensVendaPedidos =
-    "SELECT v2.pk, v2.codigo_produto, v2.nome_produto, v2.qtd, v2.valor_un, p.ncm, p.cest, p.un, "
-    "COALESCE(p.codigo_perfil_fiscal, 1), c.ipi, c.icms, c.pis, c.cofins, c.reducao, c.icms_subst, c.porc_subst, c.cfop, "
-    "c.cst_icms, c.cst_pis, c.cst_cofins, c.cst_ipi, "
-    "(SELECT COALESCE(SUM(n2.qtd), 0) FROM nota2 n2 JOIN nota1 n1 ON n1.numero = n2.numero AND n1.loja = n2.loja "
-    " WHERE n2.numero_vendas1 = v2.numero AND n2.pk_vendas2 = v2.pk AND n1.status = $2) "
-    "FROM vendas2 v2 "
-    "LEFT JOIN produtos p ON p.codigo = v2.codigo_produto AND p.ativo = true "
-    "LEFT JOIN configuracao_cfop c ON c.codigo = COALESCE(p.codigo_perfil_fiscal, 1) "
-    "WHERE v2.numero = $1 AND v2.qtd > 0 AND v2.devolvido = 'N' ORDER BY v2.pk";
+QString itensVendaPedidos()
+{
+    return QStringLiteral("SELECT v2.pk, v2.codigo_produto, v2.nome_produto, v2.qtd, v2.valor_un, p.ncm, p.cest, p.un, "
+                          "COALESCE(p.codigo_perfil_fiscal, 1), c.ipi, c.icms, c.pis, c.cofins, c.reducao, c.icms_subst, c.porc_subst, c.cfop, "
+                          "c.cst_icms, c.cst_pis, c.cst_cofins, c.cst_ipi, ")
+           + nfedesk::SqlQtdFaturadaNFe(QStringLiteral("v2.numero"), QStringLiteral("v2.pk"))
+           + QStringLiteral(" FROM vendas2 v2 "
+                            "LEFT JOIN produtos p ON p.codigo = v2.codigo_produto AND p.ativo = true "
+                            "LEFT JOIN configuracao_cfop c ON c.codigo = COALESCE(p.codigo_perfil_fiscal, 1) "
+                            "WHERE v2.numero = $1 AND v2.qtd > 0 AND v2.devolvido = 'N' ORDER BY v2.pk");
+}
 
 QString textoPedidos(const pgdireto::Valor& v) { return v.value_or(QString()).trimmed(); }
 Decimal decimalPedidos(const pgdireto::Valor& v) { return v ? Decimal::fromString(*v) : Decimal(); }
@@ -87,7 +88,7 @@ void ImportacaoPedidosNFe::ImportarVenda(qint64 numeroVenda, std::vector<nfeemis
     const bool lancada = textoPedidos(v[1]) == QLatin1String("S");
 
     const pgdireto::Resultado itens =
-        pgdireto::Executa(db, QString::fromLatin1(kItensVendaPedidos), {QString::number(numeroVenda), nfedesk::kStatusAutorizada});
+        pgdireto::Executa(db, itensVendaPedidos(), {QString::number(numeroVenda)});
     for (const auto& l : itens.linhas) {
         const Decimal qtd = decimalPedidos(l[3]);
         if (controlarSaldo && (!lancada || qtd <= decimalPedidos(l[21])))

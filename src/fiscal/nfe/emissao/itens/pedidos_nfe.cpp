@@ -1,5 +1,7 @@
 #include "fiscal/nfe/emissao/itens/pedidos_nfe.h"
 
+#include "fiscal/nfe/desk/situacao_nota.h"
+
 #include "platform/pg/pgdireto.h"
 
 #include <QStringList>
@@ -8,11 +10,8 @@ namespace nfeitens {
 
 namespace {
 
-// The invoiced quantity of each sale item: authorised NF-e only.
-const char* const kFaturadoPedidos =
-    "LEFT JOIN (SELECT n2.numero_vendas1, n2.pk_vendas2, SUM(n2.qtd) AS qtd_nfe FROM nota2 n2 "
-    "JOIN nota1 n1 ON n1.numero = n2.numero AND n1.loja = n2.loja WHERE n1.status = 'Autorizado o uso da NF-e' "
-    "GROUP BY n2.numero_vendas1, n2.pk_vendas2) f ON f.numero_vendas1 = v2.numero AND f.pk_vendas2 = v2.pk ";
+// The invoiced quantity of the sale item v2: authorised NF-e only.
+QString faturadoPedidos() { return nfedesk::SqlQtdFaturadaNFe(QStringLiteral("v2.numero"), QStringLiteral("v2.pk")); }
 
 // The chosen filters as fixed conditions over the sale v1, their values as $n parameters.
 QString condicoesPedidos(const FiltroPedidos& f, std::vector<pgdireto::Valor>& p)
@@ -75,8 +74,8 @@ std::vector<PedidoNFe> ImportaPedidosNFe::Pedidos(const FiltroPedidos& f) const
                                  "WHERE v1.lancado = 'S'")
                   + cond;
     if (m_controlarSaldo)
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM vendas2 v2 ") + QString::fromLatin1(kFaturadoPedidos)
-               + QStringLiteral("WHERE v2.numero = v1.numero AND COALESCE(v2.qtd, 0) > COALESCE(f.qtd_nfe, 0))");
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM vendas2 v2 WHERE v2.numero = v1.numero AND COALESCE(v2.qtd, 0) > ")
+               + faturadoPedidos() + QStringLiteral(")");
     sql += QStringLiteral(" ORDER BY v1.numero");
     return pedidosDaConsultaNFe(pgdireto::Executa(m_db, sql, p));
 }
@@ -88,9 +87,8 @@ std::vector<ItemPedidoNFe> ImportaPedidosNFe::Itens(const FiltroPedidos& f) cons
     const QString cond = condicoesPedidos(f, p);
     const auto r = pgdireto::Executa(
         m_db,
-        QStringLiteral("SELECT v2.numero, v2.pk, v2.codigo_produto, v2.nome_produto, v2.qtd, v2.valor_total, COALESCE(f.qtd_nfe, 0) "
-                       "FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero ")
-            + QString::fromLatin1(kFaturadoPedidos) + QStringLiteral("WHERE v1.lancado = 'S'") + cond
+        QStringLiteral("SELECT v2.numero, v2.pk, v2.codigo_produto, v2.nome_produto, v2.qtd, v2.valor_total, ") + faturadoPedidos()
+            + QStringLiteral(" FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero WHERE v1.lancado = 'S'") + cond
             + QStringLiteral(" ORDER BY v2.numero, v2.pk"),
         p);
     std::vector<ItemPedidoNFe> l;

@@ -252,8 +252,8 @@ void TFrmEmitirNFE::montar()
         m_tabela.push_back({w, true});
 
     // masks of quantities and unit values
-    setProperty("mascaraQtd", mascaraDecimaisForm(m_nota->Parametros().casasQtd));
-    setProperty("mascaraValorUn", mascaraDecimaisForm(std::min(m_nota->Parametros().casasValor, 6)));
+    setProperty("mascaraQtd", mascaraDecimaisForm(CasasQtdNFe(m_nota->Parametros())));
+    setProperty("mascaraValorUn", mascaraDecimaisForm(CasasValorUnNFe(m_nota->Parametros())));
 }
 
 QWidget* TFrmEmitirNFE::montarCabecalho()
@@ -1043,6 +1043,9 @@ bool TFrmEmitirNFE::ImportarXmlTxt(const QString& arquivo)
     Atualizar();
     if (aoGravar && m_nota->Numero())
         aoGravar(m_nota->Numero());
+    // generated and the transmission wanted: the form closes and hands the note to the desk
+    if (ok && m_nota->TransmissaoPedida())
+        close();
     return ok;
 }
 
@@ -1068,10 +1071,17 @@ void TFrmEmitirNFE::Salvar()
     if (aoGravar && m_nota->Numero())
         aoGravar(m_nota->Numero());
     Mostrar(r);
+    if (r.Ok() && m_nota->TransmissaoPedida())
+        close();
 }
 
 void TFrmEmitirNFE::closeEvent(QCloseEvent* e)
 {
+    // closed already (after a generation the user wants transmitted): nothing is handed back twice
+    if (m_encerrado) {
+        e->accept();
+        return;
+    }
     if (m_nota->PerguntaAoFechar()) {
         const bool sim = funcoes::Pergunta(QStringLiteral("Está nota Ainda não Foi Gerada, Deseja Salva-la e termina-la mais Tarde?"));
         if (!Mostrar(m_nota->ResponderFechamento(sim))) {
@@ -1081,6 +1091,7 @@ void TFrmEmitirNFE::closeEvent(QCloseEvent* e)
     }
     const int numero = m_nota->Numero();
     const auto pedido = m_nota->Encerrar();
+    m_encerrado = true;
     if (aoFechar)
         aoFechar(numero, pedido);
     e->accept();
@@ -1169,6 +1180,8 @@ TFrmEmitirNFE* FormularioEmissaoNFe::Abrir()
             m_mesa->NotaGravada(numero);
     };
     m_form->aoFechar = [this](int numero, std::optional<nfedesk::PedidoMesaNFe> pedido) {
+        // the closed form is on its way out: the next opening makes a new one
+        m_form = nullptr;
         if (m_barraVisivel)
             m_barraVisivel(true);
         if (!m_mesa)
@@ -1177,7 +1190,10 @@ TFrmEmitirNFE* FormularioEmissaoNFe::Abrir()
             m_mesa->Pedidos().Pedir(*pedido);
         m_mesa->FormularioFechado(numero);
     };
-    QObject::connect(m_form, &QObject::destroyed, [this] { m_form = nullptr; });
+    QObject::connect(m_form, &QObject::destroyed, [this, f = m_form] {
+        if (m_form == f)
+            m_form = nullptr;
+    });
     if (m_barraVisivel)
         m_barraVisivel(false);
     if (m_mostrar)
@@ -1214,8 +1230,10 @@ bool FormularioEmissaoNFe::GerarNFE(bool perguntar)
     (void)perguntar;
     if (!m_form || !m_form->Nota().Editando())
         return false;
-    m_form->Salvar();
-    return !m_form->Nota().Editando();
+    // a note generated to be transmitted closes the form (deleted later)
+    TFrmEmitirNFE* f = m_form;
+    f->Salvar();
+    return !f->Nota().Editando();
 }
 
 }  // namespace nfeemissao

@@ -159,6 +159,7 @@ private:
     std::vector<QWidget*> m_transporte;
     int m_paginaAtual = 0;
     bool m_atualizando = false;
+    bool m_encerrado = false;  // closed: its note handed back
 };
 
 // The form as the desk reaches it (desk/formulario_nfe.h): one instance at a time, a child of the

@@ -28,6 +28,11 @@ void Geracao::SetUp()
     Componente::SetUp();
     configurar(*nfe, moNFe);
     db = qvrtest::openConnection(QStringLiteral("geracao_nfe"));
+    prepararBanco();
+}
+
+void Geracao::prepararBanco()
+{
     for (const char* sql : {"DELETE FROM nfe_operacoes", "DELETE FROM nfe_edicao", "DELETE FROM nota_referenciadas", "DELETE FROM nota_volumes",
                             "DELETE FROM nota4", "DELETE FROM nota3", "DELETE FROM nota_importacao", "DELETE FROM nota2",
                             "DELETE FROM correcao_nfe", "DELETE FROM produtos_estoque", "DELETE FROM nota1", "DELETE FROM parametros_nota",
@@ -175,7 +180,38 @@ void Geracao::fechar(int numero, int regimeCrt)
                         db);
 }
 
+nfeemissao::ContextoEmissaoNFe Geracao::contextoEmissao(nfeemissao::ServicosEmissaoNFe* servicos)
+{
+    executar(QStringLiteral("CREATE TABLE IF NOT EXISTS qvr_sequencias (serie VARCHAR(130) NOT NULL, loja INTEGER NOT NULL, "
+                            "ultimo INTEGER, PRIMARY KEY (serie, loja))"));
+    nfeemissao::ContextoEmissaoNFe c;
+    c.servicos = servicos;
+    c.estacao = 1;
+    c.usuario = QStringLiteral("ANA");
+    QSqlDatabase conexao = db;
+    c.geraSequencia = [conexao](const QString& tabela, const QString& coluna, int loja) {
+        const funcoes::Parametros chave{{QStringLiteral(":pS"), tabela + QLatin1Char('.') + coluna}, {QStringLiteral(":pL"), loja}};
+        funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pS), :pL)"), chave, conexao);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pS, :pL, 0) ON CONFLICT DO NOTHING"), chave,
+                            conexao);
+        return funcoes::ValorSQL(QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE loja = :pL), 0) + 1 "
+                                                "WHERE serie = :pS AND loja = :pL RETURNING ultimo")
+                                     .arg(coluna, tabela),
+                                 chave, conexao)
+            .toInt();
+    };
+    c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(10, 30)); };
+    return c;
+}
+
 nfegeracao::GeradorNFe Geracao::gerador()
+{
+    nfegeracao::GeradorNFe g(db, *nfe, 1, instalacao());
+    g.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
+    return g;
+}
+
+nfegeracao::InstalacaoGeracaoNFe Geracao::instalacao()
 {
     nfegeracao::InstalacaoGeracaoNFe i;
     i.respTecCnpj = QStringLiteral("11.444.777/0001-61");
@@ -183,9 +219,7 @@ nfegeracao::GeradorNFe Geracao::gerador()
     i.respTecEmail = QStringLiteral("suporte@example.com");
     i.respTecFone = QStringLiteral("1140042000");
     i.fonteIbpt = QStringLiteral("TABELA 26.1.A");
-    nfegeracao::GeradorNFe g(db, *nfe, 1, i);
-    g.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
-    return g;
+    return i;
 }
 
 QString Geracao::xpath(const QByteArray& xml, const QString& expressao)

@@ -7,6 +7,7 @@
 #include "../../component/componente_fixture.h"
 
 #include "fiscal/nfe/emissao/geracao/gerador_nfe.h"
+#include "fiscal/nfe/emissao/nota_nfe.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -21,6 +22,9 @@ using Colunas = std::map<QString, QString>;  // column -> SQL literal
 class Geracao : public comptest::Componente {
 public:
     void SetUp() override;
+    // The rows of the fixture written again (the note tables emptied).
+    void prepararBanco();
+    static nfegeracao::InstalacaoGeracaoNFe instalacao();
 
     // A note of store 1 with the header's defaults changed by `cabecalho`.
     void nota(int numero, const Colunas& cabecalho = {});
@@ -33,6 +37,9 @@ public:
     QVariant valor(const QString& sql, int numero);
 
     nfegeracao::GeradorNFe gerador();
+    // The entry form's context over these services: station 1, the store's sequences of the test,
+    // the fixture's clock.
+    nfeemissao::ContextoEmissaoNFe contextoEmissao(nfeemissao::ServicosEmissaoNFe* servicos);
     // xmllint --xpath over the document: the text of the expression.
     static QString xpath(const QByteArray& xml, const QString& expressao);
     // The totals group summed again from the items by xmllint alone: the differences, empty when none.

@@ -4,6 +4,13 @@
 
 #include "geracao_fixture.h"
 
+#include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
+#include "fiscal/nfe/emissao/importacao/importacao_arquivo.h"
+#include "fiscal/nfe/emissao/nota_nfe.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 #include <functional>
 #include <vector>
 
@@ -451,6 +458,83 @@ TEST_F(Geracao, CadaNotaDaTabelaGeraUmDocumentoValidoAssinadoESomado)
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM nota_referenciadas WHERE numero = :pN AND TRIM(nfe_referenciada) = ''"), numero)
                       .toInt(),
                   0);
+    }
+}
+
+namespace {
+
+// The groups of a document that must come back from its own file: the recipient, each item (its
+// code left out: the product is registered again under a code of the new database), the totals,
+// transport, billing, payment and the additional texts.
+QStringList gruposComparados(const QByteArray& xml)
+{
+    QStringList grupos;
+    for (const char* g : {"dest", "det", "total", "transp", "cobr", "pag", "infAdic"}) {
+        QString t = Geracao::xpath(xml, QStringLiteral("//*[local-name()='%1']").arg(QLatin1String(g)));
+        t.remove(QRegularExpression(QStringLiteral("<cProd>[^<]*</cProd>")));
+        grupos << QString::fromLatin1(g) + QLatin1Char('=') + t;
+    }
+    return grupos;
+}
+
+}  // namespace
+
+// A generated file imported into a database that holds neither the note nor its customer,
+// products or carrier regenerates the same groups.
+TEST_F(Geracao, UmArquivoGeradoImportadoNumBancoVazioGeraOsMesmosGrupos)
+{
+    const std::vector<QString> nomes = {QStringLiteral("CST 10"), QStringLiteral("CST 20"), QStringLiteral("CST 51"),
+                                        QStringLiteral("CST 70"), QStringLiteral("CSOSN 201"), QStringLiteral("CSOSN 900"),
+                                        QStringLiteral("placa na mesma UF"), QStringLiteral("duplicatas na BA"),
+                                        QStringLiteral("embalagem e despesa financeira")};
+    QTemporaryDir pasta;
+    int numero = 600;
+    for (const CasoGeracao& caso : casosGeracao()) {
+        if (std::find(nomes.begin(), nomes.end(), QString::fromUtf8(caso.nome)) == nomes.end())
+            continue;
+        SCOPED_TRACE(caso.nome);
+        ++numero;
+        prepararBanco();
+        caso.montar(*this, numero);
+        const nfegeracao::ResultadoGeracaoNFe r = gerador().Gerar(1, numero);
+        ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+        const QString arquivo = pasta.filePath(r.nomeArquivo);
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(r.xml);
+        }
+        // the database without the note, its customers, products and carrier
+        for (const char* sql : {"DELETE FROM nota_referenciadas", "DELETE FROM nota_volumes", "DELETE FROM nota4", "DELETE FROM nota3",
+                                "DELETE FROM nota_importacao", "DELETE FROM nota2", "DELETE FROM nota1", "DELETE FROM produtos_estoque",
+                                "DELETE FROM produtos WHERE codigo BETWEEN 801 AND 809 OR codigo_importado IS NOT NULL",
+                                "DELETE FROM clientes WHERE codigo BETWEEN 9101 AND 9109 OR regexp_replace(COALESCE(cnpj, ''), '[^0-9]', '', 'g') "
+                                "= '98765432000198' OR regexp_replace(COALESCE(cpf, ''), '[^0-9]', '', 'g') = '12345678909'",
+                                "DELETE FROM transportadoras WHERE codigo = 711"})
+            executar(QString::fromLatin1(sql));
+
+        const int regime = valor(QStringLiteral("SELECT geral_regimecrt FROM parametros_nota WHERE loja = 1 AND :pN > 0"), numero).toInt();
+        nfegeracao::ContextoServicosGeracaoNFe cs;
+        cs.db = db;
+        cs.nfe = nfe.get();
+        cs.estacao = 1;
+        cs.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
+        cs.instalacao = instalacao();
+        nfegeracao::ServicosGeracaoNFe servicos(std::move(cs));
+        nfeemissao::ContextoEmissaoNFe c = contextoEmissao(&servicos);
+        c.parametros.regimeCrt = regime;
+        nfeemissao::NotaNFe nota(db, std::move(c));
+        nfeimportacao::OpcoesImportacaoArquivo o;
+        o.cnpjEmitente = r.chave.mid(6, 14);
+        o.hoje = [] { return QDate(2026, 1, 15); };
+        const nfeimportacao::ResultadoImportacaoArquivo imp = nfeimportacao::ImportacaoArquivoNFe(nota, o).ImportarXmlTxt(arquivo);
+        ASSERT_TRUE(imp.importado) << imp.mensagem.toStdString();
+        ASSERT_TRUE(imp.gerada) << imp.avisos.join(u'\n').toStdString();
+        const QByteArray outra = valor(QStringLiteral("SELECT arquivo_gerado FROM nota1 WHERE numero = :pN AND loja = 1"), numero).toString().toUtf8();
+        EXPECT_EQ(valor(QStringLiteral("SELECT chave_nfe FROM nota1 WHERE numero = :pN AND loja = 1"), numero).toString(), QStringLiteral("NFe") + r.chave);
+        const QStringList antes = gruposComparados(r.xml), depois = gruposComparados(outra);
+        for (int i = 0; i < antes.size(); ++i)
+            EXPECT_EQ(depois[i].toStdString(), antes[i].toStdString());
     }
 }
 

@@ -4,6 +4,19 @@
 #include "geracao_fixture.h"
 
 #include "fiscal/nfe/desk/diario_operacoes.h"
+#include "fiscal/nfe/desk/monitor_comandos.h"
+#include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
+#include "fiscal/nfe/emissao/importacao/ui/importacoes_nfe.h"
+#include "fiscal/nfe/emissao/ui/frm_emitir_nfe.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTableWidget>
 #include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
 #include "fiscal/nfe/emissao/nota_nfe.h"
 
@@ -176,6 +189,7 @@ public:
         c.estacao = 1;
         c.diario = diario.get();
         c.sessao = {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmEmitirNFE")};
+        c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
         return nfegeracao::ServicosGeracaoNFe(std::move(c));
     }
     // A generated note of store 1: two units of 801 (its CFOP takes stock).
@@ -188,6 +202,18 @@ public:
                       {QStringLiteral("base_cofins"), QStringLiteral("200")}, {QStringLiteral("valor_cofins"), QStringLiteral("15.2")}});
         fechar(numero);
         return gerador().Gerar(1, numero);
+    }
+    // A generated note of store 1 that the authority authorised meanwhile (sent by another way),
+    // beside the other store's note of the same number.
+    nfegeracao::ResultadoGeracaoNFe autorizadaNoMeioTempo(int numero)
+    {
+        const nfegeracao::ResultadoGeracaoNFe r = gerada(numero);
+        if (!r.gerada)
+            return r;
+        executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (%1, 2, '2026-01-15', 'Gerada')").arg(numero));
+        aut->registrarAutorizada(r.chave, r.chave.mid(6, 14), 55, 1, numero,
+                                 xpath(r.xml, QStringLiteral("string(//*[local-name()='DigestValue'])")));
+        return r;
     }
     QString coluna(int numero, int loja, const char* c)
     {
@@ -204,12 +230,8 @@ public:
 
 TEST_F(ValidacaoTransmissao, AutorizadaNoMeioTempoEGravadaComOEstoqueUmaVez)
 {
-    const nfegeracao::ResultadoGeracaoNFe r = gerada(390);
+    const nfegeracao::ResultadoGeracaoNFe r = autorizadaNoMeioTempo(390);
     ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
-    // the other store's note of the same number
-    executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (390, 2, '2026-01-15', 'Gerada')"));
-    aut->registrarAutorizada(r.chave, r.chave.mid(6, 14), 55, 1, 390,
-                             xpath(r.xml, QStringLiteral("string(//*[local-name()='DigestValue'])")));
     nfegeracao::ServicosGeracaoNFe s = servicos();
     EXPECT_FALSE(s.ValidaTransmissao(390, 1));
     EXPECT_EQ(coluna(390, 1, "status"), nfedesk::kStatusAutorizada);
@@ -246,6 +268,236 @@ TEST_F(ValidacaoTransmissao, DenegadaEGravadaSemEstoque)
     EXPECT_EQ(estoque801(), QStringLiteral("10.00"));
 }
 
+// Each answer by its status code: 110, 301 and 302 deny (no stock), 150 authorises out of time (stock once).
+TEST_F(ValidacaoTransmissao, CadaRespostaPeloSeuCStat)
+{
+    struct Caso {
+        int cStat;
+        const char* motivo;
+        bool autorizada;
+    };
+    const Caso casos[] = {
+        {110, "Uso Denegado", false},
+        {302, "Uso Denegado: Irregularidade fiscal do destinatario", false},
+        {150, "Autorizado o uso da NF-e, autorizacao fora de prazo", true},
+    };
+    int numero = 393;
+    for (const Caso& c : casos) {
+        const QString antes = estoque801();
+        const nfegeracao::ResultadoGeracaoNFe r = gerada(numero);
+        ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+        nfe->NotasFiscais().Clear();
+        nfe->NotasFiscais().LoadFromString(r.xml);
+        qvrtest::Roteiro resposta;
+        resposta.servico = "autorizacao";
+        resposta.cStat = c.cStat;
+        resposta.xMotivo = QString::fromLatin1(c.motivo);
+        aut->roteiro(resposta);
+        try {
+            nfe->Enviar(numero, false, true);
+        } catch (const std::exception&) {
+        }
+        nfe->NotasFiscais().Clear();
+        nfegeracao::ServicosGeracaoNFe s = servicos();
+        EXPECT_FALSE(s.ValidaTransmissao(numero, 1)) << c.cStat;
+        EXPECT_EQ(coluna(numero, 1, "cstat"), QString::number(c.cStat));
+        EXPECT_EQ(coluna(numero, 1, "chave_nfe"), r.chave) << c.cStat;
+        const QString situacao = coluna(numero, 1, "status");
+        EXPECT_EQ(nfedesk::LerSituacao(situacao, c.cStat, QString(), QString()),
+                  c.autorizada ? nfedesk::Situacao::Autorizada : nfedesk::Situacao::Denegada)
+            << c.cStat;
+        // the stock once, and only for the authorisation; asked again nothing moves
+        s.ValidaTransmissao(numero, 1);
+        const double tirado = antes.toDouble() - estoque801().toDouble();
+        EXPECT_EQ(tirado, c.autorizada ? 2.0 : 0.0) << c.cStat;
+        // neither is generated over again
+        EXPECT_FALSE(gerador().Gerar(1, numero).gerada) << c.cStat;
+        ++numero;
+    }
+}
+
+// The desk's regeneration through the generation's hook.
+class RegeracaoPelosServicos : public nfedesk::RegeracaoNFe {
+public:
+    explicit RegeracaoPelosServicos(nfegeracao::ServicosGeracaoNFe& s) : m_s(s) {}
+    bool Disponivel() const override { return true; }
+    QString Regerar(int loja, int numero) override
+    {
+        ++vezes;
+        const nfegeracao::ResultadoGeracaoNFe r = m_s.Regerar(loja, numero);
+        return r.gerada ? QString() : r.Mensagem();
+    }
+    int vezes = 0;
+
+private:
+    nfegeracao::ServicosGeracaoNFe& m_s;
+};
+
+// "Transmitir" on the desk offers the generation again: a failed one sends nothing and keeps the
+// stored file; one that succeeds sends the new document, once.
+TEST_F(ValidacaoTransmissao, ODeskGeraDeNovoAntesDeTransmitirEUmaFalhaNaoEnviaNada)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(396);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    nfegeracao::ServicosGeracaoNFe s = servicos();
+    RegeracaoPelosServicos regeracao(s);
+    nfedesk::TransmissaoNFe mesa(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
+    platform::ScriptedMessageBox caixas;
+    nfedesk::ParametrosMesaNFe parametros;
+    parametros.cnpj = r.chave.mid(6, 14);
+    nfedesk::TFrmGerenciarNFE janela(mesa, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}), parametros);
+    janela.SetRegeracao(&regeracao);
+    janela.SetPeriodo(QDate(2026, 1, 1), QDate(2026, 1, 31));
+    janela.Localizar(396);
+    ASSERT_TRUE(janela.Botao(nfedesk::bTransmitir)->isEnabled());
+
+    // the note changed into one the generation stops (an NCM outside the table): nothing sent
+    executar(QStringLiteral("UPDATE nota2 SET ncm = '84713012' WHERE numero = 396 AND loja = 1"));
+    aut->limparPedidos();
+    caixas.answer(true);
+    janela.Botao(nfedesk::bTransmitir)->click();
+    EXPECT_EQ(regeracao.vezes, 1);
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A nota não foi gerada novamente e não foi transmitida")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+    EXPECT_EQ(coluna(396, 1, "status"), QStringLiteral("Gerada"));
+    EXPECT_EQ(coluna(396, 1, "arquivo_gerado"), QString::fromUtf8(r.xml));
+
+    // mended and told apart by its additional text: the new document is the one sent, once
+    executar(QStringLiteral("UPDATE nota2 SET ncm = '73181500' WHERE numero = 396 AND loja = 1"));
+    executar(QStringLiteral("UPDATE nota1 SET inf_adicionais = 'GERADA DE NOVO' WHERE numero = 396 AND loja = 1"));
+    caixas.answer(true);
+    janela.Localizar(396);
+    janela.Botao(nfedesk::bTransmitir)->click();
+    EXPECT_EQ(regeracao.vezes, 2);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 1);
+    EXPECT_EQ(coluna(396, 1, "status"), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(coluna(396, 1, "chave_nfe"), r.chave);
+    EXPECT_TRUE(coluna(396, 1, "arquivo_transmitido").contains(QStringLiteral("GERADA DE NOVO")));
+}
+
+// The desk's worker of the test: its own connections, journal and component.
+struct MesaDoTrabalhadorGeracao {
+    std::unique_ptr<RIDOzNFe> nfe;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<nfedesk::TransmissaoNFe> mesa;
+    ~MesaDoTrabalhadorGeracao()
+    {
+        mesa.reset();
+        diario.reset();
+        for (const char* nome : {"geracao_trabalhador", "geracao_trabalhador_diario"}) {
+            QSqlDatabase::database(QLatin1String(nome), false).close();
+            QSqlDatabase::removeDatabase(QLatin1String(nome));
+        }
+    }
+};
+
+// With a desk open, the form's consultation runs on the desk's worker (another thread, the
+// worker's component) and its answer is recorded there once, for the form's store.
+TEST_F(ValidacaoTransmissao, AConsultaDoFormularioCorreNoTrabalhadorDaMesa)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = autorizadaNoMeioTempo(397);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    QThread* threadDaMesa = nullptr;
+    nfedesk::TrabalhadorNFe t([this, &threadDaMesa] {
+        threadDaMesa = QThread::currentThread();
+        auto h = std::make_shared<MesaDoTrabalhadorGeracao>();
+        h->nfe = std::make_unique<RIDOzNFe>();
+        configurar(*h->nfe, moNFe);
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("geracao_trabalhador_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        // the desk of store 2: the form's store is the one consulted
+        h->mesa = std::make_unique<nfedesk::TransmissaoNFe>(qvrtest::openConnection(QStringLiteral("geracao_trabalhador")), *h->diario,
+                                                            *h->nfe, nfedesk::LojaNFe{2},
+                                                            UFuncoesProdutos::Sessao{QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+        return std::shared_ptr<nfedesk::TransmissaoNFe>(h, h->mesa.get());
+    });
+    nfegeracao::ContextoServicosGeracaoNFe c;
+    c.db = db;
+    c.estacao = 1;
+    c.trabalhador = [&t] { return &t; };
+    nfegeracao::ServicosGeracaoNFe s(std::move(c));
+    EXPECT_FALSE(s.ValidaTransmissao(397, 1));
+    EXPECT_NE(threadDaMesa, nullptr);
+    EXPECT_NE(threadDaMesa, QThread::currentThread());
+    EXPECT_EQ(coluna(397, 1, "status"), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
+    EXPECT_EQ(coluna(397, 2, "status"), QStringLiteral("Gerada"));
+    // asked again on the worker: nothing moves twice
+    EXPECT_FALSE(s.ConsultaNFE(397, 1).has_value());
+    EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
+}
+
+// The command file names a generated NF-e: the desk opens the entry form, which imports and
+// generates it; "Sim" to the transmission closes the form and the desk sends it, once.
+TEST_F(ValidacaoTransmissao, OArquivoDoMonitorVaiNumEnvioDepoisDoSim)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(398);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    for (const char* t : {"nota_volumes", "nota3", "nota2", "nota1"})
+        executar(QStringLiteral("DELETE FROM %1 WHERE numero = 398").arg(QLatin1String(t)));
+    QTemporaryDir dados;
+    ASSERT_TRUE(QDir(dados.path()).mkpath(QStringLiteral("comandos")));
+    QFile::setPermissions(dados.filePath(QStringLiteral("comandos")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString xml = dados.filePath(QStringLiteral("nota398.xml"));
+    {
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.xml);
+        QFile c(dados.filePath(QStringLiteral("comandos/transmitir.txt")));
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+        c.write(xml.toUtf8() + "\n");
+    }
+
+    QStringList perguntas;
+    nfegeracao::ContextoServicosGeracaoNFe cs;
+    cs.db = db;
+    cs.nfe = nfe.get();
+    cs.estacao = 1;
+    cs.instalacao = instalacao();
+    cs.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
+    cs.perguntar = [&perguntas](const QString& titulo, const QString& texto) {
+        perguntas << titulo + QLatin1Char('\n') + texto;
+        return true;
+    };
+    nfegeracao::ServicosGeracaoNFe servicos(std::move(cs));
+    nfeemissao::FormularioEmissaoNFe formulario(
+        [this, &servicos] { return std::make_unique<nfeemissao::NotaNFe>(db, contextoEmissao(&servicos)); },
+        [](QWidget* w) { w->show(); }, nullptr);
+    nfedesk::RegistrarFormularioNFe(&formulario);
+    nfeimportacao::ContextoImportacoesNFe ci;
+    ci.cnpjEmitente = [cnpj = r.chave.mid(6, 14)] { return cnpj; };
+    nfeemissao::RegistrarImportacoesFormNFe(nfeimportacao::ImportacoesNFe(ci));
+
+    nfedesk::TransmissaoNFe mesa(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
+    platform::ScriptedMessageBox caixas;
+    nfedesk::ParametrosMesaNFe parametros;
+    parametros.cnpj = r.chave.mid(6, 14);
+    {
+        nfedesk::TFrmGerenciarNFE janela(mesa, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}), parametros);
+        janela.SetPeriodo(QDate(2026, 1, 1), QDate(2026, 1, 31));
+        aut->limparPedidos();
+        // what the program does with a command found
+        const nfedesk::ComandoNFe c = nfedesk::MonitorComandos(dados.path(), [](const QString&) {}).Verificar();
+        ASSERT_EQ(c.arquivo, xml) << c.recusa.toStdString();
+        nfedesk::FormularioNFeAtual().AbrirVazio();
+        EXPECT_TRUE(nfedesk::FormularioNFeAtual().ImportarXmlTxt(c.arquivo));
+        QApplication::processEvents();
+        EXPECT_EQ(perguntas, QStringList{QStringLiteral("Nota Fiscal Gerada Com Sucesso\nDeseja Transmitir esta NFe Agora?")});
+        EXPECT_EQ(formulario.Aberto(), nullptr);
+        EXPECT_EQ(aut->pedidosDe("autorizacao"), 1);
+        EXPECT_EQ(coluna(398, 1, "status"), nfedesk::kStatusAutorizada);
+        EXPECT_EQ(coluna(398, 1, "chave_nfe"), r.chave);
+        ASSERT_GE(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+        EXPECT_FALSE(QFile::exists(dados.filePath(QStringLiteral("comandos/transmitir.txt"))));
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    nfedesk::RegistrarFormularioNFe(nullptr);
+}
+
 TEST_F(ValidacaoTransmissao, NotaQueASefazNaoConheceSegueEditavel)
 {
     const nfegeracao::ResultadoGeracaoNFe r = gerada(392);
@@ -262,8 +514,6 @@ namespace geracaotest {
 // own transaction, and the question asked after it.
 TEST_F(ValidacaoTransmissao, OSalvarDoFormularioGeraGravaEPerguntaDepois)
 {
-    executar(QStringLiteral("CREATE TABLE IF NOT EXISTS qvr_sequencias (serie VARCHAR(130) NOT NULL, loja INTEGER NOT NULL, "
-                            "ultimo INTEGER, PRIMARY KEY (serie, loja))"));
     QStringList perguntas;
     nfegeracao::ContextoServicosGeracaoNFe cs;
     cs.db = db;
@@ -274,23 +524,7 @@ TEST_F(ValidacaoTransmissao, OSalvarDoFormularioGeraGravaEPerguntaDepois)
         return true;
     };
     nfegeracao::ServicosGeracaoNFe s(std::move(cs));
-    nfeemissao::ContextoEmissaoNFe c;
-    c.servicos = &s;
-    c.estacao = 1;
-    c.usuario = QStringLiteral("ANA");
-    QSqlDatabase conexao = db;
-    c.geraSequencia = [conexao](const QString& tabela, const QString& coluna, int loja) {
-        const funcoes::Parametros chave{{QStringLiteral(":pS"), tabela + QLatin1Char('.') + coluna}, {QStringLiteral(":pL"), loja}};
-        funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pS), :pL)"), chave, conexao);
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO qvr_sequencias (serie, loja, ultimo) VALUES (:pS, :pL, 0) ON CONFLICT DO NOTHING"), chave,
-                            conexao);
-        return funcoes::ValorSQL(QStringLiteral("UPDATE qvr_sequencias SET ultimo = COALESCE((SELECT MAX(%1) FROM %2 WHERE loja = :pL), 0) + 1 "
-                                                "WHERE serie = :pS AND loja = :pL RETURNING ultimo")
-                                     .arg(coluna, tabela),
-                                 chave, conexao)
-            .toInt();
-    };
-    c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(10, 30)); };
+    nfeemissao::ContextoEmissaoNFe c = contextoEmissao(&s);
     auto n = std::make_unique<nfeemissao::NotaNFe>(db, std::move(c));
     ASSERT_TRUE(n->Nova().Ok());
     ASSERT_TRUE(n->DefinirCliente(QStringLiteral("9101")).Ok());

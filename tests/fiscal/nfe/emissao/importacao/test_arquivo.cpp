@@ -308,4 +308,11 @@ TEST(CadastrosImportacaoNFe, TelefoneDoDestinatario)
 {
     EXPECT_EQ(nfeimportacao::FormatarTelefone(QStringLiteral("1132654321")), QStringLiteral("(11)3265-4321"));
     EXPECT_EQ(nfeimportacao::FormatarTelefone(QStringLiteral("(11) 98765-4321")), QStringLiteral("(11)98765-4321"));
+    EXPECT_EQ(nfeimportacao::FormatarTelefone(QStringLiteral("3333-4444")), QStringLiteral("33334444"));
+    // documents and postcodes in the printed forms, short ones filled with leading zeros
+    EXPECT_EQ(nfeimportacao::FormatarCpfCnpj(QStringLiteral("1234567890")), QStringLiteral("012.345.678-90"));
+    EXPECT_EQ(nfeimportacao::FormatarCpfCnpj(QStringLiteral("8765432000198")), QStringLiteral("08.765.432/0001-98"));
+    EXPECT_EQ(nfeimportacao::FormatarCpfCnpj(QString()), QString());
+    EXPECT_EQ(nfeimportacao::FormatarCep(1310100), QStringLiteral("01310-100"));
+    EXPECT_EQ(nfeimportacao::FormatarCep(0), QString());
 }
