@@ -1,7 +1,11 @@
 #include "shell/ui/janela_mdi.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -108,6 +112,49 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
     }
     area->setActiveSubWindow(s);
     return s;
+}
+
+namespace {
+
+// The child window's own button answering Alt plus the key, or nullptr.
+QAbstractButton* BotaoDoMnemonico(QMdiSubWindow* janela, int tecla)
+{
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled()) continue;
+        const QKeySequence m = QKeySequence::mnemonic(b->text());
+        if (!m.isEmpty() && m[0].key() == tecla) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MnemonicosDaJanelaMdi::MnemonicosDaJanelaMdi(QMdiArea* area) : QObject(area), area_(area) {}
+
+bool MnemonicosDaJanelaMdi::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    // the key press that follows a claimed override presses the button
+    if (e->type() == QEvent::KeyPress) {
+        if (!pendente_ || k->key() != teclaPendente_) return QObject::eventFilter(o, e);
+        QAbstractButton* b = pendente_;
+        pendente_ = nullptr;
+        b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
+        return true;
+    }
+    pendente_ = nullptr;
+    if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || k->key() < Qt::Key_A || k->key() > Qt::Key_Z)
+        return QObject::eventFilter(o, e);
+    QMdiSubWindow* janela = JanelaMdiDe(QApplication::focusWidget());
+    if (!area_ || !janela || janela->mdiArea() != area_) return QObject::eventFilter(o, e);
+    QAbstractButton* b = BotaoDoMnemonico(janela, k->key());
+    if (!b) return QObject::eventFilter(o, e);
+    e->accept();
+    pendente_ = b;
+    teclaPendente_ = k->key();
+    return true;
 }
 
 }  // namespace funcoes

@@ -2,8 +2,14 @@
 // How a form shows as a child window of the main window: inside the visible area of the MDI area
 // (never partly off-screen), no larger than it, with scroll bars when the form is taller or wider,
 // so that its buttons stay reachable by keyboard (the focus scrolls to them) and by mouse. A form
-// that closes (its work done, or cancelled) takes its child window with it.
+// that closes (its work done, or cancelled) takes its child window with it. Alt plus a letter in a
+// child window presses that window's own button with the letter, before the main menu's entry with
+// the same letter ("&Cadastro" would otherwise take the Alt+C of a "&Confirmar").
 
+#include <QObject>
+#include <QPointer>
+
+class QAbstractButton;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -16,5 +22,21 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form);
 QMdiSubWindow* JanelaMdiDe(QWidget* w);
 // Brings the child window inside the area's visible part, shrunk to it when larger.
 void AjustarNaAreaMdi(QMdiArea* area, QMdiSubWindow* janela);
+
+// Installed on the application for one area: while the focus is in a child window of the area,
+// Alt+letter goes to that window's visible, enabled button whose caption has the letter as its
+// mnemonic (the button is pressed); with no such button the main window's shortcuts work as ever.
+class MnemonicosDaJanelaMdi : public QObject {
+public:
+    explicit MnemonicosDaJanelaMdi(QMdiArea* area);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QPointer<QMdiArea> area_;
+    QPointer<QAbstractButton> pendente_;
+    int teclaPendente_ = 0;
+};
 
 }  // namespace funcoes

@@ -79,6 +79,8 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     setObjectName(QStringLiteral("FrmMenu"));
     setWindowTitle(QStringLiteral("QVR - Quorvel"));
     area_ = new QMdiArea(this);
+    // a child window's own Alt+letter buttons before the menu's mnemonics
+    qApp->installEventFilter(new funcoes::MnemonicosDaJanelaMdi(area_));
     setCentralWidget(area_);
     painel_ = new QWidget(area_->viewport());
     painel_->setObjectName(QStringLiteral("GBPrincipal"));
