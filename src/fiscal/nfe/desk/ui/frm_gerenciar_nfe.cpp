@@ -4,6 +4,7 @@
 #include "fiscal/nfe/desk/exclusao_nfe.h"
 #include "fiscal/nfe/desk/ui/frm_consulta_nfe.h"
 #include "fiscal/nfe/desk/ui/painel_espera_nfe.h"
+#include "platform/currency.h"
 #include "platform/report/saida.h"
 #include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
@@ -242,7 +243,8 @@ void TFrmGerenciarNFE::Recarregar()
         if (l.numero == numeroAtual)
             focar = i;
         const QStringList textos = {QString::number(l.numero), br.toString(l.emissao, QStringLiteral("dd/MM/yyyy")),
-                                    l.nomeCliente, l.valorNota, l.status, l.TextoPendencia()};
+                                    l.nomeCliente, Currency::fromString(l.valorNota).toStringBR(2, true), l.status,
+                                    l.TextoPendencia()};
         const CoresNFe cores = CoresDaNota(l);
         for (int c = 0; c < textos.size(); ++c) {
             auto* item = new QTableWidgetItem(textos[c]);
