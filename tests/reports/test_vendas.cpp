@@ -184,6 +184,7 @@ TEST(RelatoriosVendasFormularios, MensagensEFoco)
         {"TFrmRelatorioProdutosVendidosVendedor", texto("codigo", "1"), "Período incorreto!", "de"},
         {"TFrmRelatorioProdutosMaisVendidos", [](QWidget*) {}, "Preecha a Quantidade de Produtos!", "qtd"},
         {"TFrmRelatorioTicketMedio", texto("de", ""), "Selecione um período para continuar!", "de"},
+        {"TFrmRelatorioProdutosVendidosFornecedor", texto("de", "01/06/2025"), "Período incorreto!", "ate"},
     };
     for (const Caso& c : casos) {
         const Declaracao* d = Declaracoes().achar(QString::fromLatin1(c.classe));
@@ -616,4 +617,136 @@ TEST(RelatoriosVendasComissoes, TabelaDePreco)
     const SomasImpressas s = somasDaColuna(paginas(detalhe), colunaDe(*detalhe.variante, QStringLiteral("comissao")));
     EXPECT_EQ(s.gruposConferidos, 1);
     EXPECT_EQ(*s.total, simples.dados.front()->valor(0, QStringLiteral("valor_comissao_produto")).value<Decimal>());
+}
+
+namespace {
+
+// The group headers printed (the masters), in order.
+QStringList mestresImpressos(const report::Documento& doc)
+{
+    QStringList r;
+    for (const report::PaginaModelo& p : doc.paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == QLatin1String("grupo")) r << pr.texto;
+    return r;
+}
+
+void prepararProdutosPor()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    // a supplier of 9001 and of the never-posted 9004; a group of customers; a user; two namesake
+    // sellers; a service; an authorised and a cancelled NF-e
+    executar(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (931, 'FIXTURE FORNECEDOR')"));
+    executar(QStringLiteral("UPDATE produtos SET codigo_fornecedor = 931, nome_fornecedor = 'NOME ANTIGO' WHERE codigo IN (9001, 9004)"));
+    executar(QStringLiteral("INSERT INTO grupos_clientes (codigo, nome) VALUES (951, 'GRUPO FIXTURE')"));
+    executar(QStringLiteral("UPDATE clientes SET codigo_grupo = 951, telefone = '1133334444' WHERE codigo = 901"));
+    executar(QStringLiteral("INSERT INTO uctabusers (uciduser, ucusername, uclogin) VALUES (77, 'CAIXA FIXTURE', 'cf')"));
+    executar(QStringLiteral("UPDATE vendas1 SET nome_usuario = 'CAIXA FIXTURE' WHERE numero IN (900001, 900005)"));
+    executar(QStringLiteral("INSERT INTO vendedores (codigo, nome) VALUES (941, 'XARA'), (942, 'XARA')"));
+    inserirVenda(900081, QDate(2025, 12, 28), "P", "S", "30.00", false, 901, 941);
+    inserirItem(900081, 9001, "3", "10", "0", "30.00", "4");
+    inserirVenda(900082, QDate(2025, 12, 28), "P", "S", "20.00", false, 901, 942);
+    inserirItem(900082, 9001, "2", "10", "0", "20.00", "4");
+    executar(QStringLiteral("UPDATE vendas1 SET nome_vendedor = 'XARA' WHERE numero IN (900081, 900082)"));
+    executar(QStringLiteral("INSERT INTO servicos (codigo, nome) VALUES (9705, 'TROCA')"));
+    executar(QStringLiteral("INSERT INTO vendas6 (numero, codigo_servico, servico, valor, qtd, valor_total) VALUES "
+                            "(900001, 9705, 'TROCA', 15, 2, 30), (900005, 9705, 'TROCA', 99, 1, 99)"));
+    executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, tipo_se, cancela, status, codigo_cliente, nome_cliente) VALUES "
+                            "(7101, 1, '2025-06-10', 'S', 'N', 'Autorizado o uso da NF-e', 901, 'X'), "
+                            "(7102, 1, '2025-06-10', 'S', 'S', 'Cancelamento de NF-e homologado', 901, 'X')"));
+    executar(QStringLiteral("INSERT INTO nota2 (numero, loja, codigo_produto, nome_produto, un, qtd, valor_un, desconto, valor_total, cfop, cst_icms) "
+                            "VALUES (7101, 1, 9001, 'FIXTURE 9001', 'UN', 3, 10, 2, 28, 5102, '102'), "
+                            "(7102, 1, 9001, 'FIXTURE 9001', 'UN', 1, 10, 0, 10, 5102, '102')"));
+}
+
+const QString kProdutosPor = QStringLiteral("TFrmRelatorioProdutosVendidosFornecedor");
+
+}  // namespace
+
+TEST(RelatoriosVendasProdutosPor, TotaisDosGeradosPorClienteEVendedor)
+{
+    prepararProdutosPor();
+    // per customer: every customer's footer and the whole against the rule
+    const QString itens = QStringLiteral(" FROM vendas2 x JOIN vendas1 v1 ON v1.numero = x.numero WHERE v1.lancado = 'S' AND x.devolvido = 'N' "
+                                         "AND x.estornado = 'N' AND ") + kPeriodoGeradoSql;
+    const Execucao cliente = rodar(kProdutosPor, kDeGerado, kAteGerado);
+    ASSERT_FALSE(cliente.vazio());
+    provar(cliente, {{QStringLiteral("valor_total"), QStringLiteral("SELECT SUM(x.valor_total)") + itens},
+                     {QStringLiteral("desconto"), QStringLiteral("SELECT SUM(x.desconto)") + itens},
+                     {QStringLiteral("valor_un"), QStringLiteral("SELECT SUM(x.valor_un)") + itens},
+                     {QStringLiteral("valor_pago"), QStringLiteral("SELECT SUM(ROUND(x.valor_un * x.qtd - x.desconto, 2))") + itens}});
+    const report::Documento doc = paginas(cliente);
+    const SomasImpressas s = somasDaColuna(doc, colunaDe(*cliente.variante, QStringLiteral("valor_pago")));
+    EXPECT_EQ(s.gruposConferidos, mestresImpressos(doc).size());
+    EXPECT_EQ(Decimal::fromInt(s.gruposConferidos),
+              decimalSQL(QStringLiteral("SELECT COUNT(DISTINCT v1.codigo_cliente)") + itens));
+    // per seller: the products summed per seller, lines of a positive quantity
+    const Execucao vendedor = rodar(kProdutosPor, kDeGerado, kAteGerado, {{QStringLiteral("tipo"), QStringLiteral("1")}});
+    provar(vendedor, {{QStringLiteral("qtd"), QStringLiteral("SELECT SUM(x.qtd)") + itens + QStringLiteral(" AND x.qtd > 0")},
+                      {QStringLiteral("valor_total"), QStringLiteral("SELECT SUM(x.valor_total)") + itens + QStringLiteral(" AND x.qtd > 0")}});
+}
+
+TEST(RelatoriosVendasProdutosPor, LinhasDaFixture)
+{
+    prepararProdutosPor();
+    const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
+    const QMap<QString, QString> um{{QStringLiteral("cliente"), QStringLiteral("901")}};
+    // posted sales, items neither returned nor reversed; 3 x 10,00 less 2,00 pays 28,00
+    const Execucao cliente = rodar(kProdutosPor, de, ate, um);
+    ASSERT_EQ(cliente.dados.front()->quantidade(), 4);  // 900001's counted item, 900002, 900003, 900004
+    EXPECT_EQ(dinheiro(valorNaLinha(cliente, QStringLiteral("numero"), 900001, QStringLiteral("valor_pago"))), QStringLiteral("28,00"));
+    const report::Documento doc = paginas(cliente);
+    EXPECT_EQ(mestresImpressos(doc), QStringList{QStringLiteral("Cliente: 901 - ") + kMaliciosoDeclarados
+                                                 + QStringLiteral("   Telefone: 1133334444   Celular: ")});
+    EXPECT_TRUE(doc.textos().contains(QStringLiteral("Período De: 10/06/2025   Até: 12/06/2025")));
+    EXPECT_TRUE(doc.textos().contains(QStringLiteral("138,00")));  // 28 + 50 + 20 + 40
+    // one customer under two names is one master
+    const Execucao curva = rodar(kProdutosPor, QStringLiteral("01/08/2025"), QStringLiteral("01/08/2025"));
+    const QStringList mestres = mestresImpressos(paginas(curva));
+    ASSERT_EQ(mestres.size(), 1);
+    EXPECT_TRUE(mestres.front().startsWith(QStringLiteral("Cliente: 902 - FIXTURE CURVA")));
+    // the customers of a group: the customer once with its items of three sales and the group under the title
+    const Execucao grupo = rodar(kProdutosPor, de, ate, {{QStringLiteral("CheckGrupo"), QStringLiteral("S")}, {QStringLiteral("ListaGrupo"), QStringLiteral("951")}});
+    EXPECT_EQ(grupo.dados.front()->quantidade(), 4);
+    EXPECT_EQ(mestresImpressos(paginas(grupo)).size(), 1);
+    EXPECT_EQ(grupo.titulo, QStringLiteral("Produtos Vendidos Por Cliente   Grupo: GRUPO FIXTURE"));
+    const Execucao semGrupo = rodar(kProdutosPor, de, ate, {{QStringLiteral("CheckGrupo"), QStringLiteral("S")}});
+    EXPECT_TRUE(semGrupo.vazio());
+    EXPECT_EQ(semGrupo.variante->mensagemSemRegistros, QStringLiteral("Preencha o Grupo a ser Utilizado!"));
+    // products and services: the unposted sale's service stays out; each kind sums on its own
+    const Execucao servicos = rodar(kProdutosPor, de, ate, {{QStringLiteral("cliente"), QStringLiteral("901")}, {QStringLiteral("Servicos1"), QStringLiteral("S")}});
+    ASSERT_EQ(servicos.dados.front()->quantidade(), 5);
+    const report::Documento docServicos = paginas(servicos);
+    EXPECT_EQ(*somasDaColuna(docServicos, colunaDe(*servicos.variante, QStringLiteral("pago_servicos"))).total, Decimal::fromInt(30));
+    EXPECT_EQ(*somasDaColuna(docServicos, colunaDe(*servicos.variante, QStringLiteral("pago_produtos"))).total, Decimal::fromInt(138));
+    // the authorised NF-e alone
+    const Execucao nfe = rodar(kProdutosPor, de, ate, {{QStringLiteral("Nfe"), QStringLiteral("S")}});
+    ASSERT_EQ(nfe.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(nfe.dados.front()->valor(0, QStringLiteral("valor_pago"))), QStringLiteral("28,00"));
+    // a customers' option ticked counts nothing for the sellers
+    const Execucao vendedor = rodar(kProdutosPor, de, ate, {{QStringLiteral("tipo"), QStringLiteral("1")}, {QStringLiteral("Nfe"), QStringLiteral("S")}});
+    EXPECT_EQ(vendedor.titulo, QStringLiteral("Produtos Vendidos Por Vendedor"));
+    ASSERT_EQ(vendedor.dados.front()->quantidade(), 1);  // 9001: 3 + 5 + 2 + 4
+    EXPECT_EQ(dinheiro(vendedor.dados.front()->valor(0, QStringLiteral("qtd"))), QStringLiteral("14,00"));
+    EXPECT_EQ(dinheiro(vendedor.dados.front()->valor(0, QStringLiteral("preco_medio"))), QStringLiteral("9,86"));  // 138 / 14
+    // namesake sellers stay two masters
+    const Execucao xaras = rodar(kProdutosPor, QStringLiteral("28/12/2025"), QStringLiteral("28/12/2025"), {{QStringLiteral("tipo"), QStringLiteral("1")}});
+    EXPECT_EQ(mestresImpressos(paginas(xaras)), (QStringList{QStringLiteral("Vendedor: 941 - XARA"), QStringLiteral("Vendedor: 942 - XARA")}));
+    // the supplier: posted sales only, the registered name
+    const Execucao fornecedor = rodar(kProdutosPor, de, ate, {{QStringLiteral("tipo"), QStringLiteral("2")}, {QStringLiteral("fornecedor"), QStringLiteral("931")}});
+    ASSERT_EQ(fornecedor.dados.front()->quantidade(), 4);
+    const report::Documento docFornecedor = paginas(fornecedor);
+    EXPECT_EQ(mestresImpressos(docFornecedor), QStringList{QStringLiteral("931 - FIXTURE FORNECEDOR")});
+    EXPECT_EQ(*somasDaColuna(docFornecedor, colunaDe(*fornecedor.variante, QStringLiteral("valor_pago"))).total, Decimal::fromInt(138));
+    // the user: by the name the sales were entered under; none chosen, nothing
+    const Execucao usuario = rodar(kProdutosPor, de, ate, {{QStringLiteral("tipo"), QStringLiteral("3")}, {QStringLiteral("usuario"), QStringLiteral("77")}});
+    ASSERT_EQ(usuario.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(usuario.dados.front()->valor(0, QStringLiteral("valor_total"))), QStringLiteral("28,00"));
+    const Execucao ninguem = rodar(kProdutosPor, de, ate, {{QStringLiteral("tipo"), QStringLiteral("3")}});
+    EXPECT_TRUE(ninguem.vazio());
+    EXPECT_EQ(ninguem.variante->mensagemSemRegistros, QStringLiteral("Não Existe  nenhum Registro  nesse Período ou Usuário Selecionado."));
+    EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas1")), Decimal());
 }
