@@ -750,3 +750,111 @@ TEST(RelatoriosVendasProdutosPor, LinhasDaFixture)
     EXPECT_EQ(ninguem.variante->mensagemSemRegistros, QStringLiteral("Não Existe  nenhum Registro  nesse Período ou Usuário Selecionado."));
     EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas1")), Decimal());
 }
+
+namespace {
+
+const QString kGrupoSubgrupo = QStringLiteral("TFrmRelatorioProdutosVendidosPorGrupoSubGrupo");
+
+void prepararGrupoSubgrupo()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    // June's fixture: 9001 in A / SUB 1; 9003 (reversed) in A without subgroup; 9002 (returned)
+    // in B; a product without group sold once
+    executar(QStringLiteral("INSERT INTO grupo (codigo, nome) VALUES (961, 'GRUPO A'), (962, 'GRUPO B')"));
+    executar(QStringLiteral("INSERT INTO subgrupo (codigo, nome, grupo) VALUES (971, 'SUB 1', 'GRUPO A')"));
+    executar(QStringLiteral("UPDATE produtos SET grupo = 'GRUPO A', subgrupo = 'SUB 1' WHERE codigo = 9001"));
+    executar(QStringLiteral("UPDATE produtos SET grupo = 'GRUPO A' WHERE codigo = 9003"));
+    executar(QStringLiteral("UPDATE produtos SET grupo = 'GRUPO B' WHERE codigo = 9002"));
+    executar(QStringLiteral("INSERT INTO produtos (codigo, nome, un, custo, preco_vista, estoque) VALUES (9005, 'FIXTURE 9005', 'UN', 7, 5, 10)"));
+    inserirVenda(900091, QDate(2025, 6, 10), "P", "S", "10.00");
+    inserirItem(900091, 9005, "2", "5", "0", "10.00", "1");
+}
+
+// The printed texts of the items of one name, in order.
+QStringList textosDoItem(const report::Documento& doc, const QString& item)
+{
+    QStringList r;
+    for (const report::PaginaModelo& p : doc.paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == item) r << pr.texto;
+    return r;
+}
+
+}  // namespace
+
+TEST(RelatoriosVendasGrupoSubgrupo, GruposSubgruposETotais)
+{
+    prepararGrupoSubgrupo();
+    const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
+    const Execucao e = rodar(kGrupoSubgrupo, de, ate);
+    ASSERT_EQ(e.dados.front()->quantidade(), 4);
+    const report::Documento doc = paginas(e);
+    // the groups in order, the one without group last; a pair whose items were all returned or
+    // reversed keeps its headings
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("nome_grupo")), (QStringList{QStringLiteral("GRUPO A"), QStringLiteral("GRUPO B"), QString()}));
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("codigo")), (QStringList{QStringLiteral("9001"), QStringLiteral("9005")}));
+    // value gross, profit = the lines' value less the cost they were sold at: 138 - 14 x 4,00
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("grupoproduto_col5")), (QStringList{QStringLiteral("140,00"), QStringLiteral("0,00"), QStringLiteral("10,00")}));
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("grupoproduto_col6")), (QStringList{QStringLiteral("82,00"), QStringLiteral("0,00"), QStringLiteral("8,00")}));
+    const QString itens = QStringLiteral(" FROM vendas2 x JOIN vendas1 v1 ON v1.numero = x.numero WHERE v1.lancado = 'S' AND x.devolvido = 'N' "
+                                         "AND x.estornado = 'N' AND v1.emissao BETWEEN '2025-06-10' AND '2025-06-12'");
+    const std::map<QString, QString> regras{
+        {QStringLiteral("qtd"), QStringLiteral("SELECT SUM(x.qtd)") + itens},
+        {QStringLiteral("custo"), QStringLiteral("SELECT SUM(x.qtd * x.custo_un)") + itens},
+        {QStringLiteral("valor_total"), QStringLiteral("SELECT SUM(x.valor_total + x.desconto)") + itens},
+        {QStringLiteral("lucro"), QStringLiteral("SELECT SUM(x.valor_total - x.qtd * x.custo_un)") + itens}};
+    for (const auto& [campo, sql] : regras) {
+        const SomasImpressas s = somasDaColuna(doc, colunaDe(*e.variante, campo));
+        EXPECT_EQ(s.gruposConferidos, 4) << campo.toStdString();
+        ASSERT_TRUE(s.total) << campo.toStdString();
+        EXPECT_EQ(*s.total, s.detalhes) << campo.toStdString();
+        EXPECT_EQ(*s.total, decimalSQL(sql)) << campo.toStdString();
+    }
+    const QStringList textos = doc.textos();
+    for (const QString& t : {QStringLiteral("Relatório De Produtos Vendidos Por Grupo/SubGrupo"), QStringLiteral("Período De 10/06/2025 Até 12/06/2025"),
+                             QStringLiteral("SUB 1"), QStringLiteral("Lucro Líquido"), QStringLiteral("Total Geral Sub Grupo.:"),
+                             QStringLiteral("Total Geral Grupo.:"), QStringLiteral("Total Geral.:"), QStringLiteral("90,00"), QStringLiteral("1/1")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    // a product given: the group chosen counts for nothing; a group alone
+    const Execucao produto = rodar(kGrupoSubgrupo, de, ate, {{QStringLiteral("codigo"), QStringLiteral("9001")}, {QStringLiteral("lista_grupo"), QStringLiteral("962")}});
+    ASSERT_EQ(produto.dados.front()->quantidade(), 1);
+    EXPECT_EQ(produto.dados.front()->valor(0, QStringLiteral("nome_subgrupo")).toString(), QStringLiteral("SUB 1"));
+    const Execucao grupoB = rodar(kGrupoSubgrupo, de, ate, {{QStringLiteral("lista_grupo"), QStringLiteral("962")}});
+    ASSERT_EQ(grupoB.dados.front()->quantidade(), 1);
+    EXPECT_TRUE(grupoB.dados.front()->valor(0, QStringLiteral("codigo_produto")).isNull());
+    // the order by quantity sold
+    const Execucao porQtd = rodar(kGrupoSubgrupo, kDeGerado, kAteGerado, {{QStringLiteral("ordem"), QStringLiteral("Q")}});
+    ASSERT_GT(porQtd.dados.front()->quantidade(), 1);
+    EXPECT_GE(porQtd.dados.front()->valor(0, QStringLiteral("qtd")).value<Decimal>(), porQtd.dados.front()->valor(1, QStringLiteral("qtd")).value<Decimal>());
+    const SomasImpressas gerados = somasDaColuna(paginas(porQtd), colunaDe(*porQtd.variante, QStringLiteral("lucro")));
+    EXPECT_EQ(*gerados.total, gerados.detalhes);
+    EXPECT_EQ(*gerados.total, decimalSQL(QStringLiteral("SELECT SUM(s) FROM (SELECT SUM(x.valor_total) - ROUND(SUM(x.qtd * x.custo_un), 2) AS s FROM vendas2 x "
+                                                        "JOIN vendas1 v1 ON v1.numero = x.numero WHERE v1.lancado = 'S' AND x.devolvido = 'N' "
+                                                        "AND x.estornado = 'N' AND ") + kPeriodoGeradoSql + QStringLiteral(" GROUP BY x.codigo_produto) t")));
+}
+
+TEST(RelatoriosVendasGrupoSubgrupo, LucroDaVenda)
+{
+    prepararGrupoSubgrupo();
+    const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
+    // the group's posted, counted items sale by sale: 3 x 10,00 less 2,00 is 28,00
+    const Execucao e = rodar(kGrupoSubgrupo, de, ate, {{QStringLiteral("lucroVenda"), QStringLiteral("S")}, {QStringLiteral("lista_grupo"), QStringLiteral("961")}});
+    ASSERT_EQ(e.dados.front()->quantidade(), 4);  // 9001 four times; 9003 reversed, 9004 never posted
+    EXPECT_EQ(dinheiro(valorNaLinha(e, QStringLiteral("numero"), 900001, QStringLiteral("valor"))), QStringLiteral("28,00"));
+    const SomasImpressas s = somasDaColuna(paginas(e), colunaDe(*e.variante, QStringLiteral("valor")));
+    EXPECT_EQ(*s.total, Decimal::fromInt(138));
+    // no group: no item, the title still printed
+    const Execucao nenhum = rodar(kGrupoSubgrupo, de, ate, {{QStringLiteral("lucroVenda"), QStringLiteral("S")}});
+    EXPECT_TRUE(nenhum.vazio());
+    EXPECT_TRUE(paginas(nenhum).textos().contains(QStringLiteral("Relatório Lucro de Vendas")));
+    // the period's own message
+    const Declaracao* d = Declaracoes().achar(kGrupoSubgrupo);
+    ValoresFiltros v = valoresPadrao(*d, QDate(2026, 3, 1));
+    const auto recusa = verificar(*d, v);
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->mensagem, QStringLiteral("Período não selecionado!"));
+    EXPECT_EQ(recusa->foco, QStringLiteral("de"));
+}

@@ -8,7 +8,7 @@ void RegistrarDeclaracoesVendas()
     if (feito) return;
     feito = true;
     for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &VendasNfe, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
-                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &ProdutosVendidosPor, &CurvaAbc,
+                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &ProdutosVendidosPor, &ProdutosVendidosGrupoSubgrupo, &CurvaAbc,
                           &ComissaoParcelasRecebidas, &VendasPorMedico, &Dizimo,
                           &LucroVendedor, &MediaVendedores, &ComissaoTabelaPreco})
         relatorios::Declaracoes().registrar(fabrica());
