@@ -185,6 +185,7 @@ TEST(RelatoriosVendasFormularios, MensagensEFoco)
         {"TFrmRelatorioProdutosMaisVendidos", [](QWidget*) {}, "Preecha a Quantidade de Produtos!", "qtd"},
         {"TFrmRelatorioTicketMedio", texto("de", ""), "Selecione um período para continuar!", "de"},
         {"TFrmRelatorioProdutosVendidosFornecedor", texto("de", "01/06/2025"), "Período incorreto!", "ate"},
+        {"TFrmRelatorioProdutosVendidosPorGrupoSubGrupo", texto("ate", "01/06/2025"), "Período não selecionado!", "de"},
     };
     for (const Caso& c : casos) {
         const Declaracao* d = Declaracoes().achar(QString::fromLatin1(c.classe));
