@@ -859,3 +859,42 @@ TEST(RelatoriosVendasGrupoSubgrupo, LucroDaVenda)
     EXPECT_EQ(recusa->mensagem, QStringLiteral("Período não selecionado!"));
     EXPECT_EQ(recusa->foco, QStringLiteral("de"));
 }
+
+TEST(RelatoriosVendasBalanco, PorVendaEPorDia)
+{
+    prepararProdutosPor();
+    prepararGrupoSubgrupo();
+    const QString classe = QStringLiteral("TFrmRelatorioLucroPeriodo");
+    // per posted sale: its total less the cost of its items, against the rule on the generated sales
+    const QString vendas = QStringLiteral(" FROM vendas1 v1 WHERE v1.lancado = 'S' AND EXISTS (SELECT 1 FROM vendas2 x WHERE x.numero = v1.numero) AND ")
+                           + kPeriodoGeradoSql;
+    const QString custo = QStringLiteral("(SELECT ROUND(SUM(x.custo_un * x.qtd), 2) FROM vendas2 x WHERE x.numero = v1.numero)");
+    const Execucao gerado = rodar(classe, kDeGerado, kAteGerado);
+    provar(gerado, {{QStringLiteral("total"), QStringLiteral("SELECT SUM(v1.total)") + vendas},
+                    {QStringLiteral("custo"), QStringLiteral("SELECT SUM(") + custo + QStringLiteral(")") + vendas},
+                    {QStringLiteral("lucro"), QStringLiteral("SELECT SUM(v1.total - ") + custo + QStringLiteral(")") + vendas}});
+    const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
+    const Execucao junho = rodar(classe, de, ate);
+    EXPECT_FALSE(valorNaLinha(junho, QStringLiteral("numero"), 900005, QStringLiteral("total")).isValid());  // never posted
+    EXPECT_EQ(dinheiro(valorNaLinha(junho, QStringLiteral("numero"), 900001, QStringLiteral("custo"))), QStringLiteral("17,00"));  // 12 + 2 + 3
+    EXPECT_EQ(dinheiro(valorNaLinha(junho, QStringLiteral("numero"), 900001, QStringLiteral("lucro"))), QStringLiteral("23,00"));
+    // services only: no sale line, zero totals
+    const Execucao servicos = rodar(classe, de, ate, {{QStringLiteral("filtro"), QStringLiteral("S")}});
+    EXPECT_TRUE(servicos.vazio());
+    EXPECT_TRUE(paginas(servicos).textos().contains(QStringLiteral("R$ 0,00")));
+    // per day: products and services in their sections, each day summed, both kinds under the sums
+    const Execucao dias = rodar(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("S")}});
+    const report::Documento doc = paginas(dias);
+    const SomasImpressas lucroServicos = somasDaColuna(doc, colunaDe(*dias.variante, QStringLiteral("lucro_servicos")));
+    EXPECT_EQ(lucroServicos.gruposConferidos, 3);  // products on the 10th and 11th, services on the 10th
+    EXPECT_EQ(*lucroServicos.total, Decimal::fromInt(30));  // 2 x 15,00 at no cost
+    const SomasImpressas lucroProdutos = somasDaColuna(doc, colunaDe(*dias.variante, QStringLiteral("lucro_produtos")));
+    EXPECT_EQ(*lucroProdutos.total, decimalSQL(QStringLiteral("SELECT SUM(x.valor_total - x.custo_un * x.qtd) FROM vendas2 x JOIN vendas1 v1 ON "
+                                                             "v1.numero = x.numero WHERE v1.lancado = 'S' AND v1.emissao BETWEEN '2025-06-10' AND '2025-06-12'")));
+    EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucro")), dinheiro(QVariant::fromValue(*lucroProdutos.total + *lucroServicos.total)));
+    EXPECT_TRUE(doc.textos().contains(QStringLiteral("P R O D U T O S   10/06/2025")));
+    EXPECT_TRUE(doc.textos().contains(QStringLiteral("S E R V I Ç O S   10/06/2025")));
+    EXPECT_TRUE(doc.textos().contains(QStringLiteral("Total de Lucro")));
+    const Execucao soProdutos = rodar(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("S")}, {QStringLiteral("filtro"), QStringLiteral("P")}});
+    EXPECT_FALSE(valorNaLinha(soProdutos, QStringLiteral("ordem"), 2, QStringLiteral("nome")).isValid());
+}

@@ -3,9 +3,9 @@
 // a period, the average ticket, the cash withdrawals, the best-selling products, the products sold
 // by one seller or one customer, grouped by customer, seller, supplier or user and by product
 // group and subgroup, the ABC curve, the commission on received instalments and the sales a
-// physician referred, the tithe, the sellers' gross profit and averages, the commission by price
-// table. "Posted" is `lancado` 'S'; an item counts while neither returned nor reversed
-// (`devolvido`, `estornado` 'N'); the fiscal sales are `np` C, S and N.
+// physician referred, the sales balance, the tithe, the sellers' gross profit and averages, the
+// commission by price table. "Posted" is `lancado` 'S'; an item counts while neither returned nor
+// reversed (`devolvido`, `estornado` 'N'); the fiscal sales are `np` C, S and N.
 
 #include "reports/declaracao.h"
 
@@ -25,6 +25,7 @@ relatorios::Declaracao ProdutosVendidosGrupoSubgrupo();
 relatorios::Declaracao CurvaAbc();
 relatorios::Declaracao ComissaoParcelasRecebidas();
 relatorios::Declaracao VendasPorMedico();
+relatorios::Declaracao BalancoVendas();
 relatorios::Declaracao Dizimo();
 relatorios::Declaracao LucroVendedor();
 relatorios::Declaracao MediaVendedores();

@@ -9,7 +9,7 @@ void RegistrarDeclaracoesVendas()
     feito = true;
     for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &VendasNfe, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
                           &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &ProdutosVendidosPor, &ProdutosVendidosGrupoSubgrupo, &CurvaAbc,
-                          &ComissaoParcelasRecebidas, &VendasPorMedico, &Dizimo,
+                          &ComissaoParcelasRecebidas, &VendasPorMedico, &BalancoVendas, &Dizimo,
                           &LucroVendedor, &MediaVendedores, &ComissaoTabelaPreco})
         relatorios::Declaracoes().registrar(fabrica());
 }
