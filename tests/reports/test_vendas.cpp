@@ -622,15 +622,18 @@ TEST(RelatoriosVendasComissoes, TabelaDePreco)
 
 namespace {
 
-// The group headers printed (the masters), in order.
-QStringList mestresImpressos(const report::Documento& doc)
+// The printed texts of the items of one name, in order.
+QStringList textosDoItem(const report::Documento& doc, const QString& item)
 {
     QStringList r;
     for (const report::PaginaModelo& p : doc.paginas)
         for (const report::Primitiva& pr : p.itens)
-            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == QLatin1String("grupo")) r << pr.texto;
+            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == item) r << pr.texto;
     return r;
 }
+
+// The group headers printed (the masters), in order.
+QStringList mestresImpressos(const report::Documento& doc) { return textosDoItem(doc, QStringLiteral("grupo")); }
 
 void prepararProdutosPor()
 {
@@ -772,16 +775,6 @@ void prepararGrupoSubgrupo()
     executar(QStringLiteral("INSERT INTO produtos (codigo, nome, un, custo, preco_vista, estoque) VALUES (9005, 'FIXTURE 9005', 'UN', 7, 5, 10)"));
     inserirVenda(900091, QDate(2025, 6, 10), "P", "S", "10.00");
     inserirItem(900091, 9005, "2", "5", "0", "10.00", "1");
-}
-
-// The printed texts of the items of one name, in order.
-QStringList textosDoItem(const report::Documento& doc, const QString& item)
-{
-    QStringList r;
-    for (const report::PaginaModelo& p : doc.paginas)
-        for (const report::Primitiva& pr : p.itens)
-            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == item) r << pr.texto;
-    return r;
 }
 
 }  // namespace
