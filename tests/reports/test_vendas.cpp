@@ -891,3 +891,31 @@ TEST(RelatoriosVendasBalanco, PorVendaEPorDia)
     const Execucao soProdutos = rodar(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("S")}, {QStringLiteral("filtro"), QStringLiteral("P")}});
     EXPECT_FALSE(valorNaLinha(soProdutos, QStringLiteral("ordem"), 2, QStringLiteral("nome")).isValid());
 }
+
+TEST(RelatoriosVendasProdutosPor, CodigosDigitadosNoFormulario)
+{
+    prepararProdutosPor();
+    platform::ScriptedMessageBox caixas;
+    const Declaracao* d = Declaracoes().achar(kProdutosPor);
+    std::unique_ptr<QWidget> f(criarFormDeclarado(*d, bancoDeclarados(), [] { return QDate(2026, 3, 1); }));
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    // each kind's code is looked up in its own table: the user by its id, the group only while its mark is ticked
+    const std::vector<std::tuple<const char*, const char*, const char*>> casos{
+        {"usuario", "77", "CAIXA FIXTURE"}, {"fornecedor", "931", "FIXTURE FORNECEDOR"}, {"vendedor", "941", "XARA"}};
+    for (const auto& [nome, codigo, esperado] : casos) {
+        auto* e = f->findChild<QLineEdit*>(QString::fromLatin1(nome));
+        ASSERT_TRUE(e) << nome;
+        e->setFocus();
+        QTest::keyClicks(e, QString::fromLatin1(codigo));
+        QTest::keyClick(e, Qt::Key_Tab);
+        const QList<QLineEdit*> edits = f->findChildren<QLineEdit*>();
+        bool achou = false;
+        for (QLineEdit* n : edits) achou = achou || n->text() == QString::fromLatin1(esperado);
+        EXPECT_TRUE(achou) << nome;
+    }
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_FALSE(f->findChild<QLineEdit*>(QStringLiteral("ListaGrupo"))->isEnabled());
+    f->findChild<QCheckBox*>(QStringLiteral("CheckGrupo"))->setChecked(true);
+    EXPECT_TRUE(f->findChild<QLineEdit*>(QStringLiteral("ListaGrupo"))->isEnabled());
+}
