@@ -72,6 +72,8 @@ inline void prepararDeclarados()
     executar(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM caimov1; DELETE FROM clientes; DELETE FROM vendedores; "
                             "DELETE FROM produtos"));
     qvrtest::gerarVendas(db);
+    // the access control's users (made at the first login; the products sold by user read them)
+    executar(QStringLiteral("CREATE TABLE IF NOT EXISTS uctabusers (uciduser SERIAL PRIMARY KEY, ucusername VARCHAR(60), uclogin VARCHAR(30) NOT NULL)"));
     // the fixture: one row per mended fault
     executar(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (901, :n)"), {{":n", kMaliciosoDeclarados}});
     executar(QStringLiteral("INSERT INTO vendedores (codigo, nome) VALUES (901, 'FIXTURE VENDEDOR')"));

@@ -92,6 +92,62 @@ TEST(FerramentaRelatorio, PdfEPlanilhaDosProdutosVendidos)
     EXPECT_TRUE(lerDoZip(xlsx, QStringLiteral("xl/styles.xml")).contains(QStringLiteral("formatCode=\"#,##0.00\"")));
 }
 
+TEST(FerramentaRelatorio, PdfDosProdutosVendidosPorCliente)
+{
+    prepararDeclarados();
+    QTemporaryDir dir;
+    const QString classe = QStringLiteral("TFrmRelatorioProdutosVendidosFornecedor");
+    const SaidaFerramenta s = ferramenta({classe, QStringLiteral("--de"), QStringLiteral("01/01/2026"), QStringLiteral("--ate"), QStringLiteral("01/03/2026"),
+                                          QStringLiteral("--filtro"), QStringLiteral("tipo=0"), dir.path()});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    const QString pdf = dir.filePath(classe + QStringLiteral(".pdf"));
+    const QString texto = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+    const relatorios::Execucao e = rodarDeclarado(classe, QStringLiteral("01/01/2026"), QStringLiteral("01/03/2026"));
+    const auto& linhas = *e.dados.front();
+    ASSERT_GT(linhas.quantidade(), 1);
+    const int paginas = report::gerar(*relatorios::montarRelatorio(e, {})).quantidadePaginas();
+    for (const QString& t : {QStringLiteral("Produtos Vendidos Por Cliente"), QStringLiteral("Período De: 01/01/2026 Até: 01/03/2026"),
+                             QStringLiteral("KM/PLACA"), QStringLiteral("Valor Pago"), QStringLiteral("Cliente: ") + linhas.valor(0, QStringLiteral("cliente")).toString(),
+                             linhas.valor(0, QStringLiteral("nome_produto")).toString(),
+                             linhas.valor(linhas.quantidade() - 1, QStringLiteral("nome_produto")).toString(), QStringLiteral("Total Geral:"),
+                             report::formatarNumero(decimalSQL(QStringLiteral("SELECT SUM(CAST(x.valor_un * x.qtd - x.desconto AS NUMERIC(14,2))) FROM vendas2 x "
+                                                                              "JOIN vendas1 v1 ON v1.numero = x.numero WHERE v1.lancado = 'S' AND x.devolvido = 'N' "
+                                                                              "AND x.estornado = 'N' AND v1.emissao BETWEEN '2026-01-01' AND '2026-03-01'")),
+                                                    QStringLiteral("#,##0.00")),
+                             QStringLiteral("1/%1").arg(paginas)})
+        EXPECT_TRUE(texto.contains(t.simplified())) << t.toStdString() << "\n" << texto.left(1500).toStdString();
+    // A4 landscape
+    const QString info = programa(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))) << info.toStdString();
+}
+
+TEST(FerramentaRelatorio, PdfDosProdutosPorGrupoSubgrupo)
+{
+    prepararDeclarados();
+    QTemporaryDir dir;
+    const QString classe = QStringLiteral("TFrmRelatorioProdutosVendidosPorGrupoSubGrupo");
+    const SaidaFerramenta s = ferramenta({classe, QStringLiteral("--de"), QStringLiteral("01/01/2026"), QStringLiteral("--ate"), QStringLiteral("01/03/2026"),
+                                          QStringLiteral("--filtro"), QStringLiteral("ordem=N"), dir.path()});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    const QString pdf = dir.filePath(classe + QStringLiteral(".pdf"));
+    const QString texto = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+    const relatorios::Execucao e = rodarDeclarado(classe, QStringLiteral("01/01/2026"), QStringLiteral("01/03/2026"), {{QStringLiteral("ordem"), QStringLiteral("N")}});
+    const auto& linhas = *e.dados.front();
+    ASSERT_GT(linhas.quantidade(), 1);
+    const int paginas = report::gerar(*relatorios::montarRelatorio(e, {})).quantidadePaginas();
+    const QString itens = QStringLiteral(" FROM vendas2 x JOIN vendas1 v1 ON v1.numero = x.numero WHERE v1.lancado = 'S' AND x.devolvido = 'N' "
+                                         "AND x.estornado = 'N' AND v1.emissao BETWEEN '2026-01-01' AND '2026-03-01'");
+    for (const QString& t : {QStringLiteral("Relatório De Produtos Vendidos Por Grupo/SubGrupo"), QStringLiteral("Período De 01/01/2026 Até 01/03/2026"),
+                             QStringLiteral("Custo Total"), QStringLiteral("Lucro Líquido"), linhas.valor(0, QStringLiteral("nome")).toString(),
+                             linhas.valor(linhas.quantidade() - 1, QStringLiteral("nome")).toString(), QStringLiteral("Total Geral.:"),
+                             report::formatarNumero(decimalSQL(QStringLiteral("SELECT SUM(x.valor_total + x.desconto)") + itens), QStringLiteral("#,##0.00")),
+                             QStringLiteral("1/%1").arg(paginas)})
+        EXPECT_TRUE(texto.contains(t.simplified())) << t.toStdString() << "\n" << texto.left(1500).toStdString();
+    // the custom 210 x 280 mm page
+    const QString info = programa(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 79[34](\\.\\d+)? pts")))) << info.toStdString();
+}
+
 TEST(FerramentaRelatorio, ListaERecusas)
 {
     prepararDeclarados();

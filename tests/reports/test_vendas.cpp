@@ -184,6 +184,8 @@ TEST(RelatoriosVendasFormularios, MensagensEFoco)
         {"TFrmRelatorioProdutosVendidosVendedor", texto("codigo", "1"), "Período incorreto!", "de"},
         {"TFrmRelatorioProdutosMaisVendidos", [](QWidget*) {}, "Preecha a Quantidade de Produtos!", "qtd"},
         {"TFrmRelatorioTicketMedio", texto("de", ""), "Selecione um período para continuar!", "de"},
+        {"TFrmRelatorioProdutosVendidosFornecedor", texto("de", "01/06/2025"), "Período incorreto!", "ate"},
+        {"TFrmRelatorioProdutosVendidosPorGrupoSubGrupo", texto("ate", "01/06/2025"), "Período não selecionado!", "de"},
     };
     for (const Caso& c : casos) {
         const Declaracao* d = Declaracoes().achar(QString::fromLatin1(c.classe));
@@ -616,4 +618,304 @@ TEST(RelatoriosVendasComissoes, TabelaDePreco)
     const SomasImpressas s = somasDaColuna(paginas(detalhe), colunaDe(*detalhe.variante, QStringLiteral("comissao")));
     EXPECT_EQ(s.gruposConferidos, 1);
     EXPECT_EQ(*s.total, simples.dados.front()->valor(0, QStringLiteral("valor_comissao_produto")).value<Decimal>());
+}
+
+namespace {
+
+// The printed texts of the items of one name, in order.
+QStringList textosDoItem(const report::Documento& doc, const QString& item)
+{
+    QStringList r;
+    for (const report::PaginaModelo& p : doc.paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == item) r << pr.texto;
+    return r;
+}
+
+// The group headers printed (the masters), in order.
+QStringList mestresImpressos(const report::Documento& doc) { return textosDoItem(doc, QStringLiteral("grupo")); }
+
+void prepararProdutosPor()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    // a supplier of 9001 and of the never-posted 9004; a group of customers; a user; two namesake
+    // sellers; a service; an authorised and a cancelled NF-e
+    executar(QStringLiteral("INSERT INTO fornecedores (codigo, nome) VALUES (931, 'FIXTURE FORNECEDOR')"));
+    executar(QStringLiteral("UPDATE produtos SET codigo_fornecedor = 931, nome_fornecedor = 'NOME ANTIGO' WHERE codigo IN (9001, 9004)"));
+    executar(QStringLiteral("INSERT INTO grupos_clientes (codigo, nome) VALUES (951, 'GRUPO FIXTURE')"));
+    executar(QStringLiteral("UPDATE clientes SET codigo_grupo = 951, telefone = '1133334444' WHERE codigo = 901"));
+    executar(QStringLiteral("INSERT INTO uctabusers (uciduser, ucusername, uclogin) VALUES (77, 'CAIXA FIXTURE', 'cf')"));
+    executar(QStringLiteral("UPDATE vendas1 SET nome_usuario = 'CAIXA FIXTURE' WHERE numero IN (900001, 900005)"));
+    executar(QStringLiteral("INSERT INTO vendedores (codigo, nome) VALUES (941, 'XARA'), (942, 'XARA')"));
+    inserirVenda(900081, QDate(2025, 12, 28), "P", "S", "30.00", false, 901, 941);
+    inserirItem(900081, 9001, "3", "10", "0", "30.00", "4");
+    inserirVenda(900082, QDate(2025, 12, 28), "P", "S", "20.00", false, 901, 942);
+    inserirItem(900082, 9001, "2", "10", "0", "20.00", "4");
+    executar(QStringLiteral("UPDATE vendas1 SET nome_vendedor = 'XARA' WHERE numero IN (900081, 900082)"));
+    executar(QStringLiteral("INSERT INTO servicos (codigo, nome) VALUES (9705, 'TROCA')"));
+    executar(QStringLiteral("INSERT INTO vendas6 (numero, codigo_servico, servico, valor, qtd, valor_total) VALUES "
+                            "(900001, 9705, 'TROCA', 15, 2, 30), (900005, 9705, 'TROCA', 99, 1, 99)"));
+    executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, tipo_se, cancela, status, codigo_cliente, nome_cliente) VALUES "
+                            "(7101, 1, '2025-06-10', 'S', 'N', 'Autorizado o uso da NF-e', 901, 'X'), "
+                            "(7102, 1, '2025-06-10', 'S', 'S', 'Cancelamento de NF-e homologado', 901, 'X')"));
+    executar(QStringLiteral("INSERT INTO nota2 (numero, loja, codigo_produto, nome_produto, un, qtd, valor_un, desconto, valor_total, cfop, cst_icms) "
+                            "VALUES (7101, 1, 9001, 'FIXTURE 9001', 'UN', 3, 10, 2, 28, 5102, '102'), "
+                            "(7102, 1, 9001, 'FIXTURE 9001', 'UN', 1, 10, 0, 10, 5102, '102')"));
+}
+
+const QString kProdutosPor = QStringLiteral("TFrmRelatorioProdutosVendidosFornecedor");
+
+}  // namespace
+
+TEST(RelatoriosVendasProdutosPor, TotaisDosGeradosPorClienteEVendedor)
+{
+    prepararProdutosPor();
+    // per customer: every customer's footer and the whole against the rule
+    const QString itens = QStringLiteral(" FROM vendas2 x JOIN vendas1 v1 ON v1.numero = x.numero WHERE v1.lancado = 'S' AND x.devolvido = 'N' "
+                                         "AND x.estornado = 'N' AND ") + kPeriodoGeradoSql;
+    const Execucao cliente = rodar(kProdutosPor, kDeGerado, kAteGerado);
+    ASSERT_FALSE(cliente.vazio());
+    provar(cliente, {{QStringLiteral("valor_total"), QStringLiteral("SELECT SUM(x.valor_total)") + itens},
+                     {QStringLiteral("desconto"), QStringLiteral("SELECT SUM(x.desconto)") + itens},
+                     {QStringLiteral("valor_un"), QStringLiteral("SELECT SUM(x.valor_un)") + itens},
+                     {QStringLiteral("valor_pago"), QStringLiteral("SELECT SUM(ROUND(x.valor_un * x.qtd - x.desconto, 2))") + itens}});
+    const report::Documento doc = paginas(cliente);
+    const SomasImpressas s = somasDaColuna(doc, colunaDe(*cliente.variante, QStringLiteral("valor_pago")));
+    EXPECT_EQ(s.gruposConferidos, mestresImpressos(doc).size());
+    EXPECT_EQ(Decimal::fromInt(s.gruposConferidos),
+              decimalSQL(QStringLiteral("SELECT COUNT(DISTINCT v1.codigo_cliente)") + itens));
+    // per seller: the products summed per seller, lines of a positive quantity
+    const Execucao vendedor = rodar(kProdutosPor, kDeGerado, kAteGerado, {{QStringLiteral("tipo"), QStringLiteral("1")}});
+    provar(vendedor, {{QStringLiteral("qtd"), QStringLiteral("SELECT SUM(x.qtd)") + itens + QStringLiteral(" AND x.qtd > 0")},
+                      {QStringLiteral("valor_total"), QStringLiteral("SELECT SUM(x.valor_total)") + itens + QStringLiteral(" AND x.qtd > 0")}});
+}
+
+TEST(RelatoriosVendasProdutosPor, LinhasDaFixture)
+{
+    prepararProdutosPor();
+    const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
+    const QMap<QString, QString> um{{QStringLiteral("cliente"), QStringLiteral("901")}};
+    // posted sales, items neither returned nor reversed; 3 x 10,00 less 2,00 pays 28,00
+    const Execucao cliente = rodar(kProdutosPor, de, ate, um);
+    ASSERT_EQ(cliente.dados.front()->quantidade(), 4);  // 900001's counted item, 900002, 900003, 900004
+    EXPECT_EQ(dinheiro(valorNaLinha(cliente, QStringLiteral("numero"), 900001, QStringLiteral("valor_pago"))), QStringLiteral("28,00"));
+    const report::Documento doc = paginas(cliente);
+    EXPECT_EQ(mestresImpressos(doc), QStringList{QStringLiteral("Cliente: 901 - ") + kMaliciosoDeclarados
+                                                 + QStringLiteral("   Telefone: 1133334444   Celular: ")});
+    EXPECT_TRUE(doc.textos().contains(QStringLiteral("Período De: 10/06/2025   Até: 12/06/2025")));
+    EXPECT_TRUE(doc.textos().contains(QStringLiteral("138,00")));  // 28 + 50 + 20 + 40
+    // one customer under two names is one master
+    const Execucao curva = rodar(kProdutosPor, QStringLiteral("01/08/2025"), QStringLiteral("01/08/2025"));
+    const QStringList mestres = mestresImpressos(paginas(curva));
+    ASSERT_EQ(mestres.size(), 1);
+    EXPECT_TRUE(mestres.front().startsWith(QStringLiteral("Cliente: 902 - FIXTURE CURVA")));
+    // the customers of a group: the customer once with its items of three sales and the group under the title
+    const Execucao grupo = rodar(kProdutosPor, de, ate, {{QStringLiteral("CheckGrupo"), QStringLiteral("S")}, {QStringLiteral("ListaGrupo"), QStringLiteral("951")}});
+    EXPECT_EQ(grupo.dados.front()->quantidade(), 4);
+    EXPECT_EQ(mestresImpressos(paginas(grupo)).size(), 1);
+    EXPECT_EQ(grupo.titulo, QStringLiteral("Produtos Vendidos Por Cliente   Grupo: GRUPO FIXTURE"));
+    const Execucao semGrupo = rodar(kProdutosPor, de, ate, {{QStringLiteral("CheckGrupo"), QStringLiteral("S")}});
+    EXPECT_TRUE(semGrupo.vazio());
+    EXPECT_EQ(semGrupo.variante->mensagemSemRegistros, QStringLiteral("Preencha o Grupo a ser Utilizado!"));
+    // products and services: the unposted sale's service stays out; each kind sums on its own
+    const Execucao servicos = rodar(kProdutosPor, de, ate, {{QStringLiteral("cliente"), QStringLiteral("901")}, {QStringLiteral("Servicos1"), QStringLiteral("S")}});
+    ASSERT_EQ(servicos.dados.front()->quantidade(), 5);
+    const report::Documento docServicos = paginas(servicos);
+    EXPECT_EQ(*somasDaColuna(docServicos, colunaDe(*servicos.variante, QStringLiteral("pago_servicos"))).total, Decimal::fromInt(30));
+    EXPECT_EQ(*somasDaColuna(docServicos, colunaDe(*servicos.variante, QStringLiteral("pago_produtos"))).total, Decimal::fromInt(138));
+    // the authorised NF-e alone
+    const Execucao nfe = rodar(kProdutosPor, de, ate, {{QStringLiteral("Nfe"), QStringLiteral("S")}});
+    ASSERT_EQ(nfe.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(nfe.dados.front()->valor(0, QStringLiteral("valor_pago"))), QStringLiteral("28,00"));
+    // a customers' option ticked counts nothing for the sellers
+    const Execucao vendedor = rodar(kProdutosPor, de, ate, {{QStringLiteral("tipo"), QStringLiteral("1")}, {QStringLiteral("Nfe"), QStringLiteral("S")}});
+    EXPECT_EQ(vendedor.titulo, QStringLiteral("Produtos Vendidos Por Vendedor"));
+    ASSERT_EQ(vendedor.dados.front()->quantidade(), 1);  // 9001: 3 + 5 + 2 + 4
+    EXPECT_EQ(dinheiro(vendedor.dados.front()->valor(0, QStringLiteral("qtd"))), QStringLiteral("14,00"));
+    EXPECT_EQ(dinheiro(vendedor.dados.front()->valor(0, QStringLiteral("preco_medio"))), QStringLiteral("9,86"));  // 138 / 14
+    // namesake sellers stay two masters
+    const Execucao xaras = rodar(kProdutosPor, QStringLiteral("28/12/2025"), QStringLiteral("28/12/2025"), {{QStringLiteral("tipo"), QStringLiteral("1")}});
+    EXPECT_EQ(mestresImpressos(paginas(xaras)), (QStringList{QStringLiteral("Vendedor: 941 - XARA"), QStringLiteral("Vendedor: 942 - XARA")}));
+    // the supplier: posted sales only, the registered name
+    const Execucao fornecedor = rodar(kProdutosPor, de, ate, {{QStringLiteral("tipo"), QStringLiteral("2")}, {QStringLiteral("fornecedor"), QStringLiteral("931")}});
+    ASSERT_EQ(fornecedor.dados.front()->quantidade(), 4);
+    const report::Documento docFornecedor = paginas(fornecedor);
+    EXPECT_EQ(mestresImpressos(docFornecedor), QStringList{QStringLiteral("931 - FIXTURE FORNECEDOR")});
+    EXPECT_EQ(*somasDaColuna(docFornecedor, colunaDe(*fornecedor.variante, QStringLiteral("valor_pago"))).total, Decimal::fromInt(138));
+    // the user: by the name the sales were entered under; none chosen, nothing
+    const Execucao usuario = rodar(kProdutosPor, de, ate, {{QStringLiteral("tipo"), QStringLiteral("3")}, {QStringLiteral("usuario"), QStringLiteral("77")}});
+    ASSERT_EQ(usuario.dados.front()->quantidade(), 1);
+    EXPECT_EQ(dinheiro(usuario.dados.front()->valor(0, QStringLiteral("valor_total"))), QStringLiteral("28,00"));
+    const Execucao ninguem = rodar(kProdutosPor, de, ate, {{QStringLiteral("tipo"), QStringLiteral("3")}});
+    EXPECT_TRUE(ninguem.vazio());
+    EXPECT_EQ(ninguem.variante->mensagemSemRegistros, QStringLiteral("Não Existe  nenhum Registro  nesse Período ou Usuário Selecionado."));
+    EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas1")), Decimal());
+}
+
+namespace {
+
+const QString kGrupoSubgrupo = QStringLiteral("TFrmRelatorioProdutosVendidosPorGrupoSubGrupo");
+
+void prepararGrupoSubgrupo()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    // June's fixture: 9001 in A / SUB 1; 9003 (reversed) in A without subgroup; 9002 (returned)
+    // in B; a product without group sold once
+    executar(QStringLiteral("INSERT INTO grupo (codigo, nome) VALUES (961, 'GRUPO A'), (962, 'GRUPO B')"));
+    executar(QStringLiteral("INSERT INTO subgrupo (codigo, nome, grupo) VALUES (971, 'SUB 1', 'GRUPO A')"));
+    executar(QStringLiteral("UPDATE produtos SET grupo = 'GRUPO A', subgrupo = 'SUB 1' WHERE codigo = 9001"));
+    executar(QStringLiteral("UPDATE produtos SET grupo = 'GRUPO A' WHERE codigo = 9003"));
+    executar(QStringLiteral("UPDATE produtos SET grupo = 'GRUPO B' WHERE codigo = 9002"));
+    executar(QStringLiteral("INSERT INTO produtos (codigo, nome, un, custo, preco_vista, estoque) VALUES (9005, 'FIXTURE 9005', 'UN', 7, 5, 10)"));
+    inserirVenda(900091, QDate(2025, 6, 10), "P", "S", "10.00");
+    inserirItem(900091, 9005, "2", "5", "0", "10.00", "1");
+}
+
+}  // namespace
+
+TEST(RelatoriosVendasGrupoSubgrupo, GruposSubgruposETotais)
+{
+    prepararGrupoSubgrupo();
+    const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
+    const Execucao e = rodar(kGrupoSubgrupo, de, ate);
+    ASSERT_EQ(e.dados.front()->quantidade(), 4);
+    const report::Documento doc = paginas(e);
+    // the groups in order, the one without group last; a pair whose items were all returned or
+    // reversed keeps its headings
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("nome_grupo")), (QStringList{QStringLiteral("GRUPO A"), QStringLiteral("GRUPO B"), QString()}));
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("codigo")), (QStringList{QStringLiteral("9001"), QStringLiteral("9005")}));
+    // value gross, profit = the lines' value less the cost they were sold at: 138 - 14 x 4,00
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("grupoproduto_col5")), (QStringList{QStringLiteral("140,00"), QStringLiteral("0,00"), QStringLiteral("10,00")}));
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("grupoproduto_col6")), (QStringList{QStringLiteral("82,00"), QStringLiteral("0,00"), QStringLiteral("8,00")}));
+    const QString itens = QStringLiteral(" FROM vendas2 x JOIN vendas1 v1 ON v1.numero = x.numero WHERE v1.lancado = 'S' AND x.devolvido = 'N' "
+                                         "AND x.estornado = 'N' AND v1.emissao BETWEEN '2025-06-10' AND '2025-06-12'");
+    const std::map<QString, QString> regras{
+        {QStringLiteral("qtd"), QStringLiteral("SELECT SUM(x.qtd)") + itens},
+        {QStringLiteral("custo"), QStringLiteral("SELECT SUM(x.qtd * x.custo_un)") + itens},
+        {QStringLiteral("valor_total"), QStringLiteral("SELECT SUM(x.valor_total + x.desconto)") + itens},
+        {QStringLiteral("lucro"), QStringLiteral("SELECT SUM(x.valor_total - x.qtd * x.custo_un)") + itens}};
+    for (const auto& [campo, sql] : regras) {
+        const SomasImpressas s = somasDaColuna(doc, colunaDe(*e.variante, campo));
+        EXPECT_EQ(s.gruposConferidos, 4) << campo.toStdString();
+        ASSERT_TRUE(s.total) << campo.toStdString();
+        EXPECT_EQ(*s.total, s.detalhes) << campo.toStdString();
+        EXPECT_EQ(*s.total, decimalSQL(sql)) << campo.toStdString();
+    }
+    const QStringList textos = doc.textos();
+    for (const QString& t : {QStringLiteral("Relatório De Produtos Vendidos Por Grupo/SubGrupo"), QStringLiteral("Período De 10/06/2025 Até 12/06/2025"),
+                             QStringLiteral("SUB 1"), QStringLiteral("Lucro Líquido"), QStringLiteral("Total Geral Sub Grupo.:"),
+                             QStringLiteral("Total Geral Grupo.:"), QStringLiteral("Total Geral.:"), QStringLiteral("90,00"), QStringLiteral("1/1")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    // a product given: the group chosen counts for nothing; a group alone
+    const Execucao produto = rodar(kGrupoSubgrupo, de, ate, {{QStringLiteral("codigo"), QStringLiteral("9001")}, {QStringLiteral("lista_grupo"), QStringLiteral("962")}});
+    ASSERT_EQ(produto.dados.front()->quantidade(), 1);
+    EXPECT_EQ(produto.dados.front()->valor(0, QStringLiteral("nome_subgrupo")).toString(), QStringLiteral("SUB 1"));
+    const Execucao grupoB = rodar(kGrupoSubgrupo, de, ate, {{QStringLiteral("lista_grupo"), QStringLiteral("962")}});
+    ASSERT_EQ(grupoB.dados.front()->quantidade(), 1);
+    EXPECT_TRUE(grupoB.dados.front()->valor(0, QStringLiteral("codigo_produto")).isNull());
+    // the order by quantity sold
+    const Execucao porQtd = rodar(kGrupoSubgrupo, kDeGerado, kAteGerado, {{QStringLiteral("ordem"), QStringLiteral("Q")}});
+    ASSERT_GT(porQtd.dados.front()->quantidade(), 1);
+    EXPECT_GE(porQtd.dados.front()->valor(0, QStringLiteral("qtd")).value<Decimal>(), porQtd.dados.front()->valor(1, QStringLiteral("qtd")).value<Decimal>());
+    const SomasImpressas gerados = somasDaColuna(paginas(porQtd), colunaDe(*porQtd.variante, QStringLiteral("lucro")));
+    EXPECT_EQ(*gerados.total, gerados.detalhes);
+    EXPECT_EQ(*gerados.total, decimalSQL(QStringLiteral("SELECT SUM(s) FROM (SELECT SUM(x.valor_total) - ROUND(SUM(x.qtd * x.custo_un), 2) AS s FROM vendas2 x "
+                                                        "JOIN vendas1 v1 ON v1.numero = x.numero WHERE v1.lancado = 'S' AND x.devolvido = 'N' "
+                                                        "AND x.estornado = 'N' AND ") + kPeriodoGeradoSql + QStringLiteral(" GROUP BY x.codigo_produto) t")));
+}
+
+TEST(RelatoriosVendasGrupoSubgrupo, LucroDaVenda)
+{
+    prepararGrupoSubgrupo();
+    const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
+    // the group's posted, counted items sale by sale: 3 x 10,00 less 2,00 is 28,00
+    const Execucao e = rodar(kGrupoSubgrupo, de, ate, {{QStringLiteral("lucroVenda"), QStringLiteral("S")}, {QStringLiteral("lista_grupo"), QStringLiteral("961")}});
+    ASSERT_EQ(e.dados.front()->quantidade(), 4);  // 9001 four times; 9003 reversed, 9004 never posted
+    EXPECT_EQ(dinheiro(valorNaLinha(e, QStringLiteral("numero"), 900001, QStringLiteral("valor"))), QStringLiteral("28,00"));
+    const SomasImpressas s = somasDaColuna(paginas(e), colunaDe(*e.variante, QStringLiteral("valor")));
+    EXPECT_EQ(*s.total, Decimal::fromInt(138));
+    // no group: no item, the title still printed
+    const Execucao nenhum = rodar(kGrupoSubgrupo, de, ate, {{QStringLiteral("lucroVenda"), QStringLiteral("S")}});
+    EXPECT_TRUE(nenhum.vazio());
+    EXPECT_TRUE(paginas(nenhum).textos().contains(QStringLiteral("Relatório Lucro de Vendas")));
+    // the period's own message
+    const Declaracao* d = Declaracoes().achar(kGrupoSubgrupo);
+    ValoresFiltros v = valoresPadrao(*d, QDate(2026, 3, 1));
+    const auto recusa = verificar(*d, v);
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->mensagem, QStringLiteral("Período não selecionado!"));
+    EXPECT_EQ(recusa->foco, QStringLiteral("de"));
+}
+
+TEST(RelatoriosVendasBalanco, PorVendaEPorDia)
+{
+    prepararProdutosPor();
+    prepararGrupoSubgrupo();
+    const QString classe = QStringLiteral("TFrmRelatorioLucroPeriodo");
+    // per posted sale: its total less the cost of its items, against the rule on the generated sales
+    const QString vendas = QStringLiteral(" FROM vendas1 v1 WHERE v1.lancado = 'S' AND EXISTS (SELECT 1 FROM vendas2 x WHERE x.numero = v1.numero) AND ")
+                           + kPeriodoGeradoSql;
+    const QString custo = QStringLiteral("(SELECT ROUND(SUM(x.custo_un * x.qtd), 2) FROM vendas2 x WHERE x.numero = v1.numero)");
+    const Execucao gerado = rodar(classe, kDeGerado, kAteGerado);
+    provar(gerado, {{QStringLiteral("total"), QStringLiteral("SELECT SUM(v1.total)") + vendas},
+                    {QStringLiteral("custo"), QStringLiteral("SELECT SUM(") + custo + QStringLiteral(")") + vendas},
+                    {QStringLiteral("lucro"), QStringLiteral("SELECT SUM(v1.total - ") + custo + QStringLiteral(")") + vendas}});
+    const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
+    const Execucao junho = rodar(classe, de, ate);
+    EXPECT_FALSE(valorNaLinha(junho, QStringLiteral("numero"), 900005, QStringLiteral("total")).isValid());  // never posted
+    EXPECT_EQ(dinheiro(valorNaLinha(junho, QStringLiteral("numero"), 900001, QStringLiteral("custo"))), QStringLiteral("17,00"));  // 12 + 2 + 3
+    EXPECT_EQ(dinheiro(valorNaLinha(junho, QStringLiteral("numero"), 900001, QStringLiteral("lucro"))), QStringLiteral("23,00"));
+    // services only: no sale line, zero totals
+    const Execucao servicos = rodar(classe, de, ate, {{QStringLiteral("filtro"), QStringLiteral("S")}});
+    EXPECT_TRUE(servicos.vazio());
+    EXPECT_TRUE(paginas(servicos).textos().contains(QStringLiteral("R$ 0,00")));
+    // per day: products and services in their sections, each day summed, both kinds under the sums
+    const Execucao dias = rodar(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("S")}});
+    const report::Documento doc = paginas(dias);
+    const SomasImpressas lucroServicos = somasDaColuna(doc, colunaDe(*dias.variante, QStringLiteral("lucro_servicos")));
+    EXPECT_EQ(lucroServicos.gruposConferidos, 3);  // products on the 10th and 11th, services on the 10th
+    EXPECT_EQ(*lucroServicos.total, Decimal::fromInt(30));  // 2 x 15,00 at no cost
+    const SomasImpressas lucroProdutos = somasDaColuna(doc, colunaDe(*dias.variante, QStringLiteral("lucro_produtos")));
+    EXPECT_EQ(*lucroProdutos.total, decimalSQL(QStringLiteral("SELECT SUM(x.valor_total - x.custo_un * x.qtd) FROM vendas2 x JOIN vendas1 v1 ON "
+                                                             "v1.numero = x.numero WHERE v1.lancado = 'S' AND v1.emissao BETWEEN '2025-06-10' AND '2025-06-12'")));
+    EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucro")), dinheiro(QVariant::fromValue(*lucroProdutos.total + *lucroServicos.total)));
+    EXPECT_TRUE(doc.textos().contains(QStringLiteral("P R O D U T O S   10/06/2025")));
+    EXPECT_TRUE(doc.textos().contains(QStringLiteral("S E R V I Ç O S   10/06/2025")));
+    EXPECT_TRUE(doc.textos().contains(QStringLiteral("Total de Lucro")));
+    const Execucao soProdutos = rodar(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("S")}, {QStringLiteral("filtro"), QStringLiteral("P")}});
+    EXPECT_FALSE(valorNaLinha(soProdutos, QStringLiteral("ordem"), 2, QStringLiteral("nome")).isValid());
+}
+
+TEST(RelatoriosVendasProdutosPor, CodigosDigitadosNoFormulario)
+{
+    prepararProdutosPor();
+    platform::ScriptedMessageBox caixas;
+    const Declaracao* d = Declaracoes().achar(kProdutosPor);
+    std::unique_ptr<QWidget> f(criarFormDeclarado(*d, bancoDeclarados(), [] { return QDate(2026, 3, 1); }));
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    // each kind's code is looked up in its own table: the user by its id, the group only while its mark is ticked
+    const std::vector<std::tuple<const char*, const char*, const char*>> casos{
+        {"usuario", "77", "CAIXA FIXTURE"}, {"fornecedor", "931", "FIXTURE FORNECEDOR"}, {"vendedor", "941", "XARA"}};
+    for (const auto& [nome, codigo, esperado] : casos) {
+        auto* e = f->findChild<QLineEdit*>(QString::fromLatin1(nome));
+        ASSERT_TRUE(e) << nome;
+        e->setFocus();
+        QTest::keyClicks(e, QString::fromLatin1(codigo));
+        QTest::keyClick(e, Qt::Key_Tab);
+        const QList<QLineEdit*> edits = f->findChildren<QLineEdit*>();
+        bool achou = false;
+        for (QLineEdit* n : edits) achou = achou || n->text() == QString::fromLatin1(esperado);
+        EXPECT_TRUE(achou) << nome;
+    }
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_FALSE(f->findChild<QLineEdit*>(QStringLiteral("ListaGrupo"))->isEnabled());
+    f->findChild<QCheckBox*>(QStringLiteral("CheckGrupo"))->setChecked(true);
+    EXPECT_TRUE(f->findChild<QLineEdit*>(QStringLiteral("ListaGrupo"))->isEnabled());
 }

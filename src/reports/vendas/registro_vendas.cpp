@@ -8,8 +8,8 @@ void RegistrarDeclaracoesVendas()
     if (feito) return;
     feito = true;
     for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &VendasNfe, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
-                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &CurvaAbc,
-                          &ComissaoParcelasRecebidas, &VendasPorMedico, &Dizimo,
+                          &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &ProdutosVendidosPor, &ProdutosVendidosGrupoSubgrupo, &CurvaAbc,
+                          &ComissaoParcelasRecebidas, &VendasPorMedico, &BalancoVendas, &Dizimo,
                           &LucroVendedor, &MediaVendedores, &ComissaoTabelaPreco})
         relatorios::Declaracoes().registrar(fabrica());
 }
