@@ -3,14 +3,24 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include "platform/settings.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QIntValidator>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace relatorios {
+
+namespace {
+
+// Where the remembered filter values live (one name per filter that keeps its value).
+const QString kGrupoLembrados = QStringLiteral("Relatorios - Filtros");
+
+}  // namespace
 
 FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, const QDate& hoje) : form_(form), d_(d), hoje_(hoje)
 {
@@ -55,7 +65,32 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
             form.adicionarFiltro(f.rotulo, e);
             break;
         }
+        case TipoFiltro::Texto: {
+            const QString texto = f.lembrar.isEmpty() ? f.padraoTexto : platform::Settings::value(kGrupoLembrados, f.lembrar, f.padraoTexto).toString();
+            auto* e = new QLineEdit(texto, &form);
+            e->setObjectName(f.nome);
+            e->setMaxLength(f.tamanho);
+            inteiros_[f.nome] = e;
+            form.adicionarFiltro(f.rotulo, e);
+            break;
         }
+        case TipoFiltro::Lista: {
+            auto* c = new QComboBox(&form);
+            c->setObjectName(f.nome);
+            listas_[f.nome] = c;
+            form.adicionarFiltro(f.rotulo, c);
+            break;
+        }
+        }
+    }
+    // the lists in screen order: one that follows another is filled once that one is
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.tipo != TipoFiltro::Lista) continue;
+        recarregarLista(f);
+        if (f.padraoTexto.size()) listas_[f.nome]->setCurrentText(f.padraoTexto);
+        for (const FiltroDecl& seguinte : d.filtros)
+            if (seguinte.tipo == TipoFiltro::Lista && seguinte.habilitadoPor == f.nome)
+                QObject::connect(listas_[f.nome], &QComboBox::currentTextChanged, &form, [this, &seguinte] { recarregarLista(seguinte); });
     }
     // a filter enabled by a mark follows it
     for (const FiltroDecl& f : d.filtros) {
@@ -72,6 +107,30 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
     }
 }
 
+void FiltrosDeclarados::recarregarLista(const FiltroDecl& f)
+{
+    QComboBox* c = listas_[f.nome];
+    const ValoresFiltros v = valores();
+    const bool ativo = filtroAtivo(d_, f, v);
+    const QStringList itens = ativo ? itensLista(d_, f, form_.db(), v) : QStringList();
+    {
+        const QSignalBlocker quieto(c);
+        c->clear();
+        c->addItem(QString());
+        c->addItems(itens);
+    }
+    c->setEnabled(ativo);
+    // what follows it empties too
+    emit c->currentTextChanged(QString());
+}
+
+void FiltrosDeclarados::lembrarValores() const
+{
+    const ValoresFiltros v = valores();
+    for (const FiltroDecl& f : d_.filtros)
+        if (!f.lembrar.isEmpty()) platform::Settings::setValue(kGrupoLembrados, f.lembrar, v.valores.value(f.nome));
+}
+
 QWidget* FiltrosDeclarados::widget(const QString& nome) const
 {
     if (nome == QLatin1String("de")) return form_.de;
@@ -79,6 +138,7 @@ QWidget* FiltrosDeclarados::widget(const QString& nome) const
     if (auto i = codigos_.find(nome); i != codigos_.end()) return i->second->codigo;
     if (auto i = marcas_.find(nome); i != marcas_.end()) return i->second;
     if (auto i = inteiros_.find(nome); i != inteiros_.end()) return i->second;
+    if (auto i = listas_.find(nome); i != listas_.end()) return i->second;
     if (auto i = opcoes_.find(nome); i != opcoes_.end())
         return i->second->grupo->checkedButton() ? i->second->grupo->checkedButton() : i->second->grupo->button(0);
     return nullptr;
@@ -94,6 +154,7 @@ ValoresFiltros FiltrosDeclarados::valores() const
     for (const auto& [nome, g] : opcoes_) v.valores[nome] = g->valor();
     for (const auto& [nome, m] : marcas_) v.valores[nome] = m->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     for (const auto& [nome, e] : inteiros_) v.valores[nome] = e->text();
+    for (const auto& [nome, c] : listas_) v.valores[nome] = c->currentText();
     return v;
 }
 
@@ -117,6 +178,7 @@ FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function
 
 void FormDeclarado::consultar()
 {
+    filtros_->lembrarValores();
     execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
     tituloFixo = execucao_.titulo;
 }
@@ -177,6 +239,7 @@ void FormGradeDeclarado::planilhaClick()
 
 std::shared_ptr<report::VisaoDados> FormGradeDeclarado::consultarGrade()
 {
+    filtros_->lembrarValores();
     execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
     return execucao_.dados.empty() ? nullptr : execucao_.dados.front();
 }

@@ -111,6 +111,15 @@ inline void prepararDeclarados()
              {{":d", curva}});
 }
 
+// The places of the state and city lists: two states of their own (ZY, ZZ) and their cities.
+inline void inserirCidadesDeclarados()
+{
+    executar(QStringLiteral("DELETE FROM cidades WHERE sigla_estado IN ('ZZ', 'ZY')"));
+    executar(QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) VALUES "
+                            "(98, 'ZY', 'TESTE Y', '9800001', 'OUTRA'), (99, 'ZZ', 'TESTE Z', '9900001', 'CIDADE'), "
+                            "(99, 'ZZ', 'TESTE Z', '9900002', 'ANTES')"));
+}
+
 // "1.234,56", "R$ -1.234,56", "(1,00)" as an exact decimal.
 inline Decimal numeroImpresso(QString t)
 {

@@ -5,14 +5,20 @@
 // part before "/", a cancelled fiscal document left out, the reversed cash movement never listed).
 #include "apoio_declarados.h"
 
+#include "reports/formdeclarado.h"
 #include "reports/grade.h"
 #include "shell/estacao.h"
 
+#include "platform/messagebox.h"
 #include "platform/report/pintor.h"
+#include "platform/report/saida.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace relatorios;
 using namespace apoio_declarados;
@@ -41,6 +47,10 @@ void prepararReceber()
         "(9701, 'EXTRATO CLIENTE', 'RUA A', '10', 'CENTRO', 'CIDADE', '11144477735', '1111', '2222', '9999', 'N', 9701, 'VEND RECEBER', 9701), "
         "(9702, 'SPC CLIENTE', 'RUA B', '20', 'ALTO', 'CIDADE', NULL, '3333', NULL, NULL, 'S', 9702, 'VEND SEM VENDA', 9702), "
         "(9703, 'CLIENTE ENTRADA', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'N', NULL, NULL, NULL)"));
+    // the places: the statement's customer in ZZ/CIDADE, the other in ZY/OUTRA
+    inserirCidadesDeclarados();
+    executar(QStringLiteral("UPDATE clientes SET nome_estado = 'ZZ' WHERE codigo = 9701"));
+    executar(QStringLiteral("UPDATE clientes SET nome_estado = 'ZY', nome_cidade = 'OUTRA' WHERE codigo = 9702"));
     // the customer reports: birthdays, a dependent, a group, the last purchases
     executar(QStringLiteral("INSERT INTO grupos_clientes (codigo, nome) VALUES (9701, 'GRUPO RECEBER')"));
     executar(QStringLiteral("UPDATE clientes SET nascimento = '1980-01-25', ultima_compra = '2024-04-03', codigo_grupo = 9701, "
@@ -179,6 +189,11 @@ TEST(RelatoriosReceber, ValorAtualPelaRegraDoBalcao)
         {{{"check_rf", "S"}, {"selecionar", "A"}}, {"97004"}, "100.00", "103.10"},
         // what is due up to the form's day, whatever the dates
         {{{"vencidas", "S"}, {"codigo", "9701"}}, {"97006", "97004", "97003", "97002", "97001"}, "440.00", "447.30"},
+        // the customer's state, then its city; a city without a state does not count
+        {{{"estado", "ZZ"}}, {"97006", "97004", "97003", "97002", "97001"}, "440.00", "447.30"},
+        {{{"estado", "ZZ"}, {"cidade", "CIDADE"}, {"ordenar_por", "C"}}, {"97006", "97004", "97003", "97002", "97001"}, "440.00", "447.30"},
+        {{{"estado", "ZY"}}, {"97005"}, "50.00", "50.00"},
+        {{{"cidade", "OUTRA"}}, {"97006", "97004", "97003", "97002", "97001", "97005"}, "490.00", "497.30"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lancamentos.join(QLatin1Char(',')).toStdString());
@@ -190,6 +205,9 @@ TEST(RelatoriosReceber, ValorAtualPelaRegraDoBalcao)
     }
     EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"check_rf", "S"}, {"selecionar", "D"}}, QStringLiteral("01/03/2024")).vazio());
     EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"vencidas", "S"}, {"codigo", "9702"}}).vazio());
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"estado", "ZY"}, {"cidade", "CIDADE"}}, QStringLiteral("01/03/2024")).vazio());
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"estado", kMaliciosoDeclarados}}, QStringLiteral("01/03/2024")).vazio());
+    EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas1")), Decimal());
     // the summary by issue date, neither the customer nor the interest
     const Execucao resumo = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"CheckResumo", "S"}, {"codigo", "9701"}});
     EXPECT_EQ(colunaReceber(resumo, "codigo_cliente"), QStringList{"9702"});
@@ -198,6 +216,71 @@ TEST(RelatoriosReceber, ValorAtualPelaRegraDoBalcao)
                                         QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
     EXPECT_EQ(colunaReceber(marco, "nome_cliente"), (QStringList{"EXTRATO CLIENTE", "SPC CLIENTE"}));
     EXPECT_EQ(colunaReceber(marco, "valor"), (QStringList{"440.00", "70.00"}));
+    // the summary of one state and city
+    const Execucao doEstado = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"CheckResumo", "S"}, {"estado", "ZY"}, {"cidade", "OUTRA"}},
+                                           QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(colunaReceber(doEstado, "nome_cliente"), QStringList{"SPC CLIENTE"});
+    EXPECT_EQ(totalReceber(doEstado, "valor"), decReceber("70.00"));
+}
+
+TEST(RelatoriosReceber, FormularioDaUfCidadeEDaMensagem)
+{
+    prepararReceber();
+    QTemporaryDir ajustes;
+    qputenv("QVR_SETTINGS_DIR", ajustes.path().toUtf8());
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro saida;
+    std::unique_ptr<QWidget> w(criarFormDeclarado(*Declaracoes().achar(QStringLiteral("TFrmRelatorioContasAReceber")), bancoDeclarados(),
+                                                  [] { return kHojeReceber; }));
+    auto* f = static_cast<FormDeclarado*>(w.get());
+    f->show();
+    auto* estado = f->findChild<QComboBox*>(QStringLiteral("estado"));
+    auto* cidade = f->findChild<QComboBox*>(QStringLiteral("cidade"));
+    ASSERT_TRUE(estado && cidade);
+    // the city waits for a state; the states come from the cities' table after an empty choice
+    EXPECT_FALSE(cidade->isEnabled());
+    EXPECT_EQ(estado->itemText(0), QString());
+    EXPECT_GT(estado->findText(QStringLiteral("ZZ")), 0);
+    estado->setCurrentText(QStringLiteral("ZZ"));
+    EXPECT_TRUE(cidade->isEnabled());
+    QStringList cidades;
+    for (int i = 0; i < cidade->count(); ++i) cidades << cidade->itemText(i);
+    EXPECT_EQ(cidades, (QStringList{"", "ANTES", "CIDADE"}));
+    cidade->setCurrentText(QStringLiteral("CIDADE"));
+    f->de->setText(QStringLiteral("01/03/2024"));
+    f->ate->setText(kAteReceber);
+    f->confirmar->click();
+    EXPECT_EQ(caixas.count(), 0);
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    EXPECT_EQ(colunaReceber(f->execucao(), "lancamento"), (QStringList{"97006", "97004", "97003", "97002", "97001"}));
+    EXPECT_EQ(totalReceber(f->execucao(), "valor_atual"), decReceber("447.30"));
+    // a state cleared empties and disables the city
+    estado->setCurrentIndex(0);
+    EXPECT_FALSE(cidade->isEnabled());
+    EXPECT_EQ(cidade->currentText(), QString());
+    if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS")) f->grab().save(qEnvironmentVariable("QVR_CAPTURAS") + QStringLiteral("/TFrmRelatorioContasAReceber.png"));
+
+    // the statement's warning: typed, printed under the statement, there again the next time
+    const Declaracao* extrato = Declaracoes().achar(QStringLiteral("TFrmRelatorioExtratoContasAReceberPorCliente"));
+    const QString aviso = QStringLiteral("Evite juros: pague em dia");
+    {
+        std::unique_ptr<QWidget> x(criarFormDeclarado(*extrato, bancoDeclarados(), [] { return kHojeReceber; }));
+        auto* e = static_cast<FormDeclarado*>(x.get());
+        e->show();
+        e->findChild<QLineEdit*>(QStringLiteral("codigo"))->setText(QStringLiteral("9701"));
+        auto* mensagem = e->findChild<QLineEdit*>(QStringLiteral("mensagem"));
+        ASSERT_TRUE(mensagem);
+        EXPECT_TRUE(mensagem->text().isEmpty());
+        QTest::keyClicks(mensagem, aviso);
+        e->confirmar->click();
+        EXPECT_EQ(caixas.count(), 0);
+        ASSERT_EQ(saida.visualizados.size(), 2u);
+        EXPECT_TRUE(paginasDeclaradas(e->execucao()).textos().contains(aviso));
+        EXPECT_EQ(totalReceber(e->execucao(), "valor"), decReceber("440.00"));
+    }
+    std::unique_ptr<QWidget> x(criarFormDeclarado(*extrato, bancoDeclarados(), [] { return kHojeReceber; }));
+    EXPECT_EQ(x->findChild<QLineEdit*>(QStringLiteral("mensagem"))->text(), aviso);
+    qunsetenv("QVR_SETTINGS_DIR");
 }
 
 TEST(RelatoriosReceber, ContasRecebidasECobradores)

@@ -23,7 +23,7 @@ const QString kSelecaoContasReceber = QStringLiteral(
     "AS cliente_bairro, CAST(c.vincula_vendedor AS TEXT) || ' - ' || COALESCE(ve.nome, '') AS vendedor "
     "FROM receber r JOIN clientes c ON c.codigo = r.codigo_cliente LEFT JOIN vendedores ve ON ve.codigo = c.vincula_vendedor "
     "LEFT JOIN receitasfixas rf ON rf.id = r.id_receitafixa "
-    "WHERE r.recebido = 'N' {spc} %1 {codigo} {check_rf} {codigo_departamento} {selecionar} ");
+    "WHERE r.recebido = 'N' {spc} %1 {codigo} {check_rf} {codigo_departamento} {selecionar} {estado} {cidade} ");
 
 // The sellers of the seller layout: those whose linked customers have an open instalment of a sale.
 const QString kVendedoresContasReceber = QStringLiteral(
@@ -69,8 +69,16 @@ Declaracao ContasAReceber()
     // every fixed revenue
     r.filtros[4].habilitadoPor = QStringLiteral("check_rf");
     r.filtros[5].habilitadoPor = QStringLiteral("check_rf");
+    // the customer's state and, once one is chosen, its city: the choices from the cities' table
+    r.filtros.push_back(relatorios::filtroLista(QStringLiteral("estado"), QStringLiteral("UF"),
+                                                QStringLiteral("SELECT DISTINCT sigla_estado FROM cidades ORDER BY sigla_estado"),
+                                                QStringLiteral(" AND c.nome_estado = :pUf "), QStringLiteral(":pUf")));
+    r.filtros.push_back(relatorios::filtroLista(QStringLiteral("cidade"), QStringLiteral("Cidade"),
+                                                QStringLiteral("SELECT DISTINCT nome_cidade FROM cidades WHERE sigla_estado = :pUf ORDER BY nome_cidade"),
+                                                QStringLiteral(" AND c.nome_cidade = :pCidade "), QStringLiteral(":pCidade")));
+    r.filtros.back().habilitadoPor = QStringLiteral("estado");
 
-    // the summary: by issue date, no interest, neither the customer nor the marks
+    // the summary: by issue date, no interest, neither the customer nor the marks (the place, yes)
     VarianteDecl resumo;
     resumo.papel = report::Papel::a4();
     resumo.colunas = {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 25, Alinhamento::Direita),
@@ -78,13 +86,13 @@ Declaracao ContasAReceber()
                       dinheiroContasReceber("Valor", "valor", 40, true)};
     resumo.legendaTotais = QStringLiteral("Total");
     const QString selecaoResumo = QStringLiteral(
-        "SELECT codigo_cliente, nome_cliente, SUM(valor) AS valor FROM receber WHERE recebido = 'N' AND emissao BETWEEN :pDe AND :pAte "
-        "GROUP BY codigo_cliente, nome_cliente ORDER BY ");
+        "SELECT r.codigo_cliente, r.nome_cliente, SUM(r.valor) AS valor FROM receber r LEFT JOIN clientes c ON c.codigo = r.codigo_cliente "
+        "WHERE r.recebido = 'N' AND r.emissao BETWEEN :pDe AND :pAte {estado} {cidade} GROUP BY r.codigo_cliente, r.nome_cliente ORDER BY ");
     VarianteDecl resumoNome = resumo;
     resumoNome.quando = {{QStringLiteral("CheckResumo"), QStringLiteral("S")}, {QStringLiteral("ordenar_por"), QStringLiteral("C")}};
-    resumoNome.consultas = {ConsultaDecl{QStringLiteral("resumo"), selecaoResumo + QStringLiteral("nome_cliente, codigo_cliente")}};
+    resumoNome.consultas = {ConsultaDecl{QStringLiteral("resumo"), selecaoResumo + QStringLiteral("r.nome_cliente, r.codigo_cliente")}};
     resumo.quando = {{QStringLiteral("CheckResumo"), QStringLiteral("S")}};
-    resumo.consultas = {ConsultaDecl{QStringLiteral("resumo"), selecaoResumo + QStringLiteral("codigo_cliente")}};
+    resumo.consultas = {ConsultaDecl{QStringLiteral("resumo"), selecaoResumo + QStringLiteral("r.codigo_cliente")}};
     r.variantes = {resumoNome, resumo};
 
     struct Ordem {
