@@ -157,6 +157,7 @@ struct Declaracao {
     // chosen to the file `arquivo()` gives (asked only once there are rows; empty: cancelled); the
     // message to show, empty when written or cancelled.
     QString textoPlanilhaPropria;
+    QString arquivoPlanilhaPropria;     // the file name suggested, without ".xlsx" (empty: the caption)
     std::function<QString(QSqlDatabase, const ValoresFiltros&, const std::function<QString()>& arquivo)> planilhaPropria;
     // Applied to the form's own copy when it opens (words that follow the installation).
     std::function<void(Declaracao&)> aoAbrir;

@@ -20,6 +20,41 @@ namespace {
 // Where the remembered filter values live (one name per filter that keeps its value).
 const QString kGrupoLembrados = QStringLiteral("Relatorios - Filtros");
 
+// The button of the declaration's own sheet, at `posicao` of the buttons' row.
+QPushButton* botaoPlanilhaPropria(QWidget* form, QHBoxLayout* botoes, int posicao, const Declaracao& d)
+{
+    if (!d.planilhaPropria) return nullptr;
+    auto* b = new QPushButton(d.textoPlanilhaPropria, form);
+    b->setObjectName(QStringLiteral("planilhaPropria"));
+    botoes->insertWidget(posicao, b);
+    return b;
+}
+
+// The declaration's own sheet from the filters chosen: the checks first, the file asked only once
+// there are rows, the button disabled meanwhile and given back also after a failure.
+void gerarPlanilhaPropria(QWidget* form, const Declaracao& d, const FiltrosDeclarados& filtros, QPushButton* botao, QSqlDatabase db)
+{
+    if (!filtros.conferir()) return;
+    botao->setText(QStringLiteral("Gerando..."));
+    botao->setEnabled(false);
+    QString arquivo;
+    QString mensagem;
+    try {
+        mensagem = d.planilhaPropria(db, filtros.valores(), [&] {
+            const QString sugerido = d.arquivoPlanilhaPropria.isEmpty() ? form->windowTitle() : d.arquivoPlanilhaPropria;
+            arquivo = areaTrabalho()->salvarComo(QStringLiteral("Relatório"), sugerido + QStringLiteral(".xlsx"), QStringLiteral("Planilha (*.xlsx)"));
+            if (!arquivo.isEmpty() && !arquivo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arquivo += QStringLiteral(".xlsx");
+            return arquivo;
+        });
+    } catch (const std::exception& e) {
+        mensagem = funcoes::MensagemErroUsuario(e);
+    }
+    botao->setText(d.textoPlanilhaPropria);
+    botao->setEnabled(true);
+    if (!mensagem.isEmpty()) funcoes::Alerta(mensagem);
+    else if (!arquivo.isEmpty()) areaTrabalho()->abrir(arquivo);
+}
+
 }  // namespace
 
 FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, const QDate& hoje) : form_(form), d_(d), hoje_(hoje)
@@ -174,6 +209,13 @@ FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function
     setObjectName(d_.classe.mid(1));
     aguardar = d.aguardar;
     filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
+    if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), botoes()->indexOf(cancelar), d_)))
+        connect(planilhaBotao, &QPushButton::clicked, this, &FormDeclarado::planilhaClick);
+}
+
+void FormDeclarado::planilhaClick()
+{
+    gerarPlanilhaPropria(this, d_, *filtros_, planilhaBotao, db());
 }
 
 void FormDeclarado::consultar()
@@ -207,34 +249,13 @@ FormGradeDeclarado::FormGradeDeclarado(const Declaracao& d, QSqlDatabase db, std
     filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
     tituloImpressao = d_.tituloGrade;
     excelBotao->setVisible(d_.excelGrade);
-    if (d_.planilhaPropria) {
-        planilhaBotao = new QPushButton(d_.textoPlanilhaPropria, this);
-        botoes()->insertWidget(4, planilhaBotao);
+    if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), 4, d_)))
         connect(planilhaBotao, &QPushButton::clicked, this, &FormGradeDeclarado::planilhaClick);
-    }
 }
 
 void FormGradeDeclarado::planilhaClick()
 {
-    if (!filtros_->conferir()) return;
-    planilhaBotao->setText(QStringLiteral("Gerando..."));
-    planilhaBotao->setEnabled(false);
-    QString arquivo;
-    QString mensagem;
-    try {
-        mensagem = d_.planilhaPropria(db(), filtros_->valores(), [&] {
-            arquivo = areaTrabalho()->salvarComo(QStringLiteral("Relatório"), windowTitle() + QStringLiteral(".xlsx"),
-                                                 QStringLiteral("Planilha (*.xlsx)"));
-            if (!arquivo.isEmpty() && !arquivo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arquivo += QStringLiteral(".xlsx");
-            return arquivo;
-        });
-    } catch (const std::exception& e) {
-        mensagem = funcoes::MensagemErroUsuario(e);
-    }
-    planilhaBotao->setText(d_.textoPlanilhaPropria);
-    planilhaBotao->setEnabled(true);
-    if (!mensagem.isEmpty()) funcoes::Alerta(mensagem);
-    else if (!arquivo.isEmpty()) areaTrabalho()->abrir(arquivo);
+    gerarPlanilhaPropria(this, d_, *filtros_, planilhaBotao, db());
 }
 
 std::shared_ptr<report::VisaoDados> FormGradeDeclarado::consultarGrade()

@@ -50,6 +50,10 @@ public:
     const Execucao& execucao() const { return execucao_; }
     FiltrosDeclarados& filtros() { return *filtros_; }
     QString pObs() const override { return execucao_.obs; }
+    QPushButton* planilhaBotao = nullptr;  // the declaration's own sheet, where it has one
+
+public slots:
+    void planilhaClick();
 
 protected:
     bool temPeriodo() const override { return d_.periodo.tem && !d_.periodo.vazioTudo; }

@@ -8,13 +8,17 @@
 #include "reports/formdeclarado.h"
 #include "reports/grade.h"
 #include "shell/estacao.h"
+#include "support/leitura_zip.h"
 
 #include "platform/messagebox.h"
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -281,6 +285,71 @@ TEST(RelatoriosReceber, FormularioDaUfCidadeEDaMensagem)
     std::unique_ptr<QWidget> x(criarFormDeclarado(*extrato, bancoDeclarados(), [] { return kHojeReceber; }));
     EXPECT_EQ(x->findChild<QLineEdit*>(QStringLiteral("mensagem"))->text(), aviso);
     qunsetenv("QVR_SETTINGS_DIR");
+}
+
+TEST(RelatoriosReceber, PlanilhaDasContasAReceber)
+{
+    prepararReceber();
+    LojaPlanilha loja;
+    setParametrosNFE(&loja);
+    AreaPlanilha area;
+    setAreaTrabalho(&area);
+    QTemporaryDir dir;
+    area.arquivo = dir.filePath(QStringLiteral("contas"));
+    platform::ScriptedMessageBox caixas;
+    {
+        FormDeclarado f(*Declaracoes().achar(QStringLiteral("TFrmRelatorioContasAReceber")), bancoDeclarados(), [] { return kHojeReceber; });
+        ASSERT_TRUE(f.planilhaBotao);
+        EXPECT_EQ(f.planilhaBotao->text(), QStringLiteral("GERAR NO EXCEL"));
+        f.de->setText(kDeReceber);
+        f.ate->setText(kAteReceber);
+        // only the period and the order count: neither the customer nor the credit-bureau mark
+        f.findChild<QLineEdit*>(QStringLiteral("codigo"))->setText(QStringLiteral("9702"));
+        f.findChild<QCheckBox*>(QStringLiteral("spc"))->setChecked(true);
+        f.planilhaClick();
+        EXPECT_EQ(caixas.count(), 0) << (caixas.count() ? caixas.last().text.toStdString() : "");
+        EXPECT_TRUE(f.planilhaBotao->isEnabled());
+        EXPECT_EQ(f.planilhaBotao->text(), QStringLiteral("GERAR NO EXCEL"));
+    }
+    EXPECT_EQ(area.sugerido, QStringLiteral("RELATORIO_CONTAS_A_RECEBER.xlsx"));
+    const QString arq = area.arquivo + QStringLiteral(".xlsx");
+    ASSERT_EQ(area.abertos, QStringList{arq});
+    const QString textos = qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml"));
+    for (const QString& t : {QStringLiteral("Relatório de Contas a Receber"), QStringLiteral("LOJA PLANILHA"), QStringLiteral("Telefone: (19) 3333-4444"),
+                             QStringLiteral("Cidade/Estado: CAMPINAS/SP"), QStringLiteral("Nº Venda"), QStringLiteral("VALOR COM JUROS"),
+                             QStringLiteral("EXTRATO CLIENTE"), QStringLiteral("SPC CLIENTE"), QStringLiteral("11144477735"), QStringLiteral("4/4")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    // by due date from row 7: the current values of the counter's rule, as the report gives them
+    const QString folha = qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const Execucao relatorio = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"));
+    EXPECT_EQ(colunaReceber(relatorio, "valor_atual"), (QStringList{"103.10", "103.00", "100.80", "100.00", "50.00"}));
+    const QStringList atuais{"103.1", "103", "100.8", "100", "50"};
+    for (int i = 0; i < atuais.size(); ++i) {
+        EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"M%1\"[^>]*><v>%2</v>").arg(7 + i).arg(atuais[i]))))
+            << i << "\n" << folha.toStdString();
+        EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"L%1\"[^>]*><v>(100|50)</v>").arg(7 + i)))) << i;
+    }
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>%1</v>").arg(QDate(1899, 12, 30).daysTo(QDate(2024, 4, 4)))));  // K7 as a day number
+    EXPECT_FALSE(folha.contains(QStringLiteral("r=\"A12\"")));
+    const QString estilos = qvrtest::lerDoZip(arq, QStringLiteral("xl/styles.xml"));
+    for (const QString& t : {QStringLiteral("formatCode=\"dd/mm/yyyy\""), QStringLiteral("R$ #,##0.00_);(R$ #,##0.00)")})
+        EXPECT_TRUE(estilos.contains(t)) << t.toStdString();
+    EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("Relatório de Contas a Receber")));
+    // by district the other customer's instalment (ALTO) comes first; nothing in the period: said so, no file asked
+    ValoresFiltros v = valoresPadrao(*Declaracoes().achar(QStringLiteral("TFrmRelatorioContasAReceber")), kHojeReceber);
+    v.de = kDeReceber;
+    v.ate = kAteReceber;
+    v.valores[QStringLiteral("ordenar_por")] = QStringLiteral("B");
+    EXPECT_EQ(relatorios_financeiro::PlanilhaContasReceber(bancoDeclarados(), v, [&] { return arq; }), QString());
+    EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"))
+                    .contains(QRegularExpression(QStringLiteral("<c r=\"M7\"[^>]*><v>50</v>"))));
+    v.de = v.ate = QStringLiteral("01/01/2040");
+    int perguntas = 0;
+    EXPECT_EQ(relatorios_financeiro::PlanilhaContasReceber(bancoDeclarados(), v, [&] { ++perguntas; return QString(); }),
+              QStringLiteral("Nenhum Registro encontrado no periodo Selecionado"));
+    EXPECT_EQ(perguntas, 0);
+    setAreaTrabalho(nullptr);
+    setParametrosNFE(nullptr);
 }
 
 TEST(RelatoriosReceber, ContasRecebidasECobradores)
