@@ -570,6 +570,14 @@ TEST(RelatoriosReceber, RelatoriosDeClientes)
     EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "9"}}, {}, {}).vazio());
     const Execucao lista = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "0"}, {"ordem", "C"}}, {}, {});
     EXPECT_TRUE(colunaReceber(lista, "nome").contains(QStringLiteral("CLIENTE ENTRADA (LOJINHA)")));
+    // by state and city: the lists and the visit card
+    const Execucao doEstado = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "1"}, {"estado", "ZY"}}, {}, {});
+    EXPECT_EQ(colunaReceber(doEstado, "codigo"), QStringList{"9702"});
+    EXPECT_EQ(colunaReceber(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "0"}, {"estado", "ZZ"}, {"cidade", "CIDADE"}}, {}, {}),
+                            "codigo"),
+              QStringList{"9701"});
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "0"}, {"estado", "ZZ"}, {"cidade", "OUTRA"}}, {}, {}).vazio());
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "9"}, {"cliente", "9701"}, {"estado", "ZY"}}, {}, {}).vazio());
     const Execucao mais = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "A"}, {"vendedor", "9701"}, {"ordem", "V"}});
     EXPECT_EQ(colunaReceber(mais, "total"), QStringList{"460.00"});
     EXPECT_EQ(colunaReceber(mais, "qtd_compras"), QStringList{"5"});

@@ -114,10 +114,13 @@ Declaracao RelatorioClientes()
         relatorios::filtroOpcoes(QStringLiteral("mes"), QStringLiteral("Mês do Aniversário"), meses, 0, QStringLiteral(":wMES")),
         relatorios::filtroMarca(QStringLiteral("porPeriodo"), QStringLiteral("Pesquisar por Periodo?")),
         relatorios::filtroMarca(QStringLiteral("atualizar"), QStringLiteral("Atualizar Contas ?"))};
+    // "Filtrar por Estado e Cidade": the lists and the visit card
+    for (relatorios::FiltroDecl& f : FiltrosLugarFinanceiro()) r.filtros.push_back(std::move(f));
 
     const QString lista = QStringLiteral("SELECT c.codigo, ") + kNomeClientes +
                           QStringLiteral(" AS nome, c.endereco, c.telefone, c.celular, c.numero, c.bairro, c.nome_cidade, c.nome_estado, c.cep, "
-                                         "c.ultima_compra, c.data_cadastro, CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, 0 AS dia FROM clientes c");
+                                         "c.ultima_compra, c.data_cadastro, CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, 0 AS dia FROM clientes c "
+                                         "WHERE true {estado} {cidade}");
     const std::vector<ColunaRelatorio> simples{colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Nome", "nome", 90),
                                                colunaClientes("Telefone", "telefone", 30), colunaClientes("Celular", "celular", 30),
                                                colunaClientes("Ultima Compra", "ultima_compra", 25)};
@@ -253,7 +256,7 @@ Declaracao RelatorioClientes()
     r.variantes.push_back(varianteClientes(
         "9",
         QStringLiteral("SELECT c.codigo, c.nome, c.fantasia, c.endereco, c.telefone, c.ultima_compra, c.nome_vendedor, CAST(NULL AS NUMERIC) AS total, "
-                       "0 AS qtd_compras, 0 AS dia FROM clientes c WHERE c.codigo = :wCLI"),
+                       "0 AS qtd_compras, 0 AS dia FROM clientes c WHERE c.codigo = :wCLI {estado} {cidade}"),
         {colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Nome", "nome", 60), colunaClientes("Fantasia", "fantasia", 40),
          colunaClientes("Endereço", "endereco", 50), colunaClientes("Telefone", "telefone", 25), colunaClientes("Vendedor", "nome_vendedor", 35)},
         "Cliente não encontrado"));

@@ -86,14 +86,8 @@ Declaracao ContasAReceber()
     // every fixed revenue
     r.filtros[4].habilitadoPor = QStringLiteral("check_rf");
     r.filtros[5].habilitadoPor = QStringLiteral("check_rf");
-    // the customer's state and, once one is chosen, its city: the choices from the cities' table
-    r.filtros.push_back(relatorios::filtroLista(QStringLiteral("estado"), QStringLiteral("UF"),
-                                                QStringLiteral("SELECT DISTINCT sigla_estado FROM cidades ORDER BY sigla_estado"),
-                                                QStringLiteral(" AND c.nome_estado = :pUf "), QStringLiteral(":pUf")));
-    r.filtros.push_back(relatorios::filtroLista(QStringLiteral("cidade"), QStringLiteral("Cidade"),
-                                                QStringLiteral("SELECT DISTINCT nome_cidade FROM cidades WHERE sigla_estado = :pUf ORDER BY nome_cidade"),
-                                                QStringLiteral(" AND c.nome_cidade = :pCidade "), QStringLiteral(":pCidade")));
-    r.filtros.back().habilitadoPor = QStringLiteral("estado");
+    // the customer's state and, once one is chosen, its city
+    for (relatorios::FiltroDecl& f : FiltrosLugarFinanceiro()) r.filtros.push_back(std::move(f));
     r.textoPlanilhaPropria = QStringLiteral("GERAR NO EXCEL");
     r.arquivoPlanilhaPropria = QStringLiteral("RELATORIO_CONTAS_A_RECEBER");
     r.planilhaPropria = &PlanilhaContasReceber;
