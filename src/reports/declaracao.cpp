@@ -313,18 +313,21 @@ std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v)
     return obrigatorios(false);
 }
 
+bool condicoesValem(const Declaracao& d, const std::vector<std::pair<QString, QString>>& quando, const ValoresFiltros& v)
+{
+    for (const auto& [filtro, valor] : quando) {
+        const FiltroDecl* f = filtroDeclarado(d, filtro);
+        const QString atual = f && filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
+        // "*": any value given
+        if (valor == QLatin1String("*") ? atual.trimmed().isEmpty() : atual != valor) return false;
+    }
+    return true;
+}
+
 const VarianteDecl* escolherVariante(const Declaracao& d, const ValoresFiltros& v)
 {
-    for (const VarianteDecl& var : d.variantes) {
-        bool vale = true;
-        for (const auto& [filtro, valor] : var.quando) {
-            const FiltroDecl* f = filtroDeclarado(d, filtro);
-            const QString atual = f && filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
-            // "*": any value given
-            if (valor == QLatin1String("*") ? atual.trimmed().isEmpty() : atual != valor) vale = false;
-        }
-        if (vale) return &var;
-    }
+    for (const VarianteDecl& var : d.variantes)
+        if (condicoesValem(d, var.quando, v)) return &var;
     return nullptr;
 }
 

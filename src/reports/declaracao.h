@@ -158,6 +158,8 @@ struct Declaracao {
     // message to show, empty when written or cancelled.
     QString textoPlanilhaPropria;
     QString arquivoPlanilhaPropria;     // the file name suggested, without ".xlsx" (empty: the caption)
+    // Filter = value pairs (as a variant's `quando`) while which the sheet's button shows; empty: always.
+    std::vector<std::pair<QString, QString>> quandoPlanilhaPropria;
     std::function<QString(QSqlDatabase, const ValoresFiltros&, const std::function<QString()>& arquivo)> planilhaPropria;
     // Applied to the form's own copy when it opens (words that follow the installation).
     std::function<void(Declaracao&)> aoAbrir;
@@ -193,6 +195,8 @@ std::optional<QDate> lerData(const QString& texto);
 // The checks in the declaration's order: required filters marked before the period, the period,
 // the other required filters.
 std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v);
+// Whether every pair filter = value holds ("*": any value given; a disabled filter holds none).
+bool condicoesValem(const Declaracao& d, const std::vector<std::pair<QString, QString>>& quando, const ValoresFiltros& v);
 const VarianteDecl* escolherVariante(const Declaracao& d, const ValoresFiltros& v);
 // Whether a filter takes part (its mark, when it has one, is ticked).
 bool filtroAtivo(const Declaracao& d, const FiltroDecl& f, const ValoresFiltros& v);

@@ -209,8 +209,16 @@ FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function
     setObjectName(d_.classe.mid(1));
     aguardar = d.aguardar;
     filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
-    if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), botoes()->indexOf(cancelar), d_)))
+    if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), botoes()->indexOf(cancelar), d_))) {
         connect(planilhaBotao, &QPushButton::clicked, this, &FormDeclarado::planilhaClick);
+        if (!d_.quandoPlanilhaPropria.empty()) {
+            // shown only for the choices it belongs to
+            const auto mostrar = [this] { planilhaBotao->setVisible(condicoesValem(d_, d_.quandoPlanilhaPropria, filtros_->valores())); };
+            for (QButtonGroup* g : findChildren<QButtonGroup*>()) connect(g, &QButtonGroup::idToggled, this, mostrar);
+            for (QCheckBox* c : findChildren<QCheckBox*>()) connect(c, &QCheckBox::toggled, this, mostrar);
+            mostrar();
+        }
+    }
 }
 
 void FormDeclarado::planilhaClick()

@@ -15,6 +15,7 @@
 #include "platform/report/saida.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -350,6 +351,45 @@ TEST(RelatoriosReceber, PlanilhaDasContasAReceber)
     EXPECT_EQ(perguntas, 0);
     setAreaTrabalho(nullptr);
     setParametrosNFE(nullptr);
+}
+
+TEST(RelatoriosReceber, PlanilhaDosClientesPorVendedor)
+{
+    prepararReceber();
+    AreaPlanilha area;
+    setAreaTrabalho(&area);
+    QTemporaryDir dir;
+    area.arquivo = dir.filePath(QStringLiteral("clientes.xlsx"));
+    platform::ScriptedMessageBox caixas;
+    {
+        FormDeclarado f(*Declaracoes().achar(QStringLiteral("TFrmRelatorioClientes")), bancoDeclarados(), [] { return kHojeReceber; });
+        ASSERT_TRUE(f.planilhaBotao);
+        EXPECT_EQ(f.planilhaBotao->text(), QStringLiteral("Excel"));
+        // only with the seller list
+        EXPECT_TRUE(f.planilhaBotao->isHidden());
+        f.findChild<QButtonGroup*>(QStringLiteral("tipo"))->button(2)->setChecked(true);
+        EXPECT_FALSE(f.planilhaBotao->isHidden());
+        f.planilhaClick();
+        EXPECT_EQ(caixas.count(), 0) << (caixas.count() ? caixas.last().text.toStdString() : "");
+        f.findChild<QButtonGroup*>(QStringLiteral("tipo"))->button(0)->setChecked(true);
+        EXPECT_TRUE(f.planilhaBotao->isHidden());
+    }
+    ASSERT_EQ(area.abertos, QStringList{area.arquivo});
+    const QString textos = qvrtest::lerDoZip(area.arquivo, QStringLiteral("xl/sharedStrings.xml"));
+    for (const QString& t : {QStringLiteral("TELEFONE"), QStringLiteral("codigo_cidade"), QStringLiteral("NOME_ESTADO"), QStringLiteral("CELULAR"),
+                             QStringLiteral("VEND RECEBER"), QStringLiteral("EXTRATO CLIENTE"), QStringLiteral("VEND SEM VENDA"), QStringLiteral("RUA B")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    // the seller's row (code in A), then its customer from column B: code, name, birth as a date
+    const QString folha = qvrtest::lerDoZip(area.arquivo, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_FALSE(folha.contains(QStringLiteral("<row r=\"2\""))) << "the second row stays empty";
+    const auto m = QRegularExpression(QStringLiteral("<c r=\"A(\\d+)\"[^>]*><v>9701</v>")).match(folha);
+    ASSERT_TRUE(m.hasMatch()) << folha.left(2000).toStdString();
+    const int linha = m.captured(1).toInt() + 1;
+    EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"B%1\"[^>]*><v>9701</v>").arg(linha))));
+    EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"D%1\"[^>]*><v>%2</v>").arg(linha).arg(QDate(1899, 12, 30).daysTo(QDate(1980, 1, 25))))));
+    EXPECT_FALSE(folha.contains(QStringLiteral("r=\"A%1\"").arg(linha)));
+    EXPECT_TRUE(qvrtest::lerDoZip(area.arquivo, QStringLiteral("xl/styles.xml")).contains(QStringLiteral("formatCode=\"dd/mm/yyyy\"")));
+    setAreaTrabalho(nullptr);
 }
 
 TEST(RelatoriosReceber, ContasRecebidasECobradores)

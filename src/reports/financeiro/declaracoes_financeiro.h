@@ -69,6 +69,10 @@ relatorios::Declaracao ComissoesCobranca();
 relatorios::Declaracao VendedoresTercerizados();
 // The customer reports by type: lists, birthdays, receivables by group, visit card, best customers.
 relatorios::Declaracao RelatorioClientes();
+// Its "Excel" (the seller list): from row 3 each seller with linked customers (code and name), then
+// one row per customer of that seller; the filters do not count. The message to show (empty:
+// written or the file not chosen).
+QString PlanilhaClientesVendedores(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
 // The bank statement of one account with the period's debit and credit totals, and the cheques of
 // the accounts by the cheque's good-for date.
 relatorios::Declaracao ExtratoBanco();
