@@ -29,6 +29,8 @@ QString fragmentoDoFiltro(const Declaracao& d, const FiltroDecl& f, const Valore
     case TipoFiltro::Codigo:
     case TipoFiltro::Inteiro:
     case TipoFiltro::Numero:
+    case TipoFiltro::Texto:
+    case TipoFiltro::Lista:
         return valor.isEmpty() ? QString() : f.fragmento;
     case TipoFiltro::Marca:
         return valor == QLatin1String("S") ? f.fragmento : QString();
@@ -55,6 +57,8 @@ QVariant valorLigado(const FiltroDecl& f, const QString& valor)
 {
     if (f.tipo == TipoFiltro::Codigo || f.tipo == TipoFiltro::Inteiro) return QVariant(valor.trimmed().toLongLong());
     if (f.tipo == TipoFiltro::Numero) return QVariant(numeroDoFiltro(valor).toShortString());
+    // texts and choices as given: only the blanks around a typed text are not part of it
+    if (f.tipo == TipoFiltro::Texto) return QVariant(valor.trimmed());
     return QVariant(valor);
 }
 
@@ -181,6 +185,42 @@ FiltroDecl filtroNumero(const QString& nome, const QString& rotulo, const QStrin
     return f;
 }
 
+FiltroDecl filtroTexto(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro)
+{
+    FiltroDecl f = filtroCodigo(nome, rotulo, {}, fragmento, parametro);
+    f.tipo = TipoFiltro::Texto;
+    return f;
+}
+
+FiltroDecl filtroLista(const QString& nome, const QString& rotulo, const QString& lista, const QString& fragmento,
+                       const QString& parametro)
+{
+    FiltroDecl f = filtroCodigo(nome, rotulo, {}, fragmento, parametro);
+    f.tipo = TipoFiltro::Lista;
+    f.lista = lista;
+    return f;
+}
+
+bool valorAceito(const FiltroDecl& f, const QString& valor)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{0,9}$"));
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{0,9}([,.][0-9]{0,4})?$"));
+    switch (f.tipo) {
+    case TipoFiltro::Codigo:
+    case TipoFiltro::Inteiro: return digitos.match(valor).hasMatch();
+    case TipoFiltro::Numero: return numero.match(valor).hasMatch();
+    case TipoFiltro::Marca: return valor == QLatin1String("S") || valor == QLatin1String("N");
+    case TipoFiltro::Opcoes:
+        for (const auto& o : f.opcoes)
+            if (o.valor == valor) return true;
+        return false;
+    // any text: it is only ever bound
+    case TipoFiltro::Texto:
+    case TipoFiltro::Lista: return valor.size() <= f.tamanho;
+    }
+    return false;
+}
+
 Decimal numeroDoFiltro(const QString& texto)
 {
     bool ok = false;
@@ -211,6 +251,8 @@ QString valorPadrao(const FiltroDecl& f)
     case TipoFiltro::Codigo:
     case TipoFiltro::Inteiro:
     case TipoFiltro::Numero:
+    case TipoFiltro::Texto:
+    case TipoFiltro::Lista:
         return f.padraoTexto;
     }
     return {};
@@ -229,8 +271,23 @@ ValoresFiltros valoresPadrao(const Declaracao& d, const QDate& hoje)
 bool filtroAtivo(const Declaracao& d, const FiltroDecl& f, const ValoresFiltros& v)
 {
     if (f.habilitadoPor.isEmpty()) return true;
-    const FiltroDecl* marca = filtroDeclarado(d, f.habilitadoPor);
-    return marca && filtroAtivo(d, *marca, v) && v.valores.value(marca->nome) == QLatin1String("S");
+    const FiltroDecl* por = filtroDeclarado(d, f.habilitadoPor);
+    if (!por || !filtroAtivo(d, *por, v)) return false;
+    const QString valor = v.valores.value(por->nome);
+    return por->tipo == TipoFiltro::Marca ? valor == QLatin1String("S") : !valor.trimmed().isEmpty();
+}
+
+QStringList itensLista(const Declaracao& d, const FiltroDecl& f, QSqlDatabase db, const ValoresFiltros& v)
+{
+    if (f.lista.isEmpty() || !filtroAtivo(d, f, v)) return {};
+    const auto linhas = montar(d, ConsultaDecl{f.nome, f.lista}, v).ler(db);
+    QStringList r;
+    if (!linhas || linhas->campos().isEmpty()) return r;
+    for (int i = 0; i < linhas->quantidade(); ++i) {
+        const QString t = linhas->linha(i)[0].toString();
+        if (!t.isEmpty()) r << t;
+    }
+    return r;
 }
 
 std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v)
@@ -256,18 +313,21 @@ std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v)
     return obrigatorios(false);
 }
 
+bool condicoesValem(const Declaracao& d, const std::vector<std::pair<QString, QString>>& quando, const ValoresFiltros& v)
+{
+    for (const auto& [filtro, valor] : quando) {
+        const FiltroDecl* f = filtroDeclarado(d, filtro);
+        const QString atual = f && filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
+        // "*": any value given
+        if (valor == QLatin1String("*") ? atual.trimmed().isEmpty() : atual != valor) return false;
+    }
+    return true;
+}
+
 const VarianteDecl* escolherVariante(const Declaracao& d, const ValoresFiltros& v)
 {
-    for (const VarianteDecl& var : d.variantes) {
-        bool vale = true;
-        for (const auto& [filtro, valor] : var.quando) {
-            const FiltroDecl* f = filtroDeclarado(d, filtro);
-            const QString atual = f && filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
-            // "*": any value given
-            if (valor == QLatin1String("*") ? atual.trimmed().isEmpty() : atual != valor) vale = false;
-        }
-        if (vale) return &var;
-    }
+    for (const VarianteDecl& var : d.variantes)
+        if (condicoesValem(d, var.quando, v)) return &var;
     return nullptr;
 }
 
@@ -320,6 +380,8 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
     if (!e.variante) return e;
     e.titulo = e.variante->titulo.isEmpty() ? d.caption : e.variante->titulo;
     e.obs = textoObs(d, *e.variante, v);
+    for (const FiltroDecl& f : d.filtros)
+        if (!f.parametroRelatorio.isEmpty()) e.parametros[f.parametroRelatorio] = filtroAtivo(d, f, v) ? v.valores.value(f.nome).trimmed() : QString();
     if (d.antesConsultar) d.antesConsultar(e, db);
     for (const ConsultaDecl& c : e.variante->consultas) e.dados.push_back(montar(d, c, v).ler(db));
     if (d.depoisConsultar) d.depoisConsultar(e, db);
@@ -357,6 +419,16 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
         int i = 0;
         for (const auto& [legenda, parametro] : var.linhasRodape) {
             if (!r->temParametro(parametro)) r->declararParametro(parametro);
+            if (legenda.isEmpty()) {
+                // a line of its own (a message) across the columns
+                double largura = 0;
+                for (const ColunaRelatorio& c : var.colunas) largura += c.larguraMm;
+                tot->campo(QStringLiteral("rodape_valor%1").arg(i), QRectF(0, y, mm(std::max(largura, 110.0)), h),
+                           QStringLiteral("Param.") + parametro, Fonte::arial(o.fonteDetalhe, true), Alinhamento::Esquerda);
+                y += h;
+                ++i;
+                continue;
+            }
             tot->texto(QStringLiteral("rodape_legenda%1").arg(i), QRectF(0, y, mm(60), h), legenda, Fonte::arial(o.fonteDetalhe, true));
             tot->campo(QStringLiteral("rodape_valor%1").arg(i), QRectF(mm(60), y, mm(50), h), QStringLiteral("Param.") + parametro,
                        Fonte::arial(o.fonteDetalhe, true), Alinhamento::Direita);

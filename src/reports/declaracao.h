@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -25,7 +26,7 @@
 
 namespace relatorios {
 
-enum class TipoFiltro { Codigo, Opcoes, Marca, Inteiro, Numero };
+enum class TipoFiltro { Codigo, Opcoes, Marca, Inteiro, Numero, Texto, Lista };
 
 struct OpcaoFiltro {
     QString texto;
@@ -46,8 +47,15 @@ struct FiltroDecl {
     QString mensagemVazio;          // required: the message when empty (the focus goes to the filter)
     bool antesDoPeriodo = false;    // its check runs before the period's
     QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");
-    QString habilitadoPor;          // a mark: this filter is enabled (and counts) only while it is ticked
+    // A mark (ticked) or a list or text filter (given): this filter is enabled, and counts, only then.
+    QString habilitadoPor;
     int digitos = 9;                // codes: the most digits typed (a barcode: 14)
+    int tamanho = 100;              // texts: the most characters typed
+    // Lists: the statement whose first column gives the choices (it may bind another filter's value:
+    // the cities of the state chosen); an empty choice comes first.
+    QString lista;
+    QString parametroRelatorio;     // the value (as typed) is also this report parameter ("pMensagem")
+    QString lembrar;                // the form keeps the last value under this name between uses
 };
 
 // Filters as the declarations write them (the other fields set after, where a report has them).
@@ -59,6 +67,11 @@ FiltroDecl filtroCodigo(const QString& nome, const QString& rotulo, const Config
 FiltroDecl filtroInteiro(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro);
 // A decimal number ("10,5"), bound as an exact NUMERIC.
 FiltroDecl filtroNumero(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro);
+// A free text, bound as text.
+FiltroDecl filtroTexto(const QString& nome, const QString& rotulo, const QString& fragmento = {}, const QString& parametro = {});
+// A choice among the values the statement `lista` gives (first column), bound as text.
+FiltroDecl filtroLista(const QString& nome, const QString& rotulo, const QString& lista, const QString& fragmento,
+                       const QString& parametro);
 // The look-up of a code filter: key and name columns ("Código" and "Nome" unless given), searched by name.
 ConfigPesquisa pesquisaDe(const QString& tabela, const QString& titulo, const QString& chave = QStringLiteral("codigo"),
                           const QString& campoBusca = QStringLiteral("nome"),
@@ -144,6 +157,9 @@ struct Declaracao {
     // chosen to the file `arquivo()` gives (asked only once there are rows; empty: cancelled); the
     // message to show, empty when written or cancelled.
     QString textoPlanilhaPropria;
+    QString arquivoPlanilhaPropria;     // the file name suggested, without ".xlsx" (empty: the caption)
+    // Filter = value pairs (as a variant's `quando`) while which the sheet's button shows; empty: always.
+    std::vector<std::pair<QString, QString>> quandoPlanilhaPropria;
     std::function<QString(QSqlDatabase, const ValoresFiltros&, const std::function<QString()>& arquivo)> planilhaPropria;
     // Applied to the form's own copy when it opens (words that follow the installation).
     std::function<void(Declaracao&)> aoAbrir;
@@ -179,9 +195,15 @@ std::optional<QDate> lerData(const QString& texto);
 // The checks in the declaration's order: required filters marked before the period, the period,
 // the other required filters.
 std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v);
+// Whether every pair filter = value holds ("*": any value given; a disabled filter holds none).
+bool condicoesValem(const Declaracao& d, const std::vector<std::pair<QString, QString>>& quando, const ValoresFiltros& v);
 const VarianteDecl* escolherVariante(const Declaracao& d, const ValoresFiltros& v);
 // Whether a filter takes part (its mark, when it has one, is ticked).
 bool filtroAtivo(const Declaracao& d, const FiltroDecl& f, const ValoresFiltros& v);
+// The choices of a list filter for the values chosen (none while the filter that enables it is unset).
+QStringList itensLista(const Declaracao& d, const FiltroDecl& f, QSqlDatabase db, const ValoresFiltros& v);
+// Whether a value given from outside (the tool's --filtro) is one the filter takes.
+bool valorAceito(const FiltroDecl& f, const QString& valor);
 // The statement with the fragments of the set filters and its bound values.
 MontadorConsulta montar(const Declaracao& d, const ConsultaDecl& c, const ValoresFiltros& v);
 // Every fragment alone and all together (the statements' checks): one text per combination.

@@ -3,14 +3,59 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include "platform/settings.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QIntValidator>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace relatorios {
+
+namespace {
+
+// Where the remembered filter values live (one name per filter that keeps its value).
+const QString kGrupoLembrados = QStringLiteral("Relatorios - Filtros");
+
+// The button of the declaration's own sheet, at `posicao` of the buttons' row.
+QPushButton* botaoPlanilhaPropria(QWidget* form, QHBoxLayout* botoes, int posicao, const Declaracao& d)
+{
+    if (!d.planilhaPropria) return nullptr;
+    auto* b = new QPushButton(d.textoPlanilhaPropria, form);
+    b->setObjectName(QStringLiteral("planilhaPropria"));
+    botoes->insertWidget(posicao, b);
+    return b;
+}
+
+// The declaration's own sheet from the filters chosen: the checks first, the file asked only once
+// there are rows, the button disabled meanwhile and given back also after a failure.
+void gerarPlanilhaPropria(QWidget* form, const Declaracao& d, const FiltrosDeclarados& filtros, QPushButton* botao, QSqlDatabase db)
+{
+    if (!filtros.conferir()) return;
+    botao->setText(QStringLiteral("Gerando..."));
+    botao->setEnabled(false);
+    QString arquivo;
+    QString mensagem;
+    try {
+        mensagem = d.planilhaPropria(db, filtros.valores(), [&] {
+            const QString sugerido = d.arquivoPlanilhaPropria.isEmpty() ? form->windowTitle() : d.arquivoPlanilhaPropria;
+            arquivo = areaTrabalho()->salvarComo(QStringLiteral("Relatório"), sugerido + QStringLiteral(".xlsx"), QStringLiteral("Planilha (*.xlsx)"));
+            if (!arquivo.isEmpty() && !arquivo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arquivo += QStringLiteral(".xlsx");
+            return arquivo;
+        });
+    } catch (const std::exception& e) {
+        mensagem = funcoes::MensagemErroUsuario(e);
+    }
+    botao->setText(d.textoPlanilhaPropria);
+    botao->setEnabled(true);
+    if (!mensagem.isEmpty()) funcoes::Alerta(mensagem);
+    else if (!arquivo.isEmpty()) areaTrabalho()->abrir(arquivo);
+}
+
+}  // namespace
 
 FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, const QDate& hoje) : form_(form), d_(d), hoje_(hoje)
 {
@@ -55,7 +100,32 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
             form.adicionarFiltro(f.rotulo, e);
             break;
         }
+        case TipoFiltro::Texto: {
+            const QString texto = f.lembrar.isEmpty() ? f.padraoTexto : platform::Settings::value(kGrupoLembrados, f.lembrar, f.padraoTexto).toString();
+            auto* e = new QLineEdit(texto, &form);
+            e->setObjectName(f.nome);
+            e->setMaxLength(f.tamanho);
+            inteiros_[f.nome] = e;
+            form.adicionarFiltro(f.rotulo, e);
+            break;
         }
+        case TipoFiltro::Lista: {
+            auto* c = new QComboBox(&form);
+            c->setObjectName(f.nome);
+            listas_[f.nome] = c;
+            form.adicionarFiltro(f.rotulo, c);
+            break;
+        }
+        }
+    }
+    // the lists in screen order: one that follows another is filled once that one is
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.tipo != TipoFiltro::Lista) continue;
+        recarregarLista(f);
+        if (f.padraoTexto.size()) listas_[f.nome]->setCurrentText(f.padraoTexto);
+        for (const FiltroDecl& seguinte : d.filtros)
+            if (seguinte.tipo == TipoFiltro::Lista && seguinte.habilitadoPor == f.nome)
+                QObject::connect(listas_[f.nome], &QComboBox::currentTextChanged, &form, [this, &seguinte] { recarregarLista(seguinte); });
     }
     // a filter enabled by a mark follows it
     for (const FiltroDecl& f : d.filtros) {
@@ -72,6 +142,30 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
     }
 }
 
+void FiltrosDeclarados::recarregarLista(const FiltroDecl& f)
+{
+    QComboBox* c = listas_[f.nome];
+    const ValoresFiltros v = valores();
+    const bool ativo = filtroAtivo(d_, f, v);
+    const QStringList itens = ativo ? itensLista(d_, f, form_.db(), v) : QStringList();
+    {
+        const QSignalBlocker quieto(c);
+        c->clear();
+        c->addItem(QString());
+        c->addItems(itens);
+    }
+    c->setEnabled(ativo);
+    // what follows it empties too
+    emit c->currentTextChanged(QString());
+}
+
+void FiltrosDeclarados::lembrarValores() const
+{
+    const ValoresFiltros v = valores();
+    for (const FiltroDecl& f : d_.filtros)
+        if (!f.lembrar.isEmpty()) platform::Settings::setValue(kGrupoLembrados, f.lembrar, v.valores.value(f.nome));
+}
+
 QWidget* FiltrosDeclarados::widget(const QString& nome) const
 {
     if (nome == QLatin1String("de")) return form_.de;
@@ -79,6 +173,7 @@ QWidget* FiltrosDeclarados::widget(const QString& nome) const
     if (auto i = codigos_.find(nome); i != codigos_.end()) return i->second->codigo;
     if (auto i = marcas_.find(nome); i != marcas_.end()) return i->second;
     if (auto i = inteiros_.find(nome); i != inteiros_.end()) return i->second;
+    if (auto i = listas_.find(nome); i != listas_.end()) return i->second;
     if (auto i = opcoes_.find(nome); i != opcoes_.end())
         return i->second->grupo->checkedButton() ? i->second->grupo->checkedButton() : i->second->grupo->button(0);
     return nullptr;
@@ -94,6 +189,7 @@ ValoresFiltros FiltrosDeclarados::valores() const
     for (const auto& [nome, g] : opcoes_) v.valores[nome] = g->valor();
     for (const auto& [nome, m] : marcas_) v.valores[nome] = m->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     for (const auto& [nome, e] : inteiros_) v.valores[nome] = e->text();
+    for (const auto& [nome, c] : listas_) v.valores[nome] = c->currentText();
     return v;
 }
 
@@ -113,10 +209,26 @@ FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function
     setObjectName(d_.classe.mid(1));
     aguardar = d.aguardar;
     filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
+    if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), botoes()->indexOf(cancelar), d_))) {
+        connect(planilhaBotao, &QPushButton::clicked, this, &FormDeclarado::planilhaClick);
+        if (!d_.quandoPlanilhaPropria.empty()) {
+            // shown only for the choices it belongs to
+            const auto mostrar = [this] { planilhaBotao->setVisible(condicoesValem(d_, d_.quandoPlanilhaPropria, filtros_->valores())); };
+            for (QButtonGroup* g : findChildren<QButtonGroup*>()) connect(g, &QButtonGroup::idToggled, this, mostrar);
+            for (QCheckBox* c : findChildren<QCheckBox*>()) connect(c, &QCheckBox::toggled, this, mostrar);
+            mostrar();
+        }
+    }
+}
+
+void FormDeclarado::planilhaClick()
+{
+    gerarPlanilhaPropria(this, d_, *filtros_, planilhaBotao, db());
 }
 
 void FormDeclarado::consultar()
 {
+    filtros_->lembrarValores();
     execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
     tituloFixo = execucao_.titulo;
 }
@@ -145,38 +257,18 @@ FormGradeDeclarado::FormGradeDeclarado(const Declaracao& d, QSqlDatabase db, std
     filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
     tituloImpressao = d_.tituloGrade;
     excelBotao->setVisible(d_.excelGrade);
-    if (d_.planilhaPropria) {
-        planilhaBotao = new QPushButton(d_.textoPlanilhaPropria, this);
-        botoes()->insertWidget(4, planilhaBotao);
+    if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), 4, d_)))
         connect(planilhaBotao, &QPushButton::clicked, this, &FormGradeDeclarado::planilhaClick);
-    }
 }
 
 void FormGradeDeclarado::planilhaClick()
 {
-    if (!filtros_->conferir()) return;
-    planilhaBotao->setText(QStringLiteral("Gerando..."));
-    planilhaBotao->setEnabled(false);
-    QString arquivo;
-    QString mensagem;
-    try {
-        mensagem = d_.planilhaPropria(db(), filtros_->valores(), [&] {
-            arquivo = areaTrabalho()->salvarComo(QStringLiteral("Relatório"), windowTitle() + QStringLiteral(".xlsx"),
-                                                 QStringLiteral("Planilha (*.xlsx)"));
-            if (!arquivo.isEmpty() && !arquivo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arquivo += QStringLiteral(".xlsx");
-            return arquivo;
-        });
-    } catch (const std::exception& e) {
-        mensagem = funcoes::MensagemErroUsuario(e);
-    }
-    planilhaBotao->setText(d_.textoPlanilhaPropria);
-    planilhaBotao->setEnabled(true);
-    if (!mensagem.isEmpty()) funcoes::Alerta(mensagem);
-    else if (!arquivo.isEmpty()) areaTrabalho()->abrir(arquivo);
+    gerarPlanilhaPropria(this, d_, *filtros_, planilhaBotao, db());
 }
 
 std::shared_ptr<report::VisaoDados> FormGradeDeclarado::consultarGrade()
 {
+    filtros_->lembrarValores();
     execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
     return execucao_.dados.empty() ? nullptr : execucao_.dados.front();
 }

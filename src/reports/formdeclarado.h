@@ -13,6 +13,7 @@
 #include <map>
 
 class QCheckBox;
+class QComboBox;
 
 namespace relatorios {
 
@@ -24,15 +25,20 @@ public:
     // Shows the refusal of the checks and puts the focus on its field; false when refused.
     bool conferir() const;
     QWidget* widget(const QString& nome) const;
+    // Keeps the values of the filters that are remembered between uses (after a check passed).
+    void lembrarValores() const;
 
 private:
+    // Refills a list from its statement with the values chosen, enabled only while it has a source.
+    void recarregarLista(const FiltroDecl& f);
     ReportForm& form_;
     const Declaracao& d_;
     QDate hoje_;    // the form's clock when it opened: "today" of the statements
     std::map<QString, FiltroCodigo*> codigos_;
     std::map<QString, GrupoOpcoes*> opcoes_;
     std::map<QString, QCheckBox*> marcas_;
-    std::map<QString, QLineEdit*> inteiros_;
+    std::map<QString, QLineEdit*> inteiros_;   // whole and decimal numbers, texts
+    std::map<QString, QComboBox*> listas_;
 };
 
 class FormDeclarado : public ReportForm {
@@ -44,6 +50,10 @@ public:
     const Execucao& execucao() const { return execucao_; }
     FiltrosDeclarados& filtros() { return *filtros_; }
     QString pObs() const override { return execucao_.obs; }
+    QPushButton* planilhaBotao = nullptr;  // the declaration's own sheet, where it has one
+
+public slots:
+    void planilhaClick();
 
 protected:
     bool temPeriodo() const override { return d_.periodo.tem && !d_.periodo.vazioTudo; }

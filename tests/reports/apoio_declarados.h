@@ -113,6 +113,41 @@ inline void prepararDeclarados()
              {{":d", curva}});
 }
 
+// The store of the sheets' title cells.
+class LojaPlanilha : public relatorios::ParametrosNFE {
+public:
+    QVariant campo(const QString& nome) const override
+    {
+        if (nome == QLatin1String("emitente_nomefantasia")) return QStringLiteral("LOJA PLANILHA");
+        if (nome == QLatin1String("emitente_telefone")) return QStringLiteral("(19) 3333-4444");
+        if (nome == QLatin1String("emitente_cidade")) return QStringLiteral("CAMPINAS");
+        if (nome == QLatin1String("emitente_uf")) return QStringLiteral("SP");
+        return {};
+    }
+};
+
+// The file the user chooses for a sheet (the name suggested kept) and the files opened after.
+class AreaPlanilha : public relatorios::Area {
+public:
+    QString arquivo, sugerido;
+    QStringList abertos;
+    QString salvarComo(const QString&, const QString& nome, const QString&) override
+    {
+        sugerido = nome;
+        return arquivo;
+    }
+    void abrir(const QString& a) override { abertos << a; }
+};
+
+// The places of the state and city lists: two states of their own (ZY, ZZ) and their cities.
+inline void inserirCidadesDeclarados()
+{
+    executar(QStringLiteral("DELETE FROM cidades WHERE sigla_estado IN ('ZZ', 'ZY')"));
+    executar(QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) VALUES "
+                            "(98, 'ZY', 'TESTE Y', '9800001', 'OUTRA'), (99, 'ZZ', 'TESTE Z', '9900001', 'CIDADE'), "
+                            "(99, 'ZZ', 'TESTE Z', '9900002', 'ANTES')"));
+}
+
 // "1.234,56", "R$ -1.234,56", "(1,00)" as an exact decimal.
 inline Decimal numeroImpresso(QString t)
 {

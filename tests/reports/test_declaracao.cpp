@@ -94,6 +94,20 @@ TEST(DeclaracaoRelatorio, DeclaracoesPreparamComCadaFragmento)
                     PQclear(PQexec(conn, ("DEALLOCATE " + nome).constData()));
                 }
         }
+    // the statements of the lists' choices
+    for (const Declaracao* d : Declaracoes().todas())
+        for (const FiltroDecl& f : d->filtros) {
+            if (f.tipo != TipoFiltro::Lista) continue;
+            ASSERT_FALSE(f.lista.isEmpty()) << d->classe.toStdString() << ": " << f.nome.toStdString();
+            for (const MontadorConsulta& m : combinacoes(*d, ConsultaDecl{f.nome, f.lista})) {
+                const QByteArray sql = comPosicionais(m.sql()).toUtf8();
+                const QByteArray nome = "declarado_" + QByteArray::number(++preparados);
+                PGresult* p = PQprepare(conn, nome.constData(), sql.constData(), 0, nullptr);
+                ASSERT_EQ(PQresultStatus(p), PGRES_COMMAND_OK) << d->classe.toStdString() << ": " << PQresultErrorMessage(p) << "\n" << sql.constData();
+                PQclear(p);
+                PQclear(PQexec(conn, ("DEALLOCATE " + nome).constData()));
+            }
+        }
     EXPECT_GT(preparados, 30);
 }
 
@@ -134,6 +148,58 @@ TEST(DeclaracaoRelatorio, MarcasEFragmentosComValoresLigados)
     v.valores[QStringLiteral("soma")] = QStringLiteral("S");
     ASSERT_TRUE(verificar(d, v));
     EXPECT_EQ(verificar(d, v)->foco, QStringLiteral("qtd"));
+}
+
+TEST(DeclaracaoRelatorio, TextoEListaComValoresLigados)
+{
+    apoio_declarados::prepararDeclarados();
+    Declaracao d;
+    d.filtros = {filtroLista(QStringLiteral("estado"), QStringLiteral("UF"), QStringLiteral("SELECT DISTINCT sigla_estado FROM cidades ORDER BY 1"),
+                             QStringLiteral("AND c.nome_estado = :pUf "), QStringLiteral(":pUf")),
+                 filtroLista(QStringLiteral("cidade"), QStringLiteral("Cidade"),
+                             QStringLiteral("SELECT nome_cidade FROM cidades WHERE sigla_estado = :pUf ORDER BY 1"),
+                             QStringLiteral("AND c.nome_cidade = :pCidade "), QStringLiteral(":pCidade")),
+                 filtroTexto(QStringLiteral("nome"), QStringLiteral("Nome"), QStringLiteral("AND c.nome = :wNome "), QStringLiteral(":wNome"))};
+    d.filtros[1].habilitadoPor = QStringLiteral("estado");
+    d.filtros[2].parametroRelatorio = QStringLiteral("pNome");
+    const ConsultaDecl c{QStringLiteral("x"), QStringLiteral("SELECT c.codigo FROM clientes c WHERE true {estado} {cidade} {nome}")};
+    ValoresFiltros v;
+    v.valores = {{QStringLiteral("estado"), QString()}, {QStringLiteral("cidade"), QStringLiteral("CIDADE")},
+                 {QStringLiteral("nome"), apoio_declarados::kMaliciosoDeclarados}};
+    // the city counts only once a state is chosen; a typed text never enters the statement
+    MontadorConsulta m = montar(d, c, v);
+    EXPECT_FALSE(m.sql().contains(QLatin1String("nome_cidade")));
+    EXPECT_FALSE(m.sql().contains(QLatin1String("DROP")));
+    std::map<QString, QVariant> ligados;
+    for (const auto& [n, val] : m.parametros()) ligados[n] = val;
+    EXPECT_EQ(ligados[QStringLiteral(":wNome")], QVariant(apoio_declarados::kMaliciosoDeclarados));
+    EXPECT_TRUE(itensLista(d, d.filtros[1], apoio_declarados::bancoDeclarados(), v).isEmpty());
+    v.valores[QStringLiteral("estado")] = QStringLiteral("ZZ");
+    m = montar(d, c, v);
+    EXPECT_TRUE(m.sql().contains(QLatin1String("AND c.nome_estado = :pUf")));
+    EXPECT_TRUE(m.sql().contains(QLatin1String("AND c.nome_cidade = :pCidade")));
+    ligados.clear();
+    for (const auto& [n, val] : m.parametros()) ligados[n] = val;
+    EXPECT_EQ(ligados[QStringLiteral(":pUf")], QVariant(QStringLiteral("ZZ")));
+    EXPECT_EQ(ligados[QStringLiteral(":pCidade")], QVariant(QStringLiteral("CIDADE")));
+    // the choices: the states of the table, the cities of the state chosen
+    apoio_declarados::inserirCidadesDeclarados();
+    const QStringList estados = itensLista(d, d.filtros[0], apoio_declarados::bancoDeclarados(), v);
+    EXPECT_TRUE(estados.contains(QStringLiteral("ZY")) && estados.contains(QStringLiteral("ZZ")));
+    EXPECT_EQ(itensLista(d, d.filtros[1], apoio_declarados::bancoDeclarados(), v), (QStringList{"ANTES", "CIDADE"}));
+    v.valores[QStringLiteral("estado")] = apoio_declarados::kMaliciosoDeclarados;
+    EXPECT_TRUE(itensLista(d, d.filtros[1], apoio_declarados::bancoDeclarados(), v).isEmpty());
+    // the text also as a report parameter, as typed less its blanks
+    v.valores[QStringLiteral("nome")] = QStringLiteral("  Pague em dia  ");
+    VarianteDecl var;
+    var.consultas = {c};
+    d.variantes = {var};
+    d.periodo.tem = false;
+    EXPECT_EQ(executarDeclaracao(d, apoio_declarados::bancoDeclarados(), v).parametros.value(QStringLiteral("pNome")), QStringLiteral("Pague em dia"));
+    // what the tool takes from outside
+    EXPECT_TRUE(valorAceito(d.filtros[2], apoio_declarados::kMaliciosoDeclarados));
+    EXPECT_FALSE(valorAceito(d.filtros[2], QString(101, QLatin1Char('x'))));
+    EXPECT_TRUE(valorAceito(d.filtros[0], QStringLiteral("SP")));
 }
 
 TEST(DeclaracaoRelatorio, VerificacoesNaOrdemComMensagemEFoco)

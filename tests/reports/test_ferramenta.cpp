@@ -148,6 +148,30 @@ TEST(FerramentaRelatorio, PdfDosProdutosPorGrupoSubgrupo)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 79[34](\\.\\d+)? pts")))) << info.toStdString();
 }
 
+TEST(FerramentaRelatorio, RelatorioDoCaixa)
+{
+    prepararDeclarados();
+    QTemporaryDir dir;
+    const SaidaFerramenta s = ferramenta({QStringLiteral("TFrmRelatorioVendas"), QStringLiteral("--de"), QStringLiteral("01/01/2026"),
+                                          QStringLiteral("--ate"), QStringLiteral("01/03/2026"), QStringLiteral("--xlsx"), dir.path()});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    const QString pdf = dir.filePath(QStringLiteral("TFrmRelatorioVendas.pdf"));
+    const QString texto = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+    // the posted sales of the period not cancelled, less their returned items
+    const Decimal total = decimalSQL(QStringLiteral(
+        "SELECT SUM(COALESCE(v.total, 0) - (SELECT COALESCE(SUM(i.valor_total), 0) FROM vendas2 i WHERE i.numero = v.numero AND i.devolvido = 'S')) "
+        "FROM vendas1 v WHERE v.lancado = 'S' AND v.xml_cancelado IS NULL AND v.emissao BETWEEN '2026-01-01' AND '2026-03-01'"));
+    EXPECT_GT(total, Decimal());
+    for (const QString& t : {QStringLiteral("Relatório De Vendas"), QStringLiteral("Sub-Total"), report::formatarNumero(total, QStringLiteral("#,##0.00"))})
+        EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.left(1500).toStdString();
+    // A4 landscape
+    const QString info = programa(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595")))) << info.toStdString();
+    const QString folha = lerDoZip(dir.filePath(QStringLiteral("TFrmRelatorioVendas.xlsx")), QStringLiteral("xl/sharedStrings.xml"));
+    EXPECT_TRUE(folha.contains(QStringLiteral("NÚMERO VENDA"))) << folha.left(400).toStdString();
+    EXPECT_TRUE(ferramenta({QStringLiteral("--lista")}).saida.contains(QStringLiteral("TFrmRelatorioMovimentoCaixa2\tRelatório De Movimento De Caixa")));
+}
+
 TEST(FerramentaRelatorio, ListaERecusas)
 {
     prepararDeclarados();

@@ -399,30 +399,6 @@ TEST(RelatoriosFinanceiro, ContasPagarPagasNaGrade)
     executar(QStringLiteral("DELETE FROM pagar WHERE codigo_fornecedor = 9291; DELETE FROM fornecedores WHERE codigo = 9291"));
 }
 
-namespace {
-
-class LojaPlanilha : public ParametrosNFE {
-public:
-    QVariant campo(const QString& nome) const override
-    {
-        if (nome == QLatin1String("emitente_nomefantasia")) return QStringLiteral("LOJA PLANILHA");
-        if (nome == QLatin1String("emitente_telefone")) return QStringLiteral("(19) 3333-4444");
-        if (nome == QLatin1String("emitente_cidade")) return QStringLiteral("CAMPINAS");
-        if (nome == QLatin1String("emitente_uf")) return QStringLiteral("SP");
-        return {};
-    }
-};
-
-class AreaPlanilha : public Area {
-public:
-    QString arquivo;
-    QStringList abertos;
-    QString salvarComo(const QString&, const QString&, const QString&) override { return arquivo; }
-    void abrir(const QString& a) override { abertos << a; }
-};
-
-}  // namespace
-
 TEST(RelatoriosFinanceiro, PlanilhaContasPagarPintada)
 {
     prepararGestao();

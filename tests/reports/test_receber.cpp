@@ -5,14 +5,25 @@
 // part before "/", a cancelled fiscal document left out, the reversed cash movement never listed).
 #include "apoio_declarados.h"
 
+#include "reports/formdeclarado.h"
 #include "reports/grade.h"
 #include "shell/estacao.h"
+#include "support/leitura_zip.h"
 
+#include "platform/messagebox.h"
 #include "platform/report/pintor.h"
+#include "platform/report/saida.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace relatorios;
 using namespace apoio_declarados;
@@ -41,6 +52,10 @@ void prepararReceber()
         "(9701, 'EXTRATO CLIENTE', 'RUA A', '10', 'CENTRO', 'CIDADE', '11144477735', '1111', '2222', '9999', 'N', 9701, 'VEND RECEBER', 9701), "
         "(9702, 'SPC CLIENTE', 'RUA B', '20', 'ALTO', 'CIDADE', NULL, '3333', NULL, NULL, 'S', 9702, 'VEND SEM VENDA', 9702), "
         "(9703, 'CLIENTE ENTRADA', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'N', NULL, NULL, NULL)"));
+    // the places: the statement's customer in ZZ/CIDADE, the other in ZY/OUTRA
+    inserirCidadesDeclarados();
+    executar(QStringLiteral("UPDATE clientes SET nome_estado = 'ZZ' WHERE codigo = 9701"));
+    executar(QStringLiteral("UPDATE clientes SET nome_estado = 'ZY', nome_cidade = 'OUTRA' WHERE codigo = 9702"));
     // the customer reports: birthdays, a dependent, a group, the last purchases
     executar(QStringLiteral("INSERT INTO grupos_clientes (codigo, nome) VALUES (9701, 'GRUPO RECEBER')"));
     executar(QStringLiteral("UPDATE clientes SET nascimento = '1980-01-25', ultima_compra = '2024-04-03', codigo_grupo = 9701, "
@@ -179,6 +194,11 @@ TEST(RelatoriosReceber, ValorAtualPelaRegraDoBalcao)
         {{{"check_rf", "S"}, {"selecionar", "A"}}, {"97004"}, "100.00", "103.10"},
         // what is due up to the form's day, whatever the dates
         {{{"vencidas", "S"}, {"codigo", "9701"}}, {"97006", "97004", "97003", "97002", "97001"}, "440.00", "447.30"},
+        // the customer's state, then its city; a city without a state does not count
+        {{{"estado", "ZZ"}}, {"97006", "97004", "97003", "97002", "97001"}, "440.00", "447.30"},
+        {{{"estado", "ZZ"}, {"cidade", "CIDADE"}, {"ordenar_por", "C"}}, {"97006", "97004", "97003", "97002", "97001"}, "440.00", "447.30"},
+        {{{"estado", "ZY"}}, {"97005"}, "50.00", "50.00"},
+        {{{"cidade", "OUTRA"}}, {"97006", "97004", "97003", "97002", "97001", "97005"}, "490.00", "497.30"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lancamentos.join(QLatin1Char(',')).toStdString());
@@ -190,6 +210,9 @@ TEST(RelatoriosReceber, ValorAtualPelaRegraDoBalcao)
     }
     EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"check_rf", "S"}, {"selecionar", "D"}}, QStringLiteral("01/03/2024")).vazio());
     EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"vencidas", "S"}, {"codigo", "9702"}}).vazio());
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"estado", "ZY"}, {"cidade", "CIDADE"}}, QStringLiteral("01/03/2024")).vazio());
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"estado", kMaliciosoDeclarados}}, QStringLiteral("01/03/2024")).vazio());
+    EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas1")), Decimal());
     // the summary by issue date, neither the customer nor the interest
     const Execucao resumo = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"CheckResumo", "S"}, {"codigo", "9701"}});
     EXPECT_EQ(colunaReceber(resumo, "codigo_cliente"), QStringList{"9702"});
@@ -198,6 +221,175 @@ TEST(RelatoriosReceber, ValorAtualPelaRegraDoBalcao)
                                         QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
     EXPECT_EQ(colunaReceber(marco, "nome_cliente"), (QStringList{"EXTRATO CLIENTE", "SPC CLIENTE"}));
     EXPECT_EQ(colunaReceber(marco, "valor"), (QStringList{"440.00", "70.00"}));
+    // the summary of one state and city
+    const Execucao doEstado = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"), {{"CheckResumo", "S"}, {"estado", "ZY"}, {"cidade", "OUTRA"}},
+                                           QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(colunaReceber(doEstado, "nome_cliente"), QStringList{"SPC CLIENTE"});
+    EXPECT_EQ(totalReceber(doEstado, "valor"), decReceber("70.00"));
+}
+
+TEST(RelatoriosReceber, FormularioDaUfCidadeEDaMensagem)
+{
+    prepararReceber();
+    QTemporaryDir ajustes;
+    qputenv("QVR_SETTINGS_DIR", ajustes.path().toUtf8());
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro saida;
+    std::unique_ptr<QWidget> w(criarFormDeclarado(*Declaracoes().achar(QStringLiteral("TFrmRelatorioContasAReceber")), bancoDeclarados(),
+                                                  [] { return kHojeReceber; }));
+    auto* f = static_cast<FormDeclarado*>(w.get());
+    f->show();
+    auto* estado = f->findChild<QComboBox*>(QStringLiteral("estado"));
+    auto* cidade = f->findChild<QComboBox*>(QStringLiteral("cidade"));
+    ASSERT_TRUE(estado && cidade);
+    // the city waits for a state; the states come from the cities' table after an empty choice
+    EXPECT_FALSE(cidade->isEnabled());
+    EXPECT_EQ(estado->itemText(0), QString());
+    EXPECT_GT(estado->findText(QStringLiteral("ZZ")), 0);
+    estado->setCurrentText(QStringLiteral("ZZ"));
+    EXPECT_TRUE(cidade->isEnabled());
+    QStringList cidades;
+    for (int i = 0; i < cidade->count(); ++i) cidades << cidade->itemText(i);
+    EXPECT_EQ(cidades, (QStringList{"", "ANTES", "CIDADE"}));
+    cidade->setCurrentText(QStringLiteral("CIDADE"));
+    f->de->setText(QStringLiteral("01/03/2024"));
+    f->ate->setText(kAteReceber);
+    f->confirmar->click();
+    EXPECT_EQ(caixas.count(), 0);
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    EXPECT_EQ(colunaReceber(f->execucao(), "lancamento"), (QStringList{"97006", "97004", "97003", "97002", "97001"}));
+    EXPECT_EQ(totalReceber(f->execucao(), "valor_atual"), decReceber("447.30"));
+    // a state cleared empties and disables the city
+    estado->setCurrentIndex(0);
+    EXPECT_FALSE(cidade->isEnabled());
+    EXPECT_EQ(cidade->currentText(), QString());
+    if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS")) f->grab().save(qEnvironmentVariable("QVR_CAPTURAS") + QStringLiteral("/TFrmRelatorioContasAReceber.png"));
+
+    // the statement's warning: typed, printed under the statement, there again the next time
+    const Declaracao* extrato = Declaracoes().achar(QStringLiteral("TFrmRelatorioExtratoContasAReceberPorCliente"));
+    const QString aviso = QStringLiteral("Evite juros: pague em dia");
+    {
+        std::unique_ptr<QWidget> x(criarFormDeclarado(*extrato, bancoDeclarados(), [] { return kHojeReceber; }));
+        auto* e = static_cast<FormDeclarado*>(x.get());
+        e->show();
+        e->findChild<QLineEdit*>(QStringLiteral("codigo"))->setText(QStringLiteral("9701"));
+        auto* mensagem = e->findChild<QLineEdit*>(QStringLiteral("mensagem"));
+        ASSERT_TRUE(mensagem);
+        EXPECT_TRUE(mensagem->text().isEmpty());
+        QTest::keyClicks(mensagem, aviso);
+        e->confirmar->click();
+        EXPECT_EQ(caixas.count(), 0);
+        ASSERT_EQ(saida.visualizados.size(), 2u);
+        EXPECT_TRUE(paginasDeclaradas(e->execucao()).textos().contains(aviso));
+        EXPECT_EQ(totalReceber(e->execucao(), "valor"), decReceber("440.00"));
+    }
+    std::unique_ptr<QWidget> x(criarFormDeclarado(*extrato, bancoDeclarados(), [] { return kHojeReceber; }));
+    EXPECT_EQ(x->findChild<QLineEdit*>(QStringLiteral("mensagem"))->text(), aviso);
+    qunsetenv("QVR_SETTINGS_DIR");
+}
+
+TEST(RelatoriosReceber, PlanilhaDasContasAReceber)
+{
+    prepararReceber();
+    LojaPlanilha loja;
+    setParametrosNFE(&loja);
+    AreaPlanilha area;
+    setAreaTrabalho(&area);
+    QTemporaryDir dir;
+    area.arquivo = dir.filePath(QStringLiteral("contas"));
+    platform::ScriptedMessageBox caixas;
+    {
+        FormDeclarado f(*Declaracoes().achar(QStringLiteral("TFrmRelatorioContasAReceber")), bancoDeclarados(), [] { return kHojeReceber; });
+        ASSERT_TRUE(f.planilhaBotao);
+        EXPECT_EQ(f.planilhaBotao->text(), QStringLiteral("GERAR NO EXCEL"));
+        f.de->setText(kDeReceber);
+        f.ate->setText(kAteReceber);
+        // only the period and the order count: neither the customer nor the credit-bureau mark
+        f.findChild<QLineEdit*>(QStringLiteral("codigo"))->setText(QStringLiteral("9702"));
+        f.findChild<QCheckBox*>(QStringLiteral("spc"))->setChecked(true);
+        f.planilhaClick();
+        EXPECT_EQ(caixas.count(), 0) << (caixas.count() ? caixas.last().text.toStdString() : "");
+        EXPECT_TRUE(f.planilhaBotao->isEnabled());
+        EXPECT_EQ(f.planilhaBotao->text(), QStringLiteral("GERAR NO EXCEL"));
+    }
+    EXPECT_EQ(area.sugerido, QStringLiteral("RELATORIO_CONTAS_A_RECEBER.xlsx"));
+    const QString arq = area.arquivo + QStringLiteral(".xlsx");
+    ASSERT_EQ(area.abertos, QStringList{arq});
+    const QString textos = qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml"));
+    for (const QString& t : {QStringLiteral("Relatório de Contas a Receber"), QStringLiteral("LOJA PLANILHA"), QStringLiteral("Telefone: (19) 3333-4444"),
+                             QStringLiteral("Cidade/Estado: CAMPINAS/SP"), QStringLiteral("Nº Venda"), QStringLiteral("VALOR COM JUROS"),
+                             QStringLiteral("EXTRATO CLIENTE"), QStringLiteral("SPC CLIENTE"), QStringLiteral("11144477735"), QStringLiteral("4/4")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    // by due date from row 7: the current values of the counter's rule, as the report gives them
+    const QString folha = qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const Execucao relatorio = rodarReceber(QStringLiteral("TFrmRelatorioContasAReceber"));
+    EXPECT_EQ(colunaReceber(relatorio, "valor_atual"), (QStringList{"103.10", "103.00", "100.80", "100.00", "50.00"}));
+    const QStringList atuais{"103.1", "103", "100.8", "100", "50"};
+    for (int i = 0; i < atuais.size(); ++i) {
+        EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"M%1\"[^>]*><v>%2</v>").arg(7 + i).arg(atuais[i]))))
+            << i << "\n" << folha.toStdString();
+        EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"L%1\"[^>]*><v>(100|50)</v>").arg(7 + i)))) << i;
+    }
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>%1</v>").arg(QDate(1899, 12, 30).daysTo(QDate(2024, 4, 4)))));  // K7 as a day number
+    EXPECT_FALSE(folha.contains(QStringLiteral("r=\"A12\"")));
+    const QString estilos = qvrtest::lerDoZip(arq, QStringLiteral("xl/styles.xml"));
+    for (const QString& t : {QStringLiteral("formatCode=\"dd/mm/yyyy\""), QStringLiteral("R$ #,##0.00_);(R$ #,##0.00)")})
+        EXPECT_TRUE(estilos.contains(t)) << t.toStdString();
+    EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("Relatório de Contas a Receber")));
+    // by district the other customer's instalment (ALTO) comes first; nothing in the period: said so, no file asked
+    ValoresFiltros v = valoresPadrao(*Declaracoes().achar(QStringLiteral("TFrmRelatorioContasAReceber")), kHojeReceber);
+    v.de = kDeReceber;
+    v.ate = kAteReceber;
+    v.valores[QStringLiteral("ordenar_por")] = QStringLiteral("B");
+    EXPECT_EQ(relatorios_financeiro::PlanilhaContasReceber(bancoDeclarados(), v, [&] { return arq; }), QString());
+    EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"))
+                    .contains(QRegularExpression(QStringLiteral("<c r=\"M7\"[^>]*><v>50</v>"))));
+    v.de = v.ate = QStringLiteral("01/01/2040");
+    int perguntas = 0;
+    EXPECT_EQ(relatorios_financeiro::PlanilhaContasReceber(bancoDeclarados(), v, [&] { ++perguntas; return QString(); }),
+              QStringLiteral("Nenhum Registro encontrado no periodo Selecionado"));
+    EXPECT_EQ(perguntas, 0);
+    setAreaTrabalho(nullptr);
+    setParametrosNFE(nullptr);
+}
+
+TEST(RelatoriosReceber, PlanilhaDosClientesPorVendedor)
+{
+    prepararReceber();
+    AreaPlanilha area;
+    setAreaTrabalho(&area);
+    QTemporaryDir dir;
+    area.arquivo = dir.filePath(QStringLiteral("clientes.xlsx"));
+    platform::ScriptedMessageBox caixas;
+    {
+        FormDeclarado f(*Declaracoes().achar(QStringLiteral("TFrmRelatorioClientes")), bancoDeclarados(), [] { return kHojeReceber; });
+        ASSERT_TRUE(f.planilhaBotao);
+        EXPECT_EQ(f.planilhaBotao->text(), QStringLiteral("Excel"));
+        // only with the seller list
+        EXPECT_TRUE(f.planilhaBotao->isHidden());
+        f.findChild<QButtonGroup*>(QStringLiteral("tipo"))->button(2)->setChecked(true);
+        EXPECT_FALSE(f.planilhaBotao->isHidden());
+        f.planilhaClick();
+        EXPECT_EQ(caixas.count(), 0) << (caixas.count() ? caixas.last().text.toStdString() : "");
+        f.findChild<QButtonGroup*>(QStringLiteral("tipo"))->button(0)->setChecked(true);
+        EXPECT_TRUE(f.planilhaBotao->isHidden());
+    }
+    ASSERT_EQ(area.abertos, QStringList{area.arquivo});
+    const QString textos = qvrtest::lerDoZip(area.arquivo, QStringLiteral("xl/sharedStrings.xml"));
+    for (const QString& t : {QStringLiteral("TELEFONE"), QStringLiteral("codigo_cidade"), QStringLiteral("NOME_ESTADO"), QStringLiteral("CELULAR"),
+                             QStringLiteral("VEND RECEBER"), QStringLiteral("EXTRATO CLIENTE"), QStringLiteral("VEND SEM VENDA"), QStringLiteral("RUA B")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    // the seller's row (code in A), then its customer from column B: code, name, birth as a date
+    const QString folha = qvrtest::lerDoZip(area.arquivo, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_FALSE(folha.contains(QStringLiteral("<row r=\"2\""))) << "the second row stays empty";
+    const auto m = QRegularExpression(QStringLiteral("<c r=\"A(\\d+)\"[^>]*><v>9701</v>")).match(folha);
+    ASSERT_TRUE(m.hasMatch()) << folha.left(2000).toStdString();
+    const int linha = m.captured(1).toInt() + 1;
+    EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"B%1\"[^>]*><v>9701</v>").arg(linha))));
+    EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"D%1\"[^>]*><v>%2</v>").arg(linha).arg(QDate(1899, 12, 30).daysTo(QDate(1980, 1, 25))))));
+    EXPECT_FALSE(folha.contains(QStringLiteral("r=\"A%1\"").arg(linha)));
+    EXPECT_TRUE(qvrtest::lerDoZip(area.arquivo, QStringLiteral("xl/styles.xml")).contains(QStringLiteral("formatCode=\"dd/mm/yyyy\"")));
+    setAreaTrabalho(nullptr);
 }
 
 TEST(RelatoriosReceber, ContasRecebidasECobradores)
@@ -418,6 +610,14 @@ TEST(RelatoriosReceber, RelatoriosDeClientes)
     EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "9"}}, {}, {}).vazio());
     const Execucao lista = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "0"}, {"ordem", "C"}}, {}, {});
     EXPECT_TRUE(colunaReceber(lista, "nome").contains(QStringLiteral("CLIENTE ENTRADA (LOJINHA)")));
+    // by state and city: the lists and the visit card
+    const Execucao doEstado = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "1"}, {"estado", "ZY"}}, {}, {});
+    EXPECT_EQ(colunaReceber(doEstado, "codigo"), QStringList{"9702"});
+    EXPECT_EQ(colunaReceber(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "0"}, {"estado", "ZZ"}, {"cidade", "CIDADE"}}, {}, {}),
+                            "codigo"),
+              QStringList{"9701"});
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "0"}, {"estado", "ZZ"}, {"cidade", "OUTRA"}}, {}, {}).vazio());
+    EXPECT_TRUE(rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "9"}, {"cliente", "9701"}, {"estado", "ZY"}}, {}, {}).vazio());
     const Execucao mais = rodarReceber(QStringLiteral("TFrmRelatorioClientes"), {{"tipo", "A"}, {"vendedor", "9701"}, {"ordem", "V"}});
     EXPECT_EQ(colunaReceber(mais, "total"), QStringList{"460.00"});
     EXPECT_EQ(colunaReceber(mais, "qtd_compras"), QStringList{"5"});

@@ -11,6 +11,8 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_texto.h"
 
+#include "reports/planilha.h"
+
 using relatorios::OpcaoFiltro;
 
 namespace relatorios_financeiro {
@@ -114,10 +116,13 @@ Declaracao RelatorioClientes()
         relatorios::filtroOpcoes(QStringLiteral("mes"), QStringLiteral("Mês do Aniversário"), meses, 0, QStringLiteral(":wMES")),
         relatorios::filtroMarca(QStringLiteral("porPeriodo"), QStringLiteral("Pesquisar por Periodo?")),
         relatorios::filtroMarca(QStringLiteral("atualizar"), QStringLiteral("Atualizar Contas ?"))};
+    // "Filtrar por Estado e Cidade": the lists and the visit card
+    for (relatorios::FiltroDecl& f : FiltrosLugarFinanceiro()) r.filtros.push_back(std::move(f));
 
     const QString lista = QStringLiteral("SELECT c.codigo, ") + kNomeClientes +
                           QStringLiteral(" AS nome, c.endereco, c.telefone, c.celular, c.numero, c.bairro, c.nome_cidade, c.nome_estado, c.cep, "
-                                         "c.ultima_compra, c.data_cadastro, CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, 0 AS dia FROM clientes c");
+                                         "c.ultima_compra, c.data_cadastro, CAST(NULL AS NUMERIC) AS total, 0 AS qtd_compras, 0 AS dia FROM clientes c "
+                                         "WHERE true {estado} {cidade}");
     const std::vector<ColunaRelatorio> simples{colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Nome", "nome", 90),
                                                colunaClientes("Telefone", "telefone", 30), colunaClientes("Celular", "celular", 30),
                                                colunaClientes("Ultima Compra", "ultima_compra", 25)};
@@ -253,7 +258,7 @@ Declaracao RelatorioClientes()
     r.variantes.push_back(varianteClientes(
         "9",
         QStringLiteral("SELECT c.codigo, c.nome, c.fantasia, c.endereco, c.telefone, c.ultima_compra, c.nome_vendedor, CAST(NULL AS NUMERIC) AS total, "
-                       "0 AS qtd_compras, 0 AS dia FROM clientes c WHERE c.codigo = :wCLI"),
+                       "0 AS qtd_compras, 0 AS dia FROM clientes c WHERE c.codigo = :wCLI {estado} {cidade}"),
         {colunaClientes("Código", "codigo", 20, Alinhamento::Direita), colunaClientes("Nome", "nome", 60), colunaClientes("Fantasia", "fantasia", 40),
          colunaClientes("Endereço", "endereco", 50), colunaClientes("Telefone", "telefone", 25), colunaClientes("Vendedor", "nome_vendedor", 35)},
         "Cliente não encontrado"));
@@ -274,7 +279,58 @@ Declaracao RelatorioClientes()
     maisCompras.obs.clear();
     maisCompras.legendaTotais = QStringLiteral("Total:");
     r.variantes.push_back(maisCompras);
+    // "Excel" of the seller list: every seller's customers, whatever the filters
+    r.textoPlanilhaPropria = QStringLiteral("Excel");
+    r.quandoPlanilhaPropria = {{QStringLiteral("tipo"), QStringLiteral("2")}};
+    r.planilhaPropria = &PlanilhaClientesVendedores;
     return r;
+}
+
+QString PlanilhaClientesVendedores(QSqlDatabase db, const relatorios::ValoresFiltros&, const std::function<QString()>& arquivo)
+{
+    // the customers' columns of the sheet, from column B
+    static const char* const kColunas[] = {"codigo", "nome", "nascimento", "telefone", "endereco", "numero", "bairro",
+                                           "codigo_cidade", "nome_cidade", "codigo_estado", "nome_estado", "complemento", "cep",
+                                           "email", "cpf", "rg", "ie", "cnpj", "celular"};
+    static const char* const kLegendas[] = {"codigo", "nome", "nascimento", "TELEFONE", "ENDERECO", "NUMERO", "BAIRRO",
+                                            "codigo_cidade", "NOME_CIDADE", "codigo_estado", "NOME_ESTADO", "complemento", "cep",
+                                            "email", "cpf", "rg", "IE", "cnpj", "CELULAR"};
+    QStringList campos;
+    for (const char* c : kColunas) campos << QStringLiteral("c.") + QString::fromLatin1(c);
+    relatorios::MontadorConsulta m;
+    m.add(QStringLiteral("SELECT v.codigo AS codigo_vendedor, v.nome AS nome_vendedor, ") + campos.join(QStringLiteral(", ")) +
+          QStringLiteral(" FROM clientes c JOIN vendedores v ON v.codigo = c.vincula_vendedor WHERE c.vincula_vendedor > 0 ORDER BY v.codigo, c.codigo"));
+    const auto linhas = m.ler(db);
+    if (!linhas || linhas->quantidade() == 0) return QStringLiteral("Nenhum registro encontrado!");
+    const QString caminho = arquivo();
+    if (caminho.isEmpty()) return {};
+    relatorios::Planilha p(caminho);
+    for (int c = 0; c < int(std::size(kLegendas)); ++c) p.texto(0, c + 1, QString::fromLatin1(kLegendas[c]));
+    relatorios::FormatoCelula data;
+    data.formatoNumero = QStringLiteral("dd/mm/yyyy");
+    int l = 2;
+    QVariant vendedor;
+    for (int i = 0; i < linhas->quantidade(); ++i) {
+        const auto campo = [&](const char* c) { return linhas->valor(i, QString::fromLatin1(c)); };
+        if (i == 0 || campo("codigo_vendedor") != vendedor) {
+            // the seller's row, its customers under it
+            vendedor = campo("codigo_vendedor");
+            p.numero(l, 0, vendedor.toString());
+            p.texto(l++, 1, campo("nome_vendedor").toString().trimmed());
+        }
+        for (int c = 0; c < int(std::size(kColunas)); ++c) {
+            const QVariant v = campo(kColunas[c]);
+            if (v.isNull()) continue;
+            if (v.typeId() == QMetaType::QDate) p.numero(l, c + 1, DiaPlanilhaFinanceiro(v.toDate()), data);
+            else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) p.numero(l, c + 1, v.toString());
+            else p.texto(l, c + 1, v.toString().trimmed());
+        }
+        ++l;
+    }
+    p.ajustarLarguras();
+    QString erro;
+    if (!p.salvar(&erro)) return QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ") + erro;
+    return {};
 }
 
 }  // namespace relatorios_financeiro

@@ -64,13 +64,6 @@ Declaracao ContasPagarPagas()
     return r;
 }
 
-namespace {
-
-// A date as the workbook's day number (its epoch 30/12/1899), shown by the cell's date format.
-QString diaPlanilhaPagar(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
-
-}  // namespace
-
 QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo)
 {
     // Every supplier: the code chosen counts only for the grid.
@@ -87,14 +80,7 @@ QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v
     const QString caminho = arquivo();
     if (caminho.isEmpty()) return {};
     relatorios::Planilha p(caminho, QStringLiteral("Relatório de Contas a Pagar"));
-    relatorios::FormatoCelula titulo;
-    titulo.negrito = titulo.borda = titulo.centralizado = true;
-    const auto emitente = [](const char* c) { return relatorios::parametrosNFE()->campo(QString::fromLatin1(c)).toString().trimmed(); };
-    p.texto(0, 2, QStringLiteral("Relatório de Contas a Pagar"), titulo);
-    p.texto(1, 2, emitente("emitente_nomefantasia"), titulo);
-    p.texto(2, 2, QStringLiteral("Telefone: ") + emitente("emitente_telefone"), titulo);
-    p.texto(3, 2, QStringLiteral("Cidade/Estado: ") + emitente("emitente_cidade") + u'/' + emitente("emitente_uf"), titulo);
-    relatorios::FormatoCelula cabecalho = titulo;
+    relatorios::FormatoCelula cabecalho = TituloPlanilhaFinanceiro(p, QStringLiteral("Relatório de Contas a Pagar"));
     cabecalho.fundo = QColor(255, 255, 0);
     const std::vector<std::pair<const char*, double>> colunas{
         {"LANÇAMENTO", 22}, {"FORNECEDOR", 45}, {"DOCUMENTO", 5},  {"POSSUI  notA?", 10}, {"EMISSÃO", 16},
@@ -116,7 +102,7 @@ QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v
         const int l = 6 + i;
         const auto dia = [&](int coluna, const char* c) {
             const QDate d = campo(c).toDate();
-            if (d.isValid()) p.numero(l, coluna, diaPlanilhaPagar(d), data);
+            if (d.isValid()) p.numero(l, coluna, DiaPlanilhaFinanceiro(d), data);
             else p.texto(l, coluna, QString(), data);
         };
         p.texto(l, 0, texto("lancamento"), f);

@@ -5,6 +5,9 @@
 #include "declaracoes_financeiro.h"
 #include "juros_receber.h"
 
+#include "platform/report/mascara.h"
+#include "reports/planilha.h"
+
 namespace relatorios_financeiro {
 
 namespace {
@@ -23,12 +26,26 @@ const QString kSelecaoContasReceber = QStringLiteral(
     "AS cliente_bairro, CAST(c.vincula_vendedor AS TEXT) || ' - ' || COALESCE(ve.nome, '') AS vendedor "
     "FROM receber r JOIN clientes c ON c.codigo = r.codigo_cliente LEFT JOIN vendedores ve ON ve.codigo = c.vincula_vendedor "
     "LEFT JOIN receitasfixas rf ON rf.id = r.id_receitafixa "
-    "WHERE r.recebido = 'N' {spc} %1 {codigo} {check_rf} {codigo_departamento} {selecionar} ");
+    "WHERE r.recebido = 'N' {spc} %1 {codigo} {check_rf} {codigo_departamento} {selecionar} {estado} {cidade} ");
 
 // The sellers of the seller layout: those whose linked customers have an open instalment of a sale.
 const QString kVendedoresContasReceber = QStringLiteral(
     " AND c.vincula_vendedor IN (SELECT c2.vincula_vendedor FROM receber r2 JOIN clientes c2 ON c2.codigo = r2.codigo_cliente "
     "JOIN vendas1 v ON v.documento = r2.documento_vendas JOIN vendedores ve2 ON ve2.codigo = c2.vincula_vendedor WHERE r2.recebido = 'N') ");
+
+// The orders of the detailed layouts: option, order, group column and caption, the seller layout.
+struct OrdemContasReceber {
+    const char* valor;
+    const char* ordem;
+    const char* grupo;
+    const char* legendaGrupo;
+    bool vendedores;
+};
+const std::vector<OrdemContasReceber> kOrdensContasReceber{
+    {"V", "r.vencimento, r.nome_cliente, r.codigo_cliente, r.emissao", "vencimento", "Vencimento: ", false},
+    {"C", "r.nome_cliente, r.codigo_cliente, r.vencimento, r.emissao", "cliente_fones", "Cliente: ", false},
+    {"B", "c.bairro, r.nome_cliente, r.codigo_cliente, r.vencimento, r.emissao", "cliente_bairro", "Cliente: ", false},
+    {"E", "ve.nome, c.vincula_vendedor, r.vencimento, r.nome_cliente, r.codigo_cliente", "vendedor", "Vendedor: ", true}};
 
 ColunaRelatorio dinheiroContasReceber(const char* legenda, const char* campo, double largura, bool soma)
 {
@@ -69,8 +86,13 @@ Declaracao ContasAReceber()
     // every fixed revenue
     r.filtros[4].habilitadoPor = QStringLiteral("check_rf");
     r.filtros[5].habilitadoPor = QStringLiteral("check_rf");
+    // the customer's state and, once one is chosen, its city
+    for (relatorios::FiltroDecl& f : FiltrosLugarFinanceiro()) r.filtros.push_back(std::move(f));
+    r.textoPlanilhaPropria = QStringLiteral("GERAR NO EXCEL");
+    r.arquivoPlanilhaPropria = QStringLiteral("RELATORIO_CONTAS_A_RECEBER");
+    r.planilhaPropria = &PlanilhaContasReceber;
 
-    // the summary: by issue date, no interest, neither the customer nor the marks
+    // the summary: by issue date, no interest, neither the customer nor the marks (the place, yes)
     VarianteDecl resumo;
     resumo.papel = report::Papel::a4();
     resumo.colunas = {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 25, Alinhamento::Direita),
@@ -78,30 +100,18 @@ Declaracao ContasAReceber()
                       dinheiroContasReceber("Valor", "valor", 40, true)};
     resumo.legendaTotais = QStringLiteral("Total");
     const QString selecaoResumo = QStringLiteral(
-        "SELECT codigo_cliente, nome_cliente, SUM(valor) AS valor FROM receber WHERE recebido = 'N' AND emissao BETWEEN :pDe AND :pAte "
-        "GROUP BY codigo_cliente, nome_cliente ORDER BY ");
+        "SELECT r.codigo_cliente, r.nome_cliente, SUM(r.valor) AS valor FROM receber r LEFT JOIN clientes c ON c.codigo = r.codigo_cliente "
+        "WHERE r.recebido = 'N' AND r.emissao BETWEEN :pDe AND :pAte {estado} {cidade} GROUP BY r.codigo_cliente, r.nome_cliente ORDER BY ");
     VarianteDecl resumoNome = resumo;
     resumoNome.quando = {{QStringLiteral("CheckResumo"), QStringLiteral("S")}, {QStringLiteral("ordenar_por"), QStringLiteral("C")}};
-    resumoNome.consultas = {ConsultaDecl{QStringLiteral("resumo"), selecaoResumo + QStringLiteral("nome_cliente, codigo_cliente")}};
+    resumoNome.consultas = {ConsultaDecl{QStringLiteral("resumo"), selecaoResumo + QStringLiteral("r.nome_cliente, r.codigo_cliente")}};
     resumo.quando = {{QStringLiteral("CheckResumo"), QStringLiteral("S")}};
-    resumo.consultas = {ConsultaDecl{QStringLiteral("resumo"), selecaoResumo + QStringLiteral("codigo_cliente")}};
+    resumo.consultas = {ConsultaDecl{QStringLiteral("resumo"), selecaoResumo + QStringLiteral("r.codigo_cliente")}};
     r.variantes = {resumoNome, resumo};
 
-    struct Ordem {
-        const char* valor;
-        const char* ordem;
-        const char* grupo;
-        const char* legendaGrupo;
-        bool vendedores;
-    };
-    const std::vector<Ordem> ordens{
-        {"V", "r.vencimento, r.nome_cliente, r.codigo_cliente, r.emissao", "vencimento", "Vencimento: ", false},
-        {"C", "r.nome_cliente, r.codigo_cliente, r.vencimento, r.emissao", "cliente_fones", "Cliente: ", false},
-        {"B", "c.bairro, r.nome_cliente, r.codigo_cliente, r.vencimento, r.emissao", "cliente_bairro", "Cliente: ", false},
-        {"E", "ve.nome, c.vincula_vendedor, r.vencimento, r.nome_cliente, r.codigo_cliente", "vendedor", "Vendedor: ", true}};
     const std::vector<std::pair<const char*, const char*>> periodos{
         {"S", " AND r.vencimento <= CAST(:pHoje AS DATE) "}, {"N", " AND r.vencimento BETWEEN :pDe AND :pAte "}};
-    for (const Ordem& o : ordens)
+    for (const OrdemContasReceber& o : kOrdensContasReceber)
         for (const auto& [vencidas, periodo] : periodos) {
             VarianteDecl v;
             v.quando = {{QStringLiteral("ordenar_por"), QString::fromLatin1(o.valor)}, {QStringLiteral("vencidas"), QString::fromLatin1(vencidas)}};
@@ -131,6 +141,67 @@ Declaracao ContasAReceber()
             r.variantes.push_back(v);
         }
     return r;
+}
+
+QString PlanilhaContasReceber(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo)
+{
+    // the period by due date and the order chosen, no other filter; the seller order lists by due date
+    const QString escolhida = v.valores.value(QStringLiteral("ordenar_por"));
+    QString ordem = QStringLiteral("r.vencimento, r.nome_cliente");
+    for (const OrdemContasReceber& o : kOrdensContasReceber)
+        if (!o.vendedores && escolhida == QLatin1String(o.valor)) ordem = QString::fromLatin1(o.ordem);
+    relatorios::Execucao e;
+    e.valores = v;
+    e.dados.push_back(relatorios::montar(
+                          ContasAReceber(),
+                          ConsultaDecl{QStringLiteral("planilha"),
+                                       QStringLiteral("SELECT r.documento_vendas, (SELECT CASE WHEN v1.descricao IS NULL THEN 'À VISTA' ELSE "
+                                                      "v1.descricao END FROM vendas1 v1 WHERE v1.numero = r.documento LIMIT 1) AS descricao, "
+                                                      "r.emissao, r.codigo_cliente, r.nome_cliente, c.cpf, c.endereco, c.telefone, c.numero, c.cep, "
+                                                      "r.abc, r.vencimento, COALESCE(r.valor, 0) AS valor, COALESCE(r.valor, 0) AS valor_atual, "
+                                                      "r.data_parc, r.tmp_valor2 FROM receber r INNER JOIN clientes c ON c.codigo = r.codigo_cliente "
+                                                      "WHERE r.recebido = 'N' AND r.vencimento BETWEEN :pDe AND :pAte ORDER BY ") +
+                                           ordem + QStringLiteral(", r.lancamento")},
+                          v)
+                          .ler(db));
+    if (e.vazio()) return QStringLiteral("Nenhum Registro encontrado no periodo Selecionado");
+    atualizarValoresReceber(e, db);
+    const QString caminho = arquivo();
+    if (caminho.isEmpty()) return {};
+    relatorios::Planilha p(caminho, QStringLiteral("Relatório de Contas a Receber"));
+    const relatorios::FormatoCelula cabecalho = TituloPlanilhaFinanceiro(p, QStringLiteral("Relatório de Contas a Receber"));
+    const std::vector<std::pair<const char*, double>> colunas{
+        {"Nº Venda", 22},           {"CÓDIGO", 13},  {"CLIENTE", 45}, {"TELEFONE", 20},           {"CPF DO CLIENTE", 14},
+        {"ENDEREÇO DO CLIENTE", 45}, {"NÚMERO", 5},   {"CEP", 10},     {"FORMA DE PAGAMENTO", 10}, {"PARCELA", 10},
+        {"VENCIMENTO", 10},         {"VALOR", 10},   {"VALOR COM JUROS", 10}};
+    for (size_t c = 0; c < colunas.size(); ++c) {
+        p.texto(5, int(c), QString::fromUtf8(colunas[c].first), cabecalho);
+        p.largura(int(c), colunas[c].second);
+    }
+    relatorios::FormatoCelula data, dinheiro, parcela;
+    data.formatoNumero = QStringLiteral("dd/mm/yyyy");
+    dinheiro.formatoNumero = QStringLiteral("R$ #,##0.00_);(R$ #,##0.00)");
+    parcela.formatoNumero = QStringLiteral("@");
+    const report::VisaoDados& linhas = *e.dados.front();
+    for (int i = 0; i < linhas.quantidade(); ++i) {
+        const auto campo = [&](const char* c) { return linhas.valor(i, QString::fromLatin1(c)); };
+        const auto texto = [&](const char* c) { return campo(c).toString().trimmed(); };
+        const int l = 6 + i;
+        int coluna = 0;
+        for (const char* c : {"documento_vendas", "codigo_cliente", "nome_cliente", "telefone", "cpf", "endereco", "numero", "cep", "descricao"})
+            p.texto(l, coluna++, texto(c));
+        p.texto(l, coluna++, texto("abc"), parcela);
+        const QDate vencimento = campo("vencimento").toDate();
+        if (vencimento.isValid()) p.numero(l, coluna, DiaPlanilhaFinanceiro(vencimento), data);
+        ++coluna;
+        for (const char* c : {"valor", "valor_atual"}) {
+            if (const auto valor = report::decimalDe(campo(c))) p.numero(l, coluna, valor->toString(2), dinheiro);
+            ++coluna;
+        }
+    }
+    QString erro;
+    if (!p.salvar(&erro)) return QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ") + erro;
+    return {};
 }
 
 }  // namespace relatorios_financeiro

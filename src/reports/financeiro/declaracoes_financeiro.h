@@ -9,8 +9,14 @@
 
 #include "platform/currency.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
+
+namespace relatorios {
+class Planilha;
+struct FormatoCelula;
+}  // namespace relatorios
 
 namespace relatorios_financeiro {
 
@@ -25,6 +31,14 @@ using report::Alinhamento;
 extern const QString kDinheiroFinanceiro;
 // A stored amount of a report row (the exact decimal it holds) as money; empty: zero.
 Currency MoedaFinanceiro(const QVariant& valor);
+// The customer's state and, once one is chosen, its city ("estado", "cidade"): lists over the
+// cities' table, their fragments on the customers' alias `c`.
+std::vector<relatorios::FiltroDecl> FiltrosLugarFinanceiro();
+// A date as the workbook's day number (its epoch 30/12/1899), shown by the cell's date format.
+QString DiaPlanilhaFinanceiro(const QDate& d);
+// The title cells of the family's sheets (C1 to C4: the title, the store, its phone, its city and
+// state from the emitter's parameters), bold, bordered and centred; that format is returned.
+relatorios::FormatoCelula TituloPlanilhaFinanceiro(relatorios::Planilha& p, const QString& titulo);
 
 relatorios::Declaracao FluxoCaixa();
 // The detailed cash flow: the day rows with the balance carried from the period's first register
@@ -55,6 +69,10 @@ relatorios::Declaracao ComissoesCobranca();
 relatorios::Declaracao VendedoresTercerizados();
 // The customer reports by type: lists, birthdays, receivables by group, visit card, best customers.
 relatorios::Declaracao RelatorioClientes();
+// Its "Excel" (the seller list): from row 3 each seller with linked customers (code and name), then
+// one row per customer of that seller; the filters do not count. The message to show (empty:
+// written or the file not chosen).
+QString PlanilhaClientesVendedores(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
 // The bank statement of one account with the period's debit and credit totals, and the cheques of
 // the accounts by the cheque's good-for date.
 relatorios::Declaracao ExtratoBanco();
@@ -65,6 +83,10 @@ relatorios::Declaracao ContasPagarPagas();
 // header row, each row green when paid and red when open; the message to show (empty: written or
 // the file not chosen).
 QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
+// The receivables report's "GERAR NO EXCEL" sheet: the open instalments due in the period (no other
+// filter) in the order chosen, with the payment plan of their sale and the current value by the
+// counter's rule; the message to show (empty: written or the file not chosen).
+QString PlanilhaContasReceber(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
 // What was paid in a period per expense category, with each one's share of the total.
 relatorios::Declaracao DespesasPagasPorCategoria();
 // The expenses paid from the register and the open payables of a period: simple lists, or the

@@ -72,6 +72,11 @@ Declaracao ExtratoContasAReceberPorCliente()
     r.caption = QStringLiteral("Extrato De Contas A Receber Por Cliente");
     r.periodo.tem = false;
     r.filtros = filtrosExtrato();
+    // the free warning under the statement, kept for the next statement
+    r.filtros.push_back(relatorios::filtroTexto(QStringLiteral("mensagem"), QStringLiteral("Mensagem de aviso")));
+    r.filtros.back().tamanho = 200;
+    r.filtros.back().parametroRelatorio = QStringLiteral("pMensagem");
+    r.filtros.back().lembrar = QStringLiteral("cxPSExtratoCC");
     r.depoisConsultar = &calcularExtratoCliente;
     VarianteDecl v;
     v.papel = report::Papel::a4();
@@ -90,6 +95,7 @@ Declaracao ExtratoContasAReceberPorCliente()
                  ColunaRelatorio(QStringLiteral("Total"), QStringLiteral("valor_com_juros"), 28, Alinhamento::Direita, kDinheiroFinanceiro, true)};
     v.legendaTotais = QStringLiteral("Total:");
     for (const auto& [legenda, campo] : kDadosClienteExtrato) v.linhasRodape.emplace_back(QString::fromUtf8(legenda), QString::fromLatin1(campo));
+    v.linhasRodape.emplace_back(QString(), QStringLiteral("pMensagem"));
     r.variantes = {v};
     return r;
 }

@@ -4,6 +4,7 @@
 // The filters not given keep the form's defaults (dates from today). The database is BD.ini's (or
 // the command line's -ip -pt -ub -bd, as for qvr); the station is ESTACAO, whose emitter names the
 // company of the header. Exit 0 done, 1 refused (a check, no row, the database), 2 bad arguments.
+#include "cash/relatorios/declaracoes_caixa.h"
 #include "reports/declaracao.h"
 #include "reports/estoque/declaracoes_estoque.h"
 #include "reports/financeiro/declaracoes_financeiro.h"
@@ -18,7 +19,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -55,26 +55,6 @@ private:
     QVariantMap campos_;
 };
 
-// Checks a value given for a filter against what the filter takes.
-bool valorAceito(const relatorios::FiltroDecl& f, const QString& valor)
-{
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{0,9}$"));
-    switch (f.tipo) {
-    case relatorios::TipoFiltro::Codigo:
-    case relatorios::TipoFiltro::Inteiro: return digitos.match(valor).hasMatch();
-    case relatorios::TipoFiltro::Numero: {
-        static const QRegularExpression numero(QStringLiteral("^[0-9]{0,9}([,.][0-9]{0,4})?$"));
-        return numero.match(valor).hasMatch();
-    }
-    case relatorios::TipoFiltro::Marca: return valor == QLatin1String("S") || valor == QLatin1String("N");
-    case relatorios::TipoFiltro::Opcoes:
-        for (const auto& o : f.opcoes)
-            if (o.valor == valor) return true;
-        return false;
-    }
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +69,7 @@ int main(int argc, char** argv)
     relatorios_financeiro::RegistrarDeclaracoesFinanceiro();
     relatorios_estoque::RegistrarDeclaracoesEstoque();
     relatorios_movimento::RegistrarDeclaracoesMovimento();
+    relatorios_caixa::RegistrarDeclaracoesCaixa();
     const QStringList a = QCoreApplication::arguments();
 
     if (a.contains(QStringLiteral("--lista"))) {
@@ -151,7 +132,7 @@ int main(int argc, char** argv)
         const relatorios::FiltroDecl* f = nullptr;
         for (const auto& x : d->filtros)
             if (x.nome == nome) f = &x;
-        if (!f || !valorAceito(*f, valor)) {
+        if (!f || !relatorios::valorAceito(*f, valor)) {
             escreverRelatorio(stderr, QStringLiteral("Filtro inválido para %1: %2=%3").arg(d->classe, nome, valor));
             return kArgumentosRelatorio;
         }
