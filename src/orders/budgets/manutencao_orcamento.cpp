@@ -63,6 +63,16 @@ bool ImprimirDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& 
     return true;
 }
 
+bool EnviarDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao)
+{
+    if (!linha || linha->lancado != QLatin1String("S")) {
+        funcoes::Alerta(QStringLiteral("Impossível enviar orçamento, não foi finalizado!"));
+        return false;
+    }
+    impressao.Enviar(linha->numero);
+    return true;
+}
+
 bool DuplicarDaLista(QSqlDatabase db, const LinhaManutencaoOrcamento* linha, const SessaoOrcamento& sessao)
 {
     if (!linha) {
