@@ -1,35 +1,22 @@
 #include "orders/budgets/relatorio_orcamento.h"
 
 #include "cash/contexto_caixa.h"
+#include "orders/comum/pagina.h"
 #include "platform/report/mascara.h"
 #include "platform/settings.h"
 #include "sales/print/relatorio_venda.h"
-#include "shell/funcoes_sql.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QImage>
-#include <QSqlQuery>
 
 namespace orders::orcamentos {
 
 namespace {
 
 using namespace report;
+using namespace pagina;
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-
-const QString kValor = QStringLiteral("#,##0.00");
 const QString kSoma = QStringLiteral("R$ ,0.00;- R$ ,0.00");
 const QString kTotal = QStringLiteral("R$ #,##0.00");
-
-std::shared_ptr<VisaoDados> visao(QSqlDatabase db, const QString& sql, int numero)
-{
-    QSqlQuery q(db);
-    PrepararConsultaExata(q);
-    funcoes::Executa(q, sql, {{QStringLiteral(":pNum"), numero}});
-    return VisaoDados::daConsulta(q);
-}
 
 Decimal somaColuna(const VisaoDados& v, const QString& campo)
 {
@@ -94,13 +81,11 @@ QString ArquivoPdfOrcamento(int numero)
 
 std::unique_ptr<Relatorio> MontarRelatorioOrcamento(QSqlDatabase db, int numero, const OpcoesRelatorioOrcamento& o)
 {
-    const auto cabecalho = visao(db, QStringLiteral("SELECT * FROM orcamentos1 WHERE numero = :pNum"), numero);
-    if (cabecalho->quantidade() == 0) return nullptr;
-    const auto produtos = visao(db,
-                                QStringLiteral("SELECT *, CHAR_LENGTH(nome_produto) AS total_nome_produto FROM orcamentos2 "
-                                               "WHERE numero = :pNum ORDER BY pk"),
-                                numero);
-    const auto servicos = visao(db, QStringLiteral("SELECT * FROM orcamentos3 WHERE numero = :pNum ORDER BY pk"), numero);
+    const Documento doc = LerDocumento(db, QStringLiteral("orcamentos"), numero);
+    if (!doc.itens) return nullptr;
+    const auto& cabecalho = doc.cabecalho;
+    const auto& produtos = doc.itens;
+    const auto servicos = Visao(db, QStringLiteral("SELECT * FROM orcamentos3 WHERE numero = :pNum ORDER BY pk"), numero);
     const VisaoDados& h = *cabecalho;
     const QVariant chave = h.valor(0, QStringLiteral("numero"));
     const auto texto = [&](const char* c) { return h.valor(0, U(c)).toString().trimmed(); };
@@ -145,16 +130,13 @@ std::unique_ptr<Relatorio> MontarRelatorioOrcamento(QSqlDatabase db, int numero,
 
     // The store, the budget and the customer.
     Banda& topo = r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("DBCabecalho"), mm(58));
-    const auto imagemDe = [](const QString& caminho) {
-        return !caminho.isEmpty() && QFileInfo::exists(caminho) ? QImage(caminho) : QImage();
-    };
-    const QImage marca = imagemDe(o.caminhoMarcaDagua);
+    const QImage marca = pagina::Imagem(o.caminhoMarcaDagua);
     if (!marca.isNull()) {
         Item& m = topo.imagem(QStringLiteral("ImagemMarcadagua"), QRectF(mm(50), 0, mm(100), mm(58)), marca);
         m.z = -1;
     }
     double x = 0;
-    const QImage logo = imagemDe(o.caminhoLogo);
+    const QImage logo = pagina::Imagem(o.caminhoLogo);
     if (!logo.isNull()) {
         topo.imagem(QStringLiteral("Logo"), QRectF(0, 0, mm(35), mm(22)), logo);
         x = 37;

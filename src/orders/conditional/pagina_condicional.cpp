@@ -1,11 +1,10 @@
 #include "orders/conditional/pagina_condicional.h"
 
 #include "cash/contexto_caixa.h"
+#include "orders/comum/pagina.h"
 #include "platform/report/mascara.h"
 #include "shell/funcoes_sql.h"
 
-#include <QFileInfo>
-#include <QImage>
 #include <QSqlQuery>
 
 namespace orders::condicionais {
@@ -13,19 +12,9 @@ namespace orders::condicionais {
 namespace {
 
 using namespace report;
+using namespace pagina;
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-
-const QString kValor = QStringLiteral("#,##0.00");
 const QString kSomaGrupo = QStringLiteral("R$ ,0.00;-R$ ,0.00");
-
-std::shared_ptr<VisaoDados> visao(QSqlDatabase db, const QString& sql, int numero)
-{
-    QSqlQuery q(db);
-    PrepararConsultaExata(q);
-    funcoes::Executa(q, sql, {{QStringLiteral(":pNum"), numero}});
-    return VisaoDados::daConsulta(q);
-}
 
 struct ColunaPagina {
     const char* legenda;
@@ -54,12 +43,10 @@ void valores(Banda& b, const std::vector<ColunaPagina>& colunas, const Fonte& f,
 
 std::unique_ptr<Relatorio> paginaSimples(QSqlDatabase db, int numero, const OpcoesPaginaCondicional& o)
 {
-    const auto cabecalho = visao(db, QStringLiteral("SELECT * FROM condicional1 WHERE numero = :pNum"), numero);
-    if (cabecalho->quantidade() == 0) return nullptr;
-    const auto itens = visao(db,
-                             QStringLiteral("SELECT *, CHAR_LENGTH(nome_produto) AS total_nome_produto FROM condicional2 "
-                                            "WHERE numero = :pNum ORDER BY pk"),
-                             numero);
+    const Documento doc = LerDocumento(db, QStringLiteral("condicional"), numero);
+    if (!doc.itens) return nullptr;
+    const auto& cabecalho = doc.cabecalho;
+    const auto& itens = doc.itens;
     const VisaoDados& h = *cabecalho;
     const auto texto = [&](const char* c) { return h.valor(0, U(c)).toString().trimmed(); };
     QSqlQuery cli(db);
@@ -114,7 +101,7 @@ std::unique_ptr<Relatorio> paginaSimples(QSqlDatabase db, int numero, const Opco
 
     // Repeated on every page: the store, the document, the customer and the column heads.
     Banda& topo = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("CabecalhoPagina"), mm(60));
-    const QImage logo = !o.caminhoLogo.isEmpty() && QFileInfo::exists(o.caminhoLogo) ? QImage(o.caminhoLogo) : QImage();
+    const QImage logo = pagina::Imagem(o.caminhoLogo);
     if (!logo.isNull()) topo.imagem(QStringLiteral("Logo"), QRectF(0, 0, mm(35), mm(20)), logo);
     topo.campo(QStringLiteral("NomeFantasia"), QRectF(mm(40), 0, mm(110), mm(6)), QStringLiteral("Param.pNomeFantasia"), n12,
                Alinhamento::Centro);
@@ -165,7 +152,7 @@ std::unique_ptr<Relatorio> paginaSimples(QSqlDatabase db, int numero, const Opco
 
 std::unique_ptr<Relatorio> paginaPorGrupo(QSqlDatabase db, int numero)
 {
-    const auto tabela = visao(
+    const auto tabela = Visao(
         db,
         QStringLiteral("SELECT c1.numero, c1.emissao, c1.codigo_cliente, c1.nome_cliente, p.codigo, p.nome, p.referencia1, "
                        "COALESCE(p.codigo_grupo, 0) AS codigo_grupo, CAST(CASE WHEN COALESCE(p.codigo_grupo, 0) = 0 THEN "
