@@ -191,13 +191,13 @@ std::unique_ptr<Relatorio> MontarRelatorioOrcamento(QSqlDatabase db, int numero,
         faixa(*r, QStringLiteral("RodapeProdutos"), 6, linhaUnica(chave, {QStringLiteral("soma_prazo"), QStringLiteral("soma_vista")},
                                                                   {formatarNumero(somaColuna(*produtos, QStringLiteral("valor_total_prazo")), kSoma),
                                                                    formatarNumero(somaColuna(*produtos, QStringLiteral("valor_total_vista")), kSoma)}));
-    somaProdutos.texto(QStringLiteral("TVALORTOTALPRAZO"), QRectF(mm(90), mm(1), mm(35), mm(4.5)), QStringLiteral("Valor total prazo"),
+    somaProdutos.texto(QStringLiteral("TVALORTOTALPRAZO"), QRectF(mm(80), mm(1), mm(32), mm(4.5)), QStringLiteral("Valor total prazo"),
                        n8, Alinhamento::Direita);
-    somaProdutos.campo(QStringLiteral("CTVALORTOTALPRAZO"), QRectF(mm(125), mm(1), mm(28), mm(4.5)), QStringLiteral("soma_prazo"),
+    somaProdutos.campo(QStringLiteral("CTVALORTOTALPRAZO"), QRectF(mm(112), mm(1), mm(28), mm(4.5)), QStringLiteral("soma_prazo"),
                        n8, Alinhamento::Direita);
-    somaProdutos.texto(QStringLiteral("TVALORTOTALVISTA"), QRectF(mm(153), mm(1), mm(22), mm(4.5)), QStringLiteral("Valor total vista"),
+    somaProdutos.texto(QStringLiteral("TVALORTOTALVISTA"), QRectF(mm(140), mm(1), mm(32), mm(4.5)), QStringLiteral("Valor total vista"),
                        n8, Alinhamento::Direita);
-    somaProdutos.campo(QStringLiteral("CTVALORTOTALVISTA"), QRectF(mm(175), mm(1), mm(25), mm(4.5)), QStringLiteral("soma_vista"),
+    somaProdutos.campo(QStringLiteral("CTVALORTOTALVISTA"), QRectF(mm(172), mm(1), mm(28), mm(4.5)), QStringLiteral("soma_vista"),
                        n8, Alinhamento::Direita);
 
     // The services.
