@@ -33,6 +33,7 @@
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 #include "fiscal/sat/tools/ui/frmconsultastatussat.h"
+#include "orders/comum/imagens_loja.h"
 #include "orders/ui/formularios_inclusao.h"
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "platform/acesso/controle_acesso.h"
@@ -279,6 +280,11 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     etiquetas_clientes_ui::RegistrarFormulariosEtiquetasClientes(conexao);
     ferramentas_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
     orders::condicionais::RegistrarFormulariosCondicional(conexao);
+    // The budget and conditional pages print the store's pictures of the fiscal settings.
+    orders::FonteImagensLoja() = [] {
+        const auto& e = fiscalconfig::EstacaoFiscal();
+        return orders::ImagensLoja{e.vCaminhoLogo, e.vCaminhoMarcaDagua};
+    };
     orders::ui::RegistrarFormulariosInclusao(conexao, estacao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {

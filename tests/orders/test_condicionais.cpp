@@ -5,9 +5,12 @@
 #include "orders/apoio_orders.h"
 #include "orders/comum/origem_venda.h"
 #include "orders/conditional/devolucao_condicional.h"
+#include "orders/conditional/itens_condicional.h"
 #include "orders/conditional/lancamento_condicional.h"
 #include "orders/conditional/relatorios_condicional.h"
 #include "orders/ui/frm_devolucao_condicional.h"
+#include "orders/ui/frm_itens_condicional.h"
+#include "orders/ui/grade_rascunho.h"
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "platform/report/saida.h"
 #include "platform/messagebox.h"
@@ -454,6 +457,37 @@ TEST_F(Condicional, TelaDeDevolucaoPorTeclas)
     capturaDevolucao(&f, "devolucao_produtos");
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+// The item dialog of the maintenance list: the lines with what came back and what was sold, the
+// groups, and only "QTD Vendida" typed (through the manager's release).
+TEST_F(Condicional, DialogoDeItensMostraSaldosEDigitaSoAQtdVendida)
+{
+    const int n = lancar(0, {QStringLiteral("101:5:2"), QStringLiteral("102:3:4")});
+    ASSERT_TRUE(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).ok);
+    UFuncoesUsuarios::DialogoGerente() = [] { return true; };
+    ItensCondicional itens(Banco(), n, sessaoCond());
+    orders::ui::FrmItensCondicional d(itens, false);
+    ASSERT_EQ(d.grade->rowCount(), 2);
+    EXPECT_TRUE(d.grade->Editavel(orders::ui::FrmItensCondicional::CVendida));
+    EXPECT_FALSE(d.grade->Editavel(orders::ui::FrmItensCondicional::CQtd));
+    EXPECT_TRUE(d.grade->isColumnHidden(orders::ui::FrmItensCondicional::CValorPrazo));
+    EXPECT_EQ(d.grupos->item(0, 0)->text(), QStringLiteral("TODOS"));
+    EXPECT_EQ(d.grupos->item(0, 1)->text(), QStringLiteral("8,00"));
+    EXPECT_EQ(d.grade->item(0, orders::ui::FrmItensCondicional::CDevolvida)->text(), QStringLiteral("1,00"));
+    EXPECT_FALSE(d.grade->item(0, orders::ui::FrmItensCondicional::CData)->text().isEmpty());
+    emit d.grade->celulaDigitada(pk(n, 101), orders::ui::FrmItensCondicional::CVendida, QStringLiteral("2,5"));
+    emit d.grade->celulaDigitada(pk(n, 102), orders::ui::FrmItensCondicional::CQtd, QStringLiteral("9"));  // not typed here
+    EXPECT_EQ(saldos(n), QStringLiteral("101:1.00/2.50:N 102:0/0.00:N"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:96.00 102:47.00 201:10.00 202:10.00"));  // no stock moves here
+    const auto li = itens.Itens();
+    ASSERT_EQ(li.size(), 2u);
+    EXPECT_EQ(li[0].qtdVendida.toStringBR(2), QStringLiteral("2,50"));
+    EXPECT_EQ(li[1].item.qtd.toStringBR(2), QStringLiteral("3,00"));
+    d.show();
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    UFuncoesUsuarios::DialogoGerente() = nullptr;
 }
 
 }  // namespace teste_condicionais

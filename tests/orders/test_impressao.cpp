@@ -1,18 +1,30 @@
 // The budget and conditional slips byte for byte against golden files, the copies and the printer
-// chosen per job, and a wide figure printed whole.
+// chosen per job, and a wide figure printed whole; the A4 pages read back from their PDFs, and the
+// budget's e-mail as the SMTP stand-in received it, with its PDF.
+#include "cash/apoio_email.h"
 #include "orders/apoio_orders.h"
+#include "orders/budgets/manutencao_orcamento.h"
+#include "orders/budgets/relatorio_orcamento.h"
 #include "orders/budgets/impressao_orcamento.h"
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/conditional/impressao_condicional.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
+#include "platform/report/saida.h"
+#include "shell/email/enviaemail.h"
+#include "shell/email/frm_enviar_email.h"
 #include "shell/funcoes_ambiente.h"
 #include "support/imprime_qstring.h"
+#include "support/leitura_pdf.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +166,213 @@ TEST_F(Impressao, SlipDoCondicional)
     EXPECT_TRUE(texto.contains(QStringLiteral("                    COMODATO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Qtd Total De Pecas:                   1234,5\r\n")));
     confereGolden(QStringLiteral("condicional.bin"), dados);
+}
+
+// The budget of the slips with instalment prices on its lines and the A4 page chosen.
+class ImpressaoA4 : public Impressao {
+protected:
+    int orcamentoA4(bool servicos = true)
+    {
+        const int n = orcamento(servicos);
+        Executar(QStringLiteral("UPDATE orcamentos2 SET valor_un_prazo = 5.10, valor_total_prazo = ROUND(qtd * 5.10, 2); "
+                                "UPDATE parametros_orcamento SET impressora = '01 - Padrão Windows', numero_vias = 1, "
+                                "mensagem1 = 'VOLTE SEMPRE', perguntar_imprimir_preco_vista = TRUE; UPDATE clientes SET "
+                                "email = 'ana@example.com', pessoa = 'F', cpf = '123.456.789-09' WHERE codigo = 1"));
+        return n;
+    }
+    // The page printed to a file by the options window's answer, read back.
+    QString imprimirA4(int n, bool vista)
+    {
+        report::HostSaidaRoteiro host;
+        host.destino = report::Destino::Arquivo;
+        host.arquivo = pasta.filePath(QStringLiteral("a4.pdf"));
+        QFile::remove(host.arquivo);
+        caixas.clear();
+        caixas.answer(true);   // Imprimir orçamento?
+        caixas.answer(vista);  // Imprimir valor a vista?
+        orders::orcamentos::ImpressoraOrcamento impressora(Banco(), 1);
+        impressora.agora = [] { return QDateTime(kHojeOrders, QTime(9, 5)); };
+        EXPECT_TRUE(impressora.Executar(n)) << caixas.last().text.toStdString();
+        EXPECT_EQ(host.opcoesMostradas, 1);
+        QFile f(host.arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return qvrtest::LerPdf(f.readAll()).texto;
+    }
+    // A loan of three products, one without a group, one of them at two prices, printed on the page.
+    QString paginaCondicional(bool porGrupo);
+    QTemporaryDir pasta;
+};
+
+TEST_F(ImpressaoA4, FolhaComValoresAVistaEAPrazo)
+{
+    const int n = orcamentoA4();
+    const QString t = imprimirA4(n, true);
+    ASSERT_FALSE(t.isEmpty());
+    EXPECT_EQ(caixas.shown()[1].text, QStringLiteral("Imprimir valor a vista?"));
+    for (const char* esperado :
+         {"LOJA BOA", "Impresso em: terça-feira, 10 de março de 2026 às 09:05", "N° Orçamento", "Informações do cliente",
+          "1 - ANA MARIA DE SOUZA CARVALHO E SILVA DOS SANTOS PEREIRA - CPF.: 123.456.789-09", "Vendedor", "1 - JOAO",
+          "Produtos", "P. UN Prazo", "P. UN Vista", "P. Total Prazo", "P. Total Vista", "CAFE TORRADO E MOIDO EXTRA FORTE 500G",
+          "1.234,50", "6.295,95", "6.172,50",
+          // the sums of the lines' totals, the services' sum and the stored totals with their difference
+          "Valor total prazo", "R$ 6.301,05", "Valor total vista", "R$ 6.177,50", "INSTALACAO", "R$ 30,00",
+          "Valor Total Prazo:", "R$ 6.300,00", "Valor Total Vista :", "Diferença:", "R$ 122,50",
+          "Validade deste Orçamento é de 15 dias após a emissão", "VOLTE SEMPRE"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Observações")));  // no notes: no band
+}
+
+TEST_F(ImpressaoA4, SemValoresAVistaSoOsAPrazo)
+{
+    const int n = orcamentoA4();
+    Executar(QStringLiteral("UPDATE orcamentos1 SET obs2 = 'ENTREGA EM 5 DIAS'"));
+    const QString t = imprimirA4(n, false);
+    ASSERT_FALSE(t.isEmpty());
+    for (const char* ausente : {"P. UN Vista", "P. Total Vista", "Valor total vista", "Valor Total Vista", "6.172,50", "6.177,50"})
+        EXPECT_FALSE(t.contains(QString::fromUtf8(ausente))) << ausente;
+    for (const char* presente : {"P. Total Prazo", "R$ 6.301,05", "Valor Total Prazo:", "Observações", "ENTREGA EM 5 DIAS"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(presente))) << presente;
+}
+
+TEST_F(ImpressaoA4, UmNomeLongoDaDuasLinhasATodaBandaDeProdutos)
+{
+    const int n = orcamentoA4(false);
+    const auto altura = [&] {
+        auto r = orders::orcamentos::MontarRelatorioOrcamento(Banco(), n, {});
+        return r->banda(QStringLiteral("DBProdutos"))->altura;
+    };
+    const double curta = altura();
+    Executar(QStringLiteral("UPDATE orcamentos2 SET nome_produto = RPAD('ACUCAR CRISTAL', 51, '.') WHERE codigo_produto = 102"));
+    EXPECT_GT(altura(), curta * 1.5);
+    EXPECT_EQ(orders::orcamentos::MontarRelatorioOrcamento(Banco(), 999, {}), nullptr);
+}
+
+class RegistroEnvio : public orders::orcamentos::ImpressaoOrcamento {
+public:
+    void Enviar(int numero) override { enviados.push_back(numero); }
+    std::vector<int> enviados;
+};
+
+TEST_F(ImpressaoA4, EmailSoDeOrcamentoFinalizado)
+{
+    RegistroEnvio r;
+    orders::orcamentos::LinhaManutencaoOrcamento l;
+    l.numero = 57;
+    l.lancado = QStringLiteral("N");
+    EXPECT_FALSE(orders::orcamentos::EnviarDaLista(&l, r));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Impossível enviar orçamento, não foi finalizado!"));
+    l.lancado = QStringLiteral("S");
+    EXPECT_TRUE(orders::orcamentos::EnviarDaLista(&l, r));
+    EXPECT_EQ(r.enviados, std::vector<int>{57});
+}
+
+TEST_F(ImpressaoA4, EmailChegaAoServidorComOPdf)
+{
+    const int n = orcamentoA4();
+    auto servidor = cashtest::servidorEmail(Banco());
+    const QString arquivo = orders::orcamentos::ArquivoPdfOrcamento(n);
+    EXPECT_TRUE(arquivo.endsWith(QStringLiteral("/Orçamento%1.pdf").arg(n)));
+    QString destinatario, assunto;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(FrmEnviarEmail, nullptr);
+        destinatario = FrmEnviarEmail->email_destinatario->text();
+        assunto = FrmEnviarEmail->assunto->text();
+        FrmEnviarEmail->enviar->click();
+    });
+    caixas.answer(true);  // Imprimir valor a vista?
+    orders::orcamentos::ImpressoraOrcamento impressora(Banco(), 1);
+    ASSERT_TRUE(impressora.Executar(n, true)) << caixas.last().text.toStdString();
+    ASSERT_TRUE(UFuncoesGerais::AguardarEnvios(20000));
+    EXPECT_EQ(destinatario, QStringLiteral("ana@example.com"));
+    EXPECT_EQ(assunto, QStringLiteral("Orçamento  nº %1").arg(n));
+    EXPECT_TRUE(QFile::exists(arquivo));
+    ASSERT_EQ(servidor->messages().size(), 1u);
+    const auto m = servidor->messages()[0];
+    EXPECT_EQ(m.rcptTo, std::vector<std::string>{"ana@example.com"});
+    const QByteArray subject = QByteArray::fromStdString(qvrtest::headerOf(m.data, "Subject"));
+    ASSERT_TRUE(subject.startsWith("=?UTF-8?B?"));
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(subject.mid(10, subject.size() - 12))),
+              QStringLiteral("Orçamento  nº %1").arg(n));
+    // The mail layer declares every attached file as it always has (a zip type), named as the file.
+    EXPECT_NE(m.data.find("Content-Disposition: attachment"), std::string::npos);
+    const std::string pdf = qvrtest::partOf(m.data, "application/x-zip-compressed");
+    ASSERT_FALSE(pdf.empty());
+    const QString t = qvrtest::LerPdf(QByteArray::fromStdString(pdf)).texto;
+    EXPECT_TRUE(t.contains(QStringLiteral("CAFE TORRADO E MOIDO EXTRA FORTE 500G"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("R$ 6.177,50")));
+    EXPECT_TRUE(t.contains(QStringLiteral("MERCADO BOA VISTA")));
+}
+
+QString ImpressaoA4::paginaCondicional(bool porGrupo)
+{
+    Executar(QStringLiteral(
+        "DELETE FROM condicional2; DELETE FROM condicional1; INSERT INTO condicional1 (numero, emissao, codigo_cliente, "
+        "nome_cliente, codigo_vendedor, nome_vendedor, total, total_prazo, lancado, tipo, obs1) VALUES (7, '2026-03-10', 1, "
+        "'ANA', 1, 'JOAO', 6193.50, 6400.00, 'S', 1, 'PROVADOR 2'); INSERT INTO condicional2 (numero, codigo_produto, "
+        "nome_produto, un, valor_un, qtd, valor_total, valor_un_prazo, valor_total_prazo) VALUES (7, 101, 'CAFE TORRADO', "
+        "'UN', 5, 1234.5, 6172.50, 5.10, 6295.95), (7, 102, 'ACUCAR', 'KG', 5, 2, 10, 5.10, 10.20), (7, 102, 'ACUCAR', "
+        "'KG', 6, 1, 6, 6.10, 6.10), (7, 102, 'ACUCAR', 'KG', 5, 1, 5, 5.10, 5.10); UPDATE produtos SET codigo_grupo = "
+        "3, grupo = 'MERCEARIA', referencia1 = 'REF-CAFE' WHERE codigo = 101; UPDATE produtos SET codigo_grupo = 0, "
+        "referencia1 = 'REF-ACUCAR' WHERE codigo = 102; UPDATE clientes SET endereco = 'RUA B', numero = '20', bairro = "
+        "'CENTRO', nome_cidade = 'CAMPINAS', nome_estado = 'SP', telefone = '(19) 3333-0000' WHERE codigo = 1; INSERT "
+        "INTO parametros_condicional (estacao) VALUES (1) ON CONFLICT (estacao) DO NOTHING; UPDATE parametros_condicional "
+        "SET impressora = '03 - Outra Impressora', numero_vias = 1, mensagem1 = 'OBRIGADO PELA PREFERENCIA', "
+        "impressao_por_categoria = %1 WHERE estacao = 1")
+                 .arg(porGrupo ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+    report::HostSaidaRoteiro host;
+    host.destino = report::Destino::Arquivo;
+    host.arquivo = pasta.filePath(QStringLiteral("condicional.pdf"));
+    QFile::remove(host.arquivo);
+    caixas.clear();
+    caixas.answer(true);  // Imprimir Condicional?
+    caixas.answer(true);  // Deseja imprimir na Jato de Tinta/Laser?
+    orders::condicionais::ImpressoraCondicional impressora(Banco(), 1);
+    impressora.agora = [] { return QDateTime(kHojeOrders, QTime(9, 5, 7)); };
+    EXPECT_TRUE(impressora.Executar(7)) << caixas.last().text.toStdString();
+    EXPECT_EQ(caixas.shown()[1].text, QStringLiteral("Deseja imprimir na Jato de Tinta/Laser?"));
+    QFile f(host.arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return qvrtest::LerPdf(f.readAll()).texto;
+}
+
+TEST_F(ImpressaoA4, CondicionalNaFolha)
+{
+    // The reader lays two blanks out as one: compared with the blanks joined.
+    const QString t = paginaCondicional(false).simplified();
+    ASSERT_FALSE(t.isEmpty());
+    for (const char* esperado :
+         {"LOJA BOA", "Numero:7", "Data:10/03/2026", "Hora:09:05:07", "Emissão:10/03/2026", "1 - ANA", "1 - JOAO",
+          "RUA B nº: 20 Bairro: CENTRO - CAMPINAS - SP", "(19) 3333-0000", "Obs1:PROVADOR 2", "COMODATO", "Vlr. Un Vista",
+          "Total à Prazo", "CAFE TORRADO", "1.234,50", "6.172,50", "6.295,95", "OBRIGADO PELA PREFERENCIA", "TOTAL À VISTA",
+          "6.193,50", "TOTAL À PRAZO", "6.400,00", "Quantidade de Itens: 1239"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+}
+
+TEST_F(ImpressaoA4, CondicionalPorGrupoDeProduto)
+{
+    const QString t = paginaCondicional(true);
+    ASSERT_FALSE(t.isEmpty());
+    // One row per product and price, groups by name with their sums, then the whole conditional's.
+    const QStringList ordem{QStringLiteral("Relação de produtos da maleta N° 7"), QStringLiteral("CAMPINAS - SP"),
+                            QStringLiteral("MERCEARIA"),          QStringLiteral("REF-CAFE"),
+                            QStringLiteral("R$ 6.172,50"),        QStringLiteral("Sem Grupo"),
+                            QStringLiteral("REF-ACUCAR"),         QStringLiteral("REF-ACUCAR"),
+                            QStringLiteral("Totalizador grupo:"), QStringLiteral("Totalizador geral:")};
+    qsizetype desde = 0;
+    for (const QString& e : ordem) {
+        const qsizetype i = t.indexOf(e, desde);
+        ASSERT_GE(i, 0) << e.toStdString() << "\n" << t.toStdString();
+        desde = i + 1;
+    }
+    const auto linhaCom = [&](const QString& inicio, qsizetype de) {
+        const qsizetype i = t.indexOf(inicio, de);
+        return i < 0 ? QString() : t.mid(i, t.indexOf(QLatin1Char('\n'), i) - i).simplified();
+    };
+    const qsizetype semGrupo = t.indexOf(QStringLiteral("Sem Grupo"));
+    EXPECT_EQ(linhaCom(QStringLiteral("REF-ACUCAR"), semGrupo), QStringLiteral("REF-ACUCAR ACUCAR 3,00 15,00"));
+    EXPECT_EQ(linhaCom(QStringLiteral("Totalizador grupo:"), 0), QStringLiteral("Totalizador grupo: 1.234,50 R$ 6.172,50"));
+    EXPECT_EQ(linhaCom(QStringLiteral("Totalizador grupo:"), semGrupo), QStringLiteral("Totalizador grupo: 4,00 R$ 21,00"));
+    EXPECT_EQ(linhaCom(QStringLiteral("Totalizador geral:"), 0), QStringLiteral("Totalizador geral: 1.238,50 R$ 6.193,50"));
 }
 
 }  // namespace teste_impressao

@@ -63,7 +63,14 @@ TEST_F(ManutencaoOrcamentoTeste, TelaPorTeclas)
     s.estacao = 1;
     s.hoje = kHojeOrders;
     orders::ui::FrmManutencaoOrcamentos f(Banco(), s);
-    f.impressao = std::make_unique<ImpressaoOrcamento>();
+    struct Envios : ImpressaoOrcamento {
+        std::vector<int>* enviados;
+        void Enviar(int numero) override { enviados->push_back(numero); }
+    };
+    std::vector<int> enviados;
+    auto envios = std::make_unique<Envios>();
+    envios->enviados = &enviados;
+    f.impressao = std::move(envios);
     int aberturas = 0;
     f.abrirInclusao = [&] { ++aberturas; };
     f.show();
@@ -75,8 +82,12 @@ TEST_F(ManutencaoOrcamentoTeste, TelaPorTeclas)
     EXPECT_FALSE(f.estornar->isEnabled());
     QTest::keyClick(f.lista, Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Impossível imprimir Orçamento! não Foi Finalizado!"));
+    QTest::keyClick(f.lista, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Impossível enviar orçamento, não foi finalizado!"));
     f.lista->setCurrentCell(0, 0);
     EXPECT_TRUE(f.estornar->isEnabled());
+    QTest::keyClick(f.lista, Qt::Key_E, Qt::AltModifier);  // the finalised budget is mailed
+    EXPECT_EQ(enviados, std::vector<int>{1});
     EXPECT_EQ(f.lista->item(0, 17)->text(), QStringLiteral(" 35,00%"));
     // Duplicate: asked, copied into the work tables, the entry screen opened, the list closed.
     caixas.answer(true);

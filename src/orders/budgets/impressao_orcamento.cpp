@@ -1,11 +1,19 @@
 #include "orders/budgets/impressao_orcamento.h"
 
+#include "orders/budgets/relatorio_orcamento.h"
 #include "orders/comum/comprovante.h"
+#include "orders/comum/imagens_loja.h"
+#include "platform/report/saida.h"
+#include "sales/print/relatorio_venda.h"
+#include "shell/email/enviaemail.h"
+#include "shell/funcoes_ambiente.h"
 #include "cash/contexto_caixa.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
+
+#include <QFile>
 
 namespace orders::orcamentos {
 
@@ -27,6 +35,11 @@ ConfigSlipOrcamento ConfigSlipOrcamento::Ler(QSqlDatabase db, int estacao)
     cfg.linhasPular = o.Inteiro(QStringLiteral("numero_linhas_pular"));
     cfg.validade = o.Inteiro(QStringLiteral("qtd_dias_validade_precos"));
     cfg.enderecoCliente = c.Texto(QStringLiteral("extrato_cliente")).trimmed().toUpper() == QLatin1String("I");
+    cfg.perguntarVista = o.Logico(QStringLiteral("perguntar_imprimir_preco_vista"));
+    cfg.omitirRazaoSocial = o.Texto(QStringLiteral("retirar_razaos_folha_a4")).trimmed().toUpper() == QLatin1String("S");
+    cfg.rodape = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_nota"), db)
+                     .Texto(QStringLiteral("rodape_relatorio"))
+                     .trimmed();
     return cfg;
 }
 
@@ -142,11 +155,33 @@ DadosSlipOrcamento LerSlipOrcamento(QSqlDatabase db, int numero, bool comEnderec
     return d;
 }
 
-bool ImpressoraOrcamento::Executar(int numero)
+bool ImpressoraOrcamento::Executar(int numero, bool email)
 {
-    if (!funcoes::Pergunta(QStringLiteral("Imprimir orçamento?"))) return true;
+    if (!email && !funcoes::Pergunta(QStringLiteral("Imprimir orçamento?"))) return true;
     try {
         const ConfigSlipOrcamento cfg = ConfigSlipOrcamento::Ler(db_, estacao_);
+        // The A4 page as every copy and the mail print it; the cash question once per call.
+        std::optional<OpcoesRelatorioOrcamento> pagina;
+        const auto montar = [&] {
+            if (!pagina) {
+                OpcoesRelatorioOrcamento o;
+                o.valoresVista = !cfg.perguntarVista || funcoes::Pergunta(QStringLiteral("Imprimir valor a vista?"));
+                o.omitirRazaoSocial = cfg.omitirRazaoSocial;
+                const ImagensLoja imagens = LerImagensLoja();
+                o.caminhoLogo = imagens.logo;
+                o.caminhoMarcaDagua = imagens.marcaDagua;
+                o.mensagem1 = cfg.mensagem1;
+                o.mensagem2 = cfg.mensagem2;
+                o.rodape = cfg.rodape;
+                o.infSistema = QStringLiteral("QVR ") + funcoes::GetBuildInfo();
+                if (agora) o.agora = agora();
+                pagina = o;
+            }
+            auto r = MontarRelatorioOrcamento(db_, numero, *pagina);
+            if (!r) throw Exception(QStringLiteral("Orçamento nº %1 não encontrado.").arg(numero));
+            return r;
+        };
+        if (email) return EnviarEmail(numero, *montar());
         const DadosSlipOrcamento d = LerSlipOrcamento(db_, numero, cfg.enderecoCliente);
         const auto empresa = UFuncoesCaixa::EmpresaComprovante::Ler(db_);
         const QString via = cfg.impressora.left(2);
@@ -155,14 +190,40 @@ bool ImpressoraOrcamento::Executar(int numero)
                 if (!UFuncoesCaixa::ImprimirComprovante(titulo_, SlipOrcamento(d, cfg, empresa), true, cfg.outraImpressora))
                     return false;
             } else if (via == QLatin1String("01") || via == QLatin1String("03")) {
-                throw Exception(QStringLiteral("a impressão em folha A4 não está disponível nesta versão."));
+                auto r = montar();
+                report::ConfiguracaoSaida saida;
+                saida.tituloPreview = r->titulo;
+                const report::ResultadoSaida s = report::executar(*r, saida);
+                if (!s.erro.isEmpty()) throw Exception(s.erro);
             }
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Erro ao imprimir, vá em manutenção de orçamentos e faça a impressão!\rErro: ") +
+        funcoes::Erro((email ? QStringLiteral("Erro ao enviar email, tente novamente!\rErro: ")
+                             : QStringLiteral("Erro ao imprimir, vá em manutenção de orçamentos e faça a impressão!\rErro: ")) +
                       funcoes::MensagemErroUsuario(e));
         return false;
     }
+    return true;
+}
+
+bool ImpressoraOrcamento::EnviarEmail(int numero, report::Relatorio& pagina)
+{
+    const QString arquivo = ArquivoPdfOrcamento(numero);
+    QFile::remove(arquivo);
+    report::ConfiguracaoSaida saida;
+    saida.mostraSetup = false;
+    saida.mostraPreview = false;
+    saida.mostraStatus = false;
+    saida.arquivoPdf = arquivo;
+    const report::ResultadoSaida s = report::executar(pagina, saida);
+    if (!s.erro.isEmpty()) throw Exception(s.erro);
+    const qint64 cliente = funcoes::ValorSQL(QStringLiteral("SELECT codigo_cliente FROM orcamentos1 WHERE numero = :pNum"),
+                                             {{QStringLiteral(":pNum"), numero}}, db_)
+                               .toLongLong();
+    const QString destinatario = UFuncoesVendas::LerClienteCabecalho(db_, cliente).email.trimmed();
+    // The user confirms (or gives up) the sending in the compose dialog; neither is an error here.
+    UFuncoesGerais::EnviaEmail(destinatario, QStringLiteral("Orçamento  nº %1").arg(numero), QString(), arquivo,
+                               int(cliente), true, true, db_);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The budget's 48-column slip (a pure function of the stored budget and the station's settings) and
 // the print routine run after a posting, a finalisation and from the maintenance list: the question,
-// then one slip per copy on the printer named in the settings. The page layout (impressora "01" or
-// "03") and the mailed PDF are not printed by this routine: it reports so and prints nothing.
+// then per copy the A4 page (impressora "01" or "03", through the report engine's options window)
+// or the slip on the printer named in the settings. The e-mail renders the A4 page to a PDF in the
+// data folder and hands it to the mail compose dialog, addressed to the customer.
 
 #include "cash/comprovantes.h"
 #include "orders/budgets/lancamento_orcamento.h"
@@ -10,11 +11,17 @@
 #include "platform/decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+namespace report {
+class Relatorio;
+}
 
 namespace orders::orcamentos {
 
@@ -46,6 +53,9 @@ struct ConfigSlipOrcamento {
     QString impressora, outraImpressora, porta, mensagem1, mensagem2;
     int numeroVias = 1, linhasPular = 0, validade = 0;
     bool enderecoCliente = false;  // parametros_caixa.extrato_cliente = 'I'
+    bool perguntarVista = false;   // PERGUNTAR_IMPRIMIR_PRECO_VISTA: "Imprimir valor a vista?"
+    bool omitirRazaoSocial = false;  // retirar_razaos_folha_a4 'S'
+    QString rodape;                // parametros_nota.rodape_relatorio
     static ConfigSlipOrcamento Ler(QSqlDatabase db, int estacao);
 };
 
@@ -54,15 +64,21 @@ UFuncoesCaixa::Escritas SlipOrcamento(const DadosSlipOrcamento& d, const ConfigS
 DadosSlipOrcamento LerSlipOrcamento(QSqlDatabase db, int numero, bool comEndereco);
 
 // The print of the maintenance list and of the postings: "Imprimir orçamento?" (No: true), then
-// numero_vias copies by the first two characters of impressora. False after an error (shown).
+// numero_vias copies by the first two characters of impressora. With `email`, no question and no
+// copies: the PDF mailed once. False after an error (shown).
 class ImpressoraOrcamento : public ImpressaoOrcamento {
 public:
     ImpressoraOrcamento(QSqlDatabase db, int estacao, QString titulo = QStringLiteral("Inclusão de Orçamento"))
         : db_(db), estacao_(estacao), titulo_(std::move(titulo)) {}
     void Imprimir(int numero) override { Executar(numero); }
-    bool Executar(int numero);
+    void Enviar(int numero) override { Executar(numero, true); }
+    bool Executar(int numero, bool email = false);
+
+    std::function<QDateTime()> agora;  // "Impresso em"; unset: now
 
 private:
+    bool EnviarEmail(int numero, report::Relatorio& pagina);
+
     QSqlDatabase db_;
     int estacao_;
     QString titulo_;

@@ -41,6 +41,8 @@ class ImpressaoOrcamento {
 public:
     virtual ~ImpressaoOrcamento() = default;
     virtual void Imprimir(int numero) { (void)numero; }
+    // The budget mailed as a PDF (the maintenance list's "Enviar Email").
+    virtual void Enviar(int numero) { (void)numero; }
 };
 
 // The length suffix of a line sold by length: " - *(2,50x4,00)*".

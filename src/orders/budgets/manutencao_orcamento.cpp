@@ -53,13 +53,27 @@ std::vector<LinhaManutencaoOrcamento> ListarOrcamentos(QSqlDatabase db, const st
     return v;
 }
 
+namespace {
+// A finalised budget only: otherwise the warning, and nothing else.
+bool SoFinalizado(const LinhaManutencaoOrcamento* linha, const QString& aviso)
+{
+    if (linha && linha->lancado == QLatin1String("S")) return true;
+    funcoes::Alerta(aviso);
+    return false;
+}
+}  // namespace
+
 bool ImprimirDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao)
 {
-    if (!linha || linha->lancado != QLatin1String("S")) {
-        funcoes::Alerta(QStringLiteral("Impossível imprimir Orçamento! não Foi Finalizado!"));
-        return false;
-    }
+    if (!SoFinalizado(linha, QStringLiteral("Impossível imprimir Orçamento! não Foi Finalizado!"))) return false;
     impressao.Imprimir(linha->numero);
+    return true;
+}
+
+bool EnviarDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao)
+{
+    if (!SoFinalizado(linha, QStringLiteral("Impossível enviar orçamento, não foi finalizado!"))) return false;
+    impressao.Enviar(linha->numero);
     return true;
 }
 

@@ -32,6 +32,8 @@ std::vector<LinhaManutencaoOrcamento> ListarOrcamentos(QSqlDatabase db, const st
 
 // "Imprimir": refused with "Impossível imprimir Orçamento! não Foi Finalizado!" unless finalised.
 bool ImprimirDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao);
+// "Enviar Email": refused with "Impossível enviar orçamento, não foi finalizado!" unless finalised.
+bool EnviarDaLista(const LinhaManutencaoOrcamento* linha, ImpressaoOrcamento& impressao);
 // "Duplicar": "Nenhuma venda selecionada, verifique!" without a row, the question, then the
 // duplicate into the station's work tables; true when the entry screen is to open on it.
 bool DuplicarDaLista(QSqlDatabase db, const LinhaManutencaoOrcamento* linha, const SessaoOrcamento& sessao);

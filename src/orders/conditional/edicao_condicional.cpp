@@ -14,11 +14,13 @@ namespace sqlv = UFuncoesVendas::sql;
 
 std::optional<QString> textoCondicional(const QString& t) { return t.isEmpty() ? std::nullopt : std::optional<QString>(t); }
 
+}  // namespace
+
 const QString kColunasItemCondicional = QStringLiteral(
     "pk, codigo_string, nome_produto, un, codigo_produto IS NOT NULL, COALESCE(qtd, 0), COALESCE(valor_un, 0), "
     "COALESCE(valor_un_prazo, 0), COALESCE(valor_total, 0), COALESCE(valor_total_prazo, 0), COALESCE(codigo_grupo, 0)");
 
-ItemCondicional itemCondicional(const std::vector<pgdireto::Valor>& l)
+ItemCondicional ItemCondicionalDaLinha(const std::vector<pgdireto::Valor>& l)
 {
     ItemCondicional i;
     i.pk = sqlv::Int(l[0]);
@@ -35,7 +37,19 @@ ItemCondicional itemCondicional(const std::vector<pgdireto::Valor>& l)
     return i;
 }
 
-}  // namespace
+std::vector<GrupoCondicional> GruposDasLinhas(QSqlDatabase db, const QString& tabela, int numero)
+{
+    std::vector<GrupoCondicional> v;
+    const QString onde = numero > 0 ? QStringLiteral(" AND numero = $1::integer") : QString();
+    const auto r = sqlv::Q(db, QStringLiteral("SELECT 0 AS codigo_grupo, 'TODOS' AS nome_grupo, SUM(qtd) AS qtd FROM %1 WHERE "
+                                              "COALESCE(qtd, 0) > 0%2 UNION SELECT codigo_grupo, nome_grupo, SUM(qtd) AS qtd FROM "
+                                              "%1 WHERE COALESCE(qtd, 0) > 0%2 GROUP BY codigo_grupo, nome_grupo ORDER BY "
+                                              "codigo_grupo")
+                                   .arg(tabela, onde),
+                           numero > 0 ? std::vector<sqlv::Valor>{QString::number(numero)} : std::vector<sqlv::Valor>{});
+    for (const auto& l : r.linhas) v.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]), sqlv::Dec(l[2])});
+    return v;
+}
 
 ParametrosInclusaoCondicional ParametrosInclusaoCondicional::Ler(QSqlDatabase db, int estacao)
 {
@@ -131,22 +145,11 @@ std::vector<ItemCondicional> InclusaoCondicional::Itens(int grupo) const
                            QStringLiteral("SELECT %1 FROM %2 WHERE $1::integer = 0 OR codigo_grupo = $1::integer ORDER BY pk")
                                .arg(kColunasItemCondicional, t_.Nome(kItens)),
                            {QString::number(grupo)});
-    for (const auto& l : r.linhas) v.push_back(itemCondicional(l));
+    for (const auto& l : r.linhas) v.push_back(ItemCondicionalDaLinha(l));
     return v;
 }
 
-std::vector<GrupoCondicional> InclusaoCondicional::Grupos() const
-{
-    std::vector<GrupoCondicional> v;
-    const QString t = t_.Nome(kItens);
-    const auto r = sqlv::Q(db_, QStringLiteral("SELECT 0 AS codigo_grupo, 'TODOS' AS nome_grupo, SUM(qtd) AS qtd FROM %1 WHERE "
-                                               "COALESCE(qtd, 0) > 0 UNION SELECT codigo_grupo, nome_grupo, SUM(qtd) AS qtd FROM "
-                                               "%1 WHERE COALESCE(qtd, 0) > 0 GROUP BY codigo_grupo, nome_grupo ORDER BY "
-                                               "codigo_grupo")
-                                    .arg(t));
-    for (const auto& l : r.linhas) v.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]), sqlv::Dec(l[2])});
-    return v;
-}
+std::vector<GrupoCondicional> InclusaoCondicional::Grupos() const { return GruposDasLinhas(db_, t_.Nome(kItens), 0); }
 
 void InclusaoCondicional::Tipo(int tipo)
 {
@@ -341,7 +344,7 @@ bool InclusaoCondicional::Quantidade(int pk, std::optional<Decimal> q)
     const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 WHERE pk = $1::integer").arg(kColunasItemCondicional, t_.Nome(kItens)),
                            {QString::number(pk)});
     if (r.vazio()) return false;
-    ItemCondicional it = itemCondicional(r.linhas[0]);
+    ItemCondicional it = ItemCondicionalDaLinha(r.linhas[0]);
     const Decimal nova = q.value_or(Decimal());
     const auto e = sqlv::Q(db_, QStringLiteral("select COALESCE(estoque, 0) from produtos where codigo = $1::bigint and ativo = true"),
                            {it.comProduto ? it.codigo : QStringLiteral("0")});
@@ -362,7 +365,7 @@ void InclusaoCondicional::Preco(int pk, std::optional<Decimal> v, bool prazo)
     const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 WHERE pk = $1::integer").arg(kColunasItemCondicional, t_.Nome(kItens)),
                            {QString::number(pk)});
     if (r.vazio()) return;
-    ItemCondicional it = itemCondicional(r.linhas[0]);
+    ItemCondicional it = ItemCondicionalDaLinha(r.linhas[0]);
     const Currency preco = v.value_or(Decimal()).toCurrency();
     (prazo ? it.valorPrazo : it.valor) = preco;
     const orcamentos::Arredondamento modo = orcamentos::ModoArredondamento(p_.arredondamento);

@@ -10,6 +10,7 @@
 #include "orders/conditional/lancamento_condicional.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/pg/pgdireto.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -57,6 +58,13 @@ struct GrupoCondicional {
     QString nome;
     Decimal qtd;
 };
+
+// The columns an item line is read by (a table's alias-free select list) and the line they make.
+extern const QString kColunasItemCondicional;
+ItemCondicional ItemCondicionalDaLinha(const std::vector<pgdireto::Valor>& l);
+// The quantity by group of a table of lines, "TODOS" first; `numero` above 0 keeps that
+// conditional's lines only.
+std::vector<GrupoCondicional> GruposDasLinhas(QSqlDatabase db, const QString& tabela, int numero);
 
 enum class FechamentoCondicional { FaltaCliente, FaltaVendedor, SemProdutos, SemValor, Redatado, NaoConfirmado, Lancado, Falhou };
 

@@ -1,6 +1,9 @@
 #include "orders/conditional/impressao_condicional.h"
 
 #include "orders/comum/comprovante.h"
+#include "orders/comum/imagens_loja.h"
+#include "orders/conditional/pagina_condicional.h"
+#include "platform/report/saida.h"
 #include "cash/contexto_caixa.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
@@ -25,6 +28,7 @@ ConfigSlipCondicional ConfigSlipCondicional::Ler(QSqlDatabase db, int estacao)
     c.mensagem3 = p.Texto(QStringLiteral("mensagem3"));
     c.numeroVias = p.Inteiro(QStringLiteral("numero_vias"), 1);
     c.linhasPular = p.Inteiro(QStringLiteral("numero_linhas_pular"));
+    c.porCategoria = p.Logico(QStringLiteral("impressao_por_categoria"));
     return c;
 }
 
@@ -138,7 +142,19 @@ bool ImpressoraCondicional::Executar(int numero)
                     return false;
             } else if (via == QLatin1String("01") || via == QLatin1String("03")) {
                 if (!funcoes::Pergunta(QStringLiteral("Deseja imprimir na Jato de Tinta/Laser?"))) continue;
-                throw Exception(QStringLiteral("a impressão em folha A4 não está disponível nesta versão."));
+                OpcoesPaginaCondicional o;
+                o.porGrupo = cfg.porCategoria;
+                o.mensagem1 = cfg.mensagem1;
+                o.mensagem2 = cfg.mensagem2;
+                o.mensagem3 = cfg.mensagem3;
+                o.caminhoLogo = LerImagensLoja().logo;
+                o.agora = agora();
+                auto r = MontarPaginaCondicional(db_, numero, o);
+                if (!r) throw Exception(QStringLiteral("Condicional nº %1 não encontrado.").arg(numero));
+                report::ConfiguracaoSaida saida;
+                saida.tituloPreview = r->titulo;
+                const report::ResultadoSaida s = report::executar(*r, saida);
+                if (!s.erro.isEmpty()) throw Exception(s.erro);
             }
         }
     } catch (const std::exception& e) {

@@ -1,8 +1,9 @@
 #pragma once
 // The conditional's 48-column slip (a pure function of the posted conditional, its customer and the
 // moment given) and the printout routine: "Imprimir Condicional?", then numero_vias copies by the
-// first two characters of impressora, the second copy of a slip asked first. The page layouts
-// ("01", "03") are not printed by this routine: it reports so and prints nothing.
+// first two characters of impressora: the page ("01", "03": plain or by product group, through the
+// report engine's options window) after "Deseja imprimir na Jato de Tinta/Laser?", or the slip, its
+// second copy asked first.
 
 #include "cash/comprovantes.h"
 #include "orders/conditional/lancamento_condicional.h"
@@ -35,6 +36,7 @@ struct DadosSlipCondicional {
 struct ConfigSlipCondicional {
     QString impressora, outraImpressora, porta, mensagem1, mensagem2, mensagem3;
     int numeroVias = 1, linhasPular = 0;
+    bool porCategoria = false;  // impressao_por_categoria: the page by product group
     static ConfigSlipCondicional Ler(QSqlDatabase db, int estacao);
 };
 

@@ -1,6 +1,7 @@
 #include "orders/ui/frm_manutencao_condicional.h"
 
 #include "cash/contexto_caixa.h"
+#include "orders/ui/frm_itens_condicional.h"
 #include "shell/principal/acesso/formularios.h"
 
 #include <QButtonGroup>
@@ -37,6 +38,7 @@ FrmManutencaoCondicional::FrmManutencaoCondicional(QSqlDatabase db, condicionais
     opcoes = Botao(QStringLiteral("[F10] - Opções"));
     menu = new QMenu(opcoes);
     lancar = menu->addAction(QStringLiteral("[Ctrl + L] - Lançar"), this, &FrmManutencaoCondicional::Lancar);
+    menu->addAction(QStringLiteral("[F9] - &Produto"), this, &FrmManutencaoCondicional::Produtos);
     menu->addAction(QStringLiteral("[F2] - Duplicar Condicional"), this, &FrmManutencaoCondicional::Duplicar);
     opcoes->setMenu(menu);
     connect(estornar, &QPushButton::clicked, this, &FrmManutencaoCondicional::Estornar);
@@ -44,6 +46,7 @@ FrmManutencaoCondicional::FrmManutencaoCondicional(QSqlDatabase db, condicionais
     const bool prazo = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_condicional"), db, sessao_.estacao)
                            .Logico(QStringLiteral("mostrar_preco_prazo"));
     lista->setColumnHidden(8, !prazo);
+    mostrarPrazo_ = prazo;
     Iniciar();
 }
 
@@ -108,6 +111,21 @@ void FrmManutencaoCondicional::Imprimir()
     if (const auto* l = Atual()) impressao->Imprimir(l->numero);
 }
 
+void FrmManutencaoCondicional::Produtos()
+{
+    const auto* l = Atual();
+    if (!l) return;
+    const int n = l->numero;
+    {
+        condicionais::ItensCondicional itens(db_, n, sessao_);
+        FrmItensCondicional d(itens, mostrarPrazo_, this);
+        d.setWindowTitle(d.windowTitle() + QStringLiteral(" - Cliente: ") + l->nomeCliente);
+        d.exec();
+    }
+    Carregar();
+    irPara(n);
+}
+
 void FrmManutencaoCondicional::Duplicar()
 {
     if (!condicionais::DuplicarCondicionalDaLista(db_, Atual(), sessao_)) return;
@@ -129,6 +147,7 @@ bool FrmManutencaoCondicional::Tecla(QKeyEvent* e)
     switch (k) {
     case Qt::Key_Escape: close(); return true;
     case Qt::Key_F2: Duplicar(); return true;
+    case Qt::Key_F9: Produtos(); return true;
     case Qt::Key_F10: opcoes->showMenu(); return true;
     default: return false;
     }

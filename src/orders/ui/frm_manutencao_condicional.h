@@ -1,7 +1,7 @@
 #pragma once
 // "Manutenção de condicionais": the posted conditionals of a period under the open/finished filter,
 // with the commands: Ctrl+E reverse (a posted row), Ctrl+L post again (a reversed row), Ctrl+I
-// print, F2 duplicate into the entry screen, F10 the options menu, Esc close.
+// print, F2 duplicate into the entry screen, F9 the row's products, F10 the options menu, Esc close.
 
 #include "orders/conditional/impressao_condicional.h"
 #include "orders/conditional/manutencao_condicional.h"
@@ -33,6 +33,7 @@ public:
     void Lancar();
     void Imprimir();
     void Duplicar();
+    void Produtos();
 
 protected:
     bool Tecla(QKeyEvent* e) override;
@@ -42,6 +43,7 @@ private:
     void irPara(int numero);
     QSqlDatabase db_;
     condicionais::SessaoCondicional sessao_;
+    bool mostrarPrazo_ = false;
     std::vector<condicionais::LinhaManutencaoCondicional> linhas_;
 };
 

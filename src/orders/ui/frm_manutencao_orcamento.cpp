@@ -45,6 +45,7 @@ FrmManutencaoOrcamentos::FrmManutencaoOrcamentos(QSqlDatabase db, orcamentos::Se
     menu->addAction(QStringLiteral("[Alt + F] - Finalizar"), this, &FrmManutencaoOrcamentos::Finalizar);
     menu->addAction(QStringLiteral("[F8] - &Produtos/Serviços"), this, &FrmManutencaoOrcamentos::Produtos);
     menu->addAction(QStringLiteral("[F2] - Duplicar Orçamento"), this, &FrmManutencaoOrcamentos::Duplicar);
+    menu->addAction(QStringLiteral("[Alt + E] - Enviar Email"), this, &FrmManutencaoOrcamentos::EnviarEmail);
     opcoes->setMenu(menu);
     connect(pesquisar, &QPushButton::clicked, this, &FrmManutencaoOrcamentos::Pesquisar);
     connect(estornar, &QPushButton::clicked, this, &FrmManutencaoOrcamentos::Estornar);
@@ -112,6 +113,8 @@ void FrmManutencaoOrcamentos::Estornar()
 
 void FrmManutencaoOrcamentos::Imprimir() { orcamentos::ImprimirDaLista(Atual(), *impressao); }
 
+void FrmManutencaoOrcamentos::EnviarEmail() { orcamentos::EnviarDaLista(Atual(), *impressao); }
+
 void FrmManutencaoOrcamentos::Duplicar()
 {
     if (!orcamentos::DuplicarDaLista(db_, Atual(), sessao_)) return;
@@ -163,6 +166,10 @@ bool FrmManutencaoOrcamentos::Tecla(QKeyEvent* e)
     const int k = e->key();
     if (mods == Qt::AltModifier && k == Qt::Key_F) {
         Finalizar();
+        return true;
+    }
+    if (mods == Qt::AltModifier && k == Qt::Key_E) {
+        EnviarEmail();
         return true;
     }
     if (mods == Qt::ControlModifier && k == Qt::Key_E) {

@@ -32,6 +32,7 @@ public:
     void Finalizar();
     void Estornar();
     void Imprimir();
+    void EnviarEmail();
     void Duplicar();
     void Pesquisar();
     // The item dialog of the row's budget, then the totals recomputed (when alterations are allowed).

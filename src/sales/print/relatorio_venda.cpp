@@ -102,7 +102,9 @@ QString moedaRv(const VisaoDados& v, const char* campo)
     return formatarNumero(x.isNull() ? QVariant(QStringLiteral("0")) : x, kMoedaRv);
 }
 
-UFuncoesGerais::EmpresaCabecalho empresaRv(QSqlDatabase db)
+}  // namespace
+
+UFuncoesGerais::EmpresaCabecalho LerEmpresaCabecalho(QSqlDatabase db)
 {
     const auto p = UFuncoesCaixa::LinhaParametros::Ler(Rv("parametros_nota"), db);
     UFuncoesGerais::EmpresaCabecalho e;
@@ -123,7 +125,34 @@ UFuncoesGerais::EmpresaCabecalho empresaRv(QSqlDatabase db)
     return e;
 }
 
-}  // namespace
+UFuncoesGerais::ClienteCabecalho LerClienteCabecalho(QSqlDatabase db, qint64 codigo, QString* dados)
+{
+    QSqlQuery cli(db);
+    funcoes::Executa(cli,
+                     Rv("SELECT codigo, nome, cpf, endereco, numero, bairro, complemento, nome_cidade, nome_estado, cep, "
+                        "telefone, celular, email, CAST(CASE pessoa WHEN 'F' THEN 'CPF.: ' || cpf WHEN 'J' THEN 'CNPJ.: ' || "
+                        "cnpj END AS VARCHAR(30)) AS dados FROM clientes WHERE codigo = :pCod"),
+                     {{Rv(":pCod"), codigo}});
+    UFuncoesGerais::ClienteCabecalho cc;
+    if (dados) dados->clear();
+    if (cli.next()) {
+        const auto c = [&](const char* n) { return cli.value(Rv(n)).toString(); };
+        cc.codigo = codigo;
+        cc.nome = c("nome");
+        cc.endereco = c("endereco");
+        cc.numero = c("numero");
+        cc.bairro = c("bairro");
+        cc.complemento = c("complemento");
+        cc.cidade = c("nome_cidade");
+        cc.estado = c("nome_estado");
+        cc.cep = c("cep");
+        cc.telefone = c("telefone");
+        cc.celular = c("celular");
+        cc.email = c("email");
+        if (dados) *dados = c("dados").trimmed();
+    }
+    return cc;
+}
 
 bool PromissoriaDaCopia(const Registro& venda, const AjustesImpressao& a, const Pergunta& pergunta)
 {
@@ -174,34 +203,12 @@ std::unique_ptr<Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, con
 
     // Parameters of the page.
     const qint64 codigoCliente = venda->valor(0, Rv("codigo_cliente")).toLongLong();
-    QSqlQuery cli(db);
-    funcoes::Executa(cli,
-                     Rv("SELECT codigo, nome, cpf, endereco, numero, bairro, complemento, nome_cidade, nome_estado, cep, "
-                        "telefone, celular, email, CAST(CASE pessoa WHEN 'F' THEN 'CPF.: ' || cpf WHEN 'J' THEN 'CNPJ.: ' || "
-                        "cnpj END AS VARCHAR(30)) AS dados FROM clientes WHERE codigo = :pCod"),
-                     {{Rv(":pCod"), codigoCliente}});
-    UFuncoesGerais::ClienteCabecalho cc;
     QString dados;
-    if (cli.next()) {
-        const auto c = [&](const char* n) { return cli.value(Rv(n)).toString(); };
-        cc.codigo = codigoCliente;
-        cc.nome = c("nome");
-        cc.endereco = c("endereco");
-        cc.numero = c("numero");
-        cc.bairro = c("bairro");
-        cc.complemento = c("complemento");
-        cc.cidade = c("nome_cidade");
-        cc.estado = c("nome_estado");
-        cc.cep = c("cep");
-        cc.telefone = c("telefone");
-        cc.celular = c("celular");
-        cc.email = c("email");
-        dados = c("dados").trimmed();
-    }
+    const UFuncoesGerais::ClienteCabecalho cc = LerClienteCabecalho(db, codigoCliente, &dados);
     const QString cliente = textoRv(*venda, "codigo_cliente") + Rv(" - ") + textoRv(*venda, "nome_cliente") +
                             (dados.isEmpty() ? QString() : Rv(" - ") + dados) + QChar(u'\r') +
                             UFuncoesGerais::MontaInformacoesCliente(cc);
-    const UFuncoesGerais::EmpresaCabecalho empresa = empresaRv(db);
+    const UFuncoesGerais::EmpresaCabecalho empresa = LerEmpresaCabecalho(db);
     r->setParametro(Rv("pTipoVenda"), prazo ? Rv("Prazo") : Rv("Vista"));
     r->setParametro(Rv("pInformacoesCliente"), cliente);
     r->setParametro(Rv("pInformacoesEmpresa"),

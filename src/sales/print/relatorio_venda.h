@@ -10,6 +10,7 @@
 
 #include "platform/report/relatorio.h"
 #include "sales/print/dados_venda.h"
+#include "shell/informacoes_cabecalho.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -23,6 +24,12 @@ struct OpcoesRelatorioVenda {
     QString caminhoLogo;       // the store's logo file; empty or missing: none
     QString infSistema;        // the software line at the foot of the page
 };
+
+// The emitter's header values (the station's parametros_nota) and a customer's (an empty record,
+// code 0, when it does not exist; `dados` gets "CPF.: ..." or "CNPJ.: ..." by the person's kind), as
+// the A4 prints of sales and budgets show them.
+UFuncoesGerais::EmpresaCabecalho LerEmpresaCabecalho(QSqlDatabase db);
+UFuncoesGerais::ClienteCabecalho LerClienteCabecalho(QSqlDatabase db, qint64 codigo, QString* dados = nullptr);
 
 // The report of the sale; nullptr when it does not exist.
 std::unique_ptr<report::Relatorio> MontarRelatorioVenda(QSqlDatabase db, int numero, const AjustesImpressao& a,
