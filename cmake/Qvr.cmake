@@ -120,6 +120,7 @@ endfunction()
 # than it saves once the batches are on, so it is off by default. The header check runs when asked
 # for (-DQVR_CHECAR_CABECALHOS=ON): the test command asks for it.
 option(QVR_PCH "Cabeçalhos pré-compilados" OFF)
+option(QVR_PCH_TESTES "Cabeçalhos pré-compilados nos programas de teste" ON)
 option(QVR_CHECAR_CABECALHOS "Compila cada cabeçalho de src/ sozinho" OFF)
 option(QVR_CABECALHOS_PCH "A verificação de cabeçalhos usa a biblioteca padrão pré-compilada" ON)
 option(QVR_UNITY "Compilação em lotes (unity build)" ON)
@@ -199,8 +200,13 @@ endfunction()
 function(qvr_acelerar_build)
   if(QVR_PCH)
     _qvr_pch_hospedeiro(qvr_pch)
+  endif()
+  if(QVR_PCH OR QVR_PCH_TESTES)
+    # built with the test programs' own flags: a header made at another -O is refused by GCC (the
+    # __OPTIMIZE__ macro differs) and every unit would parse the headers again after building it
     _qvr_pch_hospedeiro(qvr_pch_testes GTest::gtest)
     target_precompile_headers(qvr_pch_testes PRIVATE <gtest/gtest.h>)
+    target_compile_options(qvr_pch_testes PRIVATE -O0 -g0)
   endif()
   _qvr_coletar_alvos(${CMAKE_SOURCE_DIR} alvos)
   if(QVR_CHECAR_CABECALHOS)
@@ -235,9 +241,14 @@ function(qvr_acelerar_build)
     get_target_property(opcoes ${t} COMPILE_OPTIONS)
     # Shared objects built with other code-generation options (the device simulators) and targets
     # with C sources (whose units cannot take the C++ header) go without.
-    if(QVR_PCH AND NOT sem_pch AND NOT tipo MATCHES "^(SHARED|MODULE)_LIBRARY$"
+    get_target_property(teste ${t} QVR_TESTE)
+    if(teste)
+      set(pch_alvo ${QVR_PCH_TESTES})
+    else()
+      set(pch_alvo ${QVR_PCH})
+    endif()
+    if(pch_alvo AND NOT sem_pch AND NOT tipo MATCHES "^(SHARED|MODULE)_LIBRARY$"
        AND NOT "${opcoes}" MATCHES "visibility" AND NOT fontes_c)
-      get_target_property(teste ${t} QVR_TESTE)
       if(teste)
         target_precompile_headers(${t} REUSE_FROM qvr_pch_testes)
       else()
