@@ -116,10 +116,11 @@ endfunction()
 #  - the fastest linker the machine has (mold, then lld, else the default).
 # A target opts out with the property QVR_SEM_PCH or QVR_SEM_UNITY; QVR_PCH=OFF / QVR_UNITY=OFF turn
 # either off for the whole build (the header check never batches and takes its own precompiled header).
-# Measured on today's tree: the precompiled header (Qt's widget headers among them) costs more CPU
-# than it saves once the batches are on, so it is off by default. The header check runs when asked
-# for (-DQVR_CHECAR_CABECALHOS=ON): the test command asks for it.
-option(QVR_PCH "Cabeçalhos pré-compilados" OFF)
+# Measured on today's tree, with the batches on: the precompiled header takes a quarter off the
+# libraries' units and two fifths off the test programs' (sampled units compiled with and without), so
+# both are on by default. The header check runs when asked for (-DQVR_CHECAR_CABECALHOS=ON): the test
+# command asks for it.
+option(QVR_PCH "Cabeçalhos pré-compilados" ON)
 option(QVR_PCH_TESTES "Cabeçalhos pré-compilados nos programas de teste" ON)
 option(QVR_CHECAR_CABECALHOS "Compila cada cabeçalho de src/ sozinho" OFF)
 option(QVR_CABECALHOS_PCH "A verificação de cabeçalhos usa a biblioteca padrão pré-compilada" ON)
