@@ -116,10 +116,12 @@ endfunction()
 #  - the fastest linker the machine has (mold, then lld, else the default).
 # A target opts out with the property QVR_SEM_PCH or QVR_SEM_UNITY; QVR_PCH=OFF / QVR_UNITY=OFF turn
 # either off for the whole build (the header check never batches and takes its own precompiled header).
-# Measured on today's tree: the precompiled header (Qt's widget headers among them) costs more CPU
-# than it saves once the batches are on, so it is off by default. The header check runs when asked
-# for (-DQVR_CHECAR_CABECALHOS=ON): the test command asks for it.
-option(QVR_PCH "Cabeçalhos pré-compilados" OFF)
+# Measured on today's tree, with the batches on: the precompiled header takes a quarter off the
+# libraries' units and two fifths off the test programs' (sampled units compiled with and without), so
+# both are on by default. The header check runs when asked for (-DQVR_CHECAR_CABECALHOS=ON): the test
+# command asks for it.
+option(QVR_PCH "Cabeçalhos pré-compilados" ON)
+option(QVR_PCH_TESTES "Cabeçalhos pré-compilados nos programas de teste" ON)
 option(QVR_CHECAR_CABECALHOS "Compila cada cabeçalho de src/ sozinho" OFF)
 option(QVR_CABECALHOS_PCH "A verificação de cabeçalhos usa a biblioteca padrão pré-compilada" ON)
 option(QVR_UNITY "Compilação em lotes (unity build)" ON)
@@ -199,8 +201,13 @@ endfunction()
 function(qvr_acelerar_build)
   if(QVR_PCH)
     _qvr_pch_hospedeiro(qvr_pch)
+  endif()
+  if(QVR_PCH OR QVR_PCH_TESTES)
+    # built with the test programs' own flags: a header made at another -O is refused by GCC (the
+    # __OPTIMIZE__ macro differs) and every unit would parse the headers again after building it
     _qvr_pch_hospedeiro(qvr_pch_testes GTest::gtest)
     target_precompile_headers(qvr_pch_testes PRIVATE <gtest/gtest.h>)
+    target_compile_options(qvr_pch_testes PRIVATE -O0 -g0)
   endif()
   _qvr_coletar_alvos(${CMAKE_SOURCE_DIR} alvos)
   if(QVR_CHECAR_CABECALHOS)
@@ -235,17 +242,58 @@ function(qvr_acelerar_build)
     get_target_property(opcoes ${t} COMPILE_OPTIONS)
     # Shared objects built with other code-generation options (the device simulators) and targets
     # with C sources (whose units cannot take the C++ header) go without.
-    if(QVR_PCH AND NOT sem_pch AND NOT tipo MATCHES "^(SHARED|MODULE)_LIBRARY$"
+    get_target_property(teste ${t} QVR_TESTE)
+    if(teste)
+      set(pch_alvo ${QVR_PCH_TESTES})
+    else()
+      set(pch_alvo ${QVR_PCH})
+    endif()
+    if(pch_alvo AND NOT sem_pch AND NOT tipo MATCHES "^(SHARED|MODULE)_LIBRARY$"
        AND NOT "${opcoes}" MATCHES "visibility" AND NOT fontes_c)
-      get_target_property(teste ${t} QVR_TESTE)
       if(teste)
         target_precompile_headers(${t} REUSE_FROM qvr_pch_testes)
       else()
         target_precompile_headers(${t} REUSE_FROM qvr_pch)
       endif()
       target_link_libraries(${t} PRIVATE qvr_pch_pastas)
+      _qvr_moc_sem_pch(${t})
     endif()
   endforeach()
+endfunction()
+
+# A target none of whose headers asks for moc gets an empty meta-object unit: loading the
+# precompiled header there would cost more than the unit itself (most test programs have one).
+# The headers the meta-object compiler reads are the target's own and those that share a base name
+# with one of its sources.
+function(_qvr_moc_sem_pch t)
+  get_target_property(automoc ${t} AUTOMOC)
+  if(NOT automoc)
+    return()
+  endif()
+  get_target_property(fontes ${t} SOURCES)
+  get_target_property(pasta ${t} SOURCE_DIR)
+  set(cabecalhos)
+  foreach(f IN LISTS fontes)
+    get_filename_component(abs ${f} ABSOLUTE BASE_DIR ${pasta})
+    if(abs MATCHES "\\.h$")
+      list(APPEND cabecalhos ${abs})
+    elseif(abs MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" ".h" irmao ${abs})
+      if(EXISTS ${irmao})
+        list(APPEND cabecalhos ${irmao})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES cabecalhos)
+  foreach(h IN LISTS cabecalhos)
+    file(STRINGS ${h} marcas REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(marcas)
+      return()
+    endif()
+  endforeach()
+  get_target_property(saida ${t} BINARY_DIR)
+  set_source_files_properties(${saida}/${t}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${t}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # The header check: every header of src/ compiled alone, outside any batch, in a unit of its own
