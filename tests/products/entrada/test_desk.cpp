@@ -2,13 +2,21 @@
 // are read back. With QVR_CAPTURAS set, the window is saved there as a PNG.
 #include "platform/messagebox.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
+#include "shell/ui/editor_valor.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,4 +122,257 @@ TEST_F(DeskEntrada, IncluiLancaEstornaEExclui)
     EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 0);
     EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad2")).toInt(), 0);
     EXPECT_EQ(desk.NumeroAtual(), 0);
+}
+
+namespace {
+
+// Enter in a grid's editor: the view commits it on the next turn of the event loop.
+void aceitar(QWidget* editor)
+{
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// A cell typed as a user does: the first key opens its editor, the rest go to it, Enter accepts.
+void digitarCelula(QTableWidget* grade, int linha, int coluna, const QString& texto)
+{
+    grade->setFocus();
+    grade->setCurrentCell(linha, coluna);
+    QTest::keyClick(grade, texto.at(0).toLatin1());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grade) << "sem editor na coluna " << coluna;
+    QTest::keyClicks(editor, texto.mid(1));
+    aceitar(editor);
+}
+
+// Text typed into an editor that is then left by Enter.
+void digitarCampo(QWidget* campo, const QString& texto)
+{
+    campo->setFocus();
+    if (auto* le = qobject_cast<QLineEdit*>(campo)) le->selectAll();
+    QTest::keyClicks(campo, texto);
+    QTest::keyClick(campo, Qt::Key_Return);
+}
+
+// The window given the focus back after a dialog.
+void ativar(QWidget& w)
+{
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+}
+
+Currency moedaDesk(const QString& sql) { return Currency::fromString(valorDesk(sql).toString()); }
+
+}  // namespace
+
+class DeskEntradaDigitada : public DeskEntrada {
+protected:
+    void SetUp() override
+    {
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM pagamentos3; DELETE FROM pagamentos2; DELETE FROM pagamentos1; "
+                                           "DELETE FROM entrad3; DELETE FROM entrad4"),
+                            bancoDesk());
+        DeskEntrada::SetUp();
+        funcoes::ExecuteSQL(
+            QStringLiteral("DELETE FROM parcelas WHERE descricao = '30/60/90';"
+                           "INSERT INTO parcelas (descricao, parc1, parc2, parc3) VALUES ('30/60/90', 30, 60, 90);"
+                           "INSERT INTO configuracao_cfop (codigo, cfop, descricao_cfop, cst_icms, cst_ipi, cst_pis, "
+                           "cst_cofins, icms, ipi) VALUES (900, 1102, 'COMPRA', '000', '49', '50', '50', 18, 0) ON "
+                           "CONFLICT (codigo) DO NOTHING;"
+                           "UPDATE produtos SET codigo_perfil_fiscal = 900, ml = 0, preco_vista = 5 WHERE codigo = 1;"
+                           "INSERT INTO produtos (codigo, nome, un, estoque, custo, ml, preco_vista, juros, ativo, "
+                           "codigo_perfil_fiscal) VALUES (2, 'FEIJAO', 'KG', 0, 2, 20, 2.40, 0, true, 900)"),
+            bancoDesk());
+    }
+
+    // Types the entry's header and its two items through the desk and the items grid.
+    void digitarEntrada(TFrmEntradaProdutos& desk, platform::ScriptedMessageBox& caixas)
+    {
+        QTest::keyClick(&desk, Qt::Key_F5);
+        ASSERT_GT(desk.NumeroAtual(), 0);
+        digitarCampo(desk.findChild<QLineEdit*>(QStringLiteral("Documento")), QStringLiteral("1234"));
+        // An unknown supplier is said and cleared; then the right one.
+        auto* fornecedor = desk.findChild<QLineEdit*>(QStringLiteral("CodigoFornecedor"));
+        digitarCampo(fornecedor, QStringLiteral("99"));
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+        EXPECT_TRUE(fornecedor->text().isEmpty());
+        digitarCampo(fornecedor, QStringLiteral("7"));
+        EXPECT_EQ(desk.findChild<QLabel*>(QStringLiteral("NomeFornecedor"))->text(), QStringLiteral("DISTRIBUIDORA SOL"));
+        QTest::keyClick(&desk, Qt::Key_F9);
+        ativar(desk);
+    }
+
+    // The items dialog's script: ARROZ typed by code, FEIJAO by the look-up.
+    void roteiroItens(TFrmEntradaProdutos2& d, platform::ScriptedMessageBox& caixas)
+    {
+        using G = TFrmEntradaProdutos2;
+        QTableWidget* g = d.Grade();
+        QTest::keyClick(&d, Qt::Key_F2);
+        ASSERT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(g->item(0, G::cQtd)->text(), QStringLiteral("1,00"));
+        // The code cell takes digits only.
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != g);
+        QTest::keyClicks(editor, QStringLiteral("x1"));
+        aceitar(editor);
+        EXPECT_EQ(g->item(0, G::cProduto)->text(), QStringLiteral("ARROZ"));
+        EXPECT_EQ(g->item(0, G::cCustoAnterior)->text(), QStringLiteral("5,00"));
+        EXPECT_EQ(g->currentColumn(), static_cast<int>(G::cCustoUn));
+        caixas.answer(true);  // the sale price follows the new cost
+        digitarCelula(g, 0, G::cCustoUn, QStringLiteral("6"));
+        EXPECT_EQ(caixas.last().text, kPerguntaAtualizarPreco);
+        EXPECT_EQ(g->item(0, G::cVista)->text(), QStringLiteral("6,00"));
+        digitarCelula(g, 0, G::cQtd, QStringLiteral("4"));
+        EXPECT_EQ(g->item(0, G::cCustoTotal)->text(), QStringLiteral("24,00"));
+        EXPECT_EQ(g->item(0, G::cVIcms)->text(), QStringLiteral("0,00"));
+        digitarCelula(g, 0, G::cPIcms, QStringLiteral("18"));
+        EXPECT_EQ(g->item(0, G::cVIcms)->text(), QStringLiteral("4,32"));
+
+        QTest::keyClick(&d, Qt::Key_F2);
+        ASSERT_EQ(g->rowCount(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        EXPECT_EQ(g->item(1, G::cProduto)->text(), QStringLiteral("FEIJAO"));
+        // The look-up left the cost being typed: 2,50 with the margin kept (20 %).
+        caixas.answer(true);
+        editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != g);
+        QTest::keyClicks(editor, QStringLiteral("2,5"));
+        aceitar(editor);
+        EXPECT_EQ(g->item(1, G::cVista)->text(), QStringLiteral("3,00"));
+        digitarCelula(g, 1, G::cQtd, QStringLiteral("10"));
+        EXPECT_EQ(g->item(1, G::cCustoTotal)->text(), QStringLiteral("25,00"));
+        EXPECT_TRUE(d.Rodape().startsWith(QStringLiteral("Custo Total: 49,00")));
+        // A row left without a product goes when the grid closes.
+        QTest::keyClick(&d, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(g->rowCount(), 3);
+        capturarDesk(d, QStringLiteral("entrada_itens"));
+        d.accept();
+    }
+
+    ServicosDesk servicosDigitados()
+    {
+        ServicosDesk s;
+        s.pesquisarProduto = [](QWidget*) { return std::optional<qint64>(2); };
+        s.mostrarDialogo = [this](QDialog& d) {
+            d.show();
+            d.activateWindow();
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            if (auto* itens = qobject_cast<TFrmEntradaProdutos2*>(&d)) roteiroItens(*itens, *caixas_);
+            if (auto* pagto = qobject_cast<TFrmEntradaProdutos3*>(&d) ) roteiroPagto(*pagto);
+            if (d.isVisible()) d.reject();
+        };
+        return s;
+    }
+
+    std::function<void(TFrmEntradaProdutos3&)> roteiroPagto = [](TFrmEntradaProdutos3& d) { d.accept(); };
+    platform::ScriptedMessageBox* caixas_ = nullptr;
+};
+
+TEST_F(DeskEntradaDigitada, ItensDigitadosPagosALancados)
+{
+    platform::ScriptedMessageBox caixas;
+    caixas_ = &caixas;
+    TFrmEntradaProdutos desk(bancoDesk(), ctx, ConfiguracaoEntrada{}, servicosDigitados());
+    desk.resize(1366, 700);
+    desk.show();
+    desk.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+    digitarEntrada(desk, caixas);
+    const int n = desk.NumeroAtual();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad2")).toInt(), 2);
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT sub_total FROM entrad1")), C("49"));
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT total FROM entrad1")), C("49"));
+    EXPECT_TRUE(desk.findChild<QLabel*>(QStringLiteral("lblTotais"))->text().contains(QStringLiteral("49,00")));
+
+    // Paid at once without money: the posting refuses the debt.
+    QTest::keyClick(&desk, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, kVistaComDebito);
+
+    roteiroPagto = [](TFrmEntradaProdutos3& d) {
+        EXPECT_EQ(d.Paginas()->currentIndex(), 0);
+        EXPECT_EQ(d.Campo("Total")->Valor(), C("49"));
+        digitarCampo(d.Campo("Dinheiro"), QStringLiteral("50"));
+        EXPECT_EQ(d.Campo("Troco")->Valor(), C("1"));
+        capturarDesk(d, QStringLiteral("entrada_pagto"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnFechar")), Qt::LeftButton);
+    };
+    QTest::keyClick(&desk, Qt::Key_P, Qt::AltModifier);
+    ativar(desk);
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT dinheiro FROM entrad1")), C("50"));
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT troco FROM entrad1")), C("1"));
+
+    QTest::keyClick(&desk, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, kLancadaSucesso);
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT lancado || tipo || documento || '/' || codigo_fornecedor FROM entrad1"))
+                  .toString(),
+              QStringLiteral("SV1234/7"));
+    EXPECT_EQ(Decimal::fromString(valorDesk(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")).toString()), D("14"));
+    EXPECT_EQ(Decimal::fromString(valorDesk(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 2")).toString()), D("10"));
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(10,2) || ':' || "
+                                       "custo_total || ':' || preco_vista::numeric(10,2), ' ' ORDER BY pk) FROM entrad2"))
+                  .toString(),
+              QStringLiteral("1:4.00:24.00:6.00 2:10.00:25.00:3.00"));
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 2")), C("2.5"));
+
+    // Posted: the grid opens read-only, Incluir off.
+    bool abriu = false;
+    roteiroPagto = [](TFrmEntradaProdutos3& d) { d.accept(); };
+    ServicosDesk s = servicosDigitados();
+    s.mostrarDialogo = [&](QDialog& d) {
+        auto* itens = qobject_cast<TFrmEntradaProdutos2*>(&d);
+        ASSERT_TRUE(itens);
+        abriu = true;
+        EXPECT_FALSE(itens->findChild<QPushButton*>(QStringLiteral("btnIncluir"))->isEnabled());
+        EXPECT_FALSE(itens->Grade()->item(0, TFrmEntradaProdutos2::cCustoUn)->flags() & Qt::ItemIsEditable);
+    };
+    TFrmEntradaProdutos consulta(bancoDesk(), ctx, ConfiguracaoEntrada{}, s);
+    consulta.SelecionarNumero(n);
+    consulta.Produtos();
+    EXPECT_TRUE(abriu);
+}
+
+TEST_F(DeskEntradaDigitada, APrazoPelaCondicao)
+{
+    platform::ScriptedMessageBox caixas;
+    caixas_ = &caixas;
+    TFrmEntradaProdutos desk(bancoDesk(), ctx, ConfiguracaoEntrada{}, servicosDigitados());
+    desk.resize(1366, 700);
+    desk.show();
+    desk.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+    digitarEntrada(desk, caixas);
+    roteiroPagto = [this](TFrmEntradaProdutos3& d) {
+        // Some money first: going on term zeroes it.
+        digitarCampo(d.Campo("Dinheiro"), QStringLiteral("10"));
+        QTest::keyClick(d.Paginas()->tabBar(), Qt::Key_Right);
+        EXPECT_EQ(d.Paginas()->currentIndex(), 1);
+        EXPECT_EQ(valorDesk(QStringLiteral("SELECT tipo || dinheiro::numeric(10,2) FROM entrad1")).toString(),
+                  QStringLiteral("P0.00"));
+        d.Parcelamento()->setFocus();
+        QTest::keyClick(d.Parcelamento(), Qt::Key_Down);
+        EXPECT_EQ(d.Parcelamento()->currentText(), QStringLiteral("30/60/90"));
+        ASSERT_EQ(d.Parcelas()->rowCount(), 3);
+        // 49 in three: 16.33 each, the cent left over on the first.
+        EXPECT_EQ(valorDesk(QStringLiteral("SELECT string_agg(valor::numeric(10,2) || '@' || (vencimento - "
+                                           "current_date), ' ' ORDER BY pk) FROM entrad3"))
+                      .toString(),
+                  QStringLiteral("16.34@30 16.33@60 16.33@90"));
+        // The first typed as 19: the two after it share the difference.
+        digitarCelula(d.Parcelas(), 0, 1, QStringLiteral("19"));
+        EXPECT_EQ(valorDesk(QStringLiteral("SELECT string_agg(valor::numeric(10,2)::text, ' ' ORDER BY pk) FROM entrad3"))
+                      .toString(),
+                  QStringLiteral("19.00 15.00 15.00"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    QTest::keyClick(&desk, Qt::Key_P, Qt::AltModifier);
+    ativar(desk);
+    QTest::keyClick(&desk, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, kLancadaSucesso);
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT lancado || tipo FROM entrad1")).toString(), QStringLiteral("SP"));
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad3 WHERE pagar IS NOT NULL")).toInt(), 3);
 }

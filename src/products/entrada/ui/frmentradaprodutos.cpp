@@ -1,8 +1,10 @@
 #include "products/entrada/ui/frmentradaprodutos.h"
 
+#include "platform/pg/pgdireto.h"
 #include "products/entrada/importacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
 
 #include <QColor>
 #include <QDateEdit>
@@ -11,6 +13,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSqlQuery>
@@ -94,6 +98,42 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     status_ = new QLabel(QStringLiteral("Tecle [F3] Para Excluir, [F6] Para Pesquisar."), this);
+    produtos_ = botaoDesk(this, QStringLiteral("Produtos - [F9]"), "btnProdutos");
+    pagtos_ = botaoDesk(this, QStringLiteral("[Alt + P] - Pagtos"), "btnPagtos");
+
+    // The current entry's header: what an entry typed by hand needs before its items.
+    const auto digitos = [this](const char* nome, int tamanho) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(tamanho)), e));
+        return e;
+    };
+    documento_ = digitos("Documento", 9);
+    fornecedor_ = digitos("CodigoFornecedor", 9);
+    emissao_ = new QDateEdit(ctx_.hoje, this);
+    emissao_->setObjectName(QStringLiteral("Emissao"));
+    emissao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    emissao_->setCalendarPopup(true);
+    nomeFornecedor_ = new QLabel(this);
+    nomeFornecedor_->setObjectName(QStringLiteral("NomeFornecedor"));
+    totais_ = new QLabel(this);
+    totais_->setObjectName(QStringLiteral("lblTotais"));
+    if (!servicos_.mostrarDialogo) servicos_.mostrarDialogo = [](QDialog& d) { d.exec(); };
+    if (!servicos_.pesquisarFornecedor)
+        servicos_.pesquisarFornecedor = [this](QWidget* pai) -> std::optional<int> {
+            shell::ConfigPesquisa c;
+            c.tabela = QStringLiteral("fornecedores");
+            c.chave = QStringLiteral("codigo");
+            c.colunaPesquisa = QStringLiteral("nome");
+            c.colunas = QStringLiteral("nome, nome_fantasia, codigo");
+            c.descricoes = {QStringLiteral("Fornecedor"), QStringLiteral("Fantasia"), QStringLiteral("Código")};
+            c.titulo = QStringLiteral("Pesquisa De Fornecedores");
+            c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+            c.nome = QStringLiteral("EntradaProdutos_fornecedores");
+            const auto r = shell::ExecutarPesquisa(db_, c, pai);
+            if (!r) return std::nullopt;
+            return r->value(QStringLiteral("codigo")).toInt();
+        };
 
     auto* topo = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{incluir_, importar_, excluir_})
@@ -115,8 +155,20 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     };
     botaoEtiquetas(servicos_.etiquetas, QStringLiteral("Etiquetas [Argox] e [Zebra]"), "btnEtiquetaArgox");
     botaoEtiquetas(servicos_.etiquetasFolha, QStringLiteral("Etiquetas Jato de Tinta"), "btnEtiquetaPimaco");
+    auto* cab = new QHBoxLayout;
+    cab->addWidget(new QLabel(QStringLiteral("Documento"), this));
+    cab->addWidget(documento_);
+    cab->addWidget(new QLabel(QStringLiteral("Emissão"), this));
+    cab->addWidget(emissao_);
+    cab->addWidget(new QLabel(QStringLiteral("Fornecedor"), this));
+    cab->addWidget(fornecedor_);
+    cab->addWidget(nomeFornecedor_, 1);
+    cab->addWidget(produtos_);
+    cab->addWidget(pagtos_);
+    cab->addWidget(totais_);
     auto* corpo = new QVBoxLayout(this);
     corpo->addLayout(topo);
+    corpo->addLayout(cab);
     corpo->addWidget(grade_, 1);
     corpo->addWidget(status_);
 
@@ -125,6 +177,16 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     connect(lancar_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Lancar);
     connect(estornar_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Estornar);
     connect(excluir_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Excluir);
+    connect(produtos_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Produtos);
+    connect(pagtos_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Pagtos);
+    connect(documento_, &QLineEdit::editingFinished, this, &TFrmEntradaProdutos::gravarDocumento);
+    connect(emissao_, &QDateEdit::editingFinished, this, &TFrmEntradaProdutos::gravarEmissao);
+    connect(fornecedor_, &QLineEdit::editingFinished, this, [this] { gravarFornecedor(fornecedor_->text()); });
+    connect(fornecedor_, &QLineEdit::textEdited, this,
+            [this] { status_->setText(QStringLiteral("Tecle [F6] Para Pesquisar")); });
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), fornecedor_);
+    f6->setContext(Qt::WidgetShortcut);
+    connect(f6, &QShortcut::activated, this, &TFrmEntradaProdutos::PesquisarFornecedor);
     connect(ini_, &QDateEdit::dateChanged, this, &TFrmEntradaProdutos::Reabrir);
     connect(fim_, &QDateEdit::dateChanged, this, &TFrmEntradaProdutos::Reabrir);
     const auto atalho = [this](const QKeySequence& k, void (TFrmEntradaProdutos::*f)()) {
@@ -135,6 +197,8 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     atalho(QKeySequence(Qt::Key_F3), &TFrmEntradaProdutos::Excluir);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_L), &TFrmEntradaProdutos::Lancar);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_E), &TFrmEntradaProdutos::Estornar);
+    atalho(QKeySequence(Qt::Key_F9), &TFrmEntradaProdutos::Produtos);
+    atalho(QKeySequence(Qt::ALT | Qt::Key_P), &TFrmEntradaProdutos::Pagtos);
     Reabrir();
 }
 
@@ -179,6 +243,113 @@ void TFrmEntradaProdutos::HabilitaBotoes()
     const bool lancada = i.isValid() && modelo_->index(i.row(), 17).data().toString().trimmed() == QLatin1String("S");
     lancar_->setEnabled(i.isValid() && !lancada);
     estornar_->setEnabled(i.isValid() && lancada);
+    produtos_->setEnabled(i.isValid());
+    pagtos_->setEnabled(i.isValid());
+    carregarCabecalho();
+}
+
+void TFrmEntradaProdutos::carregarCabecalho()
+{
+    const int n = NumeroAtual();
+    carregando_ = true;
+    atual_ = n > 0 ? LerCabecalho(db_, n) : Cabecalho{};
+    documento_->setText(atual_.documento > 0 ? QString::number(atual_.documento) : QString());
+    emissao_->setDate(atual_.emissao.isValid() ? atual_.emissao : ctx_.hoje);
+    fornecedor_->setText(atual_.codigoFornecedor > 0 ? QString::number(atual_.codigoFornecedor) : QString());
+    nomeFornecedor_->setText(atual_.nomeFornecedor);
+    totais_->setText(n > 0 ? QStringLiteral("Sub-Total: %1   Total: %2")
+                                 .arg(atual_.subTotal.roundABNT(2).toStringBR(2, true),
+                                      atual_.total.roundABNT(2).toStringBR(2, true))
+                           : QString());
+    const bool editavel = n > 0 && !atual_.lancado;
+    for (QWidget* w : std::initializer_list<QWidget*>{documento_, emissao_, fornecedor_}) w->setEnabled(editavel);
+    carregando_ = false;
+}
+
+void TFrmEntradaProdutos::gravarDocumento()
+{
+    const int n = NumeroAtual();
+    if (carregando_ || n <= 0 || atual_.lancado) return;
+    const QString t = documento_->text().trimmed();
+    const qint64 doc = t.toLongLong();
+    if (doc == atual_.documento) return;
+    executar([&] {
+        AlterarCabecalho(db_, n, {{QStringLiteral("documento"), t.isEmpty() ? QVariant() : QVariant(doc)}});
+    });
+}
+
+void TFrmEntradaProdutos::gravarEmissao()
+{
+    const int n = NumeroAtual();
+    if (carregando_ || n <= 0 || atual_.lancado || emissao_->date() == atual_.emissao) return;
+    const QDate d = emissao_->date();
+    executar([&] { AlterarCabecalho(db_, n, {{QStringLiteral("emissao"), d}}); });
+}
+
+void TFrmEntradaProdutos::gravarFornecedor(const QString& texto)
+{
+    const int n = NumeroAtual();
+    if (carregando_ || n <= 0 || atual_.lancado) return;
+    const QString t = texto.trimmed();
+    const int codigo = t.toInt();
+    if (codigo == atual_.codigoFornecedor && !t.isEmpty()) return;
+    status_->clear();
+    executar([&] {
+        if (t.isEmpty()) {
+            AlterarCabecalho(db_, n, {{QStringLiteral("codigo_fornecedor"), QVariant()}, {QStringLiteral("nome_fornecedor"), QVariant()}});
+            return;
+        }
+        const auto r = pgdireto::Executa(db_, QStringLiteral("SELECT nome FROM fornecedores WHERE codigo = $1::integer"),
+                                         {QString::number(codigo)});
+        if (r.vazio()) {
+            AlterarCabecalho(db_, n, {{QStringLiteral("codigo_fornecedor"), QVariant()}, {QStringLiteral("nome_fornecedor"), QVariant()}});
+            throw EEntrada(QStringLiteral("Código não encontrado!"));
+        }
+        AlterarCabecalho(db_, n, {{QStringLiteral("codigo_fornecedor"), codigo},
+                                  {QStringLiteral("nome_fornecedor"), r.linhas[0][0].value_or(QString())}});
+    });
+    if (fornecedor_->text().trimmed().isEmpty() && !t.isEmpty()) {
+        fornecedor_->setFocus();
+        status_->setText(QStringLiteral("Tecle [F6] Para Pesquisar"));
+    }
+}
+
+void TFrmEntradaProdutos::PesquisarFornecedor()
+{
+    if (NumeroAtual() <= 0 || atual_.lancado) return;
+    if (const auto c = servicos_.pesquisarFornecedor(this)) {
+        fornecedor_->setText(QString::number(*c));
+        gravarFornecedor(fornecedor_->text());
+    }
+}
+
+void TFrmEntradaProdutos::Produtos()
+{
+    const int n = NumeroAtual();
+    if (n <= 0) return;
+    executar([this, n] {
+        const Cabecalho c = LerCabecalho(db_, n);
+        {
+            TFrmEntradaProdutos2 dlg(db_, n, ctx_, cfg_, c.nomeFornecedor, servicos_.pesquisarProduto, this);
+            servicos_.mostrarDialogo(dlg);
+        }
+        if (c.lancado) return;
+        // The header's totals follow the items.
+        if (cfg_.calcularCustoRatear)
+            CalculaImpostos(db_, n, cfg_);
+        else
+            AtualizarTotais(db_, n);
+    });
+}
+
+void TFrmEntradaProdutos::Pagtos()
+{
+    const int n = NumeroAtual();
+    if (n <= 0) return;
+    executar([this, n] {
+        TFrmEntradaProdutos3 dlg(db_, n, ctx_, cfg_, servicos_.pesquisarConta, this);
+        servicos_.mostrarDialogo(dlg);
+    });
 }
 
 void TFrmEntradaProdutos::executar(const std::function<void()>& acao)

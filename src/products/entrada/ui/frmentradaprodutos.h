@@ -4,14 +4,19 @@
 // goods-receipt rules; questions and refusals go through the message host.
 
 #include "products/entrada/lancamento.h"
+#include "products/entrada/ui/frmentradaprodutos2.h"
+#include "products/entrada/ui/frmentradaprodutos3.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QDateEdit;
+class QDialog;
+class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTableView;
@@ -31,6 +36,13 @@ struct ServicosDesk {
     // The label forms filled with a posted entry's items (empty: the desk offers no labels).
     std::function<void(int numero)> etiquetas;
     std::function<void(int numero)> etiquetasFolha;
+    // The supplier look-up ("Pesquisa De Fornecedores"): the chosen code, nothing when cancelled.
+    std::function<std::optional<int>(QWidget* pai)> pesquisarFornecedor;
+    // The look-ups of the items and payment dialogs (empty: their own).
+    PesquisaProdutoItem pesquisarProduto;
+    PesquisaContaBanco pesquisarConta;
+    // Shows the items or payment dialog of the entry (modal; tests drive it instead).
+    std::function<void(QDialog& dialogo)> mostrarDialogo;
 };
 
 class TFrmEntradaProdutos : public QWidget {
@@ -50,8 +62,18 @@ public:
     void Estornar();
     void Excluir();
     void HabilitaBotoes();
+    // The items dialog of the current entry, then its totals; the payment dialog.
+    void Produtos();
+    void Pagtos();
+    void PesquisarFornecedor();
 
 private:
+    // The header fields of the current entry, shown and written as they are left.
+    void carregarCabecalho();
+    void gravarDocumento();
+    void gravarEmissao();
+    void gravarFornecedor(const QString& texto);
+
     // Runs an action: a refusal is shown as a warning, anything else as an error; the list is read again.
     void executar(const std::function<void()>& acao);
 
@@ -68,7 +90,16 @@ private:
     QPushButton* lancar_;
     QPushButton* estornar_;
     QPushButton* excluir_;
+    QPushButton* produtos_;
+    QPushButton* pagtos_;
+    QLineEdit* documento_;
+    QDateEdit* emissao_;
+    QLineEdit* fornecedor_;
+    QLabel* nomeFornecedor_;
+    QLabel* totais_;
     QLabel* status_;
+    Cabecalho atual_;
+    bool carregando_ = false;
 };
 
 }  // namespace Entrada
