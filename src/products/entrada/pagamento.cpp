@@ -132,10 +132,8 @@ int SalvarPagamentoBanco(QSqlDatabase db, int numero, PagamentoBanco b)
 {
     if (b.codigoConta <= 0) throw EEntrada(kInformeConta);
     if (b.valor.isZero()) throw EEntrada(kInformeValor);
-    const auto r = pgdireto::Executa(db, QStringLiteral("SELECT nome_conta FROM contas WHERE codigo = $1::integer"),
-                                     {numPag(b.codigoConta)});
-    if (r.vazio()) throw EEntrada(QStringLiteral("Código não encontrado!"));
-    b.nomeConta = r.linhas[0][0].value_or(QString());
+    b.nomeConta = NomeConta(db, b.codigoConta);
+    if (b.nomeConta.isEmpty()) throw EEntrada(QStringLiteral("Código não encontrado!"));
     b.historico = b.historico.toUpper();
     if (b.pk > 0) {
         int pk = 0;

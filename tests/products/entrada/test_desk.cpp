@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +255,18 @@ protected:
         d.accept();
     }
 
+    // The desk shown and active, its dialogs driven by the scripts.
+    std::unique_ptr<TFrmEntradaProdutos> abrirDesk(platform::ScriptedMessageBox& caixas)
+    {
+        caixas_ = &caixas;
+        auto desk = std::make_unique<TFrmEntradaProdutos>(bancoDesk(), ctx, ConfiguracaoEntrada{}, servicosDigitados());
+        desk->resize(1366, 700);
+        desk->show();
+        ativar(*desk);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(desk.get()));
+        return desk;
+    }
+
     ServicosDesk servicosDigitados()
     {
         ServicosDesk s;
@@ -275,12 +290,8 @@ protected:
 TEST_F(DeskEntradaDigitada, ItensDigitadosPagosALancados)
 {
     platform::ScriptedMessageBox caixas;
-    caixas_ = &caixas;
-    TFrmEntradaProdutos desk(bancoDesk(), ctx, ConfiguracaoEntrada{}, servicosDigitados());
-    desk.resize(1366, 700);
-    desk.show();
-    desk.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+    const auto janela = abrirDesk(caixas);
+    TFrmEntradaProdutos& desk = *janela;
     digitarEntrada(desk, caixas);
     const int n = desk.NumeroAtual();
     ASSERT_GT(n, 0);
@@ -339,12 +350,8 @@ TEST_F(DeskEntradaDigitada, ItensDigitadosPagosALancados)
 TEST_F(DeskEntradaDigitada, APrazoPelaCondicao)
 {
     platform::ScriptedMessageBox caixas;
-    caixas_ = &caixas;
-    TFrmEntradaProdutos desk(bancoDesk(), ctx, ConfiguracaoEntrada{}, servicosDigitados());
-    desk.resize(1366, 700);
-    desk.show();
-    desk.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+    const auto janela = abrirDesk(caixas);
+    TFrmEntradaProdutos& desk = *janela;
     digitarEntrada(desk, caixas);
     roteiroPagto = [this](TFrmEntradaProdutos3& d) {
         // Some money first: going on term zeroes it.
@@ -375,4 +382,76 @@ TEST_F(DeskEntradaDigitada, APrazoPelaCondicao)
     EXPECT_EQ(caixas.last().text, kLancadaSucesso);
     EXPECT_EQ(valorDesk(QStringLiteral("SELECT lancado || tipo FROM entrad1")).toString(), QStringLiteral("SP"));
     EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad3 WHERE pagar IS NOT NULL")).toInt(), 3);
+}
+
+TEST_F(DeskEntradaDigitada, PagamentoBancarioConferidoAoFechar)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_caixa (estacao, habilitar_pagamento_bancario) VALUES (1, "
+                                       "'S') ON CONFLICT (estacao) DO UPDATE SET habilitar_pagamento_bancario = 'S';"
+                                       "DELETE FROM contas WHERE codigo = 5; INSERT INTO contas (codigo, nome_conta, "
+                                       "saldo_atual) VALUES (5, 'BANCO DO TESTE', 1000)"),
+                        bancoDesk());
+    platform::ScriptedMessageBox caixas;
+    const auto janela = abrirDesk(caixas);
+    TFrmEntradaProdutos& desk = *janela;
+    digitarEntrada(desk, caixas);
+    int fechou = 0;
+    roteiroPagto = [&](TFrmEntradaProdutos3& d) {
+        ASSERT_TRUE(d.GrupoBancos()->isVisible());
+        const auto botao = [&d](const char* nome) { return d.findChild<QPushButton*>(QString::fromLatin1(nome)); };
+        auto* conta = d.findChild<QLineEdit*>(QStringLiteral("CodigoConta"));
+        QTest::mouseClick(botao("btnIncluirBanco"), Qt::LeftButton);
+        QTest::mouseClick(botao("btnSalvarBanco"), Qt::LeftButton);
+        EXPECT_EQ(caixas.last().text, kInformeConta);
+        digitarCampo(conta, QStringLiteral("5"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("NomeConta"))->text(), QStringLiteral("BANCO DO TESTE"));
+        QTest::mouseClick(botao("btnSalvarBanco"), Qt::LeftButton);
+        EXPECT_EQ(caixas.last().text, kInformeValor);
+        digitarCampo(d.Campo("ValorBanco"), QStringLiteral("60"));
+        QTest::mouseClick(botao("btnSalvarBanco"), Qt::LeftButton);
+        ASSERT_EQ(d.Bancos()->rowCount(), 1);
+        // Above the total the dialog stays.
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnFechar")), Qt::LeftButton);
+        EXPECT_EQ(caixas.last().text, kBancoMaiorQueTotal);
+        EXPECT_TRUE(d.isVisible());
+        // Changed to 30: below the total it asks; a no stays, a yes closes.
+        d.Bancos()->selectRow(0);
+        QTest::mouseClick(botao("btnAlterarBanco"), Qt::LeftButton);
+        digitarCampo(d.Campo("ValorBanco"), QStringLiteral("30"));
+        QTest::mouseClick(botao("btnSalvarBanco"), Qt::LeftButton);
+        // The amounts paid at once still cover the total (the bank's share as "Outros").
+        digitarCampo(d.Campo("Dinheiro"), QStringLiteral("19"));
+        digitarCampo(d.Campo("Outros"), QStringLiteral("30"));
+        caixas.answer(false);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnFechar")), Qt::LeftButton);
+        EXPECT_EQ(caixas.last().text, kBancoMenorQueTotal);
+        EXPECT_TRUE(d.isVisible());
+        caixas.answer(true);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnFechar")), Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+        ++fechou;
+    };
+    QTest::keyClick(&desk, Qt::Key_P, Qt::AltModifier);
+    ativar(desk);
+    EXPECT_EQ(fechou, 1);
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT string_agg(codigo_conta || ' ' || nome_conta || ' ' || valor::numeric(10,2), "
+                                       "', ') FROM entrad4"))
+                  .toString(),
+              QStringLiteral("5 BANCO DO TESTE 30.00"));
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT dinheiro + outros - total FROM entrad1")), C("0"));
+
+    // The posting asks again about the bank's share, then pays it from the account.
+    caixas.answer(true);
+    QTest::keyClick(&desk, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, kLancadaSucesso);
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT sum(valor) FROM lancamentos_banco WHERE codigo_conta = 5")), C("30"));
+    // A posted entry's dialog is read-only.
+    roteiroPagto = [&](TFrmEntradaProdutos3& d) {
+        EXPECT_FALSE(d.Campo("Dinheiro")->isEnabled() && !d.Campo("Dinheiro")->isReadOnly());
+        EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("btnIncluirBanco"))->isEnabled());
+        EXPECT_FALSE(d.Paginas()->isTabEnabled(1));
+        d.accept();
+    };
+    QTest::keyClick(&desk, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad4")).toInt(), 1);
 }

@@ -2,9 +2,9 @@
 
 #include "platform/pg/pgdireto.h"
 #include "products/entrada/importacao.h"
+#include "products/entrada/ui/acoes_entrada.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
-#include "shell/principal/ui/frmpesquisa.h"
 
 #include <QColor>
 #include <QDateEdit>
@@ -121,18 +121,13 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     if (!servicos_.mostrarDialogo) servicos_.mostrarDialogo = [](QDialog& d) { d.exec(); };
     if (!servicos_.pesquisarFornecedor)
         servicos_.pesquisarFornecedor = [this](QWidget* pai) -> std::optional<int> {
-            shell::ConfigPesquisa c;
-            c.tabela = QStringLiteral("fornecedores");
-            c.chave = QStringLiteral("codigo");
-            c.colunaPesquisa = QStringLiteral("nome");
-            c.colunas = QStringLiteral("nome, nome_fantasia, codigo");
-            c.descricoes = {QStringLiteral("Fornecedor"), QStringLiteral("Fantasia"), QStringLiteral("Código")};
-            c.titulo = QStringLiteral("Pesquisa De Fornecedores");
-            c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
-            c.nome = QStringLiteral("EntradaProdutos_fornecedores");
-            const auto r = shell::ExecutarPesquisa(db_, c, pai);
-            if (!r) return std::nullopt;
-            return r->value(QStringLiteral("codigo")).toInt();
+            const auto c = PesquisarCodigoEntrada(
+                db_,
+                {QStringLiteral("fornecedores"), QStringLiteral("nome"), QStringLiteral("nome, nome_fantasia, codigo"),
+                 QStringLiteral("Pesquisa De Fornecedores"), QStringLiteral("EntradaProdutos_fornecedores"),
+                 {QStringLiteral("Fornecedor"), QStringLiteral("Fantasia"), QStringLiteral("Código")}, true},
+                pai);
+            return c ? std::optional<int>(c->toInt()) : std::nullopt;
         };
 
     auto* topo = new QHBoxLayout;
@@ -354,13 +349,7 @@ void TFrmEntradaProdutos::Pagtos()
 
 void TFrmEntradaProdutos::executar(const std::function<void()>& acao)
 {
-    try {
-        acao();
-    } catch (const EEntrada& e) {
-        funcoes::Alerta(e.Message());
-    } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
-    }
+    ExecutarAcaoEntrada(acao);
     Reabrir();
 }
 

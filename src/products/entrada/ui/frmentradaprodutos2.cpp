@@ -3,7 +3,7 @@
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
-#include "shell/principal/ui/frmpesquisa.h"
+#include "products/entrada/ui/acoes_entrada.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QApplication>
@@ -141,17 +141,13 @@ public:
 
 std::optional<qint64> PesquisarProdutoEntrada(QSqlDatabase db, QWidget* pai)
 {
-    shell::ConfigPesquisa c;
-    c.tabela = QStringLiteral("produtos");
-    c.chave = QStringLiteral("codigo");
-    c.colunaPesquisa = QStringLiteral("nome");
-    c.colunas = QStringLiteral("codigo, nome, un");
-    c.descricoes = {QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("UN")};
-    c.titulo = QStringLiteral("Pesquisa De Produtos");
-    c.nome = QStringLiteral("EntradaProdutos2_produtos");
-    const auto r = shell::ExecutarPesquisa(db, c, pai);
-    if (!r) return std::nullopt;
-    return r->value(QStringLiteral("codigo")).toLongLong();
+    const auto c = PesquisarCodigoEntrada(
+        db,
+        {QStringLiteral("produtos"), QStringLiteral("nome"), QStringLiteral("codigo, nome, un"),
+         QStringLiteral("Pesquisa De Produtos"), QStringLiteral("EntradaProdutos2_produtos"),
+         {QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("UN")}},
+        pai);
+    return c ? std::optional<qint64>(c->toLongLong()) : std::nullopt;
 }
 
 TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const ContextoEntrada& ctx,
@@ -216,16 +212,13 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
     atalho(Qt::Key_F3, &TFrmEntradaProdutos2::Excluir);
     atalho(Qt::Key_F6, &TFrmEntradaProdutos2::PesquisarProduto);
 
-    try {
-        if (!lancada_) {
-            if (cfg_.calcularCustoRatear)
-                CalculaImpostos(db_, numero_, cfg_);
-            else
-                RestaurarCustosDigitados(db_, numero_);
-        }
-    } catch (const EEntrada& e) {
-        funcoes::Alerta(e.Message());
-    }
+    ExecutarAcaoEntrada([this] {
+        if (lancada_) return;
+        if (cfg_.calcularCustoRatear)
+            CalculaImpostos(db_, numero_, cfg_);
+        else
+            RestaurarCustosDigitados(db_, numero_);
+    });
     Recarregar();
 }
 
@@ -283,13 +276,11 @@ QString TFrmEntradaProdutos2::Rodape() const
 void TFrmEntradaProdutos2::Incluir()
 {
     if (!incluir_->isEnabled()) return;
-    try {
+    ExecutarAcaoEntrada([this] {
         Item it;
         it.qtd = Decimal::fromInt(1);
         IncluirItem(db_, numero_, it);
-    } catch (const EEntrada& e) {
-        funcoes::Alerta(e.Message());
-    }
+    });
     Recarregar();
     if (grade_->rowCount() == 0) return;
     grade_->setFocus();
@@ -302,11 +293,7 @@ void TFrmEntradaProdutos2::Excluir()
     const int r = grade_->currentRow();
     if (!excluir_->isEnabled() || r < 0 || r >= static_cast<int>(itens_.size())) return;
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
-    try {
-        ExcluirItem(db_, numero_, itens_[static_cast<size_t>(r)].pk);
-    } catch (const EEntrada& e) {
-        funcoes::Alerta(e.Message());
-    }
+    ExecutarAcaoEntrada([&] { ExcluirItem(db_, numero_, itens_[static_cast<size_t>(r)].pk); });
     Recarregar();
     grade_->setFocus();
 }
@@ -335,7 +322,7 @@ void TFrmEntradaProdutos2::celulaAlterada(QTableWidgetItem* celula)
     const QString texto = celula->text().trimmed();
     int proxima = c;
     bool voltarAoCodigo = false;
-    try {
+    ExecutarAcaoEntrada([&] {
         if (c == cCodigo) {
             bool ok = false;
             const qint64 codigo = texto.toLongLong(&ok);
@@ -366,11 +353,7 @@ void TFrmEntradaProdutos2::celulaAlterada(QTableWidgetItem* celula)
                                                [c](const ColunaImposto& i) { return i.coluna == c; });
             gravar(it, recalcula);
         }
-    } catch (const EEntrada& e) {
-        funcoes::Alerta(e.Message());
-    } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
-    }
+    });
     Recarregar();
     if (r >= grade_->rowCount()) return;
     // The cell moves once the view has closed the editor that was just accepted.
@@ -439,11 +422,7 @@ void TFrmEntradaProdutos2::gravar(const Item& it, bool recalcular)
 
 void TFrmEntradaProdutos2::done(int r)
 {
-    try {
-        ExcluirItensSemProduto(db_, numero_);
-    } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
-    }
+    ExecutarAcaoEntrada([this] { ExcluirItensSemProduto(db_, numero_); });
     QDialog::done(r);
 }
 

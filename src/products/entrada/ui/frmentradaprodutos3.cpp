@@ -1,8 +1,8 @@
 #include "products/entrada/ui/frmentradaprodutos3.h"
 
-#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
-#include "shell/principal/ui/frmpesquisa.h"
+#include "finance/payables/ui/pesquisa_codigo.h"
+#include "products/entrada/ui/acoes_entrada.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QCheckBox>
@@ -66,17 +66,10 @@ TFrmEntradaProdutos3::TFrmEntradaProdutos3(QSqlDatabase db, int numero, const Co
     setWindowTitle(QStringLiteral("Entrada De Produtos - Pagto"));
     if (!pesquisarConta_)
         pesquisarConta_ = [this](QWidget* pai) -> std::optional<int> {
-            shell::ConfigPesquisa c;
-            c.tabela = QStringLiteral("contas");
-            c.chave = QStringLiteral("codigo");
-            c.colunaPesquisa = QStringLiteral("nome_conta");
-            c.colunas = QStringLiteral("nome_conta, codigo");
-            c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
-            c.titulo = QStringLiteral("Pesquisa De Bancos");
-            c.nome = QStringLiteral("EntradaProdutos3_contas");
-            const auto r = shell::ExecutarPesquisa(db_, c, pai);
-            if (!r) return std::nullopt;
-            return r->value(QStringLiteral("codigo")).toInt();
+            const auto r = PagamentoContas::PesquisarCodigo(db_, QStringLiteral("contas"), QStringLiteral("nome_conta"),
+                                                            QStringLiteral("Pesquisa De Bancos"),
+                                                            QStringLiteral("EntradaProdutos3_contas"), pai);
+            return r ? std::optional<int>(r->value(QStringLiteral("codigo")).toInt()) : std::nullopt;
         };
     const Cabecalho cab = LerCabecalho(db_, numero_);
     lancada_ = cab.lancado;
@@ -246,13 +239,7 @@ funcoes::EditorValor* TFrmEntradaProdutos3::Campo(const char* nome) const
 
 void TFrmEntradaProdutos3::executar(const std::function<void()>& acao)
 {
-    try {
-        acao();
-    } catch (const EEntrada& e) {
-        funcoes::Alerta(e.Message());
-    } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
-    }
+    ExecutarAcaoEntrada(acao);
     Recarregar();
 }
 
@@ -425,11 +412,13 @@ void TFrmEntradaProdutos3::SalvarBanco()
     b.dataCheque = dataCheque_->date();
     b.baixa = baixa_->isChecked();
     b.historico = historico_->text();
-    try {
-        SalvarPagamentoBanco(db_, numero_, b);
-    } catch (const EEntrada& e) {
-        funcoes::Alerta(e.Message());
-        (e.Message() == kInformeValor ? static_cast<QWidget*>(valorBanco_) : conta_)->setFocus();
+    if (b.codigoConta > 0 && b.valor.isZero()) {
+        funcoes::Alerta(kInformeValor);
+        valorBanco_->setFocus();
+        return;
+    }
+    if (!ExecutarAcaoEntrada([&] { SalvarPagamentoBanco(db_, numero_, b); })) {
+        conta_->setFocus();
         return;
     }
     modoBanco(false);
@@ -481,7 +470,8 @@ void TFrmEntradaProdutos3::ExcluirBanco()
 void TFrmEntradaProdutos3::done(int r)
 {
     if (!lancada_) {
-        try {
+        bool fica = false;
+        ExecutarAcaoEntrada([&] {
             if (paginas_->currentIndex() == kPaginaPrazo) {
                 if (bancario_) ExcluirPagamentosBanco(db_, numero_);
             } else {
@@ -490,14 +480,14 @@ void TFrmEntradaProdutos3::done(int r)
                     const ConferenciaBancos c = ConferirBancos(db_, numero_);
                     if (c == ConferenciaBancos::Maior) {
                         funcoes::Alerta(kBancoMaiorQueTotal);
-                        return;
+                        fica = true;
+                    } else if (c == ConferenciaBancos::Menor) {
+                        fica = !funcoes::Pergunta(kBancoMenorQueTotal);
                     }
-                    if (c == ConferenciaBancos::Menor && !funcoes::Pergunta(kBancoMenorQueTotal)) return;
                 }
             }
-        } catch (const EEntrada& e) {
-            funcoes::Alerta(e.Message());
-        }
+        });
+        if (fica) return;
     }
     QDialog::done(r);
 }
