@@ -2,6 +2,8 @@
 
 #include "platform/pg/pgdireto.h"
 #include "products/entrada/calculos.h"
+#include "products/estoque.h"
+#include "shell/funcoes_sql.h"
 
 namespace Entrada {
 
@@ -9,6 +11,7 @@ const QString kCodigoNaoEncontrado = QStringLiteral("Código  não encontrado!")
 const QString kProdutoSemPerfil = QStringLiteral(
     "CFOP  não Configurado para este Produto, Favor Selecionar um Perfil Fiscal no Cadastro deste Item!");
 const QString kPerguntaAtualizarPreco = QStringLiteral("Deseja atualizar o preço de venda?");
+const QString kPerguntaAlterarEstoque = QStringLiteral("Deseja Realmente Alterar o estoque desse Produto?");
 const QString kNenhumProduto = QStringLiteral("Nenhum produto selecionado, impossivel continuar!");
 
 namespace {
@@ -199,8 +202,8 @@ ConfiguracaoGradeItens LerConfiguracaoGradeItens(QSqlDatabase db, int estacao)
     ConfiguracaoGradeItens c;
     const auto r = pgdireto::Executa(
         db,
-        QStringLiteral("SELECT COALESCE(casas_decimais_entrada, 2), COALESCE(casas_decimais, 2) FROM "
-                       "parametros_produtos WHERE estacao = $1::integer"),
+        QStringLiteral("SELECT COALESCE(casas_decimais_entrada, 2), COALESCE(casas_decimais, 2), "
+                       "COALESCE(altera_estoque_entrada, false) FROM parametros_produtos WHERE estacao = $1::integer"),
         {QString::number(estacao)});
     if (r.vazio()) return c;
     const auto casas = [](const Valor& v) {
@@ -209,7 +212,35 @@ ConfiguracaoGradeItens LerConfiguracaoGradeItens(QSqlDatabase db, int estacao)
     };
     c.casasEntrada = casas(r.linhas[0][0]);
     c.casasPreco = casas(r.linhas[0][1]);
+    c.alteraEstoque = r.linhas[0][2] == QStringLiteral("t");
     return c;
+}
+
+std::map<int, Decimal> EstoquesDosItens(QSqlDatabase db, int numero)
+{
+    std::map<int, Decimal> m;
+    const auto r = pgdireto::Executa(db,
+                                     QStringLiteral("SELECT e.pk, COALESCE(p.estoque, 0) FROM entrad2 e JOIN produtos p ON "
+                                                    "p.codigo = e.codigo_produto WHERE e.numero = $1::integer"),
+                                     {QString::number(numero)});
+    for (const auto& l : r.linhas) m[l[0]->toInt()] = Decimal::fromString(*l[1]);
+    return m;
+}
+
+void AlterarEstoqueDoItem(QSqlDatabase db, const ContextoEntrada& ctx, qint64 codigo, Decimal visto, Decimal novo)
+{
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    try {
+        funcoes::EmTransacao(db, [&] {
+            UFuncoesProdutos::ServicoEstoque estoque(db, {ctx.usuarioEstoque, ctx.codigoUsuario, ctx.formulario});
+            estoque.Definir(codigo, visto, novo, QStringLiteral("ALTERACAO NA ENTRADA DE PRODUTOS"));
+        });
+    } catch (const UFuncoesProdutos::EEstoqueAlterado& e) {
+        throw EEntrada(QStringLiteral("O estoque deste produto mudou para %1 desde que foi mostrado; nada foi alterado.")
+                           .arg(e.Atual().toStringBR(3)));
+    } catch (const UFuncoesProdutos::EEstoque& e) {
+        throw EEntrada(e.Message());
+    }
 }
 
 void RestaurarCustosDigitados(QSqlDatabase db, int numero)

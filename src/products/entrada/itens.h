@@ -5,12 +5,15 @@
 // item in memory; the grid writes it through the document, which refuses a posted entry.
 
 #include "products/entrada/documento.h"
+#include "products/entrada/lancamento.h"
 
 #include "platform/currency.h"
 #include "platform/decimal.h"
 
 #include <QSqlDatabase>
 #include <QString>
+
+#include <map>
 
 namespace Entrada {
 
@@ -56,12 +59,20 @@ void DefinirValorImposto(Item& it, ImpostoItem imposto, Currency valor);
 struct ConfiguracaoGradeItens {
     int casasEntrada = 2;  // CASAS_DECIMAIS_ENTRADA
     int casasPreco = 2;    // CASAS_DECIMAIS
+    bool alteraEstoque = false;  // altera_estoque_entrada: the grid shows and sets the stock
 };
 ConfiguracaoGradeItens LerConfiguracaoGradeItens(QSqlDatabase db, int estacao);
 
 // On opening the grid of a typed entry without apportionment, the unit costs return to the costs
 // typed (an earlier apportionment is undone). Nothing for a posted or imported entry.
 void RestaurarCustosDigitados(QSqlDatabase db, int numero);
+
+// The stock of each item's product now, by item key.
+std::map<int, Decimal> EstoquesDosItens(QSqlDatabase db, int numero);
+extern const QString kPerguntaAlterarEstoque;  // "Deseja Realmente Alterar o estoque desse Produto?"
+// The stock typed in the grid: set through the stock service (history and audit copy) when it still
+// is what the grid showed; EEntrada naming the current stock otherwise, nothing written.
+void AlterarEstoqueDoItem(QSqlDatabase db, const ContextoEntrada& ctx, qint64 codigo, Decimal visto, Decimal novo);
 
 // On closing the grid: the rows without a product are removed.
 void ExcluirItensSemProduto(QSqlDatabase db, int numero);

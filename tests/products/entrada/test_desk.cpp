@@ -174,7 +174,8 @@ class DeskEntradaDigitada : public DeskEntrada {
 protected:
     void SetUp() override
     {
-        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM pagamentos3; DELETE FROM pagamentos2; DELETE FROM pagamentos1; "
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM lancamentos_banco; DELETE FROM pagamentos3; DELETE FROM pagamentos2; "
+                                           "DELETE FROM pagamentos1; "
                                            "DELETE FROM entrad3; DELETE FROM entrad4"),
                             bancoDesk());
         DeskEntrada::SetUp();
@@ -454,4 +455,65 @@ TEST_F(DeskEntradaDigitada, PagamentoBancarioConferidoAoFechar)
     };
     QTest::keyClick(&desk, Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad4")).toInt(), 1);
+}
+
+TEST_F(DeskEntradaDigitada, GradeRecusaCodigoQuantidadeEAcertaEstoque)
+{
+    funcoes::ExecuteSQL(
+        QStringLiteral("INSERT INTO parametros_produtos (estacao, altera_estoque_entrada, validar_qtd_unidade_medida) "
+                       "VALUES (1, true, true) ON CONFLICT (estacao) DO UPDATE SET altera_estoque_entrada = true, "
+                       "validar_qtd_unidade_medida = true;"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, custo, ativo, codigo_perfil_fiscal) VALUES "
+                       "(3, 'INATIVO', 'UN', 0, 1, false, 900), (4, 'SEM PERFIL', 'UN', 0, 1, true, NULL)"),
+        bancoDesk());
+    platform::ScriptedMessageBox caixas;
+    const int n = CriarEntrada(bancoDesk(), QStringLiteral("MARIA"), ctx.hoje);
+    TFrmEntradaProdutos2 d(bancoDesk(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+    d.show();
+    ativar(d);
+    using G = TFrmEntradaProdutos2;
+    QTableWidget* g = d.Grade();
+    EXPECT_FALSE(g->isColumnHidden(G::cEstoque));
+    QTest::keyClick(&d, Qt::Key_F2);
+    // Unknown and inactive: said, the code cleared and typed again at once.
+    for (const char* codigo : {"99", "3"}) {
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != g) << codigo;
+        QTest::keyClicks(editor, QString::fromLatin1(codigo));
+        aceitar(editor);
+        EXPECT_EQ(caixas.last().text, kCodigoNaoEncontrado) << codigo;
+        EXPECT_TRUE(g->item(0, G::cCodigo)->text().isEmpty()) << codigo;
+    }
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != g);
+    QTest::keyClicks(editor, QStringLiteral("4"));
+    aceitar(editor);
+    EXPECT_EQ(caixas.last().text, kProdutoSemPerfil);
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT COALESCE(codigo_produto, 0) FROM entrad2")).toInt(), 0);
+    digitarCelula(g, 0, G::cCodigo, QStringLiteral("1"));
+    EXPECT_EQ(g->item(0, G::cProduto)->text(), QStringLiteral("ARROZ"));
+    EXPECT_EQ(g->item(0, G::cEstoque)->text(), QStringLiteral("10,00"));
+
+    // A fraction of a unit is refused, the quantity kept.
+    digitarCelula(g, 0, G::cQtd, QStringLiteral("1,5"));
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Quantidade não permitida")));
+    EXPECT_EQ(g->item(0, G::cQtd)->text(), QStringLiteral("1,00"));
+
+    // The stock cell: a no leaves the product, a yes sets it with its history.
+    caixas.answer(false);
+    digitarCelula(g, 0, G::cEstoque, QStringLiteral("12"));
+    EXPECT_EQ(caixas.last().text, kPerguntaAlterarEstoque);
+    EXPECT_EQ(g->item(0, G::cEstoque)->text(), QStringLiteral("10,00"));
+    caixas.answer(true);
+    digitarCelula(g, 0, G::cEstoque, QStringLiteral("12"));
+    EXPECT_EQ(Decimal::fromString(valorDesk(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")).toString()), D("12"));
+    EXPECT_EQ(g->item(0, G::cEstoque)->text(), QStringLiteral("12,00"));
+    // Changed by a sale meanwhile: refused against what the grid showed, the sale's stock kept.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET estoque = 11 WHERE codigo = 1"), bancoDesk());
+    caixas.answer(true);
+    digitarCelula(g, 0, G::cEstoque, QStringLiteral("15"));
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("O estoque deste produto mudou para 11"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(Decimal::fromString(valorDesk(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")).toString()), D("11"));
+    EXPECT_EQ(g->item(0, G::cEstoque)->text(), QStringLiteral("11,00"));
+    d.reject();
 }

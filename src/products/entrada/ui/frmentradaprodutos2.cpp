@@ -27,7 +27,7 @@ namespace Entrada {
 
 namespace {
 
-enum class TipoCelula { Codigo, Texto, Moeda, Quantidade };
+enum class TipoCelula { Codigo, Texto, Moeda, Quantidade, Estoque };
 enum class CasasCelula { Duas, Entrada, Preco };
 
 // One column of the grid: what it shows and whether it is typed in a typed or an imported entry.
@@ -49,6 +49,7 @@ const ColunaItem kColunasItem[] = {
     {"Código", TipoCelula::Codigo, nullptr, nullptr, true, false, D},
     {"Produto", T, nullptr, &Item::nomeProduto, true, false, D},
     {"UN", T, nullptr, &Item::un, true, true, D},
+    {"Estoque", TipoCelula::Estoque, nullptr, nullptr, true, true, E},
     {"Referencia", T, nullptr, &Item::referencia1, true, true, D},
     {"Localização", T, nullptr, &Item::localizacao, true, true, D},
     {"Custo UN Ant.", M, &Item::custoUnAnterior, nullptr, false, false, E},
@@ -185,6 +186,7 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
     grade_->setEditTriggers(lancada_ ? QAbstractItemView::NoEditTriggers
                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     grade_->verticalHeader()->setVisible(false);
+    grade_->setColumnHidden(cEstoque, !casas_.alteraEstoque);
     rodape_ = new QLabel(this);
     rodape_->setObjectName(QStringLiteral("lblRodape"));
     status_ = new QLabel(this);
@@ -231,6 +233,7 @@ bool TFrmEntradaProdutos2::editavel(int coluna) const
 void TFrmEntradaProdutos2::Recarregar()
 {
     itens_ = LerItens(db_, numero_);
+    if (casas_.alteraEstoque) estoques_ = EstoquesDosItens(db_, numero_);
     preenchendo_ = true;
     grade_->setRowCount(static_cast<int>(itens_.size()));
     const auto casasDe = [this](CasasCelula c) {
@@ -246,6 +249,11 @@ void TFrmEntradaProdutos2::Recarregar()
             case TipoCelula::Texto: texto = it.*col.texto; break;
             case TipoCelula::Moeda: texto = (it.*col.moeda).roundABNT(casasDe(col.casas)).toStringBR(casasDe(col.casas), true); break;
             case TipoCelula::Quantidade: texto = it.qtd.toStringBR(casasDe(col.casas), true); break;
+            case TipoCelula::Estoque: {
+                const auto e = estoques_.find(it.pk);
+                texto = e == estoques_.end() ? QString() : e->second.toStringBR(casasDe(col.casas), true);
+                break;
+            }
             }
             QTableWidgetItem* cel = grade_->item(r, c);
             if (!cel) {
@@ -254,7 +262,7 @@ void TFrmEntradaProdutos2::Recarregar()
             }
             cel->setText(texto);
             cel->setFlags(editavel(c) ? cel->flags() | Qt::ItemIsEditable : cel->flags() & ~Qt::ItemIsEditable);
-            if (col.tipo == M || col.tipo == TipoCelula::Quantidade) cel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (col.tipo != T && col.tipo != TipoCelula::Codigo) cel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c == cCustoAnterior || c == cVistaAnterior) cel->setBackground(QColor(Qt::yellow));
         }
     }
@@ -347,6 +355,15 @@ void TFrmEntradaProdutos2::celulaAlterada(QTableWidgetItem* celula)
                     proxima = cCustoUn;
                 }
             }
+        } else if (c == cEstoque) {
+            // The product's stock, not the item's: asked, then set against what was shown.
+            const auto visto = estoques_.find(it.pk);
+            bool ok = false;
+            const Decimal novo = Decimal::fromString(texto, &ok);
+            if (it.codigoProduto <= 0 || texto.isEmpty() || visto == estoques_.end()) return;
+            if (!ok) throw EEntrada(QStringLiteral("Quantidade inválida em \"Estoque\" !"));
+            if (!funcoes::Pergunta(kPerguntaAlterarEstoque)) return;
+            AlterarEstoqueDoItem(db_, ctx_, it.codigoProduto, visto->second, novo);
         } else if (aplicar(it, c, texto)) {
             const bool recalcula = c == cCustoUn || c == cQtd || c == cDesconto ||
                                    std::any_of(std::begin(kColunasImposto), std::end(kColunasImposto),

@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,7 +32,7 @@ class TFrmEntradaProdutos2 : public QDialog {
 public:
     // The grid's columns, in display order.
     enum Coluna {
-        cCodigo, cProduto, cUn, cReferencia, cLocalizacao, cCustoAnterior, cCustoUn, cQtd, cCustoTotal, cMargem,
+        cCodigo, cProduto, cUn, cEstoque, cReferencia, cLocalizacao, cCustoAnterior, cCustoUn, cQtd, cCustoTotal, cMargem,
         cVistaAnterior, cVista, cJuros, cPrazoAnterior, cPrazo, cGelado, cDesconto, cNcm, cCest, cCstIcms, cPIcms,
         cVIcms, cPSubst, cVSubst, cCstIpi, cPIpi, cVIpi, cCstPis, cPPis, cVPis, cCstCofins, cPCofins, cVCofins,
         cFrete, cDespesa, kColunas
@@ -68,6 +69,7 @@ private:
     bool xml_ = false;
     bool preenchendo_ = false;
     std::vector<Item> itens_;
+    std::map<int, Decimal> estoques_;  // the stock shown, by item key
     QTableWidget* grade_;
     QLabel* rodape_;
     QLabel* status_;
