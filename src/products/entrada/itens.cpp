@@ -12,6 +12,7 @@ const QString kProdutoSemPerfil = QStringLiteral(
     "CFOP  não Configurado para este Produto, Favor Selecionar um Perfil Fiscal no Cadastro deste Item!");
 const QString kPerguntaAtualizarPreco = QStringLiteral("Deseja atualizar o preço de venda?");
 const QString kPerguntaAlterarEstoque = QStringLiteral("Deseja Realmente Alterar o estoque desse Produto?");
+const QString kPerfilNaoEncontrado = QStringLiteral("Perfil  não encontrado!");
 const QString kNenhumProduto = QStringLiteral("Nenhum produto selecionado, impossivel continuar!");
 
 namespace {
@@ -108,6 +109,25 @@ ProdutoDoItem PreencherDoProduto(QSqlDatabase db, qint64 codigo, Item& it)
     it.icmsSubst = moedaItem(g[8]);
     it.porcSubst = moedaItem(g[9]);
     return ProdutoDoItem::Preenchido;
+}
+
+bool AplicarPerfilFiscal(QSqlDatabase db, int codigo, Item& it)
+{
+    const auto f = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT COALESCE(icms, 0), COALESCE(ipi, 0), COALESCE(pis, 0), COALESCE(cofins, 0), "
+                       "COALESCE(icms_subst, 0), COALESCE(porc_subst, 0) FROM configuracao_cfop WHERE codigo = $1::integer"),
+        {QString::number(codigo)});
+    if (f.vazio()) return false;
+    const auto& g = f.linhas[0];
+    it.codigoCfop = codigo;
+    it.icms = moedaItem(g[0]);
+    it.ipi = moedaItem(g[1]);
+    it.pis = moedaItem(g[2]);
+    it.cofins = moedaItem(g[3]);
+    it.icmsSubst = moedaItem(g[4]);
+    it.porcSubst = moedaItem(g[5]);
+    return true;
 }
 
 void DefinirCusto(Item& it, Currency custo)

@@ -468,7 +468,8 @@ TEST_F(DeskEntradaDigitada, GradeRecusaCodigoQuantidadeEAcertaEstoque)
         bancoDesk());
     platform::ScriptedMessageBox caixas;
     const int n = CriarEntrada(bancoDesk(), QStringLiteral("MARIA"), ctx.hoje);
-    TFrmEntradaProdutos2 d(bancoDesk(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+    TFrmEntradaProdutos2 d(bancoDesk(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"), {}, nullptr,
+                           [](QWidget*) { return std::optional<qint64>(900); });
     d.show();
     ativar(d);
     using G = TFrmEntradaProdutos2;
@@ -515,5 +516,18 @@ TEST_F(DeskEntradaDigitada, GradeRecusaCodigoQuantidadeEAcertaEstoque)
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("O estoque deste produto mudou para 11"))) << caixas.last().text.toStdString();
     EXPECT_EQ(Decimal::fromString(valorDesk(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")).toString()), D("11"));
     EXPECT_EQ(g->item(0, G::cEstoque)->text(), QStringLiteral("11,00"));
+
+    // The fiscal profile: an unknown code is said and cleared; the look-up brings the rates.
+    digitarCelula(g, 0, G::cPerfil, QStringLiteral("77"));
+    EXPECT_EQ(caixas.last().text, kPerfilNaoEncontrado);
+    EXPECT_TRUE(g->item(0, G::cPerfil)->text().isEmpty());
+    EXPECT_TRUE(valorDesk(QStringLiteral("SELECT codigo_cfop FROM entrad2")).isNull());
+    digitarCelula(g, 0, G::cPIcms, QStringLiteral("7"));
+    g->setCurrentCell(0, G::cPerfil);
+    QTest::keyClick(&d, Qt::Key_F6);
+    EXPECT_EQ(g->item(0, G::cPerfil)->text(), QStringLiteral("900"));
+    EXPECT_EQ(g->item(0, G::cPIcms)->text(), QStringLiteral("18,00"));
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT codigo_cfop || '/' || icms::numeric(10,2) FROM entrad2")).toString(),
+              QStringLiteral("900/18.00"));
     d.reject();
 }

@@ -27,7 +27,7 @@ namespace Entrada {
 
 namespace {
 
-enum class TipoCelula { Codigo, Texto, Moeda, Quantidade, Estoque };
+enum class TipoCelula { Codigo, Texto, Moeda, Quantidade, Estoque, Perfil };
 enum class CasasCelula { Duas, Entrada, Preco };
 
 // One column of the grid: what it shows and whether it is typed in a typed or an imported entry.
@@ -66,6 +66,7 @@ const ColunaItem kColunasItem[] = {
     {"Desconto", M, &Item::desconto, nullptr, true, false, D},
     {"NCM", T, nullptr, &Item::ncm, true, true, D},
     {"CEST", T, nullptr, &Item::cest, true, true, D},
+    {"Código CFOP", TipoCelula::Perfil, nullptr, nullptr, true, true, D},
     {"CST ICMS", T, nullptr, &Item::cstIcms, true, true, D},
     {"% ICMS", M, &Item::icms, nullptr, true, true, D},
     {"ICMS", M, &Item::valorIcms, nullptr, true, true, D},
@@ -153,12 +154,26 @@ std::optional<qint64> PesquisarProdutoEntrada(QSqlDatabase db, QWidget* pai)
 
 TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const ContextoEntrada& ctx,
                                            const ConfiguracaoEntrada& cfg, const QString& fornecedor,
-                                           PesquisaProdutoItem pesquisar, QWidget* parent)
-    : QDialog(parent), db_(db), numero_(numero), ctx_(ctx), cfg_(cfg), pesquisar_(std::move(pesquisar))
+                                           PesquisaProdutoItem pesquisar, QWidget* parent,
+                                           PesquisaProdutoItem pesquisarPerfil)
+    : QDialog(parent), db_(db), numero_(numero), ctx_(ctx), cfg_(cfg), pesquisar_(std::move(pesquisar)),
+      pesquisarPerfil_(std::move(pesquisarPerfil))
 {
     setObjectName(QStringLiteral("FrmEntradaProdutos2"));
     setWindowTitle(QStringLiteral("Entrada De Produtos - Fornecedor: ") + fornecedor);
     if (!pesquisar_) pesquisar_ = [this](QWidget* pai) { return PesquisarProdutoEntrada(db_, pai); };
+    if (!pesquisarPerfil_)
+        pesquisarPerfil_ = [this](QWidget* pai) -> std::optional<qint64> {
+            const auto c = PesquisarCodigoEntrada(
+                db_,
+                {QStringLiteral("configuracao_cfop"), QStringLiteral("descricao_cfop"),
+                 QStringLiteral("codigo, cfop, descricao_cfop, cst_icms, cst_pis, cst_cofins"),
+                 QStringLiteral("Pesquisa De CFOP "), QStringLiteral("EntradaProdutos2_cfop"),
+                 {QStringLiteral("Código"), QStringLiteral("CFOP"), QStringLiteral("Descrição"), QStringLiteral("CST ICMS"),
+                  QStringLiteral("CST PIS"), QStringLiteral("CST COFINS")}},
+                pai);
+            return c ? std::optional<qint64>(c->toLongLong()) : std::nullopt;
+        };
     casas_ = LerConfiguracaoGradeItens(db_, ctx_.estacao);
     const Cabecalho cab = LerCabecalho(db_, numero_);
     lancada_ = cab.lancado;
@@ -249,6 +264,7 @@ void TFrmEntradaProdutos2::Recarregar()
             case TipoCelula::Texto: texto = it.*col.texto; break;
             case TipoCelula::Moeda: texto = (it.*col.moeda).roundABNT(casasDe(col.casas)).toStringBR(casasDe(col.casas), true); break;
             case TipoCelula::Quantidade: texto = it.qtd.toStringBR(casasDe(col.casas), true); break;
+            case TipoCelula::Perfil: texto = it.codigoCfop ? QString::number(*it.codigoCfop) : QString(); break;
             case TipoCelula::Estoque: {
                 const auto e = estoques_.find(it.pk);
                 texto = e == estoques_.end() ? QString() : e->second.toStringBR(casasDe(col.casas), true);
@@ -262,7 +278,8 @@ void TFrmEntradaProdutos2::Recarregar()
             }
             cel->setText(texto);
             cel->setFlags(editavel(c) ? cel->flags() | Qt::ItemIsEditable : cel->flags() & ~Qt::ItemIsEditable);
-            if (col.tipo != T && col.tipo != TipoCelula::Codigo) cel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (col.tipo == M || col.tipo == TipoCelula::Quantidade || col.tipo == TipoCelula::Estoque)
+                cel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c == cCustoAnterior || c == cVistaAnterior) cel->setBackground(QColor(Qt::yellow));
         }
     }
@@ -309,6 +326,11 @@ void TFrmEntradaProdutos2::Excluir()
 void TFrmEntradaProdutos2::PesquisarProduto()
 {
     const int r = grade_->currentRow();
+    if (r >= 0 && grade_->currentColumn() == cPerfil && editavel(cPerfil)) {
+        static_cast<GradeItensEntrada*>(grade_)->FecharEditor();
+        if (const auto perfil = pesquisarPerfil_(this)) grade_->item(r, cPerfil)->setText(QString::number(*perfil));
+        return;
+    }
     if (r < 0 || grade_->currentColumn() != cCodigo || !editavel(cCodigo)) return;
     static_cast<GradeItensEntrada*>(grade_)->FecharEditor();
     const auto codigo = pesquisar_(this);
@@ -355,6 +377,17 @@ void TFrmEntradaProdutos2::celulaAlterada(QTableWidgetItem* celula)
                     proxima = cCustoUn;
                 }
             }
+        } else if (c == cPerfil) {
+            bool ok = false;
+            const int perfil = texto.toInt(&ok);
+            if (texto.isEmpty()) {
+                it.codigoCfop.reset();
+            } else if (!ok || !AplicarPerfilFiscal(db_, perfil, it)) {
+                it.codigoCfop.reset();
+                GravarItem(db_, numero_, it);
+                throw EEntrada(kPerfilNaoEncontrado);
+            }
+            GravarItem(db_, numero_, it);
         } else if (c == cEstoque) {
             // The product's stock, not the item's: asked, then set against what was shown.
             const auto visto = estoques_.find(it.pk);

@@ -33,13 +33,14 @@ public:
     // The grid's columns, in display order.
     enum Coluna {
         cCodigo, cProduto, cUn, cEstoque, cReferencia, cLocalizacao, cCustoAnterior, cCustoUn, cQtd, cCustoTotal, cMargem,
-        cVistaAnterior, cVista, cJuros, cPrazoAnterior, cPrazo, cGelado, cDesconto, cNcm, cCest, cCstIcms, cPIcms,
+        cVistaAnterior, cVista, cJuros, cPrazoAnterior, cPrazo, cGelado, cDesconto, cNcm, cCest, cPerfil, cCstIcms, cPIcms,
         cVIcms, cPSubst, cVSubst, cCstIpi, cPIpi, cVIpi, cCstPis, cPPis, cVPis, cCstCofins, cPCofins, cVCofins,
         cFrete, cDespesa, kColunas
     };
 
     TFrmEntradaProdutos2(QSqlDatabase db, int numero, const ContextoEntrada& ctx, const ConfiguracaoEntrada& cfg,
-                         const QString& fornecedor, PesquisaProdutoItem pesquisar = {}, QWidget* parent = nullptr);
+                         const QString& fornecedor, PesquisaProdutoItem pesquisar = {}, QWidget* parent = nullptr,
+                         PesquisaProdutoItem pesquisarPerfil = {});
 
     QTableWidget* Grade() const { return grade_; }
     const std::vector<Item>& Itens() const { return itens_; }
@@ -48,6 +49,7 @@ public:
 
     void Incluir();
     void Excluir();
+    // F6: the product look-up in the code column, the fiscal profile look-up in its column.
     void PesquisarProduto();
     void Recarregar();
     void done(int r) override;
@@ -65,6 +67,7 @@ private:
     ConfiguracaoEntrada cfg_;
     ConfiguracaoGradeItens casas_;
     PesquisaProdutoItem pesquisar_;
+    PesquisaProdutoItem pesquisarPerfil_;
     bool lancada_ = false;
     bool xml_ = false;
     bool preenchendo_ = false;
