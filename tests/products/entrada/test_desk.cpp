@@ -300,6 +300,15 @@ TEST_F(DeskEntradaDigitada, ItensDigitadosPagosALancados)
     EXPECT_EQ(moedaDesk(QStringLiteral("SELECT sub_total FROM entrad1")), C("49"));
     EXPECT_EQ(moedaDesk(QStringLiteral("SELECT total FROM entrad1")), C("49"));
     EXPECT_TRUE(desk.findChild<QLabel*>(QStringLiteral("lblTotais"))->text().contains(QStringLiteral("49,00")));
+    // The header's charges: the typed total follows (freight and other expenses in, discount out).
+    digitarCampo(desk.findChild<funcoes::EditorValor*>(QStringLiteral("Frete")), QStringLiteral("5"));
+    digitarCampo(desk.findChild<funcoes::EditorValor*>(QStringLiteral("Desconto")), QStringLiteral("5"));
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT frete - desconto FROM entrad1")), C("0"));
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT total FROM entrad1")), C("49"));
+    digitarCampo(desk.findChild<funcoes::EditorValor*>(QStringLiteral("Desconto")), QStringLiteral("0"));
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT total FROM entrad1")), C("54"));
+    digitarCampo(desk.findChild<funcoes::EditorValor*>(QStringLiteral("Frete")), QStringLiteral("0"));
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT total FROM entrad1")), C("49"));
 
     // Paid at once without money: the posting refuses the debt.
     QTest::keyClick(&desk, Qt::Key_L, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 #include "products/entrada/ui/acoes_entrada.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/editor_valor.h"
 
 #include <QColor>
 #include <QDateEdit>
@@ -60,6 +61,20 @@ public:
         }
         return v;
     }
+};
+
+// The header's charges typed on the desk: their column and field.
+struct EncargoDesk {
+    const char* rotulo;
+    const char* nome;
+    const char* coluna;
+    Currency Cabecalho::*campo;
+};
+const EncargoDesk kEncargosDesk[] = {
+    {"Desconto", "Desconto", "desconto", &Cabecalho::desconto},
+    {"Frete", "Frete", "frete", &Cabecalho::frete},
+    {"Outras Despesas", "OutrasDespesas", "outras_despesas", &Cabecalho::outrasDespesas},
+    {"Valor Transportadora", "ValorTransportadora", "valor_transportadora", &Cabecalho::transportadora},
 };
 
 QPushButton* botaoDesk(QWidget* pai, const QString& texto, const char* nome)
@@ -158,12 +173,22 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     cab->addWidget(new QLabel(QStringLiteral("Fornecedor"), this));
     cab->addWidget(fornecedor_);
     cab->addWidget(nomeFornecedor_, 1);
-    cab->addWidget(produtos_);
-    cab->addWidget(pagtos_);
-    cab->addWidget(totais_);
+    auto* encargos = new QHBoxLayout;
+    for (size_t i = 0; i < std::size(kEncargosDesk); ++i) {
+        auto* e = new funcoes::EditorValor(QString::fromLatin1(kEncargosDesk[i].nome), this);
+        e->DefinirRotulo(QString::fromUtf8(kEncargosDesk[i].rotulo));
+        encargos->addWidget(new QLabel(e->Rotulo(), this));
+        encargos->addWidget(e);
+        encargos_.push_back(e);
+        connect(e, &QLineEdit::editingFinished, this, [this, i] { gravarEncargo(i); });
+    }
+    encargos->addWidget(produtos_);
+    encargos->addWidget(pagtos_);
+    encargos->addWidget(totais_, 1);
     auto* corpo = new QVBoxLayout(this);
     corpo->addLayout(topo);
     corpo->addLayout(cab);
+    corpo->addLayout(encargos);
     corpo->addWidget(grade_, 1);
     corpo->addWidget(status_);
 
@@ -258,6 +283,10 @@ void TFrmEntradaProdutos::carregarCabecalho()
                            : QString());
     const bool editavel = n > 0 && !atual_.lancado;
     for (QWidget* w : std::initializer_list<QWidget*>{documento_, emissao_, fornecedor_}) w->setEnabled(editavel);
+    for (size_t i = 0; i < encargos_.size(); ++i) {
+        encargos_[i]->DefinirValor(atual_.*kEncargosDesk[i].campo);
+        encargos_[i]->setEnabled(editavel);
+    }
     carregando_ = false;
 }
 
@@ -307,6 +336,24 @@ void TFrmEntradaProdutos::gravarFornecedor(const QString& texto)
         fornecedor_->setFocus();
         status_->setText(QStringLiteral("Tecle [F6] Para Pesquisar"));
     }
+}
+
+void TFrmEntradaProdutos::gravarEncargo(size_t i)
+{
+    const int n = NumeroAtual();
+    if (carregando_ || n <= 0 || atual_.lancado || !funcoes::ConferirValores({encargos_[i]})) return;
+    const Currency v = encargos_[i]->Valor();
+    if (v == atual_.*kEncargosDesk[i].campo) return;
+    const bool xml = atual_.xml;
+    executar([&] {
+        AlterarCabecalho(db_, n, {{QString::fromLatin1(kEncargosDesk[i].coluna), v.toString(4)}});
+        // An imported entry keeps the totals of its invoice.
+        if (xml) return;
+        if (cfg_.calcularCustoRatear)
+            CalculaImpostos(db_, n, cfg_);
+        else
+            AtualizarTotais(db_, n);
+    });
 }
 
 void TFrmEntradaProdutos::PesquisarFornecedor()

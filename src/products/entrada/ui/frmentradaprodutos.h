@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QDateEdit;
 class QDialog;
@@ -22,6 +23,10 @@ class QSqlQueryModel;
 class QTableView;
 class QLabel;
 class RIDOzNFe;
+
+namespace funcoes {
+class EditorValor;
+}
 
 namespace Entrada {
 
@@ -73,6 +78,8 @@ private:
     void gravarDocumento();
     void gravarEmissao();
     void gravarFornecedor(const QString& texto);
+    // A charge of the header typed (discount, freight, other expenses, carrier): the totals follow.
+    void gravarEncargo(size_t i);
 
     // Runs an action: a refusal is shown as a warning, anything else as an error; the list is read again.
     void executar(const std::function<void()>& acao);
@@ -97,6 +104,7 @@ private:
     QLineEdit* fornecedor_;
     QLabel* nomeFornecedor_;
     QLabel* totais_;
+    std::vector<funcoes::EditorValor*> encargos_;
     QLabel* status_;
     Cabecalho atual_;
     bool carregando_ = false;
