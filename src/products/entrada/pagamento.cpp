@@ -176,6 +176,14 @@ void ExcluirPagamentosBanco(QSqlDatabase db, int numero)
     });
 }
 
+bool BotaoComSemNota(QSqlDatabase db, int estacao)
+{
+    const auto r = pgdireto::Executa(
+        db, QStringLiteral("SELECT COALESCE(botao_com_sem_nota, 'N') FROM parametros_venda WHERE estacao = $1::integer"),
+        {numPag(estacao)});
+    return !r.vazio() && r.linhas[0][0]->trimmed() == QLatin1String("S");
+}
+
 bool PagamentoBancarioHabilitado(QSqlDatabase db, int estacao)
 {
     const auto r = pgdireto::Executa(

@@ -63,6 +63,9 @@ ConferenciaBancos ConferirBancos(QSqlDatabase db, int numero);
 // Closing on term: its bank payments are removed (an entry on term has none).
 void ExcluirPagamentosBanco(QSqlDatabase db, int numero);
 
+// Whether the station offers "Possui Nota?" (parametros_venda.BOTAO_COM_SEM_NOTA 'S').
+bool BotaoComSemNota(QSqlDatabase db, int estacao);
+
 // Whether the station pays by bank from the entry (parametros_caixa.HABILITAR_PAGAMENTO_BANCARIO).
 bool PagamentoBancarioHabilitado(QSqlDatabase db, int estacao);
 

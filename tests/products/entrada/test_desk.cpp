@@ -8,6 +8,7 @@
 #include "support/valores.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -317,6 +318,7 @@ TEST_F(DeskEntradaDigitada, ItensDigitadosPagosALancados)
     roteiroPagto = [](TFrmEntradaProdutos3& d) {
         EXPECT_EQ(d.Paginas()->currentIndex(), 0);
         EXPECT_EQ(d.Campo("Total")->Valor(), C("49"));
+        EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("PossuiNota"))->isVisible());
         digitarCampo(d.Campo("Dinheiro"), QStringLiteral("50"));
         EXPECT_EQ(d.Campo("Troco")->Valor(), C("1"));
         capturarDesk(d, QStringLiteral("entrada_pagto"));
@@ -398,6 +400,8 @@ TEST_F(DeskEntradaDigitada, PagamentoBancarioConferidoAoFechar)
 {
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_caixa (estacao, habilitar_pagamento_bancario) VALUES (1, "
                                        "'S') ON CONFLICT (estacao) DO UPDATE SET habilitar_pagamento_bancario = 'S';"
+                                       "INSERT INTO parametros_venda (estacao, botao_com_sem_nota) VALUES (1, 'S') ON "
+                                       "CONFLICT (estacao) DO UPDATE SET botao_com_sem_nota = 'S';"
                                        "DELETE FROM contas WHERE codigo = 5; INSERT INTO contas (codigo, nome_conta, "
                                        "saldo_atual) VALUES (5, 'BANCO DO TESTE', 1000)"),
                         bancoDesk());
@@ -408,6 +412,12 @@ TEST_F(DeskEntradaDigitada, PagamentoBancarioConferidoAoFechar)
     int fechou = 0;
     roteiroPagto = [&](TFrmEntradaProdutos3& d) {
         ASSERT_TRUE(d.GrupoBancos()->isVisible());
+        // With the station's "com/sem nota" button the purchase's invoice flag is offered.
+        auto* nota = d.findChild<QCheckBox*>(QStringLiteral("PossuiNota"));
+        ASSERT_TRUE(nota->isVisible());
+        nota->setFocus();
+        QTest::keyClick(nota, Qt::Key_Space);
+        EXPECT_EQ(valorDesk(QStringLiteral("SELECT possui_nota FROM entrad1")).toString(), QStringLiteral("S"));
         const auto botao = [&d](const char* nome) { return d.findChild<QPushButton*>(QString::fromLatin1(nome)); };
         auto* conta = d.findChild<QLineEdit*>(QStringLiteral("CodigoConta"));
         QTest::mouseClick(botao("btnIncluirBanco"), Qt::LeftButton);

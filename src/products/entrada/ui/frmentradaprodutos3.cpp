@@ -98,6 +98,7 @@ TFrmEntradaProdutos3::TFrmEntradaProdutos3(QSqlDatabase db, int numero, const Co
     possuiNota_ = new QCheckBox(QStringLiteral("Possui Nota?"), this);
     possuiNota_->setObjectName(QStringLiteral("PossuiNota"));
     possuiNota_->setEnabled(!lancada_);
+    possuiNota_->setVisible(BotaoComSemNota(db_, ctx_.estacao));
 
     auto* totais = new QFormLayout;
     totais->addRow(QStringLiteral("Sub-Total"), subTotal_);
