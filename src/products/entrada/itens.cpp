@@ -72,14 +72,13 @@ ProdutoDoItem PreencherDoProduto(QSqlDatabase db, qint64 codigo, Item& it)
     if (p.vazio()) return ProdutoDoItem::NaoEncontrado;
     const auto& l = p.linhas[0];
     if (!l[6] || l[6]->trimmed().isEmpty()) return ProdutoDoItem::SemPerfil;
+    Item perfil = it;
     const auto f = pgdireto::Executa(
-        db,
-        QStringLiteral("SELECT cst_icms, cst_ipi, cst_pis, cst_cofins, COALESCE(icms, 0), COALESCE(ipi, 0), "
-                       "COALESCE(pis, 0), COALESCE(cofins, 0), COALESCE(icms_subst, 0), COALESCE(porc_subst, 0) "
-                       "FROM configuracao_cfop WHERE codigo = $1::integer"),
+        db, QStringLiteral("SELECT cst_icms, cst_ipi, cst_pis, cst_cofins FROM configuracao_cfop WHERE codigo = $1::integer"),
         {*l[6]});
-    if (f.vazio()) return ProdutoDoItem::SemPerfil;
+    if (f.vazio() || !AplicarPerfilFiscal(db, l[6]->toInt(), perfil)) return ProdutoDoItem::SemPerfil;
     const auto& g = f.linhas[0];
+    it = perfil;
     it.codigoProduto = codigo;
     it.nomeProduto = l[0].value_or(QString());
     it.un = l[1].value_or(QString());
@@ -87,7 +86,6 @@ ProdutoDoItem PreencherDoProduto(QSqlDatabase db, qint64 codigo, Item& it)
     it.precoVista = it.precoVistaAnterior = moedaItem(l[3]);
     it.jurosPrazo = moedaItem(l[4]);
     it.precoPrazo = it.precoPrazoAnterior = moedaItem(l[5]);
-    it.codigoCfop = l[6]->toInt();
     it.ncm = l[7].value_or(QString());
     it.custoUnAnterior = moedaItem(l[8]);
     it.inicioPromocao = dataItem(l[9]);
@@ -102,12 +100,6 @@ ProdutoDoItem PreencherDoProduto(QSqlDatabase db, qint64 codigo, Item& it)
     it.cstIpi = g[1].value_or(QString());
     it.cstPis = g[2].value_or(QString());
     it.cstCofins = g[3].value_or(QString());
-    it.icms = moedaItem(g[4]);
-    it.ipi = moedaItem(g[5]);
-    it.pis = moedaItem(g[6]);
-    it.cofins = moedaItem(g[7]);
-    it.icmsSubst = moedaItem(g[8]);
-    it.porcSubst = moedaItem(g[9]);
     return ProdutoDoItem::Preenchido;
 }
 
@@ -116,7 +108,8 @@ bool AplicarPerfilFiscal(QSqlDatabase db, int codigo, Item& it)
     const auto f = pgdireto::Executa(
         db,
         QStringLiteral("SELECT COALESCE(icms, 0), COALESCE(ipi, 0), COALESCE(pis, 0), COALESCE(cofins, 0), "
-                       "COALESCE(icms_subst, 0), COALESCE(porc_subst, 0) FROM configuracao_cfop WHERE codigo = $1::integer"),
+                       "COALESCE(icms_subst, 0), COALESCE(porc_subst, 0), COALESCE(reducao, 0), cfop FROM "
+                       "configuracao_cfop WHERE codigo = $1::integer"),
         {QString::number(codigo)});
     if (f.vazio()) return false;
     const auto& g = f.linhas[0];
@@ -127,6 +120,8 @@ bool AplicarPerfilFiscal(QSqlDatabase db, int codigo, Item& it)
     it.cofins = moedaItem(g[3]);
     it.icmsSubst = moedaItem(g[4]);
     it.porcSubst = moedaItem(g[5]);
+    it.reducao = moedaItem(g[6]);
+    it.cfop = g[7] ? std::optional<int>(g[7]->toInt()) : std::nullopt;
     return true;
 }
 

@@ -31,8 +31,8 @@ enum class ProdutoDoItem { Preenchido, NaoEncontrado, SemPerfil };
 ProdutoDoItem PreencherDoProduto(QSqlDatabase db, qint64 codigo, Item& it);
 
 extern const QString kPerfilNaoEncontrado;  // "Perfil  não encontrado!"
-// A fiscal profile typed in the item: its code and rates (ICMS, IPI, PIS, COFINS, substitution);
-// the CSTs stay as they are. False, nothing changed, when no profile has that code.
+// A fiscal profile typed in the item: its code, CFOP and rates (ICMS, IPI, PIS, COFINS,
+// substitution, reduction); the CSTs stay as they are. False, nothing changed, when no profile has that code.
 bool AplicarPerfilFiscal(QSqlDatabase db, int codigo, Item& it);
 
 // A typed unit cost: it is also the cost before taxes; the line cost follows when quantity and cost

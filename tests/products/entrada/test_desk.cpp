@@ -546,7 +546,8 @@ TEST_F(DeskEntradaDigitada, GradeRecusaCodigoQuantidadeEAcertaEstoque)
     QTest::keyClick(&d, Qt::Key_F6);
     EXPECT_EQ(g->item(0, G::cPerfil)->text(), QStringLiteral("900"));
     EXPECT_EQ(g->item(0, G::cPIcms)->text(), QStringLiteral("18,00"));
-    EXPECT_EQ(valorDesk(QStringLiteral("SELECT codigo_cfop || '/' || icms::numeric(10,2) FROM entrad2")).toString(),
-              QStringLiteral("900/18.00"));
+    EXPECT_EQ(g->item(0, G::cCfop)->text(), QStringLiteral("1102"));
+    EXPECT_EQ(valorDesk(QStringLiteral("SELECT codigo_cfop || '/' || cfop || '/' || icms::numeric(10,2) FROM entrad2")).toString(),
+              QStringLiteral("900/1102/18.00"));
     d.reject();
 }

@@ -27,7 +27,7 @@ namespace Entrada {
 
 namespace {
 
-enum class TipoCelula { Codigo, Texto, Moeda, Quantidade, Estoque, Perfil };
+enum class TipoCelula { Codigo, Texto, Moeda, Quantidade, Estoque, Perfil, Cfop };
 enum class CasasCelula { Duas, Entrada, Preco };
 
 // One column of the grid: what it shows and whether it is typed in a typed or an imported entry.
@@ -67,6 +67,7 @@ const ColunaItem kColunasItem[] = {
     {"NCM", T, nullptr, &Item::ncm, true, true, D},
     {"CEST", T, nullptr, &Item::cest, true, true, D},
     {"Código CFOP", TipoCelula::Perfil, nullptr, nullptr, true, true, D},
+    {"CFOP", TipoCelula::Cfop, nullptr, nullptr, false, false, D},
     {"CST ICMS", T, nullptr, &Item::cstIcms, true, true, D},
     {"% ICMS", M, &Item::icms, nullptr, true, true, D},
     {"ICMS", M, &Item::valorIcms, nullptr, true, true, D},
@@ -81,6 +82,7 @@ const ColunaItem kColunasItem[] = {
     {"CST COFINS", T, nullptr, &Item::cstCofins, true, true, D},
     {"% COFINS", M, &Item::cofins, nullptr, true, true, D},
     {" COFINS", M, &Item::valorCofins, nullptr, true, true, D},
+    {"% Redução ICMS", M, &Item::reducao, nullptr, true, true, D},
     {"Frete", M, &Item::valorFrete, nullptr, false, false, D},
     {"Valor Despesa", M, &Item::valorDespesa, nullptr, false, false, D},
 };
@@ -265,6 +267,7 @@ void TFrmEntradaProdutos2::Recarregar()
             case TipoCelula::Moeda: texto = (it.*col.moeda).roundABNT(casasDe(col.casas)).toStringBR(casasDe(col.casas), true); break;
             case TipoCelula::Quantidade: texto = it.qtd.toStringBR(casasDe(col.casas), true); break;
             case TipoCelula::Perfil: texto = it.codigoCfop ? QString::number(*it.codigoCfop) : QString(); break;
+            case TipoCelula::Cfop: texto = it.cfop ? QString::number(*it.cfop) : QString(); break;
             case TipoCelula::Estoque: {
                 const auto e = estoques_.find(it.pk);
                 texto = e == estoques_.end() ? QString() : e->second.toStringBR(casasDe(col.casas), true);
@@ -382,8 +385,10 @@ void TFrmEntradaProdutos2::celulaAlterada(QTableWidgetItem* celula)
             const int perfil = texto.toInt(&ok);
             if (texto.isEmpty()) {
                 it.codigoCfop.reset();
+                it.cfop.reset();
             } else if (!ok || !AplicarPerfilFiscal(db_, perfil, it)) {
                 it.codigoCfop.reset();
+                it.cfop.reset();
                 GravarItem(db_, numero_, it);
                 throw EEntrada(kPerfilNaoEncontrado);
             }

@@ -33,9 +33,9 @@ public:
     // The grid's columns, in display order.
     enum Coluna {
         cCodigo, cProduto, cUn, cEstoque, cReferencia, cLocalizacao, cCustoAnterior, cCustoUn, cQtd, cCustoTotal, cMargem,
-        cVistaAnterior, cVista, cJuros, cPrazoAnterior, cPrazo, cGelado, cDesconto, cNcm, cCest, cPerfil, cCstIcms, cPIcms,
+        cVistaAnterior, cVista, cJuros, cPrazoAnterior, cPrazo, cGelado, cDesconto, cNcm, cCest, cPerfil, cCfop, cCstIcms, cPIcms,
         cVIcms, cPSubst, cVSubst, cCstIpi, cPIpi, cVIpi, cCstPis, cPPis, cVPis, cCstCofins, cPCofins, cVCofins,
-        cFrete, cDespesa, kColunas
+        cReducao, cFrete, cDespesa, kColunas
     };
 
     TFrmEntradaProdutos2(QSqlDatabase db, int numero, const ContextoEntrada& ctx, const ConfiguracaoEntrada& cfg,
