@@ -203,8 +203,12 @@ protected:
         digitarCampo(fornecedor, QStringLiteral("99"));
         EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
         EXPECT_TRUE(fornecedor->text().isEmpty());
-        digitarCampo(fornecedor, QStringLiteral("7"));
+        fornecedor->setFocus();
+        QTest::keyClick(fornecedor, Qt::Key_F6);
         EXPECT_EQ(desk.findChild<QLabel*>(QStringLiteral("NomeFornecedor"))->text(), QStringLiteral("DISTRIBUIDORA SOL"));
+        EXPECT_EQ(valorDesk(QStringLiteral("SELECT codigo_fornecedor || ' ' || nome_fornecedor FROM entrad1")).toString(),
+                  QStringLiteral("7 DISTRIBUIDORA SOL"));
+        capturarDesk(desk, QStringLiteral("entrada_cabecalho"));
         QTest::keyClick(&desk, Qt::Key_F9);
         ativar(desk);
     }
@@ -273,6 +277,7 @@ protected:
     {
         ServicosDesk s;
         s.pesquisarProduto = [](QWidget*) { return std::optional<qint64>(2); };
+        s.pesquisarFornecedor = [](QWidget*) { return std::optional<int>(7); };
         s.mostrarDialogo = [this](QDialog& d) {
             d.show();
             d.activateWindow();
