@@ -252,6 +252,12 @@ protected:
         EXPECT_EQ(g->item(1, G::cVista)->text(), QStringLiteral("3,00"));
         digitarCelula(g, 1, G::cQtd, QStringLiteral("10"));
         EXPECT_EQ(g->item(1, G::cCustoTotal)->text(), QStringLiteral("25,00"));
+        // Enter outside an editor moves along the row, adding nothing.
+        g->setFocus();
+        g->setCurrentCell(1, G::cQtd);
+        QTest::keyClick(g, Qt::Key_Return);
+        EXPECT_EQ(g->currentColumn(), static_cast<int>(G::cCustoTotal));
+        EXPECT_EQ(g->rowCount(), 2);
         EXPECT_TRUE(d.Rodape().startsWith(QStringLiteral("Custo Total: 49,00")));
         // A row left without a product goes when the grid closes.
         QTest::keyClick(&d, Qt::Key_F2);
@@ -326,6 +332,9 @@ TEST_F(DeskEntradaDigitada, ItensDigitadosPagosALancados)
         EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("PossuiNota"))->isVisible());
         digitarCampo(d.Campo("Dinheiro"), QStringLiteral("50"));
         EXPECT_EQ(d.Campo("Troco")->Valor(), C("1"));
+        // Enter went on to the next amount; the dialog stays open.
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), d.Campo("ChequeBom"));
         capturarDesk(d, QStringLiteral("entrada_pagto"));
         QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnFechar")), Qt::LeftButton);
     };

@@ -475,6 +475,16 @@ void TFrmEntradaProdutos2::gravar(const Item& it, bool recalcular)
     if (recalcular && cfg_.calcularCustoRatear) CalculaImpostos(db_, numero_, cfg_);
 }
 
+void TFrmEntradaProdutos2::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        const int r = grade_->currentRow();
+        if (r >= 0) grade_->setCurrentCell(r, std::min(grade_->currentColumn() + 1, kColunas - 1));
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void TFrmEntradaProdutos2::done(int r)
 {
     ExecutarAcaoEntrada([this] { ExcluirItensSemProduto(db_, numero_); });

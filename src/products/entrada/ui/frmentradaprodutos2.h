@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -53,6 +54,10 @@ public:
     void PesquisarProduto();
     void Recarregar();
     void done(int r) override;
+
+protected:
+    // Enter on the grid moves to the next cell instead of pressing a button.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void celulaAlterada(QTableWidgetItem* celula);

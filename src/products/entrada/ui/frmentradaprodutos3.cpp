@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -466,6 +467,15 @@ void TFrmEntradaProdutos3::ExcluirBanco()
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
     const int pk = bancos_->item(r, 0)->data(Qt::UserRole).toInt();
     executar([&] { ExcluirPagamentoBanco(db_, numero_, pk); });
+}
+
+void TFrmEntradaProdutos3::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TFrmEntradaProdutos3::done(int r)

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +57,10 @@ public:
 
     void Recarregar();
     void done(int r) override;
+
+protected:
+    // Enter moves to the next control instead of pressing a button.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void paginaAlterada(int pagina);
