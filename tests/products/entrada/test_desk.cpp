@@ -563,5 +563,13 @@ TEST_F(DeskEntradaDigitada, GradeRecusaCodigoQuantidadeEAcertaEstoque)
     EXPECT_EQ(g->item(0, G::cCfop)->text(), QStringLiteral("1102"));
     EXPECT_EQ(valorDesk(QStringLiteral("SELECT codigo_cfop || '/' || cfop || '/' || icms::numeric(10,2) FROM entrad2")).toString(),
               QStringLiteral("900/1102/18.00"));
+
+    // Posted by another station while the grid is open: a typed cell is refused, the row kept.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE entrad1 SET lancado = 'S'"), bancoDesk());
+    caixas.answer(false);
+    digitarCelula(g, 0, G::cCustoUn, QStringLiteral("9"));
+    EXPECT_EQ(caixas.last().text, kJaLancadaOutraEstacao);
+    EXPECT_EQ(moedaDesk(QStringLiteral("SELECT custo_un FROM entrad2")), C("0"));
+    EXPECT_EQ(g->item(0, G::cCustoUn)->text(), QStringLiteral("0,00"));
     d.reject();
 }
