@@ -183,6 +183,8 @@ protected:
         funcoes::ExecuteSQL(
             QStringLiteral("DELETE FROM parcelas WHERE descricao = '30/60/90';"
                            "INSERT INTO parcelas (descricao, parc1, parc2, parc3) VALUES ('30/60/90', 30, 60, 90);"
+                           "DELETE FROM despesas WHERE codigo = 8; INSERT INTO despesas (codigo, nome) VALUES (8, "
+                           "'MERCADORIAS');"
                            "INSERT INTO configuracao_cfop (codigo, cfop, descricao_cfop, cst_icms, cst_ipi, cst_pis, "
                            "cst_cofins, icms, ipi) VALUES (900, 1102, 'COMPRA', '000', '49', '50', '50', 18, 0) ON "
                            "CONFLICT (codigo) DO NOTHING;"
@@ -208,6 +210,10 @@ protected:
         EXPECT_EQ(desk.findChild<QLabel*>(QStringLiteral("NomeFornecedor"))->text(), QStringLiteral("DISTRIBUIDORA SOL"));
         EXPECT_EQ(valorDesk(QStringLiteral("SELECT codigo_fornecedor || ' ' || nome_fornecedor FROM entrad1")).toString(),
                   QStringLiteral("7 DISTRIBUIDORA SOL"));
+        // The expense charged on the payables, by code.
+        digitarCampo(desk.findChild<QLineEdit*>(QStringLiteral("CodigoDespesa")), QStringLiteral("8"));
+        EXPECT_EQ(valorDesk(QStringLiteral("SELECT codigo_despesa || ' ' || nome_despesa FROM entrad1")).toString(),
+                  QStringLiteral("8 MERCADORIAS"));
         capturarDesk(desk, QStringLiteral("entrada_cabecalho"));
         QTest::keyClick(&desk, Qt::Key_F9);
         ativar(desk);

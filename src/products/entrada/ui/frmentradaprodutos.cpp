@@ -1,6 +1,6 @@
 #include "products/entrada/ui/frmentradaprodutos.h"
 
-#include "platform/pg/pgdireto.h"
+#include "finance/payables/ui/pesquisa_codigo.h"
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/acoes_entrada.h"
 #include "shell/funcoes_sql.h"
@@ -125,6 +125,9 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     };
     documento_ = digitos("Documento", 9);
     fornecedor_ = digitos("CodigoFornecedor", 9);
+    despesa_ = digitos("CodigoDespesa", 9);
+    nomeDespesa_ = new QLabel(this);
+    nomeDespesa_->setObjectName(QStringLiteral("NomeDespesa"));
     emissao_ = new QDateEdit(ctx_.hoje, this);
     emissao_->setObjectName(QStringLiteral("Emissao"));
     emissao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -134,6 +137,13 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     totais_ = new QLabel(this);
     totais_->setObjectName(QStringLiteral("lblTotais"));
     if (!servicos_.mostrarDialogo) servicos_.mostrarDialogo = [](QDialog& d) { d.exec(); };
+    if (!servicos_.pesquisarDespesa)
+        servicos_.pesquisarDespesa = [this](QWidget* pai) -> std::optional<int> {
+            const auto r = PagamentoContas::PesquisarCodigo(db_, QStringLiteral("despesas"), QStringLiteral("nome"),
+                                                            QStringLiteral("Pesquisa De Despesas"),
+                                                            QStringLiteral("EntradaProdutos_despesas"), pai);
+            return r ? std::optional<int>(r->value(QStringLiteral("codigo")).toInt()) : std::nullopt;
+        };
     if (!servicos_.pesquisarFornecedor)
         servicos_.pesquisarFornecedor = [this](QWidget* pai) -> std::optional<int> {
             const auto c = PesquisarCodigoEntrada(
@@ -173,6 +183,9 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     cab->addWidget(new QLabel(QStringLiteral("Fornecedor"), this));
     cab->addWidget(fornecedor_);
     cab->addWidget(nomeFornecedor_, 1);
+    cab->addWidget(new QLabel(QStringLiteral("Despesa"), this));
+    cab->addWidget(despesa_);
+    cab->addWidget(nomeDespesa_, 1);
     auto* encargos = new QHBoxLayout;
     for (size_t i = 0; i < std::size(kEncargosDesk); ++i) {
         auto* e = new funcoes::EditorValor(QString::fromLatin1(kEncargosDesk[i].nome), this);
@@ -201,12 +214,17 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     connect(pagtos_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Pagtos);
     connect(documento_, &QLineEdit::editingFinished, this, &TFrmEntradaProdutos::gravarDocumento);
     connect(emissao_, &QDateEdit::editingFinished, this, &TFrmEntradaProdutos::gravarEmissao);
-    connect(fornecedor_, &QLineEdit::editingFinished, this, [this] { gravarFornecedor(fornecedor_->text()); });
-    connect(fornecedor_, &QLineEdit::textEdited, this,
-            [this] { status_->setText(QStringLiteral("Tecle [F6] Para Pesquisar")); });
-    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), fornecedor_);
-    f6->setContext(Qt::WidgetShortcut);
-    connect(f6, &QShortcut::activated, this, &TFrmEntradaProdutos::PesquisarFornecedor);
+    connect(fornecedor_, &QLineEdit::editingFinished, this, &TFrmEntradaProdutos::gravarFornecedor);
+    connect(despesa_, &QLineEdit::editingFinished, this, &TFrmEntradaProdutos::gravarDespesa);
+    const auto pesquisaF6 = [this](QLineEdit* campo, void (TFrmEntradaProdutos::*pesquisar)()) {
+        connect(campo, &QLineEdit::textEdited, this,
+                [this] { status_->setText(QStringLiteral("Tecle [F6] Para Pesquisar")); });
+        auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), campo);
+        f6->setContext(Qt::WidgetShortcut);
+        connect(f6, &QShortcut::activated, this, pesquisar);
+    };
+    pesquisaF6(fornecedor_, &TFrmEntradaProdutos::PesquisarFornecedor);
+    pesquisaF6(despesa_, &TFrmEntradaProdutos::PesquisarDespesa);
     connect(ini_, &QDateEdit::dateChanged, this, &TFrmEntradaProdutos::Reabrir);
     connect(fim_, &QDateEdit::dateChanged, this, &TFrmEntradaProdutos::Reabrir);
     const auto atalho = [this](const QKeySequence& k, void (TFrmEntradaProdutos::*f)()) {
@@ -277,12 +295,14 @@ void TFrmEntradaProdutos::carregarCabecalho()
     emissao_->setDate(atual_.emissao.isValid() ? atual_.emissao : ctx_.hoje);
     fornecedor_->setText(atual_.codigoFornecedor > 0 ? QString::number(atual_.codigoFornecedor) : QString());
     nomeFornecedor_->setText(atual_.nomeFornecedor);
+    despesa_->setText(atual_.codigoDespesa.value_or(0) > 0 ? QString::number(*atual_.codigoDespesa) : QString());
+    nomeDespesa_->setText(atual_.nomeDespesa);
     totais_->setText(n > 0 ? QStringLiteral("Sub-Total: %1   Total: %2")
                                  .arg(atual_.subTotal.roundABNT(2).toStringBR(2, true),
                                       atual_.total.roundABNT(2).toStringBR(2, true))
                            : QString());
     const bool editavel = n > 0 && !atual_.lancado;
-    for (QWidget* w : std::initializer_list<QWidget*>{documento_, emissao_, fornecedor_}) w->setEnabled(editavel);
+    for (QWidget* w : std::initializer_list<QWidget*>{documento_, emissao_, fornecedor_, despesa_}) w->setEnabled(editavel);
     for (size_t i = 0; i < encargos_.size(); ++i) {
         encargos_[i]->DefinirValor(atual_.*kEncargosDesk[i].campo);
         encargos_[i]->setEnabled(editavel);
@@ -310,32 +330,44 @@ void TFrmEntradaProdutos::gravarEmissao()
     executar([&] { AlterarCabecalho(db_, n, {{QStringLiteral("emissao"), d}}); });
 }
 
-void TFrmEntradaProdutos::gravarFornecedor(const QString& texto)
+void TFrmEntradaProdutos::gravarCodigo(const QString& tabela, const QString& coluna, const QString& colunaNome,
+                                       QLineEdit* campo, int atual)
 {
     const int n = NumeroAtual();
     if (carregando_ || n <= 0 || atual_.lancado) return;
-    const QString t = texto.trimmed();
+    const QString t = campo->text().trimmed();
     const int codigo = t.toInt();
-    if (codigo == atual_.codigoFornecedor && !t.isEmpty()) return;
+    if (codigo == atual && !t.isEmpty()) return;
     status_->clear();
     executar([&] {
+        const Campos vazio{{coluna, QVariant()}, {colunaNome, QVariant()}};
         if (t.isEmpty()) {
-            AlterarCabecalho(db_, n, {{QStringLiteral("codigo_fornecedor"), QVariant()}, {QStringLiteral("nome_fornecedor"), QVariant()}});
+            AlterarCabecalho(db_, n, vazio);
             return;
         }
-        const auto r = pgdireto::Executa(db_, QStringLiteral("SELECT nome FROM fornecedores WHERE codigo = $1::integer"),
-                                         {QString::number(codigo)});
-        if (r.vazio()) {
-            AlterarCabecalho(db_, n, {{QStringLiteral("codigo_fornecedor"), QVariant()}, {QStringLiteral("nome_fornecedor"), QVariant()}});
+        const auto nome = PagamentoContas::NomeDoCodigo(db_, tabela, QStringLiteral("nome"), t);
+        if (!nome) {
+            AlterarCabecalho(db_, n, vazio);
             throw EEntrada(QStringLiteral("Código não encontrado!"));
         }
-        AlterarCabecalho(db_, n, {{QStringLiteral("codigo_fornecedor"), codigo},
-                                  {QStringLiteral("nome_fornecedor"), r.linhas[0][0].value_or(QString())}});
+        AlterarCabecalho(db_, n, {{coluna, codigo}, {colunaNome, *nome}});
     });
-    if (fornecedor_->text().trimmed().isEmpty() && !t.isEmpty()) {
-        fornecedor_->setFocus();
+    if (campo->text().trimmed().isEmpty() && !t.isEmpty()) {
+        campo->setFocus();
         status_->setText(QStringLiteral("Tecle [F6] Para Pesquisar"));
     }
+}
+
+void TFrmEntradaProdutos::gravarFornecedor()
+{
+    gravarCodigo(QStringLiteral("fornecedores"), QStringLiteral("codigo_fornecedor"), QStringLiteral("nome_fornecedor"),
+                 fornecedor_, atual_.codigoFornecedor);
+}
+
+void TFrmEntradaProdutos::gravarDespesa()
+{
+    gravarCodigo(QStringLiteral("despesas"), QStringLiteral("codigo_despesa"), QStringLiteral("nome_despesa"), despesa_,
+                 atual_.codigoDespesa.value_or(0));
 }
 
 void TFrmEntradaProdutos::gravarEncargo(size_t i)
@@ -361,7 +393,16 @@ void TFrmEntradaProdutos::PesquisarFornecedor()
     if (NumeroAtual() <= 0 || atual_.lancado) return;
     if (const auto c = servicos_.pesquisarFornecedor(this)) {
         fornecedor_->setText(QString::number(*c));
-        gravarFornecedor(fornecedor_->text());
+        gravarFornecedor();
+    }
+}
+
+void TFrmEntradaProdutos::PesquisarDespesa()
+{
+    if (NumeroAtual() <= 0 || atual_.lancado) return;
+    if (const auto c = servicos_.pesquisarDespesa(this)) {
+        despesa_->setText(QString::number(*c));
+        gravarDespesa();
     }
 }
 

@@ -43,6 +43,8 @@ struct ServicosDesk {
     std::function<void(int numero)> etiquetasFolha;
     // The supplier look-up ("Pesquisa De Fornecedores"): the chosen code, nothing when cancelled.
     std::function<std::optional<int>(QWidget* pai)> pesquisarFornecedor;
+    // The expense look-up ("Pesquisa De Despesas").
+    std::function<std::optional<int>(QWidget* pai)> pesquisarDespesa;
     // The look-ups of the items and payment dialogs (empty: their own).
     PesquisaProdutoItem pesquisarProduto;
     PesquisaContaBanco pesquisarConta;
@@ -71,13 +73,19 @@ public:
     void Produtos();
     void Pagtos();
     void PesquisarFornecedor();
+    void PesquisarDespesa();
 
 private:
     // The header fields of the current entry, shown and written as they are left.
     void carregarCabecalho();
     void gravarDocumento();
     void gravarEmissao();
-    void gravarFornecedor(const QString& texto);
+    // A registry code typed in the header: its name written beside it, an unknown code said and
+    // cleared, the cursor back in the field.
+    void gravarCodigo(const QString& tabela, const QString& coluna, const QString& colunaNome, QLineEdit* campo,
+                      int atual);
+    void gravarFornecedor();
+    void gravarDespesa();
     // A charge of the header typed (discount, freight, other expenses, carrier): the totals follow.
     void gravarEncargo(size_t i);
 
@@ -103,6 +111,8 @@ private:
     QDateEdit* emissao_;
     QLineEdit* fornecedor_;
     QLabel* nomeFornecedor_;
+    QLineEdit* despesa_;
+    QLabel* nomeDespesa_;
     QLabel* totais_;
     std::vector<funcoes::EditorValor*> encargos_;
     QLabel* status_;
