@@ -76,6 +76,7 @@ const ColunaMoedaItem kMoedasItem[] = {
     {"valor_icms", &Item::valorIcms},
     {"base_subs", &Item::baseSubs},
     {"porc_subst", &Item::porcSubst},
+    {"reducao", &Item::reducao},
     {"icms_subst", &Item::icmsSubst},
     {"valor_subs", &Item::valorSubs},
     {"base_ipi", &Item::baseIpi},
@@ -118,7 +119,8 @@ QString colunasItem()
 {
     QStringList c{QStringLiteral("pk"), QStringLiteral("codigo_produto"), QStringLiteral("qtd"),
                   QStringLiteral("data_inicio_promocao"), QStringLiteral("data_fim_promocao"),
-                  QStringLiteral("controlar_grade"), QStringLiteral("controlar_lote"), QStringLiteral("codigo_cfop")};
+                  QStringLiteral("controlar_grade"), QStringLiteral("controlar_lote"), QStringLiteral("codigo_cfop"),
+                  QStringLiteral("cfop")};
     for (const auto& m : kMoedasItem) c << QLatin1String(m.coluna);
     for (const auto& t : kTextosItem) c << QLatin1String(t.coluna);
     return c.join(u',');
@@ -129,7 +131,7 @@ std::vector<Valor> valoresItem(const Item& it)
 {
     std::vector<Valor> v{QString::number(it.codigoProduto), txtDoc(it.qtd), txtDoc(it.inicioPromocao),
                          txtDoc(it.fimPromocao), simNaoDoc(it.controlarGrade), simNaoDoc(it.controlarLote),
-                         txtDoc(it.codigoCfop)};
+                         txtDoc(it.codigoCfop), txtDoc(it.cfop)};
     for (const auto& m : kMoedasItem) v.push_back(txtDoc(it.*m.campo));
     for (const auto& t : kTextosItem) v.push_back((it.*t.campo).left(t.tamanho));
     return v;
@@ -139,7 +141,8 @@ std::vector<Valor> valoresItem(const Item& it)
 QString marcadoresItem(int primeiro, bool comoSet)
 {
     QStringList tipos{QStringLiteral("bigint"), QStringLiteral("numeric"), QStringLiteral("date"),
-                      QStringLiteral("date"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("integer")};
+                      QStringLiteral("date"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("integer"),
+                      QStringLiteral("integer")};
     for (size_t i = 0; i < std::size(kMoedasItem); ++i) tipos << QStringLiteral("numeric");
     for (size_t i = 0; i < std::size(kTextosItem); ++i) tipos << QStringLiteral("text");
     const QStringList cols = colunasItem().split(u',').mid(1);
@@ -250,7 +253,8 @@ std::vector<Item> LerItens(QSqlDatabase db, int numero)
         it.controlarGrade = textoDoc(l[5]) == QLatin1String("S");
         it.controlarLote = textoDoc(l[6]) == QLatin1String("S");
         it.codigoCfop = inteiroOpcDoc(l[7]);
-        size_t k = 8;
+        it.cfop = inteiroOpcDoc(l[8]);
+        size_t k = 9;
         for (const auto& m : kMoedasItem) it.*m.campo = moedaDoc(l[k++]);
         for (const auto& t : kTextosItem) it.*t.campo = textoDoc(l[k++]);
         itens.push_back(std::move(it));

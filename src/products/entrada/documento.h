@@ -59,8 +59,10 @@ struct Item {
     QDate inicioPromocao, fimPromocao;
     bool controlarGrade = false, controlarLote = false;
     std::optional<int> codigoCfop;
+    std::optional<int> cfop;  // the CFOP of the item's fiscal profile
     QString cstIcms, cstIpi, cstPis, cstCofins;
     Currency baseIcms, icms, valorIcms, baseSubs, porcSubst, icmsSubst, valorSubs;
+    Currency reducao;  // ICMS base reduction, percent
     Currency baseIpi, ipi, valorIpi, basePis, pis, valorPis, baseCofins, cofins, valorCofins;
     Currency custoUnAnterior, precoVistaAnterior, precoPrazoAnterior;
 };

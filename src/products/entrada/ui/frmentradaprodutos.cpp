@@ -1,8 +1,11 @@
 #include "products/entrada/ui/frmentradaprodutos.h"
 
+#include "finance/payables/ui/pesquisa_codigo.h"
 #include "products/entrada/importacao.h"
+#include "products/entrada/ui/acoes_entrada.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/editor_valor.h"
 
 #include <QColor>
 #include <QDateEdit>
@@ -11,6 +14,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSqlQuery>
@@ -58,6 +63,20 @@ public:
     }
 };
 
+// The header's charges typed on the desk: their column and field.
+struct EncargoDesk {
+    const char* rotulo;
+    const char* nome;
+    const char* coluna;
+    Currency Cabecalho::*campo;
+};
+const EncargoDesk kEncargosDesk[] = {
+    {"Desconto", "Desconto", "desconto", &Cabecalho::desconto},
+    {"Frete", "Frete", "frete", &Cabecalho::frete},
+    {"Outras Despesas", "OutrasDespesas", "outras_despesas", &Cabecalho::outrasDespesas},
+    {"Valor Transportadora", "ValorTransportadora", "valor_transportadora", &Cabecalho::transportadora},
+};
+
 QPushButton* botaoDesk(QWidget* pai, const QString& texto, const char* nome)
 {
     auto* b = new QPushButton(texto, pai);
@@ -94,6 +113,47 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     status_ = new QLabel(QStringLiteral("Tecle [F3] Para Excluir, [F6] Para Pesquisar."), this);
+    produtos_ = botaoDesk(this, QStringLiteral("Produtos - [F9]"), "btnProdutos");
+    pagtos_ = botaoDesk(this, QStringLiteral("[Alt + P] - Pagtos"), "btnPagtos");
+
+    // The current entry's header: what an entry typed by hand needs before its items.
+    const auto digitos = [this](const char* nome, int tamanho) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(tamanho)), e));
+        return e;
+    };
+    documento_ = digitos("Documento", 9);
+    fornecedor_ = digitos("CodigoFornecedor", 9);
+    despesa_ = digitos("CodigoDespesa", 9);
+    nomeDespesa_ = new QLabel(this);
+    nomeDespesa_->setObjectName(QStringLiteral("NomeDespesa"));
+    emissao_ = new QDateEdit(ctx_.hoje, this);
+    emissao_->setObjectName(QStringLiteral("Emissao"));
+    emissao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    emissao_->setCalendarPopup(true);
+    nomeFornecedor_ = new QLabel(this);
+    nomeFornecedor_->setObjectName(QStringLiteral("NomeFornecedor"));
+    totais_ = new QLabel(this);
+    totais_->setObjectName(QStringLiteral("lblTotais"));
+    if (!servicos_.mostrarDialogo) servicos_.mostrarDialogo = [](QDialog& d) { d.exec(); };
+    if (!servicos_.pesquisarDespesa)
+        servicos_.pesquisarDespesa = [this](QWidget* pai) -> std::optional<int> {
+            const auto r = PagamentoContas::PesquisarCodigo(db_, QStringLiteral("despesas"), QStringLiteral("nome"),
+                                                            QStringLiteral("Pesquisa De Despesas"),
+                                                            QStringLiteral("EntradaProdutos_despesas"), pai);
+            return r ? std::optional<int>(r->value(QStringLiteral("codigo")).toInt()) : std::nullopt;
+        };
+    if (!servicos_.pesquisarFornecedor)
+        servicos_.pesquisarFornecedor = [this](QWidget* pai) -> std::optional<int> {
+            const auto c = PesquisarCodigoEntrada(
+                db_,
+                {QStringLiteral("fornecedores"), QStringLiteral("nome"), QStringLiteral("nome, nome_fantasia, codigo"),
+                 QStringLiteral("Pesquisa De Fornecedores"), QStringLiteral("EntradaProdutos_fornecedores"),
+                 {QStringLiteral("Fornecedor"), QStringLiteral("Fantasia"), QStringLiteral("Código")}, true},
+                pai);
+            return c ? std::optional<int>(c->toInt()) : std::nullopt;
+        };
 
     auto* topo = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{incluir_, importar_, excluir_})
@@ -115,8 +175,33 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     };
     botaoEtiquetas(servicos_.etiquetas, QStringLiteral("Etiquetas [Argox] e [Zebra]"), "btnEtiquetaArgox");
     botaoEtiquetas(servicos_.etiquetasFolha, QStringLiteral("Etiquetas Jato de Tinta"), "btnEtiquetaPimaco");
+    auto* cab = new QHBoxLayout;
+    cab->addWidget(new QLabel(QStringLiteral("Documento"), this));
+    cab->addWidget(documento_);
+    cab->addWidget(new QLabel(QStringLiteral("Emissão"), this));
+    cab->addWidget(emissao_);
+    cab->addWidget(new QLabel(QStringLiteral("Fornecedor"), this));
+    cab->addWidget(fornecedor_);
+    cab->addWidget(nomeFornecedor_, 1);
+    cab->addWidget(new QLabel(QStringLiteral("Despesa"), this));
+    cab->addWidget(despesa_);
+    cab->addWidget(nomeDespesa_, 1);
+    auto* encargos = new QHBoxLayout;
+    for (size_t i = 0; i < std::size(kEncargosDesk); ++i) {
+        auto* e = new funcoes::EditorValor(QString::fromLatin1(kEncargosDesk[i].nome), this);
+        e->DefinirRotulo(QString::fromUtf8(kEncargosDesk[i].rotulo));
+        encargos->addWidget(new QLabel(e->Rotulo(), this));
+        encargos->addWidget(e);
+        encargos_.push_back(e);
+        connect(e, &QLineEdit::editingFinished, this, [this, i] { gravarEncargo(i); });
+    }
+    encargos->addWidget(produtos_);
+    encargos->addWidget(pagtos_);
+    encargos->addWidget(totais_, 1);
     auto* corpo = new QVBoxLayout(this);
     corpo->addLayout(topo);
+    corpo->addLayout(cab);
+    corpo->addLayout(encargos);
     corpo->addWidget(grade_, 1);
     corpo->addWidget(status_);
 
@@ -125,6 +210,21 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     connect(lancar_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Lancar);
     connect(estornar_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Estornar);
     connect(excluir_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Excluir);
+    connect(produtos_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Produtos);
+    connect(pagtos_, &QPushButton::clicked, this, &TFrmEntradaProdutos::Pagtos);
+    connect(documento_, &QLineEdit::editingFinished, this, &TFrmEntradaProdutos::gravarDocumento);
+    connect(emissao_, &QDateEdit::editingFinished, this, &TFrmEntradaProdutos::gravarEmissao);
+    connect(fornecedor_, &QLineEdit::editingFinished, this, &TFrmEntradaProdutos::gravarFornecedor);
+    connect(despesa_, &QLineEdit::editingFinished, this, &TFrmEntradaProdutos::gravarDespesa);
+    const auto pesquisaF6 = [this](QLineEdit* campo, void (TFrmEntradaProdutos::*pesquisar)()) {
+        connect(campo, &QLineEdit::textEdited, this,
+                [this] { status_->setText(QStringLiteral("Tecle [F6] Para Pesquisar")); });
+        auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), campo);
+        f6->setContext(Qt::WidgetShortcut);
+        connect(f6, &QShortcut::activated, this, pesquisar);
+    };
+    pesquisaF6(fornecedor_, &TFrmEntradaProdutos::PesquisarFornecedor);
+    pesquisaF6(despesa_, &TFrmEntradaProdutos::PesquisarDespesa);
     connect(ini_, &QDateEdit::dateChanged, this, &TFrmEntradaProdutos::Reabrir);
     connect(fim_, &QDateEdit::dateChanged, this, &TFrmEntradaProdutos::Reabrir);
     const auto atalho = [this](const QKeySequence& k, void (TFrmEntradaProdutos::*f)()) {
@@ -135,6 +235,8 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     atalho(QKeySequence(Qt::Key_F3), &TFrmEntradaProdutos::Excluir);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_L), &TFrmEntradaProdutos::Lancar);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_E), &TFrmEntradaProdutos::Estornar);
+    atalho(QKeySequence(Qt::Key_F9), &TFrmEntradaProdutos::Produtos);
+    atalho(QKeySequence(Qt::ALT | Qt::Key_P), &TFrmEntradaProdutos::Pagtos);
     Reabrir();
 }
 
@@ -179,17 +281,163 @@ void TFrmEntradaProdutos::HabilitaBotoes()
     const bool lancada = i.isValid() && modelo_->index(i.row(), 17).data().toString().trimmed() == QLatin1String("S");
     lancar_->setEnabled(i.isValid() && !lancada);
     estornar_->setEnabled(i.isValid() && lancada);
+    produtos_->setEnabled(i.isValid());
+    pagtos_->setEnabled(i.isValid());
+    carregarCabecalho();
+}
+
+void TFrmEntradaProdutos::carregarCabecalho()
+{
+    const int n = NumeroAtual();
+    carregando_ = true;
+    atual_ = n > 0 ? LerCabecalho(db_, n) : Cabecalho{};
+    documento_->setText(atual_.documento > 0 ? QString::number(atual_.documento) : QString());
+    emissao_->setDate(atual_.emissao.isValid() ? atual_.emissao : ctx_.hoje);
+    fornecedor_->setText(atual_.codigoFornecedor > 0 ? QString::number(atual_.codigoFornecedor) : QString());
+    nomeFornecedor_->setText(atual_.nomeFornecedor);
+    despesa_->setText(atual_.codigoDespesa.value_or(0) > 0 ? QString::number(*atual_.codigoDespesa) : QString());
+    nomeDespesa_->setText(atual_.nomeDespesa);
+    totais_->setText(n > 0 ? QStringLiteral("Sub-Total: %1   Total: %2")
+                                 .arg(atual_.subTotal.roundABNT(2).toStringBR(2, true),
+                                      atual_.total.roundABNT(2).toStringBR(2, true))
+                           : QString());
+    const bool editavel = n > 0 && !atual_.lancado;
+    for (QWidget* w : std::initializer_list<QWidget*>{documento_, emissao_, fornecedor_, despesa_}) w->setEnabled(editavel);
+    for (size_t i = 0; i < encargos_.size(); ++i) {
+        encargos_[i]->DefinirValor(atual_.*kEncargosDesk[i].campo);
+        encargos_[i]->setEnabled(editavel);
+    }
+    carregando_ = false;
+}
+
+void TFrmEntradaProdutos::gravarDocumento()
+{
+    const int n = NumeroAtual();
+    if (carregando_ || n <= 0 || atual_.lancado) return;
+    const QString t = documento_->text().trimmed();
+    const qint64 doc = t.toLongLong();
+    if (doc == atual_.documento) return;
+    executar([&] {
+        AlterarCabecalho(db_, n, {{QStringLiteral("documento"), t.isEmpty() ? QVariant() : QVariant(doc)}});
+    });
+}
+
+void TFrmEntradaProdutos::gravarEmissao()
+{
+    const int n = NumeroAtual();
+    if (carregando_ || n <= 0 || atual_.lancado || emissao_->date() == atual_.emissao) return;
+    const QDate d = emissao_->date();
+    executar([&] { AlterarCabecalho(db_, n, {{QStringLiteral("emissao"), d}}); });
+}
+
+void TFrmEntradaProdutos::gravarCodigo(const QString& tabela, const QString& coluna, const QString& colunaNome,
+                                       QLineEdit* campo, int atual)
+{
+    const int n = NumeroAtual();
+    if (carregando_ || n <= 0 || atual_.lancado) return;
+    const QString t = campo->text().trimmed();
+    const int codigo = t.toInt();
+    if (codigo == atual && !t.isEmpty()) return;
+    status_->clear();
+    executar([&] {
+        const Campos vazio{{coluna, QVariant()}, {colunaNome, QVariant()}};
+        if (t.isEmpty()) {
+            AlterarCabecalho(db_, n, vazio);
+            return;
+        }
+        const auto nome = PagamentoContas::NomeDoCodigo(db_, tabela, QStringLiteral("nome"), t);
+        if (!nome) {
+            AlterarCabecalho(db_, n, vazio);
+            throw EEntrada(QStringLiteral("Código não encontrado!"));
+        }
+        AlterarCabecalho(db_, n, {{coluna, codigo}, {colunaNome, *nome}});
+    });
+    if (campo->text().trimmed().isEmpty() && !t.isEmpty()) {
+        campo->setFocus();
+        status_->setText(QStringLiteral("Tecle [F6] Para Pesquisar"));
+    }
+}
+
+void TFrmEntradaProdutos::gravarFornecedor()
+{
+    gravarCodigo(QStringLiteral("fornecedores"), QStringLiteral("codigo_fornecedor"), QStringLiteral("nome_fornecedor"),
+                 fornecedor_, atual_.codigoFornecedor);
+}
+
+void TFrmEntradaProdutos::gravarDespesa()
+{
+    gravarCodigo(QStringLiteral("despesas"), QStringLiteral("codigo_despesa"), QStringLiteral("nome_despesa"), despesa_,
+                 atual_.codigoDespesa.value_or(0));
+}
+
+void TFrmEntradaProdutos::gravarEncargo(size_t i)
+{
+    const int n = NumeroAtual();
+    if (carregando_ || n <= 0 || atual_.lancado || !funcoes::ConferirValores({encargos_[i]})) return;
+    const Currency v = encargos_[i]->Valor();
+    if (v == atual_.*kEncargosDesk[i].campo) return;
+    const bool xml = atual_.xml;
+    executar([&] {
+        AlterarCabecalho(db_, n, {{QString::fromLatin1(kEncargosDesk[i].coluna), v.toString(4)}});
+        // An imported entry keeps the totals of its invoice.
+        if (xml) return;
+        if (cfg_.calcularCustoRatear)
+            CalculaImpostos(db_, n, cfg_);
+        else
+            AtualizarTotais(db_, n);
+    });
+}
+
+void TFrmEntradaProdutos::PesquisarFornecedor()
+{
+    if (NumeroAtual() <= 0 || atual_.lancado) return;
+    if (const auto c = servicos_.pesquisarFornecedor(this)) {
+        fornecedor_->setText(QString::number(*c));
+        gravarFornecedor();
+    }
+}
+
+void TFrmEntradaProdutos::PesquisarDespesa()
+{
+    if (NumeroAtual() <= 0 || atual_.lancado) return;
+    if (const auto c = servicos_.pesquisarDespesa(this)) {
+        despesa_->setText(QString::number(*c));
+        gravarDespesa();
+    }
+}
+
+void TFrmEntradaProdutos::Produtos()
+{
+    const int n = NumeroAtual();
+    if (n <= 0) return;
+    executar([this, n] {
+        const Cabecalho c = LerCabecalho(db_, n);
+        {
+            TFrmEntradaProdutos2 dlg(db_, n, ctx_, cfg_, c.nomeFornecedor, servicos_.pesquisarProduto, this);
+            servicos_.mostrarDialogo(dlg);
+        }
+        if (c.lancado) return;
+        // The header's totals follow the items.
+        if (cfg_.calcularCustoRatear)
+            CalculaImpostos(db_, n, cfg_);
+        else
+            AtualizarTotais(db_, n);
+    });
+}
+
+void TFrmEntradaProdutos::Pagtos()
+{
+    const int n = NumeroAtual();
+    if (n <= 0) return;
+    executar([this, n] {
+        TFrmEntradaProdutos3 dlg(db_, n, ctx_, cfg_, servicos_.pesquisarConta, this);
+        servicos_.mostrarDialogo(dlg);
+    });
 }
 
 void TFrmEntradaProdutos::executar(const std::function<void()>& acao)
 {
-    try {
-        acao();
-    } catch (const EEntrada& e) {
-        funcoes::Alerta(e.Message());
-    } catch (const std::exception& e) {
-        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
-    }
+    ExecutarAcaoEntrada(acao);
     Reabrir();
 }
 

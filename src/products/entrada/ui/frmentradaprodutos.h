@@ -4,19 +4,29 @@
 // goods-receipt rules; questions and refusals go through the message host.
 
 #include "products/entrada/lancamento.h"
+#include "products/entrada/ui/frmentradaprodutos2.h"
+#include "products/entrada/ui/frmentradaprodutos3.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QDateEdit;
+class QDialog;
+class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTableView;
 class QLabel;
 class RIDOzNFe;
+
+namespace funcoes {
+class EditorValor;
+}
 
 namespace Entrada {
 
@@ -31,6 +41,15 @@ struct ServicosDesk {
     // The label forms filled with a posted entry's items (empty: the desk offers no labels).
     std::function<void(int numero)> etiquetas;
     std::function<void(int numero)> etiquetasFolha;
+    // The supplier look-up ("Pesquisa De Fornecedores"): the chosen code, nothing when cancelled.
+    std::function<std::optional<int>(QWidget* pai)> pesquisarFornecedor;
+    // The expense look-up ("Pesquisa De Despesas").
+    std::function<std::optional<int>(QWidget* pai)> pesquisarDespesa;
+    // The look-ups of the items and payment dialogs (empty: their own).
+    PesquisaProdutoItem pesquisarProduto;
+    PesquisaContaBanco pesquisarConta;
+    // Shows the items or payment dialog of the entry (modal; tests drive it instead).
+    std::function<void(QDialog& dialogo)> mostrarDialogo;
 };
 
 class TFrmEntradaProdutos : public QWidget {
@@ -50,8 +69,26 @@ public:
     void Estornar();
     void Excluir();
     void HabilitaBotoes();
+    // The items dialog of the current entry, then its totals; the payment dialog.
+    void Produtos();
+    void Pagtos();
+    void PesquisarFornecedor();
+    void PesquisarDespesa();
 
 private:
+    // The header fields of the current entry, shown and written as they are left.
+    void carregarCabecalho();
+    void gravarDocumento();
+    void gravarEmissao();
+    // A registry code typed in the header: its name written beside it, an unknown code said and
+    // cleared, the cursor back in the field.
+    void gravarCodigo(const QString& tabela, const QString& coluna, const QString& colunaNome, QLineEdit* campo,
+                      int atual);
+    void gravarFornecedor();
+    void gravarDespesa();
+    // A charge of the header typed (discount, freight, other expenses, carrier): the totals follow.
+    void gravarEncargo(size_t i);
+
     // Runs an action: a refusal is shown as a warning, anything else as an error; the list is read again.
     void executar(const std::function<void()>& acao);
 
@@ -68,7 +105,19 @@ private:
     QPushButton* lancar_;
     QPushButton* estornar_;
     QPushButton* excluir_;
+    QPushButton* produtos_;
+    QPushButton* pagtos_;
+    QLineEdit* documento_;
+    QDateEdit* emissao_;
+    QLineEdit* fornecedor_;
+    QLabel* nomeFornecedor_;
+    QLineEdit* despesa_;
+    QLabel* nomeDespesa_;
+    QLabel* totais_;
+    std::vector<funcoes::EditorValor*> encargos_;
     QLabel* status_;
+    Cabecalho atual_;
+    bool carregando_ = false;
 };
 
 }  // namespace Entrada

@@ -1,0 +1,39 @@
+#include "products/entrada/ui/acoes_entrada.h"
+
+#include "products/entrada/documento.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
+
+namespace Entrada {
+
+bool ExecutarAcaoEntrada(const std::function<void()>& acao)
+{
+    try {
+        acao();
+        return true;
+    } catch (const EEntrada& e) {
+        funcoes::Alerta(e.Message());
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
+    }
+    return false;
+}
+
+std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEntrada& p, QWidget* pai)
+{
+    shell::ConfigPesquisa c;
+    c.tabela = p.tabela;
+    c.chave = QStringLiteral("codigo");
+    c.colunaPesquisa = p.colunaPesquisa;
+    c.colunas = p.colunas;
+    c.descricoes = p.descricoes;
+    c.titulo = p.titulo;
+    c.nome = p.nome;
+    c.tipo = p.avancada ? shell::TPesquisaDadosTipoPesquisa::pdAvancada : shell::TPesquisaDadosTipoPesquisa::pdSimples;
+    const auto r = shell::ExecutarPesquisa(db, c, pai);
+    if (!r) return std::nullopt;
+    return r->value(QStringLiteral("codigo"));
+}
+
+}  // namespace Entrada

@@ -1,0 +1,28 @@
+#pragma once
+// What the goods-receipt windows share: an action run with its refusal shown as a warning (any
+// other failure as an error), and the code look-ups of their fields.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace Entrada {
+
+// True when the action ran through; a refusal of the goods-receipt rules is shown as a warning.
+bool ExecutarAcaoEntrada(const std::function<void()>& acao);
+
+// A look-up over `tabela` by its `codigo`: the chosen code, nothing when cancelled.
+struct PesquisaEntrada {
+    QString tabela, colunaPesquisa, colunas, titulo, nome;
+    QStringList descricoes;
+    bool avancada = false;
+};
+std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEntrada& p, QWidget* pai);
+
+}  // namespace Entrada
