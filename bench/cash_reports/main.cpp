@@ -7,6 +7,7 @@
 // the same statements (the report's two and the due instalments and cheques) alone through
 // PQexecParams. The database is a clone of the template (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE), dropped at the end.
+#include "apoio/apoio_bench.h"
 #include "cash/relatorios/declaracoes_caixa.h"
 #include "reports/declaracao.h"
 #include "shell/funcoes_sql.h"
@@ -27,33 +28,6 @@
 #include <vector>
 
 namespace {
-
-QSqlDatabase conectarCaixa(const QString& nome, const QString& banco)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
-    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
-    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
-    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
-    db.setDatabaseName(banco);
-    if (!db.open()) {
-        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
-
-PGconn* handleCaixa(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
-
-int viagensCaixa(const QString& arquivo)
-{
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    int n = 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
-    return n;
-}
 
 // A statement with its :names as $n and the values as text, run through libpq; ms.
 double pisoCaixa(PGconn* c, const QString& sqlNomeado, const funcoes::Parametros& valores)
@@ -125,14 +99,14 @@ int main(int argc, char** argv)
         if (a[i] == QLatin1String("--vezes")) vezes = std::max(1, a[i + 1].toInt());
     const QString banco = QStringLiteral("bench_caixa_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = conectarCaixa(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);
     }
     int status = 0;
     try {
-        QSqlDatabase db = conectarCaixa(QStringLiteral("bench"), banco);
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
         preencher(db);
         relatorios_caixa::RegistrarDeclaracoesCaixa();
         const relatorios::Declaracao& d = *relatorios::Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa2"));
@@ -148,29 +122,29 @@ int main(int argc, char** argv)
                 QTemporaryFile traco;
                 traco.open();
                 FILE* f = std::fopen(traco.fileName().toLocal8Bit().constData(), "w");
-                PQtrace(handleCaixa(db), f);
-                PQsetTraceFlags(handleCaixa(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+                PQtrace(qvrbench::Handle(db), f);
+                PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
                 QElapsedTimer t;
                 t.start();
                 const relatorios::Execucao e = relatorios::executarDeclaracao(d, db, v);
                 const double ms = t.nsecsElapsed() / 1e6;
-                PQuntrace(handleCaixa(db));
+                PQuntrace(qvrbench::Handle(db));
                 std::fclose(f);
                 // The floor: the report's statements and the instalments and cheques due, alone.
                 double p = 0;
                 for (const relatorios::ConsultaDecl& c : d.variantes.front().consultas) {
                     const relatorios::MontadorConsulta m = relatorios::montar(d, c, v);
-                    p += pisoCaixa(handleCaixa(db), m.sql(), m.parametros());
+                    p += pisoCaixa(qvrbench::Handle(db), m.sql(), m.parametros());
                 }
                 const funcoes::Parametros periodo{{QStringLiteral(":pDe"), QDate(2026, 1, 1)}, {QStringLiteral(":pAte"), QDate(2026, 1, dias)}};
                 for (const char* t4 : {"vendas4", "vendas5"})
-                    p += pisoCaixa(handleCaixa(db),
+                    p += pisoCaixa(qvrbench::Handle(db),
                                    QStringLiteral("SELECT numero, valor FROM %1 WHERE vencimento BETWEEN :pDe AND :pAte").arg(QLatin1String(t4)),
                                    periodo);
                 if (i == 0) continue;
                 corrida.push_back(ms);
                 piso.push_back(p);
-                viagens = viagensCaixa(traco.fileName());
+                viagens = qvrbench::ViagensDoRastro(traco.fileName());
                 linhas = e.dados.front()->quantidade();
             }
             const auto mediana = [](std::vector<double> x) {

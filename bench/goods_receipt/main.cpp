@@ -6,6 +6,7 @@
 // floor: as many bare single-row statements sent through libpq in one transaction. Uses the server
 // of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a
 // database of its own.
+#include "apoio/apoio_bench.h"
 #include "platform/pg/pgdireto.h"
 #include "products/entrada/documento.h"
 #include "products/entrada/lancamento.h"
@@ -28,33 +29,6 @@
 #include <vector>
 
 namespace {
-
-QSqlDatabase conectaEntrada(const QString& nome, const QString& banco)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
-    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
-    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
-    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
-    db.setDatabaseName(banco);
-    if (!db.open()) {
-        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
-
-PGconn* handleEntrada(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
-
-int viagensEntrada(const QString& arquivo)
-{
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    int n = 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
-    return n;
-}
 
 // An unposted entry of `itens` products spread over the registry, on instalments.
 int montarEntrada(QSqlDatabase db, int itens, int rodada)
@@ -82,7 +56,7 @@ int montarEntrada(QSqlDatabase db, int itens, int rodada)
 // The floor: `viagens` bare single-row statements through libpq in one transaction; ms.
 double pisoEntrada(QSqlDatabase db, int viagens)
 {
-    PGconn* c = handleEntrada(db);
+    PGconn* c = qvrbench::Handle(db);
     QElapsedTimer t;
     t.start();
     PQclear(PQexec(c, "BEGIN"));
@@ -102,15 +76,15 @@ std::pair<double, int> medirEntrada(QSqlDatabase db, Fn&& fn)
     QTemporaryFile traco;
     traco.open();
     FILE* f = std::fopen(traco.fileName().toLocal8Bit().constData(), "w");
-    PQtrace(handleEntrada(db), f);
-    PQsetTraceFlags(handleEntrada(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+    PQtrace(qvrbench::Handle(db), f);
+    PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
     QElapsedTimer t;
     t.start();
     fn();
     const double ms = t.nsecsElapsed() / 1e6;
-    PQuntrace(handleEntrada(db));
+    PQuntrace(qvrbench::Handle(db));
     std::fclose(f);
-    return {ms, viagensEntrada(traco.fileName())};
+    return {ms, qvrbench::ViagensDoRastro(traco.fileName())};
 }
 
 }  // namespace
@@ -124,12 +98,12 @@ int main(int argc, char** argv)
         if (a[i] == QLatin1String("--vezes")) vezes = std::max(1, a[i + 1].toInt());
     const QString banco = QStringLiteral("bench_entrada_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = conectaEntrada(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
     }
     int status = 0;
     try {
-        QSqlDatabase db = conectaEntrada(QStringLiteral("bench"), banco);
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
         {
             const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
             esquema::Migracao m(defs, db, QStringLiteral("1"));
