@@ -6,6 +6,7 @@
 //    beside the floor, one UPDATE ... FROM unnest of the same values;
 //  - a 500-title account opened at the counter (read and valued), beside its bare SELECT;
 //  - the round trips of a receipt of 10 titles (none per title beyond its own writes).
+#include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
 #include "cash/recebimento/conta.h"
 #include "cash/recebimento/recebe_conta.h"
@@ -29,23 +30,6 @@
 
 namespace {
 
-QSqlDatabase conectaBench(const QString& nome, const QString& banco)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
-    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
-    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
-    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
-    db.setDatabaseName(banco);
-    if (!db.open()) {
-        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
-
-PGconn* pgBench(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
-
 // Counts the round trips of fn from libpq's trace of the connection (each Sync and simple Query).
 template <typename Fn>
 int viagensBench(QSqlDatabase db, Fn fn)
@@ -53,10 +37,10 @@ int viagensBench(QSqlDatabase db, Fn fn)
     QTemporaryFile arq;
     arq.open();
     FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
-    PQtrace(pgBench(db), f);
-    PQsetTraceFlags(pgBench(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+    PQtrace(qvrbench::Handle(db), f);
+    PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
     fn();
-    PQuntrace(pgBench(db));
+    PQuntrace(qvrbench::Handle(db));
     std::fclose(f);
     QFile l(arq.fileName());
     l.open(QIODevice::ReadOnly);
@@ -80,13 +64,13 @@ int main(int argc, char** argv)
     funcoes::vParametrosEstacao = QStringLiteral("1");
     const QString banco = QStringLiteral("bench_finance_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = conectaBench(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         sql(adm, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                      .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))));
     }
     const QDate hoje(2026, 3, 31);
     {
-        QSqlDatabase db = conectaBench(QStringLiteral("bench"), banco);
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
         sql(db, QStringLiteral("INSERT INTO grupos_clientes (codigo, nome) VALUES (1, 'GRUPO'); INSERT INTO clientes "
                                "(codigo, nome, codigo_grupo) SELECT g, 'CLIENTE ' || g, 1 FROM generate_series(1, 1000) g; "
                                "INSERT INTO receber (codigo_cliente, vencimento, documento_vendas, abc, valor, recebido) "

@@ -7,6 +7,7 @@
 //    (aim: under 300 ms and within twice the floor);
 //  - the round trips of an authorisation's recording with 1, 3 and 10 items of a CFOP that takes
 //    stock (aim: at most 6 plus 1 per such item).
+#include "apoio/apoio_bench.h"
 #include "fiscal/nfe/desk/gravacao_nfe.h"
 #include "fiscal/nfe/desk/lista_nfe.h"
 #include "shell/estacao.h"
@@ -28,23 +29,6 @@
 
 namespace {
 
-QSqlDatabase conectaBenchDesk(const QString& nome, const QString& banco)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
-    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
-    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
-    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
-    db.setDatabaseName(banco);
-    if (!db.open()) {
-        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
-
-PGconn* pgBenchDesk(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
-
 // Counts the round trips of fn from libpq's trace of the connection (each Sync and simple Query).
 template <typename Fn>
 int viagensBenchDesk(QSqlDatabase db, Fn fn)
@@ -52,10 +36,10 @@ int viagensBenchDesk(QSqlDatabase db, Fn fn)
     QTemporaryFile arq;
     arq.open();
     FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
-    PQtrace(pgBenchDesk(db), f);
-    PQsetTraceFlags(pgBenchDesk(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+    PQtrace(qvrbench::Handle(db), f);
+    PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
     fn();
-    PQuntrace(pgBenchDesk(db));
+    PQuntrace(qvrbench::Handle(db));
     std::fclose(f);
     QFile l(arq.fileName());
     l.open(QIODevice::ReadOnly);
@@ -90,13 +74,13 @@ int main(int argc, char** argv)
     funcoes::vParametrosEstacao = QStringLiteral("1");
     const QString banco = QStringLiteral("bench_nfe_desk_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = conectaBenchDesk(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);
     }
     {
-        QSqlDatabase db = conectaBenchDesk(QStringLiteral("bench"), banco);
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
         // 30 KB of XML per text, of little redundancy so that it is stored as large as it is
         funcoes::ExecuteSQL(
             QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, natureza, codigo_cliente, nome_cliente, valor_nota, tipo, "
@@ -119,7 +103,7 @@ int main(int argc, char** argv)
                 .toUtf8();
         int linhasPiso = 0;
         const double msPiso = melhorDeCincoDesk([&] {
-            PGresult* r = PQexec(pgBenchDesk(db), bruto.constData());
+            PGresult* r = PQexec(qvrbench::Handle(db), bruto.constData());
             linhasPiso = PQntuples(r);
             PQclear(r);
         });
@@ -134,7 +118,7 @@ int main(int argc, char** argv)
                            "ORDER BY n.numero, n.loja")
                 .arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))
                 .toUtf8();
-        const double msSql = melhorDeCincoDesk([&] { PQclear(PQexec(pgBenchDesk(db), daLista.constData())); });
+        const double msSql = melhorDeCincoDesk([&] { PQclear(PQexec(qvrbench::Handle(db), daLista.constData())); });
         std::printf("lista do período: %zu notas em %.1f ms; piso (select das colunas pela libpq): %d em %.1f ms; "
                     "razão %.2f (alvo: < 300 ms e < 2); o comando da lista sozinho pela libpq: %.1f ms\n",
                     linhas, msLista, linhasPiso, msPiso, msLista / msPiso, msSql);

@@ -5,6 +5,7 @@
 //  - the round trips of AtualizaValores on notes of 10 and of 990 items (the same number);
 //  - the item rows it wrote (only the changed ones).
 
+#include "apoio/apoio_bench.h"
 #include "fiscal/nfe/emissao/nota_nfe.h"
 #include "shell/funcoes_sql.h"
 
@@ -22,23 +23,6 @@
 
 namespace {
 
-QSqlDatabase conectaBenchNFe(const QString& nome, const QString& banco)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
-    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
-    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
-    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
-    db.setDatabaseName(banco);
-    if (!db.open()) {
-        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
-
-PGconn* pgBenchNFe(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
-
 // The round trips of fn from libpq's trace of the connection (each Sync and simple Query).
 template <typename Fn>
 int viagensBenchNFe(QSqlDatabase db, Fn fn)
@@ -46,10 +30,10 @@ int viagensBenchNFe(QSqlDatabase db, Fn fn)
     QTemporaryFile arq;
     arq.open();
     FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
-    PQtrace(pgBenchNFe(db), f);
-    PQsetTraceFlags(pgBenchNFe(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+    PQtrace(qvrbench::Handle(db), f);
+    PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
     fn();
-    PQuntrace(pgBenchNFe(db));
+    PQuntrace(qvrbench::Handle(db));
     std::fclose(f);
     QFile l(arq.fileName());
     l.open(QIODevice::ReadOnly);
@@ -89,13 +73,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_nfe_emissao_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = conectaBenchNFe(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);
     }
     {
-        QSqlDatabase db = conectaBenchNFe(QStringLiteral("bench"), banco);
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
         auto pequena = notaBenchNFe(db, 10);
         auto grande = notaBenchNFe(db, 990);
         const QByteArray selecao = QStringLiteral("SELECT pk, p_s, codigo_produto IS NOT NULL, cst_icms, cst_ipi, ipi_tipo_calculo, "
@@ -119,7 +103,7 @@ int main(int argc, char** argv)
             escritas = linhasEscritasBenchNFe(db) - antes;
             funcoes::SalvaTransaction(db);
             t.restart();
-            PGresult* r = PQexec(pgBenchNFe(db), selecao.constData());
+            PGresult* r = PQexec(qvrbench::Handle(db), selecao.constData());
             for (int i = 0; i < PQntuples(r); ++i)
                 for (int c = 0; c < PQnfields(r); ++c)
                     (void)PQgetvalue(r, i, c);

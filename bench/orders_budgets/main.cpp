@@ -7,6 +7,7 @@
 // read and written, the totals recomputed) at 10 and 200 lines and a conditional return scan: p95
 // and round trips, beside their aims. Uses the server of QVR_TEST_PGHOST,
 // QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own.
+#include "apoio/apoio_bench.h"
 #include "orders/budgets/edicao_orcamento.h"
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/budgets/precos_orcamento.h"
@@ -35,33 +36,6 @@
 
 namespace {
 
-QSqlDatabase conecta(const QString& nome, const QString& banco)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
-    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
-    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
-    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
-    db.setDatabaseName(banco);
-    if (!db.open()) {
-        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
-
-PGconn* handle(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
-
-int viagens(const QString& arquivo)
-{
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    int n = 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
-    return n;
-}
-
 struct Medida {
     double p50 = 0, p95 = 0, porSegundo = 0;
     int viagens = 0;
@@ -79,17 +53,17 @@ Medida medir(QSqlDatabase db, int n, const std::function<void()>& preparar, cons
         if (i == 1) {
             traco.open();
             f = std::fopen(qPrintable(traco.fileName()), "w");
-            PQtrace(handle(db), f);
-            PQsetTraceFlags(handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+            PQtrace(qvrbench::Handle(db), f);
+            PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
         }
         QElapsedTimer r;
         r.start();
         passo();
         const double ms = r.nsecsElapsed() / 1e6;
         if (i == 1) {
-            PQuntrace(handle(db));
+            PQuntrace(qvrbench::Handle(db));
             std::fclose(f);
-            m.viagens = viagens(traco.fileName());
+            m.viagens = qvrbench::ViagensDoRastro(traco.fileName());
         } else if (i > 1) {
             tempos.push_back(ms);
         }
@@ -128,7 +102,7 @@ double piso(QSqlDatabase db, int linhas)
 {
     QElapsedTimer r;
     r.start();
-    PGconn* c = handle(db);
+    PGconn* c = qvrbench::Handle(db);
     PQclear(PQexec(c, "BEGIN"));
     PQclear(PQexec(c, "INSERT INTO orcamentos1 (codigo_cliente, codigo_vendedor, lancado) VALUES (1, 1, 'S')"));
     for (int i = 1; i <= linhas; ++i) {
@@ -157,12 +131,12 @@ int main(int argc, char** argv)
     platform::ScriptedMessageBox caixas;  // the postings' notices are answered, never shown
     const QString banco = QStringLiteral("bench_orcamentos_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = conecta(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
     }
     int status = 0;
     try {
-        QSqlDatabase db = conecta(QStringLiteral("bench"), banco);
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
         {
             const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
             esquema::Migracao m(defs, db, QStringLiteral("1"));

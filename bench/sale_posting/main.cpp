@@ -13,6 +13,7 @@
 // Prints postings/s, retries per commit, refusals and the ratio to the floor, then checks the
 // invariants: stock, grid and lot exact, history chained, numbers unique, each posting committed
 // once or refused with nothing written. Exits 1 when one breaks.
+#include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
 #include "products/estoque.h"
 #include "sales/posting/lancamento.h"
@@ -39,34 +40,7 @@
 
 namespace {
 
-QSqlDatabase conecta(const QString& nome, const QString& banco)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
-    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
-    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
-    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
-    db.setDatabaseName(banco);
-    if (!db.open()) {
-        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
-
-PGconn* handle(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
-
 // Round trips in a trace: each Sync of the extended protocol and each simple Query.
-int viagens(const QString& arquivo)
-{
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    int n = 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
-    return n;
-}
-
 void abrirVenda(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, int itens)
 {
     UFuncoesVendas::LimparTabelasTMP(t, db);
@@ -139,7 +113,7 @@ int linhasAbertas(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t)
 // quebras" (quebras: refusals that left the open sale changed).
 int filho(const QString& banco, int estacao, int segundos)
 {
-    QSqlDatabase db = conecta(QStringLiteral("filho"), banco);
+    QSqlDatabase db = qvrbench::Conectar(QStringLiteral("filho"), banco);
     const UFuncoesVendas::TabelasVenda t(estacao);
     UFuncoesVendas::PedidoLancamento p;
     p.estacao = estacao;
@@ -289,12 +263,12 @@ int main(int argc, char** argv)
     }
     const QString banco = QStringLiteral("bench_vendas_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = conecta(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
     }
     int status = 0;
     try {
-        QSqlDatabase db = conecta(QStringLiteral("bench"), banco);
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
         {
             const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
             esquema::Migracao m(defs, db, QStringLiteral("1"));
@@ -343,17 +317,17 @@ int main(int argc, char** argv)
                 if (rastrear) {
                     traco.open();
                     f = std::fopen(qPrintable(traco.fileName()), "w");
-                    PQtrace(handle(db), f);
-                    PQsetTraceFlags(handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+                    PQtrace(qvrbench::Handle(db), f);
+                    PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
                 }
                 QElapsedTimer r;
                 r.start();
                 const auto res = UFuncoesVendas::Lancar(db, p);
                 const double ms = r.nsecsElapsed() / 1e6;
                 if (rastrear) {
-                    PQuntrace(handle(db));
+                    PQuntrace(qvrbench::Handle(db));
                     std::fclose(f);
-                    (i == 0 ? viagensPrimeira : viagensVenda) = viagens(traco.fileName());
+                    (i == 0 ? viagensPrimeira : viagensVenda) = qvrbench::ViagensDoRastro(traco.fileName());
                 } else if (i > 0) {
                     tempos.push_back(ms);
                 }
@@ -369,14 +343,14 @@ int main(int argc, char** argv)
             for (int k = 0; k < 5; ++k) {
                 QElapsedTimer r;
                 r.start();
-                PQclear(PQexec(handle(db), "BEGIN"));
+                PQclear(PQexec(qvrbench::Handle(db), "BEGIN"));
                 for (int v = 0; v < viagensVenda - 2; ++v) {
                     const char* sql = v % 2 ? "UPDATE produtos SET ultima_saida = CURRENT_DATE WHERE codigo = 1"
                                             : "INSERT INTO contadores_dia (serie, data, valor) VALUES ('BENCH', "
                                               "CURRENT_DATE, 0) ON CONFLICT DO NOTHING";
-                    PQclear(PQexecParams(handle(db), sql, 0, nullptr, nullptr, nullptr, nullptr, 0));
+                    PQclear(PQexecParams(qvrbench::Handle(db), sql, 0, nullptr, nullptr, nullptr, nullptr, 0));
                 }
-                PQclear(PQexec(handle(db), "COMMIT"));
+                PQclear(PQexec(qvrbench::Handle(db), "COMMIT"));
                 pisos.push_back(r.nsecsElapsed() / 1e6);
             }
             std::sort(pisos.begin(), pisos.end());

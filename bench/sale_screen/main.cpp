@@ -7,6 +7,7 @@
 // commands, first code to commit, beside the posting alone and the aim
 // (posting p95 + 10 x entry p95 + 150 ms). Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own.
+#include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/messagebox.h"
@@ -36,33 +37,6 @@
 
 namespace {
 
-QSqlDatabase conectaTela(const QString& nome, const QString& banco)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
-    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
-    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
-    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
-    db.setDatabaseName(banco);
-    if (!db.open()) {
-        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
-
-PGconn* pgTela(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
-
-int viagensTela(const QString& arquivo)
-{
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    int n = 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
-    return n;
-}
-
 double percentil(std::vector<double> v, double p)
 {
     if (v.empty()) return 0;
@@ -86,12 +60,12 @@ int main(int argc, char** argv)
     platform::ScriptedMessageBox caixas;
     const QString banco = QStringLiteral("bench_tela_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = conectaTela(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(banco), adm);
     }
     int status = 0;
     try {
-        QSqlDatabase db = conectaTela(QStringLiteral("bench"), banco);
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
         {
             const esquema::Definicoes defs = esquema::Definicoes::Carregar(esquema::Definicoes::PastaPadrao());
             esquema::Migracao m(defs, db, QStringLiteral("1"));
@@ -129,12 +103,12 @@ int main(int argc, char** argv)
         QTemporaryFile traco;
         traco.open();
         FILE* f = std::fopen(traco.fileName().toLocal8Bit().constData(), "w");
-        PQtrace(pgTela(db), f);
-        PQsetTraceFlags(pgTela(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+        PQtrace(qvrbench::Handle(db), f);
+        PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
         venda.IncluirProduto(QString::number(codigo(gerador)));
-        PQuntrace(pgTela(db));
+        PQuntrace(qvrbench::Handle(db));
         std::fclose(f);
-        const int viagens = viagensTela(traco.fileName());
+        const int viagens = qvrbench::ViagensDoRastro(traco.fileName());
 
         std::vector<double> tempos, primeiros, duzentesimos;
         venda.LimparVenda();
@@ -162,8 +136,8 @@ int main(int argc, char** argv)
             const char* p[] = {c.constData()};
             QElapsedTimer t;
             t.start();
-            PQclear(PQexecParams(pgTela(db), sqlBusca.constData(), 1, nullptr, p, nullptr, nullptr, 0));
-            PQclear(PQexecParams(pgTela(db), sqlInsere.constData(), 1, nullptr, p, nullptr, nullptr, 0));
+            PQclear(PQexecParams(qvrbench::Handle(db), sqlBusca.constData(), 1, nullptr, p, nullptr, nullptr, 0));
+            PQclear(PQexecParams(qvrbench::Handle(db), sqlInsere.constData(), 1, nullptr, p, nullptr, nullptr, 0));
             pisos.push_back(ms(t));
         }
         venda.LimparVenda();

@@ -6,6 +6,7 @@
 //  - a typed product code until the row is priced, taxed and the note's totals read;
 //  - beside it the floor, the product's primary-key read alone through libpq (PQexecParams);
 //  - the round trips of one entry (none per item of the note).
+#include "apoio/apoio_bench.h"
 #include "fiscal/nfe/emissao/itens/lancamento_itens.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
@@ -26,21 +27,6 @@
 #include <vector>
 
 namespace {
-
-QSqlDatabase conectaItensBench(const QString& nome, const QString& banco)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-    db.setHostName(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")));
-    db.setPort(qEnvironmentVariableIntValue("QVR_TEST_PGPORT"));
-    db.setUserName(qEnvironmentVariable("QVR_TEST_PGUSER", QStringLiteral("postgres")));
-    db.setPassword(qEnvironmentVariable("QVR_TEST_PGPASSWORD"));
-    db.setDatabaseName(banco);
-    if (!db.open()) {
-        std::fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
 
 PGconn* pgItensBench(QSqlDatabase db)
 {
@@ -84,14 +70,14 @@ int main(int argc, char** argv)
     if (const qsizetype i = args.indexOf(QStringLiteral("--vezes")); i >= 0 && i + 1 < args.size()) vezes = args[i + 1].toInt();
     const QString banco = QStringLiteral("bench_nfe_itens_%1").arg(QCoreApplication::applicationPid());
     {
-        QSqlDatabase adm = conectaItensBench(QStringLiteral("adm"), QStringLiteral("postgres"));
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
                                 .arg(banco, qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"))),
                             adm);
     }
     int status = 0;
     {
-        QSqlDatabase db = conectaItensBench(QStringLiteral("bench"), banco);
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
         for (const char* s : {
                  "INSERT INTO configuracao_cfop (codigo, cfop, cst_icms, cst_ipi, cst_pis, cst_cofins, icms, pis, cofins, reducao, "
                  "icms_subst, mva_ajustado) VALUES (9901, 5405, '010', '50 ', '01 ', '01 ', 18, 1.65, 7.6, 10, 18, 40)",
