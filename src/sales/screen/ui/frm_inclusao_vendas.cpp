@@ -450,7 +450,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     cpfCnpj_ = new QLineEdit(this);
     cpfCnpj_->setObjectName(QStringLiteral("vr_cpf_cnpj"));
     cpfCnpj_->setMaxLength(18);
-    cpfCnpj_->setMaximumWidth(150);
+    // wide enough for a whole CNPJ with its dots, slash and dash
+    cpfCnpj_->setFixedWidth(cpfCnpj_->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999/9999-99")) + 16);
     cpfCnpj_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]*")), this));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("ImagemStatus"));
