@@ -30,6 +30,7 @@ public:
     // dm: the running program's parameter module (its sets are opened again after a save of this
     // station); null in tests that read the tables.
     EditorParametros(QSqlDatabase db, int estacao, const std::vector<Pagina>& paginas, shell::TDMGerais* dm = nullptr);
+    QSqlDatabase Banco() const { return db_; }
     virtual ~EditorParametros() = default;
 
     void Abrir();

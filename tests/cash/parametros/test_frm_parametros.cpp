@@ -148,9 +148,17 @@ TEST_F(FrmParametrosTeste, MovimentacaoRegrasEMenu)
     QTest::keyClick(codigo, Qt::Key_Return);
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Código não encontrado!")});
     EXPECT_EQ(codigo->text(), QString());
+    // F6 takes the code from the sellers' look-up
+    QStringList pesquisadas;
+    f->paginas->pesquisarCodigo = [&pesquisadas](const QString& tabela) -> std::optional<QString> {
+        pesquisadas << tabela;
+        return QStringLiteral("4242");
+    };
     codigo->setFocus();
-    QTest::keyClicks(codigo, "4242");
-    QTest::keyClick(codigo, Qt::Key_Return);
+    QTest::keyClick(codigo, Qt::Key_F6);
+    EXPECT_EQ(pesquisadas, QStringList{QStringLiteral("vendedores")});
+    EXPECT_EQ(codigo->text(), QStringLiteral("4242"));
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Código não encontrado!")});  // nothing more said
     f->paginas->setCurrentIndex(9);
     auto* layout = qobject_cast<QComboBox*>(f->paginas->Campo(QStringLiteral("parametros_boleto"), QStringLiteral("layout")));
     escolher(layout, QStringLiteral("Carne"));

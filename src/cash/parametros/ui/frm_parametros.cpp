@@ -3,6 +3,7 @@
 #include "platform/currency.h"
 #include "cash/ui/campos.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSqlRecord>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -42,8 +44,46 @@ T* dentro(QWidget* campo)
 
 }  // namespace
 
+namespace {
+
+// F6 in a field runs its look-up.
+class TeclaF6 : public QObject {
+public:
+    TeclaF6(QObject* pai, std::function<void()> acao) : QObject(pai), acao_(std::move(acao)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_F6 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                acao_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> acao_;
+};
+
+}  // namespace
+
 PaginasParametros::PaginasParametros(EditorParametros& editor, QWidget* parent) : QTabWidget(parent), editor_(editor)
 {
+    pesquisarCodigo = [this](const QString& tabela) -> std::optional<QString> {
+        shell::ConfigPesquisa c;
+        c.tabela = tabela;
+        c.chave = QStringLiteral("codigo");
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.colunas = QStringLiteral("codigo, nome");
+        c.titulo = tabela == QLatin1String("vendedores") ? QStringLiteral("Pesquisa De Vendedores")
+                                                         : QStringLiteral("Pesquisa De Clientes");
+        const std::optional<QSqlRecord> r = shell::ExecutarPesquisa(editor_.Banco(), c, this);
+        if (!r) return std::nullopt;
+        return r->value(QStringLiteral("codigo")).toString();
+    };
     setObjectName(QStringLiteral("paginas"));
     for (const Pagina& p : editor_.Paginas()) {
         auto* area = new QScrollArea(this);
@@ -176,6 +216,17 @@ QWidget* PaginasParametros::criar(const QString& tabela, const Ligacao& l, QWidg
             const QVariant v = l.controle == Controle::Inteiro && c->text().isEmpty() ? QVariant() : QVariant(c->text());
             definir(tabela, l, v, c);
         });
+        if (l.controle == Controle::Codigo && l.itens) {
+            c->setToolTip(QStringLiteral("[F6] - Pesquisar"));
+            c->installEventFilter(new TeclaF6(c, [this, tabela, &l, c] {
+                if (!c->isEnabled() || !pesquisarCodigo) return;
+                const std::optional<QString> codigo = pesquisarCodigo(QString::fromUtf8(l.itens));
+                if (!codigo) return;
+                c->setText(*codigo);
+                c->setModified(false);
+                definir(tabela, l, *codigo, c);
+            }));
+        }
         campo = c;
     }
     }

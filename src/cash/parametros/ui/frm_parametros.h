@@ -6,6 +6,7 @@
 
 #include "cash/parametros/editor_parametros.h"
 
+#include <optional>
 #include <QSqlDatabase>
 #include <QTabWidget>
 #include <QWidget>
@@ -28,6 +29,9 @@ public:
     QWidget* Campo(const QString& tabela, const QString& coluna, int n = 0) const;
     // Every control shown again from the editor, enabled as its rules say.
     void Atualizar();
+    // F6 in a code field: the code chosen in the table's look-up, or nothing (the shell's look-up
+    // dialog by default; tests answer it).
+    std::function<std::optional<QString>(const QString& tabela)> pesquisarCodigo;
 
 private:
     QWidget* criar(const QString& tabela, const Ligacao& l, QWidget* pai);
