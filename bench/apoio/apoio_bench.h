@@ -5,8 +5,11 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <libpq-fe.h>
+
+#include <cstdio>
 
 namespace qvrbench {
 
@@ -15,5 +18,20 @@ namespace qvrbench {
 QSqlDatabase Conectar(const QString& nome, const QString& banco);
 PGconn* Handle(QSqlDatabase db);
 int ViagensDoRastro(const QString& arquivo);
+
+// The round trips of fn on the connection, counted from libpq's trace of it.
+template <typename Fn>
+int ViagensDe(QSqlDatabase db, Fn fn)
+{
+    QTemporaryFile arq;
+    arq.open();
+    FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
+    PQtrace(Handle(db), f);
+    PQsetTraceFlags(Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+    fn();
+    PQuntrace(Handle(db));
+    std::fclose(f);
+    return ViagensDoRastro(arq.fileName());
+}
 
 }  // namespace qvrbench

@@ -30,26 +30,6 @@
 
 namespace {
 
-// Counts the round trips of fn from libpq's trace of the connection (each Sync and simple Query).
-template <typename Fn>
-int viagensBench(QSqlDatabase db, Fn fn)
-{
-    QTemporaryFile arq;
-    arq.open();
-    FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
-    PQtrace(qvrbench::Handle(db), f);
-    PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
-    fn();
-    PQuntrace(qvrbench::Handle(db));
-    std::fclose(f);
-    QFile l(arq.fileName());
-    l.open(QIODevice::ReadOnly);
-    int n = 0;
-    for (const QByteArray& x : l.readAll().split('\n'))
-        if (x.startsWith("F\t") && (x.contains("\tSync") || x.contains("\tQuery\t"))) ++n;
-    return n;
-}
-
 void sql(QSqlDatabase db, const QString& s) { funcoes::ExecuteSQL(s, db); }
 
 }  // namespace
@@ -90,7 +70,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         int linhas = 0;
         t.start();
-        const int viagens = viagensBench(db, [&] { linhas = ContasReceber::AtualizaContas(db, clientes, regra, hoje); });
+        const int viagens = qvrbench::ViagensDe(db, [&] { linhas = ContasReceber::AtualizaContas(db, clientes, regra, hoje); });
         const double ms = t.nsecsElapsed() / 1e6;
         std::printf("juros gravados: %d títulos em %.1f ms (%.0f títulos/s), %d viagens\n", linhas, ms,
                     linhas / (ms / 1000), viagens);
@@ -110,7 +90,7 @@ int main(int argc, char** argv)
         }
         const auto arr = [](const QStringList& s) { return u'{' + s.join(u',') + u'}'; };
         t.restart();
-        const int viagensPiso = viagensBench(db, [&] {
+        const int viagensPiso = qvrbench::ViagensDe(db, [&] {
             funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET tmp_dias = u.d, tmp_valor = u.v, tmp_juros = u.j FROM "
                                                "unnest(CAST(:pL AS integer[]), CAST(:pD AS integer[]), CAST(:pV AS "
                                                "numeric[]), CAST(:pJ AS numeric[])) AS u(l, d, v, j) WHERE "
@@ -161,7 +141,7 @@ int main(int argc, char** argv)
         p.titulos = RecebimentoConta::Marcados(conta);
         p.pagamento.total = p.pagamento.dinheiro = RecebimentoConta::TotalizaContas(conta).recebido;
         t.restart();
-        const int viagensRecibo = viagensBench(db, [&] { RecebimentoConta::RecebeConta(db, p); });
+        const int viagensRecibo = qvrbench::ViagensDe(db, [&] { RecebimentoConta::RecebeConta(db, p); });
         std::printf("recebimento de 10 títulos: %.2f ms, %d viagens\n", t.nsecsElapsed() / 1e6, viagensRecibo);
         db.close();
     }

@@ -29,26 +29,6 @@
 
 namespace {
 
-// Counts the round trips of fn from libpq's trace of the connection (each Sync and simple Query).
-template <typename Fn>
-int viagensBenchDesk(QSqlDatabase db, Fn fn)
-{
-    QTemporaryFile arq;
-    arq.open();
-    FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
-    PQtrace(qvrbench::Handle(db), f);
-    PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
-    fn();
-    PQuntrace(qvrbench::Handle(db));
-    std::fclose(f);
-    QFile l(arq.fileName());
-    l.open(QIODevice::ReadOnly);
-    int n = 0;
-    for (const QByteArray& x : l.readAll().split('\n'))
-        if (x.startsWith("F\t") && (x.contains("\tSync") || x.contains("\tQuery\t"))) ++n;
-    return n;
-}
-
 template <typename Fn>
 double melhorDeCincoDesk(Fn fn)
 {
@@ -146,7 +126,7 @@ int main(int argc, char** argv)
             r.xml = QByteArray(30000, 'x');
             r.nomeArquivo = r.chave + QStringLiteral("-nfe.xml");
             nfedesk::ResultadoGravacao g;
-            const int viagens = viagensBenchDesk(db, [&] { g = gravacao.Gravar(numero, r); });
+            const int viagens = qvrbench::ViagensDe(db, [&] { g = gravacao.Gravar(numero, r); });
             std::printf("gravação de uma autorização com %d itens que baixam estoque: %d viagens, %d movimentos "
                         "(alvo: até %d)\n",
                         itens, viagens, g.itensBaixados, 6 + itens);

@@ -23,27 +23,6 @@
 
 namespace {
 
-// The round trips of fn from libpq's trace of the connection (each Sync and simple Query).
-template <typename Fn>
-int viagensBenchNFe(QSqlDatabase db, Fn fn)
-{
-    QTemporaryFile arq;
-    arq.open();
-    FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
-    PQtrace(qvrbench::Handle(db), f);
-    PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
-    fn();
-    PQuntrace(qvrbench::Handle(db));
-    std::fclose(f);
-    QFile l(arq.fileName());
-    l.open(QIODevice::ReadOnly);
-    int n = 0;
-    for (const QByteArray& x : l.readAll().split('\n'))
-        if (x.startsWith("F\t") && (x.contains("\tSync") || x.contains("\tQuery\t")))
-            ++n;
-    return n;
-}
-
 std::unique_ptr<nfeemissao::NotaNFe> notaBenchNFe(QSqlDatabase db, int itens)
 {
     nfeemissao::ContextoEmissaoNFe c;
@@ -113,8 +92,8 @@ int main(int argc, char** argv)
         std::printf("AtualizaValores, 990 itens, um item alterado: %.2f ms; select dos itens pela libpq: %.2f ms; razão %.2f\n", melhor,
                     piso, melhor / piso);
         std::printf("linhas de itens escritas: %d\n", escritas);
-        const int v10 = viagensBenchNFe(db, [&] { pequena->AtualizaValores(); });
-        const int v990 = viagensBenchNFe(db, [&] { grande->AtualizaValores(); });
+        const int v10 = qvrbench::ViagensDe(db, [&] { pequena->AtualizaValores(); });
+        const int v990 = qvrbench::ViagensDe(db, [&] { grande->AtualizaValores(); });
         std::printf("viagens de AtualizaValores: %d com 10 itens, %d com 990 itens\n", v10, v990);
         pequena.reset();
         grande.reset();

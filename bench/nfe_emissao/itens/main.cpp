@@ -28,31 +28,6 @@
 
 namespace {
 
-PGconn* pgItensBench(QSqlDatabase db)
-{
-    return *static_cast<PGconn* const*>(db.driver()->handle().constData());
-}
-
-// Round trips of fn from libpq's trace (each Sync and simple Query).
-template <typename Fn>
-int viagensItensBench(QSqlDatabase db, Fn fn)
-{
-    QTemporaryFile arq;
-    arq.open();
-    FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
-    PQtrace(pgItensBench(db), f);
-    PQsetTraceFlags(pgItensBench(db), PQTRACE_SUPPRESS_TIMESTAMPS);
-    fn();
-    PQuntrace(pgItensBench(db));
-    std::fclose(f);
-    QFile l(arq.fileName());
-    l.open(QIODevice::ReadOnly);
-    int n = 0;
-    for (const QByteArray& x : l.readAll().split('\n'))
-        if (x.startsWith("F\t") && (x.contains("\tSync") || x.contains("\tQuery\t"))) ++n;
-    return n;
-}
-
 double medianaItensBench(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -116,13 +91,13 @@ int main(int argc, char** argv)
             const QByteArray c = codigo.toUtf8();
             const char* valores[] = {c.constData()};
             t.start();
-            PGresult* r = PQexecParams(pgItensBench(db), "SELECT * FROM produtos WHERE codigo = $1", 1, nullptr, valores, nullptr,
+            PGresult* r = PQexecParams(qvrbench::Handle(db), "SELECT * FROM produtos WHERE codigo = $1", 1, nullptr, valores, nullptr,
                                        nullptr, 0);
             piso.push_back(t.nsecsElapsed() / 1e6);
             PQclear(r);
         }
         const qint64 extra = l.IncluirProduto();
-        const int viagens = viagensItensBench(db, [&] {
+        const int viagens = qvrbench::ViagensDe(db, [&] {
             l.ProdutoPorCodigo(extra, QStringLiteral("800123"));
             totais();
         });
