@@ -62,30 +62,6 @@ std::vector<Ligacao> paginaCartao()
 
 }  // namespace
 
-QStringList Ligacao::Itens() const
-{
-    if (!itens || (controle != Controle::Lista && controle != Controle::Escolha)) return {};
-    QStringList r;
-    for (const QString& i : QString::fromUtf8(itens).split(QLatin1Char('|')))
-        r << (controle == Controle::Escolha ? i.section(QLatin1Char('='), 0, 0) : i);
-    return r;
-}
-
-QString Ligacao::ValorDaLegenda(const QString& legenda) const
-{
-    for (const QString& i : QString::fromUtf8(itens).split(QLatin1Char('|')))
-        if (i.section(QLatin1Char('='), 0, 0) == legenda) return i.section(QLatin1Char('='), 1);
-    return {};
-}
-
-QString Ligacao::LegendaDoValor(const QString& valor) const
-{
-    for (const QString& i : QString::fromUtf8(itens).split(QLatin1Char('|')))
-        if (i.section(QLatin1Char('='), 1).compare(valor.trimmed(), Qt::CaseInsensitive) == 0)
-            return i.section(QLatin1Char('='), 0, 0);
-    return {};
-}
-
 const std::vector<Pagina>& PaginasCaixa()
 {
     static const std::vector<Pagina> p{
