@@ -9,20 +9,7 @@ namespace {
 using C = Controle;
 using K = Codificacao;
 
-Ligacao SN(const char* c, const char* l) { return {c, l, C::Marca, K::SimNao}; }
-Ligacao BO(const char* c, const char* l) { return {c, l, C::Marca, K::Booleano}; }
-Ligacao ES(const char* c, const char* l, const char* itens, const char* novo = nullptr)
-{
-    return {c, l, C::Escolha, K::Valor, itens, 0, novo};
-}
-Ligacao IT(const char* c, const char* l, const char* itens) { return {c, l, C::Lista, K::Item, itens}; }
-Ligacao TX(const char* c, const char* l, int tamanho = 0) { return {c, l, C::Texto, K::Direto, nullptr, tamanho}; }
-Ligacao ME(const char* c, const char* l, int tamanho = 0) { return {c, l, C::Memo, K::Direto, nullptr, tamanho}; }
-Ligacao VL(const char* c, const char* l) { return {c, l, C::Valor, K::Direto}; }
-Ligacao NI(const char* c, const char* l) { return {c, l, C::Inteiro, K::Direto}; }
-Ligacao IM(const char* c, const char* l) { return {c, l, C::Impressora, K::Direto}; }
-Ligacao PA(const char* c, const char* l) { return {c, l, C::Parcelamento, K::Direto}; }
-Ligacao SE(const char* c, const char* l) { return {c, l, C::Senha, K::Protegido}; }
+using namespace parametros::declaracao;
 
 constexpr const char* kFonte = "01 - Normal|02 - Compacta|03 - Compacta Negrito";
 constexpr const char* kImpressoraCurta =

@@ -81,6 +81,34 @@ struct Pagina {
     QString Conjunto() const { return QString::fromLatin1(conjunto); }
 };
 
+// Short constructors for the page declarations (`using namespace parametros::declaracao;`).
+namespace declaracao {
+inline Ligacao SN(const char* c, const char* l) { return {c, l, Controle::Marca, Codificacao::SimNao}; }
+inline Ligacao BO(const char* c, const char* l) { return {c, l, Controle::Marca, Codificacao::Booleano}; }
+inline Ligacao ES(const char* c, const char* l, const char* itens, const char* novo = nullptr)
+{
+    return {c, l, Controle::Escolha, Codificacao::Valor, itens, 0, novo};
+}
+inline Ligacao IT(const char* c, const char* l, const char* itens) { return {c, l, Controle::Lista, Codificacao::Item, itens}; }
+inline Ligacao TX(const char* c, const char* l, int tamanho = 0) { return {c, l, Controle::Texto, Codificacao::Direto, nullptr, tamanho}; }
+inline Ligacao MA(const char* c, const char* l, int tamanho = 0)
+{
+    return {c, l, Controle::Maiusculas, Codificacao::Direto, nullptr, tamanho};
+}
+inline Ligacao MK(const char* c, const char* l, const char* mascara) { return {c, l, Controle::Mascara, Codificacao::Direto, mascara}; }
+inline Ligacao ME(const char* c, const char* l, int tamanho = 0) { return {c, l, Controle::Memo, Codificacao::Direto, nullptr, tamanho}; }
+inline Ligacao VL(const char* c, const char* l) { return {c, l, Controle::Valor, Codificacao::Direto}; }
+inline Ligacao NI(const char* c, const char* l) { return {c, l, Controle::Inteiro, Codificacao::Direto}; }
+inline Ligacao IM(const char* c, const char* l) { return {c, l, Controle::Impressora, Codificacao::Direto}; }
+inline Ligacao PA(const char* c, const char* l) { return {c, l, Controle::Parcelamento, Codificacao::Direto}; }
+inline Ligacao SE(const char* c, const char* l, int tamanho = 0) { return {c, l, Controle::Senha, Codificacao::Protegido, nullptr, tamanho}; }
+inline Ligacao PS(const char* c, const char* l) { return {c, l, Controle::Pasta, Codificacao::Direto}; }
+inline Ligacao AR(const char* c, const char* l, const char* titulo, const char* filtro)
+{
+    return {c, l, Controle::Arquivo, Codificacao::Direto, filtro, 0, nullptr, titulo};
+}
+}  // namespace declaracao
+
 // A stored flag as a check box reads it: 'S', 'T', "TRUE", 1 or a true boolean.
 bool Marcado(const QVariant& v);
 // The value bound for a column of that type (QMetaType id): an empty text is null; a whole-number

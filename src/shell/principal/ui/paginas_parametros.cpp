@@ -40,31 +40,27 @@ T* dentro(QWidget* campo)
 
 }  // namespace
 
-namespace {
+AcaoEmEvento::AcaoEmEvento(QObject* alvo, std::function<bool(QEvent*)> escolhe, std::function<void()> acao)
+    : QObject(alvo), escolhe_(std::move(escolhe)), acao_(std::move(acao))
+{
+    alvo->installEventFilter(this);
+}
 
-// F6 in a field runs its look-up.
-class TeclaF6 : public QObject {
-public:
-    TeclaF6(QObject* pai, std::function<void()> acao) : QObject(pai), acao_(std::move(acao)) {}
+bool AcaoEmEvento::TeclaF6(QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    return k->key() == Qt::Key_F6 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_F6 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                acao_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(o, e);
+bool AcaoEmEvento::eventFilter(QObject* o, QEvent* e)
+{
+    if (escolhe_ && escolhe_(e)) {
+        if (acao_) acao_();
+        return true;
     }
-
-private:
-    std::function<void()> acao_;
-};
-
-}  // namespace
+    return QObject::eventFilter(o, e);
+}
 
 QString FiltroDeArquivos(const QString& filtro)
 {
@@ -298,7 +294,7 @@ QWidget* PaginasParametros::criar(const QString& tabela, const Ligacao& l, QWidg
                 definir(tabela, l, a, caixa);
             }
         });
-        if (l.controle != Controle::Pasta) e->installEventFilter(new TeclaF6(e, [b] { b->click(); }));
+        if (l.controle != Controle::Pasta) new AcaoEmEvento(e, &AcaoEmEvento::TeclaF6, [b] { b->click(); });
         campo = caixa;
         break;
     }
@@ -326,14 +322,14 @@ QWidget* PaginasParametros::criar(const QString& tabela, const Ligacao& l, QWidg
         });
         if (l.controle == Controle::Codigo && l.itens) {
             c->setToolTip(QStringLiteral("[F6] - Pesquisar"));
-            c->installEventFilter(new TeclaF6(c, [this, tabela, &l, c] {
+            new AcaoEmEvento(c, &AcaoEmEvento::TeclaF6, [this, tabela, &l, c] {
                 if (!c->isEnabled() || !pesquisarCodigo) return;
                 const std::optional<QString> codigo = pesquisarCodigo(QString::fromUtf8(l.itens));
                 if (!codigo) return;
                 c->setText(*codigo);
                 c->setModified(false);
                 definir(tabela, l, *codigo, c);
-            }));
+            });
         }
         campo = c;
     }

@@ -13,9 +13,26 @@
 #include <optional>
 #include <vector>
 
+class QEvent;
 class QFormLayout;
 
 namespace parametros {
+
+// Runs an action on the events of the object it filters that `escolhe` picks (F6 in a field, a
+// double click on a picture box); those events go no further.
+class AcaoEmEvento : public QObject {
+public:
+    AcaoEmEvento(QObject* alvo, std::function<bool(QEvent*)> escolhe, std::function<void()> acao);
+    // F6 without modifiers.
+    static bool TeclaF6(QEvent* e);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::function<bool(QEvent*)> escolhe_;
+    std::function<void()> acao_;
+};
 
 // A picker filter as the pages declare it ("Arquivos BMP (*.bmp)|*.bmp|Todos (*.*)|*.*") in the
 // dialog's form ("Arquivos BMP (*.bmp);;Todos (*.*)").

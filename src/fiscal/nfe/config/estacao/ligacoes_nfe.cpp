@@ -16,22 +16,8 @@ using parametros::Pagina;
 using C = parametros::Controle;
 using K = parametros::Codificacao;
 
-Ligacao TX(const char* c, const char* l, int tamanho = 0) { return {c, l, C::Texto, K::Direto, nullptr, tamanho}; }
-Ligacao MA(const char* c, const char* l, int tamanho = 0) { return {c, l, C::Maiusculas, K::Direto, nullptr, tamanho}; }
-Ligacao MK(const char* c, const char* l, const char* mascara) { return {c, l, C::Mascara, K::Direto, mascara}; }
-Ligacao NI(const char* c, const char* l) { return {c, l, C::Inteiro, K::Direto}; }
-Ligacao VL(const char* c, const char* l) { return {c, l, C::Valor, K::Direto}; }
-Ligacao SN(const char* c, const char* l) { return {c, l, C::Marca, K::SimNao}; }
-Ligacao BO(const char* c, const char* l) { return {c, l, C::Marca, K::Booleano}; }
-Ligacao ES(const char* c, const char* l, const char* itens) { return {c, l, C::Escolha, K::Valor, itens}; }
-Ligacao IT(const char* c, const char* l, const char* itens) { return {c, l, C::Lista, K::Item, itens}; }
-Ligacao SE(const char* c, const char* l, int tamanho = 0) { return {c, l, C::Senha, K::Protegido, nullptr, tamanho}; }
-Ligacao PS(const char* c, const char* l) { return {c, l, C::Pasta, K::Direto}; }
-Ligacao AR(const char* c, const char* l, const char* titulo, const char* filtro)
-{
-    return {c, l, C::Arquivo, K::Direto, filtro, 0, nullptr, titulo};
-}
-Ligacao IM(const char* c, const char* l) { return {c, l, C::Impressora, K::Direto}; }
+using namespace parametros::declaracao;
+
 Ligacao CI(const char* c, const char* l) { return {c, l, C::Codigo, K::Direto, "cidades"}; }
 Ligacao FG(const char* c, const char* l) { return {c, l, C::Imagem, K::Direto, "Imagens (*.jpg;*.jpeg;*.png;*.bmp)|*.jpg;*.jpeg;*.png;*.bmp"}; }
 

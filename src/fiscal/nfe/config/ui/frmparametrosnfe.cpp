@@ -24,25 +24,6 @@
 
 namespace {
 
-// A double click on the picture box runs its action.
-class DuploClique : public QObject {
-public:
-    DuploClique(QObject* pai, std::function<void()> acao) : QObject(pai), acao_(std::move(acao)) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            acao_();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> acao_;
-};
-
 const QString kTabela = QStringLiteral("parametros_nota");
 
 }  // namespace
@@ -146,12 +127,12 @@ void TFrmParametrosNFE::montar()
     logo_->setAlignment(Qt::AlignCenter);
     logo_->setScaledContents(true);
     logo_->setToolTip(QStringLiteral("Clique duas vezes para escolher o logo (JPG)"));
-    logo_->installEventFilter(new DuploClique(logo_, [this] {
+    new parametros::AcaoEmEvento(logo_, [](QEvent* e) { return e->type() == QEvent::MouseButtonDblClick; }, [this] {
         const QString arq = QFileDialog::getOpenFileName(this, QStringLiteral("Logo"), QString(), QStringLiteral("JPG (*.jpg)"));
         if (arq.isEmpty()) return;
         const QString erro = CarregarLogo(arq);
         if (!erro.isEmpty()) UFuncoesMensagens::Erro(erro);
-    }));
+    });
     paginas_->Formulario(QStringLiteral("Geral"))->insertRow(9, QStringLiteral("Logo"), logo_);
     mostrarLogo();
 

@@ -28,11 +28,7 @@ using parametros::Pagina;
 using C = parametros::Controle;
 using K = parametros::Codificacao;
 
-Ligacao TXs(const char* c, const char* l, int tamanho = 0) { return {c, l, C::Texto, K::Direto, nullptr, tamanho}; }
-Ligacao MAs(const char* c, const char* l, int tamanho = 0) { return {c, l, C::Maiusculas, K::Direto, nullptr, tamanho}; }
-Ligacao VLs(const char* c, const char* l) { return {c, l, C::Valor, K::Direto}; }
-Ligacao ITs(const char* c, const char* l, const char* itens) { return {c, l, C::Lista, K::Item, itens}; }
-Ligacao ESs(const char* c, const char* l, const char* itens) { return {c, l, C::Escolha, K::Valor, itens}; }
+using namespace parametros::declaracao;
 
 const QString kNota = QStringLiteral("notaservico");
 
@@ -42,58 +38,58 @@ const std::vector<Pagina>& paginasNota()
     static const std::vector<Pagina> p{
         {"Identificação do RPS", "", t,
          {
-             TXs("numero", "Número do RPS"),
-             TXs("emissao", "Data Emissão"),
-             TXs("serie", "Série"),
-             ITs("tipo", "Tipo", "0 - RPS|1 - NF CONJUGADA|2 - CUPOM"),
-             ITs("natureza_operacao", "Natureza da Operação",
+             TX("numero", "Número do RPS"),
+             TX("emissao", "Data Emissão"),
+             TX("serie", "Série"),
+             IT("tipo", "Tipo", "0 - RPS|1 - NF CONJUGADA|2 - CUPOM"),
+             IT("natureza_operacao", "Natureza da Operação",
                  "Tributação No Múnicipio|Tributação Fora Múnicipio|Isento|Imune|Suspensa por Decisão Judicial|"
                  "Suspensa por Procedimento Administrativo "),
-             ITs("regime_especial_tributacao", "Regime Especial deTributação",
+             IT("regime_especial_tributacao", "Regime Especial deTributação",
                  "0 - Nenhum|1 - Micro empresa Municipal|2 - Estimativa|3 - SociedadeProfissionais,|4 - Cooperativa,|"
                  "5 - Micro empresario Individual|6 - Micro empresario Empresa PP"),
-             ESs("status_rps", "Status", "Normal=0|Cancelada=1"),
+             ES("status_rps", "Status", "Normal=0|Cancelada=1"),
              {"codigo_estado_servico", "Local Da Prestação: Estado ", C::Lista, K::Direto},
              {"codigo_cidade_servico", "Local Da Prestação: Cidade ", C::Lista, K::Direto},
          }},
         {"Identificação do Cliente", "", t,
          {
              {"codigo_cliente", "Código", C::Codigo, K::Direto, "clientes"},
-             MAs("nome_cliente", "Nome", 100),
+             MA("nome_cliente", "Nome", 100),
          }},
         {"Identificação dos Serviços", "", t,
          {
-             MAs("codigo_servico_municipio", "Código Seriviço Mun.", 8),
-             VLs("pis", "PIS"),
-             VLs("cofins", "COFINS"),
-             VLs("ir", "IR"),
+             MA("codigo_servico_municipio", "Código Seriviço Mun.", 8),
+             VL("pis", "PIS"),
+             VL("cofins", "COFINS"),
+             VL("ir", "IR"),
          }},
         {"Valores", "", t,
          {
-             VLs("valor_total_servicos", "Valor Total dos Serviços"),
-             VLs("valor_deducoes", "Valor das Deduções"),
-             VLs("valor_outras_retencoes", "Outras Retencoes"),
-             VLs("valor_desconto_condicionado", "Desconto Condicionado"),
-             VLs("valor_desconto_incondicionado", "Desconto Incondicionado"),
-             VLs("valor_base_calculo", "Base de Cálculo"),
-             VLs("aliquota_iss", "Alíquota do ISS (%)"),
-             VLs("valor_iss", "Valor do ISS"),
-             ESs("iss_retido", "ISS Retido?", "Sim=S|Não=N"),
-             VLs("valor_iss_retido", "Valor do ISS Retido"),
-             VLs("valor_total_nfse", "Valor Liquido da NFSe"),
-             VLs("valor_inss", "Impostos Federais: Valor do INSS"),
-             VLs("valor_ir", "Impostos Federais: Valor do IR"),
-             VLs("valor_cofins", "Impostos Federais: Valor do Cofins"),
-             VLs("valor_csll", "Impostos Federais: Valor do CSLL"),
-             VLs("valor_pis", "Impostos Federais: Valor do PIS"),
+             VL("valor_total_servicos", "Valor Total dos Serviços"),
+             VL("valor_deducoes", "Valor das Deduções"),
+             VL("valor_outras_retencoes", "Outras Retencoes"),
+             VL("valor_desconto_condicionado", "Desconto Condicionado"),
+             VL("valor_desconto_incondicionado", "Desconto Incondicionado"),
+             VL("valor_base_calculo", "Base de Cálculo"),
+             VL("aliquota_iss", "Alíquota do ISS (%)"),
+             VL("valor_iss", "Valor do ISS"),
+             ES("iss_retido", "ISS Retido?", "Sim=S|Não=N"),
+             VL("valor_iss_retido", "Valor do ISS Retido"),
+             VL("valor_total_nfse", "Valor Liquido da NFSe"),
+             VL("valor_inss", "Impostos Federais: Valor do INSS"),
+             VL("valor_ir", "Impostos Federais: Valor do IR"),
+             VL("valor_cofins", "Impostos Federais: Valor do Cofins"),
+             VL("valor_csll", "Impostos Federais: Valor do CSLL"),
+             VL("valor_pis", "Impostos Federais: Valor do PIS"),
              {"reter_impostos_federais", "Reter Impostos Federais", C::Marca, K::Booleano},
-             MAs("discriminacao_deducao", "Discriminação Deduções", 80),
+             MA("discriminacao_deducao", "Discriminação Deduções", 80),
          }},
         {"Observação", "", t,
          {
-             MAs("obs1", "Observação 1", 45), MAs("obs2", "Observação 2", 45), MAs("obs3", "Observação 3", 45),
-             MAs("obs4", "Observação 4", 45), MAs("obs5", "Observação 5", 45), MAs("obs6", "Observação 6", 45),
-             MAs("obs7", "Observação 7", 45), MAs("obs8", "Observação 8", 45),
+             MA("obs1", "Observação 1", 45), MA("obs2", "Observação 2", 45), MA("obs3", "Observação 3", 45),
+             MA("obs4", "Observação 4", 45), MA("obs5", "Observação 5", 45), MA("obs6", "Observação 6", 45),
+             MA("obs7", "Observação 7", 45), MA("obs8", "Observação 8", 45),
          }},
     };
     return p;
