@@ -94,9 +94,13 @@ Medidas lancar(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, con
     p.numeroCaixa = 1;
     p.usuario = QStringLiteral("BENCH");
     p.fiscal = fiscal;
+    // The product rows are locked from the stock moves (the items step) to the commit ("lancada"
+    // comes right after it, before the send's journal is closed).
     QElapsedTimer trava;
+    double travado = 0;
     p.aoPasso = [&](const char* passo) {
-        if (std::string(passo) == "origens") trava.start();
+        if (std::string(passo) == "itens") trava.start();
+        else if (std::string(passo) == "lancada") travado = static_cast<double>(trava.nsecsElapsed()) / 1e6;
     };
     for (int i = 0; i < n; ++i) {
         abrirVendaFiscal(db, np);
@@ -109,7 +113,7 @@ Medidas lancar(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, con
             std::exit(1);
         }
         m.total.push_back(ms);
-        m.travado.push_back(static_cast<double>(trava.nsecsElapsed()) / 1e6);
+        m.travado.push_back(travado);
     }
     return m;
 }
