@@ -831,6 +831,22 @@ TEST_F(Lancamento, VeiculoComARespostaDoPedido)
     }
 }
 
+// The station's sale settings come from its row of parametros_venda: with the pick-up number on,
+// the day's sales are numbered 1, 2; without it they carry none.
+TEST_F(Lancamento, SenhaDeRetiradaPelosAjustesDaEstacao)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO parametros_venda (estacao, imprimir_senha_para_retirada) VALUES (1, true), (2, "
+                              "false)"),
+               banco());
+    for (int estacao : {1, 1, 2}) {
+        abrirVenda(banco(), estacao, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+        const ResultadoLancamento r = Lancar(banco(), pedido(estacao));
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    }
+    EXPECT_EQ(texto("SELECT string_agg(estacao || ':' || COALESCE(sequencia_dia, 0), ' ' ORDER BY numero) FROM vendas1"),
+              QStringLiteral("1:1 1:2 2:0"));
+}
+
 TEST_F(Lancamento, CondicionalComDevolucaoAutomaticaEAvisoDepois)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO condicional1 (numero, tipo, venda, codigo_cliente) VALUES (30, 0, 'N', 1);"
