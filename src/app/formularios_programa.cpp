@@ -19,6 +19,7 @@
 #include "finance/receivables/cobranca/ui/frm_negativacao_spc.h"
 #include "finance/receivables/cobranca/ui/frm_situacao_crediario.h"
 #include "finance/receivables/fornecedores.h"
+#include "finance/receivables/recibo_lancamento.h"
 #include "finance/receivables/ui/financeiro_fornecedor.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_parametros_clientes.h"
@@ -294,6 +295,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         return shell::Aberta{f, true};
     });
     // Receivables.
+    ContasReceber::CaminhoLogoRecibo() = [] { return fiscalconfig::EstacaoFiscal().vCaminhoLogo; };
     shell::Formularios().Registrar(QStringLiteral("TFrmManutencaoContasReceber"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmManutencaoContasReceber(conexao()), true};
     });

@@ -48,7 +48,10 @@ struct FiltroDecl {
     bool antesDoPeriodo = false;    // its check runs before the period's
     QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");
     // A mark (ticked) or a list or text filter (given): this filter is enabled, and counts, only then.
+    // An options filter: only while one of the letters `habilitadoEm` is chosen.
     QString habilitadoPor;
+    QStringList habilitadoEm;
+    QString nomeDesabilitado;       // codes: the name shown while disabled ("TODAS"; empty: "TODOS")
     int digitos = 9;                // codes: the most digits typed (a barcode: 14)
     int tamanho = 100;              // texts: the most characters typed
     // Lists: the statement whose first column gives the choices (it may bind another filter's value:
@@ -135,8 +138,19 @@ struct VarianteDecl {
     std::vector<ColunaGrade> grade;       // the grid variant's columns
     // Both dates required for this variant although the declaration takes an empty period as everything.
     bool periodoObrigatorio = false;
+    // The emitter's heading under the company: company name, documents, address and telephone (from
+    // the emitter's parameters, also report parameters named like their fields).
+    bool cabecalhoEmitente = false;
     // A layout of its own over the run's rows (a letter per row) instead of the page model.
     std::function<std::unique_ptr<report::Relatorio>(const Execucao&)> layoutProprio;
+};
+
+// The grid variant's chart level ("Gráfico" beside "Colunas"): a group of bars per row, named by
+// the field `categoria` (a date as dd/MM/yyyy), a bar per series (caption, field).
+struct GraficoDecl {
+    QString titulo;
+    QString categoria;
+    std::vector<std::pair<QString, QString>> series;
 };
 
 struct Declaracao {
@@ -144,6 +158,7 @@ struct Declaracao {
     QString caption;
     bool grade = false;     // the grid variant (Consultar, Imprimir, Excel)
     bool excelGrade = true;
+    std::optional<GraficoDecl> grafico;  // the grid's chart level, where it has one
     QString tituloGrade;    // the grid print's title (default: the caption)
     PeriodoDecl periodo;
     bool obsComDoisPontos = false;

@@ -2,6 +2,7 @@
 
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/grafico.h"
 
 #include "platform/settings.h"
 
@@ -12,6 +13,9 @@
 #include <QIntValidator>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace relatorios {
 
@@ -136,6 +140,23 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
         w->setEnabled(marca->isChecked());
         QObject::connect(marca, &QCheckBox::toggled, w, &QWidget::setEnabled);
     }
+    // a code enabled only under some options is emptied while they are not chosen
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.habilitadoPor.isEmpty() || !opcoes_.count(f.habilitadoPor) || !codigos_.count(f.nome)) continue;
+        FiltroCodigo* c = codigos_[f.nome];
+        const auto seguir = [this, &f, c] {
+            const bool ativo = filtroAtivo(d_, f, valores());
+            if (ativo == c->codigo->isEnabled() && (ativo || c->codigo->text().isEmpty())) return;
+            c->codigo->setEnabled(ativo);
+            {
+                const QSignalBlocker quieto(c->codigo);
+                c->codigo->clear();
+            }
+            c->nome->setText(!ativo && !f.nomeDesabilitado.isEmpty() ? f.nomeDesabilitado : QStringLiteral("TODOS"));
+        };
+        QObject::connect(opcoes_[f.habilitadoPor]->grupo, &QButtonGroup::idToggled, &form, seguir);
+        seguir();
+    }
     if (!d.textoPlanilha.isEmpty()) {
         form.gerarNoExcel = form.adicionarMarca(d.textoPlanilha);
         form.gerarNoExcel->setObjectName(QStringLiteral("gerarNoExcel"));
@@ -259,6 +280,19 @@ FormGradeDeclarado::FormGradeDeclarado(const Declaracao& d, QSqlDatabase db, std
     excelBotao->setVisible(d_.excelGrade);
     if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), 4, d_)))
         connect(planilhaBotao, &QPushButton::clicked, this, &FormGradeDeclarado::planilhaClick);
+    if (d_.grafico) {
+        // the grid as the level "Colunas", the chart beside it
+        auto* v = static_cast<QVBoxLayout*>(layout());
+        const int i = v->indexOf(grade);
+        v->removeWidget(grade);
+        niveis = new QTabWidget(this);
+        niveis->setObjectName(QStringLiteral("niveis"));
+        niveis->addTab(grade, QStringLiteral("Colunas"));
+        grafico = new GraficoBarras(d_.grafico->titulo, niveis);
+        grafico->setObjectName(QStringLiteral("grafico"));
+        niveis->addTab(grafico, QStringLiteral("Gráfico"));
+        v->insertWidget(i, niveis, 1);
+    }
 }
 
 void FormGradeDeclarado::planilhaClick()
@@ -270,6 +304,23 @@ std::shared_ptr<report::VisaoDados> FormGradeDeclarado::consultarGrade()
 {
     filtros_->lembrarValores();
     execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
+    if (grafico) {
+        QStringList categorias;
+        std::vector<GraficoBarras::Serie> series;
+        for (const auto& [legenda, campo] : d_.grafico->series) series.push_back({legenda, {}});
+        if (!execucao_.vazio()) {
+            const report::VisaoDados& l = *execucao_.dados.front();
+            for (int i = 0; i < l.quantidade(); ++i) {
+                const QVariant c = l.valor(i, d_.grafico->categoria);
+                categorias << (c.typeId() == QMetaType::QDate ? c.toDate().toString(QStringLiteral("dd/MM/yyyy")) : c.toString());
+                for (size_t s = 0; s < series.size(); ++s) {
+                    const auto n = report::decimalDe(l.valor(i, d_.grafico->series[s].second));
+                    series[s].valores << (n ? report::formatarNumero(*n, QStringLiteral("#,##0.00")) : QString());
+                }
+            }
+        }
+        grafico->DefinirCategorias(categorias, std::move(series));
+    }
     return execucao_.dados.empty() ? nullptr : execucao_.dados.front();
 }
 

@@ -12,8 +12,10 @@
 
 #include <map>
 
+class GraficoBarras;
 class QCheckBox;
 class QComboBox;
+class QTabWidget;
 
 namespace relatorios {
 
@@ -78,6 +80,8 @@ public:
     const Execucao& execucao() const { return execucao_; }
     FiltrosDeclarados& filtros() { return *filtros_; }
     QPushButton* planilhaBotao = nullptr;  // the declaration's own sheet, where it has one
+    QTabWidget* niveis = nullptr;          // "Colunas" and "Gráfico", where it has a chart
+    GraficoBarras* grafico = nullptr;
 
 public slots:
     void planilhaClick();
