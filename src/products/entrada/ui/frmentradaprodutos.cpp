@@ -3,6 +3,7 @@
 #include "finance/payables/ui/pesquisa_codigo.h"
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/acoes_entrada.h"
+#include "products/entrada/ui/frmentradaprodutos4.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
@@ -414,6 +415,7 @@ void TFrmEntradaProdutos::Produtos()
         const Cabecalho c = LerCabecalho(db_, n);
         {
             TFrmEntradaProdutos2 dlg(db_, n, ctx_, cfg_, c.nomeFornecedor, servicos_.pesquisarProduto, this);
+            dlg.DefinirMostrarDialogo(servicos_.mostrarDialogo);
             servicos_.mostrarDialogo(dlg);
         }
         if (c.lancado) return;
@@ -452,7 +454,8 @@ void TFrmEntradaProdutos::Incluir()
 
 void TFrmEntradaProdutos::ImportarXML()
 {
-    executar([this] {
+    std::vector<ResultadoImportacao> feitos;
+    executar([this, &feitos] {
         const QString arquivo = servicos_.escolherXml(this);
         if (arquivo.trimmed().isEmpty()) return;
         RIDOzNFe* nfe = servicos_.componenteNFe();
@@ -460,10 +463,25 @@ void TFrmEntradaProdutos::ImportarXML()
         OpcoesImportacao o = servicos_.opcoesImportacao ? servicos_.opcoesImportacao() : OpcoesImportacao{};
         o.usuario = ctx_.login;
         o.hoje = ctx_.hoje;
-        const auto feitos = ImportarArquivo(db_, *nfe, arquivo, o);
-        Reabrir();
-        if (!feitos.empty()) SelecionarNumero(feitos.back().numero);
+        // A note that needs the manager's release is asked about before anything is written.
+        o.pedirLiberacao = [this](const QString& motivo) {
+            return funcoes::Pergunta(motivo + QStringLiteral("\r\nDeseja liberar a importação com a senha do gerente?")) &&
+                   servicos_.liberarGerente && servicos_.liberarGerente();
+        };
+        feitos = ImportarArquivo(db_, *nfe, arquivo, o);
+        // The items of each note bound to products (or registered) in the review.
+        for (const ResultadoImportacao& r : feitos) {
+            if (r.revisao.empty()) continue;
+            const Cabecalho c = LerCabecalho(db_, r.numero);
+            TFrmEntradaProdutos4 dlg(db_, r.numero, r.revisao, c.nomeFornecedor, o.converterUnidade, ctx_.hoje,
+                                     servicos_.pesquisarProduto, this);
+            servicos_.mostrarDialogo(dlg);
+            AtualizarTotais(db_, r.numero);
+        }
     });
+    if (feitos.empty()) return;
+    SelecionarNumero(feitos.back().numero);
+    Produtos();
 }
 
 void TFrmEntradaProdutos::Lancar()

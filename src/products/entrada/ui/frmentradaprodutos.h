@@ -6,6 +6,7 @@
 #include "products/entrada/lancamento.h"
 #include "products/entrada/ui/frmentradaprodutos2.h"
 #include "products/entrada/ui/frmentradaprodutos3.h"
+#include "shell/principal/acesso/usuarios.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -48,6 +49,8 @@ struct ServicosDesk {
     // The look-ups of the items and payment dialogs (empty: their own).
     PesquisaProdutoItem pesquisarProduto;
     PesquisaContaBanco pesquisarConta;
+    // The manager's release of an imported note whose signature or authorisation is missing.
+    std::function<bool()> liberarGerente = [] { return UFuncoesUsuarios::VerficaUsuarioGerente(); };
     // Shows the items or payment dialog of the entry (modal; tests drive it instead).
     std::function<void(QDialog& dialogo)> mostrarDialogo;
 };
