@@ -480,6 +480,13 @@ void TFrmEntradaProdutos::ImportarXML()
         }
     });
     if (feitos.empty()) return;
+    // The period widened to the notes' issue dates, so the imported entries are listed.
+    for (const ResultadoImportacao& r : feitos) {
+        const QDate emissao = LerCabecalho(db_, r.numero).emissao;
+        if (emissao.isValid() && emissao < ini_->date()) ini_->setDate(emissao);
+        if (emissao.isValid() && emissao > fim_->date()) fim_->setDate(emissao);
+    }
+    Reabrir();
     SelecionarNumero(feitos.back().numero);
     Produtos();
 }
