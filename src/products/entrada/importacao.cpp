@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/pcnconversao.h"
 #include "fiscal/nfe/component/notasfiscais.h"
+#include "fiscal/nfe/component/nfewebservices.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "platform/pg/pgdireto.h"
 #include "products/cadastro.h"
@@ -27,6 +28,7 @@ const QString kArquivoInvalido = QStringLiteral("O arquivo selecionado é invál
 const QString kOutraEmpresa = QStringLiteral(
     "Essa nota não foi Emitida para a Sua Empresa \r\n Verifique se o CNPJ do destinatario é mesmo o Seu!");
 const QString kNotaJaExiste = QStringLiteral("Está nota já Existe, Favor Verifique");
+const QString kNotaCancelada = QStringLiteral("A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5.");
 
 namespace {
 
@@ -372,6 +374,12 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
     return v;
 }
 
+bool ComCertificado(RIDOzNFe& componente)
+{
+    const auto& c = componente.Configuracoes().Certificados();
+    return !c.ArquivoPFX().trimmed().isEmpty() || !c.NumeroSerie().trimmed().isEmpty();
+}
+
 OpcoesImportacao LerOpcoesImportacao(QSqlDatabase db, int estacao)
 {
     OpcoesImportacao o;
@@ -518,6 +526,22 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
             throw EEntrada(v.motivo + QStringLiteral("\r\nNecessário liberação do gerente para continuar!"));
         liberacoes.push_back(v.tipo == Veredito::PrecisaLiberacao ? QStringLiteral("LIBERADO PELO GERENTE: ") + v.motivo
                                                                   : QString());
+    }
+    if (o.consultarChave) {
+        // The consultation empties the component's list: the keys first, the file read again after.
+        std::vector<std::pair<QString, QString>> chaves;
+        for (int i = 0; i < notas.Count(); ++i) chaves.emplace_back(notas[i].NumID(), notas[i].NFe().Emit.xNome);
+        for (const auto& [chave, emitente] : chaves) {
+            componente.Consultar(chave);
+            const TNFeConsulta& c = componente.WebServices().Consulta();
+            const int st = c.cStat;
+            if (st == 101 || st == 151 || st == 155)
+                throw EEntrada(kNotaCancelada.arg(chave, emitente, QStringLiteral("cancelada")).arg(st).arg(c.XMotivo));
+            if (st == 110 || st == 301 || st == 302 || st == 303)
+                throw EEntrada(kNotaCancelada.arg(chave, emitente, QStringLiteral("denegada")).arg(st).arg(c.XMotivo));
+        }
+        notas.Clear();
+        if (!notas.LoadFromFile(arquivo) || notas.Count() != static_cast<int>(chaves.size())) throw EEntrada(kArquivoInvalido);
     }
     for (int i = 0; i < notas.Count(); ++i) feitos.push_back(importarNota(db, notas[i], texto, liberacoes[i], o));
     return feitos;

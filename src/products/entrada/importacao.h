@@ -38,12 +38,19 @@ struct OpcoesImportacao {
     bool adicionaCodigoProduto = false;
     bool converterUnidade = false;   // CONVERTER_PRODUTO_AUTOMATICAMENTE_ENTRADA_XML
     bool liberadoGerente = false;    // the manager released what needs a release
+    // The station holds a certificate: each key is consulted at the authority before the import, and a
+    // note cancelled or denied there is refused.
+    bool consultarChave = false;
     // Asked, before anything is written, for each document that needs the manager's release (the
     // reason given): true releases it. Unset: only `liberadoGerente` releases.
     std::function<bool(const QString& motivo)> pedirLiberacao;
     QString usuario;
     QDate hoje;
 };
+
+// Whether the component has a certificate to consult the authority with.
+bool ComCertificado(RIDOzNFe& componente);
+extern const QString kNotaCancelada;  // the authority says the note was cancelled or denied
 
 // The station's options: the company's CNPJ (parametros_nota), the automatic registration and the
 // cost rule (parametros_produtos).

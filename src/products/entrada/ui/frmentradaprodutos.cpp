@@ -8,7 +8,10 @@
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
+#include <algorithm>
+
 #include <QColor>
+#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QFont>
 #include <QHBoxLayout>
@@ -165,6 +168,18 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     topo->addStretch();
     topo->addWidget(lancar_);
     topo->addWidget(estornar_);
+    // The actions the program offers beside the entries.
+    const auto botaoOpcional = [&](bool oferecido, const QString& legenda, const char* nome, void (TFrmEntradaProdutos::*f)()) {
+        if (!oferecido) return;
+        QPushButton* b = botaoDesk(this, legenda, nome);
+        topo->insertWidget(3, b);
+        connect(b, &QPushButton::clicked, this, f);
+    };
+    botaoOpcional(bool(servicos_.manifestacao), QStringLiteral("Manifestação do Destinatário"), "btnManifestacao",
+                  &TFrmEntradaProdutos::AbrirManifestacao);
+    botaoOpcional(bool(servicos_.imprimirDanfe), QStringLiteral("Imprimir"), "btnImprimir", &TFrmEntradaProdutos::Imprimir);
+    botaoOpcional(bool(servicos_.baixarChave), QStringLiteral("Importar Chave"), "btnImportarChave",
+                  &TFrmEntradaProdutos::ImportarChave);
     // The label forms of a posted entry (the forms themselves say when it is not posted).
     const auto botaoEtiquetas = [&](const std::function<void(int)>& acao, const QString& legenda, const char* nome) {
         if (!acao) return;
@@ -454,15 +469,52 @@ void TFrmEntradaProdutos::Incluir()
 
 void TFrmEntradaProdutos::ImportarXML()
 {
+    const QString arquivo = servicos_.escolherXml(this);
+    if (!arquivo.trimmed().isEmpty()) importarArquivoXml(arquivo);
+}
+
+void TFrmEntradaProdutos::ImportarChave()
+{
+    if (!servicos_.baixarChave) return;
+    const QString chave = servicos_.pedirChave ? servicos_.pedirChave(this).trimmed() : QString();
+    if (chave.isEmpty()) return;
+    if (chave.size() != 44 || !std::all_of(chave.begin(), chave.end(), [](QChar c) { return c.isDigit(); })) {
+        funcoes::Alerta(QStringLiteral("A chave de acesso deve ter 44 dígitos."));
+        return;
+    }
+    QTemporaryDir pasta;
+    QString arquivo;
+    ExecutarAcaoEntrada([&] {
+        RIDOzNFe* nfe = servicos_.componenteNFe();
+        if (!nfe) throw EEntrada(QStringLiteral("O componente de NF-e desta estação não está configurado."));
+        if (!pasta.isValid()) throw EEntrada(QStringLiteral("Não foi possível criar a pasta temporária do download."));
+        arquivo = servicos_.baixarChave(*nfe, chave, pasta.path());
+    });
+    if (!arquivo.isEmpty()) importarArquivoXml(arquivo);
+}
+
+void TFrmEntradaProdutos::Imprimir()
+{
+    const int n = NumeroAtual();
+    if (n <= 0 || !servicos_.imprimirDanfe) return;
+    ExecutarAcaoEntrada([&] {
+        const Cabecalho c = LerCabecalho(db_, n);
+        if (!c.xml || c.arquivoXml.trimmed().isEmpty())
+            throw EEntrada(QStringLiteral("Esta entrada não foi importada de um XML: não há DANFE para imprimir."));
+        servicos_.imprimirDanfe(c.arquivoXml.toUtf8());
+    });
+}
+
+void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
+{
     std::vector<ResultadoImportacao> feitos;
-    executar([this, &feitos] {
-        const QString arquivo = servicos_.escolherXml(this);
-        if (arquivo.trimmed().isEmpty()) return;
+    executar([this, &feitos, &arquivo] {
         RIDOzNFe* nfe = servicos_.componenteNFe();
         if (!nfe) throw EEntrada(QStringLiteral("O componente de NF-e desta estação não está configurado."));
         OpcoesImportacao o = servicos_.opcoesImportacao ? servicos_.opcoesImportacao() : OpcoesImportacao{};
         o.usuario = ctx_.login;
         o.hoje = ctx_.hoje;
+        o.consultarChave = ComCertificado(*nfe);
         // A note that needs the manager's release is asked about before anything is written.
         o.pedirLiberacao = [this](const QString& motivo) {
             return funcoes::Pergunta(motivo + QStringLiteral("\r\nDeseja liberar a importação com a senha do gerente?")) &&
