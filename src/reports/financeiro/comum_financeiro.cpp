@@ -22,18 +22,4 @@ std::vector<relatorios::FiltroDecl> FiltrosLugarFinanceiro()
     return f;
 }
 
-QString DiaPlanilhaFinanceiro(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
-
-relatorios::FormatoCelula TituloPlanilhaFinanceiro(relatorios::Planilha& p, const QString& titulo)
-{
-    relatorios::FormatoCelula f;
-    f.negrito = f.borda = f.centralizado = true;
-    const auto emitente = [](const char* c) { return relatorios::parametrosNFE()->campo(QString::fromLatin1(c)).toString().trimmed(); };
-    p.texto(0, 2, titulo, f);
-    p.texto(1, 2, emitente("emitente_nomefantasia"), f);
-    p.texto(2, 2, QStringLiteral("Telefone: ") + emitente("emitente_telefone"), f);
-    p.texto(3, 2, QStringLiteral("Cidade/Estado: ") + emitente("emitente_cidade") + u'/' + emitente("emitente_uf"), f);
-    return f;
-}
-
 }  // namespace relatorios_financeiro
