@@ -12,6 +12,10 @@
 #include <QIntValidator>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace relatorios {
 
@@ -190,6 +194,7 @@ ValoresFiltros FiltrosDeclarados::valores() const
     for (const auto& [nome, m] : marcas_) v.valores[nome] = m->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     for (const auto& [nome, e] : inteiros_) v.valores[nome] = e->text();
     for (const auto& [nome, c] : listas_) v.valores[nome] = c->currentText();
+    for (auto it = proprios_.begin(); it != proprios_.end(); ++it) v.valores[it.key()] = it.value();
     return v;
 }
 
@@ -259,6 +264,25 @@ FormGradeDeclarado::FormGradeDeclarado(const Declaracao& d, QSqlDatabase db, std
     excelBotao->setVisible(d_.excelGrade);
     if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), 4, d_)))
         connect(planilhaBotao, &QPushButton::clicked, this, &FormGradeDeclarado::planilhaClick);
+    if (!d_.paginasGrade.empty()) {
+        // one grid under the pages' tabs: a page shows its own rows once consulted, the dates
+        // enabled only where the page has a period
+        paginas = new QTabBar(this);
+        paginas->setObjectName(QStringLiteral("paginas"));
+        for (const PaginaGrade& p : d_.paginasGrade) paginas->addTab(p.texto);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, paginas);
+        const auto mostrar = [this](int i) {
+            filtros_->definirValor(QStringLiteral("pagina"), QString::number(i));
+            const bool periodo = i >= 0 && i < int(d_.paginasGrade.size()) && d_.paginasGrade[size_t(i)].periodo;
+            de->setEnabled(periodo);
+            ate->setEnabled(periodo);
+            execucao_ = Execucao{};
+            modelo().definir(std::make_shared<report::VisaoDados>(), {});
+            if (auto* m = qobject_cast<QStandardItemModel*>(rodape->model())) m->clear();
+        };
+        connect(paginas, &QTabBar::currentChanged, this, mostrar);
+        mostrar(0);
+    }
 }
 
 void FormGradeDeclarado::planilhaClick()
@@ -270,6 +294,7 @@ std::shared_ptr<report::VisaoDados> FormGradeDeclarado::consultarGrade()
 {
     filtros_->lembrarValores();
     execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
+    tituloImpressao = execucao_.variante && !execucao_.variante->tituloGrade.isEmpty() ? execucao_.variante->tituloGrade : d_.tituloGrade;
     return execucao_.dados.empty() ? nullptr : execucao_.dados.front();
 }
 

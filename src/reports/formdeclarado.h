@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QTabBar;
 
 namespace relatorios {
 
@@ -27,6 +28,8 @@ public:
     QWidget* widget(const QString& nome) const;
     // Keeps the values of the filters that are remembered between uses (after a check passed).
     void lembrarValores() const;
+    // A value the form itself holds beside the filters' (the grid's page).
+    void definirValor(const QString& nome, const QString& valor) { proprios_[nome] = valor; }
 
 private:
     // Refills a list from its statement with the values chosen, enabled only while it has a source.
@@ -39,6 +42,7 @@ private:
     std::map<QString, QCheckBox*> marcas_;
     std::map<QString, QLineEdit*> inteiros_;   // whole and decimal numbers, texts
     std::map<QString, QComboBox*> listas_;
+    QMap<QString, QString> proprios_;
 };
 
 class FormDeclarado : public ReportForm {
@@ -78,6 +82,7 @@ public:
     const Execucao& execucao() const { return execucao_; }
     FiltrosDeclarados& filtros() { return *filtros_; }
     QPushButton* planilhaBotao = nullptr;  // the declaration's own sheet, where it has one
+    QTabBar* paginas = nullptr;            // the grid's pages, where the declaration has them
 
 public slots:
     void planilhaClick();

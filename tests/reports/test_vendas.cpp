@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -1044,6 +1045,72 @@ TEST(RelatoriosVendasRecebimentos, SecoesEOTodo)
     EXPECT_EQ(textosDoItem(so, QStringLiteral("titulo_secao")), QStringList{QStringLiteral("VENDAS")});
     EXPECT_EQ(textosDoItem(so, QStringLiteral("total_col%1").arg(colunaDe(*outubro.variante, QStringLiteral("total")))),
               QStringList{QStringLiteral("50,00")});
+}
+
+TEST(RelatoriosVendasFormularios, ParceiroEmDuasPaginas)
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        for (const char* sql :
+             {"INSERT INTO parceiros (codigo, nome) VALUES (9601, 'PARCEIRO FIXTURE'), (9602, 'OUTRO PARCEIRO')",
+              "INSERT INTO tab_status_agenda (codigo, nome) VALUES (9611, 'CONFIRMADA')",
+              "INSERT INTO agenda (codigo_cliente, nome_cliente, data, hora, nome_modelo, tipo_servico, codigo_status, codigo_parceiro, codigo_vendedor, "
+              "nome_vendedor) VALUES (901, 'AGENDA 1', '2025-10-20', '09:00', 'MODELO A', 'CORTE', 9611, 9601, 901, 'FIXTURE VENDEDOR'), "
+              "(902, 'AGENDA 2', '2025-10-21', '10:00', 'MODELO B', 'COR', NULL, 9601, 901, 'FIXTURE VENDEDOR'), "
+              "(902, 'FORA DO PERIODO', '2025-11-21', '10:00', NULL, NULL, NULL, 9601, NULL, NULL), "
+              "(901, 'DE OUTRO PARCEIRO', '2025-10-20', '11:00', NULL, NULL, NULL, 9602, NULL, NULL)",
+              "INSERT INTO clientes (codigo, nome, celular, nome_dependente1, codigo_vincula_parceiro) VALUES "
+              "(9603, 'CLIENTE DO PARCEIRO', '11999990000', 'MODELO A', 9601)"})
+            executar(QString::fromLatin1(sql));
+    }
+    platform::ScriptedMessageBox caixas;
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmParceiroAgenda"));
+    ASSERT_TRUE(d);
+    std::unique_ptr<QWidget> w(criarFormDeclarado(*d, bancoDeclarados(), [] { return QDate(2025, 10, 20); }));
+    auto* f = static_cast<FormGradeDeclarado*>(w.get());
+    ASSERT_TRUE(f->paginas);
+    EXPECT_EQ(f->paginas->count(), 2);
+    EXPECT_EQ(f->paginas->tabText(1), QStringLiteral("Clientes por Parceiro"));
+    // no partner: said so, nothing listed
+    f->consultarBotao->click();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o parceiro!"));
+    auto* codigo = qobject_cast<QLineEdit*>(f->filtros().widget(QStringLiteral("parceiro")));
+    codigo->setText(QStringLiteral("9601"));
+    f->de->setText(QStringLiteral("01/10/2025"));
+    f->ate->setText(QStringLiteral("31/10/2025"));
+    f->consultarBotao->click();
+    EXPECT_EQ(caixas.count(), 1);
+    ASSERT_EQ(f->modelo().rowCount(), 2);
+    EXPECT_EQ(f->modelo().data(f->modelo().index(0, 7), Qt::DisplayRole).toString(), QStringLiteral("CONFIRMADA"));
+    EXPECT_EQ(f->modelo().rodape(1), QStringLiteral("2"));
+    EXPECT_EQ(f->tituloImpressao, QStringLiteral("Relatório Agendas por Parceiro"));
+    // the customers' page: the dates disabled, every customer linked whatever the period
+    f->paginas->setCurrentIndex(1);
+    EXPECT_FALSE(f->de->isEnabled());
+    EXPECT_EQ(f->modelo().rowCount(), 0);
+    f->de->setText(QStringLiteral("01/01/2020"));
+    f->ate->setText(QString());
+    f->consultarBotao->click();
+    EXPECT_EQ(caixas.count(), 1);
+    ASSERT_EQ(f->modelo().rowCount(), 1);
+    EXPECT_EQ(f->modelo().data(f->modelo().index(0, 4), Qt::DisplayRole).toString(), QStringLiteral("MODELO A"));
+    EXPECT_EQ(f->tituloImpressao, QStringLiteral("Relatório Clientes por Parceiro"));
+    EXPECT_EQ(montarRelatorio(f->execucao(), {})->titulo, QStringLiteral("Relatório Clientes por Parceiro"));
+    // back on the appointments, an empty date is refused there
+    f->paginas->setCurrentIndex(0);
+    EXPECT_TRUE(f->de->isEnabled());
+    f->consultarBotao->click();
+    ASSERT_EQ(caixas.count(), 2);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Período incorreto!"));
+    // a partner with no customer linked
+    codigo->setText(QStringLiteral("9602"));
+    f->paginas->setCurrentIndex(1);
+    f->consultarBotao->click();
+    ASSERT_EQ(caixas.count(), 3);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Não foi encontrado  nenhum cliente vinculado a esse Parceiro!"));
 }
 
 TEST(RelatoriosVendasBalanco, PorVendaEPorDia)

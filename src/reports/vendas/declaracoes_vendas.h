@@ -33,6 +33,8 @@ QString PlanilhaGrupoSubgrupo(QSqlDatabase db, const relatorios::ValoresFiltros&
 relatorios::Declaracao CurvaAbc();
 relatorios::Declaracao ComissaoParcelasRecebidas();
 relatorios::Declaracao VendasPorMedico();
+// A partner's appointments of a period and the customers linked to it, on two pages of one grid.
+relatorios::Declaracao ParceiroAgenda();
 relatorios::Declaracao BalancoVendas();
 relatorios::Declaracao Dizimo();
 relatorios::Declaracao LucroVendedor();

@@ -9,7 +9,7 @@ void RegistrarDeclaracoesVendas()
     feito = true;
     for (auto* fabrica : {&VendasDiariasProdutos, &VendasDetalhadas, &VendasSat, &VendasNfe, &TotalVendasPeriodo, &VendasRecebimentos, &TicketMedio, &Sangrias,
                           &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &ProdutosVendidosPor, &ProdutosVendidosGrupoSubgrupo, &CurvaAbc,
-                          &ComissaoParcelasRecebidas, &VendasPorMedico, &BalancoVendas, &Dizimo,
+                          &ComissaoParcelasRecebidas, &VendasPorMedico, &ParceiroAgenda, &BalancoVendas, &Dizimo,
                           &LucroVendedor, &MediaVendedores, &ComissaoTabelaPreco})
         relatorios::Declaracoes().registrar(fabrica());
 }
