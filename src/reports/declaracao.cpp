@@ -265,6 +265,7 @@ ValoresFiltros valoresPadrao(const Declaracao& d, const QDate& hoje)
     if (d.periodo.padraoDe) v.de = hoje.addDays(*d.periodo.padraoDe).toString(QStringLiteral("dd/MM/yyyy"));
     if (d.periodo.padraoAte) v.ate = hoje.addDays(*d.periodo.padraoAte).toString(QStringLiteral("dd/MM/yyyy"));
     for (const FiltroDecl& f : d.filtros) v.valores[f.nome] = valorPadrao(f);
+    if (!d.paginasGrade.empty()) v.valores[QStringLiteral("pagina")] = QStringLiteral("0");
     return v;
 }
 
@@ -318,7 +319,7 @@ bool condicoesValem(const Declaracao& d, const std::vector<std::pair<QString, QS
 {
     for (const auto& [filtro, valor] : quando) {
         const FiltroDecl* f = filtroDeclarado(d, filtro);
-        const QString atual = f && filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
+        const QString atual = !f ? v.valores.value(filtro) : filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
         // "*": any value given
         if (valor == QLatin1String("*") ? atual.trimmed().isEmpty() : atual != valor) return false;
     }
@@ -418,7 +419,8 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
         // the grid variant prints its grid as shown
         ModeloGrade modelo;
         modelo.definir(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front(), var.grade, var.campoGrupo);
-        return relatorioDaGrade(modelo, e.declaracao->tituloGrade.isEmpty() ? e.declaracao->caption : e.declaracao->tituloGrade);
+        const QString titulo = !var.tituloGrade.isEmpty() ? var.tituloGrade : e.declaracao->tituloGrade;
+        return relatorioDaGrade(modelo, titulo.isEmpty() ? e.declaracao->caption : titulo);
     }
     auto r = std::make_unique<Relatorio>();
     r->titulo = e.titulo;

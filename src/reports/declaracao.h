@@ -119,6 +119,13 @@ struct ValoresFiltros {
 
 struct Execucao;
 
+// A page of a grid form (a tab over its grid): the page shown is the value "pagina" ("0", "1", ...)
+// the variants' `quando` names; on a page without period the dates are disabled.
+struct PaginaGrade {
+    QString texto;
+    bool periodo = true;
+};
+
 struct VarianteDecl {
     std::vector<std::pair<QString, QString>> quando;  // filter = value ("*": any given), all holding; empty: always
     QString titulo;                 // pCabecalho; empty: the caption
@@ -136,6 +143,7 @@ struct VarianteDecl {
     QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty
     QStringList rotulosPlanilha;          // sheet captions; empty: the field names
     std::vector<ColunaGrade> grade;       // the grid variant's columns
+    QString tituloGrade;                  // the grid print's title of this variant (empty: the declaration's)
     // Both dates required for this variant although the declaration takes an empty period as everything.
     bool periodoObrigatorio = false;
     // The emitter's heading under the company: company name, documents, address and telephone (from
@@ -160,6 +168,7 @@ struct Declaracao {
     bool excelGrade = true;
     std::optional<GraficoDecl> grafico;  // the grid's chart level, where it has one
     QString tituloGrade;    // the grid print's title (default: the caption)
+    std::vector<PaginaGrade> paginasGrade;  // a grid form's pages, where it has more than one grid
     PeriodoDecl periodo;
     bool obsComDoisPontos = false;
     std::vector<FiltroDecl> filtros;
@@ -210,7 +219,8 @@ std::optional<QDate> lerData(const QString& texto);
 // The checks in the declaration's order: required filters marked before the period, the period,
 // the other required filters.
 std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v);
-// Whether every pair filter = value holds ("*": any value given; a disabled filter holds none).
+// Whether every pair filter = value holds ("*": any value given; a disabled filter holds none; a
+// name that is no filter, as "pagina", is read from the values as they stand).
 bool condicoesValem(const Declaracao& d, const std::vector<std::pair<QString, QString>>& quando, const ValoresFiltros& v);
 const VarianteDecl* escolherVariante(const Declaracao& d, const ValoresFiltros& v);
 // Whether a filter takes part (its mark, when it has one, is ticked).

@@ -13,6 +13,8 @@
 #include <QIntValidator>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -211,6 +213,7 @@ ValoresFiltros FiltrosDeclarados::valores() const
     for (const auto& [nome, m] : marcas_) v.valores[nome] = m->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     for (const auto& [nome, e] : inteiros_) v.valores[nome] = e->text();
     for (const auto& [nome, c] : listas_) v.valores[nome] = c->currentText();
+    for (auto it = proprios_.begin(); it != proprios_.end(); ++it) v.valores[it.key()] = it.value();
     return v;
 }
 
@@ -293,6 +296,25 @@ FormGradeDeclarado::FormGradeDeclarado(const Declaracao& d, QSqlDatabase db, std
         niveis->addTab(grafico, QStringLiteral("Gráfico"));
         v->insertWidget(i, niveis, 1);
     }
+    if (!d_.paginasGrade.empty()) {
+        // one grid under the pages' tabs: a page shows its own rows once consulted, the dates
+        // enabled only where the page has a period
+        paginas = new QTabBar(this);
+        paginas->setObjectName(QStringLiteral("paginas"));
+        for (const PaginaGrade& p : d_.paginasGrade) paginas->addTab(p.texto);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, paginas);
+        const auto mostrar = [this](int i) {
+            filtros_->definirValor(QStringLiteral("pagina"), QString::number(i));
+            const bool periodo = i >= 0 && i < int(d_.paginasGrade.size()) && d_.paginasGrade[size_t(i)].periodo;
+            de->setEnabled(periodo);
+            ate->setEnabled(periodo);
+            execucao_ = Execucao{};
+            modelo().definir(std::make_shared<report::VisaoDados>(), {});
+            if (auto* m = qobject_cast<QStandardItemModel*>(rodape->model())) m->clear();
+        };
+        connect(paginas, &QTabBar::currentChanged, this, mostrar);
+        mostrar(0);
+    }
 }
 
 void FormGradeDeclarado::planilhaClick()
@@ -321,6 +343,7 @@ std::shared_ptr<report::VisaoDados> FormGradeDeclarado::consultarGrade()
         }
         grafico->DefinirCategorias(categorias, std::move(series));
     }
+    tituloImpressao = execucao_.variante && !execucao_.variante->tituloGrade.isEmpty() ? execucao_.variante->tituloGrade : d_.tituloGrade;
     return execucao_.dados.empty() ? nullptr : execucao_.dados.front();
 }
 

@@ -51,7 +51,7 @@ private:
 
 // A date as the workbook's day number (its epoch 30/12/1899), shown by the cell's date format.
 QString DiaPlanilha(const QDate& d);
-// The title cells of the reports' own sheets (C1 to C4: the title, the store, its phone, its city
+// The title cells the reports' own sheets share (C1 to C4: the title, the store, its phone, its city
 // and state from the emitter's parameters), bold, bordered and centred; that format is returned.
 FormatoCelula TituloPlanilhaEmitente(Planilha& p, const QString& titulo);
 

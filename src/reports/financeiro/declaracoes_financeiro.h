@@ -13,11 +13,6 @@
 #include <QString>
 #include <QVariant>
 
-namespace relatorios {
-class Planilha;
-struct FormatoCelula;
-}  // namespace relatorios
-
 namespace relatorios_financeiro {
 
 // The names the declarations of this family write.
