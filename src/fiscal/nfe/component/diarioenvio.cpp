@@ -8,16 +8,20 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 
 #include <unistd.h>
 
 namespace {
+
+std::atomic<int> g_gravacoesDuraveis{0};
 
 void gravarArquivo(const QString &caminho, const QByteArray &dados)
 {
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
         throw DURIvOReDedodadur(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
+    ++g_gravacoesDuraveis;
 }
 
 QByteArray lerArquivo(const QString &caminho)
@@ -29,6 +33,11 @@ QByteArray lerArquivo(const QString &caminho)
 }
 
 } // namespace
+
+int TDiarioEnvio::GravacoesDuraveis()
+{
+    return g_gravacoesDuraveis.load();
+}
 
 QString DigestParaNome(const QString &ADigest)
 {

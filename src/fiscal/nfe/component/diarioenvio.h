@@ -89,6 +89,9 @@ public:
     // Closes the entry once the caller stored the document: its files are removed.
     void Fechar(const QString &AChave);
 
+    // The durable writes (syncs to disk) of every journal of the process so far.
+    static int GravacoesDuraveis();
+
 private:
     QString Arquivo(const QString &AChave, const QString &ASufixo) const;
     void GravarEstado(const TEntradaDiario &AEntrada);
