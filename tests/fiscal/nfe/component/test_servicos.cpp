@@ -83,6 +83,8 @@ TEST_F(Servicos, NFCeAutorizadaSincrona)
 
 TEST_F(Servicos, UmaConexaoPorEnderecoMantidaEntreOsEnvios)
 {
+    nfe->Diario();
+    const int sincronias = TDiarioEnvio::GravacoesDuraveis();
     for (int i = 0; i < 3; ++i) {
         nfe->NotasFiscais().Clear();
         NotaFiscal &n = adicionar(*nfe, 1100 + i);
@@ -91,6 +93,8 @@ TEST_F(Servicos, UmaConexaoPorEnderecoMantidaEntreOsEnvios)
         nfe->FecharPendente(n.NumID());
     }
     EXPECT_EQ(aut->handshakes(), 1);
+    // the journal: one sync before each document left and one when its answer was stored
+    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis() - sincronias, 6);
 
     // the authority closes the connection after an answer: the next send opens another one
     Roteiro fecha;
