@@ -160,6 +160,8 @@ void ExecuteSQL(const QString& sql, QSqlDatabase db)
 
 void ExecuteSQL(const QString& sql, const Parametros& parametros, QSqlDatabase db)
 {
+    // without values the text may be several statements: every one's failure must reach the caller
+    if (parametros.empty()) return ExecuteSQL(sql, db);
     exigeAberta(db);
     QSqlQuery q(db);
     Executa(q, sql, parametros);

@@ -261,6 +261,10 @@ TEST(FuncoesSqlLote, AFailureAnywhereInABatchIsReportedAndUndoesTheBatch)
                                            "INSERT INTO lote_a VALUES (3)"), db),
                  EDatabaseError);
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM lote_a"), {}, db).toInt(), 0);
+    // the same through the form that takes values, given none
+    EXPECT_THROW(ExecuteSQL(QStringLiteral("INSERT INTO lote_a VALUES (1); INSERT INTO lote_nao_existe VALUES (2)"), {}, db),
+                 EDatabaseError);
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM lote_a"), {}, db).toInt(), 0);
     ExecuteSQL(QStringLiteral("INSERT INTO lote_a VALUES (1); INSERT INTO lote_a VALUES (2)"), db);
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM lote_a"), {}, db).toInt(), 2);
     // A batch run while a forward-only query is still open goes through the SQL layer, which owns
