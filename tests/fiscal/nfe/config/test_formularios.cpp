@@ -205,6 +205,8 @@ TEST(FrmParametrosNFE, OutrasCodificacoesEImpressoras)
         auto* danfe = campoForm<QComboBox>(f, "danfe_impressora_padrao");
         EXPECT_EQ(danfe->count(), 2);
         danfe->setCurrentText(QStringLiteral("Laser"));
+        // A null integer column given 0 (the type's default) is a change.
+        campoForm<QComboBox>(f, "geral_formaemissao")->setCurrentText(QStringLiteral("Normal"));
         ASSERT_TRUE(f.Confirmar());
     }
     platform::Printers::setProvider(nullptr);
@@ -215,6 +217,8 @@ TEST(FrmParametrosNFE, OutrasCodificacoesEImpressoras)
     EXPECT_EQ(colunaForm("emitente_bairro").toString(), QStringLiteral("BELA VISTA"));
     EXPECT_EQ(colunaForm("email_port").toInt(), 587);
     EXPECT_EQ(colunaForm("danfe_impressora_padrao").toString(), QStringLiteral("Laser"));
+    EXPECT_FALSE(colunaForm("geral_formaemissao").isNull());
+    EXPECT_EQ(colunaForm("geral_formaemissao").toInt(), 0);
     // An empty masked field stays null, and opening and confirming changes nothing.
     EXPECT_TRUE(colunaForm("emitente_telefone").isNull());
     {

@@ -26,6 +26,18 @@ namespace {
 
 bool secretaEditor(const QString& coluna) { return ColunasSecretas().contains(coluna.toLower()); }
 
+// A null column and a value are different even when the value is the type's default (a null
+// integer column compares equal to 0).
+bool mudou(const QVariant& a, const QVariant& b) { return a.isNull() != b.isNull() || a != b; }
+
+bool mapasDiferem(const QVariantMap& a, const QVariantMap& b)
+{
+    if (a.size() != b.size()) return true;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (!b.contains(it.key()) || mudou(it.value(), b.value(it.key()))) return true;
+    return false;
+}
+
 QVariantMap linhaEditor(QSqlDatabase db, const QString& sql, const funcoes::Parametros& p, bool* achou,
                         std::map<QString, int>* tipos = nullptr)
 {
@@ -97,7 +109,7 @@ void TEditorParametrosNFE::NovaEmpresa()
 QVariant TEditorParametrosNFE::Valor(const QString& coluna) const
 {
     const QString c = coluna.toLower();
-    if (secretaEditor(c)) return atual_.value(c) == original_.value(c) ? QVariant(QString()) : atual_.value(c);
+    if (secretaEditor(c)) return !mudou(atual_.value(c), original_.value(c)) ? QVariant(QString()) : atual_.value(c);
     return atual_.value(c);
 }
 
@@ -126,7 +138,10 @@ bool TEditorParametrosNFE::SegredoGuardado(const QString& coluna) const
 
 void TEditorParametrosNFE::DefinirLogo(const QByteArray& jpeg) { logo_ = jpeg; }
 
-bool TEditorParametrosNFE::Alterado() const { return atual_ != original_ || logo_ != logoOriginal_ || (nova_ && loja_ == 0); }
+bool TEditorParametrosNFE::Alterado() const
+{
+    return mapasDiferem(atual_, original_) || logo_ != logoOriginal_ || (nova_ && loja_ == 0);
+}
 
 void TEditorParametrosNFE::Cancelar()
 {
@@ -138,12 +153,12 @@ QString TEditorParametrosNFE::Confirmar(const std::function<void()>& atualizar)
 {
     QStringList colunas;
     for (auto it = atual_.cbegin(); it != atual_.cend(); ++it)
-        if ((nova_ || it.value() != original_.value(it.key())) && funcoes::IdentificadorValido(it.key()))
+        if ((nova_ || mudou(it.value(), original_.value(it.key()))) && funcoes::IdentificadorValido(it.key()))
             colunas << it.key();
     const bool logoMudou = logo_ != logoOriginal_;
     // The backup runs a program from this folder: only one that holds pg_dump is taken.
     const QString pg = atual_.value(QStringLiteral("caminho_postgres")).toString().trimmed();
-    if (atual_.value(QStringLiteral("caminho_postgres")) != original_.value(QStringLiteral("caminho_postgres"))) {
+    if (mudou(atual_.value(QStringLiteral("caminho_postgres")), original_.value(QStringLiteral("caminho_postgres")))) {
         if (!pg.isEmpty() && !CaminhoPostgresValido(pg))
             return QStringLiteral("A pasta %1 não contém o programa pg_dump do PostgreSQL.").arg(pg);
         qInfo("Pasta dos programas do PostgreSQL alterada para %s (estação %d).", qUtf8Printable(pg), estacao_);
@@ -176,7 +191,7 @@ QString TEditorParametrosNFE::Confirmar(const std::function<void()>& atualizar)
                 nomes << it.key();
                 marcas << QStringLiteral(":p%1").arg(n);
                 p.emplace_back(QStringLiteral(":p%1").arg(n++),
-                               secretaEditor(it.key()) && it.value() != original_.value(it.key())
+                               secretaEditor(it.key()) && mudou(it.value(), original_.value(it.key()))
                                    ? QVariant(platform::Segredos::proteger(it.value().toString()))
                                    : it.value());
             }
