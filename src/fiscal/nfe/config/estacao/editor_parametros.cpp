@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/parametros/ligacoes.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -26,17 +27,7 @@ namespace {
 
 bool secretaEditor(const QString& coluna) { return ColunasSecretas().contains(coluna.toLower()); }
 
-// A null column and a value are different even when the value is the type's default (a null
-// integer column compares equal to 0).
-bool mudou(const QVariant& a, const QVariant& b) { return a.isNull() != b.isNull() || a != b; }
-
-bool mapasDiferem(const QVariantMap& a, const QVariantMap& b)
-{
-    if (a.size() != b.size()) return true;
-    for (auto it = a.cbegin(); it != a.cend(); ++it)
-        if (!b.contains(it.key()) || mudou(it.value(), b.value(it.key()))) return true;
-    return false;
-}
+using parametros::Mudou;
 
 QVariantMap linhaEditor(QSqlDatabase db, const QString& sql, const funcoes::Parametros& p, bool* achou,
                         std::map<QString, int>* tipos = nullptr)
@@ -109,7 +100,7 @@ void TEditorParametrosNFE::NovaEmpresa()
 QVariant TEditorParametrosNFE::Valor(const QString& coluna) const
 {
     const QString c = coluna.toLower();
-    if (secretaEditor(c)) return !mudou(atual_.value(c), original_.value(c)) ? QVariant(QString()) : atual_.value(c);
+    if (secretaEditor(c)) return !Mudou(atual_.value(c), original_.value(c)) ? QVariant(QString()) : atual_.value(c);
     return atual_.value(c);
 }
 
@@ -140,7 +131,7 @@ void TEditorParametrosNFE::DefinirLogo(const QByteArray& jpeg) { logo_ = jpeg; }
 
 bool TEditorParametrosNFE::Alterado() const
 {
-    return mapasDiferem(atual_, original_) || logo_ != logoOriginal_ || (nova_ && loja_ == 0);
+    return Mudou(atual_, original_) || logo_ != logoOriginal_ || (nova_ && loja_ == 0);
 }
 
 void TEditorParametrosNFE::Cancelar()
@@ -153,12 +144,12 @@ QString TEditorParametrosNFE::Confirmar(const std::function<void()>& atualizar)
 {
     QStringList colunas;
     for (auto it = atual_.cbegin(); it != atual_.cend(); ++it)
-        if ((nova_ || mudou(it.value(), original_.value(it.key()))) && funcoes::IdentificadorValido(it.key()))
+        if ((nova_ || Mudou(it.value(), original_.value(it.key()))) && funcoes::IdentificadorValido(it.key()))
             colunas << it.key();
     const bool logoMudou = logo_ != logoOriginal_;
     // The backup runs a program from this folder: only one that holds pg_dump is taken.
     const QString pg = atual_.value(QStringLiteral("caminho_postgres")).toString().trimmed();
-    if (mudou(atual_.value(QStringLiteral("caminho_postgres")), original_.value(QStringLiteral("caminho_postgres")))) {
+    if (Mudou(atual_.value(QStringLiteral("caminho_postgres")), original_.value(QStringLiteral("caminho_postgres")))) {
         if (!pg.isEmpty() && !CaminhoPostgresValido(pg))
             return QStringLiteral("A pasta %1 não contém o programa pg_dump do PostgreSQL.").arg(pg);
         qInfo("Pasta dos programas do PostgreSQL alterada para %s (estação %d).", qUtf8Printable(pg), estacao_);
@@ -191,7 +182,7 @@ QString TEditorParametrosNFE::Confirmar(const std::function<void()>& atualizar)
                 nomes << it.key();
                 marcas << QStringLiteral(":p%1").arg(n);
                 p.emplace_back(QStringLiteral(":p%1").arg(n++),
-                               secretaEditor(it.key()) && mudou(it.value(), original_.value(it.key()))
+                               secretaEditor(it.key()) && Mudou(it.value(), original_.value(it.key()))
                                    ? QVariant(platform::Segredos::proteger(it.value().toString()))
                                    : it.value());
             }
