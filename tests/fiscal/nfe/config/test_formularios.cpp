@@ -371,3 +371,24 @@ TEST(FrmParametrosNFE, SeletoresDePastaEArquivo)
     EXPECT_EQ(colunaForm("parceiro_logo_login").toString(), QStringLiteral("/opt/qvr/imagens/login.bmp"));
     EXPECT_EQ(colunaForm("nfce_gerados").toString(), QStringLiteral("/var/qvr/nfce"));
 }
+
+// The certificate pickers of goods and services: a chosen serial fills its field; a cancelled
+// choice keeps the serial already there (the service invoices' one too).
+TEST(FrmParametrosNFE, SeletoresDeCertificadoCanceladosMantemASerie)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, certificado_numserie, nfse_numero_serie_certificado) "
+                       "VALUES (6, 1, 'AAA111', 'BBB222')"));
+    QString resposta;
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {}, [&] { return resposta; });
+    f.findChild<QPushButton*>(QStringLiteral("Serie_Certificado"))->click();
+    f.findChild<QPushButton*>(QStringLiteral("nFSE_NUMERO_SERIE_Certificado"))->click();
+    EXPECT_EQ(campoForm<QLineEdit>(f, "certificado_numserie")->text(), QStringLiteral("AAA111"));
+    EXPECT_EQ(campoForm<QLineEdit>(f, "nfse_numero_serie_certificado")->text(), QStringLiteral("BBB222"));
+    resposta = QStringLiteral(" CCC333 ");
+    f.findChild<QPushButton*>(QStringLiteral("nFSE_NUMERO_SERIE_Certificado"))->click();
+    EXPECT_EQ(campoForm<QLineEdit>(f, "nfse_numero_serie_certificado")->text(), QStringLiteral("CCC333"));
+    ASSERT_TRUE(f.Confirmar());
+    EXPECT_EQ(colunaForm("nfse_numero_serie_certificado").toString(), QStringLiteral("CCC333"));
+    EXPECT_EQ(colunaForm("certificado_numserie").toString(), QStringLiteral("AAA111"));
+}
