@@ -345,12 +345,18 @@ const std::vector<Pagina>& PaginasMovimentacao()
              TX("codigo_acesso", "Dados do Login: Código de Acesso", 20),
              SE("senha_acesso", "Dados do Login: Senha de Acesso"),
              TX("CODIGO_CONSULTA", "Dados do Login: Código da Consulta", 4),
-         }},
+         },
+         "A consulta ao SPC é um serviço cobrado à parte, por consulta realizada, pela entidade de proteção ao crédito. "
+         "Para contratá-lo, procure a entidade de sua cidade (associação comercial ou CDL), assine o contrato de consulta "
+         "e informe aqui o código de acesso, a senha e o código da consulta que ela fornecer."},
         {"Envio de SMS", "ParametrosSMS", "PARAMETROS_SMS",
          {
              TX("email", "Dados do Login: EMAIL", 60),
              SE("senha", "Dados do Login: Senha de Acesso"),
-         }},
+         },
+         "O envio de SMS aos clientes é um serviço cobrado à parte, por mensagem enviada, pela empresa de envio contratada. "
+         "Para usá-lo, faça o cadastro na empresa de envio, adquira um pacote de mensagens e informe aqui o e-mail e a "
+         "senha de acesso da conta criada."},
         {"Boleto", "ParametrosBoletos", "PARAMETROS_BOLETO",
          {
              TX("especie", "Espécie Docto", 3),

@@ -76,6 +76,7 @@ struct Pagina {
     const char* conjunto;  // the set of the station's parameter module
     const char* tabela;
     std::vector<Ligacao> campos;
+    const char* aviso = nullptr;  // a fixed information text shown under the fields (a charged service)
 
     QString Titulo() const { return QString::fromUtf8(titulo); }
     QString Tabela() const { return QString::fromLatin1(tabela).toLower(); }

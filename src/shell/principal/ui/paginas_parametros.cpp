@@ -115,6 +115,14 @@ PaginasParametros::PaginasParametros(FonteLigacoes& editor, QWidget* parent) : Q
             porNome_[nomeCampo(t, l) + QLatin1Char('#') + QString::number(n)] = c;
             itens_.push_back({t, &l, c});
         }
+        if (p.aviso) {
+            auto* aviso = new QLabel(QString::fromUtf8(p.aviso), corpo);
+            aviso->setObjectName(QStringLiteral("aviso") + p.Conjunto());
+            aviso->setWordWrap(true);
+            aviso->setFrameShape(QFrame::StyledPanel);
+            aviso->setMargin(6);
+            f->addRow(aviso);
+        }
         area->setWidget(corpo);
         formularios_[p.Titulo()] = f;
         paginas_[p.Titulo()] = area;
