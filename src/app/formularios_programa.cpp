@@ -33,6 +33,7 @@
 #include "fiscal/nfe/config/tabelas/ui/frmatualizatabelas.h"
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
+#include "fiscal/nfe/nfse/ui/frmgerenciarnfse.h"
 #include "fiscal/sat/tools/ui/frmconsultastatussat.h"
 #include "orders/comum/imagens_loja.h"
 #include "orders/ui/formularios_inclusao.h"
@@ -499,6 +500,10 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                                             {{QStringLiteral(":wE"), estacao}, {QStringLiteral(":wL"), loja}});
         };
         return shell::Aberta{new TFrmParametrosNFE(conexao(), estacao, loja > 0 ? loja : 1, reler), false};
+    });
+    // The service invoices' desk, which opens their entry window.
+    shell::Formularios().Registrar(QStringLiteral("TFrmGerenciarNFSE"), [conexao, estacao] {
+        return shell::Aberta{new nfse::TFrmGerenciarNFSE(conexao(), estacao), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmLogNFCeOffline"), [conexao, estacao] {
         // The sale's print as the sale posting prints it.

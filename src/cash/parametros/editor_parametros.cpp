@@ -240,7 +240,7 @@ bool EditorParametros::Alterado() const
 {
     if (!segredos_.empty()) return true;
     for (const auto& [t, l] : linhas_)
-        if (l.nova || l.atual != l.original) return true;
+        if (l.nova || parametros::Mudou(l.atual, l.original)) return true;
     return false;
 }
 
@@ -258,7 +258,7 @@ void EditorParametros::gravarLinha(const QString& tabela)
     for (auto it = l.atual.cbegin(); it != l.atual.cend(); ++it) {
         const QString& c = it.key();
         if (c == QLatin1String("estacao")) continue;
-        if (it.value() == l.original.value(c) && !segredos_.count(chaveSegredo(tabela, c))) continue;
+        if (!parametros::Mudou(it.value(), l.original.value(c)) && !segredos_.count(chaveSegredo(tabela, c))) continue;
         colunas << c;
     }
     if (l.nova) {

@@ -419,3 +419,20 @@ TEST_F(ParametrosTeste, EstacoesDoPDV)
         EXPECT_EQ(linhas(QLatin1String(t), 4), 0) << t;
     EXPECT_EQ(e.Estacoes(), (QList<int>{1, 5, 6}));
 }
+
+// A whole number typed as 0 over a null column is a change: it is written (a null integer compares
+// equal to 0).
+TEST_F(ParametrosTeste, ZeroSobreColunaNulaEGravado)
+{
+    EditorMovimentacao base(conexao(), 5);
+    base.Abrir();
+    base.Confirmar();
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET numero_vias = NULL WHERE estacao = 5"), {}, conexao());
+    EditorMovimentacao e(conexao(), 5);
+    e.Abrir();
+    EXPECT_FALSE(e.Alterado());
+    EXPECT_EQ(e.Definir(QStringLiteral("parametros_venda"), QStringLiteral("numero_vias"), 0), QString());
+    EXPECT_TRUE(e.Alterado());
+    e.Confirmar();
+    EXPECT_EQ(texto(QStringLiteral("parametros_venda"), QStringLiteral("numero_vias"), 5), QStringLiteral("0"));
+}

@@ -188,7 +188,7 @@ void TFrmParametrosPDV::estacaoEscolhida()
     if (editando_ || ESTACAO->currentText().isEmpty()) return;
     editor_.Selecionar(ESTACAO->currentText().toInt());
     escolhida_ = true;
-    paginas->Atualizar();
+    paginas->Reexibir();
 }
 
 void TFrmParametrosPDV::habilitaBotoes(bool editando)
@@ -211,7 +211,7 @@ void TFrmParametrosPDV::IncluirClick()
     const QSignalBlocker b(ESTACAO);
     ESTACAO->setCurrentIndex(-1);
     ESTACAO->setEditText(QString::number(n));
-    paginas->Atualizar();
+    paginas->Reexibir();
     habilitaBotoes(true);
     salvar->setToolTip(QStringLiteral("Salvar inclusão do novo Registro"));
     abandonar->setToolTip(QStringLiteral("Abandonar inclusão do novo Registro"));
@@ -244,7 +244,7 @@ void TFrmParametrosPDV::SalvarClick()
     habilitaBotoes(false);
     AbreTabelas();
     ESTACAO->setCurrentIndex(ESTACAO->findText(QString::number(editor_.Estacao())));
-    paginas->Atualizar();
+    paginas->Reexibir();
 }
 
 void TFrmParametrosPDV::AbandonarClick()
@@ -253,7 +253,7 @@ void TFrmParametrosPDV::AbandonarClick()
     ESTACAO->setCurrentIndex(-1);
     editor_.Abandonar();
     escolhida_ = false;
-    paginas->Atualizar();
+    paginas->Reexibir();
 }
 
 void TFrmParametrosPDV::ExcluirClick()
@@ -268,7 +268,7 @@ void TFrmParametrosPDV::ExcluirClick()
         return;
     }
     escolhida_ = false;
-    paginas->Atualizar();
+    paginas->Reexibir();
 }
 
 void TFrmParametrosPDV::keyPressEvent(QKeyEvent* e)

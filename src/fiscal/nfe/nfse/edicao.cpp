@@ -54,7 +54,7 @@ EmitenteNFSe LerEmitenteNFSe(QSqlDatabase db, int estacao)
 {
     QSqlQuery q(db);
     funcoes::Executa(q,
-                     QStringLiteral("SELECT nfse_serie_padrao, emitente_uf, emitente_cidade, aliquota_iss, emitente_cod_cidade "
+                     QStringLiteral("SELECT nfse_serie_padrao, emitente_uf, emitente_cidade, aliquota_iss, emitente_cod_cidade, emitente_cnpj "
                                     "FROM parametros_nota WHERE estacao = :wE ORDER BY loja LIMIT 1"),
                      {{QStringLiteral(":wE"), estacao}});
     EmitenteNFSe e;
@@ -64,6 +64,7 @@ EmitenteNFSe LerEmitenteNFSe(QSqlDatabase db, int estacao)
     e.cidade = q.value(2).toString().trimmed();
     e.aliquotaIss = dinheiro(q.value(3));
     e.codigoCidade = q.value(4).toString().trimmed();
+    e.cnpj = q.value(5).toString().trimmed();
     return e;
 }
 

@@ -20,7 +20,7 @@ namespace nfse {
 
 // What a new invoice takes from the station's fiscal parameters.
 struct EmitenteNFSe {
-    QString serie, uf, cidade, codigoCidade;
+    QString serie, uf, cidade, codigoCidade, cnpj;
     Currency aliquotaIss;
 };
 EmitenteNFSe LerEmitenteNFSe(QSqlDatabase db, int estacao);

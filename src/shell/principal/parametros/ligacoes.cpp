@@ -48,6 +48,16 @@ bool Marcado(const QVariant& v)
     return s == QLatin1String("S") || s == QLatin1String("T") || s == QLatin1String("TRUE") || s == QLatin1String("1");
 }
 
+bool Mudou(const QVariant& a, const QVariant& b) { return a.isNull() != b.isNull() || a != b; }
+
+bool Mudou(const QVariantMap& a, const QVariantMap& b)
+{
+    if (a.size() != b.size()) return true;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (!b.contains(it.key()) || Mudou(it.value(), b.value(it.key()))) return true;
+    return false;
+}
+
 QVariant ParaColuna(const QVariant& v, int tipo)
 {
     if (v.isNull()) return v;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <vector>
 
@@ -115,6 +116,11 @@ bool Marcado(const QVariant& v);
 // The value bound for a column of that type (QMetaType id): an empty text is null; a whole-number
 // column takes the number of its text.
 QVariant ParaColuna(const QVariant& v, int tipo);
+
+// A stored value changed: a null column and a value differ even when the value is the type's
+// default (a null integer column compares equal to 0); two rows (column -> value) alike.
+bool Mudou(const QVariant& a, const QVariant& b);
+bool Mudou(const QVariantMap& a, const QVariantMap& b);
 
 // The control's value of a stored one: bool for a check box, the caption or item for a choice or
 // list, the text for texts and codes, empty for a secret, an amount as "0.00" (empty: none), a whole

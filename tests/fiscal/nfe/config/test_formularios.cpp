@@ -205,6 +205,8 @@ TEST(FrmParametrosNFE, OutrasCodificacoesEImpressoras)
         auto* danfe = campoForm<QComboBox>(f, "danfe_impressora_padrao");
         EXPECT_EQ(danfe->count(), 2);
         danfe->setCurrentText(QStringLiteral("Laser"));
+        // A null integer column given 0 (the type's default) is a change.
+        campoForm<QComboBox>(f, "geral_formaemissao")->setCurrentText(QStringLiteral("Normal"));
         ASSERT_TRUE(f.Confirmar());
     }
     platform::Printers::setProvider(nullptr);
@@ -215,6 +217,8 @@ TEST(FrmParametrosNFE, OutrasCodificacoesEImpressoras)
     EXPECT_EQ(colunaForm("emitente_bairro").toString(), QStringLiteral("BELA VISTA"));
     EXPECT_EQ(colunaForm("email_port").toInt(), 587);
     EXPECT_EQ(colunaForm("danfe_impressora_padrao").toString(), QStringLiteral("Laser"));
+    EXPECT_FALSE(colunaForm("geral_formaemissao").isNull());
+    EXPECT_EQ(colunaForm("geral_formaemissao").toInt(), 0);
     // An empty masked field stays null, and opening and confirming changes nothing.
     EXPECT_TRUE(colunaForm("emitente_telefone").isNull());
     {
@@ -366,4 +370,25 @@ TEST(FrmParametrosNFE, SeletoresDePastaEArquivo)
     ASSERT_TRUE(f.Confirmar());
     EXPECT_EQ(colunaForm("parceiro_logo_login").toString(), QStringLiteral("/opt/qvr/imagens/login.bmp"));
     EXPECT_EQ(colunaForm("nfce_gerados").toString(), QStringLiteral("/var/qvr/nfce"));
+}
+
+// The certificate pickers of goods and services: a chosen serial fills its field; a cancelled
+// choice keeps the serial already there (the service invoices' one too).
+TEST(FrmParametrosNFE, SeletoresDeCertificadoCanceladosMantemASerie)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, certificado_numserie, nfse_numero_serie_certificado) "
+                       "VALUES (6, 1, 'AAA111', 'BBB222')"));
+    QString resposta;
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {}, [&] { return resposta; });
+    f.findChild<QPushButton*>(QStringLiteral("Serie_Certificado"))->click();
+    f.findChild<QPushButton*>(QStringLiteral("nFSE_NUMERO_SERIE_Certificado"))->click();
+    EXPECT_EQ(campoForm<QLineEdit>(f, "certificado_numserie")->text(), QStringLiteral("AAA111"));
+    EXPECT_EQ(campoForm<QLineEdit>(f, "nfse_numero_serie_certificado")->text(), QStringLiteral("BBB222"));
+    resposta = QStringLiteral(" CCC333 ");
+    f.findChild<QPushButton*>(QStringLiteral("nFSE_NUMERO_SERIE_Certificado"))->click();
+    EXPECT_EQ(campoForm<QLineEdit>(f, "nfse_numero_serie_certificado")->text(), QStringLiteral("CCC333"));
+    ASSERT_TRUE(f.Confirmar());
+    EXPECT_EQ(colunaForm("nfse_numero_serie_certificado").toString(), QStringLiteral("CCC333"));
+    EXPECT_EQ(colunaForm("certificado_numserie").toString(), QStringLiteral("AAA111"));
 }

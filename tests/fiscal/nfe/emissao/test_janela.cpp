@@ -8,8 +8,11 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -104,6 +107,45 @@ TEST_F(EmissaoJanela, ContingenciaMostraSuaPagina)
     EXPECT_EQ(caixas.last().text, QStringLiteral("Para Emitir uma nota em Contingencia é preciso informar a Justificativa"));
     EXPECT_EQ(f.Adicionais()->currentWidget(), f.Pagina(PaginaNFe::MotivoContingencia));
     capturarJanela(f, QStringLiteral("emitir_nfe_3_contingencia"));
+    caixas.answer(true);
+    f.close();
+}
+
+TEST_F(EmissaoJanela, NaturezaCadastradaComAJanelaAbertaPodeSerEscolhida)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirNFE f(nota(1));
+    f.show();
+    f.Novo();
+    auto* natureza = qobject_cast<QComboBox*>(f.Campo(QStringLiteral("natureza")));
+    ASSERT_TRUE(natureza);
+    ASSERT_EQ(natureza->count(), 2);
+    const QString escolhida = natureza->currentText();
+    // another window registers a nature while this one is open
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO natureza (codigo, nome) VALUES (4, 'REMESSA PARA CONSERTO')"), db);
+    for (QEvent::Type tipo : {QEvent::FocusIn, QEvent::MouseButtonPress}) {
+        SCOPED_TRACE(int(tipo));
+        natureza->clear();
+        natureza->addItems({QStringLiteral("VENDAS MERCADORIA ADQUIRIDA DE TERCEIROS"), QStringLiteral("DEVOLUCAO")});
+        natureza->setCurrentText(escolhida);
+        if (tipo == QEvent::FocusIn) {
+            QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(natureza, &e);
+        } else {
+            QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), natureza->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(natureza, &e);
+            natureza->hidePopup();
+        }
+        // the list is read again and what was chosen stays chosen
+        ASSERT_EQ(natureza->count(), 3);
+        EXPECT_EQ(natureza->currentText(), escolhida);
+    }
+    const int i = natureza->findText(QStringLiteral("REMESSA PARA CONSERTO"));
+    ASSERT_GE(i, 0);
+    natureza->setCurrentIndex(i);
+    emit natureza->activated(i);
+    EXPECT_EQ(f.Nota().Texto(QStringLiteral("natureza")), QStringLiteral("REMESSA PARA CONSERTO"));
     caixas.answer(true);
     f.close();
 }

@@ -1,6 +1,7 @@
 // The service invoice's window offscreen: a new invoice, a line by code, the taker typed, a check
 // that stops the save on its page, and the save through the component's hook.
 #include "fiscal/nfe/nfse/ui/frmemitirnfse.h"
+#include "fiscal/nfe/nfse/ui/frmgerenciarnfse.h"
 
 #include "platform/messagebox.h"
 #include "platform/settings.h"
@@ -15,6 +16,8 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -94,4 +97,45 @@ TEST(JanelaEmissaoNFSe, NovaNotaServicoTomadorESalvar)
                   .toString(),
               QStringLiteral("Gerado"));
     f->close();
+}
+
+// The desk: the invoices of the last 15 days, today included, written ones green and cancelled
+// ones red; "Emitir" opens the entry; the text-layout municipality's cancel marks the row only.
+TEST(JanelaGerenciarNFSe, PeriodoCoresEntradaECancelamento)
+{
+    QSqlDatabase db = dbJanelaEmissao();
+    const QDate hoje(2026, 5, 20);
+    for (const char* s : {"DELETE FROM notaservico2", "DELETE FROM notaservico", "DELETE FROM parametros_nota WHERE estacao = 7",
+                          "INSERT INTO parametros_nota (estacao, loja, emitente_cod_cidade, nfse_serie_padrao) VALUES (7, 1, 3509502, '1')"})
+        funcoes::ExecuteSQL(QString::fromUtf8(s), {}, db);
+    for (const auto& [numero, dias, status] : {std::tuple{501, 0, "Gerada"}, std::tuple{502, 15, ""}, std::tuple{503, 16, ""},
+                                               std::tuple{504, 3, "Cancelada"}})
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO notaservico (numero, serie, tipo, emissao, natureza_operacao, status) VALUES "
+                                           "(:n, '1', '0 - RPS', :e, 'Isento', NULLIF(:s, ''))"),
+                            {{QStringLiteral(":n"), numero}, {QStringLiteral(":e"), hoje.addDays(-dias)},
+                             {QStringLiteral(":s"), QString::fromLatin1(status)}},
+                            db);
+    platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QStringLiteral("3509502"));
+    platform::ScriptedMessageBox caixas;
+    auto* f = new nfse::TFrmGerenciarNFSE(db, 7, hoje);
+    ASSERT_EQ(f->grade->rowCount(), 3);  // 503 is 16 days old
+    EXPECT_EQ(f->grade->item(0, 0)->text(), QStringLiteral("501"));
+    EXPECT_EQ(f->grade->item(0, 5)->background().color(), QColor(192, 220, 192));
+    EXPECT_EQ(f->grade->item(2, 3)->background().color(), QColor(255, 0, 0));
+    EXPECT_TRUE(f->grade->item(0, 1)->font().bold());
+    EXPECT_FALSE(f->grade->item(1, 1)->font().bold());
+
+    f->grade->setCurrentCell(1, 0);
+    caixas.answer(true);
+    f->cancelarNfse->click();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status || status_rps FROM notaservico WHERE numero = 502"), {}, db).toString(),
+              QStringLiteral("Cancelada1"));
+    EXPECT_EQ(f->grade->item(1, 5)->text(), QStringLiteral("Cancelada"));
+
+    nfse::TFrmEmitirNFSE* e = f->AbrirEntrada(501);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Editor().Numero(), 501);
+    EXPECT_EQ(f->AbrirEntrada(), e);  // one entry window
+    platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QString());
+    delete f;
 }

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/parametros/ligacoes.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -25,6 +26,8 @@ namespace fiscalconfig {
 namespace {
 
 bool secretaEditor(const QString& coluna) { return ColunasSecretas().contains(coluna.toLower()); }
+
+using parametros::Mudou;
 
 QVariantMap linhaEditor(QSqlDatabase db, const QString& sql, const funcoes::Parametros& p, bool* achou,
                         std::map<QString, int>* tipos = nullptr)
@@ -97,7 +100,7 @@ void TEditorParametrosNFE::NovaEmpresa()
 QVariant TEditorParametrosNFE::Valor(const QString& coluna) const
 {
     const QString c = coluna.toLower();
-    if (secretaEditor(c)) return atual_.value(c) == original_.value(c) ? QVariant(QString()) : atual_.value(c);
+    if (secretaEditor(c)) return !Mudou(atual_.value(c), original_.value(c)) ? QVariant(QString()) : atual_.value(c);
     return atual_.value(c);
 }
 
@@ -126,7 +129,10 @@ bool TEditorParametrosNFE::SegredoGuardado(const QString& coluna) const
 
 void TEditorParametrosNFE::DefinirLogo(const QByteArray& jpeg) { logo_ = jpeg; }
 
-bool TEditorParametrosNFE::Alterado() const { return atual_ != original_ || logo_ != logoOriginal_ || (nova_ && loja_ == 0); }
+bool TEditorParametrosNFE::Alterado() const
+{
+    return Mudou(atual_, original_) || logo_ != logoOriginal_ || (nova_ && loja_ == 0);
+}
 
 void TEditorParametrosNFE::Cancelar()
 {
@@ -138,12 +144,12 @@ QString TEditorParametrosNFE::Confirmar(const std::function<void()>& atualizar)
 {
     QStringList colunas;
     for (auto it = atual_.cbegin(); it != atual_.cend(); ++it)
-        if ((nova_ || it.value() != original_.value(it.key())) && funcoes::IdentificadorValido(it.key()))
+        if ((nova_ || Mudou(it.value(), original_.value(it.key()))) && funcoes::IdentificadorValido(it.key()))
             colunas << it.key();
     const bool logoMudou = logo_ != logoOriginal_;
     // The backup runs a program from this folder: only one that holds pg_dump is taken.
     const QString pg = atual_.value(QStringLiteral("caminho_postgres")).toString().trimmed();
-    if (atual_.value(QStringLiteral("caminho_postgres")) != original_.value(QStringLiteral("caminho_postgres"))) {
+    if (Mudou(atual_.value(QStringLiteral("caminho_postgres")), original_.value(QStringLiteral("caminho_postgres")))) {
         if (!pg.isEmpty() && !CaminhoPostgresValido(pg))
             return QStringLiteral("A pasta %1 não contém o programa pg_dump do PostgreSQL.").arg(pg);
         qInfo("Pasta dos programas do PostgreSQL alterada para %s (estação %d).", qUtf8Printable(pg), estacao_);
@@ -176,7 +182,7 @@ QString TEditorParametrosNFE::Confirmar(const std::function<void()>& atualizar)
                 nomes << it.key();
                 marcas << QStringLiteral(":p%1").arg(n);
                 p.emplace_back(QStringLiteral(":p%1").arg(n++),
-                               secretaEditor(it.key()) && it.value() != original_.value(it.key())
+                               secretaEditor(it.key()) && Mudou(it.value(), original_.value(it.key()))
                                    ? QVariant(platform::Segredos::proteger(it.value().toString()))
                                    : it.value());
             }

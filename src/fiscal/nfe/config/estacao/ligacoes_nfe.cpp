@@ -354,7 +354,11 @@ QVariant TLigacoesNFE::Valor(const QString& coluna) const { return Valor(QString
 
 QString TLigacoesNFE::Definir(const QString& coluna, const QVariant& valor) { return Definir(QString(), Campo(coluna), valor); }
 
-bool TLigacoesNFE::SegredoGuardado(const QString&, const QString& coluna) const { return editor_.SegredoGuardado(coluna); }
+bool TLigacoesNFE::SegredoGuardado(const QString&, const QString& coluna) const
+{
+    // Stored, or typed (or imported) and not yet saved: the field shows its mask.
+    return editor_.SegredoGuardado(coluna) || !editor_.Valor(coluna).toString().isEmpty();
+}
 
 QString TLigacoesNFE::Definir(const QString&, const Ligacao& l, const QVariant& valor)
 {

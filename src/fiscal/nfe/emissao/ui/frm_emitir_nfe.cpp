@@ -1097,8 +1097,36 @@ void TFrmEmitirNFE::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+void TFrmEmitirNFE::recarregarNaturezas()
+{
+    auto* c = qobject_cast<QComboBox*>(Campo(QStringLiteral("natureza")));
+    if (!c)
+        return;
+    QStringList nomes;
+    try {
+        nomes = m_nota->Naturezas();
+    } catch (const std::exception&) {
+        return;  // the list already shown stays
+    }
+    QStringList atuais;
+    for (int i = 0; i < c->count(); ++i)
+        atuais << c->itemText(i);
+    if (nomes == atuais)
+        return;
+    const QSignalBlocker b(c);
+    const QString atual = c->currentText();
+    c->clear();
+    c->addItems(nomes);
+    c->setCurrentIndex(c->findText(atual));
+}
+
 bool TFrmEmitirNFE::eventFilter(QObject* o, QEvent* e)
 {
+    // the natures registered while the form is open can be chosen: the list is read again when the
+    // combo is entered or clicked
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress) && o->objectName() == QLatin1String("natureza")
+        && qobject_cast<QComboBox*>(o))
+        recarregarNaturezas();
     // a memo is written when left
     if (e->type() == QEvent::FocusOut)
         if (auto* m = qobject_cast<QPlainTextEdit*>(o))

@@ -125,6 +125,7 @@ private:
     void Focar(CampoNFe c);
     void escolher(const shell::ConfigPesquisa& c, const QString& coluna, const std::function<RespostaNFe(const QString&)>& definir);
     void atualizarListas();
+    void recarregarNaturezas();
     void trocarPagina(int indice);
     QString legendaFrete() const;
 
