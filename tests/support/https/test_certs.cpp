@@ -57,27 +57,25 @@ TestCerts build(const std::string &dir, bool reusar = false)
 
 } // namespace
 
-const TestCerts &testCerts(const std::string &dir)
+namespace {
+
+// Once per process and folder.
+const TestCerts &obter(const std::string &dir, bool reusar)
 {
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<TestCerts>> made;
     std::lock_guard lock(mutex);
     auto &slot = made[dir];
     if (!slot)
-        slot = std::make_unique<TestCerts>(build(dir));
+        slot = std::make_unique<TestCerts>(build(dir, reusar));
     return *slot;
 }
 
-const TestCerts &testCertsGuardados(const std::string &dir)
-{
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<TestCerts>> made;
-    std::lock_guard lock(mutex);
-    auto &slot = made[dir];
-    if (!slot)
-        slot = std::make_unique<TestCerts>(build(dir, true));
-    return *slot;
-}
+} // namespace
+
+const TestCerts &testCerts(const std::string &dir) { return obter(dir, false); }
+
+const TestCerts &testCertsGuardados(const std::string &dir) { return obter(dir, true); }
 
 std::string readFile(const std::string &path)
 {
