@@ -1,6 +1,6 @@
 // bench_sale_fiscal [--vendas N]: N (default 100) sales of 10 items posted with their NFC-e on the
-// loopback authority, the same number posted without a document, and as many bare sends of the
-// component: postings/s, p50/p95 and how long the product rows stay locked (from the stock moves to
+// loopback authority, the same number posted without a document (the two kinds in turns of five, so
+// both meet the same load), and as many bare sends of the component: postings/s, p50/p95 and how long the product rows stay locked (from the stock moves to
 // the commit). Aims: locked within 1.2x the non-fiscal posting's; fiscal p95 at most non-fiscal p95 +
 // send p95 + 15 ms. The same for N SAT sales on the device simulator beside as many bare calls of the
 // component (aim: p95 at most non-fiscal p95 + call p95 + 15 ms, locked within 1.2x). Then a resend

@@ -78,7 +78,7 @@ Configuracao LerConfiguracao(QSqlDatabase db, int estacao)
             {QString::number(estacao)});
         if (!r.vazio() && r.linhas[0][0]) alvo = *r.linhas[0][0] == QLatin1String("t");
     };
-    ler(QStringLiteral("parametros_vendas"), QStringLiteral("baixar_estoque"), c.baixarEstoque);
+    ler(QStringLiteral("parametros_venda"), QStringLiteral("baixar_estoque"), c.baixarEstoque);
     ler(QStringLiteral("parametros_produtos"), QStringLiteral("validar_qtd_unidade_medida"), c.validarQtdUnidadeMedida);
     return c;
 }

@@ -30,7 +30,7 @@ struct Sessao {
 
 // The station's settings that gate the routines.
 struct Configuracao {
-    bool baixarEstoque = true;             // parametros_vendas.BAIXAR_ESTOQUE
+    bool baixarEstoque = true;             // parametros_venda.BAIXAR_ESTOQUE
     bool validarQtdUnidadeMedida = false;  // parametros_produtos.VALIDAR_QTD_UNIDADE_MEDIDA
 };
 // Read from this station's rows; a missing row or column keeps the default.

@@ -21,9 +21,6 @@ void PrepararPrograma()
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("orders"));
     UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
     Executar(QStringLiteral(
-                 "CREATE TABLE IF NOT EXISTS parametros_vendas (estacao INTEGER PRIMARY KEY);"
-                 "ALTER TABLE parametros_vendas ADD COLUMN IF NOT EXISTS baixar_estoque BOOLEAN,"
-                 " ADD COLUMN IF NOT EXISTS controlar_kits BOOLEAN;"
                  "CREATE TABLE IF NOT EXISTS parametros_orcamento (estacao INTEGER PRIMARY KEY);"
                  "ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS retirar_estoque BOOLEAN,"
                  " ADD COLUMN IF NOT EXISTS qtd_dias_validade_precos INTEGER;"
@@ -40,7 +37,7 @@ void PrepararBase()
         "DELETE FROM condicional2; DELETE FROM condicional1; DELETE FROM produtos_kit; DELETE FROM produtos_estoque;"
         "DELETE FROM tab_produtos_audit; DELETE FROM vendas2; DELETE FROM vendas6; DELETE FROM vendas1;"
         "DELETE FROM servicos; DELETE FROM produtos; DELETE FROM receber; DELETE FROM clientes; DELETE FROM vendedores;"
-        "DELETE FROM parametros_vendas; DELETE FROM parametros_orcamento; DELETE FROM parametros_gerais_movimento;"
+        "DELETE FROM parametros_venda; DELETE FROM parametros_orcamento; DELETE FROM parametros_gerais_movimento;"
         "INSERT INTO produtos (codigo, nome, un, estoque, ativo, tipo, referencia1) VALUES"
         " (101, 'CAFE', 'UN', 100, true, 'P', 'REF-CAFE'), (102, 'ACUCAR', 'KG', 50, true, 'P', 'REF-ACU'),"
         " (201, 'KIT A', 'UN', 10, true, 'K', NULL), (202, 'KIT B', 'UN', 10, true, 'K', NULL);"
@@ -58,8 +55,8 @@ void PrepararBase()
 void Ajustes(int estacao, bool retirar, bool baixar, bool kits)
 {
     const auto b = [](bool x) { return x ? QStringLiteral("true") : QStringLiteral("false"); };
-    Executar(QStringLiteral("DELETE FROM parametros_vendas WHERE estacao = %1; DELETE FROM parametros_orcamento WHERE "
-                            "estacao = %1; INSERT INTO parametros_vendas (estacao, baixar_estoque, controlar_kits) VALUES "
+    Executar(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = %1; DELETE FROM parametros_orcamento WHERE "
+                            "estacao = %1; INSERT INTO parametros_venda (estacao, baixar_estoque, controlar_kits) VALUES "
                             "(%1, %2, %3); INSERT INTO parametros_orcamento (estacao, retirar_estoque, "
                             "qtd_dias_validade_precos) VALUES (%1, %4, 15)")
                  .arg(estacao)

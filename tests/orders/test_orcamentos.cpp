@@ -177,6 +177,22 @@ TEST_F(Orcamento, SoServicosNaoGravaLinhasDeProduto)
 
 // Reversal and finalisation again, under every combination of the settings: the stock comes back
 // exactly and is taken once per finalisation.
+// The budget takes the stock and kit settings from each station's row of the sale settings.
+TEST_F(Orcamento, ConfiguracaoLeOsParametrosDaVendaDaEstacao)
+{
+    Ajustes(1, true, false, true);
+    Ajustes(2, false, true, false);
+    const struct {
+        int estacao;
+        bool baixar, kits;
+    } casos[] = {{1, false, true}, {2, true, false}};
+    for (const auto& c : casos) {
+        const ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), c.estacao);
+        EXPECT_EQ(cfg.baixarEstoque, c.baixar) << c.estacao;
+        EXPECT_EQ(cfg.controlarKits, c.kits) << c.estacao;
+    }
+}
+
 TEST_F(Orcamento, CiclosDeEstornoEFinalizacaoDevolvemOEstoqueExato)
 {
     struct Caso {

@@ -241,6 +241,21 @@ TEST_F(Estoque, DefinirEhComparaETroca)
     outra.close();
 }
 
+// Each station's row of the sale settings decides whether the postings take the stock down; a station
+// without a row, or with the value unset, keeps taking it down.
+TEST_F(Estoque, BaixarEstoqueLidoDaLinhaDaEstacao)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao IN (1, 2, 3, 4);"
+                              "INSERT INTO parametros_venda (estacao, baixar_estoque) VALUES (1, false), (2, true), (3, NULL)"),
+               bancoEstoque());
+    const struct {
+        int estacao;
+        bool baixar;
+    } casos[] = {{1, false}, {2, true}, {3, true}, {4, true}};
+    for (const auto& c : casos) EXPECT_EQ(LerConfiguracao(bancoEstoque(), c.estacao).baixarEstoque, c.baixar) << c.estacao;
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao IN (1, 2, 3)"), bancoEstoque());
+}
+
 TEST_F(Estoque, ValidaQtdUnidadeMedida)
 {
     platform::ScriptedMessageBox caixas;

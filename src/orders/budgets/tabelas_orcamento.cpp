@@ -39,9 +39,7 @@ ConfigOrcamento ConfigOrcamento::Ler(QSqlDatabase db, int estacao)
 {
     ConfigOrcamento c;
     const auto o = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_orcamento"), db, estacao);
-    // The sale settings as the other postings read them (the older table name first).
-    auto v = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_vendas"), db, estacao);
-    if (!v.Tem(QStringLiteral("controlar_kits"))) v = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_venda"), db, estacao);
+    const auto v = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_venda"), db, estacao);
     const auto g = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_gerais_movimento"), db, estacao);
     c.validadePadrao = o.Inteiro(QStringLiteral("qtd_dias_validade_precos"));
     c.retirarEstoque = o.Logico(QStringLiteral("retirar_estoque"));

@@ -676,9 +676,7 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
         return recusa(QStringLiteral("Vendedor não informado! Favor informe o vendedor"), CampoPagamento::Nenhum);
     if (venda_.vSAT) {
         if (cab.np == QLatin1String("S") && total_ > LimiteVendaSAT())
-            return recusa(QStringLiteral("Venda no SAT não pode ultrapassar R$10.000,00,  nesse caso você deverá emitir "
-                                         "uma NFe"),
-                          CampoPagamento::Nenhum);
+            return recusa(kMensagemLimiteSAT, CampoPagamento::Nenhum);
         if (pagos_.cartao.roundABNT(2) > Currency() && cab.np == QLatin1String("P") &&
             funcoes::Pergunta(QStringLiteral("Você está efetuando uma Venda no Cartão como não Fiscal,\r É aconselhado "
                                              "que todas as vendas no cartão sejam feitas através do SAT, Deseja que o "
@@ -908,6 +906,12 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
         venda.Cabecalho().np, pag.Valor(QStringLiteral("CARTAO")), pag.Valor(QStringLiteral("TICKET")),
         {venda.vSAT, venda.vNFCe, venda.Parametros().converteCartaoFiscal, venda.Parametros().convertePixFiscal},
         [](const QString& t) { return funcoes::Pergunta(t); });
+    // A coupon above its ceiling is refused as the dialog refuses a SAT sale: nothing posted.
+    if (np == QLatin1String("S") && np != venda.Cabecalho().np && pag.Total() > LimiteVendaSAT()) {
+        res.mensagem = kMensagemLimiteSAT;
+        funcoes::Alerta(res.mensagem);
+        return res;
+    }
     if (np != venda.Cabecalho().np) venda.DefinirModoFiscal(np);
     pag.Gravar();
     if (c.completarPedido) c.completarPedido(pedido);

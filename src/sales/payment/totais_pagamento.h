@@ -162,5 +162,7 @@ QString ModoFiscalDoPagamento(const QString& np, Currency cartao, Currency pix, 
 
 // A SAT coupon's ceiling: a larger sale goes out as an NF-e.
 inline Currency LimiteVendaSAT() { return Currency::fromString(QStringLiteral("10000.00")); }
+inline const QString kMensagemLimiteSAT =
+    QStringLiteral("Venda no SAT não pode ultrapassar R$10.000,00,  nesse caso você deverá emitir uma NFe");
 
 }  // namespace PagamentoVenda

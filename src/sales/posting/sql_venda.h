@@ -45,7 +45,7 @@ QString Lista(const QStringList& cols, const QString& prefixo = QString());
 // The settings the postings read, in one round trip; the columns the statement may name are
 // looked up once per connection. A missing table, column or row keeps the default.
 struct Ajustes {
-    bool baixarEstoque = true;             // parametros_vendas.BAIXAR_ESTOQUE
+    bool baixarEstoque = true;             // parametros_venda.BAIXAR_ESTOQUE
     bool validarQtdUnidadeMedida = false;  // parametros_produtos.VALIDAR_QTD_UNIDADE_MEDIDA
     bool habilitaComissao = false;
     bool senhaRetirada = false;            // IMPRIMIR_SENHA_PARA_RETIRADA

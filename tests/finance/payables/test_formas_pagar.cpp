@@ -287,6 +287,25 @@ TEST(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes)
     EXPECT_EQ(m->Lancamento(f.GridPagar->currentIndex().row()), novo);
 }
 
+// The station's sale settings hide the with/without invoice column when the button is turned off.
+TEST(FormasPagar, ColunaComSemNotaSegueOsParametrosDaVendaDaEstacao)
+{
+    fixtureFormasPagar();
+    const struct {
+        const char* botao;  // NULL: no row for the station
+        bool oculta;
+    } casos[] = {{"N", true}, {"S", false}, {nullptr, false}};
+    for (const auto& c : casos) {
+        execPagar("DELETE FROM parametros_venda WHERE estacao = 1");
+        if (c.botao)
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_venda (estacao, botao_com_sem_nota) VALUES (1, :b)"),
+                                {{QStringLiteral(":b"), QString::fromLatin1(c.botao)}}, conexaoFormasPagar());
+        ManutencaoPagar::TFrmManutencaoContasPagar f(conexaoFormasPagar());
+        EXPECT_EQ(f.GridPagar->isColumnHidden(f.modelo->Coluna("possui_nota")), c.oculta) << (c.botao ? c.botao : "-");
+    }
+    execPagar("DELETE FROM parametros_venda WHERE estacao = 1");
+}
+
 TEST(FormasPagar, CategoriasIncluiNomeiaEExcluiSoSemUso)
 {
     fixtureFormasPagar();

@@ -124,6 +124,37 @@ TEST(FormasReceber, ManutencaoGravaCelulaERecusaSobreLinhaAlterada)
     EXPECT_EQ(texto("SELECT count(*) FROM receber"), QStringLiteral("1"));
 }
 
+// The statement printed from the maintenance cuts the paper when the station's sale settings say so.
+TEST(FormasReceber, ExtratoCortaOPapelConformeOsParametrosDaVenda)
+{
+    fixtureFormasReceber();
+    platform::ScriptedMessageBox caixas;
+    platform::FixedPrinterProvider impressoras{{QStringLiteral("Recibo")}, QStringLiteral("Recibo")};
+    platform::Printers::setProvider(&impressoras);
+    funcoes::vImpressoraPadrao = QStringLiteral("Recibo");
+    const QByteArray corte("\x1B\x6D", 2);
+    // the statement's own cut at its end stays; the setting adds the one between statement and note
+    const struct {
+        const char* cortar;  // NULL: no row for the station
+        int cortes;
+    } casos[] = {{"S", 2}, {"N", 1}, {nullptr, 1}};
+    for (const auto& c : casos) {
+        exec("DELETE FROM parametros_venda WHERE estacao = 1");
+        if (c.cortar)
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_venda (estacao, cortar_papel) VALUES (1, :c)"),
+                                {{QStringLiteral(":c"), QString::fromLatin1(c.cortar)}}, conexaoFormasReceber());
+        platform::CaptureSink impressos;
+        TFrmManutencaoContasReceber f(conexaoFormasReceber());
+        f.show();
+        f.GridReceber->setCurrentIndex(f.modelo->index(0, 0));
+        f.imprimir->click();
+        ASSERT_EQ(impressos.jobs().size(), 1u) << (c.cortar ? c.cortar : "-");
+        EXPECT_EQ(impressos.jobs()[0].data.count(corte), c.cortes) << (c.cortar ? c.cortar : "-");
+    }
+    exec("DELETE FROM parametros_venda WHERE estacao = 1");
+    platform::Printers::setProvider(nullptr);
+}
+
 TEST(FormasReceber, ReciboDeUmLancamentoOuAvisoDeQueNadaFoiImpresso)
 {
     fixtureFormasReceber();

@@ -1516,6 +1516,22 @@ TEST_F(PagamentoTeste, VendaNoCartaoConvertidaEmFiscal)
         }
         EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Venda no SAT não pode ultrapassar R$10.000,00,  nesse "
                                                                "caso você deverá emitir uma NFe")});
+        // The same sale on a card, non-fiscal: the advice declined, the conversion accepted, the
+        // ceiling refuses it before anything is written.
+        caixas.clear();
+        venda.reset();
+        abrir();
+        venda->vSAT = true;
+        caixas.answer(false);
+        caixas.answer(true);
+        const auto teto = pagar([](PagamentoAberto& p) { p.DefinirValor(QStringLiteral("CARTAO"), MP("10000.04")); });
+        EXPECT_FALSE(teto.lancado);
+        EXPECT_EQ(textosPG(caixas).mid(1),
+                  (QStringList{QStringLiteral("Venda no cartão, deseja gerar venda fiscal?"),
+                               QStringLiteral("Venda no SAT não pode ultrapassar R$10.000,00,  nesse caso você deverá "
+                                              "emitir uma NFe")}));
+        EXPECT_EQ(modo(), QStringLiteral("P"));
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM vendas1")), QStringLiteral("1"));
         ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_vista = 2500.00, preco_prazo = 2500.00 WHERE codigo = 301"),
                    bancoPG());
         caixas.clear();

@@ -1,6 +1,8 @@
 // Runs the loopback tax authority on a port for trials by hand:
-//   qvr-autoridade-teste <pasta> [porta]
-// writes the test certificates and the endpoint table into <pasta> and serves until killed.
+//   qvr-autoridade-teste <pasta>
+// writes the test certificates (kept when <pasta> already has them, so that a station configured
+// with them trusts the stand-in started again) and the endpoint table into <pasta>, and serves
+// until killed.
 
 #include "support/autoridade/autoridade.h"
 
@@ -21,7 +23,7 @@ int main(int argc, char **argv)
     QString fontes = qEnvironmentVariable("QVR_SOURCE_DIR");
     if (fontes.isEmpty())
         fontes = QStringLiteral(QVR_FONTES_PADRAO);
-    const qvrtest::TestCerts &certs = qvrtest::testCerts((pasta + QStringLiteral("/certs")).toStdString());
+    const qvrtest::TestCerts &certs = qvrtest::testCertsGuardados((pasta + QStringLiteral("/certs")).toStdString());
     qvrtest::AutoridadeFiscal aut(certs, fontes + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
     aut.start();
     const QString tabela = pasta + QStringLiteral("/VIRaServicosNFe.ini");

@@ -23,10 +23,18 @@ std::string scriptPath()
     return (raiz + QStringLiteral("/tests/fiscal/framework/certs/make_test_certs.sh")).toStdString();
 }
 
-TestCerts build(const std::string &dir)
+TestCerts build(const std::string &dir, bool reusar = false)
 {
-    const QString erro = fazerCertificados(QString::fromStdString(dir), QString::fromStdString(scriptPath()));
-    if (!erro.isEmpty()) throw std::runtime_error(erro.toStdString());
+    const bool completo = [&] {
+        for (const char *n : {"ca.pem", "server.pem", "server.key", "empresa.pem", "empresa.key", "empresa.pfx",
+                              "pfx-senha.txt", "outra.pem"})
+            if (!std::filesystem::exists(std::filesystem::path(dir) / n)) return false;
+        return true;
+    }();
+    if (!reusar || !completo) {
+        const QString erro = fazerCertificados(QString::fromStdString(dir), QString::fromStdString(scriptPath()));
+        if (!erro.isEmpty()) throw std::runtime_error(erro.toStdString());
+    }
 
     auto f = [&](const char *name) { return (std::filesystem::path(dir) / name).string(); };
     TestCerts t;
@@ -49,16 +57,25 @@ TestCerts build(const std::string &dir)
 
 } // namespace
 
-const TestCerts &testCerts(const std::string &dir)
+namespace {
+
+// Once per process and folder.
+const TestCerts &obter(const std::string &dir, bool reusar)
 {
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<TestCerts>> made;
     std::lock_guard lock(mutex);
     auto &slot = made[dir];
     if (!slot)
-        slot = std::make_unique<TestCerts>(build(dir));
+        slot = std::make_unique<TestCerts>(build(dir, reusar));
     return *slot;
 }
+
+} // namespace
+
+const TestCerts &testCerts(const std::string &dir) { return obter(dir, false); }
+
+const TestCerts &testCertsGuardados(const std::string &dir) { return obter(dir, true); }
 
 std::string readFile(const std::string &path)
 {

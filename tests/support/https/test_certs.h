@@ -24,6 +24,9 @@ struct TestCerts {
 // Runs the script into dir (once per process and folder) and returns the paths. Throws
 // std::runtime_error when the script fails.
 const TestCerts &testCerts(const std::string &dir);
+// The same, but a folder that already holds a complete set (from an earlier run) keeps it: a
+// stand-in started again stays trusted by a station configured with the first set.
+const TestCerts &testCertsGuardados(const std::string &dir);
 
 std::string readFile(const std::string &path);
 

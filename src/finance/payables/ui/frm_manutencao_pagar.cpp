@@ -110,7 +110,7 @@ TFrmManutencaoContasPagar::TFrmManutencaoContasPagar(QSqlDatabase db, QWidget* p
     GridPagar->setModel(modelo);
     GridPagar->setSelectionBehavior(QAbstractItemView::SelectItems);
     GridPagar->setSelectionMode(QAbstractItemView::SingleSelection);
-    const bool semNota = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_vendas"), db, estacao)
+    const bool semNota = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_venda"), db, estacao)
                              .Texto(QStringLiteral("botao_com_sem_nota"))
                              .trimmed()
                              .toUpper() == QLatin1String("N");

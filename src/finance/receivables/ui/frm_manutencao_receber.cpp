@@ -158,7 +158,7 @@ void TFrmManutencaoContasReceber::ImprimirClick()
     const EmpresaExtrato empresa{UFuncoesCaixa::EmpresaComprovante::Ler(db_),
                                  UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_nota"), db_)
                                      .Texto(QStringLiteral("emitente_cnpj"))};
-    const bool cortar = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_vendas"), db_)
+    const bool cortar = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_venda"), db_)
                             .Texto(QStringLiteral("cortar_papel"))
                             .trimmed()
                             .toUpper() == QLatin1String("S");
