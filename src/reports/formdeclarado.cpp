@@ -204,8 +204,13 @@ ValoresFiltros FiltrosDeclarados::valores() const
 {
     ValoresFiltros v;
     v.hoje = hoje_;
-    v.de = form_.de->text();
-    v.ate = form_.ate->text();
+    // a date typed without its bars as the dates are read and printed
+    const auto data = [](const CampoData* c) {
+        const auto d = c->data();
+        return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : c->text();
+    };
+    v.de = data(form_.de);
+    v.ate = data(form_.ate);
     for (const auto& [nome, c] : codigos_) v.valores[nome] = c->codigo->text();
     for (const auto& [nome, g] : opcoes_) v.valores[nome] = g->valor();
     for (const auto& [nome, m] : marcas_) v.valores[nome] = m->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
