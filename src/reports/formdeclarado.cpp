@@ -140,6 +140,14 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
         w->setEnabled(marca->isChecked());
         QObject::connect(marca, &QCheckBox::toggled, w, &QWidget::setEnabled);
     }
+    // a mark enabled only under some options follows them
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.habilitadoPor.isEmpty() || !opcoes_.count(f.habilitadoPor) || !marcas_.count(f.nome)) continue;
+        QCheckBox* m = marcas_[f.nome];
+        const auto seguir = [this, &f, m] { m->setEnabled(filtroAtivo(d_, f, valores())); };
+        QObject::connect(opcoes_[f.habilitadoPor]->grupo, &QButtonGroup::idToggled, &form, seguir);
+        seguir();
+    }
     // a code enabled only under some options is emptied while they are not chosen
     for (const FiltroDecl& f : d.filtros) {
         if (f.habilitadoPor.isEmpty() || !opcoes_.count(f.habilitadoPor) || !codigos_.count(f.nome)) continue;
