@@ -20,11 +20,17 @@ CampoData::CampoData(QWidget* parent) : QLineEdit(parent)
     agora->setText(QStringLiteral("today"));
     agora->setObjectName(QStringLiteral("hoje"));
     connect(agora, &QAction::triggered, this, &CampoData::hoje);
+    // a date typed without its bars ("01112026") is shown with them once the field is left
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (const auto d = data(); d && text().trimmed() != d->toString(QStringLiteral("dd/MM/yyyy"))) setData(*d);
+    });
 }
 
 std::optional<QDate> CampoData::data() const
 {
-    const QDate d = QDate::fromString(text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QString t = text().trimmed();
+    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid() && t.size() == 8 && !t.contains(u'/')) d = QDate::fromString(t, QStringLiteral("ddMMyyyy"));
     if (!d.isValid()) return std::nullopt;
     return d;
 }

@@ -13,7 +13,7 @@ class CampoData : public QLineEdit {
     Q_OBJECT
 public:
     explicit CampoData(QWidget* parent = nullptr);
-    // Empty when the text is not a date dd/MM/yyyy.
+    // Empty when the text is not a date dd/MM/yyyy (or its eight digits without the bars).
     std::optional<QDate> data() const;
     void setData(const QDate& d);
     void limpar() { clear(); }

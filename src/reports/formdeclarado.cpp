@@ -142,6 +142,14 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
         w->setEnabled(marca->isChecked());
         QObject::connect(marca, &QCheckBox::toggled, w, &QWidget::setEnabled);
     }
+    // a mark enabled only under some options follows them
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.habilitadoPor.isEmpty() || !opcoes_.count(f.habilitadoPor) || !marcas_.count(f.nome)) continue;
+        QCheckBox* m = marcas_[f.nome];
+        const auto seguir = [this, &f, m] { m->setEnabled(filtroAtivo(d_, f, valores())); };
+        QObject::connect(opcoes_[f.habilitadoPor]->grupo, &QButtonGroup::idToggled, &form, seguir);
+        seguir();
+    }
     // a code enabled only under some options is emptied while they are not chosen
     for (const FiltroDecl& f : d.filtros) {
         if (f.habilitadoPor.isEmpty() || !opcoes_.count(f.habilitadoPor) || !codigos_.count(f.nome)) continue;
@@ -206,8 +214,13 @@ ValoresFiltros FiltrosDeclarados::valores() const
 {
     ValoresFiltros v;
     v.hoje = hoje_;
-    v.de = form_.de->text();
-    v.ate = form_.ate->text();
+    // a date typed without its bars as the dates are read and printed
+    const auto data = [](const CampoData* c) {
+        const auto d = c->data();
+        return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : c->text();
+    };
+    v.de = data(form_.de);
+    v.ate = data(form_.ate);
     for (const auto& [nome, c] : codigos_) v.valores[nome] = c->codigo->text();
     for (const auto& [nome, g] : opcoes_) v.valores[nome] = g->valor();
     for (const auto& [nome, m] : marcas_) v.valores[nome] = m->isChecked() ? QStringLiteral("S") : QStringLiteral("N");

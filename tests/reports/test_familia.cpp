@@ -217,6 +217,18 @@ TEST_F(Familia, PeriodoVazioAvisaEFocaOCampo)
     EXPECT_EQ(caixas.count(), 0);
     ASSERT_EQ(saida.visualizados.size(), 1u);
     EXPECT_TRUE(nomesDoDocumento(saida.visualizados[0]).isEmpty());
+    // a date typed without its bars counts and is shown with them when the field is left
+    caixas.clear();
+    f.de->setFocus();
+    f.de->clear();
+    QTest::keyClicks(f.de, QStringLiteral("01122026"));
+    f.ate->setFocus();
+    EXPECT_EQ(f.de->text(), QStringLiteral("01/12/2026"));
+    f.ate->setText(QStringLiteral("31122026"));
+    EXPECT_EQ(f.ate->data(), QDate(2026, 12, 31));
+    f.confirmarClick();
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(saida.visualizados.size(), 2u);
 }
 
 TEST_F(Familia, CodigoSoDigitosPesquisaENome)

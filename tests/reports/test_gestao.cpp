@@ -519,6 +519,18 @@ TEST(RelatoriosFinanceiro, DespesasPagasEAPagar)
     const QStringList porDespesaImpresso = paginasDeclaradas(porDespesa).textos();
     EXPECT_TRUE(porDespesaImpresso.contains(QStringLiteral("Total a pagar por despesas: ")));
     EXPECT_FALSE(porDespesaImpresso.contains(QStringLiteral("Contas Pagas")));
+    // the form: "Não Exibir Sangrias" only with the simple report
+    {
+        FormDeclarado f(*Declaracoes().achar(classe), bancoDeclarados(), [] { return kHojeGestao; });
+        auto* sangrias = qobject_cast<QCheckBox*>(f.filtros().widget(QStringLiteral("sangrias")));
+        auto* relatorio = f.findChild<QButtonGroup*>(QStringLiteral("relatorio"));
+        ASSERT_TRUE(sangrias && relatorio);
+        EXPECT_FALSE(sangrias->isEnabled());
+        relatorio->button(0)->click();
+        EXPECT_TRUE(sangrias->isEnabled());
+        relatorio->button(1)->click();
+        EXPECT_FALSE(sangrias->isEnabled());
+    }
     EXPECT_EQ(porDespesa.parametros.value(QStringLiteral("pPago")), QStringLiteral("0,00"));
     executar(QStringLiteral("DELETE FROM caimov2 WHERE lancamento BETWEEN 993311 AND 993313; DELETE FROM caimov1 WHERE lancamento BETWEEN 993311 AND "
                             "993313; DELETE FROM pagar WHERE lancamento BETWEEN 993301 AND 993304; DELETE FROM fornecedores WHERE codigo = 9294"));

@@ -771,6 +771,8 @@ bool FormRegistro::eventFilter(QObject* obj, QEvent* ev)
         // and goes on to the field
         MostrarCadastro();
         c_->Alterar();
+        // the alteration's own focus (its first field) gives way to the field being typed into
+        if (auto* w = qobject_cast<QWidget*>(obj); w && w->focusPolicy() != Qt::NoFocus) w->setFocus();
     }
     if (ev->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(ev);

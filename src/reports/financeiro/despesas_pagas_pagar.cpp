@@ -179,6 +179,9 @@ Declaracao DespesasPagasPagar()
                                  QStringLiteral(" AND COALESCE(%1.codigo_despesa, 0) = :wDES "), QStringLiteral(":wDES")),
         relatorios::filtroMarca(QStringLiteral("sangrias"), QStringLiteral("Não Exibir Sangrias"),
                                 QStringLiteral(" AND COALESCE(c1.codigo_fornecedor, 0) <> 0 "))};
+    // "Não Exibir Sangrias" counts, and is enabled, only in the simple report
+    r.filtros.back().habilitadoPor = QStringLiteral("relatorio");
+    r.filtros.back().habilitadoEm = {QStringLiteral("S")};
 
     // the simple list of the payments
     VarianteDecl pagas;

@@ -10,6 +10,7 @@
 #include "cash/recebimento/ui/frm_venda_titulo.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/janela_mdi.h"
 #include "shell/ui/modal.h"
 
 #include <QSqlQueryModel>
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -38,7 +41,13 @@ const auto* const kAmbienteFormas = ::testing::AddGlobalTestEnvironment(new Ambi
 
 struct MenuFormas : UFuncoesCaixa::MenuCaixa {
     std::map<QString, std::function<void()>> entradas;
+    QMdiArea* area = nullptr;  // the main window's area, where a test gives one
     void Adicionar(const QString& e, std::function<void()> a) override { entradas[e] = std::move(a); }
+    void MostrarForm(QWidget* f) override
+    {
+        if (area) funcoes::MostrarNaAreaMdi(area, f);
+        else UFuncoesCaixa::MenuCaixa::MostrarForm(f);
+    }
 };
 
 struct CaixaFormas : UFuncoesCaixa::HostCaixa {
@@ -107,6 +116,7 @@ TEST_F(FormasRecebimento, TelaDeVendaAbrePelaClasse)
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(f->isMaximized());
     EXPECT_EQ(shell::FormAberto(QStringLiteral("TFrmRecebimentoConta")), f);
     shell::AbrirForm(QStringLiteral("TFrmRecebimentoConta"), nullptr, QStringLiteral("Recebimento de contas"), {}, true);
     EXPECT_EQ(FrmRecebimentoConta, f);
@@ -119,6 +129,27 @@ TEST_F(FormasRecebimento, TelaDeVendaAbrePelaClasse)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FrmRecebimentoConta, nullptr);
     EXPECT_EQ(shell::FormAberto(QStringLiteral("TFrmRecebimentoConta")), nullptr);
+}
+
+TEST_F(FormasRecebimento, MaximizadaNaAreaDaJanelaPrincipal)
+{
+    // from the main menu: its child window fills the area (the form alone was shown at its small
+    // first size, the titles' grid hidden behind scroll bars)
+    QMdiArea area;
+    area.resize(1200, 650);
+    area.show();
+    menu.area = &area;
+    menu.entradas.at(kMenuRecebimento)();
+    ASSERT_NE(FrmRecebimentoConta, nullptr);
+    QMdiSubWindow* janela = funcoes::JanelaMdiDe(FrmRecebimentoConta);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_TRUE(janela->isMaximized());
+    QApplication::processEvents();
+    EXPECT_GE(janela->height(), area.viewport()->height() - 2);
+    EXPECT_GE(janela->width(), area.viewport()->width() - 2);
+    janela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    menu.area = nullptr;
 }
 
 TEST_F(FormasRecebimento, ParcialComNovoVencimentoETotalPeloTeclado)
@@ -163,6 +194,9 @@ TEST_F(FormasRecebimento, ParcialComNovoVencimentoETotalPeloTeclado)
     // The dialog: cash below the total is a debt and is refused; 100,00 gives 10,00 of change.
     f->mostrarPagamento = [&](TFrmRecebimentoConta2& d) {
         EXPECT_EQ(d.sub_total->Valor(), C("90,00"));
+        // it fits the counter's 1366x768 screen (title bar and task bar aside)
+        EXPECT_LE(d.sizeHint().height(), 700);
+        EXPECT_LE(d.sizeHint().width(), 1366);
         teclas(d.dinheiro, "50");
         d.ConfirmarClick();
         EXPECT_EQ(caixas.last().text, QStringLiteral("Impossível Deixar Débito no Recebimento !"));

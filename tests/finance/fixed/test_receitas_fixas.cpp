@@ -281,10 +281,13 @@ TEST_F(ReceitasFixasTeste, SemBotaoDeAlteracaoDigitarNoCampoAltera)
     auto* descricao = qobject_cast<QLineEdit*>(f.Editor(QStringLiteral("descricao")));
     ASSERT_TRUE(descricao);
     ASSERT_TRUE(descricao->isEnabled());
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     descricao->setFocus();
     descricao->end(false);
     QTest::keyClicks(descricao, QStringLiteral(" ANUAL"));
     EXPECT_TRUE(c.Editando());
+    EXPECT_TRUE(descricao->hasFocus());  // the alteration does not take the focus away from it
     EXPECT_EQ(descricao->text(), QStringLiteral("MANUTENCAO MENSAL ANUAL"));
     QTest::keyClick(descricao, Qt::Key_Return);
     QTest::keyClick(&f, Qt::Key_F7);

@@ -93,7 +93,9 @@ TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaix
     DataPre->setVisible(!controlarCartoes_);
     if (auto* r = f->labelForField(DataPre)) r->setVisible(!controlarCartoes_);
     connect(DataPre, &QLineEdit::editingFinished, this, &TFrmRecebimentoConta2::DataPreAlterada);
-    montarCartaoCheque(f);
+    // the card and cheque fields beside the amounts, so that the dialog fits a 768-line screen
+    auto* f2 = new QFormLayout;
+    montarCartaoCheque(f2);
     connect(desconto, &QLineEdit::editingFinished, this, &TFrmRecebimentoConta2::DescontoAlterado);
 
     confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
@@ -104,8 +106,13 @@ TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaix
     botoes->addStretch();
     botoes->addWidget(confirmar);
     botoes->addWidget(cancelar);
+    auto* colunas = new QHBoxLayout;
+    colunas->addLayout(f);
+    colunas->addSpacing(12);
+    colunas->addLayout(f2);
     auto* v = new QVBoxLayout(this);
-    v->addLayout(f);
+    v->addLayout(colunas);
+    v->addStretch();
     v->addLayout(botoes);
 
     sub_total->DefinirValor(subTotal);

@@ -3,6 +3,9 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/recebimento/ui/frm_recebimento_conta.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/ui/janela_mdi.h"
+
+#include <QMdiSubWindow>
 
 namespace RecebimentoConta {
 
@@ -19,7 +22,9 @@ void AbrirRecebimentoConta(UFuncoesCaixa::MenuCaixa& menu, QSqlDatabase db)
     }
     auto* f = new TFrmRecebimentoConta(db);
     menu.MostrarForm(f);
-    f->showMaximized();
+    // maximised: the child window that holds it when the menu shows it in the main window
+    if (QMdiSubWindow* janela = funcoes::JanelaMdiDe(f)) janela->showMaximized();
+    else f->showMaximized();
     f->codigo_cliente->setFocus();
 }
 
@@ -32,6 +37,7 @@ void RegistrarMenuRecebimento(UFuncoesCaixa::MenuCaixa& menu, std::function<QSql
     shell::Formularios().Registrar(QStringLiteral("TFrmRecebimentoConta"), [db] {
         if (FrmRecebimentoConta) return shell::Aberta{FrmRecebimentoConta, true};
         auto* f = new TFrmRecebimentoConta(db());
+        f->setWindowState(f->windowState() | Qt::WindowMaximized);
         f->codigo_cliente->setFocus();
         return shell::Aberta{f, true};
     });
