@@ -168,18 +168,20 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     topo->addStretch();
     topo->addWidget(lancar_);
     topo->addWidget(estornar_);
-    // The actions the program offers beside the entries.
+    // The actions the program offers beside the entries, on a row of their own.
+    auto* extras = new QHBoxLayout;
     const auto botaoOpcional = [&](bool oferecido, const QString& legenda, const char* nome, void (TFrmEntradaProdutos::*f)()) {
         if (!oferecido) return;
         QPushButton* b = botaoDesk(this, legenda, nome);
-        topo->insertWidget(3, b);
+        extras->addWidget(b);
         connect(b, &QPushButton::clicked, this, f);
     };
-    botaoOpcional(bool(servicos_.manifestacao), QStringLiteral("Manifestação do Destinatário"), "btnManifestacao",
-                  &TFrmEntradaProdutos::AbrirManifestacao);
-    botaoOpcional(bool(servicos_.imprimirDanfe), QStringLiteral("Imprimir"), "btnImprimir", &TFrmEntradaProdutos::Imprimir);
     botaoOpcional(bool(servicos_.baixarChave), QStringLiteral("Importar Chave"), "btnImportarChave",
                   &TFrmEntradaProdutos::ImportarChave);
+    botaoOpcional(bool(servicos_.imprimirDanfe), QStringLiteral("Imprimir"), "btnImprimir", &TFrmEntradaProdutos::Imprimir);
+    botaoOpcional(bool(servicos_.manifestacao), QStringLiteral("Manifestação do Destinatário"), "btnManifestacao",
+                  &TFrmEntradaProdutos::AbrirManifestacao);
+    extras->addStretch();
     // The label forms of a posted entry (the forms themselves say when it is not posted).
     const auto botaoEtiquetas = [&](const std::function<void(int)>& acao, const QString& legenda, const char* nome) {
         if (!acao) return;
@@ -218,6 +220,7 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     corpo->addLayout(topo);
     corpo->addLayout(cab);
     corpo->addLayout(encargos);
+    corpo->addLayout(extras);
     corpo->addWidget(grade_, 1);
     corpo->addWidget(status_);
 
