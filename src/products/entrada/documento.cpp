@@ -65,6 +65,7 @@ const ColunaMoedaItem kMoedasItem[] = {
     {"desconto", &Item::desconto},
     {"valor_frete", &Item::valorFrete},
     {"valor_despesa", &Item::valorDespesa},
+    {"base_despesa", &Item::baseDespesa},
     {"ml", &Item::ml},
     {"juros_prazo", &Item::jurosPrazo},
     {"preco_vista", &Item::precoVista},

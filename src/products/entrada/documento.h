@@ -55,6 +55,7 @@ struct Item {
     Decimal qtd;
     Currency custoUn, custoTotal, custoSemImposto, custoComImposto;
     Currency desconto, valorFrete, valorDespesa;
+    Currency baseDespesa;  // the item's expense, percent (of the cost before taxes)
     Currency ml, jurosPrazo, precoVista, precoPrazo, precoGelado, precoPromocao;
     QDate inicioPromocao, fimPromocao;
     bool controlarGrade = false, controlarLote = false;

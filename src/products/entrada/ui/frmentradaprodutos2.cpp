@@ -84,8 +84,9 @@ const ColunaItem kColunasItem[] = {
     {"% COFINS", M, &Item::cofins, nullptr, true, true, D},
     {" COFINS", M, &Item::valorCofins, nullptr, true, true, D},
     {"% Redução ICMS", M, &Item::reducao, nullptr, true, true, D},
+    {"% Despesa", M, &Item::baseDespesa, nullptr, true, true, D},
+    {"Valor Despesa", M, &Item::valorDespesa, nullptr, true, true, D},
     {"Frete", M, &Item::valorFrete, nullptr, false, false, D},
-    {"Valor Despesa", M, &Item::valorDespesa, nullptr, false, false, D},
 };
 static_assert(std::size(kColunasItem) == TFrmEntradaProdutos2::kColunas);
 
@@ -101,6 +102,7 @@ const ColunaImposto kColunasImposto[] = {
     {TFrmEntradaProdutos2::cPIpi, ImpostoItem::Ipi, true},       {TFrmEntradaProdutos2::cVIpi, ImpostoItem::Ipi, false},
     {TFrmEntradaProdutos2::cPPis, ImpostoItem::Pis, true},       {TFrmEntradaProdutos2::cVPis, ImpostoItem::Pis, false},
     {TFrmEntradaProdutos2::cPCofins, ImpostoItem::Cofins, true}, {TFrmEntradaProdutos2::cVCofins, ImpostoItem::Cofins, false},
+    {TFrmEntradaProdutos2::cPDespesa, ImpostoItem::Despesa, true}, {TFrmEntradaProdutos2::cDespesa, ImpostoItem::Despesa, false},
 };
 
 // The footer's sums.
