@@ -126,6 +126,15 @@ int IncluirGrade(QSqlDatabase db, int numero, const GradeEntrada& g);
 int IncluirLote(QSqlDatabase db, int numero, const LoteEntrada& l);
 int IncluirPesagem(QSqlDatabase db, int numero, const QString& descricao, Decimal peso);
 
+// The weighings of an entry, in the order typed.
+struct Pesagem {
+    int pk = 0;
+    QString descricao;
+    Decimal peso;
+};
+std::vector<Pesagem> LerPesagens(QSqlDatabase db, int numero);
+void AlterarPesagem(QSqlDatabase db, int numero, int pk, const QString& descricao, Decimal peso);
+
 // The instalments of the payment condition named `condicao` (parcelas, by its description, case
 // ignored) in place of the entry's, in one transaction; the condition is kept in the header. The
 // number of instalments (0: no such condition, nothing changed).

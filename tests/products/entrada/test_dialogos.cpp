@@ -8,6 +8,7 @@
 #include "products/entrada/ui/frmdetalhesitem.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "products/entrada/ui/frmentradaprodutos4.h"
+#include "products/entrada/ui/frmentradapesagens.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/editor_valor.h"
 #include "support/testdb.h"
@@ -21,8 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -79,7 +83,7 @@ protected:
     void SetUp() override
     {
         funcoes::ExecuteSQL(
-            QStringLiteral("DELETE FROM entrad_grade; DELETE FROM entrad_lote; DELETE FROM entrad2; DELETE FROM entrad3; "
+            QStringLiteral("DELETE FROM entrad_grade; DELETE FROM entrad_lote; DELETE FROM entrad_pesagens; DELETE FROM entrad2; DELETE FROM entrad3; "
                            "DELETE FROM entrad1; DELETE FROM produto_fornecedor; DELETE FROM produtos_conversao_un; "
                            "DELETE FROM produtos_estoque; DELETE FROM produtos; DELETE FROM fornecedores; "
                            "DELETE FROM tamanhos; DELETE FROM cores; DELETE FROM unidade_medida;"
@@ -260,4 +264,41 @@ TEST_F(DialogosEntrada, GradeLoteConversaoEPromocaoPelaGrade)
     grade.findChild<QPushButton*>(QStringLiteral("btnPromocao"))->click();
     EXPECT_EQ(caixas.last().text, kNenhumProduto);
     EXPECT_EQ(vistos.size(), 5u);
+}
+
+TEST_F(DialogosEntrada, PesquisaDeEntradasEPesagens)
+{
+    platform::ScriptedMessageBox caixas;
+    const int a = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    const int b = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    ServicosDesk s;
+    s.pesquisarEntrada = [a](QWidget*) { return std::optional<int>(a); };
+    std::unique_ptr<QWidget> janela;
+    s.mostrarJanela = [&janela](QWidget* w) { janela.reset(w); };
+    TFrmEntradaProdutos desk(bancoDlg(), ctx, ConfiguracaoEntrada{}, std::move(s));
+    ativarDlg(desk);
+    desk.SelecionarNumero(b);
+    // F6 away from the code fields: the entry looked up becomes the current one.
+    desk.findChild<QTableView*>()->setFocus();
+    QTest::keyClick(&desk, Qt::Key_F6);
+    EXPECT_EQ(desk.NumeroAtual(), a);
+
+    QTest::keyClick(&desk, Qt::Key_F10);
+    auto* p = qobject_cast<TFrmEntradaPesagens*>(janela.get());
+    ASSERT_TRUE(p);
+    ativarDlg(*p);
+    QTableWidget* g = p->Grade();
+    ASSERT_EQ(g->rowCount(), 1);  // the row that adds one
+    digitarCelulaDlg(g, 0, 0, QStringLiteral("CAMINHAO 1"));
+    QApplication::processEvents();
+    ASSERT_EQ(g->rowCount(), 2);
+    digitarCelulaDlg(g, 0, 1, QStringLiteral("1250,5"));
+    QApplication::processEvents();
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT numero || ' ' || descricao || ' ' || valor::numeric(14,1) FROM entrad_pesagens")).toString(),
+              QStringLiteral("%1 CAMINHAO 1 1250.5").arg(a));
+    // A weight that is not a number: said, nothing changed.
+    digitarCelulaDlg(g, 0, 1, QStringLiteral("abc"));
+    QApplication::processEvents();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Peso inválido em \"Peso\" !"));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT valor::numeric(14,1) FROM entrad_pesagens")).toString(), QStringLiteral("1250.5"));
 }

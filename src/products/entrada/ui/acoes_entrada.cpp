@@ -24,7 +24,7 @@ std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEn
 {
     shell::ConfigPesquisa c;
     c.tabela = p.tabela;
-    c.chave = QStringLiteral("codigo");
+    c.chave = p.chave;
     c.colunaPesquisa = p.colunaPesquisa;
     c.colunas = p.colunas;
     c.descricoes = p.descricoes;
@@ -33,7 +33,7 @@ std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEn
     c.tipo = p.avancada ? shell::TPesquisaDadosTipoPesquisa::pdAvancada : shell::TPesquisaDadosTipoPesquisa::pdSimples;
     const auto r = shell::ExecutarPesquisa(db, c, pai);
     if (!r) return std::nullopt;
-    return r->value(QStringLiteral("codigo"));
+    return r->value(p.chave);
 }
 
 }  // namespace Entrada
