@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "products/entrada/detalhes_item.h"
 #include "products/entrada/importacao.h"
+#include "products/entrada/ui/acoes_entrada.h"
 #include "products/entrada/ui/frmdetalhesitem.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "products/entrada/ui/frmentradaprodutos4.h"
@@ -234,6 +235,7 @@ TEST_F(DialogosEntrada, GradeLoteConversaoEPromocaoPelaGrade)
         }
     });
     ativarDlg(grade);
+    EXPECT_EQ(grade.findChild<QPushButton*>(QStringLiteral("btnCadastroProdutos"))->toolTip(), kDicaCadastroProdutos);
     using G = TFrmEntradaProdutos2;
     grade.Grade()->setCurrentCell(0, G::cQtd);
     grade.findChild<QPushButton*>(QStringLiteral("btnGrade"))->click();

@@ -3,6 +3,7 @@
 #include "products/entrada/documento.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
 namespace Entrada {
@@ -18,6 +19,14 @@ bool ExecutarAcaoEntrada(const std::function<void()>& acao)
         funcoes::Erro(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
     }
     return false;
+}
+
+const QString kDicaCadastroProdutos = QStringLiteral("Clique Aqui para Abrir Cadastro de Produtos..!");
+
+void AbrirCadastroProdutos()
+{
+    shell::AbrirForm(QStringLiteral("TFrmCadastroProdutos"), shell::vUserControl(), QStringLiteral("Cadastro de Produtos"),
+                     {}, true);
 }
 
 std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEntrada& p, QWidget* pai)

@@ -26,4 +26,8 @@ struct PesquisaEntrada {
 };
 std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEntrada& p, QWidget* pai);
 
+// The product registry opened modally from a code cell, to register the product about to be typed.
+extern const QString kDicaCadastroProdutos;  // "Clique Aqui para Abrir Cadastro de Produtos..!"
+void AbrirCadastroProdutos();
+
 }  // namespace Entrada

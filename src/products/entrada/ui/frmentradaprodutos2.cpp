@@ -200,9 +200,14 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
     promocao_ = new QPushButton(QStringLiteral("Preço Promocional "), this);
     promocao_->setObjectName(QStringLiteral("btnPromocao"));
     promocao_->setEnabled(!lancada_);
+    auto* cadastro = new QPushButton(QStringLiteral("Cadastro de Produtos"), this);
+    cadastro->setObjectName(QStringLiteral("btnCadastroProdutos"));
+    cadastro->setToolTip(kDicaCadastroProdutos);
+    cadastro->setEnabled(!lancada_ && !xml_);
+    connect(cadastro, &QPushButton::clicked, this, [] { AbrirCadastroProdutos(); });
     auto* acoes = new QGroupBox(QStringLiteral("Ações"), this);
     auto* la = new QHBoxLayout(acoes);
-    for (QPushButton* b : {incluir_, excluir_, lote_, gradeBotao_, conversao_, promocao_}) {
+    for (QPushButton* b : {incluir_, excluir_, lote_, gradeBotao_, conversao_, promocao_, cadastro}) {
         b->setAutoDefault(false);
         la->addWidget(b);
     }
