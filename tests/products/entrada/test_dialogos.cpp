@@ -20,6 +20,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -303,4 +306,25 @@ TEST_F(DialogosEntrada, PesquisaDeEntradasEPesagens)
     QApplication::processEvents();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Peso inválido em \"Peso\" !"));
     EXPECT_EQ(valorDlg(QStringLiteral("SELECT valor::numeric(14,1) FROM entrad_pesagens")).toString(), QStringLiteral("1250.5"));
+}
+
+TEST_F(DialogosEntrada, LayoutDaGradeGuardado)
+{
+    QTemporaryDir pasta;
+    const QByteArray antes = qgetenv("QVR_DATA_DIR");
+    qputenv("QVR_DATA_DIR", pasta.path().toUtf8());
+    const int n = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    using G = TFrmEntradaProdutos2;
+    {
+        G grade(bancoDlg(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+        grade.Grade()->horizontalHeader()->resizeSection(G::cProduto, 333);
+        grade.Grade()->horizontalHeader()->moveSection(G::cQtd, 1);
+        grade.reject();
+    }
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath(QStringLiteral("ConfgridEntradProd.ini"))));
+    G outra(bancoDlg(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+    EXPECT_EQ(outra.Grade()->horizontalHeader()->sectionSize(G::cProduto), 333);
+    EXPECT_EQ(outra.Grade()->horizontalHeader()->visualIndex(G::cQtd), 1);
+    EXPECT_TRUE(outra.Grade()->isColumnHidden(G::cEstoque));
+    qputenv("QVR_DATA_DIR", antes);
 }

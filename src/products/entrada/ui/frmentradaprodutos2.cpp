@@ -1,5 +1,6 @@
 #include "products/entrada/ui/frmentradaprodutos2.h"
 
+#include "platform/settings.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -8,6 +9,8 @@
 #include "shell/ui/editor_valor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSettings>
 #include <QBrush>
 #include <QColor>
 #include <QGroupBox>
@@ -118,6 +121,8 @@ const SomaRodape kSomasRodape[] = {
 
 const QString kDicaF6 = QStringLiteral("Tecle [F6] Para Pesquisar");
 
+QString arquivoLayoutItens() { return QDir(platform::dataDir()).filePath(QStringLiteral("ConfgridEntradProd.ini")); }
+
 // The code column takes digits only; the editor last opened is kept for the look-up to close.
 class DelegadoItens : public QStyledItemDelegate {
 public:
@@ -223,6 +228,11 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
     grade_->setEditTriggers(lancada_ ? QAbstractItemView::NoEditTriggers
                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     grade_->verticalHeader()->setVisible(false);
+    // The columns as the user left them (order and widths), from the layout file of the data folder.
+    {
+        QSettings layout(arquivoLayoutItens(), QSettings::IniFormat);
+        grade_->horizontalHeader()->restoreState(layout.value(QStringLiteral("Grade/Colunas")).toByteArray());
+    }
     grade_->setColumnHidden(cEstoque, !casas_.alteraEstoque);
     rodape_ = new QLabel(this);
     rodape_->setObjectName(QStringLiteral("lblRodape"));
@@ -593,6 +603,10 @@ void TFrmEntradaProdutos2::Promocao()
 
 void TFrmEntradaProdutos2::done(int r)
 {
+    {
+        QSettings layout(arquivoLayoutItens(), QSettings::IniFormat);
+        layout.setValue(QStringLiteral("Grade/Colunas"), grade_->horizontalHeader()->saveState());
+    }
     ExecutarAcaoEntrada([this] { ExcluirItensSemProduto(db_, numero_); });
     QDialog::done(r);
 }
