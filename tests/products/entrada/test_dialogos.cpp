@@ -297,15 +297,15 @@ TEST_F(DialogosEntrada, PesquisaDeEntradasEPesagens)
     digitarCelulaDlg(g, 0, 0, QStringLiteral("CAMINHAO 1"));
     QApplication::processEvents();
     ASSERT_EQ(g->rowCount(), 2);
-    digitarCelulaDlg(g, 0, 1, QStringLiteral("1250,5"));
+    digitarCelulaDlg(g, 0, 1, QStringLiteral("1250,125"));
     QApplication::processEvents();
-    EXPECT_EQ(valorDlg(QStringLiteral("SELECT numero || ' ' || descricao || ' ' || valor::numeric(14,1) FROM entrad_pesagens")).toString(),
-              QStringLiteral("%1 CAMINHAO 1 1250.5").arg(a));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT numero || ' ' || descricao || ' ' || valor FROM entrad_pesagens")).toString(),
+              QStringLiteral("%1 CAMINHAO 1 1250.125").arg(a));
     // A weight that is not a number: said, nothing changed.
     digitarCelulaDlg(g, 0, 1, QStringLiteral("abc"));
     QApplication::processEvents();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Peso inválido em \"Peso\" !"));
-    EXPECT_EQ(valorDlg(QStringLiteral("SELECT valor::numeric(14,1) FROM entrad_pesagens")).toString(), QStringLiteral("1250.5"));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT valor FROM entrad_pesagens")).toString(), QStringLiteral("1250.125"));
 }
 
 TEST_F(DialogosEntrada, LayoutDaGradeGuardado)
