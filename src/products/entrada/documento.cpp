@@ -65,6 +65,7 @@ const ColunaMoedaItem kMoedasItem[] = {
     {"desconto", &Item::desconto},
     {"valor_frete", &Item::valorFrete},
     {"valor_despesa", &Item::valorDespesa},
+    {"base_despesa", &Item::baseDespesa},
     {"ml", &Item::ml},
     {"juros_prazo", &Item::jurosPrazo},
     {"preco_vista", &Item::precoVista},
@@ -410,6 +411,26 @@ int IncluirLote(QSqlDatabase db, int numero, const LoteEntrada& l)
                             txtDoc(l.validade), txtDoc(l.qtd), l.guiaTrafego.left(16)})
         .linhas[0][0]
         ->toInt();
+}
+
+std::vector<Pesagem> LerPesagens(QSqlDatabase db, int numero)
+{
+    std::vector<Pesagem> v;
+    for (const auto& l : pgdireto::Executa(db,
+                                           QStringLiteral("SELECT pk, descricao, COALESCE(valor, 0) FROM entrad_pesagens "
+                                                          "WHERE numero = $1::integer ORDER BY pk"),
+                                           {QString::number(numero)})
+                             .linhas)
+        v.push_back({l[0]->toInt(), textoDoc(l[1]), decimalDoc(l[2])});
+    return v;
+}
+
+void AlterarPesagem(QSqlDatabase db, int numero, int pk, const QString& descricao, Decimal peso)
+{
+    naEntradaAberta(db, numero,
+                    QStringLiteral("UPDATE entrad_pesagens SET descricao = $3, valor = $4::numeric WHERE numero = "
+                                   "$1::integer AND pk = $2::integer"),
+                    {QString::number(numero), QString::number(pk), descricao.left(100), txtDoc(peso)});
 }
 
 int IncluirPesagem(QSqlDatabase db, int numero, const QString& descricao, Decimal peso)

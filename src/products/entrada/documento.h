@@ -55,6 +55,7 @@ struct Item {
     Decimal qtd;
     Currency custoUn, custoTotal, custoSemImposto, custoComImposto;
     Currency desconto, valorFrete, valorDespesa;
+    Currency baseDespesa;  // the item's expense, percent (of the cost before taxes)
     Currency ml, jurosPrazo, precoVista, precoPrazo, precoGelado, precoPromocao;
     QDate inicioPromocao, fimPromocao;
     bool controlarGrade = false, controlarLote = false;
@@ -124,6 +125,15 @@ int IncluirPagamentoBanco(QSqlDatabase db, int numero, const PagamentoBanco& b);
 int IncluirGrade(QSqlDatabase db, int numero, const GradeEntrada& g);
 int IncluirLote(QSqlDatabase db, int numero, const LoteEntrada& l);
 int IncluirPesagem(QSqlDatabase db, int numero, const QString& descricao, Decimal peso);
+
+// The weighings of an entry, in the order typed.
+struct Pesagem {
+    int pk = 0;
+    QString descricao;
+    Decimal peso;
+};
+std::vector<Pesagem> LerPesagens(QSqlDatabase db, int numero);
+void AlterarPesagem(QSqlDatabase db, int numero, int pk, const QString& descricao, Decimal peso);
 
 // The instalments of the payment condition named `condicao` (parcelas, by its description, case
 // ignored) in place of the entry's, in one transaction; the condition is kept in the header. The

@@ -45,6 +45,7 @@ ParImposto parDo(ImpostoItem i)
     case ImpostoItem::Ipi: return {&Item::ipi, &Item::valorIpi};
     case ImpostoItem::Pis: return {&Item::pis, &Item::valorPis};
     case ImpostoItem::Cofins: return {&Item::cofins, &Item::valorCofins};
+    case ImpostoItem::Despesa: return {&Item::baseDespesa, &Item::valorDespesa};
     }
     return {&Item::icms, &Item::valorIcms};
 }

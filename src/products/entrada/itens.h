@@ -55,8 +55,9 @@ void DefinirJuros(Item& it, Currency juros);
 void DefinirPrecoVista(Item& it, Currency preco, int casasPreco);
 void DefinirPrecoPrazo(Item& it, Currency preco, int casasPreco);
 
-// The taxes whose rate and value are kept together over the cost before taxes × quantity.
-enum class ImpostoItem { Icms, Subst, Ipi, Pis, Cofins };
+// The taxes (and the item's expense) whose rate and value are kept together over the cost before
+// taxes × quantity.
+enum class ImpostoItem { Icms, Subst, Ipi, Pis, Cofins, Despesa };
 void DefinirPercentual(Item& it, ImpostoItem imposto, Currency percentual);
 void DefinirValorImposto(Item& it, ImpostoItem imposto, Currency valor);
 

@@ -5,9 +5,11 @@
 #include "platform/messagebox.h"
 #include "products/entrada/detalhes_item.h"
 #include "products/entrada/importacao.h"
+#include "products/entrada/ui/acoes_entrada.h"
 #include "products/entrada/ui/frmdetalhesitem.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "products/entrada/ui/frmentradaprodutos4.h"
+#include "products/entrada/ui/frmentradapesagens.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/editor_valor.h"
 #include "support/testdb.h"
@@ -18,11 +20,17 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -79,7 +87,7 @@ protected:
     void SetUp() override
     {
         funcoes::ExecuteSQL(
-            QStringLiteral("DELETE FROM entrad_grade; DELETE FROM entrad_lote; DELETE FROM entrad2; DELETE FROM entrad3; "
+            QStringLiteral("DELETE FROM entrad_grade; DELETE FROM entrad_lote; DELETE FROM entrad_pesagens; DELETE FROM entrad2; DELETE FROM entrad3; "
                            "DELETE FROM entrad1; DELETE FROM produto_fornecedor; DELETE FROM produtos_conversao_un; "
                            "DELETE FROM produtos_estoque; DELETE FROM produtos; DELETE FROM fornecedores; "
                            "DELETE FROM tamanhos; DELETE FROM cores; DELETE FROM unidade_medida;"
@@ -230,6 +238,7 @@ TEST_F(DialogosEntrada, GradeLoteConversaoEPromocaoPelaGrade)
         }
     });
     ativarDlg(grade);
+    EXPECT_EQ(grade.findChild<QPushButton*>(QStringLiteral("btnCadastroProdutos"))->toolTip(), kDicaCadastroProdutos);
     using G = TFrmEntradaProdutos2;
     grade.Grade()->setCurrentCell(0, G::cQtd);
     grade.findChild<QPushButton*>(QStringLiteral("btnGrade"))->click();
@@ -260,4 +269,62 @@ TEST_F(DialogosEntrada, GradeLoteConversaoEPromocaoPelaGrade)
     grade.findChild<QPushButton*>(QStringLiteral("btnPromocao"))->click();
     EXPECT_EQ(caixas.last().text, kNenhumProduto);
     EXPECT_EQ(vistos.size(), 5u);
+}
+
+TEST_F(DialogosEntrada, PesquisaDeEntradasEPesagens)
+{
+    platform::ScriptedMessageBox caixas;
+    const int a = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    const int b = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    ServicosDesk s;
+    s.pesquisarEntrada = [a](QWidget*) { return std::optional<int>(a); };
+    std::unique_ptr<QWidget> janela;
+    s.mostrarJanela = [&janela](QWidget* w) { janela.reset(w); };
+    TFrmEntradaProdutos desk(bancoDlg(), ctx, ConfiguracaoEntrada{}, std::move(s));
+    ativarDlg(desk);
+    desk.SelecionarNumero(b);
+    // F6 away from the code fields: the entry looked up becomes the current one.
+    desk.findChild<QTableView*>()->setFocus();
+    QTest::keyClick(&desk, Qt::Key_F6);
+    EXPECT_EQ(desk.NumeroAtual(), a);
+
+    QTest::keyClick(&desk, Qt::Key_F10);
+    auto* p = qobject_cast<TFrmEntradaPesagens*>(janela.get());
+    ASSERT_TRUE(p);
+    ativarDlg(*p);
+    QTableWidget* g = p->Grade();
+    ASSERT_EQ(g->rowCount(), 1);  // the row that adds one
+    digitarCelulaDlg(g, 0, 0, QStringLiteral("CAMINHAO 1"));
+    QApplication::processEvents();
+    ASSERT_EQ(g->rowCount(), 2);
+    digitarCelulaDlg(g, 0, 1, QStringLiteral("1250,125"));
+    QApplication::processEvents();
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT numero || ' ' || descricao || ' ' || valor FROM entrad_pesagens")).toString(),
+              QStringLiteral("%1 CAMINHAO 1 1250.125").arg(a));
+    // A weight that is not a number: said, nothing changed.
+    digitarCelulaDlg(g, 0, 1, QStringLiteral("abc"));
+    QApplication::processEvents();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Peso inválido em \"Peso\" !"));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT valor FROM entrad_pesagens")).toString(), QStringLiteral("1250.125"));
+}
+
+TEST_F(DialogosEntrada, LayoutDaGradeGuardado)
+{
+    QTemporaryDir pasta;
+    const QByteArray antes = qgetenv("QVR_DATA_DIR");
+    qputenv("QVR_DATA_DIR", pasta.path().toUtf8());
+    const int n = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    using G = TFrmEntradaProdutos2;
+    {
+        G grade(bancoDlg(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+        grade.Grade()->horizontalHeader()->resizeSection(G::cProduto, 333);
+        grade.Grade()->horizontalHeader()->moveSection(G::cQtd, 1);
+        grade.reject();
+    }
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath(QStringLiteral("ConfgridEntradProd.ini"))));
+    G outra(bancoDlg(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+    EXPECT_EQ(outra.Grade()->horizontalHeader()->sectionSize(G::cProduto), 333);
+    EXPECT_EQ(outra.Grade()->horizontalHeader()->visualIndex(G::cQtd), 1);
+    EXPECT_TRUE(outra.Grade()->isColumnHidden(G::cEstoque));
+    qputenv("QVR_DATA_DIR", antes);
 }

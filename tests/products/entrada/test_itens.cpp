@@ -83,6 +83,11 @@ TEST(GradeItensEntrada, LinhaEImpostos)
     DefinirValorImposto(it, ImpostoItem::Ipi, C("3.3333"));
     EXPECT_EQ(it.ipi, C("10"));
     EXPECT_EQ(it.valorIpi, C("3.3333"));
+    // The item's expense keeps its rate and value the same way.
+    DefinirPercentual(it, ImpostoItem::Despesa, C("5"));
+    EXPECT_EQ(it.valorDespesa, C("1.67"));
+    DefinirValorImposto(it, ImpostoItem::Despesa, C("2"));
+    EXPECT_EQ(it.baseDespesa, C("6"));
     // Without a base the rate stays.
     Item sem = itemGrade("0", "1", "0", "0");
     sem.pis = C("1.65");

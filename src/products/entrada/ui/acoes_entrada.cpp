@@ -3,6 +3,7 @@
 #include "products/entrada/documento.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
 namespace Entrada {
@@ -20,11 +21,19 @@ bool ExecutarAcaoEntrada(const std::function<void()>& acao)
     return false;
 }
 
+const QString kDicaCadastroProdutos = QStringLiteral("Clique Aqui para Abrir Cadastro de Produtos..!");
+
+void AbrirCadastroProdutos()
+{
+    shell::AbrirForm(QStringLiteral("TFrmCadastroProdutos"), shell::vUserControl(), QStringLiteral("Cadastro de Produtos"),
+                     {}, true);
+}
+
 std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEntrada& p, QWidget* pai)
 {
     shell::ConfigPesquisa c;
     c.tabela = p.tabela;
-    c.chave = QStringLiteral("codigo");
+    c.chave = p.chave;
     c.colunaPesquisa = p.colunaPesquisa;
     c.colunas = p.colunas;
     c.descricoes = p.descricoes;
@@ -33,7 +42,7 @@ std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEn
     c.tipo = p.avancada ? shell::TPesquisaDadosTipoPesquisa::pdAvancada : shell::TPesquisaDadosTipoPesquisa::pdSimples;
     const auto r = shell::ExecutarPesquisa(db, c, pai);
     if (!r) return std::nullopt;
-    return r->value(QStringLiteral("codigo"));
+    return r->value(p.chave);
 }
 
 }  // namespace Entrada

@@ -17,12 +17,17 @@ namespace Entrada {
 // True when the action ran through; a refusal of the goods-receipt rules is shown as a warning.
 bool ExecutarAcaoEntrada(const std::function<void()>& acao);
 
-// A look-up over `tabela` by its `codigo`: the chosen code, nothing when cancelled.
+// A look-up over `tabela` by its key (`codigo` unless told): the chosen key, nothing when cancelled.
 struct PesquisaEntrada {
     QString tabela, colunaPesquisa, colunas, titulo, nome;
     QStringList descricoes;
     bool avancada = false;
+    QString chave = QStringLiteral("codigo");  // the key column answered
 };
 std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEntrada& p, QWidget* pai);
+
+// The product registry opened modally from a code cell, to register the product about to be typed.
+extern const QString kDicaCadastroProdutos;  // "Clique Aqui para Abrir Cadastro de Produtos..!"
+void AbrirCadastroProdutos();
 
 }  // namespace Entrada

@@ -100,6 +100,7 @@ void DialogoLinhasItem::montar(QWidget* campos, const QStringList& titulos)
     for (QPushButton* b : {incluir_, excluir_, salvar_, abandonar_}) botoes->addWidget(b);
     botoes->addStretch();
     lista_ = listaSomenteLeitura(titulos, this);
+    campos_ = campos;
     auto* corpo = new QVBoxLayout(this);
     corpo->addLayout(botoes);
     corpo->addWidget(campos);
@@ -128,6 +129,7 @@ void DialogoLinhasItem::modoInclusao(bool incluindo)
     excluir_->setEnabled(!incluindo && !lancada_);
     salvar_->setEnabled(incluindo);
     abandonar_->setEnabled(incluindo);
+    if (campos_) campos_->setEnabled(incluindo);
     salvar_->setToolTip(incluindo ? QStringLiteral("Salvar inclusão do novo Registro") : QString());
     abandonar_->setToolTip(incluindo ? QStringLiteral("Abandonar inclusão do novo Registro") : QString());
 }
@@ -207,10 +209,6 @@ TFrmEntradaProdutoGrade::TFrmEntradaProdutoGrade(QSqlDatabase db, int numero, co
     f->addWidget(new QLabel(QStringLiteral("QTD"), campos));
     f->addWidget(qtd_);
     montar(campos, {QStringLiteral("Descrição Cor"), QStringLiteral("Tamanho"), QStringLiteral("QTD")});
-    campos->setEnabled(false);
-    connect(incluir_, &QPushButton::clicked, campos, [campos] { campos->setEnabled(true); });
-    connect(salvar_, &QPushButton::clicked, campos, [this, campos] { campos->setEnabled(salvar_->isEnabled()); });
-    connect(abandonar_, &QPushButton::clicked, campos, [campos] { campos->setEnabled(false); });
     recarregar();
 }
 
@@ -280,13 +278,7 @@ TFrmEntradaProdutoLote::TFrmEntradaProdutoLote(QSqlDatabase db, int numero, cons
     montar(campos, {serie_ ? QStringLiteral("Número Série") : QStringLiteral("Lote"), QStringLiteral("Validade"),
                     QStringLiteral("Quantidade"), QStringLiteral("Guia Tráfego de Entrada")});
     lista_->setColumnHidden(1, serie_);
-    campos->setEnabled(false);
-    connect(incluir_, &QPushButton::clicked, campos, [this, campos] {
-        campos->setEnabled(true);
-        qtd_->setEnabled(!serie_);
-    });
-    connect(salvar_, &QPushButton::clicked, campos, [this, campos] { campos->setEnabled(salvar_->isEnabled()); });
-    connect(abandonar_, &QPushButton::clicked, campos, [campos] { campos->setEnabled(false); });
+    qtd_->setEnabled(!serie_);  // every serial number counts one
     recarregar();
 }
 

@@ -55,6 +55,7 @@ protected:
     bool lancada_ = false;
     std::vector<int> pks_;  // the list's rows
     QTableWidget* lista_ = nullptr;
+    QWidget* campos_ = nullptr;  // enabled only while a row is entered
     QPushButton* incluir_ = nullptr;
     QPushButton* excluir_ = nullptr;
     QPushButton* salvar_ = nullptr;

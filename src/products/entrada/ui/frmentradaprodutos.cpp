@@ -4,6 +4,7 @@
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/acoes_entrada.h"
 #include "products/entrada/ui/frmentradaprodutos4.h"
+#include "products/entrada/ui/frmentradapesagens.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
@@ -140,6 +141,22 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     nomeFornecedor_->setObjectName(QStringLiteral("NomeFornecedor"));
     totais_ = new QLabel(this);
     totais_->setObjectName(QStringLiteral("lblTotais"));
+    if (!servicos_.mostrarJanela) servicos_.mostrarJanela = [](QWidget* w) {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    };
+    if (!servicos_.pesquisarEntrada)
+        servicos_.pesquisarEntrada = [this](QWidget* pai) -> std::optional<int> {
+            PesquisaEntrada p{QStringLiteral("entrad1"), QStringLiteral("nome_fornecedor"),
+                              QStringLiteral("numero, emissao, documento, codigo_fornecedor, nome_fornecedor"),
+                              QStringLiteral("Pesquisa De Entradas"), QStringLiteral("EntradaProdutos_entradas"),
+                              {QStringLiteral("Nº Lanc."), QStringLiteral("Emissão"), QStringLiteral("Documento"),
+                               QStringLiteral("Código"), QStringLiteral("Fornecedor")},
+                              true};
+            p.chave = QStringLiteral("numero");
+            const auto c = PesquisarCodigoEntrada(db_, p, pai);
+            return c ? std::optional<int>(c->toInt()) : std::nullopt;
+        };
     if (!servicos_.mostrarDialogo) servicos_.mostrarDialogo = [](QDialog& d) { d.exec(); };
     if (!servicos_.pesquisarDespesa)
         servicos_.pesquisarDespesa = [this](QWidget* pai) -> std::optional<int> {
@@ -168,18 +185,21 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     topo->addStretch();
     topo->addWidget(lancar_);
     topo->addWidget(estornar_);
-    // The actions the program offers beside the entries.
+    // The actions the program offers beside the entries, on a row of their own.
+    auto* extras = new QHBoxLayout;
     const auto botaoOpcional = [&](bool oferecido, const QString& legenda, const char* nome, void (TFrmEntradaProdutos::*f)()) {
         if (!oferecido) return;
         QPushButton* b = botaoDesk(this, legenda, nome);
-        topo->insertWidget(3, b);
+        extras->addWidget(b);
         connect(b, &QPushButton::clicked, this, f);
     };
-    botaoOpcional(bool(servicos_.manifestacao), QStringLiteral("Manifestação do Destinatário"), "btnManifestacao",
-                  &TFrmEntradaProdutos::AbrirManifestacao);
-    botaoOpcional(bool(servicos_.imprimirDanfe), QStringLiteral("Imprimir"), "btnImprimir", &TFrmEntradaProdutos::Imprimir);
+    botaoOpcional(true, QStringLiteral("Pesagens - [F10]"), "btnPesagens", &TFrmEntradaProdutos::Pesagens);
     botaoOpcional(bool(servicos_.baixarChave), QStringLiteral("Importar Chave"), "btnImportarChave",
                   &TFrmEntradaProdutos::ImportarChave);
+    botaoOpcional(bool(servicos_.imprimirDanfe), QStringLiteral("Imprimir"), "btnImprimir", &TFrmEntradaProdutos::Imprimir);
+    botaoOpcional(bool(servicos_.manifestacao), QStringLiteral("Manifestação do Destinatário"), "btnManifestacao",
+                  &TFrmEntradaProdutos::AbrirManifestacao);
+    extras->addStretch();
     // The label forms of a posted entry (the forms themselves say when it is not posted).
     const auto botaoEtiquetas = [&](const std::function<void(int)>& acao, const QString& legenda, const char* nome) {
         if (!acao) return;
@@ -218,6 +238,7 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     corpo->addLayout(topo);
     corpo->addLayout(cab);
     corpo->addLayout(encargos);
+    corpo->addLayout(extras);
     corpo->addWidget(grade_, 1);
     corpo->addWidget(status_);
 
@@ -232,15 +253,18 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     connect(emissao_, &QDateEdit::editingFinished, this, &TFrmEntradaProdutos::gravarEmissao);
     connect(fornecedor_, &QLineEdit::editingFinished, this, &TFrmEntradaProdutos::gravarFornecedor);
     connect(despesa_, &QLineEdit::editingFinished, this, &TFrmEntradaProdutos::gravarDespesa);
-    const auto pesquisaF6 = [this](QLineEdit* campo, void (TFrmEntradaProdutos::*pesquisar)()) {
+    for (QLineEdit* campo : {fornecedor_, despesa_})
         connect(campo, &QLineEdit::textEdited, this,
                 [this] { status_->setText(QStringLiteral("Tecle [F6] Para Pesquisar")); });
-        auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), campo);
-        f6->setContext(Qt::WidgetShortcut);
-        connect(f6, &QShortcut::activated, this, pesquisar);
-    };
-    pesquisaF6(fornecedor_, &TFrmEntradaProdutos::PesquisarFornecedor);
-    pesquisaF6(despesa_, &TFrmEntradaProdutos::PesquisarDespesa);
+    // F6 looks up what the focused field holds: the supplier, the expense, or else an entry.
+    connect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this, [this] {
+        if (fornecedor_->hasFocus())
+            PesquisarFornecedor();
+        else if (despesa_->hasFocus())
+            PesquisarDespesa();
+        else
+            PesquisarEntrada();
+    });
     connect(ini_, &QDateEdit::dateChanged, this, &TFrmEntradaProdutos::Reabrir);
     connect(fim_, &QDateEdit::dateChanged, this, &TFrmEntradaProdutos::Reabrir);
     const auto atalho = [this](const QKeySequence& k, void (TFrmEntradaProdutos::*f)()) {
@@ -252,6 +276,7 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     atalho(QKeySequence(Qt::CTRL | Qt::Key_L), &TFrmEntradaProdutos::Lancar);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_E), &TFrmEntradaProdutos::Estornar);
     atalho(QKeySequence(Qt::Key_F9), &TFrmEntradaProdutos::Produtos);
+    atalho(QKeySequence(Qt::Key_F10), &TFrmEntradaProdutos::Pesagens);
     atalho(QKeySequence(Qt::ALT | Qt::Key_P), &TFrmEntradaProdutos::Pagtos);
     Reabrir();
 }
@@ -402,6 +427,19 @@ void TFrmEntradaProdutos::gravarEncargo(size_t i)
         else
             AtualizarTotais(db_, n);
     });
+}
+
+void TFrmEntradaProdutos::PesquisarEntrada()
+{
+    const auto n = servicos_.pesquisarEntrada(this);
+    if (n) SelecionarNumero(*n);
+}
+
+void TFrmEntradaProdutos::Pesagens()
+{
+    const int n = NumeroAtual();
+    if (n <= 0) return;
+    servicos_.mostrarJanela(new TFrmEntradaPesagens(db_, n));
 }
 
 void TFrmEntradaProdutos::PesquisarFornecedor()

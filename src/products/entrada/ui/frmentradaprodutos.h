@@ -59,6 +59,10 @@ struct ServicosDesk {
     std::function<void()> manifestacao;
     // The manager's release of an imported note whose signature or authorisation is missing.
     std::function<bool()> liberarGerente = [] { return UFuncoesUsuarios::VerficaUsuarioGerente(); };
+    // The entries look-up ("Pesquisa De Entradas"): the chosen number.
+    std::function<std::optional<int>(QWidget* pai)> pesquisarEntrada;
+    // Shows a window of the desk that is not modal (the weighings); tests take it instead.
+    std::function<void(QWidget* janela)> mostrarJanela;
     // Shows the items or payment dialog of the entry (modal; tests drive it instead).
     std::function<void(QDialog& dialogo)> mostrarDialogo;
 };
@@ -92,6 +96,10 @@ public:
     void Produtos();
     void Pagtos();
     void PesquisarFornecedor();
+    // F6 outside the code fields: an entry looked up, the list moved to it.
+    void PesquisarEntrada();
+    // F10: the weighings of the current entry.
+    void Pesagens();
     void PesquisarDespesa();
 
 private:

@@ -1,5 +1,6 @@
 #include "products/entrada/ui/frmentradaprodutos2.h"
 
+#include "platform/settings.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -8,6 +9,8 @@
 #include "shell/ui/editor_valor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSettings>
 #include <QBrush>
 #include <QColor>
 #include <QGroupBox>
@@ -84,8 +87,9 @@ const ColunaItem kColunasItem[] = {
     {"% COFINS", M, &Item::cofins, nullptr, true, true, D},
     {" COFINS", M, &Item::valorCofins, nullptr, true, true, D},
     {"% Redução ICMS", M, &Item::reducao, nullptr, true, true, D},
+    {"% Despesa", M, &Item::baseDespesa, nullptr, true, true, D},
+    {"Valor Despesa", M, &Item::valorDespesa, nullptr, true, true, D},
     {"Frete", M, &Item::valorFrete, nullptr, false, false, D},
-    {"Valor Despesa", M, &Item::valorDespesa, nullptr, false, false, D},
 };
 static_assert(std::size(kColunasItem) == TFrmEntradaProdutos2::kColunas);
 
@@ -101,6 +105,7 @@ const ColunaImposto kColunasImposto[] = {
     {TFrmEntradaProdutos2::cPIpi, ImpostoItem::Ipi, true},       {TFrmEntradaProdutos2::cVIpi, ImpostoItem::Ipi, false},
     {TFrmEntradaProdutos2::cPPis, ImpostoItem::Pis, true},       {TFrmEntradaProdutos2::cVPis, ImpostoItem::Pis, false},
     {TFrmEntradaProdutos2::cPCofins, ImpostoItem::Cofins, true}, {TFrmEntradaProdutos2::cVCofins, ImpostoItem::Cofins, false},
+    {TFrmEntradaProdutos2::cPDespesa, ImpostoItem::Despesa, true}, {TFrmEntradaProdutos2::cDespesa, ImpostoItem::Despesa, false},
 };
 
 // The footer's sums.
@@ -115,6 +120,8 @@ const SomaRodape kSomasRodape[] = {
 };
 
 const QString kDicaF6 = QStringLiteral("Tecle [F6] Para Pesquisar");
+
+QString arquivoLayoutItens() { return QDir(platform::dataDir()).filePath(QStringLiteral("ConfgridEntradProd.ini")); }
 
 // The code column takes digits only; the editor last opened is kept for the look-up to close.
 class DelegadoItens : public QStyledItemDelegate {
@@ -198,9 +205,14 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
     promocao_ = new QPushButton(QStringLiteral("Preço Promocional "), this);
     promocao_->setObjectName(QStringLiteral("btnPromocao"));
     promocao_->setEnabled(!lancada_);
+    auto* cadastro = new QPushButton(QStringLiteral("Cadastro de Produtos"), this);
+    cadastro->setObjectName(QStringLiteral("btnCadastroProdutos"));
+    cadastro->setToolTip(kDicaCadastroProdutos);
+    cadastro->setEnabled(!lancada_ && !xml_);
+    connect(cadastro, &QPushButton::clicked, this, [] { AbrirCadastroProdutos(); });
     auto* acoes = new QGroupBox(QStringLiteral("Ações"), this);
     auto* la = new QHBoxLayout(acoes);
-    for (QPushButton* b : {incluir_, excluir_, lote_, gradeBotao_, conversao_, promocao_}) {
+    for (QPushButton* b : {incluir_, excluir_, lote_, gradeBotao_, conversao_, promocao_, cadastro}) {
         b->setAutoDefault(false);
         la->addWidget(b);
     }
@@ -216,6 +228,11 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
     grade_->setEditTriggers(lancada_ ? QAbstractItemView::NoEditTriggers
                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     grade_->verticalHeader()->setVisible(false);
+    // The columns as the user left them (order and widths), from the layout file of the data folder.
+    {
+        QSettings layout(arquivoLayoutItens(), QSettings::IniFormat);
+        grade_->horizontalHeader()->restoreState(layout.value(QStringLiteral("Grade/Colunas")).toByteArray());
+    }
     grade_->setColumnHidden(cEstoque, !casas_.alteraEstoque);
     rodape_ = new QLabel(this);
     rodape_->setObjectName(QStringLiteral("lblRodape"));
@@ -586,6 +603,10 @@ void TFrmEntradaProdutos2::Promocao()
 
 void TFrmEntradaProdutos2::done(int r)
 {
+    {
+        QSettings layout(arquivoLayoutItens(), QSettings::IniFormat);
+        layout.setValue(QStringLiteral("Grade/Colunas"), grade_->horizontalHeader()->saveState());
+    }
     ExecutarAcaoEntrada([this] { ExcluirItensSemProduto(db_, numero_); });
     QDialog::done(r);
 }

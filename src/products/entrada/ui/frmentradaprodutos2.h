@@ -36,7 +36,7 @@ public:
         cCodigo, cProduto, cUn, cEstoque, cReferencia, cLocalizacao, cCustoAnterior, cCustoUn, cQtd, cCustoTotal, cMargem,
         cVistaAnterior, cVista, cJuros, cPrazoAnterior, cPrazo, cGelado, cDesconto, cNcm, cCest, cPerfil, cCfop, cCstIcms, cPIcms,
         cVIcms, cPSubst, cVSubst, cCstIpi, cPIpi, cVIpi, cCstPis, cPPis, cVPis, cCstCofins, cPCofins, cVCofins,
-        cReducao, cFrete, cDespesa, kColunas
+        cReducao, cPDespesa, cDespesa, cFrete, kColunas
     };
 
     TFrmEntradaProdutos2(QSqlDatabase db, int numero, const ContextoEntrada& ctx, const ConfiguracaoEntrada& cfg,

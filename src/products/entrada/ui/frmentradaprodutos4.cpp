@@ -100,12 +100,18 @@ TFrmEntradaProdutos4::TFrmEntradaProdutos4(QSqlDatabase db, int numero, std::vec
     importar_->setEnabled(!lancada);
     naoImportar_ = new QPushButton(QStringLiteral("Não Importar Produtos, Incluir Manualmente depois [F3]"), this);
     naoImportar_->setObjectName(QStringLiteral("btnNaoImportar"));
+    auto* cadastro = new QPushButton(QStringLiteral("Cadastro de Produtos"), this);
+    cadastro->setObjectName(QStringLiteral("btnCadastroProdutos"));
+    cadastro->setToolTip(kDicaCadastroProdutos);
+    cadastro->setEnabled(!lancada);
+    connect(cadastro, &QPushButton::clicked, this, [] { AbrirCadastroProdutos(); });
     rodape_ = new QLabel(this);
     rodape_->setObjectName(QStringLiteral("lblRodape"));
     auto* dica = new QLabel(QStringLiteral("Tecle [F6] em \"Seu Código\" Para Pesquisar"), this);
 
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(cadastrar_);
+    botoes->addWidget(cadastro);
     botoes->addStretch();
     botoes->addWidget(importar_);
     botoes->addWidget(naoImportar_);

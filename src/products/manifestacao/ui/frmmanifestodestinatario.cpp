@@ -99,12 +99,10 @@ TFrmManifestodestinatario::TFrmManifestodestinatario(QSqlDatabase db, ServicosMa
     topo->addStretch();
     for (const CorStatus& c : kCores) {
         auto* l = new QLabel(QString::fromUtf8(c.legenda), this);
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, c.fundo);
-        p.setColor(QPalette::WindowText, c.texto);
-        l->setPalette(p);
-        l->setContentsMargins(4, 2, 4, 2);
+        l->setObjectName(QStringLiteral("legenda%1").arg(static_cast<int>(c.escolha) + 1));
+        // a style sheet, so that the program's style does not paint over the colours
+        l->setStyleSheet(QStringLiteral("background-color: %1; color: %2; font-weight: bold; padding: 2px 4px;")
+                             .arg(c.fundo.name(), c.texto.name()));
         topo->addWidget(l);
     }
 
