@@ -16,6 +16,7 @@
 #include "platform/messagebox.h"
 #include "platform/report/mascara.h"
 #include "platform/report/pintor.h"
+#include "platform/report/saida.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -893,6 +894,19 @@ TEST(RelatoriosFinanceiro, AlertaDeContasVencendo)
         EXPECT_EQ(f.bancos.index(1, 5).data().toString(), QStringLiteral("150,00"));
         EXPECT_EQ(f.bancos.rowCount(), 2);
         EXPECT_EQ(f.total->text(), QStringLiteral("20,50"));
+        // the print version: the summaries and the cash on the first page, then each list as shown
+        report::HostSaidaRoteiro saida;
+        ASSERT_TRUE(f.imprimir);
+        EXPECT_EQ(f.imprimir->text(), QStringLiteral("Versão Para Impressão"));
+        f.imprimir->click();
+        ASSERT_EQ(saida.visualizados.size(), 1u);
+        const QStringList impressos = saida.visualizados.front().textos();
+        for (const QString& t : {QStringLiteral("Contas Vencendo"), QStringLiteral("CONTAS A RECEBER"), QStringLiteral("Você possui 3 Contas a receber"),
+                                 QStringLiteral("Total de Contas a receber é de R$ 170,25"), QStringLiteral("CAIXA"), QStringLiteral("20,50"),
+                                 QStringLiteral("Contas a Receber Vencendo"), QStringLiteral("Contas a Pagar Próximos 120 dias"),
+                                 QStringLiteral("Saldos bancários"), QStringLiteral("CONTA LIMITE"), QStringLiteral("150,00"),
+                                 f.receberVencendo.index(0, 1).data().toString()})
+            EXPECT_TRUE(impressos.contains(t)) << t.toStdString();
         f.close();
         EXPECT_EQ(desligado, 0);
     }
