@@ -719,6 +719,11 @@ TEST(RelatoriosMovimento, OrcamentosECondicionais)
                                           {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("mostrar"), QStringLiteral("V")}});
     for (const ColunaRelatorio& c : vista.variante->colunas) EXPECT_FALSE(c.expressao.contains(QLatin1String("prazo")));
     EXPECT_EQ(todos.titulo, QStringLiteral("Relatório Orçamentos Clientes/Período"));
+    // a title of the user's own heads the print
+    const Execucao titulado = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate,
+                                             {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("titulo"), QStringLiteral("  Proposta Setembro ")}});
+    EXPECT_EQ(titulado.titulo, QStringLiteral("Proposta Setembro"));
+    EXPECT_TRUE(paginasDeclaradas(titulado).textos().contains(QStringLiteral("Proposta Setembro")));
     // the conditional's open item; the loan all returned keeps its heading with no item
     const Execucao condicional = rodarMovimento(QStringLiteral("TFrmRelatorioCondicionalComodato"), {}, {}, {{QStringLiteral("tipo"), QStringLiteral("0")}});
     EXPECT_EQ(condicional.titulo, QStringLiteral("Relatório De Condicional"));

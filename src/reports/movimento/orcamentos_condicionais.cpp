@@ -31,9 +31,15 @@ Declaracao OrcamentoClientePeriodo()
                                           {{QStringLiteral("Vista"), QStringLiteral("V"), {}},
                                            {QStringLiteral("Prazo"), QStringLiteral("P"), {}},
                                            {QStringLiteral("Todos"), QStringLiteral("T"), {}}},
-                                          2)};
+                                          2),
+                 relatorios::filtroTexto(QStringLiteral("titulo"), QStringLiteral("Título"))};
     r.filtros.front().mensagemVazio = QStringLiteral("Codigo não informado !");
     r.filtros.front().antesDoPeriodo = true;
+    // the title typed, when there is one, heads the print in place of the report's own
+    r.depoisConsultar = [](relatorios::Execucao& e, QSqlDatabase) {
+        const QString titulo = e.valores.valores.value(QStringLiteral("titulo")).trimmed();
+        if (!titulo.isEmpty()) e.titulo = titulo;
+    };
     VarianteDecl base;
     base.titulo = QStringLiteral("Relatório Orçamentos Clientes/Período");
     base.consultas = {ConsultaDecl{
