@@ -7,6 +7,8 @@
 
 #include "platform/report/relatorio.h"
 
+#include <QColor>
+
 #include <vector>
 
 namespace relatorios {
@@ -23,6 +25,9 @@ struct ColunaRelatorio {
     QString mascara;            // "#,##0.00"
     bool soma = false;          // summed in the body footer (and in group footers)
     QString mascaraTotal = QStringLiteral("#,##0.00");
+    QColor cor;                 // the cells' colour (invalid: black)
+    QColor corTotal;            // the sums' colour (invalid: the cells')
+    bool corPeloSinal = false;  // the cells red below zero and blue otherwise
 };
 
 struct OpcoesPagina {

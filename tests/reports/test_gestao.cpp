@@ -164,6 +164,22 @@ TEST(RelatoriosFinanceiro, FluxoDeCaixaPorDia)
     const Execucao ano = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixa"), QStringLiteral("30/12/2025"), QStringLiteral("02/01/2026"));
     EXPECT_EQ(coluna(ano, QStringLiteral("ano")), (QStringList{"2025", "2025", "2026", "2026"}));
     EXPECT_EQ(ano.dados.front()->valor(2, QStringLiteral("saldo")).value<Decimal>(), -dec("5.00"));
+    // payables red, receivables blue, each balance by its sign; the cheques' sum red, the balances' black
+    const auto cores = [](const report::Documento& doc, const QString& item) {
+        QStringList r;
+        for (const report::PaginaModelo& p : doc.paginas)
+            for (const report::Primitiva& pr : p.itens)
+                if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == item) r << pr.cor.name();
+        return r;
+    };
+    const QString vermelho = QColor(Qt::red).name(), azul = QColor(Qt::blue).name(), preto = QColor(Qt::black).name();
+    const report::Documento paginas = paginasDeclaradas(ano);
+    EXPECT_EQ(cores(paginas, QStringLiteral("col6")), (QStringList{azul, azul, vermelho, azul}));
+    EXPECT_EQ(cores(paginas, QStringLiteral("col3")).value(0), vermelho);
+    EXPECT_EQ(cores(paginas, QStringLiteral("col4")).value(0), azul);
+    EXPECT_EQ(cores(paginas, QStringLiteral("total_col3")), QStringList{vermelho});
+    EXPECT_EQ(cores(paginas, QStringLiteral("total_col5")), QStringList{vermelho});
+    EXPECT_EQ(cores(paginas, QStringLiteral("total_col6")), QStringList{preto});
 }
 
 // The detailed cash flow over March 2024 (and a year end): every day figure to the cent, each
