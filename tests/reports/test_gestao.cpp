@@ -544,7 +544,13 @@ TEST(RelatoriosFinanceiro, Despesas)
     const Execucao fixas = rodarGestao(QStringLiteral("TFrmRelatorioDespesasFixasLista"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9212")}});
     EXPECT_EQ(coluna(fixas, QStringLiteral("nome_despesa")), (QStringList{"INTERNET", "ALUGUEL"}));
     EXPECT_EQ(totalImpresso(fixas, QStringLiteral("valor")), dec("1099.90"));
-    EXPECT_TRUE(paginasDeclaradas(fixas).textos().contains(QStringLiteral("1.099,90")));
+    const report::Documento fixasImpressas = paginasDeclaradas(fixas);
+    EXPECT_TRUE(fixasImpressas.textos().contains(QStringLiteral("1.099,90")));
+    // the names in blue, the values in red, the sum in black
+    for (const auto& [item, cor] : std::vector<std::pair<const char*, QColor>>{{"col0", Qt::blue}, {"col4", Qt::red}, {"total_col4", Qt::black}})
+        for (const report::PaginaModelo& p : fixasImpressas.paginas)
+            for (const report::Primitiva& pr : p.itens)
+                if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == QLatin1String(item)) EXPECT_EQ(pr.cor.name(), cor.name()) << item;
     const Execucao ativas = rodarGestao(QStringLiteral("TFrmRelatorioDespesasFixasLista"), {}, {},
                                         {{QStringLiteral("selecionar"), QStringLiteral("A")}, {QStringLiteral("codigo"), QStringLiteral("9211")}});
     EXPECT_TRUE(ativas.vazio());
