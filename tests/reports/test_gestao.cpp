@@ -745,7 +745,17 @@ TEST(RelatoriosMovimento, OrcamentosECondicionais)
     const Execucao titulado = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate,
                                              {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("titulo"), QStringLiteral("  Proposta Setembro ")}});
     EXPECT_EQ(titulado.titulo, QStringLiteral("Proposta Setembro"));
-    EXPECT_TRUE(paginasDeclaradas(titulado).textos().contains(QStringLiteral("Proposta Setembro")));
+    const report::Documento tituladas = paginasDeclaradas(titulado);
+    EXPECT_TRUE(tituladas.textos().contains(QStringLiteral("Proposta Setembro")));
+    // the grand totals in red
+    int vermelhos = 0;
+    for (const report::PaginaModelo& p : tituladas.paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item.startsWith(QLatin1String("total_col"))) {
+                EXPECT_EQ(pr.cor.name(), QColor(Qt::red).name()) << pr.item.toStdString();
+                ++vermelhos;
+            }
+    EXPECT_EQ(vermelhos, 2);
     // the conditional's open item; the loan all returned keeps its heading with no item
     const Execucao condicional = rodarMovimento(QStringLiteral("TFrmRelatorioCondicionalComodato"), {}, {}, {{QStringLiteral("tipo"), QStringLiteral("0")}});
     EXPECT_EQ(condicional.titulo, QStringLiteral("Relatório De Condicional"));

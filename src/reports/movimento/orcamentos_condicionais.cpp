@@ -60,10 +60,12 @@ Declaracao OrcamentoClientePeriodo()
                     ColunaRelatorio(QStringLiteral("QTD"), QStringLiteral("qtd"), 18, Alinhamento::Direita, QStringLiteral("#,##0.###"))};
     const ColunaRelatorio unVista(QStringLiteral("P. Venda Vista"), QStringLiteral("valor_un_vista"), 22, Alinhamento::Direita, kDinheiroMovimento);
     const ColunaRelatorio unPrazo(QStringLiteral("P. Venda Prazo"), QStringLiteral("valor_un_prazo"), 22, Alinhamento::Direita, kDinheiroMovimento);
-    const ColunaRelatorio totVista(QStringLiteral("P. Total Vista"), QStringLiteral("valor_total_vista"), 22, Alinhamento::Direita,
-                                   kDinheiroMovimento, true);
-    const ColunaRelatorio totPrazo(QStringLiteral("P. Total Prazo"), QStringLiteral("valor_total_prazo"), 22, Alinhamento::Direita,
-                                   kDinheiroMovimento, true);
+    ColunaRelatorio totVista(QStringLiteral("P. Total Vista"), QStringLiteral("valor_total_vista"), 22, Alinhamento::Direita,
+                             kDinheiroMovimento, true);
+    ColunaRelatorio totPrazo(QStringLiteral("P. Total Prazo"), QStringLiteral("valor_total_prazo"), 22, Alinhamento::Direita,
+                             kDinheiroMovimento, true);
+    // the grand totals in red under black items
+    totVista.corTotal = totPrazo.corTotal = Qt::red;
     VarianteDecl vista = base, prazo = base;
     vista.quando = {{QStringLiteral("mostrar"), QStringLiteral("V")}};
     vista.colunas.insert(vista.colunas.end(), {unVista, totVista});
