@@ -56,6 +56,10 @@ void montarPaginaPadrao(Relatorio& r, const std::vector<ColunaRelatorio>& coluna
                 const auto v = decimalDe(ctx.campo(campo));
                 ctx.cor = v && *v < Decimal() ? QColor(Qt::red) : QColor(Qt::blue);
             };
+        } else if (!c.campoVermelho.isEmpty()) {
+            celula.antesImprimir = [campo = c.campoVermelho](ContextoItem& ctx) {
+                if (!ctx.campo(campo).toString().trimmed().isEmpty()) ctx.cor = Qt::red;
+            };
         }
         if (c.soma) {
             const QColor corTotal = c.corTotal.isValid() ? c.corTotal : c.cor;

@@ -28,6 +28,7 @@ struct ColunaRelatorio {
     QColor cor;                 // the cells' colour (invalid: black)
     QColor corTotal;            // the sums' colour (invalid: the cells')
     bool corPeloSinal = false;  // the cells red below zero and blue otherwise
+    QString campoVermelho;      // the cells red on the rows where this field is not empty
 };
 
 struct OpcoesPagina {

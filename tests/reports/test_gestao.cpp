@@ -788,6 +788,14 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
     // the lot expiring today is marked
     const Execucao lotes = rodarMovimento(QStringLiteral("TFrmRelatorioProdutoLoteValidade"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9501")}});
     EXPECT_EQ(coluna(lotes, QStringLiteral("vencido")), (QStringList{"VENCIDO", ""}));
+    // and its dates printed in red, the other lot's in black
+    for (const char* item : {"col1", "col2"}) {
+        QStringList cores;
+        for (const report::PaginaModelo& p : paginasDeclaradas(lotes).paginas)
+            for (const report::Primitiva& pr : p.itens)
+                if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == QLatin1String(item)) cores << pr.cor.name();
+        EXPECT_EQ(cores, (QStringList{QColor(Qt::red).name(), QColor(Qt::black).name()})) << item;
+    }
     // the inventory with stock, under both spellings; the posted losses
     for (const char* classe : {"TFrmRelatorioPosicaoInventario", "TFrmRelatorioPosicaOinventario"}) {
         const Execucao inv = rodarMovimento(QString::fromLatin1(classe), {}, {});
