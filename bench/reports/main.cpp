@@ -159,6 +159,7 @@ int main(int argc, char** argv)
         {"vendas por dia (ano)", "TFrmRelatorioVendasDiariaProdutos", {{QStringLiteral("mostrar"), QStringLiteral("V")}}},
         {"produtos vendidos (ano)", "TFrmRelatorioVendasDiariaProdutos", {{QStringLiteral("mostrar"), QStringLiteral("P")}}},
         {"total de vendas por período (ano)", "TFrmRelatorioTotalVendasPeriodo", {}},
+        {"vendas e recebimentos (ano)", "TFrmRelatorioTotalVendasRecebimentos", {}},
         {"produtos vendidos por cliente 1", "TFrmRelatorioProdutosVendidosCliente", {{QStringLiteral("codigo"), QStringLiteral("1")}}},
         {"curva ABC de produtos", "TFrmRelatorioCurvaAbc", {{QStringLiteral("opcoes"), QStringLiteral("1")}}},
         {"curva ABC de clientes", "TFrmRelatorioCurvaAbc", {{QStringLiteral("opcoes"), QStringLiteral("0")}}},

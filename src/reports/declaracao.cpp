@@ -409,6 +409,19 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
     return e;
 }
 
+std::unique_ptr<report::Relatorio> paginaPadraoPropria(const Execucao& e, const OpcoesPagina& o)
+{
+    auto r = std::make_unique<report::Relatorio>();
+    r->titulo = e.titulo;
+    r->setDados(e.dados.empty() || !e.dados.front() ? std::make_shared<report::VisaoDados>() : e.dados.front());
+    montarPaginaPadrao(*r, {}, o);
+    r->setParametro(QStringLiteral("pEmpresa"), parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
+    r->setParametro(QStringLiteral("pCabecalho"), e.titulo);
+    r->setParametro(QStringLiteral("pObs"), e.obs);
+    r->banda(QStringLiteral("legendas"))->altura = 0;
+    return r;
+}
+
 std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa)
 {
     using namespace report;

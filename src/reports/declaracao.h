@@ -239,6 +239,10 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
 // The layout over the run's rows, with pEmpresa, pCabecalho and pObs set (the grid variant: its grid
 // as printed); none without a variant.
 std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa);
+// The start of a layout of a report's own (`layoutProprio`): the standard page over the run's first
+// rows without column captions, pEmpresa (the store's fantasy name), pCabecalho and pObs set; the
+// report adds its bands to it.
+std::unique_ptr<report::Relatorio> paginaPadraoPropria(const Execucao& e, const OpcoesPagina& o = {});
 // The rows as a sheet: the captions in row 1, one row per record, amounts as numbers.
 bool gravarPlanilha(const Execucao& e, const QString& arquivo, QString* erro = nullptr);
 

@@ -1,5 +1,8 @@
 #include "paginapadrao.h"
 
+#include "platform/decimal.h"
+#include "platform/report/mascara.h"
+
 using namespace report;
 
 namespace relatorios {
@@ -50,13 +53,28 @@ void montarPaginaPadrao(Relatorio& r, const std::vector<ColunaRelatorio>& coluna
         const double w = mm(c.larguraMm);
         const QString n = QStringLiteral("col%1").arg(i++);
         leg.texto(QStringLiteral("legenda_") + n, QRectF(x, 0, w - mm(1), h), c.legenda, Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
-        det.campo(n, QRectF(x, 0, w - mm(1), h), c.expressao, Fonte::arial(o.fonteDetalhe), c.alinhamento, c.mascara);
+        Item& celula = det.campo(n, QRectF(x, 0, w - mm(1), h), c.expressao, Fonte::arial(o.fonteDetalhe), c.alinhamento, c.mascara);
+        if (c.cor.isValid()) celula.cor = c.cor;
+        if (c.corPeloSinal) {
+            celula.antesImprimir = [campo = c.expressao](ContextoItem& ctx) {
+                const auto v = decimalDe(ctx.campo(campo));
+                ctx.cor = v && *v < Decimal() ? QColor(Qt::red) : QColor(Qt::blue);
+            };
+        } else if (!c.campoVermelho.isEmpty()) {
+            celula.antesImprimir = [campo = c.campoVermelho](ContextoItem& ctx) {
+                if (!ctx.campo(campo).toString().trimmed().isEmpty()) ctx.cor = Qt::red;
+            };
+        }
         if (c.soma) {
-            rod.total(QStringLiteral("total_") + n, QRectF(x, mm(1), w - mm(1), h), Agregado::Soma, c.expressao, c.mascaraTotal,
-                      Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
-            if (grupoRod)
-                grupoRod->total(QStringLiteral("grupo_") + n, QRectF(x, 0, w - mm(1), h), Agregado::Soma, c.expressao, c.mascaraTotal,
-                                Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
+            const QColor corTotal = c.corTotal.isValid() ? c.corTotal : c.cor;
+            Item& total = rod.total(QStringLiteral("total_") + n, QRectF(x, mm(1), w - mm(1), h), Agregado::Soma, c.expressao, c.mascaraTotal,
+                                    Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
+            if (corTotal.isValid()) total.cor = corTotal;
+            if (grupoRod) {
+                Item& grupo = grupoRod->total(QStringLiteral("grupo_") + n, QRectF(x, 0, w - mm(1), h), Agregado::Soma, c.expressao,
+                                              c.mascaraTotal, Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
+                if (corTotal.isValid()) grupo.cor = corTotal;
+            }
         }
         x += w;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/report/relatorio.h"
 
+#include <QColor>
 #include <QStringList>
 
 #include <vector>
@@ -25,6 +26,10 @@ struct ColunaRelatorio {
     QString mascara;            // "#,##0.00"
     bool soma = false;          // summed in the body footer (and in group footers)
     QString mascaraTotal = QStringLiteral("#,##0.00");
+    QColor cor;                 // the cells' colour (invalid: black)
+    QColor corTotal;            // the sums' colour (invalid: the cells')
+    bool corPeloSinal = false;  // the cells red below zero and blue otherwise
+    QString campoVermelho;      // the cells red on the rows where this field is not empty
 };
 
 struct OpcoesPagina {

@@ -165,6 +165,22 @@ TEST(RelatoriosFinanceiro, FluxoDeCaixaPorDia)
     const Execucao ano = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixa"), QStringLiteral("30/12/2025"), QStringLiteral("02/01/2026"));
     EXPECT_EQ(coluna(ano, QStringLiteral("ano")), (QStringList{"2025", "2025", "2026", "2026"}));
     EXPECT_EQ(ano.dados.front()->valor(2, QStringLiteral("saldo")).value<Decimal>(), -dec("5.00"));
+    // payables red, receivables blue, each balance by its sign; the cheques' sum red, the balances' black
+    const auto cores = [](const report::Documento& doc, const QString& item) {
+        QStringList r;
+        for (const report::PaginaModelo& p : doc.paginas)
+            for (const report::Primitiva& pr : p.itens)
+                if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == item) r << pr.cor.name();
+        return r;
+    };
+    const QString vermelho = QColor(Qt::red).name(), azul = QColor(Qt::blue).name(), preto = QColor(Qt::black).name();
+    const report::Documento paginas = paginasDeclaradas(ano);
+    EXPECT_EQ(cores(paginas, QStringLiteral("col6")), (QStringList{azul, azul, vermelho, azul}));
+    EXPECT_EQ(cores(paginas, QStringLiteral("col3")).value(0), vermelho);
+    EXPECT_EQ(cores(paginas, QStringLiteral("col4")).value(0), azul);
+    EXPECT_EQ(cores(paginas, QStringLiteral("total_col3")), QStringList{vermelho});
+    EXPECT_EQ(cores(paginas, QStringLiteral("total_col5")), QStringList{vermelho});
+    EXPECT_EQ(cores(paginas, QStringLiteral("total_col6")), QStringList{preto});
 }
 
 // The detailed cash flow over March 2024 (and a year end): every day figure to the cent, each
@@ -550,7 +566,13 @@ TEST(RelatoriosFinanceiro, Despesas)
     const Execucao fixas = rodarGestao(QStringLiteral("TFrmRelatorioDespesasFixasLista"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9212")}});
     EXPECT_EQ(coluna(fixas, QStringLiteral("nome_despesa")), (QStringList{"INTERNET", "ALUGUEL"}));
     EXPECT_EQ(totalImpresso(fixas, QStringLiteral("valor")), dec("1099.90"));
-    EXPECT_TRUE(paginasDeclaradas(fixas).textos().contains(QStringLiteral("1.099,90")));
+    const report::Documento fixasImpressas = paginasDeclaradas(fixas);
+    EXPECT_TRUE(fixasImpressas.textos().contains(QStringLiteral("1.099,90")));
+    // the names in blue, the values in red, the sum in black
+    for (const auto& [item, cor] : std::vector<std::pair<const char*, QColor>>{{"col0", Qt::blue}, {"col4", Qt::red}, {"total_col4", Qt::black}})
+        for (const report::PaginaModelo& p : fixasImpressas.paginas)
+            for (const report::Primitiva& pr : p.itens)
+                if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == QLatin1String(item)) EXPECT_EQ(pr.cor.name(), cor.name()) << item;
     const Execucao ativas = rodarGestao(QStringLiteral("TFrmRelatorioDespesasFixasLista"), {}, {},
                                         {{QStringLiteral("selecionar"), QStringLiteral("A")}, {QStringLiteral("codigo"), QStringLiteral("9211")}});
     EXPECT_TRUE(ativas.vazio());
@@ -769,6 +791,21 @@ TEST(RelatoriosMovimento, OrcamentosECondicionais)
                                           {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("mostrar"), QStringLiteral("V")}});
     for (const ColunaRelatorio& c : vista.variante->colunas) EXPECT_FALSE(c.expressao.contains(QLatin1String("prazo")));
     EXPECT_EQ(todos.titulo, QStringLiteral("Relatório Orçamentos Clientes/Período"));
+    // a title of the user's own heads the print
+    const Execucao titulado = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate,
+                                             {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("titulo"), QStringLiteral("  Proposta Setembro ")}});
+    EXPECT_EQ(titulado.titulo, QStringLiteral("Proposta Setembro"));
+    const report::Documento tituladas = paginasDeclaradas(titulado);
+    EXPECT_TRUE(tituladas.textos().contains(QStringLiteral("Proposta Setembro")));
+    // the grand totals in red
+    int vermelhos = 0;
+    for (const report::PaginaModelo& p : tituladas.paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item.startsWith(QLatin1String("total_col"))) {
+                EXPECT_EQ(pr.cor.name(), QColor(Qt::red).name()) << pr.item.toStdString();
+                ++vermelhos;
+            }
+    EXPECT_EQ(vermelhos, 2);
     // the conditional's open item; the loan all returned keeps its heading with no item
     const Execucao condicional = rodarMovimento(QStringLiteral("TFrmRelatorioCondicionalComodato"), {}, {}, {{QStringLiteral("tipo"), QStringLiteral("0")}});
     EXPECT_EQ(condicional.titulo, QStringLiteral("Relatório De Condicional"));
@@ -801,6 +838,14 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
     // the lot expiring today is marked
     const Execucao lotes = rodarMovimento(QStringLiteral("TFrmRelatorioProdutoLoteValidade"), {}, {}, {{QStringLiteral("codigo"), QStringLiteral("9501")}});
     EXPECT_EQ(coluna(lotes, QStringLiteral("vencido")), (QStringList{"VENCIDO", ""}));
+    // and its dates printed in red, the other lot's in black
+    for (const char* item : {"col1", "col2"}) {
+        QStringList cores;
+        for (const report::PaginaModelo& p : paginasDeclaradas(lotes).paginas)
+            for (const report::Primitiva& pr : p.itens)
+                if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == QLatin1String(item)) cores << pr.cor.name();
+        EXPECT_EQ(cores, (QStringList{QColor(Qt::red).name(), QColor(Qt::black).name()})) << item;
+    }
     // the inventory with stock, under both spellings; the posted losses
     for (const char* classe : {"TFrmRelatorioPosicaoInventario", "TFrmRelatorioPosicaOinventario"}) {
         const Execucao inv = rodarMovimento(QString::fromLatin1(classe), {}, {});
@@ -944,6 +989,19 @@ TEST(RelatoriosFinanceiro, AlertaDeContasVencendo)
         EXPECT_EQ(f.bancos.index(1, 5).data().toString(), QStringLiteral("150,00"));
         EXPECT_EQ(f.bancos.rowCount(), 2);
         EXPECT_EQ(f.total->text(), QStringLiteral("20,50"));
+        // the print version: the summaries and the cash on the first page, then each list as shown
+        report::HostSaidaRoteiro saida;
+        ASSERT_TRUE(f.imprimir);
+        EXPECT_EQ(f.imprimir->text(), QStringLiteral("Versão Para Impressão"));
+        f.imprimir->click();
+        ASSERT_EQ(saida.visualizados.size(), 1u);
+        const QStringList impressos = saida.visualizados.front().textos();
+        for (const QString& t : {QStringLiteral("Contas Vencendo"), QStringLiteral("CONTAS A RECEBER"), QStringLiteral("Você possui 3 Contas a receber"),
+                                 QStringLiteral("Total de Contas a receber é de R$ 170,25"), QStringLiteral("CAIXA"), QStringLiteral("20,50"),
+                                 QStringLiteral("Contas a Receber Vencendo"), QStringLiteral("Contas a Pagar Próximos 120 dias"),
+                                 QStringLiteral("Saldos bancários"), QStringLiteral("CONTA LIMITE"), QStringLiteral("150,00"),
+                                 f.receberVencendo.index(0, 1).data().toString()})
+            EXPECT_TRUE(impressos.contains(t)) << t.toStdString();
         f.close();
         EXPECT_EQ(desligado, 0);
     }

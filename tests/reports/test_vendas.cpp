@@ -1055,7 +1055,7 @@ TEST(RelatoriosVendasFormularios, ParceiroEmDuasPaginas)
         feito = true;
         for (const char* sql :
              {"INSERT INTO parceiros (codigo, nome) VALUES (9601, 'PARCEIRO FIXTURE'), (9602, 'OUTRO PARCEIRO')",
-              "INSERT INTO tab_status_agenda (codigo, nome) VALUES (9611, 'CONFIRMADA')",
+              "INSERT INTO tab_status_agenda (codigo, nome) VALUES (9611, 'CONFIRMADA'), (9611, 'REPETIDA')",
               "INSERT INTO agenda (codigo_cliente, nome_cliente, data, hora, nome_modelo, tipo_servico, codigo_status, codigo_parceiro, codigo_vendedor, "
               "nome_vendedor) VALUES (901, 'AGENDA 1', '2025-10-20', '09:00', 'MODELO A', 'CORTE', 9611, 9601, 901, 'FIXTURE VENDEDOR'), "
               "(902, 'AGENDA 2', '2025-10-21', '10:00', 'MODELO B', 'COR', NULL, 9601, 901, 'FIXTURE VENDEDOR'), "
@@ -1083,7 +1083,7 @@ TEST(RelatoriosVendasFormularios, ParceiroEmDuasPaginas)
     f->ate->setText(QStringLiteral("31/10/2025"));
     f->consultarBotao->click();
     EXPECT_EQ(caixas.count(), 1);
-    ASSERT_EQ(f->modelo().rowCount(), 2);
+    ASSERT_EQ(f->modelo().rowCount(), 2);  // a status code written twice lists its appointment once
     EXPECT_EQ(f->modelo().data(f->modelo().index(0, 7), Qt::DisplayRole).toString(), QStringLiteral("CONFIRMADA"));
     EXPECT_EQ(f->modelo().rodape(1), QStringLiteral("2"));
     EXPECT_EQ(f->tituloImpressao, QStringLiteral("Relatório Agendas por Parceiro"));

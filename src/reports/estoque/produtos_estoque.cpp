@@ -170,6 +170,8 @@ Declaracao ProdutoLoteValidade()
                  ColunaRelatorio(QStringLiteral("Fabricação"), QStringLiteral("fabricacao"), 30),
                  ColunaRelatorio(QStringLiteral("Quantidade"), QStringLiteral("qtd"), 30, Alinhamento::Direita, dinheiroEstoque()),
                  ColunaRelatorio(QStringLiteral("Situação"), QStringLiteral("vencido"), 30)};
+    // the dates of an expired lot in red
+    v.colunas[1].campoVermelho = v.colunas[2].campoVermelho = QStringLiteral("vencido");
     r.variantes = {v};
     return r;
 }

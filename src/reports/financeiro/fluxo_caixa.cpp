@@ -51,6 +51,13 @@ Declaracao FluxoCaixa()
                  ColunaRelatorio(QStringLiteral("SALDO"), QStringLiteral("saldo"), 50, Alinhamento::Direita, sinal, true)};
     for (ColunaRelatorio& c : v.colunas)
         if (c.soma) c.mascaraTotal = QStringLiteral("R$ ") + c.mascara;
+    // payables in red, receivables in blue, the day's balance red below zero and blue otherwise;
+    // under them the cheques' sum in red and the balances' in black
+    v.colunas[3].cor = Qt::red;
+    v.colunas[4].cor = Qt::blue;
+    v.colunas[5].corTotal = Qt::red;
+    v.colunas[6].corPeloSinal = true;
+    v.colunas[6].corTotal = Qt::black;
     v.legendaTotais = QStringLiteral("TOTAL");
     r.variantes = {v};
     return r;

@@ -208,13 +208,17 @@ Declaracao DespesasFixas()
                                                              relatorios::pesquisaDe(QStringLiteral("fornecedores"),
                                                                                     QStringLiteral("Pesquisa De Fornecedores")),
                                                              QStringLiteral(" AND d.codigo_fornecedor = :wCOD "), QStringLiteral(":wCOD"))});
-    const VarianteDecl base = varianteFixas(
+    VarianteDecl base = varianteFixas(
         "Relatorio Despesas Fixas", "despesas",
         {ColunaRelatorio(QStringLiteral("Tipo Receita Fixa"), QStringLiteral("nome_despesa"), 60),
          ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_fornecedor"), 18, Alinhamento::Direita),
          ColunaRelatorio(QStringLiteral("Fornecedor"), QStringLiteral("nome_fornecedor"), 60),
          ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("dia_vencimento"), 20, Alinhamento::Direita),
          ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 32, Alinhamento::Direita, kDinheiroFinanceiro, true)});
+    // each expense's name in blue, its value in red; the sum in black
+    base.colunas[0].cor = Qt::blue;
+    base.colunas[4].cor = Qt::red;
+    base.colunas[4].corTotal = Qt::black;
     r.variantes = variantesSelecionarFixas(
         base,
         QStringLiteral("SELECT d.nome_despesa, d.codigo_fornecedor, d.nome_fornecedor, d.dia_vencimento, d.valor "

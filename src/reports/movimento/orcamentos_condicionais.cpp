@@ -31,9 +31,15 @@ Declaracao OrcamentoClientePeriodo()
                                           {{QStringLiteral("Vista"), QStringLiteral("V"), {}},
                                            {QStringLiteral("Prazo"), QStringLiteral("P"), {}},
                                            {QStringLiteral("Todos"), QStringLiteral("T"), {}}},
-                                          2)};
+                                          2),
+                 relatorios::filtroTexto(QStringLiteral("titulo"), QStringLiteral("Título"))};
     r.filtros.front().mensagemVazio = QStringLiteral("Codigo não informado !");
     r.filtros.front().antesDoPeriodo = true;
+    // the title typed, when there is one, heads the print in place of the report's own
+    r.depoisConsultar = [](relatorios::Execucao& e, QSqlDatabase) {
+        const QString titulo = e.valores.valores.value(QStringLiteral("titulo")).trimmed();
+        if (!titulo.isEmpty()) e.titulo = titulo;
+    };
     VarianteDecl base;
     base.titulo = QStringLiteral("Relatório Orçamentos Clientes/Período");
     base.consultas = {ConsultaDecl{
@@ -54,10 +60,12 @@ Declaracao OrcamentoClientePeriodo()
                     ColunaRelatorio(QStringLiteral("QTD"), QStringLiteral("qtd"), 18, Alinhamento::Direita, QStringLiteral("#,##0.###"))};
     const ColunaRelatorio unVista(QStringLiteral("P. Venda Vista"), QStringLiteral("valor_un_vista"), 22, Alinhamento::Direita, kDinheiroMovimento);
     const ColunaRelatorio unPrazo(QStringLiteral("P. Venda Prazo"), QStringLiteral("valor_un_prazo"), 22, Alinhamento::Direita, kDinheiroMovimento);
-    const ColunaRelatorio totVista(QStringLiteral("P. Total Vista"), QStringLiteral("valor_total_vista"), 22, Alinhamento::Direita,
-                                   kDinheiroMovimento, true);
-    const ColunaRelatorio totPrazo(QStringLiteral("P. Total Prazo"), QStringLiteral("valor_total_prazo"), 22, Alinhamento::Direita,
-                                   kDinheiroMovimento, true);
+    ColunaRelatorio totVista(QStringLiteral("P. Total Vista"), QStringLiteral("valor_total_vista"), 22, Alinhamento::Direita,
+                             kDinheiroMovimento, true);
+    ColunaRelatorio totPrazo(QStringLiteral("P. Total Prazo"), QStringLiteral("valor_total_prazo"), 22, Alinhamento::Direita,
+                             kDinheiroMovimento, true);
+    // the grand totals in red under black items
+    totVista.corTotal = totPrazo.corTotal = Qt::red;
     VarianteDecl vista = base, prazo = base;
     vista.quando = {{QStringLiteral("mostrar"), QStringLiteral("V")}};
     vista.colunas.insert(vista.colunas.end(), {unVista, totVista});

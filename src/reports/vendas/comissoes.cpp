@@ -130,9 +130,11 @@ Declaracao ParceiroAgenda()
     agendas.tituloGrade = QStringLiteral("Relatório Agendas por Parceiro");
     agendas.consultas = {ConsultaDecl{
         QStringLiteral("agendas"),
+        // the statuses' table declares no key: one name per appointment, never the appointment twice
         QStringLiteral("SELECT a.codigo, a.data, a.codigo_cliente, a.nome_cliente, c.telefone, c.celular, a.nome_modelo, a.tipo_servico, "
-                       "s.nome AS nome_status, a.codigo_vendedor, a.nome_vendedor FROM agenda a LEFT JOIN clientes c ON c.codigo = a.codigo_cliente "
-                       "LEFT JOIN tab_status_agenda s ON s.codigo = a.codigo_status WHERE a.data BETWEEN :pDe AND :pAte "
+                       "(SELECT s.nome FROM tab_status_agenda s WHERE s.codigo = a.codigo_status ORDER BY s.nome LIMIT 1) AS nome_status, "
+                       "a.codigo_vendedor, a.nome_vendedor FROM agenda a LEFT JOIN clientes c ON c.codigo = a.codigo_cliente "
+                       "WHERE a.data BETWEEN :pDe AND :pAte "
                        "{parceiro|a.codigo_parceiro} ORDER BY a.data, a.hora, a.codigo")}};
     agendas.grade = {coluna("Data", "data", 22),          contagem("Cód. Cliente", "codigo_cliente", 22), coluna("Nome Cliente", "nome_cliente", 55),
                      coluna("Telefone", "telefone", 25),  coluna("Celular", "celular", 25),  coluna("Modelo", "nome_modelo", 35),

@@ -49,15 +49,7 @@ QString sqlGrupoSubgrupo()
 std::unique_ptr<report::Relatorio> layoutGrupoSubgrupo(const relatorios::Execucao& e)
 {
     using namespace report;
-    auto r = std::make_unique<Relatorio>();
-    r->titulo = e.titulo;
-    r->setDados(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front());
-    relatorios::OpcoesPagina o;
-    relatorios::montarPaginaPadrao(*r, {}, o);
-    r->setParametro(QStringLiteral("pEmpresa"), relatorios::parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
-    r->setParametro(QStringLiteral("pCabecalho"), e.titulo);
-    r->setParametro(QStringLiteral("pObs"), e.obs);
-    r->banda(QStringLiteral("legendas"))->altura = 0;
+    auto r = relatorios::paginaPadraoPropria(e);
     const QString d = dinheiroMascara();
     struct Coluna {
         const char* legenda;

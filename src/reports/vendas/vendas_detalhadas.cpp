@@ -114,15 +114,8 @@ void secaoLinhas(report::Relatorio& r, const QString& nome, const QString& titul
 std::unique_ptr<report::Relatorio> layoutVendasDetalhadas(const relatorios::Execucao& e)
 {
     using namespace report;
-    auto r = std::make_unique<Relatorio>();
-    r->titulo = e.titulo;
+    auto r = relatorios::paginaPadraoPropria(e);
     const auto dados = [&](size_t i) { return i < e.dados.size() && e.dados[i] ? e.dados[i] : std::make_shared<VisaoDados>(); };
-    r->setDados(dados(0));
-    relatorios::montarPaginaPadrao(*r, {}, relatorios::OpcoesPagina{});
-    r->setParametro(QStringLiteral("pEmpresa"), relatorios::parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
-    r->setParametro(QStringLiteral("pCabecalho"), e.titulo);
-    r->setParametro(QStringLiteral("pObs"), e.obs);
-    r->banda(QStringLiteral("legendas"))->altura = 0;
     const QString d = dinheiroMascara();
 
     // the sale: a page of its own, its heading and the captions over each field

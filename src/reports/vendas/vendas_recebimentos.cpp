@@ -52,16 +52,9 @@ QString sqlVendasRecebimentos()
 std::unique_ptr<report::Relatorio> layoutVendasRecebimentos(const relatorios::Execucao& e)
 {
     using namespace report;
-    auto r = std::make_unique<Relatorio>();
-    r->titulo = e.titulo;
-    r->setDados(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front());
     relatorios::OpcoesPagina o;
     o.papel = Papel::a4(true);
-    relatorios::montarPaginaPadrao(*r, {}, o);
-    r->setParametro(QStringLiteral("pEmpresa"), relatorios::parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
-    r->setParametro(QStringLiteral("pCabecalho"), e.titulo);
-    r->setParametro(QStringLiteral("pObs"), e.obs);
-    r->banda(QStringLiteral("legendas"))->altura = 0;
+    auto r = relatorios::paginaPadraoPropria(e, o);
     const QString d = dinheiroMascara();
     const double inicio = 17, largura = 30;
     struct Primeira {

@@ -2,6 +2,8 @@
 #include "reports/financeiro/declaracoes_financeiro.h"
 
 #include "platform/report/mascara.h"
+#include "platform/report/saida.h"
+#include "shell/mensagens.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -85,6 +88,7 @@ TFrmAlertaContas::TFrmAlertaContas(QSqlDatabase db, std::function<QDate()> hoje,
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight);
         cf->addRow(rotulo, e);
+        caixa_.emplace_back(rotulo, e);
         return e;
     };
     caixaAlerta(QStringLiteral("Dinheiro"), a.dinheiro);
@@ -94,8 +98,15 @@ TFrmAlertaContas::TFrmAlertaContas(QSqlDatabase db, std::function<QDate()> hoje,
     total = caixaAlerta(QStringLiteral("Total"), a.totalCaixa());
     baixo->addWidget(caixa, 1);
     v->addLayout(baixo, 1);
+    auto* barra = new QHBoxLayout;
     naoMostrar = new QCheckBox(QStringLiteral("Não Mostrar  mais esta Janela ao iniciar"), this);
-    v->addWidget(naoMostrar);
+    barra->addWidget(naoMostrar);
+    barra->addStretch();
+    imprimir = new QPushButton(QStringLiteral("Versão Para Impressão"), this);
+    imprimir->setObjectName(QStringLiteral("btnImprimir"));
+    barra->addWidget(imprimir);
+    v->addLayout(barra);
+    connect(imprimir, &QPushButton::clicked, this, &TFrmAlertaContas::imprimirClick);
     connect(diasPagar, &QSpinBox::valueChanged, this, [this] { lerFuturas(); });
     connect(diasReceber, &QSpinBox::valueChanged, this, [this] { lerFuturas(); });
     lerFuturas();
@@ -107,6 +118,50 @@ QStringList TFrmAlertaContas::linhasResumo() const
     QStringList r;
     for (const QLabel* l : resumo_) r << l->text();
     return r;
+}
+
+std::unique_ptr<report::Relatorio> TFrmAlertaContas::relatorio() const
+{
+    using namespace report;
+    // the first page: each half's summary lines, then the day's cash, one line each
+    auto linhas = std::make_shared<VisaoDados>(QStringList{QStringLiteral("secao"), QStringLiteral("texto"), QStringLiteral("valor")});
+    for (size_t i = 0; i < resumo_.size(); ++i)
+        linhas->adicionar({i < 4 ? QStringLiteral("CONTAS A PAGAR") : QStringLiteral("CONTAS A RECEBER"), resumo_[i]->text(), QString()});
+    for (const auto& [rotulo, e] : caixa_) linhas->adicionar({QStringLiteral("CAIXA"), rotulo, e->text()});
+    auto r = std::make_unique<Relatorio>();
+    r->titulo = windowTitle();
+    r->papel = Papel::a4();
+    r->setDados(linhas);
+    const double largura = mm(200);
+    Banda& cab = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("titulo"), mm(10));
+    cab.texto(QStringLiteral("titulo"), QRectF(0, 0, largura, mm(7)), windowTitle(), Fonte::arial(14, true), Alinhamento::Centro);
+    cab.campo(QStringLiteral("data"), QRectF(0, 0, largura, mm(7)), QStringLiteral("Report.DateShort"), Fonte::arial(9), Alinhamento::Direita);
+    Banda& secao = r->adicionarBanda(PapelBanda::CabecalhoGrupo, QStringLiteral("secao"), mm(9));
+    secao.campoGrupo = QStringLiteral("secao");
+    secao.campo(QStringLiteral("secao"), QRectF(0, mm(2), largura, mm(6)), QStringLiteral("secao"), Fonte::arial(11, true));
+    secao.linha(QStringLiteral("regra"), QPointF(0, mm(8.5)), QPointF(largura, mm(8.5)));
+    Banda& det = r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("linha"), mm(5.5));
+    det.campo(QStringLiteral("texto"), QRectF(0, mm(0.5), mm(150), mm(5)), QStringLiteral("texto"), Fonte::arial(10));
+    det.campo(QStringLiteral("valor"), QRectF(mm(150), mm(0.5), mm(50), mm(5)), QStringLiteral("valor"), Fonte::arial(10), Alinhamento::Direita);
+    // then every list as its grid prints it, each a report of its own in the chain
+    Relatorio* ultimo = r.get();
+    for (const auto& [titulo, modelo] : std::vector<std::pair<QString, const relatorios::ModeloGrade*>>{
+             {QStringLiteral("Contas a Pagar Vencendo"), &pagarVencendo},
+             {QStringLiteral("Contas a Pagar Próximos %1 dias").arg(diasPagar->value()), &pagarFuturas},
+             {QStringLiteral("Contas a Receber Vencendo"), &receberVencendo},
+             {QStringLiteral("Contas a Receber Próximos %1 dias").arg(diasReceber->value()), &receberFuturas},
+             {QStringLiteral("Saldos bancários"), &bancos}}) {
+        ultimo->proximo = std::shared_ptr<Relatorio>(relatorios::relatorioDaGrade(*modelo, titulo).release());
+        ultimo = ultimo->proximo.get();
+    }
+    return r;
+}
+
+void TFrmAlertaContas::imprimirClick()
+{
+    auto r = relatorio();
+    const report::ResultadoSaida s = report::executar(*r, report::ConfiguracaoSaida{});
+    if (!s.erro.isEmpty()) funcoes::Erro(s.erro);
 }
 
 void TFrmAlertaContas::lerFuturas()

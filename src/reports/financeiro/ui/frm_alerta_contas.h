@@ -2,7 +2,8 @@
 // The due-accounts alert ("Contas Vencendo"): the payables and receivables halves with their summary
 // lines, due lists and the lists of the next days (filled when it opens, 30 days), the bank balances
 // and the day's cash. Ticking "Não Mostrar  mais esta Janela ao iniciar" and closing calls
-// `naoMostrarMais` (the caller writes the station's setting).
+// `naoMostrarMais` (the caller writes the station's setting). "Versão Para Impressão" prints the
+// summary lines and the cash, then each list as shown.
 
 #include "reports/financeiro/alerta_contas.h"
 
@@ -13,6 +14,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QSpinBox;
 class QTableView;
@@ -29,7 +31,11 @@ public:
     QSpinBox* diasPagar = nullptr;
     QSpinBox* diasReceber = nullptr;
     QLineEdit* total = nullptr;
+    QPushButton* imprimir = nullptr;
     relatorios::ModeloGrade pagarVencendo, pagarFuturas, receberVencendo, receberFuturas, bancos;
+    // What "Versão Para Impressão" prints: the summaries and the cash, then the lists chained.
+    std::unique_ptr<report::Relatorio> relatorio() const;
+    void imprimirClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -40,6 +46,7 @@ private:
     QSqlDatabase db_;
     QDate hoje_;
     std::vector<QLabel*> resumo_;
+    std::vector<std::pair<QString, QLineEdit*>> caixa_;
 };
 
 }  // namespace relatorios_financeiro
