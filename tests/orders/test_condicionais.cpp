@@ -527,6 +527,7 @@ TEST_F(Condicional, ProdutosDeUmCondicionalEstornadoEditadosNoDialogoDeItens)
     d.show();
     QTest::keyClick(d.grade, Qt::Key_F2);
     ASSERT_EQ(d.grade->rowCount(), 2);
+    EXPECT_EQ(d.grupos->item(0, 1)->text(), QStringLiteral("5,00"));  // the new line has no product yet
     const int nova = d.grade->Chave(1);
     EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::numeric(14,2) || ':' || devolvido FROM condicional2 WHERE pk = %1").arg(nova)),
               QStringLiteral("1.00:N"));
@@ -608,6 +609,21 @@ TEST_F(Condicional, ObservacoesSoMudamComOCondicionalNaoLancado)
     QString mostradas[4] = {lidas.obs[0], lidas.obs[1], lidas.obs[2], lidas.obs[3]};
     EXPECT_FALSE(orders::ui::DialogoObservacoes(nullptr, mostradas, true));
     EXPECT_TRUE(desabilitados);
+    // Typed: Enter goes from line to line and closes nothing; "Confirmar" takes the four.
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w);
+        for (int i = 1; i <= 2; ++i) {
+            auto* linha = w->findChild<QLineEdit*>(QStringLiteral("obs%1").arg(i));
+            linha->setText(QStringLiteral("LINHA %1").arg(i));
+            QTest::keyClick(linha, Qt::Key_Return);
+        }
+        EXPECT_TRUE(w->isVisible());
+        w->findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+    });
+    QString digitadas[4];
+    EXPECT_TRUE(orders::ui::DialogoObservacoes(nullptr, digitadas, false));
+    EXPECT_EQ(digitadas[0] + digitadas[1], QStringLiteral("LINHA 1LINHA 2"));
 }
 
 }  // namespace teste_condicionais
