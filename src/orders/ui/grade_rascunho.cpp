@@ -236,7 +236,8 @@ bool DialogoObservacoes(QWidget* pai, QString (&obs)[4], bool somenteLeitura)
     QLineEdit* campos[4];
     for (int i = 0; i < 4; ++i) {
         campos[i] = new QLineEdit(&d);
-        campos[i]->setMaxLength(40);  // the notes' columns
+        campos[i]->setMaxLength(40);  // the notes' columns, all of it in view
+        campos[i]->setMinimumWidth(campos[i]->fontMetrics().averageCharWidth() * 44);
         campos[i]->setText(obs[i]);
         campos[i]->setObjectName(QStringLiteral("obs%1").arg(i + 1));
         campos[i]->setEnabled(!somenteLeitura);
