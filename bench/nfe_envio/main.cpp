@@ -1,7 +1,9 @@
 // nfe_envio_bench [n]: n NFC-e (default 200) through the whole road against the loopback authority
-// on one core, then the local share (generate, sign with QR, validate, nfeProc) without the network,
-// and the floor: the bare signature of the same document bytes. Aim: local work at most 3 ms a
-// document, at least 100 documents a second end to end.
+// on one core, beside the floor of the same run: a bare HTTPS POST of the same request bytes with
+// libcurl on one kept-alive connection (the authority's own work included). Then the local share
+// (generate, sign with QR, validate, nfeProc) without the network, the journal's share and its
+// durable writes, and the bare signature of the same document bytes. Aims: sends at least 50% of
+// the POST floor, at most 2 journal syncs a document, local work at most 3 ms a document.
 
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/nfe/component/vira_nfe.h"
@@ -13,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <curl/curl.h>
 
 #include <cstdio>
 
@@ -61,6 +65,37 @@ NotaFiscal &nova(RIDOzNFe &c, int numero)
     return n;
 }
 
+size_t descartar(char *, size_t tamanho, size_t n, void *)
+{
+    return tamanho * n;
+}
+
+// n POSTs of `corpo` to `url` on one easy handle (its connection kept alive), with the client
+// certificate; the milliseconds they took, or a negative figure when one failed.
+double postsNus(const qvrtest::TestCerts &certs, const std::string &url, const QByteArray &corpo, int n)
+{
+    CURL *c = curl_easy_init();
+    curl_slist *cab = curl_slist_append(nullptr, "Content-Type: application/soap+xml; charset=utf-8");
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cab);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, corpo.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corpo.size()));
+    curl_easy_setopt(c, CURLOPT_SSLCERT, certs.clientPfx.c_str());
+    curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
+    curl_easy_setopt(c, CURLOPT_KEYPASSWD, certs.clientPfxPassword.c_str());
+    curl_easy_setopt(c, CURLOPT_CAINFO, certs.caCert.c_str());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &descartar);
+    QElapsedTimer t;
+    bool ok = curl_easy_perform(c) == CURLE_OK; // the handshake, outside the measure
+    t.start();
+    for (int i = 0; ok && i < n; ++i)
+        ok = curl_easy_perform(c) == CURLE_OK;
+    const double ms = t.nsecsElapsed() / 1e6;
+    curl_slist_free_all(cab);
+    curl_easy_cleanup(c);
+    return ok ? ms : -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,6 +116,8 @@ int main(int argc, char **argv)
     nova(nfe, 1);
     nfe.Enviar(1, false, true);
 
+    const int sincronias = TDiarioEnvio::GravacoesDuraveis();
+    const int negociacoes = aut.handshakes();
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < n; ++i) {
@@ -89,6 +126,19 @@ int main(int argc, char **argv)
         nfe.FecharPendente(nfe.NotasFiscais()[0].NumID());
     }
     const double total = t.nsecsElapsed() / 1e6;
+    const double sincroniasPorDoc = double(TDiarioEnvio::GravacoesDuraveis() - sincronias) / n;
+    const int novasNegociacoes = aut.handshakes() - negociacoes;
+
+    // the floor: the last authorisation request's bytes posted bare on one kept-alive connection
+    qvrtest::PedidoRecebido ultimo;
+    for (const auto &p : aut.pedidos())
+        if (p.servico == "autorizacao")
+            ultimo = p;
+    const double nus = postsNus(certs, aut.baseUrl() + ultimo.caminho, ultimo.corpo, n);
+    if (nus < 0) {
+        std::fprintf(stderr, "o POST nu falhou\n");
+        return 1;
+    }
 
     t.restart();
     for (int i = 0; i < n; ++i) {
@@ -137,12 +187,16 @@ int main(int argc, char **argv)
         (void)nfe.SSL().Assinar(AnsiString(bytes), QStringLiteral("NFe"), QStringLiteral("infNFe"));
     const double assinatura = t.nsecsElapsed() / 1e6;
 
-    std::printf("NFC-e de ponta a ponta:   %8.1f por segundo (%.2f ms cada; meta >= 100/s)\n", n * 1000.0 / total,
-                total / n);
+    std::printf("NFC-e de ponta a ponta:   %8.1f por segundo (%.2f ms cada)\n", n * 1000.0 / total, total / n);
+    std::printf("Piso - POST HTTPS nu:     %8.1f por segundo (%.2f ms cada; mesmos bytes, uma conexão mantida)\n",
+                n * 1000.0 / nus, nus / n);
+    std::printf("Envios / piso:            %8.2f (meta >= 0,50)\n", nus / total);
+    std::printf("Sincronias do diário:     %8.2f por documento (meta <= 2); negociações TLS nos envios: %d\n",
+                sincroniasPorDoc, novasNegociacoes);
     std::printf("Parte local:              %8.2f ms cada (gerar, assinar com QR, validar, nfeProc; meta <= 3 ms)\n",
                 local / n);
     std::printf("Diário de envio:          %8.2f ms cada (gravado em disco antes de seguir)\n", diario / n);
-    std::printf("Piso do disco:            %8.2f ms por gravação durável (o diário faz três)\n", disco / n);
+    std::printf("Piso do disco:            %8.2f ms por gravação durável\n", disco / n);
     std::printf("Piso - assinatura nua:    %8.2f ms cada (TDFeSSL::Assinar dos mesmos bytes)\n", assinatura / n);
     std::printf("Local / piso:             %8.2f\n", local / assinatura);
     aut.stop();

@@ -1,5 +1,6 @@
 // bench_sat_venda: a sale of N items through the SAT simulator, the program's whole road against
-// the simulator called bare from C with the same data. Aim: 500 items under 50 ms, linear in items.
+// the simulator called bare from C with the same data. Aim: 500 items within 1.5x the floor, linear in
+// items; the share of writing the CF-e is printed beside.
 
 #include "fiscal/print/sat/escpos.h"
 #include "fiscal/sat/ridozsat.h"
@@ -89,15 +90,18 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("itens  programa(ms)  simulador-direto(ms)  razao  ms/item\n");
+    std::printf("itens  programa(ms)  simulador-direto(ms)  razao  ms/item  xml(ms)\n");
     const int rodadas = 7;
     for (int itens : {100, 250, 500}) {
-        std::vector<double> prog, direto;
+        std::vector<double> prog, direto, xmls;
         for (int r = 0; r < rodadas; ++r) {
             QElapsedTimer t;
             t.start();
             preencher(s, itens);
+            QElapsedTimer tx;
+            tx.start();
             const QByteArray xml = s.CFe().GerarXML(true);
+            xmls.push_back(tx.nsecsElapsed() / 1e6);
             s.EnviarDadosVenda(xml);
             if (s.Resposta().codigoDeRetorno() != 6000) {
                 std::fprintf(stderr, "venda recusada: %s\n", qPrintable(s.RespostaComando().left(200)));
@@ -115,8 +119,8 @@ int main(int argc, char **argv)
                 return 1;
         }
         const double p = mediana(prog), d = mediana(direto);
-        std::printf("%5d  %12.2f  %20.2f  %5.2f  %7.4f\n", itens, p, d, p / d, p / itens);
+        std::printf("%5d  %12.2f  %20.2f  %5.2f  %7.4f  %7.2f\n", itens, p, d, p / d, p / itens, mediana(xmls));
     }
-    std::printf("meta: 500 itens abaixo de 50 ms no programa; o piso e o simulador chamado direto\n");
+    std::printf("meta: 500 itens dentro de 1,5x o piso, o simulador chamado direto; xml: a parte da escrita do CF-e\n");
     return 0;
 }

@@ -37,24 +37,24 @@ void TCFeEscritorBase::grupo(const QString &tag, const char *id) { FGerador->wGr
 void TCFeEscritorBase::str(const char *id, const char *tag, int min, int max, int occ, const QString &v,
                            const char *desc)
 {
-    FGerador->wCampo(tcStr, L(id), L(tag), min, max, occ, QVariant(v), U(desc));
+    FGerador->wCampo(tcStr, QLatin1String(id), QLatin1String(tag), min, max, occ, v, desc);
 }
 
 void TCFeEscritorBase::strOrig(const char *id, const char *tag, int min, int max, int occ, const QString &v,
                                const char *desc)
 {
-    FGerador->wCampo(tcStrOrig, L(id), L(tag), min, max, occ, QVariant(v), U(desc));
+    FGerador->wCampo(tcStrOrig, QLatin1String(id), QLatin1String(tag), min, max, occ, v, desc);
 }
 
 void TCFeEscritorBase::num(const char *id, const char *tag, int min, int max, int occ, qint64 v, const char *desc)
 {
-    FGerador->wCampo(tcInt, L(id), L(tag), min, max, occ, QVariant(v), U(desc));
+    FGerador->wCampo(tcInt, QLatin1String(id), QLatin1String(tag), min, max, occ, v, desc);
 }
 
 void TCFeEscritorBase::dec(TpcnTipoCampo t, const char *id, const char *tag, int min, int max, int occ,
                            const Currency &v, const char *desc)
 {
-    FGerador->wCampo(t, L(id), L(tag), min, max, occ, v, U(desc));
+    FGerador->wCampo(t, QLatin1String(id), QLatin1String(tag), min, max, occ, v, desc);
 }
 
 void TCFeEscritorBase::data(TpcnTipoCampo t, const char *id, const char *tag, int min, int max, int occ,
@@ -267,8 +267,7 @@ void TCFeW::GerarProd(TDetCollectionItem &d)
     str("I05", "NCM", 2, 8, 0, p.NCM, "Código NCM");
     if (v008)
         str("I05w", "CEST", 7, 7, 0, p.CEST, "Código CEST");
-    FGerador->wCampo(tcEsp, QStringLiteral("I06"), QStringLiteral("CFOP"), 4, 4, 1, QVariant(OnlyNumber(p.CFOP)),
-                     QStringLiteral("CFOP"));
+    FGerador->wCampo(tcEsp, QLatin1String("I06"), QLatin1String("CFOP"), 4, 4, 1, OnlyNumber(p.CFOP), "CFOP");
     str("I07", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial");
     dec(tcDe4, "I08", "qCom", 5, 15, 1, p.qCom, "Quantidade Comercial");
     FGerador->wCampo(p.EhCombustivel ? tcDe3 : tcDe2, QStringLiteral("I09"), QStringLiteral("vUnCom"), 3, 15, 1,
@@ -399,7 +398,7 @@ static void gerarPisCofins(TGerador &g, bool completo, const NomesTributo &n, Fa
                            const Currency &vAliqProd)
 {
     auto w = [&](TpcnTipoCampo t, const char *id, const char *tag, int min, int max, const Currency &val) {
-        g.wCampo(t, L(id), L(tag), min, max, 1, val, L(tag));
+        g.wCampo(t, QLatin1String(id), QLatin1String(tag), min, max, 1, val, tag);
     };
     const QString base = L(n.grupo);
     static const char *const sufixo[] = {"Aliq", "Qtde", "NT", "SN", "Outr"};
@@ -408,7 +407,7 @@ static void gerarPisCofins(TGerador &g, bool completo, const NomesTributo &n, Fa
     g.wGrupo(base, L(n.idGrupo));
     const QString inner = base + L(sufixo[k]);
     g.wGrupo(inner, L(ids[k]));
-    g.wCampo(tcStr, L(n.idCST), QStringLiteral("CST"), 2, 2, 1, QVariant(cst), QStringLiteral("CST"));
+    g.wCampo(tcStr, QLatin1String(n.idCST), QLatin1String("CST"), 2, 2, 1, cst, "CST");
     auto porQtde = [&](int minQ) {
         w(tcDe4, n.idQ, "qBCProd", minQ, 16, qBCProd);
         w(tcDe4, n.idA, "vAliqProd", 5, 15, vAliqProd);

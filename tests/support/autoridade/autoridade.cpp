@@ -257,10 +257,16 @@ void AutoridadeFiscal::start(int porta)
     o.clientCaFile = d->certs.caCert;
     o.clientCert = ClientCertMode::Required;
     o.minTlsVersion = TLS1_2_VERSION;
+    o.keepAlive = true;
     d->servidor = std::make_unique<HttpsStandin>(o);
     (void)porta;
     d->servidor->setHandler([this](const StandinRequest &r) { return d->responder(r); });
     d->servidor->start();
+}
+
+int AutoridadeFiscal::handshakes() const
+{
+    return d->servidor ? d->servidor->handshakes() : 0;
 }
 
 void AutoridadeFiscal::stop()
@@ -822,6 +828,7 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
         r.delay = rot.atraso;
     if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetDepois)
         return StandinReply::reset();
+    r.closeAfter = temRoteiro && rot.tipo == Roteiro::Tipo::FecharDepois;
     return r;
 }
 

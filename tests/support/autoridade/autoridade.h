@@ -8,7 +8,7 @@
 // documents by key and the batches by receipt, authorises with digVal = the digest received, answers
 // a repeated key 204, its number under another key 539 ("[chNFe:...]"), an unknown key 217 and
 // production environment 252. Scripts change the next answers: rejections, 103 to a synchronous
-// request, 105 n times, delays, connection resets, HTTP 500, malformed or escaped answers, 656.
+// request, 105 n times, delays, connection resets or closes, HTTP 500, malformed or escaped answers, 656.
 // Every answer it writes is valid against its schema.
 
 #include "support/autoridade/autoridade_dfe.h"
@@ -43,6 +43,7 @@ struct Roteiro {
         ConsumoIndevido, // 656 to the request, nothing stored
         AspasSimples,    // the protocol written with single quotes and signed by the authority
         OrdemInversa,    // an event batch answered in reverse order
+        FecharDepois,    // answers, then closes the kept-alive connection
     };
     Tipo tipo = Tipo::Rejeitar;
     std::string servico; // "status", "autorizacao", "retautorizacao", "consulta", "evento", "inutilizacao"
@@ -85,6 +86,8 @@ public:
     int pedidosDe(const std::string &servico) const;
     int enviosDaChave(const QString &chave) const;
     void limparPedidos();
+    // TLS handshakes completed: one per connection (connections are kept alive between requests).
+    int handshakes() const;
     // An authorised document it holds (its protocol), for the tests.
     bool autorizada(const QString &chave) const;
     // Stores an authorisation for a key it never received (another station's document).

@@ -172,12 +172,16 @@ struct HttpsStandin::Impl {
     std::function<StandinReply(const StandinRequest &)> handler;
     std::vector<StandinRequest> received;
     int handshakeFailures = 0;
+    int handshakes = 0;
     std::string lastHandshakeError;
     std::set<int> openFds;
     std::vector<std::thread> workers;
 
     void acceptLoop();
     void serve(int fd);
+    // One request and its answer; false when the connection ends.
+    bool serveOne(Channel &channel, int fd, std::string &data, const std::string &tlsVersion,
+                  const std::string &clientCertSubject);
     StandinReply replyFor(const StandinRequest &req);
     bool waitOrStop(std::chrono::milliseconds delay);
 };
@@ -317,6 +321,18 @@ int HttpsStandin::handshakeFailures() const
     return d->handshakeFailures;
 }
 
+int HttpsStandin::handshakes() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->handshakes;
+}
+
+int HttpsStandin::connectionsOpen() const
+{
+    std::lock_guard lock(d->mutex);
+    return static_cast<int>(d->openFds.size());
+}
+
 std::string HttpsStandin::lastHandshakeError() const
 {
     std::lock_guard lock(d->mutex);
@@ -334,6 +350,7 @@ void HttpsStandin::clearRecords()
     std::lock_guard lock(d->mutex);
     d->received.clear();
     d->handshakeFailures = 0;
+    d->handshakes = 0;
     d->lastHandshakeError.clear();
 }
 
@@ -374,7 +391,7 @@ StandinReply HttpsStandin::Impl::replyFor(const StandinRequest &req)
 void HttpsStandin::Impl::serve(int fd)
 {
     SSL *ssl = nullptr;
-    StandinRequest req;
+    std::string tlsVersion, clientCertSubject;
     if (ctx) {
         ssl = SSL_new(ctx);
         SSL_set_fd(ssl, fd);
@@ -391,124 +408,139 @@ void HttpsStandin::Impl::serve(int fd)
             changed.notify_all();
             return;
         }
-        req.tlsVersion = SSL_get_version(ssl);
+        tlsVersion = SSL_get_version(ssl);
         if (X509 *peer = SSL_get1_peer_certificate(ssl)) {
             char buf[512];
             X509_NAME_oneline(X509_get_subject_name(peer), buf, sizeof buf);
-            req.clientCertSubject = buf;
+            clientCertSubject = buf;
             X509_free(peer);
         }
     }
+    {
+        std::lock_guard lock(mutex);
+        ++handshakes;
+    }
     Channel channel(fd, ssl);
-
-    // Read the head, then the body by Content-Length.
-    std::string data;
-    char buf[16384];
-    size_t headEnd = std::string::npos;
-    bool ok = true;
-    while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
-        const int n = channel.read(buf, sizeof buf);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data.append(buf, static_cast<size_t>(n));
-    }
-    if (ok) {
-        req.rawHead = data.substr(0, headEnd + 2);
-        std::string rest = data.substr(headEnd + 4);
-        size_t pos = req.rawHead.find("\r\n");
-        const std::string requestLine = req.rawHead.substr(0, pos);
-        const auto s1 = requestLine.find(' ');
-        const auto s2 = requestLine.find(' ', s1 + 1);
-        req.method = requestLine.substr(0, s1);
-        req.target = requestLine.substr(s1 + 1, s2 - s1 - 1);
-        req.version = requestLine.substr(s2 + 1);
-        pos += 2;
-        while (pos < req.rawHead.size()) {
-            const auto eol = req.rawHead.find("\r\n", pos);
-            const std::string line = req.rawHead.substr(pos, eol - pos);
-            pos = eol + 2;
-            const auto colon = line.find(':');
-            if (colon == std::string::npos)
-                continue;
-            req.headers.emplace_back(line.substr(0, colon), trim(line.substr(colon + 1)));
-        }
-        size_t contentLength = 0;
-        const std::string cl = req.header("Content-Length");
-        if (!cl.empty())
-            contentLength = std::stoul(cl);
-        if (sameName(req.header("Expect"), "100-continue") && rest.size() < contentLength)
-            channel.writeAll("HTTP/1.1 100 Continue\r\n\r\n");
-        while (rest.size() < contentLength) {
-            const int n = channel.read(buf, sizeof buf);
-            if (n <= 0)
-                break;
-            rest.append(buf, static_cast<size_t>(n));
-        }
-        req.body = rest.substr(0, contentLength);
-    }
-
-    if (ok) {
-        StandinReply reply = replyFor(req);
-        {
-            std::lock_guard lock(mutex);
-            received.push_back(req);
-        }
-        changed.notify_all();
-        bool go = true;
-        if (reply.delay.count() > 0)
-            go = waitOrStop(reply.delay);
-        if (go) {
-            switch (reply.action) {
-            case StandinReply::Action::Answer: {
-                std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " "
-                    + (reply.reason.empty() ? reasonOf(reply.status) : reply.reason) + "\r\n";
-                for (const auto &h : reply.headers)
-                    out += h.first + ": " + h.second + "\r\n";
-                if (!reply.omitContentLength)
-                    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-                out += "Connection: close\r\n\r\n";
-                if (req.method == "HEAD") {
-                    channel.writeAll(out);
-                    channel.closeOrderly();
-                    break;
-                }
-                std::string body = reply.body;
-                if (reply.sendOnly >= 0 && static_cast<size_t>(reply.sendOnly) < body.size())
-                    body.resize(static_cast<size_t>(reply.sendOnly));
-                if (reply.pauseAfter >= 0 && static_cast<size_t>(reply.pauseAfter) < body.size()) {
-                    channel.writeAll(out + body.substr(0, static_cast<size_t>(reply.pauseAfter)));
-                    if (waitOrStop(reply.pause))
-                        channel.writeAll(body.substr(static_cast<size_t>(reply.pauseAfter)));
-                } else {
-                    channel.writeAll(out + body);
-                }
-                if (reply.sendOnly >= 0) {
-                    // A cut transfer: the connection goes without its orderly close.
-                    linger lg{1, 0};
-                    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
-                    break;
-                }
-                channel.closeOrderly();
-                break;
-            }
-            case StandinReply::Action::Reset: {
-                linger lg{1, 0};
-                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
-                break;
-            }
-            case StandinReply::Action::CloseSilently:
-                channel.closeOrderly();
-                break;
-            }
-        }
+    std::string data; // what was read past the previous request
+    while (!stopping && serveOne(channel, fd, data, tlsVersion, clientCertSubject)) {
     }
     {
         std::lock_guard lock(mutex);
         openFds.erase(fd);
     }
     ::close(fd);
+}
+
+bool HttpsStandin::Impl::serveOne(Channel &channel, int fd, std::string &data, const std::string &tlsVersion,
+                                  const std::string &clientCertSubject)
+{
+    StandinRequest req;
+    req.tlsVersion = tlsVersion;
+    req.clientCertSubject = clientCertSubject;
+
+    // Read the head, then the body by Content-Length.
+    char buf[16384];
+    size_t headEnd = std::string::npos;
+    while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
+        const int n = channel.read(buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    req.rawHead = data.substr(0, headEnd + 2);
+    std::string rest = data.substr(headEnd + 4);
+    size_t pos = req.rawHead.find("\r\n");
+    const std::string requestLine = req.rawHead.substr(0, pos);
+    const auto s1 = requestLine.find(' ');
+    const auto s2 = requestLine.find(' ', s1 + 1);
+    req.method = requestLine.substr(0, s1);
+    req.target = requestLine.substr(s1 + 1, s2 - s1 - 1);
+    req.version = requestLine.substr(s2 + 1);
+    pos += 2;
+    while (pos < req.rawHead.size()) {
+        const auto eol = req.rawHead.find("\r\n", pos);
+        const std::string line = req.rawHead.substr(pos, eol - pos);
+        pos = eol + 2;
+        const auto colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        req.headers.emplace_back(line.substr(0, colon), trim(line.substr(colon + 1)));
+    }
+    size_t contentLength = 0;
+    const std::string cl = req.header("Content-Length");
+    if (!cl.empty())
+        contentLength = std::stoul(cl);
+    if (sameName(req.header("Expect"), "100-continue") && rest.size() < contentLength)
+        channel.writeAll("HTTP/1.1 100 Continue\r\n\r\n");
+    bool complete = true;
+    while (rest.size() < contentLength) {
+        const int n = channel.read(buf, sizeof buf);
+        if (n <= 0) {
+            complete = false;
+            break;
+        }
+        rest.append(buf, static_cast<size_t>(n));
+    }
+    req.body = rest.substr(0, std::min(contentLength, rest.size()));
+    data = rest.size() > contentLength ? rest.substr(contentLength) : std::string();
+
+    StandinReply reply = replyFor(req);
+    {
+        std::lock_guard lock(mutex);
+        received.push_back(req);
+    }
+    changed.notify_all();
+    if (reply.delay.count() > 0 && !waitOrStop(reply.delay))
+        return false;
+    switch (reply.action) {
+    case StandinReply::Action::Answer: {
+        // the connection goes on only where the client can tell where this answer ends
+        const bool keep = options.keepAlive && complete && !reply.closeAfter && !reply.omitContentLength
+            && reply.sendOnly < 0 && req.method != "HEAD" && !sameName(req.header("Connection"), "close");
+        std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " "
+            + (reply.reason.empty() ? reasonOf(reply.status) : reply.reason) + "\r\n";
+        for (const auto &h : reply.headers)
+            out += h.first + ": " + h.second + "\r\n";
+        if (!reply.omitContentLength)
+            out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        out += keep ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+        if (req.method == "HEAD") {
+            channel.writeAll(out);
+            channel.closeOrderly();
+            return false;
+        }
+        std::string body = reply.body;
+        if (reply.sendOnly >= 0 && static_cast<size_t>(reply.sendOnly) < body.size())
+            body.resize(static_cast<size_t>(reply.sendOnly));
+        bool written;
+        if (reply.pauseAfter >= 0 && static_cast<size_t>(reply.pauseAfter) < body.size()) {
+            written = channel.writeAll(out + body.substr(0, static_cast<size_t>(reply.pauseAfter)));
+            if (waitOrStop(reply.pause))
+                written = channel.writeAll(body.substr(static_cast<size_t>(reply.pauseAfter))) && written;
+        } else {
+            written = channel.writeAll(out + body);
+        }
+        if (reply.sendOnly >= 0) {
+            // A cut transfer: the connection goes without its orderly close.
+            linger lg{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+            return false;
+        }
+        if (keep && written)
+            return true;
+        channel.closeOrderly();
+        return false;
+    }
+    case StandinReply::Action::Reset: {
+        linger lg{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+        return false;
+    }
+    case StandinReply::Action::CloseSilently:
+        channel.closeOrderly();
+        return false;
+    }
+    return false;
 }
 
 } // namespace qvrtest

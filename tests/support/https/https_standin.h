@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTPS (or plain HTTP) server on 127.0.0.1 for the transport tests: it answers scripted
 // replies (SOAP bodies, redirections, delays, connection resets), may require a client
-// certificate, and records every request it received.
+// certificate, and records every request it received. With keep-alive on, a connection serves
+// request after request until either side closes it; the TLS handshakes are counted.
 
 #include <chrono>
 #include <cstddef>
@@ -48,6 +49,8 @@ struct StandinReply {
     long long sendOnly = -1;
     long long pauseAfter = -1;
     std::chrono::milliseconds pause{0};
+    // With keep-alive on: the server closes the connection after this answer ("Connection: close").
+    bool closeAfter = false;
 
     static StandinReply soap(std::string body, int status = 200);
     static StandinReply redirect(int status, std::string location);
@@ -68,6 +71,8 @@ struct StandinOptions {
     ClientCertMode clientCert = ClientCertMode::None;
     int minTlsVersion = 0;     // OpenSSL protocol constant (TLS1_2_VERSION ...); 0: library default
     int maxTlsVersion = 0;
+    // Off: every answer says "Connection: close" and the connection ends after it.
+    bool keepAlive = false;
 };
 
 class HttpsStandin {
@@ -92,6 +97,8 @@ public:
     std::vector<StandinRequest> requests() const;
     std::size_t requestCount() const;
     int handshakeFailures() const;
+    int handshakes() const;   // TLS handshakes completed (connections opened, on plain HTTP)
+    int connectionsOpen() const;
     std::string lastHandshakeError() const;
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     void clearRecords();

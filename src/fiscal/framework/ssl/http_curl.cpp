@@ -1,13 +1,19 @@
 // The platform engines of RIDOzWinReqResp carried out with libcurl.
 //
-// One exchange uses one multi handle (the "session") and, per hop, one easy handle (the
-// "connection" and "request"). The transfer is driven step by step from the engine's thread with
+// The multi handle (the "session") outlives the exchange: it keeps the connections of the hops
+// alive, so the next exchange to the same endpoint goes without a new TCP and TLS handshake. It is
+// dropped, with its connections, when an exchange fails or is aborted, and when the next one
+// differs in what a connection was made with (proxy, protocol versions, CA, client certificate).
+// Per hop the exchange uses one easy handle (the "connection" and "request"); a kept connection
+// the server has closed in between is opened again once by the library. The transfer is driven step by step from the engine's thread with
 // curl_multi_perform / curl_multi_poll, so that each step of the exchange (send, receive, read) ends
 // where the platform engine's would, the time-out of each step counts inactivity as the platform's
 // send and receive time-outs do, and Abortar from another thread only raises a flag and wakes the
 // poll: the handles are always closed by the thread that runs the exchange.
 
 #include "fiscal/framework/ssl/http_reqresp.h"
+
+#include <QCryptographicHash>
 
 #include <curl/curl.h>
 #include <openssl/x509_vfy.h>
@@ -41,6 +47,7 @@ class RIDOzCurlSessao {
 public:
     std::mutex mutex; // guards multi against Abortar's wake-up
     CURLM *multi = nullptr;
+    QByteArray chaveMulti; // what the kept connections were made with (digest)
     CURL *easy = nullptr;
     curl_slist *cabecalhos = nullptr;
 
@@ -62,6 +69,8 @@ public:
     CURLcode resultado = CURLE_OK;
     bool cabecalhoEnviado = false;
     qint64 corpoEnviado = 0;
+    qint64 corpoLido = 0;
+    bool reenvioRecusado = false; // the connection broke after the body went: not sent again
     QByteArray cabecalhosResposta;
     bool cabecalhosCompletos = false;
     int status = 0;
@@ -78,6 +87,8 @@ public:
         resultado = CURLE_OK;
         cabecalhoEnviado = false;
         corpoEnviado = 0;
+        corpoLido = 0;
+        reenvioRecusado = false;
         cabecalhosResposta.clear();
         cabecalhosCompletos = false;
         status = 0;
@@ -103,14 +114,34 @@ public:
         }
     }
 
+    // Drops the session and its connections.
     void fecharTudo()
     {
         fecharRequisicao();
-        std::lock_guard lock(mutex);
-        if (multi) {
-            curl_multi_cleanup(multi);
-            multi = nullptr;
+        {
+            std::lock_guard lock(mutex);
+            if (multi) {
+                curl_multi_cleanup(multi);
+                multi = nullptr;
+            }
+            chaveMulti.clear();
         }
+        esquecerSegredos();
+    }
+
+    // The end of a whole exchange: its request is gone; its connections stay only when it ended well.
+    void terminarTroca(bool manterConexoes)
+    {
+        if (!manterConexoes) {
+            fecharTudo();
+            return;
+        }
+        fecharRequisicao();
+        esquecerSegredos();
+    }
+
+    void esquecerSegredos()
+    {
         OPENSSL_cleanse(chave.bytes().data(), static_cast<size_t>(chave.size()));
         OPENSSL_cleanse(senha.bytes().data(), static_cast<size_t>(senha.size()));
         chave.clear();
@@ -144,6 +175,30 @@ public:
         s->dados.append(buffer, static_cast<qsizetype>(tamanho * n));
         s->ultimaAtividade = Relogio::now();
         return tamanho * n;
+    }
+
+    // The body goes out through the read callback so that it can go only once: the library would
+    // send it again on a new connection when a kept one breaks before any answer, and the server
+    // may have acted on it (a document received twice).
+    static size_t aoLerCorpo(char *buffer, size_t tamanho, size_t n, void *usuario)
+    {
+        auto *s = static_cast<RIDOzCurlSessao *>(usuario);
+        const qint64 resta = s->corpo.size() - s->corpoLido;
+        const qint64 m = std::min<qint64>(resta, static_cast<qint64>(tamanho * n));
+        if (m > 0) {
+            std::memcpy(buffer, s->corpo.constData() + s->corpoLido, static_cast<size_t>(m));
+            s->corpoLido += m;
+        }
+        return static_cast<size_t>(m);
+    }
+
+    static int aoRebobinar(void *usuario, curl_off_t deslocamento, int origem)
+    {
+        auto *s = static_cast<RIDOzCurlSessao *>(usuario);
+        if (deslocamento == 0 && origem == SEEK_SET && s->corpoLido == 0)
+            return CURL_SEEKFUNC_OK;
+        s->reenvioRecusado = true;
+        return CURL_SEEKFUNC_CANTSEEK;
     }
 
     static int aoProgresso(void *usuario, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
@@ -269,6 +324,10 @@ void RIDOzWinHTTPReqResp::InitExecute()
     RIDOzWinReqResp::InitExecute();
     d->aplicados = {};
     d->detalhe.clear();
+    // set again by this exchange when it has them (they make up the connection's key)
+    d->caFile.clear();
+    d->proxyUsuario.clear();
+    d->proxySenha.clear();
 }
 
 int RIDOzWinHTTPReqResp::GetLastHttpResultCode()
@@ -278,12 +337,13 @@ int RIDOzWinHTTPReqResp::GetLastHttpResultCode()
 
 bool RIDOzWinHTTPReqResp::InternalOpenSession()
 {
-    CURLM *multi = curl_multi_init();
-    if (!multi) {
-        SetErro(ReqRespErro::Interno);
-        return false;
-    }
-    {
+    if (!d->multi) {
+        CURLM *multi = curl_multi_init();
+        if (!multi) {
+            SetErro(ReqRespErro::Interno);
+            return false;
+        }
+        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 8L);
         std::lock_guard lock(d->mutex);
         d->multi = multi;
     }
@@ -358,8 +418,6 @@ bool RIDOzWinHTTPReqResp::InternalOpenConnection()
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, d->erro);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, d->agente.constData());
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L); // each hop is checked by the engine
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // The proxy is the engine's or none: never one the library picks on its own.
@@ -393,7 +451,10 @@ bool RIDOzWinHTTPReqResp::InternalOpenRequest()
     if (!d->corpo.isEmpty() || Method() == QLatin1String("POST")) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(d->corpo.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, d->corpo.constData());
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &RIDOzCurlSessao::aoLerCorpo);
+        curl_easy_setopt(easy, CURLOPT_READDATA, d);
+        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &RIDOzCurlSessao::aoRebobinar);
+        curl_easy_setopt(easy, CURLOPT_SEEKDATA, d);
         if (Method() != QLatin1String("POST"))
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, d->metodo.constData());
     } else if (Method() == QLatin1String("GET")) {
@@ -498,7 +559,8 @@ bool bombear(RIDOzCurlSessao *d, const std::atomic<bool> &abortado, const std::f
         if (d->terminado) {
             if (d->resultado == CURLE_OK)
                 return true;
-            codigo = codigoDoCurl(d->resultado, d->easy);
+            // a kept connection that broke once the body had gone: the server reset or closed it
+            codigo = d->reenvioRecusado ? ReqRespErro::ConexaoRedefinida : codigoDoCurl(d->resultado, d->easy);
             if (codigo == ReqRespErro::Interno)
                 d->detalhe = QString::fromUtf8(d->erro[0] ? d->erro : curl_easy_strerror(d->resultado));
             return false;
@@ -529,10 +591,43 @@ bool bombear(RIDOzCurlSessao *d, const std::atomic<bool> &abortado, const std::f
 
 } // namespace
 
+namespace {
+
+// What a connection is made with: a kept one serves another exchange only when this is unchanged.
+QByteArray chaveDaConexao(const RIDOzCurlSessao &d, const TReqRespCertificado &cert, bool ssl)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QByteArray &parte : {d.agente, d.proxy, d.proxyUsuario, d.proxySenha, d.caFile,
+                                    QByteArray::number(static_cast<qlonglong>(d.versaoSSL)), QByteArray(ssl ? "s" : "-")}) {
+        h.addData(QByteArray::number(parte.size()) + ':');
+        h.addData(parte);
+    }
+    for (const AnsiString *parte : {&cert.CertificadoPEM, &cert.ChavePEM, &cert.PKCS12, &cert.Senha}) {
+        h.addData(QByteArray::number(parte->size()) + ':');
+        h.addData(QByteArrayView(parte->constData(), parte->size()));
+    }
+    return h.result();
+}
+
+} // namespace
+
 bool RIDOzWinHTTPReqResp::SendData()
 {
     if (!RIDOzWinReqResp::SendData())
         return false;
+    const QByteArray chave = chaveDaConexao(*d, CertContext, UseSSL());
+    if (chave != d->chaveMulti) {
+        // other settings: no kept connection may serve this request
+        std::lock_guard lock(d->mutex);
+        curl_multi_cleanup(d->multi);
+        d->multi = curl_multi_init();
+        if (!d->multi) {
+            SetErro(ReqRespErro::Interno);
+            return false;
+        }
+        curl_multi_setopt(d->multi, CURLMOPT_MAXCONNECTS, 8L);
+        d->chaveMulti = chave;
+    }
     {
         std::lock_guard lock(d->mutex);
         if (curl_multi_add_handle(d->multi, d->easy) != CURLM_OK) {
@@ -596,7 +691,9 @@ long long RIDOzWinHTTPReqResp::ReadData(char *ABuffer, long long ASize)
 
 void RIDOzWinHTTPReqResp::CloseConnection()
 {
-    d->fecharTudo();
+    // a whole answer read: its connection may serve the next exchange
+    const bool bem = d->terminado && d->resultado == CURLE_OK && !FAbortado && InternalErrorCode() == 0;
+    d->terminarTroca(bem);
     FSessaoAberta = false;
 }
 

@@ -5,19 +5,43 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 namespace {
 
+std::atomic<int> g_gravacoesDuraveis{0};
+
+const QString kLog = QStringLiteral("diario.log");
+constexpr qint64 kLogCompactar = 8 * 1024 * 1024; // bytes past which the log is rewritten
+
+[[noreturn]] void falharGravacao(const QString &caminho)
+{
+    throw DURIvOReDedodadur(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
+}
+
+// A journal file as a reader finds it: the new bytes or the old, never part of them. Not synced:
+// the log holds them durably.
 void gravarArquivo(const QString &caminho, const QByteArray &dados)
 {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
-        throw DURIvOReDedodadur(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
+    const QString temp = caminho + QStringLiteral(".tmp");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(dados) != dados.size() || !f.flush())
+        falharGravacao(caminho);
+    f.close();
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(caminho).constData()) != 0) {
+        QFile::remove(temp);
+        falharGravacao(caminho);
+    }
 }
 
 QByteArray lerArquivo(const QString &caminho)
@@ -28,7 +52,210 @@ QByteArray lerArquivo(const QString &caminho)
     return f.readAll();
 }
 
+// A record of the log: "W" a file's whole bytes, "F" an entry closed (its files removed).
+struct Registro {
+    char op = 'W';
+    QString nome;
+    QByteArray dados;
+};
+
+QByteArray codificar(const Registro &r)
+{
+    const QByteArray nome = r.nome.toUtf8();
+    return QByteArray("QVRD ") + r.op + ' ' + QByteArray::number(nome.size()) + ' ' + QByteArray::number(r.dados.size())
+        + '\n' + nome + r.dados + '\n';
+}
+
+// The records of a log, up to the first one cut short (a write a crash interrupted).
+std::vector<Registro> decodificar(const QByteArray &log)
+{
+    std::vector<Registro> r;
+    qsizetype p = 0;
+    while (p < log.size()) {
+        const qsizetype fim = log.indexOf('\n', p);
+        if (fim < 0)
+            break;
+        const QList<QByteArray> cab = log.mid(p, fim - p).split(' ');
+        bool ok1 = false, ok2 = false;
+        if (cab.size() != 4 || cab[0] != "QVRD" || cab[1].size() != 1)
+            break;
+        const qsizetype nn = cab[2].toLongLong(&ok1), nd = cab[3].toLongLong(&ok2);
+        if (!ok1 || !ok2 || nn < 0 || nd < 0 || fim + 1 + nn + nd + 1 > log.size() || log[fim + 1 + nn + nd] != '\n')
+            break;
+        r.push_back({cab[1][0], QString::fromUtf8(log.mid(fim + 1, nn)), log.mid(fim + 1 + nn, nd)});
+        p = fim + 1 + nn + nd + 1;
+    }
+    return r;
+}
+
 } // namespace
+
+// The log file opened and locked against the other instances on the folder (and its rewrite).
+class TLogDiario {
+public:
+    explicit TLogDiario(const QString &caminho) : FCaminho(caminho)
+    {
+        const QByteArray nome = QFile::encodeName(caminho);
+        for (;;) {
+            FFd = ::open(nome.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+            if (FFd < 0)
+                falharGravacao(caminho);
+            ::flock(FFd, LOCK_EX);
+            // a rewrite may have put another file under the name meanwhile
+            struct stat a {}, b {};
+            if (::fstat(FFd, &a) == 0 && ::stat(nome.constData(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
+                return;
+            ::close(FFd);
+        }
+    }
+    ~TLogDiario() { ::close(FFd); }
+    TLogDiario(const TLogDiario &) = delete;
+    TLogDiario &operator=(const TLogDiario &) = delete;
+
+    void Acrescentar(const QByteArray &bytes)
+    {
+        qsizetype feito = 0;
+        while (feito < bytes.size()) {
+            const ssize_t n = ::write(FFd, bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                falharGravacao(FCaminho);
+            feito += n;
+        }
+    }
+    void Sincronizar()
+    {
+        if (::fdatasync(FFd) != 0)
+            falharGravacao(FCaminho);
+        ++g_gravacoesDuraveis;
+    }
+    qint64 Tamanho() const
+    {
+        struct stat st {};
+        return ::fstat(FFd, &st) == 0 ? st.st_size : 0;
+    }
+    QByteArray Ler() const
+    {
+        QByteArray r(static_cast<qsizetype>(Tamanho()), Qt::Uninitialized);
+        qsizetype feito = 0;
+        while (feito < r.size()) {
+            const ssize_t n = ::pread(FFd, r.data() + feito, static_cast<size_t>(r.size() - feito), feito);
+            if (n <= 0)
+                break;
+            feito += n;
+        }
+        r.truncate(feito);
+        return r;
+    }
+
+private:
+    QString FCaminho;
+    int FFd = -1;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// The log: every file of the journal is written through it. A record goes first (appended whole),
+// then the file (no sync of its own); a durable step syncs the log once, so whatever was appended
+// before it is on disk too, and a group of documents costs one sync. Opening the journal plays the
+// log back (a file lost or left old by a crash is written again from its last record, a closed
+// entry stays closed) and rewrites it with the records of the entries still open.
+
+void TDiarioEnvio::Registrar(char AOp, const QString &ANome, const QByteArray &ADados, bool ADuravel)
+{
+    TLogDiario log(FPasta + kLog);
+    log.Acrescentar(codificar({AOp, ANome, ADados}));
+    if (ADuravel && FGrupo == 0)
+        log.Sincronizar();
+    else if (ADuravel)
+        FSincronizarGrupo = true;
+    if (log.Tamanho() > kLogCompactar)
+        Compactar(log);
+}
+
+void TDiarioEnvio::Gravar(const QString &ANome, const QByteArray &ADados, bool ADuravel)
+{
+    Registrar('W', ANome, ADados, ADuravel);
+    gravarArquivo(FPasta + ANome, ADados);
+}
+
+void TDiarioEnvio::IniciarGrupo()
+{
+    ++FGrupo;
+}
+
+void TDiarioEnvio::ConcluirGrupo()
+{
+    if (FGrupo > 0 && --FGrupo == 0 && FSincronizarGrupo) {
+        FSincronizarGrupo = false;
+        TLogDiario(FPasta + kLog).Sincronizar();
+    }
+}
+
+void TDiarioEnvio::AbandonarGrupo()
+{
+    if (FGrupo > 0 && --FGrupo == 0)
+        FSincronizarGrupo = false;
+}
+
+void TDiarioEnvio::Recuperar()
+{
+    if (!QFile::exists(FPasta + kLog))
+        return;
+    TLogDiario log(FPasta + kLog);
+    Compactar(log);
+}
+
+namespace {
+
+// Whether a closing of `chave` removes the file `nome` (as Fechar does).
+bool fechadoPor(const QString &nome, const QString &chave)
+{
+    return nome.startsWith(chave) && !nome.endsWith(QLatin1String(".lock"));
+}
+
+} // namespace
+
+void TDiarioEnvio::Compactar(TLogDiario &log)
+{
+    // the last bytes of each file not closed after them, in the order written
+    std::vector<Registro> vivos;
+    for (Registro &r : decodificar(log.Ler())) {
+        if (r.op == 'F') {
+            vivos.erase(std::remove_if(vivos.begin(), vivos.end(), [&](const Registro &v) { return fechadoPor(v.nome, r.nome); }),
+                        vivos.end());
+            continue;
+        }
+        auto it = std::find_if(vivos.begin(), vivos.end(), [&](const Registro &v) { return v.nome == r.nome; });
+        if (it != vivos.end())
+            vivos.erase(it);
+        vivos.push_back(std::move(r));
+    }
+    QByteArray novo;
+    for (const Registro &r : vivos) {
+        const QString caminho = FPasta + r.nome;
+        QFile f(caminho);
+        if (!f.exists() || f.size() != r.dados.size() || lerArquivo(caminho) != r.dados)
+            gravarArquivo(caminho, r.dados);
+        novo += codificar(r);
+    }
+    // the new log in place of the old: durable before the rename, and the old one is a superset
+    const QString temp = FPasta + kLog + QStringLiteral(".novo");
+    {
+        QFile f(temp);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(novo) != novo.size() || !f.flush()
+            || ::fdatasync(f.handle()) != 0)
+            falharGravacao(temp);
+        ++g_gravacoesDuraveis;
+    }
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(FPasta + kLog).constData()) != 0)
+        falharGravacao(FPasta + kLog);
+}
+
+int TDiarioEnvio::GravacoesDuraveis()
+{
+    return g_gravacoesDuraveis.load();
+}
 
 QString DigestParaNome(const QString &ADigest)
 {
@@ -41,6 +268,7 @@ TDiarioEnvio::TDiarioEnvio(const QString &APasta, const QString &ASufixoEnviado)
     if (!FPasta.endsWith(QLatin1Char('/')))
         FPasta += QLatin1Char('/');
     QDir().mkpath(FPasta);
+    Recuperar();
 }
 
 QString TDiarioEnvio::Arquivo(const QString &AChave, const QString &ASufixo) const
@@ -66,7 +294,7 @@ void TDiarioEnvio::Destravar(const QString &AChave)
     FTravas.erase(AChave);
 }
 
-void TDiarioEnvio::GravarEstado(const TEntradaDiario &e)
+void TDiarioEnvio::GravarEstado(const TEntradaDiario &e, bool ADuravel)
 {
     QByteArray t;
     t += "chave=" + e.Chave.toLatin1() + "\n";
@@ -81,7 +309,7 @@ void TDiarioEnvio::GravarEstado(const TEntradaDiario &e)
     t += "numero=" + QByteArray::number(e.Numero) + "\n";
     if (e.Retida)
         t += "retida=1\n";
-    gravarArquivo(Arquivo(e.Chave, QStringLiteral(".estado")), t);
+    Gravar(e.Chave + QStringLiteral(".estado"), t, ADuravel);
 }
 
 bool TDiarioEnvio::Ler(const QString &AChave, TEntradaDiario &e) const
@@ -120,16 +348,13 @@ void TDiarioEnvio::RegistrarEnvio(const TEntradaDiario &AEntrada, const QByteArr
 {
     TEntradaDiario e = AEntrada;
     e.Hora = QDateTime::currentDateTime().toString(Qt::ISODate);
-    const QString enviado = Arquivo(e.Chave, FSufixoEnviado);
-    gravarArquivo(enviado, AXMLAssinado);
+    // one sync for the three files (one for the whole group, inside IniciarGrupo/ConcluirGrupo)
+    Gravar(e.Chave + FSufixoEnviado, AXMLAssinado, false);
     if (!e.Digest.isEmpty()) {
-        // the version of this digest: a second name of the same bytes (a copy where links fail)
-        const QString versao = Arquivo(e.Chave, QLatin1Char('-') + DigestParaNome(e.Digest) + FSufixoEnviado);
-        QFile::remove(versao);
-        if (::link(QFile::encodeName(enviado).constData(), QFile::encodeName(versao).constData()) != 0)
-            gravarArquivo(versao, AXMLAssinado);
+        // the version of this digest: the same bytes under a second name
+        Gravar(e.Chave + QLatin1Char('-') + DigestParaNome(e.Digest) + FSufixoEnviado, AXMLAssinado, false);
     }
-    GravarEstado(e);
+    GravarEstado(e, true);
 }
 
 void TDiarioEnvio::AtualizarEstado(const QString &AChave, const QString &AEstado, const QString &ARecibo)
@@ -141,20 +366,21 @@ void TDiarioEnvio::AtualizarEstado(const QString &AChave, const QString &AEstado
     if (!ARecibo.isEmpty())
         e.Recibo = ARecibo;
     e.Hora = QDateTime::currentDateTime().toString(Qt::ISODate);
-    GravarEstado(e);
+    // not synced: a state lost with the power goes back to one the next send consults about
+    GravarEstado(e, false);
 }
 
 void TDiarioEnvio::GravarProcessado(const QString &AChave, const QByteArray &ANFeProc)
 {
     // the nfeProc on disk is itself the mark of a processed entry (Ler): no second write
-    gravarArquivo(Arquivo(AChave, QStringLiteral("-procNFe.xml")), ANFeProc);
     TEntradaDiario e;
     if (!Ler(AChave, e)) {
         e.Chave = AChave;
         e.Estado = kEstadoProcessado;
         e.Hora = QDateTime::currentDateTime().toString(Qt::ISODate);
-        GravarEstado(e);
+        GravarEstado(e, false);
     }
+    Gravar(AChave + QStringLiteral("-procNFe.xml"), ANFeProc, true);
 }
 
 QByteArray TDiarioEnvio::XMLEnviado(const QString &AChave) const
@@ -176,7 +402,7 @@ QByteArray TDiarioEnvio::NFeProc(const QString &AChave) const
 
 void TDiarioEnvio::GravarProcEvento(const QString &AId, const QByteArray &AProcEvento)
 {
-    gravarArquivo(Arquivo(AId, QStringLiteral("-procEventoNFe.xml")), AProcEvento);
+    Gravar(AId + QStringLiteral("-procEventoNFe.xml"), AProcEvento, true);
     AtualizarEstado(AId, kEstadoProcessado);
 }
 
@@ -228,11 +454,13 @@ void TDiarioEnvio::Reter(const QString &AChave)
     if (!Ler(AChave, e) || e.Retida)
         return;
     e.Retida = true;
-    GravarEstado(e);
+    GravarEstado(e, true);
 }
 
 void TDiarioEnvio::Fechar(const QString &AChave)
 {
+    // recorded first: the log played back must not bring the entry back
+    Registrar('F', AChave, QByteArray(), false);
     QDir d(FPasta);
     for (const QString &nome : d.entryList({AChave + QStringLiteral("*")}, QDir::Files))
         if (!nome.endsWith(QLatin1String(".lock")))

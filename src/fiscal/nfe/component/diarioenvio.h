@@ -5,7 +5,8 @@
 // Before a batch leaves, each document's signed bytes as sent are written to the folder "pendentes"
 // (under Arquivos.PathSalvar) with a state file: batch, receipt, time, state, digest, model, series
 // and number. Each processed protocol's nfeProc is written there at once, whatever the saving
-// settings say. An entry stays open until the caller has stored the document and closes it; an
+// settings say. What these writes must not lose goes through the folder's log ("diario.log"): one
+// sync before a batch leaves (for all its documents) and one when an answer is stored. An entry stays open until the caller has stored the document and closes it; an
 // open entry makes the next send consult the authority first. A lock file per key keeps two
 // components that share the folder (the sale's and the query instance) apart.
 //
@@ -50,6 +51,8 @@ struct TEntradaDiario {
     bool Incerta() const { return Estado == kEstadoEnviando || Estado == kEstadoRecibo; }
 };
 
+class TLogDiario;
+
 class TDiarioEnvio {
 public:
     // ASufixoEnviado names the bytes sent: "-nfe.xml" for documents, "-evento.xml" for the events'
@@ -62,8 +65,13 @@ public:
     bool Travar(const QString &AChave);
     void Destravar(const QString &AChave);
 
-    // Writes the bytes sent (also as the version of their digest) and the state before sending.
+    // Writes the bytes sent (also as the version of their digest) and the state before sending,
+    // on disk when it returns (at ConcluirGrupo inside a group).
     void RegistrarEnvio(const TEntradaDiario &AEntrada, const QByteArray &AXMLAssinado);
+    // Between these the durable writes share one sync, made when the outermost group ends.
+    void IniciarGrupo();
+    void ConcluirGrupo();
+    void AbandonarGrupo();
     void AtualizarEstado(const QString &AChave, const QString &AEstado, const QString &ARecibo = QString());
     void GravarProcessado(const QString &AChave, const QByteArray &ANFeProc);
 
@@ -89,13 +97,47 @@ public:
     // Closes the entry once the caller stored the document: its files are removed.
     void Fechar(const QString &AChave);
 
+    // The durable writes (syncs to disk) of every journal of the process so far.
+    static int GravacoesDuraveis();
+
 private:
     QString Arquivo(const QString &AChave, const QString &ASufixo) const;
-    void GravarEstado(const TEntradaDiario &AEntrada);
+    void GravarEstado(const TEntradaDiario &AEntrada, bool ADuravel);
+    // A file of the folder written through the log; durable: synced (or at the group's end).
+    void Gravar(const QString &ANome, const QByteArray &ADados, bool ADuravel);
+    void Registrar(char AOp, const QString &ANome, const QByteArray &ADados, bool ADuravel);
+    // Plays the log back and rewrites it with what is still open.
+    void Recuperar();
+    void Compactar(TLogDiario &ALog);
 
     QString FPasta;
     QString FSufixoEnviado;
     std::map<QString, std::unique_ptr<QLockFile>> FTravas;
+    int FGrupo = 0;
+    bool FSincronizarGrupo = false;
+};
+
+// A group of durable writes with one sync at Concluir; a group left without it (an exception on
+// the way) syncs nothing, and what it wrote must not be relied on.
+class TGrupoDiario {
+public:
+    explicit TGrupoDiario(TDiarioEnvio &ADiario) : FDiario(ADiario) { FDiario.IniciarGrupo(); }
+    ~TGrupoDiario()
+    {
+        if (!FConcluido)
+            FDiario.AbandonarGrupo();
+    }
+    TGrupoDiario(const TGrupoDiario &) = delete;
+    TGrupoDiario &operator=(const TGrupoDiario &) = delete;
+    void Concluir()
+    {
+        FConcluido = true;
+        FDiario.ConcluirGrupo();
+    }
+
+private:
+    TDiarioEnvio &FDiario;
+    bool FConcluido = false;
 };
 
 // Gives back a key's lock, taken with Travar, when the scope ends.

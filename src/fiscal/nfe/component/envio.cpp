@@ -193,10 +193,14 @@ bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado)
     if (!falta)
         return true;
 
-    // 2. The bytes as sent go to the journal before the request leaves.
-    for (int i = 0; i < notas.Count(); ++i)
-        if (!notas[i].Processada())
-            diario.RegistrarEnvio(entradaDe(notas[i], ALote), notas[i].XMLAssinado());
+    // 2. The bytes as sent go to the journal before the request leaves (one sync for the batch).
+    {
+        TGrupoDiario grupo(diario);
+        for (int i = 0; i < notas.Count(); ++i)
+            if (!notas[i].Processada())
+                diario.RegistrarEnvio(entradaDe(notas[i], ALote), notas[i].XMLAssinado());
+        grupo.Concluir();
+    }
 
     auto estadoDosPendentes = [&](const QString &estado, const QString &recibo = QString()) {
         for (int i = 0; i < notas.Count(); ++i)

@@ -182,6 +182,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         FEvento.Evento[i].InfEvento.Id = lote.Evento[i].InfEvento.Id;
     // each signed event goes to the journal before the batch leaves
     TDiarioEnvio &diario = FPNFe.DiarioEventos();
+    TGrupoDiario grupo(diario); // one sync for the batch
     for (int i = 0; i < lote.Evento.Count(); ++i) {
         TEntradaDiario e;
         e.Chave = VIRaUtil::OnlyNumber(lote.Evento[i].InfEvento.Id);
@@ -194,6 +195,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         if (!(diario.Ler(e.Chave, anterior) && anterior.Processada()))
             diario.RegistrarEnvio(e, FAssinados[i]);
     }
+    grupo.Concluir();
     FPDadosMsg = QString::fromLatin1(msg);
 }
 

@@ -81,6 +81,38 @@ TEST_F(Servicos, NFCeAutorizadaSincrona)
     EXPECT_TRUE(nfe->Diario().Pendentes().isEmpty());
 }
 
+TEST_F(Servicos, UmaConexaoPorEnderecoMantidaEntreOsEnvios)
+{
+    nfe->Diario();
+    const int sincronias = TDiarioEnvio::GravacoesDuraveis();
+    for (int i = 0; i < 3; ++i) {
+        nfe->NotasFiscais().Clear();
+        NotaFiscal &n = adicionar(*nfe, 1100 + i);
+        ASSERT_TRUE(nfe->Enviar(1100 + i, false, true, false));
+        EXPECT_EQ(n.cStat(), 100);
+        nfe->FecharPendente(n.NumID());
+    }
+    EXPECT_EQ(aut->handshakes(), 1);
+    // the journal: one sync before each document left and one when its answer was stored
+    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis() - sincronias, 6);
+
+    // the authority closes the connection after an answer: the next send opens another one
+    Roteiro fecha;
+    fecha.tipo = Roteiro::Tipo::FecharDepois;
+    fecha.servico = "autorizacao";
+    aut->roteiro(fecha);
+    for (int i = 0; i < 2; ++i) {
+        nfe->NotasFiscais().Clear();
+        NotaFiscal &n = adicionar(*nfe, 1110 + i);
+        ASSERT_TRUE(nfe->Enviar(1110 + i, false, true, false)) << qPrintable(nfe->WebServices().Retorno().Msg());
+        EXPECT_EQ(n.cStat(), 100);
+        EXPECT_EQ(aut->enviosDaChave(n.NumID()), 1);
+        nfe->FecharPendente(n.NumID());
+    }
+    EXPECT_EQ(aut->handshakes(), 2);
+    EXPECT_EQ(aut->pedidosDe("consulta"), 0);
+}
+
 TEST_F(Servicos, NFCeGravadaNaPastaDosDocumentos)
 {
     nfe->Configuracoes().Arquivos().Salvar = true;

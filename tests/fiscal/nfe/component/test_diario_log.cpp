@@ -1,0 +1,136 @@
+// The send journal's log: one sync for a batch sent and one for each answer stored, the files a
+// crash lost or left old written again from it when the journal opens, a closed entry never back.
+
+#include "fiscal/nfe/component/diarioenvio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEntradaDiario entrada(const QString &chave)
+{
+    TEntradaDiario e;
+    e.Chave = chave;
+    e.Lote = QStringLiteral("7");
+    e.Estado = kEstadoEnviando;
+    e.Digest = QStringLiteral("q83vEjRWeJq83vEjRWeJq83vEjQ=");
+    e.CNPJ = QStringLiteral("12345678000195");
+    e.Modelo = 65;
+    e.Serie = 1;
+    e.Numero = chave.right(3).toInt();
+    return e;
+}
+
+QString chave(int n)
+{
+    return QStringLiteral("3526011234567800019565001000000%1").arg(n, 13, 10, QLatin1Char('0'));
+}
+
+QByteArray xml(int n)
+{
+    return "<NFe><infNFe Id=\"NFe" + chave(n).toLatin1() + "\"/></NFe>";
+}
+
+} // namespace
+
+TEST(DiarioLog, UmaSincroniaPorLoteEUmaPorResposta)
+{
+    QTemporaryDir dir;
+    TDiarioEnvio d(dir.path());
+    int antes = TDiarioEnvio::GravacoesDuraveis();
+    {
+        TGrupoDiario grupo(d);
+        for (int n = 1; n <= 3; ++n)
+            d.RegistrarEnvio(entrada(chave(n)), xml(n));
+        EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes);
+        grupo.Concluir();
+    }
+    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes + 1);
+    d.RegistrarEnvio(entrada(chave(4)), xml(4));
+    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes + 2);
+
+    antes = TDiarioEnvio::GravacoesDuraveis();
+    d.AtualizarEstado(chave(1), kEstadoRecibo, QStringLiteral("351000000000001"));
+    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes);
+    for (int n = 1; n <= 3; ++n)
+        d.GravarProcessado(chave(n), "<nfeProc>" + xml(n) + "</nfeProc>");
+    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes + 3);
+    d.Fechar(chave(1));
+    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes + 3);
+
+    // a group left by an exception syncs nothing
+    antes = TDiarioEnvio::GravacoesDuraveis();
+    {
+        TGrupoDiario grupo(d);
+        d.RegistrarEnvio(entrada(chave(5)), xml(5));
+    }
+    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes);
+    d.RegistrarEnvio(entrada(chave(6)), xml(6));
+    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes + 1);
+}
+
+TEST(DiarioLog, ArquivosPerdidosVoltamEFechadasNao)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + QLatin1Char('/');
+    const QByteArray proc = "<nfeProc>" + xml(1) + "<protNFe/></nfeProc>";
+    {
+        TDiarioEnvio d(dir.path());
+        d.RegistrarEnvio(entrada(chave(1)), xml(1));
+        d.GravarProcessado(chave(1), proc);
+        d.RegistrarEnvio(entrada(chave(2)), xml(2));
+        d.AtualizarEstado(chave(2), kEstadoRecibo, QStringLiteral("351000000000002"));
+        d.RegistrarEnvio(entrada(chave(3)), xml(3));
+        d.Fechar(chave(3));
+    }
+    const qint64 tamanho = QFileInfo(p + QStringLiteral("diario.log")).size();
+    // what the power took: files never written, one left with its older bytes, one cut short
+    QFile::remove(p + chave(1) + QStringLiteral("-procNFe.xml"));
+    QFile::remove(p + chave(1) + QStringLiteral("-nfe.xml"));
+    {
+        QFile f(p + chave(2) + QStringLiteral(".estado"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("chave=" + chave(2).toLatin1() + "\nestado=enviando\n");
+    }
+    {
+        QFile f(p + chave(2) + QStringLiteral("-nfe.xml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<NFe>");
+    }
+    // and the log's last record cut in the middle
+    {
+        QFile f(p + QStringLiteral("diario.log"));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("QVRD W 60 5000\n3526");
+    }
+
+    TDiarioEnvio d(dir.path());
+    TEntradaDiario e;
+    ASSERT_TRUE(d.Ler(chave(1), e));
+    EXPECT_EQ(e.Estado, kEstadoProcessado);
+    EXPECT_EQ(d.NFeProc(chave(1)), proc);
+    EXPECT_EQ(d.XMLEnviado(chave(1)), xml(1));
+    ASSERT_TRUE(d.Ler(chave(2), e));
+    EXPECT_EQ(e.Estado, kEstadoRecibo);
+    EXPECT_EQ(e.Recibo, QStringLiteral("351000000000002"));
+    EXPECT_EQ(e.Lote, QStringLiteral("7"));
+    EXPECT_EQ(d.XMLEnviado(chave(2)), xml(2));
+    EXPECT_EQ(d.XMLEnviadoComDigest(chave(2), entrada(chave(2)).Digest), xml(2));
+    EXPECT_FALSE(d.Ler(chave(3), e));
+    EXPECT_TRUE(d.XMLEnviado(chave(3)).isEmpty());
+    EXPECT_EQ(d.Pendentes().size(), 2);
+
+    // the log rewritten with the open entries only; empty once they are closed
+    EXPECT_LT(QFileInfo(p + QStringLiteral("diario.log")).size(), tamanho);
+    d.Fechar(chave(1));
+    d.Fechar(chave(2));
+    TDiarioEnvio depois(dir.path());
+    EXPECT_EQ(QFileInfo(p + QStringLiteral("diario.log")).size(), 0);
+    EXPECT_TRUE(depois.Pendentes().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("diario.log")});
+}
