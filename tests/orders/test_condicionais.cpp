@@ -5,6 +5,7 @@
 #include "orders/apoio_orders.h"
 #include "orders/comum/origem_venda.h"
 #include "orders/conditional/devolucao_condicional.h"
+#include "orders/conditional/edicao_condicional.h"
 #include "orders/conditional/itens_condicional.h"
 #include "orders/conditional/lancamento_condicional.h"
 #include "orders/conditional/manutencao_condicional.h"
@@ -559,6 +560,45 @@ TEST_F(Condicional, ProdutosDeUmCondicionalEstornadoEditadosNoDialogoDeItens)
     EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));  // no stock moves here
     ASSERT_TRUE(LancarNovamente(Banco(), n, sessaoCond(), ConfigCondicional()).ok) << caixas.last().text.toStdString();
     EXPECT_EQ(Estoques(), QStringLiteral("101:95.00 102:47.00 201:10.00 202:10.00"));
+}
+
+// A station that never chose a rounding mode prices the lines of both desks by the ABNT rule:
+// 5 × 2,125 is 10,62 and 3 × 2,125 is 6,38 (to the even cent), never a total left at 0.
+TEST_F(Condicional, EstacaoSemModoDeArredondamentoTotalizaAsLinhasPelaABNT)
+{
+    Executar(QStringLiteral("UPDATE parametros_gerais_movimento SET modo_arredondamento = NULL WHERE estacao = 1; "
+                            "UPDATE produtos SET preco_vista = 10 WHERE codigo = 101; DELETE FROM parametros_condicional "
+                            "WHERE estacao = 1; INSERT INTO parametros_condicional (estacao, liberar_alteracao) VALUES (1, true)"));
+    const auto linha = [](const QString& tabela, int pk) {
+        return Texto(QStringLiteral("SELECT qtd::numeric(14,2) || ':' || valor_total FROM %1 WHERE pk = %2").arg(tabela).arg(pk));
+    };
+    {
+        const Rascunho t = TabelasCondicional(1);
+        ASSERT_TRUE(t.CriarTabelas(Banco()).isEmpty());
+        t.Limpar(Banco());
+        InclusaoCondicional e(Banco(), sessaoCond());
+        ASSERT_TRUE(e.Abrir());
+        e.Iniciar();
+        const int l = e.NovoItem();
+        ASSERT_TRUE(e.Produto(l, QStringLiteral("101")));
+        ASSERT_TRUE(e.Quantidade(l, Decimal::fromInt(5)));
+        e.Preco(l, Decimal::fromString(u"2.125"), false);
+        EXPECT_EQ(linha(t.Nome(kItens), l), QStringLiteral("5.00:10.62"));
+        ASSERT_TRUE(e.Quantidade(l, Decimal::fromInt(3)));
+        EXPECT_EQ(linha(t.Nome(kItens), l), QStringLiteral("3.00:6.38"));
+        EXPECT_EQ(e.Cabecalho().total, Currency::fromString(u"6.38"));
+        e.Fechar();
+    }
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    ItensCondicional itens(Banco(), n, sessaoCond());
+    ASSERT_TRUE(itens.Editavel());
+    const int l = pk(n, 101);
+    itens.Preco(l, Decimal::fromString(u"2.125"));
+    EXPECT_EQ(linha(QStringLiteral("condicional2"), l), QStringLiteral("5.00:10.62"));
+    ASSERT_TRUE(itens.Quantidade(l, Decimal::fromInt(3)));
+    EXPECT_EQ(linha(QStringLiteral("condicional2"), l), QStringLiteral("3.00:6.38"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total::text FROM condicional1 WHERE numero = %1").arg(n)), QStringLiteral("6.38"));
 }
 
 // The dialog opened on a reversed conditional that another station then posts changes nothing.
