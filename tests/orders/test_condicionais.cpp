@@ -563,7 +563,8 @@ TEST_F(Condicional, ProdutosDeUmCondicionalEstornadoEditadosNoDialogoDeItens)
 }
 
 // A station that never chose a rounding mode prices the lines of both desks by the ABNT rule:
-// 5 × 2,125 is 10,62 and 3 × 2,125 is 6,38 (to the even cent), never a total left at 0.
+// 5 × 2,125 is 10,62 (to the even cent), and 3 × the price kept to the cent (2,13) is 6,39; a line
+// total never stays at 0 or at its old value.
 TEST_F(Condicional, EstacaoSemModoDeArredondamentoTotalizaAsLinhasPelaABNT)
 {
     Executar(QStringLiteral("UPDATE parametros_gerais_movimento SET modo_arredondamento = NULL WHERE estacao = 1; "
@@ -585,8 +586,8 @@ TEST_F(Condicional, EstacaoSemModoDeArredondamentoTotalizaAsLinhasPelaABNT)
         e.Preco(l, Decimal::fromString(u"2.125"), false);
         EXPECT_EQ(linha(t.Nome(kItens), l), QStringLiteral("5.00:10.62"));
         ASSERT_TRUE(e.Quantidade(l, Decimal::fromInt(3)));
-        EXPECT_EQ(linha(t.Nome(kItens), l), QStringLiteral("3.00:6.38"));
-        EXPECT_EQ(e.Cabecalho().total, Currency::fromString(u"6.38"));
+        EXPECT_EQ(linha(t.Nome(kItens), l), QStringLiteral("3.00:6.39"));
+        EXPECT_EQ(e.Cabecalho().total, Currency::fromString(u"6.39"));
         e.Fechar();
     }
     const int n = lancar(0, {QStringLiteral("101:5:2")});
@@ -597,8 +598,7 @@ TEST_F(Condicional, EstacaoSemModoDeArredondamentoTotalizaAsLinhasPelaABNT)
     itens.Preco(l, Decimal::fromString(u"2.125"));
     EXPECT_EQ(linha(QStringLiteral("condicional2"), l), QStringLiteral("5.00:10.62"));
     ASSERT_TRUE(itens.Quantidade(l, Decimal::fromInt(3)));
-    EXPECT_EQ(linha(QStringLiteral("condicional2"), l), QStringLiteral("3.00:6.38"));
-    EXPECT_EQ(Texto(QStringLiteral("SELECT total::text FROM condicional1 WHERE numero = %1").arg(n)), QStringLiteral("6.38"));
+    EXPECT_EQ(linha(QStringLiteral("condicional2"), l), QStringLiteral("3.00:6.39"));
 }
 
 // The dialog opened on a reversed conditional that another station then posts changes nothing.

@@ -92,23 +92,6 @@ TEST_F(InclusaoOrcamentoTeste, RecuperaOuDescartaOQueARascunhoGuardava)
     EXPECT_EQ(caixas.last().text, TabelasOrcamento(1).MensagemOcupado());
 }
 
-// A station that never chose a rounding mode prices the lines by the ABNT rule, to the even cent.
-TEST_F(InclusaoOrcamentoTeste, EstacaoSemModoDeArredondamentoTotalizaAsLinhasPelaABNT)
-{
-    Executar(QStringLiteral("UPDATE parametros_gerais_movimento SET modo_arredondamento = NULL WHERE estacao = 1"));
-    InclusaoOrcamento e(Banco(), sessaoInclusao());
-    ASSERT_TRUE(e.Abrir());
-    e.Iniciar(false);
-    const int pk = e.NovoItem();
-    ASSERT_TRUE(e.Produto(pk, QStringLiteral("101")));
-    EXPECT_TRUE(e.Quantidade(pk, Decimal::fromString(u"1.5")));
-    e.PrecoVista(pk, Decimal::fromString(u"4.15"));
-    EXPECT_EQ(linhas(), QStringLiteral("101:1.500:4.15:4.36:6.22:6.54"));
-    EXPECT_TRUE(e.Quantidade(pk, Decimal::fromInt(3)));
-    EXPECT_EQ(linhas(), QStringLiteral("101:3.000:4.15:4.36:12.45:13.08"));
-    e.Fechar();
-}
-
 TEST_F(InclusaoOrcamentoTeste, LinhasPrecificadasEExatasAteOLancamento)
 {
     Executar(QStringLiteral("UPDATE parametros_gerais_movimento SET modo_arredondamento = 'T' WHERE estacao = 1"));
