@@ -6,6 +6,7 @@
 // of floor + computation, and the time per title at 1,000 within 1.2x of that at 10.
 #include "banking/core/boleto.h"
 #include "banking/print/boletofcfortes.h"
+#include "platform/report/fontes.h"
 #include "platform/report/pintor.h"
 
 #include <QBuffer>
@@ -102,12 +103,10 @@ QByteArray piso(const report::Documento &doc)
         for (const report::Primitiva &x : doc.paginas[i].itens) {
             switch (x.tipo) {
             case report::TipoPrimitiva::Texto: {
-                // a font is made only when it changes, as any painter of these pages would
+                // the pages' own fonts (a font built another way is another font, with other
+                // glyphs to embed), made only when it changes, as any painter of these pages would
                 if (!temFonte || !(ultima == x.fonte)) {
-                    QFont f(x.fonte.familia);
-                    f.setPixelSize(qMax(1, qRound(x.fonte.alturaUnidades())));
-                    f.setBold(x.fonte.negrito);
-                    p.setFont(f);
+                    p.setFont(report::qfont(x.fonte, 96.0));
                     ultima = x.fonte;
                     temFonte = true;
                 }

@@ -126,4 +126,10 @@ Currency Moeda(const QVariant& valor)
     return Currency::fromString(valor.toString());
 }
 
+QString ModoArredondamentoEstacao(const LinhaParametros& geraisMovimento)
+{
+    const QString modo = geraisMovimento.Texto(QStringLiteral("modo_arredondamento")).trimmed().toUpper();
+    return modo.isEmpty() ? QStringLiteral("A") : modo;
+}
+
 }  // namespace UFuncoesCaixa

@@ -79,4 +79,9 @@ private:
 // The amount of a NUMERIC value as the driver hands it over (text); null is zero.
 Currency Moeda(const QVariant& valor);
 
+// The line rounding mode of a station's general movement settings (modo_arredondamento), trimmed
+// and in upper case: 'A' rounding by the ABNT rule, 'T' truncation. A station that never chose one
+// rounds by the ABNT rule (the rule of every amount), so its line totals still follow quantity and price.
+QString ModoArredondamentoEstacao(const LinhaParametros& geraisMovimento);
+
 }  // namespace UFuncoesCaixa

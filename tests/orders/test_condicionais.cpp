@@ -5,6 +5,7 @@
 #include "orders/apoio_orders.h"
 #include "orders/comum/origem_venda.h"
 #include "orders/conditional/devolucao_condicional.h"
+#include "orders/conditional/edicao_condicional.h"
 #include "orders/conditional/itens_condicional.h"
 #include "orders/conditional/lancamento_condicional.h"
 #include "orders/conditional/manutencao_condicional.h"
@@ -527,6 +528,7 @@ TEST_F(Condicional, ProdutosDeUmCondicionalEstornadoEditadosNoDialogoDeItens)
     d.show();
     QTest::keyClick(d.grade, Qt::Key_F2);
     ASSERT_EQ(d.grade->rowCount(), 2);
+    EXPECT_EQ(d.grupos->item(0, 1)->text(), QStringLiteral("5,00"));  // the new line has no product yet
     const int nova = d.grade->Chave(1);
     EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::numeric(14,2) || ':' || devolvido FROM condicional2 WHERE pk = %1").arg(nova)),
               QStringLiteral("1.00:N"));
@@ -558,6 +560,45 @@ TEST_F(Condicional, ProdutosDeUmCondicionalEstornadoEditadosNoDialogoDeItens)
     EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));  // no stock moves here
     ASSERT_TRUE(LancarNovamente(Banco(), n, sessaoCond(), ConfigCondicional()).ok) << caixas.last().text.toStdString();
     EXPECT_EQ(Estoques(), QStringLiteral("101:95.00 102:47.00 201:10.00 202:10.00"));
+}
+
+// A station that never chose a rounding mode prices the lines of both desks by the ABNT rule:
+// 5 × 2,125 is 10,62 (to the even cent), and 3 × the price kept to the cent (2,13) is 6,39; a line
+// total never stays at 0 or at its old value.
+TEST_F(Condicional, EstacaoSemModoDeArredondamentoTotalizaAsLinhasPelaABNT)
+{
+    Executar(QStringLiteral("UPDATE parametros_gerais_movimento SET modo_arredondamento = NULL WHERE estacao = 1; "
+                            "UPDATE produtos SET preco_vista = 10 WHERE codigo = 101; DELETE FROM parametros_condicional "
+                            "WHERE estacao = 1; INSERT INTO parametros_condicional (estacao, liberar_alteracao) VALUES (1, true)"));
+    const auto linha = [](const QString& tabela, int pk) {
+        return Texto(QStringLiteral("SELECT qtd::numeric(14,2) || ':' || valor_total FROM %1 WHERE pk = %2").arg(tabela).arg(pk));
+    };
+    {
+        const Rascunho t = TabelasCondicional(1);
+        ASSERT_TRUE(t.CriarTabelas(Banco()).isEmpty());
+        t.Limpar(Banco());
+        InclusaoCondicional e(Banco(), sessaoCond());
+        ASSERT_TRUE(e.Abrir());
+        e.Iniciar();
+        const int l = e.NovoItem();
+        ASSERT_TRUE(e.Produto(l, QStringLiteral("101")));
+        ASSERT_TRUE(e.Quantidade(l, Decimal::fromInt(5)));
+        e.Preco(l, Decimal::fromString(u"2.125"), false);
+        EXPECT_EQ(linha(t.Nome(kItens), l), QStringLiteral("5.00:10.62"));
+        ASSERT_TRUE(e.Quantidade(l, Decimal::fromInt(3)));
+        EXPECT_EQ(linha(t.Nome(kItens), l), QStringLiteral("3.00:6.39"));
+        EXPECT_EQ(e.Cabecalho().total, Currency::fromString(u"6.39"));
+        e.Fechar();
+    }
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    ItensCondicional itens(Banco(), n, sessaoCond());
+    ASSERT_TRUE(itens.Editavel());
+    const int l = pk(n, 101);
+    itens.Preco(l, Decimal::fromString(u"2.125"));
+    EXPECT_EQ(linha(QStringLiteral("condicional2"), l), QStringLiteral("5.00:10.62"));
+    ASSERT_TRUE(itens.Quantidade(l, Decimal::fromInt(3)));
+    EXPECT_EQ(linha(QStringLiteral("condicional2"), l), QStringLiteral("3.00:6.39"));
 }
 
 // The dialog opened on a reversed conditional that another station then posts changes nothing.
@@ -608,6 +649,21 @@ TEST_F(Condicional, ObservacoesSoMudamComOCondicionalNaoLancado)
     QString mostradas[4] = {lidas.obs[0], lidas.obs[1], lidas.obs[2], lidas.obs[3]};
     EXPECT_FALSE(orders::ui::DialogoObservacoes(nullptr, mostradas, true));
     EXPECT_TRUE(desabilitados);
+    // Typed: Enter goes from line to line and closes nothing; "Confirmar" takes the four.
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w);
+        for (int i = 1; i <= 2; ++i) {
+            auto* linha = w->findChild<QLineEdit*>(QStringLiteral("obs%1").arg(i));
+            linha->setText(QStringLiteral("LINHA %1").arg(i));
+            QTest::keyClick(linha, Qt::Key_Return);
+        }
+        EXPECT_TRUE(w->isVisible());
+        w->findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+    });
+    QString digitadas[4];
+    EXPECT_TRUE(orders::ui::DialogoObservacoes(nullptr, digitadas, false));
+    EXPECT_EQ(digitadas[0] + digitadas[1], QStringLiteral("LINHA 1LINHA 2"));
 }
 
 }  // namespace teste_condicionais

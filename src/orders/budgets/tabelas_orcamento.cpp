@@ -48,7 +48,7 @@ ConfigOrcamento ConfigOrcamento::Ler(QSqlDatabase db, int estacao)
     c.baixarEstoque = UFuncoesProdutos::LerConfiguracao(db, estacao).baixarEstoque;
     c.controlarKits = v.Logico(QStringLiteral("controlar_kits"));
     c.trabalharComprimento = g.Logico(QStringLiteral("trabalhar_comprimento_vendas_orcamentos"));
-    c.modoArredondamento = g.Texto(QStringLiteral("modo_arredondamento")).trimmed().toUpper();
+    c.modoArredondamento = UFuncoesCaixa::ModoArredondamentoEstacao(g);
     return c;
 }
 

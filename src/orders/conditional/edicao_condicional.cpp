@@ -31,7 +31,7 @@ ParametrosInclusaoCondicional ParametrosInclusaoCondicional::Ler(QSqlDatabase db
     p.exibirGrupos = c.Logico(QStringLiteral("exibir_grupo_produtos"));
     p.iniciarComodato = c.Logico(QStringLiteral("iniciar_comodato"));
     p.mesclarTabela = sim("mesclar_tabelapreco_no_produto");
-    p.arredondamento = g.Texto(QStringLiteral("modo_arredondamento")).trimmed().toUpper();
+    p.arredondamento = UFuncoesCaixa::ModoArredondamentoEstacao(g);
     p.cliente = LerPoliticaCliente(db, estacao, QStringLiteral("parametros_condicional"));
     // This desk asks about irregular customers only; it checks no overdue receivables and finds
     // inactive customers too.

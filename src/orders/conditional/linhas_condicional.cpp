@@ -38,10 +38,11 @@ std::vector<GrupoCondicional> GruposDasLinhas(QSqlDatabase db, const QString& ta
 {
     std::vector<GrupoCondicional> v;
     const QString onde = numero > 0 ? QStringLiteral(" AND numero = $1::integer") : QString();
+    // A line still without a product (just added) counts in no group.
     const auto r = sqlv::Q(db, QStringLiteral("SELECT 0 AS codigo_grupo, 'TODOS' AS nome_grupo, SUM(qtd) AS qtd FROM %1 WHERE "
-                                              "COALESCE(qtd, 0) > 0%2 UNION SELECT codigo_grupo, nome_grupo, SUM(qtd) AS qtd FROM "
-                                              "%1 WHERE COALESCE(qtd, 0) > 0%2 GROUP BY codigo_grupo, nome_grupo ORDER BY "
-                                              "codigo_grupo")
+                                              "COALESCE(qtd, 0) > 0 AND codigo_produto IS NOT NULL%2 UNION SELECT codigo_grupo, "
+                                              "nome_grupo, SUM(qtd) AS qtd FROM %1 WHERE COALESCE(qtd, 0) > 0 AND codigo_produto IS "
+                                              "NOT NULL%2 GROUP BY codigo_grupo, nome_grupo ORDER BY codigo_grupo")
                                    .arg(tabela, onde),
                            numero > 0 ? std::vector<sqlv::Valor>{QString::number(numero)} : std::vector<sqlv::Valor>{});
     for (const auto& l : r.linhas) v.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]), sqlv::Dec(l[2])});

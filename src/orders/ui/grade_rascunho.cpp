@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlRecord>
@@ -236,21 +236,29 @@ bool DialogoObservacoes(QWidget* pai, QString (&obs)[4], bool somenteLeitura)
     QLineEdit* campos[4];
     for (int i = 0; i < 4; ++i) {
         campos[i] = new QLineEdit(&d);
-        campos[i]->setMaxLength(40);  // the notes' columns
+        campos[i]->setMaxLength(40);  // the notes' columns, all of it in view
+        campos[i]->setMinimumWidth(campos[i]->fontMetrics().averageCharWidth() * 44);
         campos[i]->setText(obs[i]);
         campos[i]->setObjectName(QStringLiteral("obs%1").arg(i + 1));
         campos[i]->setEnabled(!somenteLeitura);
         v->addWidget(campos[i]);
         if (i > 0) QObject::connect(campos[i - 1], &QLineEdit::returnPressed, campos[i], qOverload<>(&QWidget::setFocus));
     }
-    auto* botoes = new QDialogButtonBox(&d);
-    QPushButton* confirmar = botoes->addButton(QStringLiteral("&Confirmar"), QDialogButtonBox::AcceptRole);
+    // Plain buttons: a button box makes its first button the default at showing, and Enter on the
+    // first line would close the dialog. Enter moves from line to line; on the last, to "Confirmar".
+    auto* botoes = new QHBoxLayout;
+    auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"), &d);
     confirmar->setObjectName(QStringLiteral("Confirmar"));
     confirmar->setEnabled(!somenteLeitura);
-    botoes->addButton(QStringLiteral("C&ancelar"), QDialogButtonBox::RejectRole);
-    QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    v->addWidget(botoes);
+    auto* cancelar = new QPushButton(QStringLiteral("C&ancelar"), &d);
+    for (QPushButton* b : {confirmar, cancelar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    QObject::connect(campos[3], &QLineEdit::returnPressed, confirmar, qOverload<>(&QWidget::setFocus));
+    QObject::connect(confirmar, &QPushButton::clicked, &d, &QDialog::accept);
+    QObject::connect(cancelar, &QPushButton::clicked, &d, &QDialog::reject);
+    v->addLayout(botoes);
     const bool confirmado = d.exec() == QDialog::Accepted;
     for (int i = 0; i < 4; ++i) obs[i] = campos[i]->text();
     return confirmado && !somenteLeitura;

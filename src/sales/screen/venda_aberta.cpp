@@ -204,10 +204,7 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
         return l.Texto(QString::fromLatin1(c)).trimmed().toUpper() == QLatin1String("S") ||
                l.Logico(QString::fromLatin1(c));
     };
-    // A station that never chose a rounding mode rounds its lines by the ABNT rule (the rule of every
-    // amount): without one, a line whose price or quantity changed would keep its old total.
-    const QString modo = g.Texto(QStringLiteral("modo_arredondamento")).trimmed();
-    p.linha.modo = modo.isEmpty() ? ModoArredondamento::Arredondamento : ModoArredondamentoDe(modo);
+    p.linha.modo = ModoArredondamentoDe(UFuncoesCaixa::ModoArredondamentoEstacao(g));
     p.linha.iniciarDescontoPorc = sim(v, "iniciar_desconto_porc");
     p.linha.mostraDescontoProduto = sim(v, "mostra_desconto_produto");
     p.linha.totalDescontoPermitido = Decimal::fromString(v.Texto(QStringLiteral("total_desconto_permitido")));
