@@ -1,5 +1,6 @@
 // Speed of the slip prints on one core: 1,000 (and 10) titles of three banks as one PDF in lPadrao,
-// lCarne and lFaturaDetal, in slips per second, each beside what it is compared with in the same run:
+// lCarne and lFaturaDetal, in slips per second of the thread's user time (the median of alternating runs), each beside
+// what it is compared with in the same run:
 // the painting floor (the same pages' primitives drawn straight into QPdfWriter, no engine between)
 // plus the slips' bare computation (barcode, digitable line and boxes). Aim: the print within 1.5x
 // of floor + computation, and the time per title at 1,000 within 1.2x of that at 10.
@@ -8,12 +9,13 @@
 #include "platform/report/pintor.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <memory>
 #include <vector>
 
@@ -93,15 +95,22 @@ QByteArray piso(const report::Documento &doc)
     w.setPageSize(QPageSize(QPageSize::A4));
     w.setPageMargins(QMarginsF());
     QPainter p(&w);
+    report::Fonte ultima;
+    bool temFonte = false;
     for (size_t i = 0; i < doc.paginas.size(); ++i) {
         if (i) w.newPage();
         for (const report::Primitiva &x : doc.paginas[i].itens) {
             switch (x.tipo) {
             case report::TipoPrimitiva::Texto: {
-                QFont f(x.fonte.familia);
-                f.setPixelSize(qMax(1, qRound(x.fonte.alturaUnidades())));
-                f.setBold(x.fonte.negrito);
-                p.setFont(f);
+                // a font is made only when it changes, as any painter of these pages would
+                if (!temFonte || !(ultima == x.fonte)) {
+                    QFont f(x.fonte.familia);
+                    f.setPixelSize(qMax(1, qRound(x.fonte.alturaUnidades())));
+                    f.setBold(x.fonte.negrito);
+                    p.setFont(f);
+                    ultima = x.fonte;
+                    temFonte = true;
+                }
                 p.drawText(x.origem, x.texto);
                 break;
             }
@@ -134,13 +143,28 @@ int calcular(std::vector<std::unique_ptr<Lote>> &ls)
     return n;
 }
 
-template <typename F>
-double segundos(int repeticoes, F f)
+// The user time of this thread: on a machine shared with other work the wall clock measures the
+// queue for a core, and the system time the kernel's page work for the growing buffers (which the
+// machine's other work makes vary by several times); the user time is what the run itself costs.
+double cpuDaThread()
 {
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < repeticoes; ++i) f();
-    return double(t.nsecsElapsed()) / 1e9 / repeticoes;
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec) + double(u.ru_utime.tv_usec) / 1e6;
+}
+
+template <typename F>
+double segundos(F f)
+{
+    const double antes = cpuDaThread();
+    f();
+    return cpuDaThread() - antes;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -156,18 +180,25 @@ int main(int argc, char **argv)
             auto ls = lotes(n, layout);
             report::Documento paginas;
             imprimir(ls, &paginas);  // warm-up, and the pages of the floor
-            const int rep = n == 10 ? 20 : 2;
-            const double t = segundos(rep, [&] { imprimir(ls, nullptr); });
-            const double tp = segundos(rep, [&] { piso(paginas); });
+            // Print and floor run in turns, so a slower moment of the machine weighs on both; the
+            // figures are the medians of the turns, the ratio the median of each turn's ratio.
+            const int voltas = n == 10 ? 21 : 5;
+            std::vector<double> vt, vp, vc, vl, vw, razoes;
             volatile int soma = 0;
-            const double tc = segundos(rep, [&] { soma = soma + calcular(ls); });
-            const double tl = segundos(rep, [&] { for (auto &l : ls) soma = soma + l->motor.Preparar().quantidadePaginas(); });
-            const double tw = segundos(rep, [&] { soma = soma + int(report::pdfEmBytes(paginas).size()); });
+            for (int v = 0; v < voltas; ++v) {
+                vt.push_back(segundos([&] { imprimir(ls, nullptr); }));
+                vp.push_back(segundos([&] { piso(paginas); }));
+                vc.push_back(segundos([&] { soma = soma + calcular(ls); }));
+                vl.push_back(segundos([&] { for (auto &l : ls) soma = soma + l->motor.Preparar().quantidadePaginas(); }));
+                vw.push_back(segundos([&] { soma = soma + int(report::pdfEmBytes(paginas).size()); }));
+                razoes.push_back(vt.back() / (vp.back() + vc.back()));
+            }
+            const double t = mediana(vt), tp = mediana(vp), tc = mediana(vc), tl = mediana(vl), tw = mediana(vw);
             std::printf("  (%s %d: páginas %.4f s, PDF %.4f s)\n", NomeMembro(layout).toUtf8().constData(), n, tl, tw);
             const double porTitulo = t / n;
             if (n == 10) porTitulo10 = porTitulo;
             std::printf("%-13s %7d %11.0f %11.4f %11.4f %9.2f %12s\n", NomeMembro(layout).toUtf8().constData(), n, n / t, tp, tc,
-                        t / (tp + tc), n == 10 ? "" : QByteArray::number(porTitulo / porTitulo10, 'f', 2).constData());
+                        mediana(razoes), n == 10 ? "" : QByteArray::number(porTitulo / porTitulo10, 'f', 2).constData());
         }
     }
     return 0;

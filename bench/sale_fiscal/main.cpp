@@ -57,6 +57,12 @@ struct Medidas {
     std::vector<double> total, travado;
 };
 
+void acrescentar(Medidas& a, const Medidas& b)
+{
+    a.total.insert(a.total.end(), b.total.begin(), b.total.end());
+    a.travado.insert(a.travado.end(), b.travado.begin(), b.travado.end());
+}
+
 double percentil(std::vector<double> v, double p)
 {
     if (v.empty()) return 0;
@@ -94,9 +100,13 @@ Medidas lancar(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, con
     p.numeroCaixa = 1;
     p.usuario = QStringLiteral("BENCH");
     p.fiscal = fiscal;
+    // The product rows are locked from the stock moves (the items step) to the commit ("lancada"
+    // comes right after it, before the send's journal is closed).
     QElapsedTimer trava;
+    double travado = 0;
     p.aoPasso = [&](const char* passo) {
-        if (std::string(passo) == "origens") trava.start();
+        if (std::string(passo) == "itens") trava.start();
+        else if (std::string(passo) == "lancada") travado = static_cast<double>(trava.nsecsElapsed()) / 1e6;
     };
     for (int i = 0; i < n; ++i) {
         abrirVendaFiscal(db, np);
@@ -109,7 +119,7 @@ Medidas lancar(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, con
             std::exit(1);
         }
         m.total.push_back(ms);
-        m.travado.push_back(static_cast<double>(trava.nsecsElapsed()) / 1e6);
+        m.travado.push_back(travado);
     }
     return m;
 }
@@ -215,13 +225,19 @@ int main(int argc, char** argv)
         VendaFiscal::EmissorFiscalEstacao emissor(nfe);
 
         lancar(db, &emissor, QStringLiteral("N"), 5);  // warm-up: schemas, prepared statements
+        // The two kinds posted in turns of five, so that both meet the same load of the machine.
         QElapsedTimer t;
-        t.start();
-        const Medidas semNota = lancar(db, nullptr, QStringLiteral("P"), n);
-        const double sSem = static_cast<double>(t.nsecsElapsed()) / 1e9;
-        t.restart();
-        const Medidas comNota = lancar(db, &emissor, QStringLiteral("N"), n);
-        const double sCom = static_cast<double>(t.nsecsElapsed()) / 1e9;
+        Medidas semNota, comNota;
+        double sSem = 0, sCom = 0;
+        for (int feitas = 0; feitas < n; feitas += 5) {
+            const int lote = std::min(5, n - feitas);
+            t.restart();
+            acrescentar(semNota, lancar(db, nullptr, QStringLiteral("P"), lote));
+            sSem += static_cast<double>(t.nsecsElapsed()) / 1e9;
+            t.restart();
+            acrescentar(comNota, lancar(db, &emissor, QStringLiteral("N"), lote));
+            sCom += static_cast<double>(t.nsecsElapsed()) / 1e9;
+        }
 
         // The floor: the component's bare send of a document like the sales' (signed, validated, sent).
         Medidas envio;
@@ -249,9 +265,9 @@ int main(int argc, char** argv)
         const double travado = percentil(comNota.travado, 0.95) / std::max(0.001, percentil(semNota.travado, 0.95));
         const double folga = percentil(comNota.total, 0.95) -
                              (percentil(semNota.total, 0.95) + percentil(envio.total, 0.95));
-        std::printf("travado NFC-e / sem documento: %.2fx (meta <= 1.2x); p95 além de sem documento + envio: %.2f ms "
-                    "(meta <= 15 ms)\n",
-                    travado, folga);
+        std::printf("travado NFC-e / sem documento: %.2fx (meta <= 1.2x; p50 %.2fx); p95 além de sem documento + envio: "
+                    "%.2f ms (meta <= 15 ms)\n",
+                    travado, percentil(comNota.travado, 0.5) / std::max(0.001, percentil(semNota.travado, 0.5)), folga);
 
         // SAT sales on the device simulator beside the component's bare call with a sale's data.
         {
@@ -259,9 +275,15 @@ int main(int argc, char** argv)
             auto sat = satSimulador(dir.filePath(QStringLiteral("sat")));
             VendaFiscal::EmissorFiscalEstacao emissorSAT(*sat);
             lancar(db, &emissorSAT, QStringLiteral("S"), 5);
-            t.restart();
-            const Medidas comCupom = lancar(db, &emissorSAT, QStringLiteral("S"), n);
-            const double sCupom = static_cast<double>(t.nsecsElapsed()) / 1e9;
+            Medidas comCupom, semCupom;
+            double sCupom = 0;
+            for (int feitas = 0; feitas < n; feitas += 5) {
+                const int lote = std::min(5, n - feitas);
+                acrescentar(semCupom, lancar(db, nullptr, QStringLiteral("P"), lote));
+                t.restart();
+                acrescentar(comCupom, lancar(db, &emissorSAT, QStringLiteral("S"), lote));
+                sCupom += static_cast<double>(t.nsecsElapsed()) / 1e9;
+            }
             const QByteArray dados = funcoes::ValorSQL(QStringLiteral("SELECT xml_gerado FROM vendas1 WHERE np = 'S' "
                                                                       "ORDER BY numero DESC LIMIT 1"),
                                                        {}, db)
@@ -276,11 +298,12 @@ int main(int argc, char** argv)
             }
             imprimir("SAT", comCupom, sCupom);
             std::printf("%-22s p95 %7.2f ms\n", "chamada do SAT", percentil(chamada.total, 0.95));
-            std::printf("travado SAT / sem documento: %.2fx (meta <= 1.2x); p95 além de sem documento + chamada: %.2f "
-                        "ms (meta <= 15 ms)\n",
-                        percentil(comCupom.travado, 0.95) / std::max(0.001, percentil(semNota.travado, 0.95)),
+            std::printf("travado SAT / sem documento: %.2fx (meta <= 1.2x; p50 %.2fx); p95 além de sem documento + "
+                        "chamada: %.2f ms (meta <= 15 ms)\n",
+                        percentil(comCupom.travado, 0.95) / std::max(0.001, percentil(semCupom.travado, 0.95)),
+                        percentil(comCupom.travado, 0.5) / std::max(0.001, percentil(semCupom.travado, 0.5)),
                         percentil(comCupom.total, 0.95) -
-                            (percentil(semNota.total, 0.95) + percentil(chamada.total, 0.95)));
+                            (percentil(semCupom.total, 0.95) + percentil(chamada.total, 0.95)));
             fiscalconfig::EstacaoFiscal().vSAT = false;
         }
 

@@ -19,6 +19,7 @@
 #include "finance/receivables/cobranca/ui/frm_negativacao_spc.h"
 #include "finance/receivables/cobranca/ui/frm_situacao_crediario.h"
 #include "finance/receivables/fornecedores.h"
+#include "finance/receivables/recibo_lancamento.h"
 #include "finance/receivables/ui/financeiro_fornecedor.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_parametros_clientes.h"
@@ -40,6 +41,13 @@
 #include "platform/exception.h"
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
+#include "products/manifestacao/manifestacao.h"
+#include "products/manifestacao/ui/frmmanifestodestinatario.h"
+#include "fiscal/print/danfe/danferl.h"
+#include "fiscal/print/vinculo/impressaodanfe.h"
+#include "fiscal/framework/pcnconversao.h"
+#include "shell/principal/acesso/usuarios.h"
+#include <QInputDialog>
 #include "products/estoque.h"
 #include "products/etiquetas/ui/registro.h"
 #include "reports/estoque/etiquetas/ui/registro_etiquetas_clientes.h"
@@ -85,7 +93,6 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QMdiArea>
-#include <QSqlRecord>
 
 namespace programa {
 
@@ -211,6 +218,21 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
 
 }  // namespace
 
+namespace {
+
+// The company of the station as the national distribution knows it: its CNPJ and its state's code.
+std::pair<QString, int> empresaManifestacao(QSqlDatabase db, int estacao)
+{
+    const funcoes::Parametros p{{QStringLiteral(":pEst"), estacao}};
+    QString cnpj = funcoes::ValorSQL(QStringLiteral("SELECT emitente_cnpj FROM parametros_nota WHERE estacao = :pEst"), p, db)
+                       .toString();
+    const QString uf =
+        funcoes::ValorSQL(QStringLiteral("SELECT emitente_uf FROM parametros_nota WHERE estacao = :pEst"), p, db).toString();
+    return {cnpj.remove(u'.').remove(u'/').remove(u'-').trimmed(), UFtoCUF(uf.trimmed())};
+}
+
+}  // namespace
+
 void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno)
 {
     RegistrarRelatorios(conexao);
@@ -268,10 +290,58 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         s.opcoesImportacao = [conexao, estacao] { return Entrada::LerOpcoesImportacao(conexao(), estacao); };
         s.etiquetas = [](int numero) { etiquetas_ui::EtiquetasDaEntrada(numero); };
         s.etiquetasFolha = [](int numero) { etiquetas_ui::EtiquetasFolhaDaEntrada(numero); };
+        // A note downloaded by its key from the national distribution, then imported.
+        s.pedirChave = [](QWidget* pai) {
+            return QInputDialog::getText(pai, QStringLiteral("Importar Chave"), QStringLiteral("Chave de Acesso da NF-e:"));
+        };
+        s.baixarChave = [conexao, estacao](RIDOzNFe& n, const QString& chave, const QString& pasta) {
+            const auto emp = empresaManifestacao(conexao(), estacao);
+            return Manifestacao::BaixarChave(n, emp.second, emp.first, chave, pasta);
+        };
+        // The stored XML's DANFE on the station's DANFE settings.
+        s.imprimirDanfe = [nfe](const QByteArray& xml) {
+            const auto c = fiscalconfig::ConfiguracaoAtual();
+            if (!c) throw Exception(QStringLiteral("A configuração fiscal da estação ainda não foi carregada."));
+            RIDOzNFeDANFeRL danfe;
+            fiscalconfig::AplicarDANFe(*c, danfe);
+            TImpressaoDANFe vinculo(*nfe, danfe);
+            nfe->NotasFiscais().Clear();
+            if (!nfe->NotasFiscais().LoadFromString(xml))
+                throw Exception(QStringLiteral("O XML guardado desta entrada não pôde ser lido."));
+            nfe->NotasFiscais().Imprimir();
+        };
+        s.manifestacao = [] {
+            shell::AbrirForm(QStringLiteral("TFrmManifestodestinatario"), shell::vUserControl(),
+                             QStringLiteral("Manifestação do Destinatário"));
+        };
         return shell::Aberta{new Entrada::TFrmEntradaProdutos(conexao(), ctx,
                                                              Entrada::LerConfiguracaoEntrada(conexao(), estacao),
                                                              std::move(s)),
                              true};
+    });
+    // The recipient's manifestation on an NF-e component of its own, configured from the station's.
+    shell::Formularios().Registrar(QStringLiteral("TFrmManifestodestinatario"), [conexao, estacao] {
+        auto nfe = std::make_shared<RIDOzNFe>();
+        Manifestacao::ServicosManifestacao s;
+        s.componenteNFe = [nfe]() -> RIDOzNFe* {
+            const auto c = fiscalconfig::ConfiguracaoAtual();
+            if (!c) return nullptr;
+            fiscalconfig::AplicarNFe(*c, c->nfe, *nfe);
+            return nfe.get();
+        };
+        const auto emp = empresaManifestacao(conexao(), estacao);
+        s.cnpj = emp.first;
+        s.cUF = emp.second;
+        s.agora = [] { return UFuncoesCaixa::RelogioNegocio::Agora(); };
+        s.escolherXml = [](QWidget* pai) {
+            return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("XML (*.xml)"));
+        };
+        s.escolherPasta = [](QWidget* pai) {
+            return QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione a Pasta onde deseja salvar o XML"));
+        };
+        s.liberarGerente = [] { return UFuncoesUsuarios::VerficaUsuarioGerente(); };
+        auto* f = new Manifestacao::TFrmManifestodestinatario(conexao(), std::move(s));
+        return shell::Aberta{f, true};
     });
     movimentos_ui::RegistrarFormularios(conexao, estacao, turno);
     produtos_ui::RegistrarFormularios(conexao, estacao, turno);
@@ -294,6 +364,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         return shell::Aberta{f, true};
     });
     // Receivables.
+    ContasReceber::CaminhoLogoRecibo() = [] { return fiscalconfig::EstacaoFiscal().vCaminhoLogo; };
     shell::Formularios().Registrar(QStringLiteral("TFrmManutencaoContasReceber"), [conexao] {
         return shell::Aberta{new ContasReceber::TFrmManutencaoContasReceber(conexao()), true};
     });

@@ -571,7 +571,7 @@ QString ControladorRegistro::TextoLista(const QString& coluna) const
 Botoes ControladorRegistro::BotoesHabilitados() const
 {
     const bool n = estado_ == Estado::Navegando;
-    return {n, n && decl_.exclusao, n, !n, !n};
+    return {n, n && decl_.exclusao, n && !decl_.alteracaoAoDigitar, !n, !n};
 }
 
 QString ControladorRegistro::DicaSalvar() const

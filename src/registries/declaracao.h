@@ -117,6 +117,9 @@ struct RegistroDeclaracao {
     QString mensagemFalhaExclusao;  // empty: the database's message
     QString avisoExclusao;          // a warning shown before the delete's question (empty: none)
     bool exclusao = true;           // false: the registry keeps every row (no delete)
+    // No alteration button (F4 does nothing): typing into a field of the current row starts its
+    // alteration.
+    bool alteracaoAoDigitar = false;
     QList<Dependente> dependentes;  // looked for before a delete, in the delete's transaction
     QStringList paginasExtras;      // pages the form adds (built by the ui layer by name)
 

@@ -265,6 +265,7 @@ ValoresFiltros valoresPadrao(const Declaracao& d, const QDate& hoje)
     if (d.periodo.padraoDe) v.de = hoje.addDays(*d.periodo.padraoDe).toString(QStringLiteral("dd/MM/yyyy"));
     if (d.periodo.padraoAte) v.ate = hoje.addDays(*d.periodo.padraoAte).toString(QStringLiteral("dd/MM/yyyy"));
     for (const FiltroDecl& f : d.filtros) v.valores[f.nome] = valorPadrao(f);
+    if (!d.paginasGrade.empty()) v.valores[QStringLiteral("pagina")] = QStringLiteral("0");
     return v;
 }
 
@@ -274,6 +275,7 @@ bool filtroAtivo(const Declaracao& d, const FiltroDecl& f, const ValoresFiltros&
     const FiltroDecl* por = filtroDeclarado(d, f.habilitadoPor);
     if (!por || !filtroAtivo(d, *por, v)) return false;
     const QString valor = v.valores.value(por->nome);
+    if (por->tipo == TipoFiltro::Opcoes) return f.habilitadoEm.contains(valor);
     return por->tipo == TipoFiltro::Marca ? valor == QLatin1String("S") : !valor.trimmed().isEmpty();
 }
 
@@ -317,7 +319,7 @@ bool condicoesValem(const Declaracao& d, const std::vector<std::pair<QString, QS
 {
     for (const auto& [filtro, valor] : quando) {
         const FiltroDecl* f = filtroDeclarado(d, filtro);
-        const QString atual = f && filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
+        const QString atual = !f ? v.valores.value(filtro) : filtroAtivo(d, *f, v) ? v.valores.value(filtro) : QString();
         // "*": any value given
         if (valor == QLatin1String("*") ? atual.trimmed().isEmpty() : atual != valor) return false;
     }
@@ -371,6 +373,23 @@ std::vector<MontadorConsulta> combinacoes(const Declaracao& d, const ConsultaDec
     return r;
 }
 
+namespace {
+
+// The emitter's fields of the heading, each a report parameter of its name.
+const QStringList& camposCabecalhoEmitente()
+{
+    static const QStringList campos{QStringLiteral("emitente_nomefantasia"), QStringLiteral("emitente_razaosocial"),
+                                    QStringLiteral("emitente_cnpj"),         QStringLiteral("emitente_ie"),
+                                    QStringLiteral("emitente_im"),           QStringLiteral("emitente_logradouro"),
+                                    QStringLiteral("emitente_bairro"),       QStringLiteral("emitente_numero"),
+                                    QStringLiteral("emitente_cidade"),       QStringLiteral("emitente_uf"),
+                                    QStringLiteral("emitente_cep"),          QStringLiteral("emitente_telefone"),
+                                    QStringLiteral("emitente_complemento")};
+    return campos;
+}
+
+}  // namespace
+
 Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v)
 {
     Execucao e;
@@ -382,6 +401,8 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
     e.obs = textoObs(d, *e.variante, v);
     for (const FiltroDecl& f : d.filtros)
         if (!f.parametroRelatorio.isEmpty()) e.parametros[f.parametroRelatorio] = filtroAtivo(d, f, v) ? v.valores.value(f.nome).trimmed() : QString();
+    if (e.variante->cabecalhoEmitente)
+        for (const QString& campo : camposCabecalhoEmitente()) e.parametros[campo] = parametrosNFE()->campo(campo).toString().trimmed();
     if (d.antesConsultar) d.antesConsultar(e, db);
     for (const ConsultaDecl& c : e.variante->consultas) e.dados.push_back(montar(d, c, v).ler(db));
     if (d.depoisConsultar) d.depoisConsultar(e, db);
@@ -398,7 +419,8 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
         // the grid variant prints its grid as shown
         ModeloGrade modelo;
         modelo.definir(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front(), var.grade, var.campoGrupo);
-        return relatorioDaGrade(modelo, e.declaracao->tituloGrade.isEmpty() ? e.declaracao->caption : e.declaracao->tituloGrade);
+        const QString titulo = !var.tituloGrade.isEmpty() ? var.tituloGrade : e.declaracao->tituloGrade;
+        return relatorioDaGrade(modelo, titulo.isEmpty() ? e.declaracao->caption : titulo);
     }
     auto r = std::make_unique<Relatorio>();
     r->titulo = e.titulo;
@@ -407,6 +429,16 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
     o.papel = var.papel;
     o.campoGrupo = var.campoGrupo;
     o.legendaGrupo = var.legendaGrupo;
+    if (var.cabecalhoEmitente) {
+        o.linhasCabecalho = {QStringLiteral("Param.emitente_razaosocial"),
+                             QStringLiteral("'CNPJ/CPF: '+Param.emitente_cnpj+'   IE: '+Param.emitente_ie+'   IM: '+Param.emitente_im+'   '+"
+                                            "Param.emitente_complemento"),
+                             QStringLiteral("'Endereço: '+Param.emitente_logradouro+'   Nº: '+Param.emitente_numero+'   Bairro: '+"
+                                            "Param.emitente_bairro"),
+                             QStringLiteral("'Cidade: '+Param.emitente_cidade+' - '+Param.emitente_uf+'   Cep: '+Param.emitente_cep+"
+                                            "'   Telefone: '+Param.emitente_telefone")};
+        for (const QString& campo : camposCabecalhoEmitente()) r->declararParametro(campo);
+    }
     montarPaginaPadrao(*r, var.colunas, o);
     r->setParametro(QStringLiteral("pEmpresa"), empresa);
     r->setParametro(QStringLiteral("pCabecalho"), e.titulo);

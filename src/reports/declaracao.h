@@ -48,7 +48,10 @@ struct FiltroDecl {
     bool antesDoPeriodo = false;    // its check runs before the period's
     QString mensagemNaoEncontrado = QStringLiteral("Código não encontrado!");
     // A mark (ticked) or a list or text filter (given): this filter is enabled, and counts, only then.
+    // An options filter: only while one of the letters `habilitadoEm` is chosen.
     QString habilitadoPor;
+    QStringList habilitadoEm;
+    QString nomeDesabilitado;       // codes: the name shown while disabled ("TODAS"; empty: "TODOS")
     int digitos = 9;                // codes: the most digits typed (a barcode: 14)
     int tamanho = 100;              // texts: the most characters typed
     // Lists: the statement whose first column gives the choices (it may bind another filter's value:
@@ -116,6 +119,13 @@ struct ValoresFiltros {
 
 struct Execucao;
 
+// A page of a grid form (a tab over its grid): the page shown is the value "pagina" ("0", "1", ...)
+// the variants' `quando` names; on a page without period the dates are disabled.
+struct PaginaGrade {
+    QString texto;
+    bool periodo = true;
+};
+
 struct VarianteDecl {
     std::vector<std::pair<QString, QString>> quando;  // filter = value ("*": any given), all holding; empty: always
     QString titulo;                 // pCabecalho; empty: the caption
@@ -133,10 +143,22 @@ struct VarianteDecl {
     QString mensagemSemRegistros;         // stop with this message on no row; empty: print empty
     QStringList rotulosPlanilha;          // sheet captions; empty: the field names
     std::vector<ColunaGrade> grade;       // the grid variant's columns
+    QString tituloGrade;                  // the grid print's title of this variant (empty: the declaration's)
     // Both dates required for this variant although the declaration takes an empty period as everything.
     bool periodoObrigatorio = false;
+    // The emitter's heading under the company: company name, documents, address and telephone (from
+    // the emitter's parameters, also report parameters named like their fields).
+    bool cabecalhoEmitente = false;
     // A layout of its own over the run's rows (a letter per row) instead of the page model.
     std::function<std::unique_ptr<report::Relatorio>(const Execucao&)> layoutProprio;
+};
+
+// The grid variant's chart level ("Gráfico" beside "Colunas"): a group of bars per row, named by
+// the field `categoria` (a date as dd/MM/yyyy), a bar per series (caption, field).
+struct GraficoDecl {
+    QString titulo;
+    QString categoria;
+    std::vector<std::pair<QString, QString>> series;
 };
 
 struct Declaracao {
@@ -144,7 +166,9 @@ struct Declaracao {
     QString caption;
     bool grade = false;     // the grid variant (Consultar, Imprimir, Excel)
     bool excelGrade = true;
+    std::optional<GraficoDecl> grafico;  // the grid's chart level, where it has one
     QString tituloGrade;    // the grid print's title (default: the caption)
+    std::vector<PaginaGrade> paginasGrade;  // a grid form's pages, where it has more than one grid
     PeriodoDecl periodo;
     bool obsComDoisPontos = false;
     std::vector<FiltroDecl> filtros;
@@ -195,7 +219,8 @@ std::optional<QDate> lerData(const QString& texto);
 // The checks in the declaration's order: required filters marked before the period, the period,
 // the other required filters.
 std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v);
-// Whether every pair filter = value holds ("*": any value given; a disabled filter holds none).
+// Whether every pair filter = value holds ("*": any value given; a disabled filter holds none; a
+// name that is no filter, as "pagina", is read from the values as they stand).
 bool condicoesValem(const Declaracao& d, const std::vector<std::pair<QString, QString>>& quando, const ValoresFiltros& v);
 const VarianteDecl* escolherVariante(const Declaracao& d, const ValoresFiltros& v);
 // Whether a filter takes part (its mark, when it has one, is ticked).

@@ -2,6 +2,7 @@
 
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/grafico.h"
 
 #include "platform/settings.h"
 
@@ -12,6 +13,11 @@
 #include <QIntValidator>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace relatorios {
 
@@ -136,6 +142,23 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
         w->setEnabled(marca->isChecked());
         QObject::connect(marca, &QCheckBox::toggled, w, &QWidget::setEnabled);
     }
+    // a code enabled only under some options is emptied while they are not chosen
+    for (const FiltroDecl& f : d.filtros) {
+        if (f.habilitadoPor.isEmpty() || !opcoes_.count(f.habilitadoPor) || !codigos_.count(f.nome)) continue;
+        FiltroCodigo* c = codigos_[f.nome];
+        const auto seguir = [this, &f, c] {
+            const bool ativo = filtroAtivo(d_, f, valores());
+            if (ativo == c->codigo->isEnabled() && (ativo || c->codigo->text().isEmpty())) return;
+            c->codigo->setEnabled(ativo);
+            {
+                const QSignalBlocker quieto(c->codigo);
+                c->codigo->clear();
+            }
+            c->nome->setText(!ativo && !f.nomeDesabilitado.isEmpty() ? f.nomeDesabilitado : QStringLiteral("TODOS"));
+        };
+        QObject::connect(opcoes_[f.habilitadoPor]->grupo, &QButtonGroup::idToggled, &form, seguir);
+        seguir();
+    }
     if (!d.textoPlanilha.isEmpty()) {
         form.gerarNoExcel = form.adicionarMarca(d.textoPlanilha);
         form.gerarNoExcel->setObjectName(QStringLiteral("gerarNoExcel"));
@@ -190,6 +213,7 @@ ValoresFiltros FiltrosDeclarados::valores() const
     for (const auto& [nome, m] : marcas_) v.valores[nome] = m->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     for (const auto& [nome, e] : inteiros_) v.valores[nome] = e->text();
     for (const auto& [nome, c] : listas_) v.valores[nome] = c->currentText();
+    for (auto it = proprios_.begin(); it != proprios_.end(); ++it) v.valores[it.key()] = it.value();
     return v;
 }
 
@@ -259,6 +283,38 @@ FormGradeDeclarado::FormGradeDeclarado(const Declaracao& d, QSqlDatabase db, std
     excelBotao->setVisible(d_.excelGrade);
     if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), 4, d_)))
         connect(planilhaBotao, &QPushButton::clicked, this, &FormGradeDeclarado::planilhaClick);
+    if (d_.grafico) {
+        // the grid as the level "Colunas", the chart beside it
+        auto* v = static_cast<QVBoxLayout*>(layout());
+        const int i = v->indexOf(grade);
+        v->removeWidget(grade);
+        niveis = new QTabWidget(this);
+        niveis->setObjectName(QStringLiteral("niveis"));
+        niveis->addTab(grade, QStringLiteral("Colunas"));
+        grafico = new GraficoBarras(d_.grafico->titulo, niveis);
+        grafico->setObjectName(QStringLiteral("grafico"));
+        niveis->addTab(grafico, QStringLiteral("Gráfico"));
+        v->insertWidget(i, niveis, 1);
+    }
+    if (!d_.paginasGrade.empty()) {
+        // one grid under the pages' tabs: a page shows its own rows once consulted, the dates
+        // enabled only where the page has a period
+        paginas = new QTabBar(this);
+        paginas->setObjectName(QStringLiteral("paginas"));
+        for (const PaginaGrade& p : d_.paginasGrade) paginas->addTab(p.texto);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, paginas);
+        const auto mostrar = [this](int i) {
+            filtros_->definirValor(QStringLiteral("pagina"), QString::number(i));
+            const bool periodo = i >= 0 && i < int(d_.paginasGrade.size()) && d_.paginasGrade[size_t(i)].periodo;
+            de->setEnabled(periodo);
+            ate->setEnabled(periodo);
+            execucao_ = Execucao{};
+            modelo().definir(std::make_shared<report::VisaoDados>(), {});
+            if (auto* m = qobject_cast<QStandardItemModel*>(rodape->model())) m->clear();
+        };
+        connect(paginas, &QTabBar::currentChanged, this, mostrar);
+        mostrar(0);
+    }
 }
 
 void FormGradeDeclarado::planilhaClick()
@@ -270,6 +326,24 @@ std::shared_ptr<report::VisaoDados> FormGradeDeclarado::consultarGrade()
 {
     filtros_->lembrarValores();
     execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
+    if (grafico) {
+        QStringList categorias;
+        std::vector<GraficoBarras::Serie> series;
+        for (const auto& [legenda, campo] : d_.grafico->series) series.push_back({legenda, {}});
+        if (!execucao_.vazio()) {
+            const report::VisaoDados& l = *execucao_.dados.front();
+            for (int i = 0; i < l.quantidade(); ++i) {
+                const QVariant c = l.valor(i, d_.grafico->categoria);
+                categorias << (c.typeId() == QMetaType::QDate ? c.toDate().toString(QStringLiteral("dd/MM/yyyy")) : c.toString());
+                for (size_t s = 0; s < series.size(); ++s) {
+                    const auto n = report::decimalDe(l.valor(i, d_.grafico->series[s].second));
+                    series[s].valores << (n ? report::formatarNumero(*n, QStringLiteral("#,##0.00")) : QString());
+                }
+            }
+        }
+        grafico->DefinirCategorias(categorias, std::move(series));
+    }
+    tituloImpressao = execucao_.variante && !execucao_.variante->tituloGrade.isEmpty() ? execucao_.variante->tituloGrade : d_.tituloGrade;
     return execucao_.dados.empty() ? nullptr : execucao_.dados.front();
 }
 

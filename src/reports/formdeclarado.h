@@ -12,8 +12,11 @@
 
 #include <map>
 
+class GraficoBarras;
 class QCheckBox;
 class QComboBox;
+class QTabWidget;
+class QTabBar;
 
 namespace relatorios {
 
@@ -27,6 +30,8 @@ public:
     QWidget* widget(const QString& nome) const;
     // Keeps the values of the filters that are remembered between uses (after a check passed).
     void lembrarValores() const;
+    // A value the form itself holds beside the filters' (the grid's page).
+    void definirValor(const QString& nome, const QString& valor) { proprios_[nome] = valor; }
 
 private:
     // Refills a list from its statement with the values chosen, enabled only while it has a source.
@@ -39,6 +44,7 @@ private:
     std::map<QString, QCheckBox*> marcas_;
     std::map<QString, QLineEdit*> inteiros_;   // whole and decimal numbers, texts
     std::map<QString, QComboBox*> listas_;
+    QMap<QString, QString> proprios_;
 };
 
 class FormDeclarado : public ReportForm {
@@ -78,6 +84,9 @@ public:
     const Execucao& execucao() const { return execucao_; }
     FiltrosDeclarados& filtros() { return *filtros_; }
     QPushButton* planilhaBotao = nullptr;  // the declaration's own sheet, where it has one
+    QTabWidget* niveis = nullptr;          // "Colunas" and "Gráfico", where it has a chart
+    GraficoBarras* grafico = nullptr;
+    QTabBar* paginas = nullptr;            // the grid's pages, where the declaration has them
 
 public slots:
     void planilhaClick();

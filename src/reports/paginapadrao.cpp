@@ -11,16 +11,20 @@ void montarPaginaPadrao(Relatorio& r, const std::vector<ColunaRelatorio>& coluna
     for (const char* p : {"pEmpresa", "pCabecalho", "pObs"}) r.declararParametro(QString::fromLatin1(p));
     const double largura = mm(r.papel.tamanhoMm.width() - r.papel.margemEsquerda - r.papel.margemDireita);
 
-    Banda& cab = r.adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("cabecalho"), mm(21));
+    const double extra = 4.0 * o.linhasCabecalho.size();
+    Banda& cab = r.adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("cabecalho"), mm(21 + extra));
     cab.linha(QStringLiteral("regra_topo"), QPointF(0, 0), QPointF(largura, 0));
     cab.campo(QStringLiteral("pEmpresa"), QRectF(0, mm(1), largura, mm(5)), QStringLiteral("Param.pEmpresa"), Fonte::arial(12, true));
-    cab.campo(QStringLiteral("pCabecalho"), QRectF(0, mm(6), largura, mm(5)), QStringLiteral("Param.pCabecalho"), Fonte::arial(12, true));
-    cab.campo(QStringLiteral("pObs"), QRectF(0, mm(11), largura, mm(5)), QStringLiteral("Param.pObs"), Fonte::arial(12, true));
-    cab.campo(QStringLiteral("impresso"), QRectF(0, mm(16), largura, mm(4.5)),
+    for (int i = 0; i < o.linhasCabecalho.size(); ++i)
+        cab.campo(QStringLiteral("cabecalho%1").arg(i), QRectF(0, mm(6 + 4.0 * i), largura, mm(4)), o.linhasCabecalho[i], Fonte::arial(9));
+    cab.campo(QStringLiteral("pCabecalho"), QRectF(0, mm(6 + extra), largura, mm(5)), QStringLiteral("Param.pCabecalho"),
+              Fonte::arial(12, true));
+    cab.campo(QStringLiteral("pObs"), QRectF(0, mm(11 + extra), largura, mm(5)), QStringLiteral("Param.pObs"), Fonte::arial(12, true));
+    cab.campo(QStringLiteral("impresso"), QRectF(0, mm(16 + extra), largura, mm(4.5)),
               o.variante ? QStringLiteral("'Impresso Em: '+Report.DateShort+' Às '+Report.TimeShort")
                          : QStringLiteral("'Impresso Em: '+Report.DateShort+' Às: '+Report.TimeShort"),
               Fonte::arial(10, true));
-    cab.linha(QStringLiteral("regra_base"), QPointF(0, mm(21)), QPointF(largura, mm(21)));
+    cab.linha(QStringLiteral("regra_base"), QPointF(0, mm(21 + extra)), QPointF(largura, mm(21 + extra)));
 
     const double h = mm(o.alturaLinhaMm);
     Banda& leg = r.adicionarBanda(PapelBanda::CabecalhoColunas, QStringLiteral("legendas"), h + mm(1));

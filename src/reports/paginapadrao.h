@@ -7,6 +7,8 @@
 
 #include "platform/report/relatorio.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace relatorios {
@@ -32,6 +34,7 @@ struct OpcoesPagina {
     QString legendaGrupo;       // "Grupo: "
     double alturaLinhaMm = 5;
     double fonteDetalhe = 9;
+    QStringList linhasCabecalho;  // expressions printed under the company (Arial 9), one line each
 };
 
 // Builds the bands into the report (its data and parameters pEmpresa, pCabecalho, pObs declared).

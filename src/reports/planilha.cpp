@@ -1,4 +1,5 @@
 #include "planilha.h"
+#include "servicos.h"
 
 #include "platform/report/expressao.h"
 
@@ -133,6 +134,20 @@ bool exportarModelo(const QAbstractItemModel& modelo, const QString& arquivo)
         for (int c = 0; c < modelo.columnCount(); ++c) p.texto(l + 1, c, modelo.data(modelo.index(l, c)).toString());
     p.ajustarLarguras();
     return p.salvar();
+}
+
+QString DiaPlanilha(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
+
+FormatoCelula TituloPlanilhaEmitente(Planilha& p, const QString& titulo)
+{
+    FormatoCelula f;
+    f.negrito = f.borda = f.centralizado = true;
+    const auto emitente = [](const char* c) { return parametrosNFE()->campo(QString::fromLatin1(c)).toString().trimmed(); };
+    p.texto(0, 2, titulo, f);
+    p.texto(1, 2, emitente("emitente_nomefantasia"), f);
+    p.texto(2, 2, QStringLiteral("Telefone: ") + emitente("emitente_telefone"), f);
+    p.texto(3, 2, QStringLiteral("Cidade/Estado: ") + emitente("emitente_cidade") + u'/' + emitente("emitente_uf"), f);
+    return f;
 }
 
 }  // namespace relatorios

@@ -7,6 +7,7 @@
 #include "platform/report/relatorio.h"
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -47,6 +48,12 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
+
+// A date as the workbook's day number (its epoch 30/12/1899), shown by the cell's date format.
+QString DiaPlanilha(const QDate& d);
+// The title cells the reports' own sheets share (C1 to C4: the title, the store, its phone, its city
+// and state from the emitter's parameters), bold, bordered and centred; that format is returned.
+FormatoCelula TituloPlanilhaEmitente(Planilha& p, const QString& titulo);
 
 // The plain export of rows.
 bool exportarLinhas(const report::VisaoDados& dados, const QStringList& rotulos, const QString& arquivo);

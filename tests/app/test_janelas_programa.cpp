@@ -93,6 +93,8 @@ struct Programa : ::testing::Test {
         configurador = std::make_unique<fiscalconfig::TConfiguradorFiscal>(dm);
         programa::RegistrarMesaNFe([] { return banco(); }, configurador.get());
         janela = std::make_unique<shell::TFrmMenu>(uc, &dm);
+        // a long run on a loaded machine passes the idle minutes: the lock screen would wait for a key
+        janela->ProtecaoTela()->Ativo = false;
         caixa = std::make_unique<programa::MenuPrincipalCaixa>(janela.get());
         programa::RegistrarMenuCaixaPrograma(*caixa, [] { return banco(); });
         // modal dialogs opened by a form are closed at once

@@ -7,6 +7,7 @@
 #include "orders/conditional/devolucao_condicional.h"
 #include "orders/conditional/itens_condicional.h"
 #include "orders/conditional/lancamento_condicional.h"
+#include "orders/conditional/manutencao_condicional.h"
 #include "orders/conditional/relatorios_condicional.h"
 #include "orders/ui/frm_devolucao_condicional.h"
 #include "orders/ui/frm_itens_condicional.h"
@@ -25,12 +26,16 @@
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -488,6 +493,121 @@ TEST_F(Condicional, DialogoDeItensMostraSaldosEDigitaSoAQtdVendida)
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
     UFuncoesUsuarios::DialogoGerente() = nullptr;
+}
+
+// F9 on a reversed conditional where LIBERAR_ALTERACAO allows it: the entry screen's line rules over
+// the conditional's own rows, each change written at once with the header's totals; posting it
+// again moves the edited quantities.
+TEST_F(Condicional, ProdutosDeUmCondicionalEstornadoEditadosNoDialogoDeItens)
+{
+    using orders::ui::FrmItensCondicional;
+    Executar(QStringLiteral("UPDATE produtos SET preco_vista = 10, grupo = 'BEBIDAS', codigo_grupo = 7 WHERE codigo = 101; UPDATE "
+                            "produtos SET preco_vista = 4 WHERE codigo = 102; DELETE FROM parametros_condicional WHERE estacao = 1; "
+                            "INSERT INTO parametros_condicional (estacao, liberar_alteracao) VALUES (1, true)"));
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    const auto total = [n] { return Texto(QStringLiteral("SELECT total::text FROM condicional1 WHERE numero = %1").arg(n)); };
+    {
+        // Posted: shown only, whatever the setting.
+        ItensCondicional itens(Banco(), n, sessaoCond());
+        FrmItensCondicional d(itens, false);
+        EXPECT_FALSE(itens.Editavel());
+        EXPECT_FALSE(d.incluir->isEnabled());
+        EXPECT_FALSE(d.grade->Editavel(FrmItensCondicional::CCodigo));
+        d.show();
+        QTest::keyClick(d.grade, Qt::Key_F2);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM condicional2 WHERE numero = %1").arg(n)), 1);
+    }
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    ItensCondicional itens(Banco(), n, sessaoCond());
+    ASSERT_TRUE(itens.Editavel());
+    FrmItensCondicional d(itens, false);
+    EXPECT_TRUE(d.incluir->isEnabled() && d.excluir->isEnabled());
+    for (int c : {FrmItensCondicional::CCodigo, FrmItensCondicional::CValor, FrmItensCondicional::CQtd})
+        EXPECT_TRUE(d.grade->Editavel(c)) << c;
+    d.show();
+    QTest::keyClick(d.grade, Qt::Key_F2);
+    ASSERT_EQ(d.grade->rowCount(), 2);
+    const int nova = d.grade->Chave(1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::numeric(14,2) || ':' || devolvido FROM condicional2 WHERE pk = %1").arg(nova)),
+              QStringLiteral("1.00:N"));
+    // A reference stands for its product; quantity and price priced by the station's rounding.
+    emit d.grade->celulaDigitada(nova, FrmItensCondicional::CCodigo, QStringLiteral("ref-acu"));
+    EXPECT_EQ(pk(n, 102), nova);
+    EXPECT_EQ(total(), QStringLiteral("14.00"));
+    emit d.grade->celulaDigitada(nova, FrmItensCondicional::CQtd, QStringLiteral("3"));
+    emit d.grade->celulaDigitada(pk(n, 101), FrmItensCondicional::CValor, QStringLiteral("2,125"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,2) || ':' || valor_total, ' ' "
+                                   "ORDER BY pk) FROM condicional2 WHERE numero = %1")
+                        .arg(n)),
+              QStringLiteral("101:5.00:10.62 102:3.00:12.00"));
+    EXPECT_EQ(total(), QStringLiteral("22.62"));
+    // A product already on it, answered No: the new blank line goes, a filled line keeps its product.
+    const int repetida = itens.NovoItem();
+    caixas.answer(false);
+    EXPECT_FALSE(itens.Produto(repetida, QStringLiteral("101")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja adicionar  novamente?"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM condicional2 WHERE pk = %1").arg(repetida)), 0);
+    caixas.answer(false);
+    EXPECT_FALSE(itens.Produto(nova, QStringLiteral("101")));
+    EXPECT_EQ(pk(n, 102), nova);
+    // Lines added and never filled go when the dialog closes.
+    QTest::keyClick(d.grade, Qt::Key_F2);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM condicional2 WHERE numero = %1").arg(n)), 3);
+    d.reject();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM condicional2 WHERE numero = %1").arg(n)), 2);
+    EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));  // no stock moves here
+    ASSERT_TRUE(LancarNovamente(Banco(), n, sessaoCond(), ConfigCondicional()).ok) << caixas.last().text.toStdString();
+    EXPECT_EQ(Estoques(), QStringLiteral("101:95.00 102:47.00 201:10.00 202:10.00"));
+}
+
+// The dialog opened on a reversed conditional that another station then posts changes nothing.
+TEST_F(Condicional, ProdutosNaoMudamDepoisQueOutraEstacaoLancou)
+{
+    Executar(QStringLiteral("DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional (estacao, "
+                            "liberar_alteracao) VALUES (1, true)"));
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    ItensCondicional itens(Banco(), n, sessaoCond());
+    ASSERT_TRUE(itens.Editavel());
+    ASSERT_TRUE(LancarNovamente(Banco(), n, sessaoCond(2), ConfigCondicional()).ok);
+    const QString antes = saldos(n);
+    EXPECT_EQ(itens.NovoItem(), 0);
+    EXPECT_FALSE(itens.Quantidade(pk(n, 101), Decimal::fromInt(9)));
+    EXPECT_EQ(caixas.last().text,
+              QStringLiteral("O condicional nº %1 foi lançado em outra tela; seus produtos não podem mais ser alterados.").arg(n));
+    EXPECT_EQ(saldos(n), antes);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT qtd::numeric(14,2)::text FROM condicional2 WHERE numero = %1").arg(n)), QStringLiteral("5.00"));
+}
+
+// Ctrl+O's notes: changed while the conditional is not posted, only read once it is.
+TEST_F(Condicional, ObservacoesSoMudamComOCondicionalNaoLancado)
+{
+    const int n = lancar(0, {QStringLiteral("101:5:2")});
+    QString obs[4] = {QStringLiteral("ENTREGAR"), QStringLiteral(""), QStringLiteral("APÓS 18H"), QString()};
+    EXPECT_FALSE(LerObservacoesCondicional(Banco(), n).alteravel);
+    EXPECT_FALSE(GravarObservacoesCondicional(Banco(), n, obs));
+    EXPECT_EQ(caixas.last().text,
+              QStringLiteral("O condicional nº %1 já foi lançado; suas observações não podem ser alteradas.").arg(n));
+    ASSERT_TRUE(Estornar(Banco(), n, sessaoCond(), ConfigCondicional()).ok);
+    EXPECT_TRUE(LerObservacoesCondicional(Banco(), n).alteravel);
+    EXPECT_TRUE(GravarObservacoesCondicional(Banco(), n, obs));
+    const ObservacoesCondicional lidas = LerObservacoesCondicional(Banco(), n);
+    EXPECT_EQ(lidas.obs[0], QStringLiteral("ENTREGAR"));
+    EXPECT_EQ(lidas.obs[2], QStringLiteral("APÓS 18H"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM condicional1 WHERE numero = %1 AND obs2 IS NULL").arg(n)), 1);
+    // The dialog of a posted one: lines and "Confirmar" disabled, nothing confirmed.
+    bool desabilitados = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w);
+        auto* linha = w->findChild<QLineEdit*>(QStringLiteral("obs1"));
+        auto* confirmar = w->findChild<QPushButton*>(QStringLiteral("Confirmar"));
+        desabilitados = linha && confirmar && !linha->isEnabled() && !confirmar->isEnabled() && linha->text() == QStringLiteral("ENTREGAR");
+        static_cast<QDialog*>(w)->accept();
+    });
+    QString mostradas[4] = {lidas.obs[0], lidas.obs[1], lidas.obs[2], lidas.obs[3]};
+    EXPECT_FALSE(orders::ui::DialogoObservacoes(nullptr, mostradas, true));
+    EXPECT_TRUE(desabilitados);
 }
 
 }  // namespace teste_condicionais

@@ -293,9 +293,8 @@ TEST_F(ImpressaoA4, EmailChegaAoServidorComOPdf)
     ASSERT_TRUE(subject.startsWith("=?UTF-8?B?"));
     EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(subject.mid(10, subject.size() - 12))),
               QStringLiteral("Orçamento  nº %1").arg(n));
-    // The mail layer declares every attached file as it always has (a zip type), named as the file.
     EXPECT_NE(m.data.find("Content-Disposition: attachment"), std::string::npos);
-    const std::string pdf = qvrtest::partOf(m.data, "application/x-zip-compressed");
+    const std::string pdf = qvrtest::partOf(m.data, "application/pdf");
     ASSERT_FALSE(pdf.empty());
     const QString t = qvrtest::LerPdf(QByteArray::fromStdString(pdf)).texto;
     EXPECT_TRUE(t.contains(QStringLiteral("CAFE TORRADO E MOIDO EXTRA FORTE 500G"))) << t.toStdString();

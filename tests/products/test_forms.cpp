@@ -7,7 +7,7 @@
 #include "products/pesquisa.h"
 #include "products/ui/frmcadastroprodutos.h"
 #include "products/ui/frmconsultapreco.h"
-#include "products/ui/grafico.h"
+#include "shell/ui/grafico.h"
 #include "products/ui/registro.h"
 #include "products/ui/servicos.h"
 #include "shell/principal/acesso/formularios.h"

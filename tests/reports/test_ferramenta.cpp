@@ -148,6 +148,34 @@ TEST(FerramentaRelatorio, PdfDosProdutosPorGrupoSubgrupo)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 79[34](\\.\\d+)? pts")))) << info.toStdString();
 }
 
+TEST(FerramentaRelatorio, PdfDasVendasERecebimentos)
+{
+    prepararDeclarados();
+    QTemporaryDir dir;
+    const QString classe = QStringLiteral("TFrmRelatorioTotalVendasRecebimentos");
+    const SaidaFerramenta s = ferramenta({classe, QStringLiteral("--de"), QStringLiteral("01/01/2026"), QStringLiteral("--ate"), QStringLiteral("01/03/2026"),
+                                          dir.path()});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    const QString pdf = dir.filePath(classe + QStringLiteral(".pdf"));
+    const QString texto = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+    const relatorios::Execucao e = rodarDeclarado(classe, QStringLiteral("01/01/2026"), QStringLiteral("01/03/2026"));
+    const auto& linhas = *e.dados.front();
+    ASSERT_GT(linhas.quantidade(), 1);
+    const int paginas = report::gerar(*relatorios::montarRelatorio(e, {})).quantidadePaginas();
+    const Decimal total = decimalSQL(QStringLiteral(
+        "SELECT (SELECT SUM(total) FROM vendas1 WHERE tipo = 'V' AND lancado = 'S' AND emissao BETWEEN '2026-01-01' AND '2026-03-01') + "
+        "(SELECT SUM(total) FROM caimov1 WHERE operacao = 'R' AND estornado = 'N' AND data BETWEEN '2026-01-01' AND '2026-03-01')"));
+    for (const QString& t : {QStringLiteral("Relatório Total de Vendas e Recebimentos"), QStringLiteral("Período De 01/01/2026 Até 01/03/2026"),
+                             QStringLiteral("VENDAS"), QStringLiteral("RECEBIMENTOS"), QStringLiteral("Cheque Pré"), QStringLiteral("PIX"),
+                             linhas.valor(0, QStringLiteral("nome_cliente")).toString(),
+                             linhas.valor(linhas.quantidade() - 1, QStringLiteral("nome_cliente")).toString(), QStringLiteral("Total Geral"),
+                             report::formatarNumero(total, QStringLiteral("#,##0.00")), QStringLiteral("1/%1").arg(paginas)})
+        EXPECT_TRUE(texto.contains(t.simplified())) << t.toStdString() << "\n" << texto.left(1500).toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Empresa ......")));
+    const QString info = programa(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595")))) << info.toStdString();
+}
+
 TEST(FerramentaRelatorio, RelatorioDoCaixa)
 {
     prepararDeclarados();

@@ -16,8 +16,10 @@
 #include "platform/messagebox.h"
 #include "platform/report/mascara.h"
 #include "platform/report/pintor.h"
+#include "platform/report/saida.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QProcess>
@@ -502,12 +504,21 @@ TEST(RelatoriosFinanceiro, DespesasPagasEAPagar)
     EXPECT_EQ(tudo.parametros.value(QStringLiteral("pAPagar")), QStringLiteral("55,00"));
     EXPECT_TRUE(coluna(tudo, QStringLiteral("grupo")).contains(QStringLiteral("Contas a pagar por fornecedor: 9294 - FORN DESP")));
     EXPECT_TRUE(coluna(tudo, QStringLiteral("grupo")).first().startsWith(QStringLiteral("Contas Pagas - Nº Lanc. 993311 - Data: 05/03/2033")));
+    // printed in sections, each heading with its own columns and sums, each section with its total
     const QStringList impresso = paginasDeclaradas(tudo).textos();
-    for (const QString& t : {QStringLiteral("Total Pago : "), QStringLiteral("65,00"), QStringLiteral("Total a pagar : "), QStringLiteral("55,00")})
-        EXPECT_TRUE(impresso.contains(t)) << t.toStdString();
+    for (const QString& t : {QStringLiteral("Contas Pagas"), QStringLiteral("Contas a pagar por fornecedor"), QStringLiteral("Total Pago : "),
+                             QStringLiteral("65,00"), QStringLiteral("Total a pagar por fornecedor: "), QStringLiteral("55,00"),
+                             QStringLiteral("50,00"), QStringLiteral("P3")})
+        EXPECT_TRUE(impresso.contains(t)) << t.toStdString() << "\n" << impresso.join(u'|').toStdString();
+    EXPECT_EQ(impresso.count(QStringLiteral("Valor Pagar")), 2);  // the two payments' headings
+    EXPECT_EQ(impresso.count(QStringLiteral("Vencimento")), 1);   // the one supplier's heading
+    EXPECT_EQ(impresso.count(QStringLiteral("0")), 0);            // the payment without documents has no line
     const Execucao porDespesa = rodarGestao(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("A")}, {QStringLiteral("ordem"), QStringLiteral("CD")}});
     EXPECT_EQ(coluna(porDespesa, QStringLiteral("grupo")),
               (QStringList{"Contas a pagar por despesas: 9371 - LUZ", "Contas a pagar por despesas: 9372 - AGUA"}));
+    const QStringList porDespesaImpresso = paginasDeclaradas(porDespesa).textos();
+    EXPECT_TRUE(porDespesaImpresso.contains(QStringLiteral("Total a pagar por despesas: ")));
+    EXPECT_FALSE(porDespesaImpresso.contains(QStringLiteral("Contas Pagas")));
     EXPECT_EQ(porDespesa.parametros.value(QStringLiteral("pPago")), QStringLiteral("0,00"));
     executar(QStringLiteral("DELETE FROM caimov2 WHERE lancamento BETWEEN 993311 AND 993313; DELETE FROM caimov1 WHERE lancamento BETWEEN 993311 AND "
                             "993313; DELETE FROM pagar WHERE lancamento BETWEEN 993301 AND 993304; DELETE FROM fornecedores WHERE codigo = 9294"));
@@ -560,6 +571,34 @@ TEST(RelatoriosFinanceiro, ReceitasFixasPorTipo)
                                        {{QStringLiteral("selecionar"), QStringLiteral("A")}, {QStringLiteral("codigo"), QStringLiteral("9101")},
                                         {QStringLiteral("departamento"), QStringLiteral("9612")}});
     EXPECT_EQ(totalImpresso(ambos, QStringLiteral("valor")), dec("700.00"));
+
+    // the form: under "Todas" the customer code is off, empty and named "TODAS"; a code typed under
+    // "Ativas" is dropped when "Todas" is chosen again, so the run lists every customer
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro saida;
+    FormDeclarado f(*Declaracoes().achar(QStringLiteral("TFrmRelatorioReceitasFixas")), bancoDeclarados(), [] { return kHojeGestao; });
+    f.show();
+    auto* codigo = qobject_cast<QLineEdit*>(f.filtros().widget(QStringLiteral("codigo")));
+    ASSERT_TRUE(codigo);
+    QLineEdit* nome = nullptr;
+    for (const auto& c : f.codigos())
+        if (c->codigo == codigo) nome = c->nome;
+    ASSERT_TRUE(nome);
+    auto* grupo = f.findChild<QButtonGroup*>(QStringLiteral("selecionar"));
+    ASSERT_TRUE(grupo);
+    EXPECT_FALSE(codigo->isEnabled());
+    EXPECT_EQ(nome->text(), QStringLiteral("TODAS"));
+    grupo->button(1)->click();
+    EXPECT_TRUE(codigo->isEnabled());
+    EXPECT_EQ(nome->text(), QStringLiteral("TODOS"));
+    codigo->setText(QStringLiteral("9102"));
+    grupo->button(0)->click();
+    EXPECT_FALSE(codigo->isEnabled());
+    EXPECT_EQ(codigo->text(), QString());
+    EXPECT_EQ(nome->text(), QStringLiteral("TODAS"));
+    f.confirmar->click();
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(totalImpresso(f.execucao(), QStringLiteral("valor")), dec("860.49"));
     executar(QStringLiteral("DELETE FROM receitasfixas WHERE codigo_cliente IN (9101, 9102)"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "reports/formdeclarado.h"
 #include "reports/grade.h"
+#include "shell/ui/grafico.h"
 #include "shell/estacao.h"
 #include "support/leitura_zip.h"
 
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -541,6 +544,33 @@ TEST(RelatoriosReceber, CobrancaEParceiros)
     EXPECT_EQ(m.rodape(2), QStringLiteral("Média V: 116,67"));
     EXPECT_EQ(m.rodape(3), QStringLiteral("Total: 8,00"));
     EXPECT_EQ(m.rodape(4), QStringLiteral("R$: 35,00"));
+
+    // the form: the grid as "Colunas", the chart beside it with a group of bars per sale's day
+    platform::ScriptedMessageBox caixas;
+    FormGradeDeclarado f(*Declaracoes().achar(QStringLiteral("TFrmRelatorioVendedoresTercerizados")), bancoDeclarados(),
+                         [] { return kHojeReceber; });
+    f.show();
+    ASSERT_TRUE(f.niveis && f.grafico);
+    EXPECT_EQ(f.niveis->tabText(0), QStringLiteral("Colunas"));
+    EXPECT_EQ(f.niveis->tabText(1), QStringLiteral("Gráfico"));
+    qobject_cast<QLineEdit*>(f.filtros().widget(QStringLiteral("btnEdtCodVendedor")))->setText(QStringLiteral("9701"));
+    qobject_cast<QLineEdit*>(f.filtros().widget(QStringLiteral("comissao")))->setText(QStringLiteral("10"));
+    f.de->setText(kDeReceber);
+    f.ate->setText(kAteReceber);
+    f.consultarBotao->click();
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(f.grade->model()->rowCount(), 3);
+    EXPECT_EQ(f.grafico->Categorias().size(), 3);
+    ASSERT_EQ(f.grafico->SeriesDasCategorias().size(), 3u);
+    EXPECT_EQ(f.grafico->SeriesDasCategorias()[0].nome, QStringLiteral("Total"));
+    EXPECT_EQ(f.grafico->SeriesDasCategorias()[1].nome, QStringLiteral("Lucro"));
+    EXPECT_EQ(f.grafico->SeriesDasCategorias()[2].valores, (QStringList{"2,00", "5,00", "1,00"}));
+    Decimal lucro;
+    for (const QString& v : f.grafico->SeriesDasCategorias()[1].valores) lucro = lucro + Decimal::fromString(QString(v).replace(u',', u'.'));
+    EXPECT_EQ(lucro, decReceber("35.00"));
+    f.niveis->setCurrentIndex(1);
+    if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS"))
+        f.grab().save(qEnvironmentVariable("QVR_CAPTURAS") + QStringLiteral("/TFrmRelatorioVendedoresTercerizados.png"));
 }
 
 TEST(RelatoriosReceber, PdfLidoDeVolta)

@@ -8,11 +8,14 @@
 
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
+#include "support/leitura_zip.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace relatorios;
@@ -851,6 +854,263 @@ TEST(RelatoriosVendasGrupoSubgrupo, LucroDaVenda)
     ASSERT_TRUE(recusa);
     EXPECT_EQ(recusa->mensagem, QStringLiteral("Período não selecionado!"));
     EXPECT_EQ(recusa->foco, QStringLiteral("de"));
+}
+
+TEST(RelatoriosVendasGrupoSubgrupo, PlanilhaDosItens)
+{
+    prepararGrupoSubgrupo();
+    const Declaracao* d = Declaracoes().achar(kGrupoSubgrupo);
+    EXPECT_EQ(d->textoPlanilhaPropria, QStringLiteral("GERAR NO EXCEL"));
+    LojaPlanilha loja;
+    setParametrosNFE(&loja);
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("RELATORIO_DE_VENDAS.xlsx"));
+    ValoresFiltros v = valoresPadrao(*d, QDate(2026, 3, 1));
+    v.de = QStringLiteral("10/06/2025");
+    v.ate = QStringLiteral("12/06/2025");
+    // group A: every item of the posted sales, the reversed 9003 too, the unposted sale not
+    v.valores[QStringLiteral("lista_grupo")] = QStringLiteral("961");
+    int perguntas = 0;
+    EXPECT_EQ(relatorios_vendas::PlanilhaGrupoSubgrupo(bancoDeclarados(), v, [&] { ++perguntas; return arq; }), QString());
+    EXPECT_EQ(perguntas, 1);
+    const QString textos = qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml"));
+    for (const QString& t : {QStringLiteral("Relatório de Vendas"), QStringLiteral("LOJA PLANILHA"), QStringLiteral("Telefone: (19) 3333-4444"),
+                             QStringLiteral("Cidade/Estado: CAMPINAS/SP"), QStringLiteral("NÚMERO VENDA"), QStringLiteral("CPF/CNPJ DO CLIENTE"),
+                             QStringLiteral("FIXTURE 9003"), QStringLiteral("GRUPO A"), QStringLiteral("SUB 1")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("FIXTURE 9004")));
+    const QString folha = qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const int linhas = int(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas2 x JOIN vendas1 v1 ON v1.numero = x.numero JOIN produtos p ON "
+                                                     "p.codigo = x.codigo_produto WHERE v1.lancado = 'S' AND p.grupo = 'GRUPO A' AND "
+                                                     "v1.emissao BETWEEN '2025-06-10' AND '2025-06-12'")).toDouble());
+    EXPECT_EQ(linhas, 5);
+    EXPECT_TRUE(folha.contains(QStringLiteral("r=\"A%1\"").arg(6 + linhas)));  // from row 7 on
+    EXPECT_FALSE(folha.contains(QStringLiteral("r=\"A%1\"").arg(7 + linhas)));
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>28</v>")) || folha.contains(QStringLiteral("<v>28.00</v>"))) << folha.toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>45818</v>")));  // 10/06/2025 as a day number
+    EXPECT_TRUE(folha.contains(QStringLiteral("width=\"45.")) || folha.contains(QStringLiteral("width=\"45\"")));
+    const QString estilos = qvrtest::lerDoZip(arq, QStringLiteral("xl/styles.xml"));
+    for (const QString& t : {QStringLiteral("FFFFFF00"), QStringLiteral("formatCode=\"dd/mm/yyyy\""), QStringLiteral("R$ #,##0.00_);(R$ #,##0.00)")})
+        EXPECT_TRUE(estilos.contains(t)) << t.toStdString();
+    EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("Relatório de Vendas")));
+    // the product and the lists all count: 9001 outside group B leaves nothing, and no file is asked
+    v.valores[QStringLiteral("codigo")] = QStringLiteral("9001");
+    v.valores[QStringLiteral("lista_grupo")] = QStringLiteral("962");
+    EXPECT_EQ(relatorios_vendas::PlanilhaGrupoSubgrupo(bancoDeclarados(), v, [&] { ++perguntas; return arq; }),
+              QStringLiteral("Nenhum Registro encontrado no periodo Selecionado"));
+    EXPECT_EQ(perguntas, 1);
+    // a hostile text where a code goes binds nothing and lists everything of the period
+    v.valores.remove(QStringLiteral("lista_grupo"));
+    v.valores[QStringLiteral("codigo")] = kMaliciosoDeclarados;
+    EXPECT_EQ(relatorios_vendas::PlanilhaGrupoSubgrupo(bancoDeclarados(), v, [&] { return QString(); }), QString());
+    EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas1")), Decimal());
+    setParametrosNFE(nullptr);
+}
+
+namespace {
+
+const QString kDetalhadas = QStringLiteral("TFrmRelatorioVendasDetalhadas");
+
+// October's sales of their own: a cash NFC-e sale with card instalments (one due after the clock's
+// day), a cheque, a service and a grade item; a sale on credit with one instalment received and
+// one open; a sale never posted.
+void prepararDetalhadas()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    const QDate dia(2025, 10, 14);
+    inserirVenda(900151, dia, "N", "S", "50.00");
+    inserirItem(900151, 9001, "3", "10", "2.00", "28.00", "4");
+    inserirItem(900151, 9002, "1", "5", "0", "5.00", "2", "S");
+    inserirItem(900151, 9003, "1", "17", "0", "17.00", "3", "N", "S");
+    inserirVenda(900152, dia.addDays(1), "P", "S", "50.00", false, 902);
+    executar(QStringLiteral("UPDATE vendas1 SET tipo = 'P', tipo_cartao = 'C', bandeira = 'M', boleto = 'S', antecipacao = 'N', "
+                            "descricao = 'CREDIARIO 2X' WHERE numero = 900152"));
+    inserirItem(900152, 9003, "5", "10", "0", "50.00", "3");
+    inserirVenda(900153, dia, "P", "N", "70.00");
+    executar(QStringLiteral("INSERT INTO receber (documento, abc, valor, recebido, vencimento, codigo_cliente, nome_cliente) VALUES "
+                            "(900152, '1', 25, 'S', '2025-11-15', 902, 'FIXTURE CURVA'), (900152, '2', 25, 'N', '2025-12-15', 902, 'FIXTURE CURVA')"));
+    executar(QStringLiteral("INSERT INTO vendas3 (numero, vencimento, valor, receber) SELECT 900152, vencimento, valor, lancamento FROM receber "
+                            "WHERE documento = 900152"));
+    for (const char* sql : {"INSERT INTO vendas4 (numero, vencimento, valor) VALUES (900151, '2025-11-14', 20), (900151, '2026-04-01', 30)",
+                            "INSERT INTO vendas5 (numero, vencimento, valor) VALUES (900151, '2025-10-30', 15)",
+                            "INSERT INTO servicos (codigo, nome) VALUES (9151, 'MONTAGEM')",
+                            "INSERT INTO vendas6 (numero, codigo_servico, servico, valor) VALUES (900151, 9151, 'MONTAGEM', 12.50)",
+                            "INSERT INTO tamanhos (codigo, nome) VALUES (981, 'GG')", "INSERT INTO cores (codigo, nome) VALUES (982, 'AZUL')",
+                            "INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, codigo_tamanho, qtd) VALUES (900151, 9001, 982, 981, 5)"})
+        executar(QString::fromLatin1(sql));
+}
+
+// The fill under each printed text of an item, in order.
+QStringList fundosDoItem(const report::Documento& doc, const QString& item)
+{
+    QStringList r;
+    for (const report::PaginaModelo& p : doc.paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Retangulo && pr.item == item) r << pr.fundo.name();
+    return r;
+}
+
+}  // namespace
+
+TEST(RelatoriosVendasDetalhadas, UmaPaginaPorVendaComSuasSecoes)
+{
+    prepararDetalhadas();
+    const QString de = QStringLiteral("14/10/2025"), ate = QStringLiteral("15/10/2025");
+    const Execucao e = rodar(kDetalhadas, de, ate);
+    const report::Documento doc = paginas(e);
+    // the posted sales, each on a page of its own, the unposted one nowhere
+    const QString lancadas = QStringLiteral(" FROM vendas1 WHERE lancado = 'S' AND emissao BETWEEN '2025-10-14' AND '2025-10-15'");
+    const QStringList numeros = textosDoItem(doc, QStringLiteral("numero"));
+    EXPECT_EQ(numeros.size(), int(decimalSQL(QStringLiteral("SELECT COUNT(*)") + lancadas).toDouble()));
+    EXPECT_EQ(numeros, (QStringList{QStringLiteral("900151"), QStringLiteral("900152")}));
+    EXPECT_EQ(doc.quantidadePaginas(), numeros.size());
+    for (const report::PaginaModelo& p : doc.paginas) EXPECT_EQ(p.textosDaBanda(QStringLiteral("detalhe")).count(QStringLiteral("C A B E Ç A L H O  V E N D A")), 1);
+    // the grand total: the printed totals and the rule's sum
+    Decimal impressos;
+    for (const QString& t : textosDoItem(doc, QStringLiteral("total"))) impressos += numeroImpresso(t);
+    const QStringList geral = textosDoItem(doc, QStringLiteral("total_geral"));
+    ASSERT_EQ(geral.size(), 1);
+    EXPECT_EQ(numeroImpresso(geral.front()), impressos);
+    EXPECT_EQ(impressos, decimalSQL(QStringLiteral("SELECT SUM(total)") + lancadas));
+    // sections only where the sale has rows: instalments on the credit sale alone
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("parcelas_cabecalho_titulo")), QStringList{QStringLiteral("P A R C E L A S")});
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("cartao_cabecalho_titulo")).size(), 1);
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("servicos_servico")), QStringList{QStringLiteral("MONTAGEM")});
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("grade_tamanho")), QStringList{QStringLiteral("GG")});
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("grade_cor")), QStringList{QStringLiteral("AZUL")});
+    // the received instalment shaded, the open one not; a card instalment due after the day not
+    const QString verde = QColor(154, 205, 50).name(), branco = QColor(Qt::white).name();
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("parcelas_valor")), (QStringList{QStringLiteral("25,00"), QStringLiteral("25,00")}));
+    EXPECT_EQ(fundosDoItem(doc, QStringLiteral("parcelas_valor")), (QStringList{verde, branco}));
+    EXPECT_EQ(fundosDoItem(doc, QStringLiteral("cartao_valor")), (QStringList{verde, branco}));
+    EXPECT_EQ(fundosDoItem(doc, QStringLiteral("cheque_valor")), QStringList{verde});
+    // the words of the codes and the customer's code and name
+    const QStringList textos = doc.textos();
+    for (const QString& t : {QStringLiteral("À PRAZO"), QStringLiteral("À VISTA"), QStringLiteral("CRÉDITO"), QStringLiteral("MASTER"), QStringLiteral("SIM"),
+                             QStringLiteral("NÃO"), QStringLiteral("902 / FIXTURE CURVA"), QStringLiteral("Relatório De Vendas Detalhadas"),
+                             QStringLiteral("Período De 14/10/2025 Até 15/10/2025"), QStringLiteral("Total Geral:")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    // the sale's three items, the returned and the reversed one listed as sold on it
+    const report::PaginaModelo* primeira = &doc.paginas.front();
+    EXPECT_EQ(primeira->textosDaBanda(QStringLiteral("produtos")).count(QStringLiteral("UN")), 3);
+    // the customer and the kind of sale each narrow every section
+    for (const auto& filtros : {QMap<QString, QString>{{QStringLiteral("cliente"), QStringLiteral("902")}},
+                                QMap<QString, QString>{{QStringLiteral("tipo"), QStringLiteral("P")}}}) {
+        const report::Documento so = paginas(rodar(kDetalhadas, de, ate, filtros));
+        EXPECT_EQ(textosDoItem(so, QStringLiteral("numero")), QStringList{QStringLiteral("900152")});
+        EXPECT_TRUE(textosDoItem(so, QStringLiteral("cartao_valor")).isEmpty());
+        EXPECT_EQ(textosDoItem(so, QStringLiteral("parcelas_valor")).size(), 2);
+        EXPECT_EQ(textosDoItem(so, QStringLiteral("total_geral")), QStringList{QStringLiteral("50,00")});
+    }
+    // dates empty at first, and required
+    const Declaracao* d = Declaracoes().achar(kDetalhadas);
+    const auto recusa = verificar(*d, valoresPadrao(*d, QDate(2026, 3, 1)));
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->mensagem, QStringLiteral("Período incorreto!"));
+    EXPECT_EQ(recusa->foco, QStringLiteral("de"));
+}
+
+TEST(RelatoriosVendasRecebimentos, SecoesEOTodo)
+{
+    const QString classe = QStringLiteral("TFrmRelatorioTotalVendasRecebimentos");
+    // the generated period: each section's footer is the sum of its rows, the grand totals the sum
+    // of the posted cash sales and of the receipts not reversed
+    const Execucao e = rodar(classe, kDeGerado, kAteGerado);
+    const QString vendas = QStringLiteral(" FROM vendas1 v1 WHERE v1.tipo = 'V' AND v1.lancado = 'S' AND ") + kPeriodoGeradoSql;
+    const QString recebimentos = QStringLiteral(" FROM caimov1 c WHERE c.operacao = 'R' AND c.estornado = 'N' AND c.data BETWEEN '2026-01-01' AND '2026-03-01'");
+    std::map<QString, QString> regras;
+    for (const char* c : {"total", "desconto", "dinheiro", "cheque_bom", "cheque_pre", "cartao", "ticket", "outros", "troco"})
+        regras[QString::fromLatin1(c)] = QStringLiteral("SELECT (SELECT COALESCE(SUM(%1), 0)%2) + (SELECT COALESCE(SUM(%1), 0)%3)")
+                                              .arg(QString::fromLatin1(c), vendas, recebimentos);
+    provar(e, regras);
+    const report::Documento doc = paginas(e);
+    const SomasImpressas troco = somasDaColuna(doc, colunaDe(*e.variante, QStringLiteral("troco")));
+    EXPECT_EQ(troco.gruposConferidos, 2);
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("titulo_secao")), (QStringList{QStringLiteral("VENDAS"), QStringLiteral("RECEBIMENTOS")}));
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("legenda_numero")), (QStringList{QStringLiteral("Nº Venda"), QStringLiteral("Nº  Lançamento")}));
+    const QStringList historicos = textosDoItem(doc, QStringLiteral("historico"));
+    EXPECT_EQ(historicos.count(QStringLiteral("VENDA Á VISTA")), int(decimalSQL(QStringLiteral("SELECT COUNT(*)") + vendas).toDouble()));
+    EXPECT_EQ(historicos.count(QStringLiteral("RECEBIMENTOS DE CONTAS")), int(decimalSQL(QStringLiteral("SELECT COUNT(*)") + recebimentos).toDouble()));
+    const QStringList textos = doc.textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Relatório Total de Vendas e Recebimentos")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("Relatório De ")));
+    EXPECT_EQ(doc.paginas.front().tamanhoMm, QSizeF(297, 210));
+    // cash sales and no receipt: the grand totals are the sales' sums, not empty
+    prepararDetalhadas();
+    const Execucao outubro = rodar(classe, QStringLiteral("14/10/2025"), QStringLiteral("15/10/2025"));
+    const report::Documento so = paginas(outubro);
+    EXPECT_EQ(textosDoItem(so, QStringLiteral("titulo_secao")), QStringList{QStringLiteral("VENDAS")});
+    EXPECT_EQ(textosDoItem(so, QStringLiteral("total_col%1").arg(colunaDe(*outubro.variante, QStringLiteral("total")))),
+              QStringList{QStringLiteral("50,00")});
+}
+
+TEST(RelatoriosVendasFormularios, ParceiroEmDuasPaginas)
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        for (const char* sql :
+             {"INSERT INTO parceiros (codigo, nome) VALUES (9601, 'PARCEIRO FIXTURE'), (9602, 'OUTRO PARCEIRO')",
+              "INSERT INTO tab_status_agenda (codigo, nome) VALUES (9611, 'CONFIRMADA')",
+              "INSERT INTO agenda (codigo_cliente, nome_cliente, data, hora, nome_modelo, tipo_servico, codigo_status, codigo_parceiro, codigo_vendedor, "
+              "nome_vendedor) VALUES (901, 'AGENDA 1', '2025-10-20', '09:00', 'MODELO A', 'CORTE', 9611, 9601, 901, 'FIXTURE VENDEDOR'), "
+              "(902, 'AGENDA 2', '2025-10-21', '10:00', 'MODELO B', 'COR', NULL, 9601, 901, 'FIXTURE VENDEDOR'), "
+              "(902, 'FORA DO PERIODO', '2025-11-21', '10:00', NULL, NULL, NULL, 9601, NULL, NULL), "
+              "(901, 'DE OUTRO PARCEIRO', '2025-10-20', '11:00', NULL, NULL, NULL, 9602, NULL, NULL)",
+              "INSERT INTO clientes (codigo, nome, celular, nome_dependente1, codigo_vincula_parceiro) VALUES "
+              "(9603, 'CLIENTE DO PARCEIRO', '11999990000', 'MODELO A', 9601)"})
+            executar(QString::fromLatin1(sql));
+    }
+    platform::ScriptedMessageBox caixas;
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmParceiroAgenda"));
+    ASSERT_TRUE(d);
+    std::unique_ptr<QWidget> w(criarFormDeclarado(*d, bancoDeclarados(), [] { return QDate(2025, 10, 20); }));
+    auto* f = static_cast<FormGradeDeclarado*>(w.get());
+    ASSERT_TRUE(f->paginas);
+    EXPECT_EQ(f->paginas->count(), 2);
+    EXPECT_EQ(f->paginas->tabText(1), QStringLiteral("Clientes por Parceiro"));
+    // no partner: said so, nothing listed
+    f->consultarBotao->click();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o parceiro!"));
+    auto* codigo = qobject_cast<QLineEdit*>(f->filtros().widget(QStringLiteral("parceiro")));
+    codigo->setText(QStringLiteral("9601"));
+    f->de->setText(QStringLiteral("01/10/2025"));
+    f->ate->setText(QStringLiteral("31/10/2025"));
+    f->consultarBotao->click();
+    EXPECT_EQ(caixas.count(), 1);
+    ASSERT_EQ(f->modelo().rowCount(), 2);
+    EXPECT_EQ(f->modelo().data(f->modelo().index(0, 7), Qt::DisplayRole).toString(), QStringLiteral("CONFIRMADA"));
+    EXPECT_EQ(f->modelo().rodape(1), QStringLiteral("2"));
+    EXPECT_EQ(f->tituloImpressao, QStringLiteral("Relatório Agendas por Parceiro"));
+    // the customers' page: the dates disabled, every customer linked whatever the period
+    f->paginas->setCurrentIndex(1);
+    EXPECT_FALSE(f->de->isEnabled());
+    EXPECT_EQ(f->modelo().rowCount(), 0);
+    f->de->setText(QStringLiteral("01/01/2020"));
+    f->ate->setText(QString());
+    f->consultarBotao->click();
+    EXPECT_EQ(caixas.count(), 1);
+    ASSERT_EQ(f->modelo().rowCount(), 1);
+    EXPECT_EQ(f->modelo().data(f->modelo().index(0, 4), Qt::DisplayRole).toString(), QStringLiteral("MODELO A"));
+    EXPECT_EQ(f->tituloImpressao, QStringLiteral("Relatório Clientes por Parceiro"));
+    EXPECT_EQ(montarRelatorio(f->execucao(), {})->titulo, QStringLiteral("Relatório Clientes por Parceiro"));
+    // back on the appointments, an empty date is refused there
+    f->paginas->setCurrentIndex(0);
+    EXPECT_TRUE(f->de->isEnabled());
+    f->consultarBotao->click();
+    ASSERT_EQ(caixas.count(), 2);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Período incorreto!"));
+    // a partner with no customer linked
+    codigo->setText(QStringLiteral("9602"));
+    f->paginas->setCurrentIndex(1);
+    f->consultarBotao->click();
+    ASSERT_EQ(caixas.count(), 3);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Não foi encontrado  nenhum cliente vinculado a esse Parceiro!"));
 }
 
 TEST(RelatoriosVendasBalanco, PorVendaEPorDia)

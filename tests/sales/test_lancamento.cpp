@@ -100,12 +100,8 @@ protected:
         UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
         UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHoje, QTime(15, 20, 0)); });
         for (int e = 1; e <= 8; ++e) ASSERT_TRUE(CriarTabelas(TabelasVenda(e), db).isEmpty());
-        // The station's sale settings (a table of the installation's database), before any posting
-        // reads them.
-        ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS parametros_vendas (estacao INTEGER PRIMARY KEY, "
-                                  "incluir_mecanico CHAR(1) DEFAULT 'N');"
-                                  "ALTER TABLE parametros_vendas ADD COLUMN IF NOT EXISTS baixar_estoque CHAR(1);"
-                                  "CREATE TABLE IF NOT EXISTS parametros_orcamento (retirar_estoque CHAR(1));"
+        // The budget settings (a table of the installation's database), before any posting reads them.
+        ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS parametros_orcamento (retirar_estoque CHAR(1));"
                                   "ALTER TABLE parametros_orcamento ADD COLUMN IF NOT EXISTS retirar_estoque CHAR(1)"),
                    db);
         ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cst_icms, cst_ipi, cst_pis, cst_cofins) "
@@ -123,7 +119,7 @@ protected:
                        "FROM nosso_numero; DELETE FROM contas; DELETE FROM vendas2_kit; DELETE FROM produtos_kit; "
                        "DELETE FROM vendas_cashback; DELETE FROM cashback_config; DELETE FROM vendas1web; DELETE "
                        "FROM condicional2; DELETE FROM condicional1; DELETE FROM veiculos; DELETE FROM "
-                       "parametros_vendas; "
+                       "parametros_venda; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
                        "DELETE FROM produto_grade; DELETE FROM produto_lote; DELETE FROM produtos_estoque; "
                        "DELETE FROM tab_produtos_audit; DELETE FROM produtos; DELETE FROM clientes; DELETE FROM "
@@ -805,7 +801,7 @@ TEST_F(Lancamento, BoletoComNossoNumeroDoContador)
 
 TEST_F(Lancamento, VeiculoComARespostaDoPedido)
 {
-    ExecuteSQL(QStringLiteral("INSERT INTO parametros_vendas (estacao, incluir_mecanico) VALUES (1, 'S')"), banco());
+    ExecuteSQL(QStringLiteral("INSERT INTO parametros_venda (estacao, incluir_mecanico) VALUES (1, 'S')"), banco());
     const TabelasVenda t(1);
     struct Caso {
         const char* placa;
@@ -833,6 +829,22 @@ TEST_F(Lancamento, VeiculoComARespostaDoPedido)
             << c.placa << " " << c.cliente;
         if (QString::fromLatin1(c.veiculos).contains(QLatin1String("1200"))) km = 1500;
     }
+}
+
+// The station's sale settings come from its row of parametros_venda: with the pick-up number on,
+// the day's sales are numbered 1, 2; without it they carry none.
+TEST_F(Lancamento, SenhaDeRetiradaPelosAjustesDaEstacao)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO parametros_venda (estacao, imprimir_senha_para_retirada) VALUES (1, true), (2, "
+                              "false)"),
+               banco());
+    for (int estacao : {1, 1, 2}) {
+        abrirVenda(banco(), estacao, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+        const ResultadoLancamento r = Lancar(banco(), pedido(estacao));
+        ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    }
+    EXPECT_EQ(texto("SELECT string_agg(estacao || ':' || COALESCE(sequencia_dia, 0), ' ' ORDER BY numero) FROM vendas1"),
+              QStringLiteral("1:1 1:2 2:0"));
 }
 
 TEST_F(Lancamento, CondicionalComDevolucaoAutomaticaEAvisoDepois)
@@ -1151,7 +1163,7 @@ TEST_F(Lancamento, LancarEEstornarEIdentidade)
         SetUp();
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM parametros_orcamento; INSERT INTO parametros_orcamento (estacao, retirar_estoque) "
-                       "SELECT g, '%1' FROM generate_series(1, 2) g; INSERT INTO parametros_vendas (estacao, incluir_mecanico, baixar_estoque) SELECT g, "
+                       "SELECT g, '%1' FROM generate_series(1, 2) g; INSERT INTO parametros_venda (estacao, incluir_mecanico, baixar_estoque) SELECT g, "
                        "'N', '%2' FROM generate_series(1, 2) g;"
                        "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
                        "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P'), (2, 'M') ON CONFLICT DO NOTHING;"

@@ -119,8 +119,8 @@ report::Relatorio *montarRelatorioFortes(report::Relatorio &r, const Layout &lay
                 if (!temLayoutFortes(d.semQrNosLayouts, membro)) b.qrCode(nome, ret, QStringLiteral("emv"));
                 break;
             case Imagem::CodigoBarras: {
-                // 4 modules of the pattern make one narrow element of `modulo` pixels
-                const double largura = report::codificarBarras(report::TipoCodigoBarras::ItfBoleto, QString(44, u'0')).largura / 4.0 * modulo;
+                // one module of the pattern is one narrow element of `modulo` pixels
+                const double largura = report::codificarBarras(report::TipoCodigoBarras::ItfBoleto, QString(44, u'0')).largura * modulo;
                 b.codigoBarras(nome, QRectF(f.x, f.y, largura, f.h), report::TipoCodigoBarras::ItfBoleto, QStringLiteral("codigobarras"));
                 break;
             }

@@ -1,6 +1,5 @@
 #include "cash/parametros/editor_parametros.h"
 
-#include "platform/currency.h"
 #include "platform/exception.h"
 #include "platform/segredos.h"
 #include "shell/balanca.h"
@@ -24,12 +23,6 @@ QString chaveSegredo(const QString& tabela, const QString& coluna) { return tabe
 // since one of them carries a letter outside ASCII.
 QString ident(const QString& nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
 
-bool inteiro(int tipo)
-{
-    return tipo == QMetaType::Int || tipo == QMetaType::UInt || tipo == QMetaType::LongLong ||
-           tipo == QMetaType::ULongLong || tipo == QMetaType::Short || tipo == QMetaType::UShort;
-}
-
 QVariantMap registroComoMapa(const QSqlRecord& r, std::map<QString, int>* tipos)
 {
     QVariantMap m;
@@ -41,28 +34,8 @@ QVariantMap registroComoMapa(const QSqlRecord& r, std::map<QString, int>* tipos)
     return m;
 }
 
-// The value bound for a column of that type: an empty text is null; a whole-number column takes
-// the number of its text.
-QVariant paraColuna(const QVariant& v, int tipo)
-{
-    if (v.isNull()) return v;
-    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty() && tipo != QMetaType::QString)
-        return QVariant();
-    if (inteiro(tipo) && v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const int n = v.toString().trimmed().toInt(&ok);
-        return ok ? QVariant(n) : QVariant();
-    }
-    return v;
-}
-
-bool marcado(const QVariant& v)
-{
-    if (v.isNull()) return false;
-    if (v.typeId() == QMetaType::Bool) return v.toBool();
-    const QString s = v.toString().trimmed().toUpper();
-    return s == QLatin1String("S") || s == QLatin1String("T") || s == QLatin1String("TRUE") || s == QLatin1String("1");
-}
+using parametros::Marcado;
+using parametros::ParaColuna;
 
 }  // namespace
 
@@ -170,29 +143,7 @@ bool EditorParametros::SegredoGuardado(const QString& tabela, const QString& col
 
 QVariant EditorParametros::Valor(const QString& tabela, const Ligacao& l) const
 {
-    const QVariant v = Armazenado(tabela, l.Coluna());
-    switch (l.codificacao) {
-    case Codificacao::SimNao:
-    case Codificacao::Booleano: return marcado(v);
-    case Codificacao::IN: return v.toString().trimmed().toUpper() == QLatin1String("I");
-    case Codificacao::PV: return v.toString().trimmed().toUpper() == QLatin1String("P");
-    case Codificacao::Valor: return l.LegendaDoValor(v.toString());
-    case Codificacao::CodigoDois: {
-        const QString codigo = v.toString().left(2);
-        for (const QString& i : l.Itens())
-            if (!codigo.isEmpty() && i.startsWith(codigo)) return i;
-        return QString();
-    }
-    case Codificacao::Protegido: return QString();
-    case Codificacao::Item: return v.isNull() ? QString() : v.toString();
-    case Codificacao::Direto: break;
-    }
-    switch (l.controle) {
-    case Controle::Inteiro: return v.isNull() || v.toString().isEmpty() ? QVariant() : QVariant(v.toInt());
-    case Controle::Valor: return v.isNull() ? QString() : Currency::fromString(v.toString()).toString(2);
-    case Controle::Imagem: return v.toByteArray();
-    default: return v.isNull() ? QString() : v.toString();
-    }
+    return parametros::ValorMostrado(l, Armazenado(tabela, l.Coluna()));
 }
 
 QString EditorParametros::Definir(const QString& tabela, const Ligacao& l, const QVariant& valor)
@@ -204,53 +155,23 @@ QString EditorParametros::Definir(const QString& tabela, const Ligacao& l, const
     QVariantMap& linha = it->second.atual;
     const int tipo = it->second.tipos[c];
     QString recusa;
-    switch (l.codificacao) {
-    case Codificacao::SimNao: linha.insert(c, valor.toBool() ? QStringLiteral("S") : QStringLiteral("N")); break;
-    case Codificacao::Booleano: linha.insert(c, valor.toBool()); break;
-    case Codificacao::IN: linha.insert(c, valor.toBool() ? QStringLiteral("I") : QStringLiteral("N")); break;
-    case Codificacao::PV: linha.insert(c, valor.toBool() ? QStringLiteral("P") : QStringLiteral("V")); break;
-    case Codificacao::Valor: linha.insert(c, paraColuna(l.ValorDaLegenda(valor.toString()), tipo)); break;
-    case Codificacao::CodigoDois: linha.insert(c, valor.toString().left(2)); break;
-    case Codificacao::Item: linha.insert(c, paraColuna(valor.toString(), tipo)); break;
-    case Codificacao::Protegido:
+    if (l.codificacao == Codificacao::Protegido) {
         // A secret left blank keeps what is stored.
         if (!valor.toString().isEmpty()) segredos_[chaveSegredo(t, c)] = valor.toString();
-        break;
-    case Codificacao::Direto:
-        switch (l.controle) {
-        case Controle::Digitos: {
-            QString s;
-            for (const QChar ch : valor.toString())
-                if (ch.isDigit()) s += ch;
-            linha.insert(c, paraColuna(l.tamanho > 0 ? s.left(l.tamanho) : s, tipo));
-            break;
+    } else if (l.codificacao == Codificacao::Direto && l.controle == Controle::Codigo) {
+        const QString codigo = valor.toString().trimmed();
+        const QString tabelaCodigo = QString::fromLatin1(l.itens);
+        if (!codigo.isEmpty() && funcoes::IdentificadorValido(tabelaCodigo) &&
+            !funcoes::ValorSQL(QStringLiteral("SELECT nome FROM %1 WHERE codigo = :nCod").arg(tabelaCodigo),
+                               {{QStringLiteral(":nCod"), codigo.toLongLong()}}, db_)
+                 .isValid()) {
+            linha.insert(c, QVariant());
+            recusa = QStringLiteral("Código não encontrado!");
+        } else {
+            linha.insert(c, parametros::ValorGravado(l, codigo, tipo));
         }
-        case Controle::Valor:
-            linha.insert(c, valor.toString().trimmed().isEmpty() ? QVariant()
-                                                                 : QVariant(Currency::fromString(valor.toString()).toString(2)));
-            break;
-        case Controle::Inteiro: linha.insert(c, valor.isNull() ? QVariant() : paraColuna(valor.toString(), tipo)); break;
-        case Controle::Imagem: linha.insert(c, valor.toByteArray().isEmpty() ? QVariant() : QVariant(valor.toByteArray())); break;
-        case Controle::Codigo: {
-            const QString codigo = valor.toString().trimmed();
-            const QString tabelaCodigo = QString::fromLatin1(l.itens);
-            if (!codigo.isEmpty() && funcoes::IdentificadorValido(tabelaCodigo) &&
-                !funcoes::ValorSQL(QStringLiteral("SELECT nome FROM %1 WHERE codigo = :nCod").arg(tabelaCodigo),
-                                   {{QStringLiteral(":nCod"), codigo.toLongLong()}}, db_)
-                     .isValid()) {
-                linha.insert(c, QVariant());
-                recusa = QStringLiteral("Código não encontrado!");
-                break;
-            }
-            linha.insert(c, paraColuna(codigo, tipo));
-            break;
-        }
-        default: {
-            const QString s = valor.toString();
-            linha.insert(c, paraColuna(l.tamanho > 0 ? s.left(l.tamanho) : s, tipo));
-        }
-        }
-        break;
+    } else {
+        linha.insert(c, parametros::ValorGravado(l, valor, tipo));
     }
     aplicarRegras(t, c);
     return recusa;
@@ -261,19 +182,19 @@ void EditorParametros::aplicarRegras(const QString& tabela, const QString& colun
     if (tabela != QLatin1String("parametros_venda")) return;
     Linha& l = linhas_[tabela];
     // A mechanic or an electrician, never both.
-    if (coluna == QLatin1String("incluir_mecanico") && marcado(l.atual.value(coluna)))
+    if (coluna == QLatin1String("incluir_mecanico") && Marcado(l.atual.value(coluna)))
         l.atual.insert(QStringLiteral("incluir_eletricista"), QStringLiteral("N"));
-    if (coluna == QLatin1String("incluir_eletricista") && marcado(l.atual.value(coluna)))
+    if (coluna == QLatin1String("incluir_eletricista") && Marcado(l.atual.value(coluna)))
         l.atual.insert(QStringLiteral("incluir_mecanico"), QStringLiteral("N"));
     // A second copy printed as an order is always asked for.
-    if (marcado(l.atual.value(QStringLiteral("segunda_via_pedido"))))
+    if (Marcado(l.atual.value(QStringLiteral("segunda_via_pedido"))))
         l.atual.insert(QStringLiteral("pergunta_imprimir_segunda_via"), true);
 }
 
 bool EditorParametros::Habilitado(const QString& tabela, const QString& coluna) const
 {
     const QString t = tabela.toLower(), c = coluna.toLower();
-    auto caixa = [&](const char* outra) { return marcado(Armazenado(t, QLatin1String(outra))); };
+    auto caixa = [&](const char* outra) { return Marcado(Armazenado(t, QLatin1String(outra))); };
     if (t == QLatin1String("parametros_venda")) {
         if (c == QLatin1String("codigo_vendedor")) return caixa("iniciar_codigo_vendedor");
         if (c == QLatin1String("codigo_cliente")) return caixa("iniciar_codigo_cliente");
@@ -289,7 +210,7 @@ QString EditorParametros::Prefixo(const QString& tabela, const QString& coluna) 
 {
     if (tabela.toLower() != QLatin1String("parametros_boleto")) return {};
     if (coluna.toLower() == QLatin1String("valor_porc_desconto") &&
-        marcado(Armazenado(tabela, QStringLiteral("desconto_em_reais"))))
+        Marcado(Armazenado(tabela, QStringLiteral("desconto_em_reais"))))
         return QStringLiteral("R$ ");
     return QStringLiteral("% ");
 }
@@ -332,7 +253,7 @@ void EditorParametros::gravarLinha(const QString& tabela)
     auto valorDe = [&](const QString& c) -> QVariant {
         const auto s = segredos_.find(chaveSegredo(tabela, c));
         if (s != segredos_.end()) return platform::Segredos::proteger(s->second);
-        return paraColuna(l.atual.value(c), l.tipos[c]);
+        return ParaColuna(l.atual.value(c), l.tipos[c]);
     };
     for (auto it = l.atual.cbegin(); it != l.atual.cend(); ++it) {
         const QString& c = it.key();

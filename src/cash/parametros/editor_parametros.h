@@ -25,25 +25,24 @@ class TDMGerais;
 
 namespace parametroscaixa {
 
-class EditorParametros {
+class EditorParametros : public parametros::FonteLigacoes {
 public:
     // dm: the running program's parameter module (its sets are opened again after a save of this
     // station); null in tests that read the tables.
     EditorParametros(QSqlDatabase db, int estacao, const std::vector<Pagina>& paginas, shell::TDMGerais* dm = nullptr);
-    QSqlDatabase Banco() const { return db_; }
-    virtual ~EditorParametros() = default;
+    QSqlDatabase Banco() const override { return db_; }
 
     void Abrir();
     int Estacao() const { return estacao_; }
-    const std::vector<Pagina>& Paginas() const { return paginas_; }
+    const std::vector<Pagina>& Paginas() const override { return paginas_; }
     bool Nova(const QString& tabela) const;
 
     // The control's value: bool for a check box, the caption or item for a choice or list, the text
     // for texts, codes and secrets (a secret reads empty), an amount as "0.00" (empty: none), a
     // whole number as int (null: none), the bytes of a picture.
-    QVariant Valor(const QString& tabela, const Ligacao& l) const;
+    QVariant Valor(const QString& tabela, const Ligacao& l) const override;
     // Sets the control's value; returns the message to show when refused (the field is then cleared).
-    QString Definir(const QString& tabela, const Ligacao& l, const QVariant& valor);
+    QString Definir(const QString& tabela, const Ligacao& l, const QVariant& valor) override;
     // The binding of a column (the n-th when two controls share it).
     const Ligacao& Campo(const QString& tabela, const QString& coluna, int n = 0) const;
     // Through the first binding of the column.
@@ -54,13 +53,13 @@ public:
     }
     // The value as it will be written (a secret: as stored).
     QVariant Armazenado(const QString& tabela, const QString& coluna) const;
-    bool SegredoGuardado(const QString& tabela, const QString& coluna) const;
+    bool SegredoGuardado(const QString& tabela, const QString& coluna) const override;
 
-    bool Habilitado(const QString& tabela, const QString& coluna) const;
+    bool Habilitado(const QString& tabela, const QString& coluna) const override;
     // The prefix an amount is shown with ("% " or "R$ "; empty for a plain amount).
-    QString Prefixo(const QString& tabela, const QString& coluna) const;
+    QString Prefixo(const QString& tabela, const QString& coluna) const override;
     // The items of a list, with the lists taken from the installation (printers, plans, scale models).
-    QStringList Itens(const Ligacao& l) const;
+    QStringList Itens(const Ligacao& l) const override;
 
     bool Alterado() const;
     void Confirmar();

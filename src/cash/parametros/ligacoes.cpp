@@ -9,20 +9,7 @@ namespace {
 using C = Controle;
 using K = Codificacao;
 
-Ligacao SN(const char* c, const char* l) { return {c, l, C::Marca, K::SimNao}; }
-Ligacao BO(const char* c, const char* l) { return {c, l, C::Marca, K::Booleano}; }
-Ligacao ES(const char* c, const char* l, const char* itens, const char* novo = nullptr)
-{
-    return {c, l, C::Escolha, K::Valor, itens, 0, novo};
-}
-Ligacao IT(const char* c, const char* l, const char* itens) { return {c, l, C::Lista, K::Item, itens}; }
-Ligacao TX(const char* c, const char* l, int tamanho = 0) { return {c, l, C::Texto, K::Direto, nullptr, tamanho}; }
-Ligacao ME(const char* c, const char* l, int tamanho = 0) { return {c, l, C::Memo, K::Direto, nullptr, tamanho}; }
-Ligacao VL(const char* c, const char* l) { return {c, l, C::Valor, K::Direto}; }
-Ligacao NI(const char* c, const char* l) { return {c, l, C::Inteiro, K::Direto}; }
-Ligacao IM(const char* c, const char* l) { return {c, l, C::Impressora, K::Direto}; }
-Ligacao PA(const char* c, const char* l) { return {c, l, C::Parcelamento, K::Direto}; }
-Ligacao SE(const char* c, const char* l) { return {c, l, C::Senha, K::Protegido}; }
+using namespace parametros::declaracao;
 
 constexpr const char* kFonte = "01 - Normal|02 - Compacta|03 - Compacta Negrito";
 constexpr const char* kImpressoraCurta =
@@ -61,30 +48,6 @@ std::vector<Ligacao> paginaCartao()
 }
 
 }  // namespace
-
-QStringList Ligacao::Itens() const
-{
-    if (!itens || (controle != Controle::Lista && controle != Controle::Escolha)) return {};
-    QStringList r;
-    for (const QString& i : QString::fromUtf8(itens).split(QLatin1Char('|')))
-        r << (controle == Controle::Escolha ? i.section(QLatin1Char('='), 0, 0) : i);
-    return r;
-}
-
-QString Ligacao::ValorDaLegenda(const QString& legenda) const
-{
-    for (const QString& i : QString::fromUtf8(itens).split(QLatin1Char('|')))
-        if (i.section(QLatin1Char('='), 0, 0) == legenda) return i.section(QLatin1Char('='), 1);
-    return {};
-}
-
-QString Ligacao::LegendaDoValor(const QString& valor) const
-{
-    for (const QString& i : QString::fromUtf8(itens).split(QLatin1Char('|')))
-        if (i.section(QLatin1Char('='), 1).compare(valor.trimmed(), Qt::CaseInsensitive) == 0)
-            return i.section(QLatin1Char('='), 0, 0);
-    return {};
-}
 
 const std::vector<Pagina>& PaginasCaixa()
 {
@@ -382,12 +345,18 @@ const std::vector<Pagina>& PaginasMovimentacao()
              TX("codigo_acesso", "Dados do Login: Código de Acesso", 20),
              SE("senha_acesso", "Dados do Login: Senha de Acesso"),
              TX("CODIGO_CONSULTA", "Dados do Login: Código da Consulta", 4),
-         }},
+         },
+         "A consulta ao SPC é um serviço cobrado à parte, por consulta realizada, pela entidade de proteção ao crédito. "
+         "Para contratá-lo, procure a entidade de sua cidade (associação comercial ou CDL), assine o contrato de consulta "
+         "e informe aqui o código de acesso, a senha e o código da consulta que ela fornecer."},
         {"Envio de SMS", "ParametrosSMS", "PARAMETROS_SMS",
          {
              TX("email", "Dados do Login: EMAIL", 60),
              SE("senha", "Dados do Login: Senha de Acesso"),
-         }},
+         },
+         "O envio de SMS aos clientes é um serviço cobrado à parte, por mensagem enviada, pela empresa de envio contratada. "
+         "Para usá-lo, faça o cadastro na empresa de envio, adquira um pacote de mensagens e informe aqui o e-mail e a "
+         "senha de acesso da conta criada."},
         {"Boleto", "ParametrosBoletos", "PARAMETROS_BOLETO",
          {
              TX("especie", "Espécie Docto", 3),

@@ -147,6 +147,7 @@ Declaracao ReembolsoCartoes()
     VarianteDecl v;
     v.titulo = QStringLiteral("Relatório de Reembolso de Cartões de Débito e Crédito");
     v.papel = report::Papel::a4(false);
+    v.cabecalhoEmitente = true;
     v.consultas = {ConsultaDecl{
         QStringLiteral("reembolsos"),
         QStringLiteral("SELECT x.* FROM (") + secaoAvista(1, "VENDAS", "vendas1", "v", "numero", "emissao", "v.lancado = 'S'") +
@@ -266,7 +267,9 @@ Declaracao Vendas()
     Declaracao r;
     r.classe = QStringLiteral("TFrmRelatorioVendas");
     r.caption = QStringLiteral("Relatório De Vendas");
-    r.textoPlanilha = QStringLiteral("GERAR NO EXCEL");
+    r.textoPlanilhaPropria = QStringLiteral("Gerar");
+    r.arquivoPlanilhaPropria = QStringLiteral("RELATORIO_DE_VENDAS");
+    r.planilhaPropria = &PlanilhaVendas;
     r.filtros = {
         relatorios::filtroOpcoes(
             QStringLiteral("GrupoCupom"), QStringLiteral("Listar Vendas por: "),
@@ -372,7 +375,8 @@ Declaracao ResumoVendas()
     Declaracao r;
     r.classe = QStringLiteral("TFrmRelatorioResumoVendas");
     r.caption = QStringLiteral("Relatório De Resumo De Vendas");
-    r.textoPlanilha = QStringLiteral("Excel");
+    r.textoPlanilhaPropria = QStringLiteral("Excel");
+    r.planilhaPropria = &PlanilhaResumoVendas;
     r.filtros = {relatorios::filtroInteiro(QStringLiteral("caixa"), QStringLiteral("Caixa"), QStringLiteral(" AND %1estacao = :wEst "),
                                            QStringLiteral(":wEst"))};
     VarianteDecl v;

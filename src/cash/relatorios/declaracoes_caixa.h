@@ -7,6 +7,11 @@
 
 #include "reports/declaracao.h"
 
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
 namespace relatorios_caixa {
 
 // "Relatório de Cheques Pré" (TFrmRelatorioPeriodoChequePre).
@@ -21,7 +26,7 @@ relatorios::Declaracao CartoesParcelados();
 relatorios::Declaracao AuditoriaPDV();
 
 // "Relatório De Vendas" (TFrmRelatorioVendas): the posted sales of a period with their average term,
-// the part not in instalments and the returned items' value; its rows also go to a sheet.
+// the part not in instalments and the returned items' value; its own sheet beside it.
 relatorios::Declaracao Vendas();
 // "Relatório Total De Caixa" (TFrmRelatorioTotalCaixa): the period's session totals, its sessions
 // and today's sessions.
@@ -32,7 +37,7 @@ relatorios::Declaracao TotalCaixa();
 relatorios::Declaracao MovimentoCaixaSimplificado();
 
 // "Relatório De Resumo De Vendas" (TFrmRelatorioResumoVendas): the posted sales day by day, by kind
-// and payment, with the items' cost, profit and markup; its rows also go to a sheet.
+// and payment, with the items' cost, profit and markup; its own sheet beside it.
 relatorios::Declaracao ResumoVendas();
 
 // "Relatório De Movimento De Caixa(Recebidos)" (TFrmRelatorioMovimentoCaixaRecebidos): the running
@@ -46,6 +51,14 @@ relatorios::Declaracao MovimentoCaixaSimples();
 // "Relatório De Movimento De Caixa" (TFrmRelatorioMovimentoCaixa2): what each sale and receipt
 // brought into the period, the withdrawals and supplies, and the totals block.
 relatorios::Declaracao MovimentoCaixaDetalhado();
+
+// The sales report's own sheet ("Gerar"): the title block, yellow captions in row 6, one sale a row
+// from row 7 with its date and amount as the workbook's values; the message to show (empty: written
+// or cancelled).
+QString PlanilhaVendas(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
+// The sales summary's own sheet ("Excel"): captions in row 1, a day a row from row 2 with the items'
+// figures of that same day, a SUM of every column two rows under the last day.
+QString PlanilhaResumoVendas(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
 
 // Adds them to relatorios::Declaracoes() (once).
 void RegistrarDeclaracoesCaixa();

@@ -73,6 +73,7 @@ registries::RegistroDeclaracao CadastroReceitasFixas(std::function<QDate()> hoje
                           "codigo_tipo_cobranca", "data_inicio_pagamento", "uti_indice", "indice", "salario_minimo", "ativo",
                           "codigo_sistema", "obs"})
         d.colunasPesquisa << QString::fromLatin1(c);
+    d.alteracaoAoDigitar = true;
     d.colunasGrade = {{QStringLiteral("n_contrato"), QStringLiteral("Nº Contrato")},
                       {QStringLiteral("data_contrato"), QStringLiteral("DTA Contrato")},
                       {QStringLiteral("codigo_cliente"), QStringLiteral("Codigo")},

@@ -6,6 +6,7 @@
 #include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
 
+#include <QImage>
 #include <QSqlQuery>
 
 namespace ContasReceber {
@@ -37,6 +38,12 @@ ResultadoRecibo ImprimirReciboLancamento(QSqlDatabase db, int lancamento, const 
     if (!UFuncoesCaixa::ImprimirComprovante(titulo, e, true, par.Texto(QStringLiteral("outra_impressora"))))
         return {false, QString()};
     return {true, kImpressaoEnviada};
+}
+
+std::function<QString()>& CaminhoLogoRecibo()
+{
+    static std::function<QString()> caminho;
+    return caminho;
 }
 
 namespace {
@@ -100,6 +107,9 @@ std::unique_ptr<report::Relatorio> ReciboGraficoLancamento(QSqlDatabase db, int 
         {"Troco", "troco"},           {"Outros", "outros"},   {"Vale compra", "vale_compra"}};
     const Fonte normal = Fonte::arial(9), negrito = Fonte::arial(9, true), titulo = Fonte::arial(12, true);
     Banda& cab = r->adicionarBanda(PapelBanda::Titulo, QStringLiteral("recibo"), mm(36 + 5 * ((partes.size() + 3) / 4)));
+    // the logo at the left of the store's name and address
+    if (const QImage logo(CaminhoLogoRecibo() ? CaminhoLogoRecibo()() : QString()); !logo.isNull())
+        cab.imagem(QStringLiteral("logo"), QRectF(0, 0, mm(30), mm(11)), logo);
     cab.campo(QStringLiteral("empresa"), QRectF(0, 0, mm(200), mm(6)), QStringLiteral("Param.pEmpresa"), titulo, Alinhamento::Centro);
     cab.campo(QStringLiteral("endereco_empresa"), QRectF(0, mm(6), mm(200), mm(5)), QStringLiteral("Param.pEnderecoEmpresa"), normal, Alinhamento::Centro);
     cab.texto(QStringLiteral("titulo"), QRectF(0, mm(12), mm(200), mm(6)), QStringLiteral("Recibo"), titulo, Alinhamento::Centro);

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 
+#include <functional>
 #include <memory>
 
 namespace ContasReceber {
@@ -24,8 +25,12 @@ struct ResultadoRecibo {
 // Prints the receipt of the posting `lancamento` with the station's settings.
 ResultadoRecibo ImprimirReciboLancamento(QSqlDatabase db, int lancamento, const QString& titulo, const QDateTime& agora);
 
-// The graphic receipt of a posting (none when the posting has no document).
+// The graphic receipt of a posting (none when the posting has no document), with the store's logo
+// at its head when the file the logo setting names is a picture.
 std::unique_ptr<report::Relatorio> ReciboGraficoLancamento(QSqlDatabase db, int lancamento);
+
+// Where the station's logo file is (set by the program from the fiscal settings; unset: no logo).
+std::function<QString()>& CaminhoLogoRecibo();
 
 extern const QString kImpressaoEnviada;     // "Impressão Enviada Com Sucesso!"
 extern const QString kLancamentoNaoAchado;  // "Número Do Lançamento não encontrado!"

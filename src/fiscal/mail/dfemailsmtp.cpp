@@ -33,7 +33,7 @@ void TDFeMailSmtp::ClearAttachments()
 
 void TDFeMailSmtp::AddAttachment(const QByteArray &ADados, const QString &ANome)
 {
-    FMensagem.anexosMemoria.append({ANome, ADados, TipoMimeDoArquivo(ANome)});
+    FMensagem.anexosMemoria.append({ANome, ADados, platform::TipoMimeDoArquivo(ANome)});
 }
 
 void TDFeMailSmtp::AddAttachmentFile(const QString &AArquivo)
@@ -68,31 +68,13 @@ void TDFeMailSmtp::Send()
         if (!f.open(QIODevice::ReadOnly))
             throw DURIvOReDedodadur(QStringLiteral("Não foi possível ler o anexo %1: %2").arg(a, f.errorString()));
         const QString nome = QFileInfo(a).fileName();
-        m.anexosMemoria.append({nome, f.readAll(), TipoMimeDoArquivo(nome)});
+        m.anexosMemoria.append({nome, f.readAll(), platform::TipoMimeDoArquivo(nome)});
     }
     if (m.para.isEmpty() && m.copias.isEmpty() && m.destinatarios.isEmpty())
         throw DURIvOReDedodadur(QStringLiteral("Nenhum destinatário informado para o email."));
     const platform::ResultadoSmtp r = platform::EnviarEmailSmtp(Conta, m);
     if (!r.ok)
         throw DURIvOReDedodadur(QStringLiteral("Erro ao enviar o email: ") + r.erro);
-}
-
-QString TipoMimeDoArquivo(const QString &ANome)
-{
-    const QString e = QFileInfo(ANome).suffix().toLower();
-    if (e == u"xml")
-        return QStringLiteral("application/xml");
-    if (e == u"pdf")
-        return QStringLiteral("application/pdf");
-    if (e == u"zip")
-        return QStringLiteral("application/zip");
-    if (e == u"html" || e == u"htm")
-        return QStringLiteral("text/html");
-    if (e == u"txt")
-        return QStringLiteral("text/plain");
-    if (e == u"png")
-        return QStringLiteral("image/png");
-    return QStringLiteral("application/octet-stream");
 }
 
 void ConfigurarMailSmtp(TDFeMailSmtp &AMail, const TLinhaParametros &AParametros, const QString &AArquivoCA)

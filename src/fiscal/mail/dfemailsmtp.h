@@ -39,9 +39,6 @@ private:
     QStringList FArquivos;
 };
 
-// The MIME type of an attachment by its file name's extension (xml, pdf, zip, html, txt, png).
-QString TipoMimeDoArquivo(const QString &ANome);
-
 // The account of the station's fiscal parameters: email_host, email_port, email_user (also the
 // sender), email_pass (kept protected, revealed here), TLS from the first byte when email_SSL is 0,
 // and emitente_nomefantasia as the sender's name; `AArquivoCA` names the CA bundle (empty: the system's).

@@ -17,10 +17,6 @@ namespace sqlv = UFuncoesVendas::sql;
 
 std::optional<QString> moedaInclusao(Currency c) { return c.toString(2); }
 std::optional<QString> decInclusao(Decimal d) { return d.toShortString(); }
-std::optional<QString> textoInclusao(const QString& t)
-{
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
-}
 
 bool simInclusao(const UFuncoesCaixa::LinhaParametros& p, const char* coluna)
 {
@@ -254,7 +250,7 @@ bool InclusaoOrcamento::Cliente(const QString& texto)
 
 void InclusaoOrcamento::NomeCliente(const QString& nome)
 {
-    GravarCampos(db_, t_.Nome(kCabecalho), 0, {{"nome_cliente", textoInclusao(nome.toUpper())}});
+    GravarCampos(db_, t_.Nome(kCabecalho), 0, {{"nome_cliente", TextoOuNulo(nome.toUpper())}});
 }
 
 bool InclusaoOrcamento::Vendedor(const QString& texto)
@@ -270,8 +266,8 @@ void InclusaoOrcamento::Validade(int dias)
 void InclusaoOrcamento::Observacoes(const QString (&obs)[4])
 {
     GravarCampos(db_, t_.Nome(kCabecalho), 0,
-                 {{"obs1", textoInclusao(obs[0])}, {"obs2", textoInclusao(obs[1])}, {"obs3", textoInclusao(obs[2])},
-                  {"obs4", textoInclusao(obs[3])}});
+                 {{"obs1", TextoOuNulo(obs[0])}, {"obs2", TextoOuNulo(obs[1])}, {"obs3", TextoOuNulo(obs[2])},
+                  {"obs4", TextoOuNulo(obs[3])}});
 }
 
 int InclusaoOrcamento::NovoItem()
@@ -394,7 +390,7 @@ bool InclusaoOrcamento::Produto(int pk, const QString& texto)
         l.codigo = QString::number(x.codigo);
         GravarCampos(db_, t_.Nome(kItens), l.pk,
                      {{"codigo_string", l.codigo}, {"codigo_produto", l.codigo}, {"nome_produto", x.nome},
-                      {"un", x.un}, {"tipo", textoInclusao(x.tipo.trimmed().toUpper())}, {"qtd", decInclusao(l.qtd)}});
+                      {"un", x.un}, {"tipo", TextoOuNulo(x.tipo.trimmed().toUpper())}, {"qtd", decInclusao(l.qtd)}});
         if (p_.campoCusto) l.custoTotal = x.custo.toCurrency();
         if (!p_.permitirSemEstoque && !conferirEstoque(l)) break;
         std::vector<CampoRascunho> extra;
@@ -511,7 +507,7 @@ void InclusaoOrcamento::Margem(int pk, std::optional<Decimal> m)
 
 void InclusaoOrcamento::NomeProduto(int pk, const QString& nome)
 {
-    if (p_.alterarNomeProduto) GravarCampos(db_, t_.Nome(kItens), pk, {{"nome_produto", textoInclusao(nome)}});
+    if (p_.alterarNomeProduto) GravarCampos(db_, t_.Nome(kItens), pk, {{"nome_produto", TextoOuNulo(nome)}});
 }
 
 void InclusaoOrcamento::Comprimento(int pk, std::optional<Decimal> comprimento, std::optional<Decimal> pecas)
@@ -546,7 +542,7 @@ bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QStri
     }
     GravarCampos(db, tabela, pk,
                  {{"codigo_servico", QString::number(codigo)}, {"nome_servico", sqlv::Txt(r.linhas[0][0])},
-                  {"aliquota", textoInclusao(sqlv::Txt(r.linhas[0][2]).trimmed())}});
+                  {"aliquota", TextoOuNulo(sqlv::Txt(r.linhas[0][2]).trimmed())}});
     PrecificarServico(db, tabela, pk, std::nullopt, sqlv::Moeda(r.linhas[0][1]), modo);
     return true;
 }
@@ -586,7 +582,7 @@ void InclusaoOrcamento::gravarServico(int pk, std::optional<Decimal> qtd, std::o
 
 void InclusaoOrcamento::NomeServico(int pk, const QString& nome)
 {
-    if (p_.alterarNomeServico) GravarCampos(db_, t_.Nome(kServicos), pk, {{"nome_servico", textoInclusao(nome)}});
+    if (p_.alterarNomeServico) GravarCampos(db_, t_.Nome(kServicos), pk, {{"nome_servico", TextoOuNulo(nome)}});
 }
 
 void InclusaoOrcamento::Desconto(Currency valor)

@@ -20,6 +20,9 @@ namespace orders {
 
 using CampoRascunho = std::pair<const char*, std::optional<QString>>;  // column, value (nullopt: NULL)
 
+// A typed text as a column's value: empty is NULL.
+inline std::optional<QString> TextoOuNulo(const QString& t) { return t.isEmpty() ? std::nullopt : std::optional<QString>(t); }
+
 // UPDATE of the row `pk` (the whole table when pk is 0) in one round trip.
 void GravarCampos(QSqlDatabase db, const QString& tabela, int pk, const std::vector<CampoRascunho>& campos);
 

@@ -8,6 +8,7 @@
 
 #include "orders/comum/edicao_rascunho.h"
 #include "orders/conditional/lancamento_condicional.h"
+#include "orders/conditional/linhas_condicional.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
 #include "platform/pg/pgdireto.h"
@@ -24,6 +25,7 @@ namespace orders::condicionais {
 // The entry screen's settings (parametros_condicional).
 struct ParametrosInclusaoCondicional {
     bool alterarPrecoUn = false;      // permite_alterar_preco_un = 'S'
+    bool liberarAlteracao = false;    // LIBERAR_ALTERACAO: a reversed conditional's products editable
     bool mostrarPrazo = false;        // MOSTRAR_PRECO_PRAZO
     bool precoPrazo = false;          // PRECO_V_P = 'P'
     bool incluirAutomatico = false;   // INCLUIR_PRODUTO_AUTOMATICAMENTE = 'S'
@@ -44,28 +46,6 @@ struct CabecalhoInclusaoCondicional {
     QString obs[4];
 };
 
-struct ItemCondicional {
-    int pk = 0;
-    QString codigo, nome, un;
-    bool comProduto = false;
-    Decimal qtd;
-    Currency valor, valorPrazo, total, totalPrazo;
-    int grupo = 0;
-};
-
-struct GrupoCondicional {
-    int codigo = 0;
-    QString nome;
-    Decimal qtd;
-};
-
-// The columns an item line is read by (a table's alias-free select list) and the line they make.
-extern const QString kColunasItemCondicional;
-ItemCondicional ItemCondicionalDaLinha(const std::vector<pgdireto::Valor>& l);
-// The quantity by group of a table of lines, "TODOS" first; `numero` above 0 keeps that
-// conditional's lines only.
-std::vector<GrupoCondicional> GruposDasLinhas(QSqlDatabase db, const QString& tabela, int numero);
-
 enum class FechamentoCondicional { FaltaCliente, FaltaVendedor, SemProdutos, SemValor, Redatado, NaoConfirmado, Lancado, Falhou };
 
 class InclusaoCondicional {
@@ -84,8 +64,8 @@ public:
     void Iniciar(bool perguntar = true);
 
     CabecalhoInclusaoCondicional Cabecalho() const;
-    std::vector<ItemCondicional> Itens(int grupo = 0) const;  // grupo 0: every line
-    std::vector<GrupoCondicional> Grupos() const;             // "TODOS" first
+    std::vector<ItemCondicional> Itens(int grupo = 0) const { return linhas_.Itens(grupo); }  // grupo 0: every line
+    std::vector<GrupoCondicional> Grupos() const { return linhas_.Grupos(); }                 // "TODOS" first
 
     void Tipo(int tipo);
     bool Vendedor(const QString& texto);
@@ -94,27 +74,27 @@ public:
     void NomeCliente(const QString& nome);
     void Observacoes(const QString (&obs)[4]);
 
-    int NovoItem();
-    bool Excluir(int pk);
+    // The item lines (LinhasCondicional over the station's work tables).
+    int NovoItem() { return linhas_.NovoItem(); }
+    bool Excluir(int pk) { return linhas_.Excluir(pk); }
     // The typed code or reference; true when the product was taken.
-    bool Produto(int pk, const QString& texto);
-    bool Quantidade(int pk, std::optional<Decimal> q);
-    void Preco(int pk, std::optional<Decimal> v, bool prazo);
-    void NomeProduto(int pk, const QString& nome);
-    void Totalizar();
+    bool Produto(int pk, const QString& texto) { return linhas_.Produto(pk, texto); }
+    bool Quantidade(int pk, std::optional<Decimal> q) { return linhas_.Quantidade(pk, q); }
+    void Preco(int pk, std::optional<Decimal> v, bool prazo) { linhas_.Preco(pk, v, prazo); }
+    void NomeProduto(int pk, const QString& nome) { linhas_.NomeProduto(pk, nome); }
+    void Totalizar() { linhas_.Totalizar(); }
 
     FechamentoCondicional Finalizar(ImpressaoCondicional* impressao = nullptr);
     bool Abandonar();
 
 private:
-    void limparLinha(int pk);
-    void gravarTotais(const ItemCondicional& l);
+    RegrasLinhasCondicional regrasLinhas() const;
 
     QSqlDatabase db_;
     SessaoCondicional sessao_;
-    EscolhaTabelaPreco escolher_;
     ParametrosInclusaoCondicional p_;
     Rascunho t_;
+    LinhasCondicional linhas_;
     bool duplicado_ = false;
     bool reservado_ = false;
     int face_ = 0;

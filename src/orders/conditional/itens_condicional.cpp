@@ -1,6 +1,7 @@
 #include "orders/conditional/itens_condicional.h"
 
 #include "sales/posting/sql_venda.h"
+#include "shell/mensagens.h"
 
 namespace orders::condicionais {
 
@@ -8,7 +9,44 @@ namespace {
 
 namespace sqlv = UFuncoesVendas::sql;
 
+// The maintenance's own wording and rules over the entry screen's line rules.
+RegrasLinhasCondicional regrasManutencao(const ParametrosInclusaoCondicional& p, int estacao)
+{
+    RegrasLinhasCondicional r;
+    r.mostrarPrazo = p.mostrarPrazo;
+    r.precoPrazo = p.precoPrazo;
+    r.avisarSemEstoque = p.avisarSemEstoque;
+    r.arredondamento = p.arredondamento;
+    r.estacao = estacao;
+    r.tabelasDePreco = false;
+    r.validarUnidade = false;
+    r.qtdNovaLinha = QStringLiteral("1");
+    r.perguntaSemEstoque = QStringLiteral("Produto sem estoque Deseja continuar?");
+    r.perguntaRepetido = QStringLiteral("Deseja adicionar  novamente?");
+    r.repetidoMantemProduto = true;
+    return r;
+}
+
+QString lancadoDe(QSqlDatabase db, int numero)
+{
+    const auto r = sqlv::Q(db, QStringLiteral("SELECT COALESCE(lancado, '') FROM condicional1 WHERE numero = $1::integer"),
+                           {QString::number(numero)});
+    return r.vazio() ? QString() : sqlv::Txt(r.linhas[0][0]).trimmed().toUpper();
+}
+
 }  // namespace
+
+ItensCondicional::ItensCondicional(QSqlDatabase db, int numero, SessaoCondicional sessao)
+    : db_(db),
+      numero_(numero),
+      sessao_(std::move(sessao)),
+      linhas_(db, {QStringLiteral("condicional2"), QStringLiteral("condicional1"), numero}, {})
+{
+    const ParametrosInclusaoCondicional p = ParametrosInclusaoCondicional::Ler(db_, sessao_.estacao);
+    linhas_.DefinirRegras(regrasManutencao(p, sessao_.estacao));
+    editavel_ = p.liberarAlteracao && lancadoDe(db_, numero_) == QLatin1String("N");
+    incluirAutomatico_ = p.incluirAutomatico;
+}
 
 std::vector<LinhaItemCondicional> ItensCondicional::Itens(int grupo) const
 {
@@ -26,14 +64,41 @@ std::vector<LinhaItemCondicional> ItensCondicional::Itens(int grupo) const
     return v;
 }
 
-std::vector<GrupoCondicional> ItensCondicional::Grupos() const
-{
-    return GruposDasLinhas(db_, QStringLiteral("condicional2"), numero_);
-}
+std::vector<GrupoCondicional> ItensCondicional::Grupos() const { return linhas_.Grupos(); }
 
 bool ItensCondicional::QtdVendida(int pk, std::optional<Decimal> q)
 {
     return AlterarQtdVendida(db_, numero_, pk, q.value_or(Decimal()), sessao_);
+}
+
+bool ItensCondicional::aindaAberto() const
+{
+    if (!editavel_) return false;
+    // Lines changed after a posting would give back at its reversal what the posting never took.
+    if (lancadoDe(db_, numero_) == QLatin1String("N")) return true;
+    funcoes::Alerta(QStringLiteral("O condicional nº %1 foi lançado em outra tela; seus produtos não podem mais ser alterados.")
+                        .arg(numero_));
+    return false;
+}
+
+int ItensCondicional::NovoItem() { return aindaAberto() ? linhas_.NovoItem() : 0; }
+
+bool ItensCondicional::Excluir(int pk) { return aindaAberto() && linhas_.Excluir(pk); }
+
+bool ItensCondicional::Produto(int pk, const QString& texto) { return aindaAberto() && linhas_.Produto(pk, texto); }
+
+bool ItensCondicional::Quantidade(int pk, std::optional<Decimal> q) { return aindaAberto() && linhas_.Quantidade(pk, q); }
+
+bool ItensCondicional::Preco(int pk, std::optional<Decimal> v)
+{
+    if (!aindaAberto()) return false;
+    linhas_.Preco(pk, v, false);
+    return true;
+}
+
+void ItensCondicional::Fechar()
+{
+    if (editavel_ && lancadoDe(db_, numero_) == QLatin1String("N")) linhas_.RemoverVazias();
 }
 
 }  // namespace orders::condicionais

@@ -1,10 +1,14 @@
 #pragma once
 // The item dialog of conditional maintenance, headless: a conditional's lines with what came back
-// and what was sold, the quantity by product group, and the one change it allows on any state, the
-// sold quantity (AlterarQtdVendida: the manager's release, logged, and the line's bounds).
+// and what was sold, the quantity by product group, the sold quantity typed on any state
+// (AlterarQtdVendida: the manager's release, logged, and the line's bounds) and, on a conditional
+// not posted (never or reversed) where LIBERAR_ALTERACAO allows it, its products edited by the
+// entry screen's line rules (LinhasCondicional) over its own rows: each change written at once and
+// the header's totals recomputed. A change is refused once another station posted it.
 
 #include "orders/conditional/edicao_condicional.h"
 #include "orders/conditional/lancamento_condicional.h"
+#include "orders/conditional/linhas_condicional.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
 
@@ -25,19 +29,37 @@ struct LinhaItemCondicional {
 
 class ItensCondicional {
 public:
-    ItensCondicional(QSqlDatabase db, int numero, SessaoCondicional sessao)
-        : db_(db), numero_(numero), sessao_(std::move(sessao)) {}
+    ItensCondicional(QSqlDatabase db, int numero, SessaoCondicional sessao);
 
     int Numero() const { return numero_; }
+    QSqlDatabase Banco() const { return db_; }
+    // Not posted when opened and LIBERAR_ALTERACAO set: products, prices and quantities editable.
+    bool Editavel() const { return editavel_; }
+    bool IncluirAutomatico() const { return incluirAutomatico_; }
+
     std::vector<LinhaItemCondicional> Itens(int grupo = 0) const;  // grupo 0: every line
     std::vector<GrupoCondicional> Grupos() const;                  // "TODOS" first
     // The sold quantity typed on line `pk`; false (said) when refused or not released.
     bool QtdVendida(int pk, std::optional<Decimal> q);
 
+    // The editing of an editable conditional; each returns 0/false, doing nothing, otherwise.
+    int NovoItem();
+    bool Excluir(int pk);
+    bool Produto(int pk, const QString& texto);
+    bool Quantidade(int pk, std::optional<Decimal> q);
+    bool Preco(int pk, std::optional<Decimal> v);
+    // On closing: the lines added and never filled removed.
+    void Fechar();
+
 private:
+    bool aindaAberto() const;  // false (said) when it was posted since the dialog opened
+
     QSqlDatabase db_;
     int numero_;
     SessaoCondicional sessao_;
+    bool editavel_ = false;
+    bool incluirAutomatico_ = false;
+    LinhasCondicional linhas_;
 };
 
 }  // namespace orders::condicionais

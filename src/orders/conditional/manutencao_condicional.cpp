@@ -1,5 +1,6 @@
 #include "orders/conditional/manutencao_condicional.h"
 
+#include "orders/comum/edicao_rascunho.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/mensagens.h"
 
@@ -40,6 +41,33 @@ std::vector<LinhaManutencaoCondicional> ListarCondicionais(QSqlDatabase db, cons
         v.push_back(x);
     }
     return v;
+}
+
+ObservacoesCondicional LerObservacoesCondicional(QSqlDatabase db, int numero)
+{
+    namespace sqlv = UFuncoesVendas::sql;
+    ObservacoesCondicional o;
+    const auto r = sqlv::Q(db, QStringLiteral("SELECT obs1, obs2, obs3, obs4, COALESCE(lancado, '') FROM condicional1 WHERE numero = "
+                                              "$1::integer"),
+                           {QString::number(numero)});
+    if (r.vazio()) return o;
+    for (int i = 0; i < 4; ++i) o.obs[i] = sqlv::Txt(r.linhas[0][size_t(i)]);
+    o.alteravel = sqlv::Txt(r.linhas[0][4]).trimmed().toUpper() != QLatin1String("S");
+    return o;
+}
+
+bool GravarObservacoesCondicional(QSqlDatabase db, int numero, const QString (&obs)[4])
+{
+    namespace sqlv = UFuncoesVendas::sql;
+    std::vector<sqlv::Valor> v{QString::number(numero)};
+    for (const QString& o : obs) v.push_back(TextoOuNulo(o));
+    // Tested in the statement: another station may have posted it since the notes were read.
+    const auto r = sqlv::Q(db, QStringLiteral("UPDATE condicional1 SET obs1 = $2, obs2 = $3, obs3 = $4, obs4 = $5 WHERE numero = "
+                                              "$1::integer AND COALESCE(lancado, '') <> 'S' RETURNING 1"),
+                           v);
+    if (!r.vazio()) return true;
+    funcoes::Alerta(QStringLiteral("O condicional nº %1 já foi lançado; suas observações não podem ser alteradas.").arg(numero));
+    return false;
 }
 
 bool DuplicarCondicionalDaLista(QSqlDatabase db, const LinhaManutencaoCondicional* linha, const SessaoCondicional& sessao)

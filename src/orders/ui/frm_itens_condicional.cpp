@@ -3,10 +3,12 @@
 #include "orders/ui/grade_rascunho.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +21,18 @@ FrmItensCondicional::FrmItensCondicional(condicionais::ItensCondicional& itens, 
     setWindowTitle(QStringLiteral("Manutenção De Condicional - Produtos"));
     auto* v = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
+    auto* acoes = new QGroupBox(QStringLiteral("Ações"), this);
+    auto* ha = new QHBoxLayout(acoes);
+    incluir = new QPushButton(QStringLiteral(" &Incluir - [F2] "), acoes);
+    incluir->setToolTip(QStringLiteral("Incluir Novo Registro"));
+    excluir = new QPushButton(QStringLiteral("&Excluir - [F3] "), acoes);
+    excluir->setToolTip(QStringLiteral("Excluir Registro Atual"));
+    for (QPushButton* b : {incluir, excluir}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setEnabled(itens_.Editavel());
+        ha->addWidget(b);
+    }
+    topo->addWidget(acoes);
     topo->addWidget(new QLabel(QStringLiteral("Grupo:"), this));
     filtro = new QComboBox(this);
     filtro->setObjectName(QStringLiteral("LCBFiltrarGrupo"));
@@ -35,7 +49,10 @@ FrmItensCondicional::FrmItensCondicional(condicionais::ItensCondicional& itens, 
     grade->setColumnWidth(CProduto, 300);
     grade->setColumnHidden(CValorPrazo, !mostrarPrazo);
     grade->setColumnHidden(CTotalPrazo, !mostrarPrazo);
-    grade->DefinirEditaveis({CVendida});
+    if (itens_.Editavel())
+        grade->DefinirEditaveis({CCodigo, CValor, CQtd, CVendida});
+    else
+        grade->DefinirEditaveis({CVendida});
     corpo->addWidget(grade, 1);
     grupos = new QTableWidget(0, 2, this);
     grupos->setObjectName(QStringLiteral("GridGrupos"));
@@ -47,6 +64,9 @@ FrmItensCondicional::FrmItensCondicional(condicionais::ItensCondicional& itens, 
     v->addLayout(corpo, 1);
     connect(grade, &GradeRascunho::celulaDigitada, this, &FrmItensCondicional::digitado);
     connect(filtro, &QComboBox::currentIndexChanged, this, [this] { Carregar(); });
+    connect(incluir, &QPushButton::clicked, this, &FrmItensCondicional::Incluir);
+    connect(excluir, &QPushButton::clicked, this, &FrmItensCondicional::Excluir);
+    previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) { return tecla(e); });
     resize(1200, 560);
     Carregar();
 }
@@ -91,21 +111,86 @@ void FrmItensCondicional::Carregar()
     });
 }
 
-void FrmItensCondicional::digitado(int pk, int coluna, const QString& texto)
+void FrmItensCondicional::Incluir()
 {
-    std::optional<Decimal> n;
-    // A refused or unreadable figure: the stored one shows again.
-    if (coluna == CVendida && LerNumeroDaCelula(texto, n)) itens_.QtdVendida(pk, n);
-    QTimer::singleShot(0, this, &FrmItensCondicional::Carregar);
+    if (!incluir->isEnabled()) return;
+    const int pk = itens_.NovoItem();
+    if (pk <= 0) return;
+    // A group filter would hide the new line.
+    filtro->setCurrentIndex(0);
+    Carregar();
+    grade->setFocus();
+    grade->Editar(grade->LinhaDaChave(pk), CCodigo);
 }
 
-void FrmItensCondicional::keyPressEvent(QKeyEvent* e)
+void FrmItensCondicional::Excluir()
 {
-    if (e->key() == Qt::Key_Escape && !grade->Editando()) {
-        close();
-        return;
+    if (excluir->isEnabled() && itens_.Excluir(grade->ChaveAtual())) Carregar();
+}
+
+void FrmItensCondicional::digitado(int pk, int coluna, const QString& texto)
+{
+    if (pk <= 0) return;
+    std::optional<Decimal> n;
+    int proxima = -1;
+    // A refused or unreadable figure: the stored one shows again.
+    if (coluna == CCodigo) {
+        if (itens_.Produto(pk, texto)) {
+            depoisDoProduto(pk);
+            return;
+        }
+        proxima = itens_.Editavel() ? int(CCodigo) : -1;
+    } else if (coluna != CCodigo && LerNumeroDaCelula(texto, n)) {
+        if (coluna == CVendida) itens_.QtdVendida(pk, n);
+        if (coluna == CValor) itens_.Preco(pk, n);
+        if (coluna == CQtd && !itens_.Quantidade(pk, n)) proxima = CQtd;
     }
-    QDialog::keyPressEvent(e);
+    QTimer::singleShot(0, this, [this, pk, proxima] {
+        Carregar();
+        const int r = grade->LinhaDaChave(pk);
+        if (r >= 0 && proxima >= 0) grade->Editar(r, proxima);
+    });
+}
+
+void FrmItensCondicional::depoisDoProduto(int pk)
+{
+    QTimer::singleShot(0, this, [this, pk] {
+        Carregar();
+        if (itens_.IncluirAutomatico()) {
+            QTimer::singleShot(10, this, &FrmItensCondicional::Incluir);
+            return;
+        }
+        grade->Editar(grade->LinhaDaChave(pk), CQtd);
+    });
+}
+
+void FrmItensCondicional::pesquisar()
+{
+    if (!itens_.Editavel() || grade->currentColumn() != CCodigo) return;
+    const int pk = grade->ChaveAtual();
+    if (pk <= 0) return;
+    if (const auto c = PesquisarProduto(itens_.Banco(), this); c && itens_.Produto(pk, *c))
+        depoisDoProduto(pk);
+    else
+        Carregar();
+}
+
+bool FrmItensCondicional::tecla(QKeyEvent* e)
+{
+    TeclasInclusao t;
+    t.grades = {grade};
+    if (incluir->isEnabled()) t.incluir = [this] { Incluir(); };
+    if (excluir->isEnabled()) t.excluir = [this] { Excluir(); };
+    t.pesquisar = [this] { pesquisar(); };
+    t.vazia = [] { return true; };  // Esc closes
+    return TratarTeclaInclusao(this, e, t);
+}
+
+void FrmItensCondicional::done(int r)
+{
+    grade->ConfirmarEdicao();
+    itens_.Fechar();
+    QDialog::done(r);
 }
 
 }  // namespace orders::ui

@@ -1,18 +1,22 @@
 #pragma once
 // "Manutenção De Condicional - Produtos": the modal dialog over a conditional's lines (headless
-// ItensCondicional) with the quantity by group and its filter. Only "QTD Vendida" is typed here,
-// after the manager's release; the instalment columns show with MOSTRAR_PRECO_PRAZO. Esc closes.
+// ItensCondicional) with the quantity by group and its filter. "QTD Vendida" is typed on any state,
+// after the manager's release; on an editable conditional (not posted, LIBERAR_ALTERACAO) the
+// product code (typed, or F6), "Valor UN" and "QTD" are typed too, F2 adds a line and F3 deletes
+// one. The instalment columns show with MOSTRAR_PRECO_PRAZO. Esc closes, dropping lines never filled.
 
 #include "orders/conditional/itens_condicional.h"
 
 #include <QDialog>
 
 class QComboBox;
+class QPushButton;
 class QTableWidget;
 
 namespace orders::ui {
 
 class GradeRascunho;
+class PreviaTeclas;
 
 class FrmItensCondicional : public QDialog {
     Q_OBJECT
@@ -24,16 +28,24 @@ public:
     GradeRascunho* grade = nullptr;
     QTableWidget* grupos = nullptr;
     QComboBox* filtro = nullptr;
+    QPushButton* incluir = nullptr;
+    QPushButton* excluir = nullptr;
 
     void Carregar();
+    void Incluir();
+    void Excluir();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void done(int r) override;
 
 private:
     void digitado(int pk, int coluna, const QString& texto);
+    void depoisDoProduto(int pk);
+    void pesquisar();
+    bool tecla(QKeyEvent* e);
 
     condicionais::ItensCondicional& itens_;
+    PreviaTeclas* previa_ = nullptr;
 };
 
 }  // namespace orders::ui

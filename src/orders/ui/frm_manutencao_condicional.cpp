@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "orders/ui/frm_itens_condicional.h"
+#include "orders/ui/grade_rascunho.h"
 #include "shell/principal/acesso/formularios.h"
 
 #include <QButtonGroup>
@@ -40,6 +41,7 @@ FrmManutencaoCondicional::FrmManutencaoCondicional(QSqlDatabase db, condicionais
     lancar = menu->addAction(QStringLiteral("[Ctrl + L] - Lançar"), this, &FrmManutencaoCondicional::Lancar);
     menu->addAction(QStringLiteral("[F9] - &Produto"), this, &FrmManutencaoCondicional::Produtos);
     menu->addAction(QStringLiteral("[F2] - Duplicar Condicional"), this, &FrmManutencaoCondicional::Duplicar);
+    menu->addAction(QStringLiteral("[Ctrl + O] - Observação"), this, &FrmManutencaoCondicional::Observacao);
     opcoes->setMenu(menu);
     connect(estornar, &QPushButton::clicked, this, &FrmManutencaoCondicional::Estornar);
     connect(imprimir, &QPushButton::clicked, this, &FrmManutencaoCondicional::Imprimir);
@@ -126,6 +128,14 @@ void FrmManutencaoCondicional::Produtos()
     irPara(n);
 }
 
+void FrmManutencaoCondicional::Observacao()
+{
+    const auto* l = Atual();
+    if (!l) return;
+    condicionais::ObservacoesCondicional o = condicionais::LerObservacoesCondicional(db_, l->numero);
+    if (DialogoObservacoes(this, o.obs, !o.alteravel)) condicionais::GravarObservacoesCondicional(db_, l->numero, o.obs);
+}
+
 void FrmManutencaoCondicional::Duplicar()
 {
     if (!condicionais::DuplicarCondicionalDaLista(db_, Atual(), sessao_)) return;
@@ -137,10 +147,11 @@ bool FrmManutencaoCondicional::Tecla(QKeyEvent* e)
 {
     const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int k = e->key();
-    if (mods == Qt::ControlModifier && (k == Qt::Key_E || k == Qt::Key_L || k == Qt::Key_I)) {
+    if (mods == Qt::ControlModifier && (k == Qt::Key_E || k == Qt::Key_L || k == Qt::Key_I || k == Qt::Key_O)) {
         if (k == Qt::Key_E) Estornar();
         if (k == Qt::Key_L) Lancar();
         if (k == Qt::Key_I) Imprimir();
+        if (k == Qt::Key_O) Observacao();  // the notes, as its menu row says
         return true;
     }
     if (mods != Qt::NoModifier) return false;

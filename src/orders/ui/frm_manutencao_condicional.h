@@ -34,6 +34,7 @@ public:
     void Imprimir();
     void Duplicar();
     void Produtos();
+    void Observacao();  // Ctrl+O: the notes, changed only while the conditional is not posted
 
 protected:
     bool Tecla(QKeyEvent* e) override;

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -226,26 +227,33 @@ bool LerNumeroDaCelula(const QString& texto, std::optional<Decimal>& valor)
     return numero;
 }
 
-void DialogoObservacoes(QWidget* pai, QString (&obs)[4])
+bool DialogoObservacoes(QWidget* pai, QString (&obs)[4], bool somenteLeitura)
 {
     QDialog d(pai);
+    d.setObjectName(QStringLiteral("FrmManutencaoVendasObs"));
     d.setWindowTitle(QStringLiteral("Observação"));
     auto* v = new QVBoxLayout(&d);
     QLineEdit* campos[4];
     for (int i = 0; i < 4; ++i) {
-        campos[i] = new QLineEdit(obs[i], &d);
+        campos[i] = new QLineEdit(&d);
+        campos[i]->setMaxLength(40);  // the notes' columns
+        campos[i]->setText(obs[i]);
         campos[i]->setObjectName(QStringLiteral("obs%1").arg(i + 1));
+        campos[i]->setEnabled(!somenteLeitura);
         v->addWidget(campos[i]);
         if (i > 0) QObject::connect(campos[i - 1], &QLineEdit::returnPressed, campos[i], qOverload<>(&QWidget::setFocus));
     }
     auto* botoes = new QDialogButtonBox(&d);
-    botoes->addButton(QStringLiteral("&Confirmar"), QDialogButtonBox::AcceptRole);
+    QPushButton* confirmar = botoes->addButton(QStringLiteral("&Confirmar"), QDialogButtonBox::AcceptRole);
+    confirmar->setObjectName(QStringLiteral("Confirmar"));
+    confirmar->setEnabled(!somenteLeitura);
     botoes->addButton(QStringLiteral("C&ancelar"), QDialogButtonBox::RejectRole);
     QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     v->addWidget(botoes);
-    d.exec();
+    const bool confirmado = d.exec() == QDialog::Accepted;
     for (int i = 0; i < 4; ++i) obs[i] = campos[i]->text();
+    return confirmado && !somenteLeitura;
 }
 
 QString DicaPesquisa() { return QStringLiteral("Tecle [F6] Para Pesquisar"); }

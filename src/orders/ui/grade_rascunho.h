@@ -85,9 +85,10 @@ std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai);
 // A numeric cell's typed text (empty: no value); false, said, when it is no number.
 bool LerNumeroDaCelula(const QString& texto, std::optional<Decimal>& valor);
 
-// The notes dialog ("Observação"): four lines, Enter to the next, "&Confirmar" and "C&ancelar";
-// what was typed is kept either way.
-void DialogoObservacoes(QWidget* pai, QString (&obs)[4]);
+// The notes dialog ("Observação"): four lines of at most 40 characters, Enter to the next,
+// "&Confirmar" and "C&ancelar"; what was typed is left in `obs` either way, true when confirmed.
+// Read only: the lines and "&Confirmar" disabled.
+bool DialogoObservacoes(QWidget* pai, QString (&obs)[4], bool somenteLeitura = false);
 
 // "Tecle [F6] Para Pesquisar"
 QString DicaPesquisa();

@@ -27,8 +27,6 @@ bool soDigitos(const QString& s)
 // first one's elements on the bars and the second one's on the spaces between them.
 constexpr const char* kPadroesItfBoleto[10] = {"nnWWn", "WnnnW", "nWnnW", "WWnnn", "nnWnW",
                                                "WnWnn", "nWWnn", "nnnWW", "WnnWn", "nWnWn"};
-constexpr int kEstreitoItfBoleto = 4;
-constexpr int kLargoItfBoleto = 9;
 
 Modulos itfBoleto(const QString& dados)
 {
@@ -39,7 +37,7 @@ Modulos itfBoleto(const QString& dados)
     }
     int x = 0;
     auto elemento = [&](bool barra, bool largo) {
-        const int w = largo ? kLargoItfBoleto : kEstreitoItfBoleto;
+        const int w = largo ? kRazaoItfBoleto : 1;
         if (barra) r.barras.push_back(QRect(x, 0, w, 1));
         x += w;
     };

@@ -11,10 +11,12 @@
 
 namespace report {
 
-// ItfBoleto: interleaved 2 of 5 drawn from the symbology's own pattern table with wide elements of
-// 2.25 narrow ones (the bank-slip barcode's least ratio; the encoder draws only 3:1), no check digit
-// and no quiet zone: 4 modules make one narrow element, so a 44-digit code is 1353 modules across.
+// ItfBoleto: interleaved 2 of 5 drawn from the symbology's own pattern table (the encoder draws only
+// 3:1), no check digit and no quiet zone, one module a narrow element and kRazaoItfBoleto modules a
+// wide one. The bank-slip barcode standard allows wide elements of 2 to 3 narrow ones; the slip
+// layouts ask for 2, inside that range (its least), so a 44-digit code is 316 modules across.
 enum class TipoCodigoBarras { Code128, Ean13, Ean8, Itf, ItfBoleto };
+constexpr int kRazaoItfBoleto = 2;
 
 struct Modulos {
     int largura = 0;        // modules across

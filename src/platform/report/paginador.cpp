@@ -53,6 +53,7 @@ private:
     double limite_ = 0;
     bool colunasImpressas_ = false;
     bool forcarNovaPagina_ = false;
+    bool corpoNaPagina_ = false;    // a detail, sub-detail or group band printed on this page
     bool emDetalhe_ = false;
     // columns of the detail in progress
     const Banda* bandaColunas_ = nullptr;
@@ -154,6 +155,7 @@ void Paginador::novaPagina()
     y_ = regiao_.top();
     limite_ = regiao_.bottom() - alturaRodapes();
     colunasImpressas_ = false;
+    corpoNaPagina_ = false;
     coluna_ = 0;
     bandaColunas_ = nullptr;
     for (const auto& b : r_.bandas())
@@ -232,11 +234,13 @@ bool Paginador::imprimir(const Banda& b, bool podeQuebrar)
     if (b.antesImprimir && !b.antesImprimir(ctx)) return false;
     const bool detalhe = b.papel == PapelBanda::Detalhe || b.papel == PapelBanda::SubDetalhe
         || b.papel == PapelBanda::CabecalhoGrupo || b.papel == PapelBanda::RodapeGrupo;
+    if (b.novaPaginaAntes && corpoNaPagina_) forcarNovaPagina_ = true;
     if (podeQuebrar && forcarNovaPagina_) {
         forcarNovaPagina_ = false;
         novaPagina();
     }
     if (detalhe) colunasSeNecessario();
+    if (detalhe) corpoNaPagina_ = true;
 
     // details across: several positions per row
     if (b.colunas > 1 && (b.papel == PapelBanda::Detalhe || b.papel == PapelBanda::SubDetalhe)) {
@@ -604,6 +608,11 @@ void Paginador::executar()
         linhaAtual_ = linha;
         imprimir(*b);
     };
+    // each sub-detail's rows by key, once: a master row finds its rows without walking them all
+    std::vector<QHash<QString, QVector<int>>> indices(subdetalhes.size());
+    for (size_t s = 0; s < subdetalhes.size(); ++s)
+        if (const VisaoDados* v = subdetalhes[s]->visao())
+            for (int k = 0; k < v->quantidade(); ++k) indices[s][v->valor(k, subdetalhes[s]->campoDetalhe).toString()].push_back(k);
     const int n = (mestre_ && visaoMestre_) ? visaoMestre_->quantidade() : 0;
     emDetalhe_ = true;
     for (int i = 0; i < n; ++i) {
@@ -623,11 +632,14 @@ void Paginador::executar()
         linhaMestre_ = i;
         for (int g = nivel; g < int(cabecalhos.size()); ++g) imprimirNaLinha(cabecalhos[g], visaoMestre_, i);
         imprimirNaLinha(mestre_, visaoMestre_, i);
-        for (const Banda* sd : subdetalhes) {
+        for (size_t s = 0; s < subdetalhes.size(); ++s) {
+            const Banda* sd = subdetalhes[s];
             const VisaoDados* v = sd->visao();
             if (!v) continue;
             const QVariant chave = visaoMestre_->valor(i, sd->campoMestre);
-            for (int k = 0; k < v->quantidade(); ++k)
+            const auto achados = indices[s].constFind(chave.toString());
+            if (achados == indices[s].constEnd()) continue;
+            for (int k : *achados)
                 if (v->valor(k, sd->campoDetalhe) == chave) imprimirNaLinha(sd, v, k);
         }
     }

@@ -20,8 +20,17 @@ void pintarPagina(QPainter& p, const PaginaModelo& pagina)
     const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Font, pen and brush are set only when they change: each change is a state the output device
+    // writes out again (in a PDF, operators before the next item).
     Fonte ultima;
     bool temFonte = false;
+    const auto caneta = [&p](const QPen& c) {
+        if (p.pen() != c) p.setPen(c);
+    };
+    const auto semPincel = [&p] {
+        if (p.brush().style() != Qt::NoBrush) p.setBrush(Qt::NoBrush);
+    };
     for (const Primitiva& it : pagina.itens) {
         switch (it.tipo) {
         case TipoPrimitiva::Texto:
@@ -30,7 +39,7 @@ void pintarPagina(QPainter& p, const PaginaModelo& pagina)
                 ultima = it.fonte;
                 temFonte = true;
             }
-            p.setPen(it.cor);
+            caneta(QPen(it.cor));
             if (it.rotacao == 90) {
                 p.save();
                 p.translate(it.origem);
@@ -42,19 +51,18 @@ void pintarPagina(QPainter& p, const PaginaModelo& pagina)
             }
             break;
         case TipoPrimitiva::Linha:
-            p.setPen(QPen(it.cor, it.espessura));
+            caneta(QPen(it.cor, it.espessura));
             p.drawLine(it.ret.topLeft(), it.ret.bottomRight());
             break;
         case TipoPrimitiva::Retangulo:
             if (it.fundo.isValid()) p.fillRect(it.ret, it.fundo);
             if (it.espessura > 0) {
-                p.setPen(QPen(it.cor, it.espessura));
-                p.setBrush(Qt::NoBrush);
+                caneta(QPen(it.cor, it.espessura));
+                semPincel();
                 p.drawRect(it.ret);
             }
             break;
         case TipoPrimitiva::Imagem:
-            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
             p.drawImage(it.ret, it.imagem);
             break;
         case TipoPrimitiva::Modulos:
@@ -98,8 +106,9 @@ QByteArray xmp(const Documento& doc)
 }
 
 // The writer fills Title, Creator and Producer; the keywords go in by an incremental update that
-// replaces the document information dictionary.
-QByteArray comPalavrasChave(const QByteArray& pdf, const Documento& doc)
+// replaces the document information dictionary: the bytes to append to the writer's file (empty
+// when its trailer is not found).
+QByteArray atualizacaoPalavrasChave(const QByteArray& pdf, const Documento& doc)
 {
     static const QRegularExpression reTrailer(QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)"),
                                               QRegularExpression::DotMatchesEverythingOption);
@@ -108,21 +117,21 @@ QByteArray comPalavrasChave(const QByteArray& pdf, const Documento& doc)
     QRegularExpressionMatch m;
     auto it = reTrailer.globalMatch(texto);
     while (it.hasNext()) m = it.next();
-    if (!m.hasMatch()) return pdf;
+    if (!m.hasMatch()) return {};
     const QString dic = m.captured(1);
     const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(dic);
     const auto root = QRegularExpression(QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R")).match(dic);
     const auto info = QRegularExpression(QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R")).match(dic);
-    if (!size.hasMatch() || !root.hasMatch()) return pdf;
+    if (!size.hasMatch() || !root.hasMatch()) return {};
     int infoObj = info.hasMatch() ? info.captured(1).toInt() : size.captured(1).toInt();
     int novoTamanho = std::max(size.captured(1).toInt(), infoObj + 1);
-    QByteArray out = pdf;
-    if (!out.endsWith('\n')) out += '\n';
-    const qint64 posObj = out.size();
+    QByteArray out;
+    if (!pdf.endsWith('\n')) out += '\n';
+    const qint64 posObj = pdf.size() + out.size();
     out += QByteArray::number(infoObj) + " 0 obj\n<<\n/Title " + textoPdf(doc.titulo) + "\n/Keywords "
         + textoPdf(doc.palavrasChave) + "\n/Creator (QVR)\n/Producer (QVR)\n/CreationDate (D:"
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() + "Z)\n>>\nendobj\n";
-    const qint64 posXref = out.size();
+    const qint64 posXref = pdf.size() + out.size();
     out += "xref\n" + QByteArray::number(infoObj) + " 1\n" + QByteArray::number(posObj).rightJustified(10, '0')
         + " 00000 n \ntrailer\n<<\n/Size " + QByteArray::number(novoTamanho) + "\n/Root " + root.captured(1).toLatin1()
         + " 0 R\n/Info " + QByteArray::number(infoObj) + " 0 R\n/Prev " + m.captured(2).toLatin1() + "\n>>\nstartxref\n"
@@ -130,11 +139,14 @@ QByteArray comPalavrasChave(const QByteArray& pdf, const Documento& doc)
     return out;
 }
 
-bool escreverPdf(const Documento& doc, QIODevice* saida, const std::function<void(int)>& progresso)
+// The document's PDF in memory: written once by the writer, the keywords' update appended in place
+// (no copy of the whole file); empty when the painter cannot start.
+QByteArray gerarPdf(const Documento& doc, const std::function<void(int)>& progresso, bool* ok)
 {
-    QBuffer buf;
-    buf.open(QIODevice::WriteOnly);
+    QByteArray pdf;
     {
+        QBuffer buf(&pdf);
+        buf.open(QIODevice::WriteOnly);
         QPdfWriter w(&buf);
         w.setResolution(96);
         w.setTitle(doc.titulo);
@@ -143,7 +155,10 @@ bool escreverPdf(const Documento& doc, QIODevice* saida, const std::function<voi
         w.setPageMargins(QMarginsF(0, 0, 0, 0));
         if (!doc.paginas.empty()) w.setPageSize(tamanho(doc.paginas.front()));
         QPainter p;
-        if (!p.begin(&w)) return false;
+        if (!p.begin(&w)) {
+            *ok = false;
+            return {};
+        }
         for (size_t i = 0; i < doc.paginas.size(); ++i) {
             if (i > 0) {
                 w.setPageSize(tamanho(doc.paginas[i]));
@@ -154,8 +169,16 @@ bool escreverPdf(const Documento& doc, QIODevice* saida, const std::function<voi
         }
         p.end();
     }
-    const QByteArray final = comPalavrasChave(buf.data(), doc);
-    return saida->write(final) == final.size();
+    pdf += atualizacaoPalavrasChave(pdf, doc);
+    *ok = true;
+    return pdf;
+}
+
+bool escreverPdf(const Documento& doc, QIODevice* saida, const std::function<void(int)>& progresso)
+{
+    bool ok = false;
+    const QByteArray pdf = gerarPdf(doc, progresso, &ok);
+    return ok && saida->write(pdf) == pdf.size();
 }
 
 DestinoImpressao*& destinoAtual()
@@ -220,10 +243,8 @@ bool exportarPdf(const Documento& doc, const QString& arquivo, QString* erro, co
 
 QByteArray pdfEmBytes(const Documento& doc)
 {
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    escreverPdf(doc, &b, {});
-    return b.data();
+    bool ok = false;
+    return gerarPdf(doc, {}, &ok);
 }
 
 DestinoImpressao* destinoImpressao()

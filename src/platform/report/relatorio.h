@@ -130,6 +130,7 @@ public:
     bool cresce = false;              // grows to its tallest memo
     bool visivel = true;
     bool novaPaginaDepois = false;
+    bool novaPaginaAntes = false;     // starts a page unless nothing of the body is on this one yet
     RegraPagina regra = RegraPagina::Todas;
     std::function<bool(const EstadoPagina&)> regraPersonalizada;
     QString campoGrupo;               // group header and footer: the key field of the master view

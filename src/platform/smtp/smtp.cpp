@@ -127,6 +127,19 @@ QStringList SepararDestinatarios(const QString& texto)
     return r;
 }
 
+QString TipoMimeDoArquivo(const QString& nome)
+{
+    const QString e = QFileInfo(nome).suffix().toLower();
+    if (e == u"xml") return QStringLiteral("application/xml");
+    if (e == u"pdf") return QStringLiteral("application/pdf");
+    if (e == u"zip") return QStringLiteral("application/zip");
+    if (e == u"html" || e == u"htm") return QStringLiteral("text/html");
+    if (e == u"txt") return QStringLiteral("text/plain");
+    if (e == u"png") return QStringLiteral("image/png");
+    if (e == u"jpg" || e == u"jpeg") return QStringLiteral("image/jpeg");
+    return QStringLiteral("application/octet-stream");
+}
+
 bool MontarMensagem(const MensagemSmtp& m, QByteArray* saida, QString* erro)
 {
     const QByteArray fronteira = "qvr-" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
@@ -166,7 +179,7 @@ bool MontarMensagem(const MensagemSmtp& m, QByteArray* saida, QString* erro)
             if (erro) *erro = QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(a, f.errorString());
             return false;
         }
-        s += "--" + fronteira + "\r\n" + parteAnexo("application/x-zip-compressed", nomeArquivo(a), f.readAll());
+        s += "--" + fronteira + "\r\n" + parteAnexo(tipoMime(TipoMimeDoArquivo(a)), nomeArquivo(a), f.readAll());
     }
     s += "--" + fronteira + "--\r\n";
     *saida = s;

@@ -40,9 +40,13 @@ struct MensagemSmtp {
     QString html;
     // Plain-text alternative: with an HTML body both go as multipart/alternative, alone it is the body.
     QString texto;
-    QStringList anexos;  // file paths, declared as "application/x-zip-compressed"
+    QStringList anexos;  // file paths, each declared by its extension (TipoMimeDoArquivo)
     QList<AnexoSmtp> anexosMemoria;
 };
+
+// The media type of an attachment by its file name's extension (xml, pdf, zip, html, txt, png, jpeg);
+// any other: "application/octet-stream".
+QString TipoMimeDoArquivo(const QString& nome);
 
 enum class EtapaSmtp { Nenhuma, Conexao, Anexos, Envio };
 

@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/pcnconversao.h"
 #include "fiscal/nfe/component/notasfiscais.h"
+#include "fiscal/nfe/component/nfewebservices.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "platform/pg/pgdireto.h"
 #include "products/cadastro.h"
@@ -15,6 +16,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <optional>
+
 #include <map>
 #include <utility>
 #include <vector>
@@ -25,6 +28,7 @@ const QString kArquivoInvalido = QStringLiteral("O arquivo selecionado é invál
 const QString kOutraEmpresa = QStringLiteral(
     "Essa nota não foi Emitida para a Sua Empresa \r\n Verifique se o CNPJ do destinatario é mesmo o Seu!");
 const QString kNotaJaExiste = QStringLiteral("Está nota já Existe, Favor Verifique");
+const QString kNotaCancelada = QStringLiteral("A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5.");
 
 namespace {
 
@@ -299,7 +303,7 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
                 res.revisao.push_back(std::move(r));
             }
             if (o.automatico) {
-                IncluirRevisados(db, res.numero, res.revisao, o.converterUnidade);
+                IncluirRevisados(db, res.numero, res.revisao, o.converterUnidade, o.hoje);
                 res.revisao.clear();
             }
             AtualizarTotais(db, res.numero);
@@ -370,6 +374,12 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
     return v;
 }
 
+bool ComCertificado(RIDOzNFe& componente)
+{
+    const auto& c = componente.Configuracoes().Certificados();
+    return !c.ArquivoPFX().trimmed().isEmpty() || !c.NumeroSerie().trimmed().isEmpty();
+}
+
 OpcoesImportacao LerOpcoesImportacao(QSqlDatabase db, int estacao)
 {
     OpcoesImportacao o;
@@ -392,7 +402,8 @@ OpcoesImportacao LerOpcoesImportacao(QSqlDatabase db, int estacao)
     return o;
 }
 
-void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade)
+void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade,
+                      const QDate& hoje)
 {
     funcoes::EmTransacao(db, [&] {
         TravarNaoLancada(db, numero);
@@ -411,11 +422,35 @@ void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao
         }
         QStringList lista;
         for (qint64 codigo : codigos) lista << QString::number(codigo);
-        std::map<qint64, QString> nomes;
+        // What the items take from their products: name, margin, interest, previous cost and prices,
+        // a recent promotion, reference, location and the fiscal profile when it exists.
+        struct DoProduto {
+            QString nome, referencia, localizacao;
+            Currency ml, vista, juros, prazo, custo, promocao;
+            QDate inicio, fim;
+            std::optional<int> perfil, cfop;
+        };
+        std::map<qint64, DoProduto> produtos;
         if (!codigos.empty()) {
-            const auto p = pgdireto::Executa(db, QStringLiteral("SELECT codigo, nome FROM produtos WHERE codigo = ANY ($1::bigint[])"),
-                                             {QLatin1Char('{') + lista.join(QLatin1Char(',')) + QLatin1Char('}')});
-            for (const auto& l : p.linhas) nomes[l[0]->toLongLong()] = l[1].value_or(QString());
+            const auto p = pgdireto::Executa(
+                db,
+                QStringLiteral("SELECT p.codigo, p.nome, round(COALESCE(p.ml, 0), 4), round(COALESCE(p.preco_vista, 0), 4), "
+                               "round(COALESCE(p.juros, 0), 4), round(COALESCE(p.preco_prazo, 0), 4), "
+                               "round(COALESCE(p.custo, 0), 4), p.data_inicio_promocao, p.data_fim_promocao, "
+                               "round(COALESCE(p.preco_promocao, 0), 4), p.referencia1, p.localizacao, f.codigo, f.cfop "
+                               "FROM produtos p LEFT JOIN configuracao_cfop f ON f.codigo::text = btrim(p.codigo_perfil_fiscal::text) "
+                               "WHERE p.codigo = ANY ($1::bigint[])"),
+                {QLatin1Char('{') + lista.join(QLatin1Char(',')) + QLatin1Char('}')});
+            const auto moeda = [](const Valor& v) { return v ? Currency::fromString(*v) : Currency(); };
+            const auto data = [](const Valor& v) { return v ? QDate::fromString(*v, Qt::ISODate) : QDate(); };
+            for (const auto& l : p.linhas) {
+                DoProduto d{l[1].value_or(QString()), l[10].value_or(QString()), l[11].value_or(QString()),
+                            moeda(l[2]), moeda(l[3]), moeda(l[4]), moeda(l[5]), moeda(l[6]), moeda(l[9]),
+                            data(l[7]), data(l[8]), std::nullopt, std::nullopt};
+                if (l[12]) d.perfil = l[12]->toInt();
+                if (l[13] && !l[13]->trimmed().isEmpty()) d.cfop = l[13]->trimmed().toInt();
+                produtos[l[0]->toLongLong()] = std::move(d);
+            }
         }
         std::map<std::pair<qint64, QString>, ConversaoUnidade> conversoes;
         if (converterUnidade) {
@@ -426,15 +461,36 @@ void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao
         for (size_t i = 0; i < itens.size(); ++i) {
             const ItemRevisao& r = itens[i];
             const qint64 codigo = codigos[i];
-            const auto nome = nomes.find(codigo);
-            if (nome == nomes.end()) throw EEntrada(QStringLiteral("Produto %1 não encontrado no cadastro.").arg(codigo));
-            vincularImp(db, c.codigoFornecedor, c.nomeFornecedor, codigo, nome->second, r.cProd, r.xProd);
+            const auto achado = produtos.find(codigo);
+            if (achado == produtos.end()) throw EEntrada(QStringLiteral("Produto %1 não encontrado no cadastro.").arg(codigo));
+            const DoProduto& d = achado->second;
+            vincularImp(db, c.codigoFornecedor, c.nomeFornecedor, codigo, d.nome, r.cProd, r.xProd);
             Item it = r.item;
             it.codigoProduto = codigo;
+            // a bound product keeps its own name (the posting writes the item's name into it)
+            if (r.codigoProduto != 0 && !d.nome.trimmed().isEmpty()) it.nomeProduto = d.nome.left(100);
+            // a promotion begun more than 30 days before the import is not carried
+            if (d.inicio.isValid() && (!hoje.isValid() || d.inicio >= hoje.addDays(-30))) {
+                it.inicioPromocao = d.inicio;
+                it.fimPromocao = d.fim;
+                it.precoPromocao = d.promocao;
+            }
+            it.referencia1 = d.referencia;
+            it.localizacao = d.localizacao;
+            it.codigoCfop = d.perfil;
+            it.cfop = d.perfil ? d.cfop : std::nullopt;
             if (converterUnidade) {
                 const auto conv = conversoes.find({codigo, r.un.left(4)});
                 if (conv != conversoes.end()) converterImp(it, conv->second);
             }
+            // the sale prices follow the product's margin and interest over the cost received
+            it.custoUnAnterior = d.custo;
+            it.precoVistaAnterior = d.vista;
+            it.precoPrazoAnterior = d.prazo;
+            it.ml = d.ml;
+            it.jurosPrazo = d.juros;
+            it.precoVista = PrecoPelaMargem(it.custoUn, d.ml);
+            it.precoPrazo = PrazoPeloJuros(it.precoVista, d.juros);
             IncluirItem(db, numero, it);
         }
     });
@@ -466,10 +522,26 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
     for (int i = 0; i < notas.Count(); ++i) {
         const Veredito v = VerificarNota(componente, notas[i], o.cnpjEmpresa);
         if (v.tipo == Veredito::Recusada) throw EEntrada(v.motivo);
-        if (v.tipo == Veredito::PrecisaLiberacao && !o.liberadoGerente)
+        if (v.tipo == Veredito::PrecisaLiberacao && !o.liberadoGerente && !(o.pedirLiberacao && o.pedirLiberacao(v.motivo)))
             throw EEntrada(v.motivo + QStringLiteral("\r\nNecessário liberação do gerente para continuar!"));
         liberacoes.push_back(v.tipo == Veredito::PrecisaLiberacao ? QStringLiteral("LIBERADO PELO GERENTE: ") + v.motivo
                                                                   : QString());
+    }
+    if (o.consultarChave) {
+        // The consultation empties the component's list: the keys first, the file read again after.
+        std::vector<std::pair<QString, QString>> chaves;
+        for (int i = 0; i < notas.Count(); ++i) chaves.emplace_back(notas[i].NumID(), notas[i].NFe().Emit.xNome);
+        for (const auto& [chave, emitente] : chaves) {
+            componente.Consultar(chave);
+            const TNFeConsulta& c = componente.WebServices().Consulta();
+            const int st = c.cStat;
+            if (st == 101 || st == 151 || st == 155)
+                throw EEntrada(kNotaCancelada.arg(chave, emitente, QStringLiteral("cancelada")).arg(st).arg(c.XMotivo));
+            if (st == 110 || st == 301 || st == 302 || st == 303)
+                throw EEntrada(kNotaCancelada.arg(chave, emitente, QStringLiteral("denegada")).arg(st).arg(c.XMotivo));
+        }
+        notas.Clear();
+        if (!notas.LoadFromFile(arquivo) || notas.Count() != static_cast<int>(chaves.size())) throw EEntrada(kArquivoInvalido);
     }
     for (int i = 0; i < notas.Count(); ++i) feitos.push_back(importarNota(db, notas[i], texto, liberacoes[i], o));
     return feitos;

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class NotaFiscal;
@@ -37,9 +38,19 @@ struct OpcoesImportacao {
     bool adicionaCodigoProduto = false;
     bool converterUnidade = false;   // CONVERTER_PRODUTO_AUTOMATICAMENTE_ENTRADA_XML
     bool liberadoGerente = false;    // the manager released what needs a release
+    // The station holds a certificate: each key is consulted at the authority before the import, and a
+    // note cancelled or denied there is refused.
+    bool consultarChave = false;
+    // Asked, before anything is written, for each document that needs the manager's release (the
+    // reason given): true releases it. Unset: only `liberadoGerente` releases.
+    std::function<bool(const QString& motivo)> pedirLiberacao;
     QString usuario;
     QDate hoje;
 };
+
+// Whether the component has a certificate to consult the authority with.
+bool ComCertificado(RIDOzNFe& componente);
+extern const QString kNotaCancelada;  // the authority says the note was cancelled or denied
 
 // The station's options: the company's CNPJ (parametros_nota), the automatic registration and the
 // cost rule (parametros_produtos).
@@ -67,8 +78,11 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
 // The reviewed items into the entry in one transaction: products registered where asked (a code
 // from the registry's generator, name, unit, NCM, CEST, cost and prices), every bound product linked
 // to the supplier's code, the items written (with `converterUnidade`, in the product's unit when a
-// conversion of the supplier's unit is registered). A row neither bound nor registered refuses the whole.
-void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade = false);
+// conversion of the supplier's unit is registered), each with the product's margin and interest
+// over the cost received, its previous cost and prices, reference, location, fiscal profile and a
+// promotion begun at most 30 days before `hoje`. A row neither bound nor registered refuses the whole.
+void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade = false,
+                      const QDate& hoje = QDate());
 
 // The CST text of an item ("0" + the two digits) when the code is one of the listed ones; else empty.
 QString TextoCst(const QString& codigo, const QStringList& lista);

@@ -218,7 +218,8 @@ ConfiguracaoGradeItens LerConfiguracaoGradeItens(QSqlDatabase db, int estacao)
     const auto r = pgdireto::Executa(
         db,
         QStringLiteral("SELECT COALESCE(casas_decimais_entrada, 2), COALESCE(casas_decimais, 2), "
-                       "COALESCE(altera_estoque_entrada, false) FROM parametros_produtos WHERE estacao = $1::integer"),
+                       "COALESCE(altera_estoque_entrada, false), COALESCE(controla_arma, false) FROM parametros_produtos WHERE "
+                       "estacao = $1::integer"),
         {QString::number(estacao)});
     if (r.vazio()) return c;
     const auto casas = [](const Valor& v) {
@@ -228,6 +229,7 @@ ConfiguracaoGradeItens LerConfiguracaoGradeItens(QSqlDatabase db, int estacao)
     c.casasEntrada = casas(r.linhas[0][0]);
     c.casasPreco = casas(r.linhas[0][1]);
     c.alteraEstoque = r.linhas[0][2] == QStringLiteral("t");
+    c.controlaArma = r.linhas[0][3] == QStringLiteral("t");
     return c;
 }
 

@@ -65,6 +65,7 @@ struct ConfiguracaoGradeItens {
     int casasEntrada = 2;  // CASAS_DECIMAIS_ENTRADA
     int casasPreco = 2;    // CASAS_DECIMAIS
     bool alteraEstoque = false;  // altera_estoque_entrada: the grid shows and sets the stock
+    bool controlaArma = false;   // controla_arma: batches are serial numbers of controlled goods
 };
 ConfiguracaoGradeItens LerConfiguracaoGradeItens(QSqlDatabase db, int estacao);
 

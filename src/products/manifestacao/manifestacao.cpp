@@ -2,11 +2,15 @@
 
 #include "fiscal/nfe/component/nfeevento.h"
 #include "fiscal/nfe/component/nfewebservices.h"
+#include "fiscal/nfe/component/notasfiscais.h"
 #include "fiscal/nfe/component/servicosdfe.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace Manifestacao {
@@ -252,6 +256,11 @@ QString Baixar(QSqlDatabase db, RIDOzNFe& nfe, int pk, int cUF, const QString& c
     const QString chave = chaveDaLinha(db, pk, &status);
     if (status != TextoEscolha(Escolha::Ciencia) && status != TextoEscolha(Escolha::Confirmacao))
         throw EManifestacao(kDownloadSemCiencia);
+    return BaixarChave(nfe, cUF, cnpj, chave, pasta);
+}
+
+QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& chave, const QString& pasta)
+{
     auto& arq = nfe.Configuracoes().Arquivos();
     const QString antes = arq.DownloadDFe.PathDownload;
     const bool porMes = arq.SepararPorMes();
@@ -259,9 +268,22 @@ QString Baixar(QSqlDatabase db, RIDOzNFe& nfe, int pk, int cUF, const QString& c
     arq.SetSepararPorMes(false);
     QString nome;
     try {
-        nfe.DistribuicaoDFePorChaveNFe(cUF, QString(cnpj).remove(u'.').remove(u'/').remove(u'-'), chave);
+        nfe.DistribuicaoDFePorChaveNFe(cUF, QString(cnpj).remove(u'.').remove(u'/').remove(u'-'), chave.trimmed());
         const TRetDistDFeInt& r = nfe.WebServices().DistribuicaoDFe().retDistDFeInt();
-        for (int i = 0; i < r.docZip().Count() && nome.isEmpty(); ++i) nome = r.docZip()[i].NomeArq;
+        for (int i = 0; i < r.docZip().Count() && nome.isEmpty(); ++i) {
+            const auto& item = r.docZip()[i];
+            if (item.NomeArq.isEmpty() || item.XML.isEmpty()) continue;
+            nome = QFileInfo(item.NomeArq).isAbsolute() ? item.NomeArq : QDir(pasta).filePath(item.NomeArq);
+            // the component keeps its files only when set to save them: the note is wanted here
+            if (!QFileInfo::exists(nome)) {
+                QDir().mkpath(QFileInfo(nome).path());
+                QFile f(nome);
+                if (!f.open(QIODevice::WriteOnly) || f.write(item.XML.toUtf8()) < 0)
+                    throw EManifestacao(QStringLiteral("Não foi possível gravar %1.").arg(nome));
+            }
+        }
+        if (nome.isEmpty())
+            throw EManifestacao(QStringLiteral("A nota %1 não foi baixada: %2 - %3").arg(chave.trimmed()).arg(r.cStat).arg(r.xMotivo));
     } catch (...) {
         arq.DownloadDFe.PathDownload = antes;
         arq.SetSepararPorMes(porMes);
@@ -270,6 +292,46 @@ QString Baixar(QSqlDatabase db, RIDOzNFe& nfe, int pk, int cUF, const QString& c
     arq.DownloadDFe.PathDownload = antes;
     arq.SetSepararPorMes(porMes);
     return nome;
+}
+
+const QString kJaNaLista = QStringLiteral("Está nota já consta na Lista, Selecione-a e Manifeste-se sobre ela");
+
+QString ImportarXml(QSqlDatabase db, RIDOzNFe& nfe, const QString& arquivo, const QDate& hoje,
+                    const std::function<void(NotaFiscal&)>& conferir)
+{
+    TNotasFiscais& notas = nfe.NotasFiscais();
+    notas.Clear();
+    const QString invalido = QStringLiteral("O arquivo selecionado é inválido. Verifique!!!");
+    try {
+        if (!notas.LoadFromFile(arquivo) || notas.Count() == 0) throw EManifestacao(invalido);
+    } catch (const EManifestacao&) {
+        throw;
+    } catch (const Exception& e) {
+        throw EManifestacao(invalido + QStringLiteral("\r\n") + e.Message());
+    }
+    NotaFiscal& n = notas[0];
+    if (conferir) conferir(n);
+    const TNFe& f = n.NFe();
+    const QString chave = n.NumID();
+    try {
+        const auto r = pgdireto::Executa(
+            db,
+            QStringLiteral("INSERT INTO manifesto_destinatario (chave_nfe, serie, numero, cpf_cnpj, razao_social, ie, "
+                           "emissao, tipo_operacao, total_nota, status_nfe, status_manifestacao, forma_inclusao, modelo, "
+                           "data_inclusao) SELECT $1::text, $2, $3::integer, $4, $5, $6, $7::date, $8, $9::numeric, $10, "
+                           "$11, 'XML Importado', $12, $13::date WHERE NOT EXISTS (SELECT 1 FROM manifesto_destinatario "
+                           "WHERE btrim(chave_nfe) = $1::text) RETURNING pk"),
+            {chave, QString::number(f.Ide.serie), QString::number(f.Ide.nNF), f.Emit.CNPJCPF.left(18),
+             f.Emit.xNome.left(100), f.Emit.IE.left(15), dataManif(f.Ide.dEmi),
+             f.Ide.tpNF == tnEntrada ? QStringLiteral("E") : QStringLiteral("S"), f.Total.ICMSTot.vNF.toString(2),
+             f.procNFe.xMotivo.left(45), TextoEscolha(Escolha::Nenhuma), QString::number(f.Ide.modelo).left(3),
+             hoje.toString(Qt::ISODate)});
+        if (r.vazio()) throw EManifestacao(kJaNaLista);
+    } catch (const EDatabaseError& e) {
+        if (e.SqlState() == QLatin1String("23505")) throw EManifestacao(kJaNaLista);
+        throw;
+    }
+    return chave;
 }
 
 }  // namespace Manifestacao

@@ -13,6 +13,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
+class NotaFiscal;
 class RIDOzNFe;
 
 namespace Manifestacao {
@@ -52,7 +55,19 @@ ResultadoConsulta Consultar(QSqlDatabase db, RIDOzNFe& nfe, int cUF, const QStri
 QString Transmitir(QSqlDatabase db, RIDOzNFe& nfe, int pk, const QString& cnpj, Escolha escolha,
                    const QString& justificativa, const QDateTime& agora);
 
-// Downloads an acknowledged or confirmed note by its key into `pasta`; the file's name.
+// Downloads an acknowledged or confirmed note by its key into `pasta`; the file's path.
 QString Baixar(QSqlDatabase db, RIDOzNFe& nfe, int pk, int cUF, const QString& cnpj, const QString& pasta);
+
+// Downloads the note of key `chave` into `pasta` (the component's own folder settings put back
+// afterwards); the file's path. EManifestacao with the authority's reason when nothing came.
+QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& chave, const QString& pasta);
+
+extern const QString kJaNaLista;  // "Está nota já consta na Lista, Selecione-a e Manifeste-se sobre ela"
+
+// A note's XML file added to the list ("XML Importado"), after `conferir` (the goods receipt's
+// checks of the note, throwing its refusal) let it through; a key already listed (in any period) is
+// refused. The row's key.
+QString ImportarXml(QSqlDatabase db, RIDOzNFe& nfe, const QString& arquivo, const QDate& hoje,
+                    const std::function<void(NotaFiscal&)>& conferir);
 
 }  // namespace Manifestacao

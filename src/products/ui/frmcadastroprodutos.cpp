@@ -7,7 +7,7 @@
 #include "products/kits.h"
 #include "products/pesquisa.h"
 #include "products/precos.h"
-#include "products/ui/grafico.h"
+#include "shell/ui/grafico.h"
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"

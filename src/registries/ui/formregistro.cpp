@@ -608,10 +608,13 @@ void FormRegistro::Atualizar()
     if (atualizando_) return;
     atualizando_ = true;
     const bool editando = c_->Editando();
+    // the fields of the current row stay open where typing into them starts its alteration
+    const bool alteraAoDigitar = c_->Declaracao().alteracaoAoDigitar && c_->Atual() >= 0;
     const Botoes b = c_->BotoesHabilitados();
     botoes_[QStringLiteral("incluir")]->setEnabled(b.incluir);
     botoes_[QStringLiteral("excluir")]->setEnabled(b.excluir);
     botoes_[QStringLiteral("alterar")]->setEnabled(b.alterar);
+    botoes_[QStringLiteral("alterar")]->setVisible(!c_->Declaracao().alteracaoAoDigitar);
     botoes_[QStringLiteral("salvar")]->setEnabled(b.salvar);
     botoes_[QStringLiteral("abandonar")]->setEnabled(b.abandonar);
     botoes_[QStringLiteral("salvar")]->setToolTip(c_->DicaSalvar());
@@ -625,7 +628,7 @@ void FormRegistro::Atualizar()
             v->editor->setVisible(habilitado);
             v->rotulo->setVisible(habilitado);
         }
-        v->editor->setEnabled(editando && !v->campo.somenteLeitura && v->campo.editor != Editor::Rotulo && habilitado);
+        v->editor->setEnabled((editando || alteraAoDigitar) && !v->campo.somenteLeitura && v->campo.editor != Editor::Rotulo && habilitado);
         if (v->caixa) {
             v->caixa->setChecked(v->campo.editor == Editor::CaixaSN ? valor.toString() == QLatin1String("S") : valor.toBool());
         } else if (v->memo) {
@@ -738,11 +741,37 @@ void FormRegistro::executarPesquisaAoSair()
     grade_->setFocus();
 }
 
+bool FormRegistro::editaCampo(QObject* obj, QEvent* ev) const
+{
+    QWidget* w = qobject_cast<QWidget*>(obj);
+    if (!w || !w->isEnabled()) return false;
+    const Vinculo* achado = nullptr;
+    for (const auto& v : vinculos_)
+        if (v->editor && (w == v->editor || v->editor->isAncestorOf(w)) && v->botao != w) achado = v.get();
+    if (!achado || achado->campo.somenteLeitura) return false;
+    if (ev->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<const QKeyEvent*>(ev);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) return achado->linha || achado->memo;
+        if (achado->caixa) return k->key() == Qt::Key_Space;
+        if (achado->combo) return k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || !k->text().trimmed().isEmpty();
+        return !k->text().isEmpty() && k->text().at(0).isPrint();
+    }
+    if (ev->type() == QEvent::MouseButtonPress) return achado->caixa || achado->combo;
+    return false;
+}
+
 bool FormRegistro::eventFilter(QObject* obj, QEvent* ev)
 {
     // the widgets of a registry embedded in this one answer to their own form
     for (QObject* o = obj; o && o != this; o = o->parent())
         if (qobject_cast<FormRegistro*>(o)) return QWidget::eventFilter(obj, ev);
+    if (c_->Declaracao().alteracaoAoDigitar && !c_->Editando() && c_->Atual() >= 0 && editaCampo(obj, ev)) {
+        // the first key or click that changes a field of the current row starts its alteration,
+        // and goes on to the field
+        MostrarCadastro();
+        c_->Alterar();
+    }
     if (ev->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(ev);
         // one handler per key press: the innermost widget's filter sees it first

@@ -83,6 +83,8 @@ private:
     void olharGrade();
     void executarPesquisaAoSair();
     bool pesquisarCampo(const QString& coluna);
+    // Whether the event on obj would change a field of the current row (a key typed, a box clicked).
+    bool editaCampo(QObject* obj, QEvent* ev) const;
     void instalarFiltros();
     // Fields as wide as what they hold; the amounts checked before a save (the first wrong one named).
     void ajustarLargura(const Vinculo& v, int tamanho);

@@ -321,7 +321,7 @@ QString PlanilhaClientesVendedores(QSqlDatabase db, const relatorios::ValoresFil
         for (int c = 0; c < int(std::size(kColunas)); ++c) {
             const QVariant v = campo(kColunas[c]);
             if (v.isNull()) continue;
-            if (v.typeId() == QMetaType::QDate) p.numero(l, c + 1, DiaPlanilhaFinanceiro(v.toDate()), data);
+            if (v.typeId() == QMetaType::QDate) p.numero(l, c + 1, relatorios::DiaPlanilha(v.toDate()), data);
             else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) p.numero(l, c + 1, v.toString());
             else p.texto(l, c + 1, v.toString().trimmed());
         }

@@ -281,6 +281,11 @@ Declaracao VendedoresTercerizados()
     r.grade = true;
     r.excelGrade = false;
     r.tituloGrade = QStringLiteral("Relatório Agendas por Parceiro");
+    // the chart level: each sale's day with its value, the partner's earnings and the quantity
+    r.grafico = relatorios::GraficoDecl{QStringLiteral("Relatório de Vendedores Tercerizados"), QStringLiteral("emissao"),
+                                        {{QStringLiteral("Total"), QStringLiteral("total")},
+                                         {QStringLiteral("Lucro"), QStringLiteral("lucro")},
+                                         {QStringLiteral("Quantidade"), QStringLiteral("qtd")}}};
     relatorios::ConfigPesquisa parceiros = relatorios::pesquisaDe(QStringLiteral("clientes"), QStringLiteral("Pesquisa De Vendedores"));
     parceiros.legendas = {QStringLiteral("codigo"), QStringLiteral("nome")};
     r.filtros = {relatorios::filtroCodigo(QStringLiteral("btnEdtCodVendedor"), QStringLiteral("Vendedor:"), parceiros, {}, QStringLiteral(":wCOD")),

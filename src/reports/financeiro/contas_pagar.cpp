@@ -80,7 +80,7 @@ QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v
     const QString caminho = arquivo();
     if (caminho.isEmpty()) return {};
     relatorios::Planilha p(caminho, QStringLiteral("Relatório de Contas a Pagar"));
-    relatorios::FormatoCelula cabecalho = TituloPlanilhaFinanceiro(p, QStringLiteral("Relatório de Contas a Pagar"));
+    relatorios::FormatoCelula cabecalho = relatorios::TituloPlanilhaEmitente(p, QStringLiteral("Relatório de Contas a Pagar"));
     cabecalho.fundo = QColor(255, 255, 0);
     const std::vector<std::pair<const char*, double>> colunas{
         {"LANÇAMENTO", 22}, {"FORNECEDOR", 45}, {"DOCUMENTO", 5},  {"POSSUI  notA?", 10}, {"EMISSÃO", 16},
@@ -102,7 +102,7 @@ QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v
         const int l = 6 + i;
         const auto dia = [&](int coluna, const char* c) {
             const QDate d = campo(c).toDate();
-            if (d.isValid()) p.numero(l, coluna, DiaPlanilhaFinanceiro(d), data);
+            if (d.isValid()) p.numero(l, coluna, relatorios::DiaPlanilha(d), data);
             else p.texto(l, coluna, QString(), data);
         };
         p.texto(l, 0, texto("lancamento"), f);

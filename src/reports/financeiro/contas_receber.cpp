@@ -169,7 +169,7 @@ QString PlanilhaContasReceber(QSqlDatabase db, const relatorios::ValoresFiltros&
     const QString caminho = arquivo();
     if (caminho.isEmpty()) return {};
     relatorios::Planilha p(caminho, QStringLiteral("Relatório de Contas a Receber"));
-    const relatorios::FormatoCelula cabecalho = TituloPlanilhaFinanceiro(p, QStringLiteral("Relatório de Contas a Receber"));
+    const relatorios::FormatoCelula cabecalho = relatorios::TituloPlanilhaEmitente(p, QStringLiteral("Relatório de Contas a Receber"));
     const std::vector<std::pair<const char*, double>> colunas{
         {"Nº Venda", 22},           {"CÓDIGO", 13},  {"CLIENTE", 45}, {"TELEFONE", 20},           {"CPF DO CLIENTE", 14},
         {"ENDEREÇO DO CLIENTE", 45}, {"NÚMERO", 5},   {"CEP", 10},     {"FORMA DE PAGAMENTO", 10}, {"PARCELA", 10},
@@ -192,7 +192,7 @@ QString PlanilhaContasReceber(QSqlDatabase db, const relatorios::ValoresFiltros&
             p.texto(l, coluna++, texto(c));
         p.texto(l, coluna++, texto("abc"), parcela);
         const QDate vencimento = campo("vencimento").toDate();
-        if (vencimento.isValid()) p.numero(l, coluna, DiaPlanilhaFinanceiro(vencimento), data);
+        if (vencimento.isValid()) p.numero(l, coluna, relatorios::DiaPlanilha(vencimento), data);
         ++coluna;
         for (const char* c : {"valor", "valor_atual"}) {
             if (const auto valor = report::decimalDe(campo(c))) p.numero(l, coluna, valor->toString(2), dinheiro);

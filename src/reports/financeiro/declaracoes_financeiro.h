@@ -13,11 +13,6 @@
 #include <QString>
 #include <QVariant>
 
-namespace relatorios {
-class Planilha;
-struct FormatoCelula;
-}  // namespace relatorios
-
 namespace relatorios_financeiro {
 
 // The names the declarations of this family write.
@@ -34,11 +29,6 @@ Currency MoedaFinanceiro(const QVariant& valor);
 // The customer's state and, once one is chosen, its city ("estado", "cidade"): lists over the
 // cities' table, their fragments on the customers' alias `c`.
 std::vector<relatorios::FiltroDecl> FiltrosLugarFinanceiro();
-// A date as the workbook's day number (its epoch 30/12/1899), shown by the cell's date format.
-QString DiaPlanilhaFinanceiro(const QDate& d);
-// The title cells of the family's sheets (C1 to C4: the title, the store, its phone, its city and
-// state from the emitter's parameters), bold, bordered and centred; that format is returned.
-relatorios::FormatoCelula TituloPlanilhaFinanceiro(relatorios::Planilha& p, const QString& titulo);
 
 relatorios::Declaracao FluxoCaixa();
 // The detailed cash flow: the day rows with the balance carried from the period's first register

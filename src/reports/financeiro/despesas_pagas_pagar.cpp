@@ -70,6 +70,90 @@ void totaisDespesas(relatorios::Execucao& e, QSqlDatabase)
     e.parametros[QStringLiteral("pAPagar")] = soma(2);
 }
 
+// The detailed report on its own page: a section per kind ("Contas Pagas", then the open ones by
+// supplier or by expense), a heading per payment or per supplier / expense with the columns of its
+// section, the payables under it, the heading's sums, and the section's total at its end.
+std::unique_ptr<report::Relatorio> layoutDespesasDetalhado(const relatorios::Execucao& e)
+{
+    using namespace report;
+    auto r = std::make_unique<Relatorio>();
+    r->titulo = e.titulo;
+    r->setDados(e.dados.empty() ? std::make_shared<VisaoDados>() : e.dados.front());
+    relatorios::OpcoesPagina o;
+    o.papel = report::Papel::a4(true);
+    relatorios::montarPaginaPadrao(*r, {}, o);
+    r->setParametro(QStringLiteral("pEmpresa"), relatorios::parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
+    r->setParametro(QStringLiteral("pCabecalho"), e.titulo);
+    r->setParametro(QStringLiteral("pObs"), e.obs);
+    for (const char* p : {"pPago", "pAPagar"})
+        r->setParametro(QString::fromLatin1(p), e.parametros.value(QString::fromLatin1(p), QStringLiteral("0,00")));
+    r->banda(QStringLiteral("legendas"))->altura = 0;
+    const auto ret = [](double x, double largura, double altura = 4.5) { return QRectF(mm(x), 0, mm(largura), mm(altura)); };
+    // an item only in its section (1 the payments, 2 the open payables)
+    const auto daSecao = [](Item& it, int secao) {
+        it.antesImprimir = [secao](ContextoItem& c) { c.visivel = c.campo(QStringLiteral("secao")).toInt() == secao; };
+    };
+    struct Coluna {
+        int secao;
+        const char* legenda;
+        const char* campo;
+        double x, largura;
+        bool dinheiro;
+    };
+    const std::vector<Coluna> colunas{
+        {1, "Nº Lanc.", "lanc", 0, 20, false},         {1, "Despesa", "despesa", 22, 70, false},
+        {1, "Histórico", "historico", 94, 90, false},  {1, "Valor Pagar", "valor_pagar", 186, 30, true},
+        {1, "Valor Pago", "valor_pago", 218, 30, true}, {2, "Nº Lanc.", "lanc", 0, 20, false},
+        {2, "Despesa", "despesa", 22, 70, false},      {2, "Histórico", "historico", 94, 70, false},
+        {2, "Emissão", "emissao", 166, 24, false},     {2, "Vencimento", "vencimento", 192, 24, false},
+        {2, "Valor", "valor_aberto", 218, 30, true}};
+
+    Banda& secao = r->adicionarBanda(PapelBanda::CabecalhoGrupo, QStringLiteral("secao"), mm(8));
+    secao.campoGrupo = QStringLiteral("titulo_secao");
+    Fonte titulo = Fonte::arial(12, true);
+    titulo.sublinhado = true;
+    secao.campo(QStringLiteral("titulo_secao"), QRectF(0, mm(1), mm(277), mm(6)), QStringLiteral("titulo_secao"), titulo);
+    Banda& grupo = r->adicionarBanda(PapelBanda::CabecalhoGrupo, QStringLiteral("grupo"), mm(10.5));
+    grupo.campoGrupo = QStringLiteral("grupo");
+    grupo.campo(QStringLiteral("grupo"), QRectF(0, 0, mm(277), mm(5)), QStringLiteral("grupo"), Fonte::arial(9, true));
+    Banda* det = r->banda(QStringLiteral("detalhe"));
+    det->altura = mm(4.5);
+    // a payment without settled payables has its heading only
+    det->antesImprimir = [](ContextoBanda& c) { return !c.campo(QStringLiteral("lanc")).isNull(); };
+    Banda& rodGrupo = r->adicionarBanda(PapelBanda::RodapeGrupo, QStringLiteral("rodape_grupo"), mm(6));
+    rodGrupo.campoGrupo = QStringLiteral("grupo");
+    int i = 0;
+    for (const Coluna& c : colunas) {
+        const QString n = QStringLiteral("s%1_%2").arg(c.secao).arg(i++);
+        const Alinhamento a = c.dinheiro ? Alinhamento::Direita : Alinhamento::Esquerda;
+        Item& legenda = grupo.texto(QStringLiteral("legenda_") + n, QRectF(mm(c.x), mm(5.5), mm(c.largura - 1), mm(4.5)),
+                                    QString::fromUtf8(c.legenda), Fonte::arial(8, true), a);
+        daSecao(legenda, c.secao);
+        Item& campo = det->campo(n, ret(c.x, c.largura - 1, 4), QString::fromLatin1(c.campo), Fonte::arial(8), a,
+                                 c.dinheiro ? kDinheiroFinanceiro : QString());
+        daSecao(campo, c.secao);
+        if (c.dinheiro) {
+            Item& soma = rodGrupo.total(QStringLiteral("soma_") + n, QRectF(mm(c.x), mm(0.5), mm(c.largura - 1), mm(4.5)), Agregado::Soma,
+                                        QString::fromLatin1(c.campo), kDinheiroFinanceiro, Fonte::arial(8, true), a);
+            daSecao(soma, c.secao);
+        }
+    }
+    rodGrupo.linha(QStringLiteral("regra_grupo"), QPointF(mm(186), 0), QPointF(mm(248), 0));
+    // the section's total: the payments' totals (a payment without documents at its own), the open values
+    Banda& rodSecao = r->adicionarBanda(PapelBanda::RodapeGrupo, QStringLiteral("rodape_secao"), mm(8));
+    rodSecao.campoGrupo = QStringLiteral("titulo_secao");
+    rodSecao.campo(QStringLiteral("legenda_secao"), QRectF(0, mm(1.5), mm(184), mm(5)), QStringLiteral("legenda_secao"),
+                   Fonte::arial(10, true), Alinhamento::Direita);
+    daSecao(rodSecao.campo(QStringLiteral("total_pago"), QRectF(mm(186), mm(1.5), mm(62), mm(5)), QStringLiteral("Param.pPago"),
+                           Fonte::arial(10, true), Alinhamento::Direita),
+            1);
+    daSecao(rodSecao.campo(QStringLiteral("total_apagar"), QRectF(mm(186), mm(1.5), mm(62), mm(5)), QStringLiteral("Param.pAPagar"),
+                           Fonte::arial(10, true), Alinhamento::Direita),
+            2);
+    r->banda(QStringLiteral("totais"))->altura = 0;
+    return r;
+}
+
 }  // namespace
 
 Declaracao DespesasPagasPagar()
@@ -147,7 +231,8 @@ Declaracao DespesasPagasPagar()
     detalhado.quando = {{QStringLiteral("relatorio"), QStringLiteral("D")}};
     detalhado.papel = report::Papel::a4(true);
     const QString pagosComDocumentos = pagamentosDespesas(
-        QStringLiteral("1 AS secao, '' AS grupo_ordem, c1.lancamento AS mov, 'Contas Pagas - Nº Lanc. ' || c1.lancamento || ' - Data: ' || "
+        QStringLiteral("1 AS secao, 'Contas Pagas' AS titulo_secao, 'Total Pago : ' AS legenda_secao, '' AS grupo_ordem, "
+                       "c1.lancamento AS mov, 'Contas Pagas - Nº Lanc. ' || c1.lancamento || ' - Data: ' || "
                        "to_char(c1.data, 'DD/MM/YYYY') || ' - ' || ") +
         texto2("c1.codigo_fornecedor", "c1.nome_fornecedor") + QStringLiteral(" || ' - Total: ' || ") + reais(kTotalPagamento) +
         QStringLiteral(" || '  Juros: ' || ") + reais(QStringLiteral("c1.juros")) + QStringLiteral(" || '  Desconto: ' || ") +
@@ -159,6 +244,10 @@ Declaracao DespesasPagasPagar()
         QStringLiteral("LEFT JOIN caimov2 c2 ON c2.lancamento = c1.lancamento LEFT JOIN pagar p ON p.lancamento = c2.lanc_pagar"), kSoPagas);
     const QString abertosDoTipo = abertasDespesas(
         QStringLiteral("2 AS secao, CASE WHEN ") + porDespesa +
+        QStringLiteral(" THEN 'Contas a pagar por despesas' ELSE 'Contas a pagar por fornecedor' END AS titulo_secao, CASE WHEN ") +
+        porDespesa +
+        QStringLiteral(" THEN 'Total a pagar por despesas: ' ELSE 'Total a pagar por fornecedor: ' END AS legenda_secao, CASE WHEN ") +
+        porDespesa +
         QStringLiteral(" THEN lpad(COALESCE(CAST(p.codigo_despesa AS TEXT), ''), 10, '0') || COALESCE(p.nome_despesa, '') ELSE "
                        "lpad(COALESCE(CAST(p.codigo_fornecedor AS TEXT), ''), 10, '0') || COALESCE(p.nome_fornecedor, '') END AS grupo_ordem, "
                        "0 AS mov, CASE WHEN ") +
@@ -189,10 +278,7 @@ Declaracao DespesasPagasPagar()
                          ColunaRelatorio(QStringLiteral("Valor Pago"), QStringLiteral("valor_pago"), 25, Alinhamento::Direita, kDinheiroFinanceiro, true),
                          ColunaRelatorio(QStringLiteral("A Pagar"), QStringLiteral("valor_aberto"), 25, Alinhamento::Direita, kDinheiroFinanceiro, true)};
     detalhado.campoGrupo = QStringLiteral("grupo");
-    detalhado.legendaGrupo = QString();
-    detalhado.legendaTotais = QStringLiteral("Total Geral:");
-    detalhado.linhasRodape = {{QStringLiteral("Total Pago : "), QStringLiteral("pPago")},
-                              {QStringLiteral("Total a pagar : "), QStringLiteral("pAPagar")}};
+    detalhado.layoutProprio = &layoutDespesasDetalhado;
     r.variantes = {pagas, aPagar, detalhado};
     return r;
 }

@@ -233,6 +233,10 @@ Declaracao ReceitasFixas()
          relatorios::filtroCodigo(QStringLiteral("departamento"), QStringLiteral("Departamento"),
                                   relatorios::pesquisaDe(QStringLiteral("departamentos"), QStringLiteral("Pesquisa De Departamentos")),
                                   QStringLiteral(" AND r.codigo_departamento = :wDEP "), QStringLiteral(":wDEP"))});
+    // "Todas" disables the customer code and shows "TODAS" as its name
+    r.filtros[1].habilitadoPor = QStringLiteral("selecionar");
+    r.filtros[1].habilitadoEm = {QStringLiteral("A"), QStringLiteral("D")};
+    r.filtros[1].nomeDesabilitado = QStringLiteral("TODAS");
     VarianteDecl base = varianteFixas(
         "Relatorio Receitas Fixas", "receitas",
         {ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 18, Alinhamento::Direita),

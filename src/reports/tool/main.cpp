@@ -132,7 +132,11 @@ int main(int argc, char** argv)
         const relatorios::FiltroDecl* f = nullptr;
         for (const auto& x : d->filtros)
             if (x.nome == nome) f = &x;
-        if (!f || !relatorios::valorAceito(*f, valor)) {
+        // a grid's page by its number
+        bool numero = false;
+        const int pagina = valor.toInt(&numero);
+        const bool paginaAceita = !f && nome == QLatin1String("pagina") && numero && pagina >= 0 && pagina < int(d->paginasGrade.size());
+        if (!paginaAceita && (!f || !relatorios::valorAceito(*f, valor))) {
             escreverRelatorio(stderr, QStringLiteral("Filtro inválido para %1: %2=%3").arg(d->classe, nome, valor));
             return kArgumentosRelatorio;
         }

@@ -1,5 +1,6 @@
-// The commission on received instalments (a grid) and the sales a physician referred. A seller is
-// chosen by code: two sellers of one name stay apart.
+// The commission on received instalments (a grid), the sales a physician referred and a partner's
+// appointments and customers (a grid of two pages). A seller is chosen by code: two sellers of one
+// name stay apart.
 #include "declaracoes_vendas.h"
 #include "fragmentos_vendas.h"
 
@@ -93,6 +94,65 @@ Declaracao VendasPorMedico()
                  ColunaRelatorio(QStringLiteral("Data Entrada"), QStringLiteral("data_recebimento"), 25)};
     v.legendaTotais = QStringLiteral("Vendas Total:");
     r.variantes = {v};
+    return r;
+}
+
+Declaracao ParceiroAgenda()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmParceiroAgenda");
+    r.caption = QStringLiteral("Relatório de Parceiros Agenda");
+    r.grade = true;
+    r.excelGrade = false;
+    // the customers' page lists every customer linked, whatever the dates
+    r.periodo.vazioTudo = true;
+    r.paginasGrade = {relatorios::PaginaGrade{QStringLiteral("Agendas por Parceiro"), true},
+                      relatorios::PaginaGrade{QStringLiteral("Clientes por Parceiro"), false}};
+    relatorios::ConfigPesquisa p;
+    p.tabela = QStringLiteral("parceiros");
+    p.titulo = QStringLiteral("Pesquisa De Parceiros");
+    p.legendas = {QStringLiteral("Nome"), QStringLiteral("Código")};
+    relatorios::FiltroDecl parceiro =
+        relatorios::filtroCodigo(QStringLiteral("parceiro"), QStringLiteral("Parceiro"), p, QStringLiteral(" AND %1 = :wCOD "), QStringLiteral(":wCOD"));
+    parceiro.mensagemVazio = QStringLiteral("Informe o parceiro!");
+    parceiro.antesDoPeriodo = true;
+    parceiro.mensagemNaoEncontrado = QStringLiteral("Parceiro não encontrado!");
+    r.filtros = {parceiro};
+    const auto contagem = [](const char* legenda, const char* campo, double largura) {
+        return ColunaGrade{QString::fromUtf8(legenda), QString::fromLatin1(campo), {}, report::Agregado::Contagem, QStringLiteral("#,##0"), largura};
+    };
+    const auto coluna = [](const char* legenda, const char* campo, double largura) {
+        return ColunaGrade{QString::fromUtf8(legenda), QString::fromLatin1(campo), {}, std::nullopt, {}, largura};
+    };
+    VarianteDecl agendas;
+    agendas.quando = {{QStringLiteral("pagina"), QStringLiteral("0")}};
+    agendas.periodoObrigatorio = true;
+    agendas.tituloGrade = QStringLiteral("Relatório Agendas por Parceiro");
+    agendas.consultas = {ConsultaDecl{
+        QStringLiteral("agendas"),
+        QStringLiteral("SELECT a.codigo, a.data, a.codigo_cliente, a.nome_cliente, c.telefone, c.celular, a.nome_modelo, a.tipo_servico, "
+                       "s.nome AS nome_status, a.codigo_vendedor, a.nome_vendedor FROM agenda a LEFT JOIN clientes c ON c.codigo = a.codigo_cliente "
+                       "LEFT JOIN tab_status_agenda s ON s.codigo = a.codigo_status WHERE a.data BETWEEN :pDe AND :pAte "
+                       "{parceiro|a.codigo_parceiro} ORDER BY a.data, a.hora, a.codigo")}};
+    agendas.grade = {coluna("Data", "data", 22),          contagem("Cód. Cliente", "codigo_cliente", 22), coluna("Nome Cliente", "nome_cliente", 55),
+                     coluna("Telefone", "telefone", 25),  coluna("Celular", "celular", 25),  coluna("Modelo", "nome_modelo", 35),
+                     coluna("Tipo Serviço", "tipo_servico", 35), coluna("Status", "nome_status", 25), coluna("Cód. Vendedor", "codigo_vendedor", 22),
+                     coluna("Vendedor", "nome_vendedor", 40)};
+    agendas.mensagemSemRegistros = QStringLiteral("Não foi encontrado nenhuma agenda com esse parceiro vinculado!");
+    VarianteDecl clientes;
+    clientes.quando = {{QStringLiteral("pagina"), QStringLiteral("1")}};
+    clientes.tituloGrade = QStringLiteral("Relatório Clientes por Parceiro");
+    clientes.consultas = {ConsultaDecl{
+        QStringLiteral("clientes"),
+        QStringLiteral("SELECT c.codigo, c.nome, c.celular, c.telefone, c.nome_dependente1, c.nome_dependente2, c.nome_dependente3, "
+                       "c.nome_dependente4, c.endereco, c.numero, c.bairro FROM clientes c WHERE TRUE {parceiro|c.codigo_vincula_parceiro} "
+                       "ORDER BY c.nome, c.codigo")}};
+    clientes.grade = {contagem("Cód. Cliente", "codigo", 22), coluna("Nome Cliente", "nome", 55), coluna("Celular", "celular", 25),
+                      coluna("Telefone", "telefone", 25),    coluna("Modelo 1", "nome_dependente1", 30), coluna("Modelo 2", "nome_dependente2", 30),
+                      coluna("Modelo 3", "nome_dependente3", 30), coluna("Modelo 4", "nome_dependente4", 30), coluna("Endereço", "endereco", 50),
+                      coluna("Nº", "numero", 12), coluna("Bairro", "bairro", 30)};
+    clientes.mensagemSemRegistros = QStringLiteral("Não foi encontrado  nenhum cliente vinculado a esse Parceiro!");
+    r.variantes = {agendas, clientes};
     return r;
 }
 

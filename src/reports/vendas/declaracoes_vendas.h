@@ -12,9 +12,14 @@
 namespace relatorios_vendas {
 
 relatorios::Declaracao VendasDiariasProdutos();
+// Each posted sale of a period on its own page with its instalments, cards, cheques, products,
+// grade items and services.
+relatorios::Declaracao VendasDetalhadas();
 relatorios::Declaracao VendasSat();
 relatorios::Declaracao VendasNfe();
 relatorios::Declaracao TotalVendasPeriodo();
+// The posted cash sales and the receipts of accounts of a period, each summed, and both together.
+relatorios::Declaracao VendasRecebimentos();
 relatorios::Declaracao TicketMedio();
 relatorios::Declaracao Sangrias();
 relatorios::Declaracao ProdutosMaisVendidos();
@@ -22,9 +27,14 @@ relatorios::Declaracao ProdutosVendidosVendedor();
 relatorios::Declaracao ProdutosVendidosCliente();
 relatorios::Declaracao ProdutosVendidosPor();
 relatorios::Declaracao ProdutosVendidosGrupoSubgrupo();
+// Its "GERAR NO EXCEL": every item of the posted sales of the period as a sheet of its own, the
+// product, group and subgroup chosen all counting; `arquivo` asked only once there are rows.
+QString PlanilhaGrupoSubgrupo(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo);
 relatorios::Declaracao CurvaAbc();
 relatorios::Declaracao ComissaoParcelasRecebidas();
 relatorios::Declaracao VendasPorMedico();
+// A partner's appointments of a period and the customers linked to it, on two pages of one grid.
+relatorios::Declaracao ParceiroAgenda();
 relatorios::Declaracao BalancoVendas();
 relatorios::Declaracao Dizimo();
 relatorios::Declaracao LucroVendedor();

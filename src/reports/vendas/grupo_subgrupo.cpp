@@ -7,6 +7,8 @@
 #include "declaracoes_vendas.h"
 #include "fragmentos_vendas.h"
 
+#include "reports/planilha.h"
+
 using relatorios::ColunaRelatorio;
 using relatorios::ConsultaDecl;
 using relatorios::Declaracao;
@@ -192,7 +194,70 @@ Declaracao ProdutosVendidosGrupoSubgrupo()
                         ColunaRelatorio(QStringLiteral("Desconto"), QStringLiteral("desconto"), 20, Alinhamento::Direita, d),
                         ColunaRelatorio(QStringLiteral("Total"), QStringLiteral("valor"), 20, Alinhamento::Direita, d, true)};
     r.variantes = {porVenda, grupos};
+    r.textoPlanilhaPropria = QStringLiteral("GERAR NO EXCEL");
+    r.arquivoPlanilhaPropria = QStringLiteral("RELATORIO_DE_VENDAS");
+    r.planilhaPropria = &PlanilhaGrupoSubgrupo;
     return r;
+}
+
+QString PlanilhaGrupoSubgrupo(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo)
+{
+    // Every item of the posted sales of the period, returned ones too; the product, group and
+    // subgroup chosen all count here, whether or not a product was given.
+    relatorios::MontadorConsulta m;
+    m.add(QStringLiteral("SELECT v1.numero, v2.codigo_produto, v2.nome_produto, p.grupo, p.subgrupo, v1.emissao, v1.nome_vendedor, "
+                         "v1.nome_cliente, v2.valor_total AS total, CASE WHEN c.pessoa = 'F' THEN c.cpf ELSE c.cnpj END AS cpf_cnpj "
+                         "FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero LEFT JOIN produtos p ON p.codigo = v2.codigo_produto "
+                         "LEFT JOIN clientes c ON c.codigo = v1.codigo_cliente WHERE v1.emissao BETWEEN :De AND :Ate")
+              + lancadaVenda());
+    m.bind(QStringLiteral(":De"), relatorios::lerData(v.de).value_or(QDate()));
+    m.bind(QStringLiteral(":Ate"), relatorios::lerData(v.ate).value_or(QDate()));
+    const auto codigo = [&](const char* filtro) -> std::optional<qlonglong> {
+        bool ok = false;
+        const qlonglong c = v.valores.value(QString::fromLatin1(filtro)).trimmed().toLongLong(&ok);
+        return ok ? std::optional<qlonglong>(c) : std::nullopt;
+    };
+    if (const auto c = codigo("codigo")) m.filtro(QStringLiteral(" AND v2.codigo_produto = :wCod "), QStringLiteral(":wCod"), *c);
+    if (const auto c = codigo("lista_grupo"))
+        m.filtro(QStringLiteral(" AND p.grupo = (SELECT g.nome FROM grupo g WHERE g.codigo = :wGrupo) "), QStringLiteral(":wGrupo"), *c);
+    if (const auto c = codigo("lista_subgrupo"))
+        m.filtro(QStringLiteral(" AND p.subgrupo = (SELECT s.nome FROM subgrupo s WHERE s.codigo = :wSub) "), QStringLiteral(":wSub"), *c);
+    const QString ordem = v.valores.value(QStringLiteral("ordem"));
+    m.add(ordem == QLatin1String("N")   ? QStringLiteral(" ORDER BY v2.nome_produto, v1.numero, v2.pk")
+          : ordem == QLatin1String("V") ? QStringLiteral(" ORDER BY v1.total, v1.numero, v2.pk")
+                                        : QStringLiteral(" ORDER BY v2.codigo_produto, v1.numero, v2.pk"));
+    const auto linhas = m.ler(db);
+    if (!linhas || linhas->quantidade() == 0) return QStringLiteral("Nenhum Registro encontrado no periodo Selecionado");
+    const QString caminho = arquivo();
+    if (caminho.isEmpty()) return {};
+    relatorios::Planilha p(caminho, QStringLiteral("Relatório de Vendas"));
+    relatorios::FormatoCelula cabecalho = relatorios::TituloPlanilhaEmitente(p, QStringLiteral("Relatório de Vendas"));
+    cabecalho.fundo = QColor(255, 255, 0);
+    const std::vector<std::pair<const char*, double>> colunas{
+        {"NÚMERO VENDA", 22}, {"CÓDIGO PRODUTO", 5}, {"DESCRIÇÃO PRODUTO", 5}, {"GRUPO", 5},      {"SUBGRUPO", 5},
+        {"EMISSÃO", 16},      {"VENDEDOR", 45},      {"CLIENTE", 5},           {"CPF/CNPJ DO CLIENTE", 10}, {"VALOR", 16}};
+    for (size_t c = 0; c < colunas.size(); ++c) {
+        p.texto(5, int(c), QString::fromUtf8(colunas[c].first), cabecalho);
+        p.largura(int(c), colunas[c].second);
+    }
+    relatorios::FormatoCelula data, dinheiro;
+    data.formatoNumero = QStringLiteral("dd/mm/yyyy");
+    dinheiro.formatoNumero = QStringLiteral("R$ #,##0.00_);(R$ #,##0.00)");
+    for (int i = 0; i < linhas->quantidade(); ++i) {
+        const auto campo = [&](const char* c) { return linhas->valor(i, QString::fromLatin1(c)); };
+        const int l = 6 + i;
+        int coluna = 0;
+        for (const char* c : {"numero", "codigo_produto", "nome_produto", "grupo", "subgrupo"})
+            p.texto(l, coluna++, campo(c).toString().trimmed());
+        const QDate emissao = campo("emissao").toDate();
+        if (emissao.isValid()) p.numero(l, coluna, relatorios::DiaPlanilha(emissao), data);
+        ++coluna;
+        for (const char* c : {"nome_vendedor", "nome_cliente", "cpf_cnpj"}) p.texto(l, coluna++, campo(c).toString().trimmed());
+        if (const auto valor = report::decimalDe(campo("total"))) p.numero(l, coluna, valor->toString(2), dinheiro);
+    }
+    QString erro;
+    if (!p.salvar(&erro)) return QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ") + erro;
+    return {};
 }
 
 }  // namespace relatorios_vendas

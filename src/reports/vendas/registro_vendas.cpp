@@ -7,9 +7,9 @@ void RegistrarDeclaracoesVendas()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (auto* fabrica : {&VendasDiariasProdutos, &VendasSat, &VendasNfe, &TotalVendasPeriodo, &TicketMedio, &Sangrias,
+    for (auto* fabrica : {&VendasDiariasProdutos, &VendasDetalhadas, &VendasSat, &VendasNfe, &TotalVendasPeriodo, &VendasRecebimentos, &TicketMedio, &Sangrias,
                           &ProdutosMaisVendidos, &ProdutosVendidosVendedor, &ProdutosVendidosCliente, &ProdutosVendidosPor, &ProdutosVendidosGrupoSubgrupo, &CurvaAbc,
-                          &ComissaoParcelasRecebidas, &VendasPorMedico, &BalancoVendas, &Dizimo,
+                          &ComissaoParcelasRecebidas, &VendasPorMedico, &ParceiroAgenda, &BalancoVendas, &Dizimo,
                           &LucroVendedor, &MediaVendedores, &ComissaoTabelaPreco})
         relatorios::Declaracoes().registrar(fabrica());
 }

@@ -674,6 +674,17 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
         return recusa(QStringLiteral("CLiente não informado! Favor informe o cliente"), CampoPagamento::Nenhum);
     if (cab.codigoVendedor <= 0)
         return recusa(QStringLiteral("Vendedor não informado! Favor informe o vendedor"), CampoPagamento::Nenhum);
+    if (venda_.vSAT) {
+        if (cab.np == QLatin1String("S") && total_ > LimiteVendaSAT())
+            return recusa(QStringLiteral("Venda no SAT não pode ultrapassar R$10.000,00,  nesse caso você deverá emitir "
+                                         "uma NFe"),
+                          CampoPagamento::Nenhum);
+        if (pagos_.cartao.roundABNT(2) > Currency() && cab.np == QLatin1String("P") &&
+            funcoes::Pergunta(QStringLiteral("Você está efetuando uma Venda no Cartão como não Fiscal,\r É aconselhado "
+                                             "que todas as vendas no cartão sejam feitas através do SAT, Deseja que o "
+                                             "sistema altere a venda para o SAT?")))
+            venda_.DefinirModoFiscal(QStringLiteral("S"));
+    }
     const Troco t = TrocoAtual();
     const bool soCartao = pagos_.dinheiro.isZero() && pagos_.chequeBom.isZero() && pagos_.chequePre.isZero() &&
                           pagos_.outros.isZero() && pagos_.ticket.isZero();
@@ -882,7 +893,22 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     pedido.ramoAtividade = venda.Parametros().ramoAtividade;
     if (pag.usarValeCompra && pag.TrocoAtual().troco > Currency())
         pedido.gerarCreditoComTroco = funcoes::Pergunta(QStringLiteral("Gerar Crédito de Compra utilizando o troco?"));
+    // A workshop's plate that finds no vehicle: registered by the posting when the cashier says so.
+    if (venda.Parametros().incluirMecanico && !cab.placa.trimmed().isEmpty() &&
+        cab.nomeCliente.trimmed().toUpper() != QLatin1String("CONSUMIDOR") &&
+        QP(db, QStringLiteral("SELECT 1 FROM veiculos WHERE CASE WHEN $1::integer < 1 THEN upper(placa) = upper($2) "
+                              "ELSE codigo = $1::integer END LIMIT 1"),
+           {QString::number(cab.codigoVeiculo), cab.placa.trimmed()})
+            .vazio())
+        pedido.cadastrarVeiculo =
+            funcoes::Pergunta(QStringLiteral("Este veículo não está cadastrado, deseja cadastrar?"));
     const bool vista = pag.pagina() == Pagina::Vista;
+    // A non-fiscal sale paid by card or PIX may go out fiscal: asked before anything is written.
+    const QString np = ModoFiscalDoPagamento(
+        venda.Cabecalho().np, pag.Valor(QStringLiteral("CARTAO")), pag.Valor(QStringLiteral("TICKET")),
+        {venda.vSAT, venda.vNFCe, venda.Parametros().converteCartaoFiscal, venda.Parametros().convertePixFiscal},
+        [](const QString& t) { return funcoes::Pergunta(t); });
+    if (np != venda.Cabecalho().np) venda.DefinirModoFiscal(np);
     pag.Gravar();
     if (c.completarPedido) c.completarPedido(pedido);
     const UFuncoesVendas::ResultadoLancamento r = UFuncoesVendas::Lancar(db, pedido);

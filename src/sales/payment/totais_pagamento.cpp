@@ -234,4 +234,16 @@ bool LimpaDescontoDoCabecalho(bool mostraDescontoProduto, bool modoPDV, Currency
     return (mostraDescontoProduto || modoPDV) && descontosItens > Currency();
 }
 
+QString ModoFiscalDoPagamento(const QString& np, Currency cartao, Currency pix, const ConversaoFiscal& c,
+                              const std::function<bool(const QString&)>& pergunta)
+{
+    if (np != QLatin1String("P") || (cartao <= Currency() && pix <= Currency()) || (!c.sat && !c.nfce)) return np;
+    bool converter = c.automaticoCartao;
+    if (!converter && cartao > Currency()) converter = pergunta(QStringLiteral("Venda no cartão, deseja gerar venda fiscal?"));
+    if (c.automaticoPix) converter = true;
+    else if (!converter && pix > Currency()) converter = pergunta(QStringLiteral("Venda no PIX, deseja gerar venda fiscal?"));
+    if (!converter) return np;
+    return c.sat ? QStringLiteral("S") : QStringLiteral("N");
+}
+
 }  // namespace PagamentoVenda

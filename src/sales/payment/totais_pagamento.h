@@ -8,6 +8,7 @@
 #include "platform/decimal.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -144,5 +145,22 @@ Acrescimo CalculaAcrescimo(Currency subTotal, Currency juros, Decimal jurosPorc,
 // CalculaDesconto: item discounts clear the header's when they are shown (MOSTRA_DESCONTO_PRODUTO
 // or the point-of-sale layout).
 bool LimpaDescontoDoCabecalho(bool mostraDescontoProduto, bool modoPDV, Currency descontosItens);
+
+// ---- fiscal mode of the payment ----
+
+// A non-fiscal sale ('P') paid partly by card or PIX on a station that emits SAT coupons or NFC-e:
+// turned fiscal where the station converts such sales by itself, else when the cashier says so
+// ("Venda no cartão, deseja gerar venda fiscal?", then for PIX "Venda no PIX, deseja gerar venda
+// fiscal?", the PIX question asked even after a No to the card). The mode the sale posts with: 'S'
+// on a SAT station, else 'N'; any other sale keeps its own. `pergunta` answers the questions.
+struct ConversaoFiscal {
+    bool sat = false, nfce = false;                  // the station's devices
+    bool automaticoCartao = false, automaticoPix = false;  // CONVERTE_VENDA_..._AUTOMATICAMENTE_FISCAL
+};
+QString ModoFiscalDoPagamento(const QString& np, Currency cartao, Currency pix, const ConversaoFiscal& c,
+                              const std::function<bool(const QString&)>& pergunta);
+
+// A SAT coupon's ceiling: a larger sale goes out as an NF-e.
+inline Currency LimiteVendaSAT() { return Currency::fromString(QStringLiteral("10000.00")); }
 
 }  // namespace PagamentoVenda

@@ -1086,9 +1086,12 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         // Past the commit: a pause here finds the sale posted whole; nothing thrown here can undo
         // it, so it is not taken for a failure (the send journal left open is settled by the resend).
         try {
+            Passo(pedido, "lancada");
+        } catch (const std::exception&) {
+        }
+        try {
             if (pedido.fiscal)
                 for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(d);
-            Passo(pedido, "lancada");
         } catch (const std::exception&) {
         }
         if (p.boleto.ativo && pedido.boletos) pedido.boletos->Preparar(saida.cedente);

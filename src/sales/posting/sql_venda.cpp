@@ -82,12 +82,13 @@ Ajustes LerAjustes(QSqlDatabase db, int estacao)
         const char* coluna;
     };
     static const Campo campos[] = {
-        {"parametros_vendas", "baixar_estoque"},
+        // The station's sale settings live in parametros_venda.
+        {"parametros_venda", "baixar_estoque"},
         {"parametros_produtos", "validar_qtd_unidade_medida"},
-        {"parametros_vendas", "habilita_comissao"},
-        {"parametros_vendas", "imprimir_senha_para_retirada"},
+        {"parametros_venda", "habilita_comissao"},
+        {"parametros_venda", "imprimir_senha_para_retirada"},
         {"parametros_orcamento", "retirar_estoque"},
-        {"parametros_vendas", "incluir_mecanico"},
+        {"parametros_venda", "incluir_mecanico"},
         {"programa_pontos", "ativo"},
         {"programa_pontos", "pontos"},
     };
@@ -102,7 +103,7 @@ Ajustes LerAjustes(QSqlDatabase db, int estacao)
         // Which of the columns (and of the tables' station columns) exist, in one look-up.
         const auto r = Q(db, QStringLiteral("SELECT lower(table_name) || '.' || lower(column_name) FROM "
                                             "information_schema.columns WHERE table_schema = ANY "
-                                            "(current_schemas(false)) AND lower(table_name) IN ('parametros_vendas', "
+                                            "(current_schemas(false)) AND lower(table_name) IN ('parametros_venda', "
                                             "'parametros_produtos', 'parametros_orcamento', 'programa_pontos')"));
         QSet<QString> existe;
         for (const auto& l : r.linhas) existe.insert(Txt(l[0]));

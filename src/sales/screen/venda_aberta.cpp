@@ -238,6 +238,9 @@ ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db)
     p.iniciarPedido = v.Logico(QStringLiteral("iniciar_pedido"));
     p.permiteAlterarData = v.Logico(QStringLiteral("permite_alterar_data"));
     p.pesquisaOsDocumento = v.Logico(QStringLiteral("pesquisa_os_documento"));
+    p.incluirMecanico = v.Texto(QStringLiteral("incluir_mecanico")).trimmed().toUpper() == QLatin1String("S");
+    p.converteCartaoFiscal = v.Logico(QStringLiteral("converte_venda_cartao_automaticamente_fiscal"));
+    p.convertePixFiscal = v.Logico(QStringLiteral("converte_venda_pix_automaticamente_fiscal"));
     p.diasCarencia = v.Inteiro(QStringLiteral("dias_carencia"));
     for (int i = 0; i < 4; ++i)
         p.debitoAte[i] = Currency::fromString(g.Texto(QStringLiteral("valor_debito_ate%1").arg(i + 1)));
@@ -326,11 +329,12 @@ void VendaAberta::carregar()
     for (const auto& l : g.linhas)
         grade_.push_back({TxtAberto(l[0]).toInt(), TxtAberto(l[1]).toLongLong(), TxtAberto(l[2]).toInt(),
                           TxtAberto(l[3]).toInt(), TxtAberto(l[4]).toInt()});
-    const auto lt = Q(db_, QStringLiteral("SELECT pk, codigo_produto, lote, COALESCE(lote_pk, 0), COALESCE(qtd, 0) FROM ") +
+    const auto lt = Q(db_, QStringLiteral("SELECT pk, codigo_produto, lote, COALESCE(lote_pk, 0), COALESCE(qtd, 0), "
+                                          "COALESCE(entregue, false) FROM ") +
                                t_.lote + QStringLiteral(" ORDER BY pk"));
     for (const auto& l : lt.linhas)
         lote_.push_back({TxtAberto(l[0]).toInt(), TxtAberto(l[1]).toLongLong(), TxtAberto(l[2]),
-                         TxtAberto(l[3]).toInt(), DecLido(l[4])});
+                         TxtAberto(l[3]).toInt(), DecLido(l[4]), SimLido(l[5])});
 }
 
 bool VendaAberta::LimparVenda()
@@ -373,7 +377,7 @@ bool VendaAberta::IniciarVenda(bool avisar)
                                              "cpf_cnpj_cliente, obs2, obs3, obs4, placa, km, modelo, frota, "
                                              "COALESCE(codigo_veiculo, 0), COALESCE(codigo_mecanico, 0), nome_mecanico, "
                                              "COALESCE(documento, 0), COALESCE(codigo_medico, 0), nome_medico, "
-                                             "COALESCE(crm_medico, 0), uf_medico, data_prescricao FROM ") +
+                                             "COALESCE(crm_medico, 0), uf_medico, data_prescricao, complemento FROM ") +
                                   t_.vendas1 + QStringLiteral(" WHERE numero = 0"));
         if (h.vazio()) {
             novoCabecalho();
@@ -405,6 +409,7 @@ bool VendaAberta::IniciarVenda(bool avisar)
             cab_.crmMedico = TxtAberto(l[23]).toInt();
             cab_.ufCrm = TxtAberto(l[24]);
             cab_.dataPrescricao = QDate::fromString(TxtAberto(l[25]).left(10), Qt::ISODate);
+            cab_.complemento = TxtAberto(l[26]);
             // The person type of a sale taken up follows its document's digits.
             const qsizetype digitos = QString(cab_.cpfCnpj).remove(QRegularExpression(QStringLiteral("[^0-9]"))).size();
             if (digitos >= 12) cab_.pessoa = QStringLiteral("J");
@@ -1189,9 +1194,19 @@ bool VendaAberta::IncluirLote(int linha, int lotePk, const QString& lote, Decima
                                 QStringLiteral(" (codigo_produto, lote, lote_pk, qtd) VALUES ($1, $2, $3, $4) RETURNING pk"),
                        {QString::number(produto), TextoOuNulo(lote.left(20)), QString::number(lotePk),
                         qtd.toShortString()});
-    lote_.push_back({TxtAberto(ins.linhas.at(0).at(0)).toInt(), produto, lote, lotePk, qtd});
+    lote_.push_back({TxtAberto(ins.linhas.at(0).at(0)).toInt(), produto, lote, lotePk, qtd, false});
     VerificaLoteGrade(false);
     return true;
+}
+
+void VendaAberta::MarcarLoteEntregue(int pk, bool entregue)
+{
+    for (LinhaLoteAberta& l : lote_) {
+        if (l.pk != pk || l.entregue == entregue) continue;
+        Q(db_, QStringLiteral("UPDATE ") + t_.lote + QStringLiteral(" SET entregue = $2 WHERE pk = $1"),
+          {QString::number(pk), entregue ? QStringLiteral("true") : QStringLiteral("false")});
+        l.entregue = entregue;
+    }
 }
 
 bool VendaAberta::ExcluirGrade(int pk)
@@ -1404,17 +1419,38 @@ void GravarVeiculoAberto(QSqlDatabase db, const QString& tabela, const Cabecalho
     Q(db,
       QStringLiteral("UPDATE ") + tabela +
           QStringLiteral(" SET placa = $1, km = $2, modelo = $3, frota = $4, codigo_veiculo = $5, codigo_mecanico = $6, "
-                         "nome_mecanico = $7 WHERE numero = 0"),
+                         "nome_mecanico = $7, complemento = $8 WHERE numero = 0"),
       {TextoOuNulo(c.placa.left(10)), TextoOuNulo(c.km.left(10)), TextoOuNulo(c.modelo.left(100)),
        TextoOuNulo(c.frota.left(100)), QString::number(c.codigoVeiculo), InteiroOuNulo(c.codigoMecanico),
-       TextoOuNulo(c.nomeMecanico.left(60))});
+       TextoOuNulo(c.nomeMecanico.left(60)), TextoOuNulo(c.complemento.left(15))});
 }
 
 }  // namespace
 
-bool VendaAberta::SelecionarPlaca(const QString& placa)
+void VendaAberta::DefinirDadosVeiculo(const QString& km, const QString& modelo, const QString& frota,
+                                      const QString& complemento)
+{
+    const QString k = km.trimmed(), m = modelo.trimmed().toUpper(), f = frota.trimmed().toUpper(),
+                  c = complemento.trimmed().toUpper();
+    if (k == cab_.km && m == cab_.modelo && f == cab_.frota && c == cab_.complemento) return;
+    cab_.km = k;
+    cab_.modelo = m;
+    cab_.frota = f;
+    cab_.complemento = c;
+    GravarVeiculoAberto(db_, t_.vendas1, cab_);
+    mudou();
+}
+
+bool VendaAberta::SelecionarPlaca(const QString& placa, bool procurar)
 {
     const QString p = placa.trimmed().toUpper();
+    if (!procurar) {
+        if (p == cab_.placa) return true;
+        cab_.placa = p;
+        GravarVeiculoAberto(db_, t_.vendas1, cab_);
+        mudou();
+        return true;
+    }
     cab_.placa = p;
     cab_.km.clear();
     cab_.modelo.clear();

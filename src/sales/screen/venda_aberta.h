@@ -56,8 +56,11 @@ struct ParametrosVendaTela {
     bool pesquisaSimplesCliente = false;
     bool mesclarTabelaPreco = false;    // a price table's name follows the product's name
     bool iniciarPedido = false;         // a new sale starts non-fiscal whatever the station emits
+    // A non-fiscal sale paid by card, or by PIX, is made fiscal without asking.
+    bool converteCartaoFiscal = false, convertePixFiscal = false;
     bool permiteAlterarData = false;    // the emission date may be typed
     bool pesquisaOsDocumento = false;   // a typed optical order is only recorded, not loaded
+    bool incluirMecanico = false;       // a workshop: the plate finds the vehicle, the posting keeps it
     int diasCarencia = 0;
 };
 ParametrosVendaTela LerParametrosVendaTela(QSqlDatabase db);
@@ -91,6 +94,7 @@ struct LinhaLoteAberta {
     QString lote;
     int lotePk = 0;
     Decimal qtd;
+    bool entregue = false;  // handed over at the counter (the lot list's box)
 };
 
 struct ServicoAberto {
@@ -114,7 +118,7 @@ struct CabecalhoAberto {
     int numeroMesa = 0;      // the table, room or web order the sale closes
     int codigoAgenda = 0;    // the appointment the sale came from
     // The vehicle served (a workshop) and its mechanic or electrician.
-    QString placa, km, modelo, frota;
+    QString placa, km, modelo, frota, complemento;
     int codigoVeiculo = 0;
     int codigoMecanico = 0;
     QString nomeMecanico;
@@ -207,6 +211,8 @@ public:
     bool IncluirLote(int linha, int lotePk, const QString& lote, Decimal qtd);
     bool ExcluirGrade(int pk);
     bool ExcluirLote(int pk);
+    // The lot row's "delivered" box.
+    void MarcarLoteEntregue(int pk, bool entregue);
     // Brings every grid or lot item to its distribution. With `validar`, a grid and lot that differ
     // are reported (the product named; into `problema` when given, else in a box) and true is returned.
     bool VerificaLoteGrade(bool validar, QString* problema = nullptr);
@@ -224,7 +230,11 @@ public:
     bool SelecionarVendedor(int codigo);
     // A plate typed: the registered vehicle's data and its customer come with it; an unknown plate
     // asks "Veiculo não encontrado!\rDeseja Continuar?" (No clears it, false); empty clears the vehicle.
-    bool SelecionarPlaca(const QString& placa);
+    // Without `procurar` (a station that keeps no vehicles) the plate is only recorded.
+    bool SelecionarPlaca(const QString& placa, bool procurar = true);
+    // The vehicle's mileage, model, fleet number and complement as typed (upper case), written with
+    // the plate.
+    void DefinirDadosVeiculo(const QString& km, const QString& modelo, const QString& frota, const QString& complemento);
     // A mechanic typed: its name, or "Código não encontrado!" and the code cleared (false); 0 clears.
     bool SelecionarMecanico(int codigo);
     // The person type 'F' or 'J' (anything else changes nothing).

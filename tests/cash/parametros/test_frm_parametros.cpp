@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -159,6 +160,12 @@ TEST_F(FrmParametrosTeste, MovimentacaoRegrasEMenu)
     EXPECT_EQ(pesquisadas, QStringList{QStringLiteral("vendedores")});
     EXPECT_EQ(codigo->text(), QStringLiteral("4242"));
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Código não encontrado!")});  // nothing more said
+    // the charged services' pages say how to subscribe
+    for (const char* conjunto : {"ParametrosSPC", "ParametrosSMS"}) {
+        auto* aviso = f->paginas->findChild<QLabel*>(QStringLiteral("aviso") + QLatin1String(conjunto));
+        ASSERT_TRUE(aviso) << conjunto;
+        EXPECT_TRUE(aviso->text().contains(QStringLiteral("serviço cobrado à parte"))) << conjunto;
+    }
     f->paginas->setCurrentIndex(9);
     auto* layout = qobject_cast<QComboBox*>(f->paginas->Campo(QStringLiteral("parametros_boleto"), QStringLiteral("layout")));
     escolher(layout, QStringLiteral("Carne"));

@@ -8,6 +8,7 @@
 #include "cash/recebimento/ui/frm_recebimento_conta.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "cash/recebimento/ui/frm_venda_titulo.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/modal.h"
 
@@ -95,6 +96,30 @@ protected:
         UFuncoesCaixa::DefinirHost(nullptr);
     }
 };
+
+TEST_F(FormasRecebimento, TelaDeVendaAbrePelaClasse)
+{
+    // the sale screen's "Recebimento de contas": the receipt window by its class, in front of the
+    // screen; asked again, the same window comes forward
+    ASSERT_TRUE(shell::Formularios().Tem(QStringLiteral("TFrmRecebimentoConta")));
+    shell::AbrirForm(QStringLiteral("TFrmRecebimentoConta"), nullptr, QStringLiteral("Recebimento de contas"), {}, true);
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(shell::FormAberto(QStringLiteral("TFrmRecebimentoConta")), f);
+    shell::AbrirForm(QStringLiteral("TFrmRecebimentoConta"), nullptr, QStringLiteral("Recebimento de contas"), {}, true);
+    EXPECT_EQ(FrmRecebimentoConta, f);
+    // it works as from the menu: the customer's account opens
+    teclas(f->codigo_cliente, "1");
+    QTest::keyClick(f->codigo_cliente, Qt::Key_Return);
+    f->abrir_conta->click();
+    EXPECT_EQ(f->GridReceber->model()->rowCount(), 2);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FrmRecebimentoConta, nullptr);
+    EXPECT_EQ(shell::FormAberto(QStringLiteral("TFrmRecebimentoConta")), nullptr);
+}
 
 TEST_F(FormasRecebimento, ParcialComNovoVencimentoETotalPeloTeclado)
 {

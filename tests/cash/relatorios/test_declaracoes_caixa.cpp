@@ -8,10 +8,12 @@
 #include "platform/decimal.h"
 #include "platform/report/relatorio.h"
 #include "support/imprime_qstring.h"
+#include "support/leitura_zip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -25,7 +27,15 @@ class EmitenteEstacao1 : public ParametrosNFE {
 public:
     QVariant campo(const QString& nome) const override
     {
-        return nome == QLatin1String("estacao") ? QVariant(1) : QVariant();
+        static const std::map<QString, QString> emitente{
+            {QStringLiteral("emitente_nomefantasia"), QStringLiteral("LOJA FANTASIA")}, {QStringLiteral("emitente_razaosocial"), QStringLiteral("LOJA TESTE LTDA")}, {QStringLiteral("emitente_cnpj"), QStringLiteral("11.222.333/0001-81")},
+            {QStringLiteral("emitente_ie"), QStringLiteral("123456")},                   {QStringLiteral("emitente_logradouro"), QStringLiteral("RUA DAS FLORES")},
+            {QStringLiteral("emitente_numero"), QStringLiteral("45")},                   {QStringLiteral("emitente_bairro"), QStringLiteral("CENTRO")},
+            {QStringLiteral("emitente_cidade"), QStringLiteral("CAMPINAS")},             {QStringLiteral("emitente_uf"), QStringLiteral("SP")},
+            {QStringLiteral("emitente_cep"), QStringLiteral("13010-000")},               {QStringLiteral("emitente_telefone"), QStringLiteral("(19) 3333-4444")}};
+        if (nome == QLatin1String("estacao")) return 1;
+        const auto i = emitente.find(nome);
+        return i == emitente.end() ? QVariant() : QVariant(i->second);
     }
 };
 
@@ -189,6 +199,12 @@ TEST_F(DeclaracoesCaixaTeste, ReembolsoPorSecaoEFiltro)
     const QStringList textos = report::gerar(*r).textos();
     EXPECT_TRUE(textos.contains(QStringLiteral("VENDAS PARCELADAS")));
     EXPECT_TRUE(textos.contains(QStringLiteral("R$ 724,20"))) << textos.join(u'|').toStdString();
+    // the heading names the store with its documents and address
+    const QString juntos = textos.join(u'|');
+    for (const char* t : {"|LOJA TESTE LTDA|", "CNPJ/CPF: 11.222.333/0001-81   IE: 123456   IM: ",
+                          "Endereço: RUA DAS FLORES   Nº: 45   Bairro: CENTRO",
+                          "Cidade: CAMPINAS - SP   Cep: 13010-000   Telefone: (19) 3333-4444"})
+        EXPECT_TRUE(juntos.contains(QString::fromUtf8(t))) << t << "\n" << juntos.toStdString();
 }
 
 TEST_F(DeclaracoesCaixaTeste, CartoesParceladosPorVencimentoOuEmissao)
@@ -282,12 +298,26 @@ TEST_F(DeclaracoesCaixaTeste, VendasPorCupomPeriodoEEstacao)
     EXPECT_EQ(l.valor(0, QStringLiteral("prazo_medio")).value<Decimal>(), Decimal::fromString(QStringLiteral("45")));
     EXPECT_EQ(l.valor(0, QStringLiteral("tipo")).toString(), QStringLiteral("Prazo-Carnê"));
     EXPECT_EQ(l.valor(0, QStringLiteral("emissao_hora")).toString(), QStringLiteral("02/03/2026 10:30:00"));
-    // The rows as a sheet, read back.
-    const QString arquivo = QDir::temp().filePath(QStringLiteral("qvr_vendas_caixa.xlsx"));
-    QString erro;
-    ASSERT_TRUE(gravarPlanilha(e, arquivo, &erro)) << erro.toStdString();
-    EXPECT_GT(QFileInfo(arquivo).size(), 0);
-    QFile::remove(arquivo);
+    // Its own sheet where the user chose: the title block, the captions on row 6, the sale on row 7
+    // with its date and amount as numbers; nothing asked for an empty period.
+    ASSERT_TRUE(d.planilhaPropria);
+    EXPECT_EQ(d.textoPlanilhaPropria, QStringLiteral("Gerar"));
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("vendas.xlsx"));
+    int perguntas = 0;
+    const auto escolher = [&] { ++perguntas; return arquivo; };
+    EXPECT_EQ(d.planilhaPropria(conexao(), valores(d, {}, "01/01/2020", "02/01/2020"), escolher),
+              QStringLiteral("Nenhum Registro encontrado no periodo Selecionado"));
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ(d.planilhaPropria(conexao(), valores(d, {{QStringLiteral("GrupoCupom"), QStringLiteral("N")}}), escolher), QString());
+    EXPECT_EQ(perguntas, 1);
+    const QString textos = qvrtest::lerDoZip(arquivo, QStringLiteral("xl/sharedStrings.xml"));
+    for (const char* t : {"Relatório de Vendas", "LOJA FANTASIA", "Telefone: (19) 3333-4444", "Cidade/Estado: CAMPINAS/SP",
+                          "NÚMERO VENDA", "FORMA DE PAGAMENTO", "3001"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    const QString folha = qvrtest::lerDoZip(arquivo, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(folha.contains(QStringLiteral("<c r=\"H7\"")) && folha.contains(QStringLiteral("<v>265</v>"))) << folha.toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>46083</v>")));  // 02/03/2026 as a day number
 }
 
 TEST_F(DeclaracoesCaixaTeste, TotalDeCaixaEmTresPartes)
@@ -363,6 +393,21 @@ TEST_F(DeclaracoesCaixaTeste, ResumoDeVendasDezDiasComUmDiaSemCusto)
     for (int i = 0; i < l.quantidade(); ++i) soma = soma + dinheiro(i, "lucro_porcentagem").value_or(Currency());
     EXPECT_EQ(soma, R("27.00"));
     EXPECT_TRUE(executarDeclaracao(d, conexao(), valores(d, {}, "01/06/2026", "02/06/2026")).vazio());
+
+    // Its own sheet: a day a row with the items' figures of that day (the fifth day's markup empty),
+    // then the sums two rows under the last day.
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("resumo.xlsx"));
+    EXPECT_EQ(d.planilhaPropria(conexao(), valores(d, {}, "01/06/2026", "02/06/2026"), [&] { return arquivo; }),
+              QStringLiteral("Nenhum registro encontrado!!"));
+    EXPECT_EQ(d.planilhaPropria(conexao(), valores(d, {}, "01/05/2026", "10/05/2026"), [&] { return arquivo; }), QString());
+    const QString folha = qvrtest::lerDoZip(arquivo, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(folha.contains(QStringLiteral("<f>SUM(M2:M12)</f>"))) << folha.toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<c r=\"M13\"")));
+    EXPECT_FALSE(folha.contains(QStringLiteral("<c r=\"A12\"")));  // the empty row
+    EXPECT_TRUE(folha.contains(QStringLiteral("<c r=\"K2\"")));
+    const QString textos = qvrtest::lerDoZip(arquivo, QStringLiteral("xl/sharedStrings.xml"));
+    for (const char* t : {"Emissão", "Lucro %", "01/05/2026", "10/05/2026"}) EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
 }
 
 TEST_F(DeclaracoesCaixaTeste, MovimentoRecebidosComOsTitulosECartoes)

@@ -10,11 +10,16 @@
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
 #include "registries/controlador.h"
+#include "registries/ui/formregistro.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -254,4 +259,36 @@ TEST_F(ReceitasFixasTeste, CadastroNumeroDoContratoETipoEmUso)
     EXPECT_FALSE(tipos.Excluir());
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("receitas fixas"))) << caixas.last().text.toStdString();
     EXPECT_EQ(textoReceitas(QStringLiteral("SELECT count(*) FROM receitasfixas")), QStringLiteral("1"));
+}
+
+TEST_F(ReceitasFixasTeste, SemBotaoDeAlteracaoDigitarNoCampoAltera)
+{
+    const int id = receita(1, 10);
+    platform::ScriptedMessageBox caixas;
+    registries::FormRegistro f(std::make_shared<registries::ControladorRegistro>(CadastroReceitasFixas([] { return d(5, 3, 2024); }, 97),
+                                                                                 conexaoReceitas()));
+    f.resize(1200, 700);
+    f.show();
+    registries::ControladorRegistro& c = f.Controlador();
+    ASSERT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("descricao")), QStringLiteral("MANUTENCAO")));
+    f.Atualizar();
+    f.Paginas()->setCurrentIndex(1);
+    EXPECT_FALSE(f.Botao(QStringLiteral("alterar"))->isVisible());
+    // F4 does nothing
+    QTest::keyClick(&f, Qt::Key_F4);
+    EXPECT_FALSE(c.Editando());
+    // typing into a field of the row starts its alteration, the key kept
+    auto* descricao = qobject_cast<QLineEdit*>(f.Editor(QStringLiteral("descricao")));
+    ASSERT_TRUE(descricao);
+    ASSERT_TRUE(descricao->isEnabled());
+    descricao->setFocus();
+    descricao->end(false);
+    QTest::keyClicks(descricao, QStringLiteral(" ANUAL"));
+    EXPECT_TRUE(c.Editando());
+    EXPECT_EQ(descricao->text(), QStringLiteral("MANUTENCAO MENSAL ANUAL"));
+    QTest::keyClick(descricao, Qt::Key_Return);
+    QTest::keyClick(&f, Qt::Key_F7);
+    EXPECT_FALSE(c.Editando()) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+    EXPECT_EQ(textoReceitas(QStringLiteral("SELECT descricao FROM receitasfixas WHERE id = ") + QString::number(id)),
+              QStringLiteral("MANUTENCAO MENSAL ANUAL"));
 }

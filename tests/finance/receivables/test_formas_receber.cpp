@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -170,5 +172,29 @@ TEST(FormasReceber, ReciboDeUmLancamentoOuAvisoDeQueNadaFoiImpresso)
                           "Total de Juros / Total Devido", "0,30", "50,30"})
         EXPECT_TRUE(grafico.contains(QString::fromUtf8(t))) << t << "\n" << grafico.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(impressos.jobs().size(), 1u);
+    // the store's logo heads it when its file is a picture; a missing file prints none
+    const auto imagens = [](const report::Documento& d) {
+        int n = 0;
+        for (const auto& p : d.paginas)
+            for (const auto& x : p.itens) n += x.tipo == report::TipoPrimitiva::Imagem;
+        return n;
+    };
+    EXPECT_EQ(imagens(saida.visualizados[0]), 0);
+    QTemporaryDir dir;
+    QImage logo(60, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("logo.png"))));
+    QString caminho = dir.filePath(QStringLiteral("logo.png"));
+    CaminhoLogoRecibo() = [&caminho] { return caminho; };
+    f.lancamento->setText(QStringLiteral("70"));
+    f.confirmar->click();
+    ASSERT_EQ(saida.visualizados.size(), 3u);
+    EXPECT_EQ(imagens(saida.visualizados[2]), 1);
+    caminho = dir.filePath(QStringLiteral("nao_existe.png"));
+    f.lancamento->setText(QStringLiteral("70"));
+    f.confirmar->click();
+    ASSERT_EQ(saida.visualizados.size(), 4u);
+    EXPECT_EQ(imagens(saida.visualizados[3]), 0);
+    CaminhoLogoRecibo() = nullptr;
     platform::Printers::setProvider(nullptr);
 }

@@ -121,6 +121,30 @@ TEST(Paginas, MestreDetalhePelaChave)
                                 "Produto 3-2"}));
 }
 
+TEST(Paginas, DetalheQueComecaPaginaPropria)
+{
+    // each master row on a page of its own with its sub-details, the first on the first page
+    auto r = apoio::relatorioVendas(apoio::vendas(3));
+    for (auto& b : r->bandas()) {
+        if (b->papel == PapelBanda::Detalhe) b->novaPaginaAntes = true;
+        if (b->papel == PapelBanda::CabecalhoGrupo || b->papel == PapelBanda::RodapeGrupo) b->visivel = false;
+    }
+    Banda& sd = r->adicionarBanda(PapelBanda::SubDetalhe, QStringLiteral("itens"), mm(4));
+    sd.dados = apoio::itens(3);
+    sd.campoMestre = QStringLiteral("numero");
+    sd.campoDetalhe = QStringLiteral("numero");
+    sd.campo(QStringLiteral("descricao"), QRectF(mm(30), 0, mm(100), mm(4)), QStringLiteral("descricao"));
+    const Documento d = gerar(*r);
+    ASSERT_EQ(d.quantidadePaginas(), 3);
+    for (int p = 0; p < 3; ++p) {
+        QStringList seq;
+        for (const auto& it : d.paginas[size_t(p)].itens)
+            if (it.item == QLatin1String("numero") || it.item == QLatin1String("descricao")) seq << it.texto;
+        const QString n = QString::number(p + 1);
+        EXPECT_EQ(seq, (QStringList{n, QStringLiteral("Produto %1-1").arg(n), QStringLiteral("Produto %1-2").arg(n)}));
+    }
+}
+
 TEST(Paginas, RelatoriosEncadeadosNumeradosCadaUm)
 {
     auto a = apoio::relatorioVendas(apoio::vendas(100), QStringLiteral("A"));

@@ -120,7 +120,7 @@ TEST(Smtp, MessageAndEnvelope)
     EXPECT_NE(qvrtest::headerOf(got.data, "From").find("<loja@example.com>"), std::string::npos);
     EXPECT_NE(qvrtest::headerOf(got.data, "Content-Type").find("multipart/mixed"), std::string::npos);
     EXPECT_EQ(qvrtest::htmlPartOf(got.data), m.html.toUtf8().toStdString());
-    EXPECT_NE(got.data.find("Content-Type: application/x-zip-compressed; name=\"nota fiscal.pdf\""), std::string::npos);
+    EXPECT_NE(got.data.find("Content-Type: application/pdf; name=\"nota fiscal.pdf\""), std::string::npos);
     EXPECT_NE(got.data.find(QByteArray("%PDF-1.4 conteudo").toBase64().toStdString()), std::string::npos);
 }
 
@@ -246,4 +246,26 @@ TEST(Smtp, Recipients)
     EXPECT_EQ(SepararDestinatarios(QStringLiteral(" a@b.com, c@d.com;;e@f.com ,")),
               (QStringList{QStringLiteral("a@b.com"), QStringLiteral("c@d.com"), QStringLiteral("e@f.com")}));
     EXPECT_TRUE(SepararDestinatarios(QStringLiteral(" , ")).isEmpty());
+}
+
+TEST(Smtp, AttachedFilesDeclaredByTheirExtension)
+{
+    QTemporaryDir dir;
+    const std::pair<const char*, const char*> casos[] = {
+        {"boleto.pdf", "application/pdf"}, {"nota.XML", "application/xml"},   {"lote.zip", "application/zip"},
+        {"boleto001.jpeg", "image/jpeg"},  {"foto.jpg", "image/jpeg"},        {"logo.png", "image/png"},
+        {"pagina.html", "text/html"},      {"leia.txt", "text/plain"},        {"dados.rem", "application/octet-stream"},
+        {"sem_extensao", "application/octet-stream"}};
+    MensagemSmtp m = mensagem();
+    for (const auto& [nome, tipo] : casos) {
+        QFile f(dir.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        m.anexos << f.fileName();
+    }
+    QByteArray corpo;
+    ASSERT_TRUE(MontarMensagem(m, &corpo, nullptr));
+    for (const auto& [nome, tipo] : casos)
+        EXPECT_TRUE(corpo.contains(QByteArray("Content-Type: ") + tipo + "; name=\"" + nome + "\"")) << nome;
+    EXPECT_FALSE(corpo.contains("x-zip-compressed"));
 }

@@ -66,7 +66,8 @@ protected:
     static void SetUpTestSuite() { qvrtest::openConnection(QStringLiteral("importacao")); }
     void SetUp() override
     {
-        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad3; DELETE FROM entrad1; DELETE FROM "
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM lancamentos_banco; DELETE FROM pagamentos3; DELETE FROM pagamentos2; "
+                                           "DELETE FROM pagamentos1; DELETE FROM entrad2; DELETE FROM entrad3; DELETE FROM entrad1; DELETE FROM "
                                            "produto_fornecedor; DELETE FROM produtos_estoque; DELETE FROM produtos; "
                                            "DELETE FROM fornecedores WHERE cnpj IS NOT NULL"),
                             bancoImp());
@@ -192,4 +193,58 @@ TEST_F(ImportacaoEntrada, RevisaoVinculaCadastraELanca)
               D("2") + itens[0].qtd);
     EXPECT_EQ(Currency::fromString(valorImp(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 500")).toString()),
               itens[0].custoUn);
+}
+
+TEST_F(ImportacaoEntrada, RevisaoLevaPrecosEPromocaoDoProduto)
+{
+    const char* arquivo = "41170706117473000150550010000463202612756525-procNFe.xml";
+    const auto r = ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), opcoesImp("27373722000148", true, false));
+    ASSERT_EQ(r.size(), 1u);
+    funcoes::ExecuteSQL(
+        QStringLiteral("INSERT INTO configuracao_cfop (codigo, cfop, descricao_cfop, cst_icms, cst_ipi, cst_pis, cst_cofins) VALUES "
+                       "(901, 1102, 'COMPRA', '000', '49', '50', '50') ON "
+                       "CONFLICT (codigo) DO NOTHING;"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, custo, ml, juros, preco_vista, preco_prazo, ativo, "
+                       "referencia1, localizacao, codigo_perfil_fiscal, data_inicio_promocao, data_fim_promocao, "
+                       "preco_promocao) VALUES (500, 'NOME DA LOJA', 'UN', 0, 1, 25, 3, 1.25, 1.29, true, 'R1', 'A1', 901, "
+                       "'2026-02-08', '2026-04-30', 9.99), (501, 'OUTRO', 'UN', 0, 1, 0, 0, 1, 1, true, NULL, NULL, NULL, "
+                       "'2026-02-07', '2026-04-30', 8.88)"),
+        bancoImp());
+    const int fornecedor = LerCabecalho(bancoImp(), r[0].numero).codigoFornecedor;
+    struct Caso {
+        qint64 produto;
+        bool promocao;  // begun 30 days before (kept) or 31 (not)
+    };
+    for (const Caso& k : {Caso{500, true}, Caso{501, false}}) {
+        SCOPED_TRACE(k.produto);
+        auto revisao = r[0].revisao;
+        revisao[0].codigoProduto = k.produto;
+        const int n = CriarEntrada(bancoImp(), QStringLiteral("MARIA"), QDate(2026, 3, 10));
+        AlterarCabecalho(bancoImp(), n, {{QStringLiteral("codigo_fornecedor"), fornecedor}});
+        IncluirRevisados(bancoImp(), n, revisao, false, QDate(2026, 3, 10));
+        const auto itens = LerItens(bancoImp(), n);
+        ASSERT_EQ(itens.size(), 1u);
+        const Item& it = itens[0];
+        // The bound product keeps its name; the prices follow its margin and interest over the new cost.
+        EXPECT_EQ(it.nomeProduto, k.produto == 500 ? QStringLiteral("NOME DA LOJA") : QStringLiteral("OUTRO"));
+        EXPECT_EQ(it.custoUnAnterior, C("1"));
+        EXPECT_EQ(it.precoVista, PrecoPelaMargem(it.custoUn, k.produto == 500 ? C("25") : C("0")));
+        EXPECT_EQ(it.precoPrazo, PrazoPeloJuros(it.precoVista, k.produto == 500 ? C("3") : C("0")));
+        EXPECT_EQ(it.inicioPromocao.isValid(), k.promocao);
+        EXPECT_EQ(it.precoPromocao, k.promocao ? C("9.99") : Currency());
+        if (k.produto == 500) {
+            EXPECT_EQ(it.precoVistaAnterior, C("1.25"));
+            EXPECT_EQ(it.referencia1 + it.localizacao, QStringLiteral("R1A1"));
+            EXPECT_EQ(it.codigoCfop, std::optional<int>(901));
+            EXPECT_EQ(it.cfop, std::optional<int>(1102));
+        } else {
+            EXPECT_FALSE(it.codigoCfop.has_value());
+        }
+    }
+    // Rebound from 500 to 501: the supplier's code has one link, to 501.
+    EXPECT_EQ(valorImp(QStringLiteral("SELECT string_agg(codigo_produto::text, ',') FROM produto_fornecedor WHERE "
+                                      "codigo_fornecedor = :f"),
+                       {{QStringLiteral(":f"), fornecedor}})
+                  .toString(),
+              QStringLiteral("501"));
 }

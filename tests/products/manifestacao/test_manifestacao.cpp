@@ -1,9 +1,15 @@
 // The recipient's manifestation against the loopback authority and the migrated database.
 #include "../../fiscal/nfe/component/componente_fixture.h"
+#include "fiscal/nfe/component/nfeevento.h"
+#include "fiscal/nfe/component/nfewebservices.h"
+#include "fiscal/nfe/component/notasfiscais.h"
+#include "products/entrada/importacao.h"
 #include "products/manifestacao/manifestacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace Manifestacao;
@@ -143,4 +149,119 @@ TEST_F(ManifestacaoDestinatario, EventoAoAmbienteNacionalEDownload)
     const QString arquivo = Baixar(bancoManif(), *nfe, pk, 43, cnpj, pasta);
     EXPECT_TRUE(arquivo.startsWith(pasta)) << arquivo.toStdString();
     EXPECT_EQ(nfe->Configuracoes().Arquivos().DownloadDFe.PathDownload, padrao);
+}
+
+namespace {
+
+QString amostraManif(const char* nome)
+{
+    return qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/") +
+           QString::fromLatin1(nome);
+}
+const char* const kAmostraManif = "41170706117473000150550010000463202612756525-procNFe.xml";
+
+// The goods receipt's checks as the window runs them, a release granted.
+std::function<void(NotaFiscal&)> conferirManif(RIDOzNFe& nfe, const QString& empresa)
+{
+    return [&nfe, empresa](NotaFiscal& n) {
+        const Entrada::Veredito v = Entrada::VerificarNota(nfe, n, empresa);
+        if (v.tipo == Entrada::Veredito::Recusada) throw EManifestacao(v.motivo);
+    };
+}
+
+}  // namespace
+
+TEST_F(ManifestacaoDestinatario, XmlImportadoNaListaUmaVez)
+{
+    // Issued to another company: refused by the receipt's checks, nothing listed.
+    EXPECT_THROW(ImportarXml(bancoManif(), *nfe, amostraManif(kAmostraManif), hoje,
+                             conferirManif(*nfe, QStringLiteral("11222333000181"))),
+                 EManifestacao);
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM manifesto_destinatario")).toInt(), 0);
+    const QString chave = ImportarXml(bancoManif(), *nfe, amostraManif(kAmostraManif), hoje,
+                                      conferirManif(*nfe, QStringLiteral("27373722000148")));
+    EXPECT_EQ(chave, QStringLiteral("41170706117473000150550010000463202612756525"));
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT forma_inclusao || '/' || status_manifestacao || '/' || numero || '/' || "
+                                        "total_nota FROM manifesto_destinatario"))
+                  .toString(),
+              QStringLiteral("XML Importado/Não Manifestada/46320/84.90"));
+    // Listed in another period: the key, not the period, says it is there.
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE manifesto_destinatario SET data_inclusao = '2020-01-01'"), bancoManif());
+    try {
+        ImportarXml(bancoManif(), *nfe, amostraManif(kAmostraManif), hoje,
+                    conferirManif(*nfe, QStringLiteral("27373722000148")));
+        ADD_FAILURE() << "listada duas vezes";
+    } catch (const EManifestacao& e) {
+        EXPECT_EQ(e.Message(), kJaNaLista);
+    }
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM manifesto_destinatario")).toInt(), 1);
+}
+
+TEST_F(ManifestacaoDestinatario, ChaveBaixadaEImportadaNaEntrada)
+{
+    QFile f(amostraManif(kAmostraManif));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    aut->dfe().publicar("procNFe_v4.00", f.readAll());
+    const QString chave = QStringLiteral("41170706117473000150550010000463202612756525");
+    const QString arquivo = BaixarChave(*nfe, 41, cnpj, chave, dir.filePath(QStringLiteral("chave")));
+    ASSERT_TRUE(QFileInfo::exists(arquivo)) << arquivo.toStdString();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad1 WHERE chave_nfe = '%1'").arg(chave), bancoManif());
+    Entrada::OpcoesImportacao o;
+    o.cnpjEmpresa = QStringLiteral("27373722000148");
+    o.liberadoGerente = true;  // the sample was re-indented after signing
+    o.automatico = true;
+    o.hoje = hoje;
+    const auto r = Entrada::ImportarArquivo(bancoManif(), *nfe, arquivo, o);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].chave, chave);
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM entrad2 WHERE numero = :n"), {{QStringLiteral(":n"), r[0].numero}})
+                  .toInt(),
+              1);
+    // An unknown key: the authority's reason, no file.
+    EXPECT_THROW(BaixarChave(*nfe, 41, cnpj, QString(44, u'1'), dir.filePath(QStringLiteral("chave"))), EManifestacao);
+}
+
+TEST_F(ManifestacaoDestinatario, ImportacaoConsultaAChaveComCertificado)
+{
+    const QString chave = QStringLiteral("41170706117473000150550010000463202612756525");
+    aut->registrarAutorizada(chave, QStringLiteral("06117473000150"), 55, 1, 46320, QStringLiteral("x"));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad1 WHERE chave_nfe = '%1'").arg(chave), bancoManif());
+    Entrada::OpcoesImportacao o;
+    o.cnpjEmpresa = QStringLiteral("27373722000148");
+    o.liberadoGerente = true;
+    o.automatico = true;
+    o.hoje = hoje;
+    o.consultarChave = Entrada::ComCertificado(*nfe);
+    ASSERT_TRUE(o.consultarChave);
+
+    // Authorised there: imported.
+    const auto feitos = Entrada::ImportarArquivo(bancoManif(), *nfe, amostraManif(kAmostraManif), o);
+    ASSERT_EQ(feitos.size(), 1u);
+    Entrada::ExcluirEntrada(bancoManif(), feitos[0].numero);
+
+    // Cancelled at the authority afterwards: refused, naming the note; nothing written.
+    nfe->Consultar(chave);
+    const QString nProt = nfe->WebServices().Consulta().Protocolo;
+    nfe->EventoNFe().Evento.Clear();
+    TInfEvento& e = nfe->EventoNFe().Evento.New().InfEvento;
+    e.chNFe = chave;
+    e.CNPJ = cnpj;
+    e.dhEvento = TDateTime::fromQDateTime(QDateTime::currentDateTime());
+    e.tpEvento = teCancelamento;
+    e.nSeqEvento = 1;
+    e.detEvento.nProt = nProt;
+    e.detEvento.xJust = QStringLiteral("Cancelada para o teste da entrada");
+    nfe->EnviarEvento(1);
+    int consultas = aut->pedidosDe("consulta");
+    try {
+        Entrada::ImportarArquivo(bancoManif(), *nfe, amostraManif(kAmostraManif), o);
+        ADD_FAILURE() << "importou uma nota cancelada";
+    } catch (const Entrada::EEntrada& x) {
+        EXPECT_TRUE(x.Message().contains(QStringLiteral("cancelada"))) << x.Message().toStdString();
+        EXPECT_TRUE(x.Message().contains(chave));
+    }
+    EXPECT_EQ(aut->pedidosDe("consulta"), consultas + 1);
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM entrad1 WHERE chave_nfe = :c"), {{QStringLiteral(":c"), chave}}).toInt(),
+              0);
+
 }

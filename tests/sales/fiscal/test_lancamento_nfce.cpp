@@ -52,9 +52,7 @@ protected:
         UFuncoesCaixa::RelogioNegocio::DefinirFonte(
             [] { return QDateTime::currentDateTime().addSecs(60 * g_minutosLancamentoNFCe.load()); });
         for (int e = 1; e <= 2; ++e) ASSERT_TRUE(CriarTabelas(TabelasVenda(e), db).isEmpty());
-        ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS parametros_vendas (estacao INTEGER PRIMARY KEY, "
-                                  "incluir_mecanico CHAR(1) DEFAULT 'N');"
-                                  "INSERT INTO configuracao_cfop (codigo, cfop, cst_icms, cst_ipi, cst_pis, cst_cofins) "
+        ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cfop, cst_icms, cst_ipi, cst_pis, cst_cofins) "
                                   "VALUES (1, 5102, '60', '99', '01', '01') ON CONFLICT DO NOTHING"),
                    db);
     }

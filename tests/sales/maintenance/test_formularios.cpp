@@ -382,3 +382,58 @@ TEST(FormulariosManutencao, PaymentDialogChequeHolder)
                   .toString(),
               f("-:N:45.00 JOSE DA SILVA:S:45.00"));
 }
+
+namespace {
+
+// A SAT device that issues every coupon asked and records the receipts printed.
+struct EmissorConversao : FiscalEmitter {
+    mutable QList<int> impressos;
+    bool SATAtivo() const override { return true; }
+    DocumentoFiscal EmitirSAT(QSqlDatabase, const PedidoDocumentoFiscal& p) const override
+    {
+        DocumentoFiscal d;
+        d.situacao = DocumentoFiscal::Situacao::Autorizado;
+        d.sat = true;
+        d.numero = 4100 + p.numeroVenda;
+        d.chave = f("CFe35260300000000000191599000000001000041001");
+        d.xmlGerado = d.xmlTransmitido = f("<CFe/>");
+        return d;
+    }
+    void ImprimirDocumento(QSqlDatabase, int numero, const std::function<bool(const QString&)>&) const override
+    {
+        impressos << numero;
+    }
+};
+
+}  // namespace
+
+// "Gerar venda fiscal": the converted sale is printed again with its coupon; a refused one is not.
+TEST(FormulariosManutencao, FiscalConversionPrintsTheSaleAgain)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    platform::ScriptedMessageBox caixas;
+    funcoes::ExecuteSQL(f("DELETE FROM parametros_venda WHERE estacao = 1"), db);
+    funcoes::ExecuteSQL(f("INSERT INTO parametros_venda (estacao, impressora, numero_vias, imprimir_automaticamente_fiscal) "
+                          "VALUES (1, '00', 1, true)"),
+                        db);
+    const int numero = vendaNoventa(db, "V", "S", "np", "P");
+    EmissorConversao emissor;
+    DefinirEmissorFiscal(&emissor);
+    TFrmManutencaoVendas lista(db, 1);
+    lista.ListarVenda(numero);
+    ASSERT_TRUE(lista.Atual());
+    caixas.answer(true);
+    lista.GerarFiscalClick();
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT np || numero_cfe FROM vendas1 WHERE numero = :n"), {{f(":n"), numero}}, db)
+                  .toString(),
+              f("S") + QString::number(4100 + numero));
+    EXPECT_EQ(emissor.impressos, QList<int>{numero});
+    // Already fiscal: refused, nothing printed.
+    lista.ListarVenda(numero);
+    lista.GerarFiscalClick();
+    EXPECT_TRUE(caixas.shown().back().text == f("Está Venda já é fiscal!"));
+    EXPECT_EQ(emissor.impressos.size(), 1);
+    DefinirEmissorFiscal(nullptr);
+}

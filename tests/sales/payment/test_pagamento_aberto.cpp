@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
@@ -1254,6 +1255,25 @@ TEST_F(PagamentoTeste, PaginasDeGradeLoteEServicosPorTeclas)
     EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || lote || ':' || qtd::numeric(14,3), ' ') "
                                      "FROM tmplote_4")),
               QStringLiteral("304:L-77:3.000"));
+    // The delivered box: Space on the row ticks it, written at once and shown again when the page
+    // comes back; Space again clears it.
+    const auto entregue = [] { return textoPG(QStringLiteral("SELECT COALESCE(entregue, false) FROM tmplote_4")); };
+    ASSERT_EQ(tela->ListaLote()->columnCount(), 3);
+    EXPECT_EQ(tela->ListaLote()->item(0, 2)->checkState(), Qt::Unchecked);
+    tela->ListaLote()->setFocus();
+    tela->ListaLote()->setCurrentCell(0, 0);
+    QTest::keyClick(tela->ListaLote(), Qt::Key_Space);
+    EXPECT_EQ(entregue(), QStringLiteral("true"));
+    QTest::keyClick(tela->ListaLote(), Qt::Key_F8);
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F10);
+    ASSERT_EQ(tela->ListaLote()->rowCount(), 1);
+    EXPECT_EQ(tela->ListaLote()->item(0, 2)->checkState(), Qt::Checked);
+    capturar(tela.get(), QStringLiteral("tela_venda_lote"));
+    tela->ListaLote()->setFocus();
+    tela->ListaLote()->setCurrentCell(0, 2);
+    QTest::keyClick(tela->ListaLote(), Qt::Key_Space);
+    EXPECT_EQ(entregue(), QStringLiteral("false"));
+    EXPECT_FALSE(tela->Venda().Lote().front().entregue);
 
     QTest::keyClick(tela->QtdLote(), Qt::Key_F9);
     ASSERT_EQ(tela->Paginas()->currentIndex(), int(TelaVenda::TFrmInclusaoVendas::PaginaServicos));
@@ -1444,4 +1464,191 @@ TEST_F(PagamentoTeste, PedidoCompletadoPeloPrograma)
     ExecuteSQL(QStringLiteral("DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas2; DELETE FROM vendas1; "
                               "DELETE FROM receber"),
                bancoPG());
+}
+
+// A non-fiscal sale paid by card on a fiscal station: the dialog's SAT advice (Yes makes it a SAT
+// sale; a SAT sale above 10,000.00 is refused), and before the posting the station's conversion
+// (asked, or by its setting). This station's emitter is missing, so the converted sale is refused by
+// the posting naming the device, the sale whole on screen in its new mode.
+TEST_F(PagamentoTeste, VendaNoCartaoConvertidaEmFiscal)
+{
+    const auto modo = [] { return textoPG(QStringLiteral("SELECT np FROM tmpvendas1_4")); };
+    const QString conselho = QStringLiteral(
+        "Você está efetuando uma Venda no Cartão como não Fiscal,\r É aconselhado que todas as vendas no cartão sejam "
+        "feitas através do SAT, Deseja que o sistema altere a venda para o SAT?");
+    {
+        platform::ScriptedMessageBox caixas;
+        abrir();
+        venda->vSAT = true;
+        caixas.answer(false);  // the advice: No
+        caixas.answer(false);  // "Venda no cartão, ...": No
+        auto r = pagar([](PagamentoAberto& p) { p.DefinirValor(QStringLiteral("CARTAO"), MP("100")); });
+        EXPECT_TRUE(r.lancado) << r.mensagem.toStdString();
+        EXPECT_EQ(textosPG(caixas).mid(0, 2),
+                  (QStringList{conselho, QStringLiteral("Venda no cartão, deseja gerar venda fiscal?")}));
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT np FROM vendas1")), QStringLiteral("P"));
+
+        caixas.clear();
+        venda.reset();
+        abrir();
+        venda->vSAT = true;
+        caixas.answer(true);  // the advice: Yes
+        r = pagar([](PagamentoAberto& p) { p.DefinirValor(QStringLiteral("CARTAO"), MP("100")); });
+        EXPECT_FALSE(r.lancado);
+        EXPECT_EQ(textosPG(caixas).first(), conselho);
+        EXPECT_EQ(r.mensagem, QStringLiteral("O SAT não está ativo  neste computador, verifique e tente  novamente!"));
+        EXPECT_EQ(modo(), QStringLiteral("S"));
+        EXPECT_EQ(venda->Itens().size(), 4u);
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM vendas1")), QStringLiteral("1"));
+
+        // A SAT sale above the coupon's ceiling.
+        caixas.clear();
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_vista = 2500.01, preco_prazo = 2500.01 WHERE codigo = 301"),
+                   bancoPG());
+        venda.reset();
+        abrir();
+        venda->vSAT = true;
+        venda->DefinirModoFiscal(QStringLiteral("S"));
+        {
+            PagamentoAberto p(*venda);
+            p.DefinirValor(QStringLiteral("DINHEIRO"), MP("10000.04"));
+            EXPECT_FALSE(p.Confirmar());
+        }
+        EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Venda no SAT não pode ultrapassar R$10.000,00,  nesse "
+                                                               "caso você deverá emitir uma NFe")});
+        ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_vista = 2500.00, preco_prazo = 2500.00 WHERE codigo = 301"),
+                   bancoPG());
+        caixas.clear();
+        venda.reset();
+        abrir();
+        venda->vSAT = true;
+        venda->DefinirModoFiscal(QStringLiteral("S"));
+        {
+            PagamentoAberto q(*venda);
+            q.DefinirValor(QStringLiteral("DINHEIRO"), MP("10000.00"));
+            EXPECT_TRUE(q.Confirmar()) << textosPG(caixas).join('|').toStdString();
+        }
+    }
+    // An NFC-e station converting card sales by itself: nothing asked.
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET preco_vista = 25.00, preco_prazo = 25.00 WHERE codigo = 301;"
+                              "UPDATE parametros_venda SET converte_venda_cartao_automaticamente_fiscal = true WHERE "
+                              "estacao = 4"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    venda.reset();
+    abrir();
+    venda->vNFCe = true;
+    const auto r = pagar([](PagamentoAberto& p) {
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("40"));
+        p.DefinirValor(QStringLiteral("CARTAO"), MP("60"));
+    });
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(textosPG(caixas),
+              QStringList{QStringLiteral("A NFCE não está ativa neste computador, verifique e tente novamente!")});
+    EXPECT_EQ(modo(), QStringLiteral("N"));
+}
+
+// A workshop's sale by keys: the plate brings the vehicle and its customer, mileage and model typed
+// on, the mechanic by code (an unknown one cleared), an unknown plate refused or kept; the posting
+// keeps the vehicle's mileage and model, and registers a new plate when the cashier says so.
+TEST_F(PagamentoTeste, VeiculoEMecanicoPorTeclas)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM veiculos; DELETE FROM mecanico;"
+                              "UPDATE parametros_venda SET incluir_mecanico = 'S' WHERE estacao = 4;"
+                              "INSERT INTO veiculos (placa, marca, modelo, km, frota, codigo_cliente, nome_cliente) VALUES "
+                              "('ABC1234', 'FIAT', 'UNO', 120000, 'F-9', 2, 'ANA');"
+                              "INSERT INTO mecanico (codigo, nome) VALUES (7, 'PEDRO')"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    ASSERT_FALSE(tela->Painel(QStringLiteral("PanelInformacoesVeiculo"))->isHidden());
+    EXPECT_FALSE(tela->Painel(QStringLiteral("GBMecanico"))->isHidden());
+    EXPECT_EQ(tela->findChild<QGroupBox*>(QStringLiteral("GBMecanico"))->title(), QStringLiteral("Informações mecânico"));
+    EXPECT_FALSE(tela->ModeloVeiculo()->isHidden());
+
+    // An unknown plate, No: cleared, the cursor stays.
+    tela->Placa()->setFocus();
+    caixas.answer(false);
+    QTest::keyClicks(tela->Placa(), QStringLiteral("xyz9999"));
+    QTest::keyClick(tela->Placa(), Qt::Key_Return);
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?")});
+    EXPECT_TRUE(tela->Placa()->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), tela->Placa());
+
+    // The registered plate, typed in lower case: the vehicle and its customer come with it.
+    QTest::keyClicks(tela->Placa(), QStringLiteral("abc1234"));
+    QTest::keyClick(tela->Placa(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), tela->Km());
+    EXPECT_EQ(tela->Venda().Cabecalho().codigoCliente, 2);
+    EXPECT_EQ(tela->Complemento()->text(), QStringLiteral("F-9"));
+    EXPECT_EQ(tela->ModeloVeiculo()->text(), QStringLiteral("UNO"));
+    tela->Km()->selectAll();
+    QTest::keyClicks(tela->Km(), QStringLiteral("121500"));
+    QTest::keyClick(tela->Km(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), tela->ModeloVeiculo());
+    tela->ModeloVeiculo()->selectAll();
+    QTest::keyClicks(tela->ModeloVeiculo(), QStringLiteral("uno way"));
+    QTest::keyClick(tela->ModeloVeiculo(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), tela->EditCodigoProduto());
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT placa || '|' || km || '|' || modelo || '|' || frota || '|' || codigo_veiculo "
+                                     "FROM tmpvendas1_4")),
+              QStringLiteral("ABC1234|121500|UNO WAY|F-9|") + textoPG(QStringLiteral("SELECT codigo FROM veiculos")));
+
+    // The mechanic: an unknown code is cleared, a known one named.
+    caixas.clear();
+    tela->CodigoMecanico()->setFocus();
+    QTest::keyClicks(tela->CodigoMecanico(), QStringLiteral("99"));
+    QTest::keyClick(tela->CodigoMecanico(), Qt::Key_Return);
+    EXPECT_EQ(textosPG(caixas), QStringList{QStringLiteral("Código não encontrado!")});
+    EXPECT_TRUE(tela->CodigoMecanico()->text().isEmpty());
+    QTest::keyClicks(tela->CodigoMecanico(), QStringLiteral("7"));
+    QTest::keyClick(tela->CodigoMecanico(), Qt::Key_Return);
+    EXPECT_EQ(tela->NomeMecanico()->text(), QStringLiteral("PEDRO"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_mecanico || '|' || nome_mecanico FROM tmpvendas1_4")),
+              QStringLiteral("7|PEDRO"));
+    capturar(tela.get(), QStringLiteral("tela_venda_veiculo"));
+
+    // Posted: the vehicle keeps the mileage and model of the sale.
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    PagamentoVenda::ContextoPagamento c;
+    c.abrirGaveta = [] {};
+    c.dialogo = [](PagamentoAberto& p) {
+        p.DefinirValor(QStringLiteral("DINHEIRO"), MP("25"));
+        if (!p.Confirmar()) p.Retornar();
+    };
+    auto r = PagamentoVenda::PagtosClick(tela->Venda(), c);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT placa || '|' || km::numeric(14,0) || '|' || modelo || '|' || count(*) OVER () "
+                                     "FROM veiculos")),
+              QStringLiteral("ABC1234|121500|UNO WAY|1"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT placa || '|' || codigo_mecanico || '|' || nome_mecanico FROM vendas1 WHERE "
+                                     "numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("ABC1234|7|PEDRO"));
+
+    // A new plate kept ("Deseja Continuar?" Yes), registered at the payment's question.
+    tela->CodigoCliente()->setFocus();
+    tela->CodigoCliente()->clear();
+    QTest::keyClicks(tela->CodigoCliente(), QStringLiteral("2"));
+    QTest::keyClick(tela->CodigoCliente(), Qt::Key_Return);
+    tela->Placa()->setFocus();
+    caixas.clear();
+    caixas.answer(true);
+    QTest::keyClicks(tela->Placa(), QStringLiteral("new0001"));
+    QTest::keyClick(tela->Placa(), Qt::Key_Return);
+    QTest::keyClicks(tela->Km(), QStringLiteral("10"));
+    QTest::keyClick(tela->Km(), Qt::Key_Return);
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    caixas.answer(true);
+    r = PagamentoVenda::PagtosClick(tela->Venda(), c);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Este veículo não está cadastrado, deseja cadastrar?")));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT placa || '|' || km::numeric(14,0) || '|' || codigo_cliente FROM veiculos WHERE "
+                                     "placa = 'NEW0001'")),
+              QStringLiteral("NEW0001|10|2"));
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET incluir_mecanico = 'N' WHERE estacao = 4"), bancoPG());
 }

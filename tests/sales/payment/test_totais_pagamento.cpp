@@ -4,6 +4,7 @@
 #include "support/imprime_qstring.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace PagamentoVenda;
@@ -196,4 +197,51 @@ TEST(TotaisPagamento, DescontosETotais)
     EXPECT_TRUE(LimpaDescontoDoCabecalho(false, true, C("1.00")));
     EXPECT_FALSE(LimpaDescontoDoCabecalho(true, true, C("0")));
     EXPECT_FALSE(LimpaDescontoDoCabecalho(false, false, C("1.00")));
+}
+
+// A non-fiscal sale paid by card or PIX on a fiscal station: converted by the station's settings or
+// by the cashier's answers, the questions asked in their order and only where they decide.
+TEST(TotaisPagamento, ModoFiscalDoPagamento)
+{
+    const QString kCartao = QStringLiteral("Venda no cartão, deseja gerar venda fiscal?");
+    const QString kPix = QStringLiteral("Venda no PIX, deseja gerar venda fiscal?");
+    struct Caso {
+        const char* np;
+        const char* cartao;
+        const char* pix;
+        bool sat, nfce, autoCartao, autoPix;
+        std::vector<bool> respostas;  // in the order asked
+        const char* esperado;
+        int perguntas;  // 1 card, 2 PIX, 3 both
+    };
+    const Caso casos[] = {
+        {"P", "10", "0", true, false, false, false, {true}, "S", 1},
+        {"P", "10", "0", false, true, false, false, {true}, "N", 1},
+        {"P", "10", "0", true, true, false, false, {true}, "S", 1},
+        {"P", "10", "0", true, false, false, false, {false}, "P", 1},
+        {"P", "10", "5", true, false, false, false, {false, true}, "S", 3},  // PIX after a No to the card
+        {"P", "10", "5", true, false, false, false, {true}, "S", 1},
+        {"P", "0", "5", false, true, false, false, {false}, "P", 2},
+        {"P", "0", "5", false, true, true, false, {}, "N", 0},  // the card setting, whatever the split
+        {"P", "10", "0", true, false, false, true, {false}, "S", 1},
+        {"P", "10", "0", false, false, false, false, {}, "P", 0},  // no device
+        {"P", "0", "0", true, false, true, true, {}, "P", 0},     // cash only
+        {"C", "10", "0", true, false, true, false, {}, "C", 0},
+        {"S", "10", "0", true, false, false, false, {}, "S", 0},
+    };
+    for (const Caso& c : casos) {
+        QStringList perguntas;
+        size_t i = 0;
+        const QString r = ModoFiscalDoPagamento(QString::fromLatin1(c.np), Currency::fromString(QString::fromLatin1(c.cartao)),
+                                                Currency::fromString(QString::fromLatin1(c.pix)),
+                                                {c.sat, c.nfce, c.autoCartao, c.autoPix}, [&](const QString& t) {
+                                                    perguntas << t;
+                                                    return i < c.respostas.size() && c.respostas[i++];
+                                                });
+        QStringList esperadas;
+        if (c.perguntas & 1) esperadas << kCartao;
+        if (c.perguntas & 2) esperadas << kPix;
+        EXPECT_EQ(r, QString::fromLatin1(c.esperado)) << c.np << " " << c.cartao << " " << c.pix;
+        EXPECT_EQ(perguntas, esperadas) << c.np << " " << c.cartao << " " << c.pix;
+    }
 }

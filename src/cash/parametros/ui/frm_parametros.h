@@ -5,6 +5,7 @@
 // abandon / delete cycle of the registry forms for any station.
 
 #include "cash/parametros/editor_parametros.h"
+#include "shell/principal/ui/paginas_parametros.h"
 
 #include <optional>
 #include <QSqlDatabase>
@@ -20,34 +21,7 @@ class QPushButton;
 
 namespace parametroscaixa {
 
-// The pages of an editor as tabs of controls, one per binding.
-class PaginasParametros : public QTabWidget {
-    Q_OBJECT
-public:
-    PaginasParametros(EditorParametros& editor, QWidget* parent = nullptr);
-    // The control of a column (the n-th when two share it).
-    QWidget* Campo(const QString& tabela, const QString& coluna, int n = 0) const;
-    // Every control shown again from the editor, enabled as its rules say.
-    void Atualizar();
-    // F6 in a code field: the code chosen in the table's look-up, or nothing (the shell's look-up
-    // dialog by default; tests answer it).
-    std::function<std::optional<QString>(const QString& tabela)> pesquisarCodigo;
-
-private:
-    QWidget* criar(const QString& tabela, const Ligacao& l, QWidget* pai);
-    void definir(const QString& tabela, const Ligacao& l, const QVariant& v, QWidget* campo);
-    void mostrar(const QString& tabela, const Ligacao& l, QWidget* campo);
-
-    EditorParametros& editor_;
-    struct Item {
-        QString tabela;
-        const Ligacao* ligacao;
-        QWidget* campo;
-    };
-    std::vector<Item> itens_;
-    std::map<QString, QWidget*> porNome_;  // "tabela.coluna#n"
-    bool atualizando_ = false;
-};
+using PaginasParametros = parametros::PaginasParametros;
 
 // The frame of the two settings windows of the station.
 class FrmParametrosEstacao : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "cash/funcoes_caixa.h"
 #include "cash/recebimento/ui/frm_recebimento_conta.h"
+#include "shell/principal/acesso/formularios.h"
 
 namespace RecebimentoConta {
 
@@ -26,6 +27,14 @@ void RegistrarMenuRecebimento(UFuncoesCaixa::MenuCaixa& menu, std::function<QSql
 {
     UFuncoesCaixa::MenuCaixa* m = &menu;
     menu.Adicionar(kMenuRecebimento, [m, db] { AbrirRecebimentoConta(*m, db()); });
+    // The sale screen opens it by class once it has checked the register: the window already open
+    // (from the menu) is brought forward, never a second one made.
+    shell::Formularios().Registrar(QStringLiteral("TFrmRecebimentoConta"), [db] {
+        if (FrmRecebimentoConta) return shell::Aberta{FrmRecebimentoConta, true};
+        auto* f = new TFrmRecebimentoConta(db());
+        f->codigo_cliente->setFocus();
+        return shell::Aberta{f, true};
+    });
 }
 
 }  // namespace RecebimentoConta

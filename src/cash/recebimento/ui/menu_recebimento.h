@@ -1,6 +1,7 @@
 #pragma once
 // The receipt of accounts in the main menu and the sale screen: opened (or brought forward) only
-// while the station's register is open.
+// while the station's register is open. The sale screen reaches it through the form registry
+// (class "TFrmRecebimentoConta"), registered with the menu's entry.
 
 #include "cash/ui/menu_caixa.h"
 

@@ -3,11 +3,15 @@
 #include "finance/payables/ui/pesquisa_codigo.h"
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/acoes_entrada.h"
+#include "products/entrada/ui/frmentradaprodutos4.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
+#include <algorithm>
+
 #include <QColor>
+#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QFont>
 #include <QHBoxLayout>
@@ -164,6 +168,18 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     topo->addStretch();
     topo->addWidget(lancar_);
     topo->addWidget(estornar_);
+    // The actions the program offers beside the entries.
+    const auto botaoOpcional = [&](bool oferecido, const QString& legenda, const char* nome, void (TFrmEntradaProdutos::*f)()) {
+        if (!oferecido) return;
+        QPushButton* b = botaoDesk(this, legenda, nome);
+        topo->insertWidget(3, b);
+        connect(b, &QPushButton::clicked, this, f);
+    };
+    botaoOpcional(bool(servicos_.manifestacao), QStringLiteral("Manifestação do Destinatário"), "btnManifestacao",
+                  &TFrmEntradaProdutos::AbrirManifestacao);
+    botaoOpcional(bool(servicos_.imprimirDanfe), QStringLiteral("Imprimir"), "btnImprimir", &TFrmEntradaProdutos::Imprimir);
+    botaoOpcional(bool(servicos_.baixarChave), QStringLiteral("Importar Chave"), "btnImportarChave",
+                  &TFrmEntradaProdutos::ImportarChave);
     // The label forms of a posted entry (the forms themselves say when it is not posted).
     const auto botaoEtiquetas = [&](const std::function<void(int)>& acao, const QString& legenda, const char* nome) {
         if (!acao) return;
@@ -414,6 +430,7 @@ void TFrmEntradaProdutos::Produtos()
         const Cabecalho c = LerCabecalho(db_, n);
         {
             TFrmEntradaProdutos2 dlg(db_, n, ctx_, cfg_, c.nomeFornecedor, servicos_.pesquisarProduto, this);
+            dlg.DefinirMostrarDialogo(servicos_.mostrarDialogo);
             servicos_.mostrarDialogo(dlg);
         }
         if (c.lancado) return;
@@ -452,18 +469,78 @@ void TFrmEntradaProdutos::Incluir()
 
 void TFrmEntradaProdutos::ImportarXML()
 {
-    executar([this] {
-        const QString arquivo = servicos_.escolherXml(this);
-        if (arquivo.trimmed().isEmpty()) return;
+    const QString arquivo = servicos_.escolherXml(this);
+    if (!arquivo.trimmed().isEmpty()) importarArquivoXml(arquivo);
+}
+
+void TFrmEntradaProdutos::ImportarChave()
+{
+    if (!servicos_.baixarChave) return;
+    const QString chave = servicos_.pedirChave ? servicos_.pedirChave(this).trimmed() : QString();
+    if (chave.isEmpty()) return;
+    if (chave.size() != 44 || !std::all_of(chave.begin(), chave.end(), [](QChar c) { return c.isDigit(); })) {
+        funcoes::Alerta(QStringLiteral("A chave de acesso deve ter 44 dígitos."));
+        return;
+    }
+    QTemporaryDir pasta;
+    QString arquivo;
+    ExecutarAcaoEntrada([&] {
+        RIDOzNFe* nfe = servicos_.componenteNFe();
+        if (!nfe) throw EEntrada(QStringLiteral("O componente de NF-e desta estação não está configurado."));
+        if (!pasta.isValid()) throw EEntrada(QStringLiteral("Não foi possível criar a pasta temporária do download."));
+        arquivo = servicos_.baixarChave(*nfe, chave, pasta.path());
+    });
+    if (!arquivo.isEmpty()) importarArquivoXml(arquivo);
+}
+
+void TFrmEntradaProdutos::Imprimir()
+{
+    const int n = NumeroAtual();
+    if (n <= 0 || !servicos_.imprimirDanfe) return;
+    ExecutarAcaoEntrada([&] {
+        const Cabecalho c = LerCabecalho(db_, n);
+        if (!c.xml || c.arquivoXml.trimmed().isEmpty())
+            throw EEntrada(QStringLiteral("Esta entrada não foi importada de um XML: não há DANFE para imprimir."));
+        servicos_.imprimirDanfe(c.arquivoXml.toUtf8());
+    });
+}
+
+void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
+{
+    std::vector<ResultadoImportacao> feitos;
+    executar([this, &feitos, &arquivo] {
         RIDOzNFe* nfe = servicos_.componenteNFe();
         if (!nfe) throw EEntrada(QStringLiteral("O componente de NF-e desta estação não está configurado."));
         OpcoesImportacao o = servicos_.opcoesImportacao ? servicos_.opcoesImportacao() : OpcoesImportacao{};
         o.usuario = ctx_.login;
         o.hoje = ctx_.hoje;
-        const auto feitos = ImportarArquivo(db_, *nfe, arquivo, o);
-        Reabrir();
-        if (!feitos.empty()) SelecionarNumero(feitos.back().numero);
+        o.consultarChave = ComCertificado(*nfe);
+        // A note that needs the manager's release is asked about before anything is written.
+        o.pedirLiberacao = [this](const QString& motivo) {
+            return funcoes::Pergunta(motivo + QStringLiteral("\r\nDeseja liberar a importação com a senha do gerente?")) &&
+                   servicos_.liberarGerente && servicos_.liberarGerente();
+        };
+        feitos = ImportarArquivo(db_, *nfe, arquivo, o);
+        // The items of each note bound to products (or registered) in the review.
+        for (const ResultadoImportacao& r : feitos) {
+            if (r.revisao.empty()) continue;
+            const Cabecalho c = LerCabecalho(db_, r.numero);
+            TFrmEntradaProdutos4 dlg(db_, r.numero, r.revisao, c.nomeFornecedor, o.converterUnidade, ctx_.hoje,
+                                     servicos_.pesquisarProduto, this);
+            servicos_.mostrarDialogo(dlg);
+            AtualizarTotais(db_, r.numero);
+        }
     });
+    if (feitos.empty()) return;
+    // The period widened to the notes' issue dates, so the imported entries are listed.
+    for (const ResultadoImportacao& r : feitos) {
+        const QDate emissao = LerCabecalho(db_, r.numero).emissao;
+        if (emissao.isValid() && emissao < ini_->date()) ini_->setDate(emissao);
+        if (emissao.isValid() && emissao > fim_->date()) fim_->setDate(emissao);
+    }
+    Reabrir();
+    SelecionarNumero(feitos.back().numero);
+    Produtos();
 }
 
 void TFrmEntradaProdutos::Lancar()

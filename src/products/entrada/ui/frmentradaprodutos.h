@@ -6,6 +6,7 @@
 #include "products/entrada/lancamento.h"
 #include "products/entrada/ui/frmentradaprodutos2.h"
 #include "products/entrada/ui/frmentradaprodutos3.h"
+#include "shell/principal/acesso/usuarios.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -48,6 +49,16 @@ struct ServicosDesk {
     // The look-ups of the items and payment dialogs (empty: their own).
     PesquisaProdutoItem pesquisarProduto;
     PesquisaContaBanco pesquisarConta;
+    // "Importar Chave": the access key typed (empty: cancelled) and the note of that key downloaded
+    // from the national distribution into a folder, its file's path (unset: the desk offers no key import).
+    std::function<QString(QWidget* pai)> pedirChave;
+    std::function<QString(RIDOzNFe& nfe, const QString& chave, const QString& pasta)> baixarChave;
+    // "Imprimir": the DANFE of an imported entry's stored XML on the station's print (unset: not offered).
+    std::function<void(const QByteArray& xml)> imprimirDanfe;
+    // "Manifestação do Destinatário" opened (unset: not offered).
+    std::function<void()> manifestacao;
+    // The manager's release of an imported note whose signature or authorisation is missing.
+    std::function<bool()> liberarGerente = [] { return UFuncoesUsuarios::VerficaUsuarioGerente(); };
     // Shows the items or payment dialog of the entry (modal; tests drive it instead).
     std::function<void(QDialog& dialogo)> mostrarDialogo;
 };
@@ -65,6 +76,14 @@ public:
 
     void Incluir();
     void ImportarXML();
+    // The note of a typed access key downloaded, then imported as its XML file is.
+    void ImportarChave();
+    // The DANFE of the current entry's stored XML.
+    void Imprimir();
+    void AbrirManifestacao()
+    {
+        if (servicos_.manifestacao) servicos_.manifestacao();
+    }
     void Lancar();
     void Estornar();
     void Excluir();
@@ -76,6 +95,8 @@ public:
     void PesquisarDespesa();
 
 private:
+    // A supplier's XML file imported: checks, release, review of its items, then the items dialog.
+    void importarArquivoXml(const QString& arquivo);
     // The header fields of the current entry, shown and written as they are left.
     void carregarCabecalho();
     void gravarDocumento();

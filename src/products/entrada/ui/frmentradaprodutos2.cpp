@@ -4,6 +4,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "products/entrada/ui/acoes_entrada.h"
+#include "products/entrada/ui/frmdetalhesitem.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QApplication>
@@ -187,10 +188,22 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
     excluir_->setObjectName(QStringLiteral("btnExcluir"));
     incluir_->setEnabled(!lancada_ && !xml_);
     excluir_->setEnabled(!lancada_ && !xml_);
+    lote_ = new QPushButton(casas_.controlaArma ? QStringLiteral("Número de Série") : QStringLiteral("&Lote - [F4] "), this);
+    lote_->setObjectName(QStringLiteral("btnLote"));
+    gradeBotao_ = new QPushButton(QStringLiteral("&Grade - [F5] "), this);
+    gradeBotao_->setObjectName(QStringLiteral("btnGrade"));
+    conversao_ = new QPushButton(QStringLiteral("&Conversão de UN- [F6] "), this);
+    conversao_->setObjectName(QStringLiteral("btnConversao"));
+    conversao_->setEnabled(!lancada_);
+    promocao_ = new QPushButton(QStringLiteral("Preço Promocional "), this);
+    promocao_->setObjectName(QStringLiteral("btnPromocao"));
+    promocao_->setEnabled(!lancada_);
     auto* acoes = new QGroupBox(QStringLiteral("Ações"), this);
     auto* la = new QHBoxLayout(acoes);
-    la->addWidget(incluir_);
-    la->addWidget(excluir_);
+    for (QPushButton* b : {incluir_, excluir_, lote_, gradeBotao_, conversao_, promocao_}) {
+        b->setAutoDefault(false);
+        la->addWidget(b);
+    }
     la->addStretch();
 
     grade_ = new GradeItensEntrada(0, kColunas, this);
@@ -218,6 +231,10 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
 
     connect(incluir_, &QPushButton::clicked, this, &TFrmEntradaProdutos2::Incluir);
     connect(excluir_, &QPushButton::clicked, this, &TFrmEntradaProdutos2::Excluir);
+    connect(lote_, &QPushButton::clicked, this, &TFrmEntradaProdutos2::Lote);
+    connect(gradeBotao_, &QPushButton::clicked, this, &TFrmEntradaProdutos2::Grade_);
+    connect(conversao_, &QPushButton::clicked, this, &TFrmEntradaProdutos2::Conversao);
+    connect(promocao_, &QPushButton::clicked, this, &TFrmEntradaProdutos2::Promocao);
     connect(grade_, &QTableWidget::itemChanged, this, &TFrmEntradaProdutos2::celulaAlterada);
     connect(grade_, &QTableWidget::currentCellChanged, this, [this](int, int coluna) {
         status_->setText(coluna == cCodigo && editavel(cCodigo) ? kDicaF6 : QString());
@@ -230,6 +247,8 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
     atalho(Qt::Key_F2, &TFrmEntradaProdutos2::Incluir);
     atalho(Qt::Key_F3, &TFrmEntradaProdutos2::Excluir);
     atalho(Qt::Key_F6, &TFrmEntradaProdutos2::PesquisarProduto);
+    atalho(Qt::Key_F4, &TFrmEntradaProdutos2::Lote);
+    atalho(Qt::Key_F5, &TFrmEntradaProdutos2::Grade_);
 
     ExecutarAcaoEntrada([this] {
         if (lancada_) return;
@@ -483,6 +502,86 @@ void TFrmEntradaProdutos2::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+std::optional<Item> TFrmEntradaProdutos2::itemAtual()
+{
+    const int r = grade_->currentRow();
+    if (itens_.empty()) {
+        funcoes::Alerta(kNenhumProduto);
+        return std::nullopt;
+    }
+    const Item& it = itens_[static_cast<size_t>(r >= 0 && r < static_cast<int>(itens_.size()) ? r : 0)];
+    if (it.codigoProduto <= 0) {
+        funcoes::Alerta(kNenhumProduto);
+        return std::nullopt;
+    }
+    return it;
+}
+
+void TFrmEntradaProdutos2::depoisDoDialogo(int pk)
+{
+    Recarregar();
+    for (int r = 0; r < static_cast<int>(itens_.size()); ++r)
+        if (itens_[static_cast<size_t>(r)].pk == pk) grade_->setCurrentCell(r, cQtd);
+    grade_->setFocus();
+}
+
+void TFrmEntradaProdutos2::Lote()
+{
+    const auto it = itemAtual();
+    if (!it) return;
+    {
+        TFrmEntradaProdutoLote d(db_, numero_, *it, casas_.controlaArma, this);
+        mostrarDialogo_(d);
+    }
+    ExecutarAcaoEntrada([&] {
+        if (!lancada_) AtualizarControleItem(db_, numero_, it->pk, ControleItem::Lote);
+        if (!lancada_ && cfg_.calcularCustoRatear) CalculaImpostos(db_, numero_, cfg_);
+    });
+    depoisDoDialogo(it->pk);
+}
+
+void TFrmEntradaProdutos2::Grade_()
+{
+    const auto it = itemAtual();
+    if (!it) return;
+    {
+        TFrmEntradaProdutoGrade d(db_, numero_, *it, this);
+        mostrarDialogo_(d);
+    }
+    ExecutarAcaoEntrada([&] {
+        if (!lancada_) AtualizarControleItem(db_, numero_, it->pk, ControleItem::Grade);
+        if (!lancada_ && cfg_.calcularCustoRatear) CalculaImpostos(db_, numero_, cfg_);
+    });
+    depoisDoDialogo(it->pk);
+}
+
+void TFrmEntradaProdutos2::Conversao()
+{
+    if (!conversao_->isEnabled()) return;
+    const auto it = itemAtual();
+    if (!it) return;
+    {
+        TFrmConversaoUnEntrada d(db_, numero_, *it, this);
+        mostrarDialogo_(d);
+    }
+    ExecutarAcaoEntrada([&] {
+        if (cfg_.calcularCustoRatear) CalculaImpostos(db_, numero_, cfg_);
+    });
+    depoisDoDialogo(it->pk);
+}
+
+void TFrmEntradaProdutos2::Promocao()
+{
+    if (!promocao_->isEnabled()) return;
+    const auto it = itemAtual();
+    if (!it) return;
+    {
+        TFrmPrecoPromocional d(db_, numero_, *it, this);
+        mostrarDialogo_(d);
+    }
+    depoisDoDialogo(it->pk);
 }
 
 void TFrmEntradaProdutos2::done(int r)

@@ -55,6 +55,14 @@ public:
     void Recarregar();
     void done(int r) override;
 
+    // The current item's dialogs: batches, grade, unit conversion and promotion.
+    void Lote();
+    void Grade_();
+    void Conversao();
+    void Promocao();
+    // Shows one of those dialogs (modal; tests drive it instead).
+    void DefinirMostrarDialogo(std::function<void(QDialog&)> f) { mostrarDialogo_ = std::move(f); }
+
 protected:
     // Enter on the grid moves to the next cell instead of pressing a button.
     void keyPressEvent(QKeyEvent* e) override;
@@ -83,6 +91,14 @@ private:
     QLabel* status_;
     QPushButton* incluir_;
     QPushButton* excluir_;
+    QPushButton* lote_;
+    QPushButton* gradeBotao_;
+    QPushButton* conversao_;
+    QPushButton* promocao_;
+    std::function<void(QDialog&)> mostrarDialogo_ = [](QDialog& d) { d.exec(); };
+    // The current row's item, or a message and nothing when the entry has none.
+    std::optional<Item> itemAtual();
+    void depoisDoDialogo(int pk);
 };
 
 }  // namespace Entrada

@@ -1015,9 +1015,11 @@ void TFrmManutencaoVendas::GerarFiscalClick()
         return;
     }
     if (!funcoes::Pergunta(Fm("Deseja transformar essa venda em uma venda fiscal?"))) return;
-    const VendaFiscal::ResultadoConversaoFiscal c =
-        VendaFiscal::GerarVendaFiscal(db_, EmissorFiscal(), estacao_, int(r->Inteiro(Fm("numero"))));
+    const int numero = int(r->Inteiro(Fm("numero")));
+    const VendaFiscal::ResultadoConversaoFiscal c = VendaFiscal::GerarVendaFiscal(db_, EmissorFiscal(), estacao_, numero);
     c.convertida ? funcoes::Aviso(c.mensagem) : funcoes::Alerta(c.mensagem);
+    // The sale printed again, now with its coupon or NFC-e receipt.
+    if (c.convertida) ImpressoraVenda(db_, estacao_).Imprimir(numero, false, false);
     Carregar();
 }
 

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -257,6 +258,24 @@ shell::ConfigPesquisa PesquisaMedicosVenda()
 {
     return PesquisaDaTela("medicos", "Pesquisa De Médicos", "nome, codigo, crm, uf", {"Nome", "Código", "CRM", "UF"},
                           "nome", "FrmInclusaoVendasPesquisaMedico");
+}
+
+shell::ConfigPesquisa PesquisaVeiculosVenda()
+{
+    shell::ConfigPesquisa c =
+        PesquisaDaTela("veiculos", "Pesquisa De Veiculos", "placa, codigo, marca, modelo, km, frota, codigo_cliente, nome_cliente",
+                       {"Placa", "Código", "Marca", "Modelo", "KM", "Frota", "Código Cliente", "Cliente"}, "placa",
+                       "PesquisaDadosVeiculo");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    return c;
+}
+
+shell::ConfigPesquisa PesquisaMecanicosVenda(const QString& titulo)
+{
+    shell::ConfigPesquisa c =
+        PesquisaDaTela("mecanico", "", "nome, codigo, comissao", {"Nome", "Código", "Comissão"}, "nome", "PesquisaMecanico");
+    c.titulo = titulo;
+    return c;
 }
 
 shell::ConfigPesquisa PesquisaDadosOtica()
@@ -523,6 +542,63 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     raiz->addLayout(cab2);
     // The programme's doctor on a row of its own (a pharmacy shows it).
     raiz->addWidget(painelFarmacia_);
+    // The vehicle served and its mechanic or electrician (a workshop, a fuel station).
+    painelVeiculo_ = new QWidget(this);
+    painelVeiculo_->setObjectName(QStringLiteral("PanelInformacoesVeiculo"));
+    auto* lv = new QHBoxLayout(painelVeiculo_);
+    lv->setContentsMargins(0, 0, 0, 0);
+    grupoVeiculo_ = new QGroupBox(QStringLiteral("Informações veículo"), painelVeiculo_);
+    grupoVeiculo_->setObjectName(QStringLiteral("GBVeiculos"));
+    auto* lgv = new QHBoxLayout(grupoVeiculo_);
+    lgv->setContentsMargins(6, 2, 6, 2);
+    const auto caixa = [this](QWidget* pai, const char* nome, int tamanho, int largura) {
+        auto* e = new QLineEdit(pai);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(tamanho);
+        e->setMaximumWidth(largura);
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            if (t != t.toUpper()) e->setText(t.toUpper());
+        });
+        return e;
+    };
+    placa_ = caixa(grupoVeiculo_, "PLACA", 8, 100);
+    pesquisaPlaca_ = new QToolButton(grupoVeiculo_);
+    pesquisaPlaca_->setObjectName(QStringLiteral("PesquisaPlaca"));
+    pesquisaPlaca_->setText(QStringLiteral("..."));
+    pesquisaPlaca_->setToolTip(QStringLiteral("Pesquisar veículo [F6]"));
+    pesquisaPlaca_->setFocusPolicy(Qt::NoFocus);
+    km_ = caixa(grupoVeiculo_, "KM", 10, 90);
+    km_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[,.]?[0-9]{0,2}")), this));
+    rotuloModelo_ = new QLabel(QStringLiteral("Modelo:"), grupoVeiculo_);
+    modeloVeiculo_ = caixa(grupoVeiculo_, "Modelo", 40, 220);
+    rotuloComplemento_ = new QLabel(QStringLiteral("Complemento:"), grupoVeiculo_);
+    complemento_ = caixa(grupoVeiculo_, "complemento", 15, 140);
+    lgv->addWidget(new QLabel(QStringLiteral("Placa:"), grupoVeiculo_));
+    lgv->addWidget(placa_);
+    lgv->addWidget(pesquisaPlaca_);
+    lgv->addWidget(new QLabel(QStringLiteral("KM:"), grupoVeiculo_));
+    lgv->addWidget(km_);
+    lgv->addWidget(rotuloModelo_);
+    lgv->addWidget(modeloVeiculo_);
+    lgv->addWidget(rotuloComplemento_);
+    lgv->addWidget(complemento_);
+    grupoMecanico_ = new QGroupBox(QStringLiteral("Informações mecânico"), painelVeiculo_);
+    grupoMecanico_->setObjectName(QStringLiteral("GBMecanico"));
+    auto* lgm = new QHBoxLayout(grupoMecanico_);
+    lgm->setContentsMargins(6, 2, 6, 2);
+    codigoMecanico_ = caixa(grupoMecanico_, "codigo_mecanico", 9, 70);
+    codigoMecanico_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    codigoMecanico_->setPlaceholderText(QStringLiteral("[F6]"));
+    nomeMecanico_ = new QLabel(grupoMecanico_);
+    nomeMecanico_->setObjectName(QStringLiteral("nome_mecanico"));
+    nomeMecanico_->setMinimumWidth(160);
+    lgm->addWidget(new QLabel(QStringLiteral("Código:"), grupoMecanico_));
+    lgm->addWidget(codigoMecanico_);
+    lgm->addWidget(nomeMecanico_, 1);
+    lv->addWidget(grupoVeiculo_);
+    lv->addWidget(grupoMecanico_, 1);
+    painelVeiculo_->hide();
+    raiz->addWidget(painelVeiculo_);
 
     auto* linhaCodigo = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Código:"), this);
@@ -596,9 +672,9 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     linhaLote->addWidget(qtdLote_);
     linhaLote->addWidget(incluirLote);
     ll->addLayout(linhaLote);
-    listaLote_ = new QTableWidget(0, 2, paginaLote);
+    listaLote_ = new QTableWidget(0, 3, paginaLote);
     listaLote_->setObjectName(QStringLiteral("GridLote"));
-    listaLote_->setHorizontalHeaderLabels({QStringLiteral("Lote"), QStringLiteral("QTD")});
+    listaLote_->setHorizontalHeaderLabels({QStringLiteral("Lote"), QStringLiteral("QTD"), QStringLiteral("Entregue")});
     listaLote_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listaLote_->setSelectionBehavior(QAbstractItemView::SelectRows);
     listaLote_->horizontalHeader()->setStretchLastSection(true);
@@ -643,6 +719,12 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     connect(paginas_, &QTabWidget::currentChanged, this, &TFrmInclusaoVendas::paginaMudou);
     connect(incluirGrade, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirGradeClick);
     connect(incluirLote, &QPushButton::clicked, this, &TFrmInclusaoVendas::IncluirLoteClick);
+    // The delivered box of a lot row, ticked by Space or a click.
+    connect(listaLote_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (preenchendoLote_ || item->column() != 2) return;
+        const QTableWidgetItem* lt = listaLote_->item(item->row(), 0);
+        if (lt) venda_->MarcarLoteEntregue(lt->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
+    });
     connect(codigoServico_, &QLineEdit::returnPressed, this, [this] {
         const QString t = codigoServico_->text().trimmed();
         codigoServico_->clear();
@@ -705,8 +787,9 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     connect(codigo_, &QLineEdit::returnPressed, this, &TFrmInclusaoVendas::IncluirCodigo);
     // A failed look-up clears the code and keeps the cursor in its box.
     connect(codigoCliente_, &QLineEdit::returnPressed, this, [this] {
-        if (venda_->SelecionarCliente(codigoCliente_->text().toInt())) codigo_->setFocus();
-        else codigoCliente_->clear();
+        if (!venda_->SelecionarCliente(codigoCliente_->text().toInt())) codigoCliente_->clear();
+        else if (venda_->Parametros().ramoAtividade == 5 && !painelVeiculo_->isHidden()) placa_->setFocus();
+        else codigo_->setFocus();
         Atualizar();
     });
     connect(codigoVendedor_, &QLineEdit::returnPressed, this, [this] {
@@ -743,6 +826,34 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     });
     connect(dataPrescricao_, &QDateEdit::editingFinished, this,
             [this] { venda_->DefinirDataPrescricao(dataPrescricao_->date()); });
+    // The plate finds the vehicle where the station keeps them (its search button shown); Enter
+    // moves through mileage, model and complement to the items.
+    connect(placa_, &QLineEdit::returnPressed, this, [this] {
+        const bool procurar = layout_.visivel(AlvoLayout::Painel, QStringLiteral("PesquisaPlaca"));
+        if (venda_->SelecionarPlaca(placa_->text(), procurar)) km_->setFocus();
+        else placa_->clear();
+        Atualizar();
+    });
+    connect(pesquisaPlaca_, &QToolButton::clicked, this, &TFrmInclusaoVendas::PesquisarVeiculo);
+    for (QLineEdit* e : {km_, modeloVeiculo_, complemento_})
+        connect(e, &QLineEdit::editingFinished, this, &TFrmInclusaoVendas::gravarDadosVeiculo);
+    connect(km_, &QLineEdit::returnPressed, this, [this] {
+        if (!modeloVeiculo_->isHidden()) modeloVeiculo_->setFocus();
+        else complemento_->setFocus();
+    });
+    connect(modeloVeiculo_, &QLineEdit::returnPressed, this, [this] {
+        if (venda_->Parametros().incluirMecanico) codigo_->setFocus();
+        else complemento_->setFocus();
+    });
+    connect(complemento_, &QLineEdit::returnPressed, this, [this] {
+        if (venda_->Parametros().ramoAtividade != 5 && !grupoMecanico_->isHidden()) codigoMecanico_->setFocus();
+        else codigo_->setFocus();
+    });
+    connect(codigoMecanico_, &QLineEdit::returnPressed, this, [this] {
+        if (venda_->SelecionarMecanico(codigoMecanico_->text().toInt())) codigo_->setFocus();
+        else codigoMecanico_->clear();
+        Atualizar();
+    });
     connect(np_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* b) {
         venda_->DefinirModoFiscal(b->text());
         Atualizar();
@@ -773,6 +884,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     cpfCnpj_->installEventFilter(this);
     documento_->installEventFilter(this);
     codigoMedico_->installEventFilter(this);
+    placa_->installEventFilter(this);
+    codigoMecanico_->installEventFilter(this);
     codigoServico_->installEventFilter(this);
     listaGrade_->installEventFilter(this);
     listaLote_->installEventFilter(this);
@@ -826,6 +939,9 @@ QWidget* TFrmInclusaoVendas::Painel(const QString& nome) const
 {
     if (nome == QLatin1String("PanelFarmacia")) return painelFarmacia_;
     if (nome == QLatin1String("PanelDocumentoEmissao")) return painelDocumento_;
+    if (nome == QLatin1String("PanelInformacoesVeiculo")) return painelVeiculo_;
+    if (nome == QLatin1String("GBVeiculos")) return grupoVeiculo_;
+    if (nome == QLatin1String("GBMecanico")) return grupoMecanico_;
     return nullptr;
 }
 
@@ -851,6 +967,15 @@ void TFrmInclusaoVendas::AplicarLayout(const Layout& l)
     grade_->verticalHeader()->setVisible(false);
     painelFarmacia_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("PanelFarmacia")));
     painelDocumento_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("PanelDocumentoEmissao")));
+    painelVeiculo_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("PanelInformacoesVeiculo")));
+    grupoVeiculo_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("GBVeiculos")));
+    grupoMecanico_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("GBMecanico")));
+    if (!l.legendaMecanico.isEmpty()) grupoMecanico_->setTitle(l.legendaMecanico);
+    const bool modelo = l.visivel(AlvoLayout::Painel, QStringLiteral("Modelo"));
+    modeloVeiculo_->setVisible(modelo);
+    rotuloModelo_->setVisible(modelo);
+    pesquisaPlaca_->setVisible(l.visivel(AlvoLayout::Painel, QStringLiteral("PesquisaPlaca")));
+    rotuloComplemento_->setText(l.legendaComplemento + QLatin1Char(':'));
     emissao_->setEnabled(l.emissaoEditavel);
     paginas_->tabBar()->setVisible(l.abasVisiveis);
     paginas_->setTabVisible(PaginaServicos, l.visivel(AlvoLayout::Pagina, QStringLiteral("Servicos")));
@@ -992,6 +1117,15 @@ void TFrmInclusaoVendas::Atualizar()
         if (c.dataPrescricao.isValid()) dataPrescricao_->setDate(c.dataPrescricao);
     }
     if (!codigoMedico_->hasFocus()) codigoMedico_->setText(c.codigoMedico > 0 ? QString::number(c.codigoMedico) : QString());
+    const auto mostrar = [](QLineEdit* e, const QString& t) {
+        if (!e->hasFocus() && e->text() != t) e->setText(t);
+    };
+    mostrar(placa_, c.placa);
+    mostrar(km_, c.km);
+    mostrar(modeloVeiculo_, c.modelo);
+    mostrar(complemento_, layout_.colunaComplemento == QLatin1String("frota") ? c.frota : c.complemento);
+    mostrar(codigoMecanico_, c.codigoMecanico > 0 ? QString::number(c.codigoMecanico) : QString());
+    nomeMecanico_->setText(c.nomeMecanico);
     nomeMedico_->setText(c.codigoMedico > 0 ? QStringLiteral("%1  CRM %2-%3").arg(c.nomeMedico).arg(c.crmMedico).arg(c.ufCrm)
                                             : QString());
     for (QAbstractButton* b : np_->buttons())
@@ -1297,13 +1431,19 @@ void TFrmInclusaoVendas::carregarLote()
     std::vector<const LinhaLoteAberta*> linhas;
     for (const LinhaLoteAberta& l : venda_->Lote())
         if (produto > 0 && l.codigoProduto == produto) linhas.push_back(&l);
+    preenchendoLote_ = true;
     listaLote_->setRowCount(int(linhas.size()));
     for (int i = 0; i < int(linhas.size()); ++i) {
         auto* lt = new QTableWidgetItem(linhas[size_t(i)]->lote);
         lt->setData(Qt::UserRole, linhas[size_t(i)]->pk);
         listaLote_->setItem(i, 0, lt);
         listaLote_->setItem(i, 1, new QTableWidgetItem(linhas[size_t(i)]->qtd.toStringBR(3, true)));
+        auto* entregue = new QTableWidgetItem;
+        entregue->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        entregue->setCheckState(linhas[size_t(i)]->entregue ? Qt::Checked : Qt::Unchecked);
+        listaLote_->setItem(i, 2, entregue);
     }
+    preenchendoLote_ = false;
     qtdLote_->setText(QStringLiteral("1"));
     lote_->setFocus();
 }
@@ -1397,6 +1537,34 @@ void TFrmInclusaoVendas::PesquisarMedico()
     if (!r) return;
     if (venda_->SelecionarMedico(r->value(QStringLiteral("codigo")).toInt())) dataPrescricao_->setFocus();
     Atualizar();
+}
+
+void TFrmInclusaoVendas::PesquisarVeiculo()
+{
+    const auto r = pesquisar ? pesquisar(PesquisaVeiculosVenda()) : std::optional<QSqlRecord>();
+    if (!r) return;
+    if (venda_->SelecionarPlaca(r->value(QStringLiteral("placa")).toString())) codigo_->setFocus();
+    Atualizar();
+}
+
+void TFrmInclusaoVendas::PesquisarMecanico()
+{
+    const auto r = pesquisar ? pesquisar(PesquisaMecanicosVenda(QStringLiteral("Pesquisa De ") +
+                                                                (grupoMecanico_->title().contains(QLatin1String("eletricista"))
+                                                                     ? QStringLiteral("Eletricistas")
+                                                                     : QStringLiteral("Mecânicos"))))
+                             : std::optional<QSqlRecord>();
+    if (!r) return;
+    if (venda_->SelecionarMecanico(r->value(QStringLiteral("codigo")).toInt())) codigo_->setFocus();
+    Atualizar();
+}
+
+void TFrmInclusaoVendas::gravarDadosVeiculo()
+{
+    const CabecalhoAberto& c = venda_->Cabecalho();
+    const bool frota = layout_.colunaComplemento == QLatin1String("frota");
+    venda_->DefinirDadosVeiculo(km_->text(), modeloVeiculo_->text(), frota ? complemento_->text() : c.frota,
+                                frota ? c.complemento : complemento_->text());
 }
 
 void TFrmInclusaoVendas::PesquisarDocumento()
@@ -1528,6 +1696,12 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
             }
             return true;
         }
+        // Space ticks or clears the delivered box of the lot row under the cursor.
+        if (k->key() == Qt::Key_Space && o == listaLote_) {
+            if (QTableWidgetItem* b = listaLote_->item(listaLote_->currentRow(), 2))
+                b->setCheckState(b->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
         // Enter moves on, except in the code box, which takes the code.
         if (o == grade_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             codigo_->setFocus();
@@ -1538,6 +1712,8 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
             else if (o == codigoVendedor_) PesquisarVendedor();
             else if (o == codigo_) PesquisarProduto();
             else if (o == codigoMedico_) PesquisarMedico();
+            else if (o == placa_ && !pesquisaPlaca_->isHidden()) PesquisarVeiculo();
+            else if (o == codigoMecanico_) PesquisarMecanico();
             else if (o == codigoServico_) PesquisarServico();
             else if (o == documento_ && layout_.visivel(AlvoLayout::Painel, QStringLiteral("PesquisaDocumento")))
                 PesquisarDocumento();

@@ -28,6 +28,8 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QDialog;
+class QGroupBox;
+class QToolButton;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -77,6 +79,9 @@ shell::ConfigPesquisa PesquisaVendedoresVenda();
 shell::ConfigPesquisa PesquisaMedicosVenda();
 shell::ConfigPesquisa PesquisaDadosOtica();
 shell::ConfigPesquisa PesquisaServicosVenda();
+// The vehicles (by plate) and the mechanics or electricians (the title names which).
+shell::ConfigPesquisa PesquisaVeiculosVenda();
+shell::ConfigPesquisa PesquisaMecanicosVenda(const QString& titulo);
 
 class TFrmPesquisaOrOsCo;
 
@@ -103,6 +108,13 @@ public:
     QDateEdit* Emissao() const { return emissao_; }
     QLineEdit* CodigoMedico() const { return codigoMedico_; }
     QDateEdit* DataPrescricao() const { return dataPrescricao_; }
+    // The vehicle's plate, mileage, model and complement (or fleet), and the mechanic's code.
+    QLineEdit* Placa() const { return placa_; }
+    QLineEdit* Km() const { return km_; }
+    QLineEdit* ModeloVeiculo() const { return modeloVeiculo_; }
+    QLineEdit* Complemento() const { return complemento_; }
+    QLineEdit* CodigoMecanico() const { return codigoMecanico_; }
+    QLabel* NomeMecanico() const { return nomeMecanico_; }
     // The fiscal mode's choices ("Lançamento"), one button per mode offered, and its label.
     QButtonGroup* ModoFiscal() const { return np_; }
     QLabel* LBLancamento() const { return lancamento_; }
@@ -180,6 +192,9 @@ public:
     void PesquisarProduto();
     void PesquisarMedico();
     void PesquisarDocumento();
+    // F6 in the plate (or its button) and in the mechanic's code.
+    void PesquisarVeiculo();
+    void PesquisarMecanico();
     void PesquisarServico();
 
 protected:
@@ -217,6 +232,19 @@ private:
     QLabel* lancamento_ = nullptr;
     QWidget* painelFarmacia_ = nullptr;
     QWidget* painelDocumento_ = nullptr;
+    QWidget* painelVeiculo_ = nullptr;
+    QGroupBox* grupoVeiculo_ = nullptr;
+    QGroupBox* grupoMecanico_ = nullptr;
+    QLineEdit* placa_ = nullptr;
+    QToolButton* pesquisaPlaca_ = nullptr;
+    QLineEdit* km_ = nullptr;
+    QLabel* rotuloModelo_ = nullptr;
+    QLineEdit* modeloVeiculo_ = nullptr;
+    QLabel* rotuloComplemento_ = nullptr;
+    QLineEdit* complemento_ = nullptr;
+    QLineEdit* codigoMecanico_ = nullptr;
+    QLabel* nomeMecanico_ = nullptr;
+    void gravarDadosVeiculo();
     void montarModoFiscal();
     void maximizarNaArea();
     QPointer<QWidget> aguardandoJanela_;  // the holder awaiting its child window
@@ -239,6 +267,7 @@ private:
     QLineEdit* codigoServico_ = nullptr;
     QTableWidget* servicos_ = nullptr;
     bool preenchendoServicos_ = false;
+    bool preenchendoLote_ = false;
     // The pulls' picker shown (abrirDialogo); the chosen document, 0 for none.
     int escolherDocumento(TFrmPesquisaOrOsCo& d);
     QTableView* grade_ = nullptr;

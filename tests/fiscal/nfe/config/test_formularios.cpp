@@ -8,6 +8,9 @@
 #include "platform/messagebox.h"
 #include "platform/segredos.h"
 #include "fiscal/nfe/config/estacao/editor_parametros.h"
+#include "fiscal/nfe/config/estacao/ligacoes_nfe.h"
+#include "platform/printers.h"
+#include "shell/principal/ui/paginas_parametros.h"
 #include "support/https/test_certs.h"
 #include "support/imprime_qstring.h"
 
@@ -22,6 +25,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QFormLayout>
+#include <QTest>
+#include <QToolButton>
 
 using apoioconfig::sql;
 using apoioconfig::valor;
@@ -130,14 +138,17 @@ TEST(FrmParametrosNFE, SegredosNuncaEmClaroECertificadoImportado)
         EXPECT_TRUE(f.ImportarCertificado(dir + QStringLiteral("/empresa.pfx"), senhaPfx).isEmpty());
         EXPECT_EQ(campoForm<QLineEdit>(f, "certificado_numserie")->text(), QStringLiteral("8A2F00C31D4E5B6A"));
         segredos << senhaPfx;
-        for (const TFrmParametrosNFE::Ligacao& l : TFrmParametrosNFE::Ligacoes())
-            if (l.codificacao == TFrmParametrosNFE::Codificacao::Segredo &&
+        for (const parametros::Pagina& p : fiscalconfig::PaginasParametrosNFE())
+            for (const parametros::Ligacao& l : p.campos)
+            if (l.codificacao == parametros::Codificacao::Protegido &&
                 QLatin1String(l.coluna) != QLatin1String("certificado_senha")) {
                 const QString s = QStringLiteral("segredo-%1-XYZ").arg(QLatin1String(l.coluna));
                 campoForm<QLineEdit>(f, l.coluna)->setText(s);
                 segredos << s;
             }
-        // The secrets of the other pages go through the same editor.
+        // Every secret of the row has its field on a page.
+        for (const QString& c : fiscalconfig::ColunasSecretas())
+            EXPECT_NE(f.Campo(c), nullptr) << c.toStdString();
         for (const QString& c : fiscalconfig::ColunasSecretas())
             if (!f.Campo(c)) {
                 const QString s = QStringLiteral("segredo-%1-XYZ").arg(c);
@@ -160,4 +171,199 @@ TEST(FrmParametrosNFE, SegredosNuncaEmClaroECertificadoImportado)
         EXPECT_FALSE(linha.contains(s));
         EXPECT_FALSE(arquivos.contains(s));
     }
+}
+
+// The encodings the first test leaves: the regime's first character, a bit set, a check box stored
+// inverted as 0/1, a masked field as typed, upper case, a whole number; the printers' list.
+TEST(FrmParametrosNFE, OutrasCodificacoesEImpressoras)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, geral_salvar, nfce_fonte_style) VALUES (6, 1, 1, 4)"));
+    platform::FixedPrinterProvider impressoras({QStringLiteral("Termica 80"), QStringLiteral("Laser")}, QStringLiteral("Laser"));
+    platform::Printers::setProvider(&impressoras);
+    {
+        TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+        auto* salvar = campoForm<QCheckBox>(f, "geral_salvar");
+        EXPECT_FALSE(salvar->isChecked());  // 1: the files are not kept
+        salvar->setChecked(true);
+        QWidget* estilo = f.Campo(QStringLiteral("nfce_fonte_style"));
+        ASSERT_NE(estilo, nullptr);
+        const QList<QCheckBox*> bits = estilo->findChildren<QCheckBox*>();
+        ASSERT_EQ(bits.size(), 3);
+        EXPECT_FALSE(bits[0]->isChecked());
+        EXPECT_TRUE(bits[2]->isChecked());  // underline
+        bits[0]->setChecked(true);          // bold
+        campoForm<QComboBox>(f, "geral_regimecrt")->setCurrentText(QStringLiteral("Regime Normal"));
+        auto* cep = campoForm<QLineEdit>(f, "emitente_cep");
+        cep->setFocus();
+        cep->home(false);
+        QTest::keyClicks(cep, "01310a100");  // the letter is refused by the mask
+        auto* bairro = campoForm<QLineEdit>(f, "emitente_bairro");
+        QTest::keyClicks(bairro, "bela vista");
+        EXPECT_EQ(bairro->text(), QStringLiteral("BELA VISTA"));
+        campoForm<QLineEdit>(f, "email_port")->setText(QStringLiteral("587"));
+        auto* danfe = campoForm<QComboBox>(f, "danfe_impressora_padrao");
+        EXPECT_EQ(danfe->count(), 2);
+        danfe->setCurrentText(QStringLiteral("Laser"));
+        ASSERT_TRUE(f.Confirmar());
+    }
+    platform::Printers::setProvider(nullptr);
+    EXPECT_EQ(colunaForm("geral_salvar").toInt(), 0);
+    EXPECT_EQ(colunaForm("nfce_fonte_style").toInt(), 5);
+    EXPECT_EQ(colunaForm("geral_regimecrt").toString(), QStringLiteral("2"));
+    EXPECT_EQ(colunaForm("emitente_cep").toString(), QStringLiteral("01310-100"));
+    EXPECT_EQ(colunaForm("emitente_bairro").toString(), QStringLiteral("BELA VISTA"));
+    EXPECT_EQ(colunaForm("email_port").toInt(), 587);
+    EXPECT_EQ(colunaForm("danfe_impressora_padrao").toString(), QStringLiteral("Laser"));
+    // An empty masked field stays null, and opening and confirming changes nothing.
+    EXPECT_TRUE(colunaForm("emitente_telefone").isNull());
+    {
+        TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+        f.LerCampos();
+        EXPECT_FALSE(f.Editor().Alterado());
+    }
+}
+
+// City codes of the emitter, the accountant and the partner: a found code fills the name and the
+// state, an unknown one is refused and clears the code and the name (the state kept).
+TEST(FrmParametrosNFE, CodigosDeCidade)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (6, 1)"));
+    sql(QStringLiteral("DELETE FROM cidades WHERE codigo_cidade IN ('3550308', '4106902')"));
+    sql(QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) VALUES "
+                       "(35, 'SP', 'SÃO PAULO', '3550308', 'SÃO PAULO'), (41, 'PR', 'PARANÁ', '4106902', 'CURITIBA')"));
+    fiscalconfig::TEditorParametrosNFE e(apoioconfig::db(), 6);
+    e.Abrir(1);
+    fiscalconfig::TLigacoesNFE l(e);
+    for (const char* c : {"emitente_cod_cidade", "contador_codigo_cidade", "parceiro_codigo_cidade"}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(l.Definir(QLatin1String(c), QStringLiteral("4106902")), QString());
+    }
+    EXPECT_EQ(e.Valor(QStringLiteral("emitente_cidade")).toString(), QStringLiteral("CURITIBA"));
+    EXPECT_EQ(e.Valor(QStringLiteral("contador_uf")).toString(), QStringLiteral("PR"));
+    EXPECT_EQ(e.Valor(QStringLiteral("parceiro_nome_cidade")).toString(), QStringLiteral("CURITIBA"));
+    EXPECT_EQ(l.Definir(QStringLiteral("contador_codigo_cidade"), QStringLiteral("9999999")), QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(e.Valor(QStringLiteral("contador_codigo_cidade")).isNull());
+    EXPECT_TRUE(e.Valor(QStringLiteral("contador_nome_cidade")).isNull());
+    EXPECT_EQ(e.Valor(QStringLiteral("contador_uf")).toString(), QStringLiteral("PR"));
+    EXPECT_FALSE(l.Habilitado(QString(), QStringLiteral("emitente_cidade")));
+    ASSERT_EQ(e.Confirmar(), QString());
+    EXPECT_EQ(colunaForm("emitente_cod_cidade").toString(), QStringLiteral("4106902"));
+    EXPECT_EQ(colunaForm("emitente_uf").toString(), QStringLiteral("PR"));
+
+    // Through the window: F6 in the code answered by the look-up.
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    f.Paginas()->pesquisarCodigo = [](const QString& tabela) -> std::optional<QString> {
+        EXPECT_EQ(tabela, QStringLiteral("cidades"));
+        return QStringLiteral("3550308");
+    };
+    auto* codigo = campoForm<QLineEdit>(f, "emitente_cod_cidade");
+    QTest::keyClick(codigo, Qt::Key_F6);
+    EXPECT_EQ(campoForm<QLineEdit>(f, "emitente_cidade")->text(), QStringLiteral("SÃO PAULO"));
+    EXPECT_EQ(campoForm<QLineEdit>(f, "emitente_uf")->text(), QStringLiteral("SP"));
+}
+
+// A station emits NFC-e or SAT: turning one on while the other is on asks; Yes turns the other off,
+// No leaves both on and the next change asks again.
+TEST(FrmParametrosNFE, TrocaNFCeSAT)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, utilizar_nfce, utilizar_sat) VALUES (6, 1, 'N', 'S')"));
+    platform::ScriptedMessageBox caixas;
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    caixas.answer(false);
+    campoForm<QCheckBox>(f, "utilizar_nfce")->setChecked(true);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Para Ativar a NFCE é necessário, desativar o SAT,\r Deseja Realmente fazer isto?"));
+    EXPECT_TRUE(campoForm<QCheckBox>(f, "utilizar_sat")->isChecked());
+    caixas.answer(true);
+    auto* esticar = campoForm<QCheckBox>(f, "nfce_esticar_logo");
+    esticar->setChecked(!esticar->isChecked());  // a logo box asks again
+    EXPECT_EQ(caixas.count(), 2);
+    EXPECT_FALSE(campoForm<QCheckBox>(f, "utilizar_sat")->isChecked());
+    caixas.answer(true);
+    campoForm<QCheckBox>(f, "utilizar_sat")->setChecked(true);
+    EXPECT_EQ(caixas.count(), 3);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Para Ativar o Sat é necessário, desativar a  NFCE,\r Deseja Realmente fazer isto?"));
+    EXPECT_FALSE(campoForm<QCheckBox>(f, "utilizar_nfce")->isChecked());
+    ASSERT_TRUE(f.Confirmar());
+    EXPECT_EQ(colunaForm("utilizar_sat").toString(), QStringLiteral("S"));
+    EXPECT_EQ(colunaForm("utilizar_nfce").toString(), QStringLiteral("N"));
+}
+
+// The auto-login fields start disabled even when it is on; the partner page opens only with the
+// installation's code and password; the emitter copied from another row; the CPF mask for a person.
+TEST(FrmParametrosNFE, AutoLoginParceiroImportacaoEPessoa)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, autologin) VALUES (6, 1, true)"));
+    platform::ScriptedMessageBox caixas;
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    auto* autologin = campoForm<QCheckBox>(f, "autologin");
+    EXPECT_TRUE(autologin->isChecked());
+    EXPECT_FALSE(f.Campo(QStringLiteral("autologin_userlogin"))->isEnabled());
+    EXPECT_FALSE(f.Campo(QStringLiteral("autologin_usersenha"))->isEnabled());
+    autologin->setChecked(false);
+    autologin->setChecked(true);
+    EXPECT_TRUE(f.Campo(QStringLiteral("autologin_userlogin"))->isEnabled());
+    EXPECT_TRUE(f.Campo(QStringLiteral("autologin_usersenha"))->isEnabled());
+
+    EXPECT_FALSE(f.Campo(QStringLiteral("parceiro_nome"))->isEnabled());
+    fiscalconfig::TAcessoParceiro::Definir(QStringLiteral("123456"), QStringLiteral("SenhaParc123"));
+    EXPECT_EQ(f.EntrarParceiro(QStringLiteral(" 123456"), QStringLiteral("SenhaParc123")),
+              QStringLiteral("Código do Parceiro ou Senha incorreto"));
+    EXPECT_FALSE(f.Campo(QStringLiteral("parceiro_nome"))->isEnabled());
+    EXPECT_EQ(f.EntrarParceiro(QStringLiteral("123456"), QStringLiteral("SenhaParc123")), QString());
+    EXPECT_TRUE(f.Campo(QStringLiteral("parceiro_nome"))->isEnabled());
+    EXPECT_TRUE(f.findChild<QGroupBox*>(QStringLiteral("LoginParceiro"))->isHidden());
+
+    QVariantMap outra{{QStringLiteral("estacao"), 2},
+                      {QStringLiteral("emitente_cnpj"), QStringLiteral("11.222.333/0001-81")},
+                      {QStringLiteral("emitente_razaosocial"), QStringLiteral("OUTRA LOJA LTDA")},
+                      {QStringLiteral("emitente_uf"), QStringLiteral("SC")}};
+    f.ImportarEmitente(std::nullopt);  // the look-up cancelled
+    EXPECT_FALSE(f.Editor().Valor(QStringLiteral("emitente_razaosocial")).isValid() &&
+                 !f.Editor().Valor(QStringLiteral("emitente_razaosocial")).isNull());
+    f.ImportarEmitente(outra);
+    EXPECT_EQ(campoForm<QLineEdit>(f, "emitente_razaosocial")->text(), QStringLiteral("OUTRA LOJA LTDA"));
+    EXPECT_EQ(campoForm<QLineEdit>(f, "emitente_cnpj")->text(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_TRUE(f.Editor().Valor(QStringLiteral("estacao")).toInt() == 6);
+
+    campoForm<QComboBox>(f, "emitente_pessoa")->setCurrentText(QStringLiteral("Física"));
+    auto* cnpj = campoForm<QLineEdit>(f, "emitente_cnpj");
+    EXPECT_EQ(cnpj->inputMask().section(QLatin1Char(';'), 0, 0), QStringLiteral("999.999.999-99"));
+    auto* rotulo = qobject_cast<QLabel*>(f.Paginas()->Formulario(QStringLiteral("Emitente"))->labelForField(cnpj));
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_EQ(rotulo->text(), QStringLiteral("CPF"));
+}
+
+// Folder and file pickers: the chosen name in the field; the login picture offers bitmaps only.
+TEST(FrmParametrosNFE, SeletoresDePastaEArquivo)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (6, 1)"));
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    fiscalconfig::TAcessoParceiro::Definir(QStringLiteral("123456"), QStringLiteral("SenhaParc123"));
+    ASSERT_EQ(f.EntrarParceiro(QStringLiteral("123456"), QStringLiteral("SenhaParc123")), QString());
+    QStringList filtros, titulos;
+    f.Paginas()->escolherArquivo = [&](const QString& titulo, const QString& filtro) {
+        titulos << titulo;
+        filtros << filtro;
+        return QStringLiteral("/opt/qvr/imagens/login.bmp");
+    };
+    f.Paginas()->escolherPasta = [](const QString&, const QString&) { return QStringLiteral("/var/qvr/nfce"); };
+    f.Campo(QStringLiteral("parceiro_logo_login"))->findChild<QToolButton*>()->click();
+    f.Campo(QStringLiteral("nfce_gerados"))->findChild<QToolButton*>()->click();
+    f.Campo(QStringLiteral("nfse_logomarca"))->findChild<QToolButton*>()->click();
+    ASSERT_EQ(filtros.size(), 2);
+    EXPECT_EQ(titulos[0], QStringLiteral("Selecione o Logo"));
+    EXPECT_EQ(filtros[0], QStringLiteral("Arquivos BMP (*.bmp)"));
+    EXPECT_EQ(titulos[1], QStringLiteral("Selecione o Logo do Prestador de Serviços"));
+    EXPECT_EQ(filtros[1], QStringLiteral("Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"));
+    EXPECT_EQ(parametros::FiltroDeArquivos(QStringLiteral("Arquivos JPEG (*.jpg;*.jpe;*.jpeg;*.png)|*.jpg;*.jpe;*.jpeg;*.png")),
+              QStringLiteral("Arquivos JPEG (*.jpg *.jpe *.jpeg *.png)"));
+    ASSERT_TRUE(f.Confirmar());
+    EXPECT_EQ(colunaForm("parceiro_logo_login").toString(), QStringLiteral("/opt/qvr/imagens/login.bmp"));
+    EXPECT_EQ(colunaForm("nfce_gerados").toString(), QStringLiteral("/var/qvr/nfce"));
 }

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -25,14 +26,18 @@ namespace {
 
 bool secretaEditor(const QString& coluna) { return ColunasSecretas().contains(coluna.toLower()); }
 
-QVariantMap linhaEditor(QSqlDatabase db, const QString& sql, const funcoes::Parametros& p, bool* achou)
+QVariantMap linhaEditor(QSqlDatabase db, const QString& sql, const funcoes::Parametros& p, bool* achou,
+                        std::map<QString, int>* tipos = nullptr)
 {
     QSqlQuery q(db);
     funcoes::Executa(q, sql, p);
     QVariantMap m;
     const bool tem = q.next();
     const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i).toLower(), tem ? r.value(i) : QVariant());
+    for (int i = 0; i < r.count(); ++i) {
+        m.insert(r.fieldName(i).toLower(), tem ? r.value(i) : QVariant());
+        if (tipos) (*tipos)[r.fieldName(i).toLower()] = r.field(i).metaType().id();
+    }
     if (achou) *achou = tem;
     return m;
 }
@@ -56,7 +61,7 @@ void TEditorParametrosNFE::Abrir(int loja)
 {
     bool achou = false;
     original_ = linhaEditor(db_, QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :wE AND loja = :wL"),
-                            {{QStringLiteral(":wE"), estacao_}, {QStringLiteral(":wL"), loja}}, &achou);
+                            {{QStringLiteral(":wE"), estacao_}, {QStringLiteral(":wL"), loja}}, &achou, &tipos_);
     nova_ = !achou;
     loja_ = loja;
     if (nova_) {
@@ -106,6 +111,17 @@ void TEditorParametrosNFE::Definir(const QString& coluna, const QVariant& valor)
         return;
     }
     atual_.insert(c, valor);
+}
+
+int TEditorParametrosNFE::Tipo(const QString& coluna) const
+{
+    const auto it = tipos_.find(coluna.toLower());
+    return it == tipos_.end() ? QMetaType::QString : it->second;
+}
+
+bool TEditorParametrosNFE::SegredoGuardado(const QString& coluna) const
+{
+    return !original_.value(coluna.toLower()).toString().isEmpty();
 }
 
 void TEditorParametrosNFE::DefinirLogo(const QByteArray& jpeg) { logo_ = jpeg; }

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace fiscalconfig {
@@ -31,7 +32,12 @@ public:
     bool Nova() const { return nova_; }
     int Loja() const { return loja_; }
 
+    QSqlDatabase Banco() const { return db_; }
     QVariant Valor(const QString& coluna) const;
+    // The column's type (QMetaType id) as the table declares it.
+    int Tipo(const QString& coluna) const;
+    // A secret is stored for the column.
+    bool SegredoGuardado(const QString& coluna) const;
     // A secret reads as empty: the form shows a mask; typing one replaces it.
     void Definir(const QString& coluna, const QVariant& valor);
     QByteArray Logo() const { return logo_; }
@@ -48,6 +54,7 @@ private:
     int estacao_ = 0, loja_ = 1;
     bool nova_ = false;
     QVariantMap original_, atual_;
+    std::map<QString, int> tipos_;
     QByteArray logoOriginal_, logo_;
 };
 

@@ -1,18 +1,26 @@
 #pragma once
 // "Parâmetros Gerais": the station's fiscal parameters, a thin window over TEditorParametrosNFE.
-// Its pages and fields are rows of one binding table (page, column, caption, how the column
-// encodes the widget's value); "&Confirmar" writes the copy and re-applies the configuration once,
-// "C&ancelar", Esc or closing drop it, asking when something changed.
+// Its pages are the shared settings page frame over the declared bindings (ligacoes_nfe.h);
+// "&Confirmar" writes the copy and re-applies the configuration once, "C&ancelar", Esc or closing
+// drop it, asking when something changed.
 
 #include "fiscal/nfe/config/estacao/editor_parametros.h"
+#include "fiscal/nfe/config/estacao/ligacoes_nfe.h"
 
 #include <QDialog>
+#include <QVariantMap>
 
 #include <functional>
-#include <map>
+#include <optional>
 
-class QTabWidget;
 class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QGroupBox;
+
+namespace parametros {
+class PaginasParametros;
+}
 
 class TFrmParametrosNFE : public QDialog {
 public:
@@ -21,26 +29,29 @@ public:
                       std::function<QString()> escolherCertificado = {}, QWidget* parent = nullptr);
 
     fiscalconfig::TEditorParametrosNFE& Editor() { return editor_; }
+    fiscalconfig::TLigacoesNFE& Ligacoes() { return ligacoes_; }
+    parametros::PaginasParametros* Paginas() const { return paginas_; }
+    // The control of a column.
     QWidget* Campo(const QString& coluna) const;
-    QTabWidget* Paginas() const { return paginas_; }
-    // The page's widgets into the copy (the form does it on every change).
+    // Texts typed and not yet left into the copy (the confirm does it first).
     void LerCampos();
     bool Confirmar();
     void Cancelar();
     // "Importar certificado": the file checked and copied into the store; its serial and password
-    // fill the fields. The reason when refused, empty when imported.
-    QString ImportarCertificado(const QString& arquivo, const QString& senha);
+    // fill the fields (the service invoices' pair when `servicos`). The reason when refused, empty
+    // when imported.
+    QString ImportarCertificado(const QString& arquivo, const QString& senha, bool servicos = false);
+    // "&Empresas": a new company from the station's first row.
+    void IncluirEmpresa();
+    // "Importar Configurações": the emitter of the row chosen in the look-up (nothing: cancelled).
+    void ImportarEmitente(const std::optional<QVariantMap>& linha);
+    // "OK" of the partner's login: the message shown when refused, empty when the page opened.
+    QString EntrarParceiro(const QString& codigo, const QString& senha);
+    // The checkout logo from a JPEG file, fitted into its box.
+    QString CarregarLogo(const QString& arquivo);
 
-    // How a column stores its widget's value.
-    enum class Codificacao { Texto, SimNao, ZeroUm, Booleano, Segredo, Lista };
-    struct Ligacao {
-        const char* pagina;
-        const char* coluna;
-        const char* legenda;
-        Codificacao codificacao;
-        const char* itens = nullptr;  // a list's items, separated by '|'
-    };
-    static const std::vector<Ligacao>& Ligacoes();
+    // The look-ups the window opens (tests answer them): the emitter rows and the cities.
+    std::function<std::optional<QVariantMap>()> pesquisarEmitente;
 
 protected:
     void reject() override;
@@ -48,13 +59,17 @@ protected:
 
 private:
     void montar();
-    void mostrarValores();
+    void aposMudar();
     bool podeDescartar();
+    void mostrarLogo();
 
     fiscalconfig::TEditorParametrosNFE editor_;
+    fiscalconfig::TLigacoesNFE ligacoes_;
     std::function<void()> atualizar_;
     std::function<QString()> escolherCertificado_;
-    QTabWidget* paginas_;
-    std::map<QString, QWidget*> campos_;
+    parametros::PaginasParametros* paginas_ = nullptr;
+    QGroupBox* loginParceiro_ = nullptr;
+    QLabel* logo_ = nullptr;
+    QString pessoa_;
     bool fechando_ = false;
 };

@@ -1,0 +1,274 @@
+#include "orders/conditional/linhas_condicional.h"
+
+#include "orders/budgets/precos_orcamento.h"
+#include "products/estoque.h"
+#include "sales/posting/sql_venda.h"
+#include "shell/mensagens.h"
+
+namespace orders::condicionais {
+
+namespace {
+
+namespace sqlv = UFuncoesVendas::sql;
+
+}  // namespace
+
+const QString kColunasItemCondicional = QStringLiteral(
+    "pk, codigo_string, nome_produto, un, codigo_produto IS NOT NULL, COALESCE(qtd, 0), COALESCE(valor_un, 0), "
+    "COALESCE(valor_un_prazo, 0), COALESCE(valor_total, 0), COALESCE(valor_total_prazo, 0), COALESCE(codigo_grupo, 0)");
+
+ItemCondicional ItemCondicionalDaLinha(const std::vector<pgdireto::Valor>& l)
+{
+    ItemCondicional i;
+    i.pk = sqlv::Int(l[0]);
+    i.codigo = sqlv::Txt(l[1]);
+    i.nome = sqlv::Txt(l[2]);
+    i.un = sqlv::Txt(l[3]);
+    i.comProduto = sqlv::Txt(l[4]) == QLatin1String("t");
+    i.qtd = sqlv::Dec(l[5]);
+    i.valor = sqlv::Moeda(l[6]);
+    i.valorPrazo = sqlv::Moeda(l[7]);
+    i.total = sqlv::Moeda(l[8]);
+    i.totalPrazo = sqlv::Moeda(l[9]);
+    i.grupo = sqlv::Int(l[10]);
+    return i;
+}
+
+std::vector<GrupoCondicional> GruposDasLinhas(QSqlDatabase db, const QString& tabela, int numero)
+{
+    std::vector<GrupoCondicional> v;
+    const QString onde = numero > 0 ? QStringLiteral(" AND numero = $1::integer") : QString();
+    const auto r = sqlv::Q(db, QStringLiteral("SELECT 0 AS codigo_grupo, 'TODOS' AS nome_grupo, SUM(qtd) AS qtd FROM %1 WHERE "
+                                              "COALESCE(qtd, 0) > 0%2 UNION SELECT codigo_grupo, nome_grupo, SUM(qtd) AS qtd FROM "
+                                              "%1 WHERE COALESCE(qtd, 0) > 0%2 GROUP BY codigo_grupo, nome_grupo ORDER BY "
+                                              "codigo_grupo")
+                                   .arg(tabela, onde),
+                           numero > 0 ? std::vector<sqlv::Valor>{QString::number(numero)} : std::vector<sqlv::Valor>{});
+    for (const auto& l : r.linhas) v.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]), sqlv::Dec(l[2])});
+    return v;
+}
+
+LinhasCondicional::LinhasCondicional(QSqlDatabase db, AlvoLinhasCondicional alvo, RegrasLinhasCondicional regras,
+                                     EscolhaTabelaPreco escolherTabela)
+    : db_(db), alvo_(std::move(alvo)), r_(std::move(regras)), escolher_(std::move(escolherTabela))
+{
+}
+
+QString LinhasCondicional::onde(const char* ligacao) const
+{
+    // The number is the program's own integer, never typed text.
+    return alvo_.numero > 0 ? QString::fromLatin1(ligacao) + QStringLiteral(" numero = ") + QString::number(alvo_.numero) : QString();
+}
+
+std::vector<ItemCondicional> LinhasCondicional::Itens(int grupo) const
+{
+    std::vector<ItemCondicional> v;
+    const auto r = sqlv::Q(db_,
+                           QStringLiteral("SELECT %1 FROM %2 WHERE ($1::integer = 0 OR codigo_grupo = $1::integer)%3 ORDER BY pk")
+                               .arg(kColunasItemCondicional, alvo_.itens, onde(" AND")),
+                           {QString::number(grupo)});
+    for (const auto& l : r.linhas) v.push_back(ItemCondicionalDaLinha(l));
+    return v;
+}
+
+std::vector<GrupoCondicional> LinhasCondicional::Grupos() const { return GruposDasLinhas(db_, alvo_.itens, alvo_.numero); }
+
+std::optional<ItemCondicional> LinhasCondicional::linha(int pk) const
+{
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT %1 FROM %2 WHERE pk = $1::integer%3").arg(kColunasItemCondicional, alvo_.itens, onde(" AND")),
+                           {QString::number(pk)});
+    if (r.vazio()) return std::nullopt;
+    return ItemCondicionalDaLinha(r.linhas[0]);
+}
+
+int LinhasCondicional::NovoItem()
+{
+    const auto r = alvo_.numero > 0
+                       ? sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (numero, qtd, devolvido) VALUES ($1::integer, $2::numeric, 'N') RETURNING pk")
+                                          .arg(alvo_.itens),
+                                 {QString::number(alvo_.numero), r_.qtdNovaLinha})
+                       : sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (qtd) VALUES ($1::numeric) RETURNING pk").arg(alvo_.itens),
+                                 {r_.qtdNovaLinha});
+    return sqlv::Int(r.linhas[0][0]);
+}
+
+void LinhasCondicional::apagar(int pk)
+{
+    sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(alvo_.itens, onde(" AND")), {QString::number(pk)});
+}
+
+bool LinhasCondicional::Excluir(int pk)
+{
+    if (pk <= 0 || !funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    apagar(pk);
+    Totalizar();
+    return true;
+}
+
+void LinhasCondicional::RemoverVazias()
+{
+    sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE codigo_produto IS NULL%2").arg(alvo_.itens, onde(" AND")));
+}
+
+void LinhasCondicional::limparLinha(int pk)
+{
+    GravarCampos(db_, alvo_.itens, pk,
+                 {{"codigo_produto", std::nullopt}, {"codigo_string", std::nullopt}, {"nome_produto", std::nullopt},
+                  {"un", std::nullopt}, {"valor_un", QStringLiteral("0")}, {"custo_un", std::nullopt}, {"aliquota", std::nullopt}});
+}
+
+void LinhasCondicional::gravarTotais(const ItemCondicional& l)
+{
+    const orcamentos::Arredondamento modo = orcamentos::ModoArredondamento(r_.arredondamento);
+    std::vector<CampoRascunho> c;
+    if (const auto t = orcamentos::R(l.qtd * Decimal::fromCurrency(l.valor), modo)) c.push_back({"valor_total", t->toString(2)});
+    if (r_.mostrarPrazo)
+        if (const auto t = orcamentos::R(l.qtd * Decimal::fromCurrency(l.valorPrazo), modo))
+            c.push_back({"valor_total_prazo", t->toString(2)});
+    GravarCampos(db_, alvo_.itens, l.pk, c);
+}
+
+bool LinhasCondicional::Produto(int pk, const QString& texto)
+{
+    const QString t = texto.trimmed().toUpper();
+    const QString itens = alvo_.itens;
+    if (t.isEmpty()) {
+        limparLinha(pk);
+        Totalizar();
+        return false;
+    }
+    QString codigo = t;
+    bool digitos = false;
+    t.toLongLong(&digitos);
+    if (!digitos) {
+        // A reference stands for its product's code.
+        const auto r = sqlv::Q(db_, QStringLiteral("select codigo from produtos where referencia1 = $1 and ativo = true"), {t});
+        codigo = r.vazio() ? QString() : sqlv::Txt(r.linhas[0][0]);
+    }
+    const auto r = codigo.isEmpty()
+                       ? pgdireto::Resultado{}
+                       : sqlv::Q(db_, QStringLiteral("select codigo, nome, un, COALESCE(custo, 0), COALESCE(preco_vista, 0), "
+                                                     "COALESCE(preco_prazo, 0), aliquota, COALESCE(estoque, 0), codigo_grupo, "
+                                                     "grupo, COALESCE(usa_tabela_preco, '') from produtos where codigo = "
+                                                     "$1::bigint and ativo = true"),
+                                 {codigo});
+    if (r.vazio()) {
+        limparLinha(pk);
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        Totalizar();
+        return false;
+    }
+    const auto& l = r.linhas[0];
+    const QString usaTabela = r_.tabelasDePreco ? sqlv::Txt(l[10]).trimmed().toUpper() : QString();
+    if (r_.avisarSemEstoque && !(sqlv::Dec(l[7]) > Decimal()) && !funcoes::Pergunta(r_.perguntaSemEstoque)) {
+        GravarCampos(db_, itens, pk, {{"codigo_string", std::nullopt}});
+        return false;
+    }
+    const auto repetido =
+        sqlv::Q(db_, QStringLiteral("SELECT 1 FROM %1 WHERE codigo_produto = $1::bigint AND pk <> $2::integer%3").arg(itens, onde(" AND")),
+                {codigo, QString::number(pk)});
+    if (!repetido.vazio() && (!r_.tabelasDePreco || usaTabela == QLatin1String("N"))) {
+        funcoes::Alerta(QStringLiteral("Produto já foi adicionado!"));
+        if (!funcoes::Pergunta(r_.perguntaRepetido)) {
+            const auto antes = linha(pk);
+            if (r_.repetidoMantemProduto && antes && antes->comProduto) return false;
+            apagar(pk);
+            Totalizar();
+            return false;
+        }
+    }
+    ItemCondicional it;
+    it.pk = pk;
+    it.qtd = Decimal::fromInt(1);
+    QString nome = sqlv::Txt(l[1]);
+    std::vector<CampoRascunho> extra;
+    if (usaTabela != QLatin1String("S")) {
+        if (r_.mostrarPrazo) {
+            it.valor = sqlv::Moeda(l[4]);
+            it.valorPrazo = sqlv::Moeda(l[5]);
+        } else {
+            it.valor = r_.precoPrazo ? sqlv::Moeda(l[5]) : sqlv::Moeda(l[4]);
+        }
+    } else {
+        const std::vector<LinhaTabelaPreco> tabelas = TabelasDePreco(db_, codigo);
+        if (tabelas.empty())
+            funcoes::Alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+        const auto escolha = tabelas.empty() || !escolher_ ? std::nullopt : escolher_(tabelas);
+        if (!escolha) {
+            apagar(pk);
+            Totalizar();
+            return false;
+        }
+        it.valor = escolha->preco;
+        it.qtd = escolha->qtd;
+        extra.push_back({"comissao_tabela_preco", escolha->comissao.toString(4)});
+        extra.push_back({"nome_tabela_preco", escolha->tabela});
+        if (r_.mesclarTabela) nome += QStringLiteral(" ") + escolha->tabela;
+    }
+    const QString grupo = sqlv::Txt(l[9]).trimmed();
+    std::vector<CampoRascunho> c{{"codigo_produto", codigo},
+                                 {"codigo_string", sqlv::Txt(l[0])},
+                                 {"nome_produto", nome},
+                                 {"qtd", it.qtd.toShortString()},
+                                 {"un", sqlv::Txt(l[2])},
+                                 {"custo_un", sqlv::Txt(l[3])},
+                                 {"codigo_grupo", l[8]},
+                                 {"nome_grupo", grupo.isEmpty() ? QStringLiteral("SEM GRUPO") : grupo},
+                                 {"valor_un", it.valor.toString(4)},
+                                 {"valor_un_prazo", it.valorPrazo.toString(4)}};
+    if (!sqlv::Txt(l[6]).trimmed().isEmpty()) c.push_back({"aliquota", sqlv::Txt(l[6]).trimmed()});
+    c.insert(c.end(), extra.begin(), extra.end());
+    GravarCampos(db_, itens, pk, c);
+    gravarTotais(it);
+    Totalizar();
+    return true;
+}
+
+bool LinhasCondicional::Quantidade(int pk, std::optional<Decimal> q)
+{
+    auto it = linha(pk);
+    if (!it) return false;
+    const Decimal nova = q.value_or(Decimal());
+    const auto e = sqlv::Q(db_, QStringLiteral("select COALESCE(estoque, 0) from produtos where codigo = $1::bigint and ativo = true"),
+                           {it->comProduto ? it->codigo : QStringLiteral("0")});
+    const Decimal estoque = e.vazio() ? Decimal() : sqlv::Dec(e.linhas[0][0]);
+    if (nova > estoque && !funcoes::Pergunta(QStringLiteral("Quantidade maior que a de estoque do Produto, deseja continuar ?")))
+        return false;
+    if (r_.validarUnidade &&
+        !UFuncoesProdutos::ValidaQtdUnidadeMedida(UFuncoesProdutos::LerConfiguracao(db_, r_.estacao), it->un, nova))
+        return false;
+    it->qtd = nova;
+    GravarCampos(db_, alvo_.itens, pk, {{"qtd", nova.toShortString()}});
+    gravarTotais(*it);
+    Totalizar();
+    return true;
+}
+
+void LinhasCondicional::Preco(int pk, std::optional<Decimal> v, bool prazo)
+{
+    auto it = linha(pk);
+    if (!it) return;
+    const Currency preco = v.value_or(Decimal()).toCurrency();
+    (prazo ? it->valorPrazo : it->valor) = preco;
+    const orcamentos::Arredondamento modo = orcamentos::ModoArredondamento(r_.arredondamento);
+    std::vector<CampoRascunho> c{{prazo ? "valor_un_prazo" : "valor_un", preco.toString(4)}};
+    // Only the matching line total follows.
+    if (const auto t = orcamentos::R(it->qtd * Decimal::fromCurrency(preco), modo))
+        c.push_back({prazo ? "valor_total_prazo" : "valor_total", t->toString(2)});
+    GravarCampos(db_, alvo_.itens, pk, c);
+    Totalizar();
+}
+
+void LinhasCondicional::NomeProduto(int pk, const QString& nome)
+{
+    GravarCampos(db_, alvo_.itens, pk, {{"nome_produto", TextoOuNulo(nome)}});
+}
+
+void LinhasCondicional::Totalizar()
+{
+    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET total = s.total, total_prazo = s.total_prazo FROM (SELECT SUM(COALESCE(valor_total, 0)) "
+                                "AS total, SUM(COALESCE(valor_total_prazo, 0)) AS total_prazo FROM %2%3) s%4")
+                     .arg(alvo_.cabecalho, alvo_.itens, onde(" WHERE"), onde(" WHERE")));
+}
+
+}  // namespace orders::condicionais

@@ -1,0 +1,263 @@
+// The goods receipt's XML review and the item grid's dialogs offscreen: a supplier's note imported
+// through the desk and bound in the review, the grade, batch, conversion and promotion of an item
+// typed in their dialogs; rows read back. With QVR_CAPTURAS set, each window is saved as a PNG.
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "platform/messagebox.h"
+#include "products/entrada/detalhes_item.h"
+#include "products/entrada/importacao.h"
+#include "products/entrada/ui/frmdetalhesitem.h"
+#include "products/entrada/ui/frmentradaprodutos.h"
+#include "products/entrada/ui/frmentradaprodutos4.h"
+#include "shell/funcoes_sql.h"
+#include "shell/ui/editor_valor.h"
+#include "support/testdb.h"
+#include "support/valores.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Entrada;
+
+namespace {
+
+QSqlDatabase bancoDlg() { return QSqlDatabase::database(QStringLiteral("dialogos")); }
+QVariant valorDlg(const QString& sql) { return funcoes::ValorSQL(sql, {}, bancoDlg()); }
+
+void capturarDlg(QWidget& w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w.grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
+}
+
+// A cell typed as a user does: the first key opens its editor, the rest go to it, Enter accepts.
+void digitarCelulaDlg(QTableWidget* grade, int linha, int coluna, const QString& texto)
+{
+    grade->setFocus();
+    grade->setCurrentCell(linha, coluna);
+    QTest::keyClick(grade, texto.at(0).toLatin1());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grade);
+    QTest::keyClicks(editor, texto.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// A dialog shown and made the active window (its shortcuts then work).
+void ativarDlg(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+void digitarValor(funcoes::EditorValor* e, const QString& texto)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+}
+
+}  // namespace
+
+class DialogosEntrada : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qvrtest::openConnection(QStringLiteral("dialogos")); }
+    void SetUp() override
+    {
+        funcoes::ExecuteSQL(
+            QStringLiteral("DELETE FROM entrad_grade; DELETE FROM entrad_lote; DELETE FROM entrad2; DELETE FROM entrad3; "
+                           "DELETE FROM entrad1; DELETE FROM produto_fornecedor; DELETE FROM produtos_conversao_un; "
+                           "DELETE FROM produtos_estoque; DELETE FROM produtos; DELETE FROM fornecedores; "
+                           "DELETE FROM tamanhos; DELETE FROM cores; DELETE FROM unidade_medida;"
+                           "INSERT INTO fornecedores (codigo, nome) VALUES (7, 'DISTRIBUIDORA SOL');"
+                           "INSERT INTO produtos (codigo, nome, un, estoque, custo, ml, juros, preco_vista, preco_prazo, "
+                           "ativo) VALUES (500, 'AZEITE DA LOJA', 'UN', 0, 1, 20, 0, 1.20, 1.20, true), (1, 'CAMISA', "
+                           "'CX', 0, 5, 0, 0, 5, 5, true);"
+                           "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'M'); INSERT INTO cores (codigo, nome) VALUES "
+                           "(1, 'AZUL'); INSERT INTO unidade_medida (un, nome) VALUES ('CX', 'CAIXA'), ('UN', 'UNIDADE')"),
+            bancoDlg());
+        ctx.estacao = 1;
+        ctx.hoje = QDate(2026, 3, 10);
+        ctx.hora = QTime(9, 0);
+        ctx.login = QStringLiteral("MARIA");
+    }
+    ContextoEntrada ctx;
+};
+
+TEST_F(DialogosEntrada, XmlImportadoRevisadoEVinculado)
+{
+    RIDOzNFe nfe;
+    TConfiguracoesNFe& cf = nfe.Configuracoes();
+    cf.Geral().SetSSLCryptLib(cryOpenSSL);
+    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
+    cf.Arquivos().SetPathSchemas(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    cf.Arquivos().Salvar = false;
+    cf.Geral().Salvar = false;
+    cf.Geral().SetModeloDF(moNFe);
+    cf.Geral().VersaoDF = ve400;
+
+    platform::ScriptedMessageBox caixas;
+    ServicosDesk s;
+    // A re-indented authorised sample: its signature does not verify, so the release is asked.
+    s.escolherXml = [](QWidget*) {
+        return qEnvironmentVariable("QVR_SOURCE_DIR") +
+               QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml");
+    };
+    s.componenteNFe = [&nfe] { return &nfe; };
+    s.opcoesImportacao = [] {
+        OpcoesImportacao o;
+        o.cnpjEmpresa = QStringLiteral("27373722000148");
+        return o;
+    };
+    int liberacoes = 0;
+    s.liberarGerente = [&liberacoes] {
+        ++liberacoes;
+        return true;
+    };
+    bool revisou = false, abriuItens = false;
+    s.mostrarDialogo = [&](QDialog& d) {
+        if (auto* r = qobject_cast<TFrmEntradaProdutos4*>(&d)) {
+            revisou = true;
+            ativarDlg(*r);
+            QTableWidget* g = r->Grade();
+            ASSERT_EQ(g->rowCount(), 1);
+            EXPECT_TRUE(g->item(0, TFrmEntradaProdutos4::cSeuCodigo)->text().isEmpty());
+            // Unbound with the box off: refused, nothing imported.
+            r->findChild<QCheckBox*>(QStringLiteral("chkCadastrar"))->setChecked(false);
+            QTest::keyClick(r, Qt::Key_F2);
+            EXPECT_EQ(caixas.last().text, kSelecioneCodigoInterno);
+            EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad2")).toInt(), 0);
+            digitarCelulaDlg(g, 0, TFrmEntradaProdutos4::cSeuCodigo, QStringLiteral("999"));
+            EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+            digitarCelulaDlg(g, 0, TFrmEntradaProdutos4::cSeuCodigo, QStringLiteral("500"));
+            EXPECT_EQ(g->item(0, TFrmEntradaProdutos4::cSuaDescricao)->text(), QStringLiteral("AZEITE DA LOJA"));
+            capturarDlg(*r, QStringLiteral("entrada_revisao_xml"));
+            QTest::keyClick(r, Qt::Key_F2);
+            EXPECT_TRUE(r->Importado());
+            return;
+        }
+        if (qobject_cast<TFrmEntradaProdutos2*>(&d)) abriuItens = true;
+    };
+    TFrmEntradaProdutos desk(bancoDlg(), ctx, ConfiguracaoEntrada{}, std::move(s));
+    ativarDlg(desk);
+    caixas.answer(true);  // the release asked
+    desk.ImportarXML();
+    EXPECT_EQ(liberacoes, 1);
+    EXPECT_TRUE(caixas.shown().front().text.contains(QStringLiteral("liberar a importação")));
+    EXPECT_TRUE(revisou);
+    EXPECT_TRUE(abriuItens);
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT codigo_produto || ' ' || nome_produto FROM entrad2")).toString(),
+              QStringLiteral("500 AZEITE DA LOJA"));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM produto_fornecedor WHERE codigo_produto = 500")).toInt(), 1);
+    EXPECT_EQ(desk.NumeroAtual(), valorDlg(QStringLiteral("SELECT numero FROM entrad1")).toInt());
+}
+
+TEST_F(DialogosEntrada, GradeLoteConversaoEPromocaoPelaGrade)
+{
+    platform::ScriptedMessageBox caixas;
+    const int n = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    AlterarCabecalho(bancoDlg(), n, {{QStringLiteral("codigo_fornecedor"), 7}});
+    Item it;
+    it.codigoProduto = 1;
+    it.nomeProduto = QStringLiteral("CAMISA");
+    it.un = QStringLiteral("CX");
+    it.qtd = D("10");
+    it.custoUn = it.custoSemImposto = C("60");
+    it.custoTotal = C("600");
+    IncluirItem(bancoDlg(), n, it);
+
+    TFrmEntradaProdutos2 grade(bancoDlg(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+    std::vector<QString> vistos;
+    grade.DefinirMostrarDialogo([&](QDialog& d) {
+        vistos.push_back(d.windowTitle());
+        ativarDlg(d);
+        if (auto* g = qobject_cast<TFrmEntradaProdutoGrade*>(&d)) {
+            if (g->Lista()->rowCount() > 0) return;  // opened again: kept as it was
+            for (int i = 0; i < 2; ++i) {
+                QTest::keyClick(g, Qt::Key_F2);
+                g->Tamanho()->setCurrentIndex(1);
+                g->Cor()->setCurrentIndex(1);
+                digitarValor(g->Qtd(), QStringLiteral("2"));
+                QTest::keyClick(g, Qt::Key_F7);
+            }
+            EXPECT_EQ(g->Lista()->rowCount(), 1);
+            EXPECT_EQ(g->Lista()->item(0, 2)->text(), QStringLiteral("4,000"));
+            capturarDlg(*g, QStringLiteral("entrada_grade_item"));
+        } else if (auto* l = qobject_cast<TFrmEntradaProdutoLote*>(&d)) {
+            QTest::keyClick(l, Qt::Key_F2);
+            QTest::keyClicks(l->Lote(), QStringLiteral("ab1"));
+            QTest::keyClick(l, Qt::Key_F7);
+            EXPECT_EQ(caixas.last().text, kGuiaNaoInformada);
+            QTest::keyClicks(l->Guia(), QStringLiteral("g1"));
+            digitarValor(l->Qtd(), QStringLiteral("3"));
+            QTest::keyClick(l, Qt::Key_F7);
+            ASSERT_EQ(l->Lista()->rowCount(), 1);
+            EXPECT_EQ(l->Lista()->item(0, 0)->text(), QStringLiteral("AB1"));
+        } else if (auto* c = qobject_cast<TFrmConversaoUnEntrada*>(&d)) {
+            // A new conversion (CX of 12 UN), the line's 240,00 typed: 48 UN at 5,00; stored when asked.
+            c->NovaUnCompra()->setCurrentText(QStringLiteral("CX"));
+            digitarValor(c->NovaQtdCompra(), QStringLiteral("1"));
+            c->NovaUnVenda()->setCurrentText(QStringLiteral("UN"));
+            digitarValor(c->NovaQtdVenda(), QStringLiteral("12"));
+            c->NovaOperacao()->setCurrentText(QStringLiteral("*"));
+            c->AdicionarConversao();
+            digitarValor(c->CustoAtual(), QStringLiteral("240"));
+            EXPECT_EQ(c->NovaQtd()->text(), QStringLiteral("48,0000"));
+            EXPECT_EQ(c->NovoCusto()->text(), QStringLiteral("5,0000"));
+            capturarDlg(*c, QStringLiteral("entrada_conversao_item"));
+            caixas.answer(true);
+            c->Confirmar();
+            EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja salvar a conversão para esse produto?"));
+        } else if (auto* p = qobject_cast<TFrmPrecoPromocional*>(&d)) {
+            p->Inicio()->setDate(QDate(2026, 3, 10));
+            p->Fim()->setDate(QDate(2026, 3, 20));
+            digitarValor(p->Preco(), QStringLiteral("4,5"));
+            QTest::keyClick(p, Qt::Key_Escape);  // Esc keeps what was typed
+        }
+    });
+    ativarDlg(grade);
+    using G = TFrmEntradaProdutos2;
+    grade.Grade()->setCurrentCell(0, G::cQtd);
+    grade.findChild<QPushButton*>(QStringLiteral("btnGrade"))->click();
+    EXPECT_EQ(grade.Grade()->item(0, G::cQtd)->text(), QStringLiteral("4,00"));
+    EXPECT_EQ(grade.Grade()->item(0, G::cCustoTotal)->text(), QStringLiteral("240,00"));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT controlar_grade FROM entrad2")).toString(), QStringLiteral("S"));
+    grade.findChild<QPushButton*>(QStringLiteral("btnLote"))->click();
+    EXPECT_EQ(grade.Grade()->item(0, G::cQtd)->text(), QStringLiteral("3,00"));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT controlar_lote FROM entrad2")).toString(), QStringLiteral("S"));
+    // back to the grade's 4 for the conversion
+    ExcluirLoteItem(bancoDlg(), n, valorDlg(QStringLiteral("SELECT pk FROM entrad_lote")).toInt());
+    grade.findChild<QPushButton*>(QStringLiteral("btnGrade"))->click();
+    grade.findChild<QPushButton*>(QStringLiteral("btnConversao"))->click();
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT un || ' ' || qtd::numeric(10,2) || ' ' || custo_un::numeric(10,2) || ' ' || "
+                                      "custo_total::numeric(10,2) FROM entrad2"))
+                  .toString(),
+              QStringLiteral("UN 48.00 5.00 240.00"));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM produtos_conversao_un WHERE codigo_produto = 1")).toInt(), 1);
+    grade.findChild<QPushButton*>(QStringLiteral("btnPromocao"))->click();
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT data_fim_promocao || ' ' || preco_promocao::numeric(10,2) FROM entrad2")).toString(),
+              QStringLiteral("2026-03-20 4.50"));
+    EXPECT_EQ(vistos.size(), 5u);
+    capturarDlg(grade, QStringLiteral("entrada_itens_botoes"));
+
+    // No item: each button says so.
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad_grade; DELETE FROM entrad2"), bancoDlg());
+    grade.Recarregar();
+    grade.findChild<QPushButton*>(QStringLiteral("btnPromocao"))->click();
+    EXPECT_EQ(caixas.last().text, kNenhumProduto);
+    EXPECT_EQ(vistos.size(), 5u);
+}
