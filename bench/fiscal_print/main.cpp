@@ -1,6 +1,8 @@
 // Fiscal print bench. Without arguments: documents per second of the NFC-e receipt (10 items) and of
-// the portrait DANFE (30 and 990 items), laid out and written as PDF, beside the floor of the same
-// run: painting the already laid-out pages into a PDF (the engine's own cost of the pages).
+// the portrait DANFE (30 and 990 items), laid out and written as PDF, beside the floors of the same
+// run: painting the already laid-out pages into a PDF (the engine's own cost of the pages) and, for
+// the receipt, into an image (the same painting without the PDF's font embedding).
+// `--perfil-nfce`: the receipt's PDF alone in a loop, for a profiler.
 // `--gravar <pasta>`: writes the PDF of every fixture in every layout, the event and voiding prints
 // and the receipts into the folder, for checks by hand.
 #include "fiscal/print/apoio_danfe.h"
@@ -16,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <QFontMetricsF>
 
@@ -33,6 +37,19 @@ double porSegundo(int vezes, const std::function<void()>& f)
     t.start();
     for (int i = 0; i < vezes; ++i) f();
     return vezes * 1000.0 / std::max<qint64>(1, t.elapsed());
+}
+
+// The pages painted into images of 96 per inch, as a screen would show them.
+void pintarEmImagens(const report::Documento& doc)
+{
+    for (const report::PaginaModelo& pg : doc.paginas) {
+        QImage img(qRound(pg.tamanhoMm.width() / 25.4 * 96), qRound(pg.tamanhoMm.height() / 25.4 * 96), QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(96 / 0.0254));
+        img.setDotsPerMeterY(qRound(96 / 0.0254));
+        img.fill(Qt::white);
+        QPainter p(&img);
+        report::pintarPagina(p, pg);
+    }
 }
 
 int gravar(const QString& pasta)
@@ -158,8 +175,15 @@ int main(int argc, char** argv)
     c.AtribuirNFe(nullptr);
     const report::Documento docNfce = report::gerar(*c.MontarVenda(false));
     const double nfceDoc = porSegundo(200, [&] { (void)report::pdfEmBytes(report::gerar(*c.MontarVenda(false))); });
+    if (args.contains(QStringLiteral("--perfil-nfce"))) {  // the receipt's PDF in a loop, for a profiler
+        std::printf("%.1f/s\n", porSegundo(500, [&] { (void)report::pdfEmBytes(docNfce); }));
+        return 0;
+    }
     const double nfcePiso = porSegundo(200, [&] { (void)report::pdfEmBytes(docNfce); });
-    std::printf("DANFC-e 10 itens: %.1f documentos/s (piso de pintura das mesmas páginas: %.1f/s; meta 100/s)\n", nfceDoc, nfcePiso);
+    const double nfceImagem = porSegundo(200, [&] { pintarEmImagens(docNfce); });
+    std::printf("DANFC-e 10 itens: %.1f documentos/s em PDF (as mesmas páginas: em PDF %.1f/s, pintadas numa imagem "
+                "%.1f/s); PDF / imagem = %.2f (meta >= 0,70)\n",
+                nfceDoc, nfcePiso, nfceImagem, nfceDoc / nfceImagem);
 
     RIDOzNFeDANFeRL d;
     for (int itens : {30, 990}) {

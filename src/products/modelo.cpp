@@ -122,8 +122,11 @@ void ModeloPesquisa::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || m_fim) return;
     // one more than a page tells whether another page follows
-    const pgdireto::Resultado r = pgdireto::ExecutaNomeado(
-        m_db, m_consulta.sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kLote + 1).arg(m_linhas.size()), m_consulta.valores);
+    const QString sql = m_consulta.sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kLote + 1).arg(m_linhas.size());
+    // a key's look-up is parsed and planned once per connection; the other pages and searches each time
+    const pgdireto::Resultado r = m_consulta.preparada && m_linhas.empty()
+        ? pgdireto::ExecutaNomeadoPreparado(m_db, sql, m_consulta.valores)
+        : pgdireto::ExecutaNomeado(m_db, sql, m_consulta.valores);
     if (m_registro.isEmpty() || m_linhas.empty()) {
         m_registro.clear();
         for (const QString& c : r.colunas) m_registro << c.toLower();

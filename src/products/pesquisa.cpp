@@ -188,6 +188,7 @@ Consulta porCodigo(const QString& texto, const QString& select)
     Consulta c;
     c.sql = select + QStringLiteral("codigo = :pCod AND ativo = true");
     c.valores = {{QStringLiteral(":pCod"), k.toLongLong()}};
+    c.preparada = true;
     return c;
 }
 }  // namespace

@@ -38,6 +38,7 @@ struct Consulta {
     QString recusa;   // the warning text when the key is refused
     bool vazia = false;  // nothing to search: the grid is emptied
     QString desempate = QStringLiteral("codigo");  // the key that makes the order total, for paging
+    bool preparada = false;  // a look-up by key: its first page runs as a prepared statement
     bool ok() const { return recusa.isEmpty() && !vazia; }
 };
 

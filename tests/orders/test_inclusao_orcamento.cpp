@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -257,3 +260,35 @@ TEST_F(InclusaoOrcamentoTeste, TelaPorTeclas)
 }
 
 }  // namespace teste_inclusao_orcamento
+
+// Inside the main window, the entry window's Alt+F is served before the menu "N&FCe" takes it; an
+// Alt+letter the window does not serve still opens the menu with it.
+TEST(PreviaTeclasNaJanelaPrincipal, AltDaJanelaAntesDoMenu)
+{
+    QMainWindow principal;
+    QMenu* nfce = principal.menuBar()->addMenu(QStringLiteral("N&FCe"));
+    nfce->addAction(QStringLiteral("Emitir"));
+    QMenu* sat = principal.menuBar()->addMenu(QStringLiteral("&SAT"));
+    sat->addAction(QStringLiteral("Emitir"));
+    auto* janela = new QWidget;
+    auto* campo = new QLineEdit(janela);
+    principal.setCentralWidget(janela);
+    int finalizados = 0;
+    new orders::ui::PreviaTeclas(janela, [&](QKeyEvent* e) {
+        if (e->key() != Qt::Key_F || e->modifiers() != Qt::AltModifier) return false;
+        ++finalizados;
+        return true;
+    });
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(finalizados, 1);
+    EXPECT_FALSE(nfce->isVisible());
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(finalizados, 1);
+    EXPECT_TRUE(sat->isVisible());
+    sat->close();
+}

@@ -262,3 +262,35 @@ TEST_F(Pesquisa, ModeloPaginaSemPerderNemRepetir)
 }
 
 }  // namespace
+
+TEST_F(Pesquisa, CodigoNoModeloPreparadoUmaVezPorConexao)
+{
+    const auto cols = colunas();
+    const auto preparadas = [] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE "
+                                                "'%FROM produtos WHERE codigo = $1 AND ativo = true%'"),
+                                 {}, bancoPesquisa())
+            .toInt();
+    };
+    const int antes = preparadas();
+    ModeloPesquisa m(bancoPesquisa());
+    const struct {
+        const char* codigo;
+        const char* nome;  // empty: nothing found
+    } casos[] = {{"2", "PARAFUSO"}, {"4", "PORCA_X"}, {"8", ""}, {"2", "PARAFUSO"}};
+    for (const auto& c : casos) {
+        m.Pesquisar(PesquisaPorCodigo(QString::fromLatin1(c.codigo), &cols));
+        if (*c.nome == '\0') {
+            EXPECT_EQ(m.rowCount(), 0) << c.codigo;
+            continue;
+        }
+        ASSERT_EQ(m.rowCount(), 1) << c.codigo;
+        EXPECT_EQ(m.Valor(0, QStringLiteral("nome")).toString(), QString::fromLatin1(c.nome));
+        EXPECT_EQ(m.Valor(0, QStringLiteral("codigo")).toLongLong(), QByteArray(c.codigo).toLongLong());
+    }
+    EXPECT_EQ(preparadas(), antes + 1);
+    // the price look-up keeps its order of keys (code, reference, barcode) through its own statement
+    m.Pesquisar(ConsultaPrecoPorCodigo(QStringLiteral("7891234567895")));
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.Valor(0, QStringLiteral("nome")).toString(), QStringLiteral("LEITE"));
+}

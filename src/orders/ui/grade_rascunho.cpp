@@ -98,13 +98,31 @@ PreviaTeclas::~PreviaTeclas() { qApp->removeEventFilter(this); }
 
 bool PreviaTeclas::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+    const bool previa = e->type() == QEvent::ShortcutOverride;
+    if ((!previa && e->type() != QEvent::KeyPress) || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (w != janela_ && !janela_->isAncestorOf(w)) return false;
     // A modal box opened over the window sees its own keys.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != janela_ && !janela_->isAncestorOf(modal))
         return false;
-    return tratar_(static_cast<QKeyEvent*>(e));
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (!previa) {
+        // the key press after an Alt+letter served below
+        if (teclaServida_ && k->key() == teclaServida_) {
+            teclaServida_ = 0;
+            return true;
+        }
+        return tratar_(k);
+    }
+    teclaServida_ = 0;
+    // Alt plus a letter would go to the main menu's entry with that letter ("N&FCe" takes Alt+F)
+    // before the key press reaches the window: the window's own Alt+letter keys are served first.
+    if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || k->key() < Qt::Key_A || k->key() > Qt::Key_Z ||
+        !tratar_(k))
+        return false;
+    k->accept();
+    teclaServida_ = k->key();
+    return true;
 }
 
 bool TratarTeclaInclusao(QWidget* janela, QKeyEvent* e, const TeclasInclusao& t)

@@ -52,7 +52,8 @@ private:
     bool preenchendo_ = false;
 };
 
-// The window's key preview, installed on the application while the window lives.
+// The window's key preview, installed on the application while the window lives. Its Alt+letter
+// keys are served before the main window's menu mnemonics and shortcuts.
 class PreviaTeclas : public QObject {
 public:
     PreviaTeclas(QWidget* janela, std::function<bool(QKeyEvent*)> tratar);
@@ -62,6 +63,7 @@ public:
 private:
     QWidget* janela_;
     std::function<bool(QKeyEvent*)> tratar_;
+    int teclaServida_ = 0;
 };
 
 // The keys every entry window serves: Alt+F finish, F2 new line, F3 delete, F6 search, F9 the

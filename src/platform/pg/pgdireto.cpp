@@ -192,6 +192,12 @@ Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const ParametrosNo
     return Executa(db, texto, valores);
 }
 
+Resultado ExecutaNomeadoPreparado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros)
+{
+    const auto [texto, valores] = ParaPosicionais(sql, parametros);
+    return ExecutaPreparado(db, texto, valores);
+}
+
 bool LinhaDireta::Nulo(int coluna) const
 {
     if (m_valores) return !(*m_valores)[static_cast<size_t>(coluna)];

@@ -40,6 +40,9 @@ Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vecto
 
 // The same with named parameters (":pNOME"): each name becomes one $n, values as text.
 Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros);
+// Named parameters on a prepared statement (ExecutaPreparado): for a look-up by key run again and
+// again, whose plan does not depend on the values.
+Resultado ExecutaNomeadoPreparado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros);
 // One row of a result read in place, valid during the call that hands it over: each value taken
 // as it is needed, without a copy of the whole result first.
 class LinhaDireta {

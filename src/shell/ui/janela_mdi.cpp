@@ -1,6 +1,7 @@
 #include "shell/ui/janela_mdi.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 
 namespace funcoes {
@@ -116,15 +118,59 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
 
 namespace {
 
-// The child window's own button answering Alt plus the key, or nullptr.
-QAbstractButton* BotaoDoMnemonico(QMdiSubWindow* janela, int tecla)
+// Whether a shortcut of the child window answers while the focus is on the widget.
+bool AtalhoAtivo(const QShortcut* s, const QWidget* foco)
+{
+    auto* dono = qobject_cast<QWidget*>(s->parent());
+    if (!s->isEnabled() || !dono || !dono->isVisible() || !dono->isEnabled()) return false;
+    switch (s->context()) {
+    case Qt::WidgetShortcut: return foco == dono;
+    case Qt::WidgetWithChildrenShortcut: return foco == dono || dono->isAncestorOf(foco);
+    default: return true;
+    }
+}
+
+// Whether an action of the child window answers its shortcut: enabled, visible, and on a visible
+// widget of the window (an action of a closed pop-up menu does not).
+bool AcaoAtiva(const QAction* a, const QMdiSubWindow* janela)
+{
+    if (!a->isEnabled() || !a->isVisible()) return false;
+    for (QObject* o : a->associatedObjects()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->isVisible() && janela->isAncestorOf(w)) return true;
+    }
+    return false;
+}
+
+// The child window's own control answering Alt plus the key: a visible, enabled button whose
+// caption has the letter as its mnemonic, or a shortcut or action bound to Alt plus the letter
+// that would answer now; nullptr with none.
+QObject* DonoDaTecla(QMdiSubWindow* janela, int tecla, const QWidget* foco)
 {
     for (QAbstractButton* b : janela->findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || !b->isEnabled()) continue;
         const QKeySequence m = QKeySequence::mnemonic(b->text());
         if (!m.isEmpty() && m[0].key() == tecla) return b;
     }
+    const QKeySequence alt(QKeyCombination(Qt::AltModifier, Qt::Key(tecla)));
+    for (QShortcut* s : janela->findChildren<QShortcut*>())
+        if (s->keys().contains(alt) && AtalhoAtivo(s, foco)) return s;
+    for (QAction* a : janela->findChildren<QAction*>())
+        if (a->shortcuts().contains(alt) && AcaoAtiva(a, janela)) return a;
     return nullptr;
+}
+
+// Does what the control's key does.
+void Acionar(QObject* dono)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(dono)) {
+        b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
+    } else if (auto* s = qobject_cast<QShortcut*>(dono)) {
+        Q_EMIT s->activated();
+    } else if (auto* a = qobject_cast<QAction*>(dono)) {
+        a->trigger();
+    }
 }
 
 }  // namespace
@@ -138,21 +184,21 @@ bool MnemonicosDaJanelaMdi::eventFilter(QObject* o, QEvent* e)
     // the key press that follows a claimed override presses the button
     if (e->type() == QEvent::KeyPress) {
         if (!pendente_ || k->key() != teclaPendente_) return QObject::eventFilter(o, e);
-        QAbstractButton* b = pendente_;
+        QObject* dono = pendente_;
         pendente_ = nullptr;
-        b->setFocus(Qt::ShortcutFocusReason);
-        b->click();
+        Acionar(dono);
         return true;
     }
     pendente_ = nullptr;
     if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || k->key() < Qt::Key_A || k->key() > Qt::Key_Z)
         return QObject::eventFilter(o, e);
-    QMdiSubWindow* janela = JanelaMdiDe(QApplication::focusWidget());
+    QWidget* foco = QApplication::focusWidget();
+    QMdiSubWindow* janela = JanelaMdiDe(foco);
     if (!area_ || !janela || janela->mdiArea() != area_) return QObject::eventFilter(o, e);
-    QAbstractButton* b = BotaoDoMnemonico(janela, k->key());
-    if (!b) return QObject::eventFilter(o, e);
+    QObject* dono = DonoDaTecla(janela, k->key(), foco);
+    if (!dono) return QObject::eventFilter(o, e);
     e->accept();
-    pendente_ = b;
+    pendente_ = dono;
     teclaPendente_ = k->key();
     return true;
 }

@@ -3,13 +3,13 @@
 // (never partly off-screen), no larger than it, with scroll bars when the form is taller or wider,
 // so that its buttons stay reachable by keyboard (the focus scrolls to them) and by mouse. A form
 // that closes (its work done, or cancelled) takes its child window with it. Alt plus a letter in a
-// child window presses that window's own button with the letter, before the main menu's entry with
-// the same letter ("&Cadastro" would otherwise take the Alt+C of a "&Confirmar").
+// child window presses that window's own button with the letter, or fires its own shortcut or
+// action bound to that key, before the main menu's entry with the same letter ("&Cadastro" would
+// otherwise take the Alt+C of a "&Confirmar").
 
 #include <QObject>
 #include <QPointer>
 
-class QAbstractButton;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -25,7 +25,8 @@ void AjustarNaAreaMdi(QMdiArea* area, QMdiSubWindow* janela);
 
 // Installed on the application for one area: while the focus is in a child window of the area,
 // Alt+letter goes to that window's visible, enabled button whose caption has the letter as its
-// mnemonic (the button is pressed); with no such button the main window's shortcuts work as ever.
+// mnemonic (the button is pressed), or else to its enabled shortcut or action bound to Alt+letter
+// on a visible widget (it fires); with none the main window's shortcuts work as ever.
 class MnemonicosDaJanelaMdi : public QObject {
 public:
     explicit MnemonicosDaJanelaMdi(QMdiArea* area);
@@ -35,7 +36,7 @@ protected:
 
 private:
     QPointer<QMdiArea> area_;
-    QPointer<QAbstractButton> pendente_;
+    QPointer<QObject> pendente_;
     int teclaPendente_ = 0;
 };
 

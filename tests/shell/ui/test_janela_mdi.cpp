@@ -1,10 +1,12 @@
-// A child window of the main window takes Alt plus the letter of its own buttons before the main
-// menu's entry with that letter; without such a button the menu still answers.
+// A child window of the main window takes Alt plus the letter of its own buttons, shortcuts and
+// actions before the main menu's entry with that letter; without such a control the menu still
+// answers.
 
 #include "shell/ui/janela_mdi.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -60,4 +63,57 @@ TEST(JanelaMdi, MnemonicoDoBotaoDaJanelaAntesDoMenu)
     QTest::keyClick(campo, Qt::Key_M, Qt::AltModifier);
     EXPECT_TRUE(movimento->isVisible());
     movimento->close();
+}
+
+// A desk whose "[Alt + P]" key is a shortcut (no "&P" in a caption) and whose Alt+R is an action
+// keeps them from the menus "Contas A &Pagar" and "Contas A &Receber"; disabled, the menu answers.
+TEST(JanelaMdi, AtalhoEAcaoDaJanelaAntesDoMenu)
+{
+    QMainWindow principal;
+    QMenu* pagar = principal.menuBar()->addMenu(QStringLiteral("Contas A &Pagar"));
+    pagar->addAction(QStringLiteral("Lançamentos"));
+    QMenu* receber = principal.menuBar()->addMenu(QStringLiteral("Contas A &Receber"));
+    receber->addAction(QStringLiteral("Lançamentos"));
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    qApp->installEventFilter(new funcoes::MnemonicosDaJanelaMdi(area));
+
+    auto* form = new QWidget;
+    auto* l = new QVBoxLayout(form);
+    auto* campo = new QLineEdit(form);
+    l->addWidget(campo);
+    l->addWidget(new QPushButton(QStringLiteral("[Alt + P] - Pagtos"), form));
+    auto* pagtos = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_P), form);
+    auto* recebidos = new QAction(form);
+    recebidos->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
+    form->addAction(recebidos);
+    int nPagtos = 0, nRecebidos = 0;
+    QObject::connect(pagtos, &QShortcut::activated, [&] { ++nPagtos; });
+    QObject::connect(recebidos, &QAction::triggered, [&] { ++nRecebidos; });
+    area->addSubWindow(form)->show();
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(nPagtos, 1);
+    EXPECT_FALSE(pagar->isVisible());
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(nRecebidos, 1);
+    EXPECT_FALSE(receber->isVisible());
+
+    pagtos->setEnabled(false);
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(nPagtos, 1);
+    EXPECT_TRUE(pagar->isVisible());
+    pagar->close();
+    recebidos->setEnabled(false);
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(nRecebidos, 1);
+    EXPECT_TRUE(receber->isVisible());
+    receber->close();
 }

@@ -463,6 +463,7 @@ TDFeSSL::~TDFeSSL()
         FSSLCryptClass->DescarregarCertificado();
     FSSLCryptClass.reset();
     FSSLHttpClass.reset();
+    FSSLHttpThreadClass.reset();
     FSSLXmlSignClass.reset();
 }
 

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -430,5 +431,8 @@ private:
     std::mutex FHttpSendCriticalSection;
     std::unique_ptr<TDFeSSLCryptClass> FSSLCryptClass;
     std::unique_ptr<TDFeSSLHttpClass> FSSLHttpClass;
+    // the send thread's back-end, kept between sends with its connections (TimeOutPorThread)
+    std::shared_ptr<TDFeSSLHttpClass> FSSLHttpThreadClass;
+    std::atomic<bool> FSSLHttpThreadEmUso{false};
     std::unique_ptr<TDFeSSLXmlSignClass> FSSLXmlSignClass;
 };

@@ -76,6 +76,7 @@ void TDFeSSL::SetSSLHttpLib(TSSLHttpLib value)
     if (value == FSSLHttpLib)
         return;
     FSSLHttpClass.reset();
+    FSSLHttpThreadClass.reset();
     FSSLHttpLib = value; // the WinHTTP adapter reads it to choose its engine
     FSSLHttpClass = NovoSSLHttpClass(*this, value);
 }
@@ -95,7 +96,26 @@ AnsiString TDFeSSL::Enviar(AnsiString &ConteudoXML, const QString &AURL, const Q
 
     // The whole time-out, to the millisecond.
     const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(FTimeOut, 0));
-    auto envio = std::make_unique<TDFeSendThread>(this, FSSLHttpLib, ConteudoXML, AURL, ASoapAction, tipo);
+    // The kept back-end (and its connections) when no other send of this facade is using it.
+    std::shared_ptr<TDFeSSLHttpClass> backEnd;
+    const bool mantido = !FSSLHttpThreadEmUso.exchange(true);
+    struct Liberar {
+        std::atomic<bool> &emUso;
+        bool meu;
+        ~Liberar()
+        {
+            if (meu)
+                emUso = false;
+        }
+    } liberar{FSSLHttpThreadEmUso, mantido};
+    if (mantido) {
+        if (!FSSLHttpThreadClass)
+            FSSLHttpThreadClass = NovoSSLHttpClass(*this, FSSLHttpLib);
+        backEnd = FSSLHttpThreadClass;
+    } else {
+        backEnd = NovoSSLHttpClass(*this, FSSLHttpLib);
+    }
+    auto envio = std::make_unique<TDFeSendThread>(this, backEnd, ConteudoXML, AURL, ASoapAction, tipo);
     while (!envio->Done() && std::chrono::steady_clock::now() <= prazo)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
@@ -140,8 +160,24 @@ TDFeSendThread::TDFeSendThread(TDFeSSL *ADFeSSL, TSSLHttpLib ASSLHttpLib, const 
 {
     if (!ADFeSSL || AConteudoXML.isEmpty() || AURL.isEmpty())
         throw DURIvOReDedodadur(QStringLiteral("TDFeSendThread, parâmetros inválidos"));
-    FHttpSendCriticalSection = &ADFeSSL->HttpSendCriticalSection();
     FSSLHttp = NovoSSLHttpClass(*ADFeSSL, ASSLHttpLib);
+    Iniciar(ADFeSSL, AConteudoXML, AURL, ASoapAction, AMimeType);
+}
+
+TDFeSendThread::TDFeSendThread(TDFeSSL *ADFeSSL, std::shared_ptr<TDFeSSLHttpClass> ABackEnd,
+                               const AnsiString &AConteudoXML, const QString &AURL, const QString &ASoapAction,
+                               const QString &AMimeType)
+{
+    if (!ADFeSSL || !ABackEnd || AConteudoXML.isEmpty() || AURL.isEmpty())
+        throw DURIvOReDedodadur(QStringLiteral("TDFeSendThread, parâmetros inválidos"));
+    FSSLHttp = std::move(ABackEnd);
+    Iniciar(ADFeSSL, AConteudoXML, AURL, ASoapAction, AMimeType);
+}
+
+void TDFeSendThread::Iniciar(TDFeSSL *ADFeSSL, const AnsiString &AConteudoXML, const QString &AURL,
+                             const QString &ASoapAction, const QString &AMimeType)
+{
+    FHttpSendCriticalSection = &ADFeSSL->HttpSendCriticalSection();
     FConteudoXML = AConteudoXML;
     FURL = AURL;
     FSoapAction = ASoapAction;

@@ -559,8 +559,9 @@ bool bombear(RIDOzCurlSessao *d, const std::atomic<bool> &abortado, const std::f
         if (d->terminado) {
             if (d->resultado == CURLE_OK)
                 return true;
-            // a kept connection that broke once the body had gone: the server reset or closed it
-            codigo = d->reenvioRecusado ? ReqRespErro::ConexaoRedefinida : codigoDoCurl(d->resultado, d->easy);
+            // a kept connection that broke once the body had gone, nothing answered: what a new
+            // connection closed without an answer reports
+            codigo = d->reenvioRecusado ? ReqRespErro::ConexaoEncerrada : codigoDoCurl(d->resultado, d->easy);
             if (codigo == ReqRespErro::Interno)
                 d->detalhe = QString::fromUtf8(d->erro[0] ? d->erro : curl_easy_strerror(d->resultado));
             return false;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The worker that carries one send of the facade when TimeOutPorThread is on: its own HTTP back-end
-// of the facade's selection, run under the facade's send lock.
+// The worker that carries one send of the facade when TimeOutPorThread is on: an HTTP back-end of
+// the facade's selection (its own, or one the facade keeps between sends with its connections),
+// run under the facade's send lock.
 //
 // The object owns its thread: destroying it aborts a send still running and waits for the thread,
 // so no worker outlives the call that started it, nor the facade whose lock and settings it uses.
@@ -20,6 +21,9 @@ public:
     // Fails with "TDFeSendThread, parâmetros inválidos" without facade, message or address.
     TDFeSendThread(TDFeSSL *ADFeSSL, TSSLHttpLib ASSLHttpLib, const AnsiString &AConteudoXML, const QString &AURL,
                    const QString &ASoapAction, const QString &AMimeType);
+    // The same on a back-end no other send is using meanwhile.
+    TDFeSendThread(TDFeSSL *ADFeSSL, std::shared_ptr<TDFeSSLHttpClass> ABackEnd, const AnsiString &AConteudoXML,
+                   const QString &AURL, const QString &ASoapAction, const QString &AMimeType);
     ~TDFeSendThread();
     TDFeSendThread(const TDFeSendThread &) = delete;
     TDFeSendThread &operator=(const TDFeSendThread &) = delete;
@@ -36,7 +40,10 @@ public:
 private:
     void Run();
 
-    std::unique_ptr<TDFeSSLHttpClass> FSSLHttp;
+    void Iniciar(TDFeSSL *ADFeSSL, const AnsiString &AConteudoXML, const QString &AURL, const QString &ASoapAction,
+                 const QString &AMimeType);
+
+    std::shared_ptr<TDFeSSLHttpClass> FSSLHttp;
     std::mutex *FHttpSendCriticalSection = nullptr;
     AnsiString FConteudoXML;
     QString FURL, FSoapAction, FMimeType;

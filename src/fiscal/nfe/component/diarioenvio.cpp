@@ -459,6 +459,9 @@ void TDiarioEnvio::Reter(const QString &AChave)
 
 void TDiarioEnvio::Fechar(const QString &AChave)
 {
+    // an empty key would name every file of the folder
+    if (AChave.trimmed().isEmpty())
+        return;
     // recorded first: the log played back must not bring the entry back
     Registrar('F', AChave, QByteArray(), false);
     QDir d(FPasta);

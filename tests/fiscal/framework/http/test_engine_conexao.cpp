@@ -81,7 +81,7 @@ TEST(Conexao, RequisicaoRecebidaEConexaoRedefinidaNaoVaiDeNovo)
     s->enqueue(StandinReply::reset());
     QByteArray resposta;
     EXPECT_THROW(m->Execute(AnsiString("<segundo/>"), resposta), ERIDOzWinReqResp);
-    EXPECT_EQ(m->InternalErrorCode(), ReqRespErro::ConexaoRedefinida);
+    EXPECT_EQ(m->InternalErrorCode(), ReqRespErro::ConexaoEncerrada);
     EXPECT_EQ(trocar(*m), "<ok/>");
     const auto pedidos = s->requests();
     ASSERT_EQ(pedidos.size(), 3u);

@@ -328,6 +328,33 @@ TEST(Thread, RespostaDentroDoPrazo)
     EXPECT_EQ(f->Enviar(msg, q(s->baseUrl()) + QStringLiteral("/"), QStringLiteral("a")), AnsiString("<rapido/>"));
 }
 
+TEST(Thread, ConexaoMantidaEntreOsEnvios)
+{
+    qvrtest::StandinOptions o;
+    o.keepAlive = true;
+    auto s = servidor(o);
+    s->setDefault(StandinReply::soap("<ok/>"));
+    auto f = fachada();
+    f->SetTimeOutPorThread(true);
+    f->SetTimeOut(3000);
+    for (int i = 0; i < 3; ++i) {
+        AnsiString msg("<x/>");
+        EXPECT_EQ(f->Enviar(msg, q(s->baseUrl()) + QStringLiteral("/"), QStringLiteral("a")), AnsiString("<ok/>"));
+    }
+    EXPECT_EQ(s->requestCount(), 3u);
+    EXPECT_EQ(s->handshakes(), 1);
+    // a send that ran out of time leaves no connection for the next one, which still goes
+    StandinReply lenta = StandinReply::soap("<lenta/>");
+    lenta.delay = std::chrono::milliseconds(1500);
+    s->enqueue(lenta);
+    f->SetTimeOut(300);
+    AnsiString msg("<x/>");
+    EXPECT_THROW(f->Enviar(msg, q(s->baseUrl()) + QStringLiteral("/"), QStringLiteral("a")), DURIvOReDedodadur);
+    f->SetTimeOut(3000);
+    EXPECT_EQ(f->Enviar(msg, q(s->baseUrl()) + QStringLiteral("/"), QStringLiteral("a")), AnsiString("<ok/>"));
+    EXPECT_EQ(s->handshakes(), 2);
+}
+
 TEST(Thread, PrazoEsgotadoAbortaEEsperaOTrabalhador)
 {
     auto s = servidor();

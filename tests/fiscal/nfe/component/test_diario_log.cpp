@@ -125,6 +125,10 @@ TEST(DiarioLog, ArquivosPerdidosVoltamEFechadasNao)
     EXPECT_TRUE(d.XMLEnviado(chave(3)).isEmpty());
     EXPECT_EQ(d.Pendentes().size(), 2);
 
+    // a key left empty closes nothing
+    d.Fechar(QString());
+    EXPECT_EQ(d.Pendentes().size(), 2);
+
     // the log rewritten with the open entries only; empty once they are closed
     EXPECT_LT(QFileInfo(p + QStringLiteral("diario.log")).size(), tamanho);
     d.Fechar(chave(1));
